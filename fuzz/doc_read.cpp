@@ -5,9 +5,11 @@
 // and the rest as the Data stream. What reads is also saved, when it can be, and the save must read
 // again with the same text. Before that, every character run, paragraph, style, section and row end
 // of what reads goes into the rich-text model's styles, and a table of the row ends' cell counts
-// takes its column grid from the file's row definitions.
+// takes its column grid from the file's row definitions. The whole file is then walked into the
+// rich-text model, which is saved and read again.
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,25 @@ void docFuzzConvertProperties(tsr::DOCDocument* document) {
     docFuzzTableGrid(document, rowCells);
 }
 
+// The whole conversion of what read into the rich-text model; for a compound file, through the
+// data entry, then saved through the document and read again.
+void docFuzzConvertDocument(tsr::DOCDocument* document, const uint8_t* data, size_t size, bool compound,
+                            tsr::DocumentUIInfo* info) {
+    if (!compound) {
+        try {
+            tsr::DOCReaderWriter::DocumentFromDOCDocument(document, nullptr);
+        } catch (const std::exception&) {
+        }
+        return;
+    }
+    tsr::ErrorOb error;
+    tsr::Ref<tsr::Data> bytes = tsr::Data::create(data, size);
+    tsr::Ref<tsr::Document1> model = tsr::DOCReaderWriter::DocumentFromDOCData(bytes.get(), &error, info);
+    if (!model) return;
+    tsr::Ref<tsr::MutableData> saved = tsr::DOCReaderWriter::DocumentToDOCData(model.get(), &error, nullptr);
+    if (saved) tsr::DOCReaderWriter::DocumentFromDOCData(saved.get(), &error, nullptr);
+}
+
 void docFuzzRead(const uint8_t* data, size_t size, tsr::DocumentUIInfo* info) {
     tsr::ErrorOb error;
     tsr::Ref<tsr::DOCDocument> document;
@@ -109,6 +130,8 @@ void docFuzzRead(const uint8_t* data, size_t size, tsr::DocumentUIInfo* info) {
     }
     if (!document) return;
     docFuzzConvertProperties(document.get());
+    docFuzzConvertDocument(document.get(), data, size,
+                           size >= 8 && std::memcmp(data, tsr::CompoundFileHelper::kSignature, 8) == 0, info);
     tsr::fuzzing::docFuzzSaveAndReadAgain(document.get());
 }
 

@@ -1,4 +1,7 @@
 #pragma once
+#include "platform/foundation/Data.h"
+#include "platform/foundation/Object.h"
+
 // DOCReaderWriter, the conversion between a kept DOC file and the rich-text model. It keeps no
 // state. So far it holds what the conversion and the model's table layout need of it: the named
 // styles of the style sheet, and the column grid of a table from the file's row definitions.
@@ -6,6 +9,11 @@ namespace tsr {
 
 class DOCDocument;
 class Document1;
+class DocumentInfo_;
+class DocumentUIInfo;
+class ErrorOb;
+class PaperInfo;
+class String;
 class Table1;
 
 namespace DOCReaderWriter {
@@ -17,6 +25,25 @@ void SetupNamedStyles(DOCDocument* document, Document1* model);
 // its rows; where those give no usable grid, the first row's cell widths (one inch when
 // unspecified, a percentage of tableWidth in inches). Nothing without a DOC file.
 void SetupTable(Table1* table, double tableWidth);
+
+// ---- opening and saving DOC files
+// The readers answer none for a file that does not read (the error object keeps the reader's
+// code: 0x8000 for a protected file without password, 0x8002 for a wrong one) or whose
+// conversion fails; the document keeps the DOC file it was read from. Every failure, an exception
+// included, leaves the document's internal calls as they were.
+Ref<Document1> NewDocumentForDOC(PaperInfo* paper);
+Ref<Document1> DocumentFromDOCFile(const String* path, ErrorOb* error, DocumentUIInfo* info);
+Ref<Document1> DocumentFromDOCData(const Data* data, ErrorOb* error, DocumentUIInfo* info);
+// The main text walked into a new document holding document and info (which may be none).
+Ref<Document1> DocumentFromDOCDocument(DOCDocument* document, DocumentInfo_* info);
+// A document without a DOC file gets one first and keeps it; the document is marked clean only
+// when the write succeeded and info (when given) asks for it.
+bool DocumentToDOCFile(Document1* model, const String* path, ErrorOb* error, DocumentUIInfo* info);
+Ref<MutableData> DocumentToDOCData(Document1* model, ErrorOb* error, DocumentUIInfo* info);
+// A new DOC file built from the model. Not built yet: answers none, so that saving a document
+// that was not read from DOC fails.
+Ref<DOCDocument> DOCDocumentFromDocument(Document1* model);
+// ---- end of opening and saving DOC files
 
 }  // namespace DOCReaderWriter
 }  // namespace tsr

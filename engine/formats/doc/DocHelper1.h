@@ -29,6 +29,12 @@ class ParagraphStyle1;
 class SEPX;
 class Section1;
 class TableRow1;
+class BaseChildObject1;
+class DocumentInfo_;
+class PlcfSpa;
+class DTTM;
+class ParagraphObject;
+class Tsr_TrackChangeInfo;
 }  // namespace tsr
 
 namespace tsr::DocHelper1 {
@@ -121,5 +127,81 @@ void SetupRowFromPAP(TableRow1* row, const PAP* pap);
 void SetupRowCellColors80FromPAP(TableRow1* row, const DefTableShd80Operand* operand);
 void SetupRowCellColorsFromPAP(TableRow1* row, const DefTableShdOperand* operand, uint32_t firstCell);
 // ---- end of reading into the rich-text model ----
+
+// ---- the walk from the DOC text into the rich-text model ----
+// Where the walk stands: the container receiving new paragraphs or table parts (none: the next
+// character starts a section), the paragraph receiving leaves (none: the next leaf starts one),
+// and the run or field receiving characters (none: the next character starts a run). All are
+// borrowed from the model tree, which owns what the walk inserts.
+struct DocConversionCursor {
+    BaseChildObject1* m_pContainer = nullptr;
+    Paragraph1* m_pParagraph = nullptr;
+    BaseChildObject1* m_pObject = nullptr;
+};
+
+// Table depths and field nesting come from the file; past these, paragraphs stay at the deepest
+// table level and the marks that would go deeper, like field marks nested deeper, read as text.
+constexpr uint32_t kMostNestedTableLevels = 64;
+constexpr uint32_t kMostNestedFieldLevels = 64;
+
+// Walks [cpFirst, cpEnd) into container (none starts a section in the model). The four holders
+// carry the PAP, paragraph run, character run and character style in and out.
+void DoWPDocumentFromDocument(DOCDocument* document, DocumentInfo_* info, Document1* model, BaseChildObject1* container,
+                              uint32_t cpFirst, uint32_t cpEnd, ObjectRef* papHolder, ObjectRef* papxHolder,
+                              ObjectRef* chpxHolder, ObjectRef* styleHolder, DocParseState* state);
+// A CP range of another story into container, with a fresh parse state on the headers' anchors.
+void ParseDocumentObjectContainer(DOCDocument* document, Document1* model, BaseChildObject1* container,
+                                  uint32_t cpStoryStart, uint32_t cpFirst, uint32_t cpEnd);
+bool HandleSpecialCharacter(DOCDocument* document, Document1* model, DocumentInfo_* info, DocConversionCursor* cursor,
+                            const PAP* pap, uint16_t character, uint32_t cp, CHPX* run, CharacterStyle* style,
+                            DocParseState* state);
+void HandleCharacter(DOCDocument* document, uint32_t cp, DocConversionCursor* cursor, CharacterStyle* style,
+                     const PAP* pap, uint16_t character, DocParseState* state);
+void HandleEndMarker(DOCDocument* document, uint16_t character, const PAP* pap, uint32_t cp,
+                     DocConversionCursor* cursor, CharacterStyle* style, DocParseState* state);
+void HandlePageSectionBreakMarker(DOCDocument* document, const PAP* pap, uint32_t cp, DocConversionCursor* cursor,
+                                  DocParseState* state);
+void HandleColumnBreakMarker(DOCDocument* document, const PAP* pap, uint32_t cp, DocConversionCursor* cursor,
+                             DocParseState* state);
+// The field marks read as plain characters where they cannot open, separate or close a field:
+// past the nesting cap, or with no open field to belong to.
+void HandleFieldBeginCharacter(DOCDocument* document, uint32_t cp, DocConversionCursor* cursor, CharacterStyle* style,
+                               const PAP* pap, DocParseState* state);
+void HandleFieldSeparatorCharacter(DocConversionCursor* cursor, CharacterStyle* style, const PAP* pap,
+                                   DocParseState* state);
+void HandleFieldEnd(DocConversionCursor* cursor, CharacterStyle* style, const PAP* pap, DocParseState* state);
+void HandleFootEndNote(DOCDocument* document, const PAP* pap, DocConversionCursor* cursor, uint32_t cp,
+                       DocParseState* state);
+void HandleShortHorizLine(DOCDocument* document, const PAP* pap, DocConversionCursor* cursor, uint32_t cp,
+                          DocParseState* state);
+void HandleLongHorizLine(DOCDocument* document, const PAP* pap, DocConversionCursor* cursor, uint32_t cp,
+                         DocParseState* state);
+void HandleAnnotationRefChar(DOCDocument* document, DocumentInfo_* info, const PAP* pap, DocConversionCursor* cursor,
+                             uint32_t cp, DocParseState* state);
+void CreateParagraphIfNecessary(DOCDocument* document, const PAP* pap, DocConversionCursor* cursor, uint32_t cp,
+                                DocParseState* state);
+// The container moves to where the paragraph belongs (tables made or climbed for its depth).
+Paragraph1* CreateParagraph_(DOCDocument* document, BaseChildObject1** container, const PAP* pap, DocParseState* state);
+// Climbs out of tables deeper than the paragraph's; level is written back when it moved.
+bool MoveToDesiredLevel(const PAP* pap, BaseChildObject1** container, uint32_t* level);
+void SetupParagraphObjectRevisionInfo(ParagraphObject* object, DocParseState* state);
+// An author index past the revision-author table names no author; a date without day, no date.
+void DoSetupParagraphObjectRevisionInfo(ParagraphObject* object, Tsr_TrackChangeInfo* record, DOCDocument* document,
+                                        uint32_t authorIndex, const DTTM* date);
+
+// Pictures, data characters and drawn objects met by the walk.
+void HandlePictureCharacter(DOCDocument* document, Document1* model, DocumentInfo_* info, DocConversionCursor* cursor,
+                            const PAP* pap, uint32_t cp, uint32_t pictureLocation, DocParseState* state);
+void HandleDataCharacter(DOCDocument* document, Document1* model, DocumentInfo_* info, DocConversionCursor* cursor,
+                         const PAP* pap, uint32_t cp, uint32_t pictureLocation, DocParseState* state);
+void HandleDrawnObject(DOCDocument* document, Document1* model, DocumentInfo_* info, DocConversionCursor* cursor,
+                       const PAP* pap, uint32_t cp, DocParseState* state);
+// Notes, comments, headers and footers, and the track-changes settings, after the main text.
+void SetupFootnotes(DOCDocument* document, Document1* model);
+void SetupEndnotes(DOCDocument* document, Document1* model);
+void SetupComments(DOCDocument* document, Document1* model);
+void SetupHeadersFooters(DOCDocument* document, Document1* model);
+void SetupTrackedChanges(DOCDocument* document, Document1* model);
+// ---- end of the walk from the DOC text ----
 
 }  // namespace tsr::DocHelper1

@@ -1,0 +1,122 @@
+// DOCReaderWriter's entry points: a DOC file read into its kept DOCDocument, then walked into a
+// rich-text document that keeps it for its later edits and saves; saving writes the kept file.
+#include <exception>
+
+#include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/DOCReaderWriter.h"
+#include "engine/formats/doc/DocHelper1.h"
+#include "engine/formats/doc/DocHelper_Conversion.h"
+#include "engine/formats/doc/DocHelper_Read.h"
+#include "engine/formats/doc/DocHelper_Save.h"
+#include "engine/formats/doc/DocParseState.h"
+#include "engine/foundation/ObjectRef.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/DocumentInfo_.h"
+#include "engine/richtext/model/DocumentUIInfo.h"
+#include "engine/richtext/model/PaperInfo.h"
+#include "engine/richtext/undo/DocUndoAction.h"
+
+namespace tsr::DOCReaderWriter {
+
+namespace {
+
+// The conversion of what was read; a conversion that throws gives none, and the DOC file goes
+// with it.
+Ref<Document1> docEntryConvert(Ref<DOCDocument> document, DocumentInfo_* info) {
+    if (!document) return nullptr;
+    try {
+        return DocumentFromDOCDocument(document.get(), info);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+void docEntryMarkClean(Document1* model, const DocumentUIInfo* info) {
+    if (!info || info->m_bSetCleanOnSave) model->SetClean(false);
+}
+
+// The kept DOC file, made from the model when there is none; none when it cannot be made.
+DOCDocument* docEntryKeptFile(Document1* model) {
+    if (!model->m_pDOCDocument) model->m_pDOCDocument = DOCDocumentFromDocument(model);
+    return model->m_pDOCDocument.get();
+}
+
+}  // namespace
+
+Ref<Document1> NewDocumentForDOC(PaperInfo* paper) {
+    Ref<Document1> model = make<Document1>();
+    InternalCallsScope internalCalls(model.get());
+    model->m_pDocumentInfo = make<DocumentInfo_>();
+    if (paper) model->SetDefaultPaperInfo(paper);
+    model->m_pDOCDocument = DOCDocumentFromDocument(model.get());
+    return model;
+}
+
+Ref<Document1> DocumentFromDOCFile(const String* path, ErrorOb* error, DocumentUIInfo* info) {
+    try {
+        Ref<DocumentInfo_> drawing = make<DocumentInfo_>();
+        return docEntryConvert(DocHelper::ReadDOCDocumentFromDOCFileNew(path, error, drawing.get(), info),
+                               drawing.get());
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+Ref<Document1> DocumentFromDOCData(const Data* data, ErrorOb* error, DocumentUIInfo* info) {
+    try {
+        Ref<DocumentInfo_> drawing = make<DocumentInfo_>();
+        return docEntryConvert(DocHelper::ReadDOCDocumentFromDOCData(data, error, drawing.get(), info), drawing.get());
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+Ref<Document1> DocumentFromDOCDocument(DOCDocument* document, DocumentInfo_* info) {
+    Ref<DocParseState> state = make<DocParseState>(document);
+    state->Setup(0, 0, document->m_pPlcspaMom.get());
+    Ref<Document1> model = make<Document1>();
+    model->m_pDocumentInfo = info;
+    model->m_pDOCDocument = document;
+    InternalCallsScope internalCalls(model.get());
+    SetupNamedStyles(document, model.get());
+    ObjectRef papHolder, papxHolder, chpxHolder, styleHolder;
+    papxHolder.SetRef(DocHelper::NewPAP(document, &papHolder, state.get()));
+    chpxHolder.SetRef(
+        DocHelper1::NewCHP(state.get(), document, model.get(), cast<PAP>(papHolder.Object()), &styleHolder));
+    DocHelper1::DoWPDocumentFromDocument(document, info, model.get(), nullptr, 0, document->GetMainDocumentSize(),
+                                         &papHolder, &papxHolder, &chpxHolder, &styleHolder, state.get());
+    DocHelper1::SetupFootnotes(document, model.get());
+    DocHelper1::SetupEndnotes(document, model.get());
+    DocHelper1::SetupComments(document, model.get());
+    DocHelper1::SetupHeadersFooters(document, model.get());
+    DocHelper1::SetupTrackedChanges(document, model.get());
+    return model;
+}
+
+bool DocumentToDOCFile(Document1* model, const String* path, ErrorOb* error, DocumentUIInfo* info) {
+    if (!model) return false;
+    try {
+        InternalCallsScope internalCalls(model);
+        DOCDocument* document = docEntryKeptFile(model);
+        if (!document || !DocHelper::WriteDOCDocumentToDOCFile(document, path, error, info)) return false;
+        docEntryMarkClean(model, info);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+Ref<MutableData> DocumentToDOCData(Document1* model, ErrorOb* error, DocumentUIInfo* info) {
+    if (!model) return nullptr;
+    try {
+        InternalCallsScope internalCalls(model);
+        DOCDocument* document = docEntryKeptFile(model);
+        Ref<MutableData> data = document ? DocHelper::WriteDOCDocumentToDOCData(document, error, info) : nullptr;
+        if (data) docEntryMarkClean(model, info);
+        return data;
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+}  // namespace tsr::DOCReaderWriter
