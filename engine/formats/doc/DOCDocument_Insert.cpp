@@ -235,7 +235,8 @@ void DOCDocument::InsertTextIntoTextBuffer(const char16_t* characters, uint32_t 
     std::vector<uint8_t> grown(b * (size_t(m_cpFullTextLength) + count + 8), 0);
     const size_t before = b * cp;
     const size_t oldBytes = std::min(b * m_cpFullTextLength, m_szTextBuffer.size());
-    std::memcpy(grown.data(), m_szTextBuffer.data(), std::min(before, oldBytes));
+    // An empty text has no buffer to copy from, and memcpy takes no null source even for no bytes.
+    if (const size_t kept = std::min(before, oldBytes)) std::memcpy(grown.data(), m_szTextBuffer.data(), kept);
     for (uint32_t i = 0; i < count; ++i) {
         if (b == 2) {
             grown[before + 2 * i] = uint8_t(characters[i]);

@@ -12,6 +12,7 @@
 #include "engine/formats/doc/DocHelper_Styles.h"
 #include "engine/formats/doc/DocHelper_TableReaders.h"
 #include "engine/formats/doc/DocHelper_Text.h"
+#include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/MappedFileInputStream.h"
 #include "engine/foundation/MemoryInputStream.h"
 #include "platform/foundation/Data.h"
@@ -48,14 +49,24 @@ Ref<MemoryInputStream> docStreamOver(const DocStreamSet& set, DocStreamSlot slot
     return make<MemoryInputStream>(set.bytes[size_t(slot)], set.lengths[size_t(slot)]);
 }
 
+// A refused read says why; a reason found deeper in (a password code, the text) is kept. The
+// message carries no code: callers act on the password codes, and a damaged file has none.
+std::nullptr_t refuseDocRead(ErrorOb* error, const char* reason) {
+    if (!error || error->HasError()) return nullptr;
+    error->SetError(String::createFromUTF8(reason));
+    error->SetErrorCode(0);
+    return nullptr;
+}
+
 // Steps 2 to 6 of every entry, once the streams are found: "\Main" before "\WordDocument", at
 // least one table stream, then the worker.
 Ref<DOCDocument> readDocFromStreamSet(const DocStreamSet& set, ErrorOb* error, Object* drawingInfo,
                                       DocumentUIInfo* info) {
     const DocStreamSlot main =
         set.present[size_t(DocStreamSlot::Main)] ? DocStreamSlot::Main : DocStreamSlot::WordDocument;
-    if (!set.present[size_t(main)]) return nullptr;
-    if (!set.present[size_t(DocStreamSlot::Table0)] && !set.present[size_t(DocStreamSlot::Table1)]) return nullptr;
+    if (!set.present[size_t(main)]) return refuseDocRead(error, "The file has no WordDocument stream.");
+    if (!set.present[size_t(DocStreamSlot::Table0)] && !set.present[size_t(DocStreamSlot::Table1)])
+        return refuseDocRead(error, "The file has no table stream.");
     Ref<MemoryInputStream> wordDocument = docStreamOver(set, main);
     Ref<MemoryInputStream> table0 = docStreamOver(set, DocStreamSlot::Table0);
     Ref<MemoryInputStream> table1 = docStreamOver(set, DocStreamSlot::Table1);
@@ -104,7 +115,7 @@ Ref<DOCDocument> ReadDOCDocumentFromDOCFileNew(const String* path, ErrorOb* erro
 
 Ref<DOCDocument> ReadDOCDocumentFromCompoundFile(CompoundFile* file, ErrorOb* error, Object* drawingInfo,
                                                  DocumentUIInfo* info) {
-    if (!file) return nullptr;
+    if (!file) return refuseDocRead(error, "The file is not a compound file.");
     DocStreamSet set;
     for (size_t slot = 0; slot < size_t(DocStreamSlot::Count); ++slot) {
         Ref<String> name = String::create(kDocStreamPaths[slot]);
@@ -128,7 +139,7 @@ Ref<DOCDocument> ReadDOCDocumentFromCompoundFile(CompoundFile* file, ErrorOb* er
 
 Ref<DOCDocument> ReadDOCDocumentFromDOCData(const Data* data, ErrorOb* error, Object* drawingInfo,
                                             DocumentUIInfo* info) {
-    if (!data || data->length() > 0xFFFFFFFFu) return nullptr;
+    if (!data || data->length() > 0xFFFFFFFFu) return refuseDocRead(error, "The data is missing or too large.");
     MemoryInputStream source(data->bytes(), uint32_t(data->length()));
     return readDocByExtracting(
         [&](const String* streamPath, uint32_t* length) {
@@ -150,32 +161,51 @@ Ref<DOCDocument> ReadDOCDocumentFromDOCFile(const String* path, ErrorOb* error, 
 Ref<DOCDocument> DoReadDOCDocumentFromDOC(BaseBinaryInputStream* wordDocument, BaseBinaryInputStream* table0,
                                           BaseBinaryInputStream* table1, Data* dataStream, ErrorOb* error,
                                           Object* drawingInfo, DocumentUIInfo* info) {
-    if (!wordDocument) return nullptr;
+    if (!wordDocument) return refuseDocRead(error, "The file has no WordDocument stream.");
     Ref<DOCDocument> document = make<DOCDocument>();
     document->m_pDocumentInfo_ = drawingInfo;
     document->m_dataStream = dataStream;
-    if (!ReadFIB(wordDocument, table0, table1, document.get(), info, error)) return nullptr;
+    if (!ReadFIB(wordDocument, table0, table1, document.get(), info, error))
+        return refuseDocRead(error, "The file information block could not be read.");
     BaseBinaryInputStream* table = document->m_pFIB->fWhichTblStm ? table1 : table0;
-    if (!table) return nullptr;
+    if (!table) return refuseDocRead(error, "The table stream the file names is missing.");
     DOCDocument* doc = document.get();
     using TableStep = bool (*)(BaseBinaryInputStream*, DOCDocument*);
-    static constexpr TableStep kTablesAfterSections[] = {
-        ReadClx,     ReadDop,      ReadSttbfAssoc, ReadSttbfRMark, ReadRmdThreading, ReadCmds,           ReadWss,
-        ReadPlcfspl, ReadPlcfgram, ReadPlcflad,    ReadPlrSid,     ReadPlcfFactoid,  ReadListFormatInfo, ReadFieldInfo};
+    struct NamedTableStep {
+        TableStep step;
+        const char* refusal;
+    };
+    static constexpr NamedTableStep kTablesAfterSections[] = {
+        {ReadClx, "The piece table could not be read."},
+        {ReadDop, "The document properties could not be read."},
+        {ReadSttbfAssoc, "The associated strings could not be read."},
+        {ReadSttbfRMark, "The revision authors could not be read."},
+        {ReadRmdThreading, "The revision threading could not be read."},
+        {ReadCmds, "The toolbar customisations could not be read."},
+        {ReadWss, "The saved selection could not be read."},
+        {ReadPlcfspl, "The spelling states could not be read."},
+        {ReadPlcfgram, "The grammar states could not be read."},
+        {ReadPlcflad, "The language detection states could not be read."},
+        {ReadPlrSid, "The revision save identifiers could not be read."},
+        {ReadPlcfFactoid, "The smart tags could not be read."},
+        {ReadListFormatInfo, "The list tables could not be read."},
+        {ReadFieldInfo, "The fields could not be read."}};
     try {
-        if (!ReadDocumentEx(wordDocument, table, doc) || !ReadStyleSheet(table, doc) || !ReadSectionTable(table, doc) ||
-            !ReadFontTable(table, doc) || !ReadFormattingInfo(wordDocument, table, doc) ||
-            !ReadSectionInfo(wordDocument, doc)) {
-            return nullptr;
-        }
+        if (!ReadDocumentEx(wordDocument, table, doc)) return refuseDocRead(error, "The document could not be read.");
+        if (!ReadStyleSheet(table, doc)) return refuseDocRead(error, "The style sheet could not be read.");
+        if (!ReadSectionTable(table, doc)) return refuseDocRead(error, "The section table could not be read.");
+        if (!ReadFontTable(table, doc)) return refuseDocRead(error, "The font table could not be read.");
+        if (!ReadFormattingInfo(wordDocument, table, doc))
+            return refuseDocRead(error, "The character and paragraph runs could not be read.");
+        if (!ReadSectionInfo(wordDocument, doc)) return refuseDocRead(error, "The sections could not be read.");
         // The run pages are held as runs now; the text that follows is read into its own buffer.
         ReleaseReadStreamPages(wordDocument);
-        for (TableStep step : kTablesAfterSections) {
-            if (!step(table, doc)) return nullptr;
+        for (const NamedTableStep& step : kTablesAfterSections) {
+            if (!step.step(table, doc)) return refuseDocRead(error, step.refusal);
         }
-        if (!ReadText(wordDocument, doc, error)) return nullptr;
+        if (!ReadText(wordDocument, doc, error)) return refuseDocRead(error, "The text could not be read.");
     } catch (...) {
-        return nullptr;
+        return refuseDocRead(error, "The file is damaged and could not be read.");
     }
     if (drawingInfo) {
         uint32_t length = wordDocument->GetLength();

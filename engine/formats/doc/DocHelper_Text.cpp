@@ -82,6 +82,9 @@ bool readDocBinTable(BaseBinaryInputStream* wordDocument, BaseBinaryInputStream*
     const uint32_t pageCount = (lcb - 4) / 8;
     std::vector<uint32_t> fcs(pageCount + 1);
     for (uint32_t& bound : fcs) bound = RirizoReruzu::ReadUIntX(tableStream);
+    // Runs are mapped to the text, and written again, in FC order across all pages: a page whose
+    // runs start before the previous page's end would save as a page whose FCs go down.
+    uint32_t previousPageEnd = 0;
     for (uint32_t i = 0; i < pageCount; ++i) {
         const uint64_t pageStart = uint64_t(RirizoReruzu::ReadUIntX(tableStream) & 0x3FFFFF) * FKP::kPageSize;
         const uint32_t resume = tableStream->GetOffset();
@@ -90,6 +93,12 @@ bool readDocBinTable(BaseBinaryInputStream* wordDocument, BaseBinaryInputStream*
         if (paragraphs) page = make<PAPX_FKP>(fcs[i], fcs[i + 1]);
         else page = make<CHPX_FKP>(fcs[i], fcs[i + 1]);
         if (!page->Read(wordDocument, paragraphs ? document->m_dataStream.get() : nullptr)) return false;
+        if (page->m_pPXs->count() != 0) {
+            const auto* first = static_cast<const PX*>(page->m_pPXs->objectAtIndex(0));
+            const auto* last = static_cast<const PX*>(page->m_pPXs->objectAtIndex(page->m_pPXs->count() - 1));
+            if (first->m_fcMin < previousPageEnd) return false;
+            previousPageEnd = last->m_fcMax;
+        }
         binTable->AddElement(page, binTable->m_pElements->count());
         tableStream->SetOffset(resume);
     }
