@@ -27,6 +27,7 @@
 #include "platform/foundation/Data.h"
 #include "tests/engine/formats/doc/LibreOfficeDocFiles.h"
 #include "tests/support/Files.h"
+#include "tests/support/LittleEndian.h"
 #include "tests/support/StreamBytes.h"
 
 namespace tsr {
