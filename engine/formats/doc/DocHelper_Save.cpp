@@ -220,8 +220,9 @@ bool failDocSave(ErrorOb* error, const std::string& reason) {
 
 // The file's other streams (summary information, CompObj, embedded objects) are saved with the
 // document's, so a file that cannot take the document's streams fails the save: a new file of the
-// three streams alone would lose the rest without a word.
-bool saveIntoKeptDocFile(DOCDocument* document, const String* path, ErrorOb* error, DocSavedStreams* streams) {
+// three streams alone would lose the rest without a word. Both the file and the data save go
+// through here, so they keep the same streams.
+bool giveStreamsToKeptDocFile(DOCDocument* document, ErrorOb* error, DocSavedStreams* streams) {
     CompoundFile* file = document->m_pCompoundFile_.get();
     const char16_t* names[] = {u"WordDocument", docTableStreamName(document), u"Data"};
     for (const char16_t* name : names) {
@@ -239,8 +240,20 @@ bool saveIntoKeptDocFile(DOCDocument* document, const String* path, ErrorOb* err
     giveDocStreamBytes(word, &streams->wordDocument, 0);
     giveDocStreamBytes(table, &streams->table, 0);
     giveDocStreamBytes(data, &streams->data, kDocStreamSectors * 512);
-    if (CompoundFileHelper::WriteCompoundFile(path, file, error)) return true;
+    return true;
+}
+
+bool saveIntoKeptDocFile(DOCDocument* document, const String* path, ErrorOb* error, DocSavedStreams* streams) {
+    if (!giveStreamsToKeptDocFile(document, error, streams)) return false;
+    if (CompoundFileHelper::WriteCompoundFile(path, document->m_pCompoundFile_.get(), error)) return true;
     return failDocSave(error, "its file could not be written again with the other streams it holds");
+}
+
+Ref<MutableData> saveKeptDocFileToData(DOCDocument* document, ErrorOb* error, DocSavedStreams* streams) {
+    if (!giveStreamsToKeptDocFile(document, error, streams)) return nullptr;
+    Ref<MutableData> bytes = CompoundFileHelper::WriteCompoundFileToData(document->m_pCompoundFile_.get(), error);
+    if (!bytes) failDocSave(error, "its file could not be written again with the other streams it holds");
+    return bytes;
 }
 
 // A document with no file of its own (read from data, or new) is saved as the three streams.
@@ -331,6 +344,11 @@ bool WriteDOCDocumentToDOCFile(DOCDocument* document, const String* path, ErrorO
 Ref<MutableData> WriteDOCDocumentToDOCData(DOCDocument* document, ErrorOb* error, DocumentUIInfo* info) {
     DocSavedStreams streams(document);
     if (!fillDocStreams(document, info, &streams, error)) return nullptr;
+    if (document->m_pCompoundFile_) {
+        Ref<MutableData> saved = saveKeptDocFileToData(document, error, &streams);
+        if (info) info->StepProgress();
+        return saved;
+    }
     uint32_t wordLength = 0, tableLength = 0, dataLength = 0;
     const uint8_t* word = streams.wordDocument.GetBytes(&wordLength);
     const uint8_t* table = streams.table.GetBytes(&tableLength);

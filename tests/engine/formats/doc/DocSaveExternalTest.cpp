@@ -49,16 +49,23 @@ std::string externalSaveOriginal(const ExternalSaveFixture& fixture) {
 std::string externalSaveQuoted(const std::string& text) { return "'" + text + "'"; }
 
 // Read by path, so that the compound file is kept, and saved without a password as
-// saved_<name>.doc in the folder.
-bool saveForExternalCheck(const ExternalSaveFixture& fixture, const tsr::testing::TemporaryFolder& folder) {
+// saved_<name>.doc in the folder: by the file save, or by the save to bytes written out.
+bool saveForExternalCheck(const ExternalSaveFixture& fixture, const tsr::testing::TemporaryFolder& folder,
+                          bool toData = false) {
     tsr::ErrorOb error;
     tsr::Ref<tsr::DocumentUIInfo> info = tsr::make<tsr::DocumentUIInfo>();
     if (fixture.password) info->m_psPassword = tsr::String::createFromUTF8(fixture.password);
     tsr::Ref<tsr::DOCDocument> document = tsr::DocHelper::ReadDOCDocumentFromDOCFileNew(
         tsr::String::createFromUTF8(externalSaveOriginal(fixture)).get(), &error, nullptr, info.get());
     if (!document || !document->m_pCompoundFile_) return false;
-    return tsr::DocHelper::WriteDOCDocumentToDOCFile(
-        document.get(), folder.engine(std::string("saved_") + fixture.name + ".doc").get(), &error, nullptr);
+    const std::string savedName = std::string("saved_") + fixture.name + ".doc";
+    if (!toData)
+        return tsr::DocHelper::WriteDOCDocumentToDOCFile(document.get(), folder.engine(savedName).get(), &error,
+                                                         nullptr);
+    tsr::Ref<tsr::MutableData> saved = tsr::DocHelper::WriteDOCDocumentToDOCData(document.get(), &error, nullptr);
+    if (!saved) return false;
+    folder.write(savedName, std::vector<uint8_t>(saved->bytes(), saved->bytes() + saved->length()));
+    return true;
 }
 
 // The original as the other tools can read it: a protected one decrypted by msoffcrypto-tool into
@@ -80,20 +87,25 @@ std::vector<uint8_t> externalSaveText(const tsr::DOCDocument* document) {
 }  // namespace
 
 // olefile finds every pair, piece, page and section inside its stream, the table stream named by
-// the FIB, cbMac within whole 4096-byte streams, and the original's other streams unchanged.
+// the FIB, cbMac within whole 4096-byte streams, and the original's other streams unchanged, in
+// the save to a file and in the save to bytes alike.
 TEST(DocSaveExternal, OlefileFindsEveryOffsetInsideItsStream) {
     if (!tsr::testing::HavePythonModule("olefile")) GTEST_SKIP() << "python3-olefile is not installed";
-    tsr::testing::TemporaryFolder folder;
     const std::string checker = tsr::testing::FixturePath("doc/check_saved.py");
-    for (const ExternalSaveFixture& fixture : kExternalSaveFixtures) {
-        SCOPED_TRACE(fixture.name);
-        ASSERT_TRUE(saveForExternalCheck(fixture, folder));
-        std::string command = externalSaveQuoted(checker) + " " + externalSaveQuoted(externalSaveOriginal(fixture)) +
-                              " " + externalSaveQuoted(folder.native(std::string("saved_") + fixture.name + ".doc"));
-        if (fixture.password) command += " --password " + externalSaveQuoted(fixture.password);
-        const tsr::testing::ToolRun run = tsr::testing::RunPythonChecker(command);
-        if (run.status == tsr::testing::kToolMissing) GTEST_SKIP() << run.output;
-        EXPECT_EQ(run.status, 0) << run.output;
+    for (const bool toData : {false, true}) {
+        SCOPED_TRACE(toData ? "saved to bytes" : "saved to a file");
+        tsr::testing::TemporaryFolder folder;
+        for (const ExternalSaveFixture& fixture : kExternalSaveFixtures) {
+            SCOPED_TRACE(fixture.name);
+            ASSERT_TRUE(saveForExternalCheck(fixture, folder, toData));
+            std::string command = externalSaveQuoted(checker) + " " +
+                                  externalSaveQuoted(externalSaveOriginal(fixture)) + " " +
+                                  externalSaveQuoted(folder.native(std::string("saved_") + fixture.name + ".doc"));
+            if (fixture.password) command += " --password " + externalSaveQuoted(fixture.password);
+            const tsr::testing::ToolRun run = tsr::testing::RunPythonChecker(command);
+            if (run.status == tsr::testing::kToolMissing) GTEST_SKIP() << run.output;
+            EXPECT_EQ(run.status, 0) << run.output;
+        }
     }
 }
 

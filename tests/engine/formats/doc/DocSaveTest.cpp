@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -301,6 +302,78 @@ TEST(DocSaveTest, FileSaveKeepsTheOtherStreamsAndFailsWithoutTouchingTheTarget) 
     tsr::Ref<tsr::DOCDocument> empty = docSaveHandMade(0, 1);
     EXPECT_FALSE(tsr::DocHelper::WriteDOCDocumentToDOCFile(empty.get(), targetPath.get(), &error, nullptr));
     EXPECT_EQ(tsr::testing::ReadFileBytes(target), onDisk);
+}
+
+namespace {
+
+// Every stream of a compound file other than the document's own, by path, with its bytes; and the
+// paths of its storages, marked by an empty byte list and a trailing backslash.
+std::map<std::u16string, std::vector<uint8_t>> docOtherEntries(const tsr::Data* bytes) {
+    std::map<std::u16string, std::vector<uint8_t>> entries;
+    tsr::ErrorOb error;
+    tsr::Ref<tsr::CompoundFile> file = tsr::CompoundFileHelper::ReadCompoundFileFromData(bytes, &error);
+    if (!file) return entries;
+    for (uint32_t i = 0; i < file->m_pCFObjects->count(); ++i) {
+        auto* object = static_cast<tsr::CompoundFileObject*>(file->m_pCFObjects->objectAtIndex(i));
+        const std::u16string path = object->BuildPath();
+        if (path == u"\\WordDocument" || path == u"\\0Table" || path == u"\\1Table" || path == u"\\Data") continue;
+        if (auto* stream = dynamic_cast<tsr::CompoundFileStream*>(object))
+            entries[path] = std::vector<uint8_t>(stream->m_pData, stream->m_pData + stream->m_ulDataLength);
+        else entries[path + u"\\"] = {};
+    }
+    return entries;
+}
+
+}  // namespace
+
+// A document read with its compound file and saved to bytes keeps the file's other streams and
+// storages (summary information, CompObj, object pools) byte for byte, with or without a password;
+// a new document has no others to keep.
+TEST(DocSaveTest, DataSaveKeepsTheOtherStreams) {
+    struct Case {
+        const char* name;
+        const char16_t* password;
+    };
+    const Case cases[] = {{"lo_paragraphs", nullptr},
+                          {"lo_table13", nullptr},
+                          {"lo_properties", nullptr},
+                          {"lo_fields", nullptr},
+                          {"lo_drawings", nullptr},
+                          {"lo_8bit", nullptr},
+                          {"lo_rc4_paragraphs", u"Secret 7"},
+                          {"lo_rc4_table13", u"Secret 7"},
+                          {"lo_cryptoapi_paragraphs", u"Secret 7"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tsr::Ref<tsr::Data> bytes = docSaveFixture(c.name);
+        ASSERT_TRUE(bytes);
+        const auto before = docOtherEntries(bytes.get());
+        ASSERT_TRUE(before.count(u"\\\x05SummaryInformation"));
+        tsr::DocumentUIInfo info;
+        if (c.password) info.m_psPassword = tsr::String::literal(c.password);
+        tsr::ErrorOb error;
+        tsr::Ref<tsr::CompoundFile> file = tsr::CompoundFileHelper::ReadCompoundFileFromData(bytes.get(), &error);
+        ASSERT_TRUE(file);
+        tsr::Ref<tsr::DOCDocument> document =
+            tsr::DocHelper::ReadDOCDocumentFromCompoundFile(file.get(), &error, nullptr, &info);
+        ASSERT_TRUE(document);
+        const std::vector<uint8_t> text = docSaveText(document.get());
+        tsr::Ref<tsr::MutableData> saved = tsr::DocHelper::WriteDOCDocumentToDOCData(document.get(), &error, &info);
+        ASSERT_TRUE(saved) << (error.ErrorString() ? error.ErrorString()->toUTF8() : std::string());
+        EXPECT_EQ(docOtherEntries(saved.get()), before);
+        EXPECT_FALSE(docSavedStream(saved.get(), u"\\Data").empty());
+        tsr::Ref<tsr::DOCDocument> again = docSaveRead(saved.get(), &info);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->m_pFIB->fEncrypted, c.password != nullptr);
+        EXPECT_EQ(docSaveText(again.get()), text);
+    }
+
+    tsr::Ref<tsr::DOCDocument> fresh = docSaveHandMade(40, 1);
+    tsr::ErrorOb error;
+    tsr::Ref<tsr::MutableData> saved = tsr::DocHelper::WriteDOCDocumentToDOCData(fresh.get(), &error, nullptr);
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(docOtherEntries(saved.get()).empty());
+    EXPECT_FALSE(docSavedStream(saved.get(), u"\\WordDocument").empty());
 }
 
 namespace {

@@ -34,7 +34,10 @@ Ref<tsr::DOCDocument> editsRead(const std::string& fixture) {
         tsr::Data::createWithContentsOfFile(tsr::testing::FixturePath("doc/" + fixture + ".doc").c_str());
     if (!bytes) return nullptr;
     tsr::ErrorOb error;
-    return tsr::DocHelper::ReadDOCDocumentFromDOCData(bytes.get(), &error, nullptr, nullptr);
+    // Read with its compound file, so that its saves carry the file's other streams.
+    Ref<tsr::CompoundFile> file = tsr::CompoundFileHelper::ReadCompoundFileFromData(bytes.get(), &error);
+    if (!file) return nullptr;
+    return tsr::DocHelper::ReadDOCDocumentFromCompoundFile(file.get(), &error, nullptr, nullptr);
 }
 
 std::vector<uint8_t> editsSave(tsr::DOCDocument* document) {
@@ -177,6 +180,17 @@ void editsCompareWithLibreOffice(const std::vector<EditsCase>& cases, bool props
         std::string text = tsr::testing::CatdocText(folder.native(std::string(c.fixture) + ".doc"));
         if (c.expectText) c.expectText(text);
         EXPECT_EQ(tsr::testing::CatdocText(folder.native(std::string(c.name) + ".doc")), text);
+    }
+    // Every offset of each edited save lies inside its stream, and the fixture's other streams are
+    // kept byte for byte.
+    if (!tsr::testing::HavePythonModule("olefile")) return;
+    for (const EditsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const tsr::testing::ToolRun check =
+            tsr::testing::RunPythonChecker("'" + tsr::testing::FixturePath("doc/check_saved.py") + "' '" +
+                                           tsr::testing::FixturePath(std::string("doc/") + c.fixture + ".doc") + "' '" +
+                                           folder.native(std::string(c.name) + ".doc") + "'");
+        EXPECT_EQ(check.status, 0) << check.output;
     }
 }
 
