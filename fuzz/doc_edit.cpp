@@ -218,7 +218,14 @@ void docEditTableFamily(tsr::DOCDocument* document, uint8_t edit, DocEditScript&
         case 4: document->DeleteTableRow(table, level, a % 5); break;
         case 5: document->DeleteTableCell(table, level, a % 5, b % 7); break;
         case 6: document->SetRowHeight(table, level, a % 5, int16_t(script.Word())); break;
-        case 7: document->SetCellWidth(table, level, a % 5, b % 7, script.Byte() % 4, int16_t(script.Word())); break;
+        case 7: {
+            // Read one by one: a call's arguments are evaluated in no set order, and each compiler
+            // would take these bytes differently, so a finding would not replay under the other.
+            const uint8_t widthType = script.Byte() % 4;
+            const int16_t width = int16_t(script.Word());
+            document->SetCellWidth(table, level, a % 5, b % 7, widthType, width);
+            break;
+        }
         case 8: document->SetCellBackgroundColor(table, level, a % 5, b % 7, script.DWord()); break;
         default: document->SetTableRTL(table, level, 1 + a % 5, b & 1); break;
     }
@@ -240,16 +247,21 @@ void docEditDrawingFamily(tsr::DOCDocument* document, uint8_t edit, DocEditScrip
     const int16_t width = int16_t(script.Word()), height = int16_t(script.Word());
     const uint32_t type = script.Byte() % 9;
     switch (edit % 12) {
-        case 0:
-            document->InsertImage(cp, type, width, height, script.Word(), script.Word(), kPicture, sizeof kPicture);
+        case 0: {
+            // Read one by one, as in the table edits: arguments are evaluated in no set order.
+            const uint16_t xRatio = script.Word();
+            const uint16_t yRatio = script.Word();
+            document->InsertImage(cp, type, width, height, xRatio, yRatio, kPicture, sizeof kPicture);
             break;
+        }
         case 1: document->SetImageWidth(cp, width); break;
         case 2: document->SetImageHeight(cp, height); break;
         case 3: {
             tsr::Ref<tsr::ObjectRef> holder = tsr::make<tsr::ObjectRef>();
-            document->InsertFloatingImage(cp, x, y, width, height, type, kPicture, script.Byte() % sizeof kPicture,
-                                          (script.Byte() & 1) ? tsr::String::literal(u"a.png").get() : nullptr,
-                                          holder.get());
+            const size_t pictureLength = script.Byte() % sizeof kPicture;
+            const bool named = script.Byte() & 1;
+            document->InsertFloatingImage(cp, x, y, width, height, type, kPicture, pictureLength,
+                                          named ? tsr::String::literal(u"a.png").get() : nullptr, holder.get());
             break;
         }
         case 4: document->InsertFloatingRectangle(cp, x, y, width, height); break;
