@@ -15,6 +15,7 @@
 #include "engine/foundation/ErrorOb.h"
 #include "engine/richtext/model/DocumentInfo_.h"
 #include "platform/foundation/Data.h"
+#include "tests/engine/formats/doc/DocFindText.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
 #include "tests/support/TemporaryFolder.h"
@@ -23,14 +24,7 @@ namespace tsr {
 namespace {
 
 uint32_t drawingEditsFind(DOCDocument* document, const std::u16string& text) {
-    const uint32_t size = document->GetMainDocumentSize();
-    for (uint32_t cp = 0; cp + text.size() <= size; ++cp) {
-        bool same = true;
-        for (size_t i = 0; i < text.size() && same; ++i) same = document->GetTextChar(cp + uint32_t(i)) == text[i];
-        if (same) return cp;
-    }
-    ADD_FAILURE() << "text not found in the main story";
-    return 0;
+    return tsr_doc_find::DocFindMainText(document, text);
 }
 
 std::vector<std::string> drawingEditsLines(const std::string& text) {
