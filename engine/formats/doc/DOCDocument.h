@@ -293,6 +293,7 @@ public:
     void MovePLCs(PLC* plex, uint32_t from, uint32_t to, uint32_t len);
     // For plexes whose elements never span the block (the section table).
     void MovePLCsNoSpan(PLC* plex, uint32_t from, uint32_t to, uint32_t len);
+    void MovePieceFCs();
     // The first CP indexes at or after from, from + len and to; each output may be null. False
     // for an empty plex or when no CP lies at or after from; end and to default to the count.
     bool GetCPIndexes(PLC* plex, uint32_t from, uint32_t to, uint32_t len, uint32_t* outFirst, uint32_t* outEnd,

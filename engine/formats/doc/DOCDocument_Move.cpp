@@ -106,7 +106,24 @@ void DOCDocument::MoveContent(uint32_t sourceCp, uint32_t targetCp, uint32_t len
                            m_pPlcfBkfProt.get(),
                            m_pPlcfBklProt.get()};
     for (PLC* plex : plexes) MovePLCs(plex, from, to, len);
+    MovePieceFCs();
     MoveSections(from, to, len);
+}
+
+void DOCDocument::MovePieceFCs() {
+    // The text was rearranged in place and the runs keep FCs laid out from the text start, so a
+    // piece whose CP moved must find its text where that layout puts it; a piece keeping its old
+    // FC would put its characters under other runs than the save does (a cell mark read back as a
+    // row end).
+    PLC_PCD* pieces = m_pCLX->m_pPCDT->m_pPlcPcd.get();
+    if (!pieces || !pieces->m_pCPs) return;
+    const uint32_t b = moveCharBytes(this);
+    const uint32_t start = GetTextStart();
+    const auto& elements = pieces->m_pElements->objects();
+    for (uint32_t i = 0; i < pieces->m_uiElements && i < elements.size(); ++i) {
+        if (RirizoReruzu::IsNull(elements[i].get())) continue;
+        static_cast<PCD*>(elements[i].get())->m_pFCCompressed->SetFC(start + b * pieces->m_pCPs[i]);
+    }
 }
 
 void DOCDocument::MoveTextBufferText(uint32_t from, uint32_t to, uint32_t len) {

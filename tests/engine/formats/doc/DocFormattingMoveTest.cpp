@@ -431,3 +431,33 @@ TEST(DocMoveTest, PlexesPermuteOrShift) {
     EXPECT_FALSE(MoveDoc(10).doc->GetCPIndexes(empty.get(), 0, 5, 1, &first, &end, &target));
     EXPECT_EQ(first, 0xFFFFFFFFu);
 }
+
+// The runs keep FCs laid out from the text start, so every piece must map its CPs onto that same
+// layout after a move: a piece keeping its old FC put a cell mark under another paragraph's
+// properties, and the save gave other rows than the document held.
+TEST(DocMoveTest, PiecesFollowTheTextLayout) {
+    struct Case {
+        const char* name;
+        uint32_t from, to, len;
+        std::vector<uint32_t> pieceCPs;
+    };
+    const Case cases[] = {
+        {"backward, across a piece start", 36, 27, 6, {0, 20, 31, 60}},
+        {"forward, no piece start inside", 5, 50, 3, {0, 17, 37, 60}},
+        {"forward, a piece start inside", 18, 45, 4, {0, 36, 43, 60}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MoveDoc m(10);
+        Ref<tsr::PLC_PCD> pieces = make<tsr::PLC_PCD>();
+        for (uint32_t cp : {0u, 20u, 40u}) {
+            Ref<tsr::PCD> piece = make<tsr::PCD>();
+            ASSERT_TRUE(piece->m_pFCCompressed->SetFC(m.fc(cp)));
+            pieces->AddElementEx(cp, piece, 60, false, 0);
+        }
+        m.doc->m_pCLX->m_pPCDT->m_pPlcPcd = pieces;
+        m.doc->MoveContent(c.from, c.to, c.len);
+        EXPECT_EQ(editPlexCPs(pieces.get()), c.pieceCPs);
+        for (uint32_t cp = 0; cp < 60; ++cp) ASSERT_EQ(m.doc->GetTextPosition(cp), m.fc(cp)) << cp;
+    }
+}
