@@ -7,6 +7,7 @@
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/DOCDocument_EditPages.h"
 #include "engine/formats/doc/DocHelper_Properties.h"
+#include "engine/formats/doc/PropertyRuns.h"
 #include "engine/foundation/RirizoReruzu_Compare.h"
 #include "engine/foundation/RirizoReruzu_Dates.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
@@ -18,13 +19,6 @@
 namespace tsr {
 
 namespace {
-
-constexpr uint16_t kReviewInsFlag = 0x0801;
-constexpr uint16_t kReviewInsAuthor = 0x4804;
-constexpr uint16_t kReviewInsDate = 0x6805;
-constexpr uint16_t kReviewDelFlag = 0x0800;
-constexpr uint16_t kReviewDelAuthor = 0x4863;
-constexpr uint16_t kReviewDelDate = 0x6864;
 constexpr char16_t kReviewCommentMark = 0x05;
 constexpr char16_t kReviewParagraphMark = 0x0D;
 constexpr uint16_t kReviewBookmarkKind = 0x0100;
@@ -47,12 +41,12 @@ void DOCDocument::EnableTrackChanges(bool track) { m_pDOP->m_pDOP->fRevMarking =
 
 void DOCDocument::TrackInsertTextChange(const Tsr_TrackChangeInfo* stamp, uint32_t cp, uint32_t length,
                                         const String* author) {
-    DoTrackChange(stamp, cp, length, kReviewInsFlag, kReviewInsAuthor, kReviewInsDate, author);
+    DoTrackChange(stamp, cp, length, sprmCFRMarkIns, sprmCIbstRMark, sprmCDttmRMark, author);
 }
 
 void DOCDocument::TrackDeleteContentChange(const Tsr_TrackChangeInfo* stamp, uint32_t cp, uint32_t length,
                                            const String* author) {
-    DoTrackChange(stamp, cp, length, kReviewDelFlag, kReviewDelAuthor, kReviewDelDate, author);
+    DoTrackChange(stamp, cp, length, sprmCFRMarkDel, sprmCIbstRMarkDel, sprmCDttmRMarkDel, author);
     RemoveDeletedInsertedText(cp, length);
 }
 
@@ -96,9 +90,9 @@ void DOCDocument::RemoveDeletedInsertedText(uint32_t cp, uint32_t length) {
             if (!run || !(run->m_fcMin < fcEnd && fcStart < run->m_fcMax) || run->m_fcMin < textStart) continue;
             uint16_t insertedBy = 0;
             uint16_t deletedBy = 0;
-            if (!run->FindSPRM(kReviewInsFlag) || !run->FindSPRM(kReviewDelFlag) ||
-                !DocHelper::GetPropertyWORD(run, kReviewInsAuthor, &insertedBy) ||
-                !DocHelper::GetPropertyWORD(run, kReviewDelAuthor, &deletedBy) || insertedBy != deletedBy)
+            if (!run->FindSPRM(sprmCFRMarkIns) || !run->FindSPRM(sprmCFRMarkDel) ||
+                !DocHelper::GetPropertyWORD(run, sprmCIbstRMark, &insertedBy) ||
+                !DocHelper::GetPropertyWORD(run, sprmCIbstRMarkDel, &deletedBy) || insertedBy != deletedBy)
                 continue;
             DeleteMainDocumentText((run->m_fcMin - textStart) / w, (run->m_fcMax - run->m_fcMin) / w);
         }
@@ -106,7 +100,7 @@ void DOCDocument::RemoveDeletedInsertedText(uint32_t cp, uint32_t length) {
 }
 
 void DOCDocument::AcceptTrackInsertTextChange(const Tsr_TrackChangeInfo* stamp, uint32_t cp, uint32_t length) {
-    RemoveRevisionProperties(stamp, cp, length, kReviewInsFlag, kReviewInsAuthor, kReviewInsDate);
+    RemoveRevisionProperties(stamp, cp, length, sprmCFRMarkIns, sprmCIbstRMark, sprmCDttmRMark);
 }
 
 void DOCDocument::RejectTrackInsertTextChange(const Tsr_TrackChangeInfo* stamp, uint32_t cp, uint32_t length) {
@@ -118,7 +112,7 @@ void DOCDocument::AcceptTrackDeleteContentChange(const Tsr_TrackChangeInfo* stam
 }
 
 void DOCDocument::RejectTrackDeleteContentChange(const Tsr_TrackChangeInfo* stamp, uint32_t cp, uint32_t length) {
-    RemoveRevisionProperties(stamp, cp, length, kReviewDelFlag, kReviewDelAuthor, kReviewDelDate);
+    RemoveRevisionProperties(stamp, cp, length, sprmCFRMarkDel, sprmCIbstRMarkDel, sprmCDttmRMarkDel);
 }
 
 void DOCDocument::RemoveRevisionProperties(const Tsr_TrackChangeInfo* /*stamp*/, uint32_t cp, uint32_t length,

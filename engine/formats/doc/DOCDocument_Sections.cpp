@@ -8,6 +8,7 @@
 #include "engine/formats/doc/DOCDocument_EditPages.h"
 #include "engine/formats/doc/DocHelper_Properties.h"
 #include "engine/formats/doc/DocOfficeArt.h"
+#include "engine/formats/doc/PropertyRuns.h"
 #include "engine/formats/doc/SPRM.h"
 #include "engine/foundation/ObjectRef.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
@@ -21,9 +22,6 @@
 namespace tsr {
 
 namespace {
-
-constexpr uint16_t kSectionSprmSCcolumns = 0x500B;
-constexpr uint16_t kSectionSprmSBkc = 0x3009;
 constexpr char16_t kSectionMark = 0x0C;
 constexpr char16_t kNoteReferenceMark = 0x02;
 constexpr char16_t kSectionParagraphMark = 0x0D;
@@ -97,7 +95,7 @@ void DOCDocument::SetSectionColumns(uint32_t startCp, uint32_t endCp, int32_t co
         auto* section = static_cast<SEPX*>(entry.get());
         if (section->m_cpMax_ <= startCp) continue;
         if (section->m_cpMin_ > endCp || (section->m_cpMin_ == endCp && startCp < endCp)) break;
-        DocHelper::DoSetPropertyWORD(section->m_pPRLs.get(), kSectionSprmSCcolumns, operand);
+        DocHelper::DoSetPropertyWORD(section->m_pPRLs.get(), sprmSCcolumns, operand);
     }
 }
 
@@ -117,13 +115,13 @@ void DOCDocument::AddSectionBreak(uint32_t cp, uint8_t sbkc) {
         bool breakCopied = false;
         for (const Ref<Object>& each : found->m_pPRLs->objects()) {
             Ref<SPRM> copied = static_cast<SPRM*>(each.get())->copy();
-            if (copied->m_usOpCode == kSectionSprmSBkc) {
-                copied = SPRM::initWithByte(kSectionSprmSBkc, sbkc);
+            if (copied->m_usOpCode == sprmSBkc) {
+                copied = SPRM::initWithByte(sprmSBkc, sbkc);
                 breakCopied = true;
             }
             added->m_pPRLs->addObject(copied);
         }
-        if (!breakCopied) added->m_pPRLs->addObject(SPRM::initWithByte(kSectionSprmSBkc, sbkc));
+        if (!breakCopied) added->m_pPRLs->addObject(SPRM::initWithByte(sprmSBkc, sbkc));
         m_pSections->insertObject(added, i + 1);
         m_pSectionTable->AddElementEx(cp + 1, make<SED>(), GetMainDocumentSize(), false, 0);
         return;

@@ -21,26 +21,18 @@
 namespace tsr::DocHelper1 {
 
 namespace {
-
-constexpr uint16_t sprmCFRMarkDel = 0x0800;
-constexpr uint16_t sprmCFRMarkIns = 0x0801;
 constexpr uint16_t sprmCFBold = 0x0835;
 constexpr uint16_t sprmCFItalic = 0x0836;
 constexpr uint16_t sprmCFStrike = 0x0837;
 constexpr uint16_t sprmCHighlight = 0x2A0C;
 constexpr uint16_t sprmCKul = 0x2A3E;
 constexpr uint16_t sprmCIco = 0x2A42;
-constexpr uint16_t sprmCIbstRMark = 0x4804;
-constexpr uint16_t sprmCIbstRMarkDel = 0x4863;
 constexpr uint16_t sprmCShd80 = 0x4866;
-constexpr uint16_t sprmCIstd = 0x4A30;
 constexpr uint16_t sprmCHps = 0x4A43;
 constexpr uint16_t sprmCRgFtc0 = 0x4A4F;
 constexpr uint16_t sprmCRgFtc1 = 0x4A50;
 constexpr uint16_t sprmCRgFtc2 = 0x4A51;
 constexpr uint16_t sprmCFtcBi = 0x4A5E;
-constexpr uint16_t sprmCDttmRMark = 0x6805;
-constexpr uint16_t sprmCDttmRMarkDel = 0x6864;
 constexpr uint16_t sprmCCv = 0x6870;
 constexpr uint16_t sprmCShd = 0xCA71;
 

@@ -6,6 +6,7 @@
 #include "engine/formats/doc/DocParseState.h"
 #include "engine/formats/doc/ListTables.h"
 #include "engine/formats/doc/PAP.h"
+#include "engine/formats/doc/PropertyRuns.h"
 #include "engine/formats/doc/SPRM.h"
 #include "engine/formats/doc/TabOperands.h"
 #include "engine/richtext/model/BorderInfo.h"
@@ -20,8 +21,6 @@
 namespace tsr::DocHelper1 {
 
 namespace {
-
-constexpr uint16_t kParagraphStyleIstdOpCode = 0x4A30;
 constexpr uint16_t kNoListOverride = 0xF801;
 constexpr uint16_t kMostListOverride = 0x7FE;
 constexpr uint8_t kBulletNumberFormat = 23;
@@ -190,7 +189,7 @@ void SetupParagraphStyleFromPAPXSPRMs(DOCDocument* document, Document1* model, P
     SetupParagraphStyle(style, document, pap.get(), own.get());
     for (uint32_t i = 0; sprms && i < sprms->count(); ++i) {
         const auto* sprm = cast<SPRM>(sprms->objectAtIndex(i));
-        if (sprm && sprm->m_usOpCode == kParagraphStyleIstdOpCode)
+        if (sprm && sprm->m_usOpCode == sprmCIstd)
             SetupParagraphStyleNamedStyle(document, model, style, sprm->m_wParam);
     }
 }

@@ -4,6 +4,7 @@
 #include "engine/formats/doc/DocHelper_Properties.h"
 #include "engine/formats/doc/DocOperands.h"
 #include "engine/formats/doc/PAP.h"
+#include "engine/formats/doc/PropertyRuns.h"
 #include "engine/formats/doc/SPRM.h"
 #include "engine/formats/doc/Sections.h"
 #include "engine/foundation/OfficeDocumentHelper_Shapes.h"
@@ -15,14 +16,11 @@
 namespace tsr::DocHelper1 {
 
 namespace {
-
-constexpr uint16_t sprmSBkc = 0x3009;
 constexpr uint16_t sprmSFTitlePage = 0x300A;
 constexpr uint16_t sprmSFPgnRestart = 0x3011;
 constexpr uint16_t sprmSFEndnote = 0x3012;
 constexpr uint16_t sprmSBOrientation = 0x301D;
 constexpr uint16_t sprmSFBiDi = 0x3228;
-constexpr uint16_t sprmSCcolumns = 0x500B;
 constexpr uint16_t sprmSPgnStart97 = 0x501C;
 constexpr uint16_t sprmSPgnStart = 0x7044;
 constexpr uint16_t sprmSDxaColumns = 0x900C;

@@ -23,8 +23,6 @@ namespace {
 constexpr uint16_t kConvPicLocation = 0x6A03;
 constexpr uint16_t kConvFData = 0x0806;
 constexpr uint16_t kConvFOle2 = 0x080A;
-constexpr uint16_t kConvRMarkDel = 0x0800;
-constexpr uint16_t kConvIbstRMarkDel = 0x4863;
 
 // The run index holding fc, or false.
 bool convFindRun(const Array* runs, uint32_t fc, uint32_t* index) {
@@ -115,8 +113,8 @@ bool GetSpecialCharacterPictureInfo(const CHPX* run, uint32_t* pictureLocation, 
             case kConvFOle2:
                 if (fOle2) *fOle2 = sprm->m_cbParam != 0;
                 break;
-            case kConvRMarkDel:
-            case kConvIbstRMarkDel:
+            case sprmCFRMarkDel:
+            case sprmCIbstRMarkDel:
                 if (deleted) *deleted = true;
                 break;
             case sprmCFSpec:

@@ -15,6 +15,17 @@ class Data;
 class String;
 
 constexpr uint16_t sprmCFSpec = 0x0855;
+// Revision marks and the character style of a run.
+constexpr uint16_t sprmCFRMarkDel = 0x0800;
+constexpr uint16_t sprmCFRMarkIns = 0x0801;
+constexpr uint16_t sprmCIbstRMark = 0x4804;
+constexpr uint16_t sprmCIbstRMarkDel = 0x4863;
+constexpr uint16_t sprmCDttmRMark = 0x6805;
+constexpr uint16_t sprmCDttmRMarkDel = 0x6864;
+constexpr uint16_t sprmCIstd = 0x4A30;
+// Section break kind and column count.
+constexpr uint16_t sprmSBkc = 0x3009;
+constexpr uint16_t sprmSCcolumns = 0x500B;
 constexpr uint16_t sprmPHugePapx = 0x6646;
 constexpr uint16_t sprmPTableProps = 0x646B;
 
