@@ -1,7 +1,10 @@
 // DOCReaderWriter's entry points: a DOC file read into its kept DOCDocument, then walked into a
 // rich-text document that keeps it for its later edits and saves; saving writes the kept file.
 #include <exception>
+#include <utility>
 
+#include "engine/containers/CompoundFile.h"
+#include "engine/containers/CompoundFileHelper.h"
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/DOCReaderWriter.h"
 #include "engine/formats/doc/DocHelper1.h"
@@ -65,7 +68,14 @@ Ref<Document1> DocumentFromDOCFile(const String* path, ErrorOb* error, DocumentU
 Ref<Document1> DocumentFromDOCData(const Data* data, ErrorOb* error, DocumentUIInfo* info) {
     try {
         Ref<DocumentInfo_> drawing = make<DocumentInfo_>();
-        return docEntryConvert(DocHelper::ReadDOCDocumentFromDOCData(data, error, drawing.get(), info), drawing.get());
+        // Read through the whole compound file, as from a path, so that the document keeps it: a
+        // save then writes its summary information, object pools and other streams back, where
+        // reading the three streams alone would drop them.
+        Ref<CompoundFile> file = data ? CompoundFileHelper::ReadCompoundFileFromData(data, error) : nullptr;
+        Ref<DOCDocument> document =
+            file ? DocHelper::ReadDOCDocumentFromCompoundFile(file.get(), error, drawing.get(), info)
+                 : DocHelper::ReadDOCDocumentFromDOCData(data, error, drawing.get(), info);
+        return docEntryConvert(std::move(document), drawing.get());
     } catch (const std::exception&) {
         return nullptr;
     }

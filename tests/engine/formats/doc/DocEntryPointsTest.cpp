@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/containers/CompoundFile.h"
+#include "engine/containers/CompoundFileHelper.h"
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/DOCReaderWriter.h"
 #include "engine/foundation/ErrorOb.h"
@@ -156,6 +158,49 @@ TEST(DocEntryPointsTest, SavingWritesTheKeptFileAndMarksClean) {
     tsr::ErrorOb error;
     EXPECT_FALSE(tsr::DOCReaderWriter::DocumentToDOCData(fresh.get(), &error, nullptr));
     EXPECT_TRUE(fresh->IsDirty());
+}
+
+// The bytes of one stream of a compound file held in memory; empty when it has none.
+std::vector<uint8_t> entryStream(const tsr::Data* bytes, const char16_t* path) {
+    tsr::ErrorOb error;
+    Ref<tsr::CompoundFile> file = tsr::CompoundFileHelper::ReadCompoundFileFromData(bytes, &error);
+    auto* stream =
+        file ? dynamic_cast<tsr::CompoundFileStream*>(file->FindCompoundFileObject(tsr::String::literal(path).get()))
+             : nullptr;
+    if (!stream) return {};
+    return std::vector<uint8_t>(stream->m_pData, stream->m_pData + stream->m_ulDataLength);
+}
+
+// A document opened from bytes and saved again keeps the streams it does not read (document
+// properties, the object pool), as one opened from a path does, protected or not.
+TEST(DocEntryPointsTest, OpenedFromBytesSavesTheOtherStreamsBack) {
+    struct Case {
+        const char* name;
+        const char16_t* password;
+    };
+    const Case cases[] = {{"lo_properties.doc", nullptr}, {"lo_rc4_paragraphs.doc", u"Secret 7"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> bytes =
+            tsr::testing::ReadFileBytes(tsr::testing::FixturePath(std::string("doc/") + c.name));
+        Ref<tsr::Data> data = tsr::Data::create(bytes.data(), bytes.size());
+        const std::vector<uint8_t> summary = entryStream(data.get(), u"\\\x05SummaryInformation");
+        ASSERT_FALSE(summary.empty());
+        Ref<tsr::DocumentUIInfo> info = make<tsr::DocumentUIInfo>();
+        if (c.password) info->m_psPassword = tsr::String::literal(c.password);
+        tsr::ErrorOb error;
+        Ref<tsr::Document1> model = tsr::DOCReaderWriter::DocumentFromDOCData(data.get(), &error, info.get());
+        ASSERT_TRUE(model);
+        Ref<tsr::MutableData> saved = tsr::DOCReaderWriter::DocumentToDOCData(model.get(), &error, info.get());
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(entryStream(saved.get(), u"\\\x05SummaryInformation"), summary);
+        Ref<tsr::Document1> again = tsr::DOCReaderWriter::DocumentFromDOCData(saved.get(), &error, info.get());
+        ASSERT_TRUE(again);
+        std::vector<std::string> before, after;
+        entryParagraphs(model->GetDocumentContent(), &before);
+        entryParagraphs(again->GetDocumentContent(), &after);
+        EXPECT_EQ(after, before);
+    }
 }
 
 // What is not a DOC file reads as none, without throwing.
