@@ -117,12 +117,7 @@ void OpenXMLBase::Parse(Object* context) {
     // from the element being parsed (the hooks read and keep, they never edit the tree), so each
     // item outlives its hook. Walking by index stays safe should a hook add items.
     for (uint32_t i = 0; i < m_pXMLTag->GetAttributeCount(); ++i) ParseAttribute(m_pXMLTag->m_pAttributes[i], context);
-    // A child's hook walks its whole subtree, by then long out of the cache in a large part: the
-    // next child is asked for while this one is read, so that its first reads do not wait alone.
-    for (uint32_t i = 0; i < m_pXMLTag->GetSubTagCount(); ++i) {
-        if (i + 1 < m_pXMLTag->GetSubTagCount()) __builtin_prefetch(m_pXMLTag->m_pSubTags[i + 1]);
-        ParseSubTag(m_pXMLTag->m_pSubTags[i], context);
-    }
+    OpenXMLForEachSubTag(m_pXMLTag, [&](XMLTag* child) { ParseSubTag(child, context); });
 }
 
 void OpenXMLBase::ParseCText(Object*) { m_psCText_ = OpenXMLTagText(m_pXMLTag); }
