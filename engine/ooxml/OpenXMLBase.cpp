@@ -55,7 +55,11 @@ OpenXMLBase::~OpenXMLBase() { OpenXMLOwnedRelease()(m_psVal_)(m_psCText_); }
 void* OpenXMLBase::operator new(size_t size) {
     void* block;
     if (size <= XMLNodePool::kLargestPooled) {
-        block = XMLNodePool::Allocate(size);
+        // Inside a build the element is cut from the region's current chunk inline, as the tree
+        // builder cuts its items; the pool's entry point makes a new chunk when that one is full.
+        XMLNodePool::ParseArena* arena = XMLNodePool::CurrentParseArena();
+        block = arena ? arena->TakeObject(size) : nullptr;
+        if (!block) block = XMLNodePool::Allocate(size);
     } else {
         // Larger than the pool hands out: a block of the C++ allocator with a header that names no
         // region, as the pool's own blocks outside a region have.

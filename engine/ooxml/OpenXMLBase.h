@@ -154,25 +154,13 @@ Ref<String> OpenXMLAttributeText(const XMLAttribute* attribute);
 Ref<String> OpenXMLTagText(const XMLTag* tag);
 
 // Each child of the tag to `visit`, in document order, by index (safe should a visit add items).
-// A child's visit walks its whole subtree, by then long out of the cache in a large part, and a
-// parsed tag's list of children is laid out after its subtree, far from the tag: while one child
-// is visited, the one after next is asked for, and the lists of the next one (whose tag was asked
-// for a step earlier), so that their first reads do not wait alone.
+// A child's visit walks its whole subtree, by then long out of the cache in a large part: the next
+// child is asked for while this one is visited, so that its first reads do not wait alone. (Asking
+// a step further ahead for the lists of the next child too measured no better.)
 template <class Visit>
 inline void OpenXMLForEachSubTag(const XMLTag* tag, Visit&& visit) {
-    if (tag->GetSubTagCount() != 0) {
-        XMLTag* first = tag->m_pSubTags[0];
-        __builtin_prefetch(first->m_pSubTags.begin());
-        __builtin_prefetch(first->m_pAttributes.begin());
-    }
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
-        const uint32_t count = tag->GetSubTagCount();
-        if (i + 2 < count) __builtin_prefetch(tag->m_pSubTags[i + 2]);
-        if (i + 1 < count) {
-            const XMLTag* next = tag->m_pSubTags[i + 1];
-            __builtin_prefetch(next->m_pSubTags.begin());
-            __builtin_prefetch(next->m_pAttributes.begin());
-        }
+        if (i + 1 < tag->GetSubTagCount()) __builtin_prefetch(tag->m_pSubTags[i + 1]);
         visit(tag->m_pSubTags[i]);
     }
 }
