@@ -79,7 +79,7 @@ Ref<DML_20_1_8_gsLst> DML_20_1_8_gsLst::ParseGsLst(XMLTag* tag, Object* context)
 bool DML_20_1_8_gsLst::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"a:gs")) {
-        m_pGss.push_back(DML_20_1_8_gs::ParseGs(tag, context));
+        OpenXMLAppendChild(m_pGss, DML_20_1_8_gs::ParseGs(tag, context), m_pXMLTag);
         return true;
     }
     return DML_20_1_Base::ParseSubTag(tag, context);

@@ -22,27 +22,27 @@ DML_20_1_4_FillStyleLstBase::~DML_20_1_4_FillStyleLstBase() {
 bool DML_20_1_4_FillStyleLstBase::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"a:blipFill")) {
-        m_pFillStyles.push_back(DML_20_1_8_blipFill::ParseBlipFill(tag, context));
+        OpenXMLAppendChild(m_pFillStyles, DML_20_1_8_blipFill::ParseBlipFill(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"a:gradFill")) {
-        m_pFillStyles.push_back(DML_20_1_8_gradFill::ParseGradFill(tag, context));
+        OpenXMLAppendChild(m_pFillStyles, DML_20_1_8_gradFill::ParseGradFill(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"a:grpFill")) {
-        m_pFillStyles.push_back(DML_20_1_8_grpFill::ParseGrpFill(tag, context));
+        OpenXMLAppendChild(m_pFillStyles, DML_20_1_8_grpFill::ParseGrpFill(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"a:noFill")) {
-        m_pFillStyles.push_back(DML_20_1_8_noFill::ParseNoFill(tag, context));
+        OpenXMLAppendChild(m_pFillStyles, DML_20_1_8_noFill::ParseNoFill(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"a:pattFill")) {
-        m_pFillStyles.push_back(DML_20_1_8_pattFill::ParsePattFill(tag, context));
+        OpenXMLAppendChild(m_pFillStyles, DML_20_1_8_pattFill::ParsePattFill(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"a:solidFill")) {
-        m_pFillStyles.push_back(DML_20_1_8_solidFill::ParseSolidFill(tag, context));
+        OpenXMLAppendChild(m_pFillStyles, DML_20_1_8_solidFill::ParseSolidFill(tag, context), m_pXMLTag);
         return true;
     }
     return DML_20_1_Base::ParseSubTag(tag, context);
@@ -75,7 +75,7 @@ Ref<DML_20_1_4_1_lnStyleLst> DML_20_1_4_1_lnStyleLst::ParseLnStyleLst(XMLTag* ta
 bool DML_20_1_4_1_lnStyleLst::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"a:ln")) {
-        m_pLns.push_back(DML_20_1_2_2_ln::ParseLn(tag, context));
+        OpenXMLAppendChild(m_pLns, DML_20_1_2_2_ln::ParseLn(tag, context), m_pXMLTag);
         return true;
     }
     return DML_20_1_Base::ParseSubTag(tag, context);
@@ -132,7 +132,7 @@ Ref<DML_20_1_4_1_effectStyleLst> DML_20_1_4_1_effectStyleLst::ParseEffectStyleLs
 bool DML_20_1_4_1_effectStyleLst::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"a:effectStyle")) {
-        m_pEffectStyles.push_back(DML_20_1_4_1_effectStyle::ParseEffectStyle(tag, context));
+        OpenXMLAppendChild(m_pEffectStyles, DML_20_1_4_1_effectStyle::ParseEffectStyle(tag, context), m_pXMLTag);
         return true;
     }
     return DML_20_1_Base::ParseSubTag(tag, context);
@@ -235,7 +235,7 @@ bool DML_20_1_4_1_FontBase::ParseSubTag(XMLTag* tag, Object* context) {
         return true;
     }
     if (tagName.Is(u"a:font")) {
-        m_pFonts.push_back(DML_20_1_4_1_font::ParseFont(tag, context));
+        OpenXMLAppendChild(m_pFonts, DML_20_1_4_1_font::ParseFont(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"a:latin")) {

@@ -501,7 +501,7 @@ bool DML_20_1_4_2_tblStyleLst::ParseAttribute(XMLAttribute* attribute, Object* c
 bool DML_20_1_4_2_tblStyleLst::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"a:tblStyle")) {
-        m_pTblStyles.push_back(DML_20_1_4_2_tblStyle::ParseTblStyle(tag, context));
+        OpenXMLAppendChild(m_pTblStyles, DML_20_1_4_2_tblStyle::ParseTblStyle(tag, context), m_pXMLTag);
         return true;
     }
     return DML_20_1_Base::ParseSubTag(tag, context);

@@ -111,7 +111,7 @@ Ref<DML_21_1_3_tblGrid> DML_21_1_3_tblGrid::ParseTblGrid(XMLTag* tag, Object* co
 bool DML_21_1_3_tblGrid::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"a:gridCol")) {
-        m_pGridCols.push_back(DML_21_1_3_gridCol::ParseGridCol(tag, context));
+        OpenXMLAppendChild(m_pGridCols, DML_21_1_3_gridCol::ParseGridCol(tag, context), m_pXMLTag);
         return true;
     }
     return DML_21_1_Base::ParseSubTag(tag, context);
@@ -329,7 +329,7 @@ bool DML_21_1_3_tr::ParseAttribute(XMLAttribute* attribute, Object* context) {
 bool DML_21_1_3_tr::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"a:tc")) {
-        m_pTcs.push_back(DML_21_1_3_tc::ParseTc(tag, context));
+        OpenXMLAppendChild(m_pTcs, DML_21_1_3_tc::ParseTc(tag, context), m_pXMLTag);
         return true;
     }
     return DML_21_1_Base::ParseSubTag(tag, context);
@@ -478,7 +478,7 @@ bool DML_21_1_3_tbl::ParseSubTag(XMLTag* tag, Object* context) {
         return true;
     }
     if (tagName.Is(u"a:tr")) {
-        m_pTrs.push_back(DML_21_1_3_tr::ParseTr(tag, context));
+        OpenXMLAppendChild(m_pTrs, DML_21_1_3_tr::ParseTr(tag, context), m_pXMLTag);
         return true;
     }
     return DML_21_1_Base::ParseSubTag(tag, context);

@@ -191,7 +191,7 @@ Ref<DML_20_1_6_extraClrSchemeLst> DML_20_1_6_extraClrSchemeLst::ParseExtraClrSch
 bool DML_20_1_6_extraClrSchemeLst::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"a:extraClrScheme")) {
-        m_pExtraClrSchemes.push_back(DML_20_1_6_extraClrScheme::ParseExtraClrScheme(tag, context));
+        OpenXMLAppendChild(m_pExtraClrSchemes, DML_20_1_6_extraClrScheme::ParseExtraClrScheme(tag, context), m_pXMLTag);
         return true;
     }
     return DML_20_1_Base::ParseSubTag(tag, context);

@@ -3,6 +3,9 @@
 // stay a plain chain of name tests. A name is tested as written (prefix included, case-sensitive):
 // no namespace is resolved, so a child under another prefix or in a default namespace matches
 // nothing and is kept as unrecognised.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "engine/containers/XMLItem.h"
@@ -16,31 +19,55 @@ namespace tsr::ElementParse {
 // An item's name fetched once for a hook's whole chain of tests: the names tested are mostly of
 // other lengths, so a parsed name is told apart by its length alone, and its text is looked up only
 // when the length first matches (finding it goes through the parse's region, not worth doing per
-// test).
+// test). A test is the bulk of a hook's work on a large part (a chain of twenty names is common), so
+// it is inline down to a compare of the units: a test of another length costs a compare and a jump.
 class ItemName {
 public:
     explicit ItemName(const XMLItem* item) : m_pItem(item) {
-        if (item && item->NameOverride()) m_bOverride = true;
+        if (!item) m_uiLength = kNoItem;
+        else if (item->NameOverride()) m_uiLength = kOverride;
+        else m_uiLength = item->m_uiNameLength;
+    }
+    // A name written in the hook: its length is known where it is compiled.
+    template <size_t N>
+    [[gnu::always_inline]] bool Is(const char16_t (&name)[N]) const {
+        constexpr uint32_t length = N - 1;
+        if (m_uiLength != length)
+            return m_uiLength == kOverride && m_pItem->MatchName(std::u16string_view(name, length));
+        if constexpr (length == 0) {
+            return true;
+        } else {
+            if (!m_pText) m_pText = NameText();
+            return m_pText && std::memcmp(m_pText, name, length * sizeof(char16_t)) == 0;
+        }
     }
     bool Is(std::u16string_view name) const {
-        if (!m_pItem) return false;
-        if (m_bOverride) return m_pItem->MatchName(name);
-        if (m_pItem->m_uiNameLength != name.size()) return false;
-        if (!m_bFetched) {
-            m_view = m_pItem->NameView();
-            m_bFetched = true;
-        }
-        return m_view == name;
+        if (m_uiLength != name.size()) return m_uiLength == kOverride && m_pItem->MatchName(name);
+        if (name.empty()) return true;
+        if (!m_pText) m_pText = NameText();
+        return m_pText && std::memcmp(m_pText, name.data(), name.size() * sizeof(char16_t)) == 0;
     }
 
 private:
+    // No name held as a slice is this long: a part cannot exceed 32 bits of units.
+    static constexpr uint32_t kNoItem = 0xFFFFFFFEu;
+    static constexpr uint32_t kOverride = 0xFFFFFFFFu;
+    // Where the slice's units start; null when the item has no buffer (its name reads as empty).
+    [[gnu::noinline]] const char16_t* NameText() const {
+        const char16_t* buffer = m_pItem->NameBuffer();
+        return buffer ? buffer + m_pItem->m_uiNameOffset : nullptr;
+    }
+
     const XMLItem* m_pItem;
-    mutable std::u16string_view m_view;
-    bool m_bOverride = false;
-    mutable bool m_bFetched = false;
+    uint32_t m_uiLength;
+    mutable const char16_t* m_pText = nullptr;
 };
 
 // A single test, as a hook's chain of ItemName tests would answer it.
+template <size_t N>
+inline bool NameIs(const XMLItem* item, const char16_t (&name)[N]) {
+    return ItemName(item).Is(name);
+}
 inline bool NameIs(const XMLItem* item, std::u16string_view name) { return ItemName(item).Is(name); }
 
 // The attribute's text with its quotes removed and references decoded; empty, never null, for an
@@ -53,7 +80,18 @@ inline int32_t NumberValue(const XMLAttribute* attribute) {
     // Read where the text lies: a chart's every point has an index, and the number needs no
     // string of its own (only text with a character reference is decoded first).
     Ref<String> decoded;
-    return OpenXMLHelper::NumberFromText(OpenXMLHelper::attributeTextInPlace(attribute, &decoded));
+    const std::u16string_view text = OpenXMLHelper::attributeTextInPlace(attribute, &decoded);
+    // Nearly every such value is a few plain digits, read here; anything else (blanks, a sign,
+    // more digits than an int32_t surely holds) goes to the general reader.
+    if (!text.empty() && text.size() <= 9) {
+        int32_t value = 0;
+        for (const char16_t unit : text) {
+            if (unit < u'0' || unit > u'9') return OpenXMLHelper::NumberFromText(text);
+            value = value * 10 + (unit - u'0');
+        }
+        return value;
+    }
+    return OpenXMLHelper::NumberFromText(text);
 }
 inline uint32_t UnsignedValue(const XMLAttribute* attribute) {
     // The signed reading kept bit for bit: "-1" is 4294967295 and writes back as "-1".
@@ -74,7 +112,7 @@ void WalkOwn(Element& element, XMLTag* tag, Object* context) {
             element.ReadOwnAttribute(tag->m_pAttributes[i], context);
     }
     if constexpr (requires { element.ReadOwnSubTag(nullptr, context); }) {
-        for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) element.ReadOwnSubTag(tag->GetSubTag(i), context);
+        OpenXMLForEachSubTag(tag, [&](XMLTag* child) { element.ReadOwnSubTag(child, context); });
     }
 }
 

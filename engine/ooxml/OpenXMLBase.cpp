@@ -55,7 +55,11 @@ OpenXMLBase::~OpenXMLBase() { OpenXMLOwnedRelease()(m_psVal_)(m_psCText_); }
 void* OpenXMLBase::operator new(size_t size) {
     void* block;
     if (size <= XMLNodePool::kLargestPooled) {
-        block = XMLNodePool::Allocate(size);
+        // Inside a build the element is cut from the region's current chunk inline, as the tree
+        // builder cuts its items; the pool's entry point makes a new chunk when that one is full.
+        XMLNodePool::ParseArena* arena = XMLNodePool::CurrentParseArena();
+        block = arena ? arena->TakeObject(size) : nullptr;
+        if (!block) block = XMLNodePool::Allocate(size);
     } else {
         // Larger than the pool hands out: a block of the C++ allocator with a header that names no
         // region, as the pool's own blocks outside a region have.
@@ -117,12 +121,7 @@ void OpenXMLBase::Parse(Object* context) {
     // from the element being parsed (the hooks read and keep, they never edit the tree), so each
     // item outlives its hook. Walking by index stays safe should a hook add items.
     for (uint32_t i = 0; i < m_pXMLTag->GetAttributeCount(); ++i) ParseAttribute(m_pXMLTag->m_pAttributes[i], context);
-    // A child's hook walks its whole subtree, by then long out of the cache in a large part: the
-    // next child is asked for while this one is read, so that its first reads do not wait alone.
-    for (uint32_t i = 0; i < m_pXMLTag->GetSubTagCount(); ++i) {
-        if (i + 1 < m_pXMLTag->GetSubTagCount()) __builtin_prefetch(m_pXMLTag->m_pSubTags[i + 1]);
-        ParseSubTag(m_pXMLTag->m_pSubTags[i], context);
-    }
+    OpenXMLForEachSubTag(m_pXMLTag, [&](XMLTag* child) { ParseSubTag(child, context); });
 }
 
 void OpenXMLBase::ParseCText(Object*) { m_psCText_ = OpenXMLTagText(m_pXMLTag); }

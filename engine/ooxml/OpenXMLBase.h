@@ -153,6 +153,18 @@ Ref<String> OpenXMLAttributeText(const XMLAttribute* attribute);
 // there is none. Null for no tag.
 Ref<String> OpenXMLTagText(const XMLTag* tag);
 
+// Each child of the tag to `visit`, in document order, by index (safe should a visit add items).
+// A child's visit walks its whole subtree, by then long out of the cache in a large part: the next
+// child is asked for while this one is visited, so that its first reads do not wait alone. (Asking
+// a step further ahead for the lists of the next child too measured no better.)
+template <class Visit>
+inline void OpenXMLForEachSubTag(const XMLTag* tag, Visit&& visit) {
+    for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
+        if (i + 1 < tag->GetSubTagCount()) __builtin_prefetch(tag->m_pSubTags[i + 1]);
+        visit(tag->m_pSubTags[i]);
+    }
+}
+
 class OpenXMLBase : public Object {
 public:
     // A part's element tree is many small objects made and freed together: inside a build they
@@ -276,6 +288,15 @@ Ref<Element> ParseOpenXMLElement(XMLTag* tag, Object* context) {
     Ref<Element> element = MakeOpenXMLElement<Element>(tag);
     element->Parse(context);
     return element;
+}
+
+// Appends a child's element to one of an element's lists. The first append sizes the list for every
+// child the parent holds: a chart's point lists run to many thousands, and a list grown step by
+// step is copied over again at each step.
+template <class T, class U>
+inline void OpenXMLAppendChild(std::vector<Ref<T>>& list, Ref<U> element, const XMLTag* parent) {
+    if (list.empty() && parent) list.reserve(parent->GetSubTagCount());
+    list.push_back(std::move(element));
 }
 
 // An element's destructor gives up what it holds through this: an object only the element holds

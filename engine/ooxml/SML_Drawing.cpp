@@ -775,7 +775,7 @@ Ref<SML_txBody> SML_txBody::ParseSML_txBody(XMLTag* tag, Object* context) {
             continue;
         }
         if (childName.Is(u"a:p")) {
-            element->m_pPs.push_back(DML_21_1_2_2_p::ParseP(child, context));
+            OpenXMLAppendChild(element->m_pPs, DML_21_1_2_2_p::ParseP(child, context), tag);
             continue;
         }
     }
@@ -1172,15 +1172,15 @@ Ref<SML_wsDr> SML_wsDr::ParseSML_wsDr(XMLTag* tag, Object* context) {
         XMLTag* child = tag->GetSubTag(i);
         const ElementParse::ItemName childName(child);
         if (childName.Is(u"xdr:absoluteAnchor")) {
-            element->m_pAnchors.push_back(SML_absoluteAnchor::ParseSML_absoluteAnchor(child, context));
+            OpenXMLAppendChild(element->m_pAnchors, SML_absoluteAnchor::ParseSML_absoluteAnchor(child, context), tag);
             continue;
         }
         if (childName.Is(u"xdr:oneCellAnchor")) {
-            element->m_pAnchors.push_back(SML_oneCellAnchor::ParseSML_oneCellAnchor(child, context));
+            OpenXMLAppendChild(element->m_pAnchors, SML_oneCellAnchor::ParseSML_oneCellAnchor(child, context), tag);
             continue;
         }
         if (childName.Is(u"xdr:twoCellAnchor")) {
-            element->m_pAnchors.push_back(SML_twoCellAnchor::ParseSML_twoCellAnchor(child, context));
+            OpenXMLAppendChild(element->m_pAnchors, SML_twoCellAnchor::ParseSML_twoCellAnchor(child, context), tag);
             continue;
         }
     }

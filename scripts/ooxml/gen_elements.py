@@ -654,7 +654,7 @@ def store_child_statement(row, classes):
     made = make_child_expression(row, classes)
     if row.kind in ("child", "tag"):
         return "%s = %s;" % (row.field, made)
-    return "%s.push_back(%s);" % (row.field, made)
+    return "OpenXMLAppendChild(%s, %s, m_pXMLTag);" % (row.field, made)
 
 
 def own_walk_definitions(cls, classes, with_children=True):
@@ -726,7 +726,8 @@ def read_style_factory_body(cls, classes):
             body.append("    const ElementParse::ItemName childName(child);")
         for r in children:
             made = "%s::%s(child, context)" % (r.target, classes[r.target].factory)
-            store = ("element->%s = %s;" if r.kind == "child" else "element->%s.push_back(%s);") % (r.field, made)
+            store = ("element->%s = %s;" % (r.field, made) if r.kind == "child"
+                     else "OpenXMLAppendChild(element->%s, %s, tag);" % (r.field, made))
             body += ["    if (childName.Is(%s)) {" % literal(r.name), "        " + store,
                      "        continue;", "    }"]
         if keep:

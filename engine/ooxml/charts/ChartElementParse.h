@@ -20,7 +20,7 @@ void Walk(Element& element, XMLTag* tag, Object* context) {
         for (uint32_t i = 0; i < tag->GetAttributeCount(); ++i)
             element.ReadOwnAttribute(tag->m_pAttributes[i], context);
     }
-    for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) element.ParseSubTag(tag->GetSubTag(i), context);
+    OpenXMLForEachSubTag(tag, [&](XMLTag* child) { element.ParseSubTag(child, context); });
 }
 
 // The text of the first attribute named exactly "val", quotes removed and references decoded;

@@ -62,11 +62,11 @@ Ref<DML_21_2_area3DChart> DML_21_2_area3DChart::ParseArea3DChart(XMLTag* tag, Ob
 bool DML_21_2_area3DChart::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"c:ser")) {
-        m_pSers.push_back(DML_21_2_ser_Area::ParseSer_Area(tag, context));
+        OpenXMLAppendChild(m_pSers, DML_21_2_ser_Area::ParseSer_Area(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"c:axId")) {
-        m_pAxIds.push_back(DML_21_2_axId::ParseAxId(tag, context));
+        OpenXMLAppendChild(m_pAxIds, DML_21_2_axId::ParseAxId(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"c:dLbls")) {
@@ -105,11 +105,11 @@ Ref<DML_21_2_areaChart> DML_21_2_areaChart::ParseAreaChart(XMLTag* tag, Object* 
 bool DML_21_2_areaChart::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"c:ser")) {
-        m_pSers.push_back(DML_21_2_ser_Area::ParseSer_Area(tag, context));
+        OpenXMLAppendChild(m_pSers, DML_21_2_ser_Area::ParseSer_Area(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"c:axId")) {
-        m_pAxIds.push_back(DML_21_2_axId::ParseAxId(tag, context));
+        OpenXMLAppendChild(m_pAxIds, DML_21_2_axId::ParseAxId(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"c:dLbls")) {
@@ -151,11 +151,11 @@ Ref<DML_21_2_bar3DChart> DML_21_2_bar3DChart::ParseBar3DChart(XMLTag* tag, Objec
 bool DML_21_2_bar3DChart::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"c:ser")) {
-        m_pSers.push_back(DML_21_2_ser_Bar::ParseSer_Bar(tag, context));
+        OpenXMLAppendChild(m_pSers, DML_21_2_ser_Bar::ParseSer_Bar(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"c:axId")) {
-        m_pAxIds.push_back(DML_21_2_axId::ParseAxId(tag, context));
+        OpenXMLAppendChild(m_pAxIds, DML_21_2_axId::ParseAxId(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"c:dLbls")) {
@@ -209,11 +209,11 @@ Ref<DML_21_2_barChart> DML_21_2_barChart::ParseBarChart(XMLTag* tag, Object* con
 bool DML_21_2_barChart::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"c:ser")) {
-        m_pSers.push_back(DML_21_2_ser_Bar::ParseSer_Bar(tag, context));
+        OpenXMLAppendChild(m_pSers, DML_21_2_ser_Bar::ParseSer_Bar(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"c:axId")) {
-        m_pAxIds.push_back(DML_21_2_axId::ParseAxId(tag, context));
+        OpenXMLAppendChild(m_pAxIds, DML_21_2_axId::ParseAxId(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"c:dLbls")) {
@@ -245,7 +245,7 @@ bool DML_21_2_barChart::ParseSubTag(XMLTag* tag, Object* context) {
         return true;
     }
     if (tagName.Is(u"c:serLines")) {
-        m_pSerLines_.push_back(DML_21_2_serLines::ParseSerLines(tag, context));
+        OpenXMLAppendChild(m_pSerLines_, DML_21_2_serLines::ParseSerLines(tag, context), m_pXMLTag);
         return true;
     }
     return DML_21_2_bar_chart_Base::ParseSubTag(tag, context);
@@ -269,11 +269,11 @@ Ref<DML_21_2_bubbleChart> DML_21_2_bubbleChart::ParseBubbleChart(XMLTag* tag, Ob
 bool DML_21_2_bubbleChart::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"c:ser")) {
-        m_pSers.push_back(DML_21_2_ser_Bubble::ParseSer_Bubble(tag, context));
+        OpenXMLAppendChild(m_pSers, DML_21_2_ser_Bubble::ParseSer_Bubble(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"c:axId")) {
-        m_pAxIds.push_back(DML_21_2_axId::ParseAxId(tag, context));
+        OpenXMLAppendChild(m_pAxIds, DML_21_2_axId::ParseAxId(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"c:dLbls")) {
@@ -323,7 +323,7 @@ Ref<DML_21_2_doughnutChart> DML_21_2_doughnutChart::ParseDoughnutChart(XMLTag* t
 bool DML_21_2_doughnutChart::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"c:ser")) {
-        m_pSers.push_back(DML_21_2_ser_Pie::ParseSer_Pie(tag, context));
+        OpenXMLAppendChild(m_pSers, DML_21_2_ser_Pie::ParseSer_Pie(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"c:dLbls")) {
@@ -364,11 +364,11 @@ Ref<DML_21_2_line3DChart> DML_21_2_line3DChart::ParseLine3DChart(XMLTag* tag, Ob
 bool DML_21_2_line3DChart::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"c:ser")) {
-        m_pSers.push_back(DML_21_2_ser_Line::ParseSer_Line(tag, context));
+        OpenXMLAppendChild(m_pSers, DML_21_2_ser_Line::ParseSer_Line(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"c:axId")) {
-        m_pAxIds.push_back(DML_21_2_axId::ParseAxId(tag, context));
+        OpenXMLAppendChild(m_pAxIds, DML_21_2_axId::ParseAxId(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"c:dLbls")) {
@@ -416,11 +416,11 @@ Ref<DML_21_2_lineChart> DML_21_2_lineChart::ParseLineChart(XMLTag* tag, Object* 
 bool DML_21_2_lineChart::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"c:ser")) {
-        m_pSers.push_back(DML_21_2_ser_Line::ParseSer_Line(tag, context));
+        OpenXMLAppendChild(m_pSers, DML_21_2_ser_Line::ParseSer_Line(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"c:axId")) {
-        m_pAxIds.push_back(DML_21_2_axId::ParseAxId(tag, context));
+        OpenXMLAppendChild(m_pAxIds, DML_21_2_axId::ParseAxId(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"c:dLbls")) {
@@ -483,7 +483,7 @@ Ref<DML_21_2_ofPieChart> DML_21_2_ofPieChart::ParseOfPieChart(XMLTag* tag, Objec
 bool DML_21_2_ofPieChart::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"c:ser")) {
-        m_pSers.push_back(DML_21_2_ser_Pie::ParseSer_Pie(tag, context));
+        OpenXMLAppendChild(m_pSers, DML_21_2_ser_Pie::ParseSer_Pie(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"c:dLbls")) {
@@ -515,7 +515,7 @@ bool DML_21_2_ofPieChart::ParseSubTag(XMLTag* tag, Object* context) {
         return true;
     }
     if (tagName.Is(u"c:serLines")) {
-        m_pSerLines_.push_back(DML_21_2_serLines::ParseSerLines(tag, context));
+        OpenXMLAppendChild(m_pSerLines_, DML_21_2_serLines::ParseSerLines(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"c:splitPos")) {
@@ -538,7 +538,7 @@ Ref<DML_21_2_pie3DChart> DML_21_2_pie3DChart::ParsePie3DChart(XMLTag* tag, Objec
 bool DML_21_2_pie3DChart::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"c:ser")) {
-        m_pSers.push_back(DML_21_2_ser_Pie::ParseSer_Pie(tag, context));
+        OpenXMLAppendChild(m_pSers, DML_21_2_ser_Pie::ParseSer_Pie(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"c:dLbls")) {
@@ -571,7 +571,7 @@ Ref<DML_21_2_pieChart> DML_21_2_pieChart::ParsePieChart(XMLTag* tag, Object* con
 bool DML_21_2_pieChart::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"c:ser")) {
-        m_pSers.push_back(DML_21_2_ser_Pie::ParseSer_Pie(tag, context));
+        OpenXMLAppendChild(m_pSers, DML_21_2_ser_Pie::ParseSer_Pie(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"c:dLbls")) {
@@ -608,11 +608,11 @@ Ref<DML_21_2_radarChart> DML_21_2_radarChart::ParseRadarChart(XMLTag* tag, Objec
 bool DML_21_2_radarChart::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"c:ser")) {
-        m_pSers.push_back(DML_21_2_ser_Radar::ParseSer_Radar(tag, context));
+        OpenXMLAppendChild(m_pSers, DML_21_2_ser_Radar::ParseSer_Radar(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"c:axId")) {
-        m_pAxIds.push_back(DML_21_2_axId::ParseAxId(tag, context));
+        OpenXMLAppendChild(m_pAxIds, DML_21_2_axId::ParseAxId(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"c:dLbls")) {
@@ -649,11 +649,11 @@ Ref<DML_21_2_scatterChart> DML_21_2_scatterChart::ParseScatterChart(XMLTag* tag,
 bool DML_21_2_scatterChart::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"c:ser")) {
-        m_pSers.push_back(DML_21_2_ser_Scatter::ParseSer_Scatter(tag, context));
+        OpenXMLAppendChild(m_pSers, DML_21_2_ser_Scatter::ParseSer_Scatter(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"c:axId")) {
-        m_pAxIds.push_back(DML_21_2_axId::ParseAxId(tag, context));
+        OpenXMLAppendChild(m_pAxIds, DML_21_2_axId::ParseAxId(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"c:dLbls")) {
@@ -691,11 +691,11 @@ Ref<DML_21_2_stockChart> DML_21_2_stockChart::ParseStockChart(XMLTag* tag, Objec
 bool DML_21_2_stockChart::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"c:ser")) {
-        m_pSers.push_back(DML_21_2_ser_Line::ParseSer_Line(tag, context));
+        OpenXMLAppendChild(m_pSers, DML_21_2_ser_Line::ParseSer_Line(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"c:axId")) {
-        m_pAxIds.push_back(DML_21_2_axId::ParseAxId(tag, context));
+        OpenXMLAppendChild(m_pAxIds, DML_21_2_axId::ParseAxId(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"c:dLbls")) {
@@ -730,11 +730,11 @@ Ref<DML_21_2_surface3DChart> DML_21_2_surface3DChart::ParseSurface3DChart(XMLTag
 bool DML_21_2_surface3DChart::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"c:ser")) {
-        m_pSers.push_back(DML_21_2_ser_Surface::ParseSer_Surface(tag, context));
+        OpenXMLAppendChild(m_pSers, DML_21_2_ser_Surface::ParseSer_Surface(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"c:axId")) {
-        m_pAxIds.push_back(DML_21_2_axId::ParseAxId(tag, context));
+        OpenXMLAppendChild(m_pAxIds, DML_21_2_axId::ParseAxId(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"c:extLst")) {
@@ -761,11 +761,11 @@ Ref<DML_21_2_surfaceChart> DML_21_2_surfaceChart::ParseSurfaceChart(XMLTag* tag,
 bool DML_21_2_surfaceChart::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"c:ser")) {
-        m_pSers.push_back(DML_21_2_ser_Surface::ParseSer_Surface(tag, context));
+        OpenXMLAppendChild(m_pSers, DML_21_2_ser_Surface::ParseSer_Surface(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"c:axId")) {
-        m_pAxIds.push_back(DML_21_2_axId::ParseAxId(tag, context));
+        OpenXMLAppendChild(m_pAxIds, DML_21_2_axId::ParseAxId(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"c:extLst")) {
@@ -898,19 +898,19 @@ bool DML_21_2_plotArea::ParseSubTag(XMLTag* tag, Object* context) {
         return true;
     }
     if (tagName.Is(u"c:catAx")) {
-        m_pAxes.push_back(DML_21_2_catAx::ParseCatAx(tag, context));
+        OpenXMLAppendChild(m_pAxes, DML_21_2_catAx::ParseCatAx(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"c:dateAx")) {
-        m_pAxes.push_back(DML_21_2_dateAx::ParseDateAx(tag, context));
+        OpenXMLAppendChild(m_pAxes, DML_21_2_dateAx::ParseDateAx(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"c:serAx")) {
-        m_pAxes.push_back(DML_21_2_serAx::ParseSerAx(tag, context));
+        OpenXMLAppendChild(m_pAxes, DML_21_2_serAx::ParseSerAx(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"c:valAx")) {
-        m_pAxes.push_back(DML_21_2_valAx::ParseValAx(tag, context));
+        OpenXMLAppendChild(m_pAxes, DML_21_2_valAx::ParseValAx(tag, context), m_pXMLTag);
         return true;
     }
     return DML_21_2_Base::ParseSubTag(tag, context);
@@ -1222,7 +1222,7 @@ Ref<DML_21_2_bandFmts> DML_21_2_bandFmts::ParseBandFmts(XMLTag* tag, Object* con
 bool DML_21_2_bandFmts::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"c:bandFmt")) {
-        m_pBandFmts.push_back(DML_21_2_bandFmt::ParseBandFmt(tag, context));
+        OpenXMLAppendChild(m_pBandFmts, DML_21_2_bandFmt::ParseBandFmt(tag, context), m_pXMLTag);
         return true;
     }
     return DML_21_2_Base::ParseSubTag(tag, context);

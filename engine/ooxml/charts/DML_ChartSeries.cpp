@@ -47,7 +47,7 @@ bool DML_21_2_ser_Scatter::ParseSubTag(XMLTag* tag, Object* context) {
         return true;
     }
     if (tagName.Is(u"c:dPt")) {
-        m_pDPts.push_back(DML_21_2_dPt::ParseDPt(tag, context));
+        OpenXMLAppendChild(m_pDPts, DML_21_2_dPt::ParseDPt(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"c:errBars")) {
@@ -120,7 +120,7 @@ bool DML_21_2_ser_Area::ParseSubTag(XMLTag* tag, Object* context) {
         return true;
     }
     if (tagName.Is(u"c:dPt")) {
-        m_pDPts.push_back(DML_21_2_dPt::ParseDPt(tag, context));
+        OpenXMLAppendChild(m_pDPts, DML_21_2_dPt::ParseDPt(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"c:errBars")) {
@@ -179,7 +179,7 @@ bool DML_21_2_ser_Radar::ParseSubTag(XMLTag* tag, Object* context) {
         return true;
     }
     if (tagName.Is(u"c:dPt")) {
-        m_pDPts.push_back(DML_21_2_dPt::ParseDPt(tag, context));
+        OpenXMLAppendChild(m_pDPts, DML_21_2_dPt::ParseDPt(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"c:extLst")) {
@@ -238,7 +238,7 @@ bool DML_21_2_ser_Bar::ParseSubTag(XMLTag* tag, Object* context) {
         return true;
     }
     if (tagName.Is(u"c:dPt")) {
-        m_pDPts.push_back(DML_21_2_dPt::ParseDPt(tag, context));
+        OpenXMLAppendChild(m_pDPts, DML_21_2_dPt::ParseDPt(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"c:errBars")) {
@@ -311,7 +311,7 @@ bool DML_21_2_ser_Line::ParseSubTag(XMLTag* tag, Object* context) {
         return true;
     }
     if (tagName.Is(u"c:dPt")) {
-        m_pDPts.push_back(DML_21_2_dPt::ParseDPt(tag, context));
+        OpenXMLAppendChild(m_pDPts, DML_21_2_dPt::ParseDPt(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"c:errBars")) {
@@ -380,7 +380,7 @@ bool DML_21_2_ser_Pie::ParseSubTag(XMLTag* tag, Object* context) {
         return true;
     }
     if (tagName.Is(u"c:dPt")) {
-        m_pDPts.push_back(DML_21_2_dPt::ParseDPt(tag, context));
+        OpenXMLAppendChild(m_pDPts, DML_21_2_dPt::ParseDPt(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"c:explosion")) {
@@ -484,7 +484,7 @@ bool DML_21_2_ser_Bubble::ParseSubTag(XMLTag* tag, Object* context) {
         return true;
     }
     if (tagName.Is(u"c:dPt")) {
-        m_pDPts.push_back(DML_21_2_dPt::ParseDPt(tag, context));
+        OpenXMLAppendChild(m_pDPts, DML_21_2_dPt::ParseDPt(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"c:errBars")) {
@@ -904,7 +904,7 @@ bool DML_21_2_dLbls::ParseSubTag(XMLTag* tag, Object* context) {
         return true;
     }
     if (tagName.Is(u"c:dLbl")) {
-        m_pDLbls.push_back(DML_21_2_dLbl::ParseDLbl(tag, context));
+        OpenXMLAppendChild(m_pDLbls, DML_21_2_dLbl::ParseDLbl(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"c:dLblPos")) {

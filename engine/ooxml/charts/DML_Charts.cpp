@@ -703,7 +703,7 @@ bool DML_21_2_numLit::ParseSubTag(XMLTag* tag, Object* context) {
         return true;
     }
     if (tagName.Is(u"c:pt")) {
-        m_pPts.push_back(DML_21_2_pt_Numeric::ParsePt_Numeric(tag, context));
+        OpenXMLAppendChild(m_pPts, DML_21_2_pt_Numeric::ParsePt_Numeric(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"c:ptCount")) {
@@ -734,7 +734,7 @@ bool DML_21_2_strLit::ParseSubTag(XMLTag* tag, Object* context) {
         return true;
     }
     if (tagName.Is(u"c:pt")) {
-        m_pPts.push_back(DML_21_2_pt_String::ParsePt_String(tag, context));
+        OpenXMLAppendChild(m_pPts, DML_21_2_pt_String::ParsePt_String(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"c:ptCount")) {
@@ -775,7 +775,7 @@ bool DML_21_2_numCache::ParseSubTag(XMLTag* tag, Object* context) {
         return true;
     }
     if (tagName.Is(u"c:pt")) {
-        m_pPts_.push_back(DML_21_2_pt_Numeric::ParsePt_Numeric(tag, context));
+        OpenXMLAppendChild(m_pPts_, DML_21_2_pt_Numeric::ParsePt_Numeric(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"c:ptCount")) {
@@ -798,7 +798,7 @@ bool DML_21_2_strCache::ParseSubTag(XMLTag* tag, Object* context) {
         return true;
     }
     if (tagName.Is(u"c:pt")) {
-        m_pPts_.push_back(DML_21_2_pt_String::ParsePt_String(tag, context));
+        OpenXMLAppendChild(m_pPts_, DML_21_2_pt_String::ParsePt_String(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"c:ptCount")) {

@@ -49,7 +49,7 @@ Ref<DML_21_4_4_2_catLst> DML_21_4_4_2_catLst::Parse4_2_catLst(XMLTag* tag, Objec
 bool DML_21_4_4_2_catLst::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"dgm:cat")) {
-        m_pCats.push_back(DML_21_4_4_1_cat::Parse4_1_cat(tag, context));
+        OpenXMLAppendChild(m_pCats, DML_21_4_4_1_cat::Parse4_1_cat(tag, context), m_pXMLTag);
         return true;
     }
     return DiagramMLBase::ParseSubTag(tag, context);
@@ -79,27 +79,27 @@ bool DML_21_4_ClrLstBase::ParseAttribute(XMLAttribute* attribute, Object* contex
 bool DML_21_4_ClrLstBase::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"a:hslClr")) {
-        m_pClrs_.push_back(DML_20_1_2_3_hslClr::ParseHslClr(tag, context));
+        OpenXMLAppendChild(m_pClrs_, DML_20_1_2_3_hslClr::ParseHslClr(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"a:prstClr")) {
-        m_pClrs_.push_back(MakeOpenXMLElement<OpenXMLBase>(tag));
+        OpenXMLAppendChild(m_pClrs_, MakeOpenXMLElement<OpenXMLBase>(tag), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"a:schemeClr")) {
-        m_pClrs_.push_back(MakeOpenXMLElement<OpenXMLBase>(tag));
+        OpenXMLAppendChild(m_pClrs_, MakeOpenXMLElement<OpenXMLBase>(tag), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"a:scrgbClr")) {
-        m_pClrs_.push_back(MakeOpenXMLElement<OpenXMLBase>(tag));
+        OpenXMLAppendChild(m_pClrs_, MakeOpenXMLElement<OpenXMLBase>(tag), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"a:srgbClr")) {
-        m_pClrs_.push_back(MakeOpenXMLElement<OpenXMLBase>(tag));
+        OpenXMLAppendChild(m_pClrs_, MakeOpenXMLElement<OpenXMLBase>(tag), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"a:sysClr")) {
-        m_pClrs_.push_back(MakeOpenXMLElement<OpenXMLBase>(tag));
+        OpenXMLAppendChild(m_pClrs_, MakeOpenXMLElement<OpenXMLBase>(tag), m_pXMLTag);
         return true;
     }
     return DiagramMLBase::ParseSubTag(tag, context);

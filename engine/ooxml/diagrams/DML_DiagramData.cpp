@@ -29,7 +29,7 @@ Ref<DML_21_4_ptLst> DML_21_4_ptLst::ParsePtLst(XMLTag* tag, Object* context) {
 bool DML_21_4_ptLst::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"dgm:pt")) {
-        m_pPts.push_back(DML_21_4_pt::ParsePt(tag, context));
+        OpenXMLAppendChild(m_pPts, DML_21_4_pt::ParsePt(tag, context), m_pXMLTag);
         return true;
     }
     return DiagramMLBase::ParseSubTag(tag, context);
@@ -452,7 +452,7 @@ Ref<DML_21_4_cxnLst> DML_21_4_cxnLst::ParseCxnLst(XMLTag* tag, Object* context) 
 void DML_21_4_cxnLst::ReadOwnSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"dgm:cxn")) {
-        m_pCxns.push_back(DML_21_4_cxn::ParseCxn(tag, context));
+        OpenXMLAppendChild(m_pCxns, DML_21_4_cxn::ParseCxn(tag, context), m_pXMLTag);
         return;
     }
 }
@@ -747,7 +747,7 @@ void DML_21_4_t::ReadOwnSubTag(XMLTag* tag, Object*) {
         return;
     }
     if (tagName.Is(u"a:p")) {
-        m_pPs.push_back(MakeOpenXMLElement<OpenXMLBase>(tag));
+        OpenXMLAppendChild(m_pPs, MakeOpenXMLElement<OpenXMLBase>(tag), m_pXMLTag);
         return;
     }
 }

@@ -100,7 +100,7 @@ Ref<DML_21_4_catLst> DML_21_4_catLst::ParseCatLst(XMLTag* tag, Object* context) 
 bool DML_21_4_catLst::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"dgm:cat")) {
-        m_pCats.push_back(DML_21_4_cat::ParseCat(tag, context));
+        OpenXMLAppendChild(m_pCats, DML_21_4_cat::ParseCat(tag, context), m_pXMLTag);
         return true;
     }
     return DiagramMLBase::ParseSubTag(tag, context);
@@ -260,7 +260,7 @@ bool DML_21_4_alg::ParseSubTag(XMLTag* tag, Object* context) {
         return true;
     }
     if (tagName.Is(u"dgm:param")) {
-        m_pParams.push_back(DML_21_4_param::ParseParam(tag, context));
+        OpenXMLAppendChild(m_pParams, DML_21_4_param::ParseParam(tag, context), m_pXMLTag);
         return true;
     }
     return DiagramMLBase::ParseSubTag(tag, context);
@@ -302,7 +302,7 @@ Ref<DML_21_4_adjLst> DML_21_4_adjLst::ParseAdjLst(XMLTag* tag, Object* context) 
 bool DML_21_4_adjLst::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"dgm:adj")) {
-        m_pAdjs.push_back(DML_21_4_adj::ParseAdj(tag, context));
+        OpenXMLAppendChild(m_pAdjs, DML_21_4_adj::ParseAdj(tag, context), m_pXMLTag);
         return true;
     }
     return DiagramMLBase::ParseSubTag(tag, context);
@@ -529,7 +529,7 @@ Ref<DML_21_4_constrLst> DML_21_4_constrLst::ParseConstrLst(XMLTag* tag, Object* 
 bool DML_21_4_constrLst::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"dgm:constr")) {
-        m_pConstrs.push_back(DML_21_4_constr::ParseConstr(tag, context));
+        OpenXMLAppendChild(m_pConstrs, DML_21_4_constr::ParseConstr(tag, context), m_pXMLTag);
         return true;
     }
     return DiagramMLBase::ParseSubTag(tag, context);
@@ -611,7 +611,7 @@ Ref<DML_21_4_ruleLst> DML_21_4_ruleLst::ParseRuleLst(XMLTag* tag, Object* contex
 bool DML_21_4_ruleLst::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"dgm:rule")) {
-        m_pRules.push_back(DML_21_4_rule::ParseRule(tag, context));
+        OpenXMLAppendChild(m_pRules, DML_21_4_rule::ParseRule(tag, context), m_pXMLTag);
         return true;
     }
     return DiagramMLBase::ParseSubTag(tag, context);
@@ -697,39 +697,39 @@ bool DML_21_4_StatementBase::ParseAttribute(XMLAttribute* attribute, Object* con
 bool DML_21_4_StatementBase::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"dgm:alg")) {
-        m_pElements.push_back(DML_21_4_alg::ParseAlg(tag, context));
+        OpenXMLAppendChild(m_pElements, DML_21_4_alg::ParseAlg(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"dgm:choose")) {
-        m_pElements.push_back(DML_21_4_choose::ParseChoose(tag, context));
+        OpenXMLAppendChild(m_pElements, DML_21_4_choose::ParseChoose(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"dgm:constrLst")) {
-        m_pElements.push_back(DML_21_4_constrLst::ParseConstrLst(tag, context));
+        OpenXMLAppendChild(m_pElements, DML_21_4_constrLst::ParseConstrLst(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"dgm:extLst")) {
-        m_pElements.push_back(DML_21_4_extLst::ParseExtLst(tag, context));
+        OpenXMLAppendChild(m_pElements, DML_21_4_extLst::ParseExtLst(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"dgm:forEach")) {
-        m_pElements.push_back(DML_21_4_forEach::ParseForEach(tag, context));
+        OpenXMLAppendChild(m_pElements, DML_21_4_forEach::ParseForEach(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"dgm:layoutNode")) {
-        m_pElements.push_back(DML_21_4_layoutNode::ParseLayoutNode(tag, context));
+        OpenXMLAppendChild(m_pElements, DML_21_4_layoutNode::ParseLayoutNode(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"dgm:presOf")) {
-        m_pElements.push_back(DML_21_4_presOf::ParsePresOf(tag, context));
+        OpenXMLAppendChild(m_pElements, DML_21_4_presOf::ParsePresOf(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"dgm:ruleLst")) {
-        m_pElements.push_back(DML_21_4_ruleLst::ParseRuleLst(tag, context));
+        OpenXMLAppendChild(m_pElements, DML_21_4_ruleLst::ParseRuleLst(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"dgm:shape")) {
-        m_pElements.push_back(DML_21_4_shape::ParseShape(tag, context));
+        OpenXMLAppendChild(m_pElements, DML_21_4_shape::ParseShape(tag, context), m_pXMLTag);
         return true;
     }
     return DiagramMLBase::ParseSubTag(tag, context);
@@ -770,7 +770,7 @@ bool DML_21_4_layoutNode::ParseAttribute(XMLAttribute* attribute, Object* contex
 bool DML_21_4_layoutNode::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"dgm:varLst")) {
-        m_pElements.push_back(DML_21_4_varLst::ParseVarLst(tag, context));
+        OpenXMLAppendChild(m_pElements, DML_21_4_varLst::ParseVarLst(tag, context), m_pXMLTag);
         return true;
     }
     return DML_21_4_StatementBase::ParseSubTag(tag, context);
@@ -929,7 +929,7 @@ bool DML_21_4_choose::ParseSubTag(XMLTag* tag, Object* context) {
         return true;
     }
     if (tagName.Is(u"dgm:if")) {
-        m_pIfs.push_back(DML_21_4_if::ParseIf(tag, context));
+        OpenXMLAppendChild(m_pIfs, DML_21_4_if::ParseIf(tag, context), m_pXMLTag);
         return true;
     }
     return DiagramMLBase::ParseSubTag(tag, context);

@@ -46,7 +46,7 @@ Ref<PML_19_2_1_extLst> PML_19_2_1_extLst::ParseExtLst(XMLTag* tag, Object* conte
 bool PML_19_2_1_extLst::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"p:ext")) {
-        m_lst.push_back(PML_19_2_1_ext::ParseExt(tag, context));
+        OpenXMLAppendChild(m_lst, PML_19_2_1_ext::ParseExt(tag, context), m_pXMLTag);
         return true;
     }
     return PML_19_2_Base::ParseSubTag(tag, context);
@@ -201,7 +201,7 @@ Ref<PML_19_2_1_sldMasterIdLst> PML_19_2_1_sldMasterIdLst::ParseSldMasterIdLst(XM
 bool PML_19_2_1_sldMasterIdLst::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"p:sldMasterId")) {
-        m_lst.push_back(PML_19_2_1_sldMasterId::ParseSldMasterId(tag, context));
+        OpenXMLAppendChild(m_lst, PML_19_2_1_sldMasterId::ParseSldMasterId(tag, context), m_pXMLTag);
         return true;
     }
     return PML_19_2_Base::ParseSubTag(tag, context);
@@ -222,7 +222,7 @@ Ref<PML_19_2_1_notesMasterIdLst> PML_19_2_1_notesMasterIdLst::ParseNotesMasterId
 bool PML_19_2_1_notesMasterIdLst::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"p:notesMasterId")) {
-        m_lst.push_back(PML_19_2_1_notesMasterId::ParseNotesMasterId(tag, context));
+        OpenXMLAppendChild(m_lst, PML_19_2_1_notesMasterId::ParseNotesMasterId(tag, context), m_pXMLTag);
         return true;
     }
     return PML_19_2_Base::ParseSubTag(tag, context);
@@ -244,7 +244,7 @@ Ref<PML_19_2_1_handoutMasterIdLst> PML_19_2_1_handoutMasterIdLst::ParseHandoutMa
 bool PML_19_2_1_handoutMasterIdLst::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"p:handoutMasterId")) {
-        m_lst.push_back(PML_19_2_1_handoutMasterId::ParseHandoutMasterId(tag, context));
+        OpenXMLAppendChild(m_lst, PML_19_2_1_handoutMasterId::ParseHandoutMasterId(tag, context), m_pXMLTag);
         return true;
     }
     return PML_19_2_Base::ParseSubTag(tag, context);
@@ -265,7 +265,7 @@ Ref<PML_19_2_1_sldIdLst> PML_19_2_1_sldIdLst::ParseSldIdLst(XMLTag* tag, Object*
 bool PML_19_2_1_sldIdLst::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"p:sldId")) {
-        m_lst.push_back(PML_19_2_1_sldId::ParseSldId(tag, context));
+        OpenXMLAppendChild(m_lst, PML_19_2_1_sldId::ParseSldId(tag, context), m_pXMLTag);
         return true;
     }
     return PML_19_2_Base::ParseSubTag(tag, context);
@@ -453,7 +453,7 @@ Ref<PML_19_2_1_embeddedFontLst> PML_19_2_1_embeddedFontLst::ParseEmbeddedFontLst
 bool PML_19_2_1_embeddedFontLst::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"p:embeddedFont")) {
-        m_lst.push_back(PML_19_2_1_embeddedFont::ParseEmbeddedFont(tag, context));
+        OpenXMLAppendChild(m_lst, PML_19_2_1_embeddedFont::ParseEmbeddedFont(tag, context), m_pXMLTag);
         return true;
     }
     return PML_19_2_Base::ParseSubTag(tag, context);
@@ -480,7 +480,7 @@ Ref<PML_19_2_1_sldLst> PML_19_2_1_sldLst::ParseSldLst(XMLTag* tag, Object* conte
 bool PML_19_2_1_sldLst::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"p:sld")) {
-        m_lst.push_back(PML_19_2_1_sld::ParseSld(tag, context));
+        OpenXMLAppendChild(m_lst, PML_19_2_1_sld::ParseSld(tag, context), m_pXMLTag);
         return true;
     }
     return PML_19_2_Base::ParseSubTag(tag, context);
@@ -542,7 +542,7 @@ Ref<PML_19_2_1_custShowLst> PML_19_2_1_custShowLst::ParseCustShowLst(XMLTag* tag
 bool PML_19_2_1_custShowLst::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"p:custShow")) {
-        m_lst.push_back(PML_19_2_1_6_custShow::ParseCustShow(tag, context));
+        OpenXMLAppendChild(m_lst, PML_19_2_1_6_custShow::ParseCustShow(tag, context), m_pXMLTag);
         return true;
     }
     return PML_19_2_Base::ParseSubTag(tag, context);
@@ -1184,7 +1184,7 @@ Ref<PML_19_2_2_guideLst> PML_19_2_2_guideLst::ParseGuideLst(XMLTag* tag, Object*
 bool PML_19_2_2_guideLst::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"p:guide")) {
-        m_lst.push_back(PML_19_2_2_guide::ParseGuide(tag, context));
+        OpenXMLAppendChild(m_lst, PML_19_2_2_guide::ParseGuide(tag, context), m_pXMLTag);
         return true;
     }
     return PML_19_2_Base::ParseSubTag(tag, context);
@@ -1231,7 +1231,7 @@ Ref<PML_19_2_2_sldLst> PML_19_2_2_sldLst::ParseSldLst(XMLTag* tag, Object* conte
 bool PML_19_2_2_sldLst::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"p:sld")) {
-        m_lst.push_back(PML_19_2_2_sld::ParseSld(tag, context));
+        OpenXMLAppendChild(m_lst, PML_19_2_2_sld::ParseSld(tag, context), m_pXMLTag);
         return true;
     }
     return PML_19_2_Base::ParseSubTag(tag, context);

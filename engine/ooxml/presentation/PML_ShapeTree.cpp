@@ -632,11 +632,11 @@ Ref<PML_19_3_1_grpSp> PML_19_3_1_grpSp::ParseGrpSp(XMLTag* tag, Object* context)
 bool PML_19_3_1_grpSp::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"p:contentPart")) {
-        m_pElements.push_back(PML_19_3_1_contentPart::ParseContentPart(tag, context));
+        OpenXMLAppendChild(m_pElements, PML_19_3_1_contentPart::ParseContentPart(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"p:cxnSp")) {
-        m_pElements.push_back(PML_19_3_1_cxnSp::ParseCxnSp(tag, context));
+        OpenXMLAppendChild(m_pElements, PML_19_3_1_cxnSp::ParseCxnSp(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"p:extLst")) {
@@ -644,11 +644,11 @@ bool PML_19_3_1_grpSp::ParseSubTag(XMLTag* tag, Object* context) {
         return true;
     }
     if (tagName.Is(u"p:graphicFrame")) {
-        m_pElements.push_back(PML_19_3_1_graphicFrame::ParseGraphicFrame(tag, context));
+        OpenXMLAppendChild(m_pElements, PML_19_3_1_graphicFrame::ParseGraphicFrame(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"p:grpSp")) {
-        m_pElements.push_back(PML_19_3_1_grpSp::ParseGrpSp(tag, context));
+        OpenXMLAppendChild(m_pElements, PML_19_3_1_grpSp::ParseGrpSp(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"p:grpSpPr")) {
@@ -660,11 +660,11 @@ bool PML_19_3_1_grpSp::ParseSubTag(XMLTag* tag, Object* context) {
         return true;
     }
     if (tagName.Is(u"p:pic")) {
-        m_pElements.push_back(PML_19_3_1_pic::ParsePic(tag, context));
+        OpenXMLAppendChild(m_pElements, PML_19_3_1_pic::ParsePic(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"p:sp")) {
-        m_pElements.push_back(PML_19_3_1_sp::ParseSp(tag, context));
+        OpenXMLAppendChild(m_pElements, PML_19_3_1_sp::ParseSp(tag, context), m_pXMLTag);
         return true;
     }
     return PML_19_3_Base::ParseSubTag(tag, context);
@@ -688,11 +688,11 @@ Ref<PML_19_3_1_spTree> PML_19_3_1_spTree::ParseSpTree(XMLTag* tag, Object* conte
 bool PML_19_3_1_spTree::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"p:contentPart")) {
-        m_pElements.push_back(PML_19_3_1_contentPart::ParseContentPart(tag, context));
+        OpenXMLAppendChild(m_pElements, PML_19_3_1_contentPart::ParseContentPart(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"p:cxnSp")) {
-        m_pElements.push_back(PML_19_3_1_cxnSp::ParseCxnSp(tag, context));
+        OpenXMLAppendChild(m_pElements, PML_19_3_1_cxnSp::ParseCxnSp(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"p:extLst")) {
@@ -700,11 +700,11 @@ bool PML_19_3_1_spTree::ParseSubTag(XMLTag* tag, Object* context) {
         return true;
     }
     if (tagName.Is(u"p:graphicFrame")) {
-        m_pElements.push_back(PML_19_3_1_graphicFrame::ParseGraphicFrame(tag, context));
+        OpenXMLAppendChild(m_pElements, PML_19_3_1_graphicFrame::ParseGraphicFrame(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"p:grpSp")) {
-        m_pElements.push_back(PML_19_3_1_grpSp::ParseGrpSp(tag, context));
+        OpenXMLAppendChild(m_pElements, PML_19_3_1_grpSp::ParseGrpSp(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"p:grpSpPr")) {
@@ -716,11 +716,11 @@ bool PML_19_3_1_spTree::ParseSubTag(XMLTag* tag, Object* context) {
         return true;
     }
     if (tagName.Is(u"p:pic")) {
-        m_pElements.push_back(PML_19_3_1_pic::ParsePic(tag, context));
+        OpenXMLAppendChild(m_pElements, PML_19_3_1_pic::ParsePic(tag, context), m_pXMLTag);
         return true;
     }
     if (tagName.Is(u"p:sp")) {
-        m_pElements.push_back(PML_19_3_1_sp::ParseSp(tag, context));
+        OpenXMLAppendChild(m_pElements, PML_19_3_1_sp::ParseSp(tag, context), m_pXMLTag);
         return true;
     }
     return PML_19_3_Base::ParseSubTag(tag, context);

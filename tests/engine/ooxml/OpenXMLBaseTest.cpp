@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/ooxml/DML_Tables.h"
+#include "engine/ooxml/ElementParse.h"
 #include "engine/ooxml/OpenXMLBase.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/ooxml/charts/DML_Charts.h"
@@ -274,6 +276,86 @@ TEST(OpenXMLBase, ValueForms) {
         EXPECT_EQ(parent->GetSubTag(1), element.m_pXMLTag);
         EXPECT_EQ(Write(element.m_pXMLTag, -1), c.written);
     }
+}
+
+// The hooks' name tests, against names held each way an item holds one: a slice of the parsed text,
+// a name the program set, and a slice of a buffer of the program's. A literal and a view must agree.
+TEST(OpenXMLBase, NameTestsMatchTheWholeNameAsHeld) {
+    Ref<XMLDocument> document = Parse("<c:ptCount><c:pt c:p=\"1\"/><c:ptX/><a:pt/><c:p/></c:ptCount>");
+    ASSERT_TRUE(document);
+    XMLTag* root = document->GetRootTag();
+    ASSERT_EQ(root->GetSubTagCount(), 4u);
+    Ref<XMLTag> renamed = make<XMLTag>(U("c:ptX"), false, false);
+    renamed->SetName(U("c:pt"));
+    const char16_t programBuffer[] = u"xx c:pt yy";
+    Ref<XMLTag> sliced = make<XMLTag>(programBuffer, 3u, 4u, false, false);
+    Ref<XMLTag> emptyName = make<XMLTag>(U(""), false, false);
+    struct Case {
+        const char* name;
+        const XMLItem* item;
+        bool pt;  // Is(u"c:pt")
+        bool ptCount;  // Is(u"c:ptCount")
+    };
+    const Case cases[] = {
+        {"parsed, equal", root->GetSubTag(0), true, false},
+        {"parsed, one unit longer", root->GetSubTag(1), false, false},
+        {"parsed, same length, other prefix", root->GetSubTag(2), false, false},
+        {"parsed, a prefix of the name tested", root->GetSubTag(3), false, false},
+        {"parsed attribute, prefixed", root->GetSubTag(0)->m_pAttributes[0], false, false},
+        {"parsed, longer name tested after a shorter", root, false, true},
+        {"set by the program", renamed.get(), true, false},
+        {"a slice of the program's buffer", sliced.get(), true, false},
+        {"empty name", emptyName.get(), false, false},
+        {"no item", nullptr, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ElementParse::ItemName name(c.item);
+        EXPECT_EQ(name.Is(u"c:pt"), c.pt);
+        EXPECT_EQ(name.Is(u"c:ptCount"), c.ptCount);
+        EXPECT_EQ(name.Is(u"c:pt"), c.pt) << "asked again";
+        EXPECT_EQ(name.Is(std::u16string_view(u"c:pt")), c.pt);
+        EXPECT_EQ(ElementParse::NameIs(c.item, u"c:ptCount"), c.ptCount);
+        EXPECT_FALSE(name.Is(u"c:pu"));
+    }
+    EXPECT_TRUE(ElementParse::ItemName(emptyName.get()).Is(u""));
+    EXPECT_FALSE(ElementParse::ItemName(nullptr).Is(u""));
+}
+
+// An attribute's integer, plain digits and otherwise, read exactly as the general reader reads the
+// same text.
+TEST(OpenXMLBase, AttributeNumbersReadAsTheGeneralReaderReadsThem) {
+    struct Case {
+        const char* value;
+        int32_t number;
+    };
+    const Case cases[] = {
+        {"7", 7},
+        {"007", 7},
+        {"123456789", 123456789},  // the most digits read without the general reader
+        {"2147483647", 2147483647},
+        {"2147483648", 2147483647},  // beyond int32_t: the limit
+        {"-1", -1},
+        {"+5", 5},
+        {" 5", 5},
+        {"5x", 5},
+        {"x5", 0},
+        {"", 0},
+        {"1&#48;", 10},  // a character reference is decoded first
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const std::string xml = std::string("<c:pt idx=\"") + c.value + "\"/>";
+        Ref<XMLDocument> document = Parse(xml.c_str());
+        ASSERT_TRUE(document);
+        const XMLAttribute* attribute = document->GetRootTag()->m_pAttributes[0];
+        EXPECT_EQ(ElementParse::NumberValue(attribute), c.number);
+        EXPECT_EQ(ElementParse::UnsignedValue(attribute), static_cast<uint32_t>(c.number));
+        Ref<String> decoded;
+        EXPECT_EQ(ElementParse::NumberValue(attribute),
+                  OpenXMLHelper::NumberFromText(OpenXMLHelper::attributeTextInPlace(attribute, &decoded)));
+    }
+    EXPECT_EQ(ElementParse::NumberValue(nullptr), 0);
 }
 
 TEST(OpenXMLBase, CharacterText) {
