@@ -10,6 +10,15 @@
 // at most 2.2 times the time. Tables of 50 x 20 cells (10 and 20 of them in a slide) and charts of
 // 10 series x 1,000 points (2 and 4 chart parts, each parsed and read with ChartFromChartSpace):
 // twice the content at most 2.2 times the time.
+// On a busy machine the times of one build swing by half from run to run. The work itself is
+// repeatable under valgrind, with a last-level cache smaller than the parsed tree so that first
+// touches show as misses (prefetches are not modelled there):
+//   valgrind --tool=callgrind --cache-sim=yes --LL=2097152,16,64
+//       build/release/bench/bench_drawingml_read_bench --benchmark_filter='ReadShapes/10000'
+//       --benchmark_min_time=0.01   (one command)
+//   callgrind_annotate --inclusive=yes --show=Ir,DLmr,DLmw --sort=DLmr callgrind.out.PID
+// One iteration there is the parse, AddShapesToContainer, the drawing objects freed and, at the
+// end, the tree freed (under the hook's destructor); the part's text is made once before it.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
