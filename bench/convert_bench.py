@@ -23,8 +23,8 @@ bold and italic runs, a footnote every 25 paragraphs and a table of 4 x 3 cells 
 export line by line (white space normalised; a list label is not expected, the document has no
 lists); then `tessary convert big.doc out.txt` is timed against `soffice --convert-to txt` (also
 with its start-up, the conversion of a one-paragraph document, taken off; goal 5 for both) and
-`antiword -w 0` (no goal), and our peak memory is printed against the file's size (goal at most
-10).
+`antiword -w 0` (no goal), and our peak memory (measured by GNU time where installed) is printed
+against the file's size (goal at most 10), also less our peak on the one-paragraph document.
 Not run by CI.
 """
 import argparse, csv, os, shutil, subprocess, sys, tempfile, time, zipfile
@@ -95,6 +95,18 @@ def run_timed(command, cwd):
     if os.waitstatus_to_exitcode(status) != 0:
         sys.exit('failed: %s\n%s' % (' '.join(command), stderr))
     return elapsed, usage.ru_maxrss
+
+
+def peak_memory(command, cwd):
+    """Peak resident memory (KiB) of one run, measured by GNU time where it is installed: a child
+    of this script starts as a copy of it, and its peak counts the script's pages until the
+    program replaces them, which for a small program is most of the figure."""
+    if not os.path.exists('/usr/bin/time'):
+        return run_timed(command, cwd)[1]
+    with tempfile.NamedTemporaryFile('r', suffix='.peak') as report:
+        subprocess.run(['/usr/bin/time', '-f', '%M', '-o', report.name] + command, cwd=cwd, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return int(report.read().split()[-1])
 
 
 def best_of(runs, command, cwd):
@@ -262,7 +274,8 @@ def bench_document(args, tessary, work, soffice):
                  (first + 1, len(ours_lines), len(lo_lines)))
     print('our text equals LibreOffice\'s, line by line (%d lines)' % len(ours_lines))
 
-    ours, our_memory = best_of(3, [tessary, 'convert', '-q', big, ours_txt], work)
+    ours, _ = best_of(3, [tessary, 'convert', '-q', big, ours_txt], work)
+    our_memory = max(peak_memory([tessary, 'convert', '-q', big, ours_txt], work) for _ in range(3))
     lo, _ = best_of(3, lo_txt, work)
     lo_start, _ = best_of(3, soffice + ['--convert-to', 'txt:Text (encoded):UTF8', '--outdir', empty_dir, empty],
                           work)
@@ -274,6 +287,12 @@ def bench_document(args, tessary, work, soffice):
     print('LibreOffice start-up (a one-paragraph document): %.3f s' % lo_start)
     print('our peak memory: %.1f MB = %.2f x the file size (goal <= 10)' %
           (our_memory / 1024, our_memory * 1024 / size))
+    # What the program takes whatever the document: its peak on the one-paragraph document.
+    our_start_memory = max(
+        peak_memory([tessary, 'convert', '-q', empty, os.path.join(work, 'empty.txt')], work) for _ in range(3))
+    print('our peak on the one-paragraph document: %.1f MB; above it: %.1f MB = %.2f x the file size' %
+          (our_start_memory / 1024, (our_memory - our_start_memory) / 1024,
+           (our_memory - our_start_memory) * 1024 / size))
 
 
 def main():
