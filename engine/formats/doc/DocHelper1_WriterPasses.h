@@ -1,0 +1,141 @@
+#pragma once
+// The walks over the body content that build a new DOC file's main text, its character and
+// paragraph runs (with the table-row marks and their shading) and its field plex. Every pass
+// counts the same characters for the same node, so the CPs and FCs they hand out agree.
+#include <cstdint>
+
+#include "engine/richtext/model/DocumentIterator1.h"
+
+namespace tsr {
+
+class BaseChildObject1;
+class CHPX;
+class DOCDocument;
+class Document1;
+class MutableArray;
+class PAPX;
+class PX;
+class STTB_FontTable;
+class TableRow1;
+class Tsr_Field;
+
+// Characters a leaf takes in the written text: a text run its text, a field its begin mark,
+// instruction, separator, result and end mark (the containers counted as the text pass writes
+// them), any other leaf its DOC length.
+uint32_t DocWriterLeafLength(BaseChildObject1* leaf);
+// The characters written for a field's instruction and result containers; 0 for a missing one.
+uint32_t DocWriterFieldInstructionLength(Tsr_Field* field);
+uint32_t DocWriterFieldResultLength(Tsr_Field* field);
+// The mark character written where the node ends (0x0D or 0x07), or 0 where its end writes none.
+char16_t DocWriterEndMark(DocumentIterator1* iterator, BaseChildObject1* node, int32_t level, int32_t index,
+                          int32_t count);
+
+class TextLengthDocumentIterator1 : public DocumentIterator1 {
+public:
+    static Ref<TextLengthDocumentIterator1> init();
+
+    // A text run adds its characters, any other leaf what DocWriterLeafLength says.
+    void HandleLeaf(BaseChildObject1* node, int32_t level) override;
+    void HandleObjectEnd(BaseChildObject1* node, int32_t level, int32_t index, int32_t count) override;
+
+    // Set by any text-run character that 8-bit text cannot hold as it stands: 256 or above, or
+    // U+0080 to U+009F, which an 8-bit DOC text reads through the code page as other characters.
+    bool m_bUnicode = false;
+    uint32_t m_ulTextLength = 0;
+    bool m_bTextualOutput = false;
+};
+
+class TextCopyDocumentIterator1 : public DocumentIterator1 {
+public:
+    // The buffer is borrowed and holds byteCount bytes; characters past it are counted in the
+    // offset but not stored, so a short buffer is never overrun.
+    static Ref<TextCopyDocumentIterator1> init(bool unicode, uint8_t* buffer, uint32_t byteCount);
+
+    void AddCharacter(char16_t character);
+    void AddString(const String* text);
+
+    void HandleLeaf(BaseChildObject1* node, int32_t level) override;
+    void HandleObjectEnd(BaseChildObject1* node, int32_t level, int32_t index, int32_t count) override;
+
+    bool m_bUnicode = false;
+    uint8_t* m_szTextBuffer = nullptr;
+    uint32_t m_ulOffset = 0;
+    bool m_bTextualOutput = false;
+    uint32_t m_ulBufferLength = 0;
+};
+
+class CHPXDocumentIterator1 : public DocumentIterator1 {
+public:
+    // Everything borrowed; CP 0 at the first FC.
+    static Ref<CHPXDocumentIterator1> init(DOCDocument* document, MutableArray* runs, int32_t fc, bool unicode,
+                                           STTB_FontTable* fontTable);
+
+    // A new run of n characters from the current FC, appended to the array (which keeps it).
+    CHPX* CreateCHPX(uint32_t characterCount);
+
+    void HandleLeaf(BaseChildObject1* node, int32_t level) override;
+    void HandleObjectEnd(BaseChildObject1* node, int32_t level, int32_t index, int32_t count) override;
+
+    DOCDocument* m_pDOCDocument = nullptr;
+    MutableArray* m_pCHPXs = nullptr;
+    int32_t m_fc = 0;
+    bool m_bUnicode = false;
+    STTB_FontTable* m_pFontTable = nullptr;
+    uint32_t m_cp = 0;
+};
+
+class PAPXDocumentIterator1 : public DocumentIterator1 {
+public:
+    static Ref<PAPXDocumentIterator1> init(MutableArray* runs, int32_t fc, bool unicode);
+
+    void HandleObjectStart(BaseChildObject1* node, int32_t level, int32_t index, int32_t count) override;
+    void HandleLeaf(BaseChildObject1* node, int32_t level) override;
+    void HandleObjectEnd(BaseChildObject1* node, int32_t level, int32_t index, int32_t count) override;
+
+    MutableArray* m_pPAPXs = nullptr;
+    int32_t m_fc = 0;
+    bool m_bUnicode = false;
+};
+
+class FieldCountDocumentIterator1 : public DocumentIterator1 {
+public:
+    static Ref<FieldCountDocumentIterator1> init();
+
+    // Fields of the walked content only: fields inside a field's containers are not counted.
+    void HandleLeaf(BaseChildObject1* node, int32_t level) override;
+
+    uint32_t m_uiFieldCount = 0;
+};
+
+class FieldSetupDocumentIterator1 : public DocumentIterator1 {
+public:
+    // The document's main-text field plex must already hold room for the counted fields.
+    static Ref<FieldSetupDocumentIterator1> init(DOCDocument* document);
+
+    void HandleLeaf(BaseChildObject1* node, int32_t level) override;
+    void HandleObjectEnd(BaseChildObject1* node, int32_t level, int32_t index, int32_t count) override;
+
+    DOCDocument* m_pDocument = nullptr;
+    uint32_t m_cp = 0;
+    uint32_t m_uiFieldIndex = 0;
+};
+
+namespace DocHelper1 {
+
+// ---- writer passes: fields and table rows
+// The main-text field plex of a converted document: three CPs and entries a field, and the text
+// length last.
+void SetupFieldInfo(DOCDocument* document, Document1* model);
+// The field code of a model field type (unknown types are 1).
+uint8_t FieldTypeCode(int32_t type);
+// The row's table properties, then its cell shading.
+void SetupRowEndParagraphProperties(PAPX* run, TableRow1* row);
+void SetupTableShadingProperties(PAPX* run, TableRow1* row);
+void DoSetupTableShading80Properties(PAPX* run, TableRow1* row);
+// One cell-shading modifier of opcode for the cells firstCell to endCell - 1.
+void DoSetupTableShadingProperties(PAPX* run, TableRow1* row, uint16_t opCode, uint32_t firstCell, uint32_t endCell);
+// ---- end of writer passes
+
+}  // namespace DocHelper1
+
+}  // namespace tsr
