@@ -32,18 +32,6 @@ constexpr uint16_t kFmtFontOther = 0x4A51;
 constexpr uint32_t kFmtOpaqueBlack = 0x000000FF;
 constexpr uint32_t kFmtNoHighlight = 0xFFFFFF00;
 
-// 0xRRGGBBAA as a COLORREF (red in the lowest byte, the fourth byte 0).
-uint32_t fmtColorRef(uint32_t rgba) {
-    return ((rgba >> 24) & 0xFF) | (((rgba >> 16) & 0xFF) << 8) | (((rgba >> 8) & 0xFF) << 16);
-}
-
-// A double truncated toward zero and clamped into [low, high]; the caller has ruled out NaN.
-uint32_t fmtClampTruncated(double value, uint32_t low, uint32_t high) {
-    if (!(value >= double(low))) return low;
-    if (value >= double(high)) return high;
-    return uint32_t(value);
-}
-
 }  // namespace
 
 void DOCDocument::SetTextBold(uint32_t cp, uint32_t length, bool bold) {
@@ -67,7 +55,7 @@ void DOCDocument::SetTextColor(uint32_t cp, uint32_t length, uint32_t rgba) {
     if (ico != 0) SetCharacterPropertyByte(cp, length, kFmtIco, ico);
     else DeleteCharacterProperty(cp, length, kFmtIco);
     // Readers that know the full colour prefer it; the index is for those that do not.
-    SetCharacterPropertyDWORD(cp, length, kFmtCv, fmtColorRef(rgba));
+    SetCharacterPropertyDWORD(cp, length, kFmtCv, docColorRef(rgba));
 }
 
 void DOCDocument::SetTextHighlightColor(uint32_t cp, uint32_t length, uint32_t rgba) {
@@ -82,8 +70,8 @@ void DOCDocument::SetTextHighlightColor(uint32_t cp, uint32_t length, uint32_t r
     // Highlight knows only sixteen colours: a solid shading carries the exact one.
     SHDOperand operand;
     operand.shd->ipat = 1;
-    operand.shd->cvFore = fmtColorRef(rgba);
-    operand.shd->cvBack = fmtColorRef(rgba);
+    operand.shd->cvFore = docColorRef(rgba);
+    operand.shd->cvBack = docColorRef(rgba);
     std::vector<uint8_t> bytes(SHDOperand::GetOperandLength());
     operand.Write(bytes.data());
     SetCharacterPropertyData(cp, length, kFmtShading, bytes.data(), uint16_t(bytes.size()));
@@ -91,7 +79,7 @@ void DOCDocument::SetTextHighlightColor(uint32_t cp, uint32_t length, uint32_t r
 
 void DOCDocument::SetTextFontSize(uint32_t cp, uint32_t length, double points) {
     if (std::isnan(points)) return;
-    const uint16_t halfPoints = uint16_t(fmtClampTruncated(points * 2, 0, 0xFFFF));
+    const uint16_t halfPoints = uint16_t(docClampTruncated(points * 2, 0, 0xFFFF));
     SetCharacterPropertyWORD(cp, length, kFmtHps, halfPoints);
     SetCharacterPropertyWORD(cp, length, kFmtHpsBi, halfPoints);
 }
@@ -146,11 +134,11 @@ void DOCDocument::SetParagraphLineSpacing(uint32_t cp, uint32_t length, double v
     LSPD spacing;
     if (multiple) {
         // 240ths of a line; a negative dyaLine would read as an exact height.
-        spacing.dyaLine = uint16_t(fmtClampTruncated(value * 240, 0, 0x7FFF));
+        spacing.dyaLine = uint16_t(docClampTruncated(value * 240, 0, 0x7FFF));
         spacing.fMultLinespace = 1;
     } else {
         // An exact height is stored negated: 65536 - twips, kept within the negative half.
-        spacing.dyaLine = uint16_t(fmtClampTruncated(65536 - value, 0x8001, 0xFFFF));
+        spacing.dyaLine = uint16_t(docClampTruncated(65536 - value, 0x8001, 0xFFFF));
         spacing.fMultLinespace = 0;
     }
     SetParagraphPropertyDWORD(cp, length, sprmPDyaLine, spacing.GetValue());

@@ -3,6 +3,7 @@
 // paragraph runs (with the table-row marks and their shading) and its field plex. Every pass
 // counts the same characters for the same node, so the CPs and FCs they hand out agree.
 #include <cstdint>
+#include <vector>
 
 #include "engine/richtext/model/DocumentIterator1.h"
 
@@ -62,6 +63,8 @@ public:
     uint32_t m_ulOffset = 0;
     bool m_bTextualOutput = false;
     uint32_t m_ulBufferLength = 0;
+    // Fields being walked: inside their containers no picture or anchor character is written.
+    uint32_t m_uiFieldNesting = 0;
 };
 
 class CHPXDocumentIterator1 : public DocumentIterator1 {
@@ -82,6 +85,11 @@ public:
     bool m_bUnicode = false;
     STTB_FontTable* m_pFontTable = nullptr;
     uint32_t m_cp = 0;
+    uint32_t m_uiFieldNesting = 0;
+
+private:
+    // One character under sprmCFSpec; a picture's also with its Data-stream position.
+    void addSpecialCharacterRun(uint32_t pictureLocation, bool picture);
 };
 
 class PAPXDocumentIterator1 : public DocumentIterator1 {
@@ -95,13 +103,19 @@ public:
     MutableArray* m_pPAPXs = nullptr;
     int32_t m_fc = 0;
     bool m_bUnicode = false;
+
+private:
+    PAPX* appendRun(uint32_t fcMax);
+    PAPX* m_pLastPAPX = nullptr;  // held by the array
+    // The last run belongs to a paragraph that ended its container: the container's mark is its.
+    bool m_bRunAwaitsMark = false;
 };
 
 class FieldCountDocumentIterator1 : public DocumentIterator1 {
 public:
     static Ref<FieldCountDocumentIterator1> init();
 
-    // Fields of the walked content only: fields inside a field's containers are not counted.
+    // Every field of the text, those nested in a field's containers too.
     void HandleLeaf(BaseChildObject1* node, int32_t level) override;
 
     uint32_t m_uiFieldCount = 0;
@@ -109,7 +123,7 @@ public:
 
 class FieldSetupDocumentIterator1 : public DocumentIterator1 {
 public:
-    // The document's main-text field plex must already hold room for the counted fields.
+    // The document is borrowed; the walk collects the plex entries, SetupFieldInfo stores them.
     static Ref<FieldSetupDocumentIterator1> init(DOCDocument* document);
 
     void HandleLeaf(BaseChildObject1* node, int32_t level) override;
@@ -118,13 +132,22 @@ public:
     DOCDocument* m_pDocument = nullptr;
     uint32_t m_cp = 0;
     uint32_t m_uiFieldIndex = 0;
+
+    // The plex entries in text order: begin, separator and end mark of each field, nested fields
+    // between their outer field's marks.
+    struct Entry {
+        uint32_t cp;
+        uint8_t fldch;
+        uint8_t grffld;
+    };
+    std::vector<Entry> m_entries;
 };
 
 namespace DocHelper1 {
 
 // ---- writer passes: fields and table rows
-// The main-text field plex of a converted document: three CPs and entries a field, and the text
-// length last.
+// The main-text field plex of a converted document: three CPs and entries a field (nested fields
+// included, in text order), and the text length last.
 void SetupFieldInfo(DOCDocument* document, Document1* model);
 // The field code of a model field type (unknown types are 1).
 uint8_t FieldTypeCode(int32_t type);

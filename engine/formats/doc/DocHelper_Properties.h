@@ -39,4 +39,18 @@ uint32_t ColorFromIco(uint8_t ico, uint32_t autoColor);
 uint8_t IcoFromColor(uint32_t color, uint32_t autoColor);
 
 }  // namespace DocHelper
+
+// 0xRRGGBBAA as a COLORREF (red in the lowest byte, the fourth byte 0).
+inline uint32_t docColorRef(uint32_t rgba) {
+    return ((rgba >> 24) & 0xFF) | (((rgba >> 16) & 0xFF) << 8) | (((rgba >> 8) & 0xFF) << 16);
+}
+
+// A double truncated toward zero and held to [low, high]; not a number gives low, so no value out
+// of the operand's range reaches a narrowing conversion.
+inline uint32_t docClampTruncated(double value, uint32_t low, uint32_t high) {
+    if (!(value >= double(low))) return low;
+    if (value >= double(high)) return high;
+    return uint32_t(value);
+}
+
 }  // namespace tsr

@@ -1,0 +1,625 @@
+// The walks that write a rich-text body as a new DOC main text: text, runs, paragraph runs with the
+// table-row marks, and the field plex. Every character the text holds is counted by the same rules
+// in every walk (a field's containers are walked, not taken from the field's cached DOC length), so
+// the CPs and FCs of the runs and the plex always land on the characters the text holds.
+#include "engine/formats/doc/DocHelper1_WriterPasses.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/drawing/objects/ImageAttributes1.h"
+#include "engine/drawing/objects/TessaryImage.h"
+#include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/DOCEncryptionDataCopier.h"
+#include "engine/formats/doc/DocFieldRecords.h"
+#include "engine/formats/doc/DocHelper1.h"
+#include "engine/formats/doc/DocHelper_Conversion.h"
+#include "engine/formats/doc/DocHelper_Properties.h"
+#include "engine/formats/doc/DocOperands.h"
+#include "engine/formats/doc/PAP.h"
+#include "engine/formats/doc/PropertyRuns.h"
+#include "engine/formats/doc/SPRM.h"
+#include "engine/formats/doc/STTB.h"
+#include "engine/foundation/ObjectRef.h"
+#include "engine/foundation/SafeMalloc.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/CharacterStyle.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/DocumentObject1.h"
+#include "engine/richtext/model/FloatingItem.h"
+#include "engine/richtext/model/InlineItem.h"
+#include "engine/richtext/model/LineSpacing.h"
+#include "engine/richtext/model/MarginInfo.h"
+#include "engine/richtext/model/ObjectAnchor.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/ParagraphObject.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
+#include "engine/richtext/model/RichTextTwips.h"
+#include "engine/richtext/model/Section1.h"
+#include "engine/richtext/model/Table1.h"
+#include "engine/richtext/model/TextRunBase.h"
+#include "engine/richtext/model/Tsr_Field.h"
+
+namespace tsr {
+
+namespace {
+
+constexpr char16_t kWriterParagraphMark = 0x0D;
+constexpr char16_t kWriterCellMark = 0x07;
+constexpr char16_t kWriterPictureChar = 0x01;
+constexpr char16_t kWriterAnchorChar = 0x08;
+constexpr char16_t kWriterFieldBegin = 0x13;
+constexpr char16_t kWriterFieldSeparator = 0x14;
+constexpr char16_t kWriterFieldEnd = 0x15;
+constexpr char16_t kWriterColumnBreak = 0x0E;
+constexpr char16_t kWriterPageBreak = 0x0C;
+// Leaves whose story or record the converted file does not carry (note and comment references,
+// separator lines, non-picture items) are written as this plain character: a reference mark would
+// send readers after a note, comment or picture record that is not there.
+constexpr char16_t kWriterPlainStandIn = 0x20;
+
+constexpr uint16_t kWriterCFBold = 0x0835;
+constexpr uint16_t kWriterCFItalic = 0x0836;
+constexpr uint16_t kWriterCFStrike = 0x0837;
+constexpr uint16_t kWriterCKul = 0x2A3E;
+constexpr uint16_t kWriterCIco = 0x2A42;
+constexpr uint16_t kWriterCCv = 0x6870;
+constexpr uint16_t kWriterCHighlight = 0x2A0C;
+constexpr uint16_t kWriterCShd = 0xCA71;
+constexpr uint16_t kWriterCHps = 0x4A43;
+constexpr uint16_t kWriterCHpsBi = 0x4A61;
+constexpr uint16_t kWriterCRgFtc0 = 0x4A4F;
+constexpr uint16_t kWriterCRgFtc2 = 0x4A51;
+constexpr uint16_t kWriterCPicLocation = 0x6A03;
+constexpr uint16_t kWriterCFNoProof = 0x0875;
+constexpr uint16_t kWriterTSetShdTable = 0xD660;
+
+constexpr uint32_t kWriterOpaqueBlack = 0x000000FF;
+constexpr uint32_t kWriterNoHighlight = 0xFFFFFF00;
+constexpr int32_t kWriterTextStart = 2048;
+
+// A variable operand's size is one byte: the older cell shading holds 127 cells at most, and the
+// third group of the newer one (from cell 44 to the row's end) 25.
+constexpr uint32_t kWriterMostShd80Cells = 255 / 2;
+constexpr uint32_t kWriterMostShdCellsInLastGroup = 255 / 10;
+
+// The inline item's picture record position, when the Data-stream walk wrote one for it.
+ImageDataHolder* writerInlinePicture(InlineItem* item) {
+    auto* picture = dynamic_cast<TessaryImage*>(item->GetGraphic());
+    if (!picture || !picture->m_image) return nullptr;
+    return dynamic_cast<ImageDataHolder*>(item->GetSaveLoadCookie());
+}
+
+TessaryImage* writerFloatingPicture(ObjectAnchor* anchor) {
+    FloatingItem* floating = anchor->GetFloatingItem();
+    auto* picture = floating ? dynamic_cast<TessaryImage*>(floating->GetGraphic()) : nullptr;
+    return picture && picture->m_image ? picture : nullptr;
+}
+
+// What a leaf other than a text run or a field writes, and whether it is one of the special
+// characters that a run with sprmCFSpec must cover. Inside a field's containers no picture or
+// anchor is written: the Data-stream walk and the drawing layer never see those leaves.
+struct WriterLeafCharacter {
+    char16_t character;
+    bool special;
+};
+
+WriterLeafCharacter writerLeafCharacter(BaseChildObject1* leaf, bool insideField) {
+    if (auto* item = dynamic_cast<InlineItem*>(leaf)) {
+        if (!insideField && writerInlinePicture(item)) return {kWriterPictureChar, true};
+        return {kWriterPlainStandIn, false};
+    }
+    if (auto* anchor = dynamic_cast<ObjectAnchor*>(leaf)) {
+        if (!insideField && writerFloatingPicture(anchor)) return {kWriterAnchorChar, true};
+        return {kWriterPlainStandIn, false};
+    }
+    if (dynamic_cast<ColumnBreak*>(leaf)) return {kWriterColumnBreak, false};
+    if (dynamic_cast<PageBreak*>(leaf)) return {kWriterPageBreak, false};
+    return {kWriterPlainStandIn, false};
+}
+
+void writerAddByte(PX* run, uint16_t opCode, uint8_t value) {
+    run->m_pSPRMs->addObject(SPRM::initWithByte(opCode, value));
+}
+
+void writerAddWord(PX* run, uint16_t opCode, uint16_t value) {
+    run->m_pSPRMs->addObject(SPRM::initWithWord(opCode, value));
+}
+
+void writerAddDWord(PX* run, uint16_t opCode, uint32_t value) {
+    run->m_pSPRMs->addObject(SPRM::initWithDWord(opCode, value));
+}
+
+template <class Operand>
+void writerAddOperand(PX* run, uint16_t opCode, const Operand& operand, uint16_t length) {
+    std::vector<uint8_t> bytes(length);
+    operand.Write(bytes.data());
+    run->m_pSPRMs->addObject(SPRM::initWithData(opCode, bytes.data(), length));
+}
+
+// The character formatting of a text run that the DOC file can hold, in the order readers expect.
+void writerAddCharacterProperties(CHPX* run, const CharacterStyle* style, STTB_FontTable* fontTable) {
+    bool flag = false;
+    if (style->GetBold(&flag) && flag) writerAddByte(run, kWriterCFBold, 1);
+    flag = false;
+    if (style->GetItalic(&flag) && flag) writerAddByte(run, kWriterCFItalic, 1);
+    flag = false;
+    if (style->GetUnderline(&flag) && flag) writerAddByte(run, kWriterCKul, 1);
+    flag = false;
+    if (style->GetStrikethrough(&flag) && flag) writerAddByte(run, kWriterCFStrike, 1);
+    uint32_t color = kWriterOpaqueBlack;
+    if (style->GetTextColorInternal(&color) && color != kWriterOpaqueBlack) {
+        if (const uint8_t ico = DocHelper::IcoFromColor(color, kWriterOpaqueBlack))
+            writerAddByte(run, kWriterCIco, ico);
+        writerAddDWord(run, kWriterCCv, docColorRef(color));
+    }
+    uint32_t highlight = kWriterNoHighlight;
+    if (style->GetHighlightColorInternal(&highlight) && highlight != kWriterNoHighlight) {
+        if (const uint8_t ico = DocHelper::IcoFromColor(highlight, kWriterNoHighlight)) {
+            writerAddByte(run, kWriterCHighlight, ico);
+        }
+        SHDOperand shading;
+        shading.shd->ipat = 1;
+        shading.shd->cvFore = docColorRef(highlight);
+        shading.shd->cvBack = docColorRef(highlight);
+        writerAddOperand(run, kWriterCShd, shading, SHDOperand::GetOperandLength());
+    }
+    double size = 0;
+    if (style->GetFontSize(&size) && !std::isnan(size)) {
+        const uint16_t halfPoints = uint16_t(docClampTruncated(size * 2, 0, INT16_MAX));
+        writerAddWord(run, kWriterCHps, halfPoints);
+        writerAddWord(run, kWriterCHpsBi, halfPoints);
+    }
+    ObjectRef name;
+    if (fontTable && style->GetFontName(&name) && name.Str() && !name.Str()->empty()) {
+        const int32_t index = fontTable->FindStringEntryNoCase(name.Str());
+        if (index >= 0 && index <= UINT16_MAX) {
+            writerAddWord(run, kWriterCRgFtc0, uint16_t(index));
+            writerAddWord(run, kWriterCRgFtc2, uint16_t(index));
+        }
+    }
+}
+
+// The line-spacing operand: a multiple in 240ths of a line, or a height in twentieths of a point.
+// Held to 0 to 32767: a larger value would read back as a negative, exact height.
+uint32_t writerLineSpacingOperand(const LineSpacing* spacing) {
+    LSPD operand;
+    int32_t line = 0;
+    if (spacing->IsMultiplier()) {
+        line = int32_t(docClampTruncated(spacing->GetMultipler() * 240, 0, INT16_MAX));
+        operand.fMultLinespace = 1;
+    } else {
+        line = saturatingTwips16(spacing->GetPointSize() * 20);
+        operand.fMultLinespace = 0;
+    }
+    // A negative height is taken by its size, as 65536 minus it leaves in the low 16 bits.
+    operand.dyaLine = uint16_t(line < 0 ? -line : line);
+    return operand.GetValue();
+}
+
+void writerAddParagraphProperties(PAPX* run, ParagraphStyle1* style) {
+    if (MarginInfo* margins = style->GetMarginInfo()) {
+        const auto left = uint16_t(twipsFromInches16(margins->GetLeftMargin()));
+        const auto right = uint16_t(twipsFromInches16(margins->GetRightMargin()));
+        writerAddWord(run, sprmPDxaLeft, left);
+        writerAddWord(run, sprmPDxaLeft80, left);
+        writerAddWord(run, sprmPDxaRight, right);
+        writerAddWord(run, sprmPDxaRight80, right);
+        writerAddWord(run, sprmPDyaBefore, uint16_t(twipsFromInches16(margins->GetTopMargin())));
+        writerAddWord(run, sprmPDyaAfter, uint16_t(twipsFromInches16(margins->GetBottomMargin())));
+    }
+    if (LineSpacing* spacing = style->GetLineSpacing()) {
+        writerAddDWord(run, sprmPDyaLine, writerLineSpacingOperand(spacing));
+    }
+    int32_t alignment = 0;
+    style->GetAlignment(&alignment);
+    const uint8_t jc = alignment >= 0 && alignment <= 3 ? uint8_t(alignment) : 0;
+    writerAddByte(run, sprmPJc80, jc);
+    writerAddByte(run, sprmPJc, jc);
+}
+
+void writerAddInTableProperties(PAPX* run, uint32_t level) {
+    writerAddByte(run, sprmPFInTable, 1);
+    writerAddDWord(run, sprmPItap, level);
+    if (level >= 2) writerAddByte(run, sprmPFInnerTableCell, 1);
+}
+
+uint32_t writerWalkedLength(FieldContent* content, int32_t level) {
+    if (!content) return 0;
+    Ref<TextLengthDocumentIterator1> length = TextLengthDocumentIterator1::init();
+    content->DoIterate(level, 0, 1, length.get());
+    return length->m_ulTextLength;
+}
+
+// A field's parts walked with the visitor itself, so that its marks and its containers' characters
+// are handled in text order: before, each container, then the marks between and after.
+template <class OnMark>
+void writerWalkField(Tsr_Field* field, int32_t level, DocumentIterator1* iterator, OnMark onMark) {
+    onMark(kWriterFieldBegin);
+    if (FieldContent* instruction = field->m_pFieldInstructions.get())
+        instruction->DoIterate(level + 1, 0, 1, iterator);
+    onMark(kWriterFieldSeparator);
+    if (FieldContent* result = field->GetFieldContent()) result->DoIterate(level + 1, 0, 1, iterator);
+    onMark(kWriterFieldEnd);
+}
+
+}  // namespace
+
+uint32_t DocWriterFieldInstructionLength(Tsr_Field* field) {
+    return writerWalkedLength(field->m_pFieldInstructions.get(), 0);
+}
+
+uint32_t DocWriterFieldResultLength(Tsr_Field* field) { return writerWalkedLength(field->GetFieldContent(), 0); }
+
+uint32_t DocWriterLeafLength(BaseChildObject1* leaf) {
+    if (auto* run = dynamic_cast<TextRunBase*>(leaf)) return run->GetTextLength();
+    if (auto* field = dynamic_cast<Tsr_Field*>(leaf)) {
+        return 3 + DocWriterFieldInstructionLength(field) + DocWriterFieldResultLength(field);
+    }
+    return leaf->GetDOCLength();
+}
+
+char16_t DocWriterEndMark(DocumentIterator1* iterator, BaseChildObject1* node, int32_t level, int32_t index,
+                          int32_t count) {
+    if (!iterator->EmitEndParagraph(node, index, count)) return 0;
+    if (dynamic_cast<TableCell1*>(node)) return level == 4 ? kWriterCellMark : kWriterParagraphMark;
+    if (dynamic_cast<TableRow1*>(node)) return level == 3 ? kWriterCellMark : kWriterParagraphMark;
+    return kWriterParagraphMark;
+}
+
+// ---- text length
+
+Ref<TextLengthDocumentIterator1> TextLengthDocumentIterator1::init() { return make<TextLengthDocumentIterator1>(); }
+
+void TextLengthDocumentIterator1::HandleLeaf(BaseChildObject1* node, int32_t level) {
+    if (auto* run = dynamic_cast<TextRunBase*>(node)) {
+        if (const MutableString* text = run->GetText()) {
+            for (const char16_t c : text->view()) {
+                if (c >= 0x100 || (c >= 0x80 && c <= 0x9F)) {
+                    m_bUnicode = true;
+                    break;
+                }
+            }
+        }
+        m_ulTextLength += run->GetTextLength();
+        return;
+    }
+    if (auto* field = dynamic_cast<Tsr_Field*>(node)) {
+        writerWalkField(field, level, this, [this](char16_t) { m_ulTextLength += 1; });
+        return;
+    }
+    m_ulTextLength += node->GetDOCLength();
+}
+
+void TextLengthDocumentIterator1::HandleObjectEnd(BaseChildObject1* node, int32_t level, int32_t index, int32_t count) {
+    if (DocWriterEndMark(this, node, level, index, count)) m_ulTextLength += 1;
+}
+
+// ---- text copy
+
+Ref<TextCopyDocumentIterator1> TextCopyDocumentIterator1::init(bool unicode, uint8_t* buffer, uint32_t byteCount) {
+    auto iterator = make<TextCopyDocumentIterator1>();
+    iterator->m_bUnicode = unicode;
+    iterator->m_szTextBuffer = buffer;
+    iterator->m_ulBufferLength = buffer ? byteCount : 0;
+    return iterator;
+}
+
+void TextCopyDocumentIterator1::AddCharacter(char16_t character) {
+    const uint32_t width = m_bUnicode ? 2 : 1;
+    if (m_ulOffset <= m_ulBufferLength && m_ulBufferLength - m_ulOffset >= width) {
+        m_szTextBuffer[m_ulOffset] = uint8_t(character & 0xFF);
+        if (m_bUnicode) m_szTextBuffer[m_ulOffset + 1] = uint8_t(character >> 8);
+    }
+    m_ulOffset += width;
+}
+
+void TextCopyDocumentIterator1::AddString(const String* text) {
+    if (!text) return;
+    for (const char16_t c : text->view()) AddCharacter(c);
+}
+
+void TextCopyDocumentIterator1::HandleLeaf(BaseChildObject1* node, int32_t level) {
+    if (auto* run = dynamic_cast<TextRunBase*>(node)) {
+        AddString(run->GetText());
+        return;
+    }
+    if (auto* field = dynamic_cast<Tsr_Field*>(node)) {
+        m_uiFieldNesting += 1;
+        writerWalkField(field, level, this, [this](char16_t mark) { AddCharacter(mark); });
+        m_uiFieldNesting -= 1;
+        return;
+    }
+    const WriterLeafCharacter written = writerLeafCharacter(node, m_uiFieldNesting > 0);
+    for (uint32_t n = node->GetDOCLength(); n > 0; --n) AddCharacter(written.character);
+}
+
+void TextCopyDocumentIterator1::HandleObjectEnd(BaseChildObject1* node, int32_t level, int32_t index, int32_t count) {
+    if (const char16_t mark = DocWriterEndMark(this, node, level, index, count)) AddCharacter(mark);
+}
+
+// ---- character runs
+
+Ref<CHPXDocumentIterator1> CHPXDocumentIterator1::init(DOCDocument* document, MutableArray* runs, int32_t fc,
+                                                       bool unicode, STTB_FontTable* fontTable) {
+    auto iterator = make<CHPXDocumentIterator1>();
+    iterator->m_pDOCDocument = document;
+    iterator->m_pCHPXs = runs;
+    iterator->m_fc = fc;
+    iterator->m_bUnicode = unicode;
+    iterator->m_pFontTable = fontTable;
+    return iterator;
+}
+
+CHPX* CHPXDocumentIterator1::CreateCHPX(uint32_t characterCount) {
+    const uint32_t first = uint32_t(m_fc);
+    const uint32_t end = first + characterCount * (m_bUnicode ? 2 : 1);
+    Ref<CHPX> run = make<CHPX>(first, end);
+    CHPX* created = run.get();
+    if (m_pCHPXs) m_pCHPXs->addObject(std::move(run));
+    m_fc = int32_t(end);
+    return created;
+}
+
+void CHPXDocumentIterator1::addSpecialCharacterRun(uint32_t pictureLocation, bool picture) {
+    CHPX* run = CreateCHPX(1);
+    writerAddByte(run, sprmCFSpec, 1);
+    if (picture) {
+        writerAddDWord(run, kWriterCPicLocation, pictureLocation);
+        writerAddByte(run, kWriterCFNoProof, 1);
+    }
+    m_cp += 1;
+}
+
+void CHPXDocumentIterator1::HandleLeaf(BaseChildObject1* node, int32_t level) {
+    if (auto* run = dynamic_cast<TextRunBase*>(node)) {
+        const uint32_t length = run->GetTextLength();
+        if (length == 0) return;
+        CHPX* chpx = CreateCHPX(length);
+        const CharacterStyle* style = run->GetStyle() ? run->GetStyle() : run->GetCharacterStyle();
+        if (style) writerAddCharacterProperties(chpx, style, m_pFontTable);
+        m_cp += length;
+        return;
+    }
+    if (auto* field = dynamic_cast<Tsr_Field*>(node)) {
+        m_uiFieldNesting += 1;
+        writerWalkField(field, level, this, [this](char16_t) { addSpecialCharacterRun(0, false); });
+        m_uiFieldNesting -= 1;
+        return;
+    }
+    const uint32_t length = node->GetDOCLength();
+    if (length == 0) return;
+    const WriterLeafCharacter written = writerLeafCharacter(node, m_uiFieldNesting > 0);
+    if (!written.special) {
+        CreateCHPX(length);
+        m_cp += length;
+        return;
+    }
+    if (auto* item = dynamic_cast<InlineItem*>(node)) {
+        addSpecialCharacterRun(writerInlinePicture(item)->m_ulDataPosition, true);
+        return;
+    }
+    auto* anchor = static_cast<ObjectAnchor*>(node);
+    TessaryImage* picture = writerFloatingPicture(anchor);
+    const uint32_t cp = m_cp;
+    addSpecialCharacterRun(0, true);
+    if (!m_pDOCDocument) return;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    picture->GetExtent(&x1, &y1, &x2, &y2);
+    ImageAttributes1* image = picture->m_image.get();
+    const Data* bytes = image->m_pData_.get();
+    ObjectRef blip;
+    OfficeArtSpContainer* shape = m_pDOCDocument->InsertFloatingImageSpa(
+        cp, twipsFromInches16(x1), twipsFromInches16(y1), twipsFromInches16(x2 - x1), twipsFromInches16(y2 - y1),
+        uint32_t(image->m_type), bytes ? bytes->bytes() : nullptr, bytes ? uint32_t(bytes->length()) : 0, nullptr,
+        &blip);
+    picture->m_pShapeContainer = shape;
+    picture->m_pOfficeArtFBSE = cast<OfficeArtFBSE>(blip.Object());
+}
+
+void CHPXDocumentIterator1::HandleObjectEnd(BaseChildObject1* node, int32_t level, int32_t index, int32_t count) {
+    if (!DocWriterEndMark(this, node, level, index, count)) return;
+    CreateCHPX(1);
+    m_cp += 1;
+}
+
+// ---- paragraph runs
+
+Ref<PAPXDocumentIterator1> PAPXDocumentIterator1::init(MutableArray* runs, int32_t fc, bool unicode) {
+    auto iterator = make<PAPXDocumentIterator1>();
+    iterator->m_pPAPXs = runs;
+    iterator->m_fc = fc;
+    iterator->m_bUnicode = unicode;
+    return iterator;
+}
+
+PAPX* PAPXDocumentIterator1::appendRun(uint32_t fcMax) {
+    Ref<PAPX> run = make<PAPX>(uint32_t(m_fc), fcMax);
+    m_pLastPAPX = run.get();
+    if (m_pPAPXs) m_pPAPXs->addObject(std::move(run));
+    return m_pLastPAPX;
+}
+
+void PAPXDocumentIterator1::HandleObjectStart(BaseChildObject1* node, int32_t, int32_t, int32_t) {
+    auto* paragraph = dynamic_cast<Paragraph1*>(node);
+    if (!paragraph) return;
+    PAPX* run = appendRun(uint32_t(m_fc));
+    m_bRunAwaitsMark = false;
+    paragraph->SetSaveLoadCookie(run);
+    if (ParagraphStyle1* style = paragraph->GetParagraphStyle()) writerAddParagraphProperties(run, style);
+    writerAddByte(run, sprmPFBiDi, paragraph->GetRTL() ? 1 : 0);
+}
+
+void PAPXDocumentIterator1::HandleLeaf(BaseChildObject1* node, int32_t) {
+    m_fc += int32_t((m_bUnicode ? 2 : 1) * DocWriterLeafLength(node));
+}
+
+void PAPXDocumentIterator1::HandleObjectEnd(BaseChildObject1* node, int32_t level, int32_t index, int32_t count) {
+    const char16_t mark = DocWriterEndMark(this, node, level, index, count);
+    auto* paragraph = dynamic_cast<Paragraph1*>(node);
+    if (!mark) {
+        // The last paragraph of a container: its run takes the container's mark.
+        if (paragraph) m_bRunAwaitsMark = m_pLastPAPX != nullptr;
+        return;
+    }
+    const uint32_t end = uint32_t(m_fc) + (m_bUnicode ? 2 : 1);
+    if (auto* row = dynamic_cast<TableRow1*>(node)) {
+        DocHelper1::SetupRowEndParagraphProperties(appendRun(end), row);
+        m_bRunAwaitsMark = false;
+        m_fc = int32_t(end);
+        return;
+    }
+    PAPX* run = nullptr;
+    if (paragraph || m_bRunAwaitsMark) {
+        run = m_pLastPAPX;
+        run->m_fcMax = end;
+    } else {
+        // An empty container, or one that ends with a table, has a run of its own for its mark.
+        run = appendRun(end);
+    }
+    m_bRunAwaitsMark = false;
+    m_fc = int32_t(end);
+    BaseChildObject1* cell = paragraph ? paragraph->GetParent() : node;
+    if (dynamic_cast<TableCell1*>(cell)) writerAddInTableProperties(run, node->GetTableLevel());
+}
+
+// ---- fields
+
+Ref<FieldCountDocumentIterator1> FieldCountDocumentIterator1::init() { return make<FieldCountDocumentIterator1>(); }
+
+void FieldCountDocumentIterator1::HandleLeaf(BaseChildObject1* node, int32_t level) {
+    auto* field = dynamic_cast<Tsr_Field*>(node);
+    if (!field) return;
+    // Fields nested in a field's containers are in the text with their marks, so they are counted
+    // and entered in the plex like any other.
+    m_uiFieldCount += 1;
+    writerWalkField(field, level, this, [](char16_t) {});
+}
+
+Ref<FieldSetupDocumentIterator1> FieldSetupDocumentIterator1::init(DOCDocument* document) {
+    auto iterator = make<FieldSetupDocumentIterator1>();
+    iterator->m_pDocument = document;
+    return iterator;
+}
+
+void FieldSetupDocumentIterator1::HandleLeaf(BaseChildObject1* node, int32_t level) {
+    auto* field = dynamic_cast<Tsr_Field*>(node);
+    if (!field) {
+        m_cp += DocWriterLeafLength(node);
+        return;
+    }
+    const uint8_t code = DocHelper1::FieldTypeCode(field->GetType());
+    writerWalkField(field, level, this, [this, code](char16_t mark) {
+        const uint8_t flags = mark == kWriterFieldBegin ? code : mark == kWriterFieldSeparator ? 0xFF : 0x8C;
+        m_entries.push_back({m_cp, uint8_t(mark), flags});
+        m_cp += 1;
+    });
+    m_uiFieldIndex += 1;
+}
+
+void FieldSetupDocumentIterator1::HandleObjectEnd(BaseChildObject1* node, int32_t level, int32_t index, int32_t count) {
+    if (DocWriterEndMark(this, node, level, index, count)) m_cp += 1;
+}
+
+namespace DocHelper1 {
+
+uint8_t FieldTypeCode(int32_t type) {
+    switch (type) {
+        case Tsr_Field::kTypeHyperlink: return 88;
+        case Tsr_Field::kTypeTOC: return 13;
+        case Tsr_Field::kTypeIndex: return 8;
+        case Tsr_Field::kTypePage: return 33;
+        case Tsr_Field::kTypePageRef: return 37;
+        case Tsr_Field::kTypeRef: return 3;
+        default: return 1;
+    }
+}
+
+void SetupFieldInfo(DOCDocument* document, Document1* model) {
+    DocumentContent* content = model ? model->GetDocumentContent() : nullptr;
+    if (!document || !content) return;
+    Ref<FieldSetupDocumentIterator1> fields = FieldSetupDocumentIterator1::init(document);
+    content->Iterate(fields.get());
+    PLC_FLD* plex = document->m_pPlcffldMom.get();
+    plex->Empty();
+    const std::vector<FieldSetupDocumentIterator1::Entry>& entries = fields->m_entries;
+    auto* positions = static_cast<uint32_t*>(SafeMalloc((entries.size() + 1) * sizeof(uint32_t)));
+    for (size_t i = 0; i < entries.size(); ++i) {
+        positions[i] = entries[i].cp;
+        plex->m_pElements->addObject(make<FLD>(entries[i].fldch, entries[i].grffld));
+    }
+    positions[entries.size()] = document->m_cpFullTextLength;
+    std::free(plex->m_pCPs);
+    plex->m_pCPs = positions;
+    plex->m_uiElements = uint32_t(entries.size());
+}
+
+void SetupRowEndParagraphProperties(PAPX* run, TableRow1* row) {
+    const uint32_t cells = row->GetObjectCount();
+    if (cells > 0) DocHelper::SetupRowEndParagraphProperties1(run, int32_t(row->GetTableLevel()), cells);
+    SetupTableShadingProperties(run, row);
+}
+
+namespace {
+
+// The cell's colour when it is coloured; the no-colour value otherwise, and for a missing cell.
+uint32_t writerCellColor(TableRow1* row, uint32_t index) {
+    auto* cell = dynamic_cast<TableCell1*>(row->GetObject(index));
+    return cell ? cell->GetBackgroundColor_() : TableCell1::kNoBackground;
+}
+
+}  // namespace
+
+void DoSetupTableShading80Properties(PAPX* run, TableRow1* row) {
+    const uint32_t cells = std::min(row->GetObjectCount(), kWriterMostShd80Cells);
+    DefTableShd80Operand operand;
+    for (uint32_t i = 0; i < cells; ++i) {
+        const uint32_t color = writerCellColor(row, i);
+        operand.AddRow(0, color == TableCell1::kNoBackground ? 0 : DocHelper::IcoFromColor(color, kWriterNoHighlight),
+                       0);
+    }
+    writerAddOperand(run, sprmTDefTableShd80, operand, operand.GetLength());
+}
+
+void DoSetupTableShadingProperties(PAPX* run, TableRow1* row, uint16_t opCode, uint32_t firstCell, uint32_t endCell) {
+    DefTableShdOperand operand;
+    for (uint32_t i = firstCell; i < endCell; ++i) {
+        const uint32_t color = writerCellColor(row, i);
+        operand.AddRow(0, color == TableCell1::kNoBackground ? 0 : docColorRef(color), 0);
+    }
+    writerAddOperand(run, opCode, operand, operand.GetLength());
+}
+
+void SetupTableShadingProperties(PAPX* run, TableRow1* row) {
+    DoSetupTableShading80Properties(run, row);
+    struct ShadingGroup {
+        uint32_t first;
+        uint32_t most;
+        uint16_t shading;
+        uint16_t raw;
+    };
+    static constexpr ShadingGroup kGroups[] = {
+        {0, 22, sprmTDefTableShd, sprmTDefTableShdRaw},
+        {22, 22, sprmTDefTableShd2nd, sprmTDefTableShdRaw2nd},
+        {44, kWriterMostShdCellsInLastGroup, sprmTDefTableShd3rd, sprmTDefTableShdRaw3rd}};
+    const uint32_t cells = row->GetObjectCount();
+    for (const ShadingGroup& group : kGroups) {
+        if (group.first >= cells) break;
+        const uint32_t end = std::min(cells, group.first + group.most);
+        bool coloured = false;
+        for (uint32_t i = group.first; i < end && !coloured; ++i) {
+            coloured = writerCellColor(row, i) != TableCell1::kNoBackground;
+        }
+        if (!coloured) continue;
+        DoSetupTableShadingProperties(run, row, group.shading, group.first, end);
+        DoSetupTableShadingProperties(run, row, group.raw, group.first, end);
+    }
+    SHDOperand table;
+    writerAddOperand(run, kWriterTSetShdTable, table, SHDOperand::GetOperandLength());
+}
+
+}  // namespace DocHelper1
+
+}  // namespace tsr
