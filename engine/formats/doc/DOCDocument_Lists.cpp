@@ -4,6 +4,7 @@
 
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/DOCDocument_EditPages.h"
+#include "engine/formats/doc/DocHelper1_ListInfo.h"
 #include "engine/formats/doc/DocHelper_Properties.h"
 #include "engine/formats/doc/KeptRecords.h"
 #include "engine/formats/doc/ListTables.h"
@@ -48,48 +49,6 @@ void listsMakeItems(DOCDocument* document, uint32_t cp, uint32_t length, uint32_
     // be left naming the wrong kind of style: the paragraphs keep theirs.
     const uint16_t istd = document->GetListISTD(numbered);
     if (listsSlotHoldsParagraphStyle(document, istd)) document->SetParagraphISTD(cp, length, istd);
-}
-
-Ref<LVL> listsCreateLevel(uint32_t level, bool numbered) {
-    Ref<LVL> lvl = make<LVL>();
-    LVLF& lvlf = *lvl->pLvlf;
-    const uint32_t kind = level % 3;
-    lvlf.iStartAt = 1;
-    lvlf.nfc = numbered ? (kind == 0 ? 0 : kind == 1 ? 4 : 2) : 23;
-    lvlf.fIndentSav = true;
-    lvlf.rgbxchNums.assign(9, 0);
-    lvlf.rgbxchNums[0] = numbered ? 1 : 0;
-    lvlf.dxaIndentSav = 360;
-
-    const uint16_t indent = uint16_t(720 + 360 * level);
-    const uint16_t hanging = 0xFE98;  // -360
-    MutableArray* papx = lvl->grpprlPapx.get();
-    papx->addObject(SPRM::initWithWord(0x840F, indent));
-    papx->addObject(SPRM::initWithWord(0x8411, hanging));
-    const uint8_t tab[5] = {0x00, 0x01, uint8_t(indent & 0xFF), uint8_t(indent >> 8), 0x06};
-    papx->addObject(SPRM::initWithData(sprmPChgTabs, tab, sizeof(tab)));
-    papx->addObject(SPRM::initWithWord(0x845E, indent));
-    papx->addObject(SPRM::initWithWord(0x8460, hanging));
-
-    MutableArray* chpx = lvl->grpprlChpx.get();
-    if (!numbered) {
-        const uint16_t font = kind == 0 ? 1 : kind == 1 ? 4 : 7;
-        chpx->addObject(SPRM::initWithWord(0x4A4F, font));
-        chpx->addObject(SPRM::initWithWord(0x4A51, font));
-        if (kind == 1) chpx->addObject(SPRM::initWithWord(0x4A5E, 4));
-        chpx->addObject(SPRM::initWithByte(0x286F, 0));
-    }
-    chpx->addObject(SPRM::initWithDWord(0x6887, 0));
-    chpx->addObject(SPRM::initWithWord(0x4888, 0));
-
-    Xst& text = *lvl->pXst;
-    if (numbered) {
-        text.rgtchar = {char16_t(level), u'.'};
-    } else {
-        text.rgtchar = {kind == 0 ? u'\uF0B7' : kind == 1 ? u'o' : u'\uF0A7'};
-    }
-    text.cch = uint16_t(text.rgtchar.size());
-    return lvl;
 }
 
 }  // namespace
@@ -177,33 +136,7 @@ uint32_t DOCDocument::CreateList(bool numbered) {
     int64_t lsid = largest + 1;
     if (lsid > INT32_MAX) lsid = int64_t(m_pListInfo->rgLfo->count()) + 1;
 
-    Ref<LFO> lfo = make<LFO>();
-    lfo->lsid = int32_t(lsid);
-    m_pListInfo->rgLfo->addObject(lfo);
-    m_pListInfo->rgLfoData->addObject(LFOData::initWithCP(0xFFFFFFFF));
-
-    Ref<LSTF> definition = make<LSTF>();
-    definition->lsid = uint32_t(lsid);
-    definition->fSimpleList = false;
-    definition->fHybrid = true;
-    for (uint32_t level = 0; level < LSTF::kLevelCount; ++level)
-        definition->m_pLVLs->addObject(listsCreateLevel(level, numbered));
-    m_pPlfLst->rgLstf->addObject(definition);
-
-    m_pListNames->AddEntry(StringTableEntry::initWithString(String::literal(u"")).get(), m_pListNames->GetEntryCount());
-
-    DofrRglstsf* styles = listsStyleFragment(this);
-    if (!styles) {
-        Ref<DofrRglstsf> created = make<DofrRglstsf>();
-        styles = created.get();
-        m_pRgdofr->m_pDofrhs->insertObject(created, 0);
-    }
-    Ref<Lstsf> style = make<Lstsf>();
-    style->ilst = uint16_t(m_pPlfLst->rgLstf->count() - 1);
-    style->istdList = numbered ? kListsNumberedISTD : kListsBulletedISTD;
-    style->fStyleDef = false;
-    styles->rglstsf->addObject(style);
-    return m_pListInfo->rgLfo->count();
+    return DocHelper1::AppendList(this, int32_t(lsid), numbered, numbered ? kListsNumberedISTD : kListsBulletedISTD);
 }
 
 // The operand arrives with its byte count in front, as the modifier stores it. The paragraph's
