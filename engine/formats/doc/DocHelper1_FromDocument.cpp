@@ -2,7 +2,11 @@
 // main text: sections, pieces and the file header.
 #include "engine/formats/doc/DocHelper1_FromDocument.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/DocHelper1_WriterPasses.h"
 #include "engine/formats/doc/DocHelper_DefaultStyles.h"
 #include "engine/formats/doc/DocHelper_TextWrite.h"
 #include "engine/formats/doc/PropertyRuns.h"
@@ -17,6 +21,9 @@
 namespace tsr::DocHelper1 {
 
 namespace {
+
+constexpr uint16_t kConvertedParagraphMark = 0x0D;
+constexpr uint16_t kConvertedSectionMark = 0x0C;
 
 // Slots of the associated-strings table: title, author and last author.
 constexpr uint32_t kAssociatedStringCount = 18;
@@ -38,6 +45,27 @@ void addConvertedSectionLength(SEPX* section, uint16_t opCode, double inches) {
     section->m_pPRLs->addObject(SPRM::initWithWord(opCode, docTwipsFromInches(inches)));
 }
 
+// One section descriptor and its page setup; lengths in the 16-bit operands are held to their
+// signed range instead of keeping the low 16 bits, which would turn a 23-inch page negative.
+void addConvertedSection(DOCDocument* document, uint32_t cpMin, uint32_t cpMax, const PaperInfo* paper,
+                         const MarginInfo* margins, const Section1* section) {
+    document->m_pSectionTable->AddElementEx(cpMin, make<SED>(), document->m_cpFullTextLength, false, 0);
+    Ref<SEPX> properties = make<SEPX>(cpMin, cpMax);
+    SEPX* sepx = properties.get();
+    sepx->m_pPRLs->addObject(SPRM::initWithWord(sprmSDyaLinePitch, kConvertedLinePitch));
+    addConvertedSectionLength(sepx, sprmSXaPage, paper ? paper->GetWidth() : 0);
+    addConvertedSectionLength(sepx, sprmSYaPage, paper ? paper->GetHeight() : 0);
+    addConvertedSectionLength(sepx, sprmSDxaLeft, margins ? margins->GetLeftMargin() : 0);
+    addConvertedSectionLength(sepx, sprmSDxaRight, margins ? margins->GetRightMargin() : 0);
+    addConvertedSectionLength(sepx, sprmSDyaTop, margins ? margins->GetTopMargin() : 0);
+    addConvertedSectionLength(sepx, sprmSDyaBottom, margins ? margins->GetBottomMargin() : 0);
+    sepx->m_pPRLs->addObject(SPRM::initWithWord(sprmSDzaGutter, 0));
+    addConvertedSectionLength(sepx, sprmSDyaHdrTop, section->m_headerDistance);
+    addConvertedSectionLength(sepx, sprmSDyaHdrBottom, section->m_footerDistance);
+    sepx->m_pPRLs->addObject(SPRM::initWithWord(sprmSDxaColumns, kConvertedColumnSpacing));
+    document->m_pSections->addObject(std::move(properties));
+}
+
 // An extended table without extra data holding strings, an empty entry for each none.
 void addConvertedStrings(STTB* table, std::initializer_list<const char16_t*> strings) {
     for (const char16_t* string : strings) {
@@ -47,7 +75,47 @@ void addConvertedStrings(STTB* table, std::initializer_list<const char16_t*> str
     }
 }
 
+// The text length where each section of the body starts, counted as the text pass counts.
+class ConvertedSectionStartIterator : public TextLengthDocumentIterator1 {
+public:
+    void HandleObjectStart(BaseChildObject1* node, int32_t level, int32_t index, int32_t count) override {
+        TextLengthDocumentIterator1::HandleObjectStart(node, level, index, count);
+        if (level != 1) return;
+        if (auto* section = cast<Section1>(node)) {
+            m_sections.push_back(section);
+            m_starts.push_back(m_ulTextLength);
+        }
+    }
+    std::vector<Section1*> m_sections;
+    std::vector<uint32_t> m_starts;
+};
+
 }  // namespace
+
+void SetupDocumentText(DOCDocument* document, Document1* model) {
+    DocumentContent* content = model->GetDocumentContent();
+    Ref<TextLengthDocumentIterator1> length = TextLengthDocumentIterator1::init();
+    content->Iterate(length.get());
+    const uint32_t count = length->m_ulTextLength;
+    const bool unicode = length->m_bUnicode;
+    const size_t width = unicode ? 2 : 1;
+    document->m_cpFullTextLength = count;
+    document->m_bUnicodeText = unicode;
+    // The zero character after the text comes with the zeroed buffer.
+    document->m_szTextBuffer.assign((size_t(count) + 1) * width, 0);
+    Ref<TextCopyDocumentIterator1> copy =
+        TextCopyDocumentIterator1::init(unicode, document->m_szTextBuffer.data(), uint32_t(size_t(count) * width));
+    content->Iterate(copy.get());
+    // A section ends in a section mark, not a paragraph mark: only so do readers (ours included)
+    // find where the page setup changes.
+    Ref<ConvertedSectionStartIterator> starts = make<ConvertedSectionStartIterator>();
+    content->Iterate(starts.get());
+    for (size_t i = 1; i < starts->m_starts.size(); ++i) {
+        const uint32_t mark = starts->m_starts[i] - 1;
+        if (starts->m_starts[i] > 0 && document->GetTextChar(mark) == kConvertedParagraphMark)
+            document->SetTextChar(mark, kConvertedSectionMark);
+    }
+}
 
 void SetupFontTable(DOCDocument* document, Document1* /*model*/) {
     STTB_FontTable* fonts = document->m_pFontTable.get();
@@ -92,33 +160,27 @@ void SetupStyleSheet(DOCDocument* document, Document1* /*model*/) {
 }
 
 void SetupSectionTable(DOCDocument* document, Document1* model) {
+    // The sections' CPs are counted by the text pass's own rules, so that they agree with the
+    // text written whatever the model's own offsets say of fields without a result.
     DocumentContent* content = model->GetDocumentContent();
-    const uint32_t count = content->BaseChildObject1::GetObjectCount();
+    Ref<ConvertedSectionStartIterator> starts = make<ConvertedSectionStartIterator>();
+    content->Iterate(starts.get());
     const uint32_t end = document->m_cpFullTextLength;
-    PLC_SED* table = document->m_pSectionTable.get();
-    for (uint32_t i = 0; i < count; ++i) {
-        auto* section = cast<Section1>(content->BaseChildObject1::GetObjectAtIndex(i));
-        if (!section) continue;
-        const uint32_t cpMin = section->GetDOCOffset();
-        Section1* next = section->GetNextSection();
-        const uint32_t cpMax = next ? next->GetDOCOffset() : end;
-        table->AddElementEx(cpMin, make<SED>(), end, false, 0);
-        Ref<SEPX> properties = make<SEPX>(cpMin, cpMax);
-        SEPX* sepx = properties.get();
+    const size_t count = starts->m_sections.size();
+    for (size_t i = 0; i < count; ++i) {
+        Section1* section = starts->m_sections[i];
+        const uint32_t cpMin = std::min(starts->m_starts[i], end);
+        const uint32_t cpMax = i + 1 < count ? std::min(starts->m_starts[i + 1], end) : end;
         Ref<PaperInfo> paper = section->GetPaperInfo();
         Ref<MarginInfo> margins = section->GetMarginInfo();
-        sepx->m_pPRLs->addObject(SPRM::initWithWord(sprmSDyaLinePitch, kConvertedLinePitch));
-        addConvertedSectionLength(sepx, sprmSXaPage, paper ? paper->GetWidth() : 0);
-        addConvertedSectionLength(sepx, sprmSYaPage, paper ? paper->GetHeight() : 0);
-        addConvertedSectionLength(sepx, sprmSDxaLeft, margins ? margins->GetLeftMargin() : 0);
-        addConvertedSectionLength(sepx, sprmSDxaRight, margins ? margins->GetRightMargin() : 0);
-        addConvertedSectionLength(sepx, sprmSDyaTop, margins ? margins->GetTopMargin() : 0);
-        addConvertedSectionLength(sepx, sprmSDyaBottom, margins ? margins->GetBottomMargin() : 0);
-        sepx->m_pPRLs->addObject(SPRM::initWithWord(sprmSDzaGutter, 0));
-        addConvertedSectionLength(sepx, sprmSDyaHdrTop, section->m_headerDistance);
-        addConvertedSectionLength(sepx, sprmSDyaHdrBottom, section->m_footerDistance);
-        sepx->m_pPRLs->addObject(SPRM::initWithWord(sprmSDxaColumns, kConvertedColumnSpacing));
-        document->m_pSections->addObject(std::move(properties));
+        addConvertedSection(document, cpMin, cpMax, paper.get(), margins.get(), section);
+    }
+    // A body without sections (a new document before its first edit) still has its text in one
+    // section of the document's default page, as every reader expects of a file.
+    if (count == 0) {
+        Ref<Section1> defaults = make<Section1>();
+        addConvertedSection(document, 0, end, content->GetOrCreateDefaultPaperInfo(),
+                            content->GetOrCreateDefaultMarginInfo(), defaults.get());
     }
 }
 

@@ -48,7 +48,7 @@ void SetupFIB(DOCDocument* document, Document1* model);
 // Counts over the text a DOC save would write (marks and special characters included): words,
 // characters other than white space, white-space characters, paragraphs holding a character
 // other than white space, and a fifth counter set to 0. Any counter may be null. Always true.
-bool GetDocumentStats(Document1* model, uint32_t* words, uint32_t* characters, uint32_t* spaces,
-                      uint32_t* paragraphs, uint32_t* lines);
+bool GetDocumentStats(Document1* model, uint32_t* words, uint32_t* characters, uint32_t* spaces, uint32_t* paragraphs,
+                      uint32_t* lines);
 
 }  // namespace tsr::DocHelper1
