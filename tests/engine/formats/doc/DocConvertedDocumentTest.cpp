@@ -86,6 +86,10 @@ std::vector<std::pair<uint16_t, uint16_t>> convertedSectionModifiers(const SEPX*
 Ref<Document1> convertedEditedModel(bool wide) {
     Ref<Document1> model = convertedModel({{u"Alpha beta", u"Gamma"}});
     DocumentContent* content = model->GetDocumentContent();
+    Ref<PaperInfo> letter = make<PaperInfo>();
+    letter->SetWidth_(8.5);
+    letter->SetHeight_(11);
+    model->SetDefaultPaperInfo(letter.get());
     auto at = [&](uint32_t glyph) { return content->newOffsetPosition(glyph); };
     model->InsertText(at(0).get(), String::create(std::u16string(wide ? u"Price \u20AC5 " : u"Price 5 ")).get());
     const uint32_t end = content->GetGlyphLength();
@@ -455,6 +459,17 @@ TEST(DocConvertedDocumentTest, OtherReadersReadTheSavedText) {
                 " --convert-to 'txt:Text (encoded):UTF8' --outdir '" + folder.native("") + "' '" + path + "'");
             ASSERT_EQ(convert.status, 0) << convert.output;
             EXPECT_EQ(convertedWords(folder.read(name + ".txt")), words) << "LibreOffice";
+            const testing::ToolRun flat = testing::RunShell(
+                "timeout 300 soffice --headless --norestore -env:UserInstallation=file://" + folder.native("profile") +
+                " --convert-to fodt --outdir '" + folder.native("") + "' '" + path + "'");
+            ASSERT_EQ(flat.status, 0) << flat.output;
+            const testing::ToolRun summary =
+                testing::RunPythonChecker("'" + testing::FixturePath("doc/fodt_summary.py") + "' --props '" +
+                                          folder.native(name + ".fodt") + "'");
+            if (summary.status != testing::kToolMissing) {
+                EXPECT_NE(summary.output.find("width=8.5in height=11in"), std::string::npos) << summary.output;
+                EXPECT_NE(summary.output.find("span Price | weight=bold"), std::string::npos) << summary.output;
+            }
         }
         if (haveCatdoc) {
             const testing::ToolRun run = testing::RunShell("catdoc -w -d utf-8 '" + path + "'");
