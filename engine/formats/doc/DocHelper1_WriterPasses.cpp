@@ -78,7 +78,6 @@ constexpr uint16_t kWriterTSetShdTable = 0xD660;
 
 constexpr uint32_t kWriterOpaqueBlack = 0x000000FF;
 constexpr uint32_t kWriterNoHighlight = 0xFFFFFF00;
-constexpr int32_t kWriterTextStart = 2048;
 
 // A variable operand's size is one byte: the older cell shading holds 127 cells at most, and the
 // third group of the newer one (from cell 44 to the row's end) 25.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "engine/formats/doc/SPRM.h"
 #include "engine/formats/doc/Spa.h"
 #include "engine/foundation/MemoryOutputStream.h"
+#include "engine/foundation/ObjectRef.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/DocumentContent.h"
@@ -728,6 +730,111 @@ TEST(DocWriterPasses, NoFieldsLeavesAPlexWithNoEntries) {
     MemoryOutputStream written;
     EXPECT_TRUE(out.doc->m_pPlcffldMom->Write(&written));
     EXPECT_EQ(written.GetPosition(), 0u) << "an empty plex is not written";
+}
+
+// The properties written for a run or a paragraph, read back by the mapping the DOC reader uses,
+// give the model's values again.
+TEST(DocWriterPasses, WrittenPropertiesReadBackThroughTheReadersMapping) {
+    struct CharacterCase {
+        const char* name;
+        void (*set)(CharacterStyle*);
+    };
+    const CharacterCase characterCases[] = {
+        {"bold", [](CharacterStyle* s) { s->SetBold_(true); }},
+        {"italic and underlined",
+         [](CharacterStyle* s) {
+             s->SetItalic_(true);
+             s->SetUnderline_(true);
+         }},
+        {"struck through", [](CharacterStyle* s) { s->SetStrikethrough_(true); }},
+        {"red", [](CharacterStyle* s) { s->SetTextColor_(0xFF0000FF); }},
+        {"an exact colour", [](CharacterStyle* s) { s->SetTextColor_(0x123456FF); }},
+        {"highlighted", [](CharacterStyle* s) { s->SetHighlightColor_(0xFFFF00FF); }},
+        {"14.5 points", [](CharacterStyle* s) { s->SetFontSize_(14.5, 1.0); }},
+        {"Arial", [](CharacterStyle* s) { s->SetFontName_(String::create(std::u16string_view(u"Arial")).get()); }},
+    };
+    WriterPassDoc d;
+    Paragraph1* p = d.paragraph(u"");
+    for (const CharacterCase& c : characterCases) c.set(rt::appendTextRun(p, u"x")->GetOrCreateCharacterStyle());
+    WriterPassOutput out = runWriterPasses(d.document.get(), true);
+    expectWriterPassesAgree(out);
+    for (uint32_t i = 0; i < std::size(characterCases); ++i) {
+        SCOPED_TRACE(characterCases[i].name);
+        const CharacterStyle* written = cast<TextRun>(p->GetObject(i))->GetStyle();
+        auto read = make<CharacterStyle>();
+        DocHelper1::SetupStyleObjectFromCHPXSPRMs(nullptr, out.doc.get(), d.document.get(), read.get(),
+                                                  out.chpxAt(i)->m_pSPRMs.get());
+        bool a = false, b = false;
+        EXPECT_EQ(written->GetBold(&a) && a, read->GetBold(&b) && b);
+        a = b = false;
+        EXPECT_EQ(written->GetItalic(&a) && a, read->GetItalic(&b) && b);
+        a = b = false;
+        EXPECT_EQ(written->GetUnderline(&a) && a, read->GetUnderline(&b) && b);
+        a = b = false;
+        EXPECT_EQ(written->GetStrikethrough(&a) && a, read->GetStrikethrough(&b) && b);
+        uint32_t colour = 0, readColour = 0;
+        if (written->GetTextColorInternal(&colour)) {
+            EXPECT_TRUE(read->GetTextColorInternal(&readColour));
+            EXPECT_EQ(readColour, colour);
+        }
+        if (written->GetHighlightColorInternal(&colour)) {
+            EXPECT_TRUE(read->GetHighlightColorInternal(&readColour));
+            EXPECT_EQ(readColour, colour);
+        }
+        double size = 0, readSize = 0;
+        if (written->GetFontSize(&size)) {
+            EXPECT_TRUE(read->GetFontSize(&readSize));
+            EXPECT_EQ(readSize, size);
+        }
+        ObjectRef name, readName;
+        if (written->GetFontName(&name)) {
+            EXPECT_TRUE(read->GetFontName(&readName));
+            ASSERT_NE(readName.Str(), nullptr);
+            EXPECT_EQ(readName.Str()->view(), name.Str()->view());
+        }
+    }
+
+    WriterPassDoc q;
+    Paragraph1* paragraph = q.paragraph(u"a");
+    ParagraphStyle1* style = paragraph->GetOrCreateParagraphStyle();
+    style->SetAlignment_(2);
+    style->GetOrCreateMarginInfo()->SetLeftMargin_(0.5);
+    style->GetOrCreateMarginInfo()->SetRightMargin_(-0.25);
+    style->GetOrCreateMarginInfo()->SetTopMargin_(0.125);
+    style->GetOrCreateMarginInfo()->SetBottomMargin_(0.0625);
+    style->GetOrCreateLineSpacing()->SetLineSpacingMultiplier_(1.5, 0);
+    WriterPassOutput para = runWriterPasses(q.document.get());
+    auto read = make<ParagraphStyle1>();
+    DocHelper1::SetupParagraphStyleFromPAPXSPRMs(para.doc.get(), q.document.get(), read.get(),
+                                                 para.papx(0)->m_pSPRMs.get());
+    int32_t alignment = -1;
+    EXPECT_TRUE(read->GetAlignment(&alignment));
+    EXPECT_EQ(alignment, 2);
+    ASSERT_NE(read->GetMarginInfo(), nullptr);
+    EXPECT_DOUBLE_EQ(read->GetMarginInfo()->GetLeftMargin(), 0.5);
+    EXPECT_DOUBLE_EQ(read->GetMarginInfo()->GetRightMargin(), -0.25);
+    EXPECT_DOUBLE_EQ(read->GetMarginInfo()->GetTopMargin(), 0.125);
+    EXPECT_DOUBLE_EQ(read->GetMarginInfo()->GetBottomMargin(), 0.0625);
+    ASSERT_NE(read->GetLineSpacing(), nullptr);
+    EXPECT_TRUE(read->GetLineSpacing()->IsMultiplier());
+    EXPECT_DOUBLE_EQ(read->GetLineSpacing()->GetMultipler(), 1.5);
+}
+
+TEST(DocWriterPasses, EveryParagraphOfACellIsInTheTable) {
+    WriterPassDoc d;
+    Table1* table = d.table(nullptr, {u"p", u"r"});
+    auto* cell = cast<TableCell1>(table->GetObject(0)->GetObject(0));
+    d.paragraph(u"q", cell);
+    d.paragraph(u"");
+    WriterPassOutput out = runWriterPasses(d.document.get());
+    expectWriterPassesAgree(out);
+    EXPECT_EQ(passEscaped(out.text), "p\\rq\\ar\\a\\a\\r");
+    for (uint32_t cp : {0u, 2u, 4u}) {
+        uint8_t inTable = 0;
+        EXPECT_TRUE(DocHelper::GetPropertyByte(out.papxAt(cp), sprmPFInTable, &inTable)) << cp;
+        EXPECT_EQ(inTable, 1) << cp;
+    }
+    EXPECT_NE(out.papxAt(0), out.papxAt(2)) << "the cell's first paragraph ends with its own mark";
 }
 
 }  // namespace
