@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Times `tessary convert big.xls out.csv` (or big.xlsx) against LibreOffice and gnumeric on the
-same workbook.
+same workbook; with --document, `tessary convert big.doc out.txt` against LibreOffice and antiword.
 
 usage: bench/convert_bench.py [--rows N] [--keep DIR] [--format xls|xlsx]
+       bench/convert_bench.py --document [--paragraphs N] [--keep DIR]
 
 Builds the Release program (build/release), makes a workbook of N rows x 10 columns (20,000 rows:
 200,000 cells of numbers, texts and formulas) as .xls (or .xlsx) with LibreOffice, then converts
@@ -15,6 +16,15 @@ relative, 1e-9 for the columns computed by functions); LibreOffice is timed also
 start-up (a conversion of an empty workbook) taken off; our peak memory is compared with
 ssconvert's on the same file (the goal: no higher) and printed against the file's size and the
 uncompressed size of its parts; and `convert big.xlsx b2.xlsx` is timed against ssconvert's.
+
+With --document the script makes a long document instead: N paragraphs (2,000 by default) with
+bold and italic runs, a footnote every 25 paragraphs and a table of 4 x 3 cells every 50, saved as
+.doc with LibreOffice ("MS Word 97"). Our text file is first checked equal to LibreOffice's text
+export line by line (white space normalised; a list label is not expected, the document has no
+lists); then `tessary convert big.doc out.txt` is timed against `soffice --convert-to txt` (also
+with its start-up, the conversion of a one-paragraph document, taken off; goal 5 for both) and
+`antiword -w 0` (no goal), and our peak memory (measured by GNU time where installed) is printed
+against the file's size (goal at most 10), also less our peak on the one-paragraph document.
 Not run by CI.
 """
 import argparse, csv, os, shutil, subprocess, sys, tempfile, time, zipfile
@@ -87,6 +97,18 @@ def run_timed(command, cwd):
     return elapsed, usage.ru_maxrss
 
 
+def peak_memory(command, cwd):
+    """Peak resident memory (KiB) of one run, measured by GNU time where it is installed: a child
+    of this script starts as a copy of it, and its peak counts the script's pages until the
+    program replaces them, which for a small program is most of the figure."""
+    if not os.path.exists('/usr/bin/time'):
+        return run_timed(command, cwd)[1]
+    with tempfile.NamedTemporaryFile('r', suffix='.peak') as report:
+        subprocess.run(['/usr/bin/time', '-f', '%M', '-o', report.name] + command, cwd=cwd, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return int(report.read().split()[-1])
+
+
 def best_of(runs, command, cwd):
     results = [run_timed(command, cwd) for _ in range(runs)]
     return min(r[0] for r in results), max(r[1] for r in results)
@@ -130,22 +152,25 @@ def print_results(results, ours):
         print('%-34s %9.3f %8.2f %6s' % (name, seconds, ratio, '' if goal is None else '>= %g' % goal))
 
 
+def make_with_libreoffice(soffice, write, source, target, filter_name):
+    """Unless target is there already, writes the flat document source with write(source) and has
+    LibreOffice convert it with the filter into target, in source's folder."""
+    if os.path.exists(target):
+        return
+    write(source)
+    subprocess.run(soffice + ['--convert-to', filter_name, '--outdir', os.path.dirname(source), source], check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
 def bench_xlsx(args, tessary, work, soffice):
-    source = os.path.join(work, 'big.fods')
     big = os.path.join(work, 'big.xlsx')
     xlsx_filter = 'xlsx:Calc MS Excel 2007 XML'
-    if not os.path.exists(big):
-        write_source(source, args.rows)
-        subprocess.run(soffice + ['--convert-to', xlsx_filter, '--outdir', work, source], check=True,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    make_with_libreoffice(soffice, lambda path: write_source(path, args.rows), os.path.join(work, 'big.fods'), big,
+                          xlsx_filter)
     empty_dir = os.path.join(work, 'empty')
     os.makedirs(empty_dir, exist_ok=True)
     empty = os.path.join(empty_dir, 'empty.xlsx')
-    if not os.path.exists(empty):
-        write_empty_source(os.path.join(empty_dir, 'empty.fods'))
-        subprocess.run(soffice + ['--convert-to', xlsx_filter, '--outdir', empty_dir,
-                                  os.path.join(empty_dir, 'empty.fods')], check=True,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    make_with_libreoffice(soffice, write_empty_source, os.path.join(empty_dir, 'empty.fods'), empty, xlsx_filter)
     size = os.path.getsize(big)
     with zipfile.ZipFile(big) as z:
         unpacked = sum(i.file_size for i in z.infolist())
@@ -192,11 +217,91 @@ def bench_xlsx(args, tessary, work, soffice):
                                           '; ssconvert\'s: %.1f MB' % (gnumeric_memory2 / 1024)))
 
 
+FODT_HEAD = ('<?xml version="1.0" encoding="UTF-8"?>\n'
+             '<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" '
+             'xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" '
+             'xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" '
+             'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" '
+             'xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" office:version="1.2" '
+             'office:mimetype="application/vnd.oasis.opendocument.text">'
+             '<office:automatic-styles>'
+             '<style:style style:name="B" style:family="text"><style:text-properties fo:font-weight="bold"/>'
+             '</style:style>'
+             '<style:style style:name="I" style:family="text"><style:text-properties fo:font-style="italic"/>'
+             '</style:style></office:automatic-styles><office:body><office:text>\n')
+FODT_TAIL = '</office:text></office:body></office:document>\n'
+
+
+def normalised_lines(path):
+    """The lines of a text file with white space runs made one space, trimmed, blank ones and a
+    byte-order mark left out."""
+    with open(path, encoding='utf-8-sig') as f:
+        return [' '.join(line.split()) for line in f.read().splitlines() if line.split()]
+
+
+def write_one_paragraph_document(path):
+    with open(path, 'w', encoding='utf-8') as out:
+        out.write(FODT_HEAD + '<text:p>Empty.</text:p>' + FODT_TAIL)
+
+
+def bench_document(args, tessary, work, soffice):
+    from doc_read_bench import write_source as write_document_source
+    big = os.path.join(work, 'big.doc')
+    doc_filter = 'doc:MS Word 97'
+    make_with_libreoffice(soffice, lambda path: write_document_source(path, args.paragraphs, note_every=25,
+                                                                      table_rows=3),
+                          os.path.join(work, 'big.fodt'), big, doc_filter)
+    empty_dir = os.path.join(work, 'empty')
+    os.makedirs(empty_dir, exist_ok=True)
+    empty = os.path.join(empty_dir, 'empty.doc')
+    make_with_libreoffice(soffice, write_one_paragraph_document, os.path.join(empty_dir, 'empty.fodt'), empty,
+                          doc_filter)
+    size = os.path.getsize(big)
+    print('document: %s, %d paragraphs, %.2f MB' % (big, args.paragraphs, size / 1e6))
+
+    ours_txt = os.path.join(work, 'ours.txt')
+    lo_dir = os.path.join(work, 'lo')
+    os.makedirs(lo_dir, exist_ok=True)
+    lo_txt = soffice + ['--convert-to', 'txt:Text (encoded):UTF8', '--outdir', lo_dir, big]
+    # The first start of a fresh profile sets it up; that run is not counted.
+    run_timed(lo_txt, work)
+    run_timed([tessary, 'convert', '-q', big, ours_txt], work)
+    ours_lines, lo_lines = normalised_lines(ours_txt), normalised_lines(os.path.join(lo_dir, 'big.txt'))
+    if ours_lines != lo_lines:
+        first = next((i for i, (a, b) in enumerate(zip(ours_lines, lo_lines)) if a != b),
+                     min(len(ours_lines), len(lo_lines)))
+        sys.exit('our text differs from LibreOffice\'s at line %d (%d lines against %d)' %
+                 (first + 1, len(ours_lines), len(lo_lines)))
+    print('our text equals LibreOffice\'s, line by line (%d lines)' % len(ours_lines))
+
+    ours, _ = best_of(3, [tessary, 'convert', '-q', big, ours_txt], work)
+    our_memory = max(peak_memory([tessary, 'convert', '-q', big, ours_txt], work) for _ in range(3))
+    lo, _ = best_of(3, lo_txt, work)
+    lo_start, _ = best_of(3, soffice + ['--convert-to', 'txt:Text (encoded):UTF8', '--outdir', empty_dir, empty],
+                          work)
+    results = [('tessary convert', ours, None), ('soffice --convert-to txt', lo, 5.0),
+               ('soffice, start-up taken off', max(lo - lo_start, 0.0), 5.0)]
+    if shutil.which('antiword'):
+        results.append(('antiword -w 0', best_of(3, ['antiword', '-w', '0', big], work)[0], None))
+    print_results(results, ours)
+    print('LibreOffice start-up (a one-paragraph document): %.3f s' % lo_start)
+    print('our peak memory: %.1f MB = %.2f x the file size (goal <= 10)' %
+          (our_memory / 1024, our_memory * 1024 / size))
+    # What the program takes whatever the document: its peak on the one-paragraph document.
+    our_start_memory = max(
+        peak_memory([tessary, 'convert', '-q', empty, os.path.join(work, 'empty.txt')], work) for _ in range(3))
+    print('our peak on the one-paragraph document: %.1f MB; above it: %.1f MB = %.2f x the file size' %
+          (our_start_memory / 1024, (our_memory - our_start_memory) / 1024,
+           (our_memory - our_start_memory) * 1024 / size))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument('--rows', type=int, default=20000)
     parser.add_argument('--keep', help='make the files in this folder and keep them')
     parser.add_argument('--format', choices=('xls', 'xlsx'), default='xls')
+    parser.add_argument('--document', action='store_true', help='time a long .doc converted to text instead')
+    parser.add_argument('--paragraphs', type=int, default=2000)
     args = parser.parse_args()
 
     tessary = build_tessary()
@@ -205,15 +310,15 @@ def main():
     profile = 'file://' + os.path.join(work, 'lo-profile')
     soffice = ['soffice', '--headless', '--norestore', '-env:UserInstallation=' + profile]
     try:
+        if args.document:
+            bench_document(args, tessary, work, soffice)
+            return
         if args.format == 'xlsx':
             bench_xlsx(args, tessary, work, soffice)
             return
-        source = os.path.join(work, 'big.fods')
         big = os.path.join(work, 'big.xls')
-        if not os.path.exists(big):
-            write_source(source, args.rows)
-            subprocess.run(soffice + ['--convert-to', 'xls:MS Excel 97', '--outdir', work, source], check=True,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        make_with_libreoffice(soffice, lambda path: write_source(path, args.rows), os.path.join(work, 'big.fods'),
+                              big, 'xls:MS Excel 97')
         size = os.path.getsize(big)
         print('workbook: %s, %d rows x %d columns = %d cells, %.1f MB' %
               (big, args.rows, COLUMNS, args.rows * COLUMNS, size / 1e6))

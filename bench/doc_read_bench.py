@@ -20,7 +20,7 @@ Not run by CI.
 """
 import argparse, os, shutil, subprocess, sys, tempfile
 
-from convert_bench import best_of, build_tessary, run_timed
+from convert_bench import FODT_HEAD, FODT_TAIL, best_of, build_tessary, run_timed
 
 WORDS = ('alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron pi rho sigma '
          'tau upsilon phi chi psi omega').split()
@@ -30,33 +30,29 @@ def sentence(n, length):
     return ' '.join(WORDS[(n * 7 + i * 3) % len(WORDS)] for i in range(length))
 
 
-def write_source(path, paragraphs):
+def write_source(path, paragraphs, note_every=0, table_rows=5):
+    """A flat text document of paragraphs with bold and italic runs, a table of 4 x table_rows cells
+    every 50 paragraphs and, with note_every, a footnote in every note_every-th paragraph."""
     with open(path, 'w', encoding='utf-8') as out:
-        out.write('<?xml version="1.0" encoding="UTF-8"?>\n'
-                  '<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" '
-                  'xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" '
-                  'xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" '
-                  'xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" '
-                  'xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" office:version="1.2" '
-                  'office:mimetype="application/vnd.oasis.opendocument.text">'
-                  '<office:automatic-styles>'
-                  '<style:style style:name="B" style:family="text"><style:text-properties fo:font-weight="bold"/>'
-                  '</style:style>'
-                  '<style:style style:name="I" style:family="text"><style:text-properties fo:font-style="italic"/>'
-                  '</style:style></office:automatic-styles><office:body><office:text>\n')
+        out.write(FODT_HEAD)
         for n in range(paragraphs):
-            out.write('<text:p>%d. %s <text:span text:style-name="B">%s</text:span> %s '
+            note = ''
+            if note_every and n % note_every == note_every - 1:
+                note = ('<text:note text:id="n%d" text:note-class="footnote"><text:note-citation>%d</text:note-citation>'
+                        '<text:note-body><text:p>Note %d: %s.</text:p></text:note-body></text:note>' %
+                        (n, n // note_every + 1, n, sentence(n, 6)))
+            out.write('<text:p>%d. %s <text:span text:style-name="B">%s</text:span> %s%s '
                       '<text:span text:style-name="I">%s</text:span> %s.</text:p>\n' %
-                      (n, sentence(n, 8), sentence(n + 1, 4), sentence(n + 2, 10), sentence(n + 3, 3),
+                      (n, sentence(n, 8), sentence(n + 1, 4), sentence(n + 2, 10), note, sentence(n + 3, 3),
                        sentence(n + 4, 6)))
             if n % 50 == 49:
                 out.write('<table:table table:name="T%d"><table:table-column table:number-columns-repeated="4"/>' % n)
-                for r in range(5):
+                for r in range(table_rows):
                     out.write('<table:table-row>%s</table:table-row>' % ''.join(
                         '<table:table-cell><text:p>%s %d.%d</text:p></table:table-cell>' % (WORDS[(r + c) % 24], r, c)
                         for c in range(4)))
                 out.write('</table:table>\n')
-        out.write('</office:text></office:body></office:document>\n')
+        out.write(FODT_TAIL)
 
 
 def words_of(command, cwd):

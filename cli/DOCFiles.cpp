@@ -1,9 +1,14 @@
 #include "cli/DOCFiles.h"
 
+#include <algorithm>
+
 #include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/DocFieldRecords.h"
+#include "engine/formats/doc/DocHelper_Conversion.h"
 #include "engine/formats/doc/DocHelper_Read.h"
 #include "engine/formats/doc/DocHelper_Save.h"
 #include "engine/formats/doc/DocPlainText.h"
+#include "engine/formats/doc/GenericPLC.h"
 #include "engine/foundation/FileOutputStream.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
 #include "engine/richtext/model/DocumentUIInfo.h"
@@ -24,11 +29,23 @@ Ref<DOCDocument> Read(const std::string& path, const std::optional<std::string>&
 
 namespace {
 
-std::string docMainStoryLines(DOCDocument* document) {
-    std::string text = DocPlainText::MainStoryUTF8(document);
-    if (!text.empty() && text.back() != '\n') text += '\n';
-    return text;
+// Words and characters as a word processor counts them, over the main story only.
+struct DocWordCounts {
+    uint32_t words = 0, characters = 0, spaces = 0;
+};
+
+DocWordCounts docMainStoryWordCounts(const DOCDocument* document) {
+    DocWordCounts counts;
+    const size_t width = document->m_bUnicodeText ? 2 : 1;
+    const uint32_t length =
+        uint32_t(std::min<size_t>(std::min(document->GetMainDocumentSize(), document->m_cpFullTextLength),
+                                  document->m_szTextBuffer.size() / width));
+    DocHelper::GetTextStats(document->m_szTextBuffer.data(), length, document->m_bUnicodeText, &counts.words,
+                            &counts.characters, &counts.spaces, nullptr, nullptr);
+    return counts;
 }
+
+uint32_t docPlexEntries(const PLC* plex) { return plex && plex->m_pElements ? plex->m_pElements->count() : 0; }
 
 }  // namespace
 
@@ -43,12 +60,28 @@ bool WriteMainStory(DOCDocument* document, std::FILE* out) {
     return written && (last == '\n' || std::fputc('\n', out) != EOF);
 }
 
-bool Write(DOCDocument* document, const std::string& path, ErrorOb* error) {
-    return DocHelper::WriteDOCDocumentToDOCFile(document, String::createFromUTF8(path).get(), error, nullptr);
+bool Write(DOCDocument* document, const std::string& path, ErrorOb* error, const std::optional<std::string>& password) {
+    Ref<DocumentUIInfo> info;
+    if (password) {
+        info = make<DocumentUIInfo>();
+        info->m_psPassword = String::createFromUTF8(*password);
+    }
+    const bool written =
+        DocHelper::WriteDOCDocumentToDOCFile(document, String::createFromUTF8(path).get(), error, info);
+    if (info) info->m_psPassword = nullptr;
+    return written;
 }
 
 bool WriteText(DOCDocument* document, const std::string& path) {
-    const std::string text = docMainStoryLines(document);
+    std::string text;
+    DocPlainText::WriteMainStoryUTF8(
+        document,
+        [&text](const char* bytes, size_t length) {
+            text.append(bytes, length);
+            return true;
+        },
+        true);
+    if (!text.empty() && text.back() != '\n') text += '\n';
     if (text.size() > UINT32_MAX) return false;
     return FileOutputStream::WriteBinaryDataToFile(
         String::createFromUTF8(path).get(), reinterpret_cast<const uint8_t*>(text.data()), uint32_t(text.size()));
@@ -73,6 +106,17 @@ void PrintInfo(DOCDocument* document, std::FILE* out) {
         if (!RirizoReruzu::IsNull(style.get())) ++styles;
     }
     std::fprintf(out, "styles: %u\nsections: %u\n", styles, uint32_t(document->m_pSections->count()));
+    const DocPlainText::MainStoryCounts story = DocPlainText::CountMainStory(document);
+    const uint32_t footnotes = docPlexEntries(document->m_pPlcffndRef.get());
+    const uint32_t endnotes = docPlexEntries(document->m_pPlcfendRef.get());
+    const DocWordCounts words = docMainStoryWordCounts(document);
+    std::fprintf(out,
+                 "paragraphs: %u\ntables: %u\npictures: %u (inline %u, floating drawings %u)\n"
+                 "notes: %u (footnotes %u, endnotes %u)\ncomments: %u\nwords: %u\ncharacters: %u (%u with spaces)\n",
+                 story.paragraphs, story.tables, story.inlinePictures + story.floatingDrawings, story.inlinePictures,
+                 story.floatingDrawings, footnotes + endnotes, footnotes, endnotes,
+                 docPlexEntries(document->m_pPlcfandRef.get()), words.words, words.characters,
+                 words.characters + words.spaces);
 }
 
 }  // namespace DOCFiles

@@ -20,12 +20,16 @@ Ref<DOCDocument> Read(const std::string& path, const std::optional<std::string>&
                       CompoundFile* probed = nullptr);
 // The main story as UTF-8 text ending in a newline.
 bool WriteMainStory(DOCDocument* document, std::FILE* out);
-// Story lengths in characters, then the counts of styles and sections.
+// Story lengths in characters, the counts of styles and sections, then what the main story holds:
+// paragraphs, tables, pictures, notes, comments, and its words and characters.
 void PrintInfo(DOCDocument* document, std::FILE* out);
-// The document saved again as a DOC file at path, without password protection; the file at path
-// is replaced only by a complete save. error gets the reason when the document cannot be saved.
-bool Write(DOCDocument* document, const std::string& path, ErrorOb* error);
-// The main story as UTF-8 text (as cat prints it) in the file at path, replaced only when whole.
+// The document saved again as a DOC file at path, protected with the password when one is given;
+// the file at path is replaced only by a complete save. error gets the reason when the document
+// cannot be saved.
+bool Write(DOCDocument* document, const std::string& path, ErrorOb* error,
+           const std::optional<std::string>& password = std::nullopt);
+// The main story as UTF-8 text in the file at path, one line per paragraph (each table cell's
+// paragraphs too, in reading order), replaced only when whole.
 bool WriteText(DOCDocument* document, const std::string& path);
 
 }  // namespace DOCFiles

@@ -56,6 +56,9 @@ InputProbe::Protection FindProtection(const uint8_t* stream, uint32_t length) {
     return InputProbe::Protection::None;
 }
 
+// The version number of the 1997 format's information block; the older formats have smaller ones.
+constexpr uint16_t kDocFirstSupportedNFib = 0x00C1;
+
 // A document's protection from its FIB flags and, for RC4, the version at the head of the table
 // stream that the flags name.
 InputProbe::Protection FindDocumentProtection(const CompoundFile* file, const uint8_t* word, uint32_t length) {
@@ -184,9 +187,17 @@ InputProbe InputProbe::Probe(const std::string& path) {
         } else if (const uint8_t* word = file->GetStreamData(String::literal(u"\\Main"), &length)
                                              ? file->GetStreamData(String::literal(u"\\Main"), &length)
                                              : file->GetStreamData(String::literal(u"\\WordDocument"), &length)) {
-            probe.kind = Kind::DOC;
-            probe.protection = FindDocumentProtection(file.get(), word, length);
-            probe.compoundFile = std::move(file);
+            // The version number follows the identifier; the older formats lay out everything
+            // after it differently, so their documents would read as noise.
+            const uint16_t nFib = length >= 4 ? ReadU16(word + 2) : 0;
+            if (nFib < kDocFirstSupportedNFib) {
+                probe.kind = Kind::OlderDOC;
+                probe.detail = std::to_string(nFib);
+            } else {
+                probe.kind = Kind::DOC;
+                probe.protection = FindDocumentProtection(file.get(), word, length);
+                probe.compoundFile = std::move(file);
+            }
         } else if (file->GetStreamData(String::literal(u"\\EncryptedPackage"))) {
             probe.kind = Kind::EncryptedPackage;
             Ref<EncryptionInfoBase> info = MSOffCryptoHelper::ReadEncryptionInfoFromCompoundFile(file.get());

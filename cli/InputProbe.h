@@ -16,6 +16,7 @@ struct InputProbe {
         OlderXLS,  // a workbook older than BIFF8, in a compound file or as a bare record stream
         EncryptedPackage,  // a compound file holding a password-protected XML document (protection says how)
         DOC,  // a compound file with a "WordDocument" (or "Main") stream: a word-processing document
+        OlderDOC,  // such a document in a version older than the 1997 format (detail: its version number)
         OtherCompound,  // a compound file of another kind of document
         Zip,  // a zip archive: an XML office package, a workbook (XLSX) when it holds a workbook part
         WMF,  // a Windows metafile, with or without the placeable header

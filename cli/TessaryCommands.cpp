@@ -61,6 +61,12 @@ int Fail(const std::string& file, const std::string& cause) {
     return kExitFailure;
 }
 
+// The older formats' documents are named by the version number their header carries.
+int FailOlderDocument(const std::string& file, const InputProbe& probe) {
+    return Fail(file, "unsupported: a word-processing document (DOC) older than the 1997 format (version number " +
+                          probe.detail + ")");
+}
+
 std::string ColumnName(uint32_t column) {
     std::string name;
     for (uint32_t n = column + 1; n > 0; n = (n - 1) / 26) name.insert(name.begin(), char('A' + (n - 1) % 26));
@@ -155,6 +161,7 @@ public:
                      "not a workbook (a word-processing document (DOC): only cat, info and convert to .doc or .txt "
                      "read it)");
                 return nullptr;
+            case InputProbe::Kind::OlderDOC: FailOlderDocument(path, probe); return nullptr;
             case InputProbe::Kind::OtherCompound:
                 Fail(path, "not a workbook (a compound file without a \"Workbook\" stream)");
                 return nullptr;
@@ -224,6 +231,8 @@ public:
     }
 
     ConsoleProgress* Progress() { return m_progress; }
+    // The password that opened the protected document being converted, if any.
+    const std::optional<std::string>& KeptPassword() const { return m_keptPassword; }
 
     // A word-processing document, probed as one; the password comes as for workbooks. Null after
     // reporting why.
@@ -249,6 +258,8 @@ public:
             Ref<CompoundFile> probed = std::move(probe.compoundFile);
             Ref<DOCDocument> document = DOCFiles::Read(path, password, error, probed.get());
             m_progress->Finish();
+            // The password that opened a protected document protects it again when it is saved.
+            if (document && password && probe.protection != InputProbe::Protection::None) m_keptPassword = *password;
             if (password) PasswordSource::Wipe(*password);
             if (document) return document;
             const int32_t code = error->GetErrorCode();
@@ -391,7 +402,7 @@ private:
 
     const CommandLine& m_commandLine;
     PasswordSource m_passwords;
-    // The password that opened a protected XML package, wiped when the session ends.
+    // The password that opened a protected XML package or document, wiped when the session ends.
     std::optional<std::string> m_keptPassword;
     Ref<ConsoleProgress> m_progress;
 };
@@ -407,12 +418,14 @@ void LeaveForExit(Ref<Workbook>& workbook) {
 #endif
 }
 
-// A word-processing document saved again as DOC, or its main story as text. The re-save is written
-// without password protection, as other converted files are.
+// A word-processing document saved again as DOC, or its main story as text, one line a paragraph.
+// A protected document is saved again under the password it was opened with; its text, which
+// cannot be protected, is left readable by its owner only.
 int ConvertDocument(Session& session, const std::string& in, const std::string& out, OutputFormat format) {
     InputProbe probe = InputProbe::Probe(in);
     switch (probe.kind) {
         case InputProbe::Kind::DOC: break;
+        case InputProbe::Kind::OlderDOC: return FailOlderDocument(in, probe);
         case InputProbe::Kind::Missing: return Fail(in, "not found");
         case InputProbe::Kind::Unreadable: return Fail(in, "cannot be read (" + probe.detail + ")");
         case InputProbe::Kind::Damaged: return Fail(in, "damaged (" + probe.detail + ")");
@@ -425,8 +438,8 @@ int ConvertDocument(Session& session, const std::string& in, const std::string& 
     if (probe.protection != InputProbe::Protection::None) FileReplacement::SetOwnerOnly(true);
     session.Progress()->Stage("writing " + out);
     Ref<ErrorOb> error = make<ErrorOb>();
-    const bool saved =
-        format == OutputFormat::DOC ? DOCFiles::Write(document, out, error) : DOCFiles::WriteText(document, out);
+    const bool saved = format == OutputFormat::DOC ? DOCFiles::Write(document, out, error, session.KeptPassword())
+                                                   : DOCFiles::WriteText(document, out);
     session.Progress()->Finish();
     if (saved) return kExitSuccess;
     return Fail(out, WriteFailureCause(out, error->ErrorString() ? error->ErrorString()->toUTF8() : std::string()));
@@ -469,6 +482,7 @@ int RunInfo(const CommandLine& commandLine) {
     InputProbe probe = InputProbe::Probe(path);
     if (probe.kind == InputProbe::Kind::WMF) return PrintWMFInfo(path) ? kExitSuccess : kExitFailure;
     if (probe.kind == InputProbe::Kind::EMF) return PrintEMFInfo(path) ? kExitSuccess : kExitFailure;
+    if (probe.kind == InputProbe::Kind::OlderDOC) return FailOlderDocument(path, probe);
     if (probe.kind == InputProbe::Kind::DOC) {
         std::printf("file: %s\nformat: word-processing document (DOC)\npassword protection: %s\n", path.c_str(),
                     InputProbe::ProtectionName(probe.protection));
@@ -520,6 +534,7 @@ int RunCat(const CommandLine& commandLine) {
     const std::string& path = commandLine.operands[0];
     Session session(commandLine);
     InputProbe probe = InputProbe::Probe(path);
+    if (probe.kind == InputProbe::Kind::OlderDOC) return FailOlderDocument(path, probe);
     if (probe.kind == InputProbe::Kind::DOC) {
         Ref<DOCDocument> document = session.OpenDocument(path, probe);
         if (!document) return kExitFailure;

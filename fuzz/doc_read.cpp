@@ -143,6 +143,10 @@ void docFuzzRead(const uint8_t* data, size_t size, tsr::DocumentUIInfo* info) {
                                                             &error, nullptr, info);
     }
     if (!document) return;
+    // What the program prints of a document: the counts of its main text, and its text file.
+    tsr::DocPlainText::CountMainStory(document.get());
+    tsr::DocPlainText::WriteMainStoryUTF8(
+        document.get(), [](const char*, size_t) { return true; }, true);
     docFuzzConvertProperties(document.get());
     docFuzzConvertDocument(document.get(), data, size,
                            size >= 8 && std::memcmp(data, tsr::CompoundFileHelper::kSignature, 8) == 0, info);

@@ -5,11 +5,24 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/containers/CompoundFileHelper.h"
+#include "engine/foundation/ErrorOb.h"
 #include "tests/cli/TessaryRunner.h"
+#include "tests/support/ExternalTools.h"
 
 namespace {
 
 std::string docCliFixture(const std::string& name) { return tsr::testing::FixturePath("doc/" + name + ".doc"); }
+
+// A compound file whose WordDocument stream is only the head of an information block of the 1997
+// format: its identifier and version number, then zeros.
+bool writeDocWithShortWordStream(const std::string& path) {
+    uint8_t word[64] = {0xEC, 0xA5, 0xC1, 0x00};
+    tsr::ErrorOb error;
+    return tsr::CompoundFileHelper::WriteDataToCompoundFile(tsr::String::createFromUTF8(path).get(), 2, word,
+                                                            sizeof word, tsr::String::literal(u"WordDocument").get(),
+                                                            &error);
+}
 
 }  // namespace
 
@@ -34,6 +47,36 @@ TEST(TessaryDOC, InfoShowsFormatProtectionStoriesStylesAndSections) {
         << run.out;
     EXPECT_NE(run.out.find("  main: 147\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("styles: 8\nsections: 1\n"), std::string::npos) << run.out;
+}
+
+// What the main text holds, counted from the file: a table's cells are paragraphs of their own and
+// its rows make one table; notes, comments and pictures are counted by their anchors.
+TEST(TessaryDOC, InfoCountsWhatTheMainTextHolds) {
+    struct CountsCase {
+        const char* fixture;
+        const char* counts;
+    };
+    const CountsCase cases[] = {
+        // "Before the table." / six cells "r.c" / "After the table.": the word count counts the
+        // text as a save writes it, where cell and row marks are characters that join words, so
+        // the table and the word after it make two words: 6 words; 47 letters and 8 marks are
+        // 55 characters, with the 4 spaces and the 2 paragraph marks 61.
+        {"lo_table3",
+         "sections: 1\nparagraphs: 8\ntables: 1\npictures: 0 (inline 0, floating drawings 0)\n"
+         "notes: 0 (footnotes 0, endnotes 0)\ncomments: 0\nwords: 6\ncharacters: 55 (61 with spaces)\n"},
+        // Five paragraphs, the third ended by the section mark; a footnote.
+        {"lo_edits", "sections: 2\nparagraphs: 5\ntables: 0\n"},
+        {"lo_edits", "notes: 1 (footnotes 1, endnotes 0)\n"},
+        // Two tables, the second of two rows.
+        {"lo_properties", "tables: 2\n"},
+        {"lo_fields", "comments: 1\n"},
+    };
+    for (const CountsCase& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const tsr::testing::TessaryRun run = tsr::testing::RunTessary({"info", docCliFixture(c.fixture)});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find(c.counts), std::string::npos) << run.out;
+    }
 }
 
 // Each way a protected document fails to open has its own message; the right password opens it.
@@ -106,24 +149,54 @@ TEST(TessaryDOC, ConvertSavesAgainAsDocOrAsText) {
         ASSERT_EQ(toText.status, 0) << toText.err;
         EXPECT_EQ(tsr::testing::ReadFileText(text), original.out);
     }
+    // A text file has one line per paragraph: each cell's, in reading order, where cat
+    // separates a row's cells by tabs.
+    const std::string table = folder.native("lo_table3.txt");
+    ASSERT_EQ(tsr::testing::RunTessary({"convert", docCliFixture("lo_table3"), table}).status, 0);
+    EXPECT_EQ(tsr::testing::ReadFileText(table), "Before the table.\n0.0\n0.1\n0.2\n1.0\n1.1\n1.2\nAfter the table.\n");
+    // A footnote's reference shows its number, as a reader sees it; cat leaves it out.
+    const std::string noted = folder.native("lo_edits.txt");
+    ASSERT_EQ(tsr::testing::RunTessary({"convert", docCliFixture("lo_edits"), noted}).status, 0);
+    EXPECT_NE(tsr::testing::ReadFileText(noted).find("\nA note here1 and more.\nThe second section.\n"),
+              std::string::npos)
+        << tsr::testing::ReadFileText(noted);
 }
 
-// A protected document converts with its password into a file without protection that only its
-// owner may read.
-TEST(TessaryDOC, ConvertOfAProtectedDocumentIsUnprotectedAndOwnerOnly) {
+// A protected document saved again stays protected with the password it was opened with (RC4
+// CryptoAPI input is saved with RC4), and only its owner may read the file; its text file, which
+// has no protection, is owner-only too.
+TEST(TessaryDOC, ConvertOfAProtectedDocumentKeepsItsPasswordAndIsOwnerOnly) {
     tsr::testing::TemporaryFolder folder;
-    const std::string saved = folder.native("open.doc");
-    const tsr::testing::TessaryRun convert = tsr::testing::RunTessary(
-        {"convert", docCliFixture("lo_rc4_paragraphs"), saved}, {{"TESSARY_PASSWORD", "Secret 7"}});
-    ASSERT_EQ(convert.status, 0) << convert.err;
-    struct stat info {};
-    ASSERT_EQ(::stat(saved.c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0077, 0u);
-    const tsr::testing::TessaryRun information = tsr::testing::RunTessary({"info", saved});
-    EXPECT_EQ(information.status, 0) << information.err;
-    EXPECT_NE(information.out.find("password protection: none\n"), std::string::npos) << information.out;
-    const tsr::testing::TessaryRun cat = tsr::testing::RunTessary({"cat", saved});
-    EXPECT_NE(cat.out.find("Centred text.\n"), std::string::npos) << cat.out;
+    for (const char* name : {"lo_rc4_paragraphs", "lo_cryptoapi_paragraphs"}) {
+        SCOPED_TRACE(name);
+        const std::string saved = folder.native(std::string(name) + ".doc");
+        const tsr::testing::TessaryRun convert =
+            tsr::testing::RunTessary({"convert", docCliFixture(name), saved}, {{"TESSARY_PASSWORD", "Secret 7"}});
+        ASSERT_EQ(convert.status, 0) << convert.err;
+        struct stat info {};
+        ASSERT_EQ(::stat(saved.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0077, 0u);
+        const tsr::testing::TessaryRun information = tsr::testing::RunTessary({"info", saved});
+        EXPECT_NE(information.out.find("password protection: RC4\n"), std::string::npos) << information.out;
+        EXPECT_EQ(information.status, 1);
+        EXPECT_NE(information.err.find("password needed"), std::string::npos) << information.err;
+        const tsr::testing::TessaryRun wrong =
+            tsr::testing::RunTessary({"cat", saved}, {{"TESSARY_PASSWORD", "Secret 8"}});
+        EXPECT_EQ(wrong.status, 1);
+        EXPECT_NE(wrong.err.find("wrong password"), std::string::npos) << wrong.err;
+        const tsr::testing::TessaryRun cat =
+            tsr::testing::RunTessary({"cat", saved}, {{"TESSARY_PASSWORD", "Secret 7"}});
+        EXPECT_EQ(cat.status, 0) << cat.err;
+        EXPECT_NE(cat.out.find("Centred text.\n"), std::string::npos) << cat.out;
+
+        const std::string text = folder.native(std::string(name) + ".txt");
+        ASSERT_EQ(
+            tsr::testing::RunTessary({"convert", docCliFixture(name), text}, {{"TESSARY_PASSWORD", "Secret 7"}}).status,
+            0);
+        ASSERT_EQ(::stat(text.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0077, 0u);
+        EXPECT_NE(tsr::testing::ReadFileText(text).find("Centred text.\n"), std::string::npos);
+    }
 
     const tsr::testing::TessaryRun without =
         tsr::testing::RunTessary({"convert", docCliFixture("lo_rc4_paragraphs"), folder.native("no.doc")});
@@ -132,7 +205,8 @@ TEST(TessaryDOC, ConvertOfAProtectedDocumentIsUnprotectedAndOwnerOnly) {
     EXPECT_FALSE(std::filesystem::exists(folder.native("no.doc")));
 }
 
-// What cannot be converted to .doc or .txt is named with its cause, and an earlier OUT stays.
+// What cannot be converted, printed or shown is named with its cause in one line, and an earlier
+// OUT stays.
 TEST(TessaryDOC, ConvertToDocFailuresNameTheFile) {
     tsr::testing::TemporaryFolder folder;
     const std::string csv = folder.native("book.csv");
@@ -141,6 +215,15 @@ TEST(TessaryDOC, ConvertToDocFailuresNameTheFile) {
     std::filesystem::create_directory(folderTarget);
     const std::string kept = folder.native("kept.doc");
     tsr::testing::WriteFileText(kept, "earlier");
+    // A compound file whose WordDocument stream has been cut to its first bytes.
+    const std::string damaged = folder.native("cut.doc");
+    ASSERT_TRUE(writeDocWithShortWordStream(damaged));
+    const std::string kOlder =
+        "unsupported: a word-processing document (DOC) older than the 1997 format (version number 101)";
+    const std::string kNoWorkbook =
+        "not a workbook (a word-processing document (DOC): only cat, info and convert to .doc or .txt read it)";
+    const std::string kNeeded =
+        "password needed (give it with --password-file F, TESSARY_PASSWORD or at the prompt on a terminal)";
     struct Case {
         std::vector<std::string> arguments;
         std::string file;
@@ -158,13 +241,134 @@ TEST(TessaryDOC, ConvertToDocFailuresNameTheFile) {
         {{"convert", docCliFixture("lo_xor_paragraphs"), kept},
          docCliFixture("lo_xor_paragraphs"),
          "unsupported password protection (XOR obfuscation)"},
+        {{"convert", docCliFixture("lo_older_nfib"), kept}, docCliFixture("lo_older_nfib"), kOlder},
+        {{"convert", docCliFixture("lo_older_nfib"), folder.native("o.txt")}, docCliFixture("lo_older_nfib"), kOlder},
+        {{"cat", docCliFixture("lo_older_nfib")}, docCliFixture("lo_older_nfib"), kOlder},
+        {{"info", docCliFixture("lo_older_nfib")}, docCliFixture("lo_older_nfib"), kOlder},
+        {{"convert", docCliFixture("lo_older_nfib"), folder.native("o.csv")}, docCliFixture("lo_older_nfib"), kOlder},
+        {{"convert", docCliFixture("lo_table3"), folder.native("o.xlsx")}, docCliFixture("lo_table3"), kNoWorkbook},
+        {{"convert", docCliFixture("lo_table3"), folder.native("o.xls")}, docCliFixture("lo_table3"), kNoWorkbook},
+        {{"convert", docCliFixture("lo_table3"), folder.native("o.csv")}, docCliFixture("lo_table3"), kNoWorkbook},
+        {{"convert", docCliFixture("lo_rc4_paragraphs"), kept}, docCliFixture("lo_rc4_paragraphs"), kNeeded},
+        {{"cat", docCliFixture("lo_rc4_paragraphs")}, docCliFixture("lo_rc4_paragraphs"), kNeeded},
+        {{"convert", docCliFixture("lo_table3"), folder.native("no/such/folder/o.txt")},
+         folder.native("no/such/folder/o.txt"),
+         "cannot be written: its folder does not exist"},
+        {{"convert", damaged, folder.native("o.txt")}, damaged, "damaged (not a readable word-processing document)"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.arguments[1] + " -> " + c.arguments[2]);
+        SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1] + (c.arguments.size() > 2 ? " -> " + c.arguments[2] : ""));
         const tsr::testing::TessaryRun run = tsr::testing::RunTessary(c.arguments);
         EXPECT_EQ(run.status, 1);
         EXPECT_TRUE(run.out.empty()) << run.out;
         EXPECT_EQ(run.err, "tessary: " + c.file + ": " + c.cause + "\n");
     }
     EXPECT_EQ(tsr::testing::ReadFileText(kept), "earlier");
+}
+
+namespace {
+
+// The unencrypted documents of the DOC fixtures, which LibreOffice reads too. catdoc reads the
+// main text differently where a document holds pictures (it drops the text beside them), field
+// instructions (it prints them), notes and headers (it appends their text), a byte the code page
+// leaves unassigned, or the pieces of a fast save (it prints them in file order): those are not
+// compared with catdoc.
+struct DocOracleFixture {
+    const char* name;
+    bool catdocReadsAlike;
+};
+const DocOracleFixture kDocOracleFixtures[] = {
+    {"lo_8bit", false},
+    {"lo_conversion", true},
+    {"lo_drawings", false},
+    {"lo_edits", false},
+    {"lo_edits76", true},
+    {"lo_edits_drawing", false},
+    {"lo_edits_review", false},
+    {"lo_fields", false},
+    {"lo_fonts_bookmarks", true},
+    {"lo_lists", true},
+    {"lo_out_of_order", false},
+    {"lo_paragraphs", true},
+    {"lo_properties", true},
+    {"lo_styles_sections", true},
+    {"lo_table13", true},
+    {"lo_table3", true},
+    {"lo_rc4_paragraphs.decrypted", true},
+};
+
+// Lines with white space runs made one space and trimmed, blank lines and a byte-order mark left
+// out.
+std::vector<std::string> docNormalisedLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    bool space = false;
+    auto endLine = [&] {
+        if (!line.empty()) lines.push_back(line);
+        line.clear();
+        space = false;
+    };
+    const size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    for (size_t i = start; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n' || c == '\r' || c == '\f') {
+            endLine();
+        } else if (c == ' ' || c == '\t' || c == '\v') {
+            space = !line.empty();
+        } else {
+            if (space) line += ' ';
+            space = false;
+            line += c;
+        }
+    }
+    endLine();
+    return lines;
+}
+
+std::string docJoinedWords(const std::vector<std::string>& lines) {
+    std::string joined;
+    for (const std::string& line : lines) joined += (joined.empty() ? "" : " ") + line;
+    return joined;
+}
+
+}  // namespace
+
+// convert to .txt writes what LibreOffice's own text export writes, line for line once white
+// space is normalised. LibreOffice puts a list paragraph's label (its number or bullet, which is
+// not in the document's text) before the text: such a line matches ours with one leading word
+// more. catdoc, a second opinion, gives the same words in the same order.
+TEST(TessaryDOC, ConvertToTextEqualsLibreOfficeAndCatdoc) {
+    if (!tsr::testing::HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    tsr::testing::TemporaryFolder folder;
+    std::string inputs;
+    for (const DocOracleFixture& fixture : kDocOracleFixtures) inputs += " '" + docCliFixture(fixture.name) + "'";
+    const tsr::testing::ToolRun export_ = tsr::testing::RunShell(
+        "timeout 600 soffice --headless --norestore -env:UserInstallation=file://" + folder.native("profile") +
+        " --convert-to 'txt:Text (encoded):UTF8' --outdir '" + folder.native("lo") + "'" + inputs);
+    ASSERT_EQ(export_.status, 0) << export_.output;
+    const bool haveCatdoc = tsr::testing::HaveCommand("catdoc");
+    for (const DocOracleFixture& fixture : kDocOracleFixtures) {
+        const std::string name = fixture.name;
+        SCOPED_TRACE(name);
+        const std::string ours = folder.native(name + ".txt");
+        const tsr::testing::TessaryRun run = tsr::testing::RunTessary({"convert", docCliFixture(name), ours});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<std::string> got = docNormalisedLines(tsr::testing::ReadFileText(ours));
+        const std::vector<std::string> expected =
+            docNormalisedLines(tsr::testing::ReadFileText(folder.native("lo/" + name + ".txt")));
+        ASSERT_EQ(got.size(), expected.size()) << docJoinedWords(got) << "\n" << docJoinedWords(expected);
+        for (size_t i = 0; i < got.size(); ++i) {
+            const std::string& line = expected[i];
+            const size_t labelEnd = line.find(' ');
+            const bool labelled =
+                labelEnd != std::string::npos && line.compare(labelEnd + 1, std::string::npos, got[i]) == 0;
+            EXPECT_TRUE(line == got[i] || labelled)
+                << "line " << i << ": ours '" << got[i] << "', LibreOffice's '" << line << "'";
+        }
+        if (!haveCatdoc || !fixture.catdocReadsAlike) continue;
+        const tsr::testing::ToolRun catdoc = tsr::testing::RunShell("catdoc -d utf-8 -w '" + docCliFixture(name) + "'");
+        ASSERT_EQ(catdoc.status, 0) << catdoc.output;
+        EXPECT_EQ(docJoinedWords(got), docJoinedWords(docNormalisedLines(catdoc.output)));
+    }
+    if (!haveCatdoc) std::printf("catdoc is not installed: the second opinion was skipped\n");
 }

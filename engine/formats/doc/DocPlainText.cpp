@@ -1,10 +1,14 @@
 #include "engine/formats/doc/DocPlainText.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/DOP.h"
+#include "engine/formats/doc/DocHelper_Conversion.h"
 #include "engine/formats/doc/FKP.h"
+#include "engine/formats/doc/GenericPLC.h"
 #include "engine/formats/doc/PropertyRuns.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
 
@@ -15,6 +19,8 @@ namespace {
 
 constexpr uint16_t kDocSprmPFTtp = 0x2417;
 constexpr uint16_t kDocSprmPFInnerTtp = 0x244C;
+constexpr uint16_t kDocSprmPFInTable = 0x2416;
+constexpr uint16_t kDocSprmPItap = 0x6649;
 
 void appendDocUTF8(std::string& out, uint32_t ch) {
     if (ch < 0x80) {
@@ -81,11 +87,51 @@ private:
     std::vector<PAPX*> m_runs;
 };
 
+bool docRunSetsFlag(const PAPX* paragraph, uint16_t opCode) {
+    const SPRM* sprm = paragraph ? paragraph->FindSPRM(opCode) : nullptr;
+    return sprm && sprm->m_wParam != 0;
+}
+
 // A 0x07 ends a row when its paragraph is a row end; otherwise it ends a cell.
 bool docMarkEndsRow(DOCDocument* document, const DocParagraphRunFinder& paragraphs, uint32_t cp) {
     PAPX* paragraph = paragraphs.Find(document->GetTextPosition(cp));
     if (!paragraph) return false;
     return paragraph->FindSPRM(kDocSprmPFTtp) || paragraph->FindSPRM(kDocSprmPFInnerTtp);
+}
+
+// The number each automatically numbered note reference of a plex shows, by its CP: the notes
+// count from the document's first number in the plex's (CP) order. References with a mark of
+// their own (nAuto 0) keep their mark in the text and get none.
+void addDocNoteNumbers(GenericPLC* references, uint32_t first, std::map<uint32_t, uint32_t>& numbers) {
+    if (!references) return;
+    const uint32_t count = std::min<uint32_t>(references->GetElementCount(), references->m_pElements->count());
+    uint32_t next = first;
+    for (uint32_t i = 0; i < count; ++i) {
+        const auto* frd = dynamic_cast<GenericPLCElement*>(references->m_pElements->objectAtIndex(i));
+        if (!frd || frd->m_pData.size() < 2 || (frd->m_pData[0] == 0 && frd->m_pData[1] == 0)) continue;
+        numbers[references->GetElementPosition(i)] = next++;
+    }
+}
+
+// A note number in the document's format for it: lower or upper roman, lower or upper letters
+// (a, ..., z, aa, ...), otherwise decimal. The first number comes from the file: past what a
+// letter repeated 30 times or roman numerals show, the number is decimal, so that a hostile first
+// number cannot make every reference thousands of letters long.
+std::string docNoteNumberText(uint32_t number, uint16_t format) {
+    static const char* const kRomanDigits[] = {"m", "cm", "d", "cd", "c", "xc", "l", "xl", "x", "ix", "v", "iv", "i"};
+    static const uint32_t kRomanValues[] = {1000, 900, 500, 400, 100, 90, 50, 40, 10, 9, 5, 4, 1};
+    std::string text;
+    if ((format == 1 || format == 2) && number > 0 && number < 4000) {
+        for (size_t i = 0; i < 13; ++i)
+            for (; number >= kRomanValues[i]; number -= kRomanValues[i]) text += kRomanDigits[i];
+    } else if ((format == 3 || format == 4) && number > 0 && number <= 26 * 30) {
+        text.assign((number - 1) / 26 + 1, char('a' + (number - 1) % 26));
+    } else {
+        return std::to_string(number);
+    }
+    if (format == 1 || format == 3)
+        for (char& c : text) c = char(c - 'a' + 'A');
+    return text;
 }
 
 // Text handed on once this much has gathered: small enough to stay in the cache, large enough
@@ -106,11 +152,18 @@ std::string MainStoryUTF8(DOCDocument* document) {
     return out;
 }
 
-bool WriteMainStoryUTF8(DOCDocument* document, const std::function<bool(const char*, size_t)>& sink) {
+bool WriteMainStoryUTF8(DOCDocument* document, const std::function<bool(const char*, size_t)>& sink, bool textFile) {
     std::string out;
     out.reserve(kDocPlainTextChunk + 8);
     const uint32_t end = std::min(document->GetMainDocumentSize(), document->m_cpFullTextLength);
     const DocParagraphRunFinder paragraphs(document);
+    // In a text file a note reference shows its number, as a reader of the document sees it.
+    std::map<uint32_t, uint32_t> footnoteNumbers, endnoteNumbers;
+    const DOP2007* properties = document->m_pDOP->m_pDOP.get();
+    if (textFile) {
+        addDocNoteNumbers(document->m_pPlcffndRef.get(), properties->nFtn, footnoteNumbers);
+        addDocNoteNumbers(document->m_pPlcfendRef.get(), properties->nEdn, endnoteNumbers);
+    }
     // One entry per open field: true while its instruction is being read.
     std::vector<bool> fields;
     uint16_t pendingHigh = 0;
@@ -151,7 +204,13 @@ bool WriteMainStoryUTF8(DOCDocument* document, const std::function<bool(const ch
                 continue;
             case 0x07:
                 if (docMarkEndsRow(document, paragraphs, cp)) {
+                    // The row's last cell has ended its line already.
+                    if (!textFile) out += '\n';
                     tabHeld = false;
+                    continue;
+                }
+                if (textFile) {
+                    releaseTab();
                     out += '\n';
                     continue;
                 }
@@ -163,6 +222,15 @@ bool WriteMainStoryUTF8(DOCDocument* document, const std::function<bool(const ch
             case 0x1E:
                 releaseTab();
                 out += '-';
+                continue;
+            case 0x02:
+                if (const auto note = footnoteNumbers.find(cp); note != footnoteNumbers.end()) {
+                    releaseTab();
+                    out += docNoteNumberText(note->second, properties->nfcFtnRef);
+                } else if (const auto endnote = endnoteNumbers.find(cp); endnote != endnoteNumbers.end()) {
+                    releaseTab();
+                    out += docNoteNumberText(endnote->second, properties->nfcEdnRef);
+                }
                 continue;
             default: break;
         }
@@ -186,6 +254,46 @@ bool WriteMainStoryUTF8(DOCDocument* document, const std::function<bool(const ch
     }
     releaseTab();
     return out.empty() || sink(out.data(), out.size());
+}
+
+MainStoryCounts CountMainStory(DOCDocument* document) {
+    MainStoryCounts counts;
+    const uint32_t end = std::min(document->GetMainDocumentSize(), document->m_cpFullTextLength);
+    const DocParagraphRunFinder paragraphs(document);
+    // A section mark (a page-break character that ends a section) also ends its paragraph.
+    std::vector<uint32_t> sectionEnds;
+    PLC* sections = document->m_pSectionTable.get();
+    for (uint32_t i = 1; sections && i <= sections->GetElementCount(); ++i)
+        sectionEnds.push_back(sections->GetElementPosition(i));
+    std::sort(sectionEnds.begin(), sectionEnds.end());
+    bool inTable = false;
+    for (uint32_t cp = 0; cp < end; ++cp) {
+        const uint16_t ch = document->GetTextChar(cp);
+        if (ch == 0x0C && std::binary_search(sectionEnds.begin(), sectionEnds.end(), cp + 1)) {
+            ++counts.paragraphs;
+            inTable = false;
+        } else if (ch == 0x0D) {
+            ++counts.paragraphs;
+            const PAPX* paragraph = paragraphs.Find(document->GetTextPosition(cp));
+            if (!docRunSetsFlag(paragraph, kDocSprmPFInTable) && !docRunSetsFlag(paragraph, kDocSprmPItap))
+                inTable = false;
+        } else if (ch == 0x07) {
+            const PAPX* paragraph = paragraphs.Find(document->GetTextPosition(cp));
+            if (!paragraph || !paragraph->FindSPRM(kDocSprmPFTtp)) {
+                if (!paragraph || !paragraph->FindSPRM(kDocSprmPFInnerTtp)) ++counts.paragraphs;
+                continue;
+            }
+            // An outermost row end: the first after text outside tables starts a table.
+            if (!inTable) ++counts.tables;
+            inTable = true;
+        } else if (ch == 0x01 || ch == 0x08) {
+            bool picture = false;
+            if (const CHPX* run = document->GetCHPXAtOffset(cp, nullptr, nullptr))
+                picture = DocHelper::GetSpecialCharacterPictureInfo(run, nullptr, nullptr, nullptr, nullptr);
+            if (picture) ++(ch == 0x01 ? counts.inlinePictures : counts.floatingDrawings);
+        }
+    }
+    return counts;
 }
 
 }  // namespace DocPlainText
