@@ -19,6 +19,7 @@
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/DocumentInfo_.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/MarginInfo.h"
 #include "engine/richtext/model/PaperInfo.h"
@@ -176,6 +177,8 @@ TEST(DocConvertedDocumentTest, EmptyDocumentIsOneParagraphMarkWithTheFixedTables
     Ref<Document1> fresh = DOCReaderWriter::NewDocumentForDOC(nullptr);
     Ref<Document1> oneParagraph = convertedModel({{u""}});
     Ref<DOCDocument> converted = DOCReaderWriter::DOCDocumentFromDocument(oneParagraph.get());
+    ASSERT_TRUE(fresh->m_pDOCDocument);
+    EXPECT_EQ(fresh->m_pDOCDocument->m_pDocumentInfo_.get(), fresh->m_pDocumentInfo.get());
     for (DOCDocument* document : {fresh->m_pDOCDocument.get(), converted.get()}) {
         ASSERT_NE(document, nullptr);
         EXPECT_EQ(convertedText(document), u"\r");
@@ -425,6 +428,11 @@ TEST(DocConvertedDocumentTest, EditedDocumentSavesAndReadsBackTheSameModel) {
         ASSERT_TRUE(saved);
         ASSERT_TRUE(model->m_pDOCDocument);
         EXPECT_EQ(model->m_pDOCDocument->m_bUnicodeText, wide);
+        // The picture's record, padded to whole 4096-byte blocks.
+        const Data* dataStream = model->m_pDOCDocument->m_dataStream.get();
+        ASSERT_TRUE(dataStream);
+        EXPECT_GT(dataStream->length(), 0u);
+        EXPECT_EQ(dataStream->length() % 4096, 0u);
         Ref<Document1> again = convertedReadBack(saved.get());
         ASSERT_TRUE(again);
         EXPECT_EQ(rt::docProjection(again->GetDocumentContent()), before);
