@@ -83,7 +83,7 @@ std::vector<std::pair<uint16_t, uint16_t>> convertedSectionModifiers(const SEPX*
 
 // A document made through the model's edits, without a DOC file: paragraphs, a sentence with a
 // character outside 8-bit text when wide, a bold word, a two-cell table, a page break, an inline
-// picture and a second section.
+// picture, a floating picture anchored in the second paragraph and a second section.
 Ref<Document1> convertedEditedModel(bool wide) {
     Ref<Document1> model = convertedModel({{u"Alpha beta", u"Gamma"}});
     DocumentContent* content = model->GetDocumentContent();
@@ -115,6 +115,8 @@ Ref<Document1> convertedEditedModel(bool wide) {
     model->InsertText(at(content->GetGlyphLength() - 1).get(), String::literal(u"After break").get());
     Ref<ImageAttributes1> picture = rt::smallPicture();
     model->InsertImage(at(content->GetGlyphLength() - 1).get(), picture.get());
+    Ref<ImageAttributes1> floating = rt::smallPicture();
+    EXPECT_NE(model->AddFloatingImage(at(26).get(), 0.5, 0.25, floating.get()), nullptr);
     model->AddSectionBreak(at(content->GetGlyphLength() - 1).get(), 2);
     model->InsertText(at(content->GetGlyphLength() - 1).get(), String::literal(u"Second section").get());
     return model;
@@ -147,8 +149,9 @@ std::vector<std::string> convertedModelWords(Document1* model, ConvertedPictures
     model->GetDocumentContent()->Iterate(&walk);
     std::u16string plain, line;
     for (const char16_t c : walk.text) {
-        if (c == 0x01 && pictures == ConvertedPictures::kDropLine) line.clear();
+        if ((c == 0x01 || c == 0x08) && pictures == ConvertedPictures::kDropLine) line.clear();
         else if (c == 0x01) line += pictures == ConvertedPictures::kWord ? u" [pic] " : u" ";
+        else if (c == 0x08) continue;  // a floating item's anchor takes no place in the text
         else line += c < 0x20 ? u' ' : c;
         if (c == u'\r') plain += line, line.clear();
     }
@@ -156,15 +159,15 @@ std::vector<std::string> convertedModelWords(Document1* model, ConvertedPictures
 }
 
 // The DOC projection of a model as a converted save reads back into our reader: without the
-// inline pictures, which it does not read yet, and with a space for a note or comment reference,
-// whose stories a converted file does not carry.
+// inline pictures and floating items' anchors, which it does not read yet, and with a space for a note or comment
+// reference, whose stories a converted file does not carry.
 std::string convertedExpectedProjection(Document1* model) {
     rt::DocProjectionIterator walk;
     model->GetDocumentContent()->Iterate(&walk);
     std::u16string text;
     for (const char16_t c : walk.text) {
         if (c == 0x02 || c == 0x05) text += u' ';
-        else if (c != 0x01) text += c;
+        else if (c != 0x01 && c != 0x08) text += c;
     }
     return rt::escapeForDump(text);
 }
@@ -477,6 +480,7 @@ TEST(DocConvertedDocumentTest, OtherReadersReadTheSavedText) {
             if (summary.status != testing::kToolMissing) {
                 EXPECT_NE(summary.output.find("width=8.5in height=11in"), std::string::npos) << summary.output;
                 EXPECT_NE(summary.output.find("span Price | weight=bold"), std::string::npos) << summary.output;
+                EXPECT_NE(summary.output.find("frame "), std::string::npos) << summary.output;
             }
         }
         if (haveCatdoc) {
