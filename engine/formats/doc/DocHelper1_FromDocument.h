@@ -22,7 +22,8 @@ namespace tsr::DocHelper1 {
 constexpr uint32_t kConvertedTextStart = 2048;
 
 // The main text, 16-bit when any character would not read back from 8-bit text, followed by one
-// zero character; sets the text length and width.
+// zero character; sets the text length and width. Every section but the last ends in a section
+// mark (0x0C) where the walk writes a paragraph mark.
 void SetupDocumentText(DOCDocument* document, Document1* model);
 // The fourteen fixed fonts, in the order the converted runs and list levels name them by index.
 void SetupFontTable(DOCDocument* document, Document1* model);
