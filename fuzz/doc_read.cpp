@@ -6,7 +6,8 @@
 // again with the same text. Before that, every character run, paragraph, style, section and row end
 // of what reads goes into the rich-text model's styles, and a table of the row ends' cell counts
 // takes its column grid from the file's row definitions. The whole file is then walked into the
-// rich-text model, which is saved and read again.
+// rich-text model, which is saved and read again, and saved once more without its DOC file,
+// through a new one built from the model, which must read again.
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -87,15 +88,27 @@ void docFuzzConvertProperties(tsr::DOCDocument* document) {
     docFuzzTableGrid(document, rowCells);
 }
 
+// The model without its DOC file, saved through a new DOC file built from it: what that save
+// writes must read again.
+void docFuzzConvertedSave(tsr::Document1* model) {
+    model->m_pDOCDocument = nullptr;
+    tsr::ErrorOb error;
+    tsr::Ref<tsr::MutableData> saved = tsr::DOCReaderWriter::DocumentToDOCData(model, &error, nullptr);
+    if (saved && !tsr::DOCReaderWriter::DocumentFromDOCData(saved.get(), &error, nullptr)) __builtin_trap();
+}
+
 // The whole conversion of what read into the rich-text model; for a compound file, through the
-// data entry, then saved through the document and read again.
+// data entry, then saved through the document and read again. Either model is then saved once
+// more through a DOC file built from it.
 void docFuzzConvertDocument(tsr::DOCDocument* document, const uint8_t* data, size_t size, bool compound,
                             tsr::DocumentUIInfo* info) {
     if (!compound) {
+        tsr::Ref<tsr::Document1> model;
         try {
-            tsr::DOCReaderWriter::DocumentFromDOCDocument(document, nullptr);
+            model = tsr::DOCReaderWriter::DocumentFromDOCDocument(document, nullptr);
         } catch (const std::exception&) {
         }
+        if (model) docFuzzConvertedSave(model.get());
         return;
     }
     tsr::ErrorOb error;
@@ -104,6 +117,7 @@ void docFuzzConvertDocument(tsr::DOCDocument* document, const uint8_t* data, siz
     if (!model) return;
     tsr::Ref<tsr::MutableData> saved = tsr::DOCReaderWriter::DocumentToDOCData(model.get(), &error, nullptr);
     if (saved) tsr::DOCReaderWriter::DocumentFromDOCData(saved.get(), &error, nullptr);
+    docFuzzConvertedSave(model.get());
 }
 
 void docFuzzRead(const uint8_t* data, size_t size, tsr::DocumentUIInfo* info) {

@@ -40,8 +40,8 @@ Ref<Document1> DocumentFromDOCDocument(DOCDocument* document, DocumentInfo_* inf
 // when the write succeeded and info (when given) asks for it.
 bool DocumentToDOCFile(Document1* model, const String* path, ErrorOb* error, DocumentUIInfo* info);
 Ref<MutableData> DocumentToDOCData(Document1* model, ErrorOb* error, DocumentUIInfo* info);
-// A new DOC file built from the model. Not built yet: answers none, so that saving a document
-// that was not read from DOC fails.
+// A new DOC file built from the model's main text (owned by the caller); none without a model.
+// Headers and footers, notes, comments and text-box texts are not carried over.
 Ref<DOCDocument> DOCDocumentFromDocument(Document1* model);
 // ---- end of opening and saving DOC files
 

@@ -1,9 +1,56 @@
-// DOCReaderWriter's building of a new DOC file from a rich-text document. Not built yet.
+// DOCReaderWriter's building of a new DOC file from a rich-text document that has none behind it.
+// The tables are filled one after the other, each step relying on the ones before it: the text
+// before the sections and runs that count in it, the paragraph runs before the lists that add to
+// them, every run before the pages that pack them, and the file header last.
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/DOCReaderWriter.h"
+#include "engine/formats/doc/DocHelper1.h"
+#include "engine/formats/doc/DocHelper1_Dop.h"
+#include "engine/formats/doc/DocHelper1_FromDocument.h"
+#include "engine/formats/doc/DocHelper1_ListInfo.h"
+#include "engine/formats/doc/DocHelper1_WriterPasses.h"
+#include "engine/foundation/MemoryOutputStream.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/DocumentInfo_.h"
 
 namespace tsr::DOCReaderWriter {
 
-Ref<DOCDocument> DOCDocumentFromDocument(Document1*) { return nullptr; }
+namespace {
+
+constexpr uint32_t kConvertedDataStreamCapacity = 10240;
+constexpr uint32_t kConvertedDataStreamBoundary = 4096;
+
+}  // namespace
+
+Ref<DOCDocument> DOCDocumentFromDocument(Document1* model) {
+    if (!model || !model->GetDocumentContent()) return nullptr;
+    Ref<DOCDocument> document = make<DOCDocument>();
+    DOCDocument* doc = document.get();
+    doc->m_pDocumentInfo_ = model->m_pDocumentInfo;
+    Ref<MutableArray> chpxs = MutableArray::create();
+    Ref<MutableArray> papxs = MutableArray::create();
+    MemoryOutputStream dataStream(kConvertedDataStreamCapacity);
+
+    DocHelper1::SetupDataStream(model, &dataStream);
+    DocHelper1::SetupDocumentText(doc, model);
+    DocHelper1::SetupFontTable(doc, model);
+    DocHelper1::SetupStyleSheet(doc, model);
+    DocHelper1::SetupSectionTable(doc, model);
+    DocHelper1::SetupFormatting(doc, model, chpxs.get(), papxs.get());
+    DocHelper1::SetupClx(doc, model);
+    DocHelper1::SetupAssociatedStrings(doc, model);
+    DocHelper1::SetupDop(doc, model);
+    DocHelper1::SetupRevisionMarks(doc, model);
+    DocHelper1::SetupRmdThreading(doc, model);
+    DocHelper1::SetupFieldInfo(doc, model);
+    DocHelper1::SetupListInfo(doc, model);
+    DocHelper1::SetupFormattingFKPs(doc, chpxs.get(), papxs.get(), &dataStream);
+    DocHelper1::SetupFIB(doc, model);
+
+    dataStream.PadToBoundary(0, kConvertedDataStreamBoundary);
+    Ref<MutableData> bytes = dataStream.TakeData();
+    if (bytes && bytes->length() > 0) doc->m_dataStream = std::move(bytes);
+    return document;
+}
 
 }  // namespace tsr::DOCReaderWriter

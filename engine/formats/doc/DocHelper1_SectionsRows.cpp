@@ -23,16 +23,6 @@ constexpr uint16_t sprmSBOrientation = 0x301D;
 constexpr uint16_t sprmSFBiDi = 0x3228;
 constexpr uint16_t sprmSPgnStart97 = 0x501C;
 constexpr uint16_t sprmSPgnStart = 0x7044;
-constexpr uint16_t sprmSDxaColumns = 0x900C;
-constexpr uint16_t sprmSDyaTop = 0x9023;
-constexpr uint16_t sprmSDyaBottom = 0x9024;
-constexpr uint16_t sprmSDyaHdrTop = 0xB017;
-constexpr uint16_t sprmSDyaHdrBottom = 0xB018;
-constexpr uint16_t sprmSXaPage = 0xB01F;
-constexpr uint16_t sprmSYaPage = 0xB020;
-constexpr uint16_t sprmSDxaLeft = 0xB021;
-constexpr uint16_t sprmSDxaRight = 0xB022;
-constexpr uint16_t sprmSDzaGutter = 0xB025;
 
 constexpr uint32_t kNoCellColor = 0xFFFFFF00;
 // Where the second and third 32-bit cell shading operands start.

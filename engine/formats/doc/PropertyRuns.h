@@ -26,6 +26,18 @@ constexpr uint16_t sprmCIstd = 0x4A30;
 // Section break kind and column count.
 constexpr uint16_t sprmSBkc = 0x3009;
 constexpr uint16_t sprmSCcolumns = 0x500B;
+// Page setup of a section, lengths in twips.
+constexpr uint16_t sprmSDxaColumns = 0x900C;
+constexpr uint16_t sprmSDyaTop = 0x9023;
+constexpr uint16_t sprmSDyaBottom = 0x9024;
+constexpr uint16_t sprmSDyaLinePitch = 0x9031;
+constexpr uint16_t sprmSDyaHdrTop = 0xB017;
+constexpr uint16_t sprmSDyaHdrBottom = 0xB018;
+constexpr uint16_t sprmSXaPage = 0xB01F;
+constexpr uint16_t sprmSYaPage = 0xB020;
+constexpr uint16_t sprmSDxaLeft = 0xB021;
+constexpr uint16_t sprmSDxaRight = 0xB022;
+constexpr uint16_t sprmSDzaGutter = 0xB025;
 constexpr uint16_t sprmPHugePapx = 0x6646;
 constexpr uint16_t sprmPTableProps = 0x646B;
 

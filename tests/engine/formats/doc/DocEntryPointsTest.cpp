@@ -124,8 +124,8 @@ TEST(DocEntryPointsTest, ProtectedSaveNeedsItsPassword) {
 }
 
 // A read document saves its kept DOC file, which reads again with the same paragraphs; it is
-// marked clean unless the save information says not to. A document without a DOC file cannot be
-// saved until one can be built from the model, and stays dirty.
+// marked clean unless the save information says not to. A new document gets its DOC file built
+// at once, saves it and is marked clean.
 TEST(DocEntryPointsTest, SavingWritesTheKeptFileAndMarksClean) {
     struct Case {
         bool withInfo, setClean, clean;
@@ -154,10 +154,15 @@ TEST(DocEntryPointsTest, SavingWritesTheKeptFileAndMarksClean) {
     }
 
     Ref<tsr::Document1> fresh = tsr::DOCReaderWriter::NewDocumentForDOC(nullptr);
+    ASSERT_TRUE(fresh->m_pDOCDocument);
+    tsr::DOCDocument* built = fresh->m_pDOCDocument.get();
     fresh->SetDirty();
     tsr::ErrorOb error;
-    EXPECT_FALSE(tsr::DOCReaderWriter::DocumentToDOCData(fresh.get(), &error, nullptr));
-    EXPECT_TRUE(fresh->IsDirty());
+    Ref<tsr::MutableData> saved = tsr::DOCReaderWriter::DocumentToDOCData(fresh.get(), &error, nullptr);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(fresh->m_pDOCDocument.get(), built);
+    EXPECT_FALSE(fresh->IsDirty());
+    EXPECT_TRUE(tsr::DOCReaderWriter::DocumentFromDOCData(saved.get(), &error, nullptr));
 }
 
 // The bytes of one stream of a compound file held in memory; empty when it has none.

@@ -1,0 +1,252 @@
+// The fixed tables of a DOC file built from a rich-text document, and the tables filled from its
+// main text: sections, pieces and the file header.
+#include "engine/formats/doc/DocHelper1_FromDocument.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/DocHelper1_WriterPasses.h"
+#include "engine/formats/doc/DocHelper_DefaultStyles.h"
+#include "engine/formats/doc/DocHelper_TextWrite.h"
+#include "engine/formats/doc/PropertyRuns.h"
+#include "engine/formats/doc/SPRM.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/MarginInfo.h"
+#include "engine/richtext/model/PaperInfo.h"
+#include "engine/richtext/model/RichTextTwips.h"
+#include "engine/richtext/model/Section1.h"
+
+namespace tsr::DocHelper1 {
+
+namespace {
+
+constexpr uint16_t kConvertedParagraphMark = 0x0D;
+constexpr uint16_t kConvertedSectionMark = 0x0C;
+
+// Slots of the associated-strings table: title, author and last author.
+constexpr uint32_t kAssociatedStringCount = 18;
+constexpr uint32_t kAssociatedTitle = 2;
+constexpr uint32_t kAssociatedAuthor = 6;
+constexpr uint32_t kAssociatedLastAuthor = 7;
+
+constexpr uint16_t kConvertedStiMaxWhenSaved = 156;
+constexpr uint16_t kConvertedCalibriFont = 11;
+// The line pitch and column spacing every converted section gets, in twips.
+constexpr uint16_t kConvertedLinePitch = 360;
+constexpr uint16_t kConvertedColumnSpacing = 708;
+
+void addConvertedEmptyStyles(DOCDocument* document, int count) {
+    for (int i = 0; i < count; ++i) DocHelper::AddEmptyStyleSheetEntry(document);
+}
+
+void addConvertedSectionLength(SEPX* section, uint16_t opCode, double inches) {
+    section->m_pPRLs->addObject(SPRM::initWithWord(opCode, docTwipsFromInches(inches)));
+}
+
+// One section descriptor and its page setup; lengths in the 16-bit operands are held to their
+// signed range instead of keeping the low 16 bits, which would turn a 23-inch page negative.
+void addConvertedSection(DOCDocument* document, uint32_t cpMin, uint32_t cpMax, const PaperInfo* paper,
+                         const MarginInfo* margins, const Section1* section) {
+    document->m_pSectionTable->AddElementEx(cpMin, make<SED>(), document->m_cpFullTextLength, false, 0);
+    Ref<SEPX> properties = make<SEPX>(cpMin, cpMax);
+    SEPX* sepx = properties.get();
+    sepx->m_pPRLs->addObject(SPRM::initWithWord(sprmSDyaLinePitch, kConvertedLinePitch));
+    addConvertedSectionLength(sepx, sprmSXaPage, paper ? paper->GetWidth() : 0);
+    addConvertedSectionLength(sepx, sprmSYaPage, paper ? paper->GetHeight() : 0);
+    addConvertedSectionLength(sepx, sprmSDxaLeft, margins ? margins->GetLeftMargin() : 0);
+    addConvertedSectionLength(sepx, sprmSDxaRight, margins ? margins->GetRightMargin() : 0);
+    addConvertedSectionLength(sepx, sprmSDyaTop, margins ? margins->GetTopMargin() : 0);
+    addConvertedSectionLength(sepx, sprmSDyaBottom, margins ? margins->GetBottomMargin() : 0);
+    sepx->m_pPRLs->addObject(SPRM::initWithWord(sprmSDzaGutter, 0));
+    addConvertedSectionLength(sepx, sprmSDyaHdrTop, section->m_headerDistance);
+    addConvertedSectionLength(sepx, sprmSDyaHdrBottom, section->m_footerDistance);
+    sepx->m_pPRLs->addObject(SPRM::initWithWord(sprmSDxaColumns, kConvertedColumnSpacing));
+    document->m_pSections->addObject(std::move(properties));
+}
+
+// An extended table without extra data holding strings, an empty entry for each none.
+void addConvertedStrings(STTB* table, std::initializer_list<const char16_t*> strings) {
+    for (const char16_t* string : strings) {
+        Ref<String> text = string ? String::literal(string) : String::literal(u"");
+        Ref<StringTableEntry> entry = StringTableEntry::initWithString(text.get());
+        table->AddEntry(entry.get(), table->GetEntryCount());
+    }
+}
+
+// The text length where each section of the body starts, counted as the text pass counts.
+class ConvertedSectionStartIterator : public TextLengthDocumentIterator1 {
+public:
+    void HandleObjectStart(BaseChildObject1* node, int32_t level, int32_t index, int32_t count) override {
+        TextLengthDocumentIterator1::HandleObjectStart(node, level, index, count);
+        if (level != 1) return;
+        if (auto* section = cast<Section1>(node)) {
+            m_sections.push_back(section);
+            m_starts.push_back(m_ulTextLength);
+        }
+    }
+    std::vector<Section1*> m_sections;
+    std::vector<uint32_t> m_starts;
+};
+
+}  // namespace
+
+void SetupDocumentText(DOCDocument* document, Document1* model) {
+    DocumentContent* content = model->GetDocumentContent();
+    Ref<TextLengthDocumentIterator1> length = TextLengthDocumentIterator1::init();
+    content->Iterate(length.get());
+    const uint32_t count = length->m_ulTextLength;
+    const bool unicode = length->m_bUnicode;
+    const size_t width = unicode ? 2 : 1;
+    document->m_cpFullTextLength = count;
+    document->m_bUnicodeText = unicode;
+    // The zero character after the text comes with the zeroed buffer.
+    document->m_szTextBuffer.assign((size_t(count) + 1) * width, 0);
+    Ref<TextCopyDocumentIterator1> copy =
+        TextCopyDocumentIterator1::init(unicode, document->m_szTextBuffer.data(), uint32_t(size_t(count) * width));
+    content->Iterate(copy.get());
+    // A section ends in a section mark, not a paragraph mark: only so do readers (ours included)
+    // find where the page setup changes.
+    Ref<ConvertedSectionStartIterator> starts = make<ConvertedSectionStartIterator>();
+    content->Iterate(starts.get());
+    for (size_t i = 1; i < starts->m_starts.size(); ++i) {
+        const uint32_t mark = starts->m_starts[i] - 1;
+        if (starts->m_starts[i] > 0 && document->GetTextChar(mark) == kConvertedParagraphMark)
+            document->SetTextChar(mark, kConvertedSectionMark);
+    }
+}
+
+void SetupFontTable(DOCDocument* document, Document1* /*model*/) {
+    STTB_FontTable* fonts = document->m_pFontTable.get();
+    fonts->m_bExtended = false;
+    fonts->m_nExtraData = 0;
+    document->AddFontTableEntry_TimesNewRoman();
+    document->AddFontTableEntry_Symbol();
+    document->AddFontTableEntry_Arial();
+    document->AddFontTableEntry_Cambria();
+    document->AddFontTableEntry_CourierNew();
+    document->AddFontTableEntry_MonotypeCorsiva();
+    document->AddFontTableEntry_Tahoma();
+    document->AddFontTableEntry_Wingdings();
+    document->AddFontTableEntry_Georgia();
+    document->AddFontTableEntry_TrebuchetMS();
+    document->AddFontTableEntry_Verdana();
+    document->AddFontTableEntry_Calibri();
+    document->AddFontTableEntry_Helvetica();
+    document->AddFontTableEntry_HiraginoMinchoProN();
+}
+
+void SetupStyleSheet(DOCDocument* document, Document1* /*model*/) {
+    STSHI* header = document->m_pSTSHI.get();
+    header->cbSTDBaseInFile = 18;
+    header->fStdStylenamesWritten = true;
+    header->stiMaxWhenSaved = kConvertedStiMaxWhenSaved;
+    header->istdMaxFixedWhenSaved = 15;
+    header->nVerBuiltInNamesWhenSaved = 4;
+    header->ftcAsci = header->ftcFE = header->ftcOther = kConvertedCalibriFont;
+    header->m_pGrflsdOrLocked = std::vector<uint32_t>(kConvertedStiMaxWhenSaved, 0);
+    DocHelper::AddNormalStyleSheetEntry(document);
+    addConvertedEmptyStyles(document, 9);
+    DocHelper::AddDefaultParagraphFontStyleSheetEntry(document);
+    DocHelper::AddTableNormalStyleSheetEntry(document);
+    DocHelper::AddNoListStyleSheetEntry(document);
+    addConvertedEmptyStyles(document, 2);
+    DocHelper::AddTableGridStyleSheetEntry(document);
+    DocHelper::AddHyperlinkStyleSheetEntry(document);
+    addConvertedEmptyStyles(document, 13);
+    DocHelper::AddBulletListStyleSheetEntry(document);
+    header->cstd = uint16_t(document->m_pSTDs->count());
+}
+
+void SetupSectionTable(DOCDocument* document, Document1* model) {
+    // The sections' CPs are counted by the text pass's own rules, so that they agree with the
+    // text written whatever the model's own offsets say of fields without a result.
+    DocumentContent* content = model->GetDocumentContent();
+    Ref<ConvertedSectionStartIterator> starts = make<ConvertedSectionStartIterator>();
+    content->Iterate(starts.get());
+    const uint32_t end = document->m_cpFullTextLength;
+    const size_t count = starts->m_sections.size();
+    for (size_t i = 0; i < count; ++i) {
+        Section1* section = starts->m_sections[i];
+        const uint32_t cpMin = std::min(starts->m_starts[i], end);
+        const uint32_t cpMax = i + 1 < count ? std::min(starts->m_starts[i + 1], end) : end;
+        Ref<PaperInfo> paper = section->GetPaperInfo();
+        Ref<MarginInfo> margins = section->GetMarginInfo();
+        addConvertedSection(document, cpMin, cpMax, paper.get(), margins.get(), section);
+    }
+    // A body without sections (a new document before its first edit) still has its text in one
+    // section of the document's default page, as every reader expects of a file.
+    if (count == 0) {
+        Ref<Section1> defaults = make<Section1>();
+        addConvertedSection(document, 0, end, content->GetOrCreateDefaultPaperInfo(),
+                            content->GetOrCreateDefaultMarginInfo(), defaults.get());
+    }
+}
+
+void SetupClx(DOCDocument* document, Document1* /*model*/) { DocHelper::SetupClx(document); }
+
+void SetupAssociatedStrings(DOCDocument* document, Document1* /*model*/) {
+    Ref<STTB> table = make<STTB>();
+    for (uint32_t i = 0; i < kAssociatedStringCount; ++i) {
+        const char16_t* text = nullptr;
+        if (i == kAssociatedTitle) text = u"Title";
+        if (i == kAssociatedAuthor || i == kAssociatedLastAuthor) text = u"Author";
+        addConvertedStrings(table.get(), {text});
+    }
+    document->m_pAssociatedStrings = std::move(table);
+}
+
+void SetupRevisionMarks(DOCDocument* document, Document1* /*model*/) {
+    STTB* authors = document->m_pSttbfRMark.get();
+    authors->m_bExtended = true;
+    authors->m_nExtraData = 0;
+    addConvertedStrings(authors, {u"Unknown"});
+}
+
+void SetupRmdThreading(DOCDocument* document, Document1* /*model*/) {
+    Ref<RmdThreading> threading = make<RmdThreading>();
+    threading->m_pSTTBMessage->m_nExtraData = uint16_t(MDP::GetLength());
+    Ref<MessageEntry> message = make<MessageEntry>();
+    message->m_psString = String::literal(u"");
+    message->m_pMdp->m_dttm = 0;
+    message->m_pMdp->m_nIbstAuthor = 0;
+    threading->m_pSTTBMessage->AddEntry(message.get(), 0);
+    addConvertedStrings(threading->m_pSTTBStyle.get(), {nullptr});
+    threading->m_pSTTBAuthorAttrib->m_nExtraData = 2;
+    threading->m_pSTTBMessageAttrib->m_nExtraData = 2;
+    document->m_pRmdThreading = std::move(threading);
+}
+
+void SetupFormattingFKPs(DOCDocument* document, MutableArray* chpxs, MutableArray* papxs,
+                         BaseBinaryOutputStream* dataStream) {
+    DocHelper::SetupCHPXFKPs(chpxs, document->m_pCHPXFKPs_.get());
+    DocHelper::SetupPAPXFKPs(papxs, document->m_pPAPXFKPs_.get(), dataStream);
+}
+
+void SetupFIB(DOCDocument* document, Document1* /*model*/) {
+    FIB* fib = document->m_pFIB.get();
+    fib->Reset();
+    fib->m_nFibVer = 0x00C1;
+    fib->nProduct = 0x6071;
+    fib->Lid = 0x0409;
+    fib->pnNext = 0;
+    fib->fExtChar = true;
+    fib->fWhichTblStm = true;
+    fib->cQuickSaves = 15;
+    fib->fEncrypted = false;
+    fib->fObfuscated = false;
+    fib->nFibBack = 0x00BF;
+    fib->lKey = 0;
+    fib->Envr = 0;
+    fib->flags2 = 0x10;
+    fib->Chs = 0;
+    fib->chsTables = 0;
+    fib->ccpText = document->m_cpFullTextLength;
+    fib->cswNew = 2;
+    fib->nFibNew_ = 0x010C;
+    fib->cQuickSavesNew_ = 0;
+    fib->lidThemeOther = fib->lidThemeFE = fib->lidThemeCS = 0;
+}
+
+}  // namespace tsr::DocHelper1
