@@ -113,7 +113,17 @@ bool ReadFormattingInfo(BaseBinaryInputStream* wordDocument, BaseBinaryInputStre
     try {
         return readDocBinTable(wordDocument, tableStream, document, document->m_pCHPXFKPs_.get(), fib->fcPlcfbteChpx,
                                fib->lcbPlcfbteChpx, false) &&
-               readDocBinTable(wordDocument, tableStream, document, document->m_pPAPXFKPs_.get(), fib->fcPlcfbtePapx,
+               ReadParagraphFormattingInfo(wordDocument, tableStream, document);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ReadParagraphFormattingInfo(BaseBinaryInputStream* wordDocument, BaseBinaryInputStream* tableStream,
+                                 DOCDocument* document) {
+    const FIB* fib = document->m_pFIB.get();
+    try {
+        return readDocBinTable(wordDocument, tableStream, document, document->m_pPAPXFKPs_.get(), fib->fcPlcfbtePapx,
                                fib->lcbPlcfbtePapx, true);
     } catch (...) {
         return false;
@@ -139,7 +149,11 @@ bool ReadNonComplexText(BaseBinaryInputStream* wordDocument, DOCDocument* docume
     if (!docPieceTableDescribesText(document, wordDocument->GetLength())) return false;
     bool unicode = !pieces.front().compressed;
     document->m_cpFullTextLength = GetFullDocumentTextLength(document);
-    const size_t bufferLength = 2 * size_t(document->m_cpFullTextLength) + 2;
+    // One byte a character and the two terminator bytes when every piece is 8-bit: room for the
+    // widened text, filled and prefaulted, held the text's size again for nothing.
+    const bool widens =
+        std::any_of(pieces.begin(), pieces.end(), [](const DocTextPiece& piece) { return !piece.compressed; });
+    const size_t bufferLength = (widens ? 2 : 1) * size_t(document->m_cpFullTextLength) + 2;
     document->m_szTextBuffer.clear();
     document->m_szTextBuffer.reserve(bufferLength);
     prefaultDocTextBuffer(document->m_szTextBuffer.data(), bufferLength);
