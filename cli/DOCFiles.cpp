@@ -17,12 +17,18 @@ namespace tsr {
 namespace DOCFiles {
 
 Ref<DOCDocument> Read(const std::string& path, const std::optional<std::string>& password, ErrorOb* error,
-                      CompoundFile* probed) {
+                      CompoundFile* probed, bool textOnly) {
     Ref<DocumentUIInfo> info = make<DocumentUIInfo>();
     if (password) info->m_psPassword = String::createFromUTF8(*password);
-    Ref<DOCDocument> document =
-        probed ? DocHelper::ReadDOCDocumentFromCompoundFile(probed, error, nullptr, info.get())
-               : DocHelper::ReadDOCDocumentFromDOCFileNew(String::createFromUTF8(path), error, nullptr, info.get());
+    Ref<DOCDocument> document;
+    if (textOnly) {
+        document = probed ? DocHelper::ReadDOCDocumentTextFromCompoundFile(probed, error, info.get())
+                          : DocHelper::ReadDOCDocumentTextFromDOCFile(String::createFromUTF8(path), error, info.get());
+    } else {
+        document =
+            probed ? DocHelper::ReadDOCDocumentFromCompoundFile(probed, error, nullptr, info.get())
+                   : DocHelper::ReadDOCDocumentFromDOCFileNew(String::createFromUTF8(path), error, nullptr, info.get());
+    }
     info->m_psPassword = nullptr;
     return document;
 }

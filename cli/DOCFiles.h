@@ -16,8 +16,10 @@ class ErrorOb;
 namespace DOCFiles {
 
 // probed, when given, is the file at path as already read: it is read from instead of the file.
+// textOnly reads what the main story's text needs and no character runs: such a document is
+// printed, not saved.
 Ref<DOCDocument> Read(const std::string& path, const std::optional<std::string>& password, ErrorOb* error,
-                      CompoundFile* probed = nullptr);
+                      CompoundFile* probed = nullptr, bool textOnly = false);
 // The main story as UTF-8 text ending in a newline.
 bool WriteMainStory(DOCDocument* document, std::FILE* out);
 // Story lengths in characters, the counts of styles and sections, then what the main story holds:

@@ -238,7 +238,8 @@ public:
     // reporting why.
     // The probe's compound file is read from once: a protected file's streams are decrypted in
     // place, so each later attempt reads the file afresh.
-    Ref<DOCDocument> OpenDocument(const std::string& path, InputProbe& probe) {
+    // textOnly: for printing the main story; the document read so is not saved.
+    Ref<DOCDocument> OpenDocument(const std::string& path, InputProbe& probe, bool textOnly = false) {
         if (probe.protection == InputProbe::Protection::XOR || probe.protection == InputProbe::Protection::Unknown) {
             Fail(path,
                  std::string("unsupported password protection (") + InputProbe::ProtectionName(probe.protection) + ")");
@@ -256,7 +257,7 @@ public:
             Ref<ErrorOb> error = make<ErrorOb>();
             m_progress->Stage("reading " + path);
             Ref<CompoundFile> probed = std::move(probe.compoundFile);
-            Ref<DOCDocument> document = DOCFiles::Read(path, password, error, probed.get());
+            Ref<DOCDocument> document = DOCFiles::Read(path, password, error, probed.get(), textOnly);
             m_progress->Finish();
             // The password that opened a protected document protects it again when it is saved.
             if (document && password && probe.protection != InputProbe::Protection::None) m_keptPassword = *password;
@@ -536,7 +537,8 @@ int RunCat(const CommandLine& commandLine) {
     InputProbe probe = InputProbe::Probe(path);
     if (probe.kind == InputProbe::Kind::OlderDOC) return FailOlderDocument(path, probe);
     if (probe.kind == InputProbe::Kind::DOC) {
-        Ref<DOCDocument> document = session.OpenDocument(path, probe);
+        // The text is all cat prints: the character runs, most of a large document's memory, stay unread.
+        Ref<DOCDocument> document = session.OpenDocument(path, probe, true);
         if (!document) return kExitFailure;
         if (!DOCFiles::WriteMainStory(document, stdout) || std::fflush(stdout) != 0) {
             std::fprintf(stderr, "tessary: standard output: cannot be written (%s)\n", std::strerror(errno));

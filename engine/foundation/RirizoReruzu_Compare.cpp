@@ -14,8 +14,8 @@ bool match(const String* a, const String* b, bool ignoreCase) {
     const bool aEmpty = IsEmptySafe(a);
     const bool bEmpty = IsEmptySafe(b);
     if (aEmpty || bEmpty) return aEmpty && bEmpty;
-    return (ignoreCase ? text::LocalizedCaseInsensitiveCompare(a->view(), b->view())
-                       : text::LocalizedCompare(a->view(), b->view())) == 0;
+    return ignoreCase ? text::LocalizedCaseInsensitiveEqual(a->view(), b->view())
+                      : text::LocalizedEqual(a->view(), b->view());
 }
 
 int32_t order(const String* a, const String* b, bool ignoreCase) {

@@ -113,6 +113,59 @@ std::u16string titleCaseOf(UChar32 c) {
 
 }  // namespace
 
+namespace {
+
+// English has no collation rules of its own, so its collators are the root's; POSIX orders by
+// code and tells "A" from "a" at every strength, and a keyword may pick other rules.
+bool collatesAsRoot(const std::string& locale) {
+    if (locale.compare(0, 2, "en") != 0 || (locale.size() > 2 && locale[2] != '_')) return false;
+    return locale.find('@') == std::string::npos && locale.find("POSIX") == std::string::npos;
+}
+
+// The root collation ignores the ASCII controls other than the five spaces (tab to carriage
+// return) wholly, and gives every other ASCII character a primary weight of its own, shared only
+// by the two cases of a letter, with no contraction among them.
+bool asciiIgnorable(char16_t c) { return c <= 0x08 || (c >= 0x0E && c <= 0x1F) || c == 0x7F; }
+
+bool allAscii(std::u16string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char16_t c) { return c <= 0x7F; });
+}
+
+char16_t foldAsciiLetter(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
+
+// 1 or 0 when the answer is known without a collator, -1 otherwise.
+int knownEquality(std::u16string_view a, std::u16string_view b, bool ignoreCase) {
+    if (a == b) return 1;
+    if (!allAscii(a) || !allAscii(b)) return -1;
+    {
+        LocaleState& s = state();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (!collatesAsRoot(*s.current)) return -1;
+    }
+    size_t i = 0, j = 0;
+    for (;;) {
+        while (i < a.size() && asciiIgnorable(a[i])) ++i;
+        while (j < b.size() && asciiIgnorable(b[j])) ++j;
+        if (i == a.size() || j == b.size()) return i == a.size() && j == b.size() ? 1 : 0;
+        const bool same = ignoreCase ? foldAsciiLetter(a[i]) == foldAsciiLetter(b[j]) : a[i] == b[j];
+        if (!same) return 0;
+        ++i;
+        ++j;
+    }
+}
+
+}  // namespace
+
+bool LocalizedEqual(std::u16string_view a, std::u16string_view b) {
+    const int known = knownEquality(a, b, false);
+    return known >= 0 ? known == 1 : LocalizedCompare(a, b) == 0;
+}
+
+bool LocalizedCaseInsensitiveEqual(std::u16string_view a, std::u16string_view b) {
+    const int known = knownEquality(a, b, true);
+    return known >= 0 ? known == 1 : LocalizedCaseInsensitiveCompare(a, b) == 0;
+}
+
 int LocalizedCompare(std::u16string_view a, std::u16string_view b) {
     return compareWith(collatorsForCurrentLocale().caseSensitive.get(), a, b);
 }

@@ -15,6 +15,15 @@ int LocalizedCaseInsensitiveCompare(std::u16string_view a, std::u16string_view b
 // current locale, so that such matches can be looked up in a hash table instead of compared one by
 // one. Keys from different locales do not mix: keep CurrentLocale() beside them.
 std::string LocalizedCaseInsensitiveKey(std::u16string_view text);
+// Whether LocalizedCompare / LocalizedCaseInsensitiveCompare find the texts equal, with the same
+// answers, but without building the locale's collators where the answer is known: the same units
+// are always equal, and where the locale collates as the root does (English, and so the C/POSIX
+// machine), two ASCII texts are equal exactly when their units are the same once the controls the
+// collation ignores are left out (letter case aside for the case-insensitive form). Building a
+// collator loads megabytes of collation data, which a file's stream lookup by name (names such as
+// "\x05SummaryInformation") would otherwise pay for.
+bool LocalizedEqual(std::u16string_view a, std::u16string_view b);
+bool LocalizedCaseInsensitiveEqual(std::u16string_view a, std::u16string_view b);
 // Full Unicode case mapping (lengths may change, e.g. U+00DF -> "SS"), the same in every locale.
 std::u16string ToUpper(std::u16string_view text);
 std::u16string ToLower(std::u16string_view text);

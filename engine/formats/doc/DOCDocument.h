@@ -524,6 +524,11 @@ public:
     Ref<String> m_psDrawingsReadInPart_;
     // The compound file read by path; the writer saves back into it. None for the other entries.
     Ref<CompoundFile> m_pCompoundFile_;
+    // ---- reading for the text alone
+    // Set by DocHelper::ReadDOCDocumentTextFromCompoundFile: the character runs were not read, so
+    // the document is not saved (a save would drop every character property).
+    bool m_bReadForTextOnly_ = false;
+    // ---- end of reading for the text alone
 
     // Tables with a reader of their own; the ones made here are read in place, the others stay
     // none until their table is present.

@@ -58,10 +58,17 @@ std::nullptr_t refuseDocRead(ErrorOb* error, const char* reason) {
     return nullptr;
 }
 
+// How much of a file a read builds: everything, or all but the character runs.
+enum class DocReadScope : uint8_t { Whole, TextOnly };
+
+Ref<DOCDocument> readDocStreams(BaseBinaryInputStream* wordDocument, BaseBinaryInputStream* table0,
+                                BaseBinaryInputStream* table1, Data* dataStream, ErrorOb* error, Object* drawingInfo,
+                                DocumentUIInfo* info, DocReadScope scope);
+
 // Steps 2 to 6 of every entry, once the streams are found: "\Main" before "\WordDocument", at
 // least one table stream, then the worker.
 Ref<DOCDocument> readDocFromStreamSet(const DocStreamSet& set, ErrorOb* error, Object* drawingInfo,
-                                      DocumentUIInfo* info) {
+                                      DocumentUIInfo* info, DocReadScope scope = DocReadScope::Whole) {
     const DocStreamSlot main =
         set.present[size_t(DocStreamSlot::Main)] ? DocStreamSlot::Main : DocStreamSlot::WordDocument;
     if (!set.present[size_t(main)]) return refuseDocRead(error, "The file has no WordDocument stream.");
@@ -75,8 +82,8 @@ Ref<DOCDocument> readDocFromStreamSet(const DocStreamSet& set, ErrorOb* error, O
         dataStream = MutableData::create();
         dataStream->appendBytes(set.bytes[size_t(DocStreamSlot::Data)], set.lengths[size_t(DocStreamSlot::Data)]);
     }
-    return DoReadDOCDocumentFromDOC(wordDocument.get(), table0.get(), table1.get(), dataStream.get(), error,
-                                    drawingInfo, info);
+    return readDocStreams(wordDocument.get(), table0.get(), table1.get(), dataStream.get(), error, drawingInfo, info,
+                          scope);
 }
 
 // The data and by-path entries extract each stream on its own; the buffers live in keep.
@@ -100,21 +107,9 @@ Ref<DOCDocument> readDocByExtracting(Extract extract, ErrorOb* error, Object* dr
     return readDocFromStreamSet(set, error, drawingInfo, info);
 }
 
-}  // namespace
-
-Ref<DOCDocument> ReadDOCDocumentFromDOCFileNew(const String* path, ErrorOb* error, Object* drawingInfo,
-                                               DocumentUIInfo* info) {
-    Ref<CompoundFile> file;
-    try {
-        file = CompoundFileHelper::ReadCompoundFile(path, error);
-    } catch (...) {
-        return nullptr;
-    }
-    return ReadDOCDocumentFromCompoundFile(file.get(), error, drawingInfo, info);
-}
-
-Ref<DOCDocument> ReadDOCDocumentFromCompoundFile(CompoundFile* file, ErrorOb* error, Object* drawingInfo,
-                                                 DocumentUIInfo* info) {
+// The compound-file entries' common road.
+Ref<DOCDocument> readDocFromCompoundFile(CompoundFile* file, ErrorOb* error, Object* drawingInfo, DocumentUIInfo* info,
+                                         DocReadScope scope) {
     if (!file) return refuseDocRead(error, "The file is not a compound file.");
     DocStreamSet set;
     for (size_t slot = 0; slot < size_t(DocStreamSlot::Count); ++slot) {
@@ -126,7 +121,7 @@ Ref<DOCDocument> ReadDOCDocumentFromCompoundFile(CompoundFile* file, ErrorOb* er
         set.lengths[slot] = stream->m_ulDataLength;
         set.mapped[slot] = !stream->m_bOwnsData && dynamic_cast<MappedFileInputStream*>(stream->m_pKeptBytes_.get());
     }
-    Ref<DOCDocument> document = readDocFromStreamSet(set, error, drawingInfo, info);
+    Ref<DOCDocument> document = readDocFromStreamSet(set, error, drawingInfo, info, scope);
     if (!document) return nullptr;
     document->m_pCompoundFile_ = file;
     // The document holds what it needs of its streams now: their pages in a mapped file stop
@@ -135,6 +130,39 @@ Ref<DOCDocument> ReadDOCDocumentFromCompoundFile(CompoundFile* file, ErrorOb* er
         if (set.mapped[slot]) MappedFileInputStream::ReleaseUnchangedPages(set.bytes[slot], set.lengths[slot]);
     }
     return document;
+}
+
+// The file at path as a compound file; none when it cannot be read as one.
+Ref<CompoundFile> readDocCompoundFileAt(const String* path, ErrorOb* error) {
+    try {
+        return CompoundFileHelper::ReadCompoundFile(path, error);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+Ref<DOCDocument> ReadDOCDocumentFromDOCFileNew(const String* path, ErrorOb* error, Object* drawingInfo,
+                                               DocumentUIInfo* info) {
+    Ref<CompoundFile> file = readDocCompoundFileAt(path, error);
+    if (!file) return nullptr;
+    return ReadDOCDocumentFromCompoundFile(file.get(), error, drawingInfo, info);
+}
+
+Ref<DOCDocument> ReadDOCDocumentFromCompoundFile(CompoundFile* file, ErrorOb* error, Object* drawingInfo,
+                                                 DocumentUIInfo* info) {
+    return readDocFromCompoundFile(file, error, drawingInfo, info, DocReadScope::Whole);
+}
+
+Ref<DOCDocument> ReadDOCDocumentTextFromCompoundFile(CompoundFile* file, ErrorOb* error, DocumentUIInfo* info) {
+    return readDocFromCompoundFile(file, error, nullptr, info, DocReadScope::TextOnly);
+}
+
+Ref<DOCDocument> ReadDOCDocumentTextFromDOCFile(const String* path, ErrorOb* error, DocumentUIInfo* info) {
+    Ref<CompoundFile> file = readDocCompoundFileAt(path, error);
+    if (!file) return nullptr;
+    return ReadDOCDocumentTextFromCompoundFile(file.get(), error, info);
 }
 
 Ref<DOCDocument> ReadDOCDocumentFromDOCData(const Data* data, ErrorOb* error, Object* drawingInfo,
@@ -161,6 +189,14 @@ Ref<DOCDocument> ReadDOCDocumentFromDOCFile(const String* path, ErrorOb* error, 
 Ref<DOCDocument> DoReadDOCDocumentFromDOC(BaseBinaryInputStream* wordDocument, BaseBinaryInputStream* table0,
                                           BaseBinaryInputStream* table1, Data* dataStream, ErrorOb* error,
                                           Object* drawingInfo, DocumentUIInfo* info) {
+    return readDocStreams(wordDocument, table0, table1, dataStream, error, drawingInfo, info, DocReadScope::Whole);
+}
+
+namespace {
+
+Ref<DOCDocument> readDocStreams(BaseBinaryInputStream* wordDocument, BaseBinaryInputStream* table0,
+                                BaseBinaryInputStream* table1, Data* dataStream, ErrorOb* error, Object* drawingInfo,
+                                DocumentUIInfo* info, DocReadScope scope) {
     if (!wordDocument) return refuseDocRead(error, "The file has no WordDocument stream.");
     Ref<DOCDocument> document = make<DOCDocument>();
     document->m_pDocumentInfo_ = drawingInfo;
@@ -195,8 +231,10 @@ Ref<DOCDocument> DoReadDOCDocumentFromDOC(BaseBinaryInputStream* wordDocument, B
         if (!ReadStyleSheet(table, doc)) return refuseDocRead(error, "The style sheet could not be read.");
         if (!ReadSectionTable(table, doc)) return refuseDocRead(error, "The section table could not be read.");
         if (!ReadFontTable(table, doc)) return refuseDocRead(error, "The font table could not be read.");
-        if (!ReadFormattingInfo(wordDocument, table, doc))
-            return refuseDocRead(error, "The character and paragraph runs could not be read.");
+        const bool runsRead = scope == DocReadScope::Whole ? ReadFormattingInfo(wordDocument, table, doc)
+                                                           : ReadParagraphFormattingInfo(wordDocument, table, doc);
+        if (!runsRead) return refuseDocRead(error, "The character and paragraph runs could not be read.");
+        doc->m_bReadForTextOnly_ = scope == DocReadScope::TextOnly;
         if (!ReadSectionInfo(wordDocument, doc)) return refuseDocRead(error, "The sections could not be read.");
         // The run pages are held as runs now; the text that follows is read into its own buffer.
         ReleaseReadStreamPages(wordDocument);
@@ -215,6 +253,8 @@ Ref<DOCDocument> DoReadDOCDocumentFromDOC(BaseBinaryInputStream* wordDocument, B
     }
     return document;
 }
+
+}  // namespace
 
 void ReleaseReadStreamPages(BaseBinaryInputStream* stream) {
     auto* window = dynamic_cast<DocMappedStreamWindow*>(stream);

@@ -27,6 +27,15 @@ Ref<DOCDocument> ReadDOCDocumentFromDOCFileNew(const String* path, ErrorOb* erro
 // so a file that failed to open (a wrong password) is not to be handed on again.
 Ref<DOCDocument> ReadDOCDocumentFromCompoundFile(CompoundFile* file, ErrorOb* error, Object* drawingInfo,
                                                  DocumentUIInfo* info);
+// ---- reading for the text alone
+// As ReadDOCDocumentFromCompoundFile, with every check and password answer of that read except
+// those of the character runs, which are not read: what the main story's plain text needs (the
+// text, the pieces, the paragraph runs that tell a row end from a cell end, the story layout) at a
+// fraction of the memory. The document says so (m_bReadForTextOnly_) and is not saved.
+Ref<DOCDocument> ReadDOCDocumentTextFromCompoundFile(CompoundFile* file, ErrorOb* error, DocumentUIInfo* info);
+// The same from the file at path, as ReadDOCDocumentFromDOCFileNew reads it.
+Ref<DOCDocument> ReadDOCDocumentTextFromDOCFile(const String* path, ErrorOb* error, DocumentUIInfo* info);
+// ---- end of reading for the text alone
 // The bytes of a compound file in memory; each stream is extracted on its own and the document
 // keeps no compound file.
 Ref<DOCDocument> ReadDOCDocumentFromDOCData(const Data* data, ErrorOb* error, Object* drawingInfo,

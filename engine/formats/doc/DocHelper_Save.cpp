@@ -142,6 +142,7 @@ struct DocSavedStreams {
 
 // Why the streams could not be filled, as far as the document shows it.
 Ref<String> docSaveFailureReason(DOCDocument* document) {
+    if (document->m_bReadForTextOnly_) return String::literal(u"it was read for its text alone");
     if (document->m_psDrawingsReadInPart_)
         return String::createFromUTF8("its drawings were read only in part: " +
                                       document->m_psDrawingsReadInPart_->toUTF8());
@@ -152,6 +153,11 @@ Ref<String> docSaveFailureReason(DOCDocument* document) {
 }
 
 bool fillDocStreams(DOCDocument* document, DocumentUIInfo* info, DocSavedStreams* streams, ErrorOb* error) {
+    // Without its character runs a save would lose every character property.
+    if (document->m_bReadForTextOnly_) {
+        if (error && !error->HasError()) error->SetError(docSaveFailureReason(document));
+        return false;
+    }
     bool failed = false;
     Ref<RC4_Encryption_Header> header = makeDocEncryptionHeader(document, info, &failed);
     bool filled =

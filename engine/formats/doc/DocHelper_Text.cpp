@@ -14,6 +14,7 @@
 #include "engine/formats/doc/DocHelper_Runs.h"
 #include "engine/formats/doc/FKP.h"
 #include "engine/foundation/BaseBinaryInputStream.h"
+#include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
 #include "engine/foundation/SafeMalloc.h"
@@ -113,7 +114,17 @@ bool ReadFormattingInfo(BaseBinaryInputStream* wordDocument, BaseBinaryInputStre
     try {
         return readDocBinTable(wordDocument, tableStream, document, document->m_pCHPXFKPs_.get(), fib->fcPlcfbteChpx,
                                fib->lcbPlcfbteChpx, false) &&
-               readDocBinTable(wordDocument, tableStream, document, document->m_pPAPXFKPs_.get(), fib->fcPlcfbtePapx,
+               ReadParagraphFormattingInfo(wordDocument, tableStream, document);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ReadParagraphFormattingInfo(BaseBinaryInputStream* wordDocument, BaseBinaryInputStream* tableStream,
+                                 DOCDocument* document) {
+    const FIB* fib = document->m_pFIB.get();
+    try {
+        return readDocBinTable(wordDocument, tableStream, document, document->m_pPAPXFKPs_.get(), fib->fcPlcfbtePapx,
                                fib->lcbPlcfbtePapx, true);
     } catch (...) {
         return false;
@@ -139,16 +150,38 @@ bool ReadNonComplexText(BaseBinaryInputStream* wordDocument, DOCDocument* docume
     if (!docPieceTableDescribesText(document, wordDocument->GetLength())) return false;
     bool unicode = !pieces.front().compressed;
     document->m_cpFullTextLength = GetFullDocumentTextLength(document);
-    const size_t bufferLength = 2 * size_t(document->m_cpFullTextLength) + 2;
-    document->m_szTextBuffer.clear();
-    document->m_szTextBuffer.reserve(bufferLength);
-    prefaultDocTextBuffer(document->m_szTextBuffer.data(), bufferLength);
-    document->m_szTextBuffer.resize(bufferLength);
+    // One byte a character and the two terminator bytes when every piece is 8-bit: room for the
+    // widened text, filled and prefaulted, held the text's size again for nothing.
+    const bool anyUnicodePiece =
+        std::any_of(pieces.begin(), pieces.end(), [](const DocTextPiece& piece) { return !piece.compressed; });
+    const size_t bufferLength = (anyUnicodePiece ? 2 : 1) * size_t(document->m_cpFullTextLength) + 2;
+    std::vector<uint8_t>& buffer = document->m_szTextBuffer;
+    buffer.clear();
+    buffer.reserve(bufferLength);
+    prefaultDocTextBuffer(buffer.data(), bufferLength);
     uint32_t offset = 0;
-    for (const DocTextPiece& piece : pieces) {
-        if (!wordDocument->SetOffset(piece.fc)) return false;
-        ReadNonComplexTextBlock(wordDocument, document, document->m_szTextBuffer.data(), piece.cpCount,
-                                !piece.compressed, &unicode, &offset);
+    uint32_t windowLength = 0;
+    auto* memory = dynamic_cast<MemoryInputStream*>(wordDocument);
+    const uint8_t* window = memory ? memory->GetWindowBytes(&windowLength) : nullptr;
+    const bool oneWidth = std::all_of(pieces.begin(), pieces.end(), [&](const DocTextPiece& piece) {
+        return piece.compressed == pieces.front().compressed;
+    });
+    if (window && oneWidth) {
+        // Nothing to widen: the pieces' bytes are copied from the stream as they are. Sizing the
+        // buffer first would zero the whole text only to write over it.
+        for (const DocTextPiece& piece : pieces) {
+            const size_t bytes = size_t(piece.cpCount) * (piece.compressed ? 1 : 2);
+            buffer.insert(buffer.end(), window + piece.fc, window + piece.fc + bytes);
+        }
+        offset = uint32_t(buffer.size());
+        buffer.resize(bufferLength);
+    } else {
+        buffer.resize(bufferLength);
+        for (const DocTextPiece& piece : pieces) {
+            if (!wordDocument->SetOffset(piece.fc)) return false;
+            ReadNonComplexTextBlock(wordDocument, document, buffer.data(), piece.cpCount, !piece.compressed, &unicode,
+                                    &offset);
+        }
     }
     document->m_szTextBuffer[offset] = 0;
     document->m_szTextBuffer[offset + 1] = 0;

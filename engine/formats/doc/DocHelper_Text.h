@@ -16,6 +16,12 @@ namespace DocHelper {
 // Both bin tables and their pages; a table or page outside its stream fails. Pages read before a
 // failure stay in the bin table.
 bool ReadFormattingInfo(BaseBinaryInputStream* wordDocument, BaseBinaryInputStream* tableStream, DOCDocument* document);
+// ---- reading for the text alone
+// The paragraph bin table and its pages only, as ReadFormattingInfo reads them; the character bin
+// table stays empty.
+bool ReadParagraphFormattingInfo(BaseBinaryInputStream* wordDocument, BaseBinaryInputStream* tableStream,
+                                 DOCDocument* document);
+// ---- end of reading for the text alone
 // The text, then the runs and pieces remapped to it. False for a piece table that does not
 // describe the stories: CPs that go down, a piece whose bytes are not all in the stream, or
 // fewer characters than the FIB's story counts need.

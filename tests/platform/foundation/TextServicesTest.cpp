@@ -83,6 +83,56 @@ TEST_F(TextServicesTest, CaseInsensitiveKeysAreEqualExactlyWhenTheComparisonIs) 
     EXPECT_NE(text::LocalizedCaseInsensitiveKey(u"sin"), text::LocalizedCaseInsensitiveKey(u"SIN"));
 }
 
+// The equality tests answer as the comparisons do, also where they skip the collator (ASCII in
+// an English locale): every pair of ASCII characters, and texts with case, length, control
+// character, accent, contraction and tailoring differences, in locales with and without rules of
+// their own.
+TEST_F(TextServicesTest, EqualityAnswersAsTheComparison) {
+    std::vector<std::u16string> texts = {u"\\WordDocument",
+                                         u"\\worddocument",
+                                         u"\\WORDDOCUMENT",
+                                         u"\\Main",
+                                         u"\\1Table",
+                                         u"\\1table",
+                                         u"\\0Table",
+                                         u"\\Data",
+                                         u"\\EncryptionInfo",
+                                         std::u16string(u"a\u0001b", 3),
+                                         u"ab",
+                                         u"a b",
+                                         u"aa",
+                                         u"\u00E5",
+                                         u"AA",
+                                         u"sin",
+                                         u"SIN",
+                                         u"s\u0131n",
+                                         u"ch",
+                                         u"c",
+                                         u"e",
+                                         u"\u00E9",
+                                         u"",
+                                         u"Ab-c",
+                                         u"ab-C",
+                                         u"\\\u0005SummaryInformation",
+                                         u"\\SummaryInformation",
+                                         u"\\\u0001CompObj",
+                                         u"\\\u0001compobj\u007F",
+                                         u"a\tb",
+                                         u"a\rb",
+                                         u"a\u0085b"};
+    for (char16_t c = 0; c <= 0x7F; ++c) texts.push_back(std::u16string(1, c));
+    for (const char* locale : {"en_US", "en_GB", "en", "en_US_POSIX", "tr_TR", "da_DK", "cs_CZ"}) {
+        SCOPED_TRACE(locale);
+        text::SetCurrentLocale(locale);
+        for (const std::u16string& a : texts) {
+            for (const std::u16string& b : texts) {
+                ASSERT_EQ(text::LocalizedEqual(a, b), text::LocalizedCompare(a, b) == 0);
+                ASSERT_EQ(text::LocalizedCaseInsensitiveEqual(a, b), text::LocalizedCaseInsensitiveCompare(a, b) == 0);
+            }
+        }
+    }
+}
+
 TEST_F(TextServicesTest, AMachineInTheCLocaleComparesAsEnglish) {
     const icu::Locale original = icu::Locale::getDefault();
     UErrorCode status = U_ZERO_ERROR;
