@@ -203,9 +203,15 @@ void HandleEndMarker(DOCDocument* document, uint16_t character, const PAP* pap, 
                     fresh = nullptr;
                 }
             } else if (auto* table = cast<Table1>(container)) {
-                if (!rowEnd) container = newCellIn(table->NewRow(0xFFFFFFFFu));
+                // The mark ends the empty cell it opens (the first of a row, as under a cell merged
+                // from above): the row stays the container, or the next cell's text would join it.
+                if (!rowEnd) {
+                    container = table->NewRow(0xFFFFFFFFu);
+                    newCellIn(cast<TableRow1>(container));
+                }
             } else if (auto* holder = cast<DocumentObjectContainer1>(container)) {
-                container = newCellIn(holder->NewTable(0xFFFFFFFFu)->NewRow(0xFFFFFFFFu));
+                container = holder->NewTable(0xFFFFFFFFu)->NewRow(0xFFFFFFFFu);
+                newCellIn(cast<TableRow1>(container));
             }
         } else if (auto* table = cast<Table1>(container)) {
             container = table->NewRow(0xFFFFFFFFu);
