@@ -87,8 +87,13 @@ void docFuzzConvertProperties(tsr::DOCDocument* document) {
     docFuzzTableGrid(document, rowCells);
 }
 
+std::u16string docFuzzModelText(tsr::Document1* model) {
+    tsr::Ref<tsr::MutableString> text = model->GetDocumentContent()->GetText(false);
+    return text ? text->u16() : std::u16string();
+}
+
 // The whole conversion of what read into the rich-text model; for a compound file, through the
-// data entry, then saved through the document and read again.
+// data entry, then saved through the document and read again into the same text.
 void docFuzzConvertDocument(tsr::DOCDocument* document, const uint8_t* data, size_t size, bool compound,
                             tsr::DocumentUIInfo* info) {
     if (!compound) {
@@ -103,7 +108,12 @@ void docFuzzConvertDocument(tsr::DOCDocument* document, const uint8_t* data, siz
     tsr::Ref<tsr::Document1> model = tsr::DOCReaderWriter::DocumentFromDOCData(bytes.get(), &error, info);
     if (!model) return;
     tsr::Ref<tsr::MutableData> saved = tsr::DOCReaderWriter::DocumentToDOCData(model.get(), &error, nullptr);
-    if (saved) tsr::DOCReaderWriter::DocumentFromDOCData(saved.get(), &error, nullptr);
+    if (!saved) return;
+    // A save that is made reads again, as the first read did, into the same text.
+    tsr::ErrorOb againError;
+    tsr::Ref<tsr::Document1> again = tsr::DOCReaderWriter::DocumentFromDOCData(saved.get(), &againError, info);
+    if (!again) __builtin_trap();
+    if (docFuzzModelText(model.get()) != docFuzzModelText(again.get())) __builtin_trap();
 }
 
 void docFuzzRead(const uint8_t* data, size_t size, tsr::DocumentUIInfo* info) {
