@@ -172,6 +172,14 @@ TEST(DocConversionWalkTest, TextBecomesSectionsParagraphsTablesAndFields) {
          {4},
          {},
          "S{T{R{C{P(a/)T{R{C{P(b/)}}}P(c/)}}}P(z/)}"},
+        {"a nested table that starts with an empty cell",
+         u"\rb\r\rc\a\a",
+         {{0, 1, 0, 2}, {1, 3, 0, 2}, {3, 4, 0, 2}, {4, 6, 0, 1}, {6, 7, 0, 1}},
+         {},
+         {6},
+         {3},
+         {},
+         "S{T{R{C{T{R{C{P(/)}C{P(b/)}}}P(c/)}}}}"},
         {"a field with instruction and result",
          u"a\x13 PAGE \x14"
          u"1\x15"
