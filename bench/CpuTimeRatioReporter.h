@@ -16,7 +16,7 @@ struct CpuTimeRatio {
     std::string label;  // printed as is, padded to the longest label
     std::string numerator;  // run names as the console shows them ("ParseTbl/400")
     std::string denominator;
-    double goal;  // the ratio's upper bound
+    double goal;  // the ratio's upper bound; 0 for a ratio printed for information, without a goal
 };
 
 class CpuTimeRatioReporter : public benchmark::ConsoleReporter {
@@ -39,8 +39,10 @@ public:
         for (const CpuTimeRatio& ratio : m_ratios) {
             const double numerator = m_seconds[ratio.numerator], denominator = m_seconds[ratio.denominator];
             if (numerator <= 0 || denominator <= 0) continue;
-            std::printf("%-*s %.2f (goal <= %.1f)\n", int(width + 1), (ratio.label + ":").c_str(),
-                        numerator / denominator, ratio.goal);
+            if (ratio.goal > 0)
+                std::printf("%-*s %.2f (goal <= %.1f)\n", int(width + 1), (ratio.label + ":").c_str(),
+                            numerator / denominator, ratio.goal);
+            else std::printf("%-*s %.2f\n", int(width + 1), (ratio.label + ":").c_str(), numerator / denominator);
         }
     }
 

@@ -97,9 +97,14 @@ void docFuzzConvertedSave(tsr::Document1* model) {
     if (saved && !tsr::DOCReaderWriter::DocumentFromDOCData(saved.get(), &error, nullptr)) __builtin_trap();
 }
 
+std::u16string docFuzzModelText(tsr::Document1* model) {
+    tsr::Ref<tsr::MutableString> text = model->GetDocumentContent()->GetText(false);
+    return text ? text->u16() : std::u16string();
+}
+
 // The whole conversion of what read into the rich-text model; for a compound file, through the
-// data entry, then saved through the document and read again. Either model is then saved once
-// more through a DOC file built from it.
+// data entry, then saved through the document and read again into the same text. Either model is
+// then saved once more through a DOC file built from it.
 void docFuzzConvertDocument(tsr::DOCDocument* document, const uint8_t* data, size_t size, bool compound,
                             tsr::DocumentUIInfo* info) {
     if (!compound) {
@@ -116,7 +121,13 @@ void docFuzzConvertDocument(tsr::DOCDocument* document, const uint8_t* data, siz
     tsr::Ref<tsr::Document1> model = tsr::DOCReaderWriter::DocumentFromDOCData(bytes.get(), &error, info);
     if (!model) return;
     tsr::Ref<tsr::MutableData> saved = tsr::DOCReaderWriter::DocumentToDOCData(model.get(), &error, nullptr);
-    if (saved) tsr::DOCReaderWriter::DocumentFromDOCData(saved.get(), &error, nullptr);
+    if (saved) {
+        // A save that is made reads again, as the first read did, into the same text.
+        tsr::ErrorOb againError;
+        tsr::Ref<tsr::Document1> again = tsr::DOCReaderWriter::DocumentFromDOCData(saved.get(), &againError, info);
+        if (!again) __builtin_trap();
+        if (docFuzzModelText(model.get()) != docFuzzModelText(again.get())) __builtin_trap();
+    }
     docFuzzConvertedSave(model.get());
 }
 

@@ -185,6 +185,11 @@ void HandleEndMarker(DOCDocument* document, uint16_t character, const PAP* pap, 
     };
     uint32_t level = container ? container->GetTableLevel() : 0;
     if (cast<Table1>(container)) MoveToDesiredLevel(pap, &container, &level);
+    // The mark of an empty cell that starts a table nested deeper than the container opens the
+    // table parts down to the paragraph's depth first, as text there would; else it would end a
+    // paragraph of the container and the nested table would lose its first cell.
+    if (walkInTable(pap) && !cursor->m_pParagraph && level < walkWantedLevel(pap))
+        CreateParagraphIfNecessary(document, pap, cursor, cp, state);
     if (walkInTable(pap)) {
         level = container ? container->GetTableLevel() : 0;
         const uint16_t cellMark = level < 2 ? kWalkCellMark : kWalkParagraphMark;
@@ -203,9 +208,15 @@ void HandleEndMarker(DOCDocument* document, uint16_t character, const PAP* pap, 
                     fresh = nullptr;
                 }
             } else if (auto* table = cast<Table1>(container)) {
-                if (!rowEnd) container = newCellIn(table->NewRow(0xFFFFFFFFu));
+                // The mark ends the empty cell it opens (the first of a row, as under a cell merged
+                // from above): the row stays the container, or the next cell's text would join it.
+                if (!rowEnd) {
+                    container = table->NewRow(0xFFFFFFFFu);
+                    newCellIn(cast<TableRow1>(container));
+                }
             } else if (auto* holder = cast<DocumentObjectContainer1>(container)) {
-                container = newCellIn(holder->NewTable(0xFFFFFFFFu)->NewRow(0xFFFFFFFFu));
+                container = holder->NewTable(0xFFFFFFFFu)->NewRow(0xFFFFFFFFu);
+                newCellIn(cast<TableRow1>(container));
             }
         } else if (auto* table = cast<Table1>(container)) {
             container = table->NewRow(0xFFFFFFFFu);

@@ -1,0 +1,188 @@
+// Reading a long .doc into the rich-text model (DOCReaderWriter::DocumentFromDOCData) against
+// reading its DOC structures alone (DocHelper::ReadDOCDocumentFromDOCData), and the whole read of
+// a document twice as long.
+//   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTSR_BUILD_BENCH=ON
+//   cmake --build build/release --target bench_doc_read_bench
+//   build/release/bench/bench_doc_read_bench
+// The documents are made at start: a flat text document of paragraphs of plain, bold and italic
+// runs, a 4 x 3 table every 20 paragraphs and a footnote every 10, about 100,000 characters of
+// text (and one of twice as many paragraphs), saved as .doc by LibreOffice headless ("MS Word
+// 97"). Without soffice on the path the benchmark says so and stops. Prints the time per read,
+// then the whole read over the structures alone (no goal: what the walk adds), and twice the text
+// over the text (goal: at most 2.2, the walk being linear in the CPs). With DOCBENCH_NO_NOTES set
+// in the environment the documents hold no footnotes, to tell their cost from the rest.
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench/CpuTimeRatioReporter.h"
+#include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/DOCReaderWriter.h"
+#include "engine/formats/doc/DocHelper_Read.h"
+#include "engine/foundation/ErrorOb.h"
+#include "engine/richtext/edit/Document1.h"
+#include "platform/foundation/Data.h"
+
+namespace {
+
+const char* const kDocBenchWords[] = {"alpha",   "beta", "gamma", "delta",  "epsilon", "zeta",    "eta",
+                                      "theta",   "iota", "kappa", "lambda", "mu",      "nu",      "xi",
+                                      "omicron", "pi",   "rho",   "sigma",  "tau",     "upsilon", "phi"};
+
+std::string docBenchWords(int seed, int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) {
+        if (i) out += ' ';
+        out += kDocBenchWords[(seed * 7 + i * 3) % 21];
+    }
+    return out;
+}
+
+// About 200 characters of text a paragraph, a note's and a table's text counted.
+std::string docBenchSource(int paragraphs) {
+    std::ostringstream out;
+    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+           "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+           "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+           "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+           "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" office:version=\"1.2\" "
+           "office:mimetype=\"application/vnd.oasis.opendocument.text\"><office:automatic-styles>"
+           "<style:style style:name=\"B\" style:family=\"text\"><style:text-properties fo:font-weight=\"bold\"/>"
+           "</style:style><style:style style:name=\"I\" style:family=\"text\"><style:text-properties "
+           "fo:font-style=\"italic\"/></style:style></office:automatic-styles><office:body><office:text>\n";
+    for (int n = 0; n < paragraphs; ++n) {
+        out << "<text:p>" << n << ". " << docBenchWords(n, 8) << " <text:span text:style-name=\"B\">"
+            << docBenchWords(n + 1, 4) << "</text:span> " << docBenchWords(n + 2, 6)
+            << " <text:span text:style-name=\"I\">" << docBenchWords(n + 3, 3) << "</text:span> "
+            << docBenchWords(n + 4, 5);
+        if (n % 10 == 9 && !std::getenv("DOCBENCH_NO_NOTES"))
+            out << "<text:note text:note-class=\"footnote\"><text:note-body><text:p>Note " << n << ": "
+                << docBenchWords(n + 5, 6) << "</text:p></text:note-body></text:note>";
+        out << ".</text:p>\n";
+        if (n % 20 == 19) {
+            out << "<table:table table:name=\"T" << n << "\"><table:table-column table:number-columns-repeated=\"3\"/>";
+            for (int r = 0; r < 4; ++r) {
+                out << "<table:table-row>";
+                for (int c = 0; c < 3; ++c)
+                    out << "<table:table-cell><text:p>" << kDocBenchWords[(r * 3 + c + n) % 21] << ' ' << r << '.' << c
+                        << "</text:p></table:table-cell>";
+                out << "</table:table-row>";
+            }
+            out << "</table:table>\n";
+        }
+    }
+    out << "</office:text></office:body></office:document>\n";
+    return out.str();
+}
+
+struct DocBenchFiles {
+    std::map<int, std::vector<uint8_t>> bytes;  // by size: 1 for about 100,000 characters, 2 for twice that
+    std::string problem;
+};
+
+std::vector<uint8_t> docBenchReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+DocBenchFiles docBenchMakeFiles() {
+    DocBenchFiles files;
+    if (std::system("command -v soffice >/dev/null 2>&1") != 0) {
+        files.problem = "soffice (LibreOffice) is not on the path: the benchmark needs it to make its .doc files";
+        return files;
+    }
+    std::string folder = (std::filesystem::temp_directory_path() / "tsr-docbench-XXXXXX").string();
+    if (!::mkdtemp(folder.data())) {
+        files.problem = "cannot create a temporary folder";
+        return files;
+    }
+    std::string sources;
+    for (int size : {1, 2}) {
+        const std::string name = folder + "/size" + std::to_string(size);
+        std::ofstream(name + ".fodt") << docBenchSource(640 * size);
+        sources += " '" + name + ".fodt'";
+    }
+    const std::string command = "timeout 600 soffice --headless --norestore -env:UserInstallation=file://" + folder +
+                                "/profile --convert-to 'doc:MS Word 97' --outdir '" + folder + "'" + sources +
+                                " >/dev/null 2>&1";
+    if (std::system(command.c_str()) == 0) {
+        for (int size : {1, 2}) files.bytes[size] = docBenchReadFile(folder + "/size" + std::to_string(size) + ".doc");
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    for (int size : {1, 2})
+        if (files.bytes[size].empty()) files.problem = "LibreOffice did not save the .doc files";
+    return files;
+}
+
+DocBenchFiles& docBenchFiles() {
+    static DocBenchFiles files = docBenchMakeFiles();
+    return files;
+}
+
+void DocStructures(benchmark::State& state) {
+    const std::vector<uint8_t>& bytes = docBenchFiles().bytes[int(state.range(0))];
+    tsr::Ref<tsr::Data> data = tsr::Data::create(bytes.data(), bytes.size());
+    for (auto _ : state) {
+        tsr::ErrorOb error;
+        tsr::Ref<tsr::DOCDocument> document =
+            tsr::DocHelper::ReadDOCDocumentFromDOCData(data.get(), &error, nullptr, nullptr);
+        if (!document) state.SkipWithError("the DOC structures did not read");
+        benchmark::DoNotOptimize(document.get());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+
+void DocWholeRead(benchmark::State& state) {
+    const std::vector<uint8_t>& bytes = docBenchFiles().bytes[int(state.range(0))];
+    tsr::Ref<tsr::Data> data = tsr::Data::create(bytes.data(), bytes.size());
+    uint32_t glyphs = 0;
+    for (auto _ : state) {
+        tsr::ErrorOb error;
+        tsr::Ref<tsr::Document1> model = tsr::DOCReaderWriter::DocumentFromDOCData(data.get(), &error, nullptr);
+        if (!model) {
+            state.SkipWithError("the document did not read");
+            break;
+        }
+        glyphs = model->m_pDOCDocument ? model->m_pDOCDocument->m_cpFullTextLength : 0;
+        benchmark::DoNotOptimize(model.get());
+    }
+    state.counters["CPs"] = glyphs;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Both reads free whole trees every iteration: keep freed memory in the process, so that
+    // handing pages back does not swamp what is measured (see xml_parse_bench.cpp).
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    const DocBenchFiles& files = docBenchFiles();
+    if (!files.problem.empty()) {
+        std::printf("skipped: %s\n", files.problem.c_str());
+        return 0;
+    }
+    for (int size : {1, 2}) {
+        benchmark::RegisterBenchmark("DocStructures", DocStructures)->Arg(size)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("DocWholeRead", DocWholeRead)->Arg(size)->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    tsr::bench::CpuTimeRatioReporter reporter({
+        {"whole read / DOC structures alone", "DocWholeRead/1", "DocStructures/1", 0},
+        {"whole read, twice the text / the text", "DocWholeRead/2", "DocWholeRead/1", 2.2},
+    });
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

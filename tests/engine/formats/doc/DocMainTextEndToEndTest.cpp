@@ -1,0 +1,379 @@
+// The main text end to end: .doc files LibreOffice saved from a flat text document written by hand
+// (lo_main_text.fodt) and from a .docx written by python-docx (pd_main_text), opened through
+// DOCReaderWriter::DocumentFromDOCFile. Their paragraphs (text, named style, list level), tables
+// cell by cell and sections (page size, margins, columns) must be the source's own
+// (<name>.source.txt, read out of the source by make_main_text.py), their text LibreOffice's text
+// export's and catdoc's (<name>.lo.txt, <name>.catdoc.txt, made with the fixtures). A save of a
+// read document must read back in LibreOffice with the same text and structure.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/formats/doc/DOCReaderWriter.h"
+#include "engine/foundation/ErrorOb.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/CharacterStyle.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/DocumentUIInfo.h"
+#include "engine/richtext/model/MarginInfo.h"
+#include "engine/richtext/model/NamedStyle.h"
+#include "engine/richtext/model/PaperInfo.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
+#include "engine/richtext/model/Section1.h"
+#include "engine/richtext/model/Table1.h"
+#include "engine/richtext/model/TextRunBase.h"
+#include "engine/richtext/model/Tsr_Field.h"
+#include "tests/support/ExternalTools.h"
+#include "tests/support/Files.h"
+#include "tests/support/TemporaryFolder.h"
+
+namespace {
+
+using tsr::cast;
+using tsr::Ref;
+
+const char* const kMainTextFixtures[] = {"lo_main_text", "pd_main_text"};
+
+std::string mainFixture(const std::string& name) { return tsr::testing::FixturePath("doc/" + name); }
+
+Ref<tsr::Document1> mainOpen(const std::string& path, tsr::ErrorOb* error) {
+    return tsr::DOCReaderWriter::DocumentFromDOCFile(tsr::String::fromUTF8(path).get(), error, nullptr);
+}
+
+// A node's text without the marks that end its paragraphs and cells (tabs kept).
+std::string mainInlineText(tsr::BaseChildObject1* node) {
+    Ref<tsr::MutableString> text = node ? node->GetText(false) : nullptr;
+    std::string out = text ? text->toUTF8() : std::string();
+    out.erase(std::remove_if(out.begin(), out.end(), [](char c) { return c >= 0 && c < 0x20 && c != '\t'; }),
+              out.end());
+    return out;
+}
+
+std::string mainInches(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.3f", value);
+    std::string out = buffer;
+    while (out.back() == '0') out.pop_back();
+    if (out.back() == '.') out.pop_back();
+    return out;
+}
+
+// The model seen as make_main_text.py sees the source: paragraph lines in reading order (a
+// paragraph inside a field's result ends where its own mark is), then the tables in the order
+// they start, then the sections. Besides, the text with field results (LibreOffice's view) and
+// with each field's instruction before its result (catdoc's view), a paragraph a line.
+struct MainTextView {
+    std::vector<std::string> paragraphs, tables, sections;
+    std::string text, coded;
+
+    explicit MainTextView(tsr::Document1* model) {
+        tsr::DocumentContent* content = model->GetDocumentContent();
+        for (uint32_t i = 0; i < content->BaseChildObject1::GetObjectCount(); ++i) {
+            auto* section = cast<tsr::Section1>(content->BaseChildObject1::GetObject(i));
+            if (!section) continue;
+            Ref<tsr::PaperInfo> paper = section->GetPaperInfo();
+            Ref<tsr::MarginInfo> margins = section->GetMarginInfo();
+            std::string line = "section";
+            for (double value : {paper ? paper->GetWidth() : 0, paper ? paper->GetHeight() : 0,
+                                 margins ? margins->GetTopMargin() : 0, margins ? margins->GetBottomMargin() : 0,
+                                 margins ? margins->GetLeftMargin() : 0, margins ? margins->GetRightMargin() : 0})
+                line += "\t" + mainInches(value);
+            sections.push_back(line + "\t" + std::to_string(section->GetColumnCount()));
+            container(section, 0);
+        }
+    }
+
+private:
+    std::string pendingText, pendingCoded;
+    tsr::NamedStyle* pendingNamed = nullptr;
+
+    // The walk links each run's character style to the named style of its paragraph (the
+    // paragraph's own style holds the resolved properties, without the link): a paragraph
+    // without text has no named style to show.
+    void endParagraph(tsr::Paragraph1* paragraph) {
+        tsr::ParagraphStyle1* style = paragraph->GetParagraphStyle();
+        tsr::NamedStyle* named = style && style->GetNamedStyle() ? style->GetNamedStyle() : pendingNamed;
+        bool list = false;
+        uint32_t level = 0;
+        const bool listed = style && style->GetList(&list) && list && style->GetIndentLevel(&level);
+        paragraphs.push_back("paragraph\t" + (named && named->styleName() ? named->styleName()->toUTF8() : "-") + "\t" +
+                             (listed ? std::to_string(level) : "-") + "\t" + pendingText);
+        text += pendingText + "\n";
+        coded += pendingCoded + "\n";
+        pendingText.clear();
+        pendingCoded.clear();
+        pendingNamed = nullptr;
+    }
+    void inlineContent(tsr::BaseChildObject1* paragraph) {
+        for (uint32_t i = 0; i < paragraph->BaseChildObject1::GetObjectCount(); ++i) {
+            tsr::BaseChildObject1* child = paragraph->BaseChildObject1::GetObject(i);
+            auto* field = cast<tsr::Tsr_Field>(child);
+            if (!field) {
+                auto* run = cast<tsr::TextRunBase>(child);
+                if (!pendingNamed && run && run->GetStyle()) pendingNamed = run->GetStyle()->GetNamedStyle();
+                const std::string own = mainInlineText(child);
+                pendingText += own;
+                pendingCoded += own;
+                continue;
+            }
+            pendingCoded += " " + mainInlineText(field->m_pFieldInstructions.get()) + " ";
+            tsr::FieldContent* result = field->GetFieldContent();
+            for (uint32_t j = 0; result && j < result->BaseChildObject1::GetObjectCount(); ++j) {
+                auto* inner = cast<tsr::Paragraph1>(result->BaseChildObject1::GetObject(j));
+                if (!inner) continue;
+                inlineContent(inner);
+                if (inner->GetHasEndMarker()) endParagraph(inner);
+            }
+        }
+    }
+    void container(tsr::BaseChildObject1* holder, uint32_t depth) {
+        for (uint32_t i = 0; i < holder->BaseChildObject1::GetObjectCount(); ++i) {
+            tsr::BaseChildObject1* child = holder->BaseChildObject1::GetObject(i);
+            if (auto* paragraph = cast<tsr::Paragraph1>(child)) {
+                inlineContent(paragraph);
+                endParagraph(paragraph);
+            } else if (auto* table = cast<tsr::Table1>(child)) {
+                tableLines(table, depth + 1);
+            }
+        }
+    }
+    void tableLines(tsr::Table1* table, uint32_t depth) {
+        // The grid, and with it the cells' column spans, comes from the file at the first layout.
+        table->LowLevelLayoutTable();
+        tables.push_back("table\t" + std::to_string(depth) + "\t" + std::to_string(table->GetRowCount()));
+        for (uint32_t r = 0; r < table->GetRowCount(); ++r) {
+            tsr::TableRow1* row = table->GetRow(r);
+            std::string line = "row";
+            for (uint32_t c = 0; row && c < row->BaseChildObject1::GetObjectCount(); ++c) {
+                auto* cell = cast<tsr::TableCell1>(row->BaseChildObject1::GetObject(c));
+                if (!cell) continue;
+                if (cell->GetMergedWithCellAbove()) {
+                    line += "\t^";
+                    continue;
+                }
+                std::string cellText;
+                bool first = true;
+                for (uint32_t p = 0; p < cell->BaseChildObject1::GetObjectCount(); ++p) {
+                    auto* paragraph = cast<tsr::Paragraph1>(cell->BaseChildObject1::GetObject(p));
+                    if (!paragraph) continue;
+                    cellText += (first ? "" : " / ") + mainInlineText(paragraph);
+                    first = false;
+                }
+                line += "\t" + cellText + (cell->GetColSpan() > 1 ? "*" + std::to_string(cell->GetColSpan()) : "");
+            }
+            tables.push_back(line);
+        }
+        for (uint32_t r = 0; r < table->GetRowCount(); ++r) {
+            tsr::TableRow1* row = table->GetRow(r);
+            for (uint32_t c = 0; row && c < row->BaseChildObject1::GetObjectCount(); ++c)
+                if (auto* cell = cast<tsr::TableCell1>(row->BaseChildObject1::GetObject(c))) container(cell, depth);
+        }
+    }
+};
+
+// The named style of a paragraph without text is not compared: the model has no run to carry it.
+std::vector<std::string> mainStyledWhereText(std::vector<std::string> lines) {
+    for (std::string& line : lines) {
+        const size_t style = line.find('\t') + 1, level = line.find('\t', style), text = line.find('\t', level + 1);
+        if (text + 1 == line.size()) line.replace(style, level - style, "-");
+    }
+    return lines;
+}
+
+struct MainTextSource {
+    std::vector<std::string> paragraphs, tables, sections;
+};
+
+MainTextSource mainSource(const std::string& listing) {
+    MainTextSource source;
+    std::istringstream in(listing);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("paragraph\t", 0) == 0) source.paragraphs.push_back(line);
+        else if (line.rfind("section\t", 0) == 0) source.sections.push_back(line);
+        else if (!line.empty()) source.tables.push_back(line);
+    }
+    return source;
+}
+
+std::vector<std::string> mainWords(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+// catdoc joins the words on either side of a section break, so its text is compared with every
+// white-space character taken out.
+std::string mainWithoutSpace(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (!std::isspace(static_cast<unsigned char>(c))) out += c;
+    return out;
+}
+
+bool mainHaveOffice() { return tsr::testing::HaveCommand("soffice"); }
+
+void mainExpectSource(tsr::Document1* model, const std::string& name) {
+    const MainTextView view(model);
+    const MainTextSource source = mainSource(tsr::testing::ReadFileText(mainFixture(name + ".source.txt")));
+    EXPECT_EQ(mainStyledWhereText(view.paragraphs), mainStyledWhereText(source.paragraphs));
+    EXPECT_EQ(view.tables, source.tables);
+    EXPECT_EQ(view.sections, source.sections);
+}
+
+}  // namespace
+
+// Paragraphs, tables cell by cell and sections as the source documents hold them.
+TEST(DocMainTextEndToEndTest, ModelHoldsTheSourcesParagraphsTablesAndSections) {
+    for (const char* name : kMainTextFixtures) {
+        SCOPED_TRACE(name);
+        tsr::ErrorOb error;
+        Ref<tsr::Document1> model = mainOpen(mainFixture(std::string(name) + ".doc"), &error);
+        ASSERT_TRUE(model) << error.GetErrorCode();
+        mainExpectSource(model.get(), name);
+    }
+}
+
+// LibreOffice's password-protected save of lo_main_text.doc (binary RC4) through the file entry:
+// none and 0x8000 without a password, none and 0x8002 with a wrong one, the source's paragraphs,
+// tables and sections with the right one.
+TEST(DocMainTextEndToEndTest, ProtectedFileOpensWithItsPasswordOnly) {
+    struct Case {
+        const char* password;
+        int32_t code;
+    };
+    const Case cases[] = {{nullptr, 0x8000}, {"Secret 8", 0x8002}, {"Secret 7", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.password ? c.password : "(none)");
+        Ref<tsr::DocumentUIInfo> info = tsr::make<tsr::DocumentUIInfo>();
+        if (c.password) info->m_psPassword = tsr::String::fromUTF8(c.password);
+        tsr::ErrorOb error;
+        Ref<tsr::Document1> model = tsr::DOCReaderWriter::DocumentFromDOCFile(
+            tsr::String::fromUTF8(mainFixture("lo_rc4_main_text.doc")).get(), &error, info.get());
+        EXPECT_EQ(error.GetErrorCode(), c.code);
+        ASSERT_EQ(bool(model), c.code == 0);
+        if (model) mainExpectSource(model.get(), "lo_main_text");
+    }
+}
+
+// The text is LibreOffice's text export's, word for word, and catdoc's, which prints each field's
+// instruction before its result, but for white space.
+TEST(DocMainTextEndToEndTest, TextIsLibreOfficesAndCatdocs) {
+    for (const char* name : kMainTextFixtures) {
+        SCOPED_TRACE(name);
+        tsr::ErrorOb error;
+        Ref<tsr::Document1> model = mainOpen(mainFixture(std::string(name) + ".doc"), &error);
+        ASSERT_TRUE(model);
+        const MainTextView view(model.get());
+        EXPECT_EQ(mainWords(view.text),
+                  mainWords(tsr::testing::ReadFileText(mainFixture(std::string(name) + ".lo.txt"))));
+        EXPECT_EQ(mainWithoutSpace(view.coded),
+                  mainWithoutSpace(tsr::testing::ReadFileText(mainFixture(std::string(name) + ".catdoc.txt"))));
+    }
+}
+
+// The fields of each file: the contents, the page number and the hyperlink, in that order, each
+// with its instruction and result.
+TEST(DocMainTextEndToEndTest, FieldsKeepKindInstructionAndResult) {
+    struct Case {
+        const char* name;
+        const char* url;
+        const char* link;
+    };
+    const Case cases[] = {{"lo_main_text", "\"https://example.org/main\"", "link to the example"},
+                          {"pd_main_text", "\"https://example.org/python\"", "python link"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tsr::ErrorOb error;
+        Ref<tsr::Document1> model = mainOpen(mainFixture(std::string(c.name) + ".doc"), &error);
+        ASSERT_TRUE(model);
+        std::vector<tsr::Tsr_Field*> fields;
+        auto* section = model->GetDocumentContent()->BaseChildObject1::GetObject(0);
+        for (uint32_t i = 0; section && i < section->BaseChildObject1::GetObjectCount(); ++i) {
+            tsr::BaseChildObject1* paragraph = section->BaseChildObject1::GetObject(i);
+            for (uint32_t j = 0; cast<tsr::Paragraph1>(paragraph) && j < paragraph->BaseChildObject1::GetObjectCount();
+                 ++j)
+                if (auto* field = cast<tsr::Tsr_Field>(paragraph->BaseChildObject1::GetObject(j)))
+                    fields.push_back(field);
+        }
+        ASSERT_EQ(fields.size(), 3u);
+        EXPECT_EQ(fields[0]->GetType(), tsr::Tsr_Field::kTypeTOC);
+        EXPECT_EQ(mainInlineText(fields[0]->m_pFieldInstructions.get()).find(" TOC "), 0u);
+        EXPECT_EQ(fields[1]->GetType(), tsr::Tsr_Field::kTypePage);
+        EXPECT_EQ(mainInlineText(fields[1]->GetFieldContent()), "1");
+        EXPECT_EQ(fields[2]->GetType(), tsr::Tsr_Field::kTypeHyperlink);
+        EXPECT_EQ(fields[2]->GetHyperlinkURL() ? fields[2]->GetHyperlinkURL()->toUTF8() : "", c.url);
+        EXPECT_EQ(mainInlineText(fields[2]->GetFieldContent()), c.link);
+    }
+}
+
+// A read document saved through DocumentToDOCFile: LibreOffice reads the save with the text of its
+// export of the original and, in its flat export, the same paragraphs (style, list level, text),
+// tables and sections as in its flat export of the original (make_main_text.py --view lists both).
+TEST(DocMainTextEndToEndTest, SaveReadsInLibreOfficeAsTheOriginal) {
+    if (!mainHaveOffice()) GTEST_SKIP() << "soffice (LibreOffice) is not installed";
+    if (!tsr::testing::HavePythonModule("lxml")) GTEST_SKIP() << "python3-lxml is not installed";
+    tsr::testing::TemporaryFolder folder;
+    // One LibreOffice start for each export of all the files: a start with a fresh profile is slow.
+    std::string files;
+    for (const char* name : kMainTextFixtures) {
+        tsr::ErrorOb error;
+        Ref<tsr::Document1> model = mainOpen(mainFixture(std::string(name) + ".doc"), &error);
+        ASSERT_TRUE(model) << name;
+        const std::string saved = folder.native(std::string(name) + "_saved.doc");
+        ASSERT_TRUE(
+            tsr::DOCReaderWriter::DocumentToDOCFile(model.get(), tsr::String::fromUTF8(saved).get(), &error, nullptr))
+            << name << " " << error.GetErrorCode();
+        const std::string original = folder.native(std::string(name) + ".doc");
+        tsr::testing::WriteFileBytes(original, tsr::testing::ReadFileBytes(mainFixture(std::string(name) + ".doc")));
+        files += " '" + saved + "' '" + original + "'";
+    }
+    for (const char* to : {"txt:Text (encoded):UTF8", "fodt"}) {
+        const tsr::testing::ToolRun run = tsr::testing::RunShell(
+            "timeout 600 soffice --headless --norestore -env:UserInstallation=file://" + folder.native("profile") +
+            " --convert-to '" + to + "' --outdir '" + folder.native("out") + "'" + files);
+        ASSERT_EQ(run.status, 0) << run.output;
+    }
+    for (const char* name : kMainTextFixtures) {
+        SCOPED_TRACE(name);
+        const std::string saved = "out/" + std::string(name) + "_saved", original = "out/" + std::string(name);
+        EXPECT_EQ(mainWords(folder.read(saved + ".txt")), mainWords(folder.read(original + ".txt")));
+        const std::string script = mainFixture("make_main_text.py") + " --view ";
+        const tsr::testing::ToolRun ours = tsr::testing::RunPythonChecker(script + folder.native(saved + ".fodt"));
+        const tsr::testing::ToolRun theirs = tsr::testing::RunPythonChecker(script + folder.native(original + ".fodt"));
+        ASSERT_EQ(ours.status, 0) << ours.output;
+        ASSERT_EQ(theirs.status, 0) << theirs.output;
+        EXPECT_EQ(ours.output, theirs.output);
+        EXPECT_NE(theirs.output.find("\nsection\t"), std::string::npos) << theirs.output;
+        EXPECT_NE(theirs.output.find("\ntable\t2\t"), std::string::npos) << theirs.output;
+    }
+}
+
+// The 8-bit copy of a LibreOffice save (a cp1252 piece) opens through the file entry with the
+// text LibreOffice exports, but for the byte 0x81, which cp1252 leaves undefined and LibreOffice
+// drops while the model keeps it as U+0081.
+TEST(DocMainTextEndToEndTest, EightBitPieceOpensWithLibreOfficesText) {
+    tsr::ErrorOb error;
+    Ref<tsr::Document1> model = mainOpen(mainFixture("lo_8bit.doc"), &error);
+    ASSERT_TRUE(model);
+    MainTextView view(model.get());
+    const std::string dropped = "\xC2\x81";
+    const size_t at = view.text.find(dropped);
+    ASSERT_NE(at, std::string::npos);
+    view.text.erase(at, dropped.size());
+    std::vector<std::string> lines;
+    std::istringstream in(view.text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(line);
+    std::vector<std::string> expected;
+    std::istringstream want(tsr::testing::ReadFileText(mainFixture("lo_8bit.expected.txt")));
+    for (std::string line; std::getline(want, line);)
+        if (!line.empty()) expected.push_back(line);
+    EXPECT_EQ(lines, expected);
+}
