@@ -14,6 +14,7 @@
 #include "engine/formats/doc/DocParseState.h"
 #include "engine/foundation/ObjectRef.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentInfo_.h"
 #include "engine/richtext/model/DocumentUIInfo.h"
 #include "engine/richtext/model/PaperInfo.h"
@@ -93,8 +94,11 @@ Ref<Document1> DocumentFromDOCDocument(DOCDocument* document, DocumentInfo_* inf
     papxHolder.SetRef(DocHelper::NewPAP(document, &papHolder, state.get()));
     chpxHolder.SetRef(
         DocHelper1::NewCHP(state.get(), document, model.get(), cast<PAP>(papHolder.Object()), &styleHolder));
+    DocumentContent* content = model->GetDocumentContent();
+    if (content) content->m_bRegistrationDeferred_ = true;
     DocHelper1::DoWPDocumentFromDocument(document, info, model.get(), nullptr, 0, document->GetMainDocumentSize(),
                                          &papHolder, &papxHolder, &chpxHolder, &styleHolder, state.get());
+    if (content) content->RegisterNotesAndCommentsInOrder_();
     DocHelper1::SetupFootnotes(document, model.get());
     DocHelper1::SetupEndnotes(document, model.get());
     DocHelper1::SetupComments(document, model.get());

@@ -1,10 +1,14 @@
 // Footnotes and endnotes: the note goes into the model first, then into the kept file, and the
 // registry of the content numbers them in glyph order.
+#include <utility>
+#include <vector>
+
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/docx/DOCXDocument.h"
 #include "engine/formats/docx/DOCXDocumentObject.h"
 #include "engine/foundation/ObjectRef.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/CommentX.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/Note1.h"
@@ -106,6 +110,33 @@ void DocumentContent::AddedFootEndNoteAtLocation(FootEndNote* note, uint32_t gly
         if (other->m_bEndnote == note->m_bEndnote) ++moved->m_uiNoteIndex;
     }
     m_pFootEndNotes->insertObject(Ref<Object>(note), std::min(note->m_uiIndex, m_pFootEndNotes->count()));
+}
+
+void DocumentContent::RegisterNotesAndCommentsInOrder_() {
+    m_bRegistrationDeferred_ = false;
+    m_pFootEndNotes->removeAllObjects();
+    m_pCommentReferences->removeAllObjects();
+    uint32_t footnotes = 0, endnotes = 0;
+    // Depth first, children in order, with a stack of its own: the order of the tree is the
+    // order of the glyph offsets, and nesting from a file is not bounded here.
+    std::vector<std::pair<BaseChildObject1*, uint32_t>> stack{{this, 0}};
+    while (!stack.empty()) {
+        auto& [node, next] = stack.back();
+        if (next >= node->BaseChildObject1::GetObjectCount()) {
+            stack.pop_back();
+            continue;
+        }
+        BaseChildObject1* child = node->BaseChildObject1::GetObject(next++);
+        if (!child) continue;
+        if (auto* note = cast<FootEndNote>(child)) {
+            note->m_uiIndex = m_pFootEndNotes->count();
+            note->m_uiNoteIndex = note->m_bEndnote ? endnotes++ : footnotes++;
+            m_pFootEndNotes->addObject(Ref<Object>(note));
+        } else if (auto* reference = cast<CommentReference>(child)) {
+            m_pCommentReferences->addObject(Ref<Object>(reference));
+        }
+        stack.emplace_back(child, 0);
+    }
 }
 
 void DocumentContent::RemovedFootEndNote(FootEndNote* note) {

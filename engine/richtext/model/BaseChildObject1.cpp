@@ -136,7 +136,8 @@ void BaseChildObject1::AddObject_(BaseChildObject1* child, uint32_t index) {
     // A note of the main text registers with the root content, also when undo puts a copy back,
     // so that the numbers stay without gaps. Comment references and object anchors join later.
     if (auto* note = cast<FootEndNote>(child)) {
-        if (auto* content = cast<DocumentContent>(GetTopLevelParent_())) {
+        if (auto* content = cast<DocumentContent>(GetTopLevelParent_());
+            content && !content->m_bRegistrationDeferred_) {
             content->DoClearCache();
             content->AddedFootEndNoteAtLocation(note, note->GetGlyphOffset());
         }
@@ -144,7 +145,8 @@ void BaseChildObject1::AddObject_(BaseChildObject1* child, uint32_t index) {
     // A reference enters the registry when first placed; a copy that undo puts back keeps the
     // entry its original had.
     if (auto* reference = cast<CommentReference>(child); reference && reference->m_ulOriginalObjectNumber == 0) {
-        if (auto* content = cast<DocumentContent>(GetTopLevelParent_())) {
+        if (auto* content = cast<DocumentContent>(GetTopLevelParent_());
+            content && !content->m_bRegistrationDeferred_) {
             content->DoClearCache();
             content->AddedCommentReferenceAtLocation(reference, reference->GetGlyphOffset());
         }

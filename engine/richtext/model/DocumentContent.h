@@ -372,6 +372,12 @@ public:
     void AddedFootEndNoteAtLocation(FootEndNote* note, uint32_t glyphOffset);
     // Takes the note out of the registry; the notes after it move down one, so no number is lost.
     void RemovedFootEndNote(FootEndNote* note);
+    // While a reader fills a new content, the notes and comment references it places are not
+    // entered one by one (each entry clears the content's caches and asks every earlier note where
+    // it lies, which grows with notes times text); RegisterNotesAndCommentsInOrder_ then enters
+    // them all at once, in document order, numbered as one-by-one entry would number them.
+    bool m_bRegistrationDeferred_ = false;
+    void RegisterNotesAndCommentsInOrder_();
 
     // --- review (edit/Document1_TrackChanges.cpp)
     // The tracked changes of the range, those that touch with one kind and author joined.

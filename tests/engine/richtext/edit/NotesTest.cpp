@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/foundation/OfficeUndoManager.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/CommentX.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/Note1.h"
@@ -113,6 +118,58 @@ TEST(Notes, UndoTakesOneMarkAwayAndTheOthersCloseUp) {
     back->SetText_(String::create(std::u16string_view(u"one")).get());
     paragraph->AddObject_(back.get(), 1);
     EXPECT_EQ(f.numbering(), "F0/0 E1/0 F2/1");
+}
+
+// A reader that places its notes and comment marks with registration deferred gets the same
+// registries, in document order and numbered by kind, as placing them one by one gives, whatever
+// order they were placed in.
+TEST(Notes, DeferredRegistrationNumbersAsOneByOne) {
+    struct Placed {
+        uint32_t paragraph;
+        char kind;  // 'F' footnote, 'E' endnote, 'C' comment mark
+    };
+    // Placed out of document order on purpose: the third paragraph's marks come first.
+    const Placed placements[] = {{2, 'E'}, {2, 'C'}, {0, 'F'}, {0, 'C'}, {0, 'E'}, {1, 'F'}, {2, 'F'}};
+    auto build = [&](bool deferred, std::vector<CommentReference*>* references) {
+        Ref<Document1> document = make<Document1>();
+        DocumentContent* content = document->GetDocumentContent();
+        Section1* first = content->NewSection(0);
+        Paragraph1* paragraphs[3] = {first->NewParagraph(0), first->NewParagraph(1),
+                                     content->NewSection(1)->NewParagraph(0)};
+        for (Paragraph1* paragraph : paragraphs) rt::appendTextRun(paragraph, u"ab");
+        content->m_bRegistrationDeferred_ = deferred;
+        for (const Placed& placed : placements) {
+            Paragraph1* paragraph = paragraphs[placed.paragraph];
+            if (placed.kind == 'C') {
+                auto reference = make<CommentReference>();
+                paragraph->AddObject_(reference.get(), 0xFFFFFFFFu);
+                references->push_back(reference.get());
+            } else {
+                auto note = make<FootEndNote>(placed.kind == 'E');
+                paragraph->AddObject_(note.get(), 0xFFFFFFFFu);
+            }
+        }
+        if (deferred) content->RegisterNotesAndCommentsInOrder_();
+        EXPECT_FALSE(content->m_bRegistrationDeferred_);
+        std::string numbering;
+        for (const Ref<Object>& entry : content->m_pFootEndNotes->objects()) {
+            auto* note = static_cast<FootEndNote*>(entry.get());
+            numbering += std::string(numbering.empty() ? "" : " ") + (note->m_bEndnote ? "E" : "F") +
+                         std::to_string(note->m_uiIndex) + "/" + std::to_string(note->m_uiNoteIndex) + "@" +
+                         std::to_string(note->GetGlyphOffset());
+        }
+        std::string comments;
+        for (const Ref<Object>& entry : content->m_pCommentReferences->objects())
+            comments += std::to_string(static_cast<CommentReference*>(entry.get())->GetGlyphOffset()) + " ";
+        return std::make_pair(numbering, comments);
+    };
+    std::vector<CommentReference*> oneByOneReferences, deferredReferences;
+    const auto oneByOne = build(false, &oneByOneReferences);
+    const auto deferred = build(true, &deferredReferences);
+    EXPECT_EQ(oneByOne.first, "F0/0@2 E1/0@4 F2/1@8 E3/1@13 F4/2@15");
+    EXPECT_EQ(deferred.first, oneByOne.first);
+    EXPECT_EQ(oneByOne.second, "3 14 ");
+    EXPECT_EQ(deferred.second, oneByOne.second);
 }
 
 TEST(Notes, AnEmptyTextAddsNothing) {
