@@ -21,6 +21,7 @@
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/MemoryOutputStream.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/DocData.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/FloatingItem.h"
 #include "engine/richtext/model/InlineItem.h"
@@ -28,6 +29,7 @@
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphObject.h"
 #include "engine/richtext/model/Section1.h"
+#include "engine/richtext/model/TextRun.h"
 #include "engine/richtext/model/TextRunBase.h"
 #include "platform/foundation/Data.h"
 #include "tests/engine/formats/doc/DocEditFixture.h"
@@ -601,4 +603,25 @@ TEST(DocPicturesDrawnObjectsReadingTest, LibreOfficeTextBoxesAndPicturesEndToEnd
     ASSERT_EQ(headerAnchors.size(), 1u);
     ASSERT_TRUE(headerAnchors[0]->GetFloatingItem());
     EXPECT_EQ(pdShapeText(headerAnchors[0]->GetFloatingItem()->GetGraphic()), "Header box text.");
+}
+
+// A data character's anchor is one glyph and one DOC character, and copying it through the
+// engine's byte format (the clipboard's) keeps its kind.
+TEST(DocPicturesDrawnObjectsReadingTest, DataAnchorThroughTheByteFormat) {
+    auto paragraph = make<tsr::Paragraph1>(true);
+    paragraph->NewTextRun(0)->SetText(tsr::String::literal(u"a").get());
+    paragraph->AddObject_(make<tsr::DataAnchor>().get(), 0xFFFFFFFFu);
+    EXPECT_EQ(paragraph->GetObject(1)->GetGlyphLength(), 1u);
+    EXPECT_EQ(paragraph->GetObject(1)->GetDOCLength(), 1u);
+    auto content = make<tsr::DocData>(nullptr, 0);
+    content->AddDataObject(paragraph.get());
+    Ref<tsr::Data> data = content->ConvertToDocumentNSData();
+    ASSERT_TRUE(data);
+    Ref<tsr::DocData> back = tsr::DocData::ConvertFromDocumentNSData(nullptr, data.get());
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->GetData()->count(), 1u);
+    auto* read = cast<tsr::Paragraph1>(back->GetData()->objectAtIndex(0));
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->BaseChildObject1::GetObjectCount(), 2u);
+    EXPECT_TRUE(cast<tsr::DataAnchor>(read->BaseChildObject1::GetObject(1)));
 }
