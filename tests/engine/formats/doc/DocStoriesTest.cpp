@@ -489,32 +489,42 @@ std::vector<std::string> storiesModelLines(tsr::Document1* model) {
 
 }  // namespace
 
-// LibreOffice's save of a flat document with footnotes and endnotes, ranged and point comments
-// by two authors, first-page, even and odd headers and footers in two sections, and tracked
-// changes: the model holds what the flat document says. Header slots the source leaves empty
-// are not compared where LibreOffice writes a story of its own for them (see make_stories.py).
-TEST(DocStoriesTest, LibreOfficeSaveReadsAsItsSource) {
-    Ref<tsr::Document1> model = storiesReadFixture("lo_stories");
-    ASSERT_TRUE(model);
-    std::istringstream in(tsr::testing::ReadFileText(tsr::testing::FixturePath("doc/lo_stories.expected.txt")));
-    std::vector<std::string> expected;
-    for (std::string line; std::getline(in, line);) expected.push_back(line);
-    // Notes, comments, changes and the setting in order; headers slot by slot.
+// LibreOffice's saves of flat documents: lo_stories with footnotes and endnotes, ranged and
+// point comments by two authors, first-page, even and odd headers and footers in two sections,
+// and tracked changes; lo_edits_review with a footnote and two comments and no headers. The model
+// holds what the flat document says. Header slots the source leaves empty are not compared where
+// LibreOffice writes a story of its own for them (see make_stories.py).
+TEST(DocStoriesTest, LibreOfficeSavesReadAsTheirSources) {
+    struct Case {
+        const char* name;
+        const char* expected;
+        bool facingPages;
+    };
+    const Case cases[] = {{"lo_stories", "lo_stories.expected.txt", true},
+                          {"lo_edits_review", "lo_edits_review.stories.txt", false}};
     auto isHeader = [](const std::string& line) { return line.rfind("header|", 0) == 0; };
-    std::vector<std::string> expectedOthers, gotOthers;
-    const std::vector<std::string> got = storiesModelLines(model.get());
-    for (const std::string& line : expected) {
-        if (!isHeader(line)) {
-            expectedOthers.push_back(line);
-            continue;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<tsr::Document1> model = storiesReadFixture(c.name);
+        ASSERT_TRUE(model);
+        std::istringstream in(tsr::testing::ReadFileText(tsr::testing::FixturePath(std::string("doc/") + c.expected)));
+        // Notes, comments, changes and the setting in order; headers slot by slot.
+        std::vector<std::string> expectedOthers, gotOthers;
+        const std::vector<std::string> got = storiesModelLines(model.get());
+        for (std::string line; std::getline(in, line);) {
+            if (!isHeader(line)) {
+                expectedOthers.push_back(line);
+                continue;
+            }
+            const std::string slot = line.substr(0, line.find('|', line.find('|', 7) + 1) + 1);
+            auto found =
+                std::find_if(got.begin(), got.end(), [&](const std::string& g) { return g.rfind(slot, 0) == 0; });
+            ASSERT_NE(found, got.end()) << slot;
+            EXPECT_EQ(*found, line);
         }
-        const std::string slot = line.substr(0, line.find('|', line.find('|', 7) + 1) + 1);
-        auto found = std::find_if(got.begin(), got.end(), [&](const std::string& g) { return g.rfind(slot, 0) == 0; });
-        ASSERT_NE(found, got.end()) << slot;
-        EXPECT_EQ(*found, line);
+        std::copy_if(got.begin(), got.end(), std::back_inserter(gotOthers),
+                     [&](const std::string& g) { return !isHeader(g); });
+        EXPECT_EQ(gotOthers, expectedOthers);
+        EXPECT_EQ(model->GetDocumentContent()->m_bDifferentOddEvenHeaders, c.facingPages);
     }
-    std::copy_if(got.begin(), got.end(), std::back_inserter(gotOthers),
-                 [&](const std::string& g) { return !isHeader(g); });
-    EXPECT_EQ(gotOthers, expectedOthers);
-    EXPECT_TRUE(model->GetDocumentContent()->m_bDifferentOddEvenHeaders);
 }
