@@ -111,7 +111,8 @@ Ref<String> storyCommentAuthor(const DOCDocument* document, const ATRDPre10* rec
 }
 
 // The main-text CPs of the comment's range bookmark; false when the tag names none, or the start
-// names an end the end plex does not hold, or the end comes before the start.
+// names an end the end plex does not hold, or the end comes before the start or past the main
+// text.
 bool storyCommentBookmark(DOCDocument* document, int32_t tag, uint32_t* start, uint32_t* end) {
     const uint32_t index = document->FindBkfIndexByTagBkmk(tag);
     const Plcfbkf* starts = document->m_pPlcfAtnbkf.get();
@@ -123,7 +124,7 @@ bool storyCommentBookmark(DOCDocument* document, int32_t tag, uint32_t* start, u
     if (!bookmark || bookmark->ibkl >= ends->m_uiElements) return false;
     *start = starts->m_pCPs[index];
     *end = ends->m_pCPs[bookmark->ibkl];
-    return *end >= *start;
+    return *end >= *start && *end <= document->GetMainDocumentSize();
 }
 
 const ATRDPost10* storyCommentExtra(const DOCDocument* document, uint32_t k) {

@@ -282,9 +282,19 @@ TEST(DocStoriesTest, CommentsTakeAuthorsDatesRangesAndTexts) {
     EXPECT_EQ(model->GetDocumentContent()->m_pCommentReferences->count(), 3u);
 }
 
-// A reference plex with fewer records than the comment texts ends the comments there; without a
+// A reference plex with fewer records than the comment texts ends the comments there; a range
+// bookmark whose end lies before its start or past the main text gives no range; without a
 // comment story there are none.
 TEST(DocStoriesTest, CommentPlexesRunningShortEndTheComments) {
+    for (uint32_t end : {2u, 0xFFFFFFF0u}) {
+        CommentsFile broken;
+        broken.records({storiesCommentRecord(0, u"AA", 7)});
+        broken.file.doc->m_pPlcfAtnbkl->m_pCPs[0] = end;
+        Ref<tsr::Document1> model = storiesRead(broken.file);
+        ASSERT_TRUE(model);
+        EXPECT_EQ(storiesCommentLines(model.get()), std::vector<std::string>{"Ann|none||one|"}) << end;
+    }
+
     CommentsFile shorter;
     shorter.records({storiesCommentRecord(0, u"AA", -1)});
     Ref<tsr::Document1> model = storiesRead(shorter.file);
