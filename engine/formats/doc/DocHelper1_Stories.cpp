@@ -29,24 +29,40 @@ namespace {
 
 constexpr uint16_t kStoryCommentMark = 5;
 
-// The text of a story stretch [start, end) given relative to the story, held inside the story
-// and the text: a range that ends before it starts, or starts past the story, is empty.
+// A stretch [first, end) of the text.
 struct StoryRange {
     uint32_t first = 0, end = 0;
     bool empty() const { return end <= first; }
 };
 
-StoryRange storyRange(const DOCDocument* document, uint64_t storyStart, uint64_t storySize, uint32_t relativeStart,
-                      uint32_t relativeEnd) {
-    const uint64_t storyEnd = std::min<uint64_t>(storyStart + storySize, document->m_cpFullTextLength);
-    const uint64_t first = storyStart + relativeStart;
-    const uint64_t end = std::min<uint64_t>(storyStart + relativeEnd, storyEnd);
-    StoryRange range;
-    if (relativeEnd <= relativeStart || first >= end) return range;
-    range.first = uint32_t(first);
-    range.end = uint32_t(end);
-    return range;
-}
+// The stretches of one story, given relative to it by a plex, taken in the plex's order. Each is
+// held inside the story and the text: one that ends before it starts, or starts past the story,
+// is empty. The stretches follow each other in a sound file; one that reaches back into a
+// stretch already taken starts where that one ended, so a damaged plex cannot have the same
+// text converted again and again.
+class StoryStretches {
+public:
+    StoryStretches(const DOCDocument* document, uint64_t storyStart, uint64_t storySize)
+        : m_storyStart(storyStart),
+          m_storyEnd(std::min<uint64_t>(storyStart + storySize, document->m_cpFullTextLength)),
+          m_taken(storyStart) {}
+
+    StoryRange Next(uint32_t relativeStart, uint32_t relativeEnd) {
+        StoryRange range;
+        if (relativeEnd <= relativeStart) return range;
+        const uint64_t first = std::max(m_storyStart + relativeStart, m_taken);
+        const uint64_t end = std::min(m_storyStart + relativeEnd, m_storyEnd);
+        if (first >= end) return range;
+        range.first = uint32_t(first);
+        range.end = uint32_t(end);
+        m_taken = end;
+        return range;
+    }
+
+private:
+    const uint64_t m_storyStart, m_storyEnd;
+    uint64_t m_taken;
+};
 
 // The characters of the range, leaving out one code when skip is set.
 Ref<String> storyText(const DOCDocument* document, const StoryRange& range, bool skip, uint16_t skipped) {
@@ -82,16 +98,14 @@ void storySetupNotes(DOCDocument* document, Document1* model, const PLC* texts, 
     const MutableArray* notes = model->GetDocumentContent()->m_pFootEndNotes.get();
     // A reference plex with fewer entries than the text plex ends the matching where it ends.
     const uint32_t count = std::min(storyTextEntries(texts), references->m_uiElements);
+    StoryStretches stretches(document, storyStart, storySize);
     uint32_t search = 0, noteIndex = 0;
     for (uint32_t k = 0; k < count; ++k) {
         FootEndNote* note = storyFindReference<FootEndNote>(notes, &search, references->m_pCPs[k]);
         if (!note) break;
         note->m_bEndnote = endnote;
         note->m_uiNoteIndex = noteIndex++;
-        note->AppendText(storyText(document,
-                                   storyRange(document, storyStart, storySize, texts->m_pCPs[k], texts->m_pCPs[k + 1]),
-                                   false, 0)
-                             .get());
+        note->AppendText(storyText(document, stretches.Next(texts->m_pCPs[k], texts->m_pCPs[k + 1]), false, 0).get());
     }
 }
 
@@ -167,6 +181,7 @@ void SetupComments(DOCDocument* document, Document1* model) {
     const uint64_t storySize = document->GetAnnotationDocumentSize();
     const uint32_t count =
         std::min({storyTextEntries(texts), references->m_uiElements, references->m_pElements->count()});
+    StoryStretches stretches(document, storyStart, storySize);
     uint32_t search = 0;
     for (uint32_t k = 0; k < count; ++k) {
         auto* record = cast<ATRDPre10>(references->m_pElements->objectAtIndex(k));
@@ -191,7 +206,7 @@ void SetupComments(DOCDocument* document, Document1* model) {
         if (const ATRDPost10* extra = storyCommentExtra(document, k))
             comment->m_pdtTimestamp_ = DateFromDTTM(extra->dttm.get());
         content->AddComment_(comment.get());
-        const StoryRange range = storyRange(document, storyStart, storySize, texts->m_pCPs[k], texts->m_pCPs[k + 1]);
+        const StoryRange range = stretches.Next(texts->m_pCPs[k], texts->m_pCPs[k + 1]);
         comment->SetText(storyText(document, range, true, kStoryCommentMark).get());
         reference->m_pComment_ = comment.get();
     }
@@ -206,6 +221,7 @@ void SetupHeadersFooters(DOCDocument* document, Document1* model) {
     // The stored sections: asking the content would make one for a document without text.
     const uint32_t sectionCount = content->BaseChildObject1::GetObjectCount();
     const uint32_t entries = storyTextEntries(stories);
+    StoryStretches stretches(document, storyStart, storySize);
     Section1* current = nullptr;
     Section1* previous = nullptr;
     uint32_t nextSection = 0;
@@ -213,8 +229,7 @@ void SetupHeadersFooters(DOCDocument* document, Document1* model) {
     for (uint32_t k = 0; k < entries; ++k) {
         const uint32_t kind = k % Section1::kHeaderFooterKindCount;
         if (current) {
-            const StoryRange range =
-                storyRange(document, storyStart, storySize, stories->m_pCPs[k], stories->m_pCPs[k + 1]);
+            const StoryRange range = stretches.Next(stories->m_pCPs[k], stories->m_pCPs[k + 1]);
             if (range.empty()) {
                 HeaderFooter1* earlier = previous ? previous->GetHeaderFooter(kind) : nullptr;
                 if (earlier) current->GetOrCreateHeaderFooter(kind)->SetInheritFrom(earlier);

@@ -144,12 +144,13 @@ TEST(DocStoriesTest, NotesTakeTheirTextsAndNumbersPerKind) {
          {},
          {0, 3, 4},
          {"F0:f1|", "F1:", "F2:", "F3:"}},
-        {"a range ending before its start is empty, one past the story stops at its end",
+        {"a range ending before its start is empty, one reaching back starts where the text taken ends, one "
+         "past the story stops at its end",
          {1, 5, 7, 9},
          {0, 3, 1, 0xFFFFFFF0u, 0xFFFFFFFFu},
          {3, 9},
          {0, 0xFFFFFFFFu, 0xFFFFFFFFu},
-         {"F0:f1|", "E0:e1||", "F1:", "F2:1|f2|f3||"}},
+         {"F0:f1|", "E0:e1||", "F1:", "F2:f2|f3||"}},
     };
     const std::u16string text =
         u"A\x02"
