@@ -503,8 +503,9 @@ std::vector<std::string> storiesModelLines(tsr::Document1* model) {
 // LibreOffice's saves of flat documents: lo_stories with footnotes and endnotes, ranged and
 // point comments by two authors, first-page, even and odd headers and footers in two sections,
 // and tracked changes; lo_edits_review with a footnote and two comments and no headers. The model
-// holds what the flat document says. Header slots the source leaves empty are not compared where
-// LibreOffice writes a story of its own for them (see make_stories.py).
+// holds what the flat document says, and so does the kept file saved again. Header slots the
+// source leaves empty are not compared where LibreOffice writes a story of its own for them (see
+// make_stories.py).
 TEST(DocStoriesTest, LibreOfficeSavesReadAsTheirSources) {
     struct Case {
         const char* name;
@@ -537,5 +538,13 @@ TEST(DocStoriesTest, LibreOfficeSavesReadAsTheirSources) {
                      [&](const std::string& g) { return !isHeader(g); });
         EXPECT_EQ(gotOthers, expectedOthers);
         EXPECT_EQ(model->GetDocumentContent()->m_bDifferentOddEvenHeaders, c.facingPages);
+
+        // The kept file saved as it is reads again with the same stories.
+        tsr::ErrorOb error;
+        Ref<tsr::MutableData> saved = tsr::DOCReaderWriter::DocumentToDOCData(model.get(), &error, nullptr);
+        ASSERT_TRUE(saved);
+        Ref<tsr::Document1> again = tsr::DOCReaderWriter::DocumentFromDOCData(saved.get(), &error, nullptr);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(storiesModelLines(again.get()), got);
     }
 }
