@@ -37,6 +37,7 @@ class BaseChildObject1;
 class DocumentInfo_;
 class PlcfSpa;
 class DTTM;
+class Date;
 class ParagraphObject;
 class Tsr_TrackChangeInfo;
 }  // namespace tsr
@@ -224,12 +225,21 @@ Ref<PICFAndOfficeArtData> ReadDataStreamPicture(const Data* stream, uint32_t loc
 // Text boxes inside text boxes' stories nest no deeper than this; deeper ones get no text.
 constexpr uint32_t kMostNestedTextBoxes = 4;
 // ---- end of pictures, data characters and drawn objects ----
-// Notes, comments, headers and footers, and the track-changes settings, after the main text.
+// ---- end of the walk from the DOC text ----
+
+// ---- the other stories: notes, comments, headers and footers, track changes ----
+// After the main text, in this order. Notes and comments are matched to the walk's reference
+// objects in document order; a text plex whose reference plex runs out ends the matching there.
+// Text ranges are held to their story: one that ends before it starts is empty.
 void SetupFootnotes(DOCDocument* document, Document1* model);
 void SetupEndnotes(DOCDocument* document, Document1* model);
+// A comment whose range bookmark is missing from the file sits at its mark, as one without.
 void SetupComments(DOCDocument* document, Document1* model);
+// Header groups past the last section are left out.
 void SetupHeadersFooters(DOCDocument* document, Document1* model);
-void SetupTrackedChanges(DOCDocument* document, Document1* model);
-// ---- end of the walk from the DOC text ----
+void SetupTrackedChanges(DocParseState* state, DOCDocument* document, Document1* model);
+// None for a day of 0 and for any field out of its range (day past the month's last included).
+Ref<Date> DateFromDTTM(const DTTM* date);
+// ---- end of the other stories ----
 
 }  // namespace tsr::DocHelper1
