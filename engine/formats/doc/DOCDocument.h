@@ -10,6 +10,7 @@
 // unconditionally.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/containers/CompoundFile.h"
@@ -476,6 +477,15 @@ public:
     uint32_t m_highestSPID = 0;
     uint32_t m_uiHighestPIBIndex = 0;
     // ---- end of pictures and floating shapes ----
+
+    // ---- pictures, data characters and drawn objects read into the model ----
+    // The records of the data characters read (NilPICFAndBinData), held for the document's life.
+    Ref<MutableArray> m_pBinaryData = MutableArray::create();
+    // The text-box stories being converted into shapes' texts as absolute CP ranges, outermost
+    // first: a text box whose story overlaps one of them, or that would nest deeper than
+    // DocHelper1::kMostNestedTextBoxes, gets no text.
+    std::vector<std::pair<uint32_t, uint32_t>> m_textBoxStoriesInConversion_;
+    // ---- end of pictures, data characters and drawn objects read ----
 
     // The text of all stories in CP order: 2 bytes a character (little-endian) when
     // m_bUnicodeText, else 1; m_cpFullTextLength characters and a zero character after them.

@@ -6,10 +6,8 @@
 #include "engine/formats/doc/DocHelper1.h"
 #include "engine/formats/doc/DocHelper_Conversion.h"
 #include "engine/formats/doc/PICF.h"
-#include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/MemoryOutputStream.h"
 #include "platform/foundation/Data.h"
-#include "platform/foundation/Exception.h"
 
 namespace tsr {
 
@@ -46,20 +44,7 @@ bool inlinePictureLocation(DOCDocument* document, uint32_t cp, uint32_t* locatio
 void setInlinePictureGoal(DOCDocument* document, uint32_t cp, uint32_t fieldOffset, int16_t twips) {
     uint32_t location = 0;
     if (!inlinePictureLocation(document, cp, &location)) return;
-    // The record is read within its own length: the reader would otherwise run on into the next
-    // record of the stream.
-    const Data* stream = document->m_dataStream.get();
-    if (uint64_t(location) + 4 > stream->length()) return;
-    const uint8_t* at = stream->bytes() + location;
-    const uint32_t lcb = uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24;
-    if (lcb < PICF::GetLength() || uint64_t(location) + lcb > stream->length()) return;
-    MemoryInputStream input(at, lcb);
-    auto record = make<PICFAndOfficeArtData>();
-    try {
-        if (!record->Read(&input)) return;
-    } catch (const Exception&) {
-        return;
-    }
+    if (!DocHelper1::ReadDataStreamPicture(document->m_dataStream.get(), location)) return;
     MutableData* data = mutableDocDataStream(document);
     const uint16_t goal = uint16_t(std::max<int16_t>(twips, 0));
     data->mutableBytes()[location + fieldOffset] = uint8_t(goal);

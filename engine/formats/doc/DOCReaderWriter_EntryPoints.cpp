@@ -103,7 +103,7 @@ Ref<Document1> DocumentFromDOCDocument(DOCDocument* document, DocumentInfo_* inf
     DocHelper1::SetupEndnotes(document, model.get());
     DocHelper1::SetupComments(document, model.get());
     DocHelper1::SetupHeadersFooters(document, model.get());
-    DocHelper1::SetupTrackedChanges(document, model.get());
+    DocHelper1::SetupTrackedChanges(state.get(), document, model.get());
     return model;
 }
 

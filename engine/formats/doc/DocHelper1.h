@@ -3,6 +3,7 @@
 // kept DOC file: the tab-change operand of a paragraph's tab stops and the mapping of the
 // model's tab codes to the file's.
 #include <cstdint>
+#include <vector>
 
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Data.h"
@@ -19,6 +20,9 @@ class DocParseState;
 class Document1;
 class FormatStyleBase;
 class ImageAttributes1;
+class InlineItem;
+class OfficeArtSpContainer;
+class OfficeArtSpgrContainerFileBlock;
 class LSPD;
 class NamedStyle;
 class ObjectRef;
@@ -33,6 +37,7 @@ class BaseChildObject1;
 class DocumentInfo_;
 class PlcfSpa;
 class DTTM;
+class Date;
 class ParagraphObject;
 class Tsr_TrackChangeInfo;
 }  // namespace tsr
@@ -189,19 +194,52 @@ void SetupParagraphObjectRevisionInfo(ParagraphObject* object, DocParseState* st
 void DoSetupParagraphObjectRevisionInfo(ParagraphObject* object, Tsr_TrackChangeInfo* record, DOCDocument* document,
                                         uint32_t authorIndex, const DTTM* date);
 
-// Pictures, data characters and drawn objects met by the walk.
+// ---- pictures, data characters and drawn objects met by the walk ----
+// Picture locations come from the file: a record is read only within the Data stream and its own
+// length. Sizes are worked out in 64 bits and held to the signed 16-bit range instead of wrapping.
+
+// An inline picture whose size and bytes come from its record; a record that does not read still
+// gives an item, whose picture has no bytes and no size. Nothing without a Data stream.
 void HandlePictureCharacter(DOCDocument* document, Document1* model, DocumentInfo_* info, DocConversionCursor* cursor,
                             const PAP* pap, uint32_t cp, uint32_t pictureLocation, DocParseState* state);
+// A DataAnchor, its record kept in the document's m_pBinaryData; nothing when the record does not
+// read or there is no Data stream.
 void HandleDataCharacter(DOCDocument* document, Document1* model, DocumentInfo_* info, DocConversionCursor* cursor,
                          const PAP* pap, uint32_t cp, uint32_t pictureLocation, DocParseState* state);
+// The item (the paragraph takes its own reference) at the end of the current paragraph, started
+// when there is none.
+void AddInlineImage(DOCDocument* document, DocConversionCursor* cursor, const PAP* pap, uint32_t cp, InlineItem* item,
+                    DocParseState* state);
+// An inline item for a docked anchor, else an object anchor with a floating item, holding the
+// drawing object built from the anchored shape, with its text-box story as its text. A character
+// without a shape anchor makes nothing.
 void HandleDrawnObject(DOCDocument* document, Document1* model, DocumentInfo_* info, DocConversionCursor* cursor,
                        const PAP* pap, uint32_t cp, DocParseState* state);
-// Notes, comments, headers and footers, and the track-changes settings, after the main text.
+// The shape container with the id, depth first through nested groups; none when none has it.
+OfficeArtSpContainer* GetContainerFromFileBlocks(DocumentInfo_* info,
+                                                 const std::vector<Ref<OfficeArtSpgrContainerFileBlock>>& blocks,
+                                                 uint32_t shapeId);
+// The picture record at location, read within the stream and the record's own length; none when
+// it lies outside the stream or does not read.
+Ref<PICFAndOfficeArtData> ReadDataStreamPicture(const Data* stream, uint32_t location);
+// Text boxes inside text boxes' stories nest no deeper than this; deeper ones get no text.
+constexpr uint32_t kMostNestedTextBoxes = 4;
+// ---- end of pictures, data characters and drawn objects ----
+// ---- end of the walk from the DOC text ----
+
+// ---- the other stories: notes, comments, headers and footers, track changes ----
+// After the main text, in this order. Notes and comments are matched to the walk's reference
+// objects in document order; a text plex whose reference plex runs out ends the matching there.
+// Text ranges are held to their story: one that ends before it starts is empty.
 void SetupFootnotes(DOCDocument* document, Document1* model);
 void SetupEndnotes(DOCDocument* document, Document1* model);
+// A comment whose range bookmark is missing from the file sits at its mark, as one without.
 void SetupComments(DOCDocument* document, Document1* model);
+// Header groups past the last section are left out.
 void SetupHeadersFooters(DOCDocument* document, Document1* model);
-void SetupTrackedChanges(DOCDocument* document, Document1* model);
-// ---- end of the walk from the DOC text ----
+void SetupTrackedChanges(DocParseState* state, DOCDocument* document, Document1* model);
+// None for a day of 0 and for any field out of its range (day past the month's last included).
+Ref<Date> DateFromDTTM(const DTTM* date);
+// ---- end of the other stories ----
 
 }  // namespace tsr::DocHelper1

@@ -25,7 +25,6 @@
 #include "engine/richtext/model/TextRunBase.h"
 #include "engine/richtext/model/Tsr_Field.h"
 #include "engine/richtext/model/Tsr_TrackChangeInfo.h"
-#include "platform/foundation/Calendar.h"
 
 namespace tsr::DocHelper1 {
 
@@ -407,18 +406,7 @@ void DoSetupParagraphObjectRevisionInfo(ParagraphObject* object, Tsr_TrackChange
         const String* name = authors->EntryAt(authorIndex)->m_psString.get();
         if (name) record->m_uiAuthorIndex = model->GetOrAddAuthor(name);
     }
-    // A day of 0 means no date; fields out of their ranges give none either rather than a date
-    // the calendar would carry into another month.
-    if (date && date->dom >= 1 && date->dom <= 31 && date->mon >= 1 && date->mon <= 12 && date->hr < 24 &&
-        date->mint < 60) {
-        calendar::DateFields fields;
-        fields.year = int32_t(date->yr) + 1900;
-        fields.month = date->mon;
-        fields.day = date->dom;
-        fields.hour = date->hr;
-        fields.minute = date->mint;
-        record->m_pdtTimestamp_ = make<Date>(calendar::DateFromFields(fields, false));
-    }
+    record->m_pdtTimestamp_ = DateFromDTTM(date);
 }
 
 void DoWPDocumentFromDocument(DOCDocument* document, DocumentInfo_* info, Document1* model, BaseChildObject1* container,

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/containers/CompoundFileHelper.h"
+#include "engine/drawing/officeart/OfficeProtocolInfo.h"
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/DocHelper_Directory.h"
 #include "engine/formats/doc/DocHelper_FIB.h"
@@ -264,9 +265,15 @@ void ReleaseReadStreamPages(BaseBinaryInputStream* stream) {
     MappedFileInputStream::ReleaseUnchangedPages(bytes, length);
 }
 
-bool SetupImagesFromPicturesData(const uint8_t* /*bytes*/, uint32_t /*length*/, Object* /*drawingInfo*/,
-                                 DOCDocument* /*document*/) {
-    return true;
+bool SetupImagesFromPicturesData(const uint8_t* bytes, uint32_t length, Object* drawingInfo, DOCDocument* document) {
+    auto* info = dynamic_cast<OfficeProtocolInfo*>(drawingInfo);
+    if (!document || !document->m_pOAContent || !info) return true;
+    // A damaged picture leaves the list short: the document opens all the same.
+    try {
+        return info->DoSetupImagesFromPicturesData(bytes, length, document->m_pOAContent->DrawingGroupData.get());
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 }  // namespace DocHelper

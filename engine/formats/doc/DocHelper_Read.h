@@ -48,8 +48,9 @@ Ref<DOCDocument> ReadDOCDocumentFromDOCFile(const String* path, ErrorOb* error, 
 Ref<DOCDocument> DoReadDOCDocumentFromDOC(BaseBinaryInputStream* wordDocument, BaseBinaryInputStream* table0,
                                           BaseBinaryInputStream* table1, Data* dataStream, ErrorOb* error,
                                           Object* drawingInfo, DocumentUIInfo* info);
-// Hands the pictures kept in the WordDocument stream to the drawing-property object. Until the
-// drawing reader keeps drawing content no document has any, so there is nothing to hand over.
+// Hands the pictures of the blip store, whose records lie in the WordDocument stream, to the
+// drawing-property object (an OfficeProtocolInfo), one list entry per store entry. Nothing without
+// drawings or such an object; a picture that raises while read ends the list, false.
 bool SetupImagesFromPicturesData(const uint8_t* bytes, uint32_t length, Object* drawingInfo, DOCDocument* document);
 
 // ---- pages of a mapped file let go while a document is read

@@ -29,12 +29,15 @@ Ref<String> Note1::GetShownNoteText() {
     return text;
 }
 
-void Note1::AppendChar(char16_t character) {
-    Paragraph1* text = GetNoteText(true);
-    auto* run = cast<TextRun>(text->GetLastObject());
-    if (!run) run = text->NewTextRun(0);
-    run->InsertText(run->GetTextLength(), String::create(std::u16string_view(&character, 1)).get());
-    text->DoClearCache();
+void Note1::AppendChar(char16_t character) { AppendText(String::create(std::u16string_view(&character, 1)).get()); }
+
+void Note1::AppendText(const String* text) {
+    if (!text) return;
+    Paragraph1* paragraph = GetNoteText(true);
+    auto* run = cast<TextRun>(paragraph->GetLastObject());
+    if (!run) run = paragraph->NewTextRun(0);
+    run->InsertText(run->GetTextLength(), text);
+    paragraph->DoClearCache();
 }
 
 void Note1::SetText_(const String* text) {

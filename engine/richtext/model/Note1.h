@@ -16,8 +16,10 @@ public:
     // The visible text of the note's runs, without hidden text or the paragraph mark; the kept
     // files take a note's text in this form.
     Ref<String> GetShownNoteText();
-    // Readers build a note character by character.
+    // Readers build a note character by character, or a story's stretch at once (which keeps a
+    // long note linear to build).
     void AppendChar(char16_t character);
+    void AppendText(const String* text);
     // One run holding the text, in a new paragraph with mark.
     void SetText_(const String* text);
     // The base copy, then a deep copy of the text (none without).

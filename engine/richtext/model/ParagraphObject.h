@@ -1,7 +1,7 @@
 #pragma once
 // The base of every leaf a paragraph holds, and the leaves that add nothing but a kind: page and
-// column breaks and the horizontal lines of the note separators. A leaf counts one glyph and one
-// DOC character unless its class says otherwise.
+// column breaks, the horizontal lines of the note separators and DOC data characters. A leaf
+// counts one glyph and one DOC character unless its class says otherwise.
 #include "engine/richtext/model/BaseChildObject1.h"
 #include "engine/richtext/model/Tsr_TrackChangeInfo.h"
 
@@ -60,6 +60,13 @@ public:
     Ref<BaseChildObject1> copyObject() override { return make<ColumnBreak>(); }
     // Writes the break into the kept file at the position, as putting back a deletion needs.
     void LowLevelInsertObjectContent(DocumentPosition* position, Ref<Object> cookie) override;
+};
+
+// A data character of a DOC file, kept in its paragraph without becoming a picture: its record
+// stays with the kept file.
+class DataAnchor : public ParagraphObject {
+public:
+    Ref<BaseChildObject1> copyObject() override { return make<DataAnchor>(); }
 };
 
 class Line1 : public ParagraphObject {

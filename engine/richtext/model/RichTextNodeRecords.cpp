@@ -74,6 +74,7 @@ Ref<BaseChildObject1> newObjectForTypeCode(uint8_t code) {
         case DocTypeCode::kFieldContent: return make<FieldContent>();
         case DocTypeCode::kHiddenTextRun: return make<HiddenTextRun>();
         case DocTypeCode::kDeletedContent: return make<DeletedContent>();
+        case DocTypeCode::kDataAnchor: return make<DataAnchor>();
         default: return nullptr;
     }
 }
@@ -101,6 +102,7 @@ uint8_t DocTypeCode::Of(BaseChildObject1* node) {
     if (dynamic_cast<HiddenTextRun*>(node)) return kHiddenTextRun;
     if (dynamic_cast<DeletedContent*>(node)) return kDeletedContent;
     if (dynamic_cast<DocumentContent*>(node)) return kDocumentContent;
+    if (dynamic_cast<DataAnchor*>(node)) return kDataAnchor;
     return kNone;
 }
 
