@@ -67,6 +67,8 @@ double clampedUnit(double value) { return std::clamp(value, 0.0, 1.0); }
 
 }  // namespace
 
+OfficeTraverser::OfficeTraverser(OfficeProtocolInfo* info) : m_pInfo(info) {}
+
 OfficeTraverser::~OfficeTraverser() = default;
 
 void OfficeTraverser::RecordStart(Object* record) {

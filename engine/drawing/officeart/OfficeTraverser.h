@@ -29,7 +29,8 @@ using OfficeArtPictureList = std::vector<Ref<OfficeArtBlip>>;
 
 class OfficeTraverser : public OfficeBinaryTraverserBase {
 public:
-    explicit OfficeTraverser(OfficeProtocolInfo* info) : m_pInfo(info) {}
+    // Out of line, as the destructor is: the group stack's element type is only declared here.
+    explicit OfficeTraverser(OfficeProtocolInfo* info);
     ~OfficeTraverser() override;
 
     // Keep the property table being visited at hand, so each of its entries finds its complex-data

@@ -158,17 +158,13 @@ std::vector<std::string> convertedModelWords(Document1* model, ConvertedPictures
     return convertedWords(String::create(plain + line)->toUTF8());
 }
 
-// The DOC projection of a model as a converted save reads back into our reader: without the
-// inline pictures and floating items' anchors, which it does not read yet, and with a space for a note or comment
-// reference, whose stories a converted file does not carry.
+// The DOC projection of a model as a converted save reads back into our reader: with a space
+// for a note or comment reference, whose stories a converted file does not carry.
 std::string convertedExpectedProjection(Document1* model) {
     rt::DocProjectionIterator walk;
     model->GetDocumentContent()->Iterate(&walk);
     std::u16string text;
-    for (const char16_t c : walk.text) {
-        if (c == 0x02 || c == 0x05) text += u' ';
-        else if (c != 0x01 && c != 0x08) text += c;
-    }
+    for (const char16_t c : walk.text) text += c == 0x02 || c == 0x05 ? u' ' : c;
     return rt::escapeForDump(text);
 }
 }  // namespace
@@ -419,8 +415,8 @@ std::string convertedFirstRunFormat(BaseChildObject1* node) {
 
 // A document made through the model's edits, saved without a DOC file behind it, keeps the file
 // it got for its later edits, and reads back with the same text, marks, table and breaks, the
-// same sections and the bold word bold; in 8-bit and in 16-bit text. (Our reader does not read
-// inline pictures yet: antiword finds the picture below.)
+// same sections and the bold word bold, its inline picture and its floating picture's anchor
+// where they were; in 8-bit and in 16-bit text.
 TEST(DocConvertedDocumentTest, EditedDocumentSavesAndReadsBackTheSameModel) {
     for (const bool wide : {false, true}) {
         SCOPED_TRACE(wide ? "16-bit" : "8-bit");
