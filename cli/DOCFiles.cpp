@@ -79,18 +79,25 @@ bool Write(DOCDocument* document, const std::string& path, ErrorOb* error, const
 }
 
 bool WriteText(DOCDocument* document, const std::string& path) {
-    std::string text;
-    DocPlainText::WriteMainStoryUTF8(
+    // Written as it is made, through a replacement that puts the file in place only when all of it
+    // got there: the whole text gathered first raised the conversion's peak memory by its size.
+    FileReplacement file(String::createFromUTF8(path).get());
+    if (!file.IsOpen()) return false;
+    char last = '\n';
+    uint64_t total = 0;
+    const bool written = DocPlainText::WriteMainStoryUTF8(
         document,
-        [&text](const char* bytes, size_t length) {
-            text.append(bytes, length);
-            return true;
+        [&](const char* bytes, size_t length) {
+            if (length == 0) return true;
+            total += length;
+            if (total > UINT32_MAX) return false;
+            last = bytes[length - 1];
+            return file.Write(bytes, uint32_t(length));
         },
         true);
-    if (!text.empty() && text.back() != '\n') text += '\n';
-    if (text.size() > UINT32_MAX) return false;
-    return FileOutputStream::WriteBinaryDataToFile(
-        String::createFromUTF8(path).get(), reinterpret_cast<const uint8_t*>(text.data()), uint32_t(text.size()));
+    if (!written) return false;
+    if (last != '\n' && !file.Write("\n", 1)) return false;
+    return file.Commit();
 }
 
 void PrintInfo(DOCDocument* document, std::FILE* out) {

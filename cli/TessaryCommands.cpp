@@ -434,7 +434,8 @@ int ConvertDocument(Session& session, const std::string& in, const std::string& 
             return Fail(in, std::string("not a word-processing document (DOC): only one converts to ") +
                                 (format == OutputFormat::DOC ? ".doc" : ".txt"));
     }
-    Ref<DOCDocument> document = session.OpenDocument(in, probe);
+    // A text file needs only the text and the paragraph runs that tell a cell's end from a row's.
+    Ref<DOCDocument> document = session.OpenDocument(in, probe, format == OutputFormat::Text);
     if (!document) return kExitFailure;
     if (probe.protection != InputProbe::Protection::None) FileReplacement::SetOwnerOnly(true);
     session.Progress()->Stage("writing " + out);

@@ -35,8 +35,10 @@ struct FreeBlock {
 // A thread that has taken this much in small slabs is building something large (a workbook):
 // from then on it takes slabs of a huge page each, asking the system to back them with huge
 // pages. Touching fresh memory a page at a time costs more than everything else a large read
-// does on some machines, and a huge page is one fault instead of 512.
-constexpr size_t kLargeSlabsAfter = 1024 * 1024;
+// does on some machines, and a huge page is one fault instead of 512. A huge slab is resident
+// whole from its first block, so a document of a few megabytes, which would use a part of one or
+// two, keeps to small slabs: with them its peak is what it uses.
+constexpr size_t kLargeSlabsAfter = 8 * 1024 * 1024;
 constexpr size_t kLargeSlabSize = 2 * 1024 * 1024;
 
 // A huge-page-aligned slab, or null where that cannot be had (the caller falls back).
