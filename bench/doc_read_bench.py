@@ -23,7 +23,6 @@ our peak memory under 8 times the file), and the words of our save are checked e
 original's.
 Not run by CI.
 """
-import
 import argparse, os, shutil, statistics, subprocess, sys, tempfile
 
 from convert_bench import FODT_HEAD, FODT_TAIL, build_tessary, peak_memory, run_timed
