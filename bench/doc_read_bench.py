@@ -3,24 +3,29 @@
 the same document, and `tessary convert big.doc out.doc` against LibreOffice's conversion of it to
 .doc.
 
-usage: bench/doc_read_bench.py [--paragraphs N] [--keep DIR]
+usage: bench/doc_read_bench.py [--paragraphs N] [--rounds R] [--keep DIR]
 
 Builds the Release program (build/release), writes a flat text document (.fodt) of N paragraphs
 (4,700 by default: about 0.8 million characters, a .doc of about 2 MB), each with bold and italic
 runs, and a table of 4 x 5 cells every 50 paragraphs, and saves it as .doc with LibreOffice
 ("MS Word 97").
-Then each program prints the document's text, best of three runs each, and the script prints the
-times, the ratios (yardstick time / our time; the goals are 1 against catdoc and 50 against
-LibreOffice; antiword has none) and our peak memory against the file's size (the goal is under
-8). Our words are checked equal to LibreOffice's and to catdoc's (after the timing, so that the
-script's own memory does not count in the children's peaks). The re-save is timed the same way
-(goals: 50 against LibreOffice, our peak memory under 8 times the file), and the words of our
-save are checked equal to the original's.
+Each program then prints the document's text, and the times are processor time, user + system, of
+the program's own process and the processes it waited for, as wait4 reports them to this script.
+`tessary cat`, catdoc and antiword run in turn, R rounds (9 by default), so that a change of the
+machine's load falls on all three alike; LibreOffice, which takes seconds, runs three times. The
+script prints each program's median, the ratios of the medians (yardstick / ours; the goals are 1
+against catdoc and 50 against LibreOffice; antiword has none), the spread of the round-by-round
+ratio against catdoc, the load average, and our peak memory against the file's size (the goal is
+under 8), measured by GNU time where it is installed: a child of this script starts as a copy of
+it, and wait4's peak counts the script's pages too. Our words are checked equal to LibreOffice's
+and to catdoc's. The re-save is timed the same way (three runs; goals: 50 against LibreOffice,
+our peak memory under 8 times the file), and the words of our save are checked equal to the
+original's.
 Not run by CI.
 """
-import argparse, os, shutil, subprocess, sys, tempfile
+import argparse, os, shutil, statistics, subprocess, sys, tempfile
 
-from convert_bench import FODT_HEAD, FODT_TAIL, best_of, build_tessary, run_timed
+from convert_bench import FODT_HEAD, FODT_TAIL, build_tessary, peak_memory, run_timed
 
 WORDS = ('alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron pi rho sigma '
          'tau upsilon phi chi psi omega').split()
@@ -55,6 +60,26 @@ def write_source(path, paragraphs, note_every=0, table_rows=5):
         out.write(FODT_TAIL)
 
 
+def processor_seconds(command, cwd):
+    """User + system seconds of one run of command (with the processes it waited for)."""
+    process = subprocess.Popen(command, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    _, status, usage = os.wait4(process.pid, 0)
+    stderr = process.stderr.read().decode(errors='replace')
+    process.stderr.close()
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit('failed: %s\n%s' % (' '.join(command), stderr))
+    return usage.ru_utime + usage.ru_stime
+
+
+def rounds_of(rounds, commands, cwd):
+    """Each command's processor seconds, the commands run in turn, rounds times."""
+    times = [[] for _ in commands]
+    for _ in range(rounds):
+        for i, command in enumerate(commands):
+            times[i].append(processor_seconds(command, cwd))
+    return times
+
+
 def words_of(command, cwd):
     return subprocess.run(command, cwd=cwd, check=True, capture_output=True).stdout.decode('utf-8').split()
 
@@ -62,6 +87,7 @@ def words_of(command, cwd):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument('--paragraphs', type=int, default=4700)
+    parser.add_argument('--rounds', type=int, default=9)
     parser.add_argument('--keep', help='make the files in this folder and keep them')
     args = parser.parse_args()
     for tool in ('soffice', 'catdoc'):
@@ -84,18 +110,23 @@ def main():
         lo_txt = soffice + ['--convert-to', 'txt:Text (encoded):UTF8', '--outdir', lo_dir, big]
         # The first start of a fresh profile sets it up; that run is not counted.
         run_timed(lo_txt, work)
-        # Timed first: a child's peak memory counts the parent's pages it was forked from, so the
-        # script holds no word lists yet.
-        ours, our_memory = best_of(3, [tessary, 'cat', big], work)
-        results = [('tessary cat', ours, None),
-                   ('catdoc -d utf-8 -w', best_of(3, ['catdoc', '-d', 'utf-8', '-w', big], work)[0], 1.0)]
+        load_before = os.getloadavg()[0]
+        turns = [('tessary cat', [tessary, 'cat', big], None),
+                 ('catdoc -d utf-8 -w', ['catdoc', '-d', 'utf-8', '-w', big], 1.0)]
         if shutil.which('antiword'):
-            results.append(('antiword -w 0', best_of(3, ['antiword', '-w', '0', big], work)[0], None))
-        results.append(('soffice --convert-to txt', best_of(3, lo_txt, work)[0], 50.0))
+            turns.append(('antiword -w 0', ['antiword', '-w', '0', big], None))
+        times = rounds_of(args.rounds, [command for _, command, _ in turns], work)
+        ours = statistics.median(times[0])
+        results = [(name, statistics.median(t), goal) for (name, _, goal), t in zip(turns, times)]
+        round_ratios = sorted(c / o if o > 0 else float('inf') for o, c in zip(times[0], times[1]))
+        results.append(('soffice --convert-to txt', statistics.median(rounds_of(3, [lo_txt], work)[0]), 50.0))
         saved = os.path.join(work, 'out.doc')
         lo_doc = soffice + ['--convert-to', 'doc:MS Word 97', '--outdir', lo_dir, big]
-        our_save, our_save_memory = best_of(3, [tessary, 'convert', big, saved], work)
-        lo_save = best_of(3, lo_doc, work)[0]
+        our_save = statistics.median(rounds_of(3, [[tessary, 'convert', big, saved]], work)[0])
+        lo_save = statistics.median(rounds_of(3, [lo_doc], work)[0])
+        load_after = os.getloadavg()[0]
+        our_memory = max(peak_memory([tessary, 'cat', big], work) for _ in range(3))
+        our_save_memory = max(peak_memory([tessary, 'convert', big, saved], work) for _ in range(3))
 
         with open(os.path.join(lo_dir, 'big.txt'), encoding='utf-8-sig') as f:
             lo_words = f.read().split()
@@ -109,10 +140,14 @@ def main():
         if words_of([tessary, 'cat', saved], work) != ours_words:
             sys.exit('the words of our save differ from the original\'s')
         print('the words of our save equal the original\'s')
+        print('processor time (user + system), medians; load average %.1f before, %.1f after' %
+              (load_before, load_after))
         print('%-30s %9s %8s %6s' % ('program', 'seconds', 'ratio', 'goal'))
         for name, seconds, goal in results:
             ratio = seconds / ours if ours > 0 else float('inf')
             print('%-30s %9.3f %8.2f %6s' % (name, seconds, ratio, '' if goal is None else '>= %g' % goal))
+        print('catdoc / ours, round by round (%d rounds): %.2f to %.2f, median %.2f' %
+              (args.rounds, round_ratios[0], round_ratios[-1], statistics.median(round_ratios)))
         print('our peak memory: %.1f MB = %.2f x the file size (goal < 8)' %
               (our_memory / 1024, our_memory * 1024 / size))
         print()

@@ -8,6 +8,7 @@
 #include "engine/formats/doc/DocHelper_Read.h"
 #include "engine/formats/doc/DocHelper_Save.h"
 #include "engine/formats/doc/DocPlainText.h"
+#include "engine/formats/doc/DocPlainText_Print.h"
 #include "engine/formats/doc/GenericPLC.h"
 #include "engine/foundation/FileOutputStream.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
@@ -22,7 +23,7 @@ Ref<DOCDocument> Read(const std::string& path, const std::optional<std::string>&
     if (password) info->m_psPassword = String::createFromUTF8(*password);
     Ref<DOCDocument> document;
     if (textOnly) {
-        document = probed ? DocHelper::ReadDOCDocumentTextFromCompoundFile(probed, error, info.get())
+        document = probed ? DocHelper::ReadDOCDocumentForPrintFromCompoundFile(probed, error, info.get())
                           : DocHelper::ReadDOCDocumentTextFromDOCFile(String::createFromUTF8(path), error, info.get());
     } else {
         document =
@@ -59,7 +60,7 @@ bool WriteMainStory(DOCDocument* document, std::FILE* out) {
     // Written as it is made: the whole text as UTF-8 beside the document's own copy of it raised
     // the peak memory of printing a large document by its size.
     char last = '\n';
-    const bool written = DocPlainText::WriteMainStoryUTF8(document, [&](const char* bytes, size_t length) {
+    const bool written = DocPlainText::PrintMainStoryUTF8(document, [&](const char* bytes, size_t length) {
         last = bytes[length - 1];
         return std::fwrite(bytes, 1, length, out) == length;
     });

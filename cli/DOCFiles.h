@@ -17,7 +17,7 @@ namespace DOCFiles {
 
 // probed, when given, is the file at path as already read: it is read from instead of the file.
 // textOnly reads what the main story's text needs and no character runs: such a document is
-// printed, not saved.
+// printed (WriteMainStory), not saved; read from probed, its text stays in the file's bytes.
 Ref<DOCDocument> Read(const std::string& path, const std::optional<std::string>& password, ErrorOb* error,
                       CompoundFile* probed = nullptr, bool textOnly = false);
 // The main story as UTF-8 text ending in a newline.

@@ -1,12 +1,13 @@
 #include "cli/InputProbe.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <optional>
 
 #include "cli/XLSXFiles.h"
@@ -154,16 +155,24 @@ InputProbe InputProbe::Probe(const std::string& path) {
         probe.detail = "a folder, not a file";
         return probe;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Read with the system's calls: a file stream would set up the C++ locale, which nothing else
+    // in a short run of the program needs.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         probe.kind = Kind::Unreadable;
         probe.detail = std::strerror(errno);
         return probe;
     }
     std::string head(kSniffLength, '\0');
-    in.read(head.data(), std::streamsize(head.size()));
-    head.resize(size_t(in.gcount()));
-    in.close();
+    size_t got = 0;
+    while (got < head.size()) {
+        const ssize_t n = ::read(fd, head.data() + got, head.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += size_t(n);
+    }
+    ::close(fd);
+    head.resize(got);
 
     if (head.size() >= 8 && std::memcmp(head.data(), kCompoundSignature, 8) == 0) {
         Ref<ErrorOb> error = make<ErrorOb>();

@@ -1,11 +1,13 @@
 // Reading compound files. The file is hostile: the header's shifts and cutoff must be the ones the
 // format allows, every table is sized by the sectors its chain or list gives (never by a header
-// count, which writers get wrong), every chain is walked with a visited set and bounded by the
-// table it runs through, and the directory tree is checked for cycles before the model is linked.
-// What is refused is what cannot be read: a loop, a chain leaving its table or the file, or a
-// stream whose chain is shorter than its size. The mini stream is read once per file.
+// count, which writers get wrong), every chain is bounded by the table it runs through and
+// checked for a sector met twice, and the directory tree is checked for cycles before the model
+// is linked. What is refused is what cannot be read: a loop, a chain leaving its table or the
+// file, or a stream whose chain is shorter than its size. The mini stream is read once per file.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <unordered_set>
@@ -78,16 +80,28 @@ struct Reader {
         out.clear();
         if (needed && *needed == 0) return true;
         if (needed && *needed > table.size()) return false;
-        std::unordered_set<uint32_t> visited;
         uint32_t sector = start;
         if (!needed && IsMarker(sector)) return true;
+        // A chain that comes back to a sector loops for ever, so it never ends at a marker and
+        // passes the table's length, which no loop-free chain does: the walk is bounded by that
+        // length, and what it gathered is checked for a repeat once. A set of the visited
+        // sectors made an allocation for every sector of a long stream.
         for (;;) {
-            if (sector >= table.size() || sector >= inFile || !visited.insert(sector).second) return false;
+            if (sector >= table.size() || sector >= inFile || out.size() == table.size()) return false;
             out.push_back(sector);
-            if (needed && out.size() == *needed) return true;
+            if (needed && out.size() == *needed) return !chainRepeatsSector(out);
             sector = table[sector];
-            if (IsMarker(sector)) return needed == nullptr;
+            if (IsMarker(sector)) return needed == nullptr && !chainRepeatsSector(out);
         }
+    }
+
+    // Whether a sector appears twice; writers lay most chains out in climbing order, which has
+    // no repeat and needs no sorted copy.
+    static bool chainRepeatsSector(const std::vector<uint32_t>& chain) {
+        if (std::adjacent_find(chain.begin(), chain.end(), std::greater_equal<uint32_t>()) == chain.end()) return false;
+        std::vector<uint32_t> sorted(chain);
+        std::sort(sorted.begin(), sorted.end());
+        return std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
     }
 
     bool ReadHeader() {

@@ -65,13 +65,16 @@ bool MayWriteExisting(const std::string& path, const struct stat& info) {
 std::atomic<bool> g_ownerOnlyFiles{false};
 
 // Temporary files not yet committed, for removal when the program is interrupted. A slot is
-// claimed (1), filled, then published (2); the signal handler reads only published slots.
+// claimed (1), filled, then published (2); the signal handler reads only published slots. Every
+// member has a constant initializer, so the table lies in zeroed memory as loaded: with the path
+// left uninitialized, the compiler set each slot's state at start-up, a write to each of the
+// table's 32 pages, paid by every run of the program.
 constexpr int kUnfinishedSlots = 32;
 struct UnfinishedFile {
     std::atomic<int> state{0};
-    char path[4096];
+    char path[4096] = {};
 };
-UnfinishedFile g_unfinished[kUnfinishedSlots];
+constinit UnfinishedFile g_unfinished[kUnfinishedSlots]{};
 
 int RegisterUnfinished(const std::string& path) {
     if (path.size() >= sizeof g_unfinished[0].path) return -1;

@@ -539,6 +539,19 @@ public:
     // the document is not saved (a save would drop every character property).
     bool m_bReadForTextOnly_ = false;
     // ---- end of reading for the text alone
+    // ---- reading for printing
+    // Set by DocHelper::ReadDOCDocumentForPrintFromCompoundFile when every piece has one width:
+    // the pieces' bytes where they lie in the kept compound file (m_pCompoundFile_), in CP order,
+    // the text buffer left empty and m_cpFullTextLength 0, so that every reader of the buffer sees
+    // no text; DocPlainText::PrintMainStoryUTF8 reads these instead. Copying a long text into a
+    // buffer of its own touched as many fresh pages as the text is long, the slowest part of
+    // printing it.
+    struct DocTextInFilePiece {
+        const uint8_t* bytes = nullptr;
+        uint32_t cpCount = 0;
+    };
+    std::vector<DocTextInFilePiece> m_TextInFile_;
+    // ---- end of reading for printing
 
     // Tables with a reader of their own; the ones made here are read in place, the others stay
     // none until their table is present.

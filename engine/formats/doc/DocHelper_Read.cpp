@@ -59,8 +59,9 @@ std::nullptr_t refuseDocRead(ErrorOb* error, const char* reason) {
     return nullptr;
 }
 
-// How much of a file a read builds: everything, or all but the character runs.
-enum class DocReadScope : uint8_t { Whole, TextOnly };
+// How much of a file a read builds: everything, or all but the character runs; Print as TextOnly,
+// with the text left where it lies in the streams' bytes, which must outlive the document.
+enum class DocReadScope : uint8_t { Whole, TextOnly, Print };
 
 Ref<DOCDocument> readDocStreams(BaseBinaryInputStream* wordDocument, BaseBinaryInputStream* table0,
                                 BaseBinaryInputStream* table1, Data* dataStream, ErrorOb* error, Object* drawingInfo,
@@ -126,8 +127,9 @@ Ref<DOCDocument> readDocFromCompoundFile(CompoundFile* file, ErrorOb* error, Obj
     if (!document) return nullptr;
     document->m_pCompoundFile_ = file;
     // The document holds what it needs of its streams now: their pages in a mapped file stop
-    // counting in memory, and come back from the file should the streams be read again.
-    for (size_t slot = 0; slot < size_t(DocStreamSlot::Count); ++slot) {
+    // counting in memory, and come back from the file should the streams be read again. A
+    // document read for printing is about to read its text from them.
+    for (size_t slot = 0; slot < size_t(DocStreamSlot::Count) && scope != DocReadScope::Print; ++slot) {
         if (set.mapped[slot]) MappedFileInputStream::ReleaseUnchangedPages(set.bytes[slot], set.lengths[slot]);
     }
     return document;
@@ -158,6 +160,10 @@ Ref<DOCDocument> ReadDOCDocumentFromCompoundFile(CompoundFile* file, ErrorOb* er
 
 Ref<DOCDocument> ReadDOCDocumentTextFromCompoundFile(CompoundFile* file, ErrorOb* error, DocumentUIInfo* info) {
     return readDocFromCompoundFile(file, error, nullptr, info, DocReadScope::TextOnly);
+}
+
+Ref<DOCDocument> ReadDOCDocumentForPrintFromCompoundFile(CompoundFile* file, ErrorOb* error, DocumentUIInfo* info) {
+    return readDocFromCompoundFile(file, error, nullptr, info, DocReadScope::Print);
 }
 
 Ref<DOCDocument> ReadDOCDocumentTextFromDOCFile(const String* path, ErrorOb* error, DocumentUIInfo* info) {
@@ -235,14 +241,17 @@ Ref<DOCDocument> readDocStreams(BaseBinaryInputStream* wordDocument, BaseBinaryI
         const bool runsRead = scope == DocReadScope::Whole ? ReadFormattingInfo(wordDocument, table, doc)
                                                            : ReadParagraphFormattingInfo(wordDocument, table, doc);
         if (!runsRead) return refuseDocRead(error, "The character and paragraph runs could not be read.");
-        doc->m_bReadForTextOnly_ = scope == DocReadScope::TextOnly;
+        doc->m_bReadForTextOnly_ = scope != DocReadScope::Whole;
         if (!ReadSectionInfo(wordDocument, doc)) return refuseDocRead(error, "The sections could not be read.");
-        // The run pages are held as runs now; the text that follows is read into its own buffer.
-        ReleaseReadStreamPages(wordDocument);
+        // The run pages are held as runs now; the text that follows is read into its own buffer,
+        // or, for printing, from where it lies.
+        if (scope != DocReadScope::Print) ReleaseReadStreamPages(wordDocument);
         for (const NamedTableStep& step : kTablesAfterSections) {
             if (!step.step(table, doc)) return refuseDocRead(error, step.refusal);
         }
-        if (!ReadText(wordDocument, doc, error)) return refuseDocRead(error, "The text could not be read.");
+        const bool textRead = scope == DocReadScope::Print ? ReadTextForPrint(wordDocument, doc, error)
+                                                           : ReadText(wordDocument, doc, error);
+        if (!textRead) return refuseDocRead(error, "The text could not be read.");
     } catch (...) {
         return refuseDocRead(error, "The file is damaged and could not be read.");
     }

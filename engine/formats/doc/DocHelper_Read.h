@@ -36,6 +36,12 @@ Ref<DOCDocument> ReadDOCDocumentTextFromCompoundFile(CompoundFile* file, ErrorOb
 // The same from the file at path, as ReadDOCDocumentFromDOCFileNew reads it.
 Ref<DOCDocument> ReadDOCDocumentTextFromDOCFile(const String* path, ErrorOb* error, DocumentUIInfo* info);
 // ---- end of reading for the text alone
+// ---- reading for printing
+// As ReadDOCDocumentTextFromCompoundFile, for a document that is printed and dropped: where every
+// piece has one width the text is not copied out of the file but left where it lies
+// (m_TextInFile_), and the streams' pages of a mapped file are kept for the printing.
+Ref<DOCDocument> ReadDOCDocumentForPrintFromCompoundFile(CompoundFile* file, ErrorOb* error, DocumentUIInfo* info);
+// ---- end of reading for printing
 // The bytes of a compound file in memory; each stream is extracted on its own and the document
 // keeps no compound file.
 Ref<DOCDocument> ReadDOCDocumentFromDOCData(const Data* data, ErrorOb* error, Object* drawingInfo,

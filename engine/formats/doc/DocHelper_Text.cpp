@@ -144,6 +144,30 @@ bool ReadText(BaseBinaryInputStream* wordDocument, DOCDocument* document, ErrorO
     }
 }
 
+bool ReadTextForPrint(BaseBinaryInputStream* wordDocument, DOCDocument* document, ErrorOb* error) {
+    try {
+        const std::vector<DocTextPiece> pieces = docTextPieces(document);
+        uint32_t windowLength = 0;
+        auto* memory = dynamic_cast<MemoryInputStream*>(wordDocument);
+        const uint8_t* window = memory ? memory->GetWindowBytes(&windowLength) : nullptr;
+        const bool oneWidth = !pieces.empty() && std::all_of(pieces.begin(), pieces.end(), [&](const DocTextPiece& p) {
+            return p.compressed == pieces.front().compressed;
+        });
+        if (!window || !oneWidth) return ReadText(wordDocument, document, error);
+        if (!docPieceTableDescribesText(document, wordDocument->GetLength())) return false;
+        document->m_TextInFile_.clear();
+        document->m_TextInFile_.reserve(pieces.size());
+        for (const DocTextPiece& piece : pieces) document->m_TextInFile_.push_back({window + piece.fc, piece.cpCount});
+        document->m_szTextBuffer.clear();
+        document->m_cpFullTextLength = 0;
+        document->m_bUnicodeText = !pieces.front().compressed;
+        UpdatePXs(document);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 bool ReadNonComplexText(BaseBinaryInputStream* wordDocument, DOCDocument* document) {
     const std::vector<DocTextPiece> pieces = docTextPieces(document);
     if (pieces.empty()) return document->GetStoriesTextLength() == 0;

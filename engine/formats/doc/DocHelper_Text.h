@@ -27,6 +27,12 @@ bool ReadParagraphFormattingInfo(BaseBinaryInputStream* wordDocument, BaseBinary
 // fewer characters than the FIB's story counts need.
 bool ReadText(BaseBinaryInputStream* wordDocument, DOCDocument* document, ErrorOb* error);
 bool ReadNonComplexText(BaseBinaryInputStream* wordDocument, DOCDocument* document);
+// ---- reading for printing
+// As ReadText, for a document that is printed and dropped: when every piece has one width and the
+// stream's bytes are at hand, the pieces are noted where they lie (m_TextInFile_) instead of
+// copied, with the same checks; otherwise ReadText. The stream's bytes must outlive the document.
+bool ReadTextForPrint(BaseBinaryInputStream* wordDocument, DOCDocument* document, ErrorOb* error);
+// ---- end of reading for printing
 // Reads count characters of one piece at *offset in buffer, widening what was read so far when a
 // 16-bit piece first comes after 8-bit ones.
 void ReadNonComplexTextBlock(BaseBinaryInputStream* stream, DOCDocument* document, uint8_t* buffer, uint32_t count,

@@ -7,6 +7,7 @@
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/DOP.h"
 #include "engine/formats/doc/DocHelper_Conversion.h"
+#include "engine/formats/doc/DocParagraphRunFinder.h"
 #include "engine/formats/doc/FKP.h"
 #include "engine/formats/doc/GenericPLC.h"
 #include "engine/formats/doc/PropertyRuns.h"
@@ -40,63 +41,13 @@ void appendDocUTF8(std::string& out, uint32_t ch) {
     }
 }
 
-// Answers what DOCDocument::FindPAPX answers (the first page whose FCs end past fc, then its first
-// run that does), by halving over pages and runs when both climb, as they do once a read has
-// mapped the runs onto the text; a table's every cell mark asks, and a walk from the first run
-// each time grew with the square of the document. Otherwise it asks FindPAPX.
-class DocParagraphRunFinder {
-public:
-    explicit DocParagraphRunFinder(DOCDocument* document) : m_document(document) {
-        uint32_t previousPage = 0;
-        for (const Ref<Object>& entry : document->m_pPAPXFKPs_->m_pElements->objects()) {
-            if (RirizoReruzu::IsNull(entry.get())) continue;
-            auto* page = static_cast<FKP*>(entry.get());
-            if (page->m_fcMax < previousPage) m_ordered = false;
-            previousPage = page->m_fcMax;
-            const size_t firstRun = m_runEnds.size();
-            uint32_t previousRun = 0;
-            for (const Ref<Object>& run : page->m_pPXs->objects()) {
-                auto* paragraph = static_cast<PAPX*>(run.get());
-                if (paragraph->m_fcMax < previousRun) m_ordered = false;
-                previousRun = paragraph->m_fcMax;
-                m_runEnds.push_back(paragraph->m_fcMax);
-                m_runs.push_back(paragraph);
-            }
-            m_pageEnds.push_back(page->m_fcMax);
-            m_pageFirstRuns.push_back(firstRun);
-        }
-        m_pageFirstRuns.push_back(m_runEnds.size());
-    }
-
-    PAPX* Find(uint32_t fc) const {
-        if (!m_ordered) return m_document->FindPAPX(fc);
-        const size_t page = size_t(std::upper_bound(m_pageEnds.begin(), m_pageEnds.end(), fc) - m_pageEnds.begin());
-        if (page == m_pageEnds.size()) return nullptr;
-        const auto first = m_runEnds.begin() + ptrdiff_t(m_pageFirstRuns[page]);
-        const auto last = m_runEnds.begin() + ptrdiff_t(m_pageFirstRuns[page + 1]);
-        const auto run = std::upper_bound(first, last, fc);
-        return run == last ? nullptr : m_runs[size_t(run - m_runEnds.begin())];
-    }
-
-private:
-    DOCDocument* m_document;
-    bool m_ordered = true;
-    std::vector<uint32_t> m_pageEnds;
-    std::vector<size_t> m_pageFirstRuns;  // one past the last page: the run count
-    std::vector<uint32_t> m_runEnds;
-    std::vector<PAPX*> m_runs;
-};
-
 bool docRunSetsFlag(const PAPX* paragraph, uint16_t opCode) {
     const SPRM* sprm = paragraph ? paragraph->FindSPRM(opCode) : nullptr;
     return sprm && sprm->m_wParam != 0;
 }
 
-// A 0x07 ends a row when its paragraph is a row end; otherwise it ends a cell.
-bool docMarkEndsRow(DOCDocument* document, const DocParagraphRunFinder& paragraphs, uint32_t cp) {
-    PAPX* paragraph = paragraphs.Find(document->GetTextPosition(cp));
-    if (!paragraph) return false;
-    return paragraph->FindSPRM(kDocSprmPFTtp) || paragraph->FindSPRM(kDocSprmPFInnerTtp);
+bool docMarkEndsRow(DOCDocument* /*document*/, const DocParagraphRunFinder& paragraphs, uint32_t cp) {
+    return paragraphs.MarkEndsRow(cp);
 }
 
 // The number each automatically numbered note reference of a plex shows, by its CP: the notes

@@ -1,0 +1,35 @@
+#pragma once
+// Finding the paragraph run that holds a text position, for the plain-text walks over the main
+// story: a table's every cell mark asks, so the walk must not start from the first run each time.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace tsr {
+
+class DOCDocument;
+class PAPX;
+
+// Answers what DOCDocument::FindPAPX answers (the first page whose FCs end past fc, then its first
+// run that does), by halving over pages and runs when both climb, as they do once a read has
+// mapped the runs onto the text; a walk from the first run each time grew with the square of the
+// document. Otherwise it asks FindPAPX.
+class DocParagraphRunFinder {
+public:
+    explicit DocParagraphRunFinder(DOCDocument* document);
+
+    PAPX* Find(uint32_t fc) const;
+    // A 0x07 at cp ends a row when its paragraph is a row end (outer or inner); otherwise it ends
+    // a cell.
+    bool MarkEndsRow(uint32_t cp) const;
+
+private:
+    DOCDocument* m_document;
+    bool m_ordered = true;
+    std::vector<uint32_t> m_pageEnds;
+    std::vector<size_t> m_pageFirstRuns;  // one past the last page: the run count
+    std::vector<uint32_t> m_runEnds;
+    std::vector<PAPX*> m_runs;
+};
+
+}  // namespace tsr

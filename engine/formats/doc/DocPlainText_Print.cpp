@@ -1,0 +1,168 @@
+#include "engine/formats/doc/DocPlainText_Print.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/DOCTextEncoding.h"
+#include "engine/formats/doc/DocParagraphRunFinder.h"
+
+namespace tsr {
+namespace DocPlainText {
+
+namespace {
+
+// Text handed on once this much has gathered; a character adds at most a held tab and four bytes.
+constexpr size_t kDocPrintChunk = 64 * 1024;
+constexpr size_t kDocPrintSlack = 8;
+
+char* putDocPrintUTF8(char* out, uint32_t ch) {
+    if (ch < 0x80) {
+        *out++ = char(ch);
+    } else if (ch < 0x800) {
+        *out++ = char(0xC0 | (ch >> 6));
+        *out++ = char(0x80 | (ch & 0x3F));
+    } else if (ch < 0x10000) {
+        *out++ = char(0xE0 | (ch >> 12));
+        *out++ = char(0x80 | ((ch >> 6) & 0x3F));
+        *out++ = char(0x80 | (ch & 0x3F));
+    } else {
+        *out++ = char(0xF0 | (ch >> 18));
+        *out++ = char(0x80 | ((ch >> 12) & 0x3F));
+        *out++ = char(0x80 | ((ch >> 6) & 0x3F));
+        *out++ = char(0x80 | (ch & 0x3F));
+    }
+    return out;
+}
+
+}  // namespace
+
+bool PrintMainStoryUTF8(DOCDocument* document, const std::function<bool(const char*, size_t)>& sink) {
+    const bool unicode = document->m_bUnicodeText;
+    const size_t width = unicode ? 2 : 1;
+    // The text in CP order: where it lies in the file, or the text buffer. Past the buffer a
+    // character reads as 0, which prints nothing and changes no state; so do the zeros that fill
+    // the buffer past its pieces.
+    std::vector<DOCDocument::DocTextInFilePiece> pieces = document->m_TextInFile_;
+    if (pieces.empty()) {
+        pieces.push_back(
+            {document->m_szTextBuffer.data(),
+             uint32_t(std::min<size_t>(document->m_cpFullTextLength, document->m_szTextBuffer.size() / width))});
+    }
+    uint32_t remaining = document->GetMainDocumentSize();
+    const DocParagraphRunFinder paragraphs(document);
+    const std::unique_ptr<char[]> buffer(new char[kDocPrintChunk + kDocPrintSlack]);
+    char* const chunkEnd = buffer.get() + kDocPrintChunk;
+    char* out = buffer.get();
+    // One entry per open field, true while its instruction is being read; inInstructions counts the
+    // true ones, and text inside any instruction is left out.
+    std::vector<bool> fields;
+    size_t inInstructions = 0;
+    uint16_t pendingHigh = 0;
+    // The last tab is held back until something follows it: a row end takes back the tab before
+    // it, which may belong to the block already handed on.
+    bool tabHeld = false;
+    uint32_t cp = 0;
+    for (const DOCDocument::DocTextInFilePiece& piece : pieces) {
+        const uint32_t count = std::min(piece.cpCount, remaining);
+        remaining -= count;
+        const uint8_t* text = piece.bytes;
+        for (uint32_t i = 0; i < count; ++i, ++cp) {
+            if (out >= chunkEnd) {
+                if (!sink(buffer.get(), size_t(out - buffer.get()))) return false;
+                out = buffer.get();
+            }
+            const uint16_t ch = unicode ? uint16_t(text[2 * size_t(i)] | (text[2 * size_t(i) + 1] << 8))
+                                        : DOCTextEncoding::ByteToChar(text[i]);
+            // Most of a document: printable ASCII outside field instructions, taken a run at a
+            // time up to the block's end; a run changes no state after its first character.
+            if (ch >= 0x20 && ch < 0x7F && inInstructions == 0) {
+                if (tabHeld) *out++ = '\t';
+                tabHeld = false;
+                pendingHigh = 0;
+                *out++ = char(ch);
+                while (i + 1 < count && out < chunkEnd) {
+                    const uint16_t next =
+                        unicode ? uint16_t(text[2 * size_t(i + 1)] | (text[2 * size_t(i + 1) + 1] << 8)) : text[i + 1];
+                    if (next < 0x20 || next >= 0x7F) break;
+                    *out++ = char(next);
+                    ++i;
+                    ++cp;
+                }
+                continue;
+            }
+            if (ch == 0x13) {
+                fields.push_back(true);
+                ++inInstructions;
+                continue;
+            }
+            if (ch == 0x14) {
+                if (!fields.empty() && fields.back()) {
+                    fields.back() = false;
+                    --inInstructions;
+                }
+                continue;
+            }
+            if (ch == 0x15) {
+                if (!fields.empty()) {
+                    if (fields.back()) --inInstructions;
+                    fields.pop_back();
+                }
+                continue;
+            }
+            if (inInstructions != 0) continue;
+            switch (ch) {
+                case 0x0D:
+                case 0x0B:
+                case 0x0C:
+                    if (tabHeld) *out++ = '\t';
+                    tabHeld = false;
+                    *out++ = '\n';
+                    continue;
+                case 0x07:
+                    if (paragraphs.MarkEndsRow(cp)) {
+                        // The row's last cell has ended its line already.
+                        *out++ = '\n';
+                        tabHeld = false;
+                        continue;
+                    }
+                    [[fallthrough]];
+                case 0x09:
+                    if (tabHeld) *out++ = '\t';
+                    tabHeld = true;
+                    continue;
+                case 0x1E:
+                    if (tabHeld) *out++ = '\t';
+                    tabHeld = false;
+                    *out++ = '-';
+                    continue;
+                default: break;
+            }
+            // C1 controls too: the bytes the 8-bit code page leaves unassigned keep such values.
+            if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) continue;
+            if (ch >= 0xD800 && ch < 0xDC00) {
+                pendingHigh = ch;
+                continue;
+            }
+            if (ch >= 0xDC00 && ch < 0xE000) {
+                if (pendingHigh) {
+                    if (tabHeld) *out++ = '\t';
+                    tabHeld = false;
+                    out = putDocPrintUTF8(out, 0x10000 + ((uint32_t(pendingHigh) - 0xD800) << 10) + (ch - 0xDC00));
+                }
+                pendingHigh = 0;
+                continue;
+            }
+            pendingHigh = 0;
+            if (tabHeld) *out++ = '\t';
+            tabHeld = false;
+            out = putDocPrintUTF8(out, ch);
+        }
+    }
+    if (tabHeld) *out++ = '\t';
+    return out == buffer.get() || sink(buffer.get(), size_t(out - buffer.get()));
+}
+
+}  // namespace DocPlainText
+}  // namespace tsr
