@@ -18,13 +18,17 @@ namespace tsr {
 namespace DOCFiles {
 
 Ref<DOCDocument> Read(const std::string& path, const std::optional<std::string>& password, ErrorOb* error,
-                      CompoundFile* probed, bool textOnly) {
+                      CompoundFile* probed, ReadFor purpose) {
     Ref<DocumentUIInfo> info = make<DocumentUIInfo>();
     if (password) info->m_psPassword = String::createFromUTF8(*password);
     Ref<DOCDocument> document;
-    if (textOnly) {
-        document = probed ? DocHelper::ReadDOCDocumentForPrintFromCompoundFile(probed, error, info.get())
-                          : DocHelper::ReadDOCDocumentTextFromDOCFile(String::createFromUTF8(path), error, info.get());
+    if (purpose != ReadFor::Whole && !probed) {
+        document = DocHelper::ReadDOCDocumentTextFromDOCFile(String::createFromUTF8(path), error, info.get());
+    } else if (purpose == ReadFor::Print) {
+        document = DocHelper::ReadDOCDocumentForPrintFromCompoundFile(probed, error, info.get());
+    } else if (purpose == ReadFor::Text) {
+        // The text-file writer reads the text through the document's own buffer.
+        document = DocHelper::ReadDOCDocumentTextFromCompoundFile(probed, error, info.get());
     } else {
         document =
             probed ? DocHelper::ReadDOCDocumentFromCompoundFile(probed, error, nullptr, info.get())

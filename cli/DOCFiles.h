@@ -15,11 +15,13 @@ class ErrorOb;
 
 namespace DOCFiles {
 
+// What a document is read for. Text and Print read what the main story's text needs and no
+// character runs: such a document is written as text (WriteText) or printed (WriteMainStory), not
+// saved; for Print, read from probed, its text stays in the file's bytes.
+enum class ReadFor { Whole, Text, Print };
 // probed, when given, is the file at path as already read: it is read from instead of the file.
-// textOnly reads what the main story's text needs and no character runs: such a document is
-// printed (WriteMainStory), not saved; read from probed, its text stays in the file's bytes.
 Ref<DOCDocument> Read(const std::string& path, const std::optional<std::string>& password, ErrorOb* error,
-                      CompoundFile* probed = nullptr, bool textOnly = false);
+                      CompoundFile* probed = nullptr, ReadFor purpose = ReadFor::Whole);
 // The main story as UTF-8 text ending in a newline.
 bool WriteMainStory(DOCDocument* document, std::FILE* out);
 // Story lengths in characters, the counts of styles and sections, then what the main story holds:

@@ -238,8 +238,9 @@ public:
     // reporting why.
     // The probe's compound file is read from once: a protected file's streams are decrypted in
     // place, so each later attempt reads the file afresh.
-    // textOnly: for printing the main story; the document read so is not saved.
-    Ref<DOCDocument> OpenDocument(const std::string& path, InputProbe& probe, bool textOnly = false) {
+    // A document read for its text (to print or write it) is not saved.
+    Ref<DOCDocument> OpenDocument(const std::string& path, InputProbe& probe,
+                                  DOCFiles::ReadFor purpose = DOCFiles::ReadFor::Whole) {
         if (probe.protection == InputProbe::Protection::XOR || probe.protection == InputProbe::Protection::Unknown) {
             Fail(path,
                  std::string("unsupported password protection (") + InputProbe::ProtectionName(probe.protection) + ")");
@@ -257,7 +258,7 @@ public:
             Ref<ErrorOb> error = make<ErrorOb>();
             m_progress->Stage("reading " + path);
             Ref<CompoundFile> probed = std::move(probe.compoundFile);
-            Ref<DOCDocument> document = DOCFiles::Read(path, password, error, probed.get(), textOnly);
+            Ref<DOCDocument> document = DOCFiles::Read(path, password, error, probed.get(), purpose);
             m_progress->Finish();
             // The password that opened a protected document protects it again when it is saved.
             if (document && password && probe.protection != InputProbe::Protection::None) m_keptPassword = *password;
@@ -435,7 +436,8 @@ int ConvertDocument(Session& session, const std::string& in, const std::string& 
                                 (format == OutputFormat::DOC ? ".doc" : ".txt"));
     }
     // A text file needs only the text and the paragraph runs that tell a cell's end from a row's.
-    Ref<DOCDocument> document = session.OpenDocument(in, probe, format == OutputFormat::Text);
+    Ref<DOCDocument> document = session.OpenDocument(
+        in, probe, format == OutputFormat::Text ? DOCFiles::ReadFor::Text : DOCFiles::ReadFor::Whole);
     if (!document) return kExitFailure;
     if (probe.protection != InputProbe::Protection::None) FileReplacement::SetOwnerOnly(true);
     session.Progress()->Stage("writing " + out);
@@ -539,7 +541,7 @@ int RunCat(const CommandLine& commandLine) {
     if (probe.kind == InputProbe::Kind::OlderDOC) return FailOlderDocument(path, probe);
     if (probe.kind == InputProbe::Kind::DOC) {
         // The text is all cat prints: the character runs, most of a large document's memory, stay unread.
-        Ref<DOCDocument> document = session.OpenDocument(path, probe, true);
+        Ref<DOCDocument> document = session.OpenDocument(path, probe, DOCFiles::ReadFor::Print);
         if (!document) return kExitFailure;
         if (!DOCFiles::WriteMainStory(document, stdout) || std::fflush(stdout) != 0) {
             std::fprintf(stderr, "tessary: standard output: cannot be written (%s)\n", std::strerror(errno));
