@@ -11,11 +11,23 @@
 // then the whole read over the structures alone (no goal: what the walk adds), and twice the text
 // over the text (goal: at most 2.2, the walk being linear in the CPs). With DOCBENCH_NO_NOTES set
 // in the environment the documents hold no footnotes, to tell their cost from the rest.
+//
+// Twice the text over the text comes from DocWholeReadPairs, not from the two DocWholeRead runs:
+// those run one after the other, so a change in the machine's load between them (other processes
+// share it) moves the ratio by more than the goal's margin. Each round of DocWholeReadPairs reads
+// both documents, the shorter first in one round and the longer first in the next, each read
+// timed alone in the thread's processor time; the figure is the median of the rounds' ratios, so
+// a burst of load that slows one round does not count, and neither size is always the one read
+// with the other's memory fresh in the caches. A round reads both once untimed first, so that
+// touching fresh memory for the larger model is not charged to the first timed read. Freeing a
+// model is not part of its read: it is timed apart and printed as its own ratio (no goal).
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -161,6 +173,83 @@ void DocWholeRead(benchmark::State& state) {
     state.counters["CPs"] = glyphs;
 }
 
+// The thread's processor time in seconds.
+double docBenchThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+double docBenchMedian(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The figures of the last DocWholeReadPairs run (Google Benchmark runs it again with more rounds
+// until it has run long enough; the last run is the one reported).
+struct DocBenchPairFigures {
+    double readRatio = 0, freeRatio = 0, shorterMs = 0, longerMs = 0;
+    size_t rounds = 0;
+};
+DocBenchPairFigures g_docBenchPairs;
+
+// One timed read and free of the document; false when it did not read.
+bool docBenchTimedRead(tsr::Data* data, double* readSeconds, double* freeSeconds) {
+    tsr::ErrorOb error;
+    const double start = docBenchThreadSeconds();
+    tsr::Ref<tsr::Document1> model = tsr::DOCReaderWriter::DocumentFromDOCData(data, &error, nullptr);
+    const double read = docBenchThreadSeconds();
+    if (!model) return false;
+    benchmark::DoNotOptimize(model.get());
+    model = nullptr;
+    const double freed = docBenchThreadSeconds();
+    *readSeconds = read - start;
+    *freeSeconds = freed - read;
+    return true;
+}
+
+void DocWholeReadPairs(benchmark::State& state) {
+    tsr::Ref<tsr::Data> data[2];
+    for (int size : {1, 2}) {
+        const std::vector<uint8_t>& bytes = docBenchFiles().bytes[size];
+        data[size - 1] = tsr::Data::create(bytes.data(), bytes.size());
+    }
+    double read = 0, freed = 0;
+    for (tsr::Data* document : {data[0].get(), data[1].get()}) {
+        if (!docBenchTimedRead(document, &read, &freed)) {
+            state.SkipWithError("the document did not read");
+            return;
+        }
+    }
+    std::vector<double> readRatios, freeRatios, shorter, longer;
+    size_t round = 0;
+    for (auto _ : state) {
+        double reads[2] = {0, 0}, frees[2] = {0, 0};
+        // Alternating which size goes first, so that neither always follows the other.
+        for (int k = 0; k < 2; ++k) {
+            const int which = int((round + k) % 2);
+            if (!docBenchTimedRead(data[which].get(), &reads[which], &frees[which])) {
+                state.SkipWithError("the document did not read");
+                return;
+            }
+        }
+        ++round;
+        if (reads[0] <= 0 || frees[0] <= 0) continue;  // below the clock's resolution
+        readRatios.push_back(reads[1] / reads[0]);
+        freeRatios.push_back(frees[1] / frees[0]);
+        shorter.push_back(reads[0]);
+        longer.push_back(reads[1]);
+    }
+    g_docBenchPairs.readRatio = docBenchMedian(readRatios);
+    g_docBenchPairs.freeRatio = docBenchMedian(freeRatios);
+    g_docBenchPairs.shorterMs = docBenchMedian(shorter) * 1e3;
+    g_docBenchPairs.longerMs = docBenchMedian(longer) * 1e3;
+    g_docBenchPairs.rounds = readRatios.size();
+    state.counters["ratio"] = g_docBenchPairs.readRatio;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -177,12 +266,21 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark("DocStructures", DocStructures)->Arg(size)->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("DocWholeRead", DocWholeRead)->Arg(size)->Unit(benchmark::kMillisecond);
     }
+    // Long enough for some fifty rounds on an idle machine.
+    benchmark::RegisterBenchmark("DocWholeReadPairs", DocWholeReadPairs)->MinTime(2.0)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     tsr::bench::CpuTimeRatioReporter reporter({
         {"whole read / DOC structures alone", "DocWholeRead/1", "DocStructures/1", 0},
-        {"whole read, twice the text / the text", "DocWholeRead/2", "DocWholeRead/1", 2.2},
+        {"whole read, twice the text / the text, run after run", "DocWholeRead/2", "DocWholeRead/1", 0},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (g_docBenchPairs.rounds > 0) {
+        std::printf(
+            "whole read, twice the text / the text, median of %zu interleaved rounds: %.2f (goal <= 2.2; "
+            "medians %.2f and %.2f ms)\n",
+            g_docBenchPairs.rounds, g_docBenchPairs.readRatio, g_docBenchPairs.longerMs, g_docBenchPairs.shorterMs);
+        std::printf("freeing the model, twice the text / the text, same rounds: %.2f\n", g_docBenchPairs.freeRatio);
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -1,6 +1,9 @@
 // DocHelper1's walk from the kept DOC file's text into the rich-text model: one forward pass over a
 // CP range that advances pieces, sections and property runs by comparing ends, never looking them
 // up again, and hands each character to the handler for its code.
+#include <algorithm>
+#include <cstdint>
+
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/DocHelper1.h"
 #include "engine/formats/doc/DocHelper_Conversion.h"
@@ -68,6 +71,18 @@ uint32_t walkFieldDepth(BaseChildObject1* container) {
 
 // A new cell comes with an empty paragraph of its own: the walk's first paragraph of the cell.
 Paragraph1* walkCellParagraph(TableCell1* cell) { return cast<Paragraph1>(cell->BaseChildObject1::GetObject(0)); }
+
+// The most characters a run begun at cp can take: it ends with its character properties, its
+// paragraph, its piece or the range. Its text is given that room at once instead of growing by
+// doubling, which on a long document means a few copies and freed blocks per run; a run cut short
+// by a special character or a field mark leaves the rest unused, so the room is capped.
+constexpr uint64_t kWalkMostReservedRun = 512;
+
+size_t walkRunCapacity(uint32_t cp, uint32_t cpLimit, uint32_t fc, uint64_t fcLimit, bool wide) {
+    uint64_t room = cpLimit > cp ? cpLimit - cp : 1;
+    if (fcLimit > fc) room = std::min<uint64_t>(room, (fcLimit - fc) / (wide ? 2 : 1) + 1);
+    return size_t(std::min(room, kWalkMostReservedRun));
+}
 
 void walkAppendLeaf(DocConversionCursor* cursor, BaseChildObject1* leaf) {
     cursor->m_pParagraph->AddObject_(leaf, 0xFFFFFFFFu);
@@ -225,6 +240,11 @@ void HandleEndMarker(DOCDocument* document, uint16_t character, const PAP* pap, 
     }
     if (cursor->m_pParagraph) {
         cursor->m_pParagraph->m_bHasEndMarker = true;
+        // The walk adds nothing to a paragraph after its mark. Its DOC length is taken now, while
+        // its runs are still in the cache: the first offset asked for after the walk (the notes
+        // are matched by offset) then adds up paragraphs instead of reading every run of the
+        // text again from memory.
+        cursor->m_pParagraph->GetDOCLength();
     } else if (fresh) {
         fresh->m_bHasEndMarker = true;
         SetupParagraph(fresh, document, pap, state);
@@ -506,7 +526,19 @@ void DoWPDocumentFromDocument(DOCDocument* document, DocumentInfo_* info, Docume
                     break;
                 case kWalkFieldSeparator: HandleFieldSeparatorCharacter(&cursor, style.get(), pap.get(), state); break;
                 case kWalkFieldEnd: HandleFieldEnd(&cursor, style.get(), pap.get(), state); break;
-                default: HandleCharacter(document, cp, &cursor, style.get(), pap.get(), character, state); break;
+                default: {
+                    const BaseChildObject1* before = cursor.m_pObject;
+                    HandleCharacter(document, cp, &cursor, style.get(), pap.get(), character, state);
+                    if (cursor.m_pObject != before) {
+                        if (auto* run = cast<TextRunBase>(cursor.m_pObject); run && run->GetText()) {
+                            const uint64_t fcLimit = std::min<uint64_t>(papx ? papx->m_fcMax : UINT64_MAX,
+                                                                        chpx ? chpx->m_fcMax : UINT64_MAX);
+                            run->GetText()->mutableU16().reserve(
+                                walkRunCapacity(cp, std::min(cpEnd, pieceEnd), fc, fcLimit, wide));
+                        }
+                    }
+                    break;
+                }
             }
         }
         fc += wide ? 2 : 1;

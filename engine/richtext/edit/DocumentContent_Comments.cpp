@@ -119,6 +119,8 @@ void DocumentContent::AddedCommentReferenceAtLocation(CommentReference* referenc
 
 void DocumentContent::RemovedCommentReference(CommentReference* reference) {
     if (!reference) return;
+    // Placed again later, it would be listed twice.
+    if (m_bRegistrationDeferred_) m_bDeferredPlacedInOrder_ = false;
     Ref<CommentReference> held(reference);
     const int64_t found = m_pCommentReferences->indexOfObjectIdenticalTo(reference);
     if (found >= 0) m_pCommentReferences->removeObjectAtIndex(static_cast<uint32_t>(found));

@@ -112,11 +112,73 @@ void DocumentContent::AddedFootEndNoteAtLocation(FootEndNote* note, uint32_t gly
     m_pFootEndNotes->insertObject(Ref<Object>(note), std::min(note->m_uiIndex, m_pFootEndNotes->count()));
 }
 
+namespace {
+
+// Whether the node is the last child of its parent, and so on up to the content: a child appended
+// to it then comes after everything the content holds.
+bool notesAtEndOfContent(BaseChildObject1* node, const BaseChildObject1* content) {
+    for (; node && node != content; node = node->GetParent()) {
+        BaseChildObject1* parent = node->GetParent();
+        if (!parent) return false;
+        const uint32_t count = parent->BaseChildObject1::GetObjectCount();
+        if (count == 0 || parent->BaseChildObject1::GetObject(count - 1) != node) return false;
+    }
+    return node == content;
+}
+
+// Whether the subtree below the node holds a note or a comment reference.
+bool notesSubtreeHoldsRegistered(BaseChildObject1* node) {
+    std::vector<BaseChildObject1*> pending{node};
+    while (!pending.empty()) {
+        BaseChildObject1* each = pending.back();
+        pending.pop_back();
+        const uint32_t count = each->BaseChildObject1::GetObjectCount();
+        for (uint32_t i = 0; i < count; ++i) {
+            BaseChildObject1* child = each->BaseChildObject1::GetObject(i);
+            if (!child) continue;
+            if (cast<FootEndNote>(child) || cast<CommentReference>(child)) return true;
+            pending.push_back(child);
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void DocumentContent::DeferredChildPlaced_(BaseChildObject1* parent, BaseChildObject1* child, bool appended) {
+    if (!m_bDeferredPlacedInOrder_ || !child) return;
+    if (cast<FootEndNote>(child) || cast<CommentReference>(child)) {
+        if (appended && notesAtEndOfContent(parent, this)) m_deferredPlaced_.emplace_back(child);
+        else m_bDeferredPlacedInOrder_ = false;
+    } else if (notesSubtreeHoldsRegistered(child)) {
+        m_bDeferredPlacedInOrder_ = false;
+    }
+}
+
 void DocumentContent::RegisterNotesAndCommentsInOrder_() {
     m_bRegistrationDeferred_ = false;
     m_pFootEndNotes->removeAllObjects();
     m_pCommentReferences->removeAllObjects();
     uint32_t footnotes = 0, endnotes = 0;
+    auto enter = [&](BaseChildObject1* child) {
+        if (auto* note = cast<FootEndNote>(child)) {
+            note->m_uiIndex = m_pFootEndNotes->count();
+            note->m_uiNoteIndex = note->m_bEndnote ? endnotes++ : footnotes++;
+            m_pFootEndNotes->addObject(Ref<Object>(note));
+        } else if (auto* reference = cast<CommentReference>(child)) {
+            m_pCommentReferences->addObject(Ref<Object>(reference));
+        }
+    };
+    std::vector<Ref<BaseChildObject1>> placed = std::move(m_deferredPlaced_);
+    m_deferredPlaced_.clear();
+    const bool inOrder = m_bDeferredPlacedInOrder_;
+    m_bDeferredPlacedInOrder_ = true;
+    if (inOrder) {
+        // Each was the last thing in the content when placed; one taken out since is left out.
+        for (const Ref<BaseChildObject1>& each : placed)
+            if (each->GetTopLevelParent_() == this) enter(each.get());
+        return;
+    }
     // Depth first, children in order, with a stack of its own: the order of the tree is the
     // order of the glyph offsets, and nesting from a file is not bounded here.
     std::vector<std::pair<BaseChildObject1*, uint32_t>> stack{{this, 0}};
@@ -128,18 +190,14 @@ void DocumentContent::RegisterNotesAndCommentsInOrder_() {
         }
         BaseChildObject1* child = node->BaseChildObject1::GetObject(next++);
         if (!child) continue;
-        if (auto* note = cast<FootEndNote>(child)) {
-            note->m_uiIndex = m_pFootEndNotes->count();
-            note->m_uiNoteIndex = note->m_bEndnote ? endnotes++ : footnotes++;
-            m_pFootEndNotes->addObject(Ref<Object>(note));
-        } else if (auto* reference = cast<CommentReference>(child)) {
-            m_pCommentReferences->addObject(Ref<Object>(reference));
-        }
+        enter(child);
         stack.emplace_back(child, 0);
     }
 }
 
 void DocumentContent::RemovedFootEndNote(FootEndNote* note) {
+    // Placed again later, it would be listed twice.
+    if (m_bRegistrationDeferred_) m_bDeferredPlacedInOrder_ = false;
     const int64_t found = m_pFootEndNotes->indexOfObjectIdenticalTo(note);
     if (found < 0) return;
     Ref<FootEndNote> held(note);

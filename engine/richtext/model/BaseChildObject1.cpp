@@ -131,25 +131,37 @@ void BaseChildObject1::AddObject_(BaseChildObject1* child, uint32_t index) {
     DropChildGlyphSpans();
     if (child) child->SetParent(this);
     Ref<Object> stored = child ? static_cast<Object*>(child) : static_cast<Object*>(Null::null());
-    if (index < objects->count()) objects->insertObject(std::move(stored), index);
+    const bool appended = index >= objects->count();
+    if (!appended) objects->insertObject(std::move(stored), index);
     else objects->addObject(std::move(stored));
     // A note of the main text registers with the root content, also when undo puts a copy back,
     // so that the numbers stay without gaps. Comment references and object anchors join later.
-    if (auto* note = cast<FootEndNote>(child)) {
-        if (auto* content = cast<DocumentContent>(GetTopLevelParent_());
-            content && !content->m_bRegistrationDeferred_) {
+    auto* note = cast<FootEndNote>(child);
+    if (note) {
+        auto* content = cast<DocumentContent>(GetTopLevelParent_());
+        if (content && content->m_bRegistrationDeferred_) {
+            content->DeferredChildPlaced_(this, child, appended);
+        } else if (content) {
             content->DoClearCache();
             content->AddedFootEndNoteAtLocation(note, note->GetGlyphOffset());
         }
     }
     // A reference enters the registry when first placed; a copy that undo puts back keeps the
     // entry its original had.
-    if (auto* reference = cast<CommentReference>(child); reference && reference->m_ulOriginalObjectNumber == 0) {
-        if (auto* content = cast<DocumentContent>(GetTopLevelParent_());
-            content && !content->m_bRegistrationDeferred_) {
+    auto* reference = cast<CommentReference>(child);
+    if (reference) {
+        auto* content = cast<DocumentContent>(GetTopLevelParent_());
+        if (content && content->m_bRegistrationDeferred_) {
+            content->DeferredChildPlaced_(this, child, appended);
+        } else if (content && reference->m_ulOriginalObjectNumber == 0) {
             content->DoClearCache();
             content->AddedCommentReferenceAtLocation(reference, reference->GetGlyphOffset());
         }
+    }
+    // A node placed with children of its own may bring notes or references along.
+    if (child && !note && !reference && child->BaseChildObject1::GetObjectCount() > 0) {
+        if (auto* content = cast<DocumentContent>(GetTopLevelParent_()); content && content->m_bRegistrationDeferred_)
+            content->DeferredChildPlaced_(this, child, appended);
     }
 }
 
@@ -180,6 +192,9 @@ void BaseChildObject1::MoveObject(BaseChildObject1* child, uint32_t index, BaseC
     DropChildGlyphSpans();
     newParent->DropChildGlyphSpans();
     if (!newParent->objects) newParent->objects = MutableArray::create();
+    if (auto* content = cast<DocumentContent>(newParent->GetTopLevelParent_());
+        content && content->m_bRegistrationDeferred_)
+        content->DeferredPlacingOutOfOrder_();
     if (child) child->SetParent(newParent);
     if (newIndex < newParent->objects->count()) newParent->objects->insertObject(std::move(held), newIndex);
     else newParent->objects->addObject(std::move(held));

@@ -11,6 +11,7 @@
 
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Object.h"
+#include "platform/foundation/SmallObjectPool.h"
 #include "platform/foundation/String.h"
 
 namespace tsr {
@@ -61,6 +62,10 @@ struct CopyParams {
 
 class BaseChildObject1 : public Object {
 public:
+    // A long document makes these by the hundred thousand, and frees them all at once when it
+    // closes: from the pool, freeing them leaves nothing for the allocator to sort out at the
+    // next large allocation.
+    TSR_SMALL_OBJECT_POOLED
     // init: the next object number, no parent, no children, inherited right-to-left.
     BaseChildObject1();
     ~BaseChildObject1() override;

@@ -4,6 +4,7 @@
 // inheritance, the registries of notes and comment references) and the break caches of the
 // whole main text.
 #include <memory>
+#include <vector>
 
 #include "engine/richtext/model/BaseChildObject1.h"
 #include "engine/richtext/model/OffsetCache.h"
@@ -378,6 +379,16 @@ public:
     // them all at once, in document order, numbered as one-by-one entry would number them.
     bool m_bRegistrationDeferred_ = false;
     void RegisterNotesAndCommentsInOrder_();
+    // While registration is deferred, AddObject_ and MoveObject report here what they place. A
+    // note or comment reference appended at the very end of the content (its parent the last
+    // child all the way up) is kept in a list: when every one was, the list is in document order
+    // and the registration takes it instead of walking the whole tree again, which on a long
+    // document means reading every node back from memory. Anything else placed or moved that
+    // could hold one, or a registered one placed elsewhere, makes the registration walk the tree.
+    void DeferredChildPlaced_(BaseChildObject1* parent, BaseChildObject1* child, bool appended);
+    void DeferredPlacingOutOfOrder_() { m_bDeferredPlacedInOrder_ = false; }
+    std::vector<Ref<BaseChildObject1>> m_deferredPlaced_;
+    bool m_bDeferredPlacedInOrder_ = true;
 
     // --- review (edit/Document1_TrackChanges.cpp)
     // The tracked changes of the range, those that touch with one kind and author joined.

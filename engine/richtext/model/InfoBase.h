@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "platform/foundation/Object.h"
+#include "platform/foundation/SmallObjectPool.h"
 
 namespace tsr {
 
@@ -17,6 +18,10 @@ class NamedStyle;
 
 class InfoBase : public Object {
 public:
+    // A long document makes these by the hundred thousand, and frees them all at once when it
+    // closes: from the pool, freeing them leaves nothing for the allocator to sort out at the
+    // next large allocation.
+    TSR_SMALL_OBJECT_POOLED
     // owner: a node of the tree, another info, a named style or none; not retained.
     explicit InfoBase(Object* owner = nullptr);
     ~InfoBase() override;

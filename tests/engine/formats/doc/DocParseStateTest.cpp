@@ -178,7 +178,8 @@ TEST(DocParseStateTest, NewPAPConsumesRunsInOrder) {
     tsr::PAPX* second = tsr::DocHelper::NewPAP(e.doc.get(), holder.get(), &state);
     ASSERT_TRUE(second);
     EXPECT_EQ(second->m_fcMin, e.fc(5));
-    auto* pap = tsr::cast<tsr::PAP>(holder->Object());
+    // Held, so that the properties made later cannot take its address once it is freed.
+    Ref<tsr::PAP> pap = tsr::cast<tsr::PAP>(holder->Object());
     ASSERT_TRUE(pap);
     EXPECT_EQ(pap->m_fInTable, 1);
     tsr::PAPX* third = tsr::DocHelper::NewPAP(e.doc.get(), holder.get(), &state);
@@ -188,7 +189,7 @@ TEST(DocParseStateTest, NewPAPConsumesRunsInOrder) {
     EXPECT_EQ(state.m_uiPAPXIndex, 4u);
     auto* fresh = tsr::cast<tsr::PAP>(holder->Object());
     ASSERT_TRUE(fresh);
-    EXPECT_NE(fresh, pap);
+    EXPECT_NE(fresh, pap.get());
     EXPECT_EQ(fresh->m_fInTable, 0);
 
     EXPECT_EQ(tsr::DocParseState::FindPXIndex(e.fc(100), state.GetPAPXs(nullptr)), 0u);

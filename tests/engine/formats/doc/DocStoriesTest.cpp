@@ -548,3 +548,75 @@ TEST(DocStoriesTest, LibreOfficeSavesReadAsTheirSources) {
         EXPECT_EQ(storiesModelLines(again.get()), got);
     }
 }
+
+// The read enters its notes and comment marks from the list it kept while placing them; a walk of
+// the finished tree enters the same nodes in the same order with the same numbers.
+TEST(DocStoriesTest, RegistriesAfterAReadMatchAWalkOfTheTree) {
+    auto registries = [](tsr::DocumentContent* content) {
+        std::vector<std::string> out;
+        for (const Ref<tsr::Object>& entry : content->m_pFootEndNotes->objects()) {
+            auto* note = static_cast<tsr::FootEndNote*>(entry.get());
+            char line[80];
+            std::snprintf(line, sizeof line, "%p %c %u/%u", static_cast<void*>(note), note->m_bEndnote ? 'E' : 'F',
+                          note->m_uiIndex, note->m_uiNoteIndex);
+            out.push_back(line);
+        }
+        for (const Ref<tsr::Object>& entry : content->m_pCommentReferences->objects()) {
+            char line[40];
+            std::snprintf(line, sizeof line, "%p C", static_cast<void*>(entry.get()));
+            out.push_back(line);
+        }
+        return out;
+    };
+    for (const char* name : {"lo_stories", "lo_edits_review", "lo_edits_drawing", "lo_main_text", "lo_edits"}) {
+        SCOPED_TRACE(name);
+        Ref<tsr::Document1> model = storiesReadFixture(name);
+        ASSERT_TRUE(model);
+        tsr::DocumentContent* content = model->GetDocumentContent();
+        const std::vector<std::string> entered = registries(content);
+        // lo_stories: five notes and three comment marks (lo_stories.expected.txt).
+        if (std::string(name) == "lo_stories") EXPECT_EQ(entered.size(), 8u);
+        content->m_bRegistrationDeferred_ = true;
+        content->DeferredPlacingOutOfOrder_();
+        content->RegisterNotesAndCommentsInOrder_();
+        EXPECT_EQ(registries(content), entered);
+    }
+}
+
+namespace {
+
+void storiesCollectParagraphs(tsr::BaseChildObject1* node, std::vector<tsr::Paragraph1*>* paragraphs) {
+    for (uint32_t i = 0; node && i < node->BaseChildObject1::GetObjectCount(); ++i) {
+        tsr::BaseChildObject1* child = node->BaseChildObject1::GetObject(i);
+        if (auto* paragraph = cast<tsr::Paragraph1>(child)) paragraphs->push_back(paragraph);
+        storiesCollectParagraphs(child, paragraphs);
+    }
+}
+
+}  // namespace
+
+// The walk takes each paragraph's DOC length when it meets the paragraph's mark; the lengths and
+// the offsets of the notes found from them are those the finished tree gives when asked afresh.
+TEST(DocStoriesTest, LengthsTakenDuringTheWalkHoldForTheFinishedTree) {
+    for (const char* name : {"lo_stories", "lo_main_text", "lo_fields", "lo_table13", "lo_conversion"}) {
+        SCOPED_TRACE(name);
+        Ref<tsr::Document1> model = storiesReadFixture(name);
+        ASSERT_TRUE(model);
+        tsr::DocumentContent* content = model->GetDocumentContent();
+        std::vector<tsr::Paragraph1*> paragraphs;
+        storiesCollectParagraphs(content, &paragraphs);
+        ASSERT_FALSE(paragraphs.empty());
+        std::vector<uint32_t> lengths, noteOffsets;
+        for (tsr::Paragraph1* paragraph : paragraphs) lengths.push_back(paragraph->GetDOCLength());
+        for (const Ref<tsr::Object>& note : content->m_pFootEndNotes->objects())
+            noteOffsets.push_back(static_cast<tsr::FootEndNote*>(note.get())->GetDOCOffset());
+        const uint32_t total = content->GetDOCLength();
+        content->DoClearCache();
+        for (size_t i = 0; i < paragraphs.size(); ++i) EXPECT_EQ(paragraphs[i]->GetDOCLength(), lengths[i]) << i;
+        for (size_t i = 0; i < noteOffsets.size(); ++i)
+            EXPECT_EQ(
+                static_cast<tsr::FootEndNote*>(content->m_pFootEndNotes->objectAtIndex(uint32_t(i)))->GetDOCOffset(),
+                noteOffsets[i]);
+        EXPECT_EQ(content->GetDOCLength(), total);
+    }
+}

@@ -120,6 +120,22 @@ TEST(Notes, UndoTakesOneMarkAwayAndTheOthersCloseUp) {
     EXPECT_EQ(f.numbering(), "F0/0 E1/0 F2/1");
 }
 
+// The content's registries: each note as its kind, index / number among its kind @ glyph offset;
+// then the glyph offset of each comment mark.
+std::pair<std::string, std::string> notesRegistries(DocumentContent* content) {
+    std::string numbering;
+    for (const Ref<Object>& entry : content->m_pFootEndNotes->objects()) {
+        auto* note = static_cast<FootEndNote*>(entry.get());
+        numbering += std::string(numbering.empty() ? "" : " ") + (note->m_bEndnote ? "E" : "F") +
+                     std::to_string(note->m_uiIndex) + "/" + std::to_string(note->m_uiNoteIndex) + "@" +
+                     std::to_string(note->GetGlyphOffset());
+    }
+    std::string comments;
+    for (const Ref<Object>& entry : content->m_pCommentReferences->objects())
+        comments += std::to_string(static_cast<CommentReference*>(entry.get())->GetGlyphOffset()) + " ";
+    return std::make_pair(numbering, comments);
+}
+
 // A reader that places its notes and comment marks with registration deferred gets the same
 // registries, in document order and numbered by kind, as placing them one by one gives, whatever
 // order they were placed in.
@@ -151,17 +167,7 @@ TEST(Notes, DeferredRegistrationNumbersAsOneByOne) {
         }
         if (deferred) content->RegisterNotesAndCommentsInOrder_();
         EXPECT_FALSE(content->m_bRegistrationDeferred_);
-        std::string numbering;
-        for (const Ref<Object>& entry : content->m_pFootEndNotes->objects()) {
-            auto* note = static_cast<FootEndNote*>(entry.get());
-            numbering += std::string(numbering.empty() ? "" : " ") + (note->m_bEndnote ? "E" : "F") +
-                         std::to_string(note->m_uiIndex) + "/" + std::to_string(note->m_uiNoteIndex) + "@" +
-                         std::to_string(note->GetGlyphOffset());
-        }
-        std::string comments;
-        for (const Ref<Object>& entry : content->m_pCommentReferences->objects())
-            comments += std::to_string(static_cast<CommentReference*>(entry.get())->GetGlyphOffset()) + " ";
-        return std::make_pair(numbering, comments);
+        return notesRegistries(content);
     };
     std::vector<CommentReference*> oneByOneReferences, deferredReferences;
     const auto oneByOne = build(false, &oneByOneReferences);
@@ -170,6 +176,71 @@ TEST(Notes, DeferredRegistrationNumbersAsOneByOne) {
     EXPECT_EQ(deferred.first, oneByOne.first);
     EXPECT_EQ(oneByOne.second, "3 14 ");
     EXPECT_EQ(deferred.second, oneByOne.second);
+}
+
+// What a deferred registration enters, against a walk of the finished tree: the same nodes in
+// the same order and numbers. Placing every note and mark at the end of the content as it grows
+// (as a reader does) lets the registration take the list it kept; each case here places or
+// moves something elsewhere after that, which the kept list alone would get wrong.
+TEST(Notes, DeferredRegistrationMatchesTheTree) {
+    struct Case {
+        const char* name;
+        bool listKept;  // whether the registration may take its list
+        const char* numbering;
+    };
+    const Case cases[] = {
+        {"in order", true, "F0/0@2 E1/0@6 F2/1@10"},
+        {"a note put before a run", false, "F0/0@2 F1/1@4 E2/0@7 F3/2@11"},
+        {"a paragraph holding a note put in front", false, "F0/0@0 F1/1@4 E2/0@8 F3/2@12"},
+        {"a note taken out", false, "E0/0@5 F1/0@9"},
+        {"a note taken out and put back at the end", false, "E0/0@5 F1/0@9 F2/1@11"},
+        {"a paragraph moved to the front", false, "F0/0@2 F1/1@7 E2/0@11"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = c.name;
+        Ref<Document1> document = make<Document1>();
+        DocumentContent* content = document->GetDocumentContent();
+        content->m_bRegistrationDeferred_ = true;
+        Section1* section = content->NewSection(0);
+        std::vector<Paragraph1*> paragraphs;
+        std::vector<Ref<FootEndNote>> notes;
+        for (char kind : {'F', 'E', 'F'}) {
+            Paragraph1* paragraph = section->NewParagraph(0xFFFFFFFFu);
+            rt::appendTextRun(paragraph, u"ab");
+            notes.push_back(make<FootEndNote>(kind == 'E'));
+            paragraph->AddObject_(notes.back().get(), 0xFFFFFFFFu);
+            paragraphs.push_back(paragraph);
+        }
+        auto reference = make<CommentReference>();
+        paragraphs[2]->AddObject_(reference.get(), 0xFFFFFFFFu);
+        if (name == "a note put before a run") {
+            paragraphs[1]->AddObject_(make<FootEndNote>(false).get(), 0);
+        } else if (name == "a paragraph holding a note put in front") {
+            auto held = make<Paragraph1>(true);
+            held->AddObject_(make<FootEndNote>(false).get(), 0xFFFFFFFFu);
+            section->AddObject_(held.get(), 0);
+        } else if (name == "a note taken out") {
+            paragraphs[0]->DeleteObject(1);
+        } else if (name == "a note taken out and put back at the end") {
+            paragraphs[0]->DeleteObject(1);
+            paragraphs[2]->AddObject_(notes[0].get(), 0xFFFFFFFFu);
+        } else if (name == "a paragraph moved to the front") {
+            section->MoveObject(paragraphs[2], 2, section, 0);
+        }
+        EXPECT_EQ(content->m_bDeferredPlacedInOrder_, c.listKept);
+        content->RegisterNotesAndCommentsInOrder_();
+        EXPECT_FALSE(content->m_bRegistrationDeferred_);
+        content->DoClearCache();
+        const auto entered = notesRegistries(content);
+        EXPECT_EQ(entered.first, c.numbering);
+        EXPECT_EQ(content->m_pCommentReferences->count(), 1u);
+        // The same registration by a walk of the tree.
+        content->m_bRegistrationDeferred_ = true;
+        content->DeferredPlacingOutOfOrder_();
+        content->RegisterNotesAndCommentsInOrder_();
+        EXPECT_EQ(notesRegistries(content), entered);
+    }
 }
 
 TEST(Notes, AnEmptyTextAddsNothing) {
