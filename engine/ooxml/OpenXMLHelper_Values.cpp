@@ -23,6 +23,21 @@ bool isOoxmlBlank(char16_t c) {
 // The integer reading of the text: blanks, a sign, then digits up to the first non-digit. False
 // when the number passes the 32-bit limits, *value then being the limit it passed.
 bool readOoxmlIntegerWithin(std::u16string_view text, int32_t* value) {
+    // Nearly every number of a drawing is one to nine digits and nothing else, which cannot pass
+    // the limits: read without the checks. Anything else takes the general way.
+    if (!text.empty() && text.size() <= 9) {
+        uint32_t plain = 0;
+        bool digits = true;
+        for (const char16_t c : text) {
+            const uint32_t digit = static_cast<uint32_t>(c) - u'0';
+            digits &= digit <= 9;
+            plain = plain * 10 + digit;
+        }
+        if (digits) {
+            *value = static_cast<int32_t>(plain);
+            return true;
+        }
+    }
     size_t i = 0;
     while (i < text.size() && isOoxmlBlank(text[i])) ++i;
     bool negative = false;
