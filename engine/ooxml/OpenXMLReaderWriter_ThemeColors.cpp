@@ -259,25 +259,10 @@ uint32_t GetThemeColorByName_(const String* name, OpenXMLSetupShapeHelper* hook)
 }
 
 XMLTag* GetThemeLineStyle_(int32_t index, OpenXMLSetupShapeHelper* hook) {
-    const XMLTag* list = themeList(hook, &OpenXMLSetupShapeHelper::ThemeLists::m_pLnStyleLst);
-    if (!list || index < 1) return nullptr;
-    const std::u16string_view prefix = OpenXMLHelper::tagPrefixView(list);
-    // Every style line reference of every shape asks: "ln" in the list's prefix is told by its
-    // length before its text (without a prefix, "ln" or ":ln").
-    const size_t lineNameLength = prefix.empty() ? 2 : prefix.size() + 3;
-    int32_t seen = 0;
-    for (uint32_t i = 0, n = list->GetSubTagCount(); i < n; ++i) {
-        XMLTag* child = list->GetSubTag(i);
-        if (!child) continue;
-        if (OpenXMLHelper::drawingNameLengthRulesOut(child, lineNameLength) &&
-            (!prefix.empty() || OpenXMLHelper::drawingNameLengthRulesOut(child, 3)))
-            continue;
-        if (!drawingTextEquals(themeLocalName(child), u"ln") ||
-            !drawingTextEquals(OpenXMLHelper::tagPrefixView(child), prefix))
-            continue;
-        if (++seen == index) return child;
-    }
-    return nullptr;
+    // Every style line reference of every shape asks: the list's lines are found with the lists.
+    if (!hook || index < 1) return nullptr;
+    const std::vector<Ref<Object>>& lines = hook->GetThemeLists().m_lineStyles;
+    return static_cast<size_t>(index) <= lines.size() ? static_cast<XMLTag*>(lines[index - 1].get()) : nullptr;
 }
 
 XMLTag* GetThemeFillStyle_(int32_t index, OpenXMLSetupShapeHelper* hook) {
