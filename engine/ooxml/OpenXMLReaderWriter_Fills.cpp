@@ -44,8 +44,6 @@ struct DrawingFillNames {
     Ref<String> prst = String::literal(u"prst");
     Ref<String> noFill = String::literal(u"a:noFill");
     Ref<String> w = String::literal(u"w");
-    Ref<String> len = String::literal(u"len");
-    Ref<String> type = String::literal(u"type");
     Ref<String> val = String::literal(u"val");
     Ref<String> prstDash = String::literal(u"a:prstDash");
     Ref<String> headEnd = String::literal(u"a:headEnd");

@@ -48,8 +48,6 @@ struct ShapeTreeNames {
     Ref<String> cx = String::literal(u"cx");
     Ref<String> cy = String::literal(u"cy");
     Ref<String> rot = String::literal(u"rot");
-    Ref<String> flipH = String::literal(u"flipH");
-    Ref<String> flipV = String::literal(u"flipV");
     Ref<String> ln = String::literal(u"a:ln");
     Ref<String> id = String::literal(u"id");
     Ref<String> txBox = String::literal(u"txBox");
