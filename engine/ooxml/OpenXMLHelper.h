@@ -101,6 +101,10 @@ struct AttributeText {
     explicit operator bool() const { return present; }
 };
 AttributeText attributeText(const XMLTag* tag, const String* name);
+// The same of an attribute already found (null gives an absent text).
+AttributeText attributeTextOf(const XMLAttribute* attribute);
+// The first attribute of that full name, or null (FindAttribute's answer).
+const XMLAttribute* drawingAttributeNamed(const XMLTag* tag, const String* name);
 // -1 when the attribute is missing, else 1 or 0 by BoolFromString.
 int32_t GetAttributeBooleanEx(const XMLTag* tag, const String* name);
 bool GetAttributeBoolean(const XMLTag* tag, const String* name);
@@ -115,6 +119,8 @@ void SetAttributeReal(XMLTag* tag, const String* name, double value);
 // numberFromStringChecked of the attribute: false for a missing attribute and for one whose
 // number overflows 32 bits, which the readers of drawings then treat alike.
 bool readIntegerAttribute(const XMLTag* tag, const String* name, int32_t* value);
+// The same of an attribute already found (null counts as missing).
+bool readIntegerAttributeOf(const XMLAttribute* attribute, int32_t* value);
 
 // --- image types -------------------------------------------------------------------------
 int32_t ImageTypeFromFilename(const String* filename);

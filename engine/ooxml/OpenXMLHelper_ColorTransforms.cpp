@@ -2,6 +2,7 @@
 
 #include "engine/containers/XMLTag.h"
 #include "engine/foundation/ColorTransformHelper.h"
+#include "engine/ooxml/OpenXMLDrawingNames.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 
 namespace tsr::OpenXMLHelper {
@@ -59,14 +60,15 @@ std::u16string_view colorTransformLocalName(const XMLTag* child, std::u16string_
     const size_t colon = name.find(u':');
     const std::u16string_view childPrefix =
         colon == std::u16string_view::npos ? std::u16string_view() : name.substr(0, colon);
-    if (childPrefix != prefix) return {};
+    if (!drawingTextEquals(childPrefix, prefix)) return {};
     return colon == std::u16string_view::npos ? name : name.substr(colon + 1);
 }
 
 }  // namespace
 
 uint32_t ApplyColorTransforms(const XMLTag* colorTag, uint32_t color) {
-    if (!colorTag) return color;
+    // Most colours have no transform: their names are not looked at.
+    if (!colorTag || colorTag->GetSubTagCount() == 0) return color;
     static const Ref<String> val = String::literal(u"val");
     // Read for every colour of every shape: the prefix and values are read in place.
     const std::u16string_view prefixView = colorTag->NamespaceView();
@@ -76,7 +78,7 @@ uint32_t ApplyColorTransforms(const XMLTag* colorTag, uint32_t color) {
         const std::u16string_view local = colorTransformLocalName(child, prefixView);
         if (local.empty()) continue;
         for (const ColorTransformEntry& entry : kColorTransformTable) {
-            if (entry.name != local) continue;
+            if (!drawingTextEquals(entry.name, local)) continue;
             if (entry.argument == kNone) {
                 color = entry.plain(color);
             } else {

@@ -7,6 +7,7 @@
 #include "engine/foundation/ObjectRef.h"
 #include "engine/foundation/RirizoReruzu_Compare.h"
 #include "engine/ooxml/OpenXMLBase.h"
+#include "engine/ooxml/OpenXMLDrawingNames.h"
 #include "engine/ooxml/OpenXMLGrpXfrm.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/ooxml/OpenXMLKeywords.h"
@@ -21,10 +22,13 @@ constexpr double kDrawingEmuPerInch = SML_ST_UniversalMeasure::kEmuPerInch;
 constexpr double kDrawingEmuPerPoint = 12700.0;
 
 bool drawingNameIs(const XMLTag* tag, std::u16string_view prefix, std::u16string_view localName) {
+    if (drawingNameLengthRulesOut(tag, prefix.empty() ? localName.size() : prefix.size() + 1 + localName.size()))
+        return false;
     const std::u16string_view name = tag->NameView();
-    if (prefix.empty()) return name == localName;
-    return name.size() == prefix.size() + 1 + localName.size() && name.starts_with(prefix) &&
-           name[prefix.size()] == u':' && name.ends_with(localName);
+    if (prefix.empty()) return drawingTextEquals(name, localName);
+    return name.size() == prefix.size() + 1 + localName.size() &&
+           drawingTextEquals(name.substr(0, prefix.size()), prefix) && name[prefix.size()] == u':' &&
+           drawingTextEquals(name.substr(prefix.size() + 1), localName);
 }
 
 const Ref<String>& drawingAttrVal() {
@@ -111,7 +115,7 @@ constexpr DrawingNameCode kClrSchemeIndexes[] = {
 template <size_t N>
 int32_t drawingCodeForText(const DrawingNameCode (&table)[N], std::u16string_view name, int32_t otherwise) {
     for (const DrawingNameCode& entry : table)
-        if (entry.name == name) return entry.code;
+        if (drawingTextEquals(entry.name, name)) return entry.code;
     return otherwise;
 }
 
@@ -144,7 +148,7 @@ XMLTag* findDrawingChildNamed(const XMLTag* tag, std::u16string_view qualifiedNa
     if (!tag) return nullptr;
     for (uint32_t i = 0, n = tag->GetSubTagCount(); i < n; ++i) {
         XMLTag* child = tag->GetSubTag(i);
-        if (child && child->NameView() == qualifiedName) return child;
+        if (child && drawingNameEquals(child, qualifiedName)) return child;
     }
     return nullptr;
 }
@@ -156,7 +160,7 @@ XMLTag* FindSubTagOrFallback(const XMLTag* tag, const String* name) {
     if (XMLTag* found = findDrawingChildNamed(tag, name->view())) return found;
     for (uint32_t i = 0, n = tag->GetSubTagCount(); i < n; ++i) {
         const XMLTag* child = tag->GetSubTag(i);
-        if (!child || child->NameView() != u"mc:AlternateContent") continue;
+        if (!child || !drawingNameEquals(child, u"mc:AlternateContent")) continue;
         if (XMLTag* found = findDrawingChildNamed(findDrawingChildNamed(child, u"mc:Fallback"), name->view()))
             return found;
     }

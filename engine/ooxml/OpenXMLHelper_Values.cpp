@@ -6,6 +6,7 @@
 #include "engine/containers/XMLItem.h"
 #include "engine/containers/XMLTag.h"
 #include "engine/foundation/RirizoReruzu_Dates.h"
+#include "engine/ooxml/OpenXMLDrawingNames.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/ooxml/OpenXMLKeywords.h"
 #include "platform/foundation/Calendar.h"
@@ -22,6 +23,21 @@ bool isOoxmlBlank(char16_t c) {
 // The integer reading of the text: blanks, a sign, then digits up to the first non-digit. False
 // when the number passes the 32-bit limits, *value then being the limit it passed.
 bool readOoxmlIntegerWithin(std::u16string_view text, int32_t* value) {
+    // Nearly every number of a drawing is one to nine digits and nothing else, which cannot pass
+    // the limits: read without the checks. Anything else takes the general way.
+    if (!text.empty() && text.size() <= 9) {
+        uint32_t plain = 0;
+        bool digits = true;
+        for (const char16_t c : text) {
+            const uint32_t digit = static_cast<uint32_t>(c) - u'0';
+            digits &= digit <= 9;
+            plain = plain * 10 + digit;
+        }
+        if (digits) {
+            *value = static_cast<int32_t>(plain);
+            return true;
+        }
+    }
     size_t i = 0;
     while (i < text.size() && isOoxmlBlank(text[i])) ++i;
     bool negative = false;
@@ -180,41 +196,52 @@ std::u16string_view attributeTextInPlace(const XMLAttribute* attribute, Ref<Stri
     std::u16string_view text = attribute->ValueView();
     if (!text.empty() && (text.front() == u'"' || text.front() == u'\'')) text.remove_prefix(1);
     if (!text.empty() && (text.back() == u'"' || text.back() == u'\'')) text.remove_suffix(1);
-    if (text.find(u'&') == std::u16string_view::npos) return text;
+    // Every value the drawing reader reads comes through here: the whole text is looked at
+    // without a branch for each unit (they are a few units, and a reference is rare).
+    bool reference = false;
+    for (const char16_t c : text) reference |= c == u'&';
+    if (!reference) return text;
     *decoded = attribute->GetUnquotedValue(true);
     return (*decoded)->view();
 }
 
 // FindAttribute, comparing each name as it is held with the wanted one's text rather than through
-// MatchName: the drawing reader asks a score of attributes of every shape.
+// MatchName: the drawing reader asks a score of attributes of every shape, and most names are told
+// apart by their length alone.
 const XMLAttribute* drawingAttributeNamed(const XMLTag* tag, const String* name) {
     if (!tag) return nullptr;
     if (!name) return tag->FindAttribute(name, nullptr);
     const std::u16string_view wanted = name->view();
     for (uint32_t i = 0, n = tag->GetAttributeCount(); i < n; ++i) {
         const XMLAttribute* attribute = tag->m_pAttributes[i];
-        if (attribute->NameView() == wanted) return attribute;
+        if (drawingNameEquals(attribute, wanted)) return attribute;
     }
     return nullptr;
 }
 
-AttributeText attributeText(const XMLTag* tag, const String* name) {
+AttributeText attributeTextOf(const XMLAttribute* attribute) {
     AttributeText result;
-    const XMLAttribute* attribute = drawingAttributeNamed(tag, name);
     if (!attribute) return result;
     result.present = true;
     result.text = attributeTextInPlace(attribute, &result.decoded);
     return result;
 }
 
-bool readIntegerAttribute(const XMLTag* tag, const String* name, int32_t* value) {
-    const XMLAttribute* attribute = drawingAttributeNamed(tag, name);
+AttributeText attributeText(const XMLTag* tag, const String* name) {
+    return attributeTextOf(drawingAttributeNamed(tag, name));
+}
+
+bool readIntegerAttributeOf(const XMLAttribute* attribute, int32_t* value) {
     if (!attribute) return false;
     Ref<String> decoded;
     int32_t read = 0;
     if (!readOoxmlIntegerWithin(attributeTextInPlace(attribute, &decoded), &read)) return false;
     if (value) *value = read;
     return true;
+}
+
+bool readIntegerAttribute(const XMLTag* tag, const String* name, int32_t* value) {
+    return readIntegerAttributeOf(drawingAttributeNamed(tag, name), value);
 }
 
 Ref<String> StringFromNumber(int32_t value) { return String::create(format::PrintfU16("%d", value)); }

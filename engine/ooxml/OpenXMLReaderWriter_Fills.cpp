@@ -44,8 +44,6 @@ struct DrawingFillNames {
     Ref<String> prst = String::literal(u"prst");
     Ref<String> noFill = String::literal(u"a:noFill");
     Ref<String> w = String::literal(u"w");
-    Ref<String> len = String::literal(u"len");
-    Ref<String> type = String::literal(u"type");
     Ref<String> val = String::literal(u"val");
     Ref<String> prstDash = String::literal(u"a:prstDash");
     Ref<String> headEnd = String::literal(u"a:headEnd");
@@ -85,12 +83,18 @@ double cropFraction(const XMLTag* srcRect, const String* name) {
 DrawingArrowheadValues readDrawingArrowhead(const XMLTag* end) {
     DrawingArrowheadValues values;
     if (!end) return values;
-    const DrawingFillNames& names = drawingFillNames();
+    struct Found {
+        const XMLAttribute* type = nullptr;
+        const XMLAttribute* w = nullptr;
+        const XMLAttribute* len = nullptr;
+    } found;
+    static constexpr DrawingAttributeSlot<Found> kSlots[] = {
+        {u"type", &Found::type}, {u"w", &Found::w}, {u"len", &Found::len}};
+    findFirstDrawingAttributes(end, kSlots, &found);
     values.m_bPresent = true;
-    values.m_iStyle = OpenXMLHelper::arrowheadStyleFromText(OpenXMLHelper::attributeText(end, names.type.get()).text);
-    values.m_dWidth = OpenXMLHelper::arrowheadDimensionFromText(OpenXMLHelper::attributeText(end, names.w.get()).text);
-    values.m_dLength =
-        OpenXMLHelper::arrowheadDimensionFromText(OpenXMLHelper::attributeText(end, names.len.get()).text);
+    values.m_iStyle = OpenXMLHelper::arrowheadStyleFromText(OpenXMLHelper::attributeTextOf(found.type).text);
+    values.m_dWidth = OpenXMLHelper::arrowheadDimensionFromText(OpenXMLHelper::attributeTextOf(found.w).text);
+    values.m_dLength = OpenXMLHelper::arrowheadDimensionFromText(OpenXMLHelper::attributeTextOf(found.len).text);
     return values;
 }
 

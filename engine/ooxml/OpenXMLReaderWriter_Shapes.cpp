@@ -11,6 +11,7 @@
 #include "engine/drawing/objects/TessaryImage.h"
 #include "engine/drawing/objects/TessaryObjectGroup.h"
 #include "engine/foundation/ObjectRef.h"
+#include "engine/ooxml/OpenXMLDrawingNames.h"
 #include "engine/ooxml/OpenXMLGrpXfrm.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/ooxml/OpenXMLNvSpPr.h"
@@ -47,8 +48,6 @@ struct ShapeTreeNames {
     Ref<String> cx = String::literal(u"cx");
     Ref<String> cy = String::literal(u"cy");
     Ref<String> rot = String::literal(u"rot");
-    Ref<String> flipH = String::literal(u"flipH");
-    Ref<String> flipV = String::literal(u"flipV");
     Ref<String> ln = String::literal(u"a:ln");
     Ref<String> id = String::literal(u"id");
     Ref<String> txBox = String::literal(u"txBox");
@@ -64,11 +63,14 @@ const ShapeTreeNames& shapeTreeNames() {
 
 // An integer attribute in English metric units, as inches; whether it was there (a number beyond
 // 32 bits counts as absent).
-bool shapeTreeEmuAttribute(const XMLTag* tag, const String* name, double* inches) {
+bool shapeTreeEmuOf(const XMLAttribute* attribute, double* inches) {
     int32_t value = 0;
-    if (!OpenXMLHelper::readIntegerAttribute(tag, name, &value)) return false;
+    if (!OpenXMLHelper::readIntegerAttributeOf(attribute, &value)) return false;
     *inches = value / kShapeTreeEmuPerInch;
     return true;
+}
+bool shapeTreeEmuAttribute(const XMLTag* tag, const String* name, double* inches) {
+    return shapeTreeEmuOf(OpenXMLHelper::drawingAttributeNamed(tag, name), inches);
 }
 
 double shapeTreeRadians(double degrees) { return degrees / 360.0 * kShapeTreeRadiansPerTurn; }
@@ -91,8 +93,9 @@ double shapeTreeChildCy(const OpenXMLGrpXfrm* transform, double cy) {
 bool shapeTreeKindIs(const XMLTag* tag, std::u16string_view prefix, const String* local) {
     const String* nameOverride = tag->NameOverride();
     if (nameOverride && !nameOverride->empty()) return tag->MatchFullName(tag->GetNamespace().get(), local);
-    const std::u16string_view name = tag->NameView();
     const size_t start = prefix.empty() ? 0 : prefix.size() + 1;
+    if (OpenXMLHelper::drawingNameLengthRulesOut(tag, start + local->length())) return false;
+    const std::u16string_view name = tag->NameView();
     return name.size() == start + local->length() && name.substr(start) == local->view();
 }
 
@@ -227,7 +230,8 @@ constexpr size_t kShapeTreeCacheLine = 64;
 // The reader's time goes mostly to the first touch of each element the parse made, long out of
 // the caches by then. The parse lays a part's elements out in document order, after the element
 // that holds them, and each name is a slice of the part's text: while one shape is read, the
-// memory of the next is asked for.
+// memory of the next is asked for. Without it the read of 10,000 shapes took about 1.4 times as
+// long; asking two shapes ahead, or for twice as much, measured no different.
 void prefetchNextShapeTree(const XMLTag* current, const XMLTag* next) {
     if (!current || !next) return;
     // Addresses past the objects themselves: counted as integers, asked for only (a prefetch
@@ -322,23 +326,43 @@ bool SetupShapeTransform(TessaryObjectBase* object, XMLTag* shapeTag, OpenXMLGrp
 
 void DoSetupShapeTransform(TessaryObjectBase* object, XMLTag* xfrmTag, OpenXMLGrpXfrm* groupTransform) {
     if (!object || !xfrmTag) return;
-    const ShapeTreeNames& names = shapeTreeNames();
-    if (const OpenXMLHelper::AttributeText rot = OpenXMLHelper::attributeText(xfrmTag, names.rot.get()))
+    // Every shape has a transform: its attributes and children, and theirs, are each looked at once.
+    struct Found {
+        const XMLAttribute* rot = nullptr;
+        const XMLAttribute* flipH = nullptr;
+        const XMLAttribute* flipV = nullptr;
+        const XMLAttribute* x = nullptr;
+        const XMLAttribute* y = nullptr;
+        XMLTag* off = nullptr;
+        XMLTag* ext = nullptr;
+    } found;
+    static constexpr DrawingAttributeSlot<Found> kXfrmAttributes[] = {
+        {u"rot", &Found::rot}, {u"flipH", &Found::flipH}, {u"flipV", &Found::flipV}};
+    static constexpr DrawingChildSlot<Found> kXfrmChildren[] = {{u"a:off", &Found::off}, {u"a:ext", &Found::ext}};
+    // a:off's x and y; a:ext's cx and cy go into the same two fields.
+    static constexpr DrawingAttributeSlot<Found> kOffAttributes[] = {{u"x", &Found::x}, {u"y", &Found::y}};
+    static constexpr DrawingAttributeSlot<Found> kExtAttributes[] = {{u"cx", &Found::x}, {u"cy", &Found::y}};
+    findFirstDrawingAttributes(xfrmTag, kXfrmAttributes, &found);
+    findFirstDrawingChildren(xfrmTag, kXfrmChildren, &found);
+    if (const OpenXMLHelper::AttributeText rot = OpenXMLHelper::attributeTextOf(found.rot))
         object->SetRotation_(shapeTreeRadians(OpenXMLHelper::angleFromText(rot.text)));
-    if (const OpenXMLHelper::AttributeText flipH = OpenXMLHelper::attributeText(xfrmTag, names.flipH.get()))
+    if (const OpenXMLHelper::AttributeText flipH = OpenXMLHelper::attributeTextOf(found.flipH))
         object->SetFlipX_(OpenXMLHelper::boolFromText(flipH.text));
-    if (const OpenXMLHelper::AttributeText flipV = OpenXMLHelper::attributeText(xfrmTag, names.flipV.get()))
+    if (const OpenXMLHelper::AttributeText flipV = OpenXMLHelper::attributeTextOf(found.flipV))
         object->SetFlipY_(OpenXMLHelper::boolFromText(flipV.text));
-    if (const XMLTag* off = xfrmTag->FindSubTag(names.off.get(), 0)) {
+    if (found.off) {
+        findFirstDrawingAttributes(found.off, kOffAttributes, &found);
         double x = 0, y = 0;
-        shapeTreeEmuAttribute(off, names.x.get(), &x);
-        shapeTreeEmuAttribute(off, names.y.get(), &y);
+        shapeTreeEmuOf(found.x, &x);
+        shapeTreeEmuOf(found.y, &y);
         object->SetPosition_(shapeTreeChildX(groupTransform, x), shapeTreeChildY(groupTransform, y));
     }
-    if (const XMLTag* ext = xfrmTag->FindSubTag(names.ext.get(), 0)) {
+    if (found.ext) {
+        found.x = found.y = nullptr;
+        findFirstDrawingAttributes(found.ext, kExtAttributes, &found);
         double cx = 0, cy = 0;
-        shapeTreeEmuAttribute(ext, names.cx.get(), &cx);
-        shapeTreeEmuAttribute(ext, names.cy.get(), &cy);
+        shapeTreeEmuOf(found.x, &cx);
+        shapeTreeEmuOf(found.y, &cy);
         cx = shapeTreeChildCx(groupTransform, cx);
         cy = shapeTreeChildCy(groupTransform, cy);
         double left = 0, top = 0;
@@ -387,7 +411,7 @@ Ref<String> readShapePrstThroughHook(OpenXMLSetupShapeHelper* hook, XMLTag* shap
     if (spPrHolder) spPrHolder->SetRef(Ref<Object>(children->spPr));
     static const Ref<String> prst = String::literal(u"prst");
     const XMLTag* prstGeom = children->properties.prstGeom;
-    const XMLAttribute* attribute = prstGeom ? prstGeom->FindAttribute(prst.get(), nullptr) : nullptr;
+    const XMLAttribute* attribute = OpenXMLHelper::drawingAttributeNamed(prstGeom, prst.get());
     if (!attribute) return nullptr;
     // A listed name as written needs no string of its own; anything else (a character reference
     // among them) is read as GetUnquotedAttributeValue reads it.

@@ -9,6 +9,7 @@
 #include "engine/drawing/objects/TessaryGraphicObjectBase.h"
 #include "engine/drawing/objects/TessaryObjectBase.h"
 #include "engine/foundation/ObjectRef.h"
+#include "engine/ooxml/OpenXMLDrawingNames.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/ooxml/OpenXMLKeywords.h"
 #include "engine/ooxml/OpenXMLReaderWriter_Fills.h"
@@ -16,6 +17,9 @@
 #include "engine/ooxml/OpenXMLShapeChildren.h"
 
 namespace tsr::OpenXMLReaderWriter {
+
+using OpenXMLHelper::drawingNameEquals;
+using OpenXMLHelper::drawingTextEquals;
 
 namespace {
 
@@ -65,8 +69,8 @@ std::u16string_view themeColorMapTarget(const XMLTag* clrMapTag, std::u16string_
 XMLTag* themeFontStyleNamed(std::u16string_view name, OpenXMLSetupShapeHelper* hook) {
     if (!hook) return nullptr;
     OpenXMLSetupShapeHelper::ThemeLists& lists = hook->GetThemeLists();
-    if (name == u"major") return static_cast<XMLTag*>(lists.m_pMajorFont.get());
-    if (name == u"minor") return static_cast<XMLTag*>(lists.m_pMinorFont.get());
+    if (drawingTextEquals(name, u"major")) return static_cast<XMLTag*>(lists.m_pMajorFont.get());
+    if (drawingTextEquals(name, u"minor")) return static_cast<XMLTag*>(lists.m_pMinorFont.get());
     const XMLTag* scheme = static_cast<const XMLTag*>(lists.m_pFontScheme.get());
     if (!scheme) return nullptr;
     const std::u16string_view prefix = OpenXMLHelper::tagPrefixView(scheme);
@@ -103,7 +107,7 @@ uint32_t schemeColorForName(std::u16string_view name, const XMLTag* placeholderC
     if (!hook) return schemeColorLookedUp(name, clrMapTag, hook);
     std::vector<OpenXMLSetupShapeHelper::SchemeColor>& kept = hook->GetThemeLists().m_schemeColors;
     for (const OpenXMLSetupShapeHelper::SchemeColor& entry : kept)
-        if (entry.m_pClrMap.get() == clrMapTag && entry.m_sName == name) return entry.m_uiColor;
+        if (entry.m_pClrMap.get() == clrMapTag && drawingTextEquals(entry.m_sName, name)) return entry.m_uiColor;
     const uint32_t color = schemeColorLookedUp(name, clrMapTag, hook);
     if (kept.size() < kMaxKeptSchemeColors)
         kept.push_back({Ref<Object>(const_cast<XMLTag*>(clrMapTag)), std::u16string(name), color});
@@ -145,7 +149,7 @@ void applyThemeLineStyle(OpenXMLDocument* document, TessaryObjectBase* object, c
 void applyThemeFillStyle(OpenXMLDocument* document, TessaryObjectBase* object, XMLTag* fill,
                          XMLTag* placeholderColorTag, OpenXMLSetupShapeHelper* hook) {
     auto* shape = cast<TessaryGraphicObjectBase>(object);
-    if (!shape || !fill || !hook || fill->NameView() != u"a:solidFill")
+    if (!shape || !fill || !hook || !drawingNameEquals(fill, u"a:solidFill"))
         return SetupShapeFillFromXML(document, object, fill, placeholderColorTag, hook);
     const bool placeholder = placeholderColorTag != nullptr;
     const uint32_t placeholderColor = placeholder ? GetColorTagColor(placeholderColorTag, nullptr, hook) : 0;
@@ -214,12 +218,12 @@ uint32_t GetColorTagColor(const XMLTag* colorTag, const XMLTag* clrMapTag, OpenX
     static const Ref<String> blue = String::literal(u"b");
     const std::u16string_view kind = themeLocalName(colorTag);
     uint32_t color = kNoThemeColor;
-    if (kind == u"schemeClr") {
+    if (drawingTextEquals(kind, u"schemeClr")) {
         color = schemeClrTagColor(colorTag, nullptr, clrMapTag, hook);
-    } else if (kind == u"srgbClr") {
+    } else if (drawingTextEquals(kind, u"srgbClr")) {
         const OpenXMLHelper::AttributeText text = OpenXMLHelper::attributeText(colorTag, val.get());
         color = OpenXMLHelper::colorFromColorText(text.text, kNoThemeColor);
-    } else if (kind == u"scrgbClr") {
+    } else if (drawingTextEquals(kind, u"scrgbClr")) {
         // Channels beyond 100 % would otherwise carry into the next byte of the packed value.
         color = scrgbChannelByte(colorTag, red.get()) << 24 | scrgbChannelByte(colorTag, green.get()) << 16 |
                 scrgbChannelByte(colorTag, blue.get()) << 8 | 0xFFu;
@@ -255,16 +259,10 @@ uint32_t GetThemeColorByName_(const String* name, OpenXMLSetupShapeHelper* hook)
 }
 
 XMLTag* GetThemeLineStyle_(int32_t index, OpenXMLSetupShapeHelper* hook) {
-    const XMLTag* list = themeList(hook, &OpenXMLSetupShapeHelper::ThemeLists::m_pLnStyleLst);
-    if (!list || index < 1) return nullptr;
-    const std::u16string_view prefix = OpenXMLHelper::tagPrefixView(list);
-    int32_t seen = 0;
-    for (uint32_t i = 0, n = list->GetSubTagCount(); i < n; ++i) {
-        XMLTag* child = list->GetSubTag(i);
-        if (!child || themeLocalName(child) != u"ln" || OpenXMLHelper::tagPrefixView(child) != prefix) continue;
-        if (++seen == index) return child;
-    }
-    return nullptr;
+    // Every style line reference of every shape asks: the list's lines are found with the lists.
+    if (!hook || index < 1) return nullptr;
+    const std::vector<Ref<Object>>& lines = hook->GetThemeLists().m_lineStyles;
+    return static_cast<size_t>(index) <= lines.size() ? static_cast<XMLTag*>(lines[index - 1].get()) : nullptr;
 }
 
 XMLTag* GetThemeFillStyle_(int32_t index, OpenXMLSetupShapeHelper* hook) {
@@ -286,18 +284,23 @@ XMLTag* GetColorSubTag(const XMLTag* tag) {
     for (uint32_t i = 0, n = tag->GetSubTagCount(); i < n; ++i) {
         XMLTag* child = tag->GetSubTag(i);
         if (!child) continue;
-        // Every style reference of every shape asks: the child's name is split once, and all the
-        // colour kinds end in "Clr".
+        // The colour kinds are 6 to 9 units long after the prefix and its colon (without a prefix,
+        // after an empty one's colon or alone).
+        const size_t kindStart = prefix.empty() ? 0 : prefix.size() + 1;
+        const size_t longest = kindStart + (prefix.empty() ? 10 : 9);
+        if (!child->NameOverride() && (child->m_uiNameLength < kindStart + 6 || child->m_uiNameLength > longest))
+            continue;
+        // Every style reference of every shape asks: the child's name is split once.
         const std::u16string_view name = child->NameView();
         const size_t colon = name.find(u':');
         const std::u16string_view childPrefix =
             colon == std::u16string_view::npos ? std::u16string_view() : name.substr(0, colon);
         const std::u16string_view kind = colon == std::u16string_view::npos ? name : name.substr(colon + 1);
-        if (childPrefix != prefix || !kind.ends_with(u"Clr")) continue;
+        if (!drawingTextEquals(childPrefix, prefix)) continue;
         static constexpr std::u16string_view kColorKinds[] = {u"hslClr",   u"prstClr", u"schemeClr",
                                                               u"scrgbClr", u"srgbClr", u"sysClr"};
         for (const std::u16string_view colorKind : kColorKinds)
-            if (kind == colorKind) return child;
+            if (drawingTextEquals(kind, colorKind)) return child;
     }
     return nullptr;
 }

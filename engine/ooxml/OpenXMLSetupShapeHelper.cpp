@@ -1,5 +1,7 @@
 #include "engine/ooxml/OpenXMLSetupShapeHelper.h"
 
+#include <string_view>
+
 #include "engine/containers/XMLDocument.h"
 #include "engine/containers/XMLTag.h"
 #include "engine/ooxml/OpenXMLDocument.h"
@@ -76,6 +78,19 @@ OpenXMLSetupShapeHelper::ThemeLists& OpenXMLSetupShapeHelper::GetThemeLists() {
     m_themeLists.m_pFillStyleLst = Ref<Object>(OpenXMLHelper::findDrawingChild(fmtScheme, fmtPrefix, u"fillStyleLst"));
     m_themeLists.m_pBgFillStyleLst =
         Ref<Object>(OpenXMLHelper::findDrawingChild(fmtScheme, fmtPrefix, u"bgFillStyleLst"));
+    if (const auto* lines = static_cast<const XMLTag*>(m_themeLists.m_pLnStyleLst.get())) {
+        const std::u16string_view linePrefix = OpenXMLHelper::tagPrefixView(lines);
+        for (uint32_t i = 0, n = lines->GetSubTagCount(); i < n; ++i) {
+            XMLTag* child = lines->GetSubTag(i);
+            if (!child) continue;
+            // "ln" after the first colon, in the list's own prefix.
+            const std::u16string_view name = child->NameView();
+            const size_t colon = name.find(u':');
+            const std::u16string_view local = colon == std::u16string_view::npos ? name : name.substr(colon + 1);
+            if (local == u"ln" && OpenXMLHelper::tagPrefixView(child) == linePrefix)
+                m_themeLists.m_lineStyles.push_back(Ref<Object>(child));
+        }
+    }
     const XMLTag* fontScheme = static_cast<const XMLTag*>(m_themeLists.m_pFontScheme.get());
     const std::u16string_view fontPrefix = OpenXMLHelper::tagPrefixView(fontScheme);
     m_themeLists.m_pMajorFont = Ref<Object>(OpenXMLHelper::findDrawingChild(fontScheme, fontPrefix, u"majorFont"));

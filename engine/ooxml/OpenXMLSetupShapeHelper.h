@@ -138,6 +138,8 @@ public:
         // The font scheme's a:majorFont and a:minorFont, which every shape's fontRef names.
         Ref<Object> m_pMajorFont;
         Ref<Object> m_pMinorFont;
+        // The line style list's a:ln children in order, which style line references number from 1.
+        std::vector<Ref<Object>> m_lineStyles;
         // Style lines and fills already resolved; as short as the scheme colours.
         std::vector<StyleLine> m_styleLines;
         std::vector<StyleFill> m_styleFills;

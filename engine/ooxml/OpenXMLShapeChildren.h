@@ -9,30 +9,59 @@
 #include <string_view>
 
 #include "engine/containers/XMLTag.h"
+#include "engine/ooxml/OpenXMLDrawingNames.h"
 
 namespace tsr::OpenXMLReaderWriter {
 
-// A child name and the field of Found that receives the first child of that name.
-template <class Found>
-struct DrawingChildSlot {
+// A name and the field of Found that receives the first item (child or attribute) of that name.
+template <class Item, class Found>
+struct DrawingNameSlot {
     std::u16string_view name;
-    XMLTag* Found::*slot;
+    Item* Found::*slot;
 };
+template <class Found>
+using DrawingChildSlot = DrawingNameSlot<XMLTag, Found>;
+template <class Found>
+using DrawingAttributeSlot = DrawingNameSlot<const XMLAttribute, Found>;
 
-// Fills each slot with the first child of its name, in one look at the children; the other
-// fields are left as they are.
-template <class Found, size_t N>
-void findFirstDrawingChildren(const XMLTag* tag, const DrawingChildSlot<Found> (&slots)[N], Found* found) {
-    for (uint32_t i = 0, n = tag ? tag->GetSubTagCount() : 0; i < n; ++i) {
-        XMLTag* child = tag->GetSubTag(i);
-        if (!child) continue;
-        const std::u16string_view name = child->NameView();
-        for (const DrawingChildSlot<Found>& entry : slots) {
-            if (name != entry.name) continue;
-            if (!(found->*entry.slot)) found->*entry.slot = child;
+// Fills each slot with the first of the items of its name, in one look at the items; the other
+// fields are left as they are. An item's name text is looked at only when a slot's name has its
+// length.
+template <class Item, class Found, size_t N, class ItemAt>
+void findFirstDrawingNamed(uint32_t count, ItemAt itemAt, const DrawingNameSlot<Item, Found> (&slots)[N],
+                           Found* found) {
+    for (uint32_t i = 0; i < count; ++i) {
+        Item* item = itemAt(i);
+        if (!item) continue;
+        std::u16string_view name;
+        bool named = false;
+        for (const DrawingNameSlot<Item, Found>& entry : slots) {
+            if (OpenXMLHelper::drawingNameLengthRulesOut(item, entry.name.size())) continue;
+            if (!named) {
+                name = item->NameView();
+                named = true;
+            }
+            if (!OpenXMLHelper::drawingTextEquals(name, entry.name)) continue;
+            if (!(found->*entry.slot)) found->*entry.slot = item;
             break;
         }
     }
+}
+
+// The children of an element by name.
+template <class Found, size_t N>
+void findFirstDrawingChildren(const XMLTag* tag, const DrawingChildSlot<Found> (&slots)[N], Found* found) {
+    findFirstDrawingNamed(
+        tag ? tag->GetSubTagCount() : 0, [tag](uint32_t i) { return tag->GetSubTag(i); }, slots, found);
+}
+
+// The attributes of an element by name (a reader asking for several attributes of one element one
+// by one walked them once for each).
+template <class Found, size_t N>
+void findFirstDrawingAttributes(const XMLTag* tag, const DrawingAttributeSlot<Found> (&slots)[N], Found* found) {
+    findFirstDrawingNamed(
+        tag ? tag->GetAttributeCount() : 0, [tag](uint32_t i) -> const XMLAttribute* { return tag->m_pAttributes[i]; },
+        slots, found);
 }
 
 // Children of a shape's spPr (all in the DrawingML namespace under its usual prefix "a").

@@ -400,5 +400,30 @@ TEST(DrawingMLShapeTree, DiagramTextRectangleBecomesInsets) {
     EXPECT_EQ(text->GetBottomInset(), 0.0);
 }
 
+// The reader tells names apart by the length the parse held before looking at their text: a name
+// the program set since, of another length, is read as it now stands.
+TEST(DrawingMLShapeTree, NamesSetAfterTheParseAreReadAsTheyStand) {
+    ShapeTreeSlide slide(
+        "<p:sp><p:nvSpPr><p:cNvPr id=\"7\" name=\"s\"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:shapeProperties><a:xfrm>"
+        "<a:offset xx=\"914400\" yy=\"1828800\"/><a:ext cx=\"914400\" cy=\"914400\"/></a:xfrm>"
+        "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></p:shapeProperties></p:sp>");
+    // As parsed, the shape has no spPr, so neither preset nor object.
+    EXPECT_TRUE(slide.objects.empty());
+    XMLTag* shape = slide.hook->GetShapeTree()->GetSubTag(0);
+    XMLTag* properties = OpenXMLHelper::findDrawingChildNamed(shape, u"p:shapeProperties");
+    ASSERT_NE(properties, nullptr);
+    XMLTag* xfrm = properties->GetSubTag(0);
+    XMLTag* offset = xfrm->GetSubTag(0);
+    properties->SetName(String::literal(u"p:spPr"));
+    offset->SetName(String::literal(u"a:off"));
+    offset->m_pAttributes[0]->SetName(String::literal(u"x"));
+    offset->m_pAttributes[1]->SetName(String::literal(u"y"));
+    EXPECT_EQ(OpenXMLHelper::findDrawingChildNamed(shape, u"p:spPr"), properties);
+    EXPECT_EQ(OpenXMLHelper::findDrawingChildNamed(xfrm, u"a:offset"), nullptr);
+    const OpenXMLReaderWriter::DrawingObjectList objects = slide.hook->ReadShapeTree(nullptr);
+    ASSERT_EQ(objects.size(), 1u);
+    expectBox(objects[0].get(), 1, 2, 2, 3);
+}
+
 }  // namespace
 }  // namespace tsr

@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "engine/containers/XMLDocument.h"
 #include "engine/containers/XMLHelper.h"
 #include "engine/containers/XMLTag.h"
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/RirizoReruzu_Dates.h"
+#include "engine/ooxml/OpenXMLDrawingNames.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "platform/foundation/Calendar.h"
 #include "tests/support/EngineText.h"
@@ -297,6 +299,28 @@ TEST(OpenXMLHelperAttributes, RealsAreWrittenWithAPointWhateverTheLocale) {
     const Ref<String> value = tag->GetUnquotedAttributeValue(String::literal(u"r").get());
     EXPECT_EQ(tsr::testing::Text(value.get()), u"-0.13");
     EXPECT_DOUBLE_EQ(OX::GetAttributeReal(tag, String::literal(u"r").get()), -0.13);
+}
+
+TEST(OpenXMLHelperNames, DrawingTextsCompareWholeAtEveryLength) {
+    // Lengths on both sides of each word size the comparison reads in, differing at the first, a
+    // middle and the last unit.
+    const std::u16string text = u"a:solidFill:srgbClr";
+    for (size_t length = 0; length <= text.size(); ++length) {
+        const std::u16string_view a(text.data(), length);
+        std::u16string same(a);
+        EXPECT_TRUE(OX::drawingTextEquals(a, same)) << length;
+        for (size_t at : {size_t{0}, length / 2, length - 1}) {
+            if (length == 0) break;
+            std::u16string other(a);
+            other[at] = other[at] == u'x' ? u'y' : u'x';
+            EXPECT_FALSE(OX::drawingTextEquals(a, other)) << length << " at " << at;
+            // A difference in the high byte of a unit only.
+            other = same;
+            other[at] = static_cast<char16_t>(other[at] | 0x100);
+            EXPECT_FALSE(OX::drawingTextEquals(a, other)) << length << " at " << at;
+        }
+        if (length > 0) EXPECT_FALSE(OX::drawingTextEquals(a, a.substr(0, length - 1))) << length;
+    }
 }
 
 TEST(OpenXMLHelperNames, ImageTypesAndTheirPartNames) {
