@@ -220,6 +220,21 @@ TEST(DocPlainTextPrintTest, ControlsFieldsAndSurrogatesPrintAsThePlainTextWriter
          12,
          "wide\tnarrow\n",
          false},
+        {"runs of printable characters broken inside a word of them",
+         {{false, 0x800,
+           docPrintUnits(u"abcdefghijk\x7F"
+                         u"lmnop\x0141"
+                         u"qrstu\x0100"
+                         u"vwxyz0123456789\r")}},
+         40,
+         "abcdefghijklmnop\xC5\x81qrstu\xC4\x80vwxyz0123456789\n",
+         true},
+        {"8-bit runs broken inside a word of them",
+         {{true, 0x800, {'a',  'b', 'c', 'd', 'e', 'f', 'g', 'h', 0x7F, 'i', 'j', 'k',  'l', 'm', 'n', 'o', 'p',
+                         0x80, 'q', 'r', 's', 't', 'u', 'v', 'w', 'x',  'y', 'z', 0x1F, '0', '1', '2', '\r'}}},
+         33,
+         "abcdefghijklmnop\xE2\x82\xACqrstuvwxyz012\n",
+         true},
         {"a tab held across the blocks handed on",
          {{false, 0x800, docPrintUnits(longLine)}},
          uint32_t(longLine.size()),
