@@ -39,7 +39,8 @@ Ref<DOCDocument> ReadDOCDocumentTextFromDOCFile(const String* path, ErrorOb* err
 // ---- reading for printing
 // As ReadDOCDocumentTextFromCompoundFile, for a document that is printed and dropped: where every
 // piece has one width the text is not copied out of the file but left where it lies
-// (m_TextInFile_), and the streams' pages of a mapped file are kept for the printing.
+// (m_TextInFile_), and the streams' pages of a mapped file are kept for the printing. When that
+// layout is the file's own and the paragraph runs already lie in it, they are not remapped.
 Ref<DOCDocument> ReadDOCDocumentForPrintFromCompoundFile(CompoundFile* file, ErrorOb* error, DocumentUIInfo* info);
 // ---- end of reading for printing
 // The bytes of a compound file in memory; each stream is extracted on its own and the document

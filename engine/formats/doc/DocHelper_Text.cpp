@@ -144,6 +144,37 @@ bool ReadText(BaseBinaryInputStream* wordDocument, DOCDocument* document, ErrorO
     }
 }
 
+namespace {
+
+// Whether mapping the paragraph runs onto the text (DoUpdatePXs) would leave every lookup of a
+// position in the text answering as before: the pieces' bytes follow one another in CP order, so
+// the text's layout is the file's own, and the runs climb without overlapping inside the text, on
+// pages that end where their last run ends (as the pages the mapping makes do). A zero-length run,
+// which the mapping drops, is never the first to end past a position.
+bool docRunsAlreadyMapped(DOCDocument* document, const std::vector<DocTextPiece>& pieces) {
+    const uint32_t width = pieces.front().compressed ? 1 : 2;
+    uint64_t end = pieces.front().fc;
+    for (const DocTextPiece& piece : pieces) {
+        if (piece.fc != end) return false;
+        end += uint64_t(piece.cpCount) * width;
+    }
+    uint64_t previous = pieces.front().fc;
+    for (const Ref<Object>& entry : document->m_pPAPXFKPs_->m_pElements->objects()) {
+        if (RirizoReruzu::IsNull(entry.get())) continue;
+        const auto* page = static_cast<const FKP*>(entry.get());
+        if (!page->m_pPXs || page->m_pPXs->count() == 0) return false;
+        for (const Ref<Object>& object : page->m_pPXs->objects()) {
+            const auto* run = static_cast<const PX*>(object.get());
+            if (run->m_fcMin < previous || run->m_fcMax < run->m_fcMin || run->m_fcMax > end) return false;
+            previous = run->m_fcMax;
+        }
+        if (page->m_fcMax != previous) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool ReadTextForPrint(BaseBinaryInputStream* wordDocument, DOCDocument* document, ErrorOb* error) {
     try {
         const std::vector<DocTextPiece> pieces = docTextPieces(document);
@@ -161,7 +192,9 @@ bool ReadTextForPrint(BaseBinaryInputStream* wordDocument, DOCDocument* document
         document->m_szTextBuffer.clear();
         document->m_cpFullTextLength = 0;
         document->m_bUnicodeText = !pieces.front().compressed;
-        UpdatePXs(document);
+        // Most files need no mapping: remaking the run pages only to print would touch as much
+        // fresh memory again as the runs take.
+        if (!docRunsAlreadyMapped(document, pieces)) UpdatePXs(document);
         return true;
     } catch (...) {
         return false;

@@ -1,6 +1,8 @@
 #include "engine/formats/doc/DocPlainText_Print.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -15,7 +17,23 @@ namespace {
 
 // Text handed on once this much has gathered; a character adds at most a held tab and four bytes.
 constexpr size_t kDocPrintChunk = 64 * 1024;
-constexpr size_t kDocPrintSlack = 8;
+constexpr size_t kDocPrintSlack = 16;
+
+// Whether each 16-bit character of a little-endian word is printable ASCII (0x20-0x7E): with every
+// lane at most 0x7F, adding 0x60 sets a lane's bit 7 from 0x20 up and adding 1 sets it at 0x7F
+// only, no carry leaving its lane.
+constexpr bool docPrintableWide4(uint64_t v) {
+    constexpr uint64_t kBit7 = 0x0080008000800080ull;
+    return (v & 0xFF80FF80FF80FF80ull) == 0 && ((v + 0x0060006000600060ull) & kBit7) == kBit7 &&
+           ((v + 0x0001000100010001ull) & kBit7) == 0;
+}
+
+// The same for eight 8-bit characters, which the code page leaves as they are below 0x80.
+constexpr bool docPrintableNarrow8(uint64_t v) {
+    constexpr uint64_t kBit7 = 0x8080808080808080ull;
+    return (v & kBit7) == 0 && ((v + 0x6060606060606060ull) & kBit7) == kBit7 &&
+           ((v + 0x0101010101010101ull) & kBit7) == 0;
+}
 
 char* putDocPrintUTF8(char* out, uint32_t ch) {
     if (ch < 0x80) {
@@ -82,6 +100,32 @@ bool PrintMainStoryUTF8(DOCDocument* document, const std::function<bool(const ch
                 tabHeld = false;
                 pendingHigh = 0;
                 *out++ = char(ch);
+                // A word of characters at a time while the run lasts.
+                if constexpr (std::endian::native == std::endian::little) {
+                    uint64_t word = 0;
+                    if (unicode) {
+                        while (i + 4 < count && out < chunkEnd) {
+                            std::memcpy(&word, text + 2 * size_t(i + 1), sizeof word);
+                            if (!docPrintableWide4(word)) break;
+                            out[0] = char(word);
+                            out[1] = char(word >> 16);
+                            out[2] = char(word >> 32);
+                            out[3] = char(word >> 48);
+                            out += 4;
+                            i += 4;
+                            cp += 4;
+                        }
+                    } else {
+                        while (i + 8 < count && out < chunkEnd) {
+                            std::memcpy(&word, text + size_t(i + 1), sizeof word);
+                            if (!docPrintableNarrow8(word)) break;
+                            std::memcpy(out, &word, sizeof word);
+                            out += 8;
+                            i += 8;
+                            cp += 8;
+                        }
+                    }
+                }
                 while (i + 1 < count && out < chunkEnd) {
                     const uint16_t next =
                         unicode ? uint16_t(text[2 * size_t(i + 1)] | (text[2 * size_t(i + 1) + 1] << 8)) : text[i + 1];

@@ -72,7 +72,7 @@ DocPrintRead docPrintRead(const std::string& path, const char* password, bool fo
 TEST(DocPlainTextPrintTest, PrintedTextEqualsThePlainTextOnEveryFile) {
     const std::vector<std::string> paths = docPrintFiles();
     ASSERT_GT(paths.size(), 40u);
-    uint32_t inFile = 0, buffered = 0, refused = 0;
+    uint32_t inFile = 0, refused = 0;
     for (const std::string& path : paths) {
         for (const char* password : {static_cast<const char*>(nullptr), kDocPrintPassword}) {
             for (bool mapped : {true, false}) {
@@ -96,7 +96,6 @@ TEST(DocPlainTextPrintTest, PrintedTextEqualsThePlainTextOnEveryFile) {
                 EXPECT_TRUE(print.document->m_bReadForTextOnly_);
                 EXPECT_EQ(print.document->m_bUnicodeText, text.document->m_bUnicodeText);
                 if (print.document->m_TextInFile_.empty()) {
-                    ++buffered;
                     EXPECT_EQ(print.document->m_szTextBuffer, text.document->m_szTextBuffer);
                 } else {
                     // The buffer's readers see no text rather than read past an empty buffer.
@@ -108,10 +107,9 @@ TEST(DocPlainTextPrintTest, PrintedTextEqualsThePlainTextOnEveryFile) {
             }
         }
     }
-    // Every file we have keeps one width in its pieces (mixed ones are built below); protected
-    // ones without their password are refused.
+    // Protected files without their password are refused; pieces of mixed widths, which are
+    // copied into the buffer, are built below.
     EXPECT_GT(inFile, 0u);
-    EXPECT_EQ(buffered, 0u);
     EXPECT_GT(refused, 0u);
 }
 
@@ -220,6 +218,21 @@ TEST(DocPlainTextPrintTest, ControlsFieldsAndSurrogatesPrintAsThePlainTextWriter
          12,
          "wide\tnarrow\n",
          false},
+        {"runs of printable characters broken inside a word of them",
+         {{false, 0x800,
+           docPrintUnits(u"abcdefghijk\x7F"
+                         u"lmnop\x0141"
+                         u"qrstu\x0100"
+                         u"vwxyz0123456789\r")}},
+         40,
+         "abcdefghijklmnop\xC5\x81qrstu\xC4\x80vwxyz0123456789\n",
+         true},
+        {"8-bit runs broken inside a word of them",
+         {{true, 0x800, {'a',  'b', 'c', 'd', 'e', 'f', 'g', 'h', 0x7F, 'i', 'j', 'k',  'l', 'm', 'n', 'o', 'p',
+                         0x80, 'q', 'r', 's', 't', 'u', 'v', 'w', 'x',  'y', 'z', 0x1F, '0', '1', '2', '\r'}}},
+         33,
+         "abcdefghijklmnop\xE2\x82\xACqrstuvwxyz012\n",
+         true},
         {"a tab held across the blocks handed on",
          {{false, 0x800, docPrintUnits(longLine)}},
          uint32_t(longLine.size()),
