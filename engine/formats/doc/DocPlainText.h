@@ -35,5 +35,20 @@ struct MainStoryCounts {
 };
 MainStoryCounts CountMainStory(DOCDocument* document);
 
+// What one UTF-16 unit of the text adds to plain text, for both writers: 0 for nothing (a control
+// character, a C1 code — the bytes the 8-bit code page leaves unassigned keep such values — a high
+// surrogate, which waits in pendingHigh for its pair, or a low one without it), else the code point.
+inline uint32_t PlainCodePoint(uint16_t ch, uint16_t& pendingHigh) {
+    if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) return 0;
+    if (ch >= 0xD800 && ch < 0xDC00) {
+        pendingHigh = ch;
+        return 0;
+    }
+    const uint16_t high = pendingHigh;
+    pendingHigh = 0;
+    if (ch >= 0xDC00 && ch < 0xE000) return high ? 0x10000 + ((uint32_t(high) - 0xD800) << 10) + (ch - 0xDC00) : 0;
+    return ch;
+}
+
 }  // namespace DocPlainText
 }  // namespace tsr

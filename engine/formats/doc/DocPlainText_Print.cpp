@@ -9,6 +9,7 @@
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/DOCTextEncoding.h"
 #include "engine/formats/doc/DocParagraphRunFinder.h"
+#include "engine/formats/doc/DocPlainText.h"
 
 namespace tsr {
 namespace DocPlainText {
@@ -183,25 +184,11 @@ bool PrintMainStoryUTF8(DOCDocument* document, const std::function<bool(const ch
                     continue;
                 default: break;
             }
-            // C1 controls too: the bytes the 8-bit code page leaves unassigned keep such values.
-            if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) continue;
-            if (ch >= 0xD800 && ch < 0xDC00) {
-                pendingHigh = ch;
-                continue;
-            }
-            if (ch >= 0xDC00 && ch < 0xE000) {
-                if (pendingHigh) {
-                    if (tabHeld) *out++ = '\t';
-                    tabHeld = false;
-                    out = putDocPrintUTF8(out, 0x10000 + ((uint32_t(pendingHigh) - 0xD800) << 10) + (ch - 0xDC00));
-                }
-                pendingHigh = 0;
-                continue;
-            }
-            pendingHigh = 0;
+            const uint32_t point = PlainCodePoint(ch, pendingHigh);
+            if (!point) continue;
             if (tabHeld) *out++ = '\t';
             tabHeld = false;
-            out = putDocPrintUTF8(out, ch);
+            out = putDocPrintUTF8(out, point);
         }
     }
     if (tabHeld) *out++ = '\t';
