@@ -24,7 +24,7 @@ XMLItem::XMLItem(const String* name) {
     if (!RirizoReruzu::IsNull(name)) Extra().m_psNameOverride = RirizoReruzu::newStringWithString(name, false, -1);
 }
 
-std::u16string_view XMLItem::NameView() const {
+std::u16string_view XMLItem::HeldNameView() const {
     if (String* name = NameOverride()) return name->view();
     return SliceView(NameBuffer(), m_uiNameOffset, m_uiNameLength);
 }
@@ -139,7 +139,7 @@ void XMLAttribute::SetValue_(const String* value, bool copy, bool quote) {
     if (!RirizoReruzu::IsNull(prepared.get())) Extra().m_psValueOverride = std::move(prepared);
 }
 
-std::u16string_view XMLAttribute::ValueView() const {
+std::u16string_view XMLAttribute::HeldValueView() const {
     if (String* value = ValueOverride()) return value->view();
     return SliceView(ValueBuffer(), m_uiValueOffset, m_uiValueLength);
 }

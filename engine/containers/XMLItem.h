@@ -96,8 +96,12 @@ public:
     void Output() const {}
     void OutputName() const {}
 
-    // The name as it is held (override, else slice), without making a string.
-    std::u16string_view NameView() const;
+    // The name as it is held (override, else slice), without making a string. A parsed name with
+    // nothing set on it, as nearly every one read is, is the slice of the parse's text.
+    std::u16string_view NameView() const {
+        if (!m_pExtra && (m_uFlags & kNameInText)) return SliceView(RegionText(), m_uiNameOffset, m_uiNameLength);
+        return HeldNameView();
+    }
     // The buffer the name slice points into (null when there is none).
     const char16_t* NameBuffer() const {
         return (m_uFlags & kNameInText) ? RegionText() : (m_pExtra ? m_pExtra->m_szName_ : nullptr);
@@ -131,6 +135,7 @@ protected:
         kSecondInText = 4,  // so is the value or the text
     };
     std::u16string_view NameForNamespace() const;
+    std::u16string_view HeldNameView() const;
     std::u16string_view SliceView(const char16_t* buffer, uint32_t offset, uint32_t length) const {
         return (buffer && length) ? std::u16string_view(buffer + offset, length) : std::u16string_view();
     }
@@ -199,8 +204,12 @@ public:
     bool WriteToStream(BaseBinaryOutputStream* stream, int32_t mode) override;
     void Output() const {}
 
-    // The value as it is held (override, else slice), quotes included.
-    std::u16string_view ValueView() const;
+    // The value as it is held (override, else slice), quotes included; a parsed value with nothing
+    // set on it is the slice of the parse's text.
+    std::u16string_view ValueView() const {
+        if (!m_pExtra && (m_uFlags & kSecondInText)) return SliceView(RegionText(), m_uiValueOffset, m_uiValueLength);
+        return HeldValueView();
+    }
     bool HasValue() const { return ValueOverride() || ValueBuffer(); }
     // The buffer the value slice points into (null when there is none).
     const char16_t* ValueBuffer() const { return SecondBuffer(&XMLItemExtra::m_szValue_); }
@@ -208,6 +217,9 @@ public:
 
     uint32_t m_uiValueOffset = 0;
     uint32_t m_uiValueLength = 0;
+
+private:
+    std::u16string_view HeldValueView() const;
 };
 
 // Value preparation shared by XMLAttribute::SetValue_ and XMLTag::AddAttributeEx.

@@ -19,7 +19,6 @@ void* Allocate(size_t size) { return ::operator new(size); }
 void Free(void* block, size_t) noexcept { ::operator delete(block); }
 void* AllocateInParse(size_t) { return nullptr; }
 bool KeepForParse(Object*) { return false; }
-Object* KeptFor(const void*) noexcept { return nullptr; }
 ParseArena* CurrentParseArena() { return nullptr; }
 ParseScope::ParseScope() : m_pPrevious(nullptr) {}
 ParseScope::~ParseScope() = default;
@@ -46,8 +45,6 @@ struct Region : ParseArena {
     static constexpr int64_t kBias = int64_t{1} << 62;
     std::atomic<int64_t> live{kBias};
     std::vector<char*> chunks;
-    // Kept alive for the region's blocks (the parsed text).
-    Object* kept = nullptr;
 
     void* Take(size_t bytes) {
         void* block = TakeUncounted(bytes);
@@ -98,8 +95,8 @@ void GiveBackHeld() {
 }
 
 inline Region* RegionOf(const void* block) {
-    ParseArena* arena = *reinterpret_cast<ParseArena* const*>(static_cast<const char*>(block) - kHeader);
-    return static_cast<Region*>(arena);
+    ArenaHead* head = *reinterpret_cast<ArenaHead* const*>(static_cast<const char*>(block) - kHeader);
+    return static_cast<Region*>(static_cast<ParseArena*>(head));
 }
 inline void* RawOf(void* block) { return static_cast<char*>(block) - kHeader; }
 
@@ -112,12 +109,12 @@ void* Allocate(size_t size) {
     char* raw;
     if (Region* region = t_region) {
         raw = static_cast<char*>(region->Take(rounded));
-        *reinterpret_cast<ParseArena**>(raw) = region;
+        *reinterpret_cast<ArenaHead**>(raw) = region;
         return raw + kHeader;
     }
     // Outside a parse the block comes from the shared small-object pool, header and all.
     raw = static_cast<char*>(SmallObjectPool::PooledAllocate(rounded));
-    *reinterpret_cast<ParseArena**>(raw) = nullptr;
+    *reinterpret_cast<ArenaHead**>(raw) = nullptr;
     return raw + kHeader;
 }
 
@@ -156,11 +153,6 @@ bool KeepForParse(Object* object) {
     if (region->kept) region->kept->release();
     region->kept = object;
     return true;
-}
-
-Object* KeptFor(const void* block) noexcept {
-    Region* region = RegionOf(block);
-    return region ? region->kept : nullptr;
 }
 
 ParseArena* CurrentParseArena() { return t_region; }

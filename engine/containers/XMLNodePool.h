@@ -6,11 +6,13 @@
 // Objects made outside a parse come from the small-object pool. Sanitizer builds use the plain
 // allocator so that misuse of freed nodes is still caught.
 //
-// This header holds only the entry points the tree classes need. How a parse's storage is laid
-// out and given back (the arena, the scopes) is in XMLParseRegion.h, which only the parser and
-// the tree's release include.
+// This header holds only the entry points the tree classes need, and the head of an arena that
+// they read inline. How a parse's storage is laid out and given back (the arena, the scopes) is
+// in XMLParseRegion.h, which only the parser and the tree's release include.
 #include <cstddef>
 #include <cstdint>
+
+#include "platform/foundation/MemoryChecking.h"
 
 namespace tsr {
 class Object;
@@ -20,6 +22,17 @@ namespace tsr::XMLNodePool {
 
 // Blocks larger than this come from the C++ allocator.
 constexpr size_t kLargestPooled = 256;
+
+// Tree objects need no more than pointer alignment: blocks come in steps of 8 bytes, each
+// after a header naming the region it came from (null: the free lists).
+constexpr size_t kGranule = 8;
+constexpr size_t kHeader = 8;
+
+// What a block's header points at: the head of its parse's arena, which holds what the region
+// keeps alive for its blocks (the parsed text). Every slice a parsed item hands out reads it.
+struct ArenaHead {
+    Object* kept = nullptr;
+};
 
 struct ParseArena;
 class RegionRelease;
@@ -37,7 +50,16 @@ void* AllocateInParse(size_t bytes);
 // when there is no region, and the caller must keep what its objects need itself.
 bool KeepForParse(Object* object);
 // What the region of a block allocated here during a parse keeps (null if nothing).
-Object* KeptFor(const void* block) noexcept;
+inline Object* KeptFor(const void* block) noexcept {
+#ifdef TSR_MEMORY_CHECKED
+    // Blocks come from the plain allocator, without a header.
+    static_cast<void>(block);
+    return nullptr;
+#else
+    const ArenaHead* head = *reinterpret_cast<const ArenaHead* const*>(static_cast<const char*>(block) - kHeader);
+    return head ? head->kept : nullptr;
+#endif
+}
 
 }  // namespace tsr::XMLNodePool
 

@@ -9,14 +9,9 @@
 
 namespace tsr::XMLNodePool {
 
-// Tree objects need no more than pointer alignment: blocks come in steps of 8 bytes, each
-// after a header naming the region it came from (null: the free lists).
-constexpr size_t kGranule = 8;
-constexpr size_t kHeader = 8;
-
 // The storage of the running parse, cut in order from its current chunk. The tree builder
 // takes its objects here inline; whatever does not fit goes through Allocate.
-struct ParseArena {
+struct ParseArena : ArenaHead {
     char* cursor = nullptr;
     char* end = nullptr;
     // Objects handed out (each is given back with Free).
@@ -29,7 +24,7 @@ struct ParseArena {
         char* raw = cursor;
         cursor += bytes;
         ++taken;
-        *reinterpret_cast<ParseArena**>(raw) = this;
+        *reinterpret_cast<ArenaHead**>(raw) = this;
         return raw + kHeader;
     }
     // Uncounted storage that lives as long as the region, or null when the chunk is full.
@@ -67,7 +62,8 @@ public:
 
     // `block` is what the allocation of an object made in a parse's region returned.
     void Give(const void* block) {
-        ParseArena* arena = *reinterpret_cast<ParseArena* const*>(static_cast<const char*>(block) - kHeader);
+        ParseArena* arena =
+            static_cast<ParseArena*>(*reinterpret_cast<ArenaHead* const*>(static_cast<const char*>(block) - kHeader));
         if (arena != m_pArena) {
             Flush();
             m_pArena = arena;

@@ -54,6 +54,8 @@ int32_t NumberFromText(std::u16string_view text);
 // An attribute's text without its quotes, read where it lies; only text holding a character
 // reference is decoded, into *decoded, which then owns what the view shows.
 std::u16string_view attributeTextInPlace(const XMLAttribute* attribute, Ref<String>* decoded);
+// Whether the text holds an '&' (a character reference to decode).
+bool drawingTextHasAmpersand(std::u16string_view text);
 bool numberFromStringChecked(const String* text, int32_t* value);
 Ref<String> StringFromNumber(int32_t value);
 // The longest decimal prefix in the C locale; 0.0 for null or no number.

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string_view>
 
@@ -191,16 +192,41 @@ bool numberFromStringChecked(const String* text, int32_t* value) {
     return true;
 }
 
+// Whether a unit of the text is '&'. A 64-bit word holds four units; a unit equal to '&' is zero
+// after the exclusive or, and a zero unit is the only one that borrows into its own top bit when
+// one is taken from each (a unit with its top bit already set is masked out by ~word). The last
+// word overlaps the one before it rather than reading past the text.
+bool drawingTextHasAmpersand(std::u16string_view text) {
+    const char16_t* units = text.data();
+    const size_t count = text.size();
+    if (count < 4) {
+        bool found = false;
+        for (size_t i = 0; i < count; ++i) found |= units[i] == u'&';
+        return found;
+    }
+    constexpr uint64_t kAmpersands = 0x0026002600260026ull;
+    constexpr uint64_t kOnes = 0x0001000100010001ull;
+    constexpr uint64_t kTops = 0x8000800080008000ull;
+    const auto zeroUnit = [](uint64_t word) { return (word - kOnes) & ~word & kTops; };
+    const auto wordAt = [units](size_t at) {
+        uint64_t word;
+        std::memcpy(&word, units + at, sizeof word);
+        return word ^ kAmpersands;
+    };
+    // Up to eight units (nearly every value) in the first and the last word.
+    uint64_t found = zeroUnit(wordAt(0)) | zeroUnit(wordAt(count - 4));
+    for (size_t at = 4; at + 4 < count; at += 4) found |= zeroUnit(wordAt(at));
+    return found != 0;
+}
+
 std::u16string_view attributeTextInPlace(const XMLAttribute* attribute, Ref<String>* decoded) {
     if (!attribute) return {};
     std::u16string_view text = attribute->ValueView();
     if (!text.empty() && (text.front() == u'"' || text.front() == u'\'')) text.remove_prefix(1);
     if (!text.empty() && (text.back() == u'"' || text.back() == u'\'')) text.remove_suffix(1);
-    // Every value the drawing reader reads comes through here: the whole text is looked at
-    // without a branch for each unit (they are a few units, and a reference is rare).
-    bool reference = false;
-    for (const char16_t c : text) reference |= c == u'&';
-    if (!reference) return text;
+    // Every value the drawing reader reads comes through here (a few units, and a reference is
+    // rare): the text is looked at four units at a time.
+    if (!drawingTextHasAmpersand(text)) return text;
     *decoded = attribute->GetUnquotedValue(true);
     return (*decoded)->view();
 }

@@ -156,8 +156,13 @@ void* PooledAllocate(size_t size) {
     Cache& cache = t_cache;
     if (cache.gone) return ::operator new(cls* kGranule);
     if (FreeBlock* block = cache.free[cls]) {
-        cache.free[cls] = block->next;
+        FreeBlock* next = block->next;
+        cache.free[cls] = next;
         --cache.count[cls];
+        // Blocks come back long after they were freed, out of the caches, and the next one's link
+        // is what the next allocation of this size waits for: it is asked for now (a prefetch of
+        // any address, null included, never faults).
+        __builtin_prefetch(next);
         return block;
     }
     return cache.Refill(cls);

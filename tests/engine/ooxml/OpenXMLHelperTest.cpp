@@ -323,6 +323,27 @@ TEST(OpenXMLHelperNames, DrawingTextsCompareWholeAtEveryLength) {
     }
 }
 
+TEST(OpenXMLHelperValues, AmpersandFoundAtEveryPlaceAndNothingElseTakenForOne) {
+    // Lengths on both sides of the four units a word holds, with the '&' at every place, and units
+    // that differ from it in one bit or one byte, or borrow when one is taken from them.
+    const char16_t nearMisses[] = {u'\u0027', u'\u0025', u'\u0126', u'\u2600', u'\u8026', u'\uffff', u'\u0000'};
+    for (size_t length = 0; length <= 11; ++length) {
+        for (const char16_t fill : nearMisses) {
+            const std::u16string text(length, fill);
+            EXPECT_FALSE(OX::drawingTextHasAmpersand(text)) << length << " of " << static_cast<int>(fill);
+            for (size_t at = 0; at < length; ++at) {
+                std::u16string with = text;
+                with[at] = u'&';
+                EXPECT_TRUE(OX::drawingTextHasAmpersand(with)) << length << " at " << at;
+            }
+        }
+    }
+    // A view that ends before an '&' in its buffer does not see it.
+    const std::u16string buffer = u"12345678&";
+    for (size_t length = 0; length < 9; ++length)
+        EXPECT_FALSE(OX::drawingTextHasAmpersand(std::u16string_view(buffer.data(), length))) << length;
+}
+
 TEST(OpenXMLHelperNames, ImageTypesAndTheirPartNames) {
     struct Case {
         const char16_t* filename;
