@@ -19,12 +19,9 @@ void* Allocate(size_t size) { return ::operator new(size); }
 void Free(void* block, size_t) noexcept { ::operator delete(block); }
 void* AllocateInParse(size_t) { return nullptr; }
 bool KeepForParse(Object*) { return false; }
-Object* KeptFor(const void*) noexcept { return nullptr; }
 ParseArena* CurrentParseArena() { return nullptr; }
 ParseScope::ParseScope() : m_pPrevious(nullptr) {}
 ParseScope::~ParseScope() = default;
-ReleaseScope::ReleaseScope() = default;
-ReleaseScope::~ReleaseScope() = default;
 // Nothing comes from a region here, so nothing is ever given.
 void RegionRelease::Flush() noexcept {}
 
@@ -46,8 +43,6 @@ struct Region : ParseArena {
     static constexpr int64_t kBias = int64_t{1} << 62;
     std::atomic<int64_t> live{kBias};
     std::vector<char*> chunks;
-    // Kept alive for the region's blocks (the parsed text).
-    Object* kept = nullptr;
 
     void* Take(size_t bytes) {
         void* block = TakeUncounted(bytes);
@@ -84,18 +79,8 @@ struct Region : ParseArena {
 thread_local Region* t_region = nullptr;
 
 // Frees held back by a ReleaseScope: a count of blocks of one region not yet given back.
-thread_local int t_releaseDepth = 0;
 thread_local Region* t_heldRegion = nullptr;
 thread_local int64_t t_heldCount = 0;
-
-void GiveBackHeld() {
-    Region* region = t_heldRegion;
-    if (!region) return;
-    const int64_t count = t_heldCount;
-    t_heldRegion = nullptr;
-    t_heldCount = 0;
-    region->Drop(count);
-}
 
 inline Region* RegionOf(const void* block) {
     ParseArena* arena = *reinterpret_cast<ParseArena* const*>(static_cast<const char*>(block) - kHeader);
@@ -104,6 +89,17 @@ inline Region* RegionOf(const void* block) {
 inline void* RawOf(void* block) { return static_cast<char*>(block) - kHeader; }
 
 }  // namespace
+
+constinit thread_local int t_releaseDepth = 0;
+
+void GiveBackHeld() noexcept {
+    Region* region = t_heldRegion;
+    if (!region) return;
+    const int64_t count = t_heldCount;
+    t_heldRegion = nullptr;
+    t_heldCount = 0;
+    region->Drop(count);
+}
 
 void* Allocate(size_t size) {
     if (size > kLargest) return ::operator new(size);
@@ -158,11 +154,6 @@ bool KeepForParse(Object* object) {
     return true;
 }
 
-Object* KeptFor(const void* block) noexcept {
-    Region* region = RegionOf(block);
-    return region ? region->kept : nullptr;
-}
-
 ParseArena* CurrentParseArena() { return t_region; }
 
 ParseScope::ParseScope() : m_pPrevious(t_region) { t_region = new Region(); }
@@ -176,12 +167,6 @@ ParseScope::~ParseScope() {
 void RegionRelease::Flush() noexcept {
     if (m_iCount) static_cast<Region*>(m_pArena)->Drop(m_iCount);
     m_iCount = 0;
-}
-
-ReleaseScope::ReleaseScope() { ++t_releaseDepth; }
-
-ReleaseScope::~ReleaseScope() {
-    if (--t_releaseDepth == 0) GiveBackHeld();
 }
 
 #endif

@@ -7,8 +7,8 @@
 // allocator so that misuse of freed nodes is still caught.
 //
 // This header holds only the entry points the tree classes need. How a parse's storage is laid
-// out and given back (the arena, the scopes) is in XMLParseRegion.h, which only the parser and
-// the tree's release include.
+// out and given back (the arena, the scopes) is in XMLParseRegion.h, which the parser, the tree's
+// release, the items' look-up of their text and the element trees include.
 #include <cstddef>
 #include <cstdint>
 
@@ -36,8 +36,7 @@ void* AllocateInParse(size_t bytes);
 // The running parse's region keeps the object (one reference) until the region goes. False
 // when there is no region, and the caller must keep what its objects need itself.
 bool KeepForParse(Object* object);
-// What the region of a block allocated here during a parse keeps (null if nothing).
-Object* KeptFor(const void* block) noexcept;
+// What the region of a block allocated here during a parse keeps: KeptFor, in XMLParseRegion.h.
 
 }  // namespace tsr::XMLNodePool
 

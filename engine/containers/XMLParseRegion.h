@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/containers/XMLNodePool.h"
+#include "platform/foundation/MemoryChecking.h"
 
 namespace tsr::XMLNodePool {
 
@@ -21,6 +22,8 @@ struct ParseArena {
     char* end = nullptr;
     // Objects handed out (each is given back with Free).
     int64_t taken = 0;
+    // Kept alive for the region's blocks (the parsed text).
+    Object* kept = nullptr;
 
     // A block for one object of `size` bytes, or null when the chunk is full.
     void* TakeObject(size_t size) {
@@ -41,6 +44,19 @@ struct ParseArena {
         return block;
     }
 };
+
+// What the region of a block allocated here during a parse keeps (null if nothing). Every look at
+// a parsed item's name or text asks it, so it is read here inline from the block's header.
+inline Object* KeptFor(const void* block) noexcept {
+#ifdef TSR_MEMORY_CHECKED
+    // No regions: blocks have no header.
+    static_cast<void>(block);
+    return nullptr;
+#else
+    const ParseArena* arena = *reinterpret_cast<ParseArena* const*>(static_cast<const char*>(block) - kHeader);
+    return arena ? arena->kept : nullptr;
+#endif
+}
 
 // While one is alive on a thread, the objects that thread allocates here belong to one
 // region shared by the whole parse.
@@ -81,12 +97,26 @@ private:
     int64_t m_iCount = 0;
 };
 
+#ifndef TSR_MEMORY_CHECKED
+// How many ReleaseScopes are alive on this thread, and the giving back of the blocks they held.
+extern constinit thread_local int t_releaseDepth;
+void GiveBackHeld() noexcept;
+#endif
+
 // While one is alive on a thread, blocks that thread frees are given back to their parse's
-// region in batches rather than one count at a time; the last batch goes when it ends.
+// region in batches rather than one count at a time; the last batch goes when it ends. Every
+// element's destructor opens one, so it is inline.
 class ReleaseScope {
 public:
-    ReleaseScope();
-    ~ReleaseScope();
+#ifdef TSR_MEMORY_CHECKED
+    ReleaseScope() {}
+    ~ReleaseScope() {}
+#else
+    ReleaseScope() { ++t_releaseDepth; }
+    ~ReleaseScope() {
+        if (--t_releaseDepth == 0) GiveBackHeld();
+    }
+#endif
     ReleaseScope(const ReleaseScope&) = delete;
     ReleaseScope& operator=(const ReleaseScope&) = delete;
 };
