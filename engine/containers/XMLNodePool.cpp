@@ -22,8 +22,6 @@ bool KeepForParse(Object*) { return false; }
 ParseArena* CurrentParseArena() { return nullptr; }
 ParseScope::ParseScope() : m_pPrevious(nullptr) {}
 ParseScope::~ParseScope() = default;
-ReleaseScope::ReleaseScope() = default;
-ReleaseScope::~ReleaseScope() = default;
 // Nothing comes from a region here, so nothing is ever given.
 void RegionRelease::Flush() noexcept {}
 
@@ -81,18 +79,8 @@ struct Region : ParseArena {
 thread_local Region* t_region = nullptr;
 
 // Frees held back by a ReleaseScope: a count of blocks of one region not yet given back.
-thread_local int t_releaseDepth = 0;
 thread_local Region* t_heldRegion = nullptr;
 thread_local int64_t t_heldCount = 0;
-
-void GiveBackHeld() {
-    Region* region = t_heldRegion;
-    if (!region) return;
-    const int64_t count = t_heldCount;
-    t_heldRegion = nullptr;
-    t_heldCount = 0;
-    region->Drop(count);
-}
 
 inline Region* RegionOf(const void* block) {
     ArenaHead* head = *reinterpret_cast<ArenaHead* const*>(static_cast<const char*>(block) - kHeader);
@@ -101,6 +89,17 @@ inline Region* RegionOf(const void* block) {
 inline void* RawOf(void* block) { return static_cast<char*>(block) - kHeader; }
 
 }  // namespace
+
+constinit thread_local int t_releaseDepth = 0;
+
+void GiveBackHeld() noexcept {
+    Region* region = t_heldRegion;
+    if (!region) return;
+    const int64_t count = t_heldCount;
+    t_heldRegion = nullptr;
+    t_heldCount = 0;
+    region->Drop(count);
+}
 
 void* Allocate(size_t size) {
     if (size > kLargest) return ::operator new(size);
@@ -168,12 +167,6 @@ ParseScope::~ParseScope() {
 void RegionRelease::Flush() noexcept {
     if (m_iCount) static_cast<Region*>(m_pArena)->Drop(m_iCount);
     m_iCount = 0;
-}
-
-ReleaseScope::ReleaseScope() { ++t_releaseDepth; }
-
-ReleaseScope::~ReleaseScope() {
-    if (--t_releaseDepth == 0) GiveBackHeld();
 }
 
 #endif

@@ -154,13 +154,29 @@ Ref<String> OpenXMLAttributeText(const XMLAttribute* attribute);
 Ref<String> OpenXMLTagText(const XMLTag* tag);
 
 // Each child of the tag to `visit`, in document order, by index (safe should a visit add items).
-// A child's visit walks its whole subtree, by then long out of the cache in a large part: the next
-// child is asked for while this one is visited, so that its first reads do not wait alone. (Asking
-// a step further ahead for the lists of the next child too measured no better.)
+// A child's visit walks its whole subtree, by then long out of the cache in a large part, and a
+// parsed tag's list of children is laid out after its subtree, far from the tag. Many children
+// are visited in a few steps (a border with one fill, an empty list style), too few for a tag
+// asked for only one child ahead to arrive: the tags are asked for a few children ahead, and the
+// lists of the next child (whose tag is then near) while this one is visited.
 template <class Visit>
 inline void OpenXMLForEachSubTag(const XMLTag* tag, Visit&& visit) {
+    constexpr uint32_t kTagsAhead = 4;
+    const uint32_t initialCount = tag->GetSubTagCount();
+    for (uint32_t i = 0; i < initialCount && i < kTagsAhead; ++i) __builtin_prefetch(tag->m_pSubTags[i]);
+    if (initialCount != 0) {
+        const XMLTag* first = tag->m_pSubTags[0];
+        __builtin_prefetch(first->m_pSubTags.begin());
+        __builtin_prefetch(first->m_pAttributes.begin());
+    }
     for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
-        if (i + 1 < tag->GetSubTagCount()) __builtin_prefetch(tag->m_pSubTags[i + 1]);
+        const uint32_t count = tag->GetSubTagCount();
+        if (i + kTagsAhead < count) __builtin_prefetch(tag->m_pSubTags[i + kTagsAhead]);
+        if (i + 1 < count) {
+            const XMLTag* next = tag->m_pSubTags[i + 1];
+            __builtin_prefetch(next->m_pSubTags.begin());
+            __builtin_prefetch(next->m_pAttributes.begin());
+        }
         visit(tag->m_pSubTags[i]);
     }
 }

@@ -493,5 +493,43 @@ TEST(OpenXMLBase, ExampleElementClassReadsAndWritesBack) {
               "val=\"35000\"/></a:srgbClr><a:ext uri=\"u\"/></a:outerShdw>");
 }
 
+// The child walk asks for children ahead of their visits; whatever it asks for, every child is
+// visited once, in order: lists of every length around how far it looks ahead, children with and
+// without lists of their own, a tree the program built, and a visit that adds a child.
+TEST(OpenXMLBase, ChildWalkVisitsEveryChildOnceInOrder) {
+    const auto visitedNames = [](const XMLTag* tag) {
+        std::string names;
+        OpenXMLForEachSubTag(tag, [&](XMLTag* child) { names += Utf8(child->GetName_().get()) + " "; });
+        return names;
+    };
+    for (uint32_t count : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 9u}) {
+        SCOPED_TRACE(count);
+        std::string xml = "<r>", expected;
+        for (uint32_t i = 0; i < count; ++i) {
+            const std::string name = "c" + std::to_string(i);
+            // Every other child has an attribute and a child of its own, the others no lists at all.
+            xml += i % 2 ? "<" + name + "/>" : "<" + name + " a=\"1\"><x/></" + name + ">";
+            expected += name + " ";
+        }
+        Ref<XMLDocument> document = Parse((xml + "</r>").c_str());
+        ASSERT_TRUE(document);
+        EXPECT_EQ(visitedNames(document->GetRootTag()), expected);
+
+        Ref<XMLTag> built = NewParentTag();
+        for (uint32_t i = 0; i < count; ++i) built->CreateSubTag(U(("c" + std::to_string(i)).c_str()).get(), false);
+        EXPECT_EQ(visitedNames(built.get()), expected) << "built by the program";
+    }
+
+    Ref<XMLDocument> document = Parse("<r><a/><b/><c/><d/><e/></r>");
+    ASSERT_TRUE(document);
+    XMLTag* root = document->GetRootTag();
+    std::string names;
+    OpenXMLForEachSubTag(root, [&](XMLTag* child) {
+        names += Utf8(child->GetName_().get()) + " ";
+        if (names == "a ") root->CreateSubTag(U("added").get(), false);
+    });
+    EXPECT_EQ(names, "a b c d e added ");
+}
+
 }  // namespace
 }  // namespace tsr
