@@ -212,12 +212,13 @@ TEST(XLSXEntryPoints, ProtectedWorkbookIsSavedProtectedUnderFreshKeys) {
     Ref<WorkbookUIInfo> info = entryPointInfo(u"p\u00e4ss-W0rd");
     Ref<Workbook> workbook = XLSXReaderWriter::WorkbookFromXLSXData(sealed.get(), nullptr, info.get());
     ASSERT_TRUE(workbook);
-    XLSXDocument* read = entryPointPackageOf(workbook);
+    // Held, so that a new package cannot take the read one's memory and pass for it.
+    Ref<XLSXDocument> read(entryPointPackageOf(workbook));
 
     Ref<Data> first = XLSXReaderWriter::WorkbookToXLSXData(workbook, nullptr, info.get());
     ASSERT_TRUE(first);
     XLSXDocument* written = entryPointPackageOf(workbook);
-    EXPECT_NE(written, read);
+    EXPECT_NE(written, read.get());
     EXPECT_FALSE(workbook->FindWorksheetByIndex(0)->GetLowLevelWorksheet());
     Ref<Data> second = XLSXReaderWriter::WorkbookToXLSXData(workbook, nullptr, info.get());
     ASSERT_TRUE(second);
