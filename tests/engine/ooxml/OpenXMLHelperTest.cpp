@@ -319,7 +319,9 @@ TEST(OpenXMLHelperNames, DrawingTextsCompareWholeAtEveryLength) {
             other[at] = static_cast<char16_t>(other[at] | 0x100);
             EXPECT_FALSE(OX::drawingTextEquals(a, other)) << length << " at " << at;
         }
-        if (length > 0) EXPECT_FALSE(OX::drawingTextEquals(a, a.substr(0, length - 1))) << length;
+        if (length > 0) {
+            EXPECT_FALSE(OX::drawingTextEquals(a, a.substr(0, length - 1))) << length;
+        }
     }
 }
 
