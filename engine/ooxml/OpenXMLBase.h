@@ -159,6 +159,24 @@ Ref<String> OpenXMLTagText(const XMLTag* tag);
 // are visited in a few steps (a border with one fill, an empty list style), too few for a tag
 // asked for only one child ahead to arrive: the tags are asked for a few children ahead, and the
 // lists of the next child (whose tag is then near) while this one is visited.
+// A parse cuts a tag, its attributes, its subtree and its lists one after the other from its
+// region, so the memory from one child's tag to the next sibling's holds the first one's whole
+// subtree (a table cell's is a few kilobytes). Asking for it all a sibling ahead lets the walk of
+// the next one find its tags, lists and attributes on the way instead of waiting for each in turn.
+// Only a near span is asked for: tags of different chunks, or made apart from a parse, give none.
+// A small subtree (a chart's point) is left to the walk and the processor's own look-ahead: asking
+// for its few lines costs more than it saves.
+inline void OpenXMLPrefetchSubtree(const XMLTag* from, const XMLTag* to) {
+    constexpr uintptr_t kLine = 64;
+    constexpr uintptr_t kSmallestSpan = 1024;
+    constexpr uintptr_t kLargestSpan = 8 * 1024;
+    const auto begin = reinterpret_cast<uintptr_t>(from);
+    const auto end = reinterpret_cast<uintptr_t>(to);
+    if (end <= begin || end - begin < kSmallestSpan || end - begin > kLargestSpan) return;
+    for (uintptr_t line = begin & ~(kLine - 1); line < end; line += kLine)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
+
 template <class Visit>
 inline void OpenXMLForEachSubTag(const XMLTag* tag, Visit&& visit) {
     constexpr uint32_t kTagsAhead = 4;
@@ -176,6 +194,7 @@ inline void OpenXMLForEachSubTag(const XMLTag* tag, Visit&& visit) {
             const XMLTag* next = tag->m_pSubTags[i + 1];
             __builtin_prefetch(next->m_pSubTags.begin());
             __builtin_prefetch(next->m_pAttributes.begin());
+            if (i + 2 < count) OpenXMLPrefetchSubtree(next, tag->m_pSubTags[i + 2]);
         }
         visit(tag->m_pSubTags[i]);
     }
