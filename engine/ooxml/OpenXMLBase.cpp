@@ -140,13 +140,14 @@ bool OpenXMLBase::ParseAttribute(XMLAttribute* attribute, Object*) {
     if (ElementParse::NameIs(attribute, u"val")) {
         m_psVal_ = OpenXMLAttributeText(attribute);
     } else {
-        m_pUnrecognisedAttributes.addObject(attribute, !HoldParsedTree());
+        m_pUnrecognisedAttributes.addObject(attribute, !HoldParsedTree(),
+                                            m_pXMLTag ? m_pXMLTag->GetAttributeCount() : 0);
     }
     return true;
 }
 
 bool OpenXMLBase::ParseSubTag(XMLTag* tag, Object*) {
-    if (tag) m_pUnrecognisedSubTags.addObject(tag, !HoldParsedTree());
+    if (tag) m_pUnrecognisedSubTags.addObject(tag, !HoldParsedTree(), m_pXMLTag ? m_pXMLTag->GetSubTagCount() : 0);
     return true;
 }
 

@@ -60,10 +60,11 @@ public:
     // Whether anything was ever added (the list exists).
     bool Exists() const { return m_pBlock != nullptr; }
 
-    // Borrowed unless `hold`, or the list already holds its items.
-    void addObject(T* item, bool hold = false) {
+    // Borrowed unless `hold`, or the list already holds its items. `expected`: how many items the
+    // list may come to hold (the items of the tag they are kept from), which sizes its first block.
+    void addObject(T* item, bool hold = false, uint32_t expected = 0) {
         if (!item) throw Exception("NSInvalidArgumentException", "Attempt to insert a null object");
-        if (!m_pBlock || m_pBlock->count == m_pBlock->capacity) Grow();
+        if (!m_pBlock || m_pBlock->count == m_pBlock->capacity) Grow(expected);
         if (hold && !m_pBlock->holds) {
             for (T* kept : *this) kept->retain();
             m_pBlock->holds = true;
@@ -89,9 +90,11 @@ private:
         if (!m_pBlock->holds) return;
         for (uint32_t i = m_pBlock->count; i > 0; --i) m_pBlock->Items()[i - 1]->release();
     }
-    void Grow() {
-        // Most elements that keep anything keep one or two items.
-        const uint32_t capacity = m_pBlock ? m_pBlock->capacity * 2 : 2;
+    void Grow(uint32_t expected) {
+        // Most elements that keep anything keep one or two items, or all of a few (a text body
+        // its paragraphs): the first block is sized for all when they are few.
+        constexpr uint32_t kFirstLargest = 8;
+        const uint32_t capacity = m_pBlock ? m_pBlock->capacity * 2 : std::clamp<uint32_t>(expected, 2, kFirstLargest);
         if (capacity > (1u << 28)) throw std::bad_alloc();
         auto* block = static_cast<Block*>(XMLNodePool::Allocate(BlockBytes(capacity)));
         block->count = 0;
