@@ -18,6 +18,9 @@ namespace tsr::XMLNodePool {
 void* Allocate(size_t size) { return ::operator new(size); }
 void Free(void* block, size_t) noexcept { ::operator delete(block); }
 void* AllocateInParse(size_t) { return nullptr; }
+void* AllocateInRegion(size_t) { return nullptr; }
+// No block has a region's header here.
+void FreeInRegion(void*) noexcept {}
 bool KeepForParse(Object*) { return false; }
 ParseArena* CurrentParseArena() { return nullptr; }
 ParseScope::ParseScope() : m_pPrevious(nullptr) {}
@@ -123,20 +126,33 @@ void Free(void* block, size_t size) noexcept {
         ::operator delete(block);
         return;
     }
-    if (Region* region = RegionOf(block)) {
-        if (t_releaseDepth == 0) {
-            region->Release();
-        } else if (region == t_heldRegion) {
-            ++t_heldCount;
-        } else {
-            GiveBackHeld();
-            t_heldRegion = region;
-            t_heldCount = 1;
-        }
+    if (RegionOf(block)) {
+        FreeInRegion(block);
         return;
     }
     const size_t cls = (size + kHeader + kGranule - 1) / kGranule;
     SmallObjectPool::PooledFree(RawOf(block), cls * kGranule);
+}
+
+void* AllocateInRegion(size_t size) {
+    Region* region = t_region;
+    if (!region) return nullptr;
+    auto* raw = static_cast<char*>(region->Take((size + kHeader + kGranule - 1) / kGranule * kGranule));
+    *reinterpret_cast<ArenaHead**>(raw) = region;
+    return raw + kHeader;
+}
+
+void FreeInRegion(void* block) noexcept {
+    Region* region = RegionOf(block);
+    if (t_releaseDepth == 0) {
+        region->Release();
+    } else if (region == t_heldRegion) {
+        ++t_heldCount;
+    } else {
+        GiveBackHeld();
+        t_heldRegion = region;
+        t_heldCount = 1;
+    }
 }
 
 void* AllocateInParse(size_t bytes) {

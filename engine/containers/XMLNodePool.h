@@ -43,6 +43,13 @@ ParseArena* CurrentParseArena();
 void* Allocate(size_t size);
 void Free(void* block, size_t size) noexcept;
 
+// A block of any size, after a header, from the running parse's region: null when none runs on
+// this thread or allocation is plain. Given back with FreeInRegion, whatever its size.
+void* AllocateInRegion(size_t size);
+// Gives back a block whose header names a region (one AllocateInRegion, or Allocate during a
+// parse, handed out).
+void FreeInRegion(void* block) noexcept;
+
 // Storage that lives as long as the running parse's region (not counted, never freed on its
 // own): null when no parse runs on this thread or allocation is plain.
 void* AllocateInParse(size_t bytes);

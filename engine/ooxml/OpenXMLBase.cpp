@@ -53,24 +53,28 @@ OpenXMLBase::~OpenXMLBase() { OpenXMLOwnedRelease()(m_psVal_)(m_psCText_); }
 // --- allocation ----------------------------------------------------------------------------
 
 void* OpenXMLBase::operator new(size_t size) {
-    void* block;
-    if (size <= XMLNodePool::kLargestPooled) {
-        // Inside a build the element is cut from the region's current chunk inline, as the tree
-        // builder cuts its items; the pool's entry point makes a new chunk when that one is full.
-        XMLNodePool::ParseArena* arena = XMLNodePool::CurrentParseArena();
-        block = arena ? arena->TakeObject(size) : nullptr;
-        if (!block) block = XMLNodePool::Allocate(size);
-    } else {
-        // Larger than the pool hands out: a block of the C++ allocator with a header that names no
-        // region, as the pool's own blocks outside a region have.
-        auto* raw = static_cast<char*>(::operator new(size + XMLNodePool::kHeader));
-        *reinterpret_cast<void**>(raw) = nullptr;
-        block = raw + XMLNodePool::kHeader;
+    // Inside a build the element is cut from the region's current chunk inline, as the tree
+    // builder cuts its items, whatever its size (a cell's properties, with a field for each fill
+    // and border, are larger than the pool's blocks: from the C allocator they cost a table's
+    // build and drop a malloc and a free per cell). The region makes a new chunk when that one is
+    // full.
+    XMLNodePool::ParseArena* arena = XMLNodePool::CurrentParseArena();
+    void* block = arena ? arena->TakeObject(size) : nullptr;
+    if (!block && arena) block = XMLNodePool::AllocateInRegion(size);
+    if (!block) {
+        if (size <= XMLNodePool::kLargestPooled) {
+            block = XMLNodePool::Allocate(size);
+        } else {
+            // Larger than the pool hands out: a block of the C++ allocator with a header that
+            // names no region, as the pool's own blocks outside a region have.
+            auto* raw = static_cast<char*>(::operator new(size + XMLNodePool::kHeader));
+            *reinterpret_cast<void**>(raw) = nullptr;
+            block = raw + XMLNodePool::kHeader;
+        }
     }
     s_pLastElementBlock = block;
     return block;
 }
-
 
 void OpenXMLBase::operator delete(void* block, size_t size) noexcept {
     if (!block) return;
@@ -78,7 +82,12 @@ void OpenXMLBase::operator delete(void* block, size_t size) noexcept {
         XMLNodePool::Free(block, size);
         return;
     }
-    ::operator delete(static_cast<char*>(block) - XMLNodePool::kHeader);
+    char* raw = static_cast<char*>(block) - XMLNodePool::kHeader;
+    if (*reinterpret_cast<void**>(raw)) {
+        XMLNodePool::FreeInRegion(block);
+        return;
+    }
+    ::operator delete(raw);
 }
 
 // --- parsing -------------------------------------------------------------------------------
@@ -131,13 +140,14 @@ bool OpenXMLBase::ParseAttribute(XMLAttribute* attribute, Object*) {
     if (ElementParse::NameIs(attribute, u"val")) {
         m_psVal_ = OpenXMLAttributeText(attribute);
     } else {
-        m_pUnrecognisedAttributes.addObject(attribute, !HoldParsedTree());
+        m_pUnrecognisedAttributes.addObject(attribute, !HoldParsedTree(),
+                                            m_pXMLTag ? m_pXMLTag->GetAttributeCount() : 0);
     }
     return true;
 }
 
 bool OpenXMLBase::ParseSubTag(XMLTag* tag, Object*) {
-    if (tag) m_pUnrecognisedSubTags.addObject(tag, !HoldParsedTree());
+    if (tag) m_pUnrecognisedSubTags.addObject(tag, !HoldParsedTree(), m_pXMLTag ? m_pXMLTag->GetSubTagCount() : 0);
     return true;
 }
 

@@ -60,10 +60,11 @@ public:
     // Whether anything was ever added (the list exists).
     bool Exists() const { return m_pBlock != nullptr; }
 
-    // Borrowed unless `hold`, or the list already holds its items.
-    void addObject(T* item, bool hold = false) {
+    // Borrowed unless `hold`, or the list already holds its items. `expected`: how many items the
+    // list may come to hold (the items of the tag they are kept from), which sizes its first block.
+    void addObject(T* item, bool hold = false, uint32_t expected = 0) {
         if (!item) throw Exception("NSInvalidArgumentException", "Attempt to insert a null object");
-        if (!m_pBlock || m_pBlock->count == m_pBlock->capacity) Grow();
+        if (!m_pBlock || m_pBlock->count == m_pBlock->capacity) Grow(expected);
         if (hold && !m_pBlock->holds) {
             for (T* kept : *this) kept->retain();
             m_pBlock->holds = true;
@@ -89,9 +90,11 @@ private:
         if (!m_pBlock->holds) return;
         for (uint32_t i = m_pBlock->count; i > 0; --i) m_pBlock->Items()[i - 1]->release();
     }
-    void Grow() {
-        // Most elements that keep anything keep one or two items.
-        const uint32_t capacity = m_pBlock ? m_pBlock->capacity * 2 : 2;
+    void Grow(uint32_t expected) {
+        // Most elements that keep anything keep one or two items, or all of a few (a text body
+        // its paragraphs): the first block is sized for all when they are few.
+        constexpr uint32_t kFirstLargest = 8;
+        const uint32_t capacity = m_pBlock ? m_pBlock->capacity * 2 : std::clamp<uint32_t>(expected, 2, kFirstLargest);
         if (capacity > (1u << 28)) throw std::bad_alloc();
         auto* block = static_cast<Block*>(XMLNodePool::Allocate(BlockBytes(capacity)));
         block->count = 0;
@@ -159,6 +162,24 @@ Ref<String> OpenXMLTagText(const XMLTag* tag);
 // are visited in a few steps (a border with one fill, an empty list style), too few for a tag
 // asked for only one child ahead to arrive: the tags are asked for a few children ahead, and the
 // lists of the next child (whose tag is then near) while this one is visited.
+// A parse cuts a tag, its attributes, its subtree and its lists one after the other from its
+// region, so the memory from one child's tag to the next sibling's holds the first one's whole
+// subtree (a table cell's is a few kilobytes). Asking for it all a sibling ahead lets the walk of
+// the next one find its tags, lists and attributes on the way instead of waiting for each in turn.
+// Only a near span is asked for: tags of different chunks, or made apart from a parse, give none.
+// A small subtree (a chart's point) is left to the walk and the processor's own look-ahead: asking
+// for its few lines costs more than it saves.
+inline void OpenXMLPrefetchSubtree(const XMLTag* from, const XMLTag* to) {
+    constexpr uintptr_t kLine = 64;
+    constexpr uintptr_t kSmallestSpan = 1024;
+    constexpr uintptr_t kLargestSpan = 8 * 1024;
+    const auto begin = reinterpret_cast<uintptr_t>(from);
+    const auto end = reinterpret_cast<uintptr_t>(to);
+    if (end <= begin || end - begin < kSmallestSpan || end - begin > kLargestSpan) return;
+    for (uintptr_t line = begin & ~(kLine - 1); line < end; line += kLine)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
+
 template <class Visit>
 inline void OpenXMLForEachSubTag(const XMLTag* tag, Visit&& visit) {
     constexpr uint32_t kTagsAhead = 4;
@@ -176,6 +197,7 @@ inline void OpenXMLForEachSubTag(const XMLTag* tag, Visit&& visit) {
             const XMLTag* next = tag->m_pSubTags[i + 1];
             __builtin_prefetch(next->m_pSubTags.begin());
             __builtin_prefetch(next->m_pAttributes.begin());
+            if (i + 2 < count) OpenXMLPrefetchSubtree(next, tag->m_pSubTags[i + 2]);
         }
         visit(tag->m_pSubTags[i]);
     }

@@ -90,6 +90,29 @@ TEST(TableElements, CellAndCellPropertiesAsWritten) {
     EXPECT_TRUE(testing::ConservationDifferences(properties.get(), "DML_21_1_3_tcPr").empty());
 }
 
+// A cell's properties are larger than the pool's blocks, and are made in the table's build like
+// its smaller elements: kept after the table and its document are gone, they still read what they
+// kept, and dropping them last gives their memory back with the rest.
+TEST(TableElements, CellPropertiesOutliveTheirTable) {
+    Ref<XMLDocument> document = Parse(
+        "<a:tbl><a:tr><a:tc><a:tcPr marL=\"5\" x=\"1\"><a:lnL w=\"12700\"><a:noFill/></a:lnL></a:tcPr>"
+        "</a:tc><a:tc><a:tcPr anchor=\"b\"/></a:tc></a:tr></a:tbl>");
+    Ref<DML_21_1_3_tbl> table = DML_21_1_3_tbl::ParseTbl(document->GetRootTag(), nullptr);
+    ASSERT_EQ(table->m_pTrs.size(), 1u);
+    ASSERT_EQ(table->m_pTrs[0]->m_pTcs.size(), 2u);
+    Ref<DML_21_1_3_tcPr> first = table->m_pTrs[0]->m_pTcs[0]->m_tcPr;
+    Ref<DML_21_1_3_tcPr> second = table->m_pTrs[0]->m_pTcs[1]->m_tcPr;
+    ASSERT_TRUE(first && second);
+    table = nullptr;
+    document = nullptr;
+    second = nullptr;
+    EXPECT_EQ(Utf8(first->m_psMarL.get()), "5");
+    EXPECT_EQ(testing::KeptAttributeNames(first.get()), "x");
+    ASSERT_TRUE(first->m_lnL);
+    EXPECT_EQ(testing::KeptAttributeNames(first->m_lnL.get()), "w");
+    EXPECT_EQ(testing::KeptChildNames(first->m_lnL.get()), "a:noFill");
+}
+
 // Each flag answers its own attribute: absent and the false spellings in any case give false,
 // anything else, the empty string included, gives true.
 TEST(TableElements, FlagAccessors) {
