@@ -106,16 +106,9 @@ void GiveBackHeld() noexcept {
 
 void* Allocate(size_t size) {
     if (size > kLargest) return ::operator new(size);
-    const size_t cls = (size + kHeader + kGranule - 1) / kGranule;
-    const size_t rounded = cls * kGranule;
-    char* raw;
-    if (Region* region = t_region) {
-        raw = static_cast<char*>(region->Take(rounded));
-        *reinterpret_cast<ArenaHead**>(raw) = region;
-        return raw + kHeader;
-    }
+    if (void* block = AllocateInRegion(size)) return block;
     // Outside a parse the block comes from the shared small-object pool, header and all.
-    raw = static_cast<char*>(SmallObjectPool::PooledAllocate(rounded));
+    auto* raw = static_cast<char*>(SmallObjectPool::PooledAllocate(blockBytes(size)));
     *reinterpret_cast<ArenaHead**>(raw) = nullptr;
     return raw + kHeader;
 }
@@ -130,14 +123,13 @@ void Free(void* block, size_t size) noexcept {
         FreeInRegion(block);
         return;
     }
-    const size_t cls = (size + kHeader + kGranule - 1) / kGranule;
-    SmallObjectPool::PooledFree(RawOf(block), cls * kGranule);
+    SmallObjectPool::PooledFree(RawOf(block), blockBytes(size));
 }
 
 void* AllocateInRegion(size_t size) {
     Region* region = t_region;
     if (!region) return nullptr;
-    auto* raw = static_cast<char*>(region->Take((size + kHeader + kGranule - 1) / kGranule * kGranule));
+    auto* raw = static_cast<char*>(region->Take(blockBytes(size)));
     *reinterpret_cast<ArenaHead**>(raw) = region;
     return raw + kHeader;
 }

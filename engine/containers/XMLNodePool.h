@@ -27,6 +27,8 @@ constexpr size_t kLargestPooled = 256;
 // after a header naming the region it came from (null: the free lists).
 constexpr size_t kGranule = 8;
 constexpr size_t kHeader = 8;
+// What an object of `size` bytes takes with its header, in whole granules.
+constexpr size_t blockBytes(size_t size) { return (size + kHeader + kGranule - 1) / kGranule * kGranule; }
 
 // What a block's header points at: the head of its parse's arena, which holds what the region
 // keeps alive for its blocks (the parsed text). Every slice a parsed item hands out reads it.

@@ -19,7 +19,7 @@ struct ParseArena : ArenaHead {
 
     // A block for one object of `size` bytes, or null when the chunk is full.
     void* TakeObject(size_t size) {
-        const size_t bytes = (size + kHeader + kGranule - 1) / kGranule * kGranule;
+        const size_t bytes = blockBytes(size);
         if (static_cast<size_t>(end - cursor) < bytes) return nullptr;
         char* raw = cursor;
         cursor += bytes;
