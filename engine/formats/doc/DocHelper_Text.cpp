@@ -146,6 +146,18 @@ bool ReadText(BaseBinaryInputStream* wordDocument, DOCDocument* document, ErrorO
 
 namespace {
 
+// The stream's bytes where the text can be taken as it lies: a stream held in memory, and pieces
+// all of one width (nothing to widen). Null otherwise.
+const uint8_t* docOneWidthTextBytes(BaseBinaryInputStream* wordDocument, const std::vector<DocTextPiece>& pieces) {
+    auto* memory = dynamic_cast<MemoryInputStream*>(wordDocument);
+    uint32_t windowLength = 0;
+    const uint8_t* window = memory ? memory->GetWindowBytes(&windowLength) : nullptr;
+    const bool oneWidth = !pieces.empty() && std::all_of(pieces.begin(), pieces.end(), [&](const DocTextPiece& piece) {
+        return piece.compressed == pieces.front().compressed;
+    });
+    return oneWidth ? window : nullptr;
+}
+
 // Whether mapping the paragraph runs onto the text (DoUpdatePXs) would leave every lookup of a
 // position in the text answering as before: the pieces' bytes follow one another in CP order, so
 // the text's layout is the file's own, and the runs climb without overlapping inside the text, on
@@ -178,13 +190,8 @@ bool docRunsAlreadyMapped(DOCDocument* document, const std::vector<DocTextPiece>
 bool ReadTextForPrint(BaseBinaryInputStream* wordDocument, DOCDocument* document, ErrorOb* error) {
     try {
         const std::vector<DocTextPiece> pieces = docTextPieces(document);
-        uint32_t windowLength = 0;
-        auto* memory = dynamic_cast<MemoryInputStream*>(wordDocument);
-        const uint8_t* window = memory ? memory->GetWindowBytes(&windowLength) : nullptr;
-        const bool oneWidth = !pieces.empty() && std::all_of(pieces.begin(), pieces.end(), [&](const DocTextPiece& p) {
-            return p.compressed == pieces.front().compressed;
-        });
-        if (!window || !oneWidth) return ReadText(wordDocument, document, error);
+        const uint8_t* window = docOneWidthTextBytes(wordDocument, pieces);
+        if (!window) return ReadText(wordDocument, document, error);
         if (!docPieceTableDescribesText(document, wordDocument->GetLength())) return false;
         document->m_TextInFile_.clear();
         document->m_TextInFile_.reserve(pieces.size());
@@ -217,13 +224,7 @@ bool ReadNonComplexText(BaseBinaryInputStream* wordDocument, DOCDocument* docume
     buffer.reserve(bufferLength);
     prefaultDocTextBuffer(buffer.data(), bufferLength);
     uint32_t offset = 0;
-    uint32_t windowLength = 0;
-    auto* memory = dynamic_cast<MemoryInputStream*>(wordDocument);
-    const uint8_t* window = memory ? memory->GetWindowBytes(&windowLength) : nullptr;
-    const bool oneWidth = std::all_of(pieces.begin(), pieces.end(), [&](const DocTextPiece& piece) {
-        return piece.compressed == pieces.front().compressed;
-    });
-    if (window && oneWidth) {
+    if (const uint8_t* window = docOneWidthTextBytes(wordDocument, pieces)) {
         // Nothing to widen: the pieces' bytes are copied from the stream as they are. Sizing the
         // buffer first would zero the whole text only to write over it.
         for (const DocTextPiece& piece : pieces) {
