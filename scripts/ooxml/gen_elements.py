@@ -77,6 +77,10 @@ comment in the header):
                                                      literal or character text)
       member "<declaration>"                         a field the class declares and the family's
                                                      hand-written file manages
+      releaser <field> <function>                    a held field the destructor gives up through a
+                                                     function of the family's hand-written files
+                                                     (declared in ChartElementParse.h) in place of
+                                                     the shared release
 
 `folder <dir>` puts the family's files under engine/ooxml/<dir>/. `silent`: every class of the
 family overrides CreateXMLTag with one that writes nothing. `quiet`: the classes keep the base's
@@ -255,6 +259,7 @@ class ElementClass:
         self.text_field = None
         self.writes = None  # the element name of a one-line writer
         self.members = []  # declarations of fields the hand-written file manages
+        self.releasers = {}  # field -> the hand-written function its destructor gives it up through
 
     def keeps(self):
         return self.style in KEEPING_STYLES
@@ -387,6 +392,9 @@ def read_descriptor(path):
             continue
         if words[0] == "method" and len(words) == 2:
             current.methods.append(words[1])
+            continue
+        if words[0] == "releaser" and len(words) == 3 and words[1] not in current.releasers:
+            current.releasers[words[1]] = words[2]
             continue
         if read_chart_row(current, words):
             continue
@@ -1011,7 +1019,12 @@ def destructor_definition(cls):
     held = held_fields(cls)
     if not held:
         return ["%s::~%s() = default;" % (cls.name, cls.name)]
-    body = ["const OpenXMLOwnedRelease release;"] + ["release(%s);" % field for field in held]
+    unknown = set(cls.releasers) - set(held)
+    if unknown:
+        raise DescriptorError("%s: a releaser names no field the class holds: %s" % (cls.name, ", ".join(sorted(unknown))))
+    body = ["const OpenXMLOwnedRelease release;"] + [
+        "%s(%s);" % (cls.releasers[field], field) if field in cls.releasers else "release(%s);" % field
+        for field in held]
     return function("%s::~%s()" % (cls.name, cls.name), body)
 
 

@@ -3,11 +3,18 @@
 // names but keeps every child it does not, the reading of a value element's "val", and the two
 // steps of every writer. Names are compared as written, prefix included.
 #include <string_view>
+#include <vector>
 
 #include "engine/containers/XMLTag.h"
 #include "engine/ooxml/ElementParse.h"
 #include "engine/ooxml/OpenXMLBase.h"
 #include "engine/ooxml/OpenXMLHelper.h"
+
+namespace tsr {
+class DML_21_2_Base;
+class DML_21_2_pt_Numeric;
+class DML_21_2_pt_String;
+}  // namespace tsr
 
 namespace tsr::ChartElementParse {
 
@@ -42,6 +49,12 @@ inline void WriteChild(OpenXMLBase* child, XMLTag* parent) {
 inline XMLTag* CreateTag(std::u16string_view name, XMLTag* parent) {
     return parent ? parent->CreateSubTag(String::create(name).get(), false) : nullptr;
 }
+
+// The cached points of a reference or a literal given up (DML_Charts_Hand.cpp): an element's
+// destructor gives up the list through this instead of releasing each point on its own.
+void ReleasePoints(std::vector<Ref<DML_21_2_Base>>& points);
+void ReleasePoints(std::vector<Ref<DML_21_2_pt_Numeric>>& points);
+void ReleasePoints(std::vector<Ref<DML_21_2_pt_String>>& points);
 
 // An enumeration's literal test: case-sensitive and exact; a missing text matches nothing.
 inline bool IsLiteral(const String* value, std::u16string_view literal) { return value && value->view() == literal; }

@@ -682,7 +682,7 @@ DML_21_2_numLit::~DML_21_2_numLit() {
     const OpenXMLOwnedRelease release;
     release(m_extLst);
     release(m_formatCode);
-    release(m_pPts);
+    ChartElementParse::ReleasePoints(m_pPts);
     release(m_ptCount);
 }
 
@@ -717,7 +717,7 @@ DML_21_2_strLit::DML_21_2_strLit(XMLTag* tag) : DML_21_2_Base(tag) {}
 DML_21_2_strLit::~DML_21_2_strLit() {
     const OpenXMLOwnedRelease release;
     release(m_extLst);
-    release(m_pPts);
+    ChartElementParse::ReleasePoints(m_pPts);
     release(m_ptCount);
 }
 
@@ -749,7 +749,7 @@ DML_21_2_cache_Base::~DML_21_2_cache_Base() {
     const OpenXMLOwnedRelease release;
     release(m_pExtLst_);
     release(m_pPtCount_);
-    release(m_pPts_);
+    ChartElementParse::ReleasePoints(m_pPts_);
 }
 
 DML_21_2_numCache::DML_21_2_numCache(XMLTag* tag) : DML_21_2_cache_Base(tag) {}

@@ -2,8 +2,11 @@
 // the points (whose value is their first child), the shape and text properties (which keep only
 // their source tag), the string reference's text, and the writers of the composite elements.
 #include <string_view>
+#include <typeinfo>
+#include <vector>
 
 #include "engine/containers/XMLDocument.h"
+#include "engine/containers/XMLParseRegion.h"
 #include "engine/foundation/RirizoReruzu_XMLText.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/ooxml/charts/ChartElementParse.h"
@@ -27,7 +30,80 @@ Ref<Point> parseChartPoint(XMLTag* tag, Object* context, Ref<Value> Point::*valu
     return point;
 }
 
+#ifndef TSR_MEMORY_CHECKED
+// An element of exactly this class (its type's record compared by address: a class's one record
+// in the program, and a mismatch only means the general release) that a build's region holds, that its owner alone
+// holds and that keeps nothing through its base: its destructor would give up nothing but the fields its class names.
+template <class Element>
+bool chartElementEndsAlone(const DML_21_2_Base* element) {
+    return &typeid(*element) == &typeid(Element) && element->isSolelyOwned() && element->m_bMadeByNew &&
+           XMLNodePool::KeptFor(element) && !element->m_psVal_ && !element->m_psCText_ &&
+           !element->m_pUnrecognisedAttributes.Exists() && !element->m_pUnrecognisedSubTags.Exists() &&
+           !element->m_pTreeHold;
+}
+
+// A value's string: one of the build's own (its block in the region) is destroyed where it is and
+// its block handed back with the others; any other string is released.
+void endChartValueText(Ref<String>& field, XMLNodePool::RegionRelease& blocks) {
+    String* text = field.detach();
+    if (!text) return;
+    if (&typeid(*text) == &typeid(OpenXMLText) && text->isSolelyOwned() && XMLNodePool::KeptFor(text)) {
+        static_cast<OpenXMLText*>(text)->OpenXMLText::~OpenXMLText();
+        blocks.Give(text);
+        return;
+    }
+    text->releaseOwned();
+}
+
+// A point and its value, when both are the build's own and hold nothing but the value's string,
+// end here: every field their destructors would release is given up first, so the destructors
+// would do nothing but hand back the blocks, which the caller's release does for all the points
+// at once. A cache of many thousands of points otherwise runs three chains of virtual
+// destructors and three frees for each of them. False, with nothing done, for any other point.
+template <class Point, class Value>
+bool endChartPoint(DML_21_2_Base* base, Ref<Value> Point::*valueField, XMLNodePool::RegionRelease& blocks) {
+    if (!chartElementEndsAlone<Point>(base)) return false;
+    auto* point = static_cast<Point*>(base);
+    if constexpr (requires { point->m_psFormatCode; }) {
+        if (point->m_psFormatCode) return false;
+    }
+    Value* value = ((*point).*valueField).get();
+    if (value && !chartElementEndsAlone<Value>(value)) return false;
+    if (value) {
+        endChartValueText(value->m_psV, blocks);
+        ((*point).*valueField).detach();
+        blocks.Give(value);
+    }
+    blocks.Give(point);
+    return true;
+}
+#endif
+
+template <class Element>
+void releaseChartPoints(std::vector<Ref<Element>>& points) {
+    const OpenXMLOwnedRelease release;
+#ifndef TSR_MEMORY_CHECKED
+    XMLNodePool::RegionRelease blocks;
+    for (Ref<Element>& item : points) {
+        DML_21_2_Base* point = item.get();
+        if (!point) continue;
+        if (endChartPoint(point, &DML_21_2_pt_Numeric::m_pV_Numeric, blocks) ||
+            endChartPoint(point, &DML_21_2_pt_String::m_pV_Text, blocks)) {
+            item.detach();
+            continue;
+        }
+        release(item);
+    }
+#else
+    release(points);
+#endif
+}
+
 }  // namespace
+
+void ChartElementParse::ReleasePoints(std::vector<Ref<DML_21_2_Base>>& points) { releaseChartPoints(points); }
+void ChartElementParse::ReleasePoints(std::vector<Ref<DML_21_2_pt_Numeric>>& points) { releaseChartPoints(points); }
+void ChartElementParse::ReleasePoints(std::vector<Ref<DML_21_2_pt_String>>& points) { releaseChartPoints(points); }
 
 // --- the chart space ----------------------------------------------------------------------
 

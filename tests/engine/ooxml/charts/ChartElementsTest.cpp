@@ -310,6 +310,41 @@ TEST(ChartElements, NumericCachePointsKeepTheirTexts) {
     }
 }
 
+// A cache's points are given up together with the tree, except what a caller still holds: a point,
+// a value or a value's string taken out of the tree stays whole once the chart space, its
+// document and a second tree parsed over the freed memory are gone.
+TEST(ChartElements, PointsHeldByTheCallerOutliveTheirCache) {
+    const std::string cache =
+        "<c:pt idx=\"0\"><c:v>short</c:v></c:pt><c:pt idx=\"1\"><c:v>a text of many units</c:v></c:pt>"
+        "<c:pt idx=\"2\"><c:v>held value</c:v></c:pt><c:pt idx=\"3\"><c:v>held string, long</c:v></c:pt>"
+        "<c:pt idx=\"4\"><c:v>a &amp; b</c:v></c:pt><c:pt idx=\"5\"/>";
+    const std::string body = "<c:chart><c:title><c:tx><c:strRef><c:strCache>" + cache +
+                             "</c:strCache></c:strRef></c:tx></c:title></c:chart>";
+    Ref<DML_21_2_pt_String> heldPoint;
+    Ref<DML_21_2_v_Text> heldValue;
+    Ref<String> heldString;
+    Ref<String> heldDecoded;
+    {
+        Ref<DML_21_2_chartSpace> space = parseChartSpaceText(body);
+        const std::vector<Ref<DML_21_2_Base>>& points =
+            space->m_pChart_->m_pTitle->m_pTx_Chart->m_pStrRef->m_pStrCache->m_pPts_;
+        ASSERT_EQ(points.size(), 6u);
+        heldPoint = static_cast<DML_21_2_pt_String*>(points[1].get());
+        heldValue = static_cast<DML_21_2_pt_String*>(points[2].get())->m_pV_Text;
+        heldString = static_cast<DML_21_2_pt_String*>(points[3].get())->m_pV_Text->m_psV;
+        heldDecoded = static_cast<DML_21_2_pt_String*>(points[4].get())->m_pV_Text->m_psV;
+    }
+    // The freed blocks taken again by a tree of the same shape.
+    Ref<DML_21_2_chartSpace> other = parseChartSpaceText(body);
+    ASSERT_TRUE(heldPoint->m_pV_Text);
+    EXPECT_EQ(heldPoint->m_uiIdx, 1u);
+    EXPECT_EQ(textOf(heldPoint->m_pV_Text->m_psV.get()), "a text of many units");
+    EXPECT_EQ(Utf8(heldPoint->m_pV_Text->m_pXMLTag->GetName_()), "c:v");
+    EXPECT_EQ(textOf(heldValue->m_psV.get()), "held value");
+    EXPECT_EQ(textOf(heldString.get()), "held string, long");
+    EXPECT_EQ(textOf(heldDecoded.get()), "a & b");
+}
+
 // Every tag the tree points at, its kept tags and their subtrees, read after the parsed document
 // is gone: the root's own reference keeps them (the sanitizers report a read of a freed tag).
 void readChartTagTree(const XMLTag* tag, std::string& seen) {
