@@ -785,12 +785,6 @@ bool DML_21_2_numCache::ParseSubTag(XMLTag* tag, Object* context) {
     return DML_21_2_cache_Base::ParseSubTag(tag, context);
 }
 
-Ref<DML_21_2_strCache> DML_21_2_strCache::ParseStrCache(XMLTag* tag, Object* context) {
-    Ref<DML_21_2_strCache> element = MakeOpenXMLElement<DML_21_2_strCache>(tag);
-    ChartElementParse::Walk(*element, tag, context);
-    return element;
-}
-
 bool DML_21_2_strCache::ParseSubTag(XMLTag* tag, Object* context) {
     const ElementParse::ItemName tagName(tag);
     if (tagName.Is(u"c:extLst")) {

@@ -8,6 +8,7 @@
 #include "engine/containers/XMLDocument.h"
 #include "engine/containers/XMLParseRegion.h"
 #include "engine/foundation/RirizoReruzu_XMLText.h"
+#include "engine/ooxml/ElementParse.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/ooxml/charts/ChartElementParse.h"
 #include "engine/ooxml/charts/DML_Charts.h"
@@ -16,6 +17,30 @@ namespace tsr {
 
 namespace {
 
+// A point's "idx", as the class's own attribute chain reads it; false for any other attribute. Every
+// cached point has one, nearly always a few plain digits between quotes: those are read here,
+// where they lie, without the general reader's look for references (digits hold none).
+bool readChartPointIndex(const XMLAttribute* attribute, uint32_t* index) {
+    if (!ElementParse::NameIs(attribute, u"idx")) return false;
+    std::u16string_view text = attribute->ValueView();
+    if (!text.empty() && (text.front() == u'"' || text.front() == u'\'')) text.remove_prefix(1);
+    if (!text.empty() && (text.back() == u'"' || text.back() == u'\'')) text.remove_suffix(1);
+    if (text.empty() || text.size() > 9) {
+        *index = ElementParse::UnsignedValue(attribute);
+        return true;
+    }
+    uint32_t value = 0;
+    for (const char16_t unit : text) {
+        if (unit < u'0' || unit > u'9') {
+            *index = ElementParse::UnsignedValue(attribute);
+            return true;
+        }
+        value = value * 10 + static_cast<uint32_t>(unit - u'0');
+    }
+    *index = value;
+    return true;
+}
+
 // A point's "idx" (and a numeric point's "formatCode"), then its first child as its value: made
 // over no tag when the point has none.
 template <class Point, class Value>
@@ -23,7 +48,10 @@ Ref<Point> parseChartPoint(XMLTag* tag, Object* context, Ref<Value> Point::*valu
                            Ref<Value> (*parseValue)(XMLTag*, Object*)) {
     Ref<Point> point = MakeOpenXMLElement<Point>(tag);
     if (tag) {
-        for (uint32_t i = 0; i < tag->GetAttributeCount(); ++i) point->ReadOwnAttribute(tag->m_pAttributes[i], context);
+        for (uint32_t i = 0; i < tag->GetAttributeCount(); ++i) {
+            XMLAttribute* attribute = tag->m_pAttributes[i];
+            if (!readChartPointIndex(attribute, &point->m_uiIdx)) point->ReadOwnAttribute(attribute, context);
+        }
     }
     XMLTag* first = tag ? tag->GetSubTag(0) : nullptr;
     (*point).*value = first ? parseValue(first, context) : MakeOpenXMLElement<Value>(nullptr);
@@ -32,8 +60,9 @@ Ref<Point> parseChartPoint(XMLTag* tag, Object* context, Ref<Value> Point::*valu
 
 #ifndef TSR_MEMORY_CHECKED
 // An element of exactly this class (its type's record compared by address: a class's one record
-// in the program, and a mismatch only means the general release) that a build's region holds, that its owner alone
-// holds and that keeps nothing through its base: its destructor would give up nothing but the fields its class names.
+// in the program, and a mismatch only means the general release) that a build's region holds,
+// that its owner alone holds and that keeps nothing through its base: its destructor would give
+// up nothing but the fields its class names.
 template <class Element>
 bool chartElementEndsAlone(const DML_21_2_Base* element) {
     return &typeid(*element) == &typeid(Element) && element->isSolelyOwned() && element->m_bMadeByNew &&
@@ -187,6 +216,12 @@ void DML_21_2_cache_Base::SetupXMLTag() {
     ChartElementParse::WriteChild(m_pExtLst_.get(), m_pXMLTag);
     ChartElementParse::WriteChild(m_pPtCount_.get(), m_pXMLTag);
     for (const Ref<DML_21_2_Base>& point : m_pPts_) ChartElementParse::WriteChild(point.get(), m_pXMLTag);
+}
+
+Ref<DML_21_2_strCache> DML_21_2_strCache::ParseStrCache(XMLTag* tag, Object* context) {
+    Ref<DML_21_2_strCache> element = MakeOpenXMLElement<DML_21_2_strCache>(tag);
+    ChartElementParse::Walk(*element, tag, context);
+    return element;
 }
 
 void DML_21_2_strCache::CreateXMLTag(XMLTag* parent) {
