@@ -1,8 +1,12 @@
 // The parts of the chart element classes no descriptor row can say: the root's parse and document,
 // the points (whose value is their first child), the shape and text properties (which keep only
 // their source tag), the string reference's text, and the writers of the composite elements.
+#include <cstring>
+#include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/containers/XMLDocument.h"
@@ -41,6 +45,76 @@ bool readChartPointIndex(const XMLAttribute* attribute, uint32_t* index) {
     return true;
 }
 
+// The category texts of a chart space's series. A chart's series nearly always plot against the
+// same categories, and each series caches them again: the same texts, point for point. While a
+// chart space is built, a string cache's point whose text is the one at the same place in the
+// cache of most points built before it (the previous series' categories) holds that cache's
+// string instead of a copy. Only texts too long to be held inside their string object are shared:
+// each copy of one takes a block of the C allocator for its characters, a malloc and a free per
+// point of every series. The strings are immutable, so holding one twice is not seen.
+class ChartCategoryTexts {
+public:
+    ChartCategoryTexts() : m_pOuter(t_pCurrent) { t_pCurrent = this; }
+    ~ChartCategoryTexts() { t_pCurrent = m_pOuter; }
+    ChartCategoryTexts(const ChartCategoryTexts&) = delete;
+    ChartCategoryTexts& operator=(const ChartCategoryTexts&) = delete;
+
+    // Marks the cache whose points are being read while it lives; a finished cache becomes the
+    // model of later ones when it has at least as many points.
+    class Filling {
+    public:
+        explicit Filling(DML_21_2_strCache* cache) : m_pTexts(t_pCurrent) {
+            if (m_pTexts) m_pOuterCache = std::exchange(m_pTexts->m_pFilling, cache);
+        }
+        ~Filling() {
+            if (!m_pTexts) return;
+            DML_21_2_strCache* cache = std::exchange(m_pTexts->m_pFilling, m_pOuterCache);
+            if (!m_pTexts->m_pModel || cache->m_pPts_.size() >= m_pTexts->m_pModel->m_pPts_.size())
+                m_pTexts->m_pModel = cache;
+        }
+        Filling(const Filling&) = delete;
+        Filling& operator=(const Filling&) = delete;
+
+    private:
+        ChartCategoryTexts* m_pTexts;
+        DML_21_2_strCache* m_pOuterCache = nullptr;
+    };
+
+    // The model's string for the text of a point's value tag, when the point is read into a cache
+    // and the model holds the same text at the same place; null otherwise.
+    static Ref<String> SharedText(const XMLTag* valueTag) {
+        const ChartCategoryTexts* texts = t_pCurrent;
+        if (!texts || !texts->m_pFilling || !texts->m_pModel) return nullptr;
+        const std::u16string_view text = valueTag->CTextView();
+        if (text.size() <= kInlineUnits) return nullptr;
+        const std::vector<Ref<DML_21_2_Base>>& model = texts->m_pModel->m_pPts_;
+        const size_t place = texts->m_pFilling->m_pPts_.size();
+        if (place >= model.size() || texts->m_pFilling == texts->m_pModel.get()) return nullptr;
+        const DML_21_2_Base* point = model[place].get();
+        if (!point || &typeid(*point) != &typeid(DML_21_2_pt_String)) return nullptr;
+        const DML_21_2_v_Text* value = static_cast<const DML_21_2_pt_String*>(point)->m_pV_Text.get();
+        String* string = value ? value->m_psV.get() : nullptr;
+        // Only a text read as it lies is the same string: one with a reference is decoded.
+        if (!string || &typeid(*string) != &typeid(OpenXMLText) || string->length() != text.size() ||
+            std::memcmp(string->data(), text.data(), text.size() * sizeof(char16_t)) != 0) {
+            return nullptr;
+        }
+        if (valueTag->CTextIsCData() || text.find(u'&') != std::u16string_view::npos) return nullptr;
+        // The string was made by this build (the model is one of its caches), which no other
+        // thread can see before the chart space is returned: its count is taken without an
+        // atomic step, as for its first reference.
+        string->retainUnpublished();
+        return Ref<String>::adopt(string);
+    }
+
+private:
+    static inline const size_t kInlineUnits = std::u16string().capacity();
+    static inline thread_local ChartCategoryTexts* t_pCurrent = nullptr;
+    ChartCategoryTexts* m_pOuter;
+    DML_21_2_strCache* m_pFilling = nullptr;
+    Ref<DML_21_2_strCache> m_pModel;
+};
+
 // A point's "idx" (and a numeric point's "formatCode"), then its first child as its value: made
 // over no tag when the point has none.
 template <class Point, class Value>
@@ -54,6 +128,16 @@ Ref<Point> parseChartPoint(XMLTag* tag, Object* context, Ref<Value> Point::*valu
         }
     }
     XMLTag* first = tag ? tag->GetSubTag(0) : nullptr;
+    if constexpr (std::is_same_v<Value, DML_21_2_v_Text>) {
+        // The value as its factory makes it (an object over the tag holding its text), the text
+        // being the earlier series' string.
+        if (Ref<String> shared = first ? ChartCategoryTexts::SharedText(first) : nullptr) {
+            Ref<Value> made = MakeOpenXMLElement<Value>(first);
+            made->m_psV = std::move(shared);
+            (*point).*value = std::move(made);
+            return point;
+        }
+    }
     (*point).*value = first ? parseValue(first, context) : MakeOpenXMLElement<Value>(nullptr);
     return point;
 }
@@ -142,6 +226,7 @@ Ref<DML_21_2_chartSpace> DML_21_2_chartSpace::ParseChartSpace(XMLTag* tag, Objec
     // document is released.
     element->m_pParsedRootTag_ = Ref<XMLTag>(tag);
     const OpenXMLTreeParse treeParse(tag);
+    const ChartCategoryTexts categoryTexts;
     ChartElementParse::Walk(*element, tag, context);
     return element;
 }
@@ -220,7 +305,10 @@ void DML_21_2_cache_Base::SetupXMLTag() {
 
 Ref<DML_21_2_strCache> DML_21_2_strCache::ParseStrCache(XMLTag* tag, Object* context) {
     Ref<DML_21_2_strCache> element = MakeOpenXMLElement<DML_21_2_strCache>(tag);
-    ChartElementParse::Walk(*element, tag, context);
+    {
+        const ChartCategoryTexts::Filling filling(element.get());
+        ChartElementParse::Walk(*element, tag, context);
+    }
     return element;
 }
 

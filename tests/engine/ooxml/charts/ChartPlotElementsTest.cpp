@@ -338,6 +338,69 @@ TEST(ChartSeries, TextTakesTheFirstChildOnly) {
     }
 }
 
+// Series nearly always cache the same categories: a text read at the same place as in the cache
+// of most points before it (the previous series' categories, not a series name between them)
+// holds that string. Each point still reads its own text, whatever the caches before it held.
+TEST(ChartSeries, CategoryTextsOfEarlierSeriesAreReadPointForPoint) {
+    struct Point {
+        const char* written;  // the "c:v" element's content
+        const char* text;  // the point's value text
+        int sameAs;  // the series whose string at this place it holds, -1 for a string of its own
+    };
+    const std::vector<std::vector<Point>> series = {
+        {{"Category one", "Category one", -1},
+         {"Category two", "Category two", -1},
+         {"short", "short", -1},
+         {"a &amp; b, long", "a & b, long", -1},
+         {"Category five", "Category five", -1}},
+        {{"Category one", "Category one", 0},
+         {"Category 222", "Category 222", -1},
+         {"short", "short", -1},
+         {"a &amp; b, long", "a & b, long", -1},
+         {"Category five", "Category five", 0},
+         {"Category six", "Category six", -1}},
+        {{"Category one", "Category one", 0},
+         {"Category 222", "Category 222", 1},
+         {"<![CDATA[shorter]]>", "shorter", -1},
+         {"<![CDATA[a &amp; b, long]]>", "a &amp; b, long", -1}},
+    };
+    std::string xml = "<c:chartSpace xmlns:c=\"urn:c\"><c:chart><c:plotArea><c:barChart>";
+    for (size_t s = 0; s < series.size(); ++s) {
+        xml += "<c:ser><c:tx><c:strRef><c:strCache><c:pt idx=\"0\"><c:v>The name of series " + std::to_string(s) +
+               "</c:v></c:pt></c:strCache></c:strRef></c:tx><c:cat><c:strRef><c:strCache>";
+        for (size_t p = 0; p < series[s].size(); ++p)
+            xml += "<c:pt idx=\"" + std::to_string(p) + "\"><c:v>" + series[s][p].written + "</c:v></c:pt>";
+        xml += "</c:strCache></c:strRef></c:cat></c:ser>";
+    }
+    xml += "</c:barChart></c:plotArea></c:chart></c:chartSpace>";
+    Ref<XMLDocument> document = Parse(xml.c_str());
+    Ref<DML_21_2_chartSpace> space = DML_21_2_chartSpace::ParseChartSpace(document->GetRootTag(), nullptr);
+    document = nullptr;
+    const std::vector<Ref<DML_21_2_ser_Base>>& sers = space->m_pChart_->m_pPlotArea->m_pBarChart->m_pSers;
+    ASSERT_EQ(sers.size(), series.size());
+    const auto textAt = [&](size_t s, size_t p) {
+        const auto& points = sers[s]->m_pCat->m_pStrRef->m_pStrCache->m_pPts_;
+        return static_cast<const DML_21_2_pt_String*>(points[p].get())->m_pV_Text->m_psV.get();
+    };
+    for (size_t s = 0; s < series.size(); ++s) {
+        ASSERT_EQ(sers[s]->m_pCat->m_pStrRef->m_pStrCache->m_pPts_.size(), series[s].size()) << s;
+        EXPECT_EQ(Utf8(sers[s]->m_pTx_Series->m_pStrRef->GetString().get()), "The name of series " + std::to_string(s));
+        for (size_t p = 0; p < series[s].size(); ++p) {
+            SCOPED_TRACE(::testing::Message() << "series " << s << ", point " << p);
+            EXPECT_EQ(Utf8(textAt(s, p)), series[s][p].text);
+            const int sameAs = series[s][p].sameAs;
+            if (sameAs >= 0) EXPECT_EQ(textAt(s, p), textAt(static_cast<size_t>(sameAs), p));
+            for (size_t earlier = 0; sameAs < 0 && earlier < s; ++earlier) {
+                if (p < series[earlier].size()) EXPECT_NE(textAt(s, p), textAt(earlier, p)) << earlier;
+            }
+        }
+    }
+    // A string several series hold outlives the tree with any one of them.
+    Ref<String> held = textAt(1, 0);
+    space = nullptr;
+    EXPECT_EQ(Utf8(held.get()), "Category one");
+}
+
 TEST(ChartSeries, ExplosionOfAPie) {
     Ref<XMLDocument> document;
     Ref<DML_21_2_plotArea> area = parsePlotText(
