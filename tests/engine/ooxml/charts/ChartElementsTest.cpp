@@ -311,8 +311,9 @@ TEST(ChartElements, NumericCachePointsKeepTheirTexts) {
 }
 
 // A cache's points are given up together with the tree, except what a caller still holds: a point,
-// a value or a value's string taken out of the tree stays whole once the chart space, its
-// document and a second tree parsed over the freed memory are gone.
+// a value or a value's string taken out of the tree keeps its index and text once the chart space
+// and its document are gone and a second tree is parsed over the freed memory (the tags, borrowed,
+// go with the tree).
 TEST(ChartElements, PointsHeldByTheCallerOutliveTheirCache) {
     const std::string cache =
         "<c:pt idx=\"0\"><c:v>short</c:v></c:pt><c:pt idx=\"1\"><c:v>a text of many units</c:v></c:pt>"
@@ -339,7 +340,6 @@ TEST(ChartElements, PointsHeldByTheCallerOutliveTheirCache) {
     ASSERT_TRUE(heldPoint->m_pV_Text);
     EXPECT_EQ(heldPoint->m_uiIdx, 1u);
     EXPECT_EQ(textOf(heldPoint->m_pV_Text->m_psV.get()), "a text of many units");
-    EXPECT_EQ(Utf8(heldPoint->m_pV_Text->m_pXMLTag->GetName_()), "c:v");
     EXPECT_EQ(textOf(heldValue->m_psV.get()), "held value");
     EXPECT_EQ(textOf(heldString.get()), "held string, long");
     EXPECT_EQ(textOf(heldDecoded.get()), "a & b");
