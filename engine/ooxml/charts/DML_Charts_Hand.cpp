@@ -64,55 +64,87 @@ public:
     class Filling {
     public:
         explicit Filling(DML_21_2_strCache* cache) : m_pTexts(t_pCurrent) {
-            if (m_pTexts) m_pOuterCache = std::exchange(m_pTexts->m_pFilling, cache);
+            // A cache read among another's points (no part nests them) shares nothing.
+            if (m_pTexts && m_pTexts->m_pFilling) m_pTexts = nullptr;
+            if (!m_pTexts) return;
+            m_pTexts->m_pFilling = cache;
+            m_pTexts->m_filling.clear();
+            if (cache->m_pXMLTag) m_pTexts->m_filling.reserve(cache->m_pXMLTag->GetSubTagCount());
         }
         ~Filling() {
             if (!m_pTexts) return;
-            DML_21_2_strCache* cache = std::exchange(m_pTexts->m_pFilling, m_pOuterCache);
-            if (!m_pTexts->m_pModel || cache->m_pPts_.size() >= m_pTexts->m_pModel->m_pPts_.size())
+            DML_21_2_strCache* cache = std::exchange(m_pTexts->m_pFilling, nullptr);
+            // Its texts were noted point for point (unless a read failed half way).
+            const size_t count = cache->m_pPts_.size();
+            if (m_pTexts->m_filling.size() == count && (!m_pTexts->m_pModel || count >= m_pTexts->m_model.size())) {
                 m_pTexts->m_pModel = cache;
+                std::swap(m_pTexts->m_model, m_pTexts->m_filling);
+            }
+            m_pTexts->m_filling.clear();
         }
         Filling(const Filling&) = delete;
         Filling& operator=(const Filling&) = delete;
 
     private:
         ChartCategoryTexts* m_pTexts;
-        DML_21_2_strCache* m_pOuterCache = nullptr;
     };
 
     // The model's string for the text of a point's value tag, when the point is read into a cache
     // and the model holds the same text at the same place; null otherwise.
     static Ref<String> SharedText(const XMLTag* valueTag) {
         const ChartCategoryTexts* texts = t_pCurrent;
-        if (!texts || !texts->m_pFilling || !texts->m_pModel) return nullptr;
-        const std::u16string_view text = valueTag->CTextView();
-        if (text.size() <= kInlineUnits) return nullptr;
-        const std::vector<Ref<DML_21_2_Base>>& model = texts->m_pModel->m_pPts_;
-        const size_t place = texts->m_pFilling->m_pPts_.size();
-        if (place >= model.size() || texts->m_pFilling == texts->m_pModel.get()) return nullptr;
-        const DML_21_2_Base* point = model[place].get();
-        if (!point || &typeid(*point) != &typeid(DML_21_2_pt_String)) return nullptr;
-        const DML_21_2_v_Text* value = static_cast<const DML_21_2_pt_String*>(point)->m_pV_Text.get();
-        String* string = value ? value->m_psV.get() : nullptr;
-        // Only a text read as it lies is the same string: one with a reference is decoded.
-        if (!string || &typeid(*string) != &typeid(OpenXMLText) || string->length() != text.size() ||
-            std::memcmp(string->data(), text.data(), text.size() * sizeof(char16_t)) != 0) {
-            return nullptr;
+        if (!texts || !texts->m_pFilling) return nullptr;
+        const std::vector<ModelText>& model = texts->m_model;
+        const size_t place = texts->m_filling.size();
+        if (place >= model.size()) return nullptr;
+        // The model's strings were made a series ago, their characters apart from them: both are
+        // asked for a few points ahead.
+        constexpr size_t kAhead = 8;
+        if (place + kAhead < model.size()) {
+            __builtin_prefetch(model[place + kAhead].string);
+            __builtin_prefetch(model[place + kAhead].units);
         }
+        const ModelText& same = model[place];
+        if (!same.string) return nullptr;
+        const std::u16string_view text = valueTag->CTextView();
+        if (text.size() != same.length || std::memcmp(same.units, text.data(), text.size() * sizeof(char16_t)) != 0)
+            return nullptr;
+        // Only a text read as it lies is the same string: one with a reference is decoded.
         if (valueTag->CTextIsCData() || text.find(u'&') != std::u16string_view::npos) return nullptr;
         // The string was made by this build (the model is one of its caches), which no other
         // thread can see before the chart space is returned: its count is taken without an
         // atomic step, as for its first reference.
-        string->retainUnpublished();
-        return Ref<String>::adopt(string);
+        same.string->retainUnpublished();
+        return Ref<String>::adopt(same.string);
+    }
+
+    // Notes the text of the point just read into the cache being filled, at its place: a string
+    // of the build's own too long to be held inside it, or nothing to share.
+    static void Note(String* text) {
+        ChartCategoryTexts* texts = t_pCurrent;
+        if (!texts || !texts->m_pFilling) return;
+        ModelText noted;
+        if (text && &typeid(*text) == &typeid(OpenXMLText) && text->length() > kInlineUnits)
+            noted = {text, text->data(), text->length()};
+        texts->m_filling.push_back(noted);
     }
 
 private:
+    // A model's string at one place, with where its characters lie and how many, so that a text
+    // is compared with it without reading the point and value objects that hold it. The model
+    // holds the string.
+    struct ModelText {
+        String* string = nullptr;
+        const char16_t* units = nullptr;
+        uint32_t length = 0;
+    };
     static inline const size_t kInlineUnits = std::u16string().capacity();
     static inline thread_local ChartCategoryTexts* t_pCurrent = nullptr;
     ChartCategoryTexts* m_pOuter;
     DML_21_2_strCache* m_pFilling = nullptr;
     Ref<DML_21_2_strCache> m_pModel;
+    std::vector<ModelText> m_model;
+    std::vector<ModelText> m_filling;
 };
 
 // A point's "idx" (and a numeric point's "formatCode"), then its first child as its value: made
@@ -131,12 +163,16 @@ Ref<Point> parseChartPoint(XMLTag* tag, Object* context, Ref<Value> Point::*valu
     if constexpr (std::is_same_v<Value, DML_21_2_v_Text>) {
         // The value as its factory makes it (an object over the tag holding its text), the text
         // being the earlier series' string.
-        if (Ref<String> shared = first ? ChartCategoryTexts::SharedText(first) : nullptr) {
+        Ref<String> shared = first ? ChartCategoryTexts::SharedText(first) : nullptr;
+        if (shared) {
             Ref<Value> made = MakeOpenXMLElement<Value>(first);
             made->m_psV = std::move(shared);
             (*point).*value = std::move(made);
-            return point;
+        } else {
+            (*point).*value = first ? parseValue(first, context) : MakeOpenXMLElement<Value>(nullptr);
         }
+        ChartCategoryTexts::Note(((*point).*value)->m_psV.get());
+        return point;
     }
     (*point).*value = first ? parseValue(first, context) : MakeOpenXMLElement<Value>(nullptr);
     return point;
