@@ -27,6 +27,15 @@ void Walk(Element& element, XMLTag* tag, Object* context) {
         for (uint32_t i = 0; i < tag->GetAttributeCount(); ++i)
             element.ReadOwnAttribute(tag->m_pAttributes[i], context);
     }
+    // A tag of many children is a cache of points, each a few lines of tree laid out one after the
+    // other, which the processor's own look-ahead brings in order: asking for children and their
+    // lists ahead, as the general walk does for larger subtrees, only adds early reads of tags
+    // not there yet, and the largest caches lost time to it.
+    constexpr uint32_t kManyChildren = 64;
+    if (tag->GetSubTagCount() >= kManyChildren) {
+        for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) element.ParseSubTag(tag->m_pSubTags[i], context);
+        return;
+    }
     OpenXMLForEachSubTag(tag, [&](XMLTag* child) { element.ParseSubTag(child, context); });
 }
 
