@@ -1017,11 +1017,11 @@ def destructor_definition(cls):
     subtree's region blocks go back in one step (OpenXMLOwnedRelease); the document of a part, a
     member, is given up after them."""
     held = held_fields(cls)
-    if not held:
+    if not held and not cls.releasers:
         return ["%s::~%s() = default;" % (cls.name, cls.name)]
-    unknown = set(cls.releasers) - set(held)
+    unknown = sorted(set(cls.releasers) - set(held))
     if unknown:
-        raise DescriptorError("%s: a releaser names no field the class holds: %s" % (cls.name, ", ".join(sorted(unknown))))
+        raise DescriptorError("%s: a releaser names no field the class holds: %s" % (cls.name, ", ".join(unknown)))
     body = ["const OpenXMLOwnedRelease release;"] + [
         "%s(%s);" % (cls.releasers[field], field) if field in cls.releasers else "release(%s);" % field
         for field in held]

@@ -1,7 +1,8 @@
 #pragma once
 // The steps the chart element classes share: the walk of a class that reads only the attributes it
-// names but keeps every child it does not, the reading of a value element's "val", and the two
-// steps of every writer. Names are compared as written, prefix included.
+// names but keeps every child it does not, the reading of a value element's "val", the two steps
+// of every writer and the release of a cache's points. Names are compared as written, prefix
+// included.
 #include <string_view>
 #include <vector>
 

@@ -569,6 +569,8 @@ public:
     Ref<DML_21_2_formatCode> m_pFormatCode;
 };
 
+// A string cache's factory is written by hand: a series' category texts share the strings of the
+// series before it where they are the same.
 class DML_21_2_strCache : public DML_21_2_cache_Base {
 public:
     using DML_21_2_cache_Base::DML_21_2_cache_Base;
