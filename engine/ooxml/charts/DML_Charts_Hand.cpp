@@ -209,6 +209,13 @@ void endChartValueText(Ref<String>& field, XMLNodePool::RegionRelease& blocks) {
 // would do nothing but hand back the blocks, which the caller's release does for all the points
 // at once. A cache of many thousands of points otherwise runs three chains of virtual
 // destructors and three frees for each of them. False, with nothing done, for any other point.
+// The path below gives up by hand exactly the fields these classes hold today: a field added to
+// a point or a value must be given up there too, and these stop the build until it is.
+static_assert(sizeof(DML_21_2_pt_Numeric) == sizeof(DML_21_2_Base) + 3 * sizeof(void*));
+static_assert(sizeof(DML_21_2_pt_String) == sizeof(DML_21_2_Base) + 2 * sizeof(void*));
+static_assert(sizeof(DML_21_2_v_Numeric) == sizeof(DML_21_2_Base) + sizeof(void*));
+static_assert(sizeof(DML_21_2_v_Text) == sizeof(DML_21_2_Base) + sizeof(void*));
+
 template <class Point, class Value>
 bool endChartPoint(DML_21_2_Base* base, Ref<Value> Point::*valueField, XMLNodePool::RegionRelease& blocks) {
     if (!chartElementEndsAlone<Point>(base)) return false;
