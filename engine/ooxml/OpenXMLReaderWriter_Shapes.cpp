@@ -417,7 +417,9 @@ XMLTag* GetNonVisualCanvasPropertiesTag(XMLTag* shapeTag) {
 Ref<String> readShapePrstThroughHook(OpenXMLSetupShapeHelper* hook, XMLTag* shapeTag, ObjectRef* spPrHolder) {
     const DrawingShapeChildren* children = hook ? hook->ShapeChildrenBeingRead(shapeTag) : nullptr;
     if (!children) return OpenXMLHelper::GetShapePrst(shapeTag, spPrHolder);
-    if (spPrHolder) spPrHolder->SetRef(Ref<Object>(children->spPr));
+    // The reader hands in the holder with this spPr already in it: no reference is taken and
+    // dropped again for every shape.
+    if (spPrHolder && spPrHolder->Object() != children->spPr) spPrHolder->SetRef(Ref<Object>(children->spPr));
     static const Ref<String> prst = String::literal(u"prst");
     const XMLTag* prstGeom = children->properties.prstGeom;
     const XMLAttribute* attribute = OpenXMLHelper::drawingAttributeNamed(prstGeom, prst.get());
