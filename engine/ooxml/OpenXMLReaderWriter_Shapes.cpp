@@ -163,10 +163,10 @@ void setupShapeTextBoxOf(TessaryObjectBase* object, const XMLTag* nvSpPr, std::u
     if (cNvSpPr) rectangle->SetTextBox_(OpenXMLHelper::GetAttributeBoolean(cNvSpPr, shapeTreeNames().txBox.get()));
 }
 
-Ref<TessaryObjectBase> addDrawnShapeToContainer(XMLTag* shapeTag, std::u16string_view prefix, bool isPicture,
-                                                bool isShape, Object* owner, DrawingObjectList* container,
-                                                OpenXMLGrpXfrm* groupTransform, OpenXMLSetupShapeHelper* hook,
-                                                MutableDictionary* idMap) {
+// The object made, held by the container (none when the element gave none).
+TessaryObjectBase* addDrawnShapeToContainer(XMLTag* shapeTag, std::u16string_view prefix, bool isPicture, bool isShape,
+                                            Object* owner, DrawingObjectList* container, OpenXMLGrpXfrm* groupTransform,
+                                            OpenXMLSetupShapeHelper* hook, MutableDictionary* idMap) {
     const ShapeTreeNames& names = shapeTreeNames();
     const Ref<OpenXMLNvSpPr> nvSpPr = make<OpenXMLNvSpPr>(shapeTag);
     // The shape's children, and spPr's, are looked at once here for every reader below, and the
@@ -197,25 +197,28 @@ Ref<TessaryObjectBase> addDrawnShapeToContainer(XMLTag* shapeTag, std::u16string
         }
     }
     shape->m_pXMLShapeTag = shapeTag;
-    container->push_back(object);
+    // The container's reference is the one the object keeps; the reader goes on through `shape`.
+    container->push_back(std::move(object));
     setupShapeTextBoxOf(shape, children.nvSpPr, prefix);
     if (hook) hook->SetupShapeTransform(shape, shapeTag, nvSpPr.get(), groupTransform);
     setupShapeAdjustorsOfPrstGeom(shape, properties.prstGeom);
     OpenXMLDocument* document = hook ? hook->GetOpenXMLDocument() : nullptr;
     // Asked of the hook once for the fill, the line and the style's line.
     XMLTag* clrMap = hook ? hook->FindXMLClrMapTag() : nullptr;
+    // The style's font is asked for by the text alone: a shape without one takes no reference to it.
     ObjectRef themeFont;
     ObjectRef fontRef;
-    setupShapeFromStyleOf(document, shape, children.style, properties.grpFill != nullptr, &themeFont, &fontRef, hook,
-                          clrMap);
+    const bool readsText = isShape && children.txBody;
+    setupShapeFromStyleOf(document, shape, children.style, properties.grpFill != nullptr,
+                          readsText ? &themeFont : nullptr, readsText ? &fontRef : nullptr, hook, clrMap);
     // Explicit fill and line come after the style, so they replace what it gave.
     XMLTag* shapeBlipFill = children.blipFill;
     if (!shapeBlipFill && children.alternateContent)
         shapeBlipFill = OpenXMLHelper::FindSubTagOrFallback(shapeTag, names.blipFill.get());
     setupShapeFillOf(shapeBlipFill, spPr, properties, shape, hook, clrMap);
     if (properties.ln) setupShapeLineWithClrMap(document, shape, properties.ln, nullptr, hook, clrMap);
-    if (isShape) setupShapeText(shape, children, nvSpPr.get(), groupTransform, hook, &themeFont, &fontRef);
-    return object;
+    if (readsText) setupShapeText(shape, children, nvSpPr.get(), groupTransform, hook, &themeFont, &fontRef);
+    return shape;
 }
 
 }  // namespace
@@ -253,13 +256,19 @@ void AddShapesToContainer(XMLTag* parentTag, Object* owner, DrawingObjectList* c
     for (uint32_t i = 0; i < count; ++i) {
         XMLTag* shapeTag = parentTag->GetSubTag(i);
         if (i + 1 < count) prefetchNextShapeTree(shapeTag, parentTag->GetSubTag(i + 1));
-        AddShapeToContainer(shapeTag, owner, container, groupTransform, hook, idMap);
+        addShapeToContainerOf(shapeTag, owner, container, groupTransform, hook, idMap);
     }
 }
 
 Ref<TessaryObjectBase> AddShapeToContainer(XMLTag* shapeTag, Object* owner, DrawingObjectList* container,
                                            OpenXMLGrpXfrm* groupTransform, OpenXMLSetupShapeHelper* hook,
                                            MutableDictionary* idMap) {
+    return Ref<TessaryObjectBase>(addShapeToContainerOf(shapeTag, owner, container, groupTransform, hook, idMap));
+}
+
+TessaryObjectBase* addShapeToContainerOf(XMLTag* shapeTag, Object* owner, DrawingObjectList* container,
+                                         OpenXMLGrpXfrm* groupTransform, OpenXMLSetupShapeHelper* hook,
+                                         MutableDictionary* idMap) {
     if (!shapeTag || !container) return nullptr;
     const ShapeTreeNames& names = shapeTreeNames();
     // The element's own prefix, so every name below matches; read in place for every shape.
@@ -408,7 +417,9 @@ XMLTag* GetNonVisualCanvasPropertiesTag(XMLTag* shapeTag) {
 Ref<String> readShapePrstThroughHook(OpenXMLSetupShapeHelper* hook, XMLTag* shapeTag, ObjectRef* spPrHolder) {
     const DrawingShapeChildren* children = hook ? hook->ShapeChildrenBeingRead(shapeTag) : nullptr;
     if (!children) return OpenXMLHelper::GetShapePrst(shapeTag, spPrHolder);
-    if (spPrHolder) spPrHolder->SetRef(Ref<Object>(children->spPr));
+    // The reader hands in the holder with this spPr already in it: no reference is taken and
+    // dropped again for every shape.
+    if (spPrHolder && spPrHolder->Object() != children->spPr) spPrHolder->SetRef(Ref<Object>(children->spPr));
     static const Ref<String> prst = String::literal(u"prst");
     const XMLTag* prstGeom = children->properties.prstGeom;
     const XMLAttribute* attribute = OpenXMLHelper::drawingAttributeNamed(prstGeom, prst.get());

@@ -36,6 +36,10 @@ void AddShapesToContainer(XMLTag* parentTag, Object* owner, DrawingObjectList* c
 Ref<TessaryObjectBase> AddShapeToContainer(XMLTag* shapeTag, Object* owner, DrawingObjectList* container,
                                            OpenXMLGrpXfrm* groupTransform, OpenXMLSetupShapeHelper* hook,
                                            MutableDictionary* idMap);
+// AddShapeToContainer's object borrowed from the container, for walks that do not keep it.
+TessaryObjectBase* addShapeToContainerOf(XMLTag* shapeTag, Object* owner, DrawingObjectList* container,
+                                         OpenXMLGrpXfrm* groupTransform, OpenXMLSetupShapeHelper* hook,
+                                         MutableDictionary* idMap);
 // The first of a:tbl, c:chart, dgm:relIds and mc:AlternateContent in the frame's graphic data,
 // through its own reader; a frame holding none of them adds nothing.
 void AddGraphicFrameShapesToSlide(XMLTag* frameTag, Object* owner, DrawingObjectList* container,

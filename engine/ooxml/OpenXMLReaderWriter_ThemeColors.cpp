@@ -333,7 +333,8 @@ void setupShapeFromStyleOf(OpenXMLDocument* document, TessaryObjectBase* object,
         if (XMLTag* fill = GetThemeFillStyle_(index, hook))
             applyThemeFillStyle(document, object, fill, GetColorSubTag(fillRef), hook);
     }
-    if (XMLTag* fontRef = references.fontRef) {
+    XMLTag* fontRef = themeFontHolder || fontRefHolder ? references.fontRef : nullptr;
+    if (fontRef) {
         const OpenXMLHelper::AttributeText name = OpenXMLHelper::attributeText(fontRef, idxName.get());
         if (themeFontHolder)
             themeFontHolder->SetRef(Ref<Object>(name ? themeFontStyleNamed(name.text, hook) : nullptr));

@@ -24,6 +24,13 @@ Ref<String> Object::description() const {
 }
 
 void Object::release() const noexcept {
+    // Most objects end with their one holder dropping them (a shape's fill, its corners, the
+    // shape itself): with the only reference and no weak one watching, no other thread can take a
+    // new one, so the atomic step, which costs as much as a cache miss, is left out.
+    if (isSolelyOwned()) {
+        delete this;
+        return;
+    }
     if (m_refCount.fetch_sub(1, std::memory_order_acq_rel) == 1) {
         if (WeakControl* c = m_weak.load(std::memory_order_acquire))
             c->object.store(nullptr, std::memory_order_release);

@@ -111,7 +111,11 @@ private:
 
 template <class T, class... Args>
 Ref<T> make(Args&&... args) {
-    return Ref<T>(new T(std::forward<Args>(args)...));
+    // No other thread can see an object that is still being made: its first reference is taken
+    // without the atomic step, which a reader making several objects per element pays for each.
+    T* object = new T(std::forward<Args>(args)...);
+    object->retainUnpublished();
+    return Ref<T>::adopt(object);
 }
 
 // A checked downcast: null when the object is not a T.

@@ -96,6 +96,10 @@ Shared& TheShared() {
 struct Cache {
     FreeBlock* free[kClasses] = {};
     uint32_t count[kClasses] = {};
+    // While a list holds more than kBatch blocks, the one kBatch + 1 from its bottom (null when
+    // not known), so that a spill cuts its batch off without walking the links: blocks freed long
+    // before, out of the caches, a miss each. Freeing a slide's shapes waited on that walk.
+    FreeBlock* batchEnd[kClasses] = {};
     char* cursor = nullptr;
     char* end = nullptr;
     size_t slabBytes = 0;
@@ -114,8 +118,13 @@ struct Cache {
     // Hands the first kBatch blocks of a long list to the shared lists.
     void Spill(size_t cls) {
         FreeBlock* head = free[cls];
-        FreeBlock* last = head;
-        for (uint32_t i = 1; i < kBatch; ++i) last = last->next;
+        FreeBlock* last = batchEnd[cls];
+        // Unknown only after a refill with a batch of an ended thread, which may be longer.
+        if (!last) {
+            last = head;
+            for (uint32_t i = 1; i < kBatch; ++i) last = last->next;
+        }
+        batchEnd[cls] = nullptr;
         free[cls] = last->next;
         last->next = nullptr;
         count[cls] -= kBatch;
@@ -127,6 +136,7 @@ struct Cache {
         if (FreeBlock* head = TheShared().Pop(cls, &taken)) {
             free[cls] = head->next;
             count[cls] = static_cast<uint32_t>(taken - 1);
+            batchEnd[cls] = nullptr;
             return head;
         }
         const size_t bytes = cls * kGranule;
@@ -158,7 +168,8 @@ void* PooledAllocate(size_t size) {
     if (FreeBlock* block = cache.free[cls]) {
         FreeBlock* next = block->next;
         cache.free[cls] = next;
-        --cache.count[cls];
+        // The block taken was the batch's end when the list held one more than a batch.
+        if (--cache.count[cls] == kBatch) cache.batchEnd[cls] = nullptr;
         // Blocks come back long after they were freed, out of the caches, and the next one's link
         // is what the next allocation of this size waits for: it is asked for now (a prefetch of
         // any address, null included, never faults).
@@ -184,7 +195,9 @@ void PooledFree(void* block, size_t size) noexcept {
     }
     freed->next = cache.free[cls];
     cache.free[cls] = freed;
-    if (++cache.count[cls] >= 2 * kBatch) cache.Spill(cls);
+    const uint32_t count = ++cache.count[cls];
+    if (count == kBatch + 1) cache.batchEnd[cls] = freed;
+    if (count >= 2 * kBatch) cache.Spill(cls);
 }
 
 #ifdef TSR_MEMORY_CHECKED

@@ -99,5 +99,35 @@ TEST(SmallObjectPool, BlocksFreedOnOtherThreadsAreReusedSafely) {
     for (const Block& block : again) Pool::PooledFree(block.data, block.size);
 }
 
+// A thread's free list that falls back below a batch and grows again before it is long enough to
+// hand a batch on cuts the batch where the list then stands: no block is handed out twice or
+// while alive.
+TEST(SmallObjectPool, ListsThatShrinkAndGrowHandOnTheirNewestBlocks) {
+    constexpr size_t kSize = 88;
+    std::vector<Block> live;
+    std::thread worker([&] {
+        std::vector<Block> taken;
+        for (int i = 0; i < 1200; ++i) taken.push_back(Take(kSize, static_cast<unsigned char>(i | 1)));
+        const auto freeLast = [&](size_t count) {
+            for (size_t i = 0; i < count; ++i) {
+                Pool::PooledFree(taken.back().data, kSize);
+                taken.pop_back();
+            }
+        };
+        // Above a batch, back below it, then on past two batches, where a batch is handed on.
+        freeLast(300);
+        for (int i = 0; i < 100; ++i) taken.push_back(Take(kSize, 0x5A));
+        freeLast(400);
+        for (int i = 0; i < 1200; ++i) taken.push_back(Take(kSize, 0xA5));
+        live = taken;
+    });
+    worker.join();
+    ExpectIntact(live);
+    std::set<const unsigned char*> distinct;
+    for (const Block& block : live) distinct.insert(block.data);
+    EXPECT_EQ(distinct.size(), live.size());
+    for (const Block& block : live) Pool::PooledFree(block.data, block.size);
+}
+
 }  // namespace
 }  // namespace tsr
