@@ -170,14 +170,18 @@ Ref<String> OpenXMLTagText(const XMLTag* tag);
 // build, give none. A small subtree (a chart's point) is left to the walk and the processor's own
 // look-ahead: asking for its few lines costs more than it saves. (The bytes are only asked for,
 // never read: a span that is not what it seems costs a few requests, nothing else.)
-inline void OpenXMLPrefetchSpan(const void* from, const void* to) {
-    constexpr uintptr_t kLine = 64;
+inline bool OpenXMLIsNearSpan(const void* from, const void* to) {
     constexpr uintptr_t kSmallestSpan = 1024;
     constexpr uintptr_t kLargestSpan = 8 * 1024;
     const auto begin = reinterpret_cast<uintptr_t>(from);
     const auto end = reinterpret_cast<uintptr_t>(to);
-    if (end <= begin || end - begin < kSmallestSpan || end - begin > kLargestSpan) return;
-    for (uintptr_t line = begin & ~(kLine - 1); line < end; line += kLine)
+    return end > begin && end - begin >= kSmallestSpan && end - begin <= kLargestSpan;
+}
+inline void OpenXMLPrefetchSpan(const void* from, const void* to) {
+    constexpr uintptr_t kLine = 64;
+    if (!OpenXMLIsNearSpan(from, to)) return;
+    for (auto line = reinterpret_cast<uintptr_t>(from) & ~(kLine - 1); line < reinterpret_cast<uintptr_t>(to);
+         line += kLine)
         __builtin_prefetch(reinterpret_cast<const void*>(line));
 }
 
@@ -198,7 +202,15 @@ inline void OpenXMLForEachSubTag(const XMLTag* tag, Visit&& visit) {
             const XMLTag* next = tag->m_pSubTags[i + 1];
             __builtin_prefetch(next->m_pSubTags.begin());
             __builtin_prefetch(next->m_pAttributes.begin());
-            if (i + 2 < count) OpenXMLPrefetchSpan(next, tag->m_pSubTags[i + 2]);
+            const XMLTag* after = i + 2 < count ? tag->m_pSubTags[i + 2] : nullptr;
+            if (after && OpenXMLIsNearSpan(next, after)) {
+                OpenXMLPrefetchSpan(next, after);
+                // Its names and values are slices of the parsed text, which lies apart from the
+                // tree: the part of the text it was read from is asked for too.
+                const char16_t* text = next->NameBuffer();
+                if (text && text == after->NameBuffer())
+                    OpenXMLPrefetchSpan(text + next->m_uiNameOffset, text + after->m_uiNameOffset);
+            }
         }
         visit(tag->m_pSubTags[i]);
     }
