@@ -170,19 +170,31 @@ Ref<String> OpenXMLTagText(const XMLTag* tag);
 // build, give none. A small subtree (a chart's point) is left to the walk and the processor's own
 // look-ahead: asking for its few lines costs more than it saves. (The bytes are only asked for,
 // never read: a span that is not what it seems costs a few requests, nothing else.)
-inline bool OpenXMLIsNearSpan(const void* from, const void* to) {
+// These are always inlined: the compiler counts a function that only asks for memory as one with
+// no effect, and where it is not inlined early drops the calls to it, requests and all.
+[[gnu::always_inline]] inline bool OpenXMLIsNearSpan(const void* from, const void* to) {
     constexpr uintptr_t kSmallestSpan = 1024;
     constexpr uintptr_t kLargestSpan = 8 * 1024;
     const auto begin = reinterpret_cast<uintptr_t>(from);
     const auto end = reinterpret_cast<uintptr_t>(to);
     return end > begin && end - begin >= kSmallestSpan && end - begin <= kLargestSpan;
 }
-inline void OpenXMLPrefetchSpan(const void* from, const void* to) {
+[[gnu::always_inline]] inline void OpenXMLPrefetchSpan(const void* from, const void* to) {
     constexpr uintptr_t kLine = 64;
     if (!OpenXMLIsNearSpan(from, to)) return;
     for (auto line = reinterpret_cast<uintptr_t>(from) & ~(kLine - 1); line < reinterpret_cast<uintptr_t>(to);
          line += kLine)
         __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
+
+// A child's subtree, from its tag to the next sibling's, and the part of the parsed text it was
+// read from: its names and values are slices of that text, which lies apart from the tree.
+[[gnu::always_inline]] inline void OpenXMLPrefetchSibling(const XMLTag* child, const XMLTag* next) {
+    if (!OpenXMLIsNearSpan(child, next)) return;
+    OpenXMLPrefetchSpan(child, next);
+    const char16_t* text = child->NameBuffer();
+    if (text && text == next->NameBuffer())
+        OpenXMLPrefetchSpan(text + child->m_uiNameOffset, text + next->m_uiNameOffset);
 }
 
 template <class Visit>
@@ -202,15 +214,7 @@ inline void OpenXMLForEachSubTag(const XMLTag* tag, Visit&& visit) {
             const XMLTag* next = tag->m_pSubTags[i + 1];
             __builtin_prefetch(next->m_pSubTags.begin());
             __builtin_prefetch(next->m_pAttributes.begin());
-            const XMLTag* after = i + 2 < count ? tag->m_pSubTags[i + 2] : nullptr;
-            if (after && OpenXMLIsNearSpan(next, after)) {
-                OpenXMLPrefetchSpan(next, after);
-                // Its names and values are slices of the parsed text, which lies apart from the
-                // tree: the part of the text it was read from is asked for too.
-                const char16_t* text = next->NameBuffer();
-                if (text && text == after->NameBuffer())
-                    OpenXMLPrefetchSpan(text + next->m_uiNameOffset, text + after->m_uiNameOffset);
-            }
+            if (i + 2 < count) OpenXMLPrefetchSibling(next, tag->m_pSubTags[i + 2]);
         }
         visit(tag->m_pSubTags[i]);
     }
