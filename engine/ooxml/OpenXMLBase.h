@@ -372,10 +372,16 @@ public:
     // subtree from its region before the next item: the span from the next item to the one after
     // it is that item's subtree (a table cell's is a couple of kilobytes), asked for while this
     // one goes, so that the drop of a large tree, long out of the cache, does not wait on each
-    // element and string of it in turn.
+    // element and string of it in turn. A list's items are of one kind: one whose first items are
+    // small (a chart's points) is dropped without asking.
     template <class T>
     const OpenXMLOwnedRelease& operator()(std::vector<Ref<T>>& list) const {
         const size_t count = list.size();
+        if (count < 2 || !OpenXMLIsNearSpan(list[0].get(), list[1].get())) {
+            for (Ref<T>& item : list) (*this)(item);
+            return *this;
+        }
+        OpenXMLPrefetchSpan(list[0].get(), list[1].get());
         for (size_t i = 0; i < count; ++i) {
             if (i + 2 < count) OpenXMLPrefetchSpan(list[i + 1].get(), list[i + 2].get());
             (*this)(list[i]);
