@@ -166,18 +166,35 @@ Ref<String> OpenXMLTagText(const XMLTag* tag);
 // region, so the memory from one child's tag to the next sibling's holds the first one's whole
 // subtree (a table cell's is a few kilobytes). Asking for it all a sibling ahead lets the walk of
 // the next one find its tags, lists and attributes on the way instead of waiting for each in turn.
-// Only a near span is asked for: tags of different chunks, or made apart from a parse, give none.
-// A small subtree (a chart's point) is left to the walk and the processor's own look-ahead: asking
-// for its few lines costs more than it saves.
-inline void OpenXMLPrefetchSubtree(const XMLTag* from, const XMLTag* to) {
-    constexpr uintptr_t kLine = 64;
+// Only a near span is asked for: objects of different chunks, or made apart from a parse or a
+// build, give none. A small subtree (a chart's point) is left to the walk and the processor's own
+// look-ahead: asking for its few lines costs more than it saves. (The bytes are only asked for,
+// never read: a span that is not what it seems costs a few requests, nothing else.)
+// These are always inlined: the compiler counts a function that only asks for memory as one with
+// no effect, and where it is not inlined early drops the calls to it, requests and all.
+[[gnu::always_inline]] inline bool OpenXMLIsNearSpan(const void* from, const void* to) {
     constexpr uintptr_t kSmallestSpan = 1024;
     constexpr uintptr_t kLargestSpan = 8 * 1024;
     const auto begin = reinterpret_cast<uintptr_t>(from);
     const auto end = reinterpret_cast<uintptr_t>(to);
-    if (end <= begin || end - begin < kSmallestSpan || end - begin > kLargestSpan) return;
-    for (uintptr_t line = begin & ~(kLine - 1); line < end; line += kLine)
+    return end > begin && end - begin >= kSmallestSpan && end - begin <= kLargestSpan;
+}
+[[gnu::always_inline]] inline void OpenXMLPrefetchSpan(const void* from, const void* to) {
+    constexpr uintptr_t kLine = 64;
+    if (!OpenXMLIsNearSpan(from, to)) return;
+    for (auto line = reinterpret_cast<uintptr_t>(from) & ~(kLine - 1); line < reinterpret_cast<uintptr_t>(to);
+         line += kLine)
         __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
+
+// A child's subtree, from its tag to the next sibling's, and the part of the parsed text it was
+// read from: its names and values are slices of that text, which lies apart from the tree.
+[[gnu::always_inline]] inline void OpenXMLPrefetchSibling(const XMLTag* child, const XMLTag* next) {
+    if (!OpenXMLIsNearSpan(child, next)) return;
+    OpenXMLPrefetchSpan(child, next);
+    const char16_t* text = child->NameBuffer();
+    if (text && text == next->NameBuffer())
+        OpenXMLPrefetchSpan(text + child->m_uiNameOffset, text + next->m_uiNameOffset);
 }
 
 template <class Visit>
@@ -197,7 +214,7 @@ inline void OpenXMLForEachSubTag(const XMLTag* tag, Visit&& visit) {
             const XMLTag* next = tag->m_pSubTags[i + 1];
             __builtin_prefetch(next->m_pSubTags.begin());
             __builtin_prefetch(next->m_pAttributes.begin());
-            if (i + 2 < count) OpenXMLPrefetchSubtree(next, tag->m_pSubTags[i + 2]);
+            if (i + 2 < count) OpenXMLPrefetchSibling(next, tag->m_pSubTags[i + 2]);
         }
         visit(tag->m_pSubTags[i]);
     }
@@ -351,9 +368,24 @@ public:
         if (T* object = field.detach()) static_cast<const Object*>(object)->releaseOwned();
         return *this;
     }
+    // A list's items are dropped in the order they were made, and a build cuts each one's whole
+    // subtree from its region before the next item: the span from the next item to the one after
+    // it is that item's subtree (a table cell's is a couple of kilobytes), asked for while this
+    // one goes, so that the drop of a large tree, long out of the cache, does not wait on each
+    // element and string of it in turn. A list's items are of one kind: one whose first items are
+    // small (a chart's points) is dropped without asking.
     template <class T>
     const OpenXMLOwnedRelease& operator()(std::vector<Ref<T>>& list) const {
-        for (Ref<T>& item : list) (*this)(item);
+        const size_t count = list.size();
+        if (count < 2 || !OpenXMLIsNearSpan(list[0].get(), list[1].get())) {
+            for (Ref<T>& item : list) (*this)(item);
+            return *this;
+        }
+        OpenXMLPrefetchSpan(list[0].get(), list[1].get());
+        for (size_t i = 0; i < count; ++i) {
+            if (i + 2 < count) OpenXMLPrefetchSpan(list[i + 1].get(), list[i + 2].get());
+            (*this)(list[i]);
+        }
         return *this;
     }
 
