@@ -575,7 +575,9 @@ TEST(DocStoriesTest, RegistriesAfterAReadMatchAWalkOfTheTree) {
         tsr::DocumentContent* content = model->GetDocumentContent();
         const std::vector<std::string> entered = registries(content);
         // lo_stories: five notes and three comment marks (lo_stories.expected.txt).
-        if (std::string(name) == "lo_stories") EXPECT_EQ(entered.size(), 8u);
+        if (std::string(name) == "lo_stories") {
+            EXPECT_EQ(entered.size(), 8u);
+        }
         content->m_bRegistrationDeferred_ = true;
         content->DeferredPlacingOutOfOrder_();
         content->RegisterNotesAndCommentsInOrder_();

@@ -389,9 +389,13 @@ TEST(ChartSeries, CategoryTextsOfEarlierSeriesAreReadPointForPoint) {
             SCOPED_TRACE(::testing::Message() << "series " << s << ", point " << p);
             EXPECT_EQ(Utf8(textAt(s, p)), series[s][p].text);
             const int sameAs = series[s][p].sameAs;
-            if (sameAs >= 0) EXPECT_EQ(textAt(s, p), textAt(static_cast<size_t>(sameAs), p));
+            if (sameAs >= 0) {
+                EXPECT_EQ(textAt(s, p), textAt(static_cast<size_t>(sameAs), p));
+            }
             for (size_t earlier = 0; sameAs < 0 && earlier < s; ++earlier) {
-                if (p < series[earlier].size()) EXPECT_NE(textAt(s, p), textAt(earlier, p)) << earlier;
+                if (p < series[earlier].size()) {
+                    EXPECT_NE(textAt(s, p), textAt(earlier, p)) << earlier;
+                }
             }
         }
     }

@@ -217,7 +217,9 @@ TEST(FunctionRegistry, NameLookupsAnswerAsComparingEveryNameDoesInEachLocale) {
                 int32_t function = -1;
                 EXPECT_EQ(WorkbookHelper::IsFunctionName(text.get(), &function), expected)
                     << locale << " " << text->toUTF8();
-                if (expected) EXPECT_EQ(function, row.function);
+                if (expected) {
+                    EXPECT_EQ(function, row.function);
+                }
             }
         }
         // Most variants name a function (fewer in Turkish, where "i" is not the lower case of
