@@ -151,9 +151,7 @@ Ref<String> XMLAttribute::GetValue_(bool decode) const {
 }
 
 Ref<String> XMLAttribute::GetUnquotedValue(bool decode) const {
-    std::u16string_view value = ValueView();
-    if (!value.empty() && (value.front() == u'"' || value.front() == u'\'')) value.remove_prefix(1);
-    if (!value.empty() && (value.back() == u'"' || value.back() == u'\'')) value.remove_suffix(1);
+    const std::u16string_view value = UnquotedValueView();
     if (value.empty()) return RirizoReruzu::GetEmptyString();
     Ref<String> result = String::create(value);
     if (decode) result = XMLHelper::XMLDecodeTakingOwnership(std::move(result));

@@ -210,6 +210,13 @@ public:
         if (!m_pExtra && (m_uFlags & kSecondInText)) return SliceView(RegionText(), m_uiValueOffset, m_uiValueLength);
         return HeldValueView();
     }
+    // The value as it is held without its quotes, references not decoded.
+    std::u16string_view UnquotedValueView() const {
+        std::u16string_view value = ValueView();
+        if (!value.empty() && (value.front() == u'"' || value.front() == u'\'')) value.remove_prefix(1);
+        if (!value.empty() && (value.back() == u'"' || value.back() == u'\'')) value.remove_suffix(1);
+        return value;
+    }
     bool HasValue() const { return ValueOverride() || ValueBuffer(); }
     // The buffer the value slice points into (null when there is none).
     const char16_t* ValueBuffer() const { return SecondBuffer(&XMLItemExtra::m_szValue_); }

@@ -78,20 +78,25 @@ inline bool BooleanValue(const XMLAttribute* attribute) {
 }
 inline int32_t NumberValue(const XMLAttribute* attribute) {
     // Read where the text lies: a chart's every point has an index, and the number needs no
-    // string of its own (only text with a character reference is decoded first).
-    Ref<String> decoded;
-    const std::u16string_view text = OpenXMLHelper::attributeTextInPlace(attribute, &decoded);
-    // Nearly every such value is a few plain digits, read here; anything else (blanks, a sign,
-    // more digits than an int32_t surely holds) goes to the general reader.
-    if (!text.empty() && text.size() <= 9) {
+    // string of its own. Nearly every such value is a few plain digits, which hold no character
+    // reference: they are read without looking for one. Anything else (blanks, a sign, a
+    // reference, more digits than an int32_t surely holds) goes to the general reader, decoded
+    // first when it holds a reference.
+    const std::u16string_view plain = attribute ? attribute->UnquotedValueView() : std::u16string_view();
+    if (!plain.empty() && plain.size() <= 9) {
         int32_t value = 0;
-        for (const char16_t unit : text) {
-            if (unit < u'0' || unit > u'9') return OpenXMLHelper::NumberFromText(text);
+        bool digits = true;
+        for (const char16_t unit : plain) {
+            if (unit < u'0' || unit > u'9') {
+                digits = false;
+                break;
+            }
             value = value * 10 + (unit - u'0');
         }
-        return value;
+        if (digits) return value;
     }
-    return OpenXMLHelper::NumberFromText(text);
+    Ref<String> decoded;
+    return OpenXMLHelper::NumberFromText(OpenXMLHelper::attributeTextInPlace(attribute, &decoded));
 }
 inline uint32_t UnsignedValue(const XMLAttribute* attribute) {
     // The signed reading kept bit for bit: "-1" is 4294967295 and writes back as "-1".

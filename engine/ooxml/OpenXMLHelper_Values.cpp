@@ -221,9 +221,7 @@ bool drawingTextHasAmpersand(std::u16string_view text) {
 
 std::u16string_view attributeTextInPlace(const XMLAttribute* attribute, Ref<String>* decoded) {
     if (!attribute) return {};
-    std::u16string_view text = attribute->ValueView();
-    if (!text.empty() && (text.front() == u'"' || text.front() == u'\'')) text.remove_prefix(1);
-    if (!text.empty() && (text.back() == u'"' || text.back() == u'\'')) text.remove_suffix(1);
+    const std::u16string_view text = attribute->UnquotedValueView();
     // Every value the drawing reader reads comes through here (a few units, and a reference is
     // rare): the text is looked at four units at a time.
     if (!drawingTextHasAmpersand(text)) return text;

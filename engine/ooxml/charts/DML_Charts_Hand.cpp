@@ -22,26 +22,10 @@ namespace tsr {
 namespace {
 
 // A point's "idx", as the class's own attribute chain reads it; false for any other attribute. Every
-// cached point has one, nearly always a few plain digits between quotes: those are read here,
-// where they lie, without the general reader's look for references (digits hold none).
+// cached point has one: it is tested for first.
 bool readChartPointIndex(const XMLAttribute* attribute, uint32_t* index) {
     if (!ElementParse::NameIs(attribute, u"idx")) return false;
-    std::u16string_view text = attribute->ValueView();
-    if (!text.empty() && (text.front() == u'"' || text.front() == u'\'')) text.remove_prefix(1);
-    if (!text.empty() && (text.back() == u'"' || text.back() == u'\'')) text.remove_suffix(1);
-    if (text.empty() || text.size() > 9) {
-        *index = ElementParse::UnsignedValue(attribute);
-        return true;
-    }
-    uint32_t value = 0;
-    for (const char16_t unit : text) {
-        if (unit < u'0' || unit > u'9') {
-            *index = ElementParse::UnsignedValue(attribute);
-            return true;
-        }
-        value = value * 10 + static_cast<uint32_t>(unit - u'0');
-    }
-    *index = value;
+    *index = ElementParse::UnsignedValue(attribute);
     return true;
 }
 
