@@ -40,15 +40,17 @@ void Walk(Element& element, XMLTag* tag, Object* context) {
     OpenXMLForEachSubTag(tag, [&](XMLTag* child) { element.ParseSubTag(child, context); });
 }
 
-// The text of the first attribute named exactly "val", quotes removed and references decoded;
-// null when there is none (or no tag).
+// The text of the attribute named exactly "val", quotes removed and references decoded; null when
+// there is none (or no tag). Of two (a part that is not well-formed) the later is read, as the
+// element classes read every other attribute they name.
 inline Ref<String> ValText(const XMLTag* tag) {
     if (!tag) return nullptr;
+    const XMLAttribute* val = nullptr;
     for (uint32_t i = 0; i < tag->GetAttributeCount(); ++i) {
         const XMLAttribute* attribute = tag->m_pAttributes[i];
-        if (ElementParse::NameIs(attribute, u"val")) return OpenXMLAttributeText(attribute);
+        if (ElementParse::NameIs(attribute, u"val")) val = attribute;
     }
-    return nullptr;
+    return val ? OpenXMLAttributeText(val) : nullptr;
 }
 
 // The writing protocol's two steps: a child asked to write itself when present, and a new tag made
