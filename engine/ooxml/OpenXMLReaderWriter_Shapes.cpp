@@ -351,8 +351,12 @@ void DoSetupShapeTransform(TessaryObjectBase* object, XMLTag* xfrmTag, OpenXMLGr
     // a:off's x and y; a:ext's cx and cy go into the same two fields.
     static constexpr DrawingAttributeSlot<Found> kOffAttributes[] = {{u"x", &Found::x}, {u"y", &Found::y}};
     static constexpr DrawingAttributeSlot<Found> kExtAttributes[] = {{u"cx", &Found::x}, {u"cy", &Found::y}};
-    findFirstDrawingAttributes(xfrmTag, kXfrmAttributes, &found);
-    findFirstDrawingChildren(xfrmTag, kXfrmChildren, &found);
+    static constexpr auto kXfrmAttributeIndex = drawingNameIndex(kXfrmAttributes);
+    static constexpr auto kXfrmChildIndex = drawingNameIndex(kXfrmChildren);
+    static constexpr auto kOffAttributeIndex = drawingNameIndex(kOffAttributes);
+    static constexpr auto kExtAttributeIndex = drawingNameIndex(kExtAttributes);
+    findFirstDrawingAttributes(xfrmTag, kXfrmAttributes, kXfrmAttributeIndex, &found);
+    findFirstDrawingChildren(xfrmTag, kXfrmChildren, kXfrmChildIndex, &found);
     if (const OpenXMLHelper::AttributeText rot = OpenXMLHelper::attributeTextOf(found.rot))
         object->SetRotation_(shapeTreeRadians(OpenXMLHelper::angleFromText(rot.text)));
     if (const OpenXMLHelper::AttributeText flipH = OpenXMLHelper::attributeTextOf(found.flipH))
@@ -360,7 +364,7 @@ void DoSetupShapeTransform(TessaryObjectBase* object, XMLTag* xfrmTag, OpenXMLGr
     if (const OpenXMLHelper::AttributeText flipV = OpenXMLHelper::attributeTextOf(found.flipV))
         object->SetFlipY_(OpenXMLHelper::boolFromText(flipV.text));
     if (found.off) {
-        findFirstDrawingAttributes(found.off, kOffAttributes, &found);
+        findFirstDrawingAttributes(found.off, kOffAttributes, kOffAttributeIndex, &found);
         double x = 0, y = 0;
         shapeTreeEmuOf(found.x, &x);
         shapeTreeEmuOf(found.y, &y);
@@ -368,7 +372,7 @@ void DoSetupShapeTransform(TessaryObjectBase* object, XMLTag* xfrmTag, OpenXMLGr
     }
     if (found.ext) {
         found.x = found.y = nullptr;
-        findFirstDrawingAttributes(found.ext, kExtAttributes, &found);
+        findFirstDrawingAttributes(found.ext, kExtAttributes, kExtAttributeIndex, &found);
         double cx = 0, cy = 0;
         shapeTreeEmuOf(found.x, &cx);
         shapeTreeEmuOf(found.y, &cy);

@@ -24,8 +24,9 @@ DrawingSpPrChildren drawingSpPrChildren(const XMLTag* spPrTag) {
         {u"a:grpFill", &C::grpFill},
         {u"mc:AlternateContent", &C::alternateContent},
     };
+    static constexpr auto kIndex = drawingNameIndex(kSlots);
     DrawingSpPrChildren found;
-    findFirstDrawingChildren(spPrTag, kSlots, &found);
+    findFirstDrawingChildren(spPrTag, kSlots, kIndex, &found);
     return found;
 }
 
@@ -78,8 +79,9 @@ DrawingStyleChildren drawingStyleChildren(const XMLTag* styleTag) {
     using C = DrawingStyleChildren;
     static constexpr DrawingChildSlot<C> kSlots[] = {
         {u"a:lnRef", &C::lnRef}, {u"a:fillRef", &C::fillRef}, {u"a:fontRef", &C::fontRef}};
+    static constexpr auto kIndex = drawingNameIndex(kSlots);
     DrawingStyleChildren found;
-    findFirstDrawingChildren(styleTag, kSlots, &found);
+    findFirstDrawingChildren(styleTag, kSlots, kIndex, &found);
     return found;
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/containers/XMLHelper.h"
 #include "engine/drawing/geometry/TessaryComplexShape.h"
 #include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/drawing/objects/TessaryDocumentObject.h"
@@ -423,6 +424,52 @@ TEST(DrawingMLShapeTree, NamesSetAfterTheParseAreReadAsTheyStand) {
     const OpenXMLReaderWriter::DrawingObjectList objects = slide.hook->ReadShapeTree(nullptr);
     ASSERT_EQ(objects.size(), 1u);
     expectBox(objects[0].get(), 1, 2, 2, 3);
+}
+
+// The children an spPr's readers are handed: names of one length told apart (five fills and
+// geometries are ten units long), the first of a name kept, other names and other prefixes passed
+// over, and a name set after the parse read as it now stands whatever length the parse held.
+TEST(DrawingMLShapeTree, ShapePropertiesChildrenByName) {
+    using Children = OpenXMLReaderWriter::DrawingSpPrChildren;
+    struct {
+        const char* what;
+        const char* inner;
+        XMLTag* Children::*field;  // the field expected to hold the child at `index`
+        uint32_t index;
+    } cases[] = {
+        {"preset geometry", "<a:xfrm/><a:prstGeom/>", &Children::prstGeom, 1},
+        {"custom geometry", "<a:custGeom/>", &Children::custGeom, 0},
+        {"gradient among its length", "<a:prstGeom/><a:gradFill/>", &Children::gradFill, 1},
+        {"pattern among its length", "<a:prstGeom/><a:pattFill/>", &Children::pattFill, 1},
+        {"picture among its length", "<a:pattFill/><a:blipFill/>", &Children::blipFill, 1},
+        {"first of two", "<a:ln/><a:solidFill/><a:ln/>", &Children::ln, 0},
+        {"alternate content", "<a:noFill/><mc:AlternateContent/>", &Children::alternateContent, 1},
+    };
+    for (const auto& c : cases) {
+        const std::string text =
+            std::string("<p:spPr xmlns:a=\"a\" xmlns:mc=\"mc\" xmlns:p=\"p\">") + c.inner + "</p:spPr>";
+        const Ref<XMLDocument> doc = XMLHelper::ParseXML(String::fromUTF8(text.c_str()).get(), false, false);
+        const XMLTag* spPr = doc->GetRootTag();
+        const Children children = OpenXMLReaderWriter::drawingSpPrChildren(spPr);
+        EXPECT_EQ(children.*c.field, spPr->GetSubTag(c.index)) << c.what;
+    }
+    // Names of other prefixes or lengths, or near misses of a slot's length, fill nothing.
+    const Ref<XMLDocument> doc = XMLHelper::ParseXML(
+        String::literal(u"<p:spPr><b:prstGeom/><a:prstGeox/><a:xfrmx/><a:grdFill/><prstGeom/></p:spPr>").get(), false,
+        false);
+    XMLTag* spPr = doc->GetRootTag();
+    const Children none = OpenXMLReaderWriter::drawingSpPrChildren(spPr);
+    for (XMLTag* Children::*field : {&Children::prstGeom, &Children::xfrm, &Children::gradFill, &Children::grpFill})
+        EXPECT_EQ(none.*field, nullptr);
+    // Renamed after the parse, to names longer and shorter than those held.
+    spPr->GetSubTag(0)->SetName(String::literal(u"a:ln"));
+    spPr->GetSubTag(1)->SetName(String::literal(u"mc:AlternateContent"));
+    spPr->GetSubTag(4)->SetName(String::literal(u"a:xfrm"));
+    const Children renamed = OpenXMLReaderWriter::drawingSpPrChildren(spPr);
+    EXPECT_EQ(renamed.ln, spPr->GetSubTag(0));
+    EXPECT_EQ(renamed.alternateContent, spPr->GetSubTag(1));
+    EXPECT_EQ(renamed.xfrm, spPr->GetSubTag(4));
+    EXPECT_EQ(renamed.prstGeom, nullptr);
 }
 
 }  // namespace
