@@ -29,12 +29,15 @@ public:
 
 class TessaryGuide : public Object {
 public:
+    TSR_SMALL_OBJECT_POOLED
     explicit TessaryGuide(double value) : m_dValue(value) {}
     double m_dValue;
 };
 
 class TessaryAdjustor : public Object {
 public:
+    // A preset with adjust values (an arrow's) makes one for each.
+    TSR_SMALL_OBJECT_POOLED
     explicit TessaryAdjustor(double adjust) : m_dAdjust(adjust) {}
     double m_dAdjust;
 };
