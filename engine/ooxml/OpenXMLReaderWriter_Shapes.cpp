@@ -157,7 +157,7 @@ void setupShapeText(TessaryGraphicObjectBase* shape, const DrawingShapeChildren&
 
 // nvSpPr/cNvSpPr's txBox into a rectangle.
 void setupShapeTextBoxOf(TessaryObjectBase* object, const XMLTag* nvSpPr, std::u16string_view prefix) {
-    auto* rectangle = cast<QuilletRectangle>(object);
+    auto* rectangle = drawingObjectAs<QuilletRectangle>(object);
     if (!rectangle) return;
     const XMLTag* cNvSpPr = OpenXMLHelper::findDrawingChild(nvSpPr, prefix, u"cNvSpPr");
     if (cNvSpPr) rectangle->SetTextBox_(OpenXMLHelper::GetAttributeBoolean(cNvSpPr, shapeTreeNames().txBox.get()));
@@ -189,7 +189,7 @@ TessaryObjectBase* addDrawnShapeToContainer(XMLTag* shapeTag, std::u16string_vie
     auto* shape = cast<TessaryGraphicObjectBase>(object.get());
     if (!shape) return nullptr;
     // The hook may answer with another element's spPr (a placeholder's): its children then.
-    XMLTag* spPr = cast<XMLTag>(spPrHolder.Object());
+    XMLTag* spPr = spPrHolder.Object() == children.spPr ? children.spPr : cast<XMLTag>(spPrHolder.Object());
     const DrawingSpPrChildren properties = spPr == children.spPr ? children.properties : drawingSpPrChildren(spPr);
     if (idMap && cast<Slide>(owner)) {
         if (const XMLTag* cNvPr = GetNonVisualCanvasPropertiesTag(shapeTag)) {

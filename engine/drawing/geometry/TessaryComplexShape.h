@@ -42,7 +42,7 @@ public:
     double m_dAdjust;
 };
 
-class TessaryComplexShape : public TessaryGraphicObjectBase {
+class TessaryComplexShape final : public TessaryGraphicObjectBase {
 public:
     // The OfficeArt property ids of the geometry box.
     static constexpr uint16_t kGeometryLeftId = 0x140;
