@@ -241,6 +241,8 @@ void prefetchNextShapeTree(const XMLTag* current, const XMLTag* next) {
     // never faults).
     const uintptr_t elements = reinterpret_cast<uintptr_t>(next);
     const uintptr_t text = reinterpret_cast<uintptr_t>(current->NameView().data());
+    // Unrolled: the loop's add, compare and branch were as many instructions as the requests.
+#pragma GCC unroll 8
     for (size_t offset = 0; offset < kShapeTreePrefetchBytes; offset += kShapeTreeCacheLine) {
         __builtin_prefetch(reinterpret_cast<const void*>(elements + offset));
         if (text) __builtin_prefetch(reinterpret_cast<const void*>(text + offset));
