@@ -335,6 +335,28 @@ bool SetupShapeTransform(TessaryObjectBase* object, XMLTag* shapeTag, OpenXMLGrp
     return true;
 }
 
+namespace {
+
+// An a:off's or a:ext's two values as files write them, the two attributes alone and in order, are
+// told by their names in place; anything else is looked for by name.
+template <class Found>
+void findShapeTreeAttributePair(const XMLTag* tag, const DrawingAttributeSlot<Found> (&slots)[2],
+                                const DrawingNameIndex<2>& index, Found* found) {
+    if (tag->GetAttributeCount() == 2) {
+        const XMLAttribute* first = tag->m_pAttributes[0];
+        const XMLAttribute* second = tag->m_pAttributes[1];
+        if (OpenXMLHelper::drawingNameEquals(first, slots[0].name) &&
+            OpenXMLHelper::drawingNameEquals(second, slots[1].name)) {
+            if (!(found->*slots[0].slot)) found->*slots[0].slot = first;
+            if (!(found->*slots[1].slot)) found->*slots[1].slot = second;
+            return;
+        }
+    }
+    findFirstDrawingAttributes(tag, slots, index, found);
+}
+
+}  // namespace
+
 void DoSetupShapeTransform(TessaryObjectBase* object, XMLTag* xfrmTag, OpenXMLGrpXfrm* groupTransform) {
     if (!object || !xfrmTag) return;
     // Every shape has a transform: its attributes and children, and theirs, are each looked at once.
@@ -366,7 +388,7 @@ void DoSetupShapeTransform(TessaryObjectBase* object, XMLTag* xfrmTag, OpenXMLGr
     if (const OpenXMLHelper::AttributeText flipV = OpenXMLHelper::attributeTextOf(found.flipV))
         object->SetFlipY_(OpenXMLHelper::boolFromText(flipV.text));
     if (found.off) {
-        findFirstDrawingAttributes(found.off, kOffAttributes, kOffAttributeIndex, &found);
+        findShapeTreeAttributePair(found.off, kOffAttributes, kOffAttributeIndex, &found);
         double x = 0, y = 0;
         shapeTreeEmuOf(found.x, &x);
         shapeTreeEmuOf(found.y, &y);
@@ -374,7 +396,7 @@ void DoSetupShapeTransform(TessaryObjectBase* object, XMLTag* xfrmTag, OpenXMLGr
     }
     if (found.ext) {
         found.x = found.y = nullptr;
-        findFirstDrawingAttributes(found.ext, kExtAttributes, kExtAttributeIndex, &found);
+        findShapeTreeAttributePair(found.ext, kExtAttributes, kExtAttributeIndex, &found);
         double cx = 0, cy = 0;
         shapeTreeEmuOf(found.x, &cx);
         shapeTreeEmuOf(found.y, &cy);

@@ -159,6 +159,33 @@ TEST(DrawingMLShapeTree, TransformOrderAndUnits) {
     expectBox(slide.objects[2].get(), 3, 4, 3, 4);
 }
 
+// An offset's and an extent's values are found by name however the file orders or adds to them.
+TEST(DrawingMLShapeTree, TransformValuesInAnyOrder) {
+    struct {
+        const char* what;
+        const char* off;
+        const char* ext;
+        double left, top, right, bottom;
+    } cases[] = {
+        {"as written", "x=\"914400\" y=\"1828800\"", "cx=\"914400\" cy=\"457200\"", 1, 2, 2, 2.5},
+        {"swapped", "y=\"1828800\" x=\"914400\"", "cy=\"457200\" cx=\"914400\"", 1, 2, 2, 2.5},
+        {"one repeated", "x=\"914400\" x=\"0\"", "cx=\"914400\" cx=\"0\"", 1, 0, 2, 0},
+        {"another name between", "x=\"914400\" q=\"0\" y=\"1828800\"", "cx=\"914400\" cy=\"457200\" q=\"1\"", 1, 2, 2,
+         2.5},
+        {"other names only", "xx=\"914400\" yy=\"1828800\"", "c=\"1\" cyy=\"2\"", 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        ShapeTreeSlide slide(
+            std::string("<p:sp><p:nvSpPr><p:cNvPr id=\"7\" name=\"s\"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr>"
+                        "<p:spPr><a:xfrm><a:off ") +
+            c.off + "/><a:ext " + c.ext +
+            "/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></p:spPr></p:sp>");
+        ASSERT_EQ(slide.objects.size(), 1u) << c.what;
+        SCOPED_TRACE(c.what);
+        expectBox(slide.objects[0].get(), c.left, c.top, c.right, c.bottom);
+    }
+}
+
 TEST(DrawingMLShapeTree, GroupTransformsAtEveryDepth) {
     const std::string member = presetShape("rect", "rot=\"600000\" flipV=\"1\"", 10.5, 10.5, 0.5, 0.5);
     // Outer: child space of 4 inches shown in 2 from (1, 1); inner: 1 inch from (10, 10) shown in
