@@ -5,11 +5,14 @@
 // enclosing group, innermost first; the outermost transform (no parent) is the drawing's own
 // space and maps nothing. Lengths are inches, angles degrees.
 #include "platform/foundation/Object.h"
+#include "platform/foundation/SmallObjectPool.h"
 
 namespace tsr {
 
 class OpenXMLGrpXfrm : public Object {
 public:
+    // One for every group and graphic frame a drawing reader reads.
+    TSR_SMALL_OBJECT_POOLED
     // init: an outermost transform.
     OpenXMLGrpXfrm() = default;
     // init (enclosing transform): nested in it; the parent must outlive this transform.

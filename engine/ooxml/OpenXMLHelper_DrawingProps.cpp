@@ -11,6 +11,7 @@
 #include "engine/ooxml/OpenXMLGrpXfrm.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/ooxml/OpenXMLKeywords.h"
+#include "engine/ooxml/OpenXMLShapeChildren.h"
 #include "engine/ooxml/SML_ST_UniversalMeasure.h"
 #include "platform/foundation/Format.h"
 
@@ -45,20 +46,9 @@ bool readEmuAttributeAsInches(const XMLTag* tag, const String* name, double* inc
 }
 
 // An EMU attribute of a transform child: a missing or overflowing value counts as 0.
-double emuAttributeOrZero(const XMLTag* tag, const String* name) {
-    double inches = 0.0;
-    readEmuAttributeAsInches(tag, name, &inches);
-    return inches;
-}
-
-// x and y (cx and cy for an extent) of the transform's child, when it has that child.
-void readTransformPair(const XMLTag* xfrmTag, std::u16string_view child, bool extent, double* first, double* second) {
-    const XMLTag* pair = findDrawingChildNamed(xfrmTag, child);
-    if (!pair) return;
-    static const Ref<String> names[4] = {String::literal(u"x"), String::literal(u"y"), String::literal(u"cx"),
-                                         String::literal(u"cy")};
-    *first = emuAttributeOrZero(pair, names[extent ? 2 : 0].get());
-    *second = emuAttributeOrZero(pair, names[extent ? 3 : 1].get());
+double emuAttributeOfOrZero(const XMLAttribute* attribute) {
+    int32_t emu = 0;
+    return readIntegerAttributeOf(attribute, &emu) ? emu / kDrawingEmuPerInch : 0.0;
 }
 
 const XMLTag* drawingBodyPr(const XMLTag* tag) { return tag ? findDrawingChildNamed(tag, u"a:bodyPr") : nullptr; }
@@ -332,6 +322,46 @@ uint32_t ApplyOpenXMLColorTransforms(const OpenXMLBase* colorObject, uint32_t co
 
 bool GetNoFill(const XMLTag* tag) { return findDrawingChildNamed(tag, u"a:noFill") != nullptr; }
 
+namespace {
+
+// The children of a group's or frame's a:xfrm, and each one's x and y (cx and cy), found in one
+// look at each element.
+struct XfrmChildPairs {
+    XMLTag* off = nullptr;
+    XMLTag* ext = nullptr;
+    XMLTag* chOff = nullptr;
+    XMLTag* chExt = nullptr;
+    const XMLAttribute* first = nullptr;
+    const XMLAttribute* second = nullptr;
+};
+
+XfrmChildPairs findXfrmChildPairs(const XMLTag* xfrmTag) {
+    using P = XfrmChildPairs;
+    static constexpr OpenXMLReaderWriter::DrawingChildSlot<P> kSlots[] = {
+        {u"a:off", &P::off}, {u"a:ext", &P::ext}, {u"a:chOff", &P::chOff}, {u"a:chExt", &P::chExt}};
+    static constexpr auto kIndex = OpenXMLReaderWriter::drawingNameIndex(kSlots);
+    XfrmChildPairs found;
+    OpenXMLReaderWriter::findFirstDrawingChildren(xfrmTag, kSlots, kIndex, &found);
+    return found;
+}
+
+// x and y (cx and cy for an extent) of a transform's child, when it has that child.
+void readXfrmChildPair(const XMLTag* pair, bool extent, double* first, double* second) {
+    if (!pair) return;
+    using P = XfrmChildPairs;
+    static constexpr OpenXMLReaderWriter::DrawingAttributeSlot<P> kPoint[] = {{u"x", &P::first}, {u"y", &P::second}};
+    static constexpr OpenXMLReaderWriter::DrawingAttributeSlot<P> kSize[] = {{u"cx", &P::first}, {u"cy", &P::second}};
+    static constexpr auto kPointIndex = OpenXMLReaderWriter::drawingNameIndex(kPoint);
+    static constexpr auto kSizeIndex = OpenXMLReaderWriter::drawingNameIndex(kSize);
+    XfrmChildPairs found;
+    if (extent) OpenXMLReaderWriter::findFirstDrawingAttributes(pair, kSize, kSizeIndex, &found);
+    else OpenXMLReaderWriter::findFirstDrawingAttributes(pair, kPoint, kPointIndex, &found);
+    *first = emuAttributeOfOrZero(found.first);
+    *second = emuAttributeOfOrZero(found.second);
+}
+
+}  // namespace
+
 void GetGroupTransformValues(const XMLTag* xfrmTag, OpenXMLGrpXfrm* transform) {
     if (!xfrmTag || !transform) return;
     static const Ref<String> flipHName = String::literal(u"flipH");
@@ -341,15 +371,18 @@ void GetGroupTransformValues(const XMLTag* xfrmTag, OpenXMLGrpXfrm* transform) {
     transform->m_bFlipV = GetAttributeBoolean(xfrmTag, flipVName.get());
     const Ref<String> rotation = xfrmTag->GetUnquotedAttributeValue(rotName.get());
     transform->m_degRotation = AngleFromString(rotation.get());
-    GetGraphicFrameTransformValues(xfrmTag, transform);
-    readTransformPair(xfrmTag, u"a:chOff", false, &transform->m_xChOffset, &transform->m_yChOffset);
-    readTransformPair(xfrmTag, u"a:chExt", true, &transform->m_cxChExt, &transform->m_cyChExt);
+    const XfrmChildPairs pairs = findXfrmChildPairs(xfrmTag);
+    readXfrmChildPair(pairs.off, false, &transform->m_xOffset, &transform->m_yOffset);
+    readXfrmChildPair(pairs.ext, true, &transform->m_cxExt, &transform->m_cyExt);
+    readXfrmChildPair(pairs.chOff, false, &transform->m_xChOffset, &transform->m_yChOffset);
+    readXfrmChildPair(pairs.chExt, true, &transform->m_cxChExt, &transform->m_cyChExt);
 }
 
 void GetGraphicFrameTransformValues(const XMLTag* xfrmTag, OpenXMLGrpXfrm* transform) {
     if (!xfrmTag || !transform) return;
-    readTransformPair(xfrmTag, u"a:off", false, &transform->m_xOffset, &transform->m_yOffset);
-    readTransformPair(xfrmTag, u"a:ext", true, &transform->m_cxExt, &transform->m_cyExt);
+    const XfrmChildPairs pairs = findXfrmChildPairs(xfrmTag);
+    readXfrmChildPair(pairs.off, false, &transform->m_xOffset, &transform->m_yOffset);
+    readXfrmChildPair(pairs.ext, true, &transform->m_cxExt, &transform->m_cyExt);
 }
 
 // --- adjust guides ---------------------------------------------------------------------------

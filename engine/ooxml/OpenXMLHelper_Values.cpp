@@ -23,22 +23,23 @@ bool isOoxmlBlank(char16_t c) {
 
 // The integer reading of the text: blanks, a sign, then digits up to the first non-digit. False
 // when the number passes the 32-bit limits, *value then being the limit it passed.
-bool readOoxmlIntegerWithin(std::u16string_view text, int32_t* value) {
-    // Nearly every number of a drawing is one to nine digits and nothing else, which cannot pass
-    // the limits: read without the checks. Anything else takes the general way.
-    if (!text.empty() && text.size() <= 9) {
-        uint32_t plain = 0;
-        bool digits = true;
-        for (const char16_t c : text) {
-            const uint32_t digit = static_cast<uint32_t>(c) - u'0';
-            digits &= digit <= 9;
-            plain = plain * 10 + digit;
-        }
-        if (digits) {
-            *value = static_cast<int32_t>(plain);
-            return true;
-        }
+// Nearly every number of a drawing is one to nine digits and nothing else, which cannot pass the
+// limits: read without the checks. False (value untouched) for anything else.
+inline bool readOoxmlPlainDigits(std::u16string_view text, int32_t* value) {
+    if (text.empty() || text.size() > 9) return false;
+    uint32_t plain = 0;
+    bool digits = true;
+    for (const char16_t c : text) {
+        const uint32_t digit = static_cast<uint32_t>(c) - u'0';
+        digits &= digit <= 9;
+        plain = plain * 10 + digit;
     }
+    if (digits) *value = static_cast<int32_t>(plain);
+    return digits;
+}
+
+bool readOoxmlIntegerWithin(std::u16string_view text, int32_t* value) {
+    if (readOoxmlPlainDigits(text, value)) return true;
     size_t i = 0;
     while (i < text.size() && isOoxmlBlank(text[i])) ++i;
     bool negative = false;
@@ -232,13 +233,19 @@ std::u16string_view attributeTextInPlace(const XMLAttribute* attribute, Ref<Stri
 // FindAttribute, comparing each name as it is held with the wanted one's text rather than through
 // MatchName: the drawing reader asks a score of attributes of every shape, and most names are told
 // apart by their length alone.
+// Out of the walk: with the comparison inline, the compiler readied its constants before the first
+// attribute, more work than the walk itself for an element of one or two attributes.
+[[gnu::noinline]] bool drawingAttributeTextEquals(const XMLAttribute* attribute, std::u16string_view wanted) {
+    return drawingTextEquals(attribute->NameView(), wanted);
+}
+
 const XMLAttribute* drawingAttributeNamed(const XMLTag* tag, const String* name) {
     if (!tag) return nullptr;
     if (!name) return tag->FindAttribute(name, nullptr);
     const std::u16string_view wanted = name->view();
-    for (uint32_t i = 0, n = tag->GetAttributeCount(); i < n; ++i) {
-        const XMLAttribute* attribute = tag->m_pAttributes[i];
-        if (drawingNameEquals(attribute, wanted)) return attribute;
+    for (const XMLAttribute* attribute : tag->m_pAttributes) {
+        if (drawingNameLengthRulesOut(attribute, wanted.size())) continue;
+        if (drawingAttributeTextEquals(attribute, wanted)) return attribute;
     }
     return nullptr;
 }
@@ -257,6 +264,12 @@ AttributeText attributeText(const XMLTag* tag, const String* name) {
 
 bool readIntegerAttributeOf(const XMLAttribute* attribute, int32_t* value) {
     if (!attribute) return false;
+    // Plain digits hold no reference to decode: they are read as they lie, without the look for one.
+    int32_t plain = 0;
+    if (readOoxmlPlainDigits(attribute->UnquotedValueView(), &plain)) {
+        if (value) *value = plain;
+        return true;
+    }
     Ref<String> decoded;
     int32_t read = 0;
     if (!readOoxmlIntegerWithin(attributeTextInPlace(attribute, &decoded), &read)) return false;

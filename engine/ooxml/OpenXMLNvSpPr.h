@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/foundation/Object.h"
+#include "platform/foundation/SmallObjectPool.h"
 
 namespace tsr {
 
@@ -13,6 +14,8 @@ class XMLTag;
 
 class OpenXMLNvSpPr : public Object {
 public:
+    // The drawing reader makes one for every shape it reads.
+    TSR_SMALL_OBJECT_POOLED
     // init (shape element) and init (shape element, overriding object). Neither is owned: the
     // shape's tree and the overriding object must outlive this one.
     explicit OpenXMLNvSpPr(XMLTag* shapeTag, OpenXMLNvSpPr* overriding = nullptr)

@@ -113,7 +113,7 @@ double presetAspect(const TessaryObjectBase* object) {
 }
 
 void setupSideArrowCalloutAdjustors(TessaryObjectBase* object, const XMLTag* prstGeomTag) {
-    auto* shape = dynamic_cast<TessaryComplexShape*>(object);
+    auto* shape = drawingObjectAs<TessaryComplexShape>(object);
     if (!shape) return;
     double adj[4] = {0.25, 0.25, 0.25, 0.65};
     readPresetAdjusts(prstGeomTag, adj, 4);
@@ -174,24 +174,23 @@ void SetupShapeAdjustors(TessaryObjectBase* object, const XMLTag* spPrTag) {
 
 void setupShapeAdjustorsOfPrstGeom(TessaryObjectBase* object, const XMLTag* prstGeom) {
     if (!object || !prstGeom) return;
-    // Every shape asks which kind it is: cast answers from the object's type without walking the
-    // class tree as dynamic_cast does.
-    if (auto* rectangle = cast<QuilletRectangle>(object)) {
+    // Every shape asks which kind it is: the kinds are final classes, told by the object's type.
+    if (auto* rectangle = drawingObjectAs<QuilletRectangle>(object)) {
         if (rectangle->GetHasCornerRadius()) SetupRoundRectAdjustors(object, prstGeom);
         return;
     }
-    if (auto* line = cast<TessaryLine>(object)) {
+    if (auto* line = drawingObjectAs<TessaryLine>(object)) {
         double value = 0.0;
         if (line->GetConnectorType() != 0 && OpenXMLHelper::GetAdjust1Percentage(prstGeom, &value))
             line->SetConnectionPoint_(value);
         return;
     }
-    if (auto* triangle = cast<QuilletTriangle>(object)) {
+    if (auto* triangle = drawingObjectAs<QuilletTriangle>(object)) {
         double value = 0.0;
         if (OpenXMLHelper::GetAdjustPercentage(prstGeom, &value)) triangle->SetApexRatio_(value);
         return;
     }
-    auto* shape = cast<TessaryComplexShape>(object);
+    auto* shape = drawingObjectAs<TessaryComplexShape>(object);
     if (!shape) return;
     const std::u16string_view preset = shape->GetPresetShapeType() ? shape->GetPresetShapeType()->view() : u"";
     if (preset == u"trapezoid") return SetupTrapezoidAdjustors(object, prstGeom);
@@ -209,7 +208,7 @@ void setupShapeAdjustorsOfPrstGeom(TessaryObjectBase* object, const XMLTag* prst
 }
 
 void SetupRoundRectAdjustors(TessaryObjectBase* object, const XMLTag* prstGeomTag) {
-    auto* rectangle = dynamic_cast<QuilletRectangle*>(object);
+    auto* rectangle = drawingObjectAs<QuilletRectangle>(object);
     double value = 0.0;
     if (rectangle && OpenXMLHelper::GetAdjustPercentage(prstGeomTag, &value))
         rectangle->SetCornerRadiusRatio_(true, value);
@@ -224,7 +223,7 @@ void SetupTrapezoidAdjustors(TessaryObjectBase* object, const XMLTag* prstGeomTa
 }
 
 void SetupRightArrowAdjustors(TessaryObjectBase* object, const XMLTag* prstGeomTag) {
-    auto* shape = dynamic_cast<TessaryComplexShape*>(object);
+    auto* shape = drawingObjectAs<TessaryComplexShape>(object);
     if (!shape) return;
     double adj[2] = {0.25, 0.25};
     readPresetAdjusts(prstGeomTag, adj, 2);
@@ -233,7 +232,7 @@ void SetupRightArrowAdjustors(TessaryObjectBase* object, const XMLTag* prstGeomT
 }
 
 void SetupUpArrowCalloutAdjustors(TessaryObjectBase* object, const XMLTag* prstGeomTag) {
-    auto* shape = dynamic_cast<TessaryComplexShape*>(object);
+    auto* shape = drawingObjectAs<TessaryComplexShape>(object);
     if (!shape) return;
     double adj[4] = {0.25, 0.25, 0.25, 0.65};
     readPresetAdjusts(prstGeomTag, adj, 4);
@@ -245,7 +244,7 @@ void SetupUpArrowCalloutAdjustors(TessaryObjectBase* object, const XMLTag* prstG
 }
 
 void SetupDownArrowCalloutAdjustors(TessaryObjectBase* object, const XMLTag* prstGeomTag) {
-    auto* shape = dynamic_cast<TessaryComplexShape*>(object);
+    auto* shape = drawingObjectAs<TessaryComplexShape>(object);
     if (!shape) return;
     double adj[4] = {0.25, 0.25, 0.25, 0.65};
     readPresetAdjusts(prstGeomTag, adj, 4);

@@ -3,6 +3,8 @@
 // geometry, and the preset's adjust values carried into the object. Custom geometry is kept as
 // paths in the unit square of the shape's box.
 #include <cstdint>
+#include <type_traits>
+#include <typeinfo>
 
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
@@ -15,6 +17,14 @@ class XMLTag;
 }  // namespace tsr
 
 namespace tsr::OpenXMLReaderWriter {
+
+// cast<T> for a kind of object nothing derives from: the object's own type answers alone. The
+// reader asks what every shape it makes is, and cast looks in its memory of recent answers first.
+template <class T, class Base>
+T* drawingObjectAs(Base* object) {
+    static_assert(std::is_final_v<T> && std::is_base_of_v<Base, T>);
+    return object && &typeid(*object) == &typeid(T) ? static_cast<T*>(object) : nullptr;
+}
 
 // A rectangle for an empty or missing name, else the object of the name's shape-type code.
 Ref<TessaryObjectBase> GetShapeFromPrst_(Object* owner, const String* presetName);

@@ -1,9 +1,10 @@
 #include "engine/ooxml/OpenXMLReaderWriter_ShapeTypes.h"
 
+#include <iterator>
 #include <string_view>
-#include <unordered_map>
 
 #include "engine/foundation/RirizoReruzu_Compare.h"
+#include "engine/ooxml/OpenXMLDrawingNames.h"
 
 namespace tsr::OpenXMLReaderWriter {
 
@@ -32,6 +33,39 @@ constexpr PresetShapeTypeCode kPresetShapeTypeCodes[] = {
 };
 // clang-format on
 
+// The table's entries by the length of their names, so that a name as written is found by a look at
+// the one or two names of its length.
+constexpr size_t kPresetNameLengths = 20;  // above the longest name's
+struct PresetNamesByLength {
+    uint8_t order[std::size(kPresetShapeTypeCodes)] = {};
+    uint8_t first[kPresetNameLengths + 1] = {};  // order[first[L]] .. order[first[L + 1] - 1]: length L
+};
+
+consteval PresetNamesByLength presetNamesByLength() {
+    PresetNamesByLength index;
+    size_t placed = 0;
+    for (size_t length = 0; length < kPresetNameLengths; ++length) {
+        index.first[length] = static_cast<uint8_t>(placed);
+        for (size_t i = 0; i < std::size(kPresetShapeTypeCodes); ++i)
+            if (kPresetShapeTypeCodes[i].name.size() == length) index.order[placed++] = static_cast<uint8_t>(i);
+    }
+    index.first[kPresetNameLengths] = static_cast<uint8_t>(placed);
+    if (placed != std::size(kPresetShapeTypeCodes)) throw "a preset name is longer than the index allows";
+    return index;
+}
+
+constexpr PresetNamesByLength kPresetNamesByLength = presetNamesByLength();
+
+// The entry whose name is exactly the text, or -1.
+int32_t presetEntryNamed(std::u16string_view name) {
+    if (name.size() >= kPresetNameLengths) return -1;
+    for (uint32_t k = kPresetNamesByLength.first[name.size()]; k < kPresetNamesByLength.first[name.size() + 1]; ++k) {
+        const uint8_t entry = kPresetNamesByLength.order[k];
+        if (OpenXMLHelper::drawingTextEquals(name, kPresetShapeTypeCodes[entry].name)) return entry;
+    }
+    return -1;
+}
+
 // Letters and digits only: for such names the locale's case-blind comparison is plain ASCII case
 // folding (no unit of them is ignorable or folds to another's), so the table is read in place.
 bool presetNameIsPlainAscii(std::u16string_view name) {
@@ -53,6 +87,10 @@ bool presetNameEqualsAsciiNoCase(std::u16string_view name, std::u16string_view e
 
 int32_t ShapeTypeFromPrst(const String* presetName) {
     if (!presetName) return 8;
+    // A name as files write it is one entry's exactly; no other entry's in any case, as no two
+    // entries' names differ in case alone.
+    if (const int32_t exact = presetEntryNamed(presetName->view()); exact >= 0)
+        return kPresetShapeTypeCodes[exact].code;
     // Every shape of a slide asks: names of letters and digits, as files write them, are matched
     // without making strings; anything else goes through the locale's comparison as before.
     if (!presetName->empty() && presetNameIsPlainAscii(presetName->view())) {
@@ -66,18 +104,15 @@ int32_t ShapeTypeFromPrst(const String* presetName) {
 }
 
 Ref<String> sharedPresetName(std::u16string_view name) {
-    // Built once and only read after: the keys view the strings they map to.
-    static const auto* const shared = [] {
-        auto* names = new std::unordered_map<std::u16string_view, Ref<String>>();
-        for (const auto& entry : kPresetShapeTypeCodes) {
-            Ref<String> text = String::create(entry.name);
-            const std::u16string_view key = text->view();
-            names->emplace(key, std::move(text));
-        }
+    // Made once, in the table's order, and only read after.
+    static const Ref<String>* const shared = [] {
+        auto* names = new Ref<String>[std::size(kPresetShapeTypeCodes)];
+        for (size_t i = 0; i < std::size(kPresetShapeTypeCodes); ++i)
+            names[i] = String::create(kPresetShapeTypeCodes[i].name);
         return names;
     }();
-    const auto found = shared->find(name);
-    return found == shared->end() ? nullptr : found->second;
+    const int32_t entry = presetEntryNamed(name);
+    return entry < 0 ? nullptr : shared[entry];
 }
 
 Ref<String> PrstFromShapeType(int32_t code) {

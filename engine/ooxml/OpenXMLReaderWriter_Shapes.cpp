@@ -157,7 +157,7 @@ void setupShapeText(TessaryGraphicObjectBase* shape, const DrawingShapeChildren&
 
 // nvSpPr/cNvSpPr's txBox into a rectangle.
 void setupShapeTextBoxOf(TessaryObjectBase* object, const XMLTag* nvSpPr, std::u16string_view prefix) {
-    auto* rectangle = cast<QuilletRectangle>(object);
+    auto* rectangle = drawingObjectAs<QuilletRectangle>(object);
     if (!rectangle) return;
     const XMLTag* cNvSpPr = OpenXMLHelper::findDrawingChild(nvSpPr, prefix, u"cNvSpPr");
     if (cNvSpPr) rectangle->SetTextBox_(OpenXMLHelper::GetAttributeBoolean(cNvSpPr, shapeTreeNames().txBox.get()));
@@ -189,7 +189,7 @@ TessaryObjectBase* addDrawnShapeToContainer(XMLTag* shapeTag, std::u16string_vie
     auto* shape = cast<TessaryGraphicObjectBase>(object.get());
     if (!shape) return nullptr;
     // The hook may answer with another element's spPr (a placeholder's): its children then.
-    XMLTag* spPr = cast<XMLTag>(spPrHolder.Object());
+    XMLTag* spPr = spPrHolder.Object() == children.spPr ? children.spPr : cast<XMLTag>(spPrHolder.Object());
     const DrawingSpPrChildren properties = spPr == children.spPr ? children.properties : drawingSpPrChildren(spPr);
     if (idMap && cast<Slide>(owner)) {
         if (const XMLTag* cNvPr = GetNonVisualCanvasPropertiesTag(shapeTag)) {
@@ -241,6 +241,8 @@ void prefetchNextShapeTree(const XMLTag* current, const XMLTag* next) {
     // never faults).
     const uintptr_t elements = reinterpret_cast<uintptr_t>(next);
     const uintptr_t text = reinterpret_cast<uintptr_t>(current->NameView().data());
+    // Unrolled: the loop's add, compare and branch were as many instructions as the requests.
+#pragma GCC unroll 8
     for (size_t offset = 0; offset < kShapeTreePrefetchBytes; offset += kShapeTreeCacheLine) {
         __builtin_prefetch(reinterpret_cast<const void*>(elements + offset));
         if (text) __builtin_prefetch(reinterpret_cast<const void*>(text + offset));
@@ -333,6 +335,28 @@ bool SetupShapeTransform(TessaryObjectBase* object, XMLTag* shapeTag, OpenXMLGrp
     return true;
 }
 
+namespace {
+
+// An a:off's or a:ext's two values as files write them, the two attributes alone and in order, are
+// told by their names in place; anything else is looked for by name.
+template <class Found>
+void findShapeTreeAttributePair(const XMLTag* tag, const DrawingAttributeSlot<Found> (&slots)[2],
+                                const DrawingNameIndex<2>& index, Found* found) {
+    if (tag->GetAttributeCount() == 2) {
+        const XMLAttribute* first = tag->m_pAttributes[0];
+        const XMLAttribute* second = tag->m_pAttributes[1];
+        if (OpenXMLHelper::drawingNameEquals(first, slots[0].name) &&
+            OpenXMLHelper::drawingNameEquals(second, slots[1].name)) {
+            if (!(found->*slots[0].slot)) found->*slots[0].slot = first;
+            if (!(found->*slots[1].slot)) found->*slots[1].slot = second;
+            return;
+        }
+    }
+    findFirstDrawingAttributes(tag, slots, index, found);
+}
+
+}  // namespace
+
 void DoSetupShapeTransform(TessaryObjectBase* object, XMLTag* xfrmTag, OpenXMLGrpXfrm* groupTransform) {
     if (!object || !xfrmTag) return;
     // Every shape has a transform: its attributes and children, and theirs, are each looked at once.
@@ -351,8 +375,12 @@ void DoSetupShapeTransform(TessaryObjectBase* object, XMLTag* xfrmTag, OpenXMLGr
     // a:off's x and y; a:ext's cx and cy go into the same two fields.
     static constexpr DrawingAttributeSlot<Found> kOffAttributes[] = {{u"x", &Found::x}, {u"y", &Found::y}};
     static constexpr DrawingAttributeSlot<Found> kExtAttributes[] = {{u"cx", &Found::x}, {u"cy", &Found::y}};
-    findFirstDrawingAttributes(xfrmTag, kXfrmAttributes, &found);
-    findFirstDrawingChildren(xfrmTag, kXfrmChildren, &found);
+    static constexpr auto kXfrmAttributeIndex = drawingNameIndex(kXfrmAttributes);
+    static constexpr auto kXfrmChildIndex = drawingNameIndex(kXfrmChildren);
+    static constexpr auto kOffAttributeIndex = drawingNameIndex(kOffAttributes);
+    static constexpr auto kExtAttributeIndex = drawingNameIndex(kExtAttributes);
+    findFirstDrawingAttributes(xfrmTag, kXfrmAttributes, kXfrmAttributeIndex, &found);
+    findFirstDrawingChildren(xfrmTag, kXfrmChildren, kXfrmChildIndex, &found);
     if (const OpenXMLHelper::AttributeText rot = OpenXMLHelper::attributeTextOf(found.rot))
         object->SetRotation_(shapeTreeRadians(OpenXMLHelper::angleFromText(rot.text)));
     if (const OpenXMLHelper::AttributeText flipH = OpenXMLHelper::attributeTextOf(found.flipH))
@@ -360,7 +388,7 @@ void DoSetupShapeTransform(TessaryObjectBase* object, XMLTag* xfrmTag, OpenXMLGr
     if (const OpenXMLHelper::AttributeText flipV = OpenXMLHelper::attributeTextOf(found.flipV))
         object->SetFlipY_(OpenXMLHelper::boolFromText(flipV.text));
     if (found.off) {
-        findFirstDrawingAttributes(found.off, kOffAttributes, &found);
+        findShapeTreeAttributePair(found.off, kOffAttributes, kOffAttributeIndex, &found);
         double x = 0, y = 0;
         shapeTreeEmuOf(found.x, &x);
         shapeTreeEmuOf(found.y, &y);
@@ -368,7 +396,7 @@ void DoSetupShapeTransform(TessaryObjectBase* object, XMLTag* xfrmTag, OpenXMLGr
     }
     if (found.ext) {
         found.x = found.y = nullptr;
-        findFirstDrawingAttributes(found.ext, kExtAttributes, &found);
+        findShapeTreeAttributePair(found.ext, kExtAttributes, kExtAttributeIndex, &found);
         double cx = 0, cy = 0;
         shapeTreeEmuOf(found.x, &cx);
         shapeTreeEmuOf(found.y, &cy);

@@ -24,8 +24,9 @@ DrawingSpPrChildren drawingSpPrChildren(const XMLTag* spPrTag) {
         {u"a:grpFill", &C::grpFill},
         {u"mc:AlternateContent", &C::alternateContent},
     };
+    static constexpr auto kIndex = drawingNameIndex(kSlots);
     DrawingSpPrChildren found;
-    findFirstDrawingChildren(spPrTag, kSlots, &found);
+    findFirstDrawingChildren(spPrTag, kSlots, kIndex, &found);
     return found;
 }
 
@@ -44,6 +45,23 @@ bool drawingShapeChildLengthMayMatch(uint32_t length, size_t localStart) {
 
 DrawingShapeChildren drawingShapeChildren(const XMLTag* shapeTag, std::u16string_view prefix) {
     DrawingShapeChildren found;
+    if (prefix == u"p"sv) {
+        // A slide's shapes, nearly all that are read: every name sought is then known in full.
+        using C = DrawingShapeChildren;
+        static constexpr DrawingChildSlot<C> kSlots[] = {
+            {u"p:nvSpPr", &C::nvSpPr},
+            {u"p:spPr", &C::spPr},
+            {u"p:style", &C::style},
+            {u"p:txBody", &C::txBody},
+            {u"p:txXfrm", &C::txXfrm},
+            {u"p:blipFill", &C::blipFill},
+            {u"mc:AlternateContent", &C::alternateContent},
+        };
+        static constexpr auto kIndex = drawingNameIndex(kSlots);
+        findFirstDrawingChildren(shapeTag, kSlots, kIndex, &found);
+        found.properties = drawingSpPrChildren(found.spPr);
+        return found;
+    }
     const size_t local0 = prefix.empty() ? 0 : prefix.size() + 1;
     for (uint32_t i = 0, n = shapeTag ? shapeTag->GetSubTagCount() : 0; i < n; ++i) {
         XMLTag* child = shapeTag->GetSubTag(i);
@@ -78,8 +96,9 @@ DrawingStyleChildren drawingStyleChildren(const XMLTag* styleTag) {
     using C = DrawingStyleChildren;
     static constexpr DrawingChildSlot<C> kSlots[] = {
         {u"a:lnRef", &C::lnRef}, {u"a:fillRef", &C::fillRef}, {u"a:fontRef", &C::fontRef}};
+    static constexpr auto kIndex = drawingNameIndex(kSlots);
     DrawingStyleChildren found;
-    findFirstDrawingChildren(styleTag, kSlots, &found);
+    findFirstDrawingChildren(styleTag, kSlots, kIndex, &found);
     return found;
 }
 

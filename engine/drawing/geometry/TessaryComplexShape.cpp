@@ -100,7 +100,11 @@ void TessaryComplexShape::storeAdjustValue(std::vector<Ref<TessaryAdjustor>>& ad
         adjustors[index]->m_dAdjust = value;
         return;
     }
-    if (index >= adjustors.size()) adjustors.resize(size_t(index) + 1);
+    if (index >= adjustors.size()) {
+        // Readers set a preset's values first to last: room for the usual few at once.
+        if (index >= adjustors.capacity()) adjustors.reserve(std::max<size_t>(size_t(index) + 1, 4));
+        adjustors.resize(size_t(index) + 1);
+    }
     adjustors[index] = make<TessaryAdjustor>(value);
 }
 

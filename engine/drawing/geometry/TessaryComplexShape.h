@@ -29,17 +29,20 @@ public:
 
 class TessaryGuide : public Object {
 public:
+    TSR_SMALL_OBJECT_POOLED
     explicit TessaryGuide(double value) : m_dValue(value) {}
     double m_dValue;
 };
 
 class TessaryAdjustor : public Object {
 public:
+    // A preset with adjust values (an arrow's) makes one for each.
+    TSR_SMALL_OBJECT_POOLED
     explicit TessaryAdjustor(double adjust) : m_dAdjust(adjust) {}
     double m_dAdjust;
 };
 
-class TessaryComplexShape : public TessaryGraphicObjectBase {
+class TessaryComplexShape final : public TessaryGraphicObjectBase {
 public:
     // The OfficeArt property ids of the geometry box.
     static constexpr uint16_t kGeometryLeftId = 0x140;

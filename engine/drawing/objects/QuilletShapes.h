@@ -13,7 +13,7 @@ public:
     virtual void NodeEnd(TessaryObjectBase*) {}
 };
 
-class QuilletEllipse : public TessaryGraphicObjectBase {
+class QuilletEllipse final : public TessaryGraphicObjectBase {
 public:
     explicit QuilletEllipse(Object* parent) : TessaryGraphicObjectBase(parent) {}
     Ref<TessaryObjectBase> GetObjectCopy() const override { return make<QuilletEllipse>(m_pParent); }
@@ -22,7 +22,7 @@ protected:
     void DoSetupPaths() override;
 };
 
-class QuilletRectangle : public TessaryGraphicObjectBase {
+class QuilletRectangle final : public TessaryGraphicObjectBase {
 public:
     explicit QuilletRectangle(Object* parent) : TessaryGraphicObjectBase(parent) {}
 
@@ -55,7 +55,7 @@ protected:
     void DoSetupPaths() override;
 };
 
-class QuilletTriangle : public TessaryGraphicObjectBase {
+class QuilletTriangle final : public TessaryGraphicObjectBase {
 public:
     explicit QuilletTriangle(Object* parent) : TessaryGraphicObjectBase(parent) {}
 

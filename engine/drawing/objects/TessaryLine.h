@@ -8,7 +8,7 @@
 
 namespace tsr {
 
-class TessaryLine : public TessaryGraphicObjectBase {
+class TessaryLine final : public TessaryGraphicObjectBase {
 public:
     // Connector types: 0 straight, 1 curved, 2 bent.
     explicit TessaryLine(Object* parent) : TessaryGraphicObjectBase(parent) {}

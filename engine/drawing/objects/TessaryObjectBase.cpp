@@ -28,8 +28,9 @@ namespace {
 // object made: the same units always match, and other pairs are asked of the collator as it does.
 bool presetNameMatches(const String* name, std::u16string_view preset) {
     if (!name || name->view().empty()) return false;
-    if (name->view() == preset) return true;
-    return text::LocalizedCompare(name->view(), preset) == 0;
+    // Most names asked about ("rect" against "roundRect") are ASCII, which the collator need not
+    // be asked about.
+    return text::LocalizedEqual(name->view(), preset);
 }
 
 }  // namespace

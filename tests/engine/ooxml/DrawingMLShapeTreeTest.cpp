@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/containers/XMLHelper.h"
 #include "engine/drawing/geometry/TessaryComplexShape.h"
 #include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/drawing/objects/TessaryDocumentObject.h"
@@ -156,6 +157,33 @@ TEST(DrawingMLShapeTree, TransformOrderAndUnits) {
     // A rotation that is not a number reads as 0; an empty extent keeps a box of no size.
     EXPECT_EQ(slide.objects[2]->GetRotation(), 0.0);
     expectBox(slide.objects[2].get(), 3, 4, 3, 4);
+}
+
+// An offset's and an extent's values are found by name however the file orders or adds to them.
+TEST(DrawingMLShapeTree, TransformValuesInAnyOrder) {
+    struct {
+        const char* what;
+        const char* off;
+        const char* ext;
+        double left, top, right, bottom;
+    } cases[] = {
+        {"as written", "x=\"914400\" y=\"1828800\"", "cx=\"914400\" cy=\"457200\"", 1, 2, 2, 2.5},
+        {"swapped", "y=\"1828800\" x=\"914400\"", "cy=\"457200\" cx=\"914400\"", 1, 2, 2, 2.5},
+        {"one repeated", "x=\"914400\" x=\"0\"", "cx=\"914400\" cx=\"0\"", 1, 0, 2, 0},
+        {"another name between", "x=\"914400\" q=\"0\" y=\"1828800\"", "cx=\"914400\" cy=\"457200\" q=\"1\"", 1, 2, 2,
+         2.5},
+        {"other names only", "xx=\"914400\" yy=\"1828800\"", "c=\"1\" cyy=\"2\"", 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        ShapeTreeSlide slide(
+            std::string("<p:sp><p:nvSpPr><p:cNvPr id=\"7\" name=\"s\"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr>"
+                        "<p:spPr><a:xfrm><a:off ") +
+            c.off + "/><a:ext " + c.ext +
+            "/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></p:spPr></p:sp>");
+        ASSERT_EQ(slide.objects.size(), 1u) << c.what;
+        SCOPED_TRACE(c.what);
+        expectBox(slide.objects[0].get(), c.left, c.top, c.right, c.bottom);
+    }
 }
 
 TEST(DrawingMLShapeTree, GroupTransformsAtEveryDepth) {
@@ -423,6 +451,52 @@ TEST(DrawingMLShapeTree, NamesSetAfterTheParseAreReadAsTheyStand) {
     const OpenXMLReaderWriter::DrawingObjectList objects = slide.hook->ReadShapeTree(nullptr);
     ASSERT_EQ(objects.size(), 1u);
     expectBox(objects[0].get(), 1, 2, 2, 3);
+}
+
+// The children an spPr's readers are handed: names of one length told apart (five fills and
+// geometries are ten units long), the first of a name kept, other names and other prefixes passed
+// over, and a name set after the parse read as it now stands whatever length the parse held.
+TEST(DrawingMLShapeTree, ShapePropertiesChildrenByName) {
+    using Children = OpenXMLReaderWriter::DrawingSpPrChildren;
+    struct {
+        const char* what;
+        const char* inner;
+        XMLTag* Children::*field;  // the field expected to hold the child at `index`
+        uint32_t index;
+    } cases[] = {
+        {"preset geometry", "<a:xfrm/><a:prstGeom/>", &Children::prstGeom, 1},
+        {"custom geometry", "<a:custGeom/>", &Children::custGeom, 0},
+        {"gradient among its length", "<a:prstGeom/><a:gradFill/>", &Children::gradFill, 1},
+        {"pattern among its length", "<a:prstGeom/><a:pattFill/>", &Children::pattFill, 1},
+        {"picture among its length", "<a:pattFill/><a:blipFill/>", &Children::blipFill, 1},
+        {"first of two", "<a:ln/><a:solidFill/><a:ln/>", &Children::ln, 0},
+        {"alternate content", "<a:noFill/><mc:AlternateContent/>", &Children::alternateContent, 1},
+    };
+    for (const auto& c : cases) {
+        const std::string text =
+            std::string("<p:spPr xmlns:a=\"a\" xmlns:mc=\"mc\" xmlns:p=\"p\">") + c.inner + "</p:spPr>";
+        const Ref<XMLDocument> doc = XMLHelper::ParseXML(String::fromUTF8(text.c_str()).get(), false, false);
+        const XMLTag* spPr = doc->GetRootTag();
+        const Children children = OpenXMLReaderWriter::drawingSpPrChildren(spPr);
+        EXPECT_EQ(children.*c.field, spPr->GetSubTag(c.index)) << c.what;
+    }
+    // Names of other prefixes or lengths, or near misses of a slot's length, fill nothing.
+    const Ref<XMLDocument> doc = XMLHelper::ParseXML(
+        String::literal(u"<p:spPr><b:prstGeom/><a:prstGeox/><a:xfrmx/><a:grdFill/><prstGeom/></p:spPr>").get(), false,
+        false);
+    XMLTag* spPr = doc->GetRootTag();
+    const Children none = OpenXMLReaderWriter::drawingSpPrChildren(spPr);
+    for (XMLTag* Children::*field : {&Children::prstGeom, &Children::xfrm, &Children::gradFill, &Children::grpFill})
+        EXPECT_EQ(none.*field, nullptr);
+    // Renamed after the parse, to names longer and shorter than those held.
+    spPr->GetSubTag(0)->SetName(String::literal(u"a:ln"));
+    spPr->GetSubTag(1)->SetName(String::literal(u"mc:AlternateContent"));
+    spPr->GetSubTag(4)->SetName(String::literal(u"a:xfrm"));
+    const Children renamed = OpenXMLReaderWriter::drawingSpPrChildren(spPr);
+    EXPECT_EQ(renamed.ln, spPr->GetSubTag(0));
+    EXPECT_EQ(renamed.alternateContent, spPr->GetSubTag(1));
+    EXPECT_EQ(renamed.xfrm, spPr->GetSubTag(4));
+    EXPECT_EQ(renamed.prstGeom, nullptr);
 }
 
 }  // namespace
