@@ -21,6 +21,8 @@
 
 namespace tsr::OpenXMLReaderWriter {
 
+using OpenXMLHelper::drawingNameEquals;
+
 namespace {
 
 struct DrawingFillNames {
@@ -107,24 +109,63 @@ struct DrawingLineChildren {
     XMLTag* tailEnd = nullptr;
 };
 
+// The children of a gradient and a pattern fill that their readers ask for, in the fill's own
+// namespace. Fills are nearly always a:gradFill and a:pattFill, whose children are then found in
+// one look by their full names; a fill in another namespace is looked through once for each.
+struct DrawingGradientChildren {
+    XMLTag* lin = nullptr;
+    XMLTag* path = nullptr;
+    XMLTag* gsLst = nullptr;
+};
+
+void findGradientChildren(const XMLTag* gradFillTag, DrawingGradientChildren* found) {
+    if (drawingNameEquals(gradFillTag, u"a:gradFill")) {
+        using C = DrawingGradientChildren;
+        static constexpr DrawingChildSlot<C> kSlots[] = {
+            {u"a:lin", &C::lin}, {u"a:path", &C::path}, {u"a:gsLst", &C::gsLst}};
+        return findFirstDrawingChildren(gradFillTag, kSlots, found);
+    }
+    const std::u16string_view prefix = gradFillTag->NamespaceView();
+    found->lin = OpenXMLHelper::findDrawingChild(gradFillTag, prefix, u"lin");
+    found->path = OpenXMLHelper::findDrawingChild(gradFillTag, prefix, u"path");
+    found->gsLst = OpenXMLHelper::findDrawingChild(gradFillTag, prefix, u"gsLst");
+}
+
+struct DrawingPatternChildren {
+    XMLTag* fgClr = nullptr;
+    XMLTag* bgClr = nullptr;
+};
+
+void findPatternChildren(const XMLTag* pattFillTag, DrawingPatternChildren* found) {
+    if (drawingNameEquals(pattFillTag, u"a:pattFill")) {
+        using C = DrawingPatternChildren;
+        static constexpr DrawingChildSlot<C> kSlots[] = {{u"a:fgClr", &C::fgClr}, {u"a:bgClr", &C::bgClr}};
+        return findFirstDrawingChildren(pattFillTag, kSlots, found);
+    }
+    const std::u16string_view prefix = pattFillTag->NamespaceView();
+    found->fgClr = OpenXMLHelper::findDrawingChild(pattFillTag, prefix, u"fgClr");
+    found->bgClr = OpenXMLHelper::findDrawingChild(pattFillTag, prefix, u"bgClr");
+}
+
 void setupFillStyleGradFillIn(XMLTag* gradFillTag, const XMLTag* placeholderColorTag, TessaryFillStyle* fillStyle,
                               DrawingColorScope& scope) {
     if (!gradFillTag || !fillStyle) return;
     const DrawingFillNames& names = drawingFillNames();
-    const std::u16string_view prefix = gradFillTag->NamespaceView();
+    DrawingGradientChildren children;
+    findGradientChildren(gradFillTag, &children);
     TessaryGradient* gradient = fillStyle->GetOrCreateGradient();
-    if (XMLTag* lin = OpenXMLHelper::findDrawingChild(gradFillTag, prefix, u"lin")) {
+    if (XMLTag* lin = children.lin) {
         gradient->SetGradientStyle_(0);
         if (const OpenXMLHelper::AttributeText ang = OpenXMLHelper::attributeText(lin, names.ang.get()))
             gradient->SetAngle_(OpenXMLHelper::angleFromText(ang.text));
-    } else if (XMLTag* path = OpenXMLHelper::findDrawingChild(gradFillTag, prefix, u"path")) {
+    } else if (XMLTag* path = children.path) {
         const OpenXMLHelper::AttributeText kind = OpenXMLHelper::attributeText(path, names.path.get());
         int32_t style = 3;
         if (kind && kind.text == u"circle") style = 1;
         else if (kind && kind.text == u"rect") style = 2;
         gradient->SetGradientStyle_(style);
     }
-    XMLTag* stops = OpenXMLHelper::findDrawingChild(gradFillTag, prefix, u"gsLst");
+    XMLTag* stops = children.gsLst;
     if (!stops) return;
     const uint32_t count = stops->GetSubTagCount();
     for (uint32_t i = 0; i < count; ++i) {
@@ -140,14 +181,13 @@ void setupFillStylePattFillIn(XMLTag* pattFillTag, const XMLTag* placeholderColo
                               DrawingColorScope& scope) {
     if (!pattFillTag || !fillStyle) return;
     const DrawingFillNames& names = drawingFillNames();
-    const std::u16string_view prefix = pattFillTag->NamespaceView();
+    DrawingPatternChildren children;
+    findPatternChildren(pattFillTag, &children);
     TessaryPattern* pattern = fillStyle->GetOrCreatePattern();
     uint32_t background = kNoThemeColor;
     uint32_t foreground = kNoThemeColor;
-    if (XMLTag* bgClr = OpenXMLHelper::findDrawingChild(pattFillTag, prefix, u"bgClr"))
-        solidFillColorIn(bgClr, placeholderColorTag, scope, &background);
-    if (XMLTag* fgClr = OpenXMLHelper::findDrawingChild(pattFillTag, prefix, u"fgClr"))
-        solidFillColorIn(fgClr, placeholderColorTag, scope, &foreground);
+    if (children.bgClr) solidFillColorIn(children.bgClr, placeholderColorTag, scope, &background);
+    if (children.fgClr) solidFillColorIn(children.fgClr, placeholderColorTag, scope, &foreground);
     pattern->SetBackgroundColor_(background);
     pattern->SetForegroundColor_(foreground);
     const OpenXMLHelper::AttributeText prst = OpenXMLHelper::attributeText(pattFillTag, names.prst.get());
@@ -355,7 +395,7 @@ DrawingLineValues readDrawingLineValuesIn(const XMLTag* lnTag, const XMLTag* pla
     values.m_bHasLine = !children.noFill;
     if (!values.m_bHasLine) return values;
     int32_t width = 0;
-    if (OpenXMLHelper::readIntegerAttribute(lnTag, names.w.get(), &width) && width >= 1) {
+    if (readPlainIntegerAttribute(lnTag, names.w.get(), &width) && width >= 1) {
         values.m_bHasThickness = true;
         values.m_dThickness = width / 12700.0;
     }
@@ -368,8 +408,9 @@ DrawingLineValues readDrawingLineValuesIn(const XMLTag* lnTag, const XMLTag* pla
     }
     if (dash) {
         values.m_bHasDash = true;
-        values.m_iDash =
-            OpenXMLHelper::lineStyleFromPrstDashText(OpenXMLHelper::attributeText(dash, names.val.get()).text);
+        Ref<String> decoded;
+        values.m_iDash = OpenXMLHelper::lineStyleFromPrstDashText(
+            OpenXMLHelper::attributeTextInPlace(OpenXMLHelper::drawingAttributeNamed(dash, names.val.get()), &decoded));
     }
     values.m_start = readDrawingArrowhead(children.headEnd);
     values.m_end = readDrawingArrowhead(children.tailEnd);
@@ -383,6 +424,8 @@ void applyDrawingLineValues(TessaryGraphicObjectBase* shape, const DrawingLineVa
     if (values.m_bHasThickness) shape->SetLineThickness_(values.m_dThickness);
     if (values.m_bHasColor) shape->SetLineColorWithOpacity_(values.m_uiColor);
     if (values.m_bHasDash) shape->SetLineStyle_(values.m_iDash);
+    // Only lines take arrowheads, and most line elements (every theme style's) give none.
+    if (!values.m_start.m_bPresent && !values.m_end.m_bPresent) return;
     auto* line = cast<TessaryLine>(shape);
     if (!line) return;
     if (values.m_start.m_bPresent) {

@@ -34,6 +34,11 @@ std::u16string_view themeLocalName(const XMLTag* tag) {
     return colon == std::u16string_view::npos ? name : name.substr(colon + 1);
 }
 
+// ApplyColorTransforms, without the call for a colour element with no children, as most have.
+uint32_t colorWithTransforms(const XMLTag* colorTag, uint32_t color) {
+    return colorTag->GetSubTagCount() != 0 ? OpenXMLHelper::ApplyColorTransforms(colorTag, color) : color;
+}
+
 // A channel of scRGB as a byte; outside 0..100 % it is held to the range (a not-a-number is 0).
 uint32_t scrgbChannelByte(const XMLTag* tag, const String* name) {
     const OpenXMLHelper::AttributeText text = OpenXMLHelper::attributeText(tag, name);
@@ -51,6 +56,25 @@ uint32_t themeSchemeColorAt(uint32_t position, OpenXMLSetupShapeHelper* hook) {
     uint32_t color = kNoThemeColor;
     if (!entry || !GetThemeClrTagColor_(entry, &color, hook)) return kNoThemeColor;
     return color;
+}
+
+// GetThemeClrTagColor_ of the element's first srgbClr, else of its first sysClr (either may be null).
+bool themeClrColorOf(const XMLTag* srgbClr, const XMLTag* sysClr, uint32_t* color) {
+    static const Ref<String> val = String::literal(u"val");
+    static const Ref<String> lastClr = String::literal(u"lastClr");
+    const XMLTag* found = srgbClr;
+    uint32_t value = kNoThemeColor;
+    if (found) {
+        value = OpenXMLHelper::colorFromColorText(OpenXMLHelper::attributeText(found, val.get()).text, kNoThemeColor);
+    } else {
+        found = sysClr;
+        const OpenXMLHelper::AttributeText text = OpenXMLHelper::attributeText(found, lastClr.get());
+        if (!text) return false;
+        value = OpenXMLHelper::colorFromColorText(text.text, kNoThemeColor);
+    }
+    value = OpenXMLHelper::ApplyColorTransforms(found, value);
+    if (color) *color = value;
+    return true;
 }
 
 // The idx-th line style (GetThemeLineStyle_). Every style line reference of every shape asks: the
@@ -132,19 +156,51 @@ uint32_t schemeColorForName(std::u16string_view name, const XMLTag* placeholderC
     return color;
 }
 
+// The colour of a:schemeClr's val.
+uint32_t schemeClrTagColor(const XMLTag* schemeClr, const XMLTag* placeholderColorTag, DrawingColorScope& scope) {
+    static const Ref<String> val = String::literal(u"val");
+    // Read for nearly every colour of every shape: the value is looked at where it lies.
+    const XMLAttribute* name = OpenXMLHelper::drawingAttributeNamed(schemeClr, val.get());
+    if (!name) return kNoThemeColor;
+    Ref<String> decoded;
+    return schemeColorForName(OpenXMLHelper::attributeTextInPlace(name, &decoded), placeholderColorTag, scope);
+}
+
 // Style lines and fills kept, at most (a theme has three of each).
 constexpr size_t kMaxKeptStyleEntries = 64;
+
+// The colour child of a style reference (GetColorSubTag), and whether it is known to be an
+// a:schemeClr. The references are found by their full names, in the a namespace, and nearly every
+// one holds just an a:schemeClr: that is known by its name alone, without splitting the
+// reference's name and the child's.
+struct StyleReferenceColor {
+    XMLTag* tag = nullptr;
+    bool schemeClr = false;
+};
+
+StyleReferenceColor styleReferenceColor(const XMLTag* reference) {
+    XMLTag* first = reference->GetSubTagCount() != 0 ? reference->GetSubTag(0) : nullptr;
+    if (first && drawingNameEquals(first, u"a:schemeClr")) return {first, true};
+    return {GetColorSubTag(reference), false};
+}
+
+// The colour the reference's colour child gives for phClr (colorTagColorIn).
+uint32_t styleReferenceColorIn(const StyleReferenceColor& color, DrawingColorScope& scope) {
+    if (!color.schemeClr) return colorTagColorIn(color.tag, scope);
+    return colorWithTransforms(color.tag, schemeClrTagColor(color.tag, nullptr, scope));
+}
 
 // A theme line style through a style reference. Every shape of a slide refers to one of the
 // theme's three lines, most with the same colour: what the line resolved to is kept on the hook
 // and given to the next shape that asks the same.
-void applyThemeLineStyle(TessaryGraphicObjectBase* shape, const XMLTag* line, const XMLTag* placeholderColorTag,
+void applyThemeLineStyle(TessaryGraphicObjectBase* shape, const XMLTag* line, const StyleReferenceColor& reference,
                          DrawingColorScope& scope) {
+    const XMLTag* placeholderColorTag = reference.tag;
     OpenXMLSetupShapeHelper::ThemeLists* lists = scope.Lists();
     if (!lists) return applyDrawingLineValues(shape, readDrawingLineValuesIn(line, placeholderColorTag, scope));
     const XMLTag* clrMapTag = scope.ClrMap();
     const bool placeholder = placeholderColorTag != nullptr;
-    const uint32_t placeholderColor = placeholder ? colorTagColorIn(placeholderColorTag, scope) : 0;
+    const uint32_t placeholderColor = placeholder ? styleReferenceColorIn(reference, scope) : 0;
     for (const OpenXMLSetupShapeHelper::StyleLine& entry : lists->m_styleLines) {
         if (entry.m_pLine.get() == line && entry.m_pClrMap.get() == clrMapTag && entry.m_bPlaceholder == placeholder &&
             entry.m_uiPlaceholderColor == placeholderColor)
@@ -161,14 +217,15 @@ void applyThemeLineStyle(TessaryGraphicObjectBase* shape, const XMLTag* line, co
 
 // A theme fill style through a style reference, without the colour map; a solid fill's colour is
 // kept as a line's values are, anything else is read each time.
-void applyThemeFillStyle(TessaryGraphicObjectBase* shape, XMLTag* fill, XMLTag* placeholderColorTag,
+void applyThemeFillStyle(TessaryGraphicObjectBase* shape, XMLTag* fill, const StyleReferenceColor& reference,
                          DrawingColorScope& scope) {
+    XMLTag* placeholderColorTag = reference.tag;
     DrawingColorScope themeScope = scope.WithClrMap(nullptr);
     OpenXMLSetupShapeHelper::ThemeLists* lists = themeScope.Lists();
     if (!lists || !drawingNameEquals(fill, u"a:solidFill"))
         return setupShapeFillFromXMLIn(shape, fill, placeholderColorTag, themeScope);
     const bool placeholder = placeholderColorTag != nullptr;
-    const uint32_t placeholderColor = placeholder ? colorTagColorIn(placeholderColorTag, themeScope) : 0;
+    const uint32_t placeholderColor = placeholder ? styleReferenceColorIn(reference, themeScope) : 0;
     for (const OpenXMLSetupShapeHelper::StyleFill& entry : lists->m_styleFills) {
         if (entry.m_pFill.get() == fill && entry.m_bPlaceholder == placeholder &&
             entry.m_uiPlaceholderColor == placeholderColor)
@@ -181,43 +238,36 @@ void applyThemeFillStyle(TessaryGraphicObjectBase* shape, XMLTag* fill, XMLTag* 
     shape->SetFillColorWithOpacity_(color);
 }
 
-// The colour of a:schemeClr's val.
-uint32_t schemeClrTagColor(const XMLTag* schemeClr, const XMLTag* placeholderColorTag, DrawingColorScope& scope) {
-    static const Ref<String> val = String::literal(u"val");
-    const OpenXMLHelper::AttributeText name = OpenXMLHelper::attributeText(schemeClr, val.get());
-    return name ? schemeColorForName(name.text, placeholderColorTag, scope) : kNoThemeColor;
-}
-
-// The colour child of a style reference (GetColorSubTag). The references are found by their full
-// names, in the a namespace, and nearly every one holds just an a:schemeClr: that is known by its
-// name alone, without splitting the reference's name and the child's.
-XMLTag* styleReferenceColorTag(const XMLTag* reference) {
-    XMLTag* first = reference->GetSubTagCount() != 0 ? reference->GetSubTag(0) : nullptr;
-    if (first && drawingNameEquals(first, u"a:schemeClr")) return first;
-    return GetColorSubTag(reference);
-}
 
 }  // namespace
 
 bool GetThemeClrTagColor_(const XMLTag* tag, uint32_t* color, OpenXMLSetupShapeHelper* /*hook*/) {
     if (!tag) return false;
-    static const Ref<String> val = String::literal(u"val");
-    static const Ref<String> lastClr = String::literal(u"lastClr");
     // Every colour of a shape comes through here: the prefix is compared in place, not copied.
     const std::u16string_view prefix = OpenXMLHelper::tagPrefixView(tag);
-    const XMLTag* found = OpenXMLHelper::findDrawingChild(tag, prefix, u"srgbClr");
-    uint32_t value = kNoThemeColor;
-    if (found) {
-        value = OpenXMLHelper::colorFromColorText(OpenXMLHelper::attributeText(found, val.get()).text, kNoThemeColor);
-    } else {
-        found = OpenXMLHelper::findDrawingChild(tag, prefix, u"sysClr");
-        const OpenXMLHelper::AttributeText text = OpenXMLHelper::attributeText(found, lastClr.get());
-        if (!text) return false;
-        value = OpenXMLHelper::colorFromColorText(text.text, kNoThemeColor);
+    const XMLTag* srgbClr = OpenXMLHelper::findDrawingChild(tag, prefix, u"srgbClr");
+    return themeClrColorOf(srgbClr, srgbClr ? nullptr : OpenXMLHelper::findDrawingChild(tag, prefix, u"sysClr"), color);
+}
+
+bool readPlainIntegerAttribute(const XMLTag* tag, const String* name, int32_t* value) {
+    const XMLAttribute* attribute = OpenXMLHelper::drawingAttributeNamed(tag, name);
+    if (!attribute) return false;
+    // Nine digits or fewer cannot overflow, and hold no reference to decode.
+    const std::u16string_view text = attribute->UnquotedValueView();
+    if (!text.empty() && text.size() <= 9) {
+        uint32_t read = 0;
+        bool digits = true;
+        for (const char16_t unit : text) {
+            const uint32_t digit = static_cast<uint32_t>(unit) - u'0';
+            digits &= digit <= 9;
+            read = read * 10 + digit;
+        }
+        if (digits) {
+            if (value) *value = static_cast<int32_t>(read);
+            return true;
+        }
     }
-    value = OpenXMLHelper::ApplyColorTransforms(found, value);
-    if (color) *color = value;
-    return true;
+    return OpenXMLHelper::readIntegerAttributeOf(attribute, value);
 }
 
 uint32_t GetThemeColor_(uint32_t index, OpenXMLSetupShapeHelper* hook) {
@@ -263,7 +313,7 @@ uint32_t colorTagColorIn(const XMLTag* colorTag, DrawingColorScope& scope) {
                     scrgbChannelByte(colorTag, blue.get()) << 8 | 0xFFu;
         }
     }
-    return OpenXMLHelper::ApplyColorTransforms(colorTag, color);
+    return colorWithTransforms(colorTag, color);
 }
 
 bool DoGetSolidFillColor(OpenXMLDocument* /*document*/, const XMLTag* tag, const XMLTag* placeholderColorTag,
@@ -274,12 +324,24 @@ bool DoGetSolidFillColor(OpenXMLDocument* /*document*/, const XMLTag* tag, const
 
 bool solidFillColorIn(const XMLTag* tag, const XMLTag* placeholderColorTag, DrawingColorScope& scope, uint32_t* color) {
     if (!tag) return false;
-    if (const XMLTag* scheme = OpenXMLHelper::findDrawingChildNamed(tag, u"a:schemeClr")) {
-        const uint32_t value = schemeClrTagColor(scheme, placeholderColorTag, scope);
-        if (color) *color = OpenXMLHelper::ApplyColorTransforms(scheme, value);
-        return true;
+    // Every fill, line and stop colour comes here: the children are looked at once, by their full
+    // names. The first a:schemeClr wins wherever it is; the srgbClr or sysClr found on the way count
+    // when the element is in the a namespace too, as nearly every one is.
+    const XMLTag* srgbClr = nullptr;
+    const XMLTag* sysClr = nullptr;
+    for (uint32_t i = 0, n = tag->GetSubTagCount(); i < n; ++i) {
+        const XMLTag* child = tag->GetSubTag(i);
+        if (!child) continue;
+        if (drawingNameEquals(child, u"a:schemeClr")) {
+            const uint32_t value = schemeClrTagColor(child, placeholderColorTag, scope);
+            if (color) *color = colorWithTransforms(child, value);
+            return true;
+        }
+        if (!srgbClr && drawingNameEquals(child, u"a:srgbClr")) srgbClr = child;
+        else if (!sysClr && drawingNameEquals(child, u"a:sysClr")) sysClr = child;
     }
-    return GetThemeClrTagColor_(tag, color, scope.Hook());
+    if (OpenXMLHelper::tagPrefixView(tag) != u"a") return GetThemeClrTagColor_(tag, color, scope.Hook());
+    return themeClrColorOf(srgbClr, sysClr, color);
 }
 
 bool GetSolidFillColor(OpenXMLDocument* /*document*/, const XMLTag* tag, const XMLTag* placeholderColorTag,
@@ -364,15 +426,15 @@ void setupShapeFromStyleOf(OpenXMLDocument* /*document*/, TessaryObjectBase* obj
     DrawingColorScope scope(hook, clrMapTag);
     if (const XMLTag* lnRef = shape ? references.lnRef : nullptr) {
         int32_t index = 0;
-        OpenXMLHelper::readIntegerAttribute(lnRef, idxName.get(), &index);
+        readPlainIntegerAttribute(lnRef, idxName.get(), &index);
         if (const XMLTag* line = themeLineStyleIn(index, *scope.Lists()))
-            applyThemeLineStyle(shape, line, styleReferenceColorTag(lnRef), scope);
+            applyThemeLineStyle(shape, line, styleReferenceColor(lnRef), scope);
     }
     if (const XMLTag* fillRef = shape && !groupFill ? references.fillRef : nullptr) {
         int32_t index = 0;
-        OpenXMLHelper::readIntegerAttribute(fillRef, idxName.get(), &index);
+        readPlainIntegerAttribute(fillRef, idxName.get(), &index);
         if (XMLTag* fill = themeFillStyleIn(index, *scope.Lists()))
-            applyThemeFillStyle(shape, fill, styleReferenceColorTag(fillRef), scope);
+            applyThemeFillStyle(shape, fill, styleReferenceColor(fillRef), scope);
     }
     XMLTag* fontRef = themeFontHolder || fontRefHolder ? references.fontRef : nullptr;
     if (fontRef) {
