@@ -94,9 +94,11 @@ DrawingArrowheadValues readDrawingArrowhead(const XMLTag* end) {
         {u"type", &Found::type}, {u"w", &Found::w}, {u"len", &Found::len}};
     findFirstDrawingAttributes(end, kSlots, &found);
     values.m_bPresent = true;
-    values.m_iStyle = OpenXMLHelper::arrowheadStyleFromText(OpenXMLHelper::attributeTextOf(found.type).text);
-    values.m_dWidth = OpenXMLHelper::arrowheadDimensionFromText(OpenXMLHelper::attributeTextOf(found.w).text);
-    values.m_dLength = OpenXMLHelper::arrowheadDimensionFromText(OpenXMLHelper::attributeTextOf(found.len).text);
+    Ref<String> decoded;
+    values.m_iStyle = OpenXMLHelper::arrowheadStyleFromText(OpenXMLHelper::attributeTextInPlace(found.type, &decoded));
+    values.m_dWidth = OpenXMLHelper::arrowheadDimensionFromText(OpenXMLHelper::attributeTextInPlace(found.w, &decoded));
+    values.m_dLength =
+        OpenXMLHelper::arrowheadDimensionFromText(OpenXMLHelper::attributeTextInPlace(found.len, &decoded));
     return values;
 }
 

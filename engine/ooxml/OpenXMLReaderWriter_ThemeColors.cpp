@@ -58,14 +58,34 @@ uint32_t themeSchemeColorAt(uint32_t position, OpenXMLSetupShapeHelper* hook) {
     return color;
 }
 
+// colorFromColorText of an srgbClr's val. Nearly every one is six hexadecimal digits, which are
+// read where they lie: no colour name is such a text, and it holds no reference to decode.
+uint32_t srgbClrTagColor(const XMLTag* srgbClr) {
+    static const Ref<String> val = String::literal(u"val");
+    const XMLAttribute* attribute = OpenXMLHelper::drawingAttributeNamed(srgbClr, val.get());
+    const std::u16string_view text = attribute ? attribute->UnquotedValueView() : std::u16string_view();
+    if (text.size() == 6) {
+        uint32_t value = 0;
+        bool hex = true;
+        for (const char16_t unit : text) {
+            const uint32_t lower = static_cast<uint32_t>(unit) | 0x20u;
+            const bool letter = lower >= u'a' && lower <= u'f';
+            hex &= (unit >= u'0' && unit <= u'9') || letter;
+            value = value << 4 | (letter ? lower - u'a' + 10 : (static_cast<uint32_t>(unit) - u'0') & 0xFu);
+        }
+        if (hex) return value << 8 | 0xFFu;
+    }
+    Ref<String> decoded;
+    return OpenXMLHelper::colorFromColorText(OpenXMLHelper::attributeTextInPlace(attribute, &decoded), kNoThemeColor);
+}
+
 // GetThemeClrTagColor_ of the element's first srgbClr, else of its first sysClr (either may be null).
 bool themeClrColorOf(const XMLTag* srgbClr, const XMLTag* sysClr, uint32_t* color) {
-    static const Ref<String> val = String::literal(u"val");
     static const Ref<String> lastClr = String::literal(u"lastClr");
     const XMLTag* found = srgbClr;
     uint32_t value = kNoThemeColor;
     if (found) {
-        value = OpenXMLHelper::colorFromColorText(OpenXMLHelper::attributeText(found, val.get()).text, kNoThemeColor);
+        value = srgbClrTagColor(found);
     } else {
         found = sysClr;
         const OpenXMLHelper::AttributeText text = OpenXMLHelper::attributeText(found, lastClr.get());
@@ -297,7 +317,6 @@ uint32_t colorTagColorIn(const XMLTag* colorTag, DrawingColorScope& scope) {
     if (drawingNameEquals(colorTag, u"a:schemeClr")) {
         color = schemeClrTagColor(colorTag, nullptr, scope);
     } else {
-        static const Ref<String> val = String::literal(u"val");
         static const Ref<String> red = String::literal(u"r");
         static const Ref<String> green = String::literal(u"g");
         static const Ref<String> blue = String::literal(u"b");
@@ -305,8 +324,7 @@ uint32_t colorTagColorIn(const XMLTag* colorTag, DrawingColorScope& scope) {
         if (drawingTextEquals(kind, u"schemeClr")) {
             color = schemeClrTagColor(colorTag, nullptr, scope);
         } else if (drawingTextEquals(kind, u"srgbClr")) {
-            const OpenXMLHelper::AttributeText text = OpenXMLHelper::attributeText(colorTag, val.get());
-            color = OpenXMLHelper::colorFromColorText(text.text, kNoThemeColor);
+            color = srgbClrTagColor(colorTag);
         } else if (drawingTextEquals(kind, u"scrgbClr")) {
             // Channels beyond 100 % would otherwise carry into the next byte of the packed value.
             color = scrgbChannelByte(colorTag, red.get()) << 24 | scrgbChannelByte(colorTag, green.get()) << 16 |
