@@ -242,7 +242,11 @@ void applyThemeFillStyle(TessaryGraphicObjectBase* shape, XMLTag* fill, const St
     XMLTag* placeholderColorTag = reference.tag;
     DrawingColorScope themeScope = scope.WithClrMap(nullptr);
     OpenXMLSetupShapeHelper::ThemeLists* lists = themeScope.Lists();
-    if (!lists || !drawingNameEquals(fill, u"a:solidFill"))
+    if (!lists) return setupShapeFillFromXMLIn(shape, fill, placeholderColorTag, themeScope);
+    // Only solid fills are kept: one found among them needs no look at its name.
+    bool kept = false;
+    for (const OpenXMLSetupShapeHelper::StyleFill& entry : lists->m_styleFills) kept |= entry.m_pFill.get() == fill;
+    if (!kept && !drawingNameEquals(fill, u"a:solidFill"))
         return setupShapeFillFromXMLIn(shape, fill, placeholderColorTag, themeScope);
     const bool placeholder = placeholderColorTag != nullptr;
     const uint32_t placeholderColor = placeholder ? styleReferenceColorIn(reference, themeScope) : 0;
@@ -253,11 +257,10 @@ void applyThemeFillStyle(TessaryGraphicObjectBase* shape, XMLTag* fill, const St
     }
     uint32_t color = kNoThemeColor;
     solidFillColorIn(fill, placeholderColorTag, themeScope, &color);
-    std::vector<OpenXMLSetupShapeHelper::StyleFill>& kept = lists->m_styleFills;
-    if (kept.size() < kMaxKeptStyleEntries) kept.push_back({Ref<Object>(fill), placeholder, placeholderColor, color});
+    std::vector<OpenXMLSetupShapeHelper::StyleFill>& fills = lists->m_styleFills;
+    if (fills.size() < kMaxKeptStyleEntries) fills.push_back({Ref<Object>(fill), placeholder, placeholderColor, color});
     shape->SetFillColorWithOpacity_(color);
 }
-
 
 }  // namespace
 
