@@ -21,9 +21,16 @@ struct ColorTransformEntry {
 namespace CTH = ColorTransformHelper;
 using enum ColorTransformArgument;
 
+// The transforms that themes and shapes use most come first: a child's name is compared with the
+// entries in order.
 // clang-format off
 constexpr ColorTransformEntry kColorTransformTable[] = {
+    {u"lumMod", kPercentage, CTH::ApplyLuminanceModulation, nullptr},
+    {u"lumOff", kPercentage, CTH::ApplyLuminanceOffset, nullptr},
     {u"alpha", kPercentage, CTH::ApplyAlpha, nullptr},
+    {u"tint", kPercentage, CTH::ApplyTint, nullptr},
+    {u"shade", kPercentage, CTH::ApplyShade, nullptr},
+    {u"satMod", kPercentage, CTH::ApplySaturationModulation, nullptr},
     {u"alphaMod", kPercentage, CTH::ApplyAlphaModulation, nullptr},
     {u"alphaOff", kPercentage, CTH::ApplyAlphaOffset, nullptr},
     {u"red", kPercentage, CTH::ApplyRed, nullptr},
@@ -39,13 +46,8 @@ constexpr ColorTransformEntry kColorTransformTable[] = {
     {u"hueMod", kPercentage, CTH::ApplyHueModulation, nullptr},
     {u"hueOff", kAngle, CTH::ApplyHueOffset, nullptr},
     {u"sat", kPercentage, CTH::ApplySaturation, nullptr},
-    {u"satMod", kPercentage, CTH::ApplySaturationModulation, nullptr},
     {u"satOff", kPercentage, CTH::ApplySaturationOffset, nullptr},
     {u"lum", kPercentage, CTH::ApplyLuminance, nullptr},
-    {u"lumMod", kPercentage, CTH::ApplyLuminanceModulation, nullptr},
-    {u"lumOff", kPercentage, CTH::ApplyLuminanceOffset, nullptr},
-    {u"shade", kPercentage, CTH::ApplyShade, nullptr},
-    {u"tint", kPercentage, CTH::ApplyTint, nullptr},
     {u"comp", kNone, nullptr, CTH::ApplyComplement},
     {u"gamma", kNone, nullptr, CTH::ApplyGamma},
     {u"gray", kNone, nullptr, CTH::ApplyGray},

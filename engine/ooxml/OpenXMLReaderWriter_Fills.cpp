@@ -21,6 +21,8 @@
 
 namespace tsr::OpenXMLReaderWriter {
 
+using OpenXMLHelper::drawingNameEquals;
+
 namespace {
 
 struct DrawingFillNames {
@@ -92,9 +94,11 @@ DrawingArrowheadValues readDrawingArrowhead(const XMLTag* end) {
         {u"type", &Found::type}, {u"w", &Found::w}, {u"len", &Found::len}};
     findFirstDrawingAttributes(end, kSlots, &found);
     values.m_bPresent = true;
-    values.m_iStyle = OpenXMLHelper::arrowheadStyleFromText(OpenXMLHelper::attributeTextOf(found.type).text);
-    values.m_dWidth = OpenXMLHelper::arrowheadDimensionFromText(OpenXMLHelper::attributeTextOf(found.w).text);
-    values.m_dLength = OpenXMLHelper::arrowheadDimensionFromText(OpenXMLHelper::attributeTextOf(found.len).text);
+    Ref<String> decoded;
+    values.m_iStyle = OpenXMLHelper::arrowheadStyleFromText(OpenXMLHelper::attributeTextInPlace(found.type, &decoded));
+    values.m_dWidth = OpenXMLHelper::arrowheadDimensionFromText(OpenXMLHelper::attributeTextInPlace(found.w, &decoded));
+    values.m_dLength =
+        OpenXMLHelper::arrowheadDimensionFromText(OpenXMLHelper::attributeTextInPlace(found.len, &decoded));
     return values;
 }
 
@@ -106,6 +110,91 @@ struct DrawingLineChildren {
     XMLTag* headEnd = nullptr;
     XMLTag* tailEnd = nullptr;
 };
+
+// The children of a gradient and a pattern fill that their readers ask for, in the fill's own
+// namespace. Fills are nearly always a:gradFill and a:pattFill, whose children are then found in
+// one look by their full names; a fill in another namespace is looked through once for each.
+struct DrawingGradientChildren {
+    XMLTag* lin = nullptr;
+    XMLTag* path = nullptr;
+    XMLTag* gsLst = nullptr;
+};
+
+void findGradientChildren(const XMLTag* gradFillTag, DrawingGradientChildren* found) {
+    if (drawingNameEquals(gradFillTag, u"a:gradFill")) {
+        using C = DrawingGradientChildren;
+        static constexpr DrawingChildSlot<C> kSlots[] = {
+            {u"a:lin", &C::lin}, {u"a:path", &C::path}, {u"a:gsLst", &C::gsLst}};
+        return findFirstDrawingChildren(gradFillTag, kSlots, found);
+    }
+    const std::u16string_view prefix = gradFillTag->NamespaceView();
+    found->lin = OpenXMLHelper::findDrawingChild(gradFillTag, prefix, u"lin");
+    found->path = OpenXMLHelper::findDrawingChild(gradFillTag, prefix, u"path");
+    found->gsLst = OpenXMLHelper::findDrawingChild(gradFillTag, prefix, u"gsLst");
+}
+
+struct DrawingPatternChildren {
+    XMLTag* fgClr = nullptr;
+    XMLTag* bgClr = nullptr;
+};
+
+void findPatternChildren(const XMLTag* pattFillTag, DrawingPatternChildren* found) {
+    if (drawingNameEquals(pattFillTag, u"a:pattFill")) {
+        using C = DrawingPatternChildren;
+        static constexpr DrawingChildSlot<C> kSlots[] = {{u"a:fgClr", &C::fgClr}, {u"a:bgClr", &C::bgClr}};
+        return findFirstDrawingChildren(pattFillTag, kSlots, found);
+    }
+    const std::u16string_view prefix = pattFillTag->NamespaceView();
+    found->fgClr = OpenXMLHelper::findDrawingChild(pattFillTag, prefix, u"fgClr");
+    found->bgClr = OpenXMLHelper::findDrawingChild(pattFillTag, prefix, u"bgClr");
+}
+
+void setupFillStyleGradFillIn(XMLTag* gradFillTag, const XMLTag* placeholderColorTag, TessaryFillStyle* fillStyle,
+                              DrawingColorScope& scope) {
+    if (!gradFillTag || !fillStyle) return;
+    const DrawingFillNames& names = drawingFillNames();
+    DrawingGradientChildren children;
+    findGradientChildren(gradFillTag, &children);
+    TessaryGradient* gradient = fillStyle->GetOrCreateGradient();
+    if (XMLTag* lin = children.lin) {
+        gradient->SetGradientStyle_(0);
+        if (const OpenXMLHelper::AttributeText ang = OpenXMLHelper::attributeText(lin, names.ang.get()))
+            gradient->SetAngle_(OpenXMLHelper::angleFromText(ang.text));
+    } else if (XMLTag* path = children.path) {
+        const OpenXMLHelper::AttributeText kind = OpenXMLHelper::attributeText(path, names.path.get());
+        int32_t style = 3;
+        if (kind && kind.text == u"circle") style = 1;
+        else if (kind && kind.text == u"rect") style = 2;
+        gradient->SetGradientStyle_(style);
+    }
+    XMLTag* stops = children.gsLst;
+    if (!stops) return;
+    const uint32_t count = stops->GetSubTagCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        XMLTag* stop = stops->GetSubTag(i);
+        const OpenXMLHelper::AttributeText pos = OpenXMLHelper::attributeText(stop, names.pos.get());
+        uint32_t color = kNoThemeColor;
+        solidFillColorIn(stop, placeholderColorTag, scope, &color);
+        gradient->SetGradientColor_(OpenXMLHelper::percentageFromText(pos.text), color);
+    }
+}
+
+void setupFillStylePattFillIn(XMLTag* pattFillTag, const XMLTag* placeholderColorTag, TessaryFillStyle* fillStyle,
+                              DrawingColorScope& scope) {
+    if (!pattFillTag || !fillStyle) return;
+    const DrawingFillNames& names = drawingFillNames();
+    DrawingPatternChildren children;
+    findPatternChildren(pattFillTag, &children);
+    TessaryPattern* pattern = fillStyle->GetOrCreatePattern();
+    uint32_t background = kNoThemeColor;
+    uint32_t foreground = kNoThemeColor;
+    if (children.bgClr) solidFillColorIn(children.bgClr, placeholderColorTag, scope, &background);
+    if (children.fgClr) solidFillColorIn(children.fgClr, placeholderColorTag, scope, &foreground);
+    pattern->SetBackgroundColor_(background);
+    pattern->SetForegroundColor_(foreground);
+    const OpenXMLHelper::AttributeText prst = OpenXMLHelper::attributeText(pattFillTag, names.prst.get());
+    pattern->SetPatternType_(prst ? OpenXMLHelper::patternTypeFromPatternText(prst.text) : -1);
+}
 
 }  // namespace
 
@@ -146,32 +235,39 @@ void setupShapeFillOf(XMLTag* shapeBlipFillTag, XMLTag* spPrTag, const DrawingSp
         return;
     }
     if (!spPrTag) return;
+    DrawingColorScope scope(hook, clrMap);
     if (fills.gradFill) {
-        SetupShapeGradFill(fills.gradFill, nullptr, clrMap, shape, hook);
+        setupFillStyleGradFillIn(fills.gradFill, nullptr, shape->GetFillStyle(), scope);
     } else if (fills.pattFill) {
-        SetupShapePattFill(fills.pattFill, nullptr, clrMap, shape, hook);
+        setupFillStylePattFillIn(fills.pattFill, nullptr, shape->GetFillStyle(), scope);
     } else {
         // GetSolidFillColor of spPr, which without a gradFill is its solidFill's colour.
         uint32_t color = kNoThemeColor;
-        OpenXMLDocument* document = hook ? hook->GetOpenXMLDocument() : nullptr;
-        if (fills.solidFill && DoGetSolidFillColor(document, fills.solidFill, nullptr, clrMap, &color, hook))
+        if (fills.solidFill && solidFillColorIn(fills.solidFill, nullptr, scope, &color))
             shape->SetFillColorWithOpacity_(color);
         else if (fills.noFill) shape->SetFillType_(kTessaryFillNone);
     }
 }
 
-void SetupShapeFillFromXML(OpenXMLDocument* document, TessaryObjectBase* object, XMLTag* fillStyleTag,
+void SetupShapeFillFromXML(OpenXMLDocument* /*document*/, TessaryObjectBase* object, XMLTag* fillStyleTag,
                            XMLTag* placeholderColorTag, OpenXMLSetupShapeHelper* hook) {
     auto* shape = cast<TessaryGraphicObjectBase>(object);
     if (!shape || !fillStyleTag) return;
-    const DrawingFillNames& names = drawingFillNames();
     // Style fills resolve without the colour map.
+    DrawingColorScope scope(hook, nullptr);
+    setupShapeFillFromXMLIn(shape, fillStyleTag, placeholderColorTag, scope);
+}
+
+void setupShapeFillFromXMLIn(TessaryGraphicObjectBase* shape, XMLTag* fillStyleTag, XMLTag* placeholderColorTag,
+                             DrawingColorScope& scope) {
+    if (!fillStyleTag) return;
+    const DrawingFillNames& names = drawingFillNames();
     if (fillStyleTag->MatchName(names.solidFill.get())) {
         uint32_t color = kNoThemeColor;
-        DoGetSolidFillColor(document, fillStyleTag, placeholderColorTag, nullptr, &color, hook);
+        solidFillColorIn(fillStyleTag, placeholderColorTag, scope, &color);
         shape->SetFillColorWithOpacity_(color);
     } else if (fillStyleTag->MatchName(names.gradFill.get())) {
-        SetupShapeGradFill(fillStyleTag, placeholderColorTag, nullptr, shape, hook);
+        setupFillStyleGradFillIn(fillStyleTag, placeholderColorTag, shape->GetFillStyle(), scope);
     }
 }
 
@@ -183,32 +279,8 @@ void SetupShapeGradFill(XMLTag* gradFillTag, XMLTag* placeholderColorTag, XMLTag
 
 void SetupFillStyleGradFill(XMLTag* gradFillTag, XMLTag* placeholderColorTag, XMLTag* clrMapTag,
                             TessaryFillStyle* fillStyle, OpenXMLSetupShapeHelper* hook) {
-    if (!gradFillTag || !fillStyle) return;
-    const DrawingFillNames& names = drawingFillNames();
-    const std::u16string_view prefix = gradFillTag->NamespaceView();
-    TessaryGradient* gradient = fillStyle->GetOrCreateGradient();
-    if (XMLTag* lin = OpenXMLHelper::findDrawingChild(gradFillTag, prefix, u"lin")) {
-        gradient->SetGradientStyle_(0);
-        if (const OpenXMLHelper::AttributeText ang = OpenXMLHelper::attributeText(lin, names.ang.get()))
-            gradient->SetAngle_(OpenXMLHelper::angleFromText(ang.text));
-    } else if (XMLTag* path = OpenXMLHelper::findDrawingChild(gradFillTag, prefix, u"path")) {
-        const OpenXMLHelper::AttributeText kind = OpenXMLHelper::attributeText(path, names.path.get());
-        int32_t style = 3;
-        if (kind && kind.text == u"circle") style = 1;
-        else if (kind && kind.text == u"rect") style = 2;
-        gradient->SetGradientStyle_(style);
-    }
-    XMLTag* stops = OpenXMLHelper::findDrawingChild(gradFillTag, prefix, u"gsLst");
-    if (!stops) return;
-    OpenXMLDocument* document = hook ? hook->GetOpenXMLDocument() : nullptr;
-    const uint32_t count = stops->GetSubTagCount();
-    for (uint32_t i = 0; i < count; ++i) {
-        XMLTag* stop = stops->GetSubTag(i);
-        const OpenXMLHelper::AttributeText pos = OpenXMLHelper::attributeText(stop, names.pos.get());
-        uint32_t color = kNoThemeColor;
-        DoGetSolidFillColor(document, stop, placeholderColorTag, clrMapTag, &color, hook);
-        gradient->SetGradientColor_(OpenXMLHelper::percentageFromText(pos.text), color);
-    }
+    DrawingColorScope scope(hook, clrMapTag);
+    setupFillStyleGradFillIn(gradFillTag, placeholderColorTag, fillStyle, scope);
 }
 
 void SetupShapePattFill(XMLTag* pattFillTag, XMLTag* placeholderColorTag, XMLTag* clrMapTag, TessaryObjectBase* object,
@@ -219,21 +291,8 @@ void SetupShapePattFill(XMLTag* pattFillTag, XMLTag* placeholderColorTag, XMLTag
 
 void SetupFillStylePattFill(XMLTag* pattFillTag, XMLTag* placeholderColorTag, XMLTag* clrMapTag,
                             TessaryFillStyle* fillStyle, OpenXMLSetupShapeHelper* hook) {
-    if (!pattFillTag || !fillStyle) return;
-    const DrawingFillNames& names = drawingFillNames();
-    const std::u16string_view prefix = pattFillTag->NamespaceView();
-    OpenXMLDocument* document = hook ? hook->GetOpenXMLDocument() : nullptr;
-    TessaryPattern* pattern = fillStyle->GetOrCreatePattern();
-    uint32_t background = kNoThemeColor;
-    uint32_t foreground = kNoThemeColor;
-    if (XMLTag* bgClr = OpenXMLHelper::findDrawingChild(pattFillTag, prefix, u"bgClr"))
-        DoGetSolidFillColor(document, bgClr, placeholderColorTag, clrMapTag, &background, hook);
-    if (XMLTag* fgClr = OpenXMLHelper::findDrawingChild(pattFillTag, prefix, u"fgClr"))
-        DoGetSolidFillColor(document, fgClr, placeholderColorTag, clrMapTag, &foreground, hook);
-    pattern->SetBackgroundColor_(background);
-    pattern->SetForegroundColor_(foreground);
-    const OpenXMLHelper::AttributeText prst = OpenXMLHelper::attributeText(pattFillTag, names.prst.get());
-    pattern->SetPatternType_(prst ? OpenXMLHelper::patternTypeFromPatternText(prst.text) : -1);
+    DrawingColorScope scope(hook, clrMapTag);
+    setupFillStylePattFillIn(pattFillTag, placeholderColorTag, fillStyle, scope);
 }
 
 Ref<ImageAttributes1> ImageFromBlipFill(XMLTag* blipFillTag, OpenXMLSetupShapeHelper* hook, double* opacity) {
@@ -304,16 +363,23 @@ void SetupShapeLineFromXML(OpenXMLDocument* document, TessaryObjectBase* object,
                              hook ? hook->FindXMLClrMapTag() : nullptr);
 }
 
-void setupShapeLineWithClrMap(OpenXMLDocument* document, TessaryObjectBase* object, XMLTag* lnTag,
+void setupShapeLineWithClrMap(OpenXMLDocument* /*document*/, TessaryObjectBase* object, XMLTag* lnTag,
                               XMLTag* placeholderColorTag, OpenXMLSetupShapeHelper* hook, XMLTag* clrMap) {
     auto* shape = cast<TessaryGraphicObjectBase>(object);
     if (!shape || !lnTag) return;
-    applyDrawingLineValues(shape, readDrawingLineValues(document, lnTag, placeholderColorTag, hook, clrMap));
+    DrawingColorScope scope(hook, clrMap);
+    applyDrawingLineValues(shape, readDrawingLineValuesIn(lnTag, placeholderColorTag, scope));
 }
 
-DrawingLineValues readDrawingLineValues(OpenXMLDocument* document, const XMLTag* lnTag,
+DrawingLineValues readDrawingLineValues(OpenXMLDocument* /*document*/, const XMLTag* lnTag,
                                         const XMLTag* placeholderColorTag, OpenXMLSetupShapeHelper* hook,
                                         const XMLTag* clrMap) {
+    DrawingColorScope scope(hook, clrMap);
+    return readDrawingLineValuesIn(lnTag, placeholderColorTag, scope);
+}
+
+DrawingLineValues readDrawingLineValuesIn(const XMLTag* lnTag, const XMLTag* placeholderColorTag,
+                                          DrawingColorScope& scope) {
     DrawingLineValues values;
     if (!lnTag) return values;
     const DrawingFillNames& names = drawingFillNames();
@@ -331,21 +397,22 @@ DrawingLineValues readDrawingLineValues(OpenXMLDocument* document, const XMLTag*
     values.m_bHasLine = !children.noFill;
     if (!values.m_bHasLine) return values;
     int32_t width = 0;
-    if (OpenXMLHelper::readIntegerAttribute(lnTag, names.w.get(), &width) && width >= 1) {
+    if (readPlainIntegerAttribute(lnTag, names.w.get(), &width) && width >= 1) {
         values.m_bHasThickness = true;
         values.m_dThickness = width / 12700.0;
     }
     uint32_t color = 0x000000FF;
     // GetSolidFillColor of the line: its solidFill, else the first stop of a gradFill.
-    if (solidFill ? DoGetSolidFillColor(document, solidFill, placeholderColorTag, clrMap, &color, hook)
-                  : GetSolidFillColor(document, lnTag, placeholderColorTag, clrMap, &color, hook)) {
+    if (solidFill ? solidFillColorIn(solidFill, placeholderColorTag, scope, &color)
+                  : solidOrFirstStopColorIn(lnTag, placeholderColorTag, scope, &color)) {
         values.m_bHasColor = true;
         values.m_uiColor = color;
     }
     if (dash) {
         values.m_bHasDash = true;
-        values.m_iDash =
-            OpenXMLHelper::lineStyleFromPrstDashText(OpenXMLHelper::attributeText(dash, names.val.get()).text);
+        Ref<String> decoded;
+        values.m_iDash = OpenXMLHelper::lineStyleFromPrstDashText(
+            OpenXMLHelper::attributeTextInPlace(OpenXMLHelper::drawingAttributeNamed(dash, names.val.get()), &decoded));
     }
     values.m_start = readDrawingArrowhead(children.headEnd);
     values.m_end = readDrawingArrowhead(children.tailEnd);
@@ -359,6 +426,8 @@ void applyDrawingLineValues(TessaryGraphicObjectBase* shape, const DrawingLineVa
     if (values.m_bHasThickness) shape->SetLineThickness_(values.m_dThickness);
     if (values.m_bHasColor) shape->SetLineColorWithOpacity_(values.m_uiColor);
     if (values.m_bHasDash) shape->SetLineStyle_(values.m_iDash);
+    // Only lines take arrowheads, and most line elements (every theme style's) give none.
+    if (!values.m_start.m_bPresent && !values.m_end.m_bPresent) return;
     auto* line = cast<TessaryLine>(shape);
     if (!line) return;
     if (values.m_start.m_bPresent) {

@@ -24,6 +24,7 @@ class ZipFile;
 
 namespace tsr::OpenXMLReaderWriter {
 
+class DrawingColorScope;
 struct DrawingSpPrChildren;
 
 // A picture's original size is kept in signed 16-bit twips; a larger shape stores this.
@@ -71,5 +72,10 @@ DrawingLineValues readDrawingLineValues(OpenXMLDocument* document, const XMLTag*
                                         const XMLTag* placeholderColorTag, OpenXMLSetupShapeHelper* hook,
                                         const XMLTag* clrMapTag);
 void applyDrawingLineValues(TessaryGraphicObjectBase* shape, const DrawingLineValues& values);
+// readDrawingLineValues and SetupShapeFillFromXML within a scope of colours.
+DrawingLineValues readDrawingLineValuesIn(const XMLTag* lnTag, const XMLTag* placeholderColorTag,
+                                          DrawingColorScope& scope);
+void setupShapeFillFromXMLIn(TessaryGraphicObjectBase* shape, XMLTag* fillStyleTag, XMLTag* placeholderColorTag,
+                             DrawingColorScope& scope);
 
 }  // namespace tsr::OpenXMLReaderWriter

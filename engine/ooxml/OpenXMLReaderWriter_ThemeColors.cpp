@@ -34,6 +34,11 @@ std::u16string_view themeLocalName(const XMLTag* tag) {
     return colon == std::u16string_view::npos ? name : name.substr(colon + 1);
 }
 
+// ApplyColorTransforms, without the call for a colour element with no children, as most have.
+uint32_t colorWithTransforms(const XMLTag* colorTag, uint32_t color) {
+    return colorTag->GetSubTagCount() != 0 ? OpenXMLHelper::ApplyColorTransforms(colorTag, color) : color;
+}
+
 // A channel of scRGB as a byte; outside 0..100 % it is held to the range (a not-a-number is 0).
 uint32_t scrgbChannelByte(const XMLTag* tag, const String* name) {
     const OpenXMLHelper::AttributeText text = OpenXMLHelper::attributeText(tag, name);
@@ -51,6 +56,62 @@ uint32_t themeSchemeColorAt(uint32_t position, OpenXMLSetupShapeHelper* hook) {
     uint32_t color = kNoThemeColor;
     if (!entry || !GetThemeClrTagColor_(entry, &color, hook)) return kNoThemeColor;
     return color;
+}
+
+// colorFromColorText of an srgbClr's val. Nearly every one is six hexadecimal digits, which are
+// read where they lie: no colour name is such a text, and it holds no reference to decode.
+uint32_t srgbClrTagColor(const XMLTag* srgbClr) {
+    static const Ref<String> val = String::literal(u"val");
+    const XMLAttribute* attribute = OpenXMLHelper::drawingAttributeNamed(srgbClr, val.get());
+    const std::u16string_view text = attribute ? attribute->UnquotedValueView() : std::u16string_view();
+    if (text.size() == 6) {
+        uint32_t value = 0;
+        bool hex = true;
+        for (const char16_t unit : text) {
+            const uint32_t lower = static_cast<uint32_t>(unit) | 0x20u;
+            const bool letter = lower >= u'a' && lower <= u'f';
+            hex &= (unit >= u'0' && unit <= u'9') || letter;
+            value = value << 4 | (letter ? lower - u'a' + 10 : (static_cast<uint32_t>(unit) - u'0') & 0xFu);
+        }
+        if (hex) return value << 8 | 0xFFu;
+    }
+    Ref<String> decoded;
+    return OpenXMLHelper::colorFromColorText(OpenXMLHelper::attributeTextInPlace(attribute, &decoded), kNoThemeColor);
+}
+
+// GetThemeClrTagColor_ of the element's first srgbClr, else of its first sysClr (either may be null).
+bool themeClrColorOf(const XMLTag* srgbClr, const XMLTag* sysClr, uint32_t* color) {
+    static const Ref<String> lastClr = String::literal(u"lastClr");
+    const XMLTag* found = srgbClr;
+    uint32_t value = kNoThemeColor;
+    if (found) {
+        value = srgbClrTagColor(found);
+    } else {
+        found = sysClr;
+        const OpenXMLHelper::AttributeText text = OpenXMLHelper::attributeText(found, lastClr.get());
+        if (!text) return false;
+        value = OpenXMLHelper::colorFromColorText(text.text, kNoThemeColor);
+    }
+    value = OpenXMLHelper::ApplyColorTransforms(found, value);
+    if (color) *color = value;
+    return true;
+}
+
+// The idx-th line style (GetThemeLineStyle_). Every style line reference of every shape asks: the
+// list's lines are found with the lists.
+XMLTag* themeLineStyleIn(int32_t index, const OpenXMLSetupShapeHelper::ThemeLists& lists) {
+    const std::vector<Ref<Object>>& lines = lists.m_lineStyles;
+    if (index < 1 || static_cast<size_t>(index) > lines.size()) return nullptr;
+    return static_cast<XMLTag*>(lines[index - 1].get());
+}
+
+// The idx-th fill or background fill style (GetThemeFillStyle_).
+XMLTag* themeFillStyleIn(int32_t index, const OpenXMLSetupShapeHelper::ThemeLists& lists) {
+    if (index < 1 || index == 1000) return nullptr;
+    const bool background = index > 1000;
+    const auto* list = static_cast<const XMLTag*>((background ? lists.m_pBgFillStyleLst : lists.m_pFillStyleLst).get());
+    const uint32_t position = static_cast<uint32_t>(index - (background ? 1001 : 1));
+    return list && position < list->GetSubTagCount() ? list->GetSubTag(position) : nullptr;
 }
 
 // The scheme name the colour map gives for a name, else the name itself; read in place, as every
@@ -84,13 +145,14 @@ XMLTag* themeFontStyleNamed(std::u16string_view name, OpenXMLSetupShapeHelper* h
 }
 
 // A scheme name through the colour map to the theme's colour scheme.
-uint32_t schemeColorLookedUp(std::u16string_view name, const XMLTag* clrMapTag, OpenXMLSetupShapeHelper* hook) {
+uint32_t schemeColorLookedUp(std::u16string_view name, const XMLTag* clrMapTag,
+                             const OpenXMLSetupShapeHelper::ThemeLists* lists) {
     Ref<String> decoded;
     const std::u16string_view schemeName = themeColorMapTarget(clrMapTag, name, &decoded);
     const XMLTag* entry = OpenXMLHelper::findDrawingChild(
-        themeList(hook, &OpenXMLSetupShapeHelper::ThemeLists::m_pClrScheme), u"a", schemeName);
+        lists ? static_cast<const XMLTag*>(lists->m_pClrScheme.get()) : nullptr, u"a", schemeName);
     uint32_t color = kNoThemeColor;
-    if (!entry || !GetThemeClrTagColor_(entry, &color, hook)) return kNoThemeColor;
+    if (!entry || !GetThemeClrTagColor_(entry, &color, nullptr)) return kNoThemeColor;
     return color;
 }
 
@@ -99,44 +161,73 @@ constexpr size_t kMaxKeptSchemeColors = 64;
 
 // GetSchemeColor of a name read in place. Every scheme colour of every shape comes here, most of
 // them a handful of names through one colour map: the hook keeps what each resolved to.
-uint32_t schemeColorForName(std::u16string_view name, const XMLTag* placeholderColorTag, const XMLTag* clrMapTag,
-                            OpenXMLSetupShapeHelper* hook) {
-    if (ooxml::MatchesKeywordNoCase(name, u"phclr")) {
-        return placeholderColorTag ? GetColorTagColor(placeholderColorTag, clrMapTag, hook) : kNoThemeColor;
-    }
-    if (!hook) return schemeColorLookedUp(name, clrMapTag, hook);
-    std::vector<OpenXMLSetupShapeHelper::SchemeColor>& kept = hook->GetThemeLists().m_schemeColors;
+uint32_t schemeColorForName(std::u16string_view name, const XMLTag* placeholderColorTag, DrawingColorScope& scope) {
+    if (ooxml::MatchesKeywordNoCase(name, u"phclr"))
+        return placeholderColorTag ? colorTagColorIn(placeholderColorTag, scope) : kNoThemeColor;
+    const XMLTag* clrMapTag = scope.ClrMap();
+    OpenXMLSetupShapeHelper::ThemeLists* lists = scope.Lists();
+    if (!lists) return schemeColorLookedUp(name, clrMapTag, nullptr);
+    std::vector<OpenXMLSetupShapeHelper::SchemeColor>& kept = lists->m_schemeColors;
     for (const OpenXMLSetupShapeHelper::SchemeColor& entry : kept)
         if (entry.m_pClrMap.get() == clrMapTag && drawingTextEquals(entry.m_sName, name)) return entry.m_uiColor;
-    const uint32_t color = schemeColorLookedUp(name, clrMapTag, hook);
+    const uint32_t color = schemeColorLookedUp(name, clrMapTag, lists);
     if (kept.size() < kMaxKeptSchemeColors)
         kept.push_back({Ref<Object>(const_cast<XMLTag*>(clrMapTag)), std::u16string(name), color});
     return color;
 }
 
+// The colour of a:schemeClr's val.
+uint32_t schemeClrTagColor(const XMLTag* schemeClr, const XMLTag* placeholderColorTag, DrawingColorScope& scope) {
+    static const Ref<String> val = String::literal(u"val");
+    // Read for nearly every colour of every shape: the value is looked at where it lies.
+    const XMLAttribute* name = OpenXMLHelper::drawingAttributeNamed(schemeClr, val.get());
+    if (!name) return kNoThemeColor;
+    Ref<String> decoded;
+    return schemeColorForName(OpenXMLHelper::attributeTextInPlace(name, &decoded), placeholderColorTag, scope);
+}
+
 // Style lines and fills kept, at most (a theme has three of each).
 constexpr size_t kMaxKeptStyleEntries = 64;
+
+// The colour child of a style reference (GetColorSubTag), and whether it is known to be an
+// a:schemeClr. The references are found by their full names, in the a namespace, and nearly every
+// one holds just an a:schemeClr: that is known by its name alone, without splitting the
+// reference's name and the child's.
+struct StyleReferenceColor {
+    XMLTag* tag = nullptr;
+    bool schemeClr = false;
+};
+
+StyleReferenceColor styleReferenceColor(const XMLTag* reference) {
+    XMLTag* first = reference->GetSubTagCount() != 0 ? reference->GetSubTag(0) : nullptr;
+    if (first && drawingNameEquals(first, u"a:schemeClr")) return {first, true};
+    return {GetColorSubTag(reference), false};
+}
+
+// The colour the reference's colour child gives for phClr (colorTagColorIn).
+uint32_t styleReferenceColorIn(const StyleReferenceColor& color, DrawingColorScope& scope) {
+    if (!color.schemeClr) return colorTagColorIn(color.tag, scope);
+    return colorWithTransforms(color.tag, schemeClrTagColor(color.tag, nullptr, scope));
+}
 
 // A theme line style through a style reference. Every shape of a slide refers to one of the
 // theme's three lines, most with the same colour: what the line resolved to is kept on the hook
 // and given to the next shape that asks the same.
-void applyThemeLineStyle(OpenXMLDocument* document, TessaryObjectBase* object, const XMLTag* line,
-                         const XMLTag* placeholderColorTag, OpenXMLSetupShapeHelper* hook, const XMLTag* clrMapTag) {
-    auto* shape = cast<TessaryGraphicObjectBase>(object);
-    if (!shape || !line) return;
-    if (!hook) {
-        applyDrawingLineValues(shape, readDrawingLineValues(document, line, placeholderColorTag, hook, clrMapTag));
-        return;
-    }
+void applyThemeLineStyle(TessaryGraphicObjectBase* shape, const XMLTag* line, const StyleReferenceColor& reference,
+                         DrawingColorScope& scope) {
+    const XMLTag* placeholderColorTag = reference.tag;
+    OpenXMLSetupShapeHelper::ThemeLists* lists = scope.Lists();
+    if (!lists) return applyDrawingLineValues(shape, readDrawingLineValuesIn(line, placeholderColorTag, scope));
+    const XMLTag* clrMapTag = scope.ClrMap();
     const bool placeholder = placeholderColorTag != nullptr;
-    const uint32_t placeholderColor = placeholder ? GetColorTagColor(placeholderColorTag, clrMapTag, hook) : 0;
-    for (const OpenXMLSetupShapeHelper::StyleLine& entry : hook->GetThemeLists().m_styleLines) {
+    const uint32_t placeholderColor = placeholder ? styleReferenceColorIn(reference, scope) : 0;
+    for (const OpenXMLSetupShapeHelper::StyleLine& entry : lists->m_styleLines) {
         if (entry.m_pLine.get() == line && entry.m_pClrMap.get() == clrMapTag && entry.m_bPlaceholder == placeholder &&
             entry.m_uiPlaceholderColor == placeholderColor)
             return applyDrawingLineValues(shape, entry.m_values);
     }
-    const DrawingLineValues values = readDrawingLineValues(document, line, placeholderColorTag, hook, clrMapTag);
-    std::vector<OpenXMLSetupShapeHelper::StyleLine>& kept = hook->GetThemeLists().m_styleLines;
+    const DrawingLineValues values = readDrawingLineValuesIn(line, placeholderColorTag, scope);
+    std::vector<OpenXMLSetupShapeHelper::StyleLine>& kept = lists->m_styleLines;
     if (kept.size() < kMaxKeptStyleEntries) {
         kept.push_back({Ref<Object>(const_cast<XMLTag*>(line)), Ref<Object>(const_cast<XMLTag*>(clrMapTag)),
                         placeholder, placeholderColor, values});
@@ -144,56 +235,62 @@ void applyThemeLineStyle(OpenXMLDocument* document, TessaryObjectBase* object, c
     applyDrawingLineValues(shape, values);
 }
 
-// A theme fill style through a style reference; a solid fill's colour is kept as a line's values
-// are (style fills resolve without the colour map), anything else is read each time.
-void applyThemeFillStyle(OpenXMLDocument* document, TessaryObjectBase* object, XMLTag* fill,
-                         XMLTag* placeholderColorTag, OpenXMLSetupShapeHelper* hook) {
-    auto* shape = cast<TessaryGraphicObjectBase>(object);
-    if (!shape || !fill || !hook || !drawingNameEquals(fill, u"a:solidFill"))
-        return SetupShapeFillFromXML(document, object, fill, placeholderColorTag, hook);
+// A theme fill style through a style reference, without the colour map; a solid fill's colour is
+// kept as a line's values are, anything else is read each time.
+void applyThemeFillStyle(TessaryGraphicObjectBase* shape, XMLTag* fill, const StyleReferenceColor& reference,
+                         DrawingColorScope& scope) {
+    XMLTag* placeholderColorTag = reference.tag;
+    DrawingColorScope themeScope = scope.WithClrMap(nullptr);
+    OpenXMLSetupShapeHelper::ThemeLists* lists = themeScope.Lists();
+    if (!lists) return setupShapeFillFromXMLIn(shape, fill, placeholderColorTag, themeScope);
+    // Only solid fills are kept: one found among them needs no look at its name.
+    bool kept = false;
+    for (const OpenXMLSetupShapeHelper::StyleFill& entry : lists->m_styleFills) kept |= entry.m_pFill.get() == fill;
+    if (!kept && !drawingNameEquals(fill, u"a:solidFill"))
+        return setupShapeFillFromXMLIn(shape, fill, placeholderColorTag, themeScope);
     const bool placeholder = placeholderColorTag != nullptr;
-    const uint32_t placeholderColor = placeholder ? GetColorTagColor(placeholderColorTag, nullptr, hook) : 0;
-    for (const OpenXMLSetupShapeHelper::StyleFill& entry : hook->GetThemeLists().m_styleFills) {
+    const uint32_t placeholderColor = placeholder ? styleReferenceColorIn(reference, themeScope) : 0;
+    for (const OpenXMLSetupShapeHelper::StyleFill& entry : lists->m_styleFills) {
         if (entry.m_pFill.get() == fill && entry.m_bPlaceholder == placeholder &&
             entry.m_uiPlaceholderColor == placeholderColor)
             return shape->SetFillColorWithOpacity_(entry.m_uiColor);
     }
     uint32_t color = kNoThemeColor;
-    DoGetSolidFillColor(document, fill, placeholderColorTag, nullptr, &color, hook);
-    std::vector<OpenXMLSetupShapeHelper::StyleFill>& kept = hook->GetThemeLists().m_styleFills;
-    if (kept.size() < kMaxKeptStyleEntries) kept.push_back({Ref<Object>(fill), placeholder, placeholderColor, color});
+    solidFillColorIn(fill, placeholderColorTag, themeScope, &color);
+    std::vector<OpenXMLSetupShapeHelper::StyleFill>& fills = lists->m_styleFills;
+    if (fills.size() < kMaxKeptStyleEntries) fills.push_back({Ref<Object>(fill), placeholder, placeholderColor, color});
     shape->SetFillColorWithOpacity_(color);
-}
-
-// The colour of a:schemeClr's val.
-uint32_t schemeClrTagColor(const XMLTag* schemeClr, const XMLTag* placeholderColorTag, const XMLTag* clrMapTag,
-                           OpenXMLSetupShapeHelper* hook) {
-    static const Ref<String> val = String::literal(u"val");
-    const OpenXMLHelper::AttributeText name = OpenXMLHelper::attributeText(schemeClr, val.get());
-    return name ? schemeColorForName(name.text, placeholderColorTag, clrMapTag, hook) : kNoThemeColor;
 }
 
 }  // namespace
 
 bool GetThemeClrTagColor_(const XMLTag* tag, uint32_t* color, OpenXMLSetupShapeHelper* /*hook*/) {
     if (!tag) return false;
-    static const Ref<String> val = String::literal(u"val");
-    static const Ref<String> lastClr = String::literal(u"lastClr");
     // Every colour of a shape comes through here: the prefix is compared in place, not copied.
     const std::u16string_view prefix = OpenXMLHelper::tagPrefixView(tag);
-    const XMLTag* found = OpenXMLHelper::findDrawingChild(tag, prefix, u"srgbClr");
-    uint32_t value = kNoThemeColor;
-    if (found) {
-        value = OpenXMLHelper::colorFromColorText(OpenXMLHelper::attributeText(found, val.get()).text, kNoThemeColor);
-    } else {
-        found = OpenXMLHelper::findDrawingChild(tag, prefix, u"sysClr");
-        const OpenXMLHelper::AttributeText text = OpenXMLHelper::attributeText(found, lastClr.get());
-        if (!text) return false;
-        value = OpenXMLHelper::colorFromColorText(text.text, kNoThemeColor);
+    const XMLTag* srgbClr = OpenXMLHelper::findDrawingChild(tag, prefix, u"srgbClr");
+    return themeClrColorOf(srgbClr, srgbClr ? nullptr : OpenXMLHelper::findDrawingChild(tag, prefix, u"sysClr"), color);
+}
+
+bool readPlainIntegerAttribute(const XMLTag* tag, const String* name, int32_t* value) {
+    const XMLAttribute* attribute = OpenXMLHelper::drawingAttributeNamed(tag, name);
+    if (!attribute) return false;
+    // Nine digits or fewer cannot overflow, and hold no reference to decode.
+    const std::u16string_view text = attribute->UnquotedValueView();
+    if (!text.empty() && text.size() <= 9) {
+        uint32_t read = 0;
+        bool digits = true;
+        for (const char16_t unit : text) {
+            const uint32_t digit = static_cast<uint32_t>(unit) - u'0';
+            digits &= digit <= 9;
+            read = read * 10 + digit;
+        }
+        if (digits) {
+            if (value) *value = static_cast<int32_t>(read);
+            return true;
+        }
     }
-    value = OpenXMLHelper::ApplyColorTransforms(found, value);
-    if (color) *color = value;
-    return true;
+    return OpenXMLHelper::readIntegerAttributeOf(attribute, value);
 }
 
 uint32_t GetThemeColor_(uint32_t index, OpenXMLSetupShapeHelper* hook) {
@@ -207,50 +304,82 @@ namespace tsr::OpenXMLReaderWriter {
 
 uint32_t GetSchemeColor(OpenXMLDocument* /*document*/, const String* name, const XMLTag* placeholderColorTag,
                         const XMLTag* clrMapTag, OpenXMLSetupShapeHelper* hook) {
-    return name ? schemeColorForName(name->view(), placeholderColorTag, clrMapTag, hook) : kNoThemeColor;
+    DrawingColorScope scope(hook, clrMapTag);
+    return name ? schemeColorForName(name->view(), placeholderColorTag, scope) : kNoThemeColor;
 }
 
 uint32_t GetColorTagColor(const XMLTag* colorTag, const XMLTag* clrMapTag, OpenXMLSetupShapeHelper* hook) {
+    DrawingColorScope scope(hook, clrMapTag);
+    return colorTagColorIn(colorTag, scope);
+}
+
+uint32_t colorTagColorIn(const XMLTag* colorTag, DrawingColorScope& scope) {
     if (!colorTag) return kNoThemeColor;
-    static const Ref<String> val = String::literal(u"val");
-    static const Ref<String> red = String::literal(u"r");
-    static const Ref<String> green = String::literal(u"g");
-    static const Ref<String> blue = String::literal(u"b");
-    const std::u16string_view kind = themeLocalName(colorTag);
     uint32_t color = kNoThemeColor;
-    if (drawingTextEquals(kind, u"schemeClr")) {
-        color = schemeClrTagColor(colorTag, nullptr, clrMapTag, hook);
-    } else if (drawingTextEquals(kind, u"srgbClr")) {
-        const OpenXMLHelper::AttributeText text = OpenXMLHelper::attributeText(colorTag, val.get());
-        color = OpenXMLHelper::colorFromColorText(text.text, kNoThemeColor);
-    } else if (drawingTextEquals(kind, u"scrgbClr")) {
-        // Channels beyond 100 % would otherwise carry into the next byte of the packed value.
-        color = scrgbChannelByte(colorTag, red.get()) << 24 | scrgbChannelByte(colorTag, green.get()) << 16 |
-                scrgbChannelByte(colorTag, blue.get()) << 8 | 0xFFu;
+    // Nearly every colour element read is a:schemeClr, known by its full name without splitting it.
+    if (drawingNameEquals(colorTag, u"a:schemeClr")) {
+        color = schemeClrTagColor(colorTag, nullptr, scope);
+    } else {
+        static const Ref<String> red = String::literal(u"r");
+        static const Ref<String> green = String::literal(u"g");
+        static const Ref<String> blue = String::literal(u"b");
+        const std::u16string_view kind = themeLocalName(colorTag);
+        if (drawingTextEquals(kind, u"schemeClr")) {
+            color = schemeClrTagColor(colorTag, nullptr, scope);
+        } else if (drawingTextEquals(kind, u"srgbClr")) {
+            color = srgbClrTagColor(colorTag);
+        } else if (drawingTextEquals(kind, u"scrgbClr")) {
+            // Channels beyond 100 % would otherwise carry into the next byte of the packed value.
+            color = scrgbChannelByte(colorTag, red.get()) << 24 | scrgbChannelByte(colorTag, green.get()) << 16 |
+                    scrgbChannelByte(colorTag, blue.get()) << 8 | 0xFFu;
+        }
     }
-    return OpenXMLHelper::ApplyColorTransforms(colorTag, color);
+    return colorWithTransforms(colorTag, color);
 }
 
 bool DoGetSolidFillColor(OpenXMLDocument* /*document*/, const XMLTag* tag, const XMLTag* placeholderColorTag,
                          const XMLTag* clrMapTag, uint32_t* color, OpenXMLSetupShapeHelper* hook) {
-    if (!tag) return false;
-    if (const XMLTag* scheme = OpenXMLHelper::findDrawingChildNamed(tag, u"a:schemeClr")) {
-        const uint32_t value = schemeClrTagColor(scheme, placeholderColorTag, clrMapTag, hook);
-        if (color) *color = OpenXMLHelper::ApplyColorTransforms(scheme, value);
-        return true;
-    }
-    return GetThemeClrTagColor_(tag, color, hook);
+    DrawingColorScope scope(hook, clrMapTag);
+    return solidFillColorIn(tag, placeholderColorTag, scope, color);
 }
 
-bool GetSolidFillColor(OpenXMLDocument* document, const XMLTag* tag, const XMLTag* placeholderColorTag,
+bool solidFillColorIn(const XMLTag* tag, const XMLTag* placeholderColorTag, DrawingColorScope& scope, uint32_t* color) {
+    if (!tag) return false;
+    // Every fill, line and stop colour comes here: the children are looked at once, by their full
+    // names. The first a:schemeClr wins wherever it is; the srgbClr or sysClr found on the way count
+    // when the element is in the a namespace too, as nearly every one is.
+    const XMLTag* srgbClr = nullptr;
+    const XMLTag* sysClr = nullptr;
+    for (uint32_t i = 0, n = tag->GetSubTagCount(); i < n; ++i) {
+        const XMLTag* child = tag->GetSubTag(i);
+        if (!child) continue;
+        if (drawingNameEquals(child, u"a:schemeClr")) {
+            const uint32_t value = schemeClrTagColor(child, placeholderColorTag, scope);
+            if (color) *color = colorWithTransforms(child, value);
+            return true;
+        }
+        if (!srgbClr && drawingNameEquals(child, u"a:srgbClr")) srgbClr = child;
+        else if (!sysClr && drawingNameEquals(child, u"a:sysClr")) sysClr = child;
+    }
+    if (OpenXMLHelper::tagPrefixView(tag) != u"a") return GetThemeClrTagColor_(tag, color, scope.Hook());
+    return themeClrColorOf(srgbClr, sysClr, color);
+}
+
+bool GetSolidFillColor(OpenXMLDocument* /*document*/, const XMLTag* tag, const XMLTag* placeholderColorTag,
                        const XMLTag* clrMapTag, uint32_t* color, OpenXMLSetupShapeHelper* hook) {
+    DrawingColorScope scope(hook, clrMapTag);
+    return solidOrFirstStopColorIn(tag, placeholderColorTag, scope, color);
+}
+
+bool solidOrFirstStopColorIn(const XMLTag* tag, const XMLTag* placeholderColorTag, DrawingColorScope& scope,
+                             uint32_t* color) {
     const XMLTag* fill = OpenXMLHelper::findDrawingChildNamed(tag, u"a:solidFill");
     if (!fill) {
         const XMLTag* stops =
             OpenXMLHelper::findDrawingChildNamed(OpenXMLHelper::findDrawingChildNamed(tag, u"a:gradFill"), u"a:gsLst");
         fill = OpenXMLHelper::findDrawingChildNamed(stops, u"a:gs");
     }
-    return fill && DoGetSolidFillColor(document, fill, placeholderColorTag, clrMapTag, color, hook);
+    return fill && solidFillColorIn(fill, placeholderColorTag, scope, color);
 }
 
 uint32_t GetThemeColorByName_(const String* name, OpenXMLSetupShapeHelper* hook) {
@@ -259,19 +388,11 @@ uint32_t GetThemeColorByName_(const String* name, OpenXMLSetupShapeHelper* hook)
 }
 
 XMLTag* GetThemeLineStyle_(int32_t index, OpenXMLSetupShapeHelper* hook) {
-    // Every style line reference of every shape asks: the list's lines are found with the lists.
-    if (!hook || index < 1) return nullptr;
-    const std::vector<Ref<Object>>& lines = hook->GetThemeLists().m_lineStyles;
-    return static_cast<size_t>(index) <= lines.size() ? static_cast<XMLTag*>(lines[index - 1].get()) : nullptr;
+    return hook ? themeLineStyleIn(index, hook->GetThemeLists()) : nullptr;
 }
 
 XMLTag* GetThemeFillStyle_(int32_t index, OpenXMLSetupShapeHelper* hook) {
-    if (index < 1 || index == 1000) return nullptr;
-    const bool background = index > 1000;
-    const XMLTag* list = themeList(hook, background ? &OpenXMLSetupShapeHelper::ThemeLists::m_pBgFillStyleLst
-                                                    : &OpenXMLSetupShapeHelper::ThemeLists::m_pFillStyleLst);
-    const uint32_t position = static_cast<uint32_t>(index - (background ? 1001 : 1));
-    return list && position < list->GetSubTagCount() ? list->GetSubTag(position) : nullptr;
+    return hook ? themeFillStyleIn(index, hook->GetThemeLists()) : nullptr;
 }
 
 XMLTag* GetThemeFontStyle_(const String* name, OpenXMLSetupShapeHelper* hook) {
@@ -315,23 +436,26 @@ void SetupShapeFromStyle(OpenXMLDocument* document, TessaryObjectBase* object, X
                           hook ? hook->FindXMLClrMapTag() : nullptr);
 }
 
-void setupShapeFromStyleOf(OpenXMLDocument* document, TessaryObjectBase* object, const XMLTag* style, bool groupFill,
-                           ObjectRef* themeFontHolder, ObjectRef* fontRefHolder, OpenXMLSetupShapeHelper* hook,
-                           XMLTag* clrMapTag) {
+void setupShapeFromStyleOf(OpenXMLDocument* /*document*/, TessaryObjectBase* object, const XMLTag* style,
+                           bool groupFill, ObjectRef* themeFontHolder, ObjectRef* fontRefHolder,
+                           OpenXMLSetupShapeHelper* hook, XMLTag* clrMapTag) {
     if (!style) return;
     static const Ref<String> idxName = String::literal(u"idx");
     const DrawingStyleChildren references = drawingStyleChildren(style);
-    if (const XMLTag* lnRef = references.lnRef) {
+    // The theme's styles need a hook to find them, and a shape to take them.
+    auto* shape = hook ? cast<TessaryGraphicObjectBase>(object) : nullptr;
+    DrawingColorScope scope(hook, clrMapTag);
+    if (const XMLTag* lnRef = shape ? references.lnRef : nullptr) {
         int32_t index = 0;
-        OpenXMLHelper::readIntegerAttribute(lnRef, idxName.get(), &index);
-        if (XMLTag* line = GetThemeLineStyle_(index, hook))
-            applyThemeLineStyle(document, object, line, GetColorSubTag(lnRef), hook, clrMapTag);
+        readPlainIntegerAttribute(lnRef, idxName.get(), &index);
+        if (const XMLTag* line = themeLineStyleIn(index, *scope.Lists()))
+            applyThemeLineStyle(shape, line, styleReferenceColor(lnRef), scope);
     }
-    if (const XMLTag* fillRef = groupFill ? nullptr : references.fillRef) {
+    if (const XMLTag* fillRef = shape && !groupFill ? references.fillRef : nullptr) {
         int32_t index = 0;
-        OpenXMLHelper::readIntegerAttribute(fillRef, idxName.get(), &index);
-        if (XMLTag* fill = GetThemeFillStyle_(index, hook))
-            applyThemeFillStyle(document, object, fill, GetColorSubTag(fillRef), hook);
+        readPlainIntegerAttribute(fillRef, idxName.get(), &index);
+        if (XMLTag* fill = themeFillStyleIn(index, *scope.Lists()))
+            applyThemeFillStyle(shape, fill, styleReferenceColor(fillRef), scope);
     }
     XMLTag* fontRef = themeFontHolder || fontRefHolder ? references.fontRef : nullptr;
     if (fontRef) {

@@ -4,6 +4,7 @@
 // nothing.
 #include <cstdint>
 
+#include "engine/ooxml/OpenXMLSetupShapeHelper.h"
 #include "platform/foundation/String.h"
 
 namespace tsr {
@@ -27,6 +28,43 @@ bool GetThemeClrTagColor_(const XMLTag* tag, uint32_t* color, OpenXMLSetupShapeH
 // the indexes of cell styles name light-on-dark the way files mean them. kNoThemeColor without a
 // theme, a scheme or an entry there.
 uint32_t GetThemeColor_(uint32_t index, OpenXMLSetupShapeHelper* hook);
+
+// What the colours of one style, fill or line resolve through: the hook, the colour map, and the
+// hook's theme lists, asked of the hook when a colour first needs them and kept for the others
+// (a shape's style, fill and line name a colour or two each, and finding whether the theme is
+// still the one the lists came from cost as much as looking a resolved colour up).
+class DrawingColorScope {
+public:
+    DrawingColorScope(OpenXMLSetupShapeHelper* hook, const XMLTag* clrMapTag) : m_pHook(hook), m_pClrMap(clrMapTag) {}
+    OpenXMLSetupShapeHelper* Hook() const { return m_pHook; }
+    const XMLTag* ClrMap() const { return m_pClrMap; }
+    // Null without a hook.
+    OpenXMLSetupShapeHelper::ThemeLists* Lists() {
+        if (!m_pLists && m_pHook) m_pLists = &m_pHook->GetThemeLists();
+        return m_pLists;
+    }
+    // The same hook and lists through another colour map (theme styles resolve without one).
+    DrawingColorScope WithClrMap(const XMLTag* clrMapTag) const {
+        DrawingColorScope scope = *this;
+        scope.m_pClrMap = clrMapTag;
+        return scope;
+    }
+
+private:
+    OpenXMLSetupShapeHelper* m_pHook;
+    const XMLTag* m_pClrMap;
+    OpenXMLSetupShapeHelper::ThemeLists* m_pLists = nullptr;
+};
+
+// GetColorTagColor, DoGetSolidFillColor and GetSolidFillColor within a scope.
+uint32_t colorTagColorIn(const XMLTag* colorTag, DrawingColorScope& scope);
+bool solidFillColorIn(const XMLTag* tag, const XMLTag* placeholderColorTag, DrawingColorScope& scope, uint32_t* color);
+bool solidOrFirstStopColorIn(const XMLTag* tag, const XMLTag* placeholderColorTag, DrawingColorScope& scope,
+                             uint32_t* color);
+
+// OpenXMLHelper::readIntegerAttribute of a value that is nearly always a few plain digits (a
+// style reference's index, a line's width), which is read where it lies.
+bool readPlainIntegerAttribute(const XMLTag* tag, const String* name, int32_t* value);
 
 // --- colour elements and theme styles --------------------------------------------------------
 // The colour map and the theme come from the hook; a placeholder colour is the colour element of

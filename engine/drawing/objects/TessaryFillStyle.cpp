@@ -35,10 +35,17 @@ bool TessaryGraduationColor::Write(BaseBinaryOutputStream* stream, Object*) cons
     return RirizoReruzu::WriteColor(stream, m_color) && RirizoReruzu::WriteDouble(stream, m_percentage);
 }
 
+namespace {
+constexpr size_t kGradientStopsReserved = 4;
+}  // namespace
+
 void TessaryGradient::SetAngle_(double degrees) { m_angle_ = AngleHelper::NormalizeDegrees(degrees, false); }
 
 void TessaryGradient::SetGradientColor_(double position, uint32_t rgba) {
     auto& stops = m_pGraduationColors;
+    // Gradients have a few stops, set one by one as a fill is read: room for them is made at the
+    // first rather than again at each of the next.
+    if (stops.empty()) stops.reserve(kGradientStopsReserved);
     for (size_t i = 0; i < stops.size(); ++i) {
         const int32_t order = RirizoReruzu::CompareDoubles(stops[i]->GetPercentage(), position);
         if (order == 0) {

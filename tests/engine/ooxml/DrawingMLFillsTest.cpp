@@ -259,6 +259,8 @@ TEST(DrawingMLFills, LineWidthColourAndDash) {
         // A width of 0 sets none: the default width stays.
         {"width 0", "<a:ln w=\"0\"><a:prstDash val=\"sysDot\"/></a:ln>", true, 0.75, 0x000000FF, 4},
         {"width beyond 32 bits", "<a:ln w=\"99999999999\"/>", true, 0.75, 0x000000FF, 0},
+        // Not plain digits: read as any number is, blanks and a sign first.
+        {"width with a sign", "<a:ln w=\" +12700\"/>", true, 1.0, 0x000000FF, 0},
         // No line: nothing else is read.
         {"no fill with a dash", "<a:ln w=\"25400\"><a:noFill/><a:prstDash val=\"dash\"/></a:ln>", false, 0.75,
          0x000000FF, 0},
