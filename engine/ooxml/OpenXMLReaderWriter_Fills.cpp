@@ -397,7 +397,7 @@ DrawingLineValues readDrawingLineValuesIn(const XMLTag* lnTag, const XMLTag* pla
     values.m_bHasLine = !children.noFill;
     if (!values.m_bHasLine) return values;
     int32_t width = 0;
-    if (readPlainIntegerAttribute(lnTag, names.w.get(), &width) && width >= 1) {
+    if (OpenXMLHelper::readIntegerAttribute(lnTag, names.w.get(), &width) && width >= 1) {
         values.m_bHasThickness = true;
         values.m_dThickness = width / 12700.0;
     }

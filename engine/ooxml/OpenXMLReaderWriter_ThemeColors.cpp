@@ -272,27 +272,6 @@ bool GetThemeClrTagColor_(const XMLTag* tag, uint32_t* color, OpenXMLSetupShapeH
     return themeClrColorOf(srgbClr, srgbClr ? nullptr : OpenXMLHelper::findDrawingChild(tag, prefix, u"sysClr"), color);
 }
 
-bool readPlainIntegerAttribute(const XMLTag* tag, const String* name, int32_t* value) {
-    const XMLAttribute* attribute = OpenXMLHelper::drawingAttributeNamed(tag, name);
-    if (!attribute) return false;
-    // Nine digits or fewer cannot overflow, and hold no reference to decode.
-    const std::u16string_view text = attribute->UnquotedValueView();
-    if (!text.empty() && text.size() <= 9) {
-        uint32_t read = 0;
-        bool digits = true;
-        for (const char16_t unit : text) {
-            const uint32_t digit = static_cast<uint32_t>(unit) - u'0';
-            digits &= digit <= 9;
-            read = read * 10 + digit;
-        }
-        if (digits) {
-            if (value) *value = static_cast<int32_t>(read);
-            return true;
-        }
-    }
-    return OpenXMLHelper::readIntegerAttributeOf(attribute, value);
-}
-
 uint32_t GetThemeColor_(uint32_t index, OpenXMLSetupShapeHelper* hook) {
     // Files number the pairs light first; the scheme lists dark first.
     return themeSchemeColorAt(index < 4 ? (index ^ 1u) : index, hook);
@@ -447,13 +426,13 @@ void setupShapeFromStyleOf(OpenXMLDocument* /*document*/, TessaryObjectBase* obj
     DrawingColorScope scope(hook, clrMapTag);
     if (const XMLTag* lnRef = shape ? references.lnRef : nullptr) {
         int32_t index = 0;
-        readPlainIntegerAttribute(lnRef, idxName.get(), &index);
+        OpenXMLHelper::readIntegerAttribute(lnRef, idxName.get(), &index);
         if (const XMLTag* line = themeLineStyleIn(index, *scope.Lists()))
             applyThemeLineStyle(shape, line, styleReferenceColor(lnRef), scope);
     }
     if (const XMLTag* fillRef = shape && !groupFill ? references.fillRef : nullptr) {
         int32_t index = 0;
-        readPlainIntegerAttribute(fillRef, idxName.get(), &index);
+        OpenXMLHelper::readIntegerAttribute(fillRef, idxName.get(), &index);
         if (XMLTag* fill = themeFillStyleIn(index, *scope.Lists()))
             applyThemeFillStyle(shape, fill, styleReferenceColor(fillRef), scope);
     }

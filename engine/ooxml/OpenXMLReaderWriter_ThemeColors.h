@@ -62,10 +62,6 @@ bool solidFillColorIn(const XMLTag* tag, const XMLTag* placeholderColorTag, Draw
 bool solidOrFirstStopColorIn(const XMLTag* tag, const XMLTag* placeholderColorTag, DrawingColorScope& scope,
                              uint32_t* color);
 
-// OpenXMLHelper::readIntegerAttribute of a value that is nearly always a few plain digits (a
-// style reference's index, a line's width), which is read where it lies.
-bool readPlainIntegerAttribute(const XMLTag* tag, const String* name, int32_t* value);
-
 // --- colour elements and theme styles --------------------------------------------------------
 // The colour map and the theme come from the hook; a placeholder colour is the colour element of
 // a style reference, standing in for "phClr" inside a theme style.
