@@ -14,6 +14,7 @@
 #include "engine/ooxml/OpenXMLDocument.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/ooxml/OpenXMLPackagePaths.h"
+#include "engine/ooxml/OpenXMLReaderWriter_Geometry.h"
 #include "engine/ooxml/OpenXMLReaderWriter_ThemeColors.h"
 #include "engine/ooxml/OpenXMLSetupShapeHelper.h"
 #include "engine/ooxml/OpenXMLShapeChildren.h"
@@ -202,13 +203,12 @@ void SetupShapeFill(XMLTag* shapeTag, XMLTag* spPrTag, TessaryObjectBase* object
     if (!cast<TessaryGraphicObjectBase>(object)) return;
     const DrawingFillNames& names = drawingFillNames();
     XMLTag* blipFill = shapeTag ? OpenXMLHelper::FindSubTagOrFallback(shapeTag, names.blipFillP.get()) : nullptr;
-    setupShapeFillOf(blipFill, spPrTag, drawingSpPrChildren(spPrTag), object, hook,
+    setupShapeFillOf(blipFill, spPrTag, drawingSpPrChildren(spPrTag), cast<TessaryGraphicObjectBase>(object), hook,
                      hook ? hook->FindXMLClrMapTag() : nullptr);
 }
 
 void setupShapeFillOf(XMLTag* shapeBlipFillTag, XMLTag* spPrTag, const DrawingSpPrChildren& fills,
-                      TessaryObjectBase* object, OpenXMLSetupShapeHelper* hook, XMLTag* clrMap) {
-    auto* shape = cast<TessaryGraphicObjectBase>(object);
+                      TessaryGraphicObjectBase* shape, OpenXMLSetupShapeHelper* hook, XMLTag* clrMap) {
     if (!shape) return;
     const DrawingFillNames& names = drawingFillNames();
     if (fills.grpFill) return;
@@ -358,14 +358,14 @@ void SetupImageFromXMLPicTag(TessaryImage* picture, XMLTag* picTag, Relationship
 
 void SetupShapeLineFromXML(OpenXMLDocument* document, TessaryObjectBase* object, XMLTag* lnTag,
                            XMLTag* placeholderColorTag, OpenXMLSetupShapeHelper* hook) {
-    if (!cast<TessaryGraphicObjectBase>(object) || !lnTag) return;
-    setupShapeLineWithClrMap(document, object, lnTag, placeholderColorTag, hook,
+    auto* shape = cast<TessaryGraphicObjectBase>(object);
+    if (!shape || !lnTag) return;
+    setupShapeLineWithClrMap(document, shape, lnTag, placeholderColorTag, hook,
                              hook ? hook->FindXMLClrMapTag() : nullptr);
 }
 
-void setupShapeLineWithClrMap(OpenXMLDocument* /*document*/, TessaryObjectBase* object, XMLTag* lnTag,
+void setupShapeLineWithClrMap(OpenXMLDocument* /*document*/, TessaryGraphicObjectBase* shape, XMLTag* lnTag,
                               XMLTag* placeholderColorTag, OpenXMLSetupShapeHelper* hook, XMLTag* clrMap) {
-    auto* shape = cast<TessaryGraphicObjectBase>(object);
     if (!shape || !lnTag) return;
     DrawingColorScope scope(hook, clrMap);
     applyDrawingLineValues(shape, readDrawingLineValuesIn(lnTag, placeholderColorTag, scope));
@@ -390,8 +390,9 @@ DrawingLineValues readDrawingLineValuesIn(const XMLTag* lnTag, const XMLTag* pla
                                                      {u"a:prstDash", &C::prstDash},
                                                      {u"a:headEnd", &C::headEnd},
                                                      {u"a:tailEnd", &C::tailEnd}};
+    static constexpr auto kIndex = drawingNameIndex(kSlots);
     DrawingLineChildren children;
-    findFirstDrawingChildren(lnTag, kSlots, &children);
+    findFirstDrawingChildren(lnTag, kSlots, kIndex, &children);
     XMLTag* const solidFill = children.solidFill;
     XMLTag* const dash = children.prstDash;
     values.m_bHasLine = !children.noFill;
@@ -428,7 +429,7 @@ void applyDrawingLineValues(TessaryGraphicObjectBase* shape, const DrawingLineVa
     if (values.m_bHasDash) shape->SetLineStyle_(values.m_iDash);
     // Only lines take arrowheads, and most line elements (every theme style's) give none.
     if (!values.m_start.m_bPresent && !values.m_end.m_bPresent) return;
-    auto* line = cast<TessaryLine>(shape);
+    auto* line = drawingObjectAs<TessaryLine>(shape);
     if (!line) return;
     if (values.m_start.m_bPresent) {
         line->SetStartArrowheadStyle_(values.m_start.m_iStyle);

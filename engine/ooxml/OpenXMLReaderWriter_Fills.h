@@ -61,10 +61,10 @@ void SetupShapeLineFromXML(OpenXMLDocument* document, TessaryObjectBase* object,
 
 // SetupShapeFill and SetupShapeLineFromXML with what the reader found once for the shape: the
 // shape's own picture fill (p:blipFill, or one in an mc:Fallback), spPr's children, and the colour
-// map the hook gives.
+// map the hook gives, for the shape the reader made (nothing is read for a null one).
 void setupShapeFillOf(XMLTag* shapeBlipFillTag, XMLTag* spPrTag, const DrawingSpPrChildren& spPrChildren,
-                      TessaryObjectBase* object, OpenXMLSetupShapeHelper* hook, XMLTag* clrMapTag);
-void setupShapeLineWithClrMap(OpenXMLDocument* document, TessaryObjectBase* object, XMLTag* lnTag,
+                      TessaryGraphicObjectBase* shape, OpenXMLSetupShapeHelper* hook, XMLTag* clrMapTag);
+void setupShapeLineWithClrMap(OpenXMLDocument* document, TessaryGraphicObjectBase* shape, XMLTag* lnTag,
                               XMLTag* placeholderColorTag, OpenXMLSetupShapeHelper* hook, XMLTag* clrMapTag);
 // That line read into values, and values given to a shape with the setters, in the order
 // SetupShapeLineFromXML calls them.

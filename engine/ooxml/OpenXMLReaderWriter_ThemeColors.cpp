@@ -411,18 +411,18 @@ void SetupShapeFromStyle(OpenXMLDocument* document, TessaryObjectBase* object, X
     if (!style) return;
     // A shape that takes its group's fill keeps it over the style's.
     const bool groupFill = OpenXMLHelper::findDrawingChildNamed(spPrTag, u"a:grpFill") != nullptr;
-    setupShapeFromStyleOf(document, object, style, groupFill, themeFontHolder, fontRefHolder, hook,
-                          hook ? hook->FindXMLClrMapTag() : nullptr);
+    setupShapeFromStyleOf(document, cast<TessaryGraphicObjectBase>(object), style, groupFill, themeFontHolder,
+                          fontRefHolder, hook, hook ? hook->FindXMLClrMapTag() : nullptr);
 }
 
-void setupShapeFromStyleOf(OpenXMLDocument* /*document*/, TessaryObjectBase* object, const XMLTag* style,
+void setupShapeFromStyleOf(OpenXMLDocument* /*document*/, TessaryGraphicObjectBase* object, const XMLTag* style,
                            bool groupFill, ObjectRef* themeFontHolder, ObjectRef* fontRefHolder,
                            OpenXMLSetupShapeHelper* hook, XMLTag* clrMapTag) {
     if (!style) return;
     static const Ref<String> idxName = String::literal(u"idx");
     const DrawingStyleChildren references = drawingStyleChildren(style);
     // The theme's styles need a hook to find them, and a shape to take them.
-    auto* shape = hook ? cast<TessaryGraphicObjectBase>(object) : nullptr;
+    TessaryGraphicObjectBase* shape = hook ? object : nullptr;
     DrawingColorScope scope(hook, clrMapTag);
     if (const XMLTag* lnRef = shape ? references.lnRef : nullptr) {
         int32_t index = 0;

@@ -11,6 +11,7 @@ namespace tsr {
 class ObjectRef;
 class OpenXMLDocument;
 class OpenXMLSetupShapeHelper;
+class TessaryGraphicObjectBase;
 class TessaryObjectBase;
 class XMLTag;
 }  // namespace tsr
@@ -96,9 +97,10 @@ XMLTag* GetColorSubTag(const XMLTag* tag);
 // into themeFontHolder and itself into fontRefHolder. Without a style nothing changes.
 void SetupShapeFromStyle(OpenXMLDocument* document, TessaryObjectBase* object, XMLTag* shapeTag, XMLTag* spPrTag,
                          ObjectRef* themeFontHolder, ObjectRef* fontRefHolder, OpenXMLSetupShapeHelper* hook);
-// The same with the style element, spPr's grpFill and the hook's colour map already found.
-void setupShapeFromStyleOf(OpenXMLDocument* document, TessaryObjectBase* object, const XMLTag* styleTag, bool groupFill,
-                           ObjectRef* themeFontHolder, ObjectRef* fontRefHolder, OpenXMLSetupShapeHelper* hook,
-                           XMLTag* clrMapTag);
+// The same with the style element, spPr's grpFill and the hook's colour map already found, for the
+// shape the reader made (null for an object that takes no theme styles).
+void setupShapeFromStyleOf(OpenXMLDocument* document, TessaryGraphicObjectBase* object, const XMLTag* styleTag,
+                           bool groupFill, ObjectRef* themeFontHolder, ObjectRef* fontRefHolder,
+                           OpenXMLSetupShapeHelper* hook, XMLTag* clrMapTag);
 
 }  // namespace tsr::OpenXMLReaderWriter
