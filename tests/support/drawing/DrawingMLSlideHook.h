@@ -58,6 +58,17 @@ public:
     OpenXMLReaderWriter::DrawingObjectList ReadShapeTree(Object* owner) {
         OpenXMLReaderWriter::DrawingObjectList objects;
         const Ref<OpenXMLGrpXfrm> outermost = make<OpenXMLGrpXfrm>();
+        // Every shape's fill and line asks for the colour map, which is the master's for the whole
+        // slide: it is found once for the read, as the presentation reader keeps it per slide.
+        struct SlideClrMapScope {
+            DrawingMLSlideHook* hook;
+            ~SlideClrMapScope() {
+                hook->m_slideClrMap = nullptr;
+                hook->m_bSlideClrMapFound = false;
+            }
+        } clrMapScope{this};
+        m_slideClrMap = Ref<XMLTag>(masterClrMap());
+        m_bSlideClrMapFound = true;
         OpenXMLReaderWriter::AddShapesToContainer(GetShapeTree(), owner, &objects, outermost.get(), this, nullptr);
         return objects;
     }
@@ -76,12 +87,7 @@ public:
         if (!m_rootPath) m_rootPath = folderOf(folderOf(m_slidePath.get()).get());
         return m_rootPath.get();
     }
-    XMLTag* FindXMLClrMapTag() override {
-        // Asked for every fill and line: the name is made once.
-        static const Ref<String> clrMap = String::literal(u"p:clrMap");
-        const XMLTag* root = m_master ? m_master->GetRootTag() : nullptr;
-        return root ? root->FindSubTag(clrMap.get(), 0) : nullptr;
-    }
+    XMLTag* FindXMLClrMapTag() override { return m_bSlideClrMapFound ? m_slideClrMap.get() : masterClrMap(); }
     XMLDocument* GetThemeXMLDocument() override { return m_theme.get(); }
     Ref<String> GetShapePrst(XMLTag* shapeTag, OpenXMLNvSpPr* /*nvSpPr*/, ObjectRef* spPrHolder) override {
         return OpenXMLReaderWriter::readShapePrstThroughHook(this, shapeTag, spPrHolder);
@@ -100,6 +106,16 @@ public:
     Ref<String> m_rootPath;
 
 private:
+    XMLTag* masterClrMap() const {
+        static const Ref<String> clrMap = String::literal(u"p:clrMap");
+        const XMLTag* root = m_master ? m_master->GetRootTag() : nullptr;
+        return root ? root->FindSubTag(clrMap.get(), 0) : nullptr;
+    }
+
+    // The master's colour map while ReadShapeTree reads the slide.
+    Ref<XMLTag> m_slideClrMap;
+    bool m_bSlideClrMapFound = false;
+
     static Ref<String> folderOf(const String* path) {
         const std::u16string_view text = path->view();
         const size_t slash = text.rfind(u'/');
