@@ -192,11 +192,15 @@ TEST(OpenXMLDrawingProps, GuideFormulas) {
 }
 
 TEST(OpenXMLDrawingProps, NameTables) {
+    // Pattern names of one length share units (pct45 against pct40 and pct50): a name is known by
+    // all of its units, not the one that tells the table's names apart.
     struct {
         const char16_t* name;
         int32_t pattern;
     } patterns[] = {
-        {u"cross", 0}, {u"pct40", 31}, {u"pct5", 32}, {u"pct50", 33}, {u"zigZag", 53}, {u"Pct5", -1}, {u"", -1},
+        {u"cross", 0},   {u"pct40", 31}, {u"pct5", 32},   {u"pct50", 33},       {u"zigZag", 53},
+        {u"Pct5", -1},   {u"", -1},      {u"ltHorz", 21}, {u"dkHorz", 9},       {u"wdUpDiag", 51},
+        {u"ltHorZ", -1}, {u"pct45", -1}, {u"pct55", -1},  {u"smConfettiX", -1},
     };
     for (const auto& c : patterns)
         EXPECT_EQ(OpenXMLHelper::PatternTypeFromPatternValue(String::literal(c.name).get()), c.pattern)
