@@ -37,6 +37,66 @@ inline bool drawingTextEquals(std::u16string_view a, std::u16string_view b) {
     return bytes == 0 || differs(0, uint16_t{}) == 0;
 }
 
+// What a list of names known when the program is built says of a text before its units are read:
+// the names of the text's length (nearly always none or one), and for each length a unit at which
+// those names differ, so that one unit rules out most of them without a look at the whole text.
+// The drawing readers look up child and attribute names, preset names and pattern names this way.
+inline constexpr size_t kDrawingIndexedLengths = 32;
+template <size_t N>
+struct DrawingNameIndex {
+    uint8_t order[N] = {};  // positions in the list by name length, each length's in list order
+    uint8_t first[kDrawingIndexedLengths + 1] = {};  // order[first[L]] .. order[first[L + 1] - 1]: length L
+    uint8_t probe[kDrawingIndexedLengths] = {};  // the unit that tells length L's names apart best
+};
+
+// The index of the N names nameAt(0) .. nameAt(N - 1), each 1 to 31 units long.
+template <size_t N, class NameAt>
+consteval DrawingNameIndex<N> drawingNameIndexOf(NameAt nameAt) {
+    static_assert(N < 256);
+    DrawingNameIndex<N> index;
+    size_t placed = 0;
+    for (size_t length = 0; length < kDrawingIndexedLengths; ++length) {
+        index.first[length] = static_cast<uint8_t>(placed);
+        size_t best = 0;
+        size_t bestDistinct = 0;
+        for (size_t at = 0; at < length; ++at) {
+            size_t distinct = 0;
+            for (size_t i = 0; i < N; ++i) {
+                if (nameAt(i).size() != length) continue;
+                bool seen = false;
+                for (size_t j = 0; j < i; ++j) seen |= nameAt(j).size() == length && nameAt(j)[at] == nameAt(i)[at];
+                distinct += seen ? 0 : 1;
+            }
+            if (distinct > bestDistinct) {
+                best = at;
+                bestDistinct = distinct;
+            }
+        }
+        index.probe[length] = static_cast<uint8_t>(best);
+        for (size_t i = 0; i < N; ++i)
+            if (nameAt(i).size() == length) index.order[placed++] = static_cast<uint8_t>(i);
+    }
+    index.first[kDrawingIndexedLengths] = static_cast<uint8_t>(placed);
+    // A name this long, or an empty one (which a name the program set may equal whatever its held
+    // length), is for a look without the index.
+    if (placed != N || index.first[1] != 0) throw "every indexed name must be 1 to 31 units long";
+    return index;
+}
+
+// The position in the list of the name equal to the text, or -1.
+template <size_t N, class NameAt>
+int32_t drawingIndexedName(const DrawingNameIndex<N>& index, NameAt nameAt, std::u16string_view text) {
+    const size_t length = text.size();
+    if (length == 0 || length >= kDrawingIndexedLengths) return -1;
+    const size_t probe = index.probe[length];
+    for (uint32_t k = index.first[length]; k < index.first[length + 1]; ++k) {
+        const uint8_t position = index.order[k];
+        const std::u16string_view name = nameAt(position);
+        if (name[probe] == text[probe] && drawingTextEquals(text, name)) return position;
+    }
+    return -1;
+}
+
 // Whether the item's name cannot be a name of that (nonzero) length. Without a name the program
 // set, NameView() is the held length's slice or empty, so a different length rules a match out;
 // a set name is left for the text to decide.

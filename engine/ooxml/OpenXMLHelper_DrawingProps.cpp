@@ -79,45 +79,9 @@ constexpr std::u16string_view kPresetPatternNames[] = {
 // clang-format on
 static_assert(std::size(kPresetPatternNames) == 54);
 
-// The pattern names by length, and for each length the unit that tells its names apart best: every
-// pattern fill names one, and a search over the sorted names compared a few whole texts for each.
-constexpr size_t kPatternNameLengths = 11;  // above the longest name's
-struct PatternNamesByLength {
-    uint8_t order[std::size(kPresetPatternNames)] = {};
-    uint8_t first[kPatternNameLengths + 1] = {};  // order[first[L]] .. order[first[L + 1] - 1]: length L
-    uint8_t probe[kPatternNameLengths] = {};
-};
-
-consteval PatternNamesByLength patternNamesByLength() {
-    PatternNamesByLength index;
-    size_t placed = 0;
-    for (size_t length = 0; length < kPatternNameLengths; ++length) {
-        index.first[length] = static_cast<uint8_t>(placed);
-        size_t bestDistinct = 0;
-        for (size_t at = 0; at < length; ++at) {
-            size_t distinct = 0;
-            for (size_t i = 0; i < std::size(kPresetPatternNames); ++i) {
-                if (kPresetPatternNames[i].size() != length) continue;
-                bool seen = false;
-                for (size_t j = 0; j < i; ++j)
-                    seen |= kPresetPatternNames[j].size() == length &&
-                            kPresetPatternNames[j][at] == kPresetPatternNames[i][at];
-                distinct += seen ? 0 : 1;
-            }
-            if (distinct > bestDistinct) {
-                index.probe[length] = static_cast<uint8_t>(at);
-                bestDistinct = distinct;
-            }
-        }
-        for (size_t i = 0; i < std::size(kPresetPatternNames); ++i)
-            if (kPresetPatternNames[i].size() == length) index.order[placed++] = static_cast<uint8_t>(i);
-    }
-    index.first[kPatternNameLengths] = static_cast<uint8_t>(placed);
-    if (placed != std::size(kPresetPatternNames)) throw "a pattern name is longer than the index allows";
-    return index;
-}
-
-constexpr PatternNamesByLength kPatternNamesByLength = patternNamesByLength();
+// Every pattern fill names one: a search over the sorted names compared a few whole texts for each.
+constexpr std::u16string_view patternNameAt(size_t position) { return kPresetPatternNames[position]; }
+constexpr auto kPatternNameIndex = drawingNameIndexOf<std::size(kPresetPatternNames)>(patternNameAt);
 
 struct DrawingNameCode {
     std::u16string_view name;
@@ -219,15 +183,7 @@ uint32_t GetClrSchemeIndex(const String* name) {
 int32_t PatternTypeFromPatternValue(const String* name) { return name ? patternTypeFromPatternText(name->view()) : -1; }
 
 int32_t patternTypeFromPatternText(std::u16string_view name) {
-    const size_t length = name.size();
-    if (length == 0 || length >= kPatternNameLengths) return -1;
-    const uint8_t probe = kPatternNamesByLength.probe[length];
-    for (uint32_t k = kPatternNamesByLength.first[length]; k < kPatternNamesByLength.first[length + 1]; ++k) {
-        const uint8_t entry = kPatternNamesByLength.order[k];
-        if (kPresetPatternNames[entry][probe] == name[probe] && drawingTextEquals(name, kPresetPatternNames[entry]))
-            return entry;
-    }
-    return -1;
+    return drawingIndexedName(kPatternNameIndex, patternNameAt, name);
 }
 
 int32_t LineStyleFromPrstDash(const String* name) { return drawingCodeForName(kPresetDashStyles, name, 0); }

@@ -33,37 +33,14 @@ constexpr PresetShapeTypeCode kPresetShapeTypeCodes[] = {
 };
 // clang-format on
 
-// The table's entries by the length of their names, so that a name as written is found by a look at
-// the one or two names of its length.
-constexpr size_t kPresetNameLengths = 20;  // above the longest name's
-struct PresetNamesByLength {
-    uint8_t order[std::size(kPresetShapeTypeCodes)] = {};
-    uint8_t first[kPresetNameLengths + 1] = {};  // order[first[L]] .. order[first[L + 1] - 1]: length L
-};
-
-consteval PresetNamesByLength presetNamesByLength() {
-    PresetNamesByLength index;
-    size_t placed = 0;
-    for (size_t length = 0; length < kPresetNameLengths; ++length) {
-        index.first[length] = static_cast<uint8_t>(placed);
-        for (size_t i = 0; i < std::size(kPresetShapeTypeCodes); ++i)
-            if (kPresetShapeTypeCodes[i].name.size() == length) index.order[placed++] = static_cast<uint8_t>(i);
-    }
-    index.first[kPresetNameLengths] = static_cast<uint8_t>(placed);
-    if (placed != std::size(kPresetShapeTypeCodes)) throw "a preset name is longer than the index allows";
-    return index;
-}
-
-constexpr PresetNamesByLength kPresetNamesByLength = presetNamesByLength();
+// The table's entries indexed by their names, so that a name as written is found by a look at the
+// one or two names of its length.
+constexpr std::u16string_view presetNameAt(size_t entry) { return kPresetShapeTypeCodes[entry].name; }
+constexpr auto kPresetNameIndex = OpenXMLHelper::drawingNameIndexOf<std::size(kPresetShapeTypeCodes)>(presetNameAt);
 
 // The entry whose name is exactly the text, or -1.
 int32_t presetEntryNamed(std::u16string_view name) {
-    if (name.size() >= kPresetNameLengths) return -1;
-    for (uint32_t k = kPresetNamesByLength.first[name.size()]; k < kPresetNamesByLength.first[name.size() + 1]; ++k) {
-        const uint8_t entry = kPresetNamesByLength.order[k];
-        if (OpenXMLHelper::drawingTextEquals(name, kPresetShapeTypeCodes[entry].name)) return entry;
-    }
-    return -1;
+    return OpenXMLHelper::drawingIndexedName(kPresetNameIndex, presetNameAt, name);
 }
 
 // Letters and digits only: for such names the locale's case-blind comparison is plain ASCII case

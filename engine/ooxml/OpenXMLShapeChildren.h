@@ -64,51 +64,14 @@ void findFirstDrawingAttributes(const XMLTag* tag, const DrawingAttributeSlot<Fo
         slots, found);
 }
 
-// What a list of slot names known when the program is built says of an item's name before its
-// text is read: the slots whose names have the item's length (nearly always none or one), and for
-// each length a unit at which those names differ, so that one unit rules out most of them without a
-// look at the whole text. The finders below used to try each slot in turn for every item, and an
-// spPr's children all have names of some slot, many of them ten units long.
-inline constexpr size_t kDrawingIndexedLengths = 32;
-template <size_t N>
-struct DrawingNameIndex {
-    uint8_t order[N] = {};  // slot numbers by name length, each length's in slot order
-    uint8_t first[kDrawingIndexedLengths + 1] = {};  // order[first[L]] .. order[first[L + 1] - 1]: length L
-    uint8_t probe[kDrawingIndexedLengths] = {};  // the unit that tells length L's names apart best
-};
-
+// The index of slot names (see OpenXMLHelper::DrawingNameIndex): the finders below used to try each
+// slot in turn for every item, and an spPr's children all have names of some slot, many of them
+// ten units long.
+using OpenXMLHelper::DrawingNameIndex;
+using OpenXMLHelper::kDrawingIndexedLengths;
 template <class Item, class Found, size_t N>
 consteval DrawingNameIndex<N> drawingNameIndex(const DrawingNameSlot<Item, Found> (&slots)[N]) {
-    static_assert(N < 256);
-    DrawingNameIndex<N> index;
-    size_t placed = 0;
-    for (size_t length = 0; length < kDrawingIndexedLengths; ++length) {
-        index.first[length] = static_cast<uint8_t>(placed);
-        size_t best = 0;
-        size_t bestDistinct = 0;
-        for (size_t at = 0; at < length; ++at) {
-            size_t distinct = 0;
-            for (size_t i = 0; i < N; ++i) {
-                if (slots[i].name.size() != length) continue;
-                bool seen = false;
-                for (size_t j = 0; j < i; ++j)
-                    seen |= slots[j].name.size() == length && slots[j].name[at] == slots[i].name[at];
-                distinct += seen ? 0 : 1;
-            }
-            if (distinct > bestDistinct) {
-                best = at;
-                bestDistinct = distinct;
-            }
-        }
-        index.probe[length] = static_cast<uint8_t>(best);
-        for (size_t i = 0; i < N; ++i)
-            if (slots[i].name.size() == length) index.order[placed++] = static_cast<uint8_t>(i);
-    }
-    index.first[kDrawingIndexedLengths] = static_cast<uint8_t>(placed);
-    // A name this long, or an empty one (which a name the program set may equal whatever its
-    // held length), is for the finder without an index.
-    if (placed != N || index.first[1] != 0) throw "every slot name must be 1 to 31 units long";
-    return index;
+    return OpenXMLHelper::drawingNameIndexOf<N>([&slots](size_t i) { return slots[i].name; });
 }
 
 // findFirstDrawingNamed's answer through the index of its slots.
@@ -129,14 +92,9 @@ void findFirstDrawingNamedIndexed(uint32_t count, ItemAt itemAt, const DrawingNa
         const std::u16string_view name = item->NameView();
         // A slice without its buffer reads as empty, which no slot's name is.
         if (name.size() != length) continue;
-        const char16_t unit = name[index.probe[length]];
-        for (uint32_t k = index.first[length]; k < index.first[length + 1]; ++k) {
-            const DrawingNameSlot<Item, Found>& entry = slots[index.order[k]];
-            if (entry.name[index.probe[length]] != unit || !OpenXMLHelper::drawingTextEquals(name, entry.name))
-                continue;
-            if (!(found->*entry.slot)) found->*entry.slot = item;
-            break;
-        }
+        const int32_t slot = OpenXMLHelper::drawingIndexedName(
+            index, [&slots](size_t k) { return slots[k].name; }, name);
+        if (slot >= 0 && !(found->*slots[slot].slot)) found->*slots[slot].slot = item;
     }
 }
 
