@@ -58,25 +58,13 @@ uint32_t themeSchemeColorAt(uint32_t position, OpenXMLSetupShapeHelper* hook) {
     return color;
 }
 
-// colorFromColorText of an srgbClr's val. Nearly every one is six hexadecimal digits, which are
-// read where they lie: no colour name is such a text, and it holds no reference to decode.
+// colorFromColorText of an srgbClr's val, read where it lies.
 uint32_t srgbClrTagColor(const XMLTag* srgbClr) {
     static const Ref<String> val = String::literal(u"val");
-    const XMLAttribute* attribute = OpenXMLHelper::drawingAttributeNamed(srgbClr, val.get());
-    const std::u16string_view text = attribute ? attribute->UnquotedValueView() : std::u16string_view();
-    if (text.size() == 6) {
-        uint32_t value = 0;
-        bool hex = true;
-        for (const char16_t unit : text) {
-            const uint32_t lower = static_cast<uint32_t>(unit) | 0x20u;
-            const bool letter = lower >= u'a' && lower <= u'f';
-            hex &= (unit >= u'0' && unit <= u'9') || letter;
-            value = value << 4 | (letter ? lower - u'a' + 10 : (static_cast<uint32_t>(unit) - u'0') & 0xFu);
-        }
-        if (hex) return value << 8 | 0xFFu;
-    }
     Ref<String> decoded;
-    return OpenXMLHelper::colorFromColorText(OpenXMLHelper::attributeTextInPlace(attribute, &decoded), kNoThemeColor);
+    return OpenXMLHelper::colorFromColorText(
+        OpenXMLHelper::attributeTextInPlace(OpenXMLHelper::drawingAttributeNamed(srgbClr, val.get()), &decoded),
+        kNoThemeColor);
 }
 
 // GetThemeClrTagColor_ of the element's first srgbClr, else of its first sysClr (either may be null).
