@@ -143,8 +143,11 @@ protected:
         if (!m_pExtra) m_pExtra = new XMLItemExtra();
         return *m_pExtra;
     }
+    // Only the parser makes items whose region holds their text, and only as XMLTag and
+    // XMLAttribute, which nothing derives from: the item is the start of its block, with no look
+    // at its dynamic type to find it.
     XMLTextBuffer* RegionTextBuffer() const {
-        return static_cast<XMLTextBuffer*>(XMLNodePool::KeptFor(dynamic_cast<const void*>(this)));
+        return static_cast<XMLTextBuffer*>(XMLNodePool::KeptForParsed(static_cast<const void*>(this)));
     }
     const char16_t* RegionText() const { return RegionTextBuffer()->m_szUnits; }
     // Where a slice set from `buffer` finds it again: the parse's text when it is that, else
@@ -171,7 +174,7 @@ protected:
     uint8_t m_uFlags = 0;
 };
 
-class XMLAttribute : public XMLItem {
+class XMLAttribute final : public XMLItem {
 public:
     XMLAttribute() = default;
     XMLAttribute(const char16_t* nameBuffer, uint32_t nameLength, const char16_t* valueBuffer, uint32_t valueLength)

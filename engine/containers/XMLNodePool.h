@@ -70,6 +70,19 @@ inline Object* KeptFor(const void* block) noexcept {
 #endif
 }
 
+// KeptFor of a block the running parse cut for one of its own items, whose header always names
+// the parse's region: every name and value a reader takes from a parsed tree comes through here,
+// so it is spared the test for a block of the free lists.
+inline Object* KeptForParsed(const void* block) noexcept {
+#ifdef TSR_MEMORY_CHECKED
+    // No parse has a region here, so nothing is made in one.
+    static_cast<void>(block);
+    return nullptr;
+#else
+    return (*reinterpret_cast<const ArenaHead* const*>(static_cast<const char*>(block) - kHeader))->kept;
+#endif
+}
+
 }  // namespace tsr::XMLNodePool
 
 // For the classes whose instances come from the pool.

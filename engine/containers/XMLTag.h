@@ -16,7 +16,7 @@ class XMLTag;
 using XMLTagList = XMLNodeList<XMLTag>;
 using XMLAttributeList = XMLNodeList<XMLAttribute>;
 
-class XMLTag : public XMLItem {
+class XMLTag final : public XMLItem {
 public:
     XMLTag(const char16_t* buffer, uint32_t length, bool expandEmptyTag, bool headerTag)
         : XMLTag(buffer, 0, length, expandEmptyTag, headerTag) {}
