@@ -119,6 +119,11 @@ public:
     // Made by a parse whose region holds the text buffer (only the parsed-text constructors
     // say so, and only the tree builder calls them).
     bool TextInRegion() const { return (m_uFlags & kTextInRegion) != 0; }
+    // Whether NameView() is the held slice of the parse's text (a parsed name with nothing set on
+    // the item): a reader comparing many names then reads them where they lie, in ParsedText().
+    bool NameIsParsedSlice() const { return !m_pExtra && (m_uFlags & kNameInText); }
+    // The parse's text, for an item made by a parse (TextInRegion()) only.
+    const char16_t* ParsedText() const { return RegionText(); }
     // Made by a parse (so its block is in the parse's region), holding nothing of its own and
     // held by the caller alone: its destructor would do nothing but give the block back.
     bool EndsWithItsBlock() const { return (m_uFlags & kTextInRegion) && !m_pExtra && isSolelyOwned(); }
@@ -213,6 +218,9 @@ public:
         if (!m_pExtra && (m_uFlags & kSecondInText)) return SliceView(RegionText(), m_uiValueOffset, m_uiValueLength);
         return HeldValueView();
     }
+    // Whether ValueView() is the held slice of ParsedText() (a parsed value with nothing set on
+    // the attribute).
+    bool ValueIsParsedSlice() const { return !m_pExtra && (m_uFlags & kSecondInText); }
     // The value as it is held without its quotes, references not decoded.
     std::u16string_view UnquotedValueView() const {
         std::u16string_view value = ValueView();

@@ -1,8 +1,12 @@
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string_view>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "engine/containers/XMLItem.h"
 #include "engine/containers/XMLTag.h"
@@ -58,6 +62,31 @@ bool readOoxmlIntegerWithin(std::u16string_view text, int32_t* value) {
     }
     *value = static_cast<int32_t>(negative ? -magnitude : magnitude);
     return within;
+}
+
+// Whether a unit of the text is '&'. A 64-bit word holds four units; a unit equal to '&' is zero
+// after the exclusive or, and a zero unit is the only one that borrows into its own top bit when
+// one is taken from each (a unit with its top bit already set is masked out by ~word). The last
+// word overlaps the one before it rather than reading past the text.
+inline bool drawingUnitsHaveAmpersand(const char16_t* units, size_t count) {
+    if (count < 4) {
+        bool found = false;
+        for (size_t i = 0; i < count; ++i) found |= units[i] == u'&';
+        return found;
+    }
+    constexpr uint64_t kAmpersands = 0x0026002600260026ull;
+    constexpr uint64_t kOnes = 0x0001000100010001ull;
+    constexpr uint64_t kTops = 0x8000800080008000ull;
+    const auto zeroUnit = [](uint64_t word) { return (word - kOnes) & ~word & kTops; };
+    const auto wordAt = [units](size_t at) {
+        uint64_t word;
+        std::memcpy(&word, units + at, sizeof word);
+        return word ^ kAmpersands;
+    };
+    // Up to eight units (nearly every value) in the first and the last word.
+    uint64_t found = zeroUnit(wordAt(0)) | zeroUnit(wordAt(count - 4));
+    for (size_t at = 4; at + 4 < count; at += 4) found |= zeroUnit(wordAt(at));
+    return found != 0;
 }
 
 // Text that is an optional minus and at most 15 digits, nothing else, read exactly: nearly every
@@ -193,59 +222,173 @@ bool numberFromStringChecked(const String* text, int32_t* value) {
     return true;
 }
 
-// Whether a unit of the text is '&'. A 64-bit word holds four units; a unit equal to '&' is zero
-// after the exclusive or, and a zero unit is the only one that borrows into its own top bit when
-// one is taken from each (a unit with its top bit already set is masked out by ~word). The last
-// word overlaps the one before it rather than reading past the text.
-bool drawingTextHasAmpersand(std::u16string_view text) {
-    const char16_t* units = text.data();
-    const size_t count = text.size();
-    if (count < 4) {
-        bool found = false;
-        for (size_t i = 0; i < count; ++i) found |= units[i] == u'&';
-        return found;
+bool drawingTextHasAmpersand(std::u16string_view text) { return drawingUnitsHaveAmpersand(text.data(), text.size()); }
+
+namespace {
+
+// Whether a quoted value of `length` units (two or more, the quotes included) holds an '&'. The
+// quotes hold none, and they make the value long enough to be looked at in whole words: eight units
+// at a time where the processor has the vectors for it.
+inline bool drawingQuotedHasAmpersand(const char16_t* quoted, size_t length) {
+#ifdef __SSE2__
+    const __m128i ampersands = _mm_set1_epi16(u'&');
+    if (length <= 8) {
+        if (length < 4) return length == 3 && quoted[1] == u'&';
+        const __m128i units =
+            _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(quoted)),
+                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(quoted + length - 4)));
+        return _mm_movemask_epi8(_mm_cmpeq_epi16(units, ampersands)) != 0;
     }
-    constexpr uint64_t kAmpersands = 0x0026002600260026ull;
-    constexpr uint64_t kOnes = 0x0001000100010001ull;
-    constexpr uint64_t kTops = 0x8000800080008000ull;
-    const auto zeroUnit = [](uint64_t word) { return (word - kOnes) & ~word & kTops; };
-    const auto wordAt = [units](size_t at) {
-        uint64_t word;
-        std::memcpy(&word, units + at, sizeof word);
-        return word ^ kAmpersands;
-    };
-    // Up to eight units (nearly every value) in the first and the last word.
-    uint64_t found = zeroUnit(wordAt(0)) | zeroUnit(wordAt(count - 4));
-    for (size_t at = 4; at + 4 < count; at += 4) found |= zeroUnit(wordAt(at));
-    return found != 0;
+    __m128i found = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(quoted + length - 8)), ampersands);
+    for (size_t at = 0; at + 8 < length; at += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(quoted + at));
+        found = _mm_or_si128(found, _mm_cmpeq_epi16(units, ampersands));
+    }
+    return _mm_movemask_epi8(found) != 0;
+#else
+    return drawingUnitsHaveAmpersand(quoted, length);
+#endif
 }
 
-std::u16string_view attributeTextInPlace(const XMLAttribute* attribute, Ref<String>* decoded) {
-    if (!attribute) return {};
+// The value of a parsed attribute with nothing set on it, in the parse's text, between matching
+// quotes and holding no reference: nearly every value a drawing reader reads, taken without the
+// general look at each end for a quote. The quotes are no '&', so the quoted units are looked at
+// for one, which spares a short value the unit-at-a-time look. False for anything else.
+inline bool drawingPlainParsedValue(const XMLAttribute* attribute, std::u16string_view* text) {
+    if (!attribute->ValueIsParsedSlice()) return false;
+    const uint32_t length = attribute->m_uiValueLength;
+    if (length < 2) return false;
+    const char16_t* quoted = attribute->ParsedText() + attribute->m_uiValueOffset;
+    const char16_t quote = quoted[0];
+    if ((quote != u'"' && quote != u'\'') || quoted[length - 1] != quote) return false;
+    if (drawingQuotedHasAmpersand(quoted, length)) return false;
+    *text = std::u16string_view(quoted + 1, length - 2);
+    return true;
+}
+
+// The rest of attributeTextInPlace, out of the way of the common case.
+[[gnu::noinline]] std::u16string_view drawingHeldAttributeText(const XMLAttribute* attribute, Ref<String>* decoded) {
     const std::u16string_view text = attribute->UnquotedValueView();
-    // Every value the drawing reader reads comes through here (a few units, and a reference is
-    // rare): the text is looked at four units at a time.
     if (!drawingTextHasAmpersand(text)) return text;
     *decoded = attribute->GetUnquotedValue(true);
     return (*decoded)->view();
 }
 
-// FindAttribute, comparing each name as it is held with the wanted one's text rather than through
-// MatchName: the drawing reader asks a score of attributes of every shape, and most names are told
-// apart by their length alone.
-// Out of the walk: with the comparison inline, the compiler readied its constants before the first
-// attribute, more work than the walk itself for an element of one or two attributes.
-[[gnu::noinline]] bool drawingAttributeTextEquals(const XMLAttribute* attribute, std::u16string_view wanted) {
-    return drawingTextEquals(attribute->NameView(), wanted);
+// Four digit values, one a unit, to their number; the most significant is the first in memory.
+// Pairs of digits first, then the pairs: two multiplications in all.
+inline uint32_t drawingFourDigitsValue(uint64_t units) {
+    units = (units * 10 + (units >> 16)) & 0x0000FFFF0000FFFFull;
+    return static_cast<uint32_t>((units * (1 + (uint64_t{100} << 32))) >> 32);
 }
 
-const XMLAttribute* drawingAttributeNamed(const XMLTag* tag, const String* name) {
+// For 0 to 9 digits that end where the four units of a word end: which units of the last word
+// (low) and of the one before it (high) are digits.
+struct DrawingDigitLanes {
+    uint64_t lowKeep[10];
+    uint64_t highKeep[10];
+};
+consteval DrawingDigitLanes drawingDigitLanes() {
+    DrawingDigitLanes lanes{};
+    for (uint32_t count = 0; count <= 9; ++count) {
+        for (uint32_t lane = 0; lane < 4; ++lane) {
+            const uint64_t unit = uint64_t{0xFFFF} << (16 * lane);
+            if (lane + count >= 4) lanes.lowKeep[count] |= unit;
+            if (lane + count >= 8) lanes.highKeep[count] |= unit;
+        }
+    }
+    return lanes;
+}
+constexpr DrawingDigitLanes kDrawingDigitLanes = drawingDigitLanes();
+
+// One to nine digits between '"' quotes of a parsed value with nothing set on it, the form of
+// nearly every integer of a drawing, read a word of four units at a time. The words end at the
+// last digit, so the first may start up to two units before the opening quote, inside the parse's
+// text; units that are not the value's are taken as '0'. False (value untouched) for anything
+// else, which the general reading decides.
+inline bool readDrawingParsedDigits(const XMLAttribute* attribute, int32_t* value) {
+    if constexpr (std::endian::native != std::endian::little) return false;
+    if (!attribute->ValueIsParsedSlice()) return false;
+    const uint32_t length = attribute->m_uiValueLength;
+    const uint32_t offset = attribute->m_uiValueOffset;
+    if (length - 3 > 8 || offset < 2) return false;
+    const char16_t* quoted = attribute->ParsedText() + offset;
+    if (quoted[0] != u'"' || quoted[length - 1] != u'"') return false;
+    const uint32_t count = length - 2;
+    const char16_t* end = quoted + length - 1;
+    uint64_t low;
+    uint64_t high;
+    std::memcpy(&low, end - 4, sizeof low);
+    std::memcpy(&high, count > 4 ? end - 8 : end - 4, sizeof high);
+    constexpr uint64_t kZeros = 0x0030003000300030ull;
+    low = ((low ^ kZeros) & kDrawingDigitLanes.lowKeep[count]) ^ kZeros;
+    high = ((high ^ kZeros) & kDrawingDigitLanes.highKeep[count]) ^ kZeros;
+    const uint32_t top = (count == 9 ? quoted[1] : u'0') - uint32_t{u'0'};
+    // A unit is a digit when it and its sum with 0x46 are below 0x80 (at most '9') and taking '0'
+    // from it leaves it below 0x80 (at least '0'). A unit below '0' borrows from the next one, but
+    // shows itself first.
+    constexpr uint64_t kHighBits = 0xFF80FF80FF80FF80ull;
+    constexpr uint64_t kPastNine = 0x0046004600460046ull;
+    const uint64_t lowDigits = low - kZeros;
+    const uint64_t highDigits = high - kZeros;
+    if (((low | high | (low + kPastNine) | (high + kPastNine) | lowDigits | highDigits) & kHighBits) != 0 || top > 9)
+        return false;
+    *value = static_cast<int32_t>(top * 100000000u + drawingFourDigitsValue(highDigits) * 10000u +
+                                  drawingFourDigitsValue(lowDigits));
+    return true;
+}
+
+// The rest of readIntegerAttributeOf, out of the way of the common case.
+[[gnu::noinline]] bool readHeldIntegerAttribute(const XMLAttribute* attribute, int32_t* value) {
+    // Plain digits hold no reference to decode: they are read as they lie, without the look for one.
+    int32_t read = 0;
+    if (readOoxmlPlainDigits(attribute->UnquotedValueView(), &read)) {
+        if (value) *value = read;
+        return true;
+    }
+    Ref<String> decoded;
+    if (!readOoxmlIntegerWithin(attributeTextInPlace(attribute, &decoded), &read)) return false;
+    if (value) *value = read;
+    return true;
+}
+
+// drawingAttributeNamed's walk from `at` on, one attribute at a time by its name as it is held:
+// for an attribute whose name the program set or that is no slice of the parse's text, and for an
+// empty name, which a set name of any held length may equal.
+[[gnu::noinline]] const XMLAttribute* drawingAttributeNamedFrom(XMLAttribute* const* at, XMLAttribute* const* end,
+                                                                std::u16string_view wanted) {
+    for (; at != end; ++at) {
+        const XMLAttribute* attribute = *at;
+        if (drawingNameLengthRulesOut(attribute, wanted.size())) continue;
+        if (drawingTextEquals(attribute->NameView(), wanted)) return attribute;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+std::u16string_view attributeTextInPlace(const XMLAttribute* attribute, Ref<String>* decoded) {
+    if (!attribute) return {};
+    std::u16string_view text;
+    if (drawingPlainParsedValue(attribute, &text)) return text;
+    return drawingHeldAttributeText(attribute, decoded);
+}
+
+// FindAttribute, comparing each name as it is held with the wanted one's text rather than through
+// MatchName: the drawing reader asks a score of attributes of every shape, and most names are told
+// apart by their length alone. Parsed names are read where they lie in the parse's text, and
+// compared inline: a call for the comparison cost more than the walk of one or two attributes.
+[[gnu::flatten]] const XMLAttribute* drawingAttributeNamed(const XMLTag* tag, const String* name) {
     if (!tag) return nullptr;
     if (!name) return tag->FindAttribute(name, nullptr);
     const std::u16string_view wanted = name->view();
-    for (const XMLAttribute* attribute : tag->m_pAttributes) {
-        if (drawingNameLengthRulesOut(attribute, wanted.size())) continue;
-        if (drawingAttributeTextEquals(attribute, wanted)) return attribute;
+    XMLAttribute* const* at = tag->m_pAttributes.begin();
+    XMLAttribute* const* const end = tag->m_pAttributes.end();
+    for (; at != end; ++at) {
+        const XMLAttribute* attribute = *at;
+        if (!attribute->NameIsParsedSlice() || wanted.empty()) return drawingAttributeNamedFrom(at, end, wanted);
+        if (attribute->m_uiNameLength != wanted.size()) continue;
+        const std::u16string_view held(attribute->ParsedText() + attribute->m_uiNameOffset, wanted.size());
+        if (drawingTextEquals(held, wanted)) return attribute;
     }
     return nullptr;
 }
@@ -264,16 +407,9 @@ AttributeText attributeText(const XMLTag* tag, const String* name) {
 
 bool readIntegerAttributeOf(const XMLAttribute* attribute, int32_t* value) {
     if (!attribute) return false;
-    // Plain digits hold no reference to decode: they are read as they lie, without the look for one.
     int32_t plain = 0;
-    if (readOoxmlPlainDigits(attribute->UnquotedValueView(), &plain)) {
-        if (value) *value = plain;
-        return true;
-    }
-    Ref<String> decoded;
-    int32_t read = 0;
-    if (!readOoxmlIntegerWithin(attributeTextInPlace(attribute, &decoded), &read)) return false;
-    if (value) *value = read;
+    if (!readDrawingParsedDigits(attribute, &plain)) return readHeldIntegerAttribute(attribute, value);
+    if (value) *value = plain;
     return true;
 }
 

@@ -301,6 +301,198 @@ TEST(OpenXMLHelperAttributes, RealsAreWrittenWithAPointWhateverTheLocale) {
     EXPECT_DOUBLE_EQ(OX::GetAttributeReal(tag, String::literal(u"r").get()), -0.13);
 }
 
+// The element <a .../> of "<r><a .../></r>": a parsed element below the root, made the way a
+// part's shapes are.
+XMLTag* OoxmlParsedChild(const Ref<XMLDocument>& doc) {
+    XMLTag* root = doc ? doc->GetRootTag() : nullptr;
+    return root && root->GetSubTagCount() == 1 ? root->GetSubTag(0) : nullptr;
+}
+
+TEST(OpenXMLHelperAttributes, IntegersReadAsTheyLieOrByTheGeneralReading) {
+    struct Case {
+        const char16_t* value;  // as written, quotes and all
+        bool read;
+        int32_t number;
+    };
+    // Nine digits and fewer are read in place; everything else (a sign, blanks, a reference,
+    // ten digits, units next to the digits' range) must give what the general reading gives.
+    const Case cases[] = {
+        {u"\"7\"", true, 7},
+        {u"\"0\"", true, 0},
+        {u"\"42\"", true, 42},
+        {u"\"305\"", true, 305},
+        {u"\"9144\"", true, 9144},
+        {u"\"12700\"", true, 12700},
+        {u"\"914400\"", true, 914400},
+        {u"\"5400000\"", true, 5400000},
+        {u"\"21540000\"", true, 21540000},
+        {u"\"123456789\"", true, 123456789},
+        {u"\"000000001\"", true, 1},
+        {u"\"999999999\"", true, 999999999},
+        {u"\"1234567890\"", true, 1234567890},
+        {u"\"2147483647\"", true, INT32_MAX},
+        {u"\"2147483648\"", false, 0},
+        {u"\"99999999999\"", false, 0},
+        {u"\"-2147483648\"", true, INT32_MIN},
+        {u"\"-2147483649\"", false, 0},
+        {u"\"-42\"", true, -42},
+        {u"\"+8\"", true, 8},
+        {u"\" 12\"", true, 12},
+        {u"\"12 \"", true, 12},
+        {u"\"\t7\"", true, 7},
+        {u"\"1/2\"", true, 1},
+        {u"\"1:2\"", true, 1},
+        {u"\"/1\"", true, 0},
+        {u"\"12a4\"", true, 12},
+        {u"\"1234567a\"", true, 1234567},
+        {u"\"x5\"", true, 0},
+        {u"\"1\u01302\"", true, 1},
+        {u"\"\u0661\"", true, 0},
+        {u"\"\"", true, 0},
+        {u"'345'", true, 345},
+        {u"'123456789'", true, 123456789},
+        {u"\"1&#50;3\"", true, 123},
+        {u"\"&#49;\"", true, 1},
+    };
+    const Ref<String> name = String::literal(u"v");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(tsr::testing::U8(c.value));
+        const Ref<XMLDocument> doc = OoxmlParse((u"<r><a v=" + std::u16string(c.value) + u"/></r>").c_str());
+        const XMLTag* tag = OoxmlParsedChild(doc);
+        ASSERT_TRUE(tag);
+        int32_t number = -77;
+        EXPECT_EQ(OX::readIntegerAttribute(tag, name.get(), &number), c.read);
+        EXPECT_EQ(number, c.read ? c.number : -77);
+        number = -77;
+        EXPECT_EQ(OX::readIntegerAttributeOf(OX::drawingAttributeNamed(tag, name.get()), &number), c.read);
+        EXPECT_EQ(number, c.read ? c.number : -77);
+        EXPECT_EQ(OX::readIntegerAttribute(tag, name.get(), nullptr), c.read);
+    }
+}
+
+TEST(OpenXMLHelperAttributes, IntegersOfValuesTheProgramSetOrMoved) {
+    const Ref<XMLDocument> doc = OoxmlParse(u"<r><a v=\"12\" w=\"345678\" s=\"-9\"/></r>");
+    XMLTag* tag = OoxmlParsedChild(doc);
+    ASSERT_TRUE(tag);
+    XMLAttribute* v = tag->m_pAttributes[0];
+    const XMLAttribute* w = tag->m_pAttributes[1];
+    const Ref<String> vName = String::literal(u"v");
+    int32_t number = 0;
+
+    // A slice of the parse's text other than the attribute's own.
+    ASSERT_TRUE(w->ValueBuffer());
+    v->SetValueEx(w->ValueBuffer(), w->m_uiValueOffset, w->m_uiValueLength);
+    EXPECT_TRUE(OX::readIntegerAttribute(tag, vName.get(), &number));
+    EXPECT_EQ(number, 345678);
+    // Without its closing quote, and without both: the units left are still the number.
+    v->SetValueEx(w->ValueBuffer(), w->m_uiValueOffset, w->m_uiValueLength - 1);
+    EXPECT_TRUE(OX::readIntegerAttribute(tag, vName.get(), &number));
+    EXPECT_EQ(number, 345678);
+    v->SetValueEx(w->ValueBuffer(), w->m_uiValueOffset + 1, 3);
+    EXPECT_TRUE(OX::readIntegerAttribute(tag, vName.get(), &number));
+    EXPECT_EQ(number, 345);
+    // The start of the text, "<r><", holds no digit.
+    v->SetValueEx(w->ValueBuffer(), 0, 4);
+    number = -1;
+    EXPECT_TRUE(OX::readIntegerAttribute(tag, vName.get(), &number));
+    EXPECT_EQ(number, 0);
+
+    // A value the program set.
+    tag->SetAttribute(vName.get(), String::literal(u"4096").get());
+    EXPECT_TRUE(OX::readIntegerAttribute(tag, vName.get(), &number));
+    EXPECT_EQ(number, 4096);
+    tag->SetAttribute(String::literal(u"s").get(), String::literal(u"99999999999").get());
+    EXPECT_FALSE(OX::readIntegerAttribute(tag, String::literal(u"s").get(), &number));
+    EXPECT_EQ(number, 4096);
+}
+
+TEST(OpenXMLHelperAttributes, TextsInPlaceUnquotedAndDecodedWhereTheyHoldAReference) {
+    // Every length around the words the look for '&' reads, with a reference at every place.
+    const std::u16string letters = u"abcdefghijklmnopqrstu";
+    for (size_t length = 0; length <= letters.size(); ++length) {
+        const std::u16string plain = letters.substr(0, length);
+        for (const char16_t* quote : {u"\"", u"'"}) {
+            SCOPED_TRACE(tsr::testing::U8(plain) + " in " + tsr::testing::U8(quote));
+            const Ref<XMLDocument> doc = OoxmlParse((u"<r><a v=" + (quote + plain) + quote + u"/></r>").c_str());
+            const XMLTag* tag = OoxmlParsedChild(doc);
+            ASSERT_TRUE(tag);
+            const OX::AttributeText text = OX::attributeText(tag, String::literal(u"v").get());
+            EXPECT_TRUE(text.present);
+            EXPECT_EQ(std::u16string(text.text), plain);
+            EXPECT_FALSE(text.decoded);
+        }
+        for (size_t at = 0; at <= length; ++at) {
+            std::u16string written = plain;
+            written.insert(at, u"&amp;");
+            std::u16string expected = plain;
+            expected.insert(at, u"&");
+            SCOPED_TRACE(tsr::testing::U8(written));
+            const Ref<XMLDocument> doc = OoxmlParse((u"<r><a v=\"" + written + u"\"/></r>").c_str());
+            const XMLTag* tag = OoxmlParsedChild(doc);
+            ASSERT_TRUE(tag);
+            Ref<String> decoded;
+            EXPECT_EQ(std::u16string(OX::attributeTextInPlace(tag->m_pAttributes[0], &decoded)), expected);
+            EXPECT_TRUE(decoded);
+        }
+    }
+}
+
+TEST(OpenXMLHelperAttributes, TextsOfQuotesInsideValuesAndOfValuesTheProgramSet) {
+    const Ref<XMLDocument> doc = OoxmlParse(u"<r><a d='say \"x\"' s=\"it's\" e=\"\" n=\"accent1\"/></r>");
+    XMLTag* tag = OoxmlParsedChild(doc);
+    ASSERT_TRUE(tag);
+    const auto textOf = [tag](const char16_t* name) {
+        return std::u16string(OX::attributeText(tag, String::literal(name).get()).text);
+    };
+    EXPECT_EQ(textOf(u"d"), u"say \"x\"");
+    EXPECT_EQ(textOf(u"s"), u"it's");
+    EXPECT_EQ(textOf(u"e"), u"");
+    EXPECT_FALSE(OX::attributeText(tag, String::literal(u"missing").get()).present);
+
+    tag->SetAttribute(String::literal(u"n").get(), String::literal(u"a&b").get());
+    const OX::AttributeText set = OX::attributeText(tag, String::literal(u"n").get());
+    EXPECT_EQ(std::u16string(set.text), u"a&b");
+    // A slice of the parse's text without its closing quote.
+    XMLAttribute* d = tag->m_pAttributes[0];
+    d->SetValueEx(d->ValueBuffer(), d->m_uiValueOffset, 5);
+    EXPECT_EQ(textOf(u"d"), u"say ");
+}
+
+TEST(OpenXMLHelperAttributes, AttributesFoundByTheirNameAsParsedOrAsTheProgramSetIt) {
+    const Ref<XMLDocument> doc = OoxmlParse(
+        u"<r><a x=\"1\" xx=\"2\" xxx=\"3\" val=\"4\" vbl=\"5\" xxxx=\"6\" xxxxx=\"7\" b:val=\"8\" "
+        u"longAttributeName=\"9\" x=\"10\"/></r>");
+    XMLTag* tag = OoxmlParsedChild(doc);
+    ASSERT_TRUE(tag);
+    const auto valueOf = [tag](const char16_t* name) -> std::u16string {
+        const XMLAttribute* attribute = OX::drawingAttributeNamed(tag, String::literal(name).get());
+        return attribute ? std::u16string(attribute->UnquotedValueView()) : u"<none>";
+    };
+    struct Case {
+        const char16_t* name;
+        const char16_t* value;
+    };
+    const Case parsed[] = {
+        {u"x", u"1"},        {u"xx", u"2"},          {u"xxx", u"3"},
+        {u"val", u"4"},      {u"vbl", u"5"},         {u"xxxx", u"6"},
+        {u"xxxxx", u"7"},    {u"b:val", u"8"},       {u"longAttributeName", u"9"},
+        {u"vcl", u"<none>"}, {u"xxxxxx", u"<none>"}, {u"X", u"<none>"},
+        {u"", u"<none>"},    {u"a:val", u"<none>"},  {u"longAttributeNamf", u"<none>"},
+    };
+    for (const Case& c : parsed) EXPECT_EQ(valueOf(c.name), c.value) << tsr::testing::U8(c.name);
+
+    // A name the program set is found by that name whatever its length, and the attributes after
+    // it are still found.
+    tag->m_pAttributes[1]->SetName(String::literal(u"renamed"));
+    tag->m_pAttributes[2]->SetName(String::literal(u""));
+    const Case set[] = {
+        {u"renamed", u"2"}, {u"xx", u"<none>"}, {u"", u"3"},  {u"xxx", u"<none>"},
+        {u"val", u"4"},     {u"xxxxx", u"7"},   {u"x", u"1"},
+    };
+    for (const Case& c : set) EXPECT_EQ(valueOf(c.name), c.value) << tsr::testing::U8(c.name);
+    EXPECT_FALSE(OX::drawingAttributeNamed(nullptr, String::literal(u"x").get()));
+}
+
 TEST(OpenXMLHelperNames, DrawingTextsCompareWholeAtEveryLength) {
     // Lengths on both sides of each word size the comparison reads in, differing at the first, a
     // middle and the last unit.
