@@ -3,6 +3,7 @@
 // name's length beside its other fields, while the name's text lies in the part's text, away from
 // the item and long out of the caches when a reader walks a large tree: the length answers most
 // comparisons with a different name alone, so that only a likely match costs a look at the text.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -38,16 +39,39 @@ inline bool drawingTextEquals(std::u16string_view a, std::u16string_view b) {
 }
 
 // What a list of names known when the program is built says of a text before its units are read:
-// the names of the text's length (nearly always none or one), and for each length a unit at which
-// those names differ, so that one unit rules out most of them without a look at the whole text.
-// The drawing readers look up child and attribute names, preset names and pattern names this way.
+// the names of the text's length (nearly always none or one), and each name's units as the words a
+// comparison reads from a text of its length, so that a text is compared with a name without
+// looking the name's units up. The drawing readers look up child and attribute names, preset names
+// and pattern names this way.
 inline constexpr size_t kDrawingIndexedLengths = 32;
+// The words of the longest indexed name (drawingTextWord).
+inline constexpr size_t kDrawingIndexedWords = (kDrawingIndexedLengths - 2) / 4 + 1;
 template <size_t N>
 struct DrawingNameIndex {
     uint8_t order[N] = {};  // positions in the list by name length, each length's in list order
     uint8_t first[kDrawingIndexedLengths + 1] = {};  // order[first[L]] .. order[first[L + 1] - 1]: length L
-    uint8_t probe[kDrawingIndexedLengths] = {};  // the unit that tells length L's names apart best
+    uint64_t words[N][kDrawingIndexedWords] = {};  // in the order of `order`: each name's drawingTextWord
 };
+
+// The words a text of `length` units (1 to 31) is compared in, the j-th of them. For four units or
+// more: the word of the first four units, the word of the last four (which overlaps the one before
+// it where the length is not a multiple of four), then those of the four units at 4, 8, ... before
+// the last; a name of eight units or fewer is then told by its first two words. For two or three
+// units: the first two units and the last two in one word; for one: the unit. The units are
+// counted from the low end, as a little-endian processor reads them from memory.
+template <class Units>
+constexpr uint64_t drawingTextWord(Units unitAt, size_t length, size_t j) {
+    const auto word = [&unitAt](size_t at, size_t count) {
+        uint64_t w = 0;
+        for (size_t k = 0; k < count; ++k) w |= uint64_t{static_cast<uint16_t>(unitAt(at + k))} << (16 * k);
+        return w;
+    };
+    if (length < 2) return word(0, length);
+    if (length < 4) return word(0, 2) | (word(length - 2, 2) << 32);
+    if (j == 0) return word(0, 4);
+    if (j == 1 || 4 * (j - 1) + 4 >= length) return word(length - 4, 4);
+    return word(4 * (j - 1), 4);
+}
 
 // The index of the N names nameAt(0) .. nameAt(N - 1), each 1 to 31 units long.
 template <size_t N, class NameAt>
@@ -57,22 +81,6 @@ consteval DrawingNameIndex<N> drawingNameIndexOf(NameAt nameAt) {
     size_t placed = 0;
     for (size_t length = 0; length < kDrawingIndexedLengths; ++length) {
         index.first[length] = static_cast<uint8_t>(placed);
-        size_t best = 0;
-        size_t bestDistinct = 0;
-        for (size_t at = 0; at < length; ++at) {
-            size_t distinct = 0;
-            for (size_t i = 0; i < N; ++i) {
-                if (nameAt(i).size() != length) continue;
-                bool seen = false;
-                for (size_t j = 0; j < i; ++j) seen |= nameAt(j).size() == length && nameAt(j)[at] == nameAt(i)[at];
-                distinct += seen ? 0 : 1;
-            }
-            if (distinct > bestDistinct) {
-                best = at;
-                bestDistinct = distinct;
-            }
-        }
-        index.probe[length] = static_cast<uint8_t>(best);
         for (size_t i = 0; i < N; ++i)
             if (nameAt(i).size() == length) index.order[placed++] = static_cast<uint8_t>(i);
     }
@@ -80,21 +88,68 @@ consteval DrawingNameIndex<N> drawingNameIndexOf(NameAt nameAt) {
     // A name this long, or an empty one (which a name the program set may equal whatever its held
     // length), is for a look without the index.
     if (placed != N || index.first[1] != 0) throw "every indexed name must be 1 to 31 units long";
+    for (size_t k = 0; k < N; ++k) {
+        const std::u16string_view name = nameAt(index.order[k]);
+        for (size_t j = 0; j < kDrawingIndexedWords; ++j)
+            index.words[k][j] = drawingTextWord([name](size_t at) { return name[at]; }, name.size(), j);
+    }
     return index;
 }
 
-// The position in the list of the name equal to the text, or -1.
-template <size_t N, class NameAt>
-int32_t drawingIndexedName(const DrawingNameIndex<N>& index, NameAt nameAt, std::u16string_view text) {
-    const size_t length = text.size();
-    if (length == 0 || length >= kDrawingIndexedLengths) return -1;
-    const size_t probe = index.probe[length];
-    for (uint32_t k = index.first[length]; k < index.first[length + 1]; ++k) {
-        const uint8_t position = index.order[k];
-        const std::u16string_view name = nameAt(position);
-        if (name[probe] == text[probe] && drawingTextEquals(text, name)) return position;
+// Whether the `length` units at `text` (1 to 31) are the name of that length whose words these are.
+// The words are read from the text in place; the last ends at the text's end, so nothing past it
+// is read.
+inline bool drawingTextHasWords(const char16_t* text, size_t length, const uint64_t* words) {
+    if constexpr (std::endian::native != std::endian::little) {
+        const auto unitAt = [text](size_t at) { return text[at]; };
+        for (size_t j = 0; j < kDrawingIndexedWords; ++j)
+            if (drawingTextWord(unitAt, length, j) != words[j]) return false;
+        return true;
     }
+    const auto wordAt = [](const char16_t* at, auto word) {
+        std::memcpy(&word, at, sizeof word);
+        return word;
+    };
+    if (length < 4) {
+        if (length < 2) return text[0] == words[0];
+        return (wordAt(text, uint32_t{}) | uint64_t{wordAt(text + length - 2, uint32_t{})} << 32) == words[0];
+    }
+    // The first word alone tells most names of one length apart.
+    if (wordAt(text, uint64_t{}) != words[0] || wordAt(text + length - 4, uint64_t{}) != words[1]) return false;
+    const uint64_t* word = words + 2;
+    for (const char16_t* at = text + 4; at + 4 < text + length; at += 4)
+        if (wordAt(at, uint64_t{}) != *word++) return false;
+    return true;
+}
+
+// The position in the list of the name equal to the `length` units at `text`, or -1, where the
+// list has names of that length (1 to 31); inline in the walks of an element's items.
+template <size_t N>
+[[gnu::always_inline]] inline int32_t drawingIndexedNameOfLength(const DrawingNameIndex<N>& index, const char16_t* text,
+                                                                 size_t length) {
+    for (uint32_t k = index.first[length]; k < index.first[length + 1]; ++k)
+        if (drawingTextHasWords(text, length, index.words[k])) return index.order[k];
     return -1;
+}
+
+// Whether the list has names of that length.
+template <size_t N>
+bool drawingIndexHasLength(const DrawingNameIndex<N>& index, size_t length) {
+    return length < kDrawingIndexedLengths && index.first[length] != index.first[length + 1];
+}
+
+// The position in the list of the name equal to the `length` units at `text`, or -1.
+template <size_t N>
+int32_t drawingIndexedNameOf(const DrawingNameIndex<N>& index, const char16_t* text, size_t length) {
+    if (!drawingIndexHasLength(index, length)) return -1;
+    return drawingIndexedNameOfLength(index, text, length);
+}
+
+// The position in the list of the name equal to the text, or -1. (The names are those the index
+// was made of; nameAt is no longer read.)
+template <size_t N, class NameAt>
+int32_t drawingIndexedName(const DrawingNameIndex<N>& index, NameAt, std::u16string_view text) {
+    return drawingIndexedNameOf(index, text.data(), text.size());
 }
 
 // Whether the item's name cannot be a name of that (nonzero) length. Without a name the program

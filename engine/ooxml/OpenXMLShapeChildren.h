@@ -68,32 +68,38 @@ void findFirstDrawingAttributes(const XMLTag* tag, const DrawingAttributeSlot<Fo
 // slot in turn for every item, and an spPr's children all have names of some slot, many of them
 // ten units long.
 using OpenXMLHelper::DrawingNameIndex;
-using OpenXMLHelper::kDrawingIndexedLengths;
 template <class Item, class Found, size_t N>
 consteval DrawingNameIndex<N> drawingNameIndex(const DrawingNameSlot<Item, Found> (&slots)[N]) {
     return OpenXMLHelper::drawingNameIndexOf<N>([&slots](size_t i) { return slots[i].name; });
 }
 
-// findFirstDrawingNamed's answer through the index of its slots.
+// findFirstDrawingNamed's answer through the index of its slots. A parsed name with nothing set on
+// its item, nearly every one, is compared where it lies in the parse's text.
 template <class Item, class Found, size_t N, class ItemAt>
 void findFirstDrawingNamedIndexed(uint32_t count, ItemAt itemAt, const DrawingNameSlot<Item, Found> (&slots)[N],
                                   const DrawingNameIndex<N>& index, Found* found) {
     for (uint32_t i = 0; i < count; ++i) {
         Item* item = itemAt(i);
         if (!item) continue;
+        const uint32_t length = item->m_uiNameLength;
+        if (item->NameIsParsedSlice()) {
+            if (!OpenXMLHelper::drawingIndexHasLength(index, length)) continue;
+            const int32_t slot =
+                OpenXMLHelper::drawingIndexedNameOfLength(index, item->ParsedText() + item->m_uiNameOffset, length);
+            if (slot >= 0 && !(found->*slots[slot].slot)) found->*slots[slot].slot = item;
+            continue;
+        }
         if (item->NameOverride()) {
             // A name the program set may be of any length: every slot is asked.
             findFirstDrawingNamed(
                 1, [item](uint32_t) { return item; }, slots, found);
             continue;
         }
-        const uint32_t length = item->m_uiNameLength;
-        if (length >= kDrawingIndexedLengths || index.first[length] == index.first[length + 1]) continue;
+        if (!OpenXMLHelper::drawingIndexHasLength(index, length)) continue;
         const std::u16string_view name = item->NameView();
         // A slice without its buffer reads as empty, which no slot's name is.
         if (name.size() != length) continue;
-        const int32_t slot = OpenXMLHelper::drawingIndexedName(
-            index, [&slots](size_t k) { return slots[k].name; }, name);
+        const int32_t slot = OpenXMLHelper::drawingIndexedNameOf(index, name.data(), length);
         if (slot >= 0 && !(found->*slots[slot].slot)) found->*slots[slot].slot = item;
     }
 }

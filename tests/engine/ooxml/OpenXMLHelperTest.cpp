@@ -517,6 +517,39 @@ TEST(OpenXMLHelperNames, DrawingTextsCompareWholeAtEveryLength) {
     }
 }
 
+// Names of every indexed length, the prefixes of one text, and names of one length that differ
+// in a single unit each: in the first word, the last, a middle one, and where the last word
+// overlaps the one before it.
+constexpr std::u16string_view kIndexedPrefixes = u"abcdefghijklmnopqrstuvwxyz01234";
+constexpr std::u16string_view indexedPrefixAt(size_t i) { return kIndexedPrefixes.substr(0, i + 1); }
+constexpr std::u16string_view kIndexedAlike[] = {u"mc:AlternateContent", u"mX:AlternateContent",
+                                                 u"mc:AlterXateContent", u"mc:AlternatXContent",
+                                                 u"mc:AlternateContXnt", u"mc:AlternateContenX"};
+constexpr std::u16string_view indexedAlikeAt(size_t i) { return kIndexedAlike[i]; }
+
+TEST(OpenXMLHelperNames, IndexedNamesFoundWholeAtEveryLength) {
+    static constexpr auto kPrefixes = OX::drawingNameIndexOf<kIndexedPrefixes.size()>(indexedPrefixAt);
+    for (size_t length = 1; length <= kIndexedPrefixes.size(); ++length) {
+        const std::u16string name(indexedPrefixAt(length - 1));
+        EXPECT_EQ(OX::drawingIndexedName(kPrefixes, indexedPrefixAt, name), static_cast<int32_t>(length - 1));
+        for (size_t at = 0; at < length; ++at) {
+            std::u16string other = name;
+            other[at] = u'X';
+            EXPECT_EQ(OX::drawingIndexedName(kPrefixes, indexedPrefixAt, other), -1) << length << " at " << at;
+            // A difference in the high byte of a unit only.
+            other[at] = static_cast<char16_t>(name[at] | 0x100);
+            EXPECT_EQ(OX::drawingIndexedName(kPrefixes, indexedPrefixAt, other), -1) << length << " at " << at;
+        }
+    }
+    EXPECT_EQ(OX::drawingIndexedName(kPrefixes, indexedPrefixAt, u""), -1);
+    EXPECT_EQ(OX::drawingIndexedName(kPrefixes, indexedPrefixAt, u"abcdefghijklmnopqrstuvwxyz012345"), -1);
+
+    static constexpr auto kAlike = OX::drawingNameIndexOf<std::size(kIndexedAlike)>(indexedAlikeAt);
+    for (size_t i = 0; i < std::size(kIndexedAlike); ++i)
+        EXPECT_EQ(OX::drawingIndexedName(kAlike, indexedAlikeAt, kIndexedAlike[i]), static_cast<int32_t>(i));
+    EXPECT_EQ(OX::drawingIndexedName(kAlike, indexedAlikeAt, u"mc:AlternateContenY"), -1);
+}
+
 TEST(OpenXMLHelperValues, AmpersandFoundAtEveryPlaceAndNothingElseTakenForOne) {
     // Lengths on both sides of the four units a word holds, with the '&' at every place, and units
     // that differ from it in one bit or one byte, or borrow when one is taken from them.
