@@ -274,22 +274,19 @@ inline bool drawingPlainParsedValue(const XMLAttribute* attribute, std::u16strin
     return (*decoded)->view();
 }
 
-// Four digit values, one a unit, to their number; the most significant is the first in memory.
-// Pairs of digits first, then the pairs: two multiplications in all.
-inline uint32_t drawingFourDigitsValue(uint64_t units) {
-    units = (units * 10 + (units >> 16)) & 0x0000FFFF0000FFFFull;
-    return static_cast<uint32_t>((units * (1 + (uint64_t{100} << 32))) >> 32);
-}
+// Four digit values, one a unit (the most significant first in memory), to their pairs: the first
+// two digits' number in the low half of the word, the last two's in the high half.
+inline uint64_t drawingDigitPairs(uint64_t units) { return (units * 10 + (units >> 16)) & 0x0000FFFF0000FFFFull; }
 
-// For 0 to 9 digits that end where the four units of a word end: which units of the last word
+// For 0 to 8 digits that end where the four units of a word end: which units of the last word
 // (low) and of the one before it (high) are digits.
 struct DrawingDigitLanes {
-    uint64_t lowKeep[10];
-    uint64_t highKeep[10];
+    uint64_t lowKeep[9];
+    uint64_t highKeep[9];
 };
 consteval DrawingDigitLanes drawingDigitLanes() {
     DrawingDigitLanes lanes{};
-    for (uint32_t count = 0; count <= 9; ++count) {
+    for (uint32_t count = 0; count <= 8; ++count) {
         for (uint32_t lane = 0; lane < 4; ++lane) {
             const uint64_t unit = uint64_t{0xFFFF} << (16 * lane);
             if (lane + count >= 4) lanes.lowKeep[count] |= unit;
@@ -300,7 +297,7 @@ consteval DrawingDigitLanes drawingDigitLanes() {
 }
 constexpr DrawingDigitLanes kDrawingDigitLanes = drawingDigitLanes();
 
-// One to nine digits between '"' quotes of a parsed value with nothing set on it, the form of
+// One to eight digits between '"' quotes of a parsed value with nothing set on it, the form of
 // nearly every integer of a drawing, read a word of four units at a time. The words end at the
 // last digit, so the first may start up to two units before the opening quote, inside the parse's
 // text; units that are not the value's are taken as '0'. False (value untouched) for anything
@@ -310,7 +307,7 @@ inline bool readDrawingParsedDigits(const XMLAttribute* attribute, int32_t* valu
     if (!attribute->ValueIsParsedSlice()) return false;
     const uint32_t length = attribute->m_uiValueLength;
     const uint32_t offset = attribute->m_uiValueOffset;
-    if (length - 3 > 8 || offset < 2) return false;
+    if (length - 3 > 7 || offset < 2) return false;
     const char16_t* quoted = attribute->ParsedText() + offset;
     if (quoted[0] != u'"' || quoted[length - 1] != u'"') return false;
     const uint32_t count = length - 2;
@@ -322,7 +319,6 @@ inline bool readDrawingParsedDigits(const XMLAttribute* attribute, int32_t* valu
     constexpr uint64_t kZeros = 0x0030003000300030ull;
     low = ((low ^ kZeros) & kDrawingDigitLanes.lowKeep[count]) ^ kZeros;
     high = ((high ^ kZeros) & kDrawingDigitLanes.highKeep[count]) ^ kZeros;
-    const uint32_t top = (count == 9 ? quoted[1] : u'0') - uint32_t{u'0'};
     // A unit is a digit when it and its sum with 0x46 are below 0x80 (at most '9') and taking '0'
     // from it leaves it below 0x80 (at least '0'). A unit below '0' borrows from the next one, but
     // shows itself first.
@@ -330,10 +326,11 @@ inline bool readDrawingParsedDigits(const XMLAttribute* attribute, int32_t* valu
     constexpr uint64_t kPastNine = 0x0046004600460046ull;
     const uint64_t lowDigits = low - kZeros;
     const uint64_t highDigits = high - kZeros;
-    if (((low | high | (low + kPastNine) | (high + kPastNine) | lowDigits | highDigits) & kHighBits) != 0 || top > 9)
-        return false;
-    *value = static_cast<int32_t>(top * 100000000u + drawingFourDigitsValue(highDigits) * 10000u +
-                                  drawingFourDigitsValue(lowDigits));
+    if (((low | high | (low + kPastNine) | (high + kPastNine) | lowDigits | highDigits) & kHighBits) != 0) return false;
+    // The pairs of both words in one: the high word's pair of each half times 10000 and the low
+    // word's, then the halves: (first * 100) + second, by one multiplication.
+    const uint64_t halves = drawingDigitPairs(highDigits) * 10000 + drawingDigitPairs(lowDigits);
+    *value = static_cast<int32_t>((halves * (1 + (uint64_t{100} << 32))) >> 32);
     return true;
 }
 

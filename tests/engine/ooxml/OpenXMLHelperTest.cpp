@@ -314,7 +314,7 @@ TEST(OpenXMLHelperAttributes, IntegersReadAsTheyLieOrByTheGeneralReading) {
         bool read;
         int32_t number;
     };
-    // Nine digits and fewer are read in place; everything else (a sign, blanks, a reference,
+    // Eight digits and fewer are read in place; everything else (a sign, blanks, a reference,
     // ten digits, units next to the digits' range) must give what the general reading gives.
     const Case cases[] = {
         {u"\"7\"", true, 7},
