@@ -370,14 +370,14 @@ std::u16string_view attributeTextInPlace(const XMLAttribute* attribute, Ref<Stri
     return drawingHeldAttributeText(attribute, decoded);
 }
 
+namespace {
+
 // FindAttribute, comparing each name as it is held with the wanted one's text rather than through
 // MatchName: the drawing reader asks a score of attributes of every shape, and most names are told
 // apart by their length alone. Parsed names are read where they lie in the parse's text, and
 // compared inline: a call for the comparison cost more than the walk of one or two attributes.
-[[gnu::flatten]] const XMLAttribute* drawingAttributeNamed(const XMLTag* tag, const String* name) {
-    if (!tag) return nullptr;
-    if (!name) return tag->FindAttribute(name, nullptr);
-    const std::u16string_view wanted = name->view();
+[[gnu::always_inline]] inline const XMLAttribute* drawingAttributeWithName(const XMLTag* tag,
+                                                                           std::u16string_view wanted) {
     XMLAttribute* const* at = tag->m_pAttributes.begin();
     XMLAttribute* const* const end = tag->m_pAttributes.end();
     for (; at != end; ++at) {
@@ -388,6 +388,26 @@ std::u16string_view attributeTextInPlace(const XMLAttribute* attribute, Ref<Stri
         if (drawingTextEquals(held, wanted)) return attribute;
     }
     return nullptr;
+}
+
+}  // namespace
+
+[[gnu::flatten]] const XMLAttribute* drawingAttributeNamed(const XMLTag* tag, const String* name) {
+    if (!tag) return nullptr;
+    if (!name) return tag->FindAttribute(name, nullptr);
+    return drawingAttributeWithName(tag, name->view());
+}
+
+[[gnu::flatten]] const XMLAttribute* drawingAttributeNamedText(const XMLTag* tag, std::u16string_view name) {
+    return tag ? drawingAttributeWithName(tag, name) : nullptr;
+}
+
+[[gnu::flatten]] bool drawingAttributeTextNamed(const XMLTag* tag, std::u16string_view name, std::u16string_view* text,
+                                                Ref<String>* decoded) {
+    const XMLAttribute* attribute = tag ? drawingAttributeWithName(tag, name) : nullptr;
+    if (!attribute) return false;
+    if (!drawingPlainParsedValue(attribute, text)) *text = drawingHeldAttributeText(attribute, decoded);
+    return true;
 }
 
 AttributeText attributeTextOf(const XMLAttribute* attribute) {
@@ -412,6 +432,10 @@ bool readIntegerAttributeOf(const XMLAttribute* attribute, int32_t* value) {
 
 bool readIntegerAttribute(const XMLTag* tag, const String* name, int32_t* value) {
     return readIntegerAttributeOf(drawingAttributeNamed(tag, name), value);
+}
+
+[[gnu::flatten]] bool readIntegerAttributeNamed(const XMLTag* tag, std::u16string_view name, int32_t* value) {
+    return readIntegerAttributeOf(tag ? drawingAttributeWithName(tag, name) : nullptr, value);
 }
 
 Ref<String> StringFromNumber(int32_t value) { return String::create(format::PrintfU16("%d", value)); }

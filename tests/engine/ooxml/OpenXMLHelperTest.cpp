@@ -367,7 +367,11 @@ TEST(OpenXMLHelperAttributes, IntegersReadAsTheyLieOrByTheGeneralReading) {
         EXPECT_EQ(OX::readIntegerAttributeOf(OX::drawingAttributeNamed(tag, name.get()), &number), c.read);
         EXPECT_EQ(number, c.read ? c.number : -77);
         EXPECT_EQ(OX::readIntegerAttribute(tag, name.get(), nullptr), c.read);
+        number = -77;
+        EXPECT_EQ(OX::readIntegerAttributeNamed(tag, u"v", &number), c.read);
+        EXPECT_EQ(number, c.read ? c.number : -77);
     }
+    EXPECT_FALSE(OX::readIntegerAttributeNamed(nullptr, u"v", nullptr));
 }
 
 TEST(OpenXMLHelperAttributes, IntegersOfValuesTheProgramSetOrMoved) {
@@ -420,6 +424,11 @@ TEST(OpenXMLHelperAttributes, TextsInPlaceUnquotedAndDecodedWhereTheyHoldARefere
             EXPECT_TRUE(text.present);
             EXPECT_EQ(std::u16string(text.text), plain);
             EXPECT_FALSE(text.decoded);
+            std::u16string_view named;
+            Ref<String> decoded;
+            EXPECT_TRUE(OX::drawingAttributeTextNamed(tag, u"v", &named, &decoded));
+            EXPECT_EQ(std::u16string(named), plain);
+            EXPECT_FALSE(decoded);
         }
         for (size_t at = 0; at <= length; ++at) {
             std::u16string written = plain;
@@ -433,6 +442,10 @@ TEST(OpenXMLHelperAttributes, TextsInPlaceUnquotedAndDecodedWhereTheyHoldARefere
             Ref<String> decoded;
             EXPECT_EQ(std::u16string(OX::attributeTextInPlace(tag->m_pAttributes[0], &decoded)), expected);
             EXPECT_TRUE(decoded);
+            std::u16string_view named;
+            Ref<String> namedDecoded;
+            EXPECT_TRUE(OX::drawingAttributeTextNamed(tag, u"v", &named, &namedDecoded));
+            EXPECT_EQ(std::u16string(named), expected);
         }
     }
 }
@@ -464,8 +477,10 @@ TEST(OpenXMLHelperAttributes, AttributesFoundByTheirNameAsParsedOrAsTheProgramSe
         u"longAttributeName=\"9\" x=\"10\"/></r>");
     XMLTag* tag = OoxmlParsedChild(doc);
     ASSERT_TRUE(tag);
+    // Both entry points, by a string and by text, find the same attribute.
     const auto valueOf = [tag](const char16_t* name) -> std::u16string {
         const XMLAttribute* attribute = OX::drawingAttributeNamed(tag, String::literal(name).get());
+        EXPECT_EQ(OX::drawingAttributeNamedText(tag, name), attribute) << tsr::testing::U8(name);
         return attribute ? std::u16string(attribute->UnquotedValueView()) : u"<none>";
     };
     struct Case {
@@ -491,6 +506,10 @@ TEST(OpenXMLHelperAttributes, AttributesFoundByTheirNameAsParsedOrAsTheProgramSe
     };
     for (const Case& c : set) EXPECT_EQ(valueOf(c.name), c.value) << tsr::testing::U8(c.name);
     EXPECT_FALSE(OX::drawingAttributeNamed(nullptr, String::literal(u"x").get()));
+    EXPECT_FALSE(OX::drawingAttributeNamedText(nullptr, u"x"));
+    std::u16string_view untouched = u"kept";
+    EXPECT_FALSE(OX::drawingAttributeTextNamed(tag, u"missing", &untouched, nullptr));
+    EXPECT_EQ(untouched, u"kept");
 }
 
 TEST(OpenXMLHelperNames, DrawingTextsCompareWholeAtEveryLength) {
