@@ -198,6 +198,9 @@ TEST(OpenXMLDrawingGeometry, AdjustValuesOfComplexPresets) {
         {u"star5", "<a:gd fmla=\"val 5000\"/><a:gd name=\"hf\" fmla=\"*/ w 1 2\"/><a:gd name=\"vf\" fmla=\"val 1\"/>",
          "-1 -1 1e-05 -1"},
         {u"star5", "<a:gd name=\"hf\"/><a:gd name=\"adj\" fmla=\"val x\"/>", "-1 -1 -1 -1"},
+        // Only the first list is read: guides of a later one are not looked for.
+        {u"star5", "</a:avLst><a:avLst><a:gd name=\"adj\" fmla=\"val 19098\"/>", "-1 -1 -1 -1"},
+        {u"rightArrow", "</a:avLst><a:avLst><a:gd name=\"adj1\" fmla=\"val 50000\"/>", "0.875 0.375 -1 -1"},
     };
     for (const auto& c : cases) {
         const Ref<TessaryObjectBase> object = drawingGeometryAdjusted(c.preset, c.guides);
