@@ -15,8 +15,8 @@ int32_t ShapeTypeFromPrst(const String* presetName);
 // None for a code without a preset name of its own.
 Ref<String> PrstFromShapeType(int32_t code);
 // One shared string for each preset name of the table and of the commoner complex shapes, for a
-// name spelled exactly as listed; none for any other text. Every shape of a slide names its preset, and most shapes
-// keep the name.
+// name spelled exactly as listed; none for any other text. Every shape of a slide names its
+// preset, and most shapes keep the name.
 Ref<String> sharedPresetName(std::u16string_view name);
 
 }  // namespace tsr::OpenXMLReaderWriter

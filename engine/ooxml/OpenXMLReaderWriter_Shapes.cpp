@@ -9,6 +9,7 @@
 #include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/drawing/objects/TessaryDocumentObject.h"
 #include "engine/drawing/objects/TessaryImage.h"
+#include "engine/drawing/objects/TessaryLine.h"
 #include "engine/drawing/objects/TessaryObjectGroup.h"
 #include "engine/foundation/ObjectRef.h"
 #include "engine/ooxml/OpenXMLDrawingNames.h"
@@ -163,6 +164,19 @@ void setupShapeTextBoxOf(TessaryObjectBase* object, const XMLTag* nvSpPr, std::u
     if (cNvSpPr) rectangle->SetTextBox_(OpenXMLHelper::GetAttributeBoolean(cNvSpPr, shapeTreeNames().txBox.get()));
 }
 
+// setupShapeTextBoxOf for a rectangle just made, whose flag is off: only a child of nvSpPr that
+// holds attributes and may be named cNvSpPr can turn it on. Most shapes have none (cNvPr's name
+// is of another length), and then the child is not looked for by name.
+void setupReadShapeTextBoxOf(TessaryObjectBase* object, const XMLTag* nvSpPr, std::u16string_view prefix) {
+    if (!nvSpPr || !drawingObjectAs<QuilletRectangle>(object)) return;
+    const size_t length = (prefix.empty() ? 0 : prefix.size() + 1) + std::u16string_view(u"cNvSpPr").size();
+    for (uint32_t i = 0, n = nvSpPr->GetSubTagCount(); i < n; ++i) {
+        const XMLTag* child = nvSpPr->GetSubTag(i);
+        if (child && child->GetAttributeCount() != 0 && !OpenXMLHelper::drawingNameLengthRulesOut(child, length))
+            return setupShapeTextBoxOf(object, nvSpPr, prefix);
+    }
+}
+
 // The object made, held by the container (none when the element gave none).
 TessaryObjectBase* addDrawnShapeToContainer(XMLTag* shapeTag, std::u16string_view prefix, bool isPicture, bool isShape,
                                             Object* owner, DrawingObjectList* container, OpenXMLGrpXfrm* groupTransform,
@@ -199,7 +213,7 @@ TessaryObjectBase* addDrawnShapeToContainer(XMLTag* shapeTag, std::u16string_vie
     shape->m_pXMLShapeTag = shapeTag;
     // The container's reference is the one the object keeps; the reader goes on through `shape`.
     container->push_back(std::move(object));
-    setupShapeTextBoxOf(shape, children.nvSpPr, prefix);
+    setupReadShapeTextBoxOf(shape, children.nvSpPr, prefix);
     if (hook) hook->SetupShapeTransform(shape, shapeTag, nvSpPr.get(), groupTransform);
     setupShapeAdjustorsOfPrstGeom(shape, properties.prstGeom);
     OpenXMLDocument* document = hook ? hook->GetOpenXMLDocument() : nullptr;
@@ -355,6 +369,15 @@ void findShapeTreeAttributePair(const XMLTag* tag, const DrawingAttributeSlot<Fo
     findFirstDrawingAttributes(tag, slots, index, found);
 }
 
+// The preset shapes keep their corners and do nothing else when they are set: for them an offset
+// followed by an extent is stored once, where the offset was stored on its own first, read back
+// and stored again with the extent.
+bool shapeTreeCornersAreStoredOnly(TessaryObjectBase* object) {
+    return drawingObjectAs<QuilletRectangle>(object) || drawingObjectAs<TessaryComplexShape>(object) ||
+           drawingObjectAs<QuilletEllipse>(object) || drawingObjectAs<QuilletTriangle>(object) ||
+           drawingObjectAs<TessaryLine>(object);
+}
+
 }  // namespace
 
 void DoSetupShapeTransform(TessaryObjectBase* object, XMLTag* xfrmTag, OpenXMLGrpXfrm* groupTransform) {
@@ -387,12 +410,16 @@ void DoSetupShapeTransform(TessaryObjectBase* object, XMLTag* xfrmTag, OpenXMLGr
         object->SetFlipX_(OpenXMLHelper::boolFromText(flipH.text));
     if (const OpenXMLHelper::AttributeText flipV = OpenXMLHelper::attributeTextOf(found.flipV))
         object->SetFlipY_(OpenXMLHelper::boolFromText(flipV.text));
+    const bool storedOnce = found.off && found.ext && shapeTreeCornersAreStoredOnly(object);
+    double left = 0, top = 0;
     if (found.off) {
         findShapeTreeAttributePair(found.off, kOffAttributes, kOffAttributeIndex, &found);
         double x = 0, y = 0;
         shapeTreeEmuOf(found.x, &x);
         shapeTreeEmuOf(found.y, &y);
-        object->SetPosition_(shapeTreeChildX(groupTransform, x), shapeTreeChildY(groupTransform, y));
+        left = shapeTreeChildX(groupTransform, x);
+        top = shapeTreeChildY(groupTransform, y);
+        if (!storedOnce) object->SetPosition_(left, top);
     }
     if (found.ext) {
         found.x = found.y = nullptr;
@@ -402,8 +429,7 @@ void DoSetupShapeTransform(TessaryObjectBase* object, XMLTag* xfrmTag, OpenXMLGr
         shapeTreeEmuOf(found.y, &cy);
         cx = shapeTreeChildCx(groupTransform, cx);
         cy = shapeTreeChildCy(groupTransform, cy);
-        double left = 0, top = 0;
-        object->GetExtent(&left, &top, nullptr, nullptr);
+        if (!storedOnce) object->GetExtent(&left, &top, nullptr, nullptr);
         object->SetExtent_(left, top, left + cx, top + cy);
     }
 }

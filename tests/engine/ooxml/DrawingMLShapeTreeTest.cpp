@@ -117,6 +117,7 @@ TEST(DrawingMLShapeTree, PresetNamesAsWrittenOrShared) {
         const char* kind;
     } cases[] = {
         {"listed", "star5", u"star5", "complex"},
+        {"listed, another", "wave", u"wave", "complex"},
         {"listed, other case", "STAR5", u"STAR5", "complex"},
         {"character reference", "st&#97;r5", u"star5", "complex"},
         {"not listed", "noSuchPreset", u"noSuchPreset", "complex"},
@@ -173,6 +174,7 @@ TEST(DrawingMLShapeTree, TransformValuesInAnyOrder) {
         {"another name between", "x=\"914400\" q=\"0\" y=\"1828800\"", "cx=\"914400\" cy=\"457200\" q=\"1\"", 1, 2, 2,
          2.5},
         {"other names only", "xx=\"914400\" yy=\"1828800\"", "c=\"1\" cyy=\"2\"", 0, 0, 0, 0},
+        {"negative extent", "x=\"914400\" y=\"1828800\"", "cx=\"-914400\" cy=\"457200\"", 0, 2, 1, 2.5},
     };
     for (const auto& c : cases) {
         ShapeTreeSlide slide(
@@ -355,13 +357,27 @@ TEST(DrawingMLShapeTree, TextIsReadForShapesOnly) {
 }
 
 TEST(DrawingMLShapeTree, TextBoxFlagOfRectangles) {
-    std::string box = presetShape("rect", "", 0, 0, 1, 1);
-    box.replace(box.find("<p:cNvSpPr/>"), 12, "<p:cNvSpPr txBox=\"1\"/>");
-    ShapeTreeSlide slide(box + presetShape("rect", "", 0, 0, 1, 1));
-    ASSERT_EQ(slide.objects.size(), 2u);
-    ASSERT_NE(cast<QuilletRectangle>(slide.objects[0].get()), nullptr);
-    EXPECT_TRUE(cast<QuilletRectangle>(slide.objects[0].get())->IsTextBox());
-    EXPECT_FALSE(cast<QuilletRectangle>(slide.objects[1].get())->IsTextBox());
+    struct {
+        const char* shapeProperties;  // in place of <p:cNvSpPr/>
+        bool textBox;
+    } cases[] = {
+        {"<p:cNvSpPr/>", false},
+        {"<p:cNvSpPr txBox=\"1\"/>", true},
+        {"<p:cNvSpPr txBox=\"0\"/>", false},
+        {"<p:cNvSpPr a=\"1\" txBox=\"true\"/>", true},
+        // The first cNvSpPr decides, with or without attributes.
+        {"<p:cNvSpPr/><p:cNvSpPr txBox=\"1\"/>", false},
+        {"<p:xNvSpPr txBox=\"1\"/>", false},
+    };
+    for (const auto& c : cases) {
+        std::string box = presetShape("rect", "", 0, 0, 1, 1);
+        box.replace(box.find("<p:cNvSpPr/>"), 12, c.shapeProperties);
+        ShapeTreeSlide slide(box);
+        ASSERT_EQ(slide.objects.size(), 1u) << c.shapeProperties;
+        const auto* rectangle = cast<QuilletRectangle>(slide.objects[0].get());
+        ASSERT_NE(rectangle, nullptr) << c.shapeProperties;
+        EXPECT_EQ(rectangle->IsTextBox(), c.textBox) << c.shapeProperties;
+    }
 }
 
 // The id map takes shapes whose owner is a slide; group members are owned by their group.
