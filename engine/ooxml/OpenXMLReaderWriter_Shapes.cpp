@@ -287,9 +287,18 @@ TessaryObjectBase* addShapeToContainerOf(XMLTag* shapeTag, Object* owner, Drawin
                                          MutableDictionary* idMap) {
     if (!shapeTag || !container) return nullptr;
     const ShapeTreeNames& names = shapeTreeNames();
-    // The element's own prefix, so every name below matches; read in place for every shape.
-    const std::u16string_view prefix = shapeTag->NamespaceView();
-    const auto isNamed = [&](const Ref<String>& local) { return shapeTreeKindIs(shapeTag, prefix, local.get()); };
+    // The element's own prefix, so every name below matches; read in place for every shape. A
+    // parsed name (one the program did not set) is looked at once for its prefix and its kind.
+    const bool parsedName = !shapeTag->NameOverride();
+    const std::u16string_view name = parsedName ? shapeTag->NameView() : std::u16string_view();
+    const size_t colon = name.find(u':');
+    const std::u16string_view prefix = !parsedName                          ? shapeTag->NamespaceView()
+                                       : colon == std::u16string_view::npos ? std::u16string_view()
+                                                                            : name.substr(0, colon);
+    const std::u16string_view local = parsedName ? name.substr(prefix.empty() ? 0 : prefix.size() + 1) : name;
+    const auto isNamed = [&](const Ref<String>& kind) {
+        return parsedName ? local == kind->view() : shapeTreeKindIs(shapeTag, prefix, kind.get());
+    };
     const bool isShape = isNamed(names.sp);
     const bool isPicture = !isShape && isNamed(names.pic);
     if (isShape || isPicture || isNamed(names.cxnSp)) {

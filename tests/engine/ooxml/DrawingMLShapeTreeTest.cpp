@@ -89,6 +89,10 @@ TEST(DrawingMLShapeTree, WhichElementsBecomeObjects) {
              "</mc:Choice></mc:AlternateContent>",
          0, nullptr},
         {"the tree's own properties", "<p:nvGrpSpPr/><p:grpSpPr/><p:extLst/>", 0, nullptr},
+        // A shape's children are named with its own prefix, whatever it is.
+        {"no prefix", "<sp><spPr><a:prstGeom prst=\"roundRect\"/></spPr></sp>", 1, "rectangle"},
+        {"another prefix", "<x:sp><x:spPr><a:prstGeom prst=\"star5\"/></x:spPr></x:sp>", 1, "complex"},
+        {"children of another prefix", "<x:sp><p:spPr><a:prstGeom prst=\"star5\"/></p:spPr></x:sp>", 0, nullptr},
     };
     for (const auto& c : cases) {
         ShapeTreeSlide slide(c.xml);
@@ -467,6 +471,11 @@ TEST(DrawingMLShapeTree, NamesSetAfterTheParseAreReadAsTheyStand) {
     const OpenXMLReaderWriter::DrawingObjectList objects = slide.hook->ReadShapeTree(nullptr);
     ASSERT_EQ(objects.size(), 1u);
     expectBox(objects[0].get(), 1, 2, 2, 3);
+    // The shape element's own name, set, decides its kind.
+    shape->SetName(String::literal(u"p:cxnSp"));
+    EXPECT_EQ(slide.hook->ReadShapeTree(nullptr).size(), 1u);
+    shape->SetName(String::literal(u"p:other"));
+    EXPECT_TRUE(slide.hook->ReadShapeTree(nullptr).empty());
 }
 
 // The children an spPr's readers are handed: names of one length told apart (five fills and
