@@ -92,6 +92,12 @@ consteval bool otherPresetNamesAreOthers() {
     return true;
 }
 static_assert(otherPresetNamesAreOthers());
+consteval bool tablePresetNamesArePlain() {
+    for (const auto& entry : kPresetShapeTypeCodes)
+        if (!presetUnitsArePlainAscii(entry.name)) return false;
+    return true;
+}
+static_assert(tablePresetNamesArePlain());
 
 // The shared strings of the preset names, made once and only read after, and the shape-type code
 // of each found by the string's address: the reader hands a shared name straight back, and its
@@ -139,6 +145,11 @@ const SharedPresetNames& sharedPresetNames() {
 }  // namespace
 
 bool presetNameIsPlainAscii(std::u16string_view name) { return presetUnitsArePlainAscii(name); }
+
+bool presetNameIsPlainAscii(const String* name) {
+    // Most names asked about are the reader's shared ones, all of letters and digits.
+    return name && (sharedPresetNames().codeOf(name) >= 0 || presetUnitsArePlainAscii(name->view()));
+}
 
 int32_t ShapeTypeFromPrst(const String* presetName) {
     if (!presetName) return 8;

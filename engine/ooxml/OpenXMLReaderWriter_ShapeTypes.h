@@ -10,6 +10,7 @@ namespace tsr::OpenXMLReaderWriter {
 // Letters and digits only: for such names the locale's comparisons are plain ASCII (no unit of
 // them is ignorable or folds to another's), so they are compared in place.
 bool presetNameIsPlainAscii(std::u16string_view name);
+bool presetNameIsPlainAscii(const String* name);
 // Compared ignoring case; no name gives 8, a name not listed 15.
 int32_t ShapeTypeFromPrst(const String* presetName);
 // None for a code without a preset name of its own.

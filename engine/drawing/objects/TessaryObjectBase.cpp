@@ -30,7 +30,7 @@ bool presetNameMatches(const String* name, std::u16string_view preset) {
     if (!name || name->view().empty()) return false;
     // Every rectangle and triangle read asks ("rect" against "roundRect"): a name as files write
     // it is compared as written, without the locale's state and its lock.
-    if (OpenXMLReaderWriter::presetNameIsPlainAscii(name->view())) return name->view() == preset;
+    if (OpenXMLReaderWriter::presetNameIsPlainAscii(name)) return name->view() == preset;
     return text::LocalizedEqual(name->view(), preset);
 }
 

@@ -287,11 +287,16 @@ TEST(DrawingObjectFactoryTest, ShapeTypeCodesMakeTheirObjectsAndComeBack) {
         {u"round-Rect", 0, 0},
     };
     for (const auto& c : named) {
-        const std::string name = String::literal(c.preset)->toUTF8();
-        auto triangle = TessaryObjectBase::CreateObjectFromType_(7, String::literal(c.preset).get(), nullptr);
-        EXPECT_EQ(c.triangleApex, cast<QuilletTriangle>(triangle.get())->GetApexRatio()) << name;
-        auto rectangle = TessaryObjectBase::CreateObjectFromType_(8, String::literal(c.preset).get(), nullptr);
-        EXPECT_EQ(c.cornerRadius, cast<QuilletRectangle>(rectangle.get())->GetCornerRadiusRatio()) << name;
+        // A name of its own, and the drawing reader's shared one where there is one.
+        for (const Ref<String>& preset :
+             {Ref<String>(String::literal(c.preset)), OpenXMLReaderWriter::sharedPresetName(c.preset)}) {
+            if (!preset) continue;
+            const std::string name = preset->toUTF8();
+            auto triangle = TessaryObjectBase::CreateObjectFromType_(7, preset.get(), nullptr);
+            EXPECT_EQ(c.triangleApex, cast<QuilletTriangle>(triangle.get())->GetApexRatio()) << name;
+            auto rectangle = TessaryObjectBase::CreateObjectFromType_(8, preset.get(), nullptr);
+            EXPECT_EQ(c.cornerRadius, cast<QuilletRectangle>(rectangle.get())->GetCornerRadiusRatio()) << name;
+        }
     }
     text::SetCurrentLocale(nullptr);
     auto bent = TessaryObjectBase::CreateObjectFromType_(4, nullptr, nullptr);
