@@ -16,6 +16,7 @@
 #include "engine/drawing/objects/TessaryTable.h"
 #include "engine/drawing/officeart/OfficeArtDrawingGroup.h"
 #include "engine/ooxml/OpenXMLGrpXfrm.h"
+#include "engine/ooxml/OpenXMLNvSpPr.h"
 #include "engine/ooxml/OpenXMLReaderWriter_Shapes.h"
 #include "engine/ooxml/OpenXMLShapeChildren.h"
 #include "engine/presentation/SlideBase.h"
@@ -331,6 +332,40 @@ TEST(DrawingMLShapeTree, HooksSeeTheShapeBeingReadOnly) {
     hook->SetupShapeTransform(again.get(), first, nullptr, nullptr);
     expectBox(again.get(), 1, 1, 3, 2);
     EXPECT_DOUBLE_EQ(again->GetRotation(), objects[0]->GetRotation());
+}
+
+// Each shape's hooks are handed non-visual properties of that shape alone, as if new; one a hook
+// keeps stays its shape's after the read goes on.
+TEST(DrawingMLShapeTree, HooksGetEachShapesOwnNonVisualProperties) {
+    struct KeepingHook : tsr::testing::DrawingMLSlideHook {
+        using DrawingMLSlideHook::DrawingMLSlideHook;
+        Ref<String> GetShapePrst(XMLTag* shapeTag, OpenXMLNvSpPr* nvSpPr, ObjectRef* spPrHolder) override {
+            fresh += nvSpPr->m_pXMLShapeTag == shapeTag && !nvSpPr->m_bSetup && !nvSpPr->m_pOverridingOpenXMLNvSpPr;
+            textBoxes += nvSpPr->IsTextBox() ? "1" : "0";
+            // An override left over would answer for the next shapes.
+            if (!stating) {
+                stating = make<OpenXMLNvSpPr>(nullptr);
+                stating->Setup();
+                stating->m_b3TxBox = 1;
+            }
+            nvSpPr->m_pOverridingOpenXMLNvSpPr = stating.get();
+            if (kept.empty()) kept.push_back(Ref<OpenXMLNvSpPr>(nvSpPr));
+            return DrawingMLSlideHook::GetShapePrst(shapeTag, nvSpPr, spPrHolder);
+        }
+        Ref<OpenXMLNvSpPr> stating;
+        int fresh = 0;
+        std::string textBoxes;
+        std::vector<Ref<OpenXMLNvSpPr>> kept;
+    };
+    std::string box = presetShape("rect", "", 0, 0, 1, 1);
+    box.replace(box.find("<p:cNvSpPr/>"), 12, "<p:cNvSpPr txBox=\"1\"/>");
+    ShapeTreeSlide slide(presetShape("rect", "", 0, 0, 1, 1) + box + box + presetShape("ellipse", "", 0, 0, 1, 1));
+    Ref<KeepingHook> hook = make<KeepingHook>(slide.package.get(), tsr::testing::kDrawingMLTestSlidePath);
+    ASSERT_EQ(hook->ReadShapeTree(nullptr).size(), 4u);
+    EXPECT_EQ(hook->fresh, 4);
+    EXPECT_EQ(hook->textBoxes, "0110");
+    ASSERT_EQ(hook->kept.size(), 1u);
+    EXPECT_EQ(hook->kept[0]->m_pXMLShapeTag, hook->GetShapeTree()->GetSubTag(0));
 }
 
 TEST(DrawingMLShapeTree, TextIsReadForShapesOnly) {
