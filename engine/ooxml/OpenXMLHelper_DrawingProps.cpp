@@ -354,9 +354,20 @@ void readXfrmChildPair(const XMLTag* pair, bool extent, double* first, double* s
     static constexpr OpenXMLReaderWriter::DrawingAttributeSlot<P> kSize[] = {{u"cx", &P::first}, {u"cy", &P::second}};
     static constexpr auto kPointIndex = OpenXMLReaderWriter::drawingNameIndex(kPoint);
     static constexpr auto kSizeIndex = OpenXMLReaderWriter::drawingNameIndex(kSize);
+    const auto& slots = extent ? kSize : kPoint;
     XfrmChildPairs found;
-    if (extent) OpenXMLReaderWriter::findFirstDrawingAttributes(pair, kSize, kSizeIndex, &found);
-    else OpenXMLReaderWriter::findFirstDrawingAttributes(pair, kPoint, kPointIndex, &found);
+    // As files write them, the two attributes alone and in order, they are told by their names in
+    // place; anything else is looked for by name.
+    const bool asWritten = pair->GetAttributeCount() == 2 && drawingNameEquals(pair->m_pAttributes[0], slots[0].name) &&
+                           drawingNameEquals(pair->m_pAttributes[1], slots[1].name);
+    if (asWritten) {
+        found.first = pair->m_pAttributes[0];
+        found.second = pair->m_pAttributes[1];
+    } else if (extent) {
+        OpenXMLReaderWriter::findFirstDrawingAttributes(pair, kSize, kSizeIndex, &found);
+    } else {
+        OpenXMLReaderWriter::findFirstDrawingAttributes(pair, kPoint, kPointIndex, &found);
+    }
     *first = emuAttributeOfOrZero(found.first);
     *second = emuAttributeOfOrZero(found.second);
 }

@@ -21,6 +21,15 @@ public:
     explicit OpenXMLNvSpPr(XMLTag* shapeTag, OpenXMLNvSpPr* overriding = nullptr)
         : m_pOverridingOpenXMLNvSpPr(overriding), m_pXMLShapeTag(shapeTag) {}
 
+    // As if made anew for the shape element (none overriding): the reader sets up one object
+    // again for shape after shape while nothing else holds it.
+    void Reset(XMLTag* shapeTag) {
+        m_pOverridingOpenXMLNvSpPr = nullptr;
+        m_pXMLShapeTag = shapeTag;
+        m_bSetup = false;
+        m_pXMLPlaceholderTag_ = nullptr;
+        m_b3TxBox = -1;
+    }
     // Reads the shape element the first time; later calls do nothing.
     void Setup();
     // The shape's own ph element, else the overriding object's; null when neither has one.

@@ -96,10 +96,26 @@ bool presetGuideValue(const XMLTag* prstGeomTag, const XMLTag* guide, double* va
     return true;
 }
 
+// Whether the first a:avLst holds any element, that is, whether a guide can be found by name.
+// Nearly every file writes an empty list (the preset's own adjusts), and then no child of the
+// prstGeom holds anything: that is told without a name looked at, where each guide asked for by
+// name found the list again.
+bool presetHasGuides(const XMLTag* prstGeomTag) {
+    bool anyGrandchild = false;
+    for (uint32_t i = 0, n = prstGeomTag ? prstGeomTag->GetSubTagCount() : 0; i < n && !anyGrandchild; ++i) {
+        const XMLTag* child = prstGeomTag->GetSubTag(i);
+        anyGrandchild = child && child->GetSubTagCount() != 0;
+    }
+    if (!anyGrandchild) return false;
+    const XMLTag* avLst = OpenXMLHelper::findDrawingChildNamed(prstGeomTag, u"a:avLst");
+    return avLst && avLst->GetSubTagCount() != 0;
+}
+
 // adj1 .. adj4 of the guides, each kept at its default when the guide is missing.
 void readPresetAdjusts(const XMLTag* prstGeomTag, double* adjusts, uint32_t count) {
     static const Ref<String> names[4] = {String::literal(u"adj1"), String::literal(u"adj2"), String::literal(u"adj3"),
                                          String::literal(u"adj4")};
+    if (!presetHasGuides(prstGeomTag)) return;
     for (uint32_t i = 0; i < count && i < 4; ++i)
         OpenXMLHelper::DoGetAdjustPercentage(prstGeomTag, names[i].get(), &adjusts[i]);
 }
@@ -176,29 +192,33 @@ void setupShapeAdjustorsOfPrstGeom(TessaryObjectBase* object, const XMLTag* prst
     if (!object || !prstGeom) return;
     // Every shape asks which kind it is: the kinds are final classes, told by the object's type.
     if (auto* rectangle = drawingObjectAs<QuilletRectangle>(object)) {
-        if (rectangle->GetHasCornerRadius()) SetupRoundRectAdjustors(object, prstGeom);
+        if (rectangle->GetHasCornerRadius() && presetHasGuides(prstGeom)) SetupRoundRectAdjustors(object, prstGeom);
         return;
     }
     if (auto* line = drawingObjectAs<TessaryLine>(object)) {
         double value = 0.0;
-        if (line->GetConnectorType() != 0 && OpenXMLHelper::GetAdjust1Percentage(prstGeom, &value))
+        if (line->GetConnectorType() != 0 && presetHasGuides(prstGeom) &&
+            OpenXMLHelper::GetAdjust1Percentage(prstGeom, &value))
             line->SetConnectionPoint_(value);
         return;
     }
     if (auto* triangle = drawingObjectAs<QuilletTriangle>(object)) {
         double value = 0.0;
-        if (OpenXMLHelper::GetAdjustPercentage(prstGeom, &value)) triangle->SetApexRatio_(value);
+        if (presetHasGuides(prstGeom) && OpenXMLHelper::GetAdjustPercentage(prstGeom, &value))
+            triangle->SetApexRatio_(value);
         return;
     }
     auto* shape = drawingObjectAs<TessaryComplexShape>(object);
     if (!shape) return;
     const std::u16string_view preset = shape->GetPresetShapeType() ? shape->GetPresetShapeType()->view() : u"";
+    // The arrows and callouts below set their adjusts from defaults even without guides.
     if (preset == u"trapezoid") return SetupTrapezoidAdjustors(object, prstGeom);
     if (preset == u"rightArrow") return SetupRightArrowAdjustors(object, prstGeom);
     if (preset == u"upArrowCallout") return SetupUpArrowCalloutAdjustors(object, prstGeom);
     if (preset == u"downArrowCallout") return SetupDownArrowCalloutAdjustors(object, prstGeom);
     if (preset == u"rightArrowCallout") return SetupRightArrowCalloutAdjustors(object, prstGeom);
     if (preset == u"leftArrowCallout") return SetupLeftArrowCalloutAdjustors(object, prstGeom);
+    if (!presetHasGuides(prstGeom)) return;
     const XMLTag* avLst = OpenXMLHelper::findDrawingChildNamed(prstGeom, u"a:avLst");
     for (uint32_t i = 0, n = avLst ? avLst->GetSubTagCount() : 0; i < n; ++i) {
         const XMLTag* guide = avLst->GetSubTag(i);

@@ -9,6 +9,7 @@
 #include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/drawing/objects/TessaryDocumentObject.h"
 #include "engine/drawing/objects/TessaryImage.h"
+#include "engine/drawing/objects/TessaryLine.h"
 #include "engine/drawing/objects/TessaryObjectGroup.h"
 #include "engine/foundation/ObjectRef.h"
 #include "engine/ooxml/OpenXMLDrawingNames.h"
@@ -163,12 +164,38 @@ void setupShapeTextBoxOf(TessaryObjectBase* object, const XMLTag* nvSpPr, std::u
     if (cNvSpPr) rectangle->SetTextBox_(OpenXMLHelper::GetAttributeBoolean(cNvSpPr, shapeTreeNames().txBox.get()));
 }
 
+// setupShapeTextBoxOf for a rectangle just made, whose flag is off: only a child of nvSpPr that
+// holds attributes and may be named cNvSpPr can turn it on. Most shapes have none (cNvPr's name
+// is of another length), and then the child is not looked for by name.
+void setupReadShapeTextBoxOf(TessaryObjectBase* object, const XMLTag* nvSpPr, std::u16string_view prefix) {
+    if (!nvSpPr || !drawingObjectAs<QuilletRectangle>(object)) return;
+    const size_t length = (prefix.empty() ? 0 : prefix.size() + 1) + std::u16string_view(u"cNvSpPr").size();
+    for (uint32_t i = 0, n = nvSpPr->GetSubTagCount(); i < n; ++i) {
+        const XMLTag* child = nvSpPr->GetSubTag(i);
+        if (child && child->GetAttributeCount() != 0 && !OpenXMLHelper::drawingNameLengthRulesOut(child, length))
+            return setupShapeTextBoxOf(object, nvSpPr, prefix);
+    }
+}
+
+// The non-visual properties object the hooks are handed for a shape. A shape tree's shapes share
+// one, set up anew for each, while nothing but the reader holds it: one a hook kept stays as it
+// is, and the next shape gets a new one.
+OpenXMLNvSpPr* shapeTreeNvSpPrFor(XMLTag* shapeTag, Ref<OpenXMLNvSpPr>* shared) {
+    if (*shared && (*shared)->isSolelyOwned()) {
+        (*shared)->Reset(shapeTag);
+        return shared->get();
+    }
+    *shared = make<OpenXMLNvSpPr>(shapeTag);
+    return shared->get();
+}
+
 // The object made, held by the container (none when the element gave none).
 TessaryObjectBase* addDrawnShapeToContainer(XMLTag* shapeTag, std::u16string_view prefix, bool isPicture, bool isShape,
                                             Object* owner, DrawingObjectList* container, OpenXMLGrpXfrm* groupTransform,
-                                            OpenXMLSetupShapeHelper* hook, MutableDictionary* idMap) {
+                                            OpenXMLSetupShapeHelper* hook, MutableDictionary* idMap,
+                                            Ref<OpenXMLNvSpPr>* sharedNvSpPr) {
     const ShapeTreeNames& names = shapeTreeNames();
-    const Ref<OpenXMLNvSpPr> nvSpPr = make<OpenXMLNvSpPr>(shapeTag);
+    OpenXMLNvSpPr* const nvSpPr = shapeTreeNvSpPrFor(shapeTag, sharedNvSpPr);
     // The shape's children, and spPr's, are looked at once here for every reader below, and the
     // hooks find them on the hook object.
     const DrawingShapeChildren children = drawingShapeChildren(shapeTag, prefix);
@@ -182,7 +209,7 @@ TessaryObjectBase* addDrawnShapeToContainer(XMLTag* shapeTag, std::u16string_vie
     ObjectRef spPrHolder(Ref<Object>(children.spPr));
     Ref<TessaryObjectBase> object = readCustGeomPaths(owner, children.properties.custGeom);
     if (!object) {
-        const Ref<String> prst = hook ? hook->GetShapePrst(shapeTag, nvSpPr.get(), &spPrHolder) : nullptr;
+        const Ref<String> prst = hook ? hook->GetShapePrst(shapeTag, nvSpPr, &spPrHolder) : nullptr;
         if (isPicture) object = make<TessaryImage>(owner);
         else if (prst) object = GetShapeFromPrst_(owner, prst.get());
     }
@@ -199,8 +226,8 @@ TessaryObjectBase* addDrawnShapeToContainer(XMLTag* shapeTag, std::u16string_vie
     shape->m_pXMLShapeTag = shapeTag;
     // The container's reference is the one the object keeps; the reader goes on through `shape`.
     container->push_back(std::move(object));
-    setupShapeTextBoxOf(shape, children.nvSpPr, prefix);
-    if (hook) hook->SetupShapeTransform(shape, shapeTag, nvSpPr.get(), groupTransform);
+    setupReadShapeTextBoxOf(shape, children.nvSpPr, prefix);
+    if (hook) hook->SetupShapeTransform(shape, shapeTag, nvSpPr, groupTransform);
     setupShapeAdjustorsOfPrstGeom(shape, properties.prstGeom);
     OpenXMLDocument* document = hook ? hook->GetOpenXMLDocument() : nullptr;
     // Asked of the hook once for the fill, the line and the style's line.
@@ -217,8 +244,54 @@ TessaryObjectBase* addDrawnShapeToContainer(XMLTag* shapeTag, std::u16string_vie
         shapeBlipFill = OpenXMLHelper::FindSubTagOrFallback(shapeTag, names.blipFill.get());
     setupShapeFillOf(shapeBlipFill, spPr, properties, shape, hook, clrMap);
     if (properties.ln) setupShapeLineWithClrMap(document, shape, properties.ln, nullptr, hook, clrMap);
-    if (readsText) setupShapeText(shape, children, nvSpPr.get(), groupTransform, hook, &themeFont, &fontRef);
+    if (readsText) setupShapeText(shape, children, nvSpPr, groupTransform, hook, &themeFont, &fontRef);
     return shape;
+}
+
+// AddShapeToContainer's object borrowed from the container, the shape tree's non-visual properties
+// object shared.
+TessaryObjectBase* addShapeToContainerSharing(XMLTag* shapeTag, Object* owner, DrawingObjectList* container,
+                                              OpenXMLGrpXfrm* groupTransform, OpenXMLSetupShapeHelper* hook,
+                                              MutableDictionary* idMap, Ref<OpenXMLNvSpPr>* sharedNvSpPr) {
+    if (!shapeTag || !container) return nullptr;
+    const ShapeTreeNames& names = shapeTreeNames();
+    // The element's own prefix, so every name below matches; read in place for every shape. A
+    // parsed name (one the program did not set) is looked at once for its prefix and its kind.
+    const bool parsedName = !shapeTag->NameOverride();
+    const std::u16string_view name = parsedName ? shapeTag->NameView() : std::u16string_view();
+    const size_t colon = name.find(u':');
+    const std::u16string_view prefix = !parsedName                          ? shapeTag->NamespaceView()
+                                       : colon == std::u16string_view::npos ? std::u16string_view()
+                                                                            : name.substr(0, colon);
+    const std::u16string_view local = parsedName ? name.substr(prefix.empty() ? 0 : prefix.size() + 1) : name;
+    const auto isNamed = [&](const Ref<String>& kind) {
+        return parsedName ? local == kind->view() : shapeTreeKindIs(shapeTag, prefix, kind.get());
+    };
+    const bool isShape = isNamed(names.sp);
+    const bool isPicture = !isShape && isNamed(names.pic);
+    if (isShape || isPicture || isNamed(names.cxnSp)) {
+        return addDrawnShapeToContainer(shapeTag, prefix, isPicture, isShape, owner, container, groupTransform, hook,
+                                        idMap, sharedNvSpPr);
+    }
+    if (isNamed(names.grpSp)) {
+        const Ref<OpenXMLGrpXfrm> transform = make<OpenXMLGrpXfrm>(groupTransform);
+        const XMLTag* grpSpPr = OpenXMLHelper::findDrawingChild(shapeTag, prefix, u"grpSpPr");
+        if (const XMLTag* xfrm = grpSpPr ? grpSpPr->FindSubTag(names.aXfrm.get(), 0) : nullptr)
+            OpenXMLHelper::GetGroupTransformValues(xfrm, transform.get());
+        const Ref<TessaryObjectGroup> group = make<TessaryObjectGroup>(owner, false);
+        group->m_pXMLGroupTag = shapeTag;
+        container->push_back(group);
+        if (groupNestingDepth(groupTransform) < kMaxShapeTreeGroupNesting)
+            AddShapesToContainer(shapeTag, group.get(), &group->GetSubObjects(), transform.get(), hook, idMap);
+        return nullptr;
+    }
+    if (isNamed(names.graphicFrame)) {
+        const Ref<OpenXMLGrpXfrm> transform = make<OpenXMLGrpXfrm>(groupTransform);
+        if (const XMLTag* xfrm = OpenXMLHelper::findDrawingChild(shapeTag, prefix, u"xfrm"))
+            OpenXMLHelper::GetGraphicFrameTransformValues(xfrm, transform.get());
+        AddGraphicFrameShapesToSlide(shapeTag, owner, container, transform.get(), hook, idMap);
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -249,17 +322,26 @@ void prefetchNextShapeTree(const XMLTag* current, const XMLTag* next) {
     }
 }
 
+// The walk on its own: with the shared object's release in the same function, the compiler kept
+// less of the walk in registers around the prefetches.
+[[gnu::noinline]] void addShapesSharing(XMLTag* parentTag, Object* owner, DrawingObjectList* container,
+                                        OpenXMLGrpXfrm* groupTransform, OpenXMLSetupShapeHelper* hook,
+                                        MutableDictionary* idMap, Ref<OpenXMLNvSpPr>* sharedNvSpPr) {
+    const uint32_t count = parentTag->GetSubTagCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        XMLTag* shapeTag = parentTag->GetSubTag(i);
+        if (i + 1 < count) prefetchNextShapeTree(shapeTag, parentTag->GetSubTag(i + 1));
+        addShapeToContainerSharing(shapeTag, owner, container, groupTransform, hook, idMap, sharedNvSpPr);
+    }
+}
+
 }  // namespace
 
 void AddShapesToContainer(XMLTag* parentTag, Object* owner, DrawingObjectList* container,
                           OpenXMLGrpXfrm* groupTransform, OpenXMLSetupShapeHelper* hook, MutableDictionary* idMap) {
     if (!parentTag || !container) return;
-    const uint32_t count = parentTag->GetSubTagCount();
-    for (uint32_t i = 0; i < count; ++i) {
-        XMLTag* shapeTag = parentTag->GetSubTag(i);
-        if (i + 1 < count) prefetchNextShapeTree(shapeTag, parentTag->GetSubTag(i + 1));
-        addShapeToContainerOf(shapeTag, owner, container, groupTransform, hook, idMap);
-    }
+    Ref<OpenXMLNvSpPr> sharedNvSpPr;
+    addShapesSharing(parentTag, owner, container, groupTransform, hook, idMap, &sharedNvSpPr);
 }
 
 Ref<TessaryObjectBase> AddShapeToContainer(XMLTag* shapeTag, Object* owner, DrawingObjectList* container,
@@ -271,36 +353,8 @@ Ref<TessaryObjectBase> AddShapeToContainer(XMLTag* shapeTag, Object* owner, Draw
 TessaryObjectBase* addShapeToContainerOf(XMLTag* shapeTag, Object* owner, DrawingObjectList* container,
                                          OpenXMLGrpXfrm* groupTransform, OpenXMLSetupShapeHelper* hook,
                                          MutableDictionary* idMap) {
-    if (!shapeTag || !container) return nullptr;
-    const ShapeTreeNames& names = shapeTreeNames();
-    // The element's own prefix, so every name below matches; read in place for every shape.
-    const std::u16string_view prefix = shapeTag->NamespaceView();
-    const auto isNamed = [&](const Ref<String>& local) { return shapeTreeKindIs(shapeTag, prefix, local.get()); };
-    const bool isShape = isNamed(names.sp);
-    const bool isPicture = !isShape && isNamed(names.pic);
-    if (isShape || isPicture || isNamed(names.cxnSp)) {
-        return addDrawnShapeToContainer(shapeTag, prefix, isPicture, isShape, owner, container, groupTransform, hook,
-                                        idMap);
-    }
-    if (isNamed(names.grpSp)) {
-        const Ref<OpenXMLGrpXfrm> transform = make<OpenXMLGrpXfrm>(groupTransform);
-        const XMLTag* grpSpPr = OpenXMLHelper::findDrawingChild(shapeTag, prefix, u"grpSpPr");
-        if (const XMLTag* xfrm = grpSpPr ? grpSpPr->FindSubTag(names.aXfrm.get(), 0) : nullptr)
-            OpenXMLHelper::GetGroupTransformValues(xfrm, transform.get());
-        const Ref<TessaryObjectGroup> group = make<TessaryObjectGroup>(owner, false);
-        group->m_pXMLGroupTag = shapeTag;
-        container->push_back(group);
-        if (groupNestingDepth(groupTransform) < kMaxShapeTreeGroupNesting)
-            AddShapesToContainer(shapeTag, group.get(), &group->GetSubObjects(), transform.get(), hook, idMap);
-        return nullptr;
-    }
-    if (isNamed(names.graphicFrame)) {
-        const Ref<OpenXMLGrpXfrm> transform = make<OpenXMLGrpXfrm>(groupTransform);
-        if (const XMLTag* xfrm = OpenXMLHelper::findDrawingChild(shapeTag, prefix, u"xfrm"))
-            OpenXMLHelper::GetGraphicFrameTransformValues(xfrm, transform.get());
-        AddGraphicFrameShapesToSlide(shapeTag, owner, container, transform.get(), hook, idMap);
-    }
-    return nullptr;
+    Ref<OpenXMLNvSpPr> nvSpPr;
+    return addShapeToContainerSharing(shapeTag, owner, container, groupTransform, hook, idMap, &nvSpPr);
 }
 
 void AddGraphicFrameShapesToSlide(XMLTag* frameTag, Object* owner, DrawingObjectList* container,
@@ -355,6 +409,15 @@ void findShapeTreeAttributePair(const XMLTag* tag, const DrawingAttributeSlot<Fo
     findFirstDrawingAttributes(tag, slots, index, found);
 }
 
+// The preset shapes keep their corners and do nothing else when they are set: for them an offset
+// followed by an extent is stored once, where the offset was stored on its own first, read back
+// and stored again with the extent.
+bool shapeTreeCornersAreStoredOnly(TessaryObjectBase* object) {
+    return drawingObjectAs<QuilletRectangle>(object) || drawingObjectAs<TessaryComplexShape>(object) ||
+           drawingObjectAs<QuilletEllipse>(object) || drawingObjectAs<QuilletTriangle>(object) ||
+           drawingObjectAs<TessaryLine>(object);
+}
+
 }  // namespace
 
 void DoSetupShapeTransform(TessaryObjectBase* object, XMLTag* xfrmTag, OpenXMLGrpXfrm* groupTransform) {
@@ -387,12 +450,16 @@ void DoSetupShapeTransform(TessaryObjectBase* object, XMLTag* xfrmTag, OpenXMLGr
         object->SetFlipX_(OpenXMLHelper::boolFromText(flipH.text));
     if (const OpenXMLHelper::AttributeText flipV = OpenXMLHelper::attributeTextOf(found.flipV))
         object->SetFlipY_(OpenXMLHelper::boolFromText(flipV.text));
+    const bool storedOnce = found.off && found.ext && shapeTreeCornersAreStoredOnly(object);
+    double left = 0, top = 0;
     if (found.off) {
         findShapeTreeAttributePair(found.off, kOffAttributes, kOffAttributeIndex, &found);
         double x = 0, y = 0;
         shapeTreeEmuOf(found.x, &x);
         shapeTreeEmuOf(found.y, &y);
-        object->SetPosition_(shapeTreeChildX(groupTransform, x), shapeTreeChildY(groupTransform, y));
+        left = shapeTreeChildX(groupTransform, x);
+        top = shapeTreeChildY(groupTransform, y);
+        if (!storedOnce) object->SetPosition_(left, top);
     }
     if (found.ext) {
         found.x = found.y = nullptr;
@@ -402,8 +469,7 @@ void DoSetupShapeTransform(TessaryObjectBase* object, XMLTag* xfrmTag, OpenXMLGr
         shapeTreeEmuOf(found.y, &cy);
         cx = shapeTreeChildCx(groupTransform, cx);
         cy = shapeTreeChildCy(groupTransform, cy);
-        double left = 0, top = 0;
-        object->GetExtent(&left, &top, nullptr, nullptr);
+        if (!storedOnce) object->GetExtent(&left, &top, nullptr, nullptr);
         object->SetExtent_(left, top, left + cx, top + cy);
     }
 }

@@ -10,8 +10,10 @@
 
 namespace tsr::SmallObjectPool {
 
-// Blocks larger than this come from the C++ allocator.
-constexpr size_t kLargestPooled = 256;
+// Blocks larger than this come from the C++ allocator. A drawing's shape objects are about 300 to
+// 400 bytes, made and freed by the ten thousand with a slide: from the C++ allocator each cost
+// several times a pooled block, on the way in and again on the way out.
+constexpr size_t kLargestPooled = 512;
 
 void* Allocate(size_t size);
 void Free(void* block, size_t size) noexcept;

@@ -28,8 +28,9 @@ namespace {
 // object made: the same units always match, and other pairs are asked of the collator as it does.
 bool presetNameMatches(const String* name, std::u16string_view preset) {
     if (!name || name->view().empty()) return false;
-    // Most names asked about ("rect" against "roundRect") are ASCII, which the collator need not
-    // be asked about.
+    // Every rectangle and triangle read asks ("rect" against "roundRect"): a name as files write
+    // it is compared as written, without the locale's state and its lock.
+    if (OpenXMLReaderWriter::presetNameIsPlainAscii(name)) return name->view() == preset;
     return text::LocalizedEqual(name->view(), preset);
 }
 

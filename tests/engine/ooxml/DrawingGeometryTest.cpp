@@ -39,6 +39,7 @@ TEST(OpenXMLDrawingGeometry, PresetNamesAndShapeTypeCodes) {
         {u"bentConnector2", 4, "bentConnector3"},
         {u"sun", 27, "sun"},
         {u"star5", 15, "null"},
+        {u"wedgeRoundRectCallout", 15, "null"},
         {u"", 15, "null"},
         {u"ELLIPSE", 6, "ellipse"},
         {u"sun2", 15, "null"},
@@ -50,6 +51,11 @@ TEST(OpenXMLDrawingGeometry, PresetNamesAndShapeTypeCodes) {
     for (const auto& c : cases) {
         const int32_t code = OpenXMLReaderWriter::ShapeTypeFromPrst(String::literal(c.name).get());
         EXPECT_EQ(code, c.code) << String::literal(c.name)->toUTF8();
+        // The reader's shared string of a name, where there is one, is of the same code.
+        if (const Ref<String> shared = OpenXMLReaderWriter::sharedPresetName(c.name)) {
+            EXPECT_EQ(shared->view(), std::u16string_view(c.name));
+            EXPECT_EQ(OpenXMLReaderWriter::ShapeTypeFromPrst(shared.get()), c.code) << shared->toUTF8();
+        }
         const Ref<String> back = OpenXMLReaderWriter::PrstFromShapeType(code);
         EXPECT_EQ(back ? back->toUTF8() : "null", c.back) << String::literal(c.name)->toUTF8();
     }
@@ -198,6 +204,9 @@ TEST(OpenXMLDrawingGeometry, AdjustValuesOfComplexPresets) {
         {u"star5", "<a:gd fmla=\"val 5000\"/><a:gd name=\"hf\" fmla=\"*/ w 1 2\"/><a:gd name=\"vf\" fmla=\"val 1\"/>",
          "-1 -1 1e-05 -1"},
         {u"star5", "<a:gd name=\"hf\"/><a:gd name=\"adj\" fmla=\"val x\"/>", "-1 -1 -1 -1"},
+        // Only the first list is read: guides of a later one are not looked for.
+        {u"star5", "</a:avLst><a:avLst><a:gd name=\"adj\" fmla=\"val 19098\"/>", "-1 -1 -1 -1"},
+        {u"rightArrow", "</a:avLst><a:avLst><a:gd name=\"adj1\" fmla=\"val 50000\"/>", "0.875 0.375 -1 -1"},
     };
     for (const auto& c : cases) {
         const Ref<TessaryObjectBase> object = drawingGeometryAdjusted(c.preset, c.guides);

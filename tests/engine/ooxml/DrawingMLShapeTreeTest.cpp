@@ -16,6 +16,7 @@
 #include "engine/drawing/objects/TessaryTable.h"
 #include "engine/drawing/officeart/OfficeArtDrawingGroup.h"
 #include "engine/ooxml/OpenXMLGrpXfrm.h"
+#include "engine/ooxml/OpenXMLNvSpPr.h"
 #include "engine/ooxml/OpenXMLReaderWriter_Shapes.h"
 #include "engine/ooxml/OpenXMLShapeChildren.h"
 #include "engine/presentation/SlideBase.h"
@@ -89,6 +90,10 @@ TEST(DrawingMLShapeTree, WhichElementsBecomeObjects) {
              "</mc:Choice></mc:AlternateContent>",
          0, nullptr},
         {"the tree's own properties", "<p:nvGrpSpPr/><p:grpSpPr/><p:extLst/>", 0, nullptr},
+        // A shape's children are named with its own prefix, whatever it is.
+        {"no prefix", "<sp><spPr><a:prstGeom prst=\"roundRect\"/></spPr></sp>", 1, "rectangle"},
+        {"another prefix", "<x:sp><x:spPr><a:prstGeom prst=\"star5\"/></x:spPr></x:sp>", 1, "complex"},
+        {"children of another prefix", "<x:sp><p:spPr><a:prstGeom prst=\"star5\"/></p:spPr></x:sp>", 0, nullptr},
     };
     for (const auto& c : cases) {
         ShapeTreeSlide slide(c.xml);
@@ -117,6 +122,7 @@ TEST(DrawingMLShapeTree, PresetNamesAsWrittenOrShared) {
         const char* kind;
     } cases[] = {
         {"listed", "star5", u"star5", "complex"},
+        {"listed, another", "wave", u"wave", "complex"},
         {"listed, other case", "STAR5", u"STAR5", "complex"},
         {"character reference", "st&#97;r5", u"star5", "complex"},
         {"not listed", "noSuchPreset", u"noSuchPreset", "complex"},
@@ -173,6 +179,7 @@ TEST(DrawingMLShapeTree, TransformValuesInAnyOrder) {
         {"another name between", "x=\"914400\" q=\"0\" y=\"1828800\"", "cx=\"914400\" cy=\"457200\" q=\"1\"", 1, 2, 2,
          2.5},
         {"other names only", "xx=\"914400\" yy=\"1828800\"", "c=\"1\" cyy=\"2\"", 0, 0, 0, 0},
+        {"negative extent", "x=\"914400\" y=\"1828800\"", "cx=\"-914400\" cy=\"457200\"", 0, 2, 1, 2.5},
     };
     for (const auto& c : cases) {
         ShapeTreeSlide slide(
@@ -327,6 +334,40 @@ TEST(DrawingMLShapeTree, HooksSeeTheShapeBeingReadOnly) {
     EXPECT_DOUBLE_EQ(again->GetRotation(), objects[0]->GetRotation());
 }
 
+// Each shape's hooks are handed non-visual properties of that shape alone, as if new; one a hook
+// keeps stays its shape's after the read goes on.
+TEST(DrawingMLShapeTree, HooksGetEachShapesOwnNonVisualProperties) {
+    struct KeepingHook : tsr::testing::DrawingMLSlideHook {
+        using DrawingMLSlideHook::DrawingMLSlideHook;
+        Ref<String> GetShapePrst(XMLTag* shapeTag, OpenXMLNvSpPr* nvSpPr, ObjectRef* spPrHolder) override {
+            fresh += nvSpPr->m_pXMLShapeTag == shapeTag && !nvSpPr->m_bSetup && !nvSpPr->m_pOverridingOpenXMLNvSpPr;
+            textBoxes += nvSpPr->IsTextBox() ? "1" : "0";
+            // An override left over would answer for the next shapes.
+            if (!stating) {
+                stating = make<OpenXMLNvSpPr>(nullptr);
+                stating->Setup();
+                stating->m_b3TxBox = 1;
+            }
+            nvSpPr->m_pOverridingOpenXMLNvSpPr = stating.get();
+            if (kept.empty()) kept.push_back(Ref<OpenXMLNvSpPr>(nvSpPr));
+            return DrawingMLSlideHook::GetShapePrst(shapeTag, nvSpPr, spPrHolder);
+        }
+        Ref<OpenXMLNvSpPr> stating;
+        int fresh = 0;
+        std::string textBoxes;
+        std::vector<Ref<OpenXMLNvSpPr>> kept;
+    };
+    std::string box = presetShape("rect", "", 0, 0, 1, 1);
+    box.replace(box.find("<p:cNvSpPr/>"), 12, "<p:cNvSpPr txBox=\"1\"/>");
+    ShapeTreeSlide slide(presetShape("rect", "", 0, 0, 1, 1) + box + box + presetShape("ellipse", "", 0, 0, 1, 1));
+    Ref<KeepingHook> hook = make<KeepingHook>(slide.package.get(), tsr::testing::kDrawingMLTestSlidePath);
+    ASSERT_EQ(hook->ReadShapeTree(nullptr).size(), 4u);
+    EXPECT_EQ(hook->fresh, 4);
+    EXPECT_EQ(hook->textBoxes, "0110");
+    ASSERT_EQ(hook->kept.size(), 1u);
+    EXPECT_EQ(hook->kept[0]->m_pXMLShapeTag, hook->GetShapeTree()->GetSubTag(0));
+}
+
 TEST(DrawingMLShapeTree, TextIsReadForShapesOnly) {
     const std::string body =
         "<p:txBody><a:bodyPr lIns=\"182880\" tIns=\"0\" wrap=\"square\" anchor=\"ctr\"/><a:p><a:r><a:t>x</a:t>"
@@ -355,13 +396,27 @@ TEST(DrawingMLShapeTree, TextIsReadForShapesOnly) {
 }
 
 TEST(DrawingMLShapeTree, TextBoxFlagOfRectangles) {
-    std::string box = presetShape("rect", "", 0, 0, 1, 1);
-    box.replace(box.find("<p:cNvSpPr/>"), 12, "<p:cNvSpPr txBox=\"1\"/>");
-    ShapeTreeSlide slide(box + presetShape("rect", "", 0, 0, 1, 1));
-    ASSERT_EQ(slide.objects.size(), 2u);
-    ASSERT_NE(cast<QuilletRectangle>(slide.objects[0].get()), nullptr);
-    EXPECT_TRUE(cast<QuilletRectangle>(slide.objects[0].get())->IsTextBox());
-    EXPECT_FALSE(cast<QuilletRectangle>(slide.objects[1].get())->IsTextBox());
+    struct {
+        const char* shapeProperties;  // in place of <p:cNvSpPr/>
+        bool textBox;
+    } cases[] = {
+        {"<p:cNvSpPr/>", false},
+        {"<p:cNvSpPr txBox=\"1\"/>", true},
+        {"<p:cNvSpPr txBox=\"0\"/>", false},
+        {"<p:cNvSpPr a=\"1\" txBox=\"true\"/>", true},
+        // The first cNvSpPr decides, with or without attributes.
+        {"<p:cNvSpPr/><p:cNvSpPr txBox=\"1\"/>", false},
+        {"<p:xNvSpPr txBox=\"1\"/>", false},
+    };
+    for (const auto& c : cases) {
+        std::string box = presetShape("rect", "", 0, 0, 1, 1);
+        box.replace(box.find("<p:cNvSpPr/>"), 12, c.shapeProperties);
+        ShapeTreeSlide slide(box);
+        ASSERT_EQ(slide.objects.size(), 1u) << c.shapeProperties;
+        const auto* rectangle = cast<QuilletRectangle>(slide.objects[0].get());
+        ASSERT_NE(rectangle, nullptr) << c.shapeProperties;
+        EXPECT_EQ(rectangle->IsTextBox(), c.textBox) << c.shapeProperties;
+    }
 }
 
 // The id map takes shapes whose owner is a slide; group members are owned by their group.
@@ -451,6 +506,11 @@ TEST(DrawingMLShapeTree, NamesSetAfterTheParseAreReadAsTheyStand) {
     const OpenXMLReaderWriter::DrawingObjectList objects = slide.hook->ReadShapeTree(nullptr);
     ASSERT_EQ(objects.size(), 1u);
     expectBox(objects[0].get(), 1, 2, 2, 3);
+    // The shape element's own name, set, decides its kind.
+    shape->SetName(String::literal(u"p:cxnSp"));
+    EXPECT_EQ(slide.hook->ReadShapeTree(nullptr).size(), 1u);
+    shape->SetName(String::literal(u"p:other"));
+    EXPECT_TRUE(slide.hook->ReadShapeTree(nullptr).empty());
 }
 
 // The children an spPr's readers are handed: names of one length told apart (five fills and

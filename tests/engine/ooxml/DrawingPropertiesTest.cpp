@@ -143,6 +143,33 @@ TEST(OpenXMLDrawingProps, GroupAndFrameTransforms) {
     EXPECT_DOUBLE_EQ(frame.m_cxChExt, 0.0);
 }
 
+// An offset's and an extent's values are found by name however the file orders or adds to them;
+// one not there reads as 0.
+TEST(OpenXMLDrawingProps, TransformPairsInAnyOrder) {
+    struct {
+        const char* off;
+        const char* ext;
+        double x, y, cx, cy;
+    } cases[] = {
+        {"x=\"914400\" y=\"457200\"", "cx=\"1828800\" cy=\"914400\"", 1, 0.5, 2, 1},
+        {"y=\"457200\" x=\"914400\"", "cy=\"914400\" cx=\"1828800\"", 1, 0.5, 2, 1},
+        {"x=\"914400\" x=\"0\"", "cx=\"1828800\" cx=\"0\"", 1, 0, 2, 0},
+        {"x=\"914400\" q=\"1\" y=\"457200\"", "cx=\"1828800\"", 1, 0.5, 2, 0},
+        {"xx=\"914400\" yy=\"457200\"", "c=\"1\" cyy=\"2\"", 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const Ref<XMLDocument> doc =
+            parseDrawingProps(std::string("<a:off ") + c.off + "/><a:ext " + c.ext + "/>", "a:xfrm", "");
+        OpenXMLGrpXfrm frame;
+        OpenXMLHelper::GetGraphicFrameTransformValues(doc->GetRootTag(), &frame);
+        SCOPED_TRACE(std::string(c.off) + " " + c.ext);
+        EXPECT_DOUBLE_EQ(frame.m_xOffset, c.x);
+        EXPECT_DOUBLE_EQ(frame.m_yOffset, c.y);
+        EXPECT_DOUBLE_EQ(frame.m_cxExt, c.cx);
+        EXPECT_DOUBLE_EQ(frame.m_cyExt, c.cy);
+    }
+}
+
 TEST(OpenXMLDrawingProps, AdjustGuidesReadWrittenAndRemoved) {
     const Ref<XMLDocument> doc = parseDrawingProps("<p:spPr><a:prstGeom prst=\"roundRect\"/></p:spPr>");
     XMLTag* shape = doc->GetRootTag();

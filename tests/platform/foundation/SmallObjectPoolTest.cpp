@@ -37,7 +37,7 @@ void ExpectIntact(const std::vector<Block>& blocks) {
 // Every live block keeps what was written into all of its bytes while blocks of every size
 // class, and past the largest pooled one, are taken and given back around it.
 TEST(SmallObjectPool, LiveBlocksOfEverySizeStayIntact) {
-    const size_t sizes[] = {1, 8, 23, 24, 25, 72, 144, 255, 256, 257, 1000};
+    const size_t sizes[] = {1, 8, 23, 24, 25, 72, 144, 255, 256, 257, 384, 511, 512, 513, 1000};
     std::vector<Block> live;
     unsigned char mark = 1;
     for (int round = 0; round < 3; ++round) {

@@ -11,6 +11,7 @@
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/MemoryOutputStream.h"
 #include "engine/ooxml/OpenXMLReaderWriter_ShapeTypes.h"
+#include "platform/foundation/TextServices.h"
 #include "tests/support/StreamBytes.h"
 #include "tests/support/drawing/RecordingProtocolInfo.h"
 
@@ -272,12 +273,32 @@ TEST(DrawingObjectFactoryTest, ShapeTypeCodesMakeTheirObjectsAndComeBack) {
             c.code, c.preset ? String::literal(c.preset).get() : nullptr, nullptr);
         EXPECT_EQ(c.codeOfObject, TessaryObjectBase::GetShapeTypeFromObject_(object.get())) << c.code;
     }
-    auto triangle = TessaryObjectBase::CreateObjectFromType_(7, String::literal(u"triangle").get(), nullptr);
-    EXPECT_EQ(0.5, cast<QuilletTriangle>(triangle.get())->GetApexRatio());
-    auto rightAngled = TessaryObjectBase::CreateObjectFromType_(7, String::literal(u"rtTriangle").get(), nullptr);
-    EXPECT_EQ(0, cast<QuilletTriangle>(rightAngled.get())->GetApexRatio());
-    auto rounded = TessaryObjectBase::CreateObjectFromType_(8, String::literal(u"roundRect").get(), nullptr);
-    EXPECT_EQ(0.1, cast<QuilletRectangle>(rounded.get())->GetCornerRadiusRatio());
+    // Which triangle is isosceles and which rectangle rounded, by the locale's comparison of the
+    // name: letters and digits as written, anything else as the collator says (under English
+    // rules a control character is ignored).
+    text::SetCurrentLocale("en_US");
+    const struct {
+        const char16_t* preset;
+        double triangleApex;
+        double cornerRadius;
+    } named[] = {
+        {u"triangle", 0.5, 0}, {u"rtTriangle", 0, 0}, {u"Triangle", 0, 0},         {u"roundRect", 0, 0.1},
+        {u"rect", 0, 0},       {u"roundrect", 0, 0},  {u"tri\u0001angle", 0.5, 0}, {u"round\u0001Rect", 0, 0.1},
+        {u"round-Rect", 0, 0},
+    };
+    for (const auto& c : named) {
+        // A name of its own, and the drawing reader's shared one where there is one.
+        for (const Ref<String>& preset :
+             {Ref<String>(String::literal(c.preset)), OpenXMLReaderWriter::sharedPresetName(c.preset)}) {
+            if (!preset) continue;
+            const std::string name = preset->toUTF8();
+            auto triangle = TessaryObjectBase::CreateObjectFromType_(7, preset.get(), nullptr);
+            EXPECT_EQ(c.triangleApex, cast<QuilletTriangle>(triangle.get())->GetApexRatio()) << name;
+            auto rectangle = TessaryObjectBase::CreateObjectFromType_(8, preset.get(), nullptr);
+            EXPECT_EQ(c.cornerRadius, cast<QuilletRectangle>(rectangle.get())->GetCornerRadiusRatio()) << name;
+        }
+    }
+    text::SetCurrentLocale(nullptr);
     auto bent = TessaryObjectBase::CreateObjectFromType_(4, nullptr, nullptr);
     EXPECT_EQ(2, cast<TessaryLine>(bent.get())->GetConnectorType());
     auto namedRect = make<TessaryComplexShape>(nullptr, String::literal(u"rect").get());
