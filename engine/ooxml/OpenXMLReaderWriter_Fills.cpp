@@ -10,8 +10,10 @@
 #include "engine/drawing/objects/TessaryFillStyle.h"
 #include "engine/drawing/objects/TessaryImage.h"
 #include "engine/drawing/objects/TessaryLine.h"
+#include "engine/drawing/objects/TessaryLineStyle.h"
 #include "engine/foundation/ObjectRef.h"
 #include "engine/ooxml/OpenXMLDocument.h"
+#include "engine/ooxml/OpenXMLDrawingAttributeValue.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/ooxml/OpenXMLPackagePaths.h"
 #include "engine/ooxml/OpenXMLReaderWriter_Geometry.h"
@@ -20,9 +22,12 @@
 #include "engine/ooxml/OpenXMLShapeChildren.h"
 #include "engine/ooxml/Relationships.h"
 
+using namespace std::string_view_literals;
+
 namespace tsr::OpenXMLReaderWriter {
 
 using OpenXMLHelper::drawingNameEquals;
+using OpenXMLHelper::drawingTextEquals;
 
 namespace {
 
@@ -45,12 +50,6 @@ struct DrawingFillNames {
     Ref<String> path = String::literal(u"path");
     Ref<String> pos = String::literal(u"pos");
     Ref<String> prst = String::literal(u"prst");
-    Ref<String> noFill = String::literal(u"a:noFill");
-    Ref<String> w = String::literal(u"w");
-    Ref<String> val = String::literal(u"val");
-    Ref<String> prstDash = String::literal(u"a:prstDash");
-    Ref<String> headEnd = String::literal(u"a:headEnd");
-    Ref<String> tailEnd = String::literal(u"a:tailEnd");
 };
 
 const DrawingFillNames& drawingFillNames() {
@@ -86,20 +85,31 @@ double cropFraction(const XMLTag* srcRect, const String* name) {
 DrawingArrowheadValues readDrawingArrowhead(const XMLTag* end) {
     DrawingArrowheadValues values;
     if (!end) return values;
-    struct Found {
-        const XMLAttribute* type = nullptr;
-        const XMLAttribute* w = nullptr;
-        const XMLAttribute* len = nullptr;
-    } found;
-    static constexpr DrawingAttributeSlot<Found> kSlots[] = {
-        {u"type", &Found::type}, {u"w", &Found::w}, {u"len", &Found::len}};
-    findFirstDrawingAttributes(end, kSlots, &found);
+    // The three names differ in length: one look at each attribute finds them.
+    DrawingAttributeValue type;
+    DrawingAttributeValue w;
+    DrawingAttributeValue len;
+    for (const XMLAttribute* attribute : end->m_pAttributes) {
+        if (!attribute) continue;
+        DrawingAttributeValue* slot = nullptr;
+        std::u16string_view name;
+        if (attribute->NameOverride()) {
+            name = attribute->NameView();
+            slot = name.size() == 4 ? &type : name.size() == 1 ? &w : name.size() == 3 ? &len : nullptr;
+        } else {
+            const uint32_t length = attribute->m_uiNameLength;
+            slot = length == 4 ? &type : length == 1 ? &w : length == 3 ? &len : nullptr;
+            if (slot) name = attribute->NameView();
+        }
+        if (!slot || slot->attribute) continue;
+        const std::u16string_view wanted = slot == &type ? u"type"sv : slot == &w ? u"w"sv : u"len"sv;
+        if (drawingTextEquals(name, wanted)) *slot = {attribute, attribute->UnquotedValueView()};
+    }
     values.m_bPresent = true;
     Ref<String> decoded;
-    values.m_iStyle = OpenXMLHelper::arrowheadStyleFromText(OpenXMLHelper::attributeTextInPlace(found.type, &decoded));
-    values.m_dWidth = OpenXMLHelper::arrowheadDimensionFromText(OpenXMLHelper::attributeTextInPlace(found.w, &decoded));
-    values.m_dLength =
-        OpenXMLHelper::arrowheadDimensionFromText(OpenXMLHelper::attributeTextInPlace(found.len, &decoded));
+    values.m_iStyle = OpenXMLHelper::arrowheadStyleFromText(drawingAttributeText(type, &decoded));
+    values.m_dWidth = OpenXMLHelper::arrowheadDimensionFromText(drawingAttributeText(w, &decoded));
+    values.m_dLength = OpenXMLHelper::arrowheadDimensionFromText(drawingAttributeText(len, &decoded));
     return values;
 }
 
@@ -122,7 +132,7 @@ struct DrawingGradientChildren {
 };
 
 void findGradientChildren(const XMLTag* gradFillTag, DrawingGradientChildren* found) {
-    if (drawingNameEquals(gradFillTag, u"a:gradFill")) {
+    if (drawingNameEquals(gradFillTag, u"a:gradFill"sv)) {
         using C = DrawingGradientChildren;
         static constexpr DrawingChildSlot<C> kSlots[] = {
             {u"a:lin", &C::lin}, {u"a:path", &C::path}, {u"a:gsLst", &C::gsLst}};
@@ -140,7 +150,7 @@ struct DrawingPatternChildren {
 };
 
 void findPatternChildren(const XMLTag* pattFillTag, DrawingPatternChildren* found) {
-    if (drawingNameEquals(pattFillTag, u"a:pattFill")) {
+    if (drawingNameEquals(pattFillTag, u"a:pattFill"sv)) {
         using C = DrawingPatternChildren;
         static constexpr DrawingChildSlot<C> kSlots[] = {{u"a:fgClr", &C::fgClr}, {u"a:bgClr", &C::bgClr}};
         return findFirstDrawingChildren(pattFillTag, kSlots, found);
@@ -382,7 +392,6 @@ DrawingLineValues readDrawingLineValuesIn(const XMLTag* lnTag, const XMLTag* pla
                                           DrawingColorScope& scope) {
     DrawingLineValues values;
     if (!lnTag) return values;
-    const DrawingFillNames& names = drawingFillNames();
     // Each shape has a line or two (its style's and its own): the children are looked at once.
     using C = DrawingLineChildren;
     static constexpr DrawingChildSlot<C> kSlots[] = {{u"a:noFill", &C::noFill},
@@ -398,7 +407,7 @@ DrawingLineValues readDrawingLineValuesIn(const XMLTag* lnTag, const XMLTag* pla
     values.m_bHasLine = !children.noFill;
     if (!values.m_bHasLine) return values;
     int32_t width = 0;
-    if (OpenXMLHelper::readIntegerAttribute(lnTag, names.w.get(), &width) && width >= 1) {
+    if (OpenXMLHelper::readIntegerAttributeOf(drawingAttributeValueOf(lnTag, u"w"sv).attribute, &width) && width >= 1) {
         values.m_bHasThickness = true;
         values.m_dThickness = width / 12700.0;
     }
@@ -413,7 +422,7 @@ DrawingLineValues readDrawingLineValuesIn(const XMLTag* lnTag, const XMLTag* pla
         values.m_bHasDash = true;
         Ref<String> decoded;
         values.m_iDash = OpenXMLHelper::lineStyleFromPrstDashText(
-            OpenXMLHelper::attributeTextInPlace(OpenXMLHelper::drawingAttributeNamed(dash, names.val.get()), &decoded));
+            drawingAttributeText(drawingAttributeValueOf(dash, u"val"sv), &decoded));
     }
     values.m_start = readDrawingArrowhead(children.headEnd);
     values.m_end = readDrawingArrowhead(children.tailEnd);
@@ -422,11 +431,13 @@ DrawingLineValues readDrawingLineValuesIn(const XMLTag* lnTag, const XMLTag* pla
 
 void applyDrawingLineValues(TessaryGraphicObjectBase* shape, const DrawingLineValues& values) {
     if (!shape) return;
-    shape->SetHasLine_(values.m_bHasLine);
+    // The shape's setters of these values each ask for its line style: it is asked for once.
+    TessaryLineStyle* lineStyle = shape->GetLineStyle();
+    lineStyle->SetHasLine_(values.m_bHasLine);
     if (!values.m_bHasLine) return;
-    if (values.m_bHasThickness) shape->SetLineThickness_(values.m_dThickness);
-    if (values.m_bHasColor) shape->SetLineColorWithOpacity_(values.m_uiColor);
-    if (values.m_bHasDash) shape->SetLineStyle_(values.m_iDash);
+    if (values.m_bHasThickness) lineStyle->SetThickness_(values.m_dThickness);
+    if (values.m_bHasColor) lineStyle->SetColorWithOpacity_(values.m_uiColor);
+    if (values.m_bHasDash) lineStyle->SetStyle_(values.m_iDash);
     // Only lines take arrowheads, and most line elements (every theme style's) give none.
     if (!values.m_start.m_bPresent && !values.m_end.m_bPresent) return;
     auto* line = drawingObjectAs<TessaryLine>(shape);
