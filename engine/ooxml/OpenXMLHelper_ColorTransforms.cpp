@@ -102,7 +102,7 @@ uint32_t ApplyColorTransforms(const XMLTag* colorTag, uint32_t color) {
     if (!colorTag || colorTag->GetSubTagCount() == 0) return color;
     // Read for every colour of every shape: the prefix and values are read in place.
     const std::u16string_view prefixView = colorTag->NamespaceView();
-    const bool inA = drawingTextEquals(prefixView, u"a"sv);
+    const bool inA = prefixView.size() == 1 && prefixView[0] == u'a';
     for (uint32_t i = 0; i < colorTag->GetSubTagCount(); ++i) {
         const XMLTag* child = colorTag->GetSubTag(i);
         if (!child) continue;

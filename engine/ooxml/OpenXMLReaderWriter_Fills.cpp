@@ -46,10 +46,6 @@ struct DrawingFillNames {
     Ref<String> r = String::literal(u"r");
     Ref<String> t = String::literal(u"t");
     Ref<String> b = String::literal(u"b");
-    Ref<String> ang = String::literal(u"ang");
-    Ref<String> path = String::literal(u"path");
-    Ref<String> pos = String::literal(u"pos");
-    Ref<String> prst = String::literal(u"prst");
 };
 
 const DrawingFillNames& drawingFillNames() {
@@ -163,19 +159,19 @@ void findPatternChildren(const XMLTag* pattFillTag, DrawingPatternChildren* foun
 void setupFillStyleGradFillIn(XMLTag* gradFillTag, const XMLTag* placeholderColorTag, TessaryFillStyle* fillStyle,
                               DrawingColorScope& scope) {
     if (!gradFillTag || !fillStyle) return;
-    const DrawingFillNames& names = drawingFillNames();
     DrawingGradientChildren children;
     findGradientChildren(gradFillTag, &children);
     TessaryGradient* gradient = fillStyle->GetOrCreateGradient();
+    Ref<String> decoded;
     if (XMLTag* lin = children.lin) {
         gradient->SetGradientStyle_(0);
-        if (const OpenXMLHelper::AttributeText ang = OpenXMLHelper::attributeText(lin, names.ang.get()))
-            gradient->SetAngle_(OpenXMLHelper::angleFromText(ang.text));
+        if (const DrawingAttributeValue ang = drawingAttributeValueOf(lin, u"ang"sv); ang.attribute)
+            gradient->SetAngle_(OpenXMLHelper::angleFromText(drawingAttributeText(ang, &decoded)));
     } else if (XMLTag* path = children.path) {
-        const OpenXMLHelper::AttributeText kind = OpenXMLHelper::attributeText(path, names.path.get());
+        const std::u16string_view kind = drawingAttributeText(drawingAttributeValueOf(path, u"path"sv), &decoded);
         int32_t style = 3;
-        if (kind && kind.text == u"circle") style = 1;
-        else if (kind && kind.text == u"rect") style = 2;
+        if (kind == u"circle"sv) style = 1;
+        else if (kind == u"rect"sv) style = 2;
         gradient->SetGradientStyle_(style);
     }
     XMLTag* stops = children.gsLst;
@@ -183,17 +179,18 @@ void setupFillStyleGradFillIn(XMLTag* gradFillTag, const XMLTag* placeholderColo
     const uint32_t count = stops->GetSubTagCount();
     for (uint32_t i = 0; i < count; ++i) {
         XMLTag* stop = stops->GetSubTag(i);
-        const OpenXMLHelper::AttributeText pos = OpenXMLHelper::attributeText(stop, names.pos.get());
+        const double position = stop ? OpenXMLHelper::percentageFromText(
+                                           drawingAttributeText(drawingAttributeValueOf(stop, u"pos"sv), &decoded))
+                                     : 0.0;
         uint32_t color = kNoThemeColor;
         solidFillColorIn(stop, placeholderColorTag, scope, &color);
-        gradient->SetGradientColor_(OpenXMLHelper::percentageFromText(pos.text), color);
+        gradient->SetGradientColor_(position, color);
     }
 }
 
 void setupFillStylePattFillIn(XMLTag* pattFillTag, const XMLTag* placeholderColorTag, TessaryFillStyle* fillStyle,
                               DrawingColorScope& scope) {
     if (!pattFillTag || !fillStyle) return;
-    const DrawingFillNames& names = drawingFillNames();
     DrawingPatternChildren children;
     findPatternChildren(pattFillTag, &children);
     TessaryPattern* pattern = fillStyle->GetOrCreatePattern();
@@ -203,8 +200,10 @@ void setupFillStylePattFillIn(XMLTag* pattFillTag, const XMLTag* placeholderColo
     if (children.fgClr) solidFillColorIn(children.fgClr, placeholderColorTag, scope, &foreground);
     pattern->SetBackgroundColor_(background);
     pattern->SetForegroundColor_(foreground);
-    const OpenXMLHelper::AttributeText prst = OpenXMLHelper::attributeText(pattFillTag, names.prst.get());
-    pattern->SetPatternType_(prst ? OpenXMLHelper::patternTypeFromPatternText(prst.text) : -1);
+    const DrawingAttributeValue prst = drawingAttributeValueOf(pattFillTag, u"prst"sv);
+    Ref<String> decoded;
+    pattern->SetPatternType_(
+        prst.attribute ? OpenXMLHelper::patternTypeFromPatternText(drawingAttributeText(prst, &decoded)) : -1);
 }
 
 }  // namespace

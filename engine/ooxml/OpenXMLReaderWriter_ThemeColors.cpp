@@ -102,7 +102,7 @@ bool themeClrColorOf(const XMLTag* srgbClr, const XMLTag* sysClr, uint32_t* colo
         if (!text) return false;
         value = OpenXMLHelper::colorFromColorText(text.text, kNoThemeColor);
     }
-    value = OpenXMLHelper::ApplyColorTransforms(found, value);
+    value = colorWithTransforms(found, value);
     if (color) *color = value;
     return true;
 }
@@ -419,7 +419,9 @@ bool solidFillColorIn(const XMLTag* tag, const XMLTag* placeholderColorTag, Draw
         if (!srgbClr && drawingNameEquals(child, u"a:srgbClr"sv)) srgbClr = child;
         else if (!sysClr && drawingNameEquals(child, u"a:sysClr"sv)) sysClr = child;
     }
-    if (OpenXMLHelper::tagPrefixView(tag) != u"a"sv) return GetThemeClrTagColor_(tag, color, scope.Hook());
+    // tagPrefixView(tag) is "a" when the name begins so.
+    const std::u16string_view name = tag->NameView();
+    if (name.size() < 2 || name[0] != u'a' || name[1] != u':') return GetThemeClrTagColor_(tag, color, scope.Hook());
     return themeClrColorOf(srgbClr, sysClr, color);
 }
 
