@@ -103,8 +103,7 @@ uint32_t ApplyColorTransforms(const XMLTag* colorTag, uint32_t color) {
     // Read for every colour of every shape: the prefix and values are read in place.
     const std::u16string_view prefixView = colorTag->NamespaceView();
     const bool inA = prefixView.size() == 1 && prefixView[0] == u'a';
-    for (uint32_t i = 0; i < colorTag->GetSubTagCount(); ++i) {
-        const XMLTag* child = colorTag->GetSubTag(i);
+    for (const XMLTag* child : colorTag->m_pSubTags) {
         if (!child) continue;
         const ColorTransformEntry* entry = nullptr;
         if (inA) {

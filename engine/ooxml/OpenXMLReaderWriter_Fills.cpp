@@ -176,9 +176,7 @@ void setupFillStyleGradFillIn(XMLTag* gradFillTag, const XMLTag* placeholderColo
     }
     XMLTag* stops = children.gsLst;
     if (!stops) return;
-    const uint32_t count = stops->GetSubTagCount();
-    for (uint32_t i = 0; i < count; ++i) {
-        XMLTag* stop = stops->GetSubTag(i);
+    for (XMLTag* stop : stops->m_pSubTags) {
         const double position = stop ? OpenXMLHelper::percentageFromText(
                                            drawingAttributeText(drawingAttributeValueOf(stop, u"pos"sv), &decoded))
                                      : 0.0;
@@ -423,8 +421,8 @@ DrawingLineValues readDrawingLineValuesIn(const XMLTag* lnTag, const XMLTag* pla
         values.m_iDash = OpenXMLHelper::lineStyleFromPrstDashText(
             drawingAttributeText(drawingAttributeValueOf(dash, u"val"sv), &decoded));
     }
-    values.m_start = readDrawingArrowhead(children.headEnd);
-    values.m_end = readDrawingArrowhead(children.tailEnd);
+    if (children.headEnd) values.m_start = readDrawingArrowhead(children.headEnd);
+    if (children.tailEnd) values.m_end = readDrawingArrowhead(children.tailEnd);
     return values;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/ooxml/OpenXMLReaderWriter_ThemeColors.h"
 
+#include <array>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -41,18 +42,31 @@ std::u16string_view themeLocalName(const XMLTag* tag) {
 // The value of six hexadecimal digits in either case (as colorFromColorText reads them, 0xRRGGBBFF),
 // or false for any other text: srgbClr values are nearly always such, and none holds a reference
 // or is a colour's name.
+// Each unit below 128: its value as a hexadecimal digit, or 16 for none.
+constexpr auto kHexDigitValues = [] {
+    std::array<uint8_t, 128> values{};
+    for (size_t c = 0; c < values.size(); ++c) {
+        values[c] = c >= '0' && c <= '9'   ? static_cast<uint8_t>(c - '0')
+                    : c >= 'a' && c <= 'f' ? static_cast<uint8_t>(c - 'a' + 10)
+                    : c >= 'A' && c <= 'F' ? static_cast<uint8_t>(c - 'A' + 10)
+                                           : 16;
+    }
+    return values;
+}();
+
 inline bool sixHexDigitsColor(std::u16string_view text, uint32_t* color) {
     if (text.size() != 6) return false;
     uint32_t value = 0;
-    bool digits = true;
+    uint32_t beyond = 0;
     for (const char16_t c : text) {
-        const uint32_t decimal = static_cast<uint32_t>(c) - u'0';
-        const uint32_t letter = (static_cast<uint32_t>(c) | 0x20u) - u'a';
-        digits &= decimal <= 9 || letter <= 5;
-        value = value << 4 | (decimal <= 9 ? decimal : letter + 10);
+        const uint32_t digit = c < kHexDigitValues.size() ? kHexDigitValues[c] : 16;
+        beyond |= digit;
+        value = value << 4 | digit;
     }
-    if (digits) *color = value << 8 | 0xFFu;
-    return digits;
+    // Only a unit that is no digit sets the bit of 16.
+    if (beyond & 16) return false;
+    *color = value << 8 | 0xFFu;
+    return true;
 }
 
 // ApplyColorTransforms, without the call for a colour element with no children, as most have.
@@ -277,7 +291,7 @@ struct StyleReferenceColor {
 };
 
 StyleReferenceColor styleReferenceColor(const XMLTag* reference) {
-    XMLTag* first = reference->GetSubTagCount() != 0 ? reference->GetSubTag(0) : nullptr;
+    XMLTag* first = reference->GetSubTagCount() != 0 ? reference->m_pSubTags.begin()[0] : nullptr;
     if (first && drawingNameEquals(first, u"a:schemeClr"sv)) return {first, true};
     return {GetColorSubTag(reference), false};
 }
@@ -408,8 +422,7 @@ bool solidFillColorIn(const XMLTag* tag, const XMLTag* placeholderColorTag, Draw
     // when the element is in the a namespace too, as nearly every one is.
     const XMLTag* srgbClr = nullptr;
     const XMLTag* sysClr = nullptr;
-    for (uint32_t i = 0, n = tag->GetSubTagCount(); i < n; ++i) {
-        const XMLTag* child = tag->GetSubTag(i);
+    for (const XMLTag* child : tag->m_pSubTags) {
         if (!child) continue;
         if (drawingNameEquals(child, u"a:schemeClr"sv)) {
             const uint32_t value = schemeClrTagColor(child, placeholderColorTag, scope);

@@ -163,6 +163,8 @@ public:
     Ref<Relationships> m_pRelationshipsOverride;
 
 private:
+    ThemeLists& FindThemeLists(XMLDocument* theme, XMLTag* root);
+
     const XMLTag* m_pShapeBeingRead = nullptr;
     const OpenXMLReaderWriter::DrawingShapeChildren* m_pShapeChildrenBeingRead = nullptr;
     ThemeLists m_themeLists;
