@@ -118,6 +118,31 @@ struct DrawingLineChildren {
     XMLTag* tailEnd = nullptr;
 };
 
+// The field of a line's child of that name, or null. The slots' names have lengths of their own
+// but for the two ends, which differ at their third unit: one comparison tells a child.
+XMLTag** drawingLineChildSlot(std::u16string_view name, DrawingLineChildren* found) {
+    switch (name.size()) {
+        case 8: return drawingTextEquals(name, u"a:noFill"sv) ? &found->noFill : nullptr;
+        case 9:
+            if (name[2] == u'h') return drawingTextEquals(name, u"a:headEnd"sv) ? &found->headEnd : nullptr;
+            return drawingTextEquals(name, u"a:tailEnd"sv) ? &found->tailEnd : nullptr;
+        case 10: return drawingTextEquals(name, u"a:prstDash"sv) ? &found->prstDash : nullptr;
+        case 11: return drawingTextEquals(name, u"a:solidFill"sv) ? &found->solidFill : nullptr;
+        default: return nullptr;
+    }
+}
+
+// The first child of each slot's name.
+void findDrawingLineChildren(const XMLTag* lnTag, DrawingLineChildren* found) {
+    for (XMLTag* child : lnTag->m_pSubTags) {
+        if (!child) continue;
+        // A name of another length is none of the slots' (a name the program set is read as held).
+        if (!child->NameOverride() && (child->m_uiNameLength < 8 || child->m_uiNameLength > 11)) continue;
+        XMLTag** slot = drawingLineChildSlot(child->NameView(), found);
+        if (slot && !*slot) *slot = child;
+    }
+}
+
 // The children of a gradient and a pattern fill that their readers ask for, in the fill's own
 // namespace. Fills are nearly always a:gradFill and a:pattFill, whose children are then found in
 // one look by their full names; a fill in another namespace is looked through once for each.
@@ -390,15 +415,8 @@ DrawingLineValues readDrawingLineValuesIn(const XMLTag* lnTag, const XMLTag* pla
     DrawingLineValues values;
     if (!lnTag) return values;
     // Each shape has a line or two (its style's and its own): the children are looked at once.
-    using C = DrawingLineChildren;
-    static constexpr DrawingChildSlot<C> kSlots[] = {{u"a:noFill", &C::noFill},
-                                                     {u"a:solidFill", &C::solidFill},
-                                                     {u"a:prstDash", &C::prstDash},
-                                                     {u"a:headEnd", &C::headEnd},
-                                                     {u"a:tailEnd", &C::tailEnd}};
-    static constexpr auto kIndex = drawingNameIndex(kSlots);
     DrawingLineChildren children;
-    findFirstDrawingChildren(lnTag, kSlots, kIndex, &children);
+    findDrawingLineChildren(lnTag, &children);
     XMLTag* const solidFill = children.solidFill;
     XMLTag* const dash = children.prstDash;
     values.m_bHasLine = !children.noFill;

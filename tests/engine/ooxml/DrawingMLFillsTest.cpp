@@ -3,6 +3,7 @@
 // checked load, their crop, opacity and original size, and line widths, dashes and arrowheads.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "engine/containers/XMLDocument.h"
@@ -309,6 +310,15 @@ TEST(DrawingMLFills, ArrowheadsOfLines) {
     EXPECT_DOUBLE_EQ(slide.shape(1)->GetLineStyle()->GetThickness(), 1.0);
 }
 
+// What an a:ln holding the children gives, read after an edit of its parsed tree.
+OpenXMLReaderWriter::DrawingLineValues lineValuesOf(const std::string& children,
+                                                    const std::function<void(XMLTag* line)>& edit) {
+    const Ref<XMLDocument> tree = XMLHelper::ParseXML(
+        String::fromUTF8("<a:ln xmlns:a=\"a\" xmlns:b=\"b\">" + children + "</a:ln>").get(), false, false);
+    edit(tree->GetRootTag());
+    return OpenXMLReaderWriter::readDrawingLineValues(nullptr, tree->GetRootTag(), nullptr, nullptr, nullptr);
+}
+
 // An end's three attributes are told apart by their lengths; a name of that length is still
 // compared, the first of a name counts, values may hold references, and a name the program set is
 // read as it is held.
@@ -330,18 +340,46 @@ TEST(DrawingMLFills, ArrowheadAttributes) {
         {"renamed away", "<a:headEnd type=\"oval\" w=\"lg\"/>", "kind", 0, 0.75, 0.5},
     };
     for (const auto& c : cases) {
-        const Ref<XMLDocument> tree = XMLHelper::ParseXML(
-            String::fromUTF8(std::string("<a:ln xmlns:a=\"a\">") + c.end + "</a:ln>").get(), false, false);
-        ASSERT_NE(tree, nullptr) << c.what;
-        XMLTag* end = tree->GetRootTag()->GetSubTag(0);
-        if (c.renamed) end->m_pAttributes[0]->SetName(String::fromUTF8(c.renamed));
-        const OpenXMLReaderWriter::DrawingLineValues values =
-            OpenXMLReaderWriter::readDrawingLineValues(nullptr, tree->GetRootTag(), nullptr, nullptr, nullptr);
+        const OpenXMLReaderWriter::DrawingLineValues values = lineValuesOf(c.end, [&c](XMLTag* line) {
+            if (c.renamed) line->GetSubTag(0)->m_pAttributes[0]->SetName(String::fromUTF8(c.renamed));
+        });
         EXPECT_TRUE(values.m_start.m_bPresent) << c.what;
         EXPECT_FALSE(values.m_end.m_bPresent) << c.what;
         EXPECT_EQ(values.m_start.m_iStyle, c.style) << c.what;
         EXPECT_DOUBLE_EQ(values.m_start.m_dWidth, c.width) << c.what;
         EXPECT_DOUBLE_EQ(values.m_start.m_dLength, c.length) << c.what;
+    }
+}
+
+// A line's children are found by their whole names, the first of each name counting; a name the
+// program set is read as it is held.
+TEST(DrawingMLFills, LineChildrenByName) {
+    struct {
+        const char* what;
+        const char* children;
+        const char* renamed;  // the first child's new name, or none
+        bool hasLine;
+        int32_t dash;  // -1: none read
+        int32_t start;  // arrowhead styles, -1: none
+        int32_t end;
+    } cases[] = {
+        {"the first dash", "<a:prstDash val=\"dot\"/><a:prstDash val=\"dash\"/>", nullptr, true, 1, -1, -1},
+        {"another namespace", "<b:prstDash val=\"dot\"/><b:headEnd type=\"oval\"/>", nullptr, true, -1, -1, -1},
+        {"both ends", "<a:tailEnd type=\"oval\"/><a:headEnd type=\"arrow\"/>", nullptr, true, -1, 5, 4},
+        {"names of the ends' length", "<a:tailEnx type=\"oval\"/><a:hexdEnd type=\"oval\"/>", nullptr, true, -1, -1,
+         -1},
+        {"no fill", "<a:prstDash val=\"dash\"/><a:noFill/>", nullptr, false, -1, -1, -1},
+        {"renamed to a dash", "<a:x val=\"dash\"/>", "a:prstDash", true, 2, -1, -1},
+        {"no fill renamed away", "<a:noFill/><a:tailEnd type=\"oval\"/>", "a:noFillx", true, -1, -1, 4},
+    };
+    for (const auto& c : cases) {
+        const OpenXMLReaderWriter::DrawingLineValues values = lineValuesOf(c.children, [&c](XMLTag* line) {
+            if (c.renamed) line->GetSubTag(0)->SetName(String::fromUTF8(c.renamed));
+        });
+        EXPECT_EQ(values.m_bHasLine, c.hasLine) << c.what;
+        EXPECT_EQ(values.m_bHasDash ? values.m_iDash : -1, c.dash) << c.what;
+        EXPECT_EQ(values.m_start.m_bPresent ? values.m_start.m_iStyle : -1, c.start) << c.what;
+        EXPECT_EQ(values.m_end.m_bPresent ? values.m_end.m_iStyle : -1, c.end) << c.what;
     }
 }
 
