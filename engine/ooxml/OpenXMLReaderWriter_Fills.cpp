@@ -132,17 +132,6 @@ XMLTag** drawingLineChildSlot(std::u16string_view name, DrawingLineChildren* fou
     }
 }
 
-// The first child of each slot's name.
-void findDrawingLineChildren(const XMLTag* lnTag, DrawingLineChildren* found) {
-    for (XMLTag* child : lnTag->m_pSubTags) {
-        if (!child) continue;
-        // A name of another length is none of the slots' (a name the program set is read as held).
-        if (!child->NameOverride() && (child->m_uiNameLength < 8 || child->m_uiNameLength > 11)) continue;
-        XMLTag** slot = drawingLineChildSlot(child->NameView(), found);
-        if (slot && !*slot) *slot = child;
-    }
-}
-
 // The children of a gradient and a pattern fill that their readers ask for, in the fill's own
 // namespace. Fills are nearly always a:gradFill and a:pattFill, whose children are then found in
 // one look by their full names; a fill in another namespace is looked through once for each.
@@ -416,7 +405,7 @@ DrawingLineValues readDrawingLineValuesIn(const XMLTag* lnTag, const XMLTag* pla
     if (!lnTag) return values;
     // Each shape has a line or two (its style's and its own): the children are looked at once.
     DrawingLineChildren children;
-    findDrawingLineChildren(lnTag, &children);
+    findDrawingChildrenBySlot(lnTag, 8, 11, &children, drawingLineChildSlot);
     XMLTag* const solidFill = children.solidFill;
     XMLTag* const dash = children.prstDash;
     values.m_bHasLine = !children.noFill;

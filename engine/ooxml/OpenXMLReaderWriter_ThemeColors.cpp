@@ -278,6 +278,16 @@ int32_t styleReferenceIndex(const XMLTag* reference) {
     return index;
 }
 
+// The field of a style's reference of that name (drawingStyleChildren's), or null: every shape's
+// style has its three and an effectRef, told by their lengths and, for the two of nine units, one
+// unit.
+XMLTag** styleReferenceSlot(std::u16string_view name, DrawingStyleChildren* found) {
+    if (name.size() == 7) return drawingTextEquals(name, u"a:lnRef"sv) ? &found->lnRef : nullptr;
+    if (name.size() != 9) return nullptr;
+    if (name[3] == u'i') return drawingTextEquals(name, u"a:fillRef"sv) ? &found->fillRef : nullptr;
+    return drawingTextEquals(name, u"a:fontRef"sv) ? &found->fontRef : nullptr;
+}
+
 // Style lines and fills kept, at most (a theme has three of each).
 constexpr size_t kMaxKeptStyleEntries = 64;
 
@@ -514,7 +524,8 @@ void setupShapeFromStyleOf(OpenXMLDocument* /*document*/, TessaryGraphicObjectBa
                            OpenXMLSetupShapeHelper* hook, XMLTag* clrMapTag) {
     if (!style) return;
     static const Ref<String> idxName = String::literal(u"idx");
-    const DrawingStyleChildren references = drawingStyleChildren(style);
+    DrawingStyleChildren references;
+    findDrawingChildrenBySlot(style, 7, 9, &references, styleReferenceSlot);
     // The theme's styles need a hook to find them, and a shape to take them.
     TessaryGraphicObjectBase* shape = hook ? object : nullptr;
     DrawingColorScope scope(hook, clrMapTag);

@@ -431,6 +431,14 @@ TEST(OpenXMLThemeColors, ShapeStyleReferences) {
          "<p:spPr/><p:style><a:lnRef idx=\"&#49;\"><a:schemeClr val=\"accent1\"/></a:lnRef>"
          "<a:fillRef idx=\" 1\"><a:srgbClr val=\"C0504D\"/></a:fillRef></p:style>",
          true, true, false},
+        {"references in another namespace",
+         "<p:spPr/><p:style xmlns:b=\"a\"><b:lnRef idx=\"1\"><b:schemeClr val=\"accent1\"/></b:lnRef>"
+         "<b:fillRef idx=\"1\"><b:srgbClr val=\"C0504D\"/></b:fillRef></p:style>",
+         false, false, false},
+        {"the first reference of a name",
+         "<p:spPr/><p:style><a:lnRef idx=\"0\"/><a:fillRef idx=\"0\"/><a:lnRef idx=\"1\"/>"
+         "<a:fillRef idx=\"1\"><a:srgbClr val=\"C0504D\"/></a:fillRef></p:style>",
+         false, false, false},
         {"index 0 and past the lists",
          "<p:spPr/><p:style><a:lnRef idx=\"0\"/><a:fillRef idx=\"99999999999\"/></p:style>", false, false, false},
         {"no style", "<p:spPr/>", false, false, false},
