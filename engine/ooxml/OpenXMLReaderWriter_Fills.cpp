@@ -143,10 +143,13 @@ struct DrawingGradientChildren {
 
 void findGradientChildren(const XMLTag* gradFillTag, DrawingGradientChildren* found) {
     if (drawingNameEquals(gradFillTag, u"a:gradFill"sv)) {
-        using C = DrawingGradientChildren;
-        static constexpr DrawingChildSlot<C> kSlots[] = {
-            {u"a:lin", &C::lin}, {u"a:path", &C::path}, {u"a:gsLst", &C::gsLst}};
-        return findFirstDrawingChildren(gradFillTag, kSlots, found);
+        // The three names have lengths of their own.
+        return findDrawingChildrenBySlot(gradFillTag, 5, 7, found,
+                                         [](std::u16string_view name, DrawingGradientChildren* slots) -> XMLTag** {
+                                             if (drawingTextEquals(name, u"a:lin"sv)) return &slots->lin;
+                                             if (drawingTextEquals(name, u"a:path"sv)) return &slots->path;
+                                             return drawingTextEquals(name, u"a:gsLst"sv) ? &slots->gsLst : nullptr;
+                                         });
     }
     const std::u16string_view prefix = gradFillTag->NamespaceView();
     found->lin = OpenXMLHelper::findDrawingChild(gradFillTag, prefix, u"lin");
@@ -161,9 +164,11 @@ struct DrawingPatternChildren {
 
 void findPatternChildren(const XMLTag* pattFillTag, DrawingPatternChildren* found) {
     if (drawingNameEquals(pattFillTag, u"a:pattFill"sv)) {
-        using C = DrawingPatternChildren;
-        static constexpr DrawingChildSlot<C> kSlots[] = {{u"a:fgClr", &C::fgClr}, {u"a:bgClr", &C::bgClr}};
-        return findFirstDrawingChildren(pattFillTag, kSlots, found);
+        return findDrawingChildrenBySlot(pattFillTag, 7, 7, found,
+                                         [](std::u16string_view name, DrawingPatternChildren* slots) -> XMLTag** {
+                                             if (drawingTextEquals(name, u"a:fgClr"sv)) return &slots->fgClr;
+                                             return drawingTextEquals(name, u"a:bgClr"sv) ? &slots->bgClr : nullptr;
+                                         });
     }
     const std::u16string_view prefix = pattFillTag->NamespaceView();
     found->fgClr = OpenXMLHelper::findDrawingChild(pattFillTag, prefix, u"fgClr");
