@@ -10,8 +10,10 @@
 #include "engine/drawing/objects/TessaryFillStyle.h"
 #include "engine/drawing/objects/TessaryImage.h"
 #include "engine/drawing/objects/TessaryLine.h"
+#include "engine/drawing/objects/TessaryLineStyle.h"
 #include "engine/foundation/ObjectRef.h"
 #include "engine/ooxml/OpenXMLDocument.h"
+#include "engine/ooxml/OpenXMLDrawingAttributeValue.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/ooxml/OpenXMLPackagePaths.h"
 #include "engine/ooxml/OpenXMLReaderWriter_Geometry.h"
@@ -20,9 +22,12 @@
 #include "engine/ooxml/OpenXMLShapeChildren.h"
 #include "engine/ooxml/Relationships.h"
 
+using namespace std::string_view_literals;
+
 namespace tsr::OpenXMLReaderWriter {
 
 using OpenXMLHelper::drawingNameEquals;
+using OpenXMLHelper::drawingTextEquals;
 
 namespace {
 
@@ -41,16 +46,6 @@ struct DrawingFillNames {
     Ref<String> r = String::literal(u"r");
     Ref<String> t = String::literal(u"t");
     Ref<String> b = String::literal(u"b");
-    Ref<String> ang = String::literal(u"ang");
-    Ref<String> path = String::literal(u"path");
-    Ref<String> pos = String::literal(u"pos");
-    Ref<String> prst = String::literal(u"prst");
-    Ref<String> noFill = String::literal(u"a:noFill");
-    Ref<String> w = String::literal(u"w");
-    Ref<String> val = String::literal(u"val");
-    Ref<String> prstDash = String::literal(u"a:prstDash");
-    Ref<String> headEnd = String::literal(u"a:headEnd");
-    Ref<String> tailEnd = String::literal(u"a:tailEnd");
 };
 
 const DrawingFillNames& drawingFillNames() {
@@ -86,20 +81,31 @@ double cropFraction(const XMLTag* srcRect, const String* name) {
 DrawingArrowheadValues readDrawingArrowhead(const XMLTag* end) {
     DrawingArrowheadValues values;
     if (!end) return values;
-    struct Found {
-        const XMLAttribute* type = nullptr;
-        const XMLAttribute* w = nullptr;
-        const XMLAttribute* len = nullptr;
-    } found;
-    static constexpr DrawingAttributeSlot<Found> kSlots[] = {
-        {u"type", &Found::type}, {u"w", &Found::w}, {u"len", &Found::len}};
-    findFirstDrawingAttributes(end, kSlots, &found);
+    // The three names differ in length: one look at each attribute finds them.
+    DrawingAttributeValue type;
+    DrawingAttributeValue w;
+    DrawingAttributeValue len;
+    for (const XMLAttribute* attribute : end->m_pAttributes) {
+        if (!attribute) continue;
+        DrawingAttributeValue* slot = nullptr;
+        std::u16string_view name;
+        if (attribute->NameOverride()) {
+            name = attribute->NameView();
+            slot = name.size() == 4 ? &type : name.size() == 1 ? &w : name.size() == 3 ? &len : nullptr;
+        } else {
+            const uint32_t length = attribute->m_uiNameLength;
+            slot = length == 4 ? &type : length == 1 ? &w : length == 3 ? &len : nullptr;
+            if (slot) name = attribute->NameView();
+        }
+        if (!slot || slot->attribute) continue;
+        const std::u16string_view wanted = slot == &type ? u"type"sv : slot == &w ? u"w"sv : u"len"sv;
+        if (drawingTextEquals(name, wanted)) *slot = {attribute, attribute->UnquotedValueView()};
+    }
     values.m_bPresent = true;
     Ref<String> decoded;
-    values.m_iStyle = OpenXMLHelper::arrowheadStyleFromText(OpenXMLHelper::attributeTextInPlace(found.type, &decoded));
-    values.m_dWidth = OpenXMLHelper::arrowheadDimensionFromText(OpenXMLHelper::attributeTextInPlace(found.w, &decoded));
-    values.m_dLength =
-        OpenXMLHelper::arrowheadDimensionFromText(OpenXMLHelper::attributeTextInPlace(found.len, &decoded));
+    values.m_iStyle = OpenXMLHelper::arrowheadStyleFromText(drawingAttributeText(type, &decoded));
+    values.m_dWidth = OpenXMLHelper::arrowheadDimensionFromText(drawingAttributeText(w, &decoded));
+    values.m_dLength = OpenXMLHelper::arrowheadDimensionFromText(drawingAttributeText(len, &decoded));
     return values;
 }
 
@@ -112,6 +118,20 @@ struct DrawingLineChildren {
     XMLTag* tailEnd = nullptr;
 };
 
+// The field of a line's child of that name, or null. The slots' names have lengths of their own
+// but for the two ends, which differ at their third unit: one comparison tells a child.
+XMLTag** drawingLineChildSlot(std::u16string_view name, DrawingLineChildren* found) {
+    switch (name.size()) {
+        case 8: return drawingTextEquals(name, u"a:noFill"sv) ? &found->noFill : nullptr;
+        case 9:
+            if (name[2] == u'h') return drawingTextEquals(name, u"a:headEnd"sv) ? &found->headEnd : nullptr;
+            return drawingTextEquals(name, u"a:tailEnd"sv) ? &found->tailEnd : nullptr;
+        case 10: return drawingTextEquals(name, u"a:prstDash"sv) ? &found->prstDash : nullptr;
+        case 11: return drawingTextEquals(name, u"a:solidFill"sv) ? &found->solidFill : nullptr;
+        default: return nullptr;
+    }
+}
+
 // The children of a gradient and a pattern fill that their readers ask for, in the fill's own
 // namespace. Fills are nearly always a:gradFill and a:pattFill, whose children are then found in
 // one look by their full names; a fill in another namespace is looked through once for each.
@@ -122,11 +142,14 @@ struct DrawingGradientChildren {
 };
 
 void findGradientChildren(const XMLTag* gradFillTag, DrawingGradientChildren* found) {
-    if (drawingNameEquals(gradFillTag, u"a:gradFill")) {
-        using C = DrawingGradientChildren;
-        static constexpr DrawingChildSlot<C> kSlots[] = {
-            {u"a:lin", &C::lin}, {u"a:path", &C::path}, {u"a:gsLst", &C::gsLst}};
-        return findFirstDrawingChildren(gradFillTag, kSlots, found);
+    if (drawingNameEquals(gradFillTag, u"a:gradFill"sv)) {
+        // The three names have lengths of their own.
+        return findDrawingChildrenBySlot(gradFillTag, 5, 7, found,
+                                         [](std::u16string_view name, DrawingGradientChildren* slots) -> XMLTag** {
+                                             if (drawingTextEquals(name, u"a:lin"sv)) return &slots->lin;
+                                             if (drawingTextEquals(name, u"a:path"sv)) return &slots->path;
+                                             return drawingTextEquals(name, u"a:gsLst"sv) ? &slots->gsLst : nullptr;
+                                         });
     }
     const std::u16string_view prefix = gradFillTag->NamespaceView();
     found->lin = OpenXMLHelper::findDrawingChild(gradFillTag, prefix, u"lin");
@@ -140,10 +163,12 @@ struct DrawingPatternChildren {
 };
 
 void findPatternChildren(const XMLTag* pattFillTag, DrawingPatternChildren* found) {
-    if (drawingNameEquals(pattFillTag, u"a:pattFill")) {
-        using C = DrawingPatternChildren;
-        static constexpr DrawingChildSlot<C> kSlots[] = {{u"a:fgClr", &C::fgClr}, {u"a:bgClr", &C::bgClr}};
-        return findFirstDrawingChildren(pattFillTag, kSlots, found);
+    if (drawingNameEquals(pattFillTag, u"a:pattFill"sv)) {
+        return findDrawingChildrenBySlot(pattFillTag, 7, 7, found,
+                                         [](std::u16string_view name, DrawingPatternChildren* slots) -> XMLTag** {
+                                             if (drawingTextEquals(name, u"a:fgClr"sv)) return &slots->fgClr;
+                                             return drawingTextEquals(name, u"a:bgClr"sv) ? &slots->bgClr : nullptr;
+                                         });
     }
     const std::u16string_view prefix = pattFillTag->NamespaceView();
     found->fgClr = OpenXMLHelper::findDrawingChild(pattFillTag, prefix, u"fgClr");
@@ -153,37 +178,36 @@ void findPatternChildren(const XMLTag* pattFillTag, DrawingPatternChildren* foun
 void setupFillStyleGradFillIn(XMLTag* gradFillTag, const XMLTag* placeholderColorTag, TessaryFillStyle* fillStyle,
                               DrawingColorScope& scope) {
     if (!gradFillTag || !fillStyle) return;
-    const DrawingFillNames& names = drawingFillNames();
     DrawingGradientChildren children;
     findGradientChildren(gradFillTag, &children);
     TessaryGradient* gradient = fillStyle->GetOrCreateGradient();
+    Ref<String> decoded;
     if (XMLTag* lin = children.lin) {
         gradient->SetGradientStyle_(0);
-        if (const OpenXMLHelper::AttributeText ang = OpenXMLHelper::attributeText(lin, names.ang.get()))
-            gradient->SetAngle_(OpenXMLHelper::angleFromText(ang.text));
+        if (const DrawingAttributeValue ang = drawingAttributeValueOf(lin, u"ang"sv); ang.attribute)
+            gradient->SetAngle_(OpenXMLHelper::angleFromText(drawingAttributeText(ang, &decoded)));
     } else if (XMLTag* path = children.path) {
-        const OpenXMLHelper::AttributeText kind = OpenXMLHelper::attributeText(path, names.path.get());
+        const std::u16string_view kind = drawingAttributeText(drawingAttributeValueOf(path, u"path"sv), &decoded);
         int32_t style = 3;
-        if (kind && kind.text == u"circle") style = 1;
-        else if (kind && kind.text == u"rect") style = 2;
+        if (kind == u"circle"sv) style = 1;
+        else if (kind == u"rect"sv) style = 2;
         gradient->SetGradientStyle_(style);
     }
     XMLTag* stops = children.gsLst;
     if (!stops) return;
-    const uint32_t count = stops->GetSubTagCount();
-    for (uint32_t i = 0; i < count; ++i) {
-        XMLTag* stop = stops->GetSubTag(i);
-        const OpenXMLHelper::AttributeText pos = OpenXMLHelper::attributeText(stop, names.pos.get());
+    for (XMLTag* stop : stops->m_pSubTags) {
+        const double position = stop ? OpenXMLHelper::percentageFromText(
+                                           drawingAttributeText(drawingAttributeValueOf(stop, u"pos"sv), &decoded))
+                                     : 0.0;
         uint32_t color = kNoThemeColor;
         solidFillColorIn(stop, placeholderColorTag, scope, &color);
-        gradient->SetGradientColor_(OpenXMLHelper::percentageFromText(pos.text), color);
+        gradient->SetGradientColor_(position, color);
     }
 }
 
 void setupFillStylePattFillIn(XMLTag* pattFillTag, const XMLTag* placeholderColorTag, TessaryFillStyle* fillStyle,
                               DrawingColorScope& scope) {
     if (!pattFillTag || !fillStyle) return;
-    const DrawingFillNames& names = drawingFillNames();
     DrawingPatternChildren children;
     findPatternChildren(pattFillTag, &children);
     TessaryPattern* pattern = fillStyle->GetOrCreatePattern();
@@ -193,8 +217,10 @@ void setupFillStylePattFillIn(XMLTag* pattFillTag, const XMLTag* placeholderColo
     if (children.fgClr) solidFillColorIn(children.fgClr, placeholderColorTag, scope, &foreground);
     pattern->SetBackgroundColor_(background);
     pattern->SetForegroundColor_(foreground);
-    const OpenXMLHelper::AttributeText prst = OpenXMLHelper::attributeText(pattFillTag, names.prst.get());
-    pattern->SetPatternType_(prst ? OpenXMLHelper::patternTypeFromPatternText(prst.text) : -1);
+    const DrawingAttributeValue prst = drawingAttributeValueOf(pattFillTag, u"prst"sv);
+    Ref<String> decoded;
+    pattern->SetPatternType_(
+        prst.attribute ? OpenXMLHelper::patternTypeFromPatternText(drawingAttributeText(prst, &decoded)) : -1);
 }
 
 }  // namespace
@@ -382,23 +408,15 @@ DrawingLineValues readDrawingLineValuesIn(const XMLTag* lnTag, const XMLTag* pla
                                           DrawingColorScope& scope) {
     DrawingLineValues values;
     if (!lnTag) return values;
-    const DrawingFillNames& names = drawingFillNames();
     // Each shape has a line or two (its style's and its own): the children are looked at once.
-    using C = DrawingLineChildren;
-    static constexpr DrawingChildSlot<C> kSlots[] = {{u"a:noFill", &C::noFill},
-                                                     {u"a:solidFill", &C::solidFill},
-                                                     {u"a:prstDash", &C::prstDash},
-                                                     {u"a:headEnd", &C::headEnd},
-                                                     {u"a:tailEnd", &C::tailEnd}};
-    static constexpr auto kIndex = drawingNameIndex(kSlots);
     DrawingLineChildren children;
-    findFirstDrawingChildren(lnTag, kSlots, kIndex, &children);
+    findDrawingChildrenBySlot(lnTag, 8, 11, &children, drawingLineChildSlot);
     XMLTag* const solidFill = children.solidFill;
     XMLTag* const dash = children.prstDash;
     values.m_bHasLine = !children.noFill;
     if (!values.m_bHasLine) return values;
     int32_t width = 0;
-    if (OpenXMLHelper::readIntegerAttribute(lnTag, names.w.get(), &width) && width >= 1) {
+    if (OpenXMLHelper::readIntegerAttributeOf(drawingAttributeValueOf(lnTag, u"w"sv).attribute, &width) && width >= 1) {
         values.m_bHasThickness = true;
         values.m_dThickness = width / 12700.0;
     }
@@ -413,20 +431,22 @@ DrawingLineValues readDrawingLineValuesIn(const XMLTag* lnTag, const XMLTag* pla
         values.m_bHasDash = true;
         Ref<String> decoded;
         values.m_iDash = OpenXMLHelper::lineStyleFromPrstDashText(
-            OpenXMLHelper::attributeTextInPlace(OpenXMLHelper::drawingAttributeNamed(dash, names.val.get()), &decoded));
+            drawingAttributeText(drawingAttributeValueOf(dash, u"val"sv), &decoded));
     }
-    values.m_start = readDrawingArrowhead(children.headEnd);
-    values.m_end = readDrawingArrowhead(children.tailEnd);
+    if (children.headEnd) values.m_start = readDrawingArrowhead(children.headEnd);
+    if (children.tailEnd) values.m_end = readDrawingArrowhead(children.tailEnd);
     return values;
 }
 
 void applyDrawingLineValues(TessaryGraphicObjectBase* shape, const DrawingLineValues& values) {
     if (!shape) return;
-    shape->SetHasLine_(values.m_bHasLine);
+    // The shape's setters of these values each ask for its line style: it is asked for once.
+    TessaryLineStyle* lineStyle = shape->GetLineStyle();
+    lineStyle->SetHasLine_(values.m_bHasLine);
     if (!values.m_bHasLine) return;
-    if (values.m_bHasThickness) shape->SetLineThickness_(values.m_dThickness);
-    if (values.m_bHasColor) shape->SetLineColorWithOpacity_(values.m_uiColor);
-    if (values.m_bHasDash) shape->SetLineStyle_(values.m_iDash);
+    if (values.m_bHasThickness) lineStyle->SetThickness_(values.m_dThickness);
+    if (values.m_bHasColor) lineStyle->SetColorWithOpacity_(values.m_uiColor);
+    if (values.m_bHasDash) lineStyle->SetStyle_(values.m_iDash);
     // Only lines take arrowheads, and most line elements (every theme style's) give none.
     if (!values.m_start.m_bPresent && !values.m_end.m_bPresent) return;
     auto* line = drawingObjectAs<TessaryLine>(shape);

@@ -1,5 +1,7 @@
 #include "engine/ooxml/OpenXMLReaderWriter_ThemeColors.h"
 
+#include <array>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,12 +11,15 @@
 #include "engine/drawing/objects/TessaryGraphicObjectBase.h"
 #include "engine/drawing/objects/TessaryObjectBase.h"
 #include "engine/foundation/ObjectRef.h"
+#include "engine/ooxml/OpenXMLDrawingAttributeValue.h"
 #include "engine/ooxml/OpenXMLDrawingNames.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/ooxml/OpenXMLKeywords.h"
 #include "engine/ooxml/OpenXMLReaderWriter_Fills.h"
 #include "engine/ooxml/OpenXMLSetupShapeHelper.h"
 #include "engine/ooxml/OpenXMLShapeChildren.h"
+
+using namespace std::string_view_literals;
 
 namespace tsr::OpenXMLReaderWriter {
 
@@ -32,6 +37,36 @@ std::u16string_view themeLocalName(const XMLTag* tag) {
     const std::u16string_view name = tag->NameView();
     const size_t colon = name.find(u':');
     return colon == std::u16string_view::npos ? name : name.substr(colon + 1);
+}
+
+// The value of six hexadecimal digits in either case (as colorFromColorText reads them, 0xRRGGBBFF),
+// or false for any other text: srgbClr values are nearly always such, and none holds a reference
+// or is a colour's name.
+// Each unit below 128: its value as a hexadecimal digit, or 16 for none.
+constexpr auto kHexDigitValues = [] {
+    std::array<uint8_t, 128> values{};
+    for (size_t c = 0; c < values.size(); ++c) {
+        values[c] = c >= '0' && c <= '9'   ? static_cast<uint8_t>(c - '0')
+                    : c >= 'a' && c <= 'f' ? static_cast<uint8_t>(c - 'a' + 10)
+                    : c >= 'A' && c <= 'F' ? static_cast<uint8_t>(c - 'A' + 10)
+                                           : 16;
+    }
+    return values;
+}();
+
+inline bool sixHexDigitsColor(std::u16string_view text, uint32_t* color) {
+    if (text.size() != 6) return false;
+    uint32_t value = 0;
+    uint32_t beyond = 0;
+    for (const char16_t c : text) {
+        const uint32_t digit = c < kHexDigitValues.size() ? kHexDigitValues[c] : 16;
+        beyond |= digit;
+        value = value << 4 | digit;
+    }
+    // Only a unit that is no digit sets the bit of 16.
+    if (beyond & 16) return false;
+    *color = value << 8 | 0xFFu;
+    return true;
 }
 
 // ApplyColorTransforms, without the call for a colour element with no children, as most have.
@@ -60,11 +95,12 @@ uint32_t themeSchemeColorAt(uint32_t position, OpenXMLSetupShapeHelper* hook) {
 
 // colorFromColorText of an srgbClr's val, read where it lies.
 uint32_t srgbClrTagColor(const XMLTag* srgbClr) {
-    static const Ref<String> val = String::literal(u"val");
+    const DrawingAttributeValue value = drawingAttributeValueOf(srgbClr, u"val"sv);
+    uint32_t color = kNoThemeColor;
+    if (sixHexDigitsColor(value.written, &color)) return color;
     Ref<String> decoded;
-    return OpenXMLHelper::colorFromColorText(
-        OpenXMLHelper::attributeTextInPlace(OpenXMLHelper::drawingAttributeNamed(srgbClr, val.get()), &decoded),
-        kNoThemeColor);
+    return OpenXMLHelper::colorFromColorText(OpenXMLHelper::attributeTextInPlace(value.attribute, &decoded),
+                                             kNoThemeColor);
 }
 
 // GetThemeClrTagColor_ of the element's first srgbClr, else of its first sysClr (either may be null).
@@ -80,7 +116,7 @@ bool themeClrColorOf(const XMLTag* srgbClr, const XMLTag* sysClr, uint32_t* colo
         if (!text) return false;
         value = OpenXMLHelper::colorFromColorText(text.text, kNoThemeColor);
     }
-    value = OpenXMLHelper::ApplyColorTransforms(found, value);
+    value = colorWithTransforms(found, value);
     if (color) *color = value;
     return true;
 }
@@ -138,7 +174,7 @@ uint32_t schemeColorLookedUp(std::u16string_view name, const XMLTag* clrMapTag,
     Ref<String> decoded;
     const std::u16string_view schemeName = themeColorMapTarget(clrMapTag, name, &decoded);
     const XMLTag* entry = OpenXMLHelper::findDrawingChild(
-        lists ? static_cast<const XMLTag*>(lists->m_pClrScheme.get()) : nullptr, u"a", schemeName);
+        lists ? static_cast<const XMLTag*>(lists->m_pClrScheme.get()) : nullptr, u"a"sv, schemeName);
     uint32_t color = kNoThemeColor;
     if (!entry || !GetThemeClrTagColor_(entry, &color, nullptr)) return kNoThemeColor;
     return color;
@@ -146,11 +182,69 @@ uint32_t schemeColorLookedUp(std::u16string_view name, const XMLTag* clrMapTag,
 
 // More names than a theme has are not kept, so a hostile part cannot grow the list.
 constexpr size_t kMaxKeptSchemeColors = 64;
+// Colour maps whose known names' colours are kept: a part's shapes go through one, its theme
+// styles through none.
+constexpr size_t kMaxKeptColorMaps = 8;
+
+// The names scheme colours are written with, as files write them; phClr last, as it is no
+// colour of the scheme.
+constexpr std::u16string_view kSchemeColorNames[] = {
+    u"bg1",     u"tx1",   u"bg2",      u"tx2", u"accent1", u"accent2", u"accent3", u"accent4", u"accent5",
+    u"accent6", u"hlink", u"folHlink", u"dk1", u"lt1",     u"dk2",     u"lt2",     u"phClr"};
+constexpr int32_t kPhClrName = OpenXMLSetupShapeHelper::kKnownSchemeColorNames;
+static_assert(std::size(kSchemeColorNames) == OpenXMLSetupShapeHelper::kKnownSchemeColorNames + 1);
+constexpr auto schemeColorNameAt = [](size_t i) { return kSchemeColorNames[i]; };
+constexpr auto kSchemeColorNameIndex =
+    OpenXMLHelper::drawingNameIndexOf<std::size(kSchemeColorNames)>(schemeColorNameAt);
+
+// The name's place in kSchemeColorNames, or -1 for any other text (another case of phClr, a
+// name the colour map alone knows, a reference not yet decoded).
+int32_t knownSchemeColorName(std::u16string_view name) {
+    return OpenXMLHelper::drawingIndexedName(kSchemeColorNameIndex, schemeColorNameAt, name);
+}
+
+// The colour of a known name other than phClr not yet kept for the scope's colour map: looked up
+// and kept.
+[[gnu::noinline]] uint32_t knownSchemeColorLookedUp(int32_t known, DrawingColorScope& scope) {
+    const std::u16string_view name = kSchemeColorNames[known];
+    const XMLTag* clrMapTag = scope.ClrMap();
+    OpenXMLSetupShapeHelper::ThemeLists* lists = scope.Lists();
+    if (!lists) return schemeColorLookedUp(name, clrMapTag, nullptr);
+    std::vector<OpenXMLSetupShapeHelper::KnownSchemeColors>& maps = lists->m_knownSchemeColors;
+    OpenXMLSetupShapeHelper::KnownSchemeColors* colors = nullptr;
+    for (OpenXMLSetupShapeHelper::KnownSchemeColors& entry : maps)
+        if (entry.m_pClrMap.get() == clrMapTag) colors = &entry;
+    if (!colors) {
+        if (maps.size() >= kMaxKeptColorMaps) return schemeColorLookedUp(name, clrMapTag, lists);
+        colors = &maps.emplace_back();
+        colors->m_pClrMap = Ref<Object>(const_cast<XMLTag*>(clrMapTag));
+    }
+    const uint32_t color = schemeColorLookedUp(name, clrMapTag, lists);
+    colors->m_colors[known] = color;
+    colors->m_uiResolved |= 1u << known;
+    return color;
+}
+
+// schemeColorForName of the known name at a place: its colour through the scope's colour map is
+// kept at that place, for each colour map.
+inline uint32_t knownSchemeColor(int32_t known, const XMLTag* placeholderColorTag, DrawingColorScope& scope) {
+    if (known == kPhClrName) return placeholderColorTag ? colorTagColorIn(placeholderColorTag, scope) : kNoThemeColor;
+    if (const OpenXMLSetupShapeHelper::ThemeLists* lists = scope.Lists()) {
+        for (const OpenXMLSetupShapeHelper::KnownSchemeColors& entry : lists->m_knownSchemeColors) {
+            if (entry.m_pClrMap.get() != scope.ClrMap()) continue;
+            if (entry.m_uiResolved & (1u << known)) return entry.m_colors[known];
+            break;
+        }
+    }
+    return knownSchemeColorLookedUp(known, scope);
+}
 
 // GetSchemeColor of a name read in place. Every scheme colour of every shape comes here, most of
 // them a handful of names through one colour map: the hook keeps what each resolved to.
 uint32_t schemeColorForName(std::u16string_view name, const XMLTag* placeholderColorTag, DrawingColorScope& scope) {
-    if (ooxml::MatchesKeywordNoCase(name, u"phclr"))
+    if (const int32_t known = knownSchemeColorName(name); known >= 0)
+        return knownSchemeColor(known, placeholderColorTag, scope);
+    if (ooxml::MatchesKeywordNoCase(name, u"phclr"sv))
         return placeholderColorTag ? colorTagColorIn(placeholderColorTag, scope) : kNoThemeColor;
     const XMLTag* clrMapTag = scope.ClrMap();
     OpenXMLSetupShapeHelper::ThemeLists* lists = scope.Lists();
@@ -166,12 +260,32 @@ uint32_t schemeColorForName(std::u16string_view name, const XMLTag* placeholderC
 
 // The colour of a:schemeClr's val.
 uint32_t schemeClrTagColor(const XMLTag* schemeClr, const XMLTag* placeholderColorTag, DrawingColorScope& scope) {
-    static const Ref<String> val = String::literal(u"val");
-    // Read for nearly every colour of every shape: the value is looked at where it lies.
-    const XMLAttribute* name = OpenXMLHelper::drawingAttributeNamed(schemeClr, val.get());
-    if (!name) return kNoThemeColor;
+    // Read for nearly every colour of every shape: the value is looked at where it lies, and a
+    // known name holds no reference to decode.
+    const DrawingAttributeValue name = drawingAttributeValueOf(schemeClr, u"val"sv);
+    if (!name.attribute) return kNoThemeColor;
+    if (const int32_t known = knownSchemeColorName(name.written); known >= 0)
+        return knownSchemeColor(known, placeholderColorTag, scope);
     Ref<String> decoded;
-    return schemeColorForName(OpenXMLHelper::attributeTextInPlace(name, &decoded), placeholderColorTag, scope);
+    return schemeColorForName(OpenXMLHelper::attributeTextInPlace(name.attribute, &decoded), placeholderColorTag,
+                              scope);
+}
+
+// readIntegerAttribute of a style reference's idx, 0 without one.
+int32_t styleReferenceIndex(const XMLTag* reference) {
+    int32_t index = 0;
+    OpenXMLHelper::readIntegerAttributeOf(drawingAttributeValueOf(reference, u"idx"sv).attribute, &index);
+    return index;
+}
+
+// The field of a style's reference of that name (drawingStyleChildren's), or null: every shape's
+// style has its three and an effectRef, told by their lengths and, for the two of nine units, one
+// unit.
+XMLTag** styleReferenceSlot(std::u16string_view name, DrawingStyleChildren* found) {
+    if (name.size() == 7) return drawingTextEquals(name, u"a:lnRef"sv) ? &found->lnRef : nullptr;
+    if (name.size() != 9) return nullptr;
+    if (name[3] == u'i') return drawingTextEquals(name, u"a:fillRef"sv) ? &found->fillRef : nullptr;
+    return drawingTextEquals(name, u"a:fontRef"sv) ? &found->fontRef : nullptr;
 }
 
 // Style lines and fills kept, at most (a theme has three of each).
@@ -187,8 +301,8 @@ struct StyleReferenceColor {
 };
 
 StyleReferenceColor styleReferenceColor(const XMLTag* reference) {
-    XMLTag* first = reference->GetSubTagCount() != 0 ? reference->GetSubTag(0) : nullptr;
-    if (first && drawingNameEquals(first, u"a:schemeClr")) return {first, true};
+    XMLTag* first = reference->GetSubTagCount() != 0 ? reference->m_pSubTags.begin()[0] : nullptr;
+    if (first && drawingNameEquals(first, u"a:schemeClr"sv)) return {first, true};
     return {GetColorSubTag(reference), false};
 }
 
@@ -234,7 +348,7 @@ void applyThemeFillStyle(TessaryGraphicObjectBase* shape, XMLTag* fill, const St
     // Only solid fills are kept: one found among them needs no look at its name.
     bool kept = false;
     for (const OpenXMLSetupShapeHelper::StyleFill& entry : lists->m_styleFills) kept |= entry.m_pFill.get() == fill;
-    if (!kept && !drawingNameEquals(fill, u"a:solidFill"))
+    if (!kept && !drawingNameEquals(fill, u"a:solidFill"sv))
         return setupShapeFillFromXMLIn(shape, fill, placeholderColorTag, themeScope);
     const bool placeholder = placeholderColorTag != nullptr;
     const uint32_t placeholderColor = placeholder ? styleReferenceColorIn(reference, themeScope) : 0;
@@ -256,8 +370,9 @@ bool GetThemeClrTagColor_(const XMLTag* tag, uint32_t* color, OpenXMLSetupShapeH
     if (!tag) return false;
     // Every colour of a shape comes through here: the prefix is compared in place, not copied.
     const std::u16string_view prefix = OpenXMLHelper::tagPrefixView(tag);
-    const XMLTag* srgbClr = OpenXMLHelper::findDrawingChild(tag, prefix, u"srgbClr");
-    return themeClrColorOf(srgbClr, srgbClr ? nullptr : OpenXMLHelper::findDrawingChild(tag, prefix, u"sysClr"), color);
+    const XMLTag* srgbClr = OpenXMLHelper::findDrawingChild(tag, prefix, u"srgbClr"sv);
+    return themeClrColorOf(srgbClr, srgbClr ? nullptr : OpenXMLHelper::findDrawingChild(tag, prefix, u"sysClr"sv),
+                           color);
 }
 
 uint32_t GetThemeColor_(uint32_t index, OpenXMLSetupShapeHelper* hook) {
@@ -284,18 +399,18 @@ uint32_t colorTagColorIn(const XMLTag* colorTag, DrawingColorScope& scope) {
     if (!colorTag) return kNoThemeColor;
     uint32_t color = kNoThemeColor;
     // Nearly every colour element read is a:schemeClr, known by its full name without splitting it.
-    if (drawingNameEquals(colorTag, u"a:schemeClr")) {
+    if (drawingNameEquals(colorTag, u"a:schemeClr"sv)) {
         color = schemeClrTagColor(colorTag, nullptr, scope);
     } else {
         static const Ref<String> red = String::literal(u"r");
         static const Ref<String> green = String::literal(u"g");
         static const Ref<String> blue = String::literal(u"b");
         const std::u16string_view kind = themeLocalName(colorTag);
-        if (drawingTextEquals(kind, u"schemeClr")) {
+        if (drawingTextEquals(kind, u"schemeClr"sv)) {
             color = schemeClrTagColor(colorTag, nullptr, scope);
-        } else if (drawingTextEquals(kind, u"srgbClr")) {
+        } else if (drawingTextEquals(kind, u"srgbClr"sv)) {
             color = srgbClrTagColor(colorTag);
-        } else if (drawingTextEquals(kind, u"scrgbClr")) {
+        } else if (drawingTextEquals(kind, u"scrgbClr"sv)) {
             // Channels beyond 100 % would otherwise carry into the next byte of the packed value.
             color = scrgbChannelByte(colorTag, red.get()) << 24 | scrgbChannelByte(colorTag, green.get()) << 16 |
                     scrgbChannelByte(colorTag, blue.get()) << 8 | 0xFFu;
@@ -317,18 +432,19 @@ bool solidFillColorIn(const XMLTag* tag, const XMLTag* placeholderColorTag, Draw
     // when the element is in the a namespace too, as nearly every one is.
     const XMLTag* srgbClr = nullptr;
     const XMLTag* sysClr = nullptr;
-    for (uint32_t i = 0, n = tag->GetSubTagCount(); i < n; ++i) {
-        const XMLTag* child = tag->GetSubTag(i);
+    for (const XMLTag* child : tag->m_pSubTags) {
         if (!child) continue;
-        if (drawingNameEquals(child, u"a:schemeClr")) {
+        if (drawingNameEquals(child, u"a:schemeClr"sv)) {
             const uint32_t value = schemeClrTagColor(child, placeholderColorTag, scope);
             if (color) *color = colorWithTransforms(child, value);
             return true;
         }
-        if (!srgbClr && drawingNameEquals(child, u"a:srgbClr")) srgbClr = child;
-        else if (!sysClr && drawingNameEquals(child, u"a:sysClr")) sysClr = child;
+        if (!srgbClr && drawingNameEquals(child, u"a:srgbClr"sv)) srgbClr = child;
+        else if (!sysClr && drawingNameEquals(child, u"a:sysClr"sv)) sysClr = child;
     }
-    if (OpenXMLHelper::tagPrefixView(tag) != u"a") return GetThemeClrTagColor_(tag, color, scope.Hook());
+    // tagPrefixView(tag) is "a" when the name begins so.
+    const std::u16string_view name = tag->NameView();
+    if (name.size() < 2 || name[0] != u'a' || name[1] != u':') return GetThemeClrTagColor_(tag, color, scope.Hook());
     return themeClrColorOf(srgbClr, sysClr, color);
 }
 
@@ -340,11 +456,11 @@ bool GetSolidFillColor(OpenXMLDocument* /*document*/, const XMLTag* tag, const X
 
 bool solidOrFirstStopColorIn(const XMLTag* tag, const XMLTag* placeholderColorTag, DrawingColorScope& scope,
                              uint32_t* color) {
-    const XMLTag* fill = OpenXMLHelper::findDrawingChildNamed(tag, u"a:solidFill");
+    const XMLTag* fill = OpenXMLHelper::findDrawingChildNamed(tag, u"a:solidFill"sv);
     if (!fill) {
-        const XMLTag* stops =
-            OpenXMLHelper::findDrawingChildNamed(OpenXMLHelper::findDrawingChildNamed(tag, u"a:gradFill"), u"a:gsLst");
-        fill = OpenXMLHelper::findDrawingChildNamed(stops, u"a:gs");
+        const XMLTag* stops = OpenXMLHelper::findDrawingChildNamed(
+            OpenXMLHelper::findDrawingChildNamed(tag, u"a:gradFill"sv), u"a:gsLst"sv);
+        fill = OpenXMLHelper::findDrawingChildNamed(stops, u"a:gs"sv);
     }
     return fill && solidFillColorIn(fill, placeholderColorTag, scope, color);
 }
@@ -408,20 +524,17 @@ void setupShapeFromStyleOf(OpenXMLDocument* /*document*/, TessaryGraphicObjectBa
                            OpenXMLSetupShapeHelper* hook, XMLTag* clrMapTag) {
     if (!style) return;
     static const Ref<String> idxName = String::literal(u"idx");
-    const DrawingStyleChildren references = drawingStyleChildren(style);
+    DrawingStyleChildren references;
+    findDrawingChildrenBySlot(style, 7, 9, &references, styleReferenceSlot);
     // The theme's styles need a hook to find them, and a shape to take them.
     TessaryGraphicObjectBase* shape = hook ? object : nullptr;
     DrawingColorScope scope(hook, clrMapTag);
     if (const XMLTag* lnRef = shape ? references.lnRef : nullptr) {
-        int32_t index = 0;
-        OpenXMLHelper::readIntegerAttribute(lnRef, idxName.get(), &index);
-        if (const XMLTag* line = themeLineStyleIn(index, *scope.Lists()))
+        if (const XMLTag* line = themeLineStyleIn(styleReferenceIndex(lnRef), *scope.Lists()))
             applyThemeLineStyle(shape, line, styleReferenceColor(lnRef), scope);
     }
     if (const XMLTag* fillRef = shape && !groupFill ? references.fillRef : nullptr) {
-        int32_t index = 0;
-        OpenXMLHelper::readIntegerAttribute(fillRef, idxName.get(), &index);
-        if (XMLTag* fill = themeFillStyleIn(index, *scope.Lists()))
+        if (XMLTag* fill = themeFillStyleIn(styleReferenceIndex(fillRef), *scope.Lists()))
             applyThemeFillStyle(shape, fill, styleReferenceColor(fillRef), scope);
     }
     XMLTag* fontRef = themeFontHolder || fontRefHolder ? references.fontRef : nullptr;

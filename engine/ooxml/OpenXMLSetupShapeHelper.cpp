@@ -61,6 +61,13 @@ OpenXMLSetupShapeHelper::ThemeLists& OpenXMLSetupShapeHelper::GetThemeLists() {
     XMLTag* root = theme ? theme->GetRootTag() : nullptr;
     if (m_bThemeListsFound && m_themeLists.m_pTheme.get() == theme && m_themeLists.m_pRoot.get() == root)
         return m_themeLists;
+    return FindThemeLists(theme, root);
+}
+
+// Apart from GetThemeLists, which every shape's style, fill and line ask and nearly always find
+// the lists kept: what finding them again takes made the kept answer pay for a large frame.
+[[gnu::noinline]] OpenXMLSetupShapeHelper::ThemeLists& OpenXMLSetupShapeHelper::FindThemeLists(XMLDocument* theme,
+                                                                                               XMLTag* root) {
     m_themeLists = ThemeLists();
     m_bThemeListsFound = true;
     if (!root) return m_themeLists;

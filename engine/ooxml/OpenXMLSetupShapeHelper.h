@@ -124,6 +124,15 @@ public:
         uint32_t m_uiPlaceholderColor = 0;
         uint32_t m_uiColor = 0;
     };
+    // The colours of the scheme names that colours are nearly always written with, through one
+    // colour map: the reader tells such a name by its length and a unit, and finds its colour at
+    // the name's place here rather than among the names kept as text.
+    static constexpr size_t kKnownSchemeColorNames = 16;
+    struct KnownSchemeColors {
+        Ref<Object> m_pClrMap;  // held, or null
+        uint32_t m_uiResolved = 0;  // a bit for each name whose colour is kept
+        uint32_t m_colors[kKnownSchemeColorNames] = {};
+    };
     struct ThemeLists {
         Ref<Object> m_pTheme;  // the XMLDocument they were found in
         Ref<Object> m_pRoot;
@@ -132,9 +141,9 @@ public:
         Ref<Object> m_pLnStyleLst;
         Ref<Object> m_pFillStyleLst;
         Ref<Object> m_pBgFillStyleLst;
-        // Scheme colours already resolved, by colour map and name; a short list, as a part uses
-        // a few of the dozen names.
+        // Scheme colours of other names already resolved, by colour map and name; a short list.
         std::vector<SchemeColor> m_schemeColors;
+        std::vector<KnownSchemeColors> m_knownSchemeColors;
         // The font scheme's a:majorFont and a:minorFont, which every shape's fontRef names.
         Ref<Object> m_pMajorFont;
         Ref<Object> m_pMinorFont;
@@ -154,6 +163,8 @@ public:
     Ref<Relationships> m_pRelationshipsOverride;
 
 private:
+    ThemeLists& FindThemeLists(XMLDocument* theme, XMLTag* root);
+
     const XMLTag* m_pShapeBeingRead = nullptr;
     const OpenXMLReaderWriter::DrawingShapeChildren* m_pShapeChildrenBeingRead = nullptr;
     ThemeLists m_themeLists;

@@ -38,6 +38,7 @@ public:
 // One stop of a gradient: a colour at a position from 0 to 1.
 class TessaryGraduationColor : public Object {
 public:
+    TSR_SMALL_OBJECT_POOLED
     TessaryGraduationColor() = default;
     TessaryGraduationColor(double percentage, uint32_t rgba) : m_color(rgba), m_percentage(percentage) {}
 
@@ -57,6 +58,7 @@ public:
 
 class TessaryGradient : public Object {
 public:
+    TSR_SMALL_OBJECT_POOLED
     explicit TessaryGradient(TessaryFillStyle* parent) : m_pParent(parent) {}
 
     int32_t GetGradientStyle() const { return m_gradientStyle; }
@@ -90,6 +92,7 @@ public:
 
 class TessaryPattern : public Object {
 public:
+    TSR_SMALL_OBJECT_POOLED
     explicit TessaryPattern(TessaryFillStyle* parent) : m_pParent(parent) {}
 
     int32_t GetPatternType() const { return m_patternType; }

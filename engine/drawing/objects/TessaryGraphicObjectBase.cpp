@@ -197,10 +197,7 @@ void TessaryGraphicObjectBase::SetLineColor(uint32_t clientColor) {
     SetParentDirty();
 }
 
-void TessaryGraphicObjectBase::SetLineColorWithOpacity_(uint32_t rgba) {
-    GetLineStyle()->SetColor_(rgba);
-    GetLineStyle()->SetOpacity_(graphicAlphaOpacity(rgba));
-}
+void TessaryGraphicObjectBase::SetLineColorWithOpacity_(uint32_t rgba) { GetLineStyle()->SetColorWithOpacity_(rgba); }
 
 void TessaryGraphicObjectBase::SetLineThickness(double points) {
     GetLineStyle()->SetThickness(points);
@@ -224,8 +221,11 @@ void TessaryGraphicObjectBase::SetFillColor_(uint32_t rgba) {
 }
 
 void TessaryGraphicObjectBase::SetFillColorWithOpacity_(uint32_t rgba) {
-    SetFillColor_(rgba);
-    GetFillStyle()->SetOpacity_(graphicAlphaOpacity(rgba));
+    // SetFillColor_ and the opacity, on the fill asked for once: every fill a reader sets comes here.
+    TessaryFillStyle* fill = GetFillStyle();
+    fill->SetColor_(rgba);
+    fill->SetFillType_(kTessaryFillSolid);
+    fill->SetOpacity_(graphicAlphaOpacity(rgba));
 }
 
 void TessaryGraphicObjectBase::SetFillOpacity(double opacity) {

@@ -45,6 +45,11 @@ public:
     double GetOpacity() const { return m_dOpacity; }
     void SetOpacity(double opacity);
     void SetOpacity_(double opacity) { m_dOpacity = opacity; }
+    // The colour, and its alpha byte as the opacity.
+    void SetColorWithOpacity_(uint32_t rgba) {
+        SetColor_(rgba);
+        SetOpacity_((rgba & 0xFF) / 255.0);
+    }
 
     // A line style for the same shape.
     Ref<TessaryLineStyle> copy() const;

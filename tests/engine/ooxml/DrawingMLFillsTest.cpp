@@ -3,8 +3,11 @@
 // checked load, their crop, opacity and original size, and line widths, dashes and arrowheads.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
+#include "engine/containers/XMLDocument.h"
+#include "engine/containers/XMLHelper.h"
 #include "engine/drawing/objects/ImageAttributes1.h"
 #include "engine/drawing/objects/TessaryFillStyle.h"
 #include "engine/drawing/objects/TessaryImage.h"
@@ -268,6 +271,9 @@ TEST(DrawingMLFills, LineWidthColourAndDash) {
          "<a:ln><a:gradFill><a:gsLst><a:gs pos=\"0\"><a:srgbClr val=\"010203\"/>"
          "</a:gs></a:gsLst></a:gradFill><a:prstDash val=\"lgDashDot\"/></a:ln>",
          true, 0.75, 0x010203FF, 3},
+        {"values with references", "<a:ln w=\"&#49;2700\"><a:prstDash val=\"&#100;ash\"/></a:ln>", true, 1.0,
+         0x000000FF, 2},
+        {"a dash other than a preset's name", "<a:ln><a:prstDash val=\"Dash\"/></a:ln>", true, 0.75, 0x000000FF, 0},
     };
     for (const auto& c : cases) {
         FillsSlide slide(filledShape(c.ln));
@@ -302,6 +308,79 @@ TEST(DrawingMLFills, ArrowheadsOfLines) {
     // A shape that is not a line keeps no arrowheads, but its line is read.
     EXPECT_EQ(cast<TessaryLine>(slide.shape(1)), nullptr);
     EXPECT_DOUBLE_EQ(slide.shape(1)->GetLineStyle()->GetThickness(), 1.0);
+}
+
+// What an a:ln holding the children gives, read after an edit of its parsed tree.
+OpenXMLReaderWriter::DrawingLineValues lineValuesOf(const std::string& children,
+                                                    const std::function<void(XMLTag* line)>& edit) {
+    const Ref<XMLDocument> tree = XMLHelper::ParseXML(
+        String::fromUTF8("<a:ln xmlns:a=\"a\" xmlns:b=\"b\">" + children + "</a:ln>").get(), false, false);
+    edit(tree->GetRootTag());
+    return OpenXMLReaderWriter::readDrawingLineValues(nullptr, tree->GetRootTag(), nullptr, nullptr, nullptr);
+}
+
+// An end's three attributes are told apart by their lengths; a name of that length is still
+// compared, the first of a name counts, values may hold references, and a name the program set is
+// read as it is held.
+TEST(DrawingMLFills, ArrowheadAttributes) {
+    struct {
+        const char* what;
+        const char* end;
+        const char* renamed;  // the first attribute's new name, or none
+        int32_t style;
+        double width;
+        double length;
+    } cases[] = {
+        {"all three", "<a:headEnd type=\"oval\" w=\"lg\" len=\"sm\"/>", nullptr, 4, 0.75, 0.25},
+        {"names of the same lengths", "<a:headEnd typf=\"oval\" x=\"lg\" lem=\"sm\"/>", nullptr, 0, 0.5, 0.5},
+        {"a prefixed name", "<a:headEnd len=\"lg\" type=\"arrow\" b:len=\"sm\" xmlns:b=\"b\"/>", nullptr, 5, 0.5, 0.75},
+        {"the first of a name", "<a:headEnd xyz=\"sm\" type=\"arrow\" len=\"lg\"/>", "len", 5, 0.5, 0.25},
+        {"references", "<a:headEnd type=\"&#116;riangle\" w=\"&#115;m\" len=\"l&#103;\"/>", nullptr, 1, 0.25, 0.75},
+        {"renamed to a name", "<a:headEnd kind=\"lg\" type=\"oval\"/>", "len", 4, 0.5, 0.75},
+        {"renamed away", "<a:headEnd type=\"oval\" w=\"lg\"/>", "kind", 0, 0.75, 0.5},
+    };
+    for (const auto& c : cases) {
+        const OpenXMLReaderWriter::DrawingLineValues values = lineValuesOf(c.end, [&c](XMLTag* line) {
+            if (c.renamed) line->GetSubTag(0)->m_pAttributes[0]->SetName(String::fromUTF8(c.renamed));
+        });
+        EXPECT_TRUE(values.m_start.m_bPresent) << c.what;
+        EXPECT_FALSE(values.m_end.m_bPresent) << c.what;
+        EXPECT_EQ(values.m_start.m_iStyle, c.style) << c.what;
+        EXPECT_DOUBLE_EQ(values.m_start.m_dWidth, c.width) << c.what;
+        EXPECT_DOUBLE_EQ(values.m_start.m_dLength, c.length) << c.what;
+    }
+}
+
+// A line's children are found by their whole names, the first of each name counting; a name the
+// program set is read as it is held.
+TEST(DrawingMLFills, LineChildrenByName) {
+    struct {
+        const char* what;
+        const char* children;
+        const char* renamed;  // the first child's new name, or none
+        bool hasLine;
+        int32_t dash;  // -1: none read
+        int32_t start;  // arrowhead styles, -1: none
+        int32_t end;
+    } cases[] = {
+        {"the first dash", "<a:prstDash val=\"dot\"/><a:prstDash val=\"dash\"/>", nullptr, true, 1, -1, -1},
+        {"another namespace", "<b:prstDash val=\"dot\"/><b:headEnd type=\"oval\"/>", nullptr, true, -1, -1, -1},
+        {"both ends", "<a:tailEnd type=\"oval\"/><a:headEnd type=\"arrow\"/>", nullptr, true, -1, 5, 4},
+        {"names of the ends' length", "<a:tailEnx type=\"oval\"/><a:hexdEnd type=\"oval\"/>", nullptr, true, -1, -1,
+         -1},
+        {"no fill", "<a:prstDash val=\"dash\"/><a:noFill/>", nullptr, false, -1, -1, -1},
+        {"renamed to a dash", "<a:x val=\"dash\"/>", "a:prstDash", true, 2, -1, -1},
+        {"no fill renamed away", "<a:noFill/><a:tailEnd type=\"oval\"/>", "a:noFillx", true, -1, -1, 4},
+    };
+    for (const auto& c : cases) {
+        const OpenXMLReaderWriter::DrawingLineValues values = lineValuesOf(c.children, [&c](XMLTag* line) {
+            if (c.renamed) line->GetSubTag(0)->SetName(String::fromUTF8(c.renamed));
+        });
+        EXPECT_EQ(values.m_bHasLine, c.hasLine) << c.what;
+        EXPECT_EQ(values.m_bHasDash ? values.m_iDash : -1, c.dash) << c.what;
+        EXPECT_EQ(values.m_start.m_bPresent ? values.m_start.m_iStyle : -1, c.start) << c.what;
+        EXPECT_EQ(values.m_end.m_bPresent ? values.m_end.m_iStyle : -1, c.end) << c.what;
+    }
 }
 
 }  // namespace

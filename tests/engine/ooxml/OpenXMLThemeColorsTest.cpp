@@ -91,6 +91,29 @@ TEST(OpenXMLThemeColors, ColorTransformsInDocumentOrder) {
     // A child without val: the grey of the colour's weighted channels.
     EXPECT_EQ(transformed("<a:gray/>"), 0x737373FFu);
     EXPECT_EQ(OpenXMLHelper::ApplyColorTransforms(nullptr, 0x4080C0FF), 0x4080C0FFu);
+
+    // Values other than plain digits, and colour elements in another namespace or in none, whose
+    // transforms are those in the same namespace.
+    struct {
+        const char* element;
+        uint32_t expected;
+    } cases[] = {
+        {"<a:srgbClr val=\"4080C0\"><a:alpha val=\"&#53;0000\"/></a:srgbClr>", 0x4080C07F},
+        {"<a:srgbClr val=\"4080C0\"><a:alpha val=\"50%\"/></a:srgbClr>", 0x4080C07F},
+        {"<a:srgbClr val=\"4080C0\"><a:alpha val=\" 50000\"/></a:srgbClr>", 0x4080C07F},
+        {"<a:srgbClr val=\"4080C0\"><a:alpha/></a:srgbClr>", 0x4080C000},
+        {"<a:srgbClr val=\"4080C0\"><a:alpha xal=\"1\" val=\"50000\" val2=\"0\"/></a:srgbClr>", 0x4080C07F},
+        {"<b:srgbClr val=\"4080C0\"><b:alpha val=\"50000\"/><a:alpha val=\"0\"/></b:srgbClr>", 0x4080C07F},
+        {"<srgbClr val=\"4080C0\"><alpha val=\"50000\"/><a:alpha val=\"0\"/></srgbClr>", 0x4080C07F},
+        {"<a:srgbClr val=\"4080C0\"><alpha val=\"0\"/><a:alpha:x val=\"0\"/><a:alpha val=\"50000\"/></a:srgbClr>",
+         0x4080C07F},
+    };
+    for (const auto& c : cases) {
+        Ref<XMLDocument> tree =
+            parseThemeColorsXML((std::string("<r xmlns:a=\"x\" xmlns:b=\"y\">") + c.element + "</r>").c_str());
+        EXPECT_EQ(OpenXMLHelper::ApplyColorTransforms(tree->GetRootTag()->GetSubTag(0), 0x4080C0FF), c.expected)
+            << c.element;
+    }
 }
 
 TEST(OpenXMLSetupShapeHelper, BaseAnswersAndPartPath) {
@@ -197,6 +220,14 @@ TEST_F(ThemeStylesTest, SchemeColoursThroughTheColourMap) {
         {"<a:schemeClr val=\"dk2\"/>", true, 0x1F497DFF},
         {"<a:schemeClr val=\"accent1\"><a:alpha val=\"50000\"/></a:schemeClr>", true, 0x4F81BD7F},
         {"<a:schemeClr val=\"PHCLR\"/>", true, 0xC0504DFF},
+        // Names as files write them are told apart by their length and a unit; any other text is
+        // looked up as it is, after its references are decoded.
+        {"<a:schemeClr val=\"accent&#49;\"/>", true, 0x4F81BDFF},
+        {"<a:schemeClr val=\"&#112;hClr\"/>", true, 0xC0504DFF},
+        {"<a:schemeClr val=\"Accent1\"/>", true, 0xFFFFFF00},
+        {"<a:schemeClr val=\" bg1\"/>", true, 0xFFFFFF00},
+        {"<a:schemeClr val=\"accent7\"/>", true, 0xFFFFFF00},
+        {"<a:schemeClr val=\"lt1\"/>", false, 0xFFFFFFFF},
         {"<a:srgbClr val=\"102030\"/>", true, 0x102030FF},
         {"<a:sysClr val=\"windowText\" lastClr=\"404040\"/>", false, 0x404040FF},
         // Inside a fill only sRGB and system colours count besides scheme colours.
@@ -230,6 +261,9 @@ TEST_F(ThemeStylesTest, ColourElementsAndScRGBChannelsHeldToTheirRange) {
         {"<a:srgbClr val=\"#4F81BD\"/>", 0x4F81BDFF},
         {"<a:srgbClr val=\"FF4F81BD\"/>", 0x4F81BDFF},
         {"<a:srgbClr val=\"&#52;F81BD\"/>", 0x4F81BDFF},
+        {"<a:srgbClr val=\"&#52;F\"/>", 0x00004FFF},
+        {"<a:srgbClr val=\"4F81B\"/>", 0x04F81BFF},
+        {"<a:srgbClr val=\"4F81BD\"><a:alpha val=\"50000\"/></a:srgbClr>", 0x4F81BD7F},
         {"<a:schemeClr val=\"accent1\"/>", 0x4F81BDFF},
         {"<a:prstClr val=\"red\"/>", 0xFFFFFF00},
         {"<a:hslClr hue=\"0\" sat=\"100000\" lum=\"50000\"/>", 0xFFFFFF00},
@@ -240,6 +274,39 @@ TEST_F(ThemeStylesTest, ColourElementsAndScRGBChannelsHeldToTheirRange) {
             OpenXMLReaderWriter::GetColorTagColor(tree->GetRootTag()->GetSubTag(0), clrMap->GetRootTag(), hook.get()),
             c.expected)
             << c.element;
+    }
+}
+
+// Names and values the program set on a parsed colour element are read as they are held, not as
+// the part's text has them.
+TEST_F(ThemeStylesTest, NamesAndValuesTheProgramSet) {
+    const Ref<String> val = String::literal(u"val");
+    struct {
+        const char* what;
+        const char* element;
+        void (*edit)(XMLTag* colorTag, const String* val);
+        uint32_t expected;
+    } cases[] = {
+        {"an attribute renamed val", "<a:schemeClr xal=\"dk2\"/>",
+         [](XMLTag* tag, const String*) { tag->m_pAttributes[0]->SetName(String::literal(u"val")); }, 0x1F497DFF},
+        {"val renamed", "<a:schemeClr val=\"dk2\"/>",
+         [](XMLTag* tag, const String*) { tag->m_pAttributes[0]->SetName(String::literal(u"xal")); }, 0xFFFFFF00},
+        {"a scheme name set", "<a:schemeClr val=\"dk2\"/>",
+         [](XMLTag* tag, const String* name) { tag->SetAttribute(name, String::literal(u"lt2").get()); }, 0xEEECE1FF},
+        {"an sRGB value set", "<a:srgbClr val=\"102030\"/>",
+         [](XMLTag* tag, const String* name) { tag->SetAttribute(name, String::literal(u"00FF00").get()); },
+         0x00FF00FF},
+        {"a transform renamed", "<a:srgbClr val=\"4080C0\"><a:lumMod val=\"50000\"/></a:srgbClr>",
+         [](XMLTag* tag, const String*) { tag->GetSubTag(0)->SetName(String::literal(u"a:alpha")); }, 0x4080C07F},
+        {"a transform renamed out of the namespace", "<a:srgbClr val=\"4080C0\"><a:alpha val=\"50000\"/></a:srgbClr>",
+         [](XMLTag* tag, const String*) { tag->GetSubTag(0)->SetName(String::literal(u"alpha")); }, 0x4080C0FF},
+    };
+    for (const auto& c : cases) {
+        Ref<XMLDocument> tree = parseThemeColorsXML((std::string("<r xmlns:a=\"a\">") + c.element + "</r>").c_str());
+        XMLTag* colorTag = tree->GetRootTag()->GetSubTag(0);
+        c.edit(colorTag, val.get());
+        EXPECT_EQ(OpenXMLReaderWriter::GetColorTagColor(colorTag, clrMap->GetRootTag(), hook.get()), c.expected)
+            << c.what;
     }
 }
 
@@ -360,6 +427,18 @@ TEST(OpenXMLThemeColors, ShapeStyleReferences) {
     } cases[] = {
         {"all three", "<p:spPr/>" + style, true, true, true},
         {"group fill keeps the fill", "<p:spPr><a:grpFill/></p:spPr>" + style, true, false, true},
+        {"indexes with references and blanks",
+         "<p:spPr/><p:style><a:lnRef idx=\"&#49;\"><a:schemeClr val=\"accent1\"/></a:lnRef>"
+         "<a:fillRef idx=\" 1\"><a:srgbClr val=\"C0504D\"/></a:fillRef></p:style>",
+         true, true, false},
+        {"references in another namespace",
+         "<p:spPr/><p:style xmlns:b=\"a\"><b:lnRef idx=\"1\"><b:schemeClr val=\"accent1\"/></b:lnRef>"
+         "<b:fillRef idx=\"1\"><b:srgbClr val=\"C0504D\"/></b:fillRef></p:style>",
+         false, false, false},
+        {"the first reference of a name",
+         "<p:spPr/><p:style><a:lnRef idx=\"0\"/><a:fillRef idx=\"0\"/><a:lnRef idx=\"1\"/>"
+         "<a:fillRef idx=\"1\"><a:srgbClr val=\"C0504D\"/></a:fillRef></p:style>",
+         false, false, false},
         {"index 0 and past the lists",
          "<p:spPr/><p:style><a:lnRef idx=\"0\"/><a:fillRef idx=\"99999999999\"/></p:style>", false, false, false},
         {"no style", "<p:spPr/>", false, false, false},
@@ -430,6 +509,14 @@ TEST_F(ThemeStylesTest, KeptSchemeColoursFollowTheThemeAndTheColourMap) {
     accent1->GetSubTag(0)->SetAttribute(String::literal(u"val").get(), String::literal(u"445566").get());
     hook->ThemeChanged();
     EXPECT_EQ(colorOf("<a:schemeClr val=\"accent1\"/>", nullptr), 0x445566FFu);
+
+    // More colour maps than are kept: each still reads its own.
+    for (int i = 0; i < 20; ++i) {
+        Ref<XMLDocument> map = parseThemeColorsXML(i % 2 ? "<p:clrMap xmlns:p=\"p\" bg1=\"dk2\"/>"
+                                                         : "<p:clrMap xmlns:p=\"p\" bg1=\"lt2\"/>");
+        EXPECT_EQ(colorOf(bg1, map->GetRootTag()), i % 2 ? 0x1F497DFFu : 0xEEECE1FFu) << i;
+        EXPECT_EQ(colorOf(bg1, map->GetRootTag()), i % 2 ? 0x1F497DFFu : 0xEEECE1FFu) << i;
+    }
 
     // Without a theme there is nothing to keep.
     hook->m_theme = nullptr;
