@@ -19,6 +19,8 @@ struct DrawingAttributeValue {
     std::u16string_view written;
 };
 
+// The same walk as OpenXMLHelper::drawingAttributeNamedText, inline here: through that function,
+// or with its walk forced inline, the colour readers took 2 to 5% more instructions a shape.
 inline DrawingAttributeValue drawingAttributeValueOf(const XMLTag* tag, std::u16string_view name) {
     for (const XMLAttribute* attribute : tag->m_pAttributes) {
         if (OpenXMLHelper::drawingNameLengthRulesOut(attribute, name.size())) continue;

@@ -514,9 +514,9 @@ Ref<String> readShapePrstThroughHook(OpenXMLSetupShapeHelper* hook, XMLTag* shap
     // The reader hands in the holder with this spPr already in it: no reference is taken and
     // dropped again for every shape.
     if (spPrHolder && spPrHolder->Object() != children->spPr) spPrHolder->SetRef(Ref<Object>(children->spPr));
-    static const Ref<String> prst = String::literal(u"prst");
+    static constexpr std::u16string_view kPrst = u"prst";
     const XMLTag* prstGeom = children->properties.prstGeom;
-    const XMLAttribute* attribute = OpenXMLHelper::drawingAttributeNamed(prstGeom, prst.get());
+    const XMLAttribute* attribute = OpenXMLHelper::drawingAttributeNamedText(prstGeom, kPrst);
     if (!attribute) return nullptr;
     // A listed name as written needs no string of its own; anything else (a character reference
     // among them) is read as GetUnquotedAttributeValue reads it.
