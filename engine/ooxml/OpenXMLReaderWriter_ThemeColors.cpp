@@ -278,7 +278,7 @@ int32_t styleReferenceIndex(const XMLTag* reference) {
     return index;
 }
 
-// The field of a style's reference of that name (drawingStyleChildren's), or null: every shape's
+// The DrawingStyleChildren field of a style's reference of that name, or null: every shape's
 // style has its three and an effectRef, told by their lengths and, for the two of nine units, one
 // unit.
 XMLTag** styleReferenceSlot(std::u16string_view name, DrawingStyleChildren* found) {

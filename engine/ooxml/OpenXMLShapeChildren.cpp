@@ -92,14 +92,4 @@ DrawingShapeChildren drawingShapeChildren(const XMLTag* shapeTag, std::u16string
     return found;
 }
 
-DrawingStyleChildren drawingStyleChildren(const XMLTag* styleTag) {
-    using C = DrawingStyleChildren;
-    static constexpr DrawingChildSlot<C> kSlots[] = {
-        {u"a:lnRef", &C::lnRef}, {u"a:fillRef", &C::fillRef}, {u"a:fontRef", &C::fontRef}};
-    static constexpr auto kIndex = drawingNameIndex(kSlots);
-    DrawingStyleChildren found;
-    findFirstDrawingChildren(styleTag, kSlots, kIndex, &found);
-    return found;
-}
-
 }  // namespace tsr::OpenXMLReaderWriter

@@ -153,12 +153,11 @@ struct DrawingShapeChildren {
 };
 DrawingShapeChildren drawingShapeChildren(const XMLTag* shapeTag, std::u16string_view prefix);
 
-// Children of a shape's style.
+// Children of a shape's style (the style reader finds them by their lengths and one unit).
 struct DrawingStyleChildren {
     XMLTag* lnRef = nullptr;
     XMLTag* fillRef = nullptr;
     XMLTag* fontRef = nullptr;
 };
-DrawingStyleChildren drawingStyleChildren(const XMLTag* styleTag);
 
 }  // namespace tsr::OpenXMLReaderWriter
