@@ -1,3 +1,4 @@
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -145,6 +146,35 @@ constexpr OoxmlNamedColor kOoxmlNamedColors[] = {
     {u"lightGray", 0xC4C4C4FF},   {u"none", 0xFFFFFF00},
 };
 // clang-format on
+
+// Each unit below 128: its value as a hexadecimal digit, or 16 for none.
+constexpr auto kHexDigitValues = [] {
+    std::array<uint8_t, 128> values{};
+    for (size_t c = 0; c < values.size(); ++c) {
+        values[c] = c >= '0' && c <= '9'   ? static_cast<uint8_t>(c - '0')
+                    : c >= 'a' && c <= 'f' ? static_cast<uint8_t>(c - 'a' + 10)
+                    : c >= 'A' && c <= 'F' ? static_cast<uint8_t>(c - 'A' + 10)
+                                           : 16;
+    }
+    return values;
+}();
+
+// The value of six hexadecimal digits in either case (0xRRGGBBFF), or false for any other text:
+// nearly every colour a drawing writes, and no colour's name is such a text.
+inline bool sixHexDigitsColor(std::u16string_view text, uint32_t* color) {
+    if (text.size() != 6) return false;
+    uint32_t value = 0;
+    uint32_t beyond = 0;
+    for (const char16_t c : text) {
+        const uint32_t digit = c < kHexDigitValues.size() ? kHexDigitValues[c] : 16;
+        beyond |= digit;
+        value = value << 4 | digit;
+    }
+    // Only a unit that is no digit sets the bit of 16.
+    if (beyond & 16) return false;
+    *color = value << 8 | 0xFFu;
+    return true;
+}
 
 bool isOoxmlHexDigit(char16_t c) {
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
@@ -470,6 +500,7 @@ uint32_t ColorFromColorString(const String* text, uint32_t defaultColor) {
 }
 
 uint32_t colorFromColorText(std::u16string_view v, uint32_t defaultColor) {
+    if (uint32_t color = 0; sixHexDigitsColor(v, &color)) return color;
     if (v.empty()) return defaultColor;
     const char16_t first = v[0];
     if ((first >= u'a' && first <= u'z') || (first >= u'A' && first <= u'Z')) {

@@ -1,6 +1,5 @@
 #include "engine/ooxml/OpenXMLReaderWriter_ThemeColors.h"
 
-#include <array>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -39,36 +38,6 @@ std::u16string_view themeLocalName(const XMLTag* tag) {
     return colon == std::u16string_view::npos ? name : name.substr(colon + 1);
 }
 
-// The value of six hexadecimal digits in either case (as colorFromColorText reads them, 0xRRGGBBFF),
-// or false for any other text: srgbClr values are nearly always such, and none holds a reference
-// or is a colour's name.
-// Each unit below 128: its value as a hexadecimal digit, or 16 for none.
-constexpr auto kHexDigitValues = [] {
-    std::array<uint8_t, 128> values{};
-    for (size_t c = 0; c < values.size(); ++c) {
-        values[c] = c >= '0' && c <= '9'   ? static_cast<uint8_t>(c - '0')
-                    : c >= 'a' && c <= 'f' ? static_cast<uint8_t>(c - 'a' + 10)
-                    : c >= 'A' && c <= 'F' ? static_cast<uint8_t>(c - 'A' + 10)
-                                           : 16;
-    }
-    return values;
-}();
-
-inline bool sixHexDigitsColor(std::u16string_view text, uint32_t* color) {
-    if (text.size() != 6) return false;
-    uint32_t value = 0;
-    uint32_t beyond = 0;
-    for (const char16_t c : text) {
-        const uint32_t digit = c < kHexDigitValues.size() ? kHexDigitValues[c] : 16;
-        beyond |= digit;
-        value = value << 4 | digit;
-    }
-    // Only a unit that is no digit sets the bit of 16.
-    if (beyond & 16) return false;
-    *color = value << 8 | 0xFFu;
-    return true;
-}
-
 // ApplyColorTransforms, without the call for a colour element with no children, as most have.
 uint32_t colorWithTransforms(const XMLTag* colorTag, uint32_t color) {
     return colorTag->GetSubTagCount() != 0 ? OpenXMLHelper::ApplyColorTransforms(colorTag, color) : color;
@@ -96,11 +65,8 @@ uint32_t themeSchemeColorAt(uint32_t position, OpenXMLSetupShapeHelper* hook) {
 // colorFromColorText of an srgbClr's val, read where it lies.
 uint32_t srgbClrTagColor(const XMLTag* srgbClr) {
     const DrawingAttributeValue value = drawingAttributeValueOf(srgbClr, u"val"sv);
-    uint32_t color = kNoThemeColor;
-    if (sixHexDigitsColor(value.written, &color)) return color;
     Ref<String> decoded;
-    return OpenXMLHelper::colorFromColorText(OpenXMLHelper::attributeTextInPlace(value.attribute, &decoded),
-                                             kNoThemeColor);
+    return OpenXMLHelper::colorFromColorText(drawingAttributeText(value, &decoded), kNoThemeColor);
 }
 
 // GetThemeClrTagColor_ of the element's first srgbClr, else of its first sysClr (either may be null).
