@@ -223,6 +223,42 @@ void setupFillStylePattFillIn(XMLTag* pattFillTag, const XMLTag* placeholderColo
         prst.attribute ? OpenXMLHelper::patternTypeFromPatternText(drawingAttributeText(prst, &decoded)) : -1);
 }
 
+// readDrawingLineValuesIn, with or without the ends.
+DrawingLineValues readDrawingLineValuesOf(const XMLTag* lnTag, const XMLTag* placeholderColorTag,
+                                          DrawingColorScope& scope, bool arrowheads) {
+    DrawingLineValues values;
+    if (!lnTag) return values;
+    // Each shape has a line or two (its style's and its own): the children are looked at once.
+    DrawingLineChildren children;
+    findDrawingChildrenBySlot(lnTag, 8, 11, &children, drawingLineChildSlot);
+    XMLTag* const solidFill = children.solidFill;
+    XMLTag* const dash = children.prstDash;
+    values.m_bHasLine = !children.noFill;
+    if (!values.m_bHasLine) return values;
+    int32_t width = 0;
+    if (OpenXMLHelper::readIntegerAttributeOf(drawingAttributeValueOf(lnTag, u"w"sv).attribute, &width) && width >= 1) {
+        values.m_bHasThickness = true;
+        values.m_dThickness = width / 12700.0;
+    }
+    uint32_t color = 0x000000FF;
+    // GetSolidFillColor of the line: its solidFill, else the first stop of a gradFill.
+    if (solidFill ? solidFillColorIn(solidFill, placeholderColorTag, scope, &color)
+                  : solidOrFirstStopColorIn(lnTag, placeholderColorTag, scope, &color)) {
+        values.m_bHasColor = true;
+        values.m_uiColor = color;
+    }
+    if (dash) {
+        values.m_bHasDash = true;
+        Ref<String> decoded;
+        values.m_iDash = OpenXMLHelper::lineStyleFromPrstDashText(
+            drawingAttributeText(drawingAttributeValueOf(dash, u"val"sv), &decoded));
+    }
+    if (!arrowheads) return values;
+    if (children.headEnd) values.m_start = readDrawingArrowhead(children.headEnd);
+    if (children.tailEnd) values.m_end = readDrawingArrowhead(children.tailEnd);
+    return values;
+}
+
 }  // namespace
 
 void SetupShapeFill(XMLTag* shapeTag, XMLTag* spPrTag, TessaryObjectBase* object, OpenXMLSetupShapeHelper* hook) {
@@ -394,7 +430,10 @@ void setupShapeLineWithClrMap(OpenXMLDocument* /*document*/, TessaryGraphicObjec
                               XMLTag* placeholderColorTag, OpenXMLSetupShapeHelper* hook, XMLTag* clrMap) {
     if (!shape || !lnTag) return;
     DrawingColorScope scope(hook, clrMap);
-    applyDrawingLineValues(shape, readDrawingLineValuesIn(lnTag, placeholderColorTag, scope));
+    // Only a line takes arrowheads, and nearly every shape is something else: its ends, which cost
+    // as much to read as the rest of the line, are left unread.
+    const bool arrowheads = drawingObjectAs<TessaryLine>(shape) != nullptr;
+    applyDrawingLineValues(shape, readDrawingLineValuesOf(lnTag, placeholderColorTag, scope, arrowheads));
 }
 
 DrawingLineValues readDrawingLineValues(OpenXMLDocument* /*document*/, const XMLTag* lnTag,
@@ -406,37 +445,9 @@ DrawingLineValues readDrawingLineValues(OpenXMLDocument* /*document*/, const XML
 
 DrawingLineValues readDrawingLineValuesIn(const XMLTag* lnTag, const XMLTag* placeholderColorTag,
                                           DrawingColorScope& scope) {
-    DrawingLineValues values;
-    if (!lnTag) return values;
-    // Each shape has a line or two (its style's and its own): the children are looked at once.
-    DrawingLineChildren children;
-    findDrawingChildrenBySlot(lnTag, 8, 11, &children, drawingLineChildSlot);
-    XMLTag* const solidFill = children.solidFill;
-    XMLTag* const dash = children.prstDash;
-    values.m_bHasLine = !children.noFill;
-    if (!values.m_bHasLine) return values;
-    int32_t width = 0;
-    if (OpenXMLHelper::readIntegerAttributeOf(drawingAttributeValueOf(lnTag, u"w"sv).attribute, &width) && width >= 1) {
-        values.m_bHasThickness = true;
-        values.m_dThickness = width / 12700.0;
-    }
-    uint32_t color = 0x000000FF;
-    // GetSolidFillColor of the line: its solidFill, else the first stop of a gradFill.
-    if (solidFill ? solidFillColorIn(solidFill, placeholderColorTag, scope, &color)
-                  : solidOrFirstStopColorIn(lnTag, placeholderColorTag, scope, &color)) {
-        values.m_bHasColor = true;
-        values.m_uiColor = color;
-    }
-    if (dash) {
-        values.m_bHasDash = true;
-        Ref<String> decoded;
-        values.m_iDash = OpenXMLHelper::lineStyleFromPrstDashText(
-            drawingAttributeText(drawingAttributeValueOf(dash, u"val"sv), &decoded));
-    }
-    if (children.headEnd) values.m_start = readDrawingArrowhead(children.headEnd);
-    if (children.tailEnd) values.m_end = readDrawingArrowhead(children.tailEnd);
-    return values;
+    return readDrawingLineValuesOf(lnTag, placeholderColorTag, scope, true);
 }
+
 
 void applyDrawingLineValues(TessaryGraphicObjectBase* shape, const DrawingLineValues& values) {
     if (!shape) return;
