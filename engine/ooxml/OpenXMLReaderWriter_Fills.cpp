@@ -230,7 +230,14 @@ DrawingLineValues readDrawingLineValuesOf(const XMLTag* lnTag, const XMLTag* pla
     if (!lnTag) return values;
     // Each shape has a line or two (its style's and its own): the children are looked at once.
     DrawingLineChildren children;
-    findDrawingChildrenBySlot(lnTag, 8, 11, &children, drawingLineChildSlot);
+    if (arrowheads) {
+        findDrawingChildrenBySlot(lnTag, 8, 11, &children, drawingLineChildSlot);
+    } else {
+        // The ends are the only children of nine units.
+        findDrawingChildrenBySlot(lnTag, 8, 11, &children, [](std::u16string_view name, DrawingLineChildren* found) {
+            return name.size() == 9 ? nullptr : drawingLineChildSlot(name, found);
+        });
+    }
     XMLTag* const solidFill = children.solidFill;
     XMLTag* const dash = children.prstDash;
     values.m_bHasLine = !children.noFill;
