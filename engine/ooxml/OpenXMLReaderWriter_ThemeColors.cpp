@@ -239,8 +239,11 @@ uint32_t schemeClrTagColor(const XMLTag* schemeClr, const XMLTag* placeholderCol
 
 // readIntegerAttribute of a style reference's idx, 0 without one.
 int32_t styleReferenceIndex(const XMLTag* reference) {
+    const DrawingAttributeValue idx = drawingAttributeValueOf(reference, u"idx"sv);
+    // A theme has three styles of each kind, so nearly every index is one digit, which is its value.
+    if (idx.written.size() == 1 && idx.written[0] >= u'0' && idx.written[0] <= u'9') return idx.written[0] - u'0';
     int32_t index = 0;
-    OpenXMLHelper::readIntegerAttributeOf(drawingAttributeValueOf(reference, u"idx"sv).attribute, &index);
+    OpenXMLHelper::readIntegerAttributeOf(idx.attribute, &index);
     return index;
 }
 

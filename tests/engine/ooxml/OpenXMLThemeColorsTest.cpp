@@ -431,6 +431,14 @@ TEST(OpenXMLThemeColors, ShapeStyleReferences) {
          "<p:spPr/><p:style><a:lnRef idx=\"&#49;\"><a:schemeClr val=\"accent1\"/></a:lnRef>"
          "<a:fillRef idx=\" 1\"><a:srgbClr val=\"C0504D\"/></a:fillRef></p:style>",
          true, true, false},
+        {"indexes of two digits and in single quotes",
+         "<p:spPr/><p:style><a:lnRef idx=\"01\"><a:schemeClr val=\"accent1\"/></a:lnRef>"
+         "<a:fillRef idx='1'><a:srgbClr val=\"C0504D\"/></a:fillRef></p:style>",
+         true, true, false},
+        {"indexes that are no numbers",
+         "<p:spPr/><p:style><a:lnRef idx=\"x\"><a:schemeClr val=\"accent1\"/></a:lnRef>"
+         "<a:fillRef idx=\"\"><a:srgbClr val=\"C0504D\"/></a:fillRef></p:style>",
+         false, false, false},
         {"references in another namespace",
          "<p:spPr/><p:style xmlns:b=\"a\"><b:lnRef idx=\"1\"><b:schemeClr val=\"accent1\"/></b:lnRef>"
          "<b:fillRef idx=\"1\"><b:srgbClr val=\"C0504D\"/></b:fillRef></p:style>",
