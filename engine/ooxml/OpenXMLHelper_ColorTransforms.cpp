@@ -100,9 +100,18 @@ uint32_t applyColorTransform(const ColorTransformEntry& entry, const XMLTag* chi
 uint32_t ApplyColorTransforms(const XMLTag* colorTag, uint32_t color) {
     // Most colours have no transform: their names are not looked at.
     if (!colorTag || colorTag->GetSubTagCount() == 0) return color;
-    // Read for every colour of every shape: the prefix and values are read in place.
-    const std::u16string_view prefixView = colorTag->NamespaceView();
-    const bool inA = prefixView.size() == 1 && prefixView[0] == u'a';
+    // Read for every colour of every shape: the prefix and values are read in place, and a parsed
+    // name, whose prefix is what comes before its colon, is asked whether it begins "a:" alone.
+    bool inA = false;
+    std::u16string_view prefixView;
+    if (!colorTag->NameOverride()) {
+        const std::u16string_view name = colorTag->NameView();
+        inA = name.size() >= 2 && name[0] == u'a' && name[1] == u':';
+    }
+    if (!inA) {
+        prefixView = colorTag->NamespaceView();
+        inA = prefixView.size() == 1 && prefixView[0] == u'a';
+    }
     for (const XMLTag* child : colorTag->m_pSubTags) {
         if (!child) continue;
         const ColorTransformEntry* entry = nullptr;
