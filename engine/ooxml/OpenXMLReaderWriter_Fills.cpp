@@ -279,12 +279,11 @@ void SetupShapeFill(XMLTag* shapeTag, XMLTag* spPrTag, TessaryObjectBase* object
 void setupShapeFillOf(XMLTag* shapeBlipFillTag, XMLTag* spPrTag, const DrawingSpPrChildren& fills,
                       TessaryGraphicObjectBase* shape, OpenXMLSetupShapeHelper* hook, XMLTag* clrMap) {
     if (!shape) return;
-    const DrawingFillNames& names = drawingFillNames();
     if (fills.grpFill) return;
     XMLTag* blipFill = shapeBlipFillTag;
     if (!blipFill) blipFill = fills.blipFill;
     if (!blipFill && fills.alternateContent)
-        blipFill = OpenXMLHelper::FindSubTagOrFallback(spPrTag, names.blipFillA.get());
+        blipFill = OpenXMLHelper::FindSubTagOrFallback(spPrTag, drawingFillNames().blipFillA.get());
     if (blipFill) {
         double opacity = 1.0;
         Ref<ImageAttributes1> image = ImageFromBlipFill(blipFill, hook, &opacity);
