@@ -493,7 +493,6 @@ void setupShapeFromStyleOf(OpenXMLDocument* /*document*/, TessaryGraphicObjectBa
                            bool groupFill, ObjectRef* themeFontHolder, ObjectRef* fontRefHolder,
                            OpenXMLSetupShapeHelper* hook, XMLTag* clrMapTag) {
     if (!style) return;
-    static const Ref<String> idxName = String::literal(u"idx");
     DrawingStyleChildren references;
     findDrawingChildrenBySlot(style, 7, 9, &references, styleReferenceSlot);
     // The theme's styles need a hook to find them, and a shape to take them.
@@ -509,6 +508,7 @@ void setupShapeFromStyleOf(OpenXMLDocument* /*document*/, TessaryGraphicObjectBa
     }
     XMLTag* fontRef = themeFontHolder || fontRefHolder ? references.fontRef : nullptr;
     if (fontRef) {
+        static const Ref<String> idxName = String::literal(u"idx");
         const OpenXMLHelper::AttributeText name = OpenXMLHelper::attributeText(fontRef, idxName.get());
         if (themeFontHolder)
             themeFontHolder->SetRef(Ref<Object>(name ? themeFontStyleNamed(name.text, hook) : nullptr));
