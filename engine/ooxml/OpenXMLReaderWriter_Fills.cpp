@@ -119,11 +119,14 @@ struct DrawingLineChildren {
 };
 
 // The field of a line's child of that name, or null. The slots' names have lengths of their own
-// but for the two ends, which differ at their third unit: one comparison tells a child.
+// but for the two ends, which differ at their third unit: one comparison tells a child. Without
+// the ends (ends false), a child of their length is none of the others.
+template <bool ends>
 XMLTag** drawingLineChildSlot(std::u16string_view name, DrawingLineChildren* found) {
     switch (name.size()) {
         case 8: return drawingTextEquals(name, u"a:noFill"sv) ? &found->noFill : nullptr;
         case 9:
+            if constexpr (!ends) return nullptr;
             if (name[2] == u'h') return drawingTextEquals(name, u"a:headEnd"sv) ? &found->headEnd : nullptr;
             return drawingTextEquals(name, u"a:tailEnd"sv) ? &found->tailEnd : nullptr;
         case 10: return drawingTextEquals(name, u"a:prstDash"sv) ? &found->prstDash : nullptr;
@@ -230,14 +233,8 @@ DrawingLineValues readDrawingLineValuesOf(const XMLTag* lnTag, const XMLTag* pla
     if (!lnTag) return values;
     // Each shape has a line or two (its style's and its own): the children are looked at once.
     DrawingLineChildren children;
-    if (arrowheads) {
-        findDrawingChildrenBySlot(lnTag, 8, 11, &children, drawingLineChildSlot);
-    } else {
-        // The ends are the only children of nine units.
-        findDrawingChildrenBySlot(lnTag, 8, 11, &children, [](std::u16string_view name, DrawingLineChildren* found) {
-            return name.size() == 9 ? nullptr : drawingLineChildSlot(name, found);
-        });
-    }
+    if (arrowheads) findDrawingChildrenBySlot(lnTag, 8, 11, &children, drawingLineChildSlot<true>);
+    else findDrawingChildrenBySlot(lnTag, 8, 11, &children, drawingLineChildSlot<false>);
     XMLTag* const solidFill = children.solidFill;
     XMLTag* const dash = children.prstDash;
     values.m_bHasLine = !children.noFill;
