@@ -137,14 +137,16 @@ XMLTag** drawingLineChildSlot(std::u16string_view name, DrawingLineChildren* fou
 
 // The children of a gradient and a pattern fill that their readers ask for, in the fill's own
 // namespace. Fills are nearly always a:gradFill and a:pattFill, whose children are then found in
-// one look by their full names; a fill in another namespace is looked through once for each.
+// one look by their full names; a fill in another namespace is looked through once for each. The
+// gradient's lookup is flattened: its name comparisons were calls of their own, some 70
+// instructions a gradient (the pattern's two names cost no less inline).
 struct DrawingGradientChildren {
     XMLTag* lin = nullptr;
     XMLTag* path = nullptr;
     XMLTag* gsLst = nullptr;
 };
 
-void findGradientChildren(const XMLTag* gradFillTag, DrawingGradientChildren* found) {
+[[gnu::flatten]] void findGradientChildren(const XMLTag* gradFillTag, DrawingGradientChildren* found) {
     if (drawingNameEquals(gradFillTag, u"a:gradFill"sv)) {
         // The three names have lengths of their own.
         return findDrawingChildrenBySlot(gradFillTag, 5, 7, found,
