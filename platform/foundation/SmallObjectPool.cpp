@@ -17,6 +17,7 @@ namespace tsr::SmallObjectPool {
 namespace {
 
 constexpr size_t kGranule = 8;
+constexpr size_t kCacheLine = 64;
 // A free block carries its list links, so none is smaller than they are.
 constexpr size_t kSmallest = 24;
 constexpr size_t kClasses = kLargestPooled / kGranule + 1;
@@ -170,10 +171,15 @@ void* PooledAllocate(size_t size) {
         cache.free[cls] = next;
         // The block taken was the batch's end when the list held one more than a batch.
         if (--cache.count[cls] == kBatch) cache.batchEnd[cls] = nullptr;
-        // Blocks come back long after they were freed, out of the caches, and the next one's link
-        // is what the next allocation of this size waits for: it is asked for now (a prefetch of
-        // any address, null included, never faults).
-        __builtin_prefetch(next);
+        // Blocks come back long after they were freed, out of the caches: the next one's link is
+        // what the next allocation of this size waits for, and its object is written whole as soon
+        // as it is made. All of its lines are asked for now, to be written. The addresses are
+        // counted as integers (the next block may be null) and only asked for: a prefetch never
+        // faults.
+        const uintptr_t nextBlock = reinterpret_cast<uintptr_t>(next);
+        for (uintptr_t line = nextBlock & ~uintptr_t{kCacheLine - 1}; line < nextBlock + cls * kGranule;
+             line += kCacheLine)
+            __builtin_prefetch(reinterpret_cast<const void*>(line), 1);
         return block;
     }
     return cache.Refill(cls);
