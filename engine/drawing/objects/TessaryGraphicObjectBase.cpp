@@ -26,8 +26,8 @@ Holder* graphicHolderOnRequest(Ref<Holder>& slot, TessaryGraphicObjectBase* owne
 }
 
 // An optional member of the stream: a presence byte, then the member's record when present.
-template <typename Member>
-bool writeGraphicMember(BaseBinaryOutputStream* stream, const Ref<Member>& member, Object* context) {
+template <typename Holder>
+bool writeGraphicMember(BaseBinaryOutputStream* stream, const Holder& member, Object* context) {
     if (!RirizoReruzu::WriteBool(stream, member != nullptr)) return false;
     return !member || member->Write(stream, context);
 }
@@ -42,8 +42,8 @@ void readGraphicHolder(BaseBinaryInputStream* stream, Ref<Member>& member, Tessa
     if (ok) ok = member->Read(stream, context);
 }
 
-template <typename Member>
-uint32_t graphicMemberLength(const Ref<Member>& member) {
+template <typename Holder>
+uint32_t graphicMemberLength(const Holder& member) {
     return member ? member->GetLength() : 0;
 }
 }  // namespace
@@ -53,10 +53,7 @@ TessaryGraphicObjectBase::~TessaryGraphicObjectBase() {
     m_pPaths.clear();
 }
 
-QuilletPosition* TessaryGraphicObjectBase::GetEnd() {
-    if (!m_pEnd) m_pEnd = make<QuilletPosition>();
-    return m_pEnd.get();
-}
+QuilletPosition* TessaryGraphicObjectBase::GetEnd() { return m_pEnd.getOrMake(); }
 
 void TessaryGraphicObjectBase::reportAdjustedPosition(OfficeProtocolInfo* info, double x, double y, double width,
                                                       double height) {
@@ -91,7 +88,7 @@ void TessaryGraphicObjectBase::SetEnd(double x, double y) {
     SetParentDirty();
 }
 
-void TessaryGraphicObjectBase::SetEnd_(double x, double y) { GetEnd()->SetPosition_(x, y); }
+void TessaryGraphicObjectBase::SetEnd_(double x, double y) { m_pEnd.getOrMake()->SetPosition_(x, y); }
 
 void TessaryGraphicObjectBase::GetSize(double* width, double* height) const {
     const double x = m_pPosition ? m_pPosition->GetX() : 0;
@@ -505,8 +502,8 @@ uint32_t TessaryGraphicObjectBase::GetLength() const {
 bool TessaryGraphicObjectBase::Read(BaseBinaryInputStream* stream, Object* context) {
     bool ok = TessaryObjectBase::Read(stream, context);
     if (RirizoReruzu::ReadBoolX(stream)) {
-        m_pEnd = make<QuilletPosition>();
-        if (ok) ok = m_pEnd->Read(stream, context);
+        QuilletPosition* end = m_pEnd.emplace();
+        if (ok) ok = end->Read(stream, context);
     }
     readGraphicHolder(stream, m_pFillStyle, this, context, ok);
     readGraphicHolder(stream, m_pLineStyle, this, context, ok);

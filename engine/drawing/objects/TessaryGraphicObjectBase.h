@@ -156,7 +156,7 @@ public:
     bool Read(BaseBinaryInputStream* stream, Object* context) override;
     bool Write(BaseBinaryOutputStream* stream, Object* context) const override;
 
-    Ref<QuilletPosition> m_pEnd;
+    InlineMember<QuilletPosition> m_pEnd;
     std::vector<Ref<HandleBase>> m_pHandles;
     bool m_bMaintainAspectRatio = false;
     Ref<TessaryLineStyle> m_pLineStyle;

@@ -94,20 +94,14 @@ void TessaryObjectBase::setContent_(TessaryObjectBase* target) const {
     target->SetFlipY_(m_bFlipY);
 }
 
-QuilletPosition* TessaryObjectBase::GetPosition() {
-    if (!m_pPosition) m_pPosition = make<QuilletPosition>();
-    return m_pPosition.get();
-}
+QuilletPosition* TessaryObjectBase::GetPosition() { return m_pPosition.getOrMake(); }
 
 void TessaryObjectBase::SetPosition(double x, double y) {
     SetPosition_(x, y);
     SetParentDirty();
 }
 
-void TessaryObjectBase::SetPosition_(double x, double y) {
-    if (!m_pPosition) m_pPosition = make<QuilletPosition>();
-    m_pPosition->SetPosition_(x, y);
-}
+void TessaryObjectBase::SetPosition_(double x, double y) { m_pPosition.getOrMake()->SetPosition_(x, y); }
 
 void TessaryObjectBase::SetEnd_(double, double) {}
 
@@ -199,11 +193,7 @@ uint32_t TessaryObjectBase::GetLength() const { return 11 + (m_pPosition ? m_pPo
 
 bool TessaryObjectBase::Read(BaseBinaryInputStream* stream, Object* context) {
     bool ok = true;
-    if (RirizoReruzu::ReadBoolX(stream)) {
-        auto position = make<QuilletPosition>();
-        ok = position->Read(stream, context);
-        m_pPosition = position;
-    }
+    if (RirizoReruzu::ReadBoolX(stream)) ok = m_pPosition.emplace()->Read(stream, context);
     const double rotation = RirizoReruzu::ReadDoubleX(stream);
     // A stream is outside input like any file: an angle it cannot hold becomes no rotation.
     m_dRotation = std::isfinite(rotation) ? rotation : 0.0;

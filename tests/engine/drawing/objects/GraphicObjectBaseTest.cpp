@@ -50,6 +50,30 @@ TEST(GraphicObjectBaseTest, EmptyHoldersAddOnlyTheirPresenceBytes) {
     EXPECT_EQ(shape.get(), shape->GetCropInfo()->m_pParent);
 }
 
+// The corners live inside the shape: a reference taken on one and dropped must leave it in place,
+// and a second read of the stream replaces it.
+TEST(GraphicObjectBaseTest, ACornerOutlivesAReferenceTakenOnIt) {
+    auto shape = make<QuilletRectangle>(nullptr);
+    shape->SetExtent_(1, 2, 5, 7);
+    QuilletPosition* start = shape->GetPosition();
+    QuilletPosition* end = shape->GetEnd();
+    { Ref<QuilletPosition> held(start); }
+    { Ref<QuilletPosition> held(end); }
+    EXPECT_EQ(start, shape->GetPosition());
+    EXPECT_EQ(end, shape->GetEnd());
+    double left = 0, top = 0, right = 0, bottom = 0;
+    shape->GetExtent(&left, &top, &right, &bottom);
+    EXPECT_EQ((std::vector<double>{1, 2, 5, 7}), (std::vector<double>{left, top, right, bottom}));
+
+    auto other = make<QuilletRectangle>(nullptr);
+    other->SetExtent_(10, 20, 30, 40);
+    const std::vector<uint8_t> bytes = writtenGraphicBytes(other.get());
+    MemoryInputStream in(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    ASSERT_TRUE(shape->Read(&in, nullptr));
+    shape->GetExtent(&left, &top, &right, &bottom);
+    EXPECT_EQ((std::vector<double>{10, 20, 30, 40}), (std::vector<double>{left, top, right, bottom}));
+}
+
 TEST(GraphicObjectBaseTest, AStreamedShapeComesBackWithItsMembersOwnedByTheNewShape) {
     auto shape = make<QuilletEllipse>(nullptr);
     shape->SetExtent_(1, 2, 5, 7);
