@@ -41,6 +41,13 @@ void readGraphicHolder(BaseBinaryInputStream* stream, Ref<Member>& member, Tessa
     member = make<Member>(owner);
     if (ok) ok = member->Read(stream, context);
 }
+template <typename Member>
+void readGraphicHolder(BaseBinaryInputStream* stream, InlineMember<Member>& member, TessaryGraphicObjectBase* owner,
+                       Object* context, bool& ok) {
+    if (!RirizoReruzu::ReadBoolX(stream)) return;
+    Member* made = member.emplace(owner);
+    if (ok) ok = made->Read(stream, context);
+}
 
 template <typename Holder>
 uint32_t graphicMemberLength(const Holder& member) {
@@ -102,7 +109,7 @@ void TessaryGraphicObjectBase::SetSize(double width, double height) {
     SetEnd(position->GetX() + width, position->GetY() + height);
 }
 
-TessaryLineStyle* TessaryGraphicObjectBase::GetLineStyle() { return graphicHolderOnRequest(m_pLineStyle, this); }
+TessaryLineStyle* TessaryGraphicObjectBase::GetLineStyle() { return m_pLineStyle.getOrMake(this); }
 TessaryFillStyle* TessaryGraphicObjectBase::GetFillStyle() { return graphicHolderOnRequest(m_pFillStyle, this); }
 TessaryShadowStyle* TessaryGraphicObjectBase::GetShadowStyle() { return graphicHolderOnRequest(m_pShadowStyle, this); }
 TessaryEdgeStyle* TessaryGraphicObjectBase::GetEdgeStyle() { return graphicHolderOnRequest(m_pEdgeStyle, this); }

@@ -158,8 +158,8 @@ public:
 
     InlineMember<QuilletPosition> m_pEnd;
     std::vector<Ref<HandleBase>> m_pHandles;
-    bool m_bMaintainAspectRatio = false;
-    Ref<TessaryLineStyle> m_pLineStyle;
+    // Nearly every shape read has a line: it is kept inside the shape like the corners.
+    InlineMember<TessaryLineStyle> m_pLineStyle;
     Ref<TessaryFillStyle> m_pFillStyle;
     Ref<TessaryShadowStyle> m_pShadowStyle;
     Ref<TessaryEdgeStyle> m_pEdgeStyle;
@@ -173,9 +173,12 @@ public:
     Ref<TessaryAltTextInfo> m_pAltTextInfo;
     Ref<TessaryDocumentObject> m_pEmbeddedText;
     TessaryPathList m_pPaths;
+    // The flags share the word of the role, so that a shape with its line and corners inside it
+    // stays within the pool's largest block.
     int32_t m_eShapeType = 0;
-    double m_angTextRotation = 0;
+    bool m_bMaintainAspectRatio = false;
     bool m_bBackground_ = false;
+    double m_angTextRotation = 0;
     // The OfficeArt shape container the object was read from, which the write-back object changes;
     // not owned: the document that keeps the records outlives its drawing objects.
     OfficeArtSpContainer* m_pShapeContainer = nullptr;
