@@ -35,18 +35,20 @@ bool writeGraphicMember(BaseBinaryOutputStream* stream, const Holder& member, Ob
 // A presence byte of yes makes the member even after an earlier failure; it is read only while
 // nothing has failed.
 template <typename Member>
-void readGraphicHolder(BaseBinaryInputStream* stream, Ref<Member>& member, TessaryGraphicObjectBase* owner,
-                       Object* context, bool& ok) {
-    if (!RirizoReruzu::ReadBoolX(stream)) return;
-    member = make<Member>(owner);
-    if (ok) ok = member->Read(stream, context);
-}
-template <typename Member>
 void readGraphicHolder(BaseBinaryInputStream* stream, InlineMember<Member>& member, TessaryGraphicObjectBase* owner,
                        Object* context, bool& ok) {
     if (!RirizoReruzu::ReadBoolX(stream)) return;
     Member* made = member.emplace(owner);
     if (ok) ok = made->Read(stream, context);
+}
+// The block of the seldom used holders is made only when one of them is in the stream.
+template <typename Member>
+void readRareGraphicHolder(BaseBinaryInputStream* stream, Ref<Member> TessaryGraphicObjectBase::RareHolders::*slot,
+                           TessaryGraphicObjectBase* owner, Object* context, bool& ok) {
+    if (!RirizoReruzu::ReadBoolX(stream)) return;
+    Ref<Member>& member = owner->GetRareHolders().*slot;
+    member = make<Member>(owner);
+    if (ok) ok = member->Read(stream, context);
 }
 
 template <typename Holder>
@@ -110,27 +112,42 @@ void TessaryGraphicObjectBase::SetSize(double width, double height) {
 }
 
 TessaryLineStyle* TessaryGraphicObjectBase::GetLineStyle() { return m_pLineStyle.getOrMake(this); }
-TessaryFillStyle* TessaryGraphicObjectBase::GetFillStyle() { return graphicHolderOnRequest(m_pFillStyle, this); }
-TessaryShadowStyle* TessaryGraphicObjectBase::GetShadowStyle() { return graphicHolderOnRequest(m_pShadowStyle, this); }
-TessaryEdgeStyle* TessaryGraphicObjectBase::GetEdgeStyle() { return graphicHolderOnRequest(m_pEdgeStyle, this); }
+TessaryFillStyle* TessaryGraphicObjectBase::GetFillStyle() { return m_pFillStyle.getOrMake(this); }
+TessaryGraphicObjectBase::RareHolders& TessaryGraphicObjectBase::GetRareHolders() {
+    if (!m_pRareHolders) m_pRareHolders = std::make_unique<RareHolders>();
+    return *m_pRareHolders;
+}
+
+TessaryShadowStyle* TessaryGraphicObjectBase::GetShadowStyle() {
+    return graphicHolderOnRequest(GetRareHolders().m_pShadowStyle, this);
+}
+TessaryEdgeStyle* TessaryGraphicObjectBase::GetEdgeStyle() {
+    return graphicHolderOnRequest(GetRareHolders().m_pEdgeStyle, this);
+}
 TessaryReflectionStyle* TessaryGraphicObjectBase::GetReflectionStyle() {
-    return graphicHolderOnRequest(m_pReflectionStyle, this);
+    return graphicHolderOnRequest(GetRareHolders().m_pReflectionStyle, this);
 }
 Tessary3DFormatStyle* TessaryGraphicObjectBase::Get3DFormatStyle() {
-    return graphicHolderOnRequest(m_p3DFormatStyle, this);
+    return graphicHolderOnRequest(GetRareHolders().m_p3DFormatStyle, this);
 }
 Tessary3DRotationStyle* TessaryGraphicObjectBase::Get3DRotationStyle() {
-    return graphicHolderOnRequest(m_p3DRotationStyle, this);
+    return graphicHolderOnRequest(GetRareHolders().m_p3DRotationStyle, this);
 }
 TessaryAdjustPictureStyle* TessaryGraphicObjectBase::GetAdjustPictureStyle() {
-    return graphicHolderOnRequest(m_pAdjustPictureStyle, this);
+    return graphicHolderOnRequest(GetRareHolders().m_pAdjustPictureStyle, this);
 }
 TessaryArtisticFiltersStyle* TessaryGraphicObjectBase::GetArtisticFiltersStyle() {
-    return graphicHolderOnRequest(m_pArtisticFiltersStyle, this);
+    return graphicHolderOnRequest(GetRareHolders().m_pArtisticFiltersStyle, this);
 }
-TessaryCropInfo* TessaryGraphicObjectBase::GetCropInfo() { return graphicHolderOnRequest(m_pCropInfo, this); }
-TessaryTextBoxInfo* TessaryGraphicObjectBase::GetTextBoxInfo() { return graphicHolderOnRequest(m_pTextBoxInfo, this); }
-TessaryAltTextInfo* TessaryGraphicObjectBase::GetAltTextInfo() { return graphicHolderOnRequest(m_pAltTextInfo, this); }
+TessaryCropInfo* TessaryGraphicObjectBase::GetCropInfo() {
+    return graphicHolderOnRequest(GetRareHolders().m_pCropInfo, this);
+}
+TessaryTextBoxInfo* TessaryGraphicObjectBase::GetTextBoxInfo() {
+    return graphicHolderOnRequest(GetRareHolders().m_pTextBoxInfo, this);
+}
+TessaryAltTextInfo* TessaryGraphicObjectBase::GetAltTextInfo() {
+    return graphicHolderOnRequest(GetRareHolders().m_pAltTextInfo, this);
+}
 
 void TessaryGraphicObjectBase::SetShapeType(int32_t role) {
     if (auto* info = GetProtocolInfo()) info->SetShapeType(this, role);
@@ -514,16 +531,16 @@ bool TessaryGraphicObjectBase::Read(BaseBinaryInputStream* stream, Object* conte
     }
     readGraphicHolder(stream, m_pFillStyle, this, context, ok);
     readGraphicHolder(stream, m_pLineStyle, this, context, ok);
-    readGraphicHolder(stream, m_pShadowStyle, this, context, ok);
-    readGraphicHolder(stream, m_pEdgeStyle, this, context, ok);
-    readGraphicHolder(stream, m_pReflectionStyle, this, context, ok);
-    readGraphicHolder(stream, m_p3DFormatStyle, this, context, ok);
-    readGraphicHolder(stream, m_p3DRotationStyle, this, context, ok);
-    readGraphicHolder(stream, m_pAdjustPictureStyle, this, context, ok);
-    readGraphicHolder(stream, m_pArtisticFiltersStyle, this, context, ok);
-    readGraphicHolder(stream, m_pCropInfo, this, context, ok);
-    readGraphicHolder(stream, m_pTextBoxInfo, this, context, ok);
-    readGraphicHolder(stream, m_pAltTextInfo, this, context, ok);
+    readRareGraphicHolder(stream, &RareHolders::m_pShadowStyle, this, context, ok);
+    readRareGraphicHolder(stream, &RareHolders::m_pEdgeStyle, this, context, ok);
+    readRareGraphicHolder(stream, &RareHolders::m_pReflectionStyle, this, context, ok);
+    readRareGraphicHolder(stream, &RareHolders::m_p3DFormatStyle, this, context, ok);
+    readRareGraphicHolder(stream, &RareHolders::m_p3DRotationStyle, this, context, ok);
+    readRareGraphicHolder(stream, &RareHolders::m_pAdjustPictureStyle, this, context, ok);
+    readRareGraphicHolder(stream, &RareHolders::m_pArtisticFiltersStyle, this, context, ok);
+    readRareGraphicHolder(stream, &RareHolders::m_pCropInfo, this, context, ok);
+    readRareGraphicHolder(stream, &RareHolders::m_pTextBoxInfo, this, context, ok);
+    readRareGraphicHolder(stream, &RareHolders::m_pAltTextInfo, this, context, ok);
     // The text object's record is not streamed yet, so a shape that carries text cannot be read
     // back: the read fails here rather than taking the text's bytes for the role.
     if (RirizoReruzu::ReadBoolX(stream)) ok = false;
@@ -533,16 +550,21 @@ bool TessaryGraphicObjectBase::Read(BaseBinaryInputStream* stream, Object* conte
 }
 
 bool TessaryGraphicObjectBase::Write(BaseBinaryOutputStream* stream, Object* context) const {
+    // A shape without the block of seldom used holders writes each of them as absent.
+    static const RareHolders kNoRareHolders;
+    const RareHolders& rare = m_pRareHolders ? *m_pRareHolders : kNoRareHolders;
     return TessaryObjectBase::Write(stream, context) && writeGraphicMember(stream, m_pEnd, context) &&
            writeGraphicMember(stream, m_pFillStyle, context) && writeGraphicMember(stream, m_pLineStyle, context) &&
-           writeGraphicMember(stream, m_pShadowStyle, context) && writeGraphicMember(stream, m_pEdgeStyle, context) &&
-           writeGraphicMember(stream, m_pReflectionStyle, context) &&
-           writeGraphicMember(stream, m_p3DFormatStyle, context) &&
-           writeGraphicMember(stream, m_p3DRotationStyle, context) &&
-           writeGraphicMember(stream, m_pAdjustPictureStyle, context) &&
-           writeGraphicMember(stream, m_pArtisticFiltersStyle, context) &&
-           writeGraphicMember(stream, m_pCropInfo, context) && writeGraphicMember(stream, m_pTextBoxInfo, context) &&
-           writeGraphicMember(stream, m_pAltTextInfo, context) &&
+           writeGraphicMember(stream, rare.m_pShadowStyle, context) &&
+           writeGraphicMember(stream, rare.m_pEdgeStyle, context) &&
+           writeGraphicMember(stream, rare.m_pReflectionStyle, context) &&
+           writeGraphicMember(stream, rare.m_p3DFormatStyle, context) &&
+           writeGraphicMember(stream, rare.m_p3DRotationStyle, context) &&
+           writeGraphicMember(stream, rare.m_pAdjustPictureStyle, context) &&
+           writeGraphicMember(stream, rare.m_pArtisticFiltersStyle, context) &&
+           writeGraphicMember(stream, rare.m_pCropInfo, context) &&
+           writeGraphicMember(stream, rare.m_pTextBoxInfo, context) &&
+           writeGraphicMember(stream, rare.m_pAltTextInfo, context) &&
            // The text object's record is not streamed yet: a copy through the stream has no text.
            RirizoReruzu::WriteBool(stream, false) &&
            RirizoReruzu::WriteShort(stream, static_cast<int16_t>(m_eShapeType));

@@ -2,6 +2,7 @@
 // The base of every drawn shape: the frame's end point, line and fill, the cached outline paths and
 // edit handles, the edge moves the handles use, and the drawn-shape part of the object stream.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/drawing/objects/HandleBase.h"
@@ -48,6 +49,9 @@ public:
     TessaryCropInfo* GetCropInfo();
     TessaryTextBoxInfo* GetTextBoxInfo();
     TessaryAltTextInfo* GetAltTextInfo();
+    // The block of the seldom used holders, made empty when missing.
+    struct RareHolders;
+    RareHolders& GetRareHolders();
     int32_t GetShapeType() const { return m_eShapeType; }
     // The placeholder role on a slide layout, 0 for an ordinary shape.
     void SetShapeType(int32_t role);
@@ -158,19 +162,24 @@ public:
 
     InlineMember<QuilletPosition> m_pEnd;
     std::vector<Ref<HandleBase>> m_pHandles;
-    // Nearly every shape read has a line: it is kept inside the shape like the corners.
+    // Nearly every shape read has a line and a fill: they are kept inside the shape like the corners.
     InlineMember<TessaryLineStyle> m_pLineStyle;
-    Ref<TessaryFillStyle> m_pFillStyle;
-    Ref<TessaryShadowStyle> m_pShadowStyle;
-    Ref<TessaryEdgeStyle> m_pEdgeStyle;
-    Ref<TessaryReflectionStyle> m_pReflectionStyle;
-    Ref<Tessary3DFormatStyle> m_p3DFormatStyle;
-    Ref<Tessary3DRotationStyle> m_p3DRotationStyle;
-    Ref<TessaryAdjustPictureStyle> m_pAdjustPictureStyle;
-    Ref<TessaryArtisticFiltersStyle> m_pArtisticFiltersStyle;
-    Ref<TessaryCropInfo> m_pCropInfo;
-    Ref<TessaryTextBoxInfo> m_pTextBoxInfo;
-    Ref<TessaryAltTextInfo> m_pAltTextInfo;
+    InlineMember<TessaryFillStyle> m_pFillStyle;
+    // The holders that shapes read from files seldom have, in one block made with the first of them:
+    // ten empty references in every shape cost it their room, and each its check when it is dropped.
+    struct RareHolders {
+        Ref<TessaryShadowStyle> m_pShadowStyle;
+        Ref<TessaryEdgeStyle> m_pEdgeStyle;
+        Ref<TessaryReflectionStyle> m_pReflectionStyle;
+        Ref<Tessary3DFormatStyle> m_p3DFormatStyle;
+        Ref<Tessary3DRotationStyle> m_p3DRotationStyle;
+        Ref<TessaryAdjustPictureStyle> m_pAdjustPictureStyle;
+        Ref<TessaryArtisticFiltersStyle> m_pArtisticFiltersStyle;
+        Ref<TessaryCropInfo> m_pCropInfo;
+        Ref<TessaryTextBoxInfo> m_pTextBoxInfo;
+        Ref<TessaryAltTextInfo> m_pAltTextInfo;
+    };
+    std::unique_ptr<RareHolders> m_pRareHolders;
     Ref<TessaryDocumentObject> m_pEmbeddedText;
     TessaryPathList m_pPaths;
     // The flags share the word of the role, so that a shape with its line and corners inside it

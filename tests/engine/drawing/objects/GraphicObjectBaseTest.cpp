@@ -34,6 +34,7 @@ TEST(GraphicObjectBaseTest, EmptyHoldersAddOnlyTheirPresenceBytes) {
     EXPECT_EQ(59u, shape->GetLength());
     shape->GetLineStyle();
     EXPECT_EQ(82u, shape->GetLength());
+    EXPECT_EQ(nullptr, shape->m_pRareHolders);  // nor any of the seldom used holders
     shape->GetShadowStyle();
     shape->GetEdgeStyle();
     shape->GetReflectionStyle();
@@ -95,10 +96,11 @@ TEST(GraphicObjectBaseTest, AStreamedShapeComesBackWithItsMembersOwnedByTheNewSh
     EXPECT_EQ(3, back->GetLineStyle()->GetStyle());
     EXPECT_EQ(-3, back->GetShapeType());
     EXPECT_EQ(back.get(), back->GetLineStyle()->m_pShape);
-    ASSERT_NE(nullptr, back->m_pShadowStyle);
-    ASSERT_NE(nullptr, back->m_pAltTextInfo);
-    EXPECT_EQ(back.get(), back->m_pShadowStyle->m_pParent);
-    EXPECT_EQ(nullptr, back->m_pEdgeStyle);
+    ASSERT_NE(nullptr, back->m_pRareHolders);
+    ASSERT_NE(nullptr, back->m_pRareHolders->m_pShadowStyle);
+    ASSERT_NE(nullptr, back->m_pRareHolders->m_pAltTextInfo);
+    EXPECT_EQ(back.get(), back->m_pRareHolders->m_pShadowStyle->m_pParent);
+    EXPECT_EQ(nullptr, back->m_pRareHolders->m_pEdgeStyle);
     EXPECT_EQ(bytes, writtenGraphicBytes(back.get()));
 }
 
