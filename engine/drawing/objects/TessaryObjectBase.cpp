@@ -28,9 +28,10 @@ namespace {
 // object made: the same units always match, and other pairs are asked of the collator as it does.
 bool presetNameMatches(const String* name, std::u16string_view preset) {
     if (!name || name->view().empty()) return false;
+    if (name->view() == preset) return true;
     // Every rectangle and triangle read asks ("rect" against "roundRect"): a name as files write
     // it is compared as written, without the locale's state and its lock.
-    if (OpenXMLReaderWriter::presetNameIsPlainAscii(name)) return name->view() == preset;
+    if (OpenXMLReaderWriter::presetNameIsPlainAscii(name)) return false;
     return text::LocalizedEqual(name->view(), preset);
 }
 
@@ -134,6 +135,13 @@ void TessaryObjectBase::SetExtent(double x1, double y1, double x2, double y2) {
 }
 
 void TessaryObjectBase::SetExtent_(double x1, double y1, double x2, double y2) {
+    // Every shape read comes with its corners in order: they are stored as given. The smaller and
+    // larger of a reversed or equal pair, or of one with a NaN, are worked out below.
+    if (x1 < x2 && y1 < y2) {
+        SetPosition_(x1, y1);
+        SetEnd_(x2, y2);
+        return;
+    }
     SetPosition_(std::fmin(x1, x2), std::fmin(y1, y2));
     SetEnd_(std::fmax(x1, x2), std::fmax(y1, y2));
     if (x2 < x1) SetFlipX(true);
