@@ -11,7 +11,7 @@ namespace tsr {
 class BaseBinaryInputStream;
 class BaseBinaryOutputStream;
 
-class QuilletPosition : public Object {
+class QuilletPosition final : public Object {
 public:
     // Every shape has two (its corners).
     TSR_SMALL_OBJECT_POOLED

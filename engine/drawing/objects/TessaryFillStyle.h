@@ -135,7 +135,7 @@ enum : int32_t {
     kTessaryFillPattern = 4,
 };
 
-class TessaryFillStyle : public Object {
+class TessaryFillStyle final : public Object {
 public:
     TSR_SMALL_OBJECT_POOLED
     // The owner is a graphic object or a slide; anything else writes nothing through.

@@ -26,8 +26,8 @@ Holder* graphicHolderOnRequest(Ref<Holder>& slot, TessaryGraphicObjectBase* owne
 }
 
 // An optional member of the stream: a presence byte, then the member's record when present.
-template <typename Member>
-bool writeGraphicMember(BaseBinaryOutputStream* stream, const Ref<Member>& member, Object* context) {
+template <typename Holder>
+bool writeGraphicMember(BaseBinaryOutputStream* stream, const Holder& member, Object* context) {
     if (!RirizoReruzu::WriteBool(stream, member != nullptr)) return false;
     return !member || member->Write(stream, context);
 }
@@ -35,15 +35,24 @@ bool writeGraphicMember(BaseBinaryOutputStream* stream, const Ref<Member>& membe
 // A presence byte of yes makes the member even after an earlier failure; it is read only while
 // nothing has failed.
 template <typename Member>
-void readGraphicHolder(BaseBinaryInputStream* stream, Ref<Member>& member, TessaryGraphicObjectBase* owner,
+void readGraphicHolder(BaseBinaryInputStream* stream, InlineMember<Member>& member, TessaryGraphicObjectBase* owner,
                        Object* context, bool& ok) {
     if (!RirizoReruzu::ReadBoolX(stream)) return;
+    Member* made = member.emplace(owner);
+    if (ok) ok = made->Read(stream, context);
+}
+// The block of the seldom used holders is made only when one of them is in the stream.
+template <typename Member>
+void readRareGraphicHolder(BaseBinaryInputStream* stream, Ref<Member> TessaryGraphicObjectBase::RareHolders::*slot,
+                           TessaryGraphicObjectBase* owner, Object* context, bool& ok) {
+    if (!RirizoReruzu::ReadBoolX(stream)) return;
+    Ref<Member>& member = owner->GetRareHolders().*slot;
     member = make<Member>(owner);
     if (ok) ok = member->Read(stream, context);
 }
 
-template <typename Member>
-uint32_t graphicMemberLength(const Ref<Member>& member) {
+template <typename Holder>
+uint32_t graphicMemberLength(const Holder& member) {
     return member ? member->GetLength() : 0;
 }
 }  // namespace
@@ -53,10 +62,7 @@ TessaryGraphicObjectBase::~TessaryGraphicObjectBase() {
     m_pPaths.clear();
 }
 
-QuilletPosition* TessaryGraphicObjectBase::GetEnd() {
-    if (!m_pEnd) m_pEnd = make<QuilletPosition>();
-    return m_pEnd.get();
-}
+QuilletPosition* TessaryGraphicObjectBase::GetEnd() { return m_pEnd.getOrMake(); }
 
 void TessaryGraphicObjectBase::reportAdjustedPosition(OfficeProtocolInfo* info, double x, double y, double width,
                                                       double height) {
@@ -91,7 +97,7 @@ void TessaryGraphicObjectBase::SetEnd(double x, double y) {
     SetParentDirty();
 }
 
-void TessaryGraphicObjectBase::SetEnd_(double x, double y) { GetEnd()->SetPosition_(x, y); }
+void TessaryGraphicObjectBase::SetEnd_(double x, double y) { m_pEnd.getOrMake()->SetPosition_(x, y); }
 
 void TessaryGraphicObjectBase::GetSize(double* width, double* height) const {
     const double x = m_pPosition ? m_pPosition->GetX() : 0;
@@ -105,28 +111,43 @@ void TessaryGraphicObjectBase::SetSize(double width, double height) {
     SetEnd(position->GetX() + width, position->GetY() + height);
 }
 
-TessaryLineStyle* TessaryGraphicObjectBase::GetLineStyle() { return graphicHolderOnRequest(m_pLineStyle, this); }
-TessaryFillStyle* TessaryGraphicObjectBase::GetFillStyle() { return graphicHolderOnRequest(m_pFillStyle, this); }
-TessaryShadowStyle* TessaryGraphicObjectBase::GetShadowStyle() { return graphicHolderOnRequest(m_pShadowStyle, this); }
-TessaryEdgeStyle* TessaryGraphicObjectBase::GetEdgeStyle() { return graphicHolderOnRequest(m_pEdgeStyle, this); }
+TessaryLineStyle* TessaryGraphicObjectBase::GetLineStyle() { return m_pLineStyle.getOrMake(this); }
+TessaryFillStyle* TessaryGraphicObjectBase::GetFillStyle() { return m_pFillStyle.getOrMake(this); }
+TessaryGraphicObjectBase::RareHolders& TessaryGraphicObjectBase::GetRareHolders() {
+    if (!m_pRareHolders) m_pRareHolders = std::make_unique<RareHolders>();
+    return *m_pRareHolders;
+}
+
+TessaryShadowStyle* TessaryGraphicObjectBase::GetShadowStyle() {
+    return graphicHolderOnRequest(GetRareHolders().m_pShadowStyle, this);
+}
+TessaryEdgeStyle* TessaryGraphicObjectBase::GetEdgeStyle() {
+    return graphicHolderOnRequest(GetRareHolders().m_pEdgeStyle, this);
+}
 TessaryReflectionStyle* TessaryGraphicObjectBase::GetReflectionStyle() {
-    return graphicHolderOnRequest(m_pReflectionStyle, this);
+    return graphicHolderOnRequest(GetRareHolders().m_pReflectionStyle, this);
 }
 Tessary3DFormatStyle* TessaryGraphicObjectBase::Get3DFormatStyle() {
-    return graphicHolderOnRequest(m_p3DFormatStyle, this);
+    return graphicHolderOnRequest(GetRareHolders().m_p3DFormatStyle, this);
 }
 Tessary3DRotationStyle* TessaryGraphicObjectBase::Get3DRotationStyle() {
-    return graphicHolderOnRequest(m_p3DRotationStyle, this);
+    return graphicHolderOnRequest(GetRareHolders().m_p3DRotationStyle, this);
 }
 TessaryAdjustPictureStyle* TessaryGraphicObjectBase::GetAdjustPictureStyle() {
-    return graphicHolderOnRequest(m_pAdjustPictureStyle, this);
+    return graphicHolderOnRequest(GetRareHolders().m_pAdjustPictureStyle, this);
 }
 TessaryArtisticFiltersStyle* TessaryGraphicObjectBase::GetArtisticFiltersStyle() {
-    return graphicHolderOnRequest(m_pArtisticFiltersStyle, this);
+    return graphicHolderOnRequest(GetRareHolders().m_pArtisticFiltersStyle, this);
 }
-TessaryCropInfo* TessaryGraphicObjectBase::GetCropInfo() { return graphicHolderOnRequest(m_pCropInfo, this); }
-TessaryTextBoxInfo* TessaryGraphicObjectBase::GetTextBoxInfo() { return graphicHolderOnRequest(m_pTextBoxInfo, this); }
-TessaryAltTextInfo* TessaryGraphicObjectBase::GetAltTextInfo() { return graphicHolderOnRequest(m_pAltTextInfo, this); }
+TessaryCropInfo* TessaryGraphicObjectBase::GetCropInfo() {
+    return graphicHolderOnRequest(GetRareHolders().m_pCropInfo, this);
+}
+TessaryTextBoxInfo* TessaryGraphicObjectBase::GetTextBoxInfo() {
+    return graphicHolderOnRequest(GetRareHolders().m_pTextBoxInfo, this);
+}
+TessaryAltTextInfo* TessaryGraphicObjectBase::GetAltTextInfo() {
+    return graphicHolderOnRequest(GetRareHolders().m_pAltTextInfo, this);
+}
 
 void TessaryGraphicObjectBase::SetShapeType(int32_t role) {
     if (auto* info = GetProtocolInfo()) info->SetShapeType(this, role);
@@ -505,21 +526,21 @@ uint32_t TessaryGraphicObjectBase::GetLength() const {
 bool TessaryGraphicObjectBase::Read(BaseBinaryInputStream* stream, Object* context) {
     bool ok = TessaryObjectBase::Read(stream, context);
     if (RirizoReruzu::ReadBoolX(stream)) {
-        m_pEnd = make<QuilletPosition>();
-        if (ok) ok = m_pEnd->Read(stream, context);
+        QuilletPosition* end = m_pEnd.emplace();
+        if (ok) ok = end->Read(stream, context);
     }
     readGraphicHolder(stream, m_pFillStyle, this, context, ok);
     readGraphicHolder(stream, m_pLineStyle, this, context, ok);
-    readGraphicHolder(stream, m_pShadowStyle, this, context, ok);
-    readGraphicHolder(stream, m_pEdgeStyle, this, context, ok);
-    readGraphicHolder(stream, m_pReflectionStyle, this, context, ok);
-    readGraphicHolder(stream, m_p3DFormatStyle, this, context, ok);
-    readGraphicHolder(stream, m_p3DRotationStyle, this, context, ok);
-    readGraphicHolder(stream, m_pAdjustPictureStyle, this, context, ok);
-    readGraphicHolder(stream, m_pArtisticFiltersStyle, this, context, ok);
-    readGraphicHolder(stream, m_pCropInfo, this, context, ok);
-    readGraphicHolder(stream, m_pTextBoxInfo, this, context, ok);
-    readGraphicHolder(stream, m_pAltTextInfo, this, context, ok);
+    readRareGraphicHolder(stream, &RareHolders::m_pShadowStyle, this, context, ok);
+    readRareGraphicHolder(stream, &RareHolders::m_pEdgeStyle, this, context, ok);
+    readRareGraphicHolder(stream, &RareHolders::m_pReflectionStyle, this, context, ok);
+    readRareGraphicHolder(stream, &RareHolders::m_p3DFormatStyle, this, context, ok);
+    readRareGraphicHolder(stream, &RareHolders::m_p3DRotationStyle, this, context, ok);
+    readRareGraphicHolder(stream, &RareHolders::m_pAdjustPictureStyle, this, context, ok);
+    readRareGraphicHolder(stream, &RareHolders::m_pArtisticFiltersStyle, this, context, ok);
+    readRareGraphicHolder(stream, &RareHolders::m_pCropInfo, this, context, ok);
+    readRareGraphicHolder(stream, &RareHolders::m_pTextBoxInfo, this, context, ok);
+    readRareGraphicHolder(stream, &RareHolders::m_pAltTextInfo, this, context, ok);
     // The text object's record is not streamed yet, so a shape that carries text cannot be read
     // back: the read fails here rather than taking the text's bytes for the role.
     if (RirizoReruzu::ReadBoolX(stream)) ok = false;
@@ -529,16 +550,21 @@ bool TessaryGraphicObjectBase::Read(BaseBinaryInputStream* stream, Object* conte
 }
 
 bool TessaryGraphicObjectBase::Write(BaseBinaryOutputStream* stream, Object* context) const {
+    // A shape without the block of seldom used holders writes each of them as absent.
+    static const RareHolders kNoRareHolders;
+    const RareHolders& rare = m_pRareHolders ? *m_pRareHolders : kNoRareHolders;
     return TessaryObjectBase::Write(stream, context) && writeGraphicMember(stream, m_pEnd, context) &&
            writeGraphicMember(stream, m_pFillStyle, context) && writeGraphicMember(stream, m_pLineStyle, context) &&
-           writeGraphicMember(stream, m_pShadowStyle, context) && writeGraphicMember(stream, m_pEdgeStyle, context) &&
-           writeGraphicMember(stream, m_pReflectionStyle, context) &&
-           writeGraphicMember(stream, m_p3DFormatStyle, context) &&
-           writeGraphicMember(stream, m_p3DRotationStyle, context) &&
-           writeGraphicMember(stream, m_pAdjustPictureStyle, context) &&
-           writeGraphicMember(stream, m_pArtisticFiltersStyle, context) &&
-           writeGraphicMember(stream, m_pCropInfo, context) && writeGraphicMember(stream, m_pTextBoxInfo, context) &&
-           writeGraphicMember(stream, m_pAltTextInfo, context) &&
+           writeGraphicMember(stream, rare.m_pShadowStyle, context) &&
+           writeGraphicMember(stream, rare.m_pEdgeStyle, context) &&
+           writeGraphicMember(stream, rare.m_pReflectionStyle, context) &&
+           writeGraphicMember(stream, rare.m_p3DFormatStyle, context) &&
+           writeGraphicMember(stream, rare.m_p3DRotationStyle, context) &&
+           writeGraphicMember(stream, rare.m_pAdjustPictureStyle, context) &&
+           writeGraphicMember(stream, rare.m_pArtisticFiltersStyle, context) &&
+           writeGraphicMember(stream, rare.m_pCropInfo, context) &&
+           writeGraphicMember(stream, rare.m_pTextBoxInfo, context) &&
+           writeGraphicMember(stream, rare.m_pAltTextInfo, context) &&
            // The text object's record is not streamed yet: a copy through the stream has no text.
            RirizoReruzu::WriteBool(stream, false) &&
            RirizoReruzu::WriteShort(stream, static_cast<int16_t>(m_eShapeType));

@@ -2,6 +2,7 @@
 // The base of every drawn shape: the frame's end point, line and fill, the cached outline paths and
 // edit handles, the edge moves the handles use, and the drawn-shape part of the object stream.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/drawing/objects/HandleBase.h"
@@ -48,6 +49,9 @@ public:
     TessaryCropInfo* GetCropInfo();
     TessaryTextBoxInfo* GetTextBoxInfo();
     TessaryAltTextInfo* GetAltTextInfo();
+    // The block of the seldom used holders, made empty when missing.
+    struct RareHolders;
+    RareHolders& GetRareHolders();
     int32_t GetShapeType() const { return m_eShapeType; }
     // The placeholder role on a slide layout, 0 for an ordinary shape.
     void SetShapeType(int32_t role);
@@ -156,26 +160,34 @@ public:
     bool Read(BaseBinaryInputStream* stream, Object* context) override;
     bool Write(BaseBinaryOutputStream* stream, Object* context) const override;
 
-    Ref<QuilletPosition> m_pEnd;
+    InlineMember<QuilletPosition> m_pEnd;
     std::vector<Ref<HandleBase>> m_pHandles;
-    bool m_bMaintainAspectRatio = false;
-    Ref<TessaryLineStyle> m_pLineStyle;
-    Ref<TessaryFillStyle> m_pFillStyle;
-    Ref<TessaryShadowStyle> m_pShadowStyle;
-    Ref<TessaryEdgeStyle> m_pEdgeStyle;
-    Ref<TessaryReflectionStyle> m_pReflectionStyle;
-    Ref<Tessary3DFormatStyle> m_p3DFormatStyle;
-    Ref<Tessary3DRotationStyle> m_p3DRotationStyle;
-    Ref<TessaryAdjustPictureStyle> m_pAdjustPictureStyle;
-    Ref<TessaryArtisticFiltersStyle> m_pArtisticFiltersStyle;
-    Ref<TessaryCropInfo> m_pCropInfo;
-    Ref<TessaryTextBoxInfo> m_pTextBoxInfo;
-    Ref<TessaryAltTextInfo> m_pAltTextInfo;
+    // Nearly every shape read has a line and a fill: they are kept inside the shape like the corners.
+    InlineMember<TessaryLineStyle> m_pLineStyle;
+    InlineMember<TessaryFillStyle> m_pFillStyle;
+    // The holders that shapes read from files seldom have, in one block made with the first of them:
+    // ten empty references in every shape cost it their room, and each its check when it is dropped.
+    struct RareHolders {
+        Ref<TessaryShadowStyle> m_pShadowStyle;
+        Ref<TessaryEdgeStyle> m_pEdgeStyle;
+        Ref<TessaryReflectionStyle> m_pReflectionStyle;
+        Ref<Tessary3DFormatStyle> m_p3DFormatStyle;
+        Ref<Tessary3DRotationStyle> m_p3DRotationStyle;
+        Ref<TessaryAdjustPictureStyle> m_pAdjustPictureStyle;
+        Ref<TessaryArtisticFiltersStyle> m_pArtisticFiltersStyle;
+        Ref<TessaryCropInfo> m_pCropInfo;
+        Ref<TessaryTextBoxInfo> m_pTextBoxInfo;
+        Ref<TessaryAltTextInfo> m_pAltTextInfo;
+    };
+    std::unique_ptr<RareHolders> m_pRareHolders;
     Ref<TessaryDocumentObject> m_pEmbeddedText;
     TessaryPathList m_pPaths;
+    // The flags share the word of the role, so that a shape with its line and corners inside it
+    // stays within the pool's largest block.
     int32_t m_eShapeType = 0;
-    double m_angTextRotation = 0;
+    bool m_bMaintainAspectRatio = false;
     bool m_bBackground_ = false;
+    double m_angTextRotation = 0;
     // The OfficeArt shape container the object was read from, which the write-back object changes;
     // not owned: the document that keeps the records outlives its drawing objects.
     OfficeArtSpContainer* m_pShapeContainer = nullptr;

@@ -21,7 +21,7 @@ enum : int32_t {
     kTessaryLineRoundDots = 4,
 };
 
-class TessaryLineStyle : public Object {
+class TessaryLineStyle final : public Object {
 public:
     TSR_SMALL_OBJECT_POOLED
     explicit TessaryLineStyle(TessaryGraphicObjectBase* shape) : m_pShape(shape) {}

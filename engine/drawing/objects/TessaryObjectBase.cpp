@@ -28,9 +28,10 @@ namespace {
 // object made: the same units always match, and other pairs are asked of the collator as it does.
 bool presetNameMatches(const String* name, std::u16string_view preset) {
     if (!name || name->view().empty()) return false;
+    if (name->view() == preset) return true;
     // Every rectangle and triangle read asks ("rect" against "roundRect"): a name as files write
     // it is compared as written, without the locale's state and its lock.
-    if (OpenXMLReaderWriter::presetNameIsPlainAscii(name)) return name->view() == preset;
+    if (OpenXMLReaderWriter::presetNameIsPlainAscii(name)) return false;
     return text::LocalizedEqual(name->view(), preset);
 }
 
@@ -94,20 +95,14 @@ void TessaryObjectBase::setContent_(TessaryObjectBase* target) const {
     target->SetFlipY_(m_bFlipY);
 }
 
-QuilletPosition* TessaryObjectBase::GetPosition() {
-    if (!m_pPosition) m_pPosition = make<QuilletPosition>();
-    return m_pPosition.get();
-}
+QuilletPosition* TessaryObjectBase::GetPosition() { return m_pPosition.getOrMake(); }
 
 void TessaryObjectBase::SetPosition(double x, double y) {
     SetPosition_(x, y);
     SetParentDirty();
 }
 
-void TessaryObjectBase::SetPosition_(double x, double y) {
-    if (!m_pPosition) m_pPosition = make<QuilletPosition>();
-    m_pPosition->SetPosition_(x, y);
-}
+void TessaryObjectBase::SetPosition_(double x, double y) { m_pPosition.getOrMake()->SetPosition_(x, y); }
 
 void TessaryObjectBase::SetEnd_(double, double) {}
 
@@ -140,6 +135,13 @@ void TessaryObjectBase::SetExtent(double x1, double y1, double x2, double y2) {
 }
 
 void TessaryObjectBase::SetExtent_(double x1, double y1, double x2, double y2) {
+    // Every shape read comes with its corners in order: they are stored as given. The smaller and
+    // larger of a reversed or equal pair, or of one with a NaN, are worked out below.
+    if (x1 < x2 && y1 < y2) {
+        SetPosition_(x1, y1);
+        SetEnd_(x2, y2);
+        return;
+    }
     SetPosition_(std::fmin(x1, x2), std::fmin(y1, y2));
     SetEnd_(std::fmax(x1, x2), std::fmax(y1, y2));
     if (x2 < x1) SetFlipX(true);
@@ -199,11 +201,7 @@ uint32_t TessaryObjectBase::GetLength() const { return 11 + (m_pPosition ? m_pPo
 
 bool TessaryObjectBase::Read(BaseBinaryInputStream* stream, Object* context) {
     bool ok = true;
-    if (RirizoReruzu::ReadBoolX(stream)) {
-        auto position = make<QuilletPosition>();
-        ok = position->Read(stream, context);
-        m_pPosition = position;
-    }
+    if (RirizoReruzu::ReadBoolX(stream)) ok = m_pPosition.emplace()->Read(stream, context);
     const double rotation = RirizoReruzu::ReadDoubleX(stream);
     // A stream is outside input like any file: an angle it cannot hold becomes no rotation.
     m_dRotation = std::isfinite(rotation) ? rotation : 0.0;

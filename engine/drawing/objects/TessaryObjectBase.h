@@ -4,6 +4,7 @@
 // turns a shape-type code of the object stream back into an object.
 #include <cstdint>
 
+#include "engine/drawing/objects/InlineMember.h"
 #include "engine/drawing/objects/QuilletPosition.h"
 #include "platform/foundation/SmallObjectPool.h"
 
@@ -89,7 +90,7 @@ public:
     static int32_t GetShapeTypeFromObject_(const TessaryObjectBase* object);
 
     Object* m_pParent = nullptr;  // the owner, not held
-    Ref<QuilletPosition> m_pPosition;
+    InlineMember<QuilletPosition> m_pPosition;
     double m_dRotation = 0;
     bool m_bFlipX = false;
     bool m_bFlipY = false;

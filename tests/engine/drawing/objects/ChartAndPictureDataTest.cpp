@@ -129,13 +129,14 @@ TEST(EffectRecords, InitialValuesSharedColoursAndTheStreamKeepsOnlyPresence) {
     auto back = make<QuilletRectangle>(nullptr);
     MemoryInputStream in(bytes.data(), uint32_t(bytes.size()));
     ASSERT_TRUE(back->Read(&in, nullptr));
-    ASSERT_NE(back->m_p3DFormatStyle, nullptr);
-    EXPECT_EQ(back->m_p3DFormatStyle->GetDepth(), 0);
-    EXPECT_EQ(back->m_p3DFormatStyle->GetSurfaceMaterial(), 1);
-    ASSERT_NE(back->m_pReflectionStyle, nullptr);
-    EXPECT_FALSE(back->m_pReflectionStyle->GetHasReflection());
-    EXPECT_EQ(back->m_p3DRotationStyle->GetRotationX(), 0);
-    EXPECT_EQ(back->m_pAdjustPictureStyle->GetBrightness(), 0);
+    ASSERT_NE(nullptr, back->m_pRareHolders);
+    ASSERT_NE(back->m_pRareHolders->m_p3DFormatStyle, nullptr);
+    EXPECT_EQ(back->m_pRareHolders->m_p3DFormatStyle->GetDepth(), 0);
+    EXPECT_EQ(back->m_pRareHolders->m_p3DFormatStyle->GetSurfaceMaterial(), 1);
+    ASSERT_NE(back->m_pRareHolders->m_pReflectionStyle, nullptr);
+    EXPECT_FALSE(back->m_pRareHolders->m_pReflectionStyle->GetHasReflection());
+    EXPECT_EQ(back->m_pRareHolders->m_p3DRotationStyle->GetRotationX(), 0);
+    EXPECT_EQ(back->m_pRareHolders->m_pAdjustPictureStyle->GetBrightness(), 0);
 }
 
 std::vector<uint8_t> chartTail(const TessaryChartBase* chart) {

@@ -2,6 +2,7 @@
 // of that document, which owners are marked changed, and when it counts as a placeholder.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,34 @@ TEST(DrawingObjectBaseTest, AReversedExtentTurnsBothFlipsOnThroughTheWritingSett
     EXPECT_TRUE(shape->GetFlipX());
     EXPECT_TRUE(shape->GetFlipY());
     EXPECT_TRUE(owner->Texts().empty());
+}
+
+// Corners in order are stored as given; the rest take the smaller corner first, and a reversed
+// axis its flip.
+TEST(DrawingObjectBaseTest, AnExtentStoresTheSmallerCornerFirstOnEitherAxis) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double x1, y1, x2, y2;
+        double left, top, right, bottom;
+        bool flipX, flipY;
+    };
+    const Case cases[] = {
+        {2, 1, 10, 5, 2, 1, 10, 5, false, false},    {10, 1, 2, 5, 2, 1, 10, 5, true, false},
+        {2, 5, 10, 1, 2, 1, 10, 5, false, true},     {3, 1, 3, 5, 3, 1, 3, 5, false, false},
+        {2, 4, 10, 4, 2, 4, 10, 4, false, false},    {2, 1, nan, 5, 2, 1, 2, 5, false, false},
+        {nan, 1, 10, 5, 10, 1, 10, 5, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2);
+        auto shape = make<QuilletRectangle>(nullptr);
+        shape->SetExtent_(c.x1, c.y1, c.x2, c.y2);
+        EXPECT_EQ(c.left, shape->GetPosition()->GetX());
+        EXPECT_EQ(c.top, shape->GetPosition()->GetY());
+        EXPECT_EQ(c.right, shape->GetEnd()->GetX());
+        EXPECT_EQ(c.bottom, shape->GetEnd()->GetY());
+        EXPECT_EQ(c.flipX, shape->GetFlipX());
+        EXPECT_EQ(c.flipY, shape->GetFlipY());
+    }
 }
 
 TEST(DrawingObjectBaseTest, FlipTransformMirrorsOnlyTheFlippedAxisWithinTheBox) {

@@ -34,6 +34,7 @@ TEST(GraphicObjectBaseTest, EmptyHoldersAddOnlyTheirPresenceBytes) {
     EXPECT_EQ(59u, shape->GetLength());
     shape->GetLineStyle();
     EXPECT_EQ(82u, shape->GetLength());
+    EXPECT_EQ(nullptr, shape->m_pRareHolders);  // nor any of the seldom used holders
     shape->GetShadowStyle();
     shape->GetEdgeStyle();
     shape->GetReflectionStyle();
@@ -48,6 +49,30 @@ TEST(GraphicObjectBaseTest, EmptyHoldersAddOnlyTheirPresenceBytes) {
     EXPECT_EQ(82u, writtenGraphicBytes(shape.get()).size());
     EXPECT_EQ(shape->GetFillStyle(), shape->GetFillStyle());
     EXPECT_EQ(shape.get(), shape->GetCropInfo()->m_pParent);
+}
+
+// The corners live inside the shape: a reference taken on one and dropped must leave it in place,
+// and a second read of the stream replaces it.
+TEST(GraphicObjectBaseTest, ACornerOutlivesAReferenceTakenOnIt) {
+    auto shape = make<QuilletRectangle>(nullptr);
+    shape->SetExtent_(1, 2, 5, 7);
+    QuilletPosition* start = shape->GetPosition();
+    QuilletPosition* end = shape->GetEnd();
+    { Ref<QuilletPosition> held(start); }
+    { Ref<QuilletPosition> held(end); }
+    EXPECT_EQ(start, shape->GetPosition());
+    EXPECT_EQ(end, shape->GetEnd());
+    double left = 0, top = 0, right = 0, bottom = 0;
+    shape->GetExtent(&left, &top, &right, &bottom);
+    EXPECT_EQ((std::vector<double>{1, 2, 5, 7}), (std::vector<double>{left, top, right, bottom}));
+
+    auto other = make<QuilletRectangle>(nullptr);
+    other->SetExtent_(10, 20, 30, 40);
+    const std::vector<uint8_t> bytes = writtenGraphicBytes(other.get());
+    MemoryInputStream in(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    ASSERT_TRUE(shape->Read(&in, nullptr));
+    shape->GetExtent(&left, &top, &right, &bottom);
+    EXPECT_EQ((std::vector<double>{10, 20, 30, 40}), (std::vector<double>{left, top, right, bottom}));
 }
 
 TEST(GraphicObjectBaseTest, AStreamedShapeComesBackWithItsMembersOwnedByTheNewShape) {
@@ -71,10 +96,11 @@ TEST(GraphicObjectBaseTest, AStreamedShapeComesBackWithItsMembersOwnedByTheNewSh
     EXPECT_EQ(3, back->GetLineStyle()->GetStyle());
     EXPECT_EQ(-3, back->GetShapeType());
     EXPECT_EQ(back.get(), back->GetLineStyle()->m_pShape);
-    ASSERT_NE(nullptr, back->m_pShadowStyle);
-    ASSERT_NE(nullptr, back->m_pAltTextInfo);
-    EXPECT_EQ(back.get(), back->m_pShadowStyle->m_pParent);
-    EXPECT_EQ(nullptr, back->m_pEdgeStyle);
+    ASSERT_NE(nullptr, back->m_pRareHolders);
+    ASSERT_NE(nullptr, back->m_pRareHolders->m_pShadowStyle);
+    ASSERT_NE(nullptr, back->m_pRareHolders->m_pAltTextInfo);
+    EXPECT_EQ(back.get(), back->m_pRareHolders->m_pShadowStyle->m_pParent);
+    EXPECT_EQ(nullptr, back->m_pRareHolders->m_pEdgeStyle);
     EXPECT_EQ(bytes, writtenGraphicBytes(back.get()));
 }
 

@@ -582,7 +582,8 @@ TEST(EffectStylesTest, AShadowStreamedWithItsShapeComesBackWithItsDefaults) {
     EXPECT_EQ(shape->GetLength(), bytes.size());
     auto back = make<QuilletRectangle>(nullptr);
     EXPECT_TRUE(readRecord(*back, bytes));
-    ASSERT_NE(nullptr, back->m_pShadowStyle.get());
+    ASSERT_NE(nullptr, back->m_pRareHolders);
+    ASSERT_NE(nullptr, back->m_pRareHolders->m_pShadowStyle.get());
     EXPECT_FALSE(back->GetShadowStyle()->GetHasShadow());
     EXPECT_EQ(0, back->GetShadowStyle()->GetDistance());
     EXPECT_EQ(1, back->GetShadowStyle()->GetShadowStyle());
