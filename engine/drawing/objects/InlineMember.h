@@ -8,8 +8,12 @@
 // the member and dropped again never frees it; the member ends with its owner. Callers get a plain
 // pointer, as from a member held in a Ref, and must not keep it past the owner.
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <utility>
+
+#include "platform/foundation/MemoryChecking.h"
 
 namespace tsr {
 
@@ -20,10 +24,12 @@ public:
     // A copy would start its member's count afresh, without the owner's reference.
     InlineMember(const InlineMember&) = delete;
     InlineMember& operator=(const InlineMember&) = delete;
+    ~InlineMember() { CheckNoOtherHolder(); }
 
     // A new member in place of any earlier one.
     template <class... Args>
     T* emplace(Args&&... args) {
+        CheckNoOtherHolder();
         T& member = m_member.emplace(std::forward<Args>(args)...);
         member.retainUnpublished();
         return &member;
@@ -40,6 +46,17 @@ public:
     bool operator==(std::nullptr_t) const { return !m_member; }
 
 private:
+    // A reference kept past the owner (or past a replacement) would point into freed memory: the
+    // checked builds stop at the cause instead of at some later use.
+    void CheckNoOtherHolder() const {
+#ifdef TSR_MEMORY_CHECKED
+        if (m_member && !m_member->isSolelyOwned()) {
+            std::fputs("InlineMember: a member is still referenced as its owner lets it go\n", stderr);
+            std::abort();
+        }
+#endif
+    }
+
     mutable std::optional<T> m_member;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/MemoryOutputStream.h"
+#include "platform/foundation/MemoryChecking.h"
 #include "tests/support/StreamBytes.h"
 
 namespace tsr {
@@ -73,6 +74,25 @@ TEST(GraphicObjectBaseTest, ACornerOutlivesAReferenceTakenOnIt) {
     ASSERT_TRUE(shape->Read(&in, nullptr));
     shape->GetExtent(&left, &top, &right, &bottom);
     EXPECT_EQ((std::vector<double>{10, 20, 30, 40}), (std::vector<double>{left, top, right, bottom}));
+}
+
+// A reference kept past the shape would point into the shape's freed block: the checked builds
+// stop where the shape lets its corner go.
+TEST(GraphicObjectBaseTest, ACornerKeptPastItsShapeStopsACheckedBuild) {
+#ifdef TSR_MEMORY_CHECKED
+    EXPECT_DEATH(
+        {
+            Ref<QuilletPosition> kept;
+            {
+                auto shape = make<QuilletRectangle>(nullptr);
+                shape->SetExtent_(1, 2, 5, 7);
+                kept = Ref<QuilletPosition>(shape->GetPosition());
+            }
+        },
+        "still referenced");
+#else
+    GTEST_SKIP() << "only the memory-checked builds look for a reference kept past its owner";
+#endif
 }
 
 TEST(GraphicObjectBaseTest, AStreamedShapeComesBackWithItsMembersOwnedByTheNewShape) {
