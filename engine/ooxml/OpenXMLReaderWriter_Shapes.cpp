@@ -12,6 +12,7 @@
 #include "engine/drawing/objects/TessaryLine.h"
 #include "engine/drawing/objects/TessaryObjectGroup.h"
 #include "engine/foundation/ObjectRef.h"
+#include "engine/ooxml/OpenXMLDrawingDigits.h"
 #include "engine/ooxml/OpenXMLDrawingNames.h"
 #include "engine/ooxml/OpenXMLGrpXfrm.h"
 #include "engine/ooxml/OpenXMLHelper.h"
@@ -63,10 +64,13 @@ const ShapeTreeNames& shapeTreeNames() {
 }
 
 // An integer attribute in English metric units, as inches; whether it was there (a number beyond
-// 32 bits counts as absent).
+// 32 bits counts as absent). Every shape reads four: plain digits are read inline.
 bool shapeTreeEmuOf(const XMLAttribute* attribute, double* inches) {
     int32_t value = 0;
-    if (!OpenXMLHelper::readIntegerAttributeOf(attribute, &value)) return false;
+    if (!attribute) return false;
+    if (!OpenXMLHelper::readDrawingParsedDigits(attribute, &value) &&
+        !OpenXMLHelper::readIntegerAttributeOf(attribute, &value))
+        return false;
     *inches = value / kShapeTreeEmuPerInch;
     return true;
 }
@@ -391,22 +395,14 @@ bool SetupShapeTransform(TessaryObjectBase* object, XMLTag* shapeTag, OpenXMLGrp
 
 namespace {
 
-// An a:off's or a:ext's two values as files write them, the two attributes alone and in order, are
-// told by their names in place; anything else is looked for by name.
-template <class Found>
-void findShapeTreeAttributePair(const XMLTag* tag, const DrawingAttributeSlot<Found> (&slots)[2],
-                                const DrawingNameIndex<2>& index, Found* found) {
-    if (tag->GetAttributeCount() == 2) {
-        const XMLAttribute* first = tag->m_pAttributes[0];
-        const XMLAttribute* second = tag->m_pAttributes[1];
-        if (OpenXMLHelper::drawingNameEquals(first, slots[0].name) &&
-            OpenXMLHelper::drawingNameEquals(second, slots[1].name)) {
-            if (!(found->*slots[0].slot)) found->*slots[0].slot = first;
-            if (!(found->*slots[1].slot)) found->*slots[1].slot = second;
-            return;
-        }
-    }
-    findFirstDrawingAttributes(tag, slots, index, found);
+// The items of an element as files write them, these alone and in this order, each named in place:
+// an a:xfrm's a:off and a:ext, an a:off's x and y, an a:ext's cx and cy. Anything else is looked for
+// by name.
+template <class Item, size_t A, size_t B>
+[[gnu::always_inline]] inline bool shapeTreePairAsWritten(const XMLNodeList<Item>& items, const char16_t (&first)[A],
+                                                          const char16_t (&second)[B]) {
+    return items.count() == 2 && OpenXMLHelper::drawingParsedNameIs(items[0], first) &&
+           OpenXMLHelper::drawingParsedNameIs(items[1], second);
 }
 
 // The preset shapes keep their corners and do nothing else when they are set: for them an offset
@@ -442,18 +438,28 @@ void DoSetupShapeTransform(TessaryObjectBase* object, XMLTag* xfrmTag, OpenXMLGr
     static constexpr auto kXfrmChildIndex = drawingNameIndex(kXfrmChildren);
     static constexpr auto kOffAttributeIndex = drawingNameIndex(kOffAttributes);
     static constexpr auto kExtAttributeIndex = drawingNameIndex(kExtAttributes);
-    findFirstDrawingAttributes(xfrmTag, kXfrmAttributes, kXfrmAttributeIndex, &found);
-    findFirstDrawingChildren(xfrmTag, kXfrmChildren, kXfrmChildIndex, &found);
-    if (const OpenXMLHelper::AttributeText rot = OpenXMLHelper::attributeTextOf(found.rot))
-        object->SetRotation_(shapeTreeRadians(OpenXMLHelper::angleFromText(rot.text)));
-    if (const OpenXMLHelper::AttributeText flipH = OpenXMLHelper::attributeTextOf(found.flipH))
-        object->SetFlipX_(OpenXMLHelper::boolFromText(flipH.text));
-    if (const OpenXMLHelper::AttributeText flipV = OpenXMLHelper::attributeTextOf(found.flipV))
-        object->SetFlipY_(OpenXMLHelper::boolFromText(flipV.text));
+    // Most transforms have a rotation alone or no attribute.
+    const XMLAttributeList& attributes = xfrmTag->m_pAttributes;
+    if (attributes.count() == 1 && OpenXMLHelper::drawingParsedNameIs(attributes[0], u"rot")) found.rot = attributes[0];
+    else if (attributes.count() != 0) findFirstDrawingAttributes(xfrmTag, kXfrmAttributes, kXfrmAttributeIndex, &found);
+    if (shapeTreePairAsWritten(xfrmTag->m_pSubTags, u"a:off", u"a:ext")) {
+        found.off = xfrmTag->m_pSubTags[0];
+        found.ext = xfrmTag->m_pSubTags[1];
+    } else {
+        findFirstDrawingChildren(xfrmTag, kXfrmChildren, kXfrmChildIndex, &found);
+    }
+    if (found.rot) object->SetRotation_(shapeTreeRadians(OpenXMLHelper::angleAttributeOf(found.rot)));
+    if (found.flipH) object->SetFlipX_(OpenXMLHelper::boolFromText(OpenXMLHelper::attributeTextOf(found.flipH).text));
+    if (found.flipV) object->SetFlipY_(OpenXMLHelper::boolFromText(OpenXMLHelper::attributeTextOf(found.flipV).text));
     const bool storedOnce = found.off && found.ext && shapeTreeCornersAreStoredOnly(object);
     double left = 0, top = 0;
     if (found.off) {
-        findShapeTreeAttributePair(found.off, kOffAttributes, kOffAttributeIndex, &found);
+        if (shapeTreePairAsWritten(found.off->m_pAttributes, u"x", u"y")) {
+            found.x = found.off->m_pAttributes[0];
+            found.y = found.off->m_pAttributes[1];
+        } else {
+            findFirstDrawingAttributes(found.off, kOffAttributes, kOffAttributeIndex, &found);
+        }
         double x = 0, y = 0;
         shapeTreeEmuOf(found.x, &x);
         shapeTreeEmuOf(found.y, &y);
@@ -463,7 +469,12 @@ void DoSetupShapeTransform(TessaryObjectBase* object, XMLTag* xfrmTag, OpenXMLGr
     }
     if (found.ext) {
         found.x = found.y = nullptr;
-        findShapeTreeAttributePair(found.ext, kExtAttributes, kExtAttributeIndex, &found);
+        if (shapeTreePairAsWritten(found.ext->m_pAttributes, u"cx", u"cy")) {
+            found.x = found.ext->m_pAttributes[0];
+            found.y = found.ext->m_pAttributes[1];
+        } else {
+            findFirstDrawingAttributes(found.ext, kExtAttributes, kExtAttributeIndex, &found);
+        }
         double cx = 0, cy = 0;
         shapeTreeEmuOf(found.x, &cx);
         shapeTreeEmuOf(found.y, &cy);
