@@ -13,6 +13,8 @@
 
 namespace tsr::OpenXMLReaderWriter {
 
+using namespace std::string_view_literals;
+
 namespace {
 
 // A path coordinate as a fraction of its side; a side of 0 keeps the point at 0 rather than
@@ -107,7 +109,7 @@ bool presetHasGuides(const XMLTag* prstGeomTag) {
         anyGrandchild = child && child->GetSubTagCount() != 0;
     }
     if (!anyGrandchild) return false;
-    const XMLTag* avLst = OpenXMLHelper::findDrawingChildNamed(prstGeomTag, u"a:avLst");
+    const XMLTag* avLst = OpenXMLHelper::findDrawingChildNamed(prstGeomTag, u"a:avLst"sv);
     return avLst && avLst->GetSubTagCount() != 0;
 }
 
@@ -211,15 +213,16 @@ void setupShapeAdjustorsOfPrstGeom(TessaryObjectBase* object, const XMLTag* prst
     auto* shape = drawingObjectAs<TessaryComplexShape>(object);
     if (!shape) return;
     const std::u16string_view preset = shape->GetPresetShapeType() ? shape->GetPresetShapeType()->view() : u"";
-    // The arrows and callouts below set their adjusts from defaults even without guides.
-    if (preset == u"trapezoid") return SetupTrapezoidAdjustors(object, prstGeom);
-    if (preset == u"rightArrow") return SetupRightArrowAdjustors(object, prstGeom);
-    if (preset == u"upArrowCallout") return SetupUpArrowCalloutAdjustors(object, prstGeom);
-    if (preset == u"downArrowCallout") return SetupDownArrowCalloutAdjustors(object, prstGeom);
-    if (preset == u"rightArrowCallout") return SetupRightArrowCalloutAdjustors(object, prstGeom);
-    if (preset == u"leftArrowCallout") return SetupLeftArrowCalloutAdjustors(object, prstGeom);
+    // The arrows and callouts below set their adjusts from defaults even without guides. (The names
+    // are views of known length: most presets are none of them, told by the length alone.)
+    if (preset == u"trapezoid"sv) return SetupTrapezoidAdjustors(object, prstGeom);
+    if (preset == u"rightArrow"sv) return SetupRightArrowAdjustors(object, prstGeom);
+    if (preset == u"upArrowCallout"sv) return SetupUpArrowCalloutAdjustors(object, prstGeom);
+    if (preset == u"downArrowCallout"sv) return SetupDownArrowCalloutAdjustors(object, prstGeom);
+    if (preset == u"rightArrowCallout"sv) return SetupRightArrowCalloutAdjustors(object, prstGeom);
+    if (preset == u"leftArrowCallout"sv) return SetupLeftArrowCalloutAdjustors(object, prstGeom);
     if (!presetHasGuides(prstGeom)) return;
-    const XMLTag* avLst = OpenXMLHelper::findDrawingChildNamed(prstGeom, u"a:avLst");
+    const XMLTag* avLst = OpenXMLHelper::findDrawingChildNamed(prstGeom, u"a:avLst"sv);
     for (uint32_t i = 0, n = avLst ? avLst->GetSubTagCount() : 0; i < n; ++i) {
         const XMLTag* guide = avLst->GetSubTag(i);
         double value = 0.0;

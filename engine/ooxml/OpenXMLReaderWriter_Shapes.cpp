@@ -31,6 +31,8 @@
 
 namespace tsr::OpenXMLReaderWriter {
 
+using namespace std::string_view_literals;
+
 namespace {
 
 constexpr double kShapeTreeEmuPerInch = 914400.0;
@@ -198,7 +200,6 @@ TessaryObjectBase* addDrawnShapeToContainer(XMLTag* shapeTag, std::u16string_vie
                                             Object* owner, DrawingObjectList* container, OpenXMLGrpXfrm* groupTransform,
                                             OpenXMLSetupShapeHelper* hook, MutableDictionary* idMap,
                                             Ref<OpenXMLNvSpPr>* sharedNvSpPr) {
-    const ShapeTreeNames& names = shapeTreeNames();
     OpenXMLNvSpPr* const nvSpPr = shapeTreeNvSpPrFor(shapeTag, sharedNvSpPr);
     // The shape's children, and spPr's, are looked at once here for every reader below, and the
     // hooks find them on the hook object.
@@ -224,7 +225,8 @@ TessaryObjectBase* addDrawnShapeToContainer(XMLTag* shapeTag, std::u16string_vie
     const DrawingSpPrChildren properties = spPr == children.spPr ? children.properties : drawingSpPrChildren(spPr);
     if (idMap && cast<Slide>(owner)) {
         if (const XMLTag* cNvPr = GetNonVisualCanvasPropertiesTag(shapeTag)) {
-            if (Ref<String> id = cNvPr->GetUnquotedAttributeValue(names.id.get())) idMap->setObjectForKey(object, id);
+            if (Ref<String> id = cNvPr->GetUnquotedAttributeValue(shapeTreeNames().id.get()))
+                idMap->setObjectForKey(object, id);
         }
     }
     shape->m_pXMLShapeTag = shapeTag;
@@ -245,7 +247,7 @@ TessaryObjectBase* addDrawnShapeToContainer(XMLTag* shapeTag, std::u16string_vie
     // Explicit fill and line come after the style, so they replace what it gave.
     XMLTag* shapeBlipFill = children.blipFill;
     if (!shapeBlipFill && children.alternateContent)
-        shapeBlipFill = OpenXMLHelper::FindSubTagOrFallback(shapeTag, names.blipFill.get());
+        shapeBlipFill = OpenXMLHelper::FindSubTagOrFallback(shapeTag, shapeTreeNames().blipFill.get());
     setupShapeFillOf(shapeBlipFill, spPr, properties, shape, hook, clrMap);
     if (properties.ln) setupShapeLineWithClrMap(document, shape, properties.ln, nullptr, hook, clrMap);
     if (readsText) setupShapeText(shape, children, nvSpPr, groupTransform, hook, &themeFont, &fontRef);
@@ -258,29 +260,35 @@ TessaryObjectBase* addShapeToContainerSharing(XMLTag* shapeTag, Object* owner, D
                                               OpenXMLGrpXfrm* groupTransform, OpenXMLSetupShapeHelper* hook,
                                               MutableDictionary* idMap, Ref<OpenXMLNvSpPr>* sharedNvSpPr) {
     if (!shapeTag || !container) return nullptr;
-    const ShapeTreeNames& names = shapeTreeNames();
     // The element's own prefix, so every name below matches; read in place for every shape. A
     // parsed name (one the program did not set) is looked at once for its prefix and its kind.
     const bool parsedName = !shapeTag->NameOverride();
-    const std::u16string_view name = parsedName ? shapeTag->NameView() : std::u16string_view();
+    const std::u16string_view name =
+        shapeTag->NameIsParsedSlice()
+            ? std::u16string_view(shapeTag->ParsedText() + shapeTag->m_uiNameOffset, shapeTag->m_uiNameLength)
+        : parsedName ? shapeTag->NameView()
+                     : std::u16string_view();
     const size_t colon = name.find(u':');
     const std::u16string_view prefix = !parsedName                          ? shapeTag->NamespaceView()
                                        : colon == std::u16string_view::npos ? std::u16string_view()
                                                                             : name.substr(0, colon);
     const std::u16string_view local = parsedName ? name.substr(prefix.empty() ? 0 : prefix.size() + 1) : name;
-    const auto isNamed = [&](const Ref<String>& kind) {
-        return parsedName ? local == kind->view() : shapeTreeKindIs(shapeTag, prefix, kind.get());
+    // A parsed name is compared with the kind's text of known length; the strings are for names
+    // the program set.
+    const auto isNamed = [&](std::u16string_view kind, const Ref<String> ShapeTreeNames::*kindName) {
+        return parsedName ? OpenXMLHelper::drawingTextEquals(local, kind)
+                          : shapeTreeKindIs(shapeTag, prefix, (shapeTreeNames().*kindName).get());
     };
-    const bool isShape = isNamed(names.sp);
-    const bool isPicture = !isShape && isNamed(names.pic);
-    if (isShape || isPicture || isNamed(names.cxnSp)) {
+    const bool isShape = isNamed(u"sp"sv, &ShapeTreeNames::sp);
+    const bool isPicture = !isShape && isNamed(u"pic"sv, &ShapeTreeNames::pic);
+    if (isShape || isPicture || isNamed(u"cxnSp"sv, &ShapeTreeNames::cxnSp)) {
         return addDrawnShapeToContainer(shapeTag, prefix, isPicture, isShape, owner, container, groupTransform, hook,
                                         idMap, sharedNvSpPr);
     }
-    if (isNamed(names.grpSp)) {
+    if (isNamed(u"grpSp"sv, &ShapeTreeNames::grpSp)) {
         const Ref<OpenXMLGrpXfrm> transform = make<OpenXMLGrpXfrm>(groupTransform);
         const XMLTag* grpSpPr = OpenXMLHelper::findDrawingChild(shapeTag, prefix, u"grpSpPr");
-        if (const XMLTag* xfrm = grpSpPr ? grpSpPr->FindSubTag(names.aXfrm.get(), 0) : nullptr)
+        if (const XMLTag* xfrm = grpSpPr ? grpSpPr->FindSubTag(shapeTreeNames().aXfrm.get(), 0) : nullptr)
             OpenXMLHelper::GetGroupTransformValues(xfrm, transform.get());
         const Ref<TessaryObjectGroup> group = make<TessaryObjectGroup>(owner, false);
         group->m_pXMLGroupTag = shapeTag;
@@ -289,7 +297,7 @@ TessaryObjectBase* addShapeToContainerSharing(XMLTag* shapeTag, Object* owner, D
             AddShapesToContainer(shapeTag, group.get(), &group->GetSubObjects(), transform.get(), hook, idMap);
         return nullptr;
     }
-    if (isNamed(names.graphicFrame)) {
+    if (isNamed(u"graphicFrame"sv, &ShapeTreeNames::graphicFrame)) {
         const Ref<OpenXMLGrpXfrm> transform = make<OpenXMLGrpXfrm>(groupTransform);
         if (const XMLTag* xfrm = OpenXMLHelper::findDrawingChild(shapeTag, prefix, u"xfrm"))
             OpenXMLHelper::GetGraphicFrameTransformValues(xfrm, transform.get());
@@ -344,6 +352,9 @@ void prefetchNextShapeTree(const XMLTag* current, const XMLTag* next) {
 void AddShapesToContainer(XMLTag* parentTag, Object* owner, DrawingObjectList* container,
                           OpenXMLGrpXfrm* groupTransform, OpenXMLSetupShapeHelper* hook, MutableDictionary* idMap) {
     if (!parentTag || !container) return;
+    // A group's list starts empty and takes its members one by one: room for them all at once
+    // (the element's other children make it a little more than needed).
+    if (container->empty()) container->reserve(parentTag->GetSubTagCount());
     Ref<OpenXMLNvSpPr> sharedNvSpPr;
     addShapesSharing(parentTag, owner, container, groupTransform, hook, idMap, &sharedNvSpPr);
 }
