@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/containers/XMLItem.h"
 
@@ -168,7 +169,8 @@ inline bool drawingNameEquals(const XMLItem* item, std::u16string_view wanted) {
 // the length known when the program is built: the literal's words are constants then, and no call
 // is made for the comparison (a library comparison of ten bytes was one).
 template <size_t N>
-[[gnu::always_inline]] inline bool drawingUnitsAre(const char16_t* text, const char16_t (&name)[N]) {
+[[gnu::always_inline]] constexpr bool drawingUnitsAre(const char16_t* text, const char16_t (&name)[N]) {
+    if (std::is_constant_evaluated()) return std::u16string_view(text, N - 1) == std::u16string_view(name, N - 1);
     constexpr size_t kBytes = (N - 1) * sizeof(char16_t);
     const auto* left = reinterpret_cast<const unsigned char*>(text);
     const auto* right = reinterpret_cast<const unsigned char*>(name);

@@ -67,7 +67,7 @@ const ShapeTreeNames& shapeTreeNames() {
 
 // An integer attribute in English metric units, as inches; whether it was there (a number beyond
 // 32 bits counts as absent). Every shape reads four: plain digits are read inline.
-bool shapeTreeEmuOf(const XMLAttribute* attribute, double* inches) {
+[[gnu::always_inline]] inline bool shapeTreeEmuOf(const XMLAttribute* attribute, double* inches) {
     int32_t value = 0;
     if (!attribute) return false;
     if (!OpenXMLHelper::readDrawingParsedDigits(attribute, &value) &&

@@ -574,6 +574,25 @@ TEST(DrawingMLShapeTree, NamesSetAfterTheParseAreReadAsTheyStand) {
     EXPECT_TRUE(slide.hook->ReadShapeTree(nullptr).empty());
 }
 
+// A slide shape's children: the first of each name, names of one length told apart (nvSpPr, txBody
+// and txXfrm are eight units long), near misses passed over.
+TEST(DrawingMLShapeTree, SlideShapeChildrenByName) {
+    const Ref<XMLDocument> doc = XMLHelper::ParseXML(
+        String::literal(u"<p:sp><p:nvSpPx/><p:txBodx/><p:stylx/><p:spPx/><q:spPr/><p:txXfrm/><p:txBody/><p:nvSpPr/>"
+                        u"<p:style/><p:spPr/><p:style/><p:blipFilx/><p:blipFill/><mc:AlternateContenx/></p:sp>")
+            .get(),
+        false, false);
+    const XMLTag* shape = doc->GetRootTag();
+    const OpenXMLReaderWriter::DrawingShapeChildren children = OpenXMLReaderWriter::drawingShapeChildren(shape, u"p");
+    EXPECT_EQ(children.txXfrm, shape->GetSubTag(5));
+    EXPECT_EQ(children.txBody, shape->GetSubTag(6));
+    EXPECT_EQ(children.nvSpPr, shape->GetSubTag(7));
+    EXPECT_EQ(children.style, shape->GetSubTag(8));
+    EXPECT_EQ(children.spPr, shape->GetSubTag(9));
+    EXPECT_EQ(children.blipFill, shape->GetSubTag(12));
+    EXPECT_EQ(children.alternateContent, nullptr);
+}
+
 // The children an spPr's readers are handed: names of one length told apart (five fills and
 // geometries are ten units long), the first of a name kept, other names and other prefixes passed
 // over, and a name set after the parse read as it now stands whatever length the parse held.
@@ -603,11 +622,14 @@ TEST(DrawingMLShapeTree, ShapePropertiesChildrenByName) {
     }
     // Names of other prefixes or lengths, or near misses of a slot's length, fill nothing.
     const Ref<XMLDocument> doc = XMLHelper::ParseXML(
-        String::literal(u"<p:spPr><b:prstGeom/><a:prstGeox/><a:xfrmx/><a:grdFill/><prstGeom/></p:spPr>").get(), false,
-        false);
+        String::literal(u"<p:spPr><b:prstGeom/><a:prstGeox/><a:xfrmx/><a:grdFill/><prstGeom/><a:pattFilm/>"
+                        u"<a:custGeox/><a:solidFilm/><a:lx/></p:spPr>")
+            .get(),
+        false, false);
     XMLTag* spPr = doc->GetRootTag();
     const Children none = OpenXMLReaderWriter::drawingSpPrChildren(spPr);
-    for (XMLTag* Children::*field : {&Children::prstGeom, &Children::xfrm, &Children::gradFill, &Children::grpFill})
+    for (XMLTag* Children::*field : {&Children::prstGeom, &Children::xfrm, &Children::gradFill, &Children::grpFill,
+                                     &Children::pattFill, &Children::custGeom, &Children::solidFill, &Children::ln})
         EXPECT_EQ(none.*field, nullptr);
     // Renamed after the parse, to names longer and shorter than those held.
     spPr->GetSubTag(0)->SetName(String::literal(u"a:ln"));
