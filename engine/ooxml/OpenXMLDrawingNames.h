@@ -202,4 +202,13 @@ template <size_t N>
            drawingUnitsAre(item->ParsedText() + item->m_uiNameOffset, name);
 }
 
+// Whether a list of items (an element's attributes or children) is these two alone, in this order,
+// named in place: the form files write an offset's x and y, an extent's cx and cy and a
+// transform's a:off and a:ext in. Anything else is for a look by name.
+template <class Items, size_t A, size_t B>
+[[gnu::always_inline]] inline bool drawingPairAsWritten(const Items& items, const char16_t (&first)[A],
+                                                        const char16_t (&second)[B]) {
+    return items.count() == 2 && drawingParsedNameIs(items[0], first) && drawingParsedNameIs(items[1], second);
+}
+
 }  // namespace tsr::OpenXMLHelper

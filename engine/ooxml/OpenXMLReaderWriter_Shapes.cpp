@@ -406,16 +406,6 @@ bool SetupShapeTransform(TessaryObjectBase* object, XMLTag* shapeTag, OpenXMLGrp
 
 namespace {
 
-// The items of an element as files write them, these alone and in this order, each named in place:
-// an a:xfrm's a:off and a:ext, an a:off's x and y, an a:ext's cx and cy. Anything else is looked for
-// by name.
-template <class Item, size_t A, size_t B>
-[[gnu::always_inline]] inline bool shapeTreePairAsWritten(const XMLNodeList<Item>& items, const char16_t (&first)[A],
-                                                          const char16_t (&second)[B]) {
-    return items.count() == 2 && OpenXMLHelper::drawingParsedNameIs(items[0], first) &&
-           OpenXMLHelper::drawingParsedNameIs(items[1], second);
-}
-
 // The preset shapes keep their corners and do nothing else when they are set: for them an offset
 // followed by an extent is stored once, where the offset was stored on its own first, read back
 // and stored again with the extent.
@@ -453,7 +443,7 @@ void DoSetupShapeTransform(TessaryObjectBase* object, XMLTag* xfrmTag, OpenXMLGr
     const XMLAttributeList& attributes = xfrmTag->m_pAttributes;
     if (attributes.count() == 1 && OpenXMLHelper::drawingParsedNameIs(attributes[0], u"rot")) found.rot = attributes[0];
     else if (attributes.count() != 0) findFirstDrawingAttributes(xfrmTag, kXfrmAttributes, kXfrmAttributeIndex, &found);
-    if (shapeTreePairAsWritten(xfrmTag->m_pSubTags, u"a:off", u"a:ext")) {
+    if (OpenXMLHelper::drawingPairAsWritten(xfrmTag->m_pSubTags, u"a:off", u"a:ext")) {
         found.off = xfrmTag->m_pSubTags[0];
         found.ext = xfrmTag->m_pSubTags[1];
     } else {
@@ -465,7 +455,7 @@ void DoSetupShapeTransform(TessaryObjectBase* object, XMLTag* xfrmTag, OpenXMLGr
     const bool storedOnce = found.off && found.ext && shapeTreeCornersAreStoredOnly(object);
     double left = 0, top = 0;
     if (found.off) {
-        if (shapeTreePairAsWritten(found.off->m_pAttributes, u"x", u"y")) {
+        if (OpenXMLHelper::drawingPairAsWritten(found.off->m_pAttributes, u"x", u"y")) {
             found.x = found.off->m_pAttributes[0];
             found.y = found.off->m_pAttributes[1];
         } else {
@@ -480,7 +470,7 @@ void DoSetupShapeTransform(TessaryObjectBase* object, XMLTag* xfrmTag, OpenXMLGr
     }
     if (found.ext) {
         found.x = found.y = nullptr;
-        if (shapeTreePairAsWritten(found.ext->m_pAttributes, u"cx", u"cy")) {
+        if (OpenXMLHelper::drawingPairAsWritten(found.ext->m_pAttributes, u"cx", u"cy")) {
             found.x = found.ext->m_pAttributes[0];
             found.y = found.ext->m_pAttributes[1];
         } else {
