@@ -7,6 +7,7 @@
 #include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/drawing/objects/TessaryLine.h"
 #include "engine/foundation/ObjectRef.h"
+#include "engine/ooxml/OpenXMLDrawingNames.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/ooxml/OpenXMLKeywords.h"
 #include "engine/ooxml/OpenXMLReaderWriter_ShapeTypes.h"
@@ -213,14 +214,30 @@ void setupShapeAdjustorsOfPrstGeom(TessaryObjectBase* object, const XMLTag* prst
     auto* shape = drawingObjectAs<TessaryComplexShape>(object);
     if (!shape) return;
     const std::u16string_view preset = shape->GetPresetShapeType() ? shape->GetPresetShapeType()->view() : u"";
-    // The arrows and callouts below set their adjusts from defaults even without guides. (The names
-    // are views of known length: most presets are none of them, told by the length alone.)
-    if (preset == u"trapezoid"sv) return SetupTrapezoidAdjustors(object, prstGeom);
-    if (preset == u"rightArrow"sv) return SetupRightArrowAdjustors(object, prstGeom);
-    if (preset == u"upArrowCallout"sv) return SetupUpArrowCalloutAdjustors(object, prstGeom);
-    if (preset == u"downArrowCallout"sv) return SetupDownArrowCalloutAdjustors(object, prstGeom);
-    if (preset == u"rightArrowCallout"sv) return SetupRightArrowCalloutAdjustors(object, prstGeom);
-    if (preset == u"leftArrowCallout"sv) return SetupLeftArrowCalloutAdjustors(object, prstGeom);
+    // The arrows and callouts below set their adjusts from defaults even without guides. Most presets
+    // are none of them, told by the length alone; a view's own comparison went a unit at a time
+    // through a call.
+    using OpenXMLHelper::drawingUnitsAre;
+    const char16_t* name = preset.data();
+    switch (preset.size()) {
+        case 9:
+            if (drawingUnitsAre(name, u"trapezoid")) return SetupTrapezoidAdjustors(object, prstGeom);
+            break;
+        case 10:
+            if (drawingUnitsAre(name, u"rightArrow")) return SetupRightArrowAdjustors(object, prstGeom);
+            break;
+        case 14:
+            if (drawingUnitsAre(name, u"upArrowCallout")) return SetupUpArrowCalloutAdjustors(object, prstGeom);
+            break;
+        case 16:
+            if (drawingUnitsAre(name, u"downArrowCallout")) return SetupDownArrowCalloutAdjustors(object, prstGeom);
+            if (drawingUnitsAre(name, u"leftArrowCallout")) return SetupLeftArrowCalloutAdjustors(object, prstGeom);
+            break;
+        case 17:
+            if (drawingUnitsAre(name, u"rightArrowCallout")) return SetupRightArrowCalloutAdjustors(object, prstGeom);
+            break;
+        default: break;
+    }
     if (!presetHasGuides(prstGeom)) return;
     const XMLTag* avLst = OpenXMLHelper::findDrawingChildNamed(prstGeom, u"a:avLst"sv);
     for (uint32_t i = 0, n = avLst ? avLst->GetSubTagCount() : 0; i < n; ++i) {
