@@ -31,8 +31,6 @@
 
 namespace tsr::OpenXMLReaderWriter {
 
-using namespace std::string_view_literals;
-
 namespace {
 
 constexpr double kShapeTreeEmuPerInch = 914400.0;
@@ -275,17 +273,17 @@ TessaryObjectBase* addShapeToContainerSharing(XMLTag* shapeTag, Object* owner, D
     const std::u16string_view local = parsedName ? name.substr(prefix.empty() ? 0 : prefix.size() + 1) : name;
     // A parsed name is compared with the kind's text of known length; the strings are for names
     // the program set.
-    const auto isNamed = [&](std::u16string_view kind, const Ref<String> ShapeTreeNames::*kindName) {
-        return parsedName ? OpenXMLHelper::drawingTextEquals(local, kind)
+    const auto isNamed = [&]<size_t N>(const char16_t(&kind)[N], const Ref<String> ShapeTreeNames::*kindName) {
+        return parsedName ? local.size() == N - 1 && OpenXMLHelper::drawingUnitsAre(local.data(), kind)
                           : shapeTreeKindIs(shapeTag, prefix, (shapeTreeNames().*kindName).get());
     };
-    const bool isShape = isNamed(u"sp"sv, &ShapeTreeNames::sp);
-    const bool isPicture = !isShape && isNamed(u"pic"sv, &ShapeTreeNames::pic);
-    if (isShape || isPicture || isNamed(u"cxnSp"sv, &ShapeTreeNames::cxnSp)) {
+    const bool isShape = isNamed(u"sp", &ShapeTreeNames::sp);
+    const bool isPicture = !isShape && isNamed(u"pic", &ShapeTreeNames::pic);
+    if (isShape || isPicture || isNamed(u"cxnSp", &ShapeTreeNames::cxnSp)) {
         return addDrawnShapeToContainer(shapeTag, prefix, isPicture, isShape, owner, container, groupTransform, hook,
                                         idMap, sharedNvSpPr);
     }
-    if (isNamed(u"grpSp"sv, &ShapeTreeNames::grpSp)) {
+    if (isNamed(u"grpSp", &ShapeTreeNames::grpSp)) {
         const Ref<OpenXMLGrpXfrm> transform = make<OpenXMLGrpXfrm>(groupTransform);
         const XMLTag* grpSpPr = OpenXMLHelper::findDrawingChild(shapeTag, prefix, u"grpSpPr");
         if (const XMLTag* xfrm = grpSpPr ? grpSpPr->FindSubTag(shapeTreeNames().aXfrm.get(), 0) : nullptr)
@@ -297,7 +295,7 @@ TessaryObjectBase* addShapeToContainerSharing(XMLTag* shapeTag, Object* owner, D
             AddShapesToContainer(shapeTag, group.get(), &group->GetSubObjects(), transform.get(), hook, idMap);
         return nullptr;
     }
-    if (isNamed(u"graphicFrame"sv, &ShapeTreeNames::graphicFrame)) {
+    if (isNamed(u"graphicFrame", &ShapeTreeNames::graphicFrame)) {
         const Ref<OpenXMLGrpXfrm> transform = make<OpenXMLGrpXfrm>(groupTransform);
         if (const XMLTag* xfrm = OpenXMLHelper::findDrawingChild(shapeTag, prefix, u"xfrm"))
             OpenXMLHelper::GetGraphicFrameTransformValues(xfrm, transform.get());
@@ -528,7 +526,13 @@ Ref<String> readShapePrstThroughHook(OpenXMLSetupShapeHelper* hook, XMLTag* shap
     if (spPrHolder && spPrHolder->Object() != children->spPr) spPrHolder->SetRef(Ref<Object>(children->spPr));
     static constexpr std::u16string_view kPrst = u"prst";
     const XMLTag* prstGeom = children->properties.prstGeom;
-    const XMLAttribute* attribute = OpenXMLHelper::drawingAttributeNamedText(prstGeom, kPrst);
+    if (!prstGeom) return nullptr;
+    // The geometry nearly always holds its preset's name alone.
+    const XMLAttributeList& attributes = prstGeom->m_pAttributes;
+    const XMLAttribute* attribute =
+        attributes.count() == 1 && OpenXMLHelper::drawingParsedNameIs(attributes[0], u"prst")
+            ? attributes[0]
+            : OpenXMLHelper::drawingAttributeNamedText(prstGeom, kPrst);
     if (!attribute) return nullptr;
     // A listed name as written needs no string of its own; anything else (a character reference
     // among them) is read as GetUnquotedAttributeValue reads it.

@@ -126,6 +126,8 @@ TEST(DrawingMLShapeTree, PresetNamesAsWrittenOrShared) {
         {"listed, other case", "STAR5", u"STAR5", "complex"},
         {"character reference", "st&#97;r5", u"star5", "complex"},
         {"not listed", "noSuchPreset", u"noSuchPreset", "complex"},
+        {"beside another attribute", "star5\" q=\"1", u"star5", "complex"},
+        {"an attribute of its length", "star5\" prsx=\"wave", u"star5", "complex"},
         {"rectangle class", "roundRect", nullptr, "rectangle"},
         {"ellipse class", "ellipse", nullptr, "ellipse"},
     };
