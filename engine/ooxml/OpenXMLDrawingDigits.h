@@ -33,7 +33,7 @@ constexpr DrawingDigitLanes kDrawingDigitLanes = drawingDigitLanes();
 // are taken as '0'. Multiplying adjacent lanes by 10 and 1, then pairs by 100 and 1, then fours by
 // 10000 and 1, gives the number in three steps. False (value untouched) for anything else, which
 // the general reading decides.
-inline bool readDrawingParsedDigits(const XMLAttribute* attribute, int32_t* value) {
+[[gnu::always_inline]] inline bool readDrawingParsedDigits(const XMLAttribute* attribute, int32_t* value) {
     if (!attribute->ValueIsParsedSlice()) return false;
     const uint32_t length = attribute->m_uiValueLength;
     const uint32_t offset = attribute->m_uiValueOffset;
@@ -83,7 +83,7 @@ constexpr DrawingDigitLanes kDrawingDigitLanes = drawingDigitLanes();
 // last digit, so the first may start up to two units before the opening quote, inside the parse's
 // text; units that are not the value's are taken as '0'. False (value untouched) for anything
 // else, which the general reading decides.
-inline bool readDrawingParsedDigits(const XMLAttribute* attribute, int32_t* value) {
+[[gnu::always_inline]] inline bool readDrawingParsedDigits(const XMLAttribute* attribute, int32_t* value) {
     if constexpr (std::endian::native != std::endian::little) return false;
     if (!attribute->ValueIsParsedSlice()) return false;
     const uint32_t length = attribute->m_uiValueLength;
