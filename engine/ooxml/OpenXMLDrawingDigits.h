@@ -44,7 +44,8 @@ constexpr DrawingDigitLanes kDrawingDigitLanes = drawingDigitLanes();
     const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(quoted + length - 9));
     const __m128i keep = _mm_load_si128(reinterpret_cast<const __m128i*>(kDrawingDigitLanes.keep[length - 2]));
     const __m128i digits = _mm_and_si128(_mm_sub_epi16(units, _mm_set1_epi16(u'0')), keep);
-    // A unit below '0' wraps to a large number: past 9 either way, and nothing is left of 9 then.
+    // A unit below '0' wraps round to a large number, so one test finds units on either side of the
+    // digits: only a digit has nothing left when 9 is taken from it (the subtraction stops at 0).
     const __m128i beyondNine = _mm_subs_epu16(digits, _mm_set1_epi16(9));
     if (_mm_movemask_epi8(_mm_cmpeq_epi16(beyondNine, _mm_setzero_si128())) != 0xFFFF) return false;
     const __m128i pairs = _mm_madd_epi16(digits, _mm_set_epi16(1, 10, 1, 10, 1, 10, 1, 10));

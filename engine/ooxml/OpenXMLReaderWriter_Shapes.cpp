@@ -210,7 +210,8 @@ TessaryObjectBase* addDrawnShapeToContainer(XMLTag* shapeTag, std::u16string_vie
         }
     } scope = {hook, hook ? hook->SetShapeBeingRead(shapeTag, &children) : OpenXMLSetupShapeHelper::ShapeBeingRead{}};
     ObjectRef spPrHolder(Ref<Object>(children.spPr));
-    Ref<TessaryObjectBase> object = readCustGeomPaths(owner, children.properties.custGeom);
+    XMLTag* const custGeom = children.properties.custGeom;
+    Ref<TessaryObjectBase> object = custGeom ? readCustGeomPaths(owner, custGeom) : nullptr;
     if (!object) {
         const Ref<String> prst = hook ? hook->GetShapePrst(shapeTag, nvSpPr, &spPrHolder) : nullptr;
         if (isPicture) object = make<TessaryImage>(owner);
