@@ -320,11 +320,6 @@ void XMLTag::GetAllAttributes(MutableArray* list) const {
 
 // --- sub-element look-ups ------------------------------------------------------------------
 
-XMLTag* XMLTag::GetSubTag(uint32_t index) const {
-    if (index >= GetSubTagCount()) return nullptr;
-    return m_pSubTags[index];
-}
-
 XMLTag* XMLTag::FindSubTag(const String* name, uint32_t occurrence) const {
     for (XMLTag* child : m_pSubTags) {
         if (!child->MatchName(name)) continue;

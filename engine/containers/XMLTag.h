@@ -102,7 +102,8 @@ public:
     Ref<String> GetUnquotedAttributeValueEx(const String* prefix, const String* localName) const;
     void GetAllAttributes(MutableArray* list) const;
 
-    XMLTag* GetSubTag(uint32_t index) const;
+    // Null past the end. Inline: the readers walk every child of every shape by index.
+    XMLTag* GetSubTag(uint32_t index) const { return index < m_pSubTags.count() ? m_pSubTags[index] : nullptr; }
     XMLTag* FindSubTag(const String* name, uint32_t occurrence) const;
     XMLTag* FindSubTagEx(const String* prefix, const String* localName, uint32_t occurrence) const;
     int32_t GetSubTagIndex(const XMLTag* tag) const;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/containers/XMLItem.h"
 
@@ -162,6 +163,52 @@ inline bool drawingNameLengthRulesOut(const XMLItem* item, size_t wantedLength) 
 // NameView() == wanted, its text looked at only when the length allows it.
 inline bool drawingNameEquals(const XMLItem* item, std::u16string_view wanted) {
     return !drawingNameLengthRulesOut(item, wanted.size()) && drawingTextEquals(item->NameView(), wanted);
+}
+
+// Whether the N - 1 units at `text` are the literal's, compared as drawingTextEquals compares with
+// the length known when the program is built: the literal's words are constants then, and no call
+// is made for the comparison (a library comparison of ten bytes was one).
+template <size_t N>
+[[gnu::always_inline]] constexpr bool drawingUnitsAre(const char16_t* text, const char16_t (&name)[N]) {
+    if (std::is_constant_evaluated()) return std::u16string_view(text, N - 1) == std::u16string_view(name, N - 1);
+    constexpr size_t kBytes = (N - 1) * sizeof(char16_t);
+    const auto* left = reinterpret_cast<const unsigned char*>(text);
+    const auto* right = reinterpret_cast<const unsigned char*>(name);
+    const auto differs = [&](size_t at, auto word) {
+        decltype(word) x, y;
+        std::memcpy(&x, left + at, sizeof x);
+        std::memcpy(&y, right + at, sizeof y);
+        return x ^ y;
+    };
+    if constexpr (kBytes >= 8) {
+        uint64_t difference = differs(kBytes - 8, uint64_t{});
+        for (size_t at = 0; at + 8 < kBytes; at += 8) difference |= differs(at, uint64_t{});
+        return difference == 0;
+    } else if constexpr (kBytes >= 4) {
+        return (differs(0, uint32_t{}) | differs(kBytes - 4, uint32_t{})) == 0;
+    } else {
+        return kBytes == 0 || differs(0, uint16_t{}) == 0;
+    }
+}
+
+// Whether the item's name is a slice of the parse's text equal to the literal `name`, compared
+// where it lies with the literal's length known when the program is built. False for a name the
+// program set or one held elsewhere, which a caller then compares the general way: this is for
+// recognising the common form of an element cheaply before a general look.
+template <size_t N>
+[[gnu::always_inline]] inline bool drawingParsedNameIs(const XMLItem* item, const char16_t (&name)[N]) {
+    static_assert(N > 1);
+    return item->NameIsParsedSlice() && item->m_uiNameLength == N - 1 &&
+           drawingUnitsAre(item->ParsedText() + item->m_uiNameOffset, name);
+}
+
+// Whether a list of items (an element's attributes or children) is these two alone, in this order,
+// named in place: the form files write an offset's x and y, an extent's cx and cy and a
+// transform's a:off and a:ext in. Anything else is for a look by name.
+template <class Items, size_t A, size_t B>
+[[gnu::always_inline]] inline bool drawingPairAsWritten(const Items& items, const char16_t (&first)[A],
+                                                        const char16_t (&second)[B]) {
+    return items.count() == 2 && drawingParsedNameIs(items[0], first) && drawingParsedNameIs(items[1], second);
 }
 
 }  // namespace tsr::OpenXMLHelper

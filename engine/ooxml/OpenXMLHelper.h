@@ -71,6 +71,8 @@ bool boolFromText(std::u16string_view text);
 double realFromText(std::u16string_view text);
 double percentageFromText(std::u16string_view text);
 double angleFromText(std::u16string_view text);
+// angleFromText of an attribute's value (as attributeTextOf gives it); 0.0 for null.
+double angleAttributeOf(const XMLAttribute* attribute);
 Ref<String> StringFromPercentage(double value);
 Ref<String> StringFromAngle(double value);
 

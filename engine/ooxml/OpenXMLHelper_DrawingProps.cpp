@@ -7,6 +7,7 @@
 #include "engine/foundation/ObjectRef.h"
 #include "engine/foundation/RirizoReruzu_Compare.h"
 #include "engine/ooxml/OpenXMLBase.h"
+#include "engine/ooxml/OpenXMLDrawingDigits.h"
 #include "engine/ooxml/OpenXMLDrawingNames.h"
 #include "engine/ooxml/OpenXMLGrpXfrm.h"
 #include "engine/ooxml/OpenXMLHelper.h"
@@ -48,6 +49,7 @@ bool readEmuAttributeAsInches(const XMLTag* tag, const String* name, double* inc
 // An EMU attribute of a transform child: a missing or overflowing value counts as 0.
 double emuAttributeOfOrZero(const XMLAttribute* attribute) {
     int32_t emu = 0;
+    if (attribute && readDrawingParsedDigits(attribute, &emu)) return emu / kDrawingEmuPerInch;
     return readIntegerAttributeOf(attribute, &emu) ? emu / kDrawingEmuPerInch : 0.0;
 }
 
@@ -342,7 +344,21 @@ XfrmChildPairs findXfrmChildPairs(const XMLTag* xfrmTag) {
         {u"a:off", &P::off}, {u"a:ext", &P::ext}, {u"a:chOff", &P::chOff}, {u"a:chExt", &P::chExt}};
     static constexpr auto kIndex = OpenXMLReaderWriter::drawingNameIndex(kSlots);
     XfrmChildPairs found;
-    OpenXMLReaderWriter::findFirstDrawingChildren(xfrmTag, kSlots, kIndex, &found);
+    // A group's children as files write them, or a frame's two; anything else by name.
+    const XMLTagList& children = xfrmTag->m_pSubTags;
+    if (children.count() == 4 && drawingParsedNameIs(children[0], u"a:off") &&
+        drawingParsedNameIs(children[1], u"a:ext") && drawingParsedNameIs(children[2], u"a:chOff") &&
+        drawingParsedNameIs(children[3], u"a:chExt")) {
+        found.off = children[0];
+        found.ext = children[1];
+        found.chOff = children[2];
+        found.chExt = children[3];
+    } else if (drawingPairAsWritten(children, u"a:off", u"a:ext")) {
+        found.off = children[0];
+        found.ext = children[1];
+    } else {
+        OpenXMLReaderWriter::findFirstDrawingChildren(xfrmTag, kSlots, kIndex, &found);
+    }
     return found;
 }
 
@@ -354,12 +370,9 @@ void readXfrmChildPair(const XMLTag* pair, bool extent, double* first, double* s
     static constexpr OpenXMLReaderWriter::DrawingAttributeSlot<P> kSize[] = {{u"cx", &P::first}, {u"cy", &P::second}};
     static constexpr auto kPointIndex = OpenXMLReaderWriter::drawingNameIndex(kPoint);
     static constexpr auto kSizeIndex = OpenXMLReaderWriter::drawingNameIndex(kSize);
-    const auto& slots = extent ? kSize : kPoint;
     XfrmChildPairs found;
-    // As files write them, the two attributes alone and in order, they are told by their names in
-    // place; anything else is looked for by name.
-    const bool asWritten = pair->GetAttributeCount() == 2 && drawingNameEquals(pair->m_pAttributes[0], slots[0].name) &&
-                           drawingNameEquals(pair->m_pAttributes[1], slots[1].name);
+    const bool asWritten = extent ? drawingPairAsWritten(pair->m_pAttributes, u"cx", u"cy")
+                                  : drawingPairAsWritten(pair->m_pAttributes, u"x", u"y");
     if (asWritten) {
         found.first = pair->m_pAttributes[0];
         found.second = pair->m_pAttributes[1];
@@ -381,8 +394,7 @@ void GetGroupTransformValues(const XMLTag* xfrmTag, OpenXMLGrpXfrm* transform) {
     static const Ref<String> rotName = String::literal(u"rot");
     transform->m_bFlipH = GetAttributeBoolean(xfrmTag, flipHName.get());
     transform->m_bFlipV = GetAttributeBoolean(xfrmTag, flipVName.get());
-    const Ref<String> rotation = xfrmTag->GetUnquotedAttributeValue(rotName.get());
-    transform->m_degRotation = AngleFromString(rotation.get());
+    transform->m_degRotation = angleAttributeOf(drawingAttributeNamed(xfrmTag, rotName.get()));
     const XfrmChildPairs pairs = findXfrmChildPairs(xfrmTag);
     readXfrmChildPair(pairs.off, false, &transform->m_xOffset, &transform->m_yOffset);
     readXfrmChildPair(pairs.ext, true, &transform->m_cxExt, &transform->m_cyExt);

@@ -12,6 +12,7 @@
 #include "engine/containers/XMLItem.h"
 #include "engine/containers/XMLTag.h"
 #include "engine/foundation/RirizoReruzu_Dates.h"
+#include "engine/ooxml/OpenXMLDrawingDigits.h"
 #include "engine/ooxml/OpenXMLDrawingNames.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/ooxml/OpenXMLKeywords.h"
@@ -304,66 +305,6 @@ inline bool drawingPlainParsedValue(const XMLAttribute* attribute, std::u16strin
     return (*decoded)->view();
 }
 
-// Four digit values, one a unit (the most significant first in memory), to their pairs: the first
-// two digits' number in the low half of the word, the last two's in the high half.
-inline uint64_t drawingDigitPairs(uint64_t units) { return (units * 10 + (units >> 16)) & 0x0000FFFF0000FFFFull; }
-
-// For 0 to 8 digits that end where the four units of a word end: which units of the last word
-// (low) and of the one before it (high) are digits.
-struct DrawingDigitLanes {
-    uint64_t lowKeep[9];
-    uint64_t highKeep[9];
-};
-consteval DrawingDigitLanes drawingDigitLanes() {
-    DrawingDigitLanes lanes{};
-    for (uint32_t count = 0; count <= 8; ++count) {
-        for (uint32_t lane = 0; lane < 4; ++lane) {
-            const uint64_t unit = uint64_t{0xFFFF} << (16 * lane);
-            if (lane + count >= 4) lanes.lowKeep[count] |= unit;
-            if (lane + count >= 8) lanes.highKeep[count] |= unit;
-        }
-    }
-    return lanes;
-}
-constexpr DrawingDigitLanes kDrawingDigitLanes = drawingDigitLanes();
-
-// One to eight digits between '"' quotes of a parsed value with nothing set on it, the form of
-// nearly every integer of a drawing, read a word of four units at a time. The words end at the
-// last digit, so the first may start up to two units before the opening quote, inside the parse's
-// text; units that are not the value's are taken as '0'. False (value untouched) for anything
-// else, which the general reading decides.
-inline bool readDrawingParsedDigits(const XMLAttribute* attribute, int32_t* value) {
-    if constexpr (std::endian::native != std::endian::little) return false;
-    if (!attribute->ValueIsParsedSlice()) return false;
-    const uint32_t length = attribute->m_uiValueLength;
-    const uint32_t offset = attribute->m_uiValueOffset;
-    if (length - 3 > 7 || offset < 2) return false;
-    const char16_t* quoted = attribute->ParsedText() + offset;
-    if (quoted[0] != u'"' || quoted[length - 1] != u'"') return false;
-    const uint32_t count = length - 2;
-    const char16_t* end = quoted + length - 1;
-    uint64_t low;
-    uint64_t high;
-    std::memcpy(&low, end - 4, sizeof low);
-    std::memcpy(&high, count > 4 ? end - 8 : end - 4, sizeof high);
-    constexpr uint64_t kZeros = 0x0030003000300030ull;
-    low = ((low ^ kZeros) & kDrawingDigitLanes.lowKeep[count]) ^ kZeros;
-    high = ((high ^ kZeros) & kDrawingDigitLanes.highKeep[count]) ^ kZeros;
-    // A unit is a digit when it and its sum with 0x46 are below 0x80 (at most '9') and taking '0'
-    // from it leaves it below 0x80 (at least '0'). A unit below '0' borrows from the next one, but
-    // shows itself first.
-    constexpr uint64_t kHighBits = 0xFF80FF80FF80FF80ull;
-    constexpr uint64_t kPastNine = 0x0046004600460046ull;
-    const uint64_t lowDigits = low - kZeros;
-    const uint64_t highDigits = high - kZeros;
-    if (((low | high | (low + kPastNine) | (high + kPastNine) | lowDigits | highDigits) & kHighBits) != 0) return false;
-    // The pairs of both words in one: the high word's pair of each half times 10000 and the low
-    // word's, then the halves: (first * 100) + second, by one multiplication.
-    const uint64_t halves = drawingDigitPairs(highDigits) * 10000 + drawingDigitPairs(lowDigits);
-    *value = static_cast<int32_t>((halves * (1 + (uint64_t{100} << 32))) >> 32);
-    return true;
-}
-
 // The rest of readIntegerAttributeOf, out of the way of the common case.
 [[gnu::noinline]] bool readHeldIntegerAttribute(const XMLAttribute* attribute, int32_t* value) {
     // Plain digits hold no reference to decode: they are read as they lie, without the look for one.
@@ -483,6 +424,14 @@ double percentageFromText(std::u16string_view text) {
 }
 
 double AngleFromString(const String* text) { return text ? angleFromText(text->view()) : 0.0; }
+
+double angleAttributeOf(const XMLAttribute* attribute) {
+    if (!attribute) return 0.0;
+    // Plain digits are the angle's whole number of 60000ths, as the text reading takes them.
+    if (int32_t plain = 0; readDrawingParsedDigits(attribute, &plain)) return plain / 60000.0;
+    Ref<String> decoded;
+    return angleFromText(attributeTextInPlace(attribute, &decoded));
+}
 
 double angleFromText(std::u16string_view text) {
     if (text.empty()) return 0.0;

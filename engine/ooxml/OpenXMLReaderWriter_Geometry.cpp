@@ -7,11 +7,14 @@
 #include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/drawing/objects/TessaryLine.h"
 #include "engine/foundation/ObjectRef.h"
+#include "engine/ooxml/OpenXMLDrawingNames.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/ooxml/OpenXMLKeywords.h"
 #include "engine/ooxml/OpenXMLReaderWriter_ShapeTypes.h"
 
 namespace tsr::OpenXMLReaderWriter {
+
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -107,7 +110,7 @@ bool presetHasGuides(const XMLTag* prstGeomTag) {
         anyGrandchild = child && child->GetSubTagCount() != 0;
     }
     if (!anyGrandchild) return false;
-    const XMLTag* avLst = OpenXMLHelper::findDrawingChildNamed(prstGeomTag, u"a:avLst");
+    const XMLTag* avLst = OpenXMLHelper::findDrawingChildNamed(prstGeomTag, u"a:avLst"sv);
     return avLst && avLst->GetSubTagCount() != 0;
 }
 
@@ -211,15 +214,32 @@ void setupShapeAdjustorsOfPrstGeom(TessaryObjectBase* object, const XMLTag* prst
     auto* shape = drawingObjectAs<TessaryComplexShape>(object);
     if (!shape) return;
     const std::u16string_view preset = shape->GetPresetShapeType() ? shape->GetPresetShapeType()->view() : u"";
-    // The arrows and callouts below set their adjusts from defaults even without guides.
-    if (preset == u"trapezoid") return SetupTrapezoidAdjustors(object, prstGeom);
-    if (preset == u"rightArrow") return SetupRightArrowAdjustors(object, prstGeom);
-    if (preset == u"upArrowCallout") return SetupUpArrowCalloutAdjustors(object, prstGeom);
-    if (preset == u"downArrowCallout") return SetupDownArrowCalloutAdjustors(object, prstGeom);
-    if (preset == u"rightArrowCallout") return SetupRightArrowCalloutAdjustors(object, prstGeom);
-    if (preset == u"leftArrowCallout") return SetupLeftArrowCalloutAdjustors(object, prstGeom);
+    // The arrows and callouts below set their adjusts from defaults even without guides. Most presets
+    // are none of them, told by the length alone; a view's own comparison went a unit at a time
+    // through a call.
+    using OpenXMLHelper::drawingUnitsAre;
+    const char16_t* name = preset.data();
+    switch (preset.size()) {
+        case 9:
+            if (drawingUnitsAre(name, u"trapezoid")) return SetupTrapezoidAdjustors(object, prstGeom);
+            break;
+        case 10:
+            if (drawingUnitsAre(name, u"rightArrow")) return SetupRightArrowAdjustors(object, prstGeom);
+            break;
+        case 14:
+            if (drawingUnitsAre(name, u"upArrowCallout")) return SetupUpArrowCalloutAdjustors(object, prstGeom);
+            break;
+        case 16:
+            if (drawingUnitsAre(name, u"downArrowCallout")) return SetupDownArrowCalloutAdjustors(object, prstGeom);
+            if (drawingUnitsAre(name, u"leftArrowCallout")) return SetupLeftArrowCalloutAdjustors(object, prstGeom);
+            break;
+        case 17:
+            if (drawingUnitsAre(name, u"rightArrowCallout")) return SetupRightArrowCalloutAdjustors(object, prstGeom);
+            break;
+        default: break;
+    }
     if (!presetHasGuides(prstGeom)) return;
-    const XMLTag* avLst = OpenXMLHelper::findDrawingChildNamed(prstGeom, u"a:avLst");
+    const XMLTag* avLst = OpenXMLHelper::findDrawingChildNamed(prstGeom, u"a:avLst"sv);
     for (uint32_t i = 0, n = avLst ? avLst->GetSubTagCount() : 0; i < n; ++i) {
         const XMLTag* guide = avLst->GetSubTag(i);
         double value = 0.0;

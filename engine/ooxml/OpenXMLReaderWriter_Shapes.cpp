@@ -12,6 +12,7 @@
 #include "engine/drawing/objects/TessaryLine.h"
 #include "engine/drawing/objects/TessaryObjectGroup.h"
 #include "engine/foundation/ObjectRef.h"
+#include "engine/ooxml/OpenXMLDrawingDigits.h"
 #include "engine/ooxml/OpenXMLDrawingNames.h"
 #include "engine/ooxml/OpenXMLGrpXfrm.h"
 #include "engine/ooxml/OpenXMLHelper.h"
@@ -63,10 +64,13 @@ const ShapeTreeNames& shapeTreeNames() {
 }
 
 // An integer attribute in English metric units, as inches; whether it was there (a number beyond
-// 32 bits counts as absent).
-bool shapeTreeEmuOf(const XMLAttribute* attribute, double* inches) {
+// 32 bits counts as absent). Every shape reads four: plain digits are read inline.
+[[gnu::always_inline]] inline bool shapeTreeEmuOf(const XMLAttribute* attribute, double* inches) {
     int32_t value = 0;
-    if (!OpenXMLHelper::readIntegerAttributeOf(attribute, &value)) return false;
+    if (!attribute) return false;
+    if (!OpenXMLHelper::readDrawingParsedDigits(attribute, &value) &&
+        !OpenXMLHelper::readIntegerAttributeOf(attribute, &value))
+        return false;
     *inches = value / kShapeTreeEmuPerInch;
     return true;
 }
@@ -194,7 +198,6 @@ TessaryObjectBase* addDrawnShapeToContainer(XMLTag* shapeTag, std::u16string_vie
                                             Object* owner, DrawingObjectList* container, OpenXMLGrpXfrm* groupTransform,
                                             OpenXMLSetupShapeHelper* hook, MutableDictionary* idMap,
                                             Ref<OpenXMLNvSpPr>* sharedNvSpPr) {
-    const ShapeTreeNames& names = shapeTreeNames();
     OpenXMLNvSpPr* const nvSpPr = shapeTreeNvSpPrFor(shapeTag, sharedNvSpPr);
     // The shape's children, and spPr's, are looked at once here for every reader below, and the
     // hooks find them on the hook object.
@@ -207,7 +210,8 @@ TessaryObjectBase* addDrawnShapeToContainer(XMLTag* shapeTag, std::u16string_vie
         }
     } scope = {hook, hook ? hook->SetShapeBeingRead(shapeTag, &children) : OpenXMLSetupShapeHelper::ShapeBeingRead{}};
     ObjectRef spPrHolder(Ref<Object>(children.spPr));
-    Ref<TessaryObjectBase> object = readCustGeomPaths(owner, children.properties.custGeom);
+    XMLTag* const custGeom = children.properties.custGeom;
+    Ref<TessaryObjectBase> object = custGeom ? readCustGeomPaths(owner, custGeom) : nullptr;
     if (!object) {
         const Ref<String> prst = hook ? hook->GetShapePrst(shapeTag, nvSpPr, &spPrHolder) : nullptr;
         if (isPicture) object = make<TessaryImage>(owner);
@@ -220,7 +224,8 @@ TessaryObjectBase* addDrawnShapeToContainer(XMLTag* shapeTag, std::u16string_vie
     const DrawingSpPrChildren properties = spPr == children.spPr ? children.properties : drawingSpPrChildren(spPr);
     if (idMap && cast<Slide>(owner)) {
         if (const XMLTag* cNvPr = GetNonVisualCanvasPropertiesTag(shapeTag)) {
-            if (Ref<String> id = cNvPr->GetUnquotedAttributeValue(names.id.get())) idMap->setObjectForKey(object, id);
+            if (Ref<String> id = cNvPr->GetUnquotedAttributeValue(shapeTreeNames().id.get()))
+                idMap->setObjectForKey(object, id);
         }
     }
     shape->m_pXMLShapeTag = shapeTag;
@@ -241,7 +246,7 @@ TessaryObjectBase* addDrawnShapeToContainer(XMLTag* shapeTag, std::u16string_vie
     // Explicit fill and line come after the style, so they replace what it gave.
     XMLTag* shapeBlipFill = children.blipFill;
     if (!shapeBlipFill && children.alternateContent)
-        shapeBlipFill = OpenXMLHelper::FindSubTagOrFallback(shapeTag, names.blipFill.get());
+        shapeBlipFill = OpenXMLHelper::FindSubTagOrFallback(shapeTag, shapeTreeNames().blipFill.get());
     setupShapeFillOf(shapeBlipFill, spPr, properties, shape, hook, clrMap);
     if (properties.ln) setupShapeLineWithClrMap(document, shape, properties.ln, nullptr, hook, clrMap);
     if (readsText) setupShapeText(shape, children, nvSpPr, groupTransform, hook, &themeFont, &fontRef);
@@ -254,29 +259,35 @@ TessaryObjectBase* addShapeToContainerSharing(XMLTag* shapeTag, Object* owner, D
                                               OpenXMLGrpXfrm* groupTransform, OpenXMLSetupShapeHelper* hook,
                                               MutableDictionary* idMap, Ref<OpenXMLNvSpPr>* sharedNvSpPr) {
     if (!shapeTag || !container) return nullptr;
-    const ShapeTreeNames& names = shapeTreeNames();
     // The element's own prefix, so every name below matches; read in place for every shape. A
     // parsed name (one the program did not set) is looked at once for its prefix and its kind.
     const bool parsedName = !shapeTag->NameOverride();
-    const std::u16string_view name = parsedName ? shapeTag->NameView() : std::u16string_view();
+    const std::u16string_view name =
+        shapeTag->NameIsParsedSlice()
+            ? std::u16string_view(shapeTag->ParsedText() + shapeTag->m_uiNameOffset, shapeTag->m_uiNameLength)
+        : parsedName ? shapeTag->NameView()
+                     : std::u16string_view();
     const size_t colon = name.find(u':');
     const std::u16string_view prefix = !parsedName                          ? shapeTag->NamespaceView()
                                        : colon == std::u16string_view::npos ? std::u16string_view()
                                                                             : name.substr(0, colon);
     const std::u16string_view local = parsedName ? name.substr(prefix.empty() ? 0 : prefix.size() + 1) : name;
-    const auto isNamed = [&](const Ref<String>& kind) {
-        return parsedName ? local == kind->view() : shapeTreeKindIs(shapeTag, prefix, kind.get());
+    // A parsed name is compared with the kind's text of known length; the strings are for names
+    // the program set.
+    const auto isNamed = [&]<size_t N>(const char16_t(&kind)[N], const Ref<String> ShapeTreeNames::*kindName) {
+        return parsedName ? local.size() == N - 1 && OpenXMLHelper::drawingUnitsAre(local.data(), kind)
+                          : shapeTreeKindIs(shapeTag, prefix, (shapeTreeNames().*kindName).get());
     };
-    const bool isShape = isNamed(names.sp);
-    const bool isPicture = !isShape && isNamed(names.pic);
-    if (isShape || isPicture || isNamed(names.cxnSp)) {
+    const bool isShape = isNamed(u"sp", &ShapeTreeNames::sp);
+    const bool isPicture = !isShape && isNamed(u"pic", &ShapeTreeNames::pic);
+    if (isShape || isPicture || isNamed(u"cxnSp", &ShapeTreeNames::cxnSp)) {
         return addDrawnShapeToContainer(shapeTag, prefix, isPicture, isShape, owner, container, groupTransform, hook,
                                         idMap, sharedNvSpPr);
     }
-    if (isNamed(names.grpSp)) {
+    if (isNamed(u"grpSp", &ShapeTreeNames::grpSp)) {
         const Ref<OpenXMLGrpXfrm> transform = make<OpenXMLGrpXfrm>(groupTransform);
         const XMLTag* grpSpPr = OpenXMLHelper::findDrawingChild(shapeTag, prefix, u"grpSpPr");
-        if (const XMLTag* xfrm = grpSpPr ? grpSpPr->FindSubTag(names.aXfrm.get(), 0) : nullptr)
+        if (const XMLTag* xfrm = grpSpPr ? grpSpPr->FindSubTag(shapeTreeNames().aXfrm.get(), 0) : nullptr)
             OpenXMLHelper::GetGroupTransformValues(xfrm, transform.get());
         const Ref<TessaryObjectGroup> group = make<TessaryObjectGroup>(owner, false);
         group->m_pXMLGroupTag = shapeTag;
@@ -285,7 +296,7 @@ TessaryObjectBase* addShapeToContainerSharing(XMLTag* shapeTag, Object* owner, D
             AddShapesToContainer(shapeTag, group.get(), &group->GetSubObjects(), transform.get(), hook, idMap);
         return nullptr;
     }
-    if (isNamed(names.graphicFrame)) {
+    if (isNamed(u"graphicFrame", &ShapeTreeNames::graphicFrame)) {
         const Ref<OpenXMLGrpXfrm> transform = make<OpenXMLGrpXfrm>(groupTransform);
         if (const XMLTag* xfrm = OpenXMLHelper::findDrawingChild(shapeTag, prefix, u"xfrm"))
             OpenXMLHelper::GetGraphicFrameTransformValues(xfrm, transform.get());
@@ -340,6 +351,9 @@ void prefetchNextShapeTree(const XMLTag* current, const XMLTag* next) {
 void AddShapesToContainer(XMLTag* parentTag, Object* owner, DrawingObjectList* container,
                           OpenXMLGrpXfrm* groupTransform, OpenXMLSetupShapeHelper* hook, MutableDictionary* idMap) {
     if (!parentTag || !container) return;
+    // A group's list starts empty and takes its members one by one: room for them all at once
+    // (the element's other children make it a little more than needed).
+    if (container->empty()) container->reserve(parentTag->GetSubTagCount());
     Ref<OpenXMLNvSpPr> sharedNvSpPr;
     addShapesSharing(parentTag, owner, container, groupTransform, hook, idMap, &sharedNvSpPr);
 }
@@ -391,24 +405,6 @@ bool SetupShapeTransform(TessaryObjectBase* object, XMLTag* shapeTag, OpenXMLGrp
 
 namespace {
 
-// An a:off's or a:ext's two values as files write them, the two attributes alone and in order, are
-// told by their names in place; anything else is looked for by name.
-template <class Found>
-void findShapeTreeAttributePair(const XMLTag* tag, const DrawingAttributeSlot<Found> (&slots)[2],
-                                const DrawingNameIndex<2>& index, Found* found) {
-    if (tag->GetAttributeCount() == 2) {
-        const XMLAttribute* first = tag->m_pAttributes[0];
-        const XMLAttribute* second = tag->m_pAttributes[1];
-        if (OpenXMLHelper::drawingNameEquals(first, slots[0].name) &&
-            OpenXMLHelper::drawingNameEquals(second, slots[1].name)) {
-            if (!(found->*slots[0].slot)) found->*slots[0].slot = first;
-            if (!(found->*slots[1].slot)) found->*slots[1].slot = second;
-            return;
-        }
-    }
-    findFirstDrawingAttributes(tag, slots, index, found);
-}
-
 // The preset shapes keep their corners and do nothing else when they are set: for them an offset
 // followed by an extent is stored once, where the offset was stored on its own first, read back
 // and stored again with the extent.
@@ -442,18 +438,28 @@ void DoSetupShapeTransform(TessaryObjectBase* object, XMLTag* xfrmTag, OpenXMLGr
     static constexpr auto kXfrmChildIndex = drawingNameIndex(kXfrmChildren);
     static constexpr auto kOffAttributeIndex = drawingNameIndex(kOffAttributes);
     static constexpr auto kExtAttributeIndex = drawingNameIndex(kExtAttributes);
-    findFirstDrawingAttributes(xfrmTag, kXfrmAttributes, kXfrmAttributeIndex, &found);
-    findFirstDrawingChildren(xfrmTag, kXfrmChildren, kXfrmChildIndex, &found);
-    if (const OpenXMLHelper::AttributeText rot = OpenXMLHelper::attributeTextOf(found.rot))
-        object->SetRotation_(shapeTreeRadians(OpenXMLHelper::angleFromText(rot.text)));
-    if (const OpenXMLHelper::AttributeText flipH = OpenXMLHelper::attributeTextOf(found.flipH))
-        object->SetFlipX_(OpenXMLHelper::boolFromText(flipH.text));
-    if (const OpenXMLHelper::AttributeText flipV = OpenXMLHelper::attributeTextOf(found.flipV))
-        object->SetFlipY_(OpenXMLHelper::boolFromText(flipV.text));
+    // Most transforms have a rotation alone or no attribute.
+    const XMLAttributeList& attributes = xfrmTag->m_pAttributes;
+    if (attributes.count() == 1 && OpenXMLHelper::drawingParsedNameIs(attributes[0], u"rot")) found.rot = attributes[0];
+    else if (attributes.count() != 0) findFirstDrawingAttributes(xfrmTag, kXfrmAttributes, kXfrmAttributeIndex, &found);
+    if (OpenXMLHelper::drawingPairAsWritten(xfrmTag->m_pSubTags, u"a:off", u"a:ext")) {
+        found.off = xfrmTag->m_pSubTags[0];
+        found.ext = xfrmTag->m_pSubTags[1];
+    } else {
+        findFirstDrawingChildren(xfrmTag, kXfrmChildren, kXfrmChildIndex, &found);
+    }
+    if (found.rot) object->SetRotation_(shapeTreeRadians(OpenXMLHelper::angleAttributeOf(found.rot)));
+    if (found.flipH) object->SetFlipX_(OpenXMLHelper::boolFromText(OpenXMLHelper::attributeTextOf(found.flipH).text));
+    if (found.flipV) object->SetFlipY_(OpenXMLHelper::boolFromText(OpenXMLHelper::attributeTextOf(found.flipV).text));
     const bool storedOnce = found.off && found.ext && shapeTreeCornersAreStoredOnly(object);
     double left = 0, top = 0;
     if (found.off) {
-        findShapeTreeAttributePair(found.off, kOffAttributes, kOffAttributeIndex, &found);
+        if (OpenXMLHelper::drawingPairAsWritten(found.off->m_pAttributes, u"x", u"y")) {
+            found.x = found.off->m_pAttributes[0];
+            found.y = found.off->m_pAttributes[1];
+        } else {
+            findFirstDrawingAttributes(found.off, kOffAttributes, kOffAttributeIndex, &found);
+        }
         double x = 0, y = 0;
         shapeTreeEmuOf(found.x, &x);
         shapeTreeEmuOf(found.y, &y);
@@ -463,7 +469,12 @@ void DoSetupShapeTransform(TessaryObjectBase* object, XMLTag* xfrmTag, OpenXMLGr
     }
     if (found.ext) {
         found.x = found.y = nullptr;
-        findShapeTreeAttributePair(found.ext, kExtAttributes, kExtAttributeIndex, &found);
+        if (OpenXMLHelper::drawingPairAsWritten(found.ext->m_pAttributes, u"cx", u"cy")) {
+            found.x = found.ext->m_pAttributes[0];
+            found.y = found.ext->m_pAttributes[1];
+        } else {
+            findFirstDrawingAttributes(found.ext, kExtAttributes, kExtAttributeIndex, &found);
+        }
         double cx = 0, cy = 0;
         shapeTreeEmuOf(found.x, &cx);
         shapeTreeEmuOf(found.y, &cy);
@@ -516,7 +527,13 @@ Ref<String> readShapePrstThroughHook(OpenXMLSetupShapeHelper* hook, XMLTag* shap
     if (spPrHolder && spPrHolder->Object() != children->spPr) spPrHolder->SetRef(Ref<Object>(children->spPr));
     static constexpr std::u16string_view kPrst = u"prst";
     const XMLTag* prstGeom = children->properties.prstGeom;
-    const XMLAttribute* attribute = OpenXMLHelper::drawingAttributeNamedText(prstGeom, kPrst);
+    if (!prstGeom) return nullptr;
+    // The geometry nearly always holds its preset's name alone.
+    const XMLAttributeList& attributes = prstGeom->m_pAttributes;
+    const XMLAttribute* attribute =
+        attributes.count() == 1 && OpenXMLHelper::drawingParsedNameIs(attributes[0], u"prst")
+            ? attributes[0]
+            : OpenXMLHelper::drawingAttributeNamedText(prstGeom, kPrst);
     if (!attribute) return nullptr;
     // A listed name as written needs no string of its own; anything else (a character reference
     // among them) is read as GetUnquotedAttributeValue reads it.

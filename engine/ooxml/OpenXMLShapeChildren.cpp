@@ -9,24 +9,113 @@ namespace tsr::OpenXMLReaderWriter {
 using namespace std::string_view_literals;
 using OpenXMLHelper::drawingTextEquals;
 
+namespace {
+
+using OpenXMLHelper::drawingUnitsAre;
+
+// Fills the slots from the children of an element in one look: a parsed name, nearly every one, is
+// told by slotOf from its length and units where it lies (a switch on the length, then a unit that
+// tells names of one length apart, then the one name's words); any other is looked up in the index
+// of the slots, which slotOf must agree with.
+template <class Found, size_t N, class SlotOf>
+void findDrawingChildrenInPlace(const XMLTag* tag, const DrawingChildSlot<Found> (&slots)[N],
+                                const DrawingNameIndex<N>& index, SlotOf slotOf, Found* found) {
+    if (!tag) return;
+    for (XMLTag* child : tag->m_pSubTags) {
+        if (!child) continue;
+        if (!child->NameIsParsedSlice()) {
+            findFirstDrawingNamedIndexed(
+                1, [child](uint32_t) { return child; }, slots, index, found);
+            continue;
+        }
+        XMLTag* Found::*const slot = slotOf(child->ParsedText() + child->m_uiNameOffset, child->m_uiNameLength);
+        if (slot && !(found->*slot)) found->*slot = child;
+    }
+}
+
+constexpr DrawingChildSlot<DrawingSpPrChildren> kDrawingSpPrChildSlots[] = {
+    {u"a:xfrm", &DrawingSpPrChildren::xfrm},
+    {u"a:prstGeom", &DrawingSpPrChildren::prstGeom},
+    {u"a:custGeom", &DrawingSpPrChildren::custGeom},
+    {u"a:ln", &DrawingSpPrChildren::ln},
+    {u"a:solidFill", &DrawingSpPrChildren::solidFill},
+    {u"a:noFill", &DrawingSpPrChildren::noFill},
+    {u"a:gradFill", &DrawingSpPrChildren::gradFill},
+    {u"a:pattFill", &DrawingSpPrChildren::pattFill},
+    {u"a:blipFill", &DrawingSpPrChildren::blipFill},
+    {u"a:grpFill", &DrawingSpPrChildren::grpFill},
+    {u"mc:AlternateContent", &DrawingSpPrChildren::alternateContent},
+};
+constexpr auto kDrawingSpPrChildIndex = drawingNameIndex(kDrawingSpPrChildSlots);
+
+// kDrawingSpPrChildSlots's slot of a name, or null.
+constexpr XMLTag* DrawingSpPrChildren::*drawingSpPrChildSlotOf(const char16_t* name, uint32_t length) {
+    switch (length) {
+        case 4: return drawingUnitsAre(name, u"a:ln") ? &DrawingSpPrChildren::ln : nullptr;
+        case 6: return drawingUnitsAre(name, u"a:xfrm") ? &DrawingSpPrChildren::xfrm : nullptr;
+        case 8: return drawingUnitsAre(name, u"a:noFill") ? &DrawingSpPrChildren::noFill : nullptr;
+        case 9: return drawingUnitsAre(name, u"a:grpFill") ? &DrawingSpPrChildren::grpFill : nullptr;
+        case 10:
+            switch (name[2]) {
+                case u'p':
+                    if (drawingUnitsAre(name, u"a:prstGeom")) return &DrawingSpPrChildren::prstGeom;
+                    return drawingUnitsAre(name, u"a:pattFill") ? &DrawingSpPrChildren::pattFill : nullptr;
+                case u'c': return drawingUnitsAre(name, u"a:custGeom") ? &DrawingSpPrChildren::custGeom : nullptr;
+                case u'g': return drawingUnitsAre(name, u"a:gradFill") ? &DrawingSpPrChildren::gradFill : nullptr;
+                case u'b': return drawingUnitsAre(name, u"a:blipFill") ? &DrawingSpPrChildren::blipFill : nullptr;
+                default: return nullptr;
+            }
+        case 11: return drawingUnitsAre(name, u"a:solidFill") ? &DrawingSpPrChildren::solidFill : nullptr;
+        case 19:
+            return drawingUnitsAre(name, u"mc:AlternateContent") ? &DrawingSpPrChildren::alternateContent : nullptr;
+        default: return nullptr;
+    }
+}
+
+// A slide's shapes, nearly all that are read: every name sought is then known in full.
+constexpr DrawingChildSlot<DrawingShapeChildren> kDrawingSlideShapeChildSlots[] = {
+    {u"p:nvSpPr", &DrawingShapeChildren::nvSpPr},
+    {u"p:spPr", &DrawingShapeChildren::spPr},
+    {u"p:style", &DrawingShapeChildren::style},
+    {u"p:txBody", &DrawingShapeChildren::txBody},
+    {u"p:txXfrm", &DrawingShapeChildren::txXfrm},
+    {u"p:blipFill", &DrawingShapeChildren::blipFill},
+    {u"mc:AlternateContent", &DrawingShapeChildren::alternateContent},
+};
+constexpr auto kDrawingSlideShapeChildIndex = drawingNameIndex(kDrawingSlideShapeChildSlots);
+
+// kDrawingSlideShapeChildSlots's slot of a name, or null.
+constexpr XMLTag* DrawingShapeChildren::*drawingSlideShapeChildSlotOf(const char16_t* name, uint32_t length) {
+    switch (length) {
+        case 6: return drawingUnitsAre(name, u"p:spPr") ? &DrawingShapeChildren::spPr : nullptr;
+        case 7: return drawingUnitsAre(name, u"p:style") ? &DrawingShapeChildren::style : nullptr;
+        case 8:
+            if (drawingUnitsAre(name, u"p:nvSpPr")) return &DrawingShapeChildren::nvSpPr;
+            if (drawingUnitsAre(name, u"p:txBody")) return &DrawingShapeChildren::txBody;
+            return drawingUnitsAre(name, u"p:txXfrm") ? &DrawingShapeChildren::txXfrm : nullptr;
+        case 10: return drawingUnitsAre(name, u"p:blipFill") ? &DrawingShapeChildren::blipFill : nullptr;
+        case 19:
+            return drawingUnitsAre(name, u"mc:AlternateContent") ? &DrawingShapeChildren::alternateContent : nullptr;
+        default: return nullptr;
+    }
+}
+
+// Each slot function must give every name of its list, and only those.
+template <class Found, size_t N, class SlotOf>
+consteval bool drawingSlotsAgree(const DrawingChildSlot<Found> (&slots)[N], SlotOf slotOf) {
+    for (const auto& entry : slots) {
+        if (slotOf(entry.name.data(), static_cast<uint32_t>(entry.name.size())) != entry.slot) return false;
+    }
+    return true;
+}
+static_assert(drawingSlotsAgree(kDrawingSpPrChildSlots, drawingSpPrChildSlotOf));
+static_assert(drawingSlotsAgree(kDrawingSlideShapeChildSlots, drawingSlideShapeChildSlotOf));
+
+}  // namespace
+
 DrawingSpPrChildren drawingSpPrChildren(const XMLTag* spPrTag) {
-    using C = DrawingSpPrChildren;
-    static constexpr DrawingChildSlot<C> kSlots[] = {
-        {u"a:xfrm", &C::xfrm},
-        {u"a:prstGeom", &C::prstGeom},
-        {u"a:custGeom", &C::custGeom},
-        {u"a:ln", &C::ln},
-        {u"a:solidFill", &C::solidFill},
-        {u"a:noFill", &C::noFill},
-        {u"a:gradFill", &C::gradFill},
-        {u"a:pattFill", &C::pattFill},
-        {u"a:blipFill", &C::blipFill},
-        {u"a:grpFill", &C::grpFill},
-        {u"mc:AlternateContent", &C::alternateContent},
-    };
-    static constexpr auto kIndex = drawingNameIndex(kSlots);
     DrawingSpPrChildren found;
-    findFirstDrawingChildren(spPrTag, kSlots, kIndex, &found);
+    findDrawingChildrenInPlace(spPrTag, kDrawingSpPrChildSlots, kDrawingSpPrChildIndex, drawingSpPrChildSlotOf, &found);
     return found;
 }
 
@@ -46,20 +135,11 @@ bool drawingShapeChildLengthMayMatch(uint32_t length, size_t localStart) {
 DrawingShapeChildren drawingShapeChildren(const XMLTag* shapeTag, std::u16string_view prefix) {
     DrawingShapeChildren found;
     if (prefix == u"p"sv) {
-        // A slide's shapes, nearly all that are read: every name sought is then known in full.
-        using C = DrawingShapeChildren;
-        static constexpr DrawingChildSlot<C> kSlots[] = {
-            {u"p:nvSpPr", &C::nvSpPr},
-            {u"p:spPr", &C::spPr},
-            {u"p:style", &C::style},
-            {u"p:txBody", &C::txBody},
-            {u"p:txXfrm", &C::txXfrm},
-            {u"p:blipFill", &C::blipFill},
-            {u"mc:AlternateContent", &C::alternateContent},
-        };
-        static constexpr auto kIndex = drawingNameIndex(kSlots);
-        findFirstDrawingChildren(shapeTag, kSlots, kIndex, &found);
-        found.properties = drawingSpPrChildren(found.spPr);
+        findDrawingChildrenInPlace(shapeTag, kDrawingSlideShapeChildSlots, kDrawingSlideShapeChildIndex,
+                                   drawingSlideShapeChildSlotOf, &found);
+        // Filled where it lies: a copy of the properties cost as much as finding two of them.
+        findDrawingChildrenInPlace(found.spPr, kDrawingSpPrChildSlots, kDrawingSpPrChildIndex, drawingSpPrChildSlotOf,
+                                   &found.properties);
         return found;
     }
     const size_t local0 = prefix.empty() ? 0 : prefix.size() + 1;
@@ -88,7 +168,8 @@ DrawingShapeChildren drawingShapeChildren(const XMLTag* shapeTag, std::u16string
         else if (drawingTextEquals(local, u"txXfrm"sv)) slot = &found.txXfrm;
         if (slot && !*slot) *slot = child;
     }
-    found.properties = drawingSpPrChildren(found.spPr);
+    findDrawingChildrenInPlace(found.spPr, kDrawingSpPrChildSlots, kDrawingSpPrChildIndex, drawingSpPrChildSlotOf,
+                               &found.properties);
     return found;
 }
 

@@ -195,6 +195,8 @@ TEST(OpenXMLDrawingGeometry, AdjustValuesOfComplexPresets) {
         {u"upArrowCallout", "", "0.375 0.25 0.03125 0.35"},
         {u"rightArrowCallout", "<a:gd name=\"adj2\" fmla=\"val 10000\"/>", "0.4 0.125 0.025 0.35"},
         {u"leftArrowCallout", "<a:gd name=\"adj4\" fmla=\"val 80000\"/>", "0.25 0.125 0.0625 0.2"},
+        // A trapezoid's guide moves its handle instead of being stored at its position.
+        {u"trapezoid", "<a:gd name=\"adj\" fmla=\"val 25000\"/>", "-1 -1 -1 -1"},
         // Any other preset takes each guide's value at its position.
         {u"star5",
          "<a:gd name=\"adj\" fmla=\"val 19098\"/><a:gd name=\"hf\" fmla=\"val 105146\"/>"

@@ -126,6 +126,8 @@ TEST(DrawingMLShapeTree, PresetNamesAsWrittenOrShared) {
         {"listed, other case", "STAR5", u"STAR5", "complex"},
         {"character reference", "st&#97;r5", u"star5", "complex"},
         {"not listed", "noSuchPreset", u"noSuchPreset", "complex"},
+        {"beside another attribute", "star5\" q=\"1", u"star5", "complex"},
+        {"an attribute of its length", "star5\" prsx=\"wave", u"star5", "complex"},
         {"rectangle class", "roundRect", nullptr, "rectangle"},
         {"ellipse class", "ellipse", nullptr, "ellipse"},
     };
@@ -189,6 +191,67 @@ TEST(DrawingMLShapeTree, TransformValuesInAnyOrder) {
             "/></a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></p:spPr></p:sp>");
         ASSERT_EQ(slide.objects.size(), 1u) << c.what;
         SCOPED_TRACE(c.what);
+        expectBox(slide.objects[0].get(), c.left, c.top, c.right, c.bottom);
+    }
+}
+
+// The transform as files write it (a rotation alone, a:off then a:ext, each with its two values in
+// order, plain digits in double quotes) is read in place; every other form of it must read as the
+// general look-up and number reading read it.
+TEST(DrawingMLShapeTree, TransformsInCommonAndOtherForms) {
+    struct {
+        const char* what;
+        const char* xfrm;  // the a:xfrm element
+        double degrees;
+        bool flipX;
+        double left, top, right, bottom;
+    } cases[] = {
+        {"as written",
+         "<a:xfrm rot=\"5400000\"><a:off x=\"914400\" y=\"1828800\"/><a:ext cx=\"914400\" cy=\"457200\"/></a:xfrm>", 90,
+         false, 1, 2, 2, 2.5},
+        {"no attribute", "<a:xfrm><a:off x=\"914400\" y=\"1828800\"/><a:ext cx=\"914400\" cy=\"457200\"/></a:xfrm>", 0,
+         false, 1, 2, 2, 2.5},
+        {"a flip alone", "<a:xfrm flipH=\"1\"><a:off x=\"0\" y=\"0\"/><a:ext cx=\"914400\" cy=\"914400\"/></a:xfrm>", 0,
+         true, 0, 0, 1, 1},
+        {"an attribute of rot's length",
+         "<a:xfrm rox=\"5400000\"><a:off x=\"0\" y=\"0\"/><a:ext cx=\"1\" cy=\"1\"/></a:xfrm>", 0, false, 0, 0,
+         1 / 914400.0, 1 / 914400.0},
+        {"rotation in single quotes",
+         "<a:xfrm rot='2700000'><a:off x='914400' y='0'/><a:ext cx='914400' cy='914400'/></a:xfrm>", 45, false, 1, 0, 2,
+         1},
+        {"rotation by a reference",
+         "<a:xfrm rot=\"&#53;400000\"><a:off x=\"0\" y=\"0\"/><a:ext cx=\"0\" cy=\"0\"/></a:xfrm>", 90, false, 0, 0, 0,
+         0},
+        {"rotation of nine digits",
+         "<a:xfrm rot=\"000060000\"><a:off x=\"0\" y=\"0\"/><a:ext cx=\"0\" cy=\"0\"/></a:xfrm>", 1, false, 0, 0, 0, 0},
+        {"negative rotation", "<a:xfrm rot=\"-60000\"><a:off x=\"0\" y=\"0\"/><a:ext cx=\"0\" cy=\"0\"/></a:xfrm>", -1,
+         false, 0, 0, 0, 0},
+        {"extent before offset",
+         "<a:xfrm><a:ext cx=\"914400\" cy=\"457200\"/><a:off x=\"914400\" y=\"1828800\"/></a:xfrm>", 0, false, 1, 2, 2,
+         2.5},
+        {"offset and extent of another prefix",
+         "<a:xfrm><x:off x=\"914400\" y=\"914400\"/><x:ext cx=\"1\" cy=\"1\"/></a:xfrm>", 0, false, 0, 0, 0, 0},
+        {"a third child", "<a:xfrm><a:off x=\"914400\" y=\"0\"/><a:ext cx=\"914400\" cy=\"0\"/><a:extLst/></a:xfrm>", 0,
+         false, 1, 0, 2, 0},
+        {"values with a sign and blanks",
+         "<a:xfrm><a:off x=\"+914400\" y=\" 914400\"/><a:ext cx=\"914400 \" cy=\"-0\"/></a:xfrm>", 0, false, 1, 1, 2,
+         1},
+        {"values of nine and ten digits",
+         "<a:xfrm><a:off x=\"914400000\" y=\"0\"/><a:ext cx=\"2147483647\" cy=\"2147483648\"/></a:xfrm>", 0, false,
+         1000, 0, 1000 + 2147483647 / 914400.0, 0},
+        {"values by a reference",
+         "<a:xfrm><a:off x=\"9&#49;4400\" y=\"0\"/><a:ext cx=\"&#57;14400\" cy=\"0\"/></a:xfrm>", 0, false, 1, 0, 2, 0},
+        {"values that are no number", "<a:xfrm><a:off x=\"1e6\" y=\"x\"/><a:ext cx=\"91440.0\" cy=\"\"/></a:xfrm>", 0,
+         false, 1 / 914400.0, 0, 1 / 914400.0 + 0.1, 0},
+    };
+    for (const auto& c : cases) {
+        ShapeTreeSlide slide(
+            std::string("<p:sp><p:nvSpPr><p:cNvPr id=\"7\" name=\"s\"/><p:cNvSpPr/><p:nvPr/></p:nvSpPr><p:spPr>") +
+            c.xfrm + "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></p:spPr></p:sp>");
+        ASSERT_EQ(slide.objects.size(), 1u) << c.what;
+        SCOPED_TRACE(c.what);
+        EXPECT_NEAR(slide.objects[0]->GetRotation(), c.degrees / 360 * 2 * kShapeTreeTestPi, 1e-9);
+        EXPECT_EQ(slide.objects[0]->GetFlipX(), c.flipX);
         expectBox(slide.objects[0].get(), c.left, c.top, c.right, c.bottom);
     }
 }
@@ -513,6 +576,25 @@ TEST(DrawingMLShapeTree, NamesSetAfterTheParseAreReadAsTheyStand) {
     EXPECT_TRUE(slide.hook->ReadShapeTree(nullptr).empty());
 }
 
+// A slide shape's children: the first of each name, names of one length told apart (nvSpPr, txBody
+// and txXfrm are eight units long), near misses passed over.
+TEST(DrawingMLShapeTree, SlideShapeChildrenByName) {
+    const Ref<XMLDocument> doc = XMLHelper::ParseXML(
+        String::literal(u"<p:sp><p:nvSpPx/><p:txBodx/><p:stylx/><p:spPx/><q:spPr/><p:txXfrm/><p:txBody/><p:nvSpPr/>"
+                        u"<p:style/><p:spPr/><p:style/><p:blipFilx/><p:blipFill/><mc:AlternateContenx/></p:sp>")
+            .get(),
+        false, false);
+    const XMLTag* shape = doc->GetRootTag();
+    const OpenXMLReaderWriter::DrawingShapeChildren children = OpenXMLReaderWriter::drawingShapeChildren(shape, u"p");
+    EXPECT_EQ(children.txXfrm, shape->GetSubTag(5));
+    EXPECT_EQ(children.txBody, shape->GetSubTag(6));
+    EXPECT_EQ(children.nvSpPr, shape->GetSubTag(7));
+    EXPECT_EQ(children.style, shape->GetSubTag(8));
+    EXPECT_EQ(children.spPr, shape->GetSubTag(9));
+    EXPECT_EQ(children.blipFill, shape->GetSubTag(12));
+    EXPECT_EQ(children.alternateContent, nullptr);
+}
+
 // The children an spPr's readers are handed: names of one length told apart (five fills and
 // geometries are ten units long), the first of a name kept, other names and other prefixes passed
 // over, and a name set after the parse read as it now stands whatever length the parse held.
@@ -542,11 +624,14 @@ TEST(DrawingMLShapeTree, ShapePropertiesChildrenByName) {
     }
     // Names of other prefixes or lengths, or near misses of a slot's length, fill nothing.
     const Ref<XMLDocument> doc = XMLHelper::ParseXML(
-        String::literal(u"<p:spPr><b:prstGeom/><a:prstGeox/><a:xfrmx/><a:grdFill/><prstGeom/></p:spPr>").get(), false,
-        false);
+        String::literal(u"<p:spPr><b:prstGeom/><a:prstGeox/><a:xfrmx/><a:grdFill/><prstGeom/><a:pattFilm/>"
+                        u"<a:custGeox/><a:solidFilm/><a:lx/></p:spPr>")
+            .get(),
+        false, false);
     XMLTag* spPr = doc->GetRootTag();
     const Children none = OpenXMLReaderWriter::drawingSpPrChildren(spPr);
-    for (XMLTag* Children::*field : {&Children::prstGeom, &Children::xfrm, &Children::gradFill, &Children::grpFill})
+    for (XMLTag* Children::*field : {&Children::prstGeom, &Children::xfrm, &Children::gradFill, &Children::grpFill,
+                                     &Children::pattFill, &Children::custGeom, &Children::solidFill, &Children::ln})
         EXPECT_EQ(none.*field, nullptr);
     // Renamed after the parse, to names longer and shorter than those held.
     spPr->GetSubTag(0)->SetName(String::literal(u"a:ln"));

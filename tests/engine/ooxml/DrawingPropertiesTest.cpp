@@ -143,6 +143,53 @@ TEST(OpenXMLDrawingProps, GroupAndFrameTransforms) {
     EXPECT_DOUBLE_EQ(frame.m_cxChExt, 0.0);
 }
 
+// A group's transform as files write it (offset, extent, child offset, child extent, plain digits)
+// is read in place; every other form must read as the look-up by name and the number reading do.
+TEST(OpenXMLDrawingProps, GroupTransformsInCommonAndOtherForms) {
+    struct {
+        const char* what;
+        const char* attributes;
+        const char* children;
+        double degrees, x, cx, chX, chCx;
+    } cases[] = {
+        {"as written", "rot=\"5400000\"",
+         "<a:off x=\"914400\" y=\"0\"/><a:ext cx=\"1828800\" cy=\"0\"/><a:chOff x=\"457200\" y=\"0\"/>"
+         "<a:chExt cx=\"2743200\" cy=\"0\"/>",
+         90, 1, 2, 0.5, 3},
+        {"children in another order", "",
+         "<a:chExt cx=\"2743200\" cy=\"0\"/><a:chOff x=\"457200\" y=\"0\"/><a:ext cx=\"1828800\" cy=\"0\"/>"
+         "<a:off x=\"914400\" y=\"0\"/>",
+         0, 1, 2, 0.5, 3},
+        {"a child repeated", "",
+         "<a:off x=\"914400\" y=\"0\"/><a:off x=\"0\" y=\"0\"/><a:ext cx=\"1828800\" cy=\"0\"/>"
+         "<a:chOff x=\"457200\" y=\"0\"/>",
+         0, 1, 2, 0.5, 0},
+        {"a child of another prefix", "",
+         "<a:off x=\"914400\" y=\"0\"/><a:ext cx=\"1828800\" cy=\"0\"/><b:chOff x=\"457200\" y=\"0\"/>"
+         "<a:chExt cx=\"2743200\" cy=\"0\"/>",
+         0, 1, 2, 0, 3},
+        {"rotation and values by references", "rot=\"&#53;400000\"",
+         "<a:off x=\"&#57;14400\" y=\"0\"/><a:ext cx=\"1828800\" cy=\"0\"/><a:chOff x=\"457200\" y=\"0\"/>"
+         "<a:chExt cx=\"2743200\" cy=\"0\"/>",
+         90, 1, 2, 0.5, 3},
+        {"signs, blanks and nine digits", "rot=\"-5400000\"",
+         "<a:off x=\"+914400\" y=\"0\"/><a:ext cx=\" 1828800\" cy=\"0\"/><a:chOff x=\"000457200\" y=\"0\"/>"
+         "<a:chExt cx=\"-2743200\" cy=\"0\"/>",
+         -90, 1, 2, 0.5, -3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Ref<XMLDocument> doc = parseDrawingProps(c.children, "a:xfrm", c.attributes);
+        OpenXMLGrpXfrm transform;
+        OpenXMLHelper::GetGroupTransformValues(doc->GetRootTag(), &transform);
+        EXPECT_DOUBLE_EQ(transform.m_degRotation, c.degrees);
+        EXPECT_DOUBLE_EQ(transform.m_xOffset, c.x);
+        EXPECT_DOUBLE_EQ(transform.m_cxExt, c.cx);
+        EXPECT_DOUBLE_EQ(transform.m_xChOffset, c.chX);
+        EXPECT_DOUBLE_EQ(transform.m_cxChExt, c.chCx);
+    }
+}
+
 // An offset's and an extent's values are found by name however the file orders or adds to them;
 // one not there reads as 0.
 TEST(OpenXMLDrawingProps, TransformPairsInAnyOrder) {

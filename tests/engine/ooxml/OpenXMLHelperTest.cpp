@@ -348,6 +348,9 @@ TEST(OpenXMLHelperAttributes, IntegersReadAsTheyLieOrByTheGeneralReading) {
         {u"\"x5\"", true, 0},
         {u"\"1\u01302\"", true, 1},
         {u"\"\u0661\"", true, 0},
+        // A unit that is '0' with its top bit set, alone and between digits.
+        {u"\"\u8030\"", true, 0},
+        {u"\"12\u803034\"", true, 12},
         {u"\"\"", true, 0},
         {u"'345'", true, 345},
         {u"'123456789'", true, 123456789},
@@ -372,6 +375,50 @@ TEST(OpenXMLHelperAttributes, IntegersReadAsTheyLieOrByTheGeneralReading) {
         EXPECT_EQ(number, c.read ? c.number : -77);
     }
     EXPECT_FALSE(OX::readIntegerAttributeNamed(nullptr, u"v", nullptr));
+}
+
+// The digits are read in words that end at the closing quote and reach back before the value: a
+// value at the very start of the part, or after a name ending in digits, reads as the text says.
+TEST(OpenXMLHelperAttributes, IntegersNearTheStartOfThePartOrAfterDigits) {
+    const struct {
+        const char16_t* xml;  // the value is the root's first attribute's
+        int32_t number;
+    } cases[] = {
+        {u"<a v=\"7\"/>", 7},
+        {u"<a v=\"12\"/>", 12},
+        {u"<a v=\"345\"/>", 345},
+        {u"<a v=\"12345678\"/>", 12345678},
+        {u"<a v9=\"1\"/>", 1},
+        {u"<a v99999=\"25\"/>", 25},
+        {u"<a w=\"8\" v99999999=\"4\"/>", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(tsr::testing::U8(c.xml));
+        const Ref<XMLDocument> doc = OoxmlParse(c.xml);
+        const XMLTag* root = doc ? doc->GetRootTag() : nullptr;
+        ASSERT_TRUE(root && root->GetAttributeCount() != 0);
+        const XMLAttribute* attribute = root->m_pAttributes[root->GetAttributeCount() - 1];
+        int32_t number = -77;
+        EXPECT_TRUE(OX::readIntegerAttributeOf(attribute, &number));
+        EXPECT_EQ(number, c.number);
+    }
+}
+
+// An angle attribute of plain digits is read without its text; it must give what the text gives.
+TEST(OpenXMLHelperAttributes, AnglesOfAttributesAsTheirTextReads) {
+    const char16_t* const values[] = {
+        u"\"0\"",   u"\"60000\"", u"\"5400000\"", u"\"21540000\"", u"\"99999999\"", u"\"123456789\"", u"\"-5400000\"",
+        u"\"007\"", u"'5400000'", u"\"5&#52;\"",  u"\" 60000\"",   u"\"1.5e5\"",    u"\"\"",          u"\"5400000x\"",
+    };
+    for (const char16_t* value : values) {
+        SCOPED_TRACE(tsr::testing::U8(value));
+        const Ref<XMLDocument> doc = OoxmlParse((u"<r><a v=" + std::u16string(value) + u"/></r>").c_str());
+        const XMLTag* tag = OoxmlParsedChild(doc);
+        ASSERT_TRUE(tag);
+        const XMLAttribute* attribute = tag->m_pAttributes[0];
+        EXPECT_EQ(OX::angleAttributeOf(attribute), OX::angleFromText(OX::attributeTextOf(attribute).text));
+    }
+    EXPECT_EQ(OX::angleAttributeOf(nullptr), 0.0);
 }
 
 TEST(OpenXMLHelperAttributes, IntegersOfValuesTheProgramSetOrMoved) {
