@@ -146,10 +146,9 @@ int32_t drawingIndexedNameOf(const DrawingNameIndex<N>& index, const char16_t* t
     return drawingIndexedNameOfLength(index, text, length);
 }
 
-// The position in the list of the name equal to the text, or -1. (The names are those the index
-// was made of; nameAt is no longer read.)
-template <size_t N, class NameAt>
-int32_t drawingIndexedName(const DrawingNameIndex<N>& index, NameAt, std::u16string_view text) {
+// The position in the list of the name equal to the text, or -1.
+template <size_t N>
+int32_t drawingIndexedName(const DrawingNameIndex<N>& index, std::u16string_view text) {
     return drawingIndexedNameOf(index, text.data(), text.size());
 }
 

@@ -116,8 +116,7 @@ uint32_t ApplyColorTransforms(const XMLTag* colorTag, uint32_t color) {
         if (!child) continue;
         const ColorTransformEntry* entry = nullptr;
         if (inA) {
-            const int32_t position =
-                drawingIndexedName(kColorTransformNameIndex, colorTransformNameAt, child->NameView());
+            const int32_t position = drawingIndexedName(kColorTransformNameIndex, child->NameView());
             entry = position >= 0 ? &kColorTransformTable[position] : nullptr;
         } else {
             entry = colorTransformNamed(child, prefixView);

@@ -184,9 +184,7 @@ uint32_t GetClrSchemeIndex(const String* name) {
 
 int32_t PatternTypeFromPatternValue(const String* name) { return name ? patternTypeFromPatternText(name->view()) : -1; }
 
-int32_t patternTypeFromPatternText(std::u16string_view name) {
-    return drawingIndexedName(kPatternNameIndex, patternNameAt, name);
-}
+int32_t patternTypeFromPatternText(std::u16string_view name) { return drawingIndexedName(kPatternNameIndex, name); }
 
 int32_t LineStyleFromPrstDash(const String* name) { return drawingCodeForName(kPresetDashStyles, name, 0); }
 

@@ -40,9 +40,7 @@ constexpr std::u16string_view presetNameAt(size_t entry) { return kPresetShapeTy
 constexpr auto kPresetNameIndex = OpenXMLHelper::drawingNameIndexOf<std::size(kPresetShapeTypeCodes)>(presetNameAt);
 
 // The entry whose name is exactly the text, or -1.
-int32_t presetEntryNamed(std::u16string_view name) {
-    return OpenXMLHelper::drawingIndexedName(kPresetNameIndex, presetNameAt, name);
-}
+int32_t presetEntryNamed(std::u16string_view name) { return OpenXMLHelper::drawingIndexedName(kPresetNameIndex, name); }
 
 // Presets of no shape-type code of their own (complex shapes), which slides use as often as the
 // table's: a shape of one keeps its name, shared like the table's rather than made for each.
@@ -173,7 +171,7 @@ int32_t ShapeTypeFromPrst(const String* presetName) {
 Ref<String> sharedPresetName(std::u16string_view name) {
     const SharedPresetNames& shared = sharedPresetNames();
     if (const int32_t entry = presetEntryNamed(name); entry >= 0) return shared.table[entry];
-    const int32_t other = OpenXMLHelper::drawingIndexedName(kOtherPresetNameIndex, otherPresetNameAt, name);
+    const int32_t other = OpenXMLHelper::drawingIndexedName(kOtherPresetNameIndex, name);
     return other < 0 ? nullptr : shared.others[other];
 }
 

@@ -166,7 +166,7 @@ constexpr auto kSchemeColorNameIndex =
 // The name's place in kSchemeColorNames, or -1 for any other text (another case of phClr, a
 // name the colour map alone knows, a reference not yet decoded).
 int32_t knownSchemeColorName(std::u16string_view name) {
-    return OpenXMLHelper::drawingIndexedName(kSchemeColorNameIndex, schemeColorNameAt, name);
+    return OpenXMLHelper::drawingIndexedName(kSchemeColorNameIndex, name);
 }
 
 // The colour of a known name other than phClr not yet kept for the scope's colour map: looked up

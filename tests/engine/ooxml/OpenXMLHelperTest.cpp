@@ -597,23 +597,23 @@ TEST(OpenXMLHelperNames, IndexedNamesFoundWholeAtEveryLength) {
     static constexpr auto kPrefixes = OX::drawingNameIndexOf<kIndexedPrefixes.size()>(indexedPrefixAt);
     for (size_t length = 1; length <= kIndexedPrefixes.size(); ++length) {
         const std::u16string name(indexedPrefixAt(length - 1));
-        EXPECT_EQ(OX::drawingIndexedName(kPrefixes, indexedPrefixAt, name), static_cast<int32_t>(length - 1));
+        EXPECT_EQ(OX::drawingIndexedName(kPrefixes, name), static_cast<int32_t>(length - 1));
         for (size_t at = 0; at < length; ++at) {
             std::u16string other = name;
             other[at] = u'X';
-            EXPECT_EQ(OX::drawingIndexedName(kPrefixes, indexedPrefixAt, other), -1) << length << " at " << at;
+            EXPECT_EQ(OX::drawingIndexedName(kPrefixes, other), -1) << length << " at " << at;
             // A difference in the high byte of a unit only.
             other[at] = static_cast<char16_t>(name[at] | 0x100);
-            EXPECT_EQ(OX::drawingIndexedName(kPrefixes, indexedPrefixAt, other), -1) << length << " at " << at;
+            EXPECT_EQ(OX::drawingIndexedName(kPrefixes, other), -1) << length << " at " << at;
         }
     }
-    EXPECT_EQ(OX::drawingIndexedName(kPrefixes, indexedPrefixAt, u""), -1);
-    EXPECT_EQ(OX::drawingIndexedName(kPrefixes, indexedPrefixAt, u"abcdefghijklmnopqrstuvwxyz012345"), -1);
+    EXPECT_EQ(OX::drawingIndexedName(kPrefixes, u""), -1);
+    EXPECT_EQ(OX::drawingIndexedName(kPrefixes, u"abcdefghijklmnopqrstuvwxyz012345"), -1);
 
     static constexpr auto kAlike = OX::drawingNameIndexOf<std::size(kIndexedAlike)>(indexedAlikeAt);
     for (size_t i = 0; i < std::size(kIndexedAlike); ++i)
-        EXPECT_EQ(OX::drawingIndexedName(kAlike, indexedAlikeAt, kIndexedAlike[i]), static_cast<int32_t>(i));
-    EXPECT_EQ(OX::drawingIndexedName(kAlike, indexedAlikeAt, u"mc:AlternateContenY"), -1);
+        EXPECT_EQ(OX::drawingIndexedName(kAlike, kIndexedAlike[i]), static_cast<int32_t>(i));
+    EXPECT_EQ(OX::drawingIndexedName(kAlike, u"mc:AlternateContenY"), -1);
 }
 
 TEST(OpenXMLHelperValues, AmpersandFoundAtEveryPlaceAndNothingElseTakenForOne) {
