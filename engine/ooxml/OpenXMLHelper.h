@@ -112,10 +112,6 @@ const XMLAttribute* drawingAttributeNamed(const XMLTag* tag, const String* name)
 // The same with the name as text: a name known when the program is built needs no string made and
 // kept for it, nor a look through one.
 const XMLAttribute* drawingAttributeNamedText(const XMLTag* tag, std::u16string_view name);
-// drawingAttributeNamedText and attributeTextInPlace in one call (one look at the parse's text for
-// the name and the value): false, *text untouched, without such an attribute.
-bool drawingAttributeTextNamed(const XMLTag* tag, std::u16string_view name, std::u16string_view* text,
-                               Ref<String>* decoded);
 // -1 when the attribute is missing, else 1 or 0 by BoolFromString.
 int32_t GetAttributeBooleanEx(const XMLTag* tag, const String* name);
 bool GetAttributeBoolean(const XMLTag* tag, const String* name);
@@ -132,8 +128,6 @@ void SetAttributeReal(XMLTag* tag, const String* name, double value);
 bool readIntegerAttribute(const XMLTag* tag, const String* name, int32_t* value);
 // The same of an attribute already found (null counts as missing).
 bool readIntegerAttributeOf(const XMLAttribute* attribute, int32_t* value);
-// The same with the name as text (see drawingAttributeNamedText).
-bool readIntegerAttributeNamed(const XMLTag* tag, std::u16string_view name, int32_t* value);
 
 // --- image types -------------------------------------------------------------------------
 int32_t ImageTypeFromFilename(const String* filename);

@@ -373,14 +373,6 @@ namespace {
     return tag ? drawingAttributeWithName(tag, name) : nullptr;
 }
 
-[[gnu::flatten]] bool drawingAttributeTextNamed(const XMLTag* tag, std::u16string_view name, std::u16string_view* text,
-                                                Ref<String>* decoded) {
-    const XMLAttribute* attribute = tag ? drawingAttributeWithName(tag, name) : nullptr;
-    if (!attribute) return false;
-    if (!drawingPlainParsedValue(attribute, text)) *text = drawingHeldAttributeText(attribute, decoded);
-    return true;
-}
-
 AttributeText attributeTextOf(const XMLAttribute* attribute) {
     AttributeText result;
     if (!attribute) return result;
@@ -403,10 +395,6 @@ bool readIntegerAttributeOf(const XMLAttribute* attribute, int32_t* value) {
 
 bool readIntegerAttribute(const XMLTag* tag, const String* name, int32_t* value) {
     return readIntegerAttributeOf(drawingAttributeNamed(tag, name), value);
-}
-
-[[gnu::flatten]] bool readIntegerAttributeNamed(const XMLTag* tag, std::u16string_view name, int32_t* value) {
-    return readIntegerAttributeOf(tag ? drawingAttributeWithName(tag, name) : nullptr, value);
 }
 
 Ref<String> StringFromNumber(int32_t value) { return String::create(format::PrintfU16("%d", value)); }

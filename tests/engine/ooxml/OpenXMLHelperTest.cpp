@@ -371,10 +371,10 @@ TEST(OpenXMLHelperAttributes, IntegersReadAsTheyLieOrByTheGeneralReading) {
         EXPECT_EQ(number, c.read ? c.number : -77);
         EXPECT_EQ(OX::readIntegerAttribute(tag, name.get(), nullptr), c.read);
         number = -77;
-        EXPECT_EQ(OX::readIntegerAttributeNamed(tag, u"v", &number), c.read);
+        EXPECT_EQ(OX::readIntegerAttributeOf(OX::drawingAttributeNamedText(tag, u"v"), &number), c.read);
         EXPECT_EQ(number, c.read ? c.number : -77);
     }
-    EXPECT_FALSE(OX::readIntegerAttributeNamed(nullptr, u"v", nullptr));
+    EXPECT_FALSE(OX::readIntegerAttributeOf(OX::drawingAttributeNamedText(nullptr, u"v"), nullptr));
 }
 
 // The digits are read in words that end at the closing quote and reach back before the value: a
@@ -471,10 +471,10 @@ TEST(OpenXMLHelperAttributes, TextsInPlaceUnquotedAndDecodedWhereTheyHoldARefere
             EXPECT_TRUE(text.present);
             EXPECT_EQ(std::u16string(text.text), plain);
             EXPECT_FALSE(text.decoded);
-            std::u16string_view named;
+            const XMLAttribute* attribute = OX::drawingAttributeNamedText(tag, u"v");
+            ASSERT_TRUE(attribute);
             Ref<String> decoded;
-            EXPECT_TRUE(OX::drawingAttributeTextNamed(tag, u"v", &named, &decoded));
-            EXPECT_EQ(std::u16string(named), plain);
+            EXPECT_EQ(std::u16string(OX::attributeTextInPlace(attribute, &decoded)), plain);
             EXPECT_FALSE(decoded);
         }
         for (size_t at = 0; at <= length; ++at) {
@@ -489,10 +489,10 @@ TEST(OpenXMLHelperAttributes, TextsInPlaceUnquotedAndDecodedWhereTheyHoldARefere
             Ref<String> decoded;
             EXPECT_EQ(std::u16string(OX::attributeTextInPlace(tag->m_pAttributes[0], &decoded)), expected);
             EXPECT_TRUE(decoded);
-            std::u16string_view named;
+            const XMLAttribute* named = OX::drawingAttributeNamedText(tag, u"v");
+            ASSERT_TRUE(named);
             Ref<String> namedDecoded;
-            EXPECT_TRUE(OX::drawingAttributeTextNamed(tag, u"v", &named, &namedDecoded));
-            EXPECT_EQ(std::u16string(named), expected);
+            EXPECT_EQ(std::u16string(OX::attributeTextInPlace(named, &namedDecoded)), expected);
         }
     }
 }
@@ -554,9 +554,7 @@ TEST(OpenXMLHelperAttributes, AttributesFoundByTheirNameAsParsedOrAsTheProgramSe
     for (const Case& c : set) EXPECT_EQ(valueOf(c.name), c.value) << tsr::testing::U8(c.name);
     EXPECT_FALSE(OX::drawingAttributeNamed(nullptr, String::literal(u"x").get()));
     EXPECT_FALSE(OX::drawingAttributeNamedText(nullptr, u"x"));
-    std::u16string_view untouched = u"kept";
-    EXPECT_FALSE(OX::drawingAttributeTextNamed(tag, u"missing", &untouched, nullptr));
-    EXPECT_EQ(untouched, u"kept");
+    EXPECT_FALSE(OX::drawingAttributeNamedText(tag, u"missing"));
 }
 
 TEST(OpenXMLHelperNames, DrawingTextsCompareWholeAtEveryLength) {
