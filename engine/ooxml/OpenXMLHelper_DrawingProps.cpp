@@ -351,11 +351,8 @@ XfrmChildPairs findXfrmChildPairs(const XMLTag* xfrmTag) {
         found.ext = children[1];
         found.chOff = children[2];
         found.chExt = children[3];
-    } else if (drawingPairAsWritten(children, u"a:off", u"a:ext")) {
-        found.off = children[0];
-        found.ext = children[1];
     } else {
-        OpenXMLReaderWriter::findFirstDrawingChildren(xfrmTag, kSlots, kIndex, &found);
+        OpenXMLReaderWriter::findFirstDrawingPairAsWritten(xfrmTag, u"a:off", u"a:ext", kSlots, kIndex, &found);
     }
     return found;
 }
@@ -369,16 +366,8 @@ void readXfrmChildPair(const XMLTag* pair, bool extent, double* first, double* s
     static constexpr auto kPointIndex = OpenXMLReaderWriter::drawingNameIndex(kPoint);
     static constexpr auto kSizeIndex = OpenXMLReaderWriter::drawingNameIndex(kSize);
     XfrmChildPairs found;
-    const bool asWritten = extent ? drawingPairAsWritten(pair->m_pAttributes, u"cx", u"cy")
-                                  : drawingPairAsWritten(pair->m_pAttributes, u"x", u"y");
-    if (asWritten) {
-        found.first = pair->m_pAttributes[0];
-        found.second = pair->m_pAttributes[1];
-    } else if (extent) {
-        OpenXMLReaderWriter::findFirstDrawingAttributes(pair, kSize, kSizeIndex, &found);
-    } else {
-        OpenXMLReaderWriter::findFirstDrawingAttributes(pair, kPoint, kPointIndex, &found);
-    }
+    if (extent) OpenXMLReaderWriter::findFirstDrawingPairAsWritten(pair, u"cx", u"cy", kSize, kSizeIndex, &found);
+    else OpenXMLReaderWriter::findFirstDrawingPairAsWritten(pair, u"x", u"y", kPoint, kPointIndex, &found);
     *first = emuAttributeOfOrZero(found.first);
     *second = emuAttributeOfOrZero(found.second);
 }

@@ -442,24 +442,14 @@ void DoSetupShapeTransform(TessaryObjectBase* object, XMLTag* xfrmTag, OpenXMLGr
     const XMLAttributeList& attributes = xfrmTag->m_pAttributes;
     if (attributes.count() == 1 && OpenXMLHelper::drawingParsedNameIs(attributes[0], u"rot")) found.rot = attributes[0];
     else if (attributes.count() != 0) findFirstDrawingAttributes(xfrmTag, kXfrmAttributes, kXfrmAttributeIndex, &found);
-    if (OpenXMLHelper::drawingPairAsWritten(xfrmTag->m_pSubTags, u"a:off", u"a:ext")) {
-        found.off = xfrmTag->m_pSubTags[0];
-        found.ext = xfrmTag->m_pSubTags[1];
-    } else {
-        findFirstDrawingChildren(xfrmTag, kXfrmChildren, kXfrmChildIndex, &found);
-    }
+    findFirstDrawingPairAsWritten(xfrmTag, u"a:off", u"a:ext", kXfrmChildren, kXfrmChildIndex, &found);
     if (found.rot) object->SetRotation_(shapeTreeRadians(OpenXMLHelper::angleAttributeOf(found.rot)));
     if (found.flipH) object->SetFlipX_(OpenXMLHelper::boolFromText(OpenXMLHelper::attributeTextOf(found.flipH).text));
     if (found.flipV) object->SetFlipY_(OpenXMLHelper::boolFromText(OpenXMLHelper::attributeTextOf(found.flipV).text));
     const bool storedOnce = found.off && found.ext && shapeTreeCornersAreStoredOnly(object);
     double left = 0, top = 0;
     if (found.off) {
-        if (OpenXMLHelper::drawingPairAsWritten(found.off->m_pAttributes, u"x", u"y")) {
-            found.x = found.off->m_pAttributes[0];
-            found.y = found.off->m_pAttributes[1];
-        } else {
-            findFirstDrawingAttributes(found.off, kOffAttributes, kOffAttributeIndex, &found);
-        }
+        findFirstDrawingPairAsWritten(found.off, u"x", u"y", kOffAttributes, kOffAttributeIndex, &found);
         double x = 0, y = 0;
         shapeTreeEmuOf(found.x, &x);
         shapeTreeEmuOf(found.y, &y);
@@ -469,12 +459,7 @@ void DoSetupShapeTransform(TessaryObjectBase* object, XMLTag* xfrmTag, OpenXMLGr
     }
     if (found.ext) {
         found.x = found.y = nullptr;
-        if (OpenXMLHelper::drawingPairAsWritten(found.ext->m_pAttributes, u"cx", u"cy")) {
-            found.x = found.ext->m_pAttributes[0];
-            found.y = found.ext->m_pAttributes[1];
-        } else {
-            findFirstDrawingAttributes(found.ext, kExtAttributes, kExtAttributeIndex, &found);
-        }
+        findFirstDrawingPairAsWritten(found.ext, u"cx", u"cy", kExtAttributes, kExtAttributeIndex, &found);
         double cx = 0, cy = 0;
         shapeTreeEmuOf(found.x, &cx);
         shapeTreeEmuOf(found.y, &cy);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/containers/XMLTag.h"
 #include "engine/ooxml/OpenXMLDrawingNames.h"
@@ -121,6 +122,31 @@ void findFirstDrawingAttributes(const XMLTag* tag, const DrawingAttributeSlot<Fo
     findFirstDrawingNamedIndexed(
         tag->GetAttributeCount(), [attributes](uint32_t i) -> const XMLAttribute* { return attributes[i]; }, slots,
         index, found);
+}
+
+// The children (or the attributes, by the slots' kind) of an element by name, where the first two
+// slots, named `first` and `second`, are taken at once when the items are those two alone, in that
+// order, named in place: the form files write a transform's a:off and a:ext, an offset's x and y
+// and an extent's cx and cy in. Anything else is looked for through the index.
+template <class Item, class Found, size_t N, size_t A, size_t B>
+[[gnu::always_inline]] inline void findFirstDrawingPairAsWritten(const XMLTag* tag, const char16_t (&first)[A],
+                                                                 const char16_t (&second)[B],
+                                                                 const DrawingNameSlot<Item, Found> (&slots)[N],
+                                                                 const DrawingNameIndex<N>& index, Found* found) {
+    static_assert(N >= 2);
+    constexpr bool kChildren = std::is_same_v<Item, XMLTag>;
+    const auto& items = [tag]() -> const auto& {
+        if constexpr (kChildren) return tag->m_pSubTags;
+        else return tag->m_pAttributes;
+    }
+    ();
+    if (OpenXMLHelper::drawingPairAsWritten(items, first, second)) {
+        found->*slots[0].slot = items[0];
+        found->*slots[1].slot = items[1];
+        return;
+    }
+    if constexpr (kChildren) findFirstDrawingChildren(tag, slots, index, found);
+    else findFirstDrawingAttributes(tag, slots, index, found);
 }
 
 // Children of a shape's spPr (all in the DrawingML namespace under its usual prefix "a").
