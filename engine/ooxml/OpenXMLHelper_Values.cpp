@@ -159,6 +159,7 @@ constexpr auto kHexDigitValues = [] {
     }
     return values;
 }();
+inline uint32_t hexDigitValue(char16_t c) { return c < kHexDigitValues.size() ? kHexDigitValues[c] : 16; }
 
 // The value of six hexadecimal digits in either case (0xRRGGBBFF), or false for any other text:
 // nearly every colour a drawing writes, and no colour's name is such a text.
@@ -167,7 +168,7 @@ inline bool sixHexDigitsColor(std::u16string_view text, uint32_t* color) {
     uint32_t value = 0;
     uint32_t beyond = 0;
     for (const char16_t c : text) {
-        const uint32_t digit = c < kHexDigitValues.size() ? kHexDigitValues[c] : 16;
+        const uint32_t digit = hexDigitValue(c);
         beyond |= digit;
         value = value << 4 | digit;
     }
@@ -175,10 +176,6 @@ inline bool sixHexDigitsColor(std::u16string_view text, uint32_t* color) {
     if (beyond & 16) return false;
     *color = value << 8 | 0xFFu;
     return true;
-}
-
-bool isOoxmlHexDigit(char16_t c) {
-    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
 
 // Where the zone of a time text begins ("Z", "+hh:mm" or "-hh:mm"), or npos.
@@ -452,8 +449,8 @@ uint32_t colorFromColorText(std::u16string_view v, uint32_t defaultColor) {
     if (v.empty() || v.size() > 8) return defaultColor;
     uint32_t value = 0;
     for (char16_t c : v) {
-        if (!isOoxmlHexDigit(c)) return defaultColor;
-        const uint32_t digit = c <= u'9' ? c - u'0' : (c | 0x20) - u'a' + 10;
+        const uint32_t digit = hexDigitValue(c);
+        if (digit > 15) return defaultColor;
         value = (value << 4) | digit;
     }
     return ((value & 0x00FFFFFFu) << 8) | 0xFFu;
