@@ -453,7 +453,6 @@ DrawingLineValues readDrawingLineValuesIn(const XMLTag* lnTag, const XMLTag* pla
     return readDrawingLineValuesOf(lnTag, placeholderColorTag, scope, true);
 }
 
-
 void applyDrawingLineValues(TessaryGraphicObjectBase* shape, const DrawingLineValues& values) {
     if (!shape) return;
     // The shape's setters of these values each ask for its line style: it is asked for once.
