@@ -7,9 +7,10 @@ usage: bench/convert_bench.py [--rows N] [--keep DIR] [--format xls|xlsx]
 
 Builds the Release program (build/release), makes a workbook of N rows x 10 columns (20,000 rows:
 200,000 cells of numbers, texts and formulas) as .xls (or .xlsx) with LibreOffice, then converts
-it to comma-separated text with each program, best of three runs each, and prints the times, the
-ratios (yardstick time / our time; the goals are 5 against LibreOffice and 2 against ssconvert)
-and our peak memory against the file's size (the goal is under 10).
+it to comma-separated text with each program, best of three runs each, and prints the wall and
+processor times (user + system, the processes a program waited for included), the ratios
+(yardstick time / our time; the goals are 5 against LibreOffice and 2 against ssconvert), the load
+average, and our peak memory against the file's size (the goal is under 10).
 
 With --format xlsx our CSV is first checked equal to LibreOffice's (numbers within 1e-12
 relative, 1e-9 for the columns computed by functions); LibreOffice is timed also with its
@@ -27,7 +28,7 @@ with its start-up, the conversion of a one-paragraph document, taken off; goal 5
 against the file's size (goal at most 10), also less our peak on the one-paragraph document.
 Not run by CI.
 """
-import argparse, csv, os, shutil, subprocess, sys, tempfile, time, zipfile
+import argparse, collections, csv, os, shutil, subprocess, sys, tempfile, time, zipfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 COLUMNS = 10
@@ -38,7 +39,9 @@ def build_tessary():
     if not os.path.exists(os.path.join(build, 'build.ninja')):
         subprocess.run(['cmake', '-S', ROOT, '-B', build, '-G', 'Ninja', '-DCMAKE_BUILD_TYPE=Release'],
                        check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(['cmake', '--build', build, '--target', 'tessary'], check=True, stdout=subprocess.DEVNULL)
+    # TSR_JOBS caps the compile jobs on a machine shared with other builds, as for ./run-tests.
+    jobs = ['-j', os.environ['TSR_JOBS']] if os.environ.get('TSR_JOBS') else []
+    subprocess.run(['cmake', '--build', build, '--target', 'tessary'] + jobs, check=True, stdout=subprocess.DEVNULL)
     return os.path.join(build, 'cli', 'tessary')
 
 
@@ -84,8 +87,14 @@ def write_source(path, rows):
         out.write('</table:table></office:spreadsheet></office:body></office:document>\n')
 
 
+# One run or the best of several: wall seconds, peak resident memory (KiB) and processor seconds
+# (user + system, of the program and the processes it waited for, as wait4 reports them). On a
+# machine shared with other work the processor time is the steadier figure.
+Timing = collections.namedtuple('Timing', 'wall memory cpu')
+
+
 def run_timed(command, cwd):
-    """Seconds and peak resident memory (KiB) of one run."""
+    """The Timing of one run."""
     start = time.monotonic()
     process = subprocess.Popen(command, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     _, status, usage = os.wait4(process.pid, 0)
@@ -94,7 +103,7 @@ def run_timed(command, cwd):
     process.stderr.close()
     if os.waitstatus_to_exitcode(status) != 0:
         sys.exit('failed: %s\n%s' % (' '.join(command), stderr))
-    return elapsed, usage.ru_maxrss
+    return Timing(elapsed, usage.ru_maxrss, usage.ru_utime + usage.ru_stime)
 
 
 def peak_memory(command, cwd):
@@ -102,7 +111,7 @@ def peak_memory(command, cwd):
     of this script starts as a copy of it, and its peak counts the script's pages until the
     program replaces them, which for a small program is most of the figure."""
     if not os.path.exists('/usr/bin/time'):
-        return run_timed(command, cwd)[1]
+        return run_timed(command, cwd).memory
     with tempfile.NamedTemporaryFile('r', suffix='.peak') as report:
         subprocess.run(['/usr/bin/time', '-f', '%M', '-o', report.name] + command, cwd=cwd, check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -110,8 +119,14 @@ def peak_memory(command, cwd):
 
 
 def best_of(runs, command, cwd):
+    """The least wall and processor times of the runs, and the largest peak."""
     results = [run_timed(command, cwd) for _ in range(runs)]
-    return min(r[0] for r in results), max(r[1] for r in results)
+    return Timing(min(r.wall for r in results), max(r.memory for r in results), min(r.cpu for r in results))
+
+
+def less(timing, start):
+    """A timing with another's (a program's start-up) taken off its times."""
+    return Timing(max(timing.wall - start.wall, 0.0), timing.memory, max(timing.cpu - start.cpu, 0.0))
 
 
 # Columns I and J are results of functions (IF, ROUND); the others are typed or arithmetic.
@@ -146,10 +161,17 @@ def csv_difference(ours, theirs):
 
 
 def print_results(results, ours):
-    print('%-34s %9s %8s %6s' % ('program', 'seconds', 'ratio', 'goal'))
-    for name, seconds, goal in results:
-        ratio = seconds / ours if ours > 0 else float('inf')
-        print('%-34s %9.3f %8.2f %6s' % (name, seconds, ratio, '' if goal is None else '>= %g' % goal))
+    """Each program's best wall and processor times, their ratios to ours (yardstick / ours), and its
+    peak resident memory as wait4 reports it (the largest single process of what it ran; below about
+    15 MB that is this script's own pages, which a child starts with)."""
+    print('load average %.1f' % os.getloadavg()[0])
+    print('%-34s %9s %8s %9s %8s %6s %9s' % ('program', 'wall s', 'ratio', 'cpu s', 'ratio', 'goal', 'peak MB'))
+    for name, timing, goal in results:
+        wall_ratio = timing.wall / ours.wall if ours.wall > 0 else float('inf')
+        cpu_ratio = timing.cpu / ours.cpu if ours.cpu > 0 else float('inf')
+        print('%-34s %9.3f %8.2f %9.3f %8.2f %6s %9.1f' % (name, timing.wall, wall_ratio, timing.cpu, cpu_ratio,
+                                                           '' if goal is None else '>= %g' % goal,
+                                                           timing.memory / 1024))
 
 
 def make_with_libreoffice(soffice, write, source, target, filter_name):
@@ -188,17 +210,19 @@ def bench_xlsx(args, tessary, work, soffice):
         sys.exit('our CSV differs from LibreOffice\'s: ' + difference)
     print('our CSV equals LibreOffice\'s (numbers within 1e-12 relative, 1e-9 for function results)')
 
-    ours, our_memory = best_of(3, [tessary, 'convert', '-q', big, ours_csv], work)
-    lo, _ = best_of(3, soffice + ['--convert-to', 'csv', '--outdir', lo_dir, big], work)
-    lo_start, _ = best_of(3, soffice + ['--convert-to', 'csv', '--outdir', empty_dir, empty], work)
+    ours = best_of(3, [tessary, 'convert', '-q', big, ours_csv], work)
+    our_memory = ours.memory
+    lo = best_of(3, soffice + ['--convert-to', 'csv', '--outdir', lo_dir, big], work)
+    lo_start = best_of(3, soffice + ['--convert-to', 'csv', '--outdir', empty_dir, empty], work)
     results = [('tessary convert', ours, None), ('soffice --convert-to csv', lo, 5.0),
-               ('soffice, start-up taken off', max(lo - lo_start, 0.0), 5.0)]
+               ('soffice, start-up taken off', less(lo, lo_start), 5.0)]
     gnumeric_memory = None
     if shutil.which('ssconvert'):
-        gnumeric, gnumeric_memory = best_of(3, ['ssconvert', big, os.path.join(work, 'gnumeric.csv')], work)
+        gnumeric = best_of(3, ['ssconvert', big, os.path.join(work, 'gnumeric.csv')], work)
+        gnumeric_memory = gnumeric.memory
         results.append(('ssconvert', gnumeric, 2.0))
     print_results(results, ours)
-    print('LibreOffice start-up (an empty workbook): %.3f s' % lo_start)
+    print('LibreOffice start-up (an empty workbook): %.3f s, %.3f s of processor time' % (lo_start.wall, lo_start.cpu))
     print('our peak memory: %.1f MB = %.2f x the file size, %.2f x the parts\' uncompressed size' %
           (our_memory / 1024, our_memory * 1024 / size, our_memory * 1024 / unpacked))
     if gnumeric_memory:
@@ -207,14 +231,14 @@ def bench_xlsx(args, tessary, work, soffice):
 
     print()
     print('convert big.xlsx b2.xlsx:')
-    ours2, our_memory2 = best_of(3, [tessary, 'convert', '-q', big, os.path.join(work, 'b2.xlsx')], work)
+    ours2 = best_of(3, [tessary, 'convert', '-q', big, os.path.join(work, 'b2.xlsx')], work)
     results2 = [('tessary convert', ours2, None)]
     if shutil.which('ssconvert'):
-        gnumeric2, gnumeric_memory2 = best_of(3, ['ssconvert', big, os.path.join(work, 'g2.xlsx')], work)
+        gnumeric2 = best_of(3, ['ssconvert', big, os.path.join(work, 'g2.xlsx')], work)
         results2.append(('ssconvert', gnumeric2, None))
     print_results(results2, ours2)
-    print('our peak memory: %.1f MB%s' % (our_memory2 / 1024, '' if not shutil.which('ssconvert') else
-                                          '; ssconvert\'s: %.1f MB' % (gnumeric_memory2 / 1024)))
+    print('our peak memory: %.1f MB%s' % (ours2.memory / 1024, '' if not shutil.which('ssconvert') else
+                                          '; ssconvert\'s: %.1f MB' % (gnumeric2.memory / 1024)))
 
 
 FODT_HEAD = ('<?xml version="1.0" encoding="UTF-8"?>\n'
@@ -274,17 +298,17 @@ def bench_document(args, tessary, work, soffice):
                  (first + 1, len(ours_lines), len(lo_lines)))
     print('our text equals LibreOffice\'s, line by line (%d lines)' % len(ours_lines))
 
-    ours, _ = best_of(3, [tessary, 'convert', '-q', big, ours_txt], work)
+    ours = best_of(3, [tessary, 'convert', '-q', big, ours_txt], work)
     our_memory = max(peak_memory([tessary, 'convert', '-q', big, ours_txt], work) for _ in range(3))
-    lo, _ = best_of(3, lo_txt, work)
-    lo_start, _ = best_of(3, soffice + ['--convert-to', 'txt:Text (encoded):UTF8', '--outdir', empty_dir, empty],
-                          work)
+    lo = best_of(3, lo_txt, work)
+    lo_start = best_of(3, soffice + ['--convert-to', 'txt:Text (encoded):UTF8', '--outdir', empty_dir, empty], work)
     results = [('tessary convert', ours, None), ('soffice --convert-to txt', lo, 5.0),
-               ('soffice, start-up taken off', max(lo - lo_start, 0.0), 5.0)]
+               ('soffice, start-up taken off', less(lo, lo_start), 5.0)]
     if shutil.which('antiword'):
-        results.append(('antiword -w 0', best_of(3, ['antiword', '-w', '0', big], work)[0], None))
+        results.append(('antiword -w 0', best_of(3, ['antiword', '-w', '0', big], work), None))
     print_results(results, ours)
-    print('LibreOffice start-up (a one-paragraph document): %.3f s' % lo_start)
+    print('LibreOffice start-up (a one-paragraph document): %.3f s, %.3f s of processor time' %
+          (lo_start.wall, lo_start.cpu))
     print('our peak memory: %.1f MB = %.2f x the file size (goal <= 10)' %
           (our_memory / 1024, our_memory * 1024 / size))
     # What the program takes whatever the document: its peak on the one-paragraph document.
@@ -323,20 +347,20 @@ def main():
         print('workbook: %s, %d rows x %d columns = %d cells, %.1f MB' %
               (big, args.rows, COLUMNS, args.rows * COLUMNS, size / 1e6))
 
-        ours, ourMemory = best_of(3, [tessary, 'convert', '-q', big, os.path.join(work, 'ours.csv')], work)
+        ours = best_of(3, [tessary, 'convert', '-q', big, os.path.join(work, 'ours.csv')], work)
         lo_dir = os.path.join(work, 'lo')
         os.makedirs(lo_dir, exist_ok=True)
         # The first start of a fresh profile sets it up; that run is not counted.
         run_timed(soffice + ['--convert-to', 'csv', '--outdir', lo_dir, big], work)
-        lo, _ = best_of(3, soffice + ['--convert-to', 'csv', '--outdir', lo_dir, big], work)
+        lo = best_of(3, soffice + ['--convert-to', 'csv', '--outdir', lo_dir, big], work)
         results = [('tessary convert', ours, None), ('soffice --convert-to csv', lo, 5.0)]
         if shutil.which('ssconvert'):
-            gnumeric, _ = best_of(3, ['ssconvert', big, os.path.join(work, 'gnumeric.csv')], work)
+            gnumeric = best_of(3, ['ssconvert', big, os.path.join(work, 'gnumeric.csv')], work)
             results.append(('ssconvert', gnumeric, 2.0))
 
         print_results(results, ours)
         print('our peak memory: %.1f MB = %.2f x the file size (goal < 10)' %
-              (ourMemory / 1024, ourMemory * 1024 / size))
+              (ours.memory / 1024, ours.memory * 1024 / size))
     finally:
         if not args.keep:
             shutil.rmtree(work, ignore_errors=True)

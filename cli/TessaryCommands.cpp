@@ -206,10 +206,17 @@ public:
         bool saved = false;
         std::string engineText;
         if (format == OutputFormat::CSV) {
+            Worksheet* sheet = workbook->FindWorksheetByIndex(0);
             Ref<MutableString> errorText = MutableString::create();
-            saved = Workbook::WriteWorksheetToCSVFile(workbook->FindWorksheetByIndex(0), String::createFromUTF8(path),
-                                                      errorText);
+            saved = Workbook::WriteWorksheetToCSVFile(sheet, String::createFromUTF8(path), errorText);
             engineText = errorText->toUTF8();
+            // A sheet whose values reach too far (a stray value in the last row and column) is
+            // named as what it is, with the size its text would have, not as a failed write.
+            if (!saved && !CSVHelper::CSVTextFitsInFile(sheet)) {
+                m_progress->Finish();
+                Fail(path, "too large: " + engineText);
+                return false;
+            }
         } else if (format == OutputFormat::XLSX) {
             Ref<ErrorOb> error = make<ErrorOb>();
             // A workbook that came in a protected package is sealed again under the password it was
