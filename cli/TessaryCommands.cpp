@@ -62,7 +62,14 @@ int Fail(const std::string& file, const std::string& cause) {
 }
 
 // The older formats' documents are named by the version number their header carries.
+bool IsOlderDocument(const InputProbe& probe) {
+    return probe.kind == InputProbe::Kind::OlderDOC || probe.kind == InputProbe::Kind::OlderWordFile;
+}
+
 int FailOlderDocument(const std::string& file, const InputProbe& probe) {
+    if (probe.kind == InputProbe::Kind::OlderWordFile)
+        return Fail(file, "unsupported: a word-processing file in a format older than 1997 (version number " +
+                              probe.detail + ")");
     return Fail(file, "unsupported: a word-processing document (DOC) older than the 1997 format (version number " +
                           probe.detail + ")");
 }
@@ -145,7 +152,9 @@ public:
             case InputProbe::Kind::Missing: Fail(path, "not found"); return nullptr;
             case InputProbe::Kind::Unreadable: Fail(path, "cannot be read (" + probe.detail + ")"); return nullptr;
             case InputProbe::Kind::NotOffice:
-                Fail(path, "not an office file (neither a binary workbook nor comma-separated text)");
+                Fail(path,
+                     "not an office document (neither a workbook, comma-separated text, a word-processing "
+                     "document nor a metafile)");
                 return nullptr;
             case InputProbe::Kind::Damaged: Fail(path, "damaged (" + probe.detail + ")"); return nullptr;
             case InputProbe::Kind::OlderXLS:
@@ -161,7 +170,8 @@ public:
                      "not a workbook (a word-processing document (DOC): only cat, info and convert to .doc or .txt "
                      "read it)");
                 return nullptr;
-            case InputProbe::Kind::OlderDOC: FailOlderDocument(path, probe); return nullptr;
+            case InputProbe::Kind::OlderDOC:
+            case InputProbe::Kind::OlderWordFile: FailOlderDocument(path, probe); return nullptr;
             case InputProbe::Kind::OtherCompound:
                 Fail(path, "not a workbook (a compound file without a \"Workbook\" stream)");
                 return nullptr;
@@ -434,7 +444,8 @@ int ConvertDocument(Session& session, const std::string& in, const std::string& 
     InputProbe probe = InputProbe::Probe(in);
     switch (probe.kind) {
         case InputProbe::Kind::DOC: break;
-        case InputProbe::Kind::OlderDOC: return FailOlderDocument(in, probe);
+        case InputProbe::Kind::OlderDOC:
+        case InputProbe::Kind::OlderWordFile: return FailOlderDocument(in, probe);
         case InputProbe::Kind::Missing: return Fail(in, "not found");
         case InputProbe::Kind::Unreadable: return Fail(in, "cannot be read (" + probe.detail + ")");
         case InputProbe::Kind::Damaged: return Fail(in, "damaged (" + probe.detail + ")");
@@ -493,7 +504,7 @@ int RunInfo(const CommandLine& commandLine) {
     InputProbe probe = InputProbe::Probe(path);
     if (probe.kind == InputProbe::Kind::WMF) return PrintWMFInfo(path) ? kExitSuccess : kExitFailure;
     if (probe.kind == InputProbe::Kind::EMF) return PrintEMFInfo(path) ? kExitSuccess : kExitFailure;
-    if (probe.kind == InputProbe::Kind::OlderDOC) return FailOlderDocument(path, probe);
+    if (IsOlderDocument(probe)) return FailOlderDocument(path, probe);
     if (probe.kind == InputProbe::Kind::DOC) {
         std::printf("file: %s\nformat: word-processing document (DOC)\npassword protection: %s\n", path.c_str(),
                     InputProbe::ProtectionName(probe.protection));
@@ -545,7 +556,7 @@ int RunCat(const CommandLine& commandLine) {
     const std::string& path = commandLine.operands[0];
     Session session(commandLine);
     InputProbe probe = InputProbe::Probe(path);
-    if (probe.kind == InputProbe::Kind::OlderDOC) return FailOlderDocument(path, probe);
+    if (IsOlderDocument(probe)) return FailOlderDocument(path, probe);
     if (probe.kind == InputProbe::Kind::DOC) {
         // The text is all cat prints: the character runs, most of a large document's memory, stay unread.
         Ref<DOCDocument> document = session.OpenDocument(path, probe, DOCFiles::ReadFor::Print);

@@ -224,6 +224,21 @@ TEST(TessaryDOC, ConvertToDocFailuresNameTheFile) {
         "not a workbook (a word-processing document (DOC): only cat, info and convert to .doc or .txt read it)";
     const std::string kNeeded =
         "password needed (give it with --password-file F, TESSARY_PASSWORD or at the prompt on a terminal)";
+    // A word processor's file of before 1997 is no compound file: the second Windows version's
+    // identifier and version number 45, then zeros; another word processor's file, by its own
+    // identifier, is none of ours at all.
+    const std::string wordTwo = folder.native("word2.doc");
+    const std::string otherWriter = folder.native("other.doc");
+    {
+        std::string head("\xDB\xA5\x2D\x00", 4);
+        tsr::testing::WriteFileText(wordTwo, head + std::string(508, '\0'));
+        tsr::testing::WriteFileText(otherWriter,
+                                    std::string("\xFFWPC\x10\x00\x00\x00\x01\x0A", 10) + std::string(502, '\0'));
+    }
+    const std::string kWordTwo = "unsupported: a word-processing file in a format older than 1997 (version number 45)";
+    const std::string kNotOffice =
+        "not an office document (neither a workbook, comma-separated text, a word-processing document nor a "
+        "metafile)";
     struct Case {
         std::vector<std::string> arguments;
         std::string file;
@@ -255,6 +270,11 @@ TEST(TessaryDOC, ConvertToDocFailuresNameTheFile) {
          folder.native("no/such/folder/o.txt"),
          "cannot be written: its folder does not exist"},
         {{"convert", damaged, folder.native("o.txt")}, damaged, "damaged (not a readable word-processing document)"},
+        {{"cat", wordTwo}, wordTwo, kWordTwo},
+        {{"info", wordTwo}, wordTwo, kWordTwo},
+        {{"convert", wordTwo, folder.native("o.txt")}, wordTwo, kWordTwo},
+        {{"cat", otherWriter}, otherWriter, kNotOffice},
+        {{"info", otherWriter}, otherWriter, kNotOffice},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1] + (c.arguments.size() > 2 ? " -> " + c.arguments[2] : ""));
@@ -334,9 +354,8 @@ std::string docJoinedWords(const std::vector<std::string>& lines) {
 }  // namespace
 
 // convert to .txt writes what LibreOffice's own text export writes, line for line once white
-// space is normalised. LibreOffice puts a list paragraph's label (its number or bullet, which is
-// not in the document's text) before the text: such a line matches ours with one leading word
-// more. catdoc, a second opinion, gives the same words in the same order.
+// space is normalised, list labels included. catdoc, a second opinion, gives the same words in the
+// same order as cat, which prints no labels, as catdoc does not.
 TEST(TessaryDOC, ConvertToTextEqualsLibreOfficeAndCatdoc) {
     if (!tsr::testing::HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
     tsr::testing::TemporaryFolder folder;
@@ -357,18 +376,42 @@ TEST(TessaryDOC, ConvertToTextEqualsLibreOfficeAndCatdoc) {
         const std::vector<std::string> expected =
             docNormalisedLines(tsr::testing::ReadFileText(folder.native("lo/" + name + ".txt")));
         ASSERT_EQ(got.size(), expected.size()) << docJoinedWords(got) << "\n" << docJoinedWords(expected);
-        for (size_t i = 0; i < got.size(); ++i) {
-            const std::string& line = expected[i];
-            const size_t labelEnd = line.find(' ');
-            const bool labelled =
-                labelEnd != std::string::npos && line.compare(labelEnd + 1, std::string::npos, got[i]) == 0;
-            EXPECT_TRUE(line == got[i] || labelled)
-                << "line " << i << ": ours '" << got[i] << "', LibreOffice's '" << line << "'";
-        }
+        for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], expected[i]) << "line " << i;
         if (!haveCatdoc || !fixture.catdocReadsAlike) continue;
+        const tsr::testing::TessaryRun cat = tsr::testing::RunTessary({"cat", docCliFixture(name)});
+        ASSERT_EQ(cat.status, 0) << cat.err;
         const tsr::testing::ToolRun catdoc = tsr::testing::RunShell("catdoc -d utf-8 -w '" + docCliFixture(name) + "'");
         ASSERT_EQ(catdoc.status, 0) << catdoc.output;
-        EXPECT_EQ(docJoinedWords(got), docJoinedWords(docNormalisedLines(catdoc.output)));
+        EXPECT_EQ(docJoinedWords(docNormalisedLines(cat.out)), docJoinedWords(docNormalisedLines(catdoc.output)));
     }
     if (!haveCatdoc) std::printf("catdoc is not installed: the second opinion was skipped\n");
+}
+
+// The text of documents written by another program as LibreOffice's text export gives it
+// (<name>.lo_export.txt beside the fixtures, tests/fixtures/doc/NOTE): convert to .txt writes it
+// byte for byte, list labels and note numbers included; cat prints the same where neither occurs.
+// The optional hyphen is U+00AD, a phonetic guide shows its base text, and a document with tracked
+// changes reads with them applied.
+TEST(TessaryDOC, TextAsAReaderOfTheDocumentSeesIt) {
+    struct Case {
+        const char* name;
+        bool catAlike;  // no list labels or note numbers, which cat leaves out
+    };
+    const Case cases[] = {
+        {"lo_soft_hyphen", true}, {"lo_ruby", true},        {"lo_tracked", true},
+        {"lo_lists", false},      {"lo_conversion", false}, {"lo_edits", false},
+    };
+    tsr::testing::TemporaryFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string expected =
+            tsr::testing::ReadFileText(tsr::testing::FixturePath(std::string("doc/") + c.name + ".lo_export.txt"));
+        const std::string out = folder.native(std::string(c.name) + ".txt");
+        const tsr::testing::TessaryRun run = tsr::testing::RunTessary({"convert", docCliFixture(c.name), out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(tsr::testing::ReadFileText(out), expected);
+        const tsr::testing::TessaryRun cat = tsr::testing::RunTessary({"cat", docCliFixture(c.name)});
+        ASSERT_EQ(cat.status, 0) << cat.err;
+        if (c.catAlike) EXPECT_EQ(cat.out, expected);
+    }
 }

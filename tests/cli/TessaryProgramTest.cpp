@@ -75,7 +75,10 @@ TEST(TessaryErrors, EachFailureNamesTheFileAndTheCause) {
         {{"convert", missing, folder.native("o.csv")}, missing, "not found"},
         {{"info", missing}, missing, "not found"},
         {{"cat", folder.path().string()}, folder.path().string(), "cannot be read (a folder, not a file)"},
-        {{"info", garbage}, garbage, "not an office file (neither a binary workbook nor comma-separated text)"},
+        {{"info", garbage},
+         garbage,
+         "not an office document (neither a workbook, comma-separated text, a word-processing document nor a "
+         "metafile)"},
         {{"cat", damaged}, damaged, "damaged ("},
         // A zip archive is read as a workbook package now; one without a workbook part is not a workbook.
         {{"info", zip}, zip, "not a workbook (a zip package without a workbook part)"},

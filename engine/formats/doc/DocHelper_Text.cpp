@@ -13,7 +13,9 @@
 #include "engine/formats/doc/DocHelper_Read.h"
 #include "engine/formats/doc/DocHelper_Runs.h"
 #include "engine/formats/doc/FKP.h"
+#include "engine/formats/doc/SPRM.h"
 #include "engine/foundation/BaseBinaryInputStream.h"
+#include "engine/foundation/LittleEndian.h"
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
@@ -107,6 +109,96 @@ bool readDocBinTable(BaseBinaryInputStream* wordDocument, BaseBinaryInputStream*
 }
 
 }  // namespace
+
+namespace {
+
+constexpr uint16_t kDocSprmCFRMarkDel = 0x0800;
+
+// Whether a run's modifiers mark it deleted: the toggle set, or set as the opposite of a style
+// that leaves it off. A modifier that runs past the group ends the walk.
+bool docGroupMarksDeleted(const uint8_t* group, uint32_t length) {
+    for (uint32_t at = 0; at + 2 <= length;) {
+        const uint16_t opCode = uint16_t(group[at] | (group[at + 1] << 8));
+        at += 2;
+        uint32_t size = SPRM::GetFixedParamSize(opCode);
+        if (opCode == sprmPChgTabs || opCode == sprmTDefTable || opCode == sprmTDefTable10) return false;
+        if (size == 0xFFFF) {
+            if (at >= length) return false;
+            size = group[at++];
+        }
+        if (at + size > length) return false;
+        if (opCode == kDocSprmCFRMarkDel && size == 1 && (group[at] == 1 || group[at] == 0x81)) return true;
+        at += size;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::vector<std::pair<uint32_t, uint32_t>> FindDeletedTextFCs(BaseBinaryInputStream* wordDocument,
+                                                              BaseBinaryInputStream* tableStream,
+                                                              const DOCDocument* document) {
+    std::vector<std::pair<uint32_t, uint32_t>> deleted;
+    const FIB* fib = document->m_pFIB.get();
+    const uint32_t fc = fib->fcPlcfbteChpx, lcb = fib->lcbPlcfbteChpx;
+    if (lcb < 12 || uint64_t(fc) + lcb > tableStream->GetLength()) return deleted;
+    const uint32_t pageCount = (lcb - 4) / 8;
+    const uint32_t resume = tableStream->GetOffset();
+    const uint32_t resumeWord = wordDocument->GetOffset();
+    try {
+        uint8_t page[FKP::kPageSize];
+        for (uint32_t i = 0; i < pageCount; ++i) {
+            if (!tableStream->SetOffset(uint64_t(fc) + 4 * (uint64_t(pageCount) + 1) + 4 * uint64_t(i))) break;
+            const uint64_t start = uint64_t(RirizoReruzu::ReadUIntX(tableStream) & 0x3FFFFF) * FKP::kPageSize;
+            if (start + FKP::kPageSize > wordDocument->GetLength() || !wordDocument->SetOffset(start) ||
+                wordDocument->ReadData(page, 0, FKP::kPageSize) != int32_t(FKP::kPageSize))
+                continue;
+            // rgfc (crun + 1 FCs), then one word offset a run; crun in the last byte.
+            const uint32_t runs = page[FKP::kPageSize - 1];
+            if (runs == 0 || 4 * (runs + 1) + runs > FKP::kPageSize - 1) continue;
+            for (uint32_t r = 0; r < runs; ++r) {
+                const uint32_t offset = 2u * page[4 * (runs + 1) + r];
+                if (offset == 0 || offset >= FKP::kPageSize - 1) continue;
+                const uint32_t size = page[offset];
+                if (offset + 1 + size > FKP::kPageSize - 1 || !docGroupMarksDeleted(page + offset + 1, size)) continue;
+                const uint32_t from = LittleEndian::LoadDWord(page + 4 * r);
+                const uint32_t to = LittleEndian::LoadDWord(page + 4 * (r + 1));
+                if (from < to) deleted.emplace_back(from, to);
+            }
+        }
+    } catch (...) {
+    }
+    tableStream->SetOffset(resume);
+    wordDocument->SetOffset(resumeWord);
+    return deleted;
+}
+
+void SetDeletedTextCPs(DOCDocument* document, const std::vector<std::pair<uint32_t, uint32_t>>& fcs) {
+    document->m_DeletedText_.clear();
+    if (fcs.empty()) return;
+    const std::vector<DocTextPiece> pieces = docTextPieces(document);
+    std::vector<std::pair<uint32_t, uint32_t>> cps;
+    uint32_t cp = 0;
+    for (const DocTextPiece& piece : pieces) {
+        const uint32_t width = piece.compressed ? 1 : 2;
+        const uint64_t end = piece.fc + uint64_t(piece.cpCount) * width;
+        for (const auto& [from, to] : fcs) {
+            const uint64_t first = std::max<uint64_t>(from, piece.fc), last = std::min<uint64_t>(to, end);
+            if (first >= last) continue;
+            cps.emplace_back(cp + uint32_t((first - piece.fc) / width),
+                             cp + uint32_t((last - piece.fc + width - 1) / width));
+        }
+        cp += piece.cpCount;
+    }
+    std::sort(cps.begin(), cps.end());
+    for (const auto& range : cps) {
+        if (!document->m_DeletedText_.empty() && range.first <= document->m_DeletedText_.back().second) {
+            document->m_DeletedText_.back().second = std::max(document->m_DeletedText_.back().second, range.second);
+        } else {
+            document->m_DeletedText_.push_back(range);
+        }
+    }
+}
 
 bool ReadFormattingInfo(BaseBinaryInputStream* wordDocument, BaseBinaryInputStream* tableStream,
                         DOCDocument* document) {
