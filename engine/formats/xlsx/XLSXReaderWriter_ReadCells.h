@@ -70,7 +70,8 @@ void SetupWorkbookNamesFromXLSXWorkbook(Workbook* workbook, XLSXWorkbook* xlsxWo
 bool XLSXWorkbookUses1904DateSystem(XLSXWorkbook* xlsxWorkbook);
 
 // _xHHHH_ (four hexadecimal digits) decoded to that UTF-16 unit, left to right, so "_x005F_"
-// gives a literal "_" and what follows it stays as written.
+// gives a literal "_" and what follows it stays as written; then a carriage return before a line
+// feed goes, while a lone one ("_x000D_") stays.
 Ref<String> DecodeXLSXEscapedText(const String* text);
 
 }  // namespace tsr::XLSXReaderWriter
