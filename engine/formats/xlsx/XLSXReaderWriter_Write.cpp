@@ -356,21 +356,8 @@ private:
     bool m_bStartOpen = true;
 };
 
-// The error texts a file knows; the engine's own errors (circular references, bad arguments,
-// bad dates, general errors) have none and are written as #VALUE!.
-const char16_t* xlsxErrorText(int32_t code) {
-    switch (code) {
-        case ErrorNull: return u"#NULL!";
-        case ErrorDivZero: return u"#DIV/0!";
-        case ErrorValue: return u"#VALUE!";
-        case ErrorRef: return u"#REF!";
-        case ErrorName: return u"#NAME?";
-        case ErrorNum: return u"#NUM!";
-        case ErrorNA:
-        case ErrorGettingData: return u"#N/A";
-        default: return u"#VALUE!";
-    }
-}
+// The error texts a file knows; the engine's own errors are written as #VALUE!.
+const char16_t* xlsxErrorText(int32_t code) { return WorksheetError::GetStandardErrorText(code); }
 
 // The code of an error text a file knows; #VALUE! (3) for any other.
 int32_t xlsxErrorCodeOfText(const String* text) {
