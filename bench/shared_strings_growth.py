@@ -5,7 +5,7 @@ instructions counted by callgrind (a busy machine's times swing too much for a f
 usage: bench/shared_strings_growth.py [--strings N] [--keep DIR]
 
 Builds the Release program (build/release), writes two packages whose shared-strings part holds
-N and 2N distinct strings (200,000 by default: about 2.3 and 4.6 MB of text) read by a sheet of
+N and 2N distinct strings (200,000 by default: 8.1 and 16.3 MB of text) read by a sheet of
 100 cells spread over the table, runs the conversion of each under
 `valgrind --tool=callgrind` and prints the instruction counts and their ratio. The goal is a
 ratio of at most 2.2: the part is read in time that grows linearly with it. Not run by CI.
