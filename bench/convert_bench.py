@@ -17,6 +17,10 @@ relative, 1e-9 for the columns computed by functions); LibreOffice is timed also
 start-up (a conversion of an empty workbook) taken off; our peak memory is compared with
 ssconvert's on the same file (the goal: no higher) and printed against the file's size and the
 uncompressed size of its parts; and `convert big.xlsx b2.xlsx` is timed against ssconvert's.
+Then two packages shaped as other programs write them are converted to CSV by each program, in
+processor time (user + system, best of three; goal: at least 2 x ssconvert's on each): big.xlsx
+with every row's and cell's r attribute taken out, and a sheet of 100,000 structured references
+(Table1[[#This Row],[Amount]]*2 with cached values, each its own formula) over a table part.
 
 With --document the script makes a long document instead: N paragraphs (2,000 by default) with
 bold and italic runs, a footnote every 25 paragraphs and a table of 4 x 3 cells every 50, saved as
@@ -94,15 +98,16 @@ Timing = collections.namedtuple('Timing', 'wall memory cpu')
 
 
 def run_timed(command, cwd):
-    """The Timing of one run."""
+    """The Timing of one run. Its errors go to a file: a program that writes more of them than a
+    pipe holds would wait for a reader."""
     start = time.monotonic()
-    process = subprocess.Popen(command, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    _, status, usage = os.wait4(process.pid, 0)
-    elapsed = time.monotonic() - start
-    stderr = process.stderr.read().decode(errors='replace')
-    process.stderr.close()
-    if os.waitstatus_to_exitcode(status) != 0:
-        sys.exit('failed: %s\n%s' % (' '.join(command), stderr))
+    with tempfile.TemporaryFile() as errors:
+        process = subprocess.Popen(command, cwd=cwd, stdout=subprocess.DEVNULL, stderr=errors)
+        _, status, usage = os.wait4(process.pid, 0)
+        elapsed = time.monotonic() - start
+        if os.waitstatus_to_exitcode(status) != 0:
+            errors.seek(0)
+            sys.exit('failed: %s\n%s' % (' '.join(command), errors.read().decode(errors='replace')[-4000:]))
     return Timing(elapsed, usage.ru_maxrss, usage.ru_utime + usage.ru_stime)
 
 
@@ -116,6 +121,108 @@ def peak_memory(command, cwd):
         subprocess.run(['/usr/bin/time', '-f', '%M', '-o', report.name] + command, cwd=cwd, check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         return int(report.read().split()[-1])
+
+
+def processor_seconds(command, cwd):
+    """User + system seconds of one run of command (with the processes it waited for)."""
+    return run_timed(command, cwd).cpu
+
+
+def best_cpu_of(runs, command, cwd):
+    return min(processor_seconds(command, cwd) for _ in range(runs))
+
+
+def without_r_attributes(source, target):
+    """The package with the optional r of every row and cell taken out of its sheets."""
+    import re
+    with zipfile.ZipFile(source) as z, zipfile.ZipFile(target, 'w', zipfile.ZIP_DEFLATED) as out:
+        for info in z.infolist():
+            data = z.read(info.filename)
+            if info.filename.startswith('xl/worksheets/sheet'):
+                data = re.sub(rb'<(row|c) r="[A-Z]*[0-9]+"', rb'<\1', data)
+            out.writestr(info.filename, data)
+
+
+SPREADSHEETML = 'http://schemas.openxmlformats.org/spreadsheetml/2006/main'
+OFFICE_RELATIONSHIPS = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships'
+PACKAGE_RELATIONSHIPS = 'http://schemas.openxmlformats.org/package/2006/relationships'
+
+
+def write_one_sheet_package(path, sheet, parts=(), overrides=(), workbook_relationships=''):
+    """A package of one sheet "Data" whose part holds sheet, with further (name, text) parts, their
+    content types ((part name, the type after "spreadsheetml.")) and the workbook's further
+    relationship elements."""
+    kind = 'application/vnd.openxmlformats-officedocument.spreadsheetml.'
+    types = ''.join('<Override PartName="%s" ContentType="%s%s"/>' % (name, kind, t)
+                    for name, t in [('/xl/workbook.xml', 'sheet.main+xml'),
+                                    ('/xl/worksheets/sheet1.xml', 'worksheet+xml')] + list(overrides))
+    with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:
+        z.writestr('[Content_Types].xml',
+                   '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+                   '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
+                   '<Default Extension="xml" ContentType="application/xml"/>%s</Types>' % types)
+        z.writestr('_rels/.rels', '<Relationships xmlns="%s"><Relationship Id="rId1" Type="%s/officeDocument" '
+                                  'Target="xl/workbook.xml"/></Relationships>'
+                   % (PACKAGE_RELATIONSHIPS, OFFICE_RELATIONSHIPS))
+        z.writestr('xl/workbook.xml', '<workbook xmlns="%s" xmlns:r="%s"><sheets><sheet name="Data" sheetId="1" '
+                                      'r:id="rId1"/></sheets></workbook>' % (SPREADSHEETML, OFFICE_RELATIONSHIPS))
+        z.writestr('xl/_rels/workbook.xml.rels',
+                   '<Relationships xmlns="%s"><Relationship Id="rId1" Type="%s/worksheet" '
+                   'Target="worksheets/sheet1.xml"/>%s</Relationships>'
+                   % (PACKAGE_RELATIONSHIPS, OFFICE_RELATIONSHIPS, workbook_relationships))
+        z.writestr('xl/worksheets/sheet1.xml', sheet)
+        for name, text in parts:
+            z.writestr(name, text)
+
+
+def write_structured_references(path, rows):
+    """A sheet of rows x (a number, a structured reference to it) over a table part."""
+    sheet = ['<worksheet xmlns="%s" xmlns:r="%s"><dimension ref="A1:B%d"/><sheetData>'
+             % (SPREADSHEETML, OFFICE_RELATIONSHIPS, rows + 1),
+             '<row r="1"><c r="A1" t="inlineStr"><is><t>Amount</t></is></c>'
+             '<c r="B1" t="inlineStr"><is><t>Double</t></is></c></row>']
+    for r in range(2, rows + 2):
+        sheet.append('<row r="%d"><c r="A%d"><v>%d</v></c><c r="B%d"><f>Table1[[#This Row],[Amount]]*2</f>'
+                     '<v>%d</v></c></row>' % (r, r, r, r, 2 * r))
+    sheet.append('</sheetData><tableParts count="1"><tablePart r:id="rId1"/></tableParts></worksheet>')
+    table = ('<table xmlns="%s" id="1" name="Table1" displayName="Table1" ref="A1:B%d"><autoFilter ref="A1:B%d"/>'
+             '<tableColumns count="2"><tableColumn id="1" name="Amount"/><tableColumn id="2" name="Double">'
+             '<calculatedColumnFormula>Table1[[#This Row],[Amount]]*2</calculatedColumnFormula></tableColumn>'
+             '</tableColumns><tableStyleInfo name="TableStyleMedium9" showRowStripes="1"/></table>'
+             % (SPREADSHEETML, rows + 1, rows + 1))
+    sheet_relationships = ('<Relationships xmlns="%s"><Relationship Id="rId1" Type="%s/table" '
+                           'Target="../tables/table1.xml"/></Relationships>'
+                           % (PACKAGE_RELATIONSHIPS, OFFICE_RELATIONSHIPS))
+    write_one_sheet_package(path, ''.join(sheet), parts=[('xl/worksheets/_rels/sheet1.xml.rels', sheet_relationships),
+                                                         ('xl/tables/table1.xml', table)],
+                            overrides=[('/xl/tables/table1.xml', 'table+xml')])
+
+
+def bench_foreign_shapes(big, tessary, work, soffice):
+    no_r = os.path.join(work, 'no-r.xlsx')
+    without_r_attributes(big, no_r)
+    structured = os.path.join(work, 'structured.xlsx')
+    write_structured_references(structured, 100000)
+    print()
+    print('packages shaped as other programs write them, to CSV (processor seconds, best of 3):')
+    print('%-32s %9s %9s %9s %10s %10s' % ('package', 'tessary', 'ssconvert', 'soffice', 'ssconvert/', 'soffice/'))
+    for label, package in (('no r attributes (%s)' % os.path.basename(big), no_r),
+                           ('100,000 structured references', structured)):
+        base = os.path.splitext(os.path.basename(package))[0]
+        lo_dir = os.path.join(work, 'lo-' + base)
+        os.makedirs(lo_dir, exist_ok=True)
+        ours_csv = os.path.join(work, base + '-ours.csv')
+        processor_seconds([tessary, 'convert', '-q', package, ours_csv], work)
+        processor_seconds(soffice + ['--convert-to', 'csv', '--outdir', lo_dir, package], work)
+        difference = csv_difference(ours_csv, os.path.join(lo_dir, base + '.csv'))
+        if difference:
+            sys.exit('%s: our CSV differs from LibreOffice\'s: %s' % (label, difference))
+        ours = best_cpu_of(3, [tessary, 'convert', '-q', package, ours_csv], work)
+        lo = best_cpu_of(3, soffice + ['--convert-to', 'csv', '--outdir', lo_dir, package], work)
+        gnumeric = (best_cpu_of(3, ['ssconvert', package, os.path.join(work, base + '-g.csv')], work)
+                    if shutil.which('ssconvert') else float('nan'))
+        print('%-32s %9.3f %9.3f %9.3f %10.2f %10.2f' % (label, ours, gnumeric, lo, gnumeric / ours, lo / ours))
+    print('goal: ssconvert/ at least 2 on each; our CSV equals LibreOffice\'s on both')
 
 
 def best_of(runs, command, cwd):
@@ -239,6 +346,7 @@ def bench_xlsx(args, tessary, work, soffice):
     print_results(results2, ours2)
     print('our peak memory: %.1f MB%s' % (ours2.memory / 1024, '' if not shutil.which('ssconvert') else
                                           '; ssconvert\'s: %.1f MB' % (gnumeric2.memory / 1024)))
+    bench_foreign_shapes(big, tessary, work, soffice)
 
 
 FODT_HEAD = ('<?xml version="1.0" encoding="UTF-8"?>\n'

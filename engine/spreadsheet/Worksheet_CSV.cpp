@@ -221,6 +221,12 @@ bool Worksheet::WriteToCSVStream(WSBaseOutputStream* stream, MutableString* erro
                     WorksheetError error;
                     // Each cell is written once: its text is not kept in the cell.
                     text = cell->newValueUncached(GetDefaultFormat(column, row), stack, row, column, &error);
+                    // The engine's own errors (#CIRC!, #ARG! ...) mean nothing to the programs
+                    // that read the text: they get the standard error a spreadsheet shows.
+                    if (text && error.GetErrorType() >= ErrorCircular &&
+                        text->isEqualToString(WorksheetError::GetErrorTypeString(error.GetErrorType()).get()))
+                        text = String::create(
+                            std::u16string_view(WorksheetError::GetStandardErrorText(error.GetErrorType())));
                 } catch (...) {
                     // One broken cell must not stop the others from being written.
                     text = nullptr;

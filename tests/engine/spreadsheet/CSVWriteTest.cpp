@@ -12,6 +12,7 @@
 #include "engine/spreadsheet/CSVHelper.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "platform/foundation/Utf.h"
 #include "tests/engine/spreadsheet/SpreadsheetTestSupport.h"
@@ -82,6 +83,20 @@ TEST_F(CSVWriteTest, QuotesEveryNonEmptyFieldAndEndsEveryRowWithCRLF) {
     RecordingStream none;
     EXPECT_TRUE(Worksheet::worksheet()->WriteToCSVStream(&none, nullptr));
     EXPECT_EQ(none.m_text, u"");
+}
+
+// The engine's own errors are shown as the standard error programs reading the text know; the
+// standard ones stay as they are.
+TEST_F(CSVWriteTest, EnginesOwnErrorsAreWrittenAsTheStandardOne) {
+    WorksheetError error;
+    sheet->SetCellValue(0, 0, String::literal(u"=A1+1"), &error);  // circular
+    sheet->SetCellValue(1, 0, String::literal(u"=PI(1)"), &error);  // an argument too many
+    sheet->SetCellValue(2, 0, String::literal(u"=1/0"), &error);
+    ASSERT_EQ(sheet->GetCellValue(0, 0)->toUTF8(), "#CIRC!");
+    ASSERT_EQ(sheet->GetCellValue(1, 0)->toUTF8(), "#ARG!");
+    RecordingStream stream;
+    ASSERT_TRUE(sheet->WriteToCSVStream(&stream, nullptr));
+    EXPECT_EQ(stream.m_text, u"\"#VALUE!\",\"#VALUE!\",\"#DIV/0!\"\r\n");
 }
 
 // Cells that hold only formatting (a bold blank, the top line a border below the last row puts on
