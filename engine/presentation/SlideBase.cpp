@@ -319,6 +319,10 @@ void Slide::Copy(SlideBase* target) {
 
 void Slide::Output_(uint32_t) {}
 
+Transition* Slide::GetTransition() const { return m_pTransition.get(); }
+
+void Slide::SetTransition_(Ref<Transition> transition) { m_pTransition = std::move(transition); }
+
 void Slide::SetHidden(bool hidden) {
     SetHidden_(hidden);
     if (m_pContainer) PPTHelper::SetSlideHidden(m_pContainer, hidden, pageDocumentPPTInfo(this));

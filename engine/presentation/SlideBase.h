@@ -147,6 +147,9 @@ public:
     void Copy(SlideBase* target) override;
     void Output_(uint32_t level) override;
 
+    Transition* GetTransition() const;
+    // Keeps the readers' transition in place of the one held before; none leaves the slide without.
+    void SetTransition_(Ref<Transition> transition);
     bool GetHidden() const { return m_bHidden; }
     void SetHidden(bool hidden);
     void SetHidden_(bool hidden) { m_bHidden = hidden; }
