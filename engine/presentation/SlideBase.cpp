@@ -103,6 +103,37 @@ TessaryFillStyle* SlideBase::GetBackground() {
     return m_pBackground.get();
 }
 
+AnimationTimeline* SlideBase::GetMainAnimationTimeline() const { return m_pMainAnimationTimeline.get(); }
+
+MutableArray* SlideBase::GetTriggeredAnimationTimelines() const { return m_pTriggeredAnimationTimelines.get(); }
+
+AnimationTimeline* SlideBase::GetOrCreateMainAnimationTimeline() {
+    if (!m_pMainAnimationTimeline) m_pMainAnimationTimeline = make<AnimationTimeline>();
+    return m_pMainAnimationTimeline.get();
+}
+
+AnimationTimeline* SlideBase::GetOrCreateTriggeredAnimationTimeline(TessaryGraphicObjectBase* trigger) {
+    if (AnimationTimeline* timeline = GetTriggeredAnimationTimeline(trigger)) return timeline;
+    return CreateTriggeredAnimationTimeline(trigger);
+}
+
+AnimationTimeline* SlideBase::CreateTriggeredAnimationTimeline(TessaryGraphicObjectBase* trigger) {
+    if (!m_pTriggeredAnimationTimelines) m_pTriggeredAnimationTimelines = make<MutableArray>();
+    auto timeline = make<AnimationTimeline>();
+    timeline->SetTriggerObject(trigger);
+    m_pTriggeredAnimationTimelines->addObject(timeline);
+    return timeline.get();
+}
+
+AnimationTimeline* SlideBase::GetTriggeredAnimationTimeline(TessaryGraphicObjectBase* trigger) const {
+    if (!m_pTriggeredAnimationTimelines) return nullptr;
+    for (const Ref<Object>& element : m_pTriggeredAnimationTimelines->objects())
+        if (auto* timeline = cast<AnimationTimeline>(element.get());
+            timeline && timeline->GetTriggerObject() == trigger)
+            return timeline;
+    return nullptr;
+}
+
 TessaryLine* SlideBase::NewLine(double x1, double y1, double x2, double y2) {
     TessaryLine* line = m_pTopLevelObjects->NewLine(x1, y1, x2, y2);
     SetDirty();
@@ -318,6 +349,10 @@ void Slide::Copy(SlideBase* target) {
 }
 
 void Slide::Output_(uint32_t) {}
+
+Transition* Slide::GetTransition() const { return m_pTransition.get(); }
+
+void Slide::SetTransition_(Ref<Transition> transition) { m_pTransition = std::move(transition); }
 
 void Slide::SetHidden(bool hidden) {
     SetHidden_(hidden);

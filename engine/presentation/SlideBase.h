@@ -72,6 +72,15 @@ public:
     // Made on first request with this page as owner.
     virtual TessaryFillStyle* GetBackground();
 
+    // The readers' timelines, held by the page. The main one is made on first request; a triggered
+    // one is found by its very trigger object, not an equal one.
+    virtual AnimationTimeline* GetMainAnimationTimeline() const;
+    virtual MutableArray* GetTriggeredAnimationTimelines() const;
+    virtual AnimationTimeline* GetOrCreateMainAnimationTimeline();
+    virtual AnimationTimeline* GetOrCreateTriggeredAnimationTimeline(TessaryGraphicObjectBase* trigger);
+    virtual AnimationTimeline* CreateTriggeredAnimationTimeline(TessaryGraphicObjectBase* trigger);
+    virtual AnimationTimeline* GetTriggeredAnimationTimeline(TessaryGraphicObjectBase* trigger) const;
+
     // New drawing objects at the page's top level, owned by the top-level group.
     virtual TessaryLine* NewLine(double x1, double y1, double x2, double y2);
     virtual QuilletRectangle* NewRectangle(double x1, double y1, double x2, double y2);
@@ -147,6 +156,9 @@ public:
     void Copy(SlideBase* target) override;
     void Output_(uint32_t level) override;
 
+    Transition* GetTransition() const;
+    // Keeps the readers' transition in place of the one held before; none leaves the slide without.
+    void SetTransition_(Ref<Transition> transition);
     bool GetHidden() const { return m_bHidden; }
     void SetHidden(bool hidden);
     void SetHidden_(bool hidden) { m_bHidden = hidden; }
