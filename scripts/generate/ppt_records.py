@@ -54,8 +54,12 @@ Every other row is a member of the class named in its first column, in file orde
     when TYPE, when instance N     (a choice class, base VariableTypePPTRecord or a choice class)
     otherwise                      detail: the class chosen for that record type, for that
                                    instance, or for any other; without "otherwise" the choice fails
+    contained, kept                (hand families only) the record a choice child holds; the
+                                   records a reading left inside a body
 A detail of "-" is empty. Counts and lengths read from a file are checked against the bytes left
-in the body before anything is read or allocated by them (PPTBodyReader).
+in the body before anything is read or allocated by them (PPTBodyReader); a required child with
+no header left in the body fails the reading; what the reading leaves inside the body is kept by
+the record base and written back after the fields (PPTRecordBase.h).
 
     python3 scripts/generate/ppt_records.py           # rewrite what the tables change
     python3 scripts/generate/ppt_records.py --check   # exit 1 with a diff when out of date
