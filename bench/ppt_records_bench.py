@@ -29,17 +29,17 @@ import json
 import os
 import shutil
 import statistics
-import struct
 import subprocess
 import sys
 import tempfile
 import time
-import zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "fixtures", "ppt"))
-import ppt_walk  # noqa: E402
 import olefile  # noqa: E402
+import ppt_walk  # noqa: E402
+from doc_read_bench import processor_seconds  # noqa: E402
+from make_fixtures import png_8x8  # noqa: E402
 
 HEAD = ('<?xml version="1.0" encoding="UTF-8"?>\n<office:document'
         ' xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"'
@@ -52,15 +52,6 @@ HEAD = ('<?xml version="1.0" encoding="UTF-8"?>\n<office:document'
         '<office:master-styles><style:master-page style:name="Default"/></office:master-styles>\n'
         '<office:body><office:presentation>\n')
 TAIL = '</office:presentation></office:body>\n</office:document>\n'
-
-
-def png_8x8():
-    rows = b"".join(b"\x00" + b"".join(bytes([x * 32, y * 32, 128]) for x in range(8)) for y in range(8))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 8, 8, 8, 2, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
 def write_deck(path, slides):
@@ -94,15 +85,6 @@ def build_bench():
     subprocess.run(["cmake", "--build", build, "-j2", "--target", "bench_ppt_records_bench"], check=True,
                    stdout=subprocess.DEVNULL)
     return os.path.join(build, "bench", "bench_ppt_records_bench")
-
-
-def processor_seconds(command, cwd):
-    """User + system seconds of one run of command and the processes it waited for."""
-    process = subprocess.Popen(command, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    _, status, usage = os.wait4(process.pid, 0)
-    if os.waitstatus_to_exitcode(status) != 0:
-        sys.exit("failed: %s" % " ".join(command))
-    return usage.ru_utime + usage.ru_stime
 
 
 def ours_seconds(bench, work):
