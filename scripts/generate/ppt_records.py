@@ -278,8 +278,8 @@ class Member:
         if not self.detail:
             self.error("a flags word names its fields in the detail")
         for text in self.detail.split():
-            spec, _, default = text.partition("=")
-            name, _, span = spec.partition("@")
+            flag, _, default = text.partition("=")
+            name, _, span = flag.partition("@")
             first, _, last = span.partition("-")
             if not NAME.match(name) or not first.isdigit() or (last and not last.isdigit()):
                 self.error(f"a flag is NAME@BIT or NAME@FIRST-LAST, not '{text}'")
