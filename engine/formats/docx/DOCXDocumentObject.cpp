@@ -4,6 +4,10 @@ namespace tsr {
 
 DOCXBaseChildObject::~DOCXBaseChildObject() = default;
 
+Ref<String> DOCXBaseChildObject::GetNamespace() const {
+    return m_psNamespaceOverride ? m_psNamespaceOverride : String::literal(u"w");
+}
+
 DOCXDocumentObject::DOCXDocumentObject(DOCXDocumentObjectContainer* container)
     : m_pDOCXDocumentObjectContainer(container) {}
 

@@ -16,11 +16,19 @@ namespace tsr {
 
 class DOCXDocumentObjectContainer;
 class DOCXParagraph;
+class XMLTag;
 
 class DOCXBaseChildObject : public Object {
 public:
     DOCXBaseChildObject() = default;
     ~DOCXBaseChildObject() override;
+
+    // The prefix its elements are matched and made with: the override when one is set, else "w".
+    Ref<String> GetNamespace() const;
+
+    // The element whose children the object holds; the part's tree owns it.
+    XMLTag* m_pXMLContainerTag = nullptr;
+    Ref<String> m_psNamespaceOverride;
 };
 
 // A block-level object: a paragraph or a table of a container.

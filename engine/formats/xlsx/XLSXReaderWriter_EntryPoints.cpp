@@ -284,15 +284,7 @@ namespace {
 CompoundFile* sealXLSXPackage(Workbook* workbook, WorkbookUIInfo* uiInfo) {
     XLSXSpreadsheetModifier* modifier = workbook ? xlsxModifierOf(workbook) : nullptr;
     XLSXDocument* document = modifier ? modifier->m_pXLSXDocument_.get() : nullptr;
-    CompoundFile* file = document ? document->m_pCompoundFile.get() : nullptr;
-    const String* password = entryPointPassword(uiInfo);
-    if (!file || RirizoReruzu::IsEmptySafe(password)) return nullptr;
-    Ref<Data> package = document->SaveToData();
-    if (!package || !MSOffCryptoHelper::SetDecryptedData(file, package.get(), password)) return nullptr;
-    // The sealing gave Agile files a fresh integrity record already; this renews it for the
-    // stream as it now stands, and answers false for Standard files, which have none.
-    MSOffCryptoHelper::SetHmac(file, password);
-    return file;
+    return OpenXMLReaderWriter::SealPackageIntoCompoundFile(document, entryPointPassword(uiInfo));
 }
 }  // namespace
 
