@@ -412,6 +412,8 @@ TEST(TessaryDOC, TextAsAReaderOfTheDocumentSeesIt) {
         EXPECT_EQ(tsr::testing::ReadFileText(out), expected);
         const tsr::testing::TessaryRun cat = tsr::testing::RunTessary({"cat", docCliFixture(c.name)});
         ASSERT_EQ(cat.status, 0) << cat.err;
-        if (c.catAlike) EXPECT_EQ(cat.out, expected);
+        if (c.catAlike) {
+            EXPECT_EQ(cat.out, expected);
+        }
     }
 }
