@@ -22,6 +22,8 @@ void DOCXDocument::AddPageBreak(DOCXParagraph* /*paragraph*/, uint32_t /*offset*
 void DOCXDocument::AddColumnBreak(DOCXParagraph* /*paragraph*/, uint32_t /*offset*/) {}
 void DOCXDocument::AddFootnote(DOCXParagraph* /*paragraph*/, uint32_t /*offset*/, const String* /*text*/) {}
 void DOCXDocument::AddEndnote(DOCXParagraph* /*paragraph*/, uint32_t /*offset*/, const String* /*text*/) {}
+void DOCXDocument::DeleteFootnote(const String* /*id*/) {}
+void DOCXDocument::DeleteEndnote(const String* /*id*/) {}
 DOCXParagraph* DOCXDocument::AddSectionBreak(DOCXDocumentObject* /*object*/, uint32_t /*offset*/,
                                              const String* /*breakType*/) {
     return nullptr;

@@ -42,6 +42,7 @@ class DOCXTableRow;
 class ImageAttributes1;
 class ObjectRef;
 class Tsr_TrackChangeInfo;
+class ZippedFile;
 
 class DOCXDocument : public OpenXMLDocument {
 public:
@@ -106,6 +107,14 @@ public:
     // A header when the root is "w:hdr", else a footer; none for no tree.
     Ref<DOCXHeaderFooter> HeaderFooterFromXML(Ref<XMLDocument> document);
 
+    // Deletes the main document's relationship of that id, then the part it named when that part
+    // lies in "word/media/" and no relationship that is saved with the package names it still:
+    // several pictures may share one part, and a relationship may name any part.
+    void deleteMainDocumentMedia(const String* relationshipId);
+    // Whether a relationship saved with the package names the entry: the main document's and the
+    // package's, and those of every other part, which are saved as the archive holds them.
+    bool isEntryNamedByRelationships(const ZippedFile* entry);
+
     // Records a use of the list at the level: false on a list's first use, afterwards whether
     // the previous use was at this level or deeper. Ids are compared without regard to case.
     bool ListUsed(const String* listId, uint32_t level);
@@ -151,6 +160,9 @@ public:
     virtual void AddColumnBreak(DOCXParagraph* paragraph, uint32_t offset);
     virtual void AddFootnote(DOCXParagraph* paragraph, uint32_t offset, const String* text);
     virtual void AddEndnote(DOCXParagraph* paragraph, uint32_t offset, const String* text);
+    // The note with that id leaves the notes part; an unknown id changes nothing.
+    virtual void DeleteFootnote(const String* id);
+    virtual void DeleteEndnote(const String* id);
 
     // Sections; breakType is the package's break type name.
     virtual DOCXParagraph* AddSectionBreak(DOCXDocumentObject* object, uint32_t offset, const String* breakType);

@@ -23,6 +23,9 @@ public:
     DOCXMainDocument() = default;
     ~DOCXMainDocument() override;
 
+    // The body is its own main document.
+    DOCXMainDocument* GetMainDocument() const override { return const_cast<DOCXMainDocument*>(this); }
+
     // The package document, which owns this object but may go first when a model node still
     // holds the container.
     WeakRef<DOCXDocument> m_pDOCXDocument;
@@ -35,6 +38,8 @@ class DOCXHeaderFooter : public DOCXDocumentObjectContainer {
 public:
     explicit DOCXHeaderFooter(DOCXMainDocument* mainDocument);
     ~DOCXHeaderFooter() override;
+
+    DOCXMainDocument* GetMainDocument() const override { return m_pDOCXMainDocument.get(); }
 
     WeakRef<DOCXMainDocument> m_pDOCXMainDocument;
     bool m_bHeader = true;
