@@ -80,6 +80,14 @@ inline bool ReadRecordBody(XLSRecord& record, const std::vector<uint8_t>& body, 
     return ok;
 }
 
+// Whether a body of length bytes is refused by a fresh record of the class with that number and
+// leaves the stream at its end, as a body too short for the class's fixed fields must.
+inline bool RefusesBodyOf(uint16_t number, uint32_t length) {
+    Ref<XLSRecord> record = FindXLSRecordModelClass(number)->create();
+    uint32_t left = 99;
+    return !ReadRecordBody(*record, std::vector<uint8_t>(length, 0x5A), &left) && left == 0;
+}
+
 struct WrittenRecordBody {
     bool ok = false;
     uint32_t declared = 0;  // what GetDataLength said before the write

@@ -132,13 +132,8 @@ TEST(XLSCellRecords, ShortBodiesFailAndLeaveTheStreamAtTheirEnd) {
         {kXLSRecordRK, 10},   {kXLSRecordMulBlank, 6}, {kXLSRecordMulRK, 6},
     };
     for (const auto& [number, length] : shortest) {
-        for (uint32_t cut : {0u, length - 1}) {
-            Ref<XLSRecord> record = FindXLSRecordModelClass(number)->create();
-            const std::vector<uint8_t> body(cut, 0x5A);
-            uint32_t left = 99;
-            EXPECT_FALSE(ReadRecordBody(*record, body, &left)) << std::hex << number << " " << cut;
-            EXPECT_EQ(left, 0u);
-        }
+        for (uint32_t cut : {0u, length - 1})
+            EXPECT_TRUE(testing::RefusesBodyOf(number, cut)) << std::hex << number << " " << cut;
     }
     // Nothing of a refused body reaches the fields.
     BIFF::Number number;

@@ -85,12 +85,8 @@ TEST(XLSFormulaRecords, FieldsAsRead) {
 TEST(XLSFormulaRecords, ShortBodiesFailAndKeepTheTokens) {
     const std::pair<uint16_t, uint32_t> fixedParts[] = {
         {kXLSRecordFormula, 20}, {kXLSRecordArray, 12}, {kXLSRecordShrFmla, 8}, {kXLSRecordTable, 16}};
-    for (const auto& [number, length] : fixedParts) {
-        Ref<XLSRecord> record = FindXLSRecordModelClass(number)->create();
-        uint32_t left = 99;
-        EXPECT_FALSE(ReadRecordBody(*record, std::vector<uint8_t>(length - 1, 0x11), &left)) << std::hex << number;
-        EXPECT_EQ(left, 0u);
-    }
+    for (const auto& [number, length] : fixedParts)
+        EXPECT_TRUE(testing::RefusesBodyOf(number, length - 1)) << std::hex << number;
     BIFF::Formula formula;
     formula.SetFormula(HexBytes("1E 05 00").data(), 3);
     EXPECT_FALSE(ReadRecordBody(formula, std::vector<uint8_t>(19, 0)));

@@ -55,12 +55,8 @@ TEST(XLSSheetRecords, ShortBodiesFailAndLeaveTheStreamAtTheirEnd) {
         {kXLSRecordWindow2, 10}, {kXLSRecordWsBool, 2},
     };
     for (const auto& [number, length] : shortest) {
-        for (uint32_t cut : {0u, length - 1}) {
-            Ref<XLSRecord> record = FindXLSRecordModelClass(number)->create();
-            uint32_t left = 99;
-            EXPECT_FALSE(ReadRecordBody(*record, std::vector<uint8_t>(cut, 0x5A), &left)) << std::hex << number;
-            EXPECT_EQ(left, 0u);
-        }
+        for (uint32_t cut : {0u, length - 1})
+            EXPECT_TRUE(testing::RefusesBodyOf(number, cut)) << std::hex << number << " " << cut;
     }
     // A BIFF8 BOF without its flag words, and a window neither a chart's nor a worksheet's.
     BIFF::BOF bof;
