@@ -390,15 +390,15 @@ TEST(TessaryDOC, ConvertToTextEqualsLibreOfficeAndCatdoc) {
 // The text of documents written by another program as LibreOffice's text export gives it
 // (<name>.lo_export.txt beside the fixtures, tests/fixtures/doc/NOTE): convert to .txt writes it
 // byte for byte, list labels and note numbers included; cat prints the same where neither occurs.
-// The optional hyphen is U+00AD, a phonetic guide shows its base text, and a document with tracked
-// changes reads with them applied.
+// The optional hyphen is U+00AD, a phonetic guide shows its base text, a document with tracked
+// changes reads with them applied, and one that incremental saves left reads through its pieces.
 TEST(TessaryDOC, TextAsAReaderOfTheDocumentSeesIt) {
     struct Case {
         const char* name;
         bool catAlike;  // no list labels or note numbers, which cat leaves out
     };
     const Case cases[] = {
-        {"lo_soft_hyphen", true}, {"lo_ruby", true},        {"lo_tracked", true},
+        {"lo_soft_hyphen", true}, {"lo_ruby", true},        {"lo_tracked", true}, {"lo_fast_saved", true},
         {"lo_lists", false},      {"lo_conversion", false}, {"lo_edits", false},
     };
     tsr::testing::TemporaryFolder folder;
