@@ -49,17 +49,24 @@ std::vector<DocTextPiece> docTextPieces(DOCDocument* document) {
 }
 
 // The checks the text needs before any byte is read: CPs that never go down, every piece's bytes
-// inside the stream, and at least the characters the stories claim.
-bool docPieceTableDescribesText(DOCDocument* document, uint32_t streamLength) {
+// inside the stream, and at least the characters the stories claim. Why the pieces fail them, or
+// null.
+const char* docPieceTableFault(DOCDocument* document, uint32_t streamLength) {
     PLC_PCD* plex = document->m_pCLX->m_pPCDT->m_pPlcPcd.get();
     for (uint32_t i = 0; i < plex->m_uiElements; ++i) {
-        if (plex->m_pCPs[i + 1] < plex->m_pCPs[i]) return false;
+        if (plex->m_pCPs[i + 1] < plex->m_pCPs[i]) return "The piece table's character positions go down.";
     }
     for (const DocTextPiece& piece : docTextPieces(document)) {
         const uint64_t bytes = uint64_t(piece.cpCount) * (piece.compressed ? 1 : 2);
-        if (piece.fc + bytes > streamLength) return false;
+        if (piece.fc + bytes > streamLength) return "A piece of the text lies past the end of the WordDocument stream.";
     }
-    return GetFullDocumentTextLength(document) >= document->GetStoriesTextLength();
+    if (GetFullDocumentTextLength(document) < document->GetStoriesTextLength())
+        return "The piece table holds fewer characters than the stories count.";
+    return nullptr;
+}
+
+bool docPieceTableDescribesText(DOCDocument* document, uint32_t streamLength) {
+    return docPieceTableFault(document, streamLength) == nullptr;
 }
 
 // A large text's buffer is fresh memory that the system hands over a page at a time as it is first
@@ -235,6 +242,14 @@ bool ReadParagraphFormattingInfo(BaseBinaryInputStream* wordDocument, BaseBinary
     } catch (...) {
         return false;
     }
+}
+
+const char* DescribeTextRefusal(BaseBinaryInputStream* wordDocument, DOCDocument* document) {
+    const char* fault = docPieceTableFault(document, wordDocument->GetLength());
+    if (fault) return fault;
+    if (docTextPieces(document).empty() && document->GetStoriesTextLength() != 0)
+        return "The piece table has no pieces for the stories' characters.";
+    return "The text could not be read.";
 }
 
 bool ReadText(BaseBinaryInputStream* wordDocument, DOCDocument* document, ErrorOb* /*error*/) {

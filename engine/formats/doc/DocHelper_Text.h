@@ -28,6 +28,8 @@ bool ReadParagraphFormattingInfo(BaseBinaryInputStream* wordDocument, BaseBinary
 // describe the stories: CPs that go down, a piece whose bytes are not all in the stream, or
 // fewer characters than the FIB's story counts need.
 bool ReadText(BaseBinaryInputStream* wordDocument, DOCDocument* document, ErrorOb* error);
+// Why ReadText refused the pieces, as a sentence for the reader's error.
+const char* DescribeTextRefusal(BaseBinaryInputStream* wordDocument, DOCDocument* document);
 bool ReadNonComplexText(BaseBinaryInputStream* wordDocument, DOCDocument* document);
 // ---- reading for printing
 // As ReadText, for a document that is printed and dropped: when every piece has one width and the
