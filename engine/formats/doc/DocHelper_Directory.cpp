@@ -46,9 +46,10 @@ constexpr DocDirectoryEntry docPlexEntry(Ref<FC_LCB> FIB::*pair, Ref<GenericPLC>
     entry.keptOnly = keptOnly;
     return entry;
 }
-// The plexes that divide the notes', comments' and headers' stories.
-constexpr DocDirectoryEntry docStoryPlexEntry(Ref<FC_LCB> FIB::*pair, Ref<GenericPLC> DOCDocument::*holder,
-                                              uint32_t length) {
+// The plexes the document shows: those that divide the notes', comments' and headers' stories,
+// and the bookmarks' places.
+constexpr DocDirectoryEntry docNeededPlexEntry(Ref<FC_LCB> FIB::*pair, Ref<GenericPLC> DOCDocument::*holder,
+                                               uint32_t length) {
     return docPlexEntry(pair, holder, length, false);
 }
 constexpr DocDirectoryEntry docFieldEntry(Ref<FC_LCB> FIB::*pair, Ref<PLC_FLD> DOCDocument::*holder) {
@@ -84,19 +85,19 @@ constexpr DocDirectoryEntry docSpecialEntry(DocDirectoryKind kind) { return DocD
 
 // clang-format off
 const DocDirectoryEntry kDocDirectory[] = {
-    docStoryPlexEntry(&FIB::m_plcffndRef, &DOCDocument::m_pPlcffndRef, 2),
-    docStoryPlexEntry(&FIB::m_plcffndTxt, &DOCDocument::m_pPlcffndTxt, 0),
+    docNeededPlexEntry(&FIB::m_plcffndRef, &DOCDocument::m_pPlcffndRef, 2),
+    docNeededPlexEntry(&FIB::m_plcffndTxt, &DOCDocument::m_pPlcffndTxt, 0),
     docTypedPlexEntry(&FIB::m_plcfandRef, [](DOCDocument* d) -> PLC* { return d->m_pPlcfandRef.get(); }),
-    docStoryPlexEntry(&FIB::m_plcfandTxt, &DOCDocument::m_pPlcfandTxt, 0),
+    docNeededPlexEntry(&FIB::m_plcfandTxt, &DOCDocument::m_pPlcfandTxt, 0),
     docSttbEntry(&FIB::m_sttbfglsy, &DOCDocument::m_pSttbfglsy, false),
     docPlexEntry(&FIB::m_plcfglsy, &DOCDocument::m_pPlcfglsy, 0),
-    docStoryPlexEntry(&FIB::m_plcfhdd, &DOCDocument::m_pPlcfhdd, 0),
+    docNeededPlexEntry(&FIB::m_plcfhdd, &DOCDocument::m_pPlcfhdd, 0),
     docFieldEntry(&FIB::m_plcffldHdr, &DOCDocument::m_pPlcffldHdr),
     docFieldEntry(&FIB::m_plcffldFtn, &DOCDocument::m_pPlcffldFtn),
     docFieldEntry(&FIB::m_plcffldAtn, &DOCDocument::m_pPlcffldAtn),
     docTypedSttbEntry(&FIB::m_sttbfbkmk, [](DOCDocument* d) -> STTB* { return d->m_pSttbfbkmk.get(); }),
-    docPlexEntry(&FIB::m_plcfbkf, &DOCDocument::m_pPlcfbkf, 4),
-    docPlexEntry(&FIB::m_plcfbkl, &DOCDocument::m_pPlcfbkl, 0),
+    docNeededPlexEntry(&FIB::m_plcfbkf, &DOCDocument::m_pPlcfbkf, 4),
+    docNeededPlexEntry(&FIB::m_plcfbkl, &DOCDocument::m_pPlcfbkl, 0),
     docRawEntry(&FIB::m_prDrvr, &DOCDocument::m_pPrDrvr),
     docRawEntry(&FIB::m_prEnvPort, &DOCDocument::m_pPrEnvPort),
     docRawEntry(&FIB::m_prEnvLand, &DOCDocument::m_pPrEnvLand),
@@ -107,8 +108,8 @@ const DocDirectoryEntry kDocDirectory[] = {
     docTypedPlexEntry(&FIB::m_plcfAtnbkf, [](DOCDocument* d) -> PLC* { return d->m_pPlcfAtnbkf.get(); }),
     docTypedPlexEntry(&FIB::m_plcfAtnbkl, [](DOCDocument* d) -> PLC* { return d->m_pPlcfAtnbkl.get(); }),
     docRawEntry(&FIB::m_pms, &DOCDocument::m_pPms),
-    docStoryPlexEntry(&FIB::m_plcfendRef, &DOCDocument::m_pPlcfendRef, 2),
-    docStoryPlexEntry(&FIB::m_plcfendTxt, &DOCDocument::m_pPlcfendTxt, 0),
+    docNeededPlexEntry(&FIB::m_plcfendRef, &DOCDocument::m_pPlcfendRef, 2),
+    docNeededPlexEntry(&FIB::m_plcfendTxt, &DOCDocument::m_pPlcfendTxt, 0),
     docFieldEntry(&FIB::m_plcffldEdn, &DOCDocument::m_pPlcffldEdn),
     docSpecialEntry(DocDirectoryKind::DggInfo),
     docSttbEntry(&FIB::m_sttbCaption, &DOCDocument::m_pSttbCaption, false),

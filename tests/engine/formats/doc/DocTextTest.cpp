@@ -292,13 +292,20 @@ TEST(DocTextTest, DirectoryTablesSurviveARoundTrip) {
     EXPECT_EQ(fib->fcPlcfphe, 40u);
     EXPECT_EQ(fib->m_plcfbkl->m_lcb, 0u);
 
-    // A pair pointing past the table stream fails the whole directory.
-    Ref<DOCDocument> hostile = make<DOCDocument>();
-    hostile->m_pFIB->m_prDrvr->m_fc = 4;
-    hostile->m_pFIB->m_prDrvr->m_lcb = 0xFFFFFFF0;
+    // A pair pointing past the table stream: a table kept only for the save is absent; one the
+    // document needs (the bookmarks) fails the whole directory.
+    Ref<DOCDocument> stale = make<DOCDocument>();
+    stale->m_pFIB->m_prDrvr->m_fc = 4;
+    stale->m_pFIB->m_prDrvr->m_lcb = 0xFFFFFFF0;
     MemoryInputStream again(table.data(), uint32_t(table.size()));
-    EXPECT_FALSE(DocHelper::ReadDocumentEx(nullptr, &again, hostile.get()));
-    EXPECT_FALSE(hostile->m_pPrDrvr);
+    EXPECT_TRUE(DocHelper::ReadDocumentEx(nullptr, &again, stale.get()));
+    EXPECT_FALSE(stale->m_pPrDrvr);
+    EXPECT_EQ(stale->m_pFIB->m_prDrvr->m_lcb, 0u);
+    Ref<DOCDocument> hostile = make<DOCDocument>();
+    hostile->m_pFIB->m_plcfbkf->m_fc = 4;
+    hostile->m_pFIB->m_plcfbkf->m_lcb = 0xFFFFFFF0;
+    MemoryInputStream third(table.data(), uint32_t(table.size()));
+    EXPECT_FALSE(DocHelper::ReadDocumentEx(nullptr, &third, hostile.get()));
 }
 
 }  // namespace
