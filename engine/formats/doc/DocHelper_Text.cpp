@@ -141,13 +141,30 @@ bool docGroupMarksDeleted(const uint8_t* group, uint32_t length) {
     return false;
 }
 
+// Whether the last of the modifiers that set sprmCFRMarkDel marks the text deleted.
+bool docModifierMarksDeleted(const SPRM* sprm, bool deleted) {
+    if (sprm->m_usOpCode != kDocSprmCFRMarkDel || sprm->m_usParamSize != 1) return deleted;
+    return sprm->m_cbParam == 1 || sprm->m_cbParam == 0x81;
+}
+
 bool docModifiersMarkDeleted(const std::vector<Ref<SPRM>>& modifiers) {
     bool deleted = false;
-    for (const Ref<SPRM>& sprm : modifiers) {
-        if (sprm->m_usOpCode == kDocSprmCFRMarkDel && sprm->m_usParamSize == 1)
-            deleted = sprm->m_cbParam == 1 || sprm->m_cbParam == 0x81;
-    }
+    for (const Ref<SPRM>& sprm : modifiers) deleted = docModifierMarksDeleted(sprm.get(), deleted);
     return deleted;
+}
+
+// CP ranges sorted and merged where they meet or overlap.
+std::vector<std::pair<uint32_t, uint32_t>> docMergedRanges(std::vector<std::pair<uint32_t, uint32_t>> ranges) {
+    std::sort(ranges.begin(), ranges.end());
+    std::vector<std::pair<uint32_t, uint32_t>> merged;
+    for (const auto& range : ranges) {
+        if (!merged.empty() && range.first <= merged.back().second) {
+            merged.back().second = std::max(merged.back().second, range.second);
+        } else {
+            merged.push_back(range);
+        }
+    }
+    return merged;
 }
 
 }  // namespace
@@ -211,14 +228,27 @@ void SetDeletedTextCPs(DOCDocument* document, const std::vector<std::pair<uint32
         }
         cp += piece.cpCount;
     }
-    std::sort(cps.begin(), cps.end());
-    for (const auto& range : cps) {
-        if (!document->m_DeletedText_.empty() && range.first <= document->m_DeletedText_.back().second) {
-            document->m_DeletedText_.back().second = std::max(document->m_DeletedText_.back().second, range.second);
-        } else {
-            document->m_DeletedText_.push_back(range);
-        }
+    document->m_DeletedText_ = docMergedRanges(std::move(cps));
+}
+
+std::vector<std::pair<uint32_t, uint32_t>> GetDeletedText(DOCDocument* document) {
+    if (document->m_bReadForTextOnly_) return document->m_DeletedText_;
+    // The runs as they are now: an edit marks text deleted, or takes the mark off, after the read.
+    // The text lies contiguously from its start once read, so an FC gives its CP.
+    std::vector<std::pair<uint32_t, uint32_t>> cps;
+    const uint32_t start = document->GetTextStart();
+    const uint32_t width = document->m_bUnicodeText ? 2 : 1;
+    Ref<MutableArray> runs = document->GetOrderedCHPXs();
+    for (const Ref<Object>& object : runs->objects()) {
+        const auto* run = static_cast<const PX*>(object.get());
+        bool deleted = false;
+        for (const Ref<Object>& sprm : run->m_pSPRMs->objects())
+            deleted = docModifierMarksDeleted(static_cast<const SPRM*>(sprm.get()), deleted);
+        if (!deleted || run->m_fcMax <= run->m_fcMin || run->m_fcMax <= start) continue;
+        const uint32_t from = run->m_fcMin > start ? (run->m_fcMin - start) / width : 0;
+        cps.emplace_back(from, (run->m_fcMax - start + width - 1) / width);
     }
+    return docMergedRanges(std::move(cps));
 }
 
 bool ReadFormattingInfo(BaseBinaryInputStream* wordDocument, BaseBinaryInputStream* tableStream,
@@ -473,6 +503,8 @@ void DoUpdatePXs(DOCDocument* document, PLC* binTable) {
     // end cut off short of a paragraph mark.
     std::vector<uint32_t> fragmentPiece;
     std::vector<bool> fragmentOpen;
+    fragmentPiece.reserve(runs->count());
+    fragmentOpen.reserve(runs->count());
     bool anyOpen = false;
     uint32_t position = pieces.front().fc;
     const bool unicode = document->m_bUnicodeText;
