@@ -57,8 +57,10 @@ InputProbe::Protection FindProtection(const uint8_t* stream, uint32_t length) {
     return InputProbe::Protection::None;
 }
 
-// The version number of the 1997 format's information block; the older formats have smaller ones.
-constexpr uint16_t kDocFirstSupportedNFib = 0x00C1;
+// The version numbers of the 1997 format's information block start here: the format names 0x00C1,
+// and files carrying 0x00C0 have its layout too (other readers take them so). The older formats
+// have smaller ones.
+constexpr uint16_t kDocFirstSupportedNFib = 0x00C0;
 
 // A document's protection from its FIB flags and, for RC4, the version at the head of the table
 // stream that the flags name.

@@ -304,7 +304,12 @@ public:
             } else if (wrong) {
                 Fail(path, "wrong password");
             } else {
-                Fail(path, "damaged (not a readable word-processing document)");
+                // The reader's reason, a sentence, names what in the file it could not read.
+                std::string reason = error->ErrorString() ? error->ErrorString()->toUTF8() : std::string();
+                if (!reason.empty() && reason.back() == '.') reason.pop_back();
+                if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z') reason[0] = char(reason[0] - 'A' + 'a');
+                Fail(path, "damaged (not a readable word-processing document" +
+                               (reason.empty() ? std::string() : ": " + reason) + ")");
             }
             return nullptr;
         }

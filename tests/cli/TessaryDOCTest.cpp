@@ -26,6 +26,26 @@ bool writeDocWithShortWordStream(const std::string& path) {
 
 }  // namespace
 
+// Copies of lo_paragraphs.doc that LibreOffice and antiword read as it (make_fib_variants.py): one
+// whose version number is 0x00C0, one whose kept-only tables' pairs point past the table stream.
+// Each prints, converts and saves as the original does.
+TEST(TessaryDOC, InformationBlocksOtherReadersAcceptRead) {
+    const tsr::testing::TessaryRun original = tsr::testing::RunTessary({"cat", docCliFixture("lo_paragraphs")});
+    ASSERT_EQ(original.status, 0) << original.err;
+    tsr::testing::TemporaryFolder folder;
+    for (const char* name : {"lo_nfib_c0", "lo_stale_pairs"}) {
+        SCOPED_TRACE(name);
+        const tsr::testing::TessaryRun cat = tsr::testing::RunTessary({"cat", docCliFixture(name)});
+        EXPECT_EQ(cat.status, 0) << cat.err;
+        EXPECT_EQ(cat.out, original.out);
+        const std::string saved = folder.native(std::string(name) + ".doc");
+        const tsr::testing::TessaryRun convert = tsr::testing::RunTessary({"convert", docCliFixture(name), saved});
+        ASSERT_EQ(convert.status, 0) << convert.err;
+        const tsr::testing::TessaryRun again = tsr::testing::RunTessary({"cat", saved});
+        EXPECT_EQ(again.out, original.out);
+    }
+}
+
 // cat prints the main story: paragraphs on lines of their own, a table row's cells separated by
 // tabs, a field's result without its instruction.
 TEST(TessaryDOC, CatPrintsTheMainStory) {
@@ -269,7 +289,9 @@ TEST(TessaryDOC, ConvertToDocFailuresNameTheFile) {
         {{"convert", docCliFixture("lo_table3"), folder.native("no/such/folder/o.txt")},
          folder.native("no/such/folder/o.txt"),
          "cannot be written: its folder does not exist"},
-        {{"convert", damaged, folder.native("o.txt")}, damaged, "damaged (not a readable word-processing document)"},
+        {{"convert", damaged, folder.native("o.txt")},
+         damaged,
+         "damaged (not a readable word-processing document: the file has no table stream)"},
         {{"cat", wordTwo}, wordTwo, kWordTwo},
         {{"info", wordTwo}, wordTwo, kWordTwo},
         {{"convert", wordTwo, folder.native("o.txt")}, wordTwo, kWordTwo},
@@ -390,15 +412,15 @@ TEST(TessaryDOC, ConvertToTextEqualsLibreOfficeAndCatdoc) {
 // The text of documents written by another program as LibreOffice's text export gives it
 // (<name>.lo_export.txt beside the fixtures, tests/fixtures/doc/NOTE): convert to .txt writes it
 // byte for byte, list labels and note numbers included; cat prints the same where neither occurs.
-// The optional hyphen is U+00AD, a phonetic guide shows its base text, and a document with tracked
-// changes reads with them applied.
+// The optional hyphen is U+00AD, a phonetic guide shows its base text, a document with tracked
+// changes reads with them applied, and one that incremental saves left reads through its pieces.
 TEST(TessaryDOC, TextAsAReaderOfTheDocumentSeesIt) {
     struct Case {
         const char* name;
         bool catAlike;  // no list labels or note numbers, which cat leaves out
     };
     const Case cases[] = {
-        {"lo_soft_hyphen", true}, {"lo_ruby", true},        {"lo_tracked", true},
+        {"lo_soft_hyphen", true}, {"lo_ruby", true},        {"lo_tracked", true}, {"lo_fast_saved", true},
         {"lo_lists", false},      {"lo_conversion", false}, {"lo_edits", false},
     };
     tsr::testing::TemporaryFolder folder;

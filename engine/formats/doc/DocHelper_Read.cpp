@@ -254,7 +254,7 @@ Ref<DOCDocument> readDocStreams(BaseBinaryInputStream* wordDocument, BaseBinaryI
         SetDeletedTextCPs(doc, deletedFCs);
         const bool textRead = scope == DocReadScope::Print ? ReadTextForPrint(wordDocument, doc, error)
                                                            : ReadText(wordDocument, doc, error);
-        if (!textRead) return refuseDocRead(error, "The text could not be read.");
+        if (!textRead) return refuseDocRead(error, DescribeTextRefusal(wordDocument, doc));
     } catch (...) {
         return refuseDocRead(error, "The file is damaged and could not be read.");
     }

@@ -8,6 +8,7 @@
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/DOP.h"
 #include "engine/formats/doc/DocHelper_Conversion.h"
+#include "engine/formats/doc/DocHelper_Text.h"
 #include "engine/formats/doc/DocParagraphRunFinder.h"
 #include "engine/formats/doc/FKP.h"
 #include "engine/formats/doc/GenericPLC.h"
@@ -216,7 +217,7 @@ private:
 // which is cp itself outside them.
 class DocDeletedTextCursor {
 public:
-    explicit DocDeletedTextCursor(const DOCDocument* document) : m_ranges(document->m_DeletedText_) {}
+    explicit DocDeletedTextCursor(DOCDocument* document) : m_ranges(DocHelper::GetDeletedText(document)) {}
     uint32_t Resume(uint32_t cp) {
         while (m_next < m_ranges.size() && m_ranges[m_next].second <= cp) ++m_next;
         return m_next < m_ranges.size() && m_ranges[m_next].first <= cp ? m_ranges[m_next].second : cp;
@@ -228,7 +229,7 @@ public:
     }
 
 private:
-    const std::vector<std::pair<uint32_t, uint32_t>>& m_ranges;
+    const std::vector<std::pair<uint32_t, uint32_t>> m_ranges;
     size_t m_next = 0;
 };
 

@@ -9,6 +9,7 @@
 
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/DOCTextEncoding.h"
+#include "engine/formats/doc/DocHelper_Text.h"
 #include "engine/formats/doc/DocParagraphRunFinder.h"
 #include "engine/formats/doc/DocPlainText.h"
 
@@ -78,7 +79,7 @@ bool PrintMainStoryUTF8(DOCDocument* document, const std::function<bool(const ch
     };
     std::vector<DocPrintStretch> stretches;
     {
-        const auto& deleted = document->m_DeletedText_;
+        const std::vector<std::pair<uint32_t, uint32_t>> deleted = DocHelper::GetDeletedText(document);
         size_t next = 0;
         uint32_t remaining = document->GetMainDocumentSize();
         uint32_t at = 0;

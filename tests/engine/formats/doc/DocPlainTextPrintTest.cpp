@@ -232,7 +232,8 @@ TEST(DocPlainTextPrintTest, ControlsFieldsAndSurrogatesPrintAsThePlainTextWriter
          {{true, 0x800, {'a',  'b', 'c', 'd', 'e', 'f', 'g', 'h', 0x7F, 'i', 'j', 'k',  'l', 'm', 'n', 'o', 'p',
                          0x80, 'q', 'r', 's', 't', 'u', 'v', 'w', 'x',  'y', 'z', 0x1F, '0', '1', '2', '\r'}}},
          33,
-         "abcdefghijklmnop\xE2\x82\xACqrstuvwxyz\xC2\xAD" "012\n",
+         "abcdefghijklmnop\xE2\x82\xACqrstuvwxyz\xC2\xAD"
+         "012\n",
          true},
         {"a tab held across the blocks handed on",
          {{false, 0x800, docPrintUnits(longLine)}},
@@ -300,6 +301,8 @@ TEST(DocPlainTextPrintTest, PhoneticGuideShowsItsBaseText) {
         SCOPED_TRACE(std::string(c.instruction.begin(), c.instruction.end()));
         std::u16string base = u"before";
         EXPECT_EQ(tsr::DocPlainText::PhoneticGuideBaseText(c.instruction, base), c.guide);
-        if (c.guide) EXPECT_EQ(base, c.base);
+        if (c.guide) {
+            EXPECT_EQ(base, c.base);
+        }
     }
 }
