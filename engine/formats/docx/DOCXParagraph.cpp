@@ -180,7 +180,9 @@ int32_t DOCXParagraph::GetRevisionIndex(const DOCXRevision* revision, ObjectRef*
 // --- edits ---------------------------------------------------------------------------------------
 
 DOCXRun* DOCXParagraph::NewRun(uint32_t index) {
-    if (!m_pParagraphObjects) m_pParagraphObjects = MutableArray::create();
+    // Listing first costs nothing on a new, empty paragraph, and on one that has content the
+    // index then means what the caller sees.
+    SetupParagraphObjects();
     return DOCXHelper::newRunInList(this, m_pParagraphObjects.get(), m_pXMLContainerTag, index);
 }
 
@@ -208,7 +210,9 @@ Ref<DOCXRun> DOCXParagraph::SplitRunAtOffset(uint32_t offset) { return DOCXHelpe
 Ref<DOCXRevision> DOCXParagraph::SplitRevision(DOCXRevision* revision, uint32_t position) {
     if (!revision) return nullptr;
     revision->Setup();
-    return SplitRevisionAtRun(revision, revision->GetRunAtOffset(position, nullptr));
+    // The run is cut at the position first: the revision is cut only between its objects.
+    Ref<DOCXRun> run = revision->SplitRunAtOffset(position);
+    return SplitRevisionAtRun(revision, run.get());
 }
 
 Ref<DOCXRevision> DOCXParagraph::SplitRevisionAtRun(DOCXRevision* revision, DOCXRun* run) {
