@@ -257,7 +257,8 @@ bool DOCXParagraphProperties::GetBorders(bool* left, bool* right, bool* top, boo
     if (!m_pXMLPropertiesTag) return false;
     if (!m_pXMLBordersTag) m_pXMLBordersTag = findPropertyChild(u"pBdr");
     if (!m_pXMLBordersTag) return false;
-    const std::u16string_view prefix = GetNamespace()->view();
+    const Ref<String> namespacePrefix = GetNamespace();
+    const std::u16string_view prefix = namespacePrefix->view();
     GetBorder(OpenXMLHelper::findDrawingChild(m_pXMLBordersTag, prefix, u"left"), left);
     GetBorder(OpenXMLHelper::findDrawingChild(m_pXMLBordersTag, prefix, u"right"), right);
     GetBorder(OpenXMLHelper::findDrawingChild(m_pXMLBordersTag, prefix, u"top"), top);

@@ -54,8 +54,10 @@ void DOCXStyle::DoSetup() {
         XMLTag** tag;
         Ref<String>* value;
     } named[] = {
-        {u"w:name", &m_pNameTag, &m_psName},       {u"w:basedOn", &m_pBasedOnTag, &m_psBasedOn},
-        {u"w:next", &m_pNextTag, &m_psNext},       {u"w:link", &m_pLinkTag, &m_psLink},
+        {u"w:name", &m_pNameTag, &m_psName},
+        {u"w:basedOn", &m_pBasedOnTag, &m_psBasedOn},
+        {u"w:next", &m_pNextTag, &m_psNext},
+        {u"w:link", &m_pLinkTag, &m_psLink},
         {u"w:uiPriority", &m_pPriorityTag, &m_psPriority},
     };
     for (uint32_t i = 0; i < m_pXMLStyleTag->GetSubTagCount(); ++i) {

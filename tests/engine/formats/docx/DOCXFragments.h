@@ -45,6 +45,19 @@ inline Ref<DOCXRun> RunOver(XMLTag* element, DOCXBaseChildObject* parent = nullp
 
 inline std::string Utf8Of(const String* text) { return text ? text->toUTF8() : std::string("(null)"); }
 
+// A paragraph over a parsed "w:p" holding the children; the fixture keeps the tree alive.
+struct ParsedParagraph {
+    explicit ParsedParagraph(const std::string& children)
+        : document(ParseDOCXFragment("<w:p>" + children + "</w:p>")), paragraph(make<DOCXParagraph>()) {
+        paragraph->m_pXMLContainerTag = document->GetRootTag();
+    }
+    // The paragraph's children as the package would save them.
+    std::string written() const { return WrittenChildren(document->GetRootTag()); }
+
+    Ref<XMLDocument> document;
+    Ref<DOCXParagraph> paragraph;
+};
+
 // The run's text, "(none)" without a run.
 inline std::string RunTextOf(DOCXRun* run) { return run ? Utf8Of(run->GetText()) : "(none)"; }
 

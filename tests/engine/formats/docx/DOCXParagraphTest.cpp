@@ -19,17 +19,7 @@ using testing::RunTextOf;
 using testing::Utf8Of;
 using testing::WrittenChildren;
 
-// A paragraph over a parsed "w:p", which the fixture keeps alive.
-struct ParagraphFixture {
-    explicit ParagraphFixture(const std::string& children)
-        : document(ParseDOCXFragment("<w:p>" + children + "</w:p>")), paragraph(make<DOCXParagraph>()) {
-        paragraph->m_pXMLContainerTag = document->GetRootTag();
-    }
-    std::string written() const { return WrittenChildren(document->GetRootTag()); }
-
-    Ref<XMLDocument> document;
-    Ref<DOCXParagraph> paragraph;
-};
+using ParagraphFixture = testing::ParsedParagraph;
 
 const char* const kAbCd = "<w:r><w:t>ab</w:t></w:r><w:r><w:t>cd</w:t></w:r>";
 
