@@ -266,6 +266,7 @@ TEST(DOCXParagraph, RangeFormattingSplitsAtBothEndsAndSetsOnlyTheRange) {
     // Deleted runs are never formatted; a range on the mark alone formats nothing.
     ParagraphFixture tracked("<w:del><w:r><w:delText>x</w:delText></w:r></w:del><w:r><w:t>y</w:t></w:r>");
     tracked.paragraph->SetTextItalic(1, 2, true);
+    EXPECT_EQ(tracked.written(), "<w:del><w:r><w:delText>x</w:delText></w:r></w:del><w:r><w:t>y</w:t></w:r>");
     tracked.paragraph->SetTextItalic(0, 1, true);
     EXPECT_EQ(tracked.written(),
               "<w:del><w:r><w:delText>x</w:delText></w:r></w:del><w:r><w:rPr><w:i/></w:rPr><w:t>y</w:t></w:r>");
