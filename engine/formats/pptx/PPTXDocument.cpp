@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "engine/containers/XMLTag.h"
 #include "engine/containers/ZipFile.h"
 #include "engine/formats/pptx/PPTXPackageNames.h"
 #include "engine/formats/pptx/PPTXPresentation.h"
@@ -91,6 +92,19 @@ Ref<String> PPTXContentTypes::GetNextUniquePartName(const String* format, const 
         // The base counts only its own list of that type: go on past every name the package holds.
     }
     return OpenXMLPackagePaths::FirstFreeNumberedName(format, 1, taken);
+}
+
+void PPTXContentTypes::RemoveOverridesOfPart(const String* partName) {
+    if (!partName) return;
+    RemovePartNameOverride(partName);
+    XMLTag* root = m_pXMLDocument ? m_pXMLDocument->GetRootTag() : nullptr;
+    const Ref<String> partNameAttribute = String::literal(u"PartName");
+    for (uint32_t i = root ? root->GetSubTagCount() : 0; i > 0; --i) {
+        XMLTag* tag = root->GetSubTag(i - 1);
+        if (!tag->MatchName(u"Override")) continue;
+        Ref<String> name = tag->GetUnquotedAttributeValue(partNameAttribute.get());
+        if (name && text::EqualIgnoringCase(name->view(), partName->view())) root->DeleteSubTag(tag);
+    }
 }
 
 // --- PPTXRelationships -----------------------------------------------------------------------

@@ -39,6 +39,9 @@ public:
     // holds (a record of any kind, or an entry of the archive) is never given out again: two
     // parts of one name would leave only one of them in the saved archive.
     Ref<String> GetNextUniquePartName(const String* format, const String* contentType) override;
+    // Removes the part's Override, record and element, and any Override element of that name
+    // that no record holds (the kinds no list keeps, such as relationships parts).
+    void RemoveOverridesOfPart(const String* partName);
 
     Ref<ContentTypePart> m_pPresentation;
     Ref<MutableArray> m_pSlideMasters;

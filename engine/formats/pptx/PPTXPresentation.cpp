@@ -180,7 +180,12 @@ void PPTXPresentation::addContentTypeOverride(PPTXSlideBase* part, const char16_
 void PPTXPresentation::removePartAndOverride(const String* path) {
     if (!path || !m_pPPTXDocument) return;
     m_pPPTXDocument->DeletePartFromZipFile(path);
-    if (m_pPPTXDocument->m_pContentTypes) m_pPPTXDocument->m_pContentTypes->RemovePartNameOverride(path);
+    PPTXContentTypes* contentTypes = m_pPPTXDocument->GetPPTXContentTypes();
+    if (!contentTypes) return;
+    contentTypes->RemoveOverridesOfPart(path);
+    // Some writers name relationships parts in Overrides of their own, which would outlive the part.
+    Ref<String> relationships = OpenXMLHelper::RelTargetFromTarget(path);
+    contentTypes->RemoveOverridesOfPart(relationships.get());
 }
 
 // --- slides ----------------------------------------------------------------------------------

@@ -155,7 +155,13 @@ TEST(PPTXPresentationTest, MovesCountThePositionBeforeTheSlideIsTakenOut) {
 }
 
 TEST(PPTXPresentationTest, ADeletedSlideLeavesNothingBehind) {
-    Ref<PPTXDocument> package = ReadPPTX(MakeHandDeck());
+    HandDeck deck = MakeHandDeck();
+    // As one writer does, a relationships part named in the content types too.
+    auto overrides = testing::HandDeckOverrides();
+    overrides.push_back(
+        {"/ppt/slides/_rels/slide1.xml.rels", "application/vnd.openxmlformats-package.relationships+xml"});
+    deck.Set("[Content_Types].xml", testing::ContentTypesPart(overrides));
+    Ref<PPTXDocument> package = ReadPPTX(deck);
     PPTXPresentation* presentation = package->GetPPTXPresentation();
     // The first slide has a notes slide, which goes with it.
     ASSERT_TRUE(presentation->DeleteSlide(presentation->GetSlide(0)));
@@ -167,7 +173,8 @@ TEST(PPTXPresentationTest, ADeletedSlideLeavesNothingBehind) {
     for (const char* gone : {"ppt/slides/slide1.xml", "ppt/slides/_rels/slide1.xml.rels",
                              "ppt/notesSlides/notesSlide1.xml", "ppt/notesSlides/_rels/notesSlide1.xml.rels"})
         EXPECT_FALSE(saved.Has(gone)) << gone;
-    for (const char* override : {"/ppt/slides/slide1.xml", "/ppt/notesSlides/notesSlide1.xml"})
+    for (const char* override :
+         {"/ppt/slides/slide1.xml", "/ppt/slides/_rels/slide1.xml.rels", "/ppt/notesSlides/notesSlide1.xml"})
         EXPECT_EQ(std::string::npos, saved.Text("[Content_Types].xml").find(override)) << override;
     EXPECT_EQ(std::string::npos, saved.Text("ppt/_rels/presentation.xml.rels").find("slides/slide1.xml"));
     Ref<PPTXDocument> again = saved.Reread();
