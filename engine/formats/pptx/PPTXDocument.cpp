@@ -4,6 +4,7 @@
 
 #include "engine/containers/XMLTag.h"
 #include "engine/containers/ZipFile.h"
+#include "engine/containers/ZipHelper_Read.h"
 #include "engine/formats/pptx/PPTXPackageNames.h"
 #include "engine/formats/pptx/PPTXPresentation.h"
 #include "engine/formats/pptx/PPTXSlideBase.h"
@@ -96,7 +97,14 @@ Ref<String> PPTXContentTypes::GetNextUniquePartName(const String* format, const 
 
 void PPTXContentTypes::RemoveOverridesOfPart(const String* partName) {
     if (!partName) return;
-    RemovePartNameOverride(partName);
+    // Every record of the name with its element, then the elements no record holds, so that no
+    // record is left pointing at an element taken out of the tree.
+    for (Ref<ContentTypePart> part(FindPartByName(partName)); part;) {
+        RemovePartNameOverride(partName);
+        Ref<ContentTypePart> next(FindPartByName(partName));
+        if (next == part) break;  // a record its list would not give up: no second try
+        part = std::move(next);
+    }
     XMLTag* root = m_pXMLDocument ? m_pXMLDocument->GetRootTag() : nullptr;
     const Ref<String> partNameAttribute = String::literal(u"PartName");
     for (uint32_t i = root ? root->GetSubTagCount() : 0; i > 0; --i) {
@@ -153,6 +161,9 @@ bool PPTXDocument::DoReadFromFile(const String* path) {
 }
 
 bool PPTXDocument::DoReadFromStream(BaseBinaryInputStream* stream) {
+    m_bPartIndexBuilt = false;
+    m_partIndex.clear();
+    m_inheritedPartTrees.clear();
     if (!OpenXMLDocument::DoReadFromStream(stream)) return false;
     ReadPresentationFromZipFile();
     ReadPresentationRelationshipsFromZipFile();
@@ -207,8 +218,30 @@ PPTXContentTypes* PPTXDocument::GetPPTXContentTypes() const {
     return dynamic_cast<PPTXContentTypes*>(m_pContentTypes.get());
 }
 
+ZippedFile* PPTXDocument::findPartEntry(const String* path) {
+    if (!path || !m_pZipFile) return nullptr;
+    if (!m_bPartIndexBuilt) {
+        m_partIndex.clear();
+        for (const auto& object : *m_pZipFile->m_pZippedFiles)
+            if (auto* entry = dynamic_cast<ZippedFile*>(object.get()))
+                m_partIndex.emplace(OpenXMLPackagePaths::EntryKey(entry->GetFilePath()->view()),
+                                    Ref<ZippedFile>(entry));
+        m_bPartIndexBuilt = true;
+    }
+    auto found = m_partIndex.find(OpenXMLPackagePaths::EntryKey(path->view()));
+    return found == m_partIndex.end() ? nullptr : found->second.get();
+}
+
 Ref<XMLDocument> PPTXDocument::ReadPartXMLDocument(const String* path) {
-    return path ? GetXMLDocumentFromZippedFile(path) : nullptr;
+    // The names the base's part reading takes: "." and ".." resolved, then "%XX" escapes decoded.
+    Ref<String> name = OpenXMLPackagePaths::ResolvePartName(nullptr, path);
+    ZippedFile* entry = findPartEntry(name.get());
+    if (!entry && name) {
+        Ref<String> decoded = OpenXMLPackagePaths::DecodePercentEscapes(name.get());
+        entry = findPartEntry(decoded.get());
+    }
+    Ref<Data> data = entry ? ZipHelper::Decompress(entry) : nullptr;
+    return data ? XMLDocumentFromPartBytes(data->bytes(), uint32_t(data->length())) : nullptr;
 }
 
 bool PPTXDocument::ReadPresentationFromZipFile() {
@@ -295,16 +328,39 @@ Ref<String> PPTXDocument::GetNextUniqueNotesSlideFilename() {
                                                   String::literal(kNotesSlideContentType).get());
 }
 
+Ref<XMLDocument> PPTXDocument::GetInheritedPartXMLDocument(const String* path) {
+    if (!path) return nullptr;
+    auto [found, added] = m_inheritedPartTrees.try_emplace(OpenXMLPackagePaths::EntryKey(path->view()));
+    if (added) found->second = ReadPartXMLDocument(path);
+    return found->second;
+}
+
 void PPTXDocument::DeletePartFromZipFile(const String* path) {
     if (!path || !m_pZipFile) return;
     m_pZipFile->DeleteZippedFile(path);
     Ref<String> relationships = OpenXMLHelper::RelTargetFromTarget(path);
     m_pZipFile->DeleteZippedFile(relationships.get());
+    // Made again when next asked: an entry of the same name behind the deleted one takes its place.
+    // A shared tree may be the deleted part's own (a hostile chain can point anywhere): a chain
+    // object made from now on reads the archive as it is, as it did before the trees were shared.
+    m_bPartIndexBuilt = false;
+    m_partIndex.clear();
+    m_inheritedPartTrees.clear();
 }
 
 // --- PPTXDocument: saving --------------------------------------------------------------------
 
+bool PPTXDocument::saveListHolds(const String* name, const MutableArray* list) {
+    for (; m_uiSaveListNamed < list->count(); ++m_uiSaveListNamed) {
+        auto* entry = dynamic_cast<ZippedFile*>(list->objectAtIndex(m_uiSaveListNamed));
+        if (entry) m_saveListNames.insert(OpenXMLPackagePaths::EntryKey(entry->GetFilePath()->view()));
+    }
+    return name && m_saveListNames.count(OpenXMLPackagePaths::EntryKey(name->view()));
+}
+
 Ref<MutableArray> PPTXDocument::GetSaveZipFiles() {
+    m_saveListNames.clear();
+    m_uiSaveListNamed = 0;
     Ref<MutableArray> list = MutableArray::create();
     MutableArray* l = list.get();
     // No styles step: the presentation's styles part, if any, is copied with the kept entries.
@@ -325,7 +381,7 @@ bool PPTXDocument::addXMLPartZipFile(const String* partName, XMLDocument* docume
     if (!partName || !document) return true;
     Ref<String> name = ZipHelper::StandardizeZipPath(partName);
     // Written once: a second part object of one name (a list naming a part twice) adds nothing.
-    if (ZipFile::FindZippedFileInList(name.get(), list)) return true;
+    if (saveListHolds(name.get(), list)) return true;
     return DoAddZipFile(name.get(), document, list);
 }
 
@@ -394,7 +450,7 @@ bool PPTXDocument::DoAddSlidesZipFiles(const Array* parts, MutableArray* list) {
         Ref<String> path = part->GetPath();
         if (!path || !part->m_pXMLSlideDocument) continue;
         Ref<String> name = ZipHelper::StandardizeZipPath(path.get());
-        if (ZipFile::FindZippedFileInList(name.get(), list)) continue;
+        if (saveListHolds(name.get(), list)) continue;
         if (!DoAddZipFile(name.get(), part->m_pXMLSlideDocument.get(), list)) return false;
         if (!part->m_pSlideRelationships || !part->m_pSlideRelationships->m_pXMLDocument) continue;
         Ref<String> relationships = OpenXMLHelper::RelTargetFromTarget(name.get());

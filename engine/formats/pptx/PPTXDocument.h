@@ -8,6 +8,9 @@
 // master, layout, notes master, slide and notes slide that has an object, each re-serialised
 // from its tree; every other entry of the source archive is copied unchanged after them.
 #include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/containers/XMLDocument.h"
 #include "engine/ooxml/ContentTypes.h"
@@ -105,6 +108,10 @@ public:
     // The tree of the part at a package path, parsed with white space kept; null when the part
     // is missing or not well-formed.
     Ref<XMLDocument> ReadPartXMLDocument(const String* path);
+    // The tree of a part reached through the inheritance chain (a slide's layout, a layout's master,
+    // a notes slide's notes master), parsed once per part and shared by every object that inherits
+    // from it. Those objects only read it; the parts a save writes have trees of their own.
+    Ref<XMLDocument> GetInheritedPartXMLDocument(const String* path);
     // Removes a part, and the entry of its relationships, from the kept archive.
     void DeletePartFromZipFile(const String* path);
 
@@ -138,6 +145,18 @@ public:
 
 private:
     bool addXMLPartZipFile(const String* partName, XMLDocument* document, MutableArray* list);
+    // Whether the list being saved already names the entry; the names are taken into a set as the
+    // list grows, so that a deck of a thousand parts is not walked once per part.
+    bool saveListHolds(const String* name, const MutableArray* list);
+    // The kept archive's entry of a package path, the first of that name as the archive's own
+    // look-up finds it, through an index of the entries made on first use.
+    ZippedFile* findPartEntry(const String* path);
+
+    std::unordered_map<std::u16string, Ref<ZippedFile>> m_partIndex;
+    std::unordered_map<std::u16string, Ref<XMLDocument>> m_inheritedPartTrees;
+    bool m_bPartIndexBuilt = false;
+    std::unordered_set<std::u16string> m_saveListNames;
+    uint32_t m_uiSaveListNamed = 0;
 };
 
 }  // namespace tsr

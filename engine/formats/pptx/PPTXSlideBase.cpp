@@ -1,6 +1,7 @@
 #include "engine/formats/pptx/PPTXSlideBase.h"
 
 #include <string_view>
+#include <type_traits>
 
 #include "engine/containers/XMLTag.h"
 #include "engine/formats/pptx/PPTXDocument.h"
@@ -42,7 +43,7 @@ XMLTag* findPlaceholderShape(XMLTag* root, Visit visit) {
     return nullptr;
 }
 
-// The inherited part a relationship of the type leads to: made with its path and its own tree,
+// The inherited part a relationship of the type leads to: made with its path and the part's tree,
 // and without a tree when there is no such relationship.
 template <typename Part>
 Ref<Part> makeRelatedSlidePart(PPTXSlideBase* owner, const char16_t* relationshipType) {
@@ -53,8 +54,12 @@ Ref<Part> makeRelatedSlidePart(PPTXSlideBase* owner, const char16_t* relationshi
     part->m_psOwnerId = relationship->m_psId;
     Ref<String> location = owner->GetLocation();
     part->m_psPath = OpenXMLPackagePaths::ResolvePartName(location.get(), relationship->m_psTarget.get());
-    if (PPTXDocument* document = owner->GetPPTXDocument())
+    PPTXDocument* document = owner->GetPPTXDocument();
+    if (!document) return part;
+    // A notes slide is saved from its object, and edited there: it keeps a tree of its own.
+    if constexpr (std::is_same_v<Part, PPTXNotesSlide>)
         part->m_pXMLSlideDocument = document->ReadPartXMLDocument(part->m_psPath.get());
+    else part->m_pXMLSlideDocument = document->GetInheritedPartXMLDocument(part->m_psPath.get());
     return part;
 }
 

@@ -7,9 +7,11 @@
 //
 // The presentation holds the slides, masters and notes masters of its lists. The parts reached
 // through the chain (a slide's layout, a layout's master, a slide's notes slide, a notes slide's
-// notes master) are made by the object that asks for them, each with its own tree, and live as
-// long as it: two slides on one layout hold two layout objects. Everything computed (path, tree,
-// relationships, parent, theme) is computed once and then held.
+// notes master) are made by the object that asks for them and live as long as it: two slides on
+// one layout hold two layout objects. Layouts and masters reached so only read their parts, and
+// share one tree per part (PPTXDocument::GetInheritedPartXMLDocument); a notes slide, which is
+// saved from its object, has its own. Everything computed (path, tree, relationships, parent,
+// theme) is computed once and then held.
 #include <cstdint>
 
 #include "engine/containers/XMLDocument.h"

@@ -156,10 +156,12 @@ TEST(PPTXPresentationTest, MovesCountThePositionBeforeTheSlideIsTakenOut) {
 
 TEST(PPTXPresentationTest, ADeletedSlideLeavesNothingBehind) {
     HandDeck deck = MakeHandDeck();
-    // As one writer does, a relationships part named in the content types too.
+    // As one writer does, a relationships part named in the content types too; and the slide named
+    // twice.
     auto overrides = testing::HandDeckOverrides();
     overrides.push_back(
         {"/ppt/slides/_rels/slide1.xml.rels", "application/vnd.openxmlformats-package.relationships+xml"});
+    overrides.push_back({"/PPT/slides/slide1.xml", testing::PresentationContentType("slide")});
     deck.Set("[Content_Types].xml", testing::ContentTypesPart(overrides));
     Ref<PPTXDocument> package = ReadPPTX(deck);
     PPTXPresentation* presentation = package->GetPPTXPresentation();
@@ -175,7 +177,7 @@ TEST(PPTXPresentationTest, ADeletedSlideLeavesNothingBehind) {
         EXPECT_FALSE(saved.Has(gone)) << gone;
     for (const char* override :
          {"/ppt/slides/slide1.xml", "/ppt/slides/_rels/slide1.xml.rels", "/ppt/notesSlides/notesSlide1.xml"})
-        EXPECT_EQ(std::string::npos, saved.Text("[Content_Types].xml").find(override)) << override;
+        EXPECT_EQ(std::string::npos, testing::Lowered(saved.Text("[Content_Types].xml")).find(override)) << override;
     EXPECT_EQ(std::string::npos, saved.Text("ppt/_rels/presentation.xml.rels").find("slides/slide1.xml"));
     Ref<PPTXDocument> again = saved.Reread();
     EXPECT_EQ("/ppt/slides/slide2.xml", PathOf(again->GetPPTXPresentation()->GetSlide(0)));

@@ -74,11 +74,14 @@ TEST(PPTXSlidePartsTest, InheritedPartsAreMadeOncePerOwnerWithTheirPaths) {
     EXPECT_EQ(layout, first->GetPPTXSlideParent());
     EXPECT_EQ("/ppt/slideLayouts/slideLayout1.xml", PathOf(layout));
     EXPECT_TRUE(layout->m_pXMLSlideDocument);
-    // Two slides on one layout hold two layout objects, each with its own tree.
+    // Two slides on one layout hold two layout objects.
     Ref<PPTXSlideLayout> other = third->GetPPTXSlideLayout();
     EXPECT_NE(layout, other);
     EXPECT_EQ(PathOf(layout), PathOf(other));
-    EXPECT_NE(layout->m_pXMLSlideDocument, other->m_pXMLSlideDocument);
+    EXPECT_EQ("10",
+              AttributeOf(
+                  other->FindPlaceholderShapeXMLTagByType(String::literal(u"title").get())->GetSubTag(0)->GetSubTag(0),
+                  u"id"));
     EXPECT_EQ("/ppt/slideLayouts/slideLayout2.xml", PathOf(SlideAt(package.get(), 1)->GetPPTXSlideLayout()));
 
     Ref<PPTXSlideMaster> master = layout->GetPPTXSlideMaster();

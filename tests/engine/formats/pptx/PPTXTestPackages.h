@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <string>
 #include <utility>
@@ -254,6 +255,11 @@ inline std::string SerializedTag(XMLTag* tag) {
     uint32_t length = 0;
     const uint8_t* bytes = stream.GetBytes(&length);
     return std::string(bytes, bytes + length);
+}
+
+inline std::string Lowered(std::string text) {
+    for (char& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
 }
 
 inline std::string AttributeOf(const XMLTag* tag, const char16_t* name) {
