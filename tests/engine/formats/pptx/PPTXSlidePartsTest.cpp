@@ -102,6 +102,22 @@ TEST(PPTXSlidePartsTest, InheritedPartsAreMadeOncePerOwnerWithTheirPaths) {
     EXPECT_EQ(nullptr, SlideAt(package.get(), 1)->GetPPTXNotesSlide());
 }
 
+TEST(PPTXSlidePartsTest, AChainPartMadeAfterADeletionReadsTheArchiveAsItIs) {
+    HandDeck deck = MakeHandDeck();
+    // A hostile chain: the first and third slides name the second slide as their layout.
+    for (const char* relationships : {"ppt/slides/_rels/slide1.xml.rels", "ppt/slides/_rels/slide3.xml.rels"})
+        deck.Set(relationships, testing::RelationshipsPart({{"rId1", "slideLayout", "../slides/slide2.xml"}}));
+    Ref<PPTXDocument> package = ReadPPTX(deck);
+    Ref<PPTXSlide> third(SlideAt(package.get(), 2));
+    Ref<PPTXSlideLayout> before = SlideAt(package.get(), 0)->GetPPTXSlideLayout();
+    ASSERT_TRUE(before->m_pXMLSlideDocument);
+    ASSERT_TRUE(package->GetPPTXPresentation()->DeleteSlide(SlideAt(package.get(), 1)));
+    Ref<PPTXSlideLayout> after = third->GetPPTXSlideLayout();
+    EXPECT_EQ("/ppt/slides/slide2.xml", PathOf(after));
+    EXPECT_FALSE(after->m_pXMLSlideDocument);
+    EXPECT_TRUE(before->m_pXMLSlideDocument);
+}
+
 TEST(PPTXSlidePartsTest, APartWithoutItsRelationshipsFindsNothingThroughThem) {
     HandDeck deck = MakeHandDeck();
     deck.Drop("ppt/slides/_rels/slide3.xml.rels");
