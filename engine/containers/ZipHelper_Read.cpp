@@ -53,11 +53,14 @@ uint32_t le32(const uint8_t* p) {
 // the signature's position, or fails.
 uint32_t findDataDescriptor(BaseBinaryInputStream* stream, uint32_t dataStart, const ZipLocalFileHeader* header) {
     const uint32_t length = stream->GetLength();
+    // Most entries of an office package are a few kilobytes: the window starts small and doubles,
+    // so that a thousand parts do not each read (and clear) the largest window.
+    constexpr uint32_t kFirstChunk = 1u << 12;
     constexpr uint32_t kChunk = 1u << 16;
     std::vector<uint8_t> buffer;
     uint32_t pos = dataStart;
-    while (pos <= length && length - pos >= 16) {
-        const uint32_t n = std::min<uint32_t>(kChunk + 15, length - pos);
+    for (uint32_t chunk = kFirstChunk; pos <= length && length - pos >= 16; chunk = std::min(chunk * 2, kChunk)) {
+        const uint32_t n = std::min<uint32_t>(chunk + 15, length - pos);
         buffer.resize(n);
         if (!stream->SetOffset(pos) || !RirizoReruzu::ReadData(stream, buffer.data(), 0, n, true))
             fail("the zip archive ends inside a record");

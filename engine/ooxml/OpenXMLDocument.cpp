@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 
 #include "engine/containers/CompoundFile.h"
 #include "engine/containers/XMLHelper.h"
@@ -354,9 +355,16 @@ bool OpenXMLDocument::AddThemesZipFile(MutableArray* list) {
 
 bool OpenXMLDocument::AddAdditionalZipFiles(MutableArray* list) {
     if (!m_pZipFile) return true;
+    // The names written so far, as the list's look-up compares them: a package of a thousand parts
+    // would otherwise walk the list once for each of them.
+    std::unordered_set<std::u16string> written;
+    for (const auto& object : *list)
+        if (auto* entry = dynamic_cast<ZippedFile*>(object.get()))
+            written.insert(OpenXMLPackagePaths::EntryKey(entry->GetFilePath()->view()));
     for (const auto& object : *m_pZipFile->m_pZippedFiles) {
         auto* entry = dynamic_cast<ZippedFile*>(object.get());
-        if (!entry || ZipFile::FindZippedFileInList(entry->GetFilePath(), list)) continue;
+        // An entry the archive holds twice is copied once, as the first of them.
+        if (!entry || !written.insert(OpenXMLPackagePaths::EntryKey(entry->GetFilePath()->view())).second) continue;
         if (!DoAddZippedFileFromZippedFile(entry, list)) return false;
     }
     return true;
