@@ -58,13 +58,13 @@ Ref<Picture> decodeGifFrame(GifFileType* gif, int transparentIndex) {
         uint8_t* out = pixels.data() + ((uint64_t(frame.Top) + uint64_t(y)) * width + uint64_t(frame.Left)) * channels;
         for (int x = 0; x < frame.Width; ++x, out += channels) {
             const int index = line[size_t(x)];
-            if (index == transparentIndex) continue;
             if (index < colours->ColorCount) {
                 out[0] = colours->Colors[index].Red;
                 out[1] = colours->Colors[index].Green;
                 out[2] = colours->Colors[index].Blue;
             }
-            if (channels == 4) out[3] = 255;
+            // The transparent entry keeps its colour, as a PNG palette's does.
+            if (channels == 4) out[3] = index == transparentIndex ? 0 : 255;
         }
     }
     return make<Picture>(uint32_t(width), uint32_t(height), layout, std::move(pixels));
