@@ -128,12 +128,18 @@ void ImageBlock::updateAttributes(const Picture* picture) {
 void ImageBlock::setupFromAttributes() {
     if (_image) return;
     const ImageAttributes& attributes = *m_pImageAttributes;
-    Ref<Picture> picture = picture::DecodePicture(attributes.m_pData.get(), attributes.m_ulDataLength);
+    const bool decodedBefore = m_pUndecodedAttributes == &attributes && m_pUndecodedData == attributes.m_pData.get() &&
+                               m_ulUndecodedLength == attributes.m_ulDataLength;
+    Ref<Picture> picture =
+        decodedBefore ? nullptr : picture::DecodePicture(attributes.m_pData.get(), attributes.m_ulDataLength);
     if (picture) {
         _image = std::move(picture);
         setWidth(twipsToPixelsSaturated(attributes.m_uiOriginalWidth));
         setHeight(nonNegative(twipsToPixelsSaturated(attributes.m_uiOriginalHeight)));
     } else {
+        m_pUndecodedAttributes = &attributes;
+        m_pUndecodedData = attributes.m_pData.get();
+        m_ulUndecodedLength = attributes.m_ulDataLength;
         setWidth(kMissingPictureSide);
         setHeight(kMissingPictureSide);
     }

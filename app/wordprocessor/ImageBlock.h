@@ -92,6 +92,11 @@ public:
 private:
     Ref<Picture> _image;
     Ref<ImageAttributes> m_pImageAttributes;
+    // The attributes and bytes that last gave no picture: the sizes are asked for again and again
+    // in layout, and decoding the same bytes again would give none again.
+    const ImageAttributes* m_pUndecodedAttributes = nullptr;
+    const uint8_t* m_pUndecodedData = nullptr;
+    uint32_t m_ulUndecodedLength = 0;
 };
 
 }  // namespace tsr

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "platform/graphics/PictureCodecFormats.h"
 
@@ -49,15 +50,20 @@ Ref<Picture> decodeGifFrame(GifFileType* gif, int transparentIndex) {
     if (!PictureSizeAllowed(width, height)) return nullptr;
     const bool coversScreen =
         frame.Left == 0 && frame.Top == 0 && uint64_t(frame.Width) == width && uint64_t(frame.Height) == height;
+    // The frame's rows first, so that a frame whose data ends early costs no canvas: each row is
+    // written whole before it is read, and pages never written are never touched.
+    const size_t frameWidth = size_t(frame.Width);
+    std::unique_ptr<GifByteType[]> indexes(new GifByteType[frameWidth * size_t(frame.Height)]);
+    for (int y : gifRowOrder(frame.Height, frame.Interlace))
+        if (DGifGetLine(gif, indexes.get() + frameWidth * size_t(y), frame.Width) == GIF_ERROR) return nullptr;
     const PixelLayout layout = transparentIndex >= 0 || !coversScreen ? PixelLayout::RGBA : PixelLayout::RGB;
     const uint32_t channels = Picture::ChannelCount(layout);
     std::vector<uint8_t> pixels(width * height * channels, 0);
-    std::vector<GifByteType> line(size_t(frame.Width));
-    for (int y : gifRowOrder(frame.Height, frame.Interlace)) {
-        if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR) return nullptr;
-        uint8_t* out = pixels.data() + ((uint64_t(frame.Top) + uint64_t(y)) * width + uint64_t(frame.Left)) * channels;
-        for (int x = 0; x < frame.Width; ++x, out += channels) {
-            const int index = line[size_t(x)];
+    for (size_t y = 0; y < size_t(frame.Height); ++y) {
+        const GifByteType* line = indexes.get() + frameWidth * y;
+        uint8_t* out = pixels.data() + ((uint64_t(frame.Top) + y) * width + uint64_t(frame.Left)) * channels;
+        for (size_t x = 0; x < frameWidth; ++x, out += channels) {
+            const int index = line[x];
             if (index < colours->ColorCount) {
                 out[0] = colours->Colors[index].Red;
                 out[1] = colours->Colors[index].Green;
