@@ -4,6 +4,7 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <functional>
 #include <map>
 #include <unordered_map>
 
@@ -14,11 +15,17 @@
 namespace tsr::text {
 namespace {
 
+// Names are looked up as the caller holds them, without a string made for each look-up.
+struct FaceNameHash {
+    using is_transparent = void;
+    size_t operator()(std::u16string_view name) const { return std::hash<std::u16string_view>()(name); }
+};
+
 struct FaceCatalogue {
     std::mutex lock;
     FcConfig* config = nullptr;
     bool configTried = false;
-    std::unordered_map<std::u16string, Ref<FontFace>> byName;
+    std::unordered_map<std::u16string, Ref<FontFace>, FaceNameHash, std::equal_to<>> byName;
     std::map<std::pair<std::string, uint32_t>, Ref<FontFace>> byFile;
 };
 
@@ -91,8 +98,7 @@ Ref<FontFace> faceForRequest(FaceCatalogue& catalogue, const FaceRequest& reques
 Ref<FontFace> FaceForName(std::u16string_view faceName) {
     FaceCatalogue& catalogue = faceCatalogue();
     std::lock_guard<std::mutex> guard(catalogue.lock);
-    const std::u16string key(faceName);
-    auto found = catalogue.byName.find(key);
+    auto found = catalogue.byName.find(faceName);
     if (found != catalogue.byName.end()) return found->second;
     if (!catalogue.configTried) {
         catalogue.configTried = true;
@@ -111,7 +117,7 @@ Ref<FontFace> FaceForName(std::u16string_view faceName) {
     Ref<FontFace> face;
     if (!name.empty()) face = faceWithPostScriptName(catalogue, name);
     if (!face) face = faceForRequest(catalogue, ParseFaceName(name));
-    if (face) catalogue.byName.emplace(key, face);
+    if (face) catalogue.byName.emplace(std::u16string(faceName), face);
     return face;
 }
 

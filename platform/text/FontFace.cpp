@@ -112,7 +112,7 @@ std::vector<ScriptRun> scriptRuns(std::u16string_view text, uint32_t start, uint
 }
 
 int64_t shapeRun(hb_font_t* font, std::u16string_view text, const ScriptRun& run, bool rightToLeft,
-                 std::vector<DesignGlyph>& out) {
+                 std::vector<DesignGlyph>* out) {
     hb_buffer_t* buffer = shapingBuffer();
     hb_buffer_clear_contents(buffer);
     // The whole text goes in as context, so that joining and marks see their neighbours.
@@ -127,8 +127,9 @@ int64_t shapeRun(hb_font_t* font, std::u16string_view text, const ScriptRun& run
     const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, nullptr);
     int64_t width = 0;
     for (unsigned i = 0; i < count; ++i) {
-        out.push_back({infos[i].codepoint, infos[i].cluster, positions[i].x_advance, positions[i].x_offset,
-                       positions[i].y_offset});
+        if (out)
+            out->push_back({infos[i].codepoint, infos[i].cluster, positions[i].x_advance, positions[i].x_offset,
+                            positions[i].y_offset});
         width += positions[i].x_advance;
     }
     return width;
@@ -191,7 +192,7 @@ FontFace::~FontFace() {
     }
 }
 
-int64_t FontFace::shape(std::u16string_view text, std::vector<DesignGlyph>& out) const {
+int64_t FontFace::shape(std::u16string_view text, std::vector<DesignGlyph>* out) const {
     if (text.empty()) return 0;
     // The tables are read through the FreeType face on first use.
     std::lock_guard<std::mutex> guard(m_lock);

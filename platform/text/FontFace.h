@@ -42,10 +42,11 @@ public:
     int32_t lineGap() const { return m_lineGap; }
     int32_t xHeight() const { return m_xHeight; }
 
-    // Glyphs of the text on one line, appended to out in visual order: runs of one direction
-    // (the Unicode bidirectional algorithm, paragraph direction from the first strong character)
-    // and within them runs of one script, each shaped on its own. Answers the sum of the advances.
-    int64_t shape(std::u16string_view text, std::vector<DesignGlyph>& out) const;
+    // Glyphs of the text on one line, appended to out (when given) in visual order: runs of one
+    // direction (the Unicode bidirectional algorithm, paragraph direction from the first strong
+    // character) and within them runs of one script, each shaped on its own. Answers the sum of
+    // the advances.
+    int64_t shape(std::u16string_view text, std::vector<DesignGlyph>* out) const;
 
     // For a drawing layer that renders from the same face. FreeType faces are not to be used from
     // two threads at once: hold faceLock() while using it.

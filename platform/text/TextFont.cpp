@@ -32,7 +32,7 @@ float TextFont::scaled(int64_t units) const {
 
 ShapedLine TextFont::shapeString(std::u16string_view text) const {
     std::vector<DesignGlyph> glyphs;
-    const int64_t width = m_face->shape(text, glyphs);
+    const int64_t width = m_face->shape(text, &glyphs);
     ShapedLine line;
     line.width = scaled(width);
     line.glyphs.reserve(glyphs.size());
@@ -42,10 +42,7 @@ ShapedLine TextFont::shapeString(std::u16string_view text) const {
     return line;
 }
 
-float TextFont::widthOfString(std::u16string_view text) const {
-    std::vector<DesignGlyph> glyphs;
-    return scaled(m_face->shape(text, glyphs));
-}
+float TextFont::widthOfString(std::u16string_view text) const { return scaled(m_face->shape(text, nullptr)); }
 
 Size TextFont::sizeWithString(std::u16string_view text) const { return {widthOfString(text), lineHeight()}; }
 
