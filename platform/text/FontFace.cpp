@@ -33,7 +33,7 @@ hb_buffer_t* shapingBuffer() {
     return holder.buffer;
 }
 
-uint32_t codePointAt(std::u16string_view text, size_t& i) {
+uint32_t shapingCodePointAt(std::u16string_view text, size_t& i) {
     const char16_t unit = text[i++];
     if (unit >= 0xD800 && unit < 0xDC00 && i < text.size() && text[i] >= 0xDC00 && text[i] < 0xE000)
         return 0x10000 + ((uint32_t(unit) - 0xD800) << 10) + (uint32_t(text[i++]) - 0xDC00);
@@ -99,7 +99,7 @@ std::vector<ScriptRun> scriptRuns(std::u16string_view text, uint32_t start, uint
     size_t i = start;
     while (i < bounded.size()) {
         const size_t at = i;
-        const hb_script_t script = hb_unicode_script(unicode, codePointAt(bounded, i));
+        const hb_script_t script = hb_unicode_script(unicode, shapingCodePointAt(bounded, i));
         if (runs.empty()) {
             runs.push_back({uint32_t(at), 0, script});
         } else if (!isNeutralScript(script) && script != runs.back().script) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "engine/containers/ZipHelper_CRC.h"
 #include "engine/drawing/emf/EMFHelper.h"
@@ -103,6 +104,11 @@ TEST(ImageBlock, ACopyHoldsNoPictureUntilUsedAndRebuildsItFromItsBytes) {
     EXPECT_EQ(rebuilt->pixels(), original->pixels());
     // An image block's own style is not part of its copy.
     EXPECT_FALSE(copy->ownStyle());
+
+    // A natural size beyond the int32 range shows as the largest one.
+    Ref<ImageBlock> huge = cast<ImageBlock>(source->copyObject());
+    huge->imageAttributes()->m_uiOriginalWidth = 0xFFFFFFFF;
+    EXPECT_EQ(huge->width(), TwipsToPixels(std::numeric_limits<int32_t>::max()));
 }
 
 TEST(ImageBlock, ABlockMadeFromAnotherTakesAFreshBitmapItsSizeAndRatios) {
