@@ -28,7 +28,7 @@ public:
 
     // Whether the parent's list lacks this object (a copy is an orphan until inserted).
     bool isOrphan() const;
-    int32_t GetLevel() const { return level.load(std::memory_order_relaxed); }
+    virtual int32_t GetLevel() const { return level.load(std::memory_order_relaxed); }
     void SetLevel(int32_t value) { level.store(value, std::memory_order_relaxed); }
     virtual int32_t GetBulletNumber() const { return bulletNumber.load(std::memory_order_relaxed); }
     virtual void SetBulletNumber(int32_t number) { bulletNumber.store(number, std::memory_order_relaxed); }

@@ -60,6 +60,7 @@ void ImageAttributes::SetData(const uint8_t* bytes, uint32_t length) {
     }
     m_pData = std::move(copy);
     m_ulDataLength = length;
+    ++m_ulDataGeneration;
 }
 
 ImageBlock::ImageBlock() : m_pImageAttributes(make<ImageAttributes>()) {
@@ -128,8 +129,9 @@ void ImageBlock::updateAttributes(const Picture* picture) {
 void ImageBlock::setupFromAttributes() {
     if (_image) return;
     const ImageAttributes& attributes = *m_pImageAttributes;
-    const bool decodedBefore = m_pUndecodedAttributes == &attributes && m_pUndecodedData == attributes.m_pData.get() &&
-                               m_ulUndecodedLength == attributes.m_ulDataLength;
+    const bool decodedBefore =
+        m_pUndecodedAttributes.get() == &attributes && m_pUndecodedData == attributes.m_pData.get() &&
+        m_ulUndecodedLength == attributes.m_ulDataLength && m_ulUndecodedGeneration == attributes.dataGeneration();
     Ref<Picture> picture =
         decodedBefore ? nullptr : picture::DecodePicture(attributes.m_pData.get(), attributes.m_ulDataLength);
     if (picture) {
@@ -137,9 +139,10 @@ void ImageBlock::setupFromAttributes() {
         setWidth(twipsToPixelsSaturated(attributes.m_uiOriginalWidth));
         setHeight(nonNegative(twipsToPixelsSaturated(attributes.m_uiOriginalHeight)));
     } else {
-        m_pUndecodedAttributes = &attributes;
+        m_pUndecodedAttributes = m_pImageAttributes.get();
         m_pUndecodedData = attributes.m_pData.get();
         m_ulUndecodedLength = attributes.m_ulDataLength;
+        m_ulUndecodedGeneration = attributes.dataGeneration();
         setWidth(kMissingPictureSide);
         setHeight(kMissingPictureSide);
     }

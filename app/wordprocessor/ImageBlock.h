@@ -45,6 +45,13 @@ public:
     std::unique_ptr<uint8_t[], FreeDeleter> m_pData;
     uint32_t m_ulDataLength = 0;
     Ref<String> m_psDescription;
+
+    // Counts the SetData calls, so that a reader of the bytes can tell new ones from those it saw
+    // even where they were given the freed buffer's address.
+    uint64_t dataGeneration() const { return m_ulDataGeneration; }
+
+private:
+    uint64_t m_ulDataGeneration = 0;
 };
 
 class ImageBlock : public Block {
@@ -93,10 +100,12 @@ private:
     Ref<Picture> _image;
     Ref<ImageAttributes> m_pImageAttributes;
     // The attributes and bytes that last gave no picture: the sizes are asked for again and again
-    // in layout, and decoding the same bytes again would give none again.
-    const ImageAttributes* m_pUndecodedAttributes = nullptr;
+    // in layout, and decoding the same bytes again would give none again. The record is held
+    // weakly, so that one made later at the same address is not taken for it.
+    WeakRef<ImageAttributes> m_pUndecodedAttributes;
     const uint8_t* m_pUndecodedData = nullptr;
     uint32_t m_ulUndecodedLength = 0;
+    uint64_t m_ulUndecodedGeneration = 0;
 };
 
 }  // namespace tsr

@@ -75,6 +75,12 @@ TEST(ImageBlock, NoPictureOrBytesThatDoNotDecodeShowFortyByForty) {
         EXPECT_EQ(block->width(), 40);
         EXPECT_EQ(block->height(), 40.0f);
         EXPECT_FALSE(block->image());
+
+        // Bytes given after a failure are decoded: what failed before is not remembered for them.
+        const std::vector<uint8_t> good = testing::ReadFileBytes(testing::FixturePath("light/pictures/grey.png"));
+        block->imageAttributes()->SetData(good.data(), uint32_t(good.size()));
+        EXPECT_EQ(block->width(), 50);
+        EXPECT_TRUE(block->image());
     }
 }
 
