@@ -1,0 +1,117 @@
+#!/usr/bin/python3
+"""Times the picture round of the light model (decode a PNG, write it again as PNG) against Pillow
+doing the same, in processor time, and counts the round's instructions for twice the pixels.
+
+usage: bench/light_picture_bench.py [--rounds R] [--keep DIR]
+
+Writes with Pillow a 2,048 by 2,048 RGBA PNG and one of twice the pixels (2,048 by 4,096): a
+gradient in red and blue, Pillow's Gaussian noise in green and a mixture of both in alpha, so that
+the filters and the compressor have real work. Builds bench_light_picture_bench in build/release
+and runs it on both files (Google Benchmark, processor time per round). In the same run, Pillow
+makes the same round R times (9 by default) on each file from bytes in memory, before and after
+our program (Image.open, load, save as PNG into memory; time.process_time around each round), and
+the script prints the medians, the ratio Pillow / ours (goal at least 1) and the load average.
+Then callgrind counts the instructions of one round on each file (--toggle-collect on the round's
+function, so start-up is left out): twice the pixels at most 2.1 times the instructions.
+Not run by CI.
+"""
+import argparse, io, json, os, shutil, statistics, subprocess, sys, tempfile, time
+
+from PIL import Image
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def build_bench():
+    build = os.path.join(ROOT, 'build', 'release')
+    subprocess.run(['cmake', '-S', ROOT, '-B', build, '-G', 'Ninja', '-DCMAKE_BUILD_TYPE=Release',
+                    '-DTSR_BUILD_BENCH=ON'], check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(['cmake', '--build', build, '-j2', '--target', 'bench_light_picture_bench'], check=True,
+                   stdout=subprocess.DEVNULL)
+    return os.path.join(build, 'bench', 'bench_light_picture_bench')
+
+
+def write_picture(path, width, height):
+    red = Image.linear_gradient('L').resize((width, height))
+    blue = red.rotate(90).resize((width, height))
+    green = Image.effect_noise((width, height), 64)
+    alpha = Image.blend(red, green, 0.3)
+    Image.merge('RGBA', (red, green, blue, alpha)).save(path)
+
+
+def pillow_round(data):
+    start = time.process_time()
+    image = Image.open(io.BytesIO(data))
+    image.load()
+    out = io.BytesIO()
+    image.save(out, 'PNG')
+    return time.process_time() - start
+
+
+def ours(bench, folder):
+    report = os.path.join(folder, 'report.json')
+    env = dict(os.environ, TSR_PICTURE_BENCH_DIR=folder)
+    subprocess.run([bench, '--benchmark_filter=PictureRound', '--benchmark_repetitions=5',
+                    '--benchmark_out=' + report, '--benchmark_out_format=json'], check=True, env=env,
+                   stdout=subprocess.DEVNULL)
+    with open(report) as f:
+        runs = json.load(f)['benchmarks']
+    seconds = {}
+    for run in runs:
+        if run.get('aggregate_name') == 'median':
+            seconds[run['run_name']] = run['cpu_time'] / 1000.0  # milliseconds
+    return seconds['PictureRound/1'], seconds['PictureRound/2']
+
+
+def instructions(bench, path, folder):
+    out = os.path.join(folder, 'callgrind.out')
+    subprocess.run(['valgrind', '--tool=callgrind', '--collect-atstart=no', '--toggle-collect=*lightPictureRound*',
+                    '--callgrind-out-file=' + out, bench, '--once', path], check=True, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+    with open(out) as f:
+        for line in f:
+            if line.startswith('totals:') or line.startswith('summary:'):
+                return int(line.split()[1])
+    sys.exit('callgrind wrote no totals')
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument('--rounds', type=int, default=9)
+    parser.add_argument('--keep', help='write the pictures in this folder and keep them')
+    args = parser.parse_args()
+    bench = build_bench()
+    folder = args.keep or tempfile.mkdtemp(prefix='picturebench-')
+    os.makedirs(folder, exist_ok=True)
+    try:
+        paths = [os.path.join(folder, 'rgba-%d.png' % n) for n in (1, 2)]
+        for path, height in zip(paths, (2048, 4096)):
+            if not os.path.exists(path):
+                write_picture(path, 2048, height)
+        data = [open(path, 'rb').read() for path in paths]
+        load_before = os.getloadavg()[0]
+        pillow = [[pillow_round(d) for _ in range(args.rounds)] for d in data]
+        our_seconds = ours(bench, folder)
+        for i, d in enumerate(data):
+            pillow[i] += [pillow_round(d) for _ in range(args.rounds)]
+        load_after = os.getloadavg()[0]
+        print('processor time (user + system) of one round, medians; load average %.1f before, %.1f after' %
+              (load_before, load_after))
+        print('%-22s %12s %12s %14s' % ('picture', 'ours (s)', 'Pillow (s)', 'Pillow / ours'))
+        for name, size, mine, theirs in zip(('2048 x 2048 RGBA', '2048 x 4096 RGBA'), data, our_seconds, pillow):
+            median = statistics.median(theirs)
+            print('%-22s %12.4f %12.4f %14.2f   (a PNG of %.1f MB read; goal >= 1)' %
+                  (name, mine, median, median / mine, len(size) / 1e6))
+        if shutil.which('valgrind'):
+            counts = [instructions(bench, path, folder) for path in paths]
+            print('instructions of one round: %d and %d million; twice the pixels / the pixels: %.3f (goal <= 2.1)' %
+                  (counts[0] // 1000000, counts[1] // 1000000, counts[1] / counts[0]))
+        else:
+            print('valgrind is not installed: no instruction counts')
+    finally:
+        if not args.keep:
+            shutil.rmtree(folder)
+
+
+if __name__ == '__main__':
+    main()

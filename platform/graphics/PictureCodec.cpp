@@ -1,0 +1,36 @@
+#include "platform/graphics/PictureCodec.h"
+
+#include <cstring>
+
+#include "platform/graphics/PictureCodecFormats.h"
+
+namespace tsr::picture {
+
+bool PictureSizeAllowed(uint64_t width, uint64_t height) {
+    return width > 0 && height > 0 && width * height <= kMaximumPixels;
+}
+
+Ref<Picture> DecodePicture(const uint8_t* bytes, size_t length) {
+    if (!bytes || length < 4) return nullptr;
+    // Each codec is chosen by its signature, so no decoder sees another format's bytes.
+    static const uint8_t pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (length >= 8 && std::memcmp(bytes, pngSignature, 8) == 0) return DecodePNGPicture(bytes, length);
+    if (bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) return DecodeJPEGPicture(bytes, length);
+    if (length >= 6 && (std::memcmp(bytes, "GIF87a", 6) == 0 || std::memcmp(bytes, "GIF89a", 6) == 0))
+        return DecodeGIFPicture(bytes, length);
+    return nullptr;
+}
+
+Ref<Data> EncodePictureAsPNG(const Picture* picture) {
+    if (!picture || picture->pixelWidth() == 0 || picture->pixelHeight() == 0) return nullptr;
+    std::vector<uint8_t> out;
+    if (!EncodePNGPicture(*picture, out)) return nullptr;
+    return Data::create(std::move(out));
+}
+
+Ref<Picture> PictureFromBitmap(const Picture* picture) {
+    if (!picture) return nullptr;
+    return make<Picture>(picture->pixelWidth(), picture->pixelHeight(), picture->layout(), picture->pixels());
+}
+
+}  // namespace tsr::picture

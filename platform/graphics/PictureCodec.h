@@ -1,0 +1,29 @@
+#pragma once
+// Pictures from and to their encoded bytes: PNG of every kind (interlaced, 16-bit, palette, grey,
+// alpha), JPEG and GIF are read; pictures are written as PNG. The codecs are the system's libpng,
+// libjpeg-turbo and giflib.
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/foundation/Data.h"
+#include "platform/graphics/Picture.h"
+
+namespace tsr::picture {
+
+// A picture whose header announces more pixels than this is not decoded: its pixels would be
+// allocated before a byte of them is read.
+inline constexpr uint64_t kMaximumPixels = uint64_t(64) << 20;
+
+// The picture the bytes hold (the first frame of an animation); none when no codec reads them,
+// they are cut short or damaged, or the picture is larger than kMaximumPixels. 16-bit channels
+// keep their high byte, palettes and transparency keys become colour and alpha channels.
+Ref<Picture> DecodePicture(const uint8_t* bytes, size_t length);
+
+// The picture as a PNG of its own layout (zlib's default compression, adaptive row filters); none
+// for no picture, an empty one, or when the encoder fails.
+Ref<Data> EncodePictureAsPNG(const Picture* picture);
+
+// A new picture holding a copy of the other's pixels; none for none.
+Ref<Picture> PictureFromBitmap(const Picture* picture);
+
+}  // namespace tsr::picture

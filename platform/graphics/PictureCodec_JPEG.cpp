@@ -1,0 +1,128 @@
+// JPEG through libjpeg-turbo. Its errors leave by longjmp: the function that sets the jump point
+// holds only plain values, and the pixel buffer lives in its caller.
+#include <csetjmp>
+#include <cstdio>
+// jpeglib.h needs size_t and FILE declared first.
+#include <jerror.h>
+#include <jpeglib.h>
+
+#include "platform/graphics/PictureCodecFormats.h"
+
+namespace tsr::picture {
+namespace {
+
+struct JpegErrorManager {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+void failJpeg(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegErrorManager*>(info->err)->jump, 1); }
+
+// Warnings are dropped, except the end of the data inside the picture: libjpeg would go on
+// decoding made-up grey rows, where a cut-off file is no picture.
+void noteJpegMessage(j_common_ptr info, int level) {
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) failJpeg(info);
+}
+
+void silenceJpegOutput(j_common_ptr) {}
+
+// A progressive file may hold thousands of scans, each a pass over every coefficient; far more
+// than any encoder writes are refused so that a small file cannot take minutes.
+constexpr int kMaximumJpegScans = 1000;
+
+void watchJpegScans(j_common_ptr info) {
+    auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompress->input_scan_number > kMaximumJpegScans) failJpeg(info);
+}
+
+struct JpegReadState {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    PixelLayout layout = PixelLayout::RGB;
+    bool cmyk = false;
+    std::vector<uint8_t>* pixels = nullptr;
+};
+
+bool readJpegInto(jpeg_decompress_struct* info, JpegErrorManager* errors, jpeg_progress_mgr* progress,
+                  const uint8_t* bytes, size_t length, JpegReadState* state) {
+    if (setjmp(errors->jump)) return false;
+    jpeg_create_decompress(info);
+    // Creating the decompressor clears every field but the error manager.
+    info->progress = progress;
+    jpeg_mem_src(info, bytes, static_cast<unsigned long>(length));
+    jpeg_read_header(info, TRUE);
+    if (!PictureSizeAllowed(info->image_width, info->image_height)) return false;
+    switch (info->jpeg_color_space) {
+        case JCS_GRAYSCALE:
+            info->out_color_space = JCS_GRAYSCALE;
+            state->layout = PixelLayout::Grey;
+            break;
+        case JCS_CMYK:
+        case JCS_YCCK:
+            info->out_color_space = JCS_CMYK;
+            state->layout = PixelLayout::RGB;
+            state->cmyk = true;
+            break;
+        default:
+            info->out_color_space = JCS_RGB;
+            state->layout = PixelLayout::RGB;
+            break;
+    }
+    jpeg_start_decompress(info);
+    const uint32_t components = state->cmyk ? 4 : Picture::ChannelCount(state->layout);
+    if (uint32_t(info->output_components) != components) return false;
+    const size_t rowBytes = size_t(info->output_width) * components;
+    state->pixels->resize(rowBytes * info->output_height);
+    while (info->output_scanline < info->output_height) {
+        JSAMPROW row = state->pixels->data() + rowBytes * info->output_scanline;
+        jpeg_read_scanlines(info, &row, 1);
+    }
+    jpeg_finish_decompress(info);
+    state->width = info->output_width;
+    state->height = info->output_height;
+    return true;
+}
+
+// Four channels of ink to three of light, in place. Files with the Adobe marker store the ink
+// inverted, as most CMYK JPEGs do.
+void cmykToRgb(std::vector<uint8_t>& pixels, size_t pixelCount, bool inverted) {
+    for (size_t i = 0; i < pixelCount; ++i) {
+        const uint8_t* in = pixels.data() + i * 4;
+        uint32_t c = in[0], m = in[1], y = in[2], k = in[3];
+        if (!inverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        uint8_t* out = pixels.data() + i * 3;
+        out[0] = uint8_t((c * k + 127) / 255);
+        out[1] = uint8_t((m * k + 127) / 255);
+        out[2] = uint8_t((y * k + 127) / 255);
+    }
+    pixels.resize(pixelCount * 3);
+}
+
+}  // namespace
+
+Ref<Picture> DecodeJPEGPicture(const uint8_t* bytes, size_t length) {
+    jpeg_decompress_struct info{};
+    JpegErrorManager errors{};
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = failJpeg;
+    errors.manager.emit_message = noteJpegMessage;
+    errors.manager.output_message = silenceJpegOutput;
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = watchJpegScans;
+    std::vector<uint8_t> pixels;
+    JpegReadState state;
+    state.pixels = &pixels;
+    const bool read = readJpegInto(&info, &errors, &progress, bytes, length, &state);
+    const bool inverted = info.saw_Adobe_marker;
+    jpeg_destroy_decompress(&info);
+    if (!read) return nullptr;
+    if (state.cmyk) cmykToRgb(pixels, size_t(state.width) * state.height, inverted);
+    return make<Picture>(state.width, state.height, state.layout, std::move(pixels));
+}
+
+}  // namespace tsr::picture

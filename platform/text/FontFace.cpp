@@ -1,0 +1,209 @@
+#include "platform/text/FontFace.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <hb-ft.h>
+#include <hb-ot.h>
+#include <hb.h>
+#include <unicode/ubidi.h>
+
+#include <algorithm>
+
+namespace tsr::text {
+namespace {
+
+FT_Library freetypeLibrary() {
+    // Made once and kept for the life of the process: faces in caches outlive any owner.
+    static FT_Library library = [] {
+        FT_Library made = nullptr;
+        if (FT_Init_FreeType(&made) != 0) made = nullptr;
+        return made;
+    }();
+    return library;
+}
+
+// One shaping buffer per thread, reused from call to call.
+struct ShapingBufferHolder {
+    hb_buffer_t* buffer = hb_buffer_create();
+    ~ShapingBufferHolder() { hb_buffer_destroy(buffer); }
+};
+
+hb_buffer_t* shapingBuffer() {
+    thread_local ShapingBufferHolder holder;
+    return holder.buffer;
+}
+
+uint32_t shapingCodePointAt(std::u16string_view text, size_t& i) {
+    const char16_t unit = text[i++];
+    if (unit >= 0xD800 && unit < 0xDC00 && i < text.size() && text[i] >= 0xDC00 && text[i] < 0xE000)
+        return 0x10000 + ((uint32_t(unit) - 0xD800) << 10) + (uint32_t(text[i++]) - 0xDC00);
+    return unit;
+}
+
+// Whether the text holds a unit of a right-to-left block (Hebrew, Arabic, Syriac, Thaana, N'Ko,
+// Samaritan, Mandaic and their presentation forms, or a surrogate, which may start one); text
+// without any is one left-to-right run and skips the bidirectional algorithm.
+bool mayHoldRightToLeft(std::u16string_view text) {
+    for (char16_t unit : text)
+        if ((unit >= 0x0590 && unit <= 0x08FF) || (unit >= 0xFB1D && unit <= 0xFDFF) ||
+            (unit >= 0xFE70 && unit <= 0xFEFF) || (unit >= 0xD800 && unit <= 0xDFFF) || unit == 0x200F ||
+            (unit >= 0x202A && unit <= 0x202E) || (unit >= 0x2066 && unit <= 0x2069))
+            return true;
+    return false;
+}
+
+struct DirectionRun {
+    uint32_t start;
+    uint32_t length;
+    bool rightToLeft;
+};
+
+std::vector<DirectionRun> directionRunsInVisualOrder(std::u16string_view text) {
+    const uint32_t length = uint32_t(text.size());
+    if (!mayHoldRightToLeft(text)) return {{0, length, false}};
+    UErrorCode status = U_ZERO_ERROR;
+    UBiDi* bidi = ubidi_openSized(int32_t(length), 0, &status);
+    std::vector<DirectionRun> runs;
+    if (U_SUCCESS(status)) {
+        ubidi_setPara(bidi, reinterpret_cast<const UChar*>(text.data()), int32_t(length), UBIDI_DEFAULT_LTR, nullptr,
+                      &status);
+        const int32_t count = U_SUCCESS(status) ? ubidi_countRuns(bidi, &status) : 0;
+        for (int32_t i = 0; U_SUCCESS(status) && i < count; ++i) {
+            int32_t start = 0, runLength = 0;
+            const UBiDiDirection direction = ubidi_getVisualRun(bidi, i, &start, &runLength);
+            runs.push_back({uint32_t(start), uint32_t(runLength), direction == UBIDI_RTL});
+        }
+    }
+    if (bidi) ubidi_close(bidi);
+    if (U_FAILURE(status) || runs.empty()) return {{0, length, false}};
+    return runs;
+}
+
+struct ScriptRun {
+    uint32_t start;
+    uint32_t length;
+    hb_script_t script;
+};
+
+bool isNeutralScript(hb_script_t script) {
+    return script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN;
+}
+
+// Runs of one script in logical order; characters of no script of their own (spaces,
+// punctuation, digits, combining marks) join the run they are in, or the one they open.
+std::vector<ScriptRun> scriptRuns(std::u16string_view text, uint32_t start, uint32_t length) {
+    hb_unicode_funcs_t* unicode = hb_unicode_funcs_get_default();
+    std::vector<ScriptRun> runs;
+    // A surrogate pair is not read across the run's end.
+    const std::u16string_view bounded = text.substr(0, size_t(start) + length);
+    size_t i = start;
+    while (i < bounded.size()) {
+        const size_t at = i;
+        const hb_script_t script = hb_unicode_script(unicode, shapingCodePointAt(bounded, i));
+        if (runs.empty()) {
+            runs.push_back({uint32_t(at), 0, script});
+        } else if (!isNeutralScript(script) && script != runs.back().script) {
+            if (isNeutralScript(runs.back().script)) runs.back().script = script;
+            else runs.push_back({uint32_t(at), 0, script});
+        }
+        runs.back().length = uint32_t(i - runs.back().start);
+    }
+    return runs;
+}
+
+int64_t shapeRun(hb_font_t* font, std::u16string_view text, const ScriptRun& run, bool rightToLeft,
+                 std::vector<DesignGlyph>* out) {
+    hb_buffer_t* buffer = shapingBuffer();
+    hb_buffer_clear_contents(buffer);
+    // The whole text goes in as context, so that joining and marks see their neighbours.
+    hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.data()), int(text.size()), run.start,
+                        int(run.length));
+    hb_buffer_set_direction(buffer, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    hb_buffer_set_script(buffer, isNeutralScript(run.script) ? HB_SCRIPT_LATIN : run.script);
+    hb_buffer_set_language(buffer, hb_language_get_default());
+    hb_shape(font, buffer, nullptr, 0);
+    unsigned count = 0;
+    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, nullptr);
+    int64_t width = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        if (out)
+            out->push_back({infos[i].codepoint, infos[i].cluster, positions[i].x_advance, positions[i].x_offset,
+                            positions[i].y_offset});
+        width += positions[i].x_advance;
+    }
+    return width;
+}
+
+}  // namespace
+
+std::mutex& FreetypeLibraryLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+Ref<FontFace> FontFace::load(const std::string& path, uint32_t faceIndex) {
+    Ref<FontFace> face = make<FontFace>();
+    {
+        std::lock_guard<std::mutex> guard(FreetypeLibraryLock());
+        FT_Library library = freetypeLibrary();
+        if (!library || FT_New_Face(library, path.c_str(), FT_Long(faceIndex), &face->m_freetypeFace) != 0) {
+            face->m_freetypeFace = nullptr;
+            return nullptr;
+        }
+    }
+    FT_Face freetype = face->m_freetypeFace;
+    if (!FT_IS_SFNT(freetype) || freetype->units_per_EM == 0) return nullptr;
+    face->m_path = path;
+    face->m_faceIndex = faceIndex;
+    if (freetype->family_name) face->m_familyName = freetype->family_name;
+    if (const char* name = FT_Get_Postscript_Name(freetype)) face->m_postScriptName = name;
+    // HarfBuzz reads the tables through the FreeType face; the face stays ours to release.
+    face->m_shapingFace = hb_ft_face_create(freetype, nullptr);
+    face->m_shapingFont = hb_font_create(face->m_shapingFace);
+    face->m_unitsPerEm = hb_face_get_upem(face->m_shapingFace);
+    hb_font_set_scale(face->m_shapingFont, int(face->m_unitsPerEm), int(face->m_unitsPerEm));
+    hb_font_extents_t extents{};
+    hb_font_get_h_extents(face->m_shapingFont, &extents);
+    face->m_ascender = extents.ascender;
+    face->m_descender = -extents.descender;
+    face->m_lineGap = extents.line_gap;
+    hb_position_t xHeight = 0;
+    if (!hb_ot_metrics_get_position(face->m_shapingFont, HB_OT_METRICS_TAG_X_HEIGHT, &xHeight) || xHeight <= 0) {
+        // Older tables carry no x height: the top of the x glyph is.
+        hb_codepoint_t x = 0;
+        hb_glyph_extents_t glyph{};
+        xHeight = 0;
+        if (hb_font_get_nominal_glyph(face->m_shapingFont, 'x', &x) &&
+            hb_font_get_glyph_extents(face->m_shapingFont, x, &glyph))
+            xHeight = glyph.y_bearing;
+    }
+    face->m_xHeight = xHeight;
+    hb_font_make_immutable(face->m_shapingFont);
+    return face;
+}
+
+FontFace::~FontFace() {
+    if (m_shapingFont) hb_font_destroy(m_shapingFont);
+    if (m_shapingFace) hb_face_destroy(m_shapingFace);
+    if (m_freetypeFace) {
+        std::lock_guard<std::mutex> guard(FreetypeLibraryLock());
+        FT_Done_Face(m_freetypeFace);
+    }
+}
+
+int64_t FontFace::shape(std::u16string_view text, std::vector<DesignGlyph>* out) const {
+    if (text.empty()) return 0;
+    // The tables are read through the FreeType face on first use.
+    std::lock_guard<std::mutex> guard(m_lock);
+    int64_t width = 0;
+    for (const DirectionRun& direction : directionRunsInVisualOrder(text)) {
+        std::vector<ScriptRun> runs = scriptRuns(text, direction.start, direction.length);
+        // A right-to-left run shows its last script run leftmost.
+        if (direction.rightToLeft) std::reverse(runs.begin(), runs.end());
+        for (const ScriptRun& run : runs) width += shapeRun(m_shapingFont, text, run, direction.rightToLeft, out);
+    }
+    return width;
+}
+
+}  // namespace tsr::text

@@ -1,0 +1,83 @@
+#pragma once
+// A typeface loaded once and shared by every TextFont of it: the FreeType face, the HarfBuzz face
+// and font over it at the face's design units (so shaped positions are exact integers), and its
+// vertical metrics in those units.
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/foundation/Object.h"
+
+struct FT_FaceRec_;
+struct hb_face_t;
+struct hb_font_t;
+
+namespace tsr::text {
+
+// A shaped glyph in design units.
+struct DesignGlyph {
+    uint32_t glyph = 0;
+    uint32_t cluster = 0;
+    int32_t xAdvance = 0;
+    int32_t xOffset = 0;
+    int32_t yOffset = 0;
+};
+
+class FontFace : public Object {
+public:
+    // None when FreeType reads no face there, or the face has no OpenType tables to shape with.
+    static Ref<FontFace> load(const std::string& path, uint32_t faceIndex);
+    ~FontFace() override;
+
+    const std::string& path() const { return m_path; }
+    uint32_t faceIndex() const { return m_faceIndex; }
+    const std::string& familyName() const { return m_familyName; }
+    const std::string& postScriptName() const { return m_postScriptName; }
+    uint32_t unitsPerEm() const { return m_unitsPerEm; }
+    // Design units, all positive.
+    int32_t ascender() const { return m_ascender; }
+    int32_t descender() const { return m_descender; }
+    int32_t lineGap() const { return m_lineGap; }
+    int32_t xHeight() const { return m_xHeight; }
+
+    // Glyphs of the text on one line, appended to out (when given) in visual order: runs of one
+    // direction (the Unicode bidirectional algorithm, paragraph direction from the first strong
+    // character) and within them runs of one script, each shaped on its own. Answers the sum of
+    // the advances.
+    int64_t shape(std::u16string_view text, std::vector<DesignGlyph>* out) const;
+
+    // For a drawing layer that renders from the same face. FreeType faces are not to be used from
+    // two threads at once: hold faceLock() while using it.
+    FT_FaceRec_* freetypeFace() const { return m_freetypeFace; }
+    std::mutex& faceLock() const { return m_lock; }
+
+    // Empty; load() fills it.
+    FontFace() = default;
+
+private:
+    std::string m_path;
+    uint32_t m_faceIndex = 0;
+    std::string m_familyName;
+    std::string m_postScriptName;
+    uint32_t m_unitsPerEm = 1000;
+    int32_t m_ascender = 0;
+    int32_t m_descender = 0;
+    int32_t m_lineGap = 0;
+    int32_t m_xHeight = 0;
+    FT_FaceRec_* m_freetypeFace = nullptr;
+    hb_face_t* m_shapingFace = nullptr;
+    hb_font_t* m_shapingFont = nullptr;
+    mutable std::mutex m_lock;
+};
+
+// Every FreeType face is made and released under this lock: the library they share is not safe
+// to use from two threads at once.
+std::mutex& FreetypeLibraryLock();
+
+// Faces by face name through fontconfig, and by file, each loaded once per process.
+Ref<FontFace> FaceForName(std::u16string_view faceName);
+Ref<FontFace> FaceFromFile(const std::string& path, uint32_t faceIndex);
+
+}  // namespace tsr::text

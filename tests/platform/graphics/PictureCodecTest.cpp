@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/containers/ZipHelper_CRC.h"
+#include "platform/graphics/PictureCodec.h"
+#include "tests/support/Files.h"
+
+namespace tsr {
+namespace {
+
+std::vector<uint8_t> pictureFixture(const std::string& name) {
+    return testing::ReadFileBytes(testing::FixturePath("light/pictures/" + name));
+}
+
+Ref<Picture> decodeBytes(const std::vector<uint8_t>& bytes) {
+    return picture::DecodePicture(bytes.data(), bytes.size());
+}
+
+// The pattern make_pictures.py paints: red, green, blue and alpha of (x, y).
+uint8_t patternChannel(int channel, uint32_t x, uint32_t y) {
+    switch (channel) {
+        case 0: return uint8_t((x * 37 + y * 11) % 256);
+        case 1: return uint8_t((x * 5 + y * 53) % 256);
+        case 2: return uint8_t((x * y * 7 + 90) % 256);
+        default: return uint8_t((x * 29 + y * 17 + 40) % 256);
+    }
+}
+
+struct DecodeCase {
+    const char* file;
+    uint32_t width;
+    uint32_t height;
+    PixelLayout layout;
+    // The value of channel c at (x, y) where the fixture's pixels are known exactly; none for
+    // the lossy and quantised files, whose pixels the end-to-end test compares with Pillow's.
+    std::function<uint8_t(int, uint32_t, uint32_t)> expected;
+};
+
+TEST(PictureCodec, DecodesEveryKindOfFixtureToItsSizeLayoutAndPixels) {
+    const DecodeCase cases[] = {
+        {"rgb.png", 37, 23, PixelLayout::RGB, patternChannel},
+        {"rgba.png", 29, 31, PixelLayout::RGBA, patternChannel},
+        {"interlaced.png", 35, 27, PixelLayout::RGB, patternChannel},
+        {"grey16.png", 23, 21, PixelLayout::Grey,
+         [](int, uint32_t x, uint32_t y) { return uint8_t(((x * 2719 + y * 1013) % 65536) >> 8); }},
+        {"grey.png", 33, 17, PixelLayout::Grey, nullptr},
+        // The palette's transparent entry becomes an alpha channel.
+        {"palette.png", 31, 19, PixelLayout::RGBA, nullptr},
+        {"photo.jpg", 40, 30, PixelLayout::RGB, nullptr},
+        {"drawing.gif", 26, 22, PixelLayout::RGBA, nullptr},
+    };
+    for (const DecodeCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        Ref<Picture> picture = decodeBytes(pictureFixture(c.file));
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->pixelWidth(), c.width);
+        EXPECT_EQ(picture->pixelHeight(), c.height);
+        EXPECT_EQ(picture->layout(), c.layout);
+        ASSERT_EQ(picture->pixels().size(), size_t(c.width) * c.height * picture->channels());
+        if (!c.expected) continue;
+        int wrong = 0;
+        for (uint32_t y = 0; y < c.height; ++y)
+            for (uint32_t x = 0; x < c.width; ++x)
+                for (uint32_t ch = 0; ch < picture->channels(); ++ch)
+                    if (picture->row(y)[x * picture->channels() + ch] != c.expected(int(ch), x, y) && wrong++ < 3)
+                        ADD_FAILURE() << "pixel (" << x << ", " << y << ") channel " << ch;
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST(PictureCodec, BytesNoCodecReadsGiveNoPicture) {
+    const std::vector<std::vector<uint8_t>> inputs = {
+        {},
+        {0x89, 'P', 'N'},
+        std::vector<uint8_t>(100, 0),
+        // Signatures followed by nothing of use.
+        {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'},
+        {0xFF, 0xD8, 0xFF, 0xE0, 0, 0},
+        {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0},
+    };
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(decodeBytes(inputs[i]));
+    }
+    EXPECT_FALSE(picture::DecodePicture(nullptr, 0));
+}
+
+// The file cut before its picture data ends: no picture, never one of made-up rows.
+TEST(PictureCodec, CutOffFilesGiveNoPicture) {
+    struct CutCase {
+        const char* file;
+        size_t keepAtEnd;  // bytes after the picture data that a reader does not need
+    };
+    const CutCase cases[] = {
+        {"rgb.png", 12},    {"rgba.png", 12}, {"interlaced.png", 12}, {"palette.png", 12},
+        {"grey16.png", 12}, {"photo.jpg", 0}, {"drawing.gif", 1},
+    };
+    for (const CutCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::vector<uint8_t> whole = pictureFixture(c.file);
+        ASSERT_TRUE(decodeBytes(whole));
+        const size_t needed = whole.size() - c.keepAtEnd;
+        for (size_t length = 0; length < needed; length += length < 64 ? 1 : 7) {
+            const std::vector<uint8_t> cut(whole.begin(), whole.begin() + long(length));
+            EXPECT_FALSE(decodeBytes(cut)) << "cut at " << length;
+        }
+    }
+}
+
+std::vector<uint8_t> pngChunk(const char* kind, const std::vector<uint8_t>& data) {
+    std::vector<uint8_t> chunk = {uint8_t(data.size() >> 24), uint8_t(data.size() >> 16), uint8_t(data.size() >> 8),
+                                  uint8_t(data.size())};
+    chunk.insert(chunk.end(), kind, kind + 4);
+    chunk.insert(chunk.end(), data.begin(), data.end());
+    const uint32_t crc = ZipHelper::CalculteCRC(chunk.data() + 4, uint32_t(chunk.size() - 4));
+    for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(uint8_t(crc >> shift));
+    return chunk;
+}
+
+std::vector<uint8_t> pngHeaderOfSize(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const std::vector<uint8_t> header = {uint8_t(width >> 24),
+                                         uint8_t(width >> 16),
+                                         uint8_t(width >> 8),
+                                         uint8_t(width),
+                                         uint8_t(height >> 24),
+                                         uint8_t(height >> 16),
+                                         uint8_t(height >> 8),
+                                         uint8_t(height),
+                                         8,
+                                         6,
+                                         0,
+                                         0,
+                                         0};
+    const std::vector<uint8_t> ihdr = pngChunk("IHDR", header);
+    png.insert(png.end(), ihdr.begin(), ihdr.end());
+    // One compressed row of zeros, far too little for either size below.
+    const std::vector<uint8_t> idat = pngChunk("IDAT", {0x78, 0x9C, 0x63, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01});
+    png.insert(png.end(), idat.begin(), idat.end());
+    return png;
+}
+
+// A header may announce any size: past the pixel cap nothing is allocated or decoded.
+TEST(PictureCodec, PicturesAnnouncingMoreThanTheCapAreRefused) {
+    EXPECT_FALSE(decodeBytes(pngHeaderOfSize(8193, 8192)));
+    EXPECT_FALSE(decodeBytes(pngHeaderOfSize(0x7FFFFFFF, 0x7FFFFFFF)));
+    EXPECT_FALSE(decodeBytes(pngHeaderOfSize(1, uint32_t(picture::kMaximumPixels) + 1)));
+
+    std::vector<uint8_t> jpeg = pictureFixture("photo.jpg");
+    // The baseline frame header (FF C0): length, precision, then height and width.
+    size_t frame = 2;
+    while (frame + 9 < jpeg.size() && !(jpeg[frame] == 0xFF && jpeg[frame + 1] == 0xC0)) ++frame;
+    ASSERT_LT(frame + 9, jpeg.size());
+    for (size_t at : {frame + 5, frame + 7}) jpeg[at] = jpeg[at + 1] = 0xFF;
+    EXPECT_FALSE(decodeBytes(jpeg));
+
+    // A GIF whose logical screen is 65535 by 65535 around a small frame.
+    std::vector<uint8_t> gif = pictureFixture("drawing.gif");
+    for (size_t at = 6; at < 10; ++at) gif[at] = 0xFF;
+    EXPECT_FALSE(decodeBytes(gif));
+}
+
+TEST(PictureCodec, PNGWrittenForEachLayoutReadsBackTheSame) {
+    for (PixelLayout layout : {PixelLayout::Grey, PixelLayout::GreyAlpha, PixelLayout::RGB, PixelLayout::RGBA}) {
+        SCOPED_TRACE(int(layout));
+        const uint32_t width = 19, height = 7, channels = Picture::ChannelCount(layout);
+        std::vector<uint8_t> pixels(width * height * channels);
+        for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i * 131 + 7);
+        Ref<Picture> original = make<Picture>(width, height, layout, pixels);
+        Ref<Data> png = picture::EncodePictureAsPNG(original.get());
+        ASSERT_TRUE(png);
+        Ref<Picture> read = picture::DecodePicture(png->bytes(), png->length());
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->pixelWidth(), width);
+        EXPECT_EQ(read->pixelHeight(), height);
+        EXPECT_EQ(read->layout(), layout);
+        EXPECT_EQ(read->pixels(), pixels);
+    }
+    EXPECT_FALSE(picture::EncodePictureAsPNG(nullptr));
+    EXPECT_FALSE(picture::EncodePictureAsPNG(make<Picture>(0, 0, PixelLayout::RGB, std::vector<uint8_t>()).get()));
+}
+
+TEST(PictureCodec, PictureFromBitmapIsAFreshCopy) {
+    Ref<Picture> original = decodeBytes(pictureFixture("rgba.png"));
+    ASSERT_TRUE(original);
+    Ref<Picture> copy = picture::PictureFromBitmap(original.get());
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy.get(), original.get());
+    EXPECT_EQ(copy->pixelWidth(), original->pixelWidth());
+    EXPECT_EQ(copy->layout(), original->layout());
+    EXPECT_EQ(copy->pixels(), original->pixels());
+    EXPECT_NE(copy->pixels().data(), original->pixels().data());
+    EXPECT_FALSE(picture::PictureFromBitmap(nullptr));
+}
+
+}  // namespace
+}  // namespace tsr

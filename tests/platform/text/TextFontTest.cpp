@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Utf.h"
+#include "platform/text/FontFace.h"
+#include "platform/text/FontNames.h"
+#include "platform/text/TextFont.h"
+#include "tests/support/ExternalTools.h"
+#include "tests/support/Files.h"
+
+namespace tsr {
+namespace {
+
+// The face the exact tests measure with: a cut of DejaVu Sans kept with the fixtures, so that its
+// widths never change with the fonts installed (tests/fixtures/light/fonts/NOTE).
+std::string pinnedFacePath() { return testing::FixturePath("light/fonts/DejaVuSans-Subset.ttf"); }
+
+Ref<text::TextFont> pinnedFont(float size) {
+    Ref<text::TextFont> font = text::TextFont::fontFromFile(pinnedFacePath(), size);
+    EXPECT_TRUE(font) << pinnedFacePath();
+    return font;
+}
+
+// Lines printed by the fontTools measurer beside the pinned face.
+std::vector<std::string> measureWithFontTools(const std::vector<std::string>& arguments, bool* skipped) {
+    std::string command = testing::FixturePath("light/fonts/measure.py") + " " + pinnedFacePath();
+    for (const std::string& argument : arguments) command += " '" + argument + "'";
+    const testing::ToolRun run = testing::RunPythonChecker(command);
+    *skipped = run.status == testing::kToolMissing;
+    EXPECT_TRUE(*skipped || run.status == 0) << run.output;
+    std::vector<std::string> lines;
+    std::istringstream in(run.output);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+float designUnitsAt(int64_t units, float size) { return float(double(units) * size / 2048.0); }
+
+// Text that needs only the character map, the advances and pair kerning measures exactly as an
+// independent reading of the face's tables says.
+TEST(TextFont, LatinWidthsAreTheAdvancesWithPairKerning) {
+    const std::vector<std::string> texts = {"Hello", "AVATAR", "To", "WAVE", "Tessary 1,234.50", "yTy"};
+    bool skipped = false;
+    const std::vector<std::string> units = measureWithFontTools(texts, &skipped);
+    if (skipped) GTEST_SKIP() << "fontTools is not installed";
+    ASSERT_EQ(units.size(), texts.size());
+    Ref<text::TextFont> font = pinnedFont(12.0f);
+    ASSERT_TRUE(font);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(texts[i]);
+        EXPECT_EQ(font->widthOfString(utf::decodeUTF8Lossy(texts[i])), designUnitsAt(std::stoll(units[i]), 12.0f));
+    }
+}
+
+TEST(TextFont, VerticalMetricsComeFromTheFace) {
+    bool skipped = false;
+    const std::vector<std::string> lines = measureWithFontTools({"--metrics"}, &skipped);
+    if (skipped) GTEST_SKIP() << "fontTools is not installed";
+    ASSERT_EQ(lines.size(), 1u);
+    std::istringstream in(lines[0]);
+    int64_t unitsPerEm = 0, ascender = 0, descender = 0, lineGap = 0, xTop = 0;
+    in >> unitsPerEm >> ascender >> descender >> lineGap >> xTop;
+    ASSERT_EQ(unitsPerEm, 2048);
+    Ref<text::TextFont> font = pinnedFont(20.0f);
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->ascender(), designUnitsAt(ascender, 20.0f));
+    EXPECT_EQ(font->descender(), designUnitsAt(descender, 20.0f));
+    EXPECT_EQ(font->lineHeight(), designUnitsAt(ascender + descender + lineGap, 20.0f));
+    // This face's tables carry no x height of their own: the top of its x stands for it.
+    EXPECT_EQ(font->xHeight(), designUnitsAt(xTop, 20.0f));
+    const Size size = font->sizeWithString(u"Hello");
+    EXPECT_EQ(size.width, font->widthOfString(u"Hello"));
+    EXPECT_EQ(size.height, font->lineHeight());
+}
+
+TEST(TextFont, WidthsScaleWithTheSizeAndEmptyTextHasNone) {
+    Ref<text::TextFont> font = pinnedFont(12.0f);
+    ASSERT_TRUE(font);
+    Ref<text::TextFont> twice = font->fontWithSize(24.0f);
+    EXPECT_EQ(twice->pointSize(), 24.0f);
+    EXPECT_EQ(twice->face(), font->face());
+    EXPECT_EQ(twice->widthOfString(u"AVATAR"), 2 * font->widthOfString(u"AVATAR"));
+    EXPECT_EQ(font->widthOfString(u""), 0.0f);
+    EXPECT_TRUE(font->shapeString(u"").glyphs.empty());
+}
+
+// What a sum of character advances gets wrong and shaping gets right.
+TEST(TextFont, LigaturesAndCombiningMarksAreShaped) {
+    Ref<text::TextFont> font = pinnedFont(12.0f);
+    ASSERT_TRUE(font);
+    const text::ShapedLine fi = font->shapeString(u"fi");
+    ASSERT_EQ(fi.glyphs.size(), 1u);
+    EXPECT_EQ(fi.width, font->widthOfString(u"\uFB01"));
+    EXPECT_EQ(fi.glyphs[0].glyph, font->shapeString(u"\uFB01").glyphs[0].glyph);
+
+    // A dot below has no precomposed form with q: it is placed on the q, taking no room.
+    const text::ShapedLine marked = font->shapeString(u"q\u0323");
+    ASSERT_EQ(marked.glyphs.size(), 2u);
+    EXPECT_EQ(marked.glyphs[1].xAdvance, 0.0f);
+    EXPECT_EQ(marked.glyphs[1].cluster, 0u);
+    EXPECT_TRUE(marked.glyphs[1].xOffset != 0.0f || marked.glyphs[1].yOffset != 0.0f);
+    EXPECT_EQ(marked.width, font->widthOfString(u"q"));
+    // A decomposed accent measures as the precomposed letter.
+    EXPECT_EQ(font->widthOfString(u"e\u0301te\u0301"), font->widthOfString(u"\u00E9t\u00E9"));
+}
+
+std::vector<uint32_t> clustersOf(const text::ShapedLine& line) {
+    std::vector<uint32_t> clusters;
+    for (const text::ShapedGlyph& glyph : line.glyphs) clusters.push_back(glyph.cluster);
+    return clusters;
+}
+
+TEST(TextFont, RightToLeftRunsAreShapedInVisualOrder) {
+    Ref<text::TextFont> font = pinnedFont(12.0f);
+    ASSERT_TRUE(font);
+    EXPECT_EQ(clustersOf(font->shapeString(u"\u05E9\u05DC\u05D5\u05DD")), (std::vector<uint32_t>{3, 2, 1, 0}));
+    // Hebrew inside a left-to-right line keeps its own order within its run.
+    EXPECT_EQ(clustersOf(font->shapeString(u"ab \u05E9\u05DC\u05D5\u05DD cd")),
+              (std::vector<uint32_t>{0, 1, 2, 6, 5, 4, 3, 7, 8, 9}));
+
+    // Arabic letters join: the word's glyphs are not the letters' isolated forms.
+    const std::u16string word = u"\u0628\u064A\u062A";
+    const text::ShapedLine joined = font->shapeString(word);
+    ASSERT_EQ(joined.glyphs.size(), 3u);
+    EXPECT_EQ(clustersOf(joined), (std::vector<uint32_t>{2, 1, 0}));
+    for (size_t i = 0; i < word.size(); ++i) {
+        const text::ShapedLine alone = font->shapeString(word.substr(i, 1));
+        ASSERT_EQ(alone.glyphs.size(), 1u);
+        EXPECT_NE(joined.glyphs[2 - i].glyph, alone.glyphs[0].glyph) << "letter " << i;
+    }
+}
+
+TEST(TextFont, FilesWithoutAFaceGiveNoFont) {
+    EXPECT_FALSE(text::TextFont::fontFromFile(testing::FixturePath("light/fonts/no-such-face.ttf"), 12.0f));
+    EXPECT_FALSE(text::TextFont::fontFromFile(testing::FixturePath("light/fonts/measure.py"), 12.0f));
+    EXPECT_FALSE(text::TextFont::fontFromFile(pinnedFacePath(), 12.0f, 5));
+}
+
+TEST(TextFont, FaceNamesAskFontconfigForFamilyAndStyle) {
+    struct NameCase {
+        const char* name;
+        const char* family;
+        bool bold;
+        bool italic;
+    };
+    const NameCase cases[] = {
+        {"Helvetica", "Helvetica", false, false},
+        {"Helvetica-BoldOblique", "Helvetica", true, true},
+        {"ArialMT", "Arial", false, false},
+        {"Arial-BoldItalicMT", "Arial", true, true},
+        {"TimesNewRomanPS-ItalicMT", "Times New Roman", false, true},
+        {"CourierNewPSMT", "Courier New", false, false},
+        {"TrebuchetMS-Bold", "Trebuchet MS", true, false},
+        {"Palatino-Roman", "Palatino", false, false},
+        {"AmericanTypewriter-Semibold", "American Typewriter", true, false},
+        {"Futura-HeavyItalic", "Futura", true, true},
+        {"Times New Roman", "Times New Roman", false, false},
+        {"", "", false, false},
+    };
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const text::FaceRequest request = text::ParseFaceName(c.name);
+        EXPECT_EQ(request.family, c.family);
+        EXPECT_EQ(request.bold, c.bold);
+        EXPECT_EQ(request.italic, c.italic);
+    }
+}
+
+// The installed faces vary from machine to machine; the metric-compatible family the bootstrap
+// installs must be what these names reach.
+TEST(TextFont, FaceNamesFindInstalledFaces) {
+    const std::string liberation = "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf";
+    if (!std::filesystem::exists(liberation)) GTEST_SKIP() << "fonts-liberation2 is not installed";
+    Ref<text::TextFont> exact = text::TextFont::fontWithName(u"LiberationSans-Bold", 12.0f);
+    ASSERT_TRUE(exact);
+    EXPECT_EQ(exact->face()->postScriptName(), "LiberationSans-Bold");
+    EXPECT_EQ(exact->familyName(), "Liberation Sans");
+
+    Ref<text::TextFont> arial = text::TextFont::fontWithName(u"Arial-BoldMT", 12.0f);
+    ASSERT_TRUE(arial);
+    EXPECT_EQ(arial->face(), exact->face()) << arial->face()->postScriptName();
+    // The same name twice is the same face, loaded once.
+    EXPECT_EQ(text::TextFont::fontWithName(u"Arial-BoldMT", 30.0f)->face(), arial->face());
+
+    Ref<text::TextFont> italic = text::TextFont::fontWithName(u"TimesNewRomanPS-ItalicMT", 12.0f);
+    ASSERT_TRUE(italic);
+    EXPECT_NE(italic->face()->postScriptName().find("Italic"), std::string::npos) << italic->face()->postScriptName();
+    EXPECT_GT(italic->widthOfString(u"Hello"), 0.0f);
+    EXPECT_TRUE(text::TextFont::fontWithName(u"", 12.0f));
+}
+
+}  // namespace
+}  // namespace tsr
