@@ -64,10 +64,8 @@ bool XLSDocumentRecord::CreateFromStream(uint16_t recordNumber, uint16_t length,
     m_wRecordDataLength = length;
     m_ulFileOffset = headerPosition;
     Ref<XLSRecord> object = newDocumentRecordObject(recordNumber);
-    if (length == 0) {
-        m_pXLSRecord = std::move(object);
-        return true;
-    }
+    // An empty body goes through its class too: kept as an object it would be written back with
+    // the fields the class always writes.
     XLSRecordBody body = readDocumentRecordBody(stream, length);
     if (object) {
         // The class reads a copy of the body, so that a body it refuses is still there to keep.
