@@ -1,8 +1,8 @@
 // The record-level workbook over workbooks other programs wrote: read and written back, every record
 // comes out as the file had it (its bytes, or what its class writes), in its place, with the shared
 // strings in their order, every stream position pointing at what it names and every other stream
-// of the file untouched; written again, the same bytes. LibreOffice and gnumeric read the same
-// values from the file written back as from the original. The records are listed by an independent
+// of the file untouched; written again, the same bytes. LibreOffice and gnumeric make the same CSV
+// of every sheet of the file written back as of the original. The records are listed by an independent
 // walker (tests/fixtures/xls/records/xls_records.py, olefile and struct).
 #include <gtest/gtest.h>
 
@@ -18,6 +18,8 @@
 #include "engine/foundation/ErrorOb.h"
 #include "tests/engine/formats/xls/XLSRecordWalk.h"
 #include "tests/engine/formats/xls/XLSStreamCheck.h"
+#include "tests/support/ExternalTools.h"
+#include "tests/support/Files.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace tsr {
@@ -165,6 +167,73 @@ TEST(XLSDocumentFixtures, EveryRecordIsWrittenBackInItsPlace) {
         ASSERT_TRUE(writeBack(once, twice));
         EXPECT_TRUE(testing::ReadFileBytes(twice) == testing::ReadFileBytes(once));
     }
+}
+
+// Every CSV file a tool wrote into a folder, by name.
+std::vector<std::pair<std::string, std::string>> csvFilesIn(const fs::path& folder) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".csv")
+            files.emplace_back(entry.path().filename().string(), testing::ReadFileText(entry.path().string()));
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// The originals and the files written back, side by side under the same names.
+struct WrittenBackFolders {
+    testing::TemporaryFolder folder;
+    fs::path originals = fs::path(folder.native("originals"));
+    fs::path written = fs::path(folder.native("written"));
+    std::vector<std::string> names;
+
+    WrittenBackFolders() {
+        fs::create_directories(originals);
+        fs::create_directories(written);
+        for (const char* fixture : kWrittenBackFixtures) {
+            const std::string name = baseName(fixture) + ".xls";
+            fs::copy_file(testing::FixturePath(fixture), originals / name);
+            if (writeBack(testing::FixturePath(fixture), (written / name).string())) names.push_back(name);
+        }
+    }
+};
+
+TEST(XLSDocumentFixtures, GnumericReadsTheSameSheetsWrittenBack) {
+    if (!testing::HaveProgram("/usr/bin/ssconvert")) GTEST_SKIP() << "ssconvert is not installed";
+    WrittenBackFolders folders;
+    for (const std::string& name : folders.names) {
+        SCOPED_TRACE(name);
+        const std::string stem = fs::path(name).stem().string();
+        for (const fs::path& side : {folders.originals, folders.written}) {
+            const fs::path out = side / stem;
+            fs::create_directories(out);
+            const testing::ToolRun run = testing::RunShell("/usr/bin/ssconvert -S '" + (side / name).string() + "' '" +
+                                                           (out / "sheet_%n.csv").string() + "'");
+            ASSERT_EQ(run.status, 0) << run.output;
+        }
+        const auto before = csvFilesIn(folders.originals / stem);
+        EXPECT_FALSE(before.empty());
+        EXPECT_EQ(csvFilesIn(folders.written / stem), before);
+    }
+}
+
+TEST(XLSDocumentFixtures, LibreOfficeReadsTheSameSheetsWrittenBack) {
+    if (!testing::HaveProgram("/usr/bin/soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    WrittenBackFolders folders;
+    std::string files;
+    for (const std::string& name : folders.names) files += " '" + name + "'";
+    for (const fs::path& side : {folders.originals, folders.written}) {
+        // One run converts every file: a cold start costs seconds.
+        const testing::ToolRun run = testing::RunShell(
+            "cd '" + side.string() +
+            "' && timeout 300 /usr/bin/soffice --headless --norestore -env:UserInstallation=file://" +
+            folders.folder.native("profile") +
+            " --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1' --outdir '" +
+            (side / "csv").string() + "'" + files);
+        if (!fs::exists(side / "csv")) GTEST_SKIP() << "LibreOffice could not run here: " << run.output;
+    }
+    const auto before = csvFilesIn(folders.originals / "csv");
+    EXPECT_GE(before.size(), folders.names.size());
+    EXPECT_EQ(csvFilesIn(folders.written / "csv"), before);
 }
 
 }  // namespace
