@@ -3,6 +3,7 @@
 same workbook; with --document, `tessary convert big.doc out.txt` against LibreOffice and antiword.
 
 usage: bench/convert_bench.py [--rows N] [--keep DIR] [--format xls|xlsx]
+       bench/convert_bench.py --records [--rows N] [--keep DIR]
        bench/convert_bench.py --document [--paragraphs N] [--keep DIR]
 
 Builds the Release program (build/release), makes a workbook of N rows x 10 columns (20,000 rows:
@@ -30,6 +31,11 @@ lists); then `tessary convert big.doc out.txt` is timed against `soffice --conve
 with its start-up, the conversion of a one-paragraph document, taken off; goal 5 for both) and
 `antiword -w 0` (no goal), and our peak memory (measured by GNU time where installed) is printed
 against the file's size (goal at most 10), also less our peak on the one-paragraph document.
+With --records the same .xls is read record by record: `tessary info --records big.xls` is timed
+against `ssconvert big.xls out.csv` and `soffice --convert-to csv` (also with its start-up, the
+conversion of an empty workbook, taken off), in processor time, best of three (goal: ahead of
+both, a ratio of at least 1); then the benchmark bench_xls_records_bench prints the record-level
+workbook's read of the file from memory and its write back to memory.
 Not run by CI.
 """
 import argparse, collections, csv, os, shutil, subprocess, sys, tempfile, time, zipfile
@@ -291,6 +297,44 @@ def make_with_libreoffice(soffice, write, source, target, filter_name):
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
+def bench_records(args, tessary, work, soffice):
+    big = os.path.join(work, 'big.xls')
+    make_with_libreoffice(soffice, lambda path: write_source(path, args.rows), os.path.join(work, 'big.fods'), big,
+                          'xls:MS Excel 97')
+    empty_dir = os.path.join(work, 'empty')
+    os.makedirs(empty_dir, exist_ok=True)
+    empty = os.path.join(empty_dir, 'empty.xls')
+    make_with_libreoffice(soffice, write_empty_source, os.path.join(empty_dir, 'empty.fods'), empty, 'xls:MS Excel 97')
+    size = os.path.getsize(big)
+    print('workbook: %s, %d rows x %d columns = %d cells, %.1f MB' %
+          (big, args.rows, COLUMNS, args.rows * COLUMNS, size / 1e6))
+
+    lo_dir = os.path.join(work, 'lo')
+    os.makedirs(lo_dir, exist_ok=True)
+    # The first start of a fresh profile sets it up; that run is not counted.
+    run_timed(soffice + ['--convert-to', 'csv', '--outdir', lo_dir, big], work)
+    ours = best_of(3, [tessary, 'info', '--records', big], work)
+    lo = best_of(3, soffice + ['--convert-to', 'csv', '--outdir', lo_dir, big], work)
+    lo_start = best_of(3, soffice + ['--convert-to', 'csv', '--outdir', empty_dir, empty], work)
+    results = [('tessary info --records', ours, None), ('soffice --convert-to csv', lo, 1.0),
+               ('soffice, start-up taken off', less(lo, lo_start), 1.0)]
+    if shutil.which('ssconvert'):
+        results.append(('ssconvert', best_of(3, ['ssconvert', big, os.path.join(work, 'gnumeric.csv')], work), 1.0))
+    print_results(results, ours)
+    print('LibreOffice start-up (an empty workbook): %.3f s, %.3f s of processor time' % (lo_start.wall, lo_start.cpu))
+
+    print()
+    print('the record-level workbook from memory (bench_xls_records_bench):')
+    build = os.path.join(ROOT, 'build', 'release')
+    subprocess.run(['cmake', '-S', ROOT, '-B', build, '-DTSR_BUILD_BENCH=ON'], check=True, stdout=subprocess.DEVNULL)
+    jobs = ['-j', os.environ['TSR_JOBS']] if os.environ.get('TSR_JOBS') else []
+    subprocess.run(['cmake', '--build', build, '--target', 'bench_xls_records_bench'] + jobs, check=True,
+                   stdout=subprocess.DEVNULL)
+    subprocess.run([os.path.join(build, 'bench', 'bench_xls_records_bench'), '--benchmark_repetitions=3',
+                    '--benchmark_report_aggregates_only=true'],
+                   env=dict(os.environ, XLS_RECORDS_BENCH_FILE=big), check=True)
+
+
 def bench_xlsx(args, tessary, work, soffice):
     big = os.path.join(work, 'big.xlsx')
     xlsx_filter = 'xlsx:Calc MS Excel 2007 XML'
@@ -432,6 +476,7 @@ def main():
     parser.add_argument('--rows', type=int, default=20000)
     parser.add_argument('--keep', help='make the files in this folder and keep them')
     parser.add_argument('--format', choices=('xls', 'xlsx'), default='xls')
+    parser.add_argument('--records', action='store_true', help='time info --records of the .xls instead')
     parser.add_argument('--document', action='store_true', help='time a long .doc converted to text instead')
     parser.add_argument('--paragraphs', type=int, default=2000)
     args = parser.parse_args()
@@ -444,6 +489,9 @@ def main():
     try:
         if args.document:
             bench_document(args, tessary, work, soffice)
+            return
+        if args.records:
+            bench_records(args, tessary, work, soffice)
             return
         if args.format == 'xlsx':
             bench_xlsx(args, tessary, work, soffice)

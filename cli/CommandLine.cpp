@@ -7,6 +7,7 @@ namespace tsr {
 const char* const kTessaryUsage =
     "usage: tessary convert IN OUT [password options]\n"
     "       tessary info FILE [password options]\n"
+    "       tessary info --records FILE.xls\n"
     "       tessary cat FILE [--sheet NAME|N] [password options]\n"
     "       tessary --help | --version\n"
     "\n"
@@ -60,6 +61,12 @@ const char* const kTessaryUsage =
     "                   it; a type it does not know is listed as unknown),\n"
     "                   with a warning for each header field out of its usual\n"
     "                   range.\n"
+    "  info --records FILE\n"
+    "                   for a binary workbook (.xls), its records as they are\n"
+    "                   kept to be written back: for the globals, then for each\n"
+    "                   sheet with its kind and name, the count of each record\n"
+    "                   number (hexadecimal), a Continue record counted with the\n"
+    "                   record it continues.\n"
     "  cat FILE         one sheet as comma-separated text on standard output;\n"
     "                   for a .doc, its main text (the cells of a table row\n"
     "                   separated by tabs; no list labels or note numbers).\n"
@@ -70,6 +77,7 @@ const char* const kTessaryUsage =
     "Options:\n"
     "  --sheet NAME|N   (cat) the sheet by name, or by position counting from 1;\n"
     "                   the first sheet by default.\n"
+    "  --records        (info) the records of a binary workbook; see info.\n"
     "  --password-file F\n"
     "                   read the password of a protected input from the first\n"
     "                   line of file F.\n"
@@ -145,6 +153,10 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std
             out.quiet = true;
             continue;
         }
+        if (arg == "--records") {
+            out.records = true;
+            continue;
+        }
         bool matched = false;
         for (auto [name, slot] : {std::pair<std::string_view, std::optional<std::string>*>{"--sheet", &out.sheet},
                                   {"--password-file", &out.passwordFile},
@@ -189,6 +201,10 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std
     }
     if (out.sheet && out.command != Command::Cat) {
         error = "--sheet belongs to the cat command";
+        return false;
+    }
+    if (out.records && out.command != Command::Info) {
+        error = "--records belongs to the info command";
         return false;
     }
     if (out.sheet && out.sheet->empty()) {

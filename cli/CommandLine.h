@@ -17,6 +17,8 @@ struct CommandLine {
     // "--password": visible to other users of the machine; for scripts that accept that.
     std::optional<std::string> password;
     bool quiet = false;
+    // "--records" (info): the records of a binary workbook, counted per substream.
+    bool records = false;
 
     // False with a one-line reason in error for anything the program cannot run.
     static bool Parse(int argc, const char* const* argv, CommandLine& out, std::string& error);

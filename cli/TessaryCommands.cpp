@@ -531,8 +531,51 @@ const char* FormatName(InputProbe::Kind kind) {
     }
 }
 
+// What a file that is not a binary workbook holds, for the message that refuses it.
+const char* NotAWorkbookStreamName(InputProbe::Kind kind) {
+    switch (kind) {
+        case InputProbe::Kind::Zip: return "a zip package, such as a SpreadsheetML package (XLSX)";
+        case InputProbe::Kind::EncryptedPackage: return "a password-protected XML office package";
+        case InputProbe::Kind::DOC:
+        case InputProbe::Kind::OlderDOC:
+        case InputProbe::Kind::OlderWordFile: return "a word-processing document";
+        case InputProbe::Kind::OtherCompound: return "a compound file without a \"Workbook\" stream";
+        case InputProbe::Kind::WMF: return "a Windows metafile";
+        case InputProbe::Kind::EMF: return "an enhanced metafile";
+        case InputProbe::Kind::CSV: return "a text file";
+        default: return "not an office document";
+    }
+}
+
+int RunRecordsInfo(const std::string& path) {
+    const InputProbe probe = InputProbe::Probe(path);
+    switch (probe.kind) {
+        case InputProbe::Kind::XLS: break;
+        case InputProbe::Kind::Missing: return Fail(path, "not found");
+        case InputProbe::Kind::Unreadable: return Fail(path, "cannot be read (" + probe.detail + ")");
+        case InputProbe::Kind::Damaged: return Fail(path, "damaged (" + probe.detail + ")");
+        case InputProbe::Kind::OlderXLS: return Fail(path, "unsupported: a binary workbook older than BIFF8");
+        default:
+            return Fail(path, std::string("not a binary workbook (") + NotAWorkbookStreamName(probe.kind) +
+                                  "): --records lists the records of an .xls only");
+    }
+    // Record bodies of a protected workbook are encrypted; the record-level workbook does not
+    // read them.
+    if (probe.protection != InputProbe::Protection::None)
+        return Fail(path, std::string("unsupported: --records does not read password-protected workbooks (") +
+                              InputProbe::ProtectionName(probe.protection) + ")");
+    if (!XLSFiles::PrintRecords(path, stdout))
+        return Fail(path, "damaged (the workbook does not read record by record)");
+    if (std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "tessary: standard output: cannot be written (%s)\n", std::strerror(errno));
+        return kExitFailure;
+    }
+    return kExitSuccess;
+}
+
 int RunInfo(const CommandLine& commandLine) {
     const std::string& path = commandLine.operands[0];
+    if (commandLine.records) return RunRecordsInfo(path);
     Session session(commandLine);
     InputProbe probe = InputProbe::Probe(path);
     if (probe.kind == InputProbe::Kind::WMF) return PrintWMFInfo(path) ? kExitSuccess : kExitFailure;

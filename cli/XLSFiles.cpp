@@ -1,9 +1,18 @@
 #include "cli/XLSFiles.h"
 
+#include <map>
+
+#include "engine/formats/xls/XLSDocument.h"
+#include "engine/formats/xls/XLSGlobalSubstream.h"
 #include "engine/formats/xls/XLSReaderWriter.h"
+#include "engine/formats/xls/XLSRecordNumbers.h"
+#include "engine/formats/xls/XLSSheet.h"
 #include "engine/foundation/ErrorOb.h"
+#include "engine/foundation/LittleEndian.h"
+#include "engine/foundation/MemoryOutputStream.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/WorkbookUIInfo.h"
+#include "platform/foundation/MemoryChecking.h"
 
 namespace tsr::XLSFiles {
 
@@ -13,6 +22,63 @@ Ref<Workbook> Read(const std::string& path, ErrorOb* error, WorkbookUIInfo* uiIn
 
 bool Write(Workbook* workbook, const std::string& path, ErrorOb* error, WorkbookUIInfo* uiInfo) {
     return XLSReaderWriter::WorkbookToXLSFile(workbook, String::createFromUTF8(path), error, uiInfo);
+}
+
+namespace {
+
+const char* SheetKindName(int32_t kind) {
+    switch (kind) {
+        case XLSSheet::kWorksheet: return "worksheet";
+        case XLSSheet::kDialogSheet: return "dialog sheet";
+        case XLSSheet::kChartSheet: return "chart sheet";
+        case XLSSheet::kMacroSheet: return "macro sheet";
+        default: return "sheet";
+    }
+}
+
+// The records of the substream that starts at offset of the written stream, up to its own EOF.
+void PrintSubstreamRecords(const LittleEndianReader& stream, uint32_t offset, FILE* out) {
+    std::map<uint16_t, uint32_t> counts;
+    uint32_t depth = 0;
+    for (uint64_t at = offset; stream.HasAt(at, 4);) {
+        const uint16_t number = stream.WordAt(at);
+        at += 4 + uint64_t{stream.WordAt(at + 2)};
+        if (number != kXLSRecordContinue) ++counts[number];
+        if (number == kXLSRecordBOF || number == kXLSRecordBOFBiff4) {
+            ++depth;
+        } else if (number == kXLSRecordEOF && depth > 0 && --depth == 0) {
+            break;
+        }
+    }
+    for (const auto& [number, count] : counts) std::fprintf(out, "  %04x %u\n", number, count);
+}
+
+}  // namespace
+
+bool PrintRecords(const std::string& path, FILE* out) {
+    Ref<XLSDocument> document = make<XLSDocument>();
+    Ref<ErrorOb> error = make<ErrorOb>();
+    if (!document->ReadFromFile(String::createFromUTF8(path), error)) return false;
+    // Counted in what the document writes, so that what is shown is what a save would hold.
+    Ref<MemoryOutputStream> written = make<MemoryOutputStream>();
+    if (!document->DoWriteToStream(written.get())) return false;
+    uint32_t length = 0;
+    const uint8_t* bytes = written->GetBytes(&length);
+    const LittleEndianReader stream(bytes, length);
+    std::fputs("globals\n", out);
+    PrintSubstreamRecords(stream, document->GetGlobalSubstream()->GetFileOffset(), out);
+    for (uint32_t i = 0; i < document->GetNumSheets(); ++i) {
+        XLSSheet* sheet = document->GetSheet(i);
+        String* name = document->GetSheetName(i);
+        std::fprintf(out, "sheet %u %s: %s\n", i + 1, SheetKindName(sheet->GetSheetType()),
+                     name ? name->toUTF8().c_str() : "");
+        PrintSubstreamRecords(stream, sheet->GetFileOffset(), out);
+    }
+#ifndef TSR_MEMORY_CHECKED
+    // The program ends right after: its memory goes back at once, not record by record.
+    document.detach();
+#endif
+    return true;
 }
 
 }  // namespace tsr::XLSFiles

@@ -20,6 +20,12 @@ inline void AppendLE32(std::vector<uint8_t>& bytes, uint32_t value) { LittleEndi
 inline void AppendLEDouble(std::vector<uint8_t>& bytes, double value) {
     LittleEndianAppender(bytes).AppendDouble(value);
 }
+// Records built piece by piece read best as a + b; a file takes it with `using testing::operator+`.
+inline std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 inline std::vector<uint8_t> ConcatBytes(std::initializer_list<std::vector<uint8_t>> parts) {
     std::vector<uint8_t> all;
     for (const std::vector<uint8_t>& part : parts) all.insert(all.end(), part.begin(), part.end());

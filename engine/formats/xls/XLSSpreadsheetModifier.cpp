@@ -5,6 +5,7 @@
 #include "engine/formats/xls/XLSDocument.h"
 #include "engine/formats/xls/XLSReaderWriter_Read.h"
 #include "engine/formats/xls/XLSReaderWriter_Write.h"
+#include "engine/formats/xls/XLSWorksheet.h"
 #include "engine/foundation/ObjectRef.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/cells/Cell.h"

@@ -3,9 +3,9 @@
 // the reading context for the workbook's life, and a text cell read from the shared-string table
 // fetches its text from it on first use.
 //
-// Every other hook forwards to a record-level workbook or sheet (XLSDocument.h) when one is
-// attached. None is in this system, so edits live only in the model and a save writes the whole
-// workbook from it.
+// Every other hook forwards to a record-level workbook or sheet (XLSDocument.h, XLSWorksheet.h)
+// when one is attached. The reader attaches none, so edits live only in the model and a save
+// writes the whole workbook from it.
 #include <cstdint>
 
 #include "engine/formats/xls/XLSInfo.h"

@@ -10,16 +10,14 @@
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "platform/foundation/String.h"
+#include "tests/support/LittleEndian.h"
 
 namespace tsr {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes operator+(Bytes a, const Bytes& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
+using testing::operator+;
 Bytes W(uint16_t v) { return {uint8_t(v), uint8_t(v >> 8)}; }
 Bytes D(uint32_t v) { return W(uint16_t(v)) + W(uint16_t(v >> 16)); }
 Bytes F64(double v) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/engine/formats/xls/XLSRecordWalk.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
 #include "tests/support/GeneratorCheck.h"
@@ -20,68 +21,6 @@
 
 namespace tsr {
 namespace {
-
-struct WalkedRecord {
-    uint32_t substream = 0;
-    uint16_t number = 0;
-    std::vector<uint8_t> body;
-};
-
-struct Walk {
-    int status = -1;
-    std::string output;
-    std::vector<WalkedRecord> records;
-};
-
-Walk walkXLSRecords(const std::string& fixture) {
-    Walk walk;
-    const testing::ToolRun run = testing::RunPythonChecker(testing::FixturePath("xls/records/xls_records.py") + " '" +
-                                                           testing::FixturePath(fixture) + "'");
-    walk.status = run.status;
-    walk.output = run.output;
-    std::istringstream lines(run.output);
-    std::string line;
-    uint32_t substream = 0;
-    while (std::getline(lines, line)) {
-        std::istringstream words(line);
-        std::string kind, hex;
-        words >> kind;
-        if (kind == "substream") {
-            words >> substream;
-        } else if (kind == "record") {
-            WalkedRecord record;
-            record.substream = substream;
-            uint32_t length = 0;
-            words >> std::hex >> record.number >> std::dec >> length >> hex;
-            record.body = testing::HexBytes(hex);
-            if (record.body.size() == length) walk.records.push_back(std::move(record));
-        }
-    }
-    return walk;
-}
-
-// What a class writes back for a body, where that is not the body itself.
-std::vector<uint8_t> expectedRewrite(uint16_t number, const std::vector<uint8_t>& body) {
-    std::vector<uint8_t> expected = body;
-    if (number == kXLSRecordXF && expected.size() >= 20) {
-        expected.resize(20);
-        expected[8] &= 0xDF;  // bit 5 of byte 8
-        expected[9] &= 0xFC;  // bits 0-1 of byte 9
-        expected[19] &= 0x7F;  // bit 15 of the word at 18
-        if (expected[4] & 0x04) {  // a style: no fAtr flags, fHasXFExt or fsxButton
-            expected[9] = 0;
-            expected[17] &= 0xFD;
-            expected[19] &= 0xBF;
-        }
-    } else if (number == kXLSRecordBoolErr && expected.size() > 8) {
-        // LibreOffice writes a ninth byte that the record does not have; it is passed over.
-        expected.resize(8);
-    } else if (number == kXLSRecordIndex) {
-        // The stream positions are written as zeros, to be patched once the sheet is written.
-        for (size_t i = 12; i < expected.size(); ++i) expected[i] = 0;
-    }
-    return expected;
-}
 
 const char* const kRecordFixtures[] = {
     "xls/records/lo_records.xls", "xls/records/gnumeric_records.xls", "xls/records/xlwt_records.xls",
@@ -94,12 +33,12 @@ TEST(XLSRecordModelFixtures, EveryBodyWithAClassReadsAndWritesBack) {
     std::vector<std::set<std::vector<uint8_t>>> seeds(classes.size());  // a few bodies per class
     for (const char* fixture : kRecordFixtures) {
         SCOPED_TRACE(fixture);
-        const Walk walk = walkXLSRecords(fixture);
+        const testing::XLSRecordWalk walk = testing::WalkXLSRecords(fixture);
         if (walk.status == testing::kToolMissing) GTEST_SKIP() << "python3-olefile is not installed";
         ASSERT_EQ(walk.status, 0) << walk.output;
         ASSERT_FALSE(walk.records.empty());
         XLSRecordReadWriteHelper helper;
-        for (const WalkedRecord& walked : walk.records) {
+        for (const testing::WalkedXLSRecord& walked : walk.records) {
             const testing::XLSRecordModelClass* kind = testing::FindXLSRecordModelClass(walked.number);
             if (!kind) continue;
             Ref<XLSRecord> record = kind->create();
@@ -110,7 +49,8 @@ TEST(XLSRecordModelFixtures, EveryBodyWithAClassReadsAndWritesBack) {
             const testing::WrittenRecordBody written = testing::WriteRecordBody(*record, &helper);
             EXPECT_TRUE(written.ok) << kind->name;
             EXPECT_EQ(written.declared, written.bytes.size()) << kind->name;
-            EXPECT_EQ(testing::HexText(written.bytes), testing::HexText(expectedRewrite(walked.number, walked.body)))
+            EXPECT_EQ(testing::HexText(written.bytes),
+                      testing::HexText(testing::ExpectedRewrite(walked.number, walked.body)))
                 << kind->name << " in substream " << walked.substream;
             ++checked[kind->name];
             std::set<std::vector<uint8_t>>& some = seeds[static_cast<size_t>(kind - classes.data())];
@@ -144,12 +84,12 @@ TEST(XLSRecordModelFixtures, EveryBodyWithAClassReadsAndWritesBack) {
 TEST(XLSRecordModelFixtures, NestedChartsStayInsideTheirSheet) {
     // lo_chart.xls has two charts on its one sheet: the walker lists their substreams' records
     // with the sheet's, so the sheet holds three BOF records and ends with its own EOF.
-    const Walk walk = walkXLSRecords("xls/xlsread/lo_chart.xls");
+    const testing::XLSRecordWalk walk = testing::WalkXLSRecords("xls/xlsread/lo_chart.xls");
     if (walk.status == testing::kToolMissing) GTEST_SKIP() << "python3-olefile is not installed";
     ASSERT_EQ(walk.status, 0) << walk.output;
     uint32_t sheetBOFs = 0;
     uint32_t last = 0;
-    for (const WalkedRecord& record : walk.records) {
+    for (const testing::WalkedXLSRecord& record : walk.records) {
         if (record.substream == 1 && record.number == kXLSRecordBOF) {
             ++sheetBOFs;
             BIFF::BOF bof;

@@ -5,6 +5,7 @@
 
 #include "engine/formats/xls/XLSDocument.h"
 #include "engine/formats/xls/XLSSpreadsheetModifier.h"
+#include "engine/formats/xls/XLSWorksheet.h"
 #include "engine/foundation/ObjectRef.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
@@ -25,7 +26,7 @@ std::string N(uint64_t v) { return std::to_string(v); }
 // A record-level sheet that writes down every call it gets.
 class RecordingXLSWorksheet : public XLSWorksheet {
 public:
-    explicit RecordingXLSWorksheet(CallLog* log) : m_log(log) {}
+    explicit RecordingXLSWorksheet(CallLog* log) : XLSWorksheet(nullptr), m_log(log) {}
     void Select(bool exclusive) override { Add("select " + N(exclusive)); }
     void SetName(const String* name) override { Add("name " + Utf8(name)); }
     void InsertRows(uint32_t f, uint32_t c) override { Add("insert rows " + N(f) + " " + N(c)); }

@@ -1,7 +1,9 @@
 #pragma once
 // Walks a written workbook stream record by record and checks what any reader relies on: record
-// sizes, substream nesting, the sheet positions in BOUNDSHEET, the INDEX and DBCELL cross
-// references, the shared-string counts and the palette size. Each failure is one line of text.
+// sizes, substream nesting (charts embedded in a sheet nest inside it), the sheet positions in
+// BOUNDSHEET, the INDEX and DBCELL cross references, the shared-string counts, the string positions
+// in EXTSST and the palette size. Each failure is one line of text.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,18 +50,27 @@ struct SharedStrings {
     uint32_t total = 0;
     uint32_t unique = 0;
     std::vector<std::u16string> strings;
+    // Where each string's first byte lies in the stream, and where the header of its record starts.
+    std::vector<uint32_t> positions;
+    std::vector<uint32_t> recordOffsets;
     bool present = false;
 };
 
-inline SharedStrings ReadSharedStrings(const std::vector<Record>& records, std::vector<std::string>* problems) {
+// With plainOnly, an entry with formatting runs or phonetic data is a problem (our writer writes
+// none); otherwise they are passed over.
+inline SharedStrings ReadSharedStrings(const std::vector<Record>& records, std::vector<std::string>* problems,
+                                       bool plainOnly = true) {
     SharedStrings result;
     size_t i = 0;
     while (i < records.size() && records[i].type != kXLSRecordSST) ++i;
     if (i == records.size()) return result;
     result.present = true;
     std::vector<std::vector<uint8_t>> pieces{records[i].data};
-    for (size_t j = i + 1; j < records.size() && records[j].type == kXLSRecordContinue; ++j)
+    std::vector<uint32_t> pieceOffsets{records[i].offset};
+    for (size_t j = i + 1; j < records.size() && records[j].type == kXLSRecordContinue; ++j) {
         pieces.push_back(records[j].data);
+        pieceOffsets.push_back(records[j].offset);
+    }
     result.total = DWord(pieces[0], 0);
     result.unique = DWord(pieces[0], 4);
     size_t piece = 0, at = 8;
@@ -80,13 +91,23 @@ inline SharedStrings ReadSharedStrings(const std::vector<Record>& records, std::
             fail("an entry head is split across records");
             break;
         }
+        result.positions.push_back(pieceOffsets[piece] + 4 + uint32_t(at));
+        result.recordOffsets.push_back(pieceOffsets[piece]);
         uint32_t count = Word(pieces[piece], at);
         uint8_t options = pieces[piece][at + 2];
         at += 3;
-        if (options & 0x0C) {
+        if ((options & 0x0C) && plainOnly) {
             fail("unexpected rich or phonetic entry");
             break;
         }
+        const size_t head = ((options & 0x08) ? 2 : 0) + ((options & 0x04) ? 4 : 0);
+        if (at + head > pieces[piece].size()) {
+            fail("an entry head is split across records");
+            break;
+        }
+        uint64_t trailing = (options & 0x08) ? 4 * uint64_t{Word(pieces[piece], at)} : 0;
+        if (options & 0x04) trailing += DWord(pieces[piece], at + ((options & 0x08) ? 2 : 0));
+        at += head;
         std::u16string text;
         while (text.size() < count) {
             if (at >= pieces[piece].size()) {
@@ -101,7 +122,14 @@ inline SharedStrings ReadSharedStrings(const std::vector<Record>& records, std::
             text.push_back(width == 2 ? char16_t(Word(pieces[piece], at)) : char16_t(pieces[piece][at]));
             at += width;
         }
-        if (text.size() < count) {
+        // The runs and phonetic data go on in the next record without a width byte.
+        while (text.size() == count && trailing > 0) {
+            if (at >= pieces[piece].size() && !nextPiece()) break;
+            const size_t step = size_t(std::min<uint64_t>(trailing, pieces[piece].size() - at));
+            at += step;
+            trailing -= step;
+        }
+        if (text.size() < count || trailing > 0) {
             fail("an entry runs past the last record");
             break;
         }
@@ -110,7 +138,7 @@ inline SharedStrings ReadSharedStrings(const std::vector<Record>& records, std::
     return result;
 }
 
-inline std::vector<std::string> CheckStream(const std::vector<uint8_t>& stream) {
+inline std::vector<std::string> CheckStream(const std::vector<uint8_t>& stream, bool plainStrings = true) {
     std::vector<std::string> problems;
     const std::vector<Record> records = Records(stream, &problems);
     auto at = [&](uint32_t offset) -> const Record* {
@@ -118,26 +146,31 @@ inline std::vector<std::string> CheckStream(const std::vector<uint8_t>& stream) 
             if (r.offset == offset) return &r;
         return nullptr;
     };
+    // The substream type a BOF carries for each BOUNDSHEET sheet type: worksheet (or dialog),
+    // macro sheet, chart sheet.
+    auto substreamTypeOf = [](uint8_t sheetType) -> uint16_t {
+        return sheetType == 0 ? kXLSSubstreamWorksheet : sheetType == 1 ? 0x0040 : sheetType == 2 ? 0x0020 : 0;
+    };
+    constexpr uint16_t kChartSubstream = 0x0020;
     int depth = 0;
+    std::vector<uint32_t> topLevelBOFs;
+    std::vector<const Record*> boundSheets;
     for (size_t i = 0; i < records.size(); ++i) {
         const Record& r = records[i];
         if (r.data.size() > kMaxXLSRecordData)
             problems.push_back("record 0x" + std::to_string(r.type) + " holds " + std::to_string(r.data.size()) +
                                " bytes");
         if (r.type == kXLSRecordBOF) {
-            if (depth != 0) problems.push_back("BOF inside a substream");
+            if (depth == 0) topLevelBOFs.push_back(r.offset);
+            if (depth != 0 && Word(r.data, 2) != kChartSubstream) problems.push_back("BOF inside a substream");
             ++depth;
         } else if (r.type == kXLSRecordEOF) {
-            if (depth != 1) problems.push_back("EOF outside a substream");
+            if (depth < 1) problems.push_back("EOF outside a substream");
             --depth;
-        } else if (depth != 1) {
+        } else if (depth < 1) {
             problems.push_back("record outside a substream at " + std::to_string(r.offset));
         }
-        if (r.type == kXLSRecordBoundSheet) {
-            const Record* bof = at(DWord(r.data, 0));
-            if (!bof || bof->type != kXLSRecordBOF || Word(bof->data, 2) != kXLSSubstreamWorksheet)
-                problems.push_back("BOUNDSHEET does not point at a worksheet BOF");
-        }
+        if (r.type == kXLSRecordBoundSheet) boundSheets.push_back(&r);
         if (r.type == kXLSRecordIndex) {
             const Record* defColWidth = at(DWord(r.data, 12));
             if (!defColWidth || defColWidth->type != kXLSRecordDefColWidth)
@@ -172,9 +205,33 @@ inline std::vector<std::string> CheckStream(const std::vector<uint8_t>& stream) 
             problems.push_back("PALETTE does not hold 56 colours");
     }
     if (depth != 0) problems.push_back("unbalanced BOF and EOF");
-    const SharedStrings sst = ReadSharedStrings(records, &problems);
+    for (const Record* r : boundSheets) {
+        const uint32_t position = DWord(r->data, 0);
+        const Record* bof = at(position);
+        const bool topLevel = std::find(topLevelBOFs.begin(), topLevelBOFs.end(), position) != topLevelBOFs.end();
+        if (!bof || bof->type != kXLSRecordBOF || !topLevel ||
+            Word(bof->data, 2) != substreamTypeOf(r->data.size() > 5 ? r->data[5] : 0xFF))
+            problems.push_back("BOUNDSHEET does not point at the BOF of a sheet of its type");
+    }
+    const SharedStrings sst = ReadSharedStrings(records, &problems, plainStrings);
     if (sst.present && (sst.total != sst.unique || sst.strings.size() != sst.unique))
         problems.push_back("SST counts do not match its entries");
+    // Each EXTSST entry names the first string of its bucket: where it lies in the stream, and
+    // how far that is from the start of its record.
+    for (const Record& r : records) {
+        if (r.type != kXLSRecordExtSST) continue;
+        const uint32_t bucket = Word(r.data, 0);
+        const size_t entries = r.data.size() >= 2 ? (r.data.size() - 2) / 8 : 0;
+        if (bucket == 0 && entries > 0) problems.push_back("EXTSST has buckets of no strings");
+        for (size_t k = 0; k < entries && bucket > 0; ++k) {
+            const size_t string = k * bucket;
+            const uint32_t position = DWord(r.data, 2 + 8 * k);
+            if (string >= sst.positions.size() || position != sst.positions[string] ||
+                Word(r.data, 6 + 8 * k) != position - sst.recordOffsets[string])
+                problems.push_back("EXTSST entry " + std::to_string(k) + " does not point at string " +
+                                   std::to_string(string));
+        }
+    }
     return problems;
 }
 

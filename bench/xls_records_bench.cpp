@@ -1,0 +1,75 @@
+// The record-level workbook on a whole binary workbook in memory: the read (compound file, then
+// every substream record by record) and the write back (every substream, then the compound file).
+//   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTSR_BUILD_BENCH=ON
+//   cmake --build build/release --target bench_xls_records_bench
+//   XLS_RECORDS_BENCH_FILE=big.xls build/release/bench/bench_xls_records_bench
+// bench/convert_bench.py --records makes the 200,000-cell workbook with LibreOffice and runs this
+// on it. The figures are processor time per read and per write; there is no yardstick here (the
+// script times the whole program against other programs).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "engine/formats/xls/XLSDocument.h"
+#include "engine/foundation/ErrorOb.h"
+#include "engine/foundation/MemoryInputStream.h"
+#include "engine/foundation/MemoryOutputStream.h"
+
+namespace {
+
+std::vector<uint8_t>& xlsRecordsBenchFile() {
+    static std::vector<uint8_t> bytes;
+    return bytes;
+}
+
+tsr::Ref<tsr::XLSDocument> readXLSRecordsBenchFile() {
+    const std::vector<uint8_t>& file = xlsRecordsBenchFile();
+    tsr::Ref<tsr::XLSDocument> document = tsr::make<tsr::XLSDocument>();
+    tsr::MemoryInputStream in(file.data(), static_cast<uint32_t>(file.size()));
+    tsr::ErrorOb error;
+    return document->ReadFromStream(&in, &error) ? document : nullptr;
+}
+
+void XLSRecordsRead(benchmark::State& state) {
+    for (auto _ : state) {
+        tsr::Ref<tsr::XLSDocument> document = readXLSRecordsBenchFile();
+        if (!document) state.SkipWithError("the workbook does not read");
+        benchmark::DoNotOptimize(document.get());
+    }
+}
+BENCHMARK(XLSRecordsRead)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void XLSRecordsWrite(benchmark::State& state) {
+    tsr::Ref<tsr::XLSDocument> document = readXLSRecordsBenchFile();
+    if (!document) {
+        state.SkipWithError("the workbook does not read");
+        return;
+    }
+    for (auto _ : state) {
+        tsr::MemoryOutputStream out(static_cast<uint32_t>(xlsRecordsBenchFile().size()));
+        tsr::ErrorOb error;
+        if (!document->WriteToStream(&out, &error)) state.SkipWithError("the workbook is not written");
+        benchmark::DoNotOptimize(out.GetPosition());
+    }
+}
+BENCHMARK(XLSRecordsWrite)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* path = std::getenv("XLS_RECORDS_BENCH_FILE");
+    std::ifstream in(path ? path : "", std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "set XLS_RECORDS_BENCH_FILE to a binary workbook (.xls)\n");
+        return 1;
+    }
+    xlsRecordsBenchFile().assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,63 @@
+// The record-level workbook on arbitrary bytes: a compound file (read through its workbook
+// stream), or else a bare workbook stream. What reads is written as a workbook stream, that stream
+// is read into a second document and written again, and the two writings must be equal: a save
+// of a save changes nothing. A compound file that read is also written whole.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "engine/formats/xls/XLSDocument.h"
+#include "engine/foundation/ErrorOb.h"
+#include "engine/foundation/MemoryInputStream.h"
+#include "engine/foundation/MemoryOutputStream.h"
+#include "platform/foundation/Exception.h"
+
+namespace {
+
+void requireRecordModel(bool condition) {
+    if (!condition) std::abort();
+}
+
+// The workbook stream the document writes; empty when it does not write.
+std::vector<uint8_t> recordModelStreamOf(tsr::XLSDocument* document) {
+    tsr::MemoryOutputStream out;
+    if (!document->DoWriteToStream(&out)) return {};
+    uint32_t length = 0;
+    const uint8_t* bytes = out.GetBytes(&length);
+    return std::vector<uint8_t>(bytes, bytes + length);
+}
+
+// A bare stream's reader raises "Read Error" for a record cut short; that is a refusal too.
+bool readRecordModelStream(tsr::XLSDocument* document, const uint8_t* data, size_t size) {
+    tsr::MemoryInputStream in(data, static_cast<uint32_t>(size));
+    try {
+        return document->DoReadFromStream(&in);
+    } catch (const tsr::Exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > (1u << 20)) return 0;
+    static const uint8_t kCompoundSignature[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+    const bool compound = size >= sizeof kCompoundSignature && std::memcmp(data, kCompoundSignature, 8) == 0;
+    tsr::Ref<tsr::XLSDocument> first = tsr::make<tsr::XLSDocument>();
+    tsr::ErrorOb error;
+    if (compound) {
+        tsr::MemoryInputStream in(data, static_cast<uint32_t>(size));
+        if (!first->ReadFromStream(&in, &error)) return 0;
+        tsr::MemoryOutputStream file;
+        requireRecordModel(first->WriteToStream(&file, &error));
+    } else if (!readRecordModelStream(first.get(), data, size)) {
+        return 0;
+    }
+    const std::vector<uint8_t> once = recordModelStreamOf(first.get());
+    requireRecordModel(!once.empty());
+    tsr::Ref<tsr::XLSDocument> second = tsr::make<tsr::XLSDocument>();
+    requireRecordModel(readRecordModelStream(second.get(), once.data(), once.size()));
+    requireRecordModel(recordModelStreamOf(second.get()) == once);
+    return 0;
+}

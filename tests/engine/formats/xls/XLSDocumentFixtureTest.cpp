@@ -1,0 +1,240 @@
+// The record-level workbook over workbooks other programs wrote: read and written back, every record
+// comes out as the file had it (its bytes, or what its class writes), in its place, with the shared
+// strings in their order, every stream position pointing at what it names and every other stream
+// of the file untouched; written again, the same bytes. LibreOffice and gnumeric make the same CSV
+// of every sheet of the file written back as of the original. The records are listed by an independent
+// walker (tests/fixtures/xls/records/xls_records.py, olefile and struct).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/containers/CompoundFileHelper.h"
+#include "engine/formats/xls/XLSDocument.h"
+#include "engine/foundation/ErrorOb.h"
+#include "tests/engine/formats/xls/XLSRecordWalk.h"
+#include "tests/engine/formats/xls/XLSStreamCheck.h"
+#include "tests/support/ExternalTools.h"
+#include "tests/support/Files.h"
+#include "tests/support/TemporaryFolder.h"
+
+namespace tsr {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kWrittenBackFixtures[] = {
+    "xls/records/lo_records.xls", "xls/records/gnumeric_records.xls", "xls/records/xlwt_records.xls",
+    "xls/xlsread/lo_mixed.xls",   "xls/xlsread/lo_chart.xls",         "xls/xlsread/xlwt_1904.xls",
+    "xls/xlsread/lo_book.xls",
+};
+
+// The records the document keeps as objects of their classes.
+const std::set<uint16_t> kClassRecordNumbers = {
+    kXLSRecordExternSheet,      kXLSRecordFont,       kXLSRecordWindow1,
+    kXLSRecordDefColWidth,      kXLSRecordWsBool,     kXLSRecordBoundSheet,
+    kXLSRecordPalette,          kXLSRecordXF,         kXLSRecordTabID,
+    kXLSRecordSupBook,          kXLSRecordDimensions, kXLSRecordIndex,
+    kXLSRecordDefaultRowHeight, kXLSRecordWindow2,    kXLSRecordBOF,
+};
+
+std::string baseName(const std::string& fixture) { return fs::path(fixture).stem().string(); }
+
+// Reads a file into a document and writes it to out; false with the reason in the test's output.
+bool writeBack(const std::string& in, const std::string& out) {
+    Ref<XLSDocument> document = make<XLSDocument>();
+    ErrorOb error;
+    if (!document->ReadFromFile(String::fromUTF8(in).get(), &error)) {
+        ADD_FAILURE() << in << " does not read";
+        return false;
+    }
+    if (!document->WriteToFile(String::fromUTF8(out).get(), &error)) {
+        ADD_FAILURE() << in << " is not written";
+        return false;
+    }
+    return true;
+}
+
+// The records of each substream, the Continue records of the shared string table left out (its
+// strings are compared as strings: the table is split afresh).
+std::vector<std::vector<testing::WalkedXLSRecord>> recordsBySubstream(const testing::XLSRecordWalk& walk) {
+    std::vector<std::vector<testing::WalkedXLSRecord>> substreams;
+    bool inStringTable = false;
+    for (const testing::WalkedXLSRecord& record : walk.records) {
+        if (record.substream >= substreams.size()) substreams.resize(record.substream + 1);
+        if (record.number == kXLSRecordContinue && inStringTable) continue;
+        inStringTable = record.number == kXLSRecordSST;
+        substreams[record.substream].push_back(record);
+    }
+    return substreams;
+}
+
+// The bytes of a record that must come back: a stream position inside it is checked on its own.
+std::vector<uint8_t> comparedBody(uint16_t number, const std::vector<uint8_t>& body) {
+    switch (number) {
+        case kXLSRecordSST:
+        case kXLSRecordExtSST: return {};
+        case kXLSRecordBoundSheet:
+            return std::vector<uint8_t>(body.begin() + std::min<size_t>(4, body.size()), body.end());
+        case kXLSRecordIndex: {
+            std::vector<uint8_t> fixed(body.begin(), body.begin() + std::min<size_t>(12, body.size()));
+            fixed.resize(body.size());  // the positions after the row range: their number only
+            return fixed;
+        }
+        default: return body;
+    }
+}
+
+std::vector<uint8_t> workbookStreamOf(const std::string& path) {
+    ErrorOb error;
+    for (const char16_t* name : {u"\\Workbook", u"\\Book"}) {
+        uint32_t length = 0;
+        Ref<MutableData> data = CompoundFileHelper::ReadStreamFromCompoundFile(
+            String::fromUTF8(path).get(), String::literal(name).get(), &length, &error);
+        if (data) return std::vector<uint8_t>(data->bytes(), data->bytes() + length);
+    }
+    return {};
+}
+
+// The compound file's streams other than the workbook stream, one line each.
+std::string otherStreams(const std::string& path) {
+    const testing::ToolRun run =
+        testing::RunPythonChecker(testing::FixturePath("xls/records/ole_streams.py") + " '" + path + "'");
+    EXPECT_EQ(run.status, 0) << run.output;
+    std::istringstream lines(run.output);
+    std::string kept;
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("Workbook ", 0) != 0 && line.rfind("Book ", 0) != 0) kept += line + "\n";
+    return kept;
+}
+
+TEST(XLSDocumentFixtures, EveryRecordIsWrittenBackInItsPlace) {
+    testing::TemporaryFolder folder;
+    for (const char* fixture : kWrittenBackFixtures) {
+        SCOPED_TRACE(fixture);
+        const testing::XLSRecordWalk original = testing::WalkXLSRecords(fixture);
+        if (original.status == testing::kToolMissing) GTEST_SKIP() << "python3-olefile is not installed";
+        ASSERT_EQ(original.status, 0) << original.output;
+        const std::string once = folder.native(baseName(fixture) + "-once.xls");
+        ASSERT_TRUE(writeBack(testing::FixturePath(fixture), once));
+        const testing::XLSRecordWalk written = testing::WalkXLSRecordsOfFile(once);
+        ASSERT_EQ(written.status, 0) << written.output;
+
+        const auto before = recordsBySubstream(original);
+        const auto after = recordsBySubstream(written);
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t s = 0; s < before.size(); ++s) {
+            ASSERT_EQ(after[s].size(), before[s].size()) << "substream " << s;
+            for (size_t i = 0; i < before[s].size(); ++i) {
+                const uint16_t number = before[s][i].number;
+                ASSERT_EQ(after[s][i].number, number) << "substream " << s << " record " << i;
+                const std::vector<uint8_t> expected = kClassRecordNumbers.count(number)
+                                                          ? testing::ExpectedRewrite(number, before[s][i].body)
+                                                          : before[s][i].body;
+                EXPECT_EQ(testing::HexText(comparedBody(number, after[s][i].body)),
+                          testing::HexText(comparedBody(number, expected)))
+                    << "substream " << s << " record " << i << " (" << std::hex << number << ")";
+            }
+        }
+
+        // Written back, the stream holds no fault the original did not (gnumeric's row-block
+        // offsets are its own), and its sheet and string positions are right.
+        const std::vector<uint8_t> stream = workbookStreamOf(once);
+        const std::vector<uint8_t> originalStream = workbookStreamOf(testing::FixturePath(fixture));
+        const std::vector<std::string> originalProblems = xlstest::CheckStream(originalStream, false);
+        for (const std::string& problem : xlstest::CheckStream(stream, false)) {
+            EXPECT_NE(std::find(originalProblems.begin(), originalProblems.end(), problem), originalProblems.end())
+                << problem;
+        }
+        std::vector<std::string> problems;
+        const xlstest::SharedStrings strings =
+            xlstest::ReadSharedStrings(xlstest::Records(originalStream), &problems, false);
+        const xlstest::SharedStrings writtenStrings =
+            xlstest::ReadSharedStrings(xlstest::Records(stream), &problems, false);
+        EXPECT_EQ(problems, std::vector<std::string>());
+        EXPECT_EQ(writtenStrings.strings, strings.strings);
+        EXPECT_EQ(writtenStrings.total, strings.total);
+
+        // A workbook read from "Book" comes back as the one stream "Workbook".
+        const bool book = std::string(fixture).find("lo_book") != std::string::npos;
+        EXPECT_EQ(otherStreams(once), book ? std::string() : otherStreams(testing::FixturePath(fixture)));
+
+        const std::string twice = folder.native(baseName(fixture) + "-twice.xls");
+        ASSERT_TRUE(writeBack(once, twice));
+        EXPECT_TRUE(testing::ReadFileBytes(twice) == testing::ReadFileBytes(once));
+    }
+}
+
+// Every CSV file a tool wrote into a folder, by name.
+std::vector<std::pair<std::string, std::string>> csvFilesIn(const fs::path& folder) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".csv")
+            files.emplace_back(entry.path().filename().string(), testing::ReadFileText(entry.path().string()));
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// The originals and the files written back, side by side under the same names.
+struct WrittenBackFolders {
+    testing::TemporaryFolder folder;
+    fs::path originals = fs::path(folder.native("originals"));
+    fs::path written = fs::path(folder.native("written"));
+    std::vector<std::string> names;
+
+    WrittenBackFolders() {
+        fs::create_directories(originals);
+        fs::create_directories(written);
+        for (const char* fixture : kWrittenBackFixtures) {
+            const std::string name = baseName(fixture) + ".xls";
+            fs::copy_file(testing::FixturePath(fixture), originals / name);
+            if (writeBack(testing::FixturePath(fixture), (written / name).string())) names.push_back(name);
+        }
+    }
+};
+
+TEST(XLSDocumentFixtures, GnumericReadsTheSameSheetsWrittenBack) {
+    if (!testing::HaveProgram("/usr/bin/ssconvert")) GTEST_SKIP() << "ssconvert is not installed";
+    WrittenBackFolders folders;
+    for (const std::string& name : folders.names) {
+        SCOPED_TRACE(name);
+        const std::string stem = fs::path(name).stem().string();
+        for (const fs::path& side : {folders.originals, folders.written}) {
+            const fs::path out = side / stem;
+            fs::create_directories(out);
+            const testing::ToolRun run = testing::RunShell("/usr/bin/ssconvert -S '" + (side / name).string() + "' '" +
+                                                           (out / "sheet_%n.csv").string() + "'");
+            ASSERT_EQ(run.status, 0) << run.output;
+        }
+        const auto before = csvFilesIn(folders.originals / stem);
+        EXPECT_FALSE(before.empty());
+        EXPECT_EQ(csvFilesIn(folders.written / stem), before);
+    }
+}
+
+TEST(XLSDocumentFixtures, LibreOfficeReadsTheSameSheetsWrittenBack) {
+    if (!testing::HaveProgram("/usr/bin/soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    WrittenBackFolders folders;
+    std::string files;
+    for (const std::string& name : folders.names) files += " '" + name + "'";
+    for (const fs::path& side : {folders.originals, folders.written}) {
+        // One run converts every file: a cold start costs seconds.
+        const testing::ToolRun run = testing::RunShell(
+            "cd '" + side.string() +
+            "' && timeout 300 /usr/bin/soffice --headless --norestore -env:UserInstallation=file://" +
+            folders.folder.native("profile") +
+            " --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1' --outdir '" +
+            (side / "csv").string() + "'" + files);
+        if (!fs::exists(side / "csv")) GTEST_SKIP() << "LibreOffice could not run here: " << run.output;
+    }
+    const auto before = csvFilesIn(folders.originals / "csv");
+    EXPECT_GE(before.size(), folders.names.size());
+    EXPECT_EQ(csvFilesIn(folders.written / "csv"), before);
+}
+
+}  // namespace
+}  // namespace tsr
