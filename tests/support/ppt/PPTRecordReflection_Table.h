@@ -6,6 +6,7 @@
 #include "engine/formats/ppt/PPTRecordBase.h"
 #include "engine/formats/ppt/records/PPTPersistRecords.h"
 #include "engine/formats/ppt/records/PPTRecordBases.h"
+#include "engine/formats/ppt/records/PPTRoundTripRecords.h"
 #include "engine/formats/ppt/records/PPTStringAtoms.h"
 #include "tests/support/ppt/PPTRecordReflection.h"
 
@@ -82,6 +83,37 @@ inline const std::vector<PPTReflectedClass>& PPTReflectedClasses() {
         add.Class<UserEditAtom>("UserEditAtom", "PPTRecordBase", 0, 0, 0x0FF5);
         add.Class<PersistDirectoryAtom>("PersistDirectoryAtom", "PPTRecordBase", 0, 0, 0x1772);
         add.Class<CryptSession10Container>("CryptSession10Container", "PPTRecordBase", 0xF, 0, 0x2F14);
+        add.Class<RoundTripThemeAtom>("RoundTripThemeAtom", "PPTBlobRecordBase", 0, 0, 0x040E);
+        add.Class<RoundTripContentMasterInfo12Atom>("RoundTripContentMasterInfo12Atom", "PPTBlobRecordBase", 0, 0,
+                                                    0x041E);
+        add.Class<RoundTripOArtTextStyles12Atom>("RoundTripOArtTextStyles12Atom", "PPTBlobRecordBase", 0, 0, 0x0423);
+        add.Class<RoundTripNotesMasterTextStyles12Atom>("RoundTripNotesMasterTextStyles12Atom", "PPTBlobRecordBase", 0,
+                                                        0, 0x0427);
+        add.Class<RoundTripCustomTableStyles12Atom>("RoundTripCustomTableStyles12Atom", "PPTBlobRecordBase", 0, 0,
+                                                    0x0428);
+        add.Class<RoundTripAnimationAtom>("RoundTripAnimationAtom", "PPTBlobRecordBase", 0, 0, 0x2B0B);
+        add.Class<RoundTripColorMappingAtom>("RoundTripColorMappingAtom", "PPTRecordBase", 0, 0, 0x040F);
+        add.Class<RoundTripOriginalMainMasterId12Atom>("RoundTripOriginalMainMasterId12Atom", "PPTRecordBase", 0, 0,
+                                                       0x041C);
+        add.Class<RoundTripCompositeMasterId12Atom>("RoundTripCompositeMasterId12Atom", "PPTRecordBase", 0, 0, 0x041D);
+        add.Class<RoundTripShapeId12Atom>("RoundTripShapeId12Atom", "PPTRecordBase", 0, 0, 0x041F);
+        add.Class<RoundTripHFPlaceholder12Atom>("RoundTripHFPlaceholder12Atom", "PPTRecordBase", 0, 0, 0x0420);
+        add.Class<RoundTripContentMasterId12Atom>("RoundTripContentMasterId12Atom", "PPTRecordBase", 0, 0, 0x0422);
+        add.Class<RoundTripHeaderFooterDefaults12Atom>("RoundTripHeaderFooterDefaults12Atom", "PPTRecordBase", 0, 0,
+                                                       0x0424);
+        add.Class<RoundTripDocFlags12Atom>("RoundTripDocFlags12Atom", "PPTRecordBase", 0, 0, 0x0425);
+        add.Class<RoundTripShapeCheckSumForCustomLayouts12Atom>("RoundTripShapeCheckSumForCustomLayouts12Atom",
+                                                                "PPTRecordBase", 0, 0, 0x0426);
+        add.Class<RoundTripNewPlaceholderId12Atom>("RoundTripNewPlaceholderId12Atom", "PPTRecordBase", 0, 0, 0x0BDD);
+        add.Class<RoundTripAnimationHashAtom>("RoundTripAnimationHashAtom", "PPTRecordBase", 0, 0, 0x2B0D);
+        add.Class<SlideLibUrlAtom>("SlideLibUrlAtom", "PPTRecordBase", 0, 1, 0x0FBA);
+        add.Class<SlideSyncInfoAtom12>("SlideSyncInfoAtom12", "PPTRecordBase", 0, 0, 0x3715);
+        add.Class<RoundTripSlideSyncInfo12Container>("RoundTripSlideSyncInfo12Container", "PPTRecordBase", 0xF, 0,
+                                                     0x3714);
+        add.Child("serverId", "ServerIdAtom", &RoundTripSlideSyncInfo12Container::serverId);
+        add.Child("slideLibUrl", "SlideLibUrlAtom", &RoundTripSlideSyncInfo12Container::slideLibUrl);
+        add.Child("slideSyncInfoAtom12", "SlideSyncInfoAtom12",
+                  &RoundTripSlideSyncInfo12Container::slideSyncInfoAtom12);
         return add.Take();
     }();
     return classes;
