@@ -4,10 +4,12 @@
 // child records. The tests and the fuzz target walk records with it (PPTRecordReflection.h).
 #pragma once
 #include "engine/formats/ppt/PPTRecordBase.h"
+#include "engine/formats/ppt/records/PPTBinaryTags.h"
 #include "engine/formats/ppt/records/PPTPersistRecords.h"
 #include "engine/formats/ppt/records/PPTRecordBases.h"
 #include "engine/formats/ppt/records/PPTRoundTripRecords.h"
 #include "engine/formats/ppt/records/PPTStringAtoms.h"
+#include "engine/formats/ppt/records/PPTTagRecords.h"
 #include "tests/support/ppt/PPTRecordReflection.h"
 
 namespace tsr::testing {
@@ -83,6 +85,13 @@ inline const std::vector<PPTReflectedClass>& PPTReflectedClasses() {
         add.Class<UserEditAtom>("UserEditAtom", "PPTRecordBase", 0, 0, 0x0FF5);
         add.Class<PersistDirectoryAtom>("PersistDirectoryAtom", "PPTRecordBase", 0, 0, 0x1772);
         add.Class<CryptSession10Container>("CryptSession10Container", "PPTRecordBase", 0xF, 0, 0x2F14);
+        add.Class<UnknownBinaryTag>("UnknownBinaryTag", "MSOfficeRecordBase", 0, 0, 0x0FBA);
+        add.Child("tagNameAtom", "TagNameAtom", &UnknownBinaryTag::tagNameAtom);
+        add.Child("tagData", "BinaryTagDataBlob", &UnknownBinaryTag::tagData);
+        add.Class<BinaryTagDataBlob>("BinaryTagDataBlob", "PPTBlobRecordBase", 0, 0, 0x138B);
+        add.Class<ProgStringTagContainer>("ProgStringTagContainer", "PPTRecordBase", 0xF, 0, 0x1389);
+        add.Child("tagNameAtom", "TagNameAtom", &ProgStringTagContainer::tagNameAtom);
+        add.Child("tagValueAtom", "TagValueAtom", &ProgStringTagContainer::tagValueAtom);
         add.Class<RoundTripThemeAtom>("RoundTripThemeAtom", "PPTBlobRecordBase", 0, 0, 0x040E);
         add.Class<RoundTripContentMasterInfo12Atom>("RoundTripContentMasterInfo12Atom", "PPTBlobRecordBase", 0, 0,
                                                     0x041E);
