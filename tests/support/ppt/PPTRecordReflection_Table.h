@@ -5,6 +5,8 @@
 #pragma once
 #include "engine/formats/ppt/PPTRecordBase.h"
 #include "engine/formats/ppt/records/PPTBinaryTags.h"
+#include "engine/formats/ppt/records/PPTHeadersFootersRecords.h"
+#include "engine/formats/ppt/records/PPTInteractiveRecords.h"
 #include "engine/formats/ppt/records/PPTPersistRecords.h"
 #include "engine/formats/ppt/records/PPTRecordBases.h"
 #include "engine/formats/ppt/records/PPTRoundTripRecords.h"
@@ -92,6 +94,28 @@ inline const std::vector<PPTReflectedClass>& PPTReflectedClasses() {
         add.Class<ProgStringTagContainer>("ProgStringTagContainer", "PPTRecordBase", 0xF, 0, 0x1389);
         add.Child("tagNameAtom", "TagNameAtom", &ProgStringTagContainer::tagNameAtom);
         add.Child("tagValueAtom", "TagValueAtom", &ProgStringTagContainer::tagValueAtom);
+        add.Class<HeadersFootersAtom>("HeadersFootersAtom", "PPTRecordBase", 0, 0, 0x0FDA);
+        add.Class<SlideHeadersFootersContainer>("SlideHeadersFootersContainer", "PPTRecordBase", 0xF, 3, 0x0FD9);
+        add.Child("hfAtom", "HeadersFootersAtom", &SlideHeadersFootersContainer::hfAtom);
+        add.Child("userDateAtom", "UserDateAtom", &SlideHeadersFootersContainer::userDateAtom);
+        add.Child("footerAtom", "FooterAtom", &SlideHeadersFootersContainer::footerAtom);
+        add.Class<NotesHeadersFootersContainer>("NotesHeadersFootersContainer", "PPTRecordBase", 0xF, 4, 0x0FD9);
+        add.Child("hfAtom", "HeadersFootersAtom", &NotesHeadersFootersContainer::hfAtom);
+        add.Child("userDateAtom", "UserDateAtom", &NotesHeadersFootersContainer::userDateAtom);
+        add.Child("headerAtom", "HeaderAtom", &NotesHeadersFootersContainer::headerAtom);
+        add.Child("footerAtom", "FooterAtom", &NotesHeadersFootersContainer::footerAtom);
+        add.Class<InteractiveInfoAtom>("InteractiveInfoAtom", "PPTRecordBase", 0, 0, 0x0FF3);
+        add.Class<MouseClickInteractiveInfoContainer>("MouseClickInteractiveInfoContainer", "PPTRecordBase", 0xF, 0,
+                                                      0x0FF2);
+        add.Child("interactiveInfoAtom", "InteractiveInfoAtom",
+                  &MouseClickInteractiveInfoContainer::interactiveInfoAtom);
+        add.Child("macroNameAtom", "MacroNameAtom", &MouseClickInteractiveInfoContainer::macroNameAtom);
+        add.Class<MouseOverInteractiveInfoContainer>("MouseOverInteractiveInfoContainer", "PPTRecordBase", 0xF, 1,
+                                                     0x0FF2);
+        add.Child("interactiveInfoAtom", "InteractiveInfoAtom",
+                  &MouseOverInteractiveInfoContainer::interactiveInfoAtom);
+        add.Child("macroNameAtom", "MacroNameAtom", &MouseOverInteractiveInfoContainer::macroNameAtom);
+        add.Class<InteractiveInfoInstance>("InteractiveInfoInstance", "VariableTypePPTRecord", 0, 0, 0x0000);
         add.Class<RoundTripThemeAtom>("RoundTripThemeAtom", "PPTBlobRecordBase", 0, 0, 0x040E);
         add.Class<RoundTripContentMasterInfo12Atom>("RoundTripContentMasterInfo12Atom", "PPTBlobRecordBase", 0, 0,
                                                     0x041E);
