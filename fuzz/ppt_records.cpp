@@ -8,6 +8,7 @@
 // must fail with the engine's read error or its out-of-memory error.
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/formats/ppt/records/PPTPersistRecords.h"
@@ -47,6 +48,8 @@ bool pptFuzzMatch(const std::vector<PPTStreamRecord>& mine, const std::vector<PP
     for (size_t i = 0; i < mine.size(); ++i) {
         auto* a = dynamic_cast<tsr::PPTRecordBase*>(mine[i].record.get());
         auto* b = dynamic_cast<tsr::PPTRecordBase*>(theirs[i].record.get());
+        // A binary tag kept whole has no Match: the second writing's bytes compare it.
+        if (!a && !b && typeid(*mine[i].record) == typeid(*theirs[i].record)) continue;
         if (!a || !b || !a->Match(b) || !b->Match(a)) return false;
     }
     return true;

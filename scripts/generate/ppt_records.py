@@ -47,6 +47,8 @@ Every other row is a member of the class named in its first column, in file orde
                                    its place whatever its type
     opt C TYPE[/INSTANCE]          an optional child, taken when the next header has that type
                                    (and instance)
+    opt C any                      an optional child, taken when the body holds another header,
+                                   whatever its type
     list C while TYPE[/INSTANCE]   children taken while the next header has that type (and instance)
     list C end                     children taken to the end of the body, whatever their type
     list C count F                 F children (F an earlier count); of a value structure C, F values
@@ -176,6 +178,8 @@ def controlled(head, statement_text):
 
 
 def peek(test):
+    if test is None:
+        return "body.HasChild()"
     kind, instance = test
     return f"body.Peek({hex4(kind)})" if instance is None else f"body.Peek({hex4(kind)}, {instance})"
 
@@ -233,9 +237,9 @@ class Member:
             self.child_class = self.words[0]
         elif self.form == "opt":
             if len(self.words) != 2:
-                self.error("opt takes its class and TYPE or TYPE/INSTANCE")
+                self.error("opt takes its class and TYPE, TYPE/INSTANCE or 'any'")
             self.child_class = self.words[0]
-            self.test = type_test(self.words[1], self.where)
+            self.test = None if self.words[1] == "any" else type_test(self.words[1], self.where)
         elif self.form == "list":
             self.parse_list()
         elif self.form in ("when", "otherwise"):

@@ -4,6 +4,7 @@
 // records, the record operations change nothing and answer no record; the notes pages of the model
 // are made here already, and get their records once those exist.
 #include <cstdint>
+#include <iterator>
 
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
@@ -116,6 +117,18 @@ void AddPlaceholdersToNotesSlide(NotesSlide* notesPage, SlideBase* notesMaster);
 // The body box (0.75, 4.75)-(6.75, 9.25) in the page's first top-level group, unless that group
 // already holds the body of its kind; nothing on a page without such a group.
 void AddBodyPlaceholderToNotesIfNeeded(SlideBase* notesPage);
+
+// The drawing object's shape type code of a placeholder of the file's placement id (title 13
+// gives 1, body 14 gives 2, notes body 12 gives 17, ...); 0 for none and for an id above the
+// format's last, 26.
+inline int32_t ShapeTypeFromPlaceholderEnum(int32_t placeholderId) {
+    // clang-format off
+    static constexpr int32_t kShapeTypes[] = {
+        0, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 1, 2, 3, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28,
+    };
+    // clang-format on
+    return uint32_t(placeholderId) < std::size(kShapeTypes) ? kShapeTypes[placeholderId] : 0;
+}
 
 }  // namespace PPTHelper
 }  // namespace tsr

@@ -79,7 +79,9 @@ public:
     // Reads the body of a record whose header is set, at the stream's offset: the body must lie
     // before limit (an offset of the stream) and the stream's end. A body that reads past its
     // length raises; what it leaves is kept (SkipToEndOfRecord). The depth of such reads is capped.
-    bool ReadBodyInside(BaseBinaryInputStream* stream, Object* context, uint64_t limit);
+    // A record whose content runs on past the body its header gives (a binary tag's extension)
+    // reads all of it here, inside limit.
+    virtual bool ReadBodyInside(BaseBinaryInputStream* stream, Object* context, uint64_t limit);
     // Raises "Read Error" naming the record by its header.
     [[noreturn]] static void RaiseMalformed(const OfficeBinaryRecordHeaderBase& header, const char* reason);
 

@@ -4,9 +4,14 @@
 // child records. The tests and the fuzz target walk records with it (PPTRecordReflection.h).
 #pragma once
 #include "engine/formats/ppt/PPTRecordBase.h"
+#include "engine/formats/ppt/records/PPTBinaryTags.h"
+#include "engine/formats/ppt/records/PPTHeadersFootersRecords.h"
+#include "engine/formats/ppt/records/PPTInteractiveRecords.h"
 #include "engine/formats/ppt/records/PPTPersistRecords.h"
 #include "engine/formats/ppt/records/PPTRecordBases.h"
+#include "engine/formats/ppt/records/PPTRoundTripRecords.h"
 #include "engine/formats/ppt/records/PPTStringAtoms.h"
+#include "engine/formats/ppt/records/PPTTagRecords.h"
 #include "tests/support/ppt/PPTRecordReflection.h"
 
 namespace tsr::testing {
@@ -82,6 +87,66 @@ inline const std::vector<PPTReflectedClass>& PPTReflectedClasses() {
         add.Class<UserEditAtom>("UserEditAtom", "PPTRecordBase", 0, 0, 0x0FF5);
         add.Class<PersistDirectoryAtom>("PersistDirectoryAtom", "PPTRecordBase", 0, 0, 0x1772);
         add.Class<CryptSession10Container>("CryptSession10Container", "PPTRecordBase", 0xF, 0, 0x2F14);
+        add.Class<UnknownBinaryTag>("UnknownBinaryTag", "MSOfficeRecordBase", 0, 0, 0x0FBA);
+        add.Child("tagNameAtom", "TagNameAtom", &UnknownBinaryTag::tagNameAtom);
+        add.Child("tagData", "BinaryTagDataBlob", &UnknownBinaryTag::tagData);
+        add.Class<BinaryTagDataBlob>("BinaryTagDataBlob", "PPTBlobRecordBase", 0, 0, 0x138B);
+        add.Class<ProgStringTagContainer>("ProgStringTagContainer", "PPTRecordBase", 0xF, 0, 0x1389);
+        add.Child("tagNameAtom", "TagNameAtom", &ProgStringTagContainer::tagNameAtom);
+        add.Child("tagValueAtom", "TagValueAtom", &ProgStringTagContainer::tagValueAtom);
+        add.Class<HeadersFootersAtom>("HeadersFootersAtom", "PPTRecordBase", 0, 0, 0x0FDA);
+        add.Class<SlideHeadersFootersContainer>("SlideHeadersFootersContainer", "PPTRecordBase", 0xF, 3, 0x0FD9);
+        add.Child("hfAtom", "HeadersFootersAtom", &SlideHeadersFootersContainer::hfAtom);
+        add.Child("userDateAtom", "UserDateAtom", &SlideHeadersFootersContainer::userDateAtom);
+        add.Child("footerAtom", "FooterAtom", &SlideHeadersFootersContainer::footerAtom);
+        add.Class<NotesHeadersFootersContainer>("NotesHeadersFootersContainer", "PPTRecordBase", 0xF, 4, 0x0FD9);
+        add.Child("hfAtom", "HeadersFootersAtom", &NotesHeadersFootersContainer::hfAtom);
+        add.Child("userDateAtom", "UserDateAtom", &NotesHeadersFootersContainer::userDateAtom);
+        add.Child("headerAtom", "HeaderAtom", &NotesHeadersFootersContainer::headerAtom);
+        add.Child("footerAtom", "FooterAtom", &NotesHeadersFootersContainer::footerAtom);
+        add.Class<InteractiveInfoAtom>("InteractiveInfoAtom", "PPTRecordBase", 0, 0, 0x0FF3);
+        add.Class<MouseClickInteractiveInfoContainer>("MouseClickInteractiveInfoContainer", "PPTRecordBase", 0xF, 0,
+                                                      0x0FF2);
+        add.Child("interactiveInfoAtom", "InteractiveInfoAtom",
+                  &MouseClickInteractiveInfoContainer::interactiveInfoAtom);
+        add.Child("macroNameAtom", "MacroNameAtom", &MouseClickInteractiveInfoContainer::macroNameAtom);
+        add.Class<MouseOverInteractiveInfoContainer>("MouseOverInteractiveInfoContainer", "PPTRecordBase", 0xF, 1,
+                                                     0x0FF2);
+        add.Child("interactiveInfoAtom", "InteractiveInfoAtom",
+                  &MouseOverInteractiveInfoContainer::interactiveInfoAtom);
+        add.Child("macroNameAtom", "MacroNameAtom", &MouseOverInteractiveInfoContainer::macroNameAtom);
+        add.Class<InteractiveInfoInstance>("InteractiveInfoInstance", "VariableTypePPTRecord", 0, 0, 0x0000);
+        add.Class<RoundTripThemeAtom>("RoundTripThemeAtom", "PPTBlobRecordBase", 0, 0, 0x040E);
+        add.Class<RoundTripContentMasterInfo12Atom>("RoundTripContentMasterInfo12Atom", "PPTBlobRecordBase", 0, 0,
+                                                    0x041E);
+        add.Class<RoundTripOArtTextStyles12Atom>("RoundTripOArtTextStyles12Atom", "PPTBlobRecordBase", 0, 0, 0x0423);
+        add.Class<RoundTripNotesMasterTextStyles12Atom>("RoundTripNotesMasterTextStyles12Atom", "PPTBlobRecordBase", 0,
+                                                        0, 0x0427);
+        add.Class<RoundTripCustomTableStyles12Atom>("RoundTripCustomTableStyles12Atom", "PPTBlobRecordBase", 0, 0,
+                                                    0x0428);
+        add.Class<RoundTripAnimationAtom>("RoundTripAnimationAtom", "PPTBlobRecordBase", 0, 0, 0x2B0B);
+        add.Class<RoundTripColorMappingAtom>("RoundTripColorMappingAtom", "PPTRecordBase", 0, 0, 0x040F);
+        add.Class<RoundTripOriginalMainMasterId12Atom>("RoundTripOriginalMainMasterId12Atom", "PPTRecordBase", 0, 0,
+                                                       0x041C);
+        add.Class<RoundTripCompositeMasterId12Atom>("RoundTripCompositeMasterId12Atom", "PPTRecordBase", 0, 0, 0x041D);
+        add.Class<RoundTripShapeId12Atom>("RoundTripShapeId12Atom", "PPTRecordBase", 0, 0, 0x041F);
+        add.Class<RoundTripHFPlaceholder12Atom>("RoundTripHFPlaceholder12Atom", "PPTRecordBase", 0, 0, 0x0420);
+        add.Class<RoundTripContentMasterId12Atom>("RoundTripContentMasterId12Atom", "PPTRecordBase", 0, 0, 0x0422);
+        add.Class<RoundTripHeaderFooterDefaults12Atom>("RoundTripHeaderFooterDefaults12Atom", "PPTRecordBase", 0, 0,
+                                                       0x0424);
+        add.Class<RoundTripDocFlags12Atom>("RoundTripDocFlags12Atom", "PPTRecordBase", 0, 0, 0x0425);
+        add.Class<RoundTripShapeCheckSumForCustomLayouts12Atom>("RoundTripShapeCheckSumForCustomLayouts12Atom",
+                                                                "PPTRecordBase", 0, 0, 0x0426);
+        add.Class<RoundTripNewPlaceholderId12Atom>("RoundTripNewPlaceholderId12Atom", "PPTRecordBase", 0, 0, 0x0BDD);
+        add.Class<RoundTripAnimationHashAtom>("RoundTripAnimationHashAtom", "PPTRecordBase", 0, 0, 0x2B0D);
+        add.Class<SlideLibUrlAtom>("SlideLibUrlAtom", "PPTRecordBase", 0, 1, 0x0FBA);
+        add.Class<SlideSyncInfoAtom12>("SlideSyncInfoAtom12", "PPTRecordBase", 0, 0, 0x3715);
+        add.Class<RoundTripSlideSyncInfo12Container>("RoundTripSlideSyncInfo12Container", "PPTRecordBase", 0xF, 0,
+                                                     0x3714);
+        add.Child("serverId", "ServerIdAtom", &RoundTripSlideSyncInfo12Container::serverId);
+        add.Child("slideLibUrl", "SlideLibUrlAtom", &RoundTripSlideSyncInfo12Container::slideLibUrl);
+        add.Child("slideSyncInfoAtom12", "SlideSyncInfoAtom12",
+                  &RoundTripSlideSyncInfo12Container::slideSyncInfoAtom12);
         return add.Take();
     }();
     return classes;

@@ -24,6 +24,18 @@ inline std::vector<uint8_t> PPTRecordBytes(uint8_t version, uint16_t instance, u
     return OfficeArtRecordBytes(version, instance, type, body);
 }
 
+// Text as the string atoms hold it: UTF-16LE, no terminator.
+inline std::vector<uint8_t> PPTUtf16Bytes(const std::u16string& text) {
+    std::vector<uint8_t> bytes;
+    for (char16_t unit : text) AppendLE16(bytes, unit);
+    return bytes;
+}
+
+// A string atom (type 0x0FBA) of the instance holding the text.
+inline std::vector<uint8_t> PPTStringAtomBytes(uint16_t instance, const std::u16string& text) {
+    return PPTRecordBytes(0, instance, 0x0FBA, PPTUtf16Bytes(text));
+}
+
 // What the record's WriteToStream puts into a fresh stream (the test fails when it reports failure).
 inline std::vector<uint8_t> PPTWrittenBytes(MSOfficeRecordBase* record, Object* context = nullptr) {
     return BytesWrittenBy([&](BaseBinaryOutputStream* stream) { return record->WriteToStream(stream, context); });

@@ -80,7 +80,11 @@ inline void CountPPTRecordTypes(MSOfficeRecordBase* record, std::map<uint16_t, i
         return;
     }
     auto* ppt = dynamic_cast<PPTRecordBase*>(record);
-    if (!ppt) return;
+    if (!ppt) {
+        // A record without a header of its own (a binary tag kept whole) is its children.
+        for (const auto& [kind, child] : PPTChildRecords(record)) CountPPTRecordTypes(child, counts);
+        return;
+    }
     ++counts[ppt->rh_.recType];
     const bool into = PPTWalkerGoesInto(ppt->rh_);
     if (auto* blob = dynamic_cast<PPTBlobRecordBase*>(record)) {

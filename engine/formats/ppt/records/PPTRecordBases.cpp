@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/formats/ppt/records/PPTBinaryTags.h"
 #include "engine/foundation/BaseBinaryInputStream.h"
 #include "engine/foundation/BaseBinaryOutputStream.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
@@ -63,8 +64,12 @@ bool VariableTypePPTRecord::WriteBody(BaseBinaryOutputStream* stream, Object* co
 }
 
 uint32_t VariableTypePPTRecord::CalculateBodyLength(uint32_t written) {
-    PPTRecordBase* contained = containedPPTRecord(m_pContainedItem_.get());
-    return contained ? contained->CalculateBodyLength(written) : written;
+    if (PPTRecordBase* contained = containedPPTRecord(m_pContainedItem_.get()))
+        return contained->CalculateBodyLength(written);
+    // A binary tag of no known name stands here with its name atom's header, which counts the
+    // name alone, not the data written after it.
+    if (auto* tag = dynamic_cast<UnknownBinaryTag*>(m_pContainedItem_.get())) return tag->CalculateBodyLength(written);
+    return written;
 }
 
 uint32_t VariableTypePPTRecord::GetLength() {
@@ -115,10 +120,15 @@ PrintableUnicodeStringRecordBase::PrintableUnicodeStringRecordBase(uint8_t recVe
     : PPTRecordBase(recVer, recInstance, 0x0FBA) {}
 
 bool PrintableUnicodeStringRecordBase::ReadBody(BaseBinaryInputStream* stream, Object* context) {
-    PPTBodyReader body(this, stream, context);
-    const uint32_t count = (rh_.recLen & 0x1FFFF) / 2;
+    return ReadCharacters(this, m_str, stream, context);
+}
+
+bool PrintableUnicodeStringRecordBase::ReadCharacters(PPTRecordBase* record, PrintableUnicodeString& text,
+                                                      BaseBinaryInputStream* stream, Object* context) {
+    PPTBodyReader body(record, stream, context);
+    const uint32_t count = (record->rh_.recLen & 0x1FFFF) / 2;
     body.Require(2 * count);
-    return m_str.ReadFromStream(stream, uint16_t(count));
+    return text.ReadFromStream(stream, uint16_t(count));
 }
 
 bool PrintableUnicodeStringRecordBase::WriteBody(BaseBinaryOutputStream* stream, Object*) {
@@ -126,8 +136,6 @@ bool PrintableUnicodeStringRecordBase::WriteBody(BaseBinaryOutputStream* stream,
 }
 
 uint32_t PrintableUnicodeStringRecordBase::GetLength() { return PPTRecordBase::GetLength() + GetBodyLength(); }
-
-BinaryTagExtensionBase::BinaryTagExtensionBase() : PPTRecordBase(0, 0, 0x0FBA) {}
 
 TimeRecordBase::TimeRecordBase(int32_t valueType) : PPTRecordBase(0, 0, 0xF142), type(valueType) {}
 

@@ -61,18 +61,52 @@ public:
     bool WriteBody(BaseBinaryOutputStream* stream, Object* context) override;
     uint32_t GetBodyLength() override { return m_str.GetLength(); }
     uint32_t GetLength() override;
+    // Reads the characters of record's body, whose header is set, into text, as ReadBody does.
+    static bool ReadCharacters(PPTRecordBase* record, PrintableUnicodeString& text, BaseBinaryInputStream* stream,
+                               Object* context);
 
     PrintableUnicodeString m_str;
 };
 
 // The content of a binary programmable tag of a known name: the tag-name atom, whose header is
-// this record's, and the data blob that follows it.
+// this record's, and the data blob that follows it, read and written as one record. Its members
+// are defined with the other binary-tag records (PPTBinaryTags.cpp).
+//
+// The record runs on past the body its header gives: reading takes the name, the data header and
+// the data records, inside the limit of the record that holds the tag, and keeps what the name
+// atom holds after the name and what the data holds after the subclass's records; writing puts
+// both back where they were and recomputes both lengths.
 class BinaryTagExtensionBase : public PPTRecordBase {
 public:
     BinaryTagExtensionBase();
+    ~BinaryTagExtensionBase() override;
+
+    // The name's characters, (recLen & 0x1FFFF) / 2 of them.
+    bool ReadBody(BaseBinaryInputStream* stream, Object* context) override;
+    // The name, then the data header and ReadSecondBody inside the data.
+    bool ReadBodyInside(BaseBinaryInputStream* stream, Object* context, uint64_t limit) override;
+    // The data records at the stream's offset, through a reader over the data; the base reads none.
+    virtual bool ReadSecondBody(PPTBodyReader& data);
+    // 8 + the name + 8 for the data header and what was kept; subclasses add their data records.
+    uint32_t GetLength() override;
+    // The name atom's recLen: the name and what followed it in the atom.
+    uint32_t CalculateBodyLength(uint32_t written) override;
+    // The header, then WriteBody, which has set its recLen, and the header again.
+    bool WriteToStream(BaseBinaryOutputStream* stream, Object* context) override;
+    // The name, then the data header, the data records and the header again with its recLen.
+    bool WriteBody(BaseBinaryOutputStream* stream, Object* context) override;
+    // What the name atom kept is written inside the body, by WriteFirstBody.
+    bool WriteUnknownRecords(BaseBinaryOutputStream*, Object*) override { return true; }
+    virtual bool WriteFirstBody(BaseBinaryOutputStream* stream, Object* context);
+    virtual bool WriteSecondBody(BaseBinaryOutputStream* stream, Object* context);
+    // The headers, the names and the data headers in all four fields.
+    bool Match(const PPTRecordBase* other) const override;
 
     PrintableUnicodeString tagName;
     RecordHeader rhData;
+    // What the data held after the subclass's records, kept in this record's lists; absent when
+    // nothing was left.
+    Ref<PPTRecordBase> m_pDataRest;
 };
 
 // A one-value record of the animation timing tree: the value type, one byte on disk. Its length

@@ -30,11 +30,14 @@ TEST(PPTRecordReflection, NewRecordsWriteWhatTheyMeasureAndReadBackTheSame) {
         EXPECT_EQ(record->GetLength(), written.size());
         Ref<MSOfficeRecordBase> again = reflected.make();
         ASSERT_TRUE(tsr::testing::ReadPPTRecordFrom(again.get(), written));
+        // A binary tag kept whole is no slide-show record of its own and has no Match: its bytes say it all.
         auto* mine = dynamic_cast<PPTRecordBase*>(record.get());
         auto* theirs = dynamic_cast<PPTRecordBase*>(again.get());
-        ASSERT_TRUE(mine && theirs);
-        EXPECT_TRUE(mine->Match(theirs));
-        EXPECT_TRUE(theirs->Match(mine));
+        ASSERT_EQ(mine != nullptr, reflected.name != "UnknownBinaryTag");
+        if (mine) {
+            EXPECT_TRUE(mine->Match(theirs));
+            EXPECT_TRUE(theirs->Match(mine));
+        }
         EXPECT_EQ(tsr::testing::PPTWrittenBytes(again.get()), written);
     }
 }
