@@ -133,6 +133,14 @@ bool DOCXSectionProperties::GetPageMargins(Ref<String>* top, Ref<String>* right,
     return true;
 }
 
+bool DOCXSectionProperties::ensureSectionElement(const XMLTag* child) {
+    // A copy names the elements but not their "sectPr": it edits them where they are instead of
+    // making a second "sectPr".
+    if (child) return true;
+    SetupXMLPropertiesTag();
+    return m_pXMLPropertiesTag != nullptr;
+}
+
 void DOCXSectionProperties::removeSectionChild(Ref<XMLTag>& element) {
     if (element && m_pXMLPropertiesTag) m_pXMLPropertiesTag->DeleteSubTag(element);
     element = nullptr;
@@ -149,8 +157,7 @@ void DOCXSectionProperties::SetPageSize(const String* width, const String* heigh
         m_pXMLPageSizeTag = nullptr;
         return;
     }
-    SetupXMLPropertiesTag();
-    if (!m_pXMLPropertiesTag) return;
+    if (!ensureSectionElement(m_pXMLPageSizeTag)) return;
     if (!m_pXMLPageSizeTag) m_pXMLPageSizeTag = m_pXMLPropertiesTag->CreateSubTagEx(prefixed(u"pgSz").get(), false, 0);
     setSectionAttribute(m_pXMLPageSizeTag, prefixed(u"w").get(), width);
     setSectionAttribute(m_pXMLPageSizeTag, prefixed(u"h").get(), height);
@@ -164,8 +171,7 @@ void DOCXSectionProperties::setMargin(Ref<String>& field, const char16_t* attrib
         if (m_pXMLPageMarginsTag->GetAttributeCount() == 0) removeSectionChild(m_pXMLPageMarginsTag);
         return;
     }
-    SetupXMLPropertiesTag();
-    if (!m_pXMLPropertiesTag) return;
+    if (!ensureSectionElement(m_pXMLPageMarginsTag)) return;
     if (!m_pXMLPageMarginsTag)
         m_pXMLPageMarginsTag = m_pXMLPropertiesTag->CreateSubTagEx(prefixed(u"pgMar").get(), false, 0);
     setSectionAttribute(m_pXMLPageMarginsTag, prefixed(attribute).get(), value);
@@ -183,8 +189,7 @@ void DOCXSectionProperties::SetCols(const String* number, const String* spacing)
         removeSectionChild(m_pXMLColumnsTag);
         return;
     }
-    SetupXMLPropertiesTag();
-    if (!m_pXMLPropertiesTag) return;
+    if (!ensureSectionElement(m_pXMLColumnsTag)) return;
     if (!m_pXMLColumnsTag)
         m_pXMLColumnsTag = m_pXMLPropertiesTag->CreateSubTagEx(String::literal(u"w:cols").get(), false, 0);
     setSectionAttribute(m_pXMLColumnsTag, String::literal(u"w:num").get(), number);
@@ -197,8 +202,7 @@ void DOCXSectionProperties::SetType(const String* kind) {
         removeSectionChild(m_pXMLTypeTag);
         return;
     }
-    SetupXMLPropertiesTag();
-    if (!m_pXMLPropertiesTag) return;
+    if (!ensureSectionElement(m_pXMLTypeTag)) return;
     if (!m_pXMLTypeTag) m_pXMLTypeTag = m_pXMLPropertiesTag->CreateSubTag(prefixed(u"type").get(), false);
     setSectionAttribute(m_pXMLTypeTag, prefixed(u"val").get(), kind);
 }
@@ -210,8 +214,7 @@ void DOCXSectionProperties::setReference(Ref<XMLTag>& element, Ref<String>& fiel
         removeSectionChild(element);
         return;
     }
-    SetupXMLPropertiesTag();
-    if (!m_pXMLPropertiesTag) return;
+    if (!ensureSectionElement(element)) return;
     if (!element) {
         element = m_pXMLPropertiesTag->CreateSubTagWithAttribute(
             String::literal(header ? u"w:headerReference" : u"w:footerReference").get(),

@@ -105,6 +105,8 @@ private:
     void setMargin(Ref<String>& field, const char16_t* attribute, const String* value);
     void setReference(Ref<XMLTag>& element, Ref<String>& field, bool header, const char16_t* kind,
                       const String* relationshipId);
+    // Whether the child can be written: it exists, or "sectPr" does (made when missing).
+    bool ensureSectionElement(const XMLTag* child);
     // Removes the element from "sectPr" and forgets it.
     void removeSectionChild(Ref<XMLTag>& element);
 };
