@@ -150,6 +150,7 @@ void DOCXDocument::SetFloatingRectangleRoundedCorners(DOCXDocumentObject* /*para
 void DOCXDocument::SetFloatingShapeTextAlignment(DOCXDocumentObject* /*paragraph*/, uint32_t /*offset*/,
                                                  int32_t /*alignment*/) {}
 void DOCXDocument::RegisterObject(ObjectRef* /*holder*/) {}
+void DOCXDocument::ObjectReplaced(DOCXDocumentObject* /*oldObject*/, DOCXDocumentObject* /*newObject*/) {}
 void DOCXDocument::AddComment(CommentX* /*comment*/) {}
 void DOCXDocument::DeleteComment(CommentX* /*comment*/) {}
 void DOCXDocument::SetCommentText(CommentX* /*comment*/, const String* /*text*/) {}

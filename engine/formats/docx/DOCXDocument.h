@@ -284,6 +284,9 @@ public:
 
     // Keeps the holder in the package's list of object references.
     virtual void RegisterObject(ObjectRef* holder);
+    // Told when a merge ends the old object's life in favour of the new one, so that whatever
+    // still names the old one can move on; nothing is registered to move yet.
+    virtual void ObjectReplaced(DOCXDocumentObject* oldObject, DOCXDocumentObject* newObject);
 
     // What DOCXModifier forwards to.
     virtual void AddComment(CommentX* comment);

@@ -52,35 +52,6 @@ uint32_t DOCXDocumentObject::GetGlyphLength() { return 0; }
 
 DOCXStyle* DOCXDocumentObject::GetStyle(uint32_t* /*conditionalBits*/) { return m_pStyle.get(); }
 
-DOCXDocumentObjectContainer::DOCXDocumentObjectContainer() : m_pDocumentObjects(MutableArray::create()) {}
-
-DOCXDocumentObject* DOCXDocumentObjectContainer::GetDocumentObject(uint32_t index) const {
-    if (index >= m_pDocumentObjects->count()) return nullptr;
-    return cast<DOCXDocumentObject>(m_pDocumentObjects->objectAtIndex(index));
-}
-
-int32_t DOCXDocumentObjectContainer::FindDocumentObject(const DOCXDocumentObject* object) const {
-    if (!object) return -1;
-    return static_cast<int32_t>(m_pDocumentObjects->indexOfObjectIdenticalTo(object));
-}
-
-void DOCXDocumentObjectContainer::InsertDocumentObject(DOCXDocumentObject* object, uint32_t index) {
-    if (!object) return;
-    if (index >= m_pDocumentObjects->count()) m_pDocumentObjects->addObject(object);
-    else m_pDocumentObjects->insertObject(object, index);
-    object->SetDocumentObjectContainer(this);
-}
-
-Ref<DOCXParagraph> DOCXDocumentObjectContainer::NewParagraph(uint32_t index) {
-    Ref<DOCXParagraph> paragraph = make<DOCXParagraph>(this);
-    InsertDocumentObject(paragraph, index);
-    return paragraph;
-}
-
-Ref<DOCXParagraph> DOCXDocumentObjectContainer::SplitParagraph_(DOCXParagraph* /*paragraph*/, DOCXRun* /*run*/) {
-    return nullptr;
-}
-
 DOCXMainDocument* DOCXParagraphObject::GetMainDocument() const {
     DOCXBaseChildObject* parent = GetDOCXParent();
     return parent ? parent->GetMainDocument() : nullptr;

@@ -11,12 +11,14 @@
 // reference, none for deleted text, field characters and markers.
 #include <cstdint>
 
+#include "engine/containers/XMLTag.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
 
 namespace tsr {
 
+class DOCXDocument;
 class DOCXDocumentObjectContainer;
 class DOCXDocumentObjectProperties;
 class DOCXListNum;
@@ -27,8 +29,8 @@ class DOCXParagraphProperties;
 class DOCXRevision;
 class DOCXRun;
 class DOCXStyle;
+class DOCXTable;
 class ObjectRef;
-class XMLTag;
 
 class DOCXBaseChildObject : public Object {
 public:
@@ -48,8 +50,9 @@ public:
     virtual DOCXParagraph* GetNextParagraph(DOCXBaseChildObject* object);
     virtual DOCXParagraph* GetNextParagraphFromParent();
 
-    // The element whose children the object holds; the part's tree owns it.
-    XMLTag* m_pXMLContainerTag = nullptr;
+    // The element whose children the object holds. Merges and deletions take elements out of the
+    // tree while other wrappers may still name them, so the object keeps its element alive.
+    Ref<XMLTag> m_pXMLContainerTag;
     Ref<String> m_psNamespaceOverride;
 };
 
@@ -83,28 +86,72 @@ private:
     WeakRef<DOCXDocumentObjectContainer> m_pDOCXDocumentObjectContainer;
 };
 
-// A story (body, table cell, header, footer, note, comment): its ordered block-level objects.
+// A walk over the paragraphs of a story: each paragraph is handed over with its start position.
+class ParagraphIterator : public Object {
+public:
+    // False ends the walk.
+    virtual bool Callback(DOCXDocumentObject* object, uint32_t position) = 0;
+};
+
+// A story (body, table cell, header, footer, note, comment, content-control content): its
+// ordered block-level objects (paragraphs, tables, content controls), built from the element's
+// children on first use and kept in step with them by the block-level edits. Children that are
+// not block-level objects (bookmarks, proofing marks, a body's final "sectPr") get no object and
+// stay where they are.
 class DOCXDocumentObjectContainer : public DOCXBaseChildObject {
 public:
     DOCXDocumentObjectContainer();
+    ~DOCXDocumentObjectContainer() override;
 
-    uint32_t GetDocumentObjectCount() const { return m_pDocumentObjects->count(); }
+    // A container inside a story uses its package's prefix unless it has one of its own.
+    Ref<String> GetNamespace() const override;
+
+    // Builds the list once from the element's children; later changes of the element made by
+    // anything but this container are not seen.
+    void SetupDocumentObjects();
+    // Lists an object for a paragraph, table or content control child; false for anything else.
+    virtual bool SetupDocumentObject(XMLTag* child);
+    uint32_t GetDocumentObjectCount();
     // None for an index past the end.
-    DOCXDocumentObject* GetDocumentObject(uint32_t index) const;
-    // The index of that very object, -1 when it is not listed here.
+    DOCXDocumentObject* GetDocumentObject(uint32_t index);
+    // The index of that very object in the list as it stands, -1 when it is not listed here.
     int32_t FindDocumentObject(const DOCXDocumentObject* object) const;
     // Lists the object at the index (appended when the index is at or past the count) and links
-    // it to this container.
+    // it to this container; the element is the caller's business.
     void InsertDocumentObject(DOCXDocumentObject* object, uint32_t index);
-    // A new empty paragraph listed at the index (appended when the index is at or past the
-    // count); the container keeps it too.
+    // The first paragraph's "v:shapetype" of that id; tables and content controls are not searched.
+    XMLTag* GetShapeTypeXMLTag(const String* identifier);
+    // A new empty paragraph listed at the index (appended at or past the count), its element
+    // placed between its neighbours' elements: a cell's "tcPr" stays first, a body's "sectPr" last.
     Ref<DOCXParagraph> NewParagraph(uint32_t index);
+    // A table with bordered properties and neither grid nor rows, placed like a new paragraph.
+    Ref<DOCXTable> NewTable(uint32_t index);
+    // Removes the object and its element; false when it is not listed here.
+    bool DeleteDocumentObject(DOCXDocumentObject* object);
     // Moves the paragraph's content from the run on into a new paragraph listed after it and
-    // answers that paragraph; none while stories are not split here.
+    // answers that paragraph; none when the paragraph is not listed here.
     virtual Ref<DOCXParagraph> SplitParagraph_(DOCXParagraph* paragraph, DOCXRun* run);
+    // Joins the next paragraph onto the paragraph, which takes the next one's properties; false
+    // when no paragraph follows it.
+    bool MergeWithNextParagraph(DOCXDocument* document, DOCXParagraph* paragraph);
+    bool IterateParagraphs(ParagraphIterator* iterator);
+    // Hands each paragraph, those of tables and content controls included, to the iterator with
+    // its position counted from start; false when the iterator ended the walk.
+    bool DoIterateParagraphs(ParagraphIterator* iterator, uint32_t start);
+    virtual uint32_t GetGlyphLength();
+    // The first paragraph after the object (from the start with none), through tables and
+    // content controls, then after the container itself.
+    DOCXParagraph* GetNextParagraph(DOCXBaseChildObject* object) override;
+    // The story's last paragraph, inside a last table or content control; none when empty.
+    DOCXDocumentObject* GetLastParagraph();
 
     // The document objects, in order.
     Ref<MutableArray> m_pDocumentObjects;
+    bool m_bDocumentObjectsSetup = false;
+
+private:
+    // Lists the object and places its element where its list position says.
+    void insertObjectWithElement(DOCXDocumentObject* object, Ref<XMLTag> element, uint32_t index);
 };
 
 // An object inside a paragraph: a run, a revision, a field or a comment marker.

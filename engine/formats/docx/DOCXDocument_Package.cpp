@@ -95,6 +95,7 @@ Ref<DOCXMainDocument> DOCXDocument::DOCXMainDocumentFromXML(Ref<XMLDocument> doc
             document->GetRootTag()->FindSubTagEx(GetNamespace().get(), String::literal(u"body").get(), 0);
     main->m_pDOCXDocument = this;
     main->m_pXMLMainDocument_ = std::move(document);
+    main->SetupDocumentObjects();
     return main;
 }
 
@@ -137,8 +138,21 @@ Ref<DOCXFootEndnotes> DOCXDocument::EndnotesFromXML(Ref<XMLDocument> document) {
     return DoFootEndnotesFromXML(std::move(document), String::literal(u"w:endnote").get());
 }
 
-Ref<DOCXFootEndnotes> DOCXDocument::DoFootEndnotesFromXML(Ref<XMLDocument> document, const String* /*entryName*/) {
+Ref<DOCXFootEndnotes> DOCXDocument::DoFootEndnotesFromXML(Ref<XMLDocument> document, const String* entryName) {
     Ref<DOCXFootEndnotes> notes = make<DOCXFootEndnotes>(m_pDOCXMainDocument.get());
+    XMLTag* root = document ? document->GetRootTag() : nullptr;
+    const Ref<String> prefix = GetNamespace();
+    const Ref<String> typeName = String::literal(u"type");
+    const Ref<String> idName = String::literal(u"id");
+    for (uint32_t i = 0; root && i < root->GetSubTagCount(); ++i) {
+        XMLTag* entry = root->GetSubTag(i);
+        // Typed entries (separators, an explicit "normal" too) stay in the tree unlisted.
+        if (!entry->MatchName(entryName) || entry->FindAttributeEx(prefix.get(), typeName.get(), nullptr)) continue;
+        auto note = make<DOCXFootEndnote>(m_pDOCXMainDocument.get());
+        note->m_psId = entry->GetUnquotedAttributeValueEx(prefix.get(), idName.get());
+        note->m_pXMLTag = entry;
+        notes->m_pFootEndnotes->addObject(note);
+    }
     notes->m_pXMLDocument = std::move(document);
     return notes;
 }

@@ -1,6 +1,206 @@
 #include "engine/formats/docx/DOCXTable.h"
 
+#include <string>
+
+#include "engine/formats/docx/DOCXDocument.h"
+#include "engine/formats/docx/DOCXHelper.h"
+#include "engine/formats/docx/DOCXHelper_Conversions.h"
+#include "engine/formats/docx/DOCXMainDocument.h"
+#include "engine/formats/docx/DOCXStyles.h"
+#include "engine/ooxml/OpenXMLHelper.h"
+
 namespace tsr {
+
+namespace {
+
+constexpr uint32_t kNoTableColor = 0xFFFFFF00u;
+constexpr int32_t kDefaultGridColumnTwips = 2310;
+
+Ref<XMLTag> newTableElement(const char16_t* name) { return make<XMLTag>(String::literal(name).get(), false, false); }
+
+long long tableIntegerOf(const String* text) {
+    if (!text || text->empty()) return 0;
+    try {
+        return std::stoll(text->toUTF8());
+    } catch (...) {
+        return 0;
+    }
+}
+
+Ref<String> tableDecimalText(long long value) { return String::fromUTF8(std::to_string(value)); }
+
+// The index among the parent's children of the occurrence-th child named prefix:localName; -1
+// when there are fewer.
+int32_t tableChildIndex(const XMLTag* parent, std::u16string_view prefix, std::u16string_view localName,
+                        uint32_t occurrence, int32_t* lastFound) {
+    if (lastFound) *lastFound = -1;
+    for (uint32_t i = 0; parent && i < parent->GetSubTagCount(); ++i) {
+        if (!DOCXHelper::elementNameIs(parent->GetSubTag(i), prefix, localName)) continue;
+        if (lastFound) *lastFound = static_cast<int32_t>(i);
+        if (occurrence-- == 0) return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+}  // namespace
+
+// --- grid -------------------------------------------------------------------------------------
+
+DOCXTableGrid::DOCXTableGrid(DOCXTable* table) : m_pDOCXTable(table) {}
+
+void DOCXTableGrid::SetupTableGrid() {
+    if (m_pXMLGridColTags) return;
+    m_pXMLGridColTags = MutableArray::create();
+    for (uint32_t i = 0; m_pXMLTableGridTag && i < m_pXMLTableGridTag->GetSubTagCount(); ++i) {
+        XMLTag* child = m_pXMLTableGridTag->GetSubTag(i);
+        if (DOCXHelper::elementNameIs(child, u"w", u"gridCol")) m_pXMLGridColTags->addObject(child);
+    }
+}
+
+uint32_t DOCXTableGrid::GetColumnCount() {
+    SetupTableGrid();
+    return m_pXMLGridColTags->count();
+}
+
+int16_t DOCXTableGrid::GetColumnWidth(uint32_t index) {
+    SetupTableGrid();
+    if (index >= m_pXMLGridColTags->count()) return 0;
+    auto* column = cast<XMLTag>(m_pXMLGridColTags->objectAtIndex(index));
+    return static_cast<int16_t>(tableIntegerOf(column->GetUnquotedAttributeValue(String::literal(u"w:w").get()).get()));
+}
+
+void DOCXTableGrid::SetColumnWidth(uint32_t index, int32_t twips) {
+    SetupTableGrid();
+    const uint32_t count = m_pXMLGridColTags->count();
+    XMLTag* column = nullptr;
+    if (index < count) {
+        column = cast<XMLTag>(m_pXMLGridColTags->objectAtIndex(index));
+    } else if (index == count && m_pXMLTableGridTag) {
+        int32_t last = -1;
+        tableChildIndex(m_pXMLTableGridTag, u"w", u"gridCol", UINT32_MAX, &last);
+        column = m_pXMLTableGridTag->CreateSubTagEx(
+            String::literal(u"w:gridCol").get(), false,
+            last < 0 ? m_pXMLTableGridTag->GetSubTagCount() : static_cast<uint32_t>(last) + 1);
+        m_pXMLGridColTags->addObject(column);
+    }
+    if (column) column->SetAttribute(String::literal(u"w:w").get(), tableDecimalText(twips).get());
+}
+
+// --- properties -------------------------------------------------------------------------------
+
+DOCXTableProperties::DOCXTableProperties(DOCXTable* table) : DOCXDocumentObjectProperties(table) {}
+
+void DOCXTableProperties::SetupXMLPropertiesTag() {
+    if (m_pXMLPropertiesTag) return;
+    Ref<DOCXDocumentObject> table = m_pDOCXDocumentObject_.lock();
+    if (!table || !table->m_pXMLContainerTag) return;
+    m_pXMLPropertiesTag = table->m_pXMLContainerTag->CreateSubTagEx(String::literal(u"w:tblPr").get(), false, 0);
+}
+
+DOCXTableRowProperties::DOCXTableRowProperties(DOCXTableRow* row) : m_pDOCXTableRow(row) {}
+
+Ref<String> DOCXTableRowProperties::GetCnfStyle() const {
+    XMLTag* cnf =
+        m_pXMLPropertiesTag ? m_pXMLPropertiesTag->FindSubTag(String::literal(u"w:cnfStyle").get(), 0) : nullptr;
+    return cnf ? cnf->GetUnquotedAttributeValue(String::literal(u"w:val").get()) : nullptr;
+}
+
+int32_t DOCXTableRowProperties::GetHeightType() const {
+    XMLTag* height =
+        m_pXMLPropertiesTag ? m_pXMLPropertiesTag->FindSubTag(String::literal(u"w:trHeight").get(), 0) : nullptr;
+    if (!height) return 1;
+    Ref<String> rule = height->GetUnquotedAttributeValue(String::literal(u"w:hRule").get());
+    if (!rule || rule->empty() || rule->view() == u"atLeast") return 3;
+    if (rule->view() == u"exact") return 2;
+    return 1;
+}
+
+double DOCXTableRowProperties::GetHeight() const {
+    XMLTag* height =
+        m_pXMLPropertiesTag ? m_pXMLPropertiesTag->FindSubTag(String::literal(u"w:trHeight").get(), 0) : nullptr;
+    if (!height) return 0.0;
+    return static_cast<double>(
+               tableIntegerOf(height->GetUnquotedAttributeValue(String::literal(u"w:val").get()).get())) /
+           1440.0;
+}
+
+DOCXTableCellProperties::DOCXTableCellProperties(DOCXTableCell* cell) : m_pDOCXTableCell(cell) {}
+
+Ref<String> DOCXTableCellProperties::GetCnfStyle() const {
+    XMLTag* cnf =
+        m_pXMLPropertiesTag ? m_pXMLPropertiesTag->FindSubTag(String::literal(u"w:cnfStyle").get(), 0) : nullptr;
+    return cnf ? cnf->GetUnquotedAttributeValue(String::literal(u"w:val").get()) : nullptr;
+}
+
+uint32_t DOCXTableCellProperties::GetBackgroundColor() {
+    uint32_t color = m_colBackground;
+    const Ref<String> cnfName = String::literal(u"w:cnfStyle");
+    uint32_t bits =
+        DOCXHelper::GetCnfValue(m_pXMLPropertiesTag ? m_pXMLPropertiesTag->FindSubTag(cnfName.get(), 0) : nullptr);
+    DOCXTableCell* cell = m_pDOCXTableCell.get();
+    DOCXTableRow* row = cell ? cell->GetTableRow() : nullptr;
+    if (row && row->m_pRowProperties && row->m_pRowProperties->m_pXMLPropertiesTag)
+        bits |= DOCXHelper::GetCnfValue(row->m_pRowProperties->m_pXMLPropertiesTag->FindSubTag(cnfName.get(), 0));
+    DOCXTable* table = row ? row->GetTable() : nullptr;
+    if (bits == 0 || !table || !table->m_pXMLContainerTag) return color;
+    XMLTag* tablePr = table->m_pXMLContainerTag->FindSubTag(String::literal(u"w:tblPr").get(), 0);
+    XMLTag* styleTag = tablePr ? tablePr->FindSubTag(String::literal(u"w:tblStyle").get(), 0) : nullptr;
+    if (!styleTag) return color;
+    Ref<String> styleId = styleTag->GetUnquotedAttributeValue(String::literal(u"w:val").get());
+    return GetTableStyleCellColor(bits, styleId.get());
+}
+
+uint32_t DOCXTableCellProperties::GetTableStyleCellColor(uint32_t bits, const String* styleId) {
+    DOCXTableCell* cell = m_pDOCXTableCell.get();
+    DOCXMainDocument* main = cell ? cell->GetMainDocument() : nullptr;
+    Ref<DOCXDocument> document = main ? main->m_pDOCXDocument.lock() : nullptr;
+    DOCXStyles* styles = document ? document->GetStyles() : nullptr;
+    auto* style = styles ? cast<DOCXStyle>(styles->FindStyle(styleId)) : nullptr;
+    uint32_t color = kNoTableColor;
+    if (!style || !style->m_pXMLStyleTag) return color;
+    const Ref<String> typeName = String::literal(u"w:type");
+    for (uint32_t i = 0; i < style->m_pXMLStyleTag->GetSubTagCount(); ++i) {
+        XMLTag* child = style->m_pXMLStyleTag->GetSubTag(i);
+        if (!child->MatchName(std::u16string_view(u"w:tblStylePr"))) continue;
+        Ref<String> type = child->GetUnquotedAttributeValue(typeName.get());
+        if (!DOCXHelper::TableStyleTypeMatchesConditionalFormatValue(type.get(), bits)) continue;
+        GetCellColorFromTableStyleProperties(child, &color);
+        return color;
+    }
+    return color;
+}
+
+void DOCXTableCellProperties::GetCellColorFromTableStyleProperties(const XMLTag* stylePr, uint32_t* color) const {
+    XMLTag* tcPr = stylePr->FindSubTag(String::literal(u"w:tcPr").get(), 0);
+    XMLTag* shd = tcPr ? tcPr->FindSubTag(String::literal(u"w:shd").get(), 0) : nullptr;
+    if (shd) *color = OpenXMLHelper::ColorFromShdTag(shd);
+}
+
+void DOCXTableCellProperties::SetBackgroundColor(uint32_t color) {
+    m_colBackground = color;
+    if (color == kNoTableColor) {
+        if (m_pXMLShadingTag && m_pXMLPropertiesTag) m_pXMLPropertiesTag->DeleteSubTag(m_pXMLShadingTag);
+        m_pXMLShadingTag = nullptr;
+        return;
+    }
+    if (!m_pXMLPropertiesTag) {
+        // Without this the colour would be remembered but never saved.
+        DOCXTableCell* cell = m_pDOCXTableCell.get();
+        if (!cell || !cell->m_pXMLContainerTag) return;
+        m_pXMLPropertiesTag = cell->m_pXMLContainerTag->CreateSubTagEx(String::literal(u"w:tcPr").get(), false, 0);
+    }
+    if (!m_pXMLShadingTag) {
+        m_pXMLShadingTag = m_pXMLPropertiesTag->FindSubTag(String::literal(u"w:shd").get(), 0);
+        if (!m_pXMLShadingTag)
+            m_pXMLShadingTag = m_pXMLPropertiesTag->CreateSubTagEx(String::literal(u"w:shd").get(), false, 0);
+    }
+    m_pXMLShadingTag->SetAttribute(String::literal(u"w:val").get(), String::literal(u"clear").get());
+    m_pXMLShadingTag->SetAttribute(String::literal(u"w:color").get(), String::literal(u"auto").get());
+    m_pXMLShadingTag->SetAttribute(String::literal(u"w:fill").get(),
+                                   OpenXMLHelper::ColorStringFromColor(color, false, true, false, false).get());
+}
+
+// --- cell -------------------------------------------------------------------------------------
 
 DOCXTableCell::DOCXTableCell(DOCXTableRow* row) : m_pDOCXTableRow(row) {}
 
@@ -8,57 +208,430 @@ DOCXTableRow* DOCXTableCell::GetTableRow() const { return m_pDOCXTableRow.get();
 
 DOCXMainDocument* DOCXTableCell::GetMainDocument() const {
     DOCXTableRow* row = GetTableRow();
-    DOCXTable* table = row ? row->GetTable() : nullptr;
-    return table ? table->GetMainDocument() : nullptr;
+    return row ? row->GetMainDocument() : nullptr;
 }
 
-DOCXTableRow::DOCXTableRow(DOCXTable* table) : m_pCells(MutableArray::create()), m_pDOCXTable(table) {}
+bool DOCXTableCell::SetupDocumentObject(XMLTag* child) {
+    if (DOCXDocumentObjectContainer::SetupDocumentObject(child)) return true;
+    if (!DOCXHelper::elementNameIs(child, GetNamespace()->view(), u"tcPr")) return false;
+    if (!m_pProperties) {
+        m_pProperties = make<DOCXTableCellProperties>(this);
+        m_pProperties->m_pXMLPropertiesTag = child;
+    }
+    return true;
+}
+
+void DOCXTableCell::SetupTableCellProperties() {
+    SetupDocumentObjects();
+    if (!m_pProperties) {
+        m_pProperties = make<DOCXTableCellProperties>(this);
+        m_pProperties->m_bSetup = true;
+        return;
+    }
+    if (m_pProperties->m_bSetup) return;
+    if (XMLTag* element = m_pProperties->m_pXMLPropertiesTag) {
+        const Ref<String> prefix = GetNamespace();
+        for (uint32_t i = 0; i < element->GetSubTagCount(); ++i) {
+            XMLTag* child = element->GetSubTag(i);
+            if (!DOCXHelper::elementNameIs(child, prefix->view(), u"shd")) continue;
+            m_pProperties->m_pXMLShadingTag = child;
+            m_pProperties->m_colBackground = OpenXMLHelper::ColorFromShdTag(child);
+        }
+    }
+    m_pProperties->m_bSetup = true;
+}
+
+DOCXTableCellProperties* DOCXTableCell::GetTableCellProperties() {
+    SetupTableCellProperties();
+    return m_pProperties.get();
+}
+
+uint32_t DOCXTableCell::GetBackgroundColor() { return GetTableCellProperties()->GetBackgroundColor(); }
+
+void DOCXTableCell::SetBackgroundColor(uint32_t color) { GetTableCellProperties()->SetBackgroundColor(color); }
+
+uint32_t DOCXTableCell::GetGlyphLength() {
+    const uint32_t length = DOCXDocumentObjectContainer::GetGlyphLength();
+    return length == 0 ? 1 : length;
+}
+
+DOCXParagraph* DOCXTableCell::GetNextParagraphFromParent() {
+    DOCXTableRow* row = GetTableRow();
+    return row ? row->GetNextParagraph(this) : nullptr;
+}
+
+// --- row --------------------------------------------------------------------------------------
+
+DOCXTableRow::DOCXTableRow(DOCXTable* table) : m_pDOCXTable(table) {}
 
 DOCXTable* DOCXTableRow::GetTable() const { return m_pDOCXTable.get(); }
 
-DOCXTableCell* DOCXTableRow::GetCell(uint32_t index) const {
+DOCXMainDocument* DOCXTableRow::GetMainDocument() const {
+    DOCXTable* table = GetTable();
+    return table ? table->GetMainDocument() : nullptr;
+}
+
+Ref<String> DOCXTableRow::GetNamespace() const {
+    DOCXTable* table = GetTable();
+    return table ? table->GetNamespace() : DOCXBaseChildObject::GetNamespace();
+}
+
+void DOCXTableRow::SetupTableRow() {
+    if (m_pCells) return;
+    m_pCells = MutableArray::create();
+    if (!m_pXMLContainerTag) return;
+    const Ref<String> prefix = GetNamespace();
+    for (uint32_t i = 0; i < m_pXMLContainerTag->GetSubTagCount(); ++i) {
+        XMLTag* child = m_pXMLContainerTag->GetSubTag(i);
+        if (DOCXHelper::elementNameIs(child, prefix->view(), u"tc")) {
+            auto cell = make<DOCXTableCell>(this);
+            cell->m_pXMLContainerTag = child;
+            m_pCells->addObject(cell);
+        } else if (DOCXHelper::elementNameIs(child, prefix->view(), u"trPr")) {
+            m_pRowProperties = make<DOCXTableRowProperties>(this);
+            m_pRowProperties->m_pXMLPropertiesTag = child;
+        }
+    }
+}
+
+uint32_t DOCXTableRow::GetCellCount() {
+    SetupTableRow();
+    return m_pCells->count();
+}
+
+DOCXTableCell* DOCXTableRow::GetCell(uint32_t index) {
+    SetupTableRow();
     if (index >= m_pCells->count()) return nullptr;
     return cast<DOCXTableCell>(m_pCells->objectAtIndex(index));
 }
 
-DOCXTableCell* DOCXTableRow::InsertCell(uint32_t index) {
-    Ref<DOCXTableCell> cell = make<DOCXTableCell>(this);
-    if (index >= m_pCells->count()) m_pCells->addObject(cell);
-    else m_pCells->insertObject(cell, index);
-    return cell.get();
-}
-
 bool DOCXTableRow::DeleteCell(uint32_t index) {
-    if (index >= m_pCells->count()) return false;
+    DOCXTableCell* cell = GetCell(index);
+    if (!cell) return true;
+    if (m_pXMLContainerTag && cell->m_pXMLContainerTag) m_pXMLContainerTag->DeleteSubTag(cell->m_pXMLContainerTag);
     m_pCells->removeObjectAtIndex(index);
     return true;
 }
 
-DOCXTable::DOCXTable(DOCXDocumentObjectContainer* container)
-    : DOCXDocumentObject(container), m_pRows(MutableArray::create()) {}
+bool DOCXTableRow::IterateParagraphs(ParagraphIterator* iterator) { return DoIterateParagraphs(iterator, 0); }
 
-DOCXTableRow* DOCXTable::GetRow(uint32_t index) const {
+bool DOCXTableRow::DoIterateParagraphs(ParagraphIterator* iterator, uint32_t start) {
+    if (!m_pCells) return true;
+    for (const Ref<Object>& item : *m_pCells) {
+        auto* cell = cast<DOCXTableCell>(item.get());
+        if (!cell->DoIterateParagraphs(iterator, start)) return false;
+        start += cell->GetGlyphLength();
+    }
+    return true;
+}
+
+uint32_t DOCXTableRow::GetGlyphLength() {
+    SetupTableRow();
+    uint32_t length = 1;
+    for (const Ref<Object>& item : *m_pCells) length += cast<DOCXTableCell>(item.get())->GetGlyphLength();
+    return length;
+}
+
+DOCXParagraph* DOCXTableRow::GetNextParagraph(DOCXBaseChildObject* cell) {
+    SetupTableRow();
+    const uint32_t count = m_pCells->count();
+    uint32_t first = 0;
+    if (cell) {
+        const int64_t at = m_pCells->indexOfObjectIdenticalTo(cell);
+        first = at < 0 ? count : static_cast<uint32_t>(at) + 1;
+    }
+    for (uint32_t i = first; i < count; ++i) {
+        auto* candidate = cast<DOCXTableCell>(m_pCells->objectAtIndex(i));
+        // A cell's own search leaves through this row when it finds nothing, so its answer is
+        // already the next paragraph after it, wherever that lies.
+        return candidate->GetNextParagraph(nullptr);
+    }
+    DOCXTable* table = GetTable();
+    return table ? table->GetNextParagraph(this) : nullptr;
+}
+
+// --- table ------------------------------------------------------------------------------------
+
+DOCXTable::DOCXTable(DOCXDocumentObjectContainer* container) : DOCXDocumentObject(container) {}
+
+void DOCXTable::SetupTable() {
+    if (m_pRows) return;
+    m_pRows = MutableArray::create();
+    if (!m_pXMLContainerTag) return;
+    const Ref<String> prefix = GetNamespace();
+    for (uint32_t i = 0; i < m_pXMLContainerTag->GetSubTagCount(); ++i) {
+        XMLTag* child = m_pXMLContainerTag->GetSubTag(i);
+        if (DOCXHelper::elementNameIs(child, prefix->view(), u"tblGrid")) {
+            m_pTableGrid = make<DOCXTableGrid>(this);
+            m_pTableGrid->m_pXMLTableGridTag = child;
+        } else if (DOCXHelper::elementNameIs(child, prefix->view(), u"tr")) {
+            auto row = make<DOCXTableRow>(this);
+            row->m_pXMLContainerTag = child;
+            m_pRows->addObject(row);
+        }
+    }
+}
+
+void DOCXTable::SetupTableProperties() {
+    if (m_pTableProperties_) return;
+    m_pTableProperties_ = make<DOCXTableProperties>(this);
+    if (!m_pXMLContainerTag) return;
+    const Ref<String> prefix = GetNamespace();
+    const std::u16string_view p = prefix->view();
+    XMLTag* element = nullptr;
+    for (uint32_t i = 0; i < m_pXMLContainerTag->GetSubTagCount() && !element; ++i)
+        if (DOCXHelper::elementNameIs(m_pXMLContainerTag->GetSubTag(i), p, u"tblPr"))
+            element = m_pXMLContainerTag->GetSubTag(i);
+    if (!element) return;
+    DOCXTableProperties* properties = m_pTableProperties_.get();
+    for (uint32_t i = 0; i < element->GetSubTagCount(); ++i) {
+        XMLTag* child = element->GetSubTag(i);
+        if (DOCXHelper::elementNameIs(child, p, u"ind")) {
+            properties->m_pXMLIndentTag_ = child;
+            properties->m_psIndentHang_ =
+                child->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"hanging").get());
+            properties->m_psIndentFirstLine_ =
+                child->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"firstLine").get());
+            properties->m_psLeftIndent_ =
+                child->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"left").get());
+            properties->m_psRightIndent_ =
+                child->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"right").get());
+        } else if (DOCXHelper::elementNameIs(child, p, u"bidiVisual")) {
+            properties->m_pXMLRTLTag = child;
+        } else if (DOCXHelper::elementNameIs(child, p, u"tblStyle")) {
+            properties->m_pXMLStyleTag_ = child;
+            properties->m_psStyle_ = child->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"val").get());
+        }
+    }
+    properties->m_pXMLPropertiesTag = element;
+    properties->m_bSetup = true;
+}
+
+DOCXTableProperties* DOCXTable::GetTableProperties() {
+    SetupTableProperties();
+    return m_pTableProperties_.get();
+}
+
+uint32_t DOCXTable::GetRowCount() {
+    SetupTable();
+    return m_pRows->count();
+}
+
+uint32_t DOCXTable::GetColumnCount() {
+    SetupTable();
+    return m_pTableGrid ? m_pTableGrid->GetColumnCount() : 0;
+}
+
+DOCXTableRow* DOCXTable::GetRow(uint32_t index) {
+    SetupTable();
     if (index >= m_pRows->count()) return nullptr;
     return cast<DOCXTableRow>(m_pRows->objectAtIndex(index));
 }
 
-DOCXTableRow* DOCXTable::InsertRow(uint32_t index, uint32_t cellCount) {
-    Ref<DOCXTableRow> row = make<DOCXTableRow>(this);
-    for (uint32_t i = 0; i < cellCount; ++i) row->InsertCell(i);
+DOCXTableRow* DOCXTable::InsertRow(uint32_t index, bool addParagraph) {
+    return DoInsertRow(index, GetColumnCount(), addParagraph);
+}
+
+DOCXTableRow* DOCXTable::DoInsertRow(uint32_t index, uint32_t cellCount, bool addParagraph) {
+    SetupTable();
+    auto row = make<DOCXTableRow>(this);
+    row->m_pCells = MutableArray::create();
+    Ref<XMLTag> element = newTableElement(u"w:tr");
+    if (m_pXMLContainerTag) {
+        const int32_t at = tableChildIndex(m_pXMLContainerTag, GetNamespace()->view(), u"tr", index, nullptr);
+        m_pXMLContainerTag->m_pSubTags.insertObject(
+            element, at < 0 ? m_pXMLContainerTag->GetSubTagCount() : static_cast<uint32_t>(at));
+    }
+    row->m_pXMLContainerTag = element;
+    for (uint32_t i = 0; i < cellCount; ++i) InsertCellTag(row, 0, addParagraph);
     if (index >= m_pRows->count()) m_pRows->addObject(row);
     else m_pRows->insertObject(row, index);
     return row.get();
 }
 
-bool DOCXTable::DeleteRow(uint32_t rowIndex) {
-    if (rowIndex >= m_pRows->count()) return false;
-    m_pRows->removeObjectAtIndex(rowIndex);
+DOCXTableCell* DOCXTable::InsertCellTag(DOCXTableRow* row, uint32_t cellIndex, bool addParagraph) {
+    row->SetupTableRow();
+    auto cell = make<DOCXTableCell>(row);
+    Ref<XMLTag> element = newTableElement(u"w:tc");
+    if (XMLTag* rowElement = row->m_pXMLContainerTag.get()) {
+        int32_t last = -1;
+        const int32_t at = tableChildIndex(rowElement, GetNamespace()->view(), u"tc", cellIndex, &last);
+        const uint32_t position = at >= 0     ? static_cast<uint32_t>(at)
+                                  : last >= 0 ? static_cast<uint32_t>(last) + 1
+                                              : rowElement->GetSubTagCount();
+        rowElement->m_pSubTags.insertObject(element, position);
+    }
+    cell->m_pXMLContainerTag = element;
+    if (cellIndex >= row->m_pCells->count()) row->m_pCells->addObject(cell);
+    else row->m_pCells->insertObject(cell, cellIndex);
+    element->CreateSubTag(String::literal(u"w:tcPr").get(), false)
+        ->CreateSubTagWithAttribute(String::literal(u"w:tcW").get(), String::literal(u"w:type").get(),
+                                    String::literal(u"auto").get());
+    if (addParagraph) element->CreateSubTag(String::literal(u"w:p").get(), false);
+    cell->SetupDocumentObjects();
+    return cell.get();
+}
+
+DOCXTableCell* DOCXTable::InsertRowCell(uint32_t rowIndex, uint32_t cellIndex) {
+    DOCXTableRow* row = GetRow(rowIndex);
+    return row ? InsertCellTag(row, cellIndex, true) : nullptr;
+}
+
+void DOCXTable::makeTableGrid() {
+    m_pTableGrid = make<DOCXTableGrid>(this);
+    if (m_pXMLContainerTag) {
+        const uint32_t position = m_pXMLContainerTag->GetSubTagCount() < 1 ? 0 : 1;
+        m_pTableGrid->m_pXMLTableGridTag =
+            m_pXMLContainerTag->CreateSubTagEx(String::literal(u"w:tblGrid").get(), false, position);
+    }
+    m_pTableGrid->SetupTableGrid();
+}
+
+bool DOCXTable::InsertColumns(uint32_t firstColumn, uint32_t count, bool addParagraph) {
+    SetupTable();
+    DOCXTableProperties* properties = GetTableProperties();
+    if (!properties->m_pXMLPropertiesTag && m_pXMLContainerTag) {
+        XMLTag* tblPr = m_pXMLContainerTag->CreateSubTagEx(String::literal(u"w:tblPr").get(), false, 0);
+        properties->m_pXMLPropertiesTag = tblPr;
+        const Ref<String> valName = String::literal(u"w:val");
+        properties->m_pXMLStyleTag = tblPr->CreateSubTagEx(String::literal(u"w:tblStyle").get(), false, 0);
+        properties->m_pXMLStyleTag->AddAttribute(valName.get(), String::literal(u"TableGrid").get());
+        properties->m_pXMLLookTag = tblPr->CreateSubTagEx(String::literal(u"w:tblLook").get(), false, 0);
+        properties->m_pXMLLookTag->AddAttribute(valName.get(), String::literal(u"04A0").get());
+        properties->m_pWidthProperty = make<DOCXWidthProperty>();
+        XMLTag* width = tblPr->CreateSubTagEx(String::literal(u"w:tblW").get(), false, 0);
+        width->AddAttribute(String::literal(u"w:w").get(), String::literal(u"0").get());
+        width->AddAttribute(String::literal(u"w:type").get(), String::literal(u"auto").get());
+        properties->m_pWidthProperty->m_pXMLWidthTag = width;
+    }
+    if (!m_pTableGrid) makeTableGrid();
+    m_pTableGrid->SetupTableGrid();
+    for (uint32_t i = 0; i < count; ++i) {
+        InsertGridCol(firstColumn + i, kDefaultGridColumnTwips);
+        for (const Ref<Object>& row : *m_pRows)
+            InsertCellTag(cast<DOCXTableRow>(row.get()), firstColumn + i, addParagraph);
+    }
+    return true;
+}
+
+void DOCXTable::InsertGridCol(uint32_t index, int32_t twips) {
+    SetupTable();
+    if (!m_pTableGrid) makeTableGrid();
+    m_pTableGrid->SetupTableGrid();
+    Ref<XMLTag> column = newTableElement(u"w:gridCol");
+    column->AddAttribute(String::literal(u"w:w").get(), tableDecimalText(twips).get());
+    if (XMLTag* grid = m_pTableGrid->m_pXMLTableGridTag.get()) grid->m_pSubTags.insertObject(column, index);
+    MutableArray* columns = m_pTableGrid->m_pXMLGridColTags.get();
+    if (index >= columns->count()) columns->addObject(column);
+    else columns->insertObject(column, index);
+    SyncTableWidth();
+}
+
+void DOCXTable::DeleteGridCol(uint32_t index) {
+    SetupTable();
+    if (!m_pTableGrid) return;
+    m_pTableGrid->SetupTableGrid();
+    MutableArray* columns = m_pTableGrid->m_pXMLGridColTags.get();
+    if (index < columns->count()) columns->removeObjectAtIndex(index);
+    if (XMLTag* grid = m_pTableGrid->m_pXMLTableGridTag.get()) {
+        if (index < grid->GetSubTagCount()) grid->m_pSubTags.removeObjectAtIndex(index);
+    }
+    SyncTableWidth();
+}
+
+void DOCXTable::SetGridCol(uint32_t index, int32_t twips) {
+    SetupTable();
+    if (!m_pTableGrid) makeTableGrid();
+    m_pTableGrid->SetColumnWidth(index, twips);
+    SyncTableWidth();
+}
+
+void DOCXTable::SyncTableWidth() {
+    DOCXTableProperties* properties = GetTableProperties();
+    properties->SetupXMLPropertiesTag();
+    XMLTag* tblPr = properties->m_pXMLPropertiesTag;
+    XMLTag* width = tblPr ? tblPr->FindSubTag(String::literal(u"w:tblW").get(), 0) : nullptr;
+    if (!width) return;
+    const Ref<String> typeName = String::literal(u"w:type");
+    Ref<String> type = width->GetUnquotedAttributeValue(typeName.get());
+    if (!type || type->view() == u"auto") return;
+    long long sum = 0;
+    const uint32_t count = m_pTableGrid ? m_pTableGrid->GetColumnCount() : 0;
+    for (uint32_t i = 0; i < count; ++i) sum += m_pTableGrid->GetColumnWidth(i);
+    width->SetAttribute(typeName.get(), String::literal(u"dxa").get());
+    width->SetAttribute(String::literal(u"w:w").get(), tableDecimalText(sum).get());
+}
+
+bool DOCXTable::DeleteRow(uint32_t index) {
+    DOCXTableRow* row = GetRow(index);
+    if (!row) return true;
+    if (m_pXMLContainerTag && row->m_pXMLContainerTag) m_pXMLContainerTag->DeleteSubTag(row->m_pXMLContainerTag);
+    m_pRows->removeObjectAtIndex(index);
+    return true;
+}
+
+bool DOCXTable::DeleteRows(uint32_t first, uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i) DeleteRow(first);
     return true;
 }
 
 bool DOCXTable::DeleteCell(uint32_t rowIndex, uint32_t cellIndex) {
     DOCXTableRow* row = GetRow(rowIndex);
-    return row && row->DeleteCell(cellIndex);
+    return row ? row->DeleteCell(cellIndex) : true;
+}
+
+DOCXDocumentObject* DOCXTable::GetLastParagraph() {
+    const uint32_t rows = GetRowCount();
+    DOCXTableRow* row = rows ? GetRow(rows - 1) : nullptr;
+    const uint32_t cells = row ? row->GetCellCount() : 0;
+    DOCXTableCell* cell = cells ? row->GetCell(cells - 1) : nullptr;
+    return cell ? cell->GetLastParagraph() : nullptr;
+}
+
+bool DOCXTable::IterateParagraphs(ParagraphIterator* iterator) { return DoIterateParagraphs(iterator, 0); }
+
+bool DOCXTable::DoIterateParagraphs(ParagraphIterator* iterator, uint32_t start) {
+    if (!m_pRows) return true;
+    for (const Ref<Object>& item : *m_pRows) {
+        auto* row = cast<DOCXTableRow>(item.get());
+        if (!row->DoIterateParagraphs(iterator, start)) return false;
+        start += row->GetGlyphLength();
+    }
+    return true;
+}
+
+uint32_t DOCXTable::GetGlyphLength() {
+    SetupTable();
+    uint32_t length = 0;
+    for (const Ref<Object>& item : *m_pRows) length += cast<DOCXTableRow>(item.get())->GetGlyphLength();
+    return length;
+}
+
+int16_t DOCXTable::GetLeftMargin(uint32_t /*index*/, int16_t /*defaultMargin*/) const {
+    auto* self = const_cast<DOCXTable*>(this);
+    return static_cast<int16_t>(tableIntegerOf(self->GetTableProperties()->GetLeftIndent()));
+}
+
+int16_t DOCXTable::GetRightMargin(int16_t /*defaultMargin*/) const {
+    auto* self = const_cast<DOCXTable*>(this);
+    return static_cast<int16_t>(tableIntegerOf(self->GetTableProperties()->GetRightIndent()));
+}
+
+void DOCXTable::SetLeftMargin(int32_t twips) { GetTableProperties()->SetLeftIndent(tableDecimalText(twips).get()); }
+
+void DOCXTable::SetRightMargin(int32_t twips) { GetTableProperties()->SetRightIndent(tableDecimalText(twips).get()); }
+
+DOCXParagraph* DOCXTable::GetNextParagraph(DOCXBaseChildObject* row) {
+    SetupTable();
+    const uint32_t count = m_pRows->count();
+    uint32_t first = 0;
+    if (row) {
+        const int64_t at = m_pRows->indexOfObjectIdenticalTo(row);
+        first = at < 0 ? count : static_cast<uint32_t>(at) + 1;
+    }
+    if (first < count) return cast<DOCXTableRow>(m_pRows->objectAtIndex(first))->GetNextParagraph(nullptr);
+    DOCXDocumentObjectContainer* container = GetDocumentObjectContainer();
+    return container ? container->GetNextParagraph(this) : nullptr;
 }
 
 }  // namespace tsr

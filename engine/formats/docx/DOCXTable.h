@@ -1,25 +1,115 @@
 #pragma once
-// A table of a word-processing package with its rows and cells, as far as the rich-text model's
-// low-level table edits reach them: the rows in order, each row's cells, and the back links.
-// The table's elements, grid and properties come with the package's part model.
+// A table of a word-processing package ("w:tbl") with its grid, rows, cells and their property
+// elements. The objects are built from the elements on first use and every edit changes the
+// elements at once. Horizontal and vertical merges are not modelled: each "w:tc" is one cell.
+//
+// Glyph positions: a cell counts its content but at least 1, a row its cells plus 1 for the row
+// end, a table its rows.
 #include <cstdint>
 
 #include "engine/formats/docx/DOCXDocumentObject.h"
+#include "engine/formats/docx/DOCXParagraphProperties.h"
 
 namespace tsr {
 
 class DOCXTable;
+class DOCXTableCell;
 class DOCXTableRow;
 
-// A cell is a container of its own paragraphs and tables.
+// The "w:tblW" of a new table.
+class DOCXWidthProperty : public Object {
+public:
+    Ref<XMLTag> m_pXMLWidthTag;
+    uint32_t m_uiWidth = 0;
+    Ref<String> m_psWidthType;
+};
+
+class DOCXTableGrid : public Object {
+public:
+    explicit DOCXTableGrid(DOCXTable* table = nullptr);
+
+    // Lists the "w:gridCol" children once.
+    void SetupTableGrid();
+    uint32_t GetColumnCount();
+    // "w:w" of the column in twips; 0 when the column or its width is missing.
+    int16_t GetColumnWidth(uint32_t index);
+    // An existing column takes the width; the index just past the last makes a column; a larger
+    // index does nothing.
+    void SetColumnWidth(uint32_t index, int32_t twips);
+
+    WeakRef<DOCXTable> m_pDOCXTable;
+    Ref<XMLTag> m_pXMLTableGridTag;
+    // None until listed.
+    Ref<MutableArray> m_pXMLGridColTags;
+};
+
+class DOCXTableProperties : public DOCXDocumentObjectProperties {
+public:
+    explicit DOCXTableProperties(DOCXTable* table = nullptr);
+
+    // Makes "w:tblPr" the table's first child when it has none.
+    void SetupXMLPropertiesTag() override;
+
+    Ref<XMLTag> m_pXMLStyleTag;
+    Ref<XMLTag> m_pXMLLookTag;
+    Ref<DOCXWidthProperty> m_pWidthProperty;
+    Ref<String> m_psLook;
+};
+
+class DOCXTableRowProperties : public DOCXPropertiesBase {
+public:
+    explicit DOCXTableRowProperties(DOCXTableRow* row = nullptr);
+
+    // The "w:val" of "w:cnfStyle", none without it.
+    Ref<String> GetCnfStyle() const;
+    // 1 automatic, 2 exact, 3 at least (also a "w:trHeight" without a rule).
+    int32_t GetHeightType() const;
+    // Inches; 0 without a height.
+    double GetHeight() const;
+
+    WeakRef<DOCXTableRow> m_pDOCXTableRow;
+};
+
+class DOCXTableCellProperties : public DOCXPropertiesBase {
+public:
+    explicit DOCXTableCellProperties(DOCXTableCell* cell = nullptr);
+
+    // The cell's own colour unless the cell's or its row's conditional bits select a block of
+    // the table's style, whose colour then counts (none included).
+    uint32_t GetBackgroundColor();
+    uint32_t GetTableStyleCellColor(uint32_t bits, const String* styleId);
+    void GetCellColorFromTableStyleProperties(const XMLTag* stylePr, uint32_t* color) const;
+    // No colour (0xFFFFFF00) removes "w:shd"; another writes it, making "w:tcPr" first when the
+    // cell has none so the colour is saved.
+    void SetBackgroundColor(uint32_t color);
+    Ref<String> GetCnfStyle() const;
+
+    WeakRef<DOCXTableCell> m_pDOCXTableCell;
+    Ref<DOCXWidthProperty> m_pWidthProperty;
+    Ref<XMLTag> m_pXMLShadingTag;
+    uint32_t m_colBackground = 0xFFFFFF00u;
+};
+
+// A cell is a container of its own paragraphs, tables and content controls.
 class DOCXTableCell : public DOCXDocumentObjectContainer {
 public:
     explicit DOCXTableCell(DOCXTableRow* row = nullptr);
 
     // The main document of the cell's table.
     DOCXMainDocument* GetMainDocument() const override;
+    // Also takes the "tcPr" child as the cell's properties.
+    bool SetupDocumentObject(XMLTag* child) override;
+    DOCXTableCellProperties* GetTableCellProperties();
+    void SetupTableCellProperties();
+    uint32_t GetBackgroundColor();
+    void SetBackgroundColor(uint32_t color);
+    uint32_t GetGlyphLength() override;
+    // Continues with the next cell of the row.
+    DOCXParagraph* GetNextParagraphFromParent() override;
 
     DOCXTableRow* GetTableRow() const;
+
+    Ref<DOCXTableCellProperties> m_pProperties;
 
 private:
     WeakRef<DOCXTableRow> m_pDOCXTableRow;
@@ -29,15 +119,24 @@ class DOCXTableRow : public DOCXBaseChildObject {
 public:
     explicit DOCXTableRow(DOCXTable* table = nullptr);
 
+    DOCXMainDocument* GetMainDocument() const override;
+    Ref<String> GetNamespace() const override;
     DOCXTable* GetTable() const;
-    uint32_t GetCellCount() const { return m_pCells->count(); }
+    // Lists the "tc" children once and takes "trPr" as the row's properties.
+    void SetupTableRow();
+    uint32_t GetCellCount();
     // None for an index past the end.
-    DOCXTableCell* GetCell(uint32_t index) const;
-    // Lists a new empty cell at the index (appended at or past the count) and answers it.
-    DOCXTableCell* InsertCell(uint32_t index);
-    // Removes the cell at the index; answers false when there is none.
+    DOCXTableCell* GetCell(uint32_t index);
+    // Removes the cell and its element when it exists; true in every case.
     bool DeleteCell(uint32_t index);
+    bool IterateParagraphs(ParagraphIterator* iterator);
+    bool DoIterateParagraphs(ParagraphIterator* iterator, uint32_t start);
+    uint32_t GetGlyphLength();
+    // The first paragraph of the cells after the cell (all cells with none), then after the row.
+    DOCXParagraph* GetNextParagraph(DOCXBaseChildObject* cell) override;
 
+    Ref<DOCXTableRowProperties> m_pRowProperties;
+    // None until listed.
     Ref<MutableArray> m_pCells;
 
 private:
@@ -48,17 +147,57 @@ class DOCXTable : public DOCXDocumentObject {
 public:
     explicit DOCXTable(DOCXDocumentObjectContainer* container = nullptr);
 
-    uint32_t GetRowCount() const { return m_pRows->count(); }
+    // Lists the rows and takes the grid once.
+    void SetupTable();
+    DOCXTableProperties* GetTableProperties();
+    void SetupTableProperties();
+    uint32_t GetRowCount();
+    // The grid's columns; 0 without a grid.
+    uint32_t GetColumnCount();
     // None for an index past the end.
-    DOCXTableRow* GetRow(uint32_t index) const;
-    // Lists a new row of cellCount empty cells at the index (appended at or past the count).
-    DOCXTableRow* InsertRow(uint32_t index, uint32_t cellCount);
-    // Removes the row; answers false when there is none.
-    bool DeleteRow(uint32_t rowIndex);
-    // Removes the cell from that row; answers false when there is none.
+    DOCXTableRow* GetRow(uint32_t index);
+    // A new row of as many cells as the grid has columns.
+    DOCXTableRow* InsertRow(uint32_t index, bool addParagraph);
+    // A new row of that many empty cells before the row at the index, at the end past the last.
+    DOCXTableRow* DoInsertRow(uint32_t index, uint32_t cellCount, bool addParagraph);
+    // Adds count grid columns and a cell to every row for each; a table without properties first
+    // gets a width, a look and the grid style.
+    bool InsertColumns(uint32_t firstColumn, uint32_t count, bool addParagraph);
+    void InsertGridCol(uint32_t index, int32_t twips);
+    void DeleteGridCol(uint32_t index);
+    void SetGridCol(uint32_t index, int32_t twips);
+    DOCXTableCell* InsertRowCell(uint32_t rowIndex, uint32_t cellIndex);
+    // A new cell whose "w:tcPr" holds an automatic width, with an empty paragraph when asked.
+    DOCXTableCell* InsertCellTag(DOCXTableRow* row, uint32_t cellIndex, bool addParagraph);
+    // Removes the row and its element when it exists; true in every case.
+    bool DeleteRow(uint32_t index);
+    bool DeleteRows(uint32_t first, uint32_t count);
+    // The row's answer; true when there is no such row too.
     bool DeleteCell(uint32_t rowIndex, uint32_t cellIndex);
+    // The last paragraph of the last cell of the last row; none without rows or cells.
+    DOCXDocumentObject* GetLastParagraph();
+    bool IterateParagraphs(ParagraphIterator* iterator);
+    bool DoIterateParagraphs(ParagraphIterator* iterator, uint32_t start);
+    uint32_t GetGlyphLength() override;
+    // The table's indentation in twips; 0 without one.
+    int16_t GetLeftMargin(uint32_t index, int16_t defaultMargin) const override;
+    int16_t GetRightMargin(int16_t defaultMargin) const override;
+    void SetLeftMargin(int32_t twips);
+    void SetRightMargin(int32_t twips);
+    // The first paragraph of the rows after the row (all rows with none), then after the table.
+    DOCXParagraph* GetNextParagraph(DOCXBaseChildObject* row) override;
+    // A typed, non-automatic table width follows the grid: "dxa" and the sum of the columns.
+    void SyncTableWidth();
 
+    Ref<DOCXTableProperties> m_pTableProperties_;
+    Ref<DOCXTableGrid> m_pTableGrid;
+    // None until listed.
     Ref<MutableArray> m_pRows;
+    bool m_bWidthsArePercentage = false;
+
+private:
+    // A grid over a new "w:tblGrid" placed second in the table.
+    void makeTableGrid();
 };
 
 }  // namespace tsr

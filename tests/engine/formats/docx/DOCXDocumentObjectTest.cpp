@@ -54,7 +54,7 @@ TEST(DOCXDocumentObject, MainDocumentAndPrefixThroughContainersAndParents) {
     auto header = make<DOCXHeaderFooter>(main.get());
     auto table = make<DOCXTable>();
     header->InsertDocumentObject(table, 0);
-    Ref<DOCXParagraph> paragraph = table->InsertRow(0, 1)->GetCell(0)->NewParagraph(0);
+    Ref<DOCXParagraph> paragraph = table->DoInsertRow(0, 1, false)->GetCell(0)->NewParagraph(0);
     EXPECT_EQ(paragraph->GetMainDocument(), main.get());
     EXPECT_EQ(testing::Utf8(paragraph->GetNamespace()), "x");
     auto revision = make<DOCXRevision>(paragraph.get(), false);
@@ -72,8 +72,8 @@ TEST(DOCXDocumentObject, MainDocumentAndPrefixThroughContainersAndParents) {
 
 TEST(DOCXTable, RowsAndCellsInOrderWithTheirBackLinks) {
     auto table = make<DOCXTable>();
-    DOCXTableRow* second = table->InsertRow(0, 3);
-    DOCXTableRow* first = table->InsertRow(0, 2);
+    DOCXTableRow* second = table->DoInsertRow(0, 3, false);
+    DOCXTableRow* first = table->DoInsertRow(0, 2, false);
     ASSERT_EQ(table->GetRowCount(), 2u);
     EXPECT_EQ(table->GetRow(0), first);
     EXPECT_EQ(table->GetRow(1), second);
@@ -85,11 +85,14 @@ TEST(DOCXTable, RowsAndCellsInOrderWithTheirBackLinks) {
     DOCXTableCell* middle = second->GetCell(1);
     EXPECT_TRUE(table->DeleteCell(1, 0));
     EXPECT_EQ(second->GetCell(0), middle);
-    EXPECT_FALSE(table->DeleteCell(1, 5));
-    EXPECT_FALSE(table->DeleteCell(4, 0));
+    // Indexes past the end change nothing and still answer true.
+    EXPECT_TRUE(table->DeleteCell(1, 5));
+    EXPECT_TRUE(table->DeleteCell(4, 0));
+    EXPECT_EQ(second->GetCellCount(), 2u);
     EXPECT_TRUE(table->DeleteRow(0));
     EXPECT_EQ(table->GetRow(0), second);
-    EXPECT_FALSE(table->DeleteRow(1));
+    EXPECT_TRUE(table->DeleteRow(1));
+    EXPECT_EQ(table->GetRowCount(), 1u);
 }
 
 TEST(DOCXRevision, ListsItsRunsAsTheirParentAndSumsTheirLengths) {

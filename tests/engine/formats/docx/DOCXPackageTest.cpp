@@ -123,7 +123,8 @@ TEST_P(DOCXMainDocumentPrefix, BodyIsFoundByThePrefixW) {
     ASSERT_TRUE(package);
     EXPECT_EQ(package->GetNamespace()->toUTF8(), "w");
     EXPECT_EQ(package->m_pDOCXMainDocument->m_pXMLContainerTag != nullptr, GetParam().bodyFound);
-    EXPECT_EQ(package->GetDocumentObjectCount(), 0u);
+    // The body's one paragraph is listed only where the body is found.
+    EXPECT_EQ(package->GetDocumentObjectCount(), GetParam().bodyFound ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Prefixes, DOCXMainDocumentPrefix,

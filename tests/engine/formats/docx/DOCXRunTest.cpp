@@ -252,8 +252,8 @@ struct MediaPackage {
         Ref<MutableData> archive = testing::BuildPackageArchive(entries);
         package = make<NoteRecordingDOCXDocument>();
         EXPECT_TRUE(archive && package->ReadFromData(archive.get()));
-        paragraph = package->m_pDOCXMainDocument->NewParagraph(0);
-        XMLTag* p = package->m_pDOCXMainDocument->m_pXMLContainerTag->GetSubTag(0);
+        paragraph = cast<DOCXParagraph>(package->m_pDOCXMainDocument->GetDocumentObject(0));
+        XMLTag* p = paragraph->m_pXMLContainerTag;
         for (uint32_t i = 0; i < p->GetSubTagCount(); ++i) runs.push_back(RunOver(p->GetSubTag(i), paragraph));
     }
     bool has(const char* entry) const {
