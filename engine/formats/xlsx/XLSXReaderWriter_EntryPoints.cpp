@@ -220,9 +220,12 @@ Ref<Workbook> WorkbookFromXLSXDocument(XLSXDocument* document) {
         lowLevel->m_pXLSXWorksheet = part;
         worksheet->SetLowLevelWorksheet(lowLevel);
     }
-    // Every sheet exists before any cell is read, so formulas naming later sheets resolve.
+    // Every sheet exists before any cell is read, so formulas naming later sheets resolve. The
+    // sheets' caches are cleared once, after the last sheet, not after each.
+    workbook->DeferCacheClearing();
     for (uint32_t i = 0; i < count; ++i)
         SetupWorksheetFromXLSXWorksheet(workbook->FindWorksheetByIndex(i), parts->GetWorksheet(i));
+    workbook->EndDeferredCacheClearing();
     if (count > 0) workbook->HighLevelSelectWorksheet(std::min(parts->GetActiveTab(), count - 1));
     workbook->SetInternalCallsAllowed(previousInternalCalls);
     return workbook;
