@@ -10,9 +10,10 @@ N and 2N distinct strings (200,000 by default: 8.1 and 16.3 MB of text) read by 
 `valgrind --tool=callgrind` and prints the instruction counts and their ratio. The goal is a
 ratio of at most 2.2: the part is read in time that grows linearly with it. Not run by CI.
 """
-import argparse, os, re, shutil, subprocess, sys, tempfile, zipfile
+import argparse, os, shutil, zipfile
 
-from convert_bench import OFFICE_RELATIONSHIPS, SPREADSHEETML, build_tessary, write_one_sheet_package
+from command_growth import instructions, prepare_growth_run
+from convert_bench import OFFICE_RELATIONSHIPS, SPREADSHEETML, write_one_sheet_package
 
 def write_package(path, strings):
     cells = 100
@@ -29,28 +30,12 @@ def write_package(path, strings):
                                                    'Target="sharedStrings.xml"/>' % OFFICE_RELATIONSHIPS)
 
 
-def instructions(tessary, package, work):
-    out = os.path.join(work, 'callgrind.out')
-    run = subprocess.run(['valgrind', '--tool=callgrind', '--callgrind-out-file=' + out, tessary, 'convert', '-q',
-                          package, os.path.join(work, 'out.csv')], capture_output=True, text=True)
-    if run.returncode != 0:
-        sys.exit('failed: %s\n%s' % (package, run.stderr))
-    found = re.search(r'Collected : (\d+)', run.stderr)
-    if not found:
-        sys.exit('callgrind printed no count:\n' + run.stderr)
-    return int(found.group(1))
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument('--strings', type=int, default=200000)
     parser.add_argument('--keep', help='make the files in this folder and keep them')
     args = parser.parse_args()
-    if not shutil.which('valgrind'):
-        sys.exit('valgrind is not installed')
-    tessary = build_tessary()
-    work = args.keep or tempfile.mkdtemp(prefix='tessary-bench-')
-    os.makedirs(work, exist_ok=True)
+    tessary, work = prepare_growth_run(args.keep)
     try:
         counts = []
         for strings in (args.strings, 2 * args.strings):
@@ -58,7 +43,7 @@ def main():
             write_package(package, strings)
             with zipfile.ZipFile(package) as z:
                 part = z.getinfo('xl/sharedStrings.xml').file_size
-            counts.append(instructions(tessary, package, work))
+            counts.append(instructions([tessary, 'convert', '-q', package, os.path.join(work, 'out.csv')], work)[0])
             print('%9d strings (part %.1f MB): %14d instructions' % (strings, part / 1e6, counts[-1]))
         print('twice the strings: %.2f x the instructions (goal at most 2.2)' % (counts[1] / counts[0]))
     finally:

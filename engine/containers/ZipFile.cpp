@@ -83,8 +83,33 @@ ZippedFile* ZipFile::FindZippedFileInList(const String* path, const Array* list)
     return nullptr;
 }
 
+namespace {
+
+// The path as the index keys it: without its leading '/', each unit folded as EqualIgnoringCase
+// compares them, so that two paths are equal ignoring case exactly when their keys are equal.
+std::u16string zipFoldedPathKey(std::u16string_view path) {
+    std::u16string key(path);
+    for (char16_t& unit : key) unit = text::FoldCase(unit);
+    return key;
+}
+
+}  // namespace
+
 ZippedFile* ZipFile::FindZippedFile(const String* path) const {
-    return FindZippedFileInList(path, m_pZippedFiles.get());
+    if (!path) return nullptr;
+    const uint32_t count = m_pZippedFiles->count();
+    if (m_uiIndexedEntries > count ||
+        (m_uiIndexedEntries > 0 && m_pZippedFiles->objectAtIndex(m_uiIndexedEntries - 1) != m_pLastIndexedEntry)) {
+        m_entriesByFoldedPath.clear();
+        m_uiIndexedEntries = 0;
+    }
+    for (; m_uiIndexedEntries < count; ++m_uiIndexedEntries) {
+        auto* entry = dynamic_cast<ZippedFile*>(m_pZippedFiles->objectAtIndex(m_uiIndexedEntries));
+        if (entry) m_entriesByFoldedPath.emplace(zipFoldedPathKey(withoutLeadingSlash(entry->GetFilePath())), entry);
+    }
+    m_pLastIndexedEntry = count > 0 ? m_pZippedFiles->objectAtIndex(count - 1) : nullptr;
+    const auto found = m_entriesByFoldedPath.find(zipFoldedPathKey(withoutLeadingSlash(path)));
+    return found == m_entriesByFoldedPath.end() ? nullptr : found->second;
 }
 
 ZippedFile* ZipFile::FindZippedFileEx(const String* startFolder, const String* relativePath) const {

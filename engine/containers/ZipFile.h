@@ -1,5 +1,8 @@
 #pragma once
 // A zip archive in memory: an ordered list of entries, looked up by path.
+#include <string>
+#include <unordered_map>
+
 #include "engine/containers/ZipRecords.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/String.h"
@@ -44,6 +47,15 @@ public:
     static Ref<String> GetRelativePathFromAbsolutePath(const String* first, const String* second);
 
     Ref<MutableArray> m_pZippedFiles;
+
+private:
+    // Entries by their path folded to one case, the first of each kept, for the entries up to
+    // the last indexed one; entries appended since join it, and any other change of the list
+    // (seen by that entry's place) starts it afresh. A package of thousands of sheets looks one
+    // part up a sheet: walked entry by entry, its read grew with the square of the sheets.
+    mutable std::unordered_map<std::u16string, ZippedFile*> m_entriesByFoldedPath;
+    mutable uint32_t m_uiIndexedEntries = 0;
+    mutable const Object* m_pLastIndexedEntry = nullptr;
 };
 
 namespace ZipHelper {

@@ -1,5 +1,9 @@
 #include "engine/ooxml/Relationships.h"
 
+#include <algorithm>
+#include <optional>
+#include <string>
+
 #include "engine/containers/XMLTag.h"
 #include "engine/foundation/RirizoReruzu_XMLText.h"
 #include "engine/ooxml/OpenXMLHelper.h"
@@ -12,6 +16,26 @@ namespace {
 
 Relationship* relationshipAt(const Array* list, uint32_t index) {
     return dynamic_cast<Relationship*>(list->objectAtIndex(index));
+}
+
+// The number that fills the format's first "%d" to give the name, when one does: its digits as a
+// number is written, with the text around them equal (ignoring case if asked).
+std::optional<uint32_t> relationshipNameNumber(std::u16string_view name, std::u16string_view prefix,
+                                               std::u16string_view suffix, bool ignoringCase) {
+    if (name.size() <= prefix.size() + suffix.size()) return std::nullopt;
+    const std::u16string_view digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    if (digits.size() > 10 || (digits.size() > 1 && digits[0] == u'0')) return std::nullopt;
+    uint64_t number = 0;
+    for (char16_t digit : digits) {
+        if (digit < u'0' || digit > u'9') return std::nullopt;
+        number = number * 10 + uint64_t(digit - u'0');
+    }
+    if (number > UINT32_MAX) return std::nullopt;
+    const std::u16string_view head = name.substr(0, prefix.size());
+    const std::u16string_view tail = name.substr(name.size() - suffix.size());
+    const bool equal = ignoringCase ? text::EqualIgnoringCase(head, prefix) && text::EqualIgnoringCase(tail, suffix)
+                                    : head == prefix && tail == suffix;
+    return equal ? std::optional<uint32_t>(uint32_t(number)) : std::nullopt;
 }
 
 }  // namespace
@@ -35,13 +59,27 @@ XMLDocument* Relationships::GetOrCreateXMLDocument() {
     return m_pXMLDocument.get();
 }
 
+void Relationships::refreshRecordIndex() const {
+    const uint32_t count = m_pRelationships->count();
+    if (m_uiIndexedRecords > count ||
+        (m_uiIndexedRecords > 0 && m_pRelationships->objectAtIndex(m_uiIndexedRecords - 1) != m_pLastIndexedRecord)) {
+        m_recordsById.clear();
+        m_numberedNames.clear();
+        m_uiIndexedRecords = 0;
+    }
+    for (; m_uiIndexedRecords < count; ++m_uiIndexedRecords) {
+        Relationship* relationship = relationshipAt(m_pRelationships.get(), m_uiIndexedRecords);
+        // The first record of an id is the one found.
+        if (relationship && relationship->m_psId) m_recordsById.emplace(relationship->m_psId->u16(), relationship);
+    }
+    m_pLastIndexedRecord = count > 0 ? m_pRelationships->objectAtIndex(count - 1) : nullptr;
+}
+
 Relationship* Relationships::FindRelationshipForID(const String* id) const {
     if (!id) return nullptr;
-    for (uint32_t i = 0; i < m_pRelationships->count(); ++i) {
-        Relationship* relationship = relationshipAt(m_pRelationships.get(), i);
-        if (relationship && relationship->m_psId && relationship->m_psId->isEqualToString(id)) return relationship;
-    }
-    return nullptr;
+    refreshRecordIndex();
+    const auto found = m_recordsById.find(id->u16());
+    return found == m_recordsById.end() ? nullptr : found->second;
 }
 
 String* Relationships::GetTargetForID(const String* id) const {
@@ -82,6 +120,11 @@ Ref<String> Relationships::AddRelationshipEx(const String* type, const String* t
 
 bool Relationships::deleteRelationshipRecord(Relationship* relationship) {
     if (!relationship) return false;
+    // Numbers a deleted record held are free again: the index starts afresh.
+    m_recordsById.clear();
+    m_numberedNames.clear();
+    m_uiIndexedRecords = 0;
+    m_pLastIndexedRecord = nullptr;
     if (relationship->m_pXMLTag && m_pXMLDocument) m_pXMLDocument->GetRootTag()->DeleteSubTag(relationship->m_pXMLTag);
     relationship->m_pXMLTag = nullptr;
     m_pRelationships->removeObjectIdenticalTo(relationship);
@@ -101,22 +144,47 @@ bool Relationships::DeleteRelationshipByType(const String* type) {
 }
 
 Ref<String> Relationships::DoGetNextUniqueSubItemFilename(const String* format, const String* type) const {
-    return OpenXMLPackagePaths::FirstFreeNumberedName(format, 2, [&](const String* candidate) {
-        for (uint32_t i = 0; i < m_pRelationships->count(); ++i) {
-            Relationship* relationship = relationshipAt(m_pRelationships.get(), i);
-            if (relationship && relationship->m_psType && relationship->m_psType->isEqualToString(type) &&
-                relationship->m_psTarget &&
-                text::EqualIgnoringCase(relationship->m_psTarget->view(), candidate->view()))
-                return true;
-        }
-        return false;
-    });
+    // Targets of the type are compared ignoring case; a null type names no record's type.
+    if (!type) return OpenXMLPackagePaths::FirstFreeNumberedName(format, 2, [](const String*) { return false; });
+    return firstFreeNumberedName(format, 2, type);
 }
 
 Ref<String> Relationships::GetUniqueReferenceID(uint32_t first) const {
     // Ids are compared exactly, with case: "RID1" leaves "rId1" free.
-    return OpenXMLPackagePaths::FirstFreeNumberedName(
-        String::literal(u"rId%d").get(), first, [&](const String* id) { return FindRelationshipForID(id) != nullptr; });
+    return firstFreeNumberedName(String::literal(u"rId%d").get(), first, nullptr);
+}
+
+Ref<String> Relationships::firstFreeNumberedName(const String* format, uint32_t first, const String* type) const {
+    if (!format) return nullptr;
+    const std::u16string_view pattern = format->view();
+    const size_t at = pattern.find(u"%d");
+    // A format without a number is its own answer, taken or not.
+    if (at == std::u16string_view::npos) return OpenXMLPackagePaths::FillNumberPlaceholder(format, first);
+    refreshRecordIndex();
+    std::u16string key(1, type ? u't' : u'i');
+    for (char digit : std::to_string(first)) key += char16_t(digit);
+    key += u'\0';
+    key += pattern;
+    if (type) {
+        key += u'\0';
+        key += type->view();
+    }
+    NumberedNames& names = m_numberedNames[key];
+    const std::u16string_view prefix = pattern.substr(0, at);
+    const std::u16string_view suffix = pattern.substr(at + 2);
+    for (const uint32_t count = m_pRelationships->count(); names.indexed < count; ++names.indexed) {
+        Relationship* relationship = relationshipAt(m_pRelationships.get(), names.indexed);
+        if (!relationship) continue;
+        if (type && !(relationship->m_psType && relationship->m_psType->isEqualToString(type))) continue;
+        const String* name = type ? relationship->m_psTarget.get() : relationship->m_psId.get();
+        if (!name) continue;
+        if (const auto number = relationshipNameNumber(name->view(), prefix, suffix, type != nullptr))
+            names.taken.insert(*number);
+    }
+    uint32_t number = std::max(first, names.from);
+    while (number != UINT32_MAX && names.taken.count(number) != 0) ++number;
+    names.from = number;
+    return OpenXMLPackagePaths::FillNumberPlaceholder(format, number);
 }
 
 }  // namespace tsr

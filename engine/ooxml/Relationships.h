@@ -2,6 +2,9 @@
 // A relationships part ("_rels/….rels"): its element tree, which is what is saved, and one record
 // per Relationship element in document order. Additions and deletions change both together.
 #include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/containers/XMLDocument.h"
 #include "platform/foundation/Array.h"
@@ -35,7 +38,8 @@ public:
     // null or when none is.
     String* GetTargetForID(const String* id) const;
     String* GetTargetForType(const String* type) const;
-    // The first relationship whose id is the argument exactly, or null.
+    // The first relationship whose id is the argument exactly, or null. Records are appended and
+    // deleted through this class (or appended to m_pRelationships as a reader does).
     Relationship* FindRelationshipForID(const String* id) const;
     // Appends a relationship with the first free "rId<n>" from 1 (or from first) and answers the
     // id. The tree must exist (GetOrCreateXMLDocument).
@@ -53,7 +57,28 @@ public:
     Ref<XMLDocument> m_pXMLDocument;
 
 private:
+    // The numbers already taken by names of one format, and the least number from which the
+    // next free one may be: every number below it was taken when last asked, and records are only
+    // appended until a deletion starts the index afresh.
+    struct NumberedNames {
+        std::unordered_set<uint32_t> taken;
+        uint32_t indexed = 0;
+        uint32_t from = 0;
+    };
+
     bool deleteRelationshipRecord(Relationship* relationship);
+    // Brings the index up to the records as they stand: records appended since it was last
+    // brought join it; any other change of the list (seen by the last indexed record's place)
+    // starts it afresh.
+    void refreshRecordIndex() const;
+    Ref<String> firstFreeNumberedName(const String* format, uint32_t first, const String* type) const;
+
+    // A workbook of thousands of sheets asks for a free id, a free part name and a target by id
+    // once a sheet: walked record by record, a save grew with the cube of the sheet count.
+    mutable std::unordered_map<std::u16string, Relationship*> m_recordsById;
+    mutable std::unordered_map<std::u16string, NumberedNames> m_numberedNames;
+    mutable uint32_t m_uiIndexedRecords = 0;
+    mutable const Object* m_pLastIndexedRecord = nullptr;
 };
 
 }  // namespace tsr

@@ -221,7 +221,20 @@ void Workbook::DeleteNamedValue(const String* name) {
 
 // --- workbook-wide services ----------------------------------------------------------------------
 
+void Workbook::DeferCacheClearing() { ++m_uiCacheClearingDeferrals; }
+
+void Workbook::EndDeferredCacheClearing() {
+    if (m_uiCacheClearingDeferrals == 0 || --m_uiCacheClearingDeferrals > 0) return;
+    if (!m_bCacheClearingDeferred) return;
+    m_bCacheClearingDeferred = false;
+    ClearCache();
+}
+
 void Workbook::ClearCache() {
+    if (m_uiCacheClearingDeferrals > 0) {
+        m_bCacheClearingDeferred = true;
+        return;
+    }
     const uint32_t count = GetWorksheetCount();
     for (uint32_t i = 0; i < count; ++i) FindWorksheetByIndex(i)->DoClearCache();
     for (uint32_t i = 0; i < m_pNamedValues->count(); ++i) {

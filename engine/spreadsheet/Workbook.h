@@ -111,6 +111,12 @@ public:
     // The file's date system, as the attached modifier knows it; 1900 without one.
     bool Use1904DateSystem() const;
     void ClearCache();
+    // Between these, a clearing of every sheet's cached answers is noted and done once, at the
+    // end: a reader turns each sheet's caching off and on again as it reads it, and each turn
+    // cleared every sheet, so a workbook of thousands of sheets read in the square of their count.
+    // Nothing may ask for a cached answer in between.
+    void DeferCacheClearing();
+    void EndDeferredCacheClearing();
     // After a cell of the sheet was stored by the cell-entry road: drops the answers that depend on
     // it (the whole workbook's when the dependency index has to be rebuilt first).
     void ClearCacheFrom(Worksheet* worksheet, uint32_t column, uint32_t row);
@@ -187,6 +193,8 @@ private:
     Ref<CellFormat> m_pDefaultFont;
     uint32_t m_uiSelectedWorksheet = 0;
     DependencyIndex m_Dependencies;
+    uint32_t m_uiCacheClearingDeferrals = 0;
+    bool m_bCacheClearingDeferred = false;
 };
 
 }  // namespace tsr

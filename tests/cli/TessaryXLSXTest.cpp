@@ -119,6 +119,27 @@ TEST(TessaryXLSX, ProtectedPackageOpensOnlyWithItsPassword) {
     }
 }
 
+// A wrong password for a protected package is known only once the key is derived, which takes
+// seconds at a high spin count: on a terminal, info shows the progress line meanwhile, as the
+// converters do, and clears it before the error.
+TEST(TessaryXLSX, InfoShowsItsProgressWhileAProtectedPackageIsOpened) {
+    TemporaryFolder folder;
+    const std::string passwordFile = folder.native("wrong");
+    WriteFileText(passwordFile, "pass-W0rd\n");
+    const std::string path = XLSXFixture("lo-agile-sha512-aes256.xlsx");
+    // No prompt comes: the answer text is never looked for.
+    const TessaryRun run = RunTessaryOnTerminal({"info", "--password-file", passwordFile, path}, "\x01", "");
+    EXPECT_EQ(run.status, 1);
+    const size_t header = run.out.find("password protection: Agile encryption (SHA512, AES-256)");
+    const size_t progress = run.out.find("\r\033[Kreading " + path + "\xE2\x80\xA6");
+    const size_t cleared = run.out.find("\r\033[Ktessary: " + path + ": wrong password");
+    ASSERT_NE(header, std::string::npos) << run.out;
+    ASSERT_NE(progress, std::string::npos) << run.out;
+    ASSERT_NE(cleared, std::string::npos) << run.out;
+    EXPECT_LT(header, progress);
+    EXPECT_LT(progress, cleared);
+}
+
 // A zip package with a workbook part is a workbook whatever it is called.
 TEST(TessaryXLSX, ContentDecidesTheFormat) {
     TemporaryFolder folder;

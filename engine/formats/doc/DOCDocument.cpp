@@ -70,6 +70,12 @@ uint32_t DOCDocument::GetTextPosition(uint32_t cp) {
     for (uint32_t i = 0; i < pieces->m_uiElements; ++i) {
         if (pieces->m_pCPs[i] <= cp) index = i;
     }
+    return GetTextPositionInPiece(index, cp);
+}
+
+uint32_t DOCDocument::GetTextPositionInPiece(uint32_t index, uint32_t cp) {
+    PLC_PCD* pieces = m_pCLX->m_pPCDT->m_pPlcPcd.get();
+    if (index >= pieces->m_uiElements || !pieces->m_pCPs) return kDocTextPositionWithoutPieces;
     Object* element = index < pieces->m_pElements->count() ? pieces->m_pElements->objectAtIndex(index) : nullptr;
     if (RirizoReruzu::IsNull(element)) return kDocTextPositionWithoutPieces;
     const FcCompressed* fc = static_cast<PCD*>(element)->m_pFCCompressed.get();

@@ -97,6 +97,8 @@ public:
     bool SetTextChar(uint32_t cp, uint16_t ch);
     // The FC of a CP through the piece table; 0x800 without pieces.
     uint32_t GetTextPosition(uint32_t cp);
+    // The same through the piece at that index of the piece table, once it is found.
+    uint32_t GetTextPositionInPiece(uint32_t index, uint32_t cp);
     // The FC of CP 0, computed once and kept.
     uint32_t GetTextStart();
     // Widens an 8-bit buffer to 16 bits, mapping the bytes as GetTextChar reads them, and moves

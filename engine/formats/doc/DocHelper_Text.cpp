@@ -521,13 +521,20 @@ void DoUpdatePXs(DOCDocument* document, PLC* binTable) {
         fileMin[i] = run->m_fcMin;
         fileMax[i] = run->m_fcMax;
     }
+    // When the runs' bounds climb (as a read's pages hold them), the runs a piece overlaps are
+    // one stretch found by halving; walking every run for every piece grew with pieces x runs.
+    const bool climbing =
+        std::is_sorted(fileMin.begin(), fileMin.end()) && std::is_sorted(fileMax.begin(), fileMax.end());
     uint32_t pieceFirstCP = 0;
     for (uint32_t p = 0; p < pieces.size(); ++p) {
         const DocTextPiece& piece = pieces[p];
         const uint32_t width = piece.compressed ? 1 : 2;
         const uint32_t fcEnd = piece.fc + piece.cpCount * width;
         const uint32_t shift = (piece.compressed && unicode) ? 1 : 0;
-        for (uint32_t i = 0; i < runCount; ++i) {
+        const uint32_t firstRun =
+            climbing ? uint32_t(std::upper_bound(fileMax.begin(), fileMax.end(), piece.fc) - fileMax.begin()) : 0;
+        for (uint32_t i = firstRun; i < runCount; ++i) {
+            if (climbing && fileMin[i] >= fcEnd) break;
             auto* run = static_cast<PX*>(runs->objectAtIndex(i));
             const uint32_t from = std::max(fileMin[i], piece.fc), to = std::min(fileMax[i], fcEnd);
             if (from >= to) continue;

@@ -5,6 +5,7 @@
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/FKP.h"
 #include "engine/formats/doc/GenericPLC.h"
+#include "engine/formats/doc/PieceTable.h"
 #include "engine/formats/doc/PropertyRuns.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
 
@@ -37,6 +38,19 @@ DocParagraphRunFinder::DocParagraphRunFinder(DOCDocument* document) : m_document
         m_pageFirstRuns.push_back(firstRun);
     }
     m_pageFirstRuns.push_back(m_runEnds.size());
+    const PLC_PCD* pieces = document->m_pCLX->m_pPCDT->m_pPlcPcd.get();
+    for (uint32_t i = 1; pieces->m_pCPs && i < pieces->m_uiElements; ++i)
+        if (pieces->m_pCPs[i] < pieces->m_pCPs[i - 1]) m_piecesOrdered = false;
+}
+
+uint32_t DocParagraphRunFinder::TextPosition(uint32_t cp) const {
+    const PLC_PCD* pieces = m_document->m_pCLX->m_pPCDT->m_pPlcPcd.get();
+    if (!m_piecesOrdered || pieces->m_uiElements == 0 || !pieces->m_pCPs) return m_document->GetTextPosition(cp);
+    // The last piece starting at or before cp, or the first when none does.
+    const uint32_t* starts = pieces->m_pCPs;
+    const auto after = std::upper_bound(starts, starts + pieces->m_uiElements, cp);
+    const uint32_t index = after == starts ? 0 : uint32_t(after - starts - 1);
+    return m_document->GetTextPositionInPiece(index, cp);
 }
 
 PAPX* DocParagraphRunFinder::Find(uint32_t fc) const {
@@ -50,9 +64,49 @@ PAPX* DocParagraphRunFinder::Find(uint32_t fc) const {
 }
 
 bool DocParagraphRunFinder::MarkEndsRow(uint32_t cp) const {
-    PAPX* paragraph = Find(m_document->GetTextPosition(cp));
+    PAPX* paragraph = Find(TextPosition(cp));
     if (!paragraph) return false;
     return paragraph->FindSPRM(kDocRowEndSprmPFTtp) || paragraph->FindSPRM(kDocRowEndSprmPFInnerTtp);
+}
+
+DocCharacterRunFinder::DocCharacterRunFinder(DOCDocument* document) : m_document(document) {
+    PLC* pages = document->m_pCHPXFKPs_.get();
+    if (!pages) return;
+    uint32_t previousPage = 0;
+    for (const Ref<Object>& entry : pages->m_pElements->objects()) {
+        if (RirizoReruzu::IsNull(entry.get())) continue;
+        auto* page = static_cast<FKP*>(entry.get());
+        if (page->m_fcMin > page->m_fcMax || page->m_fcMin < previousPage) m_ordered = false;
+        previousPage = page->m_fcMax;
+        const size_t firstRun = m_runEnds.size();
+        uint32_t previousRun = page->m_fcMin;
+        for (const Ref<Object>& run : page->m_pPXs->objects()) {
+            auto* characters = static_cast<CHPX*>(run.get());
+            if (characters->m_fcMin > characters->m_fcMax || characters->m_fcMin < previousRun) m_ordered = false;
+            previousRun = characters->m_fcMax;
+            m_runStarts.push_back(characters->m_fcMin);
+            m_runEnds.push_back(characters->m_fcMax);
+            m_runs.push_back(characters);
+        }
+        m_pageStarts.push_back(page->m_fcMin);
+        m_pageEnds.push_back(page->m_fcMax);
+        m_pageFirstRuns.push_back(firstRun);
+    }
+    m_pageFirstRuns.push_back(m_runEnds.size());
+}
+
+CHPX* DocCharacterRunFinder::Find(uint32_t cp) const {
+    if (!m_ordered) return m_document->GetCHPXAtOffset(cp, nullptr, nullptr);
+    if (!m_document->m_pCHPXFKPs_ || cp > m_document->m_cpFullTextLength) return nullptr;
+    const uint32_t fc = m_document->GetTextStart() + cp * (m_document->m_bUnicodeText ? 2 : 1);
+    // Pages and runs that climb without overlapping hold fc only in the first that ends past it.
+    const size_t page = size_t(std::upper_bound(m_pageEnds.begin(), m_pageEnds.end(), fc) - m_pageEnds.begin());
+    if (page == m_pageEnds.size() || m_pageStarts[page] > fc) return nullptr;
+    const auto first = m_runEnds.begin() + ptrdiff_t(m_pageFirstRuns[page]);
+    const auto last = m_runEnds.begin() + ptrdiff_t(m_pageFirstRuns[page + 1]);
+    const size_t run = size_t(std::upper_bound(first, last, fc) - m_runEnds.begin());
+    if (run == m_pageFirstRuns[page + 1] || m_runStarts[run] > fc) return nullptr;
+    return m_runs[run];
 }
 
 }  // namespace tsr

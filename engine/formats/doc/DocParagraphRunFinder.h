@@ -7,6 +7,7 @@
 
 namespace tsr {
 
+class CHPX;
 class DOCDocument;
 class PAPX;
 
@@ -19,6 +20,9 @@ public:
     explicit DocParagraphRunFinder(DOCDocument* document);
 
     PAPX* Find(uint32_t fc) const;
+    // Answers what DOCDocument::GetTextPosition answers, by halving over the piece starts when
+    // they climb: a walk over every piece for every mark grew with pieces x paragraphs.
+    uint32_t TextPosition(uint32_t cp) const;
     // A 0x07 at cp ends a row when its paragraph is a row end (outer or inner); otherwise it ends
     // a cell.
     bool MarkEndsRow(uint32_t cp) const;
@@ -30,6 +34,26 @@ private:
     std::vector<size_t> m_pageFirstRuns;  // one past the last page: the run count
     std::vector<uint32_t> m_runEnds;
     std::vector<PAPX*> m_runs;
+    bool m_piecesOrdered = true;
+};
+
+// Answers what DOCDocument::GetCHPXAtOffset answers (the first page holding the CP's FC, then its
+// run that does), by halving over pages and runs when they climb without overlapping; otherwise
+// it asks GetCHPXAtOffset. Asked for every picture character, a walk from the first page each time
+// grew with pictures x pages.
+class DocCharacterRunFinder {
+public:
+    explicit DocCharacterRunFinder(DOCDocument* document);
+
+    CHPX* Find(uint32_t cp) const;
+
+private:
+    DOCDocument* m_document;
+    bool m_ordered = true;
+    std::vector<uint32_t> m_pageStarts, m_pageEnds;
+    std::vector<size_t> m_pageFirstRuns;  // one past the last page: the run count
+    std::vector<uint32_t> m_runStarts, m_runEnds;
+    std::vector<CHPX*> m_runs;
 };
 
 }  // namespace tsr

@@ -352,7 +352,7 @@ bool WriteMainStoryUTF8(DOCDocument* document, const std::function<bool(const ch
         if (paragraphStart) {
             paragraphStart = false;
             // A page break inside a paragraph leaves the same paragraph going on.
-            const PAPX* paragraph = fields.empty() ? paragraphs.Find(document->GetTextPosition(cp)) : nullptr;
+            const PAPX* paragraph = fields.empty() ? paragraphs.Find(paragraphs.TextPosition(cp)) : nullptr;
             if (paragraph && paragraph != labelled) {
                 labelled = paragraph;
                 const std::string label = labels.LabelOf(paragraph);
@@ -455,6 +455,7 @@ MainStoryCounts CountMainStory(DOCDocument* document) {
     MainStoryCounts counts;
     const uint32_t end = std::min(document->GetMainDocumentSize(), document->m_cpFullTextLength);
     const DocParagraphRunFinder paragraphs(document);
+    const DocCharacterRunFinder characters(document);
     // A section mark (a page-break character that ends a section) also ends its paragraph.
     std::vector<uint32_t> sectionEnds;
     PLC* sections = document->m_pSectionTable.get();
@@ -469,11 +470,11 @@ MainStoryCounts CountMainStory(DOCDocument* document) {
             inTable = false;
         } else if (ch == 0x0D) {
             ++counts.paragraphs;
-            const PAPX* paragraph = paragraphs.Find(document->GetTextPosition(cp));
+            const PAPX* paragraph = paragraphs.Find(paragraphs.TextPosition(cp));
             if (!docRunSetsFlag(paragraph, kDocSprmPFInTable) && !docRunSetsFlag(paragraph, kDocSprmPItap))
                 inTable = false;
         } else if (ch == 0x07) {
-            const PAPX* paragraph = paragraphs.Find(document->GetTextPosition(cp));
+            const PAPX* paragraph = paragraphs.Find(paragraphs.TextPosition(cp));
             if (!paragraph || !paragraph->FindSPRM(kDocSprmPFTtp)) {
                 if (!paragraph || !paragraph->FindSPRM(kDocSprmPFInnerTtp)) ++counts.paragraphs;
                 continue;
@@ -483,7 +484,7 @@ MainStoryCounts CountMainStory(DOCDocument* document) {
             inTable = true;
         } else if (ch == 0x01 || ch == 0x08) {
             bool picture = false;
-            if (const CHPX* run = document->GetCHPXAtOffset(cp, nullptr, nullptr))
+            if (const CHPX* run = characters.Find(cp))
                 picture = DocHelper::GetSpecialCharacterPictureInfo(run, nullptr, nullptr, nullptr, nullptr);
             if (picture) ++(ch == 0x01 ? counts.inlinePictures : counts.floatingDrawings);
         }

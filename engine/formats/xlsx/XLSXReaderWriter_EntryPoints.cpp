@@ -328,6 +328,8 @@ Ref<Workbook> WorkbookFromXLSXDocument(XLSXDocument* document) {
         lowLevel->m_pXLSXWorksheet = part;
         worksheet->SetLowLevelWorksheet(lowLevel);
     }
+    // The sheets' caches are cleared once, after the last sheet, not after each.
+    workbook->DeferCacheClearing();
     for (uint32_t i = 0; i < count; ++i) {
         auto* part = static_cast<XLSXWorksheet*>(parts->m_pWorksheets->objectAtIndex(i));
         if (!loadXLSXSheetPart(document, part)) break;
@@ -339,6 +341,7 @@ Ref<Workbook> WorkbookFromXLSXDocument(XLSXDocument* document) {
         SetupWorksheetFromXLSXWorksheet(worksheet, part);
         if (document->GetReadProblem()) break;
     }
+    workbook->EndDeferredCacheClearing();
     if (document->GetReadProblem()) return nullptr;
     if (count > 0) workbook->HighLevelSelectWorksheet(std::min(parts->GetActiveTab(), count - 1));
     workbook->SetInternalCallsAllowed(previousInternalCalls);

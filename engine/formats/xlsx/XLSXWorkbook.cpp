@@ -89,13 +89,20 @@ int32_t XLSXWorkbook::FindWorksheetIndex(const XLSXWorksheet* worksheet) const {
 }
 
 Ref<String> XLSXWorkbook::GetUniqueSheetID() const {
-    uint64_t largest = 0;
-    for (const auto& object : *m_pWorksheets) {
-        uint32_t id = 0;
-        if (XLSXHelper::ParseUnsignedAttribute(static_cast<XLSXWorksheet*>(object.get())->m_psSheetId.get(), &id))
-            largest = std::max<uint64_t>(largest, id);
+    const uint32_t count = m_pWorksheets->count();
+    if (m_uiCountedSheets > count ||
+        (m_uiCountedSheets > 0 && m_pWorksheets->objectAtIndex(m_uiCountedSheets - 1) != m_pLastCountedSheet)) {
+        m_uiLargestCountedSheetId = 0;
+        m_uiCountedSheets = 0;
     }
-    const std::string digits = std::to_string(largest + 1);
+    for (; m_uiCountedSheets < count; ++m_uiCountedSheets) {
+        uint32_t id = 0;
+        auto* worksheet = static_cast<XLSXWorksheet*>(m_pWorksheets->objectAtIndex(m_uiCountedSheets));
+        if (XLSXHelper::ParseUnsignedAttribute(worksheet->m_psSheetId.get(), &id))
+            m_uiLargestCountedSheetId = std::max<uint64_t>(m_uiLargestCountedSheetId, id);
+    }
+    m_pLastCountedSheet = count > 0 ? m_pWorksheets->objectAtIndex(count - 1) : nullptr;
+    const std::string digits = std::to_string(m_uiLargestCountedSheetId + 1);
     return String::create(std::u16string(digits.begin(), digits.end()));
 }
 
@@ -176,6 +183,8 @@ bool XLSXWorkbook::MoveWorksheet(XLSXWorksheet* worksheet, uint32_t index) {
     if (position < 0) return false;
     if (uint32_t(position) == index) return true;
     Ref<XLSXWorksheet> kept(worksheet);
+    m_uiCountedSheets = 0;
+    m_uiLargestCountedSheetId = 0;
     m_pWorksheets->removeObjectAtIndex(uint32_t(position));
     if (index >= m_pWorksheets->count()) m_pWorksheets->addObject(kept);
     else m_pWorksheets->insertObject(kept, index);
@@ -198,6 +207,8 @@ bool XLSXWorkbook::DeleteWorksheet(XLSXWorksheet* worksheet) {
     XMLTag* sheets = workbookChild(root, u"sheets");
     if (sheets && worksheet->m_pXMLSheetTag) sheets->DeleteSubTag(worksheet->m_pXMLSheetTag);
     worksheet->m_pXMLSheetTag = nullptr;
+    m_uiCountedSheets = 0;
+    m_uiLargestCountedSheetId = 0;
     m_pWorksheets->removeObjectAtIndex(uint32_t(position));
     return true;
 }

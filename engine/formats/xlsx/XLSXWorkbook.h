@@ -65,6 +65,13 @@ public:
 
 private:
     XLSXStyles* styles() const;
+
+    // The largest sheet id among the first counted worksheets, so that a sheet appended after
+    // them is numbered without reading every id again (a save of thousands of sheets asked once a
+    // sheet). Any other change of the list, seen by the last counted sheet's place, counts afresh.
+    mutable uint64_t m_uiLargestCountedSheetId = 0;
+    mutable uint32_t m_uiCountedSheets = 0;
+    mutable const Object* m_pLastCountedSheet = nullptr;
 };
 
 class XLSXCol : public Object {

@@ -336,6 +336,64 @@ TEST(OpenXMLDocumentRelationships, IdsReuseTheFirstGapAndDeletionsReachTheSavedP
               (std::vector<std::u16string>{u"rId3=../xl/workbook.xml", u"rId4=c.xml", u"rId9=d.xml", u"rId1=e.xml"}));
 }
 
+// Free ids and part names, and records by id, are answered from an index of the records: each
+// answer must be the one a walk of every record gives, whichever way the records changed.
+TEST(OpenXMLDocumentRelationships, FreeNamesAndIdsFollowEveryChangeOfTheRecords) {
+    Relationships relationships;
+    relationships.GetOrCreateXMLDocument();
+    const Ref<String> sheet = String::literal(u"http://example.com/worksheet");
+    const Ref<String> other = String::literal(u"http://example.com/other");
+    const Ref<String> format = String::literal(u"worksheets/sheet%d.xml");
+    const auto add = [&](const String* type, const char16_t* target) {
+        return tsr::testing::Text(relationships.AddRelationship(type, String::literal(target).get()).get());
+    };
+    const auto nextName = [&] {
+        return tsr::testing::Text(relationships.DoGetNextUniqueSubItemFilename(format.get(), sheet.get()).get());
+    };
+    // As a reader appends them, straight to the list.
+    const auto append = [&](const char16_t* id, const String* type, const char16_t* target) {
+        auto record = make<Relationship>();
+        record->m_psId = String::literal(id);
+        record->m_psType = Ref<String>(const_cast<String*>(type));
+        record->m_psTarget = String::literal(target);
+        Relationship* kept = record.get();
+        relationships.m_pRelationships->addObject(std::move(record));
+        return kept;
+    };
+
+    EXPECT_EQ(nextName(), u"worksheets/sheet2.xml");
+    EXPECT_EQ(add(sheet.get(), u"worksheets/sheet2.xml"), u"rId1");
+    EXPECT_EQ(nextName(), u"worksheets/sheet3.xml");
+    // Targets are compared ignoring case; a number written with a leading zero, or the target of
+    // another type, takes nothing.
+    EXPECT_EQ(add(sheet.get(), u"WORKSHEETS/Sheet3.XML"), u"rId2");
+    add(sheet.get(), u"worksheets/sheet04.xml");
+    add(other.get(), u"worksheets/sheet4.xml");
+    EXPECT_EQ(nextName(), u"worksheets/sheet4.xml");
+    Relationship* read = append(u"rId5", sheet.get(), u"worksheets/sheet4.xml");
+    EXPECT_EQ(nextName(), u"worksheets/sheet5.xml");
+    // Ids are compared exactly: "RID6" and "rId06" leave rId6 free; of two records of one id the
+    // first is found.
+    append(u"RID6", other.get(), u"a.xml");
+    append(u"rId06", other.get(), u"b.xml");
+    append(u"rId5", other.get(), u"c.xml");
+    EXPECT_EQ(relationships.FindRelationshipForID(String::literal(u"rId5").get()), read);
+    EXPECT_EQ(add(other.get(), u"d.xml"), u"rId6");
+    EXPECT_EQ(add(other.get(), u"e.xml"), u"rId7");
+
+    // A deletion frees its number, for ids and for names alike.
+    EXPECT_TRUE(relationships.DeleteRelationship(String::literal(u"rId2").get()));
+    EXPECT_EQ(relationships.FindRelationshipForID(String::literal(u"rId2").get()), nullptr);
+    EXPECT_EQ(nextName(), u"worksheets/sheet3.xml");
+    EXPECT_EQ(add(sheet.get(), u"worksheets/sheet3.xml"), u"rId2");
+    // So does a record taken off the list by other hands.
+    relationships.m_pRelationships->removeObjectAtIndex(0);
+    EXPECT_EQ(relationships.FindRelationshipForID(String::literal(u"rId1").get()), nullptr);
+    EXPECT_EQ(nextName(), u"worksheets/sheet2.xml");
+    EXPECT_EQ(add(other.get(), u"f.xml"), u"rId1");
+    EXPECT_EQ(tsr::testing::Text(relationships.GetTargetForID(String::literal(u"rId7").get())), u"e.xml");
+}
+
 TEST(OpenXMLDocumentRelationships, NewPartFirstIdAndTargetEscaped) {
     Relationships relationships;
     XMLDocument* document = relationships.GetOrCreateXMLDocument();

@@ -134,6 +134,38 @@ TEST(XLSXWorkbookSheetIds, UniqueSheetID) {
     }
 }
 
+// The largest id is kept between new sheets: it must still be the largest of the sheets there are
+// once a sheet is inserted before others, moved or deleted.
+TEST(XLSXWorkbookSheetIds, NewIdsFollowInsertedMovedAndDeletedSheets) {
+    Ref<XLSXDocument> package = tsr::testing::EmptyWorkbookPackage();
+    ASSERT_TRUE(package);
+    XLSXWorkbook* workbook = package->GetXLSXWorkbook();
+    const auto ids = [&] {
+        std::u16string all;
+        for (uint32_t i = 0; i < workbook->GetWorksheetCount(); ++i) {
+            if (!all.empty()) all += u',';
+            all += tsr::testing::Text(workbook->GetWorksheet(i)->m_psSheetId.get());
+        }
+        return all;
+    };
+    const uint32_t first = workbook->GetWorksheetCount();
+    for (const char16_t* name : {u"A", u"B", u"C"}) workbook->NewWorksheet(String::literal(name).get(), 99);
+    const std::u16string before = ids();
+    XLSXWorksheet* last = workbook->GetWorksheet(first + 2);
+    // Inserted before the others, a sheet (its id set by hand) counts all the same.
+    XLSXWorksheet* inserted = workbook->NewWorksheet(String::literal(u"D").get(), 0);
+    inserted->m_psSheetId = String::literal(u"40");
+    EXPECT_EQ(tsr::testing::Text(workbook->GetUniqueSheetID().get()), u"41");
+    EXPECT_TRUE(workbook->DeleteWorksheet(inserted));
+    EXPECT_EQ(ids(), before);
+    EXPECT_TRUE(workbook->MoveWorksheet(last, 0));
+    EXPECT_TRUE(workbook->DeleteWorksheet(last));
+    const std::u16string largest = tsr::testing::Text(last->m_psSheetId.get());
+    // The deleted sheet held the largest id: it is free again.
+    EXPECT_EQ(tsr::testing::Text(workbook->GetUniqueSheetID().get()), largest);
+    EXPECT_EQ(tsr::testing::Text(workbook->NewWorksheet(String::literal(u"E").get(), 99)->m_psSheetId.get()), largest);
+}
+
 TEST(XLSXWorkbookSheets, MoveAndSelectBounds) {
     Ref<XLSXDocument> package = tsr::testing::EmptyWorkbookPackage();
     ASSERT_TRUE(package);
