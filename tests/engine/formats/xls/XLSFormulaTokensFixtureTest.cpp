@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/formats/xls/XLSDocument.h"
 #include "engine/formats/xls/XLSFormulaTokens.h"
+#include "engine/formats/xls/XLSGlobalSubstream.h"
+#include "engine/formats/xls/XLSSheet.h"
+#include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/MemoryOutputStream.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Hex.h"
@@ -50,6 +54,64 @@ TEST(XLSFormulaTokensFixtures, EveryTokenBlockParsesAsTheWalkerListsAndWritesBac
         }
     }
     EXPECT_GT(blocks, 100u);
+}
+
+// A 3-D reference moves in the 3-D pass only, and only when its sheet entry names the mover's sheet.
+TEST(XLSFormulaTokensFixtures, ThreeDimensionalReferencesMoveOnlyOnTheirOwnSheet) {
+    Ref<XLSDocument> document = make<XLSDocument>();
+    ErrorOb error;
+    ASSERT_TRUE(document->ReadFromFile(
+        String::fromUTF8(std::string(TSR_FIXTURES_DIR) + "/xls/formulas/formulas.lo.xls").get(), &error));
+    ASSERT_GE(document->GetNumSheets(), 2u);
+    const uint16_t firstSheetEntry = document->GetGlobalSubstream()->GetXTIIndexForBoundSheet(0);
+    ASSERT_EQ(document->GetGlobalSubstream()->GetBoundSheetIndexForXTI(firstSheetEntry), 0u);
+    struct Case {
+        uint32_t moverSheet;
+        bool threeD;
+        uint16_t expectedRow;
+    };
+    for (const Case& c : {Case{0, true, 6}, Case{1, true, 4}, Case{0, false, 4}}) {
+        PtgRef3d reference(0x5A);
+        reference.Setixti(firstSheetEntry);
+        reference.Getloc()->row.rw = 4;
+        PtgArea3d area;
+        area.Setixti(firstSheetEntry);
+        area.Getarea()->rowFirst.rw = 1;
+        area.Getarea()->rowLast.rw = 4;
+        XLSMoveCellReferences mover;
+        mover.SetpSheet(document->GetSheet(c.moverSheet));
+        mover.SetusRowStart(2);
+        mover.SetusColEnd(0xFFFF);
+        mover.SetusRowEnd(0xFFFF);
+        mover.SetiMoveRows(2);
+        if (c.threeD) {
+            EXPECT_TRUE(reference.MoveReferences3d(&mover, 0, 0));
+            EXPECT_TRUE(area.MoveReferences3d(&mover, 0, 0));
+        } else {
+            EXPECT_TRUE(reference.MoveReferences(&mover, 0, 0));
+            EXPECT_TRUE(area.MoveReferences(&mover, 0, 0));
+        }
+        EXPECT_EQ(reference.Getloc()->row.rw, c.expectedRow) << c.moverSheet << c.threeD;
+        EXPECT_EQ(area.Getarea()->rowFirst.rw, 1);
+        EXPECT_EQ(area.Getarea()->rowLast.rw, c.expectedRow) << c.moverSheet << c.threeD;
+    }
+    // Deleted on its own sheet, it becomes the 3-D error form of its class with its entry.
+    PtgRef3d doomed(0x5A);
+    doomed.Setixti(firstSheetEntry);
+    doomed.Getloc()->row.rw = 4;
+    XLSMoveCellReferences deletion;
+    deletion.SetpSheet(document->GetSheet(0));
+    deletion.SetusRowStart(5);
+    deletion.SetusColEnd(0xFFFF);
+    deletion.SetusRowEnd(0xFFFF);
+    deletion.SetiMoveRows(-1);
+    ASSERT_FALSE(doomed.MoveReferences3d(&deletion, 0, 0));
+    Ref<PtgRecord> replaced = doomed.CreateRefError();
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(replaced->GetptgRecordNumber(), 0x5Cu);
+    auto* error3d = dynamic_cast<PtgRefErr3d*>(replaced.get());
+    ASSERT_TRUE(error3d);
+    EXPECT_EQ(error3d->Getixti(), firstSheetEntry);
 }
 
 }  // namespace
