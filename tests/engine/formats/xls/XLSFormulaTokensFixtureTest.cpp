@@ -4,6 +4,7 @@
 // written back byte for byte.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/MemoryOutputStream.h"
 #include "tests/support/ExternalTools.h"
+#include "tests/support/Files.h"
 #include "tests/support/Hex.h"
 #include "tests/support/StreamBytes.h"
 
@@ -54,6 +56,52 @@ TEST(XLSFormulaTokensFixtures, EveryTokenBlockParsesAsTheWalkerListsAndWritesBac
         }
     }
     EXPECT_GT(blocks, 100u);
+}
+
+// The formulas whose tokens all have a text form read as LibreOffice shows the same cells (its
+// formulas of the fixtures, recorded beside them, without the leading "=").
+TEST(XLSFormulaTokensFixtures, FormulaTextEqualsLibreOfficesFormula) {
+    uint32_t compared = 0;
+    for (const std::string name : {"formulas.lo", "formulas.xlwt"}) {
+        SCOPED_TRACE(name);
+        std::map<std::string, std::string> expected;  // "sheet row column" -> formula
+        std::istringstream expectedLines(
+            testing::ReadFileText(testing::FixturePath("xls/formulas/" + name + ".expected.txt")));
+        for (std::string line; std::getline(expectedLines, line);) {
+            std::istringstream fields(line);
+            std::string sheet, row, column, formula;
+            fields >> sheet >> row >> column;
+            std::getline(fields >> std::ws, formula);
+            expected[sheet + " " + row + " " + column] = formula.substr(formula.starts_with("=") ? 1 : 0);
+        }
+        std::istringstream records(
+            testing::ReadFileText(testing::FixturePath("xls/formulas/" + name + ".records.txt")));
+        int32_t sheet = -2;
+        for (std::string line; std::getline(records, line);) {
+            std::istringstream fields(line);
+            std::string number, hex;
+            fields >> number >> hex;
+            if (number == "0809") ++sheet;
+            if (number != "0006") continue;
+            const std::vector<uint8_t> body = testing::HexBytes(hex);
+            ASSERT_GT(body.size(), 22u);
+            Ref<XLSParsedFormula> formula =
+                XLSFormulaParser::ParseFormula(body.data() + 20, uint32_t(body.size() - 20));
+            ASSERT_TRUE(formula) << hex;
+            XLSFormulaTextStack stack;
+            bool hasText = true;
+            for (const auto& token : formula->GetRgce()) hasText = hasText && token->GetAsText(stack);
+            if (!hasText) continue;
+            std::u16string text;
+            for (const auto& part : stack) text += part;
+            const std::string key = std::to_string(sheet) + " " + std::to_string(body[0] | body[1] << 8) + " " +
+                                    std::to_string(body[2] | body[3] << 8);
+            ASSERT_TRUE(expected.count(key)) << key;
+            EXPECT_EQ(std::string(text.begin(), text.end()), expected[key]) << key;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 5u);
 }
 
 // A 3-D reference moves in the 3-D pass only, and only when its sheet entry names the mover's sheet.
