@@ -91,8 +91,8 @@ double PPTXSetupShapeHelper::GetLineSpacingReduction(XMLTag* txBodyTag, OpenXMLN
     return PPTXHelper::GetLineSpacingReduction(m_pPPTXSlide, txBodyTag, placeholderOfShapeBeingSetUp(nvSpPr));
 }
 
-Ref<Document1> PPTXSetupShapeHelper::DocumentFromTxBody_(XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr,
-                                                         XMLTag* themeFontTag, XMLTag* fontRefTag) {
+Ref<Document1> PPTXSetupShapeHelper::DocumentFromTxBody_(XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr, XMLTag* themeFontTag,
+                                                         XMLTag* fontRefTag) {
     const double fontScale = GetFontScale(txBodyTag, nvSpPr);
     const double reduction = GetLineSpacingReduction(txBodyTag, nvSpPr);
     return PPTXReaderWriter::DocumentFromTxBody(m_pPPTXSlide, txBodyTag, nvSpPr, themeFontTag, fontRefTag, fontScale,
