@@ -1,16 +1,19 @@
 // A slide-show package read from arbitrary bytes, as the presentation reader and the slide-list
 // edits walk it: every slide with its layout, master, notes slide and notes master, each part's
 // colour map and theme, a placeholder look-up on the parents for every placeholder of the slide
-// and its notes; then a slide added first and last, one moved and one deleted, a notes slide for
-// the first slide, and the package saved to data and read again.
+// and its notes, every text body of those parts read with what it inherits; then a slide added first and last, one
+// moved and one deleted, a notes slide for the first slide, and the package saved to data and read again.
 #include <cstdint>
 #include <cstdlib>
 
 #include "engine/containers/XMLTag.h"
 #include "engine/formats/pptx/PPTXDocument.h"
 #include "engine/formats/pptx/PPTXPresentation.h"
+#include "engine/formats/pptx/PPTXSetupShapeHelper.h"
 #include "engine/formats/pptx/PPTXSlideBase.h"
 #include "engine/ooxml/OpenXMLHelper.h"
+#include "engine/ooxml/OpenXMLNvSpPr.h"
+#include "engine/richtext/edit/Document1.h"
 #include "fuzz/FuzzZipLimits.h"
 
 namespace {
@@ -31,7 +34,26 @@ void lookUpPPTXPlaceholders(tsr::PPTXSlideBase* part, tsr::PPTXSlideBase* parent
     }
 }
 
+// Every shape's text body directly in the part's shape tree, with its inherited body values.
+void readPPTXTextBodies(tsr::PPTXSlideBase* part) {
+    tsr::XMLTag* root = part->GetRootTag();
+    tsr::XMLTag* common = root ? tsr::OpenXMLHelper::findDrawingChildNamed(root, u"p:cSld") : nullptr;
+    tsr::XMLTag* tree = common ? tsr::OpenXMLHelper::findDrawingChildNamed(common, u"p:spTree") : nullptr;
+    auto helper = tsr::make<tsr::PPTXSetupShapeHelper>(part);
+    for (uint32_t i = 0; tree && i < tree->GetSubTagCount(); ++i) {
+        tsr::XMLTag* shape = tree->GetSubTag(i);
+        tsr::XMLTag* body = tsr::OpenXMLHelper::findDrawingChildNamed(shape, u"p:txBody");
+        if (!body) continue;
+        auto nvSpPr = tsr::make<tsr::OpenXMLNvSpPr>(shape);
+        helper->GetETAT(body, nvSpPr.get());
+        helper->GetLeftInset(body, nvSpPr.get());
+        helper->GetWrapText(body, nvSpPr.get());
+        helper->DocumentFromTxBody_(body, nvSpPr.get(), nullptr, nullptr);
+    }
+}
+
 void walkPPTXPart(tsr::PPTXSlideBase* part) {
+    readPPTXTextBodies(part);
     part->GetPath();
     part->FindXMLClrMapTag();
     part->GetThemeXMLDocument();

@@ -1,8 +1,14 @@
 #include "engine/formats/pptx/PPTXHelper_Inherited.h"
 
+#include "engine/containers/XMLDocument.h"
 #include "engine/containers/XMLTag.h"
+#include "engine/formats/pptx/PPTXPresentation.h"
+#include "engine/formats/pptx/PPTXSlideBase.h"
+#include "engine/foundation/ObjectRef.h"
 #include "engine/foundation/RirizoReruzu_Compare.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
+#include "engine/ooxml/OpenXMLHelper.h"
+#include "engine/ooxml/OpenXMLNvSpPr.h"
 
 namespace tsr::PPTXHelper {
 
@@ -12,13 +18,32 @@ bool placeholderTypeIs(const String* type, const char16_t* value) {
     return RirizoReruzu::MatchString(type, String::literal(value).get());
 }
 
+Ref<String> placeholderTypeOf(const XMLTag* placeholderTag) {
+    static const Ref<String> typeName = String::literal(u"type");
+    return placeholderTag ? placeholderTag->GetUnquotedAttributeValue(typeName.get()) : nullptr;
+}
+
+XMLTag* shapeTextBodyOf(const XMLTag* shapeTag) {
+    return OpenXMLHelper::findDrawingChild(shapeTag, OpenXMLHelper::tagPrefixView(shapeTag), u"txBody");
+}
+
+// One climb of a body-property chain: the parent's matching placeholder and its text body, read
+// by the same level step, with the placeholder of the shape the walk started from.
+template <typename LevelStep>
+bool bodyValueFromSlideParent(PPTXSlideBase* slide, XMLTag* placeholderTag, LevelStep levelStep) {
+    if (!placeholderTag) return false;
+    Ref<PPTXSlideBase> parent;
+    XMLTag* shape = FindParentPlaceholderShape(slide, placeholderTag, &parent);
+    XMLTag* body = shapeTextBodyOf(shape);
+    return body && levelStep(parent.get(), body);
+}
+
 }  // namespace
 
 bool PlaceholdersMatch(const XMLTag* candidate, const XMLTag* wanted, bool parentIsLayout) {
     if (!candidate || !wanted) return false;
-    const Ref<String> typeName = String::literal(u"type");
-    const Ref<String> candidateType = candidate->GetUnquotedAttributeValue(typeName.get());
-    const Ref<String> wantedType = wanted->GetUnquotedAttributeValue(typeName.get());
+    const Ref<String> candidateType = placeholderTypeOf(candidate);
+    const Ref<String> wantedType = placeholderTypeOf(wanted);
     const bool typesMatch =
         RirizoReruzu::MatchString(candidateType.get(), wantedType.get()) ||
         (RirizoReruzu::IsEmptySafe(candidateType.get()) && placeholderTypeIs(wantedType.get(), u"body")) ||
@@ -31,6 +56,194 @@ bool PlaceholdersMatch(const XMLTag* candidate, const XMLTag* wanted, bool paren
     if (parentIsLayout) return RirizoReruzu::MatchString(candidateIndex.get(), wantedIndex.get());
     if (RirizoReruzu::IsEmptySafe(candidateIndex.get()) || RirizoReruzu::IsEmptySafe(wantedIndex.get())) return true;
     return RirizoReruzu::MatchString(candidateIndex.get(), wantedIndex.get());
+}
+
+XMLTag* FindParentPlaceholderShape(PPTXSlideBase* slide, const XMLTag* placeholderTag, Ref<PPTXSlideBase>* parent) {
+    if (!slide || !placeholderTag) return nullptr;
+    *parent = slide->GetPPTXSlideParent();
+    return *parent ? (*parent)->FindPlaceholderShapeXMLTag(placeholderTag) : nullptr;
+}
+
+namespace {
+
+// Every member of the body-property family walks the same way, differing only in the reader of
+// one "a:bodyPr" and the type of its value.
+template <typename Value, bool (*readBodyPr)(const XMLTag*, Value*)>
+bool doGetBodyValue(PPTXSlideBase* slide, XMLTag* txBodyTag, XMLTag* placeholderTag, Value* value);
+
+template <typename Value, bool (*readBodyPr)(const XMLTag*, Value*)>
+bool getBodyValueFromSlideParent(PPTXSlideBase* slide, XMLTag* placeholderTag, Value* value) {
+    return bodyValueFromSlideParent(slide, placeholderTag, [&](PPTXSlideBase* parent, XMLTag* body) {
+        return doGetBodyValue<Value, readBodyPr>(parent, body, placeholderTag, value);
+    });
+}
+
+template <typename Value, bool (*readBodyPr)(const XMLTag*, Value*)>
+bool doGetBodyValue(PPTXSlideBase* slide, XMLTag* txBodyTag, XMLTag* placeholderTag, Value* value) {
+    if (readBodyPr(txBodyTag, value)) return true;
+    return getBodyValueFromSlideParent<Value, readBodyPr>(slide, placeholderTag, value);
+}
+
+template <typename Value, bool (*readBodyPr)(const XMLTag*, Value*)>
+Value getBodyValue(PPTXSlideBase* slide, XMLTag* txBodyTag, XMLTag* placeholderTag, Value defaultValue) {
+    Value value = defaultValue;
+    return doGetBodyValue<Value, readBodyPr>(slide, txBodyTag, placeholderTag, &value) ? value : defaultValue;
+}
+
+}  // namespace
+
+// --- anchoring, insets, wrapping -------------------------------------------------------------
+
+int32_t GetETAT(PPTXSlideBase* slide, XMLTag* txBodyTag, XMLTag* placeholderTag) {
+    // Anchoring that is stated starts from the top: "anchorCtr" alone, or an unknown anchor, is 0.
+    int32_t anchoring = 0;
+    if (DoGetETAT(slide, txBodyTag, placeholderTag, &anchoring)) return anchoring;
+    return placeholderTypeIs(placeholderTypeOf(placeholderTag).get(), u"ctrTitle") ? 1 : 0;
+}
+
+bool DoGetETAT(PPTXSlideBase* slide, XMLTag* txBodyTag, XMLTag* placeholderTag, int32_t* anchoring) {
+    return doGetBodyValue<int32_t, OpenXMLHelper::GetETAT>(slide, txBodyTag, placeholderTag, anchoring);
+}
+
+bool GetETATFromSlideParent(PPTXSlideBase* slide, XMLTag* placeholderTag, int32_t* anchoring) {
+    return getBodyValueFromSlideParent<int32_t, OpenXMLHelper::GetETAT>(slide, placeholderTag, anchoring);
+}
+
+double GetLeftInset(PPTXSlideBase* slide, XMLTag* txBodyTag, XMLTag* placeholderTag) {
+    return getBodyValue<double, OpenXMLHelper::GetLeftInset>(slide, txBodyTag, placeholderTag, 0.1);
+}
+
+bool DoGetLeftInset(PPTXSlideBase* slide, XMLTag* txBodyTag, XMLTag* placeholderTag, double* inches) {
+    return doGetBodyValue<double, OpenXMLHelper::GetLeftInset>(slide, txBodyTag, placeholderTag, inches);
+}
+
+bool GetLeftInsetFromSlideParent(PPTXSlideBase* slide, XMLTag* placeholderTag, double* inches) {
+    return getBodyValueFromSlideParent<double, OpenXMLHelper::GetLeftInset>(slide, placeholderTag, inches);
+}
+
+double GetRightInset(PPTXSlideBase* slide, XMLTag* txBodyTag, XMLTag* placeholderTag) {
+    return getBodyValue<double, OpenXMLHelper::GetRightInset>(slide, txBodyTag, placeholderTag, 0.1);
+}
+
+bool DoGetRightInset(PPTXSlideBase* slide, XMLTag* txBodyTag, XMLTag* placeholderTag, double* inches) {
+    return doGetBodyValue<double, OpenXMLHelper::GetRightInset>(slide, txBodyTag, placeholderTag, inches);
+}
+
+bool GetRightInsetFromSlideParent(PPTXSlideBase* slide, XMLTag* placeholderTag, double* inches) {
+    return getBodyValueFromSlideParent<double, OpenXMLHelper::GetRightInset>(slide, placeholderTag, inches);
+}
+
+double GetTopInset(PPTXSlideBase* slide, XMLTag* txBodyTag, XMLTag* placeholderTag) {
+    return getBodyValue<double, OpenXMLHelper::GetTopInset>(slide, txBodyTag, placeholderTag, 0.05);
+}
+
+bool DoGetTopInset(PPTXSlideBase* slide, XMLTag* txBodyTag, XMLTag* placeholderTag, double* inches) {
+    return doGetBodyValue<double, OpenXMLHelper::GetTopInset>(slide, txBodyTag, placeholderTag, inches);
+}
+
+bool GetTopInsetFromSlideParent(PPTXSlideBase* slide, XMLTag* placeholderTag, double* inches) {
+    return getBodyValueFromSlideParent<double, OpenXMLHelper::GetTopInset>(slide, placeholderTag, inches);
+}
+
+double GetBottomInset(PPTXSlideBase* slide, XMLTag* txBodyTag, XMLTag* placeholderTag) {
+    return getBodyValue<double, OpenXMLHelper::GetBottomInset>(slide, txBodyTag, placeholderTag, 0.05);
+}
+
+bool DoGetBottomInset(PPTXSlideBase* slide, XMLTag* txBodyTag, XMLTag* placeholderTag, double* inches) {
+    return doGetBodyValue<double, OpenXMLHelper::GetBottomInset>(slide, txBodyTag, placeholderTag, inches);
+}
+
+bool GetBottomInsetFromSlideParent(PPTXSlideBase* slide, XMLTag* placeholderTag, double* inches) {
+    return getBodyValueFromSlideParent<double, OpenXMLHelper::GetBottomInset>(slide, placeholderTag, inches);
+}
+
+bool GetWrapText(PPTXSlideBase* slide, XMLTag* txBodyTag, XMLTag* placeholderTag) {
+    return getBodyValue<bool, OpenXMLHelper::GetWrapText>(slide, txBodyTag, placeholderTag, false);
+}
+
+bool DoGetWrapText(PPTXSlideBase* slide, XMLTag* txBodyTag, XMLTag* placeholderTag, bool* wrap) {
+    return doGetBodyValue<bool, OpenXMLHelper::GetWrapText>(slide, txBodyTag, placeholderTag, wrap);
+}
+
+bool GetWrapTextFromSlideParent(PPTXSlideBase* slide, XMLTag* placeholderTag, bool* wrap) {
+    return getBodyValueFromSlideParent<bool, OpenXMLHelper::GetWrapText>(slide, placeholderTag, wrap);
+}
+
+// --- autofit -------------------------------------------------------------------------------
+
+double GetFontScale(PPTXSlideBase* slide, XMLTag* txBodyTag, XMLTag* placeholderTag) {
+    double fontScale = 1.0;
+    double reduction = 0.0;
+    return DoGetNormAutoFitInfo(slide, txBodyTag, placeholderTag, &fontScale, &reduction) ? fontScale : 1.0;
+}
+
+double GetLineSpacingReduction(PPTXSlideBase* slide, XMLTag* txBodyTag, XMLTag* placeholderTag) {
+    double fontScale = 1.0;
+    double reduction = 0.0;
+    return DoGetNormAutoFitInfo(slide, txBodyTag, placeholderTag, &fontScale, &reduction) ? reduction : 0.0;
+}
+
+bool DoGetNormAutoFitInfo(PPTXSlideBase* slide, XMLTag* txBodyTag, XMLTag* placeholderTag, double* fontScale,
+                          double* lineSpacingReduction) {
+    if (OpenXMLHelper::GetNormAutoFitInfo(txBodyTag, fontScale, lineSpacingReduction)) return true;
+    return GetNormAutoFitInfoFromSlideParent(slide, placeholderTag, fontScale, lineSpacingReduction);
+}
+
+bool GetNormAutoFitInfoFromSlideParent(PPTXSlideBase* slide, XMLTag* placeholderTag, double* fontScale,
+                                       double* lineSpacingReduction) {
+    return bodyValueFromSlideParent(slide, placeholderTag, [&](PPTXSlideBase* parent, XMLTag* body) {
+        return DoGetNormAutoFitInfo(parent, body, placeholderTag, fontScale, lineSpacingReduction);
+    });
+}
+
+// --- geometry, text styles, types ----------------------------------------------------------
+
+Ref<String> GetShapePrst(PPTXSlideBase* slide, XMLTag* shapeTag, XMLTag* placeholderTag, ObjectRef* spPrHolder) {
+    // Each part holds its parent once made, so the elements of the parents' trees that the holder
+    // keeps live as long as the part the walk began on.
+    Ref<PPTXSlideBase> part = slide;
+    XMLTag* shape = shapeTag;
+    while (shape) {
+        if (Ref<String> preset = OpenXMLHelper::GetShapePrst(shape, spPrHolder)) return preset;
+        if (!placeholderTag) return nullptr;
+        Ref<PPTXSlideBase> parent;
+        XMLTag* parentShape = FindParentPlaceholderShape(part.get(), placeholderTag, &parent);
+        if (!parentShape) return nullptr;
+        part = std::move(parent);
+        shape = parentShape;
+    }
+    return nullptr;
+}
+
+XMLTag* GetMasterOrDefaultTextStyleTag(PPTXSlideBase* master, OpenXMLNvSpPr* nvSpPr) {
+    XMLTag* root = master ? master->GetRootTag() : nullptr;
+    const std::u16string_view prefix = OpenXMLHelper::tagPrefixView(root);
+    XMLTag* textStyles = OpenXMLHelper::findDrawingChild(root, prefix, u"txStyles");
+    if (!textStyles) return nullptr;
+    XMLTag* placeholderTag = nvSpPr ? nvSpPr->GetPlaceholderTag() : nullptr;
+    const bool textBox = nvSpPr && nvSpPr->IsTextBox();
+    if (!placeholderTag && textBox) {
+        PPTXPresentation* presentation = master->m_pPPTXPresentation;
+        XMLDocument* presentationXML = presentation ? presentation->m_pPresentationXML_.get() : nullptr;
+        XMLTag* presentationRoot = presentationXML ? presentationXML->GetRootTag() : nullptr;
+        return OpenXMLHelper::findDrawingChild(presentationRoot, OpenXMLHelper::tagPrefixView(presentationRoot),
+                                               u"defaultTextStyle");
+    }
+    const Ref<String> type = placeholderTypeOf(placeholderTag);
+    const char16_t* styleName = u"bodyStyle";
+    if (placeholderTypeIs(type.get(), u"title") || placeholderTypeIs(type.get(), u"ctrTitle")) {
+        styleName = u"titleStyle";
+    } else if (!textBox && (!type || placeholderTypeIs(type.get(), u"ftr") ||
+                            placeholderTypeIs(type.get(), u"sldNum") || placeholderTypeIs(type.get(), u"dt"))) {
+        styleName = u"otherStyle";
+    }
+    return OpenXMLHelper::findDrawingChild(textStyles, prefix, styleName);
+}
+
+Ref<String> GetShapeType(const XMLTag* shapeTag) {
+    const XMLTag* nonVisual = OpenXMLHelper::findDrawingChildNamed(shapeTag, u"p:nvSpPr");
+    const XMLTag* properties = OpenXMLHelper::findDrawingChildNamed(nonVisual, u"p:nvPr");
+    return placeholderTypeOf(OpenXMLHelper::findDrawingChildNamed(properties, u"p:ph"));
 }
 
 }  // namespace tsr::PPTXHelper

@@ -1,0 +1,260 @@
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "engine/containers/XMLTag.h"
+#include "engine/formats/pptx/PPTXHelper_Inherited.h"
+#include "engine/formats/pptx/PPTXReaderWriter.h"
+#include "engine/formats/pptx/PPTXSlideBase.h"
+#include "engine/ooxml/OpenXMLHelper.h"
+#include "engine/ooxml/OpenXMLNvSpPr.h"
+#include "engine/ooxml/OpenXMLReaderWriter_Shapes.h"
+#include "engine/richtext/model/LineSpacing.h"
+#include "engine/richtext/model/MarginInfo.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
+
+namespace tsr::PPTXReaderWriter {
+
+namespace {
+
+// One property's step on a level element (or a paragraph's "a:pPr"): true when it decided.
+using ParagraphPropertyStep = bool (*)(XMLTag* levelTag, int32_t level, ParagraphStyle1* style, double reduction);
+
+void paragraphPropertyFromMasterStyles(PPTXSlideBase* slide, OpenXMLNvSpPr* nvSpPr, int32_t level,
+                                       ParagraphStyle1* style, double reduction, ParagraphPropertyStep step) {
+    XMLTag* textStyle = PPTXHelper::GetMasterOrDefaultTextStyleTag(slide, nvSpPr);
+    if (XMLTag* levelTag = OpenXMLHelper::GetListLevelXMLTag(textStyle, level)) step(levelTag, level, style, reduction);
+}
+
+void paragraphPropertyFromLstStyle(PPTXSlideBase* slide, XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr, int32_t level,
+                                   ParagraphStyle1* style, double reduction, ParagraphPropertyStep step);
+
+// The climb is a loop rather than recursion: a hostile chain may be long, and each level that
+// has no matching placeholder or no text body passes straight on to its own parent.
+void paragraphPropertyFromParentShapeLstStyle(PPTXSlideBase* slide, OpenXMLNvSpPr* nvSpPr, int32_t level,
+                                              ParagraphStyle1* style, double reduction, ParagraphPropertyStep step) {
+    Ref<PPTXSlideBase> part = slide;
+    // The stand-ins made for parent shapes, each the fallback of the next; they live until the
+    // look-up ends.
+    std::vector<Ref<OpenXMLNvSpPr>> standIns;
+    OpenXMLNvSpPr* current = nvSpPr;
+    while (part) {
+        Ref<PPTXSlideBase> parent = part->GetPPTXSlideParent();
+        if (!parent) return paragraphPropertyFromMasterStyles(part.get(), current, level, style, reduction, step);
+        XMLTag* placeholderTag = current ? current->GetPlaceholderTag() : nullptr;
+        if (XMLTag* shape = parent->FindPlaceholderShapeXMLTag(placeholderTag)) {
+            standIns.push_back(make<OpenXMLNvSpPr>(shape, current));
+            current = standIns.back().get();
+            if (XMLTag* body = OpenXMLHelper::findDrawingChild(shape, OpenXMLHelper::tagPrefixView(shape), u"txBody"))
+                return paragraphPropertyFromLstStyle(parent.get(), body, current, level, style, reduction, step);
+        }
+        part = std::move(parent);
+    }
+}
+
+void paragraphPropertyFromLstStyle(PPTXSlideBase* slide, XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr, int32_t level,
+                                   ParagraphStyle1* style, double reduction, ParagraphPropertyStep step) {
+    XMLTag* listStyle = OpenXMLHelper::findDrawingChildNamed(txBodyTag, u"a:lstStyle");
+    XMLTag* levelTag = OpenXMLHelper::GetListLevelXMLTag(listStyle, level);
+    if (levelTag && step(levelTag, level, style, reduction)) return;
+    paragraphPropertyFromParentShapeLstStyle(slide, nvSpPr, level, style, reduction, step);
+}
+
+void paragraphProperty(PPTXSlideBase* slide, XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr, XMLTag* paragraphTag,
+                       ParagraphStyle1* style, double reduction, ParagraphPropertyStep step) {
+    XMLTag* properties = OpenXMLHelper::findDrawingChildNamed(paragraphTag, u"a:pPr");
+    const int32_t level = GetParagraphLevel(paragraphTag);
+    if (properties && step(properties, level, style, reduction)) return;
+    paragraphPropertyFromLstStyle(slide, txBodyTag, nvSpPr, level, style, reduction, step);
+}
+
+bool integerAttributeOf(const XMLTag* tag, const char16_t* name, int32_t* value) {
+    const OpenXMLHelper::AttributeText text = OpenXMLHelper::attributeText(tag, String::literal(name).get());
+    if (!text) return false;
+    *value = OpenXMLHelper::NumberFromText(text.text);
+    return true;
+}
+
+// "a:spcPct" as a fraction, else "a:spcPts" in hundredths of a point; false with neither.
+bool spacingChildValue(const XMLTag* spacingTag, bool* percentage, double* value) {
+    static const Ref<String> valName = String::literal(u"val");
+    if (const XMLTag* pct = OpenXMLHelper::findDrawingChildNamed(spacingTag, u"a:spcPct")) {
+        *percentage = true;
+        *value = OpenXMLHelper::PercentageFromString(pct->GetUnquotedAttributeValue(valName.get()).get());
+        return true;
+    }
+    if (const XMLTag* pts = OpenXMLHelper::findDrawingChildNamed(spacingTag, u"a:spcPts")) {
+        int32_t hundredths = 0;
+        integerAttributeOf(pts, u"val", &hundredths);
+        *percentage = false;
+        *value = hundredths / 100.0;
+        return true;
+    }
+    return false;
+}
+
+bool alignmentStep(XMLTag* levelTag, int32_t, ParagraphStyle1* style, double) {
+    const OpenXMLHelper::AttributeText text = OpenXMLHelper::attributeText(levelTag, String::literal(u"algn").get());
+    if (!text) return false;
+    style->SetAlignment_(text.text == u"ctr" ? 1 : text.text == u"r" ? 2 : 0);
+    return true;
+}
+
+bool indentStep(XMLTag* levelTag, int32_t, ParagraphStyle1* style, double) {
+    int32_t emu = 0;
+    if (!integerAttributeOf(levelTag, u"indent", &emu)) return false;
+    style->SetFirstLineOffset_(emu / 914400.0);
+    return true;
+}
+
+bool leftMarginStep(XMLTag* levelTag, int32_t, ParagraphStyle1* style, double) {
+    int32_t emu = 0;
+    if (!integerAttributeOf(levelTag, u"marL", &emu)) return false;
+    style->GetOrCreateMarginInfo()->SetLeftMargin_(emu / 914400.0);
+    return true;
+}
+
+bool rightMarginStep(XMLTag* levelTag, int32_t, ParagraphStyle1* style, double) {
+    int32_t emu = 0;
+    if (!integerAttributeOf(levelTag, u"marR", &emu)) return false;
+    style->GetOrCreateMarginInfo()->SetRightMargin_(emu / 914400.0);
+    return true;
+}
+
+bool lineSpacingStep(XMLTag* levelTag, int32_t, ParagraphStyle1* style, double reduction) {
+    const XMLTag* spacing = OpenXMLHelper::findDrawingChildNamed(levelTag, u"a:lnSpc");
+    if (!spacing) return false;
+    LineSpacing* lineSpacing = style->GetOrCreateLineSpacing();
+    bool percentage = false;
+    double value = 0;
+    if (!spacingChildValue(spacing, &percentage, &value)) return true;
+    if (percentage) lineSpacing->SetLineSpacingMultiplier_(value, reduction);
+    else lineSpacing->SetLineSpacingPointSize_(value);
+    return true;
+}
+
+bool spaceAboveStep(XMLTag* levelTag, int32_t, ParagraphStyle1* style, double) {
+    const XMLTag* spacing = OpenXMLHelper::findDrawingChildNamed(levelTag, u"a:spcBef");
+    if (!spacing) return false;
+    MarginInfo* margins = style->GetOrCreateMarginInfo();
+    bool percentage = false;
+    double value = 0;
+    if (!spacingChildValue(spacing, &percentage, &value)) return true;
+    if (percentage) margins->SetTopMarginPercentage_(value);
+    else margins->SetTopMargin_(value / 72.0);
+    return true;
+}
+
+bool spaceBelowStep(XMLTag* levelTag, int32_t, ParagraphStyle1* style, double) {
+    const XMLTag* spacing = OpenXMLHelper::findDrawingChildNamed(levelTag, u"a:spcAft");
+    if (!spacing) return false;
+    MarginInfo* margins = style->GetOrCreateMarginInfo();
+    bool percentage = false;
+    double value = 0;
+    if (!spacingChildValue(spacing, &percentage, &value)) return true;
+    if (percentage) margins->SetBottomMarginPercentage_(value);
+    else margins->SetBottomMargin_(value / 72.0);
+    return true;
+}
+
+bool listStyleStep(XMLTag* levelTag, int32_t level, ParagraphStyle1* style, double) {
+    if (OpenXMLHelper::findDrawingChildNamed(levelTag, u"a:buNone")) return true;
+    static constexpr const char16_t* kListChildren[] = {u"a:buChar",  u"a:buBlip", u"a:buClr",
+                                                        u"a:buClrTx", u"a:buFont", u"a:buFontTx"};
+    const XMLTag* autoNumber = OpenXMLHelper::findDrawingChildNamed(levelTag, u"a:buAutoNum");
+    bool list = autoNumber != nullptr;
+    for (const char16_t* name : kListChildren) list = list || OpenXMLHelper::findDrawingChildNamed(levelTag, name);
+    if (!list) return false;
+    style->SetList_(true);
+    if (autoNumber) {
+        style->SetNumbered_(true);
+        int32_t startAt = 0;
+        if (integerAttributeOf(autoNumber, u"startAt", &startAt)) style->SetNumber_(uint32_t(std::max(startAt, 0)));
+    }
+    style->SetIndentLevel_(uint32_t(std::max(level, 0)));
+    return true;
+}
+
+}  // namespace
+
+void SetupShapeTransform(PPTXSlideBase* slide, TessaryObjectBase* object, XMLTag* shapeTag, OpenXMLNvSpPr* nvSpPr,
+                         OpenXMLGrpXfrm* groupTransform) {
+    if (OpenXMLReaderWriter::SetupShapeTransform(object, shapeTag, groupTransform)) return;
+    SetupShapeTransformFromSlideParent(slide, object, shapeTag, nvSpPr, groupTransform);
+}
+
+void SetupShapeTransformFromSlideParent(PPTXSlideBase* slide, TessaryObjectBase* object, XMLTag* shapeTag,
+                                        OpenXMLNvSpPr* nvSpPr, OpenXMLGrpXfrm* groupTransform) {
+    (void)shapeTag;
+    XMLTag* placeholderTag = nvSpPr ? nvSpPr->GetPlaceholderTag() : nullptr;
+    Ref<PPTXSlideBase> parent;
+    if (XMLTag* parentShape = PPTXHelper::FindParentPlaceholderShape(slide, placeholderTag, &parent))
+        SetupShapeTransform(parent.get(), object, parentShape, nvSpPr, groupTransform);
+}
+
+int32_t GetParagraphLevel(const XMLTag* paragraphTag) {
+    int32_t level = 0;
+    integerAttributeOf(OpenXMLHelper::findDrawingChildNamed(paragraphTag, u"a:pPr"), u"lvl", &level);
+    return level;
+}
+
+// clang-format off
+#define TSR_PPTX_PARAGRAPH_PROPERTY(Name, step)                                                                       \
+    void SetupParagraph##Name(PPTXSlideBase* slide, XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr, XMLTag* paragraphTag, \
+                              ParagraphStyle1* style) {                                                              \
+        paragraphProperty(slide, txBodyTag, nvSpPr, paragraphTag, style, 0.0, step);                                \
+    }                                                                                                                \
+    void SetupParagraph##Name##FromLstStyle(PPTXSlideBase* slide, XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr,         \
+                                            int32_t level, ParagraphStyle1* style) {                                 \
+        paragraphPropertyFromLstStyle(slide, txBodyTag, nvSpPr, level, style, 0.0, step);                           \
+    }                                                                                                                \
+    void SetupParagraph##Name##FromParentShapeLstStyle(PPTXSlideBase* slide, OpenXMLNvSpPr* nvSpPr, int32_t level,  \
+                                                       ParagraphStyle1* style) {                                     \
+        paragraphPropertyFromParentShapeLstStyle(slide, nvSpPr, level, style, 0.0, step);                           \
+    }                                                                                                                \
+    void SetupParagraph##Name##FromMasterStyles(PPTXSlideBase* slide, OpenXMLNvSpPr* nvSpPr, int32_t level,         \
+                                                ParagraphStyle1* style) {                                            \
+        paragraphPropertyFromMasterStyles(slide, nvSpPr, level, style, 0.0, step);                                  \
+    }                                                                                                                \
+    bool SetupParagraph##Name##WithPropertyTag(XMLTag* levelTag, int32_t level, ParagraphStyle1* style) {           \
+        return levelTag && step(levelTag, level, style, 0.0);                                                        \
+    }
+// clang-format on
+
+TSR_PPTX_PARAGRAPH_PROPERTY(Alignment, alignmentStep)
+TSR_PPTX_PARAGRAPH_PROPERTY(Indent, indentStep)
+TSR_PPTX_PARAGRAPH_PROPERTY(LeftMargin, leftMarginStep)
+TSR_PPTX_PARAGRAPH_PROPERTY(RightMargin, rightMarginStep)
+TSR_PPTX_PARAGRAPH_PROPERTY(SpaceAbove, spaceAboveStep)
+TSR_PPTX_PARAGRAPH_PROPERTY(SpaceBelow, spaceBelowStep)
+TSR_PPTX_PARAGRAPH_PROPERTY(ListStyle, listStyleStep)
+#undef TSR_PPTX_PARAGRAPH_PROPERTY
+
+void SetupParagraphLineSpacing(PPTXSlideBase* slide, XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr, XMLTag* paragraphTag,
+                               ParagraphStyle1* style, double lineSpacingReduction) {
+    if (lineSpacingReduction != 0.0)
+        style->GetOrCreateLineSpacing()->SetLineSpacingMultiplier_(1.0, lineSpacingReduction);
+    paragraphProperty(slide, txBodyTag, nvSpPr, paragraphTag, style, lineSpacingReduction, lineSpacingStep);
+}
+
+void SetupParagraphLineSpacingFromLstStyle(PPTXSlideBase* slide, XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr,
+                                           int32_t level, ParagraphStyle1* style, double lineSpacingReduction) {
+    paragraphPropertyFromLstStyle(slide, txBodyTag, nvSpPr, level, style, lineSpacingReduction, lineSpacingStep);
+}
+
+void SetupParagraphLineSpacingFromParentShapeLstStyle(PPTXSlideBase* slide, OpenXMLNvSpPr* nvSpPr, int32_t level,
+                                                      ParagraphStyle1* style, double lineSpacingReduction) {
+    paragraphPropertyFromParentShapeLstStyle(slide, nvSpPr, level, style, lineSpacingReduction, lineSpacingStep);
+}
+
+void SetupParagraphLineSpacingFromMasterStyles(PPTXSlideBase* slide, OpenXMLNvSpPr* nvSpPr, int32_t level,
+                                               ParagraphStyle1* style, double lineSpacingReduction) {
+    paragraphPropertyFromMasterStyles(slide, nvSpPr, level, style, lineSpacingReduction, lineSpacingStep);
+}
+
+bool SetupParagraphLineSpacingWithPropertyTag(XMLTag* levelTag, int32_t level, ParagraphStyle1* style,
+                                              double lineSpacingReduction) {
+    return levelTag && lineSpacingStep(levelTag, level, style, lineSpacingReduction);
+}
+
+}  // namespace tsr::PPTXReaderWriter
