@@ -200,9 +200,13 @@ void Paragraph::addLinesFromBlock(Block* block, int32_t& blockIndex, uint32_t& s
             if (line->width() == 0 && !line->setup()) {
                 line->setSetup(true);
                 if (_lines->count() >= 2) {
-                    if (previousLine)
-                        setParagraphLineStart(line, previousLine->endBlock(), previousLine->indexOfEndBlock(),
-                                              previousLine->uiEndIndexWithinBlock());
+                    // A line goes on where the one before it ended, also when that one was ended
+                    // while an earlier block was laid out: lines never overlap or leave a gap.
+                    const Line* before =
+                        previousLine ? previousLine.get() : paragraphLineAt(_lines.get(), _lines->count() - 2);
+                    if (before && before->endBlock())
+                        setParagraphLineStart(line, before->endBlock(), before->indexOfEndBlock(),
+                                              before->uiEndIndexWithinBlock());
                     else setParagraphLineStart(line, block, thisBlockIndex, wordStart);
                 }
                 // A split word's part is already counted by the split.
@@ -243,10 +247,16 @@ void Paragraph::addLinesFromBlock(Block* block, int32_t& blockIndex, uint32_t& s
             if (breaking) {
                 const bool oneCharacterException = textBlock && length == 1 && delimiter;
                 if (hardBreak) {
-                    if (index >= 2) setParagraphLineEnd(line, block, thisBlockIndex, index - 1);
+                    // Just before the hard break, also when it opens the block: keeping the end
+                    // the line had would leave it ending in an earlier block than it starts in.
+                    setParagraphLineEnd(line, block, thisBlockIndex, index >= 1 ? index - 1 : 0);
                 } else if (!oneCharacterException && breakBlock) {
                     setParagraphLineEnd(line, breakBlock, indexOfObject(breakBlock),
                                         breakBlock == block ? index : breakIndex);
+                } else if (oneCharacterException && index >= length) {
+                    // The lone character stayed on this line: the line ends after it, not where
+                    // the previous block left the end.
+                    setParagraphLineEnd(line, block, thisBlockIndex, index);
                 }
                 line->setEndsWithHardBreak(hardBreak);
                 if (line->height() == 0) line->setHeight(block->height());

@@ -39,6 +39,7 @@ TEST(ParagraphLayout, BreaksAtWordsHardBreaksAndInsideOverlongWords) {
     } cases[] = {
         {"words wrap after their space", u"aaa bbb ccc", twoWords, "0:0-0:8 0:8-0:11"},
         {"a hard break starts the next line", u"ab\u000Bcd", 1000, "0:0-0:2! 0:2-0:5"},
+        {"a hard break opening a run ends the line just before it", u"ab|\u000Bcd", 1000, "0:0-1:0! 1:0-1:3"},
         {"a final hard break makes a last line of its own", u"ab\u000B", 1000, "0:0-0:2! 0:2-0:3"},
         {"a word wider than the line is split where it stops fitting", u"abcdefgh", fourLetters, "0:0-0:4 0:4-0:8"},
         {"a character wider than the line sits alone", u"ab", 1, "0:0-0:1 0:1-0:2"},
