@@ -363,9 +363,11 @@ void Paragraph::resizeLine(Line* line) {
         auto* block = cast<TextBlock>(blockAtIndex(k));
         if (!block) continue;
         const uint32_t count = uint32_t(block->blockLength());
-        Ref<String> name = GetFontNameFromStyle(block->style());
+        const StyleChange* style = block->style();
+        Ref<String> name = style ? GetFontNameFromStyle(style) : nullptr;
         Ref<text::TextFont> font =
-            text::TextFont::fontWithName(name ? name->view() : std::u16string_view(), block->style()->fontSize());
+            style ? text::TextFont::fontWithName(name ? name->view() : std::u16string_view(), style->fontSize())
+                  : nullptr;
         if (first == last) w += block->widthBetween(line->uiStartIndexWithinBlock(), line->uiEndIndexWithinBlock());
         else if (k == first) w += block->widthBetween(line->uiStartIndexWithinBlock(), count);
         else if (k == last) w += block->widthBetween(0, line->uiEndIndexWithinBlock());

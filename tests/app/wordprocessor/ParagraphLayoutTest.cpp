@@ -198,5 +198,17 @@ TEST(ParagraphLayout, LinesDoNotKeepRemovedBlocks) {
     EXPECT_EQ(line->characterCount(), 0);
 }
 
+TEST(ParagraphLayout, AParagraphWithoutAViewOrStylesStillLaysOut) {
+    // Nothing can be measured: every word is 0 wide, so the text stays on one line.
+    Ref<Paragraph> paragraph = make<Paragraph>();
+    paragraph->AddObject(lighttest::textBlock(u"no view here"));
+    paragraph->setWidth(5);
+    paragraph->recalculateLines();
+    ASSERT_EQ(paragraph->lines()->count(), 1u);
+    EXPECT_EQ(paragraph->firstLine()->characterCount(), 12);
+    paragraph->resizeLines();
+    EXPECT_EQ(paragraph->firstLine()->width(), 0u);
+}
+
 }  // namespace
 }  // namespace tsr
