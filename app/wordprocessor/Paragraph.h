@@ -12,6 +12,9 @@
 
 namespace tsr {
 
+namespace text {
+class TextFont;
+}
 class Block;
 class ImageBlock;
 class Picture;
@@ -156,6 +159,8 @@ private:
     void removeBlock(Block* block);
     bool laysOutFrom(int32_t restartLine, int32_t& blockIndex, uint32_t& startIndex);
     float xHeightOfStyle(const StyleObject* style) const;
+    Size measureNextWord(const String* string, const text::TextFont* font, int32_t& index, bool& hardBreak,
+                         bool& foundWordDelimiter) const;
 
     Ref<MutableArray> _lines;
     Ref<StyleObject> _currentStyle;

@@ -60,6 +60,13 @@ void Paragraph::SetLineSpacingMultiplier(float multiplier) {
 
 Size Paragraph::getWidthOfNextWordFromString(const String* string, const StyleObject* style, int32_t& index,
                                              bool& hardBreak, bool& foundWordDelimiter) const {
+    Ref<text::TextFont> font = FontFromStyle(style);
+    return measureNextWord(string, font.get(), index, hardBreak, foundWordDelimiter);
+}
+
+// The block's font is made once per block rather than once per word.
+Size Paragraph::measureNextWord(const String* string, const text::TextFont* font, int32_t& index, bool& hardBreak,
+                                bool& foundWordDelimiter) const {
     hardBreak = false;
     foundWordDelimiter = false;
     const std::u16string_view text = string ? string->view() : std::u16string_view();
@@ -81,7 +88,6 @@ Size Paragraph::getWidthOfNextWordFromString(const String* string, const StyleOb
     size_t measuredEnd = p;
     if (p < text.size() && text[p] == u' ') ++measuredEnd;
     Size size;
-    Ref<text::TextFont> font = FontFromStyle(style);
     if (font && measuredEnd > start) size = font->sizeWithString(text.substr(start, measuredEnd - start));
     if (size.height == 0) size.height = font ? font->sizeWithString(u"x").height : 0.0f;
     index = int32_t(p);
@@ -162,7 +168,7 @@ void Paragraph::addLinesFromBlock(Block* block, int32_t& blockIndex, uint32_t& s
                 delimiter = true;
             } else {
                 int32_t next = int32_t(index);
-                word = getWidthOfNextWordFromString(textBlock->text(), block->style(), next, hardBreak, delimiter);
+                word = measureNextWord(textBlock->text(), font.get(), next, hardBreak, delimiter);
                 index = uint32_t(next);
             }
             if (wordStart == callStart && line->endsWithHardBreak()) {
