@@ -1,0 +1,116 @@
+// Light paragraphs laid out, edited and laid out again. The input: two bytes of line width, one
+// byte choosing an edit and one its place, then UTF-16 units in pairs of bytes, where 0xFFFF starts
+// a new text run and 0xFFFE is a picture. Layout must end, and every character must lie on exactly
+// one line, before and after the edit.
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "app/wordprocessor/Document.h"
+#include "app/wordprocessor/ImageBlock.h"
+#include "app/wordprocessor/Paragraph.h"
+#include "app/wordprocessor/StyleObject.h"
+#include "app/wordprocessor/TextBlock.h"
+#include "platform/graphics/Picture.h"
+
+namespace {
+
+using namespace tsr;
+
+void checkLightLines(Paragraph* paragraph) {
+    int64_t onLines = 0;
+    for (const Ref<Object>& object : *paragraph->lines()) onLines += cast<Line>(object.get())->characterCount();
+    if (paragraph->lines()->count() != 0 && onLines == paragraph->getCharacterCount()) return;
+    // What the lines hold, for whoever reads the finding.
+    for (int32_t k = 0; k < paragraph->blockCount(); ++k)
+        std::fprintf(stderr, "block %d: %d characters\n", k, paragraph->blockAtIndex(k)->blockLength());
+    for (const Ref<Object>& object : *paragraph->lines()) {
+        const Line* line = cast<Line>(object.get());
+        std::fprintf(stderr, "line %d:%u-%d:%u%s\n", line->indexOfStartBlock(), line->uiStartIndexWithinBlock(),
+                     line->indexOfEndBlock(), line->uiEndIndexWithinBlock(), line->endsWithHardBreak() ? " hard" : "");
+    }
+    __builtin_trap();
+}
+
+Ref<StyleChange> lightFuzzStyle(bool bold) {
+    return make<StyleChange>(bold, false, false, 0, 10.0f, kLightOpaqueBlack, kLightNoColor);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 4 || size > 4096) return 0;
+    const int32_t width = int32_t(data[0] | (data[1] << 8));
+    const uint8_t edit = data[2], place = data[3];
+    Ref<Document> document = make<Document>();
+    Ref<DocumentView> view = make<DocumentView>(1.0f);
+    document->registerView(view.get());
+    Ref<Paragraph> paragraph = make<Paragraph>();
+    document->AddObject(paragraph);
+    Ref<TextBlock> run = make<TextBlock>();
+    run->setStyle(lightFuzzStyle(false));
+    paragraph->AddObject(run);
+    for (size_t at = 4; at + 1 < size; at += 2) {
+        const char16_t unit = char16_t(data[at] | (data[at + 1] << 8));
+        if (unit == 0xFFFF || unit == 0xFFFE) {
+            if (unit == 0xFFFE) {
+                Ref<Picture> image = make<Picture>(3, 2, PixelLayout::Grey, std::vector<uint8_t>(6, 0));
+                paragraph->AddObject(make<ImageBlock>(image, lightFuzzStyle(false)));
+            }
+            run = make<TextBlock>();
+            run->setStyle(lightFuzzStyle(paragraph->blockCount() % 2 == 1));
+            paragraph->AddObject(run);
+            continue;
+        }
+        run->appendChar(unit);
+    }
+    paragraph->setAlignment(edit & 0x80 ? 3 : 0);
+    paragraph->setWidth(width);
+    paragraph->recalculateLines();
+    checkLightLines(paragraph);
+
+    Ref<InsertionPoint> caret = make<InsertionPoint>();
+    paragraph->updateInsertionPointFromCharIndex(caret.get(), place % (paragraph->getCharacterCount() + 1));
+    // As the container does: an edit at the caret lays out again from the line before the caret's,
+    // one over a range the whole paragraph.
+    uint32_t fromLine = 0;
+    if (edit % 5 < 3) {
+        const int64_t caretLine = paragraph->lines()->indexOfObjectIdenticalTo(
+            paragraph->getLineFromBlock(caret->block(), caret->uiBlockIndex()));
+        if (caretLine >= 1) fromLine = uint32_t(caretLine - 1);
+    }
+    switch (edit % 5) {
+        case 0: paragraph->deleteCharacterBeforeInsertionPoint(caret.get()); break;
+        case 1: paragraph->insertString(String::literal(u"ab \u000Bcd").get(), caret.get()); break;
+        case 2: {
+            Ref<StyleChange> change = lightFuzzStyle(true);
+            change->setMask(kStyleChangeBold);
+            paragraph->applyStyle(change.get(), caret.get());
+            break;
+        }
+        case 3: {
+            Ref<SelectionRange> range = make<SelectionRange>();
+            paragraph->moveInsertionPointToStart(range->ipstart());
+            range->ipend()->fromInsertionPoint(caret.get());
+            Ref<StyleChange> change = lightFuzzStyle(true);
+            change->setMask(kStyleChangeBold);
+            paragraph->updateStyleForRange(change.get(), range.get());
+            break;
+        }
+        default: {
+            Ref<SelectionRange> range = make<SelectionRange>();
+            range->ipstart()->fromInsertionPoint(caret.get());
+            paragraph->moveInsertionPointToEnd(range->ipend());
+            paragraph->deleteCharactersInRange(range.get());
+            break;
+        }
+    }
+    // The edit's own caret moves stay within the paragraph.
+    if (paragraph->blockCount() == 0) return 0;
+    paragraph->recalculateLines(Rect{Point{}, Size{float(width), 0}}, nullptr, fromLine);
+    checkLightLines(paragraph);
+    paragraph->setWidth(width / 2 + 1);
+    paragraph->recalculateLines();
+    checkLightLines(paragraph);
+    return 0;
+}

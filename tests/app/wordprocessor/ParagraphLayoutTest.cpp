@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/app/wordprocessor/ParagraphTestSupport.h"
+
+namespace tsr {
+namespace {
+
+using lighttest::ParagraphFixture;
+
+// Each line as "b:i-b:i" (start block and index, end block and index), "!" after a hard break.
+std::string describeLines(const Paragraph* paragraph) {
+    std::string out;
+    for (const Ref<Object>& object : *paragraph->lines()) {
+        const Line* line = cast<Line>(object.get());
+        if (!out.empty()) out += ' ';
+        out += std::to_string(line->indexOfStartBlock()) + ":" + std::to_string(line->uiStartIndexWithinBlock()) + "-" +
+               std::to_string(line->indexOfEndBlock()) + ":" + std::to_string(line->uiEndIndexWithinBlock());
+        if (line->endsWithHardBreak()) out += "!";
+    }
+    return out;
+}
+
+void layOut(ParagraphFixture& f, int32_t width) {
+    f.paragraph->setWidth(width);
+    f.paragraph->recalculateLines();
+}
+
+TEST(ParagraphLayout, BreaksAtWordsHardBreaksAndInsideOverlongWords) {
+    ParagraphFixture f;
+    const int32_t twoWords = int32_t(f.widthOf(u"aaa ")) + int32_t(f.widthOf(u"bbb ")) + 2;
+    const int32_t fourLetters = int32_t(f.widthOf(u"abcd")) + 1;
+    struct Case {
+        const char* name;
+        std::u16string blocks;
+        int32_t width;
+        std::string lines;
+    } cases[] = {
+        {"words wrap after their space", u"aaa bbb ccc", twoWords, "0:0-0:8 0:8-0:11"},
+        {"a hard break starts the next line", u"ab\u000Bcd", 1000, "0:0-0:2! 0:2-0:5"},
+        {"a hard break opening a run ends the line just before it", u"ab|\u000Bcd", 1000, "0:0-1:0! 1:0-1:3"},
+        {"a final hard break makes a last line of its own", u"ab\u000B", 1000, "0:0-0:2! 0:2-0:3"},
+        {"a word wider than the line is split where it stops fitting", u"abcdefgh", fourLetters, "0:0-0:4 0:4-0:8"},
+        {"a character wider than the line sits alone", u"ab", 1, "0:0-0:1 0:1-0:2"},
+        {"a hyphen is no break opportunity", u"aaa bb-cc", int32_t(f.widthOf(u"aaa bb-")) + 1, "0:0-0:4 0:4-0:9"},
+        {"a picture stays with the word before it", u"aaa bbb|#", int32_t(f.widthOf(u"aaa bbb")) + 3,
+         "0:0-0:4 0:4-1:1"},
+        {"a word across runs is not broken at the run boundary", u"aaa b|bb", int32_t(f.widthOf(u"aaa b")) + 1,
+         "0:0-0:4 0:4-1:2"},
+        {"an empty paragraph is one empty line", u"", 100, "0:0-0:0"},
+        {"a line feed is laid out as a character", u"a\nb c", 1000, "0:0-0:5"},
+    };
+    for (const Case& c : cases) {
+        f.setBlocks(c.blocks);
+        layOut(f, c.width);
+        EXPECT_EQ(describeLines(f.paragraph), c.lines) << c.name;
+        // Every character lies on exactly one line: the lines' counts add up to the paragraph's.
+        int32_t total = 0;
+        for (const Ref<Object>& object : *f.paragraph->lines()) total += cast<Line>(object.get())->characterCount();
+        EXPECT_EQ(total, f.paragraph->getCharacterCount()) << c.name;
+    }
+}
+
+TEST(ParagraphLayout, HeightsFollowTheXHeightAndTheSpacingMultiplier) {
+    ParagraphFixture f;
+    const float xHeight = f.view->FontFromStyle(ParagraphFixture::style().get())->sizeWithString(u"x").height;
+    f.setBlocks(u"ab\u000Bcd\u000B");
+    layOut(f, 1000);
+    ASSERT_EQ(f.paragraph->lines()->count(), 3u);
+    // The first word's height times the multiplier, over the block's truncated x height.
+    EXPECT_FLOAT_EQ(f.paragraph->firstLine()->height(), xHeight);
+    EXPECT_EQ(f.paragraph->blockAtIndex(0)->height(), std::trunc(xHeight));
+    // The last line after a final hard break: the default line height and a width of 1.
+    EXPECT_FLOAT_EQ(f.paragraph->lastLine()->height(), xHeight);
+    EXPECT_EQ(f.paragraph->lastLine()->width(), 1u);
+
+    f.paragraph->SetLineSpacingMultiplier(1.5f);
+    EXPECT_EQ(f.paragraph->lineSpacing(), 360u);
+    EXPECT_FLOAT_EQ(f.paragraph->GetLineSpacingMultiplier(), 1.5f);
+    f.paragraph->SetLineSpacingMultiplier(1.333f);
+    EXPECT_EQ(f.paragraph->lineSpacing(), 319u);  // truncated
+    f.paragraph->SetLineSpacingMultiplier(2.0f);
+    layOut(f, 1000);
+    EXPECT_FLOAT_EQ(f.paragraph->firstLine()->height(), xHeight * 2.0f);
+    f.paragraph->setBLineSpacingIsMultiplier(false);
+    EXPECT_FLOAT_EQ(f.paragraph->GetLineSpacingMultiplier(), 1.0f);
+}
+
+TEST(ParagraphLayout, LinesByYAndByPosition) {
+    ParagraphFixture f;
+    f.setBlocks(u"aaa bbb ccc");
+    layOut(f, int32_t(f.widthOf(u"aaa ")) + 2);
+    ASSERT_EQ(f.paragraph->lines()->count(), 3u);
+    Line* lines[3];
+    for (uint32_t k = 0; k < 3; ++k) lines[k] = cast<Line>(f.paragraph->lines()->objectAtIndex(k));
+    const float h = lines[0]->height();
+    EXPECT_FLOAT_EQ(f.paragraph->height(), lines[0]->height() + lines[1]->height() + lines[2]->height());
+    EXPECT_EQ(f.paragraph->lineFromY(0), lines[0]);
+    EXPECT_EQ(f.paragraph->lineFromY(h), lines[1]);  // a line's bottom belongs to the next
+    EXPECT_EQ(f.paragraph->lineFromY(1e6f), lines[2]);
+    EXPECT_FLOAT_EQ(f.paragraph->YFromLine(lines[2]), lines[0]->height() + lines[1]->height());
+    Ref<Line> stranger = make<Line>();
+    EXPECT_EQ(f.paragraph->YFromLine(stranger.get()), 0.0f);
+
+    Block* block = f.paragraph->blockAtIndex(0);
+    EXPECT_EQ(f.paragraph->getLineFromBlock(block, 3), lines[0]);
+    // The end of a soft-broken line is the start of the next one, unless the earlier is asked for.
+    EXPECT_EQ(f.paragraph->getLineFromBlock(block, 4), lines[1]);
+    EXPECT_EQ(f.paragraph->getLineFromBlockAndBlockIndexFavourEarlierLine(block, 4, true), lines[0]);
+    EXPECT_EQ(f.paragraph->getLineFromBlock(block, 11), lines[2]);
+    Ref<TextBlock> elsewhere = lighttest::textBlock(u"x");
+    EXPECT_EQ(f.paragraph->getLineFromBlock(elsewhere.get(), 0), nullptr);
+
+    f.setBlocks(u"ab\u000Bcd");
+    layOut(f, 1000);
+    block = f.paragraph->blockAtIndex(0);
+    // Just before the hard break is still on the line it ends.
+    EXPECT_EQ(f.paragraph->getLineFromBlock(block, 2), f.paragraph->firstLine());
+    EXPECT_EQ(f.paragraph->getLineFromBlock(block, 3), f.paragraph->lastLine());
+
+    Ref<Paragraph> empty = make<Paragraph>();
+    EXPECT_EQ(empty->firstLine(), nullptr);
+    EXPECT_EQ(empty->lastLine(), nullptr);
+    EXPECT_EQ(empty->lineFromY(0), nullptr);
+}
+
+TEST(ParagraphLayout, JustifiedLinesDealOutTheShortfall) {
+    ParagraphFixture f;
+    f.setBlocks(u"aaa bbb ccc");
+    f.paragraph->setAlignment(3);
+    const int32_t width = int32_t(f.widthOf(u"aaa bbb ")) + 7;
+    layOut(f, width);
+    ASSERT_EQ(f.paragraph->lines()->count(), 2u);
+    for (const Ref<Object>& object : *f.paragraph->lines()) {
+        const Line* line = cast<Line>(object.get());
+        ASSERT_TRUE(line->extraWidths()) << "the last line is stretched too";
+        const int32_t n = line->characterCount() - (line == f.paragraph->firstLine() ? 1 : 0);
+        EXPECT_EQ(line->extraWidthBetween(0, n), width - int32_t(line->width()));
+        EXPECT_EQ(line->extraWidthBetween(3, 3), 0);
+    }
+    // A line of one character (a trailing space not counted) is not stretched.
+    f.setBlocks(u"a ");
+    layOut(f, width);
+    EXPECT_EQ(f.paragraph->firstLine()->extraWidths(), nullptr);
+}
+
+TEST(ParagraphLayout, AChangeOfScaleRemeasuresWithoutRebreaking) {
+    ParagraphFixture f;
+    f.setBlocks(u"aaa bbb ccc");
+    layOut(f, int32_t(f.widthOf(u"aaa bbb ")) + 2);
+    const std::string before = describeLines(f.paragraph);
+    const uint32_t width = f.paragraph->firstLine()->width();
+    f.view->setScaleFactor(2.0f);
+    f.paragraph->resizeLines();
+    EXPECT_EQ(describeLines(f.paragraph), before);
+    EXPECT_NEAR(double(f.paragraph->firstLine()->width()), 2.0 * width, 2.0);
+
+    // Pictures contribute nothing to a re-measured line.
+    f.setBlocks(u"#|#");
+    layOut(f, 1000);
+    f.paragraph->resizeLine(f.paragraph->firstLine());
+    EXPECT_EQ(f.paragraph->firstLine()->height(), 0.0f);
+    EXPECT_EQ(f.paragraph->firstLine()->width(), 0u);
+    EXPECT_EQ(f.paragraph->firstLine()->maxdescender(), 0.0f);
+}
+
+TEST(ParagraphLayout, APartialLayoutAfterAHardBreakMatchesAWholeOne) {
+    ParagraphFixture f;
+    const int32_t width = int32_t(f.widthOf(u"aaa bbb ")) + 2;
+    for (const std::u16string text : {u"aa\u000Bbb\u000Bcc dd ee ff", u"aa\u000Bbb\u000B", u"x\u000B\u000By z"}) {
+        f.setBlocks(text);
+        layOut(f, width);
+        const std::string whole = describeLines(f.paragraph);
+        bool changed = true;
+        f.paragraph->recalculateLines(Rect{Point{}, Size{float(width), 0}}, &changed, f.paragraph->lines()->count());
+        EXPECT_EQ(describeLines(f.paragraph), whole) << lighttest::narrow(text);
+        EXPECT_FALSE(changed);
+    }
+    // Restart lines whose blocks went away are laid out again whole.
+    f.setBlocks(u"aa\u000B|bb\u000B|cc");
+    layOut(f, width);
+    const std::string whole = describeLines(f.paragraph);
+    f.paragraph->objects()->removeObjectAtIndex(1);
+    f.paragraph->recalculateLines(Rect{Point{}, Size{float(width), 0}}, nullptr, 3);
+    EXPECT_EQ(describeLines(f.paragraph), "0:0-0:2! 0:2-1:2");
+    EXPECT_NE(describeLines(f.paragraph), whole);
+}
+
+TEST(ParagraphLayout, LinesDoNotKeepRemovedBlocks) {
+    ParagraphFixture f;
+    f.setBlocks(u"ab|cd");
+    layOut(f, 1000);
+    Line* line = f.paragraph->firstLine();
+    ASSERT_EQ(line->endBlock(), f.paragraph->blockAtIndex(1));
+    f.paragraph->objects()->removeObjectAtIndex(1);
+    EXPECT_EQ(line->endBlock(), nullptr);
+    EXPECT_EQ(line->characterCount(), 0);
+}
+
+TEST(ParagraphLayout, AParagraphWithoutAViewOrStylesStillLaysOut) {
+    // Nothing can be measured: every word is 0 wide, so the text stays on one line.
+    Ref<Paragraph> paragraph = make<Paragraph>();
+    paragraph->AddObject(lighttest::textBlock(u"no view here"));
+    paragraph->setWidth(5);
+    paragraph->recalculateLines();
+    ASSERT_EQ(paragraph->lines()->count(), 1u);
+    EXPECT_EQ(paragraph->firstLine()->characterCount(), 12);
+    paragraph->resizeLines();
+    EXPECT_EQ(paragraph->firstLine()->width(), 0u);
+}
+
+}  // namespace
+}  // namespace tsr
