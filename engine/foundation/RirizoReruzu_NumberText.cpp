@@ -136,14 +136,17 @@ bool AppendRoundedFixed(std::u16string& out, double value, int32_t places, char1
     return true;
 }
 
-// The fewest places (up to ten) that show the value within 10^-11.
+// The fewest places (up to ten) that show the value, rounded to ten places, within 10^-11. The
+// places are found by rounding, as the text is written: a value a hair below a shorter decimal
+// (0.29 is 0.28999...) or one whose rounding carries (1868.99999999999 shows as 1869) is shown
+// without the trailing zeros that truncating would have asked for.
 int32_t FewestPlaces(double value) {
     const double whole = RoundDown(value, 0);
     if (value - whole == 0.0) return 0;
     const double r = Round(value, 10);
-    for (int32_t p = 1; p <= 9; ++p) {
+    for (int32_t p = 0; p <= 9; ++p) {
         const double m = kPowersOfTen[p];
-        const double q = static_cast<double>(SaturatingCast<int64_t>(r * m)) / m;
+        const double q = std::round(r * m) / m;
         if (r - 1e-11 <= q && q <= r + 1e-11) return p;
     }
     return 10;
