@@ -243,7 +243,16 @@ void AppendDoubleStringWithDecimalPlaces(std::u16string& out, double value, int3
 }
 
 void AppendDoubleString(std::u16string& out, double value, bool localize) {
+    const size_t start = out.size();
     AppendDoubleStringWithDecimalPlaces(out, value, FewestPlaces(value), localize);
+    // Where the places were asked for by a value whose binary neighbours lie further apart than
+    // 10^-11 (from about 2^17 on), its text may still end in zeros: they are not shown.
+    const char16_t point = localize ? get_cDecimalSeparator() : u'.';
+    if (out.find(point, start) == std::u16string::npos) return;
+    size_t end = out.size();
+    while (end > start && out[end - 1] == u'0') --end;
+    if (end > start && out[end - 1] == point) --end;
+    out.resize(end);
 }
 
 void FormatDoubleStringWithDecimalPlacesEx(MutableString* target, double value, int32_t decimalPlaces, bool localize) {
@@ -258,7 +267,10 @@ void FormatDoubleStringWithDecimalPlaces(MutableString* target, double value, in
 }
 
 void FormatDoubleStringEx(MutableString* target, double value, bool localize) {
-    FormatDoubleStringWithDecimalPlacesEx(target, value, FewestPlaces(value), localize);
+    if (!target) return;
+    std::u16string& text = target->mutableU16();
+    text.clear();
+    AppendDoubleString(text, value, localize);
 }
 
 void FormatDoubleString(MutableString* target, double value) { FormatDoubleStringEx(target, value, true); }

@@ -289,6 +289,8 @@ TEST_F(LocaleValuesTest, FloatingPointTextWithFewestPlaces) {
         {128.479999999999, u"128.48"},
         {0.1234567891, u"0.1234567891"},
         {2.00000000006, u"2.0000000001"},  // at most ten places
+        {467246.72, u"467246.72"},  // neighbouring doubles lie further apart than 10^-11
+        {-508106.97, u"-508106.97"},
         {0.125, u"0.125"},
         {-1.75, u"-1.75"},
         {4503599627370497.0, u"4503599627370497"},  // odd and past 2^52

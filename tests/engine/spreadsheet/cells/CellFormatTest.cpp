@@ -137,6 +137,7 @@ TEST_F(CellFormatTest, GeneralAndTextDisplay) {
         {128.479999999999, u"128.48"},
         {0.29, u"0.29"},  // 0.28999... in binary
         {-2.99999999999, u"-3"},
+        {467246.72, u"467246.72"},
     };
     for (const Case& c : cases) EXPECT_EQ(Shown(c.value, general), c.shown) << c.value;
     // The general form shows a given text as it stands.
