@@ -7,9 +7,10 @@ usage: bench/convert_bench.py [--rows N] [--keep DIR] [--format xls|xlsx]
 
 Builds the Release program (build/release), makes a workbook of N rows x 10 columns (20,000 rows:
 200,000 cells of numbers, texts and formulas) as .xls (or .xlsx) with LibreOffice, then converts
-it to comma-separated text with each program, best of three runs each, and prints the times, the
-ratios (yardstick time / our time; the goals are 5 against LibreOffice and 2 against ssconvert)
-and our peak memory against the file's size (the goal is under 10).
+it to comma-separated text with each program, best of three runs each, and prints the wall and
+processor times (user + system, the processes a program waited for included), the ratios
+(yardstick time / our time; the goals are 5 against LibreOffice and 2 against ssconvert), the load
+average, and our peak memory against the file's size (the goal is under 10).
 
 With --format xlsx our CSV is first checked equal to LibreOffice's (numbers within 1e-12
 relative, 1e-9 for the columns computed by functions); LibreOffice is timed also with its
@@ -17,7 +18,10 @@ start-up (a conversion of an empty workbook) taken off; our peak memory is compa
 ssconvert's on the same file (the goal: no higher) and printed against the file's size and the
 uncompressed size of its parts; and `convert big.xlsx b2.xlsx` is timed against ssconvert's, and
 the package it writes is checked with Python's zipfile and its size printed against ssconvert's
-and LibreOffice's for the same workbook (goal: at most 10% larger).
+and LibreOffice's for the same workbook (goal: at most 10% larger). Then two packages shaped as other programs write them are converted to CSV by each program, in
+processor time (user + system, best of three; goal: at least 2 x ssconvert's on each): big.xlsx
+with every row's and cell's r attribute taken out, and a sheet of 100,000 structured references
+(Table1[[#This Row],[Amount]]*2 with cached values, each its own formula) over a table part.
 
 With --document the script makes a long document instead: N paragraphs (2,000 by default) with
 bold and italic runs, a footnote every 25 paragraphs and a table of 4 x 3 cells every 50, saved as
@@ -29,7 +33,7 @@ with its start-up, the conversion of a one-paragraph document, taken off; goal 5
 against the file's size (goal at most 10), also less our peak on the one-paragraph document.
 Not run by CI.
 """
-import argparse, csv, os, shutil, subprocess, sys, tempfile, time, zipfile
+import argparse, collections, csv, os, shutil, subprocess, sys, tempfile, time, zipfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 COLUMNS = 10
@@ -40,7 +44,9 @@ def build_tessary():
     if not os.path.exists(os.path.join(build, 'build.ninja')):
         subprocess.run(['cmake', '-S', ROOT, '-B', build, '-G', 'Ninja', '-DCMAKE_BUILD_TYPE=Release'],
                        check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(['cmake', '--build', build, '--target', 'tessary'], check=True, stdout=subprocess.DEVNULL)
+    # TSR_JOBS caps the compile jobs on a machine shared with other builds, as for ./run-tests.
+    jobs = ['-j', os.environ['TSR_JOBS']] if os.environ.get('TSR_JOBS') else []
+    subprocess.run(['cmake', '--build', build, '--target', 'tessary'] + jobs, check=True, stdout=subprocess.DEVNULL)
     return os.path.join(build, 'cli', 'tessary')
 
 
@@ -86,17 +92,24 @@ def write_source(path, rows):
         out.write('</table:table></office:spreadsheet></office:body></office:document>\n')
 
 
+# One run or the best of several: wall seconds, peak resident memory (KiB) and processor seconds
+# (user + system, of the program and the processes it waited for, as wait4 reports them). On a
+# machine shared with other work the processor time is the steadier figure.
+Timing = collections.namedtuple('Timing', 'wall memory cpu')
+
+
 def run_timed(command, cwd):
-    """Seconds and peak resident memory (KiB) of one run."""
+    """The Timing of one run. Its errors go to a file: a program that writes more of them than a
+    pipe holds would wait for a reader."""
     start = time.monotonic()
-    process = subprocess.Popen(command, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    _, status, usage = os.wait4(process.pid, 0)
-    elapsed = time.monotonic() - start
-    stderr = process.stderr.read().decode(errors='replace')
-    process.stderr.close()
-    if os.waitstatus_to_exitcode(status) != 0:
-        sys.exit('failed: %s\n%s' % (' '.join(command), stderr))
-    return elapsed, usage.ru_maxrss
+    with tempfile.TemporaryFile() as errors:
+        process = subprocess.Popen(command, cwd=cwd, stdout=subprocess.DEVNULL, stderr=errors)
+        _, status, usage = os.wait4(process.pid, 0)
+        elapsed = time.monotonic() - start
+        if os.waitstatus_to_exitcode(status) != 0:
+            errors.seek(0)
+            sys.exit('failed: %s\n%s' % (' '.join(command), errors.read().decode(errors='replace')[-4000:]))
+    return Timing(elapsed, usage.ru_maxrss, usage.ru_utime + usage.ru_stime)
 
 
 def peak_memory(command, cwd):
@@ -104,16 +117,124 @@ def peak_memory(command, cwd):
     of this script starts as a copy of it, and its peak counts the script's pages until the
     program replaces them, which for a small program is most of the figure."""
     if not os.path.exists('/usr/bin/time'):
-        return run_timed(command, cwd)[1]
+        return run_timed(command, cwd).memory
     with tempfile.NamedTemporaryFile('r', suffix='.peak') as report:
         subprocess.run(['/usr/bin/time', '-f', '%M', '-o', report.name] + command, cwd=cwd, check=True,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         return int(report.read().split()[-1])
 
 
+def processor_seconds(command, cwd):
+    """User + system seconds of one run of command (with the processes it waited for)."""
+    return run_timed(command, cwd).cpu
+
+
+def best_cpu_of(runs, command, cwd):
+    return min(processor_seconds(command, cwd) for _ in range(runs))
+
+
+def without_r_attributes(source, target):
+    """The package with the optional r of every row and cell taken out of its sheets."""
+    import re
+    with zipfile.ZipFile(source) as z, zipfile.ZipFile(target, 'w', zipfile.ZIP_DEFLATED) as out:
+        for info in z.infolist():
+            data = z.read(info.filename)
+            if info.filename.startswith('xl/worksheets/sheet'):
+                data = re.sub(rb'<(row|c) r="[A-Z]*[0-9]+"', rb'<\1', data)
+            out.writestr(info.filename, data)
+
+
+SPREADSHEETML = 'http://schemas.openxmlformats.org/spreadsheetml/2006/main'
+OFFICE_RELATIONSHIPS = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships'
+PACKAGE_RELATIONSHIPS = 'http://schemas.openxmlformats.org/package/2006/relationships'
+
+
+def write_one_sheet_package(path, sheet, parts=(), overrides=(), workbook_relationships=''):
+    """A package of one sheet "Data" whose part holds sheet, with further (name, text) parts, their
+    content types ((part name, the type after "spreadsheetml.")) and the workbook's further
+    relationship elements."""
+    kind = 'application/vnd.openxmlformats-officedocument.spreadsheetml.'
+    types = ''.join('<Override PartName="%s" ContentType="%s%s"/>' % (name, kind, t)
+                    for name, t in [('/xl/workbook.xml', 'sheet.main+xml'),
+                                    ('/xl/worksheets/sheet1.xml', 'worksheet+xml')] + list(overrides))
+    with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:
+        z.writestr('[Content_Types].xml',
+                   '<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+                   '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
+                   '<Default Extension="xml" ContentType="application/xml"/>%s</Types>' % types)
+        z.writestr('_rels/.rels', '<Relationships xmlns="%s"><Relationship Id="rId1" Type="%s/officeDocument" '
+                                  'Target="xl/workbook.xml"/></Relationships>'
+                   % (PACKAGE_RELATIONSHIPS, OFFICE_RELATIONSHIPS))
+        z.writestr('xl/workbook.xml', '<workbook xmlns="%s" xmlns:r="%s"><sheets><sheet name="Data" sheetId="1" '
+                                      'r:id="rId1"/></sheets></workbook>' % (SPREADSHEETML, OFFICE_RELATIONSHIPS))
+        z.writestr('xl/_rels/workbook.xml.rels',
+                   '<Relationships xmlns="%s"><Relationship Id="rId1" Type="%s/worksheet" '
+                   'Target="worksheets/sheet1.xml"/>%s</Relationships>'
+                   % (PACKAGE_RELATIONSHIPS, OFFICE_RELATIONSHIPS, workbook_relationships))
+        z.writestr('xl/worksheets/sheet1.xml', sheet)
+        for name, text in parts:
+            z.writestr(name, text)
+
+
+def write_structured_references(path, rows):
+    """A sheet of rows x (a number, a structured reference to it) over a table part."""
+    sheet = ['<worksheet xmlns="%s" xmlns:r="%s"><dimension ref="A1:B%d"/><sheetData>'
+             % (SPREADSHEETML, OFFICE_RELATIONSHIPS, rows + 1),
+             '<row r="1"><c r="A1" t="inlineStr"><is><t>Amount</t></is></c>'
+             '<c r="B1" t="inlineStr"><is><t>Double</t></is></c></row>']
+    for r in range(2, rows + 2):
+        sheet.append('<row r="%d"><c r="A%d"><v>%d</v></c><c r="B%d"><f>Table1[[#This Row],[Amount]]*2</f>'
+                     '<v>%d</v></c></row>' % (r, r, r, r, 2 * r))
+    sheet.append('</sheetData><tableParts count="1"><tablePart r:id="rId1"/></tableParts></worksheet>')
+    table = ('<table xmlns="%s" id="1" name="Table1" displayName="Table1" ref="A1:B%d"><autoFilter ref="A1:B%d"/>'
+             '<tableColumns count="2"><tableColumn id="1" name="Amount"/><tableColumn id="2" name="Double">'
+             '<calculatedColumnFormula>Table1[[#This Row],[Amount]]*2</calculatedColumnFormula></tableColumn>'
+             '</tableColumns><tableStyleInfo name="TableStyleMedium9" showRowStripes="1"/></table>'
+             % (SPREADSHEETML, rows + 1, rows + 1))
+    sheet_relationships = ('<Relationships xmlns="%s"><Relationship Id="rId1" Type="%s/table" '
+                           'Target="../tables/table1.xml"/></Relationships>'
+                           % (PACKAGE_RELATIONSHIPS, OFFICE_RELATIONSHIPS))
+    write_one_sheet_package(path, ''.join(sheet), parts=[('xl/worksheets/_rels/sheet1.xml.rels', sheet_relationships),
+                                                         ('xl/tables/table1.xml', table)],
+                            overrides=[('/xl/tables/table1.xml', 'table+xml')])
+
+
+def bench_foreign_shapes(big, tessary, work, soffice):
+    no_r = os.path.join(work, 'no-r.xlsx')
+    without_r_attributes(big, no_r)
+    structured = os.path.join(work, 'structured.xlsx')
+    write_structured_references(structured, 100000)
+    print()
+    print('packages shaped as other programs write them, to CSV (processor seconds, best of 3):')
+    print('%-32s %9s %9s %9s %10s %10s' % ('package', 'tessary', 'ssconvert', 'soffice', 'ssconvert/', 'soffice/'))
+    for label, package in (('no r attributes (%s)' % os.path.basename(big), no_r),
+                           ('100,000 structured references', structured)):
+        base = os.path.splitext(os.path.basename(package))[0]
+        lo_dir = os.path.join(work, 'lo-' + base)
+        os.makedirs(lo_dir, exist_ok=True)
+        ours_csv = os.path.join(work, base + '-ours.csv')
+        processor_seconds([tessary, 'convert', '-q', package, ours_csv], work)
+        processor_seconds(soffice + ['--convert-to', 'csv', '--outdir', lo_dir, package], work)
+        difference = csv_difference(ours_csv, os.path.join(lo_dir, base + '.csv'))
+        if difference:
+            sys.exit('%s: our CSV differs from LibreOffice\'s: %s' % (label, difference))
+        ours = best_cpu_of(3, [tessary, 'convert', '-q', package, ours_csv], work)
+        lo = best_cpu_of(3, soffice + ['--convert-to', 'csv', '--outdir', lo_dir, package], work)
+        gnumeric = (best_cpu_of(3, ['ssconvert', package, os.path.join(work, base + '-g.csv')], work)
+                    if shutil.which('ssconvert') else float('nan'))
+        print('%-32s %9.3f %9.3f %9.3f %10.2f %10.2f' % (label, ours, gnumeric, lo, gnumeric / ours, lo / ours))
+    print('goal: ssconvert/ at least 2 on each; our CSV equals LibreOffice\'s on both')
+
+
 def best_of(runs, command, cwd):
+    """The least wall and processor times of the runs, and the largest peak."""
     results = [run_timed(command, cwd) for _ in range(runs)]
-    return min(r[0] for r in results), max(r[1] for r in results)
+    return Timing(min(r.wall for r in results), max(r.memory for r in results), min(r.cpu for r in results))
+
+
+def less(timing, start):
+    """A timing with another's (a program's start-up) taken off its times."""
+    return Timing(max(timing.wall - start.wall, 0.0), timing.memory, max(timing.cpu - start.cpu, 0.0))
 
 
 # Columns I and J are results of functions (IF, ROUND); the others are typed or arithmetic.
@@ -148,10 +269,17 @@ def csv_difference(ours, theirs):
 
 
 def print_results(results, ours):
-    print('%-34s %9s %8s %6s' % ('program', 'seconds', 'ratio', 'goal'))
-    for name, seconds, goal in results:
-        ratio = seconds / ours if ours > 0 else float('inf')
-        print('%-34s %9.3f %8.2f %6s' % (name, seconds, ratio, '' if goal is None else '>= %g' % goal))
+    """Each program's best wall and processor times, their ratios to ours (yardstick / ours), and its
+    peak resident memory as wait4 reports it (the largest single process of what it ran; below about
+    15 MB that is this script's own pages, which a child starts with)."""
+    print('load average %.1f' % os.getloadavg()[0])
+    print('%-34s %9s %8s %9s %8s %6s %9s' % ('program', 'wall s', 'ratio', 'cpu s', 'ratio', 'goal', 'peak MB'))
+    for name, timing, goal in results:
+        wall_ratio = timing.wall / ours.wall if ours.wall > 0 else float('inf')
+        cpu_ratio = timing.cpu / ours.cpu if ours.cpu > 0 else float('inf')
+        print('%-34s %9.3f %8.2f %9.3f %8.2f %6s %9.1f' % (name, timing.wall, wall_ratio, timing.cpu, cpu_ratio,
+                                                           '' if goal is None else '>= %g' % goal,
+                                                           timing.memory / 1024))
 
 
 def make_with_libreoffice(soffice, write, source, target, filter_name):
@@ -190,17 +318,19 @@ def bench_xlsx(args, tessary, work, soffice):
         sys.exit('our CSV differs from LibreOffice\'s: ' + difference)
     print('our CSV equals LibreOffice\'s (numbers within 1e-12 relative, 1e-9 for function results)')
 
-    ours, our_memory = best_of(3, [tessary, 'convert', '-q', big, ours_csv], work)
-    lo, _ = best_of(3, soffice + ['--convert-to', 'csv', '--outdir', lo_dir, big], work)
-    lo_start, _ = best_of(3, soffice + ['--convert-to', 'csv', '--outdir', empty_dir, empty], work)
+    ours = best_of(3, [tessary, 'convert', '-q', big, ours_csv], work)
+    our_memory = ours.memory
+    lo = best_of(3, soffice + ['--convert-to', 'csv', '--outdir', lo_dir, big], work)
+    lo_start = best_of(3, soffice + ['--convert-to', 'csv', '--outdir', empty_dir, empty], work)
     results = [('tessary convert', ours, None), ('soffice --convert-to csv', lo, 5.0),
-               ('soffice, start-up taken off', max(lo - lo_start, 0.0), 5.0)]
+               ('soffice, start-up taken off', less(lo, lo_start), 5.0)]
     gnumeric_memory = None
     if shutil.which('ssconvert'):
-        gnumeric, gnumeric_memory = best_of(3, ['ssconvert', big, os.path.join(work, 'gnumeric.csv')], work)
+        gnumeric = best_of(3, ['ssconvert', big, os.path.join(work, 'gnumeric.csv')], work)
+        gnumeric_memory = gnumeric.memory
         results.append(('ssconvert', gnumeric, 2.0))
     print_results(results, ours)
-    print('LibreOffice start-up (an empty workbook): %.3f s' % lo_start)
+    print('LibreOffice start-up (an empty workbook): %.3f s, %.3f s of processor time' % (lo_start.wall, lo_start.cpu))
     print('our peak memory: %.1f MB = %.2f x the file size, %.2f x the parts\' uncompressed size' %
           (our_memory / 1024, our_memory * 1024 / size, our_memory * 1024 / unpacked))
     if gnumeric_memory:
@@ -209,16 +339,17 @@ def bench_xlsx(args, tessary, work, soffice):
 
     print()
     print('convert big.xlsx b2.xlsx:')
-    ours2, our_memory2 = best_of(3, [tessary, 'convert', '-q', big, os.path.join(work, 'b2.xlsx')], work)
+    ours2 = best_of(3, [tessary, 'convert', '-q', big, os.path.join(work, 'b2.xlsx')], work)
     results2 = [('tessary convert', ours2, None)]
     if shutil.which('ssconvert'):
-        gnumeric2, gnumeric_memory2 = best_of(3, ['ssconvert', big, os.path.join(work, 'g2.xlsx')], work)
+        gnumeric2 = best_of(3, ['ssconvert', big, os.path.join(work, 'g2.xlsx')], work)
         results2.append(('ssconvert', gnumeric2, None))
     print_results(results2, ours2)
-    print('our peak memory: %.1f MB%s' % (our_memory2 / 1024, '' if not shutil.which('ssconvert') else
-                                          '; ssconvert\'s: %.1f MB' % (gnumeric_memory2 / 1024)))
+    print('our peak memory: %.1f MB%s' % (ours2.memory / 1024, '' if not shutil.which('ssconvert') else
+                                          '; ssconvert\'s: %.1f MB' % (gnumeric2.memory / 1024)))
     print_package_sizes(os.path.join(work, 'b2.xlsx'), [('ssconvert', os.path.join(work, 'g2.xlsx')),
                                                         ('LibreOffice (big.xlsx)', big)])
+    bench_foreign_shapes(big, tessary, work, soffice)
 
 
 def print_package_sizes(ours, others):
@@ -297,17 +428,17 @@ def bench_document(args, tessary, work, soffice):
                  (first + 1, len(ours_lines), len(lo_lines)))
     print('our text equals LibreOffice\'s, line by line (%d lines)' % len(ours_lines))
 
-    ours, _ = best_of(3, [tessary, 'convert', '-q', big, ours_txt], work)
+    ours = best_of(3, [tessary, 'convert', '-q', big, ours_txt], work)
     our_memory = max(peak_memory([tessary, 'convert', '-q', big, ours_txt], work) for _ in range(3))
-    lo, _ = best_of(3, lo_txt, work)
-    lo_start, _ = best_of(3, soffice + ['--convert-to', 'txt:Text (encoded):UTF8', '--outdir', empty_dir, empty],
-                          work)
+    lo = best_of(3, lo_txt, work)
+    lo_start = best_of(3, soffice + ['--convert-to', 'txt:Text (encoded):UTF8', '--outdir', empty_dir, empty], work)
     results = [('tessary convert', ours, None), ('soffice --convert-to txt', lo, 5.0),
-               ('soffice, start-up taken off', max(lo - lo_start, 0.0), 5.0)]
+               ('soffice, start-up taken off', less(lo, lo_start), 5.0)]
     if shutil.which('antiword'):
-        results.append(('antiword -w 0', best_of(3, ['antiword', '-w', '0', big], work)[0], None))
+        results.append(('antiword -w 0', best_of(3, ['antiword', '-w', '0', big], work), None))
     print_results(results, ours)
-    print('LibreOffice start-up (a one-paragraph document): %.3f s' % lo_start)
+    print('LibreOffice start-up (a one-paragraph document): %.3f s, %.3f s of processor time' %
+          (lo_start.wall, lo_start.cpu))
     print('our peak memory: %.1f MB = %.2f x the file size (goal <= 10)' %
           (our_memory / 1024, our_memory * 1024 / size))
     # What the program takes whatever the document: its peak on the one-paragraph document.
@@ -346,20 +477,20 @@ def main():
         print('workbook: %s, %d rows x %d columns = %d cells, %.1f MB' %
               (big, args.rows, COLUMNS, args.rows * COLUMNS, size / 1e6))
 
-        ours, ourMemory = best_of(3, [tessary, 'convert', '-q', big, os.path.join(work, 'ours.csv')], work)
+        ours = best_of(3, [tessary, 'convert', '-q', big, os.path.join(work, 'ours.csv')], work)
         lo_dir = os.path.join(work, 'lo')
         os.makedirs(lo_dir, exist_ok=True)
         # The first start of a fresh profile sets it up; that run is not counted.
         run_timed(soffice + ['--convert-to', 'csv', '--outdir', lo_dir, big], work)
-        lo, _ = best_of(3, soffice + ['--convert-to', 'csv', '--outdir', lo_dir, big], work)
+        lo = best_of(3, soffice + ['--convert-to', 'csv', '--outdir', lo_dir, big], work)
         results = [('tessary convert', ours, None), ('soffice --convert-to csv', lo, 5.0)]
         if shutil.which('ssconvert'):
-            gnumeric, _ = best_of(3, ['ssconvert', big, os.path.join(work, 'gnumeric.csv')], work)
+            gnumeric = best_of(3, ['ssconvert', big, os.path.join(work, 'gnumeric.csv')], work)
             results.append(('ssconvert', gnumeric, 2.0))
 
         print_results(results, ours)
         print('our peak memory: %.1f MB = %.2f x the file size (goal < 10)' %
-              (ourMemory / 1024, ourMemory * 1024 / size))
+              (ours.memory / 1024, ours.memory * 1024 / size))
     finally:
         if not args.keep:
             shutil.rmtree(work, ignore_errors=True)

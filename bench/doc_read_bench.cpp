@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchTextDocument.h"
 #include "bench/CpuTimeRatioReporter.h"
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/DOCReaderWriter.h"
@@ -47,66 +48,10 @@
 
 namespace {
 
-const char* const kDocBenchWords[] = {"alpha",   "beta", "gamma", "delta",  "epsilon", "zeta",    "eta",
-                                      "theta",   "iota", "kappa", "lambda", "mu",      "nu",      "xi",
-                                      "omicron", "pi",   "rho",   "sigma",  "tau",     "upsilon", "phi"};
-
-std::string docBenchWords(int seed, int count) {
-    std::string out;
-    for (int i = 0; i < count; ++i) {
-        if (i) out += ' ';
-        out += kDocBenchWords[(seed * 7 + i * 3) % 21];
-    }
-    return out;
-}
-
-// About 200 characters of text a paragraph, a note's and a table's text counted.
-std::string docBenchSource(int paragraphs) {
-    std::ostringstream out;
-    out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<office:document xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-           "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
-           "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
-           "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
-           "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" office:version=\"1.2\" "
-           "office:mimetype=\"application/vnd.oasis.opendocument.text\"><office:automatic-styles>"
-           "<style:style style:name=\"B\" style:family=\"text\"><style:text-properties fo:font-weight=\"bold\"/>"
-           "</style:style><style:style style:name=\"I\" style:family=\"text\"><style:text-properties "
-           "fo:font-style=\"italic\"/></style:style></office:automatic-styles><office:body><office:text>\n";
-    for (int n = 0; n < paragraphs; ++n) {
-        out << "<text:p>" << n << ". " << docBenchWords(n, 8) << " <text:span text:style-name=\"B\">"
-            << docBenchWords(n + 1, 4) << "</text:span> " << docBenchWords(n + 2, 6)
-            << " <text:span text:style-name=\"I\">" << docBenchWords(n + 3, 3) << "</text:span> "
-            << docBenchWords(n + 4, 5);
-        if (n % 10 == 9 && !std::getenv("DOCBENCH_NO_NOTES"))
-            out << "<text:note text:note-class=\"footnote\"><text:note-body><text:p>Note " << n << ": "
-                << docBenchWords(n + 5, 6) << "</text:p></text:note-body></text:note>";
-        out << ".</text:p>\n";
-        if (n % 20 == 19) {
-            out << "<table:table table:name=\"T" << n << "\"><table:table-column table:number-columns-repeated=\"3\"/>";
-            for (int r = 0; r < 4; ++r) {
-                out << "<table:table-row>";
-                for (int c = 0; c < 3; ++c)
-                    out << "<table:table-cell><text:p>" << kDocBenchWords[(r * 3 + c + n) % 21] << ' ' << r << '.' << c
-                        << "</text:p></table:table-cell>";
-                out << "</table:table-row>";
-            }
-            out << "</table:table>\n";
-        }
-    }
-    out << "</office:text></office:body></office:document>\n";
-    return out.str();
-}
-
 struct DocBenchFiles {
     std::map<int, std::vector<uint8_t>> bytes;  // by size: 1 for about 100,000 characters, 2 for twice that
     std::string problem;
 };
-
-std::vector<uint8_t> docBenchReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 DocBenchFiles docBenchMakeFiles() {
     DocBenchFiles files;
@@ -122,14 +67,16 @@ DocBenchFiles docBenchMakeFiles() {
     std::string sources;
     for (int size : {1, 2}) {
         const std::string name = folder + "/size" + std::to_string(size);
-        std::ofstream(name + ".fodt") << docBenchSource(640 * size);
+        std::ofstream(name + ".fodt") << tsr::bench::BenchTextDocument(640 * size, 20,
+                                                                       !std::getenv("DOCBENCH_NO_NOTES"));
         sources += " '" + name + ".fodt'";
     }
     const std::string command = "timeout 600 soffice --headless --norestore -env:UserInstallation=file://" + folder +
                                 "/profile --convert-to 'doc:MS Word 97' --outdir '" + folder + "'" + sources +
                                 " >/dev/null 2>&1";
     if (std::system(command.c_str()) == 0) {
-        for (int size : {1, 2}) files.bytes[size] = docBenchReadFile(folder + "/size" + std::to_string(size) + ".doc");
+        for (int size : {1, 2})
+            files.bytes[size] = tsr::bench::BenchReadWholeFile(folder + "/size" + std::to_string(size) + ".doc");
     }
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
@@ -173,20 +120,6 @@ void DocWholeRead(benchmark::State& state) {
     state.counters["CPs"] = glyphs;
 }
 
-// The thread's processor time in seconds.
-double docBenchThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
-double docBenchMedian(std::vector<double> values) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 // The figures of the last DocWholeReadPairs run (Google Benchmark runs it again with more rounds
 // until it has run long enough; the last run is the one reported).
 struct DocBenchPairFigures {
@@ -198,13 +131,13 @@ DocBenchPairFigures g_docBenchPairs;
 // One timed read and free of the document; false when it did not read.
 bool docBenchTimedRead(tsr::Data* data, double* readSeconds, double* freeSeconds) {
     tsr::ErrorOb error;
-    const double start = docBenchThreadSeconds();
+    const double start = tsr::bench::BenchThreadSeconds();
     tsr::Ref<tsr::Document1> model = tsr::DOCReaderWriter::DocumentFromDOCData(data, &error, nullptr);
-    const double read = docBenchThreadSeconds();
+    const double read = tsr::bench::BenchThreadSeconds();
     if (!model) return false;
     benchmark::DoNotOptimize(model.get());
     model = nullptr;
-    const double freed = docBenchThreadSeconds();
+    const double freed = tsr::bench::BenchThreadSeconds();
     *readSeconds = read - start;
     *freeSeconds = freed - read;
     return true;
@@ -242,10 +175,10 @@ void DocWholeReadPairs(benchmark::State& state) {
         shorter.push_back(reads[0]);
         longer.push_back(reads[1]);
     }
-    g_docBenchPairs.readRatio = docBenchMedian(readRatios);
-    g_docBenchPairs.freeRatio = docBenchMedian(freeRatios);
-    g_docBenchPairs.shorterMs = docBenchMedian(shorter) * 1e3;
-    g_docBenchPairs.longerMs = docBenchMedian(longer) * 1e3;
+    g_docBenchPairs.readRatio = tsr::bench::BenchMedian(readRatios);
+    g_docBenchPairs.freeRatio = tsr::bench::BenchMedian(freeRatios);
+    g_docBenchPairs.shorterMs = tsr::bench::BenchMedian(shorter) * 1e3;
+    g_docBenchPairs.longerMs = tsr::bench::BenchMedian(longer) * 1e3;
     g_docBenchPairs.rounds = readRatios.size();
     state.counters["ratio"] = g_docBenchPairs.readRatio;
 }

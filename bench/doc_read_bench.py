@@ -25,7 +25,7 @@ Not run by CI.
 """
 import argparse, os, shutil, statistics, subprocess, sys, tempfile
 
-from convert_bench import FODT_HEAD, FODT_TAIL, build_tessary, peak_memory, run_timed
+from convert_bench import FODT_HEAD, FODT_TAIL, build_tessary, peak_memory, processor_seconds, run_timed
 
 WORDS = ('alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron pi rho sigma '
          'tau upsilon phi chi psi omega').split()
@@ -58,17 +58,6 @@ def write_source(path, paragraphs, note_every=0, table_rows=5):
                         for c in range(4)))
                 out.write('</table:table>\n')
         out.write(FODT_TAIL)
-
-
-def processor_seconds(command, cwd):
-    """User + system seconds of one run of command (with the processes it waited for)."""
-    process = subprocess.Popen(command, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    _, status, usage = os.wait4(process.pid, 0)
-    stderr = process.stderr.read().decode(errors='replace')
-    process.stderr.close()
-    if os.waitstatus_to_exitcode(status) != 0:
-        sys.exit('failed: %s\n%s' % (' '.join(command), stderr))
-    return usage.ru_utime + usage.ru_stime
 
 
 def rounds_of(rounds, commands, cwd):

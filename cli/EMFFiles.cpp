@@ -2,8 +2,11 @@
 
 #include <cstdio>
 
+#include "engine/drawing/MetafileBytes.h"
 #include "engine/drawing/emf/EMFHelper.h"
 #include "engine/foundation/ErrorOb.h"
+#include "engine/foundation/LittleEndian.h"
+#include "platform/foundation/Data.h"
 #include "platform/foundation/String.h"
 
 namespace tsr {
@@ -27,11 +30,55 @@ const char* emfCommentKind(const EMFRecordBase* record) {
     return "";
 }
 
+// The header fields whose values other programs rely on, each out of its usual range named as a
+// warning: the file still reads as far as its records frame.
+void printEMFHeaderWarnings(const EMFObject& metafile, const uint8_t* bytes, uint32_t length) {
+    const EMR_HEADERRecordBase& header = *metafile.m_pHeaderRecord;
+    const EMFHeader& fields = *header.Header_;
+    const auto warn = [](const std::string& text) { std::printf("warning: %s\n", text.c_str()); };
+    if (length >= 44 && LittleEndian::LoadDWord(bytes + 40) != 0x464D4520)
+        warn("the header's signature is not \" EMF\"");
+    if (header.Size_ < 88) warn("the header record's size " + std::to_string(header.Size_) + " is below 88 bytes");
+    if (fields.Version_ != 0x10000)
+        warn("the header's version is 0x" + [&] {
+            char text[16];
+            std::snprintf(text, sizeof text, "%X", unsigned(fields.Version_));
+            return std::string(text);
+        }() + ", not 0x10000");
+    if (fields.Bytes != length)
+        warn("the header's byte count " + std::to_string(fields.Bytes) + " is not the file's size " +
+             std::to_string(length));
+    // Writers differ on whether the count takes in the header record itself: either is usual.
+    const uint64_t records = metafile.m_RecordFrames_.size() + 1;
+    if (fields.Records_ != records && fields.Records_ != records - 1)
+        warn("the header's record count " + std::to_string(fields.Records_) + " is not the " + std::to_string(records) +
+             " records the file frames, the header included");
+    if (fields.nDescription != 0 &&
+        (fields.offDescription < 88 ||
+         uint64_t(fields.offDescription) + 2 * uint64_t(fields.nDescription) > header.Size_))
+        warn("the header's description (" + std::to_string(fields.nDescription) + " characters at offset " +
+             std::to_string(fields.offDescription) + ") lies outside the header record of " +
+             std::to_string(header.Size_) + " bytes; it is not read");
+    const HeaderExtension1* extension = nullptr;
+    if (const auto* first = dynamic_cast<const EmfMetafileHeaderExtension1*>(&header))
+        extension = first->EmfHeaderExtension1.get();
+    if (const auto* second = dynamic_cast<const EmfMetafileHeaderExtension2*>(&header))
+        extension = second->EmfHeaderExtension1.get();
+    if (extension && extension->cbPixelFormat != 0 &&
+        uint64_t(extension->offPixelFormat) + extension->cbPixelFormat > header.Size_)
+        warn("the header's pixel format (" + std::to_string(extension->cbPixelFormat) + " bytes at offset " +
+             std::to_string(extension->offPixelFormat) + ") lies outside the header record of " +
+             std::to_string(header.Size_) + " bytes; it is not read");
+}
+
 }  // namespace
 
 bool PrintEMFInfo(const std::string& path) {
     ErrorOb error;
-    Ref<EMFObject> metafile = EMFHelper::ReadFromEMFFile(String::createFromUTF8(path).get(), &error);
+    Ref<Data> data = MetafileBytes::ReadFile(String::createFromUTF8(path).get());
+    const uint8_t* bytes = data ? data->bytes() : nullptr;
+    const uint32_t length = data ? uint32_t(data->length()) : 0;
+    Ref<EMFObject> metafile = data ? EMFHelper::ReadFromEMFData(bytes, length, &error) : nullptr;
     if (!metafile || !metafile->m_pHeaderRecord) {
         std::fprintf(stderr, "tessary: %s: damaged (the metafile header does not read)\n", path.c_str());
         return false;
@@ -45,12 +92,28 @@ bool PrintEMFInfo(const std::string& path) {
                 bounds.Bottom);
     std::printf("frame: left %d, top %d, right %d, bottom %d (0.01 mm)\n", frame.Left, frame.Top, frame.Right,
                 frame.Bottom);
-    const bool ended = !metafile->m_pRecords.empty() && metafile->m_pRecords.back()->Type_ == EMR_EOFRecord::kType;
-    std::printf("records: %zu%s\n", metafile->m_pRecords.size(), ended ? "" : " (the file ends before EMR_EOF)");
-    for (size_t i = 0; i < metafile->m_pRecords.size(); ++i) {
-        const EMFRecordBase* record = metafile->m_pRecords[i].get();
-        const char* name = EMFRecordTypeName(record->Type_);
-        std::printf("  %zu. 0x%02X %s%s\n", i + 1, unsigned(record->Type_), name ? name : "?", emfCommentKind(record));
+    printEMFHeaderWarnings(*metafile, bytes, length);
+    const auto& frames = metafile->m_RecordFrames_;
+    const bool ended = !frames.empty() && frames.back().type == EMR_EOFRecord::kType;
+    size_t unknown = 0, unread = 0;
+    for (const EMFObject::RecordFrame& entry : frames) {
+        if (!EMFRecordTypeName(entry.type)) ++unknown;
+        else if (!entry.record) ++unread;
+    }
+    std::printf("records: %zu", frames.size());
+    if (unknown) std::printf(" (%zu of an unknown type)", unknown);
+    if (unread) std::printf(" (%zu whose content does not fit its size)", unread);
+    std::printf("%s\n", ended ? "" : " (the file ends before EMR_EOF)");
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const EMFObject::RecordFrame& entry = frames[i];
+        const char* name = EMFRecordTypeName(entry.type);
+        if (!name) {
+            std::printf("  %zu. unknown 0x%02X, %u bytes\n", i + 1, unsigned(entry.type), unsigned(entry.size));
+            continue;
+        }
+        std::printf("  %zu. 0x%02X %s%s, %u bytes%s\n", i + 1, unsigned(entry.type), name,
+                    entry.record ? emfCommentKind(entry.record) : "", unsigned(entry.size),
+                    entry.record || entry.type == 0x46 ? "" : " (its content does not fit its size)");
     }
     return std::fflush(stdout) == 0;
 }

@@ -57,8 +57,10 @@ InputProbe::Protection FindProtection(const uint8_t* stream, uint32_t length) {
     return InputProbe::Protection::None;
 }
 
-// The version number of the 1997 format's information block; the older formats have smaller ones.
-constexpr uint16_t kDocFirstSupportedNFib = 0x00C1;
+// The version numbers of the 1997 format's information block start here: the format names 0x00C1,
+// and files carrying 0x00C0 have its layout too (other readers take them so). The older formats
+// have smaller ones.
+constexpr uint16_t kDocFirstSupportedNFib = 0x00C0;
 
 // A document's protection from its FIB flags and, for RC4, the version at the head of the table
 // stream that the flags name.
@@ -85,6 +87,18 @@ std::optional<bool> StartsOlderThanBiff8(const uint8_t* stream, size_t length) {
     return IsXLSBOFOlderThanBiff8(number, ReadU16(stream + 4));
 }
 
+// The first words of the word processors' own files of before 1997, which are no compound
+// files: the identifiers of the first two Windows versions (the version number follows them),
+// and of the DOS versions and their Windows writer.
+std::optional<uint16_t> OlderWordFileVersion(const std::string& head) {
+    if (head.size() < 4) return std::nullopt;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(head.data());
+    const uint16_t identifier = ReadU16(bytes);
+    if (identifier == 0xA59B || identifier == 0xA59C || identifier == 0xA5DB) return ReadU16(bytes + 2);
+    if ((identifier == 0xBE31 || identifier == 0xBE32) && ReadU16(bytes + 2) == 0) return 0;
+    return std::nullopt;
+}
+
 // Comma-separated text holds no zero bytes, except as UTF-16 with its byte-order mark.
 bool LooksLikeText(const std::string& head) {
     if (head.size() >= 2 && ((uint8_t(head[0]) == 0xFF && uint8_t(head[1]) == 0xFE) ||
@@ -106,11 +120,13 @@ bool LooksLikeWindowsMetafile(const std::string& head) {
 }
 
 // An enhanced metafile's header record: type 1, at least its 88 bytes, the signature " EMF" at 40.
-bool LooksLikeEnhancedMetafile(const std::string& head) {
+// A file named .emf may lack the signature: its records are read all the same, and info warns.
+bool LooksLikeEnhancedMetafile(const std::string& head, bool namedEMF) {
     if (head.size() < 44) return false;
     const auto* bytes = reinterpret_cast<const uint8_t*>(head.data());
     const uint32_t size = ReadU16(bytes + 4) | uint32_t(ReadU16(bytes + 6)) << 16;
-    return ReadU16(bytes) == 1 && ReadU16(bytes + 2) == 0 && size >= 88 && std::memcmp(bytes + 40, " EMF", 4) == 0;
+    return ReadU16(bytes) == 1 && ReadU16(bytes + 2) == 0 && size >= 88 &&
+           (namedEMF || std::memcmp(bytes + 40, " EMF", 4) == 0);
 }
 
 }  // namespace
@@ -232,7 +248,12 @@ InputProbe InputProbe::Probe(const std::string& path) {
         probe.kind = Kind::Zip;
         return probe;
     }
-    if (LooksLikeEnhancedMetafile(head)) {
+    if (const std::optional<uint16_t> version = OlderWordFileVersion(head)) {
+        probe.kind = Kind::OlderWordFile;
+        probe.detail = std::to_string(*version);
+        return probe;
+    }
+    if (LooksLikeEnhancedMetafile(head, Extension(path) == ".emf")) {
         probe.kind = Kind::EMF;
         return probe;
     }

@@ -17,6 +17,7 @@ struct InputProbe {
         EncryptedPackage,  // a compound file holding a password-protected XML document (protection says how)
         DOC,  // a compound file with a "WordDocument" (or "Main") stream: a word-processing document
         OlderDOC,  // such a document in a version older than the 1997 format (detail: its version number)
+        OlderWordFile,  // a word processor's file of before 1997 that is no compound file (detail: its version number)
         OtherCompound,  // a compound file of another kind of document
         Zip,  // a zip archive: an XML office package, a workbook (XLSX) when it holds a workbook part
         WMF,  // a Windows metafile, with or without the placeable header

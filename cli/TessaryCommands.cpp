@@ -62,7 +62,14 @@ int Fail(const std::string& file, const std::string& cause) {
 }
 
 // The older formats' documents are named by the version number their header carries.
+bool IsOlderDocument(const InputProbe& probe) {
+    return probe.kind == InputProbe::Kind::OlderDOC || probe.kind == InputProbe::Kind::OlderWordFile;
+}
+
 int FailOlderDocument(const std::string& file, const InputProbe& probe) {
+    if (probe.kind == InputProbe::Kind::OlderWordFile)
+        return Fail(file, "unsupported: a word-processing file in a format older than 1997 (version number " +
+                              probe.detail + ")");
     return Fail(file, "unsupported: a word-processing document (DOC) older than the 1997 format (version number " +
                           probe.detail + ")");
 }
@@ -145,7 +152,9 @@ public:
             case InputProbe::Kind::Missing: Fail(path, "not found"); return nullptr;
             case InputProbe::Kind::Unreadable: Fail(path, "cannot be read (" + probe.detail + ")"); return nullptr;
             case InputProbe::Kind::NotOffice:
-                Fail(path, "not an office file (neither a binary workbook nor comma-separated text)");
+                Fail(path,
+                     "not an office document (neither a workbook, comma-separated text, a word-processing "
+                     "document nor a metafile)");
                 return nullptr;
             case InputProbe::Kind::Damaged: Fail(path, "damaged (" + probe.detail + ")"); return nullptr;
             case InputProbe::Kind::OlderXLS:
@@ -161,7 +170,8 @@ public:
                      "not a workbook (a word-processing document (DOC): only cat, info and convert to .doc or .txt "
                      "read it)");
                 return nullptr;
-            case InputProbe::Kind::OlderDOC: FailOlderDocument(path, probe); return nullptr;
+            case InputProbe::Kind::OlderDOC:
+            case InputProbe::Kind::OlderWordFile: FailOlderDocument(path, probe); return nullptr;
             case InputProbe::Kind::OtherCompound:
                 Fail(path, "not a workbook (a compound file without a \"Workbook\" stream)");
                 return nullptr;
@@ -206,10 +216,17 @@ public:
         bool saved = false;
         std::string engineText;
         if (format == OutputFormat::CSV) {
+            Worksheet* sheet = workbook->FindWorksheetByIndex(0);
             Ref<MutableString> errorText = MutableString::create();
-            saved = Workbook::WriteWorksheetToCSVFile(workbook->FindWorksheetByIndex(0), String::createFromUTF8(path),
-                                                      errorText);
+            saved = Workbook::WriteWorksheetToCSVFile(sheet, String::createFromUTF8(path), errorText);
             engineText = errorText->toUTF8();
+            // A sheet whose values reach too far (a stray value in the last row and column) is
+            // named as what it is, with the size its text would have, not as a failed write.
+            if (!saved && !CSVHelper::CSVTextFitsInFile(sheet)) {
+                m_progress->Finish();
+                Fail(path, "too large: " + engineText);
+                return false;
+            }
         } else if (format == OutputFormat::XLSX) {
             Ref<ErrorOb> error = make<ErrorOb>();
             // A workbook that came in a protected package is sealed again under the password it was
@@ -287,7 +304,12 @@ public:
             } else if (wrong) {
                 Fail(path, "wrong password");
             } else {
-                Fail(path, "damaged (not a readable word-processing document)");
+                // The reader's reason, a sentence, names what in the file it could not read.
+                std::string reason = error->ErrorString() ? error->ErrorString()->toUTF8() : std::string();
+                if (!reason.empty() && reason.back() == '.') reason.pop_back();
+                if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z') reason[0] = char(reason[0] - 'A' + 'a');
+                Fail(path, "damaged (not a readable word-processing document" +
+                               (reason.empty() ? std::string() : ": " + reason) + ")");
             }
             return nullptr;
         }
@@ -427,7 +449,8 @@ int ConvertDocument(Session& session, const std::string& in, const std::string& 
     InputProbe probe = InputProbe::Probe(in);
     switch (probe.kind) {
         case InputProbe::Kind::DOC: break;
-        case InputProbe::Kind::OlderDOC: return FailOlderDocument(in, probe);
+        case InputProbe::Kind::OlderDOC:
+        case InputProbe::Kind::OlderWordFile: return FailOlderDocument(in, probe);
         case InputProbe::Kind::Missing: return Fail(in, "not found");
         case InputProbe::Kind::Unreadable: return Fail(in, "cannot be read (" + probe.detail + ")");
         case InputProbe::Kind::Damaged: return Fail(in, "damaged (" + probe.detail + ")");
@@ -486,7 +509,7 @@ int RunInfo(const CommandLine& commandLine) {
     InputProbe probe = InputProbe::Probe(path);
     if (probe.kind == InputProbe::Kind::WMF) return PrintWMFInfo(path) ? kExitSuccess : kExitFailure;
     if (probe.kind == InputProbe::Kind::EMF) return PrintEMFInfo(path) ? kExitSuccess : kExitFailure;
-    if (probe.kind == InputProbe::Kind::OlderDOC) return FailOlderDocument(path, probe);
+    if (IsOlderDocument(probe)) return FailOlderDocument(path, probe);
     if (probe.kind == InputProbe::Kind::DOC) {
         std::printf("file: %s\nformat: word-processing document (DOC)\npassword protection: %s\n", path.c_str(),
                     InputProbe::ProtectionName(probe.protection));
@@ -538,7 +561,7 @@ int RunCat(const CommandLine& commandLine) {
     const std::string& path = commandLine.operands[0];
     Session session(commandLine);
     InputProbe probe = InputProbe::Probe(path);
-    if (probe.kind == InputProbe::Kind::OlderDOC) return FailOlderDocument(path, probe);
+    if (IsOlderDocument(probe)) return FailOlderDocument(path, probe);
     if (probe.kind == InputProbe::Kind::DOC) {
         // The text is all cat prints: the character runs, most of a large document's memory, stay unread.
         Ref<DOCDocument> document = session.OpenDocument(path, probe, DOCFiles::ReadFor::Print);

@@ -51,18 +51,73 @@ uint32_t findDataDescriptor(BaseBinaryInputStream* stream, uint32_t dataStart) {
     fail("an entry's data descriptor is missing");
 }
 
-// A ZIP64 extended-information extra field (id 1) means the real sizes are not the header's.
-bool hasZip64Extra(const ZipLocalFileHeader* header) {
+// The sizes a ZIP64 extended-information extra field (id 1) of a local header holds: the entry's
+// uncompressed size, then its compressed size, each in 64 bits where present.
+struct Zip64LocalSizes {
+    bool present = false;
+    bool hasUncompressed = false;
+    bool hasCompressed = false;
+    uint64_t uncompressed = 0;
+    uint64_t compressed = 0;
+};
+
+uint64_t le64(const uint8_t* p) { return uint64_t(le32(p)) | uint64_t(le32(p + 4)) << 32; }
+
+Zip64LocalSizes readZip64Extra(const ZipLocalFileHeader* header) {
+    Zip64LocalSizes sizes;
     const uint8_t* p = header->m_pExtraField;
     uint32_t left = p ? header->m_usExtraFieldLength : 0;
     while (left >= 4) {
         const uint32_t id = p[0] | p[1] << 8, size = p[2] | p[3] << 8;
-        if (id == 1) return true;
         if (size > left - 4) break;
+        if (id == 1) {
+            sizes.present = true;
+            sizes.hasUncompressed = size >= 8;
+            sizes.hasCompressed = size >= 16;
+            if (sizes.hasUncompressed) sizes.uncompressed = le64(p + 4);
+            if (sizes.hasCompressed) sizes.compressed = le64(p + 12);
+            return sizes;
+        }
         p += 4 + size;
         left -= 4 + size;
     }
-    return false;
+    return sizes;
+}
+
+// A size of a ZIP64 field as the 32-bit one the archive's records hold; entries of 4 GB or more
+// are beyond what a package read whole into memory can be.
+uint32_t zip64SizeWithin32Bits(uint64_t size) {
+    if (size >= 0xFFFFFFFFu) fail("ZIP64 entries of 4 GB or more are not supported");
+    return uint32_t(size);
+}
+
+// Streaming writers put a ZIP64 extra field in every local header, large entry or not: where the
+// header's sizes are 0xFFFFFFFF the field's stand for them; with a data descriptor both are zero
+// and the descriptor holds the sizes, in 64 bits.
+void takeZip64LocalSizes(ZipLocalFileHeader* header, const Zip64LocalSizes& zip64) {
+    if (header->m_ulUncompressedSize == 0xFFFFFFFFu) {
+        if (!zip64.hasUncompressed) fail("a ZIP64 entry's size is missing");
+        header->m_ulUncompressedSize = zip64SizeWithin32Bits(zip64.uncompressed);
+    }
+    if (header->m_ulCompressedSize == 0xFFFFFFFFu) {
+        if (!zip64.hasCompressed) fail("a ZIP64 entry's compressed size is missing");
+        header->m_ulCompressedSize = zip64SizeWithin32Bits(zip64.compressed);
+    }
+}
+
+// A data descriptor after its signature at the stream's offset: 32-bit sizes, or 64-bit ones
+// where the local header announced ZIP64.
+void readDataDescriptor(BaseBinaryInputStream* stream, ZipDataDescriptor* descriptor, bool zip64) {
+    if (!zip64) {
+        descriptor->Read(stream);
+        if (descriptor->m_ulUncompressedSize == 0xFFFFFFFFu) fail("ZIP64 entries are not supported");
+        return;
+    }
+    uint8_t bytes[20];
+    if (!RirizoReruzu::ReadData(stream, bytes, 0, sizeof bytes, true)) fail("Read Error");
+    descriptor->m_dwCRC32 = le32(bytes);
+    descriptor->m_ulCompressedSize = zip64SizeWithin32Bits(le64(bytes + 4));
+    descriptor->m_ulUncompressedSize = zip64SizeWithin32Bits(le64(bytes + 12));
 }
 
 void readEntries(BaseBinaryInputStream* stream, ZipFile* archive, uint32_t& signature) {
@@ -71,9 +126,8 @@ void readEntries(BaseBinaryInputStream* stream, ZipFile* archive, uint32_t& sign
         stream->Rewind(4);
         auto header = make<ZipLocalFileHeader>();
         header->Read(stream);
-        if (header->m_ulCompressedSize == 0xFFFFFFFFu || header->m_ulUncompressedSize == 0xFFFFFFFFu ||
-            hasZip64Extra(header.get()))
-            fail("ZIP64 entries are not supported");
+        const Zip64LocalSizes zip64 = readZip64Extra(header.get());
+        takeZip64LocalSizes(header.get(), zip64);
         const uint32_t dataStart = stream->GetOffset();
         auto data = make<ZipFileData>();
         Ref<ZipDataDescriptor> descriptor;
@@ -81,8 +135,7 @@ void readEntries(BaseBinaryInputStream* stream, ZipFile* archive, uint32_t& sign
             const uint32_t at = findDataDescriptor(stream, dataStart);
             stream->SetOffset(at + 4);
             descriptor = make<ZipDataDescriptor>();
-            descriptor->Read(stream);
-            if (descriptor->m_ulUncompressedSize == 0xFFFFFFFFu) fail("ZIP64 entries are not supported");
+            readDataDescriptor(stream, descriptor.get(), zip64.present);
             header->m_dwCRC32 = descriptor->m_dwCRC32;
             header->m_ulCompressedSize = descriptor->m_ulCompressedSize;
             header->m_ulUncompressedSize = descriptor->m_ulUncompressedSize;

@@ -1,7 +1,10 @@
 #include "engine/ooxml/OpenXMLReaderWriter_Password.h"
 
+#include "engine/containers/CompoundFile.h"
 #include "engine/containers/MSOffCryptoHelper.h"
 #include "engine/foundation/ErrorOb.h"
+#include "engine/foundation/RirizoReruzu_Strings.h"
+#include "engine/ooxml/OpenXMLDocument.h"
 
 namespace tsr::OpenXMLReaderWriter {
 
@@ -16,6 +19,17 @@ bool CheckOpenXMLPasswordWithAESEncryption(const CompoundFile* file, const Strin
     // The scheme check reads each scheme's own parameters from the records (not fixed SHA-1 and
     // spin counts), so packages made with stronger settings open too.
     return MSOffCryptoHelper::CheckPassword(info.get(), password, error);
+}
+
+CompoundFile* SealPackageIntoCompoundFile(OpenXMLDocument* package, const String* password) {
+    CompoundFile* file = package ? package->m_pCompoundFile.get() : nullptr;
+    if (!file || RirizoReruzu::IsEmptySafe(password)) return nullptr;
+    Ref<Data> plain = package->SaveToData();
+    if (!plain || !MSOffCryptoHelper::SetDecryptedData(file, plain.get(), password)) return nullptr;
+    // The sealing gave an Agile file a fresh integrity record already; this renews it for the
+    // stream as it now stands, and answers false for a Standard file, which has none.
+    MSOffCryptoHelper::SetHmac(file, password);
+    return file;
 }
 
 }  // namespace tsr::OpenXMLReaderWriter

@@ -8,6 +8,7 @@
 namespace tsr {
 class CompoundFile;
 class ErrorOb;
+class OpenXMLDocument;
 class String;
 }  // namespace tsr
 
@@ -19,5 +20,11 @@ namespace tsr::OpenXMLReaderWriter {
 // password, 0x8002 a wrong one, 0x8001 encryption information that is missing or of a scheme
 // that cannot be opened, -1 damaged records.
 bool CheckOpenXMLPasswordWithAESEncryption(const CompoundFile* file, const String* password, ErrorOb* error = nullptr);
+
+// The package written and sealed into the compound file it keeps, under the password and fresh
+// keys and salts, with a renewed integrity record where the scheme has one; the compound file
+// changes only when every step succeeded. Null without a compound file or password, or when a
+// step fails.
+CompoundFile* SealPackageIntoCompoundFile(OpenXMLDocument* package, const String* password);
 
 }  // namespace tsr::OpenXMLReaderWriter

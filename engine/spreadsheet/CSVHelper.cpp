@@ -125,28 +125,26 @@ Ref<Workbook> ReadWorkbookFromCSVFile(const String* path, MutableString* problem
 
 // --- import --------------------------------------------------------------------------------------
 
-namespace {
-
-// "row 1,048,577" for the 0-based row 1048576.
-std::string CSVPositionWithGrouping(uint64_t oneBased) {
-    std::string digits = std::to_string(oneBased);
+std::string WithDigitGroups(uint64_t number) {
+    std::string digits = std::to_string(number);
     for (int i = int(digits.size()) - 3; i > 0; i -= 3) digits.insert(size_t(i), ",");
     return digits;
 }
 
+namespace {
+
 // Whether the field about to be entered at (column, row) lies past the sheet; says so in beyond.
 bool CSVFieldBeyondSheet(uint32_t row, uint32_t column, MutableString* beyond) {
     if (row >= Worksheet::kMaxRows) {
-        beyond->setString(String::fromUTF8("row " + CSVPositionWithGrouping(uint64_t(row) + 1) +
+        beyond->setString(String::fromUTF8("row " + WithDigitGroups(uint64_t(row) + 1) +
                                            " is past the last row a sheet holds (" +
-                                           CSVPositionWithGrouping(Worksheet::kMaxRows) + ")")
+                                           WithDigitGroups(Worksheet::kMaxRows) + ")")
                               ->view());
         return true;
     }
     if (column >= Worksheet::kMaxCols) {
-        beyond->setString(String::fromUTF8("row " + CSVPositionWithGrouping(uint64_t(row) + 1) + " has more than " +
-                                           CSVPositionWithGrouping(Worksheet::kMaxCols) +
-                                           " fields, the columns a sheet holds")
+        beyond->setString(String::fromUTF8("row " + WithDigitGroups(uint64_t(row) + 1) + " has more than " +
+                                           WithDigitGroups(Worksheet::kMaxCols) + " fields, the columns a sheet holds")
                               ->view());
         return true;
     }

@@ -8,6 +8,7 @@
 //
 // Writing is Worksheet::WriteToCSVStream, through Workbook::WriteWorksheetToCSVFile.
 #include <cstdint>
+#include <string>
 
 #include "platform/foundation/Data.h"
 #include "platform/foundation/Object.h"
@@ -47,6 +48,18 @@ Ref<Worksheet> ImportCSV(const String* text, char16_t separator, MutableString* 
 // column and resets the field length. Outer quotes are dropped and doubled quotes made single.
 void AddCell(Worksheet* worksheet, uint32_t row, uint32_t* column, const String* text, uint32_t* fieldStart,
              uint32_t* fieldLength, WorksheetError* error);
+
+// "1,048,577" for 1048577: counts and positions in messages.
+std::string WithDigitGroups(uint64_t number);
+
+// Whether the sheet's comma-separated text can go into a file at all: the file streams count
+// positions in 32 bits, so a file holds at most kMostCSVFileBytes. The text's separators and
+// line ends alone are known without making a single field's text, and a sheet whose values reach
+// far (a stray value in the last row and column) needs billions of them. When they do not fit,
+// problem (when given) says how far the values reach and how large the text would be at least.
+constexpr uint64_t kMostCSVFileBytes = 0xFFFFFFFFu;
+uint64_t LeastCSVTextBytes(uint32_t rows, uint32_t columns);
+bool CSVTextFitsInFile(Worksheet* sheet, MutableString* problem = nullptr);
 
 // A process-wide cache of lengths keyed by file name (ignoring case) and an encoding flag.
 // Safe from any thread.

@@ -953,6 +953,13 @@ public:
     // the column count, non-empty display texts in double quotes, CR LF after each row, UTF-8.
     // False, with a message in errorText when one is given, as soon as a write fails.
     bool WriteToCSVStream(WSBaseOutputStream* stream, MutableString* errorText);
+    // The rows and columns that text covers: from A1 to the last row and the last column holding
+    // a value (a formatted blank past them adds nothing).
+    struct CSVTextExtent {
+        uint32_t rows = 0;
+        uint32_t columns = 0;
+    };
+    CSVTextExtent GetCSVTextExtent();
 
 private:
     Ref<MutableArray> m_pFloatingItems = MutableArray::create();

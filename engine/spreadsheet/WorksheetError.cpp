@@ -22,6 +22,20 @@ Ref<String> WorksheetError::GetErrorTypeString(int32_t code) {
     }
 }
 
+const char16_t* WorksheetError::GetStandardErrorText(int32_t code) {
+    switch (code) {
+        case ErrorNull: return u"#NULL!";
+        case ErrorDivZero: return u"#DIV/0!";
+        case ErrorValue: return u"#VALUE!";
+        case ErrorRef: return u"#REF!";
+        case ErrorName: return u"#NAME?";
+        case ErrorNum: return u"#NUM!";
+        case ErrorNA:
+        case ErrorGettingData: return u"#N/A";
+        default: return u"#VALUE!";
+    }
+}
+
 Ref<String> WorksheetError::GetErrorString(const String* text) {
     return text ? String::create(text->view()) : String::create(std::u16string());
 }

@@ -39,6 +39,10 @@ public:
     Ref<String> GetErrorValue() const { return GetErrorTypeString(m_eError); }
     // "#DIV/0!", "#VALUE!", ... for the codes that have a text of their own; "#ERROR!" for any other.
     static Ref<String> GetErrorTypeString(int32_t code);
+    // The error text a file or another program knows for the code: the standard ones as they are,
+    // #N/A for a failed fetch, and #VALUE! for the engine's own (circular reference, bad
+    // arguments, bad date, general error), which no other program shows.
+    static const char16_t* GetStandardErrorText(int32_t code);
     // A new copy of the text (an empty text for null).
     static Ref<String> GetErrorString(const String* text);
     static Ref<String> GetGeneralErrorString();

@@ -1,15 +1,18 @@
 // Comma-separated text out: a worksheet's display texts, each non-empty one quoted.
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <string_view>
 
 #include "engine/foundation/FileOutputStream.h"
 #include "engine/foundation/WSBaseOutputStream.h"
+#include "engine/spreadsheet/CSVHelper.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/Cell.h"
+#include "engine/spreadsheet/cells/SpreadsheetBaseHelper.h"
 #include "platform/foundation/Utf.h"
 
 namespace tsr {
@@ -57,20 +60,39 @@ public:
         m_bytes += bytes;
         return Kept(before) && HandOn();
     }
+    // A run of one character, handed on a piece at a time so that a row of thousands of empty
+    // fields is never held whole.
+    bool AppendRepeated(char c, uint64_t count) {
+        while (count != 0) {
+            const size_t before = m_bytes.size();
+            const size_t now = size_t(std::min<uint64_t>(count, kPiece));
+            m_bytes.append(now, c);
+            if (!Kept(before) || !HandOn()) return false;
+            count -= now;
+        }
+        return true;
+    }
 
     // Writes what is still held; false when this or an earlier piece could not be written.
     bool Finish() { return HandOn(true); }
     bool FileFailed() const { return m_bFileFailed; }
+    // Whether a write was refused because the file would have grown past what it holds.
+    bool TooLarge() const { return m_bTooLarge; }
 
 private:
     static constexpr size_t kPiece = 256 * 1024;
 
-    // The whole file is limited to 32 bits of length, as one write of it always was.
+    // The whole file is limited to what the file stream's 32-bit position counts.
     size_t Total() const { return m_handedOn + m_bytes.size(); }
-    bool Fits(size_t count) const { return count <= std::numeric_limits<uint32_t>::max() - Total(); }
+    bool Fits(size_t count) {
+        if (count <= CSVHelper::kMostCSVFileBytes - Total()) return true;
+        m_bTooLarge = true;
+        return false;
+    }
     bool Kept(size_t before) {
-        if (Total() <= std::numeric_limits<uint32_t>::max()) return true;
+        if (Total() <= CSVHelper::kMostCSVFileBytes) return true;
         m_bytes.resize(before);
+        m_bTooLarge = true;
         return false;
     }
     bool HandOn(bool all = false) {
@@ -89,6 +111,7 @@ private:
     std::string m_bytes;
     size_t m_handedOn = 0;
     bool m_bFileFailed = false;
+    bool m_bTooLarge = false;
 };
 
 void SetErrorText(MutableString* errorText, const char16_t* message) {
@@ -124,6 +147,17 @@ public:
         if (!m_separator) m_separator = String::literal(u",");
         return Put(m_stream, m_separator);
     }
+    // The separators of a row's empty fields in a few writes rather than one each.
+    bool Separators(uint32_t count) {
+        if (m_buffer) return m_buffer->AppendRepeated(',', count);
+        static constexpr uint32_t kRun = 4096;
+        if (count > 1 && !m_separators) m_separators = String::create(std::u16string(kRun, u','));
+        for (; count >= kRun; count -= kRun) {
+            if (!Put(m_stream, m_separators)) return false;
+        }
+        if (count == 1) return Separator();
+        return count == 0 || Put(m_stream, String::create(m_separators->view().substr(0, count)));
+    }
     bool LineEnd() {
         if (m_buffer) return m_buffer->AppendASCII("\r\n");
         if (!m_lineEnd) m_lineEnd = String::literal(u"\r\n");
@@ -134,10 +168,29 @@ private:
     WSBaseOutputStream* m_stream;
     CSVTextBuffer* m_buffer;
     Ref<String> m_separator;
+    Ref<String> m_separators;
     Ref<String> m_lineEnd;
 };
 
 }  // namespace
+
+// The text covers the cells that hold something, as other programs' comma-separated text does: a
+// formatted blank past the last value, or the line a border draws on the cell below or beside the
+// last one, adds no empty field or row.
+Worksheet::CSVTextExtent Worksheet::GetCSVTextExtent() {
+    CSVTextExtent extent;
+    for (uint32_t row = 0, allRows = GetRowCount(); row < allRows; ++row) {
+        const Ref<MutableArray> cells = GetRow(row);
+        for (uint32_t column = cells ? cells->count() : 0; column > 0; --column) {
+            const auto* cell = static_cast<const Cell*>(ObjectAt(cells, column - 1));
+            if (!cell || cell->GetCellType() == CellBase::CellTypeEmpty) continue;
+            extent.rows = row + 1;
+            extent.columns = std::max(extent.columns, column);
+            break;
+        }
+    }
+    return extent;
+}
 
 // Each cell's text is what GetCellValue gives; the switch it sets and the evaluation stack it
 // makes are set and made once for the whole sheet here.
@@ -154,24 +207,12 @@ bool Worksheet::WriteToCSVStream(WSBaseOutputStream* stream, MutableString* erro
     FieldSink sink(stream);
     const Ref<String> empty = String::create(std::u16string());
     Ref<MutableArray> stack = MutableArray::create();
-    // The text covers the cells that hold something, as other programs' comma-separated text
-    // does: a formatted blank past the last value, or the line a border draws on the cell below
-    // or beside the last one, adds no empty field or row.
-    uint32_t rows = 0;
-    uint32_t columns = 0;
-    for (uint32_t row = 0, allRows = GetRowCount(); row < allRows; ++row) {
-        const Ref<MutableArray> cells = GetRow(row);
-        for (uint32_t column = cells ? cells->count() : 0; column > 0; --column) {
-            const auto* cell = static_cast<const Cell*>(ObjectAt(cells, column - 1));
-            if (!cell || cell->GetCellType() == CellBase::CellTypeEmpty) continue;
-            rows = row + 1;
-            columns = std::max(columns, column);
-            break;
-        }
-    }
+    const auto [rows, columns] = GetCSVTextExtent();
     for (uint32_t row = 0; row < rows; ++row) {
         const Ref<MutableArray> cells = GetRow(row);
-        for (uint32_t column = 0; column < columns; ++column) {
+        // Past a row's last slot every field is empty: only its separators are left to write.
+        const uint32_t held = cells ? std::min(cells->count(), columns) : 0;
+        for (uint32_t column = 0; column < held; ++column) {
             if (const Ref<Cell> cell{static_cast<Cell*>(ObjectAt(cells, column))}) {
                 Ref<String> text;
                 try {
@@ -180,6 +221,12 @@ bool Worksheet::WriteToCSVStream(WSBaseOutputStream* stream, MutableString* erro
                     WorksheetError error;
                     // Each cell is written once: its text is not kept in the cell.
                     text = cell->newValueUncached(GetDefaultFormat(column, row), stack, row, column, &error);
+                    // The engine's own errors (#CIRC!, #ARG! ...) mean nothing to the programs
+                    // that read the text: they get the standard error a spreadsheet shows.
+                    if (text && error.GetErrorType() >= ErrorCircular &&
+                        text->isEqualToString(WorksheetError::GetErrorTypeString(error.GetErrorType()).get()))
+                        text = String::create(
+                            std::u16string_view(WorksheetError::GetStandardErrorText(error.GetErrorType())));
                 } catch (...) {
                     // One broken cell must not stop the others from being written.
                     text = nullptr;
@@ -193,6 +240,10 @@ bool Worksheet::WriteToCSVStream(WSBaseOutputStream* stream, MutableString* erro
                 SetErrorText(errorText, u"The text could not be written");
                 return false;
             }
+        }
+        if (held + 1 < columns && !sink.Separators(columns - 1 - held)) {
+            SetErrorText(errorText, u"The text could not be written");
+            return false;
         }
         if (!sink.LineEnd()) {
             SetErrorText(errorText, u"The text could not be written");
@@ -210,9 +261,36 @@ bool Workbook::WriteWorksheetToCSVStream(Worksheet* worksheet, WSBaseOutputStrea
     return worksheet->WriteToCSVStream(stream, errorText);
 }
 
+uint64_t CSVHelper::LeastCSVTextBytes(uint32_t rows, uint32_t columns) {
+    if (rows == 0) return 0;
+    // Each row: a separator between each two fields and CR LF.
+    return uint64_t(rows) * (uint64_t(columns == 0 ? 1 : columns) - 1 + 2);
+}
+
+bool CSVHelper::CSVTextFitsInFile(Worksheet* sheet, MutableString* problem) {
+    if (!sheet) return true;
+    const auto [rows, columns] = sheet->GetCSVTextExtent();
+    const uint64_t least = LeastCSVTextBytes(rows, columns);
+    if (least <= kMostCSVFileBytes) return true;
+    if (problem) {
+        char gigabytes[32];
+        std::snprintf(gigabytes, sizeof gigabytes, "%.1f", double(least) / 1e9);
+        const std::string lastColumn = SpreadsheetBaseHelper::GetColumnString(columns - 1)->toUTF8();
+        problem->setString(String::fromUTF8("the sheet's values reach row " + WithDigitGroups(rows) + " and column " +
+                                            lastColumn + ", so its comma-separated text of " + WithDigitGroups(rows) +
+                                            " rows of " + WithDigitGroups(columns) + " fields takes at least " +
+                                            WithDigitGroups(least) + " bytes (" + gigabytes + " GB), more than the " +
+                                            WithDigitGroups(kMostCSVFileBytes) + " bytes (4 GiB) a file holds")
+                               ->view());
+    }
+    return false;
+}
+
 bool Workbook::WriteWorksheetToCSVFile(Worksheet* worksheet, const String* fileName, MutableString* errorText) {
     try {
         if (!worksheet) return WriteWorksheetToCSVStream(worksheet, nullptr, errorText);
+        // Refused before any file is made: the separators alone would pass the limit.
+        if (!CSVHelper::CSVTextFitsInFile(worksheet, errorText)) return false;
         FileReplacement file(fileName);
         if (!file.IsOpen()) {
             SetErrorText(errorText, u"The file could not be written");
@@ -220,6 +298,15 @@ bool Workbook::WriteWorksheetToCSVFile(Worksheet* worksheet, const String* fileN
         }
         Ref<CSVTextBuffer> buffer = make<CSVTextBuffer>(&file);
         const bool written = WriteWorksheetToCSVStream(worksheet, buffer, errorText);
+        if (buffer->TooLarge()) {
+            if (errorText) {
+                errorText->setString(String::fromUTF8("the sheet's comma-separated text grows past the " +
+                                                      CSVHelper::WithDigitGroups(CSVHelper::kMostCSVFileBytes) +
+                                                      " bytes (4 GiB) a file holds")
+                                         ->view());
+            }
+            return false;
+        }
         if (buffer->FileFailed() || (written && (!buffer->Finish() || !file.Commit()))) {
             SetErrorText(errorText, u"The file could not be written");
             return false;

@@ -26,6 +26,26 @@ bool writeDocWithShortWordStream(const std::string& path) {
 
 }  // namespace
 
+// Copies of lo_paragraphs.doc that LibreOffice and antiword read as it (make_fib_variants.py): one
+// whose version number is 0x00C0, one whose kept-only tables' pairs point past the table stream.
+// Each prints, converts and saves as the original does.
+TEST(TessaryDOC, InformationBlocksOtherReadersAcceptRead) {
+    const tsr::testing::TessaryRun original = tsr::testing::RunTessary({"cat", docCliFixture("lo_paragraphs")});
+    ASSERT_EQ(original.status, 0) << original.err;
+    tsr::testing::TemporaryFolder folder;
+    for (const char* name : {"lo_nfib_c0", "lo_stale_pairs"}) {
+        SCOPED_TRACE(name);
+        const tsr::testing::TessaryRun cat = tsr::testing::RunTessary({"cat", docCliFixture(name)});
+        EXPECT_EQ(cat.status, 0) << cat.err;
+        EXPECT_EQ(cat.out, original.out);
+        const std::string saved = folder.native(std::string(name) + ".doc");
+        const tsr::testing::TessaryRun convert = tsr::testing::RunTessary({"convert", docCliFixture(name), saved});
+        ASSERT_EQ(convert.status, 0) << convert.err;
+        const tsr::testing::TessaryRun again = tsr::testing::RunTessary({"cat", saved});
+        EXPECT_EQ(again.out, original.out);
+    }
+}
+
 // cat prints the main story: paragraphs on lines of their own, a table row's cells separated by
 // tabs, a field's result without its instruction.
 TEST(TessaryDOC, CatPrintsTheMainStory) {
@@ -224,6 +244,21 @@ TEST(TessaryDOC, ConvertToDocFailuresNameTheFile) {
         "not a workbook (a word-processing document (DOC): only cat, info and convert to .doc or .txt read it)";
     const std::string kNeeded =
         "password needed (give it with --password-file F, TESSARY_PASSWORD or at the prompt on a terminal)";
+    // A word processor's file of before 1997 is no compound file: the second Windows version's
+    // identifier and version number 45, then zeros; another word processor's file, by its own
+    // identifier, is none of ours at all.
+    const std::string wordTwo = folder.native("word2.doc");
+    const std::string otherWriter = folder.native("other.doc");
+    {
+        std::string head("\xDB\xA5\x2D\x00", 4);
+        tsr::testing::WriteFileText(wordTwo, head + std::string(508, '\0'));
+        tsr::testing::WriteFileText(otherWriter,
+                                    std::string("\xFFWPC\x10\x00\x00\x00\x01\x0A", 10) + std::string(502, '\0'));
+    }
+    const std::string kWordTwo = "unsupported: a word-processing file in a format older than 1997 (version number 45)";
+    const std::string kNotOffice =
+        "not an office document (neither a workbook, comma-separated text, a word-processing document nor a "
+        "metafile)";
     struct Case {
         std::vector<std::string> arguments;
         std::string file;
@@ -254,7 +289,14 @@ TEST(TessaryDOC, ConvertToDocFailuresNameTheFile) {
         {{"convert", docCliFixture("lo_table3"), folder.native("no/such/folder/o.txt")},
          folder.native("no/such/folder/o.txt"),
          "cannot be written: its folder does not exist"},
-        {{"convert", damaged, folder.native("o.txt")}, damaged, "damaged (not a readable word-processing document)"},
+        {{"convert", damaged, folder.native("o.txt")},
+         damaged,
+         "damaged (not a readable word-processing document: the file has no table stream)"},
+        {{"cat", wordTwo}, wordTwo, kWordTwo},
+        {{"info", wordTwo}, wordTwo, kWordTwo},
+        {{"convert", wordTwo, folder.native("o.txt")}, wordTwo, kWordTwo},
+        {{"cat", otherWriter}, otherWriter, kNotOffice},
+        {{"info", otherWriter}, otherWriter, kNotOffice},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1] + (c.arguments.size() > 2 ? " -> " + c.arguments[2] : ""));
@@ -334,9 +376,8 @@ std::string docJoinedWords(const std::vector<std::string>& lines) {
 }  // namespace
 
 // convert to .txt writes what LibreOffice's own text export writes, line for line once white
-// space is normalised. LibreOffice puts a list paragraph's label (its number or bullet, which is
-// not in the document's text) before the text: such a line matches ours with one leading word
-// more. catdoc, a second opinion, gives the same words in the same order.
+// space is normalised, list labels included. catdoc, a second opinion, gives the same words in the
+// same order as cat, which prints no labels, as catdoc does not.
 TEST(TessaryDOC, ConvertToTextEqualsLibreOfficeAndCatdoc) {
     if (!tsr::testing::HaveCommand("soffice")) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
     tsr::testing::TemporaryFolder folder;
@@ -357,18 +398,44 @@ TEST(TessaryDOC, ConvertToTextEqualsLibreOfficeAndCatdoc) {
         const std::vector<std::string> expected =
             docNormalisedLines(tsr::testing::ReadFileText(folder.native("lo/" + name + ".txt")));
         ASSERT_EQ(got.size(), expected.size()) << docJoinedWords(got) << "\n" << docJoinedWords(expected);
-        for (size_t i = 0; i < got.size(); ++i) {
-            const std::string& line = expected[i];
-            const size_t labelEnd = line.find(' ');
-            const bool labelled =
-                labelEnd != std::string::npos && line.compare(labelEnd + 1, std::string::npos, got[i]) == 0;
-            EXPECT_TRUE(line == got[i] || labelled)
-                << "line " << i << ": ours '" << got[i] << "', LibreOffice's '" << line << "'";
-        }
+        for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], expected[i]) << "line " << i;
         if (!haveCatdoc || !fixture.catdocReadsAlike) continue;
+        const tsr::testing::TessaryRun cat = tsr::testing::RunTessary({"cat", docCliFixture(name)});
+        ASSERT_EQ(cat.status, 0) << cat.err;
         const tsr::testing::ToolRun catdoc = tsr::testing::RunShell("catdoc -d utf-8 -w '" + docCliFixture(name) + "'");
         ASSERT_EQ(catdoc.status, 0) << catdoc.output;
-        EXPECT_EQ(docJoinedWords(got), docJoinedWords(docNormalisedLines(catdoc.output)));
+        EXPECT_EQ(docJoinedWords(docNormalisedLines(cat.out)), docJoinedWords(docNormalisedLines(catdoc.output)));
     }
     if (!haveCatdoc) std::printf("catdoc is not installed: the second opinion was skipped\n");
+}
+
+// The text of documents written by another program as LibreOffice's text export gives it
+// (<name>.lo_export.txt beside the fixtures, tests/fixtures/doc/NOTE): convert to .txt writes it
+// byte for byte, list labels and note numbers included; cat prints the same where neither occurs.
+// The optional hyphen is U+00AD, a phonetic guide shows its base text, a document with tracked
+// changes reads with them applied, and one that incremental saves left reads through its pieces.
+TEST(TessaryDOC, TextAsAReaderOfTheDocumentSeesIt) {
+    struct Case {
+        const char* name;
+        bool catAlike;  // no list labels or note numbers, which cat leaves out
+    };
+    const Case cases[] = {
+        {"lo_soft_hyphen", true}, {"lo_ruby", true},        {"lo_tracked", true}, {"lo_fast_saved", true},
+        {"lo_lists", false},      {"lo_conversion", false}, {"lo_edits", false},
+    };
+    tsr::testing::TemporaryFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string expected =
+            tsr::testing::ReadFileText(tsr::testing::FixturePath(std::string("doc/") + c.name + ".lo_export.txt"));
+        const std::string out = folder.native(std::string(c.name) + ".txt");
+        const tsr::testing::TessaryRun run = tsr::testing::RunTessary({"convert", docCliFixture(c.name), out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(tsr::testing::ReadFileText(out), expected);
+        const tsr::testing::TessaryRun cat = tsr::testing::RunTessary({"cat", docCliFixture(c.name)});
+        ASSERT_EQ(cat.status, 0) << cat.err;
+        if (c.catAlike) {
+            EXPECT_EQ(cat.out, expected);
+        }
+    }
 }

@@ -75,7 +75,10 @@ TEST(TessaryErrors, EachFailureNamesTheFileAndTheCause) {
         {{"convert", missing, folder.native("o.csv")}, missing, "not found"},
         {{"info", missing}, missing, "not found"},
         {{"cat", folder.path().string()}, folder.path().string(), "cannot be read (a folder, not a file)"},
-        {{"info", garbage}, garbage, "not an office file (neither a binary workbook nor comma-separated text)"},
+        {{"info", garbage},
+         garbage,
+         "not an office document (neither a workbook, comma-separated text, a word-processing document nor a "
+         "metafile)"},
         {{"cat", damaged}, damaged, "damaged ("},
         // A zip archive is read as a workbook package now; one without a workbook part is not a workbook.
         {{"info", zip}, zip, "not a workbook (a zip package without a workbook part)"},
@@ -161,6 +164,25 @@ TEST(TessaryErrors, TextLargerThanASheetIsRefusedNamingTheLimit) {
         EXPECT_EQ(run.err, "tessary: " + c.in + ": " + c.message + "\n");
     }
     EXPECT_FALSE(std::filesystem::exists(folder.native("out.csv")));
+}
+
+// A value in the last cell of the grid makes the comma-separated text 1,048,576 rows of 16,384
+// fields: far more than a file holds. The conversion says so at once, with the size the text would
+// have, and leaves nothing behind.
+TEST(TessaryErrors, TextReachingTheLastCellIsRefusedWithTheSizeItWouldHave) {
+    TemporaryFolder folder;
+    const std::string grid = folder.native("grid.csv");
+    WriteFileText(grid, "a\n" + std::string(1048574, '\n') + std::string(16383, ',') + "z\n");
+    const TessaryRun info = RunTessary({"info", grid});
+    EXPECT_NE(info.out.find(": A1:XFD1048576\n"), std::string::npos) << info.out << info.err;
+    const std::string out = folder.native("out.csv");
+    const TessaryRun run = RunTessary({"convert", grid, out});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "tessary: " + out +
+                           ": too large: the sheet's values reach row 1,048,576 and column XFD, so its comma-separated "
+                           "text of 1,048,576 rows of 16,384 fields takes at least 17,180,917,760 bytes (17.2 GB), "
+                           "more than the 4,294,967,295 bytes (4 GiB) a file holds\n");
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"grid.csv"});
 }
 
 // An existing output that may not be written stays as it was, even for the superuser; a link is

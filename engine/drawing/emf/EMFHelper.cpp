@@ -27,14 +27,25 @@ bool readEMFRecords(const uint8_t* bytes, uint32_t length, uint64_t p, EMFObject
         // A size below the type and size fields would not move the reader on; one past the data
         // cannot be read.
         if (size < 8 || size > length - p) return true;
-        Ref<EMFRecordBase> record =
-            type == kEMFCommentType ? CreateEMFCommentRecord(bytes + p, size) : CreateEMFRecord(type);
-        if (record) {
-            MemoryInputStream window(bytes, uint32_t(p), size);
-            if (!record->ReadFromStream(&window)) return false;
-            metafile->m_pRecords.push_back(std::move(record));
-            if (type == EMR_EOFRecord::kType) return true;
+        metafile->m_RecordFrames_.push_back({type, size, nullptr});
+        Ref<EMFRecordBase> record;
+        try {
+            record = type == kEMFCommentType ? CreateEMFCommentRecord(bytes + p, size) : CreateEMFRecord(type);
+            if (record) {
+                MemoryInputStream window(bytes, uint32_t(p), size);
+                if (!record->ReadFromStream(&window)) return false;
+            }
+        } catch (const Exception& failure) {
+            // The content runs past the record's own size; its size still says where the next
+            // record starts. Any other failure ends the read.
+            if (failure.name() != "Read Error") throw;
+            record = nullptr;
         }
+        if (record) {
+            metafile->m_RecordFrames_.back().record = record.get();
+            metafile->m_pRecords.push_back(std::move(record));
+        }
+        if (type == EMR_EOFRecord::kType) return true;
         p += size;
     }
     return true;

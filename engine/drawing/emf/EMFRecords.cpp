@@ -230,14 +230,22 @@ bool EmfMetafileHeaderExtension2::ReadFromStream(BaseBinaryInputStream* stream) 
     if (!EMR_HEADERRecordBase::ReadFromStream(stream) || !EmfHeaderExtension1->ReadFromStream(stream) ||
         !EmfHeaderExtension2->ReadFromStream(stream))
         return false;
+    // A description or pixel format outside the record is left unread: the records after the
+    // header do not depend on either.
+    const uint64_t recordEnd = uint64_t(start) + Size_;
     if (Header_->nDescription) {
         const uint64_t length = 2 * uint64_t(Header_->nDescription);
-        MoveToEMFRange(stream, start, Header_->offDescription, length);
-        EmfDescriptionBuffer = ReadWMFByteBuffer(stream, int64_t(length));
+        if (uint64_t(start) + Header_->offDescription + length <= std::min<uint64_t>(recordEnd, stream->GetLength())) {
+            MoveToEMFRange(stream, start, Header_->offDescription, length);
+            EmfDescriptionBuffer = ReadWMFByteBuffer(stream, int64_t(length));
+        }
     }
     if (const uint32_t length = EmfHeaderExtension1->cbPixelFormat) {
-        MoveToEMFRange(stream, start, EmfHeaderExtension1->offPixelFormat, length);
-        EmfPixelFormatBuffer = ReadWMFByteBuffer(stream, length);
+        if (uint64_t(start) + EmfHeaderExtension1->offPixelFormat + length <=
+            std::min<uint64_t>(recordEnd, stream->GetLength())) {
+            MoveToEMFRange(stream, start, EmfHeaderExtension1->offPixelFormat, length);
+            EmfPixelFormatBuffer = ReadWMFByteBuffer(stream, length);
+        }
     }
     return SkipToEndOfRecord(start, stream);
 }
@@ -587,7 +595,9 @@ bool EMR_COMMENT_WINDOWS_METAFILERecord::ReadFromStream(BaseBinaryInputStream* s
 }
 
 Ref<EMFRecordBase> CreateEMFCommentRecord(const uint8_t* record, uint32_t size) {
-    if (size < 16) return make<EMR_COMMENTRecord>();
+    // The identifier is the first four bytes of the comment's data: a comment of fewer bytes of
+    // data has none, whatever follows its data as padding.
+    if (size < 16 || LittleEndian::LoadDWord(record + 8) < 4) return make<EMR_COMMENTRecord>();
     switch (LittleEndian::LoadDWord(record + 12)) {
         case 0x43494447: {
             if (size < 20) RaiseReadError();

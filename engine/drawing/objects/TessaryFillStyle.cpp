@@ -167,7 +167,8 @@ TessaryGraphicObjectBase* fillOwnerShape(Object* owner) { return cast<TessaryGra
 // The slide show's write-back object, which the slide-background operations of the binary format
 // take; none for a slide outside a presentation or one read from an XML package.
 OfficeProtocolInfo* fillOwnerSlideInfo(SlideBase* slide) {
-    return slide->m_pDocument ? slide->m_pDocument->m_pPPTInfo.get() : nullptr;
+    PresentationDocument* presentation = slide->m_pDocument.get();
+    return presentation ? presentation->m_pPPTInfo.get() : nullptr;
 }
 }  // namespace
 

@@ -95,8 +95,8 @@ void TessaryImage::DataSet() {
     // records stay as they are rather than half-changed.
     if (m_pShapeContainer && m_pOfficeArtFBSE) {
         OfficeProtocolInfo* info = nullptr;
-        if (auto* slide = cast<Slide>(GetRootParent()); slide && slide->m_pDocument)
-            info = slide->m_pDocument->m_pPPTInfo.get();
+        if (auto* slide = cast<Slide>(GetRootParent()))
+            if (PresentationDocument* presentation = slide->m_pDocument.get()) info = presentation->m_pPPTInfo.get();
         PPTHelper::SetImageData(m_pShapeContainer, kPictureBlipProperty, m_pOfficeArtFBSE, bytes,
                                 static_cast<uint32_t>(data->length()), m_image->m_type, m_image->GetDescription(),
                                 info);

@@ -59,8 +59,10 @@ OfficeProtocolInfo* TessaryObjectBase::GetProtocolInfo() const {
         Document1* document = item->GetDocument();
         return document ? document->m_pDocumentInfo.get() : nullptr;
     }
-    if (auto* slide = cast<SlideBase>(m_pParent))
-        return slide->m_pDocument ? slide->m_pDocument->m_pPPTInfo.get() : nullptr;
+    if (auto* slide = cast<SlideBase>(m_pParent)) {
+        PresentationDocument* presentation = slide->m_pDocument.get();
+        return presentation ? presentation->m_pPPTInfo.get() : nullptr;
+    }
     return nullptr;
 }
 

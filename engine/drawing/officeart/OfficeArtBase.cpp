@@ -224,7 +224,8 @@ bool OfficeArtVariableTypeRecord::ReadBody(BaseBinaryInputStream* stream) {
     if (!OfficeArtBase::ReadBody(stream)) return false;
     OfficeArtReadDepthGuard depth(rh);
     SetupContainedObject();
-    if (!m_pContainedObject_) return false;
+    // A kind the format's classes do not model keeps its bytes, to be written back as read.
+    if (!m_pContainedObject_) wrapNew(make<OfficeArtUnknownRecord>());
     m_pContainedObject_->SetupHeader(rh);
     return m_pContainedObject_->ReadBody(stream);
 }

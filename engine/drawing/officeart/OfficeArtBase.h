@@ -134,7 +134,8 @@ private:
 class OfficeArtVariableTypeRecord : public OfficeArtBase {
 public:
     void SetContainedObject(Ref<OfficeArtBase> record);
-    // Chooses the wrapped class from recType; nothing here, the file blocks choose.
+    // Chooses the wrapped class from recType; nothing here, the file blocks choose. A type no
+    // class is chosen for is read as an unknown record and written back as read.
     virtual void SetupContainedObject() {}
     bool ReadBody(BaseBinaryInputStream* stream) override;
     uint32_t GetBodyLength() const override;

@@ -26,6 +26,18 @@ Ref<Record> readOfficeArtMember(BaseBinaryInputStream* stream, const OfficeBinar
     return record;
 }
 
+// Reads a member into its slot; a member met again (a later version writes some twice, before and
+// after the client records) is kept with the records the container does not model.
+template <class Record>
+void readOfficeArtMemberOnce(BaseBinaryInputStream* stream, const OfficeBinaryRecordHeaderBase& header,
+                             Ref<Record>& slot, Ref<Record> record, OfficeArtBase* container, bool* ok) {
+    if (!slot) {
+        slot = readOfficeArtMember(stream, header, std::move(record), ok);
+        return;
+    }
+    container->m_pUnknownOARecords.push_back(readOfficeArtMember(stream, header, make<OfficeArtUnknownRecord>(), ok));
+}
+
 }  // namespace
 
 bool OfficeArtFixedFieldsRecord::ReadBody(BaseBinaryInputStream* stream) {
@@ -174,32 +186,42 @@ OfficeArtBase::RecordList OfficeArtSpContainer::memberSlots() const {
 bool OfficeArtSpContainer::ReadBody(BaseBinaryInputStream* stream) {
     if (!OfficeArtBase::ReadBody(stream)) return false;
     const uint64_t end = m_ulReadBodyEnd;
+    m_pUnknownOARecords.clear();
     bool ok = true;
     while (ok && stream->GetOffset() < end) {
         OfficeArtRecordHeader h;
         ReadChildHeader(stream, h, end);
         switch (h.recType) {
-            case 0xF009: shapeGroup = readOfficeArtMember(stream, h, make<OfficeArtFSPGR>(), &ok); break;
-            case 0xF00A: shapeProp = readOfficeArtMember(stream, h, OfficeArtFSP::initWithShapeType(0), &ok); break;
-            case 0xF00B: shapePrimaryOptions = readOfficeArtMember(stream, h, make<OfficeArtFOPT>(), &ok); break;
-            case 0xF00F: childAnchor = readOfficeArtMember(stream, h, make<OfficeArtChildAnchor>(), &ok); break;
-            case 0xF11D: deletedShape = readOfficeArtMember(stream, h, make<OfficeArtFPSPL>(), &ok); break;
+            case 0xF009: readOfficeArtMemberOnce(stream, h, shapeGroup, make<OfficeArtFSPGR>(), this, &ok); break;
+            case 0xF00A:
+                readOfficeArtMemberOnce(stream, h, shapeProp, OfficeArtFSP::initWithShapeType(0), this, &ok);
+                break;
+            case 0xF00B:
+                readOfficeArtMemberOnce(stream, h, shapePrimaryOptions, make<OfficeArtFOPT>(), this, &ok);
+                break;
+            case 0xF00F:
+                readOfficeArtMemberOnce(stream, h, childAnchor, make<OfficeArtChildAnchor>(), this, &ok);
+                break;
+            case 0xF11D: readOfficeArtMemberOnce(stream, h, deletedShape, make<OfficeArtFPSPL>(), this, &ok); break;
             case 0xF121:
-                shapeSecondaryOptions1 = readOfficeArtMember(stream, h, make<OfficeArtSecondaryFOPT>(), &ok);
+                readOfficeArtMemberOnce(stream, h, shapeSecondaryOptions1, make<OfficeArtSecondaryFOPT>(), this, &ok);
                 break;
             case 0xF122:
-                shapeTertiaryOptions1 = readOfficeArtMember(stream, h, make<OfficeArtTertiaryFOPT>(), &ok);
+                readOfficeArtMemberOnce(stream, h, shapeTertiaryOptions1, make<OfficeArtTertiaryFOPT>(), this, &ok);
                 break;
-            case 0xF010: clientAnchor = readOfficeArtMember(stream, h, CreateClientAnchor(), &ok); break;
-            case 0xF011: clientData = readOfficeArtMember(stream, h, CreateClientData(), &ok); break;
-            case 0xF00D: clientTextbox = readOfficeArtMember(stream, h, CreateClientTextbox(), &ok); break;
-            default: stream->Skip(h.recLen); break;  // dropped: not written back
+            case 0xF010: readOfficeArtMemberOnce(stream, h, clientAnchor, CreateClientAnchor(), this, &ok); break;
+            case 0xF011: readOfficeArtMemberOnce(stream, h, clientData, CreateClientData(), this, &ok); break;
+            case 0xF00D: readOfficeArtMemberOnce(stream, h, clientTextbox, CreateClientTextbox(), this, &ok); break;
+            // Kept as read and written back after the members, so that a save loses nothing.
+            default: m_pUnknownOARecords.push_back(readOfficeArtMember(stream, h, make<OfficeArtUnknownRecord>(), &ok));
         }
     }
     return ok;
 }
 
-uint32_t OfficeArtSpContainer::GetBodyLength() const { return GetRecordsLength(memberSlots()); }
+uint32_t OfficeArtSpContainer::GetBodyLength() const {
+    return GetRecordsLength(memberSlots()) + GetUnknownRecordsLength();
+}
 
 void OfficeArtSpContainer::SetupHeaderForWrite() {
     OfficeArtBase::SetupHeaderForWrite();
@@ -207,7 +229,7 @@ void OfficeArtSpContainer::SetupHeaderForWrite() {
 }
 
 bool OfficeArtSpContainer::WriteBody(BaseBinaryOutputStream* stream) {
-    return OfficeArtBase::WriteBody(stream) && WriteRecords(stream, memberSlots());
+    return OfficeArtBase::WriteBody(stream) && WriteRecords(stream, memberSlots()) && WriteUnknownRecords(stream);
 }
 
 void OfficeArtSpContainer::DoTraverse(OfficeBinaryTraverserBase* traverser) {
@@ -252,6 +274,7 @@ bool OfficeArtSpgrContainer::Match(const OfficeArtBase* other) const {
 
 bool OfficeArtSolverContainer::ReadBody(BaseBinaryInputStream* stream) {
     if (!OfficeArtBase::ReadBody(stream)) return false;
+    const uint32_t start = stream->GetOffset();
     rgfb.clear();
     // Every rule takes at least its header, so the count is held to what the body can hold.
     for (uint32_t i = 0; i < rh.recInstance; ++i) {
@@ -262,13 +285,16 @@ bool OfficeArtSolverContainer::ReadBody(BaseBinaryInputStream* stream) {
         if (!ReadChildBody(stream, block.get())) return false;
         rgfb.push_back(block);
     }
-    return true;
+    // Records past the counted rules are kept too.
+    return SkipToEndOfRecord(stream, start, rh.recLen);
 }
 
-uint32_t OfficeArtSolverContainer::GetBodyLength() const { return GetRecordsLength(ListOf(rgfb)); }
+uint32_t OfficeArtSolverContainer::GetBodyLength() const {
+    return GetRecordsLength(ListOf(rgfb)) + GetUnknownRecordsLength();
+}
 
 bool OfficeArtSolverContainer::WriteBody(BaseBinaryOutputStream* stream) {
-    return OfficeArtBase::WriteBody(stream) && WriteRecords(stream, ListOf(rgfb));
+    return OfficeArtBase::WriteBody(stream) && WriteRecords(stream, ListOf(rgfb)) && WriteUnknownRecords(stream);
 }
 
 OfficeArtDgContainer::OfficeArtDgContainer() : drawingData(make<OfficeArtFDG>()) { SetupRecordHeader(0xF, 0, 0xF002); }

@@ -552,6 +552,11 @@ public:
     };
     std::vector<DocTextInFilePiece> m_TextInFile_;
     // ---- end of reading for printing
+    // The text deleted under tracked changes as the file was read, as CP ranges [first, second),
+    // sorted and apart: the plain-text writers print the document with its changes applied, so
+    // they leave these out. Not kept up to date by edits: a document read with its character runs
+    // takes them from the runs instead (DocHelper::GetDeletedText).
+    std::vector<std::pair<uint32_t, uint32_t>> m_DeletedText_;
 
     // Tables with a reader of their own; the ones made here are read in place, the others stay
     // none until their table is present.

@@ -28,6 +28,8 @@ struct DocDirectoryEntry {
     Ref<FC_LCB> FIB::*pair = nullptr;
     uint32_t elementLength = 0;
     bool fourByteCount = false;
+    // Kept only to be written back: nothing of the document's text, stories or formatting needs it.
+    bool keptOnly = false;
     Ref<GenericPLC> DOCDocument::*plex = nullptr;
     Ref<PLC_FLD> DOCDocument::*field = nullptr;
     Ref<GenericSTTB> DOCDocument::*sttb = nullptr;
@@ -36,12 +38,19 @@ struct DocDirectoryEntry {
     STTB* (*typedSttb)(DOCDocument*) = nullptr;
 };
 
-constexpr DocDirectoryEntry docPlexEntry(Ref<FC_LCB> FIB::*pair, Ref<GenericPLC> DOCDocument::*holder,
-                                         uint32_t length) {
+constexpr DocDirectoryEntry docPlexEntry(Ref<FC_LCB> FIB::*pair, Ref<GenericPLC> DOCDocument::*holder, uint32_t length,
+                                         bool keptOnly = true) {
     DocDirectoryEntry entry{DocDirectoryKind::Plex, pair};
     entry.elementLength = length;
     entry.plex = holder;
+    entry.keptOnly = keptOnly;
     return entry;
+}
+// The plexes the document shows: those that divide the notes', comments' and headers' stories,
+// and the bookmarks' places.
+constexpr DocDirectoryEntry docNeededPlexEntry(Ref<FC_LCB> FIB::*pair, Ref<GenericPLC> DOCDocument::*holder,
+                                               uint32_t length) {
+    return docPlexEntry(pair, holder, length, false);
 }
 constexpr DocDirectoryEntry docFieldEntry(Ref<FC_LCB> FIB::*pair, Ref<PLC_FLD> DOCDocument::*holder) {
     DocDirectoryEntry entry{DocDirectoryKind::FieldPlex, pair};
@@ -53,11 +62,13 @@ constexpr DocDirectoryEntry docSttbEntry(Ref<FC_LCB> FIB::*pair, Ref<GenericSTTB
     DocDirectoryEntry entry{DocDirectoryKind::Sttb, pair};
     entry.sttb = holder;
     entry.fourByteCount = fourByteCount;
+    entry.keptOnly = true;
     return entry;
 }
 constexpr DocDirectoryEntry docRawEntry(Ref<FC_LCB> FIB::*pair, Ref<GenericUnknown> DOCDocument::*holder) {
     DocDirectoryEntry entry{DocDirectoryKind::Raw, pair};
     entry.raw = holder;
+    entry.keptOnly = true;
     return entry;
 }
 constexpr DocDirectoryEntry docTypedPlexEntry(Ref<FC_LCB> FIB::*pair, PLC* (*holder)(DOCDocument*)) {
@@ -74,19 +85,19 @@ constexpr DocDirectoryEntry docSpecialEntry(DocDirectoryKind kind) { return DocD
 
 // clang-format off
 const DocDirectoryEntry kDocDirectory[] = {
-    docPlexEntry(&FIB::m_plcffndRef, &DOCDocument::m_pPlcffndRef, 2),
-    docPlexEntry(&FIB::m_plcffndTxt, &DOCDocument::m_pPlcffndTxt, 0),
+    docNeededPlexEntry(&FIB::m_plcffndRef, &DOCDocument::m_pPlcffndRef, 2),
+    docNeededPlexEntry(&FIB::m_plcffndTxt, &DOCDocument::m_pPlcffndTxt, 0),
     docTypedPlexEntry(&FIB::m_plcfandRef, [](DOCDocument* d) -> PLC* { return d->m_pPlcfandRef.get(); }),
-    docPlexEntry(&FIB::m_plcfandTxt, &DOCDocument::m_pPlcfandTxt, 0),
+    docNeededPlexEntry(&FIB::m_plcfandTxt, &DOCDocument::m_pPlcfandTxt, 0),
     docSttbEntry(&FIB::m_sttbfglsy, &DOCDocument::m_pSttbfglsy, false),
     docPlexEntry(&FIB::m_plcfglsy, &DOCDocument::m_pPlcfglsy, 0),
-    docPlexEntry(&FIB::m_plcfhdd, &DOCDocument::m_pPlcfhdd, 0),
+    docNeededPlexEntry(&FIB::m_plcfhdd, &DOCDocument::m_pPlcfhdd, 0),
     docFieldEntry(&FIB::m_plcffldHdr, &DOCDocument::m_pPlcffldHdr),
     docFieldEntry(&FIB::m_plcffldFtn, &DOCDocument::m_pPlcffldFtn),
     docFieldEntry(&FIB::m_plcffldAtn, &DOCDocument::m_pPlcffldAtn),
     docTypedSttbEntry(&FIB::m_sttbfbkmk, [](DOCDocument* d) -> STTB* { return d->m_pSttbfbkmk.get(); }),
-    docPlexEntry(&FIB::m_plcfbkf, &DOCDocument::m_pPlcfbkf, 4),
-    docPlexEntry(&FIB::m_plcfbkl, &DOCDocument::m_pPlcfbkl, 0),
+    docNeededPlexEntry(&FIB::m_plcfbkf, &DOCDocument::m_pPlcfbkf, 4),
+    docNeededPlexEntry(&FIB::m_plcfbkl, &DOCDocument::m_pPlcfbkl, 0),
     docRawEntry(&FIB::m_prDrvr, &DOCDocument::m_pPrDrvr),
     docRawEntry(&FIB::m_prEnvPort, &DOCDocument::m_pPrEnvPort),
     docRawEntry(&FIB::m_prEnvLand, &DOCDocument::m_pPrEnvLand),
@@ -97,8 +108,8 @@ const DocDirectoryEntry kDocDirectory[] = {
     docTypedPlexEntry(&FIB::m_plcfAtnbkf, [](DOCDocument* d) -> PLC* { return d->m_pPlcfAtnbkf.get(); }),
     docTypedPlexEntry(&FIB::m_plcfAtnbkl, [](DOCDocument* d) -> PLC* { return d->m_pPlcfAtnbkl.get(); }),
     docRawEntry(&FIB::m_pms, &DOCDocument::m_pPms),
-    docPlexEntry(&FIB::m_plcfendRef, &DOCDocument::m_pPlcfendRef, 2),
-    docPlexEntry(&FIB::m_plcfendTxt, &DOCDocument::m_pPlcfendTxt, 0),
+    docNeededPlexEntry(&FIB::m_plcfendRef, &DOCDocument::m_pPlcfendRef, 2),
+    docNeededPlexEntry(&FIB::m_plcfendTxt, &DOCDocument::m_pPlcfendTxt, 0),
     docFieldEntry(&FIB::m_plcffldEdn, &DOCDocument::m_pPlcffldEdn),
     docSpecialEntry(DocDirectoryKind::DggInfo),
     docSttbEntry(&FIB::m_sttbCaption, &DOCDocument::m_pSttbCaption, false),
@@ -203,7 +214,13 @@ constexpr size_t kDocPlcffactoidWrittenBefore = 66;
 
 bool readDocDirectoryEntry(const DocDirectoryEntry& entry, BaseBinaryInputStream* wordDocument,
                            BaseBinaryInputStream* stream, DOCDocument* document) {
-    const FC_LCB* pair = entry.pair ? (document->m_pFIB.get()->*entry.pair).get() : nullptr;
+    FC_LCB* pair = entry.pair ? (document->m_pFIB.get()->*entry.pair).get() : nullptr;
+    // A table kept only for the save whose place lies past the table stream holds nothing the
+    // file has: it is absent, as other readers take it, rather than a reason to refuse the file.
+    if (entry.keptOnly && pair && uint64_t(pair->m_fc) + pair->m_lcb > stream->GetLength()) {
+        pair->m_lcb = 0;
+        return true;
+    }
     switch (entry.kind) {
         case DocDirectoryKind::Plex:
             return ReadGenericPLC(stream, document->*entry.plex, pair->m_fc, pair->m_lcb, entry.elementLength);

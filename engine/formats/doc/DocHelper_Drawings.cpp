@@ -35,8 +35,10 @@ bool ReadDggInfo(BaseBinaryInputStream* wordDocument, BaseBinaryInputStream* tab
         if (!document->m_pOAContent->Read(tableStream, fib->lcbDggInfo, info)) {
             markDocDrawingsReadInPart(document, "a drawing could not be read");
         }
+        // A picture the stream does not hold is missing from the file itself: a save keeps its
+        // entry, without a picture. One left unread would be lost.
         if (!document->m_pOAContent->ReadImageData(wordDocument) && !document->m_psDrawingsReadInPart_) {
-            markDocDrawingsReadInPart(document, "a picture lies outside the WordDocument stream");
+            markDocDrawingsReadInPart(document, "its pictures take more bytes than the WordDocument stream holds");
         }
     } catch (const Exception& e) {
         markDocDrawingsReadInPart(document, e.reason());

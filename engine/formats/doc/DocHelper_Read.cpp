@@ -242,6 +242,8 @@ Ref<DOCDocument> readDocStreams(BaseBinaryInputStream* wordDocument, BaseBinaryI
                                                            : ReadParagraphFormattingInfo(wordDocument, table, doc);
         if (!runsRead) return refuseDocRead(error, "The character and paragraph runs could not be read.");
         doc->m_bReadForTextOnly_ = scope != DocReadScope::Whole;
+        // Read while the run pages are at hand; placed in the text once the pieces are read.
+        const std::vector<std::pair<uint32_t, uint32_t>> deletedFCs = FindDeletedTextFCs(wordDocument, table, doc);
         if (!ReadSectionInfo(wordDocument, doc)) return refuseDocRead(error, "The sections could not be read.");
         // The run pages are held as runs now; the text that follows is read into its own buffer,
         // or, for printing, from where it lies.
@@ -249,9 +251,10 @@ Ref<DOCDocument> readDocStreams(BaseBinaryInputStream* wordDocument, BaseBinaryI
         for (const NamedTableStep& step : kTablesAfterSections) {
             if (!step.step(table, doc)) return refuseDocRead(error, step.refusal);
         }
+        SetDeletedTextCPs(doc, deletedFCs);
         const bool textRead = scope == DocReadScope::Print ? ReadTextForPrint(wordDocument, doc, error)
                                                            : ReadText(wordDocument, doc, error);
-        if (!textRead) return refuseDocRead(error, "The text could not be read.");
+        if (!textRead) return refuseDocRead(error, DescribeTextRefusal(wordDocument, doc));
     } catch (...) {
         return refuseDocRead(error, "The file is damaged and could not be read.");
     }

@@ -22,6 +22,14 @@ bool readOwnDocTable(BaseBinaryInputStream* stream, uint32_t fc, uint32_t lcb, R
     }
 }
 
+// The same for a table kept only to be written back: placed past the table stream it holds
+// nothing the file has, so it is absent (lcb 0), as other readers take it.
+template <class ReadTable>
+bool readKeptDocTable(BaseBinaryInputStream* stream, uint32_t fc, uint32_t& lcb, ReadTable read) {
+    if (uint64_t(fc) + lcb > stream->GetLength()) lcb = 0;
+    return readOwnDocTable(stream, fc, lcb, read);
+}
+
 template <class WriteTable>
 bool writeOwnDocTable(BaseBinaryOutputStream* stream, uint32_t* fc, uint32_t* lcb, WriteTable write) {
     const uint32_t start = stream->GetPosition();
@@ -45,69 +53,69 @@ bool ReadDop(BaseBinaryInputStream* tableStream, DOCDocument* document) {
 }
 
 bool ReadSttbfAssoc(BaseBinaryInputStream* tableStream, DOCDocument* document) {
-    const FIB* fib = document->m_pFIB.get();
-    return readOwnDocTable(tableStream, fib->fcSttbfAssoc, fib->lcbSttbfAssoc, [&] {
+    FIB* fib = document->m_pFIB.get();
+    return readKeptDocTable(tableStream, fib->fcSttbfAssoc, fib->lcbSttbfAssoc, [&] {
         document->m_pAssociatedStrings = make<STTB>();
         return document->m_pAssociatedStrings->Read(tableStream);
     });
 }
 
 bool ReadSttbfRMark(BaseBinaryInputStream* tableStream, DOCDocument* document) {
-    const FIB* fib = document->m_pFIB.get();
-    return readOwnDocTable(tableStream, fib->fcSttbfRMark, fib->lcbSttbfRMark,
-                           [&] { return document->m_pSttbfRMark->Read(tableStream); });
+    FIB* fib = document->m_pFIB.get();
+    return readKeptDocTable(tableStream, fib->fcSttbfRMark, fib->lcbSttbfRMark,
+                            [&] { return document->m_pSttbfRMark->Read(tableStream); });
 }
 
 bool ReadRmdThreading(BaseBinaryInputStream* tableStream, DOCDocument* document) {
-    const FIB* fib = document->m_pFIB.get();
-    return readOwnDocTable(tableStream, fib->fcRmdThreading, fib->lcbRmdThreading, [&] {
+    FIB* fib = document->m_pFIB.get();
+    return readKeptDocTable(tableStream, fib->fcRmdThreading, fib->lcbRmdThreading, [&] {
         document->m_pRmdThreading = make<RmdThreading>();
         return document->m_pRmdThreading->Read(tableStream, fib->lcbRmdThreading);
     });
 }
 
 bool ReadCmds(BaseBinaryInputStream* tableStream, DOCDocument* document) {
-    const FIB* fib = document->m_pFIB.get();
-    return readOwnDocTable(tableStream, fib->fcCmds, fib->lcbCmds,
-                           [&] { return document->m_pCmds->Read(tableStream, fib->lcbCmds); });
+    FIB* fib = document->m_pFIB.get();
+    return readKeptDocTable(tableStream, fib->fcCmds, fib->lcbCmds,
+                            [&] { return document->m_pCmds->Read(tableStream, fib->lcbCmds); });
 }
 
 bool ReadWss(BaseBinaryInputStream* tableStream, DOCDocument* document) {
-    const FIB* fib = document->m_pFIB.get();
-    return readOwnDocTable(tableStream, fib->fcWss, fib->lcbWss, [&] {
+    FIB* fib = document->m_pFIB.get();
+    return readKeptDocTable(tableStream, fib->fcWss, fib->lcbWss, [&] {
         document->m_pSelsf = make<Selsf>();
         return document->m_pSelsf->Read(tableStream);
     });
 }
 
 bool ReadPlcfspl(BaseBinaryInputStream* tableStream, DOCDocument* document) {
-    const FIB* fib = document->m_pFIB.get();
-    return readOwnDocTable(tableStream, fib->fcPlcfspl, fib->lcbPlcfspl,
-                           [&] { return document->m_pPlcfspl->Read(tableStream, fib->lcbPlcfspl); });
+    FIB* fib = document->m_pFIB.get();
+    return readKeptDocTable(tableStream, fib->fcPlcfspl, fib->lcbPlcfspl,
+                            [&] { return document->m_pPlcfspl->Read(tableStream, fib->lcbPlcfspl); });
 }
 
 bool ReadPlcfgram(BaseBinaryInputStream* tableStream, DOCDocument* document) {
-    const FC_LCB* pair = document->m_pFIB->m_plcfgram.get();
-    return readOwnDocTable(tableStream, pair->m_fc, pair->m_lcb,
-                           [&] { return document->m_pPlcfgram->Read(tableStream, pair->m_lcb); });
+    FC_LCB* pair = document->m_pFIB->m_plcfgram.get();
+    return readKeptDocTable(tableStream, pair->m_fc, pair->m_lcb,
+                            [&] { return document->m_pPlcfgram->Read(tableStream, pair->m_lcb); });
 }
 
 bool ReadPlcflad(BaseBinaryInputStream* tableStream, DOCDocument* document) {
-    const FC_LCB* pair = document->m_pFIB->m_plcflad.get();
-    return readOwnDocTable(tableStream, pair->m_fc, pair->m_lcb,
-                           [&] { return document->m_pPlcflad->Read(tableStream, pair->m_lcb); });
+    FC_LCB* pair = document->m_pFIB->m_plcflad.get();
+    return readKeptDocTable(tableStream, pair->m_fc, pair->m_lcb,
+                            [&] { return document->m_pPlcflad->Read(tableStream, pair->m_lcb); });
 }
 
 bool ReadPlrSid(BaseBinaryInputStream* tableStream, DOCDocument* document) {
-    const FIB* fib = document->m_pFIB.get();
-    return readOwnDocTable(tableStream, fib->fcPlrsid, fib->lcbPlrsid,
-                           [&] { return document->m_pPlrsid->Read(tableStream, fib->lcbPlrsid); });
+    FIB* fib = document->m_pFIB.get();
+    return readKeptDocTable(tableStream, fib->fcPlrsid, fib->lcbPlrsid,
+                            [&] { return document->m_pPlrsid->Read(tableStream, fib->lcbPlrsid); });
 }
 
 bool ReadPlcfFactoid(BaseBinaryInputStream* tableStream, DOCDocument* document) {
-    const FC_LCB* pair = document->m_pFIB->m_plcffactoid.get();
-    return readOwnDocTable(tableStream, pair->m_fc, pair->m_lcb,
-                           [&] { return document->m_pPlcffactoid->Read(tableStream, pair->m_lcb); });
+    FC_LCB* pair = document->m_pFIB->m_plcffactoid.get();
+    return readKeptDocTable(tableStream, pair->m_fc, pair->m_lcb,
+                            [&] { return document->m_pPlcffactoid->Read(tableStream, pair->m_lcb); });
 }
 
 bool ReadFieldInfo(BaseBinaryInputStream* tableStream, DOCDocument* document) {

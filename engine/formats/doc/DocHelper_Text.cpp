@@ -13,7 +13,9 @@
 #include "engine/formats/doc/DocHelper_Read.h"
 #include "engine/formats/doc/DocHelper_Runs.h"
 #include "engine/formats/doc/FKP.h"
+#include "engine/formats/doc/SPRM.h"
 #include "engine/foundation/BaseBinaryInputStream.h"
+#include "engine/foundation/LittleEndian.h"
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
@@ -28,6 +30,7 @@ struct DocTextPiece {
     uint32_t cpCount = 0;
     uint32_t fc = 0;
     bool compressed = false;
+    uint16_t prm = 0;
 };
 
 // The pieces in CP order; none when the piece table is empty.
@@ -40,23 +43,30 @@ std::vector<DocTextPiece> docTextPieces(DOCDocument* document) {
         if (RirizoReruzu::IsNull(element)) continue;
         const FcCompressed* fc = static_cast<PCD*>(element)->m_pFCCompressed.get();
         const uint32_t count = plex->m_pCPs[i + 1] >= plex->m_pCPs[i] ? plex->m_pCPs[i + 1] - plex->m_pCPs[i] : 0;
-        pieces.push_back({count, fc->GetFC(), fc->m_bCompressed});
+        pieces.push_back({count, fc->GetFC(), fc->m_bCompressed, static_cast<PCD*>(element)->m_wPRM});
     }
     return pieces;
 }
 
 // The checks the text needs before any byte is read: CPs that never go down, every piece's bytes
-// inside the stream, and at least the characters the stories claim.
-bool docPieceTableDescribesText(DOCDocument* document, uint32_t streamLength) {
+// inside the stream, and at least the characters the stories claim. Why the pieces fail them, or
+// null.
+const char* docPieceTableFault(DOCDocument* document, uint32_t streamLength) {
     PLC_PCD* plex = document->m_pCLX->m_pPCDT->m_pPlcPcd.get();
     for (uint32_t i = 0; i < plex->m_uiElements; ++i) {
-        if (plex->m_pCPs[i + 1] < plex->m_pCPs[i]) return false;
+        if (plex->m_pCPs[i + 1] < plex->m_pCPs[i]) return "The piece table's character positions go down.";
     }
     for (const DocTextPiece& piece : docTextPieces(document)) {
         const uint64_t bytes = uint64_t(piece.cpCount) * (piece.compressed ? 1 : 2);
-        if (piece.fc + bytes > streamLength) return false;
+        if (piece.fc + bytes > streamLength) return "A piece of the text lies past the end of the WordDocument stream.";
     }
-    return GetFullDocumentTextLength(document) >= document->GetStoriesTextLength();
+    if (GetFullDocumentTextLength(document) < document->GetStoriesTextLength())
+        return "The piece table holds fewer characters than the stories count.";
+    return nullptr;
+}
+
+bool docPieceTableDescribesText(DOCDocument* document, uint32_t streamLength) {
+    return docPieceTableFault(document, streamLength) == nullptr;
 }
 
 // A large text's buffer is fresh memory that the system hands over a page at a time as it is first
@@ -108,6 +118,139 @@ bool readDocBinTable(BaseBinaryInputStream* wordDocument, BaseBinaryInputStream*
 
 }  // namespace
 
+namespace {
+
+constexpr uint16_t kDocSprmCFRMarkDel = 0x0800;
+
+// Whether a run's modifiers mark it deleted: the toggle set, or set as the opposite of a style
+// that leaves it off. A modifier that runs past the group ends the walk.
+bool docGroupMarksDeleted(const uint8_t* group, uint32_t length) {
+    for (uint32_t at = 0; at + 2 <= length;) {
+        const uint16_t opCode = uint16_t(group[at] | (group[at + 1] << 8));
+        at += 2;
+        uint32_t size = SPRM::GetFixedParamSize(opCode);
+        if (opCode == sprmPChgTabs || opCode == sprmTDefTable || opCode == sprmTDefTable10) return false;
+        if (size == 0xFFFF) {
+            if (at >= length) return false;
+            size = group[at++];
+        }
+        if (at + size > length) return false;
+        if (opCode == kDocSprmCFRMarkDel && size == 1 && (group[at] == 1 || group[at] == 0x81)) return true;
+        at += size;
+    }
+    return false;
+}
+
+// Whether the last of the modifiers that set sprmCFRMarkDel marks the text deleted.
+bool docModifierMarksDeleted(const SPRM* sprm, bool deleted) {
+    if (sprm->m_usOpCode != kDocSprmCFRMarkDel || sprm->m_usParamSize != 1) return deleted;
+    return sprm->m_cbParam == 1 || sprm->m_cbParam == 0x81;
+}
+
+bool docModifiersMarkDeleted(const std::vector<Ref<SPRM>>& modifiers) {
+    bool deleted = false;
+    for (const Ref<SPRM>& sprm : modifiers) deleted = docModifierMarksDeleted(sprm.get(), deleted);
+    return deleted;
+}
+
+// CP ranges sorted and merged where they meet or overlap.
+std::vector<std::pair<uint32_t, uint32_t>> docMergedRanges(std::vector<std::pair<uint32_t, uint32_t>> ranges) {
+    std::sort(ranges.begin(), ranges.end());
+    std::vector<std::pair<uint32_t, uint32_t>> merged;
+    for (const auto& range : ranges) {
+        if (!merged.empty() && range.first <= merged.back().second) {
+            merged.back().second = std::max(merged.back().second, range.second);
+        } else {
+            merged.push_back(range);
+        }
+    }
+    return merged;
+}
+
+}  // namespace
+
+std::vector<std::pair<uint32_t, uint32_t>> FindDeletedTextFCs(BaseBinaryInputStream* wordDocument,
+                                                              BaseBinaryInputStream* tableStream,
+                                                              const DOCDocument* document) {
+    std::vector<std::pair<uint32_t, uint32_t>> deleted;
+    const FIB* fib = document->m_pFIB.get();
+    const uint32_t fc = fib->fcPlcfbteChpx, lcb = fib->lcbPlcfbteChpx;
+    if (lcb < 12 || uint64_t(fc) + lcb > tableStream->GetLength()) return deleted;
+    const uint32_t pageCount = (lcb - 4) / 8;
+    const uint32_t resume = tableStream->GetOffset();
+    const uint32_t resumeWord = wordDocument->GetOffset();
+    try {
+        uint8_t page[FKP::kPageSize];
+        for (uint32_t i = 0; i < pageCount; ++i) {
+            if (!tableStream->SetOffset(uint64_t(fc) + 4 * (uint64_t(pageCount) + 1) + 4 * uint64_t(i))) break;
+            const uint64_t start = uint64_t(RirizoReruzu::ReadUIntX(tableStream) & 0x3FFFFF) * FKP::kPageSize;
+            if (start + FKP::kPageSize > wordDocument->GetLength() || !wordDocument->SetOffset(start) ||
+                wordDocument->ReadData(page, 0, FKP::kPageSize) != int32_t(FKP::kPageSize))
+                continue;
+            // rgfc (crun + 1 FCs), then one word offset a run; crun in the last byte.
+            const uint32_t runs = page[FKP::kPageSize - 1];
+            if (runs == 0 || 4 * (runs + 1) + runs > FKP::kPageSize - 1) continue;
+            for (uint32_t r = 0; r < runs; ++r) {
+                const uint32_t offset = 2u * page[4 * (runs + 1) + r];
+                if (offset == 0 || offset >= FKP::kPageSize - 1) continue;
+                const uint32_t size = page[offset];
+                if (offset + 1 + size > FKP::kPageSize - 1 || !docGroupMarksDeleted(page + offset + 1, size)) continue;
+                const uint32_t from = LittleEndian::LoadDWord(page + 4 * r);
+                const uint32_t to = LittleEndian::LoadDWord(page + 4 * (r + 1));
+                if (from < to) deleted.emplace_back(from, to);
+            }
+        }
+    } catch (...) {
+    }
+    tableStream->SetOffset(resume);
+    wordDocument->SetOffset(resumeWord);
+    return deleted;
+}
+
+void SetDeletedTextCPs(DOCDocument* document, const std::vector<std::pair<uint32_t, uint32_t>>& fcs) {
+    document->m_DeletedText_.clear();
+    const std::vector<DocTextPiece> pieces = docTextPieces(document);
+    const bool anyPrm = std::any_of(pieces.begin(), pieces.end(), [](const DocTextPiece& piece) { return piece.prm; });
+    if (fcs.empty() && !anyPrm) return;
+    std::vector<std::pair<uint32_t, uint32_t>> cps;
+    uint32_t cp = 0;
+    for (const DocTextPiece& piece : pieces) {
+        // A later save marks text already in the file deleted through the piece's own modifiers.
+        if (piece.prm && docModifiersMarkDeleted(GetPieceModifiers(document->m_pCLX.get(), piece.prm)))
+            cps.emplace_back(cp, cp + piece.cpCount);
+        const uint32_t width = piece.compressed ? 1 : 2;
+        const uint64_t end = piece.fc + uint64_t(piece.cpCount) * width;
+        for (const auto& [from, to] : fcs) {
+            const uint64_t first = std::max<uint64_t>(from, piece.fc), last = std::min<uint64_t>(to, end);
+            if (first >= last) continue;
+            cps.emplace_back(cp + uint32_t((first - piece.fc) / width),
+                             cp + uint32_t((last - piece.fc + width - 1) / width));
+        }
+        cp += piece.cpCount;
+    }
+    document->m_DeletedText_ = docMergedRanges(std::move(cps));
+}
+
+std::vector<std::pair<uint32_t, uint32_t>> GetDeletedText(DOCDocument* document) {
+    if (document->m_bReadForTextOnly_) return document->m_DeletedText_;
+    // The runs as they are now: an edit marks text deleted, or takes the mark off, after the read.
+    // The text lies contiguously from its start once read, so an FC gives its CP.
+    std::vector<std::pair<uint32_t, uint32_t>> cps;
+    const uint32_t start = document->GetTextStart();
+    const uint32_t width = document->m_bUnicodeText ? 2 : 1;
+    Ref<MutableArray> runs = document->GetOrderedCHPXs();
+    for (const Ref<Object>& object : runs->objects()) {
+        const auto* run = static_cast<const PX*>(object.get());
+        bool deleted = false;
+        for (const Ref<Object>& sprm : run->m_pSPRMs->objects())
+            deleted = docModifierMarksDeleted(static_cast<const SPRM*>(sprm.get()), deleted);
+        if (!deleted || run->m_fcMax <= run->m_fcMin || run->m_fcMax <= start) continue;
+        const uint32_t from = run->m_fcMin > start ? (run->m_fcMin - start) / width : 0;
+        cps.emplace_back(from, (run->m_fcMax - start + width - 1) / width);
+    }
+    return docMergedRanges(std::move(cps));
+}
+
 bool ReadFormattingInfo(BaseBinaryInputStream* wordDocument, BaseBinaryInputStream* tableStream,
                         DOCDocument* document) {
     const FIB* fib = document->m_pFIB.get();
@@ -129,6 +272,14 @@ bool ReadParagraphFormattingInfo(BaseBinaryInputStream* wordDocument, BaseBinary
     } catch (...) {
         return false;
     }
+}
+
+const char* DescribeTextRefusal(BaseBinaryInputStream* wordDocument, DOCDocument* document) {
+    const char* fault = docPieceTableFault(document, wordDocument->GetLength());
+    if (fault) return fault;
+    if (docTextPieces(document).empty() && document->GetStoriesTextLength() != 0)
+        return "The piece table has no pieces for the stories' characters.";
+    return "The text could not be read.";
 }
 
 bool ReadText(BaseBinaryInputStream* wordDocument, DOCDocument* document, ErrorOb* /*error*/) {
@@ -167,7 +318,7 @@ bool docRunsAlreadyMapped(DOCDocument* document, const std::vector<DocTextPiece>
     const uint32_t width = pieces.front().compressed ? 1 : 2;
     uint64_t end = pieces.front().fc;
     for (const DocTextPiece& piece : pieces) {
-        if (piece.fc != end) return false;
+        if (piece.fc != end || piece.prm) return false;
         end += uint64_t(piece.cpCount) * width;
     }
     uint64_t previous = pieces.front().fc;
@@ -294,6 +445,40 @@ void UpdatePXs(DOCDocument* document) {
     UpdateClx(document);
 }
 
+namespace {
+
+// A paragraph's mark, a cell's or a row's, or a section break.
+bool docCharEndsParagraph(uint16_t ch) { return ch == 0x0D || ch == 0x07 || ch == 0x0C; }
+
+// The character at cp, which lies in the piece at index piece whose first CP is first: from the
+// document's buffer, or from where the text lies in the file when it was read for printing.
+uint16_t docTextCharInPiece(const DOCDocument* document, size_t piece, uint32_t first, uint32_t cp) {
+    if (piece >= document->m_TextInFile_.size()) return document->GetTextChar(cp);
+    const uint8_t* bytes = document->m_TextInFile_[piece].bytes;
+    if (document->m_bUnicodeText) return LittleEndian::LoadWord(bytes + 2 * size_t(cp - first));
+    return DOCTextEncoding::ByteToChar(bytes[cp - first]);
+}
+
+// Each piece's modifiers (its Prm) that act on the bin table's kind of run: character modifiers on
+// character runs, paragraph and table modifiers on paragraph runs. Empty for most pieces.
+std::vector<std::vector<Ref<SPRM>>> docPieceRunModifiers(const DOCDocument* document,
+                                                         const std::vector<DocTextPiece>& pieces, bool paragraphs,
+                                                         bool* any) {
+    std::vector<std::vector<Ref<SPRM>>> lists(pieces.size());
+    *any = false;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        if (pieces[i].prm == 0) continue;
+        for (Ref<SPRM>& sprm : GetPieceModifiers(document->m_pCLX.get(), pieces[i].prm)) {
+            const uint16_t kind = (sprm->m_usOpCode >> 10) & 7;
+            if (paragraphs ? (kind == 1 || kind == 5) : kind == 2) lists[i].push_back(std::move(sprm));
+        }
+        *any = *any || !lists[i].empty();
+    }
+    return lists;
+}
+
+}  // namespace
+
 void DoUpdatePXs(DOCDocument* document, PLC* binTable) {
     const std::vector<DocTextPiece> pieces = docTextPieces(document);
     if (pieces.empty()) return;
@@ -305,11 +490,22 @@ void DoUpdatePXs(DOCDocument* document, PLC* binTable) {
         std::free(extra);
         return;
     }
+    const bool paragraphs = binTable == document->m_pPAPXFKPs_.get();
+    bool anyModifiers = false;
+    const std::vector<std::vector<Ref<SPRM>>> modifiers =
+        docPieceRunModifiers(document, pieces, paragraphs, &anyModifiers);
     // Most runs map to one fragment each: sized for that, so the lists are not grown by doubling.
     Ref<MutableArray> mapped = MutableArray::create();
     mapped->mutableObjects().reserve(runs->count());
     std::vector<uint8_t> mappedExtra;
     mappedExtra.reserve(size_t(runs->count()) * skip);
+    // Per fragment: the piece its end lies in, and whether it is a paragraph run that its piece's
+    // end cut off short of a paragraph mark.
+    std::vector<uint32_t> fragmentPiece;
+    std::vector<bool> fragmentOpen;
+    fragmentPiece.reserve(runs->count());
+    fragmentOpen.reserve(runs->count());
+    bool anyOpen = false;
     uint32_t position = pieces.front().fc;
     const bool unicode = document->m_bUnicodeText;
     PX* previous = nullptr;
@@ -325,7 +521,9 @@ void DoUpdatePXs(DOCDocument* document, PLC* binTable) {
         fileMin[i] = run->m_fcMin;
         fileMax[i] = run->m_fcMax;
     }
-    for (const DocTextPiece& piece : pieces) {
+    uint32_t pieceFirstCP = 0;
+    for (uint32_t p = 0; p < pieces.size(); ++p) {
+        const DocTextPiece& piece = pieces[p];
         const uint32_t width = piece.compressed ? 1 : 2;
         const uint32_t fcEnd = piece.fc + piece.cpCount * width;
         const uint32_t shift = (piece.compressed && unicode) ? 1 : 0;
@@ -335,10 +533,19 @@ void DoUpdatePXs(DOCDocument* document, PLC* binTable) {
             if (from >= to) continue;
             const uint32_t newMin = position + ((from - piece.fc) << shift);
             const uint32_t newMax = position + ((to - piece.fc) << shift);
-            // A run met again in the next piece right where it stopped continues as one run.
+            // A paragraph read on into the next piece (a later save put text after this piece's
+            // end): its properties are those of its mark.
+            const bool open =
+                paragraphs && to == fcEnd && p + 1 < pieces.size() &&
+                !docCharEndsParagraph(docTextCharInPiece(document, p, pieceFirstCP, pieceFirstCP + piece.cpCount - 1));
+            anyOpen = anyOpen || open;
+            // A run met again in the next piece right where it stopped continues as one run, unless
+            // the pieces' own modifiers differ.
             PX* last = mapped->count() ? static_cast<PX*>(mapped->lastObject()) : nullptr;
-            if (previous == run && last && last->m_fcMax == newMin) {
+            if (previous == run && last && last->m_fcMax == newMin && pieces[fragmentPiece.back()].prm == piece.prm) {
                 last->m_fcMax = newMax;
+                fragmentPiece.back() = p;
+                fragmentOpen.back() = open;
                 continue;
             }
             Ref<PX> fragment = moved[i] ? run->copy() : Ref<PX>(run);
@@ -346,6 +553,8 @@ void DoUpdatePXs(DOCDocument* document, PLC* binTable) {
             fragment->m_fcMin = newMin;
             fragment->m_fcMax = newMax;
             mapped->addObject(fragment);
+            fragmentPiece.push_back(p);
+            fragmentOpen.push_back(open);
             previous = run;
             if (skip != 0) {
                 const size_t at = size_t(i) * skip;
@@ -353,8 +562,36 @@ void DoUpdatePXs(DOCDocument* document, PLC* binTable) {
             }
         }
         position += piece.cpCount * (unicode ? 2 : 1);
+        pieceFirstCP += piece.cpCount;
     }
     std::free(extra);
+    if (anyOpen || anyModifiers) {
+        // Every fragment is made, so a run changed here no longer lends its modifiers to a copy. A
+        // paragraph cut off short of its mark joins the fragment that holds the mark; each fragment
+        // then takes the modifiers of the piece it ends in.
+        Ref<MutableArray> kept = MutableArray::create();
+        kept->mutableObjects().reserve(mapped->count());
+        std::vector<uint8_t> keptExtra;
+        keptExtra.reserve(mappedExtra.size());
+        bool carrying = false;
+        uint32_t carriedStart = 0;
+        for (uint32_t k = 0; k < mapped->count(); ++k) {
+            auto* fragment = static_cast<PX*>(mapped->objectAtIndex(k));
+            if (carrying) fragment->m_fcMin = carriedStart;
+            carrying = fragmentOpen[k] && k + 1 < mapped->count();
+            if (carrying) {
+                carriedStart = fragment->m_fcMin;
+                continue;
+            }
+            for (const Ref<SPRM>& sprm : modifiers[fragmentPiece[k]]) fragment->m_pSPRMs->addObject(sprm->copy());
+            kept->addObject(Ref<Object>(fragment));
+            if (skip != 0)
+                keptExtra.insert(keptExtra.end(), mappedExtra.begin() + size_t(k) * skip,
+                                 mappedExtra.begin() + size_t(k + 1) * skip);
+        }
+        mapped = kept;
+        mappedExtra = std::move(keptExtra);
+    }
     uint8_t* block = nullptr;
     if (!mappedExtra.empty()) {
         block = static_cast<uint8_t*>(SafeMalloc(mappedExtra.size()));
@@ -374,6 +611,8 @@ void UpdateClx(DOCDocument* document) {
         FcCompressed* fc = static_cast<PCD*>(element)->m_pFCCompressed.get();
         fc->m_bCompressed = !document->m_bUnicodeText;
         fc->SetFC(position);
+        // Its modifiers are in the runs now (DoUpdatePXs); the groups stay for the save.
+        static_cast<PCD*>(element)->m_wPRM = 0;
         position += (plex->m_pCPs[i + 1] - plex->m_pCPs[i]) * (document->m_bUnicodeText ? 2 : 1);
     }
 }

@@ -3,6 +3,8 @@
 // the text of every piece into one buffer of the in-memory DOC file, after which the runs and the
 // pieces describe that buffer laid out contiguously from the first piece's position.
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace tsr {
 
@@ -26,6 +28,8 @@ bool ReadParagraphFormattingInfo(BaseBinaryInputStream* wordDocument, BaseBinary
 // describe the stories: CPs that go down, a piece whose bytes are not all in the stream, or
 // fewer characters than the FIB's story counts need.
 bool ReadText(BaseBinaryInputStream* wordDocument, DOCDocument* document, ErrorOb* error);
+// Why ReadText refused the pieces, as a sentence for the reader's error.
+const char* DescribeTextRefusal(BaseBinaryInputStream* wordDocument, DOCDocument* document);
 bool ReadNonComplexText(BaseBinaryInputStream* wordDocument, DOCDocument* document);
 // ---- reading for printing
 // As ReadText, for a document that is printed and dropped: when every piece has one width and the
@@ -33,6 +37,20 @@ bool ReadNonComplexText(BaseBinaryInputStream* wordDocument, DOCDocument* docume
 // copied, with the same checks; otherwise ReadText. The stream's bytes must outlive the document.
 bool ReadTextForPrint(BaseBinaryInputStream* wordDocument, DOCDocument* document, ErrorOb* error);
 // ---- end of reading for printing
+// The character runs marked deleted under tracked changes (their own modifiers set
+// sprmCFRMarkDel), as FC ranges in the file, in page order, read straight from the pages of the
+// character bin table so that a read without character runs still knows them. A page or run that
+// does not frame is passed over: what it holds is then printed, as before.
+std::vector<std::pair<uint32_t, uint32_t>> FindDeletedTextFCs(BaseBinaryInputStream* wordDocument,
+                                                              BaseBinaryInputStream* tableStream,
+                                                              const DOCDocument* document);
+// The ranges above through the pieces as read (before ReadText re-points them) into the
+// document's m_DeletedText_: CP ranges, sorted, merged.
+void SetDeletedTextCPs(DOCDocument* document, const std::vector<std::pair<uint32_t, uint32_t>>& fcs);
+// The text deleted under tracked changes as the document holds it now, as CP ranges, sorted and
+// apart: from its character runs, which edits keep up to date, or, for a document read without
+// them, the ranges noted at reading (m_DeletedText_).
+std::vector<std::pair<uint32_t, uint32_t>> GetDeletedText(DOCDocument* document);
 // Reads count characters of one piece at *offset in buffer, widening what was read so far when a
 // 16-bit piece first comes after 8-bit ones.
 void ReadNonComplexTextBlock(BaseBinaryInputStream* stream, DOCDocument* document, uint8_t* buffer, uint32_t count,

@@ -92,7 +92,7 @@ public:
 class DOCOfficeArtSpgrContainerFileBlock : public OfficeArtSpgrContainerFileBlock {
 public:
     // A group (0xF003) or a shape (0xF004) of this flavour; any other type gets nothing, and the
-    // block then fails to read.
+    // block then keeps the record as its bytes.
     void SetupContainedObject() override;
     Ref<OfficeArtSpgrContainer> CreateOfficeArtSpgrContainer() override;
     Ref<OfficeArtSpContainer> CreateOfficeArtSpContainer() override;

@@ -1,17 +1,22 @@
 #include "engine/formats/doc/DocPlainText.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <vector>
 
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/DOP.h"
 #include "engine/formats/doc/DocHelper_Conversion.h"
+#include "engine/formats/doc/DocHelper_Text.h"
 #include "engine/formats/doc/DocParagraphRunFinder.h"
 #include "engine/formats/doc/FKP.h"
 #include "engine/formats/doc/GenericPLC.h"
+#include "engine/formats/doc/ListTables.h"
+#include "engine/formats/doc/PAP.h"
 #include "engine/formats/doc/PropertyRuns.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
+#include "engine/richtext/model/DocumentHelper.h"
 
 namespace tsr {
 namespace DocPlainText {
@@ -89,7 +94,210 @@ std::string docNoteNumberText(uint32_t number, uint16_t format) {
 // that the sink's calls do not count.
 constexpr size_t kDocPlainTextChunk = 64 * 1024;
 
+constexpr uint8_t kDocBulletFormat = 23;
+constexpr uint8_t kDocNoNumberFormat = 0xFF;
+constexpr uint32_t kDocListLevels = 9;
+
+// The numbering format of a list level's nfc in the rich-text model's codes, for its number text.
+int32_t docListNumberFormat(uint8_t nfc) {
+    switch (nfc) {
+        case 1: return DocumentHelper::kListUpperRoman;
+        case 2: return DocumentHelper::kListLowerRoman;
+        case 3: return DocumentHelper::kListUpperLetter;
+        case 4: return DocumentHelper::kListLowerLetter;
+        case 9: return DocumentHelper::kListChicago;
+        case 14: return DocumentHelper::kListDecimalFullWidth;
+        case 18: return DocumentHelper::kListDecimalEnclosedCircle;
+        case 22: return DocumentHelper::kListDecimalZero;
+        default: return DocumentHelper::kListDecimal;
+    }
+}
+
+// A bullet drawn from a symbol font is stored as that font's private-use code; text shows the
+// character the font draws there.
+char16_t docBulletCharacter(char16_t ch) {
+    switch (ch) {
+        case 0xF0B7: return 0x2022;
+        case 0xF0A7: return 0x25AA;
+        case 0xF0D8: return 0x27A2;
+        case 0xF076: return 0x2756;
+        case 0xF0FC: return 0x2714;
+        case 0xF0A8: return 0x25A1;
+        case 0xF06F: return 0x25A1;
+        default: return ch;
+    }
+}
+
+// The labels of the main story's list paragraphs, counted in reading order. An override without
+// level overrides numbers on with every other such override of its list; one with its own level
+// overrides counts apart, from its own start numbers.
+class DocListLabeler {
+public:
+    explicit DocListLabeler(DOCDocument* document) : m_document(document) {}
+
+    // The label text, indent and following space included, of the paragraph whose run is given;
+    // empty for a paragraph outside any list, and for a level whose label shows nothing.
+    std::string LabelOf(const PAPX* paragraph) {
+        if (!paragraph) return {};
+        PAP pap;
+        pap.AdjustWithPAPX(m_document, paragraph);
+        const uint16_t ilfo = pap.m_ilfo;
+        const PlfLfo* overrides = m_document->m_pListInfo.get();
+        if (ilfo == 0 || ilfo > overrides->rgLfo->count() || pap.m_ilvl >= kDocListLevels) return {};
+        const LFO* override_ = overrides->LFOAt(ilfo - 1u);
+        const LSTF* list = m_document->m_pPlfLst->FindLSTF(uint32_t(override_->lsid));
+        if (!list) return {};
+        const LFOData* data = ilfo - 1u < overrides->rgLfoData->count() ? overrides->LFODataAt(ilfo - 1u) : nullptr;
+        const bool ownCount = data && data->rgLfoLvl->count() != 0;
+        const uint64_t key = ownCount ? (uint64_t(1) << 32) | ilfo : uint32_t(override_->lsid);
+        Counter& counter = m_counters[key];
+        const uint32_t level = list->fSimpleList ? 0 : pap.m_ilvl;
+        const LVL* format = levelOf(list, data, level);
+        if (!format) return {};
+        counter.value[level] = counter.started[level] ? counter.value[level] + 1 : startOf(list, data, level);
+        counter.started[level] = true;
+        for (uint32_t deeper = level + 1; deeper < kDocListLevels; ++deeper) {
+            const LVL* lower = levelOf(list, data, deeper);
+            if (!lower || !lower->pLvlf->fNoRestart) counter.started[deeper] = false;
+        }
+        std::u16string label;
+        const bool bullet = format->pLvlf->nfc == kDocBulletFormat;
+        for (char16_t ch : format->pXst->rgtchar) {
+            if (ch >= kDocListLevels) {
+                label += bullet ? docBulletCharacter(ch) : ch;
+                continue;
+            }
+            const LVL* shown = levelOf(list, data, ch);
+            if (!shown || ch > level) continue;
+            const uint32_t number = counter.started[ch] ? counter.value[ch] : startOf(list, data, ch);
+            const uint8_t nfc = format->pLvlf->fLegal ? 0 : shown->pLvlf->nfc;
+            if (nfc == kDocNoNumberFormat || nfc == kDocBulletFormat) continue;
+            Ref<String> text = DocumentHelper::GetNumberStringForListStyle(docListNumberFormat(nfc), number);
+            if (text) label += text->u16();
+        }
+        if (label.empty()) return {};
+        std::string out(4 * (size_t(pap.m_ilvl) + 1), ' ');
+        uint16_t pendingHigh = 0;
+        for (char16_t ch : label)
+            if (const uint32_t point = PlainCodePoint(ch, pendingHigh)) appendDocUTF8(out, point);
+        out += ' ';
+        return out;
+    }
+
+private:
+    struct Counter {
+        std::array<uint32_t, kDocListLevels> value{};
+        std::array<bool, kDocListLevels> started{};
+    };
+
+    static const LFOLVL* overrideOf(const LFOData* data, uint32_t level) {
+        if (!data) return nullptr;
+        for (const Ref<Object>& object : data->rgLfoLvl->objects()) {
+            const auto* entry = static_cast<const LFOLVL*>(object.get());
+            if (entry->iLvl == level) return entry;
+        }
+        return nullptr;
+    }
+    static const LVL* levelOf(const LSTF* list, const LFOData* data, uint32_t level) {
+        if (const LFOLVL* entry = overrideOf(data, level); entry && entry->fFormatting && entry->lvl)
+            return entry->lvl.get();
+        return level < list->m_pLVLs->count() ? static_cast<const LVL*>(list->m_pLVLs->objectAtIndex(level)) : nullptr;
+    }
+    static uint32_t startOf(const LSTF* list, const LFOData* data, uint32_t level) {
+        if (const LFOLVL* entry = overrideOf(data, level); entry && entry->fStartAt) return entry->iStartAt;
+        const LVL* format = levelOf(list, data, level);
+        return format ? format->pLvlf->iStartAt : 1;
+    }
+
+    DOCDocument* m_document;
+    std::map<uint64_t, Counter> m_counters;
+};
+
+// The deleted ranges of the text, met in CP order: Skip answers where the text goes on from cp,
+// which is cp itself outside them.
+class DocDeletedTextCursor {
+public:
+    explicit DocDeletedTextCursor(DOCDocument* document) : m_ranges(DocHelper::GetDeletedText(document)) {}
+    uint32_t Resume(uint32_t cp) {
+        while (m_next < m_ranges.size() && m_ranges[m_next].second <= cp) ++m_next;
+        return m_next < m_ranges.size() && m_ranges[m_next].first <= cp ? m_ranges[m_next].second : cp;
+    }
+    // The first CP from cp on that starts a deleted range; UINT32_MAX for none.
+    uint32_t NextStart(uint32_t cp) {
+        while (m_next < m_ranges.size() && m_ranges[m_next].second <= cp) ++m_next;
+        return m_next < m_ranges.size() ? std::max(m_ranges[m_next].first, cp) : UINT32_MAX;
+    }
+
+private:
+    const std::vector<std::pair<uint32_t, uint32_t>> m_ranges;
+    size_t m_next = 0;
+};
+
+bool docAsciiEqualsIgnoringCase(std::u16string_view text, const char* word) {
+    for (size_t i = 0; word[i]; ++i) {
+        if (i >= text.size()) return false;
+        const char16_t ch = text[i] >= 'A' && text[i] <= 'Z' ? char16_t(text[i] - 'A' + 'a') : text[i];
+        if (ch != char16_t(word[i])) return false;
+    }
+    return true;
+}
+
+std::u16string_view docTrimmed(std::u16string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
 }  // namespace
+
+bool PhoneticGuideBaseText(std::u16string_view instruction, std::u16string& base) {
+    instruction = docTrimmed(instruction);
+    if (!docAsciiEqualsIgnoringCase(instruction, "eq") || instruction.size() < 3 ||
+        (instruction[2] != ' ' && instruction[2] != '\\'))
+        return false;
+    // The overstrike switch, then its parenthesised arguments.
+    size_t at = 2;
+    for (; at + 1 < instruction.size(); ++at) {
+        if (instruction[at] == '\\' && (instruction[at + 1] == 'o' || instruction[at + 1] == 'O')) break;
+    }
+    if (at + 1 >= instruction.size()) return false;
+    const size_t open = instruction.find(u'(', at);
+    if (open == std::u16string_view::npos) return false;
+    std::vector<std::u16string_view> arguments;
+    int depth = 0;
+    size_t start = open + 1;
+    size_t close = std::u16string_view::npos;
+    for (size_t i = open + 1; i < instruction.size() && close == std::u16string_view::npos; ++i) {
+        const char16_t ch = instruction[i];
+        if (ch == '\\' && i + 1 < instruction.size() &&
+            (instruction[i + 1] == '(' || instruction[i + 1] == ')' || instruction[i + 1] == ',' ||
+             instruction[i + 1] == ';')) {
+            ++i;
+        } else if (ch == '(') {
+            ++depth;
+        } else if (ch == ')' && depth > 0) {
+            --depth;
+        } else if (ch == ')') {
+            arguments.push_back(instruction.substr(start, i - start));
+            close = i;
+        } else if ((ch == ',' || ch == ';') && depth == 0) {
+            arguments.push_back(instruction.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    if (close == std::u16string_view::npos) return false;
+    base.clear();
+    for (std::u16string_view argument : arguments) {
+        argument = docTrimmed(argument);
+        // The raised argument is the reading.
+        if (argument.size() >= 2 && argument[0] == '\\' && (argument[1] == 's' || argument[1] == 'S')) continue;
+        for (size_t i = 0; i < argument.size(); ++i) {
+            if (argument[i] == '\\' && i + 1 < argument.size()) ++i;
+            base += argument[i];
+        }
+    }
+    return true;
+}
 
 std::string MainStoryUTF8(DOCDocument* document) {
     std::string out;
@@ -108,15 +316,22 @@ bool WriteMainStoryUTF8(DOCDocument* document, const std::function<bool(const ch
     out.reserve(kDocPlainTextChunk + 8);
     const uint32_t end = std::min(document->GetMainDocumentSize(), document->m_cpFullTextLength);
     const DocParagraphRunFinder paragraphs(document);
-    // In a text file a note reference shows its number, as a reader of the document sees it.
+    // In a text file a note reference shows its number, and a list paragraph its label, as a
+    // reader of the document sees them.
     std::map<uint32_t, uint32_t> footnoteNumbers, endnoteNumbers;
     const DOP2007* properties = document->m_pDOP->m_pDOP.get();
     if (textFile) {
         addDocNoteNumbers(document->m_pPlcffndRef.get(), properties->nFtn, footnoteNumbers);
         addDocNoteNumbers(document->m_pPlcfendRef.get(), properties->nEdn, endnoteNumbers);
     }
+    DocListLabeler labels(document);
+    bool paragraphStart = textFile;
+    const PAPX* labelled = nullptr;
+    DocDeletedTextCursor deleted(document);
     // One entry per open field: true while its instruction is being read.
     std::vector<bool> fields;
+    // The instruction of the innermost field, kept while short, for a phonetic guide's base text.
+    std::u16string instruction;
     uint16_t pendingHigh = 0;
     // The last tab is held back until something follows it: a row end takes back the tab before
     // it, which may belong to the chunk already handed on.
@@ -126,13 +341,31 @@ bool WriteMainStoryUTF8(DOCDocument* document, const std::function<bool(const ch
         tabHeld = false;
     };
     for (uint32_t cp = 0; cp < end; ++cp) {
+        if (const uint32_t resume = deleted.Resume(cp); resume != cp) {
+            cp = resume - 1;
+            continue;
+        }
         if (out.size() >= kDocPlainTextChunk) {
             if (!sink(out.data(), out.size())) return false;
             out.clear();
         }
+        if (paragraphStart) {
+            paragraphStart = false;
+            // A page break inside a paragraph leaves the same paragraph going on.
+            const PAPX* paragraph = fields.empty() ? paragraphs.Find(document->GetTextPosition(cp)) : nullptr;
+            if (paragraph && paragraph != labelled) {
+                labelled = paragraph;
+                const std::string label = labels.LabelOf(paragraph);
+                if (!label.empty()) {
+                    releaseTab();
+                    out += label;
+                }
+            }
+        }
         const uint16_t ch = document->GetTextChar(cp);
         if (ch == 0x13) {
             fields.push_back(true);
+            instruction.clear();
             continue;
         }
         if (ch == 0x14) {
@@ -140,20 +373,40 @@ bool WriteMainStoryUTF8(DOCDocument* document, const std::function<bool(const ch
             continue;
         }
         if (ch == 0x15) {
-            if (!fields.empty()) fields.pop_back();
+            if (!fields.empty()) {
+                // A field that ends in its instruction shows no result: a phonetic guide shows its base.
+                std::u16string base;
+                if (fields.back()) PhoneticGuideBaseText(instruction, base);
+                fields.pop_back();
+                instruction.clear();
+                bool outside = true;
+                for (bool open : fields) outside = outside && !open;
+                for (char16_t unit : base) {
+                    if (!outside) break;
+                    if (const uint32_t point = PlainCodePoint(unit, pendingHigh)) {
+                        releaseTab();
+                        appendDocUTF8(out, point);
+                    }
+                }
+            }
             continue;
         }
         bool inInstruction = false;
-        for (bool instruction : fields) inInstruction = inInstruction || instruction;
-        if (inInstruction) continue;
+        for (bool open : fields) inInstruction = inInstruction || open;
+        if (inInstruction) {
+            if (fields.back() && instruction.size() < kMaxKeptFieldInstruction) instruction += char16_t(ch);
+            continue;
+        }
         switch (ch) {
             case 0x0D:
             case 0x0B:
             case 0x0C:
                 releaseTab();
                 out += '\n';
+                paragraphStart = textFile && ch != 0x0B;
                 continue;
             case 0x07:
+                paragraphStart = textFile;
                 if (docMarkEndsRow(document, paragraphs, cp)) {
                     // The row's last cell has ended its line already.
                     if (!textFile) out += '\n';
@@ -173,6 +426,10 @@ bool WriteMainStoryUTF8(DOCDocument* document, const std::function<bool(const ch
             case 0x1E:
                 releaseTab();
                 out += '-';
+                continue;
+            case kDocOptionalHyphen:
+                releaseTab();
+                appendDocUTF8(out, kSoftHyphen);
                 continue;
             case 0x02:
                 if (const auto note = footnoteNumbers.find(cp); note != footnoteNumbers.end()) {

@@ -1,14 +1,18 @@
 #pragma once
 // The main story of a read DOC file as plain UTF-8, for the command line until the conversion
-// into the rich-text model lands: paragraph marks, section marks and line breaks become newlines,
-// the cells of a table row are separated by tabs, field instructions are left out (their results
-// stay), and the other control characters are dropped. For a text file of one line per paragraph,
-// each cell ends its line instead and the references of automatically numbered notes show their
-// numbers.
+// into the rich-text model lands: the document as it reads with its tracked changes applied (the
+// deleted text left out), paragraph marks, section marks and line breaks become newlines, the
+// cells of a table row are separated by tabs, field instructions are left out (their results
+// stay; a phonetic guide, which has none, shows its base text), an optional hyphen is U+00AD and
+// the other control characters are dropped. For a text file of one line per paragraph, each cell
+// ends its line instead, the references of automatically numbered notes show their numbers, and
+// a list paragraph begins with its label as the list's level gives it, indented four spaces a
+// level and followed by a space.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace tsr {
 
@@ -34,6 +38,17 @@ struct MainStoryCounts {
     uint32_t floatingDrawings = 0;
 };
 MainStoryCounts CountMainStory(DOCDocument* document);
+
+// The base text of a field instruction that sets a phonetic guide over it (EQ with the overstrike
+// switch, as "EQ \* jc0 \* hps12 \o\ad(\s\up 11(reading),base)"): the overstrike's arguments
+// but the raised one. False for any other instruction.
+bool PhoneticGuideBaseText(std::u16string_view instruction, std::u16string& base);
+// Field instructions longer than this are not kept for the look above: a phonetic guide's is short.
+constexpr size_t kMaxKeptFieldInstruction = 1024;
+
+// The optional hyphen's character in the text, and what plain text writes for it.
+constexpr uint16_t kDocOptionalHyphen = 0x1F;
+constexpr uint32_t kSoftHyphen = 0xAD;
 
 // What one UTF-16 unit of the text adds to plain text, for both writers: 0 for nothing (a control
 // character, a C1 code — the bytes the 8-bit code page leaves unassigned keep such values — a high

@@ -4,10 +4,12 @@
 #include <bit>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/DOCTextEncoding.h"
+#include "engine/formats/doc/DocHelper_Text.h"
 #include "engine/formats/doc/DocParagraphRunFinder.h"
 #include "engine/formats/doc/DocPlainText.h"
 
@@ -69,7 +71,33 @@ bool PrintMainStoryUTF8(DOCDocument* document, const std::function<bool(const ch
             {document->m_szTextBuffer.data(),
              uint32_t(std::min<size_t>(document->m_cpFullTextLength, document->m_szTextBuffer.size() / width))});
     }
-    uint32_t remaining = document->GetMainDocumentSize();
+    // The main story's stretches of text in CP order, the deleted text cut out.
+    struct DocPrintStretch {
+        const uint8_t* bytes;
+        uint32_t count;
+        uint32_t cp;
+    };
+    std::vector<DocPrintStretch> stretches;
+    {
+        const std::vector<std::pair<uint32_t, uint32_t>> deleted = DocHelper::GetDeletedText(document);
+        size_t next = 0;
+        uint32_t remaining = document->GetMainDocumentSize();
+        uint32_t at = 0;
+        for (const DOCDocument::DocTextInFilePiece& piece : pieces) {
+            const uint32_t count = std::min(piece.cpCount, remaining);
+            remaining -= count;
+            uint32_t from = at;
+            const uint32_t end = at + count;
+            while (from < end) {
+                while (next < deleted.size() && deleted[next].second <= from) ++next;
+                const uint32_t cut = next < deleted.size() ? std::max(deleted[next].first, from) : end;
+                const uint32_t stop = std::min(cut, end);
+                if (stop > from) stretches.push_back({piece.bytes + size_t(from - at) * width, stop - from, from});
+                from = next < deleted.size() && cut < end ? std::min(deleted[next].second, end) : end;
+            }
+            at = end;
+        }
+    }
     const DocParagraphRunFinder paragraphs(document);
     const std::unique_ptr<char[]> buffer(new char[kDocPrintChunk + kDocPrintSlack]);
     char* const chunkEnd = buffer.get() + kDocPrintChunk;
@@ -78,15 +106,16 @@ bool PrintMainStoryUTF8(DOCDocument* document, const std::function<bool(const ch
     // true ones, and text inside any instruction is left out.
     std::vector<bool> fields;
     size_t inInstructions = 0;
+    // The instruction of the innermost field, kept while short, for a phonetic guide's base text.
+    std::u16string instruction;
     uint16_t pendingHigh = 0;
     // The last tab is held back until something follows it: a row end takes back the tab before
     // it, which may belong to the block already handed on.
     bool tabHeld = false;
-    uint32_t cp = 0;
-    for (const DOCDocument::DocTextInFilePiece& piece : pieces) {
-        const uint32_t count = std::min(piece.cpCount, remaining);
-        remaining -= count;
-        const uint8_t* text = piece.bytes;
+    for (const DocPrintStretch& stretch : stretches) {
+        const uint32_t count = stretch.count;
+        const uint8_t* text = stretch.bytes;
+        uint32_t cp = stretch.cp;
         for (uint32_t i = 0; i < count; ++i, ++cp) {
             if (out >= chunkEnd) {
                 if (!sink(buffer.get(), size_t(out - buffer.get()))) return false;
@@ -140,6 +169,7 @@ bool PrintMainStoryUTF8(DOCDocument* document, const std::function<bool(const ch
             if (ch == 0x13) {
                 fields.push_back(true);
                 ++inInstructions;
+                instruction.clear();
                 continue;
             }
             if (ch == 0x14) {
@@ -151,12 +181,34 @@ bool PrintMainStoryUTF8(DOCDocument* document, const std::function<bool(const ch
             }
             if (ch == 0x15) {
                 if (!fields.empty()) {
-                    if (fields.back()) --inInstructions;
+                    // A field that ends in its instruction shows no result: a phonetic guide
+                    // shows its base.
+                    std::u16string base;
+                    if (fields.back()) {
+                        --inInstructions;
+                        PhoneticGuideBaseText(instruction, base);
+                    }
                     fields.pop_back();
+                    instruction.clear();
+                    for (char16_t unit : base) {
+                        if (inInstructions != 0) break;
+                        if (out >= chunkEnd) {
+                            if (!sink(buffer.get(), size_t(out - buffer.get()))) return false;
+                            out = buffer.get();
+                        }
+                        if (const uint32_t point = PlainCodePoint(unit, pendingHigh)) {
+                            if (tabHeld) *out++ = '\t';
+                            tabHeld = false;
+                            out = putDocPrintUTF8(out, point);
+                        }
+                    }
                 }
                 continue;
             }
-            if (inInstructions != 0) continue;
+            if (inInstructions != 0) {
+                if (fields.back() && instruction.size() < kMaxKeptFieldInstruction) instruction += char16_t(ch);
+                continue;
+            }
             switch (ch) {
                 case 0x0D:
                 case 0x0B:
@@ -181,6 +233,11 @@ bool PrintMainStoryUTF8(DOCDocument* document, const std::function<bool(const ch
                     if (tabHeld) *out++ = '\t';
                     tabHeld = false;
                     *out++ = '-';
+                    continue;
+                case kDocOptionalHyphen:
+                    if (tabHeld) *out++ = '\t';
+                    tabHeld = false;
+                    out = putDocPrintUTF8(out, kSoftHyphen);
                     continue;
                 default: break;
             }

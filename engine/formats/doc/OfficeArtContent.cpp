@@ -83,8 +83,12 @@ bool OfficeArtContent::ReadImageData(BaseBinaryInputStream* wordDocument) {
             continue;
         }
         const uint64_t end = uint64_t(entry->foDelay) + entry->size;
-        if (!ok || !wordDocument || end > streamLength || entry->size > budget ||
-            !wordDocument->SetOffset(entry->foDelay)) {
+        // A picture the stream does not hold is missing from the file itself.
+        if (!wordDocument || end > streamLength) {
+            m_imageData.push_back(nullptr);
+            continue;
+        }
+        if (entry->size > budget || !wordDocument->SetOffset(entry->foDelay)) {
             ok = false;
             m_imageData.push_back(nullptr);
             continue;
@@ -110,9 +114,14 @@ bool OfficeArtContent::WriteImageData(BaseBinaryOutputStream* wordDocument) {
     bool ok = true;
     for (size_t i = 0; i < m_imageData.size(); ++i) {
         const ImageData* image = m_imageData[i].get();
-        if (!image) continue;
-        // A picture without its entry could not be found again: the save fails rather than drop it.
         OfficeArtFBSE* entry = blipStoreEntryAt(store, i);
+        if (!image) {
+            // The file did not hold this entry's picture: its offset would name whatever the save
+            // puts there, so the entry says it has none, as it read.
+            if (entry) entry->foDelay = OfficeArtContent::kNoDelayOffset;
+            continue;
+        }
+        // A picture without its entry could not be found again: the save fails rather than drop it.
         if (!entry) return false;
         entry->foDelay = wordDocument->GetPosition();
         if (ok) ok = RirizoReruzu::WriteData(wordDocument, image->m_data.data(), 0, uint32_t(image->m_data.size()));

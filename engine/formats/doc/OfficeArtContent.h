@@ -4,7 +4,9 @@
 //
 // A picture is read only where its whole record lies inside the WordDocument stream and the
 // pictures read together take no more bytes than that stream holds; any other keeps an empty
-// entry, and the content reports that it was not read whole.
+// entry and the pictures after it are still read. One the stream does not hold is missing from
+// the file, and a save writes its entry without a picture offset; one left unread for the bytes
+// it would take makes the content report that it was not read whole.
 #include <cstdint>
 #include <vector>
 
@@ -46,7 +48,7 @@ public:
     bool Write(BaseBinaryOutputStream* stream);
     uint32_t GetLength() const;
 
-    // One entry per blip-store entry; false when a picture could not be read.
+    // One entry per blip-store entry; false when a picture the stream holds was not read.
     bool ReadImageData(BaseBinaryInputStream* wordDocument);
     // The pictures at the stream's position, each entry's foDelay set to where its picture went.
     bool WriteImageData(BaseBinaryOutputStream* wordDocument);

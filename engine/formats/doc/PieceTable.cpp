@@ -17,6 +17,29 @@ constexpr uint8_t kClxtPcdt = 0x02;
 constexpr uint32_t kFcOffsetMask = 0x3FFFFFFF;
 constexpr uint32_t kFcCompressedBit = 0x40000000;
 
+// The modifiers a Prm can hold itself, by its 7-bit index; 0 where an index names none. They all
+// take one byte, so the Prm's top byte is the whole operand.
+// clang-format off
+constexpr uint16_t kPieceModifierOpCodes[128] = {
+    // 0x00
+    0x2879, 0, 0, 0, 0x2602, 0x2403, 0, 0x2405, 0x2406, 0x2407, 0, 0, 0x260A, 0x2470, 0x240C, 0x2471,
+    // 0x10
+    0, 0, 0, 0, 0, 0, 0, 0, 0x2416, 0x2417, 0, 0, 0, 0x261B, 0, 0,
+    // 0x20
+    0, 0, 0, 0, 0, 0x2423, 0, 0, 0, 0, 0, 0, 0x242A, 0, 0, 0,
+    // 0x30
+    0, 0, 0x2430, 0x2431, 0, 0x2433, 0x2434, 0x2435, 0x2436, 0x2437, 0x2438, 0, 0, 0, 0, 0,
+    // 0x40
+    0, 0x0800, 0x0801, 0x0802, 0, 0, 0, 0x0806, 0, 0, 0, 0x080A, 0, 0x2A0C, 0x0858, 0x2859,
+    // 0x50
+    0x080E, 0x0818, 0, 0x2A33, 0, 0x0835, 0x0836, 0x0837, 0x0838, 0x0839, 0x083A, 0x083B, 0x083C, 0, 0x2A3E, 0,
+    // 0x60
+    0, 0, 0x2A42, 0, 0, 0, 0, 0, 0x2A48, 0, 0, 0, 0, 0, 0, 0,
+    // 0x70
+    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+};
+// clang-format on
+
 }  // namespace
 
 uint32_t FcCompressed::GetValue() const { return (m_uiFc & kFcOffsetMask) | (m_bCompressed ? kFcCompressedBit : 0); }
@@ -128,6 +151,22 @@ bool CLX::Read(BaseBinaryInputStream* stream) {
         m_pPRCs->addObject(std::move(prc));
     }
     return m_pPCDT->Read(stream);
+}
+
+std::vector<Ref<SPRM>> GetPieceModifiers(const CLX* clx, uint16_t prm) {
+    std::vector<Ref<SPRM>> modifiers;
+    if (prm & 1) {
+        const uint32_t group = prm >> 1;
+        if (!clx || group >= clx->m_pPRCs->count()) return modifiers;
+        const auto* prc = static_cast<const Prc*>(clx->m_pPRCs->objectAtIndex(group));
+        for (const Ref<Object>& sprm : prc->data->GrpPrl->objects())
+            modifiers.push_back(Ref<SPRM>(static_cast<SPRM*>(sprm.get())));
+        return modifiers;
+    }
+    const uint8_t index = uint8_t((prm >> 1) & 0x7F), operand = uint8_t(prm >> 8);
+    if (index == 0 && operand == 0) return modifiers;
+    if (const uint16_t opCode = kPieceModifierOpCodes[index]) modifiers.push_back(SPRM::initWithByte(opCode, operand));
+    return modifiers;
 }
 
 bool CLX::Write(BaseBinaryOutputStream* stream) {

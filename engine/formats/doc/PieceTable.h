@@ -4,6 +4,7 @@
 // number of property-modifier groups (Prc, first byte 0x01) followed by the piece-descriptor table
 // (Pcdt, first byte 0x02): a plex of CPs whose elements are 8-byte piece descriptors.
 #include <cstdint>
+#include <vector>
 
 #include "engine/formats/doc/PLC.h"
 #include "platform/foundation/Array.h"
@@ -14,6 +15,7 @@ namespace tsr {
 class BaseBinaryInputStream;
 class BaseBinaryOutputStream;
 class Data;
+class SPRM;
 
 // The fc field of a piece descriptor: 30 bits of offset, bit 30 the compression flag. Bit 31 is
 // not kept, so it is written back as 0.
@@ -109,5 +111,12 @@ public:
     Ref<MutableArray> m_pPRCs;  // of Prc
     Ref<PCDT> m_pPCDT;
 };
+
+// The modifiers a piece's Prm applies to the piece's text, in order. Bit 0 clear: one modifier,
+// the one of the short list of one-byte modifiers its 7-bit index names, with its top byte as the
+// operand (index 0 with operand 0 is no modifier). Bit 0 set: the group of the table's groups its
+// 15-bit index names. An index that names nothing applies nothing. A group's modifiers are the
+// table's own; copy them before changing them.
+std::vector<Ref<SPRM>> GetPieceModifiers(const CLX* clx, uint16_t prm);
 
 }  // namespace tsr

@@ -1,6 +1,15 @@
 #include "engine/formats/docx/DOCXDocument.h"
 
+#include "engine/formats/docx/DOCXContentTypes.h"
+#include "engine/formats/docx/DOCXMainDocument.h"
+#include "engine/formats/docx/DOCXNumbering.h"
+#include "engine/formats/docx/DOCXStyles.h"
+
 namespace tsr {
+
+DOCXDocument::DOCXDocument() : m_pUsedLists(MutableArray::create()), m_pObjectCallback(MutableArray::create()) {
+    m_bPreserveWhitespace = false;
+}
 
 DOCXDocument::~DOCXDocument() = default;
 
@@ -13,6 +22,8 @@ void DOCXDocument::AddPageBreak(DOCXParagraph* /*paragraph*/, uint32_t /*offset*
 void DOCXDocument::AddColumnBreak(DOCXParagraph* /*paragraph*/, uint32_t /*offset*/) {}
 void DOCXDocument::AddFootnote(DOCXParagraph* /*paragraph*/, uint32_t /*offset*/, const String* /*text*/) {}
 void DOCXDocument::AddEndnote(DOCXParagraph* /*paragraph*/, uint32_t /*offset*/, const String* /*text*/) {}
+void DOCXDocument::DeleteFootnote(const String* /*id*/) {}
+void DOCXDocument::DeleteEndnote(const String* /*id*/) {}
 DOCXParagraph* DOCXDocument::AddSectionBreak(DOCXDocumentObject* /*object*/, uint32_t /*offset*/,
                                              const String* /*breakType*/) {
     return nullptr;

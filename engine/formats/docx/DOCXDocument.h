@@ -1,36 +1,155 @@
 #pragma once
-// The kept word-processing package of a document read from one, as the rich-text model's
-// low-level edits see it: every edit of the model is written here again, addressed by the part
-// objects its nodes are linked to and glyph offsets counted inside them.
+// One word-processing package in memory: the package base's archive, content types, package
+// relationships, document properties, styles and theme, and the word-processing parts (main
+// document with its relationships, numbering, footnotes, endnotes, settings, web settings,
+// comments, and the font table of a package built here), each an object over its part's tree.
+// Saving serialises the trees of the parts known here and copies every other entry of the
+// package read, unchanged; headers and footers are read on demand and saved unchanged.
 //
-// Nothing here writes anything yet: the package's part model fills these operations in by
-// overriding them. Until then every operation answers the neutral value (nothing changed, no new
-// object), so the model's edits can call them unconditionally. The operations that DOCXModifier
-// offers as class operations are here too, under the same names: the modifier forwards to them.
+// The rich-text model's low-level edits reach the package through the virtual operations below:
+// every edit of the model is written here again, addressed by the part objects its nodes are
+// linked to and glyph offsets counted inside them. Nothing here writes any of them yet: the part
+// model fills them in by overriding them. Until then each answers the neutral value (nothing
+// changed, no new object), so the model's edits can call them unconditionally. The operations
+// that DOCXModifier offers as class operations are here too, under the same names: the modifier
+// forwards to them.
 #include <cstdint>
 
+#include "engine/ooxml/OpenXMLDocument.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
 
 namespace tsr {
 
+class BaseBinaryInputStream;
 class CommentX;
 class Document1;
+class DOCXContentTypes;
 class DOCXDocumentObject;
+class DOCXFontTable;
+class DOCXFootEndnotes;
+class DOCXHeaderFooter;
+class DOCXMainDocument;
+class DOCXNumbering;
 class DOCXParagraph;
 class DOCXParagraphObject;
+class DOCXRelationships;
+class DOCXStyles;
 class DOCXTable;
 class DOCXTableCell;
 class DOCXTableRow;
 class ImageAttributes1;
 class ObjectRef;
 class Tsr_TrackChangeInfo;
+class ZippedFile;
 
-class DOCXDocument : public Object {
+class DOCXDocument : public OpenXMLDocument {
 public:
-    DOCXDocument() = default;
+    // No parts; whitespace between elements is not kept when parts are parsed.
+    DOCXDocument();
     ~DOCXDocument() override;
+
+    // --- reading ----------------------------------------------------------------------------
+    // The base's reading, then styles, main document (whose absence fails the read), its
+    // relationships, numbering, footnotes and endnotes. The main document's part must exist
+    // and parse; every other part may be missing.
+    bool DoReadFromFile(const String* path);
+    bool DoReadFromStream(BaseBinaryInputStream* stream) override;
+    Ref<ContentTypes> CreateContentTypes() override;
+    // The base's entries, then those of the word-processing parts (DOCXContentTypes).
+    bool PossiblyRetainContentTypePart(ContentTypePart* part, ContentTypes* contentTypes) override;
+    // Every relationships part of the package is a DOCXRelationships.
+    Ref<Relationships> CreateRelationships() override;
+
+    DOCXContentTypes* GetDOCXContentTypes() const;
+    // The target of the package's officeDocument relationship, else the content types' main
+    // document entry, else "/word/document.xml".
+    Ref<String> DetermineMainDocumentPartName() const;
+    // The prefix of the main document, "w" without one.
+    Ref<String> GetNamespace() const;
+    // The main document over the tree: its body is the root's first child named prefix:"body";
+    // without one it holds no objects.
+    Ref<DOCXMainDocument> DOCXMainDocumentFromXML(Ref<XMLDocument> document);
+    // The document defaults and every style of the part, in order.
+    Ref<DOCXStyles> StylesFromXML(Ref<XMLDocument> document);
+    Ref<DOCXNumbering> NumberingFromXML(Ref<XMLDocument> document);
+    Ref<DOCXFootEndnotes> FootnotesFromXML(Ref<XMLDocument> document);
+    Ref<DOCXFootEndnotes> EndnotesFromXML(Ref<XMLDocument> document);
+    Ref<DOCXFootEndnotes> DoFootEndnotesFromXML(Ref<XMLDocument> document, const String* entryName);
+
+    // --- the main document's objects ----------------------------------------------------------
+    uint32_t GetDocumentObjectCount() const;
+    DOCXDocumentObject* GetDocumentObject(uint32_t index) const;
+    Ref<DOCXParagraph> NewParagraph(uint32_t index);
+
+    // --- parts made on request -----------------------------------------------------------------
+    // Each answers the part, made from fixed markup when the package has none, in which case its
+    // content types entry and main document relationship are added under the part's fixed name.
+    DOCXNumbering* GetNumbering();
+    DOCXFootEndnotes* GetFootnotes();
+    DOCXFootEndnotes* GetEndnotes();
+    XMLDocument* GetSettingsXMLDocument();
+    XMLDocument* GetWebSettingsXMLDocument();
+    XMLDocument* GetCommentsXMLDocument();
+    // The styles; an empty styles object without a tree (so nothing is written for it) when the
+    // package has no styles part.
+    DOCXStyles* GetStyles();
+    static Ref<XMLDocument> SetupSettingsXMLDocument();
+    static Ref<XMLDocument> SetupWebSettingsXMLDocument();
+    static Ref<XMLDocument> SetupCommentsXMLDocument();
+
+    // --- headers and footers, read on demand -------------------------------------------------
+    // "/word/header1.xml" gives "/word/_rels/header1.xml.rels".
+    static Ref<String> GetHeaderFooterRelsPartName(const String* partName);
+    // None when the package has no such relationships part.
+    Ref<DOCXRelationships> GetHeaderFooterRelationships(const String* partName);
+    // A header when the root is "w:hdr", else a footer; none for no tree.
+    Ref<DOCXHeaderFooter> HeaderFooterFromXML(Ref<XMLDocument> document);
+
+    // Deletes the main document's relationship of that id, then the part it named when that part
+    // lies in "word/media/" and no relationship that is saved with the package names it still:
+    // several pictures may share one part, and a relationship may name any part.
+    void deleteMainDocumentMedia(const String* relationshipId);
+    // Whether a relationship saved with the package names the entry: the main document's and the
+    // package's, and those of every other part, which are saved as the archive holds them.
+    bool isEntryNamedByRelationships(const ZippedFile* entry);
+
+    // Records a use of the list at the level: false on a list's first use, afterwards whether
+    // the previous use was at this level or deeper. Ids are compared without regard to case.
+    bool ListUsed(const String* listId, uint32_t level);
+    // "_x0000_t_<n>" with the package's next drawing number.
+    Ref<String> GetNextShapeTypeAsString();
+
+    // --- saving -------------------------------------------------------------------------------
+    // Content types, package relationships, document properties, styles, theme, main document,
+    // its relationships, font table, numbering, footnotes, endnotes, settings, web settings,
+    // comments, then every other entry of the package read. No two entries name one part.
+    Ref<MutableArray> GetSaveZipFiles() override;
+    bool AddMainDocumentZipFile(MutableArray* list);
+    bool AddMainDocumentXMLRelsZipFile(MutableArray* list);
+    bool AddFontTableZipFile(MutableArray* list);
+    bool AddNumberingZipFile(MutableArray* list);
+    bool AddFootnotesZipFile(MutableArray* list);
+    bool AddEndnotesZipFile(MutableArray* list);
+    bool AddSettingsZipFile(MutableArray* list);
+    bool AddWebSettingsZipFile(MutableArray* list);
+    bool AddCommentsZipFile(MutableArray* list);
+
+    Ref<DOCXMainDocument> m_pDOCXMainDocument;
+    Ref<DOCXRelationships> m_pMainDocumentRelationships;
+    // Only for a package built here; a package read keeps its font table part as it was.
+    Ref<DOCXFontTable> m_pFontTable_;
+    Ref<DOCXNumbering> m_pNumbering;
+    Ref<DOCXFootEndnotes> m_pFootnotes;
+    Ref<DOCXFootEndnotes> m_pEndnotes;
+    Ref<XMLDocument> m_pSettingsXMLDocument;
+    Ref<XMLDocument> m_pWebSettingsXMLDocument;
+    Ref<XMLDocument> m_pCommentsXMLDocument;
+    uint32_t m_uiNextCommentID = 0;
+    // NumberedListUsage records.
+    Ref<MutableArray> m_pUsedLists;
+    Ref<MutableArray> m_pObjectCallback;
 
     // Text and content; offsets count glyphs inside the object given.
     virtual void DeleteContent(DOCXDocumentObject* first, uint32_t firstOffset, DOCXDocumentObject* second,
@@ -41,6 +160,9 @@ public:
     virtual void AddColumnBreak(DOCXParagraph* paragraph, uint32_t offset);
     virtual void AddFootnote(DOCXParagraph* paragraph, uint32_t offset, const String* text);
     virtual void AddEndnote(DOCXParagraph* paragraph, uint32_t offset, const String* text);
+    // The note with that id leaves the notes part; an unknown id changes nothing.
+    virtual void DeleteFootnote(const String* id);
+    virtual void DeleteEndnote(const String* id);
 
     // Sections; breakType is the package's break type name.
     virtual DOCXParagraph* AddSectionBreak(DOCXDocumentObject* object, uint32_t offset, const String* breakType);

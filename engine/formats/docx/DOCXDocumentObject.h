@@ -1,11 +1,14 @@
 #pragma once
 // The part objects of a word-processing package that the rich-text model links its nodes to:
 // block-level objects of a container (paragraphs, tables), the containers that list them, and
-// the objects inside a paragraph (runs, revisions). The model's low-level edits pass these
-// objects, and offsets counted inside them, to the package (DOCXDocument, DOCXModifier).
+// the bases of the objects inside a paragraph (runs, revisions, fields, comment markers). The
+// model's low-level edits pass these objects, and offsets counted inside them, to the package
+// (DOCXDocument, DOCXModifier).
 //
-// Only the links and the containers' lists live here for now; the elements these objects wrap
-// and the edits on them come with the package's part model.
+// Every object wraps one element of its part's tree and changes that element directly, so an edit
+// made through an object is already in the tree the package saves. Offsets inside a paragraph
+// count glyph positions: one per UTF-16 unit of run text, one per tab, break, drawing or
+// reference, none for deleted text, field characters and markers.
 #include <cstdint>
 
 #include "platform/foundation/Array.h"
@@ -15,12 +18,33 @@
 namespace tsr {
 
 class DOCXDocumentObjectContainer;
+class DOCXMainDocument;
 class DOCXParagraph;
+class DOCXParagraphObject;
+class DOCXStyle;
+class XMLTag;
 
 class DOCXBaseChildObject : public Object {
 public:
     DOCXBaseChildObject() = default;
     ~DOCXBaseChildObject() override;
+
+    // The main document of the package the object lies in; none for the base.
+    virtual DOCXMainDocument* GetMainDocument() const;
+    // The prefix its elements are matched and made with: the override when one is set, else "w".
+    virtual Ref<String> GetNamespace() const;
+    // Margins in twips of a container; the base answers the default it is given.
+    virtual int16_t GetTopMargin(int16_t defaultMargin) const;
+    virtual int16_t GetBottomMargin(int16_t defaultMargin) const;
+    virtual int16_t GetRightMargin(int16_t defaultMargin) const;
+    virtual int16_t GetLeftMargin(uint32_t index, int16_t defaultMargin) const;
+    // The paragraph after the object in reading order; none for the base.
+    virtual DOCXParagraph* GetNextParagraph(DOCXBaseChildObject* object);
+    virtual DOCXParagraph* GetNextParagraphFromParent();
+
+    // The element whose children the object holds; the part's tree owns it.
+    XMLTag* m_pXMLContainerTag = nullptr;
+    Ref<String> m_psNamespaceOverride;
 };
 
 // A block-level object: a paragraph or a table of a container.
@@ -28,11 +52,22 @@ class DOCXDocumentObject : public DOCXBaseChildObject {
 public:
     explicit DOCXDocumentObject(DOCXDocumentObjectContainer* container = nullptr);
 
+    // Through the container that lists the object.
+    DOCXMainDocument* GetMainDocument() const override;
+    // The main document's prefix; the base's without one.
+    Ref<String> GetNamespace() const override;
+
     // The container that lists this object; none once it is gone or before it is listed.
     DOCXDocumentObjectContainer* GetDocumentObjectContainer() const;
     void SetDocumentObjectContainer(DOCXDocumentObjectContainer* container);
     // Glyphs of the object's content: 0 for the base.
     virtual uint32_t GetGlyphLength();
+    // The style as stored: the base neither looks it up nor writes the out-parameter.
+    virtual DOCXStyle* GetStyle(uint32_t* conditionalBits);
+
+    // The style once a subclass has looked it up; the styles part owns it.
+    WeakRef<DOCXStyle> m_pStyle;
+    bool m_bStyleSetup = false;
 
 private:
     // The container outlives its listing, but a model node may hold the object longer.
@@ -63,48 +98,38 @@ public:
 // An object inside a paragraph: a run, a revision, a field or a comment marker.
 class DOCXParagraphObject : public DOCXBaseChildObject {
 public:
-    DOCXParagraphObject() = default;
+    explicit DOCXParagraphObject(DOCXBaseChildObject* parent = nullptr) : m_pDOCXParent(parent) {}
+
+    // Through the parent.
+    DOCXMainDocument* GetMainDocument() const override;
+    // The parent's prefix; the base's without a parent.
+    Ref<String> GetNamespace() const override;
 
     // The paragraph, revision or field whose list holds this object.
     DOCXBaseChildObject* GetDOCXParent() const { return m_pDOCXParent.get(); }
     void SetDOCXParent(DOCXBaseChildObject* parent) { m_pDOCXParent = parent; }
-    // Glyphs of the object: for a run the length of its text, 1 for a tab, break, drawing or
-    // reference; 0 for the base.
+    // The paragraph the object lies in, through revisions and fields; none when it lies in none.
+    DOCXParagraph* GetParagraph() const;
+    // Glyph positions the object takes in its paragraph's offsets: 0 for the base.
+    virtual uint32_t GetGlyphLength();
+    // The object's own content length: its glyph length unless a revision says otherwise.
     virtual uint32_t GetLength();
+    // Called by the holder of the object right before the object's element is removed, so the
+    // object can let go of what only it names (a picture, a note); nothing for the base.
+    virtual void DeleteMedia();
 
 private:
     WeakRef<DOCXBaseChildObject> m_pDOCXParent;
 };
 
-// An insertion or deletion revision: the runs it holds.
-class DOCXRevision : public DOCXParagraphObject {
-public:
-    DOCXRevision();
-
-    // Lists the object at the end and makes this revision its parent.
-    void AddParagraphObject(DOCXParagraphObject* object);
-    // Sum of its objects' lengths.
-    uint32_t GetLength() override;
-
-    Ref<MutableArray> m_pParagraphObjects;
-};
-
-// A run of a paragraph. Only what a comment links to lives here so far: the run that holds a
-// comment's reference (its id, the package's "w:id" of the comment).
-class DOCXRun : public DOCXParagraphObject {
-public:
-    DOCXRun() = default;
-
-    bool IsCommentReference() const { return m_psCommentReferenceID != nullptr; }
-
-    Ref<String> m_psCommentReferenceID;
-};
-
 // The start or the end of a comment's range in a paragraph; it holds no glyphs.
 class DOCXCommentMarker : public DOCXParagraphObject {
 public:
-    DOCXCommentMarker(DOCXBaseChildObject* parent, bool start) : m_bStart(start) { SetDOCXParent(parent); }
+    DOCXCommentMarker(DOCXBaseChildObject* parent, bool start) : DOCXParagraphObject(parent), m_bStart(start) {}
 
+    uint32_t GetGlyphLength() override { return 0; }
+
+    // The comment's id ("w:id").
     uint32_t m_uiID = 0;
     bool m_bStart;
 };
@@ -119,6 +144,8 @@ public:
     // Moves the content from the offset on into a new paragraph listed after this one and
     // answers it; none while the package writes nothing.
     virtual DOCXParagraph* Split(uint32_t offset);
+    // Removes a direct child with its element; false while the paragraph lists no objects.
+    virtual bool DeleteParagraphObject(DOCXParagraphObject* object);
 };
 
 }  // namespace tsr

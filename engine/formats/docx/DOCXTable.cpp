@@ -6,6 +6,12 @@ DOCXTableCell::DOCXTableCell(DOCXTableRow* row) : m_pDOCXTableRow(row) {}
 
 DOCXTableRow* DOCXTableCell::GetTableRow() const { return m_pDOCXTableRow.get(); }
 
+DOCXMainDocument* DOCXTableCell::GetMainDocument() const {
+    DOCXTableRow* row = GetTableRow();
+    DOCXTable* table = row ? row->GetTable() : nullptr;
+    return table ? table->GetMainDocument() : nullptr;
+}
+
 DOCXTableRow::DOCXTableRow(DOCXTable* table) : m_pCells(MutableArray::create()), m_pDOCXTable(table) {}
 
 DOCXTable* DOCXTableRow::GetTable() const { return m_pDOCXTable.get(); }

@@ -16,6 +16,9 @@ class DOCXTableCell : public DOCXDocumentObjectContainer {
 public:
     explicit DOCXTableCell(DOCXTableRow* row = nullptr);
 
+    // The main document of the cell's table.
+    DOCXMainDocument* GetMainDocument() const override;
+
     DOCXTableRow* GetTableRow() const;
 
 private:

@@ -1,6 +1,8 @@
 #pragma once
-// The slide-background operations of the binary slide-show format that a slide's fill calls. They
-// change nothing until the slide-show format keeps its records.
+// The operations of the binary slide-show format that the presentation model and the drawing
+// objects call to write their edits into the kept records. Until the slide-show format keeps its
+// records, the record operations change nothing and answer no record; the notes pages of the model
+// are made here already, and get their records once those exist.
 #include <cstdint>
 
 #include "platform/foundation/Object.h"
@@ -9,25 +11,34 @@
 namespace tsr {
 
 class ImageAttributes1;
+class NotesContainer;
+class NotesMasterSlide;
+class NotesSlide;
+class ObjectRef;
 class OfficeArtFBSE;
 class OfficeArtSpContainer;
 class OfficeProtocolInfo;
+class PPTInfo;
+class PresentationDocument;
+class SlideBase;
+class SlideContainerBase;
+class SlideNotes;
 
 namespace PPTHelper {
 
 // slideRecord is the slide's kept record; entry holds the blip-store entry of the background
 // picture and receives the new one.
-inline void SetSlideFillType(Object* slideRecord, int32_t fillType, OfficeProtocolInfo* info) {
+inline void SetSlideFillType(SlideContainerBase* slideRecord, int32_t fillType, OfficeProtocolInfo* info) {
     (void)slideRecord, (void)fillType, (void)info;
 }
-inline void SetSlideFillColor(Object* slideRecord, uint32_t rgba, OfficeProtocolInfo* info) {
+inline void SetSlideFillColor(SlideContainerBase* slideRecord, uint32_t rgba, OfficeProtocolInfo* info) {
     (void)slideRecord, (void)rgba, (void)info;
 }
-inline void SetSlideFillImage(Object* slideRecord, Ref<OfficeArtFBSE>* entry, ImageAttributes1* picture,
+inline void SetSlideFillImage(SlideContainerBase* slideRecord, Ref<OfficeArtFBSE>* entry, ImageAttributes1* picture,
                               OfficeProtocolInfo* info) {
     (void)slideRecord, (void)entry, (void)picture, (void)info;
 }
-inline void SetNotesSlideFillImage(Object* notesRecord, Ref<OfficeArtFBSE>* entry, ImageAttributes1* picture,
+inline void SetNotesSlideFillImage(NotesContainer* notesRecord, Ref<OfficeArtFBSE>* entry, ImageAttributes1* picture,
                                    OfficeProtocolInfo* info) {
     (void)notesRecord, (void)entry, (void)picture, (void)info;
 }
@@ -40,6 +51,71 @@ inline void SetImageData(OfficeArtSpContainer* container, uint16_t propertyId, O
     (void)container, (void)propertyId, (void)entry, (void)bytes, (void)length, (void)pictureType, (void)description,
         (void)info;
 }
+
+// Slides in the document's slide list and their records. A new slide's record follows the
+// master's record; the answer is the new record, whose persist id the slide receives. A position
+// is one in the slide list as it stands before the move, the number of slides meaning the end.
+SlideContainerBase* AddEmptySlide(PPTInfo* info, SlideContainerBase* masterContainer, SlideBase* slide);
+void MoveSlide(SlideContainerBase* slide, uint32_t position, PPTInfo* info);
+void DeleteSlide(SlideContainerBase* slide, PPTInfo* info);
+void SetSlideHidden(SlideContainerBase* slide, bool hidden, PPTInfo* info);
+void SetSlideHideBackgroundGraphics(SlideContainerBase* slide, bool hide, PPTInfo* info);
+
+// New shapes in a slide's drawing, from two corners in inches; each answers the new shape record,
+// or none where the records have no such shape (a polygon of another number of sides than 4, 5,
+// 6 or 8). A picture hands its new blip-store entry back through the holder.
+OfficeArtSpContainer* AddLineToSlide(SlideContainerBase* slide, double x1, double y1, double x2, double y2,
+                                     PPTInfo* info);
+OfficeArtSpContainer* AddRectangleToSlide(SlideContainerBase* slide, double x1, double y1, double x2, double y2,
+                                          PPTInfo* info);
+OfficeArtSpContainer* AddEllipseToSlide(SlideContainerBase* slide, double x1, double y1, double x2, double y2,
+                                        PPTInfo* info);
+OfficeArtSpContainer* AddTriangleToSlide(SlideContainerBase* slide, double x1, double y1, double x2, double y2,
+                                         PPTInfo* info);
+OfficeArtSpContainer* AddPolygonToSlide(SlideContainerBase* slide, double x1, double y1, double x2, double y2,
+                                        uint32_t sides, PPTInfo* info);
+OfficeArtSpContainer* AddImageToSlide(SlideContainerBase* slide, double x1, double y1, double x2, double y2,
+                                      PPTInfo* info, ObjectRef* entryHolder);
+OfficeArtSpContainer* AddShapeToSlide_(SlideContainerBase* slide, double x1, double y1, double x2, double y2,
+                                       int32_t officeArtShapeType, PPTInfo* info);
+// Nothing when the shape is not in the slide's drawing; the entry, when given, leaves the blip
+// store with the shape.
+void DeleteShape(SlideContainerBase* slide, OfficeArtSpContainer* shape, OfficeArtFBSE* entry, PPTInfo* info);
+// The index counts the drawing's shapes after the shape is taken out.
+void SetShapeIndex(SlideContainerBase* slide, OfficeArtSpContainer* shape, uint32_t index, PPTInfo* info);
+
+// The same on the drawing of a notes page or of the notes master.
+OfficeArtSpContainer* AddLineToNotesSlide(NotesContainer* notes, double x1, double y1, double x2, double y2,
+                                          PPTInfo* info);
+OfficeArtSpContainer* AddRectangleToNotesSlide(NotesContainer* notes, double x1, double y1, double x2, double y2,
+                                               PPTInfo* info);
+OfficeArtSpContainer* AddEllipseToNotesSlide(NotesContainer* notes, double x1, double y1, double x2, double y2,
+                                             PPTInfo* info);
+OfficeArtSpContainer* AddTriangleToNotesSlide(NotesContainer* notes, double x1, double y1, double x2, double y2,
+                                              PPTInfo* info);
+OfficeArtSpContainer* AddPolygonToNotesSlide(NotesContainer* notes, double x1, double y1, double x2, double y2,
+                                             uint32_t sides, PPTInfo* info);
+OfficeArtSpContainer* AddImageToNotesSlide(NotesContainer* notes, double x1, double y1, double x2, double y2,
+                                           PPTInfo* info, ObjectRef* entryHolder);
+OfficeArtSpContainer* AddShapeToNotesSlide_(NotesContainer* notes, double x1, double y1, double x2, double y2,
+                                            int32_t officeArtShapeType, PPTInfo* info);
+void DeleteNotesShape(NotesContainer* notes, OfficeArtSpContainer* shape, OfficeArtFBSE* entry, PPTInfo* info);
+void SetNotesShapeIndex(NotesContainer* notes, OfficeArtSpContainer* shape, uint32_t index, PPTInfo* info);
+// A placeholder box in a notes drawing (shapeType 17 the notes page's body, 11 the notes master's),
+// its shape named with the number.
+OfficeArtSpContainer* AddRectanglePlaceholderToSlide(NotesContainer* notes, double x1, double y1, double x2, double y2,
+                                                     int32_t shapeType, uint32_t nameNumber, PPTInfo* info);
+
+// The notes pages of the model. Each new page is written into its parent's file structure, given
+// the control group that stands for its drawing's top-level group and kept by the notes; the
+// document keeps the answer through them.
+NotesMasterSlide* AddNewNotesMasterSlide(SlideNotes* ownerNotes, PresentationDocument* document);
+NotesSlide* AddNewNotesSlide(SlideNotes* slideNotes, SlideBase* notesMaster, PresentationDocument* document);
+void AddPlaceholdersToNotesMasterSlide(NotesMasterSlide* notesMaster);
+void AddPlaceholdersToNotesSlide(NotesSlide* notesPage, SlideBase* notesMaster);
+// The body box (0.75, 4.75)-(6.75, 9.25) in the page's first top-level group, unless that group
+// already holds the body of its kind; nothing on a page without such a group.
+void AddBodyPlaceholderToNotesIfNeeded(SlideBase* notesPage);
 
 }  // namespace PPTHelper
 }  // namespace tsr

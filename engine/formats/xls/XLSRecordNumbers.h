@@ -121,6 +121,7 @@ inline constexpr uint16_t kXLSRecordShrFmla = 0x04BC;
 // SHRFMLA under a second number, which the reader takes as well.
 inline constexpr uint16_t kXLSRecordShrFmlaAlt = 0x00BC;
 inline constexpr uint16_t kXLSRecordString = 0x0207;
+inline constexpr uint16_t kXLSRecordTable = 0x0236;
 inline constexpr uint16_t kXLSRecordTxO = 0x01B6;
 inline constexpr uint16_t kXLSRecordVCenter = 0x0084;
 inline constexpr uint16_t kXLSRecordWindow2 = 0x023E;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/formats/xls/XLSRecordBody.h"
 #include "engine/formats/xls/XLSRecordNumbers.h"
 #include "engine/foundation/BaseBinaryInputStream.h"
 #include "engine/foundation/BaseBinaryOutputStream.h"
@@ -12,18 +13,6 @@
 namespace tsr {
 
 namespace {
-// The body of a record kept as bytes; a length beyond the stream is a broken stream.
-bool ReadBody(BaseBinaryInputStream* stream, uint32_t length, std::vector<uint8_t>& body) {
-    if (!stream) return false;
-    if (length > stream->GetBytesRemaining()) RirizoReruzu::RaiseReadError();
-    body.assign(length, 0);
-    return length == 0 || RirizoReruzu::ReadData(stream, body.data(), 0, length, true);
-}
-
-bool WriteBody(BaseBinaryOutputStream* stream, const std::vector<uint8_t>& body) {
-    return body.empty() || RirizoReruzu::WriteData(stream, body.data(), 0, static_cast<uint32_t>(body.size()));
-}
-
 // A sheet name as the count byte can carry it: at most 255 units, never half a surrogate pair.
 std::u16string_view ShortName(const String* name) {
     std::u16string_view units = name ? name->view() : std::u16string_view();
@@ -85,12 +74,14 @@ bool Compat12::WriteToData(uint8_t* buffer, uint32_t length, uint32_t& position)
 void BoundSheet8::Create(int32_t hsState, int32_t dt, const String* name) {
     m_hsState = hsState;
     m_dt = dt;
-    m_psstName = name ? name->copy() : Ref<String>();
+    SetstName(name);
 }
+
+void BoundSheet8::SetstName(const String* name) { m_psstName = name ? name->copy() : String::create(std::u16string()); }
 
 bool BoundSheet8::ReadFromStream(XLSRecordReadWriteHelper* helper, BaseBinaryInputStream* stream, uint32_t length) {
     std::vector<uint8_t> body;
-    if (!ReadBody(stream, length, body)) return false;
+    if (!XLSBody::ReadBodyBytes(stream, length, body)) return false;
     LittleEndianReader record(body);
     uint8_t state = 0, type = 0, count = 0, options = 0;
     if (!record.ReadDWord(&m_lbPlyPos) || !record.ReadByte(&state) || !record.ReadByte(&type) ||
@@ -125,7 +116,7 @@ bool BoundSheet8::WriteToStream(XLSRecordReadWriteHelper* helper, BaseBinaryOutp
     if (biff8 && !RirizoReruzu::WriteByte(stream, wide ? 1 : 0)) return false;
     std::vector<uint8_t> characters;
     LittleEndianAppender(characters).AppendCharacters(name, wide);
-    return WriteBody(stream, characters);
+    return XLSBody::WriteBodyBytes(stream, characters);
 }
 
 bool BoundSheet8::WriteSubstreamOffsetToStream(BaseBinaryOutputStream* stream, uint32_t bodyPosition, uint32_t offset) {
@@ -139,7 +130,7 @@ bool BoundSheet8::WriteSubstreamOffsetToStream(BaseBinaryOutputStream* stream, u
 void ExternSheet::Create() { m_pData.assign(2, 0); }
 
 bool ExternSheet::ReadFromStream(XLSRecordReadWriteHelper*, BaseBinaryInputStream* stream, uint32_t length) {
-    if (!ReadBody(stream, length, m_pData)) return false;
+    if (!XLSBody::ReadBodyBytes(stream, length, m_pData)) return false;
     if (m_pData.size() >= 2) {
         const uint32_t present = static_cast<uint32_t>((m_pData.size() - 2) / 6);
         if (LittleEndianReader(m_pData).WordAt(0) > present)
@@ -151,7 +142,7 @@ bool ExternSheet::ReadFromStream(XLSRecordReadWriteHelper*, BaseBinaryInputStrea
 uint32_t ExternSheet::GetDataLength(XLSRecordReadWriteHelper*) const { return static_cast<uint32_t>(m_pData.size()); }
 
 bool ExternSheet::WriteToStream(XLSRecordReadWriteHelper*, BaseBinaryOutputStream* stream) const {
-    return WriteBody(stream, m_pData);
+    return XLSBody::WriteBodyBytes(stream, m_pData);
 }
 
 uint16_t ExternSheet::GetXTIIndexForBoundSheet(uint32_t sheetIndex, uint16_t supBookIndex) {
@@ -200,13 +191,13 @@ void SupBook::SetNumWorksheets(uint32_t count) {
 }
 
 bool SupBook::ReadFromStream(XLSRecordReadWriteHelper*, BaseBinaryInputStream* stream, uint32_t length) {
-    return ReadBody(stream, length, m_pData);
+    return XLSBody::ReadBodyBytes(stream, length, m_pData);
 }
 
 uint32_t SupBook::GetDataLength(XLSRecordReadWriteHelper*) const { return static_cast<uint32_t>(m_pData.size()); }
 
 bool SupBook::WriteToStream(XLSRecordReadWriteHelper*, BaseBinaryOutputStream* stream) const {
-    return WriteBody(stream, m_pData);
+    return XLSBody::WriteBodyBytes(stream, m_pData);
 }
 
 // --- RRTabId ----------------------------------------------------------------------------------------
@@ -221,7 +212,7 @@ void RRTabId::Create(uint32_t count) {
 
 bool RRTabId::ReadFromStream(XLSRecordReadWriteHelper*, BaseBinaryInputStream* stream, uint32_t length) {
     std::vector<uint8_t> body;
-    if (!ReadBody(stream, length, body)) return false;
+    if (!XLSBody::ReadBodyBytes(stream, length, body)) return false;
     m_pTabIds.clear();
     LittleEndianReader ids(body);
     for (uint16_t id = 0; ids.ReadWord(&id);) m_pTabIds.push_back(id);

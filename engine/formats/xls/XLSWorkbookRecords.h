@@ -61,10 +61,20 @@ public:
     // Writes offset into the position field at bodyPosition; the stream stays there.
     bool WriteSubstreamOffsetToStream(BaseBinaryOutputStream* stream, uint32_t bodyPosition, uint32_t offset);
 
+    uint32_t GetlbPlyPos() const { return m_lbPlyPos; }
+    void SetlbPlyPos(uint32_t lbPlyPos) { m_lbPlyPos = lbPlyPos; }
+    int32_t GethsState() const { return m_hsState; }
+    void SethsState(int32_t hsState) { m_hsState = hsState; }
+    int32_t Getdt() const { return m_dt; }
+    void Setdt(int32_t dt) { m_dt = dt; }
+    String* GetstName() const { return m_psstName.get(); }
+    // Keeps a copy: a later change to a mutable original does not reach the sheet's name.
+    void SetstName(const String* name);
+
     uint32_t m_lbPlyPos = 0;
     int32_t m_hsState = 0;
     int32_t m_dt = 0;
-    Ref<String> m_psstName;
+    Ref<String> m_psstName = String::create(std::u16string());
 };
 
 // The table of sheet references (XTI entries) that 3-D references point into, kept as the body.

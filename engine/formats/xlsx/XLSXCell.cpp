@@ -117,6 +117,9 @@ Ref<String> XLSXCell::GetValueText(const std::function<Ref<String>(uint32_t)>& l
     if (!value) return nullptr;
     const Ref<String> text = value->GetCText(true);
     if (typeView == u"s") {
+        // An empty index (<v/>) is an empty cell, not the first string, as other readers take it.
+        const std::u16string_view digits = text ? text->view() : std::u16string_view();
+        if (digits.find_first_of(u"0123456789") == std::u16string_view::npos) return nullptr;
         const uint32_t index = XLSXIndexFromText(text.get());
         if (index == kNone || !lookupString) return nullptr;
         return lookupString(index);

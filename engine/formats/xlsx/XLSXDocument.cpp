@@ -9,6 +9,7 @@
 #include "engine/formats/xlsx/XLSXWorkbook.h"
 #include "engine/foundation/MemoryOutputStream.h"
 #include "engine/ooxml/OpenXMLHelper.h"
+#include "engine/ooxml/OpenXMLPackagePaths.h"
 #include "engine/ooxml/Styles_.h"
 #include "platform/foundation/TextServices.h"
 
@@ -43,24 +44,58 @@ bool xlsxContentTypeIs(const ContentTypePart* part, std::u16string_view contentT
     return part->m_psContentType && text::EqualIgnoringCase(part->m_psContentType->view(), contentType);
 }
 
+constexpr char16_t kXLSXRelationshipTypes[] = u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+
+// The names of a part's SpreadsheetML elements under the prefix its root binds to the namespace
+// (none for the default namespace): files write it as they please.
+struct XLSXPrefixedNames {
+    explicit XLSXPrefixedNames(const XMLTag* root) {
+        Ref<String> prefix =
+            root ? root->GetTagAttributeNamespaceForURI(String::literal(kXLSXSpreadsheetNamespace).get()) : nullptr;
+        if (!prefix && root) prefix = root->GetNamespace();
+        if (prefix && !prefix->empty()) m_prefix = std::u16string(prefix->view()) + u':';
+    }
+    bool Is(const XMLTag* tag, std::u16string_view localName) const {
+        if (m_prefix.empty()) return tag->MatchName(localName);
+        std::u16string full = m_prefix;
+        full += localName;
+        return tag->MatchName(full);
+    }
+    std::u16string m_prefix;
+};
+
 // The text a shared string's si element stands for: t children and the t children of r runs, in
 // order; phonetic runs and properties add nothing. Null when si has no child element at all.
-Ref<String> sharedStringTextOfSi(const XMLTag* si) {
+Ref<String> sharedStringTextOfSi(const XMLTag* si, const XLSXPrefixedNames& names) {
     if (si->GetSubTagCount() == 0) return nullptr;
     std::u16string text;
     for (uint32_t i = 0; i < si->GetSubTagCount(); ++i) {
         const XMLTag* child = si->GetSubTag(i);
-        if (child->MatchName(u"t")) {
+        if (names.Is(child, u"t")) {
             if (Ref<String> part = child->GetCText(true)) text += part->view();
-        } else if (child->MatchName(u"r")) {
+        } else if (names.Is(child, u"r")) {
             for (uint32_t k = 0; k < child->GetSubTagCount(); ++k) {
                 const XMLTag* run = child->GetSubTag(k);
-                if (!run->MatchName(u"t")) continue;
+                if (!names.Is(run, u"t")) continue;
                 if (Ref<String> part = run->GetCText(true)) text += part->view();
             }
         }
     }
     return String::create(std::move(text));
+}
+
+// The attribute of the element whose prefix is bound to the namespace, on the element or on one
+// of the elements around it as far as the root (the nearest binding first).
+Ref<String> xlsxAttributeInNamespace(const XMLTag* tag, const std::vector<const XMLTag*>& around, const String* uri,
+                                     const String* localName) {
+    for (const XMLTag* scope : around) {
+        Ref<String> prefix = scope ? scope->GetTagAttributeNamespaceForURI(uri) : nullptr;
+        if (!prefix || prefix->empty()) continue;
+        if (XMLAttribute* attribute = tag->FindAttributeEx(prefix.get(), localName, nullptr))
+            return attribute->GetUnquotedValue(false);
+        return nullptr;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -137,10 +172,35 @@ XLSXDocument::~XLSXDocument() = default;
 
 bool XLSXDocument::DoReadFromStream(BaseBinaryInputStream* stream) {
     if (!OpenXMLDocument::DoReadFromStream(stream)) return false;
-    ReadStylesFromZipFile();
+    // A package whose content types leave the workbook out names it by its relationship.
+    XLSXContentTypes* contentTypes = GetXLSXContentTypes();
+    if ((!contentTypes || !contentTypes->GetWorkbookPartName()) && m_pRelationships) {
+        Ref<String> type = String::create(std::u16string(kXLSXRelationshipTypes) + u"officeDocument");
+        m_psWorkbookPartName_ =
+            OpenXMLPackagePaths::ResolvePartName(nullptr, m_pRelationships->GetTargetForType(type.get()));
+    }
     ReadWorkbookFromZipFile();
     ReadWorkbookRelationshipsFromZipFile();
+    ReadStylesFromZipFile();
     return true;
+}
+
+Ref<String> XLSXDocument::WorkbookPartFolder() const {
+    const std::u16string_view name = DetermineWorkbookPartName()->view();
+    const size_t slash = name.rfind(u'/');
+    return String::create(slash == std::u16string_view::npos ? std::u16string_view() : name.substr(0, slash));
+}
+
+Ref<String> XLSXDocument::WorkbookTargetPartName(const String* target) const {
+    Ref<String> folder = WorkbookPartFolder();
+    return OpenXMLPackagePaths::ResolvePartName(folder.get(), target);
+}
+
+Ref<String> XLSXDocument::WorkbookRelatedPartName(std::u16string_view typeName) const {
+    if (!m_pWorkbookRelationships) return nullptr;
+    Ref<String> type = String::create(std::u16string(kXLSXRelationshipTypes) + std::u16string(typeName));
+    String* target = m_pWorkbookRelationships->GetTargetForType(type.get());
+    return target ? WorkbookTargetPartName(target) : nullptr;
 }
 
 Ref<ContentTypes> XLSXDocument::CreateContentTypes() { return make<XLSXContentTypes>(this); }
@@ -172,7 +232,12 @@ XLSXContentTypes* XLSXDocument::GetXLSXContentTypes() const {
 
 bool XLSXDocument::ReadStylesFromZipFile() {
     m_pStyles = make<XLSXStyles>(this);
-    m_pStyles->m_pXMLDocument = GetXMLDocumentFromZippedFile(String::literal(u"/xl/styles.xml").get());
+    // Where the content types or the workbook's relationships put the part; packages that say
+    // neither keep it at its usual place.
+    Ref<String> name = DetermineStylesPartName();
+    if (!name) name = WorkbookRelatedPartName(u"styles");
+    if (!name) name = String::literal(u"/xl/styles.xml");
+    m_pStyles->m_pXMLDocument = GetXMLDocumentFromZippedFile(name.get());
     return true;
 }
 
@@ -182,9 +247,18 @@ bool XLSXDocument::ReadWorkbookFromZipFile() {
 }
 
 bool XLSXDocument::ReadWorkbookRelationshipsFromZipFile() {
-    Ref<Relationships> relationships =
-        RelationshipsFromXML(GetXMLDocumentFromZippedFile(String::literal(u"/xl/_rels/workbook.xml.rels").get()));
+    // Beside the workbook part, as packages keep a part's relationships; a workbook part under
+    // another name may still have them at the usual place.
+    Ref<String> name = OpenXMLHelper::RelTargetFromTarget(DetermineWorkbookPartName());
+    Ref<XMLDocument> document = GetXMLDocumentFromZippedFile(name.get());
+    const Ref<String> usual = String::literal(u"/xl/_rels/workbook.xml.rels");
+    if (!document && (document = GetXMLDocumentFromZippedFile(usual.get()))) name = usual;
+    m_psWorkbookRelationshipsPartName_ = name;
+    Ref<Relationships> relationships = RelationshipsFromXML(std::move(document));
     m_pWorkbookRelationships = Ref<XLSXRelationships>(dynamic_cast<XLSXRelationships*>(relationships.get()));
+    XLSXContentTypes* contentTypes = GetXLSXContentTypes();
+    if (!contentTypes || !contentTypes->GetSharedStringsPartName())
+        m_psSharedStringsPartName_ = WorkbookRelatedPartName(u"sharedStrings");
     return true;
 }
 
@@ -192,12 +266,14 @@ String* XLSXDocument::DetermineWorkbookPartName() const {
     static const Ref<String> kDefault = String::literal(u"/xl/workbook.xml");
     XLSXContentTypes* contentTypes = GetXLSXContentTypes();
     String* name = contentTypes ? contentTypes->GetWorkbookPartName() : nullptr;
+    if (!name) name = m_psWorkbookPartName_.get();
     return name ? name : kDefault.get();
 }
 
 String* XLSXDocument::DetermineSharedStringsPartName() const {
     XLSXContentTypes* contentTypes = GetXLSXContentTypes();
-    return contentTypes ? contentTypes->GetSharedStringsPartName() : nullptr;
+    String* name = contentTypes ? contentTypes->GetSharedStringsPartName() : nullptr;
+    return name ? name : m_psSharedStringsPartName_.get();
 }
 
 Ref<XLSXWorkbook> XLSXDocument::XLSXWorkbookFromXML(Ref<XMLDocument> document) {
@@ -210,9 +286,9 @@ Ref<XLSXWorkbook> XLSXDocument::XLSXWorkbookFromXML(Ref<XMLDocument> document) {
     if (sheets) {
         const Ref<String> nameAttribute = String::literal(u"name");
         const Ref<String> sheetIdAttribute = String::literal(u"sheetId");
-        // Only the literal "r:id" names the relationship: another prefix bound to the same
-        // namespace is not looked up.
-        const Ref<String> idAttribute = String::literal(u"r:id");
+        const Ref<String> relationshipsURI =
+            String::literal(u"http://schemas.openxmlformats.org/officeDocument/2006/relationships");
+        const Ref<String> idAttribute = String::literal(u"id");
         for (uint32_t i = 0; i < sheets->GetSubTagCount(); ++i) {
             XMLTag* sheet = sheets->GetSubTag(i);
             auto worksheet = make<XLSXWorksheet>(workbook.get());
@@ -220,7 +296,9 @@ Ref<XLSXWorkbook> XLSXDocument::XLSXWorkbookFromXML(Ref<XMLDocument> document) {
             if (XMLAttribute* name = sheet->FindAttribute(nameAttribute.get(), nullptr))
                 worksheet->m_psName = name->GetUnquotedValue(false);
             worksheet->m_psSheetId = sheet->GetUnquotedAttributeValue(sheetIdAttribute.get());
-            worksheet->m_psId = sheet->GetUnquotedAttributeValue(idAttribute.get());
+            // The relationship id goes by its namespace, whatever prefix the file binds to it.
+            worksheet->m_psId =
+                xlsxAttributeInNamespace(sheet, {sheet, sheets, root}, relationshipsURI.get(), idAttribute.get());
             worksheet->m_pXMLSheetTag = sheet;
             workbook->m_pWorksheets->addObject(std::move(worksheet));
         }
@@ -265,12 +343,13 @@ Ref<XLSXStringTable> XLSXDocument::StringTableFromXML(Ref<XMLDocument> document)
     auto table = make<XLSXStringTable>();
     if (document && document->GetRootTag()) {
         XMLTag* root = document->GetRootTag();
+        const XLSXPrefixedNames names(root);
         for (uint32_t i = 0; i < root->GetSubTagCount(); ++i) {
             XMLTag* si = root->GetSubTag(i);
-            if (!si->MatchName(u"si")) continue;
+            if (!names.Is(si, u"si")) continue;
             auto entry = make<XLSXStringTableEntry>(table->m_pEntries->count());
             entry->m_pXMLTag = si;
-            entry->m_psString = sharedStringTextOfSi(si);
+            entry->m_psString = sharedStringTextOfSi(si, names);
             table->m_pEntries->addObject(std::move(entry));
         }
     }
@@ -294,10 +373,12 @@ uint32_t XLSXDocument::GetIndexedColor(uint32_t index) {
     uint32_t color = kXLSXNoColor;
     XMLDocument* styles = m_pStyles ? m_pStyles->m_pXMLDocument.get() : nullptr;
     XMLTag* root = styles ? styles->GetRootTag() : nullptr;
-    XMLTag* colors = root ? root->FindSubTag(String::literal(u"colors").get(), 0) : nullptr;
-    XMLTag* indexed = colors ? colors->FindSubTag(String::literal(u"indexedColors").get(), 0) : nullptr;
-    // FindSubTag counts occurrences, so a list shorter than the index simply answers null.
-    XMLTag* rgbColor = indexed ? indexed->FindSubTag(String::literal(u"rgbColor").get(), index) : nullptr;
+    const Ref<String> prefix = root ? root->GetNamespace() : nullptr;
+    XMLTag* colors = root ? root->FindSubTagEx(prefix.get(), String::literal(u"colors").get(), 0) : nullptr;
+    XMLTag* indexed = colors ? colors->FindSubTagEx(prefix.get(), String::literal(u"indexedColors").get(), 0) : nullptr;
+    // FindSubTagEx counts occurrences, so a list shorter than the index simply answers null.
+    XMLTag* rgbColor =
+        indexed ? indexed->FindSubTagEx(prefix.get(), String::literal(u"rgbColor").get(), index) : nullptr;
     if (rgbColor)
         color = OpenXMLHelper::ColorFromColorString(
             rgbColor->GetUnquotedAttributeValue(String::literal(u"rgb").get()).get(), kXLSXNoColor);
@@ -365,8 +446,11 @@ bool XLSXDocument::AddWorkbookZipFile(MutableArray* list) {
 
 bool XLSXDocument::AddWorkbookXMLRelsZipFile(MutableArray* list) {
     if (!m_pWorkbookRelationships || !m_pWorkbookRelationships->m_pXMLDocument) return true;
-    return DoAddZipFile(String::literal(u"xl/_rels/workbook.xml.rels").get(),
-                        m_pWorkbookRelationships->m_pXMLDocument.get(), list);
+    Ref<String> name = m_psWorkbookRelationshipsPartName_
+                           ? m_psWorkbookRelationshipsPartName_
+                           : OpenXMLHelper::RelTargetFromTarget(DetermineWorkbookPartName());
+    return DoAddZipFile(ZipHelper::StandardizeZipPath(name.get()).get(), m_pWorkbookRelationships->m_pXMLDocument.get(),
+                        list);
 }
 
 bool XLSXDocument::AddWorksheetsZipFiles(MutableArray* list) {

@@ -1,10 +1,12 @@
 #pragma once
 // The SpreadsheetML package: the XML office package with the parts a workbook adds (the workbook
 // part model, its relationships, the styles part, the shared-string table and the calculation
-// chain). The styles part and the workbook's relationships are found by their fixed names
-// ("/xl/styles.xml", "/xl/_rels/workbook.xml.rels"); the workbook part by its content type, else
-// "/xl/workbook.xml". Shared strings, the calculation chain and the worksheet parts are parsed
-// when first asked for. Saving writes the parts in a fixed order, then every other source entry.
+// chain). The workbook part is found by its content type, else by the package's relationship, else
+// at "/xl/workbook.xml"; its relationships beside it; the styles and shared strings by their
+// content types, else by the workbook's relationships, and relationship targets are read against
+// the workbook part's folder, so a package with every part at its root reads. Shared strings, the calculation chain and
+// the worksheet parts are parsed when first asked for. Saving writes the parts in a fixed order, then every other
+// source entry.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -105,6 +107,11 @@ public:
     Ref<XLSXWorkbook> XLSXWorkbookFromXML(Ref<XMLDocument> document);
     String* DetermineWorkbookPartName() const;
     String* DetermineSharedStringsPartName() const;
+    // The workbook part's folder ("/xl"; empty at the package root), a target of its relationships
+    // as a part name, and the part of the first relationship of a type ("styles", ...).
+    Ref<String> WorkbookPartFolder() const;
+    Ref<String> WorkbookTargetPartName(const String* target) const;
+    Ref<String> WorkbookRelatedPartName(std::u16string_view typeName) const;
     XLSXContentTypes* GetXLSXContentTypes() const;
 
     XLSXWorkbook* GetXLSXWorkbook() const { return m_pXLSXWorkbook_.get(); }
@@ -136,6 +143,13 @@ public:
     Ref<XLSXRelationships> m_pWorkbookRelationships;
     Ref<XMLDocument> m_pCalcChainXMLDocument;
     Ref<XLSXStringTable> m_pStringTable;
+
+private:
+    // Part names the package's relationships give where its content types say nothing.
+    Ref<String> m_psWorkbookPartName_;
+    Ref<String> m_psSharedStringsPartName_;
+    // Where the workbook part's relationships were read, and are saved again.
+    Ref<String> m_psWorkbookRelationshipsPartName_;
 };
 
 }  // namespace tsr

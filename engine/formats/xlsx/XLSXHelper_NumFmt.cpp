@@ -8,7 +8,8 @@ namespace {
 
 constexpr uint32_t kXLSXFirstCustomNumFmtId = 50;
 
-// Indexed by id; a gap is an id with no built-in code.
+// Indexed by id; a gap is an id with no built-in code. The accounting forms 5 to 8 and 37 to 40
+// put their parentheses round negative values only: a positive value leaves a space for the ")".
 // clang-format off
 constexpr std::u16string_view kXLSXBuiltInNumFmtCodes[kXLSXFirstCustomNumFmtId] = {
     /*  0 */ u"",
@@ -16,10 +17,10 @@ constexpr std::u16string_view kXLSXBuiltInNumFmtCodes[kXLSXFirstCustomNumFmtId] 
     /*  2 */ u"0.00",
     /*  3 */ u"#,##0",
     /*  4 */ u"#,##0.00",
-    /*  5 */ u"($#,##0_);($#,##0)",
-    /*  6 */ u"($#,##0_);[Red]($#,##0)",
-    /*  7 */ u"($#,##0.00_);($#,##0.00)",
-    /*  8 */ u"($#,##0.00_);[Red]($#,##0.00)",
+    /*  5 */ u"$#,##0_);($#,##0)",
+    /*  6 */ u"$#,##0_);[Red]($#,##0)",
+    /*  7 */ u"$#,##0.00_);($#,##0.00)",
+    /*  8 */ u"$#,##0.00_);[Red]($#,##0.00)",
     /*  9 */ u"0%",
     /* 10 */ u"0.00%",
     /* 11 */ u"0.00E+00",
@@ -35,10 +36,10 @@ constexpr std::u16string_view kXLSXBuiltInNumFmtCodes[kXLSXFirstCustomNumFmtId] 
     /* 21 */ u"h:mm:ss",
     /* 22 */ u"m/d/yy hh:mm",
     /* 23 */ u"", u"", u"", u"", u"", u"", u"", u"", u"", u"", u"", u"", u"", u"",
-    /* 37 */ u"(#,##0_);(#,##0)",
-    /* 38 */ u"(#,##0_);[Red](#,##0)",
-    /* 39 */ u"(#,##0.00_);(#,##0.00)",
-    /* 40 */ u"(#,##0.00_);[Red](#,##0.00)",
+    /* 37 */ u"#,##0_);(#,##0)",
+    /* 38 */ u"#,##0_);[Red](#,##0)",
+    /* 39 */ u"#,##0.00_);(#,##0.00)",
+    /* 40 */ u"#,##0.00_);[Red](#,##0.00)",
     /* 41 */ u"_(* #,##0_);_(* (#,##0);_(* \"-\"_);_(@_)",
     /* 42 */ u"_($* #,##0_);_($* (#,##0);_($* \"-\"_);_(@_)",
     /* 43 */ u"_(* #,##0.00_);_(* (#,##0.00);_(* \"-\"??_);_(@_)",

@@ -1,19 +1,10 @@
 #pragma once
 // The elements of a new package's template parts, appended with their fixed attributes in order.
-#include <initializer_list>
-#include <utility>
-
-#include "engine/containers/XMLDocument.h"
+#include "engine/ooxml/OpenXMLHelper_TemplateTags.h"
 
 namespace tsr::XLSXHelper {
 
-using TemplateAttributes = std::initializer_list<std::pair<const char16_t*, const char16_t*>>;
-
-inline XMLTag* AppendTemplateTag(XMLTag* parent, const char16_t* name, TemplateAttributes attributes = {}) {
-    XMLTag* tag = parent->CreateSubTag(String::literal(name).get(), false);
-    for (const auto& [attribute, value] : attributes)
-        tag->AddAttribute(String::literal(attribute).get(), String::literal(value).get());
-    return tag;
-}
+using OpenXMLHelper::AppendTemplateTag;
+using OpenXMLHelper::TemplateAttributes;
 
 }  // namespace tsr::XLSXHelper

@@ -34,7 +34,8 @@ uint32_t GetBorderStyleFromTag(const XMLTag* side, uint32_t* color) {
         }
     }
     if (color) {
-        if (const XMLTag* colorTag = side->FindSubTag(String::literal(u"color").get(), 0)) {
+        if (const XMLTag* colorTag =
+                side->FindSubTagEx(side->GetNamespace().get(), String::literal(u"color").get(), 0)) {
             if (const Ref<String> rgb = colorTag->GetUnquotedAttributeValue(String::literal(u"rgb").get()))
                 *color = OpenXMLHelper::ColorFromColorString(rgb.get(), 0xFF);
         }

@@ -8,6 +8,7 @@
 #include "engine/containers/CompoundFileHelper.h"
 #include "engine/containers/MSOffCryptoHelper.h"
 #include "engine/containers/ZipFile.h"
+#include "engine/formats/xls/XLSReaderWriter_Crypt.h"
 #include "engine/formats/xlsx/XLSXDocument.h"
 #include "engine/formats/xlsx/XLSXHelper.h"
 #include "engine/formats/xlsx/XLSXHelper_EmptyPackage.h"
@@ -158,11 +159,22 @@ Ref<Workbook> WorkbookFromEncryptedXLSXStream(BaseBinaryInputStream* stream, Err
         if (!file) return nullptr;
         const String* password = entryPointPassword(uiInfo);
         if (RirizoReruzu::IsEmptySafe(password)) {
-            // Asking for a password is no use when no password could open the file.
-            setEntryPointErrorCode(error, MSOffCryptoHelper::ReadEncryptionInfoFromCompoundFile(file.get())
-                                              ? kXLSXErrorPasswordNeeded
-                                              : kXLSXErrorUnknownEncryption);
-            return nullptr;
+            // A workbook protected only against editing carries the password every spreadsheet
+            // program tries first; it opens without asking, as a binary workbook does, and is
+            // saved under it again.
+            const String* fallback = XLSReaderWriter::GetDefaultReadOnlyPassword();
+            Ref<ErrorOb> quiet = make<ErrorOb>();
+            if (uiInfo && fallback &&
+                OpenXMLReaderWriter::CheckOpenXMLPasswordWithAESEncryption(file.get(), fallback, quiet.get())) {
+                uiInfo->m_psPassword = make<String>(fallback->u16());
+                password = uiInfo->m_psPassword.get();
+            } else {
+                // Asking for a password is no use when no password could open the file.
+                setEntryPointErrorCode(error, MSOffCryptoHelper::ReadEncryptionInfoFromCompoundFile(file.get())
+                                                  ? kXLSXErrorPasswordNeeded
+                                                  : kXLSXErrorUnknownEncryption);
+                return nullptr;
+            }
         }
         Ref<ErrorOb> check = make<ErrorOb>();
         if (!OpenXMLReaderWriter::CheckOpenXMLPasswordWithAESEncryption(file.get(), password, check.get())) {
@@ -272,15 +284,7 @@ namespace {
 CompoundFile* sealXLSXPackage(Workbook* workbook, WorkbookUIInfo* uiInfo) {
     XLSXSpreadsheetModifier* modifier = workbook ? xlsxModifierOf(workbook) : nullptr;
     XLSXDocument* document = modifier ? modifier->m_pXLSXDocument_.get() : nullptr;
-    CompoundFile* file = document ? document->m_pCompoundFile.get() : nullptr;
-    const String* password = entryPointPassword(uiInfo);
-    if (!file || RirizoReruzu::IsEmptySafe(password)) return nullptr;
-    Ref<Data> package = document->SaveToData();
-    if (!package || !MSOffCryptoHelper::SetDecryptedData(file, package.get(), password)) return nullptr;
-    // The sealing gave Agile files a fresh integrity record already; this renews it for the
-    // stream as it now stands, and answers false for Standard files, which have none.
-    MSOffCryptoHelper::SetHmac(file, password);
-    return file;
+    return OpenXMLReaderWriter::SealPackageIntoCompoundFile(document, entryPointPassword(uiInfo));
 }
 }  // namespace
 

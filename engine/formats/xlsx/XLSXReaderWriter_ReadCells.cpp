@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/containers/XMLDocument.h"
 #include "engine/containers/XMLHelper.h"
@@ -29,6 +30,7 @@
 #include "engine/spreadsheet/cells/CellRange.h"
 #include "engine/spreadsheet/cells/CellRefBase.h"
 #include "engine/spreadsheet/formula/CalculatedCell.h"
+#include "engine/spreadsheet/functions/FunctionHandler.h"
 #include "engine/spreadsheet/grammar/BNFHelper.h"
 
 namespace tsr::XLSXReaderWriter {
@@ -133,46 +135,17 @@ XLSXNameReferences collectXLSXNameReferences(XLSXWorkbook* workbook, int32_t she
     return local;
 }
 
-bool isXLSXNameUnit(char16_t c) {
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'.' ||
-           c == u'\\' || c == u'$' || c >= 0x80;
-}
-
 // A formula as the file wrote it, made ready for the model's parser: "_xlfn." and "_xlws."
 // prefixes taken off function names, and defined names that stand for one absolute reference
-// replaced by it. Text in quotes (strings, sheet names) is left alone.
+// replaced by it. Text in quotes (strings, sheet names) and in brackets (structured references,
+// external books) is left alone.
 Ref<String> prepareXLSXFormulaText(Ref<String> formula, const XLSXNameReferences& names) {
     if (!formula) return formula;
     const std::u16string_view text = formula->view();
     std::u16string out;
     out.reserve(text.size());
     bool changed = false;
-    for (size_t at = 0; at < text.size();) {
-        const char16_t c = text[at];
-        if (c == u'"' || c == u'\'') {
-            size_t end = at + 1;
-            while (end < text.size()) {
-                if (text[end] == c) {
-                    if (end + 1 < text.size() && text[end + 1] == c) {
-                        end += 2;
-                        continue;
-                    }
-                    ++end;
-                    break;
-                }
-                ++end;
-            }
-            out.append(text.substr(at, end - at));
-            at = end;
-            continue;
-        }
-        if (!isXLSXNameUnit(c)) {
-            out += c;
-            ++at;
-            continue;
-        }
-        size_t end = at;
-        while (end < text.size() && isXLSXNameUnit(text[end])) ++end;
+    XLSXFormulaText::CopyWithNames(text, out, [&](size_t at, size_t end) {
         std::u16string_view token = text.substr(at, end - at);
         for (std::u16string_view prefix : {std::u16string_view(u"_xlfn."), std::u16string_view(u"_xlws.")}) {
             if (token.size() > prefix.size() && lowerXLSXName(token.substr(0, prefix.size())) == prefix) {
@@ -191,8 +164,8 @@ Ref<String> prepareXLSXFormulaText(Ref<String> formula, const XLSXNameReferences
         } else {
             out.append(token);
         }
-        at = end;
-    }
+        return end;
+    });
     return changed ? String::create(std::move(out)) : formula;
 }
 
@@ -400,10 +373,128 @@ struct XLSXSheetReadState {
     Ref<WorksheetError> error;
     Ref<MutableArray> sharedFormulas;
     XLSXSharedStyleFormats sharedFormats;
+    // Where a row or cell written without its optional reference goes: the row after the last
+    // one read, the column after the last cell read in the row.
+    uint32_t lastRow = XLSXHelper::kNoIndex;
+    uint32_t lastColumn = XLSXHelper::kNoIndex;
 };
+
+// The position after the last one read, or none past the end of the sheet.
+uint32_t nextXLSXIndex(uint32_t last, uint32_t count) {
+    if (last == XLSXHelper::kNoIndex) return 0;
+    return last + 1 < count ? last + 1 : XLSXHelper::kNoIndex;
+}
 
 const XMLTag* findXLSXSheetChild(const XLSXSheetReadState& state, const XMLTag* tag, const Ref<String>& name) {
     return tag ? tag->FindSubTagEx(state.prefix.get(), name.get(), 0) : nullptr;
+}
+
+struct XLSXCellPlace {
+    uint32_t column;
+    uint32_t row;
+    int32_t displayType;  // of the cell's style, 0 without one
+};
+
+// A value read from the file into the cell: a number (a date when its style shows one) without
+// parsing, anything else through the model's setter with its kind.
+void setXLSXCellValue(XLSXSheetReadState& state, const XLSXCellPlace& place, const String* text, int32_t kind) {
+    if (kind != kXLSXValueKindNumber) {
+        state.sheet->DoSetCellValue(place.column, place.row, text, state.error.get(), kind, 0, true);
+        return;
+    }
+    double number = 0.0;
+    if (!xlsxFileNumber(text, &number)) return;
+    const bool date = isXLSXDateDisplayType(place.displayType);
+    // A date of the 1904 system names the same day 1,462 serials later in the engine's.
+    if (date && state.date1904 && place.displayType != CellFormat::DisplayTypeTime) number += kXLSX1904DateOffset;
+    state.sheet->SetCellNumericValue(place.column, place.row, number,
+                                     date ? CellBase::CellTypeDateTime : CellBase::CellTypeNumber, place.displayType);
+}
+
+// The result a formula's cell caches in v, as the text and value kind of a cell holding it; false
+// when it caches none (no v, or an empty one where only a text may be empty).
+bool xlsxCachedFormulaResult(const XLSXSheetReadState& state, const XMLTag* cellTag, Ref<String>* text, int32_t* kind) {
+    const XLSXReadNames& names = xlsxReadNames();
+    const XMLTag* value = cellTag->FindSubTagEx(state.prefix.get(), names.v.get(), 0);
+    if (!value) return false;
+    Ref<String> cached = value->GetCText(true);
+    const Ref<String> type = cellTag->GetUnquotedAttributeValue(names.t.get());
+    const std::u16string_view typeView = type ? type->view() : std::u16string_view();
+    if (typeView == u"str") {
+        *text = cached ? DecodeXLSXEscapedText(cached.get()) : String::literal(u"");
+        *kind = kXLSXValueKindText;
+        return true;
+    }
+    if (!cached || cached->empty()) return false;
+    if (typeView == u"b") {
+        *text = String::literal(OpenXMLHelper::BoolFromString(cached.get()) ? u"TRUE" : u"FALSE");
+        *kind = kXLSXValueKindLogical;
+    } else if (typeView == u"e") {
+        *text = cached;
+        *kind = kXLSXValueKindTyped;
+    } else if (typeView.empty() || typeView == u"n") {
+        *text = cached;
+        *kind = kXLSXValueKindNumber;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// Whether the formula calls a function the engine knows by name but does not compute.
+bool xlsxFormulaCallsUncomputedFunction(const CalculatedCell* formula) {
+    std::vector<const CalculatedCell*> pending{formula};
+    // Nesting is bounded by the grammar; the walk is bounded all the same.
+    for (uint32_t visited = 0; !pending.empty() && visited < 100000; ++visited) {
+        const CalculatedCell* node = pending.back();
+        pending.pop_back();
+        if (!node) continue;
+        if (node->GetType() == CalculatedCell::NodeFunction &&
+            FunctionHandler::IsUnimplementedFunction(node->GetFunction()))
+            return true;
+        auto visit = [&pending](CellBase* operand) {
+            if (const Cell* cell = cast<Cell>(operand))
+                if (cell->GetCellType() == CellBase::CellTypeFormula) pending.push_back(cell->GetCalculatedCell());
+        };
+        visit(node->GetLHS());
+        visit(node->GetRHS());
+        for (uint32_t i = 0; i < node->GetArgumentCount(); ++i) visit(node->GetArgument(i));
+    }
+    return false;
+}
+
+// A formula cell. What the model parses and computes is stored as a formula. One that calls a
+// function the engine does not compute shows the result the file cached for it, as the binary
+// reader's do. Text the formula grammar does not take (structured, 3-D and external references,
+// whole columns and rows) stays a constant holding the cached result, with the formula's text
+// kept beside it, so that the cell shows the author's value and a save writes both back.
+void readXLSXFormula(XLSXSheetReadState& state, const XLSXCellPlace& place, const XMLTag* cellTag,
+                     const Ref<String>& formula) {
+    state.sheet->DoSetCellValue(place.column, place.row, formula.get(), state.error.get(), kXLSXValueKindTyped, 0,
+                                true);
+    Ref<Cell> cell = state.sheet->GetCell(place.column, place.row);
+    Ref<String> cachedText;
+    int32_t cachedKind = kXLSXValueKindTyped;
+    const bool cached = xlsxCachedFormulaResult(state, cellTag, &cachedText, &cachedKind);
+    if (cell && cell->GetCellType() == CellBase::CellTypeFormula) {
+        CalculatedCell* node = cell->GetCalculatedCell();
+        if (!cached || !node || !xlsxFormulaCallsUncomputedFunction(node)) return;
+        // The cached result takes the place for a moment, so that it is read as any value is.
+        state.sheet->SetCell(place.column, place.row, nullptr);
+        setXLSXCellValue(state, place, cachedText.get(), cachedKind);
+        Ref<Cell> result = state.sheet->GetCell(place.column, place.row);
+        if (result && result != cell) cell->KeepFileResult_(result.get());
+        state.sheet->SetCell(place.column, place.row, cell.get());
+        return;
+    }
+    const std::u16string_view text = formula->view();
+    if (text.size() < 2 || text[0] != u'=') return;
+    if (cached) setXLSXCellValue(state, place, cachedText.get(), cachedKind);
+    else
+        state.sheet->DoSetCellValue(place.column, place.row, String::literal(u"#NAME?").get(), state.error.get(),
+                                    kXLSXValueKindTyped, 0, true);
+    if (Ref<Cell> kept = state.sheet->GetCell(place.column, place.row))
+        kept->KeepFileFormulaText_(String::create(text.substr(1)));
 }
 
 void readXLSXCell(XLSXSheetReadState& state, const XMLTag* cellTag) {
@@ -411,26 +502,24 @@ void readXLSXCell(XLSXSheetReadState& state, const XMLTag* cellTag) {
     const Ref<String> reference = cellTag->GetUnquotedAttributeValue(names.r.get());
     uint32_t row = XLSXHelper::kNoIndex;
     uint32_t column = XLSXHelper::kNoIndex;
-    if (!reference || !XLSXHelper::CellPositionFromRef(reference->view(), &row, &column)) return;
+    if (!reference) {
+        row = state.lastRow;
+        column = nextXLSXIndex(state.lastColumn, XLSXHelper::kMaxColumnCount);
+        if (row == XLSXHelper::kNoIndex || column == XLSXHelper::kNoIndex) return;
+    } else if (!XLSXHelper::CellPositionFromRef(reference->view(), &row, &column)) {
+        return;
+    }
+    state.lastColumn = column;
 
     uint32_t styleIndex = XLSXHelper::kNoIndex;
     const bool styled = state.styles && xlsxStyleIndexAttribute(cellTag, names.s, &styleIndex);
     int32_t kind = kXLSXValueKindTyped;
     Ref<String> text = DoGetCellValue(state.part, state.sheet, state.prefix.get(), cellTag, row, column,
                                       state.sharedFormulas.get(), &kind);
-    if (text && kind == kXLSXValueKindNumber) {
-        double number = 0.0;
-        if (xlsxFileNumber(text.get(), &number)) {
-            const int32_t displayType = styled ? state.numberTypes.DisplayTypeOf(styleIndex) : 0;
-            const bool date = isXLSXDateDisplayType(displayType);
-            // A date of the 1904 system names the same day 1,462 serials later in the engine's.
-            if (date && state.date1904 && displayType != CellFormat::DisplayTypeTime) number += kXLSX1904DateOffset;
-            state.sheet->SetCellNumericValue(column, row, number,
-                                             date ? CellBase::CellTypeDateTime : CellBase::CellTypeNumber, displayType);
-        }
-    } else if (text) {
-        state.sheet->DoSetCellValue(column, row, text.get(), state.error.get(), kind, 0, true);
-    }
+    const XLSXCellPlace place{column, row, styled ? state.numberTypes.DisplayTypeOf(styleIndex) : 0};
+    if (text && cellTag->FindSubTagEx(state.prefix.get(), names.f.get(), 0))
+        readXLSXFormula(state, place, cellTag, text);
+    else if (text) setXLSXCellValue(state, place, text.get(), kind);
     if (!styled) return;
     const CellFormat* format = GetXLSXStylesStyleFormat(state.styles, &state.cache, styleIndex);
     if (!format) return;
@@ -453,9 +542,12 @@ void readXLSXCell(XLSXSheetReadState& state, const XMLTag* cellTag) {
 
 void readXLSXRow(XLSXSheetReadState& state, const XMLTag* rowTag) {
     const XLSXReadNames& names = xlsxReadNames();
-    const uint32_t row = XLSXHelper::OneBasedIndexFromText(rowTag->GetUnquotedAttributeValue(names.r.get()).get(),
-                                                           XLSXHelper::kMaxRowCount);
+    const Ref<String> number = rowTag->GetUnquotedAttributeValue(names.r.get());
+    const uint32_t row = number ? XLSXHelper::OneBasedIndexFromText(number.get(), XLSXHelper::kMaxRowCount)
+                                : nextXLSXIndex(state.lastRow, XLSXHelper::kMaxRowCount);
     if (row == XLSXHelper::kNoIndex) return;
+    state.lastRow = row;
+    state.lastColumn = XLSXHelper::kNoIndex;
     if (OpenXMLHelper::GetAttributeBoolean(rowTag, names.customHeight.get())) {
         bool ok = false;
         const double height = xlsxFiniteAttribute(rowTag, names.ht, kXLSXReadMaxRowHeight, &ok);
@@ -580,7 +672,8 @@ XLSXFileSyntaxScope::~XLSXFileSyntaxScope() {
 Ref<String> DecodeXLSXEscapedText(const String* text) {
     if (!text) return nullptr;
     const std::u16string_view view = text->view();
-    if (view.find(u"_x") == std::u16string_view::npos) return Ref<String>(const_cast<String*>(text));
+    if (view.find(u"_x") == std::u16string_view::npos && view.find(u'\r') == std::u16string_view::npos)
+        return Ref<String>(const_cast<String*>(text));
     auto hexValue = [](char16_t c) -> int {
         if (c >= u'0' && c <= u'9') return c - u'0';
         if (c >= u'a' && c <= u'f') return c - u'a' + 10;
@@ -606,6 +699,12 @@ Ref<String> DecodeXLSXEscapedText(const String* text) {
         }
         out += view[at++];
     }
+    // A line break written as carriage return and line feed (escaped, as files from systems that
+    // end lines so hold it) is the one line feed other programs show.
+    size_t kept = 0;
+    for (size_t at = 0; at < out.size(); ++at)
+        if (out[at] != u'\r' || at + 1 == out.size() || out[at + 1] != u'\n') out[kept++] = out[at];
+    out.resize(kept);
     return String::create(std::move(out));
 }
 

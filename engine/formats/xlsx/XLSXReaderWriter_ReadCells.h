@@ -48,7 +48,10 @@ private:
 };
 
 // Reads the worksheet part into the model worksheet with the model-only setters. Every worksheet
-// of the workbook must exist first (formulas may name them).
+// of the workbook must exist first (formulas may name them). A row or cell without its optional
+// reference follows the one before it. A formula that calls a function the engine does not
+// compute shows the value the file cached for it; one the formula grammar does not take stays
+// that value with the formula's text kept beside it (Cell::KeepFileFormulaText_).
 void SetupWorksheetFromXLSXWorksheet(Worksheet* worksheet, XLSXWorksheet* xlsxWorksheet);
 
 // The text of one cell element for the model's cell setter and its value kind (the caller sets
@@ -70,7 +73,8 @@ void SetupWorkbookNamesFromXLSXWorkbook(Workbook* workbook, XLSXWorkbook* xlsxWo
 bool XLSXWorkbookUses1904DateSystem(XLSXWorkbook* xlsxWorkbook);
 
 // _xHHHH_ (four hexadecimal digits) decoded to that UTF-16 unit, left to right, so "_x005F_"
-// gives a literal "_" and what follows it stays as written.
+// gives a literal "_" and what follows it stays as written; then a carriage return before a line
+// feed goes, while a lone one ("_x000D_") stays.
 Ref<String> DecodeXLSXEscapedText(const String* text);
 
 }  // namespace tsr::XLSXReaderWriter

@@ -147,7 +147,8 @@ void appendXLSXStringText(Out& out, std::u16string_view text, bool markup) {
         }
         const char16_t unit = text[i];
         bool escape = false;
-        if (unit < 0x20) escape = unit != u'\t' && unit != u'\n' && unit != u'\r';
+        // A carriage return as it is would come back as a line feed: XML readers end lines so.
+        if (unit < 0x20) escape = unit != u'\t' && unit != u'\n';
         else if (unit == 0xFFFE || unit == 0xFFFF) escape = true;
         else if (unit >= 0xD800 && unit <= 0xDBFF) {
             if (i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
@@ -355,21 +356,8 @@ private:
     bool m_bStartOpen = true;
 };
 
-// The error texts a file knows; the engine's own errors (circular references, bad arguments,
-// bad dates, general errors) have none and are written as #VALUE!.
-const char16_t* xlsxErrorText(int32_t code) {
-    switch (code) {
-        case ErrorNull: return u"#NULL!";
-        case ErrorDivZero: return u"#DIV/0!";
-        case ErrorValue: return u"#VALUE!";
-        case ErrorRef: return u"#REF!";
-        case ErrorName: return u"#NAME?";
-        case ErrorNum: return u"#NUM!";
-        case ErrorNA:
-        case ErrorGettingData: return u"#N/A";
-        default: return u"#VALUE!";
-    }
-}
+// The error texts a file knows; the engine's own errors are written as #VALUE!.
+const char16_t* xlsxErrorText(int32_t code) { return WorksheetError::GetStandardErrorText(code); }
 
 // The code of an error text a file knows; #VALUE! (3) for any other.
 int32_t xlsxErrorCodeOfText(const String* text) {
@@ -470,6 +458,30 @@ void writeXLSXFormulaCell(Cell* cell, Markup& markup) {
     else if (result == Result::Text) markup.StringLeaf(u"v", text ? text->view() : std::u16string_view());
 }
 
+// A formula kept as its file's text (Cell::KeepFileFormulaText_): that text, and the value the
+// cell holds for it as the formula's cached result.
+template <typename Markup>
+void writeXLSXKeptFormulaCell(Cell* cell, const String* formula, Markup& markup) {
+    const int32_t type = cell->GetCellType();
+    const double number = cell->GetNumber_();
+    const bool numeric = type == CellTypeNumber || type == CellTypeDateTime;
+    if (type == CellTypeText) markup.LiteralAttribute(u"t", u"str");
+    else if (type == CellTypeLogical) markup.LiteralAttribute(u"t", u"b");
+    else if (type == CellTypeError || (numeric && !std::isfinite(number))) markup.LiteralAttribute(u"t", u"e");
+    markup.StringLeaf(u"f", formula->view());
+    if (type == CellTypeText) {
+        WorksheetError error;
+        Ref<String> text = WorkbookHelper::GetCellValue(cell, kWriteNoIndex, kWriteNoIndex, nullptr, &error);
+        markup.StringLeaf(u"v", text ? text->view() : std::u16string_view());
+    } else if (type == CellTypeLogical) {
+        markup.LiteralLeaf(u"v", number != 0.0 ? u"1" : u"0");
+    } else if (type == CellTypeError) {
+        markup.LiteralLeaf(u"v", xlsxErrorText(number >= 1 && number <= 8 ? int32_t(number) : 0));
+    } else if (numeric) {
+        writeXLSXNumberCell(markup, number);
+    }
+}
+
 template <typename Markup>
 void writeXLSXCell(Cell* cell, Markup& markup) {
     CellFormat* format = cell->GetFormat();
@@ -482,6 +494,7 @@ void writeXLSXCell(Cell* cell, Markup& markup) {
             xfIndex = 2;
     }
     if (xfIndex != kWriteNoIndex) markup.DecimalAttribute(u"s", xfIndex);
+    if (String* kept = cell->GetFileFormulaText_()) return writeXLSXKeptFormulaCell(cell, kept, markup);
     switch (type) {
         case CellTypeEmpty: break;
         case CellTypeText: {
@@ -557,8 +570,11 @@ void writeXLSXRowFormat(Markup& markup, CellFormat* rowFormat) {
 // The dimension is left to the caller, which replaces it once there is a row.
 void writeXLSXRowsAsText(Worksheet* worksheet, XLSXWorksheet* xlsxWorksheet, uint32_t* leadingEmptyRows, bool* anyRow) {
     XLSXTextOut out;
-    // About what a cell of numbers, texts and formulas takes, so that the text seldom grows.
-    out.text.reserve(size_t(worksheet->GetRowCount()) * worksheet->GetColCount() * 40 + 32);
+    // About what a cell of numbers, texts and formulas takes, so that the text seldom grows; by
+    // the cells the rows hold, not by the sheet's size, which a file may give as the whole grid.
+    uint64_t slots = 0;
+    forEachWrittenRow(worksheet, [&slots](uint32_t, MutableArray* list) { slots += list ? list->count() : 0; });
+    out.text.reserve(size_t(slots) * 40 + 32);
     {
         XLSXTextMarkup data(out, u"sheetData");
         MutableArray* rowDefaults = worksheet->GetRowDefaults_();
@@ -666,7 +682,8 @@ void SetupWorkbookStringTable(Workbook* workbook, XLSXWorkbook* xlsxWorkbook) {
         if (!worksheet) continue;
         forEachWrittenRow(worksheet, [&](uint32_t, MutableArray* list) {
             forEachWrittenCell(list, [&](uint32_t, Cell* cell) {
-                if (cell->GetCellType() != CellTypeText) return;
+                // A kept formula's text result is written in its cell.
+                if (cell->GetCellType() != CellTypeText || cell->GetFileFormulaText_()) return;
                 WorksheetError error;
                 Ref<String> text = WorkbookHelper::GetCellValue(cell, kWriteNoIndex, kWriteNoIndex, nullptr, &error);
                 if (!text) text = String::literal(u"");

@@ -95,7 +95,8 @@ void XLSXXfStyle::DoSetup() {
     m_iXfId = xlsxStyleNumber(tag, u"xfId");
 
     if (xlsxStyleBoolean(tag, u"applyProtection")) {
-        if (const XMLTag* protection = tag->FindSubTag(String::literal(u"protection").get(), 0)) {
+        if (const XMLTag* protection =
+                tag->FindSubTagEx(tag->GetNamespace().get(), String::literal(u"protection").get(), 0)) {
             const int32_t hidden = OpenXMLHelper::GetAttributeBooleanEx(protection, String::literal(u"hidden").get());
             const int32_t locked = OpenXMLHelper::GetAttributeBooleanEx(protection, String::literal(u"locked").get());
             if (hidden >= 0) m_b3Hidden = hidden;
@@ -106,7 +107,7 @@ void XLSXXfStyle::DoSetup() {
     m_bQuotePrefix = xlsxStyleBoolean(tag, u"quotePrefix");
 
     if (!xlsxStyleBoolean(tag, u"applyAlignment")) return;
-    const XMLTag* alignment = tag->FindSubTag(String::literal(u"alignment").get(), 0);
+    const XMLTag* alignment = tag->FindSubTagEx(tag->GetNamespace().get(), String::literal(u"alignment").get(), 0);
     if (!alignment) return;
     readXLSXStyleCode(alignment, u"horizontal", kXLSXHorizontalNames, kXLSXHorizontalGeneral, &m_eHorizontalAlignment);
     readXLSXStyleCode(alignment, u"vertical", kXLSXVerticalNames, kXLSXVerticalBottom, &m_eVerticalAlignment);
@@ -359,7 +360,8 @@ bool XLSXColorSettings::Match(const XLSXColorSettings* other, uint32_t mask) con
 void XLSXBorderSettings::Setup() {
     if (!m_pXMLStyleTag) return;
     readXLSXStyleCode(m_pXMLStyleTag, u"style", kXLSXSideStyleNames, 0, &m_eStyle);
-    if (XMLTag* color = m_pXMLStyleTag->FindSubTag(String::literal(u"color").get(), 0)) {
+    if (XMLTag* color =
+            m_pXMLStyleTag->FindSubTagEx(m_pXMLStyleTag->GetNamespace().get(), String::literal(u"color").get(), 0)) {
         m_pXLSXColorSettings = make<XLSXColorSettings>();
         m_pXLSXColorSettings->m_pXMLStyleTag = color;
         m_pXLSXColorSettings->Setup();

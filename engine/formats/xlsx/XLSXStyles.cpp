@@ -12,6 +12,18 @@ namespace tsr {
 
 namespace {
 
+// An element's name within its parent's namespace: the local name when it carries the parent's
+// prefix (a styles part may be written under any), else the whole name, which then matches none
+// of ours.
+std::u16string_view xlsxStyleNameInParent(const XMLTag* parent, const XMLTag* child) {
+    const std::u16string_view parentName = parent->NameView();
+    const size_t colon = parentName.find(u':');
+    const std::u16string_view name = child->NameView();
+    if (colon == std::u16string_view::npos) return name;
+    const std::u16string_view prefix = parentName.substr(0, colon + 1);
+    return name.substr(0, prefix.size()) == prefix ? name.substr(prefix.size()) : name;
+}
+
 // The groups of styleSheet in the order the schema gives them, so that a group made later
 // lands where readers expect it.
 constexpr std::u16string_view kXLSXStyleSheetGroupOrder[] = {
@@ -96,7 +108,9 @@ struct XLSXStyleTagIndex {
     XMLTag* FirstGroup(std::u16string_view name) {
         XMLTag* rootTag = root.parent.get();
         if (!rootTag) return nullptr;
-        auto note = [this](XMLTag* child) { firstGroups.emplace(std::u16string(child->NameView()), child); };
+        auto note = [this, rootTag](XMLTag* child) {
+            firstGroups.emplace(std::u16string(xlsxStyleNameInParent(rootTag, child)), child);
+        };
         if (!visitNewXLSXStyleChildren(rootTag, root.scanned, root.last, note)) {
             root.Reset(rootTag);
             firstGroups.clear();
@@ -121,8 +135,8 @@ struct XLSXStyleTagIndex {
             return nullptr;
         }
         if (list->scan.Aim(group)) list->items.clear();
-        auto note = [list, itemName](XMLTag* child) {
-            if (child->NameView() == itemName) list->items.push_back(child);
+        auto note = [list, itemName, group](XMLTag* child) {
+            if (xlsxStyleNameInParent(group, child) == itemName) list->items.push_back(child);
         };
         if (!visitNewXLSXStyleChildren(group, list->scan.scanned, list->scan.last, note)) {
             list->scan.Reset(group);
@@ -140,8 +154,8 @@ struct XLSXStyleTagIndex {
             return nullptr;
         }
         if (numFmtScan.Aim(group)) numFmtsById.clear();
-        auto note = [this](XMLTag* child) {
-            if (child->NameView() == u"numFmt")
+        auto note = [this, group](XMLTag* child) {
+            if (xlsxStyleNameInParent(group, child) == u"numFmt")
                 numFmtsById.emplace(OpenXMLHelper::GetAttributeNumber(child, numFmtIdName.get()), child);
         };
         if (!visitNewXLSXStyleChildren(group, numFmtScan.scanned, numFmtScan.last, note)) {

@@ -46,6 +46,13 @@ void workbookSetNumber(XMLTag* tag, const char16_t* name, uint64_t value) {
     tag->SetAttribute(workbookLiteral(name).get(), String::create(std::u16string(digits.begin(), digits.end())).get());
 }
 
+// A child in its parent's namespace, under whatever prefix the parent is written with.
+XMLTag* workbookChild(const XMLTag* parent, const char16_t* name) {
+    if (!parent) return nullptr;
+    const Ref<String> prefix = parent->GetNamespace();
+    return parent->FindSubTagEx(prefix.get(), workbookLiteral(name).get(), 0);
+}
+
 XMLTag* workbookFindOrAppend(XMLTag* parent, const char16_t* name) {
     return parent->GetOrCreateSubTag(workbookLiteral(name).get(), false);
 }
@@ -174,7 +181,7 @@ bool XLSXWorkbook::MoveWorksheet(XLSXWorksheet* worksheet, uint32_t index) {
     else m_pWorksheets->insertObject(kept, index);
     XMLTag* sheet = worksheet->m_pXMLSheetTag;
     XMLTag* root = m_pWorkbookXML_ ? m_pWorkbookXML_->GetRootTag() : nullptr;
-    XMLTag* sheets = root ? root->FindSubTag(workbookLiteral(u"sheets").get(), 0) : nullptr;
+    XMLTag* sheets = workbookChild(root, u"sheets");
     const int32_t tagPosition = sheet && sheets ? sheets->GetSubTagIndex(sheet) : -1;
     if (tagPosition >= 0) {
         Ref<XMLTag> keptTag(sheet);
@@ -188,7 +195,7 @@ bool XLSXWorkbook::DeleteWorksheet(XLSXWorksheet* worksheet) {
     const int32_t position = FindWorksheetIndex(worksheet);
     if (position < 0) return false;
     XMLTag* root = m_pWorkbookXML_ ? m_pWorkbookXML_->GetRootTag() : nullptr;
-    XMLTag* sheets = root ? root->FindSubTag(workbookLiteral(u"sheets").get(), 0) : nullptr;
+    XMLTag* sheets = workbookChild(root, u"sheets");
     if (sheets && worksheet->m_pXMLSheetTag) sheets->DeleteSubTag(worksheet->m_pXMLSheetTag);
     worksheet->m_pXMLSheetTag = nullptr;
     m_pWorksheets->removeObjectAtIndex(uint32_t(position));
@@ -197,8 +204,8 @@ bool XLSXWorkbook::DeleteWorksheet(XLSXWorksheet* worksheet) {
 
 uint32_t XLSXWorkbook::GetActiveTab() const {
     XMLTag* root = m_pWorkbookXML_ ? m_pWorkbookXML_->GetRootTag() : nullptr;
-    XMLTag* views = root ? root->FindSubTag(workbookLiteral(u"bookViews").get(), 0) : nullptr;
-    XMLTag* view = views ? views->FindSubTag(workbookLiteral(u"workbookView").get(), 0) : nullptr;
+    XMLTag* views = workbookChild(root, u"bookViews");
+    XMLTag* view = workbookChild(views, u"workbookView");
     const uint32_t tab = workbookUnsignedAttribute(view, u"activeTab");
     return tab == kNoIndex ? 0 : tab;
 }
@@ -416,6 +423,9 @@ bool XLSXWorksheet::TakeSheetDataRowRun(std::string* run) {
 }
 
 Ref<String> XLSXWorksheet::GetWorksheetRelationshipID() const {
+    // Read under whatever prefix the file bound to the relationships namespace (or set by a new
+    // sheet); the literal "r:id" is only the element's own spelling of a sheet made here.
+    if (m_psId) return m_psId;
     return m_pXMLSheetTag ? m_pXMLSheetTag->GetUnquotedAttributeValue(workbookLiteral(u"r:id").get()) : nullptr;
 }
 
@@ -425,9 +435,11 @@ Ref<MutableString> XLSXWorksheet::GetPath() const {
     Ref<String> id = GetWorksheetRelationshipID();
     String* target = package->GetWorksheetTargetForID(id.get());
     if (!target) return nullptr;
+    // Read against the workbook part's folder, which a minimal package keeps at its root.
+    Ref<String> name = package->WorkbookTargetPartName(target);
+    if (!name) return nullptr;
     Ref<MutableString> path = MutableString::create();
-    if (!target->hasPrefix(u"/xl/")) path->append(u"/xl/");
-    path->append(target->view());
+    path->append(name->view());
     return path;
 }
 
@@ -715,7 +727,7 @@ XMLTag* XLSXWorksheet::AppendCell(XMLTag* rowTag, uint32_t row, uint32_t column)
 
 XMLTag* XLSXWorksheet::findDimensionTag() const {
     XMLTag* root = rootTag();
-    return root ? root->FindSubTag(workbookLiteral(u"dimension").get(), 0) : nullptr;
+    return workbookChild(root, u"dimension");
 }
 
 void XLSXWorksheet::writeDimension(uint32_t firstRow, uint32_t firstColumn, uint32_t lastRow, uint32_t lastColumn) {
@@ -851,10 +863,10 @@ void XLSXWorksheet::CalculateWorksheetDimensions() {
 void XLSXWorksheet::SetTabSelected(bool selected) {
     XMLTag* root = rootTag();
     if (!root) return;
-    XMLTag* views = root->FindSubTag(workbookLiteral(u"sheetViews").get(), 0);
+    XMLTag* views = workbookChild(root, u"sheetViews");
     if (!views && selected) views = root->CreateSubTag(workbookLiteral(u"sheetViews").get(), false);
     if (!views) return;
-    XMLTag* view = views->FindSubTag(workbookLiteral(u"sheetView").get(), 0);
+    XMLTag* view = workbookChild(views, u"sheetView");
     if (!view && selected) view = views->CreateSubTag(workbookLiteral(u"sheetView").get(), false);
     if (!view) return;
     if (selected) view->SetAttribute(workbookLiteral(u"tabSelected").get(), workbookLiteral(u"1").get());
@@ -863,8 +875,8 @@ void XLSXWorksheet::SetTabSelected(bool selected) {
 
 bool XLSXWorksheet::GetFrozenPaneInfo(uint32_t* column, uint32_t* row, uint32_t* leftColumn, uint32_t* topRow) {
     XMLTag* root = rootTag();
-    XMLTag* views = root ? root->FindSubTag(workbookLiteral(u"sheetViews").get(), 0) : nullptr;
-    XMLTag* view = views ? views->FindSubTag(workbookLiteral(u"sheetView").get(), 0) : nullptr;
+    XMLTag* views = workbookChild(root, u"sheetViews");
+    XMLTag* view = workbookChild(views, u"sheetView");
     if (!view) return false;
     uint32_t left = leftColumn ? *leftColumn : 0;
     uint32_t top = topRow ? *topRow : 0;
@@ -877,7 +889,7 @@ bool XLSXWorksheet::GetFrozenPaneInfo(uint32_t* column, uint32_t* row, uint32_t*
         if (leftColumn) *leftColumn = left;
         if (topRow) *topRow = top;
     }
-    XMLTag* pane = view->FindSubTag(workbookLiteral(u"pane").get(), 0);
+    XMLTag* pane = workbookChild(view, u"pane");
     if (!pane) return false;
     Ref<String> state = pane->GetUnquotedAttributeValue(workbookLiteral(u"state").get());
     if (!state || !(state->view() == u"frozen" || state->view() == u"frozenSplit")) return false;
@@ -909,8 +921,8 @@ void XLSXWorksheet::FreezePane(uint32_t column, uint32_t row, uint32_t leftColum
 
 void XLSXWorksheet::UnfreezePane() {
     XMLTag* root = rootTag();
-    XMLTag* views = root ? root->FindSubTag(workbookLiteral(u"sheetViews").get(), 0) : nullptr;
-    XMLTag* view = views ? views->FindSubTag(workbookLiteral(u"sheetView").get(), 0) : nullptr;
+    XMLTag* views = workbookChild(root, u"sheetViews");
+    XMLTag* view = workbookChild(views, u"sheetView");
     if (!view) return;
     view->DeleteAttributeByName(workbookLiteral(u"topLeftCell").get());
     view->DeleteSubTagByName(workbookLiteral(u"pane").get());

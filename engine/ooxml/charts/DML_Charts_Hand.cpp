@@ -15,6 +15,7 @@
 #include "engine/ooxml/ElementParse.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/ooxml/charts/ChartElementParse.h"
+#include "engine/ooxml/charts/DML_ChartPlot.h"
 #include "engine/ooxml/charts/DML_Charts.h"
 
 namespace tsr {

@@ -11,6 +11,7 @@
 #include "engine/formats/docx/DOCXDocument.h"
 #include "engine/formats/docx/DOCXDocumentObject.h"
 #include "engine/formats/docx/DOCXModifier.h"
+#include "engine/formats/docx/DOCXRevision.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"

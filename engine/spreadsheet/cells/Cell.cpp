@@ -102,6 +102,7 @@ Ref<CellBase> Cell::copy(Worksheet* worksheet) { return cellFromCell(worksheet, 
 
 bool Cell::SetValue(const String* text, WorksheetError* /*error*/, int32_t cellType, int32_t displayType) {
     m_psValue_ = nullptr;
+    KeepFileFormulaText_(nullptr);
     if (cellType == -1) return false;
     if (cellType == CellTypeEmpty) {
         m_eCellType = CellTypeEmpty;
@@ -142,6 +143,7 @@ bool Cell::SetValue(const String* text, WorksheetError* /*error*/, int32_t cellT
 
 void Cell::SetNumericValue(double number, int32_t cellType, int32_t displayType) {
     m_psValue_ = nullptr;
+    KeepFileFormulaText_(nullptr);
     m_eCellType = cellType;
     m_dValue = number;
     if (displayType != 0) GetOrCreateFormat()->SetDisplayType(displayType);
@@ -329,6 +331,8 @@ void Cell::SetupConstantEditValue() {
 }
 
 Ref<String> Cell::GetEditString(bool topLevel) {
+    // What the user edits is the formula the file holds, not the value it cached for it.
+    if (String* kept = topLevel ? GetFileFormulaText_() : nullptr) return String::create(u"=" + kept->u16());
     Ref<String> text;
     switch (m_eCellType) {
         case CellTypeEmpty: text = String::literal(u""); break;

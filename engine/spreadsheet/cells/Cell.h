@@ -157,6 +157,17 @@ public:
     int32_t GetValueCellType_() const {
         return m_eCellType == CellTypeFormula && HasFileResult_() ? GetFileResultType_() : m_eCellType;
     }
+    // --- a formula kept as its file's text ----------------------------------------------------------
+    // A formula read from a file in a form the formula grammar does not take (a structured table
+    // reference, a 3-D or external reference, a whole column) stays a constant holding the result
+    // the file cached for it, and keeps the formula's text as the file wrote it (without "="): the
+    // cell shows the author's value and a save writes both back. A new value or formula set on the
+    // cell lets the text go, and so does any move of references, which the text cannot follow.
+    void KeepFileFormulaText_(Ref<String> text);
+    String* GetFileFormulaText_() const {
+        const Extras* extras = GetExtras();
+        return extras ? extras->fileFormula.get() : nullptr;
+    }
     void ShiftReferences(ShiftReferencesContext* shift) override;
     void InvalidateReferenceToWorksheet(Worksheet* worksheet) override;
     bool ReadFromStream_(BaseBinaryInputStream* stream, WBReadContext* context) override;
@@ -195,9 +206,11 @@ private:
         // The type of the result a formula keeps from its file (KeepFileResult_); its number and
         // text are the cell's own.
         int32_t fileResultType = CellTypeEmpty;
+        // The text of a formula kept as its file wrote it (KeepFileFormulaText_).
+        Ref<String> fileFormula;
         bool IsEmpty() const {
             return !xlsFormat && !comment && coveredByRow == kCoverUnknown && coveredByCol == kCoverUnknown &&
-                   !cookie && !lowLevelCell && fileResultType == CellTypeEmpty;
+                   !cookie && !lowLevelCell && fileResultType == CellTypeEmpty && !fileFormula;
         }
     };
     Extras* GetExtras() const { return static_cast<Extras*>(GetSideFields_()); }

@@ -12,6 +12,7 @@ namespace {
 Ref<CalculatedCell> NewNode(Cell* cell) {
     cell->SetType(CellBase::CellTypeFormula);
     cell->KeepFileResultOfType_(CellBase::CellTypeEmpty);
+    cell->KeepFileFormulaText_(nullptr);
     return CalculatedCell::calculatedCell(cell->GetParentWorksheet());
 }
 
@@ -54,6 +55,12 @@ void Cell::KeepFileResult_(Cell* source) {
 
 void Cell::KeepFileResultOfType_(int32_t cellType) {
     SetFileResultType(IsFileResultType(cellType) ? cellType : CellTypeEmpty);
+}
+
+void Cell::KeepFileFormulaText_(Ref<String> text) {
+    if (!text && !GetExtras()) return;
+    MakeExtras().fileFormula = std::move(text);
+    DropExtrasIfEmpty();
 }
 
 void Cell::SetReferenceValue(Ref<CellBase> reference) {
@@ -106,6 +113,8 @@ void Cell::SetFunctionValue(int32_t function, std::vector<Ref<Object>> arguments
 
 // A kept result stays with the formula wherever its references move: it is the author's value.
 void Cell::ShiftReferences(ShiftReferencesContext* shift) {
+    // The kept text's references would no longer name what they named; the value stays.
+    KeepFileFormulaText_(nullptr);
     if (m_eCellType != CellTypeFormula) return;
     if (CalculatedCell* node = GetCalculatedCell()) {
         node->ShiftReferences(shift);

@@ -350,7 +350,10 @@ int32_t RenderDate(const Section& section, double serial, bool date1904, std::u1
 
     // Days of the 1900 system, whose serial 1 is a Sunday.
     const int64_t days1900 = days + (date1904 ? kDays1904To1900 : 0);
-    const DateOperations::YMD ymd = DateOperations::CivilFromSerial(static_cast<double>(days1900));
+    // Serial 0 of the 1900 system names no day that programs agree on; those that count their
+    // days from 30 December 1899 show that date, and authors of workbooks saw it so.
+    const DateOperations::YMD ymd = days1900 == 0 ? DateOperations::YMD{1899, 12, 30}
+                                                  : DateOperations::CivilFromSerial(static_cast<double>(days1900));
     const int64_t year = ymd.year, month = ymd.month, day = ymd.day;
     const int64_t weekday = (days1900 + 6) % 7 + 1;
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -371,6 +373,10 @@ TEST(ZipReading, ArchivesOfIndependentWriters) {
           {"caf\xC3\xA9.txt", 18, "code page 437 name"}}},  // byte 0x82, no flag
         {"python_descriptor.zip",
          {{"a.xml", 6034, "<?xml version=\"1.0\"?><root>"}, {"b.txt", 780, "PK\x07\x08 looks like"}}},
+        // ZIP64 extra fields in local headers: with the sizes, and zero with 64-bit descriptors.
+        {"python_zip64.zip", {{"big.xml", 6034, "<?xml version=\"1.0\"?><root>"}}},
+        {"python_zip64_streamed.zip",
+         {{"a.xml", 6034, "<?xml version=\"1.0\"?><root>"}, {"b.txt", 780, "PK\x07\x08 looks like"}}},
     };
     for (const auto& c : cases) {
         Ref<ZipFile> zip = readBytes(readZipFixture(c.file));
@@ -392,13 +398,26 @@ TEST(ZipReading, ArchivesOfIndependentWriters) {
     EXPECT_FALSE(ZipHelper::ReadZipFile(String::fromUTF8("/nonexistent/missing.zip").get()));
 }
 
+const uint8_t kZip64DescriptorSignature[] = {'P', 'K', 7, 8};
+
 TEST(ZipReading, RefusesWhatItCannotReadSafely) {
-    // Encrypted entries are refused at decompression; ZIP64 archives are not read at all.
+    // Encrypted entries are refused at decompression; ZIP64 entries of 4 GB or more, in the extra
+    // field (its uncompressed size starts at byte 41 of the archive) or in a 64-bit descriptor,
+    // are not read at all.
     Ref<ZipFile> encrypted = readBytes(readZipFixture("infozip_encrypted.zip"));
     ASSERT_TRUE(encrypted);
     ASSERT_EQ(encrypted->m_pZippedFiles->count(), 1u);
     EXPECT_FALSE(ZipHelper::Decompress(static_cast<ZippedFile*>(encrypted->m_pZippedFiles->objectAtIndex(0))));
-    EXPECT_FALSE(readBytes(readZipFixture("python_zip64.zip")));
+    Bytes huge = readZipFixture("python_zip64.zip");
+    ASSERT_GT(huge.size(), 48u);
+    huge[45] = 1;
+    EXPECT_FALSE(readBytes(huge));
+    Bytes streamed = readZipFixture("python_zip64_streamed.zip");
+    const auto descriptor = std::search(streamed.begin(), streamed.end(), std::begin(kZip64DescriptorSignature),
+                                        std::end(kZip64DescriptorSignature));
+    ASSERT_NE(descriptor, streamed.end());
+    descriptor[23] = 1;  // the high byte of the first entry's 64-bit uncompressed size
+    EXPECT_FALSE(readBytes(streamed));
 
     Ref<ZipFile> zip = readBytes(readZipFixture("python.zip"));
     ASSERT_TRUE(zip);

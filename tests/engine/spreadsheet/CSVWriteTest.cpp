@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/foundation/FileOutputStream.h"
 #include "engine/foundation/RirizoReruzu_Files.h"
 #include "engine/foundation/WSBaseOutputStream.h"
+#include "engine/spreadsheet/CSVHelper.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "platform/foundation/Utf.h"
 #include "tests/engine/spreadsheet/SpreadsheetTestSupport.h"
@@ -79,6 +83,20 @@ TEST_F(CSVWriteTest, QuotesEveryNonEmptyFieldAndEndsEveryRowWithCRLF) {
     RecordingStream none;
     EXPECT_TRUE(Worksheet::worksheet()->WriteToCSVStream(&none, nullptr));
     EXPECT_EQ(none.m_text, u"");
+}
+
+// The engine's own errors are shown as the standard error programs reading the text know; the
+// standard ones stay as they are.
+TEST_F(CSVWriteTest, EnginesOwnErrorsAreWrittenAsTheStandardOne) {
+    WorksheetError error;
+    sheet->SetCellValue(0, 0, String::literal(u"=A1+1"), &error);  // circular
+    sheet->SetCellValue(1, 0, String::literal(u"=PI(1)"), &error);  // an argument too many
+    sheet->SetCellValue(2, 0, String::literal(u"=1/0"), &error);
+    ASSERT_EQ(sheet->GetCellValue(0, 0)->toUTF8(), "#CIRC!");
+    ASSERT_EQ(sheet->GetCellValue(1, 0)->toUTF8(), "#ARG!");
+    RecordingStream stream;
+    ASSERT_TRUE(sheet->WriteToCSVStream(&stream, nullptr));
+    EXPECT_EQ(stream.m_text, u"\"#VALUE!\",\"#VALUE!\",\"#DIV/0!\"\r\n");
 }
 
 // Cells that hold only formatting (a bold blank, the top line a border below the last row puts on
@@ -162,6 +180,79 @@ TEST_F(CSVWriteTest, ALargeSheetReplacesAnOldFileWhole) {
     const std::string stray = "." + path.substr(path.rfind('/') + 1) + ".tmp-";
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         EXPECT_EQ(entry.path().filename().string().rfind(stray, 0), std::string::npos) << entry.path();
+}
+
+// Past a row's last cell only separators are left; they are written as runs, which must add up to
+// one fewer than the fields of the widest row, through the stream and into the file alike (the
+// stream's runs go 4,096 at a time, the file's in its pieces).
+TEST_F(CSVWriteTest, EmptyFieldsPastARowsLastCellKeepEveryRowAsWideAsTheWidest) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<uint32_t, uint32_t>> cells;  // (column, row), each holding "x"
+        uint32_t rows;
+        uint32_t columns;
+    };
+    const Case cases[] = {
+        {"one cell", {{0, 0}}, 1, 1},
+        {"a row without cells between", {{0, 0}, {4, 2}}, 3, 5},
+        {"a short row under a long one", {{5, 0}, {1, 1}}, 2, 6},
+        {"the last column, far beyond one run", {{0, 0}, {16383, 3}}, 4, 16384},
+        {"a row of exactly one run of separators", {{4096, 0}, {0, 2}}, 3, 4097},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        book = make<Workbook>();
+        sheet = book->CreateEmptyWorksheet(String::literal(u"W"));
+        std::vector<std::u16string> rows(c.rows, std::u16string(c.columns - 1, u','));
+        // Each "x" goes in before the separator of its column, so place them from the right.
+        auto sorted = c.cells;
+        std::sort(sorted.begin(), sorted.end(), std::greater<>());
+        for (const auto& [column, row] : sorted) {
+            PutText(column, row, u"x");
+            rows[row].insert(column, u"\"x\"");
+        }
+        std::u16string expected;
+        for (const std::u16string& row : rows) expected += row + u"\r\n";
+        RecordingStream stream;
+        ASSERT_TRUE(sheet->WriteToCSVStream(&stream, nullptr));
+        EXPECT_TRUE(stream.m_text == expected) << utf::encodeUTF8(stream.m_text).substr(0, 200);
+        const auto [rowsCovered, columnsCovered] = sheet->GetCSVTextExtent();
+        EXPECT_EQ(rowsCovered, c.rows);
+        EXPECT_EQ(columnsCovered, c.columns);
+        EXPECT_TRUE(SaveAndReadBack(files.native("wide.csv")) == utf::encodeUTF8(expected));
+    }
+}
+
+// A file counts its length in 32 bits. A sheet whose values reach so far that the separators and
+// line ends alone pass that is refused before any file is made, with the size the text would have;
+// the last row that still fits at the widest is written.
+TEST_F(CSVWriteTest, TextPastWhatAFileHoldsIsRefusedWithItsSizeBeforeAnyFileIsMade) {
+    // 16,385 bytes a row at 16,384 fields: 262,128 rows are 4,294,967,280 bytes, one more row is past.
+    EXPECT_EQ(CSVHelper::LeastCSVTextBytes(262128, 16384), 4294967280u);
+    EXPECT_EQ(CSVHelper::LeastCSVTextBytes(0, 0), 0u);
+    EXPECT_EQ(CSVHelper::LeastCSVTextBytes(3, 1), 6u);
+    struct Case {
+        uint32_t row;
+        bool fits;
+    };
+    for (const Case c : {Case{262127, true}, Case{262128, false}, Case{Worksheet::kMaxRows - 1, false}}) {
+        SCOPED_TRACE(c.row);
+        book = make<Workbook>();
+        sheet = book->CreateEmptyWorksheet(String::literal(u"G"));
+        PutText(0, 0, u"a");
+        PutText(Worksheet::kMaxCols - 1, c.row, u"z");
+        EXPECT_EQ(CSVHelper::CSVTextFitsInFile(sheet), c.fits);
+    }
+
+    // The whole grid: a value in the first cell and one in the last.
+    const std::string path = files.native("grid.csv");
+    Ref<MutableString> error = MutableString::create();
+    EXPECT_FALSE(Workbook::WriteWorksheetToCSVFile(sheet, String::createFromUTF8(path), error));
+    EXPECT_EQ(error->toUTF8(),
+              "the sheet's values reach row 1,048,576 and column XFD, so its comma-separated text of 1,048,576 rows "
+              "of 16,384 fields takes at least 17,180,917,760 bytes (17.2 GB), more than the 4,294,967,295 bytes "
+              "(4 GiB) a file holds");
+    EXPECT_TRUE(files.entries().empty());
 }
 
 }  // namespace

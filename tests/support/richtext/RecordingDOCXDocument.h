@@ -7,6 +7,7 @@
 #include "engine/containers/XMLTag.h"
 #include "engine/formats/docx/DOCXDocument.h"
 #include "engine/formats/docx/DOCXDocumentObject.h"
+#include "engine/formats/docx/DOCXRun.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/CommentX.h"
 #include "tests/support/richtext/RecordingLog.h"
@@ -361,7 +362,13 @@ public:
         auto start = make<DOCXCommentMarker>(nullptr, true);
         auto end = make<DOCXCommentMarker>(nullptr, false);
         start->m_uiID = end->m_uiID = id;
+        // The reference run's element lies under the comment element, so the one element the
+        // double keeps holds both.
         auto run = make<DOCXRun>();
+        run->m_pXMLContainerTag = element->CreateSubTag(String::literal(u"w:r").get(), false);
+        run->m_pXMLContainerTag->CreateSubTagWithAttribute(String::literal(u"w:commentReference").get(),
+                                                           String::literal(u"w:id").get(),
+                                                           String::fromUTF8(std::to_string(id)).get());
         run->m_psCommentReferenceID = String::fromUTF8(std::to_string(id));
         comment->m_pXMLCommentContentTag = element.get();
         comment->m_pDOCXCommentStartMarker = start.get();

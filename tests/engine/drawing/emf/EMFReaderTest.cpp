@@ -100,11 +100,17 @@ TEST(EMFReader, HeaderBuffersHoldTheirBytes) {
     EXPECT_EQ(eof->offPalEntries, 16u);
     EXPECT_EQ(eof->SizeLast, 20u);
 
-    // A description that does not lie inside the header: no header, and so no records.
-    auto outside = readEmfBytes(EmfFile({kEmfMapMode, EmfEOF()}, {120, 10, 108}));
-    ASSERT_TRUE(outside);
-    EXPECT_FALSE(outside->m_pHeaderRecord);
-    EXPECT_TRUE(outside->m_pRecords.empty());
+    // A description or pixel format that does not lie inside the header is left unread; the
+    // records after the header read all the same.
+    for (const EmfHeaderFields& fields : {EmfHeaderFields{120, 10, 108}, EmfHeaderFields{108, 0, 0, 40, 100}}) {
+        auto outside = readEmfBytes(EmfFile({kEmfMapMode, EmfEOF()}, fields));
+        ASSERT_TRUE(outside);
+        auto* extended = dynamic_cast<tsr::EmfMetafileHeaderExtension2*>(outside->m_pHeaderRecord.get());
+        ASSERT_TRUE(extended);
+        EXPECT_FALSE(extended->EmfDescriptionBuffer);
+        EXPECT_FALSE(extended->EmfPixelFormatBuffer);
+        EXPECT_EQ(emfTypes(*outside), (std::vector<uint32_t>{0x11, 0x0E}));
+    }
 }
 
 TEST(EMFReader, UnrecognisedTypesAndPublicCommentsOfOtherKindsAreSkippedBySize) {
@@ -117,6 +123,12 @@ TEST(EMFReader, UnrecognisedTypesAndPublicCommentsOfOtherKindsAreSkippedBySize) 
     auto metafile = readEmfBytes(EmfFile(records));
     ASSERT_TRUE(metafile);
     EXPECT_EQ(emfTypes(*metafile), (std::vector<uint32_t>{0x11, 0x1B, 0x0E}));
+    // Each is still framed, in file order, without an object.
+    ASSERT_EQ(metafile->m_RecordFrames_.size(), records.size());
+    for (size_t i = 1; i + 2 < records.size(); ++i) {
+        EXPECT_EQ(metafile->m_RecordFrames_[i].type, tsr::testing::LE32At(records[i], 0));
+        EXPECT_EQ(metafile->m_RecordFrames_[i].record, nullptr);
+    }
 }
 
 TEST(EMFReader, EachRecordStartsWhereThePreviousOnesSizeEnds) {
@@ -146,9 +158,6 @@ TEST(EMFReader, SizesThatCannotBeReadEndTheReadWithTheRecordsBeforeThem) {
         {"size 7", EmfRecord(0x3B, {}, 7)},
         {"size past the data", EmfRecord(0x11, EmfPayload().D(1), 0x7FFFFFFF)},
         {"size that wraps the position", EmfRecord(0x45, EmfPayload().D(1), 0xFFFFFFF8)},
-        {"fields past the size", EmfRecord(0x1B, EmfPayload().D(1).D(2), 12)},
-        {"a hostile count", EmfRecord(0x03, EmfPayload().Zeros(16).D(0x7FFFFFFF))},
-        {"a font too short for itself", EmfRecord(0x52, EmfPayload().D(1).Zeros(60))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -156,6 +165,54 @@ TEST(EMFReader, SizesThatCannotBeReadEndTheReadWithTheRecordsBeforeThem) {
         ASSERT_TRUE(metafile);
         EXPECT_TRUE(metafile->m_pHeaderRecord);
         EXPECT_EQ(emfTypes(*metafile), (std::vector<uint32_t>{0x11}));
+        EXPECT_EQ(metafile->m_RecordFrames_.size(), 1u);
+    }
+}
+
+// A record's size frames it whatever its content says: content that does not fit is passed over,
+// listed by its type and size without an object, and the reading goes on after it.
+TEST(EMFReader, ContentThatDoesNotFitItsSizeIsPassedOverBySize) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> record;
+    };
+    const std::vector<Case> cases = {
+        {"fields past the size", EmfRecord(0x1B, EmfPayload().D(1))},
+        {"a hostile count", EmfRecord(0x03, EmfPayload().Zeros(16).D(0x7FFFFFFF))},
+        {"a font too short for itself", EmfRecord(0x52, EmfPayload().D(1).Zeros(60))},
+        {"a public comment without its identifier", EmfRecord(0x46, EmfPayload().D(8).D(0x43494447))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto metafile = readEmfBytes(EmfFile({kEmfMapMode, c.record, kEmfMoveTo, EmfEOF()}));
+        ASSERT_TRUE(metafile);
+        EXPECT_EQ(emfTypes(*metafile), (std::vector<uint32_t>{0x11, 0x1B, 0x0E}));
+        ASSERT_EQ(metafile->m_RecordFrames_.size(), 4u);
+        const uint32_t type = tsr::testing::LE32At(c.record, 0);
+        EXPECT_EQ(metafile->m_RecordFrames_[1].type, type);
+        EXPECT_EQ(metafile->m_RecordFrames_[1].size, uint32_t(c.record.size()));
+        EXPECT_EQ(metafile->m_RecordFrames_[1].record, nullptr);
+        EXPECT_EQ(metafile->m_RecordFrames_[2].record, metafile->m_pRecords[1].get());
+    }
+}
+
+// A comment of fewer than four bytes of data has no identifier: the padding after its data is not
+// taken for one (zeros there once chose the spool comment, whose read failed and ended the file).
+TEST(EMFReader, ACommentWithLessDataThanAnIdentifierIsAPlainComment) {
+    struct Case {
+        uint32_t dataSize;
+        uint32_t after;  // the four bytes after the data size: data, then padding
+    };
+    // Zeros would name a spool comment, "EMF+" an EMF+ one.
+    for (const Case& c : {Case{0, 0}, Case{2, 0}, Case{3, 0}, Case{3, 0x2B464D45}}) {
+        SCOPED_TRACE(c.dataSize);
+        const std::vector<uint8_t> comment = EmfRecord(0x46, EmfPayload().D(c.dataSize).D(c.after));
+        auto metafile = readEmfBytes(EmfFile({comment, kEmfMoveTo, EmfEOF()}));
+        ASSERT_TRUE(metafile);
+        EXPECT_EQ(emfTypes(*metafile), (std::vector<uint32_t>{0x46, 0x1B, 0x0E}));
+        auto* plain = dynamic_cast<tsr::EMR_COMMENTRecord*>(metafile->m_pRecords[0].get());
+        ASSERT_TRUE(plain);
+        EXPECT_EQ(plain->DataSize, c.dataSize);
     }
 }
 

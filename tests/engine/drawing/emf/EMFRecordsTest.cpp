@@ -360,11 +360,10 @@ TEST(EMFRecords, CountsAndOffsetsPastTheRecordAreShortReads) {
         {"OpenGL data", EmfRecord(0x67, emfBounds().D(20).Zeros(4))},
         {"colour space data", EmfRecord(0x7A, EmfPayload().D(1).Zeros(588).D(0).D(huge))},
         {"comment data", EmfRecord(0x46, EmfPayload().D(huge).D(0x1234))},
-        {"EMF+ with no identifier room", EmfRecord(0x46, EmfPayload().D(3).D(0x2B464D45).Zeros(4))},
         {"spool below its two identifiers", EmfRecord(0x46, EmfPayload().D(7).D(0).D(0).Zeros(4))},
-        {"format count", EmfRecord(0x46, EmfPayload().D(0).D(0x43494447).D(0x40000004).Bytes(emfBounds()).D(huge))},
+        {"format count", EmfRecord(0x46, EmfPayload().D(4).D(0x43494447).D(0x40000004).Bytes(emfBounds()).D(huge))},
         {"format data sum", EmfRecord(0x46, EmfPayload()
-                                                .D(0)
+                                                .D(4)
                                                 .D(0x43494447)
                                                 .D(0x40000004)
                                                 .Bytes(emfBounds())
@@ -378,21 +377,28 @@ TEST(EMFRecords, CountsAndOffsetsPastTheRecordAreShortReads) {
                                                 .D(2)
                                                 .D(0)
                                                 .Zeros(4))},
-        {"group description", EmfRecord(0x46, EmfPayload().D(0).D(0x43494447).D(2).Bytes(emfBounds()).D(huge))},
+        {"group description", EmfRecord(0x46, EmfPayload().D(4).D(0x43494447).D(2).Bytes(emfBounds()).D(huge))},
         {"embedded metafile",
-         EmfRecord(0x46, EmfPayload().D(0).D(0x43494447).D(0x80000001).D(0x10000).D(0).D(0).D(huge))},
+         EmfRecord(0x46, EmfPayload().D(4).D(0x43494447).D(0x80000001).D(0x10000).D(0).D(0).D(huge))},
         {"small text shorter than its fields", EmfRecord(0x6C, EmfPayload().Zeros(40))},
-        {"header description outside", tsr::testing::EmfHeader({120, 10, 108, 0, 0})},
-        {"header pixel format outside", tsr::testing::EmfHeader({112, 0, 0, 0xFFFFFFF0, 112})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        tsr::Ref<tsr::EMFRecordBase> record =
-            c.record[0] == 0x01 ? tsr::Ref<tsr::EMFRecordBase>(tsr::make<tsr::EmfMetafileHeaderExtension2>())
-                                : createEmfRecordFor(c.record);
+        tsr::Ref<tsr::EMFRecordBase> record = createEmfRecordFor(c.record);
         ASSERT_TRUE(record);
         tsr::MemoryInputStream stream(c.record.data(), uint32_t(c.record.size()));
         EXPECT_TRUE(RaisesReadError([&] { record->ReadFromStream(&stream); }));
+    }
+    // A header's description or pixel format outside its record is left unread, and the header
+    // ends at its size.
+    for (const std::vector<uint8_t>& header :
+         {tsr::testing::EmfHeader({120, 10, 108, 0, 0}), tsr::testing::EmfHeader({112, 0, 0, 0xFFFFFFF0, 112})}) {
+        tsr::Ref<tsr::EmfMetafileHeaderExtension2> record = tsr::make<tsr::EmfMetafileHeaderExtension2>();
+        tsr::MemoryInputStream stream(header.data(), uint32_t(header.size()));
+        EXPECT_TRUE(record->ReadFromStream(&stream));
+        EXPECT_FALSE(record->EmfDescriptionBuffer);
+        EXPECT_FALSE(record->EmfPixelFormatBuffer);
+        EXPECT_EQ(stream.GetOffset(), uint32_t(header.size()));
     }
 }
 

@@ -190,7 +190,10 @@ public:
 TEST(FillStyleTest, ASlideBackgroundIsMarkedChangedByColourAndPictureOnly) {
     auto document = make<PresentationDocument>();
     document->m_pPPTInfo = make<PPTInfo>();
-    auto keptRecord = make<Object>();
+    // Stands for a slide's kept record: until the slide-show format keeps records, the background
+    // operations of the records take the link without reading it.
+    auto keptRecordStandIn = make<Object>();
+    auto* keptRecord = reinterpret_cast<SlideContainerBase*>(keptRecordStandIn.get());
     struct Case {
         const char* name;
         std::function<void(TessaryFillStyle*)> edit;
@@ -207,7 +210,7 @@ TEST(FillStyleTest, ASlideBackgroundIsMarkedChangedByColourAndPictureOnly) {
         for (bool binary : {true, false}) {
             SCOPED_TRACE(std::string(c.name) + (binary ? " on a binary slide" : " on a slide without records"));
             auto slide = make<DirtyCountingSlide>(document.get());
-            if (binary) slide->m_pContainer = keptRecord.get();
+            if (binary) slide->m_pContainer = keptRecord;
             auto fill = make<TessaryFillStyle>(slide.get());
             c.edit(fill.get());
             EXPECT_EQ(c.dirtyMarks, slide->m_dirtyMarks);

@@ -298,7 +298,7 @@ TEST(OfficeArtRecords, ArraysInComplexDataAreBoundedByTheData) {
     EXPECT_FALSE(array.ReadFromByteArray(bytes.data(), uint32_t(bytes.size()), &offset));
 }
 
-TEST(OfficeArtRecords, ShapeContainerDropsUnknownChildrenAndWritesMembersInOrder) {
+TEST(OfficeArtRecords, ShapeContainerKeepsUnknownChildrenAfterItsMembersInOrder) {
     const std::vector<uint8_t> fsp = OfficeArtRecordBytes(2, 12, 0xF00A, fsPBody(1026, 0xA00));
     const std::vector<uint8_t> fopt = OfficeArtRecordBytes(3, 1, 0xF00B, foptBody({{0x181, 0x123456}}));
     const std::vector<uint8_t> spgr = OfficeArtRecordBytes(1, 0, 0xF009, LE32Bytes({1, 2, 3, 4}));
@@ -312,9 +312,10 @@ TEST(OfficeArtRecords, ShapeContainerDropsUnknownChildrenAndWritesMembersInOrder
     EXPECT_EQ(shape->shapeProp->GetInstance(), 12);
     EXPECT_EQ(shape->shapeProp->spid, 1026u);
     EXPECT_TRUE(shape->shapeProp->fHaveAnchor && shape->shapeProp->fHaveSpt && !shape->shapeProp->fGroup);
+    ASSERT_EQ(shape->m_pUnknownOARecords.size(), 1u);
     const std::vector<uint8_t> written = OfficeArtWrittenBytes(shape.get());
-    EXPECT_EQ(written, OfficeArtRecordBytes(0xF, 0, 0xF004, tsr::testing::ConcatBytes({spgr, fsp, fopt})));
-    EXPECT_EQ(tsr::testing::LE32At(written, 4), tsr::testing::LE32At(file, 4) - 8 - 5);
+    EXPECT_EQ(written, OfficeArtRecordBytes(0xF, 0, 0xF004, tsr::testing::ConcatBytes({spgr, fsp, fopt, odd})));
+    EXPECT_EQ(tsr::testing::LE32At(written, 4), tsr::testing::LE32At(file, 4));
 
     auto again = make<OfficeArtSpContainer>();
     ASSERT_TRUE(readWholeOfficeArtRecord(again.get(), written));
@@ -435,7 +436,8 @@ TEST(OfficeArtRecords, UnknownAndWrappedRecords) {
     const std::vector<uint8_t> written = OfficeArtWrittenBytes(block.get());
     EXPECT_EQ(written, OfficeArtRecordBytes(1, 5, 0xF012, LE32Bytes({0, 0, 0, 0, 0, 0})));
 
-    // A solver container reads its counted rules by type; a rule of no known type fails.
+    // A solver container reads its counted rules by type; a rule of no known type, and a record
+    // past the counted rules, are kept as read.
     const std::vector<uint8_t> rules = OfficeArtRecordBytes(
         0xF, 2, 0xF005, tsr::testing::ConcatBytes({OfficeArtRecordBytes(0, 0, 0xF014, LE32Bytes({1, 2})), written}));
     auto solver = make<OfficeArtSolverContainer>();
@@ -443,10 +445,14 @@ TEST(OfficeArtRecords, UnknownAndWrappedRecords) {
     ASSERT_EQ(solver->rgfb.size(), 2u);
     EXPECT_NE(dynamic_cast<OfficeArtFArcRule*>(solver->rgfb[0]->m_pContainedObject_.get()), nullptr);
     EXPECT_EQ(OfficeArtWrittenBytes(solver.get()), rules);
-    const std::vector<uint8_t> badRule =
-        OfficeArtRecordBytes(0xF, 1, 0xF005, OfficeArtRecordBytes(0, 0, 0xF013, LE32Bytes({1, 2})));
-    MemoryInputStream stream(badRule.data(), uint32_t(badRule.size()));
-    EXPECT_FALSE(make<OfficeArtSolverContainer>()->Read(&stream));
+    const std::vector<uint8_t> otherRules = OfficeArtRecordBytes(
+        0xF, 1, 0xF005, tsr::testing::ConcatBytes({OfficeArtRecordBytes(0, 0, 0xF013, LE32Bytes({1, 2})), written}));
+    auto other = make<OfficeArtSolverContainer>();
+    ASSERT_TRUE(readWholeOfficeArtRecord(other.get(), otherRules));
+    ASSERT_EQ(other->rgfb.size(), 1u);
+    EXPECT_NE(dynamic_cast<OfficeArtUnknownRecord*>(other->rgfb[0]->m_pContainedObject_.get()), nullptr);
+    EXPECT_EQ(other->m_pUnknownOARecords.size(), 1u);
+    EXPECT_EQ(OfficeArtWrittenBytes(other.get()), otherRules);
 }
 
 TEST(OfficeArtRecords, SkippingToTheEndKeepsTheRestAsUnknownRecords) {
@@ -574,11 +580,15 @@ TEST(OfficeArtRecords, BlipStoreEntries) {
               OfficeArtRecordBytes(
                   0xF, 2, 0xF001,
                   tsr::testing::ConcatBytes({plain, OfficeArtRecordBytes(2, 5, 0xF007, entryBody(0, 28)), dib})));
-    // A store entry of no picture type fails the store's read.
-    const std::vector<uint8_t> bad =
+    // A store entry of no picture type is kept as read.
+    const std::vector<uint8_t> other =
         OfficeArtRecordBytes(0xF, 1, 0xF001, OfficeArtRecordBytes(0, 0, 0xF008, LE32Bytes({1, 2})));
-    MemoryInputStream stream(bad.data(), uint32_t(bad.size()));
-    EXPECT_FALSE(make<OfficeArtBStoreContainer>()->Read(&stream));
+    auto otherStore = make<OfficeArtBStoreContainer>();
+    ASSERT_TRUE(readWholeOfficeArtRecord(otherStore.get(), other));
+    ASSERT_EQ(otherStore->rgfb.size(), 1u);
+    EXPECT_NE(dynamic_cast<OfficeArtUnknownRecord*>(otherStore->rgfb[0]->m_pContainedObject_.get()), nullptr);
+    EXPECT_EQ(otherStore->GetNextOffset(), 0u);
+    EXPECT_EQ(OfficeArtWrittenBytes(otherStore.get()), other);
 }
 
 TEST(OfficeArtRecords, InlineShapeContainerCannotWriteASkippedPicture) {

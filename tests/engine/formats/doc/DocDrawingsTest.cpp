@@ -150,11 +150,14 @@ TEST(DocDrawingContainers, TheGroupShapeIsMadeOnce) {
     EXPECT_EQ(drawing.CreateShapeContainer(), shape);
 }
 
-TEST(DocDrawingContainers, AFileBlockOfAnotherTypeFailsItsGroup) {
+TEST(DocDrawingContainers, AFileBlockOfAnotherTypeIsKeptInItsGroup) {
     const Bytes bytes = docDrawingBytes(docGroupBytes({OfficeArtRecordBytes(0, 0, 0xF00B, {})}));
     MemoryInputStream stream(bytes.data(), uint32_t(bytes.size()));
     DOCOfficeArtDgContainer drawing;
-    EXPECT_FALSE(drawing.Read(&stream));
+    ASSERT_TRUE(drawing.Read(&stream));
+    ASSERT_EQ(drawing.groupShape->rgfb.size(), 1u);
+    EXPECT_NE(dynamic_cast<OfficeArtUnknownRecord*>(drawing.groupShape->rgfb[0]->m_pContainedObject_.get()), nullptr);
+    EXPECT_EQ(tsr::testing::OfficeArtWrittenBytes(&drawing), bytes);
 }
 
 // The object a shape container makes, traversed alone or with a group open.
@@ -358,6 +361,42 @@ TEST(DocDrawingContent, DrawingsGoByStoryKindAndAreWrittenBackInThatOrder) {
     EXPECT_EQ(two.info->GetNextContainerID(), 3001u);
 }
 
+// Records the reader does not model are kept where they stand and written back as read, so the
+// document saves: a group child of another kind, a solver container's alignment rule (0xF013) and
+// a record after its counted rules, a blip-store entry of another kind, and in a shape a record of
+// another kind and a second tertiary property table after the client records (written after the
+// members, where a later version puts it).
+TEST(DocDrawingContent, RecordsTheReaderDoesNotModelAreWrittenBackAsRead) {
+    const Bytes odd = OfficeArtRecordBytes(1, 7, 0xF150, {1, 2, 3, 4, 5});
+    const Bytes tertiary = OfficeArtRecordBytes(3, 1, 0xF122, {0xBF, 0x03, 0x08, 0x00, 0x08, 0x00});
+    const Bytes shape = docShapeBytes(1, 1026, 0xA00,
+                                      ConcatBytes({tertiary, OfficeArtRecordBytes(0, 0, 0xF010, LE32Bytes({0})),
+                                                   OfficeArtRecordBytes(0, 0, 0xF011, LE32Bytes({0})), tertiary, odd}));
+    const Bytes group = docGroupBytes({docShapeBytes(0, 1024, 5), odd, shape});
+    const Bytes alignRule = OfficeArtRecordBytes(0, 0, 0xF013, LE32Bytes({2, 1, 0}));
+    const Bytes solvers = OfficeArtRecordBytes(0xF, 1, 0xF005, ConcatBytes({alignRule, odd}));
+    const Bytes drawing = ConcatBytes(
+        {Bytes{0},
+         OfficeArtRecordBytes(
+             0xF, 1, 0xF002, ConcatBytes({OfficeArtRecordBytes(0, 1, 0xF008, LE32Bytes({2, 1026})), group, solvers}))});
+    const Bytes store = OfficeArtRecordBytes(0xF, 1, 0xF001, odd);
+    const Bytes drawingGroup = OfficeArtRecordBytes(
+        0xF, 0, 0xF000, ConcatBytes({OfficeArtRecordBytes(0, 0, 0xF006, LE32Bytes({1026, 2, 2, 1, 1, 2})), store}));
+    DocDrawingRead read(ConcatBytes({drawingGroup, drawing}), {});
+    EXPECT_TRUE(read.result);
+    ASSERT_EQ(read.document->m_psDrawingsReadInPart_, nullptr);
+    OfficeArtSpgrContainer* top = read.document->m_pOAContent->GetDrawing(0)->container->groupShape.get();
+    ASSERT_NE(top, nullptr);
+    ASSERT_EQ(top->rgfb.size(), 3u);
+    EXPECT_NE(dynamic_cast<OfficeArtUnknownRecord*>(top->rgfb[1]->m_pContainedObject_.get()), nullptr);
+    auto* shapeRead = dynamic_cast<DOCOfficeArtSpContainer*>(top->rgfb[2]->m_pContainedObject_.get());
+    ASSERT_NE(shapeRead, nullptr);
+    EXPECT_EQ(shapeRead->m_pUnknownOARecords.size(), 2u);
+    bool ok = false;
+    EXPECT_EQ(read.written(&ok), ConcatBytes({Bytes(3, 0), drawingGroup, drawing}));
+    EXPECT_TRUE(ok);
+}
+
 TEST(DocDrawingContent, TheNextShapeIdRisesAboveSpidMax) {
     DocDrawingRead read(ConcatBytes({docDrawingGroupBytes(5000), Bytes{0},
                                      docDrawingBytes(docGroupBytes({docShapeBytes(1, 1026, 0)}))}),
@@ -399,8 +438,6 @@ TEST(DocDrawingContent, DamagedDrawingsOpenButAreNotSaved) {
     const Bytes drawing = ConcatBytes({Bytes{0}, docDrawingBytes(docGroupBytes({docShapeBytes(1, 1026, 0)}))});
     const Bytes whole = ConcatBytes({docDrawingGroupBytes(1026), drawing});
     const Case cases[] = {
-        {"a picture one byte past the stream", docDrawingGroupBytes(1025, {docFbseBytes(20, 11)}), Bytes(30, 0)},
-        {"a picture at a huge offset", docDrawingGroupBytes(1025, {docFbseBytes(20, 0xFFFFFFF0)}), Bytes(30, 0)},
         {"a drawing cut short", Bytes(whole.begin(), whole.end() - 3), {}},
         {"a drawing group of another type", OfficeArtRecordBytes(0xF, 0, 0xF002, {}), {}},
     };
@@ -416,6 +453,36 @@ TEST(DocDrawingContent, DamagedDrawingsOpenButAreNotSaved) {
     // A picture that lies wholly inside the stream, ending at its last byte, reads.
     DocDrawingRead exact(docDrawingGroupBytes(1025, {docFbseBytes(20, 10)}), Bytes(30, 0));
     EXPECT_EQ(exact.document->m_psDrawingsReadInPart_, nullptr);
+}
+
+// A picture the WordDocument stream does not hold is missing from the file, not left unread: the
+// document saves, that entry without a picture offset (where the save puts its pictures is no
+// picture of it), and the pictures after it are read and written as ever.
+TEST(DocDrawingContent, APictureTheStreamDoesNotHoldSavesAsAnEntryWithoutAPicture) {
+    const Bytes blip = OfficeArtRecordBytes(0, 0x6E0, 0xF01E, Bytes(12, 0x5A));
+    const Bytes word = ConcatBytes({Bytes(10, 0xEE), blip});
+    for (const uint32_t offset : {uint32_t(word.size() - 19), 0xFFFFFFF0u}) {
+        SCOPED_TRACE(offset);
+        DocDrawingRead read(
+            docDrawingGroupBytes(1025, {docFbseBytes(20, offset), docFbseBytes(uint32_t(blip.size()), 10)}), word);
+        EXPECT_TRUE(read.result);
+        EXPECT_EQ(read.document->m_psDrawingsReadInPart_, nullptr);
+        const OfficeArtContent* drawings = read.document->m_pOAContent.get();
+        ASSERT_EQ(drawings->m_imageData.size(), 2u);
+        EXPECT_EQ(drawings->m_imageData[0], nullptr);
+        ASSERT_NE(drawings->m_imageData[1], nullptr);
+        EXPECT_EQ(drawings->m_imageData[1]->m_data, blip);
+        MemoryOutputStream out;
+        out.Pad(100);
+        ASSERT_TRUE(read.document->m_pOAContent->WriteImageData(&out));
+        const auto* store = drawings->DrawingGroupData->blipStore.get();
+        EXPECT_EQ(dynamic_cast<OfficeArtFBSE*>(store->rgfb[0]->m_pContainedObject_.get())->foDelay,
+                  OfficeArtContent::kNoDelayOffset);
+        EXPECT_EQ(dynamic_cast<OfficeArtFBSE*>(store->rgfb[1]->m_pContainedObject_.get())->foDelay, 100u);
+        bool ok = false;
+        read.written(&ok);
+        EXPECT_TRUE(ok);
+    }
 }
 
 TEST(DocDrawingContent, EntriesNamingOnePictureManyTimesReadNoMoreThanTheStream) {

@@ -8,6 +8,7 @@
 
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/DocHelper_Properties.h"
+#include "engine/formats/doc/DocPlainText.h"
 #include "engine/foundation/RirizoReruzu_Dates.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/CommentX.h"
@@ -130,6 +131,19 @@ TEST(DocEditReviewTest, DeletingOnesOwnInsertionRemovesIt) {
     // A range past the main story deletes nothing.
     doc->RemoveDeletedInsertedText(40, 3);
     EXPECT_EQ(e.text(), u"ho world\r");
+}
+
+// The plain text shows the document with its changes applied as it stands after edits, not as it
+// was read: a tracked deletion leaves its text out, and rejecting it brings the text back.
+TEST(DocEditReviewTest, PlainTextLeavesOutWhatIsDeletedNow) {
+    EditDoc e = reviewDoc();
+    tsr::DOCDocument* doc = e.doc.get();
+    EXPECT_EQ(tsr::DocPlainText::MainStoryUTF8(doc), "hello world\n");
+    Ref<tsr::Tsr_TrackChangeInfo> stamp = make<tsr::Tsr_TrackChangeInfo>();
+    doc->TrackDeleteContentChange(stamp.get(), 5, 6, editString(u"Ann").get());
+    EXPECT_EQ(tsr::DocPlainText::MainStoryUTF8(doc), "hello\n");
+    doc->RejectTrackDeleteContentChange(stamp.get(), 5, 6);
+    EXPECT_EQ(tsr::DocPlainText::MainStoryUTF8(doc), "hello world\n");
 }
 
 // Accepting an insertion and rejecting a deletion take exactly their three modifiers away and

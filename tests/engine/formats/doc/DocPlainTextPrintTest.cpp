@@ -227,11 +227,13 @@ TEST(DocPlainTextPrintTest, ControlsFieldsAndSurrogatesPrintAsThePlainTextWriter
          40,
          "abcdefghijklmnop\xC5\x81qrstu\xC4\x80vwxyz0123456789\n",
          true},
+        // 0x1F is the optional hyphen, written as U+00AD.
         {"8-bit runs broken inside a word of them",
          {{true, 0x800, {'a',  'b', 'c', 'd', 'e', 'f', 'g', 'h', 0x7F, 'i', 'j', 'k',  'l', 'm', 'n', 'o', 'p',
                          0x80, 'q', 'r', 's', 't', 'u', 'v', 'w', 'x',  'y', 'z', 0x1F, '0', '1', '2', '\r'}}},
          33,
-         "abcdefghijklmnop\xE2\x82\xACqrstuvwxyz012\n",
+         "abcdefghijklmnop\xE2\x82\xACqrstuvwxyz\xC2\xAD"
+         "012\n",
          true},
         {"a tab held across the blocks handed on",
          {{false, 0x800, docPrintUnits(longLine)}},
@@ -275,3 +277,32 @@ TEST(DocPlainTextPrintTest, ReadForPrintRefusesWhatReadTextRefuses) {
 
 }  // namespace
 }  // namespace tsr
+
+// The base text a phonetic guide's field shows, from the instructions other programs write; any
+// other instruction shows nothing.
+TEST(DocPlainTextPrintTest, PhoneticGuideShowsItsBaseText) {
+    struct Case {
+        std::u16string instruction;
+        bool guide;
+        std::u16string base;
+    };
+    const Case cases[] = {
+        {u" EQ \\* jc0 \\* \"Font:DejaVu Sans\" \\* hps12 \\o(\\s\\up 11(\u306B\u307B\u3093),\u65E5\u672C)", true,
+         u"\u65E5\u672C"},
+        {u"eq \\* jc2 \\* hps10 \\o\\ad(\\s\\up 9(\u304B\u3093\u3058);\u6F22\u5B57) ", true, u"\u6F22\u5B57"},
+        {u"EQ \\o\\ac(\\s\\up 9(a\\,b),x\\(y\\))", true, u"x(y)"},
+        {u"EQ \\o(\\s\\up 9(reading),)", true, u""},
+        {u" PAGE ", false, u""},
+        {u"EQUATION \\o(a,b)", false, u""},
+        {u"EQ \\f(1,2)", false, u""},
+        {u"EQ \\o(\\s\\up 9(reading),base", false, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.instruction.begin(), c.instruction.end()));
+        std::u16string base = u"before";
+        EXPECT_EQ(tsr::DocPlainText::PhoneticGuideBaseText(c.instruction, base), c.guide);
+        if (c.guide) {
+            EXPECT_EQ(base, c.base);
+        }
+    }
+}

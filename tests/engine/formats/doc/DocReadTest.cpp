@@ -12,6 +12,7 @@
 #include "engine/formats/doc/DocHelper_Fonts.h"
 #include "engine/formats/doc/DocHelper_Lists.h"
 #include "engine/formats/doc/DocHelper_Read.h"
+#include "engine/formats/doc/DocHelper_Save.h"
 #include "engine/formats/doc/DocHelper_Sections.h"
 #include "engine/formats/doc/DocHelper_Styles.h"
 #include "engine/formats/doc/DocHelper_TableReaders.h"
@@ -24,6 +25,7 @@
 #include "platform/foundation/Data.h"
 #include "tests/engine/formats/doc/LibreOfficeDocFiles.h"
 #include "tests/support/Files.h"
+#include "tests/support/LittleEndian.h"
 
 namespace {
 
@@ -276,5 +278,63 @@ TEST(DocReadTest, PatchedCopiesReadAsTheirSource) {
             EXPECT_TRUE(copy->m_bUnicodeText);
             expectDocReadSameTextAndRuns(copy.get(), source.get(), changedCp, 0x00A4, 0x0081);
         }
+    }
+}
+
+// lo_paragraphs' streams with one pair of its information block (the 1997 block starts at 154)
+// or its main story's length set, read from memory: a table kept only to be written back that
+// lies past the table stream is absent, as other readers take it (make_fib_variants.py checked
+// LibreOffice and antiword on three such pairs), and the save writes it absent; a table the
+// document needs, there, refuses the file, and so does a piece table short of the stories, each
+// with its reason.
+TEST(DocReadTest, TablesPastTheTableStream) {
+    const std::vector<uint8_t> word = tsr::testing::LibreOfficeDocStream("lo_paragraphs", u"\\WordDocument");
+    const std::vector<uint8_t> table = tsr::testing::LibreOfficeDocStream("lo_paragraphs", u"\\1Table");
+    ASSERT_FALSE(word.empty() || table.empty());
+    struct Case {
+        const char* name;
+        uint32_t at;  // the word's offset in the information block
+        uint32_t value;
+        const char* refusal;  // null when the file reads
+    };
+    const uint32_t past = uint32_t(table.size()) + 100;
+    const Case cases[] = {
+        {"printer driver data", 154 + 8 * 27, past, nullptr},
+        {"saved selection", 154 + 8 * 30, past, nullptr},
+        {"associated strings", 154 + 8 * 32, past, nullptr},
+        {"grammar states", 154 + 8 * 90, past, nullptr},
+        {"footnote references", 154 + 8 * 2, past, "The document could not be read."},
+        {"piece table", 154 + 8 * 33, past, "The piece table could not be read."},
+        {"main story longer than the pieces", 76, 1000,
+         "The piece table holds fewer characters than the stories count."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> patched = word;
+        // Past the stream by 100 bytes, 40 bytes long; or the story's length alone.
+        tsr::testing::PutLE32At(patched, c.at, c.value);
+        if (c.value == past) tsr::testing::PutLE32At(patched, c.at + 4, 40);
+        tsr::MemoryInputStream wordStream(patched.data(), uint32_t(patched.size()));
+        tsr::MemoryInputStream tableStream(table.data(), uint32_t(table.size()));
+        tsr::ErrorOb error;
+        tsr::Ref<tsr::DOCDocument> document = tsr::DocHelper::DoReadDOCDocumentFromDOC(
+            &wordStream, nullptr, &tableStream, nullptr, &error, nullptr, nullptr);
+        if (c.refusal) {
+            EXPECT_FALSE(document);
+            ASSERT_TRUE(error.ErrorString());
+            EXPECT_EQ(error.ErrorString()->toUTF8(), c.refusal);
+            continue;
+        }
+        ASSERT_TRUE(document) << (error.ErrorString() ? error.ErrorString()->toUTF8() : "");
+        if (c.value == past) {
+            EXPECT_EQ(*docRoundTripPairs(document->m_pFIB.get())[(c.at - 154) / 8].lcb, 0u);
+        }
+        EXPECT_NE(tsr::DocPlainText::MainStoryUTF8(document.get()).find("Centred text."), std::string::npos);
+        tsr::Ref<tsr::MutableData> saved = tsr::DocHelper::WriteDOCDocumentToDOCData(document.get(), &error, nullptr);
+        ASSERT_TRUE(saved);
+        tsr::Ref<tsr::DOCDocument> again =
+            tsr::DocHelper::ReadDOCDocumentFromDOCData(saved.get(), &error, nullptr, nullptr);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(tsr::DocPlainText::MainStoryUTF8(again.get()), tsr::DocPlainText::MainStoryUTF8(document.get()));
     }
 }

@@ -3,6 +3,8 @@
 // of a save with a password. Each test skips itself when its tool is absent.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -218,4 +220,50 @@ TEST(DocSaveExternal, MsoffcryptoDecryptsASaveWithAPassword) {
             EXPECT_FALSE(plainText.empty());
         }
     }
+}
+
+// A document two incremental saves left (lo_fast_saved.doc, tests/fixtures/doc/NOTE: typed text
+// appended out of order, text deleted, bold, italic, a centred red paragraph through the pieces'
+// own modifiers) saves as one piece: LibreOffice reads our save with the paragraphs, alignments,
+// tab stops and character properties it reads in the original, and antiword prints its text.
+TEST(DocSaveExternal, AFastSavedDocumentSavesWithWhatItsPiecesApply) {
+    if (!tsr::testing::HaveCommand("soffice") || !tsr::testing::HavePythonModule("lxml"))
+        GTEST_SKIP() << "LibreOffice or python3-lxml is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const ExternalSaveFixture fixture = {"lo_fast_saved", nullptr};
+    ASSERT_TRUE(saveForExternalCheck(fixture, folder));
+    const std::string original = folder.native("original_lo_fast_saved.doc");
+    tsr::testing::WriteFileBytes(original, tsr::testing::ReadFileBytes(externalSaveOriginal(fixture)));
+    const std::string saved = folder.native("saved_lo_fast_saved.doc");
+    const tsr::testing::ToolRun convert = tsr::testing::RunShell(
+        "timeout 600 soffice --headless --norestore -env:UserInstallation=file://" + folder.native("profile") +
+        " --convert-to fodt --outdir " + externalSaveQuoted(folder.native("")) + " " + externalSaveQuoted(original) +
+        " " + externalSaveQuoted(saved));
+    ASSERT_EQ(convert.status, 0) << convert.output;
+    const std::string summary = externalSaveQuoted(tsr::testing::FixturePath("doc/fodt_summary.py")) + " --props ";
+    const tsr::testing::ToolRun before =
+        tsr::testing::RunPythonChecker(summary + externalSaveQuoted(folder.native("original_lo_fast_saved.fodt")));
+    const tsr::testing::ToolRun after =
+        tsr::testing::RunPythonChecker(summary + externalSaveQuoted(folder.native("saved_lo_fast_saved.fodt")));
+    ASSERT_EQ(before.status, 0) << before.output;
+    ASSERT_EQ(after.status, 0) << after.output;
+    // The file names head the two lists.
+    const auto body = [](const std::string& listed) { return listed.substr(listed.find('\n')); };
+    EXPECT_NE(before.output.find("span Right-aligned | weight=bold"), std::string::npos) << before.output;
+    EXPECT_EQ(body(after.output), body(before.output));
+    if (!tsr::testing::HaveCommand("antiword")) {
+        std::printf("antiword is not installed: its text is not compared\n");
+        return;
+    }
+    const tsr::testing::ToolRun antiword = tsr::testing::RunShell("antiword -w 0 " + externalSaveQuoted(saved));
+    ASSERT_EQ(antiword.status, 0) << antiword.output;
+    const std::string expected =
+        tsr::testing::ReadFileText(tsr::testing::FixturePath("doc/lo_fast_saved.lo_export.txt"));
+    auto words = [](const std::string& text) {
+        std::vector<std::string> out;
+        std::istringstream in(text);
+        for (std::string word; in >> word;) out.push_back(word);
+        return out;
+    };
+    EXPECT_EQ(words(antiword.output), words(expected));
 }

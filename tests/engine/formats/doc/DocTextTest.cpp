@@ -2,14 +2,18 @@
 // the remapping of runs and pieces to the contiguous text, and the table directory's round trip.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/DocHelper_Directory.h"
 #include "engine/formats/doc/DocHelper_Text.h"
 #include "engine/formats/doc/FKP.h"
+#include "engine/formats/doc/PropertyRuns.h"
+#include "engine/formats/doc/SPRM.h"
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/MemoryOutputStream.h"
 #include "engine/foundation/SafeMalloc.h"
@@ -21,6 +25,7 @@ struct DocTextTestPiece {
     bool compressed;
     uint32_t fc;
     uint32_t count;
+    uint16_t prm = 0;
 };
 
 void setDocTextTestPieces(DOCDocument* document, const std::vector<DocTextTestPiece>& pieces) {
@@ -32,6 +37,7 @@ void setDocTextTestPieces(DOCDocument* document, const std::vector<DocTextTestPi
         Ref<PCD> piece = make<PCD>();
         piece->m_pFCCompressed->m_bCompressed = pieces[i].compressed;
         piece->m_pFCCompressed->SetFC(pieces[i].fc);
+        piece->m_wPRM = pieces[i].prm;
         plex->m_pElements->addObject(piece);
         cps[i + 1] = cps[i] + pieces[i].count;
     }
@@ -108,6 +114,86 @@ TEST(DocTextTest, DoUpdatePXsMapsRunsPieceByPiece) {
         EXPECT_EQ(docTextTestRuns(document.get()), c.after);
         EXPECT_EQ(document->m_pCHPXFKPs_->m_pElements->count(), 1u);
     }
+}
+
+// Each run's range and its modifiers as opcode=operand.
+std::vector<std::string> docTextTestRunsWithModifiers(const Array* runs) {
+    std::vector<std::string> described;
+    for (const Ref<Object>& object : runs->objects()) {
+        const auto* run = static_cast<const PX*>(object.get());
+        char text[32];
+        std::snprintf(text, sizeof text, "%X-%X", run->m_fcMin, run->m_fcMax);
+        std::string line = text;
+        for (const Ref<Object>& sprm : run->m_pSPRMs->objects()) {
+            std::snprintf(text, sizeof text, " %04X=%u", static_cast<const SPRM*>(sprm.get())->m_usOpCode,
+                          static_cast<const SPRM*>(sprm.get())->m_cbParam);
+            line += text;
+        }
+        described.push_back(line);
+    }
+    return described;
+}
+
+template <class Run>
+Ref<Run> docTextTestRun(uint32_t from, uint32_t to, std::vector<std::pair<uint16_t, uint8_t>> modifiers) {
+    Ref<Run> run = make<Run>(from, to);
+    for (auto [opCode, operand] : modifiers) run->m_pSPRMs->addObject(SPRM::initWithByte(opCode, operand));
+    return run;
+}
+
+// What a later save leaves: "On" and "e.\r" are the first paragraph's bytes at 0x800, with "XY"
+// typed between them and stored at 0x900 (its paragraph run ends past its piece: no mark in it);
+// "Two.\r" carries a Prm naming a group of a paragraph and a character modifier. The first
+// paragraph takes its properties from its mark, right-aligned, not from the typed text's run;
+// the group's paragraph modifier goes to the run of the paragraph whose mark its piece holds,
+// its character modifier to the character runs of the piece.
+TEST(DocTextTest, PiecesOfALaterSaveGiveParagraphsTheirMarksPropertiesAndTheirOwnModifiers) {
+    std::vector<uint8_t> bytes(0xA00, 0);
+    std::memcpy(bytes.data() + 0x800, "One.\rTwo.\r", 10);
+    std::memcpy(bytes.data() + 0x900, "XY", 2);
+    Ref<DOCDocument> document = make<DOCDocument>();
+    document->m_pFIB->ccpText = 12;
+    Ref<Prc> group = make<Prc>();
+    group->data->GrpPrl->addObject(SPRM::initWithByte(0x2403, 1));
+    group->data->GrpPrl->addObject(SPRM::initWithByte(0x0835, 1));
+    document->m_pCLX->m_pPRCs->addObject(group);
+    setDocTextTestPieces(document.get(),
+                         {{true, 0x800, 2}, {true, 0x900, 2}, {true, 0x802, 3}, {true, 0x805, 5, 0x0001}});
+    Ref<FKP> paragraphs = make<PAPX_FKP>(0x800, 0x903);
+    paragraphs->AddPX(docTextTestRun<PAPX>(0x800, 0x805, {{0x2403, 2}}).get(), 0);
+    paragraphs->AddPX(docTextTestRun<PAPX>(0x805, 0x80A, {}).get(), 1);
+    paragraphs->AddPX(docTextTestRun<PAPX>(0x900, 0x903, {{0x2403, 0}}).get(), 2);
+    document->m_pPAPXFKPs_->AddElement(paragraphs, 0);
+    Ref<FKP> characters = make<CHPX_FKP>(0x800, 0x902);
+    characters->AddPX(docTextTestRun<CHPX>(0x800, 0x80A, {}).get(), 0);
+    characters->AddPX(docTextTestRun<CHPX>(0x900, 0x902, {{0x0836, 1}}).get(), 1);
+    document->m_pCHPXFKPs_->AddElement(characters, 0);
+
+    MemoryInputStream stream(bytes.data(), uint32_t(bytes.size()));
+    ASSERT_TRUE(DocHelper::ReadText(&stream, document.get(), nullptr));
+    std::string text;
+    for (uint32_t cp = 0; cp < document->m_cpFullTextLength; ++cp) text += char(document->GetTextChar(cp));
+    EXPECT_EQ(text, "OnXYe.\rTwo.\r");
+    EXPECT_EQ(docTextTestRunsWithModifiers(document->GetOrderedPAPXs().get()),
+              (std::vector<std::string>{"800-807 2403=2", "807-80C 2403=1"}));
+    EXPECT_EQ(docTextTestRunsWithModifiers(document->GetOrderedCHPXs().get()),
+              (std::vector<std::string>{"800-802", "802-804 0836=1", "804-807", "807-80C 0835=1"}));
+    // The modifiers are in the runs now: the pieces apply none of their own again.
+    const PLC_PCD* pieces = document->m_pCLX->m_pPCDT->m_pPlcPcd.get();
+    for (const Ref<Object>& piece : pieces->m_pElements->objects())
+        EXPECT_EQ(static_cast<PCD*>(piece.get())->m_wPRM, 0);
+}
+
+// Text a later save deleted under tracked changes through the piece's own modifier is deleted
+// text, beside what the character runs mark deleted: Prm0 with sprmCFRMarkDel 1 on "ccc".
+TEST(DocTextTest, APieceItsPrmMarksDeletedIsDeletedText) {
+    Ref<DOCDocument> document = make<DOCDocument>();
+    setDocTextTestPieces(document.get(), {{true, 0x800, 5}, {true, 0x900, 3, 0x0182}, {true, 0x805, 4}});
+    DocHelper::SetDeletedTextCPs(document.get(), {{0x806, 0x808}});
+    EXPECT_EQ(document->m_DeletedText_, (std::vector<std::pair<uint32_t, uint32_t>>{{5, 8}, {9, 11}}));
+    setDocTextTestPieces(document.get(), {{true, 0x800, 5}, {true, 0x900, 3, 0x0082}});
+    DocHelper::SetDeletedTextCPs(document.get(), {});
+    EXPECT_TRUE(document->m_DeletedText_.empty()) << "sprmCFRMarkDel 0 deletes nothing";
 }
 
 TEST(DocTextTest, StoriesChainWithoutTheMacroStory) {
@@ -206,13 +292,20 @@ TEST(DocTextTest, DirectoryTablesSurviveARoundTrip) {
     EXPECT_EQ(fib->fcPlcfphe, 40u);
     EXPECT_EQ(fib->m_plcfbkl->m_lcb, 0u);
 
-    // A pair pointing past the table stream fails the whole directory.
-    Ref<DOCDocument> hostile = make<DOCDocument>();
-    hostile->m_pFIB->m_prDrvr->m_fc = 4;
-    hostile->m_pFIB->m_prDrvr->m_lcb = 0xFFFFFFF0;
+    // A pair pointing past the table stream: a table kept only for the save is absent; one the
+    // document needs (the bookmarks) fails the whole directory.
+    Ref<DOCDocument> stale = make<DOCDocument>();
+    stale->m_pFIB->m_prDrvr->m_fc = 4;
+    stale->m_pFIB->m_prDrvr->m_lcb = 0xFFFFFFF0;
     MemoryInputStream again(table.data(), uint32_t(table.size()));
-    EXPECT_FALSE(DocHelper::ReadDocumentEx(nullptr, &again, hostile.get()));
-    EXPECT_FALSE(hostile->m_pPrDrvr);
+    EXPECT_TRUE(DocHelper::ReadDocumentEx(nullptr, &again, stale.get()));
+    EXPECT_FALSE(stale->m_pPrDrvr);
+    EXPECT_EQ(stale->m_pFIB->m_prDrvr->m_lcb, 0u);
+    Ref<DOCDocument> hostile = make<DOCDocument>();
+    hostile->m_pFIB->m_plcfbkf->m_fc = 4;
+    hostile->m_pFIB->m_plcfbkf->m_lcb = 0xFFFFFFF0;
+    MemoryInputStream third(table.data(), uint32_t(table.size()));
+    EXPECT_FALSE(DocHelper::ReadDocumentEx(nullptr, &third, hostile.get()));
 }
 
 }  // namespace

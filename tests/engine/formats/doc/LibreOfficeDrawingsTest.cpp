@@ -19,6 +19,7 @@
 #include "engine/drawing/officeart/OfficeTraverser.h"
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/DocHelper_Read.h"
+#include "engine/formats/doc/DocHelper_Save.h"
 #include "engine/formats/doc/PICF.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/MemoryInputStream.h"
@@ -26,9 +27,11 @@
 #include "engine/richtext/model/DocumentInfo_.h"
 #include "platform/foundation/Data.h"
 #include "tests/engine/formats/doc/LibreOfficeDocFiles.h"
+#include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
 #include "tests/support/LittleEndian.h"
 #include "tests/support/StreamBytes.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace tsr {
 namespace {
@@ -297,6 +300,77 @@ TEST(LibreOfficeDrawings, TheInlinePictureHasTheSourcesSizeAndScale) {
     std::fill(expected.begin() + 36, expected.begin() + 46, 0);
     std::fill(expected.begin() + 62, expected.begin() + 68, 0);
     EXPECT_EQ(written, expected);
+}
+
+// A line of oart_walk.py --records without the body's hash of the records whose fields the reader
+// drops (the client data's value, the split-menu colours' flag bits: see above).
+std::vector<std::string> keptDrawingRecords(const std::string& listing) {
+    std::vector<std::string> lines;
+    std::istringstream in(listing);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("file ", 0) == 0) continue;
+        if (line.find(" F011 ") != std::string::npos || line.find(" F11E ") != std::string::npos)
+            line = line.substr(0, line.rfind(' '));
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// lo_drawings_unmodelled.doc (NOTE: lo_drawings.doc with a solver container holding an alignment
+// rule, a record of an undefined type in the top group and a shape's second tertiary property
+// table) reads with its drawings whole and saves: every record comes back where it was, and
+// LibreOffice shows our save with the pictures, shapes and text boxes it shows in the original.
+TEST(LibreOfficeDrawings, RecordsTheReaderDoesNotModelSurviveASave) {
+    ErrorOb error;
+    const std::string original = tsr::testing::FixturePath("doc/lo_drawings_unmodelled.doc");
+    Ref<DOCDocument> document = DocHelper::ReadDOCDocumentFromDOCFileNew(String::fromUTF8(original).get(), &error,
+                                                                         make<DocumentInfo_>().get(), nullptr);
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->m_psDrawingsReadInPart_, nullptr);
+    tsr::testing::TemporaryFolder folder;
+    const std::string saved = folder.native("lo_drawings_unmodelled.doc");
+    ASSERT_TRUE(DocHelper::WriteDOCDocumentToDOCFile(document.get(), String::fromUTF8(saved).get(), &error, nullptr))
+        << (error.ErrorString() ? error.ErrorString()->toUTF8() : "");
+    Ref<DOCDocument> again = DocHelper::ReadDOCDocumentFromDOCFileNew(String::fromUTF8(saved).get(), &error,
+                                                                      make<DocumentInfo_>().get(), nullptr);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->m_psDrawingsReadInPart_, nullptr);
+    EXPECT_EQ(again->m_szTextBuffer, document->m_szTextBuffer);
+
+    const std::string walker = tsr::testing::FixturePath("doc/oart_walk.py");
+    const tsr::testing::ToolRun before =
+        tsr::testing::RunPythonChecker("'" + walker + "' --records '" + original + "'");
+    if (before.status == tsr::testing::kToolMissing) GTEST_SKIP() << before.output;
+    const tsr::testing::ToolRun after = tsr::testing::RunPythonChecker("'" + walker + "' --records '" + saved + "'");
+    ASSERT_EQ(before.status, 0) << before.output;
+    ASSERT_EQ(after.status, 0) << after.output;
+    const std::vector<std::string> records = keptDrawingRecords(before.output);
+    for (const char* planted : {" F013 0 12 ", " F150 7 5 "})
+        EXPECT_TRUE(std::any_of(records.begin(), records.end(), [&](const std::string& line) {
+            return line.find(planted) != std::string::npos;
+        })) << planted;
+    EXPECT_EQ(keptDrawingRecords(after.output), records);
+
+    if (!tsr::testing::HaveCommand("soffice") || !tsr::testing::HavePythonModule("lxml"))
+        GTEST_SKIP() << "LibreOffice or python3-lxml is not installed";
+    const std::string copied = folder.native("original.doc");
+    tsr::testing::WriteFileBytes(copied, tsr::testing::ReadFileBytes(original));
+    const tsr::testing::ToolRun convert = tsr::testing::RunShell(
+        "timeout 600 soffice --headless --norestore -env:UserInstallation=file://" + folder.native("profile") +
+        " --convert-to fodt --outdir '" + folder.native("") + "' '" + copied + "' '" + saved + "'");
+    ASSERT_EQ(convert.status, 0) << convert.output;
+    const std::string check = tsr::testing::FixturePath("doc/fodt_drawing_check.py");
+    auto seen = [&](const std::string& doc, const std::string& fodt) {
+        const tsr::testing::ToolRun run =
+            tsr::testing::RunPythonChecker("'" + check + "' '" + doc + "' '" + fodt + "'");
+        EXPECT_EQ(run.status, 0) << run.output;
+        // The Data stream's length is the save's own.
+        return run.output.substr(run.output.find('\n') + 1);
+    };
+    const std::string shown = seen(copied, folder.native("original.fodt"));
+    EXPECT_NE(shown.find("image png"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("shape custom-shape"), std::string::npos) << shown;
+    EXPECT_EQ(seen(saved, folder.native("lo_drawings_unmodelled.fodt")), shown);
 }
 
 }  // namespace

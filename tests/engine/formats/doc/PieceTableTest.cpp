@@ -194,6 +194,38 @@ TEST(PrcData, WriteListStopsAtTheFirstFailureAndRefusesCountsPast16Bits) {
     EXPECT_TRUE(tsr::testing::WrittenBytes(stream).empty());
 }
 
+// A piece's Prm as the modifiers it applies: one modifier held in the Prm itself (bit 0 clear), or
+// the group its index names (bit 0 set), taken from kClxWithTwoGroups.
+TEST(PCD, PrmGivesTheModifiersItApplies) {
+    CLX clx;
+    ASSERT_TRUE(readsAsWholeClx(tsr::testing::HexBytes(kClxWithTwoGroups), clx));
+    struct PrmCase {
+        const char* name;
+        uint16_t prm;
+        std::vector<std::pair<uint16_t, uint8_t>> modifiers;  // opcode, one-byte operand
+    };
+    const PrmCase cases[] = {
+        {"bold on (index 0x55)", 0x01AA, {{0x0835, 1}}},
+        {"italic off (index 0x56)", 0x00AC, {{0x0836, 0}}},
+        {"centred (index 0x05)", 0x010A, {{0x2403, 1}}},
+        {"red (index 0x62)", 0x06C4, {{0x2A42, 6}}},
+        {"deleted (index 0x41)", 0x0182, {{0x0800, 1}}},
+        {"index 0 with operand 0 is none", 0x0000, {}},
+        {"index 0 with an operand", 0x0200, {{0x2879, 2}}},
+        {"an index that names no modifier", 0x0102, {}},
+        {"the first group", 0x0001, {{0x2461, 1}}},
+        {"the empty second group", 0x0003, {}},
+        {"a group past the groups", 0x0005, {}},
+    };
+    for (const PrmCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<uint16_t, uint8_t>> got;
+        for (const Ref<SPRM>& sprm : GetPieceModifiers(&clx, c.prm))
+            got.emplace_back(sprm->m_usOpCode, sprm->m_cbParam);
+        EXPECT_EQ(got, c.modifiers);
+    }
+}
+
 // The pieces in the layout of clx_dump.py.
 std::string describeClx(const std::string& file, const CLX& clx) {
     std::ostringstream out;

@@ -1,10 +1,14 @@
 // The part objects' lists and back links, through which the model finds the object after a
 // table and the container of a paragraph.
 #include "engine/formats/docx/DOCXDocumentObject.h"
+#include "engine/formats/docx/DOCXMainDocument.h"
+#include "engine/formats/docx/DOCXRevision.h"
+#include "engine/formats/docx/DOCXRun.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/formats/docx/DOCXTable.h"
+#include "tests/support/EngineText.h"
 
 namespace tsr {
 namespace {
@@ -40,6 +44,30 @@ TEST(DOCXDocumentObject, TheContainerLinkDoesNotKeepTheContainerAlive) {
         paragraph = body->NewParagraph(0);
     }
     EXPECT_EQ(paragraph->GetDocumentObjectContainer(), nullptr);
+}
+
+// Every object finds its package's main document, and the prefix its elements use, through the
+// containers and parents that hold it.
+TEST(DOCXDocumentObject, MainDocumentAndPrefixThroughContainersAndParents) {
+    auto main = make<DOCXMainDocument>();
+    main->m_psNamespaceOverride = String::literal(u"x");
+    auto header = make<DOCXHeaderFooter>(main.get());
+    auto table = make<DOCXTable>();
+    header->InsertDocumentObject(table, 0);
+    Ref<DOCXParagraph> paragraph = table->InsertRow(0, 1)->GetCell(0)->NewParagraph(0);
+    EXPECT_EQ(paragraph->GetMainDocument(), main.get());
+    EXPECT_EQ(testing::Utf8(paragraph->GetNamespace()), "x");
+    auto revision = make<DOCXRevision>(paragraph.get(), false);
+    auto run = make<DOCXRun>(revision.get());
+    EXPECT_EQ(run->GetParagraph(), paragraph.get());
+    EXPECT_EQ(run->GetMainDocument(), main.get());
+    EXPECT_EQ(testing::Utf8(run->GetNamespace()), "x");
+    EXPECT_EQ(main->NewParagraph(0)->GetMainDocument(), main.get());
+    // Outside any package: no main document, and the default prefix.
+    auto loose = make<DOCXParagraph>();
+    EXPECT_EQ(loose->GetMainDocument(), nullptr);
+    EXPECT_EQ(testing::Utf8(make<DOCXRun>(loose.get())->GetNamespace()), "w");
+    EXPECT_EQ(make<DOCXRun>()->GetParagraph(), nullptr);
 }
 
 TEST(DOCXTable, RowsAndCellsInOrderWithTheirBackLinks) {

@@ -9,28 +9,20 @@
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/MemoryOutputStream.h"
 #include "tests/support/StreamBytes.h"
+#include "tests/support/XLSRecordModel.h"
 
 namespace tsr {
 namespace {
 
 using tsr::testing::WrittenBytes;
 
-template <typename Record>
-bool ReadBody(Record& record, const std::vector<uint8_t>& body, uint32_t* left = nullptr,
-              XLSRecordReadWriteHelper* helper = nullptr) {
-    MemoryInputStream in(body.data(), static_cast<uint32_t>(body.size()));
-    const bool ok = record.ReadFromStream(helper, &in, static_cast<uint32_t>(body.size()));
-    if (left) *left = in.GetBytesRemaining();
-    return ok;
-}
+using tsr::testing::ReadRecordBody;
 
-template <typename Record>
-std::vector<uint8_t> WriteBody(const Record& record, XLSRecordReadWriteHelper* helper = nullptr) {
-    MemoryOutputStream out;
-    EXPECT_TRUE(record.WriteToStream(helper, &out));
-    std::vector<uint8_t> bytes = WrittenBytes(out);
-    EXPECT_EQ(bytes.size(), record.GetDataLength(helper));
-    return bytes;
+std::vector<uint8_t> WriteBody(const XLSRecord& record, XLSRecordReadWriteHelper* helper = nullptr) {
+    const tsr::testing::WrittenRecordBody written = tsr::testing::WriteRecordBody(record, helper);
+    EXPECT_TRUE(written.ok);
+    EXPECT_EQ(written.bytes.size(), written.declared);
+    return written.bytes;
 }
 
 TEST(XLSFontRecord, ReadsAndWritesItsBody) {
@@ -39,7 +31,7 @@ TEST(XLSFontRecord, ReadsAndWritesItsBody) {
                                        0x02, 0x00, 0xEE, 0x05, 0x00, 'A',  'r',  'i',  'a',  'l'};
     Font font;
     uint32_t left = 99;
-    ASSERT_TRUE(ReadBody(font, body, &left));
+    ASSERT_TRUE(ReadRecordBody(font, body, &left));
     EXPECT_EQ(left, 0u);
     EXPECT_EQ(font.dyHeight, 220);
     EXPECT_TRUE(font.fItalic);
@@ -71,7 +63,7 @@ TEST(XLSFontRecord, ShortOrOverlongBodiesAreRefusedAndPassedOver) {
     for (const auto& body : bodies) {
         Font font;
         uint32_t left = 99;
-        EXPECT_FALSE(ReadBody(font, body, &left)) << body.size();
+        EXPECT_FALSE(ReadRecordBody(font, body, &left)) << body.size();
         EXPECT_EQ(left, 0u);
     }
 }
@@ -86,7 +78,7 @@ TEST(XLSBoundSheet8, NamesInBothWidthsAndVersions) {
     const std::vector<uint8_t> wide = WriteBody(sheet);
     EXPECT_EQ(wide, (std::vector<uint8_t>{4, 3, 2, 1, 1, 2, 2, 1, 0x2D, 0x4E, 'x', 0}));
     BoundSheet8 read;
-    ASSERT_TRUE(ReadBody(read, wide));
+    ASSERT_TRUE(ReadRecordBody(read, wide));
     EXPECT_EQ(read.m_lbPlyPos, 0x01020304u);
     EXPECT_EQ(read.m_hsState, 1);
     EXPECT_EQ(read.m_dt, 2);
@@ -100,7 +92,7 @@ TEST(XLSBoundSheet8, NamesInBothWidthsAndVersions) {
     // A name past the body is refused, and the body is not read beyond.
     BoundSheet8 broken;
     uint32_t left = 99;
-    EXPECT_FALSE(ReadBody(broken, {0, 0, 0, 0, 0, 0, 9, 0, 'A'}, &left));
+    EXPECT_FALSE(ReadRecordBody(broken, {0, 0, 0, 0, 0, 0, 9, 0, 'A'}, &left));
     EXPECT_EQ(left, 0u);
 
     // The count byte carries at most 255 characters.
@@ -118,9 +110,24 @@ TEST(XLSBoundSheet8, PatchesItsPosition) {
     EXPECT_EQ(WrittenBytes(out), (std::vector<uint8_t>{0xEF, 0xCD, 0xAB, 0x00, 0, 0, 1, 0, 'S'}));
 }
 
+TEST(XLSBoundSheet8, KeepsItsOwnCopyOfTheName) {
+    BoundSheet8 sheet;
+    EXPECT_EQ(sheet.GetstName()->u16(), u"");
+    EXPECT_EQ(sheet.GetDataLength(nullptr), 8u);
+    Ref<MutableString> name = MutableString::create(u"Data");
+    sheet.SetstName(name.get());
+    name->append(u" changed later");
+    EXPECT_EQ(sheet.GetstName()->u16(), u"Data");
+    sheet.Create(1, 2, name.get());
+    name->setString(u"x");
+    EXPECT_EQ(sheet.GetstName()->u16(), u"Data changed later");
+    sheet.SetstName(nullptr);
+    EXPECT_EQ(sheet.GetstName()->u16(), u"");
+}
+
 TEST(XLSExternSheet, CountsOnlyTheEntriesPresentAndGrows) {
     ExternSheet table;
-    ASSERT_TRUE(ReadBody(table, {3, 0, 0, 0, 1, 0, 1, 0}));
+    ASSERT_TRUE(ReadRecordBody(table, {3, 0, 0, 0, 1, 0, 1, 0}));
     EXPECT_EQ(table.m_pData[0], 1);
     EXPECT_EQ(table.GetBoundSheetIndexForXTI(0, 0), 1u);
     EXPECT_EQ(table.GetBoundSheetIndexForXTI(1, 0), 0xFFFFFFFFu);
@@ -136,11 +143,11 @@ TEST(XLSExternSheet, CountsOnlyTheEntriesPresentAndGrows) {
     EXPECT_EQ(WriteBody(fresh), (std::vector<uint8_t>{2, 0, 0, 0, 2, 0, 2, 0, 0, 0, 3, 0, 3, 0}));
 
     ExternSheet span;
-    ASSERT_TRUE(ReadBody(span, {1, 0, 0, 0, 0, 0, 2, 0}));
+    ASSERT_TRUE(ReadRecordBody(span, {1, 0, 0, 0, 0, 0, 2, 0}));
     EXPECT_EQ(span.GetBoundSheetIndexForXTI(0, 0), 0xFFFFFFFFu);  // two sheets
 
     ExternSheet stub;  // a body without its count
-    ASSERT_TRUE(ReadBody(stub, {7}));
+    ASSERT_TRUE(ReadRecordBody(stub, {7}));
     EXPECT_EQ(stub.GetBoundSheetIndexForXTI(0, 0), 0xFFFFFFFFu);
     EXPECT_EQ(stub.GetXTIIndexForBoundSheet(4, 1), 0);
     EXPECT_EQ(stub.m_pData, (std::vector<uint8_t>{1, 0, 1, 0, 4, 0, 4, 0}));
@@ -155,13 +162,13 @@ TEST(XLSSupBook, SelfReferenceAndOtherWorkbooks) {
 
     const std::vector<uint8_t> other = {2, 0, 3, 0, 0, 'a', 'b', 'c'};
     SupBook file;
-    ASSERT_TRUE(ReadBody(file, other));
+    ASSERT_TRUE(ReadRecordBody(file, other));
     EXPECT_FALSE(file.IsSelfReferencing());
     file.SetNumWorksheets(9);
     EXPECT_EQ(WriteBody(file), other);
 
     SupBook shortBook;
-    ASSERT_TRUE(ReadBody(shortBook, {1, 0, 1}));
+    ASSERT_TRUE(ReadRecordBody(shortBook, {1, 0, 1}));
     EXPECT_FALSE(shortBook.IsSelfReferencing());
 }
 
@@ -188,7 +195,7 @@ TEST(XLSRRTabId, IdentifiersStayUniqueAndParallelToTheSheets) {
     EXPECT_EQ(tabs.m_pTabIds.back(), 5u);
 
     RRTabId read;
-    ASSERT_TRUE(ReadBody(read, {1, 0, 2, 0, 9}));  // an odd trailing byte is no identifier
+    ASSERT_TRUE(ReadRecordBody(read, {1, 0, 2, 0, 9}));  // an odd trailing byte is no identifier
     EXPECT_EQ(read.m_pTabIds, (std::vector<uint32_t>{1, 2}));
     RRTabId none;
     none.InsertTab(0);

@@ -75,7 +75,8 @@ TEST(XLSXDocumentRead, SheetAttributesAndAnyChildOfSheets) {
         const char16_t* sheetId;
         const char16_t* id;
     };
-    const Expected expected[] = {{u"R&D", u"4", u"rId1"}, {u"Q", u"5", nullptr}, {u"Odd", nullptr, nullptr}};
+    // The relationship id is read by its namespace, whatever prefix names it.
+    const Expected expected[] = {{u"R&D", u"4", u"rId1"}, {u"Q", u"5", u"rId2"}, {u"Odd", nullptr, nullptr}};
     for (uint32_t i = 0; i < 3; ++i) {
         auto* sheet = static_cast<XLSXWorksheet*>(workbook->m_pWorksheets->objectAtIndex(i));
         SCOPED_TRACE(i);
@@ -92,8 +93,8 @@ TEST(XLSXDocumentRead, SheetAttributesAndAnyChildOfSheets) {
 }
 
 TEST(XLSXDocumentRead, WorkbookPartFoundByContentTypeOrDefaultName) {
-    // Another name declared with the workbook content type is read; its relationships still come
-    // from the fixed name, and both are saved where they were.
+    // Another name declared with the workbook content type is read; without relationships beside
+    // it, they come from the usual name, and both are saved where they were.
     const std::vector<PackageEntry> renamed = {
         {"[Content_Types].xml",
          tsr::testing::XLSXContentTypesXML(tsr::testing::XLSXOverride("/xl/book.xml", "spreadsheetml.sheet.main+xml"))},

@@ -48,7 +48,7 @@ const CellValueCase kCellValueCases[] = {
     {"function under _xlfn.", "<c r=\"A1\"><f>_xlfn.IFERROR(1/0,7)</f></c>", "7", CellBase::CellTypeFormula},
     {"no value", "<c r=\"A1\"/>", "", -2},
     {"number that is no number", "<c r=\"A1\"><v>12abc</v></c>", "", -2},
-    {"cell without r", "<c><v>5</v></c>", "", -2},
+    {"cell without r", "<c><v>5</v></c>", "5", CellBase::CellTypeNumber},
     {"reference off the sheet", "<c r=\"XFE1\"><v>5</v></c>", "", -2},
 };
 // clang-format on
@@ -66,19 +66,31 @@ TEST(XLSXReadCells, ValuesByType) {
     }
 }
 
-// A row without r is passed over with its cells; a cell's own reference places it, not its row;
-// the dimension is a hint only, so cells outside it are read.
-TEST(XLSXReadCells, RowsAndCellsAreSkippedWithoutTheirReference) {
+// A row or cell without its optional r takes the next row, the next column, as files written
+// without them mean; a cell's own reference places it, not its row; the dimension is a hint only,
+// so cells outside it are read.
+TEST(XLSXReadCells, RowsAndCellsWithoutTheirReferenceFollowThePreviousOnes) {
     testing::XLSXReadPackage parts;
     parts.sheets = {
-        "<dimension ref=\"A1:A1\"/><sheetData><row><c r=\"A1\"><v>1</v></c></row>"
-        "<row r=\"2\"><c r=\"B5\"><v>2</v></c><c><v>3</v></c></row></sheetData>"};
+        "<dimension ref=\"A1:A1\"/><sheetData><row><c><v>1</v></c><c><v>2</v></c></row>"
+        "<row r=\"3\"><c r=\"B5\"><v>3</v></c><c><v>4</v></c></row><row><c r=\"D4\"><v>5</v></c><c><v>6</v></c></row>"
+        "<row r=\"1048576\"><c r=\"XFD1048576\"><v>7</v></c><c><v>8</v></c></row><row><c><v>9</v></c></row>"
+        "</sheetData>"};
     testing::XLSXReadResult read = testing::ReadXLSXIntoWorkbook(parts);
     Worksheet* sheet = read.Sheet(0);
     ASSERT_NE(sheet, nullptr);
-    EXPECT_EQ(sheet->GetCell(0, 0), nullptr);
-    EXPECT_EQ(sheet->GetCellValue(1, 4)->toUTF8(), "2");
-    EXPECT_EQ(sheet->GetCell(0, 1), nullptr);
+    EXPECT_EQ(sheet->GetCellValue(0, 0)->toUTF8(), "1");
+    EXPECT_EQ(sheet->GetCellValue(1, 0)->toUTF8(), "2");
+    EXPECT_EQ(sheet->GetCellValue(1, 4)->toUTF8(), "3");
+    // The cell after B5 in the row numbered 3, then the row after 3.
+    EXPECT_EQ(sheet->GetCellValue(2, 2)->toUTF8(), "4");
+    EXPECT_EQ(sheet->GetCellValue(3, 3)->toUTF8(), "5");
+    EXPECT_EQ(sheet->GetCellValue(4, 3)->toUTF8(), "6");
+    EXPECT_EQ(sheet->GetCellValue(16383, 1048575)->toUTF8(), "7");
+    // Nothing lies past the last column or row: those cells are passed over, not wrapped round.
+    EXPECT_EQ(sheet->GetCell(0, 1048575), nullptr);
+    EXPECT_EQ(sheet->GetRowCount(), 1048576u);
+    EXPECT_EQ(sheet->GetColCount(), 16384u);
 }
 
 // Numbers and formulas are file text: they read the same whatever separators the engine uses.

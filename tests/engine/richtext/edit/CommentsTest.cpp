@@ -4,6 +4,7 @@
 
 #include "engine/containers/XMLTag.h"
 #include "engine/formats/docx/DOCXDocumentObject.h"
+#include "engine/formats/docx/DOCXRun.h"
 #include "engine/foundation/OfficeUndoManager.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/CommentX.h"

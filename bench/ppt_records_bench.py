@@ -1,0 +1,183 @@
+#!/usr/bin/python3
+"""Times reading the record streams of a slide show into records and writing them back
+(bench_ppt_records_bench) against LibreOffice's conversion of the same deck and against the
+fixtures' walker, and counts the instructions of twice the slides.
+
+usage: bench/ppt_records_bench.py [--rounds R] [--keep DIR]
+
+Builds the benchmark in the Release tree (build/release) and makes three flat presentations of 1,
+300 and 600 slides (a title and a text placeholder, a rectangle, an ellipse, an 8 x 8 PNG and notes
+on each slide), saved as .ppt by LibreOffice headless. Then, R rounds (9 by default) in turn:
+  ours      the benchmark's processor time for one read and write of the 300-slide deck's two
+            streams (Google Benchmark's cpu_time, the decks read from their compound files first)
+  soffice   `soffice --headless --convert-to odp` of the 300-slide deck, the processor time of its
+            process and the processes it waited for, less the same for the one-slide deck (its
+            start-up); goal: at least 20 times ours. Where LibreOffice's start-up costs as much as
+            300 slides and varies by more (it did on a shared machine whose page faults are dear),
+            the difference is mostly noise, so the 600-slide deck is converted too and half of its
+            time less the start-up is printed beside it as a second estimate of 300 slides' work
+  walker    tests/fixtures/ppt/ppt_walk.py's listing of the same deck, in this process's processor
+            time (it makes no records: its ratio is printed without a goal)
+and prints the medians and ratios, the load average, the deck's record count (the walker's headers)
+and stream size. Finally callgrind counts the instructions of one read and write of each deck
+(roundTripPPTBenchDeck alone); goal: 600 slides at most 2.1 times 300.
+Not run by CI.
+"""
+import argparse
+import base64
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tests", "fixtures", "ppt"))
+import olefile  # noqa: E402
+import ppt_walk  # noqa: E402
+from doc_read_bench import processor_seconds  # noqa: E402
+from make_fixtures import png_8x8  # noqa: E402
+
+HEAD = ('<?xml version="1.0" encoding="UTF-8"?>\n<office:document'
+        ' xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"'
+        ' xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"'
+        ' xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"'
+        ' xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"'
+        ' xmlns:presentation="urn:oasis:names:tc:opendocument:xmlns:presentation:1.0"'
+        ' xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"'
+        ' office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.presentation">\n'
+        '<office:master-styles><style:master-page style:name="Default"/></office:master-styles>\n'
+        '<office:body><office:presentation>\n')
+TAIL = '</office:presentation></office:body>\n</office:document>\n'
+
+
+def write_deck(path, slides):
+    picture = base64.b64encode(png_8x8()).decode("ascii")
+    with open(path, "w", encoding="utf-8") as out:
+        out.write(HEAD)
+        for n in range(slides):
+            out.write(
+                '<draw:page draw:name="s%d" draw:master-page-name="Default">'
+                '<draw:frame presentation:class="title" svg:x="2cm" svg:y="1cm" svg:width="24cm" svg:height="3cm">'
+                '<draw:text-box><text:p>Slide %d</text:p></draw:text-box></draw:frame>'
+                '<draw:frame presentation:class="outline" svg:x="2cm" svg:y="5cm" svg:width="14cm" svg:height="9cm">'
+                '<draw:text-box><text:p>Point one of slide %d</text:p><text:p>Point two</text:p></draw:text-box>'
+                '</draw:frame>'
+                '<draw:custom-shape svg:x="17cm" svg:y="5cm" svg:width="4cm" svg:height="3cm">'
+                '<draw:enhanced-geometry svg:viewBox="0 0 21600 21600" draw:type="rectangle"/></draw:custom-shape>'
+                '<draw:custom-shape svg:x="22cm" svg:y="5cm" svg:width="4cm" svg:height="3cm">'
+                '<draw:enhanced-geometry svg:viewBox="0 0 21600 21600" draw:type="ellipse"/></draw:custom-shape>'
+                '<draw:frame svg:x="17cm" svg:y="10cm" svg:width="2cm" svg:height="2cm"><draw:image>'
+                '<office:binary-data>%s</office:binary-data></draw:image></draw:frame>'
+                '<presentation:notes><draw:frame presentation:class="notes" svg:x="2cm" svg:y="12cm" svg:width="17cm"'
+                ' svg:height="10cm"><draw:text-box><text:p>Notes of slide %d</text:p></draw:text-box></draw:frame>'
+                '</presentation:notes></draw:page>\n' % (n, n + 1, n + 1, picture, n + 1))
+        out.write(TAIL)
+
+
+def build_bench():
+    build = os.path.join(ROOT, "build", "release")
+    subprocess.run(["cmake", "-S", ROOT, "-B", build, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
+                    "-DTSR_BUILD_BENCH=ON"], check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", build, "-j2", "--target", "bench_ppt_records_bench"], check=True,
+                   stdout=subprocess.DEVNULL)
+    return os.path.join(build, "bench", "bench_ppt_records_bench")
+
+
+def ours_seconds(bench, work):
+    output = subprocess.run([bench, "--benchmark_filter=PPTRecordsRoundTrip/300$", "--benchmark_format=json",
+                             "--benchmark_min_time=1"], check=True, capture_output=True, text=True,
+                            env=dict(os.environ, PPT_RECORDS_BENCH_DIR=work)).stdout
+    run = json.loads(output)["benchmarks"][0]
+    if run.get("error_occurred"):
+        sys.exit("the benchmark failed: %s" % run.get("error_message"))
+    scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[run["time_unit"]]
+    return run["cpu_time"] * scale
+
+
+def walker_seconds(path):
+    ole = olefile.OleFileIO(path)
+    start = time.process_time()
+    ppt_walk.listing(ole)
+    return time.process_time() - start
+
+
+def callgrind_instructions(bench, work, slides):
+    output = os.path.join(work, "callgrind.%d" % slides)
+    subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + output,
+                    "--toggle-collect=*roundTripPPTBenchDeck*", bench, "--once", str(slides)], check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=dict(os.environ, PPT_RECORDS_BENCH_DIR=work))
+    with open(output, encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("totals:") or line.startswith("summary:"):
+                return int(line.split()[1])
+    sys.exit("callgrind wrote no totals")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--rounds", type=int, default=9)
+    parser.add_argument("--keep", help="make the decks in this folder and keep them")
+    args = parser.parse_args()
+    for tool in ("soffice", "valgrind"):
+        if not shutil.which(tool):
+            sys.exit("%s is needed" % tool)
+    bench = build_bench()
+    work = args.keep or tempfile.mkdtemp(prefix="pptbench-")
+    os.makedirs(work, exist_ok=True)
+    soffice = ["soffice", "--headless", "--norestore", "-env:UserInstallation=file://" + os.path.join(work, "profile")]
+    try:
+        decks = {n: os.path.join(work, "deck-%d.ppt" % n) for n in (1, 300, 600)}
+        missing = [n for n, path in decks.items() if not os.path.exists(path)]
+        if missing:
+            for n in missing:
+                write_deck(os.path.join(work, "deck-%d.fodp" % n), n)
+            subprocess.run(soffice + ["--convert-to", "ppt", "--outdir", work] +
+                           [os.path.join(work, "deck-%d.fodp" % n) for n in missing], check=True,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        lo_dir = os.path.join(work, "odp")
+        os.makedirs(lo_dir, exist_ok=True)
+        to_odp = soffice + ["--convert-to", "odp", "--outdir", lo_dir]
+        processor_seconds(to_odp + [decks[1]], work)  # a fresh profile's first start sets it up
+        load_before = os.getloadavg()[0]
+        ours, lo, lo_double, lo_start, walker = [], [], [], [], []
+        for _ in range(args.rounds):
+            ours.append(ours_seconds(bench, work))
+            lo.append(processor_seconds(to_odp + [decks[300]], work))
+            lo_start.append(processor_seconds(to_odp + [decks[1]], work))
+            lo_double.append(processor_seconds(to_odp + [decks[600]], work))
+            walker.append(walker_seconds(decks[300]))
+        load_after = os.getloadavg()[0]
+        ours_median = statistics.median(ours)
+        lo_net = statistics.median(lo) - statistics.median(lo_start)
+        lo_half = (statistics.median(lo_double) - statistics.median(lo_start)) / 2
+        walker_median = statistics.median(walker)
+        listing = ppt_walk.listing(olefile.OleFileIO(decks[300]))
+        headers = sum(1 for line in listing if line.startswith("header "))
+        document = olefile.OleFileIO(decks[300]).get_size("PowerPoint Document")
+        print("deck of 300 slides: %d record headers in its streams, a document stream of %d bytes" % (headers, document))
+        print("processor time (user + system), medians of %d rounds; load average %.1f before, %.1f after" %
+              (args.rounds, load_before, load_after))
+        print("%-44s %10s %9s %7s" % ("", "seconds", "ratio", "goal"))
+        print("%-44s %10.5f %9s %7s" % ("ours: read and write both streams", ours_median, "1", ""))
+        print("%-44s %10.3f %9.0f %7s" % ("soffice --convert-to odp, less its start-up", lo_net,
+                                         lo_net / ours_median, ">= 20"))
+        print("%-44s %10.3f %9.0f %7s" % ("  the same, half of 600 slides' less start-up", lo_half,
+                                         lo_half / ours_median, ""))
+        print("%-44s %10.3f %9s %7s" % ("  (its start-up: the one-slide deck)", statistics.median(lo_start), "", ""))
+        print("%-44s %10.3f %9s %7s" % ("  (the 300-slide deck whole)", statistics.median(lo), "", ""))
+        print("%-44s %10.3f %9s %7s" % ("  (the 600-slide deck whole)", statistics.median(lo_double), "", ""))
+        print("%-44s %10.5f %9.1f %7s" % ("ppt_walk.py listing", walker_median, walker_median / ours_median, ""))
+        small = callgrind_instructions(bench, work, 300)
+        large = callgrind_instructions(bench, work, 600)
+        print("callgrind: %d instructions for 300 slides, %d for 600: %.3f (goal <= 2.1)" % (small, large, large / small))
+    finally:
+        if not args.keep:
+            shutil.rmtree(work)
+
+
+if __name__ == "__main__":
+    main()

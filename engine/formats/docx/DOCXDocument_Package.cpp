@@ -1,0 +1,315 @@
+// Reading a word-processing package into its part objects, saving it back, and the parts read on
+// demand (headers and footers).
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/containers/ZipFile.h"
+#include "engine/containers/ZipHelper_Read.h"
+#include "engine/formats/docx/DOCXContentTypes.h"
+#include "engine/formats/docx/DOCXDocument.h"
+#include "engine/formats/docx/DOCXMainDocument.h"
+#include "engine/formats/docx/DOCXNumbering.h"
+#include "engine/formats/docx/DOCXStyles.h"
+#include "engine/foundation/MemoryInputStream.h"
+#include "engine/foundation/RirizoReruzu_Files.h"
+#include "engine/ooxml/OpenXMLPackagePaths.h"
+#include "platform/foundation/TextServices.h"
+
+namespace tsr {
+
+namespace {
+
+Ref<DOCXRelationships> docxRelationshipsOf(Ref<Relationships> relationships) {
+    return Ref<DOCXRelationships>(dynamic_cast<DOCXRelationships*>(relationships.get()));
+}
+
+XMLDocument* docxTreeOf(const DOCXNumbering* part) { return part ? part->m_pXMLDocument.get() : nullptr; }
+XMLDocument* docxTreeOf(const DOCXFootEndnotes* part) { return part ? part->m_pXMLDocument.get() : nullptr; }
+XMLDocument* docxTreeOf(const DOCXFontTable* part) { return part ? part->m_pXMLDocument.get() : nullptr; }
+
+}  // namespace
+
+// --- reading -------------------------------------------------------------------------------
+
+bool DOCXDocument::DoReadFromFile(const String* path) {
+    Ref<Data> data = path ? RirizoReruzu::ReadDataFromFile(path) : nullptr;
+    if (!data || data->length() > UINT32_MAX) return false;
+    MemoryInputStream stream(data->bytes(), uint32_t(data->length()));
+    return DoReadFromStream(&stream);
+}
+
+bool DOCXDocument::DoReadFromStream(BaseBinaryInputStream* stream) {
+    if (!OpenXMLDocument::DoReadFromStream(stream)) return false;
+    if (Ref<XMLDocument> styles = GetXMLDocumentFromZippedFile(String::literal(u"/word/styles.xml").get()))
+        m_pStyles = StylesFromXML(std::move(styles));
+    Ref<String> mainName = DetermineMainDocumentPartName();
+    // A main document that does not parse cannot be read any more than a missing one.
+    Ref<XMLDocument> main = GetXMLDocumentFromZippedFile(mainName.get());
+    if (!main) return false;
+    m_pDOCXMainDocument = DOCXMainDocumentFromXML(std::move(main));
+    m_pMainDocumentRelationships = docxRelationshipsOf(
+        RelationshipsFromXML(GetXMLDocumentFromZippedFile(String::literal(u"/word/_rels/document.xml.rels").get())));
+    if (Ref<XMLDocument> numbering = GetXMLDocumentFromZippedFile(String::literal(u"/word/numbering.xml").get()))
+        m_pNumbering = NumberingFromXML(std::move(numbering));
+    if (Ref<XMLDocument> footnotes = GetXMLDocumentFromZippedFile(String::literal(u"/word/footnotes.xml").get()))
+        m_pFootnotes = FootnotesFromXML(std::move(footnotes));
+    if (Ref<XMLDocument> endnotes = GetXMLDocumentFromZippedFile(String::literal(u"/word/endnotes.xml").get()))
+        m_pEndnotes = EndnotesFromXML(std::move(endnotes));
+    return true;
+}
+
+Ref<ContentTypes> DOCXDocument::CreateContentTypes() { return make<DOCXContentTypes>(this); }
+
+bool DOCXDocument::PossiblyRetainContentTypePart(ContentTypePart* part, ContentTypes* contentTypes) {
+    if (OpenXMLDocument::PossiblyRetainContentTypePart(part, contentTypes)) return true;
+    auto* wordprocessing = dynamic_cast<DOCXContentTypes*>(contentTypes);
+    return wordprocessing && wordprocessing->RetainWordprocessingPart(part);
+}
+
+Ref<Relationships> DOCXDocument::CreateRelationships() { return make<DOCXRelationships>(); }
+
+DOCXContentTypes* DOCXDocument::GetDOCXContentTypes() const {
+    return dynamic_cast<DOCXContentTypes*>(m_pContentTypes.get());
+}
+
+Ref<String> DOCXDocument::DetermineMainDocumentPartName() const {
+    if (m_pRelationships) {
+        const Ref<String> type =
+            String::literal(u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument");
+        if (String* target = m_pRelationships->GetTargetForType(type.get())) return String::create(target->view());
+    }
+    if (DOCXContentTypes* contentTypes = GetDOCXContentTypes())
+        if (String* name = contentTypes->GetMainDocumentPartName()) return String::create(name->view());
+    return String::literal(u"/word/document.xml");
+}
+
+Ref<String> DOCXDocument::GetNamespace() const {
+    return m_pDOCXMainDocument ? m_pDOCXMainDocument->GetNamespace() : String::literal(u"w");
+}
+
+Ref<DOCXMainDocument> DOCXDocument::DOCXMainDocumentFromXML(Ref<XMLDocument> document) {
+    Ref<DOCXMainDocument> main = make<DOCXMainDocument>();
+    if (document && document->GetRootTag())
+        main->m_pXMLContainerTag =
+            document->GetRootTag()->FindSubTagEx(GetNamespace().get(), String::literal(u"body").get(), 0);
+    main->m_pDOCXDocument = this;
+    main->m_pXMLMainDocument_ = std::move(document);
+    return main;
+}
+
+Ref<DOCXStyles> DOCXDocument::StylesFromXML(Ref<XMLDocument> document) {
+    Ref<DOCXStyles> styles = make<DOCXStyles>(this);
+    XMLTag* root = document ? document->GetRootTag() : nullptr;
+    const Ref<String> prefix = GetNamespace();
+    const Ref<String> defaultsName = String::literal(u"docDefaults"), styleName = String::literal(u"style");
+    const Ref<String> typeName = String::literal(u"type"), defaultName = String::literal(u"default"),
+                      idName = String::literal(u"styleId");
+    for (uint32_t i = 0; root && i < root->GetSubTagCount(); ++i) {
+        XMLTag* child = root->GetSubTag(i);
+        if (child->MatchFullName(prefix.get(), defaultsName.get())) {
+            styles->m_pDocDefaults = make<DOCXDocumentDefaults>();
+            styles->m_pDocDefaults->m_pXMLTag = child;
+        } else if (child->MatchFullName(prefix.get(), styleName.get())) {
+            Ref<OXMLStyle_> style = styles->CreateStyle();
+            style->m_psType = child->GetUnquotedAttributeValueEx(prefix.get(), typeName.get());
+            style->m_psDefault = child->GetUnquotedAttributeValueEx(prefix.get(), defaultName.get());
+            style->m_psStyleId = child->GetUnquotedAttributeValueEx(prefix.get(), idName.get());
+            style->m_pXMLStyleTag = child;
+            styles->AddStyle(std::move(style));
+        }
+    }
+    styles->m_pXMLDocument = std::move(document);
+    return styles;
+}
+
+Ref<DOCXNumbering> DOCXDocument::NumberingFromXML(Ref<XMLDocument> document) {
+    Ref<DOCXNumbering> numbering = make<DOCXNumbering>();
+    numbering->m_pXMLDocument = std::move(document);
+    return numbering;
+}
+
+Ref<DOCXFootEndnotes> DOCXDocument::FootnotesFromXML(Ref<XMLDocument> document) {
+    return DoFootEndnotesFromXML(std::move(document), String::literal(u"w:footnote").get());
+}
+
+Ref<DOCXFootEndnotes> DOCXDocument::EndnotesFromXML(Ref<XMLDocument> document) {
+    return DoFootEndnotesFromXML(std::move(document), String::literal(u"w:endnote").get());
+}
+
+Ref<DOCXFootEndnotes> DOCXDocument::DoFootEndnotesFromXML(Ref<XMLDocument> document, const String* /*entryName*/) {
+    Ref<DOCXFootEndnotes> notes = make<DOCXFootEndnotes>(m_pDOCXMainDocument.get());
+    notes->m_pXMLDocument = std::move(document);
+    return notes;
+}
+
+// --- the main document's objects ------------------------------------------------------------
+
+uint32_t DOCXDocument::GetDocumentObjectCount() const {
+    return m_pDOCXMainDocument ? m_pDOCXMainDocument->GetDocumentObjectCount() : 0;
+}
+
+DOCXDocumentObject* DOCXDocument::GetDocumentObject(uint32_t index) const {
+    return m_pDOCXMainDocument ? m_pDOCXMainDocument->GetDocumentObject(index) : nullptr;
+}
+
+Ref<DOCXParagraph> DOCXDocument::NewParagraph(uint32_t index) {
+    return m_pDOCXMainDocument ? m_pDOCXMainDocument->NewParagraph(index) : nullptr;
+}
+
+// --- headers and footers ------------------------------------------------------------------------
+
+Ref<String> DOCXDocument::GetHeaderFooterRelsPartName(const String* partName) {
+    if (!partName) return nullptr;
+    const std::u16string_view name = partName->view();
+    const size_t slash = name.rfind(u'/');
+    const size_t split = slash == std::u16string_view::npos ? 0 : slash + 1;
+    std::u16string rels(name.substr(0, split));
+    rels += u"_rels/";
+    rels += name.substr(split);
+    rels += u".rels";
+    return String::create(std::move(rels));
+}
+
+Ref<DOCXRelationships> DOCXDocument::GetHeaderFooterRelationships(const String* partName) {
+    Ref<XMLDocument> document = GetXMLDocumentFromZippedFile(GetHeaderFooterRelsPartName(partName).get());
+    if (!document) return nullptr;
+    return docxRelationshipsOf(RelationshipsFromXML(std::move(document)));
+}
+
+Ref<DOCXHeaderFooter> DOCXDocument::HeaderFooterFromXML(Ref<XMLDocument> document) {
+    if (!document || !document->GetRootTag()) return nullptr;
+    Ref<DOCXHeaderFooter> part = make<DOCXHeaderFooter>(m_pDOCXMainDocument.get());
+    XMLTag* root = document->GetRootTag();
+    part->m_bHeader = root->MatchName(std::u16string_view(u"w:hdr"));
+    part->m_pXMLContainerTag = root;
+    part->m_pXMLDocument_ = std::move(document);
+    return part;
+}
+
+// --- list usage and shape types -------------------------------------------------------------------
+
+bool DOCXDocument::ListUsed(const String* listId, uint32_t level) {
+    const std::u16string_view id = listId ? listId->view() : std::u16string_view();
+    NumberedListUsage* usage = nullptr;
+    for (const auto& object : *m_pUsedLists) {
+        auto* record = static_cast<NumberedListUsage*>(object.get());
+        const std::u16string_view recorded = record->m_psId ? record->m_psId->view() : std::u16string_view();
+        if (text::EqualIgnoringCase(recorded, id)) {
+            usage = record;
+            break;
+        }
+    }
+    if (!usage) {
+        Ref<NumberedListUsage> added = make<NumberedListUsage>(listId ? String::create(id) : nullptr);
+        usage = added.get();
+        m_pUsedLists->addObject(std::move(added));
+    }
+    return usage->LevelUsed(static_cast<int32_t>(level));
+}
+
+Ref<String> DOCXDocument::GetNextShapeTypeAsString() {
+    const std::string id = "_x0000_t_" + std::to_string(GetNextDrawingNumber_());
+    return String::create(std::u16string(id.begin(), id.end()));
+}
+
+// --- saving -----------------------------------------------------------------------------------
+
+Ref<MutableArray> DOCXDocument::GetSaveZipFiles() {
+    struct SaveStep {
+        bool (DOCXDocument::*add)(MutableArray*);
+        // The entry's name comes from a content types entry, which may name any part: a part
+        // saved under its own name wins over it, whichever comes first.
+        bool borrowedName;
+    };
+    static constexpr SaveStep kSteps[] = {
+        {&DOCXDocument::AddContentTypesZipFile, false}, {&DOCXDocument::AddRelationshipsZipFile, false},
+        {&DOCXDocument::AddAppDocPropsZipFile, true},   {&DOCXDocument::AddCoreDocPropsZipFile, true},
+        {&DOCXDocument::AddStylesZipFile, true},        {&DOCXDocument::AddThemesZipFile, true},
+        {&DOCXDocument::AddMainDocumentZipFile, false}, {&DOCXDocument::AddMainDocumentXMLRelsZipFile, false},
+        {&DOCXDocument::AddFontTableZipFile, true},     {&DOCXDocument::AddNumberingZipFile, false},
+        {&DOCXDocument::AddFootnotesZipFile, false},    {&DOCXDocument::AddEndnotesZipFile, false},
+        {&DOCXDocument::AddSettingsZipFile, false},     {&DOCXDocument::AddWebSettingsZipFile, false},
+        {&DOCXDocument::AddCommentsZipFile, false},
+    };
+    Ref<MutableArray> list = MutableArray::create();
+    std::vector<const Object*> borrowed;
+    for (const SaveStep& step : kSteps) {
+        const uint32_t before = list->count();
+        if (!(this->*step.add)(list.get())) {
+            list->removeAllObjects();
+            return nullptr;
+        }
+        if (list->count() == before) continue;
+        auto* added = static_cast<ZippedFile*>(list->objectAtIndex(list->count() - 1));
+        ZippedFile* first = ZipFile::FindZippedFileInList(added->GetFilePath(), list.get());
+        if (first == added) {
+            if (step.borrowedName) borrowed.push_back(added);
+            continue;
+        }
+        // Two entries of one name would leave a reader to pick one: keep the part that owns it.
+        const auto firstBorrowed = std::find(borrowed.begin(), borrowed.end(), first);
+        if (!step.borrowedName && firstBorrowed != borrowed.end()) {
+            borrowed.erase(firstBorrowed);
+            list->removeObjectAtIndex(uint32_t(list->indexOfObjectIdenticalTo(first)));
+        } else {
+            list->removeLastObject();
+        }
+    }
+    if (!AddAdditionalZipFiles(list.get())) {
+        list->removeAllObjects();
+        return nullptr;
+    }
+    return list;
+}
+
+bool DOCXDocument::AddMainDocumentZipFile(MutableArray* list) {
+    if (!m_pDOCXMainDocument || !m_pDOCXMainDocument->m_pXMLMainDocument_) return true;
+    Ref<String> name = DetermineMainDocumentPartName();
+    // Saved over the very entry it was read from, whatever spelling of its name the package used.
+    ZippedFile* source = FindZippedFileForTarget(nullptr, name.get());
+    Ref<String> entryName =
+        source ? ZipHelper::StandardizeZipPath(source->GetFilePath())
+               : ZipHelper::StandardizeZipPath(OpenXMLPackagePaths::ResolvePartName(nullptr, name.get()).get());
+    if (!entryName) return false;
+    return DoAddZipFile(entryName.get(), m_pDOCXMainDocument->m_pXMLMainDocument_.get(), list);
+}
+
+bool DOCXDocument::AddMainDocumentXMLRelsZipFile(MutableArray* list) {
+    if (!m_pMainDocumentRelationships) return true;
+    return DoAddZipFile(String::literal(u"word/_rels/document.xml.rels").get(),
+                        m_pMainDocumentRelationships->m_pXMLDocument.get(), list);
+}
+
+bool DOCXDocument::AddFontTableZipFile(MutableArray* list) {
+    DOCXContentTypes* contentTypes = GetDOCXContentTypes();
+    String* name = contentTypes ? contentTypes->GetFontTablePartName() : nullptr;
+    if (!name) return true;
+    return DoAddZipFile(ZipHelper::StandardizeZipPath(name).get(), docxTreeOf(m_pFontTable_.get()), list);
+}
+
+bool DOCXDocument::AddNumberingZipFile(MutableArray* list) {
+    return DoAddZipFile(String::literal(u"word/numbering.xml").get(), docxTreeOf(m_pNumbering.get()), list);
+}
+
+bool DOCXDocument::AddFootnotesZipFile(MutableArray* list) {
+    return DoAddZipFile(String::literal(u"word/footnotes.xml").get(), docxTreeOf(m_pFootnotes.get()), list);
+}
+
+bool DOCXDocument::AddEndnotesZipFile(MutableArray* list) {
+    return DoAddZipFile(String::literal(u"word/endnotes.xml").get(), docxTreeOf(m_pEndnotes.get()), list);
+}
+
+bool DOCXDocument::AddSettingsZipFile(MutableArray* list) {
+    return DoAddZipFile(String::literal(u"word/settings.xml").get(), m_pSettingsXMLDocument.get(), list);
+}
+
+bool DOCXDocument::AddWebSettingsZipFile(MutableArray* list) {
+    return DoAddZipFile(String::literal(u"word/webSettings.xml").get(), m_pWebSettingsXMLDocument.get(), list);
+}
+
+bool DOCXDocument::AddCommentsZipFile(MutableArray* list) {
+    return DoAddZipFile(String::literal(u"word/comments.xml").get(), m_pCommentsXMLDocument.get(), list);
+}
+
+}  // namespace tsr

@@ -1,0 +1,85 @@
+#include "engine/formats/docx/DOCXFieldBase.h"
+
+#include "engine/containers/XMLTag.h"
+#include "engine/formats/docx/DOCXHelper_ParagraphObjects.h"
+#include "engine/formats/docx/DOCXRun.h"
+#include "engine/foundation/ObjectRef.h"
+
+namespace tsr {
+
+MutableArray* DOCXFieldBase::GetRuns() {
+    if (!m_pRuns) {
+        m_pRuns = MutableArray::create();
+        for (uint32_t i = 0; m_pXMLContainerTag && i < m_pXMLContainerTag->GetSubTagCount(); ++i) {
+            XMLTag* child = m_pXMLContainerTag->GetSubTag(i);
+            if (child->NameView() != u"w:r") continue;
+            Ref<DOCXRun> run = make<DOCXRun>(this);
+            run->m_pXMLContainerTag = child;
+            m_pRuns->addObject(std::move(run));
+        }
+    }
+    return m_pRuns.get();
+}
+
+uint32_t DOCXFieldBase::GetRunCount() { return GetRuns()->count(); }
+
+DOCXRun* DOCXFieldBase::GetRunAtIndex(uint32_t index) {
+    MutableArray* runs = GetRuns();
+    return index < runs->count() ? cast<DOCXRun>(runs->objectAtIndex(index)) : nullptr;
+}
+
+uint32_t DOCXFieldBase::GetGlyphLength() {
+    uint32_t length = 0;
+    for (const Ref<Object>& object : *GetRuns())
+        if (auto* run = cast<DOCXRun>(object.get())) length += run->GetGlyphLength();
+    return length;
+}
+
+uint32_t DOCXFieldBase::GetParagraphObjectOffset(const DOCXParagraphObject* run) {
+    return DOCXHelper::paragraphObjectOffsetIn(GetRuns(), run);
+}
+
+DOCXRun* DOCXFieldBase::GetRunAtOffset(uint32_t offset, uint32_t* start) {
+    uint32_t runStart = 0;
+    for (const Ref<Object>& object : *GetRuns()) {
+        auto* run = cast<DOCXRun>(object.get());
+        if (!run) continue;
+        const uint32_t glyphs = run->GetGlyphLength();
+        if (runStart + glyphs > offset) {
+            if (start) *start = runStart;
+            return run;
+        }
+        runStart += glyphs;
+    }
+    return nullptr;
+}
+
+int32_t DOCXFieldBase::GetRunIndex(const DOCXParagraphObject* run, ObjectRef* holder) {
+    const int64_t index = run ? GetRuns()->indexOfObjectIdenticalTo(run) : -1;
+    if (index < 0) return -1;
+    if (holder) holder->SetRef(Ref<Object>(this));
+    return static_cast<int32_t>(index);
+}
+
+int32_t DOCXFieldBase::GetRevisionIndex(const DOCXParagraphObject* object, ObjectRef* holder) {
+    return GetRunIndex(object, holder);
+}
+
+Ref<String> DOCXFieldBase::GetText() {
+    Ref<MutableString> text = MutableString::create();
+    for (const Ref<Object>& object : *GetRuns())
+        if (auto* run = cast<DOCXRun>(object.get())) run->appendGlyphText(text.get());
+    return text;
+}
+
+Ref<DOCXRun> DOCXFieldBase::SplitRun(DOCXRun* run, uint32_t index) {
+    return DOCXHelper::splitHeldRun(this, run, index, m_pXMLContainerTag, false);
+}
+
+Ref<DOCXRun> DOCXFieldBase::SplitRunAtOffset(uint32_t offset) { return DOCXHelper::splitRunAtOffsetOf(this, offset); }
+
+void DOCXFieldBase::DeleteContent(uint32_t offset, uint32_t length) {
+    DOCXHelper::deleteContentOf(this, GetRuns(), offset, length, nullptr);
+}
+
+}  // namespace tsr

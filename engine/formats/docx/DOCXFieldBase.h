@@ -1,0 +1,67 @@
+#pragma once
+// Paragraph objects that group runs without tracking them: hyperlinks ("w:hyperlink") and simple
+// fields ("fldSimple"). Their runs are their element's direct "w:r" children, made on first use;
+// runs nested deeper (in a revision or smart tag inside the link) are not theirs.
+#include <cstdint>
+
+#include "engine/formats/docx/DOCXDocumentObject.h"
+
+namespace tsr {
+
+class DOCXRun;
+class ObjectRef;
+
+class DOCXFieldBase : public DOCXParagraphObject {
+public:
+    explicit DOCXFieldBase(DOCXBaseChildObject* parent = nullptr) : DOCXParagraphObject(parent) {}
+
+    // Built from the element on first use.
+    MutableArray* GetRuns();
+    uint32_t GetRunCount();
+    DOCXRun* GetRunAtIndex(uint32_t index);
+    uint32_t GetGlyphLength() override;
+    // The glyph start of the run; all bits set when it is not one of the runs.
+    uint32_t GetParagraphObjectOffset(const DOCXParagraphObject* run);
+    // The first run that ends after the offset, with its start; runs of no glyphs are never the
+    // answer, and neither is anything at the field's end.
+    DOCXRun* GetRunAtOffset(uint32_t offset, uint32_t* start);
+    // The object's index among the runs, with the field in the holder; -1 when absent.
+    int32_t GetRunIndex(const DOCXParagraphObject* run, ObjectRef* holder);
+    int32_t GetRevisionIndex(const DOCXParagraphObject* object, ObjectRef* holder);
+    // One character per glyph of the runs, in order (DOCXRun::appendGlyphText), so the text is
+    // as long as the field's glyph length.
+    Ref<String> GetText();
+    // A new run after the run with its text from the index on, always in a "w:t".
+    Ref<DOCXRun> SplitRun(DOCXRun* run, uint32_t index);
+    Ref<DOCXRun> SplitRunAtOffset(uint32_t offset);
+    // Removes the runs between two glyph offsets, splitting at both ends first.
+    void DeleteContent(uint32_t offset, uint32_t length);
+
+    Ref<MutableArray> m_pRuns;
+};
+
+class DOCXHyperlink : public DOCXFieldBase {
+public:
+    explicit DOCXHyperlink(DOCXBaseChildObject* parent = nullptr) : DOCXFieldBase(parent) {}
+
+    // The link's relationship is left in place when the link goes: an unused one does no harm.
+    void DeleteMedia() override {}
+    String* GetAnchor() const { return m_psAnchor.get(); }
+
+    // The relationship ("r:id"), its target once the conversion resolved it, and the bookmark.
+    Ref<String> m_psID;
+    Ref<String> m_psURL;
+    Ref<String> m_psAnchor;
+};
+
+class DOCXField : public DOCXFieldBase {
+public:
+    explicit DOCXField(DOCXBaseChildObject* parent = nullptr) : DOCXFieldBase(parent) {}
+
+    String* GetInstructions() const { return m_psInstructions.get(); }
+
+    // The "instr" attribute.
+    Ref<String> m_psInstructions;
+};
+
+}  // namespace tsr

@@ -1,0 +1,24 @@
+#include "engine/formats/docx/DOCXHelper.h"
+#include "engine/foundation/RirizoReruzu_XMLText.h"
+
+namespace tsr::DOCXHelper {
+
+Ref<String> escapedAttributeValue(const String* text) {
+    // Non-ASCII stays as it is: the part is written as UTF-8.
+    return RirizoReruzu::XMLEncodeWithAutoRelease(text, true);
+}
+
+bool elementNameIs(const XMLTag* tag, std::u16string_view prefix, std::u16string_view localName) {
+    if (!tag) return false;
+    const std::u16string_view name = tag->NameView();
+    if (prefix.empty()) return name == localName;
+    return name.size() == prefix.size() + 1 + localName.size() && name.starts_with(prefix) &&
+           name[prefix.size()] == u':' && name.ends_with(localName);
+}
+
+void setEscapedAttribute(XMLTag* tag, const String* name, const String* text) {
+    if (!tag || !name) return;
+    tag->SetAttribute(name, text ? escapedAttributeValue(text).get() : nullptr);
+}
+
+}  // namespace tsr::DOCXHelper

@@ -1,0 +1,244 @@
+#include "engine/formats/docx/DOCXRunProperties.h"
+
+#include <string>
+
+#include "engine/containers/XMLTag.h"
+#include "engine/formats/docx/DOCXHelper.h"
+#include "engine/formats/docx/DOCXRun.h"
+#include "engine/foundation/NumericConversion.h"
+#include "engine/ooxml/OpenXMLHelper.h"
+
+namespace tsr {
+
+namespace {
+
+// clang-format off
+// The underline values by their style number; index 0 stands for "none" and is never matched.
+constexpr std::u16string_view kRunUnderlineNames[] = {
+    u"", u"single", u"dash", u"dashDotDotHeavy", u"dashDotHeavy", u"dashedHeavy", u"dashLong", u"dashLongHeavy",
+    u"dotDash", u"dotDotDash", u"dotted", u"dottedHeavy", u"double", u"thick", u"wave", u"wavyDouble", u"wavyHeavy",
+    u"words",
+};
+// clang-format on
+
+int32_t runUnderlineStyleOf(const String* value) {
+    if (!value || value->empty()) return 1;
+    for (int32_t style = 1; style < int32_t(std::size(kRunUnderlineNames)); ++style)
+        if (value->view() == kRunUnderlineNames[style]) return style;
+    return 0;
+}
+
+// A boolean property element: on unless its "val" says off.
+bool runToggleIsOn(const XMLTag* tag, const String* prefix) {
+    Ref<String> value = tag->GetUnquotedAttributeValueEx(prefix, String::literal(u"val").get());
+    return !value || OpenXMLHelper::BoolFromString(value.get());
+}
+
+}  // namespace
+
+DOCXRunProperties::DOCXRunProperties(DOCXRun* run) : m_pDOCXRun(run) {}
+
+Ref<String> DOCXRunProperties::GetNamespace() const {
+    if (DOCXRun* run = m_pDOCXRun.get()) return run->GetNamespace();
+    return String::literal(u"w");
+}
+
+Ref<String> DOCXRunProperties::prefixedName(const char16_t* localName) const {
+    return OpenXMLHelper::CreateXMLTagName(GetNamespace().get(), String::literal(localName).get());
+}
+
+void DOCXRunProperties::DoSetup() {
+    if (!m_pXMLPropertiesTag) return;
+    const Ref<String> prefix = GetNamespace();
+    const std::u16string_view p = prefix->view();
+    const Ref<String> val = String::literal(u"val");
+    for (uint32_t i = 0; i < m_pXMLPropertiesTag->GetSubTagCount(); ++i) {
+        XMLTag* child = m_pXMLPropertiesTag->GetSubTag(i);
+        if (DOCXHelper::elementNameIs(child, p, u"rFonts")) {
+            m_pXMLFontsTag = child;
+            m_psFont = child->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"ascii").get());
+        } else if (DOCXHelper::elementNameIs(child, p, u"sz")) {
+            m_pXMLSzTag = child;
+        } else if (DOCXHelper::elementNameIs(child, p, u"szCs")) {
+            m_pXMLSzCsTag = child;
+        } else if (DOCXHelper::elementNameIs(child, p, u"b")) {
+            m_pXMLBoldTag = child;
+            m_bBold = runToggleIsOn(child, prefix.get());
+        } else if (DOCXHelper::elementNameIs(child, p, u"i")) {
+            m_pXMLItalicTag = child;
+            m_bItalic = runToggleIsOn(child, prefix.get());
+        } else if (DOCXHelper::elementNameIs(child, p, u"u")) {
+            m_pXMLUnderlineTag = child;
+            m_psUnderline = child->GetUnquotedAttributeValueEx(prefix.get(), val.get());
+        } else if (DOCXHelper::elementNameIs(child, p, u"color")) {
+            m_pXMLColorTag = child;
+            m_psColor = child->GetUnquotedAttributeValueEx(prefix.get(), val.get());
+        } else if (DOCXHelper::elementNameIs(child, p, u"highlight")) {
+            m_pXMLHighlightTag = child;
+            m_psHighlight = child->GetUnquotedAttributeValueEx(prefix.get(), val.get());
+        } else if (DOCXHelper::elementNameIs(child, p, u"shd")) {
+            m_pXMLShadingTag = child;
+        } else if (DOCXHelper::elementNameIs(child, p, u"noProof")) {
+            m_pXMLNoProofTag = child;
+            m_bNoProof = true;
+        }
+    }
+}
+
+bool DOCXRunProperties::HasProperties() const {
+    for (const XMLTag* tag :
+         {m_pXMLFontsTag, m_pXMLSzTag, m_pXMLSzCsTag, m_pXMLBoldTag, m_pXMLItalicTag, m_pXMLUnderlineTag,
+          m_pXMLColorTag, m_pXMLHighlightTag, m_pXMLShadingTag, m_pXMLNoProofTag})
+        if (tag) return true;
+    return false;
+}
+
+double DOCXRunProperties::GetFontSize(bool* isSet) {
+    if (!m_bFontSizeSetup) {
+        m_bFontSizeSetup = true;
+        // The value is read in the size element's own prefix, whatever the wrapper's is.
+        for (XMLTag* tag : {m_pXMLSzTag, m_pXMLSzCsTag}) {
+            if (!tag) continue;
+            Ref<String> value =
+                tag->GetUnquotedAttributeValueEx(tag->GetNamespace().get(), String::literal(u"val").get());
+            if (value) {
+                m_fontSize_ = OpenXMLHelper::NumberFromString(value.get()) * 0.5;
+                m_bFontSizeSet = true;
+            }
+            break;
+        }
+    }
+    if (isSet && m_bFontSizeSet) *isSet = true;
+    return m_fontSize_;
+}
+
+bool DOCXRunProperties::GetBold(bool* isSet) const {
+    if (isSet) *isSet = m_pXMLBoldTag != nullptr;
+    return m_bBold;
+}
+
+bool DOCXRunProperties::GetItalic(bool* isSet) const {
+    if (isSet) *isSet = m_pXMLItalicTag != nullptr;
+    return m_bItalic;
+}
+
+bool DOCXRunProperties::GetNoProof(bool* isSet) const {
+    if (isSet) *isSet = m_pXMLNoProofTag != nullptr;
+    return m_bNoProof;
+}
+
+int32_t DOCXRunProperties::GetUnderlineStyle(bool* isSet) const {
+    if (isSet) *isSet = m_pXMLUnderlineTag != nullptr;
+    return m_pXMLUnderlineTag ? runUnderlineStyleOf(m_psUnderline.get()) : 0;
+}
+
+bool DOCXRunProperties::GetShadingColor_(uint32_t* color) const {
+    if (!m_pXMLShadingTag) return false;
+    if (color) *color = OpenXMLHelper::ColorFromShdTag(m_pXMLShadingTag);
+    return true;
+}
+
+XMLTag* DOCXRunProperties::makeRunPropertyChild(XMLTag*& field, const char16_t* localName) {
+    if (field) return field;
+    SetupXMLPropertiesTag();
+    if (!m_pXMLPropertiesTag) return nullptr;
+    field = m_pXMLPropertiesTag->CreateSubTag(prefixedName(localName).get(), false);
+    return field;
+}
+
+void DOCXRunProperties::removeRunPropertyChild(XMLTag*& field) {
+    if (field && m_pXMLPropertiesTag) m_pXMLPropertiesTag->DeleteSubTag(field);
+    field = nullptr;
+}
+
+void DOCXRunProperties::SetFont(const String* name) {
+    m_psFont = name ? Ref<String>(const_cast<String*>(name)) : nullptr;
+    if (!name) return removeRunPropertyChild(m_pXMLFontsTag);
+    if (XMLTag* fonts = makeRunPropertyChild(m_pXMLFontsTag, u"rFonts")) {
+        DOCXHelper::setEscapedAttribute(fonts, prefixedName(u"ascii").get(), name);
+        DOCXHelper::setEscapedAttribute(fonts, prefixedName(u"hAnsi").get(), name);
+    }
+}
+
+void DOCXRunProperties::SetFontSize(double points) {
+    m_bFontSizeSetup = true;
+    m_fontSize_ = points;
+    m_bFontSizeSet = points != 0.0;
+    if (points == 0.0) {
+        removeRunPropertyChild(m_pXMLSzTag);
+        return removeRunPropertyChild(m_pXMLSzCsTag);
+    }
+    // Half-points truncated towards zero; a size outside the unsigned range stops at its limit.
+    const std::string digits = std::to_string(SaturatingCast<uint32_t>(points * 2.0));
+    const Ref<String> value = String::fromUTF8(digits);
+    const Ref<String> valName = prefixedName(u"val");
+    for (XMLTag* tag : {makeRunPropertyChild(m_pXMLSzTag, u"sz"), makeRunPropertyChild(m_pXMLSzCsTag, u"szCs")})
+        if (tag) tag->SetAttribute(valName.get(), value.get());
+}
+
+void DOCXRunProperties::SetBold(bool bold) {
+    m_bBold = bold;
+    if (!bold) return removeRunPropertyChild(m_pXMLBoldTag);
+    // An element kept from the file may say off; the bare element says on, as the cache does.
+    if (XMLTag* tag = makeRunPropertyChild(m_pXMLBoldTag, u"b"))
+        if (!runToggleIsOn(tag, GetNamespace().get())) tag->DeleteAttributeByName(prefixedName(u"val").get());
+}
+
+void DOCXRunProperties::SetItalic(bool italic) {
+    m_bItalic = italic;
+    if (!italic) return removeRunPropertyChild(m_pXMLItalicTag);
+    if (XMLTag* tag = makeRunPropertyChild(m_pXMLItalicTag, u"i"))
+        if (!runToggleIsOn(tag, GetNamespace().get())) tag->DeleteAttributeByName(prefixedName(u"val").get());
+}
+
+void DOCXRunProperties::SetUnderlineStyle(int32_t style) {
+    m_psUnderline = style != 0 ? String::literal(u"single") : nullptr;
+    if (style == 0) return removeRunPropertyChild(m_pXMLUnderlineTag);
+    const bool existed = m_pXMLUnderlineTag != nullptr;
+    XMLTag* tag = makeRunPropertyChild(m_pXMLUnderlineTag, u"u");
+    if (!tag) return;
+    const Ref<String> valName = prefixedName(u"val");
+    // A kept element whose value means no underline ("none", an unknown word) is made single.
+    if (existed && runUnderlineStyleOf(tag->GetUnquotedAttributeValue(valName.get()).get()) != 0) return;
+    tag->SetAttribute(valName.get(), m_psUnderline.get());
+}
+
+void DOCXRunProperties::SetColor(const String* color) {
+    m_psColor = color ? Ref<String>(const_cast<String*>(color)) : nullptr;
+    if (!color) return removeRunPropertyChild(m_pXMLColorTag);
+    if (XMLTag* tag = makeRunPropertyChild(m_pXMLColorTag, u"color"))
+        DOCXHelper::setEscapedAttribute(tag, prefixedName(u"val").get(), color);
+}
+
+void DOCXRunProperties::SetHighlight(const String* highlight) {
+    m_psHighlight = highlight ? Ref<String>(const_cast<String*>(highlight)) : nullptr;
+    if (!highlight) return removeRunPropertyChild(m_pXMLHighlightTag);
+    if (XMLTag* tag = makeRunPropertyChild(m_pXMLHighlightTag, u"highlight"))
+        DOCXHelper::setEscapedAttribute(tag, prefixedName(u"val").get(), highlight);
+}
+
+void DOCXRunProperties::SetNoProof(bool noProof) {
+    m_bNoProof = noProof;
+    if (!noProof) return removeRunPropertyChild(m_pXMLNoProofTag);
+    if (m_pXMLNoProofTag) return;
+    SetupXMLPropertiesTag();
+    if (m_pXMLPropertiesTag)
+        m_pXMLNoProofTag = m_pXMLPropertiesTag->CreateSubTag(String::literal(u"w:noProof").get(), false);
+}
+
+void DOCXRunProperties::SetupXMLPropertiesTag() {
+    DOCXRun* run = m_pDOCXRun.get();
+    if (m_pXMLPropertiesTag || !run || !run->m_pXMLContainerTag) return;
+    m_pXMLPropertiesTag = run->m_pXMLContainerTag->CreateSubTagEx(prefixedName(u"rPr").get(), false, 0);
+}
+
+void DOCXRunProperties::SetRunRTL(bool rtl) {
+    SetupXMLPropertiesTag();
+    if (!m_pXMLPropertiesTag) return;
+    const Ref<String> name = String::literal(u"w:rtl");
+    XMLTag* existing = m_pXMLPropertiesTag->FindSubTag(name.get(), 0);
+    if (rtl && !existing) m_pXMLPropertiesTag->CreateSubTag(name.get(), false);
+    else if (!rtl && existing) m_pXMLPropertiesTag->DeleteSubTag(existing);
+}
+
+}  // namespace tsr

@@ -1,0 +1,67 @@
+#include "engine/presentation/PresentationHelper.h"
+
+#include "engine/drawing/objects/QuilletShapes.h"
+#include "engine/drawing/objects/TessaryObjectGroup.h"
+#include "engine/formats/ppt/PPTHelper.h"
+#include "engine/presentation/PresentationDocument.h"
+#include "engine/presentation/SlideBase.h"
+#include "engine/presentation/SlideNotes.h"
+#include "engine/richtext/edit/Document1.h"
+
+namespace tsr::PresentationHelper {
+
+namespace {
+
+// Shape types of the notes body: the notes master's and a notes page's.
+constexpr int32_t kNotesMasterBodyShapeType = 11;
+constexpr int32_t kNotesPageBodyShapeType = 17;
+
+// The page whose notes hold the presentation's notes master: the first master that has one, else
+// the page itself when it is a main master, else the master it follows.
+SlideBase* notesMasterOwnerFor(SlideBase* page, bool pageIsMaster) {
+    if (PresentationDocument* document = page->m_pDocument.get()) {
+        for (const auto& master : document->GetMasterSlides())
+            if (master->m_pSlideNotes && master->m_pSlideNotes->GetNotesSlide()) return master.get();
+    }
+    return pageIsMaster ? page : page->GetMasterSlide();
+}
+
+}  // namespace
+
+void Test() {}
+
+QuilletRectangle* findNotesBodyPlaceholder(SlideBase* notesPage, int32_t shapeType) {
+    TessaryObjectGroup* group = notesPage->GetFirstTopLevelGroup();
+    if (!group) return nullptr;
+    for (const auto& member : group->m_pSubObjects)
+        if (auto* rectangle = cast<QuilletRectangle>(member.get()); rectangle && rectangle->GetShapeType() == shapeType)
+            return rectangle;
+    return nullptr;
+}
+
+void SetNotesDocument(SlideBase* page, Document1* document) {
+    const bool pageIsMaster = cast<MasterSlide>(page) != nullptr;
+    SlideNotes* notes = page->GetSlideNotes();
+    PresentationDocument* presentation = page->m_pDocument.get();
+    if (document) {
+        if (!notes->GetNotesSlide()) {
+            // Without a master to follow there is no notes master, and so no notes page either.
+            if (SlideBase* owner = notesMasterOwnerFor(page, pageIsMaster)) {
+                SlideNotes* ownerNotes = owner->GetSlideNotes();
+                SlideBase* notesMaster = ownerNotes->GetNotesSlide();
+                if (!notesMaster) notesMaster = PPTHelper::AddNewNotesMasterSlide(ownerNotes, presentation);
+                if (!pageIsMaster) PPTHelper::AddNewNotesSlide(notes, notesMaster, presentation);
+            }
+        }
+        if (SlideBase* notesPage = notes->GetNotesSlide()) PPTHelper::AddBodyPlaceholderToNotesIfNeeded(notesPage);
+    }
+    if (SlideBase* notesPage = notes->GetNotesSlide()) {
+        const int32_t bodyType = pageIsMaster ? kNotesMasterBodyShapeType : kNotesPageBodyShapeType;
+        if (QuilletRectangle* body = findNotesBodyPlaceholder(notesPage, bodyType))
+            body->GetEmbeddedText(true)->SetDocument(document);
+    }
+    notes->SetNotesDocument_(document);
+    if (presentation) presentation->SetDirty();
+}
+
+}  // namespace tsr::PresentationHelper

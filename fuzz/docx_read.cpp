@@ -1,0 +1,41 @@
+// Word-processing reading of arbitrary bytes through the WordprocessingML entry point: a zip
+// package, or a compound file holding an encrypted package, read without a password and then
+// with the seeds' password. What reads is saved (sealed again when it came protected), and a
+// save that is made must read again through the same entry point with the same password.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/formats/docx/DOCXReaderWriter.h"
+#include "engine/foundation/ErrorOb.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/DocumentUIInfo.h"
+#include "fuzz/FuzzZipLimits.h"
+#include "platform/foundation/Data.h"
+
+namespace {
+
+void readSaveAndReadDOCXAgain(const tsr::Data* bytes, tsr::DocumentUIInfo* info) {
+    tsr::Ref<tsr::ErrorOb> error = tsr::make<tsr::ErrorOb>();
+    tsr::Ref<tsr::Document1> model = tsr::DOCXReaderWriter::DocumentFromDOCXData(bytes, error.get(), info);
+    if (!model) return;
+    tsr::Ref<tsr::Data> saved = tsr::DOCXReaderWriter::DocumentToDOCXData(model.get(), error.get(), info);
+    if (!saved) return;
+    if (!tsr::DOCXReaderWriter::DocumentFromDOCXData(saved.get(), error.get(), info)) {
+        std::fprintf(stderr, "docx_read: a package saved from one that read does not read\n");
+        std::abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > (1u << 20)) return 0;
+    tsr::fuzzing::LimitZipReads();
+    tsr::Ref<tsr::Data> bytes = tsr::Data::create(data, size);
+    readSaveAndReadDOCXAgain(bytes.get(), nullptr);
+    tsr::Ref<tsr::DocumentUIInfo> info = tsr::make<tsr::DocumentUIInfo>();
+    info->m_psPassword = tsr::String::literal(u"p\u00e4ss-W0rd");
+    readSaveAndReadDOCXAgain(bytes.get(), info.get());
+    return 0;
+}

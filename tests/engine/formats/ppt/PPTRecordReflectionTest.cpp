@@ -1,0 +1,40 @@
+// Every record class of the reflection table, made as a writer makes a new record.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/foundation/MemoryOutputStream.h"
+#include "tests/support/ppt/PPTRecordTesting.h"
+#include "tests/support/ppt/PPTRecordWalk.h"
+
+using namespace tsr;
+
+TEST(PPTRecordReflection, NewRecordsWriteWhatTheyMeasureAndReadBackTheSame) {
+    for (const tsr::testing::PPTReflectedClass& reflected : tsr::testing::PPTReflectedClasses()) {
+        if (!reflected.make) continue;
+        SCOPED_TRACE(reflected.name);
+        Ref<MSOfficeRecordBase> record = reflected.make();
+        ASSERT_EQ(tsr::testing::FindPPTReflectedClass(record.get()), &reflected);
+        const OfficeBinaryRecordHeaderBase* header = record->GetHeader();
+        EXPECT_EQ(header->recVer, reflected.recVer);
+        EXPECT_EQ(header->recInstance, reflected.recInstance);
+        EXPECT_EQ(header->recType, reflected.recType);
+        // A choice child holds no record until it reads one, and a new encryption session has no
+        // verifier until a password gives it one: neither can be written.
+        if (dynamic_cast<VariableTypePPTRecord*>(record.get()) || reflected.name == "CryptSession10Container") {
+            MemoryOutputStream stream;
+            EXPECT_FALSE(record->WriteToStream(&stream, nullptr));
+            continue;
+        }
+        const std::vector<uint8_t> written = tsr::testing::PPTWrittenBytes(record.get());
+        EXPECT_EQ(record->GetLength(), written.size());
+        Ref<MSOfficeRecordBase> again = reflected.make();
+        ASSERT_TRUE(tsr::testing::ReadPPTRecordFrom(again.get(), written));
+        auto* mine = dynamic_cast<PPTRecordBase*>(record.get());
+        auto* theirs = dynamic_cast<PPTRecordBase*>(again.get());
+        ASSERT_TRUE(mine && theirs);
+        EXPECT_TRUE(mine->Match(theirs));
+        EXPECT_TRUE(theirs->Match(mine));
+        EXPECT_EQ(tsr::testing::PPTWrittenBytes(again.get()), written);
+    }
+}

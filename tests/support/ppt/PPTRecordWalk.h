@@ -1,0 +1,149 @@
+#pragma once
+// Record trees walked through the reflection table: every record under a record, the record types
+// counted as the fixtures' walker (tests/fixtures/ppt/ppt_walk.py) counts the headers of the bytes
+// they were read from, and the top-level records of a document stream read one after another by
+// the class the table gives their type.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/formats/ppt/PPTRecordBase.h"
+#include "engine/formats/ppt/records/PPTRecordBases.h"
+#include "engine/foundation/LittleEndian.h"
+#include "engine/foundation/MemoryInputStream.h"
+#include "engine/foundation/MemoryOutputStream.h"
+#include "tests/support/ppt/PPTRecordReflection_Table.h"
+
+namespace tsr::testing {
+
+inline const PPTReflectedClass* FindPPTReflectedClassNamed(const std::string& name) {
+    for (const PPTReflectedClass& reflected : PPTReflectedClasses())
+        if (reflected.name == name) return &reflected;
+    return nullptr;
+}
+
+// The reflected class of the record's own class; null when the table has none.
+inline const PPTReflectedClass* FindPPTReflectedClass(const MSOfficeRecordBase* record) {
+    for (const PPTReflectedClass& reflected : PPTReflectedClasses())
+        if (*reflected.type == typeid(*record)) return &reflected;
+    return nullptr;
+}
+
+// The child records of the record, its class's and its bases' (bases first), with their kind.
+inline std::vector<std::pair<PPTReflectedKind, MSOfficeRecordBase*>> PPTChildRecords(MSOfficeRecordBase* record) {
+    std::vector<const PPTReflectedClass*> chain;
+    for (const PPTReflectedClass* reflected = FindPPTReflectedClass(record); reflected;
+         reflected = FindPPTReflectedClassNamed(reflected->base))
+        chain.insert(chain.begin(), reflected);
+    std::vector<std::pair<PPTReflectedKind, MSOfficeRecordBase*>> children;
+    for (const PPTReflectedClass* reflected : chain)
+        for (const PPTReflectedChildren& field : reflected->children)
+            for (MSOfficeRecordBase* child : field.records(record)) children.emplace_back(field.kind, child);
+    return children;
+}
+
+// The record and every record under it, the record first.
+inline void ForEachPPTRecord(MSOfficeRecordBase* record, const std::function<void(MSOfficeRecordBase*)>& visit) {
+    visit(record);
+    for (const auto& [kind, child] : PPTChildRecords(record)) ForEachPPTRecord(child, visit);
+}
+
+// Adds to counts the type of every header in bytes as the walker reads them: one after another
+// while a whole header and its body fit, going into the body of a container (version 0xF) and of
+// a binary tag's data (0x138B).
+inline void CountPPTHeaders(const uint8_t* bytes, uint64_t length, std::map<uint16_t, int>& counts) {
+    uint64_t at = 0;
+    while (at + 8 <= length) {
+        const uint16_t word = LittleEndian::LoadWord(bytes + at);
+        const uint16_t type = LittleEndian::LoadWord(bytes + at + 2);
+        const uint32_t size = LittleEndian::LoadDWord(bytes + at + 4);
+        if (at + 8 + size > length) return;
+        ++counts[type];
+        if ((word & 0xF) == 0xF || type == 0x138B) CountPPTHeaders(bytes + at + 8, size, counts);
+        at += 8 + size;
+    }
+}
+
+inline bool PPTWalkerGoesInto(const OfficeBinaryRecordHeaderBase& header) {
+    return header.recVer == 0xF || header.recType == 0x138B;
+}
+
+// The types of the headers the record was read from, as the walker counts them: a choice child
+// counts as the record it holds, a record kept as bytes by the walker's rule over its bytes, and
+// what a record kept inside its body only where the walker goes into that body.
+inline void CountPPTRecordTypes(MSOfficeRecordBase* record, std::map<uint16_t, int>& counts) {
+    if (auto* choice = dynamic_cast<VariableTypePPTRecord*>(record)) {
+        if (choice->m_pContainedItem_) CountPPTRecordTypes(choice->m_pContainedItem_.get(), counts);
+        return;
+    }
+    auto* ppt = dynamic_cast<PPTRecordBase*>(record);
+    if (!ppt) return;
+    ++counts[ppt->rh_.recType];
+    const bool into = PPTWalkerGoesInto(ppt->rh_);
+    if (auto* blob = dynamic_cast<PPTBlobRecordBase*>(record)) {
+        if (into) CountPPTHeaders(blob->data, blob->m_ulDataLength, counts);
+    }
+    for (const auto& [kind, child] : PPTChildRecords(record)) {
+        if (kind == PPTReflectedKind::Kept && !into) continue;
+        if (kind != PPTReflectedKind::Contained) CountPPTRecordTypes(child, counts);
+    }
+    if (into && ppt->m_pUnknownTrailingBytes)
+        CountPPTHeaders(ppt->m_pUnknownTrailingBytes->data(), ppt->m_pUnknownTrailingBytes->size(), counts);
+}
+
+// The class a top-level record of the type is read as: the one class of the table that is made by
+// itself and whose init sets that type; none when no class or several do.
+inline const PPTReflectedClass* PPTTopLevelClassOfType(uint16_t type) {
+    const PPTReflectedClass* found = nullptr;
+    for (const PPTReflectedClass& reflected : PPTReflectedClasses()) {
+        if (!reflected.make || reflected.recType != type || !type) continue;
+        if (found) return nullptr;
+        found = &reflected;
+    }
+    return found;
+}
+
+struct PPTStreamRecord {
+    uint32_t offset;
+    Ref<MSOfficeRecordBase> record;
+};
+
+// The records of a document stream read one after another from its start, each of the class the
+// table gives its type (else kept as bytes). Reading stops at the first record that fails, whose
+// entry is the last; the records before it stand.
+inline std::vector<PPTStreamRecord> ReadPPTStreamRecords(const std::vector<uint8_t>& bytes, Object* context,
+                                                         bool* complete = nullptr) {
+    std::vector<PPTStreamRecord> records;
+    MemoryInputStream stream(bytes.data(), uint32_t(bytes.size()));
+    if (complete) *complete = true;
+    while (stream.GetOffset() < bytes.size()) {
+        const uint32_t at = stream.GetOffset();
+        if (bytes.size() - at < 8) {
+            if (complete) *complete = false;
+            break;
+        }
+        const PPTReflectedClass* reflected = PPTTopLevelClassOfType(LittleEndian::LoadWord(bytes.data() + at + 2));
+        Ref<MSOfficeRecordBase> record =
+            reflected ? reflected->make() : Ref<MSOfficeRecordBase>(make<PPTBlobRecordBase>(0, 0, 0));
+        records.push_back({at, record});
+        if (!record->ReadFromStream(&stream, context)) {
+            if (complete) *complete = false;
+            break;
+        }
+    }
+    return records;
+}
+
+inline std::vector<uint8_t> WritePPTStreamRecords(const std::vector<PPTStreamRecord>& records, Object* context) {
+    MemoryOutputStream stream;
+    for (const PPTStreamRecord& entry : records)
+        if (!entry.record->WriteToStream(&stream, context)) return {};
+    uint32_t length = 0;
+    const uint8_t* written = stream.GetBytes(&length);
+    return written ? std::vector<uint8_t>(written, written + length) : std::vector<uint8_t>();
+}
+
+}  // namespace tsr::testing
