@@ -22,8 +22,10 @@ namespace tsr::ZipHelper {
 
 namespace {
 
-// libdeflate's level 6 compresses about as well as zlib's default level, and faster.
-constexpr int kDeflateLevel = 6;
+// Level 7 takes about the time of zlib's default level and writes less. Level 6 takes half that,
+// but its shorter match search falls behind zlib's on the long repeats of a document body (a
+// text part 19% larger than zlib's), where level 7 is level with it; on sheets both beat zlib.
+constexpr int kDeflateLevel = 7;
 
 // Whether entries take their date from the clock; tests that compare archives switch it off.
 std::atomic<bool> g_entryDatesFromClock{true};
