@@ -21,6 +21,7 @@
 #include "engine/formats/doc/DocHelper_Streams.h"
 #include "engine/formats/xls/XLSReaderWriter_Crypt.h"
 #include "engine/formats/xls/XLSReaderWriter_Read.h"
+#include "engine/formats/xlsx/XLSXReaderWriter_EntryPoints.h"
 #include "engine/foundation/EngineDefaults.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/FileOutputStream.h"
@@ -347,9 +348,15 @@ private:
             m_progress->Finish();
             if (workbook) {
                 if (password && probe.kind == InputProbe::Kind::EncryptedPackage) m_keptPassword = *password;
+                // What the read left out is said, so that a sheet that lost cells is not taken
+                // for the whole of it.
+                for (const std::string& warning : m_progress->m_readWarnings)
+                    std::fprintf(stderr, "tessary: %s: warning: %s\n", path.c_str(), warning.c_str());
+                m_progress->m_readWarnings.clear();
                 return workbook;
             }
             int32_t code = error->GetErrorCode();
+            if (package && FailRefusedPackage(path, code, error)) return nullptr;
             // The reader opens RC4 only; the schemes it refuses are named as such, not as a wrong password.
             const bool refusedScheme = probe.protection == InputProbe::Protection::XOR ||
                                        probe.protection == InputProbe::Protection::RC4CryptoAPI;
@@ -383,6 +390,10 @@ private:
                 case kUnknownScheme:
                     // A package of a known scheme is refused for its settings (a spin count past
                     // what a key derivation may take, say): the scheme is named.
+                    if (package && probe.detail == XLSXFiles::kStandardRC4Scheme) {
+                        Fail(path, "unsupported (Standard encryption with RC4)");
+                        return nullptr;
+                    }
                     Fail(path, probe.detail.empty() || !package
                                    ? std::string("unsupported: an unknown password protection scheme")
                                    : "unsupported password protection (" + probe.detail + ")");
@@ -400,6 +411,23 @@ private:
             const std::string text = error->ErrorString() ? error->ErrorString()->toUTF8() : std::string();
             Fail(path, "damaged" + (text.empty() ? std::string() : " (" + text + ")"));
             return nullptr;
+        }
+    }
+
+    // A package the reader refused for what it holds, with the reader's own words for the part and
+    // the cause; false for any other outcome.
+    static bool FailRefusedPackage(const std::string& path, int32_t code, const ErrorOb* error) {
+        const std::string text = error->ErrorString() ? error->ErrorString()->toUTF8() : std::string();
+        switch (code) {
+            case XLSXReaderWriter::kXLSXErrorDamaged: Fail(path, "damaged: " + text); return true;
+            case XLSXReaderWriter::kXLSXErrorUnsupported: Fail(path, "unsupported: " + text); return true;
+            case XLSXReaderWriter::kXLSXErrorOutOfMemory:
+                Fail(path, "not enough memory to read this workbook");
+                return true;
+            case XLSXReaderWriter::kXLSXErrorDamagedEncryption:
+                Fail(path, "damaged encryption information");
+                return true;
+            default: return false;
         }
     }
 

@@ -62,6 +62,11 @@ std::string ProtectionScheme(EncryptionInfoBase* info) {
     }
     if (auto* standard = dynamic_cast<EncryptionInfoStandard*>(info)) {
         const EncryptionHeader* header = standard->EncryptionHeader_.get();
+        // The cipher is the one the header's algorithm names, or with none named the one the
+        // flags name; the key size may be left at 0.
+        const EncryptionHeaderFlags* flags = standard->EncryptionHeader_Flags.get();
+        if (header && (header->AlgID == 0x6801 || (header->AlgID == 0 && flags && !flags->fAES)))
+            return kStandardRC4Scheme;
         std::string cipher = "AES";
         if (header && header->KeySize != 0) cipher += "-" + std::to_string(header->KeySize);
         return "Standard encryption (SHA1, " + cipher + ")";

@@ -28,6 +28,8 @@ PackageContent EncryptedFileContent(const std::string& path, const String* passw
 // The encryption a protected compound file names: "Standard encryption (SHA1, AES-128)", "Agile
 // encryption (SHA512, AES-256)"; empty for information of neither scheme.
 std::string ProtectionScheme(EncryptionInfoBase* info);
+// Standard encryption naming RC4 as its cipher, which the reader does not open.
+inline constexpr const char* kStandardRC4Scheme = "Standard encryption (SHA1, RC4)";
 
 }  // namespace XLSXFiles
 }  // namespace tsr

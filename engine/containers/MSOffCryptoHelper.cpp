@@ -167,7 +167,12 @@ int32_t ReadAgile(EncryptionInfoAgile* info, AgileKeyParameters* keyData, AgileK
     // Only the password key encryptor is handled; a certificate-only file cannot be opened here.
     if (!encryptedKey) return MSOffCryptoHelper::kErrorUnknownEncryption;
     if (int32_t code = MSOffCryptoHelper::ReadAgileKeyParameters(info->GetKeyDataTag(), false, keyData)) return code;
-    return MSOffCryptoHelper::ReadAgileKeyParameters(encryptedKey, true, encryptor);
+    if (int32_t code = MSOffCryptoHelper::ReadAgileKeyParameters(encryptedKey, true, encryptor)) return code;
+    // The password key encryptor wraps the package's key: descriptors that disagree on its size
+    // cannot both be right, and a password checked against one would decrypt nothing with the
+    // other.
+    if (keyData->keyBytes != encryptor->keyBytes) return MSOffCryptoHelper::kErrorDamaged;
+    return 0;
 }
 
 Bytes AgileDecrypt(const AgileKeyParameters& p, const Bytes& key, const Bytes& iv, const Bytes& data) {

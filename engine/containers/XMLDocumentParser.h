@@ -146,6 +146,8 @@ public:
     XMLTag* m_pCurrentTag = nullptr;
     // Set by the parser while it reports the content of a CDATA section.
     bool m_bCDataText = false;
+    // Set when a parse failed for opening elements past kMaxDepth.
+    bool m_bTooDeep = false;
     // Set by the parser when the parse's region holds the text buffer for the items made in
     // it; otherwise every item holds it itself.
     bool m_bRegionKeepsText = false;

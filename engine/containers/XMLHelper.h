@@ -1,6 +1,7 @@
 #pragma once
 // Class-level XML operations: parsing, entity decoding, namespaces and colour values.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "engine/containers/XMLDocument.h"
@@ -13,8 +14,15 @@ class XMLDocumentParser;
 namespace tsr::XMLHelper {
 
 // --- parsing -----------------------------------------------------------------------------
-// A new document, or null when the text does not parse.
+// A new document, or null when the text does not parse. A document type declaration is refused,
+// never read (so no entity it defines is ever expanded), and so is a character reference to
+// something XML does not allow as a character (&#0;, a lone &#xD800;, &#x110000;): both make the
+// text no document this parser reads.
 Ref<XMLDocument> ParseXML(const String* text, bool decodeUTF8Again, bool preserveSpaces);
+// The same, saying why a text did not parse, as the rest of a sentence about it: "is not
+// well-formed XML (nesting deeper than 4,096)", "holds a document type declaration (DOCTYPE),
+// which is never read".
+Ref<XMLDocument> ParseXML(const String* text, bool decodeUTF8Again, bool preserveSpaces, std::string* failure);
 // From UTF-16 units; with adoptBuffer the document takes over the buffer (C allocator).
 Ref<XMLDocument> ParseXML(char16_t* units, uint32_t length, bool adoptBuffer, bool unused);
 bool ParseXMLEx(XMLDocumentParser* builder, const XMLParserOptions* options);
@@ -34,6 +42,11 @@ void initialize();
 // Engine-internal: the units one reference stands for (atom with its ampersand, without the
 // semicolon); 0 when it does not decode.
 int DecodeReference(std::u16string_view atom, char16_t out[2]);
+// Engine-internal: the first numeric character reference ("&#0;", with its semicolon) to a value
+// that is no XML character, outside comments, CDATA sections and processing instructions; empty
+// when there is none. A high surrogate's reference followed at once by a low surrogate's stands
+// for one character and is let through.
+std::u16string_view FindReferenceToNoXMLCharacter(std::u16string_view text);
 // Engine-internal: true for the references XML itself defines (the five predefined entities and
 // character references of characters XML allows).
 bool IsXMLReference(std::u16string_view atom);

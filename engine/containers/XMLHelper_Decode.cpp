@@ -1,6 +1,7 @@
 // Decoding of entity and character references in kept values and texts. References that do
 // not decode, and an ampersand that starts none, stay in the text as they were written.
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 
 #include "engine/containers/XMLHelper.h"
@@ -348,6 +349,103 @@ bool IsXMLReference(std::u16string_view atom) {
         value = std::min<uint32_t>(value * (hex ? 16 : 10) + static_cast<uint32_t>(d), kTooLarge);
     }
     return IsXMLChar(value);
+}
+
+namespace {
+
+// The next '&' from `from` on, or npos. The text's bytes are searched with the C library's
+// memchr, which reads many at a time: a hit on the high byte of a unit, or on the low byte of a
+// unit that is not '&' (U+4E26, say), is passed over.
+size_t findAmpersandUnit(std::u16string_view s, size_t from) {
+    const auto* bytes = reinterpret_cast<const char*>(s.data());
+    const size_t size = s.size() * 2;
+    for (size_t at = from * 2; at < size;) {
+        const void* hit = std::memchr(bytes + at, '&', size - at);
+        if (!hit) return std::u16string_view::npos;
+        const size_t offset = static_cast<size_t>(static_cast<const char*>(hit) - bytes);
+        if (offset % 2 == 0 && s[offset / 2] == u'&') return offset / 2;
+        at = offset + 1;
+    }
+    return std::u16string_view::npos;
+}
+
+// One past the comment, CDATA section or processing instruction that starts at `at`, where
+// references are text and not references; npos when none starts there.
+size_t endOfUnparsedSection(std::u16string_view s, size_t at) {
+    struct Section {
+        std::u16string_view open, close;
+    };
+    static constexpr Section kSections[] = {{u"<!--", u"-->"}, {u"<![CDATA[", u"]]>"}, {u"<?", u"?>"}};
+    for (const Section& section : kSections) {
+        if (s.substr(at, section.open.size()) != section.open) continue;
+        const size_t close = s.find(section.close, at + section.open.size());
+        return close == std::u16string_view::npos ? s.size() : close + section.close.size();
+    }
+    return std::u16string_view::npos;
+}
+
+// The value of the numeric reference whose "&#" is at `at`, when it is one as XML writes it
+// (decimal digits, or 'x' and hexadecimal digits, then ';'); values past U+10FFFF read as
+// 0x110000.
+bool numericReferenceValue(std::u16string_view s, size_t at, uint32_t* value, size_t* end) {
+    size_t i = at + 2;
+    const bool hex = i < s.size() && (s[i] == u'x' || s[i] == u'X');
+    if (hex) ++i;
+    const size_t first = i;
+    uint32_t v = 0;
+    for (; i < s.size() && s[i] != u';'; ++i) {
+        const int d = hex ? HexDigit(s[i]) : (IsDigit(s[i]) ? s[i] - u'0' : -1);
+        if (d < 0) return false;
+        v = std::min<uint32_t>(v * (hex ? 16 : 10) + static_cast<uint32_t>(d), kTooLarge);
+    }
+    if (i == first || i == s.size()) return false;
+    *value = v;
+    *end = i + 1;
+    return true;
+}
+
+}  // namespace
+
+std::u16string_view FindReferenceToNoXMLCharacter(std::u16string_view s) {
+    // Where sections have been looked for: everything before `scanned` is known, and a reference
+    // before `insideUntil` lies in the last section found.
+    size_t scanned = 0, insideUntil = 0;
+    for (size_t amp = findAmpersandUnit(s, 0); amp != std::u16string_view::npos; amp = findAmpersandUnit(s, amp + 1)) {
+        if (amp + 1 >= s.size() || s[amp + 1] != u'#') continue;
+        uint32_t value = 0;
+        size_t end = 0;
+        if (!numericReferenceValue(s, amp, &value, &end) || IsXMLChar(value)) continue;
+        // A character outside the first plane written as its two UTF-16 units, as some writers
+        // do, decodes to that character.
+        uint32_t low = 0;
+        size_t lowEnd = 0;
+        if (value >= 0xD800 && value <= 0xDBFF && end + 1 < s.size() && s[end] == u'&' && s[end + 1] == u'#' &&
+            numericReferenceValue(s, end, &low, &lowEnd) && low >= 0xDC00 && low <= 0xDFFF) {
+            amp = end;
+            continue;
+        }
+        if (amp < insideUntil) continue;
+        bool inside = false;
+        while (scanned < amp) {
+            const size_t open = s.find(u'<', scanned);
+            if (open == std::u16string_view::npos || open >= amp) {
+                scanned = amp;
+                break;
+            }
+            const size_t sectionEnd = endOfUnparsedSection(s, open);
+            if (sectionEnd == std::u16string_view::npos) {
+                scanned = open + 1;
+                continue;
+            }
+            scanned = sectionEnd;
+            if (sectionEnd > amp) {
+                insideUntil = sectionEnd;
+                inside = true;
+            }
+        }
+        if (!inside) return s.substr(amp, end - amp);
+    }
+    return {};
 }
 
 Ref<MutableString> XMLDecode_(const String* text) {

@@ -168,17 +168,56 @@ bool ParseUnits(XMLDocumentParser* builder, const XMLParserOptions* options);
 }  // namespace
 
 Ref<XMLDocument> ParseXML(const String* text, bool decodeUTF8Again, bool preserveSpaces) {
+    return ParseXML(text, decodeUTF8Again, preserveSpaces, nullptr);
+}
+
+namespace {
+
+// Why a parse failed, told after the fact so that the parser's loop stays as it is.
+std::string DescribeParseFailure(const XMLDocumentParser& builder, const char16_t* s, uint32_t n) {
+    if (builder.m_bTooDeep) return "is not well-formed XML (nesting deeper than 4,096)";
+    for (uint32_t at = 0; at + 1 < n; ++at)
+        if (s[at] == u'<' && s[at + 1] == u'!' && IsDocumentTypeDeclaration(s, n, at + 1))
+            return "holds a document type declaration (DOCTYPE), which is never read";
+    return "is not well-formed XML";
+}
+
+// A parsed text still fails on a reference to no XML character: the rules make such a document
+// not well-formed, and decoding would otherwise make up a character for it.
+bool RefuseReferenceToNoXMLCharacter(const XMLDocument* document, std::string* failure) {
+    const std::u16string_view reference =
+        FindReferenceToNoXMLCharacter(std::u16string_view(document->m_szXML, document->m_uiXMLLength));
+    if (reference.empty()) return false;
+    if (failure) {
+        std::string shown;
+        for (char16_t unit : reference.substr(0, 24)) shown.push_back(unit < 0x80 ? char(unit) : '?');
+        if (reference.size() > 24) shown += "...";
+        *failure = "is not well-formed XML (" + shown + " names no XML character)";
+    }
+    return true;
+}
+
+}  // namespace
+
+Ref<XMLDocument> ParseXML(const String* text, bool decodeUTF8Again, bool preserveSpaces, std::string* failure) {
     Ref<String> source(const_cast<String*>(text));
     if (decodeUTF8Again) {
         // Bytes that are not UTF-8 are a failed parse, not an empty document.
         source = RirizoReruzu::UTF8Decode(text);
-        if (!source) return nullptr;
+        if (!source) {
+            if (failure) *failure = "is not UTF-8 text";
+            return nullptr;
+        }
     }
     Ref<XMLDocument> document = XMLDocument::initWithText(source);
     XMLDocumentParser builder(document);
     XMLParserOptions options;
     options.m_bDefaultPreserveSpaces = preserveSpaces;
-    if (!ParseXMLEx(&builder, &options)) return nullptr;
+    if (!ParseXMLEx(&builder, &options)) {
+        if (failure) *failure = DescribeParseFailure(builder, document->m_szXML, document->m_uiXMLLength);
+        return nullptr;
+    }
+    if (RefuseReferenceToNoXMLCharacter(document.get(), failure)) return nullptr;
     return document;
 }
 
@@ -191,7 +230,7 @@ Ref<XMLDocument> ParseXML(char16_t* units, uint32_t length, bool adoptBuffer, bo
     Ref<XMLDocument> document = make<XMLDocument>(buffer, length);
     XMLDocumentParser builder(document);
     XMLParserOptions options;
-    if (!ParseXMLEx(&builder, &options)) return nullptr;
+    if (!ParseXMLEx(&builder, &options) || RefuseReferenceToNoXMLCharacter(document.get(), nullptr)) return nullptr;
     return document;
 }
 
@@ -227,6 +266,7 @@ bool ParseXMLEx(XMLDocumentParser* builder, const XMLParserOptions* options) {
     builder->m_bRegionKeepsText = textBuffer && XMLNodePool::KeepForParse(textBuffer);
     builder->m_pArena = XMLNodePool::CurrentParseArena();
     const bool parsed = ParseUnits(builder, options);
+    builder->m_bTooDeep = !parsed && builder->m_pTagStack.size() >= XMLDocumentParser::kMaxDepth;
     // Whether or not the text parsed, the tree gets the lists gathered so far, cut from the
     // region while it is still the running one.
     builder->FinishLists();

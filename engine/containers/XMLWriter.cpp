@@ -1,5 +1,6 @@
 #include "engine/containers/XMLWriter.h"
 
+#include <array>
 #include <unordered_set>
 #include <vector>
 
@@ -12,13 +13,22 @@ namespace {
 
 constexpr size_t kFlushSize = 64 * 1024;
 
-bool IsNameUnit(char16_t c) {
+constexpr bool IsNameUnit(char16_t c) {
     if (c >= 0x80) return c != 0xFFFE && c != 0xFFFF;
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u':' ||
            c == u'-' || c == u'.';
 }
 
-bool IsNameStartUnit(char16_t c) { return IsNameUnit(c) && !(c >= u'0' && c <= u'9') && c != u'-' && c != u'.'; }
+constexpr bool IsNameStartUnit(char16_t c) {
+    return IsNameUnit(c) && !(c >= u'0' && c <= u'9') && c != u'-' && c != u'.';
+}
+
+// IsNameUnit of each ASCII unit, looked up where names are written unit by unit.
+constexpr std::array<bool, 0x80> kASCIINameUnits = [] {
+    std::array<bool, 0x80> units{};
+    for (char16_t c = 0; c < 0x80; ++c) units[c] = IsNameUnit(c);
+    return units;
+}();
 
 bool IsVersionNumber(std::u16string_view v) {
     if (v.size() < 3 || v[0] != u'1' || v[1] != u'.') return false;
@@ -174,7 +184,7 @@ void XMLWriter::Content(std::u16string_view text, Kind kind, char16_t delimiter)
 
 std::u16string_view XMLWriter::CleanName(std::u16string_view name, std::u16string& scratch) {
     bool clean = !name.empty() && IsNameStartUnit(name[0]);
-    for (size_t i = 0; clean && i < name.size(); ++i) clean = name[i] < 0x80 && IsNameUnit(name[i]);
+    for (size_t i = 0; clean && i < name.size(); ++i) clean = name[i] < 0x80 && kASCIINameUnits[name[i]];
     if (clean) return name;
     scratch.clear();
     for (size_t i = 0; i < name.size(); ++i) {
@@ -193,6 +203,20 @@ std::u16string_view XMLWriter::CleanName(std::u16string_view name, std::u16strin
 }
 
 void XMLWriter::WriteName(std::u16string_view name) {
+    // Nearly every name is ASCII and valid as it stands: it is checked while it is copied out, and
+    // only a name that fails goes through CleanName.
+    const size_t start = m_buffer.size();
+    if (!name.empty() && name[0] < 0x80 && IsNameStartUnit(name[0])) {
+        m_buffer.resize(start + name.size());
+        char* out = m_buffer.data() + start;
+        size_t i = 0;
+        while (i < name.size() && name[i] < 0x80 && kASCIINameUnits[name[i]]) {
+            out[i] = static_cast<char>(name[i]);
+            ++i;
+        }
+        if (i == name.size()) return;
+        m_buffer.resize(start);
+    }
     std::u16string scratch;
     const std::u16string_view clean = CleanName(name, scratch);
     for (size_t i = 0; i < clean.size(); ++i) {
@@ -268,21 +292,31 @@ bool XMLWriter::WriteStart(const XMLTag* tag, std::u16string& scratch, uint32_t*
     *attributesWritten = 0;
     const XMLAttributeList& list = tag->m_pAttributes;
     if (list.empty()) return true;
-    // XML allows a name once per element: later repeats are left out.
+    // XML allows a name once per element: later repeats are left out. The names written are
+    // compared as views: a name that needed no cleaning is its attribute's own text, which the tag
+    // keeps; only a cleaned one is copied. Every element of a part passes here, so the usual few
+    // attributes are compared without a copy of each name.
     std::unordered_set<std::u16string> seenLarge;
-    std::vector<std::u16string> seen;
+    std::array<std::u16string_view, 16> seen;
+    uint32_t seenCount = 0;
+    std::vector<std::u16string> cleaned;
     for (const XMLAttribute* a : list) {
         std::u16string attributeScratch;
-        const std::u16string_view attributeName = CleanName(a->NameView(), attributeScratch);
+        std::u16string_view attributeName = CleanName(a->NameView(), attributeScratch);
         if (attributeName.empty()) continue;
-        std::u16string key(attributeName);
         if (list.count() > 16) {
-            if (!seenLarge.insert(key).second) continue;
+            if (!seenLarge.insert(std::u16string(attributeName)).second) continue;
         } else {
             bool repeated = false;
-            for (const auto& s : seen) repeated = repeated || s == key;
+            for (uint32_t i = 0; i < seenCount; ++i) repeated = repeated || seen[i] == attributeName;
             if (repeated) continue;
-            seen.push_back(std::move(key));
+            if (attributeName.data() == attributeScratch.data()) {
+                // Views of the kept copies stay valid: the list is sized for every attribute first.
+                if (cleaned.empty()) cleaned.reserve(list.count());
+                cleaned.push_back(std::move(attributeScratch));
+                attributeName = cleaned.back();
+            }
+            seen[seenCount++] = attributeName;
         }
         m_buffer.push_back(' ');
         WriteName(attributeName);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_set>
 
 #include "engine/containers/CompoundFile.h"
 #include "engine/containers/XMLHelper.h"
@@ -66,7 +67,7 @@ bool OpenXMLDocument::ReadFromData(const Data* data) {
 
 bool OpenXMLDocument::DoReadFromStream(BaseBinaryInputStream* stream) {
     if (!stream) return false;
-    m_pZipFile = ZipHelper::ReadZipFileFromStream(stream);
+    m_pZipFile = ZipHelper::ReadZipFileFromStream(stream, &m_readProblem);
     if (!m_pZipFile) return false;
     if (!m_pContentTypes)
         m_pContentTypes =
@@ -100,22 +101,46 @@ Ref<XMLDocument> OpenXMLDocument::GetXMLDocumentFromRelationship(const String* s
     return GetXMLDocumentFromZippedFileEx(startFolder, relationship->m_psTarget.get());
 }
 
-Ref<XMLDocument> OpenXMLDocument::xmlDocumentFromEntry(ZippedFile* entry) const {
+Ref<Data> OpenXMLDocument::DecompressPart(ZippedFile* entry) const {
     if (!entry) return nullptr;
     // The checked road: CRC, size caps and expansion ratio, never a buffer sized by the header.
-    Ref<Data> data = ZipHelper::Decompress(entry);
+    Ref<Data> data = ZipHelper::Decompress(entry, &m_readProblem);
+    // An archive cannot pass the format's 32-bit sizes, so neither can a part of it.
+    return data && data->length() <= UINT32_MAX ? data : nullptr;
+}
+
+Ref<XMLDocument> OpenXMLDocument::xmlDocumentFromEntry(ZippedFile* entry) const {
+    Ref<Data> data = DecompressPart(entry);
     if (!data) return nullptr;
     Ref<String> text = packagePartText(data->bytes(), uint32_t(data->length()));
     // The bytes go before the parse: a sheet part's text and tree are large enough already.
     data.reset();
-    if (!text) return nullptr;
-    return XMLHelper::ParseXML(text.get(), false, m_bPreserveWhitespace);
+    std::string failure;
+    Ref<XMLDocument> document =
+        text ? XMLHelper::ParseXML(text.get(), false, m_bPreserveWhitespace, &failure) : nullptr;
+    if (!document)
+        NoteReadProblem(ReadProblem::Kind::Damaged,
+                        entry->GetFilePath()->toUTF8() + " " + (text ? failure : std::string("is not UTF-8 text")));
+    return document;
 }
 
 Ref<XMLDocument> OpenXMLDocument::XMLDocumentFromPartBytes(const uint8_t* bytes, uint32_t length) const {
+    return XMLDocumentFromPartBytes(bytes, length, nullptr);
+}
+
+Ref<XMLDocument> OpenXMLDocument::XMLDocumentFromPartBytes(const uint8_t* bytes, uint32_t length,
+                                                           const String* partName) const {
     Ref<String> text = packagePartText(bytes, length);
-    if (!text) return nullptr;
-    return XMLHelper::ParseXML(text.get(), false, m_bPreserveWhitespace);
+    std::string failure = "is not UTF-8 text";
+    Ref<XMLDocument> document =
+        text ? XMLHelper::ParseXML(text.get(), false, m_bPreserveWhitespace, &failure) : nullptr;
+    if (!document && partName) {
+        // Part names carry their leading '/'; entry names, which the messages use, do not.
+        std::u16string_view name = partName->view();
+        if (!name.empty() && name.front() == u'/') name.remove_prefix(1);
+        NoteReadProblem(ReadProblem::Kind::Damaged, String::create(name)->toUTF8() + " " + failure);
+    }
+    return document;
 }
 
 Ref<ContentTypes> OpenXMLDocument::ContentTypesFromXML(Ref<XMLDocument> document) {
@@ -330,9 +355,16 @@ bool OpenXMLDocument::AddThemesZipFile(MutableArray* list) {
 
 bool OpenXMLDocument::AddAdditionalZipFiles(MutableArray* list) {
     if (!m_pZipFile) return true;
+    // The names written so far, as the list's look-up compares them: a package of a thousand parts
+    // would otherwise walk the list once for each of them.
+    std::unordered_set<std::u16string> written;
+    for (const auto& object : *list)
+        if (auto* entry = dynamic_cast<ZippedFile*>(object.get()))
+            written.insert(OpenXMLPackagePaths::EntryKey(entry->GetFilePath()->view()));
     for (const auto& object : *m_pZipFile->m_pZippedFiles) {
         auto* entry = dynamic_cast<ZippedFile*>(object.get());
-        if (!entry || ZipFile::FindZippedFileInList(entry->GetFilePath(), list)) continue;
+        // An entry the archive holds twice is copied once, as the first of them.
+        if (!entry || !written.insert(OpenXMLPackagePaths::EntryKey(entry->GetFilePath()->view())).second) continue;
         if (!DoAddZippedFileFromZippedFile(entry, list)) return false;
     }
     return true;

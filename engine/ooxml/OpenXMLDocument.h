@@ -6,8 +6,11 @@
 //
 // The format packages derive from it and add their own parts through the overridable operations.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/containers/XMLDocument.h"
+#include "engine/foundation/ReadProblem.h"
 #include "engine/ooxml/ContentTypes.h"
 #include "engine/ooxml/Relationships.h"
 #include "platform/foundation/Array.h"
@@ -48,8 +51,22 @@ public:
     // The archive entry a target names (see GetXMLDocumentFromZippedFileEx), or null.
     ZippedFile* FindZippedFileForTarget(const String* startFolder, const String* path) const;
     // A part's inflated bytes (UTF-8, or UTF-16 after its order mark) parsed as the part readers
-    // above parse them; null when they do not decode or parse.
+    // above parse them; null when they do not decode or parse. With the part's name, why it did
+    // not parse is noted as the package's read problem.
     Ref<XMLDocument> XMLDocumentFromPartBytes(const uint8_t* bytes, uint32_t length) const;
+    Ref<XMLDocument> XMLDocumentFromPartBytes(const uint8_t* bytes, uint32_t length, const String* partName) const;
+    // The entry's bytes, checked as every part's are; null with the read problem noted.
+    Ref<Data> DecompressPart(ZippedFile* entry) const;
+
+    // --- what reading met ----------------------------------------------------------------
+    // The first problem that made the package, or a part its reader asked for, unreadable: the
+    // archive itself, a part that does not decompress or is not well-formed XML, or whatever a
+    // format's reader notes. Missing parts are not problems here; a reader that needs one says so.
+    const ReadProblem& GetReadProblem() const { return m_readProblem; }
+    void NoteReadProblem(ReadProblem::Kind kind, std::string text) const { m_readProblem.Note(kind, std::move(text)); }
+    // What a reader left out of the document while reading the rest, one line per part.
+    const std::vector<std::string>& GetReadWarnings() const { return m_readWarnings; }
+    void NoteReadWarning(std::string text) { m_readWarnings.push_back(std::move(text)); }
 
     Ref<ContentTypes> ContentTypesFromXML(Ref<XMLDocument> document);
     // Never null: an empty object for no tree.
@@ -114,6 +131,9 @@ public:
 
 private:
     Ref<XMLDocument> xmlDocumentFromEntry(ZippedFile* entry) const;
+    // Reading is const for the package's trees; what it met is noted all the same.
+    mutable ReadProblem m_readProblem;
+    std::vector<std::string> m_readWarnings;
     bool addPartZipFile(const ContentTypePart* part, XMLDocument* document, MutableArray* list);
 };
 

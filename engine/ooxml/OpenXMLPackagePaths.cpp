@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/TextServices.h"
 #include "platform/foundation/Utf.h"
 
 namespace tsr {
@@ -84,6 +85,16 @@ Ref<String> OpenXMLPackagePaths::DecodePercentEscapes(const String* name) {
         i = percent + 3;
     }
     return String::createFromUTF8(bytes);
+}
+
+std::u16string OpenXMLPackagePaths::EntryKey(std::u16string_view name) {
+    if (!name.empty() && name.front() == u'/') name.remove_prefix(1);
+    std::u16string key(name);
+    // Part names are ASCII nearly always, where folding is lowering; the case tables are asked
+    // only for the rest.
+    for (char16_t& unit : key)
+        unit = unit < 0x80 ? (unit >= u'A' && unit <= u'Z' ? char16_t(unit + 32) : unit) : text::FoldCase(unit);
+    return key;
 }
 
 Ref<String> OpenXMLPackagePaths::FillNumberPlaceholder(const String* format, uint32_t number) {

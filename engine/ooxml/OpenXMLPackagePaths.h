@@ -3,6 +3,8 @@
 // and file names that new parts are given.
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "platform/foundation/String.h"
 
@@ -18,6 +20,11 @@ Ref<String> ResolvePartName(const String* startFolder, const String* target);
 // The name with its "%XX" escapes decoded as UTF-8 bytes; null when it holds none, or when an
 // escape is malformed or the bytes are no UTF-8.
 Ref<String> DecodePercentEscapes(const String* name);
+
+// An entry name as the archive's look-up compares it (ZipFile::FindZippedFile): one leading "/"
+// off and every unit case-folded, so that equal keys are the names it takes for one entry. For
+// indexes of a package's many entries, where the archive's own look-up walks its list.
+std::u16string EntryKey(std::u16string_view name);
 
 // The format with its first "%d" replaced by the decimal number; a format without one is copied.
 // Formats are never handed to printf: they may come from outside.

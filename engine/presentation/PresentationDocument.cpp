@@ -5,6 +5,7 @@
 #include "engine/drawing/objects/TessaryFillStyle.h"
 #include "engine/formats/ppt/PPTHelper.h"
 #include "engine/formats/pptx/PPTXDocument.h"
+#include "engine/formats/pptx/PPTXPresentation.h"
 #include "engine/formats/pptx/PPTXSlideBase.h"
 #include "engine/presentation/SlideBase.h"
 

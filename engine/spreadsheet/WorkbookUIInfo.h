@@ -2,6 +2,8 @@
 // The options of one workbook load or save: password, selected sheet, view offsets, selection,
 // progress and whether password-protected binary workbooks may be opened.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/foundation/OfficeDocument.h"
 #include "platform/foundation/String.h"
@@ -31,6 +33,9 @@ public:
     Ref<String> m_psPassword;
     bool m_bForGoogle = false;
     bool m_bSupportPasswordProtection = true;
+    // What a load left out of the workbook it read, one line per part ("xl/worksheets/sheet1.xml:
+    // 2 cells left out ..."), for the caller to tell the user; empty when it read everything.
+    std::vector<std::string> m_readWarnings;
 };
 
 }  // namespace tsr

@@ -160,6 +160,31 @@ TEST(TessaryXLSX, EachPackageFailureNamesItsCause) {
     const std::string tooSlow = folder.native("slow.xlsx");
     WriteFileBytes(tooSlow,
                    protectedFileOf(slow, readFixture("agile-sha512-aes256.package"), u"EncryptedPackage", true));
+    // Agile whose key data and password key encryptor disagree on the key size, and one whose
+    // spin count is no number: damaged information, whatever the password.
+    auto agileEdited = [&](const std::string& from, const std::string& to, const char* name) {
+        std::vector<uint8_t> info = readFixture("agile-sha512-aes256.info");
+        const auto found = std::search(info.begin(), info.end(), from.begin(), from.end());
+        EXPECT_NE(found, info.end()) << from;
+        if (found != info.end())
+            info.insert(info.erase(found, found + std::ptrdiff_t(from.size())), to.begin(), to.end());
+        const std::string path = folder.native(name);
+        WriteFileBytes(path,
+                       protectedFileOf(info, readFixture("agile-sha512-aes256.package"), u"EncryptedPackage", true));
+        return path;
+    };
+    const std::string keySizes = agileEdited("keyBits=\"256\"", "keyBits=\"128\"", "key-sizes.xlsx");
+    const std::string spinText = agileEdited(spin, "spinCount=\"1e3\"", "spin-text.xlsx");
+    // Standard encryption whose header names RC4 (algorithm 0x6801, the AES flag off).
+    std::vector<uint8_t> rc4 = readFixture("standard-aes128.info");
+    ASSERT_GT(rc4.size(), 24u);
+    rc4[4] &= ~0x20;
+    rc4[12] &= ~0x20;
+    rc4[20] = 0x01;
+    rc4[21] = 0x68;
+    const std::string standardRC4 = folder.native("standard-rc4.xlsx");
+    WriteFileBytes(standardRC4,
+                   protectedFileOf(rc4, readFixture("standard-aes128.package"), u"EncryptedPackage", true));
     const std::string damagedZip = folder.native("damaged.xlsx");
     WriteFileText(damagedZip, std::string("PK\x03\x04", 4) + std::string(200, '\x7F'));
     const std::string otherZip = folder.native("other.xlsx");
@@ -175,7 +200,12 @@ TEST(TessaryXLSX, EachPackageFailureNamesItsCause) {
         {unknown, kWithXLSXPassword, "unsupported: an unknown password protection scheme"},
         {unknown, {}, "unsupported: an unknown password protection scheme"},
         {tooSlow, kWithXLSXPassword, "unsupported password protection (Agile encryption (SHA512, AES-256))"},
-        {damagedZip, {}, "damaged (the zip archive does not read)"},
+        {keySizes, kWithXLSXPassword, "damaged encryption information"},
+        {keySizes, {}, "damaged encryption information"},
+        {spinText, kWithXLSXPassword, "damaged encryption information"},
+        {standardRC4, kWithXLSXPassword, "unsupported (Standard encryption with RC4)"},
+        {standardRC4, {}, "unsupported (Standard encryption with RC4)"},
+        {damagedZip, {}, "damaged: the zip archive ends inside a record"},
         {otherZip, {}, "not a workbook (a zip package without a workbook part)"},
     };
     for (const Case& c : cases) {
@@ -185,6 +215,9 @@ TEST(TessaryXLSX, EachPackageFailureNamesItsCause) {
         EXPECT_EQ(run.err, "tessary: " + c.file + ": " + c.cause + "\n");
         EXPECT_FALSE(std::filesystem::exists(folder.native("out.csv")));
     }
+    // The cipher is named as the header names it, not taken for AES.
+    EXPECT_NE(RunTessary({"info", standardRC4}).out.find("password protection: Standard encryption (SHA1, RC4)\n"),
+              std::string::npos);
 }
 
 std::vector<uint8_t> XLSXEncryptionInfoOf(const std::string& path) {

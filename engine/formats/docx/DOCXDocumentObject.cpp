@@ -1,6 +1,7 @@
 #include "engine/formats/docx/DOCXDocumentObject.h"
 
 #include "engine/formats/docx/DOCXMainDocument.h"
+#include "engine/formats/docx/DOCXParagraphProperties.h"
 #include "engine/formats/docx/DOCXStyles.h"
 
 namespace tsr {
@@ -26,6 +27,8 @@ DOCXParagraph* DOCXBaseChildObject::GetNextParagraphFromParent() { return nullpt
 
 DOCXDocumentObject::DOCXDocumentObject(DOCXDocumentObjectContainer* container)
     : m_pDOCXDocumentObjectContainer(container) {}
+
+DOCXDocumentObject::~DOCXDocumentObject() = default;
 
 DOCXMainDocument* DOCXDocumentObject::GetMainDocument() const {
     DOCXDocumentObjectContainer* container = GetDocumentObjectContainer();
@@ -74,6 +77,10 @@ Ref<DOCXParagraph> DOCXDocumentObjectContainer::NewParagraph(uint32_t index) {
     return paragraph;
 }
 
+Ref<DOCXParagraph> DOCXDocumentObjectContainer::SplitParagraph_(DOCXParagraph* /*paragraph*/, DOCXRun* /*run*/) {
+    return nullptr;
+}
+
 DOCXMainDocument* DOCXParagraphObject::GetMainDocument() const {
     DOCXBaseChildObject* parent = GetDOCXParent();
     return parent ? parent->GetMainDocument() : nullptr;
@@ -96,16 +103,5 @@ uint32_t DOCXParagraphObject::GetGlyphLength() { return 0; }
 uint32_t DOCXParagraphObject::GetLength() { return GetGlyphLength(); }
 
 void DOCXParagraphObject::DeleteMedia() {}
-
-DOCXParagraph::DOCXParagraph(DOCXDocumentObjectContainer* container) : DOCXDocumentObject(container) {}
-
-Ref<DOCXParagraphObject> DOCXParagraph::InsertText(const String* /*text*/, uint32_t /*offset*/,
-                                                   const String* /*author*/) {
-    return nullptr;
-}
-
-DOCXParagraph* DOCXParagraph::Split(uint32_t /*offset*/) { return nullptr; }
-
-bool DOCXParagraph::DeleteParagraphObject(DOCXParagraphObject* /*object*/) { return false; }
 
 }  // namespace tsr

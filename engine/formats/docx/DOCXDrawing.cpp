@@ -1,6 +1,7 @@
 #include "engine/formats/docx/DOCXDrawing.h"
 
 #include "engine/containers/XMLTag.h"
+#include "engine/formats/docx/DOCXHelper_Conversions.h"
 #include "engine/formats/docx/DOCXRun.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 
@@ -16,6 +17,10 @@ Ref<String> DOCXDrawing::GetBlipEmbedRefId() const {
     for (const char16_t* name : {u"a:graphic", u"a:graphicData", u"pic:pic", u"pic:blipFill", u"a:blip"})
         tag = findDrawingChildNamed(tag, name);
     return tag ? tag->GetUnquotedAttributeValue(String::literal(u"r:embed").get()) : nullptr;
+}
+
+XMLTag* DOCXDrawing::DoGetShapeTypeXMLTag(const String* reference) const {
+    return DOCXHelper::GetShapeTypeXMLTag(m_pXMLDrawingTag_, reference);
 }
 
 }  // namespace tsr

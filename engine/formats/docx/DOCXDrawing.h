@@ -18,6 +18,9 @@ public:
 
     // The "r:embed" of the picture's "a:blip" (inline first, else anchor), or none.
     Ref<String> GetBlipEmbedRefId() const;
+    // The "v:shapetype" child of the drawing element that the reference ("#" and an id) names,
+    // case ignored; none when there is none.
+    XMLTag* DoGetShapeTypeXMLTag(const String* reference) const;
 
     // The run owns the drawing; a caller may keep the drawing longer.
     WeakRef<DOCXRun> m_pDOCXRun;

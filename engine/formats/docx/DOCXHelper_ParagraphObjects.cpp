@@ -2,14 +2,207 @@
 
 #include "engine/containers/XMLTag.h"
 #include "engine/formats/docx/DOCXFieldBase.h"
+#include "engine/formats/docx/DOCXHelper.h"
 #include "engine/formats/docx/DOCXRevision.h"
+#include "engine/foundation/ObjectRef.h"
+#include "engine/ooxml/OpenXMLHelper.h"
 
 namespace tsr::DOCXHelper {
 
+namespace {
+
+// The children of a run that show something of their own: each is one piece of the run's text or
+// one glyph (or a field's code), and a run counts only the first it holds.
+// clang-format off
+constexpr std::u16string_view kRunContentNames[] = {
+    u"t", u"delText", u"instrText", u"delInstrText", u"tab", u"ptab", u"br", u"cr", u"fldChar", u"noBreakHyphen",
+    u"softHyphen", u"sym", u"drawing", u"pict", u"object", u"footnoteReference", u"endnoteReference",
+    u"commentReference", u"footnoteRef", u"endnoteRef", u"separator", u"continuationSeparator", u"annotationRef",
+    u"pgNum", u"dayShort", u"dayLong", u"monthShort", u"monthLong", u"yearShort", u"yearLong",
+};
+// clang-format on
+
+bool isRunContentChild(const XMLTag* child, std::u16string_view prefix) {
+    if (child->NameView() == u"mc:AlternateContent") return true;
+    for (std::u16string_view name : kRunContentNames)
+        if (elementNameIs(child, prefix, name)) return true;
+    return false;
+}
+
+// Moves the run's children from each content child after the first into a run of its own, placed
+// after the previous piece; what precedes the second content child stays in the run.
+void splitRunByContents(XMLTag* parent, XMLTag* run, std::u16string_view prefix) {
+    XMLTag* properties = OpenXMLHelper::findDrawingChild(run, prefix, u"rPr");
+    uint32_t contents = 0;
+    XMLTag* piece = run;
+    for (uint32_t i = 0; i < run->GetSubTagCount();) {
+        XMLTag* child = run->GetSubTag(i);
+        if (child != properties && isRunContentChild(child, prefix) && ++contents >= 2) {
+            const int32_t at = parent->GetSubTagIndex(piece);
+            Ref<XMLTag> next = make<XMLTag>(run->GetName_().get(), false, false);
+            for (XMLAttribute* attribute : run->m_pAttributes)
+                next->AddAttribute(attribute->GetName_().get(), attribute->GetUnquotedValue(false).get());
+            if (properties) next->AddTag(properties->copy(), true);
+            piece = next.get();
+            parent->m_pSubTags.insertObject(std::move(next), static_cast<uint32_t>(at) + 1);
+        }
+        if (piece == run || child == properties) {
+            ++i;
+            continue;
+        }
+        Ref<XMLTag> moved(child);
+        run->m_pSubTags.removeObjectAtIndex(i);
+        piece->AddTag(std::move(moved), true);
+    }
+}
+
+// Calls visit with each run of the sequence in order until it answers false; false then.
+template <typename Visit>
+bool forEachRunIn(const Array* list, Visit&& visit) {
+    if (!list) return true;
+    for (const Ref<Object>& object : *list) {
+        if (auto* field = cast<DOCXFieldBase>(object.get())) {
+            for (const Ref<Object>& run : *field->GetRuns())
+                if (!visit(cast<DOCXRun>(run.get()))) return false;
+        } else if (auto* revision = cast<DOCXRevision>(object.get())) {
+            if (!revision->m_bDelete && !forEachRunIn(revision->m_pParagraphObjects.get(), visit)) return false;
+        } else if (auto* run = cast<DOCXRun>(object.get())) {
+            if (!visit(run)) return false;
+        }
+    }
+    return true;
+}
+
+bool holdsRunsToSplit(const XMLTag* child, std::u16string_view prefix) {
+    return elementNameIs(child, prefix, u"hyperlink") || elementNameIs(child, prefix, u"fldSimple") ||
+           elementNameIs(child, prefix, u"ins") || elementNameIs(child, prefix, u"del");
+}
+
+}  // namespace
+
 MutableArray* paragraphObjectListOf(DOCXBaseChildObject* holder) {
+    if (auto* paragraph = cast<DOCXParagraph>(holder)) return paragraph->m_pParagraphObjects.get();
     if (auto* revision = cast<DOCXRevision>(holder)) return revision->m_pParagraphObjects.get();
     if (auto* field = cast<DOCXFieldBase>(holder)) return field->GetRuns();
     return nullptr;
+}
+
+DOCXParagraphObject* paragraphObjectAtOffsetIn(const Array* list, uint32_t offset, uint32_t* start,
+                                               DOCXParagraphObject* after) {
+    if (!list) return nullptr;
+    bool passedAfter = after == nullptr;
+    uint32_t childStart = 0;
+    for (const Ref<Object>& object : *list) {
+        auto* child = cast<DOCXParagraphObject>(object.get());
+        if (!child) continue;
+        const uint32_t glyphs = child->GetGlyphLength();
+        if (!passedAfter) {
+            passedAfter = child == after;
+        } else if (childStart == offset || childStart + glyphs > offset) {
+            if (start) *start = childStart;
+            return child;
+        }
+        childStart += glyphs;
+    }
+    return nullptr;
+}
+
+DOCXRun* runAtOffsetIn(const Array* list, uint32_t offset, uint32_t* start, DOCXParagraphObject* after) {
+    for (;;) {
+        uint32_t objectStart = 0;
+        DOCXParagraphObject* object = paragraphObjectAtOffsetIn(list, offset, &objectStart, after);
+        if (!object) return nullptr;
+        if (auto* run = cast<DOCXRun>(object)) {
+            if (start) *start = objectStart;
+            return run;
+        }
+        DOCXRun* inner = nullptr;
+        uint32_t innerStart = 0;
+        if (auto* field = cast<DOCXFieldBase>(object)) {
+            inner = field->GetRunAtOffset(offset - objectStart, &innerStart);
+        } else if (auto* revision = cast<DOCXRevision>(object); revision && !revision->m_bDelete) {
+            inner = runAtOffsetIn(revision->m_pParagraphObjects.get(), offset - objectStart, &innerStart, nullptr);
+        }
+        if (inner) {
+            if (start) *start = objectStart + innerStart;
+            return inner;
+        }
+        // Deleted content, markers and a field or insertion of no glyphs hold no run at the
+        // offset: the next object may.
+        if (object->GetGlyphLength() != 0) return nullptr;
+        after = object;
+    }
+}
+
+DOCXRun* runHoldingGlyphIn(const Array* list, uint32_t offset, uint32_t* start) {
+    if (!list) return nullptr;
+    uint32_t childStart = 0;
+    for (const Ref<Object>& object : *list) {
+        auto* child = cast<DOCXParagraphObject>(object.get());
+        if (!child) continue;
+        const uint32_t glyphs = child->GetGlyphLength();
+        if (offset >= childStart && offset - childStart < glyphs) {
+            DOCXRun* inner = nullptr;
+            uint32_t innerStart = 0;
+            if (auto* run = cast<DOCXRun>(child)) inner = run;
+            else if (auto* field = cast<DOCXFieldBase>(child))
+                inner = field->GetRunAtOffset(offset - childStart, &innerStart);
+            else if (auto* revision = cast<DOCXRevision>(child))
+                inner = runHoldingGlyphIn(revision->m_pParagraphObjects.get(), offset - childStart, &innerStart);
+            if (inner && start) *start = childStart + innerStart;
+            return inner;
+        }
+        childStart += glyphs;
+    }
+    return nullptr;
+}
+
+uint32_t runCountIn(const Array* list) {
+    uint32_t count = 0;
+    forEachRunIn(list, [&count](DOCXRun*) {
+        ++count;
+        return true;
+    });
+    return count;
+}
+
+DOCXRun* runAtIndexIn(const Array* list, uint32_t index) {
+    DOCXRun* found = nullptr;
+    uint32_t counted = 0;
+    forEachRunIn(list, [&](DOCXRun* run) {
+        if (counted++ != index) return true;
+        found = run;
+        return false;
+    });
+    return found;
+}
+
+std::vector<DOCXRun*> runSequenceIn(const Array* list) {
+    std::vector<DOCXRun*> runs;
+    forEachRunIn(list, [&runs](DOCXRun* run) {
+        runs.push_back(run);
+        return true;
+    });
+    return runs;
+}
+
+int32_t nestedIndexIn(const Array* list, DOCXBaseChildObject* owner, const Object* object, ObjectRef* holder,
+                      bool throughFields) {
+    if (!list || !object) return -1;
+    for (uint32_t i = 0; i < list->count(); ++i) {
+        Object* child = list->objectAtIndex(i);
+        if (child == object) {
+            if (holder) holder->SetRef(Ref<Object>(owner));
+            return static_cast<int32_t>(i);
+        }
+        int32_t inner = -1;
+        if (auto* revision = cast<DOCXRevision>(child))
+            inner = nestedIndexIn(revision->m_pParagraphObjects.get(), revision, object, holder, throughFields);
+        else if (auto* field = cast<DOCXFieldBase>(child); field && throughFields)
+            inner = field->GetRunIndex(cast<DOCXParagraphObject>(const_cast<Object*>(object)), holder);
+        if (inner >= 0) return inner;
+    }
+    return -1;
 }
 
 uint32_t paragraphObjectOffsetIn(const Array* list, const DOCXParagraphObject* object) {
@@ -36,6 +229,30 @@ Ref<DOCXRun> splitHeldRun(DOCXBaseChildObject* holder, DOCXRun* run, uint32_t in
     Ref<DOCXRun> added = run->splitOff(index, searchRoot, holder, keepTextElementName);
     if (added) list->insertObject(added, static_cast<uint32_t>(at) + 1);
     return added;
+}
+
+DOCXRun* newRunInList(DOCXBaseChildObject* holder, MutableArray* list, XMLTag* holderElement, uint32_t index) {
+    if (!list) return nullptr;
+    Ref<DOCXRun> run = make<DOCXRun>(holder);
+    if (index > list->count()) index = list->count();
+    list->insertObject(run, index);
+    if (holderElement) {
+        const Ref<String> name =
+            OpenXMLHelper::CreateXMLTagName(holder->GetNamespace().get(), String::literal(u"r").get());
+        auto* following =
+            index + 1 < list->count() ? cast<DOCXParagraphObject>(list->objectAtIndex(index + 1)) : nullptr;
+        const int32_t at = following ? holderElement->GetSubTagIndex(following->m_pXMLContainerTag) : -1;
+        run->m_pXMLContainerTag = holderElement->CreateSubTagEx(name.get(), false, at < 0 ? UINT32_MAX : uint32_t(at));
+    }
+    return run.get();
+}
+
+void splitRunsOfSeveralContents(XMLTag* element, std::u16string_view prefix) {
+    for (uint32_t i = 0; element && i < element->GetSubTagCount(); ++i) {
+        XMLTag* child = element->GetSubTag(i);
+        if (elementNameIs(child, prefix, u"r")) splitRunByContents(element, child, prefix);
+        else if (holdsRunsToSplit(child, prefix)) splitRunsOfSeveralContents(child, prefix);
+    }
 }
 
 void deleteParagraphObjectsAt(XMLTag* element, MutableArray* list, uint32_t offset, uint32_t length,

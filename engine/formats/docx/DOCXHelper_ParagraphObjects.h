@@ -1,17 +1,47 @@
 #pragma once
-// The walks over a list of paragraph objects that revisions, fields and paragraphs share: where an
-// object starts, splitting a run where it is held, and removing objects from an offset on.
+// The walks over a list of paragraph objects that paragraphs, revisions and fields share: which
+// object or run an offset finds, where an object starts, the runs counted by index, splitting a
+// run where it is held, making a new run in a list, and removing objects from an offset on.
 // Offsets count glyphs over the list.
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 #include "engine/formats/docx/DOCXRun.h"
 #include "platform/foundation/Array.h"
 
+namespace tsr {
+class ObjectRef;
+}
+
 namespace tsr::DOCXHelper {
 
-// The list a holder of paragraph objects keeps: a revision's objects, a field's runs; none for
-// any other object.
+// The list a holder of paragraph objects keeps: a paragraph's objects, a revision's objects, a
+// field's runs; none for any other object (and for a paragraph that has not listed its objects).
 MutableArray* paragraphObjectListOf(DOCXBaseChildObject* holder);
+
+// The first object that starts at the offset or ends after it, with its start; with after, the
+// next such object after that one. Zero-length objects lying at the offset come first.
+DOCXParagraphObject* paragraphObjectAtOffsetIn(const Array* list, uint32_t offset, uint32_t* start,
+                                               DOCXParagraphObject* after);
+// The run at the offset, through fields and insertions; deletions and zero-length objects are
+// stepped over.
+DOCXRun* runAtOffsetIn(const Array* list, uint32_t offset, uint32_t* start, DOCXParagraphObject* after);
+
+// The run that holds the glyph at the offset, with its start: runs, fields and insertions of no
+// glyphs never do.
+DOCXRun* runHoldingGlyphIn(const Array* list, uint32_t offset, uint32_t* start);
+
+// The run sequence: the runs in document order through fields and insertions; the runs of
+// deletions and the markers are not in it.
+uint32_t runCountIn(const Array* list);
+DOCXRun* runAtIndexIn(const Array* list, uint32_t index);
+std::vector<DOCXRun*> runSequenceIn(const Array* list);
+
+// The index in the list that directly holds the object (owner's list, a nested revision's or, with
+// throughFields, a field's), that list's owner going to the holder; -1 when it is not inside.
+int32_t nestedIndexIn(const Array* list, DOCXBaseChildObject* owner, const Object* object, ObjectRef* holder,
+                      bool throughFields);
 
 // The glyph start of the object in the list, or inside a revision or field of it; all bits set
 // when it is in neither.
@@ -21,6 +51,18 @@ uint32_t paragraphObjectOffsetIn(const Array* list, const DOCXParagraphObject* o
 // right after it; none when the run's element is not under searchRoot.
 Ref<DOCXRun> splitHeldRun(DOCXBaseChildObject* holder, DOCXRun* run, uint32_t index, XMLTag* searchRoot,
                           bool keepTextElementName);
+
+// A new empty run of the holder, listed at the index (appended at or past the count), with a new
+// "r" element in the holder's prefix placed right before the element of the object that follows
+// it in the list, else last in holderElement. The list keeps the run.
+DOCXRun* newRunInList(DOCXBaseChildObject* holder, MutableArray* list, XMLTag* holderElement, uint32_t index);
+
+// Gives every "r" of the element (and of its hyperlinks, simple fields and revisions, at any
+// depth) that holds several content children (text, tab, break, field character or instruction,
+// hyphen, symbol, drawing, reference) one "r" per content child, each with a copy of the run's
+// properties and attributes. A run counts and shows only its first content child, so the others
+// would otherwise never reach the model and would be lost with the run.
+void splitRunsOfSeveralContents(XMLTag* element, std::u16string_view prefix);
 
 // Walks the list from glyph 0 and removes each object that starts at the offset, with its element
 // (a child of element), until the length is used up or the list ends; removed objects go to

@@ -80,59 +80,18 @@ uint32_t DOCXRevision::GetParagraphObjectOffset(const DOCXParagraphObject* objec
     return DOCXHelper::paragraphObjectOffsetIn(m_pParagraphObjects.get(), object);
 }
 
-int32_t DOCXRevision::GetRunIndex(const DOCXRun* run, ObjectRef* holder) { return nestedIndexOf(run, holder, true); }
+int32_t DOCXRevision::GetRunIndex(const DOCXRun* run, ObjectRef* holder) {
+    return DOCXHelper::nestedIndexIn(m_pParagraphObjects.get(), this, run, holder, true);
+}
 
 int32_t DOCXRevision::GetRevisionIndex(const DOCXRevision* revision, ObjectRef* holder) {
-    return nestedIndexOf(revision, holder, false);
+    return DOCXHelper::nestedIndexIn(m_pParagraphObjects.get(), this, revision, holder, false);
 }
 
-int32_t DOCXRevision::nestedIndexOf(const Object* object, ObjectRef* holder, bool throughFields) {
-    if (!object) return -1;
-    for (uint32_t i = 0; i < m_pParagraphObjects->count(); ++i) {
-        Object* child = m_pParagraphObjects->objectAtIndex(i);
-        if (child == object) {
-            if (holder) holder->SetRef(Ref<Object>(this));
-            return static_cast<int32_t>(i);
-        }
-        int32_t inner = -1;
-        if (auto* revision = cast<DOCXRevision>(child)) inner = revision->nestedIndexOf(object, holder, throughFields);
-        else if (auto* field = cast<DOCXFieldBase>(child); field && throughFields)
-            inner = field->GetRunIndex(cast<DOCXParagraphObject>(const_cast<Object*>(object)), holder);
-        if (inner >= 0) return inner;
-    }
-    return -1;
-}
-
-uint32_t DOCXRevision::GetRunCount() {
-    uint32_t count = 0;
-    for (const Ref<Object>& object : *m_pParagraphObjects) {
-        if (auto* field = cast<DOCXFieldBase>(object.get())) count += field->GetRunCount();
-        else if (auto* revision = cast<DOCXRevision>(object.get()))
-            count += revision->m_bDelete ? 0 : revision->GetRunCount();
-        else if (cast<DOCXRun>(object.get())) ++count;
-    }
-    return count;
-}
+uint32_t DOCXRevision::GetRunCount() { return DOCXHelper::runCountIn(m_pParagraphObjects.get()); }
 
 DOCXRun* DOCXRevision::GetRunAtIndex(uint32_t index) {
-    uint32_t counted = 0;
-    for (const Ref<Object>& object : *m_pParagraphObjects) {
-        uint32_t inside = 0;
-        if (auto* field = cast<DOCXFieldBase>(object.get())) {
-            inside = field->GetRunCount();
-            if (index - counted < inside) return field->GetRunAtIndex(index - counted);
-        } else if (auto* revision = cast<DOCXRevision>(object.get())) {
-            if (revision->m_bDelete) continue;
-            inside = revision->GetRunCount();
-            if (index - counted < inside) return revision->GetRunAtIndex(index - counted);
-        } else if (auto* run = cast<DOCXRun>(object.get())) {
-            if (counted == index) return run;
-            inside = 1;
-        }
-        counted += inside;
-        if (counted > index) return nullptr;
-    }
-    return nullptr;
+    return DOCXHelper::runAtIndexIn(m_pParagraphObjects.get(), index);
 }
 
 DOCXParagraphObject* DOCXRevision::GetParagraphObjectAtOffset(uint32_t offset, uint32_t* start) {
@@ -141,21 +100,7 @@ DOCXParagraphObject* DOCXRevision::GetParagraphObjectAtOffset(uint32_t offset, u
 
 DOCXParagraphObject* DOCXRevision::GetParagraphObjectAtOffsetEx(uint32_t offset, uint32_t* start,
                                                                 DOCXParagraphObject* after) {
-    bool passedAfter = after == nullptr;
-    uint32_t childStart = 0;
-    for (const Ref<Object>& object : *m_pParagraphObjects) {
-        auto* child = cast<DOCXParagraphObject>(object.get());
-        if (!child) continue;
-        const uint32_t glyphs = child->GetGlyphLength();
-        if (!passedAfter) {
-            passedAfter = child == after;
-        } else if (childStart == offset || childStart + glyphs > offset) {
-            if (start) *start = childStart;
-            return child;
-        }
-        childStart += glyphs;
-    }
-    return nullptr;
+    return DOCXHelper::paragraphObjectAtOffsetIn(m_pParagraphObjects.get(), offset, start, after);
 }
 
 DOCXRun* DOCXRevision::GetRunAtOffset(uint32_t offset, uint32_t* start) {
@@ -163,30 +108,7 @@ DOCXRun* DOCXRevision::GetRunAtOffset(uint32_t offset, uint32_t* start) {
 }
 
 DOCXRun* DOCXRevision::GetRunAtOffsetEx(uint32_t offset, uint32_t* start, DOCXParagraphObject* after) {
-    for (;;) {
-        uint32_t objectStart = 0;
-        DOCXParagraphObject* object = GetParagraphObjectAtOffsetEx(offset, &objectStart, after);
-        if (!object) return nullptr;
-        if (auto* run = cast<DOCXRun>(object)) {
-            if (start) *start = objectStart;
-            return run;
-        }
-        DOCXRun* inner = nullptr;
-        uint32_t innerStart = 0;
-        if (auto* field = cast<DOCXFieldBase>(object)) {
-            inner = field->GetRunAtOffset(offset - objectStart, &innerStart);
-        } else if (auto* revision = cast<DOCXRevision>(object); revision && !revision->m_bDelete) {
-            inner = revision->GetRunAtOffset(offset - objectStart, &innerStart);
-        }
-        if (inner) {
-            if (start) *start = objectStart + innerStart;
-            return inner;
-        }
-        // Deleted content, markers and a field or insertion of no glyphs hold no run at the
-        // offset: the next object may.
-        if (object->GetGlyphLength() != 0) return nullptr;
-        after = object;
-    }
+    return DOCXHelper::runAtOffsetIn(m_pParagraphObjects.get(), offset, start, after);
 }
 
 Ref<DOCXRun> DOCXRevision::SplitRun(DOCXRun* run, uint32_t index) {

@@ -62,11 +62,6 @@ public:
     // The children in document order: runs and nested revisions.
     Ref<MutableArray> m_pParagraphObjects;
     bool m_bSetupFromXML = false;
-
-private:
-    // The object's index in the list that directly holds it, searched through nested revisions
-    // and, for runs, nested fields.
-    int32_t nestedIndexOf(const Object* object, ObjectRef* holder, bool throughFields);
 };
 
 }  // namespace tsr

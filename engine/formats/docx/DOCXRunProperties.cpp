@@ -78,6 +78,9 @@ void DOCXRunProperties::DoSetup() {
             m_psHighlight = child->GetUnquotedAttributeValueEx(prefix.get(), val.get());
         } else if (DOCXHelper::elementNameIs(child, p, u"shd")) {
             m_pXMLShadingTag = child;
+        } else if (DOCXHelper::elementNameIs(child, p, u"strike")) {
+            m_pXMLStrikeTag = child;
+            m_bStrike = runToggleIsOn(child, prefix.get());
         } else if (DOCXHelper::elementNameIs(child, p, u"noProof")) {
             m_pXMLNoProofTag = child;
             m_bNoProof = true;
@@ -88,7 +91,7 @@ void DOCXRunProperties::DoSetup() {
 bool DOCXRunProperties::HasProperties() const {
     for (const XMLTag* tag :
          {m_pXMLFontsTag, m_pXMLSzTag, m_pXMLSzCsTag, m_pXMLBoldTag, m_pXMLItalicTag, m_pXMLUnderlineTag,
-          m_pXMLColorTag, m_pXMLHighlightTag, m_pXMLShadingTag, m_pXMLNoProofTag})
+          m_pXMLColorTag, m_pXMLHighlightTag, m_pXMLShadingTag, m_pXMLNoProofTag, m_pXMLStrikeTag})
         if (tag) return true;
     return false;
 }
@@ -125,6 +128,11 @@ bool DOCXRunProperties::GetItalic(bool* isSet) const {
 bool DOCXRunProperties::GetNoProof(bool* isSet) const {
     if (isSet) *isSet = m_pXMLNoProofTag != nullptr;
     return m_bNoProof;
+}
+
+bool DOCXRunProperties::GetStrike(bool* isSet) const {
+    if (isSet) *isSet = m_pXMLStrikeTag != nullptr;
+    return m_bStrike;
 }
 
 int32_t DOCXRunProperties::GetUnderlineStyle(bool* isSet) const {
@@ -189,6 +197,15 @@ void DOCXRunProperties::SetItalic(bool italic) {
     if (!italic) return removeRunPropertyChild(m_pXMLItalicTag);
     if (XMLTag* tag = makeRunPropertyChild(m_pXMLItalicTag, u"i"))
         if (!runToggleIsOn(tag, GetNamespace().get())) tag->DeleteAttributeByName(prefixedName(u"val").get());
+}
+
+void DOCXRunProperties::SetStrike(bool strike) {
+    m_bStrike = strike;
+    XMLTag* tag = makeRunPropertyChild(m_pXMLStrikeTag, u"strike");
+    if (!tag) return;
+    const Ref<String> valName = prefixedName(u"val");
+    if (strike) tag->DeleteAttributeByName(valName.get());
+    else tag->SetAttribute(valName.get(), String::literal(u"0").get());
 }
 
 void DOCXRunProperties::SetUnderlineStyle(int32_t style) {

@@ -32,6 +32,7 @@ public:
     bool GetBold(bool* isSet) const;
     bool GetItalic(bool* isSet) const;
     bool GetNoProof(bool* isSet) const;
+    bool GetStrike(bool* isSet) const;
     // 0 none, 1 single, 2 dash, 3 dashDotDotHeavy, 4 dashDotHeavy, 5 dashedHeavy, 6 dashLong,
     // 7 dashLongHeavy, 8 dotDash, 9 dotDotDash, 10 dotted, 11 dottedHeavy, 12 double, 13 thick,
     // 14 wave, 15 wavyDouble, 16 wavyHeavy, 17 words; values are compared exactly.
@@ -47,6 +48,9 @@ public:
     void SetFontSize(double points);
     void SetBold(bool bold);
     void SetItalic(bool italic);
+    // On writes a bare "strike"; off keeps the element with "w:val" "0", so that a strike the
+    // run's style sets is switched off rather than inherited.
+    void SetStrike(bool strike);
     // Any non-zero style writes "single": the style number itself is not kept.
     void SetUnderlineStyle(int32_t style);
     void SetColor(const String* color);
@@ -69,6 +73,7 @@ public:
     XMLTag* m_pXMLHighlightTag = nullptr;
     XMLTag* m_pXMLShadingTag = nullptr;
     XMLTag* m_pXMLNoProofTag = nullptr;
+    XMLTag* m_pXMLStrikeTag = nullptr;
     Ref<String> m_psFont;
     bool m_bFontSizeSetup = false;
     double m_fontSize_ = 0.0;
@@ -79,6 +84,7 @@ public:
     Ref<String> m_psColor;
     Ref<String> m_psHighlight;
     bool m_bNoProof = false;
+    bool m_bStrike = false;
 
 private:
     // The child of that local name in this wrapper's prefix, made at the end of the properties

@@ -1,14 +1,20 @@
 #pragma once
 // The styles part of a word-processing package: its document defaults and one style object per
-// style element, in part order, each knowing its type, default flag, id and element.
+// style element, in part order, with the default style of each type.
 //
-// So far the styles answer no formatting questions: they keep what the package reads for them.
+// A style answers the formatting questions of the paragraphs and runs that use it from its own
+// paragraph and run properties, for runs in tables from the conditional blocks of a table style
+// ("w:tblStylePr") whose region is in the run's mask, and then from the style it is based on.
+// Answers are worked out at every call; only each style's own children are read once. A based-on
+// chain that comes back to a style already asked ends as a chain whose based-on style is missing.
 #include <cstdint>
 
 #include "engine/ooxml/Styles_.h"
 
 namespace tsr {
 
+class DOCXParagraphProperties;
+class DOCXRunProperties;
 class DOCXStyles;
 
 // The "docDefaults" element, kept for the package.
@@ -23,6 +29,86 @@ public:
 class DOCXStyle : public OXMLStyle_ {
 public:
     explicit DOCXStyle(DOCXStyles* styles);
+    ~DOCXStyle() override;
+
+    // Reads the style's children once.
+    void SetupStyleProperties();
+    void DoSetup() override;
+
+    // --- run formatting: own properties, then the table blocks of the mask, then based-on ---------
+    // Each flag ends true exactly when some style of the chain sets the value; callers pass it false.
+    Ref<String> GetFont_(uint32_t mask);
+    double GetFontSize(bool* isSet, uint32_t mask);
+    bool GetBold(bool* isSet, uint32_t mask);
+    bool GetItalic(bool* isSet, uint32_t mask);
+    int32_t GetUnderlineStyle(bool* isSet, uint32_t mask);
+    Ref<String> GetColor_(uint32_t mask);
+    Ref<String> GetHighlight_(uint32_t mask);
+
+    // --- this style's own run value overridden by its matching table blocks, the last one winning
+    Ref<String> GetTableStyleFont(uint32_t mask);
+    // Half-points of the block's "w:sz" as points.
+    double GetTableStyleFontSize(bool* isSet, uint32_t mask);
+    // A block's "w:b" or "w:i" means on whatever its value says.
+    bool GetTableStyleBold(bool* isSet, uint32_t mask);
+    bool GetTableStyleItalic(bool* isSet, uint32_t mask);
+    // 0 for a block's "none", else 1.
+    int32_t GetTableStyleUnderlineStyle(bool* isSet, uint32_t mask);
+    // "auto" counts as no colour, in the style and in the blocks.
+    Ref<String> GetTableStyleTextColor(uint32_t mask);
+    Ref<String> GetTableStyleHighlight(uint32_t mask);
+
+    // --- paragraph formatting: own properties, then based-on ------------------------------------
+    Ref<String> GetAlign(bool* isSet);
+    // Minus the hanging indent when there is one, else the first-line indent.
+    int16_t GetFirstLeftMargin(bool* isSet);
+    int16_t GetLeftMargin(bool* isSet);
+    int16_t GetRightMargin(bool* isSet);
+    // Space before and after.
+    int16_t GetTopMargin(bool* isSet);
+    int16_t GetBottomMargin(bool* isSet);
+    uint32_t GetSpacingLine(bool* isSet);
+    // 1 "auto", 2 "exact", 3 "atLeast" (case ignored), 0 for another rule, which still counts as set.
+    int32_t GetSpacingLineRule(bool* isSet);
+    // Set only where contextual spacing is on.
+    bool GetNoSpaceWhenAdjacentSameStyle(bool* isSet);
+    // True, with the sides filled, from the first style of the chain whose properties hold "pBdr".
+    bool GetBorders(bool* left, bool* right, bool* top, bool* bottom);
+
+    // None when the style has no "pPr" or "rPr".
+    DOCXParagraphProperties* GetParagraphProperties();
+    DOCXRunProperties* GetRunProperties();
+    void SetupParagraphProperties();
+    void SetupRunProperties();
+
+    XMLTag* m_pNameTag = nullptr;
+    Ref<String> m_psName;
+    XMLTag* m_pBasedOnTag = nullptr;
+    Ref<String> m_psBasedOn;
+    XMLTag* m_pNextTag = nullptr;
+    Ref<String> m_psNext;
+    XMLTag* m_pLinkTag = nullptr;
+    Ref<String> m_psLink;
+    XMLTag* m_pPriorityTag = nullptr;
+    Ref<String> m_psPriority;
+    Ref<DOCXParagraphProperties> m_pParagraphProperties;
+    Ref<DOCXRunProperties> m_pRunProperties;
+
+private:
+    // The style the "basedOn" names, or none.
+    DOCXStyle* basedOnStyle();
+    // The "w:rPr" child holding the element of each block of the mask, in order.
+    template <typename Visit>
+    void visitMatchingBlockRunProperty(uint32_t mask, const char16_t* elementName, Visit visit);
+    template <typename T, typename Own, typename Table>
+    T chainedFlaggedRunValue(bool* isSet, uint32_t mask, Own own, Table table);
+    template <typename Own, typename Table>
+    Ref<String> chainedTextRunValue(uint32_t mask, Own own, Table table);
+    template <typename T, typename Own>
+    T chainedParagraphValue(bool* isSet, bool goOnWhenSet, Own own);
+
+    XMLTag* m_pXMLParagraphPropertiesTag = nullptr;
+    XMLTag* m_pXMLRunPropertiesTag = nullptr;
 };
 
 class DOCXStyles : public Styles_ {
@@ -30,10 +116,16 @@ public:
     explicit DOCXStyles(OpenXMLDocument* document);
 
     Ref<OXMLStyle_> CreateStyle() override;
-    // Appends the style to the list.
+    // Appends the style to the list; a style marked default becomes its type's default, a later
+    // one replacing an earlier one.
     void AddStyle(Ref<OXMLStyle_> style);
 
     Ref<DOCXDocumentDefaults> m_pDocDefaults;
+    // Held by the list.
+    DOCXStyle* m_pDefaultParagraphStyle = nullptr;
+    DOCXStyle* m_pDefaultCharacterStyle = nullptr;
+    DOCXStyle* m_pDefaultTableStyle = nullptr;
+    DOCXStyle* m_pDefaultNumberingStyle = nullptr;
 };
 
 }  // namespace tsr

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <new>
+#include <string>
 
 #include "engine/containers/CompoundFile.h"
 #include "engine/containers/CompoundFileHelper.h"
@@ -19,6 +20,7 @@
 #include "engine/formats/xlsx/XLSXWorkbook.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/MemoryInputStream.h"
+#include "engine/foundation/ReadProblem.h"
 #include "engine/foundation/RirizoReruzu_Files.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
 #include "engine/ooxml/OpenXMLHelper.h"
@@ -38,6 +40,28 @@ constexpr uint64_t kMaxReservedCellsPerSheet = 1u << 20;
 
 void setEntryPointErrorCode(ErrorOb* error, int32_t code) {
     if (error) error->SetErrorCode(code);
+}
+
+// The message goes first: setting one resets the code.
+void setEntryPointError(ErrorOb* error, int32_t code, const std::string& message) {
+    if (!error) return;
+    error->SetError(String::createFromUTF8(message));
+    error->SetErrorCode(code);
+}
+
+void setEntryPointReadProblem(ErrorOb* error, const ReadProblem& problem) {
+    switch (problem.kind) {
+        case ReadProblem::Kind::None: return;
+        case ReadProblem::Kind::Damaged: setEntryPointError(error, kXLSXErrorDamaged, problem.text); return;
+        case ReadProblem::Kind::Unsupported: setEntryPointError(error, kXLSXErrorUnsupported, problem.text); return;
+        case ReadProblem::Kind::OutOfMemory: setEntryPointErrorCode(error, kXLSXErrorOutOfMemory); return;
+    }
+}
+
+// What an exception that ended a read tells the caller: only a failed allocation is worth a code,
+// whatever else was raised has been noted where it was met.
+void setEntryPointException(ErrorOb* error, const std::exception& e) {
+    if (IsOutOfMemoryException(e)) setEntryPointErrorCode(error, kXLSXErrorOutOfMemory);
 }
 
 const String* entryPointPassword(const WorkbookUIInfo* uiInfo) { return uiInfo ? uiInfo->m_psPassword.get() : nullptr; }
@@ -95,19 +119,21 @@ Ref<Workbook> WorkbookFromXLSXFile(const String* path, ErrorOb* error, WorkbookU
         Ref<Data> data = RirizoReruzu::ReadDataFromFile(path);
         if (!data) return nullptr;
         return WorkbookFromXLSXData(data.get(), error, uiInfo);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        setEntryPointException(error, e);
     }
     return nullptr;
 }
 
 namespace {
 template <typename ReadStream>
-Ref<Workbook> workbookFromXLSXBytes(const Data* data, ReadStream read) {
+Ref<Workbook> workbookFromXLSXBytes(const Data* data, ErrorOb* error, ReadStream read) {
     try {
         if (!data || data->length() == 0 || data->length() > UINT32_MAX) return nullptr;
         MemoryInputStream stream(data->bytes(), uint32_t(data->length()));
         return read(&stream);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        setEntryPointException(error, e);
     }
     return nullptr;
 }
@@ -115,12 +141,13 @@ Ref<Workbook> workbookFromXLSXBytes(const Data* data, ReadStream read) {
 
 Ref<Workbook> WorkbookFromXLSXData(const Data* data, ErrorOb* error, WorkbookUIInfo* uiInfo) {
     return workbookFromXLSXBytes(
-        data, [&](BaseBinaryInputStream* stream) { return WorkbookFromXLSXStream(stream, error, uiInfo); });
+        data, error, [&](BaseBinaryInputStream* stream) { return WorkbookFromXLSXStream(stream, error, uiInfo); });
 }
 
 Ref<Workbook> WorkbookFromUnencryptedXLSXData(const Data* data, ErrorOb* error, WorkbookUIInfo* uiInfo) {
-    return workbookFromXLSXBytes(
-        data, [&](BaseBinaryInputStream* stream) { return WorkbookFromUnencryptedXLSXStream(stream, error, uiInfo); });
+    return workbookFromXLSXBytes(data, error, [&](BaseBinaryInputStream* stream) {
+        return WorkbookFromUnencryptedXLSXStream(stream, error, uiInfo);
+    });
 }
 
 Ref<Workbook> WorkbookFromXLSXStream(BaseBinaryInputStream* stream, ErrorOb* error, WorkbookUIInfo* uiInfo) {
@@ -129,7 +156,8 @@ Ref<Workbook> WorkbookFromXLSXStream(BaseBinaryInputStream* stream, ErrorOb* err
         if (OpenXMLHelper::IsStreamPasswordProtected(stream, error))
             return WorkbookFromEncryptedXLSXStream(stream, error, uiInfo);
         return WorkbookFromUnencryptedXLSXStream(stream, error, uiInfo);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        setEntryPointException(error, e);
     }
     return nullptr;
 }
@@ -139,15 +167,26 @@ bool XLSXDocumentHasWorkbookPart(XLSXDocument* document) {
            document->m_pZipFile->FindZippedFile(document->DetermineWorkbookPartName());
 }
 
-Ref<Workbook> WorkbookFromUnencryptedXLSXStream(BaseBinaryInputStream* stream, ErrorOb*, WorkbookUIInfo*) {
+Ref<Workbook> WorkbookFromUnencryptedXLSXStream(BaseBinaryInputStream* stream, ErrorOb* error, WorkbookUIInfo* uiInfo) {
     try {
         if (!stream) return nullptr;
         Ref<XLSXDocument> document = make<XLSXDocument>();
-        if (!document->ReadFromStream(stream) || !XLSXDocumentHasWorkbookPart(document.get())) return nullptr;
+        const bool read = document->ReadFromStream(stream);
+        if (const ReadProblem& problem = document->GetReadProblem()) {
+            setEntryPointReadProblem(error, problem);
+            return nullptr;
+        }
+        if (!read || !XLSXDocumentHasWorkbookPart(document.get())) return nullptr;
         Ref<Workbook> workbook = WorkbookFromXLSXDocument(document.get());
+        if (!workbook) {
+            setEntryPointReadProblem(error, document->GetReadProblem());
+            return nullptr;
+        }
         workbook->SetClean(true);
+        if (uiInfo) uiInfo->m_readWarnings = document->GetReadWarnings();
         return workbook;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        setEntryPointException(error, e);
     }
     return nullptr;
 }
@@ -164,15 +203,21 @@ Ref<Workbook> WorkbookFromEncryptedXLSXStream(BaseBinaryInputStream* stream, Err
             // saved under it again.
             const String* fallback = XLSReaderWriter::GetDefaultReadOnlyPassword();
             Ref<ErrorOb> quiet = make<ErrorOb>();
-            if (uiInfo && fallback &&
-                OpenXMLReaderWriter::CheckOpenXMLPasswordWithAESEncryption(file.get(), fallback, quiet.get())) {
+            const bool opens = fallback && OpenXMLReaderWriter::CheckOpenXMLPasswordWithAESEncryption(
+                                               file.get(), fallback, quiet.get());
+            if (uiInfo && opens) {
                 uiInfo->m_psPassword = make<String>(fallback->u16());
                 password = uiInfo->m_psPassword.get();
             } else {
-                // Asking for a password is no use when no password could open the file.
-                setEntryPointErrorCode(error, MSOffCryptoHelper::ReadEncryptionInfoFromCompoundFile(file.get())
-                                                  ? kXLSXErrorPasswordNeeded
-                                                  : kXLSXErrorUnknownEncryption);
+                // Asking for a password is no use when no password could open the file: its
+                // scheme or settings are refused, or its information is damaged.
+                const int32_t code = quiet->GetErrorCode();
+                if (code == MSOffCryptoHelper::kErrorDamaged)
+                    setEntryPointErrorCode(error, kXLSXErrorDamagedEncryption);
+                else if (code == MSOffCryptoHelper::kErrorUnknownEncryption ||
+                         !MSOffCryptoHelper::ReadEncryptionInfoFromCompoundFile(file.get()))
+                    setEntryPointErrorCode(error, kXLSXErrorUnknownEncryption);
+                else setEntryPointErrorCode(error, kXLSXErrorPasswordNeeded);
                 return nullptr;
             }
         }
@@ -182,7 +227,9 @@ Ref<Workbook> WorkbookFromEncryptedXLSXStream(BaseBinaryInputStream* stream, Err
             // Damaged encryption records are a damaged file, not a password matter.
             if (code == MSOffCryptoHelper::kErrorUnknownEncryption) {
                 setEntryPointErrorCode(error, kXLSXErrorUnknownEncryption);
-            } else if (code != MSOffCryptoHelper::kErrorDamaged) {
+            } else if (code == MSOffCryptoHelper::kErrorDamaged) {
+                setEntryPointErrorCode(error, kXLSXErrorDamagedEncryption);
+            } else {
                 setEntryPointErrorCode(error, kXLSXErrorWrongPassword);
             }
             return nullptr;
@@ -194,10 +241,71 @@ Ref<Workbook> WorkbookFromEncryptedXLSXStream(BaseBinaryInputStream* stream, Err
         if (XLSXSpreadsheetModifier* modifier = xlsxModifierOf(workbook.get()))
             modifier->m_pXLSXDocument_->m_pCompoundFile = file;
         return workbook;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        setEntryPointException(error, e);
     }
     return nullptr;
 }
+
+namespace {
+
+// Text from the file as a message quotes it: without control characters and not too long.
+std::string xlsxQuotedForMessage(const String* text) {
+    std::u16string shown;
+    for (char16_t unit : text ? text->view() : std::u16string_view()) {
+        if (shown.size() == 80) {
+            shown += u"...";
+            break;
+        }
+        shown.push_back(unit < 0x20 || unit == 0x7F ? u'?' : unit);
+    }
+    return "\"" + String::create(std::move(shown))->toUTF8() + "\"";
+}
+
+// Whether the part's root is a sheet of some kind: a relationship may point anywhere in the
+// package, the relationships part itself included.
+bool isXLSXSheetRoot(const XMLTag* root) {
+    if (!root) return false;
+    std::u16string_view name = root->NameView();
+    const size_t colon = name.find(u':');
+    if (colon != std::u16string_view::npos) name.remove_prefix(colon + 1);
+    return name == u"worksheet" || name == u"chartsheet" || name == u"dialogsheet" || name == u"macrosheet";
+}
+
+// Loads the part behind a sheet of the workbook part. A sheet whose relationship is missing or
+// points outside the package, or to a part that is no sheet, would read as an empty sheet and be
+// taken for one: that is noted as the package's problem, and false is the answer.
+bool loadXLSXSheetPart(XLSXDocument* document, XLSXWorksheet* part) {
+    using Kind = ReadProblem::Kind;
+    const std::string sheet = "the sheet " + xlsxQuotedForMessage(part->GetName().get());
+    Ref<String> id = part->GetWorksheetRelationshipID();
+    String* target = document->GetWorksheetTargetForID(id.get());
+    if (!target) {
+        document->NoteReadProblem(Kind::Damaged,
+                                  sheet + (id ? " names the relationship " + xlsxQuotedForMessage(id.get()) +
+                                                    ", which the workbook's relationships do not hold"
+                                              : " names no relationship"));
+        return false;
+    }
+    Ref<MutableString> path = part->GetPath();
+    ZippedFile* entry = path ? document->FindZippedFileForTarget(nullptr, path.get()) : nullptr;
+    if (!entry) {
+        document->NoteReadProblem(Kind::Damaged,
+                                  sheet + " points to " + xlsxQuotedForMessage(target) + ", no part of the package");
+        return false;
+    }
+    part->SetupXMLWorksheetDocument();
+    if (document->GetReadProblem()) return false;
+    XMLDocument* tree = part->m_pXMLWorksheetDocument_.get();
+    if (!isXLSXSheetRoot(tree ? tree->GetRootTag() : nullptr)) {
+        document->NoteReadProblem(Kind::Damaged,
+                                  entry->GetFilePath()->toUTF8() + " is no sheet part (" + sheet + " points to it)");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 Ref<Workbook> WorkbookFromXLSXDocument(XLSXDocument* document) {
     Ref<Workbook> workbook = make<Workbook>();
@@ -209,20 +317,29 @@ Ref<Workbook> WorkbookFromXLSXDocument(XLSXDocument* document) {
 
     XLSXWorkbook* parts = document->GetXLSXWorkbook();
     const uint32_t count = parts ? parts->GetWorksheetCount() : 0;
+    // Every sheet exists before any cell is read, so formulas naming later sheets resolve. The
+    // parts are not loaded yet: a part's rows are held as text until its sheet is read, so
+    // loading every part first would hold every sheet's rows at once.
     for (uint32_t i = 0; i < count; ++i) {
-        XLSXWorksheet* part = parts->GetWorksheet(i);
+        auto* part = static_cast<XLSXWorksheet*>(parts->m_pWorksheets->objectAtIndex(i));
         Ref<String> name = part->GetName();
-        uint32_t columns = part->GetColumnCount();
-        const uint32_t rows = part->GetRowCount();
-        if (uint64_t(columns) * rows > kMaxReservedCellsPerSheet) columns = 0;
-        Ref<Worksheet> worksheet = workbook->HighLevelCreateWorksheet(name.get(), columns, rows);
+        Ref<Worksheet> worksheet = workbook->HighLevelCreateWorksheet(name.get(), 0, 0);
         Ref<LowLevelXLSXWorksheet> lowLevel = make<LowLevelXLSXWorksheet>(modifier.get(), worksheet.get());
         lowLevel->m_pXLSXWorksheet = part;
         worksheet->SetLowLevelWorksheet(lowLevel);
     }
-    // Every sheet exists before any cell is read, so formulas naming later sheets resolve.
-    for (uint32_t i = 0; i < count; ++i)
-        SetupWorksheetFromXLSXWorksheet(workbook->FindWorksheetByIndex(i), parts->GetWorksheet(i));
+    for (uint32_t i = 0; i < count; ++i) {
+        auto* part = static_cast<XLSXWorksheet*>(parts->m_pWorksheets->objectAtIndex(i));
+        if (!loadXLSXSheetPart(document, part)) break;
+        Worksheet* worksheet = workbook->FindWorksheetByIndex(i);
+        const uint32_t columns = part->GetColumnCount();
+        const uint32_t rows = part->GetRowCount();
+        if (uint64_t(columns) * rows <= kMaxReservedCellsPerSheet && columns != 0)
+            worksheet->InitializeColumnCapacities(columns, rows);
+        SetupWorksheetFromXLSXWorksheet(worksheet, part);
+        if (document->GetReadProblem()) break;
+    }
+    if (document->GetReadProblem()) return nullptr;
     if (count > 0) workbook->HighLevelSelectWorksheet(std::min(parts->GetActiveTab(), count - 1));
     workbook->SetInternalCallsAllowed(previousInternalCalls);
     return workbook;

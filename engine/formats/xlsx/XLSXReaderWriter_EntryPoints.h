@@ -8,10 +8,14 @@
 // new package encrypted again under that password, with fresh keys and salts each time. Every
 // save builds a new package from the model; nothing of the package read is reused.
 //
-// The operations catch whatever is raised while they run and answer null (false). The error
-// object receives a code only on the protected road: kXLSXErrorPasswordNeeded,
-// kXLSXErrorWrongPassword, or kXLSXErrorUnknownEncryption for a compound file whose encryption
-// information is missing or of a scheme that cannot be opened.
+// The operations catch whatever is raised while they run and answer null (false). On the
+// protected road the error object receives kXLSXErrorPasswordNeeded, kXLSXErrorWrongPassword,
+// kXLSXErrorUnknownEncryption for a compound file whose encryption information is missing or of a
+// scheme that cannot be opened, or kXLSXErrorDamagedEncryption for information that does not
+// read. A package that is refused for what it holds gets kXLSXErrorDamaged or
+// kXLSXErrorUnsupported with the message naming the part and the cause ("xl/worksheets/sheet1.xml
+// does not decompress (CRC mismatch)"), and an allocation that fails kXLSXErrorOutOfMemory. A
+// read that succeeds leaves what it left out in the information object's m_readWarnings.
 #include <cstdint>
 
 #include "platform/foundation/Data.h"
@@ -31,6 +35,11 @@ namespace XLSXReaderWriter {
 inline constexpr int32_t kXLSXErrorPasswordNeeded = 0x8000;
 inline constexpr int32_t kXLSXErrorUnknownEncryption = 0x8001;
 inline constexpr int32_t kXLSXErrorWrongPassword = 0x8002;
+// Apart from the binary workbook reader's codes, which a caller may handle in the same place.
+inline constexpr int32_t kXLSXErrorDamaged = 0x8010;
+inline constexpr int32_t kXLSXErrorUnsupported = 0x8011;
+inline constexpr int32_t kXLSXErrorOutOfMemory = 0x8012;
+inline constexpr int32_t kXLSXErrorDamagedEncryption = 0x8013;
 
 // A workbook with one empty worksheet "Sheet 1", no modifier and no package.
 Ref<Workbook> NewWorkbookForXLSX();
@@ -45,7 +54,9 @@ Ref<Workbook> WorkbookFromXLSXStream(BaseBinaryInputStream* stream, ErrorOb* err
 Ref<Workbook> WorkbookFromUnencryptedXLSXStream(BaseBinaryInputStream* stream, ErrorOb* error, WorkbookUIInfo* uiInfo);
 Ref<Workbook> WorkbookFromEncryptedXLSXStream(BaseBinaryInputStream* stream, ErrorOb* error, WorkbookUIInfo* uiInfo);
 // Every worksheet is created (with its low-level sheet holding its part) before any sheet's
-// contents are read, so formulas naming later sheets resolve. The package must hold a workbook.
+// contents are read, so formulas naming later sheets resolve; then the sheets are read one at a
+// time, each part's rows let go before the next part is loaded. The package must hold a
+// workbook. Null when a sheet cannot be read (the package's read problem says why).
 Ref<Workbook> WorkbookFromXLSXDocument(XLSXDocument* document);
 // Whether a package read from a zip archive has its workbook part: a zip of another kind of
 // document reads as a package too, but holds no workbook.

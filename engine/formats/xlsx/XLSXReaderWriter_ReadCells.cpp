@@ -1,7 +1,9 @@
 #include "engine/formats/xlsx/XLSXReaderWriter_ReadCells.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "engine/formats/xlsx/XLSXCell.h"
 #include "engine/formats/xlsx/XLSXDocument.h"
 #include "engine/formats/xlsx/XLSXHelper.h"
+#include "engine/formats/xlsx/XLSXIndexText.h"
 #include "engine/formats/xlsx/XLSXReadNames.h"
 #include "engine/formats/xlsx/XLSXReaderWriter_NumberFormats.h"
 #include "engine/formats/xlsx/XLSXReaderWriter_ReadStyles.h"
@@ -29,6 +32,7 @@
 #include "engine/spreadsheet/cells/CellFormat.h"
 #include "engine/spreadsheet/cells/CellRange.h"
 #include "engine/spreadsheet/cells/CellRefBase.h"
+#include "engine/spreadsheet/cells/SpreadsheetBaseHelper.h"
 #include "engine/spreadsheet/formula/CalculatedCell.h"
 #include "engine/spreadsheet/functions/FunctionHandler.h"
 #include "engine/spreadsheet/grammar/BNFHelper.h"
@@ -360,6 +364,54 @@ struct XLSXSharedStyleFormats {
     }
 };
 
+// A cell as the warnings tell of it: which ("XFE1") and what is wrong with it.
+struct XLSXCellTold {
+    std::string cell;
+    std::string what;
+};
+
+struct XLSXCellsLeftOut {
+    uint64_t count = 0;
+    XLSXCellTold first;
+
+    void Note(uint64_t cells, const std::function<XLSXCellTold()>& describe) {
+        if (cells == 0) return;
+        if (count == 0) first = describe();
+        count += cells;
+    }
+    // "1 cell left out (XFE1 lies past ...)", "3 cells left out (the first, XFE1, lies past ...)".
+    std::string Told(const char* outcome) const {
+        if (count == 1) return "1 cell " + std::string(outcome) + " (" + first.cell + " " + first.what + ")";
+        return std::to_string(count) + " cells " + outcome + " (the first, " + first.cell + ", " + first.what + ")";
+    }
+};
+
+// Text from the file as a warning shows it: printable ASCII, and not much of it.
+std::string xlsxShownText(const String* text) {
+    std::string shown;
+    for (char16_t unit : text ? text->view().substr(0, 24) : std::u16string_view())
+        shown.push_back(unit > 0x20 && unit < 0x7F ? char(unit) : '?');
+    return shown;
+}
+
+// Why a reference names no cell of the sheet: past its last column or row, or no reference.
+XLSXCellTold describeXLSXPlacelessReference(const String* reference) {
+    const std::u16string_view ref = reference ? reference->view() : std::u16string_view();
+    const std::string shown = xlsxShownText(reference);
+    size_t i = 0;
+    uint64_t column = 0, row = 0;
+    for (; i < ref.size() && ((ref[i] >= u'A' && ref[i] <= u'Z') || (ref[i] >= u'a' && ref[i] <= u'z')); ++i)
+        column = std::min<uint64_t>(column * 26 + uint64_t((ref[i] | 0x20) - u'a' + 1), UINT32_MAX);
+    const size_t letters = i;
+    for (; i < ref.size() && ref[i] >= u'0' && ref[i] <= u'9'; ++i)
+        row = std::min<uint64_t>(row * 10 + uint64_t(ref[i] - u'0'), UINT64_MAX / 20);
+    if (letters > 0 && i > letters && i == ref.size()) {
+        if (column > XLSXHelper::kMaxColumnCount) return {shown, "lies past the last column, XFD"};
+        if (row > XLSXHelper::kMaxRowCount) return {shown, "lies past the last row, 1,048,576"};
+    }
+    return {"\"" + shown + "\"", "is no cell reference"};
+}
+
 struct XLSXSheetReadState {
     Worksheet* sheet = nullptr;
     XLSXWorksheet* part = nullptr;
@@ -377,6 +429,12 @@ struct XLSXSheetReadState {
     // one read, the column after the last cell read in the row.
     uint32_t lastRow = XLSXHelper::kNoIndex;
     uint32_t lastColumn = XLSXHelper::kNoIndex;
+    // The part's name, for what reading it notes.
+    Ref<String> partName;
+    // Cells that could not be placed, and cells whose shared string the table does not hold: how
+    // many, and what the first one was, for the one warning line the part gets.
+    XLSXCellsLeftOut placeless;
+    XLSXCellsLeftOut stringless;
 };
 
 // The position after the last one read, or none past the end of the sheet.
@@ -497,6 +555,28 @@ void readXLSXFormula(XLSXSheetReadState& state, const XLSXCellPlace& place, cons
         kept->KeepFileFormulaText_(String::create(text.substr(1)));
 }
 
+// A cell of the shared-string type whose index is past the table (or no index) reads empty; it
+// is counted, so that the user hears of it. An empty value (<v/>) is an empty cell by intent.
+void noteXLSXMissingSharedString(XLSXSheetReadState& state, const XMLTag* cellTag, uint32_t row, uint32_t column) {
+    const XLSXReadNames& names = xlsxReadNames();
+    const Ref<String> type = cellTag->GetUnquotedAttributeValue(names.t.get());
+    if (!type || type->view() != u"s" || cellTag->FindSubTagEx(state.prefix.get(), names.f.get(), 0)) return;
+    const XMLTag* value = cellTag->FindSubTagEx(state.prefix.get(), names.v.get(), 0);
+    const Ref<String> digits = value ? value->GetCText(true) : nullptr;
+    if (!digits || digits->view().find_first_of(u"0123456789") == std::u16string_view::npos) return;
+    const uint32_t index = XLSXIndexFromText(digits.get());
+    XLSXStringTable* table = state.package ? state.package->GetStringTable() : nullptr;
+    const uint32_t entries = table ? table->GetEntryCount() : 0;
+    if (index != kXLSXNoIndex && index < entries) return;
+    state.stringless.Note(1, [&] {
+        const std::string cell = SpreadsheetBaseHelper::GetReferenceString(row, column, false, false)->toUTF8();
+        if (index == kXLSXNoIndex)
+            return XLSXCellTold{cell, "names no shared string (\"" + xlsxShownText(digits.get()) + "\")"};
+        return XLSXCellTold{
+            cell, "names shared string " + std::to_string(index) + " of a table of " + std::to_string(entries)};
+    });
+}
+
 void readXLSXCell(XLSXSheetReadState& state, const XMLTag* cellTag) {
     const XLSXReadNames& names = xlsxReadNames();
     const Ref<String> reference = cellTag->GetUnquotedAttributeValue(names.r.get());
@@ -505,8 +585,13 @@ void readXLSXCell(XLSXSheetReadState& state, const XMLTag* cellTag) {
     if (!reference) {
         row = state.lastRow;
         column = nextXLSXIndex(state.lastColumn, XLSXHelper::kMaxColumnCount);
-        if (row == XLSXHelper::kNoIndex || column == XLSXHelper::kNoIndex) return;
+        if (row == XLSXHelper::kNoIndex) return;
+        if (column == XLSXHelper::kNoIndex) {
+            state.placeless.Note(1, [] { return XLSXCellTold{"a cell after XFD", "lies past the last column"}; });
+            return;
+        }
     } else if (!XLSXHelper::CellPositionFromRef(reference->view(), &row, &column)) {
+        state.placeless.Note(1, [&] { return describeXLSXPlacelessReference(reference.get()); });
         return;
     }
     state.lastColumn = column;
@@ -516,6 +601,7 @@ void readXLSXCell(XLSXSheetReadState& state, const XMLTag* cellTag) {
     int32_t kind = kXLSXValueKindTyped;
     Ref<String> text = DoGetCellValue(state.part, state.sheet, state.prefix.get(), cellTag, row, column,
                                       state.sharedFormulas.get(), &kind);
+    if (!text) noteXLSXMissingSharedString(state, cellTag, row, column);
     const XLSXCellPlace place{column, row, styled ? state.numberTypes.DisplayTypeOf(styleIndex) : 0};
     if (text && cellTag->FindSubTagEx(state.prefix.get(), names.f.get(), 0))
         readXLSXFormula(state, place, cellTag, text);
@@ -545,7 +631,20 @@ void readXLSXRow(XLSXSheetReadState& state, const XMLTag* rowTag) {
     const Ref<String> number = rowTag->GetUnquotedAttributeValue(names.r.get());
     const uint32_t row = number ? XLSXHelper::OneBasedIndexFromText(number.get(), XLSXHelper::kMaxRowCount)
                                 : nextXLSXIndex(state.lastRow, XLSXHelper::kMaxRowCount);
-    if (row == XLSXHelper::kNoIndex) return;
+    if (row == XLSXHelper::kNoIndex) {
+        uint64_t cells = 0;
+        for (uint32_t i = 0; i < rowTag->GetSubTagCount(); ++i)
+            if (rowTag->GetSubTag(i)->MatchFullName(state.prefix.get(), names.c.get())) ++cells;
+        state.placeless.Note(cells, [&] {
+            uint32_t value = 0;
+            if (!number) return XLSXCellTold{"a cell after row 1,048,576", "lies past the last row"};
+            if (XLSXHelper::ParseUnsignedAttribute(number.get(), &value) && value > 0)
+                return XLSXCellTold{"a cell of row " + xlsxShownText(number.get()),
+                                    "lies past the last row, 1,048,576"};
+            return XLSXCellTold{"a cell of row \"" + xlsxShownText(number.get()) + "\"", "has no row number"};
+        });
+        return;
+    }
     state.lastRow = row;
     state.lastColumn = XLSXHelper::kNoIndex;
     if (OpenXMLHelper::GetAttributeBoolean(rowTag, names.customHeight.get())) {
@@ -570,9 +669,13 @@ void readXLSXRow(XLSXSheetReadState& state, const XMLTag* rowTag) {
     }
 }
 
+// Whether a part the sheet needs (the shared strings, say) turned out unreadable: the workbook is
+// refused then, and reading on would only ask for that part again cell by cell.
+bool xlsxPackageRefused(const XLSXSheetReadState& state) { return state.package && state.package->GetReadProblem(); }
+
 void readXLSXRows(XLSXSheetReadState& state, const XMLTag* sheetData) {
     const XLSXReadNames& names = xlsxReadNames();
-    for (uint32_t i = 0; i < sheetData->GetSubTagCount(); ++i) {
+    for (uint32_t i = 0; i < sheetData->GetSubTagCount() && !xlsxPackageRefused(state); ++i) {
         const XMLTag* child = sheetData->GetSubTag(i);
         if (child->MatchFullName(state.prefix.get(), names.row.get())) readXLSXRow(state, child);
     }
@@ -583,14 +686,15 @@ void readXLSXRows(XLSXSheetReadState& state, const XMLTag* sheetData) {
 // element's rows would be, and let go before the next.
 void readXLSXRowRuns(XLSXSheetReadState& state, std::string run) {
     do {
-        Ref<XMLDocument> parsed =
-            state.package->XMLDocumentFromPartBytes(reinterpret_cast<const uint8_t*>(run.data()), uint32_t(run.size()));
+        Ref<XMLDocument> parsed = state.package->XMLDocumentFromPartBytes(reinterpret_cast<const uint8_t*>(run.data()),
+                                                                          uint32_t(run.size()), state.partName.get());
         run = std::string();
-        // The loading walked every run, so only a failed allocation leaves one unparsed.
+        // A run that does not parse (elements nested too deep inside a row, a reference to no
+        // character) has been noted as the package's problem: the sheet is not read on.
         const XMLTag* sheetData = parsed ? parsed->GetRootTag() : nullptr;
         if (!sheetData) return;
         readXLSXRows(state, sheetData);
-    } while (state.part->TakeSheetDataRowRun(&run));
+    } while (!xlsxPackageRefused(state) && state.part->TakeSheetDataRowRun(&run));
 }
 
 void readXLSXMerges(XLSXSheetReadState& state, const XMLTag* root) {
@@ -645,6 +749,18 @@ void readXLSXColumns(XLSXSheetReadState& state, const XMLTag* root) {
             }
         }
     }
+}
+
+// One line for the part: what it held that the sheet does not show.
+void noteXLSXCellsLeftOut(const XLSXSheetReadState& state) {
+    if (!state.package || (state.placeless.count == 0 && state.stringless.count == 0)) return;
+    std::u16string_view name = state.partName ? state.partName->view() : std::u16string_view(u"a sheet part");
+    if (!name.empty() && name.front() == u'/') name.remove_prefix(1);
+    std::string line = String::create(name)->toUTF8() + ": ";
+    if (state.placeless.count) line += state.placeless.Told("left out");
+    if (state.placeless.count && state.stringless.count) line += "; ";
+    if (state.stringless.count) line += state.stringless.Told("left empty");
+    state.package->NoteReadWarning(std::move(line));
 }
 
 }  // namespace
@@ -829,6 +945,7 @@ void SetupWorksheetFromXLSXWorksheet(Worksheet* worksheet, XLSXWorksheet* xlsxWo
     // every cell of the column, so a column style read last would undo the cells' own styles.
     readXLSXColumns(state, root);
 
+    state.partName = xlsxWorksheet->GetPath();
     state.sharedFormulas = MutableArray::create();
     std::string firstRun;
     if (state.package && xlsxWorksheet->HasSheetDataRowsInPart() && xlsxWorksheet->TakeSheetDataRowRun(&firstRun))
@@ -844,6 +961,7 @@ void SetupWorksheetFromXLSXWorksheet(Worksheet* worksheet, XLSXWorksheet* xlsxWo
         worksheet->DoSetFrozenState(row, column, topRow, leftColumn, true);
 
     SetupWorkbookNamesFromXLSXWorkbook(worksheet->GetWorkbook(), book);
+    noteXLSXCellsLeftOut(state);
 }
 
 }  // namespace tsr::XLSXReaderWriter

@@ -370,8 +370,7 @@ Ref<Data> XLSXWorksheet::inflatePart() const {
     XLSXDocument* package = m_pXLSXWorkbook ? m_pXLSXWorkbook->m_pXLSXDocument : nullptr;
     Ref<MutableString> path = GetPath();
     ZippedFile* entry = package && path ? package->FindZippedFileForTarget(nullptr, path.get()) : nullptr;
-    Ref<Data> data = entry ? ZipHelper::Decompress(entry) : nullptr;
-    return data && data->length() <= UINT32_MAX ? data : nullptr;
+    return entry ? package->DecompressPart(entry) : nullptr;
 }
 
 void XLSXWorksheet::SetupXMLWorksheetDocument() {
@@ -396,8 +395,10 @@ void XLSXWorksheet::SetupXMLWorksheetDocument() {
     bool bigEndian = false;
     const bool apart = !RirizoReruzu::IsDataUnicode(data->bytes(), uint32_t(data->length()), &bigEndian) &&
                        XLSXSheetDataText::FindSheetData(bytes, &span, XLSXSheetDataText::kRowRunBytes, &keepRun);
+    Ref<MutableString> path = GetPath();
     if (!apart) {
-        m_pXMLWorksheetDocument_ = package->XMLDocumentFromPartBytes(data->bytes(), uint32_t(data->length()));
+        m_pXMLWorksheetDocument_ =
+            package->XMLDocumentFromPartBytes(data->bytes(), uint32_t(data->length()), path.get());
         return;
     }
     // The part without its rows: the sheetData element stays, empty, in the tree.
@@ -406,8 +407,8 @@ void XLSXWorksheet::SetupXMLWorksheetDocument() {
     frame.append(bytes.substr(0, span.contentBegin));
     frame.append(bytes.substr(span.contentEnd));
     data.reset();
-    m_pXMLWorksheetDocument_ =
-        package->XMLDocumentFromPartBytes(reinterpret_cast<const uint8_t*>(frame.data()), uint32_t(frame.size()));
+    m_pXMLWorksheetDocument_ = package->XMLDocumentFromPartBytes(reinterpret_cast<const uint8_t*>(frame.data()),
+                                                                 uint32_t(frame.size()), path.get());
     if (!m_pXMLWorksheetDocument_) return;
     m_sheetDataRowRuns = std::move(runs);
     m_bSheetDataRowsInPart = true;

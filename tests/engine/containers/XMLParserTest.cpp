@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/containers/XMLDocumentParser.h"
+#include "engine/containers/XMLHelper.h"
 #include "tests/engine/containers/XMLTestSupport.h"
 
 namespace tsr {
@@ -197,13 +198,15 @@ TEST(XMLParser, WhiteSpaceBeforeTheTagName) {
     EXPECT_EQ(Utf8(document->GetRootTag()->GetName_()), "a");
 }
 
+std::string nestedElements(uint32_t depth) {
+    std::string xml;
+    for (uint32_t i = 0; i < depth; ++i) xml += "<a>";
+    for (uint32_t i = 0; i < depth; ++i) xml += "</a>";
+    return xml;
+}
+
 TEST(XMLParser, NestingDepthIsCapped) {
-    auto nested = [](uint32_t depth) {
-        std::string xml;
-        for (uint32_t i = 0; i < depth; ++i) xml += "<a>";
-        for (uint32_t i = 0; i < depth; ++i) xml += "</a>";
-        return xml;
-    };
+    const auto nested = nestedElements;
     EXPECT_TRUE(Parse(nested(XMLDocumentParser::kMaxDepth).c_str()));
     EXPECT_FALSE(Parse(nested(XMLDocumentParser::kMaxDepth + 1).c_str()));
     // Self-closed siblings do not add depth.
@@ -213,6 +216,46 @@ TEST(XMLParser, NestingDepthIsCapped) {
     Ref<XMLDocument> document = Parse(wide.c_str());
     ASSERT_TRUE(document);
     EXPECT_EQ(document->GetRootTag()->GetSubTagCount(), 10000u);
+}
+
+// What a failed parse says about the text, and references to no XML character, which make a
+// document that the markup alone would let through fail.
+TEST(XMLParser, SaysWhyATextDoesNotParse) {
+    const auto nested = nestedElements;
+    struct Case {
+        const char* name;
+        std::string xml;
+        const char* said;  // empty: parses
+    };
+    const Case cases[] = {
+        {"too deep", nested(XMLDocumentParser::kMaxDepth + 1), "is not well-formed XML (nesting deeper than 4,096)"},
+        {"document type", "<!DOCTYPE r [<!ENTITY e SYSTEM 'file:///etc/passwd'>]><r>&e;</r>",
+         "holds a document type declaration (DOCTYPE), which is never read"},
+        {"broken markup", "<a><<b/></a>", "is not well-formed XML"},
+        {"reference to 0", "<r>a&#0;b</r>", "is not well-formed XML (&#0; names no XML character)"},
+        {"reference past U+10FFFF", "<r>&#x110000;</r>", "is not well-formed XML (&#x110000; names no XML character)"},
+        {"eleven digits", "<r>&#99999999999;</r>", "is not well-formed XML (&#99999999999; names no XML character)"},
+        {"in an attribute", "<r a='&#x1;'/>", "is not well-formed XML (&#x1; names no XML character)"},
+        {"a control character", "<r>&#27;</r>", "is not well-formed XML (&#27; names no XML character)"},
+        {"a lone low surrogate", "<r>&#xDC00;</r>", "is not well-formed XML (&#xDC00; names no XML character)"},
+        {"a high surrogate then text", "<r>&#55357;x</r>", "is not well-formed XML (&#55357; names no XML character)"},
+        {"after a comment", "<r><!-- &#0; -->&#xFFFE;</r>", "is not well-formed XML (&#xFFFE; names no XML character)"},
+        {"surrogate pair", "<r>&#55357;&#56832;</r>", ""},
+        {"tab, line feed, carriage return", "<r>&#9;&#10;&#13;&#xD7FF;&#xE000;&#x10FFFF;</r>", ""},
+        {"inside a comment", "<r><!-- &#0; --></r>", ""},
+        {"inside CDATA", "<r><![CDATA[&#0;]]></r>", ""},
+        {"inside a processing instruction", "<r><?pi &#0;?></r>", ""},
+        {"not a number", "<r>&#xZZ;&#;</r>", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string failure;
+        Ref<XMLDocument> document = XMLHelper::ParseXML(U(c.xml.c_str()), false, false, &failure);
+        EXPECT_EQ(document == nullptr, *c.said != 0);
+        EXPECT_EQ(failure, c.said);
+        // The form without a reason refuses the same texts.
+        EXPECT_EQ(Parse(c.xml.c_str()) == nullptr, *c.said != 0);
+    }
 }
 
 TEST(XMLParser, BufferFormAdoptsOrCopies) {

@@ -80,12 +80,13 @@ TEST(XMLWriter, KeptTextIsWrittenAsItStood) {
         {"undefined reference escaped", u"<t>&bogus;</t>", "<t>&amp;bogus;</t>"},
         {"engine-only reference written as its character", u"<t>&eacute;&nbsp;</t>", "<t>\xC3\xA9 </t>"},
         {"lenient character reference normalised", u"<t>&#+65;&#38x;</t>", "<t>A&amp;</t>"},
-        {"reference to a control character dropped", u"<t>a&#1;b</t>", "<t>ab</t>"},
         {"split surrogate references joined", u"<t>&#55357;&#56832;</t>", "<t>\xF0\x9F\x98\x80</t>"},
         {"end of CDATA marker escaped", u"<t>a]]>b</t>", "<t>a]]&gt;b</t>"},
         {"CDATA content escaped", u"<t><![CDATA[<x> & &amp;]]></t>", "<t>&lt;x&gt; &amp; &amp;amp;</t>"},
     };
     ExpectParsedRootWritesAs(cases);
+    // A reference to a control character is no XML: such text never reaches the writer.
+    EXPECT_FALSE(Parse("<t>a&#1;b</t>"));
 }
 
 TEST(XMLWriter, CDataTextReadsBackUnchanged) {
@@ -188,10 +189,10 @@ TEST(XMLWriter, OutputIsWellFormed) {
     const char16_t* inputs[] = {
         u"<?xml version='1.0' encoding='UTF-16' standalone='yes'?><r a='1' b=\"x<y&z\"><c>&bogus; & ]]></c></r>",
         u"<r><![CDATA[<a> ]]]]><d/></r>",
-        u"<r>&#1;&#xFFFE;&#55357;&#56832;&#65;&eacute;</r>",
+        u"<r>&#9;&#55357;&#56832;&#65;&eacute;</r>",
         u"<r a='1' a='2' b\"c='3'><x:y/></r>",
         u"<1r><-a/><.b/></1r>",
-        u"<r a=\"&#0;\"/>",
+        u"<r a=\"&#xD;&#x10FFFF;\"/>",
     };
     for (const char16_t* input : inputs) {
         Ref<XMLDocument> document = XMLHelper::ParseXML(String::create(std::u16string(input)), false, false);

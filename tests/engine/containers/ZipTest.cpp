@@ -14,6 +14,7 @@
 #include "engine/containers/ZipHelper_Write.h"
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/MemoryOutputStream.h"
+#include "engine/foundation/ReadProblem.h"
 #include "platform/foundation/Exception.h"
 #include "tests/support/EngineText.h"
 #include "tests/support/ExternalTools.h"
@@ -426,32 +427,56 @@ TEST(ZipReading, RefusesWhatItCannotReadSafely) {
     ASSERT_TRUE(workbook && stored);
     ZipLocalFileHeader* wh = workbook->m_pZipLocalFileHeader.get();
     ZipLocalFileHeader* sh = stored->m_pZipLocalFileHeader.get();
+    // Each refusal says why, naming the entry.
+    using Kind = ReadProblem::Kind;
     struct Case {
         const char* name;
         ZipLocalFileHeader* header;
         uint32_t ZipLocalFileHeader::*field;
         uint32_t value;
+        Kind kind;
+        const char* said;
     };
     const uint32_t wCrc = wh->m_dwCRC32, wSize = wh->m_ulUncompressedSize, sSize = sh->m_ulUncompressedSize;
     const Case cases[] = {
-        {"CRC mismatch", wh, &ZipLocalFileHeader::m_dwCRC32, wCrc ^ 1},
-        {"declared size one short", wh, &ZipLocalFileHeader::m_ulUncompressedSize, wSize - 1},
-        {"declared size beyond the deflate ratio", wh, &ZipLocalFileHeader::m_ulUncompressedSize, 0x7FFFFFFF},
-        {"stored sizes differ", sh, &ZipLocalFileHeader::m_ulUncompressedSize, sSize + 1},
+        {"CRC mismatch", wh, &ZipLocalFileHeader::m_dwCRC32, wCrc ^ 1, Kind::Damaged,
+         "xl/workbook.xml does not decompress (CRC mismatch)"},
+        {"declared size one short", wh, &ZipLocalFileHeader::m_ulUncompressedSize, wSize - 1, Kind::Damaged,
+         "xl/workbook.xml does not decompress (more data than the declared size)"},
+        {"declared size one long", wh, &ZipLocalFileHeader::m_ulUncompressedSize, wSize + 1, Kind::Damaged,
+         "xl/workbook.xml does not decompress (less data than the declared size)"},
+        {"declared size beyond the deflate ratio", wh, &ZipLocalFileHeader::m_ulUncompressedSize, 0x1FFFFFFF,
+         Kind::Damaged, "xl/workbook.xml does not decompress (a declared size the compressed data cannot reach)"},
+        {"declared size past the entry cap", wh, &ZipLocalFileHeader::m_ulUncompressedSize, 0x7FFFFFFF,
+         Kind::Unsupported, "xl/workbook.xml is larger than 512 MiB uncompressed"},
+        {"stored sizes differ", sh, &ZipLocalFileHeader::m_ulUncompressedSize, sSize + 1, Kind::Damaged,
+         "[Content_Types].xml does not decompress (its stored and declared sizes differ)"},
+        {"method 6", wh, nullptr, 6, Kind::Unsupported,
+         "xl/workbook.xml is compressed with method 6 (imploded), which is not read"},
+        {"method 12", wh, nullptr, 12, Kind::Unsupported,
+         "xl/workbook.xml is compressed with method 12 (bzip2), which is not read"},
+        {"method 99", wh, nullptr, 99, Kind::Unsupported,
+         "xl/workbook.xml is compressed with method 99, which is not read"},
     };
     for (const auto& c : cases) {
-        const uint32_t saved = c.header->*c.field;
-        c.header->*c.field = c.value;
-        EXPECT_FALSE(ZipHelper::Decompress(c.header == wh ? workbook : stored)) << c.name;
-        c.header->*c.field = saved;
+        SCOPED_TRACE(c.name);
+        const uint32_t saved = c.field ? c.header->*c.field : c.header->m_wCompressionMethod;
+        if (c.field) c.header->*c.field = c.value;
+        else c.header->m_wCompressionMethod = uint16_t(c.value);
+        ZippedFile* entry = c.header == wh ? workbook : stored;
+        ReadProblem problem;
+        EXPECT_FALSE(ZipHelper::Decompress(entry, &problem));
+        EXPECT_EQ(problem.kind, c.kind);
+        EXPECT_EQ(problem.text, c.said);
+        EXPECT_FALSE(ZipHelper::Decompress(entry));
+        EXPECT_EQ(ZipHelper::Decompress(c.header, entry->m_pZipFileData.get()), nullptr);
+        if (c.field) c.header->*c.field = saved;
+        else c.header->m_wCompressionMethod = uint16_t(saved);
     }
     EXPECT_EQ(contents(workbook).size(), wSize);
-    for (uint16_t method : {6, 12, 99}) {
-        wh->m_wCompressionMethod = method;
-        EXPECT_FALSE(ZipHelper::Decompress(workbook)) << method;
-        EXPECT_EQ(ZipHelper::Decompress(wh, workbook->m_pZipFileData.get()), nullptr) << method;
-    }
-    wh->m_wCompressionMethod = 8;
+    ReadProblem none;
+    EXPECT_TRUE(ZipHelper::Decompress(workbook, &none));
+    EXPECT_FALSE(none);
 }
 
 TEST(ZipReading, BombLimits) {
@@ -479,7 +504,7 @@ TEST(ZipReading, BombLimits) {
 }
 
 TEST(ZipReading, WalkEdgeCases) {
-    auto two = MutableArray::create({entry("a.xml", "same name", true), entry("A.XML", "other", false)});
+    auto two = MutableArray::create({entry("a.xml", "first", true), entry("b.xml", "other", false)});
     const Bytes good = writtenZip(two.get());
     const size_t localsEnd = LE32At(good, good.size() - 22 + 16);
 
@@ -551,6 +576,130 @@ TEST(ZipReading, DataDescriptorMustMatchItsDistance) {
     ASSERT_TRUE(e->m_pZipDataDescriptor);
     EXPECT_EQ(contents(e), payload);
     EXPECT_FALSE(readBytes(build(false)));  // an unsigned descriptor is not found
+}
+
+// The central directory of an archive written by the writer, as records to edit and write again.
+struct EditedDirectory {
+    Bytes locals;  // everything before the directory
+    std::vector<Bytes> headers;
+
+    explicit EditedDirectory(const Bytes& archive) {
+        const size_t end = archive.size() - 22;
+        const uint32_t count = archive[end + 10] | archive[end + 11] << 8;
+        size_t at = LE32At(archive, end + 16);
+        locals.assign(archive.begin(), archive.begin() + long(at));
+        for (uint32_t i = 0; i < count; ++i) {
+            const size_t length = 46 + (archive[at + 28] | archive[at + 29] << 8) +
+                                  (archive[at + 30] | archive[at + 31] << 8) +
+                                  (archive[at + 32] | archive[at + 33] << 8);
+            headers.emplace_back(archive.begin() + long(at), archive.begin() + long(at + length));
+            at += length;
+        }
+    }
+    Bytes Written() const {
+        Bytes out = locals;
+        size_t size = 0;
+        for (const Bytes& h : headers) {
+            out.insert(out.end(), h.begin(), h.end());
+            size += h.size();
+        }
+        const uint8_t end[22] = {0x50,
+                                 0x4B,
+                                 0x05,
+                                 0x06,
+                                 0,
+                                 0,
+                                 0,
+                                 0,
+                                 uint8_t(headers.size()),
+                                 0,
+                                 uint8_t(headers.size()),
+                                 0,
+                                 uint8_t(size),
+                                 uint8_t(size >> 8),
+                                 uint8_t(size >> 16),
+                                 uint8_t(size >> 24),
+                                 uint8_t(locals.size()),
+                                 uint8_t(locals.size() >> 8),
+                                 uint8_t(locals.size() >> 16),
+                                 uint8_t(locals.size() >> 24),
+                                 0,
+                                 0};
+        out.insert(out.end(), std::begin(end), std::end(end));
+        return out;
+    }
+};
+
+// The entries are those the central directory names: a copy it leaves out (an update appended
+// after it) is passed over, and local headers that disagree with it, or two entries that one
+// look-up would find, make the archive unreadable.
+TEST(ZipReading, CentralDirectoryIsTheTableOfContents) {
+    auto three = MutableArray::create(
+        {entry("a.xml", "first copy", true), entry("b.xml", "bee", false), entry("a.xml", "second copy", true)});
+    const EditedDirectory written(writtenZip(three.get()));
+    ASSERT_EQ(written.headers.size(), 3u);
+
+    EditedDirectory appended = written;
+    appended.headers.erase(appended.headers.begin());
+    Ref<ZipFile> updated = readBytes(appended.Written());
+    ASSERT_TRUE(updated);
+    ASSERT_EQ(updated->m_pZippedFiles->count(), 2u);
+    EXPECT_EQ(Utf8(static_cast<ZippedFile*>(updated->m_pZippedFiles->objectAtIndex(0))->GetFilePath()), "b.xml");
+    EXPECT_EQ(contents(updated->FindZippedFile(String::fromUTF8("a.xml").get())), "second copy");
+
+    // The directory's order is the archive's.
+    EditedDirectory reordered = appended;
+    std::swap(reordered.headers[0], reordered.headers[1]);
+    Ref<ZipFile> swapped = readBytes(reordered.Written());
+    ASSERT_TRUE(swapped);
+    EXPECT_EQ(Utf8(static_cast<ZippedFile*>(swapped->m_pZippedFiles->objectAtIndex(0))->GetFilePath()), "a.xml");
+
+    // The second header's offset moved into a ZIP64 extra field.
+    EditedDirectory zip64 = appended;
+    Bytes& moved = zip64.headers[1];
+    const uint32_t offset = LE32At(moved, 42);
+    for (int i = 0; i < 4; ++i) moved[42 + i] = 0xFF;
+    moved[30] = 12;
+    const uint8_t extra[12] = {
+        1, 0, 8, 0, uint8_t(offset), uint8_t(offset >> 8), uint8_t(offset >> 16), uint8_t(offset >> 24), 0, 0, 0, 0};
+    moved.insert(moved.begin() + 46 + 5, std::begin(extra), std::end(extra));
+    Ref<ZipFile> fromZip64 = readBytes(zip64.Written());
+    ASSERT_TRUE(fromZip64);
+    EXPECT_EQ(contents(fromZip64->FindZippedFile(String::fromUTF8("a.xml").get())), "second copy");
+
+    struct Refused {
+        const char* name;
+        Bytes bytes;
+        const char* said;
+    };
+    EditedDirectory renamed = written;
+    renamed.locals[30] = 'c';  // the first local header's name
+    EditedDirectory misplaced = appended;
+    misplaced.headers[0][42] += 1;
+    EditedDirectory twice = appended;
+    twice.headers.push_back(twice.headers[1]);
+    auto cased = MutableArray::create({entry("xl/a.xml", "one", true), entry("XL/A.XML", "other", true)});
+    Bytes undirected(written.locals);
+    const Refused refused[] = {
+        {"two entries of one name", writtenZip(three.get()), "the package holds two entries named a.xml"},
+        {"names that differ in letter case", writtenZip(cased.get()), "the package holds two entries named XL/A.XML"},
+        {"a local header of another name", renamed.Written(),
+         "the central directory names a.xml where the local header names c.xml"},
+        {"an offset where no local header starts", misplaced.Written(),
+         "the central directory names b.xml where no local header stands"},
+        {"one entry named twice", twice.Written(), "the central directory names a.xml twice"},
+    };
+    for (const Refused& c : refused) {
+        SCOPED_TRACE(c.name);
+        auto stream = make<MemoryInputStream>(c.bytes.data(), uint32_t(c.bytes.size()));
+        ReadProblem problem;
+        EXPECT_FALSE(ZipHelper::ReadZipFileFromStream(stream.get(), &problem));
+        EXPECT_EQ(problem.kind, ReadProblem::Kind::Damaged);
+        EXPECT_EQ(problem.text, c.said);
+    }
+    // Without a directory the local headers alone must not hold one name twice either.
+    undirected.insert(undirected.end(), {0x50, 0x4B, 0x07, 0x08, 0, 0, 0, 0});
+    EXPECT_FALSE(readBytes(undirected));
 }
 
 // ---- model and paths ------------------------------------------------------------------------------

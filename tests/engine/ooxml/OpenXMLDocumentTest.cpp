@@ -88,8 +88,7 @@ const char* const kPackageRelsXml =
 TEST(OpenXMLDocumentParts, LookUpByNameCaseAndRelativeTarget) {
     Ref<PlainOpenXMLPackage> package = ReadPackage({
         {"xl/styles.xml", MarkerPart("styles")},
-        {"xl/a.xml", MarkerPart("first a")},
-        {"XL/A.xml", MarkerPart("second a")},
+        {"xl/a.xml", MarkerPart("a")},
         {"word/media/image1.xml", MarkerPart("image")},
         {"docProps/app.xml", MarkerPart("app")},
         {"top.xml", MarkerPart("top")},
@@ -105,8 +104,8 @@ TEST(OpenXMLDocumentParts, LookUpByNameCaseAndRelativeTarget) {
         {nullptr, u"/xl/styles.xml", u"styles"},
         {nullptr, u"xl/styles.xml", u"styles"},
         {nullptr, u"/XL/STYLES.XML", u"styles"},
-        // Two names differing only in case: the first in archive order.
-        {nullptr, u"xl/A.XML", u"first a"},
+        // Letter case does not matter to a look-up (a package holding both spellings is refused).
+        {nullptr, u"xl/A.XML", u"a"},
         {u"/word/drawings", u"../media/image1.xml", u"image"},
         {u"/word/drawings", u"/docProps/app.xml", u"app"},
         {u"/xl/worksheets", u"./../styles.xml", u"styles"},

@@ -2,13 +2,18 @@
 // with zipfile, opened through the entry point and saved unchanged, then checked by independent
 // readers against the originals (tests/fixtures/docx/check_round_trip.py: the archive, entries
 // and parts, python-docx's paragraphs, LibreOffice's text). Protected saves are opened by
-// msoffcrypto-tool. See tests/fixtures/docx/NOTE.
+// msoffcrypto-tool. The same packages' paragraphs count the glyphs python-docx reads in them
+// (tests/fixtures/docx/paragraph_lengths.py). See tests/fixtures/docx/NOTE.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "engine/containers/XMLTag.h"
+#include "engine/formats/docx/DOCXDocument.h"
+#include "engine/formats/docx/DOCXHelper.h"
+#include "engine/formats/docx/DOCXMainDocument.h"
 #include "engine/formats/docx/DOCXReaderWriter.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentUIInfo.h"
@@ -83,6 +88,36 @@ TEST(DOCXPackageEndToEnd, ProtectedSavesOpenInAnIndependentReader) {
         pairs.push_back({testing::FixturePath("docx/lo_package.docx"), opened});
     }
     if (!checkDOCXRoundTrips(pairs)) GTEST_SKIP() << "the checker needs python3 with lxml and python-docx";
+}
+
+// Every body paragraph of independent packages is as long as python-docx's text of it, with
+// one glyph per drawing and reference and one for the mark: no content of a run goes missing
+// (LibreOffice writes runs of several texts and tabs).
+TEST(DOCXPackageEndToEnd, ParagraphsCountTheGlyphsAnIndependentReaderSees) {
+    const char* const fixtures[] = {"ooxml/lo.docx", "ooxml/python-docx.docx", "doc/pd_main_text.docx",
+                                    "docx/pd_package.docx", "docx/lo_package.docx"};
+    std::string arguments, lengths;
+    for (const char* fixture : fixtures) {
+        const std::string path = testing::FixturePath(fixture);
+        arguments += " '" + path + "'";
+        Ref<DOCXDocument> package = make<DOCXDocument>();
+        ASSERT_TRUE(package->DoReadFromFile(String::fromUTF8(path).get())) << fixture;
+        DOCXMainDocument* body = package->m_pDOCXMainDocument.get();
+        XMLTag* element = body->m_pXMLContainerTag;
+        std::string line;
+        for (uint32_t i = 0; element && i < element->GetSubTagCount(); ++i) {
+            if (!DOCXHelper::elementNameIs(element->GetSubTag(i), u"w", u"p")) continue;
+            Ref<DOCXParagraph> paragraph = make<DOCXParagraph>(body);
+            paragraph->m_pXMLContainerTag = element->GetSubTag(i);
+            line += (line.empty() ? "" : " ") + std::to_string(paragraph->GetGlyphLength());
+        }
+        lengths += line + "\n";
+    }
+    const testing::ToolRun run =
+        testing::RunPythonChecker("'" + testing::FixturePath("docx/paragraph_lengths.py") + "'" + arguments);
+    if (run.status == 77) GTEST_SKIP() << "the lengths need python3 with python-docx";
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(lengths, run.output);
 }
 
 }  // namespace

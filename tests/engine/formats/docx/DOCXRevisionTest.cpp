@@ -17,6 +17,7 @@ namespace {
 
 using testing::ParseDOCXFragment;
 using testing::RunOver;
+using testing::RunTextOf;
 using testing::Utf8Of;
 using testing::WrittenChildren;
 
@@ -33,8 +34,6 @@ Ref<Field> fieldOver(XMLTag* element) {
     field->m_pXMLContainerTag = element;
     return field;
 }
-
-std::string runText(DOCXRun* run) { return run ? Utf8Of(run->GetText()) : "(none)"; }
 
 TEST(DOCXRevision, GlyphLengthCountsInsertionsAndLengthCountsDeletions) {
     struct Case {
@@ -78,7 +77,7 @@ TEST(DOCXRevision, RunsByIndexSkipDeletionsAndEnterInsertions) {
     Ref<DOCXRevision> revision = revisionOver(fragment->GetRootTag());
     ASSERT_EQ(revision->GetRunCount(), 4u);
     std::string order;
-    for (uint32_t i = 0; i <= 4; ++i) order += runText(revision->GetRunAtIndex(i)) + " ";
+    for (uint32_t i = 0; i <= 4; ++i) order += RunTextOf(revision->GetRunAtIndex(i)) + " ";
     EXPECT_EQ(order, "a b c d (none) ");
     EXPECT_EQ(Utf8Of(revision->GetAuthor()), "A & B");
 
@@ -170,7 +169,7 @@ TEST(DOCXRevision, SplittingARunAtAnOffset) {
         Ref<DOCXRevision> revision = revisionOver(fragment->GetRootTag());
         const uint32_t length = revision->GetLength();
         Ref<DOCXRun> answer = revision->SplitRunAtOffset(c.offset);
-        EXPECT_EQ(runText(answer.get()), c.answer) << c.revision;
+        EXPECT_EQ(RunTextOf(answer.get()), c.answer) << c.revision;
         EXPECT_EQ(WrittenChildren(fragment->GetRootTag()), c.written) << c.revision;
         EXPECT_EQ(revision->GetLength(), length) << c.revision;
         if (!answer) continue;
@@ -235,7 +234,7 @@ TEST(DOCXRevision, DeleteContentSplitsAtBothEnds) {
         revision->DeleteContent(c.offset, c.length, removed);
         EXPECT_EQ(WrittenChildren(fragment->GetRootTag()), c.written) << c.revision;
         std::vector<std::string> texts;
-        for (const Ref<Object>& object : *removed) texts.push_back(runText(cast<DOCXRun>(object.get())));
+        for (const Ref<Object>& object : *removed) texts.push_back(RunTextOf(cast<DOCXRun>(object.get())));
         EXPECT_EQ(texts, c.removed) << c.revision;
     }
 }
@@ -313,7 +312,7 @@ TEST(DOCXHyperlink, RunsAtOffsetsSplitsAndDeletions) {
 
     // A split in a link always makes "w:t".
     Ref<DOCXRun> d = link->SplitRunAtOffset(3);
-    EXPECT_EQ(runText(d.get()), "d");
+    EXPECT_EQ(RunTextOf(d.get()), "d");
     EXPECT_EQ(d->GetDOCXParent(), link.get());
     EXPECT_EQ(WrittenChildren(fragment->GetRootTag()),
               "<w:r><w:t>ab</w:t></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r>"

@@ -162,6 +162,12 @@ TEST(DOCXRunProperties, SettersWriteTheElementAndAgreeWithItReadAgain) {
         {"no colour", "<w:r><w:rPr><w:color w:val=\"FF0000\"/></w:rPr></w:r>",
          [](DOCXRunProperties* p) { p->SetColor(nullptr); }, "<w:rPr/>"},
         {"no proofing", "<w:r/>", [](DOCXRunProperties* p) { p->SetNoProof(true); }, "<w:rPr><w:noProof/></w:rPr>"},
+        {"strike", "<w:r/>", [](DOCXRunProperties* p) { p->SetStrike(true); }, "<w:rPr><w:strike/></w:rPr>"},
+        {"strike over a kept off", "<w:r><w:rPr><w:strike w:val=\"false\"/></w:rPr></w:r>",
+         [](DOCXRunProperties* p) { p->SetStrike(true); }, "<w:rPr><w:strike/></w:rPr>"},
+        // Off is written, so that a strike of the run's style does not show through.
+        {"no strike", "<w:r><w:rPr><w:strike/></w:rPr></w:r>", [](DOCXRunProperties* p) { p->SetStrike(false); },
+         "<w:rPr><w:strike w:val=\"0\"/></w:rPr>"},
         {"right to left twice", "<w:r/>",
          [](DOCXRunProperties* p) {
              p->SetRunRTL(true);
@@ -183,6 +189,7 @@ TEST(DOCXRunProperties, SettersWriteTheElementAndAgreeWithItReadAgain) {
         bool set = false;
         EXPECT_EQ(again->GetBold(&set), properties->GetBold(&set)) << c.name;
         EXPECT_EQ(again->GetItalic(&set), properties->GetItalic(&set)) << c.name;
+        EXPECT_EQ(again->GetStrike(&set), properties->GetStrike(&set)) << c.name;
         EXPECT_EQ(again->GetUnderlineStyle(&set) != 0, properties->GetUnderlineStyle(&set) != 0) << c.name;
         EXPECT_EQ(Utf8Of(again->GetFont_()), Utf8Of(properties->GetFont_())) << c.name;
         EXPECT_EQ(Utf8Of(again->GetColor_()), Utf8Of(properties->GetColor_())) << c.name;

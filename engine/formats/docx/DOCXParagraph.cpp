@@ -1,0 +1,447 @@
+#include <vector>
+
+#include "engine/containers/XMLTag.h"
+#include "engine/formats/docx/DOCXDocumentObject.h"
+#include "engine/formats/docx/DOCXDrawing.h"
+#include "engine/formats/docx/DOCXFieldBase.h"
+#include "engine/formats/docx/DOCXHelper.h"
+#include "engine/formats/docx/DOCXHelper_ParagraphObjects.h"
+#include "engine/formats/docx/DOCXParagraphProperties.h"
+#include "engine/formats/docx/DOCXRevision.h"
+#include "engine/formats/docx/DOCXRun.h"
+#include "engine/formats/docx/DOCXRunProperties.h"
+#include "engine/foundation/ObjectRef.h"
+#include "engine/foundation/RirizoReruzu_Compare.h"
+#include "engine/ooxml/OpenXMLHelper.h"
+
+namespace tsr {
+
+namespace {
+
+// The holder's (a paragraph's or revision's) direct child that holds the object: the object itself
+// when it is one; none when the object lies elsewhere.
+DOCXParagraphObject* directChildHolding(DOCXBaseChildObject* holder, DOCXParagraphObject* object) {
+    while (object && object->GetDOCXParent() != holder) object = cast<DOCXParagraphObject>(object->GetDOCXParent());
+    return object;
+}
+
+}  // namespace
+
+DOCXParagraph::DOCXParagraph(DOCXDocumentObjectContainer* container) : DOCXDocumentObject(container) {}
+
+DOCXParagraph::~DOCXParagraph() = default;
+
+// --- properties and objects ----------------------------------------------------------------------
+
+DOCXParagraphProperties* DOCXParagraph::GetParagraphProperties() {
+    SetupParagraphProperties();
+    return m_pProperties.get();
+}
+
+void DOCXParagraph::SetupParagraphProperties() {
+    if (m_pProperties) return;
+    m_pProperties = make<DOCXParagraphProperties>(this);
+    if (m_pXMLContainerTag)
+        m_pProperties->m_pXMLPropertiesTag =
+            OpenXMLHelper::findDrawingChild(m_pXMLContainerTag, GetNamespace()->view(), u"pPr");
+    m_pProperties->Setup_(false);
+    m_pDOCXDocumentObjectProperties = m_pProperties;
+}
+
+void DOCXParagraph::SetupParagraphObjects() {
+    if (m_pParagraphObjects) return;
+    m_pParagraphObjects = MutableArray::create();
+    if (!m_pXMLContainerTag) return;
+    const Ref<String> prefix = GetNamespace();
+    const std::u16string_view p = prefix->view();
+    DOCXHelper::splitRunsOfSeveralContents(m_pXMLContainerTag, p);
+    const Ref<String> rId = String::literal(u"r:id"), wId = String::literal(u"w:id");
+    auto attribute = [&prefix](const XMLTag* tag, const char16_t* localName) {
+        return tag->GetUnquotedAttributeValueEx(prefix.get(), String::literal(localName).get());
+    };
+    for (uint32_t i = 0; i < m_pXMLContainerTag->GetSubTagCount(); ++i) {
+        XMLTag* child = m_pXMLContainerTag->GetSubTag(i);
+        Ref<DOCXParagraphObject> object;
+        if (DOCXHelper::elementNameIs(child, p, u"r")) {
+            object = make<DOCXRun>(this);
+        } else if (DOCXHelper::elementNameIs(child, p, u"hyperlink")) {
+            Ref<DOCXHyperlink> link = make<DOCXHyperlink>(this);
+            link->m_psID = child->GetUnquotedAttributeValue(rId.get());
+            link->m_psAnchor = attribute(child, u"anchor");
+            object = link;
+        } else if (DOCXHelper::elementNameIs(child, p, u"fldSimple")) {
+            Ref<DOCXField> field = make<DOCXField>(this);
+            field->m_psInstructions = attribute(child, u"instr");
+            object = field;
+        } else if (DOCXHelper::elementNameIs(child, p, u"ins") || DOCXHelper::elementNameIs(child, p, u"del")) {
+            object = make<DOCXRevision>(this, DOCXHelper::elementNameIs(child, p, u"del"));
+        } else if (DOCXHelper::elementNameIs(child, p, u"commentRangeStart") ||
+                   DOCXHelper::elementNameIs(child, p, u"commentRangeEnd")) {
+            Ref<DOCXCommentMarker> marker =
+                make<DOCXCommentMarker>(this, DOCXHelper::elementNameIs(child, p, u"commentRangeStart"));
+            // A negative or broken id reads as 0 rather than as a huge unsigned number.
+            const int32_t id = OpenXMLHelper::NumberFromString(child->GetUnquotedAttributeValue(wId.get()).get());
+            marker->m_uiID = id < 0 ? 0 : static_cast<uint32_t>(id);
+            object = marker;
+        }
+        if (!object) continue;
+        object->m_pXMLContainerTag = child;
+        if (auto* revision = cast<DOCXRevision>(object.get())) revision->Setup();
+        m_pParagraphObjects->addObject(std::move(object));
+    }
+}
+
+uint32_t DOCXParagraph::GetObjectCount() {
+    SetupParagraphObjects();
+    return m_pParagraphObjects->count();
+}
+
+DOCXParagraphObject* DOCXParagraph::GetParagraphObject(uint32_t index) {
+    SetupParagraphObjects();
+    return index < m_pParagraphObjects->count() ? cast<DOCXParagraphObject>(m_pParagraphObjects->objectAtIndex(index))
+                                                : nullptr;
+}
+
+uint32_t DOCXParagraph::GetGlyphLength() {
+    SetupParagraphObjects();
+    uint32_t length = 1;
+    for (const Ref<Object>& object : *m_pParagraphObjects)
+        if (auto* child = cast<DOCXParagraphObject>(object.get())) length += child->GetGlyphLength();
+    return length;
+}
+
+uint32_t DOCXParagraph::GetRunCount() {
+    SetupParagraphObjects();
+    return DOCXHelper::runCountIn(m_pParagraphObjects.get());
+}
+
+DOCXRun* DOCXParagraph::GetRunAtIndex(uint32_t index) {
+    SetupParagraphObjects();
+    return DOCXHelper::runAtIndexIn(m_pParagraphObjects.get(), index);
+}
+
+// --- offsets -------------------------------------------------------------------------------------
+
+DOCXParagraphObject* DOCXParagraph::GetParagraphObjectAtOffset(uint32_t offset, uint32_t* start) {
+    return GetParagraphObjectAtOffsetEx(offset, start, nullptr);
+}
+
+DOCXParagraphObject* DOCXParagraph::GetParagraphObjectAtOffsetEx(uint32_t offset, uint32_t* start,
+                                                                 DOCXParagraphObject* after) {
+    SetupParagraphObjects();
+    return DOCXHelper::paragraphObjectAtOffsetIn(m_pParagraphObjects.get(), offset, start, after);
+}
+
+DOCXRun* DOCXParagraph::GetRunAtOffset(uint32_t offset, uint32_t* start) {
+    return GetRunAtOffsetEx(offset, start, nullptr);
+}
+
+DOCXRun* DOCXParagraph::GetRunAtOffsetEx(uint32_t offset, uint32_t* start, DOCXParagraphObject* after) {
+    SetupParagraphObjects();
+    return DOCXHelper::runAtOffsetIn(m_pParagraphObjects.get(), offset, start, after);
+}
+
+DOCXRevision* DOCXParagraph::GetRevisionAtOffset(uint32_t offset, uint32_t* start, int32_t kind) {
+    return GetRevisionAtOffsetEx(offset, start, nullptr, kind);
+}
+
+DOCXRevision* DOCXParagraph::GetRevisionAtOffsetEx(uint32_t offset, uint32_t* start, DOCXParagraphObject* after,
+                                                   int32_t kind) {
+    for (;;) {
+        uint32_t objectStart = 0;
+        DOCXParagraphObject* object = GetParagraphObjectAtOffsetEx(offset, &objectStart, after);
+        if (!object) return nullptr;
+        if (auto* revision = cast<DOCXRevision>(object)) {
+            if (kind == -1 || revision->m_bDelete == (kind == 1)) {
+                if (start) *start = objectStart;
+                return revision;
+            }
+        }
+        if (object->GetGlyphLength() != 0) return nullptr;
+        after = object;
+    }
+}
+
+uint32_t DOCXParagraph::GetParagraphObjectOffset(const DOCXParagraphObject* object) {
+    SetupParagraphObjects();
+    return DOCXHelper::paragraphObjectOffsetIn(m_pParagraphObjects.get(), object);
+}
+
+int32_t DOCXParagraph::GetRunIndex(const DOCXRun* run, ObjectRef* container) {
+    SetupParagraphObjects();
+    return DOCXHelper::nestedIndexIn(m_pParagraphObjects.get(), this, run, container, true);
+}
+
+int32_t DOCXParagraph::GetRevisionIndex(const DOCXRevision* revision, ObjectRef* container) {
+    SetupParagraphObjects();
+    return DOCXHelper::nestedIndexIn(m_pParagraphObjects.get(), this, revision, container, false);
+}
+
+// --- edits ---------------------------------------------------------------------------------------
+
+DOCXRun* DOCXParagraph::NewRun(uint32_t index) {
+    // Listing first costs nothing on a new, empty paragraph, and on one that has content the
+    // index then means what the caller sees.
+    SetupParagraphObjects();
+    return DOCXHelper::newRunInList(this, m_pParagraphObjects.get(), m_pXMLContainerTag, index);
+}
+
+bool DOCXParagraph::DeleteParagraphObject(DOCXParagraphObject* object) {
+    SetupParagraphObjects();
+    const int64_t index = object ? m_pParagraphObjects->indexOfObjectIdenticalTo(object) : -1;
+    if (index < 0) return false;
+    Ref<DOCXParagraphObject> child(object);
+    child->DeleteMedia();
+    if (m_pXMLContainerTag && child->m_pXMLContainerTag) m_pXMLContainerTag->DeleteSubTag(child->m_pXMLContainerTag);
+    m_pParagraphObjects->removeObjectAtIndex(static_cast<uint32_t>(index));
+    return true;
+}
+
+Ref<DOCXRun> DOCXParagraph::SplitRun(DOCXRun* run, uint32_t position) {
+    ObjectRef holder;
+    if (GetRunIndex(run, &holder) < 0) return nullptr;
+    // A run of a deletion keeps its deleted-text element in both halves.
+    return DOCXHelper::splitHeldRun(cast<DOCXBaseChildObject>(holder.Object()), run, position, m_pXMLContainerTag,
+                                    true);
+}
+
+Ref<DOCXRun> DOCXParagraph::SplitRunAtOffset(uint32_t offset) { return DOCXHelper::splitRunAtOffsetOf(this, offset); }
+
+Ref<DOCXRevision> DOCXParagraph::SplitRevision(DOCXRevision* revision, uint32_t position) {
+    if (!revision) return nullptr;
+    revision->Setup();
+    // The run is cut at the position first: the revision is cut only between its objects.
+    Ref<DOCXRun> run = revision->SplitRunAtOffset(position);
+    return SplitRevisionAtRun(revision, run.get());
+}
+
+Ref<DOCXRevision> DOCXParagraph::SplitRevisionAtRun(DOCXRevision* revision, DOCXRun* run) {
+    if (!revision) return nullptr;
+    revision->Setup();
+    return splitRevisionBefore(revision, directChildHolding(revision, run));
+}
+
+Ref<DOCXRevision> DOCXParagraph::splitRevisionBefore(DOCXRevision* revision, DOCXParagraphObject* first) {
+    ObjectRef holder;
+    const int32_t index = GetRevisionIndex(revision, &holder);
+    auto* container = cast<DOCXBaseChildObject>(holder.Object());
+    MutableArray* containerList = DOCXHelper::paragraphObjectListOf(container);
+    if (index < 0 || !containerList || !revision->m_pXMLContainerTag || !m_pXMLContainerTag) return nullptr;
+    ObjectRef parentHolder;
+    const int32_t at = m_pXMLContainerTag->FindSubTagIndex(revision->m_pXMLContainerTag, &parentHolder);
+    auto* xmlParent = cast<XMLTag>(parentHolder.Object());
+    if (at < 0 || !xmlParent) return nullptr;
+
+    Ref<DOCXRevision> added = make<DOCXRevision>(container, revision->m_bDelete);
+    XMLTag* element =
+        xmlParent->CreateSubTagEx(revision->m_pXMLContainerTag->GetName_().get(), false, static_cast<uint32_t>(at) + 1);
+    // Both halves are one tracked change: same id, author and date.
+    for (XMLAttribute* attribute : revision->m_pXMLContainerTag->m_pAttributes)
+        element->AddAttribute(attribute->GetName_().get(), attribute->GetUnquotedValue(false).get());
+    added->m_pXMLContainerTag = element;
+
+    MutableArray* objects = revision->m_pParagraphObjects.get();
+    const int64_t from = first ? objects->indexOfObjectIdenticalTo(first) : -1;
+    if (from >= 0) {
+        while (objects->count() > static_cast<uint32_t>(from)) {
+            Ref<DOCXParagraphObject> moved(
+                cast<DOCXParagraphObject>(objects->objectAtIndex(static_cast<uint32_t>(from))));
+            objects->removeObjectAtIndex(static_cast<uint32_t>(from));
+            if (XMLTag* movedElement = moved->m_pXMLContainerTag) {
+                const int32_t inOld = revision->m_pXMLContainerTag->GetSubTagIndex(movedElement);
+                if (inOld >= 0) {
+                    Ref<XMLTag> keep(movedElement);
+                    revision->m_pXMLContainerTag->m_pSubTags.removeObjectAtIndex(static_cast<uint32_t>(inOld));
+                    element->AddTag(std::move(keep), true);
+                }
+            }
+            added->AddParagraphObject(moved.get());
+        }
+    }
+    added->m_bSetupFromXML = true;
+    containerList->insertObject(added, static_cast<uint32_t>(index) + 1);
+    return added;
+}
+
+Ref<DOCXRevision> DOCXParagraph::SplitRevisionAtOffset(uint32_t offset) {
+    uint32_t start = 0;
+    DOCXRevision* revision = GetRevisionAtOffset(offset, &start, -1);
+    if (!revision) return nullptr;
+    if (start == offset) return Ref<DOCXRevision>(revision);
+    return SplitRevision(revision, offset - start);
+}
+
+DOCXParagraphObject* DOCXParagraph::SplitTopLevelParagraphObjectAtOffset(uint32_t offset) {
+    Ref<DOCXRun> run = SplitRunAtOffset(offset);
+    if (!run) return nullptr;
+    if (run->GetDOCXParent() == this) return run.get();
+    // The revision that holds the run is cut, not a zero-length deletion that may lie at the
+    // offset before it.
+    auto* revision = cast<DOCXRevision>(directChildHolding(this, run.get()));
+    if (!revision) return nullptr;
+    const uint32_t start = GetParagraphObjectOffset(revision);
+    if (start == offset) return revision;
+    Ref<DOCXRevision> second = SplitRevisionAtRun(revision, run.get());
+    return second && second->GetDOCXParent() == this ? second.get() : nullptr;
+}
+
+Ref<DOCXParagraphObject> DOCXParagraph::InsertText(const String* text, uint32_t offset, const String* author) {
+    SetupParagraphObjects();
+    DOCXRun* target = nullptr;
+    uint32_t position = 0;
+    if (offset > 0) {
+        // The run holding the glyph before the offset: an empty run lying there would take text
+        // at a position past its end.
+        uint32_t start = 0;
+        DOCXRun* before = DOCXHelper::runHoldingGlyphIn(m_pParagraphObjects.get(), offset - 1, &start);
+        if (before && before->IsText()) {
+            DOCXBaseChildObject* parent = before->GetDOCXParent();
+            bool qualifies = parent == this;
+            if (auto* insertion = cast<DOCXRevision>(parent); insertion && !insertion->m_bDelete)
+                qualifies = insertion->GetDOCXParent() == this &&
+                            RirizoReruzu::MatchStringNoCase(insertion->GetAuthor().get(), author);
+            if (qualifies) {
+                target = before;
+                position = offset - start;
+            }
+        }
+    }
+    if (!target) {
+        uint32_t start = 0;
+        DOCXRun* at = GetRunAtOffset(offset, &start);
+        DOCXBaseChildObject* parent = at ? at->GetDOCXParent() : nullptr;
+        if (!at) {
+            target = NewRun(UINT32_MAX);
+        } else if (parent == this && at->IsText()) {
+            target = at;
+            position = offset - start;
+        } else if (parent == this) {
+            const int64_t index = m_pParagraphObjects->indexOfObjectIdenticalTo(at);
+            target = NewRun(static_cast<uint32_t>(index));
+        } else if (cast<DOCXRevision>(parent)) {
+            DOCXParagraphObject* child = SplitTopLevelParagraphObjectAtOffset(offset);
+            const int64_t index = child ? m_pParagraphObjects->indexOfObjectIdenticalTo(child) : -1;
+            target = NewRun(index < 0 ? UINT32_MAX : static_cast<uint32_t>(index));
+        } else if (at->IsText()) {
+            // Inside a hyperlink or simple field, which are never cut: the text joins the link's run.
+            target = at;
+            position = offset - start;
+        } else {
+            auto* field = cast<DOCXFieldBase>(parent);
+            const int32_t index = field ? field->GetRunIndex(at, nullptr) : -1;
+            target = index < 0 ? NewRun(UINT32_MAX)
+                               : DOCXHelper::newRunInList(field, field->GetRuns(), field->m_pXMLContainerTag,
+                                                          static_cast<uint32_t>(index));
+        }
+    }
+    if (!target) return nullptr;
+    target->InsertText(text, position);
+    return Ref<DOCXParagraphObject>(target);
+}
+
+void DOCXParagraph::DeleteContent(uint32_t start, uint32_t end) {
+    if (end <= start) return;
+    SplitRunAtOffset(start);
+    SplitRunAtOffset(end);
+    struct Child {
+        Ref<DOCXParagraphObject> object;
+        uint32_t start;
+        uint32_t end;
+    };
+    // Starts as they were before anything goes.
+    std::vector<Child> children;
+    uint32_t childStart = 0;
+    for (const Ref<Object>& item : *m_pParagraphObjects) {
+        auto* child = cast<DOCXParagraphObject>(item.get());
+        if (!child) continue;
+        const uint32_t glyphs = child->GetGlyphLength();
+        children.push_back({Ref<DOCXParagraphObject>(child), childStart, childStart + glyphs});
+        childStart += glyphs;
+    }
+    for (const Child& child : children) {
+        // A zero-length child at the start ends there and stays.
+        if (child.end <= start) continue;
+        if (child.start >= end) break;
+        if (child.start >= start && child.end <= end) {
+            DeleteParagraphObject(child.object.get());
+            continue;
+        }
+        const uint32_t local = start > child.start ? start - child.start : 0;
+        const uint32_t length = (end < child.end ? end : child.end) - child.start - local;
+        if (auto* revision = cast<DOCXRevision>(child.object.get())) {
+            // What goes from a revision lets go of its pictures as a whole child would.
+            Ref<MutableArray> removed = MutableArray::create();
+            revision->DeleteContent(local, length, removed.get());
+            for (const Ref<Object>& gone : *removed)
+                if (auto* object = cast<DOCXParagraphObject>(gone.get())) object->DeleteMedia();
+        } else if (auto* field = cast<DOCXFieldBase>(child.object.get())) {
+            field->DeleteContent(local, length);
+        }
+    }
+}
+
+DOCXParagraph* DOCXParagraph::Split(uint32_t offset) {
+    Ref<DOCXRun> run = SplitRunAtOffset(offset);
+    DOCXDocumentObjectContainer* container = GetDocumentObjectContainer();
+    if (!container) return nullptr;
+    return container->SplitParagraph_(this, run.get()).get();
+}
+
+template <typename Apply>
+void DOCXParagraph::formatRange(uint32_t start, uint32_t end, Apply apply) {
+    if (end <= start) return;
+    Ref<DOCXRun> first = SplitRunAtOffset(start);
+    // No run at or after the start: the range holds only the paragraph mark.
+    if (!first) return;
+    Ref<DOCXRun> last = SplitRunAtOffset(end);
+    bool inRange = false;
+    for (DOCXRun* run : DOCXHelper::runSequenceIn(m_pParagraphObjects.get())) {
+        if (run == last.get()) break;
+        if (run == first.get()) inRange = true;
+        if (inRange) apply(run->GetRunProperties());
+    }
+}
+
+void DOCXParagraph::SetTextBold(uint32_t start, uint32_t end, bool bold) {
+    formatRange(start, end, [bold](DOCXRunProperties* properties) { properties->SetBold(bold); });
+}
+
+void DOCXParagraph::SetTextItalic(uint32_t start, uint32_t end, bool italic) {
+    formatRange(start, end, [italic](DOCXRunProperties* properties) { properties->SetItalic(italic); });
+}
+
+void DOCXParagraph::SetTextUnderline(uint32_t start, uint32_t end, int32_t style) {
+    formatRange(start, end, [style](DOCXRunProperties* properties) { properties->SetUnderlineStyle(style); });
+}
+
+void DOCXParagraph::SetTextStrikethrough(uint32_t start, uint32_t end, bool strikethrough) {
+    formatRange(start, end, [strikethrough](DOCXRunProperties* properties) { properties->SetStrike(strikethrough); });
+}
+
+void DOCXParagraph::SetTextColor(uint32_t start, uint32_t end, const String* color) {
+    formatRange(start, end, [color](DOCXRunProperties* properties) { properties->SetColor(color); });
+}
+
+void DOCXParagraph::SetTextHighlightColor(uint32_t start, uint32_t end, const String* highlight) {
+    formatRange(start, end, [highlight](DOCXRunProperties* properties) { properties->SetHighlight(highlight); });
+}
+
+void DOCXParagraph::SetTextFontSize(uint32_t start, uint32_t end, double points) {
+    formatRange(start, end, [points](DOCXRunProperties* properties) { properties->SetFontSize(points); });
+}
+
+void DOCXParagraph::SetTextFontName(uint32_t start, uint32_t end, const String* name) {
+    formatRange(start, end, [name](DOCXRunProperties* properties) { properties->SetFont(name); });
+}
+
+XMLTag* DOCXParagraph::GetShapeTypeXMLTag(const String* identifier) {
+    SetupParagraphObjects();
+    for (const Ref<Object>& object : *m_pParagraphObjects) {
+        auto* run = cast<DOCXRun>(object.get());
+        if (!run || !run->IsDrawing()) continue;
+        if (XMLTag* found = run->m_pDrawing->DoGetShapeTypeXMLTag(identifier)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace tsr
