@@ -17,8 +17,9 @@ With --format xlsx our CSV is first checked equal to LibreOffice's (numbers with
 relative, 1e-9 for the columns computed by functions); LibreOffice is timed also with its
 start-up (a conversion of an empty workbook) taken off; our peak memory is compared with
 ssconvert's on the same file (the goal: no higher) and printed against the file's size and the
-uncompressed size of its parts; and `convert big.xlsx b2.xlsx` is timed against ssconvert's.
-Then two packages shaped as other programs write them are converted to CSV by each program, in
+uncompressed size of its parts; and `convert big.xlsx b2.xlsx` is timed against ssconvert's, and
+the package it writes is checked with Python's zipfile and its size printed against ssconvert's
+and LibreOffice's for the same workbook (goal: at most 10% larger). Then two packages shaped as other programs write them are converted to CSV by each program, in
 processor time (user + system, best of three; goal: at least 2 x ssconvert's on each): big.xlsx
 with every row's and cell's r attribute taken out, and a sheet of 100,000 structured references
 (Table1[[#This Row],[Amount]]*2 with cached values, each its own formula) over a table part.
@@ -390,7 +391,28 @@ def bench_xlsx(args, tessary, work, soffice):
     print_results(results2, ours2)
     print('our peak memory: %.1f MB%s' % (ours2.memory / 1024, '' if not shutil.which('ssconvert') else
                                           '; ssconvert\'s: %.1f MB' % (gnumeric2.memory / 1024)))
+    print_package_sizes(os.path.join(work, 'b2.xlsx'), [('ssconvert', os.path.join(work, 'g2.xlsx')),
+                                                        ('LibreOffice (big.xlsx)', big)])
     bench_foreign_shapes(big, tessary, work, soffice)
+
+
+def print_package_sizes(ours, others):
+    """Our package's size against other programs' for the same content (goal: smaller, or at most
+    10% larger), after checking it as Python's zipfile does (every CRC, valid entry dates)."""
+    with zipfile.ZipFile(ours) as z:
+        bad = z.testzip()
+        if bad:
+            sys.exit('%s: entry %s does not read back' % (ours, bad))
+        for info in z.infolist():
+            year, month, day = info.date_time[:3]
+            if not (1 <= month <= 12 and 1 <= day <= 31 and year >= 1980):
+                sys.exit('%s: entry %s has the date %r' % (ours, info.filename, info.date_time))
+    size = os.path.getsize(ours)
+    print('package sizes: ours %.2f MB' % (size / 1e6))
+    for name, path in others:
+        if os.path.exists(path):
+            other = os.path.getsize(path)
+            print('  %-24s %.2f MB; ours / theirs = %.2f (goal <= 1.10)' % (name, other / 1e6, size / other))
 
 
 FODT_HEAD = ('<?xml version="1.0" encoding="UTF-8"?>\n'

@@ -19,7 +19,8 @@
 // DocxFirstOpenSave is the process's first open and save, on fresh memory; the rounds after it
 // keep freed memory in the process, as a program that stays open does. DocxPeakMemory gives the
 // peak memory of one open and save (the growth of the resident size's high-water mark, reset
-// through /proc/self/clear_refs) against the parts' uncompressed size.
+// through /proc/self/clear_refs) against the parts' uncompressed size, and the size of the saved
+// package against LibreOffice's of the same document.
 //
 // Twice the document against the document is measured in instructions, the two sizes each in a
 // run of their own, with collection only inside the two entry points (goal: at most 2.2):
@@ -275,6 +276,9 @@ void DocxPeakMemory(benchmark::State& state) {
     state.counters["peak MB"] = double(peak - before) / 1024;
     state.counters["parts MB"] = double(parts) / 1048576;
     state.counters["peak/parts"] = double(peak - before) * 1024 / double(parts);
+    // Against LibreOffice's package of the same document, whose size the program prints first.
+    state.counters["saved MB"] = double(saved) / 1e6;
+    state.counters["saved/source"] = double(saved) / double(data->length());
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
-// Our inflate against zlib's on the same generated corpus: text-like, XML-like and
-// already-compressed-like data, each as stored, fixed-Huffman and dynamic-Huffman streams.
-// Reports MB/s of output for both and, at the end, our speed as a ratio of zlib's (goal >= 0.8).
+// Our inflate against zlib's and libdeflate's on the same generated corpus: text-like, XML-like
+// and already-compressed-like data, each as stored, fixed-Huffman and dynamic-Huffman streams.
+// Reports MB/s of output (over processor time) for each and, at the end, our speed as a ratio of
+// zlib's and of libdeflate's (goal: at least libdeflate's on the text and XML corpora). On a
+// shared machine, run the three in turn several times and take the medians:
+//   build/release/bench/bench_inflate_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +18,9 @@
 
 #ifdef TSR_HAVE_ZLIB
 #include <zlib.h>
+#endif
+#ifdef TSR_HAVE_LIBDEFLATE
+#include <libdeflate.h>
 #endif
 
 namespace {
@@ -124,6 +131,22 @@ void BM_Zlib(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(out.size()));
 }
 
+#ifdef TSR_HAVE_LIBDEFLATE
+void BM_Libdeflate(benchmark::State& state) {
+    const Corpus& c = corpus(int(state.range(0)), int(state.range(1)));
+    Bytes out(c.original.size());
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    for (auto _ : state) {
+        if (libdeflate_deflate_decompress(d, c.stream.data(), c.stream.size(), out.data(), out.size(), nullptr) !=
+            LIBDEFLATE_SUCCESS)
+            state.SkipWithError("libdeflate failed");
+        benchmark::DoNotOptimize(out.data());
+    }
+    libdeflate_free_decompressor(d);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(out.size()));
+}
+#endif
+
 void corpusArgs(benchmark::internal::Benchmark* b) {
     b->ArgNames({"data", "blocks"});  // data: 0 text, 1 xml, 2 compressed; blocks: 0 stored, 1 fixed, 2 dynamic
     for (int d = 0; d < 3; ++d)
@@ -132,34 +155,45 @@ void corpusArgs(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_Ours)->Apply(corpusArgs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Zlib)->Apply(corpusArgs)->Unit(benchmark::kMillisecond);
+#ifdef TSR_HAVE_LIBDEFLATE
+BENCHMARK(BM_Libdeflate)->Apply(corpusArgs)->Unit(benchmark::kMillisecond);
+#endif
 
 // Prints our throughput over zlib's for each corpus once both have run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
+        // With --benchmark_repetitions the median of the repetitions stands for the run.
         for (const auto& r : runs) {
-            std::string name = r.benchmark_name();
+            const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (r.run_type == Run::RT_Aggregate && !median) continue;
+            std::string name = r.run_name.str();
             auto slash = name.find('/');
             auto it = r.counters.find("bytes_per_second");
             if (slash == std::string::npos || it == r.counters.end()) continue;
+            if (!median && m_median.count(name)) continue;
+            if (median) m_median.insert(name);
             m_speed[name.substr(0, slash)][name.substr(slash + 1)] = it->second.value;
         }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
         std::printf(
-            "\nour MB/s / zlib MB/s (data: 0 text, 1 xml, 2 compressed; blocks: 0 stored, 1 fixed, 2 dynamic)\n");
+            "\nour MB/s / zlib's and libdeflate's (data: 0 text, 1 xml, 2 compressed; blocks: 0 stored, 1 "
+            "fixed, 2 dynamic)\n");
         for (const auto& [args, ours] : m_speed["BM_Ours"]) {
-            auto z = m_speed["BM_Zlib"].find(args);
-            if (z == m_speed["BM_Zlib"].end() || z->second <= 0) continue;
-            std::printf("  %-22s ours %8.1f  zlib %8.1f  ratio %.2f\n", args.c_str(), ours / 1e6, z->second / 1e6,
-                        ours / z->second);
+            const double zlib = m_speed["BM_Zlib"][args];
+            const double fast = m_speed["BM_Libdeflate"][args];
+            std::printf("  %-22s ours %8.1f  zlib %8.1f  libdeflate %8.1f  ours/zlib %.2f  ours/libdeflate %s\n",
+                        args.c_str(), ours / 1e6, zlib / 1e6, fast / 1e6, zlib > 0 ? ours / zlib : 0.0,
+                        fast > 0 ? std::to_string(ours / fast).substr(0, 4).c_str() : "n/a");
         }
     }
 
 private:
     std::map<std::string, std::map<std::string, double>> m_speed;
+    std::set<std::string> m_median;
 };
 #else
 void BM_NoZlib(benchmark::State& state) {

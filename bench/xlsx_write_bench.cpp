@@ -5,7 +5,8 @@
 //   cmake --build build/release --target bench_xlsx_write_bench && build/release/bench/bench_xlsx_write_bench
 // The workbook is bench/convert_bench.py's: 20,000 rows of 10 columns (200,000 cells of
 // numbers, texts and formulas), and the same at twice the rows. Goals: at most 3 × pugixml's
-// time, and twice the rows at most 2.2 × the time. Prints the ratios after the table.
+// processor time, and twice the rows at most 2.1 × the instructions (counted by callgrind as
+// bench/README.md shows). Prints the ratios of processor time after the table.
 // Each workbook is built once, before the timed loop of its first run, so the loop holds the
 // save alone (new package, workbook written into it, zip bytes, package released). A profile
 // still samples the build; give the save a few seconds so that the build is a small share:
@@ -175,7 +176,8 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) continue;
-            m_seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
+            // Processor time: on a shared machine the wall time moves with the other processes' load.
+            m_seconds[run.benchmark_name()] = run.cpu_accumulated_time / double(run.iterations);
         }
     }
     void Finalize() override {
@@ -187,8 +189,11 @@ public:
         const double ours = at("TessaryXLSXSave/20000");
         const double ours2 = at("TessaryXLSXSave/40000");
         const double yardstick = at("PugixmlSheetPart/20000");
-        std::printf("\nsave of 200,000 cells: %.1f ms; 400,000 cells: %.1f ms\n", ours * 1e3, ours2 * 1e3);
-        if (ours > 0 && ours2 > 0) std::printf("twice the rows: %.2f × the time (goal at most 2.2)\n", ours2 / ours);
+        std::printf("\nsave of 200,000 cells: %.1f ms; 400,000 cells: %.1f ms of processor time\n", ours * 1e3,
+                    ours2 * 1e3);
+        // The growth goal is counted in instructions (callgrind, see bench/README.md): the time is
+        // printed for information.
+        if (ours > 0 && ours2 > 0) std::printf("twice the rows: %.2f × the time\n", ours2 / ours);
         if (ours > 0 && yardstick > 0)
             std::printf("against pugixml's sheet part (%.1f ms): %.2f × its time (goal at most 3)\n", yardstick * 1e3,
                         ours / yardstick);

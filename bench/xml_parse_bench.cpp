@@ -1,16 +1,25 @@
 // Full tree parse of generated document parts: the engine's XML parser against pugixml.
 //   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTSR_BUILD_BENCH=ON
 //   cmake --build build/release --target bench_xml_parse_bench && build/release/bench/bench_xml_parse_bench
-// Prints MB/s (of the UTF-8 text) per parser and document, then the ratios.
+// Prints MB/s (of the UTF-8 text) per parser and document, then the ratios. TreeAlone makes the
+// same tree without reading the text: the tree builder is handed the tags, attributes and texts a
+// parse found, so its time is what the elements, attributes and lists cost to make and release,
+// the least a parse into such a tree takes.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "engine/containers/XMLDocumentParser.h"
 #include "engine/containers/XMLHelper.h"
+#include "engine/containers/XMLNodePool.h"
+#include "engine/containers/XMLParseRegion.h"
+#include "engine/containers/XMLTag.h"
 
 #ifdef TSR_HAVE_PUGIXML
 #include <pugixml.hpp>
@@ -126,6 +135,66 @@ void TessaryWithDecoding(benchmark::State& state, const char* name) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * part.utf8.size()));
 }
 
+// What the parser reports to the tree builder for a part, as the slices its tree holds.
+struct BuilderEvent {
+    enum Kind : uint8_t { Start, Attribute, Close, Text, End } kind;
+    bool empty;
+    uint32_t offset, length, valueOffset, valueLength;
+};
+
+void RecordBuilderEvents(const tsr::XMLTag* tag, std::vector<BuilderEvent>& events) {
+    events.push_back({BuilderEvent::Start, false, tag->m_uiNameOffset, tag->m_uiNameLength, 0, 0});
+    for (uint32_t i = 0; i < tag->GetAttributeCount(); ++i) {
+        const tsr::XMLAttribute* a = tag->GetAttributes()->objectAtIndex(i);
+        events.push_back({BuilderEvent::Attribute, false, a->m_uiNameOffset, a->m_uiNameLength, a->m_uiValueOffset,
+                          a->m_uiValueLength});
+    }
+    const bool empty = tag->GetSubTagCount() == 0 && tag->m_uiCTextLength == 0;
+    events.push_back({BuilderEvent::Close, empty, 0, 0, 0, 0});
+    if (empty) return;
+    if (tag->m_uiCTextLength)
+        events.push_back({BuilderEvent::Text, false, tag->m_uiCTextOffset, tag->m_uiCTextLength, 0, 0});
+    for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) RecordBuilderEvents(tag->GetSubTag(i), events);
+    events.push_back({BuilderEvent::End, false, 0, 0, 0, 0});
+}
+
+void TessaryTreeAlone(benchmark::State& state, const char* name) {
+    const Part& part = Parts().at(name);
+    std::vector<BuilderEvent> events;
+    {
+        tsr::Ref<tsr::XMLDocument> parsed = tsr::XMLHelper::ParseXML(part.utf16, false, false);
+        if (!parsed) return state.SkipWithError("parse failed");
+        RecordBuilderEvents(parsed->GetRootTag(), events);
+    }
+    for (auto _ : state) {
+        tsr::Ref<tsr::XMLDocument> document = tsr::XMLDocument::initWithText(part.utf16);
+        {
+            tsr::XMLDocumentParser builder(document);
+            tsr::XMLNodePool::ParseScope nodes;
+            builder.m_bRegionKeepsText = tsr::XMLNodePool::KeepForParse(document->m_pXMLBuffer.get());
+            builder.m_pArena = tsr::XMLNodePool::CurrentParseArena();
+            for (const BuilderEvent& e : events) {
+                switch (e.kind) {
+                    case BuilderEvent::Start: builder.StartTag(e.offset, e.length); break;
+                    case BuilderEvent::Attribute:
+                        builder.AddAttribute(e.offset, e.length, e.valueOffset, e.valueLength);
+                        break;
+                    case BuilderEvent::Close: builder.CloseStartTag(e.empty); break;
+                    case BuilderEvent::Text: {
+                        uint32_t offset = e.offset, length = e.length;
+                        builder.RegisterCText(&offset, &length);
+                        break;
+                    }
+                    case BuilderEvent::End: builder.EndTag(); break;
+                }
+            }
+            builder.FinishLists();
+        }
+        benchmark::DoNotOptimize(document.get());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * part.utf8.size()));
+}
+
 #ifdef TSR_HAVE_PUGIXML
 void Pugixml(benchmark::State& state, const char* name) {
     const Part& part = Parts().at(name);
@@ -143,39 +212,48 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
+        // With --benchmark_repetitions the median of the repetitions stands for the run.
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.real_accumulated_time <= 0) continue;
-            const std::string full = run.benchmark_name();
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if ((run.run_type != Run::RT_Iteration && !median) || run.error_occurred) continue;
+            const std::string full = run.run_name.str();
             const size_t slash = full.find('/');
             const std::string parser = full.substr(0, slash);
             std::string part = full.substr(slash + 1);
             part = part.substr(0, part.find('/'));
-            // The rate the console line shows (bytes over the run's time).
+            // The rate the console line shows (bytes over the run's processor time).
             const auto rate = run.counters.find("bytes_per_second");
             if (rate == run.counters.end()) continue;
+            if (!median && m_median.count(full)) continue;
+            if (median) m_median.insert(full);
             m_rates[part][parser] = rate->second.value / 1e6;
         }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-8s %10s %12s %18s %12s %12s\n", "part", "MB", "Tessary MB/s", "Tessary+UTF8 MB/s",
-                    "pugixml MB/s", "ratio");
+        std::printf("\n%-8s %6s %9s %12s %10s %9s %16s %16s\n", "part", "MB", "Tessary", "Tessary+UTF8", "tree alone",
+                    "pugixml", "ratio", "tree alone ratio");
         for (auto& [part, rates] : m_rates) {
             const double ours = rates["Tessary"];
             const double decoded = rates["TessaryWithDecoding"];
+            const double tree = rates["TessaryTreeAlone"];
             const double yardstick = rates.count("pugixml") ? rates["pugixml"] : 0;
-            std::printf("%-8s %10.2f %12.1f %18.1f %12.1f %12s\n", part.c_str(),
-                        static_cast<double>(Parts().at(part).utf8.size()) / 1e6, ours, decoded, yardstick,
-                        yardstick > 0 ? (std::to_string(ours / yardstick).substr(0, 4) + " / " +
-                                         std::to_string(decoded / yardstick).substr(0, 4))
-                                            .c_str()
-                                      : "n/a");
+            const auto ratio = [yardstick](double rate) {
+                return yardstick > 0 && rate > 0 ? std::to_string(rate / yardstick).substr(0, 4) : std::string("n/a");
+            };
+            std::printf("%-8s %6.2f %9.1f %12.1f %10.1f %9.1f %16s %16s\n", part.c_str(),
+                        static_cast<double>(Parts().at(part).utf8.size()) / 1e6, ours, decoded, tree, yardstick,
+                        (ratio(ours) + " / " + ratio(decoded)).c_str(), ratio(tree).c_str());
         }
-        std::printf("ratio: Tessary / pugixml, parse alone / with the UTF-8 decoding\n");
+        std::printf(
+            "MB/s of processor time; ratio: Tessary / pugixml, parse alone / with the UTF-8 decoding; tree alone: the\n"
+            "elements, attributes and lists of the parse made and released without reading the text, against the\n"
+            "yardstick's whole parse (the most a parse into this tree could reach)\n");
     }
 
 private:
     std::map<std::string, std::map<std::string, double>> m_rates;
+    std::set<std::string> m_median;
 };
 
 }  // namespace
@@ -193,6 +271,8 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark((std::string("Tessary/") + name).c_str(), Tessary, name)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("TessaryWithDecoding/") + name).c_str(), TessaryWithDecoding, name)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("TessaryTreeAlone/") + name).c_str(), TessaryTreeAlone, name)
             ->Unit(benchmark::kMillisecond);
 #ifdef TSR_HAVE_PUGIXML
         benchmark::RegisterBenchmark((std::string("pugixml/") + name).c_str(), Pugixml, name)

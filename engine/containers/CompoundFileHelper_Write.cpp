@@ -289,31 +289,6 @@ Ref<MutableData> CompoundFileHelper::WriteCompoundFileToDataEx(int32_t kind,
     }
 }
 
-namespace {
-
-// The temporary file of a replacement as the stream the layout is written to, front to back.
-class CompoundFileReplacementStream : public BaseBinaryOutputStream {
-public:
-    explicit CompoundFileReplacementStream(FileReplacement* file) : m_pFile(file) {}
-    bool HasSpaceAvailable() override { return m_pFile->IsOpen(); }
-    int32_t WriteData(const void* buffer, uint32_t offset, uint32_t count) override {
-        count = std::min<uint32_t>(count, INT32_MAX);
-        if (count > UINT32_MAX - m_ulPosition) return -1;
-        if (!m_pFile->Write(static_cast<const uint8_t*>(buffer) + offset, count)) return -1;
-        m_ulPosition += count;
-        return int32_t(count);
-    }
-    bool WriteByte(uint8_t value) override { return WriteData(&value, 0, 1) == 1; }
-    uint32_t GetPosition() const override { return m_ulPosition; }
-    bool SetPosition(uint32_t position) override { return position == m_ulPosition; }
-
-private:
-    FileReplacement* m_pFile;
-    uint32_t m_ulPosition = 0;
-};
-
-}  // namespace
-
 bool CompoundFileHelper::WriteDataToCompoundFileEx(const String* path, int32_t kind,
                                                    const CStructuredStorageHeader* templateHeader,
                                                    int32_t rootColourMode, CompoundFileObject* rootChild,
@@ -324,7 +299,7 @@ bool CompoundFileHelper::WriteDataToCompoundFileEx(const String* path, int32_t k
     try {
         FileReplacement file(path);
         if (!file.IsOpen()) return false;
-        CompoundFileReplacementStream out(&file);
+        FileReplacementStream out(&file);
         return WriteDataToCompoundFileStreamEx(&out, kind, templateHeader, rootColourMode, rootChild, objects, error) &&
                file.Commit();
     } catch (const Exception&) {

@@ -100,15 +100,19 @@ inline uint32_t FindUnit(const char16_t* s, uint32_t from, uint32_t n, char16_t 
     return q;
 }
 
-// The first position from `from` on whose unit ends a name, or n: spaces, '/', '<', '>',
-// and `extra` ('=' for attribute names, '?' for the declaration's name; pass '<' for none).
-// Agrees with IsTagNameUnit, eight units at a time.
-inline uint32_t FindNameEnd(const char16_t* s, uint32_t from, uint32_t n, char16_t extra) {
+// The ASCII units that end a name all lie below 64: for each set of classes, a word with a bit
+// for each such unit.
+constexpr uint64_t NameStopBits(uint8_t stops) {
+    uint64_t bits = 0;
+    for (unsigned c = 0; c < 64; ++c)
+        if (kUnitClasses.ascii[c] & stops) bits |= uint64_t(1) << c;
+    return bits;
+}
+
+// FindNameEnd past a name's first units, eight units at a time.
+__attribute__((noinline)) uint32_t FindLongNameEnd(const char16_t* s, uint32_t from, uint32_t n, char16_t extra,
+                                                   uint8_t stops) {
     uint32_t q = from;
-    const uint8_t stops =
-        extra == u'=' ? (kSpace | kEndsAttributeName) : (kSpace | kEndsTagName | (extra == u'?' ? kQuestion : 0));
-    // Many names are a single letter: look at the next unit before setting up the vectors.
-    if (q < n && !IsTagNameUnit(s[q], stops)) return q;
 #ifdef __SSE2__
     const __m128i space = _mm_set1_epi16(u' ');
     const __m128i slash = _mm_set1_epi16(u'/');
@@ -132,9 +136,31 @@ inline uint32_t FindNameEnd(const char16_t* s, uint32_t from, uint32_t n, char16
         if (mask) return q + static_cast<uint32_t>(__builtin_ctz(static_cast<unsigned>(mask)) / 2);
         q += 8;
     }
+#else
+    static_cast<void>(extra);
 #endif
     while (q < n && IsTagNameUnit(s[q], stops)) ++q;
     return q;
+}
+
+// The first position from `from` on whose unit ends a name, or n: spaces, '/', '<', '>',
+// and `extra` ('=' for attribute names, '?' for the declaration's name; pass '<' for none).
+// Agrees with IsTagNameUnit. Names are mostly a few units long: those are looked at one by one,
+// by a bit of a word for the units below 64, and only a longer name eight units at a time.
+__attribute__((always_inline)) inline uint32_t FindNameEnd(const char16_t* s, uint32_t from, uint32_t n,
+                                                           char16_t extra) {
+    const uint8_t stops =
+        extra == u'=' ? (kSpace | kEndsAttributeName) : (kSpace | kEndsTagName | (extra == u'?' ? kQuestion : 0));
+    static constexpr uint64_t kAttributeStops = NameStopBits(kSpace | kEndsAttributeName);
+    static constexpr uint64_t kTagStops = NameStopBits(kSpace | kEndsTagName);
+    static constexpr uint64_t kDeclarationStops = NameStopBits(kSpace | kEndsTagName | kQuestion);
+    const uint64_t stopBits = extra == u'=' ? kAttributeStops : extra == u'?' ? kDeclarationStops : kTagStops;
+    uint32_t q = from;
+    for (const uint32_t shortEnd = n - q > 16 ? q + 16 : n; q < shortEnd; ++q) {
+        const char16_t c = s[q];
+        if (c < 64 ? ((stopBits >> c) & 1) != 0 : static_cast<uint16_t>(c - 0x2002) < 2) return q;
+    }
+    return q == n ? q : FindLongNameEnd(s, q, n, extra, stops);
 }
 
 bool ParseUnits(XMLDocumentParser* builder, const XMLParserOptions* options);

@@ -1,5 +1,6 @@
 #include "engine/containers/ZipHelper_Inflate.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -11,15 +12,25 @@ namespace tsr::ZipHelper {
 
 namespace {
 
-// Table entries (32 bits): bits 0-4 the number of bits the entry consumes, bits 8-11 the number
-// of extra bits (or, for a link, the subtable's index bits), the flags below, and bits 16-31
-// the value: a literal byte, a length or distance base, a code-length symbol or a subtable start.
-constexpr uint32_t kLiteral = 0x8000;
-constexpr uint32_t kEndOfBlock = 0x4000;
+// Table entries (32 bits):
+//   bits 0-4    the bits the entry consumes: its code's length, and for a length or a distance its
+//               extra bits too, so that a code and its extra bits go in one shift; bit 5 is always
+//               clear, so that the low six bits are a shift count as they stand
+//   bit 6       neither a literal, a length nor a distance: an end of block, a link or no code
+//   bit 7       a literal
+//   bits 8-15   a literal entry's number of literals (two where the first code leaves room in the
+//               index for the whole second one); a length's or a distance's own code length, which
+//               its extra bits follow; a link's subtable index bits (bits 8-11), with bit 12 for an
+//               end of block and bit 13 for a link
+//   bits 16-31  the value: the literal (the second one in bits 24-31), a length or distance base,
+//               a code-length symbol, a subtable's start
+constexpr uint32_t kExceptional = 0x40;
+constexpr uint32_t kLiteral = 0x80;
+constexpr uint32_t kEndOfBlock = 0x1000;
 constexpr uint32_t kLink = 0x2000;
-constexpr uint32_t kInvalid = 0x1000;
+constexpr uint32_t kNoCode = kExceptional | 1;
 
-constexpr unsigned kLitPrimaryBits = 10;
+constexpr unsigned kLitPrimaryBits = 11;
 constexpr unsigned kDistPrimaryBits = 8;
 constexpr unsigned kCodeLenPrimaryBits = 7;
 constexpr unsigned kMaxCodeBits = 15;
@@ -45,28 +56,55 @@ enum class TableKind { LiteralLength, Distance, CodeLength };
 inline uint32_t entryFor(TableKind kind, unsigned symbol, unsigned length) {
     switch (kind) {
         case TableKind::LiteralLength:
-            if (symbol < 256) return (symbol << 16) | kLiteral | length;
-            if (symbol == 256) return kEndOfBlock | length;
+            if (symbol < 256) return (symbol << 16) | (1u << 8) | kLiteral | length;
+            if (symbol == 256) return kEndOfBlock | kExceptional | length;
             if (symbol <= 285) {
-                unsigned i = symbol - 257;
-                return (uint32_t(kLengthBase[i]) << 16) | (uint32_t(kLengthExtra[i]) << 8) | length;
+                const unsigned i = symbol - 257;
+                return (uint32_t(kLengthBase[i]) << 16) | (length << 8) | (length + kLengthExtra[i]);
             }
-            return kInvalid | length;
+            return kExceptional | length;
         case TableKind::Distance:
-            if (symbol < 30) return (uint32_t(kDistBase[symbol]) << 16) | (uint32_t(kDistExtra[symbol]) << 8) | length;
-            return kInvalid | length;
+            if (symbol < 30) return (uint32_t(kDistBase[symbol]) << 16) | (length << 8) | (length + kDistExtra[symbol]);
+            return kExceptional | length;
         case TableKind::CodeLength: return (symbol << 16) | length;
     }
-    return kInvalid;
+    return kNoCode;
 }
 
-inline uint32_t reverseBits(uint32_t code, unsigned length) {
-    uint32_t r = 0;
-    for (unsigned i = 0; i < length; ++i) {
-        r = (r << 1) | (code & 1);
-        code >>= 1;
+struct ReversedBytes {
+    uint8_t value[256] = {};
+    constexpr ReversedBytes() {
+        for (unsigned i = 0; i < 256; ++i) {
+            unsigned r = 0;
+            for (unsigned b = 0; b < 8; ++b)
+                if (i & (1u << b)) r |= 0x80u >> b;
+            value[i] = uint8_t(r);
+        }
     }
-    return r;
+};
+constexpr ReversedBytes kReversedBytes;
+
+// The low `length` bits of a code in the opposite order: codes are sent most significant bit
+// first, and the tables are indexed by the bits as they arrive.
+inline uint32_t reverseBits(uint32_t code, unsigned length) {
+    const uint32_t reversed =
+        (uint32_t(kReversedBytes.value[code & 0xFF]) << 8) | kReversedBytes.value[(code >> 8) & 0xFF];
+    return reversed >> (16 - length);
+}
+
+// Where a literal's code leaves room in the primary index for the whole code of a literal after
+// it, the entry gives both, so that runs of literals decode two at a time. Walked from the top:
+// the second code's entry lies at a lower index and is still a single one when it is read.
+void pairLiterals(uint32_t* table) {
+    for (unsigned index = (1u << kLitPrimaryBits); index-- > 0;) {
+        const uint32_t first = table[index];
+        if (!(first & kLiteral)) continue;
+        const unsigned firstLength = first & 0x1F;
+        const uint32_t second = table[index >> firstLength];
+        if (!(second & kLiteral) || firstLength + (second & 0x1F) > kLitPrimaryBits) continue;
+        table[index] = (first & 0x00FF0000u) | ((second & 0x00FF0000u) << 8) | (2u << 8) | kLiteral |
+                       (firstLength + (second & 0x1F));
+    }
 }
 
 // Builds a decoding table for count code lengths. Codes that the set leaves unused decode as
@@ -90,7 +128,9 @@ InflateStatus buildTable(const uint8_t* lengths, unsigned count, TableKind kind,
     }
 
     const unsigned primarySize = 1u << primaryBits;
-    for (unsigned i = 0; i < primarySize; ++i) table[i] = kInvalid | 1;
+    // A complete code writes every entry it reaches; only an incomplete one leaves entries unused.
+    if (maxLength == 0 || left > 0)
+        for (unsigned i = 0; i < primarySize; ++i) table[i] = kNoCode;
     if (maxLength == 0) return InflateStatus::Ok;  // nothing coded: every code is invalid
     if (left > 0 && (kind == TableKind::CodeLength || maxLength != 1)) return InflateStatus::IncompleteCode;
 
@@ -139,8 +179,9 @@ InflateStatus buildTable(const uint8_t* lengths, unsigned count, TableKind kind,
                 subStart = nextFree;
                 subBits = bits;
                 nextFree += 1u << bits;
-                for (unsigned k = 0; k < (1u << bits); ++k) table[subStart + k] = kInvalid | 1;
-                table[prefix] = (uint32_t(subStart) << 16) | kLink | (uint32_t(subBits) << 8) | primaryBits;
+                for (unsigned k = 0; k < (1u << bits); ++k) table[subStart + k] = kNoCode;
+                table[prefix] =
+                    (uint32_t(subStart) << 16) | kLink | kExceptional | (uint32_t(subBits) << 8) | primaryBits;
             }
             const uint32_t entry = entryFor(kind, symbol, len - primaryBits);
             const unsigned subLen = len - primaryBits;
@@ -149,14 +190,33 @@ InflateStatus buildTable(const uint8_t* lengths, unsigned count, TableKind kind,
         }
         remaining[len]--;
     }
+    if (kind == TableKind::LiteralLength) pairLiterals(table);
     return InflateStatus::Ok;
 }
 
 struct HuffmanTables {
     uint32_t lit[kLitTableSize];
-    uint32_t dist[kDistTableSize];
+    uint32_t dist[kDistTableSize];  // right after lit, as the fast loop reaches it
     uint32_t codeLen[kCodeLenTableSize];
 };
+static_assert(offsetof(HuffmanTables, dist) == sizeof(HuffmanTables::lit));
+
+// The fixed codes of RFC 1951, 3.2.6, built once for every decoder.
+const HuffmanTables& fixedTables() {
+    static const HuffmanTables* const tables = [] {
+        auto* t = new HuffmanTables;
+        uint8_t lengths[288];
+        std::memset(lengths, 8, 144);
+        std::memset(lengths + 144, 9, 112);
+        std::memset(lengths + 256, 7, 24);
+        std::memset(lengths + 280, 8, 8);
+        buildTable(lengths, 288, TableKind::LiteralLength, kLitPrimaryBits, t->lit, kLitTableSize);
+        std::memset(lengths, 5, 32);
+        buildTable(lengths, 32, TableKind::Distance, kDistPrimaryBits, t->dist, kDistTableSize);
+        return t;
+    }();
+    return *tables;
+}
 
 inline uint64_t load64le(const uint8_t* p) {
     uint64_t v;
@@ -167,13 +227,224 @@ inline uint64_t load64le(const uint8_t* p) {
     return v;
 }
 
+// Written so that BMI1's and-not takes the mask as the shift makes it.
+inline uint64_t lowBits(uint64_t value, unsigned n) { return value & ~(~uint64_t(0) << n); }
+
+// The value of a length or distance entry: its base plus the extra bits that follow its code in
+// `bits`, the buffer as it was before the entry was consumed.
+inline uint32_t entryValue(uint32_t entry, uint64_t bits) {
+    return (entry >> 16) + uint32_t(lowBits(bits, entry & 0x1F) >> ((entry >> 8) & 0xFF));
+}
+
+// The state the fast loop works on, handed back when it stops.
+struct FastRun {
+    const uint32_t* lit;  // a HuffmanTables' lit, with its dist after it
+    const uint8_t* in;
+    const uint8_t* inFastEnd;  // while in is before it, two refills of eight bytes each are in reach
+    uint64_t bits;
+    unsigned bitCount;
+    uint8_t* out;
+    uint8_t* outBegin;
+    uint8_t* outFastEnd;  // while out is before it, three literal entries and a match fit, with slack
+    bool blockEnded;
+};
+
+// Copies a match whose distance is at least kWidth a word of kWidth bytes at a time, the first
+// kFirst words whatever its length.
+template <size_t kWidth, size_t kFirst>
+__attribute__((always_inline)) inline void copyMatchWords(uint8_t* dst, const uint8_t* src, uint8_t* const stop) {
+    for (size_t k = 0; k < kFirst; ++k) std::memcpy(dst + k * kWidth, src + k * kWidth, kWidth);
+    dst += kFirst * kWidth;
+    src += kFirst * kWidth;
+    while (dst < stop) {
+        std::memcpy(dst, src, kWidth);
+        dst += kWidth;
+        src += kWidth;
+    }
+}
+
+// Room the fast loop keeps behind it: two literals from each of three entries, a 258-byte match
+// and the 39 bytes its word copies may write past the match's end.
+constexpr size_t kFastOutputSlack = 6 + 258 + 40 + 8;
+// A refill of at most seven bytes that reads a whole word, with room to spare.
+constexpr size_t kFastInputSlack = 16;
+
+// Decodes a Huffman block's symbols while the input and the output are far from their ends, with
+// no bound checked per symbol: what the bounds allow is settled once per round (see FastRun). It
+// stops at the end of the block, at an invalid code or distance, or where the careful loop must
+// take over. A round starts with the next literal/length entry looked up and at least 28 bits in
+// the buffer: enough for a length with its extra bits (at most 11 + 4 + 5) and the primary index
+// of its distance (8). It refills once, after the look-up that follows the first literal entry or
+// the length, so that the look-up does not wait for the refill: then up to two more literal
+// entries (at most 11 bits each), or the distance (at most 8 + 7 + 13 bits), leave at least 28
+// bits. Each round looks up the next entry as soon as its bits are there: for a match before the
+// match is copied, so that the look-up's wait overlaps the copy.
+__attribute__((always_inline)) inline InflateStatus fastHuffmanLoop(FastRun& run) {
+    const uint32_t* const lit = run.lit;
+    // The distance table follows the literal/length table: one base register reaches both, the
+    // distance entries at a fixed displacement.
+#define TSR_INFLATE_DIST(index) lit[kLitTableSize + (index)]
+    const uint8_t* in = run.in;
+    const uint8_t* const inFastEnd = run.inFastEnd;
+    uint64_t bits = run.bits;
+    // Only the low six bits are the count: entries are subtracted whole, their low six bits being
+    // what they consume.
+    uint32_t bitCount = run.bitCount;
+    uint8_t* out = run.out;
+    uint8_t* const outBegin = run.outBegin;
+    uint8_t* const outFastEnd = run.outFastEnd;
+    InflateStatus status = InflateStatus::Ok;
+    constexpr uint64_t kLitMask = (1u << kLitPrimaryBits) - 1;
+    constexpr uint64_t kDistMask = (1u << kDistPrimaryBits) - 1;
+#define TSR_INFLATE_REFILL()                 \
+    do {                                     \
+        const uint32_t held = bitCount & 63; \
+        bits |= load64le(in) << held;        \
+        in += (63 - held) >> 3;              \
+        bitCount = held | 56;                \
+    } while (false)
+#define TSR_INFLATE_CONSUME(entry) \
+    do {                           \
+        bits >>= (entry)&63;       \
+        bitCount -= (entry);       \
+    } while (false)
+#define TSR_INFLATE_LITERALS(entry)                    \
+    do {                                               \
+        TSR_INFLATE_CONSUME(entry);                    \
+        const uint16_t pair = uint16_t((entry) >> 16); \
+        std::memcpy(out, &pair, 2);                    \
+        out += ((entry) >> 8) & 0xFF;                  \
+    } while (false)
+    TSR_INFLATE_REFILL();
+    uint32_t e = lit[bits & kLitMask];
+    while (in < inFastEnd && out < outFastEnd) {
+        if (e & kLiteral) {
+            TSR_INFLATE_LITERALS(e);
+            e = lit[bits & kLitMask];
+            TSR_INFLATE_REFILL();
+            if (e & kLiteral) {
+                TSR_INFLATE_LITERALS(e);
+                e = lit[bits & kLitMask];
+                if (e & kLiteral) {
+                    TSR_INFLATE_LITERALS(e);
+                    e = lit[bits & kLitMask];
+                }
+            }
+            continue;
+        }
+        if (e & kExceptional) [[unlikely]] {
+            TSR_INFLATE_REFILL();
+            if (e & kLink) {
+                bits >>= kLitPrimaryBits;
+                bitCount -= kLitPrimaryBits;
+                e = lit[(e >> 16) + lowBits(bits, (e >> 8) & 0xF)];
+                if (e & kLiteral) {
+                    TSR_INFLATE_CONSUME(e);
+                    *out++ = uint8_t(e >> 16);
+                    e = lit[bits & kLitMask];
+                    continue;
+                }
+            }
+            if (e & kExceptional) {
+                if (e & kEndOfBlock) {
+                    TSR_INFLATE_CONSUME(e);
+                    run.blockEnded = true;
+                } else {
+                    status = InflateStatus::InvalidSymbol;
+                }
+                break;
+            }
+        }
+        const uint32_t length = entryValue(e, bits);
+        TSR_INFLATE_CONSUME(e);
+        uint32_t d = TSR_INFLATE_DIST(bits & kDistMask);
+        TSR_INFLATE_REFILL();
+        if (d & kExceptional) [[unlikely]] {
+            if (!(d & kLink)) {
+                status = InflateStatus::InvalidSymbol;
+                break;
+            }
+            bits >>= kDistPrimaryBits;
+            bitCount -= kDistPrimaryBits;
+            d = TSR_INFLATE_DIST((d >> 16) + lowBits(bits, (d >> 8) & 0xF));
+            if (d & kExceptional) {
+                status = InflateStatus::InvalidSymbol;
+                break;
+            }
+        }
+        const size_t distance = entryValue(d, bits);
+        TSR_INFLATE_CONSUME(d);
+        if (distance > size_t(out - outBegin)) [[unlikely]] {
+            status = InflateStatus::DistanceTooFar;
+            break;
+        }
+        e = lit[bits & kLitMask];
+        // Whole words, the first few whatever the length, as most matches are short: this may write
+        // up to 39 bytes past the match, inside the slack, which later output overwrites.
+        const uint8_t* src = out - distance;
+        uint8_t* dst = out;
+        uint8_t* const stop = out + length;
+        if (distance >= 16) {
+            copyMatchWords<16, 2>(dst, src, stop);
+        } else if (distance >= 8) {
+            copyMatchWords<8, 5>(dst, src, stop);
+        } else if (distance == 1) {
+            const uint64_t repeated = uint64_t(*src) * 0x0101010101010101u;
+            do {
+                std::memcpy(dst, &repeated, 8);
+                dst += 8;
+            } while (dst < stop);
+        } else {
+            // Each word's first `distance` bytes are whole; the rest is written again next step.
+            do {
+                std::memcpy(dst, src, 8);
+                dst += distance;
+                src += distance;
+            } while (dst < stop);
+        }
+        out = stop;
+    }
+#undef TSR_INFLATE_REFILL
+#undef TSR_INFLATE_CONSUME
+#undef TSR_INFLATE_LITERALS
+#undef TSR_INFLATE_DIST
+    run.in = in;
+    run.bits = bits;
+    run.bitCount = bitCount & 63;
+    run.out = out;
+    return status;
+}
+
+__attribute__((noinline)) InflateStatus fastHuffmanPlain(FastRun& run) { return fastHuffmanLoop(run); }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The same loop where the processor has the BMI2 shifts and masks, which take the bit counts
+// the loop computes without moving them into the shift register first.
+__attribute__((noinline, target("bmi,bmi2"))) InflateStatus fastHuffmanBmi2(FastRun& run) {
+    return fastHuffmanLoop(run);
+}
+
+InflateStatus fastHuffman(FastRun& run) {
+    static const bool haveBmi2 = __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+    return haveBmi2 ? fastHuffmanBmi2(run) : fastHuffmanPlain(run);
+}
+#else
+InflateStatus fastHuffman(FastRun& run) { return fastHuffmanPlain(run); }
+#endif
+
 // The decoder state. The bit buffer holds bitCount valid bits, least significant first. Near the
 // end of the input it is padded with zero bytes, counted in padding; consuming any padded bit
 // is the "input ended" failure, checked whenever padding is added and at the end.
 class Decoder {
 public:
-    Decoder(const uint8_t* in, uint32_t inLen, uint8_t* out, uint32_t outLen)
-        : m_begin(in), m_in(in), m_end(in + inLen), m_outBegin(out), m_out(out), m_outEnd(out + outLen) {}
+    Decoder(const uint8_t* in, uint32_t inLen, uint8_t* out, uint32_t outLen, bool fastLoop)
+        : m_begin(in),
+          m_in(in),
+          m_end(in + inLen),
+          m_outBegin(out),
+          m_out(out),
+          m_outEnd(out + outLen),
+          m_bFastLoop(fastLoop) {}
 
     InflateStatus run(uint32_t* inputUsed);
 
@@ -200,7 +471,7 @@ private:
         return !paddingConsumed();
     }
     bool paddingConsumed() const { return uint64_t(m_padding) * 8 > m_bitCount; }
-    inline uint32_t peek(unsigned n) const { return uint32_t(m_bits & ((uint64_t(1) << n) - 1)); }
+    inline uint32_t peek(unsigned n) const { return uint32_t(lowBits(m_bits, n)); }
     inline void consume(unsigned n) {
         m_bits >>= n;
         m_bitCount -= n;
@@ -210,20 +481,27 @@ private:
         consume(n);
         return v;
     }
+    // The entry of the next code, through its subtable when it has one (whose link's bits are
+    // then consumed); the entry's own bits are left to the caller.
     inline uint32_t lookup(const uint32_t* table, unsigned primaryBits) {
         uint32_t e = table[peek(primaryBits)];
         if (e & kLink) {
             consume(primaryBits);
             e = table[(e >> 16) + peek((e >> 8) & 0xF)];
         }
-        consume(e & 0x1F);
         return e;
+    }
+    // A length or distance entry's value, its code and extra bits consumed.
+    inline uint32_t takeValue(uint32_t entry) {
+        const uint32_t value = entryValue(entry, m_bits);
+        consume(entry & 0x1F);
+        return value;
     }
 
     InflateStatus storedBlock();
     InflateStatus dynamicTables();
-    InflateStatus huffmanBlock();
-    void buildFixedTables();
+    InflateStatus huffmanBlock(const HuffmanTables& tables);
+    InflateStatus carefulHuffman(const uint32_t* lit, const uint32_t* dist);
 
     const uint8_t* m_begin;
     const uint8_t* m_in;
@@ -234,6 +512,7 @@ private:
     uint64_t m_bits = 0;
     unsigned m_bitCount = 0;
     unsigned m_padding = 0;
+    bool m_bFastLoop;
     std::unique_ptr<HuffmanTables> m_tables;
 };
 
@@ -259,18 +538,8 @@ InflateStatus Decoder::storedBlock() {
     return InflateStatus::Ok;
 }
 
-void Decoder::buildFixedTables() {
-    uint8_t lengths[288];
-    std::memset(lengths, 8, 144);
-    std::memset(lengths + 144, 9, 112);
-    std::memset(lengths + 256, 7, 24);
-    std::memset(lengths + 280, 8, 8);
-    buildTable(lengths, 288, TableKind::LiteralLength, kLitPrimaryBits, m_tables->lit, kLitTableSize);
-    std::memset(lengths, 5, 32);
-    buildTable(lengths, 32, TableKind::Distance, kDistPrimaryBits, m_tables->dist, kDistTableSize);
-}
-
 InflateStatus Decoder::dynamicTables() {
+    if (!m_tables) m_tables.reset(new HuffmanTables);  // left uninitialised: every entry used is written first
     if (!refill()) return InflateStatus::InputEnded;
     const unsigned nlen = take(5) + 257;
     const unsigned ndist = take(5) + 1;
@@ -292,8 +561,9 @@ InflateStatus Decoder::dynamicTables() {
     unsigned i = 0;
     while (i < total) {
         if (!refill()) return InflateStatus::InputEnded;
-        const uint32_t e = lookup(m_tables->codeLen, kCodeLenPrimaryBits);
-        if (e & kInvalid) return InflateStatus::InvalidSymbol;
+        const uint32_t e = m_tables->codeLen[peek(kCodeLenPrimaryBits)];
+        if (e & kExceptional) return InflateStatus::InvalidSymbol;
+        consume(e & 0x1F);
         const unsigned symbol = e >> 16;
         if (symbol < 16) {
             lengths[i++] = uint8_t(symbol);
@@ -319,9 +589,25 @@ InflateStatus Decoder::dynamicTables() {
     return buildTable(lengths + nlen, ndist, TableKind::Distance, kDistPrimaryBits, m_tables->dist, kDistTableSize);
 }
 
-InflateStatus Decoder::huffmanBlock() {
-    const uint32_t* lit = m_tables->lit;
-    const uint32_t* dist = m_tables->dist;
+InflateStatus Decoder::huffmanBlock(const HuffmanTables& tables) {
+    const uint32_t* const lit = tables.lit;
+    const uint32_t* const dist = tables.dist;
+    if (m_bFastLoop && m_padding == 0 && size_t(m_end - m_in) > kFastInputSlack &&
+        size_t(m_outEnd - m_out) > kFastOutputSlack) {
+        FastRun run{lit,   m_in,       m_end - kFastInputSlack,     m_bits, m_bitCount,
+                    m_out, m_outBegin, m_outEnd - kFastOutputSlack, false};
+        const InflateStatus status = fastHuffman(run);
+        m_in = run.in;
+        m_bits = run.bits;
+        m_bitCount = run.bitCount;
+        m_out = run.out;
+        if (status != InflateStatus::Ok || run.blockEnded) return status;
+    }
+    return carefulHuffman(lit, dist);
+}
+
+// The rest of a block near the ends of the input or the output, every bound checked.
+InflateStatus Decoder::carefulHuffman(const uint32_t* lit, const uint32_t* dist) {
     uint8_t* out = m_out;
     uint8_t* const outBegin = m_outBegin;
     uint8_t* const outEnd = m_outEnd;
@@ -331,72 +617,45 @@ InflateStatus Decoder::huffmanBlock() {
             status = InflateStatus::InputEnded;
             break;
         }
-        uint32_t e = lookup(lit, kLitPrimaryBits);
+        const uint32_t e = lookup(lit, kLitPrimaryBits);
         if (e & kLiteral) {
-            if (out == outEnd) {
+            const size_t count = (e >> 8) & 0xFF;
+            if (size_t(outEnd - out) < count) {
                 status = InflateStatus::OutputOverrun;
                 break;
             }
+            consume(e & 0x1F);
             *out++ = uint8_t(e >> 16);
-            // At least 41 bits remain after a literal: one more code fits without a refill.
-            e = lookup(lit, kLitPrimaryBits);
-            if (e & kLiteral) {
-                if (out == outEnd) {
-                    status = InflateStatus::OutputOverrun;
-                    break;
-                }
-                *out++ = uint8_t(e >> 16);
-                continue;
-            }
-            if (!(e & (kEndOfBlock | kInvalid))) {
-                // A length: its extra bits, a distance code and its extra bits need up to 48 bits.
-                if (m_bitCount < 48 && !refill()) {
-                    status = InflateStatus::InputEnded;
-                    break;
-                }
-            }
+            if (count == 2) *out++ = uint8_t(e >> 24);
+            continue;
         }
-        if (e & kEndOfBlock) break;
-        if (e & kInvalid) {
-            status = InflateStatus::InvalidSymbol;
+        if (e & kExceptional) {
+            if (e & kEndOfBlock) consume(e & 0x1F);
+            else status = InflateStatus::InvalidSymbol;
             break;
         }
-        const unsigned length = (e >> 16) + take((e >> 8) & 0xF);
+        const unsigned length = takeValue(e);
+        // A distance code and its extra bits need up to 28 bits.
+        if (m_bitCount < 28 && !refill()) {
+            status = InflateStatus::InputEnded;
+            break;
+        }
         const uint32_t d = lookup(dist, kDistPrimaryBits);
-        if (d & kInvalid) {
+        if (d & kExceptional) {
             status = InflateStatus::InvalidSymbol;
             break;
         }
-        const size_t distance = (d >> 16) + take((d >> 8) & 0xF);
+        const size_t distance = takeValue(d);
         if (distance > size_t(out - outBegin)) {
             status = InflateStatus::DistanceTooFar;
             break;
         }
-        const size_t room = size_t(outEnd - out);
-        if (length > room) {
+        if (length > size_t(outEnd - out)) {
             status = InflateStatus::OutputOverrun;
             break;
         }
         const uint8_t* src = out - distance;
-        if (room >= length + 8) {
-            if (distance >= 8) {
-                // Whole words; may write up to 7 bytes past the match, inside the buffer, which
-                // later output overwrites.
-                uint8_t* dst = out;
-                uint8_t* const stop = out + length;
-                do {
-                    std::memcpy(dst, src, 8);
-                    dst += 8;
-                    src += 8;
-                } while (dst < stop);
-            } else if (distance == 1) {
-                std::memset(out, *src, length);
-            } else {
-                for (unsigned k = 0; k < length; ++k) out[k] = src[k];
-            }
-        } else {
-            for (unsigned k = 0; k < length; ++k) out[k] = src[k];
-        }
+        for (unsigned k = 0; k < length; ++k) out[k] = src[k];
         out += length;
     }
     m_out = out;
@@ -404,8 +663,6 @@ InflateStatus Decoder::huffmanBlock() {
 }
 
 InflateStatus Decoder::run(uint32_t* inputUsed) {
-    m_tables.reset(new HuffmanTables);  // left uninitialised: every entry used is written first
-    bool fixedBuilt = false;
     bool final = false;
     while (!final) {
         if (m_bitCount < 3 && !refill()) return InflateStatus::InputEnded;
@@ -414,17 +671,10 @@ InflateStatus Decoder::run(uint32_t* inputUsed) {
         InflateStatus st;
         switch (type) {
             case 0: st = storedBlock(); break;
-            case 1:
-                if (!fixedBuilt) {
-                    buildFixedTables();
-                    fixedBuilt = true;
-                }
-                st = huffmanBlock();
-                break;
+            case 1: st = huffmanBlock(fixedTables()); break;
             case 2:
-                fixedBuilt = false;
                 st = dynamicTables();
-                if (st == InflateStatus::Ok) st = huffmanBlock();
+                if (st == InflateStatus::Ok) st = huffmanBlock(*m_tables);
                 break;
             default: return InflateStatus::BadBlockType;
         }
@@ -437,6 +687,14 @@ InflateStatus Decoder::run(uint32_t* inputUsed) {
         *inputUsed = uint32_t((m_in - m_begin) - (buffered - m_padding));
     }
     return InflateStatus::Ok;
+}
+
+InflateStatus inflateWith(const uint8_t* input, uint32_t inputLength, uint8_t* output, uint32_t outputSize,
+                          uint32_t* inputUsed, bool fastLoop) {
+    if (uint64_t(outputSize) > uint64_t(inputLength) * kMaxDeflateRatio + 258) return InflateStatus::ImpossibleSize;
+    if (inputLength == 0) return InflateStatus::InputEnded;
+    Decoder decoder(input, inputLength, output, outputSize, fastLoop);
+    return decoder.run(inputUsed);
 }
 
 }  // namespace
@@ -465,10 +723,12 @@ const char* InflateStatusText(InflateStatus status) {
 
 InflateStatus InflateInto(const uint8_t* input, uint32_t inputLength, uint8_t* output, uint32_t outputSize,
                           uint32_t* inputUsed) {
-    if (uint64_t(outputSize) > uint64_t(inputLength) * kMaxDeflateRatio + 258) return InflateStatus::ImpossibleSize;
-    if (inputLength == 0) return InflateStatus::InputEnded;
-    Decoder decoder(input, inputLength, output, outputSize);
-    return decoder.run(inputUsed);
+    return inflateWith(input, inputLength, output, outputSize, inputUsed, true);
+}
+
+InflateStatus InflateIntoCarefully(const uint8_t* input, uint32_t inputLength, uint8_t* output, uint32_t outputSize,
+                                   uint32_t* inputUsed) {
+    return inflateWith(input, inputLength, output, outputSize, inputUsed, false);
 }
 
 uint8_t* Inflate(uint32_t outputSize, const uint8_t* input, uint32_t startOffset, uint32_t inputLength) {

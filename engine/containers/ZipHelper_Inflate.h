@@ -41,6 +41,11 @@ constexpr uint64_t kMaxDeflateRatio = 1032;
 // final block (its last partial byte included). On failure the output holds no promise.
 InflateStatus InflateInto(const uint8_t* input, uint32_t inputLength, uint8_t* output, uint32_t outputSize,
                           uint32_t* inputUsed = nullptr);
+// The same decoding with every bound checked per code: InflateInto decodes the bulk of a block in a
+// loop that checks them once per round, and this, the road it takes near the ends of its buffers,
+// lets tests hold the two to the same results.
+InflateStatus InflateIntoCarefully(const uint8_t* input, uint32_t inputLength, uint8_t* output, uint32_t outputSize,
+                                   uint32_t* inputUsed = nullptr);
 
 // The stream starts at input + startOffset and runs for inputLength bytes. Returns a new
 // buffer of exactly outputSize decoded bytes (release with free), or null when the stream does

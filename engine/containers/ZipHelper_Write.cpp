@@ -1,14 +1,18 @@
 #include "engine/containers/ZipHelper_Write.h"
 
+#include <libdeflate.h>
+
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/containers/ZipHelper_CRC.h"
 #include "engine/foundation/BaseBinaryOutputStream.h"
 #include "engine/foundation/FileOutputStream.h"
-#include "engine/foundation/MemoryOutputStream.h"
 #include "engine/foundation/SafeMalloc.h"
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/Log.h"
@@ -18,7 +22,16 @@ namespace tsr::ZipHelper {
 
 namespace {
 
-constexpr uint32_t kStoredBlock = 0x8000;
+// Level 7 takes about the time of zlib's default level and writes less. Level 6 takes half that,
+// but its shorter match search falls behind zlib's on the long repeats of a document body (a
+// text part 19% larger than zlib's), where level 7 is level with it; on sheets both beat zlib.
+constexpr int kDeflateLevel = 7;
+
+// Whether entries take their date from the clock; tests that compare archives switch it off.
+std::atomic<bool> g_entryDatesFromClock{true};
+
+// 1980-01-01 00:00:00, the earliest moment the MS-DOS form holds.
+constexpr uint16_t kEarliestDosDate = (0 << 9) | (1 << 5) | 1;
 
 bool needsUTF8(std::u16string_view path) {
     for (char16_t c : path)
@@ -27,6 +40,28 @@ bool needsUTF8(std::u16string_view path) {
 }
 
 }  // namespace
+
+DosDateTime DosDateTimeFromLocalTime(const std::tm& local) {
+    const int year = local.tm_year + 1900;
+    if (year < 1980 || year > 2107 || local.tm_mon < 0 || local.tm_mon > 11 || local.tm_mday < 1 ||
+        local.tm_mday > 31 || local.tm_hour < 0 || local.tm_hour > 23 || local.tm_min < 0 || local.tm_min > 59 ||
+        local.tm_sec < 0)
+        return {0, kEarliestDosDate};
+    // A leap second (60) is the last two-second step of its minute.
+    const int seconds = local.tm_sec > 59 ? 59 : local.tm_sec;
+    return {uint16_t((local.tm_hour << 11) | (local.tm_min << 5) | (seconds / 2)),
+            uint16_t(((year - 1980) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday)};
+}
+
+DosDateTime EntryDateTime() {
+    if (!g_entryDatesFromClock.load(std::memory_order_relaxed)) return {0, kEarliestDosDate};
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (now == std::time_t(-1) || !localtime_r(&now, &local)) return {0, kEarliestDosDate};
+    return DosDateTimeFromLocalTime(local);
+}
+
+void SetEntryDatesFromClock(bool fromClock) { g_entryDatesFromClock.store(fromClock, std::memory_order_relaxed); }
 
 bool CopyUncompressed(const uint8_t* bytes, uint32_t length, ZipFileData* data) {
     if (length && !bytes) return false;
@@ -41,28 +76,27 @@ bool CopyUncompressed(const uint8_t* bytes, uint32_t length, ZipFileData* data) 
 
 bool Deflate(const uint8_t* bytes, uint32_t length, ZipFileData* data) {
     if (length && !bytes) return false;
-    const uint64_t blocks = length == 0 ? 1 : (uint64_t(length) + kStoredBlock - 1) / kStoredBlock;
-    const uint64_t total = blocks * 5 + length;
-    if (total > 0xFFFFFFFFu) return false;
-    auto* out = static_cast<uint8_t*>(SafeMalloc(size_t(total)));
-    uint8_t* p = out;
-    uint32_t done = 0;
-    for (uint64_t b = 0; b < blocks; ++b) {
-        const uint32_t n = std::min<uint32_t>(kStoredBlock, length - done);
-        const uint16_t nlen = uint16_t(n ^ 0xFFFFu);
-        *p++ = (b + 1 == blocks) ? 0x01 : 0x00;
-        *p++ = uint8_t(n);
-        *p++ = uint8_t(n >> 8);
-        *p++ = uint8_t(nlen);
-        *p++ = uint8_t(nlen >> 8);
-        if (n) std::memcpy(p, bytes + done, n);
-        p += n;
-        done += n;
+    struct CompressorRelease {
+        void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+    };
+    const std::unique_ptr<libdeflate_compressor, CompressorRelease> compressor(
+        libdeflate_alloc_compressor(kDeflateLevel));
+    if (!compressor) throw Exception("Error", "Out of memory");
+    const size_t bound = libdeflate_deflate_compress_bound(compressor.get(), length);
+    if (bound > 0xFFFFFFFFu) return false;
+    auto* out = static_cast<uint8_t*>(SafeMalloc(bound));
+    const size_t written = libdeflate_deflate_compress(compressor.get(), bytes, length, out, bound);
+    if (written == 0) {
+        // Within the bound the compressor always finishes; a refusal is no stream to store.
+        std::free(out);
+        return false;
     }
+    // The bound is sized for data that does not shrink: give back what the stream left unused.
+    if (auto* fitted = static_cast<uint8_t*>(std::realloc(out, written))) out = fitted;
     if (data->m_bOwnsData) std::free(data->m_pData);
     data->m_pData = out;
     data->m_bOwnsData = true;
-    data->m_ulDataLength = uint32_t(total);
+    data->m_ulDataLength = uint32_t(written);
     return true;
 }
 
@@ -87,6 +121,9 @@ Ref<ZippedFile> CreateZippedFile(const String* path, const uint8_t* bytes, uint3
     header->m_wVersion = 20;
     header->m_wFlags = utf8 ? ZipFlag::UTF8Name : 0;
     header->m_wCompressionMethod = compress ? 8 : 0;
+    const DosDateTime stamp = EntryDateTime();
+    header->m_wModTime = stamp.time;
+    header->m_wModDate = stamp.date;
     header->m_usFileNameLength = uint16_t(name.size());
     if (!name.empty()) {
         header->m_szFileName = static_cast<char*>(SafeMalloc(name.size()));
@@ -96,6 +133,12 @@ Ref<ZippedFile> CreateZippedFile(const String* path, const uint8_t* bytes, uint3
     header->m_dwCRC32 = CalculteCRC(bytes, length);
     auto data = make<ZipFileData>();
     if (!Compress(header.get(), bytes, length, data.get())) return nullptr;
+    // What deflate does not make smaller is stored as it is: readers copy it instead of decoding
+    // blocks that hold it anyway.
+    if (header->m_wCompressionMethod == 8 && data->m_ulDataLength >= length) {
+        header->m_wCompressionMethod = 0;
+        if (!CopyUncompressed(bytes, length, data.get())) return nullptr;
+    }
     header->m_ulCompressedSize = data->m_ulDataLength;
     auto entry = make<ZippedFile>(std::move(header), std::move(data), nullptr);
     entry->m_psFilePath = String::create(path->view());
@@ -178,21 +221,13 @@ bool WriteZipFileToStream(BaseBinaryOutputStream* stream, const Array* entries) 
     return false;
 }
 
-// What a memory stream reserves for the archive: its size, or nothing more than a small start
-// when the archive could not be written anyway.
-static uint32_t zipBufferCapacity(const Array* entries) {
-    const uint64_t size = GetZipFileSize(entries);
-    return size > 0xFFFFFFFFu ? 0x2800 : uint32_t(size);
-}
-
 bool WriteZipFile(const String* path, const Array* entries) {
     if (!path) return false;
     try {
-        auto stream = make<MemoryOutputStream>(zipBufferCapacity(entries));
-        if (!DoWriteZipFile(stream.get(), entries)) return false;
-        uint32_t length = 0;
-        const uint8_t* bytes = stream->GetBytes(&length);
-        return FileOutputStream::WriteBinaryDataToFile(path, bytes, length);
+        FileReplacement file(path);
+        if (!file.IsOpen()) return false;
+        FileReplacementStream stream(&file);
+        return DoWriteZipFile(&stream, entries) && file.Commit();
     } catch (const std::exception& e) {
         Log("zip archive not written: %s", e.what());
     }

@@ -1,7 +1,9 @@
 #pragma once
 // Making zip entries from bytes and writing archives: local entries, central directory and end
-// record, no ZIP64 and no encryption. Deflated entries are written as stored deflate blocks.
+// record, no ZIP64 and no encryption. Entries asked to be compressed are deflated (libdeflate),
+// and stored as they are where that does not make them smaller.
 #include <cstdint>
+#include <ctime>
 
 #include "engine/containers/ZipFile.h"
 
@@ -11,13 +13,29 @@ class BaseBinaryOutputStream;
 
 namespace ZipHelper {
 
-// A new entry for path holding length bytes, deflated (method 8) or unchanged (method 0). The
-// name is written as UTF-8, flagged as such when it holds a character beyond ASCII. Null when
-// the name or the data do not fit the format's 16- and 32-bit fields.
+// An entry's modification time and date in the MS-DOS form of zip headers.
+struct DosDateTime {
+    uint16_t time;
+    uint16_t date;
+};
+// A local time in that form (two-second steps); one the form cannot hold (before 1980, after
+// 2107) is 1980-01-01 00:00:00.
+DosDateTime DosDateTimeFromLocalTime(const std::tm& local);
+// What an entry made now carries: the clock's local time, or 1980-01-01 00:00:00 while dates
+// from the clock are off. Process-wide; on by default. Tests switch it off so that two saves of
+// one package are the same bytes.
+DosDateTime EntryDateTime();
+void SetEntryDatesFromClock(bool fromClock);
+
+// A new entry for path holding length bytes, deflated (method 8) or unchanged (method 0); bytes
+// that deflate does not make smaller are stored unchanged (method 0) even when compression was
+// asked for. The name is written as UTF-8, flagged as such when it holds a character beyond
+// ASCII. Dated by EntryDateTime. Null when the name or the data do not fit the format's 16- and
+// 32-bit fields.
 Ref<ZippedFile> CreateZippedFile(const String* path, const uint8_t* bytes, uint32_t length, bool compress);
 // Fills data by the header's method (8 or 0); false for any other method.
 bool Compress(ZipLocalFileHeader* header, const uint8_t* bytes, uint32_t length, ZipFileData* data);
-// A deflate stream of stored blocks of at most 32768 bytes; false when it would pass 32 bits.
+// A compressed deflate stream of the bytes; false when it would pass 32 bits.
 bool Deflate(const uint8_t* bytes, uint32_t length, ZipFileData* data);
 bool CopyUncompressed(const uint8_t* bytes, uint32_t length, ZipFileData* data);
 
@@ -27,8 +45,9 @@ bool DoWriteZipFile(BaseBinaryOutputStream* stream, const Array* entries);
 // The bytes DoWriteZipFile writes for the entries (entries it would refuse count nothing), so that
 // a buffer can be sized once instead of growing through the copies of a large part.
 uint64_t GetZipFileSize(const Array* entries);
-// Builds the archive in memory, then replaces the file at path with it through a temporary file,
-// so that a failed save leaves the old file intact.
+// Writes the archive entry by entry into a temporary file that replaces the file at path once it
+// is complete, so that a failed save leaves the old file intact and the archive is not held in
+// memory a second time beside its entries.
 bool WriteZipFile(const String* path, const Array* entries);
 bool WriteZipFileToStream(BaseBinaryOutputStream* stream, const Array* entries);
 

@@ -235,6 +235,14 @@ bool FileReplacement::Write(const void* bytes, uint32_t length) {
     return !m_bFailed;
 }
 
+int32_t FileReplacementStream::WriteData(const void* buffer, uint32_t offset, uint32_t count) {
+    count = std::min<uint32_t>(count, INT32_MAX);
+    if (count > UINT32_MAX - m_ulPosition) return -1;
+    if (!m_pFile->Write(static_cast<const uint8_t*>(buffer) + offset, count)) return -1;
+    m_ulPosition += count;
+    return int32_t(count);
+}
+
 bool FileReplacement::Commit() {
     if (!m_pStream) return false;
     bool ok = !m_bFailed;

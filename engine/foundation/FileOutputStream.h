@@ -85,4 +85,21 @@ private:
     bool m_bFailed = false;
 };
 
+// A replacement's temporary file as a stream written front to back, for writers that lay a file
+// out as they go: the file is never held whole in memory beside what it is made from.
+class FileReplacementStream : public BaseBinaryOutputStream {
+public:
+    explicit FileReplacementStream(FileReplacement* file) : m_pFile(file) {}
+    bool HasSpaceAvailable() override { return m_pFile->IsOpen(); }
+    int32_t WriteData(const void* buffer, uint32_t offset, uint32_t count) override;
+    bool WriteByte(uint8_t value) override { return WriteData(&value, 0, 1) == 1; }
+    uint32_t GetPosition() const override { return m_ulPosition; }
+    // Only the position already reached: what is written cannot be gone back over.
+    bool SetPosition(uint32_t position) override { return position == m_ulPosition; }
+
+private:
+    FileReplacement* m_pFile;
+    uint32_t m_ulPosition = 0;
+};
+
 }  // namespace tsr

@@ -136,14 +136,17 @@ bool AppendRoundedFixed(std::u16string& out, double value, int32_t places, char1
     return true;
 }
 
-// The fewest places (up to ten) that show the value within 10^-11.
+// The fewest places (up to ten) that show the value, rounded to ten places, within 10^-11. The
+// places are found by rounding, as the text is written: a value a hair below a shorter decimal
+// (0.29 is 0.28999...) or one whose rounding carries (1868.99999999999 shows as 1869) is shown
+// without the trailing zeros that truncating would have asked for.
 int32_t FewestPlaces(double value) {
     const double whole = RoundDown(value, 0);
     if (value - whole == 0.0) return 0;
     const double r = Round(value, 10);
-    for (int32_t p = 1; p <= 9; ++p) {
+    for (int32_t p = 0; p <= 9; ++p) {
         const double m = kPowersOfTen[p];
-        const double q = static_cast<double>(SaturatingCast<int64_t>(r * m)) / m;
+        const double q = std::round(r * m) / m;
         if (r - 1e-11 <= q && q <= r + 1e-11) return p;
     }
     return 10;
@@ -240,7 +243,16 @@ void AppendDoubleStringWithDecimalPlaces(std::u16string& out, double value, int3
 }
 
 void AppendDoubleString(std::u16string& out, double value, bool localize) {
+    const size_t start = out.size();
     AppendDoubleStringWithDecimalPlaces(out, value, FewestPlaces(value), localize);
+    // Where the places were asked for by a value whose binary neighbours lie further apart than
+    // 10^-11 (from about 2^17 on), its text may still end in zeros: they are not shown.
+    const char16_t point = localize ? get_cDecimalSeparator() : u'.';
+    if (out.find(point, start) == std::u16string::npos) return;
+    size_t end = out.size();
+    while (end > start && out[end - 1] == u'0') --end;
+    if (end > start && out[end - 1] == point) --end;
+    out.resize(end);
 }
 
 void FormatDoubleStringWithDecimalPlacesEx(MutableString* target, double value, int32_t decimalPlaces, bool localize) {
@@ -255,7 +267,10 @@ void FormatDoubleStringWithDecimalPlaces(MutableString* target, double value, in
 }
 
 void FormatDoubleStringEx(MutableString* target, double value, bool localize) {
-    FormatDoubleStringWithDecimalPlacesEx(target, value, FewestPlaces(value), localize);
+    if (!target) return;
+    std::u16string& text = target->mutableU16();
+    text.clear();
+    AppendDoubleString(text, value, localize);
 }
 
 void FormatDoubleString(MutableString* target, double value) { FormatDoubleStringEx(target, value, true); }

@@ -1,6 +1,9 @@
 #include "platform/foundation/Utf.h"
 
 #include <cstdint>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace tsr::utf {
 namespace {
@@ -62,6 +65,21 @@ bool decodeInto(std::string_view bytes, std::u16string& out, bool lossy) {
     const auto* src = reinterpret_cast<const unsigned char*>(bytes.data());
     size_t i = 0;
     while (i < n) {
+#ifdef __SSE2__
+        // Sixteen bytes at a time while they are ASCII, each widened to its unit.
+        if (n - i >= 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            const int beyondAscii = _mm_movemask_epi8(chunk);
+            const __m128i zero = _mm_setzero_si128();
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_unpacklo_epi8(chunk, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 8), _mm_unpackhi_epi8(chunk, zero));
+            // Up to the first byte beyond ASCII, what was stored stands; the rest is written again.
+            const size_t ascii = beyondAscii ? size_t(__builtin_ctz(unsigned(beyondAscii))) : 16;
+            i += ascii;
+            dst += ascii;
+            if (ascii == 16) continue;
+        }
+#endif
         if (src[i] < 0x80) {
             *dst++ = src[i++];
             continue;

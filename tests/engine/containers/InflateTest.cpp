@@ -64,10 +64,12 @@ struct Decoded {
     uint32_t used = 0;
 };
 
-Decoded decode(const Bytes& in, uint32_t declared) {
+Decoded decode(const Bytes& in, uint32_t declared, bool carefully = false) {
     Decoded d;
     d.out.assign(declared, 0xCD);
-    d.status = ZipHelper::InflateInto(in.data(), uint32_t(in.size()), d.out.data(), declared, &d.used);
+    d.status = carefully
+                   ? ZipHelper::InflateIntoCarefully(in.data(), uint32_t(in.size()), d.out.data(), declared, &d.used)
+                   : ZipHelper::InflateInto(in.data(), uint32_t(in.size()), d.out.data(), declared, &d.used);
     return d;
 }
 
@@ -373,16 +375,144 @@ std::vector<Fixture> loadStreams() {
 
 }  // namespace
 
-// Streams made by an independent encoder decode to the bytes it was given.
+// Streams made by an independent encoder decode to the bytes it was given, through the fast
+// loop that decodes the bulk of a block and through the careful one alone.
 TEST(Inflate, MatchesAnIndependentEncoder) {
     const auto streams = loadStreams();
     ASSERT_GT(streams.size(), 100u) << "fixture missing or damaged";
-    for (size_t i = 0; i < streams.size(); ++i) {
-        const auto& fx = streams[i];
-        Decoded d = decode(fx.stream, fx.size);
-        ASSERT_EQ(d.status, InflateStatus::Ok) << "stream " << i << ": " << ZipHelper::InflateStatusText(d.status);
-        EXPECT_EQ(ZipHelper::CalculteCRC(d.out.data(), fx.size), fx.crc) << "stream " << i;
-        EXPECT_EQ(d.used, fx.stream.size()) << "stream " << i;
+    for (bool carefully : {false, true}) {
+        for (size_t i = 0; i < streams.size(); ++i) {
+            const auto& fx = streams[i];
+            Decoded d = decode(fx.stream, fx.size, carefully);
+            ASSERT_EQ(d.status, InflateStatus::Ok)
+                << "stream " << i << (carefully ? " carefully" : "") << ": " << ZipHelper::InflateStatusText(d.status);
+            EXPECT_EQ(ZipHelper::CalculteCRC(d.out.data(), fx.size), fx.crc) << "stream " << i << " " << carefully;
+            EXPECT_EQ(d.used, fx.stream.size()) << "stream " << i << " " << carefully;
+        }
+    }
+}
+
+namespace {
+
+// A dynamic block whose literal/length and distance codes run from 1 to 15 bits, so that the long
+// ones go through subtables: each code's symbol, with the bytes a decoder must give kept beside.
+class LongCodeBlock {
+public:
+    LongCodeBlock() {
+        // Literal/length code: 'a' 1 bit, end of block 2, length 3 (symbol 257) 3, then 'b' to 'n'
+        // from 4 to 15 bits, the last two both 15: complete.
+        m_lit['a'] = 1;
+        m_lit[256] = 2;
+        m_lit[257] = 3;
+        for (unsigned i = 0; i < 12; ++i) m_lit['b' + i] = uint16_t(4 + i);
+        m_lit['n'] = 15;
+        // Distance code: symbols 0 to 14 from 1 to 15 bits and symbol 15 15 bits: complete.
+        for (unsigned i = 0; i < 15; ++i) m_dist[i] = uint16_t(i + 1);
+        m_dist[15] = 15;
+        m_litCodes = ZipHelper::GenerateCodesFromBitLengths(m_lit, 258);
+        m_distCodes = ZipHelper::GenerateCodesFromBitLengths(m_dist, 16);
+        uint16_t cl[19] = {};
+        for (unsigned i = 0; i < 16; ++i) cl[i] = 4;  // every length sent as itself
+        std::vector<std::pair<unsigned, unsigned>> sequence;
+        for (uint16_t length : m_lit) sequence.push_back({length, 0});
+        for (uint16_t length : m_dist) sequence.push_back({length, 0});
+        dynamicHeader(m_writer, true, 258 - 257, 16 - 1, cl, sequence);
+    }
+    ~LongCodeBlock() {
+        std::free(m_litCodes);
+        std::free(m_distCodes);
+    }
+    LongCodeBlock(const LongCodeBlock&) = delete;
+    LongCodeBlock& operator=(const LongCodeBlock&) = delete;
+
+    void literal(char c) {
+        m_writer.code(m_litCodes[uint8_t(c)], m_lit[uint8_t(c)]);
+        m_expected.push_back(uint8_t(c));
+    }
+    // A match of length 3 with the distance symbol's base (no extra bits set).
+    void match(unsigned distanceSymbol) {
+        static constexpr uint16_t kBase[16] = {1, 2, 3, 4, 5, 7, 9, 13, 17, 25, 33, 49, 65, 97, 129, 193};
+        static constexpr unsigned kExtra[16] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6};
+        m_writer.code(m_litCodes[257], m_lit[257]);
+        m_writer.code(m_distCodes[distanceSymbol], m_dist[distanceSymbol]);
+        m_writer.bits(0, kExtra[distanceSymbol]);
+        for (int k = 0; k < 3; ++k)
+            m_expected.push_back(
+                m_expected.size() >= kBase[distanceSymbol] ? m_expected[m_expected.size() - kBase[distanceSymbol]] : 0);
+    }
+    Bytes finish() {
+        m_writer.code(m_litCodes[256], m_lit[256]);
+        return m_writer.finish(64);  // room behind the block, as a zip entry's neighbours give
+    }
+    const Bytes& expected() const { return m_expected; }
+
+private:
+    uint16_t m_lit[258] = {};
+    uint16_t m_dist[16] = {};
+    uint32_t* m_litCodes = nullptr;
+    uint32_t* m_distCodes = nullptr;
+    BitWriter m_writer;
+    Bytes m_expected;
+};
+
+}  // namespace
+
+// Long codes and their subtables, where the fast loop meets them and where the careful one does.
+TEST(Inflate, LongCodesThroughSubtables) {
+    LongCodeBlock block;
+    for (unsigned i = 0; i < 3000; ++i) {
+        if (i % 5 == 4 && block.expected().size() > 200) block.match(i / 5 % 16);
+        else block.literal(char('a' + i % 14));
+    }
+    const Bytes stream = block.finish();
+    for (bool carefully : {false, true}) {
+        Decoded d = decode(stream, uint32_t(block.expected().size()), carefully);
+        EXPECT_EQ(d.status, InflateStatus::Ok) << carefully << ": " << ZipHelper::InflateStatusText(d.status);
+        EXPECT_EQ(d.out, block.expected()) << carefully;
+        EXPECT_EQ(d.used, stream.size() - 64) << carefully;
+    }
+
+    // A distance through a subtable before the first byte: found with the output far from its end.
+    LongCodeBlock early;
+    for (unsigned i = 0; i < 150; ++i) early.literal(char('a' + i % 14));
+    early.match(15);  // 193 back
+    for (bool carefully : {false, true})
+        EXPECT_EQ(decode(early.finish(), 4096, carefully).status, InflateStatus::DistanceTooFar) << carefully;
+}
+
+// Damage after a long run of good codes, with the buffers far from their ends: the fast loop finds
+// it, and reports what the careful loop reports.
+TEST(Inflate, DamageFoundAmidALongBlock) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<unsigned, int>> damage;  // fixed literal/length symbols, then distance codes (-1: none)
+        InflateStatus expected;
+    };
+    const Case cases[] = {
+        {"literal/length symbol 286", {{286, -1}}, InflateStatus::InvalidSymbol},
+        {"literal/length symbol 287", {{287, -1}}, InflateStatus::InvalidSymbol},
+        {"distance symbol 30", {{257, 30}}, InflateStatus::InvalidSymbol},
+        {"distance symbol 31", {{257, 31}}, InflateStatus::InvalidSymbol},
+        {"distance 24577 after 600 bytes", {{257, 29}}, InflateStatus::DistanceTooFar},
+        {"end of block, then block type 3", {{256, -1}}, InflateStatus::BadBlockType},
+    };
+    for (const auto& c : cases) {
+        BitWriter w;
+        w.bits(0, 1);  // not final: a block may follow the damage
+        w.bits(1, 2);
+        for (unsigned i = 0; i < 600; ++i) fixedLiteral(w, 'a' + i % 26);
+        for (auto [symbol, distance] : c.damage) {
+            fixedLiteral(w, symbol);
+            if (distance >= 0) {
+                w.code(unsigned(distance), 5);
+                w.bits(0, 13);
+            }
+        }
+        w.bits(1, 1);
+        w.bits(3, 2);
+        const Bytes stream = w.finish(64);
+        for (bool carefully : {false, true})
+            EXPECT_EQ(decode(stream, 4096, carefully).status, c.expected) << c.name << (carefully ? " carefully" : "");
     }
 }
 

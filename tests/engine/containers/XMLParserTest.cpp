@@ -391,6 +391,16 @@ TEST(XMLParser, TagsReadWholeMatchTheUnitByUnitReading) {
         {"<r><\u00E9 x='1'/><\u00E9>t</\u00E9></r>", " \"\" | r \"\" {\u00E9 [x='1'] \"\", \u00E9 \"t\"}"},
         {"<r><a=/><b?/></r>", " \"\" | r \"\" {a= \"\", b? \"\"}"},
         {"<?xml version='1.0'?><r><a x='1'/></r>", "xml [version='1.0'] \"\" | r \"\" {a [x='1'] \"\"}"},
+        // Names of sixteen units and more: their first units are read one by one, the rest
+        // several at a time.
+        {"<r><abcdefghijklmnop>t</abcdefghijklmnop></r>", " \"\" | r \"\" {abcdefghijklmnop \"t\"}"},
+        {"<r><abcdefghijklmnopq\tx='1'/></r>", " \"\" | r \"\" {abcdefghijklmnopq [x='1'] \"\"}"},
+        {"<r><abcdefghijklmnopqrst x='1'/></r>", " \"\" | r \"\" {abcdefghijklmnopqrst [x='1'] \"\"}"},
+        {"<r><abcdefghijklmnopqrstuvw\u2002x='1'/></r>", " \"\" | r \"\" {abcdefghijklmnopqrstuvw [x='1'] \"\"}"},
+        {"<r><abcdefghijklmnopqrstuv></abcdefghijklmnopqrstuv ></r>", " \"\" | r \"\" {abcdefghijklmnopqrstuv \"\"}"},
+        {"<r><a abcdefghijklmnopqrstuvwxyz='1' b='2'/><b abcdefghijklmnopqrstuvwxyz ='1'/></r>",
+         " \"\" | r \"\" {a [abcdefghijklmnopqrstuvwxyz='1'] [b='2'] \"\", b [abcdefghijklmnopqrstuvwxyz='1'] \"\"}"},
+        {"<r><abcdefghijklmnopqrstuvwxyz", " \"\" | r \"\""},
     };
     for (const AttributeRunCase& c : cases) {
         SCOPED_TRACE(c.xml);

@@ -22,6 +22,7 @@
 #include "tests/support/LittleEndian.h"
 #include "tests/support/StreamBytes.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/ZipEntryDates.h"
 
 using namespace tsr;
 
@@ -71,18 +72,26 @@ struct LimitsGuard {
 // ---- records ----------------------------------------------------------------------------------
 
 TEST(ZipRecords, OneEntryArchiveHasTheDocumentedLayout) {
+    // Three bytes do not shrink under deflate: asked to be compressed, they are stored as they are.
+    tsr::testing::FixedZipEntryDates fixed;
     auto list = MutableArray::create({entry("x.txt", "abc", true)});
     bool ok = false;
     Bytes b = writtenZip(list.get(), &ok);
     ASSERT_TRUE(ok);
-    const Bytes expected = {0x50, 0x4B, 0x03, 0x04, 0x14, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC2,
-                            0x41, 0x24, 0x35, 0x08, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00,
-                            'x',  '.',  't',  'x',  't',  0x01, 0x03, 0x00, 0xFC, 0xFF, 'a',  'b',  'c',  0x50, 0x4B,
-                            0x01, 0x02, 0x2D, 0x00, 0x14, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC2,
-                            0x41, 0x24, 0x35, 0x08, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00,
-                            0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 'x',
-                            '.',  't',  'x',  't',  0x50, 0x4B, 0x05, 0x06, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01,
-                            0x00, 0x33, 0x00, 0x00, 0x00, 0x2B, 0x00, 0x00, 0x00, 0x00, 0x00};
+    // clang-format off
+    const Bytes expected = {
+        0x50, 0x4B, 0x03, 0x04, 0x14, 0x00, 0x00, 0x00, 0x00, 0x00,  // local header, version 20, method 0
+        0x00, 0x00, 0x21, 0x00,                                      // 00:00:00, 1980-01-01
+        0xC2, 0x41, 0x24, 0x35, 0x03, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00,
+        'x', '.', 't', 'x', 't', 'a', 'b', 'c',
+        0x50, 0x4B, 0x01, 0x02, 0x2D, 0x00, 0x14, 0x00, 0x00, 0x00, 0x00, 0x00,  // central header
+        0x00, 0x00, 0x21, 0x00,
+        0xC2, 0x41, 0x24, 0x35, 0x03, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x05, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+        'x', '.', 't', 'x', 't',
+        0x50, 0x4B, 0x05, 0x06, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00,  // end record
+        0x33, 0x00, 0x00, 0x00, 0x26, 0x00, 0x00, 0x00, 0x00, 0x00};
+    // clang-format on
     EXPECT_EQ(b, expected);
 }
 
@@ -114,42 +123,141 @@ TEST(ZipRecords, ReadConsumesExactlyTheRecord) {
 
 // ---- writing ----------------------------------------------------------------------------------
 
-TEST(ZipWriting, StoredDeflateBlocks) {
+namespace {
+
+// Parts of a package: empty, too short or too random to shrink, and markup that deflates well.
+Bytes zipTestPart(const std::string& kind, size_t size) {
+    Bytes part;
+    if (kind == "rows") {
+        for (uint32_t r = 1; part.size() < size; ++r) {
+            const std::string row = "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\"><v>" +
+                                    std::to_string(r * 7919 % 10007) + "</v></c></row>";
+            part.insert(part.end(), row.begin(), row.end());
+        }
+        part.resize(size);
+    } else if (kind == "random") {
+        uint32_t state = 12345;
+        for (size_t i = 0; i < size; ++i) {
+            state = state * 1103515245u + 12345u;
+            part.push_back(uint8_t(state >> 24));
+        }
+    } else {
+        part.assign(size, uint8_t('a'));
+    }
+    return part;
+}
+
+}  // namespace
+
+TEST(ZipWriting, CompressedEntriesRoundTrip) {
     struct Case {
-        uint32_t length;
-        uint32_t compressed;
-        std::vector<std::pair<size_t, Bytes>> headers;  // offset in the stream, five header bytes
+        const char* kind;
+        size_t size;
+        uint16_t method;  // what the entry is stored with when compression is asked for
+        size_t atMost;  // its stored size
     };
     const Case cases[] = {
-        {0, 5, {{0, {0x01, 0x00, 0x00, 0xFF, 0xFF}}}},
-        {32768, 32773, {{0, {0x01, 0x00, 0x80, 0xFF, 0x7F}}}},
-        {32769, 32779, {{0, {0x00, 0x00, 0x80, 0xFF, 0x7F}}, {32773, {0x01, 0x01, 0x00, 0xFE, 0xFF}}}},
-        {65536, 65546, {{0, {0x00, 0x00, 0x80, 0xFF, 0x7F}}, {32773, {0x01, 0x00, 0x80, 0xFF, 0x7F}}}},
-        {70000, 70015, {{65546, {0x01, 0x70, 0x11, 0x8F, 0xEE}}}},
+        {"same", 0, 0, 0},  // an empty part
+        {"same", 3, 0, 3},
+        {"random", 70000, 0, 70000},
+        {"rows", 200000, 8, 200000 / 5},
+        {"same", 1 << 20, 8, 1 << 12},  // a match distance of one, over blocks
     };
     for (const auto& c : cases) {
-        Bytes input(c.length);
-        for (size_t i = 0; i < input.size(); ++i) input[i] = uint8_t(i * 7);
+        const Bytes part = zipTestPart(c.kind, c.size);
+        const std::string label = std::string(c.kind) + " " + std::to_string(c.size);
         auto data = make<ZipFileData>();
-        ASSERT_TRUE(ZipHelper::Deflate(input.data(), c.length, data.get()));
-        ASSERT_EQ(data->m_ulDataLength, c.compressed) << c.length;
-        for (const auto& [at, header] : c.headers)
-            EXPECT_EQ(Bytes(data->m_pData + at, data->m_pData + at + 5), header) << c.length << " at " << at;
-        Bytes back(c.length);
-        EXPECT_EQ(ZipHelper::InflateInto(data->m_pData, data->m_ulDataLength, back.data(), c.length),
-                  ZipHelper::InflateStatus::Ok);
-        EXPECT_EQ(back, input);
+        // The deflate stream itself, kept or not, decodes back.
+        ASSERT_TRUE(ZipHelper::Deflate(part.data(), uint32_t(part.size()), data.get())) << label;
+        Bytes back(part.size());
+        EXPECT_EQ(ZipHelper::InflateInto(data->m_pData, data->m_ulDataLength, back.data(), uint32_t(back.size())),
+                  ZipHelper::InflateStatus::Ok)
+            << label;
+        EXPECT_EQ(back, part) << label;
+
+        const std::string content(part.begin(), part.end());
+        auto made = entry("part", content, true);
+        ASSERT_TRUE(made) << label;
+        const ZipLocalFileHeader* header = made->m_pZipLocalFileHeader.get();
+        EXPECT_EQ(header->m_wCompressionMethod, c.method) << label;
+        EXPECT_LE(header->m_ulCompressedSize, c.atMost) << label;
+        EXPECT_EQ(header->m_ulCompressedSize, made->m_pZipFileData->m_ulDataLength) << label;
+        EXPECT_EQ(header->m_ulUncompressedSize, part.size()) << label;
+        Ref<ZipFile> zip = readBytes(writtenZip(MutableArray::create({made}).get()));
+        ASSERT_TRUE(zip) << label;
+        EXPECT_EQ(contents(static_cast<ZippedFile*>(zip->m_pZippedFiles->objectAtIndex(0))), content) << label;
     }
+    // Stored entries stay stored, however well they would compress.
+    auto picture = entry("media/p.bin", std::string(4096, 'x'), false);
+    EXPECT_EQ(picture->m_pZipLocalFileHeader->m_wCompressionMethod, 0);
+    EXPECT_EQ(picture->m_pZipLocalFileHeader->m_ulCompressedSize, 4096u);
+}
+
+TEST(ZipWriting, EntryDates) {
+    struct Case {
+        int year, month, day, hour, minute, second;
+        uint16_t time, date;
+    };
+    const Case cases[] = {
+        {2024, 2, 29, 13, 45, 59, (13 << 11) | (45 << 5) | 29, (44 << 9) | (2 << 5) | 29},
+        {1980, 1, 1, 0, 0, 0, 0, 0x21},
+        {2107, 12, 31, 23, 59, 58, 0xBF7D, 0xFF9F},
+        {2016, 12, 31, 23, 59, 60, 0xBF7D, (36 << 9) | (12 << 5) | 31},  // a leap second
+        {1979, 12, 31, 23, 59, 59, 0, 0x21},  // before the form's first day
+        {2108, 1, 1, 0, 0, 0, 0, 0x21},  // after its last
+    };
+    for (const auto& c : cases) {
+        std::tm local{};
+        local.tm_year = c.year - 1900;
+        local.tm_mon = c.month - 1;
+        local.tm_mday = c.day;
+        local.tm_hour = c.hour;
+        local.tm_min = c.minute;
+        local.tm_sec = c.second;
+        const ZipHelper::DosDateTime dos = ZipHelper::DosDateTimeFromLocalTime(local);
+        EXPECT_EQ(dos.time, c.time) << c.year << "-" << c.month << "-" << c.day;
+        EXPECT_EQ(dos.date, c.date) << c.year << "-" << c.month << "-" << c.day;
+    }
+
+    {
+        tsr::testing::FixedZipEntryDates fixed;
+        auto made = entry("a.xml", "<a/>", true);
+        EXPECT_EQ(made->m_pZipLocalFileHeader->m_wModDate, 0x21);
+        EXPECT_EQ(made->m_pZipLocalFileHeader->m_wModTime, 0);
+    }
+    // From the clock: the local time of the save, to the form's two seconds.
+    const std::time_t before = std::time(nullptr);
+    auto made = entry("a.xml", "<a/>", true);
+    const std::time_t after = std::time(nullptr);
+    const uint16_t date = made->m_pZipLocalFileHeader->m_wModDate, time = made->m_pZipLocalFileHeader->m_wModTime;
+    std::tm shown{};
+    shown.tm_year = (date >> 9) + 80;
+    shown.tm_mon = ((date >> 5) & 0xF) - 1;
+    shown.tm_mday = date & 0x1F;
+    shown.tm_hour = time >> 11;
+    shown.tm_min = (time >> 5) & 0x3F;
+    shown.tm_sec = (time & 0x1F) * 2;
+    shown.tm_isdst = -1;
+    const std::time_t stamped = std::mktime(&shown);
+    EXPECT_GE(stamped, before - 2);
+    EXPECT_LE(stamped, after);
+
+    // The central header carries the local header's date.
+    const Bytes b = writtenZip(MutableArray::create({made}).get());
+    const size_t central = b.size() - 22 - 46 - 5;
+    EXPECT_EQ(LE32At(b, central), 0x02014B50u);
+    EXPECT_EQ(LE32At(b, central + 12), uint32_t(time) | (uint32_t(date) << 16));
+    EXPECT_EQ(LE32At(b, 10), uint32_t(time) | (uint32_t(date) << 16));
 }
 
 TEST(ZipWriting, EntriesAndArchiveLayout) {
-    // Empty content: CRC 0, sizes as documented for both methods.
-    auto deflated = entry("e", "", true);
-    EXPECT_EQ(deflated->m_pZipLocalFileHeader->m_ulCompressedSize, 5u);
-    EXPECT_EQ(deflated->m_pZipLocalFileHeader->m_dwCRC32, 0u);
-    auto stored = entry("e", "", false);
-    EXPECT_EQ(stored->m_pZipLocalFileHeader->m_ulCompressedSize, 0u);
-    EXPECT_EQ(stored->m_pZipLocalFileHeader->m_wCompressionMethod, 0);
+    // Empty content: CRC 0, nothing stored, whichever method was asked for.
+    for (bool compress : {true, false}) {
+        auto empty = entry("e", "", compress);
+        EXPECT_EQ(empty->m_pZipLocalFileHeader->m_ulCompressedSize, 0u) << compress;
+        EXPECT_EQ(empty->m_pZipLocalFileHeader->m_dwCRC32, 0u) << compress;
+        EXPECT_EQ(empty->m_pZipLocalFileHeader->m_wCompressionMethod, 0) << compress;
+    }
 
     // An empty list is the end record alone.
     auto none = MutableArray::create();
@@ -158,9 +266,12 @@ TEST(ZipWriting, EntriesAndArchiveLayout) {
     EXPECT_EQ(LE32At(b, 0), 0x06054B50u);
 
     // Offsets: the second central header points at the end of the first local entry.
-    auto two = MutableArray::create({entry("a.txt", "first", false), entry("b.txt", "second", true)});
+    const std::string rows(3000, 'r');
+    auto two = MutableArray::create({entry("a.txt", "first", false), entry("b.txt", rows, true)});
+    const uint32_t packed = static_cast<ZippedFile*>(two->objectAtIndex(1))->m_pZipLocalFileHeader->m_ulCompressedSize;
+    ASSERT_LT(packed, rows.size());
     b = writtenZip(two.get());
-    const size_t a = 30 + 5 + 5, bLen = 30 + 5 + 11;
+    const size_t a = 30 + 5 + 5, bLen = 30 + 5 + packed;
     EXPECT_EQ(LE32At(b, a + bLen), 0x02014B50u);
     EXPECT_EQ(LE32At(b, a + bLen + 46 + 5 + 42), a);
     const size_t endAt = b.size() - 22;
@@ -204,27 +315,36 @@ TEST(ZipWriting, FailedSaveLeavesTheOldFile) {
     EXPECT_TRUE(again->FindZippedFile(String::fromUTF8("a.xml").get()));
 }
 
-// Archives we write are read by an independent reader.
-TEST(ZipWriting, PythonZipfileReadsOurArchives) {
+// Archives we write are read by independent readers: methods, sizes, dates and contents.
+TEST(ZipWriting, IndependentReadersReadOurArchives) {
     if (!HavePythonModule("zipfile")) GTEST_SKIP() << "python3 with zipfile not available";
+    tsr::testing::FixedZipEntryDates fixed;
     TemporaryFolder dir;
     const std::string path = dir.native("ours.zip");
     std::string big;
-    for (int i = 0; i < 5000; ++i) big += "<row r=\"" + std::to_string(i) + "\"/>";  // several stored blocks
-    auto list =
-        MutableArray::create({entry("[Content_Types].xml", "<Types/>", true), entry("xl/big.xml", big, true),
-                              entry("xl/media/\xC3\xA9t\xC3\xA9.png", "picture", false), entry("empty", "", true)});
+    for (int i = 0; i < 5000; ++i) big += "<row r=\"" + std::to_string(i) + "\"/>";
+    const Bytes noise = zipTestPart("random", 40000);
+    auto list = MutableArray::create({entry("[Content_Types].xml", "<Types/>", true), entry("xl/big.xml", big, true),
+                                      entry("xl/media/\xC3\xA9t\xC3\xA9.png", "picture", false),
+                                      entry("xl/noise.bin", std::string(noise.begin(), noise.end()), true),
+                                      entry("empty", "", true)});
     ASSERT_TRUE(ZipHelper::WriteZipFile(String::fromUTF8(path).get(), list.get()));
     dir.write("check.py",
               "import sys, zipfile\n"
               "z = zipfile.ZipFile(sys.argv[1])\n"
               "assert z.testzip() is None\n"
-              "print('|'.join('%s=%d' % (i.filename, i.file_size) for i in z.infolist()))\n");
+              "print('|'.join('%s=%d,%d,%s' % (i.filename, i.file_size, i.compress_type, i.date_time[:3])\n"
+              "               for i in z.infolist()))\n");
     const ToolRun run =
         RunShell("PYTHONIOENCODING=utf-8 " + tsr::testing::PythonProgram() + " " + dir.native("check.py") + " " + path);
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(run.output, "[Content_Types].xml=8|xl/big.xml=" + std::to_string(big.size()) +
-                              "|xl/media/\xC3\xA9t\xC3\xA9.png=7|empty=0\n");
+    EXPECT_EQ(run.output, "[Content_Types].xml=8,0,(1980, 1, 1)|xl/big.xml=" + std::to_string(big.size()) +
+                              ",8,(1980, 1, 1)|xl/media/\xC3\xA9t\xC3\xA9.png=7,0,(1980, 1, 1)|xl/noise.bin=40000,0,"
+                              "(1980, 1, 1)|empty=0,0,(1980, 1, 1)\n");
+    if (!tsr::testing::HaveCommand("unzip")) return;
+    const ToolRun unzip = RunShell("unzip -t '" + path + "'");
+    EXPECT_EQ(unzip.status, 0) << unzip.output;
+    EXPECT_NE(unzip.output.find("No errors detected"), std::string::npos) << unzip.output;
 }
 
 // ---- reading ------------------------------------------------------------------------------------

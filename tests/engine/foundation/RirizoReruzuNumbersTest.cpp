@@ -282,9 +282,15 @@ TEST_F(LocaleValuesTest, FloatingPointTextWithFewestPlaces) {
         {2.5, u"2.5"},
         {100.0, u"100"},
         {-3.0, u"-3"},
-        {0.29, u"0.290"},  // 0.29 * 100 truncates to 28, so one more place is taken
-        {1.005, u"1.0050000000"},  // never settles within nine places
-        {1e-12, u"0.0"},  // within 10^-11 of zero
+        {0.29, u"0.29"},  // 0.29 * 100 is 28.999...: the places are found by rounding
+        {1.005, u"1.005"},
+        {1e-12, u"0"},  // within 10^-11 of zero
+        {1868.99999999999, u"1869"},  // rounding to ten places carries into the whole number
+        {128.479999999999, u"128.48"},
+        {0.1234567891, u"0.1234567891"},
+        {2.00000000006, u"2.0000000001"},  // at most ten places
+        {467246.72, u"467246.72"},  // neighbouring doubles lie further apart than 10^-11
+        {-508106.97, u"-508106.97"},
         {0.125, u"0.125"},
         {-1.75, u"-1.75"},
         {4503599627370497.0, u"4503599627370497"},  // odd and past 2^52

@@ -15,6 +15,7 @@
 #include "tests/engine/ooxml/PlainOpenXMLPackage.h"
 #include "tests/support/EngineText.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/ZipEntryDates.h"
 
 namespace tsr {
 namespace {
@@ -469,6 +470,7 @@ TEST(OpenXMLDocumentNumbers, DrawingCounterFollowsTheLargestImgNumber) {
 }
 
 TEST(OpenXMLDocumentSaving, RegeneratedPartsFirstThenTheRestInArchiveOrder) {
+    tsr::testing::FixedZipEntryDates fixed;  // two saves are compared byte for byte
     const std::string binary("\x00\x01\x02\xFF binary", 11);
     Ref<PlainOpenXMLPackage> package = ReadPackage({
         {"docProps/core.xml", MarkerPart("core")},
@@ -502,7 +504,8 @@ TEST(OpenXMLDocumentSaving, RegeneratedPartsFirstThenTheRestInArchiveOrder) {
 
     Ref<ZipFile> zip = ZipHelper::ReadZipFileFromData(saved->bytes(), uint32_t(saved->length()));
     EXPECT_EQ(zip->FindZippedFile(String::literal(u"xl/b.bin").get())->m_pZipLocalFileHeader->m_wCompressionMethod, 0);
-    EXPECT_EQ(zip->FindZippedFile(String::literal(u"xl/a.xml").get())->m_pZipLocalFileHeader->m_wCompressionMethod, 8);
+    // A part too short to shrink is stored, though parts are compressed.
+    EXPECT_EQ(zip->FindZippedFile(String::literal(u"xl/a.xml").get())->m_pZipLocalFileHeader->m_wCompressionMethod, 0);
 
     // Saving again gives the same archive: the source is never changed by a save.
     Ref<Data> again = package->SaveToData();

@@ -193,6 +193,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, Utf8Decoding,
                                            Utf8Case{"aboveMax", "\xF4\x90\x80\x80", false, u""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Long ASCII runs are widened sixteen bytes at a time: sequences beyond ASCII, good and bad, met at
+// every place in and across those chunks decode as they do alone.
+TEST(Utf, SequencesAnywhereAmongAsciiRuns) {
+    for (size_t lead = 0; lead < 40; ++lead) {
+        const std::string ascii(lead, 'x');
+        const std::u16string wide(lead, u'x');
+        const std::string tail(37, 'y');
+        const std::u16string wideTail(37, u'y');
+        EXPECT_EQ(utf::decodeUTF8(ascii + "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80" + tail),
+                  wide + u"\u00E9\u20AC\U0001F600" + wideTail)
+            << lead;
+        EXPECT_FALSE(utf::decodeUTF8(ascii + "\xE2\x82" + tail)) << lead;
+        EXPECT_EQ(utf::decodeUTF8Lossy(ascii + "\xFF" + tail), wide + u"\uFFFD" + wideTail) << lead;
+    }
+}
+
 TEST(Utf, LoneSurrogatesEncodeAsReplacementAndLossyDecodingReplacesBadBytes) {
     EXPECT_EQ(utf::encodeUTF8(std::u16string(1, char16_t(0xD800)) + u"x"), "\xEF\xBF\xBDx");
     EXPECT_EQ(utf::decodeUTF8Lossy("a\xFF"

@@ -11,6 +11,7 @@
 #include "engine/formats/xlsx/XLSXSheetDataText.h"
 #include "engine/spreadsheet/cells/Cell.h"
 #include "tests/engine/formats/xlsx/XLSXReadTestSupport.h"
+#include "tests/support/ZipEntryDates.h"
 
 namespace tsr {
 namespace {
@@ -266,6 +267,7 @@ TEST(XLSXSheetDataText, RowsReadARunAtATimeEqualTheWholePartsReading) {
 // The element tree made on demand, an edit of it and the saved package are those of the part
 // parsed whole.
 TEST(XLSXSheetDataText, TreeOnDemandEditsAndSavesEqualTheWholePartsOnes) {
+    testing::FixedZipEntryDates fixed;  // the saves are compared byte for byte
     const std::vector<testing::PackageEntry> entries = xlsxManyRowsEntries();
     Ref<XLSXDocument> kept = testing::ReadXLSXPackage(entries);
     testing::XLSXReadResult whole = readXLSXPartsWhole(entries);

@@ -17,6 +17,7 @@
 #include "engine/spreadsheet/grammar/BNFHelper.h"
 #include "tests/engine/formats/xlsx/XLSXTestPackages.h"
 #include "tests/engine/spreadsheet/FormattingTestSupport.h"
+#include "tests/support/ZipEntryDates.h"
 
 namespace tsr {
 namespace {
@@ -272,6 +273,7 @@ TEST_F(XLSXWriteWorkbookTest, ValuesOfEachCellType) {
 // The rows go into the saved part as the text the writer made of them; made into elements first,
 // they are saved as the same bytes.
 TEST_F(XLSXWriteWorkbookTest, RowsSavedFromTheirTextAndFromTheirElementsAlike) {
+    tsr::testing::FixedZipEntryDates fixed;
     PutText(0, 0, u"  padded  ");
     PutText(1, 0, u"a\x01<b>&\"c\" _x0041_ caf\u00e9 \U0001F600\r\n");
     PutNumber(2, 0, 1.0 / 3);

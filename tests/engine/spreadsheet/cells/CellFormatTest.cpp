@@ -120,13 +120,26 @@ TEST_F(CellFormatTest, LocaleSeparatorsInFixedDisplay) {
 
 TEST_F(CellFormatTest, GeneralAndTextDisplay) {
     Settings general{.display = 0};
-    EXPECT_EQ(Shown(0.1 + 0.2, general), u"0.3");
-    EXPECT_EQ(Shown(1.0 / 3, general), u"0.3333333333");
-    EXPECT_EQ(Shown(2.0 / 3, general), u"0.6666666667");
-    EXPECT_EQ(Shown(5.0, general), u"5");
-    EXPECT_EQ(Shown(1234567, general), u"1234567");
-    EXPECT_EQ(Shown(-0.25, general), u"-0.25");
-    EXPECT_EQ(Shown(1e20, general), u"100000000000000000000");
+    struct Case {
+        double value;
+        const char16_t* shown;
+    };
+    const Case cases[] = {
+        {0.1 + 0.2, u"0.3"},
+        {1.0 / 3, u"0.3333333333"},
+        {2.0 / 3, u"0.6666666667"},
+        {5.0, u"5"},
+        {1234567, u"1234567"},
+        {-0.25, u"-0.25"},
+        {1e20, u"100000000000000000000"},
+        // Rounding to ten places carries: no trailing zeros are shown.
+        {1868.99999999999, u"1869"},
+        {128.479999999999, u"128.48"},
+        {0.29, u"0.29"},  // 0.28999... in binary
+        {-2.99999999999, u"-3"},
+        {467246.72, u"467246.72"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Shown(c.value, general), c.shown) << c.value;
     // The general form shows a given text as it stands.
     EXPECT_EQ(Shown(0.12, general, 2, String::literal(u"12%")), u"12%");
 
