@@ -35,6 +35,29 @@ bool NotesPersistAtom::ReadBody(BaseBinaryInputStream* stream, Object* context) 
     return body.Finish();
 }
 
+namespace {
+
+// A list of persist atoms is nothing else: bytes too few for another atom make it no such list.
+template <class Atom>
+bool readPersistAtomList(PPTRecordBase* list, std::vector<Ref<Atom>>& atoms, BaseBinaryInputStream* stream,
+                         Object* context) {
+    PPTBodyReader body(list, stream, context);
+    atoms.clear();
+    while (body.HasChild()) body.Take(atoms.emplace_back(make<Atom>()).get());
+    if (body.GetRemaining()) body.Fail();
+    return body.Finish();
+}
+
+}  // namespace
+
+bool MasterListWithTextContainer::ReadBody(BaseBinaryInputStream* stream, Object* context) {
+    return readPersistAtomList(this, rgMasterPersistAtom, stream, context);
+}
+
+bool NotesListWithTextContainer::ReadBody(BaseBinaryInputStream* stream, Object* context) {
+    return readPersistAtomList(this, rgNotesPersistAtom, stream, context);
+}
+
 // The current text atoms tell a following style atom how many characters its runs cover: a new
 // slide or text header starts afresh, and a text's characters or bytes replace the other form.
 bool SlideListWithTextSubContainerOrAtom::SetupContainedItem(BaseBinaryInputStream*, Object* context) {

@@ -83,12 +83,6 @@ MasterListWithTextContainer::MasterListWithTextContainer() : PPTRecordBase(0xF, 
 
 MasterListWithTextContainer::~MasterListWithTextContainer() = default;
 
-bool MasterListWithTextContainer::ReadBody(BaseBinaryInputStream* stream, Object* context) {
-    PPTBodyReader body(this, stream, context);
-    while (body.HasChild()) body.Take(rgMasterPersistAtom.emplace_back(make<MasterPersistAtom>()).get());
-    return body.Finish();
-}
-
 bool MasterListWithTextContainer::WriteBody(BaseBinaryOutputStream* stream, Object* context) {
     if (!PPTWriteRecords(rgMasterPersistAtom, stream, context)) return false;
     return true;
@@ -128,12 +122,6 @@ bool SlideListWithTextContainer::Match(const PPTRecordBase* other) const {
 NotesListWithTextContainer::NotesListWithTextContainer() : PPTRecordBase(0xF, 2, 0x0FF0) {}
 
 NotesListWithTextContainer::~NotesListWithTextContainer() = default;
-
-bool NotesListWithTextContainer::ReadBody(BaseBinaryInputStream* stream, Object* context) {
-    PPTBodyReader body(this, stream, context);
-    while (body.HasChild()) body.Take(rgNotesPersistAtom.emplace_back(make<NotesPersistAtom>()).get());
-    return body.Finish();
-}
 
 bool NotesListWithTextContainer::WriteBody(BaseBinaryOutputStream* stream, Object* context) {
     if (!PPTWriteRecords(rgNotesPersistAtom, stream, context)) return false;

@@ -125,6 +125,16 @@ TEST(PPTListRecords, MasterAndNotesListsStayInsideTheirBodies) {
     const std::string reason = PPTReadErrorReason([&] { read = ReadPPTRecordFrom(masters.get(), followed); });
     EXPECT_TRUE(!read || !reason.empty());
 
+    // Four bytes after a whole atom are too few for another.
+    for (uint16_t instance : {1, 2}) {
+        SCOPED_TRACE(instance);
+        const std::vector<uint8_t> ragged =
+            PPTRecordBytes(0xF, instance, 0x0FF0, ConcatBytes({atom, std::vector<uint8_t>{1, 2, 3, 4}}));
+        Ref<PPTRecordBase> list = instance == 1 ? Ref<PPTRecordBase>(make<MasterListWithTextContainer>())
+                                                : Ref<PPTRecordBase>(make<NotesListWithTextContainer>());
+        EXPECT_FALSE(ReadPPTRecordFrom(list.get(), ragged));
+    }
+
     const std::vector<uint8_t> whole = PPTRecordBytes(0xF, 1, 0x0FF0, ConcatBytes({atom, atom}));
     auto two = make<MasterListWithTextContainer>();
     ASSERT_TRUE(ReadPPTRecordFrom(two.get(), whole));
