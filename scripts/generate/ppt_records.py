@@ -39,7 +39,10 @@ Every other row is a member of the class named in its first column, in file orde
                                    rows read it by
     ansi N, unicode N              a PrintableAnsiString or PrintableUnicodeString of N characters
                                    (an earlier count, or "rest": what the body holds)
-    bytes N, chars N               raw bytes or UTF-16 characters, N of them (a count or "rest")
+    bytes N, chars N               raw bytes or UTF-16 characters, N of them (a count or "rest";
+                                   also a number: N zero bytes or characters after init)
+    u32s N                         unsigned 32-bit values, N of them (a count or "rest": as many
+                                   whole values as the body holds)
     if body                        member: a bool; the fixed-size rows after it (to the next
                                    "if body") are read only when the body still holds all their
                                    bytes, which sets the bool, and written only when it is set
@@ -223,7 +226,7 @@ class Member:
                 self.error(f"object takes one of {', '.join(OBJECTS)}, then 'absent' or nothing")
             self.type = self.words[0]
             self.absent = self.words[1:] == ["absent"]
-        elif self.form in ("ansi", "unicode", "bytes", "chars"):
+        elif self.form in ("ansi", "unicode", "bytes", "chars", "u32s"):
             if len(self.words) != 1:
                 self.error(f"{self.form} takes its count: an earlier count or 'rest'")
             self.count = self.words[0]
@@ -341,9 +344,15 @@ class Member:
         if self.form == "unicode":
             return [f"PrintableUnicodeString {self.name};"]
         if self.form == "bytes":
+            if NUMBER.match(self.count):
+                return [f"std::vector<uint8_t> {self.name} = std::vector<uint8_t>({self.count});"]
             return [f"std::vector<uint8_t> {self.name};"]
         if self.form == "chars":
+            if NUMBER.match(self.count):
+                return [f"std::u16string {self.name} = std::u16string({self.count}, u'\\0');"]
             return [f"std::u16string {self.name};"]
+        if self.form == "u32s":
+            return [f"std::vector<uint32_t> {self.name};"]
         if self.form == "if body":
             return [f"bool {self.name} = false;"]
         if self.form in ("child", "opt"):
@@ -362,7 +371,7 @@ class Member:
         """What a count of this member writes."""
         if self.form in ("ansi", "unicode"):
             return f"{self.name}.m_ulChars"
-        if self.form in ("bytes", "chars", "list"):
+        if self.form in ("bytes", "chars", "list", "u32s"):
             return f"{self.name}.size()"
         self.error(f"{self.name} has no count")
 
@@ -405,6 +414,11 @@ class Member:
         if self.form == "chars":
             count = "body.GetRemaining() / 2" if self.count == "rest" else self.count
             return [f"body.ReadCharacters({name}, {count});"]
+        if self.form == "u32s":
+            if self.count == "rest":
+                return [f"{name}.clear();", f"while (body.Holds(4)) {name}.push_back(body.ReadULong());"]
+            return [f"body.Require(4 * uint64_t({self.count}));", f"{name}.clear();",
+                    f"for (uint32_t i = 0; i < {self.count}; ++i) {name}.push_back(body.ReadULong());"]
         if self.form == "child":
             return [f"body.Take({name}.get());"]
         if self.form == "opt":
@@ -474,6 +488,9 @@ class Member:
                 value = f"uint32_t({field})" if width == 1 else f"(uint32_t({field}) & 0x{(1 << width) - 1:X})"
                 lines.append(f"{self.word} |= {value} << {first};" if first else f"{self.word} |= {value};")
             return lines + controlled(f"if (!{self.write()})", "return false;")
+        if self.form == "u32s":
+            return [f"for (uint32_t value : {self.name})",
+                    f"{INDENT}if (!RirizoReruzu::WriteULong(stream, value)) return false;"]
         if self.form == "list" and self.values:
             return [f"for (const Ref<{self.child_class}>& value : {self.name})",
                     f"{INDENT}if (!value->WriteToStream(stream, context)) return false;"]
@@ -493,6 +510,8 @@ class Member:
             return f"uint32_t({name}.size())"
         if self.form == "chars":
             return f"2 * uint32_t({name}.size())"
+        if self.form == "u32s":
+            return f"4 * uint32_t({name}.size())"
         if self.form in ("child", "opt"):
             return f"PPTRecordLength({name}.get())"
         if self.form == "list":
@@ -520,7 +539,7 @@ class Member:
             return [f"{name}.Match(&that->{name})"]
         if self.form == "ansi":
             return [f"PPTMatchBytes({name}.m_pBytes, {name}.m_ulChars, that->{name}.m_pBytes, that->{name}.m_ulChars)"]
-        if self.form in ("bytes", "chars"):
+        if self.form in ("bytes", "chars", "u32s"):
             return [f"{name} == that->{name}"]
         if self.form in ("child", "opt"):
             return [f"PPTMatchRecord({name}.get(), that->{name}.get())"]
@@ -604,6 +623,7 @@ class Record:
 
     def check(self, classes):
         """What a row cannot tell alone: the classes it names, the counts it reads, its choices."""
+        self.classes = classes
         def fail(where, text):
             raise genlib.GenerateError(f"{where}: {text}")
 
@@ -624,7 +644,7 @@ class Record:
                 fail(member.where, f"{member.name} is declared twice")
             if member.child_class and not member.values and member.child_class not in classes:
                 fail(member.where, f"{member.child_class} is in no family's table")
-            if member.count not in (None, "rest"):
+            if member.count not in (None, "rest") and not (member.form in ("bytes", "chars") and NUMBER.match(member.count)):
                 count = seen.get(member.count)
                 if not count or count.form not in ("count", "scalar"):
                     fail(member.where, f"{member.count} is no count read before it")
@@ -862,7 +882,10 @@ class Record:
             body.append(f"{INDENT * 2}case {label}: return Contain(make<{member.child_class}>());")
         fallback = [m for m in choices if m.choice[0] == "otherwise"]
         if fallback:
-            body.append(f"{INDENT * 2}default: return Contain(make<{fallback[0].child_class}>());")
+            # A base made by a choice takes the header given to it later: its arguments are placeholders.
+            chosen = self.classes.get(fallback[0].child_class)
+            arguments = ", ".join(chosen.args) if chosen else ""
+            body.append(f"{INDENT * 2}default: return Contain(make<{fallback[0].child_class}>({arguments}));")
         else:
             body.append(f"{INDENT * 2}default: return false;")
         body += [f"{INDENT}}}"]
@@ -946,7 +969,7 @@ def family_header(family, classes):
     members = [m for r in family.records for m in r.members]
     if any(m.form == "chars" for m in members):
         std.append("#include <string>")
-    if any(m.form in ("list", "bytes") for m in members):
+    if any(m.form in ("list", "bytes", "u32s") for m in members):
         std.append("#include <vector>")
     lines = ["#pragma once", *std, ""]
     lines += [f'#include "{path}"' for path in sorted(includes)]

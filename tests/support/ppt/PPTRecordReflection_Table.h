@@ -5,13 +5,20 @@
 #pragma once
 #include "engine/formats/ppt/PPTRecordBase.h"
 #include "engine/formats/ppt/records/PPTBinaryTags.h"
+#include "engine/formats/ppt/records/PPTExObjRecords.h"
 #include "engine/formats/ppt/records/PPTHeadersFootersRecords.h"
 #include "engine/formats/ppt/records/PPTInteractiveRecords.h"
+#include "engine/formats/ppt/records/PPTListRecords.h"
 #include "engine/formats/ppt/records/PPTPersistRecords.h"
 #include "engine/formats/ppt/records/PPTRecordBases.h"
 #include "engine/formats/ppt/records/PPTRoundTripRecords.h"
+#include "engine/formats/ppt/records/PPTSlideShowRecords.h"
+#include "engine/formats/ppt/records/PPTSoundRecords.h"
+#include "engine/formats/ppt/records/PPTStorageRecords.h"
 #include "engine/formats/ppt/records/PPTStringAtoms.h"
+#include "engine/formats/ppt/records/PPTSummaryRecords.h"
 #include "engine/formats/ppt/records/PPTTagRecords.h"
+#include "engine/formats/ppt/records/PPTTextRecords.h"
 #include "tests/support/ppt/PPTRecordReflection.h"
 
 namespace tsr::testing {
@@ -147,6 +154,138 @@ inline const std::vector<PPTReflectedClass>& PPTReflectedClasses() {
         add.Child("slideLibUrl", "SlideLibUrlAtom", &RoundTripSlideSyncInfo12Container::slideLibUrl);
         add.Child("slideSyncInfoAtom12", "SlideSyncInfoAtom12",
                   &RoundTripSlideSyncInfo12Container::slideSyncInfoAtom12);
+        add.Class<TextHeaderAtom>("TextHeaderAtom", "PPTBlobRecordBase", 0, 0, 0x0F9F);
+        add.Class<TextCharsAtom>("TextCharsAtom", "PPTBlobRecordBase", 0, 0, 0x0FA0);
+        add.Class<TextBytesAtom>("TextBytesAtom", "PPTBlobRecordBase", 0, 0, 0x0FA8);
+        add.Class<StyleTextPropAtom>("StyleTextPropAtom", "PPTBlobRecordBase", 0, 0, 0x0FA1);
+        add.Class<TextBookmarkAtom>("TextBookmarkAtom", "PPTBlobRecordBase", 0, 0, 0x0FA7);
+        add.Class<TextSpecialInfoAtom>("TextSpecialInfoAtom", "PPTBlobRecordBase", 0, 0, 0x0FAA);
+        add.Class<SlideNumberMCAtom>("SlideNumberMCAtom", "PPTBlobRecordBase", 0, 0, 0x0FD8);
+        add.Class<TextInteractiveInfoInstance>("TextInteractiveInfoInstance", "PPTBlobRecordBase", 0, 0, 0x0FDF);
+        add.Class<DateTimeMCAtom>("DateTimeMCAtom", "PPTBlobRecordBase", 0, 0, 0x0FF7);
+        add.Class<GenericDateMCAtom>("GenericDateMCAtom", "PPTBlobRecordBase", 0, 0, 0x0FF8);
+        add.Class<HeaderMCAtom>("HeaderMCAtom", "PPTBlobRecordBase", 0, 0, 0x0FF9);
+        add.Class<FooterMCAtom>("FooterMCAtom", "PPTBlobRecordBase", 0, 0, 0x0FFA);
+        add.Class<RTFDateTimeMCAtom>("RTFDateTimeMCAtom", "PPTBlobRecordBase", 0, 0, 0x1015);
+        add.Class<MasterPersistAtom>("MasterPersistAtom", "PPTRecordBase", 0, 0, 0x03F3);
+        add.Class<SlidePersistAtom>("SlidePersistAtom", "PPTRecordBase", 0, 0, 0x03F3);
+        add.Class<NotesPersistAtom>("NotesPersistAtom", "PPTRecordBase", 0, 0, 0x03F3);
+        add.Class<SlideListWithTextSubContainerOrAtom>("SlideListWithTextSubContainerOrAtom", "VariableTypePPTRecord",
+                                                       0, 0, 0x0000);
+        add.Class<MasterListWithTextContainer>("MasterListWithTextContainer", "PPTRecordBase", 0xF, 1, 0x0FF0);
+        add.List("rgMasterPersistAtom", "MasterPersistAtom", &MasterListWithTextContainer::rgMasterPersistAtom);
+        add.Class<SlideListWithTextContainer>("SlideListWithTextContainer", "PPTRecordBase", 0xF, 0, 0x0FF0);
+        add.List("rgChildRec", "SlideListWithTextSubContainerOrAtom", &SlideListWithTextContainer::rgChildRec);
+        add.Class<NotesListWithTextContainer>("NotesListWithTextContainer", "PPTRecordBase", 0xF, 2, 0x0FF0);
+        add.List("rgNotesPersistAtom", "NotesPersistAtom", &NotesListWithTextContainer::rgNotesPersistAtom);
+        add.Class<SlideShowSlideInfoAtom>("SlideShowSlideInfoAtom", "PPTRecordBase", 0, 0, 0x03F9);
+        add.Class<SlideShowDocInfoAtom>("SlideShowDocInfoAtom", "PPTRecordBase", 1, 0, 0x0401);
+        add.Class<NamedShowSlidesAtom>("NamedShowSlidesAtom", "PPTRecordBase", 0, 0, 0x0412);
+        add.Class<NamedShowContainer>("NamedShowContainer", "PPTRecordBase", 0xF, 0, 0x0411);
+        add.Child("namedShowNameAtom", "NamedShowNameAtom", &NamedShowContainer::namedShowNameAtom);
+        add.Child("namedShowSlidesAtom", "NamedShowSlidesAtom", &NamedShowContainer::namedShowSlidesAtom);
+        add.Class<NamedShowsContainer>("NamedShowsContainer", "PPTRecordBase", 0xF, 0, 0x0410);
+        add.List("rgNamedShow", "NamedShowContainer", &NamedShowsContainer::rgNamedShow);
+        add.Class<SoundCollectionAtom>("SoundCollectionAtom", "PPTRecordBase", 0, 0, 0x07E5);
+        add.Class<SoundExtensionAtom>("SoundExtensionAtom", "PPTRecordBase", 0, 1, 0x0FBA);
+        add.Class<SoundIdAtom>("SoundIdAtom", "PPTRecordBase", 0, 2, 0x0FBA);
+        add.Class<SoundBuiltinIdAtom>("SoundBuiltinIdAtom", "PPTRecordBase", 0, 3, 0x0FBA);
+        add.Class<SoundDataBlob>("SoundDataBlob", "PPTBlobRecordBase", 0, 0, 0x07E7);
+        add.Class<SoundContainer>("SoundContainer", "PPTRecordBase", 0xF, 0, 0x07E6);
+        add.Child("soundNameAtom", "SoundNameAtom", &SoundContainer::soundNameAtom);
+        add.Child("soundExtensionAtom", "SoundExtensionAtom", &SoundContainer::soundExtensionAtom);
+        add.Child("soundIdAtom", "SoundIdAtom", &SoundContainer::soundIdAtom);
+        add.Child("builtinIdAtom", "SoundBuiltinIdAtom", &SoundContainer::builtinIdAtom);
+        add.Child("soundDataBlob", "SoundDataBlob", &SoundContainer::soundDataBlob);
+        add.Class<SoundCollectionContainer>("SoundCollectionContainer", "PPTRecordBase", 1, 0, 0x07E4);
+        add.Child("soundCollectionAtom", "SoundCollectionAtom", &SoundCollectionContainer::soundCollectionAtom);
+        add.List("rgSoundContainer", "SoundContainer", &SoundCollectionContainer::rgSoundContainer);
+        add.Class<ExObjListAtom>("ExObjListAtom", "PPTRecordBase", 0, 0, 0x040A);
+        add.Class<ExOleObjAtom>("ExOleObjAtom", "PPTRecordBase", 1, 0, 0x0FC3);
+        add.Class<ExOleEmbedAtom>("ExOleEmbedAtom", "PPTRecordBase", 0, 0, 0x0FCD);
+        add.Class<ExOleLinkAtom>("ExOleLinkAtom", "PPTRecordBase", 0, 0, 0x0FD1);
+        add.Class<ExControlAtom>("ExControlAtom", "PPTRecordBase", 0, 0, 0x0FFB);
+        add.Class<ExHyperlinkAtom>("ExHyperlinkAtom", "PPTRecordBase", 0, 0, 0x0FD3);
+        add.Class<ExHyperlinkRefAtom>("ExHyperlinkRefAtom", "PPTRecordBase", 0, 0, 0x0FD3);
+        add.Class<ExHyperlinkFlagsAtom>("ExHyperlinkFlagsAtom", "PPTRecordBase", 0, 0, 0x1018);
+        add.Class<ExMediaAtom>("ExMediaAtom", "PPTRecordBase", 0, 0, 0x1004);
+        add.Class<ExCDAudioAtom>("ExCDAudioAtom", "PPTRecordBase", 0, 0, 0x1012);
+        add.Class<ExWAVAudioEmbeddedAtom>("ExWAVAudioEmbeddedAtom", "PPTRecordBase", 1, 1, 0x1013);
+        add.Class<UncOrLocalPathAtom>("UncOrLocalPathAtom", "PPTRecordBase", 0, 0, 0x0FBA);
+        add.Class<MetafileBlob>("MetafileBlob", "PPTRecordBase", 0, 0, 0x0FC1);
+        add.Class<ExOleEmbedContainer>("ExOleEmbedContainer", "PPTRecordBase", 0xF, 0, 0x0FCC);
+        add.Child("exOleEmbedAtom", "ExOleEmbedAtom", &ExOleEmbedContainer::exOleEmbedAtom);
+        add.Child("exOleObjAtom", "ExOleObjAtom", &ExOleEmbedContainer::exOleObjAtom);
+        add.Child("menuNameAtom", "MenuNameAtom", &ExOleEmbedContainer::menuNameAtom);
+        add.Child("progIdAtom", "ProgIDAtom", &ExOleEmbedContainer::progIdAtom);
+        add.Child("clipboardNameAtom", "ClipboardNameAtom", &ExOleEmbedContainer::clipboardNameAtom);
+        add.Child("metafile", "MetafileBlob", &ExOleEmbedContainer::metafile);
+        add.Class<ExOleLinkContainer>("ExOleLinkContainer", "PPTRecordBase", 0xF, 0, 0x0FCE);
+        add.Child("exOleLinkAtom", "ExOleLinkAtom", &ExOleLinkContainer::exOleLinkAtom);
+        add.Child("exOleObjAtom", "ExOleObjAtom", &ExOleLinkContainer::exOleObjAtom);
+        add.Child("menuNameAtom", "MenuNameAtom", &ExOleLinkContainer::menuNameAtom);
+        add.Child("progIdAtom", "ProgIDAtom", &ExOleLinkContainer::progIdAtom);
+        add.Child("clipboardNameAtom", "ClipboardNameAtom", &ExOleLinkContainer::clipboardNameAtom);
+        add.Child("metafile", "MetafileBlob", &ExOleLinkContainer::metafile);
+        add.Class<ExControlContainer>("ExControlContainer", "PPTRecordBase", 0xF, 0, 0x0FEE);
+        add.Child("exControlAtom", "ExControlAtom", &ExControlContainer::exControlAtom);
+        add.Child("exOleObjAtom", "ExOleObjAtom", &ExControlContainer::exOleObjAtom);
+        add.Child("menuNameAtom", "MenuNameAtom", &ExControlContainer::menuNameAtom);
+        add.Child("progIdAtom", "ProgIDAtom", &ExControlContainer::progIdAtom);
+        add.Child("clipboardNameAtom", "ClipboardNameAtom", &ExControlContainer::clipboardNameAtom);
+        add.Child("metafile", "MetafileBlob", &ExControlContainer::metafile);
+        add.Class<ExHyperlinkContainer>("ExHyperlinkContainer", "PPTRecordBase", 0xF, 0, 0x0FD7);
+        add.Child("exHyperlinkAtom", "ExHyperlinkAtom", &ExHyperlinkContainer::exHyperlinkAtom);
+        add.Child("friendlyNameAtom1", "FriendlyNameAtom", &ExHyperlinkContainer::friendlyNameAtom1);
+        add.Child("targetAtom", "TargetAtom", &ExHyperlinkContainer::targetAtom);
+        add.Child("locationAtom", "LocationAtom", &ExHyperlinkContainer::locationAtom);
+        add.Class<ExHyperlink9Container>("ExHyperlink9Container", "PPTRecordBase", 0xF, 0, 0x0FE4);
+        add.Child("exHyperlinkRefAtom", "ExHyperlinkRefAtom", &ExHyperlink9Container::exHyperlinkRefAtom);
+        add.Child("screenTipAtom", "ScreenTipAtom", &ExHyperlink9Container::screenTipAtom);
+        add.Child("exHyperlinkFlagsAtom", "ExHyperlinkFlagsAtom", &ExHyperlink9Container::exHyperlinkFlagsAtom);
+        add.Class<ExVideoContainer>("ExVideoContainer", "PPTRecordBase", 0xF, 0, 0x1005);
+        add.Child("exMediaAtom", "ExMediaAtom", &ExVideoContainer::exMediaAtom);
+        add.Child("videoFilePathAtom", "UncOrLocalPathAtom", &ExVideoContainer::videoFilePathAtom);
+        add.Class<ExAviMovieContainer>("ExAviMovieContainer", "PPTRecordBase", 0xF, 0, 0x1006);
+        add.Child("exVideo", "ExVideoContainer", &ExAviMovieContainer::exVideo);
+        add.Class<ExMCIMovieContainer>("ExMCIMovieContainer", "PPTRecordBase", 0xF, 0, 0x1007);
+        add.Child("exVideo", "ExVideoContainer", &ExMCIMovieContainer::exVideo);
+        add.Class<ExMIDIAudioContainer>("ExMIDIAudioContainer", "PPTRecordBase", 0xF, 0, 0x100D);
+        add.Child("exMediaAtom", "ExMediaAtom", &ExMIDIAudioContainer::exMediaAtom);
+        add.Child("audioFilePathAtom", "UncOrLocalPathAtom", &ExMIDIAudioContainer::audioFilePathAtom);
+        add.Class<ExCDAudioContainer>("ExCDAudioContainer", "PPTRecordBase", 0xF, 0, 0x100E);
+        add.Child("exMediaAtom", "ExMediaAtom", &ExCDAudioContainer::exMediaAtom);
+        add.Child("exCDAudioAtom", "ExCDAudioAtom", &ExCDAudioContainer::exCDAudioAtom);
+        add.Class<ExWAVAudioEmbeddedContainer>("ExWAVAudioEmbeddedContainer", "PPTRecordBase", 0xF, 0, 0x100F);
+        add.Child("exMedia", "ExMediaAtom", &ExWAVAudioEmbeddedContainer::exMedia);
+        add.Child("exWavAudioEmbedded", "ExWAVAudioEmbeddedAtom", &ExWAVAudioEmbeddedContainer::exWavAudioEmbedded);
+        add.Class<ExWAVAudioLinkContainer>("ExWAVAudioLinkContainer", "PPTRecordBase", 0xF, 0, 0x1010);
+        add.Child("exMedia", "ExMediaAtom", &ExWAVAudioLinkContainer::exMedia);
+        add.Child("audioFilePathAtom", "UncOrLocalPathAtom", &ExWAVAudioLinkContainer::audioFilePathAtom);
+        add.Class<ExObjListSubContainer>("ExObjListSubContainer", "VariableTypePPTRecord", 0, 0, 0x0000);
+        add.Class<ExObjListContainer>("ExObjListContainer", "PPTRecordBase", 0xF, 0, 0x0409);
+        add.Child("exObjListAtom", "ExObjListAtom", &ExObjListContainer::exObjListAtom);
+        add.List("rgChildRec", "ExObjListSubContainer", &ExObjListContainer::rgChildRec);
+        add.Class<ExOleObjStgUncompressedAtom>("ExOleObjStgUncompressedAtom", "PPTRecordBase", 0, 0, 0x1011);
+        add.Class<ExOleObjStgCompressedAtom>("ExOleObjStgCompressedAtom", "PPTRecordBase", 0, 0, 0x1011);
+        add.Class<ExControlStgUncompressedAtom>("ExControlStgUncompressedAtom", "PPTRecordBase", 0, 0, 0x1011);
+        add.Class<ExControlStgCompressedAtom>("ExControlStgCompressedAtom", "PPTRecordBase", 0, 1, 0x1011);
+        add.Class<VbaProjectStgUncompressedAtom>("VbaProjectStgUncompressedAtom", "PPTRecordBase", 0, 0, 0x1011);
+        add.Class<VbaProjectStgCompressedAtom>("VbaProjectStgCompressedAtom", "PPTRecordBase", 0, 1, 0x1011);
+        add.Class<ExOleObjStg>("ExOleObjStg", "VariableTypePPTRecord", 0, 0, 0x0000);
+        add.Class<ExControlStg>("ExControlStg", "VariableTypePPTRecord", 0, 0, 0x0000);
+        add.Class<VbaProjectStg>("VbaProjectStg", "VariableTypePPTRecord", 0, 0, 0x0000);
+        add.Class<FontEmbedDataBlob>("FontEmbedDataBlob", "PPTBlobRecordBase", 0, 0, 0x0FB8);
+        add.Class<BookmarkSeedAtom>("BookmarkSeedAtom", "PPTRecordBase", 0, 2, 0x07E9);
+        add.Class<BookmarkEntityAtom>("BookmarkEntityAtom", "PPTRecordBase", 0, 0, 0x0FD0);
+        add.Class<BookmarkEntityAtomContainer>("BookmarkEntityAtomContainer", "PPTRecordBase", 0xF, 0, 0x0FD0);
+        add.Child("bookmarkEntityAtom", "BookmarkEntityAtom", &BookmarkEntityAtomContainer::bookmarkEntityAtom);
+        add.Child("bookmarkValueAtom", "BookmarkValueAtom", &BookmarkEntityAtomContainer::bookmarkValueAtom);
+        add.Class<BookmarkCollectionContainer>("BookmarkCollectionContainer", "PPTRecordBase", 0xF, 0, 0x07E3);
+        add.Child("bookmarkSeedAtom", "BookmarkSeedAtom", &BookmarkCollectionContainer::bookmarkSeedAtom);
+        add.List("rgBookmarkEntity", "BookmarkEntityAtomContainer", &BookmarkCollectionContainer::rgBookmarkEntity);
+        add.Class<SummaryContainer>("SummaryContainer", "PPTRecordBase", 0xF, 0, 0x0402);
+        add.Child("bookmarkCollection", "BookmarkCollectionContainer", &SummaryContainer::bookmarkCollection);
         return add.Take();
     }();
     return classes;

@@ -575,6 +575,17 @@ TEST(PPTFixtures, FuzzSeedsAreCurrent) {
              {"RoundTripSlideSyncInfo12Container", "0x3714/0"},
          })
         classSeed(className, firstBuilt.at(kind));
+    for (const auto& [className, kind] : std::vector<std::pair<const char*, const char*>>{
+             {"SlideListWithTextContainer", "0x0FF0/0"},
+             {"MasterListWithTextContainer", "0x0FF0/1"},
+             {"NotesListWithTextContainer", "0x0FF0/2"},
+             {"SlideShowSlideInfoAtom", "0x03F9/0"},
+             {"SlideShowDocInfoAtom", "0x0401/0"},
+             {"NamedShowsContainer", "0x0410/0"},
+             {"ExObjListContainer", "0x0409/0"},
+             {"ExOleObjStg", "0x1011/1"},
+         })
+        classSeed(className, firstOfKind.at(kind));
     classSeed(
         "CryptSession10Container",
         tsr::testing::PPTRecordBytes(
