@@ -2,8 +2,10 @@
 // CompareStrings against std::sort of the same names with the same comparison. The collation
 // dominates both, so the ratio shows what the quicksort adds in comparisons and moves. Goals: at
 // most 1.5 times std::sort on random input and 2 times on sorted and reverse-sorted input.
-// Growth (ten times the names, at most 13 times the instructions) is measured with callgrind:
-//   valgrind --tool=callgrind bench_cloud_sort_bench --benchmark_filter='QuickSortArray/random/100000'
+// Growth (ten times the names, at most 13 times the instructions) is measured with callgrind,
+// counting only inside the sort; the trailing slash keeps 100000 from also matching 1000000:
+//   valgrind --tool=callgrind --toggle-collect='tsr::CloudRirizoReruzu::QuickSortArray*'
+//       bench_cloud_sort_bench --benchmark_filter='QuickSortArray/random/100000/'
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
