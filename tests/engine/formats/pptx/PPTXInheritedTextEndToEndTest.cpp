@@ -4,6 +4,7 @@
 // differently from this reader, the table below names the rule that decides.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,7 +14,9 @@
 #include "engine/ooxml/OpenXMLNvSpPr.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/CharacterStyle.h"
+#include "engine/richtext/model/LineSpacing.h"
 #include "engine/richtext/model/ListInfo.h"
+#include "engine/richtext/model/MarginInfo.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/Section1.h"
@@ -64,6 +67,24 @@ const char* InheritedAlignment(int32_t alignment) {
     }
 }
 
+// Points; a fraction of the font size is taken of the first run's size before any autofit scale.
+double InheritedSpaceBefore(Paragraph1* paragraph) {
+    MarginInfo* margins = paragraph->GetParagraphStyle()->GetMarginInfo_();
+    if (!margins) return 0;
+    if (!margins->GetTopMarginIsPercentage_()) return margins->GetTopMargin_() * 72;
+    for (uint32_t j = 0; j < paragraph->GetObjectCount(); ++j)
+        if (auto* run = cast<TextRun>(paragraph->GetObjectEx(j)))
+            return margins->GetTopMargin_() * run->GetCharacterStyle()->GetFontSize_();
+    return 0;
+}
+
+// Percent of a line, or points for an exact height; single lines where nothing says otherwise.
+std::string InheritedLineSpacing(LineSpacing* spacing) {
+    if (!spacing) return "100";
+    if (spacing->IsMultiplier()) return InheritedNumber(std::round(spacing->GetMultipler() * 100));
+    return InheritedNumber(spacing->GetPointSize()) + "pt";
+}
+
 // One shape's block in the script's lines.
 std::string InheritedShapeLines(PPTXSlide* slide, XMLTag* shape) {
     XMLTag* body = OpenXMLHelper::findDrawingChildNamed(shape, u"p:txBody");
@@ -90,8 +111,13 @@ std::string InheritedShapeLines(PPTXSlide* slide, XMLTag* shape) {
         const char* kind = !list || (!list->GetBulletedList() && !list->GetNumberedList()) ? "none"
                            : list->GetNumberedList()                                       ? "number"
                                                                                            : "bullet";
-        out += std::string("  p align=") + InheritedAlignment(style->GetAlignment_()) +
-               " level=" + std::to_string(level) + " list=" + kind + "\n";
+        std::string line = std::string("  p align=") + InheritedAlignment(style->GetAlignment_()) +
+                           " level=" + std::to_string(level) + " list=" + kind;
+        uint32_t start = 1;
+        if (list && list->GetNumberedList()) list->GetNumber(&start);
+        if (list && list->GetNumberedList()) line += " start=" + std::to_string(start);
+        out += line + " before=" + InheritedNumber(std::round(InheritedSpaceBefore(paragraph))) +
+               " line=" + InheritedLineSpacing(style->GetLineSpacing_()) + "\n";
         for (uint32_t j = 0; j < paragraph->GetObjectCount(); ++j) {
             auto* run = cast<TextRun>(paragraph->GetObjectEx(j));
             if (!run || !run->GetText() || run->GetText()->toUTF8().empty()) continue;
@@ -176,8 +202,16 @@ TEST(PPTXInheritedTextEndToEnd, ShapesReadAsLibreOfficeResolvesThemSaveWhereTheR
         {"the autofit font scale", "'Bold from the layout' b=1 i=0 u=1 size=28 ",
          "'Bold from the layout' b=1 i=0 u=1 size=17.5 "},
         {"the autofit font scale", "' but not here' b=0 i=0 u=1 size=28 ", "' but not here' b=0 i=0 u=1 size=17.5 "},
+        // LibreOffice keeps the line spacing as stated.
+        {"the autofit line-spacing reduction (20%) lowers every paragraph's line spacing",
+         "list=none before=12 line=100", "list=none before=12 line=80"},
+        {"the reduction", "start=3 before=12 line=100", "start=3 before=12 line=80"},
+        {"the reduction, of the paragraph's own 90%", "list=bullet before=6 line=90", "list=bullet before=6 line=72"},
+        {"the reduction", "level=1 list=bullet before=14 line=100\n    r 'Bold",
+         "level=1 list=bullet before=14 line=80\n    r 'Bold"},
         {"an \"a:br\" splits the paragraph; the break itself is no run",
-         "    r '\\n' b=0 i=0 u=0 size=18 color=000000 font=DejaVu Sans\n", "  p align=ctr level=0 list=none\n"},
+         "    r '\\n' b=0 i=0 u=0 size=18 color=000000 font=DejaVu Sans\n",
+         "  p align=ctr level=0 list=none before=0 line=100\n"},
         {"a Wingdings check box becomes a ballot box with check in Symbol",
          "    r '\\uf0fe' b=0 i=0 u=0 size=18 color=000000 font=Wingdings",
          "    r '\xE2\x98\x91' b=0 i=0 u=0 size=18 color=000000 font=Symbol"},
