@@ -54,14 +54,14 @@ def yardstick(source, target):
             out.writestr(info.filename, data)
 
 
-def build_bench():
+def build_bench(target='bench_pptx_package_bench'):
+    """The benchmark program, built in the Release tree; pptx_text_bench.py builds its own here."""
     build = os.path.join(ROOT, 'build', 'release')
     subprocess.run(['cmake', '-S', ROOT, '-B', build, '-G', 'Ninja', '-DCMAKE_BUILD_TYPE=Release',
                     '-DTSR_BUILD_BENCH=ON'], check=True, stdout=subprocess.DEVNULL)
     jobs = ['-j', os.environ['TSR_JOBS']] if os.environ.get('TSR_JOBS') else []
-    subprocess.run(['cmake', '--build', build, '--target', 'bench_pptx_package_bench'] + jobs, check=True,
-                   stdout=subprocess.DEVNULL)
-    return os.path.join(build, 'bench', 'bench_pptx_package_bench')
+    subprocess.run(['cmake', '--build', build, '--target', target] + jobs, check=True, stdout=subprocess.DEVNULL)
+    return os.path.join(build, 'bench', target)
 
 
 def make_decks(work, slides, modules):
