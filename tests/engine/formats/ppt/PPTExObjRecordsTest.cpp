@@ -159,7 +159,9 @@ TEST(PPTExObjRecords, MediaContainersTakeAPathOnlyWhenTheirBodyHoldsOne) {
         ASSERT_TRUE(ok);
         EXPECT_EQ(taken != nullptr, c.hasPath);
         // An odd path keeps its last byte after its characters.
-        if (taken) EXPECT_EQ(taken->path, u"c:");
+        if (taken) {
+            EXPECT_EQ(taken->path, u"c:");
+        }
         EXPECT_EQ(PPTWrittenBytes(record.get()), bytes);
     }
 }

@@ -126,7 +126,9 @@ TEST(PPTSlideShowRecords, NamedShowsHoldANameAndTheirSlideIds) {
         ASSERT_EQ(shows->rgNamedShow.size(), 2u);
         const NamedShowContainer* first = shows->rgNamedShow[0].get();
         EXPECT_EQ(first->namedShowSlidesAtom != nullptr, c.hasSlides);
-        if (first->namedShowSlidesAtom) EXPECT_EQ(first->namedShowSlidesAtom->rgSlideIdRef, c.ids);
+        if (first->namedShowSlidesAtom) {
+            EXPECT_EQ(first->namedShowSlidesAtom->rgSlideIdRef, c.ids);
+        }
         EXPECT_EQ(shows->rgNamedShow[1]->namedShowSlidesAtom, nullptr);
         EXPECT_EQ(PPTWrittenBytes(shows.get()), bytes);
         EXPECT_EQ(shows->GetLength(), bytes.size());

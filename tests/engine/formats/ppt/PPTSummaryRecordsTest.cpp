@@ -62,7 +62,9 @@ TEST(PPTSummaryRecords, BookmarksComeBackInFileOrderWithTheirNamesAsStored) {
         std::vector<uint32_t> ids;
         for (const auto& entity : collection->rgBookmarkEntity) ids.push_back(entity->bookmarkEntityAtom->bookmarkId);
         EXPECT_EQ(ids, c.ids);
-        if (!ids.empty()) EXPECT_EQ(collection->rgBookmarkEntity[0]->bookmarkEntityAtom->bookmarkName, unterminated);
+        if (!ids.empty()) {
+            EXPECT_EQ(collection->rgBookmarkEntity[0]->bookmarkEntityAtom->bookmarkName, unterminated);
+        }
         EXPECT_EQ(PPTWrittenBytes(summary.get()), bytes);
     }
 }

@@ -95,7 +95,9 @@ TEST(PPTTagRecords, StringTagsTakeTheirValueWhenTheBodyHoldsMore) {
         EXPECT_EQ(end, tagBytes.size());
         EXPECT_EQ(textOfTagName(tag->tagNameAtom->m_str), u"owner");
         ASSERT_EQ(tag->tagValueAtom != nullptr, c.hasValue);
-        if (c.hasValue) EXPECT_EQ(tag->tagValueAtom->rh_.recType, c.valueType);
+        if (c.hasValue) {
+            EXPECT_EQ(tag->tagValueAtom->rh_.recType, c.valueType);
+        }
         EXPECT_EQ(tag->m_pUnknownPPTRecords ? tag->m_pUnknownPPTRecords->size() : 0, c.keptRecords);
         EXPECT_EQ(tag->m_pUnknownTrailingBytes ? tag->m_pUnknownTrailingBytes->size() : 0, c.keptBytes);
         EXPECT_EQ(PPTWrittenBytes(tag.get()), tagBytes);

@@ -395,7 +395,9 @@ TEST(PPTXInheritedTextTest, SpacingAndListSteps) {
         bool numbered = false;
         EXPECT_EQ(c.numbered, list->GetNumbered(&numbered) && numbered);
         uint32_t number = 0;
-        if (c.numbered) EXPECT_TRUE(list->GetNumber(&number) && number == c.number);
+        if (c.numbered) {
+            EXPECT_TRUE(list->GetNumber(&number) && number == c.number);
+        }
     }
 }
 
