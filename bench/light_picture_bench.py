@@ -15,9 +15,11 @@ Then callgrind counts the instructions of one round on each file (--toggle-colle
 function, so start-up is left out): twice the pixels at most 2.1 times the instructions.
 Not run by CI.
 """
-import argparse, io, json, os, shutil, statistics, subprocess, sys, tempfile, time
+import argparse, io, os, shutil, statistics, subprocess, tempfile, time
 
 from PIL import Image
+
+from benchtools import benchmark_medians, callgrind_instructions
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -49,30 +51,9 @@ def pillow_round(data):
 
 
 def ours(bench, folder):
-    report = os.path.join(folder, 'report.json')
-    env = dict(os.environ, TSR_PICTURE_BENCH_DIR=folder)
-    subprocess.run([bench, '--benchmark_filter=PictureRound', '--benchmark_repetitions=5',
-                    '--benchmark_out=' + report, '--benchmark_out_format=json'], check=True, env=env,
-                   stdout=subprocess.DEVNULL)
-    with open(report) as f:
-        runs = json.load(f)['benchmarks']
-    seconds = {}
-    for run in runs:
-        if run.get('aggregate_name') == 'median':
-            seconds[run['run_name']] = run['cpu_time'] / 1000.0  # milliseconds
+    seconds = benchmark_medians([bench, '--benchmark_filter=PictureRound'],
+                                dict(os.environ, TSR_PICTURE_BENCH_DIR=folder), folder)
     return seconds['PictureRound/1'], seconds['PictureRound/2']
-
-
-def instructions(bench, path, folder):
-    out = os.path.join(folder, 'callgrind.out')
-    subprocess.run(['valgrind', '--tool=callgrind', '--collect-atstart=no', '--toggle-collect=*lightPictureRound*',
-                    '--callgrind-out-file=' + out, bench, '--once', path], check=True, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL)
-    with open(out) as f:
-        for line in f:
-            if line.startswith('totals:') or line.startswith('summary:'):
-                return int(line.split()[1])
-    sys.exit('callgrind wrote no totals')
 
 
 def main():
@@ -103,7 +84,7 @@ def main():
             print('%-22s %12.4f %12.4f %14.2f   (a PNG of %.1f MB read; goal >= 1)' %
                   (name, mine, median, median / mine, len(size) / 1e6))
         if shutil.which('valgrind'):
-            counts = [instructions(bench, path, folder) for path in paths]
+            counts = [callgrind_instructions([bench, '--once', path], 'lightPictureRound', folder) for path in paths]
             print('instructions of one round: %d and %d million; twice the pixels / the pixels: %.3f (goal <= 2.1)' %
                   (counts[0] // 1000000, counts[1] // 1000000, counts[1] / counts[0]))
         else:

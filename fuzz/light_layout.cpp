@@ -3,7 +3,6 @@
 // a new text run and 0xFFFE is a picture. Layout must end, and every character must lie on exactly
 // one line, before and after the edit.
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 #include "app/wordprocessor/Document.h"
@@ -18,17 +17,10 @@ namespace {
 using namespace tsr;
 
 void checkLightLines(Paragraph* paragraph) {
-    int64_t onLines = 0;
-    for (const Ref<Object>& object : *paragraph->lines()) onLines += cast<Line>(object.get())->characterCount();
-    if (paragraph->lines()->count() != 0 && onLines == paragraph->getCharacterCount()) return;
-    // What the lines hold, for whoever reads the finding.
-    for (int32_t k = 0; k < paragraph->blockCount(); ++k)
-        std::fprintf(stderr, "block %d: %d characters\n", k, paragraph->blockAtIndex(k)->blockLength());
-    for (const Ref<Object>& object : *paragraph->lines()) {
-        const Line* line = cast<Line>(object.get());
-        std::fprintf(stderr, "line %d:%u-%d:%u%s\n", line->indexOfStartBlock(), line->uiStartIndexWithinBlock(),
-                     line->indexOfEndBlock(), line->uiEndIndexWithinBlock(), line->endsWithHardBreak() ? " hard" : "");
-    }
+    if (paragraph->verifyLines()) return;
+    // What the blocks hold, beside what verifyLines logged about the lines, for whoever reads the
+    // finding.
+    paragraph->logBlocks();
     __builtin_trap();
 }
 

@@ -22,7 +22,7 @@ Paragraph::~Paragraph() {
     if (_lines) _lines->removeAllObjects();
 }
 
-Ref<Paragraph> Paragraph::paragraphWithParent(BaseChildObject* parent) {
+Ref<Paragraph> Paragraph::initWithParent(BaseChildObject* parent) {
     Ref<Paragraph> paragraph = make<Paragraph>();
     paragraph->setParent(parent);
     if (parent) paragraph->setScaleLeftAndRightMargins(parent->scaleLeftAndRightMargins());
@@ -30,7 +30,7 @@ Ref<Paragraph> Paragraph::paragraphWithParent(BaseChildObject* parent) {
     return paragraph;
 }
 
-Ref<Paragraph> Paragraph::paragraphWithText(const String* text) {
+Ref<Paragraph> Paragraph::initWithText(const String* text) {
     Ref<Paragraph> paragraph = make<Paragraph>();
     paragraph->initializeWithText(text);
     return paragraph;

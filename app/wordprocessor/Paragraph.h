@@ -4,6 +4,7 @@
 // recalculateLines afterwards, and until then the lines describe the text as it was.
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 #include "app/wordprocessor/DocumentObject.h"
 #include "app/wordprocessor/InsertionPoint.h"
@@ -28,12 +29,18 @@ public:
     ~Paragraph() override;
 
     // With the parent's margin scaling and one empty text block in the default style.
-    static Ref<Paragraph> paragraphWithParent(BaseChildObject* parent);
+    static Ref<Paragraph> initWithParent(BaseChildObject* parent);
     // One text block holding the string, without a parent.
-    static Ref<Paragraph> paragraphWithText(const String* text);
+    static Ref<Paragraph> initWithText(const String* text);
+    // The same paragraphs; a reference makes no difference between owned and borrowed ones.
+    static Ref<Paragraph> paragraphWithParent(BaseChildObject* parent) { return initWithParent(parent); }
+    static Ref<Paragraph> paragraphWithText(const String* text) { return initWithText(text); }
     void initializeWithText(const String* text);
 
     MutableArray* lines() const { return _lines.get(); }
+    // The line list's own lock. Only a full layout takes it, while it empties the list; a partial
+    // layout and the lines a layout appends go without it.
+    std::recursive_mutex& linesLock() { return _linesLock; }
     StyleObject* currentStyle() const { return _currentStyle.get(); }
     MutableArray* spellingErrors() const { return _spellingErrors.get(); }
     uint32_t lineSpacing() const { return _lineSpacing.load(std::memory_order_relaxed); }
@@ -98,6 +105,11 @@ public:
     float defaultLineHeight() const;
     float GetLineSpacingMultiplier() const;
     void SetLineSpacingMultiplier(float multiplier) override;
+    // Diagnostics that change nothing. verifyLines logs every way the lines fail to describe the
+    // blocks as they are (a line whose block is gone or moved, a gap or overlap between lines, text
+    // on no line) and answers whether they describe them; logBlocks logs each block.
+    bool verifyLines() const;
+    void logBlocks() const;
 
     // --- caret movement ---
     bool moveBackwards(InsertionPoint* p, bool* movedToPreviousObject, bool skipZeroWidth);
@@ -163,6 +175,8 @@ private:
                          bool& foundWordDelimiter) const;
 
     Ref<MutableArray> _lines;
+    // Recursive, so that a caller already holding it can lay out.
+    std::recursive_mutex _linesLock;
     Ref<StyleObject> _currentStyle;
     Ref<MutableArray> _spellingErrors;
     std::atomic<uint32_t> _lineSpacing{240};

@@ -1,12 +1,15 @@
 // Breaking a paragraph's blocks into lines, and the queries over the lines.
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "app/wordprocessor/DocumentView.h"
 #include "app/wordprocessor/ImageBlock.h"
 #include "app/wordprocessor/Paragraph.h"
 #include "app/wordprocessor/StyleObject.h"
 #include "app/wordprocessor/TextBlock.h"
+#include "platform/foundation/Log.h"
 #include "platform/text/TextFont.h"
 
 namespace tsr {
@@ -155,6 +158,9 @@ void Paragraph::addLinesFromBlock(Block* block, int32_t& blockIndex, uint32_t& s
     const uint32_t length = textBlock ? uint32_t(textBlock->blockLength()) : 1;
 
     if (textBlock && length == 0) {
+        // A line begun by a break in the block before has no start yet; left so, it would end
+        // the paragraph as a line with an end and nowhere to begin.
+        if (!line->startBlock()) setParagraphLineStart(line, block, thisBlockIndex, 0);
         setParagraphLineEnd(line, block, thisBlockIndex, 0);
     } else if (startIndex < length) {
         uint32_t index = startIndex;
@@ -341,7 +347,10 @@ void Paragraph::recalculateLines(Rect rectangle, bool* lineCountChanged, uint32_
     int32_t blockIndex = 0;
     uint32_t startIndex = 0;
     bool partial = restart >= 1 && laysOutFrom(restart, blockIndex, startIndex);
-    if (!partial) _lines->removeAllObjects();
+    if (!partial) {
+        std::lock_guard<std::recursive_mutex> hold(_linesLock);
+        _lines->removeAllObjects();
+    }
     Block* breakBlock = nullptr;
     uint32_t breakIndex = 0;
     const int32_t count = blockCount();
@@ -449,6 +458,71 @@ Line* Paragraph::getLineFromBlockAndBlockIndexFavourEarlierLine(const Block* blo
         }
     }
     return nullptr;
+}
+
+// A line's end, as the number of characters before it, when its block is still where the line
+// says; -1 otherwise.
+static int64_t paragraphOffsetOfLinePlace(const Paragraph* paragraph, const std::vector<int64_t>& offsets,
+                                          const Block* block, int32_t blockIndex, uint32_t index) {
+    if (!block || blockIndex < 0 || blockIndex >= paragraph->blockCount() ||
+        paragraph->blockAtIndex(blockIndex) != block || index > uint32_t(block->blockLength()))
+        return -1;
+    return offsets[size_t(blockIndex)] + index;
+}
+
+bool Paragraph::verifyLines() const {
+    const int32_t count = blockCount();
+    std::vector<int64_t> offsets(size_t(count) + 1, 0);
+    for (int32_t k = 0; k < count; ++k) offsets[size_t(k) + 1] = offsets[size_t(k)] + blockAtIndex(k)->blockLength();
+    bool sound = true;
+    int64_t reached = 0;
+    const uint32_t lineCount = _lines->count();
+    for (uint32_t n = 0; n < lineCount; ++n) {
+        const Line* line = paragraphLineAt(_lines.get(), n);
+        const int64_t start = paragraphOffsetOfLinePlace(this, offsets, line->startBlock(), line->indexOfStartBlock(),
+                                                         line->uiStartIndexWithinBlock());
+        const int64_t end = paragraphOffsetOfLinePlace(this, offsets, line->endBlock(), line->indexOfEndBlock(),
+                                                       line->uiEndIndexWithinBlock());
+        if (line->paragraph() != this) {
+            Log("line %u: belongs to another paragraph", n);
+            sound = false;
+        }
+        if (start < 0 || end < 0) {
+            Log("line %u: its start or end block is gone, moved or shorter than the line (%d:%u-%d:%u)", n,
+                line->indexOfStartBlock(), line->uiStartIndexWithinBlock(), line->indexOfEndBlock(),
+                line->uiEndIndexWithinBlock());
+            sound = false;
+            continue;
+        }
+        if (end < start) {
+            Log("line %u: ends at character %lld before it starts at %lld", n, (long long)end, (long long)start);
+            sound = false;
+        }
+        if (start != reached) {
+            Log("line %u: starts at character %lld where the line before ends at %lld", n, (long long)start,
+                (long long)reached);
+            sound = false;
+        }
+        reached = end;
+    }
+    if (lineCount == 0 && count > 0) {
+        Log("no lines for %d blocks", count);
+        sound = false;
+    } else if (lineCount > 0 && reached != offsets.back()) {
+        Log("the lines end at character %lld of %lld", (long long)reached, (long long)offsets.back());
+        sound = false;
+    }
+    return sound;
+}
+
+void Paragraph::logBlocks() const {
+    for (int32_t k = 0; k < blockCount(); ++k) {
+        Block* block = blockAtIndex(k);
+        const auto* text = cast<TextBlock>(block);
+        const std::string content = text && text->text() ? text->text()->toUTF8() : std::string();
+        Log("block %d: %s, length %d, width %d, height %u%s%s%s", k, text ? "text" : "picture", block->blockLength(),
+            block->width(), uint32_t(block->height()), text ? " \"" : "", content.c_str(), text ? "\"" : "");
+    }
 }
 
 }  // namespace tsr

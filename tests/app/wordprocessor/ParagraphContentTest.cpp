@@ -12,7 +12,7 @@ TEST(ParagraphContent, NewParagraphsTakeTheDocumentDefaultStyleAndOneTextBlock) 
     ParagraphFixture f;
     f.document->defaultParagraphStyle()->setFontSize(14.0f);
     f.document->defaultParagraphStyle()->setBold(true);
-    Ref<Paragraph> inDocument = Paragraph::paragraphWithParent(f.document.get());
+    Ref<Paragraph> inDocument = Paragraph::initWithParent(f.document.get());
     ASSERT_EQ(inDocument->blockCount(), 1);
     Block* block = inDocument->blockAtIndex(0);
     EXPECT_EQ(block->blockLength(), 0);
@@ -22,7 +22,7 @@ TEST(ParagraphContent, NewParagraphsTakeTheDocumentDefaultStyleAndOneTextBlock) 
     f.document->defaultParagraphStyle()->setBold(false);
     EXPECT_TRUE(block->ownStyle()->bold());
 
-    Ref<Paragraph> loose = Paragraph::paragraphWithText(String::literal(u"abc").get());
+    Ref<Paragraph> loose = Paragraph::initWithText(String::literal(u"abc").get());
     EXPECT_EQ(loose->getCharacterCount(), 3);
     EXPECT_EQ(loose->blockAtIndex(0)->ownStyle()->fontSize(), 10.0f);
     EXPECT_EQ(loose->lineSpacing(), 240u);
@@ -89,7 +89,7 @@ TEST(ParagraphContent, SplitParagraphIntoMovesWhatFollowsTheCaret) {
     for (const Case& c : cases) {
         ParagraphFixture f;
         f.setBlocks(c.blocks);
-        Ref<Paragraph> next = Paragraph::paragraphWithText(String::literal(u"kept").get());
+        Ref<Paragraph> next = Paragraph::initWithText(String::literal(u"kept").get());
         Ref<InsertionPoint> p = f.at(c.block, c.index);
         f.paragraph->splitParagraphInto(next.get(), p.get());
         EXPECT_EQ(f.blocks(), c.stays) << c.name;

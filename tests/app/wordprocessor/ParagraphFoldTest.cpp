@@ -45,7 +45,7 @@ TEST(ParagraphFold, AsciiParagraphsBreakAsFoldAtTheSameWidth) {
             for (std::string piece; std::getline(fold, piece);) expected.push_back(piece);
             ASSERT_FALSE(expected.empty()) << name;
 
-            Ref<Paragraph> paragraph = Paragraph::paragraphWithParent(document.get());
+            Ref<Paragraph> paragraph = Paragraph::initWithParent(document.get());
             document->AddObject(paragraph);
             Ref<String> text = String::createFromUTF8(line);
             paragraph->insertString(text.get(),

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 #include "tests/app/wordprocessor/ParagraphTestSupport.h"
 
@@ -50,6 +55,8 @@ TEST(ParagraphLayout, BreaksAtWordsHardBreaksAndInsideOverlongWords) {
          "0:0-0:4 0:4-1:2"},
         {"an empty paragraph is one empty line", u"", 100, "0:0-0:0"},
         {"a line feed is laid out as a character", u"a\nb c", 1000, "0:0-0:5"},
+        {"an empty last run after a break starts the last line", u"ab|", 1, "0:0-0:1 0:1-0:2 1:0-1:0"},
+        {"an empty last run after a picture too wide starts the last line", u"#|", 1, "0:0-0:1 1:0-1:0"},
     };
     for (const Case& c : cases) {
         f.setBlocks(c.blocks);
@@ -59,6 +66,7 @@ TEST(ParagraphLayout, BreaksAtWordsHardBreaksAndInsideOverlongWords) {
         int32_t total = 0;
         for (const Ref<Object>& object : *f.paragraph->lines()) total += cast<Line>(object.get())->characterCount();
         EXPECT_EQ(total, f.paragraph->getCharacterCount()) << c.name;
+        EXPECT_TRUE(f.paragraph->verifyLines()) << c.name;
     }
 }
 
@@ -208,6 +216,82 @@ TEST(ParagraphLayout, AParagraphWithoutAViewOrStylesStillLaysOut) {
     EXPECT_EQ(paragraph->firstLine()->characterCount(), 12);
     paragraph->resizeLines();
     EXPECT_EQ(paragraph->firstLine()->width(), 0u);
+}
+
+TEST(ParagraphLayout, VerifyLinesTellsLinesThatNoLongerFitTheBlocks) {
+    struct Case {
+        const char* name;
+        std::function<void(ParagraphFixture&)> edit;
+        bool sound;
+    } cases[] = {
+        {"as laid out", [](ParagraphFixture&) {}, true},
+        {"a block removed", [](ParagraphFixture& f) { f.paragraph->objects()->removeObjectAtIndex(1); }, false},
+        // Text typed inside the lines only moves where they break; typed past the last line's end,
+        // it lies on no line.
+        {"text typed inside",
+         [](ParagraphFixture& f) { f.paragraph->insertString(String::literal(u"x").get(), f.at(0, 0).get()); }, true},
+        {"text typed at the end",
+         [](ParagraphFixture& f) { f.paragraph->insertString(String::literal(u"x").get(), f.at(1, 1).get()); }, false},
+        {"the last line's text deleted",
+         [](ParagraphFixture& f) { f.paragraph->deleteCharactersInRange(f.range(1, 0, 1, 1).get()); }, false},
+        {"a block put in front",
+         [](ParagraphFixture& f) { f.paragraph->objects()->insertObject(lighttest::textBlock(u""), 0); }, false},
+        {"the lines dropped", [](ParagraphFixture& f) { f.paragraph->lines()->removeAllObjects(); }, false},
+    };
+    for (const Case& c : cases) {
+        ParagraphFixture f;
+        f.setBlocks(u"aaa bbb cc|c");
+        layOut(f, int32_t(f.widthOf(u"aaa ")) + 2);
+        ASSERT_EQ(f.paragraph->lines()->count(), 3u);
+        c.edit(f);
+        ::testing::internal::CaptureStderr();
+        const bool sound = f.paragraph->verifyLines();
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(sound, c.sound) << c.name;
+        // Sound lines log nothing; others say what is wrong.
+        EXPECT_EQ(log.empty(), c.sound) << c.name << ": " << log;
+        f.paragraph->recalculateLines();
+        EXPECT_TRUE(f.paragraph->verifyLines()) << c.name << " laid out again";
+    }
+    Ref<Paragraph> bare = make<Paragraph>();
+    EXPECT_TRUE(bare->verifyLines()) << "no blocks and no lines";
+}
+
+TEST(ParagraphLayout, LogBlocksNamesEachBlock) {
+    ParagraphFixture f;
+    f.setBlocks(u"ab|#");
+    ::testing::internal::CaptureStderr();
+    f.paragraph->logBlocks();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("block 0: text, length 2"), std::string::npos) << log;
+    EXPECT_NE(log.find("\"ab\""), std::string::npos) << log;
+    EXPECT_NE(log.find("block 1: picture, length 1"), std::string::npos) << log;
+}
+
+TEST(ParagraphLayout, AWholeLayoutWaitsForTheLineListLock) {
+    ParagraphFixture f;
+    f.setBlocks(u"aaa bbb ccc");
+    layOut(f, int32_t(f.widthOf(u"aaa ")) + 2);
+    const uint32_t lineCount = f.paragraph->lines()->count();
+    {
+        // Its own holder may lay out: the lock is recursive.
+        std::lock_guard<std::recursive_mutex> hold(f.paragraph->linesLock());
+        f.paragraph->recalculateLines();
+        EXPECT_EQ(f.paragraph->lines()->count(), lineCount);
+    }
+    std::unique_lock<std::recursive_mutex> reader(f.paragraph->linesLock());
+    std::atomic<bool> done{false};
+    std::thread layout([&] {
+        f.paragraph->recalculateLines();
+        done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(done) << "the lines were emptied under a holder of the lock";
+    EXPECT_EQ(f.paragraph->lines()->count(), lineCount);
+    reader.unlock();
+    layout.join();
+    EXPECT_TRUE(done);
+    EXPECT_EQ(f.paragraph->lines()->count(), lineCount);
 }
 
 }  // namespace

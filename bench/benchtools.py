@@ -1,0 +1,31 @@
+"""What the benchmark scripts share: our Google Benchmark program's medians, and callgrind's count
+of the instructions of one function of a program's run."""
+import json, os, subprocess, sys
+
+
+def benchmark_medians(command, env, folder):
+    """Runs command (a Google Benchmark program and its flags) with --benchmark_repetitions=5;
+    answers the median processor time of each benchmark, in seconds, by its run name."""
+    report = os.path.join(folder, 'report.json')
+    subprocess.run(command + ['--benchmark_repetitions=5', '--benchmark_out=' + report,
+                              '--benchmark_out_format=json'], check=True, env=env, stdout=subprocess.DEVNULL)
+    with open(report) as f:
+        runs = json.load(f)['benchmarks']
+    seconds = {}
+    for run in runs:
+        if run.get('aggregate_name') == 'median':
+            seconds[run['run_name']] = run['cpu_time'] / 1000.0  # milliseconds
+    return seconds
+
+
+def callgrind_instructions(command, function, folder):
+    """The instructions callgrind counts inside function (and what it calls) during command."""
+    out = os.path.join(folder, 'callgrind.out')
+    subprocess.run(['valgrind', '--tool=callgrind', '--collect-atstart=no', '--toggle-collect=*%s*' % function,
+                    '--callgrind-out-file=' + out] + command, check=True, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+    with open(out) as f:
+        for line in f:
+            if line.startswith('totals:') or line.startswith('summary:'):
+                return int(line.split()[1])
+    sys.exit('callgrind wrote no totals')
