@@ -63,7 +63,9 @@ void expectFindersAnswerAsTheDocument(DOCDocument* document) {
     EXPECT_EQ(positionDiffers, -1);
     EXPECT_EQ(runDiffers, -1);
     // A document with text has runs to find: the comparison is not between two misses.
-    if (document->m_cpFullTextLength > 0 && document->m_pCHPXFKPs_->m_pElements->count() > 0) EXPECT_GT(runsFound, 0u);
+    if (document->m_cpFullTextLength > 0 && document->m_pCHPXFKPs_->m_pElements->count() > 0) {
+        EXPECT_GT(runsFound, 0u);
+    }
 }
 
 TEST(DocRunFinderTest, PiecesAndRunsFoundByHalvingAreTheDocumentsOwn) {
