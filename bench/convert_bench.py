@@ -5,6 +5,7 @@ same workbook; with --document, `tessary convert big.doc out.txt` against LibreO
 usage: bench/convert_bench.py [--rows N] [--keep DIR] [--format xls|xlsx]
        bench/convert_bench.py --records [--rows N] [--keep DIR]
        bench/convert_bench.py --document [--paragraphs N] [--keep DIR]
+       bench/convert_bench.py --formula-tokens [--rows N] [--keep DIR]
 
 Builds the Release program (build/release), makes a workbook of N rows x 10 columns (20,000 rows:
 200,000 cells of numbers, texts and formulas) as .xls (or .xlsx) with LibreOffice, then converts
@@ -37,9 +38,18 @@ against `ssconvert big.xls out.csv` and `soffice --convert-to csv` (also with it
 conversion of an empty workbook, taken off), in processor time, best of three (goal: ahead of
 both, a ratio of at least 1); then the benchmark bench_xls_records_bench prints the record-level
 workbook's read of the file from memory and its write back to memory.
+With --formula-tokens the same workbook is made at N and 2N rows (80,000 and 160,000 formulas),
+each also as a workbook of its formula cells alone; the formula token blocks of each are cut with
+the independent walker tests/fixtures/xls/records/xls_tokens.py (the two workbooks of a size must
+hold the same blocks), then bench_xls_formula_tokens_bench parses, writes back and asks the text of
+every block (median of three repetitions, processor time), xlrd's decompile_formula decompiles the
+same blocks in its own process (best of three, processor time of the loop alone) and ssconvert
+converts the formula-only workbook to CSV (best of three, processor time); goal: ahead of both.
+Last, callgrind counts the instructions of one pass over the blocks of each size (goal: twice the
+formulas at most 2.1 times the instructions).
 Not run by CI.
 """
-import argparse, collections, csv, os, shutil, subprocess, sys, tempfile, time, zipfile
+import argparse, collections, csv, json, os, shutil, subprocess, sys, tempfile, time, zipfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 COLUMNS = 10
@@ -74,7 +84,7 @@ def write_empty_source(path):
                   '</office:document>\n')
 
 
-def write_source(path, rows):
+def write_source(path, rows, formulas_only=False):
     with open(path, 'w', encoding='utf-8') as out:
         out.write('<?xml version="1.0" encoding="UTF-8"?>\n'
                   '<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" '
@@ -94,6 +104,9 @@ def write_source(path, rows):
                      cell('string', 'note %d, "quoted"' % (r % 13)),
                      cell('float', 0, 'IF([.E%d]>5000;[.F%d];-[.G%d])' % (r, r, r)),
                      cell('float', 0, 'ROUND([.I%d]*2;2)' % r)]
+            if formulas_only:
+                # The formulas in their own columns, the cells they read left empty: the same blocks.
+                cells = [c if 'table:formula' in c else '<table:table-cell/>' for c in cells]
             out.write('<table:table-row>%s</table:table-row>\n' % ''.join(cells))
         out.write('</table:table></office:spreadsheet></office:body></office:document>\n')
 
@@ -493,6 +506,116 @@ def bench_document(args, tessary, work, soffice):
            (our_memory - our_start_memory) * 1024 / size))
 
 
+XLRD_DECOMPILE = r'''
+import os, sys, time, xlrd
+from xlrd import formula
+book = xlrd.open_workbook(sys.argv[1], on_demand=True, logfile=open(os.devnull, 'w'))
+kinds = {'0006': formula.FMLA_TYPE_CELL, '0221': formula.FMLA_TYPE_ARRAY, '04bc': formula.FMLA_TYPE_SHARED}
+blocks = []
+for path in sys.argv[2:]:
+    with open(path) as lines:
+        blocks.append([(kinds[line.split()[0]], bytes.fromhex(line.split()[1])) for line in lines])
+for group in blocks:
+    best = None
+    for _ in range(3):
+        start = time.process_time()
+        texts = 0
+        for kind, block in group:
+            # The count first, then the tokens: the decompiler takes the tokens and the count.
+            text = formula.decompile_formula(book, block[2:], block[0] | block[1] << 8, kind, browx=0, bcolx=0)
+            texts += text is not None
+        spent = time.process_time() - start
+        best = spent if best is None else min(best, spent)
+    print('%d %.6f' % (texts, best))
+'''
+
+
+def cut_formula_token_blocks(workbook, target):
+    """The token blocks of the workbook's FORMULA, ARRAY and SHRFMLA records, as the independent
+    walker lists them, written to target; their number."""
+    walker = os.path.join(ROOT, 'tests', 'fixtures', 'xls', 'records', 'xls_tokens.py')
+    listing = subprocess.run(['/usr/bin/python3', walker, workbook], check=True, stdout=subprocess.PIPE,
+                             text=True).stdout
+    with open(target, 'w') as out:
+        out.write(listing)
+    return len(listing.splitlines())
+
+
+def callgrind_instructions(command, function):
+    """The instructions callgrind counts in function (and what it calls) during one run of command."""
+    with tempfile.TemporaryDirectory() as out_dir:
+        run = subprocess.run(['valgrind', '--tool=callgrind', '--toggle-collect=' + function,
+                              '--callgrind-out-file=' + os.path.join(out_dir, 'callgrind.out')] + command,
+                             check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    for line in run.stderr.splitlines():
+        if 'Collected :' in line:
+            return int(line.split(':')[-1])
+    sys.exit('callgrind printed no count:\n' + run.stderr)
+
+
+def bench_formula_tokens(args, work, soffice):
+    build = os.path.join(ROOT, 'build', 'release')
+    subprocess.run(['cmake', '-S', ROOT, '-B', build, '-DTSR_BUILD_BENCH=ON'], check=True, stdout=subprocess.DEVNULL)
+    jobs = ['-j', os.environ['TSR_JOBS']] if os.environ.get('TSR_JOBS') else []
+    subprocess.run(['cmake', '--build', build, '--target', 'bench_xls_formula_tokens_bench'] + jobs, check=True,
+                   stdout=subprocess.DEVNULL)
+    program = os.path.join(build, 'bench', 'bench_xls_formula_tokens_bench')
+
+    sizes = []
+    for rows in (args.rows, 2 * args.rows):
+        size_dir = os.path.join(work, 'rows-%d' % rows)
+        os.makedirs(size_dir, exist_ok=True)
+        big = os.path.join(size_dir, 'big.xls')
+        make_with_libreoffice(soffice, lambda path: write_source(path, rows), os.path.join(size_dir, 'big.fods'), big,
+                              'xls:MS Excel 97')
+        formulas = os.path.join(size_dir, 'formulas.xls')
+        make_with_libreoffice(soffice, lambda path: write_source(path, rows, formulas_only=True),
+                              os.path.join(size_dir, 'formulas.fods'), formulas, 'xls:MS Excel 97')
+        blocks = os.path.join(size_dir, 'big.blocks')
+        count = cut_formula_token_blocks(big, blocks)
+        formula_blocks = os.path.join(size_dir, 'formulas.blocks')
+        cut_formula_token_blocks(formulas, formula_blocks)
+        with open(blocks) as a, open(formula_blocks) as b:
+            if sorted(line.split()[1] for line in a) != sorted(line.split()[1] for line in b):
+                sys.exit('the formula-only workbook does not hold the same blocks as %s' % big)
+        print('%d rows: %s %.1f MB, %d token blocks; formulas alone %.1f MB' %
+              (rows, big, os.path.getsize(big) / 1e6, count, os.path.getsize(formulas) / 1e6))
+        sizes.append((rows, big, formulas, blocks, count))
+
+    print()
+    print('parse, write back and text of every block (bench_xls_formula_tokens_bench):')
+    report = os.path.join(work, 'formula_tokens.json')
+    subprocess.run([program, '--benchmark_repetitions=3', '--benchmark_report_aggregates_only=true',
+                    '--benchmark_out=' + report, '--benchmark_out_format=json'],
+                   env=dict(os.environ, XLS_FORMULA_TOKENS_BENCH_FILES=':'.join(s[3] for s in sizes)), check=True)
+    with open(report) as data:
+        runs = json.load(data)['benchmarks']
+    # The median of the repetitions, in seconds (the program reports milliseconds).
+    ours = [next(run['cpu_time'] / 1e3 for run in runs
+                 if run['name'].startswith('XLSFormulaTokensParseWriteText/%d/' % index) and
+                 run.get('aggregate_name') == 'median') for index in range(len(sizes))]
+
+    xlrd_run = subprocess.run(['/usr/bin/python3', '-c', XLRD_DECOMPILE, sizes[0][1]] + [s[3] for s in sizes],
+                              check=True, stdout=subprocess.PIPE, text=True).stdout.split('\n')
+    xlrd_times = [float(line.split()[1]) for line in xlrd_run if line.strip()]
+
+    print()
+    print('load average %.1f' % os.getloadavg()[0])
+    print('%-9s %8s %11s %11s %8s %13s %8s' % ('rows', 'blocks', 'ours cpu s', 'xlrd cpu s', 'ratio',
+                                              'ssconvert s', 'ratio'))
+    for (rows, big, formulas, blocks, count), our_time, xlrd_time in zip(sizes, ours, xlrd_times):
+        gnumeric = best_of(3, ['ssconvert', formulas, os.path.join(work, 'gnumeric.csv')], work)
+        print('%-9d %8d %11.4f %11.4f %8.2f %13.3f %8.2f' % (rows, count, our_time, xlrd_time, xlrd_time / our_time,
+                                                             gnumeric.cpu, gnumeric.cpu / our_time))
+    print('(ratios: yardstick / ours, goal >= 1; xlrd: decompile_formula alone, in its process; ssconvert: the '
+          'whole program on the formula-only workbook)')
+
+    if shutil.which('valgrind'):
+        counts = [callgrind_instructions([program, '--pass', s[3]], '*xlsFormulaTokensPass*') for s in sizes]
+        print('callgrind, one pass: %s instructions; twice the formulas: %.3f x (goal <= 2.1)' %
+              (' and '.join('{:,}'.format(c) for c in counts), counts[1] / counts[0]))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument('--rows', type=int, default=20000)
@@ -501,6 +624,8 @@ def main():
     parser.add_argument('--records', action='store_true', help='time info --records of the .xls instead')
     parser.add_argument('--document', action='store_true', help='time a long .doc converted to text instead')
     parser.add_argument('--paragraphs', type=int, default=2000)
+    parser.add_argument('--formula-tokens', action='store_true',
+                        help='time the formula token layer on every formula block instead')
     args = parser.parse_args()
 
     tessary = build_tessary()
@@ -511,6 +636,9 @@ def main():
     try:
         if args.document:
             bench_document(args, tessary, work, soffice)
+            return
+        if args.formula_tokens:
+            bench_formula_tokens(args, work, soffice)
             return
         if args.records:
             bench_records(args, tessary, work, soffice)
