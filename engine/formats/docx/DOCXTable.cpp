@@ -412,6 +412,20 @@ DOCXTableProperties* DOCXTable::GetTableProperties() {
     return m_pTableProperties_.get();
 }
 
+DOCXStyle* DOCXTable::GetStyle(uint32_t* /*conditionalBits*/) {
+    if (!m_pStyle && !m_bStyleSetup) {
+        const String* styleId = GetTableProperties()->GetStyle();
+        if (styleId && styleId->length() > 0) {
+            DOCXMainDocument* main = GetMainDocument();
+            Ref<DOCXDocument> document = main ? main->m_pDOCXDocument.lock() : nullptr;
+            DOCXStyles* styles = document ? document->GetStyles() : nullptr;
+            if (styles) m_pStyle = cast<DOCXStyle>(styles->FindStyle(styleId));
+        }
+        m_bStyleSetup = true;
+    }
+    return m_pStyle.get();
+}
+
 uint32_t DOCXTable::GetRowCount() {
     SetupTable();
     return m_pRows->count();
