@@ -33,23 +33,18 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "bench/BenchTextDocument.h"
 #include "bench/CpuTimeRatioReporter.h"
+#include "bench/DocxBenchFiles.h"
 #include "engine/containers/ZipFile.h"
 #include "engine/containers/ZipHelper_Read.h"
 #include "engine/containers/ZipRecords.h"
@@ -57,80 +52,12 @@
 #include "engine/richtext/edit/Document1.h"
 #include "platform/foundation/Data.h"
 
-extern char** environ;
-
 namespace {
 
-// 200,000 words at 28.28 a paragraph on average (a table every 50 paragraphs, a note every 10).
-constexpr int kDocxBenchParagraphs = 7072;
-constexpr int kDocxBenchTableEvery = 50;
-
-struct DocxBenchFiles {
-    std::map<int, std::vector<uint8_t>> bytes;  // 1: about 200,000 words, 2: twice as many paragraphs
-    std::map<int, std::string> paths;
-    long words = 0;
-    std::string folder;
-    bool keep = false;
-    std::string problem;
-    ~DocxBenchFiles() {
-        std::error_code ignored;
-        if (!keep && !folder.empty()) std::filesystem::remove_all(folder, ignored);
-    }
-};
-
-void docxBenchMakeFiles(DocxBenchFiles* files) {
-    if (const char* kept = std::getenv("DOCXBENCH_DIR")) {
-        files->folder = kept;
-        files->keep = true;
-        std::filesystem::create_directories(files->folder);
-    } else {
-        std::string folder = (std::filesystem::temp_directory_path() / "tsr-docxbench-XXXXXX").string();
-        if (!::mkdtemp(folder.data())) {
-            files->problem = "cannot create a temporary folder";
-            return;
-        }
-        files->folder = folder;
-    }
-    tsr::bench::BenchTextDocument(kDocxBenchParagraphs, kDocxBenchTableEvery, true, &files->words);
-    std::string sources;
-    for (int size : {1, 2}) {
-        const std::string name = files->folder + "/size" + std::to_string(size);
-        files->paths[size] = name + ".docx";
-        if (std::filesystem::exists(files->paths[size])) continue;
-        std::ofstream(name + ".fodt") << tsr::bench::BenchTextDocument(kDocxBenchParagraphs * size,
-                                                                       kDocxBenchTableEvery, true);
-        sources += " '" + name + ".fodt'";
-    }
-    if (!sources.empty()) {
-        if (std::system("command -v soffice >/dev/null 2>&1") != 0) {
-            files->problem = "soffice (LibreOffice) is not on the path: the benchmark needs it to make its .docx files";
-            return;
-        }
-        const std::string command = "timeout 900 soffice --headless --norestore -env:UserInstallation=file://" +
-                                    files->folder + "/profile --convert-to 'docx:MS Word 2007 XML' --outdir '" +
-                                    files->folder + "'" + sources + " >/dev/null 2>&1";
-        if (std::system(command.c_str()) != 0) {
-            files->problem = "LibreOffice did not convert the documents";
-            return;
-        }
-    }
-    for (int size : {1, 2}) {
-        files->bytes[size] = tsr::bench::BenchReadWholeFile(files->paths[size]);
-        if (files->bytes[size].empty()) files->problem = "LibreOffice did not save the .docx files";
-    }
-}
-
-DocxBenchFiles& docxBenchFiles() {
-    static DocxBenchFiles files;
-    static const bool made = (docxBenchMakeFiles(&files), true);
-    (void)made;
-    return files;
-}
-
-tsr::Ref<tsr::Data> docxBenchData(int size) {
-    const std::vector<uint8_t>& bytes = docxBenchFiles().bytes[size];
-    return tsr::Data::create(bytes.data(), bytes.size());
-}
+using tsr::bench::DocxBenchChild;
+using tsr::bench::docxBenchData;
+using tsr::bench::docxBenchFiles;
+using tsr::bench::DocxBenchFiles;
 
 // One open and save unchanged; the size of what was written, 0 when a step failed.
 size_t docxBenchOpenSave(const tsr::Data* data) {
@@ -154,52 +81,17 @@ void DocxOpenSave(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(data->length()));
 }
 
-struct DocxBenchChild {
-    double processorSeconds = -1;  // user and system, from wait4
-    double callSeconds = -1;  // the child's own time.process_time() around open and save
-};
-
 // python-docx opening the file and saving it to another, in a child process.
 DocxBenchChild docxBenchPythonDocx(const std::string& in, const std::string& out) {
-    DocxBenchChild result;
     static const char* const kScript =
         "import sys, time\n"
         "import docx\n"
         "start = time.process_time()\n"
         "docx.Document(sys.argv[1]).save(sys.argv[2])\n"
         "print(time.process_time() - start)\n";
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return result;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    std::vector<char*> argv = {
-        const_cast<char*>("/usr/bin/python3"), const_cast<char*>("-c"),        const_cast<char*>(kScript),
-        const_cast<char*>(in.c_str()),         const_cast<char*>(out.c_str()), nullptr};
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    std::string output;
-    char buffer[256];
-    ssize_t n = 0;
-    while (spawned == 0 && (n = read(pipeFds[0], buffer, sizeof buffer)) > 0) output.append(buffer, size_t(n));
-    close(pipeFds[0]);
-    if (spawned != 0) return result;
-    int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return result;
-    result.processorSeconds = double(usage.ru_utime.tv_sec) + double(usage.ru_utime.tv_usec) * 1e-6 +
-                              double(usage.ru_stime.tv_sec) + double(usage.ru_stime.tv_usec) * 1e-6;
-    result.callSeconds = std::atof(output.c_str());
-    return result;
+    return tsr::bench::docxBenchRunPython(kScript, {in, out});
 }
-
-struct DocxBenchAgainstPython {
-    double ratio = 0, callRatio = 0, oursMs = 0, pythonMs = 0, pythonCallMs = 0;
-    size_t rounds = 0;
-} g_docxBenchAgainstPython;
+tsr::bench::DocxBenchAgainstPython g_docxBenchAgainstPython;
 
 void DocxAgainstPythonDocx(benchmark::State& state) {
     DocxBenchFiles& files = docxBenchFiles();
@@ -209,36 +101,9 @@ void DocxAgainstPythonDocx(benchmark::State& state) {
         state.SkipWithError("the document did not open and save");
         return;
     }
-    std::vector<double> ratios, callRatios, ours, python, pythonCall;
-    size_t round = 0;
-    for (auto _ : state) {
-        double mine = 0;
-        DocxBenchChild theirs;
-        for (int k = 0; k < 2; ++k) {
-            if ((round + k) % 2 == 0) {
-                const double start = tsr::bench::BenchThreadSeconds();
-                if (!docxBenchOpenSave(data.get())) state.SkipWithError("the document did not open and save");
-                mine = tsr::bench::BenchThreadSeconds() - start;
-            } else {
-                theirs = docxBenchPythonDocx(files.paths[1], out);
-            }
-        }
-        ++round;
-        if (theirs.processorSeconds <= 0) {
-            state.SkipWithError("python-docx did not open and save the document");
-            return;
-        }
-        if (mine <= 0) continue;
-        ratios.push_back(theirs.processorSeconds / mine);
-        callRatios.push_back(theirs.callSeconds / mine);
-        ours.push_back(mine);
-        python.push_back(theirs.processorSeconds);
-        pythonCall.push_back(theirs.callSeconds);
-    }
-    g_docxBenchAgainstPython = {tsr::bench::BenchMedian(ratios),           tsr::bench::BenchMedian(callRatios),
-                                tsr::bench::BenchMedian(ours) * 1e3,       tsr::bench::BenchMedian(python) * 1e3,
-                                tsr::bench::BenchMedian(pythonCall) * 1e3, ratios.size()};
-    state.counters["ratio"] = g_docxBenchAgainstPython.ratio;
+    g_docxBenchAgainstPython = tsr::bench::docxBenchAlternateRounds(
+        state, [&] { return docxBenchOpenSave(data.get()) != 0; },
+        [&] { return docxBenchPythonDocx(files.paths[1], out); }, "open and save the document");
 }
 
 // A "kB" figure of /proc/self/status.
@@ -317,16 +182,7 @@ int main(int argc, char** argv) {
         {"open and save, twice the document / the document, run after run", "DocxOpenSave/2", "DocxOpenSave/1", 0},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (g_docxBenchAgainstPython.rounds > 0) {
-        std::printf(
-            "python-docx / ours, processor time, median of %zu alternating rounds: %.2f (goal >= 3; "
-            "medians %.1f ms against %.1f ms)\n",
-            g_docxBenchAgainstPython.rounds, g_docxBenchAgainstPython.ratio, g_docxBenchAgainstPython.pythonMs,
-            g_docxBenchAgainstPython.oursMs);
-        std::printf(
-            "python-docx's open and save alone (no interpreter start or import) / ours: %.2f (median %.1f ms)\n",
-            g_docxBenchAgainstPython.callRatio, g_docxBenchAgainstPython.pythonCallMs);
-    }
+    tsr::bench::docxBenchPrintAgainstPython(g_docxBenchAgainstPython, "open and save");
     benchmark::Shutdown();
     return 0;
 }

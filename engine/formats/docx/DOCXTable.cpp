@@ -316,7 +316,8 @@ bool DOCXTableRow::DeleteCell(uint32_t index) {
 bool DOCXTableRow::IterateParagraphs(ParagraphIterator* iterator) { return DoIterateParagraphs(iterator, 0); }
 
 bool DOCXTableRow::DoIterateParagraphs(ParagraphIterator* iterator, uint32_t start) {
-    if (!m_pCells) return true;
+    // A walk may be the first use of a row just read: its cells are listed here, or it is skipped.
+    SetupTableRow();
     for (const Ref<Object>& item : *m_pCells) {
         auto* cell = cast<DOCXTableCell>(item.get());
         if (!cell->DoIterateParagraphs(iterator, start)) return false;
@@ -410,6 +411,20 @@ void DOCXTable::SetupTableProperties() {
 DOCXTableProperties* DOCXTable::GetTableProperties() {
     SetupTableProperties();
     return m_pTableProperties_.get();
+}
+
+DOCXStyle* DOCXTable::GetStyle(uint32_t* /*conditionalBits*/) {
+    if (!m_pStyle && !m_bStyleSetup) {
+        const String* styleId = GetTableProperties()->GetStyle();
+        if (styleId && styleId->length() > 0) {
+            DOCXMainDocument* main = GetMainDocument();
+            Ref<DOCXDocument> document = main ? main->m_pDOCXDocument.lock() : nullptr;
+            DOCXStyles* styles = document ? document->GetStyles() : nullptr;
+            if (styles) m_pStyle = cast<DOCXStyle>(styles->FindStyle(styleId));
+        }
+        m_bStyleSetup = true;
+    }
+    return m_pStyle.get();
 }
 
 uint32_t DOCXTable::GetRowCount() {
@@ -591,7 +606,8 @@ DOCXDocumentObject* DOCXTable::GetLastParagraph() {
 bool DOCXTable::IterateParagraphs(ParagraphIterator* iterator) { return DoIterateParagraphs(iterator, 0); }
 
 bool DOCXTable::DoIterateParagraphs(ParagraphIterator* iterator, uint32_t start) {
-    if (!m_pRows) return true;
+    // A walk may be the first use of a table just read: its rows are listed here, or it is skipped.
+    SetupTable();
     for (const Ref<Object>& item : *m_pRows) {
         auto* row = cast<DOCXTableRow>(item.get());
         if (!row->DoIterateParagraphs(iterator, start)) return false;

@@ -151,6 +151,9 @@ public:
     void SetupTable();
     DOCXTableProperties* GetTableProperties();
     void SetupTableProperties();
+    // The style named by "w:tblStyle", looked up once whether found or not; the bits are not
+    // written, a table has no conditional formatting of its own.
+    DOCXStyle* GetStyle(uint32_t* conditionalBits) override;
     uint32_t GetRowCount();
     // The grid's columns; 0 without a grid.
     uint32_t GetColumnCount();

@@ -3,10 +3,13 @@
 // readers against the originals (tests/fixtures/docx/check_round_trip.py: the archive, entries
 // and parts, python-docx's paragraphs, LibreOffice's text). Protected saves are opened by
 // msoffcrypto-tool. The same packages' paragraphs count the glyphs python-docx reads in them
-// (tests/fixtures/docx/paragraph_lengths.py). See tests/fixtures/docx/NOTE.
+// (tests/fixtures/docx/paragraph_lengths.py), their stories hold the paragraphs, tables, rows,
+// cells and content controls python-docx's elements hold (story_structure.py), and their notes
+// parts as many notes as LibreOffice reads (note_counts.py). See tests/fixtures/docx/NOTE.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,8 @@
 #include "engine/formats/docx/DOCXHelper.h"
 #include "engine/formats/docx/DOCXMainDocument.h"
 #include "engine/formats/docx/DOCXReaderWriter.h"
+#include "engine/formats/docx/DOCXStructuredDocumentTag.h"
+#include "engine/formats/docx/DOCXTable.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentUIInfo.h"
 #include "tests/support/ExternalTools.h"
@@ -118,6 +123,92 @@ TEST(DOCXPackageEndToEnd, ParagraphsCountTheGlyphsAnIndependentReaderSees) {
     if (run.status == 77) GTEST_SKIP() << "the lengths need python3 with python-docx";
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(lengths, run.output);
+}
+
+// The stories of a container as story_structure.py writes python-docx's elements: "p", "tbl(...)"
+// with rows split by "|" and cells by ",", "sdt{...}" around a content control's content.
+std::string describeDOCXStory(DOCXDocumentObjectContainer* story);
+
+std::string describeDOCXTable(DOCXTable* table) {
+    std::string rows;
+    for (uint32_t r = 0; r < table->GetRowCount(); ++r) {
+        DOCXTableRow* row = table->GetRow(r);
+        std::string cells;
+        for (uint32_t c = 0; c < row->GetCellCount(); ++c) cells += (c ? "," : "") + describeDOCXStory(row->GetCell(c));
+        rows += (r ? "|" : "") + cells;
+    }
+    return "tbl(" + rows + ")";
+}
+
+std::string describeDOCXStory(DOCXDocumentObjectContainer* story) {
+    std::string line;
+    for (uint32_t i = 0; i < story->GetDocumentObjectCount(); ++i) {
+        DOCXDocumentObject* object = story->GetDocumentObject(i);
+        std::string part = "?";
+        if (cast<DOCXParagraph>(object)) part = "p";
+        else if (auto* table = cast<DOCXTable>(object)) part = describeDOCXTable(table);
+        else if (auto* control = cast<DOCXStructuredDocumentTag>(object))
+            part = "sdt{" + (control->m_pSDTContent ? describeDOCXStory(control->m_pSDTContent.get()) : "") + "}";
+        line += (i ? " " : "") + part;
+    }
+    return line;
+}
+
+// The package fixtures and one with a content control, a bookmark between body paragraphs and a
+// table in a cell (docx/make_story_fixture.py, lxml over python-docx).
+std::vector<std::string> storyFixturePaths() {
+    std::vector<std::string> paths;
+    for (const char* fixture : kRoundTripFixtures) paths.push_back(testing::FixturePath(fixture));
+    paths.push_back(testing::FixturePath("docx/pd_story.docx"));
+    return paths;
+}
+
+TEST(DOCXPackageEndToEnd, StoriesHoldTheBlocksAnIndependentReaderSees) {
+    std::string arguments, ours;
+    for (const std::string& path : storyFixturePaths()) {
+        arguments += " '" + path + "'";
+        Ref<DOCXDocument> package = make<DOCXDocument>();
+        ASSERT_TRUE(package->DoReadFromFile(String::fromUTF8(path).get())) << path;
+        ours += describeDOCXStory(package->m_pDOCXMainDocument.get()) + "\n";
+    }
+    const testing::ToolRun run =
+        testing::RunPythonChecker("'" + testing::FixturePath("docx/story_structure.py") + "'" + arguments);
+    if (run.status == testing::kToolMissing) GTEST_SKIP() << "the structure needs python3 with python-docx";
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(ours, run.output);
+    // The content control and the nested table are really there to compare.
+    EXPECT_NE(ours.find("sdt{p tbl("), std::string::npos) << ours;
+    EXPECT_NE(ours.find(",p tbl(p,p|p,p) p,"), std::string::npos) << ours;
+}
+
+TEST(DOCXPackageEndToEnd, NotesPartsHoldTheNotesAnIndependentReaderCounts) {
+    const std::vector<std::string> paths = storyFixturePaths();
+    std::string arguments;
+    std::vector<std::string> ours;
+    for (const std::string& path : paths) {
+        arguments += " '" + path + "'";
+        Ref<DOCXDocument> package = make<DOCXDocument>();
+        ASSERT_TRUE(package->DoReadFromFile(String::fromUTF8(path).get())) << path;
+        auto count = [](DOCXFootEndnotes* notes) { return notes ? notes->m_pFootEndnotes->count() : 0u; };
+        ours.push_back(std::to_string(count(package->m_pFootnotes.get())) + " " +
+                       std::to_string(count(package->m_pEndnotes.get())));
+    }
+    const testing::ToolRun run =
+        testing::RunPythonChecker("'" + testing::FixturePath("docx/note_counts.py") + "'" + arguments);
+    if (run.status == testing::kToolMissing) GTEST_SKIP() << "the note counts need LibreOffice";
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::vector<std::string> theirs;
+    std::istringstream output(run.output);
+    for (std::string line; std::getline(output, line);) theirs.push_back(line);
+    ASSERT_EQ(theirs.size(), paths.size()) << run.output;
+    bool notesSeen = false;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        // LibreOffice loads no package without the relationship to its main document.
+        if (theirs[i] == "-") continue;
+        EXPECT_EQ(ours[i], theirs[i]) << paths[i];
+        notesSeen = notesSeen || theirs[i] != "0 0";
+    }
+    EXPECT_TRUE(notesSeen) << "no fixture with notes was compared";
 }
 
 }  // namespace

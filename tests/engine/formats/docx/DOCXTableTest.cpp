@@ -7,6 +7,7 @@
 
 #include "engine/formats/docx/DOCXDocument.h"
 #include "engine/formats/docx/DOCXMainDocument.h"
+#include "engine/formats/docx/DOCXStyles.h"
 #include "engine/formats/docx/DOCXTable.h"
 #include "tests/engine/formats/docx/DOCXFragments.h"
 #include "tests/engine/formats/docx/DOCXTestPackages.h"
@@ -28,6 +29,14 @@ struct ParsedTable {
     Ref<XMLDocument> document;
     Ref<DOCXTable> table;
 };
+
+// A package whose body and styles part hold the elements given.
+Ref<DOCXDocument> readPackageWithStyles(const std::string& body, const std::string& styles) {
+    std::vector<PackageEntry> entries = testing::DOCXMinimalEntries();
+    entries[2].bytes = testing::DOCXPartXML("document", body);
+    entries.push_back({"word/styles.xml", testing::DOCXPartXML("styles", styles)});
+    return testing::ReadDOCXPackage(entries);
+}
 
 TEST(DOCXTable, ListsEveryCellWhateverTheGridSays) {
     ParsedTable f(
@@ -162,21 +171,17 @@ TEST(DOCXTableCell, SettingTheBackgroundWritesOrRemovesTheShading) {
 }
 
 TEST(DOCXTableCell, ConditionalBitsTakeTheColourFromTheTableStyle) {
-    const std::string styles = testing::DOCXPartXML(
-        "styles",
+    const std::string styles =
         "<w:style w:type=\"table\" w:styleId=\"Grid\"><w:tblStylePr w:type=\"lastRow\"/>"
         "<w:tblStylePr w:type=\"firstRow\"><w:tcPr><w:shd w:val=\"clear\" w:fill=\"FF0000\"/></w:tcPr></w:tblStylePr>"
-        "</w:style>");
+        "</w:style>";
     const std::string body =
         "<w:body><w:tbl><w:tblPr><w:tblStyle w:val=\"Grid\"/></w:tblPr>"
         "<w:tr><w:tc><w:tcPr><w:cnfStyle w:val=\"100000000000\"/><w:shd w:fill=\"00FF00\"/></w:tcPr></w:tc>"
         "<w:tc><w:tcPr><w:cnfStyle w:val=\"000100000000\"/><w:shd w:fill=\"00FF00\"/></w:tcPr></w:tc>"
         "<w:tc><w:tcPr><w:shd w:fill=\"00FF00\"/></w:tcPr></w:tc></w:tr>"
         "<w:tr><w:trPr><w:cnfStyle w:val=\"100000000000\"/></w:trPr><w:tc/></w:tr></w:tbl></w:body>";
-    std::vector<PackageEntry> entries = testing::DOCXMinimalEntries();
-    entries[2].bytes = testing::DOCXPartXML("document", body);
-    entries.push_back({"word/styles.xml", styles});
-    Ref<DOCXDocument> package = testing::ReadDOCXPackage(entries);
+    Ref<DOCXDocument> package = readPackageWithStyles(body, styles);
     ASSERT_TRUE(package);
     auto* table = cast<DOCXTable>(package->GetDocumentObject(0));
     ASSERT_TRUE(table);
@@ -187,6 +192,33 @@ TEST(DOCXTableCell, ConditionalBitsTakeTheColourFromTheTableStyle) {
     EXPECT_EQ(row->GetCell(2)->GetBackgroundColor(), 0x00FF00FFu);
     // The row's bits count for its cells.
     EXPECT_EQ(table->GetRow(1)->GetCell(0)->GetBackgroundColor(), 0xFF0000FFu);
+}
+
+TEST(DOCXTable, StyleIsLookedUpOnceByItsId) {
+    const std::string styles =
+        "<w:style w:type=\"table\" w:styleId=\"Grid\"/><w:style w:type=\"table\" w:styleId=\"Plain\"/>";
+    const std::string body =
+        "<w:body><w:tbl><w:tblPr><w:tblStyle w:val=\"Grid\"/></w:tblPr></w:tbl>"
+        "<w:tbl><w:tblPr><w:tblStyle w:val=\"Missing\"/></w:tblPr></w:tbl>"
+        "<w:tbl><w:tblPr><w:tblStyle w:val=\"\"/></w:tblPr></w:tbl><w:tbl/></w:body>";
+    Ref<DOCXDocument> package = readPackageWithStyles(body, styles);
+    ASSERT_TRUE(package);
+    DOCXStyles* all = package->GetStyles();
+    auto* styled = cast<DOCXTable>(package->GetDocumentObject(0));
+    ASSERT_TRUE(styled);
+    ASSERT_NE(all->FindStyle(String::literal(u"Grid").get()), nullptr);
+    uint32_t bits = 0xABCDu;
+    EXPECT_EQ(styled->GetStyle(&bits), all->FindStyle(String::literal(u"Grid").get()));
+    EXPECT_EQ(bits, 0xABCDu);
+    // The answer is kept: a later change of the id is not seen.
+    styled->GetTableProperties()->m_psStyle_ = String::literal(u"Plain");
+    EXPECT_EQ(styled->GetStyle(nullptr), all->FindStyle(String::literal(u"Grid").get()));
+    for (uint32_t i = 1; i < 4; ++i) {
+        auto* table = cast<DOCXTable>(package->GetDocumentObject(i));
+        ASSERT_TRUE(table) << i;
+        EXPECT_EQ(table->GetStyle(nullptr), nullptr) << i;
+        EXPECT_TRUE(table->m_bStyleSetup) << i;
+    }
 }
 
 TEST(DOCXTable, MarginsAreTheIndentationOfItsProperties) {
