@@ -267,7 +267,10 @@ void DOCDocument::ContractPLC(PLC* plex, uint32_t cp, uint32_t length) {
             blockEnd = int64_t(i) - 1;
         }
     }
-    const uint32_t removed = blockStart >= 0 ? uint32_t(blockEnd - blockStart + 1) : 0;
+    // The closing CP begins no element and stays. Only a plex whose CPs go down (a damaged file)
+    // puts it inside the block; removed with it, the plex would be left with no CP at all.
+    if (blockEnd >= int64_t(n)) blockEnd = int64_t(n) - 1;
+    const uint32_t removed = blockStart >= 0 && blockStart <= blockEnd ? uint32_t(blockEnd - blockStart + 1) : 0;
     if (removed != 0) {
         for (uint32_t i = uint32_t(blockEnd) + 1; i <= n; ++i) cps[i - removed] = cps[i];
         plex->m_uiElements = n - removed;
