@@ -159,8 +159,9 @@ TEST(XLSXWorkbookSheetIds, NewIdsFollowInsertedMovedAndDeletedSheets) {
     EXPECT_TRUE(workbook->DeleteWorksheet(inserted));
     EXPECT_EQ(ids(), before);
     EXPECT_TRUE(workbook->MoveWorksheet(last, 0));
-    EXPECT_TRUE(workbook->DeleteWorksheet(last));
+    // Taken before the deletion, which releases the sheet.
     const std::u16string largest = tsr::testing::Text(last->m_psSheetId.get());
+    EXPECT_TRUE(workbook->DeleteWorksheet(last));
     // The deleted sheet held the largest id: it is free again.
     EXPECT_EQ(tsr::testing::Text(workbook->GetUniqueSheetID().get()), largest);
     EXPECT_EQ(tsr::testing::Text(workbook->NewWorksheet(String::literal(u"E").get(), 99)->m_psSheetId.get()), largest);
