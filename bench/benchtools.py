@@ -29,3 +29,14 @@ def callgrind_instructions(command, function, folder):
             if line.startswith('totals:') or line.startswith('summary:'):
                 return int(line.split()[1])
     sys.exit('callgrind wrote no totals')
+
+
+def print_growth(bench, paths, function, folder, what, larger):
+    """Prints the instructions of one --once run of bench on each of the two inputs in paths and
+    their ratio (goal at most 2.1); what names one run, larger the second input against the first."""
+    if not shutil.which('valgrind'):
+        print('valgrind is not installed: no instruction counts')
+        return
+    counts = [callgrind_instructions([bench, '--once', path], function, folder) for path in paths]
+    print('instructions of %s: %d and %d million; %s: %.3f (goal <= 2.1)' %
+          (what, counts[0] // 1000000, counts[1] // 1000000, larger, counts[1] / counts[0]))

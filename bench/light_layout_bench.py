@@ -19,7 +19,7 @@ Not run by CI.
 """
 import argparse, os, random, shutil, statistics, subprocess, sys, tempfile
 
-from benchtools import benchmark_medians, callgrind_instructions
+from benchtools import benchmark_medians, print_growth
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PARAGRAPHS = 10000
@@ -120,12 +120,7 @@ def main():
                                                                 mine, fold_median, lo, lo / mine,
                                                                 fold_median / mine))
         print('goal: soffice / ours at least 1; fold is the floor of a byte loop with no measuring')
-        if shutil.which('valgrind'):
-            counts = [callgrind_instructions([bench, '--once', path], 'lightLayoutPass', folder) for path in paths]
-            print('instructions of one layout: %d and %d million; twice the text / the text: %.3f (goal <= 2.1)' %
-                  (counts[0] // 1000000, counts[1] // 1000000, counts[1] / counts[0]))
-        else:
-            print('valgrind is not installed: no instruction counts')
+        print_growth(bench, paths, 'lightLayoutPass', folder, 'one layout', 'twice the text / the text')
     finally:
         if not args.keep:
             shutil.rmtree(folder)

@@ -19,7 +19,7 @@ import argparse, io, os, shutil, statistics, subprocess, tempfile, time
 
 from PIL import Image
 
-from benchtools import benchmark_medians, callgrind_instructions
+from benchtools import benchmark_medians, print_growth
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -83,12 +83,7 @@ def main():
             median = statistics.median(theirs)
             print('%-22s %12.4f %12.4f %14.2f   (a PNG of %.1f MB read; goal >= 1)' %
                   (name, mine, median, median / mine, len(size) / 1e6))
-        if shutil.which('valgrind'):
-            counts = [callgrind_instructions([bench, '--once', path], 'lightPictureRound', folder) for path in paths]
-            print('instructions of one round: %d and %d million; twice the pixels / the pixels: %.3f (goal <= 2.1)' %
-                  (counts[0] // 1000000, counts[1] // 1000000, counts[1] / counts[0]))
-        else:
-            print('valgrind is not installed: no instruction counts')
+        print_growth(bench, paths, 'lightPictureRound', folder, 'one round', 'twice the pixels / the pixels')
     finally:
         if not args.keep:
             shutil.rmtree(folder)
