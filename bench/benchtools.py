@@ -18,17 +18,22 @@ def benchmark_medians(command, env, folder):
     return seconds
 
 
+def callgrind_total(out):
+    """The instruction total of the callgrind output file out."""
+    with open(out) as f:
+        for line in f:
+            if line.startswith('totals:') or line.startswith('summary:'):
+                return int(line.split()[1])
+    sys.exit('callgrind wrote no totals in ' + out)
+
+
 def callgrind_instructions(command, function, folder):
     """The instructions callgrind counts inside function (and what it calls) during command."""
     out = os.path.join(folder, 'callgrind.out')
     subprocess.run(['valgrind', '--tool=callgrind', '--collect-atstart=no', '--toggle-collect=*%s*' % function,
                     '--callgrind-out-file=' + out] + command, check=True, stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL)
-    with open(out) as f:
-        for line in f:
-            if line.startswith('totals:') or line.startswith('summary:'):
-                return int(line.split()[1])
-    sys.exit('callgrind wrote no totals')
+    return callgrind_total(out)
 
 
 def print_growth(bench, paths, function, folder, what, larger):

@@ -106,15 +106,13 @@ def walker_seconds(path):
 
 
 def callgrind_instructions(bench, work, slides):
+    # Imported here, not at the top: the timed yardstick runs this script too.
+    from benchtools import callgrind_total
     output = os.path.join(work, "callgrind.%d" % slides)
     subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + output,
                     "--toggle-collect=*roundTripPPTBenchDeck*", bench, "--once", str(slides)], check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=dict(os.environ, PPT_RECORDS_BENCH_DIR=work))
-    with open(output, encoding="utf-8") as f:
-        for line in f:
-            if line.startswith("totals:") or line.startswith("summary:"):
-                return int(line.split()[1])
-    sys.exit("callgrind wrote no totals")
+    return callgrind_total(output)
 
 
 def main():

@@ -84,15 +84,13 @@ def make_decks(work, slides, modules):
 
 
 def instructions(program, deck, work, *options):
+    # Imported here, not at the top: the timed yardstick runs this script too.
+    from benchtools import callgrind_total
     out = os.path.join(work, 'callgrind.out')
     subprocess.run(['valgrind', '--tool=callgrind', '--callgrind-out-file=' + out, program, deck,
                     os.path.join(work, 'callgrind.pptx')] + list(options), check=True, stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL)
-    with open(out) as f:
-        for line in f:
-            if line.startswith('summary:') or line.startswith('totals:'):
-                return int(line.split()[1])
-    sys.exit('no instruction count in ' + out)
+    return callgrind_total(out)
 
 
 def main():
