@@ -67,11 +67,15 @@ Ref<Workbook> ReadWorkbookFromBytes(MutableData* bytes, ErrorOb* error, Workbook
     if (!ReadHeader(stream.get(), info.get(), workbook.get(), error)) return nullptr;
     if (fromFile) SetWorkbookDefaultFont(workbook.get(), info.get());
 
+    // A cell's cached result clears every sheet's caches; while the sheets are read that is done
+    // once, after the last sheet, not once per cell.
     const uint32_t count = workbook->GetWorksheetCount();
+    workbook->DeferCacheClearing();
     for (uint32_t i = 0; i < count; ++i) {
         Worksheet* worksheet = workbook->FindWorksheetByIndex(i);
         if (!ReadWorksheet(stream.get(), info.get(), workbook.get(), worksheet, i)) return nullptr;
     }
+    workbook->EndDeferredCacheClearing();
     if (fromFile) workbook->SetInternalCallsAllowed(previousInternalCalls);
     // The record handlers point into the stream's bytes only while they run; the context keeps
     // copies of what it needs.
