@@ -241,8 +241,8 @@ TEST(PPTXEmptyPackage, ThemeFontCollectionsDifferOnlyForFiveScripts) {
     EXPECT_EQ((std::vector<std::string>{"Arab", "Hebr", "Khmr", "Thai", "Viet"}), differing);
 }
 
-// A slide of the saved and reread package with the given shapes, and its first shape's text read
-// as a slide's text is read.
+// A slide of a new package with the given shape, the package saved and read again or as built,
+// and the shape's text read as a slide's text is read.
 struct SlideText {
     Ref<PPTXDocument> package;
     PPTXSlide* slide = nullptr;
@@ -251,14 +251,14 @@ struct SlideText {
     bool anchoringStated = false;
 };
 
-SlideText ReadSlideText(const std::string& shape) {
+SlideText ReadSlideText(const std::string& shape, bool saved) {
     Ref<PPTXDocument> built = NewPackage();
     PPTXSlide* added = built->GetPPTXPresentation()->NewSlide(0);
     XMLTag* shapes = RootOf(std::string("<x") + testing::kPresentationNamespaces + ">" + shape + "</x>");
     XMLTag* tree = ShapeTree(added);
     tree->m_pSubTags.insertObject(shapes->GetSubTag(0)->copy(), tree->GetSubTagCount());
     SlideText read;
-    read.package = SavedPPTX(built.get()).Reread();
+    read.package = saved ? SavedPPTX(built.get()).Reread() : built;
     read.slide = read.package->GetPPTXPresentation()->GetSlide(0);
     XMLTag* shapeTag = ShapeTree(read.slide)->GetSubTag(2);
     XMLTag* body = Child(shapeTag, u"p:txBody");
@@ -276,43 +276,49 @@ Paragraph1* FirstParagraph(Document1* document) {
 }
 
 TEST(PPTXEmptyPackage, SlidePlaceholdersInheritFromTheNewLayoutAndMaster) {
-    // The layout's "Title 1" states no anchoring: the master's title placeholder does.
-    SlideText title = ReadSlideText(
-        "<p:sp><p:nvSpPr><p:cNvPr id=\"2\" name=\"Title\"/><p:cNvSpPr/><p:nvPr><p:ph type=\"ctrTitle\"/></p:nvPr>"
-        "</p:nvSpPr><p:spPr/><p:txBody><a:bodyPr/><a:p><a:r><a:t>Hello</a:t></a:r></a:p></p:txBody></p:sp>");
-    EXPECT_EQ(1, title.anchoring);
-    EXPECT_TRUE(title.anchoringStated);
-    Paragraph1* heading = FirstParagraph(title.document.get());
-    ASSERT_TRUE(heading);
-    EXPECT_EQ(1, heading->GetOrCreateParagraphStyle()->GetAlignment_());
-    auto* run = cast<TextRun>(heading->GetObjectEx(0));
-    ASSERT_TRUE(run);
-    EXPECT_DOUBLE_EQ(44.0, run->GetOrCreateCharacterStyle()->GetFontSize_());
-    ASSERT_TRUE(run->GetOrCreateCharacterStyle()->GetFontName_());
-    EXPECT_EQ("Calibri", run->GetOrCreateCharacterStyle()->GetFontName_()->toUTF8());
+    // Read back from the saved file, and on the package as built, whose parts the archive lacks.
+    for (const bool saved : {true, false}) {
+        SCOPED_TRACE(saved ? "saved and read" : "as built");
+        // The layout's "Title 1" states no anchoring: the master's title placeholder does.
+        SlideText title = ReadSlideText(
+            "<p:sp><p:nvSpPr><p:cNvPr id=\"2\" name=\"Title\"/><p:cNvSpPr/><p:nvPr><p:ph type=\"ctrTitle\"/></p:nvPr>"
+            "</p:nvSpPr><p:spPr/><p:txBody><a:bodyPr/><a:p><a:r><a:t>Hello</a:t></a:r></a:p></p:txBody></p:sp>",
+            saved);
+        EXPECT_EQ(1, title.anchoring);
+        EXPECT_TRUE(title.anchoringStated);
+        Paragraph1* heading = FirstParagraph(title.document.get());
+        ASSERT_TRUE(heading);
+        EXPECT_EQ(1, heading->GetOrCreateParagraphStyle()->GetAlignment_());
+        auto* run = cast<TextRun>(heading->GetObjectEx(0));
+        ASSERT_TRUE(run);
+        EXPECT_DOUBLE_EQ(44.0, run->GetOrCreateCharacterStyle()->GetFontSize_());
+        ASSERT_TRUE(run->GetOrCreateCharacterStyle()->GetFontName_());
+        EXPECT_EQ("Calibri", run->GetOrCreateCharacterStyle()->GetFontName_()->toUTF8());
 
-    // The layout has no body placeholder of index 1 ("subTitle" is another type): the master's
-    // body placeholder and its body style give the second level; the theme's "tx1" goes through the
-    // colour map to "dk1", a system colour whose last value is black, and "accent1" is 4F81BD.
-    SlideText body = ReadSlideText(
-        "<p:sp><p:nvSpPr><p:cNvPr id=\"3\" name=\"Body\"/><p:cNvSpPr/><p:nvPr><p:ph type=\"body\" idx=\"1\"/>"
-        "</p:nvPr></p:nvSpPr><p:spPr/><p:txBody><a:bodyPr/><a:p><a:pPr lvl=\"1\"/><a:r><a:t>Point</a:t></a:r>"
-        "<a:r><a:rPr><a:solidFill><a:schemeClr val=\"accent1\"/></a:solidFill></a:rPr><a:t>Blue</a:t></a:r>"
-        "</a:p></p:txBody></p:sp>");
-    Paragraph1* point = FirstParagraph(body.document.get());
-    ASSERT_TRUE(point);
-    ParagraphStyle1* style = point->GetOrCreateParagraphStyle();
-    bool list = false;
-    ASSERT_TRUE(style->GetListInfo_());
-    EXPECT_TRUE(style->GetListInfo_()->GetList(&list) && list);
-    EXPECT_DOUBLE_EQ(742950 / 914400.0, style->GetOrCreateMarginInfo()->GetLeftMargin_());
-    EXPECT_DOUBLE_EQ(-285750 / 914400.0, style->GetFirstLineOffset_());
-    auto* plain = cast<TextRun>(point->GetObjectEx(0));
-    auto* blue = cast<TextRun>(point->GetObjectEx(1));
-    ASSERT_TRUE(plain && blue);
-    EXPECT_DOUBLE_EQ(28.0, plain->GetOrCreateCharacterStyle()->GetFontSize_());
-    EXPECT_EQ(0x000000FFu, plain->GetOrCreateCharacterStyle()->GetTextColor_());
-    EXPECT_EQ(0x4F81BDFFu, blue->GetOrCreateCharacterStyle()->GetTextColor_());
+        // The layout has no body placeholder of index 1 ("subTitle" is another type): the master's
+        // body placeholder and its body style give the second level; the theme's "tx1" goes through the
+        // colour map to "dk1", a system colour whose last value is black, and "accent1" is 4F81BD.
+        SlideText body = ReadSlideText(
+            "<p:sp><p:nvSpPr><p:cNvPr id=\"3\" name=\"Body\"/><p:cNvSpPr/><p:nvPr><p:ph type=\"body\" idx=\"1\"/>"
+            "</p:nvPr></p:nvSpPr><p:spPr/><p:txBody><a:bodyPr/><a:p><a:pPr lvl=\"1\"/><a:r><a:t>Point</a:t></a:r>"
+            "<a:r><a:rPr><a:solidFill><a:schemeClr val=\"accent1\"/></a:solidFill></a:rPr><a:t>Blue</a:t></a:r>"
+            "</a:p></p:txBody></p:sp>",
+            saved);
+        Paragraph1* point = FirstParagraph(body.document.get());
+        ASSERT_TRUE(point);
+        ParagraphStyle1* style = point->GetOrCreateParagraphStyle();
+        bool list = false;
+        ASSERT_TRUE(style->GetListInfo_());
+        EXPECT_TRUE(style->GetListInfo_()->GetList(&list) && list);
+        EXPECT_DOUBLE_EQ(742950 / 914400.0, style->GetOrCreateMarginInfo()->GetLeftMargin_());
+        EXPECT_DOUBLE_EQ(-285750 / 914400.0, style->GetFirstLineOffset_());
+        auto* plain = cast<TextRun>(point->GetObjectEx(0));
+        auto* blue = cast<TextRun>(point->GetObjectEx(1));
+        ASSERT_TRUE(plain && blue);
+        EXPECT_DOUBLE_EQ(28.0, plain->GetOrCreateCharacterStyle()->GetFontSize_());
+        EXPECT_EQ(0x000000FFu, plain->GetOrCreateCharacterStyle()->GetTextColor_());
+        EXPECT_EQ(0x4F81BDFFu, blue->GetOrCreateCharacterStyle()->GetTextColor_());
+    }
 }
 
 TEST(PPTXEmptyPackage, APackageThatWasReadIsNotEmptied) {
