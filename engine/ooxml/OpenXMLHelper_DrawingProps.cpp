@@ -492,6 +492,14 @@ Ref<String> GetStringFromFormulaValue(double value) {
 
 XMLTag* GetListLevelXMLTag(const XMLTag* listStyleTag, int32_t level) {
     if (!listStyleTag) return nullptr;
+    // Every paragraph property of every paragraph asks for a level, so the nine names a list
+    // style can hold are written once; any other level still gets its name, which no valid file
+    // holds but a hostile one may.
+    static constexpr std::u16string_view kListLevelNames[] = {u"a:lvl1pPr", u"a:lvl2pPr", u"a:lvl3pPr",
+                                                              u"a:lvl4pPr", u"a:lvl5pPr", u"a:lvl6pPr",
+                                                              u"a:lvl7pPr", u"a:lvl8pPr", u"a:lvl9pPr"};
+    if (level >= 0 && level < int32_t(std::size(kListLevelNames)))
+        return findDrawingChildNamed(listStyleTag, kListLevelNames[level]);
     return findDrawingChildNamed(listStyleTag, format::PrintfU16("a:lvl%lldpPr", static_cast<long long>(level) + 1));
 }
 

@@ -10,7 +10,9 @@
 // …FromParentShapeLstStyle (the climb to the parent part's placeholder), …FromMasterStyles and
 // …WithPropertyTag (one level element, true when it decided).
 #include <cstdint>
+#include <vector>
 
+#include "engine/formats/pptx/PPTXSlideBase.h"
 #include "platform/foundation/String.h"
 
 namespace tsr {
@@ -37,6 +39,22 @@ void SetupShapeTransformFromSlideParent(PPTXSlideBase* slide, TessaryObjectBase*
 // The paragraph's "lvl", 0 without "a:pPr" or the attribute; an out-of-range number is held to
 // the 32-bit range.
 int32_t GetParagraphLevel(const XMLTag* paragraphTag);
+
+// The places after a paragraph's own "a:pPr", in their order: the text body's list style, the list
+// style of each matching placeholder met on the climb (null where its body has none), and the
+// master's text style for the shape. They depend on the shape alone, so reading a body finds them
+// once rather than for every property of every paragraph.
+struct ParagraphPropertyPlaces {
+    std::vector<XMLTag*> listStyles;
+    XMLTag* textStyle = nullptr;
+    std::vector<Ref<PPTXSlideBase>> parts;  // hold the trees the elements belong to
+};
+ParagraphPropertyPlaces FindParagraphPropertyPlaces(PPTXSlideBase* slide, XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr);
+// The climb alone, from the part holding the shape: what …FromParentShapeLstStyle walks.
+void AddParentParagraphPropertyPlaces(PPTXSlideBase* slide, OpenXMLNvSpPr* nvSpPr, ParagraphPropertyPlaces* places);
+// Every paragraph property of the family below, each answering as its entry step would.
+void SetupParagraphProperties(const ParagraphPropertyPlaces& places, XMLTag* paragraphTag, ParagraphStyle1* style,
+                              double lineSpacingReduction);
 
 // "algn": "ctr" centre (1), "r" right (2); every other value, "just" and "dist" included, left.
 void SetupParagraphAlignment(PPTXSlideBase* slide, XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr, XMLTag* paragraphTag,

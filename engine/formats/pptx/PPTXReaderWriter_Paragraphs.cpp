@@ -26,46 +26,41 @@ void paragraphPropertyFromMasterStyles(PPTXSlideBase* slide, OpenXMLNvSpPr* nvSp
     if (XMLTag* levelTag = OpenXMLHelper::GetListLevelXMLTag(textStyle, level)) step(levelTag, level, style, reduction);
 }
 
-void paragraphPropertyFromLstStyle(PPTXSlideBase* slide, XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr, int32_t level,
-                                   ParagraphStyle1* style, double reduction, ParagraphPropertyStep step);
+// Each level element of the places in their order, the first that decides ending the walk.
+void paragraphPropertyFromPlaces(const ParagraphPropertyPlaces& places, int32_t level, ParagraphStyle1* style,
+                                 double reduction, ParagraphPropertyStep step) {
+    for (XMLTag* listStyle : places.listStyles) {
+        XMLTag* levelTag = OpenXMLHelper::GetListLevelXMLTag(listStyle, level);
+        if (levelTag && step(levelTag, level, style, reduction)) return;
+    }
+    if (XMLTag* levelTag = OpenXMLHelper::GetListLevelXMLTag(places.textStyle, level))
+        step(levelTag, level, style, reduction);
+}
 
-// The climb is a loop rather than recursion: a hostile chain may be long, and each level that
-// has no matching placeholder or no text body passes straight on to its own parent.
 void paragraphPropertyFromParentShapeLstStyle(PPTXSlideBase* slide, OpenXMLNvSpPr* nvSpPr, int32_t level,
                                               ParagraphStyle1* style, double reduction, ParagraphPropertyStep step) {
-    Ref<PPTXSlideBase> part = slide;
-    // The stand-ins made for parent shapes, each the fallback of the next; they live until the
-    // look-up ends.
-    std::vector<Ref<OpenXMLNvSpPr>> standIns;
-    OpenXMLNvSpPr* current = nvSpPr;
-    while (part) {
-        Ref<PPTXSlideBase> parent = part->GetPPTXSlideParent();
-        if (!parent) return paragraphPropertyFromMasterStyles(part.get(), current, level, style, reduction, step);
-        XMLTag* placeholderTag = current ? current->GetPlaceholderTag() : nullptr;
-        if (XMLTag* shape = parent->FindPlaceholderShapeXMLTag(placeholderTag)) {
-            standIns.push_back(make<OpenXMLNvSpPr>(shape, current));
-            current = standIns.back().get();
-            if (XMLTag* body = OpenXMLHelper::findDrawingChild(shape, OpenXMLHelper::tagPrefixView(shape), u"txBody"))
-                return paragraphPropertyFromLstStyle(parent.get(), body, current, level, style, reduction, step);
-        }
-        part = std::move(parent);
-    }
+    ParagraphPropertyPlaces places;
+    AddParentParagraphPropertyPlaces(slide, nvSpPr, &places);
+    paragraphPropertyFromPlaces(places, level, style, reduction, step);
 }
 
 void paragraphPropertyFromLstStyle(PPTXSlideBase* slide, XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr, int32_t level,
                                    ParagraphStyle1* style, double reduction, ParagraphPropertyStep step) {
-    XMLTag* listStyle = OpenXMLHelper::findDrawingChildNamed(txBodyTag, u"a:lstStyle");
-    XMLTag* levelTag = OpenXMLHelper::GetListLevelXMLTag(listStyle, level);
-    if (levelTag && step(levelTag, level, style, reduction)) return;
-    paragraphPropertyFromParentShapeLstStyle(slide, nvSpPr, level, style, reduction, step);
+    paragraphPropertyFromPlaces(FindParagraphPropertyPlaces(slide, txBodyTag, nvSpPr), level, style, reduction, step);
+}
+
+void paragraphPropertyWithPlaces(const ParagraphPropertyPlaces& places, XMLTag* paragraphTag, ParagraphStyle1* style,
+                                 double reduction, ParagraphPropertyStep step) {
+    XMLTag* properties = OpenXMLHelper::findDrawingChildNamed(paragraphTag, u"a:pPr");
+    const int32_t level = GetParagraphLevel(paragraphTag);
+    if (properties && step(properties, level, style, reduction)) return;
+    paragraphPropertyFromPlaces(places, level, style, reduction, step);
 }
 
 void paragraphProperty(PPTXSlideBase* slide, XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr, XMLTag* paragraphTag,
                        ParagraphStyle1* style, double reduction, ParagraphPropertyStep step) {
-    XMLTag* properties = OpenXMLHelper::findDrawingChildNamed(paragraphTag, u"a:pPr");
-    const int32_t level = GetParagraphLevel(paragraphTag);
-    if (properties && step(properties, level, style, reduction)) return;
-    paragraphPropertyFromLstStyle(slide, txBodyTag, nvSpPr, level, style, reduction, step);
+    paragraphPropertyWithPlaces(FindParagraphPropertyPlaces(slide, txBodyTag, nvSpPr), paragraphTag, style, reduction,
+                                step);
 }
 
 bool integerAttributeOf(const XMLTag* tag, const char16_t* name, int32_t* value) {
@@ -190,6 +185,56 @@ void SetupShapeTransformFromSlideParent(PPTXSlideBase* slide, TessaryObjectBase*
     Ref<PPTXSlideBase> parent;
     if (XMLTag* parentShape = PPTXHelper::FindParentPlaceholderShape(slide, placeholderTag, &parent))
         SetupShapeTransform(parent.get(), object, parentShape, nvSpPr, groupTransform);
+}
+
+// The climb is a loop rather than recursion: a hostile chain may be long, and each level that has
+// no matching placeholder or no text body passes straight on to its own parent. Each parent is
+// matched against the placeholder of the shape found one level down, falling back to the one
+// below, so a master is asked with the layout placeholder's "type" and "idx" where it has them.
+void AddParentParagraphPropertyPlaces(PPTXSlideBase* slide, OpenXMLNvSpPr* nvSpPr, ParagraphPropertyPlaces* places) {
+    Ref<PPTXSlideBase> part = slide;
+    // The stand-ins made for parent shapes, each the fallback of the next; the last decides the
+    // master's text style.
+    std::vector<Ref<OpenXMLNvSpPr>> standIns;
+    OpenXMLNvSpPr* current = nvSpPr;
+    while (part) {
+        Ref<PPTXSlideBase> parent = part->GetPPTXSlideParent();
+        if (!parent) {
+            places->textStyle = PPTXHelper::GetMasterOrDefaultTextStyleTag(part.get(), current);
+            places->parts.push_back(std::move(part));
+            return;
+        }
+        XMLTag* placeholderTag = current ? current->GetPlaceholderTag() : nullptr;
+        if (XMLTag* shape = parent->FindPlaceholderShapeXMLTag(placeholderTag)) {
+            standIns.push_back(make<OpenXMLNvSpPr>(shape, current));
+            current = standIns.back().get();
+            if (XMLTag* body = OpenXMLHelper::findDrawingChild(shape, OpenXMLHelper::tagPrefixView(shape), u"txBody"))
+                places->listStyles.push_back(OpenXMLHelper::findDrawingChildNamed(body, u"a:lstStyle"));
+        }
+        places->parts.push_back(part);
+        part = std::move(parent);
+    }
+}
+
+ParagraphPropertyPlaces FindParagraphPropertyPlaces(PPTXSlideBase* slide, XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr) {
+    ParagraphPropertyPlaces places;
+    places.listStyles.push_back(OpenXMLHelper::findDrawingChildNamed(txBodyTag, u"a:lstStyle"));
+    AddParentParagraphPropertyPlaces(slide, nvSpPr, &places);
+    return places;
+}
+
+void SetupParagraphProperties(const ParagraphPropertyPlaces& places, XMLTag* paragraphTag, ParagraphStyle1* style,
+                              double lineSpacingReduction) {
+    paragraphPropertyWithPlaces(places, paragraphTag, style, 0.0, alignmentStep);
+    paragraphPropertyWithPlaces(places, paragraphTag, style, 0.0, indentStep);
+    paragraphPropertyWithPlaces(places, paragraphTag, style, 0.0, leftMarginStep);
+    paragraphPropertyWithPlaces(places, paragraphTag, style, 0.0, rightMarginStep);
+    if (lineSpacingReduction != 0.0)
+        style->GetOrCreateLineSpacing()->SetLineSpacingMultiplier_(1.0, lineSpacingReduction);
+    paragraphPropertyWithPlaces(places, paragraphTag, style, lineSpacingReduction, lineSpacingStep);
+    paragraphPropertyWithPlaces(places, paragraphTag, style, 0.0, spaceAboveStep);
+    paragraphPropertyWithPlaces(places, paragraphTag, style, 0.0, spaceBelowStep);
+    paragraphPropertyWithPlaces(places, paragraphTag, style, 0.0, listStyleStep);
 }
 
 int32_t GetParagraphLevel(const XMLTag* paragraphTag) {

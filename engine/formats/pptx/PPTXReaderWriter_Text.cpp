@@ -158,6 +158,7 @@ Ref<Document1> DocumentFromTxBody(PPTXSlideBase* slide, XMLTag* txBodyTag, OpenX
     Section1* section = document->GetSection(0);
     if (!section) section = document->GetDocumentContent()->NewSection(static_cast<uint32_t>(-1));
     const TextBodyInheritance inherited = findTextBodyInheritance(slide, txBodyTag, nvSpPr);
+    const ParagraphPropertyPlaces paragraphPlaces = FindParagraphPropertyPlaces(slide, txBodyTag, nvSpPr);
 
     for (uint32_t p = 0; txBodyTag && p < txBodyTag->GetSubTagCount(); ++p) {
         XMLTag* paragraphTag = txBodyTag->GetSubTag(p);
@@ -165,14 +166,7 @@ Ref<Document1> DocumentFromTxBody(PPTXSlideBase* slide, XMLTag* txBodyTag, OpenX
         Paragraph1* paragraph = section->NewParagraph(static_cast<uint32_t>(-1));
         ParagraphStyle1* style = paragraph->GetOrCreateParagraphStyle();
         style->GetOrCreateMarginInfo()->SetBottomMargin_(0.0);
-        SetupParagraphAlignment(slide, txBodyTag, nvSpPr, paragraphTag, style);
-        SetupParagraphIndent(slide, txBodyTag, nvSpPr, paragraphTag, style);
-        SetupParagraphLeftMargin(slide, txBodyTag, nvSpPr, paragraphTag, style);
-        SetupParagraphRightMargin(slide, txBodyTag, nvSpPr, paragraphTag, style);
-        SetupParagraphLineSpacing(slide, txBodyTag, nvSpPr, paragraphTag, style, lineSpacingReduction);
-        SetupParagraphSpaceAbove(slide, txBodyTag, nvSpPr, paragraphTag, style);
-        SetupParagraphSpaceBelow(slide, txBodyTag, nvSpPr, paragraphTag, style);
-        SetupParagraphListStyle(slide, txBodyTag, nvSpPr, paragraphTag, style);
+        SetupParagraphProperties(paragraphPlaces, paragraphTag, style, lineSpacingReduction);
 
         const int32_t level = GetParagraphLevel(paragraphTag);
         XMLTag* paragraphProperties = OpenXMLHelper::findDrawingChildNamed(paragraphTag, u"a:pPr");

@@ -10,6 +10,7 @@
 #include "engine/formats/pptx/PPTXPresentation.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/ooxml/OpenXMLPackagePaths.h"
+#include "platform/foundation/TextServices.h"
 
 namespace tsr {
 
@@ -43,6 +44,26 @@ XMLTag* findPlaceholderShape(XMLTag* root, Visit visit) {
     return nullptr;
 }
 
+// The master or layout object the presentation lists for a part its archive does not hold, as in
+// a package built new: that object has the part's tree and relationships in memory, so that a
+// slide added to the package inherits from it before it is ever saved and read.
+template <typename Part>
+Ref<Part> listedUnsavedSlidePart(PPTXSlideBase* owner, const String* path) {
+    PPTXPresentation* presentation = owner->m_pPPTXPresentation;
+    if (!presentation || !path) return nullptr;
+    MutableArray* listed = nullptr;
+    if constexpr (std::is_same_v<Part, PPTXSlideLayout>) listed = presentation->m_pSlideLayouts.get();
+    else if constexpr (std::is_same_v<Part, PPTXSlideMaster>) listed = presentation->m_pSlideMasters.get();
+    if (!listed) return nullptr;
+    for (const auto& object : *listed) {
+        auto* part = static_cast<Part*>(object.get());
+        if (part->m_pXMLSlideDocument && part->m_psPath &&
+            text::EqualIgnoringCase(part->m_psPath->view(), path->view()))
+            return Ref<Part>(part);
+    }
+    return nullptr;
+}
+
 // The inherited part a relationship of the type leads to: made with its path and the part's tree,
 // and without a tree when there is no such relationship.
 template <typename Part>
@@ -60,6 +81,8 @@ Ref<Part> makeRelatedSlidePart(PPTXSlideBase* owner, const char16_t* relationshi
     if constexpr (std::is_same_v<Part, PPTXNotesSlide>)
         part->m_pXMLSlideDocument = document->ReadPartXMLDocument(part->m_psPath.get());
     else part->m_pXMLSlideDocument = document->GetInheritedPartXMLDocument(part->m_psPath.get());
+    if (!part->m_pXMLSlideDocument)
+        if (Ref<Part> listed = listedUnsavedSlidePart<Part>(owner, part->m_psPath.get())) return listed;
     return part;
 }
 
@@ -191,6 +214,10 @@ XMLDocument* PPTXSlideBase::GetThemeXMLDocument() {
     PPTXDocument* document = GetPPTXDocument();
     Ref<String> path = GetRelatedPartPath(kThemeRelationshipType);
     if (document && path) m_pThemeXMLDocument = document->ReadPartXMLDocument(path.get());
+    // A package built new keeps its theme in memory until it is saved.
+    if (!m_pThemeXMLDocument && document && path && document->m_psThemePartName &&
+        text::EqualIgnoringCase(document->m_psThemePartName->view(), path->view()))
+        m_pThemeXMLDocument = document->m_pThemesXMLDocument;
     if (m_pThemeXMLDocument) {
         m_psThemePath_ = std::move(path);
     } else if (Ref<PPTXSlideBase> parent = GetPPTXSlideParent()) {

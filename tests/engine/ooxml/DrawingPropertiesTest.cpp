@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "engine/containers/XMLDocument.h"
 #include "engine/containers/XMLHelper.h"
@@ -385,6 +386,14 @@ TEST(OpenXMLDrawingProps, FallbackListLevelAndShading) {
     ASSERT_NE(OpenXMLHelper::GetListLevelXMLTag(doc->GetRootTag(), 1), nullptr);
     EXPECT_EQ(OpenXMLHelper::GetListLevelXMLTag(doc->GetRootTag(), 0), nullptr);
     EXPECT_EQ(OpenXMLHelper::GetListLevelXMLTag(nullptr, 1), nullptr);
+    // The nine names a list style holds, and past them the names a hostile file may use.
+    const Ref<XMLDocument> levels =
+        parseDrawingProps("<a:lvl0pPr n=\"0\"/><a:lvl1pPr n=\"1\"/><a:lvl9pPr n=\"9\"/><a:lvl10pPr n=\"10\"/>");
+    for (const auto& [level, name] : {std::pair{-1, "0"}, std::pair{0, "1"}, std::pair{8, "9"}, std::pair{9, "10"}}) {
+        const XMLTag* tag = OpenXMLHelper::GetListLevelXMLTag(levels->GetRootTag(), level);
+        ASSERT_NE(tag, nullptr) << level;
+        EXPECT_EQ(tag->GetUnquotedAttributeValue(String::literal(u"n").get())->toUTF8(), name);
+    }
 
     const Ref<XMLDocument> shading = XMLHelper::ParseXML(
         String::literal(u"<w:shd xmlns:w='w' w:val='pct50' w:color='FF0000' w:fill='00FF00'/>").get(), false, false);
