@@ -83,6 +83,9 @@ TEST(LightCleanupPasses, EmptyContainersAreFilledAndWhatIsAddedIsWalkedInTheSame
     Ref<Paragraph> bare = addParagraph(document.get(), u"");
     Ref<Table> table = document->NewTable();
     Ref<Table> cells = addTable(document.get(), {{{}, {u"kept"}}});
+    // Nested: an empty table in a cell, beside a paragraph of spaces.
+    Ref<Table> inner = cells->bottomRightCell()->NewTable();
+    Ref<Paragraph> spaces = addParagraph(cells->bottomRightCell(), u"   ");
     ASSERT_TRUE(document->EnsureNoEmptyContainers());
 
     // A paragraph without blocks: one empty run without a style of its own.
@@ -104,8 +107,17 @@ TEST(LightCleanupPasses, EmptyContainersAreFilledAndWhatIsAddedIsWalkedInTheSame
     EXPECT_EQ(filled->blockAtIndex(0)->blockLength(), 0);
     // An empty cell beside a full one gets its paragraph; the full one is left alone.
     EXPECT_EQ(cells->topLeftCell()->objects()->count(), 1u);
-    EXPECT_EQ(cells->bottomRightCell()->objects()->count(), 1u);
+    EXPECT_EQ(cells->bottomRightCell()->objects()->count(), 3u);
     EXPECT_EQ(document->objects()->count(), 3u);
+    TableCell* innerCell = inner->topLeftCell();
+    ASSERT_TRUE(innerCell);
+    ASSERT_TRUE(cast<Paragraph>(innerCell->firstDocumentObject()));
+    EXPECT_EQ(cast<Paragraph>(innerCell->firstDocumentObject())->blockCount(), 1);
+    // The save pass reaches the nested paragraph too; the text beside it is kept.
+    ASSERT_TRUE(document->EnsureValidDocumentOnSave());
+    EXPECT_EQ(spaces->blockCount(), 1);
+    EXPECT_EQ(spaces->blockAtIndex(0)->blockLength(), 0);
+    EXPECT_TRUE(cells->bottomRightCell()->firstDocumentObject()->textFromDocumentObject()->view() == u"kept");
 }
 
 // A picture has no style of its own only where nothing gives it one: a tree without a default
