@@ -1,6 +1,6 @@
 """What the benchmark scripts share: our Google Benchmark program's medians, and callgrind's count
 of the instructions of one function of a program's run."""
-import json, os, subprocess, sys
+import json, os, shutil, subprocess, sys
 
 
 def benchmark_medians(command, env, folder):
@@ -36,12 +36,13 @@ def callgrind_instructions(command, function, folder):
     return callgrind_total(out)
 
 
-def print_growth(bench, paths, function, folder, what, larger):
-    """Prints the instructions of one --once run of bench on each of the two inputs in paths and
-    their ratio (goal at most 2.1); what names one run, larger the second input against the first."""
+def print_growth(bench, paths, function, folder, what, larger, once='--once'):
+    """Prints the instructions of one run of bench with the flag once on each of the two inputs in
+    paths and their ratio (goal at most 2.1); what names one run, larger the second input against
+    the first."""
     if not shutil.which('valgrind'):
         print('valgrind is not installed: no instruction counts')
         return
-    counts = [callgrind_instructions([bench, '--once', path], function, folder) for path in paths]
+    counts = [callgrind_instructions([bench, once, path], function, folder) for path in paths]
     print('instructions of %s: %d and %d million; %s: %.3f (goal <= 2.1)' %
           (what, counts[0] // 1000000, counts[1] // 1000000, larger, counts[1] / counts[0]))

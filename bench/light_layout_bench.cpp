@@ -1,11 +1,16 @@
 // Light paragraphs broken into lines: 10,000 paragraphs of 1 MB of text, and twice that, laid out
 // whole at a width of 60 average characters of the text, measured by the view's own fonts (the
-// default face, proportional) as a document on screen is. bench/light_layout_bench.py writes the
-// two texts (one paragraph a line), runs this program on them, times fold and LibreOffice on the
-// same texts in the same run and counts instructions under callgrind. Alone:
+// default face, proportional) as a document on screen is. Then whole documents: 100,000 paragraphs
+// of 10 MB, and twice that, laid out through the document (every paragraph broken, every child
+// placed), 1,000 y look-ups spread over the laid-out height, and the text length and text copy
+// walks of the plain-text export. bench/light_layout_bench.py writes the texts (one paragraph a
+// line), runs this program on them, times fold, cat and LibreOffice on the same texts in the same
+// run and counts instructions under callgrind. Alone:
 //   TSR_LAYOUT_BENCH_DIR=folder build/release/bench/bench_light_layout_bench
-// where the folder holds text-1.txt and text-2.txt. With --once FILE the program lays the file out
-// once and exits, for callgrind (--collect-atstart=no --toggle-collect='*lightLayoutPass*').
+// where the folder holds text-1.txt, text-2.txt, document-1.txt and document-2.txt. With --once
+// FILE the program lays the paragraphs of the file out once and exits; with --once-document FILE
+// it runs each document pass once; both for callgrind (--collect-atstart=no
+// --toggle-collect='*lightLayoutPass*', or one of the document passes' names).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -18,8 +23,10 @@
 
 #include "app/wordprocessor/Document.h"
 #include "app/wordprocessor/DocumentView.h"
+#include "app/wordprocessor/Line.h"
 #include "app/wordprocessor/Paragraph.h"
 #include "app/wordprocessor/TextBlock.h"
+#include "app/wordprocessor/TextDocumentIterators.h"
 #include "bench/CpuTimeRatioReporter.h"
 #include "platform/text/TextFont.h"
 
@@ -71,14 +78,95 @@ __attribute__((noinline)) size_t lightLayoutPass(const LightLayoutBenchDocument&
 
 LightLayoutBenchDocument g_layoutBenchTexts[3];
 
+// Times the pass; its last answer is shown as the counter.
+template <class Pass>
+void timeLightLayoutBenchPass(benchmark::State& state, const char* counter, Pass pass) {
+    double answer = 0;
+    for (auto _ : state) {
+        answer = double(pass());
+        benchmark::DoNotOptimize(answer);
+    }
+    state.counters[counter] = answer;
+}
+
 void LayOutParagraphs(benchmark::State& state) {
     const LightLayoutBenchDocument& built = g_layoutBenchTexts[state.range(0)];
-    size_t lines = 0;
-    for (auto _ : state) {
-        lines = lightLayoutPass(built);
-        benchmark::DoNotOptimize(lines);
-    }
-    state.counters["lines"] = double(lines);
+    timeLightLayoutBenchPass(state, "lines", [&] { return lightLayoutPass(built); });
+}
+
+// The whole document through its container: the width spread down the tree, every paragraph broken
+// whole at its width, every child placed. Answers the laid-out height.
+__attribute__((noinline)) float lightDocumentLayoutPass(const LightLayoutBenchDocument& built) {
+    built.document->setWidth(built.width);
+    built.document->recalculateLines();
+    return built.document->contentHeight();
+}
+
+// 1,000 y look-ups spread evenly over the laid-out height, each to the line under it: each is a
+// walk over the children from the first. Answers the number of lines found.
+__attribute__((noinline)) size_t lightDocumentLookUpPass(const LightLayoutBenchDocument& built, float height) {
+    size_t found = 0;
+    for (int k = 0; k < 1000; ++k)
+        if (built.document->lineFromY(height * (float(k) + 0.5f) / 1000.0f)) ++found;
+    return found;
+}
+
+// The length walk of the plain-text export, textual form. Answers the characters counted.
+__attribute__((noinline)) uint32_t lightDocumentLengthPass(const LightLayoutBenchDocument& built, bool& wide) {
+    TextLengthDocumentIterator length(false);
+    length.m_bTextualOutput = true;
+    if (!built.document->Iterate(&length)) return 0;
+    wide = length.m_bUnicode;
+    return length.m_ulTextLength;
+}
+
+// The copy walk into a buffer sized by the length walk. Answers the bytes written.
+__attribute__((noinline)) uint32_t lightDocumentCopyPass(const LightLayoutBenchDocument& built,
+                                                         std::vector<uint8_t>& buffer, bool wide) {
+    TextCopyDocumentIterator copy(wide, buffer.data(), uint32_t(buffer.size()), false);
+    copy.m_bTextualOutput = true;
+    return built.document->Iterate(&copy) ? copy.m_ulOffset : 0;
+}
+
+LightLayoutBenchDocument g_layoutBenchDocuments[3];
+
+void LayOutDocument(benchmark::State& state) {
+    const LightLayoutBenchDocument& built = g_layoutBenchDocuments[state.range(0)];
+    timeLightLayoutBenchPass(state, "height", [&] { return lightDocumentLayoutPass(built); });
+}
+
+void LookUpY(benchmark::State& state) {
+    const LightLayoutBenchDocument& built = g_layoutBenchDocuments[state.range(0)];
+    const float height = built.document->contentHeight();
+    timeLightLayoutBenchPass(state, "lines found", [&] { return lightDocumentLookUpPass(built, height); });
+}
+
+void WalkTextLength(benchmark::State& state) {
+    const LightLayoutBenchDocument& built = g_layoutBenchDocuments[state.range(0)];
+    bool wide = false;
+    timeLightLayoutBenchPass(state, "characters", [&] { return lightDocumentLengthPass(built, wide); });
+}
+
+void WalkTextCopy(benchmark::State& state) {
+    const LightLayoutBenchDocument& built = g_layoutBenchDocuments[state.range(0)];
+    bool wide = false;
+    std::vector<uint8_t> buffer(size_t(lightDocumentLengthPass(built, wide)) * (wide ? 2 : 1));
+    timeLightLayoutBenchPass(state, "bytes", [&] { return lightDocumentCopyPass(built, buffer, wide); });
+}
+
+// The document passes with a growth goal once each, for callgrind; 0 when each did its work.
+int runLightDocumentPassesOnce(const char* path) {
+    const LightLayoutBenchDocument built = readLightLayoutBenchText(path);
+    if (built.paragraphs.empty() || built.width <= 0) return 1;
+    // The look-ups are left out: they are timed, and a walk over the children each by design.
+    const float height = lightDocumentLayoutPass(built);
+    bool wide = false;
+    const uint32_t characters = lightDocumentLengthPass(built, wide);
+    std::vector<uint8_t> buffer(size_t(characters) * (wide ? 2 : 1));
+    const uint32_t bytes = lightDocumentCopyPass(built, buffer, wide);
+    std::printf("%zu paragraphs %.0f high; %u characters, %u bytes copied\n", built.paragraphs.size(), double(height),
+                characters, bytes);
+    return bytes == buffer.size() && bytes > 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -91,6 +179,7 @@ int main(int argc, char** argv) {
         std::printf("%zu paragraphs in %zu lines at width %d\n", built.paragraphs.size(), lines, built.width);
         return 0;
     }
+    if (argc == 3 && std::strcmp(argv[1], "--once-document") == 0) return runLightDocumentPassesOnce(argv[2]);
     const char* folder = std::getenv("TSR_LAYOUT_BENCH_DIR");
     if (!folder) {
         std::printf("skipped: TSR_LAYOUT_BENCH_DIR names no folder (bench/light_layout_bench.py sets it)\n");
@@ -105,9 +194,27 @@ int main(int argc, char** argv) {
         }
         benchmark::RegisterBenchmark("LayOutParagraphs", LayOutParagraphs)->Arg(size)->Unit(benchmark::kMillisecond);
     }
+    for (int size : {1, 2}) {
+        const std::string path = std::string(folder) + "/document-" + std::to_string(size) + ".txt";
+        g_layoutBenchDocuments[size] = readLightLayoutBenchText(path);
+        if (g_layoutBenchDocuments[size].paragraphs.empty() || g_layoutBenchDocuments[size].width <= 0) {
+            std::printf("no whole documents: %s holds no text to lay out\n", path.c_str());
+            break;
+        }
+        // The look-ups need the layout: one pass before they are timed.
+        lightDocumentLayoutPass(g_layoutBenchDocuments[size]);
+        benchmark::RegisterBenchmark("LayOutDocument", LayOutDocument)->Arg(size)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("LookUpY", LookUpY)->Arg(size)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("WalkTextLength", WalkTextLength)->Arg(size)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("WalkTextCopy", WalkTextCopy)->Arg(size)->Unit(benchmark::kMillisecond);
+    }
     benchmark::Initialize(&argc, argv);
     tsr::bench::CpuTimeRatioReporter reporter({
         {"layout, twice the text / the text", "LayOutParagraphs/2", "LayOutParagraphs/1", 0},
+        {"document layout, twice the paragraphs / the paragraphs", "LayOutDocument/2", "LayOutDocument/1", 0},
+        {"y look-ups, twice the paragraphs / the paragraphs", "LookUpY/2", "LookUpY/1", 0},
+        {"length walk, twice the paragraphs / the paragraphs", "WalkTextLength/2", "WalkTextLength/1", 0},
+        {"copy walk, twice the paragraphs / the paragraphs", "WalkTextCopy/2", "WalkTextCopy/1", 0},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

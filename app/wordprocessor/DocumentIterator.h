@@ -20,6 +20,10 @@ public:
     virtual void HandleObjectEnd(BaseChildObject* node, int32_t depth, int32_t index, int32_t count);
     // For every block, the leaves of the tree.
     virtual void HandleLeaf(Block* block, int32_t depth);
+    // Whether the end of the node ends a paragraph in the text a pass writes: always for a row or
+    // a cell, for a paragraph that is not the last object of its container, and for the document.
+    // So the last paragraph of a container has no end mark, and a table none of its own.
+    virtual bool EmitEndParagraph(BaseChildObject* node, int32_t index, int32_t count);
 };
 
 }  // namespace tsr

@@ -1,16 +1,132 @@
 #pragma once
 // The node that holds a vertical sequence of paragraphs and tables: the base of the document, its
-// headers and footers, and table cells.
+// headers and footers, and table cells. Children stack top to bottom with nothing between them but
+// their own top and bottom margins, scaled by the view's zoom; a child's height is already in view
+// units. Every y look-up walks the children from the first: there is no index to keep up to date.
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
 #include "app/wordprocessor/BaseChildObject.h"
+#include "platform/foundation/Date.h"
+#include "platform/graphics/Geometry.h"
 
 namespace tsr {
 
 class Document;
+class DocumentObject;
+class InsertionPoint;
+class Line;
+class Paragraph;
+class Table;
+
+// 0xRRGGBBAA: white with alpha 0, no fill.
+inline constexpr uint32_t kContainerNoBackground = 0xFFFFFF00u;
 
 class DocumentObjectContainer : public BaseChildObject {
 public:
+    // Empty, no background, spell checking off, last modified now.
+    DocumentObjectContainer();
+    ~DocumentObjectContainer() override;
+
+    // --- children ---
+    // A paragraph made with this container as its parent, appended.
+    Ref<Paragraph> NewParagraph();
+    Ref<Paragraph> addParagraph();
+    Ref<Table> NewTable();
+    void addDocumentObject(Ref<DocumentObject> object);
+    void insertDocumentObject(Ref<DocumentObject> object, int32_t index);
+    // The k-th object at index + k.
+    void insertDocumentObjects(const std::vector<Ref<DocumentObject>>& objects, int32_t index);
+
+    // --- navigation; none for an object that is not a child ---
+    DocumentObject* firstDocumentObject() const;
+    DocumentObject* lastDocumentObject() const;
+    DocumentObject* previousDocumentObject(const BaseChildObject* child) const;
+    DocumentObject* nextDocumentObject(const BaseChildObject* child) const;
+    // The nearest child at the level before (after) the child, passing over deeper ones; a
+    // shallower child ends the search with none.
+    DocumentObject* previousDocumentObject(const BaseChildObject* child, int32_t level) const;
+    DocumentObject* nextDocumentObject(const BaseChildObject* child, int32_t level) const;
     // The nearest document at or above this container; none when there is none.
     Document* document() const;
+    // The ancestor-or-self of the node that lies directly in a document, whichever container is
+    // asked; none when the node is in no document.
+    DocumentObject* topLevelDocumentObject(const BaseChildObject* node) const;
+    int32_t indexOfTopLevelDocumentObject(const BaseChildObject* node) const;
+    // The ancestor-or-self of the node that is a child of this container; none when the node is
+    // not below it.
+    DocumentObject* immediateChildDocumentObject(const BaseChildObject* node) const;
+    int32_t indexOfImmediateChildDocumentObject(const BaseChildObject* node) const;
+
+    // --- geometry, in view units ---
+    // The scaled margins and the content height, each truncated on its own before they are added.
+    float height() const override;
+    float contentHeight() const;
+    // Gives every child its layoutY, and places the rows and cells of every table.
+    void layoutDocumentObjects();
+    // The top of the child's top margin; the container's own offset for the first child and for
+    // an object that is not a child.
+    float YFromDocumentObject(const BaseChildObject* child) const;
+    // The first child whose bottom (margin included) lies below y; none at or below the last.
+    DocumentObject* documentObjectFromY(float y) const;
+    // The innermost container under the point: a cell of a table under it, else this container.
+    DocumentObjectContainer* documentObjectContainerFromPoint(Point point) const;
+    float YFromLine(Line* line) const;
+    // The line under y in the paragraph under it; none over a table or below the last child.
+    Line* lineFromY(float y) const;
+    // The first paragraph's first line; none when the first child is a table.
+    Line* firstLine() const;
+    // The last line of the last child, through a table's bottom-right cell.
+    Line* lastLine() const;
+    // Tables share out the widths their rows hold; every other child takes the container's width.
+    void fitContentToWidth();
+    // Every child is an empty paragraph (no child at all included).
+    bool isEmpty() const;
+    bool containsTable() const;
+
+    // --- line recalculation ---
+    // Re-breaks the insertion point's paragraph from the line before the caret's (whole with
+    // allLines), then lays out.
+    void recalculateLines(Rect rectangle, InsertionPoint* insertionPoint, bool* lineCountChanged, bool allLines);
+    // Re-breaks every child whole at the rectangle's width, then lays out. With force, a child
+    // that has a width sets the width for itself and every child after it.
+    void recalculateLinesForceWidth(Rect rectangle, bool forceWidth);
+    void recalculateLines(Rect rectangle) { recalculateLinesForceWidth(rectangle, true); }
+    void recalculateLines();
+    void resizeLines(Rect rectangle);
+
+    // --- insertion points, forwarded to the first or last child ---
+    void moveInsertionPointToStart(InsertionPoint* insertionPoint);
+    void moveInsertionPointToEnd(InsertionPoint* insertionPoint);
+    bool insertionPointIsAtBeginning(InsertionPoint* insertionPoint) const;
+    bool insertionPointIsAtEnd(InsertionPoint* insertionPoint) const;
+    // Whether the first lies before the second; asked of the document, whose children are the
+    // top-level objects. Two points inside one table are ordered by the table.
+    bool insertionPoint1(InsertionPoint* first, InsertionPoint* second) const;
+
+    // --- attributes ---
+    uint32_t m_colBackground() const { return _colBackground.load(std::memory_order_relaxed); }
+    // For the readers that build containers and for cells; the property is read-only to editors.
+    void setBackgroundColour(uint32_t colour) { _colBackground.store(colour, std::memory_order_relaxed); }
+    Ref<Date> lastModifiedDate() const;
+    void setLastModifiedDate(const Date* date);
+    Ref<Date> GetLastChange() const { return lastModifiedDate(); }
+    bool spellCheckEnabled() const { return _spellCheckEnabled.load(std::memory_order_relaxed); }
+    void setSpellCheckEnabled(bool enabled) { _spellCheckEnabled.store(enabled, std::memory_order_relaxed); }
+
+    // A plain container with copies of the children and the base attributes; the container's own
+    // fields are not copied.
+    Ref<BaseChildObject> copyObject() const override;
+
+private:
+    // The child's share of the stack: its scaled margins and its height.
+    static float stackedHeight(const BaseChildObject* child, float scale);
+
+    std::atomic<uint32_t> _colBackground{kContainerNoBackground};
+    // Seconds since the reference date; a date object is made only when asked for.
+    std::atomic<double> _lastModifiedSeconds;
+    std::atomic<bool> _spellCheckEnabled{false};
 };
 
 }  // namespace tsr
