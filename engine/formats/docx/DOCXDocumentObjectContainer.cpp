@@ -312,6 +312,9 @@ bool DOCXDocumentObjectContainer::IterateParagraphs(ParagraphIterator* iterator)
 }
 
 bool DOCXDocumentObjectContainer::DoIterateParagraphs(ParagraphIterator* iterator, uint32_t start) {
+    // A walk may be the first use of a story just read (a cell, a header, a control's content):
+    // its objects are listed here, or the walk passes over its paragraphs.
+    SetupDocumentObjects();
     for (const Ref<Object>& item : *m_pDocumentObjects) {
         auto* object = cast<DOCXDocumentObject>(item.get());
         if (!object) continue;
@@ -335,6 +338,8 @@ uint32_t DOCXDocumentObjectContainer::GetGlyphLength() {
 }
 
 DOCXParagraph* DOCXDocumentObjectContainer::GetNextParagraph(DOCXBaseChildObject* object) {
+    // As for the walk: a story not yet listed would otherwise be stepped over.
+    SetupDocumentObjects();
     const uint32_t count = m_pDocumentObjects->count();
     uint32_t first = 0;
     if (object) {
