@@ -22,7 +22,9 @@ class DOCXDocument;
 class DOCXDocumentObjectContainer;
 class DOCXDocumentObjectProperties;
 class DOCXListNum;
+class DOCXNumberProperties;
 class DOCXMainDocument;
+class DOCXNumbering;
 class DOCXParagraph;
 class DOCXParagraphObject;
 class DOCXParagraphProperties;
@@ -114,7 +116,8 @@ public:
     uint32_t GetDocumentObjectCount();
     // None for an index past the end.
     DOCXDocumentObject* GetDocumentObject(uint32_t index);
-    // The index of that very object in the list as it stands, -1 when it is not listed here.
+    // The index of that very object in the list as it stands, -1 when it is not listed here (the
+    // object is compared, never used, so one already gone may be asked for).
     int32_t FindDocumentObject(const DOCXDocumentObject* object) const;
     // Lists the object at the index (appended when the index is at or past the count) and links
     // it to this container; the element is the caller's business.
@@ -148,6 +151,9 @@ public:
     // The document objects, in order.
     Ref<MutableArray> m_pDocumentObjects;
     bool m_bDocumentObjectsSetup = false;
+    // Where the last lookup found its object: the next one starts there, so walking a story
+    // object by object does not search it from the start each time.
+    mutable uint32_t m_uiLastFoundIndex_ = 0;
 
 private:
     // Lists the object and places its element where its list position says.
@@ -289,6 +295,77 @@ public:
     // The "v:shapetype" of that reference among the drawings of the direct-child runs, or none.
     XMLTag* GetShapeTypeXMLTag(const String* identifier);
 
+    // --- formatting through the style --------------------------------------------------------
+    // Each getter answers the paragraph's own value when its attribute is there (even empty),
+    // else the resolved style's through its based-on chain, else nothing or the default given.
+    // Lengths are twips.
+    Ref<String> GetAlign();
+    void SetAlign(const String* align);
+    // Relative to the left indent, negative for a hanging indent.
+    int16_t GetFirstLeftMargin();
+    void SetFirstLeftMargin(int16_t twips);
+    // Without a left indent of its own, a list item takes that of its level's definition.
+    int16_t GetLeftMargin(uint32_t level, int16_t defaultMargin) const override;
+    void SetLeftMargin(int16_t twips);
+    int16_t GetRightMargin(int16_t defaultMargin) const override;
+    void SetRightMargin(int16_t twips);
+    // Space before and after.
+    int16_t GetTopMargin(int16_t defaultMargin) const override;
+    void SetTopMargin(int16_t twips);
+    int16_t GetBottomMargin(int16_t defaultMargin) const override;
+    void SetBottomMargin(int16_t twips);
+    uint32_t GetSpacingLine();
+    // 1 "auto", 2 "exact", 3 "atLeast" (case ignored); 0 for none, and for another rule of its
+    // own without asking the style.
+    int32_t GetSpacingLineRule();
+    // Rule codes as above; 2 and 3 write "exact" and "atLeast", every other code "auto".
+    void SetSpacingLine(uint32_t line, int32_t rule);
+    bool GetNoSpaceWhenAdjacentSameStyle();
+    void SetNoSpaceWhenAdjacentSameStyle(bool noSpace);
+    // The own borders, else the style's; the flags stay untouched when neither has any.
+    void GetBorders(bool* left, bool* right, bool* top, bool* bottom);
+    // The own style id, none without one.
+    String* GetStyle();
+    // The style resolved once per object: the one the id names; without an id the default
+    // paragraph style, or the default table style for a list item. In a cell without a style of
+    // its own, the table's. The bits of the paragraph's, cell's and row's "cnfStyle" are ORed in.
+    DOCXStyle* GetStyle(uint32_t* conditionalBits) override;
+
+    // --- list membership -----------------------------------------------------------------------
+    // Whether the properties name an instance the numbering part has (the package's own when
+    // none is given).
+    bool IsInList(DOCXNumberProperties* numberProperties, DOCXDocument* document);
+    // Reads the list state from the own "w:numPr", else from the first style of the based-on
+    // chain that has one; the outs given receive it.
+    void GetListInfo(bool* inList, bool* bulleted, uint32_t* level, uint32_t* number, DOCXDocument* document);
+    // The level's start value for an item that begins its level, 0 for one that continues it and
+    // for a bulleted level (numbered stays false then).
+    uint32_t GetListNumber_(DOCXNumberProperties* numberProperties, bool* numbered, DOCXDocument* document);
+    // Leaves the list: style "Normal", no "w:numPr". Only for a paragraph whose state says it is
+    // in a list.
+    void SetNoList();
+    // Joins a bulleted (numbered) neighbour's list, the previous one first, or starts a new list.
+    void SetBulleted(uint32_t level);
+    void SetNumbered(uint32_t number, uint32_t level);
+    // The paragraph before this one in its story (the last of a table or content control before
+    // it); none for the first.
+    DOCXParagraph* GetPrevParagraph();
+    using DOCXDocumentObject::GetNextParagraph;
+    // The paragraph after this one, out of cells and content controls as well.
+    DOCXParagraph* GetNextParagraph();
+    // The neighbour, after asking it for its list state.
+    DOCXParagraph* GetPrevParagraphListInfo(bool* inList, bool* bulleted, uint32_t* number, uint32_t* level);
+    DOCXParagraph* GetNextParagraphListInfo(bool* inList, bool* bulleted, uint32_t* number, uint32_t* level);
+    void SetParagraphToNewBulletedList();
+    void SetParagraphToNewNumberedList();
+    // A new instance with a new nine-level definition in the package's numbering part, which
+    // owns both.
+    DOCXListNum* CreateList(bool bulleted);
+    void JoinParagraphToParagraphList(DOCXParagraph* other);
+    // The style id and a "w:numPr" of the level and instance ("0" without one).
+    void AddParagraphListXML(const String* styleId);
+    void RemoveParagraphListXML();
+
     Ref<DOCXParagraphProperties> m_pProperties;
     // None until the objects are listed.
     Ref<MutableArray> m_pParagraphObjects;
@@ -298,9 +375,13 @@ public:
     uint32_t m_uiNumber_ = 0;
     uint32_t m_uiLevel = 0;
     // The numbering part owns it.
-    DOCXListNum* m_pDOCXListNum = nullptr;
+    WeakRef<DOCXListNum> m_pDOCXListNum;
 
 private:
+    // The package document of the paragraph's main document, none outside a package.
+    DOCXDocument* packageDocument() const;
+    // The numbering part of that package, or none; never made here.
+    DOCXNumbering* numberingPart(DOCXDocument* document) const;
     // The direct child of the revision's list from which a split moves objects on, or none.
     Ref<DOCXRevision> splitRevisionBefore(DOCXRevision* revision, DOCXParagraphObject* first);
     // Each run of the range's run sequence, given to the setter.

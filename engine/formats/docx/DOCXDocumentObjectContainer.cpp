@@ -93,7 +93,21 @@ DOCXDocumentObject* DOCXDocumentObjectContainer::GetDocumentObject(uint32_t inde
 
 int32_t DOCXDocumentObjectContainer::FindDocumentObject(const DOCXDocumentObject* object) const {
     if (!object) return -1;
-    return static_cast<int32_t>(m_pDocumentObjects->indexOfObjectIdenticalTo(object));
+    const uint32_t count = m_pDocumentObjects->count();
+    if (count == 0) return -1;
+    // Outward from where the last lookup found its object: a walk back or forth through a story,
+    // paragraph by paragraph, then costs no search from its start.
+    const uint32_t hint = m_uiLastFoundIndex_ < count ? m_uiLastFoundIndex_ : count - 1;
+    for (uint32_t distance = 0; distance < count; ++distance) {
+        const bool above = distance < count - hint, below = distance != 0 && distance <= hint;
+        if (!above && !below) break;
+        for (const uint32_t at : {above ? hint + distance : UINT32_MAX, below ? hint - distance : UINT32_MAX}) {
+            if (at == UINT32_MAX || m_pDocumentObjects->objectAtIndex(at) != object) continue;
+            m_uiLastFoundIndex_ = at;
+            return static_cast<int32_t>(at);
+        }
+    }
+    return -1;
 }
 
 void DOCXDocumentObjectContainer::InsertDocumentObject(DOCXDocumentObject* object, uint32_t index) {
@@ -312,6 +326,9 @@ bool DOCXDocumentObjectContainer::IterateParagraphs(ParagraphIterator* iterator)
 }
 
 bool DOCXDocumentObjectContainer::DoIterateParagraphs(ParagraphIterator* iterator, uint32_t start) {
+    // A walk may be the first use of a story just read (a cell, a header, a control's content):
+    // its objects are listed here, or the walk passes over its paragraphs.
+    SetupDocumentObjects();
     for (const Ref<Object>& item : *m_pDocumentObjects) {
         auto* object = cast<DOCXDocumentObject>(item.get());
         if (!object) continue;
@@ -335,6 +352,8 @@ uint32_t DOCXDocumentObjectContainer::GetGlyphLength() {
 }
 
 DOCXParagraph* DOCXDocumentObjectContainer::GetNextParagraph(DOCXBaseChildObject* object) {
+    // As for the walk: a story not yet listed would otherwise be stepped over.
+    SetupDocumentObjects();
     const uint32_t count = m_pDocumentObjects->count();
     uint32_t first = 0;
     if (object) {

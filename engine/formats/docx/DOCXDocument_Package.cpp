@@ -8,6 +8,7 @@
 #include "engine/containers/ZipHelper_Read.h"
 #include "engine/formats/docx/DOCXContentTypes.h"
 #include "engine/formats/docx/DOCXDocument.h"
+#include "engine/formats/docx/DOCXHelper.h"
 #include "engine/formats/docx/DOCXMainDocument.h"
 #include "engine/formats/docx/DOCXNumbering.h"
 #include "engine/formats/docx/DOCXStyles.h"
@@ -126,6 +127,31 @@ Ref<DOCXStyles> DOCXDocument::StylesFromXML(Ref<XMLDocument> document) {
 
 Ref<DOCXNumbering> DOCXDocument::NumberingFromXML(Ref<XMLDocument> document) {
     Ref<DOCXNumbering> numbering = make<DOCXNumbering>();
+    XMLTag* root = document ? document->GetRootTag() : nullptr;
+    const Ref<String> prefix = GetNamespace();
+    const std::u16string_view p = prefix->view();
+    const Ref<String> abstractNumIdName = String::literal(u"abstractNumId");
+    for (uint32_t i = 0; root && i < root->GetSubTagCount(); ++i) {
+        XMLTag* child = root->GetSubTag(i);
+        if (DOCXHelper::elementNameIs(child, p, u"abstractNum")) {
+            auto entry = make<DOCXListAbstractNum>();
+            entry->m_psAbstractNumId = child->GetUnquotedAttributeValueEx(prefix.get(), abstractNumIdName.get());
+            entry->m_pAbstractNum = child;
+            numbering->AddListAbstractNum(std::move(entry));
+        } else if (DOCXHelper::elementNameIs(child, p, u"num")) {
+            auto entry = make<DOCXListNum>(numbering.get());
+            entry->m_psNumId = child->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"numId").get());
+            for (uint32_t j = 0; j < child->GetSubTagCount(); ++j) {
+                XMLTag* reference = child->GetSubTag(j);
+                if (!DOCXHelper::elementNameIs(reference, p, u"abstractNumId")) continue;
+                entry->m_psAbstractNumId =
+                    reference->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"val").get());
+                break;
+            }
+            entry->m_pNum = child;
+            numbering->AddListNum(std::move(entry));
+        }
+    }
     numbering->m_pXMLDocument = std::move(document);
     return numbering;
 }

@@ -306,9 +306,10 @@ Ref<String> DOCXNumberProperties::GetNamespace() const {
 }
 
 uint32_t DOCXNumberProperties::GetListLevel() const {
-    // A negative level would index level tables as a huge unsigned number.
+    // Levels index nine-entry level tables: a negative one would read as a huge unsigned number,
+    // and a file may name any level at all.
     const int32_t level = OpenXMLHelper::NumberFromString(m_psLevel.get());
-    return level < 0 ? 0 : static_cast<uint32_t>(level);
+    return level < 0 ? 0 : level > 8 ? 8 : static_cast<uint32_t>(level);
 }
 
 void DOCXNumberProperties::setValueChild(XMLTag*& element, const char16_t* name, Ref<String>& cached,

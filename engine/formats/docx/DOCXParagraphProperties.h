@@ -139,7 +139,7 @@ public:
     ~DOCXNumberProperties() override;
 
     Ref<String> GetNamespace() const override;
-    // The level's integer value; 0 without one, and for a negative one.
+    // The level's integer value within 0 to 8: 0 without one and for a negative one, 8 above.
     uint32_t GetListLevel() const;
     String* GetLevel() const { return m_psLevel.get(); }
     String* GetNumId() const { return m_psNumId.get(); }

@@ -15,22 +15,6 @@ namespace tsr {
 
 namespace {
 
-// Walks a based-on chain: each style at most once, so a chain that loops ends where it would
-// come back.
-class StyleChainWalk {
-public:
-    bool Enter(const DOCXStyle* style) {
-        if (!style) return false;
-        for (const DOCXStyle* seen : m_visited)
-            if (seen == style) return false;
-        m_visited.push_back(style);
-        return true;
-    }
-
-private:
-    std::vector<const DOCXStyle*> m_visited;
-};
-
 Ref<String> styleValueOf(const XMLTag* tag) {
     return tag ? tag->GetUnquotedAttributeValue(String::literal(u"w:val").get()) : nullptr;
 }

@@ -8,16 +8,34 @@
 // Answers are worked out at every call; only each style's own children are read once. A based-on
 // chain that comes back to a style already asked ends as a chain whose based-on style is missing.
 #include <cstdint>
+#include <vector>
 
 #include "engine/ooxml/Styles_.h"
 
 namespace tsr {
 
 class DOCXParagraphProperties;
+class DOCXStyle;
 class DOCXRunProperties;
 class DOCXStyles;
 
 // The "docDefaults" element, kept for the package.
+// Walks a based-on chain: each style at most once, so a chain that loops ends where it would
+// come back.
+class StyleChainWalk {
+public:
+    bool Enter(const DOCXStyle* style) {
+        if (!style) return false;
+        for (const DOCXStyle* seen : m_visited)
+            if (seen == style) return false;
+        m_visited.push_back(style);
+        return true;
+    }
+
+private:
+    std::vector<const DOCXStyle*> m_visited;
+};
+
 class DOCXDocumentDefaults : public Object {
 public:
     DOCXDocumentDefaults() = default;
@@ -91,12 +109,13 @@ public:
     Ref<String> m_psLink;
     XMLTag* m_pPriorityTag = nullptr;
     Ref<String> m_psPriority;
+    // The style the "basedOn" names, or none.
+    DOCXStyle* basedOnStyle();
+
     Ref<DOCXParagraphProperties> m_pParagraphProperties;
     Ref<DOCXRunProperties> m_pRunProperties;
 
 private:
-    // The style the "basedOn" names, or none.
-    DOCXStyle* basedOnStyle();
     // The "w:rPr" child holding the element of each block of the mask, in order.
     template <typename Visit>
     void visitMatchingBlockRunProperty(uint32_t mask, const char16_t* elementName, Visit visit);

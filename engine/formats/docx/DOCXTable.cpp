@@ -27,7 +27,6 @@ long long tableIntegerOf(const String* text) {
     }
 }
 
-Ref<String> tableDecimalText(long long value) { return String::fromUTF8(std::to_string(value)); }
 
 // The index among the parent's children of the occurrence-th child named prefix:localName; -1
 // when there are fewer.
@@ -83,7 +82,7 @@ void DOCXTableGrid::SetColumnWidth(uint32_t index, int32_t twips) {
             last < 0 ? m_pXMLTableGridTag->GetSubTagCount() : static_cast<uint32_t>(last) + 1);
         m_pXMLGridColTags->addObject(column);
     }
-    if (column) column->SetAttribute(String::literal(u"w:w").get(), tableDecimalText(twips).get());
+    if (column) column->SetAttribute(String::literal(u"w:w").get(), DOCXHelper::decimalText(twips).get());
 }
 
 // --- properties -------------------------------------------------------------------------------
@@ -534,7 +533,7 @@ void DOCXTable::InsertGridCol(uint32_t index, int32_t twips) {
     if (!m_pTableGrid) makeTableGrid();
     m_pTableGrid->SetupTableGrid();
     Ref<XMLTag> column = newTableElement(u"w:gridCol");
-    column->AddAttribute(String::literal(u"w:w").get(), tableDecimalText(twips).get());
+    column->AddAttribute(String::literal(u"w:w").get(), DOCXHelper::decimalText(twips).get());
     if (XMLTag* grid = m_pTableGrid->m_pXMLTableGridTag.get()) grid->m_pSubTags.insertObject(column, index);
     MutableArray* columns = m_pTableGrid->m_pXMLGridColTags.get();
     if (index >= columns->count()) columns->addObject(column);
@@ -574,7 +573,7 @@ void DOCXTable::SyncTableWidth() {
     const uint32_t count = m_pTableGrid ? m_pTableGrid->GetColumnCount() : 0;
     for (uint32_t i = 0; i < count; ++i) sum += m_pTableGrid->GetColumnWidth(i);
     width->SetAttribute(typeName.get(), String::literal(u"dxa").get());
-    width->SetAttribute(String::literal(u"w:w").get(), tableDecimalText(sum).get());
+    width->SetAttribute(String::literal(u"w:w").get(), DOCXHelper::decimalText(sum).get());
 }
 
 bool DOCXTable::DeleteRow(uint32_t index) {
@@ -633,9 +632,13 @@ int16_t DOCXTable::GetRightMargin(int16_t /*defaultMargin*/) const {
     return static_cast<int16_t>(tableIntegerOf(self->GetTableProperties()->GetRightIndent()));
 }
 
-void DOCXTable::SetLeftMargin(int32_t twips) { GetTableProperties()->SetLeftIndent(tableDecimalText(twips).get()); }
+void DOCXTable::SetLeftMargin(int32_t twips) {
+    GetTableProperties()->SetLeftIndent(DOCXHelper::decimalText(twips).get());
+}
 
-void DOCXTable::SetRightMargin(int32_t twips) { GetTableProperties()->SetRightIndent(tableDecimalText(twips).get()); }
+void DOCXTable::SetRightMargin(int32_t twips) {
+    GetTableProperties()->SetRightIndent(DOCXHelper::decimalText(twips).get());
+}
 
 DOCXParagraph* DOCXTable::GetNextParagraph(DOCXBaseChildObject* row) {
     SetupTable();

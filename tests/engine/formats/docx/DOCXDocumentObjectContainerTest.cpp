@@ -231,6 +231,42 @@ TEST(DOCXDocumentObjectContainer, WalkGivesEachParagraphItsPositionThroughTables
     EXPECT_EQ(first.visits.size(), 1u);
 }
 
+// Nothing here is listed before the walk or the search: each story (body, control content,
+// table, row, cell, nested table) must list its objects when the walk first reaches it.
+TEST(DOCXDocumentObjectContainer, WalkAndSearchAsFirstUseReachEveryNestedStory) {
+    const std::string body =
+        "<w:sdt><w:sdtContent><w:tbl><w:tr><w:tc><w:p><w:r><w:t>ab</w:t></w:r></w:p>"
+        "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>c</w:t></w:r></w:p></w:tc></w:tr></w:tbl></w:tc></w:tr></w:tbl>"
+        "</w:sdtContent></w:sdt><w:p><w:r><w:t>d</w:t></w:r></w:p>";
+    struct TextRecordingIterator : ParagraphIterator {
+        bool Callback(DOCXDocumentObject* object, uint32_t position) override {
+            visits.emplace_back(paragraphText(cast<DOCXParagraph>(object)), position);
+            return true;
+        }
+        std::vector<std::pair<std::string, uint32_t>> visits;
+    };
+    TextRecordingIterator walk;
+    EXPECT_TRUE(ParsedBody(body).main->IterateParagraphs(&walk));
+    // The outer cell holds "ab" (3) and a nested table of one 2-glyph cell in a row (3); its row
+    // ends after 7, the nested table's paragraph starts after the outer cell's first paragraph.
+    const std::vector<std::pair<std::string, uint32_t>> expected = {
+        {"<w:r><w:t>ab</w:t></w:r>", 0}, {"<w:r><w:t>c</w:t></w:r>", 3}, {"<w:r><w:t>d</w:t></w:r>", 7}};
+    EXPECT_EQ(walk.visits, expected);
+
+    ParsedBody searched(body);
+    EXPECT_EQ(paragraphText(searched.main->GetNextParagraph(nullptr)), "<w:r><w:t>ab</w:t></w:r>");
+
+    // A header's story read on its own, walked before anything listed it.
+    Ref<XMLDocument> header = ParseDOCXFragment("<w:hdr><w:p/><w:p><w:r><w:t>x</w:t></w:r></w:p></w:hdr>");
+    ParsedBody host("");
+    auto story = make<DOCXHeaderFooter>(host.main.get());
+    story->m_pXMLContainerTag = header->GetRootTag();
+    TextRecordingIterator headerWalk;
+    EXPECT_TRUE(story->IterateParagraphs(&headerWalk));
+    const std::vector<std::pair<std::string, uint32_t>> inHeader = {{"", 0}, {"<w:r><w:t>x</w:t></w:r>", 1}};
+    EXPECT_EQ(headerWalk.visits, inHeader);
+}
+
 TEST(DOCXDocumentObjectContainer, NextAndLastParagraphPassThroughTablesAndNestedControls) {
     ParsedBody f(
         "<w:tbl><w:tr><w:tc><w:tcPr/></w:tc><w:tc><w:p/></w:tc></w:tr></w:tbl>"
