@@ -2,74 +2,136 @@
 
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 
 #include "CloudSDK/Services/CloudObjectRef.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Strings.h"
 #include "engine/foundation/RirizoReruzu_XMLText.h"
-#include "platform/foundation/Utf.h"
+#include "engine/foundation/SafeMalloc.h"
+#include "platform/foundation/Exception.h"
 
 // Where an operation's contract is the engine's, it forwards; the rest is written here.
 namespace tsr::CloudRirizoReruzu {
 namespace {
 
-struct CloudFreeBlock {
-    void operator()(void* block) const { std::free(block); }
-};
-
 bool isCloudHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool isCloudLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
-// Writes the UTF-8 bytes of the units before the first U+0000, one byte per output unit, and
-// answers how many it wrote; with out null it only counts.
-uint64_t writeCloudUTF8Bytes(std::u16string_view units, char16_t* out) {
-    uint64_t written = 0;
-    auto put = [&](uint32_t byte) {
-        if (out) out[written] = static_cast<char16_t>(byte);
-        ++written;
-    };
-    const size_t n = units.size();
-    for (size_t i = 0; i < n; ++i) {
-        uint32_t c = units[i];
-        if (c == 0) break;
-        if (c < 0x80) {
-            put(c);
-            continue;
-        }
-        if (c < 0x800) {
-            put(0xC0 | (c >> 6));
-            put(0x80 | (c & 0x3F));
-            continue;
-        }
-        if (isCloudHighSurrogate(static_cast<char16_t>(c)) && i + 1 < n && isCloudLowSurrogate(units[i + 1])) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (uint32_t{units[i + 1]} - 0xDC00);
-            ++i;
-            put(0xF0 | (c >> 18));
-            put(0x80 | ((c >> 12) & 0x3F));
-            put(0x80 | ((c >> 6) & 0x3F));
-            put(0x80 | (c & 0x3F));
-            continue;
-        }
-        // A lone surrogate has no UTF-8 form; the replacement character stands for it.
-        if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;
-        put(0xE0 | (c >> 12));
-        put(0x80 | ((c >> 6) & 0x3F));
-        put(0x80 | (c & 0x3F));
+// Text blocks here are sized from the input; running out of memory raises the layer's own
+// exception, as CloudSafeMalloc does, rather than the library's.
+template <class Make>
+auto cloudTextBlock(Make make) {
+    try {
+        return make();
+    } catch (const std::bad_alloc&) {
+        throw Exception("Error", "Out of memory");
     }
-    return written;
 }
 
-void appendCloudDecimalReference(std::u16string& out, uint32_t value) {
-    char16_t digits[8];
-    int count = 0;
-    do {
-        digits[count++] = static_cast<char16_t>(u'0' + value % 10);
-        value /= 10;
-    } while (value);
-    out += u"&#";
-    while (count) out.push_back(digits[--count]);
-    out.push_back(u';');
+// The UTF-8 length of the units before the first U+0000, a lone surrogate counting as U+FFFD.
+uint64_t cloudUTF8Length(const char16_t* units, size_t n) {
+    uint64_t bytes = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const char16_t c = units[i];
+        if (c < 0x80) {
+            if (c == 0) break;
+            bytes += 1;
+        } else if (c < 0x800) {
+            bytes += 2;
+        } else if (isCloudHighSurrogate(c) && i + 1 < n && isCloudLowSurrogate(units[i + 1])) {
+            bytes += 4;
+            ++i;
+        } else {
+            bytes += 3;
+        }
+    }
+    return bytes;
+}
+
+void writeCloudUTF8Bytes(const char16_t* units, size_t n, char16_t* out) {
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t c = units[i];
+        if (c < 0x80) {
+            if (c == 0) break;
+            *out++ = static_cast<char16_t>(c);
+        } else if (c < 0x800) {
+            *out++ = static_cast<char16_t>(0xC0 | (c >> 6));
+            *out++ = static_cast<char16_t>(0x80 | (c & 0x3F));
+        } else if (isCloudHighSurrogate(static_cast<char16_t>(c)) && i + 1 < n && isCloudLowSurrogate(units[i + 1])) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (uint32_t{units[++i]} - 0xDC00);
+            *out++ = static_cast<char16_t>(0xF0 | (c >> 18));
+            *out++ = static_cast<char16_t>(0x80 | ((c >> 12) & 0x3F));
+            *out++ = static_cast<char16_t>(0x80 | ((c >> 6) & 0x3F));
+            *out++ = static_cast<char16_t>(0x80 | (c & 0x3F));
+        } else {
+            // A lone surrogate has no UTF-8 form; the replacement character stands for it.
+            if (c >= 0xD800 && c <= 0xDFFF) c = 0xFFFD;
+            *out++ = static_cast<char16_t>(0xE0 | (c >> 12));
+            *out++ = static_cast<char16_t>(0x80 | ((c >> 6) & 0x3F));
+            *out++ = static_cast<char16_t>(0x80 | (c & 0x3F));
+        }
+    }
+}
+
+// Strict UTF-8 from the low byte of each unit, up to the first zero byte: no overlong forms, no
+// encoded surrogates, nothing past U+10FFFF, no cut sequence. Answers the units written, or -1.
+int64_t decodeCloudUTF8Bytes(const char16_t* in, size_t n, char16_t* out) {
+    auto byteAt = [&](size_t i) -> uint32_t { return i < n ? (in[i] & 0xFFu) : 0u; };
+    auto continuation = [](uint32_t b, uint32_t low, uint32_t high) { return b >= low && b <= high; };
+    char16_t* const start = out;
+    size_t i = 0;
+    while (i < n) {
+        const uint32_t b0 = in[i] & 0xFF;
+        if (b0 < 0x80) {
+            if (b0 == 0) break;
+            *out++ = static_cast<char16_t>(b0);
+            ++i;
+            continue;
+        }
+        if (b0 >= 0xC2 && b0 <= 0xDF) {
+            const uint32_t b1 = byteAt(i + 1);
+            if (!continuation(b1, 0x80, 0xBF)) return -1;
+            *out++ = static_cast<char16_t>(((b0 & 0x1F) << 6) | (b1 & 0x3F));
+            i += 2;
+        } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+            const uint32_t b1 = byteAt(i + 1), b2 = byteAt(i + 2);
+            const uint32_t low = b0 == 0xE0 ? 0xA0 : 0x80, high = b0 == 0xED ? 0x9F : 0xBF;
+            if (!continuation(b1, low, high) || !continuation(b2, 0x80, 0xBF)) return -1;
+            *out++ = static_cast<char16_t>(((b0 & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F));
+            i += 3;
+        } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+            const uint32_t b1 = byteAt(i + 1), b2 = byteAt(i + 2), b3 = byteAt(i + 3);
+            const uint32_t low = b0 == 0xF0 ? 0x90 : 0x80, high = b0 == 0xF4 ? 0x8F : 0xBF;
+            if (!continuation(b1, low, high) || !continuation(b2, 0x80, 0xBF) || !continuation(b3, 0x80, 0xBF))
+                return -1;
+            const uint32_t c = ((b0 & 0x07) << 18) | ((b1 & 0x3F) << 12) | ((b2 & 0x3F) << 6) | (b3 & 0x3F);
+            *out++ = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            *out++ = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+            i += 4;
+        } else {
+            return -1;
+        }
+    }
+    return out - start;
+}
+
+constexpr const char16_t* kCloudXMLEscapes[] = {u"&lt;", u"&gt;", u"&amp;", u"&quot;"};
+
+// Which escape a unit takes: 0-3 for the markup, 4 for a decimal reference, 5 for none.
+int cloudXMLEscapeKind(char16_t c, bool keepNonASCII) {
+    switch (c) {
+        case u'<': return 0;
+        case u'>': return 1;
+        case u'&': return 2;
+        case u'"': return 3;
+        default: return c >= 0x80 && !keepNonASCII ? 4 : 5;
+    }
+}
+
+uint32_t cloudDecimalDigits(uint32_t value) {
+    return value >= 10000 ? 5 : value >= 1000 ? 4 : value >= 100 ? 3 : value >= 10 ? 2 : 1;
 }
 
 }  // namespace
@@ -96,9 +158,10 @@ bool NeedsUTF8Encoding(const char16_t* units, uint32_t start, uint32_t count) {
 
 Ref<String> UTF8Encode(const String* string) {
     if (IsEmptySafe(string)) return String::create(std::u16string());
-    const std::u16string_view units = string->view();
-    std::u16string bytes(writeCloudUTF8Bytes(units, nullptr), u'\0');
-    writeCloudUTF8Bytes(units, bytes.data());
+    const char16_t* units = string->data();
+    const size_t n = string->length();
+    std::u16string bytes = cloudTextBlock([&] { return std::u16string(cloudUTF8Length(units, n), u'\0'); });
+    writeCloudUTF8Bytes(units, n, bytes.data());
     return String::create(std::move(bytes));
 }
 
@@ -119,21 +182,13 @@ Ref<String> UTF8EncodeWithAutoRelease(const String* string) {
 }
 
 Ref<String> UTF8Decode(const String* byteString) {
-    const uint64_t n = GetLengthSafe(byteString);
-    // The bytes go through a block of their own so that exhausted memory raises the layer's
-    // exception; decoding ends at the first zero byte.
-    std::unique_ptr<char, CloudFreeBlock> block(static_cast<char*>(CloudSafeMalloc(static_cast<size_t>(n + 1))));
-    char* bytes = block.get();
-    const char16_t* units = n ? byteString->data() : nullptr;
-    uint64_t length = 0;
-    while (length < n && (units[length] & 0xFF) != 0) {
-        bytes[length] = static_cast<char>(units[length] & 0xFF);
-        ++length;
-    }
-    bytes[length] = '\0';
-    std::optional<std::u16string> text = utf::decodeUTF8(std::string_view(bytes, static_cast<size_t>(length)));
-    if (!text) return nullptr;
-    return String::create(std::move(*text));
+    const size_t n = GetLengthSafe(byteString);
+    // Never more UTF-16 units than bytes: the text is decoded straight into a block of n units.
+    std::u16string text = cloudTextBlock([&] { return std::u16string(n, u'\0'); });
+    const int64_t length = decodeCloudUTF8Bytes(n ? byteString->data() : nullptr, n, text.data());
+    if (length < 0) return nullptr;
+    text.resize(static_cast<size_t>(length));
+    return String::create(std::move(text));
 }
 
 Ref<String> UTF8DecodeData(const uint8_t* bytes, uint32_t length) {
@@ -144,19 +199,33 @@ Ref<String> UTF8DecodeData(const uint8_t* bytes, uint32_t length) {
 Ref<MutableString> XMLEncode(const String* string, bool keepNonASCII) {
     if (IsEmptySafe(string)) return nullptr;
     const std::u16string_view in = string->view();
-    std::u16string out;
-    out.reserve(in.size() + in.size() / 8);
+    // The exact length first, then one pass of writing: large bodies are escaped without regrowth.
+    uint64_t length = 0;
     for (const char16_t c : in) {
-        if (c >= 0x80 && !keepNonASCII) {
-            appendCloudDecimalReference(out, c);
-            continue;
-        }
-        switch (c) {
-            case u'<': out += u"&lt;"; break;
-            case u'>': out += u"&gt;"; break;
-            case u'&': out += u"&amp;"; break;
-            case u'"': out += u"&quot;"; break;
-            default: out.push_back(c); break;
+        const int kind = cloudXMLEscapeKind(c, keepNonASCII);
+        length += kind == 5   ? 1
+                  : kind == 4 ? 3 + cloudDecimalDigits(c)
+                              : std::char_traits<char16_t>::length(kCloudXMLEscapes[kind]);
+    }
+    std::u16string out = cloudTextBlock([&] { return std::u16string(length, u'\0'); });
+    char16_t* p = out.data();
+    for (const char16_t c : in) {
+        const int kind = cloudXMLEscapeKind(c, keepNonASCII);
+        if (kind == 5) {
+            *p++ = c;
+        } else if (kind == 4) {
+            const uint32_t digits = cloudDecimalDigits(c);
+            *p++ = u'&';
+            *p++ = u'#';
+            uint32_t value = c;
+            for (uint32_t k = digits; k > 0; --k) {
+                p[k - 1] = static_cast<char16_t>(u'0' + value % 10);
+                value /= 10;
+            }
+            p += digits;
+            *p++ = u';';
+        } else {
+            for (const char16_t* e = kCloudXMLEscapes[kind]; *e; ++e) *p++ = *e;
         }
     }
     return make<MutableString>(std::move(out));
@@ -191,7 +260,7 @@ bool NeedsURIEncoding(const String* string) {
 Ref<String> DoURIEncode(const String* byteString) {
     static constexpr char kCloudLowerHex[] = "0123456789abcdef";
     const uint64_t n = GetLengthSafe(byteString);
-    std::unique_ptr<char, CloudFreeBlock> block(static_cast<char*>(CloudSafeMalloc(static_cast<size_t>(3 * n + 1))));
+    std::unique_ptr<char, FreeDeleter> block(static_cast<char*>(CloudSafeMalloc(static_cast<size_t>(3 * n + 1))));
     char* out = block.get();
     uint64_t written = 0;
     const char16_t* units = n ? byteString->data() : nullptr;
