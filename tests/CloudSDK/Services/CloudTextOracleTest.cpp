@@ -14,12 +14,14 @@
 #include "CloudSDK/Services/CloudRirizoReruzu_Search.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Strings.h"
 #include "platform/foundation/Foundation.h"
+#include "tests/CloudSDK/Services/CloudOracleCases.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
 #include "tests/support/TemporaryFolder.h"
 
 using namespace tsr;
 namespace CR = tsr::CloudRirizoReruzu;
+using tsr::testing::CloudOracleCases;
 
 namespace {
 
@@ -58,23 +60,6 @@ struct CloudOracleRandom {
         return static_cast<uint32_t>(state >> 11);
     }
     uint32_t below(uint32_t n) { return next() % n; }
-};
-
-class CloudOracleCases {
-public:
-    void line(std::initializer_list<std::string> fields) {
-        bool first = true;
-        for (const std::string& f : fields) {
-            if (!first) m_text += '\t';
-            m_text += f;
-            first = false;
-        }
-        m_text += '\n';
-    }
-    const std::string& text() const { return m_text; }
-
-private:
-    std::string m_text;
 };
 
 void writeCloudSerialCases(CloudOracleCases& cases) {
