@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -82,28 +83,6 @@ uint8_t* AESCrypt(crypto::Operation operation, const uint8_t* data, uint32_t off
         return nullptr;
     }
     return out.release();
-}
-
-bool BlockWise(uint8_t* bytes, uint32_t length, const String* password, uint32_t blockSize,
-               EncryptionDataCopier* copier, int32_t streamKind) {
-    // A block size of 0 would never advance through the stream.
-    if (!copier || blockSize == 0 || (length && !bytes)) return false;
-    // Zeros where the stream is clear: clear bytes still use up key stream, so each byte's key
-    // stream position is its offset within its block.
-    std::vector<uint8_t> work(length, 0);
-    copier->CopyDataToBuffer(bytes, length, bytes, work.data(), streamKind);
-    std::vector<uint8_t> output(length);
-    uint32_t block = 0;
-    for (uint32_t start = 0; start < length; ++block) {
-        const uint32_t n = std::min(blockSize, length - start);
-        Buffer key(copier->GenerateEncryptionKey(password, block));
-        if (!key || !RC4Through(work.data() + start, n, output.data() + start, key.get(), kRC4KeyLength)) {
-            return false;
-        }
-        start += n;
-    }
-    copier->CopyDataToBuffer(bytes, length, output.data(), bytes, streamKind);
-    return true;
 }
 
 // Fills the three out-values only when all are given; on failure they are null.
@@ -313,14 +292,40 @@ uint8_t* GenerateKeyForRC4CryptoAPI(const String* password, const uint8_t* salt,
 
 // --- block-wise stream encryption ------------------------------------------
 
+bool TransformBlocksWithRC4(uint8_t* bytes, uint32_t length, uint32_t blockSize, EncryptionDataCopier* copier,
+                            int32_t streamKind, const std::function<uint8_t*(uint32_t)>& keyForBlock) {
+    // A block size of 0 would never advance through the stream.
+    if (!copier || blockSize == 0 || (length && !bytes)) return false;
+    // Zeros where the stream is clear: clear bytes still use up key stream, so each byte's key
+    // stream position is its offset within its block.
+    std::vector<uint8_t> work(length, 0);
+    copier->CopyDataToBuffer(bytes, length, bytes, work.data(), streamKind);
+    std::vector<uint8_t> output(length);
+    uint32_t block = 0;
+    for (uint32_t start = 0; start < length; ++block) {
+        const uint32_t n = std::min(blockSize, length - start);
+        Buffer key(keyForBlock(block));
+        if (!key || !RC4Through(work.data() + start, n, output.data() + start, key.get(), kRC4KeyLength)) {
+            return false;
+        }
+        start += n;
+    }
+    copier->CopyDataToBuffer(bytes, length, output.data(), bytes, streamKind);
+    return true;
+}
+
 bool DecryptBytes(uint8_t* bytes, uint32_t length, const String* password, uint32_t blockSize,
                   EncryptionDataCopier* copier, int32_t streamKind) {
-    return BlockWise(bytes, length, password, blockSize, copier, streamKind);
+    return TransformBlocksWithRC4(bytes, length, blockSize, copier, streamKind, [&](uint32_t block) {
+        return copier ? copier->GenerateEncryptionKey(password, block) : nullptr;
+    });
 }
 
 bool EncryptBytes(uint8_t* bytes, uint32_t length, const String* password, uint32_t blockSize,
                   EncryptionDataCopier* copier, int32_t streamKind) {
-    return BlockWise(bytes, length, password, blockSize, copier, streamKind);
+    return TransformBlocksWithRC4(bytes, length, blockSize, copier, streamKind, [&](uint32_t block) {
+        return copier ? copier->GenerateEncryptionKey(password, block) : nullptr;
+    });
 }
 
 bool DecryptInputStream(MemoryInputStream* stream, const String* password, uint32_t blockSize,

@@ -7,6 +7,7 @@
 // free(). Passwords are hashed as their UTF-16 code units, little-endian, without a terminator; a
 // null password counts as the empty one.
 #include <cstdint>
+#include <functional>
 
 #include "platform/foundation/Object.h"
 
@@ -80,6 +81,11 @@ uint8_t* GenerateKeyForRC4CryptoAPI(const String* password, const uint8_t* salt,
 
 // --- block-wise stream encryption ------------------------------------------
 
+// The block-wise RC4 pass itself: keyForBlock answers each block's 16-byte key from SafeMalloc (or
+// null, which fails the pass); the copier chooses the ciphertext bytes. RC4 is its own inverse, so
+// one pass serves both directions.
+bool TransformBlocksWithRC4(uint8_t* bytes, uint32_t length, uint32_t blockSize, EncryptionDataCopier* copier,
+                            int32_t streamKind, const std::function<uint8_t*(uint32_t)>& keyForBlock);
 // Transform a stream in place block by block, each block with a fresh RC4 key from the copier;
 // the copier decides which bytes are ciphertext. On failure (no copier, block size 0, a block
 // without a key) the bytes are unchanged and the result false.

@@ -55,8 +55,9 @@ void ReplaceIfPresent(MutableString* text, const char16_t* placeholder, Make mak
 
 std::u16string Text(const Ref<String>& s) { return s ? s->u16() : std::u16string(); }
 
-Ref<String> PlatformText(const Date* date, calendar::Style dateStyle, calendar::Style timeStyle, bool gmt) {
-    DateFormatter* formatter = GetDateFormatter(gmt);
+Ref<String> PlatformText(const Date* date, calendar::Style dateStyle, calendar::Style timeStyle, bool gmt,
+                         const DateTextSettings& settings) {
+    DateFormatter* formatter = settings.formatter(gmt);
     formatter->setDateStyle(dateStyle);
     formatter->setTimeStyle(timeStyle);
     return formatter->stringFromDate(date);
@@ -108,6 +109,15 @@ const char16_t* TimePattern(int32_t type) {
 
 bool IsElapsedHoursType(int32_t timeType) { return timeType == 9 || timeType == 10; }
 
+DateTextSettings EngineDateTextSettings() {
+    DateTextSettings settings;
+    settings.dateSeparator1 = get_cDateSeparator1();
+    settings.defaultDateFormatType = GetDefaultDateFormatType();
+    settings.defaultTimeFormatType = GetDefaultTimeFormatType();
+    settings.formatter = GetDateFormatter;
+    return settings;
+}
+
 int32_t& CachedDateOrderType() {
     static int32_t type = 0;
     return type;
@@ -133,18 +143,22 @@ Ref<MutableString> GetFormattedDate(const Date* date, const String* pattern, boo
 }
 
 Ref<String> GetDateString(const Date* date, int32_t dateFormatType, bool gmt) {
+    return GetDateString(date, dateFormatType, gmt, EngineDateTextSettings());
+}
+
+Ref<String> GetDateString(const Date* date, int32_t dateFormatType, bool gmt, const DateTextSettings& settings) {
     if (!date) return String::create(std::u16string());
-    if (dateFormatType == 0) dateFormatType = GetDefaultDateFormatType();
+    if (dateFormatType == 0) dateFormatType = settings.defaultDateFormatType;
     if (const char16_t* pattern = DatePattern(dateFormatType)) {
         std::u16string withSeparator(pattern);
         // 'S' marks the first date separator; no placeholder holds an upper-case S.
         for (char16_t& c : withSeparator) {
-            if (c == u'S') c = get_cDateSeparator1();
+            if (c == u'S') c = settings.dateSeparator1;
         }
         const Ref<String> patternString = String::create(withSeparator);
         return GetFormattedDate(date, patternString.get(), gmt);
     }
-    return PlatformText(date, calendar::Style::Short, calendar::Style::None, gmt);
+    return PlatformText(date, calendar::Style::Short, calendar::Style::None, gmt, settings);
 }
 
 Ref<MutableString> GetFormattedTime(const Date* date, const String* pattern, bool gmt, bool date1904) {
@@ -169,39 +183,54 @@ Ref<MutableString> GetFormattedTime(const Date* date, const String* pattern, boo
 }
 
 Ref<String> GetTimeString(const Date* date, int32_t timeFormatType, bool gmt) {
+    return GetTimeString(date, timeFormatType, gmt, EngineDateTextSettings());
+}
+
+Ref<String> GetTimeString(const Date* date, int32_t timeFormatType, bool gmt, const DateTextSettings& settings) {
     if (!date) return String::create(std::u16string());
-    if (timeFormatType == 0) timeFormatType = GetDefaultTimeFormatType();
+    if (timeFormatType == 0) timeFormatType = settings.defaultTimeFormatType;
     const char16_t* pattern = TimePattern(timeFormatType);
     if (!pattern && GetSecond(date, gmt) != 0) pattern = u"{HH}:{mm}:{ss}";
     if (pattern) {
         const Ref<String> patternString = String::literal(pattern);
         return GetFormattedTime(date, patternString.get(), gmt, false);
     }
-    return PlatformText(date, calendar::Style::None, calendar::Style::Short, gmt);
+    return PlatformText(date, calendar::Style::None, calendar::Style::Short, gmt, settings);
 }
 
 Ref<String> GetDateTimeString(const Date* date, int32_t dateFormatType, int32_t timeFormatType, bool gmt) {
+    return GetDateTimeString(date, dateFormatType, timeFormatType, gmt, EngineDateTextSettings());
+}
+
+Ref<String> GetDateTimeString(const Date* date, int32_t dateFormatType, int32_t timeFormatType, bool gmt,
+                              const DateTextSettings& settings) {
     if (!date) return String::create(std::u16string());
-    if (dateFormatType == 0) dateFormatType = GetDefaultDateFormatType();
-    if (timeFormatType == 0) timeFormatType = GetDefaultTimeFormatType();
+    if (dateFormatType == 0) dateFormatType = settings.defaultDateFormatType;
+    if (timeFormatType == 0) timeFormatType = settings.defaultTimeFormatType;
     if (dateFormatType == 0 && timeFormatType == 0 && GetSecond(date, gmt) == 0)
-        return PlatformText(date, calendar::Style::Short, calendar::Style::Short, gmt);
-    const Ref<String> time = GetTimeString(date, timeFormatType, gmt);
+        return PlatformText(date, calendar::Style::Short, calendar::Style::Short, gmt, settings);
+    const Ref<String> time = GetTimeString(date, timeFormatType, gmt, settings);
     if (IsElapsedHoursType(timeFormatType)) return time;
-    std::u16string text = Text(GetDateString(date, dateFormatType, gmt));
+    std::u16string text = Text(GetDateString(date, dateFormatType, gmt, settings));
     text.push_back(u' ');
     text.append(Text(time));
     return String::create(text);
 }
 
 Ref<String> GetDateTimeStringEx(const Date* date, int32_t dateFormatType, int32_t timeFormatType, bool gmt) {
+    return GetDateTimeStringEx(date, dateFormatType, timeFormatType, gmt, EngineDateTextSettings());
+}
+
+Ref<String> GetDateTimeStringEx(const Date* date, int32_t dateFormatType, int32_t timeFormatType, bool gmt,
+                                const DateTextSettings& settings) {
     int32_t year, month, day, hour, minute, second;
     GetDateTimeInfo(date, &year, &month, &day, &hour, &minute, &second, gmt);
     const bool baseDay = year == 1899 && month == 12 && day == 31;
     if ((baseDay && dateFormatType == 0) || IsElapsedHoursType(timeFormatType))
-        return GetTimeString(date, timeFormatType, gmt);
-    if (hour == 0 && minute == 0 && second == 0 && timeFormatType == 0) return GetDateString(date, dateFormatType, gmt);
-    return GetDateTimeString(date, dateFormatType, timeFormatType, gmt);
+        return GetTimeString(date, timeFormatType, gmt, settings);
+    if (hour == 0 && minute == 0 && second == 0 && timeFormatType == 0)
+        return GetDateString(date, dateFormatType, gmt, settings);
+    return GetDateTimeString(date, dateFormatType, timeFormatType, gmt, settings);
 }
 
 int32_t SetDefaultDateOrderType(int32_t orderType) {
@@ -223,17 +252,19 @@ int32_t DateOrderTypeFromText(std::u16string_view text) {
     return m < y ? 2 : 4;
 }
 
+int32_t ComputeDateOrderType() {
+    calendar::DateFields fields;
+    fields.year = 2004;
+    fields.month = 3;
+    fields.day = 1;
+    const double firstOfMarch = calendar::DateFromFields(fields, true);
+    return DateOrderTypeFromText(
+        calendar::FormatDate(firstOfMarch, calendar::Style::Short, calendar::Style::None, true));
+}
+
 int32_t GetDateOrderType() {
     int32_t& cached = CachedDateOrderType();
-    if (cached == 0) {
-        calendar::DateFields fields;
-        fields.year = 2004;
-        fields.month = 3;
-        fields.day = 1;
-        const double firstOfMarch = calendar::DateFromFields(fields, true);
-        cached = DateOrderTypeFromText(
-            calendar::FormatDate(firstOfMarch, calendar::Style::Short, calendar::Style::None, true));
-    }
+    if (cached == 0) cached = ComputeDateOrderType();
     return cached;
 }
 

@@ -291,10 +291,13 @@ void AddThousandSeparators(MutableString* target) {
 }
 
 void AddThousandSeparators(std::u16string& text) {
-    const size_t found = text.find(get_cDecimalSeparator());
+    AddThousandSeparatorsWith(text, get_cDecimalSeparator(), get_cThousandSeparator());
+}
+
+void AddThousandSeparatorsWith(std::u16string& text, char16_t decimalSeparator, char16_t separator) {
+    const size_t found = text.find(decimalSeparator);
     const size_t p = found == std::u16string::npos ? text.size() : found;
     if (p < 1) return;
-    const char16_t separator = get_cThousandSeparator();
     // Walking left from the decimal separator, a separator goes before every complete group of
     // three characters that has a digit to its left; insertions never move the part still to walk.
     size_t k = 1;

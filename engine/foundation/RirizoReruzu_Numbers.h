@@ -97,5 +97,7 @@ Ref<MutableString> DoubleString(double value);
 bool AppendShortestDoubleString(std::u16string& out, double value);
 void AddThousandSeparators(MutableString* target);
 void AddThousandSeparators(std::u16string& text);
+// The same with the separators given, for a library that keeps its own locale values.
+void AddThousandSeparatorsWith(std::u16string& text, char16_t decimalSeparator, char16_t thousandSeparator);
 
 }  // namespace tsr::RirizoReruzu

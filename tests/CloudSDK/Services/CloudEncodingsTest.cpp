@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "CloudSDK/Services/CloudRirizoReruzu_Encodings.h"
+#include "CloudSDK/Services/CloudRirizoReruzu_Strings.h"
+#include "platform/foundation/Foundation.h"
+
+using namespace tsr;
+namespace CR = tsr::CloudRirizoReruzu;
+
+namespace {
+
+Ref<String> cloudEncodingText(const char16_t* text) { return text ? String::create(std::u16string(text)) : nullptr; }
+
+std::u16string cloudEncodingResult(const String* s) { return s ? s->u16() : u"<null>"; }
+
+}  // namespace
+
+TEST(CloudEncodings, HexValueReadsEveryLetterAsADigit) {
+    struct Case {
+        const char16_t* text;
+        uint32_t expected;
+    } cases[] = {
+        {u"1F", 31},
+        {u"1f", 31},
+        {u"7fz", 2067},
+        {u"12-3", 18},
+        {u"", 0},
+        {nullptr, 0},
+        {u"g", 16},
+        {u"Z", 35},
+        {u"#FF", 0},
+        {u"FFFFFFFF", 0xFFFFFFFFu},
+        {u"123456789", 0x23456789u},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CR::HexValue(cloudEncodingText(c.text)), c.expected);
+}
+
+TEST(CloudEncodings, UTF8ByteStrings) {
+    struct Case {
+        const char* name;
+        std::u16string text;
+        std::u16string bytes;
+    } cases[] = {
+        {"ASCII", u"abc", u"abc"},
+        {"two bytes", u"\u00E9", u"\u00C3\u00A9"},
+        {"three bytes", u"\u20AC", u"\u00E2\u0082\u00AC"},
+        {"surrogate pair", u"\U0001F600", u"\u00F0\u009F\u0098\u0080"},
+        {"ends at U+0000", std::u16string(u"a\0b", 3), u"a"},
+        {"lone surrogate", u"\xD800x", u"\u00EF\u00BF\u00BDx"},
+    };
+    for (const Case& c : cases) {
+        const Ref<String> encoded = CR::UTF8Encode(String::create(c.text));
+        EXPECT_EQ(cloudEncodingResult(encoded), c.bytes) << c.name;
+        EXPECT_EQ(cloudEncodingResult(CR::UTF8Encode(c.text.data(), static_cast<uint32_t>(c.text.size()))), c.bytes)
+            << c.name;
+    }
+    for (const Case& c : cases) {
+        if (std::string(c.name) == "lone surrogate" || std::string(c.name) == "ends at U+0000") continue;
+        EXPECT_EQ(cloudEncodingResult(CR::UTF8Decode(String::create(c.bytes))), c.text) << c.name;
+    }
+
+    const Ref<String> empty = CR::UTF8Encode(u""_s);
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->empty());
+    EXPECT_NE(CR::UTF8Encode(nullptr).get(), CR::GetEmptyString().get());
+    EXPECT_TRUE(CR::UTF8Encode(nullptr, 0)->empty());
+
+    // Decoding ends at the first zero byte, takes only the low byte of each unit, and answers
+    // null for bytes that are not UTF-8.
+    EXPECT_EQ(cloudEncodingResult(CR::UTF8Decode(String::create(std::u16string(u"a\0\u00C3", 3)))), u"a");
+    EXPECT_EQ(cloudEncodingResult(CR::UTF8Decode(u"\u01C3\u02A9"_s)), u"\u00E9");
+    EXPECT_EQ(CR::UTF8Decode(u"\u00C3"_s), nullptr);
+    EXPECT_EQ(CR::UTF8Decode(u"\u00ED\u00A0\u0080"_s), nullptr);
+    EXPECT_TRUE(CR::UTF8Decode(nullptr)->empty());
+
+    const uint8_t data[] = {'a', 0xC3, 0xA9};
+    EXPECT_EQ(cloudEncodingResult(CR::UTF8DecodeData(data, 3)), u"a\u00E9");
+    EXPECT_EQ(CR::UTF8DecodeData(data, 2), nullptr);
+    EXPECT_TRUE(CR::UTF8DecodeData(data, 0)->empty());
+}
+
+TEST(CloudEncodings, UTF8FormsHandBackTheInputWhenNothingChanges) {
+    const Ref<String> ascii = u"plain"_s;
+    EXPECT_EQ(CR::UTF8EncodeTakingOwnership(ascii).get(), ascii.get());
+    EXPECT_EQ(CR::UTF8EncodeWithAutoRelease(ascii).get(), ascii.get());
+    EXPECT_EQ(CR::UTF8EncodeTakingOwnership(nullptr), nullptr);
+    EXPECT_EQ(cloudEncodingResult(CR::UTF8EncodeTakingOwnership(u"\u00E9"_s)), u"\u00C3\u00A9");
+    EXPECT_EQ(cloudEncodingResult(CR::UTF8EncodeWithAutoRelease(u"\u00E9"_s)), u"\u00C3\u00A9");
+
+    const char16_t units[] = {u'x', 0x80, u'y'};
+    EXPECT_FALSE(CR::NeedsUTF8Encoding(units, 2, 1));
+    EXPECT_TRUE(CR::NeedsUTF8Encoding(units, 0, 3));
+    EXPECT_FALSE(CR::NeedsUTF8Encoding(nullptr));
+    EXPECT_FALSE(CR::NeedsUTF8Encoding(u""_s));
+}
+
+TEST(CloudEncodings, XMLEscaping) {
+    struct Case {
+        const char* name;
+        const char16_t* text;
+        bool keepNonASCII;
+        const char16_t* expected;  // null for an absent answer
+    } cases[] = {
+        {"markup", u"<&\"'>", false, u"&lt;&amp;&quot;'&gt;"},
+        {"non-ASCII as a reference", u"\u00E9", false, u"&#233;"},
+        {"non-ASCII kept", u"\u00E9<", true, u"\u00E9&lt;"},
+        {"each surrogate on its own", u"\U0001F600", false, u"&#55357;&#56832;"},
+        {"control characters kept", u"a\tb", false, u"a\tb"},
+        {"empty", u"", false, nullptr},
+        {"null", nullptr, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        const Ref<MutableString> encoded = CR::XMLEncode(cloudEncodingText(c.text), c.keepNonASCII);
+        EXPECT_EQ(cloudEncodingResult(encoded), c.expected ? c.expected : u"<null>") << c.name;
+    }
+    EXPECT_FALSE(CR::NeedsXMLEncoding(u"'"_s, false));
+    EXPECT_TRUE(CR::NeedsXMLEncoding(u"\u00E9"_s, false));
+    EXPECT_FALSE(CR::NeedsXMLEncoding(u"\u00E9"_s, true));
+    EXPECT_FALSE(CR::NeedsXMLEncoding(nullptr, false));
+
+    const Ref<String> plain = u"plain"_s;
+    EXPECT_EQ(CR::XMLEncodeTakingOwnership(plain, false).get(), plain.get());
+    EXPECT_EQ(CR::XMLEncodeWithAutoRelease(plain, false).get(), plain.get());
+    EXPECT_EQ(cloudEncodingResult(CR::XMLEncodeTakingOwnership(u"a&b"_s, false)), u"a&amp;b");
+    EXPECT_EQ(cloudEncodingResult(CR::XMLEncodeWithAutoRelease(u"\u00E9"_s, false)), u"&#233;");
+}
+
+TEST(CloudEncodings, PercentEncoding) {
+    struct Case {
+        const char* name;
+        const char16_t* text;
+        const char16_t* expected;
+    } cases[] = {
+        {"after UTF-8", u"a b/\u00C3\u00A9", u"a%20b/%c3%a9"},
+        {"never encoded", u"-._~/AZaz09", u"-._~/AZaz09"},
+        {"low byte only", u"\u0141", u"%41"},
+        {"percent itself", u"%", u"%25"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cloudEncodingResult(CR::DoURIEncode(cloudEncodingText(c.text))), c.expected) << c.name;
+    EXPECT_EQ(cloudEncodingResult(CR::DoURIEncode(String::create(std::u16string(u"a\0b", 3)))), u"a%00b");
+    EXPECT_TRUE(CR::DoURIEncode(nullptr)->empty());
+
+    EXPECT_EQ(cloudEncodingResult(CR::URIEncode(CR::UTF8Encode(u"a b/\u00E9"_s))), u"a%20b/%c3%a9");
+    const Ref<String> clean = u"docs/file.txt"_s;
+    const Ref<String> copy = CR::URIEncode(clean);
+    EXPECT_NE(copy.get(), clean.get());
+    EXPECT_EQ(copy->u16(), clean->u16());
+    EXPECT_EQ(CR::URIEncode(nullptr).get(), CR::GetEmptyString().get());
+    EXPECT_EQ(CR::URIEncodeTakingOwnership(clean).get(), clean.get());
+    EXPECT_EQ(cloudEncodingResult(CR::URIEncodeTakingOwnership(u"a b"_s)), u"a%20b");
+    EXPECT_FALSE(CR::NeedsURIEncoding(nullptr));
+    EXPECT_TRUE(CR::NeedsURIEncoding(u"a+b"_s));
+    EXPECT_TRUE(CR::CHR_TO_BE_URI_ENCODED(u'\u00E9'));
+    EXPECT_FALSE(CR::CHR_TO_BE_URI_ENCODED(u'~'));
+}
