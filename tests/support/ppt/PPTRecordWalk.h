@@ -115,11 +115,13 @@ struct PPTStreamRecord {
     Ref<MSOfficeRecordBase> record;
 };
 
-// The records of a document stream read one after another from its start, each of the class the
-// table gives its type (else kept as bytes). Reading stops at the first record that fails, whose
-// entry is the last; the records before it stand.
-inline std::vector<PPTStreamRecord> ReadPPTStreamRecords(const std::vector<uint8_t>& bytes, Object* context,
-                                                         bool* complete = nullptr) {
+// The records of a document stream read one after another from its start, each of the class
+// classesAt gives its offset (the storages that external objects name, whose type several classes
+// share), else of the class the table gives its type, else kept as bytes. Reading stops at the
+// first record that fails, whose entry is the last; the records before it stand.
+inline std::vector<PPTStreamRecord> ReadPPTStreamRecords(
+    const std::vector<uint8_t>& bytes, Object* context, bool* complete = nullptr,
+    const std::map<uint32_t, const PPTReflectedClass*>* classesAt = nullptr) {
     std::vector<PPTStreamRecord> records;
     MemoryInputStream stream(bytes.data(), uint32_t(bytes.size()));
     if (complete) *complete = true;
@@ -129,7 +131,12 @@ inline std::vector<PPTStreamRecord> ReadPPTStreamRecords(const std::vector<uint8
             if (complete) *complete = false;
             break;
         }
-        const PPTReflectedClass* reflected = PPTTopLevelClassOfType(LittleEndian::LoadWord(bytes.data() + at + 2));
+        const auto named =
+            classesAt ? classesAt->find(at) : std::map<uint32_t, const PPTReflectedClass*>::const_iterator();
+        const PPTReflectedClass* reflected =
+            classesAt && named != classesAt->end()
+                ? named->second
+                : PPTTopLevelClassOfType(LittleEndian::LoadWord(bytes.data() + at + 2));
         Ref<MSOfficeRecordBase> record =
             reflected ? reflected->make() : Ref<MSOfficeRecordBase>(make<PPTBlobRecordBase>(0, 0, 0));
         records.push_back({at, record});
