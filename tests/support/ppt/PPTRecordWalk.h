@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/formats/ppt/PPTRecordBase.h"
@@ -99,15 +101,21 @@ inline void CountPPTRecordTypes(MSOfficeRecordBase* record, std::map<uint16_t, i
 }
 
 // The class a top-level record of the type is read as: the one class of the table that is made by
-// itself and whose init sets that type; none when no class or several do.
+// itself and whose init sets that type; none when no class or several do. Worked out once for
+// every type: a stream reads thousands of records, and the table holds hundreds of classes.
 inline const PPTReflectedClass* PPTTopLevelClassOfType(uint16_t type) {
-    const PPTReflectedClass* found = nullptr;
-    for (const PPTReflectedClass& reflected : PPTReflectedClasses()) {
-        if (!reflected.make || reflected.recType != type || !type) continue;
-        if (found) return nullptr;
-        found = &reflected;
-    }
-    return found;
+    static const std::unordered_map<uint16_t, const PPTReflectedClass*> classes = [] {
+        std::unordered_map<uint16_t, const PPTReflectedClass*> found;
+        std::set<uint16_t> shared;
+        for (const PPTReflectedClass& reflected : PPTReflectedClasses()) {
+            if (!reflected.make || !reflected.recType) continue;
+            if (!found.emplace(reflected.recType, &reflected).second) shared.insert(reflected.recType);
+        }
+        for (uint16_t recType : shared) found.erase(recType);
+        return found;
+    }();
+    const auto found = classes.find(type);
+    return found == classes.end() ? nullptr : found->second;
 }
 
 struct PPTStreamRecord {
