@@ -56,6 +56,15 @@ Every other row is a member of the class named in its first column, in file orde
     list C end                     children taken to the end of the body, whatever their type
     list C count F                 F children (F an earlier count); of a value structure C, F values
     list S end                     value structures of a fixed length, to the end of the body
+    objects T                      a list of objects T, each read from the rest of the body (the
+                                   class reads them in a hand-written ReadBody)
+    diff C flag F, diff C always   (a class on DiffContainerBase) a difference container read after
+    diff C tag N                   the 24 bytes read ahead of it: when the flag F is set, always
+                                   (created with the record), or when those bytes name gmiTag N
+    diff C whole                   a difference container created with the record and read whole,
+                                   its header included (in a class on PPTRecordBase)
+    diffs C                        (a class on DiffContainerBase) elements read whole until their
+                                   lengths add up to the list's: recLen - 8 - the atom's recLen
     when TYPE, when instance N     (a choice class, base VariableTypePPTRecord or a choice class)
     otherwise                      detail: the class chosen for that record type, for that
                                    instance, or for any other; without "otherwise" the choice fails
@@ -119,6 +128,10 @@ OBJECTS = {
     "RC4_CryptoAPI_Encryption_Header": ("engine/containers/EncryptionInfo.h", False),
     "PrintableUnicodeString": ("engine/formats/ppt/records/PPTStructures.h", True),
     "PrintableAnsiString": ("engine/formats/ppt/records/PPTStructures.h", False),
+    "DocRoutingSlipString": ("engine/formats/ppt/records/PPTStructures.h", False),
+    "MsoEnvelopeCLSID": ("engine/containers/FixedPoint_.h", False),
+    "PropertyBagStore": ("engine/containers/FixedPoint_.h", False),
+    "PropertyBag": ("engine/containers/FixedPoint_.h", False),
 }
 # Scalars: (C++ type, bytes, body read, write function).
 SCALARS = {
@@ -245,6 +258,23 @@ class Member:
             self.test = None if self.words[1] == "any" else type_test(self.words[1], self.where)
         elif self.form == "list":
             self.parse_list()
+        elif self.form == "objects":
+            if len(self.words) != 1 or self.words[0] not in OBJECTS:
+                self.error(f"objects takes one of {', '.join(OBJECTS)}")
+            self.type = self.words[0]
+        elif self.form == "diff":
+            self.child_class = self.words[0] if self.words else None
+            self.how = self.words[1] if len(self.words) > 1 else None
+            if not (len(self.words) == 3 and self.how in ("flag", "tag")) and not (
+                    len(self.words) == 2 and self.how in ("always", "whole")):
+                self.error("diff takes its class and 'flag F', 'tag N', 'always' or 'whole'")
+            if self.how == "tag":
+                self.tag = number(self.words[2], self.where)
+            self.flag = self.words[2] if self.how == "flag" else None
+        elif self.form == "diffs":
+            if len(self.words) != 1:
+                self.error("diffs takes its class")
+            self.child_class = self.words[0]
         elif self.form in ("when", "otherwise"):
             self.parse_choice()
             named = False
@@ -355,13 +385,17 @@ class Member:
             return [f"std::vector<uint32_t> {self.name};"]
         if self.form == "if body":
             return [f"bool {self.name} = false;"]
-        if self.form in ("child", "opt"):
+        if self.form in ("child", "opt", "diff"):
             return [f"Ref<{self.child_class}> {self.name};"]
-        if self.form == "list":
+        if self.form in ("list", "diffs"):
             return [f"std::vector<Ref<{self.child_class}>> {self.name};"]
+        if self.form == "objects":
+            return [f"std::vector<Ref<{self.type}>> {self.name};"]
         return []
 
     def initialiser(self):
+        if self.form == "diff" and self.how in ("always", "whole"):
+            return f"{self.name}(make<{self.child_class}>())"
         if self.form == "child" or (self.form == "object" and not self.absent):
             kind = self.child_class if self.form == "child" else self.type
             return f"{self.name}(make<{kind}>())"
@@ -425,6 +459,18 @@ class Member:
             return controlled(f"if ({peek(self.test)})", f"body.Take(({name} = make<{self.child_class}>()).get());")
         if self.form == "list":
             return self.read_list()
+        if self.form == "objects":
+            self.error("objects are read by a hand-written ReadBody (hand=ReadBody)")
+        if self.form == "diff":
+            if self.how == "whole":
+                return [f"body.TakeWhole({name}.get());"]
+            if self.how == "always":
+                return [f"body.TakeDiff({name}.get());"]
+            take = f"body.TakeDiff(({name} = make<{self.child_class}>()).get());"
+            test = self.flag if self.how == "flag" else f"body.PeekTag({self.tag})"
+            return controlled(f"if ({test})", take)
+        if self.form == "diffs":
+            return [f"body.TakeDiffs({name});"]
         return []
 
     def read_list(self):
@@ -472,9 +518,9 @@ class Member:
             return f"PPTWriteBytes(stream, {name})"
         if self.form == "chars":
             return f"PPTWriteCharacters(stream, {name})"
-        if self.form in ("child", "opt"):
+        if self.form in ("child", "opt", "diff"):
             return f"PPTWriteRecord({name}.get(), stream, context)"
-        if self.form == "list":
+        if self.form in ("list", "diffs"):
             if self.values:
                 return None
             return f"PPTWriteRecords({name}, stream, context)"
@@ -494,6 +540,9 @@ class Member:
         if self.form == "list" and self.values:
             return [f"for (const Ref<{self.child_class}>& value : {self.name})",
                     f"{INDENT}if (!value->WriteToStream(stream, context)) return false;"]
+        if self.form == "objects":
+            return [f"for (const Ref<{self.type}>& value : {self.name})",
+                    f"{INDENT}if (!value->WriteToStream(stream)) return false;"]
         expression = self.write()
         return controlled(f"if (!{expression})", "return false;") if expression else []
 
@@ -512,9 +561,11 @@ class Member:
             return f"2 * uint32_t({name}.size())"
         if self.form == "u32s":
             return f"4 * uint32_t({name}.size())"
-        if self.form in ("child", "opt"):
+        if self.form in ("child", "opt", "diff"):
             return f"PPTRecordLength({name}.get())"
-        if self.form == "list":
+        if self.form == "objects":
+            return f"PPTValuesLength({name})"
+        if self.form in ("list", "diffs"):
             if not self.values:
                 return f"PPTRecordsLength({name})"
             if STRUCTS[self.child_class][1]:
@@ -597,6 +648,8 @@ class Record:
             self.path = family.header
         self.members = []
         self.locals = {}
+        # A difference container: read after its 24 leading bytes, neither compared nor walked.
+        self.diff = self.base == "DiffContainerBase"
 
     def local(self, stem):
         """A fresh name for a local of the generated ReadBody."""
@@ -652,6 +705,16 @@ class Record:
                     fail(member.where, "a string's count is 8 or 16 bits")
             if member.form == "count" and member.target in seen:
                 fail(member.where, "a count comes before what it counts")
+            if member.form in ("diff", "diffs") and (member.form == "diffs" or member.how != "whole") and not self.diff:
+                fail(member.where, f"{member.form} {member.how or ''} stands in a class on DiffContainerBase")
+            if member.form == "diff" and member.how == "whole" and self.diff:
+                fail(member.where, "a difference container reads its children after the 24 bytes ahead")
+            if member.form == "diff" and member.how == "flag" and not any(
+                    f[0] == member.flag for m in seen.values() if m.form == "bits" for f in m.fields):
+                fail(member.where, f"{member.flag} is no flag read before it")
+            if member.form == "bits":
+                for field in member.fields:
+                    seen[field[0]] = member
             if member.name:
                 seen[member.name] = member
         for member in self.members:
@@ -679,10 +742,10 @@ class Record:
         return bool(self.fields())
 
     def owns_references(self):
-        return any(m.form in ("child", "opt", "list", "object") for m in self.members)
+        return any(m.form in ("child", "opt", "list", "object", "objects", "diff", "diffs") for m in self.members)
 
     def base_has_body(self, classes):
-        return self.base not in ("PPTRecordBase", "VariableTypePPTRecord") and not (
+        return self.base not in ("PPTRecordBase", "VariableTypePPTRecord", "DiffContainerBase") and not (
             self.base in classes and not classes[self.base].has_body and classes[self.base].family.kind != "hand")
 
     def operations(self):
@@ -690,6 +753,8 @@ class Record:
         ops = []
         if self.has_body:
             ops += ["ReadBody", "WriteBody", "GetLength"]
+            if self.diff:
+                return ops
             if not self.match_headers and any(m.match() for m in self.fields()):
                 ops.append("Match")
             if self.walk and any(m.traverse() for m in self.members):
@@ -804,7 +869,8 @@ class Record:
 
     def read_body(self, classes):
         self.locals = {}
-        body = [f"{INDENT}PPTBodyReader body(this, stream, context);"]
+        reader = "PPTDiffBodyReader" if self.diff else "PPTBodyReader"
+        body = [f"{INDENT}{reader} body(this, stream, context);"]
         if self.base_has_body(classes):
             body.append(f"{INDENT}if (!{self.base}::ReadBody(stream, context)) return false;")
         body += self.body_lines(lambda member: member.read(), lambda flag, members: [
@@ -815,7 +881,7 @@ class Record:
     def write_body(self, classes):
         self.locals = {}
         body = []
-        uses_context = any(m.form in ("struct", "child", "opt", "list") for m in self.fields())
+        uses_context = any(m.form in ("struct", "child", "opt", "list", "diff", "diffs") for m in self.fields())
         if self.base_has_body(classes):
             uses_context = True
             body.append(f"{INDENT}if (!{self.base}::WriteBody(stream, context)) return false;")
@@ -893,7 +959,7 @@ class Record:
 
     def referenced_classes(self):
         return {m.child_class for m in self.members if m.child_class} | (
-            {m.type for m in self.members if m.form in ("struct", "object")})
+            {m.type for m in self.members if m.form in ("struct", "object", "objects")})
 
 
 # Forms of member rows that name no member, told apart from a class row (whose form is its base).
@@ -959,9 +1025,9 @@ def family_header(family, classes):
                 includes.add(STRUCTS[member.type if member.form == "struct" else member.child_class][0])
             elif member.form in ("ansi", "unicode"):
                 includes.add(OBJECTS["PrintableUnicodeString"][0])
-            elif member.form == "object":
+            elif member.form in ("object", "objects"):
                 forward.add((member.type, OBJECTS[member.type][0]))
-            elif member.form in ("child", "opt", "list") and member.child_class not in defined:
+            elif member.form in ("child", "opt", "list", "diff", "diffs") and member.child_class not in defined:
                 forward.add((member.child_class, None))
         defined.add(record.name)
     includes.discard(family.header)
@@ -969,7 +1035,7 @@ def family_header(family, classes):
     members = [m for r in family.records for m in r.members]
     if any(m.form == "chars" for m in members):
         std.append("#include <string>")
-    if any(m.form in ("list", "bytes", "u32s") for m in members):
+    if any(m.form in ("list", "bytes", "u32s", "objects", "diffs") for m in members):
         std.append("#include <vector>")
     lines = ["#pragma once", *std, ""]
     lines += [f'#include "{path}"' for path in sorted(includes)]
@@ -1032,7 +1098,8 @@ def reflection(families):
     return lines
 
 
-REFLECTED_KINDS = {"child": "Child", "opt": "Child", "list": "List", "contained": "Contained", "kept": "Kept"}
+REFLECTED_KINDS = {"child": "Child", "opt": "Child", "list": "List", "contained": "Contained", "kept": "Kept",
+                   "diff": "Child", "diffs": "List"}
 
 
 def build():

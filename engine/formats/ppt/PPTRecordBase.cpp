@@ -186,6 +186,9 @@ PPTBodyReader::PPTBodyReader(PPTRecordBase* record, BaseBinaryInputStream* strea
       m_pRecord(record),
       m_end(std::min<uint64_t>(uint64_t(stream->GetOffset()) + record->rh_.recLen, pptStreamEnd(stream))) {}
 
+PPTBodyReader::PPTBodyReader(PPTRecordBase* record, BaseBinaryInputStream* stream, Object* context, uint64_t end)
+    : m_pStream(stream), m_pContext(context), m_pRecord(record), m_end(std::min(end, pptStreamEnd(stream))) {}
+
 uint32_t PPTBodyReader::GetRemaining() const {
     const uint64_t at = m_pStream->GetOffset();
     return at < m_end ? uint32_t(m_end - at) : 0;
@@ -265,6 +268,27 @@ void PPTBodyReader::Take(PPTRecordBase* child) {
     child->SetupHeader(&m_header);
     m_bHeaderRead = false;
     if (!child->ReadBodyInside(m_pStream, m_pContext, m_end)) m_bOk = false;
+}
+
+void PPTBodyReader::TakeWhole(MSOfficeRecordBase* child) {
+    if (!m_bOk) return;
+    if (m_bHeaderRead) {  // a header peeked at: the child reads it again
+        m_pStream->SetOffset(m_pStream->GetOffset() - 8);
+        m_bHeaderRead = false;
+    }
+    if (GetRemaining() < 8) {
+        m_bOk = false;
+        return;
+    }
+    const uint32_t at = m_pStream->GetOffset();
+    RecordHeader header;
+    header.Read(m_pStream);
+    m_pStream->SetOffset(at);
+    if (header.recLen > GetRemaining() - 8) {
+        m_bOk = false;
+        return;
+    }
+    if (!child->ReadFromStream(m_pStream, m_pContext)) m_bOk = false;
 }
 
 bool PPTBodyReader::Finish() {

@@ -121,6 +121,8 @@ public:
 class PPTBodyReader {
 public:
     PPTBodyReader(PPTRecordBase* record, BaseBinaryInputStream* stream, Object* context);
+    // A body that ends at end, an offset of the stream (the stream's end when that comes first).
+    PPTBodyReader(PPTRecordBase* record, BaseBinaryInputStream* stream, Object* context, uint64_t end);
     PPTBodyReader(const PPTBodyReader&) = delete;
     PPTBodyReader& operator=(const PPTBodyReader&) = delete;
 
@@ -141,6 +143,9 @@ public:
     bool Peek(uint16_t recType);
     bool Peek(uint16_t recType, uint16_t recInstance);
     void Take(PPTRecordBase* child);
+    // Reads a child whole, header included, by its own ReadFromStream (a record that keeps its
+    // header elsewhere); the header must lie inside the body and the child's body too.
+    void TakeWhole(MSOfficeRecordBase* child);
     // A step of the record's own failed: nothing more is read and Finish answers false.
     void Fail() { m_bOk = false; }
     bool IsOk() const { return m_bOk; }
@@ -150,7 +155,7 @@ public:
     BaseBinaryInputStream* m_pStream;
     Object* m_pContext;
 
-private:
+protected:
     bool loadHeader();
 
     PPTRecordBase* m_pRecord;
@@ -191,7 +196,7 @@ private:
 };
 
 // Lengths, writing and comparing of optional children and lists, for the record classes.
-inline uint32_t PPTRecordLength(PPTRecordBase* record) { return record ? record->GetLength() : 0; }
+inline uint32_t PPTRecordLength(MSOfficeRecordBase* record) { return record ? record->GetLength() : 0; }
 template <class T>
 uint32_t PPTRecordsLength(const std::vector<Ref<T>>& records) {
     uint32_t total = 0;
@@ -199,7 +204,7 @@ uint32_t PPTRecordsLength(const std::vector<Ref<T>>& records) {
     return total;
 }
 // Absent children write nothing.
-inline bool PPTWriteRecord(PPTRecordBase* record, BaseBinaryOutputStream* stream, Object* context) {
+inline bool PPTWriteRecord(MSOfficeRecordBase* record, BaseBinaryOutputStream* stream, Object* context) {
     return !record || record->WriteToStream(stream, context);
 }
 template <class T>

@@ -5,10 +5,14 @@
 #pragma once
 #include "engine/formats/ppt/PPTRecordBase.h"
 #include "engine/formats/ppt/records/PPTBinaryTags.h"
+#include "engine/formats/ppt/records/PPTDiffRecords.h"
+#include "engine/formats/ppt/records/PPTDocumentExt10Records.h"
+#include "engine/formats/ppt/records/PPTDocumentExt9Records.h"
 #include "engine/formats/ppt/records/PPTExObjRecords.h"
 #include "engine/formats/ppt/records/PPTHeadersFootersRecords.h"
 #include "engine/formats/ppt/records/PPTInteractiveRecords.h"
 #include "engine/formats/ppt/records/PPTListRecords.h"
+#include "engine/formats/ppt/records/PPTMailRecords.h"
 #include "engine/formats/ppt/records/PPTPersistRecords.h"
 #include "engine/formats/ppt/records/PPTRecordBases.h"
 #include "engine/formats/ppt/records/PPTRoundTripRecords.h"
@@ -286,6 +290,104 @@ inline const std::vector<PPTReflectedClass>& PPTReflectedClasses() {
         add.List("rgBookmarkEntity", "BookmarkEntityAtomContainer", &BookmarkCollectionContainer::rgBookmarkEntity);
         add.Class<SummaryContainer>("SummaryContainer", "PPTRecordBase", 0xF, 0, 0x0402);
         add.Child("bookmarkCollection", "BookmarkCollectionContainer", &SummaryContainer::bookmarkCollection);
+        add.Class<PresAdvisorFlags9Atom>("PresAdvisorFlags9Atom", "PPTRecordBase", 0, 0, 0x177A);
+        add.Class<BroadcastDocInfoAtom>("BroadcastDocInfoAtom", "PPTRecordBase", 0, 0, 0x177F);
+        add.Class<BroadcastDocInfo9Container>("BroadcastDocInfo9Container", "PPTRecordBase", 0xF, 0, 0x177E);
+        add.Child("bcTitleAtom", "BCTitleAtom", &BroadcastDocInfo9Container::bcTitleAtom);
+        add.Child("bcDescrAtom", "BCDescriptionAtom", &BroadcastDocInfo9Container::bcDescrAtom);
+        add.Child("bcSpeakerAtom", "BCSpeakerAtom", &BroadcastDocInfo9Container::bcSpeakerAtom);
+        add.Child("bcContactAtom", "BCContactAtom", &BroadcastDocInfo9Container::bcContactAtom);
+        add.Child("bcRexServerNameAtom", "BCRexServerNameAtom", &BroadcastDocInfo9Container::bcRexServerNameAtom);
+        add.Child("bcEmailAddressAtom", "BCEmailAddressAtom", &BroadcastDocInfo9Container::bcEmailAddressAtom);
+        add.Child("bcEmailNameAtom", "BCEmailNameAtom", &BroadcastDocInfo9Container::bcEmailNameAtom);
+        add.Child("bcChatUrlAtom", "BCChatUrlAtom", &BroadcastDocInfo9Container::bcChatUrlAtom);
+        add.Child("bcArchiveDirAtom", "BCArchiveDirAtom", &BroadcastDocInfo9Container::bcArchiveDirAtom);
+        add.Child("bcNSFilesBaseDirAtom", "BCNetShowFilesBaseDirAtom",
+                  &BroadcastDocInfo9Container::bcNSFilesBaseDirAtom);
+        add.Child("bcNSFilesDirAtom", "BCNetShowFilesDirAtom", &BroadcastDocInfo9Container::bcNSFilesDirAtom);
+        add.Child("bcNSServerNameAtom", "BCNetShowServerNameAtom", &BroadcastDocInfo9Container::bcNSServerNameAtom);
+        add.Child("bcPptFilesBaseDirAtom", "BCPptFilesBaseDirAtom", &BroadcastDocInfo9Container::bcPptFilesBaseDirAtom);
+        add.Child("bcPptFilesDirAtom", "BCPptFilesDirAtom", &BroadcastDocInfo9Container::bcPptFilesDirAtom);
+        add.Child("bcPptFilesBaseUrlAtom", "BCPptFilesBaseUrlAtom", &BroadcastDocInfo9Container::bcPptFilesBaseUrlAtom);
+        add.Child("bcUserNameAtom", "BCUserNameAtom", &BroadcastDocInfo9Container::bcUserNameAtom);
+        add.Child("bcBroadcastDateTimeAtom", "BCBroadcastDateTimeAtom",
+                  &BroadcastDocInfo9Container::bcBroadcastDateTimeAtom);
+        add.Child("bcPresentationNameAtom", "BCPresentationNameAtom",
+                  &BroadcastDocInfo9Container::bcPresentationNameAtom);
+        add.Child("bcAsdFileNameAtom", "BCAsdFileNameAtom", &BroadcastDocInfo9Container::bcAsdFileNameAtom);
+        add.Child("bcEntryIdAtom", "BCEntryIDAtom", &BroadcastDocInfo9Container::bcEntryIdAtom);
+        add.Child("bcDocInfoAtom", "BroadcastDocInfoAtom", &BroadcastDocInfo9Container::bcDocInfoAtom);
+        add.Class<HTMLDocInfo9Atom>("HTMLDocInfo9Atom", "PPTRecordBase", 0, 0, 0x177B);
+        add.Class<HTMLPublishInfoAtom>("HTMLPublishInfoAtom", "PPTRecordBase", 0, 0, 0x177C);
+        add.Class<HTMLPublishInfo9Container>("HTMLPublishInfo9Container", "PPTRecordBase", 0xF, 0, 0x177D);
+        add.Child("fileNameAtom", "FileNameAtom", &HTMLPublishInfo9Container::fileNameAtom);
+        add.Child("namedShowAtom", "NamedShowAtom", &HTMLPublishInfo9Container::namedShowAtom);
+        add.Child("htmlPublishInfoAtom", "HTMLPublishInfoAtom", &HTMLPublishInfo9Container::htmlPublishInfoAtom);
+        add.Class<CommentIndex10Atom>("CommentIndex10Atom", "PPTRecordBase", 0, 0, 0x2EE5);
+        add.Class<CommentIndex10Container>("CommentIndex10Container", "PPTRecordBase", 0xF, 0, 0x2EE4);
+        add.Child("authorNameAtom", "AuthorNameAtom", &CommentIndex10Container::authorNameAtom);
+        add.Child("authorIndexAtom", "CommentIndex10Atom", &CommentIndex10Container::authorIndexAtom);
+        add.Class<DocToolbarStates10Atom>("DocToolbarStates10Atom", "PPTRecordBase", 0, 0, 0x36B1);
+        add.Class<SlideListTableSize10Atom>("SlideListTableSize10Atom", "PPTRecordBase", 0, 0, 0x2EEF);
+        add.Class<SlideListEntry10Atom>("SlideListEntry10Atom", "PPTRecordBase", 0, 0, 0x2EF0);
+        add.Class<SlideListTable10Container>("SlideListTable10Container", "PPTRecordBase", 0xF, 0, 0x2EF1);
+        add.Child("slideListTableSizeAtom", "SlideListTableSize10Atom",
+                  &SlideListTable10Container::slideListTableSizeAtom);
+        add.List("rgSlideListEntryAtom", "SlideListEntry10Atom", &SlideListTable10Container::rgSlideListEntryAtom);
+        add.Class<FilterPrivacyFlags10Atom>("FilterPrivacyFlags10Atom", "PPTRecordBase", 0, 0, 0x36B0);
+        add.Class<PhotoAlbumInfo10Atom>("PhotoAlbumInfo10Atom", "PPTRecordBase", 0, 0, 0x36B2);
+        add.Class<DocRoutingSlipAtom>("DocRoutingSlipAtom", "PPTRecordBase", 1, 0, 0x0406);
+        add.Class<EnvelopeFlags9Atom>("EnvelopeFlags9Atom", "PPTRecordBase", 0, 0, 0x1784);
+        add.Class<EnvelopeData9Atom>("EnvelopeData9Atom", "PPTRecordBase", 0, 0, 0x1785);
+        add.Class<SmartTagStore11Container>("SmartTagStore11Container", "PPTRecordBase", 0xF, 0, 0x36B3);
+        add.Class<HeaderFooterDiffContainer>("HeaderFooterDiffContainer", "DiffContainerBase", 0xF, 0, 0x2EED);
+        add.Class<NamedShowDiffContainer>("NamedShowDiffContainer", "DiffContainerBase", 0xF, 0, 0x2EED);
+        add.Class<NamedShowListDiffContainer>("NamedShowListDiffContainer", "DiffContainerBase", 0xF, 0, 0x2EED);
+        add.List("rgNamedShowDiff", "NamedShowDiffContainer", &NamedShowListDiffContainer::rgNamedShowDiff);
+        add.Class<TextDiffContainer>("TextDiffContainer", "DiffContainerBase", 0xF, 0, 0x2EED);
+        add.Class<RecolorInfoDiffContainer>("RecolorInfoDiffContainer", "DiffContainerBase", 0xF, 0, 0x2EED);
+        add.Class<ExternalObjectDiffContainer>("ExternalObjectDiffContainer", "DiffContainerBase", 0xF, 0, 0x2EED);
+        add.Class<InteractiveInfoDiffContainer>("InteractiveInfoDiffContainer", "DiffContainerBase", 0xF, 0, 0x2EED);
+        add.Class<ShapeDiffContainer>("ShapeDiffContainer", "DiffContainerBase", 0xF, 0, 0x2EED);
+        add.Child("textDiff", "TextDiffContainer", &ShapeDiffContainer::textDiff);
+        add.Child("recolorInfoDiff", "RecolorInfoDiffContainer", &ShapeDiffContainer::recolorInfoDiff);
+        add.Child("externalObjDiff", "ExternalObjectDiffContainer", &ShapeDiffContainer::externalObjDiff);
+        add.Child("clickInteractiveInfoDiff", "InteractiveInfoDiffContainer",
+                  &ShapeDiffContainer::clickInteractiveInfoDiff);
+        add.Child("overInteractiveInfoDiff", "InteractiveInfoDiffContainer",
+                  &ShapeDiffContainer::overInteractiveInfoDiff);
+        add.Class<ShapeListDiffContainer>("ShapeListDiffContainer", "DiffContainerBase", 0xF, 0, 0x2EED);
+        add.List("rgShapeDiff", "ShapeDiffContainer", &ShapeListDiffContainer::rgShapeDiff);
+        add.Class<TableDiffContainer>("TableDiffContainer", "DiffContainerBase", 0xF, 0, 0x2EED);
+        add.Class<TableListDiffContainer>("TableListDiffContainer", "DiffContainerBase", 0xF, 0, 0x2EED);
+        add.List("rgTableDiff", "TableDiffContainer", &TableListDiffContainer::rgTableDiff);
+        add.Class<SlideShowDiffContainer>("SlideShowDiffContainer", "DiffContainerBase", 0xF, 0, 0x2EED);
+        add.Class<NotesDiffContainer>("NotesDiffContainer", "DiffContainerBase", 0xF, 0, 0x2EED);
+        add.Class<MainMasterDiffContainer>("MainMasterDiffContainer", "DiffContainerBase", 0xF, 0, 0x2EED);
+        add.Child("shapeListDiff", "ShapeListDiffContainer", &MainMasterDiffContainer::shapeListDiff);
+        add.Child("tableListDiff", "TableListDiffContainer", &MainMasterDiffContainer::tableListDiff);
+        add.Child("notesDiff", "NotesDiffContainer", &MainMasterDiffContainer::notesDiff);
+        add.Class<SlideDiffContainer>("SlideDiffContainer", "DiffContainerBase", 0xF, 0, 0x2EED);
+        add.Child("shapeListDiff", "ShapeListDiffContainer", &SlideDiffContainer::shapeListDiff);
+        add.Child("tableListDiff", "TableListDiffContainer", &SlideDiffContainer::tableListDiff);
+        add.Child("slideShowDiff", "SlideShowDiffContainer", &SlideDiffContainer::slideShowDiff);
+        add.Child("hfDiff", "HeaderFooterDiffContainer", &SlideDiffContainer::hfDiff);
+        add.Child("notesDiff", "NotesDiffContainer", &SlideDiffContainer::notesDiff);
+        add.Class<MasterListDiff10ChildContainer>("MasterListDiff10ChildContainer", "VariableTypePPTRecord", 0, 0,
+                                                  0x0000);
+        add.Class<MasterListDiffContainer>("MasterListDiffContainer", "DiffContainerBase", 0xF, 0, 0x2EED);
+        add.List("rgChildRec", "MasterListDiff10ChildContainer", &MasterListDiffContainer::rgChildRec);
+        add.Class<SlideListDiffContainer>("SlideListDiffContainer", "DiffContainerBase", 0xF, 0, 0x2EED);
+        add.List("rgSlideDiff", "SlideDiffContainer", &SlideListDiffContainer::rgSlideDiff);
+        add.Class<DocDiff10Container>("DocDiff10Container", "DiffContainerBase", 0xF, 0, 0x2EED);
+        add.Child("slideHFDiff", "HeaderFooterDiffContainer", &DocDiff10Container::slideHFDiff);
+        add.Child("notesHFDiff", "HeaderFooterDiffContainer", &DocDiff10Container::notesHFDiff);
+        add.Child("namedShowListDiff", "NamedShowListDiffContainer", &DocDiff10Container::namedShowListDiff);
+        add.Child("masterListDiff", "MasterListDiffContainer", &DocDiff10Container::masterListDiff);
+        add.Child("slideListDiff", "SlideListDiffContainer", &DocDiff10Container::slideListDiff);
+        add.Class<DiffTree10Container>("DiffTree10Container", "PPTRecordBase", 0xF, 0, 0x2EEC);
+        add.Child("reviewerNameAtom", "ReviewerNameAtom", &DiffTree10Container::reviewerNameAtom);
+        add.Child("docDiff", "DocDiff10Container", &DiffTree10Container::docDiff);
         return add.Take();
     }();
     return classes;

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/formats/ppt/PPTRecordBase.h"
@@ -99,15 +101,21 @@ inline void CountPPTRecordTypes(MSOfficeRecordBase* record, std::map<uint16_t, i
 }
 
 // The class a top-level record of the type is read as: the one class of the table that is made by
-// itself and whose init sets that type; none when no class or several do.
+// itself and whose init sets that type; none when no class or several do. Worked out once for
+// every type: a stream reads thousands of records, and the table holds hundreds of classes.
 inline const PPTReflectedClass* PPTTopLevelClassOfType(uint16_t type) {
-    const PPTReflectedClass* found = nullptr;
-    for (const PPTReflectedClass& reflected : PPTReflectedClasses()) {
-        if (!reflected.make || reflected.recType != type || !type) continue;
-        if (found) return nullptr;
-        found = &reflected;
-    }
-    return found;
+    static const std::unordered_map<uint16_t, const PPTReflectedClass*> classes = [] {
+        std::unordered_map<uint16_t, const PPTReflectedClass*> found;
+        std::set<uint16_t> shared;
+        for (const PPTReflectedClass& reflected : PPTReflectedClasses()) {
+            if (!reflected.make || !reflected.recType) continue;
+            if (!found.emplace(reflected.recType, &reflected).second) shared.insert(reflected.recType);
+        }
+        for (uint16_t recType : shared) found.erase(recType);
+        return found;
+    }();
+    const auto found = classes.find(type);
+    return found == classes.end() ? nullptr : found->second;
 }
 
 struct PPTStreamRecord {
@@ -115,11 +123,13 @@ struct PPTStreamRecord {
     Ref<MSOfficeRecordBase> record;
 };
 
-// The records of a document stream read one after another from its start, each of the class the
-// table gives its type (else kept as bytes). Reading stops at the first record that fails, whose
-// entry is the last; the records before it stand.
-inline std::vector<PPTStreamRecord> ReadPPTStreamRecords(const std::vector<uint8_t>& bytes, Object* context,
-                                                         bool* complete = nullptr) {
+// The records of a document stream read one after another from its start, each of the class
+// classesAt gives its offset (the storages that external objects name, whose type several classes
+// share), else of the class the table gives its type, else kept as bytes. Reading stops at the
+// first record that fails, whose entry is the last; the records before it stand.
+inline std::vector<PPTStreamRecord> ReadPPTStreamRecords(
+    const std::vector<uint8_t>& bytes, Object* context, bool* complete = nullptr,
+    const std::map<uint32_t, const PPTReflectedClass*>* classesAt = nullptr) {
     std::vector<PPTStreamRecord> records;
     MemoryInputStream stream(bytes.data(), uint32_t(bytes.size()));
     if (complete) *complete = true;
@@ -129,7 +139,12 @@ inline std::vector<PPTStreamRecord> ReadPPTStreamRecords(const std::vector<uint8
             if (complete) *complete = false;
             break;
         }
-        const PPTReflectedClass* reflected = PPTTopLevelClassOfType(LittleEndian::LoadWord(bytes.data() + at + 2));
+        const auto named =
+            classesAt ? classesAt->find(at) : std::map<uint32_t, const PPTReflectedClass*>::const_iterator();
+        const PPTReflectedClass* reflected =
+            classesAt && named != classesAt->end()
+                ? named->second
+                : PPTTopLevelClassOfType(LittleEndian::LoadWord(bytes.data() + at + 2));
         Ref<MSOfficeRecordBase> record =
             reflected ? reflected->make() : Ref<MSOfficeRecordBase>(make<PPTBlobRecordBase>(0, 0, 0));
         records.push_back({at, record});

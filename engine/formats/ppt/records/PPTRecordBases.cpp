@@ -232,7 +232,9 @@ bool VariableTypeColorRecord::WriteToStream(BaseBinaryOutputStream* stream, Obje
 
 uint32_t VariableTypeColorRecord::GetLength() { return m_pContainedColor ? m_pContainedColor->GetLength() : 0; }
 
-DiffRecordHeaders::DiffRecordHeaders() : PPTRecordBase(0xF, 0, 0x2EED) {}
+// A new diff atom's header says the 12 bytes the atom holds: a list's length is counted from it, so
+// that a new container reads back as written.
+DiffRecordHeaders::DiffRecordHeaders() : PPTRecordBase(0xF, 0, 0x2EED) { rhAtom.recLen = 12; }
 
 bool DiffRecordHeaders::ReadFromStream(BaseBinaryInputStream* stream, Object* context) {
     return ReadHeader(stream, context) && ReadBody(stream, context);
@@ -288,15 +290,107 @@ bool DiffContainerBase::WriteToStream(BaseBinaryOutputStream* stream, Object* co
     const uint32_t start = stream->GetPosition();
     if (!rhs->WriteHeader(stream, context)) return false;
     const uint32_t bodyStart = stream->GetPosition();
-    const bool written = rhs->WriteBody(stream, context) && WriteBody(stream, context);
+    const bool written = WriteAfterHeader(stream, context);
     const uint32_t end = stream->GetPosition();
     rhs->rh_.recLen = end - bodyStart;
     if (!written) return false;
     return stream->SetPosition(start) && rhs->WriteHeader(stream, context) && stream->SetPosition(end);
 }
 
-uint32_t DiffContainerBase::GetLength() { return rhs->GetLength(); }
+bool DiffContainerBase::WriteAfterHeader(BaseBinaryOutputStream* stream, Object* context) {
+    return rhs->WriteBody(stream, context) && WriteBody(stream, context) &&
+           (m_unreadBytes.empty() ||
+            RirizoReruzu::WriteData(stream, m_unreadBytes.data(), 0, uint32_t(m_unreadBytes.size())));
+}
+
+uint32_t DiffContainerBase::GetLength() { return rhs->GetLength() + uint32_t(m_unreadBytes.size()); }
 
 void DiffContainerBase::SetupRecordHeaders(const DiffRecordHeaders* headers) { rhs->Setup(headers); }
+
+namespace {
+
+// The body of a difference container whose 24 leading bytes were just read ends recLen bytes
+// after its header, 16 bytes back; a recLen too small for those 16 leaves no body.
+uint64_t diffBodyEnd(const DiffContainerBase* container, BaseBinaryInputStream* stream) {
+    const uint64_t recLen = container->rhs->rh_.recLen;
+    return recLen < 16 ? stream->GetOffset() : uint64_t(stream->GetOffset()) - 16 + recLen;
+}
+
+}  // namespace
+
+PPTDiffBodyReader::PPTDiffBodyReader(DiffContainerBase* container, BaseBinaryInputStream* stream, Object* context)
+    : PPTBodyReader(container->rhs.get(), stream, context, diffBodyEnd(container, stream)), m_pContainer(container) {}
+
+bool PPTDiffBodyReader::readAhead() {
+    if (m_bAhead) return true;
+    if (!IsOk() || GetRemaining() < 24) return false;
+    m_pAhead = make<DiffRecordHeaders>();
+    m_pAhead->rh_.Read(m_pStream);
+    m_pAhead->rhAtom.Read(m_pStream);
+    m_pAhead->fIndex = ReadByte();
+    Skip(3);
+    m_pAhead->gmiTag = ReadLong();
+    m_bAhead = true;
+    return true;
+}
+
+bool PPTDiffBodyReader::PeekTag(int32_t gmiTag) { return readAhead() && m_pAhead->gmiTag == gmiTag; }
+
+void PPTDiffBodyReader::TakeDiff(DiffContainerBase* child) {
+    if (!IsOk()) {
+        if (m_bAhead) child->SetupRecordHeaders(m_pAhead.get());
+        return;
+    }
+    if (!readAhead()) {
+        Fail();  // a child the flags call for is missing
+        return;
+    }
+    child->SetupRecordHeaders(m_pAhead.get());
+    m_bAhead = false;
+    const uint32_t recLen = child->rhs->rh_.recLen;
+    if (recLen < 16 || uint64_t(m_pStream->GetOffset()) - 16 + recLen > m_end) {
+        Fail();
+        return;
+    }
+    PPTReadDepthGuard guard(child->rhs->rh_);
+    if (!child->ReadBody(m_pStream, m_pContext)) Fail();
+}
+
+bool PPTDiffBodyReader::startList(uint64_t* length) {
+    const DiffRecordHeaders* headers = m_pContainer->rhs.get();
+    const int64_t children = int64_t(headers->rh_.recLen) - 8 - int64_t(headers->rhAtom.recLen);
+    if (!IsOk() || children < 0 || uint64_t(children) > GetRemaining()) {
+        Fail();
+        return false;
+    }
+    *length = uint64_t(children);
+    return true;
+}
+
+uint32_t PPTDiffBodyReader::elementLength(uint64_t left) {
+    if (left < 8) {
+        Fail();
+        return 0;
+    }
+    const uint32_t at = m_pStream->GetOffset();
+    RecordHeader header;
+    header.Read(m_pStream);
+    m_pStream->SetOffset(at);
+    if (header.recLen > left - 8) {
+        Fail();
+        return 0;
+    }
+    return 8 + header.recLen;
+}
+
+bool PPTDiffBodyReader::Finish() {
+    if (m_bAhead) {
+        m_pStream->SetOffset(m_pStream->GetOffset() - 24);
+        m_bAhead = false;
+    }
+    if (!IsOk()) return false;
+    ReadBytes(m_pContainer->m_unreadBytes, GetRemaining());
+    return true;
+}
 
 }  // namespace tsr

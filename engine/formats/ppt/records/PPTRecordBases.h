@@ -4,6 +4,7 @@
 // one-value records and element references of the animation timing tree, the animation colour
 // operands, and the difference containers with their 24 leading bytes.
 #include <cstdint>
+#include <vector>
 
 #include "engine/formats/ppt/PPTRecordBase.h"
 #include "engine/formats/ppt/records/PPTStructures.h"
@@ -223,11 +224,60 @@ public:
     bool ReadBody(BaseBinaryInputStream*, Object*) override { return false; }
     // The leading bytes, then WriteBody, with recLen counting every byte after the header.
     bool WriteToStream(BaseBinaryOutputStream* stream, Object* context) override;
+    // What follows the header: the 16 bytes of rhs, WriteBody and the bytes kept unread.
+    bool WriteAfterHeader(BaseBinaryOutputStream* stream, Object* context);
+    // The 24 leading bytes and the kept bytes; each container adds its flags word and children.
     uint32_t GetLength() override;
     // Hands headers a parent read ahead to rhs.
     void SetupRecordHeaders(const DiffRecordHeaders* headers);
 
     Ref<DiffRecordHeaders> rhs;
+    // The bytes of the body after what the container's reading took, written back after it.
+    std::vector<uint8_t> m_unreadBytes;
+};
+
+// Reads a difference container's body after its 24 leading bytes: its flags word, then its
+// children, which stand inside the body. A child chosen by flag or by gmiTag is known by the 24
+// bytes read ahead of it, which go back when no child takes them; a list's elements are read whole
+// until their lengths add up to the list's. Finish keeps what the reading left in the body.
+class PPTDiffBodyReader : public PPTBodyReader {
+public:
+    PPTDiffBodyReader(DiffContainerBase* container, BaseBinaryInputStream* stream, Object* context);
+
+    // Whether the 24 bytes ahead name gmiTag.
+    bool PeekTag(int32_t gmiTag);
+    // The child takes the 24 bytes read ahead and reads the rest of itself; it fails the body when
+    // none are left or it runs past the body.
+    void TakeDiff(DiffContainerBase* child);
+    // The elements of a list whose length is recLen - 8 - the atom's recLen; an element that runs
+    // past it, or a length past the body, fails the body.
+    template <class T>
+    void TakeDiffs(std::vector<Ref<T>>& list) {
+        uint64_t left = 0;
+        if (!startList(&left)) return;
+        while (left) {
+            const uint32_t length = elementLength(left);
+            if (!length) return;
+            list.push_back(make<T>());
+            if (!list.back()->ReadFromStream(m_pStream, m_pContext)) {
+                Fail();
+                return;
+            }
+            left -= length;
+        }
+    }
+    bool Finish();
+
+private:
+    bool readAhead();
+    bool startList(uint64_t* length);
+    // The full length of the element at the stream's offset, 0 (and the body failed) when it is
+    // not wholly inside the left bytes of its list.
+    uint32_t elementLength(uint64_t left);
+
+    DiffContainerBase* m_pContainer;
+    Ref<DiffRecordHeaders> m_pAhead;
+    bool m_bAhead = false;
 };
 
 }  // namespace tsr

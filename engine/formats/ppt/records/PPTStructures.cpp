@@ -170,7 +170,7 @@ uint8_t* readPPTPrintableStringBytes(BaseBinaryInputStream* stream, uint32_t cou
 
 PrintableAnsiString::~PrintableAnsiString() { std::free(m_pBytes); }
 
-bool PrintableAnsiString::ReadFromStream(BaseBinaryInputStream* stream, uint16_t count) {
+bool PrintableAnsiString::ReadFromStream(BaseBinaryInputStream* stream, uint32_t count) {
     uint8_t* bytes = readPPTPrintableStringBytes(stream, count, 1);
     std::free(m_pBytes);
     m_pBytes = bytes;
@@ -191,6 +191,23 @@ void PrintableAnsiString::SetString(const String* text) {
     bytes[length] = 0;
     std::free(m_pBytes);
     m_pBytes = bytes;
+}
+
+DocRoutingSlipString::DocRoutingSlipString() {
+    string.m_pBytes = static_cast<uint8_t*>(SafeMalloc(2));
+    string.m_pBytes[0] = string.m_pBytes[1] = 0;
+    string.m_ulChars = 1;
+}
+
+bool DocRoutingSlipString::ReadFromStream(BaseBinaryInputStream* stream, Object*) {
+    stringType = RirizoReruzu::ReadUShortX(stream);
+    stringLength = RirizoReruzu::ReadUShortX(stream);
+    return string.ReadFromStream(stream, uint32_t(stringLength) + 1);
+}
+
+bool DocRoutingSlipString::WriteToStream(BaseBinaryOutputStream* stream, Object*) const {
+    return RirizoReruzu::WriteUShort(stream, stringType) && RirizoReruzu::WriteUShort(stream, stringLength) &&
+           string.WriteToStream(stream);
 }
 
 PrintableUnicodeString::~PrintableUnicodeString() { std::free(m_pBytes); }

@@ -148,7 +148,7 @@ public:
     PrintableAnsiString& operator=(const PrintableAnsiString&) = delete;
 
     // count bytes, checked against the stream before they are allocated.
-    bool ReadFromStream(BaseBinaryInputStream* stream, uint16_t count);
+    bool ReadFromStream(BaseBinaryInputStream* stream, uint32_t count);
     uint32_t GetLength() const { return m_ulChars; }
     bool WriteToStream(BaseBinaryOutputStream* stream) const;
     // Keeps the low 8 bits of each character. An empty text sets the count to 0 and keeps the old
@@ -157,6 +157,22 @@ public:
 
     uint8_t* m_pBytes = nullptr;  // m_ulChars + 1 bytes, the last 0; owned (SafeMalloc)
     uint32_t m_ulChars = 0;
+};
+
+// One string of a routing slip: its kind, its length without the terminating byte and the text
+// with that byte, kept as read (whatever the last byte holds) and written back as held.
+class DocRoutingSlipString : public Object {
+public:
+    // An empty text with its terminating byte, so that a new string reads back as written.
+    DocRoutingSlipString();
+    // stringLength + 1 bytes of text, checked against the stream before they are allocated.
+    bool ReadFromStream(BaseBinaryInputStream* stream, Object* context = nullptr);
+    bool WriteToStream(BaseBinaryOutputStream* stream, Object* context = nullptr) const;
+    uint32_t GetLength() const { return 4 + string.GetLength(); }
+
+    uint16_t stringType = 0;
+    uint16_t stringLength = 0;
+    PrintableAnsiString string;
 };
 
 // A counted UTF-16LE string; the record that holds it stores the count.

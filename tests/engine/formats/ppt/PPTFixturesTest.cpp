@@ -2,6 +2,7 @@
 // written back, against what ppt_walk.py found in them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -13,14 +14,26 @@
 #include <vector>
 
 #include "engine/containers/CompoundFileHelper.h"
+#include "engine/containers/FixedPoint_.h"
 #include "engine/formats/ppt/PPTReadWriteHelper.h"
 #include "engine/formats/ppt/records/PPTBinaryTags.h"
+#include "engine/formats/ppt/records/PPTDiffRecords.h"
+#include "engine/formats/ppt/records/PPTDocumentExt10Records.h"
+#include "engine/formats/ppt/records/PPTDocumentExt9Records.h"
+#include "engine/formats/ppt/records/PPTExObjRecords.h"
 #include "engine/formats/ppt/records/PPTHeadersFootersRecords.h"
 #include "engine/formats/ppt/records/PPTInteractiveRecords.h"
+#include "engine/formats/ppt/records/PPTListRecords.h"
+#include "engine/formats/ppt/records/PPTMailRecords.h"
 #include "engine/formats/ppt/records/PPTPersistEntries.h"
 #include "engine/formats/ppt/records/PPTPersistRecords.h"
 #include "engine/formats/ppt/records/PPTRoundTripRecords.h"
+#include "engine/formats/ppt/records/PPTSlideShowRecords.h"
+#include "engine/formats/ppt/records/PPTSoundRecords.h"
+#include "engine/formats/ppt/records/PPTStorageRecords.h"
 #include "engine/formats/ppt/records/PPTStringAtoms.h"
+#include "engine/formats/ppt/records/PPTStructures.h"
+#include "engine/formats/ppt/records/PPTSummaryRecords.h"
 #include "engine/formats/ppt/records/PPTTagRecords.h"
 #include "engine/foundation/ErrorOb.h"
 #include "platform/foundation/Data.h"
@@ -51,6 +64,7 @@ struct WalkedStream {
     std::map<uint16_t, int> counts;
     std::map<uint32_t, std::map<std::string, std::string>> decoded;  // by offset: field, value
     std::map<uint32_t, std::string> decodedNames;  // by offset
+    std::vector<uint32_t> overruns;  // headers whose body runs past their container
 };
 
 std::map<std::string, WalkedStream> readPPTWalk(const std::string& deck) {
@@ -82,6 +96,10 @@ std::map<std::string, WalkedStream> readPPTWalk(const std::string& deck) {
                 const size_t equals = pair.find('=');
                 current->decoded[offset][pair.substr(0, equals)] = pair.substr(equals + 1);
             }
+        } else if (kind == "overrun" && current) {
+            uint32_t offset = 0;
+            words >> offset;
+            current->overruns.push_back(offset);
         } else {
             ADD_FAILURE() << "unexpected line in " << deck << ".walk: " << line;
         }
@@ -199,6 +217,94 @@ const Record* asDecoded(const MSOfficeRecordBase* record) {
     return typed;
 }
 
+// A string atom of either kind, as the walker prints it; "-" when absent.
+std::string walkedAtomText(const PPTRecordBase* atom) {
+    if (const auto* unicode = dynamic_cast<const UnicodeStringRecordBase*>(atom))
+        return walkedText(unicode->m_str, unicode->m_ulChars);
+    if (const auto* printable = dynamic_cast<const PrintableUnicodeStringRecordBase*>(atom))
+        return walkedText(printable);
+    return "-";
+}
+
+std::string walkedCharacters(const std::u16string& text) { return walkedText(text.data(), text.size()); }
+
+template <class... Values>
+std::string walkedJoined(const char* separator, const Values&... values) {
+    std::string joined;
+    ((joined += (joined.empty() ? "" : separator) + std::string(values)), ...);
+    return joined;
+}
+
+PPTDecodedFields olePartFields(const ExOleObjAtom* object, const PPTRecordBase* menuName, const PPTRecordBase* progId,
+                               const PPTRecordBase* clipboardName, const MetafileBlob* metafile) {
+    return {{"drawAspect", std::to_string(object->drawAspect)},
+            {"type", std::to_string(object->type)},
+            {"exObjId", std::to_string(object->exObjId)},
+            {"subType", std::to_string(object->subType)},
+            {"persistIdRef", std::to_string(object->persistIdRef)},
+            {"menuName", walkedAtomText(menuName)},
+            {"progId", walkedAtomText(progId)},
+            {"clipboardName", walkedAtomText(clipboardName)},
+            {"metafileLength", metafile ? std::to_string(6 + metafile->data.size()) : "-"}};
+}
+
+template <class Container>
+PPTDecodedFields oleObjectFields(const Container* container) {
+    return olePartFields(container->exOleObjAtom.get(), container->menuNameAtom.get(), container->progIdAtom.get(),
+                         container->clipboardNameAtom.get(), container->metafile.get());
+}
+
+PPTDecodedFields mediaFields(const ExMediaAtom* atom) {
+    return {{"exObjId", std::to_string(atom->exObjId)},
+            {"fLoop", std::to_string(atom->fLoop)},
+            {"fRewind", std::to_string(atom->fRewind)},
+            {"fNarration", std::to_string(atom->fNarration)}};
+}
+
+PPTDecodedFields mediaPathFields(const ExMediaAtom* atom, const UncOrLocalPathAtom* path) {
+    PPTDecodedFields fields = mediaFields(atom);
+    fields["path"] = path ? walkedCharacters(path->path) : "-";
+    return fields;
+}
+
+std::string walkedTmsf(const TmsfTimeStruct& time) {
+    return walkedJoined("-", std::to_string(time.track), std::to_string(time.minute), std::to_string(time.second),
+                        std::to_string(time.frame));
+}
+
+// A list of persist atoms as the walker joins their fields.
+template <class Atom, class Fields>
+PPTDecodedFields persistAtomFields(const std::vector<Ref<Atom>>& atoms, size_t others, Fields fieldsOf) {
+    std::string joined;
+    for (const Ref<Atom>& atom : atoms) joined += (joined.empty() ? "" : ",") + fieldsOf(atom.get());
+    return {{"atoms", joined.empty() ? "-" : joined}, {"others", std::to_string(others)}};
+}
+
+// The storage's fields the walker decodes but the inflated bytes, which only the walker checks.
+PPTDecodedFields storageFields(const VariableTypePPTRecord* storage) {
+    const MSOfficeRecordBase* atom = storage->m_pContainedItem_.get();
+    auto compressed = [&](uint32_t size, const std::vector<uint8_t>& bytes) {
+        return PPTDecodedFields{
+            {"instance", "1"}, {"decompressedSize", std::to_string(size)}, {"stored", std::to_string(bytes.size())}};
+    };
+    auto uncompressed = [&](const std::vector<uint8_t>& bytes) {
+        return PPTDecodedFields{{"instance", "0"}, {"stored", std::to_string(bytes.size())}};
+    };
+    if (const auto* a = dynamic_cast<const ExOleObjStgCompressedAtom*>(atom))
+        return compressed(a->decompressedSize, a->oleStgCompressed);
+    if (const auto* a = dynamic_cast<const ExControlStgCompressedAtom*>(atom))
+        return compressed(a->decompressedSize, a->pptControlStgCompressed);
+    if (const auto* a = dynamic_cast<const VbaProjectStgCompressedAtom*>(atom))
+        return compressed(a->decompressedSize, a->pptVbaProjStgCompressed);
+    if (const auto* a = dynamic_cast<const ExOleObjStgUncompressedAtom*>(atom))
+        return uncompressed(a->oleStgUncompressed);
+    if (const auto* a = dynamic_cast<const ExControlStgUncompressedAtom*>(atom))
+        return uncompressed(a->pptControlStgUncompressed);
+    if (const auto* a = dynamic_cast<const VbaProjectStgUncompressedAtom*>(atom))
+        return uncompressed(a->pptVbaProjStgUncompressed);
+    throw std::runtime_error("a storage holds no storage atom");
+}
+
 // The fields the walker decodes of a record of each class, taken from our reading of it.
 PPTDecodedFields decodedFieldsOf(const std::string& name, const MSOfficeRecordBase* record) {
     if (name == "HeadersFootersAtom") return hfAtomFields(asDecoded<HeadersFootersAtom>(record));
@@ -287,7 +393,383 @@ PPTDecodedFields decodedFieldsOf(const std::string& name, const MSOfficeRecordBa
             {"dateTimeModified", walkedDateTime(sync->slideSyncInfoAtom12->dateTimeModified)},
             {"dateTimeInserted", walkedDateTime(sync->slideSyncInfoAtom12->dateTimeInserted)}};
     }
+    if (name == "SlideListWithTextContainer") {
+        const auto* list = asDecoded<SlideListWithTextContainer>(record);
+        std::vector<Ref<SlidePersistAtom>> atoms;
+        for (const Ref<SlideListWithTextSubContainerOrAtom>& child : list->rgChildRec)
+            if (auto atom = dynamic_cast<SlidePersistAtom*>(child->m_pContainedItem_.get())) atoms.emplace_back(atom);
+        return persistAtomFields(atoms, list->rgChildRec.size() - atoms.size(), [](const SlidePersistAtom* atom) {
+            return walkedJoined("/", std::to_string(atom->persistIdRef), std::to_string(atom->fShouldCollapse),
+                                std::to_string(atom->fNonOutlineData), std::to_string(atom->cTexts),
+                                std::to_string(atom->slideId));
+        });
+    }
+    if (name == "MasterListWithTextContainer")
+        return persistAtomFields(
+            asDecoded<MasterListWithTextContainer>(record)->rgMasterPersistAtom, 0, [](const MasterPersistAtom* atom) {
+                return walkedJoined("/", std::to_string(atom->persistIdRef), std::to_string(atom->fNonOutlineData),
+                                    std::to_string(atom->masterId));
+            });
+    if (name == "NotesListWithTextContainer")
+        return persistAtomFields(
+            asDecoded<NotesListWithTextContainer>(record)->rgNotesPersistAtom, 0, [](const NotesPersistAtom* atom) {
+                return walkedJoined("/", std::to_string(atom->persistIdRef), std::to_string(atom->fNonOutlineData),
+                                    std::to_string(atom->notesId));
+            });
+    if (name == "SlideShowSlideInfoAtom") {
+        const auto* info = asDecoded<SlideShowSlideInfoAtom>(record);
+        return {{"slideTime", std::to_string(info->slideTime)},
+                {"soundIdRef", std::to_string(info->soundIdRef)},
+                {"effectDirection", std::to_string(info->effectDirection)},
+                {"effectType", std::to_string(info->effectType)},
+                {"fManualAdvance", std::to_string(info->fManualAdvance)},
+                {"fHidden", std::to_string(info->fHidden)},
+                {"fSound", std::to_string(info->fSound)},
+                {"fLoopSound", std::to_string(info->fLoopSound)},
+                {"fStopSound", std::to_string(info->fStopSound)},
+                {"fAutoAdvance", std::to_string(info->fAutoAdvance)},
+                {"fCursorVisible", std::to_string(info->fCursorVisible)},
+                {"speed", std::to_string(info->speed)}};
+    }
+    if (name == "SlideShowDocInfoAtom") {
+        const auto* info = asDecoded<SlideShowDocInfoAtom>(record);
+        const ColorIndexStruct& pen = info->penColor;
+        return {{"penColor", walkedJoined("-", std::to_string(pen.red), std::to_string(pen.green),
+                                          std::to_string(pen.blue), std::to_string(pen.index))},
+                {"restartTime", std::to_string(info->restartTime)},
+                {"startSlide", std::to_string(info->startSlide)},
+                {"endSlide", std::to_string(info->endSlide)},
+                {"namedShow", walkedBytes(info->namedShow.data(), info->namedShow.size())},
+                {"fAutoAdvance", std::to_string(info->fAutoAdvance)},
+                {"fWillSkipBuilds", std::to_string(info->fWillSkipBuilds)},
+                {"fUseSlideRange", std::to_string(info->fUseSlideRange)},
+                {"fDocUseNamedShow", std::to_string(info->fDocUseNamedShow)},
+                {"fBrowseMode", std::to_string(info->fBrowseMode)},
+                {"fKioskMode", std::to_string(info->fKioskMode)},
+                {"fWillSkipNarration", std::to_string(info->fWillSkipNarration)},
+                {"fLoopContinuously", std::to_string(info->fLoopContinuously)},
+                {"fHideScrollBar", std::to_string(info->fHideScrollBar)}};
+    }
+    if (name == "NamedShowsContainer") {
+        std::string shows;
+        for (const Ref<NamedShowContainer>& show : asDecoded<NamedShowsContainer>(record)->rgNamedShow) {
+            std::string ids;
+            if (show->namedShowSlidesAtom)
+                for (uint32_t id : show->namedShowSlidesAtom->rgSlideIdRef)
+                    ids += (ids.empty() ? "" : ",") + std::to_string(id);
+            shows += (shows.empty() ? "" : ";") + walkedText(show->namedShowNameAtom.get()) + ":" + ids;
+        }
+        return {{"shows", shows.empty() ? "-" : shows}};
+    }
+    if (name == "ExObjListContainer") {
+        const auto* list = asDecoded<ExObjListContainer>(record);
+        std::string entries;
+        for (const Ref<ExObjListSubContainer>& entry : list->rgChildRec) {
+            char type[8];
+            std::snprintf(type, sizeof type, "0x%04X", unsigned(entry->rh_.recType));
+            entries += (entries.empty() ? "" : ",") + std::string(type);
+        }
+        return {{"exObjIdSeed", std::to_string(list->exObjListAtom->exObjIdSeed)},
+                {"entries", entries.empty() ? "-" : entries}};
+    }
+    if (name == "ExHyperlinkContainer") {
+        const auto* link = asDecoded<ExHyperlinkContainer>(record);
+        return {{"exHyperlinkId", std::to_string(link->exHyperlinkAtom->exHyperlinkId)},
+                {"friendlyName", walkedAtomText(link->friendlyNameAtom1.get())},
+                {"target", walkedAtomText(link->targetAtom.get())},
+                {"location", walkedAtomText(link->locationAtom.get())}};
+    }
+    if (name == "ExOleEmbedContainer") {
+        const auto* embed = asDecoded<ExOleEmbedContainer>(record);
+        PPTDecodedFields fields = oleObjectFields(embed);
+        const ExOleEmbedAtom* atom = embed->exOleEmbedAtom.get();
+        fields.insert({{"exColorFollow", std::to_string(atom->exColorFollow)},
+                       {"fCantLockServer", std::to_string(atom->fCantLockServer)},
+                       {"fNoSizeToServer", std::to_string(atom->fNoSizeToServer)},
+                       {"fIsTable", std::to_string(atom->fIsTable)}});
+        return fields;
+    }
+    if (name == "ExOleLinkContainer") {
+        const auto* link = asDecoded<ExOleLinkContainer>(record);
+        PPTDecodedFields fields = oleObjectFields(link);
+        fields.insert({{"slideIdRef", std::to_string(link->exOleLinkAtom->slideIdRef)},
+                       {"oleUpdateMode", std::to_string(link->exOleLinkAtom->oleUpdateMode)}});
+        return fields;
+    }
+    if (name == "ExControlContainer") {
+        const auto* control = asDecoded<ExControlContainer>(record);
+        PPTDecodedFields fields = oleObjectFields(control);
+        fields["slideIdRef"] = std::to_string(control->exControlAtom->slideIdRef);
+        return fields;
+    }
+    if (name == "ExHyperlink9Container") {
+        const auto* link = asDecoded<ExHyperlink9Container>(record);
+        const ExHyperlinkFlagsAtom* flags = link->exHyperlinkFlagsAtom.get();
+        return {{"exHyperlinkIdRef", std::to_string(link->exHyperlinkRefAtom->exHyperlinkIdRef)},
+                {"screenTip", walkedAtomText(link->screenTipAtom.get())},
+                {"fInsertHyperlinkDialog", std::to_string(flags->fInsertHyperlinkDialog)},
+                {"fLocationIsNamedShow", std::to_string(flags->fLocationIsNamedShow)},
+                {"fNamedShowReturnToSlide", std::to_string(flags->fNamedShowReturnToSlide)}};
+    }
+    if (name == "ExAviMovieContainer" || name == "ExMCIMovieContainer") {
+        const ExVideoContainer* video = name == "ExAviMovieContainer"
+                                            ? asDecoded<ExAviMovieContainer>(record)->exVideo.get()
+                                            : asDecoded<ExMCIMovieContainer>(record)->exVideo.get();
+        return mediaPathFields(video->exMediaAtom.get(), video->videoFilePathAtom.get());
+    }
+    if (name == "ExMIDIAudioContainer") {
+        const auto* audio = asDecoded<ExMIDIAudioContainer>(record);
+        return mediaPathFields(audio->exMediaAtom.get(), audio->audioFilePathAtom.get());
+    }
+    if (name == "ExWAVAudioLinkContainer") {
+        const auto* audio = asDecoded<ExWAVAudioLinkContainer>(record);
+        return mediaPathFields(audio->exMedia.get(), audio->audioFilePathAtom.get());
+    }
+    if (name == "ExCDAudioContainer") {
+        const auto* audio = asDecoded<ExCDAudioContainer>(record);
+        PPTDecodedFields fields = mediaFields(audio->exMediaAtom.get());
+        fields.insert(
+            {{"start", walkedTmsf(audio->exCDAudioAtom->start)}, {"end", walkedTmsf(audio->exCDAudioAtom->end)}});
+        return fields;
+    }
+    if (name == "ExWAVAudioEmbeddedContainer") {
+        const auto* audio = asDecoded<ExWAVAudioEmbeddedContainer>(record);
+        PPTDecodedFields fields = mediaFields(audio->exMedia.get());
+        fields.insert({{"soundIdRef", std::to_string(audio->exWavAudioEmbedded->soundIdRef)},
+                       {"soundLength", std::to_string(audio->exWavAudioEmbedded->soundLength)}});
+        return fields;
+    }
+    if (name == "MetafileBlob") {
+        const auto* metafile = asDecoded<MetafileBlob>(record);
+        return {{"mm", std::to_string(metafile->mm)},
+                {"xExt", std::to_string(metafile->xExt)},
+                {"yExt", std::to_string(metafile->yExt)},
+                {"dataLength", std::to_string(metafile->data.size())}};
+    }
+    if (name == "SoundCollectionContainer") {
+        const auto* collection = asDecoded<SoundCollectionContainer>(record);
+        std::string sounds;
+        for (const Ref<SoundContainer>& sound : collection->rgSoundContainer) {
+            const SoundExtensionAtom* extension = sound->soundExtensionAtom.get();
+            sounds += (sounds.empty() ? "" : ",") +
+                      walkedJoined("/", walkedText(sound->soundNameAtom.get()),
+                                   extension ? walkedCharacters(extension->soundExtension) : "-",
+                                   walkedCharacters(sound->soundIdAtom->soundId),
+                                   sound->builtinIdAtom ? walkedCharacters(sound->builtinIdAtom->soundBuiltinId) : "-",
+                                   std::to_string(sound->soundDataBlob->m_ulDataLength));
+        }
+        return {{"soundIdSeed", std::to_string(collection->soundCollectionAtom->soundIdSeed)},
+                {"sounds", sounds.empty() ? "-" : sounds}};
+    }
+    if (name == "SummaryContainer") {
+        const BookmarkCollectionContainer* collection = asDecoded<SummaryContainer>(record)->bookmarkCollection.get();
+        std::string bookmarks;
+        for (const Ref<BookmarkEntityAtomContainer>& entity : collection->rgBookmarkEntity) {
+            const BookmarkEntityAtom* atom = entity->bookmarkEntityAtom.get();
+            std::u16string bookmarkName;
+            for (size_t i = 0; i + 1 < atom->bookmarkName.size(); i += 2) {
+                const char16_t c = char16_t(atom->bookmarkName[i] | atom->bookmarkName[i + 1] << 8);
+                if (!c) break;
+                bookmarkName += c;
+            }
+            bookmarks += (bookmarks.empty() ? "" : ",") + walkedJoined(":", std::to_string(atom->bookmarkId),
+                                                                       walkedCharacters(bookmarkName),
+                                                                       walkedText(entity->bookmarkValueAtom.get()));
+        }
+        return {{"bookmarkIdSeed", std::to_string(collection->bookmarkSeedAtom->bookmarkIdSeed)},
+                {"bookmarks", bookmarks.empty() ? "-" : bookmarks}};
+    }
     throw std::runtime_error("no fields for " + name);
+}
+
+#define TSR_WALKED_FLAG(record, name) \
+    { #name, std::to_string((record)->name) }
+
+std::string walkedRoutingString(const DocRoutingSlipString* string) {
+    return walkedJoined(
+        ":", std::to_string(string->stringType), std::to_string(string->stringLength),
+        percentEncoded(std::string(reinterpret_cast<const char*>(string->string.m_pBytes), string->stringLength)));
+}
+
+// A diff container as the walker writes its tree: GMITAG:FLAGS[CHILDREN], the flags as written.
+std::string walkedDiffTree(MSOfficeRecordBase* record) {
+    if (auto* choice = dynamic_cast<VariableTypePPTRecord*>(record))
+        return walkedDiffTree(choice->m_pContainedItem_.get());
+    auto* diff = dynamic_cast<DiffContainerBase*>(record);
+    if (!diff) throw std::runtime_error("no diff container in a diff tree");
+    char head[32];
+    std::snprintf(head, sizeof head, "%d:%x[", int(diff->rhs->gmiTag),
+                  unsigned(tsr::testing::LE32At(PPTWrittenBytes(diff), 24)));
+    std::string children;
+    for (const auto& [kind, child] : tsr::testing::PPTChildRecords(diff))
+        if (kind == tsr::testing::PPTReflectedKind::Child || kind == tsr::testing::PPTReflectedKind::List)
+            children += (children.empty() ? "" : ",") + walkedDiffTree(child);
+    return head + children + "]";
+}
+
+// The fields the walker decodes of the records of the document's extensions.
+PPTDecodedFields extensionFieldsOf(const std::string& name, const MSOfficeRecordBase* record) {
+    if (name == "PresAdvisorFlags9Atom") {
+        const auto* a = asDecoded<PresAdvisorFlags9Atom>(record);
+        return {TSR_WALKED_FLAG(a, fDisableCaseStyleTitleRule),
+                TSR_WALKED_FLAG(a, fDisableCaseStyleBodyRule),
+                TSR_WALKED_FLAG(a, fDisableEndPunctuationTitleRule),
+                TSR_WALKED_FLAG(a, fDisableEndPunctuationBodyRule),
+                TSR_WALKED_FLAG(a, fDisableTooManyBulletsRule),
+                TSR_WALKED_FLAG(a, fDisableFontSizeTitleRule),
+                TSR_WALKED_FLAG(a, fDisableFontSizeBodyRule),
+                TSR_WALKED_FLAG(a, fDisableNumberOfLinesTitleRule),
+                TSR_WALKED_FLAG(a, fDisableNumberOfLinesBodyRule),
+                TSR_WALKED_FLAG(a, fDisableTooManyFontsRule),
+                TSR_WALKED_FLAG(a, fDisablePrintTip)};
+    }
+    if (name == "BroadcastDocInfo9Container") {
+        auto* broadcast = const_cast<BroadcastDocInfo9Container*>(asDecoded<BroadcastDocInfo9Container>(record));
+        std::string texts;
+        for (const auto& [kind, child] : tsr::testing::PPTChildRecords(broadcast)) {
+            auto* atom = dynamic_cast<PPTRecordBase*>(child);
+            if (kind != tsr::testing::PPTReflectedKind::Child || !atom || atom->rh_.recType != 0x0FBA) continue;
+            texts += (texts.empty() ? "" : ",") + std::to_string(atom->rh_.recInstance) + ":" + walkedAtomText(atom);
+        }
+        return {{"texts", texts}};
+    }
+    if (name == "BroadcastDocInfoAtom") {
+        const auto* a = asDecoded<BroadcastDocInfoAtom>(record);
+        return {TSR_WALKED_FLAG(a, fSendAudio),
+                TSR_WALKED_FLAG(a, fSendVideo),
+                TSR_WALKED_FLAG(a, fCameraRemote),
+                TSR_WALKED_FLAG(a, fUseNetShow),
+                TSR_WALKED_FLAG(a, fUseOtherServer),
+                TSR_WALKED_FLAG(a, fCanEmail),
+                TSR_WALKED_FLAG(a, fCanChat),
+                TSR_WALKED_FLAG(a, fDoArchive),
+                TSR_WALKED_FLAG(a, fSpeakerNotes),
+                TSR_WALKED_FLAG(a, fQuarterScreen),
+                TSR_WALKED_FLAG(a, fShowTools),
+                TSR_WALKED_FLAG(a, fRecordOnly),
+                {"startTime", walkedDateTime(a->startTime)},
+                {"endTime", walkedDateTime(a->endTime)}};
+    }
+    if (name == "HTMLDocInfo9Atom") {
+        const auto* a = asDecoded<HTMLDocInfo9Atom>(record);
+        return {TSR_WALKED_FLAG(a, encoding),           TSR_WALKED_FLAG(a, frameColorType),
+                TSR_WALKED_FLAG(a, screenSize),         TSR_WALKED_FLAG(a, outputType),
+                TSR_WALKED_FLAG(a, fShowFrame),         TSR_WALKED_FLAG(a, fResizeGraphics),
+                TSR_WALKED_FLAG(a, fOrganizeInFolder),  TSR_WALKED_FLAG(a, fUseLongFileNames),
+                TSR_WALKED_FLAG(a, fRelyOnVML),         TSR_WALKED_FLAG(a, fAllowPNG),
+                TSR_WALKED_FLAG(a, fShowSlideAnimation)};
+    }
+    if (name == "HTMLPublishInfo9Container") {
+        const auto* publishing = asDecoded<HTMLPublishInfo9Container>(record);
+        return {{"fileName", walkedText(publishing->fileNameAtom.get())},
+                {"namedShow", walkedText(publishing->namedShowAtom.get())}};
+    }
+    if (name == "HTMLPublishInfoAtom") {
+        const auto* a = asDecoded<HTMLPublishInfoAtom>(record);
+        return {TSR_WALKED_FLAG(a, startSlide),      TSR_WALKED_FLAG(a, endSlide),
+                TSR_WALKED_FLAG(a, outputType),      TSR_WALKED_FLAG(a, fUseSlideRangeX),
+                TSR_WALKED_FLAG(a, fUseNamedShowX),  TSR_WALKED_FLAG(a, fLoadInBrowserX),
+                TSR_WALKED_FLAG(a, fShowSpeakerNote)};
+    }
+    if (name == "CommentIndex10Container") {
+        const auto* author = asDecoded<CommentIndex10Container>(record);
+        const CommentIndex10Atom* atom = author->authorIndexAtom.get();
+        return {{"authorName", walkedText(author->authorNameAtom.get())},
+                {"colorIndex", atom ? std::to_string(atom->colorIndex) : "-"},
+                {"commentIndexSeed", atom ? std::to_string(atom->commentIndexSeed) : "-"},
+                {"kept", walkedKept(author)}};
+    }
+    if (name == "SlideListTable10Container") {
+        const auto* table = asDecoded<SlideListTable10Container>(record);
+        std::string entries;
+        for (const Ref<SlideListEntry10Atom>& entry : table->rgSlideListEntryAtom)
+            entries += (entries.empty() ? "" : ",") + walkedJoined("/", std::to_string(entry->slideIdRef),
+                                                                   std::to_string(entry->dwHighDateTime),
+                                                                   std::to_string(entry->dwLowDateTime));
+        return {{"count", std::to_string(table->slideListTableSizeAtom->count)},
+                {"entries", entries.empty() ? "-" : entries}};
+    }
+    if (name == "DocToolbarStates10Atom") {
+        const auto* a = asDecoded<DocToolbarStates10Atom>(record);
+        return {TSR_WALKED_FLAG(a, fShowReviewingToolbar), TSR_WALKED_FLAG(a, fShowReviewingGallery)};
+    }
+    if (name == "FilterPrivacyFlags10Atom")
+        return {TSR_WALKED_FLAG(asDecoded<FilterPrivacyFlags10Atom>(record), fRemovePII)};
+    if (name == "PhotoAlbumInfo10Atom") {
+        const auto* a = asDecoded<PhotoAlbumInfo10Atom>(record);
+        return {TSR_WALKED_FLAG(a, fUseBlackWhite), TSR_WALKED_FLAG(a, fHasCaption), TSR_WALKED_FLAG(a, layout),
+                TSR_WALKED_FLAG(a, frameShape)};
+    }
+    if (name == "ModifyPasswordAtom") return {{"password", walkedText(asDecoded<ModifyPasswordAtom>(record))}};
+    if (name == "DocRoutingSlipAtom") {
+        const auto* a = asDecoded<DocRoutingSlipAtom>(record);
+        std::string recipients;
+        for (const Ref<DocRoutingSlipString>& recipient : a->rgRecipientRoutingSlipStrings)
+            recipients += (recipients.empty() ? "" : ",") + walkedRoutingString(recipient.get());
+        return {TSR_WALKED_FLAG(a, length),
+                TSR_WALKED_FLAG(a, recipientCount),
+                TSR_WALKED_FLAG(a, currentRecipient),
+                TSR_WALKED_FLAG(a, fOneAfterAnother),
+                TSR_WALKED_FLAG(a, fReturnWhenDone),
+                TSR_WALKED_FLAG(a, fTrackStatus),
+                TSR_WALKED_FLAG(a, reserved1),
+                TSR_WALKED_FLAG(a, fDocumentRouted),
+                TSR_WALKED_FLAG(a, fCycleCompleted),
+                {"originator", walkedRoutingString(a->originatorString.get())},
+                {"recipients", recipients.empty() ? "-" : recipients},
+                {"subject", walkedRoutingString(a->subjectString.get())},
+                {"message", walkedRoutingString(a->messageString.get())}};
+    }
+    if (name == "EnvelopeFlags9Atom") {
+        const auto* a = asDecoded<EnvelopeFlags9Atom>(record);
+        return {TSR_WALKED_FLAG(a, fHasEnvelope), TSR_WALKED_FLAG(a, fEnvelopeVisible),
+                TSR_WALKED_FLAG(a, fEnvelopeDirty)};
+    }
+    if (name == "EnvelopeData9Atom") {
+        const auto* a = asDecoded<EnvelopeData9Atom>(record);
+        return {{"data", walkedBytes(a->envelopeBytes.data(), a->envelopeBytes.size())}};
+    }
+    if (name == "SmartTagStore11Container") {
+        const auto* store = asDecoded<SmartTagStore11Container>(record);
+        std::string bags;
+        for (const Ref<PropertyBag>& bag : store->rgPpropBag) {
+            std::string pairs;
+            for (const auto& property : *bag->properties) {
+                const auto* p = static_cast<const Property*>(property.get());
+                pairs += (pairs.empty() ? "" : ",") + std::to_string(p->keyIndex) + "/" + std::to_string(p->valueIndex);
+            }
+            bags += (bags.empty() ? "" : ";") + std::to_string(bag->id_) + ":" + pairs;
+        }
+        return {TSR_WALKED_FLAG(store, cBags),
+                {"factoidTypes", std::to_string(store->propBagStore->factoidTypes->count())},
+                {"strings", std::to_string(store->propBagStore->stringTable->count())},
+                {"bags", bags.empty() ? "-" : bags}};
+    }
+    if (name == "DiffTree10Container") {
+        const auto* tree = asDecoded<DiffTree10Container>(record);
+        return {{"reviewer", walkedText(tree->reviewerNameAtom.get())}, {"tree", walkedDiffTree(tree->docDiff.get())}};
+    }
+    throw std::runtime_error("no fields for " + name);
+}
+
+#undef TSR_WALKED_FLAG
+
+// The bytes of the record at offset as our classes write them back: the walker names (field
+// "zeroed", OFFSET:MASK pairs) the bits and bytes of the record and of the records inside it that
+// are written as 0.
+std::vector<uint8_t> walkedWrittenBytes(const WalkedStream& walked, const std::vector<uint8_t>& bytes,
+                                        uint32_t offset) {
+    std::vector<uint8_t> expected = bytes;
+    for (const auto& [at, fields] : walked.decoded) {
+        if (at < offset || at >= offset + bytes.size() || !fields.count("zeroed")) continue;
+        std::istringstream zeroed(fields.at("zeroed"));
+        for (std::string pair; std::getline(zeroed, pair, ',');) {
+            if (pair == "-") continue;
+            const size_t byte = std::stoul(pair.substr(0, pair.find(':'))) - offset;
+            expected.at(byte) &= uint8_t(~std::stoul(pair.substr(pair.find(':') + 1), nullptr, 16));
+        }
+    }
+    return expected;
 }
 
 // The stream each decoded record of a fixture is cut from: the decks' document streams and the
@@ -304,6 +786,42 @@ std::vector<PPTDecodedSource> pptDecodedSources() {
         sources.push_back({deck, "PowerPoint_Document", pptFixtureStream(deck, u"\\PowerPoint Document")});
     sources.push_back({"built-records", "records", pptBuiltRecords()});
     return sources;
+}
+
+// The storage class of each top-level storage record (0x1011) that an external object names, by
+// the record's offset: the object lists the walker found, read by our classes, give each entry's
+// persist id, and the walker's persist directories (one edit in these decks) its offset.
+std::map<uint32_t, const tsr::testing::PPTReflectedClass*> pptStorageClassesAt(const std::vector<uint8_t>& stream,
+                                                                               const WalkedStream& walked,
+                                                                               Object* context) {
+    std::map<uint32_t, uint32_t> offsets;  // by persist id
+    for (const auto& [at, name] : walked.decodedNames) {
+        if (name != "PersistDirectoryAtom") continue;
+        std::istringstream entries(walked.decoded.at(at).at("entries"));
+        for (std::string entry; entries >> entry;) {
+            uint32_t id = uint32_t(std::stoul(entry.substr(0, entry.find(':'))));
+            std::istringstream list(entry.substr(entry.find(':') + 1));
+            for (std::string offset; std::getline(list, offset, ',');) offsets.emplace(id++, std::stoul(offset));
+        }
+    }
+    std::map<uint32_t, const tsr::testing::PPTReflectedClass*> classes;
+    auto name = [&](uint32_t persistId, const char* className) {
+        if (offsets.count(persistId)) classes[offsets[persistId]] = tsr::testing::FindPPTReflectedClassNamed(className);
+    };
+    for (const WalkedHeader& header : walked.headers) {
+        if (header.type != 0x0409) continue;
+        auto list = readPPTRecordAt<ExObjListContainer>(stream, header.offset, context);
+        for (const Ref<ExObjListSubContainer>& entry : list->rgChildRec) {
+            MSOfficeRecordBase* object = entry->m_pContainedItem_.get();
+            if (const auto* embed = dynamic_cast<ExOleEmbedContainer*>(object))
+                name(embed->exOleObjAtom->persistIdRef, "ExOleObjStg");
+            else if (const auto* link = dynamic_cast<ExOleLinkContainer*>(object))
+                name(link->exOleObjAtom->persistIdRef, "ExOleObjStg");
+            else if (const auto* control = dynamic_cast<ExControlContainer*>(object))
+                name(control->exOleObjAtom->persistIdRef, "ExControlStg");
+        }
+    }
+    return classes;
 }
 
 std::map<uint16_t, int> pptRecordTypeCounts(const std::vector<tsr::testing::PPTStreamRecord>& records) {
@@ -326,9 +844,21 @@ TEST(PPTFixtures, StreamsReadIntoRecordsAndWriteBackByteForByte) {
             const std::vector<uint8_t> stream = pptFixtureStream(deck, streamName.c_str());
             ASSERT_FALSE(stream.empty());
             bool complete = false;
+            const auto storages = pptStorageClassesAt(stream, walked, context.get());
             const std::vector<tsr::testing::PPTStreamRecord> records =
-                tsr::testing::ReadPPTStreamRecords(stream, context.get(), &complete);
+                tsr::testing::ReadPPTStreamRecords(stream, context.get(), &complete, &storages);
             ASSERT_TRUE(complete);
+            for (const auto& [offset, storage] : storages) {
+                SCOPED_TRACE(offset);
+                ASSERT_NE(storage, nullptr);
+                const auto found = std::find_if(records.begin(), records.end(),
+                                                [&](const auto& entry) { return entry.offset == offset; });
+                ASSERT_NE(found, records.end());
+                EXPECT_EQ(tsr::testing::FindPPTReflectedClass(found->record.get()), storage);
+            }
+            if (std::string(deck) == "features" && name == "PowerPoint_Document") {
+                EXPECT_EQ(storages.size(), 1u);
+            }
             ASSERT_EQ(records.size(), walked.topLevel.size());
             for (size_t i = 0; i < records.size(); ++i) {
                 EXPECT_EQ(records[i].offset, walked.topLevel[i].offset);
@@ -418,17 +948,36 @@ TEST(PPTFixtures, RecordsReadAsTheWalkerDecodesThemAndWriteBackTheirBytes) {
         for (const auto& [offset, name] : walked.decodedNames) {
             if (located.count(name)) continue;
             SCOPED_TRACE(name + " at " + std::to_string(offset));
-            const PPTDecodedFields& fields = walked.decoded.at(offset);
+            PPTDecodedFields fields = walked.decoded.at(offset);
+            fields.erase("zeroed");
             const auto start = source.bytes.begin() + offset;
             const std::vector<uint8_t> bytes(start, start + 8 + tsr::testing::LE32At(source.bytes, offset + 4));
+            const std::vector<uint8_t> expected = walkedWrittenBytes(walked, bytes, offset);
             ++read[name];
             if (fields.count("short")) {
+                const tsr::testing::PPTReflectedClass* reflected = tsr::testing::FindPPTReflectedClassNamed(name);
+                ASSERT_NE(reflected, nullptr);
                 EXPECT_FALSE(tsr::testing::PPTReadErrorReason([&] {
-                                 ReadPPTRecordFrom(make<RoundTripShapeCheckSumForCustomLayouts12Atom>().get(), bytes);
+                                 ReadPPTRecordFrom(reflected->make().get(), bytes);
                              }).empty());
                 continue;
             }
             Ref<MSOfficeRecordBase> record;
+            if (name == "ExOleObjStg") {
+                // The walker inflated the stored bytes; the records keep them as they are, read as
+                // each kind of storage reads them.
+                PPTDecodedFields ours = fields;
+                EXPECT_EQ(ours.count("inflatedCompoundFile") ? ours["inflatedCompoundFile"] : "1", "1");
+                ours.erase("inflatedCompoundFile");
+                for (const Ref<VariableTypePPTRecord>& storage : std::vector<Ref<VariableTypePPTRecord>>{
+                         make<ExOleObjStg>(), make<ExControlStg>(), make<VbaProjectStg>()}) {
+                    ASSERT_TRUE(ReadPPTRecordFrom(storage.get(), bytes));
+                    EXPECT_EQ(PPTWrittenBytes(storage.get()), bytes);
+                    EXPECT_EQ(storage->GetLength(), bytes.size());
+                    EXPECT_EQ(storageFields(storage.get()), ours);
+                }
+                continue;
+            }
             if (name == "BinaryTag") {
                 // The container's body, read as each level reads its binary tags.
                 const std::vector<uint8_t> body(bytes.begin() + 8, bytes.end());
@@ -452,7 +1001,7 @@ TEST(PPTFixtures, RecordsReadAsTheWalkerDecodesThemAndWriteBackTheirBytes) {
                 ASSERT_NE(reflected, nullptr);
                 record = reflected->make();
                 ASSERT_TRUE(ReadPPTRecordFrom(record.get(), bytes));
-                EXPECT_EQ(PPTWrittenBytes(record.get()), bytes);
+                EXPECT_EQ(PPTWrittenBytes(record.get()), expected);
                 EXPECT_EQ(record->GetLength(), bytes.size());
             }
             EXPECT_EQ(decodedFieldsOf(name, record.get()), fields);
@@ -482,8 +1031,78 @@ TEST(PPTFixtures, RecordsReadAsTheWalkerDecodesThemAndWriteBackTheirBytes) {
                              "RoundTripNewPlaceholderId12Atom",
                              "RoundTripAnimationAtom",
                              "RoundTripAnimationHashAtom",
-                             "RoundTripSlideSyncInfo12Container"})
+                             "RoundTripSlideSyncInfo12Container",
+                             "SlideListWithTextContainer",
+                             "MasterListWithTextContainer",
+                             "NotesListWithTextContainer",
+                             "SlideShowSlideInfoAtom",
+                             "SlideShowDocInfoAtom",
+                             "NamedShowsContainer",
+                             "ExObjListContainer",
+                             "ExHyperlinkContainer",
+                             "ExOleEmbedContainer",
+                             "ExOleLinkContainer",
+                             "ExControlContainer",
+                             "ExHyperlink9Container",
+                             "ExAviMovieContainer",
+                             "ExMCIMovieContainer",
+                             "ExMIDIAudioContainer",
+                             "ExCDAudioContainer",
+                             "ExWAVAudioEmbeddedContainer",
+                             "ExWAVAudioLinkContainer",
+                             "ExOleObjStg",
+                             "MetafileBlob",
+                             "SoundCollectionContainer",
+                             "SummaryContainer"})
         EXPECT_GT(read[name], 0) << name << " is in no fixture";
+}
+
+// The records of the document's extensions, built with struct from the published layouts
+// (built-extensions.bin): each read on its own by our classes equals the walker's decoding of it,
+// and writes back its bytes but for the bits and bytes the walker names as written 0.
+TEST(PPTFixtures, ExtensionRecordsReadAsTheWalkerDecodesThem) {
+    const std::vector<uint8_t> source =
+        tsr::testing::ReadFileBytes(tsr::testing::FixturePath("ppt/built-extensions.bin"));
+    const WalkedStream walked = readPPTWalk("built-extensions").at("records");
+    std::set<std::string> read;
+    for (const auto& [offset, name] : walked.decodedNames) {
+        SCOPED_TRACE(name + " at " + std::to_string(offset));
+        PPTDecodedFields fields = walked.decoded.at(offset);
+        const auto start = source.begin() + offset;
+        const std::vector<uint8_t> bytes(start, start + 8 + tsr::testing::LE32At(source, offset + 4));
+        const std::vector<uint8_t> expected = walkedWrittenBytes(walked, bytes, offset);
+        fields.erase("zeroed");
+        const tsr::testing::PPTReflectedClass* reflected = tsr::testing::FindPPTReflectedClassNamed(name);
+        ASSERT_NE(reflected, nullptr);
+        Ref<MSOfficeRecordBase> record = reflected->make();
+        ASSERT_TRUE(ReadPPTRecordFrom(record.get(), bytes));
+        EXPECT_EQ(extensionFieldsOf(name, record.get()), fields);
+        EXPECT_EQ(PPTWrittenBytes(record.get()), expected);
+        EXPECT_EQ(record->GetLength(), bytes.size());
+        read.insert(name);
+    }
+    EXPECT_EQ(read.size(), 17u);
+}
+
+// The built records whose reading fails (built-faults.bin): the walker found a metafile blob too
+// short for its fields and an object list whose entry overruns it; each fails to read, by the
+// class its type names, with "Read Error" or false.
+TEST(PPTFixtures, BuiltFaultsFailToRead) {
+    const std::vector<uint8_t> faults = tsr::testing::ReadFileBytes(tsr::testing::FixturePath("ppt/built-faults.bin"));
+    const WalkedStream walked = readPPTWalk("built-faults").at("records");
+    ASSERT_EQ(walked.topLevel.size(), 2u);
+    EXPECT_FALSE(walked.overruns.empty());
+    for (const WalkedHeader& header : walked.topLevel) {
+        SCOPED_TRACE(header.type);
+        const tsr::testing::PPTReflectedClass* reflected = tsr::testing::PPTTopLevelClassOfType(header.type);
+        ASSERT_NE(reflected, nullptr);
+        const std::vector<uint8_t> bytes(faults.begin() + header.offset,
+                                         faults.begin() + header.offset + 8 + header.length);
+        bool read = true;
+        const std::string reason =
+            tsr::testing::PPTReadErrorReason([&] { read = ReadPPTRecordFrom(reflected->make().get(), bytes); });
+        EXPECT_TRUE(!reason.empty() || !read);
+    }
 }
 
 // The seeds of the ppt_records fuzz target: the decks' streams, and records of the classes the
@@ -586,6 +1205,35 @@ TEST(PPTFixtures, FuzzSeedsAreCurrent) {
              {"ExOleObjStg", "0x1011/1"},
          })
         classSeed(className, firstOfKind.at(kind));
+    // The records LibreOffice does not write, as the fixture script built them; the faults read as
+    // a stream, and the metafile blob too short for its fields.
+    for (const auto& [className, kind] : std::vector<std::pair<const char*, const char*>>{
+             {"SoundCollectionContainer", "0x07E4/1"},
+             {"SummaryContainer", "0x0402/0"},
+             {"ExHyperlink9Container", "0x0FE4/0"},
+             {"ExControlStg", "0x1011/1"},
+             {"VbaProjectStg", "0x1011/0"},
+         })
+        classSeed(className, firstBuilt.at(kind));
+    const std::vector<uint8_t> faults = tsr::testing::ReadFileBytes(tsr::testing::FixturePath("ppt/built-faults.bin"));
+    seeds.emplace_back("built-faults.bin", tsr::testing::ConcatBytes({{0}, faults}));
+    classSeed("MetafileBlob", firstRecordsOf(faults, readPPTWalk("built-faults").at("records")).at("0x0FC1/0"));
+    // The records of the document's extensions, as a stream and each of its class.
+    const std::vector<uint8_t> extensions =
+        tsr::testing::ReadFileBytes(tsr::testing::FixturePath("ppt/built-extensions.bin"));
+    const WalkedStream extensionWalk = readPPTWalk("built-extensions").at("records");
+    seeds.emplace_back("built-extensions.bin", tsr::testing::ConcatBytes({{0}, extensions}));
+    std::set<std::string> seeded;
+    for (const auto& [offset, className] : extensionWalk.decodedNames) {
+        if (!seeded.insert(className).second) continue;  // the first of each class
+        const auto start = extensions.begin() + offset;
+        classSeed(className, std::vector<uint8_t>(start, start + 8 + tsr::testing::LE32At(extensions, offset + 4)));
+    }
+    const std::vector<uint8_t> tree = firstRecordsOf(extensions, extensionWalk).at("0x2EEC/0");
+    const size_t docDiff = 8 + 8 + tsr::testing::LE32At(tree, 8 + 4);  // after the reviewer's name
+    classSeed("DocDiff10Container",
+              std::vector<uint8_t>(tree.begin() + docDiff,
+                                   tree.begin() + docDiff + 8 + tsr::testing::LE32At(tree, docDiff + 4)));
     classSeed(
         "CryptSession10Container",
         tsr::testing::PPTRecordBytes(

@@ -30,10 +30,12 @@ TEST(PPTRecordReflection, NewRecordsWriteWhatTheyMeasureAndReadBackTheSame) {
         EXPECT_EQ(record->GetLength(), written.size());
         Ref<MSOfficeRecordBase> again = reflected.make();
         ASSERT_TRUE(tsr::testing::ReadPPTRecordFrom(again.get(), written));
-        // A binary tag kept whole is no slide-show record of its own and has no Match: its bytes say it all.
+        // A binary tag kept whole is no slide-show record of its own, and a diff container keeps its
+        // header apart: neither has Match, and their bytes say it all.
         auto* mine = dynamic_cast<PPTRecordBase*>(record.get());
         auto* theirs = dynamic_cast<PPTRecordBase*>(again.get());
-        ASSERT_EQ(mine != nullptr, reflected.name != "UnknownBinaryTag");
+        ASSERT_EQ(mine != nullptr,
+                  reflected.name != "UnknownBinaryTag" && !dynamic_cast<DiffContainerBase*>(record.get()));
         if (mine) {
             EXPECT_TRUE(mine->Match(theirs));
             EXPECT_TRUE(theirs->Match(mine));
