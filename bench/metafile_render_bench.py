@@ -22,15 +22,10 @@ import argparse, os, shutil, statistics, struct, subprocess, sys, tempfile
 from benchtools import callgrind_instructions
 from convert_bench import build_tessary, processor_seconds
 
-
-def record(function, payload=b''):
-    if len(payload) % 2:
-        payload += b'\0'
-    return struct.pack('<IH', 3 + len(payload) // 2, function) + payload
-
-
-def words(*values):
-    return struct.pack('<%dh' % len(values), *values)
+# The record builders of the rendering fixtures.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'tests', 'fixtures', 'drawing',
+                                'render'))
+from make_handmade import metafile, record, words  # noqa: E402
 
 
 def write_metafile(path, count):
@@ -67,16 +62,8 @@ def write_metafile(path, count):
                                words(y + 20, x)))
         else:
             body.append(record(0x041B, words(y + 20, x + 20, y, x)))
-    body.append(record(0))
-    data = b''.join(body)
-    placeable = struct.pack('<IHhhhhHI', 0x9AC6CDD7, 0, 0, 0, 1000, 1000, 96, 0)
-    checksum = 0
-    for (w,) in struct.iter_unpack('<H', placeable):
-        checksum ^= w
-    placeable += struct.pack('<H', checksum)
-    header = struct.pack('<HHHIHIH', 1, 9, 0x0300, (18 + len(data)) // 2, 3, 0, 0)
     with open(path, 'wb') as f:
-        f.write(placeable + header + data)
+        f.write(metafile((0, 0, 1000, 1000), body, objects=3))
 
 
 def main():

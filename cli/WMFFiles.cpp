@@ -101,17 +101,8 @@ bool ConvertWMFToPicture(const std::string& in, const std::string& out, WMFPictu
         width = *requested.height * width / height;
         height = *requested.height;
     }
-    // The device scale that fits the picture in the largest bitmap keeps its aspect ratio.
-    double fit = 1;
-    fit = std::min(fit, graphics::kMaximumImageSide / width);
-    fit = std::min(fit, graphics::kMaximumImageSide / height);
-    fit = std::min(fit, std::sqrt(double(graphics::kMaximumImagePixels) / (width * height)));
-    // Rounded to the nearest pixel, but down when scaled to fit, so that rounding cannot pass the bounds.
-    auto toPixels = [fit](double size) {
-        return uint32_t(std::max(1.0, fit < 1 ? std::floor(size * fit) : std::round(size)));
-    };
-    const uint32_t pixelWidth = toPixels(width);
-    const uint32_t pixelHeight = toPixels(height);
+    const Size pixels = UIWMFHelper::PixelSizeWithinBounds(width, height);
+    const uint32_t pixelWidth = uint32_t(pixels.width), pixelHeight = uint32_t(pixels.height);
 
     FileReplacement file(String::createFromUTF8(out).get());
     if (!file.IsOpen()) return failWMFPicture(out, "cannot be written");

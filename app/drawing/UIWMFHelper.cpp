@@ -308,12 +308,8 @@ Ref<graphics::Image> UIWMFHelper::CGImageFromWMFObjectImageSize(const WMFObject*
     if (!(size.width >= 1) || !(size.height >= 1)) return nullptr;
     // The metafile's own units can ask for gigapixels: the bitmap is bounded, the records keep
     // their space under a device scale.
-    double scale = 1;
-    scale = std::min(scale, graphics::kMaximumImageSide / double(size.width));
-    scale = std::min(scale, graphics::kMaximumImageSide / double(size.height));
-    scale = std::min(scale, std::sqrt(double(graphics::kMaximumImagePixels) / (double(size.width) * size.height)));
-    const uint32_t pixelWidth = std::max<uint32_t>(1, uint32_t(size.width * scale));
-    const uint32_t pixelHeight = std::max<uint32_t>(1, uint32_t(size.height * scale));
+    const Size pixels = PixelSizeWithinBounds(std::trunc(size.width), std::trunc(size.height));
+    const uint32_t pixelWidth = uint32_t(pixels.width), pixelHeight = uint32_t(pixels.height);
     if (!graphics::BeginImageContext({float(pixelWidth), float(pixelHeight)})) return nullptr;
     graphics::Context* context = graphics::GetCurrentContext();
     context->scaleCTM(double(pixelWidth) / size.width, double(pixelHeight) / size.height);
@@ -321,6 +317,19 @@ Ref<graphics::Image> UIWMFHelper::CGImageFromWMFObjectImageSize(const WMFObject*
     Ref<graphics::Image> image = graphics::GetImageFromCurrentImageContext();
     graphics::EndImageContext();
     return image;
+}
+
+Size UIWMFHelper::PixelSizeWithinBounds(double width, double height) {
+    if (!(width > 0) || !(height > 0)) return {1, 1};
+    double fit = 1;
+    fit = std::min(fit, graphics::kMaximumImageSide / width);
+    fit = std::min(fit, graphics::kMaximumImageSide / height);
+    fit = std::min(fit, std::sqrt(double(graphics::kMaximumImagePixels) / (width * height)));
+    // Down when scaled to fit, so that rounding cannot pass the bounds.
+    auto toPixels = [fit](double side) {
+        return float(std::max(1.0, fit < 1 ? std::floor(side * fit) : std::round(side)));
+    };
+    return {toPixels(width), toPixels(height)};
 }
 
 bool UIWMFHelper::PlayWMFObjectInContext(graphics::Context* context, const WMFObject* object, Size imageSize) {

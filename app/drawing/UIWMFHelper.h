@@ -24,6 +24,11 @@ public:
     // size given (fractions truncated). Zero when the object has no header record.
     static Size PlaybackSizeOfWMFObject(const WMFObject* object, Size imageSize);
 
+    // A picture size in whole pixels: rounded, or when larger than kMaximumImageSide a side or
+    // kMaximumImagePixels in all, scaled down to fit with its aspect ratio kept and rounded down.
+    // At least 1 by 1.
+    static Size PixelSizeWithinBounds(double width, double height);
+
     // The picture as a bitmap of the playback size; a size past kMaximumImageSide a side or
     // kMaximumImagePixels in all is scaled down to fit, the records keeping their coordinate
     // space. None without a header record or when no context can be made (a size of 0).

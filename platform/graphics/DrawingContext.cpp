@@ -206,7 +206,7 @@ void Context::drawImage(const Rect& rect, const Image& image) {
         double(rect.origin.y) + rect.size.height};
     const Transform toBase = toUser.concat(m_state.ctm);
     if (!toBase.isInvertible()) return;
-    m_backend->drawImage(image, toBase, m_state.antialias);
+    m_backend->drawImage(image, toBase, m_state.interpolation != InterpolationQuality::None);
 }
 
 void Context::drawLinearGradient(const Gradient& gradient, Point start, Point end, bool extendStart, bool extendEnd) {

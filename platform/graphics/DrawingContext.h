@@ -31,12 +31,16 @@ struct LineStyle {
     double dashPhase = 0;
 };
 
+// How images drawn larger or smaller than their pixels are sampled.
+enum class InterpolationQuality : uint8_t { Default, None };
+
 struct GraphicsState {
     Transform ctm;
     Color fillColor = Color::blackColor();
     Color strokeColor = Color::blackColor();
     LineStyle line;
     bool antialias = true;
+    InterpolationQuality interpolation = InterpolationQuality::Default;
 };
 
 // One run of glyphs, positions in user space (the pen's baseline points).
@@ -60,7 +64,7 @@ public:
     virtual void stroke(const Path& path, const Transform& ctm, const LineStyle& line, const Color& color,
                         bool antialias) = 0;
     virtual void clip(const Path& path, FillRule rule) = 0;
-    virtual void drawImage(const Image& image, const Transform& imageToBase, bool antialias) = 0;
+    virtual void drawImage(const Image& image, const Transform& imageToBase, bool smooth) = 0;
     virtual void drawLinearGradient(const Gradient& gradient, Point start, Point end, const Transform& ctm,
                                     bool extendStart, bool extendEnd) = 0;
     virtual void drawGlyphs(const GlyphRun& run, const Transform& ctm, const Color& color, bool antialias) = 0;
@@ -101,6 +105,7 @@ public:
     // Lengths that are negative, not finite or all 0 make the line solid.
     void setLineDash(double phase, const std::vector<double>& lengths);
     void setShouldAntialias(bool antialias) { m_state.antialias = antialias; }
+    void setInterpolationQuality(InterpolationQuality quality) { m_state.interpolation = quality; }
 
     // The current path, in user space as given; kept in base space.
     void beginPath();

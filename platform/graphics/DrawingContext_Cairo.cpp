@@ -95,7 +95,7 @@ public:
         cairo_clip(m_cairo);
     }
 
-    void drawImage(const Image& image, const Transform& imageToBase, bool antialias) override {
+    void drawImage(const Image& image, const Transform& imageToBase, bool smooth) override {
         cairo_surface_t* source = imageSurfaceOf(image);
         if (!source) return;
         cairo_save(m_cairo);
@@ -104,7 +104,7 @@ public:
         cairo_pattern_t* pattern = cairo_get_source(m_cairo);
         // Edge pixels are held, not faded into transparency, when the image is scaled.
         cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-        cairo_pattern_set_filter(pattern, antialias ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+        cairo_pattern_set_filter(pattern, smooth ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
         cairo_rectangle(m_cairo, 0, 0, image.width(), image.height());
         cairo_fill(m_cairo);
         cairo_restore(m_cairo);

@@ -31,7 +31,7 @@ public:
     void stroke(const Path& path, const Transform& ctm, const LineStyle& line, const Color& color,
                 bool antialias) override;
     void clip(const Path& path, FillRule rule) override;
-    void drawImage(const Image& image, const Transform& imageToBase, bool antialias) override;
+    void drawImage(const Image& image, const Transform& imageToBase, bool smooth) override;
     void drawLinearGradient(const Gradient& gradient, Point start, Point end, const Transform& ctm, bool extendStart,
                             bool extendEnd) override;
     void drawGlyphs(const GlyphRun& run, const Transform& ctm, const Color& color, bool antialias) override;

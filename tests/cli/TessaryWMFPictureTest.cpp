@@ -37,7 +37,6 @@ TEST(TessaryWMFPicture, APlaceableMetafileIsDrawnAtItsPhysicalSize) {
         {{"--width", "200"}, {200, 292}},
         {{"--height", "100"}, {69, 100}},
         {{"--width", "30", "--height", "40"}, {30, 40}},
-        {{"--width", "20000"}, {6784, 9891}},  // bounded to 64 M pixels in all, the aspect kept
     };
     tsr::testing::TemporaryFolder folder;
     for (const Case& c : cases) {
@@ -85,7 +84,7 @@ TEST(TessaryWMFPicture, SVGAndPDFAreWrittenAsVectorFiles) {
         const std::string text = tsr::testing::ReadFileText(out);
         EXPECT_EQ(text.rfind(start, 0), 0u) << extension;
         if (extension == ".svg") {
-            EXPECT_NE(text.find("width=\"718\""), std::string::npos) << text.substr(0, 300);
+            EXPECT_NE(text.find("width=\"718px\""), std::string::npos) << text.substr(0, 300);
         }
     }
 }

@@ -17,6 +17,7 @@
 #include "platform/text/FontFace.h"
 #include "platform/text/TextFont.h"
 #include "tests/engine/drawing/wmf/WMFBytes.h"
+#include "tests/support/Files.h"
 
 namespace tsr {
 namespace {
@@ -167,6 +168,23 @@ TEST(UIWMFHelper, AHugeBoundingBoxIsDrawnIntoABoundedBitmap) {
     uint8_t corner[4];
     image->pixelAt(image->width() - 2, image->height() - 2, corner);
     EXPECT_EQ(corner[0], 255) << "the records still fill the whole bitmap";
+}
+
+TEST(UIWMFHelper, PixelSizesAreRoundedAndBounded) {
+    struct Case {
+        double width, height;
+        Size pixels;
+    };
+    const Case cases[] = {
+        {100.4, 50.6, {100, 51}},       {0.2, 0.2, {1, 1}}, {16384, 4096, {16384, 4096}},  // 64 M pixels exactly
+        {20000, 100, {16384, 81}},  // a side too long
+        {20000, 29157.9, {6784, 9891}},  // too many pixels: rounded down, or 6785 x 9891 would pass
+    };
+    for (const Case& c : cases) {
+        const Size pixels = UIWMFHelper::PixelSizeWithinBounds(c.width, c.height);
+        EXPECT_EQ(pixels.width, c.pixels.width) << c.width << " x " << c.height;
+        EXPECT_EQ(pixels.height, c.pixels.height) << c.width << " x " << c.height;
+    }
 }
 
 TEST(UIWMFHelper, TheWindowIsMappedOntoTheBitmap) {
@@ -454,6 +472,65 @@ TEST(UIWMFHelper, ARedRectangleWithANullPenIsExactlyRedInsideAndTransparentOutsi
             const Bytes expected = inside ? Bytes{255, 0, 0, 255} : Bytes{0, 0, 0, 0};
             EXPECT_EQ((Bytes{rgba[0], rgba[1], rgba[2], rgba[3]}), expected) << x << ", " << y;
         }
+}
+
+// The hand-made metafiles of tests/fixtures/drawing/render, read from their files.
+Ref<graphics::Image> imageOfFixture(const std::string& name) {
+    Ref<ErrorOb> error = make<ErrorOb>();
+    const Ref<String> path = String::createFromUTF8(testing::FixturePath("drawing/render/" + name));
+    Ref<WMFObject> object = WMFHelper::ReadFromWMFFile(path.get(), error.get());
+    EXPECT_TRUE(object) << name;
+    return object ? UIWMFHelper::CGImageFromWMFObjectImageSize(object.get(), {}) : nullptr;
+}
+
+Bytes pixelOf(const graphics::Image& image, uint32_t x, uint32_t y) {
+    uint8_t rgba[4];
+    image.pixelAt(x, y, rgba);
+    return {rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
+TEST(UIWMFHelper, TheHandMadeFixturesHitTheirPixelsExactly) {
+    // A red rectangle (20, 10)-(80, 50) with a null pen: no edge, nothing blended.
+    Ref<graphics::Image> image = imageOfFixture("red_null_pen.wmf");
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->width(), 100u);
+    ASSERT_EQ(image->height(), 60u);
+    for (uint32_t y = 0; y < 60; ++y) {
+        for (uint32_t x = 0; x < 100; ++x) {
+            const bool inside = x >= 20 && x < 80 && y >= 10 && y < 50;
+            ASSERT_EQ(pixelOf(*image, x, y), inside ? (Bytes{255, 0, 0, 255}) : (Bytes{0, 0, 0, 0})) << x << ", " << y;
+        }
+    }
+    // The window (100, 50) + (500, 250) fills the 1000 x 500 box in blue; at a viewport scale of a
+    // half the same rectangle fills its top-left quarter in red.
+    image = imageOfFixture("mapping.wmf");
+    ASSERT_TRUE(image);
+    const Bytes red = {255, 0, 0, 255}, blue = {0, 0, 255, 255};
+    struct Probe {
+        uint32_t x, y;
+        const Bytes& colour;
+    };
+    for (const Probe& probe : {Probe{0, 0, red}, Probe{499, 249, red}, Probe{500, 249, blue}, Probe{499, 250, blue},
+                               Probe{999, 499, blue}, Probe{0, 499, blue}}) {
+        EXPECT_EQ(pixelOf(*image, probe.x, probe.y), probe.colour) << probe.x << ", " << probe.y;
+    }
+    // A stretched 4 x 4 DIB of four rows, top to bottom red, green, blue, yellow (the right half
+    // of each darker), upright, in 24 bits and through an 8-bit colour table alike. The picture is
+    // scaled smoothly: block centres are within a few levels of their pixel's colour.
+    for (const char* name : {"dib24.wmf", "dib8.wmf"}) {
+        image = imageOfFixture(name);
+        ASSERT_TRUE(image);
+        struct Block {
+            uint32_t x, y;
+            Bytes colour;
+        };
+        for (const Block& block : {Block{10, 10, {255, 0, 0, 255}}, Block{70, 30, {0, 128, 0, 255}},
+                                   Block{10, 50, {0, 0, 255, 255}}, Block{70, 70, {128, 128, 0, 255}}}) {
+            const Bytes drawn = pixelOf(*image, block.x, block.y);
+            for (int c = 0; c < 4; ++c)
+                EXPECT_NEAR(drawn[c], block.colour[c], 8) << name << " " << block.x << ", " << block.y;
+        }
+    }
 }
 
 TEST(UIWMFHelper, AMetafileWithoutRecordsIsATransparentPicture) {

@@ -195,7 +195,7 @@ TEST(DrawingContext, AnImagesFirstRowLandsAtTheRectanglesLargerY) {
     Ref<Image> image = Image::createFromRGBBytes(1, 2, 3, rows, sizeof rows);
     ASSERT_TRUE(image);
     Ref<Context> context = CreateBitmapContext(1, 2);
-    context->setShouldAntialias(false);
+    context->setInterpolationQuality(InterpolationQuality::None);
     context->drawImage({{0, 0}, {1, 2}}, *image);
     Ref<Image> drawn = context->makeImage();
     EXPECT_EQ(pixelOf(*drawn, 0, 1), (Rgba{255, 0, 0, 255}));
