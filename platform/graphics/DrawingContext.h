@@ -76,7 +76,7 @@ public:
 
 class Context : public Object {
 public:
-    // baseHeight: the height of the base space, which y-up contexts measure from the bottom.
+    // initialCTM: the transform the context starts with (a flipped one for bitmaps and pages).
     Context(std::unique_ptr<DrawingBackend> backend, const Transform& initialCTM);
     ~Context() override;
 
