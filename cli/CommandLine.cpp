@@ -6,6 +6,7 @@ namespace tsr {
 
 const char* const kTessaryUsage =
     "usage: tessary convert IN OUT [password options]\n"
+    "       tessary convert PICTURE.wmf OUT.png|.svg|.pdf [--width PX] [--height PX | --dpi D]\n"
     "       tessary info FILE [password options]\n"
     "       tessary info --records FILE.xls\n"
     "       tessary cat FILE [--sheet NAME|N] [password options]\n"
@@ -13,18 +14,19 @@ const char* const kTessaryUsage =
     "\n"
     "Tessary opens, converts and inspects workbooks: SpreadsheetML packages (.xlsx),\n"
     "binary workbooks (.xls) and comma-separated text (.csv); word-processing\n"
-    "documents (.doc, the 1997 format and later; older versions are refused); and it\n"
-    "lists the records of Windows and enhanced metafiles (.wmf, .emf).\n"
+    "documents (.doc, the 1997 format and later; older versions are refused); it\n"
+    "lists the records of Windows and enhanced metafiles (.wmf, .emf) and draws\n"
+    "Windows metafiles into pictures (.png, .svg, .pdf).\n"
     "\n"
     "Formats: what each command does with each kind of file (\"-\": not yet). A file's\n"
     "kind comes from its content; any other text file is read as .csv.\n"
-    "  file    cat  info  convert to .xlsx  .xls  .csv  .doc  .txt\n"
-    "  .xlsx   yes  yes              yes    yes   yes   -     -\n"
-    "  .xls    yes  yes              yes    yes   yes   -     -\n"
-    "  .csv    yes  yes              yes    yes   yes   -     -\n"
-    "  .doc    yes  yes              -      -     -     yes   yes\n"
-    "  .wmf    -    yes              -      -     -     -     -\n"
-    "  .emf    -    yes              -      -     -     -     -\n"
+    "  file    cat  info  convert to .xlsx  .xls  .csv  .doc  .txt  .png  .svg  .pdf\n"
+    "  .xlsx   yes  yes              yes    yes   yes   -     -     -     -     -\n"
+    "  .xls    yes  yes              yes    yes   yes   -     -     -     -     -\n"
+    "  .csv    yes  yes              yes    yes   yes   -     -     -     -     -\n"
+    "  .doc    yes  yes              -      -     -     yes   yes   -     -     -\n"
+    "  .wmf    -    yes              -      -     -     -     -     yes   yes   yes\n"
+    "  .emf    -    yes              -      -     -     -     -     -     -     -\n"
     "\n"
     "Commands:\n"
     "  convert IN OUT   open IN and save it as OUT in the format of OUT's extension\n"
@@ -47,6 +49,18 @@ const char* const kTessaryUsage =
     "                   note references with their numbers). A document does\n"
     "                   not convert to a workbook format, nor a workbook to\n"
     "                   .doc or .txt.\n"
+    "                   A Windows metafile (.wmf) IN converts to a picture: .png\n"
+    "                   (a bitmap with transparency), .svg or .pdf (drawn as\n"
+    "                   vector graphics). A placeable metafile is drawn at its\n"
+    "                   physical size at 96 dpi (or --dpi D); any other at its\n"
+    "                   window extent, one unit a pixel. --width and --height\n"
+    "                   give the size in pixels instead (one alone keeps the\n"
+    "                   aspect ratio). A picture is at most 16,384 pixels a side\n"
+    "                   and 64 M pixels in all: a larger one is scaled down.\n"
+    "                   Arcs, pies, chords, clip regions, raster operations\n"
+    "                   other than a plain copy, bitmaps other than 8- and\n"
+    "                   24-bit DIBs, and text in any face but Arial (bold or\n"
+    "                   regular) or not in UTF-8 are not drawn.\n"
     "  info FILE        the format, whether the file is password-protected and\n"
     "                   with which scheme (for .xlsx: Standard or Agile encryption\n"
     "                   with its hash and cipher), and each sheet with its used\n"
@@ -78,6 +92,10 @@ const char* const kTessaryUsage =
     "  --sheet NAME|N   (cat) the sheet by name, or by position counting from 1;\n"
     "                   the first sheet by default.\n"
     "  --records        (info) the records of a binary workbook; see info.\n"
+    "  --width PX, --height PX\n"
+    "                   (convert to a picture) the picture's size in pixels.\n"
+    "  --dpi D          (convert to a picture) the resolution a placeable\n"
+    "                   metafile is drawn at; 96 by default.\n"
     "  --password-file F\n"
     "                   read the password of a protected input from the first\n"
     "                   line of file F.\n"
@@ -160,7 +178,10 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std
         bool matched = false;
         for (auto [name, slot] : {std::pair<std::string_view, std::optional<std::string>*>{"--sheet", &out.sheet},
                                   {"--password-file", &out.passwordFile},
-                                  {"--password", &out.password}}) {
+                                  {"--password", &out.password},
+                                  {"--width", &out.width},
+                                  {"--height", &out.height},
+                                  {"--dpi", &out.dpi}}) {
             if (!TakeValue(arg, name, argc, argv, i, *slot, error, matched)) return false;
             if (matched) break;
         }
@@ -205,6 +226,14 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std
     }
     if (out.records && out.command != Command::Info) {
         error = "--records belongs to the info command";
+        return false;
+    }
+    if ((out.width || out.height || out.dpi) && out.command != Command::Convert) {
+        error = "--width, --height and --dpi belong to the convert command";
+        return false;
+    }
+    if (out.dpi && (out.width || out.height)) {
+        error = "--dpi sizes a picture by its own size; give it or --width/--height, not both";
         return false;
     }
     if (out.sheet && out.sheet->empty()) {

@@ -19,6 +19,10 @@ struct CommandLine {
     bool quiet = false;
     // "--records" (info): the records of a binary workbook, counted per substream.
     bool records = false;
+    // "--width", "--height", "--dpi" (convert of a metafile to a picture): the output's size.
+    std::optional<std::string> width;
+    std::optional<std::string> height;
+    std::optional<std::string> dpi;
 
     // False with a one-line reason in error for anything the program cannot run.
     static bool Parse(int argc, const char* const* argv, CommandLine& out, std::string& error);

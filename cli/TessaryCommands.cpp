@@ -45,7 +45,7 @@ constexpr int32_t kUnsupportedScheme = XLSReaderWriter::kXLSErrorProtectionUnsup
 // Tries at the prompt before a wrong password is final.
 constexpr int kPromptAttempts = 3;
 
-enum class OutputFormat { CSV, XLS, XLSX, DOC, Text, Unknown };
+enum class OutputFormat { CSV, XLS, XLSX, DOC, Text, PNG, SVG, PDF, Unknown };
 
 OutputFormat OutputFormatOf(const std::string& path) {
     const std::string extension = InputProbe::Extension(path);
@@ -54,6 +54,9 @@ OutputFormat OutputFormatOf(const std::string& path) {
     if (extension == ".xlsx") return OutputFormat::XLSX;
     if (extension == ".doc") return OutputFormat::DOC;
     if (extension == ".txt") return OutputFormat::Text;
+    if (extension == ".png") return OutputFormat::PNG;
+    if (extension == ".svg") return OutputFormat::SVG;
+    if (extension == ".pdf") return OutputFormat::PDF;
     return OutputFormat::Unknown;
 }
 
@@ -500,6 +503,40 @@ int ConvertDocument(Session& session, const std::string& in, const std::string& 
     return Fail(out, WriteFailureCause(out, error->ErrorString() ? error->ErrorString()->toUTF8() : std::string()));
 }
 
+// A size option's value: a positive number of at most a million.
+std::optional<double> PictureSizeOption(const std::optional<std::string>& value, const char* name, bool& ok) {
+    if (!value) return std::nullopt;
+    char* end = nullptr;
+    const double number = std::strtod(value->c_str(), &end);
+    if (value->empty() || *end != '\0' || !(number > 0) || number > 1e6) {
+        std::fprintf(stderr, "tessary: %s needs a positive number, not '%s'\n", name, value->c_str());
+        ok = false;
+        return std::nullopt;
+    }
+    return number;
+}
+
+// A Windows metafile played into a PNG, SVG or PDF picture.
+int ConvertPicture(const CommandLine& commandLine, const std::string& in, const std::string& out, OutputFormat format) {
+    bool ok = true;
+    WMFPictureSize size;
+    size.width = PictureSizeOption(commandLine.width, "--width", ok);
+    size.height = PictureSizeOption(commandLine.height, "--height", ok);
+    size.dpi = PictureSizeOption(commandLine.dpi, "--dpi", ok);
+    if (!ok) return kExitUsage;
+    const InputProbe probe = InputProbe::Probe(in);
+    switch (probe.kind) {
+        case InputProbe::Kind::WMF: break;
+        case InputProbe::Kind::Missing: return Fail(in, "not found");
+        case InputProbe::Kind::Unreadable: return Fail(in, "cannot be read (" + probe.detail + ")");
+        default: return Fail(in, "not a Windows metafile (WMF): only one converts to .png, .svg or .pdf");
+    }
+    const WMFPictureFormat picture = format == OutputFormat::PNG   ? WMFPictureFormat::PNG
+                                     : format == OutputFormat::SVG ? WMFPictureFormat::SVG
+                                                                   : WMFPictureFormat::PDF;
+    return ConvertWMFToPicture(in, out, picture, size) ? kExitSuccess : kExitFailure;
+}
+
 int RunConvert(const CommandLine& commandLine) {
     const std::string& in = commandLine.operands[0];
     const std::string& out = commandLine.operands[1];
@@ -507,10 +544,17 @@ int RunConvert(const CommandLine& commandLine) {
         const std::string extension = InputProbe::Extension(out);
         return Fail(out, "unsupported output format " +
                              (extension.empty() ? std::string("(no extension)") : "'" + extension + "'") +
-                             "; use .xlsx, .xls or .csv (.doc or .txt for a word-processing document)");
+                             "; use .xlsx, .xls or .csv (.doc or .txt for a word-processing document, .png, "
+                             ".svg or .pdf for a Windows metafile)");
+    }
+    const OutputFormat format = OutputFormatOf(out);
+    if (format == OutputFormat::PNG || format == OutputFormat::SVG || format == OutputFormat::PDF)
+        return ConvertPicture(commandLine, in, out, format);
+    if (commandLine.width || commandLine.height || commandLine.dpi) {
+        std::fprintf(stderr, "tessary: --width, --height and --dpi size a picture: OUT must be .png, .svg or .pdf\n");
+        return kExitUsage;
     }
     Session session(commandLine);
-    const OutputFormat format = OutputFormatOf(out);
     if (format == OutputFormat::DOC || format == OutputFormat::Text) return ConvertDocument(session, in, out, format);
     InputProbe probe;
     Ref<Workbook> workbook = session.Open(in, probe);

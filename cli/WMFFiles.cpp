@@ -1,10 +1,16 @@
 #include "cli/WMFFiles.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
+#include "app/drawing/UIWMFHelper.h"
 #include "engine/drawing/wmf/WMFHelper.h"
 #include "engine/foundation/ErrorOb.h"
+#include "engine/foundation/FileOutputStream.h"
 #include "platform/foundation/String.h"
+#include "platform/graphics/PictureCodec.h"
 
 namespace tsr {
 
@@ -36,6 +42,92 @@ bool PrintWMFInfo(const std::string& path) {
         std::printf("  %zu. 0x%04X %s\n", i + 1, unsigned(record->RecordFunction), name ? name : "?");
     }
     return std::fflush(stdout) == 0;
+}
+
+}  // namespace tsr
+
+namespace tsr {
+namespace {
+
+bool failWMFPicture(const std::string& file, const std::string& cause) {
+    std::fprintf(stderr, "tessary: %s: %s\n", file.c_str(), cause.c_str());
+    return false;
+}
+
+// The extent the first META_SETWINDOWEXT gives, as the size of a metafile without bounding box.
+std::optional<Size> firstWindowExtent(const WMFObject* metafile) {
+    for (const auto& record : metafile->m_pRecords) {
+        auto* extent = dynamic_cast<const META_SETWINDOWEXTRecord*>(record.get());
+        if (extent && extent->X != 0 && extent->Y != 0)
+            return Size{float(std::abs(int32_t(extent->X))), float(std::abs(int32_t(extent->Y)))};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool ConvertWMFToPicture(const std::string& in, const std::string& out, WMFPictureFormat format,
+                         const WMFPictureSize& requested) {
+    ErrorOb error;
+    Ref<WMFObject> metafile = WMFHelper::ReadFromWMFFile(String::createFromUTF8(in).get(), &error);
+    if (!metafile || !metafile->m_pHeaderRecord)
+        return failWMFPicture(in, "damaged (the metafile header does not read)");
+    auto* placeable = dynamic_cast<const META_PLACEABLERecord*>(metafile->m_pHeaderRecord.get());
+    Size space;
+    double width = 0, height = 0;
+    if (placeable) {
+        space = UIWMFHelper::PlaybackSizeOfWMFObject(metafile.get(), {});
+        if (!(space.width > 0) || !(space.height > 0)) return failWMFPicture(in, "damaged (the bounding box is empty)");
+        // Units per inch; a header without them is taken as the usual 1440 twips.
+        const double inch = placeable->Inch ? placeable->Inch : 1440;
+        const double dpi = requested.dpi.value_or(96);
+        width = space.width / inch * dpi;
+        height = space.height / inch * dpi;
+    } else {
+        const std::optional<Size> extent = firstWindowExtent(metafile.get());
+        if (!extent && !(requested.width && requested.height))
+            return failWMFPicture(in, "no bounding box nor window extent: give --width and --height");
+        space = extent ? *extent : Size{float(*requested.width), float(*requested.height)};
+        width = space.width;
+        height = space.height;
+    }
+    if (requested.width && requested.height) {
+        width = *requested.width;
+        height = *requested.height;
+    } else if (requested.width) {
+        height = *requested.width * height / width;
+        width = *requested.width;
+    } else if (requested.height) {
+        width = *requested.height * width / height;
+        height = *requested.height;
+    }
+    const Size pixels = UIWMFHelper::PixelSizeWithinBounds(width, height);
+    const uint32_t pixelWidth = uint32_t(pixels.width), pixelHeight = uint32_t(pixels.height);
+
+    FileReplacement file(String::createFromUTF8(out).get());
+    if (!file.IsOpen()) return failWMFPicture(out, "cannot be written");
+    auto writer = [&file](const uint8_t* bytes, size_t length) { return file.Write(bytes, uint32_t(length)); };
+    Ref<graphics::Context> context;
+    switch (format) {
+        case WMFPictureFormat::PNG: context = graphics::CreateBitmapContext(pixelWidth, pixelHeight); break;
+        case WMFPictureFormat::SVG: context = graphics::CreateSVGContext(writer, pixelWidth, pixelHeight); break;
+        case WMFPictureFormat::PDF: context = graphics::CreatePDFContext(writer, pixelWidth, pixelHeight); break;
+    }
+    if (!context) return failWMFPicture(out, "cannot be written (no drawing surface of that size)");
+    context->scaleCTM(pixelWidth / double(space.width), pixelHeight / double(space.height));
+    UIWMFHelper::PlayWMFObjectInContext(context.get(), metafile.get(), space);
+    bool written = false;
+    if (format == WMFPictureFormat::PNG) {
+        Ref<graphics::Image> image = context->makeImage();
+        Ref<Picture> picture = image ? image->toPicture() : nullptr;
+        Ref<Data> png = picture ? picture::EncodePictureAsPNG(picture.get()) : nullptr;
+        written = png && file.Write(png->bytes(), png->length());
+    } else {
+        written = context->finish();
+    }
+    context = nullptr;
+    if (!written || !file.Commit()) return failWMFPicture(out, "cannot be written");
+    return true;
 }
 
 }  // namespace tsr

@@ -85,13 +85,18 @@ TEST(TessaryErrors, EachFailureNamesTheFileAndTheCause) {
         {{"convert", otherCompound, folder.native("o.csv")},
          otherCompound,
          "not a workbook (a compound file without a \"Workbook\" stream)"},
+        {{"convert", csv, folder.native("o.odt")},
+         folder.native("o.odt"),
+         "unsupported output format '.odt'; use .xlsx, .xls or .csv (.doc or .txt for a word-processing document, "
+         ".png, .svg or .pdf for a Windows metafile)"},
+        // A picture is drawn from a metafile only.
         {{"convert", csv, folder.native("o.pdf")},
-         folder.native("o.pdf"),
-         "unsupported output format '.pdf'; use .xlsx, .xls or .csv (.doc or .txt for a word-processing document)"},
+         csv,
+         "not a Windows metafile (WMF): only one converts to .png, .svg or .pdf"},
         {{"convert", csv, folder.native("noextension")},
          folder.native("noextension"),
          "unsupported output format (no extension); use .xlsx, .xls or .csv (.doc or .txt for a word-processing "
-         "document)"},
+         "document, .png, .svg or .pdf for a Windows metafile)"},
         {{"convert", csv, folder.native("no/such/folder/o.csv")},
          folder.native("no/such/folder/o.csv"),
          "cannot be written: its folder does not exist"},

@@ -50,8 +50,25 @@ inline std::vector<uint8_t> WmfRecord(uint16_t function, std::vector<uint8_t> pa
 
 inline std::vector<uint8_t> WmfEOF() { return WmfRecord(0x0000); }
 
-// The 18-byte metafile header.
-inline std::vector<uint8_t> WmfHeader() { return WmfPayload().W(1).W(9).W(0x0300).W(0).W(0).W(0).D(0).W(0); }
+// The 18-byte metafile header, with room for that many objects.
+inline std::vector<uint8_t> WmfHeader(uint16_t objects = 0) {
+    return WmfPayload().W(1).W(9).W(0x0300).W(0).W(0).W(objects).D(0).W(0);
+}
+
+// A placeable header with the bounding box given.
+inline std::vector<uint8_t> WmfPlaceableBox(int16_t left, int16_t top, int16_t right, int16_t bottom,
+                                            uint16_t unitsPerInch = 1440) {
+    return WmfPayload()
+        .D(0x9AC6CDD7)
+        .W(0)
+        .W(uint16_t(left))
+        .W(uint16_t(top))
+        .W(uint16_t(right))
+        .W(uint16_t(bottom))
+        .W(unitsPerInch)
+        .D(0)
+        .W(0);
+}
 
 // The 22-byte placeable header with bounding box (1, 2)–(300, 200) at 1440 units per inch.
 inline std::vector<uint8_t> WmfPlaceable() {

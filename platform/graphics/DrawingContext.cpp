@@ -1,0 +1,267 @@
+#include "platform/graphics/DrawingContext.h"
+
+#include <cmath>
+
+namespace tsr::graphics {
+
+Context::Context(std::unique_ptr<DrawingBackend> backend, const Transform& initialCTM) : m_backend(std::move(backend)) {
+    if (initialCTM.isFinite()) m_state.ctm = initialCTM;
+}
+
+Context::~Context() = default;
+
+void Context::saveGState() {
+    m_saved.push_back(m_state);
+    m_backend->save();
+}
+
+void Context::restoreGState() {
+    // Cairo puts its context in an error state, and draws nothing more, on a restore it has no
+    // save for.
+    if (m_saved.empty()) return;
+    m_state = std::move(m_saved.back());
+    m_saved.pop_back();
+    m_backend->restore();
+}
+
+void Context::setCTM(const Transform& transform) {
+    if (transform.isFinite()) m_state.ctm = transform;
+}
+
+void Context::concatCTM(const Transform& transform) { setCTM(transform.concat(m_state.ctm)); }
+void Context::translateCTM(double x, double y) { concatCTM(Transform::translation(x, y)); }
+void Context::scaleCTM(double x, double y) { concatCTM(Transform::scaling(x, y)); }
+void Context::rotateCTM(double radians) { concatCTM(Transform::rotation(radians)); }
+
+void Context::setLineWidth(double width) {
+    if (std::isfinite(width) && width >= 0) m_state.line.width = width;
+}
+
+void Context::setMiterLimit(double limit) {
+    if (std::isfinite(limit) && limit >= 1) m_state.line.miterLimit = limit;
+}
+
+void Context::setLineDash(double phase, const std::vector<double>& lengths) {
+    bool anyLength = false;
+    for (double length : lengths) {
+        if (!std::isfinite(length) || length < 0) {
+            anyLength = false;
+            break;
+        }
+        if (length > 0) anyLength = true;
+    }
+    // Cairo fails the context on a dash whose lengths are all 0.
+    if (!anyLength || !std::isfinite(phase)) {
+        m_state.line.dashes.clear();
+        m_state.line.dashPhase = 0;
+        return;
+    }
+    m_state.line.dashes = lengths;
+    m_state.line.dashPhase = phase;
+}
+
+// --- path ---------------------------------------------------------------------------------------
+
+void Context::beginPath() {
+    m_path.clear();
+    m_pathIsStrokedOutline = false;
+}
+
+void Context::moveToPoint(double x, double y) {
+    m_state.ctm.apply(x, y);
+    m_path.moveTo(x, y);
+}
+
+void Context::addLineToPoint(double x, double y) {
+    m_state.ctm.apply(x, y);
+    m_path.lineTo(x, y);
+}
+
+void Context::addQuadCurveToPoint(double cx, double cy, double x, double y) {
+    m_state.ctm.apply(cx, cy);
+    m_state.ctm.apply(x, y);
+    m_path.quadTo(cx, cy, x, y);
+}
+
+void Context::addCurveToPoint(double c1x, double c1y, double c2x, double c2y, double x, double y) {
+    m_state.ctm.apply(c1x, c1y);
+    m_state.ctm.apply(c2x, c2y);
+    m_state.ctm.apply(x, y);
+    m_path.curveTo(c1x, c1y, c2x, c2y, x, y);
+}
+
+void Context::addArc(double cx, double cy, double radius, double startAngle, double endAngle, bool clockwise) {
+    Path arc;
+    if (m_path.hasCurrentPoint()) {
+        // The arc's first segment joins the current point, which the CTM has already placed.
+        const Point start{float(cx + radius * std::cos(startAngle)), float(cy + radius * std::sin(startAngle))};
+        const Point base = m_state.ctm.apply(start);
+        m_path.lineTo(base.x, base.y);
+    }
+    arc.addArc(cx, cy, radius, startAngle, endAngle, clockwise);
+    // The arc's own move becomes a line when the path goes on from a current point.
+    const bool continues = m_path.hasCurrentPoint();
+    for (const PathElement& e : arc.elements()) {
+        if (continues && e.kind == PathElement::Kind::MoveTo) continue;
+        Point p[3] = {m_state.ctm.apply(e.p[0]), m_state.ctm.apply(e.p[1]), m_state.ctm.apply(e.p[2])};
+        if (e.kind == PathElement::Kind::MoveTo) m_path.moveTo(p[0].x, p[0].y);
+        else if (e.kind == PathElement::Kind::CurveTo) m_path.curveTo(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y);
+    }
+}
+
+void Context::addRect(const Rect& rect) {
+    Path path;
+    path.addRect(rect);
+    addPath(path);
+}
+
+void Context::addEllipseInRect(const Rect& rect) {
+    Path path;
+    path.addEllipseInRect(rect);
+    addPath(path);
+}
+
+void Context::closePath() { m_path.close(); }
+
+void Context::addPath(const Path& path) { m_path.addPath(path, m_state.ctm); }
+
+Point Context::getPathCurrentPoint() const {
+    if (!m_path.hasCurrentPoint() || !m_state.ctm.isInvertible()) return {};
+    const Transform& t = m_state.ctm;
+    const double det = t.determinant();
+    const Point p = m_path.currentPoint();
+    const double x = p.x - t.tx, y = p.y - t.ty;
+    return {float((t.d * x - t.c * y) / det), float((-t.b * x + t.a * y) / det)};
+}
+
+// --- painting -----------------------------------------------------------------------------------
+
+void Context::paint(DrawingMode mode) {
+    const bool fills = mode != DrawingMode::Stroke;
+    const bool strokes =
+        mode == DrawingMode::Stroke || mode == DrawingMode::FillStroke || mode == DrawingMode::EOFillStroke;
+    const FillRule rule =
+        mode == DrawingMode::EOFill || mode == DrawingMode::EOFillStroke ? FillRule::EvenOdd : FillRule::Winding;
+    if (m_pathIsStrokedOutline) {
+        // The outline's inside is what its stroke paints; its own stroke is not drawn apart.
+        if (fills && m_outlineCTM.isInvertible())
+            m_backend->stroke(m_path, m_outlineCTM, m_outlineLine, m_state.fillColor, m_state.antialias);
+        return;
+    }
+    if (fills) m_backend->fill(m_path, rule, m_state.fillColor, m_state.antialias);
+    // A stroke's pen is the line width in user space: a singular transform leaves no pen.
+    if (strokes && m_state.ctm.isInvertible())
+        m_backend->stroke(m_path, m_state.ctm, m_state.line, m_state.strokeColor, m_state.antialias);
+}
+
+void Context::drawPath(DrawingMode mode) {
+    if (!m_path.isEmpty()) paint(mode);
+    beginPath();
+}
+
+// A rectangle painted on its own: the current path is kept for what the caller does next.
+void Context::paintRect(const Rect& rect, DrawingMode mode) {
+    Path saved = std::move(m_path);
+    const bool outline = m_pathIsStrokedOutline;
+    beginPath();
+    addRect(rect);
+    paint(mode);
+    m_path = std::move(saved);
+    m_pathIsStrokedOutline = outline;
+}
+
+void Context::fillRect(const Rect& rect) { paintRect(rect, DrawingMode::Fill); }
+void Context::strokeRect(const Rect& rect) { paintRect(rect, DrawingMode::Stroke); }
+
+void Context::replacePathWithStrokedPath() {
+    if (m_path.isEmpty() || m_pathIsStrokedOutline) return;
+    m_pathIsStrokedOutline = true;
+    m_outlineLine = m_state.line;
+    m_outlineCTM = m_state.ctm;
+}
+
+void Context::clip() {
+    if (!m_pathIsStrokedOutline) m_backend->clip(m_path, FillRule::Winding);
+    beginPath();
+}
+
+void Context::eoClip() {
+    if (!m_pathIsStrokedOutline) m_backend->clip(m_path, FillRule::EvenOdd);
+    beginPath();
+}
+
+void Context::clipToRect(const Rect& rect) {
+    Path path;
+    path.addRect(rect);
+    Path base;
+    base.addPath(path, m_state.ctm);
+    m_backend->clip(base, FillRule::Winding);
+}
+
+void Context::drawImage(const Rect& rect, const Image& image) {
+    if (image.width() == 0 || image.height() == 0) return;
+    // Image pixels to user space: the first row at the rectangle's larger y.
+    const Transform toUser{
+        rect.size.width / image.width(),         0, 0, -double(rect.size.height) / image.height(), rect.origin.x,
+        double(rect.origin.y) + rect.size.height};
+    const Transform toBase = toUser.concat(m_state.ctm);
+    if (!toBase.isInvertible()) return;
+    m_backend->drawImage(image, toBase, m_state.interpolation != InterpolationQuality::None);
+}
+
+void Context::drawLinearGradient(const Gradient& gradient, Point start, Point end, bool extendStart, bool extendEnd) {
+    if (gradient.stops.empty() || !m_state.ctm.isInvertible()) return;
+    if (!std::isfinite(start.x) || !std::isfinite(start.y) || !std::isfinite(end.x) || !std::isfinite(end.y)) return;
+    m_backend->drawLinearGradient(gradient, start, end, m_state.ctm, extendStart, extendEnd);
+}
+
+void Context::showGlyphRun(const GlyphRun& run) {
+    if (run.glyphs.empty() || !run.face || !(run.pointSize > 0) || !std::isfinite(run.pointSize)) return;
+    if (!m_state.ctm.isInvertible()) return;
+    m_backend->drawGlyphs(run, m_state.ctm, m_state.fillColor, m_state.antialias);
+}
+
+// --- the current-context stack -------------------------------------------------------------------
+
+namespace {
+
+struct ContextStackEntry {
+    Ref<Context> context;
+    bool isImageContext = false;
+};
+
+std::vector<ContextStackEntry>& contextStack() {
+    thread_local std::vector<ContextStackEntry> stack;
+    return stack;
+}
+
+}  // namespace
+
+void PushContext(Context* context) { contextStack().push_back({Ref<Context>(context), false}); }
+
+void PopContext() {
+    if (!contextStack().empty()) contextStack().pop_back();
+}
+
+Context* GetCurrentContext() { return contextStack().empty() ? nullptr : contextStack().back().context.get(); }
+
+bool BeginImageContext(Size size) {
+    if (!(size.width >= 1) || !(size.height >= 1) || !(size.width <= kMaximumImageSide) ||
+        !(size.height <= kMaximumImageSide))
+        return false;
+    Ref<Context> context = CreateBitmapContext(uint32_t(size.width), uint32_t(size.height));
+    if (!context) return false;
+    contextStack().push_back({std::move(context), true});
+    return true;
+}
+
+Ref<Image> GetImageFromCurrentImageContext() {
+    if (contextStack().empty() || !contextStack().back().isImageContext) return nullptr;
+    return contextStack().back().context->makeImage();
+}
+
+void EndImageContext() {
+    if (!contextStack().empty() && contextStack().back().isImageContext) contextStack().pop_back();
+}
+
+}  // namespace tsr::graphics

@@ -1,0 +1,194 @@
+#pragma once
+// A 2-D drawing context with the platform's semantics: a current transform (CTM) applied to path
+// points as they are added, a current path, a stack of saved states, fill and stroke colours kept
+// apart. What it draws goes to a backend (Cairo surfaces, or a recording for exact tests) as paths
+// already in the context's base space, so that the context alone decides what a state change
+// means and a backend never sees a state it could fail on: a transform that is not finite is not
+// taken, a restore without a save is ignored, a dash of zero lengths strokes solid, and nothing
+// that needs the inverse of a singular transform (a stroke, an image, text) is passed on.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Object.h"
+#include "platform/graphics/DrawingImage.h"
+#include "platform/graphics/DrawingTypes.h"
+
+namespace tsr::text {
+class FontFace;
+}
+
+namespace tsr::graphics {
+
+struct LineStyle {
+    double width = 1;
+    LineCap cap = LineCap::Butt;
+    LineJoin join = LineJoin::Miter;
+    double miterLimit = 10;
+    std::vector<double> dashes;  // empty: solid
+    double dashPhase = 0;
+};
+
+// How images drawn larger or smaller than their pixels are sampled.
+enum class InterpolationQuality : uint8_t { Default, None };
+
+struct GraphicsState {
+    Transform ctm;
+    Color fillColor = Color::blackColor();
+    Color strokeColor = Color::blackColor();
+    LineStyle line;
+    bool antialias = true;
+    InterpolationQuality interpolation = InterpolationQuality::Default;
+};
+
+// One run of glyphs, positions in user space (the pen's baseline points).
+struct GlyphRun {
+    const text::FontFace* face = nullptr;
+    double pointSize = 0;
+    std::vector<uint32_t> glyphs;
+    std::vector<Point> positions;
+    // The text the run shows, for recordings.
+    std::u16string text;
+};
+
+// What a context draws onto. Paths are in base space (the CTM already applied); ctm is the
+// transform in force, always invertible when given, for what is drawn in user space.
+class DrawingBackend {
+public:
+    virtual ~DrawingBackend() = default;
+    virtual void save() = 0;
+    virtual void restore() = 0;
+    virtual void fill(const Path& path, FillRule rule, const Color& color, bool antialias) = 0;
+    virtual void stroke(const Path& path, const Transform& ctm, const LineStyle& line, const Color& color,
+                        bool antialias) = 0;
+    virtual void clip(const Path& path, FillRule rule) = 0;
+    virtual void drawImage(const Image& image, const Transform& imageToBase, bool smooth) = 0;
+    virtual void drawLinearGradient(const Gradient& gradient, Point start, Point end, const Transform& ctm,
+                                    bool extendStart, bool extendEnd) = 0;
+    virtual void drawGlyphs(const GlyphRun& run, const Transform& ctm, const Color& color, bool antialias) = 0;
+    // The pixels drawn so far, for bitmap backends; none otherwise.
+    virtual Ref<Image> makeImage() { return nullptr; }
+    // Ends a vector surface's page and writes what remains; false when the surface failed.
+    virtual bool finish() { return true; }
+};
+
+class Context : public Object {
+public:
+    // initialCTM: the transform the context starts with (a flipped one for bitmaps and pages).
+    Context(std::unique_ptr<DrawingBackend> backend, const Transform& initialCTM);
+    ~Context() override;
+
+    // State.
+    void saveGState();
+    void restoreGState();
+    uint32_t savedStateCount() const { return uint32_t(m_saved.size()); }
+    const GraphicsState& state() const { return m_state; }
+
+    // Transform.
+    const Transform& getCTM() const { return m_state.ctm; }
+    // A transform that is not finite is ignored.
+    void setCTM(const Transform& transform);
+    void concatCTM(const Transform& transform);
+    void translateCTM(double x, double y);
+    void scaleCTM(double x, double y);
+    void rotateCTM(double radians);
+
+    // Colours and line.
+    void setFillColor(const Color& color) { m_state.fillColor = color; }
+    void setStrokeColor(const Color& color) { m_state.strokeColor = color; }
+    void setLineWidth(double width);
+    void setLineCap(LineCap cap) { m_state.line.cap = cap; }
+    void setLineJoin(LineJoin join) { m_state.line.join = join; }
+    void setMiterLimit(double limit);
+    // Lengths that are negative, not finite or all 0 make the line solid.
+    void setLineDash(double phase, const std::vector<double>& lengths);
+    void setShouldAntialias(bool antialias) { m_state.antialias = antialias; }
+    void setInterpolationQuality(InterpolationQuality quality) { m_state.interpolation = quality; }
+
+    // The current path, in user space as given; kept in base space.
+    void beginPath();
+    void moveToPoint(double x, double y);
+    void addLineToPoint(double x, double y);
+    void addQuadCurveToPoint(double cx, double cy, double x, double y);
+    void addCurveToPoint(double c1x, double c1y, double c2x, double c2y, double x, double y);
+    void addArc(double cx, double cy, double radius, double startAngle, double endAngle, bool clockwise);
+    void addRect(const Rect& rect);
+    void addEllipseInRect(const Rect& rect);
+    void closePath();
+    void addPath(const Path& path);
+    bool isPathEmpty() const { return m_path.isEmpty(); }
+    // In user space; (0, 0) without a current point or when the CTM cannot be inverted.
+    Point getPathCurrentPoint() const;
+    const Path& basePath() const { return m_path; }
+
+    // Painting; each consumes the current path.
+    void drawPath(DrawingMode mode);
+    void fillPath() { drawPath(DrawingMode::Fill); }
+    void eoFillPath() { drawPath(DrawingMode::EOFill); }
+    void strokePath() { drawPath(DrawingMode::Stroke); }
+    void fillRect(const Rect& rect);
+    void strokeRect(const Rect& rect);
+    // The path becomes the outline a stroke would paint with the current line: Cairo has no such
+    // outline, so the context remembers it and a fill of it is painted as that stroke.
+    void replacePathWithStrokedPath();
+    void clip();
+    void eoClip();
+    void clipToRect(const Rect& rect);
+
+    // The image's first row lands at the rectangle's larger y, as on the platform: in a flipped
+    // (y-down) context a top-down image stands on its head and a bottom-up one stands upright.
+    void drawImage(const Rect& rect, const Image& image);
+    // Painted over the clip; beyond the ends only where extended.
+    void drawLinearGradient(const Gradient& gradient, Point start, Point end, bool extendStart = false,
+                            bool extendEnd = false);
+    void showGlyphRun(const GlyphRun& run);
+
+    Ref<Image> makeImage() { return m_backend->makeImage(); }
+    bool finish() { return m_backend->finish(); }
+    DrawingBackend* backend() const { return m_backend.get(); }
+
+private:
+    void addBasePoint(PathElement::Kind kind, std::initializer_list<Point> points);
+    void paint(DrawingMode mode);
+    void paintRect(const Rect& rect, DrawingMode mode);
+
+    std::unique_ptr<DrawingBackend> m_backend;
+    GraphicsState m_state;
+    std::vector<GraphicsState> m_saved;
+    Path m_path;
+    // Set by replacePathWithStrokedPath: the line the current path is to be painted with.
+    bool m_pathIsStrokedOutline = false;
+    LineStyle m_outlineLine;
+    Transform m_outlineCTM;
+};
+
+// Contexts over Cairo surfaces. Each starts flipped (y down, one unit per pixel or point, origin at
+// the top-left corner), as the platform's image contexts do; its identity is the surface's raw
+// space with y growing upwards. None when the size is not positive, or (for bitmaps) larger than
+// kMaximumImageSide a side or kMaximumImagePixels in all, or when Cairo makes no surface.
+Ref<Context> CreateBitmapContext(uint32_t width, uint32_t height);
+// Vector surfaces of a size in points, their bytes handed to the writer as they are made;
+// finish() writes what remains and answers false when the surface or a write failed.
+using VectorWriter = std::function<bool(const uint8_t* bytes, size_t length)>;
+Ref<Context> CreatePDFContext(VectorWriter writer, double width, double height);
+Ref<Context> CreateSVGContext(VectorWriter writer, double width, double height);
+
+// The transform a flipped context of that height starts with.
+inline Transform FlippedTransform(double height) { return {1, 0, 0, -1, 0, height}; }
+
+// The platform's current-context stack: the context drawing helpers without a context argument
+// draw into. Per thread.
+void PushContext(Context* context);
+void PopContext();
+Context* GetCurrentContext();
+// A bitmap context of that size (fractions truncated) made current; false when none can be made
+// (the current context is then unchanged).
+bool BeginImageContext(Size size);
+// The image of the current context when it is one BeginImageContext made; none otherwise.
+Ref<Image> GetImageFromCurrentImageContext();
+// Ends the context BeginImageContext made current; nothing when the current one is another.
+void EndImageContext();
+
+}  // namespace tsr::graphics

@@ -1,0 +1,336 @@
+// The drawing backend over Cairo: image, PDF and SVG surfaces.
+#include <cairo-ft.h>
+#include <cairo-pdf.h>
+#include <cairo-svg.h>
+#include <cairo.h>
+
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/graphics/DrawingContext.h"
+#include "platform/text/FontFace.h"
+
+namespace tsr::graphics {
+namespace {
+
+cairo_matrix_t cairoMatrixOf(const Transform& t) {
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
+    return m;
+}
+
+// Cairo font faces over our FreeType faces, made once per face: the face is kept alive by the
+// catalogue for the process, and Cairo keeps scaled fonts of the face it knows.
+cairo_font_face_t* cairoFaceFor(const text::FontFace* face) {
+    static std::mutex lock;
+    static auto* faces = new std::unordered_map<const text::FontFace*, cairo_font_face_t*>;
+    std::lock_guard<std::mutex> guard(lock);
+    auto found = faces->find(face);
+    if (found != faces->end()) return found->second;
+    cairo_font_face_t* cairoFace = cairo_ft_font_face_create_for_ft_face(face->freetypeFace(), 0);
+    faces->emplace(face, cairoFace);
+    return cairoFace;
+}
+
+class CairoBackend : public DrawingBackend {
+public:
+    // base: from the context's base space (y up, as the platform's identity) to Cairo's device
+    // space (y down).
+    CairoBackend(cairo_surface_t* surface, double baseHeight, bool isBitmap,
+                 std::unique_ptr<VectorWriter> writer = nullptr, std::shared_ptr<bool> writeFailed = nullptr)
+        : m_writer(std::move(writer)),
+          m_writeFailed(std::move(writeFailed)),
+          m_surface(surface),
+          m_cairo(cairo_create(surface)),
+          m_base{1, 0, 0, -1, 0, baseHeight},
+          m_isBitmap(isBitmap) {
+        cairo_set_fill_rule(m_cairo, CAIRO_FILL_RULE_WINDING);
+    }
+    ~CairoBackend() override {
+        cairo_destroy(m_cairo);
+        cairo_surface_destroy(m_surface);
+    }
+
+    bool ok() const {
+        return cairo_surface_status(m_surface) == CAIRO_STATUS_SUCCESS && cairo_status(m_cairo) == CAIRO_STATUS_SUCCESS;
+    }
+
+    void save() override { cairo_save(m_cairo); }
+    void restore() override { cairo_restore(m_cairo); }
+
+    void fill(const Path& path, FillRule rule, const Color& color, bool antialias) override {
+        setPath(path);
+        setColor(color);
+        cairo_set_antialias(m_cairo, antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+        cairo_set_fill_rule(m_cairo, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+        cairo_fill(m_cairo);
+    }
+
+    void stroke(const Path& path, const Transform& ctm, const LineStyle& line, const Color& color,
+                bool antialias) override {
+        setPath(path);
+        setColor(color);
+        cairo_set_antialias(m_cairo, antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+        // The pen is measured in user space: the path stays where it was put, the matrix in force
+        // at the stroke shapes the pen.
+        setUserMatrix(ctm);
+        cairo_set_line_width(m_cairo, line.width);
+        cairo_set_line_cap(m_cairo, line.cap == LineCap::Round    ? CAIRO_LINE_CAP_ROUND
+                                    : line.cap == LineCap::Square ? CAIRO_LINE_CAP_SQUARE
+                                                                  : CAIRO_LINE_CAP_BUTT);
+        cairo_set_line_join(m_cairo, line.join == LineJoin::Round   ? CAIRO_LINE_JOIN_ROUND
+                                     : line.join == LineJoin::Bevel ? CAIRO_LINE_JOIN_BEVEL
+                                                                    : CAIRO_LINE_JOIN_MITER);
+        cairo_set_miter_limit(m_cairo, line.miterLimit);
+        cairo_set_dash(m_cairo, line.dashes.data(), int(line.dashes.size()), line.dashPhase);
+        cairo_stroke(m_cairo);
+        cairo_identity_matrix(m_cairo);
+    }
+
+    void clip(const Path& path, FillRule rule) override {
+        setPath(path);
+        cairo_set_fill_rule(m_cairo, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+        cairo_clip(m_cairo);
+    }
+
+    void drawImage(const Image& image, const Transform& imageToBase, bool smooth) override {
+        cairo_surface_t* source = imageSurfaceOf(image);
+        if (!source) return;
+        cairo_save(m_cairo);
+        setUserMatrix(imageToBase);
+        cairo_set_source_surface(m_cairo, source, 0, 0);
+        cairo_pattern_t* pattern = cairo_get_source(m_cairo);
+        // Edge pixels are held, not faded into transparency, when the image is scaled.
+        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+        cairo_pattern_set_filter(pattern, smooth ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+        cairo_rectangle(m_cairo, 0, 0, image.width(), image.height());
+        cairo_fill(m_cairo);
+        cairo_restore(m_cairo);
+        cairo_surface_destroy(source);
+    }
+
+    void drawLinearGradient(const Gradient& gradient, Point start, Point end, const Transform& ctm, bool extendStart,
+                            bool extendEnd) override {
+        cairo_pattern_t* pattern = cairo_pattern_create_linear(start.x, start.y, end.x, end.y);
+        for (const GradientStop& stop : gradient.stops)
+            cairo_pattern_add_color_stop_rgba(pattern, stop.location, stop.color.red, stop.color.green, stop.color.blue,
+                                              stop.color.alpha);
+        // Cairo extends both ends or neither: an end not extended is cut by a clip across it.
+        cairo_pattern_set_extend(pattern, extendStart || extendEnd ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
+        cairo_save(m_cairo);
+        setUserMatrix(ctm);
+        if (extendStart != extendEnd) clipToGradientSide(start, end, extendStart);
+        cairo_set_source(m_cairo, pattern);
+        cairo_paint(m_cairo);
+        cairo_restore(m_cairo);
+        cairo_pattern_destroy(pattern);
+    }
+
+    void drawGlyphs(const GlyphRun& run, const Transform& ctm, const Color& color, bool antialias) override {
+        std::vector<cairo_glyph_t> glyphs(run.glyphs.size());
+        for (size_t i = 0; i < glyphs.size(); ++i) glyphs[i] = {run.glyphs[i], run.positions[i].x, run.positions[i].y};
+        cairo_save(m_cairo);
+        setUserMatrix(ctm);
+        setColor(color);
+        cairo_set_font_face(m_cairo, cairoFaceFor(run.face));
+        cairo_set_font_size(m_cairo, run.pointSize);
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_antialias(options, antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
+        cairo_set_font_options(m_cairo, options);
+        cairo_font_options_destroy(options);
+        {
+            // HarfBuzz shapes with the same FreeType face on other threads.
+            std::lock_guard<std::mutex> guard(run.face->faceLock());
+            cairo_show_glyphs(m_cairo, glyphs.data(), int(glyphs.size()));
+        }
+        cairo_restore(m_cairo);
+    }
+
+    Ref<Image> makeImage() override {
+        if (!m_isBitmap) return nullptr;
+        cairo_surface_flush(m_surface);
+        const int width = cairo_image_surface_get_width(m_surface);
+        const int height = cairo_image_surface_get_height(m_surface);
+        const int stride = cairo_image_surface_get_stride(m_surface);
+        const uint8_t* data = cairo_image_surface_get_data(m_surface);
+        if (!data || width <= 0 || height <= 0) return nullptr;
+        return Image::create(uint32_t(width), uint32_t(height), ImageFormat::ARGB32, uint32_t(stride), data,
+                             size_t(stride) * height);
+    }
+
+    bool finish() override {
+        cairo_surface_finish(m_surface);
+        return cairo_surface_status(m_surface) == CAIRO_STATUS_SUCCESS && !(m_writeFailed && *m_writeFailed);
+    }
+
+private:
+    void setUserMatrix(const Transform& ctm) {
+        const cairo_matrix_t m = cairoMatrixOf(ctm.concat(m_base));
+        cairo_set_matrix(m_cairo, &m);
+    }
+
+    void setPath(const Path& path) {
+        const cairo_matrix_t m = cairoMatrixOf(m_base);
+        cairo_set_matrix(m_cairo, &m);
+        cairo_new_path(m_cairo);
+        Point current;
+        for (const PathElement& e : path.elements()) {
+            switch (e.kind) {
+                case PathElement::Kind::MoveTo:
+                    cairo_move_to(m_cairo, e.p[0].x, e.p[0].y);
+                    current = e.p[0];
+                    break;
+                case PathElement::Kind::LineTo:
+                    cairo_line_to(m_cairo, e.p[0].x, e.p[0].y);
+                    current = e.p[0];
+                    break;
+                case PathElement::Kind::QuadTo: {
+                    // The cubic that traces the quadratic exactly.
+                    const double c1x = current.x + 2.0 / 3 * (e.p[0].x - current.x);
+                    const double c1y = current.y + 2.0 / 3 * (e.p[0].y - current.y);
+                    const double c2x = e.p[1].x + 2.0 / 3 * (e.p[0].x - e.p[1].x);
+                    const double c2y = e.p[1].y + 2.0 / 3 * (e.p[0].y - e.p[1].y);
+                    cairo_curve_to(m_cairo, c1x, c1y, c2x, c2y, e.p[1].x, e.p[1].y);
+                    current = e.p[1];
+                    break;
+                }
+                case PathElement::Kind::CurveTo:
+                    cairo_curve_to(m_cairo, e.p[0].x, e.p[0].y, e.p[1].x, e.p[1].y, e.p[2].x, e.p[2].y);
+                    current = e.p[2];
+                    break;
+                case PathElement::Kind::Close: cairo_close_path(m_cairo); break;
+            }
+        }
+        cairo_identity_matrix(m_cairo);
+    }
+
+    void setColor(const Color& c) { cairo_set_source_rgba(m_cairo, c.red, c.green, c.blue, c.alpha); }
+
+    // The half-plane on the extended side of the gradient's far end (or near end), so that a pad
+    // shows on that side only.
+    void clipToGradientSide(Point start, Point end, bool keepStartSide) {
+        const double dx = end.x - start.x, dy = end.y - start.y;
+        const double length = std::hypot(dx, dy);
+        if (length == 0) return;
+        const double ux = dx / length, uy = dy / length, far = 1e6;
+        // Everything up to the end (when the start is extended) or from the start on.
+        const Point anchor = keepStartSide ? end : start;
+        const double sign = keepStartSide ? -1 : 1;
+        const double ax = anchor.x, ay = anchor.y;
+        cairo_new_path(m_cairo);
+        cairo_move_to(m_cairo, ax - uy * far, ay + ux * far);
+        cairo_line_to(m_cairo, ax + uy * far, ay - ux * far);
+        cairo_line_to(m_cairo, ax + uy * far + sign * ux * far, ay - ux * far + sign * uy * far);
+        cairo_line_to(m_cairo, ax - uy * far + sign * ux * far, ay + ux * far + sign * uy * far);
+        cairo_close_path(m_cairo);
+        cairo_clip(m_cairo);
+    }
+
+    static cairo_surface_t* imageSurfaceOf(const Image& image) {
+        const int width = int(image.width()), height = int(image.height());
+        const cairo_format_t format = image.format() == ImageFormat::ARGB32 ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24;
+        cairo_surface_t* surface = cairo_image_surface_create(format, width, height);
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(surface);
+            return nullptr;
+        }
+        cairo_surface_flush(surface);
+        uint8_t* target = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        for (int y = 0; y < height; ++y) {
+            const uint8_t* source = image.bytes() + size_t(image.bytesPerRow()) * y;
+            uint8_t* row = target + size_t(stride) * y;
+            if (image.format() != ImageFormat::RGB555) {
+                std::memcpy(row, source, size_t(width) * 4);
+                continue;
+            }
+            for (int x = 0; x < width; ++x) {
+                uint8_t rgba[4];
+                image.pixelAt(uint32_t(x), uint32_t(y), rgba);
+                const uint32_t word = 0xFF000000u | uint32_t(rgba[0]) << 16 | uint32_t(rgba[1]) << 8 | rgba[2];
+                std::memcpy(row + size_t(x) * 4, &word, 4);
+            }
+        }
+        cairo_surface_mark_dirty(surface);
+        return surface;
+    }
+
+    // Declared first, so that the surface, which may write when destroyed, goes before them.
+    std::unique_ptr<VectorWriter> m_writer;
+    std::shared_ptr<bool> m_writeFailed;
+    cairo_surface_t* m_surface;
+    cairo_t* m_cairo;
+    Transform m_base;
+    bool m_isBitmap;
+};
+
+bool vectorSizeAllowed(double width, double height) {
+    return std::isfinite(width) && std::isfinite(height) && width > 0 && height > 0 && width <= 1e6 && height <= 1e6;
+}
+
+Ref<Context> contextOverSurface(std::unique_ptr<CairoBackend> backend, double height) {
+    if (!backend->ok()) return nullptr;
+    return make<Context>(std::move(backend), FlippedTransform(height));
+}
+
+// What a vector surface's stream callback holds: the caller's writer and whether it failed.
+struct VectorStream {
+    VectorWriter* writer;
+    bool* failed;
+};
+
+cairo_status_t writeVectorBytes(void* closure, const unsigned char* bytes, unsigned int length) {
+    auto* stream = static_cast<VectorStream*>(closure);
+    if (*stream->failed || !(*stream->writer)(bytes, length)) {
+        *stream->failed = true;
+        return CAIRO_STATUS_WRITE_ERROR;
+    }
+    return CAIRO_STATUS_SUCCESS;
+}
+
+template <class MakeSurface>
+Ref<Context> vectorContext(VectorWriter writer, double width, double height, MakeSurface makeSurface) {
+    if (!vectorSizeAllowed(width, height) || !writer) return nullptr;
+    auto ownedWriter = std::make_unique<VectorWriter>(std::move(writer));
+    auto failed = std::make_shared<bool>(false);
+    // The stream's closure lives as long as the surface: it is given to the surface as user data.
+    auto* stream = new VectorStream{ownedWriter.get(), failed.get()};
+    cairo_surface_t* surface = makeSurface(writeVectorBytes, stream, width, height);
+    static cairo_user_data_key_t streamKey;
+    if (cairo_surface_set_user_data(surface, &streamKey, stream, [](void* data) {
+            delete static_cast<VectorStream*>(data);
+        }) != CAIRO_STATUS_SUCCESS)
+        delete stream;
+    return contextOverSurface(
+        std::make_unique<CairoBackend>(surface, height, false, std::move(ownedWriter), std::move(failed)), height);
+}
+
+}  // namespace
+
+Ref<Context> CreateBitmapContext(uint32_t width, uint32_t height) {
+    if (width == 0 || height == 0 || width > kMaximumImageSide || height > kMaximumImageSide ||
+        uint64_t(width) * height > kMaximumImagePixels)
+        return nullptr;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width), int(height));
+    return contextOverSurface(std::make_unique<CairoBackend>(surface, height, true), height);
+}
+
+Ref<Context> CreatePDFContext(VectorWriter writer, double width, double height) {
+    return vectorContext(std::move(writer), width, height, cairo_pdf_surface_create_for_stream);
+}
+
+Ref<Context> CreateSVGContext(VectorWriter writer, double width, double height) {
+    return vectorContext(std::move(writer), width, height,
+                         [](cairo_write_func_t write, void* closure, double w, double h) {
+                             cairo_surface_t* surface = cairo_svg_surface_create_for_stream(write, closure, w, h);
+                             // Sized in pixels, as the bitmap of the same picture is.
+                             cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
+                             return surface;
+                         });
+}
+
+}  // namespace tsr::graphics

@@ -1,0 +1,78 @@
+#include "platform/graphics/DrawingImage.h"
+
+#include <cstring>
+
+namespace tsr::graphics {
+
+namespace {
+
+bool imageSizeAllowed(uint32_t width, uint32_t height) {
+    return width > 0 && height > 0 && width <= kMaximumImageSide && height <= kMaximumImageSide &&
+           uint64_t(width) * height <= kMaximumImagePixels;
+}
+
+}  // namespace
+
+Image::Image(uint32_t width, uint32_t height, ImageFormat format, uint32_t bytesPerRow, std::vector<uint8_t> bytes)
+    : m_width(width), m_height(height), m_format(format), m_bytesPerRow(bytesPerRow), m_bytes(std::move(bytes)) {}
+
+Ref<Image> Image::create(uint32_t width, uint32_t height, ImageFormat format, uint32_t bytesPerRow,
+                         const uint8_t* bytes, size_t length) {
+    if (!imageSizeAllowed(width, height) || !bytes) return nullptr;
+    const uint64_t row = uint64_t(width) * BytesPerPixel(format);
+    if (bytesPerRow < row || uint64_t(bytesPerRow) * (height - 1) + row > length) return nullptr;
+    // Rows are kept packed, whatever padding the caller's had.
+    std::vector<uint8_t> packed(row * height);
+    for (uint32_t y = 0; y < height; ++y) std::memcpy(&packed[row * y], bytes + size_t(bytesPerRow) * y, row);
+    return make<Image>(width, height, format, uint32_t(row), std::move(packed));
+}
+
+Ref<Image> Image::createFromRGBBytes(uint32_t width, uint32_t height, uint32_t bytesPerRow, const uint8_t* bytes,
+                                     size_t length) {
+    if (!imageSizeAllowed(width, height) || !bytes) return nullptr;
+    const uint64_t row = uint64_t(width) * 3;
+    if (bytesPerRow < row || uint64_t(bytesPerRow) * (height - 1) + row > length) return nullptr;
+    std::vector<uint8_t> words(size_t(width) * height * 4);
+    for (uint32_t y = 0; y < height; ++y) {
+        const uint8_t* source = bytes + size_t(bytesPerRow) * y;
+        uint32_t* target = reinterpret_cast<uint32_t*>(&words[size_t(width) * 4 * y]);
+        for (uint32_t x = 0; x < width; ++x, source += 3)
+            target[x] = 0xFF000000u | uint32_t(source[0]) << 16 | uint32_t(source[1]) << 8 | source[2];
+    }
+    return make<Image>(width, height, ImageFormat::RGB24, width * 4, std::move(words));
+}
+
+void Image::pixelAt(uint32_t x, uint32_t y, uint8_t rgba[4]) const {
+    rgba[0] = rgba[1] = rgba[2] = rgba[3] = 0;
+    if (x >= m_width || y >= m_height) return;
+    const uint8_t* p = m_bytes.data() + size_t(m_bytesPerRow) * y + size_t(x) * BytesPerPixel(m_format);
+    if (m_format == ImageFormat::RGB555) {
+        uint16_t word;
+        std::memcpy(&word, p, 2);
+        auto widen = [](uint32_t five) { return uint8_t((five << 3) | (five >> 2)); };
+        rgba[0] = widen((word >> 10) & 31);
+        rgba[1] = widen((word >> 5) & 31);
+        rgba[2] = widen(word & 31);
+        rgba[3] = 255;
+        return;
+    }
+    uint32_t word;
+    std::memcpy(&word, p, 4);
+    const uint32_t alpha = m_format == ImageFormat::ARGB32 ? word >> 24 : 255;
+    uint32_t channel[3] = {(word >> 16) & 255, (word >> 8) & 255, word & 255};
+    for (int i = 0; i < 3; ++i) {
+        if (alpha == 0) channel[i] = 0;
+        else if (alpha < 255) channel[i] = (channel[i] * 255 + alpha / 2) / alpha;
+        rgba[i] = uint8_t(channel[i] > 255 ? 255 : channel[i]);
+    }
+    rgba[3] = uint8_t(alpha);
+}
+
+Ref<Picture> Image::toPicture() const {
+    std::vector<uint8_t> pixels(size_t(m_width) * m_height * 4);
+    for (uint32_t y = 0; y < m_height; ++y)
+        for (uint32_t x = 0; x < m_width; ++x) pixelAt(x, y, &pixels[(size_t(y) * m_width + x) * 4]);
+    return make<Picture>(m_width, m_height, PixelLayout::RGBA, std::move(pixels));
+}
+
+}  // namespace tsr::graphics

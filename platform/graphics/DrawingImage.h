@@ -1,0 +1,55 @@
+#pragma once
+// A bitmap image as drawing contexts take and give it, its rows from the top.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/foundation/Object.h"
+#include "platform/graphics/Picture.h"
+
+namespace tsr::graphics {
+
+enum class ImageFormat : uint8_t {
+    ARGB32,  // 32-bit native-endian words, alpha in the top byte, colours premultiplied
+    RGB24,  // 32-bit native-endian words, the top byte unused
+    RGB555,  // 16-bit native-endian words: 5 bits each of red, green and blue, the top bit unused
+};
+
+class Image : public Object {
+public:
+    // None when a side is 0, the image is larger than kMaximumImagePixels, bytesPerRow is shorter
+    // than a row or the bytes are fewer than height rows.
+    static Ref<Image> create(uint32_t width, uint32_t height, ImageFormat format, uint32_t bytesPerRow,
+                             const uint8_t* bytes, size_t length);
+    // Packed red, green, blue bytes (8 bits a component), rows bytesPerRow apart; as create.
+    static Ref<Image> createFromRGBBytes(uint32_t width, uint32_t height, uint32_t bytesPerRow, const uint8_t* bytes,
+                                         size_t length);
+
+    static uint32_t BytesPerPixel(ImageFormat format) { return format == ImageFormat::RGB555 ? 2 : 4; }
+
+    uint32_t width() const { return m_width; }
+    uint32_t height() const { return m_height; }
+    ImageFormat format() const { return m_format; }
+    uint32_t bytesPerRow() const { return m_bytesPerRow; }
+    const uint8_t* bytes() const { return m_bytes.data(); }
+
+    // A pixel as straight (not premultiplied) red, green, blue and alpha; opaque without alpha.
+    void pixelAt(uint32_t x, uint32_t y, uint8_t rgba[4]) const;
+    // The image as a picture with straight alpha, for the codecs.
+    Ref<Picture> toPicture() const;
+
+    Image(uint32_t width, uint32_t height, ImageFormat format, uint32_t bytesPerRow, std::vector<uint8_t> bytes);
+
+private:
+    uint32_t m_width;
+    uint32_t m_height;
+    ImageFormat m_format;
+    uint32_t m_bytesPerRow;
+    std::vector<uint8_t> m_bytes;
+};
+
+// A bitmap context or image may be at most this wide or high, and hold at most kMaximumImagePixels.
+inline constexpr uint32_t kMaximumImageSide = 16384;
+inline constexpr uint64_t kMaximumImagePixels = uint64_t(64) << 20;
+
+}  // namespace tsr::graphics

@@ -1,0 +1,48 @@
+#pragma once
+// A drawing context that keeps what is drawn as a list of operations in base space, for tests
+// that check exact coordinates, colours and order rather than pixels.
+#include <string>
+#include <vector>
+
+#include "platform/graphics/DrawingContext.h"
+
+namespace tsr::graphics {
+
+struct RecordedOperation {
+    enum class Kind : uint8_t { Fill, Stroke, Clip, Image, Gradient, Glyphs, Save, Restore };
+    Kind kind = Kind::Fill;
+    Path path;  // Fill, Stroke, Clip: in base space
+    FillRule rule = FillRule::Winding;
+    Color color;  // Fill, Stroke, Glyphs
+    LineStyle line;  // Stroke
+    Transform ctm;  // Stroke, Gradient, Glyphs; Image: from image pixels to base space
+    Ref<Image> image;
+    Gradient gradient;
+    Point start, end;
+    GlyphRun glyphs;  // positions in user space
+    std::string faceFamily;  // Glyphs: the face's family name
+};
+
+class RecordingBackend : public DrawingBackend {
+public:
+    void save() override;
+    void restore() override;
+    void fill(const Path& path, FillRule rule, const Color& color, bool antialias) override;
+    void stroke(const Path& path, const Transform& ctm, const LineStyle& line, const Color& color,
+                bool antialias) override;
+    void clip(const Path& path, FillRule rule) override;
+    void drawImage(const Image& image, const Transform& imageToBase, bool smooth) override;
+    void drawLinearGradient(const Gradient& gradient, Point start, Point end, const Transform& ctm, bool extendStart,
+                            bool extendEnd) override;
+    void drawGlyphs(const GlyphRun& run, const Transform& ctm, const Color& color, bool antialias) override;
+
+    std::vector<RecordedOperation> operations;
+};
+
+// A recording context with the transform of a flipped context of that height, as the Cairo
+// contexts start.
+Ref<Context> CreateRecordingContext(double height);
+// The recording behind a context CreateRecordingContext made; none for another.
+RecordingBackend* RecordingOf(Context* context);
+
+}  // namespace tsr::graphics

@@ -1,0 +1,316 @@
+// The drawing layer: its conventions (a flipped context, images' first row at the larger y), its
+// state, and the guards that keep Cairo from failing a context for the rest of a picture.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+
+#include "platform/graphics/DrawingContext.h"
+#include "platform/graphics/RecordingContext.h"
+
+namespace tsr::graphics {
+namespace {
+
+struct Rgba {
+    int r, g, b, a;
+    bool operator==(const Rgba&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Rgba& c) {
+    return out << "(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
+}
+
+Rgba pixelOf(const Image& image, uint32_t x, uint32_t y) {
+    uint8_t rgba[4];
+    image.pixelAt(x, y, rgba);
+    return {rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
+const Color kRed = Color::rgb(1, 0, 0);
+const Color kBlue = Color::rgb(0, 0, 1);
+
+// A recording context of height 100 and its operations.
+struct Recorded {
+    Ref<Context> context = CreateRecordingContext(100);
+    std::vector<RecordedOperation>& ops() { return RecordingOf(context.get())->operations; }
+};
+
+TEST(DrawingContext, AFlippedContextPutsUserPointsInTheBaseSpaceUpsideDown) {
+    Recorded rec;
+    EXPECT_EQ(rec.context->getCTM(), (Transform{1, 0, 0, -1, 0, 100}));
+    rec.context->moveToPoint(10, 20);
+    rec.context->addLineToPoint(30, 40);
+    rec.context->strokePath();
+    ASSERT_EQ(rec.ops().size(), 1u);
+    const auto& elements = rec.ops()[0].path.elements();
+    ASSERT_EQ(elements.size(), 2u);
+    EXPECT_FLOAT_EQ(elements[0].p[0].y, 80);
+    EXPECT_FLOAT_EQ(elements[1].p[0].x, 30);
+    EXPECT_FLOAT_EQ(elements[1].p[0].y, 60);
+}
+
+TEST(DrawingContext, PointsTakeTheTransformInForceWhenTheyAreAdded) {
+    Recorded rec;
+    rec.context->moveToPoint(1, 1);
+    rec.context->scaleCTM(10, 10);
+    rec.context->addLineToPoint(1, 1);
+    EXPECT_FLOAT_EQ(rec.context->basePath().elements()[0].p[0].x, 1);
+    EXPECT_FLOAT_EQ(rec.context->basePath().elements()[1].p[0].x, 10);
+    // The current point answers in user space, through the transform now in force.
+    EXPECT_FLOAT_EQ(rec.context->getPathCurrentPoint().x, 1);
+    EXPECT_FLOAT_EQ(rec.context->getPathCurrentPoint().y, 1);
+}
+
+TEST(DrawingContext, FillAndStrokeKeepTheirOwnColoursAndRestoreBringsStateBack) {
+    Recorded rec;
+    rec.context->setFillColor(kRed);
+    rec.context->setStrokeColor(kBlue);
+    rec.context->saveGState();
+    rec.context->setFillColor(kBlue);
+    rec.context->setLineWidth(7);
+    rec.context->translateCTM(5, 5);
+    rec.context->restoreGState();
+    rec.context->addRect({{0, 0}, {10, 10}});
+    rec.context->drawPath(DrawingMode::EOFillStroke);
+    std::vector<RecordedOperation> painted;
+    for (const auto& op : rec.ops())
+        if (op.kind == RecordedOperation::Kind::Fill || op.kind == RecordedOperation::Kind::Stroke)
+            painted.push_back(op);
+    ASSERT_EQ(painted.size(), 2u);
+    EXPECT_EQ(painted[0].kind, RecordedOperation::Kind::Fill);
+    EXPECT_EQ(painted[0].rule, FillRule::EvenOdd);
+    EXPECT_EQ(painted[0].color, kRed);
+    EXPECT_EQ(painted[1].color, kBlue);
+    EXPECT_EQ(painted[1].line.width, 1);
+    EXPECT_EQ(painted[1].ctm, (Transform{1, 0, 0, -1, 0, 100}));
+    EXPECT_TRUE(rec.context->isPathEmpty());
+}
+
+TEST(DrawingContext, AStrokedOutlineIsFilledByStrokingWithTheFillColour) {
+    Recorded rec;
+    rec.context->setFillColor(kRed);
+    rec.context->setLineWidth(6);
+    rec.context->moveToPoint(0, 0);
+    rec.context->addLineToPoint(50, 0);
+    rec.context->replacePathWithStrokedPath();
+    rec.context->setLineWidth(1);
+    rec.context->fillPath();
+    ASSERT_EQ(rec.ops().size(), 1u);
+    EXPECT_EQ(rec.ops()[0].kind, RecordedOperation::Kind::Stroke);
+    EXPECT_EQ(rec.ops()[0].color, kRed);
+    EXPECT_EQ(rec.ops()[0].line.width, 6);
+}
+
+TEST(DrawingContext, ArcsRunTheWayTheirFlagSays) {
+    struct Case {
+        bool clockwise;
+        float endY;  // in user space: the quarter arc from angle 0 to π/2 of the unit circle at (50, 50)
+        size_t curves;
+    };
+    for (const Case& c : {Case{false, 60, 1}, Case{true, 60, 3}}) {
+        Path path;
+        path.addArc(50, 50, 10, 0, M_PI / 2, c.clockwise);
+        SCOPED_TRACE(c.clockwise);
+        ASSERT_EQ(path.elements().size(), 1 + c.curves);
+        EXPECT_NEAR(path.currentPoint().x, 50, 1e-4);
+        EXPECT_NEAR(path.currentPoint().y, c.endY, 1e-4);
+        // Every point of the arc lies on its circle, within a Bézier's error.
+        for (const auto& e : path.elements()) {
+            if (e.kind == PathElement::Kind::CurveTo) {
+                EXPECT_NEAR(std::hypot(e.p[2].x - 50, e.p[2].y - 50), 10, 1e-4);
+            }
+        }
+    }
+}
+
+// A bitmap of 8 × 8 where a red square is filled after the hazard, and read back: Cairo fails the
+// whole context on any of these states if they reach it, and draws nothing more.
+TEST(DrawingContext, StatesCairoWouldFailOnNeverReachIt) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        std::function<void(Context&)> hazard;
+    };
+    Ref<Image> picture = Image::createFromRGBBytes(1, 1, 3, std::vector<uint8_t>{0, 255, 0}.data(), 3);
+    const Case cases[] = {
+        {"a scale by 0, then stroke, image, gradient and restore",
+         [&](Context& c) {
+             c.saveGState();
+             c.scaleCTM(0, 0);
+             c.strokeRect({{0, 0}, {4, 4}});
+             c.drawImage({{0, 0}, {4, 4}}, *picture);
+             c.drawLinearGradient({{{0, kRed}, {1, kBlue}}}, {0, 0}, {1, 1});
+             c.restoreGState();
+         }},
+        {"a matrix that is not a number",
+         [&](Context& c) {
+             c.concatCTM({nan, 0, 0, 1, 0, 0});
+         }},
+        {"a matrix with an infinite entry",
+         [&](Context& c) {
+             c.setCTM({1, 0, 0, 1, inf, 0});
+         }},
+        {"a restore without a save", [](Context& c) { c.restoreGState(); }},
+        {"a dash of zero lengths, then a stroke",
+         [](Context& c) {
+             c.setLineDash(0, {0, 0});
+             c.strokeRect({{1, 1}, {2, 2}});
+         }},
+        {"a negative dash length",
+         [](Context& c) {
+             c.setLineDash(0, {2, -1});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<Context> context = CreateBitmapContext(8, 8);
+        ASSERT_TRUE(context);
+        c.hazard(*context);
+        context->setFillColor(kRed);
+        context->fillRect({{0, 0}, {8, 8}});
+        Ref<Image> image = context->makeImage();
+        ASSERT_TRUE(image);
+        EXPECT_EQ(pixelOf(*image, 4, 4), (Rgba{255, 0, 0, 255}));
+    }
+}
+
+TEST(DrawingContext, ATransformThatIsNotFiniteIsNotTaken) {
+    Recorded rec;
+    rec.context->translateCTM(3, 4);
+    const Transform before = rec.context->getCTM();
+    rec.context->scaleCTM(std::numeric_limits<double>::infinity(), 1);
+    EXPECT_EQ(rec.context->getCTM(), before);
+    rec.context->scaleCTM(0, 0);  // singular but finite: taken, as the platform takes it
+    EXPECT_EQ(rec.context->getCTM().a, 0);
+    rec.context->strokeRect({{0, 0}, {1, 1}});
+    EXPECT_TRUE(rec.ops().empty()) << "a stroke needs the inverse of the transform";
+}
+
+TEST(DrawingContext, AnImagesFirstRowLandsAtTheRectanglesLargerY) {
+    // Two rows: red then blue. In a flipped context the larger y is lower on the bitmap.
+    const uint8_t rows[] = {255, 0, 0, 0, 0, 255};
+    Ref<Image> image = Image::createFromRGBBytes(1, 2, 3, rows, sizeof rows);
+    ASSERT_TRUE(image);
+    Ref<Context> context = CreateBitmapContext(1, 2);
+    context->setInterpolationQuality(InterpolationQuality::None);
+    context->drawImage({{0, 0}, {1, 2}}, *image);
+    Ref<Image> drawn = context->makeImage();
+    EXPECT_EQ(pixelOf(*drawn, 0, 1), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(pixelOf(*drawn, 0, 0), (Rgba{0, 0, 255, 255}));
+}
+
+TEST(DrawingContext, ImagesOfEachFormatReadBackTheirColours) {
+    const uint32_t argb = 0x80FF0000;  // half-transparent red, premultiplied
+    const uint32_t rgb = 0x0000FF00;
+    const uint16_t rgb555 = 0x001F;  // blue
+    struct Case {
+        ImageFormat format;
+        const uint8_t* bytes;
+        size_t length;
+        Rgba expected;
+    };
+    const Case cases[] = {
+        {ImageFormat::ARGB32, reinterpret_cast<const uint8_t*>(&argb), 4, {255, 0, 0, 128}},
+        {ImageFormat::RGB24, reinterpret_cast<const uint8_t*>(&rgb), 4, {0, 255, 0, 255}},
+        {ImageFormat::RGB555, reinterpret_cast<const uint8_t*>(&rgb555), 2, {0, 0, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        Ref<Image> image = Image::create(1, 1, c.format, uint32_t(c.length), c.bytes, c.length);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(pixelOf(*image, 0, 0), c.expected) << int(c.format);
+        // And drawn onto a bitmap, the same colour (Cairo takes 5-5-5 as 24-bit colour).
+        Ref<Context> context = CreateBitmapContext(1, 1);
+        context->drawImage({{0, 0}, {1, 1}}, *image);
+        const Rgba drawn = pixelOf(*context->makeImage(), 0, 0);
+        EXPECT_NEAR(drawn.r, c.expected.r, 2) << int(c.format);
+        EXPECT_NEAR(drawn.a, c.expected.a, 2) << int(c.format);
+    }
+}
+
+TEST(DrawingContext, ImagesAreRefusedWhenTheirBytesDoNotHoldThem) {
+    const std::vector<uint8_t> bytes(12, 0);
+    EXPECT_FALSE(Image::createFromRGBBytes(0, 1, 3, bytes.data(), bytes.size()));
+    EXPECT_FALSE(Image::createFromRGBBytes(2, 2, 5, bytes.data(), bytes.size())) << "a row shorter than its pixels";
+    EXPECT_FALSE(Image::createFromRGBBytes(2, 3, 6, bytes.data(), bytes.size())) << "fewer bytes than rows";
+    EXPECT_TRUE(Image::createFromRGBBytes(2, 2, 6, bytes.data(), bytes.size()));
+    EXPECT_FALSE(Image::create(kMaximumImageSide + 1, 1, ImageFormat::RGB24, 0, bytes.data(), bytes.size()));
+    EXPECT_FALSE(CreateBitmapContext(kMaximumImageSide, kMaximumImageSide)) << "past the pixels allowed in all";
+}
+
+TEST(DrawingContext, AClipKeepsPaintInsideIt) {
+    Ref<Context> context = CreateBitmapContext(10, 10);
+    context->setShouldAntialias(false);
+    context->clipToRect({{0, 0}, {5, 10}});
+    context->setFillColor(kRed);
+    context->fillRect({{0, 0}, {10, 10}});
+    Ref<Image> image = context->makeImage();
+    EXPECT_EQ(pixelOf(*image, 2, 5), (Rgba{255, 0, 0, 255}));
+    EXPECT_EQ(pixelOf(*image, 7, 5), (Rgba{0, 0, 0, 0}));
+}
+
+TEST(DrawingContext, ALinearGradientRunsBetweenItsEndsAndStopsThereUnlessExtended) {
+    for (bool extended : {false, true}) {
+        Ref<Context> context = CreateBitmapContext(100, 1);
+        context->drawLinearGradient({{{0, Color::blackColor()}, {1, Color::whiteColor()}}}, {20, 0}, {80, 0}, extended,
+                                    extended);
+        Ref<Image> image = context->makeImage();
+        EXPECT_LT(pixelOf(*image, 25, 0).r, 40);
+        EXPECT_GT(pixelOf(*image, 75, 0).r, 215);
+        EXPECT_EQ(pixelOf(*image, 5, 0).a, extended ? 255 : 0);
+        EXPECT_EQ(pixelOf(*image, 95, 0).a, extended ? 255 : 0);
+    }
+}
+
+TEST(DrawingContext, VectorSurfacesWriteTheirFilesAndReportAFailedWrite) {
+    struct Case {
+        const char* start;
+        Ref<Context> (*make)(VectorWriter, double, double);
+    };
+    for (const Case& c : {Case{"%PDF", CreatePDFContext}, Case{"<?xml", CreateSVGContext}}) {
+        std::string written;
+        Ref<Context> context = c.make(
+            [&](const uint8_t* bytes, size_t length) {
+                written.append(reinterpret_cast<const char*>(bytes), length);
+                return true;
+            },
+            20, 10);
+        ASSERT_TRUE(context);
+        context->fillRect({{0, 0}, {5, 5}});
+        EXPECT_TRUE(context->finish());
+        EXPECT_EQ(written.rfind(c.start, 0), 0u) << written.substr(0, 20);
+
+        Ref<Context> failing = c.make([](const uint8_t*, size_t) { return false; }, 20, 10);
+        ASSERT_TRUE(failing);
+        failing->fillRect({{0, 0}, {5, 5}});
+        EXPECT_FALSE(failing->finish()) << c.start;
+    }
+}
+
+TEST(DrawingContext, TheCurrentContextStackTakesImageContextsInAndOut) {
+    EXPECT_EQ(GetCurrentContext(), nullptr);
+    EXPECT_FALSE(BeginImageContext({0.5f, 10}));
+    EXPECT_EQ(GetCurrentContext(), nullptr);
+    ASSERT_TRUE(BeginImageContext({3.9f, 2.2f}));
+    Context* outer = GetCurrentContext();
+    ASSERT_NE(outer, nullptr);
+    Ref<Context> other = CreateRecordingContext(10);
+    PushContext(other.get());
+    EXPECT_EQ(GetCurrentContext(), other.get());
+    EXPECT_FALSE(GetImageFromCurrentImageContext()) << "a pushed context is no image context";
+    EndImageContext();
+    EXPECT_EQ(GetCurrentContext(), other.get()) << "ending an image context leaves other contexts alone";
+    PopContext();
+    EXPECT_EQ(GetCurrentContext(), outer);
+    Ref<Image> image = GetImageFromCurrentImageContext();
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width(), 3u);
+    EXPECT_EQ(image->height(), 2u);
+    EndImageContext();
+    EXPECT_EQ(GetCurrentContext(), nullptr);
+}
+
+}  // namespace
+}  // namespace tsr::graphics
