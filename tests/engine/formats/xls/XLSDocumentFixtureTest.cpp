@@ -11,13 +11,16 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/containers/CompoundFileHelper.h"
+#include "engine/formats/xls/XLSCellTable.h"
 #include "engine/formats/xls/XLSDocument.h"
+#include "engine/formats/xls/XLSFormula.h"
 #include "engine/formats/xls/XLSWorksheet.h"
 #include "engine/foundation/ErrorOb.h"
 #include "tests/engine/formats/xls/XLSRecordWalk.h"
@@ -368,6 +371,68 @@ TEST(XLSDocumentFixtures, LibreOfficeOpensASheetAddedToItsWorkbook) {
         if (name == "added-Added.csv") {
             EXPECT_EQ(text.find_first_not_of("\r\n"), std::string::npos) << text;
         }
+}
+
+// LibreOffice's formula of a cell ("of:=[.A1]*2") as the record model writes a formula's text:
+// without "=" and without the brackets and dots around references.
+std::string recordModelFormulaText(std::string formula) {
+    if (formula.rfind("of:=", 0) == 0) formula.erase(0, 4);
+    std::string text;
+    for (size_t i = 0; i < formula.size(); ++i) {
+        if (formula[i] == '[' || formula[i] == ']') continue;
+        if (formula[i] == '.' && i > 0 && (formula[i - 1] == '[' || formula[i - 1] == ':')) continue;
+        text += formula[i];
+    }
+    return text;
+}
+
+TEST(XLSDocumentFixtures, FormulaTextsAreLibreOfficesWithoutTheirEqualsSign) {
+    if (!testing::HaveProgram("/usr/bin/soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+    testing::TemporaryFolder folder;
+    const char* const fixtures[] = {"xls/records/lo_records.xls", "xls/records/gnumeric_records.xls"};
+    std::string files;
+    for (const char* fixture : fixtures) files += " '" + testing::FixturePath(fixture) + "'";
+    const testing::ToolRun run = testing::RunShell(
+        "cd '" + folder.native("") +
+        "' && timeout 300 /usr/bin/soffice --headless --norestore -env:UserInstallation=file://" +
+        folder.native("profile") + " --convert-to fods --outdir '" + folder.native("fods") + "'" + files);
+    uint32_t compared = 0;
+    for (const char* fixture : fixtures) {
+        SCOPED_TRACE(fixture);
+        const std::string fods = folder.native("fods/" + baseName(fixture) + ".fods");
+        if (!fs::exists(fods)) GTEST_SKIP() << "LibreOffice could not run here: " << run.output;
+        const testing::ToolRun cells =
+            testing::RunPythonChecker(testing::FixturePath("xls/records/fods_formulas.py") + " '" + fods + "'");
+        ASSERT_EQ(cells.status, 0) << cells.output;
+        std::map<std::vector<uint32_t>, std::string> expected;
+        std::istringstream lines(cells.output);
+        uint32_t sheet = 0, row = 0, column = 0;
+        std::string formula;
+        while (lines >> sheet >> row >> column >> formula)
+            expected[{sheet, row, column}] = recordModelFormulaText(formula);
+
+        Ref<XLSDocument> document = make<XLSDocument>();
+        ErrorOb error;
+        ASSERT_TRUE(document->ReadFromFile(String::fromUTF8(testing::FixturePath(fixture)).get(), &error));
+        for (uint32_t i = 0; i < document->GetNumSheets(); ++i) {
+            auto* worksheet = dynamic_cast<XLSWorksheet*>(document->GetSheet(i));
+            if (!worksheet) continue;
+            for (const Ref<XLSRow>& xlsRow : worksheet->GetRows()) {
+                for (const Ref<XLSCell>& cell : xlsRow->GetCells()) {
+                    XLSFormula* xlsFormula = cell->GetXLSFormula();
+                    if (!xlsFormula) continue;
+                    // Only references, numbers and arithmetic have a text; any other token empties it.
+                    const std::string text = XLSFormula::GetAsText(xlsFormula->GetParsedFormula())->toUTF8();
+                    if (text.empty()) continue;
+                    const std::vector<uint32_t> at = {i, cell->GetRow(), cell->GetCol()};
+                    ASSERT_TRUE(expected.count(at)) << text;
+                    EXPECT_EQ(text, expected[at]) << "sheet " << i << " row " << at[1] << " column " << at[2];
+                    ++compared;
+                }
+            }
+        }
+    }
+    EXPECT_GE(compared, 10u);
 }
 
 }  // namespace
