@@ -1,5 +1,7 @@
 // The record-level workbook on a whole binary workbook in memory: the read (compound file, then
-// every substream record by record) and the write back (every substream, then the compound file).
+// every substream record by record, the worksheets' cell tables taken apart), the read with every
+// formula parsed and its text asked, and the write back (every substream, then the compound
+// file).
 //   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTSR_BUILD_BENCH=ON
 //   cmake --build build/release --target bench_xls_records_bench
 //   XLS_RECORDS_BENCH_FILE=big.xls build/release/bench/bench_xls_records_bench
@@ -14,7 +16,10 @@
 #include <iterator>
 #include <vector>
 
+#include "engine/formats/xls/XLSCellTable.h"
 #include "engine/formats/xls/XLSDocument.h"
+#include "engine/formats/xls/XLSFormula.h"
+#include "engine/formats/xls/XLSWorksheet.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/MemoryOutputStream.h"
@@ -42,6 +47,24 @@ void XLSRecordsRead(benchmark::State& state) {
     }
 }
 BENCHMARK(XLSRecordsRead)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void XLSRecordsReadFormulas(benchmark::State& state) {
+    for (auto _ : state) {
+        tsr::Ref<tsr::XLSDocument> document = readXLSRecordsBenchFile();
+        if (!document) state.SkipWithError("the workbook does not read");
+        size_t textLength = 0;
+        for (uint32_t i = 0; document && i < document->GetNumSheets(); ++i) {
+            auto* sheet = dynamic_cast<tsr::XLSWorksheet*>(document->GetSheet(i));
+            if (!sheet) continue;
+            for (const tsr::Ref<tsr::XLSRow>& row : sheet->GetRows())
+                for (const tsr::Ref<tsr::XLSCell>& cell : row->GetCells())
+                    if (tsr::XLSFormula* formula = cell->GetXLSFormula())
+                        textLength += tsr::XLSFormula::GetAsText(formula->GetParsedFormula())->u16().size();
+        }
+        benchmark::DoNotOptimize(textLength);
+    }
+}
+BENCHMARK(XLSRecordsReadFormulas)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void XLSRecordsWrite(benchmark::State& state) {
     tsr::Ref<tsr::XLSDocument> document = readXLSRecordsBenchFile();

@@ -1,13 +1,19 @@
 // The record-level workbook on arbitrary bytes: a compound file (read through its workbook
-// stream), or else a bare workbook stream. What reads is written as a workbook stream, that stream
-// is read into a second document and written again, and the two writings must be equal: a save
-// of a save changes nothing. A compound file that read is also written whole.
+// stream), or else a bare workbook stream. Every formula of every worksheet is parsed and asked for
+// its text and summary, and every sheet's formulas are moved by an insertion or deletion that the
+// input's last bytes describe. Then what reads is written as a workbook stream, that stream is
+// read into a second document and written again, and the two writings must be equal: a save of a
+// save changes nothing. A compound file that read is also written whole.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "engine/formats/xls/XLSCellTable.h"
 #include "engine/formats/xls/XLSDocument.h"
+#include "engine/formats/xls/XLSFormula.h"
+#include "engine/formats/xls/XLSWorksheet.h"
+#include "engine/formats/xlsx/FormulaInfo.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/MemoryOutputStream.h"
@@ -38,6 +44,37 @@ bool readRecordModelStream(tsr::XLSDocument* document, const uint8_t* data, size
     }
 }
 
+// Every formula parsed, its text and summary asked, then one move of rows or columns whose band
+// and shift come from the input's last six bytes.
+void exerciseRecordModelFormulas(tsr::XLSDocument* document, const uint8_t* data, size_t size) {
+    for (uint32_t i = 0; i < document->GetNumSheets(); ++i) {
+        auto* sheet = dynamic_cast<tsr::XLSWorksheet*>(document->GetSheet(i));
+        if (!sheet) continue;
+        for (const tsr::Ref<tsr::XLSRow>& row : sheet->GetRows()) {
+            for (const tsr::Ref<tsr::XLSCell>& cell : row->GetCells()) {
+                tsr::XLSFormula* formula = cell->GetXLSFormula();
+                if (!formula) continue;
+                tsr::XLSFormula::GetAsText(formula->GetParsedFormula());
+                formula->GetParsedArrayFormula();
+                requireRecordModel(formula->GetFormulaInfo() != nullptr);
+            }
+        }
+        for (const tsr::Ref<tsr::XLSSharedFormula>& shared : sheet->GetSharedFormulas()) shared->GetParsedFormula();
+    }
+    if (size < 6 || document->GetNumSheets() == 0) return;
+    const uint8_t* tail = data + size - 6;
+    auto* sheet = dynamic_cast<tsr::XLSWorksheet*>(document->GetSheet(tail[0] % document->GetNumSheets()));
+    if (!sheet) return;
+    const bool columns = (tail[1] & 1) != 0;
+    const uint16_t start = static_cast<uint16_t>(tail[2] | tail[3] << 8);
+    const int32_t shift = static_cast<int8_t>(tail[4]);
+    if (columns) {
+        sheet->MoveReferences(static_cast<uint16_t>(start & 0xFF), 0, 0xFFFF, 0xFFFF, shift, 0);
+    } else {
+        sheet->MoveReferences(0, start, 0xFFFF, 0xFFFF, 0, shift * (1 + tail[5]));
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -49,9 +86,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (compound) {
         tsr::MemoryInputStream in(data, static_cast<uint32_t>(size));
         if (!first->ReadFromStream(&in, &error)) return 0;
+        exerciseRecordModelFormulas(first.get(), data, size);
         tsr::MemoryOutputStream file;
         requireRecordModel(first->WriteToStream(&file, &error));
-    } else if (!readRecordModelStream(first.get(), data, size)) {
+    } else if (readRecordModelStream(first.get(), data, size)) {
+        exerciseRecordModelFormulas(first.get(), data, size);
+    } else {
         return 0;
     }
     const std::vector<uint8_t> once = recordModelStreamOf(first.get());

@@ -1,6 +1,7 @@
 // `tessary info --records`: the record counts of each substream of a binary workbook as the
-// record-level workbook writes it back, against an independent walker of the file
-// (tests/fixtures/xls/records/xls_records.py --counts, olefile and struct), and the one-line
+// record-level workbook writes it back, against an independent walker of the file that makes the
+// same changes a write makes (tests/fixtures/xls/records/xls_records.py --written, olefile and
+// struct), and the one-line
 // refusals of everything that is not such a workbook.
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ TEST(TessaryXLSRecords, CountsEqualTheWalkersForEveryFixture) {
     for (const char* fixture : fixtures) {
         SCOPED_TRACE(fixture);
         const ToolRun walker =
-            RunPythonChecker(FixturePath("xls/records/xls_records.py") + " --counts '" + FixturePath(fixture) + "'");
+            RunPythonChecker(FixturePath("xls/records/xls_records.py") + " --written '" + FixturePath(fixture) + "'");
         if (walker.status == kToolMissing) GTEST_SKIP() << "python3-olefile is not installed";
         ASSERT_EQ(walker.status, 0) << walker.output;
         const TessaryRun run = RunTessary({"info", "--records", FixturePath(fixture)});

@@ -128,8 +128,11 @@ bool XLSDocument::ReadSheets(BaseBinaryInputStream* stream) {
             const uint32_t at = sheet->GetRecordIndex(kXLSRecordWsBool);
             const auto* options = dynamic_cast<BIFF::WsBool*>(
                 at == XLSSubstream::kNoRecord ? nullptr : sheet->GetRecordAt(at)->GetXLSRecord());
-            if (options && options->HasFlag(kWsBoolDialog))
-                sheet = make<XLSDialogSheet>(static_cast<XLSWorksheet*>(sheet.get()));
+            if (options && options->HasFlag(kWsBoolDialog)) {
+                // Read again as records only: a worksheet has taken its cells out of the list.
+                sheet = make<XLSDialogSheet>(this);
+                if (!stream->SetOffset(start) || !sheet->ReadFromStream(stream)) return false;
+            }
         }
         m_pSheets.push_back(std::move(sheet));
     }
@@ -143,9 +146,15 @@ void XLSDocument::RemoveAdditionalWindows() {
 
 // --- sheets ------------------------------------------------------------------------------------
 
-XLSWorksheet* XLSDocument::NewWorksheet(const String*, uint32_t) {
-    // A worksheet is made with its initial records, which worksheets cannot make yet.
-    return nullptr;
+XLSWorksheet* XLSDocument::NewWorksheet(const String* name, uint32_t index) {
+    if (!m_pGlobalSubstream) return nullptr;
+    index = std::min<uint32_t>(index, GetNumSheets());
+    if (!m_pGlobalSubstream->AddBoundSheet(kBoundSheetWorksheet, name, index)) return nullptr;
+    Ref<XLSWorksheet> sheet = make<XLSWorksheet>(this);
+    sheet->Create();
+    XLSWorksheet* answer = sheet.get();
+    m_pSheets.insert(m_pSheets.begin() + index, std::move(sheet));
+    return answer;
 }
 
 bool XLSDocument::DeleteSheet(uint32_t index) {

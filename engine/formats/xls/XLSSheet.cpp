@@ -93,16 +93,24 @@ bool XLSSheet::WriteOffsetsToStream(BaseBinaryOutputStream* stream) {
     const uint32_t at = GetRecordIndex(kXLSRecordIndex);
     auto* index = GetClassRecordAt<BIFF::Index>(at, kXLSRecordIndex);
     if (!index) return true;
-    const uint32_t body = m_pRecords[at]->GetFileOffset(true);
-    const XLSDocumentRecord* defColWidth = GetRecord(kXLSRecordDefColWidth);
-    if (!index->WriteDefColWidthOffsetToStream(stream, body, defColWidth ? defColWidth->GetFileOffset(false) : 0))
-        return false;
     std::vector<uint32_t> positions;
     for (const Ref<XLSDocumentRecord>& record : m_pRecords) {
         if (positions.size() == index->GetNumBlocks()) break;
         if (record->GetRecordNumber() == kXLSRecordDBCell) positions.push_back(record->GetFileOffset(false));
     }
-    return index->WriteDBCellOffsetsToStream(stream, body, positions.data(), static_cast<uint32_t>(positions.size()));
+    return WriteIndexOffsetsToStream(stream, at, GetRecord(kXLSRecordDefColWidth), positions);
+}
+
+bool XLSSheet::WriteIndexOffsetsToStream(BaseBinaryOutputStream* stream, uint32_t indexAt,
+                                         const XLSDocumentRecord* defColWidth,
+                                         const std::vector<uint32_t>& dbCellPositions) {
+    auto* index = GetClassRecordAt<BIFF::Index>(indexAt, kXLSRecordIndex);
+    if (!index) return true;
+    const uint32_t body = m_pRecords[indexAt]->GetFileOffset(true);
+    if (!index->WriteDefColWidthOffsetToStream(stream, body, defColWidth ? defColWidth->GetFileOffset(false) : 0))
+        return false;
+    return index->WriteDBCellOffsetsToStream(stream, body, dbCellPositions.data(),
+                                             static_cast<uint32_t>(dbCellPositions.size()));
 }
 
 void XLSSheet::MoveReferences3d(XLSMoveCellReferences*) {}

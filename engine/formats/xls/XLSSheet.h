@@ -3,6 +3,7 @@
 // displayed and its tab selected. Chart, macro and dialog sheets are held as read and written
 // back unchanged.
 #include <cstdint>
+#include <vector>
 
 #include "engine/formats/xls/XLSSubstream.h"
 
@@ -48,6 +49,10 @@ public:
     void Output() const {}
 
 protected:
+    // The Index record at indexAt (when it was read by its class) gets the two kinds of positions.
+    bool WriteIndexOffsetsToStream(BaseBinaryOutputStream* stream, uint32_t indexAt,
+                                   const XLSDocumentRecord* defColWidth, const std::vector<uint32_t>& dbCellPositions);
+
     int32_t m_eSheetType = kWorksheet;
     // Held, not only pointed at: the window record may be taken out of the list after it is found.
     Ref<BIFF::Window2> m_pWindow2;
@@ -70,6 +75,7 @@ class XLSWorksheet;
 class XLSDialogSheet : public XLSSheet {
 public:
     explicit XLSDialogSheet(XLSWorksheet* worksheet);
+    explicit XLSDialogSheet(XLSDocument* document) : XLSSheet(document, kDialogSheet) {}
 };
 
 }  // namespace tsr

@@ -2,6 +2,7 @@
 // Bare BIFF8 workbook streams built record by record, for what no tool writes (malformed records,
 // chart substreams between worksheets, cut shared strings).
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -87,5 +88,28 @@ struct BiffStream {
         return Rec(kXLSRecordLabelSST, b);
     }
 };
+
+// Little-endian 16-bit words.
+inline Bytes Words(std::initializer_list<uint32_t> words) {
+    Bytes b;
+    for (uint32_t w : words) AppendLE16(b, w);
+    return b;
+}
+
+// A workbook stream of one worksheet: globals holding its directory entry, then the sheet's BOF,
+// the records of body and its EOF.
+inline Bytes OneWorksheetStream(const Bytes& body, const std::string& name = "Sheet1") {
+    BiffStream s;
+    s.Bof(kXLSSubstreamGlobals);
+    const size_t entry = s.bytes.size() + 4;
+    s.BoundSheet(name);
+    s.Eof();
+    const uint32_t at = uint32_t(s.bytes.size());
+    for (int k = 0; k < 4; ++k) s.bytes[entry + k] = uint8_t(at >> (8 * k));
+    s.Bof(kXLSSubstreamWorksheet);
+    s.bytes.insert(s.bytes.end(), body.begin(), body.end());
+    s.Eof();
+    return s.bytes;
+}
 
 }  // namespace tsr::biff

@@ -441,8 +441,6 @@ TEST_F(XLSDocumentSheets, DirectoryEntriesAddedWithTheirTabs) {
     EXPECT_EQ(tabs(), (std::vector<uint32_t>{1, 2, 3, 5}));
     EXPECT_FALSE(globals->DeleteBoundSheet(4));
     EXPECT_FALSE(globals->MoveBoundSheet(0, 4));
-    // A worksheet is made with records only the worksheet itself can make.
-    EXPECT_EQ(m_document->NewWorksheet(String::fromUTF8("New").get(), 0), nullptr);
 }
 
 TEST(XLSDocumentWindows, ExtraWindowsAreDroppedAfterReading) {

@@ -181,6 +181,8 @@ inline std::vector<std::string> CheckStream(const std::vector<uint8_t>& stream, 
                     problems.push_back("INDEX entry is not on a DBCELL");
                     continue;
                 }
+                // A block of 32 rows that holds none has a DBCELL of its four bytes alone.
+                if (dbCell->data.size() == 4 && DWord(dbCell->data, 0) == 0) continue;
                 const Record* firstRow = at(dbCell->offset - DWord(dbCell->data, 0));
                 if (!firstRow || firstRow->type != kXLSRecordRow) {
                     problems.push_back("DBCELL does not point back at its first ROW");
