@@ -220,6 +220,10 @@ TEST(CloudXMLParser, BuildsLenientTrees) {
         {"<?xml ?></a><b/>", false, "xml", "b"},
         {"<a v='\"<>'/>", false, "", "a[v='\"<>']"},
         {"<a>x<!--b c=''/>", false, "", "a{x}(--b[c=''])"},
+        // Unterminated comments and CDATA sections are read as tags, the later ones too.
+        {"<r><!--a b=''/><!--a b=''/><![CDATA[c d=''/><![CDATA[c d=''/>", false, "",
+         "r(--a[b=''],--a[b=''],[CDATA[c[d=''],[CDATA[c[d=''])"},
+        {"<r><!--a--><![CDATA[]]><!--b-->x", false, "", "r"},
         {"<D:a xmlns:D=\"DAV:\"><D:b>\xC3\xA9</D:b></D:a>", false, "", "D:a[xmlns:D=\"DAV:\"](D:b{\xC3\xA9})"},
     };
     for (const Case& c : cases) {
