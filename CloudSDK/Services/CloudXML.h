@@ -277,6 +277,8 @@ bool CloudParseXMLEx(CloudXMLDocumentParser* parser, const CloudXMLParserOptions
 bool HandleCData(CloudXMLDocumentParser* parser, uint32_t& position, uint32_t& start, uint32_t& length);
 bool HandleComment(CloudXMLDocumentParser* parser, uint32_t& position);
 bool IsCloudXMLSpace(char16_t c);
+// Self-test: a text after xml:space="preserve" keeps its leading white space, and one without loses it.
+bool TestPreserveWhitespace();
 
 // Private helpers until the library's encodings and stream writers arrive: the UTF-8 bytes of a
 // string (true for none), whether units hold one of 0x80 and above, and XML escaping of " & < >.

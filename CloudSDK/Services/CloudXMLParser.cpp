@@ -301,6 +301,13 @@ Ref<CloudXMLDocument> CloudParseXML(const String* text, bool utf8, bool keepWhit
     return document;
 }
 
+bool TestPreserveWhitespace() {
+    Ref<CloudXMLDocument> kept = CloudParseXML(u"<a xml:space='preserve'> x</a>"_s.get(), false, false);
+    Ref<CloudXMLDocument> dropped = CloudParseXML(u"<a> x</a>"_s.get(), false, false);
+    return kept && dropped && kept->GetRootTag()->GetCText(false)->view() == u" x" &&
+           dropped->GetRootTag()->GetCText(false)->view() == u"x";
+}
+
 Ref<CloudXMLDocument> CloudParseXML(char16_t* units, uint32_t length, bool takeOver, bool) {
     char16_t* buffer = units;
     if (!takeOver && length != 0) {

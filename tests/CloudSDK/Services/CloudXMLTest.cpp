@@ -234,6 +234,20 @@ TEST(CloudXMLParser, BuildsLenientTrees) {
     }
 }
 
+TEST(CloudXMLParser, StringReaderAndWhiteSpaceSelfTest) {
+    Ref<CloudXMLStringStreamReader> reader = make<CloudXMLStringStreamReader>();
+    reader->init(u"ab"_s.get());
+    char16_t c = 0;
+    EXPECT_TRUE(reader->ReadChar(nullptr));  // answers without moving on
+    EXPECT_TRUE(reader->ReadChar(&c));
+    EXPECT_EQ(c, u'a');
+    EXPECT_TRUE(reader->ReadChar(&c));
+    EXPECT_EQ(c, u'b');
+    EXPECT_FALSE(reader->ReadChar(&c));
+    EXPECT_FALSE(reader->WriteChar(u'x'));
+    EXPECT_TRUE(CH::TestPreserveWhitespace());
+}
+
 TEST(CloudXMLParser, FailsOnBrokenMarkup) {
     const char* failing[] = {
         "</a>",       "<<a>",       "<a<b>",       "<a x='1' <", "<a//>",
