@@ -44,6 +44,16 @@ bool cloudWriteSlice(CloudBaseBinaryOutputStream* stream, const char16_t* chars,
     return true;
 }
 
+// A text slice the parser took from a CDATA section: the source holds the section's opening right
+// before it and its closing right after. Ordinary text never directly follows "<![CDATA[", since
+// an unclosed section is read as a tag whose name runs on from there.
+bool cloudSliceIsCData(const char16_t* chars, uint32_t offset, uint32_t length) {
+    static constexpr std::u16string_view kOpen = u"<![CDATA[";
+    if (!chars || offset < kOpen.size()) return false;
+    return std::u16string_view(chars + offset - kOpen.size(), kOpen.size()) == kOpen &&
+           std::u16string_view(chars + offset + length, 3) == u"]]>";
+}
+
 CloudXMLTag* cloudTagAt(const Array* list, uint32_t index) {
     Object* o = RR::GetObjectAtSafe(list, index);
     return RR::IsNull(o) ? nullptr : static_cast<CloudXMLTag*>(o);
@@ -348,6 +358,10 @@ bool CloudXMLTag::WriteToStream(CloudBaseBinaryOutputStream* stream, int32_t mod
     } else if (m_psCTextOverride) {
         Ref<String> escaped = CloudXMLHelper::CloudXMLEscapeText(m_psCTextOverride.get());
         if (!CloudXMLHelper::CloudXMLWriteUTF8(stream, escaped.get())) return false;
+    } else if (cloudSliceIsCData(m_szCText_, m_uiCTextOffset, m_uiCTextLength)) {
+        // A CDATA section's content is written with its markers: bare, a "<" or "&" in it
+        // would make the output ill-formed.
+        if (!cloudWriteSlice(stream, m_szCText_, m_uiCTextOffset - 9, m_uiCTextLength + 12)) return false;
     } else if (!cloudWriteSlice(stream, m_szCText_, m_uiCTextOffset, m_uiCTextLength)) {
         return false;
     }

@@ -7,6 +7,7 @@
 #include "CloudSDK/Services/CloudRirizoReruzu_Strings.h"
 #include "CloudSDK/Services/CloudXML.h"
 #include "platform/foundation/Foundation.h"
+#include "tests/engine/containers/XMLTestSupport.h"
 
 using namespace tsr;
 namespace CR = tsr::CloudRirizoReruzu;
@@ -327,6 +328,8 @@ TEST(CloudXMLWriting, OverridesAreEscapedAndSlicesWrittenAsStored) {
     EXPECT_EQ(cloudWritten(parsed->GetRootTag(), 0), "<\xC3\xA9>y</\xC3\xA9>");
     parsed = cloudParse("<p>a&amp;b</p>");
     EXPECT_EQ(cloudWritten(parsed->GetRootTag(), 0), "<p>a&amp;b</p>");
+    parsed = cloudParse("<p>x<![CDATA[<a&b>]]></p>");
+    EXPECT_EQ(cloudWritten(parsed->GetRootTag(), 0), "<p><![CDATA[<a&b>]]></p>");
 
     // Sub-tags hide the text; stored values are written without quotes added.
     Ref<CloudXMLTag> both = make<CloudXMLTag>();
@@ -543,4 +546,28 @@ TEST(CloudXMLDocuments, WritingSetsTheEncodingAndRootsDecideMatching) {
     CloudXMLTag* root = doc->GetRootTag();
     doc->ReplaceRootTag(Ref<CloudXMLTag>(root));
     EXPECT_EQ(doc->GetRootTag(), root);
+}
+
+TEST(CloudXMLDocuments, WebDAVBodiesWrittenBackAreWellFormedAndEqual) {
+    if (!xmltest::HaveXmllint()) GTEST_SKIP() << "xmllint is not installed (Debian libxml2-utils)";
+    const char* bodies[] = {
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<D:multistatus xmlns:D=\"DAV:\" xmlns:ns1=\"urn:x\">"
+        "<D:response><D:href>/a%20b/</D:href><D:propstat><D:prop><D:getcontentlength>12</D:getcontentlength>"
+        "<D:resourcetype><D:collection/></D:resourcetype><ns1:n a='&lt;&amp;'>\xE6\x97\xA5\xE6\x9C\xAC</ns1:n>"
+        "</D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response></D:multistatus>\n",
+        "<?xml version=\"1.0\"?><propfind xmlns=\"DAV:\"><prop><getlastmodified/><displayname/></prop></propfind>",
+        "<?xml version=\"1.0\"?><D:lockinfo xmlns:D='DAV:'><D:owner><![CDATA[<me>]]></D:owner><!-- c --></D:lockinfo>",
+    };
+    for (const char* body : bodies) {
+        Ref<CloudXMLDocument> doc = cloudParse(body);
+        ASSERT_TRUE(doc) << body;
+        for (int32_t mode : {0, 1}) {
+            CloudXMLTestSink sink;
+            ASSERT_TRUE(doc->WriteToStream(&sink, mode));
+            EXPECT_EQ(xmltest::XmllintErrors(sink.bytes), "") << sink.bytes;
+            Ref<CloudXMLDocument> again = cloudParse(sink.bytes.c_str());
+            ASSERT_TRUE(again) << sink.bytes;
+            EXPECT_TRUE(again->Match(doc.get())) << sink.bytes;
+        }
+    }
 }
