@@ -46,12 +46,17 @@ bool cloudWriteSlice(CloudBaseBinaryOutputStream* stream, const char16_t* chars,
 
 // A text slice the parser took from a CDATA section: the source holds the section's opening right
 // before it and its closing right after. Ordinary text never directly follows "<![CDATA[", since
-// an unclosed section is read as a tag whose name runs on from there.
-bool cloudSliceIsCData(const char16_t* chars, uint32_t offset, uint32_t length) {
+// an unclosed section is read as a tag whose name runs on from there. Only a slice into the parsed
+// block it is kept by is looked around: the block's length bounds the look, where a slice a
+// caller set by hand has no known end.
+bool cloudSliceIsCData(const Object* keeper, const char16_t* chars, uint32_t offset, uint32_t length) {
     static constexpr std::u16string_view kOpen = u"<![CDATA[";
-    if (!chars || offset < kOpen.size()) return false;
+    static constexpr std::u16string_view kClose = u"]]>";
+    const auto* block = dynamic_cast<const CloudXMLTextBlock*>(keeper);
+    if (!chars || !block || block->m_pUnits != chars || offset < kOpen.size()) return false;
+    if (uint64_t(offset) + length + kClose.size() > block->m_uiLength) return false;
     return std::u16string_view(chars + offset - kOpen.size(), kOpen.size()) == kOpen &&
-           std::u16string_view(chars + offset + length, 3) == u"]]>";
+           std::u16string_view(chars + offset + length, kClose.size()) == kClose;
 }
 
 CloudXMLTag* cloudTagAt(const Array* list, uint32_t index) {
@@ -358,7 +363,7 @@ bool CloudXMLTag::WriteToStream(CloudBaseBinaryOutputStream* stream, int32_t mod
     } else if (m_psCTextOverride) {
         Ref<String> escaped = CloudXMLHelper::CloudXMLEscapeText(m_psCTextOverride.get());
         if (!CloudXMLHelper::CloudXMLWriteUTF8(stream, escaped.get())) return false;
-    } else if (cloudSliceIsCData(m_szCText_, m_uiCTextOffset, m_uiCTextLength)) {
+    } else if (cloudSliceIsCData(GetTextKeeper(), m_szCText_, m_uiCTextOffset, m_uiCTextLength)) {
         // A CDATA section's content is written with its markers: bare, a "<" or "&" in it
         // would make the output ill-formed.
         if (!cloudWriteSlice(stream, m_szCText_, m_uiCTextOffset - 9, m_uiCTextLength + 12)) return false;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -570,4 +572,18 @@ TEST(CloudXMLDocuments, WebDAVBodiesWrittenBackAreWellFormedAndEqual) {
             EXPECT_TRUE(again->Match(doc.get())) << sink.bytes;
         }
     }
+}
+
+// Text set by hand may end its buffer right after a "<![CDATA[": writing it must not look for a
+// closing "]]>" past that end (the sanitizer catches the over-read).
+TEST(CloudXMLDocuments, HandSetTextEndingAfterASectionOpeningIsWrittenAsText) {
+    Ref<CloudXMLDocument> doc = cloudParse("<a><![CDATA[<me>]]></a>");
+    ASSERT_TRUE(doc);
+    static const char16_t kSource[] = u"<![CDATA[x";
+    std::unique_ptr<char16_t[]> exact(new char16_t[10]);
+    std::copy(kSource, kSource + 10, exact.get());
+    doc->GetRootTag()->SetCText(exact.get(), 9, 1);
+    CloudXMLTestSink sink;
+    ASSERT_TRUE(doc->GetRootTag()->WriteToStream(&sink, 0));
+    EXPECT_EQ(sink.bytes, "<a>x</a>");
 }
