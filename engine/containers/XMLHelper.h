@@ -42,6 +42,9 @@ void initialize();
 // Engine-internal: the units one reference stands for (atom with its ampersand, without the
 // semicolon); 0 when it does not decode.
 int DecodeReference(std::u16string_view atom, char16_t out[2]);
+// Engine-internal: the unit of a named reference given without its ampersand and semicolon; 0
+// when the name is not in the table. The storage library decodes its own XML through it.
+char16_t NamedReferenceUnit(std::u16string_view name);
 // Engine-internal: the first numeric character reference ("&#0;", with its semicolon) to a value
 // that is no XML character, outside comments, CDATA sections and processing instructions; empty
 // when there is none. A high surrogate's reference followed at once by a low surrogate's stands

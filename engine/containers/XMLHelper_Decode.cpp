@@ -327,12 +327,15 @@ int DecodeReference(std::u16string_view atom, char16_t out[2]) {
         if (!any) return 0;
         return PutCodePoint(value, out);
     }
-    const std::u16string_view name = atom.substr(1);
+    out[0] = NamedReferenceUnit(atom.substr(1));
+    return out[0] ? 1 : 0;
+}
+
+char16_t NamedReferenceUnit(std::u16string_view name) {
     const auto it = std::lower_bound(std::begin(kEntities), std::end(kEntities), name,
                                      [](const Entity& e, std::u16string_view n) { return e.name < n; });
     if (it == std::end(kEntities) || it->name != name) return 0;
-    out[0] = it->unit;
-    return 1;
+    return it->unit;
 }
 
 bool IsXMLReference(std::u16string_view atom) {
