@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/wordprocessor/PlainTextFiles.h"
+#include "engine/foundation/MemoryInputStream.h"
+#include "tests/app/wordprocessor/ContainerTestSupport.h"
+#include "tests/support/TemporaryFolder.h"
+
+namespace tsr {
+namespace {
+
+using lighttest::addParagraph;
+using lighttest::addTable;
+using PlainBytes = std::vector<uint8_t>;
+using PlainLines = std::vector<std::u16string>;
+
+// The text of each top-level paragraph, its blocks run together.
+PlainLines plainTextParagraphs(Document* document) {
+    PlainLines lines;
+    const uint32_t count = document->objects() ? document->objects()->count() : 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        auto* paragraph = cast<Paragraph>(document->GetObjectAtIndex(int32_t(i)));
+        EXPECT_NE(paragraph, nullptr) << "object " << i << " is not a paragraph";
+        if (!paragraph) continue;
+        std::u16string text;
+        for (int32_t b = 0; b < paragraph->blockCount(); ++b)
+            if (auto* block = cast<TextBlock>(paragraph->blockAtIndex(b)); block && block->text())
+                text += block->text()->u16();
+        lines.push_back(text);
+    }
+    return lines;
+}
+
+Ref<Data> dataOf(const PlainBytes& bytes) { return Data::create(bytes.data(), bytes.size()); }
+
+PlainLines importBytes(const PlainBytes& bytes) {
+    Ref<Document> document = CreateDocumentFromTextData(dataOf(bytes).get());
+    EXPECT_NE(document, nullptr);
+    return document ? plainTextParagraphs(document.get()) : PlainLines{};
+}
+
+PlainBytes exportBytes(Document* document) {
+    Ref<Data> data = CreateTextDataFromDocument(document);
+    EXPECT_NE(data, nullptr);
+    return data ? PlainBytes(data->bytes(), data->bytes() + data->length()) : PlainBytes{};
+}
+
+TEST(PlainTextImport, BytesBecomeOneParagraphPerLine) {
+    struct Case {
+        const char* what;
+        PlainBytes bytes;
+        PlainLines paragraphs;
+    };
+    const Case cases[] = {
+        {"CR LF is one break", {0x41, 0x0D, 0x0A, 0x42}, {u"A", u"B"}},
+        {"LF CR is one break", {0x41, 0x0A, 0x0D, 0x42}, {u"A", u"B"}},
+        {"CR CR leaves an empty paragraph", {0x41, 0x0D, 0x0D, 0x42}, {u"A", u"", u"B"}},
+        {"a final CR LF is tested at the CR", {0x41, 0x0D, 0x0A}, {u"A", u""}},
+        {"a final LF starts nothing", {0x41, 0x0A}, {u"A"}},
+        {"a lone LF", {0x0A}, {u""}},
+        {"only the little-endian mark", {0xFF, 0xFE}, {u""}},
+        {"not UTF-8, unmarked, guessed narrow", {0xE9, 0xE9}, {u"\u00E9\u00E9"}},
+        {"little-endian after its mark", {0xFF, 0xFE, 0x41, 0x00, 0x42, 0x00}, {u"AB"}},
+        {"big-endian after its mark", {0xFE, 0xFF, 0x00, 0x41}, {u"A"}},
+        {"an odd length is read narrow, mark and all",
+         {0xFE, 0xFF, 0x00, 0x41, 0x42},
+         {std::u16string(u"\u00FE\u00FF\0AB", 5)}},
+        {"unmarked little-endian", {0x41, 0x00, 0x42, 0x00}, {u"AB"}},
+        {"UTF-8 over two lines", {0xC3, 0xA9, 0x0D, 0x0A, 0xCE, 0xB1}, {u"\u00E9", u"\u03B1"}},
+        {"the UTF-8 mark is not text", {0xEF, 0xBB, 0xBF, 0x41, 0xC3, 0xA9}, {u"A\u00E9"}},
+        {"an overlong form is kept byte by byte", {0x41, 0xC0, 0x81, 0x42}, {u"A\u00C0\u0081B"}},
+        {"an encoded surrogate is kept byte by byte", {0xED, 0xA0, 0x80, 0x0A, 0x41}, {u"\u00ED\u00A0\u0080", u"A"}},
+        {"a UTF-8 sequence cut off at the end", {0x41, 0x42, 0x43, 0xC3}, {u"ABC\u00C3"}},
+        {"code-page ellipsis and quotes", {0x85, 0x93, 0x94}, {u"\u2026\u201C\u201D"}},
+        {"a tab, a zero and a no-break space are kept", {0x09, 0x00, 0xA0}, {std::u16string(u"\t\0\u00A0", 3)}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(importBytes(c.bytes), c.paragraphs) << c.what;
+}
+
+TEST(PlainTextImport, EmptyAndAbsentInput) {
+    Ref<Document> empty = CreateDocumentFromTextData(dataOf({}).get());
+    ASSERT_NE(empty, nullptr);
+    EXPECT_TRUE(plainTextParagraphs(empty.get()).empty());
+    EXPECT_EQ(CreateDocumentFromTextData(nullptr), nullptr);
+    EXPECT_EQ(CreateDocumentFromUTF8Data(dataOf({}).get()), nullptr);
+    EXPECT_EQ(plainTextParagraphs(CreateDocumentFromString(nullptr).get()), PlainLines{u""});
+}
+
+// Unmarked units: `low` of them with a zero high byte among the first 100, then `tail` more that
+// all have a high byte. Nothing here is CR or LF, so the first paragraph's length tells the width.
+PlainBytes unmarkedUnits(int low, int tail) {
+    PlainBytes bytes;
+    for (int i = 0; i < 100 + tail; ++i) {
+        const bool narrowUnit = i < low;
+        bytes.push_back(narrowUnit ? 0x61 : 0x2D);
+        bytes.push_back(narrowUnit ? 0x00 : 0x4E);
+    }
+    return bytes;
+}
+
+TEST(PlainTextImport, UnmarkedGuessDecidesAtTheHundredthUnitOrAtTheEnd) {
+    struct Case {
+        const char* what;
+        int low, tail;
+        bool wide;
+    };
+    const Case cases[] = {
+        {"90 of 100 decides wide however the rest goes", 90, 200, true},
+        {"89 of 100 reads on and the whole file is 29 %", 89, 200, false},
+        {"89 of 100 and 89 % at the end is more than 49 %", 89, 0, true},
+        {"49 % at the end is narrow", 49, 0, false},
+    };
+    for (const Case& c : cases) {
+        const PlainBytes bytes = unmarkedUnits(c.low, c.tail);
+        MemoryInputStream stream(bytes.data(), uint32_t(bytes.size()));
+        Ref<Document> document = CreateDocumentFromUnmarkedTextStream(&stream);
+        const PlainLines lines = plainTextParagraphs(document.get());
+        ASSERT_EQ(lines.size(), 1u) << c.what;
+        EXPECT_EQ(lines[0].size(), c.wide ? bytes.size() / 2 : bytes.size()) << c.what;
+        if (c.wide) {
+            EXPECT_EQ(lines[0][0], u'a') << c.what;
+        }
+    }
+}
+
+TEST(PlainTextImport, AFinalOddByteOfTheWideFormIsIgnored) {
+    const PlainBytes bytes = {0x41, 0x00, 0x0D, 0x00, 0x42, 0x00, 0x43};
+    MemoryInputStream stream(bytes.data(), uint32_t(bytes.size()));
+    EXPECT_EQ(plainTextParagraphs(CreateDocumentFromTextStream(&stream, true, false).get()), (PlainLines{u"A", u"B"}));
+}
+
+TEST(PlainTextExport, NarrowWhenEveryCharacterFitsEightBitsElseMarkedUTF16) {
+    struct Case {
+        const char* what;
+        std::function<void(Document*)> build;
+        PlainBytes bytes;
+    };
+    const Case cases[] = {
+        {"nothing", [](Document*) {}, {}},
+        {"U+00E9 is one byte", [](Document* d) { addParagraph(d, u"\u00E9"); }, {0xE9}},
+        {"paragraphs joined by CR LF, nothing after the last",
+         [](Document* d) {
+             addParagraph(d, u"A");
+             addParagraph(d, u"B");
+         },
+         {0x41, 0x0D, 0x0A, 0x42}},
+        {"one character above U+00FF makes it all wide",
+         [](Document* d) {
+             addParagraph(d, u"\u00E9");
+             addParagraph(d, u"\u0100");
+         },
+         {0xFF, 0xFE, 0xE9, 0x00, 0x0D, 0x00, 0x0A, 0x00, 0x00, 0x01}},
+        {"a table is lines with U+0007 after each cell",
+         [](Document* d) {
+             addTable(d, {{{u"x"}, {u"y"}}});
+             addParagraph(d, u"z");
+         },
+         {'x', 0x07, 'y', 0x07, 0x0D, 0x0A, 'z'}},
+    };
+    for (const Case& c : cases) {
+        Ref<Document> document = make<Document>();
+        c.build(document.get());
+        EXPECT_EQ(exportBytes(document.get()), c.bytes) << c.what;
+    }
+}
+
+TEST(PlainTextExport, ImportOfTheExportGivesTheParagraphsBack) {
+    const PlainLines sources[] = {
+        {u"plain", u"", u"ascii  "}, {u"\u03B1\u03B2", u"\u4E2D\u6587", u"\u00E9 "},
+        // A narrow export that happens to be valid UTF-8 reads back as UTF-8: kept as it is.
+    };
+    for (const PlainLines& source : sources) {
+        Ref<Document> document = make<Document>();
+        for (const std::u16string& line : source) addParagraph(document.get(), line);
+        Ref<Document> back = CreateDocumentFromTextData(CreateTextDataFromDocument(document.get()).get());
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(plainTextParagraphs(back.get()), source);
+    }
+}
+
+TEST(PlainTextFiles, WriteThenReadAndTheFailuresOfEach) {
+    testing::TemporaryFolder folder;
+    Ref<Document> document = make<Document>();
+    addParagraph(document.get(), u"\u00E9t\u00E9");
+    addParagraph(document.get(), u"hiver");
+    ASSERT_TRUE(WriteDocumentToTextFile(document.get(), folder.engine("notes.txt").get()));
+    EXPECT_EQ(folder.read("notes.txt"), std::string("\xE9t\xE9\r\nhiver"));
+    Ref<Document> back = ReadDocumentFromTextFile(folder.engine("notes.txt").get());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(plainTextParagraphs(back.get()), (PlainLines{u"\u00E9t\u00E9", u"hiver"}));
+
+    EXPECT_FALSE(WriteDocumentToTextFile(document.get(), folder.engine("missing/notes.txt").get()));
+    EXPECT_EQ(ReadDocumentFromTextFile(folder.engine("absent.txt").get()), nullptr);
+    EXPECT_EQ(ReadDocumentFromTextFile(String::fromUTF8(folder.path().string()).get()), nullptr);
+    folder.write("utf8.txt", PlainBytes{0xEF, 0xBB, 0xBF, 0xC3, 0xA9, 0x0A});
+    Ref<Document> utf8 = CreateDocumentFromUTF8File(folder.engine("utf8.txt").get());
+    ASSERT_NE(utf8, nullptr);
+    EXPECT_EQ(plainTextParagraphs(utf8.get()), PlainLines{u"\u00E9"});
+    EXPECT_EQ(CreateDocumentFromUTF8File(folder.engine("absent.txt").get()), nullptr);
+}
+
+}  // namespace
+}  // namespace tsr
