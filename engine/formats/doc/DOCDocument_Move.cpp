@@ -76,45 +76,26 @@ void DOCDocument::MoveContent(uint32_t sourceCp, uint32_t targetCp, uint32_t len
     MovePXs(m_pCHPXFKPs_.get(), from, to, len);
     MoveImages(from, to, len);
     MovePLCsNoSpan(m_pSectionTable.get(), from, to, len);
-    PLC* const plexes[] = {m_pPlcfspl.get(),
-                           m_pPlcfgram.get(),
-                           m_pPlcflad.get(),
-                           m_pPlcffactoid.get(),
-                           m_pCLX->m_pPCDT->m_pPlcPcd.get(),
-                           m_pPlcffldMom.get(),
-                           m_pPlcspaMom.get(),
-                           m_pPlcfAtnbkf.get(),
-                           m_pPlcfAtnbkl.get(),
-                           m_pPlcfbkf.get(),
-                           m_pPlcfbkl.get(),
-                           m_pPlcfglsy.get(),
-                           m_pPlcffndRef.get(),
-                           m_pPlcfandRef.get(),
-                           m_pPlcfendRef.get(),
-                           m_pPlcfAsumy.get(),
-                           m_pPlcfcookieOld.get(),
-                           m_pPlcfuim.get(),
-                           m_pPlcfcookie.get(),
-                           m_pPlcfBkfFactoid.get(),
-                           m_pPlcfBklFactoid.get(),
-                           m_pPlcfBkfFcc.get(),
-                           m_pPlcfBklFcc.get(),
-                           m_pPlcfbkfBPRepairs.get(),
-                           m_pPlcfbklBPRepairs.get(),
-                           m_pPlcfBkfSdt.get(),
-                           m_pPlcfBklSdt.get(),
-                           m_pPlcfBkfProt.get(),
-                           m_pPlcfBklProt.get()};
+    PLC* const plexes[] = {
+        m_pPlcfspl.get(),    m_pPlcfgram.get(),   m_pPlcflad.get(),          m_pPlcffactoid.get(),
+        m_pPlcffldMom.get(), m_pPlcspaMom.get(),  m_pPlcfAtnbkf.get(),       m_pPlcfAtnbkl.get(),
+        m_pPlcfbkf.get(),    m_pPlcfbkl.get(),    m_pPlcfglsy.get(),         m_pPlcffndRef.get(),
+        m_pPlcfandRef.get(), m_pPlcfendRef.get(), m_pPlcfAsumy.get(),        m_pPlcfcookieOld.get(),
+        m_pPlcfuim.get(),    m_pPlcfcookie.get(), m_pPlcfBkfFactoid.get(),   m_pPlcfBklFactoid.get(),
+        m_pPlcfBkfFcc.get(), m_pPlcfBklFcc.get(), m_pPlcfbkfBPRepairs.get(), m_pPlcfbklBPRepairs.get(),
+        m_pPlcfBkfSdt.get(), m_pPlcfBklSdt.get(), m_pPlcfBkfProt.get(),      m_pPlcfBklProt.get()};
     for (PLC* plex : plexes) MovePLCs(plex, from, to, len);
     MovePieceFCs();
     MoveSections(from, to, len);
 }
 
 void DOCDocument::MovePieceFCs() {
-    // The text was rearranged in place and the runs keep FCs laid out from the text start, so a
-    // piece whose CP moved must find its text where that layout puts it; a piece keeping its old
-    // FC would put its characters under other runs than the save does (a cell mark read back as a
-    // row end).
+    // The text was rearranged in place and the runs keep FCs laid out from the text start, so each
+    // piece must find its text where that layout puts it; a piece keeping its old FC would put its
+    // characters under other runs than the save does (a cell mark read back as a row end). The
+    // pieces' CPs stay as they were: they still cover the whole text, which a move does not
+    // lengthen, whereas permuting them like a plex's CPs moved the first piece's start away from CP
+    // 0 whenever the block did not begin and end on piece boundaries, leaving text no piece held.
     PLC_PCD* pieces = m_pCLX->m_pPCDT->m_pPlcPcd.get();
     if (!pieces || !pieces->m_pCPs) return;
     const uint32_t b = moveCharBytes(this);

@@ -434,17 +434,18 @@ TEST(DocMoveTest, PlexesPermuteOrShift) {
 
 // The runs keep FCs laid out from the text start, so every piece must map its CPs onto that same
 // layout after a move: a piece keeping its old FC put a cell mark under another paragraph's
-// properties, and the save gave other rows than the document held.
+// properties, and the save gave other rows than the document held. The pieces keep their CPs, so
+// that they still cover the whole text: permuted with the block, the first piece's start left CP 0
+// when the block began there, and the save read back other rows.
 TEST(DocMoveTest, PiecesFollowTheTextLayout) {
     struct Case {
         const char* name;
         uint32_t from, to, len;
-        std::vector<uint32_t> pieceCPs;
     };
     const Case cases[] = {
-        {"backward, across a piece start", 36, 27, 6, {0, 20, 31, 60}},
-        {"forward, no piece start inside", 5, 50, 3, {0, 17, 37, 60}},
-        {"forward, a piece start inside", 18, 45, 4, {0, 36, 43, 60}},
+        {"backward, across a piece start", 36, 27, 6}, {"forward, no piece start inside", 5, 50, 3},
+        {"forward, a piece start inside", 18, 45, 4},  {"forward, from the first piece's start", 0, 32, 5},
+        {"backward, to the story's start", 44, 0, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -457,7 +458,7 @@ TEST(DocMoveTest, PiecesFollowTheTextLayout) {
         }
         m.doc->m_pCLX->m_pPCDT->m_pPlcPcd = pieces;
         m.doc->MoveContent(c.from, c.to, c.len);
-        EXPECT_EQ(editPlexCPs(pieces.get()), c.pieceCPs);
+        EXPECT_EQ(editPlexCPs(pieces.get()), (std::vector<uint32_t>{0, 20, 40, 60}));
         for (uint32_t cp = 0; cp < 60; ++cp) ASSERT_EQ(m.doc->GetTextPosition(cp), m.fc(cp)) << cp;
     }
 }
