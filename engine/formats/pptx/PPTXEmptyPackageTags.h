@@ -34,6 +34,25 @@ inline Ref<XMLDocument> newPresentationMLTree(const char16_t* rootName) {
                                           {u"xmlns:a", PPTXPackageNames::kDrawingNamespace}});
 }
 
+// The colour map of every master part a new package writes, slide master and notes master
+// alike: the background and text names onto the theme's light and dark colours, the others onto
+// themselves.
+inline XMLTag* appendMasterColorMap(XMLTag* master) {
+    return AppendTemplateTag(master, u"p:clrMap",
+                             {{u"bg1", u"lt1"},
+                              {u"tx1", u"dk1"},
+                              {u"bg2", u"lt2"},
+                              {u"tx2", u"dk2"},
+                              {u"accent1", u"accent1"},
+                              {u"accent2", u"accent2"},
+                              {u"accent3", u"accent3"},
+                              {u"accent4", u"accent4"},
+                              {u"accent5", u"accent5"},
+                              {u"accent6", u"accent6"},
+                              {u"hlink", u"hlink"},
+                              {u"folHlink", u"folHlink"}});
+}
+
 // "a:lvl1pPr" to "a:lvl9pPr" for levels 1 to 9, appended with the attributes.
 inline XMLTag* appendLevelTag(XMLTag* parent, int32_t level, TemplateAttributes attributes) {
     const std::u16string name = format::PrintfU16("a:lvl%dpPr", static_cast<int>(level));

@@ -114,19 +114,7 @@ void DoSetupSlideMasterXML(XMLDocument* document) {
     AddDatePlaceholderShape(tree, true);
     AddFooterPlaceholderShape(tree, true);
     AddSlideNumberPlaceholderShape(tree, true);
-    AppendTemplateTag(root, u"p:clrMap",
-                      {{u"bg1", u"lt1"},
-                       {u"tx1", u"dk1"},
-                       {u"bg2", u"lt2"},
-                       {u"tx2", u"dk2"},
-                       {u"accent1", u"accent1"},
-                       {u"accent2", u"accent2"},
-                       {u"accent3", u"accent3"},
-                       {u"accent4", u"accent4"},
-                       {u"accent5", u"accent5"},
-                       {u"accent6", u"accent6"},
-                       {u"hlink", u"hlink"},
-                       {u"folHlink", u"folHlink"}});
+    appendMasterColorMap(root);
     AppendTemplateTag(root, u"p:sldLayoutIdLst");
     XMLTag* textStyles = AppendTemplateTag(root, u"p:txStyles");
 

@@ -6,6 +6,7 @@
 
 #include "engine/containers/XMLTag.h"
 #include "engine/formats/pptx/PPTXDocument.h"
+#include "engine/formats/pptx/PPTXEmptyPackageTags.h"
 #include "engine/formats/pptx/PPTXPackageNames.h"
 #include "engine/formats/pptx/PPTXSlideBase.h"
 #include "engine/ooxml/OpenXMLHelper.h"
@@ -316,17 +317,8 @@ Ref<XMLDocument> PPTXPresentation::CreateNotesMasterDocument(PPTXNotesMaster*) {
     Ref<XMLDocument> document = newPresentationPartDocument(u"p:notesMaster");
     XMLTag* root = document->GetRootTag();
     addEmptyCommonSlideData(root);
-    // A notes master must map its colours; this is the mapping every master part writes.
-    XMLTag* map = presentationPartChild(root, u"p:clrMap");
-    // clang-format off
-    static constexpr const char16_t* kColorMapping[][2] = {
-        {u"bg1", u"lt1"}, {u"tx1", u"dk1"}, {u"bg2", u"lt2"}, {u"tx2", u"dk2"},
-        {u"accent1", u"accent1"}, {u"accent2", u"accent2"}, {u"accent3", u"accent3"},
-        {u"accent4", u"accent4"}, {u"accent5", u"accent5"}, {u"accent6", u"accent6"},
-        {u"hlink", u"hlink"}, {u"folHlink", u"folHlink"},
-    };
-    // clang-format on
-    for (const auto& mapping : kColorMapping) presentationPartAttribute(map, mapping[0], mapping[1]);
+    // A notes master must map its colours, as the slide master does.
+    PPTXHelper::appendMasterColorMap(root);
     return document;
 }
 
