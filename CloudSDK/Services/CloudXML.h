@@ -280,10 +280,9 @@ bool IsCloudXMLSpace(char16_t c);
 // Self-test: a text after xml:space="preserve" keeps its leading white space, and one without loses it.
 bool TestPreserveWhitespace();
 
-// Private helpers until the library's encodings and stream writers arrive: the UTF-8 bytes of a
-// string (true for none), whether units hold one of 0x80 and above, and XML escaping of " & < >.
+// Private helpers until the library's stream writers arrive: the UTF-8 bytes of a string (true
+// for none), and XML escaping of " & < > only (the library's XMLEncode escapes more).
 bool CloudXMLWriteUTF8(CloudBaseBinaryOutputStream* stream, const String* text);
-bool CloudXMLNeedsUTF8(const char16_t* units, uint32_t start, uint32_t count);
 Ref<String> CloudXMLEscapeText(const String* text);
 
 }  // namespace CloudXMLHelper

@@ -130,12 +130,6 @@ bool CloudXMLWriteUTF8(CloudBaseBinaryOutputStream* stream, const String* text) 
     return stream->WriteData(reinterpret_cast<const uint8_t*>(bytes.data()), 0, static_cast<uint32_t>(bytes.size()));
 }
 
-bool CloudXMLNeedsUTF8(const char16_t* units, uint32_t start, uint32_t count) {
-    for (uint32_t i = 0; i < count; ++i)
-        if (units[start + i] >= 0x80) return true;
-    return false;
-}
-
 Ref<String> CloudXMLEscapeText(const String* text) {
     if (RR::IsNull(text)) return nullptr;
     const std::u16string_view s = text->view();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "CloudSDK/Services/CloudRirizoReruzu_Arrays.h"
+#include "CloudSDK/Services/CloudRirizoReruzu_Encodings.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Strings.h"
 #include "CloudSDK/Services/CloudXML.h"
 
@@ -30,7 +31,7 @@ bool cloudPutByte(CloudBaseBinaryOutputStream* stream, uint8_t byte) { return st
 // A slice as the XML writer emits it: ASCII unit by unit without a string, else through UTF-8.
 bool cloudWriteSlice(CloudBaseBinaryOutputStream* stream, const char16_t* chars, uint32_t offset, uint32_t length) {
     if (length == 0) return true;
-    if (CloudXMLHelper::CloudXMLNeedsUTF8(chars, offset, length)) {
+    if (CloudRirizoReruzu::NeedsUTF8Encoding(chars, offset, length)) {
         Ref<String> s = RR::StringWithTChars(chars, offset, length);
         return CloudXMLHelper::CloudXMLWriteUTF8(stream, s.get());
     }
