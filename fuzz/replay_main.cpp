@@ -1,7 +1,7 @@
 // Replays saved inputs through a fuzz target's entry point without the fuzzer, so the test tree
-// (GCC, sanitizers) runs every regression input and seed on each change. Arguments are files or
-// folders; a folder's files are taken in name order, and a missing folder is skipped (a target
-// may have no regressions yet).
+// (GCC, sanitizers) runs every regression input and seed on each change. The first argument names
+// the target; the others are files or folders. A folder's files are taken in name order, and a
+// missing folder is skipped (a target may have no regressions yet).
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -9,13 +9,37 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+// The build compiles each target's entry point under the name tsrReplayEntry_<target> and lists
+// the targets in ReplayTargets.inc.
+#define TSR_REPLAY_TARGET(name) extern "C" int tsrReplayEntry_##name(const uint8_t* data, size_t size);
+#include "ReplayTargets.inc"
+#undef TSR_REPLAY_TARGET
 
 namespace {
 
-bool replayFile(const std::filesystem::path& path) {
+using ReplayEntry = int (*)(const uint8_t* data, size_t size);
+
+struct ReplayTarget {
+    std::string_view name;
+    ReplayEntry entry;
+};
+
+constexpr ReplayTarget kReplayTargets[] = {
+#define TSR_REPLAY_TARGET(name) {#name, tsrReplayEntry_##name},
+#include "ReplayTargets.inc"
+#undef TSR_REPLAY_TARGET
+};
+
+ReplayEntry findReplayEntry(std::string_view name) {
+    for (const ReplayTarget& target : kReplayTargets)
+        if (target.name == name) return target.entry;
+    return nullptr;
+}
+
+bool replayFile(ReplayEntry entry, const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "replay: cannot read %s\n", path.c_str());
@@ -25,7 +49,7 @@ bool replayFile(const std::filesystem::path& path) {
     // The run is named before it starts: a crash is reported by the sanitizer, after this line.
     std::printf("replay: %s (%zu bytes)\n", path.c_str(), bytes.size());
     std::fflush(stdout);
-    LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+    entry(bytes.data(), bytes.size());
     return true;
 }
 
@@ -33,9 +57,17 @@ bool replayFile(const std::filesystem::path& path) {
 
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
+    const ReplayEntry entry = argc > 1 ? findReplayEntry(argv[1]) : nullptr;
+    if (!entry) {
+        std::fprintf(stderr, "usage: replay_fuzz TARGET [FILE|FOLDER]...\ntargets:");
+        for (const ReplayTarget& target : kReplayTargets)
+            std::fprintf(stderr, " %.*s", static_cast<int>(target.name.size()), target.name.data());
+        std::fprintf(stderr, "\n");
+        return 2;
+    }
     int replayed = 0;
     bool ok = true;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 2; i < argc; ++i) {
         const fs::path arg(argv[i]);
         std::error_code error;
         if (fs::is_directory(arg, error)) {
@@ -44,11 +76,11 @@ int main(int argc, char** argv) {
                 if (entry.is_regular_file()) files.push_back(entry.path());
             std::sort(files.begin(), files.end());
             for (const fs::path& file : files) {
-                ok = replayFile(file) && ok;
+                ok = replayFile(entry, file) && ok;
                 ++replayed;
             }
         } else if (fs::exists(arg, error)) {
-            ok = replayFile(arg) && ok;
+            ok = replayFile(entry, arg) && ok;
             ++replayed;
         }
     }
