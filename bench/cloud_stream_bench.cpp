@@ -7,8 +7,11 @@
 //   EVP_EncodeBlock of the same bytes,
 //   DecodeBase64 of their Base64 text (without line ends, which the decoder takes as data), against
 //   EVP_DecodeBlock of the same text.
-// Goals: at most 1.5 times the yardstick's processor time.
+// Goals: at most 1.5 times the yardstick's processor time. The yardsticks write into a new block
+// each time, as ours answer one. read_write, a bare read and write loop of the same pieces, shows
+// the floor of any copy through the process (cp copies inside the kernel).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <openssl/evp.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -18,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -83,6 +87,23 @@ void CloudFileCopyBench(benchmark::State& state) {
     }
 }
 
+// The floor of a copy through the process: read and write of the same 64 KB pieces on bare
+// descriptors, nothing else.
+void ReadWriteBench(benchmark::State& state) {
+    const BenchStreamInput& input = benchStreamInput();
+    const std::string target = input.folder + "/raw.bin";
+    std::vector<uint8_t> buffer(kBenchStreamChunk);
+    for (auto _ : state) {
+        const int in = ::open(input.source.c_str(), O_RDONLY | O_CLOEXEC);
+        const int out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        ssize_t n = 0;
+        while ((n = ::read(in, buffer.data(), buffer.size())) > 0)
+            if (::write(out, buffer.data(), static_cast<size_t>(n)) != n) state.SkipWithError("write failed");
+        ::close(in);
+        ::close(out);
+    }
+}
+
 // cp runs as a child: its processor time is the child's, which the benchmark's own clock does not
 // see, so each run's user and system time from wait4 is kept in a counter.
 void CpBench(benchmark::State& state) {
@@ -117,11 +138,13 @@ void EncodeBase64Bench(benchmark::State& state) {
     }
 }
 
+// The yardsticks write into a new block each time, as ours must answer one.
 void EvpEncodeBlockBench(benchmark::State& state) {
     const BenchStreamInput& input = benchStreamInput();
-    std::vector<unsigned char> out(kBenchStreamSize / 3 * 4 + 8);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(EVP_EncodeBlock(out.data(), input.bytes.data(), static_cast<int>(kBenchStreamSize)));
+    for (auto _ : state) {
+        std::unique_ptr<unsigned char[]> out(new unsigned char[kBenchStreamSize / 3 * 4 + 8]);
+        benchmark::DoNotOptimize(EVP_EncodeBlock(out.get(), input.bytes.data(), static_cast<int>(kBenchStreamSize)));
+    }
 }
 
 void DecodeBase64Bench(benchmark::State& state) {
@@ -157,6 +180,8 @@ public:
                 if (counter != run.counters.end()) m_cpSeconds = counter->second.value;
             } else if (name.rfind("CloudFileCopy", 0) == 0) {
                 m_copySeconds = run.cpu_accumulated_time / static_cast<double>(run.iterations);
+            } else if (name.rfind("read_write", 0) == 0) {
+                m_floorSeconds = run.cpu_accumulated_time / static_cast<double>(run.iterations);
             }
         }
     }
@@ -165,6 +190,9 @@ public:
         if (m_cpSeconds > 0 && m_copySeconds > 0)
             std::printf("CloudFileCopy / cp (its user and system time), 64 MB: %.2f (goal <= 1.5)\n",
                         m_copySeconds / m_cpSeconds);
+        if (m_cpSeconds > 0 && m_floorSeconds > 0)
+            std::printf("floor: read_write / cp, 64 MB: %.2f; CloudFileCopy / read_write: %.2f\n",
+                        m_floorSeconds / m_cpSeconds, m_copySeconds / m_floorSeconds);
         const BenchStreamInput& input = benchStreamInput();
         std::filesystem::remove_all(input.folder);
     }
@@ -172,6 +200,7 @@ public:
 private:
     double m_cpSeconds = 0;
     double m_copySeconds = 0;
+    double m_floorSeconds = 0;
 };
 
 }  // namespace
@@ -181,6 +210,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(name, bench)->Unit(benchmark::kMillisecond)->Iterations(5);
     };
     add("CloudFileCopy", CloudFileCopyBench);
+    add("read_write", ReadWriteBench);
     add("cp", CpBench);
     add("EncodeBase64", EncodeBase64Bench);
     add("EVP_EncodeBlock", EvpEncodeBlockBench);
