@@ -5,9 +5,13 @@
 // bytes at all encode as the one-character text "=".
 #include <cstdint>
 
+#include "engine/foundation/UnitTestHelper.h"
 #include "platform/foundation/String.h"
 
 namespace tsr {
+
+class CloudBaseBinaryInputStream;
+class CloudBaseBinaryOutputStream;
 
 class CloudBase64Helper {
 public:
@@ -26,6 +30,12 @@ public:
     // Decodes up to the first "=" or the end; characters outside the alphabet, line ends
     // included, count as 0. A block from CloudSafeMalloc the caller frees.
     static uint8_t* DecodeBase64(const String* string, uint32_t* outLength);
+    // The input stream's bytes (as many as its length says) as Base64 with line breaks, written
+    // in chunks of 160 lines; the line count starts afresh with each chunk. Always true.
+    static bool EncodeBase64(CloudBaseBinaryInputStream* input, CloudBaseBinaryOutputStream* output);
+    // The built-in self-test (group "TestCloudBase64Helper"): known encodings, lenient decoding
+    // and a round trip through the stream encoder, each recorded in the harness.
+    static void Test(UnitTestHelper* harness);
 };
 
 }  // namespace tsr

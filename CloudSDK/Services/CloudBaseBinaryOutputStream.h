@@ -1,23 +1,16 @@
 #pragma once
-// The storage library's binary output stream: the least form the XML writer needs (one byte, a
-// run of bytes, and whether there is room). The file and memory streams derive from it.
+// The storage library's binary output stream, an engine stream with the library's padding rule:
+// PadToBoundary always answers true, takes the remainder in 16 bits and pads nothing for a
+// boundary of 0.
 #include <cstdint>
 
-#include "platform/foundation/Object.h"
+#include "engine/foundation/BaseBinaryOutputStream.h"
 
 namespace tsr {
 
-class CloudBaseBinaryOutputStream : public Object {
+class CloudBaseBinaryOutputStream : public BaseBinaryOutputStream {
 public:
-    virtual bool HasSpaceAvailable() { return false; }
-    virtual bool WriteData(const uint8_t* buffer, uint32_t offset, uint32_t count) {
-        (void)buffer, (void)offset;
-        return count == 0;
-    }
-    virtual bool WriteByte(uint8_t byte) {
-        (void)byte;
-        return false;
-    }
+    bool PadToBoundary(uint32_t base, uint32_t boundary) override;
 };
 
 }  // namespace tsr

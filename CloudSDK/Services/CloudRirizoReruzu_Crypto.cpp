@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "CloudSDK/Services/CloudMemoryStreams.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Strings.h"
 #include "engine/foundation/EncryptionDataCopier.h"
 #include "engine/foundation/RirizoReruzu_Crypto.h"
@@ -103,6 +104,22 @@ bool EncryptData(MutableData* data, const String* password, const uint8_t* salt,
 bool DecryptData(MutableData* data, const String* password, const uint8_t* salt, uint32_t blockSize,
                  EncryptionDataCopier* copier, int32_t mode) {
     return cloudBlockWiseData(data, password, salt, blockSize, copier, mode);
+}
+
+bool EncryptOutputStream(CloudMemoryOutputStream* stream, const String* password, const uint8_t* salt,
+                         uint32_t blockSize, EncryptionDataCopier* copier, int32_t mode) {
+    if (!stream) return false;
+    uint32_t length = 0;
+    uint8_t* bytes = stream->GetBytes(&length);
+    return cloudBlockWise(bytes, length, password, salt, blockSize, copier, mode);
+}
+
+bool DecryptInputStream(CloudMemoryInputStream* stream, const String* password, const uint8_t* salt, uint32_t blockSize,
+                        EncryptionDataCopier* copier, int32_t mode) {
+    if (!stream) return false;
+    uint32_t length = 0;
+    uint8_t* bytes = stream->GetRegionBytes(&length);
+    return cloudBlockWise(bytes, length, password, salt, blockSize, copier, mode);
 }
 
 }  // namespace tsr::CloudRirizoReruzu

@@ -13,8 +13,10 @@
 #include "platform/foundation/String.h"
 
 namespace tsr {
+class CloudMemoryInputStream;
+class CloudMemoryOutputStream;
 class EncryptionDataCopier;
-}
+}  // namespace tsr
 
 namespace tsr::CloudRirizoReruzu {
 
@@ -54,5 +56,10 @@ bool EncryptData(MutableData* data, const String* password, const uint8_t* salt,
                  EncryptionDataCopier* copier, int32_t mode);
 bool DecryptData(MutableData* data, const String* password, const uint8_t* salt, uint32_t blockSize,
                  EncryptionDataCopier* copier, int32_t mode);
+// Over the bytes written so far, and over the input stream's whole region, in place.
+bool EncryptOutputStream(CloudMemoryOutputStream* stream, const String* password, const uint8_t* salt,
+                         uint32_t blockSize, EncryptionDataCopier* copier, int32_t mode);
+bool DecryptInputStream(CloudMemoryInputStream* stream, const String* password, const uint8_t* salt, uint32_t blockSize,
+                        EncryptionDataCopier* copier, int32_t mode);
 
 }  // namespace tsr::CloudRirizoReruzu

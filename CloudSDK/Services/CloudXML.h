@@ -280,9 +280,7 @@ bool IsCloudXMLSpace(char16_t c);
 // Self-test: a text after xml:space="preserve" keeps its leading white space, and one without loses it.
 bool TestPreserveWhitespace();
 
-// Private helpers until the library's stream writers arrive: the UTF-8 bytes of a string (true
-// for none), and XML escaping of " & < > only (the library's XMLEncode escapes more).
-bool CloudXMLWriteUTF8(CloudBaseBinaryOutputStream* stream, const String* text);
+// XML escaping of " & < > only, for the writer (the library's XMLEncode escapes more).
 Ref<String> CloudXMLEscapeText(const String* text);
 
 }  // namespace CloudXMLHelper

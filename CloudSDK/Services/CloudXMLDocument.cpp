@@ -121,14 +121,7 @@ uint32_t ColorFromXMLColor(const String* text) {
     return value * 256u + 255u;
 }
 
-// ===== byte helpers for the writer ==============================================================
-
-bool CloudXMLWriteUTF8(CloudBaseBinaryOutputStream* stream, const String* text) {
-    if (RR::IsEmptySafe(text)) return true;
-    const std::string bytes = text->toUTF8();
-    if (bytes.empty()) return true;
-    return stream->WriteData(reinterpret_cast<const uint8_t*>(bytes.data()), 0, static_cast<uint32_t>(bytes.size()));
-}
+// ===== text helper for the writer ================================================================
 
 Ref<String> CloudXMLEscapeText(const String* text) {
     if (RR::IsNull(text)) return nullptr;

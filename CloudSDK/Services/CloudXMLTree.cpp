@@ -6,6 +6,7 @@
 #include "CloudSDK/Services/CloudRirizoReruzu_Arrays.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Encodings.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Strings.h"
+#include "CloudSDK/Services/CloudRirizoReruzu_Values.h"
 #include "CloudSDK/Services/CloudXML.h"
 
 namespace tsr {
@@ -26,20 +27,18 @@ bool cloudSliceEquals(const char16_t* chars, uint32_t offset, uint32_t length, s
 
 std::u16string_view cloudViewOf(const String* s) { return RR::IsNull(s) ? std::u16string_view() : s->view(); }
 
-bool cloudPutByte(CloudBaseBinaryOutputStream* stream, uint8_t byte) { return stream->WriteByte(byte); }
-
 // A slice as the XML writer emits it: ASCII unit by unit without a string, else through UTF-8.
 bool cloudWriteSlice(CloudBaseBinaryOutputStream* stream, const char16_t* chars, uint32_t offset, uint32_t length) {
     if (length == 0) return true;
     if (CloudRirizoReruzu::NeedsUTF8Encoding(chars, offset, length)) {
         Ref<String> s = RR::StringWithTChars(chars, offset, length);
-        return CloudXMLHelper::CloudXMLWriteUTF8(stream, s.get());
+        return RR::WriteANSIString(stream, s.get(), false);
     }
     uint8_t chunk[256];
     for (uint32_t done = 0; done < length;) {
         const uint32_t n = std::min<uint32_t>(length - done, sizeof chunk);
         for (uint32_t i = 0; i < n; ++i) chunk[i] = static_cast<uint8_t>(chars[offset + done + i]);
-        if (!stream->WriteData(chunk, 0, n)) return false;
+        if (!RR::WriteData(stream, chunk, 0, n)) return false;
         done += n;
     }
     return true;
@@ -168,7 +167,7 @@ bool CloudXMLItem::MatchNameEx(const char16_t* chars, uint32_t offset, uint32_t 
 bool CloudXMLItem::WriteToStream(CloudBaseBinaryOutputStream*, int32_t) const { return false; }
 
 bool CloudXMLItem::WriteNameToStream(CloudBaseBinaryOutputStream* stream) const {
-    if (m_psNameOverride) return CloudXMLHelper::CloudXMLWriteUTF8(stream, m_psNameOverride.get());
+    if (m_psNameOverride) return RR::WriteANSIString(stream, m_psNameOverride.get(), false);
     return cloudWriteSlice(stream, m_szName_, m_uiNameOffset, m_uiNameLength);
 }
 
@@ -254,8 +253,8 @@ bool CloudXMLAttribute::Match(const CloudXMLItem* other) const {
 }
 
 bool CloudXMLAttribute::WriteToStream(CloudBaseBinaryOutputStream* stream, int32_t) const {
-    if (!WriteNameToStream(stream) || !cloudPutByte(stream, '=')) return false;
-    if (m_psValueOverride) return CloudXMLHelper::CloudXMLWriteUTF8(stream, m_psValueOverride.get());
+    if (!WriteNameToStream(stream) || !RR::WriteByte(stream, '=')) return false;
+    if (m_psValueOverride) return RR::WriteANSIString(stream, m_psValueOverride.get(), false);
     return cloudWriteSlice(stream, m_szValue_, m_uiValueOffset, m_uiValueLength);
 }
 
@@ -341,21 +340,21 @@ void CloudXMLTag::GetAllSubTags(MutableArray* list) const {
 // ===== tags: writing ============================================================================
 
 bool CloudXMLTag::WriteToStream(CloudBaseBinaryOutputStream* stream, int32_t mode) const {
-    if (!cloudPutByte(stream, '<')) return false;
-    if (m_bHeaderTag && !cloudPutByte(stream, '?')) return false;
+    if (!RR::WriteByte(stream, '<')) return false;
+    if (m_bHeaderTag && !RR::WriteByte(stream, '?')) return false;
     if (!WriteNameToStream(stream)) return false;
     const uint32_t attributes = GetAttributeCount();
     for (uint32_t i = 0; i < attributes; ++i) {
         CloudXMLAttribute* attribute = GetAttributeAt(i);
-        if (!cloudPutByte(stream, ' ') || (attribute && !attribute->WriteToStream(stream, mode))) return false;
+        if (!RR::WriteByte(stream, ' ') || (attribute && !attribute->WriteToStream(stream, mode))) return false;
     }
-    if (m_bHeaderTag) return cloudPutByte(stream, '?') && cloudPutByte(stream, '>');
+    if (m_bHeaderTag) return RR::WriteByte(stream, '?') && RR::WriteByte(stream, '>');
     const bool expand = mode == 1 ? true : mode == 0 ? false : m_bExpandEmptyTag != 0;
     const uint32_t subTags = GetSubTagCount();
     const bool hasText = m_uiCTextLength != 0 || (m_psCTextOverride && !m_psCTextOverride->empty());
     const bool content = subTags != 0 || hasText || (expand && attributes == 0);
-    if (!content) return cloudPutByte(stream, '/') && cloudPutByte(stream, '>');
-    if (!cloudPutByte(stream, '>')) return false;
+    if (!content) return RR::WriteByte(stream, '/') && RR::WriteByte(stream, '>');
+    if (!RR::WriteByte(stream, '>')) return false;
     if (subTags != 0) {
         for (uint32_t i = 0; i < subTags; ++i) {
             CloudXMLTag* sub = GetSubTag(i);
@@ -363,7 +362,7 @@ bool CloudXMLTag::WriteToStream(CloudBaseBinaryOutputStream* stream, int32_t mod
         }
     } else if (m_psCTextOverride) {
         Ref<String> escaped = CloudXMLHelper::CloudXMLEscapeText(m_psCTextOverride.get());
-        if (!CloudXMLHelper::CloudXMLWriteUTF8(stream, escaped.get())) return false;
+        if (!RR::WriteANSIString(stream, escaped.get(), false)) return false;
     } else if (cloudSliceIsCData(GetTextKeeper(), m_szCText_, m_uiCTextOffset, m_uiCTextLength)) {
         // A CDATA section's content is written with its markers: bare, a "<" or "&" in it
         // would make the output ill-formed.
@@ -371,8 +370,8 @@ bool CloudXMLTag::WriteToStream(CloudBaseBinaryOutputStream* stream, int32_t mod
     } else if (!cloudWriteSlice(stream, m_szCText_, m_uiCTextOffset, m_uiCTextLength)) {
         return false;
     }
-    return cloudPutByte(stream, '<') && cloudPutByte(stream, '/') && WriteNameToStream(stream) &&
-           cloudPutByte(stream, '>');
+    return RR::WriteByte(stream, '<') && RR::WriteByte(stream, '/') && WriteNameToStream(stream) &&
+           RR::WriteByte(stream, '>');
 }
 
 // ===== tags: matching and lookup ================================================================

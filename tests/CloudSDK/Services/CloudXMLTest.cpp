@@ -29,10 +29,10 @@ public:
         bytes.push_back(static_cast<char>(byte));
         return true;
     }
-    bool WriteData(const uint8_t* buffer, uint32_t offset, uint32_t count) override {
-        if (bytes.size() + count > m_room) return false;
-        bytes.append(reinterpret_cast<const char*>(buffer) + offset, count);
-        return true;
+    int32_t WriteData(const void* buffer, uint32_t offset, uint32_t count) override {
+        if (bytes.size() + count > m_room) return -1;
+        bytes.append(static_cast<const char*>(buffer) + offset, count);
+        return static_cast<int32_t>(count);
     }
     std::string bytes;
 

@@ -1,0 +1,151 @@
+#include "platform/store/PlatformFileManager.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/foundation/Date.h"
+#include "platform/foundation/Number.h"
+
+namespace tsr::platformstore {
+namespace {
+
+void storeFileManagerError(Ref<String>* error, const std::string& what, int code) {
+    if (error) *error = String::fromUTF8(what + ": " + std::strerror(code));
+}
+
+bool storeItemExistsNoFollow(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+Ref<Date> storeDateFromTimestamp(const struct statx_timestamp& t) {
+    return Date::withTimeIntervalSince1970(static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9);
+}
+
+std::optional<std::string> storeEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value || !*value) return std::nullopt;
+    return std::string(value);
+}
+
+}  // namespace
+
+bool fileExists(const std::string& path, bool* isDirectory) {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return false;
+    if (isDirectory) *isDirectory = S_ISDIR(st.st_mode);
+    return true;
+}
+
+bool moveItem(const std::string& from, const std::string& to, Ref<String>* error) {
+    if (from.empty() || to.empty()) return false;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    const int code = errno;
+    // Across file systems a move is a copy followed by removing the source.
+    if (code == EXDEV) return copyItem(from, to, error) && removeItem(from, error);
+    storeFileManagerError(error, "cannot move " + from, code);
+    return false;
+}
+
+bool removeItem(const std::string& path, Ref<String>* error) {
+    struct stat st {};
+    if (path.empty() || ::lstat(path.c_str(), &st) != 0) {
+        storeFileManagerError(error, "cannot remove " + path, errno);
+        return false;
+    }
+    std::error_code failure;
+    // remove_all removes links it meets, never what they point at.
+    if (S_ISDIR(st.st_mode)) std::filesystem::remove_all(path, failure);
+    else std::filesystem::remove(path, failure);
+    if (failure) {
+        storeFileManagerError(error, "cannot remove " + path, failure.value());
+        return false;
+    }
+    return true;
+}
+
+bool copyItem(const std::string& from, const std::string& to, Ref<String>* error) {
+    if (from.empty() || to.empty()) return false;
+    if (storeItemExistsNoFollow(to)) {
+        storeFileManagerError(error, "cannot copy to " + to, EEXIST);
+        return false;
+    }
+    std::error_code failure;
+    std::filesystem::copy(
+        from, to, std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks, failure);
+    if (failure) {
+        storeFileManagerError(error, "cannot copy " + from, failure.value());
+        return false;
+    }
+    return true;
+}
+
+Ref<Array> contentsOfDirectory(const std::string& path, Ref<String>* error) {
+    DIR* folder = path.empty() ? nullptr : ::opendir(path.c_str());
+    if (!folder) {
+        storeFileManagerError(error, "cannot list " + path, errno);
+        return nullptr;
+    }
+    Ref<MutableArray> names = MutableArray::create();
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string_view name(entry->d_name);
+        if (name == "." || name == "..") continue;
+        // A name decoded with replacement characters could name a different file.
+        Ref<String> decoded = String::createFromUTF8(name);
+        if (!decoded) continue;
+        names->addObject(std::move(decoded));
+    }
+    ::closedir(folder);
+    return names;
+}
+
+bool createDirectory(const std::string& path, bool withIntermediateDirectories) {
+    if (path.empty()) return false;
+    if (!withIntermediateDirectories) return ::mkdir(path.c_str(), 0777) == 0;
+    std::error_code failure;
+    std::filesystem::create_directories(path, failure);
+    bool isDirectory = false;
+    return !failure && fileExists(path, &isDirectory) && isDirectory;
+}
+
+Ref<Dictionary> attributesOfItem(const std::string& path) {
+    struct statx st {};
+    if (path.empty() || ::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BASIC_STATS | STATX_BTIME, &st) != 0)
+        return nullptr;
+    Ref<MutableDictionary> attributes = MutableDictionary::create();
+    attributes->setObjectForKey(Number::withInt(static_cast<int64_t>(st.stx_size)), String::literal(kFileSizeKey));
+    attributes->setObjectForKey(storeDateFromTimestamp(st.stx_mtime), String::literal(kFileModificationDateKey));
+    if (st.stx_mask & STATX_BTIME)
+        attributes->setObjectForKey(storeDateFromTimestamp(st.stx_btime), String::literal(kFileCreationDateKey));
+    return attributes;
+}
+
+bool isWritableFile(const std::string& path) { return !path.empty() && ::access(path.c_str(), W_OK) == 0; }
+
+std::optional<std::string> applicationHomeFolder() {
+    if (auto home = storeEnvironment("TESSARY_HOME")) return home;
+    if (auto data = storeEnvironment("XDG_DATA_HOME")) return *data + "/tessary";
+    if (auto home = storeEnvironment("HOME")) return *home + "/.local/share/tessary";
+    return std::nullopt;
+}
+
+std::optional<std::string> documentsFolder() {
+    auto home = applicationHomeFolder();
+    if (!home) return std::nullopt;
+    return *home + "/Documents";
+}
+
+std::string temporaryFolder() {
+    std::string folder = storeEnvironment("TMPDIR").value_or("/tmp");
+    if (folder.back() != '/') folder.push_back('/');
+    return folder;
+}
+
+}  // namespace tsr::platformstore
