@@ -47,7 +47,10 @@ void cloudFuzzRead(CloudMemoryInputStream* stream, uint8_t op) {
         case 6: CR::ReadUInt(stream, &u, (op & 0x10) != 0); break;
         case 7: CR::ReadFloat(stream, &f); break;
         case 8: CR::ReadDouble(stream, &d); break;
-        case 9: CR::ReadULongLongX(stream); break;
+        case 9:
+            if (op & 0x10) CR::ReadULongLong(stream, &q);
+            else CR::ReadULongLongX(stream);
+            break;
         case 10: CR::ReadCharArray(stream, bytes, count, true); break;
         case 11: CR::ReadWordArray(stream, words, count, (op & 0x10) != 0); break;
         case 12: CR::ReadDWordArray(stream, dwords, count, true); break;
