@@ -591,6 +591,22 @@ TEST(XLSWorksheetFormat, RowsAndColumnsGetDefaultFormats) {
     edited.Write();
 }
 
+TEST(XLSWorksheetFormat, AFullFormatRunAddsNothingAndTheFormatStays) {
+    // 65,534 formats: one more would need an index the format keeps for "none".
+    BiffStream many;
+    for (int i = 4; i < 65534; ++i) many.Rec(kXLSRecordXF, editXFBody(0, false, 0, uint8_t(i % 64)));
+    EditedSheet edited({{kXLSRecordRow, editRowBody(5, 0, 0, 1)}}, editFormatGlobals(many.bytes));
+    ASSERT_EQ(edited.document->GetNumXFRecords(), 65534u);
+    edited.sheet->SetCellItalic(0, 5, true);
+    edited.sheet->SetCellWrap(1, 5, true);
+    EXPECT_FALSE(edited.sheet->SetCellTextColor(2, 5, 0xFF0000FF));
+    for (uint32_t column : {0, 1, 2}) EXPECT_EQ(edited.sheet->GetCell(column, 5)->GetIxfe(), 1) << column;
+    EXPECT_EQ(formatCountsOf(edited.document.get()), (FormatCounts{5, 65534}));
+    // A format that exists is still found.
+    edited.sheet->SetCellBold(3, 5, true);
+    EXPECT_EQ(edited.sheet->GetCell(3, 5)->GetIxfe(), 3);
+}
+
 TEST(XLSWorksheetFormat, AFormatPastTheRowRecordsTwelveBitsIsNotGivenToARow) {
     // 4,096 formats already: a new one would be number 4,096, which a Row record cannot hold.
     BiffStream many;
