@@ -1,7 +1,9 @@
 // The record-level workbook on a whole binary workbook in memory: the read (compound file, then
 // every substream record by record, the worksheets' cell tables taken apart), the read with every
 // formula parsed and its text asked, and the write back (every substream, then the compound
-// file).
+// file), and the two edits of bench/xls_record_edit_bench.py on the read workbook: one row inserted
+// at the top of the first sheet (every formula moves) and one format set on every cell of its
+// second column.
 //   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTSR_BUILD_BENCH=ON
 //   cmake --build build/release --target bench_xls_records_bench
 //   XLS_RECORDS_BENCH_FILE=big.xls build/release/bench/bench_xls_records_bench
@@ -83,6 +85,48 @@ BENCHMARK(XLSRecordsWrite)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime
 
 }  // namespace
 
+// Kept out of line: the growth measurement counts the instructions of this function alone
+// (callgrind --toggle-collect).
+__attribute__((noinline)) size_t editXLSRecordsBenchDocument(tsr::XLSDocument* document) {
+    auto* sheet = dynamic_cast<tsr::XLSWorksheet*>(document->GetSheet(0));
+    if (!sheet) return 0;
+    sheet->InsertRows(0, 1);
+    size_t cells = 0;
+    for (const tsr::Ref<tsr::XLSRow>& row : sheet->GetRows()) {
+        sheet->SetCellBold(1, row->GetRow(), true);
+        ++cells;
+    }
+    return cells;
+}
+
+namespace {
+
+void XLSRecordsEdit(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        tsr::Ref<tsr::XLSDocument> document = readXLSRecordsBenchFile();
+        state.ResumeTiming();
+        if (!document) state.SkipWithError("the workbook does not read");
+        benchmark::DoNotOptimize(document ? editXLSRecordsBenchDocument(document.get()) : 0);
+        state.PauseTiming();
+        document = nullptr;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(XLSRecordsEdit)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+}  // namespace
+
+// One read, edit and write for callgrind: XLS_RECORDS_EDIT_ONCE set runs this and no benchmark.
+int editXLSRecordsBenchFileOnce() {
+    tsr::Ref<tsr::XLSDocument> document = readXLSRecordsBenchFile();
+    if (!document) return 1;
+    editXLSRecordsBenchDocument(document.get());
+    tsr::MemoryOutputStream out(static_cast<uint32_t>(xlsRecordsBenchFile().size()));
+    tsr::ErrorOb error;
+    return document->WriteToStream(&out, &error) ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
     const char* path = std::getenv("XLS_RECORDS_BENCH_FILE");
     std::ifstream in(path ? path : "", std::ios::binary);
@@ -91,6 +135,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     xlsRecordsBenchFile().assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (std::getenv("XLS_RECORDS_EDIT_ONCE")) return editXLSRecordsBenchFileOnce();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,9 +1,10 @@
 // The record-level workbook on arbitrary bytes: a compound file (read through its workbook
 // stream), or else a bare workbook stream. Every formula of every worksheet is parsed and asked for
 // its text and summary, and every sheet's formulas are moved by an insertion or deletion that the
-// input's last bytes describe. Then what reads is written as a workbook stream, that stream is
-// read into a second document and written again, and the two writings must be equal: a save of a
-// save changes nothing. A compound file that read is also written whole.
+// input's last bytes describe; then one sheet is edited as those bytes say (rows or columns
+// inserted or deleted, a cell, row or column format set). Then what reads is written as a workbook
+// stream, that stream is read into a second document and written again, and the two writings must
+// be equal: a save of a save changes nothing. A compound file that read is also written whole.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -75,6 +76,34 @@ void exerciseRecordModelFormulas(tsr::XLSDocument* document, const uint8_t* data
     }
 }
 
+// One structural or format edit of a sheet, chosen and placed by the input's last twelve bytes.
+void editRecordModelSheet(tsr::XLSDocument* document, const uint8_t* data, size_t size) {
+    if (size < 12 || document->GetNumSheets() == 0) return;
+    const uint8_t* tail = data + size - 12;
+    auto* sheet = dynamic_cast<tsr::XLSWorksheet*>(document->GetSheet(tail[0] % document->GetNumSheets()));
+    if (!sheet) return;
+    const uint16_t at = static_cast<uint16_t>(tail[2] | tail[3] << 8);
+    const uint16_t count = static_cast<uint16_t>(tail[4] | tail[5] << 8);
+    const uint16_t column = tail[6];
+    const uint32_t colour = uint32_t{tail[7]} << 24 | uint32_t{tail[8]} << 16 | uint32_t{tail[9]} << 8 | 0xFF;
+    // Row and column runs of formats stay short: each one is a record.
+    const uint32_t run = tail[10] % 8;
+    switch (tail[11] % 12) {
+        case 0: requireRecordModel(sheet->InsertRows(at, count)); break;
+        case 1: requireRecordModel(sheet->DeleteRows(at, count)); break;
+        case 2: requireRecordModel(sheet->InsertColumns(column, count)); break;
+        case 3: requireRecordModel(sheet->DeleteColumns(column, count)); break;
+        case 4: sheet->SetCellBold(column, at, (tail[1] & 1) != 0); break;
+        case 5: sheet->SetCellTextColor(column, at, colour); break;
+        case 6: sheet->SetCellBackgroundColor(column, at, colour); break;
+        case 7: sheet->SetCellFontSize(column, at, tail[1] / 4.0); break;
+        case 8: sheet->SetDefaultRowItalic(at, run, (tail[1] & 1) != 0); break;
+        case 9: sheet->SetDefaultColBottomBorderStyle(column, run, tail[1] % 16); break;
+        case 10: sheet->SetDefaultRowBackgroundColor(at, run, colour); break;
+        default: sheet->SetCellHorizontalAlignment(column, at, tail[1] % 9); break;
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -87,10 +116,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         tsr::MemoryInputStream in(data, static_cast<uint32_t>(size));
         if (!first->ReadFromStream(&in, &error)) return 0;
         exerciseRecordModelFormulas(first.get(), data, size);
+        editRecordModelSheet(first.get(), data, size);
         tsr::MemoryOutputStream file;
         requireRecordModel(first->WriteToStream(&file, &error));
     } else if (readRecordModelStream(first.get(), data, size)) {
         exerciseRecordModelFormulas(first.get(), data, size);
+        editRecordModelSheet(first.get(), data, size);
     } else {
         return 0;
     }

@@ -288,6 +288,10 @@ uint32_t XLSDocument::FindMatchingXFRecord(const BIFF::XF* record) const {
 uint32_t XLSDocument::InsertXFRecord(Ref<BIFF::XF> record) {
     return m_pGlobalSubstream ? m_pGlobalSubstream->InsertXFRecord(std::move(record)) : XLSGlobalSubstream::kNoIndex;
 }
+uint32_t XLSDocument::GetNumXFRecords() const { return m_pGlobalSubstream ? m_pGlobalSubstream->GetNumXFRecords() : 0; }
+uint32_t XLSDocument::GetNumFontRecords() const {
+    return m_pGlobalSubstream ? m_pGlobalSubstream->GetNumFontRecords() : 0;
+}
 Font* XLSDocument::GetFontRecord(uint32_t index) const {
     return m_pGlobalSubstream ? m_pGlobalSubstream->GetFontRecord(index) : nullptr;
 }

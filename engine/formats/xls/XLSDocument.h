@@ -100,9 +100,11 @@ public:
     BIFF::XF* GetXFRecord(uint32_t index) const;
     uint32_t FindMatchingXFRecord(const BIFF::XF* record) const;
     uint32_t InsertXFRecord(Ref<BIFF::XF> record);
+    uint32_t GetNumXFRecords() const;
     Font* GetFontRecord(uint32_t index) const;
     uint32_t FindMatchingFontRecord(const Font* record) const;
     uint32_t InsertFontRecord(Ref<Font> record);
+    uint32_t GetNumFontRecords() const;
 
     void MoveReferences3d(XLSMoveCellReferences* mover);
     void Output() const {}

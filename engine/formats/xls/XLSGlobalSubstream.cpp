@@ -135,8 +135,16 @@ uint32_t XLSGlobalSubstream::FindMatchingXFRecord(const BIFF::XF* record) const 
     return kNoIndex;
 }
 
+uint32_t XLSGlobalSubstream::GetNumXFRecords() const {
+    return m_uiXFIndex == 0 ? 0 : FindFirstOtherRecord(m_uiXFIndex, kXLSRecordXF) - m_uiXFIndex;
+}
+
+uint32_t XLSGlobalSubstream::GetNumFontRecords() const {
+    return m_uiFontIndex == 0 ? 0 : FindFirstOtherRecord(m_uiFontIndex, kXLSRecordFont) - m_uiFontIndex;
+}
+
 uint32_t XLSGlobalSubstream::InsertXFRecord(Ref<BIFF::XF> record) {
-    if (m_uiXFIndex == 0 || !record) return kNoIndex;
+    if (m_uiXFIndex == 0 || !record || GetNumXFRecords() >= kMaxFormatRecords) return kNoIndex;
     InsertXLSRecord(kXLSRecordXF, std::move(record), m_uiLastXFIndex + 1);
     ++m_uiLastXFIndex;
     return (m_uiLastXFIndex - m_uiXFIndex) & 0xFFFF;
@@ -160,7 +168,7 @@ uint32_t XLSGlobalSubstream::FindMatchingFontRecord(const Font* record) const {
 }
 
 uint32_t XLSGlobalSubstream::InsertFontRecord(Ref<Font> record) {
-    if (m_uiFontIndex == 0 || !record) return kNoIndex;
+    if (m_uiFontIndex == 0 || !record || GetNumFontRecords() >= kMaxFormatRecords) return kNoIndex;
     InsertXLSRecord(kXLSRecordFont, std::move(record), m_uiLastFontIndex + 1);
     ++m_uiLastFontIndex;
     return fontIndexOfPosition(m_uiLastFontIndex - m_uiFontIndex) & 0xFFFF;

@@ -46,10 +46,15 @@ public:
     void GenerateSSTLookupTable();
     const std::vector<uint8_t>& GetSSTTable() const { return m_sst; }
 
-    // --- formats and fonts (indexes count within the XF and Font runs)
+    // --- formats and fonts (indexes count within the XF and Font runs). A run holds at most
+    // kMaxFormatRecords: an insertion past it answers kNoIndex, where a wrapped index would name
+    // another record.
+    static constexpr uint32_t kMaxFormatRecords = 65534;
     BIFF::XF* GetXFRecord(uint32_t index) const;
     uint32_t FindMatchingXFRecord(const BIFF::XF* record) const;
     uint32_t InsertXFRecord(Ref<BIFF::XF> record);
+    uint32_t GetNumXFRecords() const;
+    uint32_t GetNumFontRecords() const;
     // Font index 4 does not exist in the format: indexes above it name the position one lower.
     Font* GetFontRecord(uint32_t index) const;
     uint32_t FindMatchingFontRecord(const Font* record) const;

@@ -22,6 +22,8 @@ uint32_t LastOf(uint32_t first, uint32_t count, uint64_t limit) {
     return static_cast<uint32_t>(std::min<uint64_t>(uint64_t{first} + count, limit));
 }
 
+uint16_t ClampXLSEditCount(uint32_t count) { return static_cast<uint16_t>(std::min<uint32_t>(count, 0xFFFF)); }
+
 }  // namespace
 
 // --- XLSSpreadsheetModifier --------------------------------------------------------------------
@@ -70,20 +72,26 @@ void LowLevelXLSWorksheet::SetName(const String* name) {
     if (m_pXLSWorksheet) m_pXLSWorksheet->SetName(name);
 }
 
+// The record-level sheet counts rows and columns in 16 bits; the workbook model has refused an
+// edit outside its grid before the hook is called.
 void LowLevelXLSWorksheet::InsertRows(uint32_t firstRow, uint32_t count) {
-    if (m_pXLSWorksheet) m_pXLSWorksheet->InsertRows(firstRow, count);
+    if (m_pXLSWorksheet && firstRow <= 0xFFFF)
+        m_pXLSWorksheet->InsertRows(uint16_t(firstRow), ClampXLSEditCount(count));
 }
 
 void LowLevelXLSWorksheet::InsertCols(uint32_t firstColumn, uint32_t count) {
-    if (m_pXLSWorksheet) m_pXLSWorksheet->InsertColumns(firstColumn, count);
+    if (m_pXLSWorksheet && firstColumn <= 0xFFFF)
+        m_pXLSWorksheet->InsertColumns(uint16_t(firstColumn), ClampXLSEditCount(count));
 }
 
 void LowLevelXLSWorksheet::DeleteRows(uint32_t firstRow, uint32_t count) {
-    if (m_pXLSWorksheet) m_pXLSWorksheet->DeleteRows(firstRow, count);
+    if (m_pXLSWorksheet && firstRow <= 0xFFFF)
+        m_pXLSWorksheet->DeleteRows(uint16_t(firstRow), ClampXLSEditCount(count));
 }
 
 void LowLevelXLSWorksheet::DeleteCols(uint32_t firstColumn, uint32_t count) {
-    if (m_pXLSWorksheet) m_pXLSWorksheet->DeleteColumns(firstColumn, count);
+    if (m_pXLSWorksheet && firstColumn <= 0xFFFF)
+        m_pXLSWorksheet->DeleteColumns(uint16_t(firstColumn), ClampXLSEditCount(count));
 }
 
 void LowLevelXLSWorksheet::UnfreezePane() {
@@ -151,7 +159,9 @@ struct FormatSetters {
     Setter<int32_t> top, bottom, left, right, vertical, horizontal;
     Setter<const String*> fontName;
     Setter<double> fontSize;
-    Setter<bool> bold, italic, underline, wrap;
+    Setter<bool> bold, italic;
+    Setter<int32_t> underline;
+    Setter<bool> wrap;
 };
 
 constexpr FormatSetters kCellSetters = {
@@ -226,7 +236,8 @@ void ForwardFormat(XLSWorksheet* sheet, const FormatSetters& set, uint32_t a, ui
         case CellFormat::AttrFontSize: (sheet->*set.fontSize)(a, b, static_cast<double>(code())); break;
         case CellFormat::AttrBold: (sheet->*set.bold)(a, b, flag()); break;
         case CellFormat::AttrItalic: (sheet->*set.italic)(a, b, flag()); break;
-        case CellFormat::AttrUnderlineStyle: (sheet->*set.underline)(a, b, flag()); break;
+        // The model's underline style is the engine's code: 1 is a single line.
+        case CellFormat::AttrUnderlineStyle: (sheet->*set.underline)(a, b, code()); break;
         case CellFormat::AttrWrap: (sheet->*set.wrap)(a, b, flag()); break;
         default: break;
     }

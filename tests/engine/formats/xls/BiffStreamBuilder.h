@@ -96,11 +96,12 @@ inline Bytes Words(std::initializer_list<uint32_t> words) {
     return b;
 }
 
-// A workbook stream of one worksheet: globals holding its directory entry, then the sheet's BOF,
-// the records of body and its EOF.
-inline Bytes OneWorksheetStream(const Bytes& body, const std::string& name = "Sheet1") {
+// A workbook stream of one worksheet: globals holding the records of globals and its directory
+// entry, then the sheet's BOF, the records of body and its EOF.
+inline Bytes OneWorksheetStream(const Bytes& body, const std::string& name = "Sheet1", const Bytes& globals = {}) {
     BiffStream s;
     s.Bof(kXLSSubstreamGlobals);
+    s.bytes.insert(s.bytes.end(), globals.begin(), globals.end());
     const size_t entry = s.bytes.size() + 4;
     s.BoundSheet(name);
     s.Eof();

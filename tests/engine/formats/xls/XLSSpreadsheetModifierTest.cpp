@@ -29,10 +29,10 @@ public:
     explicit RecordingXLSWorksheet(CallLog* log) : XLSWorksheet(nullptr), m_log(log) {}
     void Select(bool exclusive) override { Add("select " + N(exclusive)); }
     void SetName(const String* name) override { Add("name " + Utf8(name)); }
-    void InsertRows(uint32_t f, uint32_t c) override { Add("insert rows " + N(f) + " " + N(c)); }
-    void DeleteRows(uint32_t f, uint32_t c) override { Add("delete rows " + N(f) + " " + N(c)); }
-    void InsertColumns(uint32_t f, uint32_t c) override { Add("insert cols " + N(f) + " " + N(c)); }
-    void DeleteColumns(uint32_t f, uint32_t c) override { Add("delete cols " + N(f) + " " + N(c)); }
+    bool InsertRows(uint16_t f, uint16_t c) override { return Add("insert rows " + N(f) + " " + N(c)), true; }
+    bool DeleteRows(uint16_t f, uint16_t c) override { return Add("delete rows " + N(f) + " " + N(c)), true; }
+    bool InsertColumns(uint16_t f, uint16_t c) override { return Add("insert cols " + N(f) + " " + N(c)), true; }
+    bool DeleteColumns(uint16_t f, uint16_t c) override { return Add("delete cols " + N(f) + " " + N(c)), true; }
     void FreezePane(uint32_t a, uint32_t b, uint32_t c, uint32_t d) override {
         Add("freeze " + N(a) + " " + N(b) + " " + N(c) + " " + N(d));
     }
@@ -68,7 +68,7 @@ public:
     void Prefix##FontSize(uint32_t a, uint32_t b, double v) override { Add(Tag(a, b) + "size " + D(v)); }             \
     void Prefix##Bold(uint32_t a, uint32_t b, bool v) override { Add(Tag(a, b) + "bold " + N(v)); }                   \
     void Prefix##Italic(uint32_t a, uint32_t b, bool v) override { Add(Tag(a, b) + "italic " + N(v)); }               \
-    void Prefix##Underline(uint32_t a, uint32_t b, bool v) override { Add(Tag(a, b) + "underline " + N(v)); }         \
+    void Prefix##Underline(uint32_t a, uint32_t b, int32_t v) override { Add(Tag(a, b) + "underline " + N(v)); }      \
     void Prefix##Wrap(uint32_t a, uint32_t b, bool v) override { Add(Tag(a, b) + "wrap " + N(v)); }
 
     TSR_RECORD_SETTERS(SetCell, At)
@@ -269,7 +269,8 @@ TEST_F(XLSSpreadsheetModifierTest, FormatPropertiesAreTranslated) {
 
     log.clear();
     low->SetDefaultRowFormat(5, 3, CellFormat::AttrItalic, &on);
-    low->SetDefaultColFormat(2, 1, CellFormat::AttrUnderlineStyle, &on);
+    const int32_t single = 1;
+    low->SetDefaultColFormat(2, 1, CellFormat::AttrUnderlineStyle, &single);
     low->SetDefaultColFormat(2, 1, CellFormat::AttrLeftBorderStyle, &dashed);
     EXPECT_EQ(log, (CallLog{"rows 5+3 italic 1", "cols 2+1 underline 1", "cols 2+1 left 3"}));
 
