@@ -132,6 +132,7 @@ OBJECTS = {
     "MsoEnvelopeCLSID": ("engine/containers/FixedPoint_.h", False),
     "PropertyBagStore": ("engine/containers/FixedPoint_.h", False),
     "PropertyBag": ("engine/containers/FixedPoint_.h", False),
+    "OfficeArtDggContainer": ("engine/drawing/officeart/OfficeArtDrawingGroup.h", False),
 }
 # Scalars: (C++ type, bytes, body read, write function).
 SCALARS = {
