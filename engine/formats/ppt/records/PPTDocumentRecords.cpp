@@ -67,15 +67,35 @@ bool DocumentContainer::ReadBody(BaseBinaryInputStream* stream, Object* context)
     if (body.Peek(0x0406)) body.Take((docRoutingSlipAtom = make<DocRoutingSlipAtom>()).get());
     if (body.Peek(0x1770)) body.Take((printOptionsAtom = make<PrintOptionsAtom>()).get());
     if (body.Peek(0x0428)) body.Take((rtCustomTableStylesAtom1 = make<RoundTripCustomTableStyles12Atom>()).get());
+    ReadUnknownDocumentRecords(body);
+    body.Take(endDocumentAtom.get());
+    if (body.Peek(0x0428)) body.Take((rtCustomTableStylesAtom2 = make<RoundTripCustomTableStyles12Atom>()).get());
+    return body.Finish();
+}
+
+bool DocumentContainer::ReadUnknownDocumentRecords(PPTBodyReader& body) {
     // Whatever stands before the end atom, out of place or unknown, is written back where it stood.
     // The run ends with the body: a body without an end atom fails there, and the records that
     // follow the container are never taken for its own.
     m_pUnknownDocumentRecords.clear();
     while (body.HasChild() && !body.Peek(kEndDocumentAtomType))
         body.Take(m_pUnknownDocumentRecords.emplace_back(make<PPTBlobRecordBase>(0, 0, 0)).get());
-    body.Take(endDocumentAtom.get());
-    if (body.Peek(0x0428)) body.Take((rtCustomTableStylesAtom2 = make<RoundTripCustomTableStyles12Atom>()).get());
-    return body.Finish();
+    return body.IsOk();
+}
+
+bool DocumentContainer::WriteBody(BaseBinaryOutputStream* stream, Object* context) {
+    for (PPTRecordBase* child : std::initializer_list<PPTRecordBase*>{
+             documentAtom.get(), exObjList.get(), documentTextInfo.get(), soundCollection.get(), drawingGroup.get(),
+             masterList.get(), docInfoList.get(), slideHF.get(), notesHF.get(), slideList.get(), notesList.get(),
+             slideShowDocInfoAtom.get(), namedShows.get(), summary.get(), docRoutingSlipAtom.get(),
+             printOptionsAtom.get(), rtCustomTableStylesAtom1.get()})
+        if (!PPTWriteRecord(child, stream, context)) return false;
+    return WriteUnknownDocumentRecords(stream, context) && PPTWriteRecord(endDocumentAtom.get(), stream, context) &&
+           PPTWriteRecord(rtCustomTableStylesAtom2.get(), stream, context);
+}
+
+bool DocumentContainer::WriteUnknownDocumentRecords(BaseBinaryOutputStream* stream, Object* context) {
+    return PPTWriteRecords(m_pUnknownDocumentRecords, stream, context);
 }
 
 bool DocumentContainer::Match(const PPTRecordBase* other) const {

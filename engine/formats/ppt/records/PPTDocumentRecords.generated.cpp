@@ -86,30 +86,6 @@ DocumentContainer::DocumentContainer()
 
 DocumentContainer::~DocumentContainer() = default;
 
-bool DocumentContainer::WriteBody(BaseBinaryOutputStream* stream, Object* context) {
-    if (!PPTWriteRecord(documentAtom.get(), stream, context)) return false;
-    if (!PPTWriteRecord(exObjList.get(), stream, context)) return false;
-    if (!PPTWriteRecord(documentTextInfo.get(), stream, context)) return false;
-    if (!PPTWriteRecord(soundCollection.get(), stream, context)) return false;
-    if (!PPTWriteRecord(drawingGroup.get(), stream, context)) return false;
-    if (!PPTWriteRecord(masterList.get(), stream, context)) return false;
-    if (!PPTWriteRecord(docInfoList.get(), stream, context)) return false;
-    if (!PPTWriteRecord(slideHF.get(), stream, context)) return false;
-    if (!PPTWriteRecord(notesHF.get(), stream, context)) return false;
-    if (!PPTWriteRecord(slideList.get(), stream, context)) return false;
-    if (!PPTWriteRecord(notesList.get(), stream, context)) return false;
-    if (!PPTWriteRecord(slideShowDocInfoAtom.get(), stream, context)) return false;
-    if (!PPTWriteRecord(namedShows.get(), stream, context)) return false;
-    if (!PPTWriteRecord(summary.get(), stream, context)) return false;
-    if (!PPTWriteRecord(docRoutingSlipAtom.get(), stream, context)) return false;
-    if (!PPTWriteRecord(printOptionsAtom.get(), stream, context)) return false;
-    if (!PPTWriteRecord(rtCustomTableStylesAtom1.get(), stream, context)) return false;
-    if (!PPTWriteRecords(m_pUnknownDocumentRecords, stream, context)) return false;
-    if (!PPTWriteRecord(endDocumentAtom.get(), stream, context)) return false;
-    if (!PPTWriteRecord(rtCustomTableStylesAtom2.get(), stream, context)) return false;
-    return true;
-}
-
 uint32_t DocumentContainer::GetLength() {
     return PPTRecordBase::GetLength() + PPTRecordLength(documentAtom.get()) + PPTRecordLength(exObjList.get()) +
            PPTRecordLength(documentTextInfo.get()) + PPTRecordLength(soundCollection.get()) +

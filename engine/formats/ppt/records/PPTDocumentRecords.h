@@ -74,6 +74,8 @@ public:
     uint32_t GetLength() override;
     bool Match(const PPTRecordBase* other) const override;
     void DoTraverse(OfficeBinaryTraverserBase* traverser) override;
+    bool ReadUnknownDocumentRecords(PPTBodyReader& body);
+    bool WriteUnknownDocumentRecords(BaseBinaryOutputStream* stream, Object* context);
 
     Ref<DocumentAtom> documentAtom;
     Ref<ExObjListContainer> exObjList;
