@@ -1258,6 +1258,35 @@ TEST(PPTFixtures, ExtensionRecordsReadAsTheWalkerDecodesThem) {
     EXPECT_EQ(read.size(), 17u);
 }
 
+// The document container of the copy with the document's tags, its body cut short anywhere and its
+// recLen set to the cut: the cut runs through a child or leaves the end atom out, and the reading
+// fails, by "Read Error" or false, without reading past the cut.
+TEST(PPTFixtures, ADocumentContainerCutShortFailsToRead) {
+    const std::vector<uint8_t> stream = pptFixtureStream("patched-tags", u"\\PowerPoint Document");
+    const WalkedStream walked = readPPTWalk("patched-tags").at("PowerPoint_Document");
+    const auto document = std::find_if(walked.topLevel.begin(), walked.topLevel.end(),
+                                       [](const WalkedHeader& header) { return header.type == 0x03E8; });
+    ASSERT_NE(document, walked.topLevel.end());
+    const std::vector<uint8_t> whole(stream.begin() + document->offset,
+                                     stream.begin() + document->offset + 8 + document->length);
+    for (uint32_t cut = 0; cut < document->length; ++cut) {
+        std::vector<uint8_t> bytes(whole.begin(), whole.begin() + 8 + cut);
+        tsr::testing::PutLE32At(bytes, 4, cut);
+        bytes.resize(bytes.size() + 16, 0xFF);  // what follows the container is none of its children
+        bool read = true;
+        uint32_t end = 0;
+        const std::string reason = tsr::testing::PPTReadErrorReason(
+            [&] { read = ReadPPTRecordFrom(make<DocumentContainer>().get(), bytes, &end); });
+        EXPECT_TRUE(!read || !reason.empty()) << "cut at " << cut;
+        if (reason.empty()) {
+            EXPECT_LE(end, 8 + cut) << "cut at " << cut;
+        }
+    }
+    auto complete = make<DocumentContainer>();
+    ASSERT_TRUE(ReadPPTRecordFrom(complete.get(), whole));
+    EXPECT_EQ(PPTWrittenBytes(complete.get()), walkedWrittenBytes(walked, whole, document->offset));
+}
+
 // The built records whose reading fails (built-faults.bin): the walker found a metafile blob too
 // short for its fields and an object list whose entry overruns it; each fails to read, by the
 // class its type names, with "Read Error" or false.
