@@ -18,7 +18,8 @@ hexadecimal), then options:
     match=headers   Match is the base's: the headers alone are compared
     walk=none       DoTraverse is the base's: the children are not walked
     hand=A,B        the members A and B (ReadBody, WriteBody, GetLength, Match, DoTraverse,
-                    SetupContainedItem) are written by hand
+                    SetupContainedItem; and the document container's ReadUnknownDocumentRecords
+                    and WriteUnknownDocumentRecords) are written by hand
     args=A,B        the base's constructor takes A and B (for a base the generator does not know)
     in=PATH         (hand families) the header that declares the class
     abstract        (hand families) no factory: the class is never made by itself
@@ -132,6 +133,7 @@ OBJECTS = {
     "MsoEnvelopeCLSID": ("engine/containers/FixedPoint_.h", False),
     "PropertyBagStore": ("engine/containers/FixedPoint_.h", False),
     "PropertyBag": ("engine/containers/FixedPoint_.h", False),
+    "OfficeArtDggContainer": ("engine/drawing/officeart/OfficeArtDrawingGroup.h", False),
 }
 # Scalars: (C++ type, bytes, body read, write function).
 SCALARS = {
@@ -143,7 +145,8 @@ SCALARS = {
     "i32": ("int32_t", 4, "body.ReadLong()", "WriteLong"),
 }
 BITS = {"bits8": "u8", "bits16": "u16", "bits32": "u32"}
-HAND_MEMBERS = ("ReadBody", "WriteBody", "GetLength", "Match", "DoTraverse", "SetupContainedItem")
+HAND_MEMBERS = ("ReadBody", "WriteBody", "GetLength", "Match", "DoTraverse", "SetupContainedItem",
+                "ReadUnknownDocumentRecords", "WriteUnknownDocumentRecords")
 NUMBER = re.compile(r"^(0x[0-9A-Fa-f]+|\d+)$")
 NAME = re.compile(r"^[A-Za-z_][A-Za-z0-9_]*$")
 ABOUT = {
@@ -778,6 +781,9 @@ class Record:
             "Match": "bool Match(const PPTRecordBase* other) const override;",
             "DoTraverse": "void DoTraverse(OfficeBinaryTraverserBase* traverser) override;",
             "SetupContainedItem": "bool SetupContainedItem(BaseBinaryInputStream* stream, Object* context) override;",
+            "ReadUnknownDocumentRecords": "bool ReadUnknownDocumentRecords(PPTBodyReader& body);",
+            "WriteUnknownDocumentRecords":
+                "bool WriteUnknownDocumentRecords(BaseBinaryOutputStream* stream, Object* context);",
         }
         lines += [INDENT + signatures[op] for op in self.operations()]
         fields = [line for m in self.fields() for line in m.declarations()]

@@ -6,8 +6,12 @@
 #include "engine/formats/ppt/PPTRecordBase.h"
 #include "engine/formats/ppt/records/PPTBinaryTags.h"
 #include "engine/formats/ppt/records/PPTDiffRecords.h"
+#include "engine/formats/ppt/records/PPTDocInfoRecords.h"
+#include "engine/formats/ppt/records/PPTDocTagExtensions.h"
+#include "engine/formats/ppt/records/PPTDocTagRecords.h"
 #include "engine/formats/ppt/records/PPTDocumentExt10Records.h"
 #include "engine/formats/ppt/records/PPTDocumentExt9Records.h"
+#include "engine/formats/ppt/records/PPTDocumentRecords.h"
 #include "engine/formats/ppt/records/PPTExObjRecords.h"
 #include "engine/formats/ppt/records/PPTHeadersFootersRecords.h"
 #include "engine/formats/ppt/records/PPTInteractiveRecords.h"
@@ -23,6 +27,8 @@
 #include "engine/formats/ppt/records/PPTSummaryRecords.h"
 #include "engine/formats/ppt/records/PPTTagRecords.h"
 #include "engine/formats/ppt/records/PPTTextRecords.h"
+#include "engine/formats/ppt/records/PPTTextStyleRecords.h"
+#include "engine/formats/ppt/records/PPTViewRecords.h"
 #include "tests/support/ppt/PPTRecordReflection.h"
 
 namespace tsr::testing {
@@ -388,6 +394,124 @@ inline const std::vector<PPTReflectedClass>& PPTReflectedClasses() {
         add.Class<DiffTree10Container>("DiffTree10Container", "PPTRecordBase", 0xF, 0, 0x2EEC);
         add.Child("reviewerNameAtom", "ReviewerNameAtom", &DiffTree10Container::reviewerNameAtom);
         add.Child("docDiff", "DocDiff10Container", &DiffTree10Container::docDiff);
+        add.Class<NormalViewSetInfoAtom>("NormalViewSetInfoAtom", "PPTRecordBase", 0, 0, 0x0415);
+        add.Class<NormalViewSetInfoContainer>("NormalViewSetInfoContainer", "PPTRecordBase", 0xF, 1, 0x0414);
+        add.Child("normalViewSetInfoAtom", "NormalViewSetInfoAtom", &NormalViewSetInfoContainer::normalViewSetInfoAtom);
+        add.Class<ZoomViewInfoAtom>("ZoomViewInfoAtom", "PPTRecordBase", 0, 0, 0x03FD);
+        add.Class<NoZoomViewInfoAtom>("NoZoomViewInfoAtom", "PPTRecordBase", 0, 0, 0x03FD);
+        add.Class<NotesTextViewInfoContainer>("NotesTextViewInfoContainer", "PPTRecordBase", 0xF, 1, 0x0413);
+        add.Child("zoomViewInfo", "ZoomViewInfoAtom", &NotesTextViewInfoContainer::zoomViewInfo);
+        add.Class<OutlineViewInfoContainer>("OutlineViewInfoContainer", "PPTRecordBase", 0xF, 1, 0x0407);
+        add.Child("noZoomViewInfo", "NoZoomViewInfoAtom", &OutlineViewInfoContainer::noZoomViewInfo);
+        add.Class<SorterViewInfoContainer>("SorterViewInfoContainer", "PPTRecordBase", 0xF, 1, 0x0408);
+        add.Child("viewInfo", "NoZoomViewInfoAtom", &SorterViewInfoContainer::viewInfo);
+        add.Class<SlideViewInfoAtom>("SlideViewInfoAtom", "PPTRecordBase", 0, 0, 0x03FE);
+        add.Class<GuideAtom>("GuideAtom", "PPTRecordBase", 0, 7, 0x03FB);
+        add.Class<SlideViewInfoContainer>("SlideViewInfoContainer", "PPTRecordBase", 0xF, 0, 0x03FA);
+        add.Child("slideViewInfoAtom", "SlideViewInfoAtom", &SlideViewInfoContainer::slideViewInfoAtom);
+        add.Child("zoomViewInfoAtom", "ZoomViewInfoAtom", &SlideViewInfoContainer::zoomViewInfoAtom);
+        add.List("rgGuideAtom", "GuideAtom", &SlideViewInfoContainer::rgGuideAtom);
+        add.Class<NotesViewInfoContainer>("NotesViewInfoContainer", "PPTRecordBase", 0xF, 1, 0x03FA);
+        add.Child("slideViewInfoAtom", "SlideViewInfoAtom", &NotesViewInfoContainer::slideViewInfoAtom);
+        add.Child("zoomViewInfoAtom", "ZoomViewInfoAtom", &NotesViewInfoContainer::zoomViewInfoAtom);
+        add.List("rgGuideAtom", "GuideAtom", &NotesViewInfoContainer::rgGuideAtom);
+        add.Class<SlideViewInfoInstance>("SlideViewInfoInstance", "VariableTypePPTRecord", 0, 0, 0x0000);
+        add.Class<GridSpacing10Atom>("GridSpacing10Atom", "PPTRecordBase", 0, 0, 0x040D);
+        add.Class<DocumentTextInfoContainer>("DocumentTextInfoContainer", "PPTBlobRecordBase", 0xF, 0, 0x03F2);
+        add.Class<BlipCollection9Container>("BlipCollection9Container", "PPTBlobRecordBase", 0xF, 0, 0x07F8);
+        add.Class<TextMasterStyle9Atom>("TextMasterStyle9Atom", "PPTBlobRecordBase", 0, 0, 0x0FAD);
+        add.Class<TextDefaults9Atom>("TextDefaults9Atom", "PPTBlobRecordBase", 0, 0, 0x0FB0);
+        add.Class<Kinsoku9Container>("Kinsoku9Container", "PPTBlobRecordBase", 0xF, 2, 0x0FC8);
+        add.Class<OutlineTextProps9Container>("OutlineTextProps9Container", "PPTBlobRecordBase", 0xF, 0, 0x0FAE);
+        add.Class<FontCollection10Container>("FontCollection10Container", "PPTBlobRecordBase", 0xF, 0, 0x07D6);
+        add.Class<TextMasterStyle10Atom>("TextMasterStyle10Atom", "PPTBlobRecordBase", 0, 0, 0x0FB2);
+        add.Class<TextDefaults10Atom>("TextDefaults10Atom", "PPTBlobRecordBase", 0, 0, 0x0FB4);
+        add.Class<FontEmbedFlags10Atom>("FontEmbedFlags10Atom", "PPTBlobRecordBase", 0, 0, 0x32C8);
+        add.Class<OutlineTextProps10Container>("OutlineTextProps10Container", "PPTBlobRecordBase", 0xF, 0, 0x0FB3);
+        add.Class<OutlineTextProps11Container>("OutlineTextProps11Container", "PPTBlobRecordBase", 0xF, 0, 0x0FB5);
+        add.Class<DocProgBinaryTagSubContainerOrAtom>("DocProgBinaryTagSubContainerOrAtom", "VariableTypePPTRecord", 0,
+                                                      0, 0x0000);
+        add.Class<DocProgBinaryTagContainer>("DocProgBinaryTagContainer", "PPTRecordBase", 0xF, 0, 0x138A);
+        add.Child("rec", "DocProgBinaryTagSubContainerOrAtom", &DocProgBinaryTagContainer::rec);
+        add.Class<DocProgTagsSubContainerOrAtom>("DocProgTagsSubContainerOrAtom", "VariableTypePPTRecord", 0, 0,
+                                                 0x0000);
+        add.Class<DocProgTagsContainer>("DocProgTagsContainer", "PPTRecordBase", 0xF, 0, 0x1388);
+        add.List("rgChildRec", "DocProgTagsSubContainerOrAtom", &DocProgTagsContainer::rgChildRec);
+        add.Class<PP9DocBinaryTagExtension>("PP9DocBinaryTagExtension", "BinaryTagExtensionBase", 0, 0, 0x0FBA);
+        add.List("rgTextMasterStyle9", "TextMasterStyle9Atom", &PP9DocBinaryTagExtension::rgTextMasterStyle9);
+        add.Child("blipCollectionContainer", "BlipCollection9Container",
+                  &PP9DocBinaryTagExtension::blipCollectionContainer);
+        add.Child("textDefaultsAtom", "TextDefaults9Atom", &PP9DocBinaryTagExtension::textDefaultsAtom);
+        add.Child("kinsokuContainer", "Kinsoku9Container", &PP9DocBinaryTagExtension::kinsokuContainer);
+        add.List("rgExternalHyperlink9", "ExHyperlink9Container", &PP9DocBinaryTagExtension::rgExternalHyperlink9);
+        add.Child("presAdvisorFlagsAtom", "PresAdvisorFlags9Atom", &PP9DocBinaryTagExtension::presAdvisorFlagsAtom);
+        add.Child("envelopeDataAtom", "EnvelopeData9Atom", &PP9DocBinaryTagExtension::envelopeDataAtom);
+        add.Child("envelopeFlagsAtom", "EnvelopeFlags9Atom", &PP9DocBinaryTagExtension::envelopeFlagsAtom);
+        add.Child("htmlDocInfoAtom", "HTMLDocInfo9Atom", &PP9DocBinaryTagExtension::htmlDocInfoAtom);
+        add.Child("htmlPublishInfoAtom", "HTMLPublishInfo9Container", &PP9DocBinaryTagExtension::htmlPublishInfoAtom);
+        add.List("rgBroadcastDocInfo9", "BroadcastDocInfo9Container", &PP9DocBinaryTagExtension::rgBroadcastDocInfo9);
+        add.Child("outlineTextPropsContainer", "OutlineTextProps9Container",
+                  &PP9DocBinaryTagExtension::outlineTextPropsContainer);
+        add.List("m_rgOtherDataRecords", "PPTBlobRecordBase", &PP9DocBinaryTagExtension::m_rgOtherDataRecords);
+        add.Class<PP10DocBinaryTagExtension>("PP10DocBinaryTagExtension", "BinaryTagExtensionBase", 0, 0, 0x0FBA);
+        add.Child("fontCollectionContainer", "FontCollection10Container",
+                  &PP10DocBinaryTagExtension::fontCollectionContainer);
+        add.List("rgTextMasterStyle10", "TextMasterStyle10Atom", &PP10DocBinaryTagExtension::rgTextMasterStyle10);
+        add.Child("textDefaultsAtom", "TextDefaults10Atom", &PP10DocBinaryTagExtension::textDefaultsAtom);
+        add.Child("gridSpacingAtom", "GridSpacing10Atom", &PP10DocBinaryTagExtension::gridSpacingAtom);
+        add.List("rgCommentIndex10", "CommentIndex10Container", &PP10DocBinaryTagExtension::rgCommentIndex10);
+        add.Child("fontEmbedFlagsAtom", "FontEmbedFlags10Atom", &PP10DocBinaryTagExtension::fontEmbedFlagsAtom);
+        add.Child("copyrightAtom", "CopyrightAtom", &PP10DocBinaryTagExtension::copyrightAtom);
+        add.Child("keywordsAtom", "KeywordsAtom", &PP10DocBinaryTagExtension::keywordsAtom);
+        add.Child("filterPrivacyFlagsAtom", "FilterPrivacyFlags10Atom",
+                  &PP10DocBinaryTagExtension::filterPrivacyFlagsAtom);
+        add.Child("outlineTextPropsContainer", "OutlineTextProps10Container",
+                  &PP10DocBinaryTagExtension::outlineTextPropsContainer);
+        add.Child("docToolbarStatesAtom", "DocToolbarStates10Atom", &PP10DocBinaryTagExtension::docToolbarStatesAtom);
+        add.Child("slideListTableContainer", "SlideListTable10Container",
+                  &PP10DocBinaryTagExtension::slideListTableContainer);
+        add.List("rgDiffTree10Container", "DiffTree10Container", &PP10DocBinaryTagExtension::rgDiffTree10Container);
+        add.Child("modifyPasswordAtom", "ModifyPasswordAtom", &PP10DocBinaryTagExtension::modifyPasswordAtom);
+        add.Child("photoAlbumInfoAtom", "PhotoAlbumInfo10Atom", &PP10DocBinaryTagExtension::photoAlbumInfoAtom);
+        add.Class<PP11DocBinaryTagExtension>("PP11DocBinaryTagExtension", "BinaryTagExtensionBase", 0, 0, 0x0FBA);
+        add.Child("smartTagStore11", "SmartTagStore11Container", &PP11DocBinaryTagExtension::smartTagStore11);
+        add.Child("outlineTextProps", "OutlineTextProps11Container", &PP11DocBinaryTagExtension::outlineTextProps);
+        add.Class<PP12DocBinaryTagExtension>("PP12DocBinaryTagExtension", "BinaryTagExtensionBase", 0, 0, 0x0FBA);
+        add.Child("rtDocFlagsAtom", "RoundTripDocFlags12Atom", &PP12DocBinaryTagExtension::rtDocFlagsAtom);
+        add.Class<VBAInfoAtom>("VBAInfoAtom", "PPTRecordBase", 2, 0, 0x0400);
+        add.Class<VBAInfoContainer>("VBAInfoContainer", "PPTRecordBase", 0xF, 1, 0x03FF);
+        add.Child("vbaInfoAtom", "VBAInfoAtom", &VBAInfoContainer::vbaInfoAtom);
+        add.Class<PrintOptionsAtom>("PrintOptionsAtom", "PPTRecordBase", 1, 0, 0x1770);
+        add.Class<DocInfoListSubContainerOrAtom>("DocInfoListSubContainerOrAtom", "VariableTypePPTRecord", 0, 0,
+                                                 0x0000);
+        add.Class<DocInfoListContainer>("DocInfoListContainer", "PPTRecordBase", 0xF, 0, 0x07D0);
+        add.List("rgChildRec", "DocInfoListSubContainerOrAtom", &DocInfoListContainer::rgChildRec);
+        add.Class<DocumentAtom>("DocumentAtom", "PPTRecordBase", 1, 0, 0x03E9);
+        add.Class<EndDocumentAtom>("EndDocumentAtom", "PPTRecordBase", 0, 0, 0x03EA);
+        add.Class<DrawingGroupContainer>("DrawingGroupContainer", "PPTRecordBase", 0xF, 0, 0x040B);
+        add.Class<DocumentContainer>("DocumentContainer", "PPTRecordBase", 0xF, 0, 0x03E8);
+        add.Child("documentAtom", "DocumentAtom", &DocumentContainer::documentAtom);
+        add.Child("exObjList", "ExObjListContainer", &DocumentContainer::exObjList);
+        add.Child("documentTextInfo", "DocumentTextInfoContainer", &DocumentContainer::documentTextInfo);
+        add.Child("soundCollection", "SoundCollectionContainer", &DocumentContainer::soundCollection);
+        add.Child("drawingGroup", "DrawingGroupContainer", &DocumentContainer::drawingGroup);
+        add.Child("masterList", "MasterListWithTextContainer", &DocumentContainer::masterList);
+        add.Child("docInfoList", "DocInfoListContainer", &DocumentContainer::docInfoList);
+        add.Child("slideHF", "SlideHeadersFootersContainer", &DocumentContainer::slideHF);
+        add.Child("notesHF", "NotesHeadersFootersContainer", &DocumentContainer::notesHF);
+        add.Child("slideList", "SlideListWithTextContainer", &DocumentContainer::slideList);
+        add.Child("notesList", "NotesListWithTextContainer", &DocumentContainer::notesList);
+        add.Child("slideShowDocInfoAtom", "SlideShowDocInfoAtom", &DocumentContainer::slideShowDocInfoAtom);
+        add.Child("namedShows", "NamedShowsContainer", &DocumentContainer::namedShows);
+        add.Child("summary", "SummaryContainer", &DocumentContainer::summary);
+        add.Child("docRoutingSlipAtom", "DocRoutingSlipAtom", &DocumentContainer::docRoutingSlipAtom);
+        add.Child("printOptionsAtom", "PrintOptionsAtom", &DocumentContainer::printOptionsAtom);
+        add.Child("rtCustomTableStylesAtom1", "RoundTripCustomTableStyles12Atom",
+                  &DocumentContainer::rtCustomTableStylesAtom1);
+        add.List("m_pUnknownDocumentRecords", "PPTBlobRecordBase", &DocumentContainer::m_pUnknownDocumentRecords);
+        add.Child("endDocumentAtom", "EndDocumentAtom", &DocumentContainer::endDocumentAtom);
+        add.Child("rtCustomTableStylesAtom2", "RoundTripCustomTableStyles12Atom",
+                  &DocumentContainer::rtCustomTableStylesAtom2);
         return add.Take();
     }();
     return classes;

@@ -12,7 +12,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/drawing/officeart/OfficeArtDrawingGroup.h"
 #include "engine/formats/ppt/PPTRecordBase.h"
+#include "engine/formats/ppt/records/PPTDocumentRecords.h"
 #include "engine/formats/ppt/records/PPTRecordBases.h"
 #include "engine/foundation/LittleEndian.h"
 #include "engine/foundation/MemoryInputStream.h"
@@ -73,9 +75,23 @@ inline bool PPTWalkerGoesInto(const OfficeBinaryRecordHeaderBase& header) {
     return header.recVer == 0xF || header.recType == 0x138B;
 }
 
+inline void CountPPTRecordTypes(MSOfficeRecordBase* record, std::map<uint16_t, int>& counts);
+
+// What a record keeps inside a body the walker goes into: its records, and its bytes by the
+// walker's rule.
+inline void CountPPTKeptRecordTypes(PPTRecordBase* record, std::map<uint16_t, int>& counts) {
+    if (record->m_pUnknownPPTRecords)
+        for (const Ref<PPTBlobRecordBase>& kept : *record->m_pUnknownPPTRecords)
+            CountPPTRecordTypes(kept.get(), counts);
+    if (record->m_pUnknownTrailingBytes)
+        CountPPTHeaders(record->m_pUnknownTrailingBytes->data(), record->m_pUnknownTrailingBytes->size(), counts);
+}
+
 // The types of the headers the record was read from, as the walker counts them: a choice child
 // counts as the record it holds, a record kept as bytes by the walker's rule over its bytes, and
-// what a record kept inside its body only where the walker goes into that body.
+// what a record kept inside its body only where the walker goes into that body. The drawing
+// group's OfficeArt record and a binary tag extension's data header are no slide-show records of
+// the tree: they are counted from the bytes they write and from the header kept.
 inline void CountPPTRecordTypes(MSOfficeRecordBase* record, std::map<uint16_t, int>& counts) {
     if (auto* choice = dynamic_cast<VariableTypePPTRecord*>(record)) {
         if (choice->m_pContainedItem_) CountPPTRecordTypes(choice->m_pContainedItem_.get(), counts);
@@ -83,7 +99,14 @@ inline void CountPPTRecordTypes(MSOfficeRecordBase* record, std::map<uint16_t, i
     }
     auto* ppt = dynamic_cast<PPTRecordBase*>(record);
     if (!ppt) {
-        // A record without a header of its own (a binary tag kept whole) is its children.
+        // A record without a header of its own (a binary tag kept whole) is its children; a diff
+        // container keeps its header and its atom's in its leading bytes, and the bytes it left
+        // inside its body the walker goes into.
+        if (auto* diff = dynamic_cast<DiffContainerBase*>(record)) {
+            ++counts[diff->rhs->rh_.recType];
+            ++counts[diff->rhs->rhAtom.recType];
+            CountPPTHeaders(diff->m_unreadBytes.data(), diff->m_unreadBytes.size(), counts);
+        }
         for (const auto& [kind, child] : PPTChildRecords(record)) CountPPTRecordTypes(child, counts);
         return;
     }
@@ -98,6 +121,18 @@ inline void CountPPTRecordTypes(MSOfficeRecordBase* record, std::map<uint16_t, i
     }
     if (into && ppt->m_pUnknownTrailingBytes)
         CountPPTHeaders(ppt->m_pUnknownTrailingBytes->data(), ppt->m_pUnknownTrailingBytes->size(), counts);
+    if (auto* group = dynamic_cast<DrawingGroupContainer*>(record)) {
+        MemoryOutputStream stream;
+        if (group->OfficeArtDgg->Write(&stream)) {
+            uint32_t length = 0;
+            const uint8_t* bytes = stream.GetBytes(&length);
+            CountPPTHeaders(bytes, length, counts);
+        }
+    }
+    if (auto* extension = dynamic_cast<BinaryTagExtensionBase*>(record)) {
+        ++counts[extension->rhData.recType];
+        if (extension->m_pDataRest) CountPPTKeptRecordTypes(extension->m_pDataRest.get(), counts);
+    }
 }
 
 // The class a top-level record of the type is read as: the one class of the table that is made by

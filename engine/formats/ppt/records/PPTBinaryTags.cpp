@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/formats/ppt/records/PPTDocTagExtensions.h"
 #include "engine/formats/ppt/records/PPTRecordBases.h"
 #include "engine/formats/ppt/records/PPTStringAtoms.h"
 #include "engine/formats/ppt/records/PPTTagRecords.h"
@@ -48,10 +49,10 @@ private:
 // A level's list names "___PPT9" to "___PPT12" in the order the format compares them. The
 // extension classes come with each level's records.
 const PPTBinaryTagName kPPTDocumentBinaryTagNames[] = {
-    {u"___PPT12", nullptr},
-    {u"___PPT11", nullptr},
-    {u"___PPT10", nullptr},
-    {u"___PPT9", nullptr},
+    {u"___PPT12", MakePPTBinaryTagExtension<PP12DocBinaryTagExtension>},
+    {u"___PPT11", MakePPTBinaryTagExtension<PP11DocBinaryTagExtension>},
+    {u"___PPT10", MakePPTBinaryTagExtension<PP10DocBinaryTagExtension>},
+    {u"___PPT9", MakePPTBinaryTagExtension<PP9DocBinaryTagExtension>},
 };
 
 const PPTBinaryTagName kPPTSlideBinaryTagNames[] = {
@@ -66,13 +67,6 @@ const PPTBinaryTagName kPPTShapeBinaryTagNames[] = {
     {u"___PPT11", nullptr},
 };
 // clang-format on
-
-Ref<String> stringOfPPTTagName(const PrintableUnicodeString& name) {
-    std::u16string text(name.m_ulChars, u'\0');
-    for (uint32_t i = 0; i < name.m_ulChars; ++i)
-        text[i] = char16_t(name.m_pBytes[2 * i] | name.m_pBytes[2 * i + 1] << 8);
-    return String::create(std::move(text));
-}
 
 // Reads the tag's record, whose name atom starts at the stream's offset, inside limit.
 bool readPPTBinaryTagInside(MSOfficeRecordBase* tag, BaseBinaryInputStream* stream, Object* context, uint64_t limit) {
@@ -201,6 +195,13 @@ bool BinaryTagExtensionBase::Match(const PPTRecordBase* other) const {
     return that && PPTRecordBase::Match(other) && tagName.Match(&that->tagName) && rhData.Match(&that->rhData);
 }
 
+Ref<String> PPTBinaryTagNameString(const PrintableUnicodeString& name) {
+    std::u16string text(name.m_ulChars, u'\0');
+    for (uint32_t i = 0; i < name.m_ulChars; ++i)
+        text[i] = char16_t(name.m_pBytes[2 * i] | name.m_pBytes[2 * i + 1] << 8);
+    return String::create(std::move(text));
+}
+
 std::span<const PPTBinaryTagName> PPTBinaryTagNames(PPTBinaryTagLevel level) {
     switch (level) {
         case PPTBinaryTagLevel::Document: return kPPTDocumentBinaryTagNames;
@@ -229,7 +230,7 @@ bool PPTReadBinaryTag(std::span<const PPTBinaryTagName> names, BaseBinaryInputSt
     auto scratch = make<BinaryTagExtensionBase>();
     const bool named =
         scratch->ReadHeader(stream, context) && scratch->PPTRecordBase::ReadBodyInside(stream, context, limit);
-    *tag = PPTMakeBinaryTag(names, named ? stringOfPPTTagName(scratch->tagName).get() : nullptr);
+    *tag = PPTMakeBinaryTag(names, named ? PPTBinaryTagNameString(scratch->tagName).get() : nullptr);
     if (!named) return false;
     stream->SetOffset(start);
     return readPPTBinaryTagInside(tag->get(), stream, context, limit);

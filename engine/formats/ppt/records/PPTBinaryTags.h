@@ -16,6 +16,7 @@ namespace tsr {
 
 class BinaryTagDataBlob;
 class BinaryTagExtensionBase;
+class PrintableUnicodeString;
 class String;
 class TagNameAtom;
 
@@ -66,6 +67,8 @@ Ref<BinaryTagExtensionBase> MakePPTBinaryTagExtension() {
     return make<Extension>();
 }
 
+// A tag's name as read (UTF-16LE bytes) as a string.
+Ref<String> PPTBinaryTagNameString(const PrintableUnicodeString& name);
 // The level's names in the order a tag's name is compared with them.
 std::span<const PPTBinaryTagName> PPTBinaryTagNames(PPTBinaryTagLevel level);
 // The index of the first of names that name equals, by the locale's case-sensitive comparison; -1

@@ -15,11 +15,15 @@
 
 #include "engine/containers/CompoundFileHelper.h"
 #include "engine/containers/FixedPoint_.h"
+#include "engine/drawing/officeart/OfficeArtDrawingGroup.h"
 #include "engine/formats/ppt/PPTReadWriteHelper.h"
 #include "engine/formats/ppt/records/PPTBinaryTags.h"
 #include "engine/formats/ppt/records/PPTDiffRecords.h"
+#include "engine/formats/ppt/records/PPTDocInfoRecords.h"
+#include "engine/formats/ppt/records/PPTDocTagExtensions.h"
 #include "engine/formats/ppt/records/PPTDocumentExt10Records.h"
 #include "engine/formats/ppt/records/PPTDocumentExt9Records.h"
+#include "engine/formats/ppt/records/PPTDocumentRecords.h"
 #include "engine/formats/ppt/records/PPTExObjRecords.h"
 #include "engine/formats/ppt/records/PPTHeadersFootersRecords.h"
 #include "engine/formats/ppt/records/PPTInteractiveRecords.h"
@@ -35,6 +39,7 @@
 #include "engine/formats/ppt/records/PPTStructures.h"
 #include "engine/formats/ppt/records/PPTSummaryRecords.h"
 #include "engine/formats/ppt/records/PPTTagRecords.h"
+#include "engine/formats/ppt/records/PPTViewRecords.h"
 #include "engine/foundation/ErrorOb.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/String.h"
@@ -48,7 +53,9 @@ using tsr::testing::ReadPPTRecordFrom;
 
 namespace {
 
-const char* const kPPTFixtureDecks[] = {"features", "plain"};
+// The decks LibreOffice wrote, and copies of them with records spliced into their document containers
+// (make_fixtures.py, ppt_patch.py).
+const char* const kPPTFixtureDecks[] = {"features", "plain", "patched-tags", "patched-order"};
 
 struct WalkedHeader {
     uint32_t offset;
@@ -303,6 +310,126 @@ PPTDecodedFields storageFields(const VariableTypePPTRecord* storage) {
     if (const auto* a = dynamic_cast<const VbaProjectStgUncompressedAtom*>(atom))
         return uncompressed(a->pptVbaProjStgUncompressed);
     throw std::runtime_error("a storage holds no storage atom");
+}
+
+PPTDecodedFields extensionFieldsOf(const std::string& name, const MSOfficeRecordBase* record);
+
+
+// The fields of the document atom, the document information list and its views.
+PPTDecodedFields documentFieldsOf(const std::string& name, const MSOfficeRecordBase* record) {
+    if (name == "DocumentAtom") {
+        const auto* atom = asDecoded<DocumentAtom>(record);
+        return {{"slideSizeX", std::to_string(atom->slideSize.x)},
+                {"slideSizeY", std::to_string(atom->slideSize.y)},
+                {"notesSizeX", std::to_string(atom->notesSize.x)},
+                {"notesSizeY", std::to_string(atom->notesSize.y)},
+                {"serverZoomNumer", std::to_string(atom->serverZoom.numer)},
+                {"serverZoomDenom", std::to_string(atom->serverZoom.denom)},
+                {"notesMasterPersistIdRef", std::to_string(atom->notesMasterPersistIdRef)},
+                {"handoutMasterPersistIdRef", std::to_string(atom->handoutMasterPersistIdRef)},
+                {"firstSlideNumber", std::to_string(atom->firstSlideNumber)},
+                {"slideSizeType", std::to_string(atom->slideSizeType)},
+                {"fSaveWithFonts", std::to_string(atom->fSaveWithFonts)},
+                {"fOmitTitlePlace", std::to_string(atom->fOmitTitlePlace)},
+                {"fRightToLeft", std::to_string(atom->fRightToLeft)},
+                {"fShowComments", std::to_string(atom->fShowComments)}};
+    }
+    if (name == "DrawingGroupContainer") {
+        const OfficeArtDggContainer* dgg = asDecoded<DrawingGroupContainer>(record)->OfficeArtDgg.get();
+        std::vector<const OfficeArtBase*> members = {
+            dgg->drawingGroup.get(),           dgg->blipStore.get(), dgg->drawingPrimaryOptions.get(),
+            dgg->drawingTertiaryOptions.get(), dgg->colorMRU.get(),  dgg->splitColors.get()};
+        for (const Ref<OfficeArtUnknownRecord>& unknown : dgg->m_pUnknownOARecords) members.push_back(unknown.get());
+        std::string types;
+        for (const OfficeArtBase* member : members) {
+            if (!member) continue;
+            char text[16];
+            std::snprintf(text, sizeof text, "%s0x%04X", types.empty() ? "" : ",", unsigned(member->rh.recType));
+            types += text;
+        }
+        char officeArt[16];
+        std::snprintf(officeArt, sizeof officeArt, "0x%04X", unsigned(dgg->rh.recType));
+        return {{"officeArt", officeArt}, {"records", types.empty() ? "-" : types}};
+    }
+    if (name == "DocInfoListContainer") {
+        std::string children;
+        for (const Ref<DocInfoListSubContainerOrAtom>& child : asDecoded<DocInfoListContainer>(record)->rgChildRec) {
+            char text[16];
+            std::snprintf(text, sizeof text, "0x%04X/%u", unsigned(child->rh_.recType),
+                          unsigned(child->rh_.recInstance));
+            children += (children.empty() ? "" : ",") + std::string(text);
+        }
+        return {{"children", children.empty() ? "-" : children}};
+    }
+    if (name == "VBAInfoAtom") {
+        const auto* atom = asDecoded<VBAInfoAtom>(record);
+        return {{"persistIdRef", std::to_string(atom->persistIdRef)},
+                {"fHasMacros", std::to_string(atom->fHasMacros)},
+                {"version", std::to_string(atom->version)}};
+    }
+    if (name == "PrintOptionsAtom") {
+        const auto* atom = asDecoded<PrintOptionsAtom>(record);
+        return {{"printWhat", std::to_string(atom->printWhat)},
+                {"colorMode", std::to_string(atom->colorMode)},
+                {"fPrintHidden", std::to_string(atom->fPrintHidden)},
+                {"fScaleToFitPaper", std::to_string(atom->fScaleToFitPaper)},
+                {"fFrameSlides", std::to_string(atom->fFrameSlides)}};
+    }
+    if (name == "NormalViewSetInfoAtom") {
+        const auto* atom = asDecoded<NormalViewSetInfoAtom>(record);
+        return {{"leftNumer", std::to_string(atom->leftPortion.numer)},
+                {"leftDenom", std::to_string(atom->leftPortion.denom)},
+                {"topNumer", std::to_string(atom->topPortion.numer)},
+                {"topDenom", std::to_string(atom->topPortion.denom)},
+                {"vertBarState", std::to_string(atom->vertBarState)},
+                {"horizBarState", std::to_string(atom->horizBarState)},
+                {"fPreferSingleSet", std::to_string(atom->fPreferSingleSet)},
+                {"fHideThumbnails", std::to_string(atom->fHideThumbnails)},
+                {"fBarSnapped", std::to_string(atom->fBarSnapped)}};
+    }
+    if (name == "ZoomViewInfoAtom") {
+        const auto* atom = asDecoded<ZoomViewInfoAtom>(record);
+        return {{"scaleXNumer", std::to_string(atom->curScale.x.numer)},
+                {"scaleXDenom", std::to_string(atom->curScale.x.denom)},
+                {"scaleYNumer", std::to_string(atom->curScale.y.numer)},
+                {"scaleYDenom", std::to_string(atom->curScale.y.denom)},
+                {"originX", std::to_string(atom->origin.x)},
+                {"originY", std::to_string(atom->origin.y)},
+                {"fUseVarScale", std::to_string(atom->fUseVarScale)},
+                {"fDraftMode", std::to_string(atom->fDraftMode)}};
+    }
+    if (name == "SlideViewInfoAtom") {
+        const auto* atom = asDecoded<SlideViewInfoAtom>(record);
+        return {{"fSnapToGrid", std::to_string(atom->fSnapToGrid)},
+                {"fSnapToShape", std::to_string(atom->fSnapToShape)}};
+    }
+    if (name == "GuideAtom") {
+        const auto* atom = asDecoded<GuideAtom>(record);
+        return {{"type", std::to_string(atom->type)}, {"pos", std::to_string(atom->pos)}};
+    }
+    if (name == "GridSpacing10Atom") {
+        const auto* atom = asDecoded<GridSpacing10Atom>(record);
+        return {{"x", std::to_string(atom->x)}, {"y", std::to_string(atom->y)}};
+    }
+    auto viewFields = [](const auto* view) {
+        std::string guides;
+        for (const Ref<GuideAtom>& guide : view->rgGuideAtom)
+            guides += (guides.empty() ? "" : ",") + std::to_string(guide->type) + ":" + std::to_string(guide->pos);
+        return PPTDecodedFields{{"zoom", std::to_string(view->zoomViewInfoAtom != nullptr)},
+                                {"guides", guides.empty() ? "-" : guides},
+                                {"kept", walkedKept(view)}};
+    };
+    if (name == "SlideViewInfoContainer") return viewFields(asDecoded<SlideViewInfoContainer>(record));
+    if (name == "NotesViewInfoContainer") return viewFields(asDecoded<NotesViewInfoContainer>(record));
+    if (name == "OutlineViewInfoContainer") {
+        const auto* view = asDecoded<OutlineViewInfoContainer>(record);
+        return {{"noZoom", std::to_string(view->noZoomViewInfo != nullptr)}, {"kept", walkedKept(view)}};
+    }
+    if (name == "SorterViewInfoContainer") {
+        const auto* view = asDecoded<SorterViewInfoContainer>(record);
+        return {{"noZoom", std::to_string(view->viewInfo != nullptr)}, {"kept", walkedKept(view)}};
+    }
+    return extensionFieldsOf(name, record);
 }
 
 // The fields the walker decodes of a record of each class, taken from our reading of it.
@@ -579,7 +706,7 @@ PPTDecodedFields decodedFieldsOf(const std::string& name, const MSOfficeRecordBa
         return {{"bookmarkIdSeed", std::to_string(collection->bookmarkSeedAtom->bookmarkIdSeed)},
                 {"bookmarks", bookmarks.empty() ? "-" : bookmarks}};
     }
-    throw std::runtime_error("no fields for " + name);
+    return documentFieldsOf(name, record);
 }
 
 #define TSR_WALKED_FLAG(record, name) \
@@ -830,6 +957,27 @@ std::map<uint16_t, int> pptRecordTypeCounts(const std::vector<tsr::testing::PPTS
     return counts;
 }
 
+size_t pptFirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    return size_t(std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
+}
+
+// The types counted differently, each as "TYPE:OURS/WALKER'S"; empty when the counts agree.
+std::string pptRecordTypeCountDifferences(const std::map<uint16_t, int>& ours, const std::map<uint16_t, int>& walked) {
+    std::set<uint16_t> types;
+    for (const auto& [type, count] : ours) types.insert(type);
+    for (const auto& [type, count] : walked) types.insert(type);
+    std::string differences;
+    for (uint16_t type : types) {
+        const int mine = ours.count(type) ? ours.at(type) : 0, theirs = walked.count(type) ? walked.at(type) : 0;
+        if (mine == theirs) continue;
+        char text[32];
+        std::snprintf(text, sizeof text, "%s0x%04X:%d/%d", differences.empty() ? "" : " ", unsigned(type), mine,
+                      theirs);
+        differences += text;
+    }
+    return differences;
+}
+
 }  // namespace
 
 TEST(PPTFixtures, StreamsReadIntoRecordsAndWriteBackByteForByte) {
@@ -864,7 +1012,7 @@ TEST(PPTFixtures, StreamsReadIntoRecordsAndWriteBackByteForByte) {
                 EXPECT_EQ(records[i].offset, walked.topLevel[i].offset);
                 EXPECT_EQ(records[i].record->GetHeader()->recType, walked.topLevel[i].type);
             }
-            EXPECT_EQ(pptRecordTypeCounts(records), walked.counts);
+            EXPECT_EQ(pptRecordTypeCountDifferences(pptRecordTypeCounts(records), walked.counts), "");
             // Every record of the tree measures what it writes.
             for (const auto& entry : records) {
                 tsr::testing::ForEachPPTRecord(entry.record.get(), [&](MSOfficeRecordBase* record) {
@@ -872,11 +1020,13 @@ TEST(PPTFixtures, StreamsReadIntoRecordsAndWriteBackByteForByte) {
                         << "a record of type " << record->GetHeader()->recType;
                 });
             }
-            // The user edits' unused word is written as 0, whatever the file held there.
-            std::vector<uint8_t> expected = stream;
+            // The user edits' unused word is written as 0, whatever the file held there, and so are
+            // the bits and bytes the walker names (the view atoms' bytes that hold no field).
+            std::vector<uint8_t> expected = walkedWrittenBytes(walked, stream, 0);
             for (const auto& [offset, fields] : walked.decoded)
                 if (fields.count("unused")) expected[offset + 8 + 26] = expected[offset + 8 + 27] = 0;
-            EXPECT_EQ(tsr::testing::WritePPTStreamRecords(records, context.get()), expected);
+            const std::vector<uint8_t> written = tsr::testing::WritePPTStreamRecords(records, context.get());
+            EXPECT_EQ(written, expected) << "first difference at " << pptFirstDifference(written, expected);
         }
     }
 }
@@ -986,7 +1136,17 @@ TEST(PPTFixtures, RecordsReadAsTheWalkerDecodesThemAndWriteBackTheirBytes) {
                     MemoryInputStream stream(body.data(), uint32_t(body.size()));
                     ASSERT_TRUE(PPTReadBinaryTag(PPTBinaryTagNames(level), &stream, nullptr, body.size(), &record));
                     EXPECT_EQ(stream.GetOffset(), body.size());
-                    EXPECT_EQ(PPTWrittenBytes(record.get()), body);
+                    // An extension writes the bits and bytes the walker names as 0; a tag kept whole
+                    // writes its bytes as they are.
+                    std::vector<uint8_t> expectedBody = body;
+                    if (dynamic_cast<BinaryTagExtensionBase*>(record.get()))
+                        expectedBody.assign(expected.begin() + 8, expected.end());
+                    // The document reads the first record of a "___PPT12" tag's data as its flags,
+                    // whatever it is: the bits of its first byte but the one named are written as 0.
+                    const auto* flags = dynamic_cast<PP12DocBinaryTagExtension*>(record.get());
+                    if (flags && flags->rtDocFlagsAtom && flags->rtDocFlagsAtom->rh_.recType != 0x0425)
+                        expectedBody.at(8 + flags->rh_.recLen + 8 + 8) &= 0x01;
+                    EXPECT_EQ(PPTWrittenBytes(record.get()), expectedBody);
                     EXPECT_EQ(record->GetLength(), body.size());
                 }
             } else if (name == "MouseClickInteractiveInfoContainer" || name == "MouseOverInteractiveInfoContainer") {
@@ -1053,7 +1213,21 @@ TEST(PPTFixtures, RecordsReadAsTheWalkerDecodesThemAndWriteBackTheirBytes) {
                              "ExOleObjStg",
                              "MetafileBlob",
                              "SoundCollectionContainer",
-                             "SummaryContainer"})
+                             "SummaryContainer",
+                             "DocumentAtom",
+                             "DrawingGroupContainer",
+                             "DocInfoListContainer",
+                             "VBAInfoAtom",
+                             "PrintOptionsAtom",
+                             "ZoomViewInfoAtom",
+                             "SlideViewInfoAtom",
+                             "SlideViewInfoContainer",
+                             "NotesViewInfoContainer",
+                             "OutlineViewInfoContainer",
+                             "GuideAtom",
+                             "GridSpacing10Atom",
+                             "PresAdvisorFlags9Atom",
+                             "CommentIndex10Container"})
         EXPECT_GT(read[name], 0) << name << " is in no fixture";
 }
 
@@ -1082,6 +1256,35 @@ TEST(PPTFixtures, ExtensionRecordsReadAsTheWalkerDecodesThem) {
         read.insert(name);
     }
     EXPECT_EQ(read.size(), 17u);
+}
+
+// The document container of the copy with the document's tags, its body cut short anywhere and its
+// recLen set to the cut: the cut runs through a child or leaves the end atom out, and the reading
+// fails, by "Read Error" or false, without reading past the cut.
+TEST(PPTFixtures, ADocumentContainerCutShortFailsToRead) {
+    const std::vector<uint8_t> stream = pptFixtureStream("patched-tags", u"\\PowerPoint Document");
+    const WalkedStream walked = readPPTWalk("patched-tags").at("PowerPoint_Document");
+    const auto document = std::find_if(walked.topLevel.begin(), walked.topLevel.end(),
+                                       [](const WalkedHeader& header) { return header.type == 0x03E8; });
+    ASSERT_NE(document, walked.topLevel.end());
+    const std::vector<uint8_t> whole(stream.begin() + document->offset,
+                                     stream.begin() + document->offset + 8 + document->length);
+    for (uint32_t cut = 0; cut < document->length; ++cut) {
+        std::vector<uint8_t> bytes(whole.begin(), whole.begin() + 8 + cut);
+        tsr::testing::PutLE32At(bytes, 4, cut);
+        bytes.resize(bytes.size() + 16, 0xFF);  // what follows the container is none of its children
+        bool read = true;
+        uint32_t end = 0;
+        const std::string reason = tsr::testing::PPTReadErrorReason(
+            [&] { read = ReadPPTRecordFrom(make<DocumentContainer>().get(), bytes, &end); });
+        EXPECT_TRUE(!read || !reason.empty()) << "cut at " << cut;
+        if (reason.empty()) {
+            EXPECT_LE(end, 8 + cut) << "cut at " << cut;
+        }
+    }
+    auto complete = make<DocumentContainer>();
+    ASSERT_TRUE(ReadPPTRecordFrom(complete.get(), whole));
+    EXPECT_EQ(PPTWrittenBytes(complete.get()), walkedWrittenBytes(walked, whole, document->offset));
 }
 
 // The built records whose reading fails (built-faults.bin): the walker found a metafile blob too
@@ -1234,6 +1437,52 @@ TEST(PPTFixtures, FuzzSeedsAreCurrent) {
     classSeed("DocDiff10Container",
               std::vector<uint8_t>(tree.begin() + docDiff,
                                    tree.begin() + docDiff + 8 + tsr::testing::LE32At(tree, docDiff + 4)));
+    // The document container and what it holds, cut out of the copies with records spliced in.
+    const std::vector<uint8_t> tagged = pptFixtureStream("patched-tags", u"\\PowerPoint Document");
+    const WalkedStream taggedWalk = readPPTWalk("patched-tags").at("PowerPoint_Document");
+    const std::map<std::string, std::vector<uint8_t>> firstTagged = firstRecordsOf(tagged, taggedWalk);
+    for (const auto& [className, kind] : std::vector<std::pair<const char*, const char*>>{
+             {"DocumentContainer", "0x03E8/0"},
+             {"DocumentAtom", "0x03E9/0"},
+             {"DocumentTextInfoContainer", "0x03F2/0"},
+             {"Kinsoku9Container", "0x0FC8/2"},
+             {"DrawingGroupContainer", "0x040B/0"},
+             {"EndDocumentAtom", "0x03EA/0"},
+             {"DocInfoListContainer", "0x07D0/0"},
+             {"DocInfoListSubContainerOrAtom", "0x03FF/1"},
+             {"VBAInfoContainer", "0x03FF/1"},
+             {"VBAInfoAtom", "0x0400/0"},
+             {"SlideViewInfoInstance", "0x03FA/1"},
+             {"SlideViewInfoContainer", "0x03FA/0"},
+             {"NotesViewInfoContainer", "0x03FA/1"},
+             {"SlideViewInfoAtom", "0x03FE/0"},
+             {"ZoomViewInfoAtom", "0x03FD/0"},
+             {"NoZoomViewInfoAtom", "0x03FD/0"},
+             {"GuideAtom", "0x03FB/7"},
+             {"OutlineViewInfoContainer", "0x0407/0"},
+             {"DocProgTagsContainer", "0x1388/0"},
+             {"DocProgTagsSubContainerOrAtom", "0x138A/0"},
+             {"DocProgBinaryTagContainer", "0x138A/0"},
+             {"TextMasterStyle9Atom", "0x0FAD/1"},
+             {"GridSpacing10Atom", "0x040D/0"},
+             {"OutlineTextProps11Container", "0x0FB5/0"},
+         })
+        classSeed(className, firstTagged.at(kind));
+    // Each extension reads the body of its tag's container.
+    std::vector<std::vector<uint8_t>> tagBodies;
+    for (const WalkedHeader& header : taggedWalk.headers)
+        if (header.type == 0x138A)
+            tagBodies.emplace_back(tagged.begin() + header.offset + 8,
+                                   tagged.begin() + header.offset + 8 + header.length);
+    ASSERT_GE(tagBodies.size(), 4u);
+    classSeed("PP9DocBinaryTagExtension", tagBodies[0]);
+    classSeed("PP10DocBinaryTagExtension", tagBodies[1]);
+    classSeed("PP11DocBinaryTagExtension", tagBodies[2]);
+    classSeed("PP12DocBinaryTagExtension", tagBodies[3]);
+    classSeed("DocProgBinaryTagSubContainerOrAtom", tagBodies[1]);
+    const std::vector<uint8_t> reordered = pptFixtureStream("patched-order", u"\\PowerPoint Document");
+    classSeed("PrintOptionsAtom",
+              firstRecordsOf(reordered, readPPTWalk("patched-order").at("PowerPoint_Document")).at("0x1770/0"));
     classSeed(
         "CryptSession10Container",
         tsr::testing::PPTRecordBytes(

@@ -19,9 +19,11 @@ TEST(PPTRecordReflection, NewRecordsWriteWhatTheyMeasureAndReadBackTheSame) {
         EXPECT_EQ(header->recVer, reflected.recVer);
         EXPECT_EQ(header->recInstance, reflected.recInstance);
         EXPECT_EQ(header->recType, reflected.recType);
-        // A choice child holds no record until it reads one, and a new encryption session has no
-        // verifier until a password gives it one: neither can be written.
-        if (dynamic_cast<VariableTypePPTRecord*>(record.get()) || reflected.name == "CryptSession10Container") {
+        // A choice child holds no record until it reads one, nor does a document's binary tag
+        // container, and a new encryption session has no verifier until a password gives it one:
+        // none of them can be written.
+        if (dynamic_cast<VariableTypePPTRecord*>(record.get()) || reflected.name == "CryptSession10Container" ||
+            reflected.name == "DocProgBinaryTagContainer") {
             MemoryOutputStream stream;
             EXPECT_FALSE(record->WriteToStream(&stream, nullptr));
             continue;
