@@ -1,6 +1,9 @@
 #include "cli/EMFFiles.h"
 
+#include <cmath>
 #include <cstdio>
+
+#include "app/drawing/UIEMFHelper.h"
 
 #include "engine/drawing/MetafileBytes.h"
 #include "engine/drawing/emf/EMFHelper.h"
@@ -116,6 +119,34 @@ bool PrintEMFInfo(const std::string& path) {
                     entry.record || entry.type == 0x46 ? "" : " (its content does not fit its size)");
     }
     return std::fflush(stdout) == 0;
+}
+
+bool ConvertEMFToPicture(const std::string& in, const std::string& out, WMFPictureFormat format,
+                         const WMFPictureSize& requested) {
+    ErrorOb error;
+    Ref<EMFObject> metafile = EMFHelper::ReadFromEMFFile(String::createFromUTF8(in).get(), &error);
+    auto fail = [&in](const char* cause) {
+        std::fprintf(stderr, "tessary: %s: %s\n", in.c_str(), cause);
+        return false;
+    };
+    if (!metafile || !metafile->m_pHeaderRecord) return fail("damaged (the metafile header does not read)");
+    int64_t playbackWidth = 0, playbackHeight = 0;
+    if (!UIEMFHelper::PlaybackSizeOfEMFObject(metafile.get(), playbackWidth, playbackHeight))
+        return fail("damaged (the bounds and frame give no picture size)");
+    double width = double(playbackWidth), height = double(playbackHeight);
+    if (requested.dpi) {
+        // The frame is in hundredths of a millimetre.
+        const RectL& frame = *metafile->m_pHeaderRecord->Header_->Frame_;
+        width = std::fabs(double(int64_t(frame.Right) - frame.Left)) / 2540 * *requested.dpi;
+        height = std::fabs(double(int64_t(frame.Bottom) - frame.Top)) / 2540 * *requested.dpi;
+        if (!(width > 0) || !(height > 0)) return fail("damaged (the frame is empty: --dpi cannot size it)");
+    }
+    ApplyRequestedPictureSize(requested, width, height);
+    const Size space{float(playbackWidth), float(playbackHeight)};
+    return DrawMetafilePicture(out, format, width, height, space, [&](graphics::Context* context) {
+        // The records' space is the playback size, scaled onto the picture's pixels.
+        UIEMFHelper::PlayEMFObjectInContext(context, metafile.get());
+    });
 }
 
 }  // namespace tsr

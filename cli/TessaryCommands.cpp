@@ -516,7 +516,7 @@ std::optional<double> PictureSizeOption(const std::optional<std::string>& value,
     return number;
 }
 
-// A Windows metafile played into a PNG, SVG or PDF picture.
+// A Windows or enhanced metafile played into a PNG, SVG or PDF picture.
 int ConvertPicture(const CommandLine& commandLine, const std::string& in, const std::string& out, OutputFormat format) {
     bool ok = true;
     WMFPictureSize size;
@@ -526,15 +526,18 @@ int ConvertPicture(const CommandLine& commandLine, const std::string& in, const 
     if (!ok) return kExitUsage;
     const InputProbe probe = InputProbe::Probe(in);
     switch (probe.kind) {
-        case InputProbe::Kind::WMF: break;
+        case InputProbe::Kind::WMF:
+        case InputProbe::Kind::EMF: break;
         case InputProbe::Kind::Missing: return Fail(in, "not found");
         case InputProbe::Kind::Unreadable: return Fail(in, "cannot be read (" + probe.detail + ")");
-        default: return Fail(in, "not a Windows metafile (WMF): only one converts to .png, .svg or .pdf");
+        default: return Fail(in, "not a metafile (WMF or EMF): only metafiles convert to .png, .svg or .pdf");
     }
     const WMFPictureFormat picture = format == OutputFormat::PNG   ? WMFPictureFormat::PNG
                                      : format == OutputFormat::SVG ? WMFPictureFormat::SVG
                                                                    : WMFPictureFormat::PDF;
-    return ConvertWMFToPicture(in, out, picture, size) ? kExitSuccess : kExitFailure;
+    const bool converted = probe.kind == InputProbe::Kind::EMF ? ConvertEMFToPicture(in, out, picture, size)
+                                                               : ConvertWMFToPicture(in, out, picture, size);
+    return converted ? kExitSuccess : kExitFailure;
 }
 
 int RunConvert(const CommandLine& commandLine) {
@@ -545,7 +548,7 @@ int RunConvert(const CommandLine& commandLine) {
         return Fail(out, "unsupported output format " +
                              (extension.empty() ? std::string("(no extension)") : "'" + extension + "'") +
                              "; use .xlsx, .xls or .csv (.doc or .txt for a word-processing document, .png, "
-                             ".svg or .pdf for a Windows metafile)");
+                             ".svg or .pdf for a metafile)");
     }
     const OutputFormat format = OutputFormatOf(out);
     if (format == OutputFormat::PNG || format == OutputFormat::SVG || format == OutputFormat::PDF)

@@ -91,6 +91,13 @@ bool ConvertWMFToPicture(const std::string& in, const std::string& out, WMFPictu
         width = space.width;
         height = space.height;
     }
+    ApplyRequestedPictureSize(requested, width, height);
+    return DrawMetafilePicture(out, format, width, height, space, [&](graphics::Context* context) {
+        UIWMFHelper::PlayWMFObjectInContext(context, metafile.get(), space);
+    });
+}
+
+void ApplyRequestedPictureSize(const WMFPictureSize& requested, double& width, double& height) {
     if (requested.width && requested.height) {
         width = *requested.width;
         height = *requested.height;
@@ -101,6 +108,10 @@ bool ConvertWMFToPicture(const std::string& in, const std::string& out, WMFPictu
         width = *requested.height * width / height;
         height = *requested.height;
     }
+}
+
+bool DrawMetafilePicture(const std::string& out, WMFPictureFormat format, double width, double height, Size space,
+                         const std::function<void(graphics::Context*)>& play) {
     const Size pixels = UIWMFHelper::PixelSizeWithinBounds(width, height);
     const uint32_t pixelWidth = uint32_t(pixels.width), pixelHeight = uint32_t(pixels.height);
 
@@ -115,7 +126,7 @@ bool ConvertWMFToPicture(const std::string& in, const std::string& out, WMFPictu
     }
     if (!context) return failWMFPicture(out, "cannot be written (no drawing surface of that size)");
     context->scaleCTM(pixelWidth / double(space.width), pixelHeight / double(space.height));
-    UIWMFHelper::PlayWMFObjectInContext(context.get(), metafile.get(), space);
+    play(context.get());
     bool written = false;
     if (format == WMFPictureFormat::PNG) {
         Ref<graphics::Image> image = context->makeImage();

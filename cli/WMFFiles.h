@@ -1,7 +1,10 @@
 #pragma once
-// What `tessary info` shows of a Windows metafile, and its conversion to a picture.
+// What `tessary info` shows of a Windows metafile, and the conversion of metafiles to pictures.
+#include <functional>
 #include <optional>
 #include <string>
+
+#include "platform/graphics/DrawingContext.h"
 
 namespace tsr {
 
@@ -24,5 +27,14 @@ struct WMFPictureSize {
 // one line on standard error, when the metafile does not read or the file cannot be written.
 bool ConvertWMFToPicture(const std::string& in, const std::string& out, WMFPictureFormat format,
                          const WMFPictureSize& size);
+
+// The width and height given instead of the metafile's own, one alone keeping the aspect ratio.
+void ApplyRequestedPictureSize(const WMFPictureSize& requested, double& width, double& height);
+
+// A metafile's picture of width x height pixels (points for SVG and PDF), bounded as above, the
+// records playing in a space of the given size scaled onto it. Written in place only when
+// complete; false after one line on standard error.
+bool DrawMetafilePicture(const std::string& out, WMFPictureFormat format, double width, double height, Size space,
+                         const std::function<void(graphics::Context*)>& play);
 
 }  // namespace tsr

@@ -86,19 +86,8 @@ Rect rectOfBox(int16_t left, int16_t top, int16_t right, int16_t bottom) {
 }
 
 void playRoundRect(WMFPlayback& playback, const META_ROUNDRECTRecord& record) {
-    const double a = record.Width / 2.0, b = record.Height / 2.0;
-    const double l = record.LeftRect, t = record.TopRect, r = record.RightRect, bt = record.BottomRect;
-    graphics::Path path;
-    path.moveTo(l, t + b);
-    path.quadTo(l, t, l + a, t);
-    path.lineTo(r - a, t);
-    path.quadTo(r, t, r, t + b);
-    path.lineTo(r, bt - b);
-    path.quadTo(r, bt, r - a, bt);
-    path.lineTo(l + a, bt);
-    path.quadTo(l, bt, l, bt - b);
-    path.close();
-    playback.context->addPath(path);
+    playback.context->addPath(UIWMFHelper::RoundRectPath(record.LeftRect, record.TopRect, record.RightRect,
+                                                         record.BottomRect, record.Width / 2.0, record.Height / 2.0));
     playback.paint();
 }
 
@@ -450,6 +439,20 @@ void UIWMFHelper::DeviceIndependentBitmap(graphics::Context* context, bool witho
         uint32_t(srcWidth), uint32_t(srcHeight), uint32_t(rowLength), converted.data(), converted.size());
     if (!image) return;
     context->drawImage({{float(x), float(y)}, {float(destWidth), float(destHeight)}}, *image);
+}
+
+graphics::Path UIWMFHelper::RoundRectPath(double l, double t, double r, double bt, double a, double b) {
+    graphics::Path path;
+    path.moveTo(l, t + b);
+    path.quadTo(l, t, l + a, t);
+    path.lineTo(r - a, t);
+    path.quadTo(r, t, r, t + b);
+    path.lineTo(r, bt - b);
+    path.quadTo(r, bt, r - a, bt);
+    path.lineTo(l + a, bt);
+    path.quadTo(l, bt, l, bt - b);
+    path.close();
+    return path;
 }
 
 void UIWMFHelper::TranslateScaleTransform(graphics::Context* context, float width, float height, Size extent,

@@ -57,6 +57,10 @@ public:
                                         int16_t srcHeight, int16_t srcWidth, int16_t destHeight, int16_t destWidth,
                                         int16_t x, int16_t y, const tsr::DeviceIndependentBitmap* dib);
 
+    // A rectangle with corners of quadratic curves, a wide and b high, closed; both metafile
+    // players draw their rounded rectangles so.
+    static graphics::Path RoundRectPath(double left, double top, double right, double bottom, double a, double b);
+
     static void TranslateScaleTransform(graphics::Context* context, float width, float height, Size extent,
                                         Point origin, Size scale);
 };

@@ -88,15 +88,15 @@ TEST(TessaryErrors, EachFailureNamesTheFileAndTheCause) {
         {{"convert", csv, folder.native("o.odt")},
          folder.native("o.odt"),
          "unsupported output format '.odt'; use .xlsx, .xls or .csv (.doc or .txt for a word-processing document, "
-         ".png, .svg or .pdf for a Windows metafile)"},
+         ".png, .svg or .pdf for a metafile)"},
         // A picture is drawn from a metafile only.
         {{"convert", csv, folder.native("o.pdf")},
          csv,
-         "not a Windows metafile (WMF): only one converts to .png, .svg or .pdf"},
+         "not a metafile (WMF or EMF): only metafiles convert to .png, .svg or .pdf"},
         {{"convert", csv, folder.native("noextension")},
          folder.native("noextension"),
          "unsupported output format (no extension); use .xlsx, .xls or .csv (.doc or .txt for a word-processing "
-         "document, .png, .svg or .pdf for a Windows metafile)"},
+         "document, .png, .svg or .pdf for a metafile)"},
         {{"convert", csv, folder.native("no/such/folder/o.csv")},
          folder.native("no/such/folder/o.csv"),
          "cannot be written: its folder does not exist"},

@@ -98,9 +98,9 @@ TEST(TessaryWMFPicture, WhatCannotBeDrawnOrAskedIsRefusedWithOneLine) {
         const char* says;
     };
     const Case cases[] = {
-        {{"convert", tsr::testing::FixturePath("drawing/emf/shapes.emf"), folder.native("a.png")},
+        {{"convert", tsr::testing::FixturePath("drawing/rotated_rectangle.doc"), folder.native("a.png")},
          1,
-         "not a Windows metafile"},
+         "not a metafile"},
         {{"convert", folder.native("missing.wmf"), folder.native("a.png")}, 1, "not found"},
         {{"convert", wmf, folder.native("a.png"), "--dpi", "fast"}, 2, "--dpi needs a positive number"},
         {{"convert", wmf, folder.native("a.png"), "--width", "-3"}, 2, "--width needs a positive number"},

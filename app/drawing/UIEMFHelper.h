@@ -1,0 +1,33 @@
+#pragma once
+// Enhanced metafiles played onto a drawing context: the records of a parsed metafile become calls
+// on the context, in file order, with a small playback state of their own (objects, paths,
+// mapping, the bitmap records' mask and pending image). Records that do not draw what pictures
+// from office documents use are skipped.
+#include <cstdint>
+
+#include "platform/graphics/DrawingContext.h"
+
+namespace tsr {
+
+class EMFObject;
+
+class UIEMFHelper {
+public:
+    // The space the records play in, in whole units: the width of the header's bounds and, for
+    // the height, the frame's proportions applied to that width (the bounds' own height when the
+    // frame has no width). Computed in 64 bits, as the bounds and frame are 32-bit and their
+    // product is not. False without a header record or when a side is not positive.
+    static bool PlaybackSizeOfEMFObject(const EMFObject* object, int64_t& width, int64_t& height);
+
+    // The picture as a bitmap of its playback size; a size past kMaximumImageSide a side or
+    // kMaximumImagePixels in all is scaled down to fit, the records keeping their space. The size
+    // argument is not used. None without a header record or when no context can be made.
+    static Ref<graphics::Image> CGImageFromEMFObjectImageSize(const EMFObject* object, Size imageSize);
+
+    // Plays the records onto the context, whose transform at the call stands for the bitmap's
+    // (y down, one unit per pixel of the playback size). The context is handed back with as many
+    // saved states as it came with. False without a header record or a playback size.
+    static bool PlayEMFObjectInContext(graphics::Context* context, const EMFObject* object);
+};
+
+}  // namespace tsr

@@ -1,0 +1,308 @@
+// The bitmap records of enhanced metafiles: device-independent bitmaps converted to 32-bit
+// pixels (or used in place at 16 bits), the one-bit mask a source-paint record leaves for the
+// source-and record after it, the pattern copy, and the image a selected clip path holds back.
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+#include "app/drawing/EMFPlayback.h"
+#include "engine/foundation/LittleEndian.h"
+
+namespace tsr {
+namespace {
+
+constexpr uint32_t kEMFDestinationUnchanged = 0x00AA0029;
+constexpr uint32_t kEMFPatternCopy = 0x00F00021;
+constexpr uint32_t kEMFSourceCopy = 0x00CC0020;
+constexpr uint32_t kEMFSourceAnd = 0x008800C6;
+constexpr uint32_t kEMFSourcePaint = 0x00EE0086;
+constexpr uint32_t kEMFCopyPenMix = 13;
+constexpr uint32_t kDIBHeaderSize = 40;
+
+// The fields of the 40-byte header at the start of a bitmap buffer.
+struct EMFDIBHeader {
+    int32_t width = 0;
+    int32_t height = 0;
+    uint16_t bitCount = 0;
+    uint32_t imageSize = 0;
+};
+
+EMFDIBHeader readEMFDIBHeader(const uint8_t* bytes) {
+    EMFDIBHeader header;
+    header.width = int32_t(LittleEndian::LoadDWord(bytes + 4));
+    header.height = int32_t(LittleEndian::LoadDWord(bytes + 8));
+    header.bitCount = LittleEndian::LoadWord(bytes + 14);
+    header.imageSize = LittleEndian::LoadDWord(bytes + 20);
+    return header;
+}
+
+// A source bitmap's parts: the header and colour table, then the bits, as the record holds them.
+struct EMFSourceBitmap {
+    const uint8_t* colorTable = nullptr;
+    uint32_t colorCount = 0;
+    const uint8_t* bits = nullptr;
+    uint32_t bitsLength = 0;
+    EMFDIBHeader header;
+};
+
+// None when the record has no 40-byte header.
+std::optional<EMFSourceBitmap> sourceBitmapOf(const EMFBitmapRecordBase& record) {
+    if (!record.BitmapBuffer || record.cbBmiSrc < kDIBHeaderSize) return std::nullopt;
+    EMFSourceBitmap source;
+    source.header = readEMFDIBHeader(record.BitmapBuffer.get());
+    source.colorTable = record.BitmapBuffer.get() + kDIBHeaderSize;
+    source.colorCount = (record.cbBmiSrc - kDIBHeaderSize) / 4;
+    source.bits = record.BitmapBuffer.get() + record.cbBmiSrc;
+    source.bitsLength = record.cbBitsSrc;
+    return source;
+}
+
+uint32_t opaqueWordOfColorEntry(const EMFSourceBitmap& source, uint32_t index) {
+    // An index past the table gives black.
+    if (index >= source.colorCount) return 0xFF000000u;
+    return 0xFF000000u | (LittleEndian::LoadDWord(source.colorTable + 4 * size_t(index)) & 0x00FFFFFFu);
+}
+
+// The source rows' length, when every row holds cxSrc pixels of the bit count; 0 otherwise.
+uint64_t usableEMFRowLength(const EMFBitmapRecordBase& record, uint32_t bitCount) {
+    if (record.cxSrc <= 0 || record.cySrc <= 0) return 0;
+    if (uint64_t(record.cxSrc) * uint64_t(record.cySrc) > graphics::kMaximumImagePixels) return 0;
+    const uint64_t rowLength = record.cbBitsSrc / uint32_t(record.cySrc);
+    const uint64_t needed = (uint64_t(record.cxSrc) * bitCount + 7) / 8;
+    return needed <= rowLength ? rowLength : 0;
+}
+
+// 32-bit pixels (bytes blue, green, red, alpha) in stored row order; empty when the bit count
+// is not converted or the rows do not hold the picture.
+std::vector<uint8_t> convertEMFDIB(const EMFBitmapRecordBase& record, const EMFSourceBitmap& source) {
+    const uint16_t bitCount = source.header.bitCount;
+    if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
+        return {};
+    const uint64_t rowLength = usableEMFRowLength(record, bitCount);
+    if (rowLength == 0) return {};
+    const uint32_t width = uint32_t(record.cxSrc), height = uint32_t(record.cySrc);
+    std::vector<uint8_t> pixels(size_t(width) * height * 4, 0);
+    for (uint32_t r = 0; r < height; ++r) {
+        const uint8_t* row = source.bits + r * rowLength;
+        uint8_t* out = &pixels[size_t(r) * width * 4];
+        for (uint32_t c = 0; c < width; ++c) {
+            uint32_t word = 0;
+            switch (bitCount) {
+                case 32: word = LittleEndian::LoadDWord(row + 4 * size_t(c)); break;
+                case 24: word = 0xFF000000u | row[3 * c] | row[3 * c + 1] << 8 | uint32_t(row[3 * c + 2]) << 16; break;
+                case 16: {
+                    const uint32_t v = row[2 * c] | row[2 * c + 1] << 8;
+                    const uint32_t blue = (v & 31) * 255 / 31, green = ((v >> 5) & 31) * 255 / 31,
+                                   red = ((v >> 10) & 31) * 255 / 31;
+                    word = 0xFF000000u | red << 16 | green << 8 | blue;
+                    break;
+                }
+                case 8: word = opaqueWordOfColorEntry(source, row[c]); break;
+                case 4: word = opaqueWordOfColorEntry(source, (row[c / 2] >> (c % 2 ? 0 : 4)) & 15); break;
+                default: word = opaqueWordOfColorEntry(source, (row[c / 8] >> (7 - c % 8)) & 1); break;
+            }
+            out[4 * c] = uint8_t(word);
+            out[4 * c + 1] = uint8_t(word >> 8);
+            out[4 * c + 2] = uint8_t(word >> 16);
+            out[4 * c + 3] = uint8_t(word >> 24);
+        }
+    }
+    return pixels;
+}
+
+void applyEMFMask(EMFPlayback& playback, std::vector<uint8_t>& pixels, uint32_t width, uint32_t height) {
+    const std::vector<uint8_t>& mask = playback.savedMask;
+    const int64_t rowLength = playback.savedMaskRowLength;
+    for (uint32_t r = 0; r < height; ++r) {
+        for (uint32_t c = 0; c < width; ++c) {
+            const int64_t at = int64_t(r) * rowLength + c / 8;
+            // Bits past the saved mask keep the pixel.
+            if (at < 0 || at >= int64_t(mask.size())) continue;
+            if (!((mask[size_t(at)] >> (7 - c % 8)) & 1)) pixels[(size_t(r) * width + c) * 4 + 3] = 0;
+        }
+    }
+}
+
+// Colours above their pixel's alpha are not valid premultiplied values, and a compositor would add
+// them where the alpha says there is nothing: they are held to the alpha.
+void holdEMFColoursToAlpha(std::vector<uint8_t>& pixels) {
+    for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        const uint8_t alpha = pixels[i + 3];
+        for (size_t k = 0; k < 3; ++k) pixels[i + k] = std::min(pixels[i + k], alpha);
+    }
+}
+
+Ref<graphics::Image> emfBitmapImage(EMFPlayback& playback, const EMFBitmapRecordBase& record, bool useMask) {
+    const std::optional<EMFSourceBitmap> source = sourceBitmapOf(record);
+    if (!source) return nullptr;
+    if (source->header.bitCount == 16 && !useMask) {
+        const uint64_t rowLength = usableEMFRowLength(record, 16);
+        if (rowLength == 0 || rowLength > UINT32_MAX) return nullptr;
+        return graphics::Image::create(uint32_t(record.cxSrc), uint32_t(record.cySrc), graphics::ImageFormat::RGB555,
+                                       uint32_t(rowLength), source->bits, source->bitsLength);
+    }
+    std::vector<uint8_t> pixels = convertEMFDIB(record, *source);
+    if (pixels.empty()) return nullptr;
+    const uint32_t width = uint32_t(record.cxSrc), height = uint32_t(record.cySrc);
+    if (useMask) {
+        applyEMFMask(playback, pixels, width, height);
+        playback.savedMask.clear();
+        playback.hasSavedMask = false;
+    }
+    holdEMFColoursToAlpha(pixels);
+    return graphics::Image::create(width, height, graphics::ImageFormat::ARGB32, width * 4, pixels.data(),
+                                   pixels.size());
+}
+
+// The transform a bitmap record is drawn with, left in force after it.
+void placeEMFBitmap(EMFPlayback& playback, const XForm* matrix) {
+    if (playback.rop2 != kEMFCopyPenMix) playback.context->setCTM(playback.baseTransform);
+    if (matrix) playback.appendTransformIfUsable(TransformOfXForm(*matrix));
+}
+
+Rect emfDestinationRect(const EMFPlayback& playback, double xDest, double yDest, double cxDest, double cyDest) {
+    float sx = 1, sy = 1;
+    if (playback.viewportExtentSet) {
+        if (cxDest != 0) sx = float(playback.viewportExtentX) / float(cxDest);
+        if (cyDest != 0) sy = float(playback.viewportExtentY) / float(cyDest);
+    }
+    return {{float(xDest * sx), float(yDest * sy)}, {float(cxDest * sx), float(cyDest * sy)}};
+}
+
+void showEMFImage(EMFPlayback& playback, Ref<graphics::Image> image, const Rect& rect) {
+    playback.pendingImageRect = rect;
+    if (!playback.clipPathSelected) playback.context->drawImage(rect, *image);
+    else playback.pendingImage = std::move(image);
+}
+
+// A one-bit pattern as opaque pixels, bit 1 the table's second colour and bit 0 its first (white
+// and black without a table); patterns of other depths, or of no height or image size, give none.
+Ref<graphics::Image> emfPatternImage(const EMR_CREATEDIBPATTERNBRUSHPTRecord& brush) {
+    if (!brush.BitmapBuffer || brush.cbBmi < kDIBHeaderSize) return nullptr;
+    const EMFDIBHeader header = readEMFDIBHeader(brush.BitmapBuffer.get());
+    if (header.bitCount != 1 || header.width <= 0 || header.height <= 0 || header.imageSize == 0) return nullptr;
+    const uint64_t rowLength = header.imageSize / uint32_t(header.height);
+    const uint64_t width = uint64_t(header.width), height = uint64_t(header.height);
+    if ((width + 7) / 8 > rowLength || rowLength * height > brush.cbBits) return nullptr;
+    if (width * height > graphics::kMaximumImagePixels) return nullptr;
+    const uint8_t* table = brush.BitmapBuffer.get() + kDIBHeaderSize;
+    const bool hasTable = brush.cbBmi >= kDIBHeaderSize + 8;
+    const uint8_t* bits = brush.BitmapBuffer.get() + brush.cbBmi;
+    std::vector<uint8_t> rgb(size_t(width * height * 3), 0);
+    for (uint64_t r = 0; r < height; ++r) {
+        for (uint64_t c = 0; c < width; ++c) {
+            const uint32_t bit = (bits[r * rowLength + c / 8] >> (7 - c % 8)) & 1;
+            uint8_t* out = &rgb[size_t((r * width + c) * 3)];
+            if (hasTable) {
+                const uint8_t* entry = table + 4 * bit;
+                out[0] = entry[2];
+                out[1] = entry[1];
+                out[2] = entry[0];
+            } else {
+                std::memset(out, bit ? 255 : 0, 3);
+            }
+        }
+    }
+    return graphics::Image::createFromRGBBytes(uint32_t(width), uint32_t(height), uint32_t(width * 3), rgb.data(),
+                                               rgb.size());
+}
+
+void playEMFPatternCopy(EMFPlayback& playback, const EMR_BITBLTRecord& record) {
+    graphics::Context* context = playback.context;
+    context->saveGState();
+    if (playback.rop2 != kEMFCopyPenMix) context->setCTM(playback.baseTransform);
+    const int64_t cx = record.cxDest, cy = record.cyDest;
+    const double x = cx < 0 ? double(int64_t(record.xDest) + cx) : record.xDest;
+    const double y = cy < 0 ? double(int64_t(record.yDest) + cy) : record.yDest;
+    const Rect normalised{{float(x), float(y)}, {float(std::llabs(cx)), float(std::llabs(cy))}};
+    context->setLineWidth(0);
+    if (playback.patternBrush) {
+        if (Ref<graphics::Image> pattern = emfPatternImage(*playback.patternBrush))
+            context->drawImage(emfDestinationRect(playback, record.xDest, record.yDest, cx, cy), *pattern);
+        playback.pendingImageRect = normalised;
+    } else {
+        graphics::Path rectangle;
+        rectangle.addRect(normalised);
+        // A source transform that is not invertible (the zeros of a record without a source) is
+        // not applied.
+        const graphics::Transform matrix = TransformOfXForm(*record.XformSrc);
+        graphics::Path path;
+        path.addPath(rectangle, matrix.isInvertible() ? matrix : graphics::Transform{});
+        playback.pendingImageRect = normalised;
+        context->addPath(path);
+        context->closePath();
+        playback.paint();
+    }
+    context->restoreGState();
+}
+
+}  // namespace
+
+void PlayEMFBitBlt(EMFPlayback& playback, const EMR_BITBLTRecord& record) {
+    if (record.BitBltRasterOperation == kEMFDestinationUnchanged) return;
+    if (record.BitBltRasterOperation == kEMFPatternCopy) return playEMFPatternCopy(playback, record);
+    // Every other operation is drawn as a plain copy.
+    Ref<graphics::Image> image = emfBitmapImage(playback, record, false);
+    if (!image) return;
+    placeEMFBitmap(playback, record.XformSrc.get());
+    showEMFImage(playback, std::move(image),
+                 emfDestinationRect(playback, record.xDest, record.yDest, record.cxDest, record.cyDest));
+}
+
+namespace {
+
+void saveEMFMask(EMFPlayback& playback, const EMFBitmapRecordBase& record) {
+    playback.savedMask.clear();
+    if (record.BitmapBuffer && record.cbBitsSrc)
+        playback.savedMask.assign(record.BitmapBuffer.get() + record.cbBmiSrc,
+                                  record.BitmapBuffer.get() + record.cbBmiSrc + record.cbBitsSrc);
+    playback.savedMaskRowLength = record.cySrc != 0 ? int64_t(record.cbBitsSrc) / record.cySrc : 0;
+    playback.hasSavedMask = true;
+}
+
+// Source copy and source and: the picture, masked by a saved mask for source and.
+void drawEMFStretchedBitmap(EMFPlayback& playback, const EMFBitmapRecordBase& record, uint32_t operation,
+                            const XForm* matrix, const Rect& destination) {
+    const bool useMask = operation == kEMFSourceAnd && playback.hasSavedMask;
+    Ref<graphics::Image> image = emfBitmapImage(playback, record, useMask);
+    if (!image) return;
+    placeEMFBitmap(playback, matrix);
+    showEMFImage(playback, std::move(image), destination);
+}
+
+}  // namespace
+
+void PlayEMFStretchBlt(EMFPlayback& playback, const EMR_STRETCHBLTRecord& record) {
+    const uint32_t operation = record.BitBltRasterOperation;
+    if (operation == kEMFSourcePaint) return saveEMFMask(playback, record);
+    if (operation != kEMFSourceAnd && operation != kEMFSourceCopy) return;
+    drawEMFStretchedBitmap(playback, record, operation, record.XformSrc.get(),
+                           emfDestinationRect(playback, record.xDest, record.yDest, record.cxDest, record.cyDest));
+}
+
+void PlayEMFStretchDIBits(EMFPlayback& playback, const EMR_STRETCHDIBITSRecord& record) {
+    const uint32_t operation = record.BitBltRasterOperation;
+    if (operation == kEMFSourcePaint) {
+        saveEMFMask(playback, record);
+        playback.clipPathSelected = false;
+        return;
+    }
+    if (operation != kEMFSourceAnd && operation != kEMFSourceCopy) return;
+    drawEMFStretchedBitmap(playback, record, operation, nullptr,
+                           emfDestinationRect(playback, record.xDest, record.yDest, record.cxDest, record.cyDest));
+}
+
+void DrawEMFPendingImageClipped(EMFPlayback& playback) {
+    if (!playback.pendingImage || !playback.imageClip) return;
+    graphics::Context* context = playback.context;
+    context->saveGState();
+    playback.imageClip->close();
+    context->addPath(*playback.imageClip);
+    context->closePath();
+    context->setCTM(playback.initialTransform);
+    context->clip();
+    context->drawImage(playback.pendingImageRect, *playback.pendingImage);
+    context->restoreGState();
+}
+
+}  // namespace tsr
