@@ -1,6 +1,7 @@
 #include "engine/formats/docx/DOCXPlainText.h"
 
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/CommentX.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/InlineItem.h"
 #include "engine/richtext/model/Note1.h"
@@ -10,12 +11,19 @@
 #include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/Table1.h"
 #include "engine/richtext/model/TextRun.h"
+#include "engine/richtext/model/TextRunBase.h"
 #include "engine/richtext/model/Tsr_Field.h"
 #include "platform/foundation/Utf.h"
 
 namespace tsr::DOCXPlainText {
 
 namespace {
+
+// The characters a binary document's text has for a note reference, a comment reference and the
+// end of a cell or row, so that its words and characters are counted alike.
+constexpr char16_t kCountedNoteMark = 0x02;
+constexpr char16_t kCountedCommentMark = 0x05;
+constexpr char16_t kCountedCellMark = 0x07;
 
 class DOCXBodyText {
 public:
@@ -43,7 +51,10 @@ public:
                 Container(row->BaseChildObject1::GetObject(c), tableDepth + 1);
                 // Printed, a row is one line: its cells end in tabs but the last.
                 if (m_bRowsOnLines && c + 1 < cells && !text.empty() && text.back() == u'\n') text.back() = u'\t';
+                // Counted, a cell ends in its mark, as in a binary document's text.
+                if (m_bForCounting && !text.empty() && text.back() == u'\r') text.back() = kCountedCellMark;
             }
+            if (m_bForCounting) text.push_back(kCountedCellMark);
         }
     }
 
@@ -66,6 +77,12 @@ private:
                 if (FieldContent* result = field->GetFieldContent()) spanned = FieldResult(result) || spanned;
             } else if (auto* note = cast<FootEndNote>(object)) {
                 ++(note->m_bEndnote ? counts.endnotes : counts.footnotes);
+                if (m_bForCounting) text.push_back(kCountedNoteMark);
+            } else if (cast<CommentReference>(object)) {
+                if (m_bForCounting) text.push_back(kCountedCommentMark);
+            } else if (auto* hidden = cast<HiddenTextRun>(object)) {
+                // A binary document's text keeps deleted text too, and counts it.
+                if (m_bForCounting) text += hidden->BaseChildObject1::GetText(false)->view();
             } else if (cast<InlineItem>(object)) {
                 ++counts.inlinePictures;
             } else if (cast<ObjectAnchor>(object)) {
