@@ -3,7 +3,7 @@
 printing every body paragraph (cells included) and LibreOffice's plain-text conversion of the same
 package.
 
-usage: bench/docx_read_bench.py [--paragraphs N] [--rounds R] [--keep DIR]
+usage: bench/docx_read_bench.py [--paragraphs N] [--rounds R] [--keep DIR] [--growth]
 
 Builds the Release program (build/release), writes the flat text document of doc_read_bench.py
 (N paragraphs, 9,000 by default: about 200,000 words, bold and italic runs, a table of 4 x 5 cells
@@ -14,11 +14,14 @@ seconds, three), in processor time (user + system of the process and what it wai
 script prints the medians, the ratios side by side (yardstick / ours; the goals are 10 against
 LibreOffice and 3 against python-docx), the load average, and our peak memory against the parts'
 uncompressed size and python-docx's peak (GNU time where installed).
+With --growth it instead makes a second document of twice the paragraphs and prints the
+instructions callgrind counts in DocumentFromDOCXFile (DocumentFromDOCXData and the file read before it) for `tessary cat` of each, and their ratio
+(the goal is at most 2.2).
 Not run by CI.
 """
 import argparse, os, shutil, statistics, subprocess, sys, tempfile, zipfile
 
-from convert_bench import build_tessary, peak_memory, run_timed
+from convert_bench import build_tessary, callgrind_instructions, peak_memory, run_timed
 from doc_read_bench import rounds_of, words_of, write_source
 
 PYTHON_DOCX_SCRIPT = r'''
@@ -47,6 +50,7 @@ def main():
     parser.add_argument('--paragraphs', type=int, default=9000)
     parser.add_argument('--rounds', type=int, default=5)
     parser.add_argument('--keep', help='make the files in this folder and keep them')
+    parser.add_argument('--growth', action='store_true', help='count instructions for N and 2N paragraphs')
     args = parser.parse_args()
     if not shutil.which('soffice'):
         sys.exit('soffice is needed as a yardstick')
@@ -54,13 +58,25 @@ def main():
     work = args.keep or tempfile.mkdtemp(prefix='docxbench-')
     os.makedirs(work, exist_ok=True)
     soffice = ['soffice', '--headless', '--norestore', '-env:UserInstallation=file://' + os.path.join(work, 'profile')]
-    try:
-        big = os.path.join(work, 'big.docx')
-        if not os.path.exists(big):
-            source = os.path.join(work, 'big.fodt')
-            write_source(source, args.paragraphs, note_every=20)
+    def make_docx(name, paragraphs):
+        path = os.path.join(work, name + '.docx')
+        if not os.path.exists(path):
+            source = os.path.join(work, name + '.fodt')
+            write_source(source, paragraphs, note_every=20)
             subprocess.run(soffice + ['--convert-to', 'docx:MS Word 2007 XML', '--outdir', work, source], check=True,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return path
+
+    try:
+        big = make_docx('big', args.paragraphs)
+        if args.growth:
+            twice = make_docx('twice', 2 * args.paragraphs)
+            function = '*DOCXReaderWriter::DocumentFromDOCXFile*'
+            one = callgrind_instructions([tessary, 'cat', big], function)
+            two = callgrind_instructions([tessary, 'cat', twice], function)
+            print('instructions in DocumentFromDOCXFile (the read of the data and DocumentFromDOCXData): %d for %d paragraphs, %d for twice as many: %.3f (goal <= 2.2)'
+                  % (one, args.paragraphs, two, two / one))
+            return
         with zipfile.ZipFile(big) as package:
             parts_size = sum(entry.file_size for entry in package.infolist())
         script = os.path.join(work, 'paragraphs.py')
