@@ -2,6 +2,7 @@
 // range end and reference met in the body's paragraphs, in order and with its glyph offset,
 // becomes or completes a comment; a range that no reference closes does not survive.
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/formats/docx/DOCXDocument.h"
 #include "engine/formats/docx/DOCXMainDocument.h"
@@ -24,6 +25,12 @@ namespace tsr::DOCXReaderWriter {
 
 namespace {
 
+// The lookups of the comments walk under way: the container and paragraph steps keep the
+// signatures they are called by, so the walk's lookups reach them here. Set only while
+// SetupComments runs; the conversion runs on the main thread.
+struct CommentLookups;
+CommentLookups* s_pCommentLookups = nullptr;
+
 constexpr const char16_t* kDOCXCommentsRelationshipType =
     u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/comments";
 
@@ -41,29 +48,50 @@ CommentReference* commentReferenceOfRun(Paragraph1* paragraph, DOCXRun* run) {
     return nullptr;
 }
 
+// The comments part's first "w:comment" of each id, and the first range start of each id met so
+// far: looked up once per marker, so that a part of many comments is not searched through for
+// each of them.
+struct CommentLookups {
+    std::unordered_map<uint32_t, XMLTag*> elements;
+    std::unordered_map<uint32_t, uint32_t> starts;
+};
+
 struct CommentWalk {
     Document1* model;
     DOCXDocument* document;
     Paragraph1* paragraph;
     MutableArray* startMarkers;
     MutableArray* comments;
+    CommentLookups* lookups;
 };
+
+bool isCommentElement(const XMLTag* tag) { return tag->MatchName(std::u16string_view(u"w:comment")); }
+
+void setupCommentTextFromElement(DOCXDocument* document, CommentX* comment, XMLTag* element);
 
 Ref<CommentX> newCommentAt(const CommentWalk& walk, uint32_t offset, uint32_t commentId) {
     DocumentContent* content = walk.model->GetDocumentContent();
     Ref<CommentX> comment = make<CommentX>(walk.model, content->newOffsetPosition(offset).get());
-    SetupCommentText(walk.document, comment.get(), commentId);
+    if (walk.lookups) {
+        const auto found = walk.lookups->elements.find(commentId);
+        if (found != walk.lookups->elements.end())
+            setupCommentTextFromElement(walk.document, comment.get(), found->second);
+    } else {
+        SetupCommentText(walk.document, comment.get(), commentId);
+    }
     content->AddComment_(comment.get());
     return comment;
 }
 
-CommentX* commentOfStart(const CommentWalk& walk, uint32_t commentId, DOCXCommentMarker** marker) {
+CommentX* commentOfStart(const CommentWalk& walk, uint32_t commentId) {
+    if (walk.lookups) {
+        const auto found = walk.lookups->starts.find(commentId);
+        return found == walk.lookups->starts.end() ? nullptr
+                                                   : cast<CommentX>(walk.comments->objectAtIndex(found->second));
+    }
     for (uint32_t i = 0; i < walk.startMarkers->count(); ++i) {
         auto* start = cast<DOCXCommentMarker>(walk.startMarkers->objectAtIndex(i));
-        if (start && start->m_uiID == commentId) {
-            if (marker) *marker = start;
-            return cast<CommentX>(walk.comments->objectAtIndex(i));
-        }
+        if (start && start->m_uiID == commentId) return cast<CommentX>(walk.comments->objectAtIndex(i));
     }
     return nullptr;
 }
@@ -79,15 +107,16 @@ uint32_t walkCommentObjects(const CommentWalk& walk, MutableArray* objects, uint
             if (marker->m_bStart) {
                 Ref<CommentX> comment = newCommentAt(walk, offset, marker->m_uiID);
                 comment->m_pDOCXCommentStartMarker = marker;
+                if (walk.lookups) walk.lookups->starts.emplace(marker->m_uiID, walk.startMarkers->count());
                 walk.startMarkers->addObject(Ref<Object>(marker));
                 walk.comments->addObject(comment);
-            } else if (CommentX* comment = commentOfStart(walk, marker->m_uiID, nullptr)) {
+            } else if (CommentX* comment = commentOfStart(walk, marker->m_uiID)) {
                 comment->m_pAfter = walk.model->GetDocumentContent()->newOffsetPosition(offset);
                 comment->m_pDOCXCommentEndMarker = marker;
             }
         } else if (auto* run = cast<DOCXRun>(object); run && run->IsCommentReference()) {
             const uint32_t commentId = commentIdOfText(run->m_psCommentReferenceID.get());
-            Ref<CommentX> comment = commentOfStart(walk, commentId, nullptr);
+            Ref<CommentX> comment = commentOfStart(walk, commentId);
             if (!comment) {
                 comment = newCommentAt(walk, offset, commentId);
                 comment->m_pAfter = walk.model->GetDocumentContent()->newOffsetPosition(offset);
@@ -122,6 +151,14 @@ void SetupComments(Document1* model, DOCXDocument* document) {
             commentIdOfText(root->GetSubTag(i)->GetUnquotedAttributeValue(String::literal(u"w:id").get()).get());
         if (id != UINT32_MAX) document->m_uiNextCommentID = std::max(document->m_uiNextCommentID, id + 1);
     }
+    CommentLookups lookups;
+    for (uint32_t i = 0; i < root->GetSubTagCount(); ++i) {
+        XMLTag* child = root->GetSubTag(i);
+        if (isCommentElement(child))
+            lookups.elements.emplace(
+                commentIdOfText(child->GetUnquotedAttributeValue(String::literal(u"w:id").get()).get()), child);
+    }
+    s_pCommentLookups = &lookups;
     Ref<MutableArray> startMarkers = MutableArray::create();
     Ref<MutableArray> comments = MutableArray::create();
     DocumentContent* content = model->GetDocumentContent();
@@ -130,6 +167,7 @@ void SetupComments(Document1* model, DOCXDocument* document) {
         if (auto* section = cast<Section1>(content->BaseChildObject1::GetObject(i)))
             SetupCommentsFromDocumentObjectContainer(model, document, section, startMarkers.get(), comments.get());
     }
+    s_pCommentLookups = nullptr;
     MutableArray* reviews = model->m_pReviewObjects.get();
     for (uint32_t i = reviews ? reviews->count() : 0; i-- > 0;) {
         auto* comment = cast<CommentX>(reviews->objectAtIndex(i));
@@ -155,7 +193,7 @@ void SetupCommentsFromParagraph(Document1* model, DOCXDocument* document, Paragr
     auto* docxParagraph = cast<DOCXParagraph>(paragraph->GetDOCXDocumentObject());
     if (!docxParagraph) return;
     docxParagraph->SetupParagraphObjects();
-    CommentWalk walk{model, document, paragraph, startMarkers, comments};
+    CommentWalk walk{model, document, paragraph, startMarkers, comments, s_pCommentLookups};
     walkCommentObjects(walk, docxParagraph->m_pParagraphObjects.get(), paragraph->GetGlyphOffset());
 }
 
@@ -178,11 +216,16 @@ void SetupCommentText(DOCXDocument* document, CommentX* comment, uint32_t commen
     XMLTag* element = nullptr;
     for (uint32_t i = 0; i < root->GetSubTagCount() && !element; ++i) {
         XMLTag* child = root->GetSubTag(i);
-        if (child->MatchName(std::u16string_view(u"w:comment")) &&
+        if (isCommentElement(child) &&
             commentIdOfText(child->GetUnquotedAttributeValue(String::literal(u"w:id").get()).get()) == commentId)
             element = child;
     }
-    if (!element) return;
+    if (element) setupCommentTextFromElement(document, comment, element);
+}
+
+namespace {
+
+void setupCommentTextFromElement(DOCXDocument* document, CommentX* comment, XMLTag* element) {
     Document1* model = comment->GetDocument();
     Ref<String> author = element->GetUnquotedAttributeValue(String::literal(u"w:author").get());
     if (model) comment->m_uiAuthorIndex = model->GetOrAddAuthor(author ? author.get() : String::literal(u"").get());
@@ -199,5 +242,7 @@ void SetupCommentText(DOCXDocument* document, CommentX* comment, uint32_t commen
     DoSetupDocumentObjectContainer1FromDOCXDocumentObjectContainer(&holder, text.get(), context.get(), false);
     comment->m_pXMLCommentContentTag = element;
 }
+
+}  // namespace
 
 }  // namespace tsr::DOCXReaderWriter
