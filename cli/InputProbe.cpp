@@ -10,6 +10,7 @@
 #include <cstring>
 #include <optional>
 
+#include "cli/DOCXFiles.h"
 #include "cli/XLSXFiles.h"
 #include "engine/containers/CompoundFile.h"
 #include "engine/containers/CompoundFileHelper.h"
@@ -245,7 +246,9 @@ InputProbe InputProbe::Probe(const std::string& path) {
         return probe;
     }
     if (head.size() >= 4 && head.compare(0, 4, "PK\x03\x04") == 0) {
-        probe.kind = Kind::Zip;
+        // The content types name the main part; a workbook's reader tells its own refusals.
+        const bool wordProcessing = DOCXFiles::KindOfPackageFile(path) == DOCXFiles::PackageKind::WordProcessing;
+        probe.kind = wordProcessing ? Kind::DOCX : Kind::Zip;
         return probe;
     }
     if (const std::optional<uint16_t> version = OlderWordFileVersion(head)) {

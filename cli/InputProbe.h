@@ -20,6 +20,7 @@ struct InputProbe {
         OlderWordFile,  // a word processor's file of before 1997 that is no compound file (detail: its version number)
         OtherCompound,  // a compound file of another kind of document
         Zip,  // a zip archive: an XML office package, a workbook (XLSX) when it holds a workbook part
+        DOCX,  // a zip package whose main part is a word-processing document
         WMF,  // a Windows metafile, with or without the placeable header
         EMF,  // an enhanced metafile
         Damaged,  // a compound file that does not read

@@ -11,14 +11,18 @@
 
 #include "cli/ConsoleProgress.h"
 #include "cli/DOCFiles.h"
+#include "cli/DOCXFiles.h"
 #include "cli/EMFFiles.h"
 #include "cli/InputProbe.h"
 #include "cli/PasswordSource.h"
 #include "cli/WMFFiles.h"
 #include "cli/XLSFiles.h"
 #include "cli/XLSXFiles.h"
+#include "engine/containers/CompoundFileHelper.h"
+#include "engine/containers/MSOffCryptoHelper.h"
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/DocHelper_Streams.h"
+#include "engine/formats/docx/DOCXReaderWriter.h"
 #include "engine/formats/xls/XLSReaderWriter_Crypt.h"
 #include "engine/formats/xls/XLSReaderWriter_Read.h"
 #include "engine/formats/xlsx/XLSXReaderWriter_EntryPoints.h"
@@ -26,6 +30,7 @@
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/FileOutputStream.h"
 #include "engine/foundation/WSBaseOutputStream.h"
+#include "engine/richtext/edit/Document1.h"
 #include "engine/spreadsheet/CSVHelper.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/Worksheet.h"
@@ -45,7 +50,7 @@ constexpr int32_t kUnsupportedScheme = XLSReaderWriter::kXLSErrorProtectionUnsup
 // Tries at the prompt before a wrong password is final.
 constexpr int kPromptAttempts = 3;
 
-enum class OutputFormat { CSV, XLS, XLSX, DOC, Text, PNG, SVG, PDF, Unknown };
+enum class OutputFormat { CSV, XLS, XLSX, DOC, DOCX, Text, PNG, SVG, PDF, Unknown };
 
 OutputFormat OutputFormatOf(const std::string& path) {
     const std::string extension = InputProbe::Extension(path);
@@ -53,6 +58,7 @@ OutputFormat OutputFormatOf(const std::string& path) {
     if (extension == ".xls") return OutputFormat::XLS;
     if (extension == ".xlsx") return OutputFormat::XLSX;
     if (extension == ".doc") return OutputFormat::DOC;
+    if (extension == ".docx") return OutputFormat::DOCX;
     if (extension == ".txt") return OutputFormat::Text;
     if (extension == ".png") return OutputFormat::PNG;
     if (extension == ".svg") return OutputFormat::SVG;
@@ -174,6 +180,11 @@ public:
                      "not a workbook (a word-processing document (DOC): only cat, info and convert to .doc or .txt "
                      "read it)");
                 return nullptr;
+            case InputProbe::Kind::DOCX:
+                Fail(path,
+                     "not a workbook (a word-processing package (DOCX): only cat, info and convert to .docx or .txt "
+                     "read it)");
+                return nullptr;
             case InputProbe::Kind::OlderDOC:
             case InputProbe::Kind::OlderWordFile: FailOlderDocument(path, probe); return nullptr;
             case InputProbe::Kind::OtherCompound:
@@ -267,9 +278,85 @@ public:
                  std::string("unsupported password protection (") + InputProbe::ProtectionName(probe.protection) + ")");
             return nullptr;
         }
-        std::optional<std::string> password;
+        return ReadWithPasswords<DOCDocument>(
+            path, probe.protection != InputProbe::Protection::None,
+            [&](const std::optional<std::string>& password, ErrorOb* error) {
+                Ref<CompoundFile> probed = std::move(probe.compoundFile);
+                return DOCFiles::Read(path, password, error, probed.get(), purpose);
+            },
+            DocHelper::kDocErrorPasswordRequired, DocHelper::kDocErrorWrongPassword,
+            [&](const ErrorOb* error) {
+                // The reader's reason, a sentence, names what in the file it could not read.
+                std::string reason = error->ErrorString() ? error->ErrorString()->toUTF8() : std::string();
+                if (!reason.empty() && reason.back() == '.') reason.pop_back();
+                if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z') reason[0] = char(reason[0] - 'A' + 'a');
+                Fail(path, "damaged (not a readable word-processing document" +
+                               (reason.empty() ? std::string() : ": " + reason) + ")");
+            });
+    }
+
+    // A word-processing package, plain or protected (probed as DOCX). Null after reporting why.
+    Ref<Document1> OpenWordPackage(const std::string& path, const InputProbe& probe) {
+        return ReadWithPasswords<Document1>(
+            path, probe.protection != InputProbe::Protection::None,
+            [&](const std::optional<std::string>& password, ErrorOb* error) {
+                return DOCXFiles::Read(path, password, error);
+            },
+            DOCXReaderWriter::kDOCXErrorPasswordNeeded, DOCXReaderWriter::kDOCXErrorWrongPassword,
+            [&](const ErrorOb*) { Fail(path, "damaged (not a readable word-processing package)"); });
+    }
+
+    // What a password-protected package holds, found by decrypting it; a word-processing package
+    // is probed as DOCX from then on, a workbook stays as it was probed. The password that
+    // decrypted it opens it next without asking again. False after reporting why.
+    bool ResolveEncryptedPackage(const std::string& path, InputProbe& probe, bool printContent) {
+        if (probe.kind != InputProbe::Kind::EncryptedPackage) return true;
+        DOCXFiles::PackageKind kind = DOCXFiles::PackageKind::Unreadable;
+        bool refusedEncryption = false;
+        Ref<Data> decrypted = ReadWithPasswords<Data>(
+            path, true,
+            [&](const std::optional<std::string>& password, ErrorOb* error) -> Ref<Data> {
+                Ref<CompoundFile> file = CompoundFileHelper::ReadCompoundFile(String::createFromUTF8(path), nullptr);
+                Ref<MutableData> data =
+                    file ? MSOffCryptoHelper::GetDecryptedData(
+                               file.get(), password ? String::createFromUTF8(*password).get() : nullptr, error)
+                         : nullptr;
+                return Ref<Data>(data.get());
+            },
+            MSOffCryptoHelper::kErrorNoPassword, MSOffCryptoHelper::kErrorWrongPassword,
+            // Encryption information the decryption refuses is named by the workbook road,
+            // which tells its causes apart.
+            [&](const ErrorOb*) { refusedEncryption = true; });
+        if (!decrypted) return refusedEncryption;
+        kind = DOCXFiles::KindOfPackageData(decrypted.get());
+        if (printContent) {
+            std::printf("content: %s\n", DOCXFiles::PackageKindName(kind));
+            std::fflush(stdout);
+        }
+        switch (kind) {
+            case DOCXFiles::PackageKind::WordProcessing: probe.kind = InputProbe::Kind::DOCX; return true;
+            case DOCXFiles::PackageKind::Presentation:
+                Fail(path, "unsupported: a presentation (a password-protected presentation package (PPTX))");
+                return false;
+            // The workbook road reads what is left and names why it holds no workbook.
+            case DOCXFiles::PackageKind::Workbook:
+            case DOCXFiles::PackageKind::Other:
+            case DOCXFiles::PackageKind::Unreadable: return true;
+        }
+        return true;
+    }
+
+private:
+    // Reads with the password given, else asks at the prompt while the reader answers that one is
+    // needed (or, after a prompt, that it was wrong). The password that opened a protected input
+    // protects it again when it is saved, and opens it again without asking. Null after reporting
+    // why.
+    template <class Result, class ReadOnce, class ReportDamaged>
+    Ref<Result> ReadWithPasswords(const std::string& path, bool protectedInput, ReadOnce readOnce, int32_t neededCode,
+                                  int32_t wrongCode, ReportDamaged reportDamaged) {
+        std::optional<std::string> password = m_keptPassword;
         std::string problem;
-        if (!m_passwords.Given(password, problem)) {
+        if (!password && !m_passwords.Given(password, problem)) {
             std::fprintf(stderr, "tessary: %s\n", problem.c_str());
             return nullptr;
         }
@@ -278,16 +365,14 @@ public:
         for (;;) {
             Ref<ErrorOb> error = make<ErrorOb>();
             m_progress->Stage("reading " + path);
-            Ref<CompoundFile> probed = std::move(probe.compoundFile);
-            Ref<DOCDocument> document = DOCFiles::Read(path, password, error, probed.get(), purpose);
+            Ref<Result> result = readOnce(password, error.get());
             m_progress->Finish();
-            // The password that opened a protected document protects it again when it is saved.
-            if (document && password && probe.protection != InputProbe::Protection::None) m_keptPassword = *password;
+            if (result && password && protectedInput) m_keptPassword = *password;
             if (password) PasswordSource::Wipe(*password);
-            if (document) return document;
+            if (result) return result;
             const int32_t code = error->GetErrorCode();
-            const bool needed = code == DocHelper::kDocErrorPasswordRequired;
-            const bool wrong = code == DocHelper::kDocErrorWrongPassword;
+            const bool needed = code == neededCode;
+            const bool wrong = code == wrongCode;
             if ((needed || (wrong && prompts > 0)) && !given && PasswordSource::CanPrompt() &&
                 prompts < kPromptAttempts) {
                 password = PasswordSource::Prompt(path, wrong);
@@ -308,26 +393,20 @@ public:
             } else if (wrong) {
                 Fail(path, "wrong password");
             } else {
-                // The reader's reason, a sentence, names what in the file it could not read.
-                std::string reason = error->ErrorString() ? error->ErrorString()->toUTF8() : std::string();
-                if (!reason.empty() && reason.back() == '.') reason.pop_back();
-                if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z') reason[0] = char(reason[0] - 'A' + 'a');
-                Fail(path, "damaged (not a readable word-processing document" +
-                               (reason.empty() ? std::string() : ": " + reason) + ")");
+                reportDamaged(error.get());
             }
             return nullptr;
         }
     }
 
-private:
     // A binary workbook or an XML package, plain or protected: the password comes from the given
     // sources or, failing those, the prompt. The password that opened an XML package is kept for
     // sealing the workbook again when it is saved as one.
     Ref<Workbook> OpenWithPassword(const std::string& path, const InputProbe& probe) {
         const bool package = probe.kind != InputProbe::Kind::XLS;
-        std::optional<std::string> password;
+        std::optional<std::string> password = m_keptPassword;
         std::string problem;
-        if (!m_passwords.Given(password, problem)) {
+        if (!password && !m_passwords.Given(password, problem)) {
             std::fprintf(stderr, "tessary: %s\n", problem.c_str());
             return nullptr;
         }
@@ -476,8 +555,33 @@ void LeaveForExit(Ref<Workbook>& workbook) {
 // A word-processing document saved again as DOC, or its main story as text, one line a paragraph.
 // A protected document is saved again under the password it was opened with; its text, which
 // cannot be protected, is left readable by its owner only.
+// A word-processing package's text, or the kept package saved again (sealed again under the
+// password that opened it when it came protected).
+int ConvertWordPackage(Session& session, const std::string& in, const std::string& out, OutputFormat format,
+                       const InputProbe& probe) {
+    if (format == OutputFormat::DOC)
+        return Fail(in,
+                    "unsupported: a word-processing package (DOCX) is not converted to .doc; convert it to "
+                    ".docx or .txt");
+    Ref<Document1> document = session.OpenWordPackage(in, probe);
+    if (!document) return kExitFailure;
+    if (probe.protection != InputProbe::Protection::None) FileReplacement::SetOwnerOnly(true);
+    session.Progress()->Stage("writing " + out);
+    Ref<ErrorOb> error = make<ErrorOb>();
+    const bool saved = format == OutputFormat::DOCX ? DOCXFiles::Write(document, out, error, session.KeptPassword())
+                                                    : DOCXFiles::WriteText(document, out);
+    session.Progress()->Finish();
+    if (saved) return kExitSuccess;
+    return Fail(out, WriteFailureCause(out, error->ErrorString() ? error->ErrorString()->toUTF8() : std::string()));
+}
+
 int ConvertDocument(Session& session, const std::string& in, const std::string& out, OutputFormat format) {
     InputProbe probe = InputProbe::Probe(in);
+    if (!session.ResolveEncryptedPackage(in, probe, false)) return kExitFailure;
+    if (probe.kind == InputProbe::Kind::DOCX) return ConvertWordPackage(session, in, out, format, probe);
+    if (format == OutputFormat::DOCX && probe.kind != InputProbe::Kind::Missing &&
+        probe.kind != InputProbe::Kind::Unreadable)
+        return Fail(in, "unsupported: only a word-processing package (DOCX) is saved as .docx");
     switch (probe.kind) {
         case InputProbe::Kind::DOC: break;
         case InputProbe::Kind::OlderDOC:
@@ -486,7 +590,7 @@ int ConvertDocument(Session& session, const std::string& in, const std::string& 
         case InputProbe::Kind::Unreadable: return Fail(in, "cannot be read (" + probe.detail + ")");
         case InputProbe::Kind::Damaged: return Fail(in, "damaged (" + probe.detail + ")");
         default:
-            return Fail(in, std::string("not a word-processing document (DOC): only one converts to ") +
+            return Fail(in, std::string("not a word-processing document (DOC or DOCX): only one converts to ") +
                                 (format == OutputFormat::DOC ? ".doc" : ".txt"));
     }
     // A text file needs only the text and the paragraph runs that tell a cell's end from a row's.
@@ -547,7 +651,7 @@ int RunConvert(const CommandLine& commandLine) {
         const std::string extension = InputProbe::Extension(out);
         return Fail(out, "unsupported output format " +
                              (extension.empty() ? std::string("(no extension)") : "'" + extension + "'") +
-                             "; use .xlsx, .xls or .csv (.doc or .txt for a word-processing document, .png, "
+                             "; use .xlsx, .xls or .csv (.doc, .docx or .txt for a word-processing document, .png, "
                              ".svg or .pdf for a metafile)");
     }
     const OutputFormat format = OutputFormatOf(out);
@@ -558,8 +662,12 @@ int RunConvert(const CommandLine& commandLine) {
         return kExitUsage;
     }
     Session session(commandLine);
-    if (format == OutputFormat::DOC || format == OutputFormat::Text) return ConvertDocument(session, in, out, format);
-    InputProbe probe;
+    if (format == OutputFormat::DOC || format == OutputFormat::DOCX || format == OutputFormat::Text)
+        return ConvertDocument(session, in, out, format);
+    InputProbe probe = InputProbe::Probe(in);
+    if (!session.ResolveEncryptedPackage(in, probe, false)) return kExitFailure;
+    if (probe.kind == InputProbe::Kind::DOCX)
+        return Fail(in, "not a workbook (a word-processing package (DOCX): it converts to .docx or .txt only)");
     Ref<Workbook> workbook = session.Open(in, probe);
     if (!workbook) return kExitFailure;
     // What a password kept from others is not left readable to them once converted.
@@ -573,7 +681,7 @@ const char* FormatName(InputProbe::Kind kind) {
     switch (kind) {
         case InputProbe::Kind::XLS: return "binary workbook (XLS, BIFF8)";
         case InputProbe::Kind::Zip: return "SpreadsheetML package (XLSX)";
-        case InputProbe::Kind::EncryptedPackage: return "password-protected SpreadsheetML package (XLSX)";
+        case InputProbe::Kind::EncryptedPackage: return "password-protected office package";
         default: return "comma-separated text (CSV)";
     }
 }
@@ -583,6 +691,7 @@ const char* NotAWorkbookStreamName(InputProbe::Kind kind) {
     switch (kind) {
         case InputProbe::Kind::Zip: return "a zip package, such as a SpreadsheetML package (XLSX)";
         case InputProbe::Kind::EncryptedPackage: return "a password-protected XML office package";
+        case InputProbe::Kind::DOCX: return "a word-processing package (DOCX)";
         case InputProbe::Kind::DOC:
         case InputProbe::Kind::OlderDOC:
         case InputProbe::Kind::OlderWordFile: return "a word-processing document";
@@ -650,6 +759,20 @@ int RunInfo(const CommandLine& commandLine) {
     const bool headerFirst = probe.kind == InputProbe::Kind::CSV || probe.kind == InputProbe::Kind::XLS ||
                              probe.kind == InputProbe::Kind::EncryptedPackage;
     if (headerFirst) printHeader();
+    // A protected package is named for what it holds once it is decrypted.
+    const bool wasEncrypted = probe.kind == InputProbe::Kind::EncryptedPackage;
+    if (!session.ResolveEncryptedPackage(path, probe, true)) return kExitFailure;
+    if (probe.kind == InputProbe::Kind::DOCX) {
+        if (!wasEncrypted) {
+            std::printf("file: %s\nformat: %s\npassword protection: none\n", path.c_str(),
+                        DOCXFiles::PackageKindName(DOCXFiles::PackageKind::WordProcessing));
+            std::fflush(stdout);
+        }
+        Ref<Document1> document = session.OpenWordPackage(path, probe);
+        if (!document) return kExitFailure;
+        DOCXFiles::PrintInfo(document, stdout);
+        return std::fflush(stdout) == 0 ? kExitSuccess : kExitFailure;
+    }
     Ref<Workbook> workbook = session.Open(path, probe);
     if (!workbook) return kExitFailure;
     if (!headerFirst) printHeader();
@@ -680,6 +803,16 @@ int RunCat(const CommandLine& commandLine) {
     Session session(commandLine);
     InputProbe probe = InputProbe::Probe(path);
     if (IsOlderDocument(probe)) return FailOlderDocument(path, probe);
+    if (!session.ResolveEncryptedPackage(path, probe, false)) return kExitFailure;
+    if (probe.kind == InputProbe::Kind::DOCX) {
+        Ref<Document1> document = session.OpenWordPackage(path, probe);
+        if (!document) return kExitFailure;
+        if (!DOCXFiles::WriteMainStory(document, stdout) || std::fflush(stdout) != 0) {
+            std::fprintf(stderr, "tessary: standard output: cannot be written (%s)\n", std::strerror(errno));
+            return kExitFailure;
+        }
+        return kExitSuccess;
+    }
     if (probe.kind == InputProbe::Kind::DOC) {
         // The text is all cat prints: the character runs, most of a large document's memory, stay unread.
         Ref<DOCDocument> document = session.OpenDocument(path, probe, DOCFiles::ReadFor::Print);

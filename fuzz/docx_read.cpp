@@ -1,11 +1,14 @@
 // Word-processing reading of arbitrary bytes through the WordprocessingML entry point: a zip
 // package, or a compound file holding an encrypted package, read without a password and then
-// with the seeds' password. What reads is saved (sealed again when it came protected), and a
-// save that is made must read again through the same entry point with the same password.
+// with the seeds' password, and converted into the rich-text model. What reads gives its text
+// and is saved (sealed again when it came protected); a save that is made must read again
+// through the same entry point with the same password, into the same text.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "engine/formats/docx/DOCXPlainText.h"
 #include "engine/formats/docx/DOCXReaderWriter.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/richtext/edit/Document1.h"
@@ -19,10 +22,18 @@ void readSaveAndReadDOCXAgain(const tsr::Data* bytes, tsr::DocumentUIInfo* info)
     tsr::Ref<tsr::ErrorOb> error = tsr::make<tsr::ErrorOb>();
     tsr::Ref<tsr::Document1> model = tsr::DOCXReaderWriter::DocumentFromDOCXData(bytes, error.get(), info);
     if (!model) return;
+    const std::string text =
+        tsr::DOCXPlainText::BodyTextUTF8(model.get(), tsr::DOCXPlainText::BodyTextPurpose::Reading);
     tsr::Ref<tsr::Data> saved = tsr::DOCXReaderWriter::DocumentToDOCXData(model.get(), error.get(), info);
     if (!saved) return;
-    if (!tsr::DOCXReaderWriter::DocumentFromDOCXData(saved.get(), error.get(), info)) {
+    tsr::Ref<tsr::Document1> again = tsr::DOCXReaderWriter::DocumentFromDOCXData(saved.get(), error.get(), info);
+    if (!again) {
         std::fprintf(stderr, "docx_read: a package saved from one that read does not read\n");
+        std::abort();
+    }
+    // Nothing was edited: the package saved is the one read, so its text is too.
+    if (tsr::DOCXPlainText::BodyTextUTF8(again.get(), tsr::DOCXPlainText::BodyTextPurpose::Reading) != text) {
+        std::fprintf(stderr, "docx_read: a package saved from one that read reads into another text\n");
         std::abort();
     }
 }

@@ -267,10 +267,10 @@ TEST(TessaryDOC, ConvertToDocFailuresNameTheFile) {
     const Case cases[] = {
         {{"convert", csv, folder.native("o.doc")},
          csv,
-         "not a word-processing document (DOC): only one converts to .doc"},
+         "not a word-processing document (DOC or DOCX): only one converts to .doc"},
         {{"convert", csv, folder.native("o.txt")},
          csv,
-         "not a word-processing document (DOC): only one converts to .txt"},
+         "not a word-processing document (DOC or DOCX): only one converts to .txt"},
         {{"convert", folder.native("missing.doc"), folder.native("o.doc")}, folder.native("missing.doc"), "not found"},
         {{"convert", docCliFixture("lo_table3"), folderTarget}, folderTarget, "cannot be written: it is a folder"},
         {{"convert", docCliFixture("lo_xor_paragraphs"), kept},

@@ -87,7 +87,8 @@ TEST(TessaryErrors, EachFailureNamesTheFileAndTheCause) {
          "not a workbook (a compound file without a \"Workbook\" stream)"},
         {{"convert", csv, folder.native("o.odt")},
          folder.native("o.odt"),
-         "unsupported output format '.odt'; use .xlsx, .xls or .csv (.doc or .txt for a word-processing document, "
+         "unsupported output format '.odt'; use .xlsx, .xls or .csv (.doc, .docx or .txt for a word-processing "
+         "document, "
          ".png, .svg or .pdf for a metafile)"},
         // A picture is drawn from a metafile only.
         {{"convert", csv, folder.native("o.pdf")},
@@ -95,8 +96,8 @@ TEST(TessaryErrors, EachFailureNamesTheFileAndTheCause) {
          "not a metafile (WMF or EMF): only metafiles convert to .png, .svg or .pdf"},
         {{"convert", csv, folder.native("noextension")},
          folder.native("noextension"),
-         "unsupported output format (no extension); use .xlsx, .xls or .csv (.doc or .txt for a word-processing "
-         "document, .png, .svg or .pdf for a metafile)"},
+         "unsupported output format (no extension); use .xlsx, .xls or .csv (.doc, .docx or .txt for a "
+         "word-processing document, .png, .svg or .pdf for a metafile)"},
         {{"convert", csv, folder.native("no/such/folder/o.csv")},
          folder.native("no/such/folder/o.csv"),
          "cannot be written: its folder does not exist"},

@@ -34,4 +34,13 @@ TessaryRun RunTessaryOnTerminal(const std::vector<std::string>& arguments, const
 // A file of tests/fixtures/cli.
 std::string Fixture(const std::string& name);
 
+// What a command printed, line by line, without the line ends; text after the last one is left out.
+inline std::vector<std::string> OutputLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+
 }  // namespace tsr::testing

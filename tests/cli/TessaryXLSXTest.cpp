@@ -61,38 +61,29 @@ INSTANTIATE_TEST_SUITE_P(Workbooks, TessaryXLSXConvert,
                                            XLSXSheetCase{"openpyxl.xlsx", "R&D", "openpyxl-R&D.csv"},
                                            XLSXSheetCase{"openpyxl.xlsx", "Shared", "openpyxl-Shared.csv"}));
 
-std::vector<std::string> XLSXOutputLines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-        lines.push_back(text.substr(start, end - start));
-    return lines;
-}
-
 TEST(TessaryXLSX, InfoNamesTheFormatTheSchemeAndEverySheet) {
     struct Case {
         const char* file;
         const char* format;
         const char* protection;
+        // What a protected package turns out to hold, told once it is decrypted.
+        const char* content;
     };
-    for (const Case& c : {Case{"lo.xlsx", "SpreadsheetML package (XLSX)", "none"},
-                          Case{"lo-agile-sha512-aes256.xlsx", "password-protected SpreadsheetML package (XLSX)",
-                               "Agile encryption (SHA512, AES-256)"},
-                          Case{"lo-standard-aes128.xlsx", "password-protected SpreadsheetML package (XLSX)",
-                               "Standard encryption (SHA1, AES-128)"}}) {
+    for (const Case& c : {Case{"lo.xlsx", "SpreadsheetML package (XLSX)", "none", nullptr},
+                          Case{"lo-agile-sha512-aes256.xlsx", "password-protected office package",
+                               "Agile encryption (SHA512, AES-256)", "SpreadsheetML package (XLSX)"},
+                          Case{"lo-standard-aes128.xlsx", "password-protected office package",
+                               "Standard encryption (SHA1, AES-128)", "SpreadsheetML package (XLSX)"}}) {
         SCOPED_TRACE(c.file);
         const std::string path = XLSXFixture(c.file);
         const TessaryRun run = RunTessary({"info", path}, kWithXLSXPassword);
         ASSERT_EQ(run.status, 0) << run.err;
-        const std::vector<std::string> lines = XLSXOutputLines(run.out);
-        ASSERT_EQ(lines.size(), 7u) << run.out;
-        EXPECT_EQ(lines[0], "file: " + path);
-        EXPECT_EQ(lines[1], std::string("format: ") + c.format);
-        EXPECT_EQ(lines[2], std::string("password protection: ") + c.protection);
-        EXPECT_EQ(lines[3], "sheets: 3");
-        EXPECT_EQ(lines[4], "  1. Summary: A1:E5");
-        EXPECT_EQ(lines[5], "  2. R&D: A1:C2");
-        EXPECT_EQ(lines[6], "  3. Shared: A1:E3");
+        std::vector<std::string> expected = {"file: " + path, std::string("format: ") + c.format,
+                                             std::string("password protection: ") + c.protection};
+        if (c.content) expected.push_back(std::string("content: ") + c.content);
+        for (const char* line : {"sheets: 3", "  1. Summary: A1:E5", "  2. R&D: A1:C2", "  3. Shared: A1:E3"})
+            expected.push_back(line);
+        EXPECT_EQ(OutputLines(run.out), expected) << run.out;
     }
     // The scheme is told before any password is asked for.
     const TessaryRun locked = RunTessary({"info", XLSXFixture("lo-agile-sha512-aes256.xlsx")});

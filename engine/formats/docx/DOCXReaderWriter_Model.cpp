@@ -1,13 +1,103 @@
-// Between a package and the rich-text model. So far a package read gives an empty document that
-// keeps it, so that the package is saved again as it was read; and no package is built from a
-// model yet, so the save of a document without one fails.
+// Between a package and the rich-text model: the document, its change-tracking switch, the walk
+// of the body into sections, and each section's page setup, headers and footers. No package is
+// built from a model yet, so the save of a document without one fails.
+#include "engine/formats/docx/DOCXReaderWriter_Model.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/containers/ZipFile.h"
 #include "engine/formats/docx/DOCXDocument.h"
+#include "engine/formats/docx/DOCXMainDocument.h"
+#include "engine/formats/docx/DOCXParagraphProperties.h"
 #include "engine/formats/docx/DOCXReaderWriter.h"
+#include "engine/formats/docx/DOCXSectionProperties.h"
+#include "engine/formats/docx/DOCXStructuredDocumentTag.h"
+#include "engine/formats/docx/DOCXTable.h"
+#include "engine/foundation/ObjectRef.h"
+#include "engine/foundation/RirizoReruzu_Compare.h"
+#include "engine/ooxml/Relationships.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentInfo_.h"
+#include "engine/richtext/model/MarginInfo.h"
+#include "engine/richtext/model/PaperInfo.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/Section1.h"
+#include "engine/richtext/model/Table1.h"
+#include "engine/richtext/model/Tsr_Field.h"
 #include "engine/richtext/undo/DocUndoAction.h"
 
-namespace tsr::DOCXReaderWriter {
+namespace tsr {
+
+DocFromDOCXHelper::DocFromDOCXHelper(DOCXDocument* document)
+    : ParseOpenXMLHelper(document), m_pFieldStack(MutableArray::create()) {}
+
+DocFromDOCXHelper::~DocFromDOCXHelper() = default;
+
+DOCXDocument* DocFromDOCXHelper::GetDOCXDocument() const { return static_cast<DOCXDocument*>(m_pOpenXMLDocument); }
+
+bool DocFromDOCXHelper::GetRelationships(OpenXMLDocument* document, ObjectRef* relationships, ObjectRef* zipFile) {
+    if (m_pDOCXHeaderFooter && m_pDOCXHeaderFooter->m_pHeaderFooterRelationships) {
+        if (relationships) relationships->SetRef(Ref<Object>(m_pDOCXHeaderFooter->m_pHeaderFooterRelationships.get()));
+        DOCXMainDocument* main = m_pDOCXHeaderFooter->GetMainDocument();
+        DOCXDocument* owner = main ? main->m_pDOCXDocument.get() : nullptr;
+        if (zipFile) zipFile->SetRef(Ref<Object>(owner ? owner->m_pZipFile.get() : nullptr));
+        return true;
+    }
+    auto* package = static_cast<DOCXDocument*>(document ? document : m_pOpenXMLDocument);
+    if (relationships)
+        relationships->SetRef(Ref<Object>(package ? package->m_pMainDocumentRelationships.get() : nullptr));
+    if (zipFile) zipFile->SetRef(Ref<Object>(package ? package->m_pZipFile.get() : nullptr));
+    return true;
+}
+
+Tsr_Field* DocFromDOCXHelper::GetOpenField() const {
+    const uint32_t count = m_pFieldStack->count();
+    return count ? cast<Tsr_Field>(m_pFieldStack->objectAtIndex(count - 1)) : nullptr;
+}
+
+Ref<MutableArray> DocFromDOCXHelper::BeginStoryFields() {
+    Ref<MutableArray> saved = std::move(m_pFieldStack);
+    m_pFieldStack = MutableArray::create();
+    return saved;
+}
+
+void DocFromDOCXHelper::EndStoryFields(Ref<MutableArray> saved) { m_pFieldStack = std::move(saved); }
+
+namespace DOCXReaderWriter {
+
+namespace {
+
+constexpr const char16_t* kDOCXSettingsRelationshipType =
+    u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/settings";
+
+// A part named by a main-document relationship: its target read from the "word" folder.
+Ref<XMLDocument> docxModelPartOfTarget(DOCXDocument* document, const String* target) {
+    if (!target || target->empty()) return nullptr;
+    return document->GetXMLDocumentFromZippedFileEx(String::literal(u"/word").get(), target);
+}
+
+}  // namespace
+
+int64_t IntegerValueOfDOCXText(const String* text) {
+    if (!text) return 0;
+    const std::u16string_view view = text->view();
+    size_t i = 0;
+    while (i < view.size() && (view[i] == u' ' || view[i] == u'\t')) ++i;
+    bool negative = false;
+    if (i < view.size() && (view[i] == u'-' || view[i] == u'+')) negative = view[i++] == u'-';
+    int64_t value = 0;
+    constexpr int64_t kLimit = std::numeric_limits<int64_t>::max() / 10 - 9;
+    for (; i < view.size() && view[i] >= u'0' && view[i] <= u'9'; ++i) {
+        if (value < kLimit) value = value * 10 + (view[i] - u'0');
+    }
+    return negative ? -value : value;
+}
+
+int16_t TwipsValueOfDOCXText(const String* text) {
+    return int16_t(std::clamp<int64_t>(IntegerValueOfDOCXText(text), INT16_MIN, INT16_MAX));
+}
 
 Ref<Document1> DocumentFromDOCXDocument(DOCXDocument* document) {
     if (!document) return nullptr;
@@ -15,9 +105,197 @@ Ref<Document1> DocumentFromDOCXDocument(DOCXDocument* document) {
     InternalCallsScope internalCalls(model.get());
     model->m_pDocumentInfo = make<DocumentInfo_>();
     model->GetDocumentModifier()->m_pDOCXDocument = document;
+    DocumentContent* content = model->GetDocumentContent();
+    // Notes and comment references are entered in the content's lists once, in document order,
+    // after the walk, rather than each searched into place as it is made.
+    content->m_bRegistrationDeferred_ = true;
+    {
+        Ref<DocFromDOCXHelper> context = make<DocFromDOCXHelper>(document);
+        SetupDocument1FromDOCXDocument(model.get(), document, context.get());
+        if (document->m_pDOCXMainDocument)
+            SetupSection1FromDOCXMainDocument(cast<Section1>(content->GetObject(0)),
+                                              document->m_pDOCXMainDocument.get(), context.get());
+    }
+    content->RegisterNotesAndCommentsInOrder_();
+    SetupComments(model.get(), document);
+    content->ClearCache();
     return model;
+}
+
+void SetupDocument1FromDOCXDocument(Document1* model, DOCXDocument* document, DocFromDOCXHelper* context) {
+    SetupEnableTrackChangesFromDOCXDocument(model, document, context);
+    SetupListsFromDOCXDocument(model, document, context);
+}
+
+void SetupEnableTrackChangesFromDOCXDocument(Document1* model, DOCXDocument* document, DocFromDOCXHelper*) {
+    Relationships* relationships = document->m_pMainDocumentRelationships.get();
+    const String* target =
+        relationships ? relationships->GetTargetForType(String::literal(kDOCXSettingsRelationshipType).get()) : nullptr;
+    if (!target) return;
+    document->m_pSettingsXMLDocument = docxModelPartOfTarget(document, target);
+    XMLTag* root = document->m_pSettingsXMLDocument ? document->m_pSettingsXMLDocument->GetRootTag() : nullptr;
+    if (root && root->FindSubTag(String::literal(u"w:trackRevisions").get(), 0)) model->EnableTrackChanges_(true);
+}
+
+void SetupSection1FromDOCXMainDocument(Section1* section, DOCXMainDocument* mainDocument, DocFromDOCXHelper* context) {
+    ObjectRef holder;
+    holder.SetRef(Ref<Object>(section));
+    DoSetupDocumentObjectContainer1FromDOCXDocumentObjectContainer(&holder, mainDocument, context, false);
+    if (auto* last = cast<Section1>(holder.Object()))
+        SetupSection1FromDOCXSectionProperties(last, mainDocument->GetSectionProperties(), context);
+}
+
+void DoSetupDocumentObjectContainer1FromDOCXDocumentObjectContainer(ObjectRef* holder,
+                                                                    DOCXDocumentObjectContainer* container,
+                                                                    DocFromDOCXHelper* context, bool inTable) {
+    if (!container) return;
+    const uint32_t count = container->GetDocumentObjectCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        DOCXDocumentObject* object = container->GetDocumentObject(i);
+        auto* current = cast<DocumentObjectContainer1>(holder->Object());
+        if (!current) return;
+        if (auto* docxParagraph = cast<DOCXParagraph>(object)) {
+            DOCXParagraphProperties* properties = docxParagraph->GetParagraphProperties();
+            Paragraph1* paragraph = nullptr;
+            if (!properties || !properties->GetVanish()) {
+                Tsr_Field* field = context->GetOpenField();
+                DocumentObjectContainer1* into = field && field->GetFieldContent() ? field->GetFieldContent() : current;
+                paragraph = into->NewParagraph(0xFFFFFFFFu);
+                paragraph->SetDOCXDocumentObject(docxParagraph);
+                SetupParagraph1FromDOCXParagraph(paragraph, docxParagraph, context, inTable);
+            }
+            DOCXSectionProperties* section = properties ? properties->GetSectionProperties() : nullptr;
+            // Only a paragraph of the body ends a section: elsewhere (a cell, a header, a note)
+            // the current container is no section and the properties stay in the file.
+            auto* currentSection = cast<Section1>(current);
+            if (section && section->HasProperties() && currentSection) {
+                if (paragraph) paragraph->SetHasEndMarker(false);
+                currentSection->SetDOCXParagraph(docxParagraph);
+                SetupSection1FromDOCXSectionProperties(currentSection, section, context);
+                auto* content = cast<DocumentContent>(currentSection->GetParent());
+                if (content) holder->SetRef(Ref<Object>(content->NewSection(0xFFFFFFFFu)));
+            }
+        } else if (auto* control = cast<DOCXStructuredDocumentTag>(object)) {
+            DoSetupDocumentObjectContainer1FromDOCXDocumentObjectContainer(holder, control->m_pSDTContent.get(),
+                                                                           context, inTable);
+        } else if (auto* docxTable = cast<DOCXTable>(object)) {
+            Table1* table = current->NewTable(0xFFFFFFFFu);
+            SetupTable1FromDOCXTable(table, docxTable, context);
+        }
+    }
+}
+
+void SetupTableCell1FromDOCXDocumentObjectContainer(TableCell1* cell, DOCXTableCell* docxCell,
+                                                    DocFromDOCXHelper* context) {
+    SetupCellMargins(cell, docxCell);
+    // The paragraph a new cell comes with gives way to the cell's own; a cell the file leaves
+    // empty gets it back.
+    while (cell->BaseChildObject1::GetObjectCount() > 0) cell->DeleteObject(0);
+    ObjectRef holder;
+    holder.SetRef(Ref<Object>(cell));
+    DoSetupDocumentObjectContainer1FromDOCXDocumentObjectContainer(&holder, docxCell, context, true);
+    cell->EnsureHasAParagraph();
+}
+
+void SetupCellMargins(TableCell1*, DOCXTableCell*) {}
+
+void SetupSection1FromDOCXSectionProperties(Section1* section, DOCXSectionProperties* properties,
+                                            DocFromDOCXHelper* context) {
+    if (!section || !properties) return;
+    Ref<String> width, height;
+    if (properties->GetPageSize(&width, &height)) {
+        PaperInfo* paper = section->GetOrCreatePaperInfo();
+        paper->SetWidth_(TwipsValueOfDOCXText(width.get()) / 1440.0);
+        paper->SetHeight_(TwipsValueOfDOCXText(height.get()) / 1440.0);
+    }
+    Ref<String> top, right, bottom, left, header, footer, gutter;
+    if (properties->GetPageMargins(&top, &right, &bottom, &left, &header, &footer, &gutter)) {
+        MarginInfo* margins = section->GetOrCreateMarginInfo();
+        margins->SetLeftMargin_(TwipsValueOfDOCXText(left.get()) / 1440.0);
+        margins->SetRightMargin_(TwipsValueOfDOCXText(right.get()) / 1440.0);
+        margins->SetTopMargin_(TwipsValueOfDOCXText(top.get()) / 1440.0);
+        margins->SetBottomMargin_(TwipsValueOfDOCXText(bottom.get()) / 1440.0);
+    }
+    if (String* columns = properties->GetColsNum(); columns && !columns->empty()) {
+        const int64_t count = IntegerValueOfDOCXText(columns);
+        section->SetColumnCount_(count <= 0 ? 1u : uint32_t(std::min<int64_t>(count, UINT32_MAX)));
+    }
+    if (String* type = properties->GetType(); type && !type->empty())
+        section->SetBreakType_(SectionBreakTypeFromString(type));
+    SetupSection1HeadersFootersFromDOCXSectionProperties(section, properties, context);
+    section->m_b3RTL = properties->GetRTL();
+}
+
+int32_t SectionBreakTypeFromString(const String* text) {
+    static constexpr struct {
+        const char16_t* name;
+        int32_t type;
+    } kSectionBreakNames[] = {
+        {u"continuous", 0}, {u"nextColumn", 1}, {u"nextPage", 2}, {u"evenPage", 3}, {u"oddPage", 4}};
+    if (!text) return 2;
+    for (const auto& entry : kSectionBreakNames) {
+        if (RirizoReruzu::CompareStringsNoCase(text, String::literal(entry.name).get()) == 0) return entry.type;
+    }
+    return 2;
+}
+
+void SetupSection1HeadersFootersFromDOCXSectionProperties(Section1* section, DOCXSectionProperties* properties,
+                                                          DocFromDOCXHelper* context) {
+    struct Kind {
+        String* id;
+        WeakRef<HeaderFooter1>* previous;
+        HeaderFooter1* (Section1::*getOrCreate)();
+    };
+    const Kind kinds[] = {
+        {properties->GetDefaultHeaderReference(), &context->m_pPrevDefaultHeader, &Section1::GetOrCreateDefaultHeader},
+        {properties->GetDefaultFooterReference(), &context->m_pPrevDefaultFooter, &Section1::GetOrCreateDefaultFooter},
+        {properties->GetFirstHeaderReference(), &context->m_pPrevFirstHeader, &Section1::GetOrCreateFirstHeader},
+        {properties->GetFirstFooterReference(), &context->m_pPrevFirstFooter, &Section1::GetOrCreateFirstFooter},
+        {properties->GetEvenHeaderReference(), &context->m_pPrevEvenHeader, &Section1::GetOrCreateEvenHeader},
+        {properties->GetEvenFooterReference(), &context->m_pPrevEvenFooter, &Section1::GetOrCreateEvenFooter},
+    };
+    for (const Kind& kind : kinds) {
+        Ref<HeaderFooter1> earlier = kind.previous->lock();
+        if (!kind.id && !earlier) continue;
+        HeaderFooter1* headerFooter = (section->*kind.getOrCreate)();
+        if (kind.id) {
+            SetupSection1HeaderFooter(headerFooter, kind.id, context);
+        } else {
+            headerFooter->SetInheritFrom(earlier.get());
+        }
+        *kind.previous = headerFooter;
+    }
+}
+
+void SetupSection1HeaderFooter(HeaderFooter1* headerFooter, const String* relationshipId, DocFromDOCXHelper* context) {
+    DOCXDocument* document = context->GetDOCXDocument();
+    Relationships* relationships = document->m_pMainDocumentRelationships.get();
+    const String* target = relationships ? relationships->GetTargetForID(relationshipId) : nullptr;
+    if (!target || target->empty()) return;
+    Ref<MutableString> partName = MutableString::create();
+    partName->appendString(String::literal(u"word/").get());
+    partName->appendString(target);
+    Ref<DOCXRelationships> partRelationships = document->GetHeaderFooterRelationships(partName.get());
+    Ref<DOCXHeaderFooter> part = document->HeaderFooterFromXML(docxModelPartOfTarget(document, target));
+    if (!part) return;
+    part->m_psRelationshipId = String::create(partName->view());
+    part->m_pHeaderFooterRelationships = partRelationships;
+    SetupHeaderFooter1FromDOCXHeaderFooter(headerFooter, part.get(), context);
+}
+
+void SetupHeaderFooter1FromDOCXHeaderFooter(HeaderFooter1* headerFooter, DOCXHeaderFooter* part,
+                                            DocFromDOCXHelper* context) {
+    context->m_pDOCXHeaderFooter = part;
+    headerFooter->SetDOCXDocumentObjectContainer(part);
+    Ref<MutableArray> bodyFields = context->BeginStoryFields();
+    ObjectRef holder;
+    holder.SetRef(Ref<Object>(headerFooter));
+    DoSetupDocumentObjectContainer1FromDOCXDocumentObjectContainer(&holder, part, context, false);
+    context->EndStoryFields(std::move(bodyFields));
+    context->m_pDOCXHeaderFooter = nullptr;
 }
 
 Ref<DOCXDocument> DOCXDocumentFromDocumentEx(Document1* /*model*/, const String* /*prefix*/) { return nullptr; }
 
-}  // namespace tsr::DOCXReaderWriter
+}  // namespace DOCXReaderWriter
+}  // namespace tsr

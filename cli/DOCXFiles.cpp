@@ -1,0 +1,155 @@
+#include "cli/DOCXFiles.h"
+
+#include <string_view>
+
+#include "engine/containers/CompoundFile.h"
+#include "engine/containers/CompoundFileHelper.h"
+#include "engine/containers/MSOffCryptoHelper.h"
+#include "engine/containers/ZipFile.h"
+#include "engine/containers/ZipHelper_Read.h"
+#include "engine/formats/doc/DocHelper_Conversion.h"
+#include "engine/formats/docx/DOCXDocument.h"
+#include "engine/formats/docx/DOCXPlainText.h"
+#include "engine/formats/docx/DOCXReaderWriter.h"
+#include "engine/foundation/ErrorOb.h"
+#include "engine/foundation/FileOutputStream.h"
+#include "engine/foundation/RirizoReruzu_Files.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/CommentX.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/DocumentUIInfo.h"
+#include "engine/richtext/model/Section1.h"
+
+namespace tsr {
+namespace DOCXFiles {
+
+namespace {
+
+// The content types part names the main part's type; the package's kind is the first main
+// type found among these families.
+PackageKind packageKindOfContentTypes(std::string_view types) {
+    struct Family {
+        PackageKind kind;
+        const char* marks[2];
+    };
+    static constexpr Family kPackageFamilies[] = {
+        {PackageKind::WordProcessing, {"wordprocessingml.", "ms-word."}},
+        {PackageKind::Workbook, {"spreadsheetml.", "ms-excel."}},
+        {PackageKind::Presentation, {"presentationml.", "ms-powerpoint."}},
+    };
+    for (const Family& family : kPackageFamilies) {
+        for (const char* mark : family.marks) {
+            for (size_t at = types.find(mark); at != std::string_view::npos; at = types.find(mark, at + 1)) {
+                const size_t end = types.find('"', at);
+                const std::string_view type = types.substr(at, end == std::string_view::npos ? end : end - at);
+                if (type.find("main+xml") != std::string_view::npos) return family.kind;
+            }
+        }
+    }
+    return PackageKind::Other;
+}
+
+}  // namespace
+
+PackageKind KindOfPackageData(const Data* data) {
+    if (!data || data->length() == 0 || data->length() > UINT32_MAX) return PackageKind::Unreadable;
+    Ref<ZipFile> zip = ZipHelper::ReadZipFileFromData(data->bytes(), uint32_t(data->length()));
+    if (!zip) return PackageKind::Unreadable;
+    ZippedFile* entry = zip->FindZippedFile(String::literal(u"[Content_Types].xml").get());
+    Ref<Data> types = entry ? ZipHelper::Decompress(entry) : nullptr;
+    if (!types) return PackageKind::Other;
+    return packageKindOfContentTypes(
+        std::string_view(reinterpret_cast<const char*>(types->bytes()), size_t(types->length())));
+}
+
+PackageKind KindOfPackageFile(const std::string& path) {
+    Ref<Data> data = RirizoReruzu::ReadDataFromFile(String::createFromUTF8(path));
+    return KindOfPackageData(data.get());
+}
+
+PackageKind KindOfEncryptedPackage(const std::string& path, const String* password, ErrorOb* error) {
+    Ref<CompoundFile> file = CompoundFileHelper::ReadCompoundFile(String::createFromUTF8(path), nullptr);
+    if (!file) return PackageKind::Unreadable;
+    Ref<MutableData> package = MSOffCryptoHelper::GetDecryptedData(file.get(), password, error);
+    return KindOfPackageData(package.get());
+}
+
+const char* PackageKindName(PackageKind kind) {
+    switch (kind) {
+        case PackageKind::WordProcessing: return "word-processing package (DOCX)";
+        case PackageKind::Workbook: return "SpreadsheetML package (XLSX)";
+        case PackageKind::Presentation: return "presentation package (PPTX)";
+        case PackageKind::Other: return "office package of another kind";
+        case PackageKind::Unreadable: return "unreadable package";
+    }
+    return "unreadable package";
+}
+
+Ref<Document1> Read(const std::string& path, const std::optional<std::string>& password, ErrorOb* error) {
+    Ref<DocumentUIInfo> info = make<DocumentUIInfo>();
+    if (password) info->m_psPassword = String::createFromUTF8(*password);
+    Ref<Document1> document = DOCXReaderWriter::DocumentFromDOCXFile(String::createFromUTF8(path), error, info.get());
+    info->m_psPassword = nullptr;
+    return document;
+}
+
+
+bool WriteMainStory(Document1* document, std::FILE* out) {
+    const std::string text = DOCXPlainText::BodyTextUTF8(document, DOCXPlainText::BodyTextPurpose::Printing);
+    return std::fwrite(text.data(), 1, text.size(), out) == text.size();
+}
+
+bool WriteText(Document1* document, const std::string& path) {
+    const std::string text = DOCXPlainText::BodyTextUTF8(document, DOCXPlainText::BodyTextPurpose::Reading);
+    if (text.size() > UINT32_MAX) return false;
+    FileReplacement file(String::createFromUTF8(path).get());
+    if (!file.IsOpen()) return false;
+    if (!text.empty() && !file.Write(text.data(), uint32_t(text.size()))) return false;
+    return file.Commit();
+}
+
+bool Write(Document1* document, const std::string& path, ErrorOb* error, const std::optional<std::string>& password) {
+    Ref<DocumentUIInfo> info = make<DocumentUIInfo>();
+    if (password) info->m_psPassword = String::createFromUTF8(*password);
+    const bool written =
+        DOCXReaderWriter::DocumentToDOCXFile(document, String::createFromUTF8(path).get(), error, info);
+    info->m_psPassword = nullptr;
+    return written;
+}
+
+void PrintInfo(Document1* document, std::FILE* out) {
+    const DOCXPlainText::BodyText body = DOCXPlainText::GetBodyText(document, DOCXPlainText::BodyTextPurpose::Counting);
+    uint32_t words = 0, characters = 0, spaces = 0;
+    DocHelper::GetTextStats(reinterpret_cast<const uint8_t*>(body.text.data()), uint32_t(body.text.size()), true,
+                            &words, &characters, &spaces, nullptr, nullptr);
+    const DOCXPlainText::BodyCounts& counts = body.counts;
+    uint32_t comments = 0;
+    if (document->m_pReviewObjects) {
+        for (const Ref<Object>& object : document->m_pReviewObjects->objects())
+            if (cast<CommentX>(object.get())) ++comments;
+    }
+    uint32_t headers = 0, footers = 0;
+    DocumentContent* content = document->GetDocumentContent();
+    for (uint32_t i = 0; i < content->BaseChildObject1::GetObjectCount(); ++i) {
+        auto* section = cast<Section1>(content->BaseChildObject1::GetObject(i));
+        for (uint32_t kind = 0; section && kind < Section1::kHeaderFooterKindCount; ++kind) {
+            HeaderFooter1* part = section->GetHeaderFooter(kind);
+            // One a section inherits is the earlier section's, counted there.
+            if (!part || part->GetInheritFrom()) continue;
+            const bool header = kind == Section1::kEvenHeaderKind || kind == Section1::kDefaultHeaderKind ||
+                                kind == Section1::kFirstHeaderKind;
+            ++(header ? headers : footers);
+        }
+    }
+    std::fprintf(out,
+                 "sections: %u\nparagraphs: %u\ntables: %u\npictures: %u (inline %u, floating drawings %u)\n"
+                 "notes: %u (footnotes %u, endnotes %u)\ncomments: %u\nwords: %u\ncharacters: %u (%u with spaces)\n"
+                 "headers: %u\nfooters: %u\ntracked changes: %s (%u marked)\n",
+                 counts.sections, counts.paragraphs, counts.tables, counts.inlinePictures + counts.floatingDrawings,
+                 counts.inlinePictures, counts.floatingDrawings, counts.footnotes + counts.endnotes, counts.footnotes,
+                 counts.endnotes, comments, words, characters, characters + spaces, headers, footers,
+                 document->TrackChangesEnabled() ? "on" : "off", counts.trackedChanges);
+}
+
+}  // namespace DOCXFiles
+}  // namespace tsr

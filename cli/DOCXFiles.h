@@ -1,0 +1,44 @@
+#pragma once
+// The program's road to the word-processing package reader: reading a package, plain or
+// password-protected, into the rich-text model, what cat and info print of it, convert's text
+// output and its re-save; and what an office package (zip) holds, told by its content types.
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "platform/foundation/Object.h"
+
+namespace tsr {
+
+class Data;
+class Document1;
+class ErrorOb;
+class String;
+
+namespace DOCXFiles {
+
+// What the main part of an office package is, by its content type.
+enum class PackageKind { WordProcessing, Workbook, Presentation, Other, Unreadable };
+PackageKind KindOfPackageData(const Data* data);
+PackageKind KindOfPackageFile(const std::string& path);
+// The package inside a protected compound file decrypted with the password; error gets the
+// decryption's code (a needed or wrong password) when it fails.
+PackageKind KindOfEncryptedPackage(const std::string& path, const String* password, ErrorOb* error);
+const char* PackageKindName(PackageKind kind);
+
+// error receives the reader's code: DOCXReaderWriter::kDOCXErrorPasswordNeeded or
+// kDOCXErrorWrongPassword for a protected package.
+Ref<Document1> Read(const std::string& path, const std::optional<std::string>& password, ErrorOb* error);
+// The body's text as UTF-8 (DOCXPlainText): printed with a table row a line, written to a file
+// with a line per paragraph, each cell's too.
+bool WriteMainStory(Document1* document, std::FILE* out);
+// The text in the file at path, replaced only when whole.
+bool WriteText(Document1* document, const std::string& path);
+// The kept package saved at path; one that came protected is sealed again under the password.
+bool Write(Document1* document, const std::string& path, ErrorOb* error, const std::optional<std::string>& password);
+// Sections, paragraphs, tables, pictures, notes, comments, words and characters as for a
+// binary document, then headers and footers and tracked changes.
+void PrintInfo(Document1* document, std::FILE* out);
+
+}  // namespace DOCXFiles
+}  // namespace tsr

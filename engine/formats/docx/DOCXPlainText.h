@@ -1,0 +1,33 @@
+#pragma once
+// The body of a document read from a word-processing package as plain text, and the counts of
+// what it holds, in one walk of the model: paragraphs (each cell's too) one line each, fields as
+// their results, notes, comments and deleted text left out.
+#include <cstdint>
+#include <string>
+
+namespace tsr {
+
+class Document1;
+
+namespace DOCXPlainText {
+
+struct BodyCounts {
+    uint32_t sections = 0, paragraphs = 0, tables = 0, inlinePictures = 0, floatingDrawings = 0;
+    uint32_t footnotes = 0, endnotes = 0, trackedChanges = 0;
+};
+
+struct BodyText {
+    std::u16string text;
+    BodyCounts counts;
+};
+
+// Reading: a line per paragraph, each cell's too, ended by LF, and a line break inside a
+// paragraph an LF. Printing: the same, but a table row on one line, its cells ended by tabs.
+// Counting: as a binary document's text has them, paragraphs end in CR and the fields'
+// instructions are kept.
+enum class BodyTextPurpose { Reading, Printing, Counting };
+BodyText GetBodyText(Document1* document, BodyTextPurpose purpose);
+std::string BodyTextUTF8(Document1* document, BodyTextPurpose purpose);
+
+}  // namespace DOCXPlainText
+}  // namespace tsr

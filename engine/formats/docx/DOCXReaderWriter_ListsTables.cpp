@@ -1,0 +1,195 @@
+// The numbering part's lists and the tables of a package into the rich-text model. A list is one
+// grouping per numbering instance, its levels read from the abstract definition it names; a
+// table keeps its grid's widths unless the grid does not fit its rows.
+#include <algorithm>
+
+#include "engine/formats/docx/DOCXDocument.h"
+#include "engine/formats/docx/DOCXHelper.h"
+#include "engine/formats/docx/DOCXNumbering.h"
+#include "engine/formats/docx/DOCXReaderWriter_Model.h"
+#include "engine/formats/docx/DOCXTable.h"
+#include "engine/foundation/ObjectRef.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/ListGrouping.h"
+#include "engine/richtext/model/ListStyle.h"
+#include "engine/richtext/model/Table1.h"
+
+namespace tsr::DOCXReaderWriter {
+
+namespace {
+
+// Levels past the ninth are no level of a list: such an "ilvl" is left out.
+constexpr int64_t kDOCXMostListLevels = 9;
+// The widest span the formats' tables know.
+constexpr int64_t kDOCXMostColumnSpan = 63;
+
+Ref<String> listLevelValue(const XMLTag* tag, const String* prefix) {
+    return tag->GetUnquotedAttributeValueEx(prefix, String::literal(u"val").get());
+}
+
+}  // namespace
+
+void SetupListsFromDOCXDocument(Document1* model, DOCXDocument* document, DocFromDOCXHelper*) {
+    DOCXNumbering* numbering = document->m_pNumbering.get();
+    if (!numbering || !numbering->m_pNums) return;
+    DocumentContent* content = model->GetDocumentContent();
+    if (!content->m_pLists) content->m_pLists = MutableArray::create();
+    for (const Ref<Object>& object : numbering->m_pNums->objects()) {
+        auto* num = cast<DOCXListNum>(object.get());
+        if (!num) continue;
+        Ref<ListGrouping> grouping = make<ListGrouping>();
+        SetupListGrouping(grouping.get(), num);
+        content->m_pLists->addObject(grouping);
+    }
+}
+
+void SetupListGrouping(ListGrouping* grouping, DOCXListNum* num) {
+    Ref<LowLevelDOCXDocumentList> low = make<LowLevelDOCXDocumentList>(num);
+    Ref<DOCXNumbering> numbering = num->m_pNumbering.lock();
+    DOCXListAbstractNum* abstractNum =
+        numbering ? numbering->FindListAbstractNum(num->m_psAbstractNumId.get()) : nullptr;
+    low->m_pDOCXListAbstractNum = abstractNum;
+    grouping->SetLowLevelDocumentList(low.get());
+    XMLTag* element = abstractNum ? abstractNum->m_pAbstractNum.get() : nullptr;
+    if (!element) return;
+    Ref<String> prefix = element->GetNamespace();
+    if (!prefix) prefix = String::literal(u"w");
+    for (uint32_t i = 0; i < element->GetSubTagCount(); ++i) {
+        XMLTag* level = element->GetSubTag(i);
+        if (!DOCXHelper::elementNameIs(level, prefix->view(), u"lvl")) continue;
+        const int64_t index = IntegerValueOfDOCXText(
+            level->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"ilvl").get()).get());
+        if (index < 0 || index >= kDOCXMostListLevels) continue;
+        Ref<ListStyle> style = make<ListStyle>();
+        SetupListLevelStyle(style.get(), level);
+        grouping->SetStyle(style.get(), uint32_t(index));
+    }
+}
+
+void SetupListLevelStyle(ListStyle* style, XMLTag* level) {
+    Ref<String> prefix = level->GetNamespace();
+    if (!prefix) prefix = String::literal(u"w");
+    const std::u16string_view p = prefix->view();
+    for (uint32_t i = 0; i < level->GetSubTagCount(); ++i) {
+        XMLTag* child = level->GetSubTag(i);
+        if (DOCXHelper::elementNameIs(child, p, u"start")) {
+            const int64_t start = IntegerValueOfDOCXText(listLevelValue(child, prefix.get()).get());
+            style->SetStartAt_(uint32_t(std::clamp<int64_t>(start, 0, UINT32_MAX)));
+        } else if (DOCXHelper::elementNameIs(child, p, u"numFmt")) {
+            style->SetStyle_(NumFmtToListStyle(listLevelValue(child, prefix.get()).get()));
+        } else if (DOCXHelper::elementNameIs(child, p, u"lvlText")) {
+            Ref<String> text = listLevelValue(child, prefix.get());
+            style->SetFormat_(text.get());
+        } else if (DOCXHelper::elementNameIs(child, p, u"lvlJc")) {
+            style->SetNumberAlignment_(JcToNumberAlignment(listLevelValue(child, prefix.get()).get()));
+        } else if (DOCXHelper::elementNameIs(child, p, u"pPr")) {
+            XMLTag* indent = child->FindSubTagEx(prefix.get(), String::literal(u"ind").get(), 0);
+            if (!indent) continue;
+            Ref<String> left = indent->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"left").get());
+            Ref<String> hanging = indent->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"hanging").get());
+            if (left) style->SetAlignedAt_(TwipsValueOfDOCXText(left.get()) / 1440.0);
+            if (hanging) style->SetIndentAt_(TwipsValueOfDOCXText(hanging.get()) / 1440.0);
+        } else if (DOCXHelper::elementNameIs(child, p, u"isLgl")) {
+            style->SetIsLegal_(true);
+        } else if (DOCXHelper::elementNameIs(child, p, u"lvlRestart")) {
+            const int64_t restart = IntegerValueOfDOCXText(listLevelValue(child, prefix.get()).get());
+            style->SetLevelRestart_(uint32_t(std::clamp<int64_t>(restart, 0, UINT32_MAX)));
+        }
+    }
+}
+
+int32_t NumFmtToListStyle(const String* format) {
+    // clang-format off
+    static constexpr const char16_t* kNumberedFormats[] = {
+        u"aiueo", u"aiueoFullWidth", u"arabicAbjad", u"arabicAlpha", u"bahtText", u"cardinalText", u"chicago",
+        u"chineseCounting", u"chineseCountingThousand", u"chineseLegalSimplified", u"chosung", u"custom",
+        u"decimal", u"decimalEnclosedCircle", u"decimalEnclosedCircleChinese", u"decimalEnclosedFullstop",
+        u"decimalEnclosedParen", u"decimalFullWidth", u"decimalHalfWidth", u"decimalZero", u"dollarText",
+        u"ganada", u"hebrew1", u"hebrew2", u"hex", u"hindiConsonants", u"hindiCounting", u"hindiNumbers",
+        u"hindiVowels", u"ideographDigital", u"ideographEnclosedCircle", u"ideographLegalTraditional",
+        u"ideographTraditional", u"ideographZodiac", u"ideographZodiacTraditional", u"iroha", u"irohaFullWidth",
+        u"japaneseCounting", u"japaneseDigitalTenThousand", u"japaneseLegal", u"koreanCounting", u"koreanDigital",
+        u"koreanDigital2", u"koreanLegal", u"lowerLetter", u"lowerRoman", u"numberInDash", u"ordinal",
+        u"ordinalText", u"russianLower", u"russianUpper", u"taiwaneseCounting", u"taiwaneseCountingThousand",
+        u"taiwaneseDigital", u"thaiCounting", u"thaiLetters", u"thaiNumbers", u"upperLetter", u"upperRoman",
+        u"vietnameseCounting"};
+    // clang-format on
+    constexpr int32_t kDecimal = 14;
+    if (!format) return kDecimal;
+    if (format->view() == u"none") return 0;
+    if (format->view() == u"bullet") return 1;
+    for (size_t i = 0; i < std::size(kNumberedFormats); ++i)
+        if (format->view() == kNumberedFormats[i]) return int32_t(i) + 2;
+    return kDecimal;
+}
+
+int32_t JcToNumberAlignment(const String* text) {
+    static constexpr const char16_t* kNumberAlignments[] = {
+        u"left",        u"right",      u"both",          u"center", u"distribute", u"end",
+        u"highKashida", u"lowKashida", u"mediumKashida", u"numTab", u"start",      u"thaiDistribute"};
+    if (!text) return 0;
+    for (size_t i = 0; i < std::size(kNumberAlignments); ++i)
+        if (text->view() == kNumberAlignments[i]) return int32_t(i);
+    return 0;
+}
+
+void SetupTable1FromDOCXTable(Table1* table, DOCXTable* docxTable, DocFromDOCXHelper* context) {
+    docxTable->SetupTable();
+    DOCXTableGrid* grid = docxTable->m_pTableGrid.get();
+    const uint32_t gridColumns = grid ? grid->GetColumnCount() : 0;
+    for (uint32_t i = 0; i < gridColumns; ++i) table->SetColumnWidth_(i, grid->GetColumnWidth(i));
+    const uint32_t rows = docxTable->GetRowCount();
+    for (uint32_t r = 0; r < rows; ++r)
+        SetupTableRow1FromDOCXTableRow(table->NewRow(0xFFFFFFFFu), docxTable->GetRow(r), context);
+    // A grid that does not fit the rows is dropped, in the file too, so a later save does not
+    // carry a grid the table contradicts.
+    if (grid && gridColumns != table->GetMaxColumnCount()) {
+        table->ClearColumnInfo();
+        if (grid->m_pXMLGridColTags) grid->m_pXMLGridColTags->removeAllObjects();
+        if (grid->m_pXMLTableGridTag) grid->m_pXMLTableGridTag->DeleteAllSubTags();
+    }
+    table->SetDOCXDocumentObject(docxTable);
+}
+
+void SetupTableRow1FromDOCXTableRow(TableRow1* row, DOCXTableRow* docxRow, DocFromDOCXHelper* context) {
+    docxRow->SetupTableRow();
+    DOCXTableRowProperties* properties = docxRow->m_pRowProperties.get();
+    const int32_t rule = properties ? properties->GetHeightType() : 0;
+    if (rule == 2 || rule == 3) row->SetHeight_(true, properties->GetHeight(), rule == 2);
+    else row->SetHeight_(false, 0.0, false);
+    uint32_t column = 0;
+    const uint32_t cells = docxRow->GetCellCount();
+    for (uint32_t c = 0; c < cells; ++c)
+        SetupTableCell1FromDOCXTableCell(row->NewCell(0xFFFFFFFFu), docxRow->GetCell(c), &column, context);
+}
+
+void SetupTableCell1FromDOCXTableCell(TableCell1* cell, DOCXTableCell* docxCell, uint32_t*,
+                                      DocFromDOCXHelper* context) {
+    cell->SetBackgroundColor_(docxCell->GetBackgroundColor());
+    DOCXTableCellProperties* properties = docxCell->GetTableCellProperties();
+    XMLTag* tcPr = properties ? properties->m_pXMLPropertiesTag : nullptr;
+    Ref<String> prefix = docxCell->GetNamespace();
+    uint32_t span = 1;
+    if (XMLTag* gridSpan = tcPr ? tcPr->FindSubTagEx(prefix.get(), String::literal(u"gridSpan").get(), 0) : nullptr) {
+        const int64_t value = IntegerValueOfDOCXText(
+            gridSpan->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"val").get()).get());
+        span = uint32_t(std::clamp<int64_t>(value, 1, kDOCXMostColumnSpan));
+    }
+    cell->SetColSpan_(span);
+    DOCXTable* table = docxCell->GetTableRow() ? docxCell->GetTableRow()->GetTable() : nullptr;
+    XMLTag* width = tcPr && table && table->m_pTableGrid
+                        ? tcPr->FindSubTagEx(prefix.get(), String::literal(u"tcW").get(), 0)
+                        : nullptr;
+    if (width) {
+        Ref<String> type = width->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"type").get());
+        Ref<String> value = width->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"w").get());
+        if (type && type->view() == u"dxa") cell->SetWidth_(true, false, TwipsValueOfDOCXText(value.get()), 0.0);
+        else if (type && type->view() == u"pct")
+            cell->SetWidth_(true, true, 0, double(IntegerValueOfDOCXText(value.get())) / 50.0 / 100.0);
+        else cell->SetWidth_(false, false, 0, 0.0);
+    }
+    SetupTableCell1FromDOCXDocumentObjectContainer(cell, docxCell, context);
+}
+
+}  // namespace tsr::DOCXReaderWriter

@@ -1,0 +1,162 @@
+#pragma once
+// From a package read into part objects to the rich-text model: the conversion context and the
+// steps of the walk (sections, headers and footers, paragraphs, runs, fields, notes, lists,
+// comments, tables). Each model paragraph, table, paragraph object, section and header or footer
+// is linked to the part object it came from, so the model's later edits reach the package.
+//
+// Offsets in the model count the same glyph positions as the part objects, with one exception:
+// a paragraph that ends a section, or holds a field's result, has no paragraph mark in the model.
+#include <cstdint>
+
+#include "engine/ooxml/OpenXMLDocument.h"
+#include "platform/foundation/Array.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/String.h"
+
+namespace tsr {
+
+class CommentX;
+class Document1;
+class DocumentObjectContainer1;
+class DOCXDocument;
+class DOCXDocumentObjectContainer;
+class DOCXFootEndnote;
+class DOCXHeaderFooter;
+class DOCXHyperlink;
+class DOCXListNum;
+class DOCXMainDocument;
+class DOCXParagraph;
+class DOCXRevision;
+class DOCXRun;
+class DOCXSectionProperties;
+class DOCXStyle;
+class DOCXTable;
+class DOCXTableCell;
+class DOCXTableRow;
+class HeaderFooter1;
+class ListGrouping;
+class ListStyle;
+class Note1;
+class ObjectRef;
+class Paragraph1;
+class ParagraphObject;
+class Section1;
+class Table1;
+class TableCell1;
+class TableRow1;
+class TextRun;
+class Tsr_Field;
+class Tsr_TrackChangeInfo;
+class XMLTag;
+
+// The state of one conversion: the package, the header or footer part being converted, the
+// complex fields open at this point of the walk, and per kind the latest header or footer met.
+class DocFromDOCXHelper : public ParseOpenXMLHelper {
+public:
+    explicit DocFromDOCXHelper(DOCXDocument* document);
+    ~DocFromDOCXHelper() override;
+
+    // A header's own relationships and archive while a header part with relationships is
+    // converted, else the main document's.
+    bool GetRelationships(OpenXMLDocument* document, ObjectRef* relationships, ObjectRef* zipFile) override;
+    DOCXDocument* GetDOCXDocument() const;
+    // The innermost open field; none when none is open.
+    Tsr_Field* GetOpenField() const;
+
+    // A story (a header, footer or note) starts without open fields and leaves none behind: a
+    // field left open in it ends with it instead of collecting the body that follows.
+    Ref<MutableArray> BeginStoryFields();
+    void EndStoryFields(Ref<MutableArray> saved);
+
+    // Not owned: the walk's current header or footer part.
+    DOCXHeaderFooter* m_pDOCXHeaderFooter = nullptr;
+    Ref<MutableArray> m_pFieldStack;
+    WeakRef<HeaderFooter1> m_pPrevDefaultHeader;
+    WeakRef<HeaderFooter1> m_pPrevDefaultFooter;
+    WeakRef<HeaderFooter1> m_pPrevFirstHeader;
+    WeakRef<HeaderFooter1> m_pPrevFirstFooter;
+    WeakRef<HeaderFooter1> m_pPrevEvenHeader;
+    WeakRef<HeaderFooter1> m_pPrevEvenFooter;
+};
+
+namespace DOCXReaderWriter {
+
+// --- the document, sections, headers and footers --------------------------------------------
+void SetupDocument1FromDOCXDocument(Document1* model, DOCXDocument* document, DocFromDOCXHelper* context);
+// Presence of "w:trackRevisions" in the settings part switches tracking on, whatever its value.
+void SetupEnableTrackChangesFromDOCXDocument(Document1* model, DOCXDocument* document, DocFromDOCXHelper* context);
+void SetupSection1FromDOCXMainDocument(Section1* section, DOCXMainDocument* mainDocument, DocFromDOCXHelper* context);
+// Walks the part container into the model container the holder holds; a paragraph carrying
+// section properties in the body ends the current section, and the holder then holds the next.
+void DoSetupDocumentObjectContainer1FromDOCXDocumentObjectContainer(ObjectRef* holder,
+                                                                    DOCXDocumentObjectContainer* container,
+                                                                    DocFromDOCXHelper* context, bool inTable);
+void SetupTableCell1FromDOCXDocumentObjectContainer(TableCell1* cell, DOCXTableCell* docxCell,
+                                                    DocFromDOCXHelper* context);
+// The cell's margins are read but not written anywhere: the model keeps no cell margins, and
+// the paragraph style a cell answers for is the document's default one.
+void SetupCellMargins(TableCell1* cell, DOCXTableCell* docxCell);
+void SetupSection1FromDOCXSectionProperties(Section1* section, DOCXSectionProperties* properties,
+                                            DocFromDOCXHelper* context);
+// 0 continuous, 1 next column, 2 next page, 3 even page, 4 odd page; letter case ignored,
+// anything else a next page.
+int32_t SectionBreakTypeFromString(const String* text);
+void SetupSection1HeadersFootersFromDOCXSectionProperties(Section1* section, DOCXSectionProperties* properties,
+                                                          DocFromDOCXHelper* context);
+void SetupSection1HeaderFooter(HeaderFooter1* headerFooter, const String* relationshipId, DocFromDOCXHelper* context);
+void SetupHeaderFooter1FromDOCXHeaderFooter(HeaderFooter1* headerFooter, DOCXHeaderFooter* part,
+                                            DocFromDOCXHelper* context);
+
+// --- paragraphs ------------------------------------------------------------------------------
+void SetupParagraph1FromDOCXParagraph(Paragraph1* paragraph, DOCXParagraph* docxParagraph, DocFromDOCXHelper* context,
+                                      bool inTable);
+// 1 "center", 2 "right", 3 "both"; anything else (and none) 0. Letter case counts.
+int32_t GetTextAlignmentFromString(const String* text);
+Ref<String> GetHyperLinkURL(DOCXHyperlink* hyperlink, DocFromDOCXHelper* context);
+void AddInsertTextTrackChange(DOCXRevision* revision, ParagraphObject* object);
+void AddDeleteContentTrackChange(DOCXRevision* revision, ParagraphObject* object);
+void AddTrackChange(Document1* model, Tsr_TrackChangeInfo* info, DOCXRevision* revision);
+
+// --- runs, fields and notes --------------------------------------------------------------------
+ParagraphObject* SetupParagraphObjectDOCXRun(Paragraph1* target, DOCXRun* run, DOCXParagraph* docxParagraph,
+                                             DOCXStyle* style, uint32_t conditionalBits, DocFromDOCXHelper* context);
+void SetupTextRunFromDOCXRun(TextRun* textRun, DOCXRun* run, DOCXStyle* style, uint32_t conditionalBits,
+                             DocFromDOCXHelper* context);
+void SetupFootEndnoteFromDOCXFootEndnote(Note1* note, DOCXFootEndnote* docxNote, DocFromDOCXHelper* context);
+// The run's text as the model takes it. The run's text is already decoded once from the XML, so
+// nothing is decoded again: a document whose text reads "&lt;" keeps those four characters.
+Ref<MutableString> ProcessTextForInput(const String* text);
+
+// --- lists ---------------------------------------------------------------------------------------
+void SetupListsFromDOCXDocument(Document1* model, DOCXDocument* document, DocFromDOCXHelper* context);
+void SetupListGrouping(ListGrouping* grouping, DOCXListNum* num);
+void SetupListLevelStyle(ListStyle* style, XMLTag* level);
+// "none" 0, "bullet" 1, then the other formats from 2 in alphabetical order; anything else 14
+// (decimal). Letter case counts.
+int32_t NumFmtToListStyle(const String* format);
+int32_t JcToNumberAlignment(const String* text);
+
+// --- comments ------------------------------------------------------------------------------------
+void SetupComments(Document1* model, DOCXDocument* document);
+void SetupCommentsFromDocumentObjectContainer(Document1* model, DOCXDocument* document,
+                                              DocumentObjectContainer1* container, MutableArray* startMarkers,
+                                              MutableArray* comments);
+void SetupCommentsFromParagraph(Document1* model, DOCXDocument* document, Paragraph1* paragraph,
+                                MutableArray* startMarkers, MutableArray* comments);
+void SetupCommentsFromTable(Document1* model, DOCXDocument* document, Table1* table, MutableArray* startMarkers,
+                            MutableArray* comments);
+void SetupCommentText(DOCXDocument* document, CommentX* comment, uint32_t commentId);
+
+// --- tables ---------------------------------------------------------------------------------------
+void SetupTable1FromDOCXTable(Table1* table, DOCXTable* docxTable, DocFromDOCXHelper* context);
+void SetupTableRow1FromDOCXTableRow(TableRow1* row, DOCXTableRow* docxRow, DocFromDOCXHelper* context);
+void SetupTableCell1FromDOCXTableCell(TableCell1* cell, DOCXTableCell* docxCell, uint32_t* column,
+                                      DocFromDOCXHelper* context);
+
+// The leading decimal digits of the text with an optional sign, 0 without any; held to 64 bits.
+int64_t IntegerValueOfDOCXText(const String* text);
+// That value held to a signed 16-bit number, as lengths in twips are.
+int16_t TwipsValueOfDOCXText(const String* text);
+
+}  // namespace DOCXReaderWriter
+}  // namespace tsr

@@ -1,0 +1,445 @@
+// Paragraphs, runs, fields and notes of a package into the rich-text model: the paragraph's own
+// formatting, then each of its objects, a run at most one model object. Complex fields are kept
+// on the context's stack from their begin to their end character; the runs after a separator
+// land in the field's result.
+#include <algorithm>
+
+#include "engine/formats/docx/DOCXDocument.h"
+#include "engine/formats/docx/DOCXDrawing.h"
+#include "engine/formats/docx/DOCXFieldBase.h"
+#include "engine/formats/docx/DOCXHelper.h"
+#include "engine/formats/docx/DOCXMainDocument.h"
+#include "engine/formats/docx/DOCXParagraphProperties.h"
+#include "engine/formats/docx/DOCXReaderWriter_Model.h"
+#include "engine/formats/docx/DOCXRevision.h"
+#include "engine/formats/docx/DOCXRun.h"
+#include "engine/formats/docx/DOCXRunProperties.h"
+#include "engine/formats/docx/DOCXStyles.h"
+#include "engine/formats/docx/DOCXTable.h"
+#include "engine/foundation/RirizoReruzu_Compare.h"
+#include "engine/ooxml/OpenXMLHelper.h"
+#include "engine/ooxml/Relationships.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/BorderInfo.h"
+#include "engine/richtext/model/CharacterStyle.h"
+#include "engine/richtext/model/CommentX.h"
+#include "engine/richtext/model/InlineItem.h"
+#include "engine/richtext/model/LineSpacing.h"
+#include "engine/richtext/model/MarginInfo.h"
+#include "engine/richtext/model/Note1.h"
+#include "engine/richtext/model/ObjectAnchor.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/ParagraphObject.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
+#include "engine/richtext/model/TabInfo.h"
+#include "engine/richtext/model/TextRun.h"
+#include "engine/richtext/model/TextRunBase.h"
+#include "engine/richtext/model/Tsr_Field.h"
+#include "engine/richtext/model/Tsr_TrackChangeInfo.h"
+
+namespace tsr::DOCXReaderWriter {
+
+namespace {
+
+constexpr uint32_t kDOCXModelAppend = 0xFFFFFFFFu;
+
+// Space after a paragraph that nothing sets, outside tables: 0.14 inch.
+constexpr int16_t kDOCXDefaultSpaceAfter = 202;
+
+Ref<String> paragraphAttributeOf(const XMLTag* tag, const String* prefix, const char16_t* localName) {
+    return tag->GetUnquotedAttributeValueEx(prefix, String::literal(localName).get());
+}
+
+int32_t tabAlignmentOfText(const String* text) {
+    static constexpr struct {
+        const char16_t* name;
+        int32_t value;
+    } kTabAlignments[] = {{u"left", 0}, {u"center", 1}, {u"right", 2}, {u"decimal", 3}, {u"bar", 4}};
+    if (!text) return 0;
+    for (const auto& entry : kTabAlignments)
+        if (text->view() == entry.name) return entry.value;
+    return 0;
+}
+
+int32_t tabLeaderOfText(const String* text) {
+    if (!text) return 0;
+    if (text->view() == u"dot") return 1;
+    if (text->view() == u"hyphen") return 2;
+    if (text->view() == u"underscore") return 3;
+    return 0;
+}
+
+void setupParagraphTabStops(ParagraphStyle1* style, DOCXParagraph* docxParagraph, XMLTag* tabs) {
+    Ref<String> prefix = docxParagraph->GetNamespace();
+    TabInfo* info = style->GetOrCreateTabInfo();
+    for (uint32_t i = 0; i < tabs->GetSubTagCount(); ++i) {
+        XMLTag* tab = tabs->GetSubTag(i);
+        const int16_t position = TwipsValueOfDOCXText(paragraphAttributeOf(tab, prefix.get(), u"pos").get());
+        info->AddTabStop_(position / 1440.0, tabAlignmentOfText(paragraphAttributeOf(tab, prefix.get(), u"val").get()),
+                          tabLeaderOfText(paragraphAttributeOf(tab, prefix.get(), u"leader").get()));
+    }
+}
+
+void setupParagraphFormatting(Paragraph1* paragraph, DOCXParagraph* docxParagraph, DocFromDOCXHelper* context,
+                              bool inTable) {
+    ParagraphStyle1* style = paragraph->GetOrCreateParagraphStyle();
+    bool inList = false, bulleted = false;
+    uint32_t level = 0, number = 0;
+    docxParagraph->GetListInfo(&inList, &bulleted, &level, &number, context->GetDOCXDocument());
+    if (inList) {
+        style->SetList_(true);
+        style->SetNumbered_(!bulleted);
+        style->SetNumber_(number);
+        style->SetIndentLevel_(level);
+    }
+    const int16_t firstLine = docxParagraph->GetFirstLeftMargin();
+    const int16_t left = docxParagraph->GetLeftMargin(level, 0);
+    const int16_t after = docxParagraph->GetBottomMargin(inTable ? 0 : kDOCXDefaultSpaceAfter);
+    style->SetFirstLineOffset_(firstLine / 1440.0);
+    MarginInfo* margins = style->GetOrCreateMarginInfo();
+    margins->SetLeftMargin_(left / 1440.0);
+    margins->SetBottomMargin_(after / 1440.0);
+    Ref<String> align = docxParagraph->GetAlign();
+    style->SetAlignment_(GetTextAlignmentFromString(align.get()));
+    margins->SetTopMargin_(docxParagraph->GetTopMargin(0) / 1440.0);
+    margins->SetRightMargin_(docxParagraph->GetRightMargin(0) / 1440.0);
+    const uint32_t line = docxParagraph->GetSpacingLine();
+    switch (docxParagraph->GetSpacingLineRule()) {
+        case 1: style->GetOrCreateLineSpacing()->SetLineSpacingMultiplier_(line / 240.0, 0.0); break;
+        // The model has one point size for "exact" and "atLeast".
+        case 2:
+        case 3: style->GetOrCreateLineSpacing()->SetLineSpacingPointSize_(line / 20.0); break;
+        default: break;
+    }
+    style->SetNoSpaceWhenAdjacentSameStyle_(docxParagraph->GetNoSpaceWhenAdjacentSameStyle());
+    bool borderLeft = false, borderRight = false, borderTop = false, borderBottom = false;
+    docxParagraph->GetBorders(&borderLeft, &borderRight, &borderTop, &borderBottom);
+    if (borderLeft || borderRight || borderTop || borderBottom) {
+        BorderInfo* borders = style->GetOrCreateBorderInfo();
+        borders->SetTopBorder_(borderTop);
+        borders->SetBottomBorder_(borderBottom);
+        borders->SetLeftBorder_(borderLeft);
+        borders->SetRightBorder_(borderRight);
+    }
+    DOCXParagraphProperties* properties = docxParagraph->GetParagraphProperties();
+    if (properties) {
+        uint32_t shading = 0xFFFFFF00u;
+        if (properties->GetShadingColor(&shading)) style->SetBackgroundColor_(shading);
+        if (properties->m_pXMLTabs) setupParagraphTabStops(style, docxParagraph, properties->m_pXMLTabs);
+        paragraph->m_b3RTL = properties->GetRTL();
+    }
+}
+
+// Where a paragraph's objects go: the paragraph, or the result of the innermost open field once
+// its separator has been read.
+Paragraph1* paragraphObjectTarget(Paragraph1* paragraph, DocFromDOCXHelper* context) {
+    Tsr_Field* field = context->GetOpenField();
+    FieldContent* result = field ? field->GetFieldContent() : nullptr;
+    if (!result) return paragraph;
+    const uint32_t count = result->BaseChildObject1::GetObjectCount();
+    if (count == 0) return result->NewParagraphEx(0, false);
+    if (auto* last = cast<Paragraph1>(result->BaseChildObject1::GetObject(count - 1))) return last;
+    return result->NewParagraphEx(kDOCXModelAppend, false);
+}
+
+// The type a simple field's instructions name: the first keyword found anywhere in them.
+void setupSimpleFieldType(Tsr_Field* field, const String* instructions) {
+    static constexpr struct {
+        const char16_t* keyword;
+        int32_t type;
+    } kSimpleFieldKeywords[] = {{u"TOC", 2}, {u"INDEX", 3}, {u"PAGEREF", 5}, {u"PAGE", 4}, {u"REF", 6}};
+    if (!instructions) return;
+    for (const auto& entry : kSimpleFieldKeywords) {
+        if (RirizoReruzu::FindStringNoCase(instructions, String::literal(entry.keyword).get()) >= 0) {
+            field->SetType_(entry.type);
+            return;
+        }
+    }
+}
+
+HiddenTextRun* newHiddenTextRunOf(Paragraph1* target, DOCXRun* run) {
+    HiddenTextRun* hidden = target->NewHiddenTextRun(kDOCXModelAppend);
+    hidden->SetDOCXParagraphObject(run);
+    return hidden;
+}
+
+void setupRevisionObjects(Paragraph1* target, DOCXRevision* revision, DOCXParagraph* docxParagraph, DOCXStyle* style,
+                          uint32_t bits, DocFromDOCXHelper* context) {
+    revision->Setup();
+    if (!revision->m_pParagraphObjects) return;
+    for (const Ref<Object>& child : revision->m_pParagraphObjects->objects()) {
+        if (auto* run = cast<DOCXRun>(child.get())) {
+            if (!revision->m_bDelete) {
+                ParagraphObject* made = SetupParagraphObjectDOCXRun(target, run, docxParagraph, style, bits, context);
+                if (auto* textRun = cast<TextRun>(made)) AddInsertTextTrackChange(revision, textRun);
+            } else if (!run->IsText()) {
+                target->AddObject_(make<DeletedContent>().get(), kDOCXModelAppend);
+            } else {
+                Ref<TextRun> temporary = make<TextRun>();
+                SetupTextRunFromDOCXRun(temporary.get(), run, style, bits, context);
+                HiddenTextRun* hidden = newHiddenTextRunOf(target, run);
+                Ref<MutableString> text = MutableString::create();
+                text->appendString(temporary->GetText());
+                hidden->SetText(text.get());
+                hidden->SetStyle(temporary->GetStyle());
+                AddDeleteContentTrackChange(revision, hidden);
+            }
+        } else if (auto* nested = cast<DOCXRevision>(child.get())) {
+            // Text inserted and then deleted: hidden, with both stamps.
+            nested->Setup();
+            if (!nested->m_pParagraphObjects) continue;
+            for (const Ref<Object>& inner : nested->m_pParagraphObjects->objects()) {
+                auto* run = cast<DOCXRun>(inner.get());
+                if (!run) continue;
+                HiddenTextRun* hidden = newHiddenTextRunOf(target, run);
+                hidden->SetText(ProcessTextForInput(run->GetText()).get());
+                AddDeleteContentTrackChange(nested, hidden);
+                AddInsertTextTrackChange(revision, hidden);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void SetupParagraph1FromDOCXParagraph(Paragraph1* paragraph, DOCXParagraph* docxParagraph, DocFromDOCXHelper* context,
+                                      bool inTable) {
+    setupParagraphFormatting(paragraph, docxParagraph, context, inTable);
+    uint32_t bits = 0;
+    DOCXStyle* style = docxParagraph->GetStyle(&bits);
+    const uint32_t count = docxParagraph->GetObjectCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        DOCXParagraphObject* object = docxParagraph->GetParagraphObject(i);
+        Paragraph1* target = paragraphObjectTarget(paragraph, context);
+        if (auto* run = cast<DOCXRun>(object)) {
+            SetupParagraphObjectDOCXRun(target, run, docxParagraph, style, bits, context);
+        } else if (auto* hyperlink = cast<DOCXHyperlink>(object)) {
+            Ref<String> text = hyperlink->GetText();
+            Ref<String> url = GetHyperLinkURL(hyperlink, context);
+            Tsr_Field* field = target->NewField();
+            field->SetType_(1);
+            field->SetHyperlinkURL_(url && !url->empty() ? url.get() : hyperlink->GetAnchor());
+            field->SetText(text.get());
+            field->SetDOCXParagraphObject(hyperlink);
+        } else if (auto* simple = cast<DOCXField>(object)) {
+            Ref<String> text = simple->GetText();
+            Tsr_Field* field = target->NewField();
+            setupSimpleFieldType(field, simple->GetInstructions());
+            field->SetInstructionsText_(simple->GetInstructions());
+            field->SetText(text.get());
+            field->SetDOCXParagraphObject(simple);
+        } else if (auto* revision = cast<DOCXRevision>(object)) {
+            setupRevisionObjects(target, revision, docxParagraph, style, bits, context);
+        }
+    }
+    paragraph->DoClearCache();
+}
+
+int32_t GetTextAlignmentFromString(const String* text) {
+    if (!text) return 0;
+    if (text->view() == u"center") return 1;
+    if (text->view() == u"right") return 2;
+    if (text->view() == u"both") return 3;
+    return 0;
+}
+
+Ref<String> GetHyperLinkURL(DOCXHyperlink* hyperlink, DocFromDOCXHelper* context) {
+    if (!hyperlink->m_psURL && hyperlink->m_psID && !hyperlink->m_psID->empty()) {
+        Relationships* relationships = nullptr;
+        if (context->m_pDOCXHeaderFooter && context->m_pDOCXHeaderFooter->m_pHeaderFooterRelationships)
+            relationships = context->m_pDOCXHeaderFooter->m_pHeaderFooterRelationships.get();
+        else if (DOCXDocument* document = context->GetDOCXDocument())
+            relationships = document->m_pMainDocumentRelationships.get();
+        if (relationships) hyperlink->m_psURL = relationships->GetTargetForID(hyperlink->m_psID.get());
+    }
+    return hyperlink->m_psURL;
+}
+
+void AddInsertTextTrackChange(DOCXRevision* revision, ParagraphObject* object) {
+    Document1* model = object->GetDocument();
+    if (!model) return;
+    object->m_pTrackInsertInfo = make<Tsr_TrackChangeInfo>();
+    AddTrackChange(model, object->m_pTrackInsertInfo.get(), revision);
+}
+
+void AddDeleteContentTrackChange(DOCXRevision* revision, ParagraphObject* object) {
+    Document1* model = object->GetDocument();
+    if (!model) return;
+    object->m_pTrackDeleteInfo_ = make<Tsr_TrackChangeInfo>();
+    AddTrackChange(model, object->m_pTrackDeleteInfo_.get(), revision);
+}
+
+void AddTrackChange(Document1* model, Tsr_TrackChangeInfo* info, DOCXRevision* revision) {
+    XMLTag* element = revision->m_pXMLContainerTag.get();
+    if (!element) return;
+    Ref<String> id = element->GetUnquotedAttributeValue(String::literal(u"w:id").get());
+    if (id && !id->empty()) {
+        const int64_t value = IntegerValueOfDOCXText(id.get());
+        info->SetTrackChangeNumber(model, uint32_t(std::clamp<int64_t>(value, 0, UINT32_MAX - 1)));
+    }
+    Ref<String> author = element->GetUnquotedAttributeValue(String::literal(u"w:author").get());
+    if (author && !author->empty()) info->m_uiAuthorIndex = model->GetOrAddAuthor(author.get());
+    Ref<String> date = element->GetUnquotedAttributeValue(String::literal(u"w:date").get());
+    if (date && !date->empty()) info->m_pdtTimestamp_ = OpenXMLHelper::DateFromString(date.get());
+}
+
+namespace {
+
+TextRun* newCharacterRun(Paragraph1* target, char16_t character) {
+    TextRun* run = target->NewTextRun(kDOCXModelAppend);
+    run->SetText(String::create(std::u16string(1, character)).get());
+    return run;
+}
+
+// A note's model text, from the note with that id in the notes part; a note the package lacks
+// gets one empty paragraph.
+void setupReferencedNote(Note1* note, DOCXFootEndnotes* notes, DOCXRun* run, DocFromDOCXHelper* context) {
+    DOCXFootEndnote* docxNote = notes ? notes->FindItemByID(run->m_psFootEndnoteReferenceID.get()) : nullptr;
+    if (docxNote) SetupFootEndnoteFromDOCXFootEndnote(note, docxNote, context);
+    if (!note->GetNoteText(false)) note->GetNoteText(true);
+}
+
+DOCXDocument* packageOfParagraph(DOCXParagraph* paragraph, DocFromDOCXHelper* context) {
+    DOCXMainDocument* main = paragraph ? paragraph->GetMainDocument() : nullptr;
+    if (main && main->m_pDOCXDocument) return main->m_pDOCXDocument.get();
+    return context->GetDOCXDocument();
+}
+
+}  // namespace
+
+ParagraphObject* SetupParagraphObjectDOCXRun(Paragraph1* target, DOCXRun* run, DOCXParagraph* docxParagraph,
+                                             DOCXStyle* style, uint32_t bits, DocFromDOCXHelper* context) {
+    ParagraphObject* made = nullptr;
+    if (run->IsText()) {
+        if (!run->HasText()) return nullptr;
+        TextRun* textRun = target->NewTextRun(kDOCXModelAppend);
+        SetupTextRunFromDOCXRun(textRun, run, style, bits, context);
+        made = textRun;
+    } else if (run->IsDrawing()) {
+        // The picture itself comes with the drawings; until then the run holds its place.
+        if (run->m_pDrawing && !run->m_pDrawing->m_bInlineImage) made = target->NewObjectAnchor();
+        else made = target->NewInlineItem(kDOCXModelAppend);
+    } else if (run->IsBreak()) {
+        const String* type = run->m_psBreakType.get();
+        if (type && RirizoReruzu::CompareStringsNoCase(type, String::literal(u"column").get()) == 0)
+            made = target->NewColumnBreak(kDOCXModelAppend);
+        else if (type && RirizoReruzu::CompareStringsNoCase(type, String::literal(u"page").get()) == 0)
+            made = target->NewPageBreak(kDOCXModelAppend);
+        else made = newCharacterRun(target, u'\r');
+    } else if (run->IsTab() || run->IsPTab()) {
+        made = newCharacterRun(target, u'\t');
+    } else if (run->isNoBreakHyphen()) {
+        made = newCharacterRun(target, u'\u2011');
+    } else if (run->isCarriageReturn()) {
+        made = newCharacterRun(target, u'\r');
+    } else if (run->IsFldChar()) {
+        const String* type = run->m_psFldCharType.get();
+        if (type && RirizoReruzu::CompareStringsNoCase(type, String::literal(u"begin").get()) == 0) {
+            Tsr_Field* field = target->NewField();
+            context->m_pFieldStack->addObject(field);
+            made = field;
+        } else if (type && RirizoReruzu::CompareStringsNoCase(type, String::literal(u"separate").get()) == 0) {
+            if (Tsr_Field* field = context->GetOpenField()) field->SeparatorRead();
+        } else if (context->m_pFieldStack->count() > 0) {
+            context->m_pFieldStack->removeLastObject();
+        }
+    } else if (run->IsInstrText()) {
+        Tsr_Field* field = context->GetOpenField();
+        FieldContent* instructions = field ? field->GetInstructions() : nullptr;
+        // A new field's instructions hold nothing yet: their text goes into one paragraph
+        // without a mark, or no instruction would ever be kept and no field typed.
+        if (instructions && instructions->BaseChildObject1::GetObjectCount() == 0)
+            instructions->NewParagraphEx(0, false);
+        auto* first = instructions ? cast<Paragraph1>(instructions->BaseChildObject1::GetObject(0)) : nullptr;
+        if (first && run->m_pXMLInstrTextTag) {
+            TextRun* instruction = first->NewTextRun(kDOCXModelAppend);
+            instruction->SetText(run->m_pXMLInstrTextTag->GetCText(true).get());
+        }
+    } else if (run->IsFootnoteReference() || run->IsEndnoteReference()) {
+        const bool endnote = !run->IsFootnoteReference();
+        // Made directly: the walk enters notes in the content's lists at its end.
+        Ref<FootEndNote> note = make<FootEndNote>(endnote);
+        target->AddObject_(note.get(), kDOCXModelAppend);
+        DOCXDocument* package = packageOfParagraph(docxParagraph, context);
+        DOCXFootEndnotes* notes =
+            package ? (endnote ? package->m_pEndnotes.get() : package->m_pFootnotes.get()) : nullptr;
+        setupReferencedNote(note.get(), notes, run, context);
+        made = note.get();
+    } else if (run->IsCommentReference()) {
+        Ref<CommentReference> reference = make<CommentReference>();
+        target->AddObject_(reference.get(), kDOCXModelAppend);
+        made = reference.get();
+    }
+    if (made) made->SetDOCXParagraphObject(run);
+    return made;
+}
+
+void SetupTextRunFromDOCXRun(TextRun* textRun, DOCXRun* run, DOCXStyle* style, uint32_t bits, DocFromDOCXHelper*) {
+    textRun->SetText(ProcessTextForInput(run->GetText()).get());
+    DOCXRunProperties* properties = run->GetRunProperties();
+    Ref<String> font = properties->GetFont_();
+    bool sizeFound = false, boldFound = false, italicFound = false, underlineFound = false;
+    double size = properties->GetFontSize(&sizeFound);
+    bool bold = properties->GetBold(&boldFound);
+    bool italic = properties->GetItalic(&italicFound);
+    int32_t underline = properties->GetUnderlineStyle(&underlineFound);
+    Ref<String> color = properties->GetColor_();
+    Ref<String> highlight = properties->GetHighlight_();
+    if (style) {
+        if (!font) font = style->GetFont_(bits);
+        if (!sizeFound) size = style->GetFontSize(&sizeFound, bits);
+        if (!boldFound) bold = style->GetBold(&boldFound, bits);
+        if (!italicFound) italic = style->GetItalic(&italicFound, bits);
+        if (!underlineFound) underline = style->GetUnderlineStyle(&underlineFound, bits);
+        if (!color) color = style->GetColor_(bits);
+        if (!highlight) highlight = style->GetHighlight_(bits);
+        if (color && color->view() == u"auto") {
+            auto* paragraph = cast<DOCXParagraph>(run->GetDOCXParent());
+            auto* cell = paragraph ? cast<DOCXTableCell>(paragraph->GetDocumentObjectContainer()) : nullptr;
+            DOCXTableRow* row = cell ? cell->GetTableRow() : nullptr;
+            DOCXTable* table = row ? row->GetTable() : nullptr;
+            uint32_t tableBits = 0;
+            if (DOCXStyle* tableStyle = table ? table->GetStyle(&tableBits) : nullptr)
+                color = tableStyle->GetColor_(bits);
+        }
+    }
+    Ref<CharacterStyle> characterStyle = make<CharacterStyle>();
+    if (boldFound) characterStyle->SetBold_(bold);
+    if (italicFound) characterStyle->SetItalic_(italic);
+    if (underlineFound) characterStyle->SetUnderline_(underline != 0);
+    if (sizeFound) characterStyle->SetFontSize_(size > 0 ? size : 11.0, 1.0);
+    characterStyle->SetFontName_(font.get());
+    if (color) characterStyle->SetTextColor_(OpenXMLHelper::ColorFromColorString(color.get(), 0x000000FFu));
+    if (highlight) {
+        characterStyle->SetHighlightColor_(OpenXMLHelper::ColorFromColorString(highlight.get(), 0xFFFFFF00u));
+    } else {
+        uint32_t shading = 0xFFFFFF00u;
+        if (properties->GetShadingColor_(&shading)) characterStyle->SetHighlightColor_(shading);
+    }
+    textRun->SetStyle_(characterStyle.get());
+}
+
+void SetupFootEndnoteFromDOCXFootEndnote(Note1* note, DOCXFootEndnote* docxNote, DocFromDOCXHelper* context) {
+    XMLTag* element = docxNote->m_pXMLTag.get();
+    if (!element) return;
+    Ref<String> prefix = docxNote->GetNamespace();
+    XMLTag* first = element->FindSubTagEx(prefix.get(), String::literal(u"p").get(), 0);
+    if (!first) return;
+    Paragraph1* text = note->GetNoteText(true);
+    Ref<DOCXParagraph> docxParagraph = make<DOCXParagraph>(docxNote);
+    docxParagraph->m_pXMLContainerTag = first;
+    // The note keeps the paragraph so that the model's link to it stays good.
+    docxNote->InsertDocumentObject(docxParagraph.get(), 0xFFFFFFFFu);
+    Ref<MutableArray> bodyFields = context->BeginStoryFields();
+    SetupParagraph1FromDOCXParagraph(text, docxParagraph.get(), context, false);
+    context->EndStoryFields(std::move(bodyFields));
+    text->SetDOCXDocumentObject(docxParagraph.get());
+}
+
+Ref<MutableString> ProcessTextForInput(const String* text) {
+    Ref<MutableString> copy = MutableString::create();
+    copy->appendString(text);
+    return copy;
+}
+
+}  // namespace tsr::DOCXReaderWriter

@@ -1,0 +1,702 @@
+// Packages built in memory, opened into the rich-text model: paragraph formatting, runs, fields,
+// notes, revisions, comments, sections with their headers, lists and tables. Every document read
+// here also passes the link check of DOCXTreeCheck.h.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/formats/docx/DOCXDocument.h"
+#include "engine/formats/docx/DOCXMainDocument.h"
+#include "engine/formats/docx/DOCXPlainText.h"
+#include "engine/formats/docx/DOCXReaderWriter.h"
+#include "engine/formats/docx/DOCXReaderWriter_Model.h"
+#include "engine/formats/docx/DOCXTable.h"
+#include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/DocumentUIInfo.h"
+#include "engine/richtext/model/LineSpacing.h"
+#include "engine/richtext/model/ListGrouping.h"
+#include "engine/richtext/model/ListStyle.h"
+#include "engine/richtext/model/MarginInfo.h"
+#include "engine/richtext/model/PaperInfo.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
+#include "engine/richtext/model/TabInfo.h"
+#include "engine/richtext/model/TabStop1.h"
+#include "engine/richtext/model/Tsr_TrackChangeInfo.h"
+#include "tests/engine/formats/docx/DOCXTestPackages.h"
+#include "tests/support/Files.h"
+#include "tests/support/richtext/DOCXTreeCheck.h"
+
+namespace tsr {
+namespace {
+
+using testing::DOCXContentTypesXML;
+using testing::DOCXMainOverride;
+using testing::DOCXOverride;
+using testing::DOCXPackageRelsXML;
+using testing::DOCXPartXML;
+using testing::DOCXRelationshipsXML;
+using testing::PackageEntry;
+using testing::richtext::checkDOCXParagraphLinks;
+
+// A package of a body and, optionally, the other parts a test needs, read and converted.
+struct ModelPackage {
+    std::string body;
+    std::vector<std::vector<std::string>> relationships;
+    std::vector<PackageEntry> parts;
+
+    ModelPackage& part(const std::string& relId, const std::string& kind, const std::string& name,
+                       const std::string& xml) {
+        relationships.push_back({relId, kind, name});
+        parts.push_back({"word/" + name, xml});
+        return *this;
+    }
+
+    Ref<Document1> read() {
+        std::vector<PackageEntry> entries = {
+            {"[Content_Types].xml", DOCXContentTypesXML(DOCXMainOverride())},
+            {"_rels/.rels", DOCXPackageRelsXML()},
+            {"word/document.xml",
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document "
+             "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+             "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><w:body>" +
+                 body + "</w:body></w:document>"}};
+        if (!relationships.empty())
+            entries.push_back({"word/_rels/document.xml.rels", DOCXRelationshipsXML(relationships)});
+        entries.insert(entries.end(), parts.begin(), parts.end());
+        package = testing::ReadDOCXPackage(entries);
+        EXPECT_TRUE(package);
+        if (!package) return nullptr;
+        Ref<Document1> model = DOCXReaderWriter::DocumentFromDOCXDocument(package.get());
+        EXPECT_TRUE(model);
+        if (model) {
+            for (const std::string& problem : checkDOCXParagraphLinks(model.get())) ADD_FAILURE() << problem;
+        }
+        return model;
+    }
+
+    Ref<DOCXDocument> package;
+};
+
+std::string paragraphXML(const std::string& properties, const std::string& content) {
+    return "<w:p>" + (properties.empty() ? std::string() : "<w:pPr>" + properties + "</w:pPr>") + content + "</w:p>";
+}
+
+std::string runXML(const std::string& text, const std::string& properties = "") {
+    return "<w:r>" + (properties.empty() ? std::string() : "<w:rPr>" + properties + "</w:rPr>") +
+           "<w:t xml:space=\"preserve\">" + text + "</w:t></w:r>";
+}
+
+Section1* sectionAt(Document1* model, uint32_t index) {
+    return cast<Section1>(model->GetDocumentContent()->BaseChildObject1::GetObject(index));
+}
+
+Paragraph1* paragraphAt(DocumentObjectContainer1* container, uint32_t index) {
+    return cast<Paragraph1>(container->BaseChildObject1::GetObject(index));
+}
+
+BaseChildObject1* objectAt(BaseChildObject1* node, uint32_t index) { return node->BaseChildObject1::GetObject(index); }
+
+// The node's text with each paragraph mark (CR LF in the model's text) shown as LF.
+std::string textOf(BaseChildObject1* node) {
+    std::string text = node->GetText(false)->toUTF8();
+    for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, "\n");
+    return text;
+}
+
+TEST(DOCXToModelParagraphs, SpaceAfterLineSpacingAndAlignment) {
+    struct Case {
+        const char* name;
+        std::string properties;
+        bool inTable;
+        double spaceAfter;
+        int lineKind;  // 0 none, 1 multiple, 2 points
+        double line;
+        int32_t alignment;
+    };
+    const std::vector<Case> cases = {
+        {"nothing set, outside a table", "", false, 202 / 1440.0, 0, 0, 0},
+        {"nothing set, in a cell", "", true, 0.0, 0, 0, 0},
+        {"auto rule", "<w:spacing w:line=\"360\" w:lineRule=\"auto\"/><w:jc w:val=\"both\"/>", false, 202 / 1440.0, 1,
+         1.5, 3},
+        {"exact rule", "<w:spacing w:after=\"120\" w:line=\"240\" w:lineRule=\"exact\"/><w:jc w:val=\"center\"/>",
+         false, 120 / 1440.0, 2, 12.0, 1},
+        {"line without a rule", "<w:spacing w:line=\"360\"/><w:jc w:val=\"distribute\"/>", false, 202 / 1440.0, 0, 0,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelPackage source;
+        const std::string paragraph = paragraphXML(c.properties, runXML("x"));
+        source.body = c.inTable ? "<w:tbl><w:tr><w:tc>" + paragraph + "</w:tc></w:tr></w:tbl>" : paragraph;
+        Ref<Document1> model = source.read();
+        ASSERT_TRUE(model);
+        Paragraph1* read = paragraphAt(sectionAt(model.get(), 0), 0);
+        if (c.inTable) {
+            auto* table = cast<Table1>(objectAt(sectionAt(model.get(), 0), 0));
+            ASSERT_TRUE(table);
+            read = paragraphAt(cast<TableCell1>(objectAt(objectAt(table, 0), 0)), 0);
+        }
+        ASSERT_TRUE(read);
+        ParagraphStyle1* style = read->GetParagraphStyle();
+        ASSERT_TRUE(style && style->GetMarginInfo_());
+        EXPECT_NEAR(style->GetMarginInfo_()->GetBottomMargin_(), c.spaceAfter, 1e-9);
+        EXPECT_EQ(style->GetAlignment_(), c.alignment);
+        LineSpacing* line = style->GetLineSpacing_();
+        if (c.lineKind == 0) {
+            EXPECT_FALSE(line);
+        } else {
+            ASSERT_TRUE(line);
+            EXPECT_EQ(line->IsMultiplier(), c.lineKind == 1);
+            EXPECT_DOUBLE_EQ(c.lineKind == 1 ? line->GetMultipler() : line->GetPointSize(), c.line);
+        }
+    }
+}
+
+TEST(DOCXToModelParagraphs, TabStopsAndIndents) {
+    ModelPackage source;
+    source.body = paragraphXML(
+        "<w:tabs><w:tab w:val=\"decimal\" w:pos=\"1440\" w:leader=\"dot\"/><w:tab w:val=\"clear\" "
+        "w:pos=\"2880\"/></w:tabs><w:ind w:left=\"720\" w:hanging=\"360\"/>",
+        runXML("a") + "<w:r><w:tab/></w:r>" + runXML("b"));
+    Ref<Document1> model = source.read();
+    ASSERT_TRUE(model);
+    Paragraph1* paragraph = paragraphAt(sectionAt(model.get(), 0), 0);
+    EXPECT_EQ(textOf(paragraph), "a\tb\n");
+    ParagraphStyle1* style = paragraph->GetParagraphStyle();
+    TabInfo* tabs = style->GetTabInfo_();
+    ASSERT_TRUE(tabs && tabs->GetTabStops_());
+    ASSERT_EQ(tabs->GetTabStops_()->count(), 2u);
+    auto* decimal = cast<TabStop1>(tabs->GetTabStops_()->objectAtIndex(0));
+    EXPECT_DOUBLE_EQ(decimal->GetPosition(), 1.0);
+    EXPECT_EQ(decimal->GetType(), 3);
+    EXPECT_EQ(decimal->GetLeaderType(), 1);
+    // A cleared stop is read as a left stop at its place.
+    EXPECT_EQ(cast<TabStop1>(tabs->GetTabStops_()->objectAtIndex(1))->GetType(), 0);
+    EXPECT_DOUBLE_EQ(style->GetMarginInfo_()->GetLeftMargin_(), 0.5);
+    EXPECT_DOUBLE_EQ(style->GetFirstLineOffset_(), -0.25);
+}
+
+TEST(DOCXToModelRuns, SpecialRunsBecomeTheirObjects) {
+    struct Case {
+        const char* name;
+        std::string run;
+        std::string kind;  // node kind, "" for none
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"page break", "<w:r><w:br w:type=\"page\"/></w:r>", "PageBreak", ""},
+        {"column break in capitals", "<w:r><w:br w:type=\"COLUMN\"/></w:r>", "ColumnBreak", ""},
+        {"line break", "<w:r><w:br/></w:r>", "TextRun", "\r"},
+        {"carriage return", "<w:r><w:cr/></w:r>", "TextRun", "\r"},
+        {"non-breaking hyphen", "<w:r><w:noBreakHyphen/></w:r>", "TextRun", "\u2011"},
+        {"empty text", "<w:r><w:t></w:t></w:r>", "", ""},
+        // Decoded once from the markup, never again.
+        {"escaped markup in the text", "<w:r><w:t>&amp;lt;b&amp;gt;</w:t></w:r>", "TextRun", "&lt;b&gt;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelPackage source;
+        source.body = paragraphXML("", c.run);
+        Ref<Document1> model = source.read();
+        ASSERT_TRUE(model);
+        Paragraph1* paragraph = paragraphAt(sectionAt(model.get(), 0), 0);
+        if (c.kind.empty()) {
+            EXPECT_EQ(paragraph->BaseChildObject1::GetObjectCount(), 0u);
+            continue;
+        }
+        ASSERT_EQ(paragraph->BaseChildObject1::GetObjectCount(), 1u);
+        BaseChildObject1* object = objectAt(paragraph, 0);
+        EXPECT_EQ(testing::richtext::nodeKindName(object), c.kind);
+        if (c.kind == "TextRun") EXPECT_EQ(textOf(object), c.text);
+    }
+}
+
+TEST(DOCXToModelRuns, CharacterFormattingFromRunStyleAndTable) {
+    const std::string styles =
+        DOCXPartXML("styles",
+                    "<w:style w:type=\"paragraph\" w:styleId=\"Big\"><w:rPr><w:sz w:val=\"0\"/><w:i/></w:rPr></w:style>"
+                    "<w:style w:type=\"table\" w:styleId=\"Red\"><w:rPr><w:color w:val=\"FF0000\"/></w:rPr></w:style>");
+    ModelPackage source;
+    source.body = paragraphXML("<w:pStyle w:val=\"Big\"/>",
+                               runXML("u", "<w:u w:val=\"double\"/><w:b/><w:color w:val=\"auto\"/>") +
+                                   runXML("s", "<w:shd w:val=\"clear\" w:fill=\"00FF00\"/><w:u w:val=\"none\"/>")) +
+                  "<w:tbl><w:tblPr><w:tblStyle w:val=\"Red\"/></w:tblPr><w:tr><w:tc>" +
+                  paragraphXML("<w:pStyle w:val=\"Big\"/>", runXML("c", "<w:color w:val=\"auto\"/>")) +
+                  "</w:tc></w:tr></w:tbl>";
+    source.part("rIdS", "styles", "styles.xml", styles);
+    Ref<Document1> model = source.read();
+    ASSERT_TRUE(model);
+    Section1* section = sectionAt(model.get(), 0);
+    Paragraph1* paragraph = paragraphAt(section, 0);
+    CharacterStyle* underlined = cast<TextRun>(objectAt(paragraph, 0))->GetStyle();
+    CharacterStyle* shaded = cast<TextRun>(objectAt(paragraph, 1))->GetStyle();
+    bool flag = false;
+    EXPECT_TRUE(underlined->GetUnderline(&flag) && flag);
+    EXPECT_TRUE(underlined->GetBold(&flag) && flag);
+    EXPECT_TRUE(underlined->GetItalic(&flag) && flag) << "italic comes from the paragraph style";
+    double size = 0;
+    EXPECT_TRUE(underlined->GetFontSize(&size));
+    EXPECT_DOUBLE_EQ(size, 11.0) << "a size of 0 is read as 11 points";
+    uint32_t color = 0;
+    EXPECT_TRUE(underlined->GetTextColor(&color));
+    EXPECT_EQ(color, 0x000000FFu) << "auto outside a table is opaque black";
+    EXPECT_TRUE(shaded->GetUnderline(&flag) && !flag);
+    uint32_t highlight = 0;
+    EXPECT_TRUE(shaded->GetHighlightColor(&highlight));
+    EXPECT_EQ(highlight, 0x00FF00FFu) << "shading stands in for a missing highlight";
+    auto* table = cast<Table1>(objectAt(section, 1));
+    ASSERT_TRUE(table);
+    auto* cellRun = cast<TextRun>(objectAt(paragraphAt(cast<TableCell1>(objectAt(objectAt(table, 0), 0)), 0), 0));
+    ASSERT_TRUE(cellRun);
+    EXPECT_TRUE(cellRun->GetStyle()->GetTextColor(&color));
+    EXPECT_EQ(color, 0xFF0000FFu) << "auto in a styled table takes the table style's colour";
+}
+
+TEST(DOCXToModelFields, SimpleFieldTypes) {
+    struct Case {
+        const char* instructions;
+        int32_t type;
+    };
+    const std::vector<Case> cases = {
+        {" PAGEREF Figure1 \\h ", 5}, {" NOTEREF _Ref2 ", 6}, {" PAGE ", 4}, {" TOC \\o ", 2}, {" DATE ", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.instructions);
+        ModelPackage source;
+        source.body = paragraphXML(
+            "", std::string("<w:fldSimple w:instr=\"") + c.instructions + "\">" + runXML("5") + "</w:fldSimple>");
+        Ref<Document1> model = source.read();
+        ASSERT_TRUE(model);
+        auto* field = cast<Tsr_Field>(objectAt(paragraphAt(sectionAt(model.get(), 0), 0), 0));
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->GetType(), c.type);
+        EXPECT_EQ(textOf(field->GetFieldContent()), "5");
+    }
+}
+
+TEST(DOCXToModelFields, ComplexFieldCollectsItsResultAndHyperlinkTakesItsTarget) {
+    ModelPackage source;
+    source.body = paragraphXML("", runXML("Page ") +
+                                       "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>"
+                                       "<w:r><w:instrText xml:space=\"preserve\"> PAGE </w:instrText></w:r>"
+                                       "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>" +
+                                       runXML("3") + "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>" + runXML(" end") +
+                                       "<w:hyperlink r:id=\"rIdL\">" + runXML("link") + "</w:hyperlink>");
+    source.relationships.push_back({"rIdL", "hyperlink", "https://example.org/"});
+    Ref<Document1> model = source.read();
+    ASSERT_TRUE(model);
+    Paragraph1* paragraph = paragraphAt(sectionAt(model.get(), 0), 0);
+    ASSERT_EQ(paragraph->BaseChildObject1::GetObjectCount(), 4u);
+    auto* field = cast<Tsr_Field>(objectAt(paragraph, 1));
+    ASSERT_TRUE(field);
+    EXPECT_EQ(textOf(field->m_pFieldInstructions.get()), " PAGE ");
+    FieldContent* result = field->GetFieldContent();
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->BaseChildObject1::GetObjectCount(), 1u);
+    Paragraph1* resultParagraph = paragraphAt(result, 0);
+    EXPECT_FALSE(resultParagraph->GetHasEndMarker());
+    EXPECT_EQ(textOf(resultParagraph), "3");
+    EXPECT_EQ(textOf(objectAt(paragraph, 2)), " end");
+    auto* link = cast<Tsr_Field>(objectAt(paragraph, 3));
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->GetType(), 1);
+    ASSERT_TRUE(link->GetHyperlinkURL());
+    EXPECT_EQ(link->GetHyperlinkURL()->toUTF8(), "https://example.org/");
+}
+
+TEST(DOCXToModelFields, FieldLeftOpenInAHeaderEndsWithIt) {
+    const std::string header = DOCXPartXML(
+        "hdr", paragraphXML("",
+                            "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>PAGE</w:instrText>"
+                            "</w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>" +
+                                runXML("1")));
+    ModelPackage source;
+    source.body = paragraphXML("", runXML("first")) + paragraphXML("", runXML("second")) +
+                  "<w:sectPr><w:headerReference w:type=\"default\" r:id=\"rIdH\"/></w:sectPr>";
+    source.part("rIdH", "header", "header1.xml", header);
+    Ref<Document1> model = source.read();
+    ASSERT_TRUE(model);
+    Section1* section = sectionAt(model.get(), 0);
+    ASSERT_EQ(section->BaseChildObject1::GetObjectCount(), 2u);
+    EXPECT_EQ(textOf(paragraphAt(section, 0)), "first\n");
+    EXPECT_EQ(textOf(paragraphAt(section, 1)), "second\n");
+    ASSERT_TRUE(section->GetDefaultHeader());
+    EXPECT_EQ(textOf(section->GetDefaultHeader()), "1\n");
+}
+
+TEST(DOCXToModelNotes, NoteTextIsItsFirstParagraphAndAMissingNoteIsEmpty) {
+    const std::string footnotes =
+        DOCXPartXML("footnotes",
+                    "<w:footnote w:type=\"separator\" w:id=\"-1\"><w:p/></w:footnote>"
+                    "<w:footnote w:id=\"1\">" +
+                        paragraphXML("", "<w:r><w:footnoteRef/></w:r>" + runXML(" Note one")) +
+                        paragraphXML("", runXML("second paragraph")) + "</w:footnote>");
+    ModelPackage source;
+    source.body = paragraphXML("", runXML("A") + "<w:r><w:footnoteReference w:id=\"1\"/></w:r>" + runXML("B") +
+                                       "<w:r><w:footnoteReference w:id=\"7\"/></w:r>");
+    source.part("rIdF", "footnotes", "footnotes.xml", footnotes);
+    Ref<Document1> model = source.read();
+    ASSERT_TRUE(model);
+    Paragraph1* paragraph = paragraphAt(sectionAt(model.get(), 0), 0);
+    auto* note = cast<FootEndNote>(objectAt(paragraph, 1));
+    ASSERT_TRUE(note && note->GetNoteText(false));
+    EXPECT_EQ(textOf(note->GetNoteText(false)), " Note one\n");
+    auto* missing = cast<FootEndNote>(objectAt(paragraph, 3));
+    ASSERT_TRUE(missing && missing->GetNoteText(false));
+    EXPECT_EQ(textOf(missing->GetNoteText(false)), "\n");
+    EXPECT_EQ(model->GetDocumentContent()->m_pFootEndNotes->count(), 2u);
+}
+
+TEST(DOCXToModelRevisions, InsertionsDeletionsAndTheirStamps) {
+    ModelPackage source;
+    source.body = paragraphXML(
+        "", "<w:ins w:id=\"41\" w:author=\"Ann\" w:date=\"2024-01-02T03:04:05Z\">" + runXML("new") +
+                "<w:del w:id=\"3\" w:author=\"Bob\">" + runXML("gone") +
+                "</w:del></w:ins>"
+                "<w:del w:id=\"5\" w:author=\"Bob\"><w:r><w:rPr><w:b/></w:rPr><w:delText>old</w:delText></w:r>"
+                "<w:r><w:drawing/></w:r></w:del>");
+    Ref<Document1> model = source.read();
+    ASSERT_TRUE(model);
+    EXPECT_GE(model->m_uiNextTrackChangeNumber, 42u);
+    Paragraph1* paragraph = paragraphAt(sectionAt(model.get(), 0), 0);
+    ASSERT_EQ(paragraph->BaseChildObject1::GetObjectCount(), 4u);
+    auto* inserted = cast<TextRun>(objectAt(paragraph, 0));
+    ASSERT_TRUE(inserted && inserted->m_pTrackInsertInfo);
+    EXPECT_EQ(inserted->m_pTrackInsertInfo->m_uiTrackChangeNumber, 41u);
+    EXPECT_EQ(model->GetAuthor(inserted->m_pTrackInsertInfo->m_uiAuthorIndex)->toUTF8(), "Ann");
+    EXPECT_TRUE(inserted->m_pTrackInsertInfo->m_pdtTimestamp_);
+    auto* insertedThenDeleted = cast<HiddenTextRun>(objectAt(paragraph, 1));
+    ASSERT_TRUE(insertedThenDeleted && insertedThenDeleted->m_pTrackInsertInfo &&
+                insertedThenDeleted->m_pTrackDeleteInfo_);
+    EXPECT_EQ(model->GetAuthor(insertedThenDeleted->m_pTrackDeleteInfo_->m_uiAuthorIndex)->toUTF8(), "Bob");
+    auto* deleted = cast<HiddenTextRun>(objectAt(paragraph, 2));
+    ASSERT_TRUE(deleted && deleted->m_pTrackDeleteInfo_);
+    EXPECT_EQ(textOf(deleted), "old");
+    bool bold = false;
+    EXPECT_TRUE(deleted->GetStyle() && deleted->GetStyle()->GetBold(&bold) && bold);
+    EXPECT_TRUE(cast<DeletedContent>(objectAt(paragraph, 3)));
+}
+
+TEST(DOCXToModelSettings, TrackRevisionsSwitchesTrackingOnWhateverItsValue) {
+    for (const std::string settings : {"<w:trackRevisions w:val=\"false\"/>", "<w:zoom w:percent=\"100\"/>"}) {
+        SCOPED_TRACE(settings);
+        ModelPackage source;
+        source.body = paragraphXML("", runXML("x"));
+        source.part("rIdT", "settings", "settings.xml", DOCXPartXML("settings", settings));
+        Ref<Document1> model = source.read();
+        ASSERT_TRUE(model);
+        EXPECT_EQ(model->TrackChangesEnabled(), settings.find("trackRevisions") != std::string::npos);
+        EXPECT_TRUE(source.package->m_pSettingsXMLDocument);
+    }
+}
+
+TEST(DOCXToModelComments, RangesReferencesAuthorsAndTexts) {
+    const std::string comments = DOCXPartXML(
+        "comments", "<w:comment w:id=\"0\" w:author=\"Ann\" w:date=\"2024-05-06T07:08:09Z\">" +
+                        paragraphXML("", runXML("first comment")) +
+                        "</w:comment><w:comment w:id=\"5\" w:author=\"Bob\">" + paragraphXML("", runXML("in ins")) +
+                        "</w:comment><w:comment w:id=\"2\" w:author=\"Cy\">" +
+                        paragraphXML("", runXML("no reference")) + "</w:comment>");
+    // 99 characters and the mark: the commented paragraph starts at offset 100.
+    ModelPackage source;
+    source.body = paragraphXML("", runXML(std::string(99, 'x'))) +
+                  paragraphXML("", runXML("ab") + "<w:commentRangeStart w:id=\"0\"/>" + runXML("cd") +
+                                       "<w:commentRangeEnd w:id=\"0\"/><w:r><w:commentReference w:id=\"0\"/></w:r>"
+                                       "<w:commentRangeStart w:id=\"2\"/>" +
+                                       runXML("ef") +
+                                       "<w:commentRangeEnd w:id=\"2\"/>"
+                                       "<w:ins w:id=\"9\" w:author=\"Bob\"><w:r><w:commentReference w:id=\"5\"/></w:r>"
+                                       "</w:ins>");
+    source.part("rIdC", "comments", "comments.xml", comments);
+    Ref<Document1> model = source.read();
+    ASSERT_TRUE(model);
+    EXPECT_GE(source.package->m_uiNextCommentID, 6u);
+    ASSERT_TRUE(model->m_pReviewObjects);
+    ASSERT_EQ(model->m_pReviewObjects->count(), 2u) << "the range without a reference is dropped";
+    auto* first = cast<CommentX>(model->m_pReviewObjects->objectAtIndex(0));
+    ASSERT_TRUE(first && first->m_pAfter);
+    EXPECT_EQ(first->GetGlyphOffset(), 102u);
+    EXPECT_EQ(first->m_pAfter->GetGlyphOffset(), 104u);
+    EXPECT_EQ(model->GetAuthor(first->m_uiAuthorIndex)->toUTF8(), "Ann");
+    EXPECT_TRUE(first->m_pdtTimestamp_);
+    ASSERT_TRUE(first->GetText());
+    EXPECT_EQ(textOf(first->GetText()), "first comment\n");
+    CommentReference* reference = first->GetCommentReference();
+    ASSERT_TRUE(reference);
+    EXPECT_EQ(reference->GetComment(), first);
+    EXPECT_EQ(reference->GetGlyphOffset(), 104u);
+    auto* inInsertion = cast<CommentX>(model->m_pReviewObjects->objectAtIndex(1));
+    ASSERT_TRUE(inInsertion && inInsertion->GetCommentReference());
+    EXPECT_EQ(textOf(inInsertion->GetText()), "in ins\n");
+    EXPECT_EQ(inInsertion->GetGlyphOffset(), inInsertion->m_pAfter->GetGlyphOffset());
+}
+
+TEST(DOCXToModelSections, SectionEndsPageSetupAndInheritedHeaders) {
+    const std::string header = DOCXPartXML("hdr", paragraphXML("", runXML("Header")));
+    ModelPackage source;
+    source.body =
+        paragraphXML(
+            "<w:sectPr><w:headerReference w:type=\"default\" r:id=\"rIdH\"/><w:pgSz w:w=\"12240\" "
+            "w:h=\"15840\"/><w:pgMar w:top=\"1440\" w:right=\"720\" w:bottom=\"1440\" w:left=\"2880\"/>"
+            "<w:cols w:num=\"0\"/><w:type w:val=\"CONTINUOUS\"/></w:sectPr>",
+            runXML("one")) +
+        "<w:sdt><w:sdtContent>" + paragraphXML("", runXML("two")) +
+        paragraphXML("<w:sectPr><w:type w:val=\"oddPage\"/><w:bidi/></w:sectPr>", runXML("two end")) +
+        "</w:sdtContent></w:sdt>" + paragraphXML("<w:sectPr><w:bidi/></w:sectPr>", runXML("three")) +
+        paragraphXML("<w:rPr><w:vanish/></w:rPr><w:sectPr><w:type w:val=\"evenPage\"/></w:sectPr>", runXML("hidden")) +
+        paragraphXML("", runXML("four")) + "<w:sectPr><w:type w:val=\"nonsense\"/><w:cols w:num=\"2\"/></w:sectPr>";
+    source.part("rIdH", "header", "header1.xml", header);
+    Ref<Document1> model = source.read();
+    ASSERT_TRUE(model);
+    DocumentContent* content = model->GetDocumentContent();
+    ASSERT_EQ(content->BaseChildObject1::GetObjectCount(), 4u);
+    Section1* first = sectionAt(model.get(), 0);
+    ASSERT_TRUE(first->GetPaperInfo());
+    EXPECT_DOUBLE_EQ(first->GetPaperInfo()->GetWidth(), 8.5);
+    EXPECT_DOUBLE_EQ(first->GetMarginInfo()->GetTopMargin_(), 1.0);
+    EXPECT_DOUBLE_EQ(first->GetMarginInfo()->GetLeftMargin_(), 2.0);
+    EXPECT_EQ(first->GetColumnCount(), 1u);
+    EXPECT_EQ(first->GetBreakType(), 0);
+    EXPECT_FALSE(paragraphAt(first, 0)->GetHasEndMarker());
+    EXPECT_EQ(first->GetDOCXParagraph(), paragraphAt(first, 0)->GetDOCXDocumentObject());
+    Section1* second = sectionAt(model.get(), 1);
+    EXPECT_EQ(textOf(second), "two\ntwo end");
+    EXPECT_EQ(second->GetBreakType(), 4);
+    EXPECT_EQ(second->m_b3RTL, 1);
+    // "bidi" alone ends no section; the hidden paragraph ends one without a model paragraph.
+    Section1* third = sectionAt(model.get(), 2);
+    ASSERT_EQ(third->BaseChildObject1::GetObjectCount(), 1u);
+    EXPECT_EQ(textOf(third), "three\n");
+    EXPECT_EQ(third->GetBreakType(), 3);
+    Section1* last = sectionAt(model.get(), 3);
+    EXPECT_EQ(textOf(last), "four\n");
+    EXPECT_EQ(last->GetBreakType(), 2);
+    EXPECT_EQ(last->GetColumnCount(), 2u);
+    ASSERT_TRUE(first->GetDefaultHeader());
+    EXPECT_EQ(textOf(first->GetDefaultHeader()), "Header\n");
+    ASSERT_TRUE(second->GetDefaultHeader() && third->GetDefaultHeader() && last->GetDefaultHeader());
+    EXPECT_EQ(second->GetDefaultHeader()->GetInheritFrom(), first->GetDefaultHeader());
+    EXPECT_EQ(third->GetDefaultHeader()->GetInheritFrom(), second->GetDefaultHeader());
+    EXPECT_EQ(last->GetDefaultHeader()->GetInheritFrom(), third->GetDefaultHeader());
+    EXPECT_FALSE(second->GetDefaultFooter());
+}
+
+TEST(DOCXToModelSections, HeaderHyperlinkUsesTheHeadersRelationships) {
+    const std::string header =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:hdr "
+        "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">" +
+        paragraphXML("", "<w:hyperlink r:id=\"rIdX\">" + runXML("site") + "</w:hyperlink>") + "</w:hdr>";
+    ModelPackage source;
+    source.body =
+        paragraphXML("", runXML("x")) + "<w:sectPr><w:headerReference w:type=\"first\" r:id=\"rIdH\"/></w:sectPr>";
+    source.part("rIdH", "header", "header2.xml", header);
+    source.parts.push_back(
+        {"word/_rels/header2.xml.rels", DOCXRelationshipsXML({{"rIdX", "hyperlink", "https://header.example/"}})});
+    Ref<Document1> model = source.read();
+    ASSERT_TRUE(model);
+    HeaderFooter1* first = sectionAt(model.get(), 0)->GetFirstHeader();
+    ASSERT_TRUE(first);
+    auto* link = cast<Tsr_Field>(objectAt(paragraphAt(first, 0), 0));
+    ASSERT_TRUE(link && link->GetHyperlinkURL());
+    EXPECT_EQ(link->GetHyperlinkURL()->toUTF8(), "https://header.example/");
+}
+
+TEST(DOCXToModelLists, LevelsOfEachInstance) {
+    const std::string numbering = DOCXPartXML(
+        "numbering",
+        "<w:abstractNum w:abstractNumId=\"3\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"4\"/><w:numFmt "
+        "w:val=\"lowerRoman\"/><w:lvlText w:val=\"%1.\"/><w:lvlJc w:val=\"right\"/><w:pPr><w:ind w:left=\"720\" "
+        "w:hanging=\"360\"/></w:pPr><w:isLgl w:val=\"0\"/></w:lvl><w:lvl w:ilvl=\"1\"><w:numFmt "
+        "w:val=\"LowerRoman\"/></w:lvl><w:lvl w:ilvl=\"9\"><w:numFmt w:val=\"bullet\"/></w:lvl>"
+        "<w:lvl w:ilvl=\"-1\"><w:numFmt w:val=\"bullet\"/></w:lvl></w:abstractNum>"
+        "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"3\"/></w:num>"
+        "<w:num w:numId=\"2\"><w:abstractNumId w:val=\"3\"/></w:num>");
+    ModelPackage source;
+    source.body = paragraphXML("<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"2\"/></w:numPr>", runXML("item"));
+    source.part("rIdN", "numbering", "numbering.xml", numbering);
+    Ref<Document1> model = source.read();
+    ASSERT_TRUE(model);
+    MutableArray* lists = model->GetDocumentContent()->m_pLists.get();
+    ASSERT_TRUE(lists);
+    ASSERT_EQ(lists->count(), 2u);
+    for (uint32_t i = 0; i < 2; ++i) {
+        auto* grouping = cast<ListGrouping>(lists->objectAtIndex(i));
+        ListStyle* top = grouping->GetStyleAtLevel(0);
+        ASSERT_TRUE(top);
+        EXPECT_EQ(top->GetStyle(), 47);
+        EXPECT_EQ(top->GetStartAt(), 4u);
+        EXPECT_EQ(top->GetFormat()->toUTF8(), "%1.");
+        EXPECT_EQ(top->GetNumberAlignment(), 1);
+        EXPECT_DOUBLE_EQ(top->GetAlignedAt(), 0.5);
+        EXPECT_DOUBLE_EQ(top->GetIndentAt(), 0.25);
+        EXPECT_TRUE(top->GetIsLegal());
+        ASSERT_TRUE(grouping->GetStyleAtLevel(1));
+        EXPECT_EQ(grouping->GetStyleAtLevel(1)->GetStyle(), 14) << "format names are matched with their case";
+        EXPECT_TRUE(grouping->GetLowLevelDocumentList());
+    }
+    ParagraphStyle1* style = paragraphAt(sectionAt(model.get(), 0), 0)->GetParagraphStyle();
+    bool inList = false, numbered = false;
+    EXPECT_TRUE(style->GetList(&inList) && inList);
+    EXPECT_TRUE(style->GetNumbered(&numbered) && numbered);
+}
+
+TEST(DOCXToModelLists, NumberFormatsAndAlignments) {
+    const std::vector<std::pair<const char16_t*, int32_t>> formats = {{u"none", 0},
+                                                                      {u"bullet", 1},
+                                                                      {u"aiueo", 2},
+                                                                      {u"decimal", 14},
+                                                                      {u"lowerLetter", 46},
+                                                                      {u"upperRoman", 60},
+                                                                      {u"vietnameseCounting", 61},
+                                                                      {u"Decimal", 14},
+                                                                      {u"unknown", 14}};
+    for (const auto& [name, code] : formats)
+        EXPECT_EQ(DOCXReaderWriter::NumFmtToListStyle(String::literal(name).get()), code)
+            << String::literal(name)->toUTF8();
+    EXPECT_EQ(DOCXReaderWriter::NumFmtToListStyle(nullptr), 14);
+    EXPECT_EQ(DOCXReaderWriter::JcToNumberAlignment(String::literal(u"right").get()), 1);
+    EXPECT_EQ(DOCXReaderWriter::JcToNumberAlignment(String::literal(u"thaiDistribute").get()), 11);
+    EXPECT_EQ(DOCXReaderWriter::JcToNumberAlignment(String::literal(u"Right").get()), 0);
+}
+
+TEST(DOCXToModelTables, GridSpansWidthsHeightsAndNesting) {
+    const std::string cell = "<w:tc>" + paragraphXML("", runXML("c")) + "</w:tc>";
+    ModelPackage source;
+    source.body =
+        "<w:tbl><w:tblGrid><w:gridCol w:w=\"1440\"/><w:gridCol w:w=\"2880\"/></w:tblGrid>"
+        "<w:tr><w:trPr><w:trHeight w:val=\"720\" w:hRule=\"exact\"/></w:trPr>"
+        "<w:tc><w:tcPr><w:tcW w:w=\"2500\" w:type=\"pct\"/><w:shd w:val=\"clear\" w:fill=\"0000FF\"/></w:tcPr>" +
+        paragraphXML("", runXML("a")) + "</w:tc>" + cell +
+        "</w:tr><w:tr><w:trPr><w:trHeight w:val=\"720\"/></w:trPr><w:tc><w:tcPr><w:gridSpan w:val=\"0\"/><w:tcW "
+        "w:w=\"1440\" w:type=\"dxa\"/></w:tcPr><w:tbl><w:tr>" +
+        cell + "</w:tr></w:tbl>" + paragraphXML("", "") +
+        "</w:tc><w:tc><w:tcPr><w:gridSpan w:val=\"99999\"/></w:tcPr>" + paragraphXML("", runXML("wide")) +
+        "</w:tc></w:tr></w:tbl>" +
+        "<w:tbl><w:tblGrid><w:gridCol w:w=\"100\"/><w:gridCol w:w=\"100\"/><w:gridCol "
+        "w:w=\"100\"/></w:tblGrid><w:tr><w:tc><w:tcPr><w:gridSpan w:val=\"4\"/><w:tcW w:w=\"100\" w:type=\"dxa\"/>"
+        "</w:tcPr>" +
+        paragraphXML("", runXML("four")) + "</w:tc></w:tr></w:tbl>" + paragraphXML("", "");
+    Ref<Document1> model = source.read();
+    ASSERT_TRUE(model);
+    Section1* section = sectionAt(model.get(), 0);
+    auto* table = cast<Table1>(objectAt(section, 0));
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->GetDOCXDocumentObject(), source.package->m_pDOCXMainDocument->GetDocumentObject(0));
+    auto* firstRow = cast<TableRow1>(objectAt(table, 0));
+    EXPECT_TRUE(firstRow->GetHeightSpecified());
+    EXPECT_TRUE(firstRow->GetHeightExact());
+    EXPECT_DOUBLE_EQ(firstRow->GetHeight(), 0.5);
+    auto* shaded = cast<TableCell1>(objectAt(firstRow, 0));
+    EXPECT_EQ(shaded->GetBackgroundColor_(), 0x0000FFFFu);
+    EXPECT_TRUE(shaded->GetWidthSpecified() && shaded->GetWidthIsPercentage());
+    EXPECT_DOUBLE_EQ(shaded->GetWidthPercentage(), 0.5);
+    auto* secondRow = cast<TableRow1>(objectAt(table, 1));
+    EXPECT_TRUE(secondRow->GetHeightSpecified());
+    EXPECT_FALSE(secondRow->GetHeightExact());
+    auto* nestedHolder = cast<TableCell1>(objectAt(secondRow, 0));
+    EXPECT_EQ(nestedHolder->GetColSpan(), 1u);
+    EXPECT_EQ(nestedHolder->GetWidthTWIPS(), 1440);
+    ASSERT_EQ(nestedHolder->BaseChildObject1::GetObjectCount(), 2u);
+    EXPECT_TRUE(cast<Table1>(objectAt(nestedHolder, 0)));
+    EXPECT_EQ(cast<TableCell1>(objectAt(secondRow, 1))->GetColSpan(), 63u);
+    // The second table's grid has three columns for a row of four: it goes, in the file too.
+    auto* misfit = cast<Table1>(objectAt(section, 1));
+    ASSERT_TRUE(misfit);
+    EXPECT_EQ(misfit->GetMaxColumnCount(), 4u);
+    auto* docxMisfit = cast<DOCXTable>(misfit->GetDOCXDocumentObject());
+    ASSERT_TRUE(docxMisfit && docxMisfit->m_pTableGrid);
+    EXPECT_EQ(docxMisfit->m_pTableGrid->m_pXMLTableGridTag->GetSubTagCount(), 0u);
+}
+
+// Packages other writers made (tests/fixtures/docx/NOTE): each reads into a model whose
+// paragraphs and objects agree with the package's, and one protected package reads as its plain
+// original does.
+TEST(DOCXToModelEntryPoints, IndependentPackagesReadWithSoundLinks) {
+    for (const char* fixture : {"ooxml/lo.docx", "ooxml/python-docx.docx", "doc/pd_main_text.docx",
+                                "docx/pd_package.docx", "docx/lo_package.docx", "docx/pd_lists.docx",
+                                "docx/lo_lists.docx", "docx/pd_story.docx", "docx/pd_main_xml.docx"}) {
+        SCOPED_TRACE(fixture);
+        Ref<Document1> model = DOCXReaderWriter::DocumentFromDOCXFile(
+            String::fromUTF8(testing::FixturePath(fixture)).get(), nullptr, nullptr);
+        ASSERT_TRUE(model);
+        for (const std::string& problem : checkDOCXParagraphLinks(model.get())) ADD_FAILURE() << problem;
+    }
+    Ref<DocumentUIInfo> info = make<DocumentUIInfo>();
+    info->m_psPassword = String::literal(u"p\u00e4ss-W0rd");
+    Ref<Document1> sealed = DOCXReaderWriter::DocumentFromDOCXFile(
+        String::fromUTF8(testing::FixturePath("docx/lo-agile-sha512-aes256.docx")).get(), nullptr, info.get());
+    Ref<Document1> plain = DOCXReaderWriter::DocumentFromDOCXFile(
+        String::fromUTF8(testing::FixturePath("docx/lo_package.docx")).get(), nullptr, nullptr);
+    ASSERT_TRUE(sealed && plain);
+    EXPECT_EQ(testing::richtext::dumpTree(sealed->GetDocumentContent()),
+              testing::richtext::dumpTree(plain->GetDocumentContent()));
+}
+
+// The package python-docx wrote for the binary main-text fixtures (tests/fixtures/doc/NOTE), read
+// against what its source says it holds (pd_main_text.source.txt, make_main_text.py): every
+// paragraph's text in reading order, cells' and a field's result paragraphs included, and each
+// section's page size, margins and columns.
+TEST(DOCXToModelEntryPoints, PackageHoldsWhatItsSourceWrote) {
+    Ref<Document1> model = DOCXReaderWriter::DocumentFromDOCXFile(
+        String::fromUTF8(testing::FixturePath("doc/pd_main_text.docx")).get(), nullptr, nullptr);
+    ASSERT_TRUE(model);
+    std::vector<std::string> expectedLines;
+    std::vector<std::vector<double>> expectedSections;
+    std::istringstream source(testing::ReadFileText(testing::FixturePath("doc/pd_main_text.source.txt")));
+    for (std::string line; std::getline(source, line);) {
+        std::vector<std::string> fields;
+        for (size_t start = 0, end;; start = end + 1) {
+            end = line.find('\t', start);
+            fields.push_back(line.substr(start, end == std::string::npos ? end : end - start));
+            if (end == std::string::npos) break;
+        }
+        if (fields[0] == "paragraph" && fields.size() >= 4) {
+            std::string text = fields[3];
+            for (size_t i = 4; i < fields.size(); ++i) text += "\t" + fields[i];
+            expectedLines.push_back(text);
+        } else if (fields[0] == "section" && fields.size() == 8) {
+            std::vector<double> values;
+            for (size_t i = 1; i < fields.size(); ++i) values.push_back(std::stod(fields[i]));
+            expectedSections.push_back(values);
+        }
+    }
+    const std::string text =
+        DOCXPlainText::BodyTextUTF8(model.get(), DOCXPlainText::BodyTextPurpose::Reading);
+    std::vector<std::string> lines;
+    std::istringstream read(text);
+    for (std::string line; std::getline(read, line);) lines.push_back(line);
+    EXPECT_EQ(lines, expectedLines);
+    DocumentContent* content = model->GetDocumentContent();
+    ASSERT_EQ(content->BaseChildObject1::GetObjectCount(), expectedSections.size());
+    for (uint32_t i = 0; i < expectedSections.size(); ++i) {
+        SCOPED_TRACE(i);
+        Section1* section = sectionAt(model.get(), i);
+        const std::vector<double>& want = expectedSections[i];
+        ASSERT_TRUE(section->GetPaperInfo() && section->GetMarginInfo());
+        EXPECT_NEAR(section->GetPaperInfo()->GetWidth(), want[0], 1e-3);
+        EXPECT_NEAR(section->GetPaperInfo()->GetHeight(), want[1], 1e-3);
+        EXPECT_NEAR(section->GetMarginInfo()->GetTopMargin_(), want[2], 1e-3);
+        EXPECT_NEAR(section->GetMarginInfo()->GetBottomMargin_(), want[3], 1e-3);
+        EXPECT_NEAR(section->GetMarginInfo()->GetLeftMargin_(), want[4], 1e-3);
+        EXPECT_NEAR(section->GetMarginInfo()->GetRightMargin_(), want[5], 1e-3);
+        EXPECT_EQ(section->GetColumnCount(), uint32_t(want[6]));
+    }
+    for (const std::string& problem : checkDOCXParagraphLinks(model.get())) ADD_FAILURE() << problem;
+}
+
+TEST(DOCXToModelEntryPoints, ReadingDataGivesALinkedCleanDocument) {
+    std::vector<PackageEntry> entries = testing::DOCXMinimalEntries();
+    Ref<MutableData> archive = testing::BuildPackageArchive(entries);
+    Ref<Document1> model = DOCXReaderWriter::DocumentFromDOCXData(archive.get(), nullptr, nullptr);
+    ASSERT_TRUE(model);
+    EXPECT_FALSE(model->IsDirty());
+    Paragraph1* paragraph = paragraphAt(sectionAt(model.get(), 0), 0);
+    EXPECT_EQ(textOf(paragraph), "Body text\n");
+    EXPECT_TRUE(paragraph->GetDOCXDocumentObject());
+    EXPECT_TRUE(checkDOCXParagraphLinks(model.get()).empty());
+}
+
+}  // namespace
+}  // namespace tsr
