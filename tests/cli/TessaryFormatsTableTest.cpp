@@ -105,8 +105,8 @@ TEST(TessaryFormatsTable, ReadmeSaysWhatHelpSays) {
     ASSERT_EQ(help.status, 0);
     const FormatsTable fromHelp = HelpTable(help.out);
     const FormatsTable fromReadme = ReadmeTable(ReadFileText(std::string(TSR_SOURCE_DIR) + "/README.md"));
-    EXPECT_EQ(fromHelp.commands, (std::vector<std::string>{"cat", "info", ".xlsx", ".xls", ".csv", ".doc", ".txt", ".png", ".svg",
-                                                          ".pdf"}));
+    EXPECT_EQ(fromHelp.commands, (std::vector<std::string>{"cat", "info", ".xlsx", ".xls", ".csv", ".doc", ".txt",
+                                                           ".png", ".svg", ".pdf"}));
     EXPECT_EQ(fromReadme.commands, fromHelp.commands);
     ASSERT_FALSE(fromHelp.rows.empty());
     EXPECT_EQ(fromReadme.rows, fromHelp.rows);
@@ -126,6 +126,7 @@ TEST(TessaryFormatsTable, EachEntryIsWhatTheProgramDoes) {
         {".xls", Fixture("values.xls")},
         {".csv", csv},
         {".doc", FixturePath("doc/lo_conversion.doc")},
+        {".pptx", FixturePath("pptx/lo_deck.pptx")},
         {".wmf", FixturePath("drawing/wmf/shapes.wmf")},
         {".emf", FixturePath("drawing/emf/shapes.emf")},
     };
