@@ -593,3 +593,86 @@ TEST(PPTXReadAnimations, DeeplyNestedTimeNodesStopAtTheLimit) {
 
 }  // namespace
 }  // namespace tsr
+
+namespace tsr {
+namespace {
+
+// The text between the first "from" at or after the start and the next "to".
+std::string EffectsDeckSpan(const std::string& text, const std::string& from, const std::string& to) {
+    const size_t start = text.find(from);
+    if (start == std::string::npos) return "";
+    const size_t end = text.find(to, start);
+    return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// A deck LibreOffice saved from a flat presentation (tests/fixtures/pptx/make_lo_effects.py): each
+// slide's transition and animation are what the flat file describes, through the table below.
+// LibreOffice writes every transition "slow" with its length in the extension's duration, the
+// flat file's speed giving 2 s by default and 3 s for "slow".
+TEST(PPTXReadEndToEnd, LibreOfficeTransitionsAndAnimationsAreWhatTheFlatFileSays) {
+    const std::string fodp = testing::ReadFileText(testing::FixturePath("pptx/lo_effects.fodp"));
+    struct Case {
+        const char* transitionSaid;  // in the page's drawing-page style; null for none
+        const char* transition;
+        const char* effectSaid;  // in the page's timing; null for none
+        const char* animation;
+    };
+    const Case cases[] = {
+        {"presentation:duration=\"PT3S\" smil:type=\"fade\" smil:subtype=\"crossfade\"",
+         "effect=2 options=0 speed=1 click=1 delay=3000 duration=2000 spokes=0 black=0 bounce=0 horizontal=0",
+         "presentation:node-type=\"on-click\" presentation:preset-class=\"entrance\" "
+         "presentation:preset-id=\"ooo-entrance-fade-in\"",
+         "entrance-exit class=0 effect=49 dir=0 dur=500 start=0 property=none"},
+        {"smil:type=\"pushWipe\" smil:subtype=\"fromLeft\"",
+         "effect=3 options=4 speed=1 click=1 delay=0 duration=2000 spokes=0 black=0 bounce=0 horizontal=0",
+         "presentation:node-type=\"with-previous\" presentation:preset-class=\"entrance\" "
+         "presentation:preset-id=\"ooo-entrance-fly-in\" presentation:preset-sub-type=\"from-bottom\"",
+         "entrance-exit class=0 effect=14 dir=1 dur=500 start=1 property=none"},
+        {"smil:type=\"barWipe\" smil:subtype=\"leftToRight\"",
+         "effect=4 options=4 speed=1 click=1 delay=0 duration=2000 spokes=0 black=0 bounce=0 horizontal=0",
+         "presentation:node-type=\"after-previous\" presentation:preset-class=\"emphasis\" "
+         "presentation:preset-id=\"ooo-emphasis-spin\"",
+         "animation class=1 effect=70 dir=0 dur=2000 start=2 rotation by=6.283185 to=0.000000 clockwise=1"},
+        {"smil:type=\"barnDoorWipe\" smil:subtype=\"vertical\"",
+         "effect=5 options=64 speed=1 click=1 delay=0 duration=2000 spokes=0 black=0 bounce=0 horizontal=0",
+         "presentation:node-type=\"on-click\" presentation:preset-class=\"exit\" "
+         "presentation:preset-id=\"ooo-exit-fade-out\"",
+         "entrance-exit class=2 effect=49 dir=0 dur=500 start=0 property=none"},
+        {"smil:type=\"pinWheelWipe\" smil:subtype=\"eightBlade\" presentation:transition-speed=\"slow\"",
+         "effect=18 options=0 speed=1 click=1 delay=0 duration=3000 spokes=8 black=0 bounce=0 horizontal=0", nullptr,
+         nullptr},
+        {"smil:type=\"pushWipe\" smil:subtype=\"fromTop\"",
+         "effect=3 options=8 speed=1 click=1 delay=0 duration=2000 spokes=0 black=0 bounce=0 horizontal=0", nullptr,
+         nullptr},
+        {nullptr, "none", nullptr, nullptr},
+    };
+    Ref<PresentationDocument> presentation = PPTXReaderWriter::PresentationFromPPTXFile(
+        String::fromUTF8(testing::FixturePath("pptx/lo_effects.pptx")).get(), nullptr, nullptr);
+    ASSERT_TRUE(presentation);
+    ASSERT_EQ(presentation->GetSlideCount(), std::size(cases));
+    for (uint32_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const std::string n = std::to_string(i + 1);
+        SCOPED_TRACE("slide " + n);
+        const std::string style = EffectsDeckSpan(fodp, "style:name=\"dp" + n + "\"", "</style:style>");
+        const std::string page = EffectsDeckSpan(fodp, "draw:name=\"page" + n + "\"", "</draw:page>");
+        if (c.transitionSaid) EXPECT_NE(style.find(c.transitionSaid), std::string::npos) << style;
+        else EXPECT_EQ(style, "");
+        if (c.effectSaid) EXPECT_NE(page.find(c.effectSaid), std::string::npos) << page;
+        else EXPECT_EQ(page.find("anim:par"), std::string::npos) << page;
+        Slide* slide = presentation->FindSlideByIndex(i);
+        EXPECT_EQ(TransitionSummary(slide->GetTransition()), c.transition);
+        const std::vector<Animation*> animations = AnimationsOf(slide);
+        if (!c.animation) {
+            EXPECT_TRUE(animations.empty());
+            continue;
+        }
+        ASSERT_EQ(animations.size(), 1u);
+        EXPECT_EQ(AnimationSummary(animations[0]), c.animation);
+        // The one shape the flat file names, the slide's last object after anything copied.
+        EXPECT_EQ(animations[0]->GetAnimatedShape(), slide->GetObjectAtIndex(slide->GetObjectCount() - 1));
+    }
+}
+
+}  // namespace
+}  // namespace tsr
