@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "cli/PresentationText.h"
+// The program's own text and info printers are compiled into the target, which links the engine
+// and not the program.
+#include "cli/PresentationText.cpp"
 #include "engine/drawing/objects/TessaryFillStyle.h"
 #include "engine/formats/pptx/PPTXReaderWriter_Presentation.h"
 #include "engine/foundation/ErrorOb.h"
