@@ -14,6 +14,7 @@
 #include "cli/DOCXFiles.h"
 #include "cli/EMFFiles.h"
 #include "cli/InputProbe.h"
+#include "cli/PPTXFiles.h"
 #include "cli/PasswordSource.h"
 #include "cli/WMFFiles.h"
 #include "cli/XLSFiles.h"
@@ -661,6 +662,12 @@ int RunConvert(const CommandLine& commandLine) {
         std::fprintf(stderr, "tessary: --width, --height and --dpi size a picture: OUT must be .png, .svg or .pdf\n");
         return kExitUsage;
     }
+    if (const InputProbe probe = InputProbe::Probe(in); PPTXFiles::IsPresentation(probe, in, commandLine)) {
+        if (format == OutputFormat::Text) return PPTXFiles::ConvertToText(commandLine, in, out, probe);
+        return Fail(in,
+                    "not a workbook or word-processing document (a presentation (PPTX): only cat, info and "
+                    "convert to .txt read it)");
+    }
     Session session(commandLine);
     if (format == OutputFormat::DOC || format == OutputFormat::DOCX || format == OutputFormat::Text)
         return ConvertDocument(session, in, out, format);
@@ -737,6 +744,7 @@ int RunInfo(const CommandLine& commandLine) {
     if (probe.kind == InputProbe::Kind::WMF) return PrintWMFInfo(path) ? kExitSuccess : kExitFailure;
     if (probe.kind == InputProbe::Kind::EMF) return PrintEMFInfo(path) ? kExitSuccess : kExitFailure;
     if (IsOlderDocument(probe)) return FailOlderDocument(path, probe);
+    if (PPTXFiles::IsPresentation(probe, path, commandLine)) return PPTXFiles::Info(commandLine, path, probe);
     if (probe.kind == InputProbe::Kind::DOC) {
         std::printf("file: %s\nformat: word-processing document (DOC)\npassword protection: %s\n", path.c_str(),
                     InputProbe::ProtectionName(probe.protection));
@@ -803,6 +811,7 @@ int RunCat(const CommandLine& commandLine) {
     Session session(commandLine);
     InputProbe probe = InputProbe::Probe(path);
     if (IsOlderDocument(probe)) return FailOlderDocument(path, probe);
+    if (PPTXFiles::IsPresentation(probe, path, commandLine)) return PPTXFiles::Cat(commandLine, path, probe);
     if (!session.ResolveEncryptedPackage(path, probe, false)) return kExitFailure;
     if (probe.kind == InputProbe::Kind::DOCX) {
         Ref<Document1> document = session.OpenWordPackage(path, probe);

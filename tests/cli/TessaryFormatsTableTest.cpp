@@ -127,6 +127,7 @@ TEST(TessaryFormatsTable, EachEntryIsWhatTheProgramDoes) {
         {".csv", csv},
         {".doc", FixturePath("doc/lo_conversion.doc")},
         {".docx", FixturePath("docx/lo_package.docx")},
+        {".pptx", FixturePath("pptx/lo_deck.pptx")},
         {".wmf", FixturePath("drawing/wmf/shapes.wmf")},
         {".emf", FixturePath("drawing/emf/shapes.emf")},
     };

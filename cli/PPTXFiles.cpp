@@ -1,0 +1,185 @@
+#include "cli/PPTXFiles.h"
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <unordered_set>
+
+#include "cli/CommandLine.h"
+#include "cli/InputProbe.h"
+#include "cli/PasswordSource.h"
+#include "cli/PresentationText.h"
+#include "cli/TessaryCommands.h"
+#include "engine/containers/CompoundFile.h"
+#include "engine/containers/CompoundFileHelper.h"
+#include "engine/containers/MSOffCryptoHelper.h"
+#include "engine/containers/XMLTag.h"
+#include "engine/drawing/objects/TessaryDocumentObject.h"
+#include "engine/drawing/objects/TessaryGraphicObjectBase.h"
+#include "engine/drawing/objects/TessaryImage.h"
+#include "engine/drawing/objects/TessaryObjectGroup.h"
+#include "engine/drawing/objects/TessaryTable.h"
+#include "engine/formats/pptx/PPTXDocument.h"
+#include "engine/formats/pptx/PPTXPresentation.h"
+#include "engine/formats/pptx/PPTXReaderWriter_Presentation.h"
+#include "engine/formats/pptx/PPTXSlideBase.h"
+#include "engine/foundation/ErrorOb.h"
+#include "engine/foundation/FileOutputStream.h"
+#include "engine/foundation/RirizoReruzu_Files.h"
+#include "engine/presentation/AnimationTimeline.h"
+#include "engine/presentation/PresentationDocument.h"
+#include "engine/presentation/PresentationUIInfo.h"
+#include "engine/presentation/SlideBase.h"
+#include "engine/presentation/SlideNotes.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "platform/foundation/Utf.h"
+
+namespace tsr::PPTXFiles {
+
+namespace {
+
+using TessaryCommands::kExitFailure;
+using TessaryCommands::kExitSuccess;
+
+int failPresentation(const std::string& file, const std::string& cause) {
+    std::fprintf(stderr, "tessary: %s: %s\n", file.c_str(), cause.c_str());
+    return kExitFailure;
+}
+
+// Tries at the prompt before a wrong password is final, as for the other formats.
+constexpr int kPresentationPromptAttempts = 3;
+
+// The content types decide: a package naming a presentation part whose part does not read is a
+// damaged presentation, not some other document.
+bool packageDataIsPresentation(const Data* data) {
+    if (!data) return false;
+    auto package = make<PPTXDocument>();
+    return package->ReadFromData(data) && package->DeterminePresentationPartName();
+}
+
+bool hasPresentationExtension(const std::string& path) {
+    const std::string extension = InputProbe::Extension(path);
+    return extension == ".pptx" || extension == ".pptm" || extension == ".ppsx" || extension == ".ppsm" ||
+           extension == ".potx" || extension == ".potm";
+}
+
+// The presentation at path, or null after reporting why. The password comes from the given sources
+// or, failing those, the prompt; every copy of it is wiped.
+Ref<PresentationDocument> readPresentation(const CommandLine& commandLine, const std::string& path) {
+    PasswordSource passwords(commandLine);
+    std::optional<std::string> password;
+    std::string problem;
+    if (!passwords.Given(password, problem)) {
+        std::fprintf(stderr, "tessary: %s\n", problem.c_str());
+        return nullptr;
+    }
+    const bool given = password.has_value();
+    int prompts = 0;
+    for (;;) {
+        auto info = make<PresentationUIInfo>();
+        if (password) info->m_psPassword = String::createFromUTF8(*password);
+        Ref<ErrorOb> error = make<ErrorOb>();
+        Ref<PresentationDocument> presentation =
+            PPTXReaderWriter::PresentationFromPPTXFile(String::createFromUTF8(path), error, info);
+        info->m_psPassword = nullptr;
+        if (password) PasswordSource::Wipe(*password);
+        if (presentation) return presentation;
+        const int32_t code = error->GetErrorCode();
+        const bool needed = code == PPTXReaderWriter::kPPTXErrorPasswordNeeded;
+        const bool wrong = code == PPTXReaderWriter::kPPTXErrorWrongPassword;
+        if ((needed || (wrong && prompts > 0)) && !given && PasswordSource::CanPrompt() &&
+            prompts < kPresentationPromptAttempts) {
+            password = PasswordSource::Prompt(path, wrong);
+            ++prompts;
+            if (!password) {
+                failPresentation(path, "password needed (none was entered)");
+                return nullptr;
+            }
+            std::string tooLong;
+            if (PasswordSource::CheckLength(password, tooLong)) continue;
+            failPresentation(path, tooLong);
+            return nullptr;
+        }
+        if (needed) {
+            failPresentation(path,
+                             "password needed (give it with --password-file F, TESSARY_PASSWORD or at the prompt on "
+                             "a terminal)");
+        } else if (wrong) {
+            failPresentation(path, "wrong password");
+        } else {
+            failPresentation(path, "damaged (the presentation in the package does not read)");
+        }
+        return nullptr;
+    }
+}
+
+int finishStandardOutput() {
+    if (std::fflush(stdout) == 0) return kExitSuccess;
+    std::fprintf(stderr, "tessary: standard output: cannot be written (%s)\n", std::strerror(errno));
+    return kExitFailure;
+}
+
+}  // namespace
+
+bool IsPresentation(const InputProbe& probe, const std::string& path, const CommandLine& commandLine) {
+    if (probe.kind == InputProbe::Kind::Zip) {
+        Ref<Data> data = RirizoReruzu::ReadDataFromFile(String::createFromUTF8(path));
+        return packageDataIsPresentation(data.get());
+    }
+    if (probe.kind != InputProbe::Kind::EncryptedPackage) return false;
+    PasswordSource passwords(commandLine);
+    std::optional<std::string> password;
+    std::string problem;
+    if (passwords.Given(password, problem) && password) {
+        Ref<CompoundFile> file = CompoundFileHelper::ReadCompoundFile(String::createFromUTF8(path), nullptr);
+        Ref<String> key = String::createFromUTF8(*password);
+        PasswordSource::Wipe(*password);
+        Ref<MutableData> package = file ? MSOffCryptoHelper::GetDecryptedData(file.get(), key.get(), nullptr) : nullptr;
+        if (package) return packageDataIsPresentation(package.get());
+    }
+    return hasPresentationExtension(path);
+}
+
+int Cat(const CommandLine& commandLine, const std::string& path, const InputProbe&) {
+    Ref<PresentationDocument> presentation = readPresentation(commandLine, path);
+    if (!presentation) return kExitFailure;
+    if (!PresentationText::Write(presentation, stdout)) {
+        std::fprintf(stderr, "tessary: standard output: cannot be written (%s)\n", std::strerror(errno));
+        return kExitFailure;
+    }
+    return finishStandardOutput();
+}
+
+int Info(const CommandLine& commandLine, const std::string& path, const InputProbe& probe) {
+    const bool encrypted = probe.kind == InputProbe::Kind::EncryptedPackage;
+    const std::string protection =
+        encrypted && !probe.detail.empty() ? probe.detail : InputProbe::ProtectionName(probe.protection);
+    std::printf("file: %s\nformat: %s\npassword protection: %s\n", path.c_str(),
+                encrypted ? "password-protected PresentationML package (PPTX)" : "PresentationML package (PPTX)",
+                protection.c_str());
+    std::fflush(stdout);
+    Ref<PresentationDocument> presentation = readPresentation(commandLine, path);
+    if (!presentation) return kExitFailure;
+    PresentationText::PrintInfo(presentation, stdout);
+    return finishStandardOutput();
+}
+
+int ConvertToText(const CommandLine& commandLine, const std::string& in, const std::string& out,
+                  const InputProbe& probe) {
+    Ref<PresentationDocument> presentation = readPresentation(commandLine, in);
+    if (!presentation) return kExitFailure;
+    // What a password kept from others is not left readable to them once converted.
+    if (probe.protection != InputProbe::Protection::None) FileReplacement::SetOwnerOnly(true);
+    FileReplacement file(String::createFromUTF8(out).get());
+    const bool written =
+        file.IsOpen() &&
+        PresentationText::Write(
+            presentation, [&](const std::string& text) { return file.Write(text.data(), uint32_t(text.size())); }) &&
+        file.Commit();
+    if (written) return kExitSuccess;
+    return failPresentation(out, "cannot be written");
+}
+
+}  // namespace tsr::PPTXFiles

@@ -1,0 +1,27 @@
+#pragma once
+// The program's road to the slide-show package reader: which files are presentations, reading one
+// with its password, and what cat, info and convert to .txt make of it.
+#include <string>
+
+#include "platform/foundation/Object.h"
+
+namespace tsr {
+
+struct CommandLine;
+struct InputProbe;
+
+namespace PPTXFiles {
+
+// A zip package whose content types name a presentation part, or a protected package that holds
+// one once decrypted. A protected package is opened with a password given without asking; without
+// one (or with one that does not open it) its extension decides.
+bool IsPresentation(const InputProbe& probe, const std::string& path, const CommandLine& commandLine);
+
+// The commands on a file IsPresentation took; each reports its failures and answers the exit status.
+int Cat(const CommandLine& commandLine, const std::string& path, const InputProbe& probe);
+int Info(const CommandLine& commandLine, const std::string& path, const InputProbe& probe);
+int ConvertToText(const CommandLine& commandLine, const std::string& in, const std::string& out,
+                  const InputProbe& probe);
+
+}  // namespace PPTXFiles
+}  // namespace tsr

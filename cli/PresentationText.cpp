@@ -1,0 +1,178 @@
+#include "cli/PresentationText.h"
+
+#include <unordered_set>
+#include <vector>
+
+#include "engine/containers/XMLTag.h"
+#include "engine/drawing/objects/QuilletShapes.h"
+#include "engine/drawing/objects/TessaryDocumentObject.h"
+#include "engine/drawing/objects/TessaryGraphicObjectBase.h"
+#include "engine/drawing/objects/TessaryImage.h"
+#include "engine/drawing/objects/TessaryObjectGroup.h"
+#include "engine/drawing/objects/TessaryTable.h"
+#include "engine/formats/pptx/PPTXDocument.h"
+#include "engine/formats/pptx/PPTXPresentation.h"
+#include "engine/formats/pptx/PPTXSlideBase.h"
+#include "engine/presentation/AnimationTimeline.h"
+#include "engine/presentation/PresentationDocument.h"
+#include "engine/presentation/SlideBase.h"
+#include "engine/presentation/SlideNotes.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "platform/foundation/Utf.h"
+
+namespace tsr::PresentationText {
+
+namespace {
+
+// --- what a slide holds ---------------------------------------------------------------------
+
+// Every element of the part's shape tree: an object read from one of them is the slide's own, any
+// other was copied from the layout or master.
+std::unordered_set<const XMLTag*> shapeTreeElements(PPTXSlideBase* part) {
+    std::unordered_set<const XMLTag*> elements;
+    XMLTag* root = part ? part->GetRootTag() : nullptr;
+    XMLTag* cSld = root ? root->FindSubTag(String::literal(u"p:cSld").get(), 0) : nullptr;
+    XMLTag* tree = cSld ? cSld->FindSubTag(String::literal(u"p:spTree").get(), 0) : nullptr;
+    std::vector<const XMLTag*> pending;
+    if (tree) pending.push_back(tree);
+    while (!pending.empty()) {
+        const XMLTag* tag = pending.back();
+        pending.pop_back();
+        elements.insert(tag);
+        for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) pending.push_back(tag->GetSubTag(i));
+    }
+    return elements;
+}
+
+const XMLTag* elementOfObject(TessaryObjectBase* object) {
+    if (auto* table = cast<TessaryTable>(object)) return table->m_pXMLGraphicFrameTag;
+    if (auto* group = cast<TessaryObjectGroup>(object)) return group->m_pXMLGroupTag;
+    if (auto* graphic = cast<TessaryGraphicObjectBase>(object)) return graphic->m_pXMLShapeTag;
+    return nullptr;
+}
+
+// The page's objects a reader of the slide sees as its own: all of a notes page's.
+std::vector<TessaryObjectBase*> ownObjectsOf(SlideBase* page) {
+    std::vector<TessaryObjectBase*> own;
+    if (!page || !page->m_pTopLevelObjects) return own;
+    const bool isSlide = cast<Slide>(page) != nullptr;
+    const std::unordered_set<const XMLTag*> elements =
+        isSlide ? shapeTreeElements(page->m_pPPTXSlideBase) : std::unordered_set<const XMLTag*>();
+    for (const Ref<TessaryObjectBase>& object : page->m_pTopLevelObjects->GetSubObjects()) {
+        if (!isSlide || elements.count(elementOfObject(object.get()))) own.push_back(object.get());
+    }
+    return own;
+}
+
+bool writeDocumentParagraphs(Document1* document, const TextSink& sink) {
+    Ref<String> text =
+        document && document->GetDocumentContent() ? document->GetDocumentContent()->GetText(false) : nullptr;
+    if (!text) return true;
+    const std::u16string_view all = text->view();
+    size_t start = 0;
+    while (start <= all.size()) {
+        size_t end = all.find_first_of(u"\r\n\v", start);
+        if (end == std::u16string_view::npos) end = all.size();
+        const std::u16string_view paragraph = all.substr(start, end - start);
+        if (!paragraph.empty() && !sink(utf::encodeUTF8(paragraph) + "\n")) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool writeObjectText(TessaryObjectBase* object, const TextSink& sink) {
+    if (auto* group = cast<TessaryObjectGroup>(object)) {
+        for (const Ref<TessaryObjectBase>& child : group->GetSubObjects())
+            if (!writeObjectText(child.get(), sink)) return false;
+        return true;
+    }
+    if (auto* table = cast<TessaryTable>(object)) {
+        for (uint32_t r = 0; r < table->GetRowCount(); ++r) {
+            TessaryRow* row = table->GetRow(r);
+            for (uint32_t c = 0; row && c < row->GetCellCount(); ++c) {
+                TessaryCell* cell = row->GetCell(c);
+                if (cell && cell->GetRectangle() && !writeObjectText(cell->GetRectangle(), sink)) return false;
+            }
+        }
+        return true;
+    }
+    auto* graphic = cast<TessaryGraphicObjectBase>(object);
+    Ref<TessaryDocumentObject> text = graphic ? graphic->GetEmbeddedText(false) : nullptr;
+    return !text || writeDocumentParagraphs(text->GetDocument(), sink);
+}
+
+}  // namespace
+
+bool Write(PresentationDocument* presentation, const TextSink& sink) {
+    const uint32_t count = presentation->GetSlideCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        Slide* slide = presentation->FindSlideByIndex(i);
+        if (i > 0 && !sink("\n")) return false;
+        if (!sink("Slide " + std::to_string(i + 1) + "\n")) return false;
+        for (TessaryObjectBase* object : ownObjectsOf(slide))
+            if (!writeObjectText(object, sink)) return false;
+        SlideBase* notes = slide->m_pSlideNotes ? slide->m_pSlideNotes->GetNotesSlide() : nullptr;
+        if (!notes) continue;
+        std::string notesText;
+        const TextSink gather = [&](const std::string& line) {
+            notesText += line;
+            return true;
+        };
+        for (TessaryObjectBase* object : ownObjectsOf(notes)) writeObjectText(object, gather);
+        if (!notesText.empty() && (!sink("Notes\n") || !sink(notesText))) return false;
+    }
+    return true;
+}
+
+namespace {
+
+struct ObjectCounts {
+    uint32_t pictures = 0;
+    uint32_t shapes = 0;
+};
+
+void countObject(TessaryObjectBase* object, ObjectCounts& counts) {
+    if (auto* group = cast<TessaryObjectGroup>(object)) {
+        for (const Ref<TessaryObjectBase>& child : group->GetSubObjects()) countObject(child.get(), counts);
+    } else if (cast<TessaryImage>(object)) {
+        ++counts.pictures;
+    } else if (object) {
+        ++counts.shapes;
+    }
+}
+
+}  // namespace
+
+bool Write(PresentationDocument* presentation, std::FILE* out) {
+    return Write(presentation,
+                 [&](const std::string& text) { return std::fwrite(text.data(), 1, text.size(), out) == text.size(); });
+}
+
+void PrintInfo(PresentationDocument* presentation, std::FILE* out) {
+    const uint32_t slides = presentation->GetSlideCount();
+    uint32_t hidden = 0, notesPages = 0, transitions = 0, animations = 0;
+    ObjectCounts counts;
+    for (uint32_t i = 0; i < slides; ++i) {
+        Slide* slide = presentation->FindSlideByIndex(i);
+        if (slide->GetHidden()) ++hidden;
+        if (slide->GetTransition()) ++transitions;
+        if (AnimationTimeline* timeline = slide->GetMainAnimationTimeline())
+            animations += timeline->GetAnimations() ? timeline->GetAnimations()->count() : 0;
+        if (slide->m_pSlideNotes && slide->m_pSlideNotes->GetNotesSlide()) ++notesPages;
+        for (TessaryObjectBase* object : ownObjectsOf(slide)) countObject(object, counts);
+    }
+    PPTXDocument* package = presentation->m_pPPTXDocument.get();
+    PPTXPresentation* parts = package ? package->GetPPTXPresentation() : nullptr;
+    PPTXContentTypes* contentTypes = package ? package->GetPPTXContentTypes() : nullptr;
+    std::fprintf(out, "slides: %u (%u hidden)\n", slides, hidden);
+    std::fprintf(out, "masters: %u\n", parts ? parts->m_pSlideMasters->count() : 0);
+    std::fprintf(out, "layouts: %u\n", contentTypes ? contentTypes->m_pSlideLayouts->count() : 0);
+    std::fprintf(out, "notes pages: %u\n", notesPages);
+    std::fprintf(out, "pictures: %u\n", counts.pictures);
+    std::fprintf(out, "shapes: %u\n", counts.shapes);
+    std::fprintf(out, "transitions: %u\n", transitions);
+    std::fprintf(out, "animations: %u\n", animations);
+}
+
+}  // namespace tsr::PresentationText
