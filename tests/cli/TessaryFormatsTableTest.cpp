@@ -105,8 +105,8 @@ TEST(TessaryFormatsTable, ReadmeSaysWhatHelpSays) {
     ASSERT_EQ(help.status, 0);
     const FormatsTable fromHelp = HelpTable(help.out);
     const FormatsTable fromReadme = ReadmeTable(ReadFileText(std::string(TSR_SOURCE_DIR) + "/README.md"));
-    EXPECT_EQ(fromHelp.commands, (std::vector<std::string>{"cat", "info", ".xlsx", ".xls", ".csv", ".doc", ".txt", ".png", ".svg",
-                                                          ".pdf"}));
+    EXPECT_EQ(fromHelp.commands, (std::vector<std::string>{"cat", "info", ".xlsx", ".xls", ".csv", ".doc", ".txt",
+                                                           ".png", ".svg", ".pdf"}));
     EXPECT_EQ(fromReadme.commands, fromHelp.commands);
     ASSERT_FALSE(fromHelp.rows.empty());
     EXPECT_EQ(fromReadme.rows, fromHelp.rows);
@@ -121,10 +121,13 @@ TEST(TessaryFormatsTable, EachEntryIsWhatTheProgramDoes) {
     TemporaryFolder folder;
     const std::string csv = folder.native("in.csv");
     WriteFileText(csv, "a,1\nb,=B1*2\n");
+    const std::string txt = folder.native("in.txt");
+    WriteFileText(txt, "Caf\xC3\xA9\r\nnotes\n");
     const std::map<std::string, std::string> samples = {
         {".xlsx", FixturePath("xlsx/lo.xlsx")},
         {".xls", Fixture("values.xls")},
         {".csv", csv},
+        {".txt", txt},
         {".doc", FixturePath("doc/lo_conversion.doc")},
         {".wmf", FixturePath("drawing/wmf/shapes.wmf")},
         {".emf", FixturePath("drawing/emf/shapes.emf")},
