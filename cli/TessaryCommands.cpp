@@ -16,6 +16,7 @@
 #include "cli/InputProbe.h"
 #include "cli/PPTXFiles.h"
 #include "cli/PasswordSource.h"
+#include "cli/TextFiles.h"
 #include "cli/WMFFiles.h"
 #include "cli/XLSFiles.h"
 #include "cli/XLSXFiles.h"
@@ -545,7 +546,8 @@ private:
 // The program ends right after a command: the operating system takes a large workbook's memory
 // back at once, so it is not released object by object first. Sanitizer builds release it, so
 // their leak check still sees everything else.
-void LeaveForExit(Ref<Workbook>& workbook) {
+template <class Model>
+void LeaveForExit(Ref<Model>& workbook) {
 #ifdef TSR_MEMORY_CHECKED
     workbook = nullptr;
 #else
@@ -608,6 +610,42 @@ int ConvertDocument(Session& session, const std::string& in, const std::string& 
     return Fail(out, WriteFailureCause(out, error->ErrorString() ? error->ErrorString()->toUTF8() : std::string()));
 }
 
+// A .txt input that is a plain-text document; the file is probed only when its name says so.
+bool IsPlainTextFile(const std::string& path) {
+    return InputProbe::Extension(path) == ".txt" && TextFiles::IsPlainTextInput(path, InputProbe::Probe(path));
+}
+
+// A plain-text document saved as text again or as a word-processing document.
+int ConvertPlainText(const std::string& in, const std::string& out, OutputFormat format) {
+    if (format != OutputFormat::Text && format != OutputFormat::DOC)
+        return Fail(in,
+                    "a plain-text document (.txt): it converts to .txt or .doc only (name comma-separated "
+                    "text .csv to convert it to a workbook)");
+    Ref<Document> document = TextFiles::Read(in);
+    if (!document) return Fail(in, "cannot be read");
+    std::string engineText;
+    const bool saved = format == OutputFormat::Text ? TextFiles::WriteText(document, out)
+                                                    : TextFiles::WriteDOC(document, out, engineText);
+    LeaveForExit(document);
+    return saved ? kExitSuccess : Fail(out, WriteFailureCause(out, engineText));
+}
+
+// cat and info of a plain-text document.
+int ShowPlainText(const std::string& path, bool info) {
+    if (info) std::printf("file: %s\nformat: plain text (.txt)\npassword protection: none\n", path.c_str());
+    Ref<Document> document = TextFiles::Read(path);
+    if (!document) return Fail(path, "cannot be read");
+    bool written = true;
+    if (info) TextFiles::PrintInfo(document, stdout);
+    else written = TextFiles::Print(document, stdout);
+    LeaveForExit(document);
+    if (!written || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "tessary: standard output: cannot be written (%s)\n", std::strerror(errno));
+        return kExitFailure;
+    }
+    return kExitSuccess;
+}
+
 // A size option's value: a positive number of at most a million.
 std::optional<double> PictureSizeOption(const std::optional<std::string>& value, const char* name, bool& ok) {
     if (!value) return std::nullopt;
@@ -668,6 +706,7 @@ int RunConvert(const CommandLine& commandLine) {
                     "not a workbook or word-processing document (a presentation (PPTX): only cat, info and "
                     "convert to .txt read it)");
     }
+    if (IsPlainTextFile(in)) return ConvertPlainText(in, out, format);
     Session session(commandLine);
     if (format == OutputFormat::DOC || format == OutputFormat::DOCX || format == OutputFormat::Text)
         return ConvertDocument(session, in, out, format);
@@ -739,6 +778,7 @@ int RunRecordsInfo(const std::string& path) {
 int RunInfo(const CommandLine& commandLine) {
     const std::string& path = commandLine.operands[0];
     if (commandLine.records) return RunRecordsInfo(path);
+    if (IsPlainTextFile(path)) return ShowPlainText(path, true);
     Session session(commandLine);
     InputProbe probe = InputProbe::Probe(path);
     if (probe.kind == InputProbe::Kind::WMF) return PrintWMFInfo(path) ? kExitSuccess : kExitFailure;
@@ -808,6 +848,7 @@ Worksheet* FindSheet(Workbook* workbook, const std::string& wanted) {
 
 int RunCat(const CommandLine& commandLine) {
     const std::string& path = commandLine.operands[0];
+    if (IsPlainTextFile(path)) return ShowPlainText(path, false);
     Session session(commandLine);
     InputProbe probe = InputProbe::Probe(path);
     if (IsOlderDocument(probe)) return FailOlderDocument(path, probe);

@@ -1,10 +1,14 @@
-// Arbitrary bytes opened as a plain-text file, saved again and reopened: every step finishes, the
-// saved image is exactly as long as its length pass counts (two more bytes for the mark when it is
-// wide), and the reopened document has as many paragraphs as the first whenever the save was wide.
+// Arbitrary bytes opened as a plain-text file, saved again and reopened, and converted to the
+// engine's rich-text model and back: every step finishes, the saved image is exactly as long as
+// its length pass counts (two more bytes for the mark when it is wide), the reopened document has
+// as many paragraphs as the first whenever the save was wide, and the round trip through the
+// engine's model keeps the paragraphs (an imported line holds no break for it to split at).
 #include <cstdint>
 
+#include "app/wordprocessor/EngineDocumentConversion.h"
 #include "app/wordprocessor/PlainTextFiles.h"
 #include "app/wordprocessor/TextDocumentIterators.h"
+#include "engine/richtext/edit/Document1.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace tsr;
@@ -24,5 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto paragraphs = [](Document* d) { return d->objects() ? d->objects()->count() : 0u; };
     if (length.m_bUnicode && paragraphs(reopened.get()) != paragraphs(document.get()) && saved->length() > 2)
         __builtin_trap();
+    Ref<Document1> engine = CreateEngineDocumentFromDocument(document.get());
+    if (!engine) __builtin_trap();
+    Ref<Document> back = CreateDocumentFromEngineDocument(engine.get());
+    if (!back || paragraphs(back.get()) != paragraphs(document.get())) __builtin_trap();
     return 0;
 }

@@ -121,10 +121,13 @@ TEST(TessaryFormatsTable, EachEntryIsWhatTheProgramDoes) {
     TemporaryFolder folder;
     const std::string csv = folder.native("in.csv");
     WriteFileText(csv, "a,1\nb,=B1*2\n");
+    const std::string txt = folder.native("in.txt");
+    WriteFileText(txt, "Caf\xC3\xA9\r\nnotes\n");
     const std::map<std::string, std::string> samples = {
         {".xlsx", FixturePath("xlsx/lo.xlsx")},
         {".xls", Fixture("values.xls")},
         {".csv", csv},
+        {".txt", txt},
         {".doc", FixturePath("doc/lo_conversion.doc")},
         {".docx", FixturePath("docx/lo_package.docx")},
         {".pptx", FixturePath("pptx/lo_deck.pptx")},

@@ -1,0 +1,92 @@
+#include "cli/TextFiles.h"
+
+#include "app/wordprocessor/EngineDocumentConversion.h"
+#include "app/wordprocessor/Paragraph.h"
+#include "app/wordprocessor/PlainTextFiles.h"
+#include "app/wordprocessor/TextBlock.h"
+#include "app/wordprocessor/TextDocumentIterators.h"
+#include "cli/InputProbe.h"
+#include "engine/formats/doc/DOCReaderWriter.h"
+#include "engine/foundation/ErrorOb.h"
+#include "engine/richtext/edit/Document1.h"
+#include "platform/foundation/Utf.h"
+
+namespace tsr {
+namespace TextFiles {
+namespace {
+
+// A paragraph's text, its blocks run together; pictures give nothing.
+std::u16string plainTextParagraphUnits(const Paragraph* paragraph) {
+    std::u16string text;
+    const int32_t blocks = paragraph->blockCount();
+    for (int32_t i = 0; i < blocks; ++i)
+        if (auto* block = cast<TextBlock>(paragraph->blockAtIndex(i)); block && block->text())
+            text += block->text()->view();
+    return text;
+}
+
+// A surrogate pair counts as the one character it encodes.
+uint64_t plainTextCharacterCount(std::u16string_view units) {
+    uint64_t count = 0;
+    for (size_t i = 0; i < units.size(); ++i) {
+        const char16_t unit = units[i];
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF)
+            ++i;
+        ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
+bool IsPlainTextInput(const std::string& path, const InputProbe& probe) {
+    if (InputProbe::Extension(path) != ".txt") return false;
+    return probe.kind == InputProbe::Kind::CSV || probe.kind == InputProbe::Kind::NotOffice;
+}
+
+Ref<Document> Read(const std::string& path) { return ReadDocumentFromTextFile(String::createFromUTF8(path)); }
+
+bool Print(Document* document, std::FILE* out) {
+    const uint32_t count = document->objects() ? document->objects()->count() : 0;
+    std::string line;
+    for (uint32_t i = 0; i < count; ++i) {
+        auto* paragraph = cast<Paragraph>(document->GetObjectAtIndex(int32_t(i)));
+        if (!paragraph) continue;
+        line = utf::encodeUTF8(plainTextParagraphUnits(paragraph));
+        line += '\n';
+        if (std::fwrite(line.data(), 1, line.size(), out) != line.size()) return false;
+    }
+    return true;
+}
+
+void PrintInfo(Document* document, std::FILE* out) {
+    const uint32_t count = document->objects() ? document->objects()->count() : 0;
+    uint64_t characters = 0;
+    for (uint32_t i = 0; i < count; ++i)
+        if (auto* paragraph = cast<Paragraph>(document->GetObjectAtIndex(int32_t(i))))
+            characters += plainTextCharacterCount(plainTextParagraphUnits(paragraph));
+    TextLengthDocumentIterator length(false);
+    length.m_bTextualOutput = true;
+    document->Iterate(&length);
+    std::fprintf(out, "paragraphs: %u\ncharacters: %llu (line breaks not counted)\nsaved as: %s\n", count,
+                 static_cast<unsigned long long>(characters),
+                 length.m_bUnicode ? "UTF-16 (little-endian, with a byte-order mark): a character is above U+00FF"
+                                   : "8-bit text (ISO 8859-1): every character is at most U+00FF");
+}
+
+bool WriteText(Document* document, const std::string& path) {
+    return WriteDocumentToTextFile(document, String::createFromUTF8(path));
+}
+
+bool WriteDOC(Document* document, const std::string& path, std::string& engineText) {
+    Ref<Document1> engineDocument = CreateEngineDocumentFromDocument(document);
+    if (!engineDocument) return false;
+    Ref<ErrorOb> error = make<ErrorOb>();
+    const bool saved = DOCReaderWriter::DocumentToDOCFile(engineDocument, String::createFromUTF8(path), error, nullptr);
+    if (!saved && error->ErrorString()) engineText = error->ErrorString()->toUTF8();
+    return saved;
+}
+
+}  // namespace TextFiles
+}  // namespace tsr

@@ -1,0 +1,32 @@
+#pragma once
+// The program's road to plain-text documents: a file named .txt is opened as one (one paragraph
+// a line, its encoding guessed from its bytes), printed, described, and saved as text again or
+// as a word-processing document through the engine's rich-text model.
+#include <cstdio>
+#include <string>
+
+#include "app/wordprocessor/Document.h"
+
+namespace tsr {
+
+struct InputProbe;
+
+namespace TextFiles {
+
+// A .txt whose content is text, or no kind of office document: such a file is a plain-text
+// document (any other text file is comma-separated text).
+bool IsPlainTextInput(const std::string& path, const InputProbe& probe);
+// None when the file cannot be read.
+Ref<Document> Read(const std::string& path);
+// Each paragraph as a UTF-8 line.
+bool Print(Document* document, std::FILE* out);
+// Paragraphs, characters, and the form a save as text takes.
+void PrintInfo(Document* document, std::FILE* out);
+// The file at path is replaced only when the write is complete.
+bool WriteText(Document* document, const std::string& path);
+// Converted to the engine's model and saved as a DOC file; engineText gets the writer's reason
+// for a failure when it gives one.
+bool WriteDOC(Document* document, const std::string& path, std::string& engineText);
+
+}  // namespace TextFiles
+}  // namespace tsr

@@ -1,0 +1,148 @@
+// The plain-text fixtures of tests/fixtures/text (see the NOTE there): files written by iconv in
+// several encodings and line endings, each with iconv's own reading, LibreOffice's reading and the
+// bytes a save must give.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/wordprocessor/EngineDocumentConversion.h"
+#include "app/wordprocessor/Paragraph.h"
+#include "app/wordprocessor/PlainTextFiles.h"
+#include "app/wordprocessor/TextBlock.h"
+#include "engine/formats/doc/DOCReaderWriter.h"
+#include "engine/foundation/ErrorOb.h"
+#include "engine/richtext/edit/Document1.h"
+#include "platform/foundation/Utf.h"
+#include "tests/support/Files.h"
+
+namespace tsr {
+namespace {
+
+using FixtureLines = std::vector<std::u16string>;
+
+struct TextFixture {
+    std::string name, encoding, ending;
+    bool finalBreak = false;
+};
+
+std::vector<TextFixture> textFixtureManifest() {
+    std::vector<TextFixture> fixtures;
+    std::istringstream lines(testing::ReadFileText(testing::FixturePath("text/MANIFEST")));
+    std::string final;
+    for (TextFixture fixture; lines >> fixture.name >> fixture.encoding >> fixture.ending >> final;) {
+        fixture.finalBreak = final == "yes";
+        fixtures.push_back(fixture);
+    }
+    return fixtures;
+}
+
+std::u16string textFixtureUTF8(const std::string& file) {
+    std::string bytes = testing::ReadFileText(testing::FixturePath("text/" + file));
+    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
+    const std::optional<std::u16string> text = utf::decodeUTF8(bytes);
+    EXPECT_TRUE(text.has_value()) << file;
+    return text.value_or(u"");
+}
+
+FixtureLines splitFixtureText(const std::u16string& text, const std::u16string& separator) {
+    FixtureLines lines;
+    size_t start = 0;
+    for (size_t at; (at = text.find(separator, start)) != std::u16string::npos; start = at + separator.size())
+        lines.push_back(text.substr(start, at - start));
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+FixtureLines fixtureParagraphs(const DocumentObjectContainer* document) {
+    FixtureLines lines;
+    const uint32_t count = document->objects() ? document->objects()->count() : 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        auto* paragraph = cast<Paragraph>(document->GetObjectAtIndex(int32_t(i)));
+        if (!paragraph) continue;
+        std::u16string text;
+        for (int32_t b = 0; b < paragraph->blockCount(); ++b)
+            if (auto* block = cast<TextBlock>(paragraph->blockAtIndex(b)); block && block->text())
+                text += block->text()->u16();
+        lines.push_back(text);
+    }
+    return lines;
+}
+
+std::u16string separatorOf(const TextFixture& fixture) {
+    return fixture.ending == "crlf" ? u"\r\n" : fixture.ending == "cr" ? u"\r" : u"\n";
+}
+
+// iconv's reading cut at the file's own line separator: a break at the very end makes no line,
+// unless it is CR LF, which the import tests at the CR and so ends with an empty paragraph.
+FixtureLines iconvLines(const TextFixture& fixture) {
+    FixtureLines lines = splitFixtureText(textFixtureUTF8(fixture.name + ".utf8"), separatorOf(fixture));
+    if (fixture.finalBreak && fixture.ending != "crlf") lines.pop_back();
+    return lines;
+}
+
+TEST(PlainTextFixtures, ImportGivesIconvsAndLibreOfficesLines) {
+    const std::vector<TextFixture> fixtures = textFixtureManifest();
+    ASSERT_GE(fixtures.size(), 10u);
+    for (const TextFixture& fixture : fixtures) {
+        SCOPED_TRACE(fixture.name);
+        Ref<Document> document =
+            ReadDocumentFromTextFile(String::fromUTF8(testing::FixturePath("text/" + fixture.name + ".txt")).get());
+        ASSERT_NE(document, nullptr);
+        FixtureLines paragraphs = fixtureParagraphs(document.get());
+        EXPECT_EQ(paragraphs, iconvLines(fixture));
+        // LibreOffice ends every line with LF and makes no empty paragraph of a final CR LF.
+        FixtureLines libreOffice = splitFixtureText(textFixtureUTF8(fixture.name + ".lo.txt"), u"\n");
+        libreOffice.pop_back();
+        if (fixture.finalBreak && fixture.ending == "crlf") paragraphs.pop_back();
+        EXPECT_EQ(paragraphs, libreOffice);
+    }
+}
+
+TEST(PlainTextFixtures, ExportGivesIconvsBytesAndAFileInTheExportFormBackUnchanged) {
+    int unchanged = 0;
+    for (const TextFixture& fixture : textFixtureManifest()) {
+        SCOPED_TRACE(fixture.name);
+        const std::vector<uint8_t> source =
+            testing::ReadFileBytes(testing::FixturePath("text/" + fixture.name + ".txt"));
+        Ref<Document> document = CreateDocumentFromTextData(Data::create(source.data(), source.size()).get());
+        ASSERT_NE(document, nullptr);
+        Ref<Data> saved = CreateTextDataFromDocument(document.get());
+        ASSERT_NE(saved, nullptr);
+        const std::vector<uint8_t> bytes(saved->bytes(), saved->bytes() + saved->length());
+        const std::vector<uint8_t> expected =
+            testing::ReadFileBytes(testing::FixturePath("text/" + fixture.name + ".export"));
+        EXPECT_EQ(bytes, expected);
+        if (source == expected) {
+            EXPECT_EQ(bytes, source);
+            ++unchanged;
+        }
+    }
+    EXPECT_GE(unchanged, 3) << "the fixtures hold files already in the export form";
+}
+
+// LibreOffice's word-processing documents of three fixtures, read by the engine and converted to
+// a light document, give the text file's lines.
+TEST(PlainTextFixtures, LibreOfficesDocumentsOfTheFilesComeBackAsTheirLines) {
+    int documents = 0;
+    for (const TextFixture& fixture : textFixtureManifest()) {
+        const std::string doc = testing::FixturePath("text/" + fixture.name + ".lo.doc");
+        if (!std::ifstream(doc).good()) continue;
+        SCOPED_TRACE(fixture.name);
+        ++documents;
+        Ref<ErrorOb> error = make<ErrorOb>();
+        Ref<Document1> engine = DOCReaderWriter::DocumentFromDOCFile(String::fromUTF8(doc).get(), error.get(), nullptr);
+        ASSERT_NE(engine, nullptr);
+        Ref<Document> document = CreateDocumentFromEngineDocument(engine.get());
+        ASSERT_NE(document, nullptr);
+        FixtureLines expected = iconvLines(fixture);
+        if (fixture.finalBreak && fixture.ending == "crlf") expected.pop_back();
+        EXPECT_EQ(fixtureParagraphs(document.get()), expected);
+    }
+    EXPECT_EQ(documents, 3);
+}
+
+}  // namespace
+}  // namespace tsr
