@@ -1,6 +1,7 @@
 // Decoding of character and named references in the storage library's values and texts. A
 // reference that means nothing leaves nothing behind, unlike the engine's decoder, which keeps it.
 #include <cstdint>
+#include <utility>
 
 #include "CloudSDK/Services/CloudRirizoReruzu_Strings.h"
 #include "CloudSDK/Services/CloudXML.h"
@@ -65,15 +66,16 @@ Ref<MutableString> XMLDecode_(const String* text) {
             semicolon = s.find(u';', i);
             noSemicolonAhead = semicolon == std::u16string_view::npos;
         }
+        // With no ';' ahead no reference can end, so the rest stands as it is, ampersands included.
         if (noSemicolonAhead) {
-            out.push_back(u'&');
-            ++i;
-            continue;
+            out.append(s.substr(i));
+            break;
         }
         if (const char16_t unit = cloudAtomUnit(s.substr(i, semicolon - i))) out.push_back(unit);
         i = semicolon + 1;
     }
-    return MutableString::create(out);
+    // Handing the text over spares a second block of the text's size and its first touches.
+    return make<MutableString>(std::move(out));
 }
 
 Ref<MutableString> XMLDecode(const String* text) { return XMLDecode_(text); }

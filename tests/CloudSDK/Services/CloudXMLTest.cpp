@@ -93,6 +93,7 @@ TEST(CloudXMLReferences, DecodesInOnePassDroppingWhatMeansNothing) {
         {u"&circ;&tilde;&Eth;&euro;", u"^~\u00D0\u20AC"},
         {u"&#-65471;", u"A"},  // signed, then the low 16 bits
         {u"&a;&b&c;&d", u"&d"},  // the ';' search restarts after each reference
+        {u"&lt;&&x&", u"<&&x&"},  // past the last ';' the rest stands, every ampersand kept
         {u"", u""},
     };
     for (const Case& c : cases) {
