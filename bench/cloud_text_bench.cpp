@@ -11,6 +11,8 @@
 #include <benchmark/benchmark.h>
 #include <unicode/ustring.h>
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <map>
 #include <random>
@@ -154,6 +156,22 @@ int main(int argc, char** argv) {
 #else
     benchmark::RegisterBenchmark("XMLEncode", XMLEncodeBench)->Arg(kTenMegabytes)->Unit(benchmark::kMillisecond);
 #endif
+    // Blocks of the 10 MB runs (about 25 MB) come from the heap and are kept there when freed,
+    // and every output is made once before anything is timed: otherwise whichever side ran first
+    // mapped and first-touched fresh pages in each iteration while the other reused them warm.
+    // The 20 MB runs' blocks lie past the largest threshold glibc takes, so both sides map theirs.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    {
+        const BenchCloudInput& input = benchCloudInput(kTenMegabytes);
+        benchmark::DoNotOptimize(CR::UTF8Decode(input.byteString));
+        benchmark::DoNotOptimize(CR::UTF8Encode(input.text));
+        benchmark::DoNotOptimize(CR::XMLEncode(input.text, true));
+        std::vector<UChar> wide(input.utf8.size() + 1);
+        std::vector<char> narrow(3 * static_cast<size_t>(input.text->length()) + 1);
+        benchmark::DoNotOptimize(wide.data());
+        benchmark::DoNotOptimize(narrow.data());
+    }
     benchmark::Initialize(&argc, argv);
     tsr::bench::CpuTimeRatioReporter reporter(ratios);
     benchmark::RunSpecifiedBenchmarks(&reporter);

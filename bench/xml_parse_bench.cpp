@@ -4,10 +4,14 @@
 // Prints MB/s (of the UTF-8 text) per parser and document, then the ratios. TreeAlone makes the
 // same tree without reading the text: the tree builder is handed the tags, attributes and texts a
 // parse found, so its time is what the elements, attributes and lists cost to make and release,
-// the least a parse into such a tree takes.
+// the least a parse into such a tree takes; Floor adds to it one vector pass over the text, the
+// least reading a parse can do.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include <cstdio>
 #include <map>
@@ -158,39 +162,76 @@ void RecordBuilderEvents(const tsr::XMLTag* tag, std::vector<BuilderEvent>& even
     events.push_back({BuilderEvent::End, false, 0, 0, 0, 0});
 }
 
+std::vector<BuilderEvent> BuilderEventsOf(const Part& part) {
+    std::vector<BuilderEvent> events;
+    tsr::Ref<tsr::XMLDocument> parsed = tsr::XMLHelper::ParseXML(part.utf16, false, false);
+    if (parsed) RecordBuilderEvents(parsed->GetRootTag(), events);
+    return events;
+}
+
+// The tree of a part made from the recorded reports and released with the document.
+void BuildTreeFromEvents(const Part& part, const std::vector<BuilderEvent>& events) {
+    tsr::Ref<tsr::XMLDocument> document = tsr::XMLDocument::initWithText(part.utf16);
+    {
+        tsr::XMLDocumentParser builder(document);
+        tsr::XMLNodePool::ParseScope nodes;
+        builder.m_bRegionKeepsText = tsr::XMLNodePool::KeepForParse(document->m_pXMLBuffer.get());
+        builder.m_pArena = tsr::XMLNodePool::CurrentParseArena();
+        for (const BuilderEvent& e : events) {
+            switch (e.kind) {
+                case BuilderEvent::Start: builder.StartTag(e.offset, e.length); break;
+                case BuilderEvent::Attribute:
+                    builder.AddAttribute(e.offset, e.length, e.valueOffset, e.valueLength);
+                    break;
+                case BuilderEvent::Close: builder.CloseStartTag(e.empty); break;
+                case BuilderEvent::Text: {
+                    uint32_t offset = e.offset, length = e.length;
+                    builder.RegisterCText(&offset, &length);
+                    break;
+                }
+                case BuilderEvent::End: builder.EndTag(); break;
+            }
+        }
+        builder.FinishLists();
+    }
+    benchmark::DoNotOptimize(document.get());
+}
+
 void TessaryTreeAlone(benchmark::State& state, const char* name) {
     const Part& part = Parts().at(name);
-    std::vector<BuilderEvent> events;
-    {
-        tsr::Ref<tsr::XMLDocument> parsed = tsr::XMLHelper::ParseXML(part.utf16, false, false);
-        if (!parsed) return state.SkipWithError("parse failed");
-        RecordBuilderEvents(parsed->GetRootTag(), events);
+    const std::vector<BuilderEvent> events = BuilderEventsOf(part);
+    if (events.empty()) return state.SkipWithError("parse failed");
+    for (auto _ : state) BuildTreeFromEvents(part, events);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * part.utf8.size()));
+}
+
+// The least a parse into this tree can do: the tree alone, and one look at every unit of the
+// text for the units markup turns on ('<', '>', '=' and the quotes), eight units at a time.
+uint32_t CountMarkupUnits(const tsr::String* text) {
+    const char16_t* s = text->data();
+    const uint32_t n = text->length();
+    uint32_t count = 0, q = 0;
+#ifdef __SSE2__
+    const __m128i less = _mm_set1_epi16(u'<'), greater = _mm_set1_epi16(u'>');
+    const __m128i equals = _mm_set1_epi16(u'='), quote = _mm_set1_epi16(u'"');
+    for (; n - q >= 8; q += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + q));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(units, less), _mm_cmpeq_epi16(units, greater)),
+                                         _mm_or_si128(_mm_cmpeq_epi16(units, equals), _mm_cmpeq_epi16(units, quote)));
+        count += static_cast<uint32_t>(__builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(hit)))) / 2;
     }
+#endif
+    for (; q < n; ++q) count += s[q] == u'<' || s[q] == u'>' || s[q] == u'=' || s[q] == u'"';
+    return count;
+}
+
+void TessaryFloor(benchmark::State& state, const char* name) {
+    const Part& part = Parts().at(name);
+    const std::vector<BuilderEvent> events = BuilderEventsOf(part);
+    if (events.empty()) return state.SkipWithError("parse failed");
     for (auto _ : state) {
-        tsr::Ref<tsr::XMLDocument> document = tsr::XMLDocument::initWithText(part.utf16);
-        {
-            tsr::XMLDocumentParser builder(document);
-            tsr::XMLNodePool::ParseScope nodes;
-            builder.m_bRegionKeepsText = tsr::XMLNodePool::KeepForParse(document->m_pXMLBuffer.get());
-            builder.m_pArena = tsr::XMLNodePool::CurrentParseArena();
-            for (const BuilderEvent& e : events) {
-                switch (e.kind) {
-                    case BuilderEvent::Start: builder.StartTag(e.offset, e.length); break;
-                    case BuilderEvent::Attribute:
-                        builder.AddAttribute(e.offset, e.length, e.valueOffset, e.valueLength);
-                        break;
-                    case BuilderEvent::Close: builder.CloseStartTag(e.empty); break;
-                    case BuilderEvent::Text: {
-                        uint32_t offset = e.offset, length = e.length;
-                        builder.RegisterCText(&offset, &length);
-                        break;
-                    }
-                    case BuilderEvent::End: builder.EndTag(); break;
-                }
-            }
-            builder.FinishLists();
-        }
-        benchmark::DoNotOptimize(document.get());
+        benchmark::DoNotOptimize(CountMarkupUnits(part.utf16.get()));
+        BuildTreeFromEvents(part, events);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * part.utf8.size()));
 }
@@ -231,24 +272,26 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-8s %6s %9s %12s %10s %9s %16s %16s\n", "part", "MB", "Tessary", "Tessary+UTF8", "tree alone",
-                    "pugixml", "ratio", "tree alone ratio");
+        std::printf("\n%-8s %6s %9s %12s %10s %7s %9s %16s %16s %12s\n", "part", "MB", "Tessary", "Tessary+UTF8",
+                    "tree alone", "floor", "pugixml", "ratio", "tree alone ratio", "floor ratio");
         for (auto& [part, rates] : m_rates) {
             const double ours = rates["Tessary"];
             const double decoded = rates["TessaryWithDecoding"];
             const double tree = rates["TessaryTreeAlone"];
+            const double floor = rates["TessaryFloor"];
             const double yardstick = rates.count("pugixml") ? rates["pugixml"] : 0;
             const auto ratio = [yardstick](double rate) {
                 return yardstick > 0 && rate > 0 ? std::to_string(rate / yardstick).substr(0, 4) : std::string("n/a");
             };
-            std::printf("%-8s %6.2f %9.1f %12.1f %10.1f %9.1f %16s %16s\n", part.c_str(),
-                        static_cast<double>(Parts().at(part).utf8.size()) / 1e6, ours, decoded, tree, yardstick,
-                        (ratio(ours) + " / " + ratio(decoded)).c_str(), ratio(tree).c_str());
+            std::printf("%-8s %6.2f %9.1f %12.1f %10.1f %7.1f %9.1f %16s %16s %12s\n", part.c_str(),
+                        static_cast<double>(Parts().at(part).utf8.size()) / 1e6, ours, decoded, tree, floor, yardstick,
+                        (ratio(ours) + " / " + ratio(decoded)).c_str(), ratio(tree).c_str(), ratio(floor).c_str());
         }
         std::printf(
             "MB/s of processor time; ratio: Tessary / pugixml, parse alone / with the UTF-8 decoding; tree alone: the\n"
             "elements, attributes and lists of the parse made and released without reading the text, against the\n"
-            "yardstick's whole parse (the most a parse into this tree could reach)\n");
+            "yardstick's whole parse; floor: the tree alone and one vector pass over the text for the units markup\n"
+            "turns on (the least a parse into this tree does)\n");
     }
 
 private:
@@ -273,6 +316,8 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark((std::string("TessaryWithDecoding/") + name).c_str(), TessaryWithDecoding, name)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("TessaryTreeAlone/") + name).c_str(), TessaryTreeAlone, name)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("TessaryFloor/") + name).c_str(), TessaryFloor, name)
             ->Unit(benchmark::kMillisecond);
 #ifdef TSR_HAVE_PUGIXML
         benchmark::RegisterBenchmark((std::string("pugixml/") + name).c_str(), Pugixml, name)

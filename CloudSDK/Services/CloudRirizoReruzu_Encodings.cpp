@@ -1,10 +1,15 @@
 #include "CloudSDK/Services/CloudRirizoReruzu_Encodings.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <new>
 #include <optional>
 #include <string>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "CloudSDK/Services/CloudObjectRef.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Strings.h"
@@ -76,16 +81,36 @@ void writeCloudUTF8Bytes(const char16_t* units, size_t n, char16_t* out) {
 }
 
 // Strict UTF-8 from the low byte of each unit, up to the first zero byte: no overlong forms, no
-// encoded surrogates, nothing past U+10FFFF, no cut sequence. Answers the units written, or -1.
-int64_t decodeCloudUTF8Bytes(const char16_t* in, size_t n, char16_t* out) {
-    auto byteAt = [&](size_t i) -> uint32_t { return i < n ? (in[i] & 0xFFu) : 0u; };
+// encoded surrogates, nothing past U+10FFFF, no cut sequence. Decodes the sequences that start
+// from `i` before `limit` (the last may reach past it, not past n), advancing `i`; sets `zero` at
+// a zero byte. Answers the units written, at most limit - i + 3, or -1.
+int64_t decodeCloudUTF8Bytes(const char16_t* in, size_t n, size_t& i, size_t limit, char16_t* out, bool& zero) {
+    auto byteAt = [&](size_t k) -> uint32_t { return k < n ? (in[k] & 0xFFu) : 0u; };
     auto continuation = [](uint32_t b, uint32_t low, uint32_t high) { return b >= low && b <= high; };
     char16_t* const start = out;
-    size_t i = 0;
-    while (i < n) {
+    while (i < limit) {
+#ifdef __SSE2__
+        // Eight units at a time while their low bytes are ASCII and not zero. Output never runs
+        // ahead of the input (no sequence gives more units than bytes), so a whole store fits.
+        if (limit - i >= 8) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+            const __m128i low = _mm_and_si128(units, _mm_set1_epi16(0xFF));
+            const __m128i stop =
+                _mm_or_si128(_mm_cmpgt_epi16(low, _mm_set1_epi16(0x7F)), _mm_cmpeq_epi16(low, _mm_setzero_si128()));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), low);
+            const unsigned stopMask = static_cast<unsigned>(_mm_movemask_epi8(stop));
+            const size_t ascii = stopMask ? __builtin_ctz(stopMask) / 2 : 8;
+            i += ascii;
+            out += ascii;
+            if (ascii == 8) continue;
+        }
+#endif
         const uint32_t b0 = in[i] & 0xFF;
         if (b0 < 0x80) {
-            if (b0 == 0) break;
+            if (b0 == 0) {
+                zero = true;
+                break;
+            }
             *out++ = static_cast<char16_t>(b0);
             ++i;
             continue;
@@ -132,6 +157,36 @@ int cloudXMLEscapeKind(char16_t c, bool keepNonASCII) {
 
 uint32_t cloudDecimalDigits(uint32_t value) {
     return value >= 10000 ? 5 : value >= 1000 ? 4 : value >= 100 ? 3 : value >= 10 ? 2 : 1;
+}
+
+// The first unit at or after `from` that takes an escape, or n. Bodies are mostly plain text
+// between escapes, so the runs are found eight units at a time and copied whole.
+size_t cloudNextXMLEscape(const char16_t* units, size_t from, size_t n, bool keepNonASCII) {
+    size_t i = from;
+#ifdef __SSE2__
+    const __m128i lt = _mm_set1_epi16(u'<'), gt = _mm_set1_epi16(u'>');
+    const __m128i amp = _mm_set1_epi16(u'&'), quot = _mm_set1_epi16(u'"');
+    // Units with a bit of 0xFF80 set are beyond ASCII; with the mask at zero none is.
+    const __m128i beyondASCII = _mm_set1_epi16(keepNonASCII ? 0 : static_cast<short>(0xFF80));
+    for (; n - i >= 8; i += 8) {
+        const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+        const __m128i markup = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(u, lt), _mm_cmpeq_epi16(u, gt)),
+                                            _mm_or_si128(_mm_cmpeq_epi16(u, amp), _mm_cmpeq_epi16(u, quot)));
+        const __m128i plainWidth = _mm_cmpeq_epi16(_mm_and_si128(u, beyondASCII), _mm_setzero_si128());
+        const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(markup)) |
+                              (~static_cast<unsigned>(_mm_movemask_epi8(plainWidth)) & 0xFFFFu);
+        if (hits) return i + __builtin_ctz(hits) / 2;
+    }
+#endif
+    for (; i < n; ++i)
+        if (cloudXMLEscapeKind(units[i], keepNonASCII) != 5) return i;
+    return n;
+}
+
+// The units an escaped unit takes in place of its one.
+uint32_t cloudXMLEscapeLength(char16_t c, int kind) {
+    return kind == 4 ? 3 + cloudDecimalDigits(c)
+                     : static_cast<uint32_t>(std::char_traits<char16_t>::length(kCloudXMLEscapes[kind]));
 }
 
 }  // namespace
@@ -183,11 +238,21 @@ Ref<String> UTF8EncodeWithAutoRelease(const String* string) {
 
 Ref<String> UTF8Decode(const String* byteString) {
     const size_t n = GetLengthSafe(byteString);
-    // Never more UTF-16 units than bytes: the text is decoded straight into a block of n units.
-    std::u16string text = cloudTextBlock([&] { return std::u16string(n, u'\0'); });
-    const int64_t length = decodeCloudUTF8Bytes(n ? byteString->data() : nullptr, n, text.data());
-    if (length < 0) return nullptr;
-    text.resize(static_cast<size_t>(length));
+    if (n == 0) return String::create(std::u16string());
+    // Never more UTF-16 units than bytes: a block of n units is reserved, and the text is decoded
+    // a slice at a time into a buffer that stays in cache and appended, so that the block is not
+    // zero-filled first and is written once.
+    std::u16string text;
+    cloudTextBlock([&] { text.reserve(n); });
+    constexpr size_t kSlice = 2048;
+    char16_t slice[kSlice + 3];
+    const char16_t* const in = byteString->data();
+    bool zero = false;
+    for (size_t i = 0; i < n && !zero;) {
+        const int64_t units = decodeCloudUTF8Bytes(in, n, i, std::min(n, i + kSlice), slice, zero);
+        if (units < 0) return nullptr;
+        text.append(slice, static_cast<size_t>(units));
+    }
     return String::create(std::move(text));
 }
 
@@ -198,35 +263,36 @@ Ref<String> UTF8DecodeData(const uint8_t* bytes, uint32_t length) {
 
 Ref<MutableString> XMLEncode(const String* string, bool keepNonASCII) {
     if (IsEmptySafe(string)) return nullptr;
-    const std::u16string_view in = string->view();
-    // The exact length first, then one pass of writing: large bodies are escaped without regrowth.
-    uint64_t length = 0;
-    for (const char16_t c : in) {
+    const char16_t* const units = string->data();
+    const size_t n = string->length();
+    // The exact length first, then one pass of writing into a block reserved but not filled:
+    // large bodies are escaped without regrowth and their output is touched once.
+    uint64_t length = n;
+    for (size_t i = cloudNextXMLEscape(units, 0, n, keepNonASCII); i < n;
+         i = cloudNextXMLEscape(units, i + 1, n, keepNonASCII))
+        length += cloudXMLEscapeLength(units[i], cloudXMLEscapeKind(units[i], keepNonASCII)) - 1;
+    std::u16string out;
+    cloudTextBlock([&] { out.reserve(length); });
+    for (size_t i = 0;;) {
+        const size_t escape = cloudNextXMLEscape(units, i, n, keepNonASCII);
+        out.append(units + i, escape - i);
+        if (escape == n) break;
+        const char16_t c = units[escape];
         const int kind = cloudXMLEscapeKind(c, keepNonASCII);
-        length += kind == 5   ? 1
-                  : kind == 4 ? 3 + cloudDecimalDigits(c)
-                              : std::char_traits<char16_t>::length(kCloudXMLEscapes[kind]);
-    }
-    std::u16string out = cloudTextBlock([&] { return std::u16string(length, u'\0'); });
-    char16_t* p = out.data();
-    for (const char16_t c : in) {
-        const int kind = cloudXMLEscapeKind(c, keepNonASCII);
-        if (kind == 5) {
-            *p++ = c;
-        } else if (kind == 4) {
+        if (kind == 4) {
+            char16_t reference[8] = {u'&', u'#'};
             const uint32_t digits = cloudDecimalDigits(c);
-            *p++ = u'&';
-            *p++ = u'#';
             uint32_t value = c;
             for (uint32_t k = digits; k > 0; --k) {
-                p[k - 1] = static_cast<char16_t>(u'0' + value % 10);
+                reference[1 + k] = static_cast<char16_t>(u'0' + value % 10);
                 value /= 10;
             }
-            p += digits;
-            *p++ = u';';
+            reference[2 + digits] = u';';
+            out.append(reference, 3 + digits);
         } else {
-            for (const char16_t* e = kCloudXMLEscapes[kind]; *e; ++e) *p++ = *e;
+            out.append(kCloudXMLEscapes[kind]);
         }
+        i = escape + 1;
     }
     return make<MutableString>(std::move(out));
 }

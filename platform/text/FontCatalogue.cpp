@@ -1,6 +1,8 @@
 // Faces by name through fontconfig, and by file; each loaded once and kept for the process.
 #include <fontconfig/fontconfig.h>
-#if defined(__SANITIZE_ADDRESS__)
+
+#include "platform/foundation/MemoryChecking.h"
+#if defined(TSR_LEAKS_CHECKED)
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -102,13 +104,13 @@ Ref<FontFace> FaceForName(std::u16string_view faceName) {
     if (found != catalogue.byName.end()) return found->second;
     if (!catalogue.configTried) {
         catalogue.configTried = true;
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TSR_LEAKS_CHECKED)
         // Parsing its configuration files, fontconfig 2.14 loses a few hundred bytes once per
         // process; the checked builds would report them as ours.
         __lsan_disable();
 #endif
         catalogue.config = FcInitLoadConfigAndFonts();
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(TSR_LEAKS_CHECKED)
         __lsan_enable();
 #endif
     }

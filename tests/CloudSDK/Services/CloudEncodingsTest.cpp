@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "CloudSDK/Services/CloudRirizoReruzu_Encodings.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Strings.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/Utf.h"
 
 using namespace tsr;
 namespace CR = tsr::CloudRirizoReruzu;
@@ -81,6 +83,43 @@ TEST(CloudEncodings, UTF8ByteStrings) {
     EXPECT_TRUE(CR::UTF8DecodeData(data, 0)->empty());
 }
 
+// Long byte strings decode eight units at a time and a slice of 2,048 at a time: each kind of
+// unit placed on every side of those edges must decode as the strict UTF-8 decoder reads the low
+// bytes up to the first zero.
+TEST(CloudEncodings, UTF8DecodeAcrossBlockAndSliceEdges) {
+    struct Insert {
+        const char* name;
+        std::u16string units;
+    } inserts[] = {
+        {"two bytes", u"\u00C3\u00A9"},
+        {"three bytes", u"\u00E2\u0082\u00AC"},
+        {"four bytes", u"\u00F0\u009F\u0098\u0080"},
+        {"high bytes ignored", u"\u0141\u01C3\u02A9"},
+        {"zero byte", std::u16string(u"\0\u00FF", 2)},
+        {"zero low byte", u"\u0100z"},
+        {"cut sequence", u"\u00E2\u0082"},
+        {"lone continuation", u"\u0080"},
+        {"encoded surrogate", u"\u00ED\u00A0\u0080"},
+    };
+    const auto strictDecode = [](const std::u16string& units) -> std::u16string {
+        std::string bytes;
+        for (const char16_t u : units) {
+            if ((u & 0xFF) == 0) break;
+            bytes += static_cast<char>(u & 0xFF);
+        }
+        const std::optional<std::u16string> text = utf::decodeUTF8(bytes);
+        return text ? *text : u"<null>";
+    };
+    for (const Insert& insert : inserts) {
+        for (const size_t at : {0, 1, 7, 8, 9, 15, 2040, 2045, 2046, 2047, 2048, 2049, 2055, 4093}) {
+            std::u16string units(4100, u'x');
+            units.replace(at, insert.units.size(), insert.units);
+            EXPECT_EQ(cloudEncodingResult(CR::UTF8Decode(String::create(units))), strictDecode(units))
+                << insert.name << " at " << at;
+        }
+    }
+}
+
 TEST(CloudEncodings, UTF8FormsHandBackTheInputWhenNothingChanges) {
     const Ref<String> ascii = u"plain"_s;
     EXPECT_EQ(CR::UTF8EncodeTakingOwnership(ascii).get(), ascii.get());
@@ -125,6 +164,40 @@ TEST(CloudEncodings, XMLEscaping) {
     EXPECT_EQ(CR::XMLEncodeWithAutoRelease(plain, false).get(), plain.get());
     EXPECT_EQ(cloudEncodingResult(CR::XMLEncodeTakingOwnership(u"a&b"_s, false)), u"a&amp;b");
     EXPECT_EQ(cloudEncodingResult(CR::XMLEncodeWithAutoRelease(u"\u00E9"_s, false)), u"&#233;");
+}
+
+// Runs between escapes are found eight units at a time: every escaped kind on every side of a
+// block's edge, in both modes, against escaping one unit at a time.
+TEST(CloudEncodings, XMLEscapingAcrossBlockEdges) {
+    const auto escapeEach = [](const std::u16string& text, bool keepNonASCII) {
+        std::u16string out;
+        for (const char16_t c : text) {
+            if (c == u'<') out += u"&lt;";
+            else if (c == u'>') out += u"&gt;";
+            else if (c == u'&') out += u"&amp;";
+            else if (c == u'"') out += u"&quot;";
+            else if (c >= 0x80 && !keepNonASCII) {
+                out += u"&#";
+                for (const char digit : std::to_string(int{c})) out += static_cast<char16_t>(digit);
+                out += u';';
+            } else {
+                out += c;
+            }
+        }
+        return out;
+    };
+    for (const char16_t special : {u'<', u'>', u'&', u'"', u'\u00E9', u'\u20AC', u'\uFFFF', u'\u007F'}) {
+        for (const size_t at : {0, 6, 7, 8, 9, 15, 16, 30, 31}) {
+            std::u16string text(32, u'a');
+            text[at] = special;
+            text[(at + 13) % 32] = u'&';
+            for (const bool keepNonASCII : {false, true}) {
+                EXPECT_EQ(cloudEncodingResult(CR::XMLEncode(String::create(text), keepNonASCII)),
+                          escapeEach(text, keepNonASCII))
+                    << int(special) << " at " << at << (keepNonASCII ? ", kept" : "");
+            }
+        }
+    }
 }
 
 TEST(CloudEncodings, PercentEncoding) {
