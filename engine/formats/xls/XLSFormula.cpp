@@ -231,8 +231,9 @@ bool XLSSharedFormula::UpdateFormulaBytes(XLSRecordReadWriteHelper* helper) {
 
 void XLSSharedFormula::MoveReferences(const XLSMoveCellReferences* mover) {
     if (!mover) return;
-    moveFormulaRangeCorners(this, mover);
+    // The tokens' offsets are measured from the first cell where it stood before the move.
     if (XLSParsedFormula* parsed = GetParsedFormula()) parsed->MoveReferences(mover, m_colFirst, m_rwFirst);
+    moveFormulaRangeCorners(this, mover);
 }
 
 void XLSSharedFormula::MoveReferences3d(const XLSMoveCellReferences* mover) {

@@ -155,14 +155,38 @@ RelativeCornerOfFormula absoluteCornerOfFormula(const RwU& row, const ColRelNegU
     return cell;
 }
 
-// Shifts the absolute parts of a relative corner; false when one would leave the sheet.
-bool shiftAbsolutePartsOfCorner(const XLSMoveCellReferences* mover, RwU& row, ColRelNegU& column) {
-    uint16_t r = row.rw;
-    uint16_t c = static_cast<uint16_t>(column.col);
-    if (!column.rowRelative && !mover->ShiftRow(r)) return false;
-    if (!column.colRelative && !mover->ShiftColumn(c)) return false;
-    row.rw = r;
-    column.col = static_cast<int16_t>(c);
+// A corner after the move, for a formula standing in (baseColumn, baseRow) before it: absolute
+// parts follow the named cell; relative parts become the distance from where the formula's cell
+// lands to where the named cell lands. Keeping the stored offset instead would make a formula
+// whose cell and target lie on different sides of the inserted or deleted band name another
+// cell. False when the named cell would leave the sheet.
+bool moveRelativeCornerOfFormula(const XLSMoveCellReferences* mover, RwU& row, ColRelNegU& column, uint16_t baseColumn,
+                                 uint16_t baseRow) {
+    const RelativeCornerOfFormula target = absoluteCornerOfFormula(row, column, baseColumn, baseRow);
+    uint16_t targetColumn = target.column, targetRow = target.row;
+    if (mover->IsCellMoved(targetColumn, targetRow) && !mover->ShiftCell(targetColumn, targetRow)) {
+        // A target reached by wrapping past the sheet's edge: a relative part keeps its offset,
+        // an absolute part pushed off the sheet is a deleted reference.
+        uint16_t r = row.rw, c = static_cast<uint16_t>(column.col);
+        if (!column.rowRelative && !mover->ShiftRow(r)) return false;
+        if (!column.colRelative && !mover->ShiftColumn(c)) return false;
+        row.rw = r;
+        column.col = static_cast<int16_t>(c);
+        return true;
+    }
+    uint16_t homeColumn = baseColumn, homeRow = baseRow;
+    if (mover->IsCellMoved(homeColumn, homeRow) && !mover->ShiftCell(homeColumn, homeRow)) {
+        homeColumn = baseColumn;
+        homeRow = baseRow;
+    }
+    row.rw = column.rowRelative ? static_cast<uint16_t>(targetRow - homeRow) : targetRow;
+    if (!column.colRelative) {
+        column.col = static_cast<int16_t>(targetColumn);
+    } else if (((targetColumn - homeColumn) - (target.column - baseColumn)) & 0xFF) {
+        // Columns wrap at the sheet's 256; the offset keeps the sign convention it was read with.
+        const int offset = (targetColumn - homeColumn) & 0xFF;
+        column.col = static_cast<int16_t>(column.col < 0 && offset > 0x7F ? offset - 0x100 : offset);
+    }
     return true;
 }
 }  // namespace
@@ -176,10 +200,9 @@ bool RgceLocRel::WriteToStream(BaseBinaryOutputStream* stream) const {
 bool RgceLocRel::MoveReferences(const XLSMoveCellReferences* mover, uint16_t baseColumn, uint16_t baseRow) {
     const auto cell = absoluteCornerOfFormula(row, column, baseColumn, baseRow);
     if (mover->IsCellDeleted(cell.column, cell.row)) return false;
-    if (!mover->IsCellMoved(cell.column, cell.row)) return true;
     RwU r = row;
     ColRelNegU c = column;
-    if (!shiftAbsolutePartsOfCorner(mover, r, c)) return false;
+    if (!moveRelativeCornerOfFormula(mover, r, c, baseColumn, baseRow)) return false;
     row = r;
     column = c;
     return true;
@@ -199,8 +222,8 @@ bool RgceAreaRel::MoveReferences(const XLSMoveCellReferences* mover, uint16_t ba
     if (mover->IsCellInRangeDeleted(first.column, first.row, last.column, last.row)) return false;
     RwU r1 = rowFirst, r2 = rowLast;
     ColRelNegU c1 = columnFirst, c2 = columnLast;
-    if (mover->IsCellMoved(first.column, first.row) && !shiftAbsolutePartsOfCorner(mover, r1, c1)) return false;
-    if (mover->IsCellMoved(last.column, last.row) && !shiftAbsolutePartsOfCorner(mover, r2, c2)) return false;
+    if (!moveRelativeCornerOfFormula(mover, r1, c1, baseColumn, baseRow)) return false;
+    if (!moveRelativeCornerOfFormula(mover, r2, c2, baseColumn, baseRow)) return false;
     rowFirst = r1, rowLast = r2, columnFirst = c1, columnLast = c2;
     return true;
 }

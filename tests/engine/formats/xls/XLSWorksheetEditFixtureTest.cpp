@@ -61,6 +61,8 @@ const EditCase kEditCases[] = {
     {"insert-3-rows-at-3", "insert-rows", 2, 3, {}},
     {"delete-row-18", "delete-rows", 17, 1, {}},
     {"insert-column-D", "insert-columns", 3, 1, {}},
+    // Between the shared formula's cells and the cells they name.
+    {"insert-column-B", "insert-columns", 1, 1, {}},
     {"insert-2-columns-at-A", "insert-columns", 0, 2, {}},
     {"delete-column-I", "delete-columns", 8, 1, {}},
     // Row 3 is named by E2 (=A3), E1 (=SUM(A1:A16)), Refs!A1 (=Data!A3) and Refs!A3

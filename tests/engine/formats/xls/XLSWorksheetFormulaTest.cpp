@@ -4,6 +4,8 @@
 // moves of formulas, array and table ranges and shared formulas when rows are inserted or deleted.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -317,6 +319,49 @@ TEST(XLSWorksheetFormulas, MovesOfFormulasArraysTablesAndSharedFormulas) {
         }
         EXPECT_EQ(formulasSeen, 2u);
         EXPECT_EQ(testing::HexText(shared->Getformula()), testing::HexText(fmlaBytes(fmlaRefN(-1, 0))));
+    }
+}
+
+TEST(XLSWorksheetFormulas, SharedFormulaOffsetsFollowAnEditBetweenTheirCellsAndTargets) {
+    // C3:C4 share =A3+B1 in relative form (same row two columns left, two rows up one column
+    // left). An insertion or deletion falling between the cells and what they name must change
+    // the offsets, or the formulas would name other cells.
+    const Bytes tokens = fmlaRefN(0, 0xFE) + fmlaRefN(-2, 0xFF) + kFmlaAdd;
+    struct Case {
+        const char* name;
+        std::function<bool(XLSWorksheet*)> edit;
+        Bytes expected;
+    };
+    const Case cases[] = {
+        {"a column inserted at B", [](XLSWorksheet* s) { return s->InsertColumns(1, 1); },
+         fmlaRefN(0, 0xFD) + fmlaRefN(-2, 0xFF) + kFmlaAdd},
+        {"two columns inserted at C", [](XLSWorksheet* s) { return s->InsertColumns(2, 2); },
+         fmlaRefN(0, 0xFC) + fmlaRefN(-2, 0xFD) + kFmlaAdd},
+        {"a column inserted at A", [](XLSWorksheet* s) { return s->InsertColumns(0, 1); }, tokens},
+        {"a column inserted at D", [](XLSWorksheet* s) { return s->InsertColumns(3, 1); }, tokens},
+        {"a row inserted at row 2", [](XLSWorksheet* s) { return s->InsertRows(1, 1); },
+         fmlaRefN(0, 0xFE) + fmlaRefN(-3, 0xFF) + kFmlaAdd},
+        {"a row inserted at row 1", [](XLSWorksheet* s) { return s->InsertRows(0, 1); }, tokens},
+        // Row 2 deleted: the cells come one row nearer their targets in row 1.
+        {"row 2 deleted", [](XLSWorksheet* s) { return s->DeleteRows(1, 1); },
+         fmlaRefN(0, 0xFE) + fmlaRefN(-1, 0xFF) + kFmlaAdd},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FormulaSheet sheet({
+            {kXLSRecordFormula, fmlaFormulaBody(2, 2, fmlaExp(2, 2), kSharedFlag)},
+            {kXLSRecordShrFmla, fmlaShrFmlaBody(2, 3, 2, 2, tokens)},
+            {kXLSRecordFormula, fmlaFormulaBody(3, 2, fmlaExp(2, 2), kSharedFlag)},
+        });
+        ASSERT_TRUE(c.edit(sheet.sheet));
+        bool sharedSeen = false;
+        for (const xlstest::Record& r : sheet.WrittenCellRecords()) {
+            if (r.type != kXLSRecordShrFmla) continue;
+            sharedSeen = true;
+            EXPECT_EQ(testing::HexText(Bytes(r.data.begin() + 8, r.data.end())),
+                      testing::HexText(fmlaBytes(c.expected)));
+        }
+        EXPECT_TRUE(sharedSeen);
     }
 }
 
