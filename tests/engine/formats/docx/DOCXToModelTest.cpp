@@ -209,7 +209,9 @@ TEST(DOCXToModelRuns, SpecialRunsBecomeTheirObjects) {
         ASSERT_EQ(paragraph->BaseChildObject1::GetObjectCount(), 1u);
         BaseChildObject1* object = objectAt(paragraph, 0);
         EXPECT_EQ(testing::richtext::nodeKindName(object), c.kind);
-        if (c.kind == "TextRun") EXPECT_EQ(textOf(object), c.text);
+        if (c.kind == "TextRun") {
+            EXPECT_EQ(textOf(object), c.text);
+        }
     }
 }
 
@@ -662,8 +664,7 @@ TEST(DOCXToModelEntryPoints, PackageHoldsWhatItsSourceWrote) {
             expectedSections.push_back(values);
         }
     }
-    const std::string text =
-        DOCXPlainText::BodyTextUTF8(model.get(), DOCXPlainText::BodyTextPurpose::Reading);
+    const std::string text = DOCXPlainText::BodyTextUTF8(model.get(), DOCXPlainText::BodyTextPurpose::Reading);
     std::vector<std::string> lines;
     std::istringstream read(text);
     for (std::string line; std::getline(read, line);) lines.push_back(line);
