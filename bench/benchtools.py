@@ -1,6 +1,12 @@
-"""What the benchmark scripts share: our Google Benchmark program's medians, and callgrind's count
-of the instructions of one function of a program's run."""
+"""What the benchmark scripts share: our Google Benchmark program's medians, callgrind's count
+of the instructions of one function of a program's run, and LibreOffice's command line."""
 import json, os, shutil, subprocess, sys
+
+
+def headless_soffice(work, profile='profile', program='soffice'):
+    """LibreOffice without a window and with a user profile of its own under work, so that a run
+    neither waits on nor changes the user's office."""
+    return [program, '--headless', '--norestore', '-env:UserInstallation=file://' + os.path.join(work, profile)]
 
 
 def benchmark_medians(command, env, folder):

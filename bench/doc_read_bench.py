@@ -25,6 +25,7 @@ Not run by CI.
 """
 import argparse, os, shutil, statistics, subprocess, sys, tempfile
 
+from benchtools import headless_soffice
 from convert_bench import FODT_HEAD, FODT_TAIL, build_tessary, peak_memory, processor_seconds, run_timed
 
 WORDS = ('alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron pi rho sigma '
@@ -85,7 +86,7 @@ def main():
     tessary = build_tessary()
     work = args.keep or tempfile.mkdtemp(prefix='docbench-')
     os.makedirs(work, exist_ok=True)
-    soffice = ['soffice', '--headless', '--norestore', '-env:UserInstallation=file://' + os.path.join(work, 'profile')]
+    soffice = headless_soffice(work)
     try:
         big = os.path.join(work, 'big.doc')
         if not os.path.exists(big):

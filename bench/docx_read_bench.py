@@ -21,6 +21,7 @@ Not run by CI.
 """
 import argparse, os, shutil, statistics, subprocess, sys, tempfile, zipfile
 
+from benchtools import headless_soffice
 from convert_bench import build_tessary, callgrind_instructions, peak_memory, run_timed
 from doc_read_bench import rounds_of, words_of, write_source
 
@@ -57,7 +58,7 @@ def main():
     tessary = build_tessary()
     work = args.keep or tempfile.mkdtemp(prefix='docxbench-')
     os.makedirs(work, exist_ok=True)
-    soffice = ['soffice', '--headless', '--norestore', '-env:UserInstallation=file://' + os.path.join(work, 'profile')]
+    soffice = headless_soffice(work)
     def make_docx(name, paragraphs):
         path = os.path.join(work, name + '.docx')
         if not os.path.exists(path):

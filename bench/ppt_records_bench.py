@@ -38,6 +38,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "fixtures", "ppt"))
 import olefile  # noqa: E402
 import ppt_walk  # noqa: E402
+from benchtools import headless_soffice  # noqa: E402
 from doc_read_bench import processor_seconds  # noqa: E402
 from make_fixtures import png_8x8  # noqa: E402
 
@@ -126,7 +127,7 @@ def main():
     bench = build_bench()
     work = args.keep or tempfile.mkdtemp(prefix="pptbench-")
     os.makedirs(work, exist_ok=True)
-    soffice = ["soffice", "--headless", "--norestore", "-env:UserInstallation=file://" + os.path.join(work, "profile")]
+    soffice = headless_soffice(work)
     try:
         decks = {n: os.path.join(work, "deck-%d.ppt" % n) for n in (1, 300, 600)}
         missing = [n for n, path in decks.items() if not os.path.exists(path)]

@@ -30,7 +30,7 @@ import zipfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 sys.path.insert(0, HERE)
-from benchtools import callgrind_total  # noqa: E402
+from benchtools import callgrind_total, headless_soffice  # noqa: E402
 from convert_bench import build_tessary, peak_memory, processor_seconds  # noqa: E402
 from pptx_package_bench import make_decks  # noqa: E402
 
@@ -84,7 +84,7 @@ def main():
     tessary = build_tessary()
     work = args.keep or tempfile.mkdtemp(prefix='pptxreadbench-')
     os.makedirs(work, exist_ok=True)
-    soffice = ['soffice', '--headless', '--norestore', '-env:UserInstallation=file://' + os.path.join(work, 'profile')]
+    soffice = headless_soffice(work)
     try:
         decks = decks_of(work, args.slides, args.pptxgenjs)
         for maker, count, path in decks:

@@ -21,7 +21,7 @@ tenth. Unless --no-callgrind, the instructions of `convert` of 20 MB against 10 
 import argparse, os, shutil, subprocess, sys, tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from benchtools import callgrind_total
+from benchtools import callgrind_total, headless_soffice
 from convert_bench import build_tessary, peak_memory, processor_seconds
 
 LATIN = ('alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron pi rho sigma '
@@ -55,9 +55,8 @@ def write_text(path, megabytes):
 
 
 def soffice_command(soffice, work, source, convert_to):
-    return [soffice, '--headless', '--norestore', '-env:UserInstallation=file://' + os.path.join(work, 'lo-profile'),
-            '--infilter=Text (encoded):UTF8,LF,,', '--convert-to', convert_to, '--outdir', os.path.join(work, 'lo'),
-            source]
+    return headless_soffice(work, 'lo-profile', soffice) + [
+        '--infilter=Text (encoded):UTF8,LF,,', '--convert-to', convert_to, '--outdir', os.path.join(work, 'lo'), source]
 
 
 def best(rounds, commands, cwd):

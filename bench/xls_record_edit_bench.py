@@ -29,7 +29,7 @@ import tempfile
 ROOT = os.path.dirname(os.path.abspath(__file__ + "/.."))
 sys.path.insert(0, os.path.join(ROOT, "bench"))
 sys.path.insert(0, os.path.join(ROOT, "tests", "fixtures", "ooxml"))
-from benchtools import benchmark_medians, callgrind_instructions  # noqa: E402
+from benchtools import benchmark_medians, callgrind_instructions, headless_soffice  # noqa: E402
 from convert_bench import COLUMNS, make_with_libreoffice, write_source  # noqa: E402
 
 
@@ -108,7 +108,7 @@ def main():
     bench = build_bench()
     work = args.keep or tempfile.mkdtemp(prefix="tessary-edit-bench-")
     os.makedirs(work, exist_ok=True)
-    soffice = ["soffice", "--headless", "--norestore", "-env:UserInstallation=file://" + os.path.join(work, "lo-profile")]
+    soffice = headless_soffice(work, "lo-profile")
     try:
         files = []
         for rows in (args.rows, 2 * args.rows):
