@@ -88,6 +88,37 @@ bool WriteXLSFormulaBytes(XLSParsedFormula* formula, XLSRecordReadWriteHelper* h
     return true;
 }
 
+std::vector<uint8_t> MovedXLSFormulaBytes(const std::vector<uint8_t>& bytes, const XLSMoveCellReferences* mover,
+                                          uint16_t column, uint16_t row) {
+    std::vector<uint8_t> moved;
+    Ref<XLSParsedFormula> formula = ParseXLSFormulaBytes(bytes);
+    if (!formula) return moved;
+    formula->MoveReferences(mover, column, row);
+    if (!WriteXLSFormulaBytes(formula.get(), nullptr, &moved)) moved.clear();
+    return moved;
+}
+
+namespace {
+
+// A relative corner of a shared formula's reference as the cell at (column, row) names it: the
+// absolute cell, with the flags that say which parts were relative kept for later copies.
+void resolveSharedCorner(const RwU& sharedRow, const ColRelNegU& sharedColumn, uint16_t column, uint16_t row,
+                         RwU* resolvedRow, ColRelU* resolvedColumn) {
+    resolvedRow->rw = sharedColumn.rowRelative
+                          ? PtgRecord::OffsetRowCol(row, static_cast<int16_t>(sharedRow.rw), 0xFFFF)
+                          : sharedRow.rw;
+    resolvedColumn->col = sharedColumn.colRelative ? PtgRecord::OffsetRowCol(column, sharedColumn.col, 0xFF)
+                                                   : static_cast<uint16_t>(sharedColumn.col);
+    resolvedColumn->colRelative = sharedColumn.colRelative;
+    resolvedColumn->rowRelative = sharedColumn.rowRelative;
+}
+
+// The offset forms of a reference and an area are the absolute forms' numbers plus 8, in each of
+// the three data-type classes.
+constexpr uint32_t kXLSOffsetFormDistance = 8;
+
+}  // namespace
+
 // --- XLSFormula ----------------------------------------------------------------------------------
 
 XLSFormula::XLSFormula(XLSWorksheet* worksheet) : m_pWorksheet(worksheet) {}
@@ -178,6 +209,29 @@ FormulaInfo* XLSFormula::GetFormulaInfo() {
     return m_pFormulaInfo.get();
 }
 
+bool XLSFormula::TakeSharedTokens(const std::vector<uint8_t>& tokens, uint16_t column, uint16_t row) {
+    Ref<XLSParsedFormula> own = ParseXLSFormulaBytes(tokens);
+    if (!own || !m_pFormula) return false;
+    for (Ref<PtgRecord>& token : own->GetRgce()) {
+        if (auto* reference = dynamic_cast<PtgRefN*>(token.get())) {
+            Ref<PtgRef> resolved = make<PtgRef>(reference->GetptgRecordNumber() - kXLSOffsetFormDistance);
+            resolveSharedCorner(reference->Getloc()->row, reference->Getloc()->column, column, row,
+                                &resolved->Getloc()->row, &resolved->Getloc()->column);
+            token = resolved;
+        } else if (auto* area = dynamic_cast<PtgAreaN*>(token.get())) {
+            Ref<PtgArea> resolved = make<PtgArea>(area->GetptgRecordNumber() - kXLSOffsetFormDistance);
+            const RgceAreaRel* from = area->Getarea();
+            RgceArea* to = resolved->Getarea();
+            resolveSharedCorner(from->rowFirst, from->columnFirst, column, row, &to->rowFirst, &to->columnFirst);
+            resolveSharedCorner(from->rowLast, from->columnLast, column, row, &to->rowLast, &to->columnLast);
+            token = resolved;
+        }
+    }
+    m_pParsedFormula = std::move(own);
+    m_pFormula->SetFlag(BIFF::Formula::kSharedFormulaFlag, false);
+    return true;
+}
+
 void XLSFormula::MoveReferences(const XLSMoveCellReferences* mover) {
     if (!m_pFormula || !mover) return;
     if (XLSParsedFormula* parsed = GetParsedFormula())
@@ -223,6 +277,14 @@ bool XLSSharedFormula::IsForCell(uint16_t column, uint16_t row) const {
 XLSParsedFormula* XLSSharedFormula::GetParsedFormula() {
     if (!m_pParsedFormula) m_pParsedFormula = ParseXLSFormulaBytes(m_formula);
     return m_pParsedFormula.get();
+}
+
+bool XLSSharedFormula::HasRelativeReferences() {
+    XLSParsedFormula* parsed = GetParsedFormula();
+    if (!parsed) return false;
+    for (const Ref<PtgRecord>& token : parsed->GetRgce())
+        if (dynamic_cast<PtgRefN*>(token.get()) || dynamic_cast<PtgAreaN*>(token.get())) return true;
+    return false;
 }
 
 bool XLSSharedFormula::UpdateFormulaBytes(XLSRecordReadWriteHelper* helper) {

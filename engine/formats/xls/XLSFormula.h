@@ -40,6 +40,10 @@ public:
     // Built on the first call and kept as it is, even after the formula moves.
     FormulaInfo* GetFormulaInfo();
 
+    // A cell of a shared formula takes the shared tokens (formula bytes) as its own, resolved at
+    // its position, and stops being one of the shared formula's cells.
+    bool TakeSharedTokens(const std::vector<uint8_t>& tokens, uint16_t column, uint16_t row);
+
     void MoveReferences(const XLSMoveCellReferences* mover);
     void MoveArrayReferences(const XLSMoveCellReferences* mover);
     void MoveTableReferences(const XLSMoveCellReferences* mover);
@@ -67,6 +71,8 @@ public:
     void SetwrittenOut(bool written) { m_writtenOut = written; }
     bool IsForCell(uint16_t column, uint16_t row) const;
     XLSParsedFormula* GetParsedFormula();
+    // Whether a token names a cell by its offset from the formula's cell.
+    bool HasRelativeReferences();
     // Parsed tokens replace the record's formula bytes, so that the header written next says the
     // length they have; false when they cannot be written.
     bool UpdateFormulaBytes(XLSRecordReadWriteHelper* helper);
@@ -84,5 +90,9 @@ private:
 Ref<XLSParsedFormula> ParseXLSFormulaBytes(const std::vector<uint8_t>& bytes);
 // The tokens written back as formula bytes; false when a token cannot be written.
 bool WriteXLSFormulaBytes(XLSParsedFormula* formula, XLSRecordReadWriteHelper* helper, std::vector<uint8_t>* bytes);
+// Formula bytes as a move would leave them for a formula standing at (column, row); empty when
+// they do not parse or cannot be written.
+std::vector<uint8_t> MovedXLSFormulaBytes(const std::vector<uint8_t>& bytes, const XLSMoveCellReferences* mover,
+                                          uint16_t column, uint16_t row);
 
 }  // namespace tsr

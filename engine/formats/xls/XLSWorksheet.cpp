@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <unordered_map>
 
 #include "engine/formats/xls/XLSCellRecords.h"
 #include "engine/formats/xls/XLSCellTable.h"
@@ -367,8 +368,8 @@ void XLSWorksheet::InsertCell(Ref<XLSCell> cell) {
 
 // --- the move pass -------------------------------------------------------------------------------
 
-void XLSWorksheet::MoveReferences(uint16_t firstColumn, uint16_t firstRow, uint16_t lastColumn, uint16_t lastRow,
-                                  int32_t columnsMoved, int32_t rowsMoved) {
+Ref<XLSMoveCellReferences> XLSWorksheet::CreateMover(uint16_t firstColumn, uint16_t firstRow, uint16_t lastColumn,
+                                                     uint16_t lastRow, int32_t columnsMoved, int32_t rowsMoved) {
     Ref<XLSMoveCellReferences> mover = make<XLSMoveCellReferences>();
     mover->SetpSheet(this);
     mover->SetusColStart(firstColumn);
@@ -377,6 +378,12 @@ void XLSWorksheet::MoveReferences(uint16_t firstColumn, uint16_t firstRow, uint1
     mover->SetusRowEnd(lastRow);
     mover->SetiMoveCols(columnsMoved);
     mover->SetiMoveRows(rowsMoved);
+    return mover;
+}
+
+void XLSWorksheet::MoveReferences(uint16_t firstColumn, uint16_t firstRow, uint16_t lastColumn, uint16_t lastRow,
+                                  int32_t columnsMoved, int32_t rowsMoved) {
+    Ref<XLSMoveCellReferences> mover = CreateMover(firstColumn, firstRow, lastColumn, lastRow, columnsMoved, rowsMoved);
     for (const Ref<XLSRow>& row : m_pRows)
         for (const Ref<XLSCell>& cell : row->GetCells())
             if (XLSFormula* formula = cell->GetXLSFormula()) formula->MoveReferences(mover.get());
@@ -385,6 +392,38 @@ void XLSWorksheet::MoveReferences(uint16_t firstColumn, uint16_t firstRow, uint1
         m_pDocument_->MoveReferences3d(mover.get());
     } else {
         MoveReferences3d(mover.get());
+    }
+}
+
+// The cells of a shared formula hold one set of offsets, which the move recomputes from where the
+// first cell and each target land. A band inserted or deleted inside the formula's block, or
+// between some cells and what they name, moves cells and targets by different amounts, so those
+// offsets are right for the first cell only: the others whose offsets would differ take the
+// shared tokens resolved at their own position, which then move as any cell formula's do.
+void XLSWorksheet::UnshareFormulasTheMoveSplits(uint16_t firstColumn, uint16_t firstRow, int32_t columnsMoved,
+                                                int32_t rowsMoved) {
+    if (m_pSharedFormula.empty()) return;
+    Ref<XLSMoveCellReferences> mover = CreateMover(firstColumn, firstRow, 0xFFFF, 0xFFFF, columnsMoved, rowsMoved);
+    std::unordered_map<XLSSharedFormula*, std::vector<XLSFormula*>> users;
+    for (const Ref<XLSRow>& row : m_pRows) {
+        for (const Ref<XLSCell>& cell : row->GetCells()) {
+            XLSFormula* formula = cell->GetXLSFormula();
+            if (!formula || !formula->GetFormula()->HasFlag(BIFF::Formula::kSharedFormulaFlag)) continue;
+            if (XLSSharedFormula* shared = FindSharedFormulaForCell(cell->GetCol(), cell->GetRow()))
+                users[shared].push_back(formula);
+        }
+    }
+    for (const auto& [shared, formulas] : users) {
+        std::vector<uint8_t> tokens;
+        if (!shared->HasRelativeReferences() || !WriteXLSFormulaBytes(shared->GetParsedFormula(), nullptr, &tokens))
+            continue;
+        const std::vector<uint8_t> sharedAfter =
+            MovedXLSFormulaBytes(tokens, mover.get(), shared->GetcolFirst(), shared->GetrwFirst());
+        for (XLSFormula* formula : formulas) {
+            const uint16_t column = formula->GetFormula()->Getcol(), row = formula->GetFormula()->Getrw();
+            if (MovedXLSFormulaBytes(tokens, mover.get(), column, row) != sharedAfter)
+                formula->TakeSharedTokens(tokens, column, row);
+        }
     }
 }
 

@@ -80,6 +80,9 @@ public:
     void MoveReferences(uint16_t firstColumn, uint16_t firstRow, uint16_t lastColumn, uint16_t lastRow,
                         int32_t columnsMoved, int32_t rowsMoved);
     void MoveReferences3d(XLSMoveCellReferences* mover) override;
+    // Before an insertion or deletion renumbers the cells: a cell of a shared formula whose
+    // offsets would come out of the move otherwise than the first cell's gets a formula of its own.
+    void UnshareFormulasTheMoveSplits(uint16_t firstColumn, uint16_t firstRow, int32_t columnsMoved, int32_t rowsMoved);
 
     // --- writing
     bool PrepareForWritingToStream() override;
@@ -284,6 +287,8 @@ private:
     bool SetColsFormat(uint32_t firstColumn, uint32_t count, Apply apply);
 
     void PrepareSharedFormulaForWritingToStream();
+    Ref<XLSMoveCellReferences> CreateMover(uint16_t firstColumn, uint16_t firstRow, uint16_t lastColumn,
+                                           uint16_t lastRow, int32_t columnsMoved, int32_t rowsMoved);
     // Where the column records and the cell table go in a sheet that lacks the record they follow.
     void FindCellTableAnchors();
     // The first record of that number at the sheet's own level, outside embedded charts.

@@ -88,6 +88,7 @@ void XLSWorksheet::MoveColumnNumbers(uint16_t firstColumn, int32_t delta) {
 }
 
 bool XLSWorksheet::InsertRows(uint16_t firstRow, uint16_t count) {
+    UnshareFormulasTheMoveSplits(0, firstRow, 0, count);
     MoveRowNumbers(firstRow, count);
     MoveReferences(0, firstRow, 0xFFFF, 0xFFFF, 0, count);
     return true;
@@ -95,6 +96,8 @@ bool XLSWorksheet::InsertRows(uint16_t firstRow, uint16_t count) {
 
 bool XLSWorksheet::DeleteRows(uint16_t firstRow, uint16_t count) {
     DoDeleteRows(firstRow, count);
+    if (uint32_t{firstRow} + count <= kXLSEditLastRow)
+        UnshareFormulasTheMoveSplits(0, static_cast<uint16_t>(firstRow + count), 0, -int32_t{count});
     MoveRowNumbers(firstRow, -int32_t{count});
     // A band that reaches the sheet's end has nothing behind it to move; its start would wrap to a
     // low row and move every reference of the workbook.
@@ -104,6 +107,7 @@ bool XLSWorksheet::DeleteRows(uint16_t firstRow, uint16_t count) {
 }
 
 bool XLSWorksheet::InsertColumns(uint16_t firstColumn, uint16_t count) {
+    UnshareFormulasTheMoveSplits(firstColumn, 0, count, 0);
     MoveColumnNumbers(firstColumn, count);
     MoveReferences(firstColumn, 0, 0xFFFF, 0xFFFF, count, 0);
     return true;
@@ -111,6 +115,8 @@ bool XLSWorksheet::InsertColumns(uint16_t firstColumn, uint16_t count) {
 
 bool XLSWorksheet::DeleteColumns(uint16_t firstColumn, uint16_t count) {
     DoDeleteColumns(firstColumn, count);
+    if (uint32_t{firstColumn} + count <= 0xFFFF)
+        UnshareFormulasTheMoveSplits(static_cast<uint16_t>(firstColumn + count), 0, -int32_t{count}, 0);
     MoveColumnNumbers(firstColumn, -int32_t{count});
     if (uint32_t{firstColumn} + count <= 0xFFFF)
         MoveReferences(static_cast<uint16_t>(firstColumn + count), 0, 0xFFFF, 0xFFFF, -int32_t{count}, 0);

@@ -1,10 +1,10 @@
 // Edits of the record-level worksheet on a workbook LibreOffice wrote (tests/fixtures/xls/records/
 // lo_edit.xls: formulas naming rows and columns above, below and across the edits, 3-D references
-// from a second sheet, a shared and an array formula). Rows and columns inserted or deleted here
-// must come out as LibreOffice's own edit of the original through UNO
-// (tests/fixtures/xls/records/lo_edit_oracle.py): the same CSV of every sheet, the same formulas,
-// and gnumeric's recalculated values the same. Formats set on cells, rows and columns are what
-// xlrd and LibreOffice read back. The workbook model's hooks, with the record-level workbook
+// from a second sheet, two shared formulas, one naming the row above, and an array formula). Rows
+// and columns inserted or deleted here must come out as LibreOffice's own edit of the original
+// through UNO (tests/fixtures/xls/records/lo_edit_oracle.py): the same CSV of every sheet, the same
+// formulas, and gnumeric's recalculated values the same. Formats set on cells, rows and columns are
+// what xlrd and LibreOffice read back. The workbook model's hooks, with the record-level workbook
 // attached, write what the direct calls write.
 #include <gtest/gtest.h>
 
@@ -65,9 +65,9 @@ const EditCase kEditCases[] = {
     {"insert-column-B", "insert-columns", 1, 1, {}},
     {"insert-2-columns-at-A", "insert-columns", 0, 2, {}},
     {"delete-column-I", "delete-columns", 8, 1, {}},
-    // Row 3 is named by E2 (=A3), E1 (=SUM(A1:A16)), Refs!A1 (=Data!A3) and Refs!A3
+    // Row 3 is named by E2 (=A3), E1 (=SUM(A1:A16)), K4 (=K3+A4), Refs!A1 (=Data!A3) and Refs!A3
     // (=SUM(Data!B2:B9)).
-    {"delete-row-3", "delete-rows", 2, 1, {"0 0 4", "0 1 4", "1 0 0", "1 2 0"}},
+    {"delete-row-3", "delete-rows", 2, 1, {"0 0 4", "0 1 4", "0 2 10", "1 0 0", "1 2 0"}},
 };
 
 bool applyEdit(XLSWorksheet* sheet, const EditCase& c) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include <string>
 #include <vector>
@@ -362,6 +363,81 @@ TEST(XLSWorksheetFormulas, SharedFormulaOffsetsFollowAnEditBetweenTheirCellsAndT
                       testing::HexText(fmlaBytes(c.expected)));
         }
         EXPECT_TRUE(sharedSeen);
+    }
+}
+
+TEST(XLSWorksheetFormulas, CellsAnEditMovesApartFromWhatTheyNameTakeFormulasOfTheirOwn) {
+    // Offsets shared by every cell of a shared formula stay right only for cells that move as the
+    // first one does relative to their targets. The others must come out naming the cells they
+    // named before, in formulas of their own, while the rest stay shared.
+    struct Case {
+        const char* name;
+        std::vector<std::pair<uint16_t, uint16_t>> cells;  // (column, row), the first one first
+        Bytes shared;  // SHRFMLA: rows, columns and tokens
+        std::function<bool(XLSWorksheet*)> edit;
+        // After the edit: the cells (column, row) that took formulas of their own, with their
+        // tokens, and the number of cells still shared.
+        std::map<std::pair<uint16_t, uint16_t>, Bytes> own;
+        uint8_t stillShared;
+    };
+    const Case cases[] = {
+        // A10:D10 each name the next column's row 1; a column inserted at C puts B10 and its
+        // target on different sides: B10 names D1.
+        {"a column inserted inside a filled-right block",
+         {{0, 9}, {1, 9}, {2, 9}, {3, 9}},
+         fmlaShrFmlaBody(9, 9, 0, 3, fmlaRefN(-9, 1)),
+         [](XLSWorksheet* s) { return s->InsertColumns(2, 1); },
+         {{{1, 9}, fmlaRef(0, 3)}},
+         3},
+        // C2:C5 each name the row above plus one; a row inserted at 4 parts C4 (now C5) from C3.
+        {"a row inserted inside a filled-down block",
+         {{2, 1}, {2, 2}, {2, 3}, {2, 4}},
+         fmlaShrFmlaBody(1, 4, 2, 2, fmlaRefN(-1, 0) + fmlaInt(1) + kFmlaAdd),
+         [](XLSWorksheet* s) { return s->InsertRows(3, 1); },
+         {{{2, 4}, fmlaRef(2, 2) + fmlaInt(1) + kFmlaAdd}},
+         3},
+        // Row 3 deleted: C4 (now C3) loses the cell it named, the others keep theirs.
+        {"the row one cell names deleted",
+         {{2, 1}, {2, 2}, {2, 3}, {2, 4}},
+         fmlaShrFmlaBody(1, 4, 2, 2, fmlaRefN(-1, 0) + fmlaInt(1) + kFmlaAdd),
+         [](XLSWorksheet* s) { return s->DeleteRows(2, 1); },
+         {{{2, 2}, Bytes{0x2A, 0, 0, 0, 0} + fmlaInt(1) + kFmlaAdd}},
+         2},
+        // An edit beyond the block and its targets tears nothing apart.
+        {"a column inserted after the block",
+         {{0, 9}, {1, 9}, {2, 9}, {3, 9}},
+         fmlaShrFmlaBody(9, 9, 0, 3, fmlaRefN(-9, 1)),
+         [](XLSWorksheet* s) { return s->InsertColumns(6, 1); },
+         {},
+         4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<uint16_t, Bytes>> records;
+        const auto [firstColumn, firstRow] = c.cells.front();
+        for (const auto& [column, row] : c.cells) {
+            records.push_back(
+                {kXLSRecordFormula, fmlaFormulaBody(row, column, fmlaExp(firstRow, firstColumn), kSharedFlag)});
+            if (records.size() == 1) records.push_back({kXLSRecordShrFmla, c.shared});
+        }
+        FormulaSheet sheet(records);
+        ASSERT_TRUE(c.edit(sheet.sheet));
+        uint8_t sharedCells = 0, useCount = 0;
+        size_t ownSeen = 0;
+        for (const xlstest::Record& r : sheet.WrittenCellRecords()) {
+            if (r.type == kXLSRecordShrFmla) useCount = r.data[7];
+            if (r.type != kXLSRecordFormula) continue;
+            if (testing::LE16At(r.data, 14) & kSharedFlag) ++sharedCells;
+            const auto own = c.own.find({testing::LE16At(r.data, 2), testing::LE16At(r.data, 0)});
+            if (own == c.own.end()) continue;
+            ++ownSeen;
+            EXPECT_FALSE(testing::LE16At(r.data, 14) & kSharedFlag);
+            EXPECT_EQ(testing::HexText(Bytes(r.data.begin() + 20, r.data.end())),
+                      testing::HexText(fmlaBytes(own->second)));
+        }
+        EXPECT_EQ(ownSeen, c.own.size());
+        EXPECT_EQ(sharedCells, c.stillShared);
+        EXPECT_EQ(useCount, c.stillShared);
     }
 }
 
