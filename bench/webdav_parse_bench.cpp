@@ -1,7 +1,7 @@
 // The local-network server's request reader against http_parser on the same bytes: the requests
 // litmus, cadaver and curl sent (tests/fixtures/webdav/requests), header blocks and chunked
 // bodies. Our reader also maps each target into the served folder, which asks the file system;
-// that look-up is timed on its own so that the parsing can be compared alone. A second pair
+// that step (MapRequestTarget) is timed on its own so that the parsing can be compared alone. A second pair
 // feeds a header block a byte at a time, and one twice as long, to show the reader stays linear.
 //
 // Prints processor-time ratios: ours / http_parser (goal <= 2.0, that is at least half its
@@ -34,6 +34,7 @@ using namespace tsr;
 struct WebDAVBenchRequests {
     std::vector<Ref<MutableData>> blocks;
     std::vector<Ref<String>> uris;
+    std::vector<bool> chunked;
     uint64_t bytes = 0;
 };
 
@@ -54,6 +55,7 @@ const WebDAVBenchRequests& webdavBenchRequests() {
             Ref<WebDAVContextObject> context = WebDAVContextObject::init(nullptr, nullptr);
             ParseRequestHeaders(out.blocks.back(), context);
             out.uris.push_back(context->m_psDecodedURI);
+            out.chunked.push_back(context->m_bChunkedData);
         }
         return out;
     }();
@@ -73,10 +75,12 @@ void useWebDAVBenchRoot() {
 void BM_WebDAVParseOurs(benchmark::State& state) {
     useWebDAVBenchRoot();
     const auto& requests = webdavBenchRequests();
+    // One context, reset between requests, as a connection keeps its own.
+    Ref<WebDAVContextObject> context = WebDAVContextObject::init(nullptr, nullptr);
     for (auto _ : state) {
         for (const auto& block : requests.blocks) {
-            Ref<WebDAVContextObject> context = WebDAVContextObject::init(nullptr, nullptr);
-            if (!ParseRequestHeaders(block, context)) std::abort();
+            context->Reset();
+            if (!ReadRequestHeaderBlock(block, context)) std::abort();
             if (context->m_bChunkedData) {
                 const uint8_t* decoded = nullptr;
                 uint64_t length = 0, thisCall = 0;
@@ -90,14 +94,40 @@ void BM_WebDAVParseOurs(benchmark::State& state) {
 }
 BENCHMARK(BM_WebDAVParseOurs);
 
+// What the request record asks for before any header is interpreted: the header lines as a list
+// of strings, and a chunked body gathered into its buffer of 1 MiB initial capacity.
+void BM_WebDAVLinesAndBodyOnly(benchmark::State& state) {
+    const auto& requests = webdavBenchRequests();
+    Ref<WebDAVContextObject> context = WebDAVContextObject::init(nullptr, nullptr);
+    for (auto _ : state) {
+        for (size_t i = 0; i < requests.blocks.size(); ++i) {
+            const Ref<MutableData>& block = requests.blocks[i];
+            context->Reset();
+            Ref<MutableArray> lines;
+            if (!WebDAVHelper::ExtractHeaderLines(block, &context->m_uiBufferOffset, &lines, &context->m_HeaderScan,
+                                                  nullptr))
+                std::abort();
+            if (requests.chunked[i]) {
+                const uint8_t* decoded = nullptr;
+                uint64_t length = 0, thisCall = 0;
+                WebDAVHelper::ChunkedDataComplete(block, context, false, &decoded, &length, &thisCall, nullptr);
+            }
+            benchmark::DoNotOptimize(lines.get());
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * requests.bytes));
+}
+BENCHMARK(BM_WebDAVLinesAndBodyOnly);
+
 void BM_WebDAVTargetLookup(benchmark::State& state) {
     useWebDAVBenchRoot();
     const auto& requests = webdavBenchRequests();
+    Ref<WebDAVContextObject> context = WebDAVContextObject::init(nullptr, nullptr);
     for (auto _ : state) {
         for (const auto& uri : requests.uris) {
-            bool isFolder = false;
-            const Ref<String> path = MapURIToLocalPath(uri, false, &isFolder);
-            benchmark::DoNotOptimize(IsLocalPathInsideServerRoot(path));
+            context->m_psDecodedURI = uri;
+            MapRequestTarget(context);
+            benchmark::DoNotOptimize(context->m_psFileOrFolder.get());
         }
     }
 }
@@ -189,14 +219,16 @@ public:
         const double yardstick = m_seconds["BM_WebDAVParseHttpParser"];
         std::printf("\n");
         if (ours > 0 && yardstick > 0) {
-            std::printf("ours / http_parser, target look-up included: %.2f\n", ours / yardstick);
+            std::printf("ours / http_parser, without the target look-up: %.2f (goal <= 2.0)\n", ours / yardstick);
             if (lookup > 0)
-                std::printf("ours / http_parser, target look-up apart:    %.2f (goal <= 2.0)\n",
-                            (ours - lookup) / yardstick);
+                std::printf("ours / http_parser, with it:                    %.2f\n", (ours + lookup) / yardstick);
         }
+        const double floor = m_seconds["BM_WebDAVLinesAndBodyOnly"];
+        if (floor > 0 && yardstick > 0)
+            std::printf("header lines and body alone / http_parser:      %.2f\n", floor / yardstick);
         const double shortBlock = m_seconds["BM_WebDAVByteByByte/40"], longBlock = m_seconds["BM_WebDAVByteByByte/80"];
         if (shortBlock > 0 && longBlock > 0)
-            std::printf("byte by byte, twice the block / the block:  %.2f (goal <= 2.2)\n", longBlock / shortBlock);
+            std::printf("byte by byte, twice the block / the block:      %.2f (goal <= 2.2)\n", longBlock / shortBlock);
     }
 
 private:

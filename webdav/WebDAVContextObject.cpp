@@ -1,5 +1,6 @@
 #include "webdav/WebDAVContextObject.h"
 
+#include <optional>
 #include <string_view>
 
 #include "CloudSDK/Services/CloudRirizoReruzu_Strings.h"
@@ -127,9 +128,10 @@ int32_t GetWebDAVCommand(const String* method) {
 }
 
 bool IsKeepAliveRequest(const Array* headerLines) {
-    const Ref<String> connection = requestHeaderValue(headerLines, u"Connection");
-    if (!connection) return true;
-    return connection->length() == 10 && startsWithNoCaseASCII(connection->view(), u"keep-alive");
+    static constexpr std::u16string_view kName[] = {u"Connection"};
+    std::optional<std::u16string_view> connection[1];
+    FindHeaderValueViews(headerLines, kName, connection);
+    return IsKeepAliveValue(connection[0]);
 }
 
 int32_t GetDepthHeader(const Array* headerLines) {
@@ -161,6 +163,12 @@ int32_t CheckDecodedURI(const String* decodedURI) {
 }
 
 bool ParseRequestHeaders(const Data* block, WebDAVContextObject* context) {
+    if (!ReadRequestHeaderBlock(block, context)) return false;
+    if (context->m_iRefusedStatus != WebDAVRefusalHeaderTooLarge) MapRequestTarget(context);
+    return true;
+}
+
+bool ReadRequestHeaderBlock(const Data* block, WebDAVContextObject* context) {
     bool tooLarge = false;
     Ref<MutableArray> lines = context->m_pslHeaderLines;
     if (!WebDAVHelper::ExtractHeaderLines(block, &context->m_uiBufferOffset, &lines, &context->m_HeaderScan,
@@ -187,34 +195,44 @@ bool ParseRequestHeaders(const Data* block, WebDAVContextObject* context) {
         const size_t slash = uri.find(u'/');
         uri = slash == std::u16string_view::npos ? std::u16string_view(u"/") : uri.substr(slash);
     }
-    context->m_psDecodedURI = WebDAVHelper::DecodeHRef(String::create(uri));
+    // The same decoding as WebDAVHelper::DecodeHRef, straight from the line.
+    context->m_psDecodedURI = DecodeURICopy(uri);
     context->m_eCommand = GetWebDAVCommand(context->m_psCommand);
-    context->m_psHost = requestHeaderValue(lines, u"Host");
-
+    // The five headers the request needs, found in one pass over its lines.
+    static constexpr std::u16string_view kRequestHeaders[] = {u"Host", u"Transfer-Encoding", u"Content-Length",
+                                                              u"X-Expected-Entity-Length", u"Connection"};
+    std::optional<std::u16string_view> values[std::size(kRequestHeaders)];
+    FindHeaderValueViews(lines, kRequestHeaders, values);
+    const auto& [host, transferEncoding, contentLength, expectedLength, connection] = values;
+    context->m_psHost = host ? String::create(*host) : nullptr;
     context->m_iRefusedStatus = CheckDecodedURI(context->m_psDecodedURI);
-    if (context->m_iRefusedStatus == WebDAVRefusalNone) {
-        bool isFolder = false;
-        context->m_psFileOrFolder = MapURIToLocalPath(context->m_psDecodedURI, false, &isFolder);
-        context->m_bURIIsFolder = isFolder;
-        if (!IsLocalPathInsideServerRoot(context->m_psFileOrFolder)) {
-            context->m_iRefusedStatus = WebDAVRefusalForbidden;
-            context->m_psFileOrFolder = nullptr;
-            context->m_bURIIsFolder = false;
-        }
-    } else {
-        context->m_psFileOrFolder = nullptr;
-        context->m_bURIIsFolder = false;
-    }
+    context->m_psFileOrFolder = nullptr;
+    context->m_bURIIsFolder = false;
 
-    context->m_bChunkedData = WebDAVHelper::DataIsChunked(lines);
-    bool approximate = false, invalidLength = false;
-    context->m_uiContentLength = WebDAVHelper::GetContentLength(lines, &approximate, &invalidLength);
-    context->m_bApproximateContentLength = approximate;
+    context->m_bChunkedData = transferEncoding && IsChunkedCodingValue(*transferEncoding);
+    bool invalidLength = false;
+    const auto& length = contentLength ? contentLength : expectedLength;
+    context->m_uiContentLength = length ? ReadContentLengthValue(*length, &invalidLength) : 0;
+    context->m_bApproximateContentLength = !contentLength && expectedLength;
     if (invalidLength && context->m_iRefusedStatus == WebDAVRefusalNone)
         context->m_iRefusedStatus = WebDAVRefusalBadRequest;
-    context->m_bCloseConnection = !IsKeepAliveRequest(lines);
+    context->m_bCloseConnection = !IsKeepAliveValue(connection);
     context->m_bCached = true;
     return true;
+}
+
+void MapRequestTarget(WebDAVContextObject* context) {
+    context->m_psFileOrFolder = nullptr;
+    context->m_bURIIsFolder = false;
+    if (CheckDecodedURI(context->m_psDecodedURI) != WebDAVRefusalNone) return;
+    bool isFolder = false;
+    Ref<String> path = MapURIToLocalPath(context->m_psDecodedURI, false, &isFolder);
+    if (!IsLocalPathInsideServerRoot(path)) {
+        if (context->m_iRefusedStatus == WebDAVRefusalNone) context->m_iRefusedStatus = WebDAVRefusalForbidden;
+        return;
+    }
+    context->m_psFileOrFolder = std::move(path);
+    context->m_bURIIsFolder = isFolder;
 }
 
 }  // namespace tsr

@@ -35,7 +35,7 @@ struct WebDAVHeaderScan {
     uint64_t m_uiSeenLength = 0;  // block length at the last call
     int64_t m_iCR = -1, m_iLF = -1;  // first CR / LF at or after the line start, once found
     uint64_t m_uiCRSearched = 0, m_uiLFSearched = 0;  // searched up to here without finding one
-    std::vector<Ref<String>> m_Lines;
+    Ref<MutableArray> m_pLines;  // the lines taken so far
 
     void Clear() { *this = WebDAVHeaderScan(); }
 };
@@ -108,6 +108,10 @@ public:
 };
 
 bool ParseRequestHeaders(const Data* block, WebDAVContextObject* context);
+// ParseRequestHeaders in its two steps: reading the block (everything but the local target), then
+// mapping the target into the served folder, the one step that asks the file system.
+bool ReadRequestHeaderBlock(const Data* block, WebDAVContextObject* context);
+void MapRequestTarget(WebDAVContextObject* context);
 int32_t GetWebDAVCommand(const String* method);
 bool IsKeepAliveRequest(const Array* headerLines);
 // 2,147,483,647 stands for unlimited.

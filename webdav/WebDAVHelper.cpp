@@ -48,9 +48,34 @@ std::optional<std::u16string_view> findHeaderView(const Array* lines, std::u16st
     return std::nullopt;
 }
 
+int hexDigitValue(uint8_t c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+const uint8_t* findByteFrom(const uint8_t* bytes, uint64_t from, uint64_t length, uint8_t wanted) {
+    if (from >= length) return nullptr;
+    return static_cast<const uint8_t*>(std::memchr(bytes + from, wanted, length - from));
+}
+
+// One header line, decoded as ASCII and trimmed; nothing when a byte is not ASCII.
+Ref<String> headerLineText(const uint8_t* bytes, uint64_t begin, uint64_t end) {
+    while (begin < end && isHTTPSpace(bytes[begin])) ++begin;
+    while (end > begin && isHTTPSpace(bytes[end - 1])) --end;
+    // Checked in one pass and widened in another: both loops vectorise, a byte-by-byte test does not.
+    uint8_t high = 0;
+    for (uint64_t i = begin; i < end; ++i) high |= bytes[i];
+    if (high & 0x80) return nullptr;
+    return String::create(std::u16string(bytes + begin, bytes + end));
+}
+
+}  // namespace
+
 // A decimal length: digits after an optional sign. Not a number reads as 0 (peers have always
 // been read that way); a negative value or one of 2^63 or more is invalid.
-uint64_t readHeaderLength(std::u16string_view text, bool* invalid) {
+uint64_t ReadContentLengthValue(std::u16string_view text, bool* invalid) {
     size_t i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
@@ -72,32 +97,31 @@ uint64_t readHeaderLength(std::u16string_view text, bool* invalid) {
     return value;
 }
 
-int hexDigitValue(uint8_t c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-const uint8_t* findByteFrom(const uint8_t* bytes, uint64_t from, uint64_t length, uint8_t wanted) {
-    if (from >= length) return nullptr;
-    return static_cast<const uint8_t*>(std::memchr(bytes + from, wanted, length - from));
-}
-
-// One header line, decoded as ASCII and trimmed; nothing when a byte is not ASCII.
-Ref<String> headerLineText(const uint8_t* bytes, uint64_t begin, uint64_t end) {
-    while (begin < end && isHTTPSpace(bytes[begin])) ++begin;
-    while (end > begin && isHTTPSpace(bytes[end - 1])) --end;
-    std::u16string text;
-    text.resize(end - begin);
-    for (uint64_t i = begin; i < end; ++i) {
-        if (bytes[i] > 0x7F) return nullptr;
-        text[i - begin] = bytes[i];
+void FindHeaderValueViews(const Array* lines, std::span<const std::u16string_view> names,
+                          std::span<std::optional<std::u16string_view>> values) {
+    for (auto& value : values) value.reset();
+    if (!lines) return;
+    size_t missing = names.size();
+    for (const Ref<Object>& entry : *lines) {
+        const String* line = cast<String>(entry.get());
+        if (!line) continue;
+        const std::u16string_view text = line->view();
+        const size_t colon = text.find(u':');
+        if (colon == std::u16string_view::npos) continue;
+        const std::u16string_view name = trimHTTPView(text.substr(0, colon));
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (values[i] || !equalsNoCaseASCII(name, names[i])) continue;
+            values[i] = trimHTTPView(text.substr(colon + 1));
+            if (--missing == 0) return;
+        }
     }
-    return String::create(std::move(text));
 }
 
-}  // namespace
+bool IsChunkedCodingValue(std::u16string_view value) { return equalsNoCaseASCII(value, u"chunked"); }
+
+bool IsKeepAliveValue(const std::optional<std::u16string_view>& connection) {
+    return !connection || equalsNoCaseASCII(*connection, u"keep-alive");
+}
 
 bool WebDAVHelper::ExtractHeaderLines(const Data* bytes, uint64_t* position, Ref<MutableArray>* lines) {
     WebDAVHeaderScan scan;
@@ -145,7 +169,8 @@ bool WebDAVHelper::ExtractHeaderLines(const Data* bytes, uint64_t* position, Ref
             complete = true;
             break;
         }
-        scan->m_Lines.push_back(std::move(text));
+        if (!scan->m_pLines) scan->m_pLines = MutableArray::create();
+        scan->m_pLines->addObject(std::move(text));
         if (next >= length) break;
     }
     if (!complete) {
@@ -153,8 +178,9 @@ bool WebDAVHelper::ExtractHeaderLines(const Data* bytes, uint64_t* position, Ref
         if (tooLarge && length - start > kMaxHeaderBlock) *tooLarge = true;
         return false;
     }
-    if (!*lines) *lines = MutableArray::create();
-    for (Ref<String>& line : scan->m_Lines) (*lines)->addObject(std::move(line));
+    // The usual case, a block read into no list yet, hands the scan's list over whole.
+    if (!*lines) *lines = scan->m_pLines ? std::move(scan->m_pLines) : MutableArray::create();
+    else if (scan->m_pLines) (*lines)->addObjectsFromArray(scan->m_pLines);
     scan->Clear();
     *position = next;
     return true;
@@ -180,17 +206,17 @@ void WebDAVHelper::GetHeaderValues(const Array* lines, const String* name, Mutab
 uint64_t WebDAVHelper::GetContentLength(const Array* lines, bool* approximate, bool* invalid) {
     if (approximate) *approximate = false;
     if (invalid) *invalid = false;
-    if (auto value = findHeaderView(lines, u"Content-Length")) return readHeaderLength(*value, invalid);
+    if (auto value = findHeaderView(lines, u"Content-Length")) return ReadContentLengthValue(*value, invalid);
     if (auto value = findHeaderView(lines, u"X-Expected-Entity-Length")) {
         if (approximate) *approximate = true;
-        return readHeaderLength(*value, invalid);
+        return ReadContentLengthValue(*value, invalid);
     }
     return 0;
 }
 
 bool WebDAVHelper::DataIsChunked(const Array* lines) {
     auto value = findHeaderView(lines, u"Transfer-Encoding");
-    return value && equalsNoCaseASCII(*value, u"chunked");
+    return value && IsChunkedCodingValue(*value);
 }
 
 bool WebDAVHelper::ExtractChunkHeaderLine(const Data* bytes, uint64_t* position, uint64_t* size, bool* tooLong) {

@@ -4,6 +4,9 @@
 // and then answers as if every byte had been there at once; a position moves only past a unit
 // that was read whole.
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
 
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Data.h"
@@ -42,6 +45,15 @@ public:
                                     const String* filePath);
     static Ref<String> DecodeHRef(const String* href);
 };
+
+// The first value of each named header, in one pass over the lines; the views point into the
+// lines, which must outlive them.
+void FindHeaderValueViews(const Array* lines, std::span<const std::u16string_view> names,
+                          std::span<std::optional<std::u16string_view>> values);
+// A Content-Length or X-Expected-Entity-Length value as GetContentLength reads it.
+uint64_t ReadContentLengthValue(std::u16string_view value, bool* invalid);
+bool IsChunkedCodingValue(std::u16string_view value);
+bool IsKeepAliveValue(const std::optional<std::u16string_view>& connection);
 
 // False when the line holds no ":" (the name is then the whole trimmed line, the value empty).
 bool SplitHeaderLine(const String* line, Ref<MutableString>* name, Ref<MutableString>* value);

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <mutex>
@@ -83,6 +84,9 @@ int hexValueOfUnit(char16_t c) {
 }
 
 std::optional<std::u16string> percentDecodeUTF8(std::u16string_view text) {
+    // Most targets are plain ASCII without escapes: they decode to themselves.
+    if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80 && c != u'%'; }))
+        return std::u16string(text);
     std::string bytes;
     bytes.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
@@ -247,9 +251,10 @@ Ref<String> GetLastPathComponent(const String* path) {
     return String::create(path->view().substr(delimiter + 1));
 }
 
-Ref<String> DecodeURICopy(const String* text) {
-    if (!text) return String::create(std::u16string());
-    std::optional<std::u16string> decoded = percentDecodeUTF8(text->view());
+Ref<String> DecodeURICopy(const String* text) { return DecodeURICopy(text ? text->view() : std::u16string_view()); }
+
+Ref<String> DecodeURICopy(std::u16string_view text) {
+    std::optional<std::u16string> decoded = percentDecodeUTF8(text);
     return String::create(decoded ? std::move(*decoded) : std::u16string());
 }
 

@@ -6,6 +6,8 @@
 // Nothing outside the served folder is ever named: URIs with dot segments are refused before
 // they are mapped (CheckDecodedURI), and a target or listed entry that reaches outside through a
 // symbolic link is refused or left out (IsLocalPathInsideServerRoot).
+#include <string_view>
+
 #include "platform/foundation/Array.h"
 #include "platform/foundation/String.h"
 
@@ -31,6 +33,7 @@ Ref<String> GetLastPathComponent(const String* path);
 // Percent-escapes decoded as UTF-8; a "%" without two hexadecimal digits stays as it is. The
 // copy is empty for nothing or bytes that are not UTF-8; in place such a text is left alone.
 Ref<String> DecodeURICopy(const String* text);
+Ref<String> DecodeURICopy(std::u16string_view text);
 void DecodeURIInPlace(MutableString* text);
 
 }  // namespace tsr
