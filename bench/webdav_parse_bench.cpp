@@ -8,6 +8,7 @@
 // throughput), and the long block's time / the short block's (goal <= 2.2).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -64,12 +65,15 @@ const WebDAVBenchRequests& webdavBenchRequests() {
 
 // The served folder: an empty folder of its own, so that every look-up asks the file system.
 void useWebDAVBenchRoot() {
-    static const std::string root = [] {
-        std::string pattern = "/tmp/tsr-webdav-bench-XXXXXX";
-        if (!::mkdtemp(pattern.data())) std::abort();
-        return pattern;
+    // Never destroyed, so that the exit handler can still name it.
+    static const std::string* root = [] {
+        auto* path = new std::string("/tmp/tsr-webdav-bench-XXXXXX");
+        if (!::mkdtemp(path->data())) std::abort();
+        // Empty at the end as at the start: it goes with the process.
+        std::atexit([] { ::rmdir(root->c_str()); });
+        return path;
     }();
-    SetWebDAVServerRoot(String::fromUTF8(root));
+    SetWebDAVServerRoot(String::fromUTF8(*root));
 }
 
 void BM_WebDAVParseOurs(benchmark::State& state) {

@@ -4,6 +4,7 @@
 // parsed request names a target only inside the served folder, and that the chunk reader never
 // claims more bytes than it was given.
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -19,12 +20,15 @@ namespace {
 
 // The served folder: an empty folder of its own, made once. Nothing is ever written to it.
 const std::string& webdavFuzzRoot() {
-    static const std::string root = [] {
-        std::string pattern = "/tmp/tsr-webdav-fuzz-XXXXXX";
-        if (!::mkdtemp(pattern.data())) std::abort();
-        return pattern;
+    // Never destroyed, so that the exit handler can still name it.
+    static const std::string* root = [] {
+        auto* path = new std::string("/tmp/tsr-webdav-fuzz-XXXXXX");
+        if (!::mkdtemp(path->data())) std::abort();
+        // Empty at the end as at the start: it goes with the process.
+        std::atexit([] { ::rmdir(webdavFuzzRoot().c_str()); });
+        return path;
     }();
-    return root;
+    return *root;
 }
 
 tsr::Ref<tsr::MutableData> webdavFuzzBytes(const uint8_t* data, size_t size) {
