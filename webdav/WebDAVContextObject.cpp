@@ -1,0 +1,238 @@
+#include "webdav/WebDAVContextObject.h"
+
+#include <optional>
+#include <string_view>
+
+#include "CloudSDK/Services/CloudRirizoReruzu_Strings.h"
+#include "webdav/WebDAVHelper.h"
+#include "webdav/WebDAVServerPaths.h"
+
+namespace tsr {
+
+namespace CR = CloudRirizoReruzu;
+
+namespace {
+
+bool isRequestLineSpace(char16_t c) { return c == u' ' || c == u'\t'; }
+
+std::u16string_view trimRequestLine(std::u16string_view text) {
+    auto space = [](char16_t c) {
+        return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f';
+    };
+    while (!text.empty() && space(text.front())) text.remove_prefix(1);
+    while (!text.empty() && space(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// Splits at the first space or tab: (before, after); no separator leaves after empty.
+std::pair<std::u16string_view, std::u16string_view> splitAtRequestSpace(std::u16string_view text) {
+    for (size_t i = 0; i < text.size(); ++i)
+        if (isRequestLineSpace(text[i])) return {text.substr(0, i), text.substr(i + 1)};
+    return {text, std::u16string_view()};
+}
+
+bool startsWithNoCaseASCII(std::u16string_view text, std::u16string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        char16_t a = text[i], b = prefix[i];
+        if (a >= u'A' && a <= u'Z') a += 32;
+        if (b >= u'A' && b <= u'Z') b += 32;
+        if (a != b) return false;
+    }
+    return true;
+}
+
+Ref<String> requestHeaderValue(const Array* lines, const char16_t* name) {
+    Ref<MutableString> value = MutableString::create();
+    if (!WebDAVHelper::GetHeaderValue(lines, String::create(std::u16string_view(name)), value)) return nullptr;
+    return value;
+}
+
+}  // namespace
+
+Ref<WebDAVContextObject> WebDAVContextObject::init(const String* user, const String* password) {
+    Ref<WebDAVContextObject> context = make<WebDAVContextObject>();
+    context->m_psUser = user ? user->copy() : nullptr;
+    context->m_psPassword = password ? password->copy() : nullptr;
+    return context;
+}
+
+WebDAVContextObject::~WebDAVContextObject() = default;
+
+void WebDAVContextObject::Reset() {
+    if (m_pBuffer) m_pBuffer->setLength(0);
+    m_bCached = false;
+    m_uiBufferOffset = 0;
+    m_bStartOfCommand = true;
+    m_bAccumulate = true;
+    m_pslHeaderLines = nullptr;
+    m_psCommand = nullptr;
+    m_psArgs = nullptr;
+    m_psDecodedURI = nullptr;
+    m_psHost = nullptr;
+    m_psFileOrFolder = nullptr;
+    m_eCommand = WebDAVCommandUnknown;
+    m_bURIIsFolder = false;
+    m_bChunkedData = false;
+    m_bApproximateContentLength = false;
+    m_uiContentLength = 0;
+    m_uiContentReceived = 0;
+    m_pStream.reset();
+    m_pData = nullptr;
+    m_ulBytesToNotify = 0;
+    m_bFormDataBoundaryFound = false;
+    m_bReadingPostedData = false;
+    m_uiBufferClip = 0;
+    m_iRefusedStatus = WebDAVRefusalNone;
+    m_HeaderScan.Clear();
+}
+
+void WebDAVContextObject::SetCredentials(const String* user, const String* password) {
+    // The user name is matched without case as it always was; the password exactly, so that
+    // changing only its case signs the open connections out.
+    const bool sameUser = CR::MatchStringNoCase(m_psUser, user);
+    const bool samePassword =
+        CR::IsEmptySafe(m_psPassword) ? CR::IsEmptySafe(password) : password && m_psPassword->isEqualToString(password);
+    if (sameUser && samePassword) return;
+    m_bAuthenticated = false;
+    m_psUser = user ? user->copy() : nullptr;
+    m_psPassword = password ? password->copy() : nullptr;
+    m_psNOnce = nullptr;
+}
+
+void WebDAVContextObject::RemoveProcessedData() {
+    if (!m_bAccumulate) return;
+    if (m_pBuffer && m_uiBufferOffset) {
+        auto& bytes = m_pBuffer->mutableVector();
+        bytes.erase(bytes.begin(),
+                    bytes.begin() + static_cast<ptrdiff_t>(std::min<uint64_t>(m_uiBufferOffset, bytes.size())));
+    }
+    m_uiBufferOffset = 0;
+    m_HeaderScan.Clear();
+}
+
+int32_t GetWebDAVCommand(const String* method) {
+    // clang-format off
+    static constexpr std::pair<std::u16string_view, int32_t> kCommands[] = {
+        {u"OPTIONS", WebDAVCommandOptions}, {u"PROPFIND", WebDAVCommandPropFind}, {u"GET", WebDAVCommandGet},
+        {u"HEAD", WebDAVCommandHead},       {u"PUT", WebDAVCommandPut},           {u"LOCK", WebDAVCommandLock},
+        {u"UNLOCK", WebDAVCommandUnlock},   {u"PROPPATCH", WebDAVCommandPropPatch}, {u"DELETE", WebDAVCommandDelete},
+        {u"MOVE", WebDAVCommandMove},       {u"COPY", WebDAVCommandCopy},         {u"MKCOL", WebDAVCommandMkCol},
+        {u"POST", WebDAVCommandPost},
+    };
+    // clang-format on
+    if (!method) return WebDAVCommandUnknown;
+    for (const auto& [name, code] : kCommands)
+        if (method->length() == name.size() && startsWithNoCaseASCII(method->view(), name)) return code;
+    return WebDAVCommandUnknown;
+}
+
+bool IsKeepAliveRequest(const Array* headerLines) {
+    static constexpr std::u16string_view kName[] = {u"Connection"};
+    std::optional<std::u16string_view> connection[1];
+    FindHeaderValueViews(headerLines, kName, connection);
+    return IsKeepAliveValue(connection[0]);
+}
+
+int32_t GetDepthHeader(const Array* headerLines) {
+    const Ref<String> depth = requestHeaderValue(headerLines, u"Depth");
+    if (!depth) return INT32_MAX;
+    const std::u16string_view text = depth->view();
+    if (text.size() == 8 && startsWithNoCaseASCII(text, u"infinity")) return INT32_MAX;
+    int64_t value = 0;
+    for (size_t i = 0; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
+        value = std::min<int64_t>(value * 10 + (text[i] - u'0'), INT32_MAX);
+    return static_cast<int32_t>(value);
+}
+
+int32_t CheckDecodedURI(const String* decodedURI) {
+    if (!decodedURI) return WebDAVRefusalBadRequest;
+    const std::u16string_view uri = decodedURI->view();
+    if (uri == u"*") return WebDAVRefusalNone;
+    if (uri.empty() || uri.front() != u'/') return WebDAVRefusalBadRequest;
+    if (uri.find(u'\0') != std::u16string_view::npos) return WebDAVRefusalBadRequest;
+    size_t start = 1;
+    while (start <= uri.size()) {
+        size_t end = uri.find(u'/', start);
+        if (end == std::u16string_view::npos) end = uri.size();
+        const std::u16string_view segment = uri.substr(start, end - start);
+        if (segment == u"." || segment == u"..") return WebDAVRefusalBadRequest;
+        start = end + 1;
+    }
+    return WebDAVRefusalNone;
+}
+
+bool ParseRequestHeaders(const Data* block, WebDAVContextObject* context) {
+    if (!ReadRequestHeaderBlock(block, context)) return false;
+    if (context->m_iRefusedStatus != WebDAVRefusalHeaderTooLarge) MapRequestTarget(context);
+    return true;
+}
+
+bool ReadRequestHeaderBlock(const Data* block, WebDAVContextObject* context) {
+    bool tooLarge = false;
+    Ref<MutableArray> lines = context->m_pslHeaderLines;
+    if (!WebDAVHelper::ExtractHeaderLines(block, &context->m_uiBufferOffset, &lines, &context->m_HeaderScan,
+                                          &tooLarge)) {
+        context->m_pslHeaderLines = nullptr;
+        if (!tooLarge) return false;
+        // The reception answers and closes; nothing of the block is worth keeping.
+        context->m_iRefusedStatus = WebDAVRefusalHeaderTooLarge;
+        context->m_bCloseConnection = true;
+        context->m_bCached = true;
+        return true;
+    }
+    context->m_pslHeaderLines = lines;
+
+    const String* requestLine = lines->empty() ? nullptr : cast<String>(lines->firstObject());
+    const auto [method, afterMethod] = splitAtRequestSpace(requestLine ? requestLine->view() : std::u16string_view());
+    const auto [uriText, afterURI] = splitAtRequestSpace(trimRequestLine(afterMethod));
+    context->m_psCommand = String::create(method);
+    context->m_psArgs = MutableString::create(trimRequestLine(afterURI));
+
+    std::u16string_view uri = uriText;
+    if (startsWithNoCaseASCII(uri, u"http://")) {
+        uri.remove_prefix(7);
+        const size_t slash = uri.find(u'/');
+        uri = slash == std::u16string_view::npos ? std::u16string_view(u"/") : uri.substr(slash);
+    }
+    // The same decoding as WebDAVHelper::DecodeHRef, straight from the line.
+    context->m_psDecodedURI = DecodeURICopy(uri);
+    context->m_eCommand = GetWebDAVCommand(context->m_psCommand);
+    // The five headers the request needs, found in one pass over its lines.
+    static constexpr std::u16string_view kRequestHeaders[] = {u"Host", u"Transfer-Encoding", u"Content-Length",
+                                                              u"X-Expected-Entity-Length", u"Connection"};
+    std::optional<std::u16string_view> values[std::size(kRequestHeaders)];
+    FindHeaderValueViews(lines, kRequestHeaders, values);
+    const auto& [host, transferEncoding, contentLength, expectedLength, connection] = values;
+    context->m_psHost = host ? String::create(*host) : nullptr;
+    context->m_iRefusedStatus = CheckDecodedURI(context->m_psDecodedURI);
+    context->m_psFileOrFolder = nullptr;
+    context->m_bURIIsFolder = false;
+
+    context->m_bChunkedData = transferEncoding && IsChunkedCodingValue(*transferEncoding);
+    bool invalidLength = false;
+    const auto& length = contentLength ? contentLength : expectedLength;
+    context->m_uiContentLength = length ? ReadContentLengthValue(*length, &invalidLength) : 0;
+    context->m_bApproximateContentLength = !contentLength && expectedLength;
+    if (invalidLength && context->m_iRefusedStatus == WebDAVRefusalNone)
+        context->m_iRefusedStatus = WebDAVRefusalBadRequest;
+    context->m_bCloseConnection = !IsKeepAliveValue(connection);
+    context->m_bCached = true;
+    return true;
+}
+
+void MapRequestTarget(WebDAVContextObject* context) {
+    context->m_psFileOrFolder = nullptr;
+    context->m_bURIIsFolder = false;
+    if (CheckDecodedURI(context->m_psDecodedURI) != WebDAVRefusalNone) return;
+    bool isFolder = false;
+    Ref<String> path = MapURIToLocalPath(context->m_psDecodedURI, false, &isFolder);
+    if (!IsLocalPathInsideServerRoot(path)) {
+        if (context->m_iRefusedStatus == WebDAVRefusalNone) context->m_iRefusedStatus = WebDAVRefusalForbidden;
+        return;
+    }
+    context->m_psFileOrFolder = std::move(path);
+    context->m_bURIIsFolder = isFolder;
+}
+
+}  // namespace tsr

@@ -1,0 +1,124 @@
+#pragma once
+// One connection's request state on the local-network server, and the reader that fills it from
+// a request line and its headers. The WebDAV client also uses a context as the state of one
+// chunked body (WebDAVHelper::ChunkedDataComplete).
+//
+// Lengths and counts are 64-bit although the field names say otherwise: uploads and downloads
+// above 4 GiB must arrive whole, and the names are what the rest of the server greps for.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CloudSDK/Services/CloudFileStreams.h"
+#include "platform/foundation/Array.h"
+#include "platform/foundation/Data.h"
+#include "platform/foundation/String.h"
+
+namespace tsr {
+
+// What ParseRequestHeaders must hand back to the reception for a request it will not serve.
+// The reception answers with the status and, for an oversized header block, closes.
+enum WebDAVRefusal : int32_t {
+    WebDAVRefusalNone = 0,
+    WebDAVRefusalBadRequest = 400,  // a path the server will not map, a length it cannot hold
+    WebDAVRefusalForbidden = 403,  // a target that resolves outside the served folder
+    WebDAVRefusalHeaderTooLarge = 431,  // 64 KiB of header block without its empty line
+};
+
+// How far ExtractHeaderLines got in a header block that was not complete yet, so that bytes
+// arriving one at a time are looked at once each. Positions are offsets into the block.
+struct WebDAVHeaderScan {
+    bool m_bActive = false;
+    uint64_t m_uiBlockStart = 0;  // where the block began
+    uint64_t m_uiLineStart = 0;  // the first line not yet taken
+    uint64_t m_uiSeenLength = 0;  // block length at the last call
+    int64_t m_iCR = -1, m_iLF = -1;  // first CR / LF at or after the line start, once found
+    uint64_t m_uiCRSearched = 0, m_uiLFSearched = 0;  // searched up to here without finding one
+    Ref<MutableArray> m_pLines;  // the lines taken so far
+
+    void Clear() { *this = WebDAVHeaderScan(); }
+};
+
+enum WebDAVCommand : int32_t {
+    WebDAVCommandUnknown = 0,
+    WebDAVCommandOptions = 1,
+    WebDAVCommandPropFind = 2,
+    WebDAVCommandGet = 3,
+    WebDAVCommandHead = 4,
+    WebDAVCommandPut = 5,
+    WebDAVCommandLock = 6,
+    WebDAVCommandUnlock = 7,
+    WebDAVCommandPropPatch = 8,
+    WebDAVCommandDelete = 9,
+    WebDAVCommandMove = 10,
+    WebDAVCommandMkCol = 11,
+    WebDAVCommandPost = 12,
+    WebDAVCommandCopy = 13,
+};
+
+class WebDAVContextObject : public Object {
+public:
+    static constexpr uint64_t kNotifyAfterBytes = 102400;
+
+    static Ref<WebDAVContextObject> init(const String* user, const String* password);
+    ~WebDAVContextObject() override;
+
+    void Reset();
+    void SetCredentials(const String* user, const String* password);
+    void RemoveProcessedData();
+
+    Ref<String> m_psUser;
+    Ref<String> m_psPassword;
+    Ref<String> m_psNOnce;
+    bool m_bAuthenticated = false;
+    bool m_bCached = false;
+    Ref<MutableData> m_pBuffer;
+    uint64_t m_uiBufferOffset = 0;
+    bool m_bStartOfCommand = true;
+    bool m_bAccumulate = true;
+    Ref<MutableArray> m_pslHeaderLines;
+    Ref<String> m_psCommand;
+    int32_t m_eCommand = WebDAVCommandUnknown;
+    Ref<MutableString> m_psArgs;
+    Ref<String> m_psDecodedURI;
+    Ref<String> m_psHost;
+    Ref<String> m_psFileOrFolder;
+    bool m_bURIIsFolder = false;
+    bool m_bChunkedData = false;
+    uint64_t m_uiContentLength = 0;
+    bool m_bApproximateContentLength = false;
+    uint64_t m_uiContentReceived = 0;
+    std::unique_ptr<CloudFileOutputStream> m_pStream;
+    Ref<MutableData> m_pData;
+    bool m_bCloseConnection = true;
+    std::unique_ptr<CloudFileInputStream> m_pGetStream;
+    uint64_t m_ullLeftToRead = 0;
+    uint64_t m_ulBytesToNotify = 0;
+    uint64_t m_ulNotifyAfterBytes = kNotifyAfterBytes;
+    bool m_bFormDataBoundaryFound = false;
+    Ref<String> m_psFormDataBoundary;
+    bool m_bReadingPostedData = false;
+    Ref<String> m_psPostFile;
+    Ref<MutableData> m_pPostDataRollingBuffer;
+    uint64_t m_uiBufferClip = 0;
+    // Set by ParseRequestHeaders or the chunk reader when the request must not be served.
+    int32_t m_iRefusedStatus = WebDAVRefusalNone;
+    WebDAVHeaderScan m_HeaderScan;
+};
+
+bool ParseRequestHeaders(const Data* block, WebDAVContextObject* context);
+// ParseRequestHeaders in its two steps: reading the block (everything but the local target), then
+// mapping the target into the served folder, the one step that asks the file system.
+bool ReadRequestHeaderBlock(const Data* block, WebDAVContextObject* context);
+void MapRequestTarget(WebDAVContextObject* context);
+int32_t GetWebDAVCommand(const String* method);
+bool IsKeepAliveRequest(const Array* headerLines);
+// 2,147,483,647 stands for unlimited.
+int32_t GetDepthHeader(const Array* headerLines);
+
+// The request-target rules: WebDAVRefusalNone when the decoded URI may be mapped at all, else
+// the status to refuse it with. "*" passes; a URI that did not decode arrives here empty.
+int32_t CheckDecodedURI(const String* decodedURI);
+
+}  // namespace tsr

@@ -1,0 +1,139 @@
+#include "webdav/WebDAVResponses.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "CloudSDK/Services/CloudRirizoReruzu_Dates.h"
+#include "webdav/SocketDataObject.h"
+
+namespace tsr {
+
+namespace CR = CloudRirizoReruzu;
+
+namespace {
+
+constexpr std::u16string_view kWebDAVAllowLine =
+    u"Allow: OPTIONS, PROPFIND, GET, HEAD, PROPPATCH, PUT, DELETE, COPY, MOVE, MKCOL, LOCK, UNLOCK, POST";
+
+void appendResponseLine(std::u16string& text, std::u16string_view line) {
+    text.append(line);
+    text.append(u"\r\n");
+}
+
+void appendResponseASCII(std::u16string& text, const std::string& ascii) { text.append(ascii.begin(), ascii.end()); }
+
+void appendDateAndServerLines(std::u16string& text) {
+    text.append(u"Date: ");
+    text.append(FormatHTTPDate(Date::now())->view());
+    text.append(u"\r\nServer: ");
+    text.append(CreateServerName()->view());
+    text.append(u"\r\n");
+}
+
+// Fields at the given positions, each all digits; nothing for any other character.
+bool readISO8601Field(std::u16string_view text, size_t at, size_t count, uint32_t* value) {
+    uint32_t result = 0;
+    for (size_t i = at; i < at + count; ++i) {
+        if (text[i] < u'0' || text[i] > u'9') return false;
+        result = result * 10 + (text[i] - u'0');
+    }
+    *value = result;
+    return true;
+}
+
+Ref<Date> readISO8601Date(const String* text, size_t length, bool zoneOffset) {
+    if (!text || text->length() != length) return nullptr;
+    const std::u16string_view t = text->view();
+    if (t[4] != u'-' || t[7] != u'-' || t[10] != u'T' || t[13] != u':' || t[16] != u':') return nullptr;
+    if (zoneOffset ? (t[19] != u'+' && t[19] != u'-') : t[19] != u'Z') return nullptr;
+    uint32_t year, month, day, hour, minute, second;
+    if (!readISO8601Field(t, 0, 4, &year) || !readISO8601Field(t, 5, 2, &month) || !readISO8601Field(t, 8, 2, &day) ||
+        !readISO8601Field(t, 11, 2, &hour) || !readISO8601Field(t, 14, 2, &minute) ||
+        !readISO8601Field(t, 17, 2, &second))
+        return nullptr;
+    return CR::CreateDate(static_cast<int32_t>(year), month, day, hour, minute, second, false);
+}
+
+}  // namespace
+
+bool WriteHTTPResponse(SocketDataObject* connection, const String* status, const String* body,
+                       const Array* extraHeaderLines) {
+    std::u16string text(u"HTTP/1.1 ");
+    if (status) text.append(status->view());
+    text.append(u"\r\n");
+    if (extraHeaderLines) {
+        for (const Ref<Object>& entry : *extraHeaderLines)
+            if (const String* line = cast<String>(entry.get())) appendResponseLine(text, line->view());
+    }
+    if (body) appendResponseLine(text, u"Content-Type: text/XML; charset=\"utf-8\"");
+    appendResponseASCII(text, "Content-Length: " + std::to_string(body ? body->length() : 0) + "\r\n");
+    appendDateAndServerLines(text);
+    text.append(u"\r\n");
+    if (body) text.append(body->view());
+    return connection->writeLine(String::create(std::move(text)));
+}
+
+Ref<String> CreateServerName() { return String::create(std::u16string_view(u"Calcora for iPhone WebDAV")); }
+
+Ref<String> FormatHTTPDate(const Date* date) {
+    static constexpr const char* kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    int32_t year = 0, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+    CR::GetDateTimeInfo(date, &year, &month, &day, &hour, &minute, &second, true);
+    // The weekday from the day count since 1970 (a Thursday) agrees with the fields for every
+    // date, including those the calendar helpers move for serial-number compatibility.
+    const double seconds = date ? date->timeIntervalSince1970() : 0.0;
+    const int64_t days = static_cast<int64_t>(std::floor(seconds / 86400.0));
+    const int weekday = static_cast<int>(((days + 4) % 7 + 7) % 7);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%s, %02d %s %d %02d:%02d:%02d GMT", kWeekdays[weekday], day,
+                  kMonths[(month >= 1 && month <= 12) ? month - 1 : 0], year, hour, minute, second);
+    return String::fromUTF8(buffer);
+}
+
+void WriteOptionsResponse(SocketDataObject* connection) {
+    Ref<MutableArray> lines = MutableArray::create();
+    lines->addObject(String::create(std::u16string_view(u"DAV: 1,2")));
+    lines->addObject(String::create(std::u16string_view(u"MS-Author-Via: DAV")));
+    lines->addObject(String::create(kWebDAVAllowLine));
+    WriteHTTPResponse(connection, String::create(std::u16string_view(u"200 OK")), nullptr, lines);
+}
+
+bool WriteMethodNotAllowed(SocketDataObject* connection) {
+    Ref<MutableArray> lines = MutableArray::create();
+    lines->addObject(String::create(kWebDAVAllowLine));
+    return WriteHTTPResponse(connection, String::create(std::u16string_view(u"405 Unrecognized method")), nullptr,
+                             lines);
+}
+
+bool WriteNotFoundResponse(SocketDataObject* connection) {
+    std::u16string page;
+    appendResponseLine(page, u"<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>");
+    appendResponseLine(page,
+                       u"<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+                       u"\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">");
+    appendResponseLine(page, u"<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"en\" lang=\"en\">");
+    appendResponseLine(page, u"    <head>");
+    appendResponseLine(page, u"        <title>404 - Not Found</title>");
+    appendResponseLine(page, u"    </head>");
+    appendResponseLine(page, u"    <body>");
+    appendResponseLine(page, u"        <h1>404 - Not Found</h1>");
+    appendResponseLine(page, u"    </body>");
+    appendResponseLine(page, u"</html>");
+    std::u16string text;
+    appendResponseLine(text, u"HTTP/1.1 404 Not Found");
+    appendResponseLine(text, u"Content-Type: text/html");
+    appendResponseASCII(text, "Content-Length: " + std::to_string(page.size()) + "\r\n");
+    appendDateAndServerLines(text);
+    text.append(u"\r\n");
+    text.append(page);
+    return connection->writeLine(String::create(std::move(text)));
+}
+
+Ref<Date> DateFromISO8601UTCString(const String* text) { return readISO8601Date(text, 20, false); }
+
+Ref<Date> DateFromISO8601String(const String* text) { return readISO8601Date(text, 24, true); }
+
+}  // namespace tsr

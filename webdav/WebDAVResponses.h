@@ -1,0 +1,25 @@
+#pragma once
+// The local-network server's answers: one text per response, a character per byte, written in
+// one go on the connection. Also the HTTP date and the two ISO 8601 readers the WebDAV client's
+// listings and the storage adapters use.
+#include "platform/foundation/Array.h"
+#include "platform/foundation/Date.h"
+#include "platform/foundation/String.h"
+
+namespace tsr {
+
+class SocketDataObject;
+
+bool WriteHTTPResponse(SocketDataObject* connection, const String* status, const String* body,
+                       const Array* extraHeaderLines);
+Ref<String> CreateServerName();
+Ref<String> FormatHTTPDate(const Date* date);
+void WriteOptionsResponse(SocketDataObject* connection);
+bool WriteMethodNotAllowed(SocketDataObject* connection);
+bool WriteNotFoundResponse(SocketDataObject* connection);
+// Nothing unless the text has exactly the form 2013-03-05T14:07:09Z.
+Ref<Date> DateFromISO8601UTCString(const String* text);
+// The form 2013-03-05T14:07:09+0100; the offset is not applied.
+Ref<Date> DateFromISO8601String(const String* text);
+
+}  // namespace tsr

@@ -1,0 +1,266 @@
+#include "webdav/WebDAVServerPaths.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "CloudSDK/Services/CloudOfficeFileManager.h"
+#include "CloudSDK/Services/CloudRirizoReruzu_Files.h"
+#include "platform/foundation/Utf.h"
+#include "webdav/WebDAVContextObject.h"
+#include "webdav/WebDAVServerNotifications.h"
+
+namespace tsr {
+
+namespace CR = CloudRirizoReruzu;
+
+namespace {
+
+std::mutex& serverRootLock() {
+    static std::mutex* lock = new std::mutex();
+    return *lock;
+}
+
+Ref<String>& serverRootSlot() {
+    static Ref<String>* root = new Ref<String>();
+    return *root;
+}
+
+char16_t lowerPathASCII(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
+
+bool equalsPathNoCase(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (lowerPathASCII(a[i]) != lowerPathASCII(b[i])) return false;
+    return true;
+}
+
+// The mapping's extension is the text after the last "." of the whole string, so a folder
+// "my.reports/" has the extension "reports/" and matches no row.
+enum class MappingDirection { ToLocal, ToURI };
+
+std::u16string mapFileNameExtension(std::u16string_view text, MappingDirection direction) {
+    const size_t dot = text.rfind(u'.');
+    if (dot == std::u16string_view::npos || dot + 1 == text.size()) return std::u16string(text);
+    const std::u16string_view stub = text.substr(0, dot), extension = text.substr(dot + 1);
+    std::u16string out(stub);
+    if (direction == MappingDirection::ToLocal) {
+        if (extension.front() == u'_') out.append(u"._").append(extension);
+        else if (equalsPathNoCase(extension, u"xml") || equalsPathNoCase(extension, u"csv") ||
+                 equalsPathNoCase(extension, u"xls"))
+            out.append(u".workbook");
+        else if (equalsPathNoCase(extension, u"workbook")) out.append(u"._workbook");
+        else return std::u16string(text);
+    } else {
+        if (extension.front() == u'_') out.append(u".").append(extension.substr(1));
+        else if (equalsPathNoCase(extension, u"workbook")) out.append(u".XML");
+        else return std::u16string(text);
+    }
+    return out;
+}
+
+std::optional<std::string> resolvedNativePath(const std::string& path) {
+    char resolved[PATH_MAX];
+    if (!::realpath(path.c_str(), resolved)) return std::nullopt;
+    return std::string(resolved);
+}
+
+bool nativePathWithin(const std::string& path, const std::string& folder) {
+    if (folder == "/") return true;
+    return path == folder ||
+           (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/');
+}
+
+int hexValueOfUnit(char16_t c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    return -1;
+}
+
+std::optional<std::u16string> percentDecodeUTF8(std::u16string_view text) {
+    // Most targets are plain ASCII without escapes: they decode to themselves.
+    if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80 && c != u'%'; }))
+        return std::u16string(text);
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == u'%' && i + 2 < text.size()) {
+            const int high = hexValueOfUnit(text[i + 1]), low = hexValueOfUnit(text[i + 2]);
+            if (high >= 0 && low >= 0) {
+                bytes.push_back(static_cast<char>(high * 16 + low));
+                i += 2;
+                continue;
+            }
+        }
+        if (c < 0x80) {
+            bytes.push_back(static_cast<char>(c));
+        } else {
+            // Characters beyond ASCII stand for their UTF-8 bytes, as a browser would send them.
+            size_t end = i + 1;
+            if (c >= 0xD800 && c <= 0xDBFF && end < text.size()) ++end;
+            utf::appendUTF8(bytes, text.substr(i, end - i));
+            i = end - 1;
+        }
+    }
+    return utf::decodeUTF8(bytes);
+}
+
+}  // namespace
+
+void SetWebDAVServerRoot(const String* path) {
+    Ref<String> copy = path ? path->copy() : nullptr;
+    std::lock_guard<std::mutex> guard(serverRootLock());
+    serverRootSlot() = std::move(copy);
+}
+
+Ref<String> GetWebDAVServerRoot() {
+    std::lock_guard<std::mutex> guard(serverRootLock());
+    const Ref<String>& root = serverRootSlot();
+    return root ? String::create(root->view()) : nullptr;
+}
+
+Ref<String> MapURIToLocalPath(const String* decodedURI, bool decode, bool* isFolder) {
+    Ref<String> uri = decode ? DecodeURICopy(decodedURI) : Ref<String>(const_cast<String*>(decodedURI));
+    const Ref<String> root = GetWebDAVServerRoot();
+    std::u16string path(root ? root->view() : std::u16string_view());
+    path.push_back(u'/');
+    if (uri && !uri->empty()) path.append(uri->view().substr(1));
+    if (!GetWebDAVKeepFileNames()) path = mapFileNameExtension(path, MappingDirection::ToLocal);
+    Ref<String> result = String::create(std::move(path));
+    if (isFolder) *isFolder = IsFolderPath(result);
+    return result;
+}
+
+Ref<String> LocalPathToURI(const String* localPath) {
+    if (!localPath) return nullptr;
+    std::u16string_view path = localPath->view();
+    const bool trailingSlash = !path.empty() && path.back() == u'/';
+    if (trailingSlash) path.remove_suffix(1);
+    const Ref<String> relative = StripServerRoot(String::create(path));
+    if (!relative) return nullptr;
+    std::u16string uri;
+    if (!relative->empty()) {
+        uri = u"/" + (GetWebDAVKeepFileNames() ? std::u16string(relative->view())
+                                               : mapFileNameExtension(relative->view(), MappingDirection::ToURI));
+    }
+    if (trailingSlash) uri.push_back(u'/');
+    return String::create(std::move(uri));
+}
+
+Ref<String> StripServerRoot(const String* localPath) {
+    const Ref<String> rootString = GetWebDAVServerRoot();
+    if (!localPath || !rootString) return nullptr;
+    std::u16string_view root = rootString->view();
+    // A root given with its final "/" names the same folder as one without.
+    while (root.size() > 1 && root.back() == u'/') root.remove_suffix(1);
+    const std::u16string_view path = localPath->view();
+    if (path.size() < root.size() || !equalsPathNoCase(path.substr(0, root.size()), root)) return nullptr;
+    if (path.size() == root.size()) return String::create(std::u16string());
+    // "/var/DocsOld" shares its first characters with the root "/var/Docs" but is not in it.
+    if (root != u"/" && path[root.size()] != u'/') return nullptr;
+    return String::create(path.substr(root == u"/" ? 1 : root.size() + 1));
+}
+
+bool IsFolderPath(const String* path) {
+    if (!path) return false;
+    return path->hasSuffix(u"/") || CR::FolderExists(path);
+}
+
+bool IsLocalPathInsideServerRoot(const String* localPath) {
+    const Ref<String> root = GetWebDAVServerRoot();
+    if (!root || !localPath) return false;
+    const std::optional<std::string> resolvedRoot = resolvedNativePath(root->toUTF8());
+    if (!resolvedRoot) return false;
+    // The longest part of the path that exists; what follows it cannot lead anywhere, since
+    // dot segments never reach this far.
+    std::string existing = localPath->toUTF8();
+    while (existing.size() > 1 && existing.back() == '/') existing.pop_back();
+    struct stat info;
+    while (::lstat(existing.c_str(), &info) != 0) {
+        const size_t slash = existing.rfind('/');
+        if (slash == std::string::npos || slash == 0) return false;
+        existing.resize(slash);
+    }
+    const std::optional<std::string> resolved = resolvedNativePath(existing);
+    return resolved && nativePathWithin(*resolved, *resolvedRoot);
+}
+
+Ref<MutableArray> ListFolderEntries(const String* decodedURI) {
+    Ref<MutableArray> entries = CopyLocalFolderList(decodedURI);
+    const bool safeURI = CheckDecodedURI(decodedURI) == WebDAVRefusalNone;
+    Ref<MutableArray> result = MutableArray::create();
+    if (!safeURI) return result;
+    for (const Ref<Object>& entry : *entries) {
+        const String* path = cast<String>(entry.get());
+        if (!path || !IsLocalPathInsideServerRoot(path)) continue;
+        if (IsFolderPath(path)) result->addObject(CR::AddFileDelim(path));
+        else result->addObject(Ref<Object>(entry));
+    }
+    return result;
+}
+
+Ref<MutableArray> ListLocalFolder(const String* relativeFolder, bool fullPaths) {
+    Ref<MutableArray> result = MutableArray::create();
+    const Ref<String> documents = CloudGetDocumentsFolder();
+    if (!documents || !CR::FolderExists(documents)) return result;
+    std::u16string folder(documents->view());
+    const std::u16string_view relative = relativeFolder ? relativeFolder->view() : std::u16string_view();
+    if (!relative.empty()) {
+        const bool folderEnds = !folder.empty() && folder.back() == u'/';
+        const bool relativeStarts = relative.front() == u'/';
+        if (folderEnds && relativeStarts) folder.append(relative.substr(1));
+        else if (!folderEnds && !relativeStarts) folder.append(u"/").append(relative);
+        else folder.append(relative);
+    }
+    const Ref<String> folderString = String::create(folder);
+    if (!CR::FolderExists(folderString)) return result;
+    const Ref<Array> names = CloudOfficeFileManager::defaultManager()->contentsOfDirectoryAtPath(folderString, nullptr);
+    if (!names) return result;
+    while (folder.size() > 1 && folder.back() == u'/') folder.pop_back();
+    for (const Ref<Object>& entry : *names) {
+        const String* name = cast<String>(entry.get());
+        if (!name) continue;
+        if (!fullPaths) {
+            result->addObject(Ref<Object>(entry));
+            continue;
+        }
+        if (name->view() == u".DS_Store" || name->view() == u"desktop.ini") continue;
+        result->addObject(String::create(folder + u"/" + std::u16string(name->view())));
+    }
+    return result;
+}
+
+Ref<MutableArray> CopyLocalFolderList(const String* relativeFolder) { return ListLocalFolder(relativeFolder, true); }
+
+bool IsHiddenFileName(const String* name) {
+    if (!name) return false;
+    return name->hasPrefix(u".") || name->view() == u"desktop.ini";
+}
+
+Ref<String> GetLastPathComponent(const String* path) {
+    if (!path) return nullptr;
+    const int32_t delimiter = CR::ReverseFindFileDelim(path);
+    if (delimiter < 0) return String::create(path->view());
+    return String::create(path->view().substr(delimiter + 1));
+}
+
+Ref<String> DecodeURICopy(const String* text) { return DecodeURICopy(text ? text->view() : std::u16string_view()); }
+
+Ref<String> DecodeURICopy(std::u16string_view text) {
+    std::optional<std::u16string> decoded = percentDecodeUTF8(text);
+    return String::create(decoded ? std::move(*decoded) : std::u16string());
+}
+
+void DecodeURIInPlace(MutableString* text) {
+    if (!text) return;
+    if (std::optional<std::u16string> decoded = percentDecodeUTF8(text->view())) text->setString(*decoded);
+}
+
+}  // namespace tsr
