@@ -64,6 +64,9 @@ struct VMLPathState {
     double width, height;
 };
 
+// Relative coordinates are added in 32 bits and wrap, as the folded arguments themselves do.
+int32_t vmlPathSum(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
+
 TessaryPath* runVMLPathCommand(VMLPathState& state, int32_t command, VMLPathArguments& arguments, bool relative) {
     if (command != TessaryPathPoint::kMove && command != TessaryPathPoint::kLine &&
         command != TessaryPathPoint::kCubic && command != TessaryPathPoint::kClose)
@@ -74,7 +77,7 @@ TessaryPath* runVMLPathCommand(VMLPathState& state, int32_t command, VMLPathArgu
     switch (command) {
         case TessaryPathPoint::kMove: {
             int32_t x = arguments.take(), y = arguments.take();
-            if (relative) x += state.x, y += state.y;
+            if (relative) x = vmlPathSum(x, state.x), y = vmlPathSum(y, state.y);
             path->MoveToPoint(x / w, y / h);
             state.x = x, state.y = y;
             break;
@@ -82,7 +85,7 @@ TessaryPath* runVMLPathCommand(VMLPathState& state, int32_t command, VMLPathArgu
         case TessaryPathPoint::kLine:
             while (!arguments.empty()) {
                 int32_t x = arguments.take(), y = arguments.take();
-                if (relative) x += state.x, y += state.y;
+                if (relative) x = vmlPathSum(x, state.x), y = vmlPathSum(y, state.y);
                 path->LineToPoint(x / w, y / h);
                 state.x = x, state.y = y;
             }
@@ -92,7 +95,8 @@ TessaryPath* runVMLPathCommand(VMLPathState& state, int32_t command, VMLPathArgu
                 int32_t p[6];
                 for (int32_t& value : p) value = arguments.take();
                 if (relative)
-                    for (int i = 0; i < 6; i += 2) p[i] += state.x, p[i + 1] += state.y;
+                    for (int i = 0; i < 6; i += 2)
+                        p[i] = vmlPathSum(p[i], state.x), p[i + 1] = vmlPathSum(p[i + 1], state.y);
                 path->CubicBezToPoint(p[0] / w, p[1] / h, p[2] / w, p[3] / h, p[4] / w, p[5] / h);
                 state.x = p[4], state.y = p[5];
             }

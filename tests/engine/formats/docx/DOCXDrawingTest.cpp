@@ -269,6 +269,8 @@ TEST(DOCXVMLPaths, PathTextsIntoPaths) {
         {"m12 ,0", 1, "M104,0"},
         // Unsigned folding: the run wraps modulo 2^32 instead of overflowing.
         {"m99999999999,0", 1, "M1215752191,0"},
+        // Relative points wrap in 32 bits like their arguments.
+        {"t2000000000,0t2000000000,0", 1, "M2000000000,0 M-294967296,0"},
         {"", 1, ""},
         {"m0,0l1,1", 0, "(no path)"},
     };

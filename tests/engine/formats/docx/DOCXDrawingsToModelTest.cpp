@@ -13,6 +13,7 @@
 #include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/drawing/objects/TessaryChart.h"
 #include "engine/drawing/objects/TessaryDocumentObject.h"
+#include "engine/drawing/objects/TessaryFillStyle.h"
 #include "engine/drawing/objects/TessaryImage.h"
 #include "engine/drawing/objects/TessaryLine.h"
 #include "engine/drawing/objects/TessaryObjectGroup.h"
@@ -241,6 +242,36 @@ TEST(DOCXDrawingsToModel, VMLShapesTheirKindFrameAndWrap) {
             EXPECT_EQ(complex->GetPaths().size(), 1u);
         }
     }
+}
+
+TEST(DOCXDrawingsToModel, VMLPictureFillsTakeTheirBytesAndPassOverTheFillColour) {
+    DrawingPackage source;
+    source.runs = vmlRun(
+        "<v:rect style=\"position:absolute;z-index:1;width:1in;height:1in\" fillcolor=\"#FF0000\">"
+        "<v:imagedata r:id=\"rIdPic\"/></v:rect>");
+    source.relationships = {{"rIdPic", "image", "media/image1.png"}};
+    source.parts = {{"word/media/image1.png", kDrawingPNG, false}};
+    Ref<Document1> model = source.read();
+    FloatingItem* item = floatingItemAt(model.get(), 0);
+    ASSERT_TRUE(item);
+    auto* shape = cast<TessaryGraphicObjectBase>(item->GetGraphic());
+    ASSERT_TRUE(shape);
+    ImageAttributes1* picture = shape->GetFillStyle()->GetImage();
+    ASSERT_TRUE(picture);
+    ASSERT_TRUE(picture->m_pData_);
+    EXPECT_EQ(picture->m_pData_->length(), kDrawingPNG.size());
+    EXPECT_NE(shape->GetFillStyle()->GetColor_() >> 8, 0xFF0000u);
+}
+
+TEST(DOCXDrawingsToModel, AShapeOfNoPresetWithoutAPathDrawsNothing) {
+    DrawingPackage source;
+    source.runs = vmlRun("<v:shape type=\"#missing\" style=\"position:absolute;z-index:1;width:1in;height:1in\"/>");
+    Ref<Document1> model = source.read();
+    FloatingItem* item = floatingItemAt(model.get(), 0);
+    ASSERT_TRUE(item);
+    auto* shape = cast<TessaryComplexShape>(item->GetGraphic());
+    ASSERT_TRUE(shape);
+    EXPECT_TRUE(shape->GetPaths().empty());
 }
 
 TEST(DOCXDrawingsToModel, VMLLineArrowheadsConnectorAndTextBox) {
