@@ -149,6 +149,9 @@ void PrintInfo(Document1* document, std::FILE* out) {
                  counts.inlinePictures, counts.floatingDrawings, counts.footnotes + counts.endnotes, counts.footnotes,
                  counts.endnotes, comments, words, characters, characters + spaces, headers, footers,
                  document->TrackChangesEnabled() ? "on" : "off", counts.trackedChanges);
+    // What the inline and floating items hold, after the counts a binary document's info shares.
+    std::fprintf(out, "drawings: pictures %u, charts %u, diagrams %u, shapes %u\n", counts.drawingPictures,
+                 counts.drawingCharts, counts.drawingDiagrams, counts.drawingShapes);
 }
 
 }  // namespace DOCXFiles

@@ -50,7 +50,7 @@ TEST(TessaryDOCX, InfoCountsWhatThePackageHolds) {
     const TessaryRun run = RunTessary({"info", path});
     ASSERT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> lines = OutputLines(run.out);
-    ASSERT_EQ(lines.size(), 14u) << run.out;
+    ASSERT_EQ(lines.size(), 15u) << run.out;
     EXPECT_EQ(lines[0], "file: " + path);
     EXPECT_EQ(lines[1], "format: word-processing package (DOCX)");
     EXPECT_EQ(lines[2], "password protection: none");
@@ -61,6 +61,16 @@ TEST(TessaryDOCX, InfoCountsWhatThePackageHolds) {
     EXPECT_EQ(lines[11], "headers: 1");
     EXPECT_EQ(lines[12], "footers: 1");
     EXPECT_EQ(lines[13].rfind("tracked changes: ", 0), 0u);
+    EXPECT_EQ(lines[14], "drawings: pictures 0, charts 0, diagrams 0, shapes 0");
+}
+
+TEST(TessaryDOCX, InfoCountsDrawingsByKind) {
+    const TessaryRun run = RunTessary({"info", FixturePath("docx/drawings/lo_shapes.docx")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = OutputLines(run.out);
+    ASSERT_FALSE(lines.empty()) << run.out;
+    // A floating picture, a text frame and three drawn shapes.
+    EXPECT_EQ(lines.back(), "drawings: pictures 1, charts 0, diagrams 0, shapes 4") << run.out;
 }
 
 // LibreOffice's .doc and .docx of one source (lo_package.fodt) hold the same body, and info

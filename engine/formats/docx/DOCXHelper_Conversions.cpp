@@ -113,7 +113,10 @@ Ref<String> GetShapeTypeFromXMLShapeTag(const XMLTag* drawing, const XMLTag* sha
 
 XMLTag* GetShapeTypeXMLTag(const XMLTag* parent, const String* reference) {
     if (!parent || !reference || reference->empty()) return nullptr;
-    const Ref<String> id = String::create(reference->view().substr(1));
+    // Only a "#" is dropped: a reference written without it names the id as it stands.
+    std::u16string_view rest = reference->view();
+    if (rest.front() == u'#') rest.remove_prefix(1);
+    const Ref<String> id = String::create(rest);
     const Ref<String> idName = String::literal(u"id");
     for (uint32_t i = 0; i < parent->GetSubTagCount(); ++i) {
         XMLTag* child = parent->GetSubTag(i);

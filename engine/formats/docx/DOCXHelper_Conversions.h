@@ -21,7 +21,8 @@ XMLTag* GetXMLShapeFromXMLPict(const XMLTag* pict);
 // The preset name of the shape element; a "v:shape" is named by the "o:spt" of the shapetype its
 // "type" refers to among the drawing's children.
 Ref<String> GetShapeTypeFromXMLShapeTag(const XMLTag* drawing, const XMLTag* shape);
-// The "v:shapetype" child whose "id" equals the reference without its leading "#", case ignored.
+// The "v:shapetype" child whose "id" equals the reference without its leading "#" (when it has
+// one), case ignored.
 XMLTag* GetShapeTypeXMLTag(const XMLTag* parent, const String* reference);
 // The preset name of a binary shape type number: "notPrimitive" for one without a preset and for
 // every number outside 1 to 202; none for 100, which has no name at all.

@@ -1,8 +1,11 @@
 #include "engine/formats/docx/DOCXPlainText.h"
 
+#include "engine/drawing/objects/TessaryChart.h"
+#include "engine/drawing/objects/TessaryImage.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/CommentX.h"
 #include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/FloatingItem.h"
 #include "engine/richtext/model/InlineItem.h"
 #include "engine/richtext/model/Note1.h"
 #include "engine/richtext/model/ObjectAnchor.h"
@@ -83,10 +86,12 @@ private:
             } else if (auto* hidden = cast<HiddenTextRun>(object)) {
                 // A binary document's text keeps deleted text too, and counts it.
                 if (m_bForCounting) text += hidden->BaseChildObject1::GetText(false)->view();
-            } else if (cast<InlineItem>(object)) {
+            } else if (auto* item = cast<InlineItem>(object)) {
                 ++counts.inlinePictures;
-            } else if (cast<ObjectAnchor>(object)) {
+                CountDrawing(item->GetGraphic());
+            } else if (auto* anchor = cast<ObjectAnchor>(object)) {
                 ++counts.floatingDrawings;
+                CountDrawing(anchor->GetFloatingItem() ? anchor->GetFloatingItem()->GetGraphic() : nullptr);
             }
             if (auto* paragraphObject = cast<ParagraphObject>(object);
                 paragraphObject && (paragraphObject->m_pTrackInsertInfo || paragraphObject->m_pTrackDeleteInfo_))
@@ -117,6 +122,16 @@ private:
             }
         }
         return spans;
+    }
+
+    // By the kind of drawing object an inline or floating item holds; an item without one is
+    // counted as neither.
+    void CountDrawing(TessaryObjectBase* graphic) {
+        if (!graphic) return;
+        if (cast<TessaryImage>(graphic)) ++counts.drawingPictures;
+        else if (cast<TessaryChartBase>(graphic)) ++counts.drawingCharts;
+        else if (cast<TessaryDiagram>(graphic)) ++counts.drawingDiagrams;
+        else ++counts.drawingShapes;
     }
 
     bool m_bForCounting;

@@ -120,6 +120,8 @@ void AddTrackChange(Document1* model, Tsr_TrackChangeInfo* info, DOCXRevision* r
 // --- runs, fields and notes --------------------------------------------------------------------
 ParagraphObject* SetupParagraphObjectDOCXRun(Paragraph1* target, DOCXRun* run, DOCXParagraph* docxParagraph,
                                              DOCXStyle* style, uint32_t conditionalBits, DocFromDOCXHelper* context);
+// The run's drawing by its kind, inline or floating: a VML shape, a chart, a diagram, else a picture.
+ParagraphObject* SetupDrawingObjectFromDOCXRun(Paragraph1* target, DOCXRun* run, DocFromDOCXHelper* context);
 void SetupTextRunFromDOCXRun(TextRun* textRun, DOCXRun* run, DOCXStyle* style, uint32_t conditionalBits,
                              DocFromDOCXHelper* context);
 void SetupFootEndnoteFromDOCXFootEndnote(Note1* note, DOCXFootEndnote* docxNote, DocFromDOCXHelper* context);

@@ -4,12 +4,14 @@
 // land in the field's result.
 #include <algorithm>
 
+#include "engine/drawing/objects/TessaryChart.h"
 #include "engine/formats/docx/DOCXDocument.h"
 #include "engine/formats/docx/DOCXDrawing.h"
 #include "engine/formats/docx/DOCXFieldBase.h"
 #include "engine/formats/docx/DOCXHelper.h"
 #include "engine/formats/docx/DOCXMainDocument.h"
 #include "engine/formats/docx/DOCXParagraphProperties.h"
+#include "engine/formats/docx/DOCXReaderWriter_Drawings.h"
 #include "engine/formats/docx/DOCXReaderWriter_Model.h"
 #include "engine/formats/docx/DOCXRevision.h"
 #include "engine/formats/docx/DOCXRun.h"
@@ -18,6 +20,7 @@
 #include "engine/formats/docx/DOCXTable.h"
 #include "engine/foundation/RirizoReruzu_Compare.h"
 #include "engine/ooxml/OpenXMLHelper.h"
+#include "engine/ooxml/OpenXMLReaderWriter_ShapeTypes.h"
 #include "engine/ooxml/Relationships.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/BorderInfo.h"
@@ -307,6 +310,45 @@ DOCXDocument* packageOfParagraph(DOCXParagraph* paragraph, DocFromDOCXHelper* co
 
 }  // namespace
 
+ParagraphObject* SetupDrawingObjectFromDOCXRun(Paragraph1* target, DOCXRun* run, DocFromDOCXHelper* context) {
+    DOCXDrawing* drawing = run->m_pDrawing.get();
+    const bool inlined = drawing->IsInline();
+    if (drawing->IsPicture()) {
+        if (!inlined) {
+            ObjectAnchor* anchor = target->NewObjectAnchor();
+            SetupFloatingPictureFromDOCXRun(anchor, run, context);
+            return anchor;
+        }
+        const Ref<String> preset = drawing->GetShapeType();
+        InlineItem* item =
+            target->NewShape(OpenXMLReaderWriter::ShapeTypeFromPrst(preset.get()), preset.get(), kDOCXModelAppend);
+        SetupInlinePictureFromDOCXRun(item, run, context);
+        return item;
+    }
+    if (drawing->IsChart() || drawing->IsDiagram()) {
+        const bool chart = drawing->IsChart();
+        if (!inlined) {
+            ObjectAnchor* anchor = target->NewObjectAnchor();
+            if (chart) SetupFloatingChartFromDOCXRun(anchor, run, context);
+            else SetupFloatingDiagramFromDOCXRun(anchor, run, context);
+            return anchor;
+        }
+        InlineItem* item = target->NewInlineItem(kDOCXModelAppend);
+        Ref<TessaryObjectBase> graphic = chart ? SetupChartFromDOCXRun(item, run, context)
+                                               : Ref<TessaryObjectBase>(SetupDiagramFromDOCXRun(item, run, context));
+        item->SetGraphic(graphic.get());
+        return item;
+    }
+    if (!inlined) {
+        ObjectAnchor* anchor = target->NewObjectAnchor();
+        SetupFloatingImageFromDOCXRun(anchor, run, context);
+        return anchor;
+    }
+    InlineItem* item = target->NewImage(kDOCXModelAppend);
+    SetupInlineImageFromDOCXRun(item, run, context);
+    return item;
+}
+
 ParagraphObject* SetupParagraphObjectDOCXRun(Paragraph1* target, DOCXRun* run, DOCXParagraph* docxParagraph,
                                              DOCXStyle* style, uint32_t bits, DocFromDOCXHelper* context) {
     ParagraphObject* made = nullptr;
@@ -316,9 +358,7 @@ ParagraphObject* SetupParagraphObjectDOCXRun(Paragraph1* target, DOCXRun* run, D
         SetupTextRunFromDOCXRun(textRun, run, style, bits, context);
         made = textRun;
     } else if (run->IsDrawing()) {
-        // The picture itself comes with the drawings; until then the run holds its place.
-        if (run->m_pDrawing && !run->m_pDrawing->m_bInlineImage) made = target->NewObjectAnchor();
-        else made = target->NewInlineItem(kDOCXModelAppend);
+        made = SetupDrawingObjectFromDOCXRun(target, run, context);
     } else if (run->IsBreak()) {
         const String* type = run->m_psBreakType.get();
         if (type && RirizoReruzu::CompareStringsNoCase(type, String::literal(u"column").get()) == 0)

@@ -1,0 +1,294 @@
+// Charts and diagrams of runs: the referenced parts resolved in the main document part's
+// relationships, handed to the shared chart and diagram readers, and placed from the drawing's
+// anchor offsets and extent. Also the word-processing hook object of the shared reader and the
+// conversion of DrawingML text bodies into documents.
+#include "engine/containers/XMLTag.h"
+#include "engine/drawing/objects/TessaryChart.h"
+#include "engine/formats/docx/DOCXDocument.h"
+#include "engine/formats/docx/DOCXDrawing.h"
+#include "engine/formats/docx/DOCXHelper_Conversions.h"
+#include "engine/formats/docx/DOCXMainDocument.h"
+#include "engine/formats/docx/DOCXReaderWriter_Drawings.h"
+#include "engine/formats/docx/DOCXReaderWriter_Model.h"
+#include "engine/formats/docx/DOCXRun.h"
+#include "engine/foundation/RirizoReruzu_Compare.h"
+#include "engine/ooxml/OpenXMLGrpXfrm.h"
+#include "engine/ooxml/OpenXMLHelper.h"
+#include "engine/ooxml/OpenXMLNvSpPr.h"
+#include "engine/ooxml/OpenXMLReaderWriter_Charts.h"
+#include "engine/ooxml/OpenXMLReaderWriter_Diagrams.h"
+#include "engine/ooxml/OpenXMLReaderWriter_Shapes.h"
+#include "engine/ooxml/OpenXMLReaderWriter_ThemeColors.h"
+#include "engine/ooxml/Relationships.h"
+#include "engine/ooxml/WML_Drawing.h"
+#include "engine/ooxml/charts/DML_Charts.h"
+#include "engine/ooxml/diagrams/DML_DiagramRoots.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/CharacterStyle.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/FloatingItem.h"
+#include "engine/richtext/model/MarginInfo.h"
+#include "engine/richtext/model/ObjectAnchor.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
+#include "engine/richtext/model/Section1.h"
+#include "engine/richtext/model/TextRun.h"
+
+namespace tsr {
+
+// --- the hook object ------------------------------------------------------------------------------
+
+OpenXMLDocument* DOCXSetupShapeHelper::GetOpenXMLDocument() { return m_pDOCXDocument; }
+
+Ref<Relationships> DOCXSetupShapeHelper::GetRelationships() {
+    if (Ref<Relationships> relationships = OpenXMLSetupShapeHelper::GetRelationships()) return relationships;
+    return m_pDOCXDocument ? Ref<Relationships>(m_pDOCXDocument->m_pMainDocumentRelationships.get()) : nullptr;
+}
+
+String* DOCXSetupShapeHelper::GetRootStartPath() {
+    static const Ref<String> root = String::literal(u"/word");
+    return root.get();
+}
+
+Ref<String> DOCXSetupShapeHelper::GetContainerStartPath() {
+    Ref<String> path = OpenXMLSetupShapeHelper::GetContainerStartPath();
+    if (path && path->length() > 0) return path;
+    return String::literal(u"/word");
+}
+
+Ref<String> DOCXSetupShapeHelper::GetShapePrst(XMLTag* shapeTag, OpenXMLNvSpPr*, ObjectRef* spPrHolder) {
+    return OpenXMLReaderWriter::readShapePrstThroughHook(this, shapeTag, spPrHolder);
+}
+
+void DOCXSetupShapeHelper::SetupShapeTransform(TessaryObjectBase* object, XMLTag* shapeTag, OpenXMLNvSpPr*,
+                                               OpenXMLGrpXfrm* groupTransform) {
+    OpenXMLReaderWriter::setupShapeTransformThroughHook(this, object, shapeTag, groupTransform);
+}
+
+XMLDocument* DOCXSetupShapeHelper::GetThemeXMLDocument() {
+    return m_pDOCXDocument ? m_pDOCXDocument->GetThemesXMLDocument() : nullptr;
+}
+
+double DOCXSetupShapeHelper::GetFontScale(XMLTag* txBodyTag, OpenXMLNvSpPr*) {
+    double scale = 1.0, reduction = 0.0;
+    return OpenXMLHelper::GetNormAutoFitInfo(txBodyTag, &scale, &reduction) ? scale : 1.0;
+}
+
+double DOCXSetupShapeHelper::GetLineSpacingReduction(XMLTag* txBodyTag, OpenXMLNvSpPr*) {
+    double scale = 1.0, reduction = 0.0;
+    return OpenXMLHelper::GetNormAutoFitInfo(txBodyTag, &scale, &reduction) ? reduction : 0.0;
+}
+
+Ref<Document1> DOCXSetupShapeHelper::DocumentFromTxBody_(XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr, XMLTag* themeFontTag,
+                                                         XMLTag* fontRefTag) {
+    return DOCXReaderWriter::DocumentFromTxBody(
+        m_pDOCXDocument, txBodyTag, nvSpPr ? nvSpPr->GetPlaceholderTag() : nullptr, themeFontTag, fontRefTag,
+        GetFontScale(txBodyTag, nvSpPr), GetLineSpacingReduction(txBodyTag, nvSpPr));
+}
+
+namespace DOCXReaderWriter {
+
+namespace {
+
+DOCXDocument* packageOfDrawingRun(DOCXRun* run) {
+    DOCXBaseChildObject* parent = run ? run->GetDOCXParent() : nullptr;
+    DOCXMainDocument* main = parent ? parent->GetMainDocument() : nullptr;
+    return main ? main->m_pDOCXDocument.get() : nullptr;
+}
+
+// A main-document relationship's part read from the "word" folder; none for a missing id,
+// target or part.
+Ref<XMLDocument> drawingPartOfId(DOCXDocument* package, const String* id, Ref<String>* targetOut = nullptr) {
+    Relationships* relationships = package ? package->m_pMainDocumentRelationships.get() : nullptr;
+    const String* target = relationships && id ? relationships->GetTargetForID(id) : nullptr;
+    if (!target) return nullptr;
+    if (targetOut) *targetOut = Ref<String>(const_cast<String*>(target));
+    return package->GetXMLDocumentFromZippedFileEx(String::literal(u"/word").get(), target);
+}
+
+Ref<FloatingItem> floatingItemForGraphic(ObjectAnchor* anchor, DOCXRun* run, DocFromDOCXHelper* context) {
+    Ref<FloatingItem> item = make<FloatingItem>(anchor);
+    SetupFloatingItemFromDOCXDrawing(item.get(), run ? run->m_pDrawing.get() : nullptr, context);
+    return item;
+}
+
+}  // namespace
+
+Ref<TessaryObjectBase> SetupChartFromDOCXRun(Object* parent, DOCXRun* run, DocFromDOCXHelper*) {
+    DOCXDrawing* drawing = run ? run->m_pDrawing.get() : nullptr;
+    XMLTag* reference = drawing ? drawing->GetXMLChartTag() : nullptr;
+    if (!reference) return nullptr;
+    DOCXDocument* package = packageOfDrawingRun(run);
+    const Ref<String> id = reference->GetUnquotedAttributeValue(String::literal(u"r:id").get());
+    Ref<String> target;
+    const Ref<XMLDocument> part = drawingPartOfId(package, id.get(), &target);
+    XMLTag* root = part ? part->GetRootTag() : nullptr;
+    if (!root) return nullptr;
+    const Ref<Relationships> chartRelationships = package->RelationshipsFromXML(package->GetXMLDocumentFromZippedFileEx(
+        String::literal(u"/word").get(), OpenXMLHelper::RelTargetFromTarget(target.get()).get()));
+    const Ref<DML_21_2_chartSpace> chartSpace = DML_21_2_chartSpace::ParseChartSpace(root, nullptr);
+    auto helper = make<DOCXSetupShapeHelper>(package);
+    Ref<TessaryObjectBase> chart = OpenXMLReaderWriter::ChartFromChartSpace(
+        parent, chartSpace.get(), String::literal(u"/word").get(), chartRelationships.get(), helper.get());
+    if (chart) SetupGraphicObjectExtentFromDOCXRun(chart.get(), run);
+    return chart;
+}
+
+Ref<TessaryDiagram> SetupDiagramFromDOCXRun(Object* parent, DOCXRun* run, DocFromDOCXHelper* context) {
+    DOCXDrawing* drawing = run ? run->m_pDrawing.get() : nullptr;
+    XMLTag* reference = drawing ? drawing->GetXMLDiagramTag() : nullptr;
+    if (!reference) return nullptr;
+    Ref<TessaryDiagram> diagram = make<TessaryDiagram>(parent);
+    diagram->m_pXMLShapeTag = drawing->m_pXMLDrawingTag_;
+    SetupGraphicObjectExtentFromDOCXRun(diagram.get(), run);
+    DOCXDocument* package = context ? context->GetDOCXDocument() : nullptr;
+    const auto partOf = [&](const char16_t* attribute) {
+        return drawingPartOfId(package, reference->GetUnquotedAttributeValue(String::literal(attribute).get()).get());
+    };
+    if (Ref<XMLDocument> part = partOf(u"r:dm"))
+        diagram->m_pDataModel = DML_21_4_dataModel::ParseDataModelDocument(std::move(part), nullptr);
+    if (Ref<XMLDocument> part = partOf(u"r:lo"))
+        diagram->m_pLayoutDef = DML_21_4_layoutDef::ParseLayoutDef(std::move(part), nullptr);
+    if (Ref<XMLDocument> part = partOf(u"r:qs"))
+        diagram->m_pStyleDef = DML_21_4_styleDef::ParseStyleDef(std::move(part), nullptr);
+    if (Ref<XMLDocument> part = partOf(u"r:cs"))
+        diagram->m_pColorsDef = DML_21_4_colorsDef::ParseColorsDef(std::move(part), nullptr);
+    auto helper = make<DOCXSetupShapeHelper>(package);
+    double left = 0, top = 0, right = 0, bottom = 0;
+    diagram->GetExtent(&left, &top, &right, &bottom);
+    auto transform = make<OpenXMLGrpXfrm>();
+    transform->SetExtent(left, top, right - left, bottom - top);
+    OpenXMLReaderWriter::SetupDiagramShapes(diagram.get(), transform.get(), helper.get(), nullptr);
+    return diagram;
+}
+
+void SetupFloatingChartFromDOCXRun(ObjectAnchor* anchor, DOCXRun* run, DocFromDOCXHelper* context) {
+    if (!anchor) return;
+    Ref<FloatingItem> item = floatingItemForGraphic(anchor, run, context);
+    Ref<TessaryObjectBase> chart = SetupChartFromDOCXRun(item.get(), run, context);
+    item->SetGraphic(chart.get());
+    anchor->SetFloatingItem(item);
+}
+
+void SetupFloatingDiagramFromDOCXRun(ObjectAnchor* anchor, DOCXRun* run, DocFromDOCXHelper* context) {
+    if (!anchor) return;
+    Ref<FloatingItem> item = floatingItemForGraphic(anchor, run, context);
+    Ref<TessaryDiagram> diagram = SetupDiagramFromDOCXRun(item.get(), run, context);
+    item->SetGraphic(diagram.get());
+    anchor->SetFloatingItem(item);
+}
+
+void SetupGraphicObjectExtentFromDOCXRun(TessaryObjectBase* object, DOCXRun* run) {
+    DOCXDrawing* drawing = run ? run->m_pDrawing.get() : nullptr;
+    if (!object || !drawing) return;
+    double x = 0.0, y = 0.0;
+    if (const WML_20_4_anchor* anchor = drawing->GetWML_anchor()) {
+        const auto inchesOf = [](const WML_20_4_posOffset* offset) {
+            return DOCXHelper::EMUToTwips(OpenXMLHelper::NumberFromString(offset->m_psPosOffset.get())) / 1440.0;
+        };
+        if (anchor->m_pWML_positionH && anchor->m_pWML_positionH->m_pWML_posOffset)
+            x = inchesOf(anchor->m_pWML_positionH->m_pWML_posOffset.get());
+        if (anchor->m_pWML_positionV && anchor->m_pWML_positionV->m_pWML_posOffset)
+            y = inchesOf(anchor->m_pWML_positionV->m_pWML_posOffset.get());
+    }
+    int32_t width = 0, height = 0;
+    drawing->GetOriginalExtent(&width, &height);
+    object->SetExtent_(x, y, x + DOCXHelper::EMUToTwips(width) / 1440.0, y + DOCXHelper::EMUToTwips(height) / 1440.0);
+}
+
+// --- text bodies ------------------------------------------------------------------------------------
+
+namespace {
+
+// The first of the places that is present and carries the attribute.
+Ref<String> textBodyRunAttribute(XMLTag* const (&places)[3], const char16_t* name) {
+    const Ref<String> attribute = String::literal(name);
+    for (XMLTag* place : places)
+        if (place)
+            if (Ref<String> value = place->GetUnquotedAttributeValue(attribute.get())) return value;
+    return nullptr;
+}
+
+void setupTextBodyRun(TextRun* run, XMLTag* runTag, XMLTag* const (&places)[3], XMLTag* paragraphProperties,
+                      XMLTag* fontFallbackTag, XMLTag* colorFallbackTag, double fontScale, DOCXDocument* document,
+                      DOCXSetupShapeHelper* helper) {
+    using OpenXMLHelper::findDrawingChildNamed;
+    CharacterStyle* style = run->GetOrCreateCharacterStyle();
+    if (const Ref<String> bold = textBodyRunAttribute(places, u"b"))
+        style->SetBold_(OpenXMLHelper::BoolFromString(bold.get()));
+    if (const Ref<String> italic = textBodyRunAttribute(places, u"i"))
+        style->SetItalic_(OpenXMLHelper::BoolFromString(italic.get()));
+    if (const Ref<String> underline = textBodyRunAttribute(places, u"u");
+        underline && !RirizoReruzu::MatchStringLiteralNoCase(underline.get(), String::literal(u"none").get()))
+        style->SetUnderline_(true);
+    if (const Ref<String> size = textBodyRunAttribute(places, u"sz"))
+        style->SetFontSize_(OpenXMLHelper::NumberFromString(size.get()) / 100.0, fontScale);
+    uint32_t color = 0x000000FF;
+    bool found = false;
+    for (XMLTag* place : places)
+        found = found ||
+                (place && OpenXMLReaderWriter::GetSolidFillColor(document, place, nullptr, nullptr, &color, helper));
+    if (!found && colorFallbackTag)
+        OpenXMLReaderWriter::DoGetSolidFillColor(document, colorFallbackTag, nullptr, nullptr, &color, helper);
+    style->SetTextColor_(color);
+    XMLTag* latin = findDrawingChildNamed(places[0], u"a:latin");
+    if (!latin) latin = findDrawingChildNamed(paragraphProperties, u"a:latin");
+    if (!latin) latin = findDrawingChildNamed(fontFallbackTag, u"a:latin");
+    if (const Ref<String> typeface =
+            latin ? latin->GetUnquotedAttributeValue(String::literal(u"typeface").get()) : nullptr)
+        style->SetFontName_(typeface.get());
+    uint32_t offset = 0;
+    for (uint32_t i = 0; i < runTag->GetSubTagCount(); ++i) {
+        XMLTag* child = runTag->GetSubTag(i);
+        if (child->NameView() != u"a:t") continue;
+        const Ref<String> text = child->GetCText(true);
+        if (!text || text->empty()) continue;
+        run->InsertText(offset, text.get());
+        offset += text->length();
+    }
+}
+
+}  // namespace
+
+Ref<Document1> DocumentFromTxBody(DOCXDocument* document, XMLTag* txBodyTag, XMLTag*, XMLTag* fontFallbackTag,
+                                  XMLTag* colorFallbackTag, double fontScale, double) {
+    using OpenXMLHelper::findDrawingChildNamed;
+    auto helper = make<DOCXSetupShapeHelper>(document);
+    auto model = make<Document1>();
+    model->SetInternalCallsAllowed(true);
+    Section1* section = model->GetSection(0);
+    if (!section) section = model->GetDocumentContent()->NewSection(static_cast<uint32_t>(-1));
+    XMLTag* listStyle = findDrawingChildNamed(txBodyTag, u"a:lstStyle");
+    for (uint32_t p = 0; txBodyTag && p < txBodyTag->GetSubTagCount(); ++p) {
+        XMLTag* paragraphTag = txBodyTag->GetSubTag(p);
+        if (paragraphTag->NameView() != u"a:p") continue;
+        Paragraph1* paragraph = section->NewParagraph(static_cast<uint32_t>(-1));
+        paragraph->GetOrCreateParagraphStyle()->GetOrCreateMarginInfo()->SetBottomMargin_(0.0);
+        XMLTag* properties = findDrawingChildNamed(paragraphTag, u"a:pPr");
+        XMLTag* defaults = findDrawingChildNamed(properties, u"a:defRPr");
+        const int32_t level =
+            properties ? OpenXMLHelper::GetAttributeNumber(properties, String::literal(u"lvl").get()) : 0;
+        XMLTag* levelDefaults =
+            listStyle ? findDrawingChildNamed(OpenXMLHelper::GetListLevelXMLTag(listStyle, level), u"a:defRPr")
+                      : nullptr;
+        for (uint32_t c = 0; c < paragraphTag->GetSubTagCount(); ++c) {
+            XMLTag* child = paragraphTag->GetSubTag(c);
+            if (child->NameView() == u"a:r") {
+                TextRun* run = paragraph->NewTextRun(static_cast<uint32_t>(-1));
+                XMLTag* const places[3] = {findDrawingChildNamed(child, u"a:rPr"), defaults, levelDefaults};
+                setupTextBodyRun(run, child, places, properties, fontFallbackTag, colorFallbackTag, fontScale, document,
+                                 helper.get());
+            } else if (child->NameView() == u"a:br") {
+                paragraph->GetOrCreateParagraphStyle()->GetOrCreateMarginInfo()->SetBottomMargin_(0.0);
+                Paragraph1* next = paragraph->Split(paragraph->GetGlyphOffset() + paragraph->GetGlyphLength(), nullptr);
+                if (!next) continue;
+                paragraph = next;
+                paragraph->GetOrCreateParagraphStyle()->GetOrCreateMarginInfo()->SetTopMargin_(0.0);
+            }
+        }
+    }
+    return model;
+}
+
+}  // namespace DOCXReaderWriter
+}  // namespace tsr

@@ -1,0 +1,336 @@
+// Pictures and shapes of runs into inline and floating items: the frame from the drawing's
+// position and extent, the image bytes from the package, and the VML details of a shape (its
+// outline, connector, arrowheads, corners, apex and text box).
+#include <cmath>
+
+#include "engine/containers/XMLTag.h"
+#include "engine/containers/ZipFile.h"
+#include "engine/containers/ZipHelper_Read.h"
+#include "engine/drawing/geometry/TessaryComplexShape.h"
+#include "engine/drawing/objects/ImageAttributes1.h"
+#include "engine/drawing/objects/QuilletShapes.h"
+#include "engine/drawing/objects/TessaryDocumentObject.h"
+#include "engine/drawing/objects/TessaryImage.h"
+#include "engine/drawing/objects/TessaryLine.h"
+#include "engine/drawing/objects/TessaryObjectGroup.h"
+#include "engine/formats/docx/DOCXDocument.h"
+#include "engine/formats/docx/DOCXDrawing.h"
+#include "engine/formats/docx/DOCXHelper_Conversions.h"
+#include "engine/formats/docx/DOCXMainDocument.h"
+#include "engine/formats/docx/DOCXReaderWriter_Drawings.h"
+#include "engine/formats/docx/DOCXReaderWriter_Model.h"
+#include "engine/formats/docx/DOCXRun.h"
+#include "engine/foundation/NumericConversion.h"
+#include "engine/foundation/ObjectRef.h"
+#include "engine/ooxml/OpenXMLHelper.h"
+#include "engine/ooxml/OpenXMLReaderWriter_Fills.h"
+#include "engine/ooxml/OpenXMLReaderWriter_ShapeTypes.h"
+#include "engine/ooxml/Relationships.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/FloatingItem.h"
+#include "engine/richtext/model/InlineItem.h"
+#include "engine/richtext/model/ObjectAnchor.h"
+#include "engine/richtext/model/Section1.h"
+
+namespace tsr::DOCXReaderWriter {
+
+namespace {
+
+DOCXMainDocument* mainDocumentOfDrawingRun(DOCXRun* run) {
+    DOCXBaseChildObject* parent = run ? run->GetDOCXParent() : nullptr;
+    return parent ? parent->GetMainDocument() : nullptr;
+}
+
+// Scale in thousandths: a zero original would divide by zero, so it keeps the unscaled 1000;
+// anything past the 16-bit field is held to it.
+uint16_t pictureScaleRatio(int32_t extent, int32_t original) {
+    if (original == 0) return 1000;
+    return SaturatingCast<uint16_t>(std::trunc(extent * 1000.0 / original));
+}
+
+// The relationships and archive the picture of a run is read with: the header's or footer's
+// being converted when it has its own, else the main document's.
+bool pictureSources(DOCXDocument* package, DocFromDOCXHelper* context, Relationships** relationships, ZipFile** zipFile,
+                    ObjectRef* relationshipsHolder, ObjectRef* zipHolder) {
+    if (!context || !context->GetRelationships(package, relationshipsHolder, zipHolder)) return false;
+    *relationships = cast<Relationships>(relationshipsHolder->Object());
+    *zipFile = cast<ZipFile>(zipHolder->Object());
+    return true;
+}
+
+}  // namespace
+
+void SetupInlineImageFromDOCXRun(InlineItem* item, DOCXRun* run, DocFromDOCXHelper* context) {
+    auto* image = cast<TessaryImage>(item ? item->GetGraphic() : nullptr);
+    DOCXDrawing* drawing = run ? run->m_pDrawing.get() : nullptr;
+    if (!image || !drawing) return;
+    if (!image->GetImage()) image->SetImage(make<ImageAttributes1>().get());
+    ImageAttributes1* data = image->GetImage();
+    int32_t originalWidth = 0, originalHeight = 0;
+    drawing->GetOriginalExtent(&originalWidth, &originalHeight);
+    data->m_uiOriginalWidth = DOCXHelper::EMUToTwips(originalWidth);
+    data->m_uiOriginalHeight = DOCXHelper::EMUToTwips(originalHeight);
+    int32_t width = 0, height = 0;
+    drawing->GetExtent(&width, &height);
+    data->m_usXRatio = pictureScaleRatio(width, originalWidth);
+    data->m_usYRatio = pictureScaleRatio(height, originalHeight);
+    image->SetExtent_(0, 0, DOCXHelper::EMUToTwips(width) / 1440.0, DOCXHelper::EMUToTwips(height) / 1440.0);
+    SetupImageCropInfo(image, drawing);
+    if (const Ref<String> id = drawing->GetBlipEmbedRefId())
+        SetupImageAttributesFromImageRef(data, id.get(), mainDocumentOfDrawingRun(run), context);
+}
+
+void SetupImageCropInfo(TessaryImage* image, DOCXDrawing* drawing) {
+    if (XMLTag* blipFill = drawing ? drawing->GetXMLBlipFillTag() : nullptr)
+        OpenXMLReaderWriter::SetupImageCropInfo(image, blipFill);
+}
+
+void SetupImageAttributesFromImageRef(ImageAttributes1* image, const String* relationshipId,
+                                      DOCXMainDocument* mainDocument, DocFromDOCXHelper* context) {
+    if (!image || !relationshipId) return;
+    DOCXDocument* package = mainDocument ? mainDocument->m_pDOCXDocument.get() : nullptr;
+    if (!package && context) package = context->GetDOCXDocument();
+    Relationships* relationships = nullptr;
+    ZipFile* zipFile = nullptr;
+    ObjectRef relationshipsHolder, zipHolder;
+    if (!pictureSources(package, context, &relationships, &zipFile, &relationshipsHolder, &zipHolder)) return;
+    const String* target = relationships ? relationships->GetTargetForID(relationshipId) : nullptr;
+    if (!target) return;
+    image->m_type = OpenXMLHelper::ImageTypeFromFilename(target);
+    if (image->m_type == 0 || !zipFile) return;
+    Ref<MutableString> name = MutableString::create();
+    name->appendString(String::literal(u"word/").get());
+    name->appendString(target);
+    if (ZippedFile* entry = zipFile->FindZippedFile(name.get())) image->m_pData_ = ZipHelper::Decompress(entry);
+}
+
+void SetupFloatingItemFromDOCXDrawing(FloatingItem* item, DOCXDrawing* drawing, DocFromDOCXHelper*) {
+    if (!item || !drawing) return;
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    drawing->GetPosition(&x, &y);
+    drawing->GetOriginalExtent(&width, &height);
+    item->m_leftTwips = DOCXHelper::EMUToTwips(x);
+    item->m_topTwips = DOCXHelper::EMUToTwips(y);
+    // The box edges are 16-bit twips like the offsets; the sums wrap as the fields do.
+    item->m_rightTwips = int16_t(uint16_t(item->m_leftTwips + DOCXHelper::EMUToTwips(width)));
+    item->m_bottomTwips = int16_t(uint16_t(item->m_topTwips + DOCXHelper::EMUToTwips(height)));
+    int32_t wrap = 0;
+    bool below = false;
+    GetDrawingWrapDetails(drawing, &wrap, &below);
+    item->m_eWrapType = wrap;
+    item->m_bBelowText = below;
+}
+
+namespace {
+
+Ref<FloatingItem> newFloatingItemOfDrawing(ObjectAnchor* anchor, DOCXDrawing* drawing, DocFromDOCXHelper* context) {
+    Ref<FloatingItem> item = make<FloatingItem>(anchor);
+    SetupFloatingItemFromDOCXDrawing(item.get(), drawing, context);
+    anchor->SetFloatingItem(item);
+    return item;
+}
+
+void setupDrawingOutline(TessaryGraphicObjectBase* object, DOCXDrawing* drawing) {
+    uint32_t color = 0xFF;
+    double thickness = 0, opacity = 1.0;
+    int32_t style = 0;
+    if (!drawing->GetLineDetails(&color, &thickness, &style, &opacity)) return;
+    object->SetHasLine_(true);
+    object->SetLineColor_(color);
+    object->SetLineThickness_(thickness);
+    object->SetLineStyle_(style);
+    object->SetLineOpacity_(opacity);
+}
+
+}  // namespace
+
+void SetupFloatingImageFromDOCXRun(ObjectAnchor* anchor, DOCXRun* run, DocFromDOCXHelper* context) {
+    DOCXDrawing* drawing = run ? run->m_pDrawing.get() : nullptr;
+    if (!anchor || !drawing) return;
+    Ref<FloatingItem> item = newFloatingItemOfDrawing(anchor, drawing, context);
+    Ref<TessaryImage> image = make<TessaryImage>(item.get());
+    item->SetGraphic(image.get());
+    image->SetExtent_(item->m_leftTwips / 1440.0, item->m_topTwips / 1440.0, item->m_rightTwips / 1440.0,
+                      item->m_bottomTwips / 1440.0);
+    if (!image->GetImage()) image->SetImage(make<ImageAttributes1>().get());
+    image->GetImage()->m_uiOriginalWidth = int16_t(uint16_t(item->m_rightTwips - item->m_leftTwips));
+    image->GetImage()->m_uiOriginalHeight = int16_t(uint16_t(item->m_bottomTwips - item->m_topTwips));
+    setupDrawingOutline(image.get(), drawing);
+    if (XMLTag* picture = drawing->GetXMLPicTag()) {
+        DOCXDocument* package = context ? context->GetDOCXDocument() : nullptr;
+        Relationships* relationships = nullptr;
+        ZipFile* zipFile = nullptr;
+        ObjectRef relationshipsHolder, zipHolder;
+        if (pictureSources(package, context, &relationships, &zipFile, &relationshipsHolder, &zipHolder))
+            OpenXMLReaderWriter::SetupImageFromXMLPicTag(image.get(), picture, relationships, zipFile,
+                                                         String::literal(u"/word").get());
+    }
+}
+
+void SetupInlinePictureFromDOCXRun(InlineItem* item, DOCXRun* run, DocFromDOCXHelper* context) {
+    TessaryObjectBase* graphic = item ? item->GetGraphic() : nullptr;
+    DOCXDrawing* drawing = run ? run->m_pDrawing.get() : nullptr;
+    if (!graphic || !drawing) return;
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    drawing->GetPosition(&x, &y);
+    drawing->GetOriginalExtent(&width, &height);
+    const int16_t left = DOCXHelper::EMUToTwips(x), top = DOCXHelper::EMUToTwips(y);
+    graphic->SetExtent_(left / 1440.0, top / 1440.0, (left + DOCXHelper::EMUToTwips(width)) / 1440.0,
+                        (top + DOCXHelper::EMUToTwips(height)) / 1440.0);
+    DoSetupPictureFromDOCXRun(graphic, run, context);
+}
+
+void SetupFloatingPictureFromDOCXRun(ObjectAnchor* anchor, DOCXRun* run, DocFromDOCXHelper* context) {
+    DOCXDrawing* drawing = run ? run->m_pDrawing.get() : nullptr;
+    if (!anchor || !drawing) return;
+    Ref<FloatingItem> item = newFloatingItemOfDrawing(anchor, drawing, context);
+    Ref<TessaryObjectBase> object;
+    if (drawing->IsGroup()) {
+        object = make<TessaryObjectGroup>(item.get(), false);
+    } else {
+        const Ref<String> preset = drawing->GetShapeType();
+        const int32_t type = preset ? OpenXMLReaderWriter::ShapeTypeFromPrst(preset.get()) : 15;
+        object = TessaryObjectBase::CreateObjectFromType_(type, preset.get(), item.get());
+    }
+    if (!object) return;
+    item->SetGraphic(object.get());
+    if (cast<TessaryObjectGroup>(object.get()))
+        object->SetPosition_(item->m_leftTwips / 1440.0, item->m_topTwips / 1440.0);
+    else
+        object->SetExtent_(item->m_leftTwips / 1440.0, item->m_topTwips / 1440.0, item->m_rightTwips / 1440.0,
+                           item->m_bottomTwips / 1440.0);
+    DoSetupPictureFromDOCXRun(object.get(), run, context);
+}
+
+void DoSetupPictureFromDOCXRun(TessaryObjectBase* object, DOCXRun* run, DocFromDOCXHelper* context) {
+    DOCXDrawing* drawing = run ? run->m_pDrawing.get() : nullptr;
+    if (!object || !drawing) return;
+    auto* shape = cast<TessaryGraphicObjectBase>(object);
+    if (!shape) {
+        if (auto* group = cast<TessaryObjectGroup>(object))
+            SetupGroupFromXMLGroupTag(group, drawing->m_pXMLDrawingTag_, drawing->GetXMLShapeTag());
+        return;
+    }
+    if (auto* complex = cast<TessaryComplexShape>(shape)) {
+        const auto emuOfInches = [](double inches) {
+            return DOCXHelper::TwipsToEMU(SaturatingCast<int16_t>(std::round(inches * 1440.0)));
+        };
+        double width = 0, height = 0;
+        complex->GetSize(&width, &height);
+        SetupComplexShapePath(complex, drawing, emuOfInches(width), emuOfInches(height));
+    }
+    SetupShapeBackground(mainDocumentOfDrawingRun(run), shape, drawing, context);
+    double opacity = 1.0;
+    if (drawing->GetFillOpacity(&opacity)) shape->SetFillOpacity_(opacity);
+    setupDrawingOutline(shape, drawing);
+    if (auto* line = cast<TessaryLine>(shape)) {
+        int32_t connector = 0;
+        double point = 0;
+        if (GetDrawingConnectorDetails(drawing, &connector, &point)) {
+            line->SetConnectorType_(connector);
+            line->SetConnectionPoint_(point);
+        }
+        int32_t style = 0;
+        double length = 0, width = 0;
+        if (drawing->GetStartArrowDetails(&style, &length, &width)) {
+            line->SetStartArrowheadStyle_(style);
+            line->SetStartArrowLength_(length);
+            line->SetStartArrowWidth_(width);
+        }
+        if (drawing->GetEndArrowDetails(&style, &length, &width)) {
+            line->SetEndArrowheadStyle_(style);
+            line->SetEndArrowLength_(length);
+            line->SetEndArrowWidth_(width);
+        }
+    }
+    if (auto* rectangle = cast<QuilletRectangle>(shape)) {
+        double ratio = rectangle->GetCornerRadiusRatio();
+        if (drawing->GetRoundedRect(&ratio)) rectangle->SetCornerRadiusRatio_(true, ratio);
+    }
+    if (auto* triangle = cast<QuilletTriangle>(shape)) {
+        double apex = triangle->GetApexRatio();
+        if (drawing->GetShapeAdjust(&apex)) triangle->SetApexRatio_(apex);
+    }
+    if (Ref<Document1> text = GetDrawingTextBoxText(drawing, context)) {
+        Ref<TessaryDocumentObject> embedded = shape->GetEmbeddedText(true);
+        embedded->SetDocument_(text.get());
+        int32_t alignment = 0;
+        drawing->GetEmbeddedTextAlignmentType(&alignment);
+        embedded->m_etat = alignment;
+    }
+}
+
+void GetDrawingWrapDetails(DOCXDrawing* drawing, int32_t* wrapType, bool* belowText) {
+    if (wrapType) *wrapType = 0;
+    if (belowText) *belowText = false;
+    XMLTag* element = drawing ? drawing->m_pXMLDrawingTag_ : nullptr;
+    if (!element) return;
+    using OpenXMLHelper::findDrawingChildNamed;
+    if (element->NameView() == u"w:drawing") {
+        XMLTag* anchor = drawing->GetXMLAnchorTag();
+        if (!anchor) return;
+        const Ref<String> behind = anchor->GetUnquotedAttributeValue(String::literal(u"behindDoc").get());
+        if (belowText) *belowText = behind && OpenXMLHelper::NumberFromString(behind.get()) != 0;
+        if (!wrapType) return;
+        if (findDrawingChildNamed(anchor, u"wp:wrapTopAndBottom")) *wrapType = 2;
+        else if (findDrawingChildNamed(anchor, u"wp:wrapSquare") || findDrawingChildNamed(anchor, u"wp:wrapTight") ||
+                 findDrawingChildNamed(anchor, u"wp:wrapThrough"))
+            *wrapType = 1;
+    } else if (element->NameView() == u"w:pict") {
+        const XMLTag* shape = DOCXHelper::GetXMLShapeFromXMLPict(element);
+        if (!shape) return;
+        const Ref<String> style = shape->GetUnquotedAttributeValue(String::literal(u"style").get());
+        const Ref<String> zIndex = DOCXDrawing::GetStyleValue(String::literal(u"z-index").get(), style.get());
+        if (belowText && zIndex && zIndex->view() != u"auto")
+            *belowText = OpenXMLHelper::NumberFromString(zIndex.get()) < 0;
+        const XMLTag* wrap = findDrawingChildNamed(shape, u"w10:wrap");
+        const Ref<String> type = wrap ? wrap->GetUnquotedAttributeValue(String::literal(u"type").get()) : nullptr;
+        if (wrapType && type) *wrapType = type->view() == u"square" ? 1 : type->view() == u"topAndBottom" ? 2 : 0;
+    }
+}
+
+bool GetDrawingConnectorDetails(DOCXDrawing* drawing, int32_t* connectorType, double* connectionPoint) {
+    if (connectorType) *connectorType = 0;
+    if (connectionPoint) *connectionPoint = 0.0;
+    if (!drawing || !drawing->IsPicture()) return false;
+    const XMLTag* shape = drawing->GetXMLShapeTag();
+    if (!shape) return false;
+    const Ref<String> type = shape->GetUnquotedAttributeValue(String::literal(u"o:connectortype").get());
+    if (!type) return false;
+    if (connectorType) *connectorType = type->view() == u"elbow" ? 2 : type->view() == u"curved" ? 1 : 0;
+    const Ref<String> adj = shape->GetUnquotedAttributeValue(String::literal(u"adj").get());
+    if (adj && connectionPoint) {
+        const std::u16string_view text = adj->view();
+        const size_t comma = text.find(u',');
+        if (comma != std::u16string_view::npos && comma > 0) {
+            // The leading digits, unsigned as the position of a point along the line is.
+            uint32_t value = 0;
+            for (size_t i = 0; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
+                value = value * 10u + uint32_t(text[i] - u'0');
+            *connectionPoint = value / 21600.0;
+        }
+    }
+    return true;
+}
+
+Ref<Document1> GetDrawingTextBoxText(DOCXDrawing* drawing, DocFromDOCXHelper* context) {
+    if (!drawing || !drawing->IsPicture() || !context) return nullptr;
+    using OpenXMLHelper::findDrawingChildNamed;
+    XMLTag* content =
+        findDrawingChildNamed(findDrawingChildNamed(drawing->GetXMLShapeTag(), u"v:textbox"), u"w:txbxContent");
+    if (!content) return nullptr;
+    DOCXDocument* package = context->GetDOCXDocument();
+    Ref<Document1> document = make<Document1>();
+    document->SetInternalCallsAllowed(true);
+    Ref<DOCXMainDocument> story = make<DOCXMainDocument>();
+    story->m_pDOCXDocument = package;
+    story->m_pXMLContainerTag = content;
+    story->SetupDocumentObjects();
+    Ref<DocFromDOCXHelper> storyContext = make<DocFromDOCXHelper>(package);
+    storyContext->m_pDOCXHeaderFooter = context->m_pDOCXHeaderFooter;
+    if (Section1* section = document->GetSection(0))
+        SetupSection1FromDOCXMainDocument(section, story.get(), storyContext.get());
+    return document;
+}
+
+}  // namespace tsr::DOCXReaderWriter
