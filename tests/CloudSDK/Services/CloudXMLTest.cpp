@@ -229,6 +229,14 @@ TEST(CloudXMLParser, BuildsLenientTrees) {
          "r(--a[b=''],--a[b=''],[CDATA[c[d=''],[CDATA[c[d=''])"},
         {"<r><!--a--><![CDATA[]]><!--b-->x", false, "", "r"},
         {"<D:a xmlns:D=\"DAV:\"><D:b>\xC3\xA9</D:b></D:a>", false, "", "D:a[xmlns:D=\"DAV:\"](D:b{\xC3\xA9})"},
+        // Names, texts and values are taken in whole runs: runs longer than a block of eight units,
+        // runs ended by white space beyond ASCII, and runs the body ends inside, never registered.
+        {"<a v='0123456789\"abcdef'>0123456789abcdef&gt;</a>", false, "",
+         "a[v='0123456789\"abcdef']{0123456789abcdef&gt;}"},
+        {"<a>x<b v='0123456789abcdefgh", false, "", "a{x}(b)"},
+        {"<a v='1'>0123456789abcdefgh", false, "", "a[v='1']"},
+        {"<a><bcdefghijklmnopq", false, "", "a"},
+        {"<abcdefghijklmnop\xE2\x80\x83x=''/>", false, "", "abcdefghijklmnop[x='']"},
     };
     for (const Case& c : cases) {
         Ref<CloudXMLDocument> doc = cloudParse(c.xml, c.keep);
