@@ -327,6 +327,15 @@ Ref<CloudXMLDocument> CloudParseXML(const String* text, bool utf8, bool keepWhit
         const std::u16string_view units = source->view();
         std::string bytes(units.size(), '\0');
         size_t count = 0;
+#ifdef __SSE2__
+        // Eight units at a time while none of their low bytes is zero.
+        for (; units.size() - count >= 8; count += 8) {
+            const __m128i eight = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(units.data() + count)),
+                                                _mm_set1_epi16(0xFF));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(eight, _mm_setzero_si128()))) break;
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(bytes.data() + count), _mm_packus_epi16(eight, eight));
+        }
+#endif
         for (; count < units.size(); ++count) {
             const char byte = static_cast<char>(units[count] & 0xFF);
             if (byte == 0) break;

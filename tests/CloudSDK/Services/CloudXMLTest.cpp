@@ -282,6 +282,20 @@ TEST(CloudXMLParser, BytesAreDecodedAsUTF8AndInvalidBytesGiveAnEmptyDocument) {
     Ref<CloudXMLDocument> invalid = CH::CloudParseXML(bytesOf("<a>\xFF</a>").get(), true, false);
     ASSERT_TRUE(invalid);
     EXPECT_EQ(cloudTreeLine(invalid->GetRootTag()), "");
+    // Only a unit's low byte counts, eight units at a time and one by one: a unit of 0x0162 is
+    // "b", one of 0x0100 a zero byte that ends the text, wherever it falls in a block.
+    for (const size_t at : {3, 8, 9, 15, 16, 17}) {
+        std::u16string units = u"<a>0123456789abcdefghij</a>";
+        units[4] = 0x0162;
+        std::u16string cut = units;
+        cut[at + 4] = 0x0100;
+        Ref<CloudXMLDocument> wide = CH::CloudParseXML(String::create(units).get(), true, false);
+        ASSERT_TRUE(wide);
+        EXPECT_EQ(cloudTreeLine(wide->GetRootTag()), "a{0b23456789abcdefghij}");
+        Ref<CloudXMLDocument> ended = CH::CloudParseXML(String::create(cut).get(), true, false);
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(cloudTreeLine(ended->GetRootTag()), "a") << at;
+    }
 }
 
 TEST(CloudXMLParser, DepthIsBoundedAndNodesOutliveTheirDocument) {
