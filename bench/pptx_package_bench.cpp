@@ -12,6 +12,10 @@
 // (".xml", ".rels") parsed into a tree that is kept, as the package keeps its trees, and written
 // again from it, the other entries copied, the whole written as a new archive. No part object is
 // made: what it costs is the floor under the package's read and save.
+//   build/release/bench/bench_pptx_package_bench IN.pptx --read-floor
+// the read half of that alone: every XML part inflated and parsed into a tree that is kept,
+// nothing written. It is the floor under `tessary cat` of the deck, which reads these
+// parts and keeps their trees (bench/pptx_read_bench.py times it and takes its peak memory).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,7 +33,8 @@
 
 namespace {
 
-// The yardstick's work done with the engine's archive, parser and writer (see above).
+// The yardstick's work done with the engine's archive, parser and writer (see above); without
+// out, only the parts read and their trees kept.
 int rewritePackageParts(const char* in, const char* out) {
     tsr::Ref<tsr::Data> file = tsr::RirizoReruzu::ReadDataFromFile(tsr::String::fromUTF8(in).get());
     tsr::Ref<tsr::ZipFile> archive =
@@ -40,24 +45,32 @@ int rewritePackageParts(const char* in, const char* out) {
     tsr::Ref<tsr::MutableArray> list = tsr::MutableArray::create();
     for (const auto& object : *archive->m_pZippedFiles) {
         auto* entry = static_cast<tsr::ZippedFile*>(object.get());
+        const std::u16string_view name = entry->GetFilePath()->view();
+        const bool isXML = name.ends_with(u".xml") || name.ends_with(u".rels");
+        // Reading alone leaves pictures and other entries packed, as the package does until asked.
+        if (!isXML && !out) continue;
         tsr::Ref<tsr::Data> data = tsr::ZipHelper::Decompress(entry);
         if (!data) return 1;
-        const std::u16string_view name = entry->GetFilePath()->view();
         tsr::Ref<tsr::XMLDocument> tree =
-            name.ends_with(u".xml") || name.ends_with(u".rels")
-                ? reader->XMLDocumentFromPartBytes(data->bytes(), uint32_t(data->length()))
-                : nullptr;
-        if (tree) {
+            isXML ? reader->XMLDocumentFromPartBytes(data->bytes(), uint32_t(data->length())) : nullptr;
+        if (tree && !out) {
+            trees.push_back(std::move(tree));
+        } else if (tree) {
             tsr::MemoryOutputStream stream(10240);
             if (!tree->WriteToStream(&stream, -1)) return 1;
             uint32_t length = 0;
             const uint8_t* bytes = stream.GetBytes(&length);
             list->addObject(tsr::ZipHelper::CreateZippedFile(entry->GetFilePath(), bytes, length, true));
             trees.push_back(std::move(tree));
-        } else {
+        } else if (out) {
             list->addObject(
                 tsr::ZipHelper::CreateZippedFile(entry->GetFilePath(), data->bytes(), uint32_t(data->length()), true));
         }
+    }
+    if (!out) {
+        std::printf("%zu parts read into trees\n", trees.size());
+        std::fflush(stdout);
+        std::_Exit(0);
     }
     if (!tsr::ZipHelper::WriteZipFile(tsr::String::fromUTF8(out).get(), list.get())) return 1;
     std::printf("%zu parts rewritten from trees\n", trees.size());
@@ -69,9 +82,11 @@ int rewritePackageParts(const char* in, const char* out) {
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[3], "--floor") == 0) return rewritePackageParts(argv[1], argv[2]);
+    if (argc == 3 && std::strcmp(argv[2], "--read-floor") == 0) return rewritePackageParts(argv[1], nullptr);
     const bool free = argc == 4 && std::strcmp(argv[3], "--free") == 0;
     if (argc != 3 && !free) {
-        std::fprintf(stderr, "usage: %s IN.pptx OUT.pptx [--free | --floor]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s IN.pptx OUT.pptx [--free | --floor]\n       %s IN.pptx --read-floor\n", argv[0],
+                     argv[0]);
         return 2;
     }
     auto package = tsr::make<tsr::PPTXDocument>();

@@ -14,8 +14,13 @@ of N slides, `tessary cat` and the script take turns, R rounds (7 by default), a
 three times; the times are processor time, user + system, as wait4 reports them. The script
 prints the medians, the ratios (yardstick / ours; goals: at least 20 against LibreOffice, at least
 2 against the script), the load average, and our peak memory (GNU time) against the deck's parts
-uncompressed (goal at most 6), beside the script's. Then, unless --no-callgrind, callgrind's
-instructions of the whole `tessary cat` for 2N against N slides (goal at most 2.1).
+uncompressed (goal at most 6), beside the script's. The floor takes turns with both:
+`bench_pptx_package_bench DECK --read-floor`, every XML part of the deck inflated and parsed into
+a tree that is kept, with the engine's own archive reader, inflate and parser, and nothing else:
+the least `tessary cat` has to do, as it reads those parts and keeps their trees. Its time and
+peak memory are printed beside ours, with the ratios the goals could reach at best. Then, unless
+--no-callgrind, callgrind's instructions of the whole `tessary cat` for 2N against N slides (goal
+at most 2.1).
 Not run by CI.
 """
 import argparse
@@ -32,7 +37,7 @@ ROOT = os.path.dirname(HERE)
 sys.path.insert(0, HERE)
 from benchtools import callgrind_total, headless_soffice  # noqa: E402
 from convert_bench import build_tessary, peak_memory, processor_seconds  # noqa: E402
-from pptx_package_bench import make_decks  # noqa: E402
+from pptx_package_bench import build_bench, make_decks  # noqa: E402
 
 SCRIPT = os.path.join(ROOT, 'tests', 'fixtures', 'pptx', 'pptx_text.py')
 PYTHON = '/usr/bin/python3' if os.path.exists('/usr/bin/python3') else 'python3'
@@ -82,6 +87,7 @@ def main():
     if not shutil.which('soffice'):
         sys.exit('soffice is needed as a yardstick')
     tessary = build_tessary()
+    floor_program = build_bench()
     work = args.keep or tempfile.mkdtemp(prefix='pptxreadbench-')
     os.makedirs(work, exist_ok=True)
     soffice = headless_soffice(work)
@@ -104,10 +110,12 @@ def main():
             lo = soffice + ['--convert-to', 'fodp', '--outdir', lo_out, path]
             processor_seconds(lo, work)  # the first start sets the profile up
             load_before = os.getloadavg()[0]
-            cat, script = [], []
+            floor_command = [floor_program, path, '--read-floor']
+            cat, script, floor = [], [], []
             for _ in range(args.rounds):
                 cat.append(processor_seconds([tessary, 'cat', path], work))
                 script.append(processor_seconds([PYTHON, SCRIPT, path], work))
+                floor.append(processor_seconds(floor_command, work))
             office = [processor_seconds(lo, work) for _ in range(3)]
             load_after = os.getloadavg()[0]
             ours = statistics.median(cat)
@@ -115,14 +123,20 @@ def main():
                   (maker, count, path, os.path.getsize(path) / 1e3, size / 1e3, load_before, load_after))
             print('%-32s %9s %8s %6s' % ('program', 'seconds', 'ratio', 'goal'))
             print('%-32s %9.3f %8.2f %6s' % ('tessary cat', ours, 1.0, ''))
+            floor_time = statistics.median(floor)
+            print('%-32s %9.3f %8.2f %6s' % ('floor (--read-floor)', floor_time, floor_time / ours if ours > 0 else 0, ''))
             for name, times, goal in (('soffice --convert-to fodp', office, 20), ('pptx_text.py', script, 2)):
                 median = statistics.median(times)
                 print('%-32s %9.3f %8.2f %6s' % (name, median, median / ours if ours > 0 else float('inf'),
                                                  '>= %g' % goal))
             our_peak = max(peak_memory([tessary, 'cat', path], work) for _ in range(3))
             script_peak = max(peak_memory([PYTHON, SCRIPT, path], work) for _ in range(3))
+            floor_peak = max(peak_memory(floor_command, work) for _ in range(3))
             print('peak memory: ours %.1f MB = %.2f x the parts (goal <= 6); the script\'s %.1f MB = %.2f x' %
                   (our_peak / 1024, our_peak * 1024 / size, script_peak / 1024, script_peak * 1024 / size))
+            print('the floor: %.1f MB = %.2f x the parts; script / floor time %.2f (goal >= 2 at best)' %
+                  (floor_peak / 1024, floor_peak * 1024 / size,
+                   statistics.median(script) / floor_time if floor_time > 0 else float('inf')))
         if not args.no_callgrind and shutil.which('valgrind'):
             for maker in sorted({m for m, _, _ in decks}):
                 paths = [p for m, _, p in decks if m == maker]

@@ -51,12 +51,25 @@ int failPresentation(const std::string& file, const std::string& cause) {
 // Tries at the prompt before a wrong password is final, as for the other formats.
 constexpr int kPresentationPromptAttempts = 3;
 
+// A plain package that IsPresentation read to decide, kept for the command that follows: the
+// command takes it instead of reading and unpacking the file a second time.
+struct ProbedPresentationPackage {
+    std::string path;
+    Ref<PPTXDocument> package;
+};
+
+ProbedPresentationPackage& probedPresentationPackage() {
+    static ProbedPresentationPackage probed;
+    return probed;
+}
+
 // The content types decide: a package naming a presentation part whose part does not read is a
 // damaged presentation, not some other document.
-bool packageDataIsPresentation(const Data* data) {
-    if (!data) return false;
+Ref<PPTXDocument> presentationPackageOf(const Data* data) {
+    if (!data) return nullptr;
     auto package = make<PPTXDocument>();
-    return package->ReadFromData(data) && package->DeterminePresentationPartName();
+    if (!package->ReadFromData(data) || !package->DeterminePresentationPartName()) return nullptr;
+    return package;
 }
 
 bool hasPresentationExtension(const std::string& path) {
@@ -74,6 +87,18 @@ Ref<PresentationDocument> readPresentation(const CommandLine& commandLine, const
     if (!passwords.Given(password, problem)) {
         std::fprintf(stderr, "tessary: %s\n", problem.c_str());
         return nullptr;
+    }
+    ProbedPresentationPackage& probed = probedPresentationPackage();
+    if (probed.package && probed.path == path) {
+        // A plain package needs no password: what reading the file again would make, made from the
+        // read already done.
+        const Ref<PPTXDocument> package = std::move(probed.package);
+        probed.path.clear();
+        if (password) PasswordSource::Wipe(*password);
+        Ref<PresentationDocument> presentation =
+            PPTXReaderWriter::PresentationFromReadPPTXPackage(package.get(), make<PresentationUIInfo>().get());
+        if (!presentation) failPresentation(path, "damaged (the presentation in the package does not read)");
+        return presentation;
     }
     const bool given = password.has_value();
     int prompts = 0;
@@ -126,7 +151,10 @@ int finishStandardOutput() {
 bool IsPresentation(const InputProbe& probe, const std::string& path, const CommandLine& commandLine) {
     if (probe.kind == InputProbe::Kind::Zip) {
         Ref<Data> data = RirizoReruzu::ReadDataFromFile(String::createFromUTF8(path));
-        return packageDataIsPresentation(data.get());
+        Ref<PPTXDocument> package = presentationPackageOf(data.get());
+        if (!package) return false;
+        probedPresentationPackage() = {path, package};
+        return true;
     }
     if (probe.kind != InputProbe::Kind::EncryptedPackage) return false;
     PasswordSource passwords(commandLine);
@@ -137,7 +165,7 @@ bool IsPresentation(const InputProbe& probe, const std::string& path, const Comm
         Ref<String> key = String::createFromUTF8(*password);
         PasswordSource::Wipe(*password);
         Ref<MutableData> package = file ? MSOffCryptoHelper::GetDecryptedData(file.get(), key.get(), nullptr) : nullptr;
-        if (package) return packageDataIsPresentation(package.get());
+        if (package) return presentationPackageOf(package.get()) != nullptr;
     }
     return hasPresentationExtension(path);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
@@ -159,34 +160,120 @@ uint32_t cloudDecimalDigits(uint32_t value) {
     return value >= 10000 ? 5 : value >= 1000 ? 4 : value >= 100 ? 3 : value >= 10 ? 2 : 1;
 }
 
-// The first unit at or after `from` that takes an escape, or n. Bodies are mostly plain text
-// between escapes, so the runs are found eight units at a time and copied whole.
-size_t cloudNextXMLEscape(const char16_t* units, size_t from, size_t n, bool keepNonASCII) {
-    size_t i = from;
+// The units an escaped unit takes in place of its one.
+uint32_t cloudXMLEscapeLength(char16_t c, int kind) {
+    return kind == 4 ? 3 + cloudDecimalDigits(c)
+                     : static_cast<uint32_t>(std::char_traits<char16_t>::length(kCloudXMLEscapes[kind]));
+}
+
+// The escapes padded to eight units, so that one is written as a whole 16-byte copy.
+constexpr char16_t kCloudXMLEscapesPadded[4][8] = {{u'&', u'l', u't', u';'},
+                                                   {u'&', u'g', u't', u';'},
+                                                   {u'&', u'a', u'm', u'p', u';'},
+                                                   {u'&', u'q', u'u', u'o', u't', u';'}};
+constexpr uint32_t kCloudXMLEscapeLengths[4] = {4, 4, 5, 6};
+
+// Writes the escape of c (which takes one) at out; answers the units written, at most 8.
+uint32_t writeCloudXMLEscape(char16_t c, bool keepNonASCII, char16_t* out) {
+    const int kind = cloudXMLEscapeKind(c, keepNonASCII);
+    if (kind != 4) {
+        std::memcpy(out, kCloudXMLEscapesPadded[kind], sizeof kCloudXMLEscapesPadded[kind]);
+        return kCloudXMLEscapeLengths[kind];
+    }
+    const uint32_t digits = cloudDecimalDigits(c);
+    out[0] = u'&';
+    out[1] = u'#';
+    uint32_t value = c;
+    for (uint32_t k = digits; k > 0; --k) {
+        out[1 + k] = static_cast<char16_t>(u'0' + value % 10);
+        value /= 10;
+    }
+    out[2 + digits] = u';';
+    return 3 + digits;
+}
+
+// The length of the escaped text. The markup escapes are counted eight units at a time, in
+// per-lane counters summed every few thousand blocks (no population count instruction is assumed
+// of the processor); only units beyond ASCII, when they are escaped, are looked at one by one.
+uint64_t cloudXMLEncodedLength(const char16_t* units, size_t n, bool keepNonASCII) {
+    uint64_t length = n;
+    size_t i = 0;
 #ifdef __SSE2__
     const __m128i lt = _mm_set1_epi16(u'<'), gt = _mm_set1_epi16(u'>');
     const __m128i amp = _mm_set1_epi16(u'&'), quot = _mm_set1_epi16(u'"');
-    // Units with a bit of 0xFF80 set are beyond ASCII; with the mask at zero none is.
     const __m128i beyondASCII = _mm_set1_epi16(keepNonASCII ? 0 : static_cast<short>(0xFF80));
+    // A match is -1 in its lane: each counter goes down by at most one a block.
+    __m128i angles = _mm_setzero_si128(), ampersands = _mm_setzero_si128(), quotes = _mm_setzero_si128();
+    unsigned blocks = 0;
+    const auto addCounts = [&] {
+        // The extra units each escape takes: &lt; and &gt; 3, &amp; 4, &quot; 5.
+        const __m128i extra = _mm_add_epi32(
+            _mm_add_epi32(_mm_madd_epi16(angles, _mm_set1_epi16(-3)), _mm_madd_epi16(ampersands, _mm_set1_epi16(-4))),
+            _mm_madd_epi16(quotes, _mm_set1_epi16(-5)));
+        alignas(16) int32_t lanes[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), extra);
+        length += uint64_t(lanes[0]) + uint64_t(lanes[1]) + uint64_t(lanes[2]) + uint64_t(lanes[3]);
+        angles = ampersands = quotes = _mm_setzero_si128();
+        blocks = 0;
+    };
     for (; n - i >= 8; i += 8) {
         const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+        angles = _mm_add_epi16(angles, _mm_or_si128(_mm_cmpeq_epi16(u, lt), _mm_cmpeq_epi16(u, gt)));
+        ampersands = _mm_add_epi16(ampersands, _mm_cmpeq_epi16(u, amp));
+        quotes = _mm_add_epi16(quotes, _mm_cmpeq_epi16(u, quot));
+        if (++blocks == 16384) addCounts();
+        const unsigned wide = ~static_cast<unsigned>(_mm_movemask_epi8(
+                                  _mm_cmpeq_epi16(_mm_and_si128(u, beyondASCII), _mm_setzero_si128()))) &
+                              0xFFFFu;
+        if (wide)
+            for (size_t k = 0; k < 8; ++k)
+                if (units[i + k] >= 0x80) length += 2 + cloudDecimalDigits(units[i + k]);
+    }
+    addCounts();
+#endif
+    for (; i < n; ++i) {
+        const int kind = cloudXMLEscapeKind(units[i], keepNonASCII);
+        if (kind != 5) length += cloudXMLEscapeLength(units[i], kind) - 1;
+    }
+    return length;
+}
+
+// Escapes units from `i` into out until at least `room` units are written or the text ends,
+// advancing `i`; out has 16 units to spare beyond room. Answers the units written. Plain units go
+// eight at a time as whole stores, whatever follows them, and the write position moves only past
+// those before the first escape.
+size_t escapeCloudXMLSlice(const char16_t* units, size_t n, size_t& i, bool keepNonASCII, char16_t* out, size_t room) {
+    char16_t* const start = out;
+    char16_t* const end = out + room;
+#ifdef __SSE2__
+    const __m128i lt = _mm_set1_epi16(u'<'), gt = _mm_set1_epi16(u'>');
+    const __m128i amp = _mm_set1_epi16(u'&'), quot = _mm_set1_epi16(u'"');
+    const __m128i beyondASCII = _mm_set1_epi16(keepNonASCII ? 0 : static_cast<short>(0xFF80));
+    while (out < end && n - i >= 8) {
+        const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), u);
         const __m128i markup = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(u, lt), _mm_cmpeq_epi16(u, gt)),
                                             _mm_or_si128(_mm_cmpeq_epi16(u, amp), _mm_cmpeq_epi16(u, quot)));
         const __m128i plainWidth = _mm_cmpeq_epi16(_mm_and_si128(u, beyondASCII), _mm_setzero_si128());
         const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(markup)) |
                               (~static_cast<unsigned>(_mm_movemask_epi8(plainWidth)) & 0xFFFFu);
-        if (hits) return i + __builtin_ctz(hits) / 2;
+        if (!hits) {
+            i += 8;
+            out += 8;
+            continue;
+        }
+        const size_t plain = __builtin_ctz(hits) / 2;
+        out += plain;
+        i += plain;
+        out += writeCloudXMLEscape(units[i++], keepNonASCII, out);
     }
 #endif
-    for (; i < n; ++i)
-        if (cloudXMLEscapeKind(units[i], keepNonASCII) != 5) return i;
-    return n;
-}
-
-// The units an escaped unit takes in place of its one.
-uint32_t cloudXMLEscapeLength(char16_t c, int kind) {
-    return kind == 4 ? 3 + cloudDecimalDigits(c)
-                     : static_cast<uint32_t>(std::char_traits<char16_t>::length(kCloudXMLEscapes[kind]));
+    for (; out < end && i < n; ++i) {
+        const char16_t c = units[i];
+        if (cloudXMLEscapeKind(c, keepNonASCII) == 5) *out++ = c;
+        else out += writeCloudXMLEscape(c, keepNonASCII, out);
+    }
+    return static_cast<size_t>(out - start);
 }
 
 }  // namespace
@@ -265,35 +352,14 @@ Ref<MutableString> XMLEncode(const String* string, bool keepNonASCII) {
     if (IsEmptySafe(string)) return nullptr;
     const char16_t* const units = string->data();
     const size_t n = string->length();
-    // The exact length first, then one pass of writing into a block reserved but not filled:
-    // large bodies are escaped without regrowth and their output is touched once.
-    uint64_t length = n;
-    for (size_t i = cloudNextXMLEscape(units, 0, n, keepNonASCII); i < n;
-         i = cloudNextXMLEscape(units, i + 1, n, keepNonASCII))
-        length += cloudXMLEscapeLength(units[i], cloudXMLEscapeKind(units[i], keepNonASCII)) - 1;
+    // The exact length first, then the text escaped a slice at a time into a buffer that stays in
+    // cache and appended to a block reserved but not filled: large bodies are escaped without
+    // regrowth, their output is touched once, and the runs between escapes cost no call each.
     std::u16string out;
-    cloudTextBlock([&] { out.reserve(length); });
-    for (size_t i = 0;;) {
-        const size_t escape = cloudNextXMLEscape(units, i, n, keepNonASCII);
-        out.append(units + i, escape - i);
-        if (escape == n) break;
-        const char16_t c = units[escape];
-        const int kind = cloudXMLEscapeKind(c, keepNonASCII);
-        if (kind == 4) {
-            char16_t reference[8] = {u'&', u'#'};
-            const uint32_t digits = cloudDecimalDigits(c);
-            uint32_t value = c;
-            for (uint32_t k = digits; k > 0; --k) {
-                reference[1 + k] = static_cast<char16_t>(u'0' + value % 10);
-                value /= 10;
-            }
-            reference[2 + digits] = u';';
-            out.append(reference, 3 + digits);
-        } else {
-            out.append(kCloudXMLEscapes[kind]);
-        }
-        i = escape + 1;
-    }
+    cloudTextBlock([&] { out.reserve(cloudXMLEncodedLength(units, n, keepNonASCII)); });
+    constexpr size_t kSlice = 2048;
+    char16_t slice[kSlice + 16];
+    for (size_t i = 0; i < n;) out.append(slice, escapeCloudXMLSlice(units, n, i, keepNonASCII, slice, kSlice));
     return make<MutableString>(std::move(out));
 }
 

@@ -6,6 +6,7 @@
 // the slice. Every node that holds a slice also holds the block the units live in, so a node or
 // clone that outlives its document still reads valid text.
 #include <cstdint>
+#include <vector>
 
 #include "CloudSDK/Services/CloudBaseBinaryOutputStream.h"
 #include "CloudSDK/Services/CloudObjectRef.h"
@@ -27,6 +28,9 @@ public:
 
 class CloudXMLItem : public Object {
 public:
+    // A parse makes a tag or attribute object for each one in the text: from the pool, each costs
+    // a list pop instead of a trip through the C++ allocator, on the way in and out.
+    TSR_SMALL_OBJECT_POOLED
     CloudXMLItem* init(const char16_t* chars, uint32_t length);
     CloudXMLItem* init(const char16_t* chars, uint32_t offset, uint32_t length);
     CloudXMLItem* init(const String* name);
@@ -243,7 +247,9 @@ public:
     void RegisterCText(uint32_t& start, uint32_t& length) override;
 
     CloudXMLDocument* m_pXMLDocument = nullptr;
-    Ref<MutableArray> m_pTagStack;
+    // The open tags, borrowed from the tree that holds them: pushed and popped once per element,
+    // where reference-counted list entries cost two atomic steps each.
+    std::vector<CloudXMLTag*> m_pTagStack;
     CloudXMLTag* m_pCurrentTag = nullptr;
     // Where a search for the end of a CDATA section or comment last failed: nothing ends at or
     // after it, so a later search from there on can answer at once.

@@ -5,6 +5,10 @@
 #include <cwctype>
 #include <string_view>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "CloudSDK/Services/CloudRirizoReruzu_Arrays.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Strings.h"
 #include "CloudSDK/Services/CloudXML.h"
@@ -48,7 +52,7 @@ void CloudXMLParser::RegisterCText(uint32_t& start, uint32_t& length) { start = 
 
 CloudXMLDocumentParser* CloudXMLDocumentParser::init(CloudXMLDocument* document) {
     m_pXMLDocument = document;
-    m_pTagStack = RR::CreateArray();
+    m_pTagStack.clear();
     m_pCurrentTag = nullptr;
     return this;
 }
@@ -61,7 +65,7 @@ bool CloudXMLDocumentParser::RegisterTag(uint32_t& start, uint32_t& length, bool
     } else if (endTag) {
         if (!m_pCurrentTag) return false;
     } else {
-        const uint32_t open = RR::CountSafe(m_pTagStack.get());
+        const size_t open = m_pTagStack.size();
         if (open >= kMaxOpenTags) return false;
         if (open == 0) {
             m_pCurrentTag = m_pXMLDocument->GetRootTag();
@@ -69,7 +73,7 @@ bool CloudXMLDocumentParser::RegisterTag(uint32_t& start, uint32_t& length, bool
         } else {
             m_pCurrentTag = m_pCurrentTag->CreateSubTag(buffer, start, length, false);
         }
-        RR::AddObjectToArray(m_pTagStack.get(), m_pCurrentTag, true);
+        m_pTagStack.push_back(m_pCurrentTag);
     }
     return CloudXMLParser::RegisterTag(start, length, endTag, declaration);
 }
@@ -88,9 +92,8 @@ CloudXMLAttribute* CloudXMLDocumentParser::RegisterAttribute(uint32_t& nameStart
 void CloudXMLDocumentParser::RegisterEndOfTag(bool& endTag, bool& declaration) {
     if (!declaration && endTag) {
         // An end tag right after the declaration closes nothing: the stack is still empty.
-        if (RR::CountSafe(m_pTagStack.get()) != 0) RR::RemoveLastObjectFromArrayEx(m_pTagStack.get(), true);
-        Object* innermost = RR::GetTail(m_pTagStack.get());
-        m_pCurrentTag = RR::IsNull(innermost) ? nullptr : static_cast<CloudXMLTag*>(innermost);
+        if (!m_pTagStack.empty()) m_pTagStack.pop_back();
+        m_pCurrentTag = m_pTagStack.empty() ? nullptr : m_pTagStack.back();
     }
     CloudXMLParser::RegisterEndOfTag(endTag, declaration);
 }
@@ -114,6 +117,29 @@ size_t cloudFindClosing(const char16_t* buffer, uint32_t length, size_t from, st
     const size_t at = std::u16string_view(buffer, length).find(closing, from);
     if (at == std::u16string_view::npos) failedFrom = static_cast<uint32_t>(from);
     return at;
+}
+
+// The first position at or after `from` holding `unit`, or size. Texts and values are runs of
+// units that only their end unit changes anything for: eight at a time are compared.
+uint32_t cloudFindUnit(const char16_t* buffer, uint32_t from, uint32_t size, char16_t unit) {
+    uint32_t i = from;
+#ifdef __SSE2__
+    const __m128i wanted = _mm_set1_epi16(static_cast<short>(unit));
+    for (; size - i >= 8; i += 8) {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(buffer + i));
+        const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(units, wanted)));
+        if (hits) return i + __builtin_ctz(hits) / 2;
+    }
+#endif
+    for (; i < size; ++i)
+        if (buffer[i] == unit) return i;
+    return size;
+}
+
+// Whether a unit carries a tag's name on: anything but "/", "<", ">" and white space.
+bool cloudContinuesName(char16_t c) {
+    if (c >= 0x80) return !IsCloudXMLSpace(c);
+    return c != u'/' && c != u'<' && c != u'>' && c != 0x20 && (c < 0x09 || c > 0x0D);
 }
 
 }  // namespace
@@ -199,24 +225,33 @@ bool CloudParseXMLEx(CloudXMLDocumentParser* parser, const CloudXMLParserOptions
                     state = InName;
                 }
                 break;
-            case InName:
-                if (c == u'/') {
+            case InName: {
+                // The name's run is taken whole; the unit that ends it is handled as it stands.
+                uint32_t end = pos;
+                while (end < size && cloudContinuesName(buffer[end])) ++end;
+                nameLength += end - pos;
+                if (end == size) {
+                    pos = size - 1;
+                    break;
+                }
+                pos = end;
+                const char16_t stop = buffer[pos];
+                if (stop == u'/') {
                     if (!parser->RegisterTag(nameStart, nameLength, endTag, declaration) || endTag) return false;
                     endTag = true;
                     state = InTag;
-                } else if (c == u'<') {
+                } else if (stop == u'<') {
                     return false;
-                } else if (c == u'>') {
+                } else if (stop == u'>') {
                     if (!parser->RegisterTag(nameStart, nameLength, endTag, declaration)) return false;
                     parser->RegisterEndOfTag(endTag, declaration);
                     state = Between;
-                } else if (IsCloudXMLSpace(c)) {
+                } else {  // white space
                     if (!parser->RegisterTag(nameStart, nameLength, endTag, declaration)) return false;
                     state = InTag;
-                } else {
-                    ++nameLength;
                 }
                 break;
+            }
             case InTag:
                 if (c == u'<') return false;
                 if (c == u'?') {
@@ -253,9 +288,12 @@ bool CloudParseXMLEx(CloudXMLDocumentParser* parser, const CloudXMLParserOptions
                     return false;
                 }
                 break;
-            case InValue:
-                ++valueLength;
-                if (c == quote) {
+            case InValue: {
+                // Every unit up to the closing quote belongs to the value.
+                const uint32_t end = c == quote ? pos : cloudFindUnit(buffer, pos, size, quote);
+                valueLength += end - pos + (end < size ? 1 : 0);
+                pos = end < size ? end : size - 1;
+                if (end < size) {
                     CloudXMLAttribute* attribute =
                         parser->RegisterAttribute(attrStart, attrLength, valueStart, valueLength, declaration);
                     if (attribute && attribute->MatchName(kXmlSpace.get()) && attribute->MatchValue(kPreserve.get()))
@@ -263,15 +301,19 @@ bool CloudParseXMLEx(CloudXMLDocumentParser* parser, const CloudXMLParserOptions
                     state = InTag;
                 }
                 break;
-            case InText:
-                if (c == u'<') {
+            }
+            case InText: {
+                // Every unit up to the next "<" belongs to the text.
+                const uint32_t open = c == u'<' ? pos : cloudFindUnit(buffer, pos, size, u'<');
+                textLength += open - pos;
+                pos = open < size ? open : size - 1;
+                if (open < size) {
                     parser->RegisterCText(textStart, textLength);
                     keep = options->m_bDefaultPreserveSpaces;
                     state = AfterOpen;
-                } else {
-                    ++textLength;
                 }
                 break;
+            }
         }
     }
     return true;
@@ -280,14 +322,26 @@ bool CloudParseXMLEx(CloudXMLDocumentParser* parser, const CloudXMLParserOptions
 Ref<CloudXMLDocument> CloudParseXML(const String* text, bool utf8, bool keepWhiteSpace) {
     Ref<String> source = RR::IsNull(text) ? nullptr : const_cast<String*>(text);
     if (utf8 && source) {
-        // The string carries bytes, one a unit, up to the first zero byte.
-        std::string bytes;
-        bytes.reserve(source->length());
-        for (char16_t unit : source->view()) {
-            const char byte = static_cast<char>(unit & 0xFF);
-            if (byte == 0) break;
-            bytes.push_back(byte);
+        // The string carries bytes, one a unit, up to the first zero byte. Written by index into a
+        // block made at once: appended one by one, each byte paid a check for room.
+        const std::u16string_view units = source->view();
+        std::string bytes(units.size(), '\0');
+        size_t count = 0;
+#ifdef __SSE2__
+        // Eight units at a time while none of their low bytes is zero.
+        for (; units.size() - count >= 8; count += 8) {
+            const __m128i eight = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(units.data() + count)),
+                                                _mm_set1_epi16(0xFF));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(eight, _mm_setzero_si128()))) break;
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(bytes.data() + count), _mm_packus_epi16(eight, eight));
         }
+#endif
+        for (; count < units.size(); ++count) {
+            const char byte = static_cast<char>(units[count] & 0xFF);
+            if (byte == 0) break;
+            bytes[count] = byte;
+        }
+        bytes.resize(count);
         source = String::createFromUTF8(bytes);
     }
     Ref<CloudXMLDocument> document = make<CloudXMLDocument>();

@@ -566,7 +566,8 @@ void CloudXMLTag::DoAddAttribute(Ref<CloudXMLAttribute> attribute) {
     if (!attribute) return;
     if (!m_pAttributes) m_pAttributes = RR::CreateArray();
     if (!attribute->GetTextKeeper()) attribute->SetTextKeeper(GetTextKeeper());
-    RR::AddObjectToArray(m_pAttributes.get(), attribute.get(), true);
+    // Handed over, not retained and released again: a parse adds one per attribute it reads.
+    m_pAttributes->mutableObjects().push_back(std::move(attribute));
 }
 
 CloudXMLAttribute* CloudXMLTag::AddAttribute_(const char16_t* chars, uint32_t nameOffset, uint32_t nameLength,
@@ -597,9 +598,18 @@ void CloudXMLTag::SetAttribute(const String* name, String* value) {
 
 void CloudXMLTag::AddTag(Ref<CloudXMLTag> tag, bool adopt) {
     if (!tag) return;
-    if (!m_pSubTags) m_pSubTags = RR::CreateArray();
-    Ref<Object> added = adopt ? Ref<Object>(tag) : Ref<Object>(tag->Clone());
-    RR::AddObjectToArray(m_pSubTags.get(), added.get(), true);
+    if (!m_pSubTags) {
+        m_pSubTags = RR::CreateArray();
+        // Room for a few from the start: a parse adds the sub-tags one by one, and growing from
+        // one slot cost most elements a reallocation or two.
+        m_pSubTags->mutableObjects().reserve(4);
+    }
+    if (!adopt) {
+        RR::AddObjectToArray(m_pSubTags.get(), tag->Clone().get(), true);
+        return;
+    }
+    // Handed over, not retained and released again: a parse adds one per element it reads.
+    m_pSubTags->mutableObjects().push_back(std::move(tag));
 }
 
 void CloudXMLTag::AddTags(const Array* tags) {

@@ -513,8 +513,18 @@ private:
     unsigned m_bitCount = 0;
     unsigned m_padding = 0;
     bool m_bFastLoop;
-    std::unique_ptr<HuffmanTables> m_tables;
+    HuffmanTables* m_tables = nullptr;
 };
+
+// The dynamic tables of the thread's decoders, made once and kept. A package of a thousand small
+// parts otherwise took a new 43 KB block per part, whose pages the heap hands back and faults in
+// again: most of a small part's table building went to those first touches. A decoder runs to its
+// end within one call and never inside another, so one set per thread serves them all.
+HuffmanTables* threadDynamicTables() {
+    thread_local std::unique_ptr<HuffmanTables> tables;
+    if (!tables) tables.reset(new HuffmanTables);  // left uninitialised: every entry used is written first
+    return tables.get();
+}
 
 InflateStatus Decoder::storedBlock() {
     // Drop the rest of the current byte, then give the whole bytes still buffered back.
@@ -539,7 +549,7 @@ InflateStatus Decoder::storedBlock() {
 }
 
 InflateStatus Decoder::dynamicTables() {
-    if (!m_tables) m_tables.reset(new HuffmanTables);  // left uninitialised: every entry used is written first
+    if (!m_tables) m_tables = threadDynamicTables();
     if (!refill()) return InflateStatus::InputEnded;
     const unsigned nlen = take(5) + 257;
     const unsigned ndist = take(5) + 1;

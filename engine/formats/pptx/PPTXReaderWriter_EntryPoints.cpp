@@ -119,6 +119,15 @@ Ref<PresentationDocument> PresentationFromUnencryptedPPTXStream(BaseBinaryInputS
     return nullptr;
 }
 
+Ref<PresentationDocument> PresentationFromReadPPTXPackage(PPTXDocument* package, PresentationUIInfo* uiInfo) {
+    try {
+        if (!package) return nullptr;
+        return presentationKeepingPackage(package, uiInfo);
+    } catch (const std::exception&) {
+    }
+    return nullptr;
+}
+
 Ref<PresentationDocument> PresentationFromEncryptedPPTXStream(BaseBinaryInputStream* stream, ErrorOb* error,
                                                               PresentationUIInfo* uiInfo) {
     try {

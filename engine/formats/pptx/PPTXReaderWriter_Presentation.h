@@ -68,6 +68,10 @@ Ref<PresentationDocument> PresentationFromEncryptedPPTXStream(BaseBinaryInputStr
 // Whether a package read from a zip archive holds a presentation part: a workbook or a document
 // package reads as a package too.
 bool PPTXDocumentHasPresentationPart(PPTXDocument* document);
+// The presentation of a package already read from a zip archive, as the unencrypted road makes it
+// after its read; the presentation keeps the package. Null when it holds no presentation or a
+// reader raises. For a caller that read the package to learn what it holds.
+Ref<PresentationDocument> PresentationFromReadPPTXPackage(PPTXDocument* package, PresentationUIInfo* uiInfo);
 // Raises what its readers raise; the entry points catch it.
 Ref<PresentationDocument> PresentationFromPPTXDocument(PPTXDocument* document);
 

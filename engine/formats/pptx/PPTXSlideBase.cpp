@@ -213,7 +213,9 @@ XMLDocument* PPTXSlideBase::GetThemeXMLDocument() {
     m_bThemeLookedUp = true;
     PPTXDocument* document = GetPPTXDocument();
     Ref<String> path = GetRelatedPartPath(kThemeRelationshipType);
-    if (document && path) m_pThemeXMLDocument = document->ReadPartXMLDocument(path.get());
+    // One tree per theme part, as for layouts and masters: every slide's chain makes its own master
+    // object, and parsing the theme again for each took a fifth of reading a 300-slide deck.
+    if (document && path) m_pThemeXMLDocument = document->GetInheritedPartXMLDocument(path.get());
     // A package built new keeps its theme in memory until it is saved.
     if (!m_pThemeXMLDocument && document && path && document->m_psThemePartName &&
         text::EqualIgnoringCase(document->m_psThemePartName->view(), path->view()))

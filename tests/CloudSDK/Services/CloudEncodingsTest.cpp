@@ -198,6 +198,20 @@ TEST(CloudEncodings, XMLEscapingAcrossBlockEdges) {
             }
         }
     }
+    // Long texts are escaped a slice of output at a time: escapes of every width every few units,
+    // so that slices end before, inside and after an escape, and texts ending on every offset of
+    // a block; the longest is counted past the point where the length's counters are summed.
+    const std::u16string pattern = u"ab<cd\u00E9e&fg\"hij>kl\uFFFFmno\u20ACp";
+    for (const size_t length : {2040, 2047, 2048, 2049, 2055, 4099, 6150, 131080}) {
+        std::u16string text;
+        while (text.size() < length) text += pattern;
+        text.resize(length);
+        for (const bool keepNonASCII : {false, true}) {
+            EXPECT_EQ(cloudEncodingResult(CR::XMLEncode(String::create(text), keepNonASCII)),
+                      escapeEach(text, keepNonASCII))
+                << length << (keepNonASCII ? ", kept" : "");
+        }
+    }
 }
 
 TEST(CloudEncodings, PercentEncoding) {

@@ -229,6 +229,14 @@ TEST(CloudXMLParser, BuildsLenientTrees) {
          "r(--a[b=''],--a[b=''],[CDATA[c[d=''],[CDATA[c[d=''])"},
         {"<r><!--a--><![CDATA[]]><!--b-->x", false, "", "r"},
         {"<D:a xmlns:D=\"DAV:\"><D:b>\xC3\xA9</D:b></D:a>", false, "", "D:a[xmlns:D=\"DAV:\"](D:b{\xC3\xA9})"},
+        // Names, texts and values are taken in whole runs: runs longer than a block of eight units,
+        // runs ended by white space beyond ASCII, and runs the body ends inside, never registered.
+        {"<a v='0123456789\"abcdef'>0123456789abcdef&gt;</a>", false, "",
+         "a[v='0123456789\"abcdef']{0123456789abcdef&gt;}"},
+        {"<a>x<b v='0123456789abcdefgh", false, "", "a{x}(b)"},
+        {"<a v='1'>0123456789abcdefgh", false, "", "a[v='1']"},
+        {"<a><bcdefghijklmnopq", false, "", "a"},
+        {"<abcdefghijklmnop\xE2\x80\x83x=''/>", false, "", "abcdefghijklmnop[x='']"},
     };
     for (const Case& c : cases) {
         Ref<CloudXMLDocument> doc = cloudParse(c.xml, c.keep);
@@ -274,6 +282,20 @@ TEST(CloudXMLParser, BytesAreDecodedAsUTF8AndInvalidBytesGiveAnEmptyDocument) {
     Ref<CloudXMLDocument> invalid = CH::CloudParseXML(bytesOf("<a>\xFF</a>").get(), true, false);
     ASSERT_TRUE(invalid);
     EXPECT_EQ(cloudTreeLine(invalid->GetRootTag()), "");
+    // Only a unit's low byte counts, eight units at a time and one by one: a unit of 0x0162 is
+    // "b", one of 0x0100 a zero byte that ends the text, wherever it falls in a block.
+    for (const size_t at : {3, 8, 9, 15, 16, 17}) {
+        std::u16string units = u"<a>0123456789abcdefghij</a>";
+        units[4] = 0x0162;
+        std::u16string cut = units;
+        cut[at + 4] = 0x0100;
+        Ref<CloudXMLDocument> wide = CH::CloudParseXML(String::create(units).get(), true, false);
+        ASSERT_TRUE(wide);
+        EXPECT_EQ(cloudTreeLine(wide->GetRootTag()), "a{0b23456789abcdefghij}");
+        Ref<CloudXMLDocument> ended = CH::CloudParseXML(String::create(cut).get(), true, false);
+        ASSERT_TRUE(ended);
+        EXPECT_EQ(cloudTreeLine(ended->GetRootTag()), "a") << at;
+    }
 }
 
 TEST(CloudXMLParser, DepthIsBoundedAndNodesOutliveTheirDocument) {
