@@ -2,7 +2,9 @@
 // is: 0 a document stream, read record after record as the classes of the reflection table that
 // their types name (others kept as bytes); 1 a Current User stream; 2 one record of a class of the
 // reflection table, chosen by the next two bytes (little-endian, modulo the number of classes) in
-// the table's order, where new classes come last so that a seed keeps its class. What reads is
+// the table's order, where new classes come last so that a seed keeps its class; 3 a text style
+// exception, ruler, master style level or record, chosen by the next byte (roundTripPPTTextStyle),
+// of the text type the byte after it gives, then its bytes. What reads is
 // written, read again and compared with Match both ways; the second writing must equal the first,
 // and every record of the trees must measure (GetLength) exactly what it writes. A read that fails
 // must fail with the engine's read error or its out-of-memory error.
@@ -11,7 +13,10 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/formats/ppt/PPTReadWriteHelper.h"
 #include "engine/formats/ppt/records/PPTPersistRecords.h"
+#include "engine/formats/ppt/records/PPTTextExceptions.h"
+#include "engine/formats/ppt/records/PPTTextStyleRecords.h"
 #include "engine/foundation/MemoryOutputStream.h"
 #include "platform/foundation/Exception.h"
 #include "tests/support/ppt/PPTRecordWalk.h"
@@ -90,14 +95,84 @@ void roundTripPPTRecords(const std::vector<uint8_t>& bytes, PPTFuzzRead read, co
     if (!pptFuzzWrite(second, rewritten) || rewritten != written) __builtin_trap();
 }
 
+// The text style values have no header: each is read from the bytes, written, read again from what
+// was written and written again, which must give the same bytes; both readings must match where the
+// class compares, and the length and numbered (a master style level's number, which its atom
+// counts) must be what is written.
+template <class Value>
+void roundTripPPTTextValue(const std::vector<uint8_t>& bytes, tsr::Object* context, uint32_t numbered = 0) {
+    auto read = [&](const std::vector<uint8_t>& from) {
+        tsr::MemoryInputStream stream(from.data(), uint32_t(from.size()));
+        auto value = tsr::make<Value>();
+        return value->ReadFromStream(&stream, context) ? value : tsr::Ref<Value>();
+    };
+    auto write = [&](Value* value, std::vector<uint8_t>& out) {
+        tsr::MemoryOutputStream stream;
+        if (!value->WriteToStream(&stream, context)) return false;
+        uint32_t length = 0;
+        const uint8_t* written = stream.GetBytes(&length);
+        out.assign(written, written + length);
+        return true;
+    };
+    tsr::Ref<Value> first;
+    try {
+        first = read(bytes);
+    } catch (const tsr::Exception& e) {
+        if (e.name() != "Read Error") __builtin_trap();
+        return;
+    }
+    std::vector<uint8_t> written, rewritten;
+    if (!first || !write(first.get(), written)) return;
+    if (first->GetLength() + numbered != written.size()) __builtin_trap();
+    tsr::Ref<Value> second = read(written);
+    if (!second || !first->Match(second.get()) || !second->Match(first.get())) __builtin_trap();
+    if (!write(second.get(), rewritten) || rewritten != written) __builtin_trap();
+}
+
+// A record of the text styles whose header the fuzzer does not spell: the text type and the body's
+// length around the bytes given.
+void roundTripPPTTextRecord(const std::vector<uint8_t>& body, uint16_t recType, uint8_t textType, uint8_t recVer) {
+    std::vector<uint8_t> bytes = {uint8_t(recVer | (textType & 0xF) << 4), uint8_t(textType >> 4), uint8_t(recType),
+                                  uint8_t(recType >> 8)};
+    for (int shift = 0; shift < 32; shift += 8) bytes.push_back(uint8_t(body.size() >> shift));
+    bytes.insert(bytes.end(), body.begin(), body.end());
+    const auto* reflected = tsr::testing::PPTTopLevelClassOfType(recType);
+    if (reflected) roundTripPPTRecords(bytes, readPPTFuzzRecord, reflected);
+}
+
+void roundTripPPTTextStyle(uint8_t kind, uint8_t textType, const std::vector<uint8_t>& bytes) {
+    auto helper = tsr::make<tsr::PPTReadWriteHelper>();
+    auto atom = tsr::make<tsr::TextMasterStyleAtom>();
+    atom->rh_.recInstance = textType;
+    helper->m_pCurrentTextMasterStyleAtom = atom.get();
+    switch (kind % 12) {
+        case 0: roundTripPPTTextValue<tsr::TextCFException>(bytes, nullptr); break;
+        case 1: roundTripPPTTextValue<tsr::TextCFException9>(bytes, nullptr); break;
+        case 2: roundTripPPTTextValue<tsr::TextCFException10>(bytes, nullptr); break;
+        case 3: roundTripPPTTextValue<tsr::TextSIException>(bytes, nullptr); break;
+        case 4: roundTripPPTTextValue<tsr::TextPFException>(bytes, nullptr); break;
+        case 5: roundTripPPTTextValue<tsr::TextPFException9>(bytes, nullptr); break;
+        case 6: roundTripPPTTextValue<tsr::TextRuler>(bytes, nullptr); break;
+        case 7: roundTripPPTTextValue<tsr::TextMasterStyleLevel>(bytes, helper.get(), textType > 4 ? 2 : 0); break;
+        case 8: roundTripPPTTextRecord(bytes, 0x0FA3, textType, 0); break;
+        case 9: roundTripPPTTextRecord(bytes, 0x0FAD, textType, 0); break;
+        case 10: roundTripPPTTextRecord(bytes, 0x0FB2, textType, 0); break;
+        default: roundTripPPTTextRecord(bytes, 0x03F2, 0, 0xF); break;
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > (1u << 20)) return 0;
-    switch (data[0] % 3) {
+    switch (data[0] % 4) {
         case 0: roundTripPPTRecords(std::vector<uint8_t>(data + 1, data + size), readPPTFuzzDocument, nullptr); break;
         case 1:
             roundTripPPTRecords(std::vector<uint8_t>(data + 1, data + size), readPPTFuzzCurrentUser, nullptr);
+            break;
+        case 3:
+            if (size < 3) return 0;
+            roundTripPPTTextStyle(data[1], data[2], std::vector<uint8_t>(data + 3, data + size));
             break;
         default: {
             if (size < 3) return 0;

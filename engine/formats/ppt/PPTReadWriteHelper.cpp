@@ -16,6 +16,21 @@ PPTReadWriteHelper::PPTReadWriteHelper() : m_pCurrentUserAtom(make<CurrentUserAt
 
 PPTReadWriteHelper::~PPTReadWriteHelper() = default;
 
+void PPTReadWriteHelper::AddLiveRecord(Ref<PPTRecordBase> record, uint32_t persistId) {
+    m_pLiveRecords.push_back(make<LiveRecordHolder>(std::move(record), persistId));
+    if (persistId >= m_nextPersistId) m_nextPersistId = persistId + 1;
+}
+
+uint32_t PPTReadWriteHelper::AddNextLiveRecord(Ref<PPTRecordBase> record) {
+    const uint32_t persistId = m_nextPersistId;
+    AddLiveRecord(std::move(record), persistId);
+    return persistId;
+}
+
+void PPTReadWriteHelper::UpdateNextPlaceholderPosition(int32_t position) {
+    if (position >= m_nextPlaceholderPosition) m_nextPlaceholderPosition = position + 1;
+}
+
 void PPTReadWriteHelper::UpdateNextSlideId(uint32_t id) { m_nextSlideId = std::max(m_nextSlideId - 1, id) + 1; }
 
 void PPTReadWriteHelper::UpdateNextNotesId(uint32_t id) { m_nextNotesId = std::max(m_nextNotesId - 1, id) + 1; }

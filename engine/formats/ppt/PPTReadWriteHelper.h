@@ -14,6 +14,7 @@ class PPTRecordBase;
 class TextBytesAtom;
 class TextCharsAtom;
 class TextHeaderAtom;
+class TextMasterStyleAtom;
 class UserEditAtom;
 
 // A top-level record with the persist id it is written under.
@@ -31,6 +32,10 @@ public:
     PPTReadWriteHelper();
     ~PPTReadWriteHelper() override;
 
+    // Registers a top-level record under its persist id; ids handed out later lie above it.
+    void AddLiveRecord(Ref<PPTRecordBase> record, uint32_t persistId);
+    // Registers a new record under the next free persist id, which it answers.
+    uint32_t AddNextLiveRecord(Ref<PPTRecordBase> record);
     int32_t GetNextPlaceholderPosition() { return m_nextPlaceholderPosition++; }
     uint32_t GetNextSlideId() { return m_nextSlideId++; }
     uint32_t GetNextNotesId() { return m_nextNotesId++; }
@@ -38,10 +43,12 @@ public:
     // throughout, as the file's ids are.
     void UpdateNextSlideId(uint32_t id);
     void UpdateNextNotesId(uint32_t id);
+    void UpdateNextPlaceholderPosition(int32_t position);
 
     Ref<CurrentUserAtom> m_pCurrentUserAtom;
     std::vector<Ref<UserEditAtom>> m_pUserEditAtoms;  // in file order, the oldest first
     std::vector<Ref<LiveRecordHolder>> m_pLiveRecords;  // in file order
+    uint32_t m_nextPersistId = 1;
     uint32_t m_nextSlideId = 0x100;
     uint32_t m_nextNotesId = 0x100;
     int32_t m_nextPlaceholderPosition = 0;
@@ -49,6 +56,9 @@ public:
     TextHeaderAtom* m_pCurrentTextHeaderAtom = nullptr;
     TextCharsAtom* m_pCurrentTextCharsAtom = nullptr;
     TextBytesAtom* m_pCurrentTextBytesAtom = nullptr;
+    // The master style atom whose levels are being read or written; its levels of text type 5 or
+    // more carry their level number. Set only while the atom reads or writes them.
+    TextMasterStyleAtom* m_pCurrentTextMasterStyleAtom = nullptr;
 };
 
 }  // namespace tsr

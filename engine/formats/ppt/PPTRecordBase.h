@@ -142,6 +142,8 @@ public:
     bool HasChild();
     bool Peek(uint16_t recType);
     bool Peek(uint16_t recType, uint16_t recInstance);
+    // The next child header, or none when the body holds no further one (or a step failed).
+    const RecordHeader* PeekHeader() { return HasChild() ? &m_header : nullptr; }
     void Take(PPTRecordBase* child);
     // Reads a child whole, header included, by its own ReadFromStream (a record that keeps its
     // header elsewhere); the header must lie inside the body and the child's body too.

@@ -16,6 +16,8 @@
 #include "engine/formats/ppt/PPTRecordBase.h"
 #include "engine/formats/ppt/records/PPTDocumentRecords.h"
 #include "engine/formats/ppt/records/PPTRecordBases.h"
+#include "engine/formats/ppt/records/PPTStorageRecords.h"
+#include "engine/formats/ppt/records/PPTTextStyleRecords.h"
 #include "engine/foundation/LittleEndian.h"
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/MemoryOutputStream.h"
@@ -133,6 +135,18 @@ inline void CountPPTRecordTypes(MSOfficeRecordBase* record, std::map<uint16_t, i
         ++counts[extension->rhData.recType];
         if (extension->m_pDataRest) CountPPTKeptRecordTypes(extension->m_pDataRest.get(), counts);
     }
+    // A font collection's entries are values that group records.
+    auto countFontEntries = [&](const std::vector<Ref<FontCollectionEntry>>& entries) {
+        for (const Ref<FontCollectionEntry>& entry : entries)
+            for (PPTRecordBase* member : {static_cast<PPTRecordBase*>(entry->fontEntityAtom.get()),
+                                          static_cast<PPTRecordBase*>(entry->fontEmbedData1.get()),
+                                          static_cast<PPTRecordBase*>(entry->fontEmbedData2.get()),
+                                          static_cast<PPTRecordBase*>(entry->fontEmbedData3.get()),
+                                          static_cast<PPTRecordBase*>(entry->fontEmbedData4.get())})
+                if (member) CountPPTRecordTypes(member, counts);
+    };
+    if (auto* fonts = dynamic_cast<FontCollectionContainer*>(record)) countFontEntries(fonts->rgFontCollectionEntry);
+    if (auto* fonts = dynamic_cast<FontCollection10Container*>(record)) countFontEntries(fonts->rgFontCollectionEntry);
 }
 
 // The class a top-level record of the type is read as: the one class of the table that is made by

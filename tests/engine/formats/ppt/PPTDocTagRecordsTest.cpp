@@ -45,7 +45,8 @@ Ref<Tag> readDocTag(const std::vector<uint8_t>& bytes, Ref<DocProgBinaryTagConta
 
 std::vector<uint8_t> newRecordBytes(Ref<PPTRecordBase> record) { return PPTWrittenBytes(record.get()); }
 
-std::vector<uint8_t> styleAtomBytes(uint8_t level) { return PPTRecordBytes(0, level, 0x0FAD, {level, 1}); }
+// A master style of no levels, told apart by its text type.
+std::vector<uint8_t> styleAtomBytes(uint8_t textType) { return PPTRecordBytes(0, textType, 0x0FAD, {0, 0}); }
 
 std::vector<uint8_t> tagDataOf(const std::vector<uint8_t>& container) {
     // The container's header, the name atom's (whose length the name gives) and the data header.

@@ -41,7 +41,10 @@ std::vector<uint8_t> documentAtomBytes(uint8_t flags) {
 // The records every document holds before its optional lists: the text information (kept as its
 // bytes), an empty drawing group and an empty master list.
 std::vector<uint8_t> documentRequiredBytes() {
-    return ConcatBytes({PPTRecordBytes(0xF, 0, 0x03F2, PPTRecordBytes(0, 0, 0x0FA3, {1, 2, 3, 4})),
+    // The text information's two atoms it cannot do without: no special information, no levels.
+    const std::vector<uint8_t> textInfo =
+        ConcatBytes({PPTRecordBytes(0, 0, 0x0FA9, {0, 0, 0, 0}), PPTRecordBytes(0, 0, 0x0FA3, {0, 0})});
+    return ConcatBytes({PPTRecordBytes(0xF, 0, 0x03F2, textInfo),
                         PPTRecordBytes(0xF, 0, 0x040B, PPTRecordBytes(0xF, 0, 0xF000, {})),
                         PPTRecordBytes(0xF, 1, 0x0FF0, {})});
 }
@@ -125,7 +128,8 @@ TEST(PPTDocumentRecords, TheContainerTakesEachChildAtItsPlaceAndKeepsTheRestWher
         EXPECT_EQ(documentChildrenTaken(document.get()), c.taken);
         EXPECT_EQ(PPTWrittenBytes(document.get()), bytes);
         EXPECT_EQ(document->GetLength(), bytes.size());
-        EXPECT_EQ(document->documentTextInfo->m_ulDataLength, 12u);
+        EXPECT_EQ(document->documentTextInfo->textSIDefaultsAtom->rh_.recType, 0x0FA9);
+        EXPECT_EQ(document->documentTextInfo->textMasterStyleAtom->rh_.recType, 0x0FA3);
     }
 }
 

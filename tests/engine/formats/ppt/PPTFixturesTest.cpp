@@ -7,10 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <tuple>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/containers/CompoundFileHelper.h"
@@ -39,6 +42,8 @@
 #include "engine/formats/ppt/records/PPTStructures.h"
 #include "engine/formats/ppt/records/PPTSummaryRecords.h"
 #include "engine/formats/ppt/records/PPTTagRecords.h"
+#include "engine/formats/ppt/records/PPTTextExceptions.h"
+#include "engine/formats/ppt/records/PPTTextStyleRecords.h"
 #include "engine/formats/ppt/records/PPTViewRecords.h"
 #include "engine/foundation/ErrorOb.h"
 #include "platform/foundation/Data.h"
@@ -55,7 +60,7 @@ namespace {
 
 // The decks LibreOffice wrote, and copies of them with records spliced into their document containers
 // (make_fixtures.py, ppt_patch.py).
-const char* const kPPTFixtureDecks[] = {"features", "plain", "patched-tags", "patched-order"};
+const char* const kPPTFixtureDecks[] = {"features", "plain", "patched-tags", "patched-order", "textstyles"};
 
 struct WalkedHeader {
     uint32_t offset;
@@ -432,8 +437,242 @@ PPTDecodedFields documentFieldsOf(const std::string& name, const MSOfficeRecordB
     return extensionFieldsOf(name, record);
 }
 
+// The text styles as the walker writes them: each exception as its kept mask in hexadecimal and
+// then the values it holds, ";"-separated, each NAME:VALUE.
+struct WalkedTextParts {
+    std::string text;
+    void hex(const char* name, uint32_t value) {
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%x", unsigned(value));
+        add(name, digits);
+    }
+    template <class T>
+    void number(const char* name, const std::optional<T>& value) {
+        if (value) add(name, std::to_string(*value));
+    }
+    void add(const char* name, const std::string& value) { text += std::string(";") + name + ":" + value; }
+};
+
+std::string walkedMask(uint32_t mask) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%08x", unsigned(mask));
+    return digits;
+}
+
+std::string walkedColor(const ColorIndexStruct* color) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%02x%02x%02x%02x", color->red, color->green, color->blue, color->index);
+    return digits;
+}
+
+std::string walkedTabs(const TabStops* tabs) {
+    std::string text;
+    for (const Ref<TabStop>& stop : tabs->rgTabStop)
+        text += (text.empty() ? "" : "+") + std::to_string(stop->position) + "/" + std::to_string(stop->type);
+    return text.empty() ? "-" : text;
+}
+
+std::string walkedCF(const TextCFException* cf) {
+    WalkedTextParts parts{walkedMask(cf->masks.GetValue())};
+    if (cf->fontStyle) {
+        const CFStyle* style = cf->fontStyle.get();
+        parts.add("style",
+                  walkedMask(uint32_t(style->bold) | style->italic << 1 | style->underline << 2 | style->shadow << 4 |
+                             style->fehint << 5 | style->kumi << 7 | style->emboss << 9 | style->pp9rt << 10)
+                      .substr(4));
+    }
+    parts.number("font", cf->fontRef);
+    parts.number("oldEAFont", cf->oldEAFontRef);
+    parts.number("ansiFont", cf->ansiFontRef);
+    parts.number("symbolFont", cf->symbolFontRef);
+    parts.number("size", cf->fontSize);
+    if (cf->color) parts.add("color", walkedColor(cf->color.get()));
+    parts.number("position", cf->position);
+    return parts.text;
+}
+
+std::string walkedPF(const TextPFException* pf) {
+    WalkedTextParts parts{walkedMask(pf->masks.GetValue())};
+    if (pf->bulletFlags) {
+        const BulletFlags* flags = pf->bulletFlags.get();
+        parts.hex("bullet", uint32_t(flags->fHasBullet) | flags->fBulletHasFont << 1 | flags->fBulletHasColor << 2 |
+                                flags->fBulletHasSize << 3);
+    }
+    parts.number("char", pf->bulletChar);
+    parts.number("bulletFont", pf->bulletFontRef);
+    parts.number("bulletSize", pf->bulletSize);
+    if (pf->bulletColor) parts.add("bulletColor", walkedColor(pf->bulletColor.get()));
+    parts.number("align", pf->textAlignment);
+    parts.number("lineSpacing", pf->lineSpacing_);
+    parts.number("spaceBefore", pf->spaceBefore_);
+    parts.number("spaceAfter", pf->spaceAfter_);
+    parts.number("leftMargin", pf->leftMargin);
+    parts.number("indent", pf->indent);
+    parts.number("defaultTabSize", pf->defaultTabSize);
+    if (pf->tabStops) parts.add("tabs", walkedTabs(pf->tabStops.get()));
+    parts.number("fontAlign", pf->fontAlign);
+    if (pf->wrapFlags)
+        parts.hex("wrap",
+                  uint32_t(pf->wrapFlags->charWrap) | pf->wrapFlags->wordWrap << 1 | pf->wrapFlags->overflow << 2);
+    parts.number("direction", pf->textDirection);
+    return parts.text;
+}
+
+std::string walkedSI(const TextSIException* si) {
+    WalkedTextParts parts{walkedMask(uint32_t(si->spell) | si->lang << 1 | si->altLang << 2 | si->fPp10ext << 5 |
+                                     si->fBidi << 6 | si->smartTag << 9)};
+    if (si->spellInfo)
+        parts.hex("spell", uint32_t(si->spellInfo->error) | si->spellInfo->clean << 1 | si->spellInfo->grammar << 2);
+    parts.number("lang", si->lid);
+    parts.number("altLang", si->altLid);
+    parts.number("bidi", si->bidi);
+    if (si->pp10runid && si->grammarError) {
+        parts.add("run", std::to_string(*si->pp10runid));
+        parts.add("grammarError", std::to_string(*si->grammarError));
+    }
+    if (si->smartTags) {
+        std::string tags;
+        for (uint32_t index : si->smartTags->rgSmartTagIndex) tags += (tags.empty() ? "" : "+") + std::to_string(index);
+        parts.add("smartTags", tags.empty() ? "-" : tags);
+    }
+    return parts.text;
+}
+
+std::string walkedRuler(const TextRuler* ruler) {
+    const std::optional<int16_t> TextRuler::*margins[] = {
+        &TextRuler::leftMargin1, &TextRuler::indent1, &TextRuler::leftMargin2, &TextRuler::indent2,
+        &TextRuler::leftMargin3, &TextRuler::indent3, &TextRuler::leftMargin4, &TextRuler::indent4,
+        &TextRuler::leftMargin5, &TextRuler::indent5};
+    uint32_t flags = uint32_t(ruler->fDefaultTabSize) | ruler->fCLevels << 1 | ruler->fTabStops << 2;
+    for (int level = 0; level < 5; ++level)
+        flags |= uint32_t((ruler->*margins[2 * level]).has_value()) << (3 + level) |
+                 uint32_t((ruler->*margins[2 * level + 1]).has_value()) << (8 + level);
+    WalkedTextParts parts{walkedMask(flags)};
+    parts.number("cLevels", ruler->cLevels);
+    parts.number("defaultTabSize", ruler->defaultTabSize);
+    if (ruler->tabs) parts.add("tabs", walkedTabs(ruler->tabs.get()));
+    for (int level = 0; level < 5; ++level) {
+        parts.number(("leftMargin" + std::to_string(level + 1)).c_str(), ruler->*margins[2 * level]);
+        parts.number(("indent" + std::to_string(level + 1)).c_str(), ruler->*margins[2 * level + 1]);
+    }
+    return parts.text;
+}
+
+// cLevels, l1 to l5 (NUMBER|EXCEPTIONS, "-" for no number or no level) and the bytes kept after the
+// fifth level.
+template <class Atom, class Describe>
+PPTDecodedFields walkedMasterStyle(const Atom* atom, const std::vector<Ref<Object>>& levels, Describe describe) {
+    PPTDecodedFields fields = {{"cLevels", std::to_string(atom->cLevels)},
+                               {"further", std::to_string(atom->m_furtherLevels.size())}};
+    for (size_t n = 0; n < 5; ++n)
+        fields["l" + std::to_string(n + 1)] = n < levels.size() && levels[n] ? describe(levels[n].get()) : "-";
+    return fields;
+}
+
+template <class Atom>
+std::vector<Ref<Object>> walkedLevels(const Atom* atom) {
+    return {atom->lstLvl1, atom->lstLvl2, atom->lstLvl3, atom->lstLvl4, atom->lstLvl5};
+}
+
+PPTDecodedFields textStyleFieldsOf(const std::string& name, const MSOfficeRecordBase* record) {
+    if (name == "TextCFExceptionAtom") return {{"cf", walkedCF(asDecoded<TextCFExceptionAtom>(record)->cf.get())}};
+    if (name == "TextPFExceptionAtom") return {{"pf", walkedPF(asDecoded<TextPFExceptionAtom>(record)->pf.get())}};
+    if (name == "TextSIExceptionAtom")
+        return {{"si", walkedSI(asDecoded<TextSIExceptionAtom>(record)->textSIException.get())}};
+    if (name == "DefaultRulerAtom")
+        return {{"ruler", walkedRuler(asDecoded<DefaultRulerAtom>(record)->defaultTextRuler.get())}};
+    if (name == "TextRulerAtom") return {{"ruler", walkedRuler(asDecoded<TextRulerAtom>(record)->textRuler.get())}};
+    if (name == "TextMasterStyleAtom") {
+        const auto* atom = asDecoded<TextMasterStyleAtom>(record);
+        return walkedMasterStyle(atom, walkedLevels(atom), [](Object* value) {
+            const auto* level = static_cast<TextMasterStyleLevel*>(value);
+            return (level->level ? std::to_string(*level->level) : "-") + "|" + walkedPF(level->pf.get()) + "|" +
+                   walkedCF(level->cf.get());
+        });
+    }
+    if (name == "TextMasterStyle9Atom") {
+        const auto* atom = asDecoded<TextMasterStyle9Atom>(record);
+        return walkedMasterStyle(atom, walkedLevels(atom), [](Object* value) {
+            const auto* level = static_cast<TextMasterStyle9Level*>(value);
+            WalkedTextParts pf{walkedMask(level->pf9->masks.GetValue())};
+            pf.number("bulletBlip", level->pf9->bulletBlipRef);
+            pf.number("hasAutoNumber", level->pf9->fBulletHasAutoNumber);
+            if (const TextAutoNumberScheme* scheme = level->pf9->bulletAutoNumberScheme.get())
+                pf.add("scheme", std::to_string(scheme->scheme) + "/" + std::to_string(scheme->startNum));
+            WalkedTextParts cf{walkedMask(level->cf9->masks.GetValue())};
+            if (level->cf9->masks.pp10ext) cf.add("run", std::to_string(level->cf9->pp10runid));
+            return "-|" + pf.text + "|" + cf.text;
+        });
+    }
+    if (name == "TextMasterStyle10Atom") {
+        const auto* atom = asDecoded<TextMasterStyle10Atom>(record);
+        return walkedMasterStyle(atom, walkedLevels(atom), [](Object* value) {
+            const auto* level = static_cast<TextMasterStyle10Level*>(value);
+            WalkedTextParts cf{walkedMask(level->cf10->masks.GetValue())};
+            cf.number("eaFont", level->cf10->wEAFontRef);
+            cf.number("csFont", level->cf10->csFontRef);
+            return "-|" + cf.text;
+        });
+    }
+    if (name == "FontEntityAtom") {
+        const auto* atom = asDecoded<FontEntityAtom>(record);
+        const std::u16string face = atom->GetFaceName();
+        return {{"face", face.empty() ? "-" : walkedText(face.data(), face.size())},
+                {"charSet", std::to_string(atom->lfCharSet)},
+                {"embedSubsetted", std::to_string(atom->fEmbedSubsetted)},
+                {"raster", std::to_string(atom->rasterFontType)},
+                {"device", std::to_string(atom->deviceFontType)},
+                {"truetype", std::to_string(atom->truetypeFontType)},
+                {"noSubstitution", std::to_string(atom->fNoFontSubstitution)},
+                {"pitchAndFamily", std::to_string(atom->lfPitchAndFamily)}};
+    }
+    if (name == "DocumentTextInfoContainer") {
+        auto* info = const_cast<DocumentTextInfoContainer*>(asDecoded<DocumentTextInfoContainer>(record));
+        std::vector<PPTRecordBase*> children = {info->kinsoku.get(),
+                                                info->fontCollection.get(),
+                                                info->textCFDefaultsAtom.get(),
+                                                info->textPFDefaultsAtom.get(),
+                                                info->defaultRulerAtom.get(),
+                                                info->textSIDefaultsAtom.get(),
+                                                info->textMasterStyleAtom.get()};
+        if (info->m_pUnknownPPTRecords)
+            for (const Ref<PPTBlobRecordBase>& kept : *info->m_pUnknownPPTRecords) children.push_back(kept.get());
+        std::string types;
+        for (PPTRecordBase* child : children) {
+            if (!child) continue;
+            char text[24];
+            std::snprintf(text, sizeof text, "%s0x%04X/%u", types.empty() ? "" : ",", unsigned(child->rh_.recType),
+                          unsigned(child->rh_.recInstance));
+            types += text;
+        }
+        PPTDecodedFields fields = {{"children", types.empty() ? "-" : types}};
+        if (const KinsokuContainer* kinsoku = info->kinsoku.get()) {
+            std::string text = std::to_string(kinsoku->kinsokuAtom->level);
+            for (const KinsokuCharactersAtomBase* atom :
+                 {static_cast<KinsokuCharactersAtomBase*>(kinsoku->kinsokuLeadingAtom.get()),
+                  static_cast<KinsokuCharactersAtomBase*>(kinsoku->kinsokuFollowingAtom.get())})
+                if (atom)
+                    text += ":" + (atom->m_characters.empty()
+                                       ? std::string("-")
+                                       : walkedText(atom->m_characters.data(), atom->m_characters.size()));
+            fields["kinsoku"] = text;
+        }
+        if (const FontCollectionContainer* fonts = info->fontCollection.get()) {
+            std::string names;
+            for (const Ref<FontCollectionEntry>& entry : fonts->rgFontCollectionEntry) {
+                const std::u16string face = entry->fontEntityAtom->GetFaceName();
+                names += (names.empty() ? "" : ",") + walkedText(face.data(), face.size());
+            }
+            fields["fonts"] = names.empty() ? "-" : names;
+        }
+        return fields;
+    }
+    return {};
+}
+
 // The fields the walker decodes of a record of each class, taken from our reading of it.
 PPTDecodedFields decodedFieldsOf(const std::string& name, const MSOfficeRecordBase* record) {
+    if (PPTDecodedFields fields = textStyleFieldsOf(name, record); !fields.empty()) return fields;
     if (name == "HeadersFootersAtom") return hfAtomFields(asDecoded<HeadersFootersAtom>(record));
     if (name == "SlideHeadersFootersContainer") {
         const auto* slides = asDecoded<SlideHeadersFootersContainer>(record);
@@ -912,6 +1151,8 @@ std::vector<PPTDecodedSource> pptDecodedSources() {
     for (const char* deck : kPPTFixtureDecks)
         sources.push_back({deck, "PowerPoint_Document", pptFixtureStream(deck, u"\\PowerPoint Document")});
     sources.push_back({"built-records", "records", pptBuiltRecords()});
+    sources.push_back({"built-textstyles", "records",
+                       tsr::testing::ReadFileBytes(tsr::testing::FixturePath("ppt/built-textstyles.bin"))});
     return sources;
 }
 
@@ -1025,6 +1266,13 @@ TEST(PPTFixtures, StreamsReadIntoRecordsAndWriteBackByteForByte) {
             std::vector<uint8_t> expected = walkedWrittenBytes(walked, stream, 0);
             for (const auto& [offset, fields] : walked.decoded)
                 if (fields.count("unused")) expected[offset + 8 + 26] = expected[offset + 8 + 27] = 0;
+            // A top-level record no class reads yet (a master, a slide) is kept as its bytes: what
+            // the walker names inside it is written back as it stands.
+            for (const auto& entry : records) {
+                if (typeid(*entry.record) != typeid(PPTBlobRecordBase)) continue;
+                const auto start = stream.begin() + entry.offset;
+                std::copy(start, start + entry.record->GetLength(), expected.begin() + entry.offset);
+            }
             const std::vector<uint8_t> written = tsr::testing::WritePPTStreamRecords(records, context.get());
             EXPECT_EQ(written, expected) << "first difference at " << pptFirstDifference(written, expected);
         }
@@ -1227,7 +1475,17 @@ TEST(PPTFixtures, RecordsReadAsTheWalkerDecodesThemAndWriteBackTheirBytes) {
                              "GuideAtom",
                              "GridSpacing10Atom",
                              "PresAdvisorFlags9Atom",
-                             "CommentIndex10Container"})
+                             "CommentIndex10Container",
+                             "DocumentTextInfoContainer",
+                             "TextMasterStyleAtom",
+                             "TextMasterStyle9Atom",
+                             "TextMasterStyle10Atom",
+                             "TextCFExceptionAtom",
+                             "TextPFExceptionAtom",
+                             "TextSIExceptionAtom",
+                             "DefaultRulerAtom",
+                             "TextRulerAtom",
+                             "FontEntityAtom"})
         EXPECT_GT(read[name], 0) << name << " is in no fixture";
 }
 
@@ -1488,6 +1746,60 @@ TEST(PPTFixtures, FuzzSeedsAreCurrent) {
         tsr::testing::PPTRecordBytes(
             0xF, 0, 0x2F14,
             tsr::testing::ReadFileBytes(tsr::testing::FixturePath("containers/encryption/rc4-cryptoapi-128.header"))));
+    // The text style records, the first of each class the walker decoded in the built ones and in
+    // the deck of text styles, and the built ones as a stream.
+    const std::vector<uint8_t> styles =
+        tsr::testing::ReadFileBytes(tsr::testing::FixturePath("ppt/built-textstyles.bin"));
+    seeds.emplace_back("built-textstyles.bin", tsr::testing::ConcatBytes({{0}, styles}));
+    // Only classes no seed above was cut for: the deck's other records are the other decks' too.
+    std::set<std::string> styleSeeded;
+    for (const auto& [seedName, seed] : seeds) styleSeeded.insert(seedName.substr(0, seedName.size() - 4));
+    const std::vector<uint8_t> styledDeck = pptFixtureStream("textstyles", u"\\PowerPoint Document");
+    for (const auto& [stream, walked] : std::vector<std::pair<const std::vector<uint8_t>*, WalkedStream>>{
+             {&styles, readPPTWalk("built-textstyles").at("records")},
+             {&styledDeck, readPPTWalk("textstyles").at("PowerPoint_Document")}}) {
+        for (const auto& [offset, className] : walked.decodedNames) {
+            if (!tsr::testing::FindPPTReflectedClassNamed(className) || !styleSeeded.insert(className).second) continue;
+            const auto start = stream->begin() + offset;
+            classSeed(className, std::vector<uint8_t>(start, start + 8 + tsr::testing::LE32At(*stream, offset + 4)));
+        }
+    }
+    const std::map<std::string, std::vector<uint8_t>> firstStyled =
+        firstRecordsOf(styles, readPPTWalk("built-textstyles").at("records"));
+    for (const auto& [className, kind] : std::vector<std::pair<const char*, const char*>>{
+             {"KinsokuContainer", "0x0FC8/2"},
+             {"KinsokuAtom", "0x0FD2/3"},
+             {"KinsokuLeadingAtom", "0x0FBA/0"},
+             {"KinsokuFollowingAtom", "0x0FBA/1"},
+             {"FontCollectionContainer", "0x07D5/0"},
+             {"FontCollection10Container", "0x07D6/0"},
+             {"FontEmbedFlags10Atom", "0x32C8/0"},
+             {"Kinsoku9Atom", "0x0FD2/3"},
+         })
+        classSeed(className, firstStyled.at(kind));
+    // The text style values and records with the header left to the target: the byte 3, the kind,
+    // the text type and the bytes (fuzz/ppt_records.cpp).
+    auto styleBody = [&](const char* kind, size_t skip) {
+        const std::vector<uint8_t>& record = firstStyled.at(kind);
+        return std::vector<uint8_t>(record.begin() + 8 + skip, record.end());
+    };
+    for (const auto& [name, kind, textType, body] :
+         std::vector<std::tuple<std::string, uint8_t, uint8_t, std::vector<uint8_t>>>{
+             {"text-cf", 0, 0, styleBody("0x0FA4/0", 0)},
+             {"text-cf9", 1, 0, styleBody("0x0FAD/1", 2 + 12)},
+             {"text-cf10", 2, 0, styleBody("0x0FB2/0", 2)},
+             {"text-si", 3, 0, styleBody("0x0FA9/0", 0)},
+             {"text-pf", 4, 0, styleBody("0x0FA5/0", 2)},
+             {"text-pf9", 5, 0, styleBody("0x0FAD/1", 2)},
+             {"text-ruler", 6, 0, styleBody("0x0FAB/0", 0)},
+             {"text-level", 7, 5, styleBody("0x0FA3/5", 2)},
+             {"text-master-style", 8, 1, styleBody("0x0FA3/1", 0)},
+             {"text-master-style-centred", 8, 5, styleBody("0x0FA3/5", 0)},
+             {"text-master-style9", 9, 1, styleBody("0x0FAD/1", 0)},
+             {"text-master-style10", 10, 0, styleBody("0x0FB2/0", 0)},
+             {"text-document-info", 11, 0, styleBody("0x03F2/0", 0)},
+         })
+        seeds.emplace_back(name + ".bin", tsr::testing::ConcatBytes({{3, kind, textType}, body}));
     const bool write = std::getenv("TSR_WRITE_FUZZ_SEEDS") != nullptr;
     for (const auto& [name, seed] : seeds) {
         if (write) tsr::testing::WriteFileBytes(folder + "/" + name, seed);
