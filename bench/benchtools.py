@@ -1,5 +1,6 @@
-"""What the benchmark scripts share: our Google Benchmark program's medians, callgrind's count
-of the instructions of one function of a program's run, and LibreOffice's command line."""
+"""What the benchmark scripts share: building one of our benchmark programs, its Google Benchmark
+medians, callgrind's count of the instructions of one function of a program's run, and
+LibreOffice's command line."""
 import json, os, shutil, subprocess, sys
 
 
@@ -7,6 +8,17 @@ def headless_soffice(work, profile='profile', program='soffice'):
     """LibreOffice without a window and with a user profile of its own under work, so that a run
     neither waits on nor changes the user's office."""
     return [program, '--headless', '--norestore', '-env:UserInstallation=file://' + os.path.join(work, profile)]
+
+
+def build_release_bench(root, target):
+    """Configures the Release tree build/release with the benchmarks and builds one of them
+    (TSR_JOBS compile jobs, 2 by default); answers the program's path."""
+    build = os.path.join(root, 'build', 'release')
+    subprocess.run(['cmake', '-S', root, '-B', build, '-G', 'Ninja', '-DCMAKE_BUILD_TYPE=Release',
+                    '-DTSR_BUILD_BENCH=ON'], check=True, stdout=subprocess.DEVNULL)
+    jobs = ['-j', os.environ.get('TSR_JOBS', '2')]
+    subprocess.run(['cmake', '--build', build, '--target', target] + jobs, check=True, stdout=subprocess.DEVNULL)
+    return os.path.join(build, 'bench', target)
 
 
 def benchmark_medians(command, env, folder):

@@ -22,25 +22,18 @@ Not run by CI.
 import argparse
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 
 ROOT = os.path.dirname(os.path.abspath(__file__ + "/.."))
 sys.path.insert(0, os.path.join(ROOT, "bench"))
 sys.path.insert(0, os.path.join(ROOT, "tests", "fixtures", "ooxml"))
-from benchtools import benchmark_medians, callgrind_instructions, headless_soffice  # noqa: E402
+from benchtools import benchmark_medians, build_release_bench, callgrind_instructions, headless_soffice  # noqa: E402
 from convert_bench import COLUMNS, make_with_libreoffice, write_source  # noqa: E402
 
 
 def build_bench():
-    build = os.path.join(ROOT, "build", "release")
-    subprocess.run(["cmake", "-S", ROOT, "-B", build, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
-                    "-DTSR_BUILD_BENCH=ON"], check=True, stdout=subprocess.DEVNULL)
-    jobs = ["-j", os.environ.get("TSR_JOBS", "2")]
-    subprocess.run(["cmake", "--build", build, "--target", "bench_xls_records_bench"] + jobs, check=True,
-                   stdout=subprocess.DEVNULL)
-    return os.path.join(build, "bench", "bench_xls_records_bench")
+    return build_release_bench(ROOT, "bench_xls_records_bench")
 
 
 def office_processes(pipe):

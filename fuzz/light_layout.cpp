@@ -1,7 +1,10 @@
 // Light paragraphs laid out, edited and laid out again. The input: two bytes of line width, one
 // byte choosing an edit and one its place, then UTF-16 units in pairs of bytes, where 0xFFFF starts
 // a new text run and 0xFFFE is a picture. Layout must end, and every character must lie on exactly
-// one line, before and after the edit.
+// one line, before and after the edit. Then the document edits at carets the same bytes place:
+// return, steps back and forth, typing, backspace at a paragraph's start and a range over two
+// paragraphs; after each, every paragraph's lines still hold its characters and the caret stands
+// inside its paragraph.
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +18,24 @@
 namespace {
 
 using namespace tsr;
+
+void checkLightLines(Paragraph* paragraph);
+
+// Every paragraph re-broken at the width and checked, and the caret on a block of its paragraph
+// within the block's text.
+void checkLightDocument(Document* document, InsertionPoint* caret, int32_t width) {
+    for (uint32_t k = 0; k < document->objects()->count(); ++k) {
+        auto* paragraph = cast<Paragraph>(document->objects()->objectAtIndex(k));
+        if (!paragraph) continue;
+        paragraph->recalculateLines(Rect{Point{}, Size{float(width), 0}}, nullptr, 0);
+        checkLightLines(paragraph);
+    }
+    const DocumentObject* holder = caret->paragraph();
+    if (!holder || document->indexOfObject(holder) == kLightNotFound ||
+        holder->indexOfObject(caret->block()) == kLightNotFound ||
+        int64_t(caret->uiBlockIndex()) > caret->block()->blockLength())
+        __builtin_trap();
+}
 
 void checkLightLines(Paragraph* paragraph) {
     if (paragraph->verifyLines()) return;
@@ -104,5 +125,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     paragraph->setWidth(width / 2 + 1);
     paragraph->recalculateLines();
     checkLightLines(paragraph);
+
+    paragraph->updateInsertionPointFromCharIndex(caret.get(), (place * 7) % (paragraph->getCharacterCount() + 1));
+    document->writeCharacter(String::literal(u"\n").get(), caret.get());
+    checkLightDocument(document.get(), caret.get(), width);
+    for (int k = (edit >> 4) & 7; k > 0; --k) document->moveBackwards(caret.get());
+    for (int k = place & 7; k > 0; --k) document->moveForwards(caret.get());
+    checkLightDocument(document.get(), caret.get(), width);
+    document->writeCharacter(String::literal(u"x y").get(), caret.get());
+    checkLightDocument(document.get(), caret.get(), width);
+    if (auto* second = cast<Paragraph>(document->GetObjectAtIndex(1))) {
+        second->moveInsertionPointToStart(caret.get());
+        document->deleteCharacterBeforeInsertionPoint(caret.get());
+        checkLightDocument(document.get(), caret.get(), width);
+    }
+    document->writeCharacter(String::literal(u"\n").get(), caret.get());
+    auto* first = cast<Paragraph>(document->GetObjectAtIndex(0));
+    auto* last = cast<Paragraph>(document->GetObjectAtIndex(int32_t(document->objects()->count()) - 1));
+    if (first && last && first != last) {
+        Ref<SelectionRange> range = make<SelectionRange>();
+        first->updateInsertionPointFromCharIndex(range->ipstart(), place % (first->getCharacterCount() + 1));
+        last->updateInsertionPointFromCharIndex(range->ipend(), edit % (last->getCharacterCount() + 1));
+        document->deleteCharactersInRange(range.get(), true);
+        caret->fromInsertionPoint(range->ipstart());
+        checkLightDocument(document.get(), caret.get(), width);
+    }
     return 0;
 }

@@ -46,10 +46,11 @@ void Document::setWidth(int32_t width) {
     runDocumentCleanupPass<SetWidthObjectIterator>(this);
 }
 
-void Document::updateInsertionPoint(InsertionPoint*, Point point) {
-    // Placing the caret in the container found is the editor's next step; the look-up is what a
-    // tap on a table cell already needs.
-    (void)documentObjectContainerFromPoint(point);
+void Document::updateInsertionPoint(InsertionPoint* insertionPoint, Point point) {
+    DocumentObjectContainer* container = documentObjectContainerFromPoint(point);
+    if (!container) return;
+    if (container == this) DocumentObjectContainer::updateInsertionPoint(insertionPoint, point);
+    else container->updateInsertionPoint(insertionPoint, point);
 }
 
 bool Document::Iterate(DocumentIterator* iterator) {

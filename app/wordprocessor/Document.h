@@ -30,8 +30,8 @@ public:
 
     // Stores the width, then every node below follows it (SetWidthObjectIterator).
     void setWidth(int32_t width) override;
-    // Finds the container under the point; the caret is not placed yet.
-    void updateInsertionPoint(InsertionPoint* insertionPoint, Point point);
+    // Places the caret by the container under the point: a table cell there, else the body.
+    void updateInsertionPoint(InsertionPoint* insertionPoint, Point point) override;
 
     // Walks the whole tree from the document (depth 0, index 0, count 1). False when the walk
     // stopped early: the children of a node being walked changed, or a handler failed. What the

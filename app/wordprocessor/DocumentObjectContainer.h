@@ -9,6 +9,7 @@
 
 #include "app/wordprocessor/BaseChildObject.h"
 #include "platform/foundation/Date.h"
+#include "platform/foundation/String.h"
 #include "platform/graphics/Geometry.h"
 
 namespace tsr {
@@ -16,8 +17,11 @@ namespace tsr {
 class Document;
 class DocumentObject;
 class InsertionPoint;
+class Block;
 class Line;
 class Paragraph;
+class SelectionRange;
+class StyleChange;
 class Table;
 
 // 0xRRGGBBAA: white with alpha 0, no fill.
@@ -104,6 +108,66 @@ public:
     // Whether the first lies before the second; asked of the document, whose children are the
     // top-level objects. Two points inside one table are ordered by the table.
     bool insertionPoint1(InsertionPoint* first, InsertionPoint* second) const;
+
+    // --- caret placement: sent to the container that holds the line's paragraph ---
+    // Shifts a left-aligned x to where a centred (1) or right-aligned (2) line is drawn, and back.
+    void adjustX(int32_t* x, Line* line, int32_t alignment) const;
+    void unAdjustX(int32_t* x, Line* line, int32_t alignment) const;
+    void adjustString(const String*, int32_t*, Line*, int32_t) const {}
+    void proportionallySpaceString(const String*, int32_t) const {}
+    // Drawn widths on a line: the block's own measure plus, on a justified line that is not the
+    // paragraph's last, the extra widths dealt out between its characters.
+    int32_t widthBetween(int32_t from, int32_t to, Block* block, Line* line) const;
+    int32_t getBlockWidth(Block* block, Line* line) const;
+    // The left edge of the block's part of the line; the paragraph's left edge for a block before
+    // the line's first, or one the paragraph no longer holds.
+    float XOfBlock(Block* block, Line* line) const;
+    Point pointOfBlock(Block* block) const;
+    // Places the insertion point on the line before the first character whose middle lies right
+    // of x (a view x with the alignment shift removed).
+    void insertionPoint(InsertionPoint* insertionPoint, Line* line, float x) const;
+    // The caret's point from its paragraph, block and index.
+    void updateInsertionPointPosition(InsertionPoint* insertionPoint) const;
+    // Places the insertion point at the character nearest the point: below the last line, at its
+    // end; on a blank line, at its start. Nothing changes without any line.
+    virtual void updateInsertionPoint(InsertionPoint* insertionPoint, Point point);
+
+    // --- text editing ---
+    // Inserts the string at the insertion point and re-breaks its paragraph: true when the line
+    // count changed. A string starting with a line feed breaks the paragraph there instead (the
+    // rest of it is not inserted) and answers true. False, and no change, for an empty string.
+    bool writeCharacter(const String* string, InsertionPoint* insertionPoint);
+    // The text after the insertion point moves to a new paragraph after the child; none when the
+    // paragraph is not a child.
+    Ref<Paragraph> splitParagraph(Paragraph* paragraph, InsertionPoint* insertionPoint);
+    // Deletes the range, across paragraphs and tables, and collapses it onto its start. With
+    // keepTables off, a table holding both ends, or the start, goes as a whole.
+    bool deleteCharactersInRange(SelectionRange* range, bool keepTables);
+    // Backspace, joining a paragraph to the one before it at its start.
+    bool deleteCharacterBeforeInsertionPoint(InsertionPoint* insertionPoint);
+    // Appends first's blocks to second and removes first from the children.
+    void mergeParagraph(Paragraph* first, Paragraph* second);
+    void insertParagraphBlocks(Paragraph* source, InsertionPoint* insertionPoint);
+    // One position back (forward), crossing into the neighbouring object or cell; moved tells
+    // whether the caret went into another object.
+    bool moveBackwards(InsertionPoint* insertionPoint, bool* moved);
+    bool moveBackwards(InsertionPoint* insertionPoint);
+    bool moveForwards(InsertionPoint* insertionPoint, bool* moved);
+    bool moveForwards(InsertionPoint* insertionPoint);
+    // Numbers the numbered items after the child at its level on from its number, through deeper
+    // items, up to the first same-level or shallower object that is not numbered.
+    void renumberFollowingParagraphs(DocumentObject* child);
+
+    // --- every child at once (how a table formats all its cells) ---
+    bool updateStyle(StyleChange* change);
+    void indentBy(int32_t delta, int32_t minimum, int32_t maximum);
+    void setBulleted(bool bulleted, bool numbering);
+    void setAlignment(int32_t alignment);
+    // The children in order from the one holding the insertion point; no wrap-around.
+    bool searchText(const String* text, bool forwardDirection, InsertionPoint* insertionPoint, SelectionRange* range,
+                    bool caseSensitive, bool wholeWord);
+    // Copies of every child appended to the target.
+    void copyIntoObject(DocumentObjectContainer* target) const;
 
     // --- attributes ---
     uint32_t m_colBackground() const { return _colBackground.load(std::memory_order_relaxed); }
