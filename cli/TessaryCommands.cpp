@@ -574,6 +574,7 @@ int ConvertWordPackage(Session& session, const std::string& in, const std::strin
     const bool saved = format == OutputFormat::DOCX ? DOCXFiles::Write(document, out, error, session.KeptPassword())
                                                     : DOCXFiles::WriteText(document, out);
     session.Progress()->Finish();
+    LeaveForExit(document);
     if (saved) return kExitSuccess;
     return Fail(out, WriteFailureCause(out, error->ErrorString() ? error->ErrorString()->toUTF8() : std::string()));
 }
@@ -819,6 +820,7 @@ int RunInfo(const CommandLine& commandLine) {
         Ref<Document1> document = session.OpenWordPackage(path, probe);
         if (!document) return kExitFailure;
         DOCXFiles::PrintInfo(document, stdout);
+        LeaveForExit(document);
         return std::fflush(stdout) == 0 ? kExitSuccess : kExitFailure;
     }
     Ref<Workbook> workbook = session.Open(path, probe);
@@ -857,7 +859,9 @@ int RunCat(const CommandLine& commandLine) {
     if (probe.kind == InputProbe::Kind::DOCX) {
         Ref<Document1> document = session.OpenWordPackage(path, probe);
         if (!document) return kExitFailure;
-        if (!DOCXFiles::WriteMainStory(document, stdout) || std::fflush(stdout) != 0) {
+        const bool written = DOCXFiles::WriteMainStory(document, stdout) && std::fflush(stdout) == 0;
+        LeaveForExit(document);
+        if (!written) {
             std::fprintf(stderr, "tessary: standard output: cannot be written (%s)\n", std::strerror(errno));
             return kExitFailure;
         }

@@ -339,40 +339,6 @@ const DocOracleFixture kDocOracleFixtures[] = {
     {"lo_rc4_paragraphs.decrypted", true},
 };
 
-// Lines with white space runs made one space and trimmed, blank lines and a byte-order mark left
-// out.
-std::vector<std::string> docNormalisedLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::string line;
-    bool space = false;
-    auto endLine = [&] {
-        if (!line.empty()) lines.push_back(line);
-        line.clear();
-        space = false;
-    };
-    const size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    for (size_t i = start; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\n' || c == '\r' || c == '\f') {
-            endLine();
-        } else if (c == ' ' || c == '\t' || c == '\v') {
-            space = !line.empty();
-        } else {
-            if (space) line += ' ';
-            space = false;
-            line += c;
-        }
-    }
-    endLine();
-    return lines;
-}
-
-std::string docJoinedWords(const std::vector<std::string>& lines) {
-    std::string joined;
-    for (const std::string& line : lines) joined += (joined.empty() ? "" : " ") + line;
-    return joined;
-}
-
 }  // namespace
 
 // convert to .txt writes what LibreOffice's own text export writes, line for line once white
@@ -394,17 +360,19 @@ TEST(TessaryDOC, ConvertToTextEqualsLibreOfficeAndCatdoc) {
         const std::string ours = folder.native(name + ".txt");
         const tsr::testing::TessaryRun run = tsr::testing::RunTessary({"convert", docCliFixture(name), ours});
         ASSERT_EQ(run.status, 0) << run.err;
-        const std::vector<std::string> got = docNormalisedLines(tsr::testing::ReadFileText(ours));
+        const std::vector<std::string> got = tsr::testing::NormalisedTextLines(tsr::testing::ReadFileText(ours));
         const std::vector<std::string> expected =
-            docNormalisedLines(tsr::testing::ReadFileText(folder.native("lo/" + name + ".txt")));
-        ASSERT_EQ(got.size(), expected.size()) << docJoinedWords(got) << "\n" << docJoinedWords(expected);
+            tsr::testing::NormalisedTextLines(tsr::testing::ReadFileText(folder.native("lo/" + name + ".txt")));
+        ASSERT_EQ(got.size(), expected.size()) << tsr::testing::JoinedTextLines(got) << "\n"
+                                               << tsr::testing::JoinedTextLines(expected);
         for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], expected[i]) << "line " << i;
         if (!haveCatdoc || !fixture.catdocReadsAlike) continue;
         const tsr::testing::TessaryRun cat = tsr::testing::RunTessary({"cat", docCliFixture(name)});
         ASSERT_EQ(cat.status, 0) << cat.err;
         const tsr::testing::ToolRun catdoc = tsr::testing::RunShell("catdoc -d utf-8 -w '" + docCliFixture(name) + "'");
         ASSERT_EQ(catdoc.status, 0) << catdoc.output;
-        EXPECT_EQ(docJoinedWords(docNormalisedLines(cat.out)), docJoinedWords(docNormalisedLines(catdoc.output)));
+        EXPECT_EQ(tsr::testing::JoinedTextLines(tsr::testing::NormalisedTextLines(cat.out)),
+                  tsr::testing::JoinedTextLines(tsr::testing::NormalisedTextLines(catdoc.output)));
     }
     if (!haveCatdoc) std::printf("catdoc is not installed: the second opinion was skipped\n");
 }

@@ -183,5 +183,53 @@ TEST(TessaryDOCX, ConversionsItDoesNotMakeAreRefusedInOneLine) {
     }
 }
 
+// convert to .txt writes what LibreOffice's text export of the package writes (<name>.lo.txt,
+// made by make_fixtures.py --content from the package with its tracked changes accepted, as the
+// text reads with them applied), line for line once white space is normalised: list labels, note
+// numbers, cells a line each, fields as their results. Where that export is not what the file
+// holds, the table says what the file shows instead.
+TEST(TessaryDOCX, ConvertToTextEqualsLibreOfficesTextExport) {
+    struct Case {
+        const char* name;
+        // Lines LibreOffice leaves out at the end: it lets the field left open in the header run
+        // on into the body and loses what follows it; fields open in a story end with it here.
+        std::vector<std::string> missingAtEnd;
+    };
+    const Case cases[] = {
+        {"pd_content", {}}, {"lo_content", {}}, {"lx_control", {}}, {"lx_open_field", {"The second section."}},
+        {"lo_package", {}}, {"pd_package", {}}, {"pd_lists", {}},   {"lo_lists", {}},
+        {"pd_story", {}},
+    };
+    TemporaryFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string ours = folder.native(std::string(c.name) + ".txt");
+        const TessaryRun run = RunTessary({"convert", docxCliFixture(c.name), ours});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<std::string> got = NormalisedTextLines(ReadFileText(ours));
+        std::vector<std::string> expected =
+            NormalisedTextLines(ReadFileText(FixturePath("docx/" + std::string(c.name) + ".lo.txt")));
+        expected.insert(expected.end(), c.missingAtEnd.begin(), c.missingAtEnd.end());
+        ASSERT_EQ(got.size(), expected.size()) << JoinedTextLines(got) << "\n" << JoinedTextLines(expected);
+        for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], expected[i]) << "line " << i;
+    }
+}
+
+// Saved unchanged, the content packages read in python-docx and LibreOffice as the originals do,
+// the parts the model does not hold byte-equal (check_round_trip.py).
+TEST(TessaryDOCX, ContentPackagesSaveAsTheyCame) {
+    TemporaryFolder folder;
+    std::string pairs;
+    for (const char* name : {"pd_content", "lo_content", "lx_control", "lx_open_field"}) {
+        const std::string saved = folder.native(std::string(name) + ".docx");
+        const TessaryRun run = RunTessary({"convert", docxCliFixture(name), saved});
+        ASSERT_EQ(run.status, 0) << name << ": " << run.err;
+        pairs += " '" + docxCliFixture(name) + "' '" + saved + "'";
+    }
+    const ToolRun check = RunPythonChecker("'" + FixturePath("docx/check_round_trip.py") + "'" + pairs);
+    if (check.status == kToolMissing) GTEST_SKIP() << "the round-trip check needs python3 with lxml and python-docx";
+    EXPECT_EQ(check.status, 0) << check.output;
+}
+
 }  // namespace
 }  // namespace tsr::testing

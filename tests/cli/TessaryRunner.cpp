@@ -134,4 +134,36 @@ TessaryRun RunTessaryOnTerminal(const std::vector<std::string>& arguments, const
     return run;
 }
 
+std::vector<std::string> NormalisedTextLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    bool space = false;
+    auto endLine = [&] {
+        if (!line.empty()) lines.push_back(line);
+        line.clear();
+        space = false;
+    };
+    const size_t start = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    for (size_t i = start; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n' || c == '\r' || c == '\f') {
+            endLine();
+        } else if (c == ' ' || c == '\t' || c == '\v') {
+            space = !line.empty();
+        } else {
+            if (space) line += ' ';
+            space = false;
+            line += c;
+        }
+    }
+    endLine();
+    return lines;
+}
+
+std::string JoinedTextLines(const std::vector<std::string>& lines) {
+    std::string joined;
+    for (const std::string& line : lines) joined += (joined.empty() ? "" : " ") + line;
+    return joined;
+}
+
 }  // namespace tsr::testing

@@ -43,4 +43,10 @@ inline std::vector<std::string> OutputLines(const std::string& text) {
     return lines;
 }
 
+// Text as a text export's reader compares it: lines with white space runs made one space and
+// trimmed, blank lines and a byte-order mark left out.
+std::vector<std::string> NormalisedTextLines(const std::string& text);
+// The lines joined by single spaces, for a failure message.
+std::string JoinedTextLines(const std::vector<std::string>& lines);
+
 }  // namespace tsr::testing

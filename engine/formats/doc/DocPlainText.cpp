@@ -113,21 +113,6 @@ int32_t docListNumberFormat(uint8_t nfc) {
     }
 }
 
-// A bullet drawn from a symbol font is stored as that font's private-use code; text shows the
-// character the font draws there.
-char16_t docBulletCharacter(char16_t ch) {
-    switch (ch) {
-        case 0xF0B7: return 0x2022;
-        case 0xF0A7: return 0x25AA;
-        case 0xF0D8: return 0x27A2;
-        case 0xF076: return 0x2756;
-        case 0xF0FC: return 0x2714;
-        case 0xF0A8: return 0x25A1;
-        case 0xF06F: return 0x25A1;
-        default: return ch;
-    }
-}
-
 // The labels of the main story's list paragraphs, counted in reading order. An override without
 // level overrides numbers on with every other such override of its list; one with its own level
 // overrides counts apart, from its own start numbers.
@@ -164,7 +149,7 @@ public:
         const bool bullet = format->pLvlf->nfc == kDocBulletFormat;
         for (char16_t ch : format->pXst->rgtchar) {
             if (ch >= kDocListLevels) {
-                label += bullet ? docBulletCharacter(ch) : ch;
+                label += bullet ? BulletCharacterOfSymbolCode(ch) : ch;
                 continue;
             }
             const LVL* shown = levelOf(list, data, ch);
@@ -249,6 +234,19 @@ std::u16string_view docTrimmed(std::u16string_view text) {
 }
 
 }  // namespace
+
+char16_t BulletCharacterOfSymbolCode(char16_t ch) {
+    switch (ch) {
+        case 0xF0B7: return 0x2022;
+        case 0xF0A7: return 0x25AA;
+        case 0xF0D8: return 0x27A2;
+        case 0xF076: return 0x2756;
+        case 0xF0FC: return 0x2714;
+        case 0xF0A8: return 0x25A1;
+        case 0xF06F: return 0x25A1;
+        default: return ch;
+    }
+}
 
 bool PhoneticGuideBaseText(std::u16string_view instruction, std::u16string& base) {
     instruction = docTrimmed(instruction);

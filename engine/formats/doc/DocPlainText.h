@@ -39,6 +39,10 @@ struct MainStoryCounts {
 };
 MainStoryCounts CountMainStory(DOCDocument* document);
 
+// A bullet drawn from a symbol font is stored as that font's private-use code; text shows the
+// character the font draws there (list labels of both word-processing formats).
+char16_t BulletCharacterOfSymbolCode(char16_t ch);
+
 // The base text of a field instruction that sets a phonetic guide over it (EQ with the overstrike
 // switch, as "EQ \* jc0 \* hps12 \o\ad(\s\up 11(reading),base)"): the overstrike's arguments
 // but the raised one. False for any other instruction.

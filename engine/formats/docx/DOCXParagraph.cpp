@@ -1,3 +1,4 @@
+#include <functional>
 #include <vector>
 
 #include "engine/containers/XMLTag.h"
@@ -59,8 +60,25 @@ void DOCXParagraph::SetupParagraphObjects() {
     auto attribute = [&prefix](const XMLTag* tag, const char16_t* localName) {
         return tag->GetUnquotedAttributeValueEx(prefix.get(), String::literal(localName).get());
     };
-    for (uint32_t i = 0; i < m_pXMLContainerTag->GetSubTagCount(); ++i) {
-        XMLTag* child = m_pXMLContainerTag->GetSubTag(i);
+    // An inline content control holds runs of the paragraph: they are read where it stands, as the
+    // paragraph's own, so that its text is not lost (the control itself stays in the file).
+    std::vector<XMLTag*> children;
+    std::function<void(XMLTag*)> collect = [&](XMLTag* container) {
+        for (uint32_t i = 0; i < container->GetSubTagCount(); ++i) {
+            XMLTag* child = container->GetSubTag(i);
+            if (!DOCXHelper::elementNameIs(child, p, u"sdt")) {
+                children.push_back(child);
+                continue;
+            }
+            // Nesting is bounded by the parser's element depth (4,096), a few thousand frames at most.
+            if (XMLTag* content = child->FindSubTagEx(prefix.get(), String::literal(u"sdtContent").get(), 0)) {
+                DOCXHelper::splitRunsOfSeveralContents(content, p);
+                collect(content);
+            }
+        }
+    };
+    collect(m_pXMLContainerTag);
+    for (XMLTag* child : children) {
         Ref<DOCXParagraphObject> object;
         if (DOCXHelper::elementNameIs(child, p, u"r")) {
             object = make<DOCXRun>(this);

@@ -1,12 +1,28 @@
 #include "engine/formats/docx/DOCXPlainText.h"
 
+#include <algorithm>
+#include <array>
+#include <map>
+#include <memory>
+
+#include "engine/containers/XMLTag.h"
 #include "engine/drawing/objects/TessaryChart.h"
 #include "engine/drawing/objects/TessaryImage.h"
+#include "engine/formats/doc/DocPlainText.h"
+#include "engine/formats/docx/DOCXDocument.h"
+#include "engine/formats/docx/DOCXDocumentObject.h"
+#include "engine/formats/docx/DOCXHelper.h"
+#include "engine/formats/docx/DOCXNumbering.h"
+#include "engine/formats/docx/DOCXParagraphProperties.h"
+#include "engine/formats/docx/DOCXReaderWriter_Model.h"
+#include "engine/formats/docx/DOCXStyles.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/CommentX.h"
 #include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/DocumentHelper.h"
 #include "engine/richtext/model/FloatingItem.h"
 #include "engine/richtext/model/InlineItem.h"
+#include "engine/richtext/model/ListStyle.h"
 #include "engine/richtext/model/Note1.h"
 #include "engine/richtext/model/ObjectAnchor.h"
 #include "engine/richtext/model/Paragraph1.h"
@@ -28,10 +44,196 @@ constexpr char16_t kCountedNoteMark = 0x02;
 constexpr char16_t kCountedCommentMark = 0x05;
 constexpr char16_t kCountedCellMark = 0x07;
 
+constexpr uint32_t kDOCXTextListLevels = 9;
+constexpr size_t kDOCXTextMostLabelUnits = 64;
+
+// The labels a reader sees before list paragraphs, counted in reading order for each list
+// instance: the level's text with each "%N" the count of level N in its format, a bullet its
+// character. An instance's own level definitions and start numbers come before its definition's.
+class DOCXTextListLabels {
+public:
+    explicit DOCXTextListLabels(DOCXDocument* package) : m_numbering(package ? package->m_pNumbering.get() : nullptr) {}
+
+    // The label, indented four spaces a level and followed by a space; empty outside a list and
+    // for a level that shows nothing.
+    std::u16string LabelOf(Paragraph1* paragraph) {
+        auto* source = m_numbering ? cast<DOCXParagraph>(paragraph->GetDOCXDocumentObject()) : nullptr;
+        if (!source) return {};
+        const String* numId = nullptr;
+        const String* levelText = nullptr;
+        if (DOCXNumberProperties* own = source->GetParagraphProperties()->GetNumberProperties()) {
+            numId = own->GetNumId();
+            levelText = own->GetLevel();
+        }
+        StyleChainWalk walk;
+        for (DOCXStyle* style = source->GetStyle(nullptr); (!numId || numId->length() == 0) && walk.Enter(style);
+             style = style->basedOnStyle()) {
+            DOCXParagraphProperties* properties = style->GetParagraphProperties();
+            DOCXNumberProperties* theirs = properties ? properties->GetNumberProperties() : nullptr;
+            if (!theirs || !theirs->GetNumId()) continue;
+            numId = theirs->GetNumId();
+            if (!levelText) levelText = theirs->GetLevel();
+        }
+        DOCXListNum* num = numId && numId->length() ? m_numbering->FindListNum(numId) : nullptr;
+        if (!num) return {};
+        const int64_t parsed = levelText ? DOCXReaderWriter::IntegerValueOfDOCXText(levelText) : 0;
+        const uint32_t level = uint32_t(std::clamp<int64_t>(parsed, 0, kDOCXTextListLevels - 1));
+        Instance& instance = InstanceOf(num);
+        const ListStyle* format = instance.levels[level].get();
+        if (!format) return {};
+        instance.value[level] = instance.started[level] ? instance.value[level] + 1 : instance.StartOf(level);
+        instance.started[level] = true;
+        for (uint32_t deeper = level + 1; deeper < kDOCXTextListLevels; ++deeper) {
+            const ListStyle* lower = instance.levels[deeper].get();
+            // Without "lvlRestart" a deeper level starts again after any shallower item; with it, only
+            // after an item of a level above the one it names (counted from 1).
+            const bool restarts = !lower || !instance.restartSet[deeper] ||
+                                  (lower->GetLevelRestart() != 0 && level < lower->GetLevelRestart());
+            if (restarts) instance.started[deeper] = false;
+        }
+        std::u16string label;
+        const String* text = format->GetFormat();
+        // A hostile level text repeated before every item would make the output its size times
+        // theirs: a label is short, and only its start is used.
+        const std::u16string_view pattern =
+            text ? text->view().substr(0, kDOCXTextMostLabelUnits) : std::u16string_view();
+        const bool bullet = format->GetStyle() == ListStyle::kBullet;
+        for (size_t i = 0; i < pattern.size(); ++i) {
+            const char16_t ch = pattern[i];
+            if (ch != u'%' || bullet || i + 1 >= pattern.size() || pattern[i + 1] < u'1' || pattern[i + 1] > u'9') {
+                label += bullet ? DocPlainText::BulletCharacterOfSymbolCode(ch) : ch;
+                continue;
+            }
+            const uint32_t shown = uint32_t(pattern[++i] - u'1');
+            const ListStyle* shownFormat = instance.levels[shown].get();
+            if (!shownFormat || shown > level) continue;
+            const uint32_t number = instance.started[shown] ? instance.value[shown] : instance.StartOf(shown);
+            const int32_t style = format->GetIsLegal() ? ListStyle::kDecimal : shownFormat->GetStyle();
+            if (style == ListStyle::kNone || style == ListStyle::kBullet) continue;
+            if (Ref<String> digits = DocumentHelper::GetNumberStringForListStyle(style, number))
+                label += digits->view();
+        }
+        if (label.empty()) return {};
+        std::u16string out(4 * (size_t(level) + 1), u' ');
+        out += label;
+        out += u' ';
+        return out;
+    }
+
+private:
+    struct Instance {
+        std::array<Ref<ListStyle>, kDOCXTextListLevels> levels;
+        std::array<bool, kDOCXTextListLevels> restartSet{};
+        std::array<int64_t, kDOCXTextListLevels> startOverride{};
+        std::array<uint32_t, kDOCXTextListLevels> value{};
+        std::array<bool, kDOCXTextListLevels> started{};
+        uint32_t StartOf(uint32_t level) const {
+            if (startOverride[level] >= 0) return uint32_t(startOverride[level]);
+            return levels[level] ? levels[level]->GetStartAt() : 0;
+        }
+    };
+
+    static uint32_t LevelIndexOf(XMLTag* tag, const String* prefix, uint32_t fallback) {
+        Ref<String> text = tag->GetUnquotedAttributeValueEx(prefix, String::literal(u"ilvl").get());
+        return text ? uint32_t(std::clamp<int64_t>(DOCXReaderWriter::IntegerValueOfDOCXText(text.get()), 0,
+                                                   kDOCXTextListLevels))
+                    : fallback;
+    }
+
+    void ReadLevel(Instance& instance, XMLTag* lvl, uint32_t index, const String* prefix) {
+        if (index >= kDOCXTextListLevels) return;
+        Ref<ListStyle> style = make<ListStyle>();
+        DOCXReaderWriter::SetupListLevelStyle(style.get(), lvl);
+        instance.levels[index] = style;
+        instance.restartSet[index] = lvl->FindSubTagEx(prefix, String::literal(u"lvlRestart").get(), 0) != nullptr;
+    }
+
+    Instance& InstanceOf(DOCXListNum* num) {
+        auto [found, made] = m_instances.try_emplace(num);
+        Instance& instance = found->second;
+        if (!made) return instance;
+        instance.startOverride.fill(-1);
+        DOCXListAbstractNum* abstract = m_numbering->FindListAbstractNum(num->m_psAbstractNumId.get());
+        if (XMLTag* definition = abstract ? abstract->m_pAbstractNum.get() : nullptr) {
+            Ref<String> prefix = definition->GetNamespace();
+            if (!prefix) prefix = String::literal(u"w");
+            for (uint32_t i = 0, seen = 0; i < definition->GetSubTagCount(); ++i) {
+                XMLTag* lvl = definition->GetSubTag(i);
+                if (!DOCXHelper::elementNameIs(lvl, prefix->view(), u"lvl")) continue;
+                ReadLevel(instance, lvl, LevelIndexOf(lvl, prefix.get(), seen++), prefix.get());
+            }
+        }
+        if (XMLTag* element = num->m_pNum.get()) {
+            Ref<String> prefix = element->GetNamespace();
+            if (!prefix) prefix = String::literal(u"w");
+            for (uint32_t i = 0; i < element->GetSubTagCount(); ++i) {
+                XMLTag* override_ = element->GetSubTag(i);
+                if (!DOCXHelper::elementNameIs(override_, prefix->view(), u"lvlOverride")) continue;
+                const uint32_t index = LevelIndexOf(override_, prefix.get(), kDOCXTextListLevels);
+                if (index >= kDOCXTextListLevels) continue;
+                if (XMLTag* lvl = override_->FindSubTagEx(prefix.get(), String::literal(u"lvl").get(), 0))
+                    ReadLevel(instance, lvl, index, prefix.get());
+                if (XMLTag* start = override_->FindSubTagEx(prefix.get(), String::literal(u"startOverride").get(), 0)) {
+                    Ref<String> value = start->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"val").get());
+                    instance.startOverride[index] =
+                        std::clamp<int64_t>(DOCXReaderWriter::IntegerValueOfDOCXText(value.get()), 0, UINT32_MAX);
+                }
+            }
+        }
+        return instance;
+    }
+
+    DOCXNumbering* m_numbering;
+    std::map<const DOCXListNum*, Instance> m_instances;
+};
+
+// The format and first number of the package's footnote or endnote references, from the
+// settings part: decimal from 1 for footnotes and lower roman from 1 for endnotes without one.
+struct DOCXTextNoteNumbering {
+    int32_t format;
+    uint32_t start = 1;
+    uint32_t next = 0;
+
+    DOCXTextNoteNumbering(DOCXDocument* package, bool endnotes)
+        : format(endnotes ? ListStyle::kLowerRoman : ListStyle::kDecimal) {
+        XMLDocument* settings = package ? package->GetSettingsXMLDocument() : nullptr;
+        XMLTag* root = settings ? settings->GetRootTag() : nullptr;
+        if (!root) return;
+        Ref<String> prefix = root->GetNamespace();
+        if (!prefix) prefix = String::literal(u"w");
+        XMLTag* properties =
+            root->FindSubTagEx(prefix.get(), String::literal(endnotes ? u"endnotePr" : u"footnotePr").get(), 0);
+        if (!properties) return;
+        if (XMLTag* numFmt = properties->FindSubTagEx(prefix.get(), String::literal(u"numFmt").get(), 0)) {
+            Ref<String> value = numFmt->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"val").get());
+            if (value) format = DOCXReaderWriter::NumFmtToListStyle(value.get());
+        }
+        if (XMLTag* numStart = properties->FindSubTagEx(prefix.get(), String::literal(u"numStart").get(), 0)) {
+            Ref<String> value = numStart->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"val").get());
+            start = uint32_t(std::clamp<int64_t>(DOCXReaderWriter::IntegerValueOfDOCXText(value.get()), 0, 32767));
+        }
+    }
+
+    // The next reference's number text.
+    std::u16string Next() {
+        const uint32_t number = start + next++;
+        Ref<String> text = DocumentHelper::GetNumberStringForListStyle(
+            format == ListStyle::kNone || format == ListStyle::kBullet ? ListStyle::kDecimal : format, number);
+        return text ? std::u16string(text->view()) : std::u16string();
+    }
+};
+
 class DOCXBodyText {
 public:
-    explicit DOCXBodyText(BodyTextPurpose purpose)
-        : m_bForCounting(purpose == BodyTextPurpose::Counting), m_bRowsOnLines(purpose == BodyTextPurpose::Printing) {}
+    DOCXBodyText(BodyTextPurpose purpose, DOCXDocument* package)
+        : m_bForCounting(purpose == BodyTextPurpose::Counting), m_bRowsOnLines(purpose == BodyTextPurpose::Printing) {
+        // A text file shows what a reader sees: list labels and the numbers of note references.
+        if (purpose == BodyTextPurpose::Reading) {
+            m_pLabels = std::make_unique<DOCXTextListLabels>(package);
+            m_pFootnoteNumbers = std::make_unique<DOCXTextNoteNumbering>(package, false);
+            m_pEndnoteNumbers = std::make_unique<DOCXTextNoteNumbering>(package, true);
+        }
+    }
 
     void Container(BaseChildObject1* container, uint32_t tableDepth) {
         const uint32_t count = container->BaseChildObject1::GetObjectCount();
@@ -70,6 +272,7 @@ private:
     void ParagraphText(Paragraph1* paragraph, bool endsLine) {
         ++counts.paragraphs;
         bool spanned = false;
+        if (m_pLabels && (text.empty() || text.back() == u'\n')) text += m_pLabels->LabelOf(paragraph);
         for (uint32_t i = 0; i < paragraph->BaseChildObject1::GetObjectCount(); ++i) {
             BaseChildObject1* object = paragraph->BaseChildObject1::GetObject(i);
             if (auto* run = cast<TextRun>(object)) {
@@ -81,6 +284,7 @@ private:
             } else if (auto* note = cast<FootEndNote>(object)) {
                 ++(note->m_bEndnote ? counts.endnotes : counts.footnotes);
                 if (m_bForCounting) text.push_back(kCountedNoteMark);
+                if (m_pFootnoteNumbers) text += (note->m_bEndnote ? m_pEndnoteNumbers : m_pFootnoteNumbers)->Next();
             } else if (cast<CommentReference>(object)) {
                 if (m_bForCounting) text.push_back(kCountedCommentMark);
             } else if (auto* hidden = cast<HiddenTextRun>(object)) {
@@ -136,12 +340,14 @@ private:
 
     bool m_bForCounting;
     bool m_bRowsOnLines;
+    std::unique_ptr<DOCXTextListLabels> m_pLabels;
+    std::unique_ptr<DOCXTextNoteNumbering> m_pFootnoteNumbers, m_pEndnoteNumbers;
 };
 
 }  // namespace
 
 BodyText GetBodyText(Document1* document, BodyTextPurpose purpose) {
-    DOCXBodyText body(purpose);
+    DOCXBodyText body(purpose, document->GetDOCXDocument());
     DocumentContent* content = document->GetDocumentContent();
     for (uint32_t i = 0; i < content->BaseChildObject1::GetObjectCount(); ++i) {
         ++body.counts.sections;

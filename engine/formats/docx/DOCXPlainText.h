@@ -24,9 +24,10 @@ struct BodyText {
 };
 
 // Reading: a line per paragraph, each cell's too, ended by LF, and a line break inside a
-// paragraph an LF. Printing: the same, but a table row on one line, its cells ended by tabs.
-// Counting: as a binary document's text has them, paragraphs end in CR and the fields'
-// instructions are kept.
+// paragraph an LF; as a reader sees the document, a list paragraph begins with its label (indented
+// four spaces a level, a space after it) and a note reference shows its number. Printing: the same, but a table row on
+// one line, its cells ended by tabs. Counting: as a binary document's text has them, paragraphs end in CR and the
+// fields' instructions are kept.
 enum class BodyTextPurpose { Reading, Printing, Counting };
 BodyText GetBodyText(Document1* document, BodyTextPurpose purpose);
 std::string BodyTextUTF8(Document1* document, BodyTextPurpose purpose);

@@ -3,6 +3,8 @@
 // here also passes the link check of DOCXTreeCheck.h.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -636,55 +638,169 @@ TEST(DOCXToModelEntryPoints, IndependentPackagesReadWithSoundLinks) {
               testing::richtext::dumpTree(plain->GetDocumentContent()));
 }
 
-// The package python-docx wrote for the binary main-text fixtures (tests/fixtures/doc/NOTE), read
-// against what its source says it holds (pd_main_text.source.txt, make_main_text.py): every
-// paragraph's text in reading order, cells' and a field's result paragraphs included, and each
-// section's page size, margins and columns.
-TEST(DOCXToModelEntryPoints, PackageHoldsWhatItsSourceWrote) {
-    Ref<Document1> model = DOCXReaderWriter::DocumentFromDOCXFile(
-        String::fromUTF8(testing::FixturePath("doc/pd_main_text.docx")).get(), nullptr, nullptr);
-    ASSERT_TRUE(model);
-    std::vector<std::string> expectedLines;
-    std::vector<std::vector<double>> expectedSections;
-    std::istringstream source(testing::ReadFileText(testing::FixturePath("doc/pd_main_text.source.txt")));
-    for (std::string line; std::getline(source, line);) {
-        std::vector<std::string> fields;
-        for (size_t start = 0, end;; start = end + 1) {
-            end = line.find('\t', start);
-            fields.push_back(line.substr(start, end == std::string::npos ? end : end - start));
-            if (end == std::string::npos) break;
-        }
+// What a package's source view (<name>.source.txt: make_main_text.py for the main-text package,
+// content_fixtures.py for the others) says it holds, split into what the model is compared with.
+struct DOCXSourceView {
+    // A paragraph's text and its list level (-1 outside a list), one entry per line it makes.
+    std::vector<std::pair<std::string, int>> lines;
+    std::vector<std::vector<double>> sections;
+    std::vector<std::string> notes, comments, revisions;
+};
+
+std::vector<std::string> splitSourceFields(const std::string& line) {
+    std::vector<std::string> fields;
+    for (size_t start = 0, end;; start = end + 1) {
+        end = line.find('\t', start);
+        fields.push_back(line.substr(start, end == std::string::npos ? end : end - start));
+        if (end == std::string::npos) return fields;
+    }
+}
+
+std::string joinSourceFields(const std::vector<std::string>& fields, size_t from) {
+    std::string text;
+    for (size_t i = from; i < fields.size(); ++i) text += (i > from ? "\t" : "") + fields[i];
+    return text;
+}
+
+// The view marks note references "[footnote]" and "[endnote]": a reader sees their numbers, the
+// packages' defaults (footnotes 1, 2, ...; endnotes i, ii, ...) counted in reading order.
+DOCXSourceView readSourceView(const std::string& path) {
+    static const char* const kRomans[] = {"i", "ii", "iii", "iv", "v", "vi", "vii", "viii", "ix", "x"};
+    DOCXSourceView view;
+    size_t footnotes = 0, endnotes = 0;
+    std::istringstream in(testing::ReadFileText(path));
+    for (std::string line; std::getline(in, line);) {
+        const std::vector<std::string> fields = splitSourceFields(line);
         if (fields[0] == "paragraph" && fields.size() >= 4) {
-            std::string text = fields[3];
-            for (size_t i = 4; i < fields.size(); ++i) text += "\t" + fields[i];
-            expectedLines.push_back(text);
+            std::string text = joinSourceFields(fields, 3);
+            for (size_t at; (at = text.find("[footnote]")) != std::string::npos;)
+                text.replace(at, 10, std::to_string(++footnotes));
+            for (size_t at; (at = text.find("[endnote]")) != std::string::npos;)
+                text.replace(at, 9, kRomans[endnotes++]);
+            const int level = fields[2] == "-" ? -1 : std::stoi(fields[2]);
+            // A line break ("\n" written out) ends a line of text inside the paragraph.
+            for (size_t start = 0, end;; start = end + 2) {
+                end = text.find("\\n", start);
+                view.lines.emplace_back(text.substr(start, end == std::string::npos ? end : end - start),
+                                        start == 0 ? level : -1);
+                if (end == std::string::npos) break;
+            }
         } else if (fields[0] == "section" && fields.size() == 8) {
             std::vector<double> values;
             for (size_t i = 1; i < fields.size(); ++i) values.push_back(std::stod(fields[i]));
-            expectedSections.push_back(values);
+            view.sections.push_back(values);
+        } else if (fields[0] == "note" || fields[0] == "comment") {
+            (fields[0] == "note" ? view.notes : view.comments).push_back(joinSourceFields(fields, 1));
+        } else if (fields[0] == "revision") {
+            view.revisions.push_back(joinSourceFields(fields, 1));
         }
     }
-    const std::string text = DOCXPlainText::BodyTextUTF8(model.get(), DOCXPlainText::BodyTextPurpose::Reading);
-    std::vector<std::string> lines;
-    std::istringstream read(text);
-    for (std::string line; std::getline(read, line);) lines.push_back(line);
-    EXPECT_EQ(lines, expectedLines);
-    DocumentContent* content = model->GetDocumentContent();
-    ASSERT_EQ(content->BaseChildObject1::GetObjectCount(), expectedSections.size());
-    for (uint32_t i = 0; i < expectedSections.size(); ++i) {
-        SCOPED_TRACE(i);
-        Section1* section = sectionAt(model.get(), i);
-        const std::vector<double>& want = expectedSections[i];
-        ASSERT_TRUE(section->GetPaperInfo() && section->GetMarginInfo());
-        EXPECT_NEAR(section->GetPaperInfo()->GetWidth(), want[0], 1e-3);
-        EXPECT_NEAR(section->GetPaperInfo()->GetHeight(), want[1], 1e-3);
-        EXPECT_NEAR(section->GetMarginInfo()->GetTopMargin_(), want[2], 1e-3);
-        EXPECT_NEAR(section->GetMarginInfo()->GetBottomMargin_(), want[3], 1e-3);
-        EXPECT_NEAR(section->GetMarginInfo()->GetLeftMargin_(), want[4], 1e-3);
-        EXPECT_NEAR(section->GetMarginInfo()->GetRightMargin_(), want[5], 1e-3);
-        EXPECT_EQ(section->GetColumnCount(), uint32_t(want[6]));
+    return view;
+}
+
+// Every paragraph of the node in reading order, cells' and fields' results included.
+void forEachModelParagraph(BaseChildObject1* node, const std::function<void(Paragraph1*)>& visit) {
+    for (uint32_t i = 0; i < node->BaseChildObject1::GetObjectCount(); ++i) {
+        BaseChildObject1* child = node->BaseChildObject1::GetObject(i);
+        if (auto* paragraph = cast<Paragraph1>(child)) {
+            visit(paragraph);
+            for (uint32_t j = 0; j < paragraph->BaseChildObject1::GetObjectCount(); ++j)
+                if (auto* field = cast<Tsr_Field>(paragraph->BaseChildObject1::GetObject(j));
+                    field && field->GetFieldContent())
+                    forEachModelParagraph(field->GetFieldContent(), visit);
+        } else if (child) {
+            forEachModelParagraph(child, visit);
+        }
     }
-    for (const std::string& problem : checkDOCXParagraphLinks(model.get())) ADD_FAILURE() << problem;
+}
+
+// The model's notes ("KIND\tTEXT" in reading order), comments ("AUTHOR\tTEXT") and revisions
+// ("KIND\tAUTHOR\tTEXT", each author's inserted or deleted text joined), as the view lists them.
+DOCXSourceView modelReviewView(Document1* model) {
+    DOCXSourceView view;
+    std::map<std::pair<std::string, std::string>, std::string> revisions;
+    forEachModelParagraph(model->GetDocumentContent(), [&](Paragraph1* paragraph) {
+        for (uint32_t i = 0; i < paragraph->BaseChildObject1::GetObjectCount(); ++i) {
+            BaseChildObject1* object = paragraph->BaseChildObject1::GetObject(i);
+            if (auto* note = cast<FootEndNote>(object)) {
+                Ref<String> text = note->GetShownNoteText();
+                view.notes.push_back(std::string(note->m_bEndnote ? "endnote" : "footnote") + "\t" +
+                                     (text ? text->toUTF8() : ""));
+            }
+            auto* run = cast<ParagraphObject>(object);
+            if (!run) continue;
+            if (auto* deleted = cast<HiddenTextRun>(object); deleted && run->m_pTrackDeleteInfo_)
+                revisions[{"delete", model->GetAuthor(run->m_pTrackDeleteInfo_->m_uiAuthorIndex)->toUTF8()}] +=
+                    textOf(deleted);
+            else if (auto* inserted = cast<TextRun>(object); inserted && run->m_pTrackInsertInfo)
+                revisions[{"insert", model->GetAuthor(run->m_pTrackInsertInfo->m_uiAuthorIndex)->toUTF8()}] +=
+                    textOf(inserted);
+        }
+    });
+    for (const auto& [key, text] : revisions) view.revisions.push_back(key.first + "\t" + key.second + "\t" + text);
+    if (model->m_pReviewObjects) {
+        for (const Ref<Object>& object : model->m_pReviewObjects->objects()) {
+            auto* comment = cast<CommentX>(object.get());
+            if (!comment) continue;
+            std::string text = comment->GetText() ? textOf(comment->GetText()) : "";
+            if (const size_t end = text.find('\n'); end != std::string::npos) text.erase(end);
+            view.comments.push_back(model->GetAuthor(comment->m_uiAuthorIndex)->toUTF8() + "\t" + text);
+        }
+    }
+    return view;
+}
+
+// Packages other writers made, read against what their source view says they hold: every
+// paragraph's text in reading order (cells', content controls' and a field's result paragraphs
+// included; a list item after its label, indented by its level), each section's page size,
+// margins and columns, the notes' texts, the comments' authors and texts, and each author's
+// inserted and deleted text.
+TEST(DOCXToModelEntryPoints, PackagesHoldWhatTheirSourcesWrote) {
+    for (const char* name : {"doc/pd_main_text", "docx/pd_content", "docx/lo_content", "docx/lx_control",
+                             "docx/lx_open_field", "docx/lo_package"}) {
+        SCOPED_TRACE(name);
+        Ref<Document1> model = DOCXReaderWriter::DocumentFromDOCXFile(
+            String::fromUTF8(testing::FixturePath(std::string(name) + ".docx")).get(), nullptr, nullptr);
+        ASSERT_TRUE(model);
+        const DOCXSourceView source = readSourceView(testing::FixturePath(std::string(name) + ".source.txt"));
+        const std::string text = DOCXPlainText::BodyTextUTF8(model.get(), DOCXPlainText::BodyTextPurpose::Reading);
+        std::vector<std::string> lines;
+        std::istringstream read(text);
+        for (std::string line; std::getline(read, line);) lines.push_back(line);
+        ASSERT_EQ(lines.size(), source.lines.size()) << text;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const auto& [expected, level] = source.lines[i];
+            std::string line = lines[i];
+            // A list item's line may begin with its label: four spaces a level, the label, a space.
+            const std::string indent(level >= 0 ? 4 * size_t(level + 1) : 0, ' ');
+            if (level >= 0 && line.rfind(indent, 0) == 0 && line.size() > indent.size() && line[indent.size()] != ' ') {
+                const size_t space = line.find(' ', indent.size());
+                ASSERT_NE(space, std::string::npos) << line;
+                line.erase(0, space + 1);
+            }
+            EXPECT_EQ(line, expected) << "line " << i;
+        }
+        DocumentContent* content = model->GetDocumentContent();
+        ASSERT_EQ(content->BaseChildObject1::GetObjectCount(), source.sections.size());
+        for (uint32_t i = 0; i < source.sections.size(); ++i) {
+            SCOPED_TRACE(i);
+            Section1* section = sectionAt(model.get(), i);
+            const std::vector<double>& want = source.sections[i];
+            ASSERT_TRUE(section->GetPaperInfo() && section->GetMarginInfo());
+            EXPECT_NEAR(section->GetPaperInfo()->GetWidth(), want[0], 1e-3);
+            EXPECT_NEAR(section->GetPaperInfo()->GetHeight(), want[1], 1e-3);
+            EXPECT_NEAR(section->GetMarginInfo()->GetTopMargin_(), want[2], 1e-3);
+            EXPECT_NEAR(section->GetMarginInfo()->GetBottomMargin_(), want[3], 1e-3);
+            EXPECT_NEAR(section->GetMarginInfo()->GetLeftMargin_(), want[4], 1e-3);
+            EXPECT_NEAR(section->GetMarginInfo()->GetRightMargin_(), want[5], 1e-3);
+            EXPECT_EQ(section->GetColumnCount(), uint32_t(want[6]));
+        }
+        const DOCXSourceView review = modelReviewView(model.get());
+        EXPECT_EQ(review.notes, source.notes);
+        EXPECT_EQ(review.comments, source.comments);
+        EXPECT_EQ(review.revisions, source.revisions);
+        for (const std::string& problem : checkDOCXParagraphLinks(model.get())) ADD_FAILURE() << problem;
+    }
 }
 
 TEST(DOCXToModelEntryPoints, ReadingDataGivesALinkedCleanDocument) {
