@@ -61,6 +61,11 @@ struct ChartPolygon {
     int32_t shadowSize = 0;
 };
 
+// An axis label: the number, with a percent sign for a percentage.
+Ref<String> ChartAxisLabelText(int64_t value, bool percent);
+// Truncation toward zero into 64 bits, saturating; not a number gives 0.
+int64_t TruncChartValue(double value);
+
 // A turn by -t about the unit axis u (the transpose of the right-handed rotation matrix).
 Point3D RotatePointAroundAxis(float t, Point3D u, Point3D p);
 

@@ -12,7 +12,6 @@
 #include "app/drawing/ChartFrameView.h"
 #include "engine/drawing/objects/TessaryChart.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
-#include "platform/foundation/Utf.h"
 #include "platform/graphics/DrawingContext.h"
 #include "platform/text/TextDrawing.h"
 #include "platform/text/TextFont.h"
@@ -22,17 +21,6 @@ namespace tsr {
 namespace {
 
 using RirizoReruzu::IsNull;
-
-Ref<String> chartGridNumber(int64_t value, bool percent) {
-    char text[32];
-    std::snprintf(text, sizeof text, percent ? "%lld%%" : "%lld", static_cast<long long>(value));
-    return String::createFromUTF8(text);
-}
-
-int64_t truncChartGridValue(double value) {
-    if (std::isnan(value)) return 0;
-    return int64_t(std::clamp(value, -9.2e18, 9.2e18));
-}
 
 // Levels 0, 1, ... while below the bound, at most the view's cap.
 int32_t chartLevelsBelow(float bound) {
@@ -68,7 +56,7 @@ float ChartFrameView::GetVerticalGridLineSpacingForChart(const TessaryChartBase*
                                                          float magnitude) {
     const float length = AxisTypeFromChartType(chart) == 2 ? rect.size.width : rect.size.height;
     const int64_t increment = GetValueIncrementFromMaxValue(magnitude);
-    const int64_t n = increment != 0 ? truncChartGridValue(range) / increment + 1 : 1;
+    const int64_t n = increment != 0 ? TruncChartValue(range) / increment + 1 : 1;
     return length / float(n);
 }
 
@@ -76,7 +64,7 @@ float ChartFrameView::GetHorizontalGridLineSpacingForChart(const TessaryChartBas
                                                            float magnitude) {
     if (AxisTypeFromChartType(chart) == 8) {
         const int64_t increment = GetValueIncrementFromMaxValue(magnitude);
-        const int64_t n = increment != 0 ? truncChartGridValue(range) / increment + 1 : 1;
+        const int64_t n = increment != 0 ? TruncChartValue(range) / increment + 1 : 1;
         return rect.size.width / float(n);
     }
     return rect.size.width / float(GetCategoriesCount(chart));
@@ -206,15 +194,14 @@ void ChartFrameView::drawGrid(graphics::Context* context, const Rect& area, int3
             context->saveGState();
             Ref<String> text;
             if (!chart->m_b100Percent) {
-                text =
-                    chartGridNumber(truncChartGridValue(double(truncChartGridValue(minY)) + double(j) * step), false);
+                text = ChartAxisLabelText(TruncChartValue(double(TruncChartValue(minY)) + double(j) * step), false);
             } else {
                 const float c = maxY > -minY ? std::ceil(nV1) : std::floor(nV1);
                 const float top = minY + c * float(step);
                 const float r = std::min(top, -minY) / std::max(top, -minY);
                 const float p = (100 * r + 100) / nV1;
                 const float b = top > -minY ? -100 * r : -100;
-                text = chartGridNumber(truncChartGridValue(float(j) * p + b), true);
+                text = ChartAxisLabelText(TruncChartValue(float(j) * p + b), true);
             }
             context->setFillColor(graphics::Color::rgb(0, 0, 0, 1));
             context->setShouldAntialias(true);
@@ -236,11 +223,11 @@ void ChartFrameView::drawGrid(graphics::Context* context, const Rect& area, int3
                     hi = std::max(hi, float(value->m_dYValue));
                 }
             const int64_t i = GetValueIncrementFromMaxValue(maxX);
-            maxX = i == 0 ? 0 : float(i * (truncChartGridValue(maxX) / i + 1));
+            maxX = i == 0 ? 0 : float(i * (TruncChartValue(maxX) / i + 1));
             const int64_t d = GetValueDecrementFromMinValue(std::floor(lo)), i2 = GetValueIncrementFromMaxValue(hi);
             const int64_t S = std::max(i2, -d);
-            minY = d == 0 ? 0 : float(-S * (truncChartGridValue(std::floor(lo)) / -S + 1));
-            maxY = i2 == 0 ? 0 : float(S * (truncChartGridValue(hi) / S + 1));
+            minY = d == 0 ? 0 : float(-S * (TruncChartValue(std::floor(lo)) / -S + 1));
+            maxY = i2 == 0 ? 0 : float(S * (TruncChartValue(hi) / S + 1));
             magX = std::max(maxX, -minX);
             rangeY = maxY - minY;
             magY = std::max(maxY, -minY);
@@ -265,7 +252,7 @@ void ChartFrameView::drawGrid(graphics::Context* context, const Rect& area, int3
             // Text drawing leaves the current path alone: the lines wait for the finish.
             for (int32_t k = 0; k < columns; ++k) {
                 const Ref<String> text =
-                    chartGridNumber(truncChartGridValue(double(truncChartGridValue(minX)) + double(k) * stepX), false);
+                    ChartAxisLabelText(TruncChartValue(double(TruncChartValue(minX)) + double(k) * stepX), false);
                 const Size size = labelSize(text.get());
                 context->saveGState();
                 context->setFillColor(graphics::Color::rgb(0, 0, 0, 1));
@@ -275,7 +262,7 @@ void ChartFrameView::drawGrid(graphics::Context* context, const Rect& area, int3
             }
             for (int32_t k = 0; k < rows; ++k) {
                 const Ref<String> text =
-                    chartGridNumber(truncChartGridValue(double(truncChartGridValue(minY)) + double(k) * stepY), false);
+                    ChartAxisLabelText(TruncChartValue(double(TruncChartValue(minY)) + double(k) * stepY), false);
                 const Size size = labelSize(text.get());
                 context->saveGState();
                 context->setFillColor(graphics::Color::rgb(0, 0, 0, 1));
@@ -389,13 +376,12 @@ void ChartFrameView::drawGrid(graphics::Context* context, const Rect& area, int3
             }
         }
         if (chart->m_b3D) {
-            const int64_t k0 = chart->m_b100Percent ? truncChartGridValue(-L * minY / rangeY) : 0;
+            const int64_t k0 = chart->m_b100Percent ? TruncChartValue(-L * minY / rangeY) : 0;
             for (int32_t j = 0; j < levels; ++j) {
                 const Ref<String> text =
                     chart->m_b100Percent
-                        ? chartGridNumber(truncChartGridValue((float(j - k0) / (L - float(k0))) * 100), true)
-                        : chartGridNumber(truncChartGridValue(double(truncChartGridValue(minY)) + double(j) * step),
-                                          false);
+                        ? ChartAxisLabelText(TruncChartValue((float(j - k0) / (L - float(k0))) * 100), true)
+                        : ChartAxisLabelText(TruncChartValue(double(TruncChartValue(minY)) + double(j) * step), false);
                 const Size size = labelSize(text.get());
                 context->saveGState();
                 context->setFillColor(graphics::Color::rgb(0, 0, 0, 1));

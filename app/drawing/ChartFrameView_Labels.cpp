@@ -9,7 +9,6 @@
 #include "app/drawing/ChartFrameView.h"
 #include "engine/drawing/objects/TessaryChart.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
-#include "platform/foundation/Utf.h"
 #include "platform/text/TextFont.h"
 
 namespace tsr {
@@ -18,18 +17,18 @@ namespace {
 
 using RirizoReruzu::IsNull;
 
-std::u16string chartNumberLabel(int64_t value, bool percent) {
+}  // namespace
+
+Ref<String> ChartAxisLabelText(int64_t value, bool percent) {
     char text[32];
     std::snprintf(text, sizeof text, percent ? "%lld%%" : "%lld", static_cast<long long>(value));
-    return utf::decodeUTF8Lossy(text);
+    return String::createFromUTF8(text);
 }
 
-int64_t truncChartLabelValue(double value) {
+int64_t TruncChartValue(double value) {
     if (std::isnan(value)) return 0;
     return int64_t(std::clamp(value, -9.2e18, 9.2e18));
 }
-
-}  // namespace
 
 Size ChartFrameView::SizeOfChartText(std::u16string_view text) const {
     text::TextFont* font = chartLabelFont();
@@ -92,12 +91,12 @@ Size ChartFrameView::GetSizeOfDataValuesLabels(const Rect& rect, const TessaryCh
         } else {
             const float n = rect.size.height / spacing;
             const bool percent = chart->m_b100Percent;
-            const int64_t k0 = percent ? truncChartLabelValue(-n * min / range) : 0;
+            const int64_t k0 = percent ? TruncChartValue(-n * min / range) : 0;
             for (int32_t k = 0; float(k) < n + 1 && k <= kChartMaxGridLevels; ++k) {
                 int64_t number;
-                if (percent) number = truncChartLabelValue((float(k - k0) / (n - float(k0))) * 100.0f);
-                else number = truncChartLabelValue(double(truncChartLabelValue(min)) + double(k) * double(step));
-                width = std::max(width, SizeOfChartText(chartNumberLabel(number, percent)).width);
+                if (percent) number = TruncChartValue((float(k - k0) / (n - float(k0))) * 100.0f);
+                else number = TruncChartValue(double(TruncChartValue(min)) + double(k) * double(step));
+                width = std::max(width, SizeOfChartText(ChartAxisLabelText(number, percent).get()).width);
             }
         }
     }

@@ -31,14 +31,6 @@ int32_t saturateChartInteger(int64_t value) {
         std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-// Truncation toward zero into 64 bits, saturating (not-a-number gives 0).
-int64_t truncChartValue(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 9.2e18) return int64_t(9.2e18);
-    if (value <= -9.2e18) return -int64_t(9.2e18);
-    return int64_t(value);
-}
-
 // The smallest power of ten from 10 upward whose float is at least v (v > 1), in 64 bits; 10^18
 // where none is (v beyond it, or infinite).
 int64_t chartPowerOfTenAtLeast(float v) {
@@ -153,36 +145,35 @@ float ChartFrameView::GetMinimumYValueInSeries(const TessaryChartBase* chart) {
 }
 float ChartFrameView::GetMaximumYValueInSeries(const TessaryChartBase* chart) { return chartPlainExtreme(chart, true); }
 
-float ChartFrameView::GetMinimumSumYValueInSeries(const TessaryChartBase* chart) {
+namespace {
+
+// The running sum of each category as the series are added in order (only the negative values
+// for the minimum), and the furthest it reaches.
+float chartSummedExtreme(const TessaryChartBase* chart, bool maximum) {
     float result = 0;
     if (IsNull(chart)) return result;
-    std::vector<float> sums(size_t(GetCategoriesCount(chart)), 0.0f);
+    std::vector<float> sums(size_t(ChartFrameView::GetCategoriesCount(chart)), 0.0f);
     for (const Ref<TessaryDataSeries>& series : chart->m_pSeries) {
         if (IsNull(series.get())) continue;
         for (size_t c = 0; c < series->m_pData.size(); ++c) {
             const TessaryDataValue* value = series->m_pData[c].get();
-            if (!IsValidDataValue(value) || c >= sums.size() || !(value->m_dYValue < 0)) continue;
+            if (!ChartFrameView::IsValidDataValue(value) || c >= sums.size()) continue;
+            if (!maximum && !(value->m_dYValue < 0)) continue;
             sums[c] = addToChartSum(sums[c], value->m_dYValue);
-            result = std::min(result, sums[c]);
+            result = maximum ? std::max(result, sums[c]) : std::min(result, sums[c]);
         }
     }
     return result;
 }
 
+}  // namespace
+
+float ChartFrameView::GetMinimumSumYValueInSeries(const TessaryChartBase* chart) {
+    return chartSummedExtreme(chart, false);
+}
+
 float ChartFrameView::GetMaximumSumYValueInSeries(const TessaryChartBase* chart) {
-    float result = 0;
-    if (IsNull(chart)) return result;
-    std::vector<float> sums(size_t(GetCategoriesCount(chart)), 0.0f);
-    for (const Ref<TessaryDataSeries>& series : chart->m_pSeries) {
-        if (IsNull(series.get())) continue;
-        for (size_t c = 0; c < series->m_pData.size(); ++c) {
-            const TessaryDataValue* value = series->m_pData[c].get();
-            if (!IsValidDataValue(value) || c >= sums.size()) continue;
-            sums[c] = addToChartSum(sums[c], value->m_dYValue);
-            result = std::max(result, sums[c]);
-        }
-    }
-    return result;
+    return chartSummedExtreme(chart, true);
 }
 
 namespace {
@@ -253,7 +244,7 @@ namespace {
 // S x (trunc(v) / S + 1) with the signs the bounds use, saturated.
 int32_t chartBoundBeyond(int64_t step, float value) {
     if (step == 0) return 0;
-    const int64_t whole = truncChartValue(value);
+    const int64_t whole = TruncChartValue(value);
     return saturateChartInteger(step * (whole / step + 1));
 }
 
