@@ -10,6 +10,7 @@ const char* const kTessaryUsage =
     "       tessary info FILE [password options]\n"
     "       tessary info --records FILE.xls\n"
     "       tessary cat FILE [--sheet NAME|N] [password options]\n"
+    "       tessary render BOOK.xlsx --chart N OUT.png|.svg|.pdf [--width PX | --dpi D]\n"
     "       tessary --help | --version\n"
     "\n"
     "Tessary opens, converts and inspects workbooks: SpreadsheetML packages (.xlsx),\n"
@@ -97,7 +98,8 @@ const char* const kTessaryUsage =
     "  info FILE        the format, whether the file is password-protected and\n"
     "                   with which scheme (for .xlsx: Standard or Agile encryption\n"
     "                   with its hash and cipher), and each sheet with its used\n"
-    "                   range;\n"
+    "                   range; for a plain .xlsx also its charts, numbered in\n"
+    "                   sheet order, with their kind, counts and frame size;\n"
     "                   for a .doc, its story lengths, styles, and the sections,\n"
     "                   paragraphs, tables, pictures, notes, comments, words and\n"
     "                   characters of its main text;\n"
@@ -138,13 +140,26 @@ const char* const kTessaryUsage =
     "                   ones and the layout's and master's shapes left out),\n"
     "                   then \"Notes\" and the notes when there are any; a blank\n"
     "                   line between slides.\n"
+    "  render BOOK OUT  draw chart N (--chart N, numbered as info lists them) of a\n"
+    "                   SpreadsheetML package into a picture (.png, .svg or\n"
+    "                   .pdf), as a slide shows it: its frame's size (6 x 4\n"
+    "                   inches without one) at 96 dpi, or --dpi D, or scaled\n"
+    "                   to --width PX, on a white page. Bar and column charts\n"
+    "                   are drawn (flat and 3-D, clustered, stacked and 100%,\n"
+    "                   boxes, cylinders, cones and pyramids); other kinds, the\n"
+    "                   legend and the title are not drawn yet. --times prints\n"
+    "                   the records drawn and each stage's time on standard\n"
+    "                   error.\n"
     "\n"
     "Options:\n"
     "  --sheet NAME|N   (cat) the sheet by name, or by position counting from 1;\n"
     "                   the first sheet by default.\n"
     "  --records        (info) the records of a binary workbook; see info.\n"
     "  --width PX, --height PX\n"
-    "                   (convert to a picture) the picture's size in pixels.\n"
+    "                   (convert to a picture) the picture's size in pixels;\n"
+    "                   (render) --width alone.\n"
+    "  --chart N        (render) the chart, counting from 1.\n"
+    "  --times          (render) the records drawn and the stage times.\n"
     "  --dpi D          (convert to a picture) the resolution a placeable\n"
     "                   Windows metafile is drawn at (96 by default), or an\n"
     "                   enhanced metafile's frame.\n"
@@ -228,13 +243,18 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std
             out.records = true;
             continue;
         }
+        if (arg == "--times") {
+            out.times = true;
+            continue;
+        }
         bool matched = false;
         for (auto [name, slot] : {std::pair<std::string_view, std::optional<std::string>*>{"--sheet", &out.sheet},
                                   {"--password-file", &out.passwordFile},
                                   {"--password", &out.password},
                                   {"--width", &out.width},
                                   {"--height", &out.height},
-                                  {"--dpi", &out.dpi}}) {
+                                  {"--dpi", &out.dpi},
+                                  {"--chart", &out.chart}}) {
             if (!TakeValue(arg, name, argc, argv, i, *slot, error, matched)) return false;
             if (matched) break;
         }
@@ -258,6 +278,9 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std
     } else if (name == "cat") {
         out.command = Command::Cat;
         wanted = 1;
+    } else if (name == "render") {
+        out.command = Command::Render;
+        wanted = 2;
     } else if (name == "help") {
         out.command = Command::Help;
         return true;
@@ -281,8 +304,20 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std
         error = "--records belongs to the info command";
         return false;
     }
-    if ((out.width || out.height || out.dpi) && out.command != Command::Convert) {
-        error = "--width, --height and --dpi belong to the convert command";
+    if ((out.width || out.height || out.dpi) && out.command != Command::Convert && out.command != Command::Render) {
+        error = "--width, --height and --dpi belong to the convert and render commands";
+        return false;
+    }
+    if (out.command == Command::Render && !out.chart) {
+        error = "render needs --chart N, the chart's number as info lists it";
+        return false;
+    }
+    if ((out.chart || out.times) && out.command != Command::Render) {
+        error = "--chart and --times belong to the render command";
+        return false;
+    }
+    if (out.command == Command::Render && out.height) {
+        error = "render sizes a chart by --width or --dpi: the height follows its frame";
         return false;
     }
     if (out.dpi && (out.width || out.height)) {

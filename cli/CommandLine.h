@@ -7,7 +7,7 @@
 namespace tsr {
 
 struct CommandLine {
-    enum class Command { None, Help, Version, Convert, Info, Cat };
+    enum class Command { None, Help, Version, Convert, Info, Cat, Render };
 
     Command command = Command::None;
     std::vector<std::string> operands;
@@ -23,6 +23,10 @@ struct CommandLine {
     std::optional<std::string> width;
     std::optional<std::string> height;
     std::optional<std::string> dpi;
+    // "--chart N" (render): the workbook's chart, counting from 1 in sheet order.
+    std::optional<std::string> chart;
+    // "--times" (render): the records drawn and the time each stage took, on standard error.
+    bool times = false;
 
     // False with a one-line reason in error for anything the program cannot run.
     static bool Parse(int argc, const char* const* argv, CommandLine& out, std::string& error);

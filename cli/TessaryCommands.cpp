@@ -4,10 +4,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/ConsoleProgress.h"
 #include "cli/DOCFiles.h"
@@ -19,6 +22,7 @@
 #include "cli/TextFiles.h"
 #include "cli/WMFFiles.h"
 #include "cli/XLSFiles.h"
+#include "cli/XLSXCharts.h"
 #include "cli/XLSXFiles.h"
 #include "engine/containers/CompoundFileHelper.h"
 #include "engine/containers/MSOffCryptoHelper.h"
@@ -834,6 +838,18 @@ int RunInfo(const CommandLine& commandLine) {
         std::printf("  %u. %s: %s\n", i + 1, sheet->GetName()->toUTF8().c_str(),
                     range.empty() ? "empty" : range.c_str());
     }
+    // The charts of a plain package, numbered as render takes them.
+    if (probe.kind == InputProbe::Kind::Zip && !wasEncrypted) {
+        std::vector<XLSXCharts::WorkbookChart> charts;
+        std::string error;
+        if (XLSXCharts::ReadCharts(path, charts, error) && !charts.empty()) {
+            std::printf("charts: %zu\n", charts.size());
+            for (size_t i = 0; i < charts.size(); ++i)
+                std::printf("  %zu. %s: %s, %.2f x %.2f in\n", i + 1, charts[i].sheet.c_str(),
+                            XLSXCharts::DescribeChart(charts[i].chart.get()).c_str(), charts[i].widthInches,
+                            charts[i].heightInches);
+        }
+    }
     return std::fflush(stdout) == 0 ? kExitSuccess : kExitFailure;
 }
 
@@ -898,6 +914,50 @@ int RunCat(const CommandLine& commandLine) {
     return kExitSuccess;
 }
 
+// One chart of a workbook drawn into a picture.
+int RunRender(const CommandLine& commandLine) {
+    const std::string& in = commandLine.operands[0];
+    const std::string& out = commandLine.operands[1];
+    const OutputFormat format = OutputFormatOf(out);
+    if (format != OutputFormat::PNG && format != OutputFormat::SVG && format != OutputFormat::PDF)
+        return Fail(out, "unsupported output format for a chart; use .png, .svg or .pdf");
+    bool ok = true;
+    XLSXCharts::RenderSize size;
+    size.width = PictureSizeOption(commandLine.width, "--width", ok);
+    size.dpi = PictureSizeOption(commandLine.dpi, "--dpi", ok);
+    const std::optional<double> number = PictureSizeOption(commandLine.chart, "--chart", ok);
+    if (!ok) return kExitUsage;
+    if (*number != std::floor(*number)) {
+        std::fprintf(stderr, "tessary: --chart needs a whole number, not '%s'\n", commandLine.chart->c_str());
+        return kExitUsage;
+    }
+    const InputProbe probe = InputProbe::Probe(in);
+    switch (probe.kind) {
+        case InputProbe::Kind::Zip: break;
+        case InputProbe::Kind::Missing: return Fail(in, "not found");
+        case InputProbe::Kind::Unreadable: return Fail(in, "cannot be read (" + probe.detail + ")");
+        default: return Fail(in, "not a SpreadsheetML package (.xlsx): render draws the charts of a workbook package");
+    }
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<XLSXCharts::WorkbookChart> charts;
+    std::string error;
+    if (!XLSXCharts::ReadCharts(in, charts, error)) return Fail(in, error);
+    const double readSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (*number > double(charts.size()))
+        return Fail(in, "has no chart " + *commandLine.chart + " (it has " + std::to_string(charts.size()) + ")");
+    XLSXCharts::RenderTimes times;
+    const WMFPictureFormat picture = format == OutputFormat::PNG   ? WMFPictureFormat::PNG
+                                     : format == OutputFormat::SVG ? WMFPictureFormat::SVG
+                                                                   : WMFPictureFormat::PDF;
+    if (!XLSXCharts::RenderChart(charts[size_t(*number) - 1], out, picture, size, &times)) return kExitFailure;
+    if (commandLine.times) {
+        const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::fprintf(stderr, "records: %d\nread: %.3f s\ndrawn: %.3f s\ntotal: %.3f s\n", times.records, readSeconds,
+                     times.layoutAndDrawSeconds, total);
+    }
+    return kExitSuccess;
+}
+
 }  // namespace
 
 int Run(const CommandLine& commandLine) {
@@ -909,6 +969,7 @@ int Run(const CommandLine& commandLine) {
         case CommandLine::Command::Convert: return RunConvert(commandLine);
         case CommandLine::Command::Info: return RunInfo(commandLine);
         case CommandLine::Command::Cat: return RunCat(commandLine);
+        case CommandLine::Command::Render: return RunRender(commandLine);
         case CommandLine::Command::None: break;
     }
     std::fputs(kTessaryUsage, stderr);

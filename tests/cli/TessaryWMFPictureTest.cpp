@@ -106,7 +106,7 @@ TEST(TessaryWMFPicture, WhatCannotBeDrawnOrAskedIsRefusedWithOneLine) {
         {{"convert", wmf, folder.native("a.png"), "--width", "-3"}, 2, "--width needs a positive number"},
         {{"convert", wmf, folder.native("a.png"), "--dpi", "96", "--width", "10"}, 2, "not both"},
         {{"convert", wmf, folder.native("a.csv"), "--width", "10"}, 2, "OUT must be .png, .svg or .pdf"},
-        {{"info", wmf, "--dpi", "96"}, 2, "belong to the convert command"},
+        {{"info", wmf, "--dpi", "96"}, 2, "belong to the convert and render commands"},
         {{"convert", wmf, folder.native("no/such/folder/a.png")}, 1, "cannot be written"},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,122 @@
+#include "app/drawing/ChartFrameView.h"
+
+#include "engine/drawing/objects/TessaryChart.h"
+#include "engine/foundation/RirizoReruzu_Strings.h"
+#include "platform/graphics/DrawingContext.h"
+#include "platform/text/TextFont.h"
+
+namespace tsr {
+
+ChartFrameView::ChartFrameView(const Rect& frame) : ShapeFrameView(frame) { initWithFrame(frame); }
+
+ChartFrameView* ChartFrameView::initWithFrame(const Rect& frame) {
+    setFrame(frame);
+    setFrameType(2);
+    Polygons.clear();
+    PolygonsDist.clear();
+    pPolygonsOrder.clear();
+    polygonsCount = 0;
+    time = 0;
+    return this;
+}
+
+ChartFrameView::~ChartFrameView() = default;
+
+text::TextFont* ChartFrameView::chartLabelFont() const {
+    const float size = 18 * getTextScaleFactor();
+    if (!m_pChartLabelFont || m_pChartLabelFont->pointSize() != size)
+        m_pChartLabelFont = text::TextFont::fontWithName(GetChartFontFace(), size);
+    return m_pChartLabelFont.get();
+}
+
+void ChartFrameView::drawOther(const Rect& /*rect*/) {
+    graphics::Context* context = graphics::GetCurrentContext();
+    ++time;
+    const Rect inner = GetRectInner();
+    auto* chart = dynamic_cast<TessaryChartBase*>(GetQuilletObjectBase());
+    if (!chart) return;
+    if (dynamic_cast<TessaryPieChart*>(chart)) drawPieChart(context, inner, chart);
+    else if (dynamic_cast<TessaryRadarChart*>(chart)) drawRadarChart(context, inner, chart);
+    else if (dynamic_cast<TessarySurfaceChart*>(chart)) drawSurfaceChart(context, inner, chart);
+    else if (dynamic_cast<TessaryScatterChart*>(chart)) drawScatterChart(context, inner, chart);
+    else if (dynamic_cast<TessaryBarChart*>(chart)) drawBarChart(context, inner, chart);
+    else if (dynamic_cast<TessaryLineChart*>(chart)) drawLineChart(context, inner, chart);
+    else if (dynamic_cast<TessaryStockChart*>(chart)) drawStockChart(context, inner, chart);
+    else if (dynamic_cast<TessaryBubbleChart*>(chart)) drawBubbleChart(context, inner, chart);
+    if (chart->m_bShowLegend) drawLegend(context, inner, chart);
+    drawTitle(context, inner, chart);
+}
+
+void ChartFrameView::SetContentPosition(double x, double y) {
+    auto* object = dynamic_cast<TessaryGraphicObjectBase*>(GetQuilletObjectBase());
+    if (!object) return;
+    const double px = object->GetPosition()->GetX(), py = object->GetPosition()->GetY();
+    const double ex = object->GetEnd()->GetX(), ey = object->GetEnd()->GetY();
+    object->SetPosition(x, y);
+    object->SetEnd(x + (ex - px), y + (ey - py));
+}
+
+Rect ChartFrameView::GetChartArea(graphics::Context* context, TessaryChartBase* chart) {
+    const float s = scaleFactor();
+    const Rect inner = GetRectInner();
+    const float x = inner.origin.x, y = inner.origin.y, w = inner.size.width, h = inner.size.height;
+    const Size legend = GetLegendSize(context, chart);
+    float fx = 0, fw = 1 - (legend.width + 20) / w, fy, fh;
+    if (chart->m_b3D) {
+        fy = -0.065f;
+        fh = 1.0f;
+    } else {
+        fy = -0.04f;
+        fh = 0.97f;
+    }
+    const TessaryChartLayout* plot = chart->m_pPlotArea.get();
+    const TessaryRect* plotRect = plot && !RirizoReruzu::IsNull(plot->m_pArea.get()) ? plot->m_pArea.get() : nullptr;
+    if (plotRect) {
+        fx = float(plotRect->GetX());
+        fw = float(plotRect->GetWidth());
+        fh = float(plotRect->GetHeight());
+        fy = float(plotRect->GetY() - (chart->m_b3D ? 0.02 : 0.01));
+    }
+    const float X = x + w * fx, Y = y + h * fy, W = w * fw, H = h * fh;
+    float yw = 0, xh = 0;
+    const bool hasAxes = dynamic_cast<TessaryBarChart*>(chart) || dynamic_cast<TessaryLineChart*>(chart) ||
+                         dynamic_cast<TessaryBubbleChart*>(chart) || dynamic_cast<TessaryScatterChart*>(chart) ||
+                         dynamic_cast<TessaryStockChart*>(chart) || dynamic_cast<TessarySurfaceChart*>(chart);
+    if (hasAxes) {
+        const float lh = GetXAxisLabelHeight(chart);
+        yw = GetYAxisTextSize(context, {{X, Y}, {W, H - lh}}, chart).width;
+        xh = GetXAxisTextSize(context, {{X + yw + 5 * s, Y}, {W - yw - 5 * s, H - lh}}, chart).height;
+    }
+    const float X1 = X + yw + 5 * s, Y1 = Y + xh + 5 * s, W1 = W - yw - 5 * s, H1 = H - xh - 5 * s;
+    const int32_t axisType = AxisTypeFromChartType(chart);
+    float slot = 0;
+    if (axisType & 1) {
+        slot = W1 / float(GetCategoriesCount(chart));
+    } else if (axisType & 8) {
+        const int32_t increment = GetValueIncrementFromMaxValue(1.0f);
+        const int32_t n = increment != 0 ? 1 / increment + 1 : 1;
+        slot = W1 / float(n);
+    }
+    slot *= chart->m_b3D ? 0.85f : 1.0f;
+    const float lw = GetMaximumSizeOfCategoryLabels(chart, false).width;
+    float top = Y1;
+    if (!plotRect) {
+        const bool fits = lw <= slot || !(axisType & (1 | 4));
+        if (!fits) top = chart->m_b3D ? 22.0f : 30.0f;
+    }
+    return {{X1, top}, {W1, H1}};
+}
+
+// The kinds, legend and title of later work: nothing drawn, no room taken.
+void ChartFrameView::drawLineChart(graphics::Context*, const Rect&, TessaryChartBase*) {}
+void ChartFrameView::drawScatterChart(graphics::Context*, const Rect&, TessaryChartBase*) {}
+void ChartFrameView::drawStockChart(graphics::Context*, const Rect&, TessaryChartBase*) {}
+void ChartFrameView::drawBubbleChart(graphics::Context*, const Rect&, TessaryChartBase*) {}
+void ChartFrameView::drawPieChart(graphics::Context*, const Rect&, TessaryChartBase*) {}
+void ChartFrameView::drawSurfaceChart(graphics::Context*, const Rect&, TessaryChartBase*) {}
+void ChartFrameView::drawRadarChart(graphics::Context*, const Rect&, TessaryChartBase*) {}
+void ChartFrameView::drawLegend(graphics::Context*, const Rect&, TessaryChartBase*) {}
+void ChartFrameView::drawTitle(graphics::Context*, const Rect&, TessaryChartBase*) {}
+Size ChartFrameView::GetLegendSize(graphics::Context*, TessaryChartBase*) { return {0, 0}; }
+
+}  // namespace tsr

@@ -1,0 +1,209 @@
+#pragma once
+// The frame view of a chart object: on every drawing it lays out the chart area, draws the chart's
+// kind (its grid and axes first), then the legend and the title. Bar, line, area and stock charts
+// and every 3-D kind are built as planar faces in a unit cube, kept in the view's polygon buffer,
+// and drawn far to near through one camera.
+//
+// Numbers follow the chart model's rules: sums and extremes are floats (each addition made in
+// double precision), axis bounds and steps 32-bit integers that saturate rather than wrap.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "Classes/UI/ShapeFrameView.h"
+#include "platform/foundation/String.h"
+#include "platform/graphics/DrawingTypes.h"
+
+namespace tsr {
+
+class TessaryChartBase;
+class TessaryDataCategory;
+class TessaryDataValue;
+
+namespace graphics {
+class Context;
+}
+namespace text {
+class TextFont;
+}
+
+struct Point3D {
+    float x = 0;
+    float y = 0;
+    float z = 0;
+};
+
+struct Vector2 {
+    float x = 0;
+    float y = 0;
+};
+
+// The camera: the screen plane's horizontal and vertical directions, a point of it, the eye and
+// the plane's normal.
+struct Screen3D {
+    Point3D xAxis;
+    Point3D yAxis;
+    Point3D origin;
+    Point3D eye;
+    Point3D normal;
+};
+
+// One face, line or floor shadow of a 3-D drawing.
+struct ChartPolygon {
+    Point3D corners[4];
+    Point3D gradientStart;
+    Point3D gradientEnd;
+    uint32_t color = 0;
+    uint8_t hasGradient = 0;
+    uint8_t isPolygon = 0;
+    uint8_t isShadow = 0;
+    float shadowValue = 0;
+    int32_t shadowSize = 0;
+};
+
+// An axis label: the number, with a percent sign for a percentage.
+Ref<String> ChartAxisLabelText(int64_t value, bool percent);
+// Truncation toward zero into 64 bits, saturating; not a number gives 0.
+int64_t TruncChartValue(double value);
+
+// A turn by -t about the unit axis u (the transpose of the right-handed rotation matrix).
+Point3D RotatePointAroundAxis(float t, Point3D u, Point3D p);
+
+// One entry of a chart legend; the label stays owned by its series or category.
+class LegendMarker : public Object {
+public:
+    LegendMarker* initWithLabel(String* label, uint32_t color) {
+        m_psLabel = label;
+        m_color = color;
+        return this;
+    }
+    String* m_psLabel = nullptr;
+    uint32_t m_color = 0;
+};
+
+class ChartFrameView : public ShapeFrameView {
+public:
+    // The grid's colour (0.7 grey, opaque), packed.
+    static constexpr uint32_t kChartGridColor = 0xB2B2B2FF;
+    // Grid levels and labels of one axis at most: a range far wider than its step would otherwise
+    // lay millions of lines.
+    static constexpr int32_t kChartMaxGridLevels = 1000;
+
+    explicit ChartFrameView(const Rect& frame);
+    ~ChartFrameView() override;
+    ChartFrameView* initWithFrame(const Rect& frame);
+
+    // --- driver, font and layout ------------------------------------------------------------
+    void drawOther(const Rect& rect) override;
+    bool SupportsEmbeddedText() const override { return false; }
+    static const char16_t* GetChartFontFace() { return u"ArialMT"; }
+    float getTextScaleFactor() const { return scaleFactor() * m_fTextScaleFactor; }
+    // Moves the object to (x, y) logical units keeping its size.
+    void SetContentPosition(double x, double y);
+    Rect GetChartArea(graphics::Context* context, TessaryChartBase* chart);
+
+    // --- value ranges and scaling -----------------------------------------------------------
+    static bool IsValidCategory(const TessaryDataCategory* category);
+    static bool IsValidDataValue(const TessaryDataValue* value);
+    static int32_t GetCategoriesCount(const TessaryChartBase* chart);
+    static bool UseXValueForXAxis(const TessaryChartBase* chart);
+    static bool UseXValuesForXAxis(const TessaryChartBase* chart);
+    static float GetMinimumYValueInSeries(const TessaryChartBase* chart);
+    static float GetMaximumYValueInSeries(const TessaryChartBase* chart);
+    static float GetMinimumSumYValueInSeries(const TessaryChartBase* chart);
+    static float GetMaximumSumYValueInSeries(const TessaryChartBase* chart);
+    // n floats each; the caller owns them and frees them with free().
+    static float* GetIndividualAcumulativeMin(const TessaryChartBase* chart, int32_t n);
+    static float* GetIndividualAcumulativeMax(const TessaryChartBase* chart, int32_t n);
+    static float GetMinimumXValueInSeries(const TessaryChartBase* chart);
+    static float GetMaximumXValueInSeries(const TessaryChartBase* chart);
+    static int32_t GetValueIncrementFromMaxValue(float value);
+    static int32_t GetValueDecrementFromMinValue(float value);
+    static int32_t GetMinYValueShownInGrid(const TessaryChartBase* chart);
+    static int32_t GetMaxYValueShownInGrid(const TessaryChartBase* chart);
+    static int32_t GetMinXValueShownInGrid(const TessaryChartBase* chart);
+    static int32_t GetMaxXValueShownInGrid(const TessaryChartBase* chart);
+    static float GetVerticalReScallingValue(float radius, float count, float startAngle);
+    static float GetHorizontalReScallingValue(float radius, float count, float startAngle);
+    // One float per series; the caller frees them with free().
+    static float* GetMinValueOfSeries(const TessaryChartBase* chart);
+    static float* GetMaxValueOfSeries(const TessaryChartBase* chart);
+    static float* GetMinValueForAreas(const TessaryChartBase* chart);
+    static float* GetMaxValueForAreas(const TessaryChartBase* chart);
+
+    // --- axis label sizes -------------------------------------------------------------------
+    float GetXAxisLabelHeight(const TessaryChartBase* chart) const;
+    Size GetMaximumSizeOfCategoryLabels(const TessaryChartBase* chart, bool rotated) const;
+    Size GetSizeOfCategoryLabels(const TessaryChartBase* chart, const Rect& rect, bool rotated) const;
+    Size GetSizeOfDataValuesLabels(const Rect& rect, const TessaryChartBase* chart, bool rotated) const;
+    bool shouldRotateXAxisText(graphics::Context* context, const Rect& rect, const TessaryChartBase* chart) const;
+    Size GetXAxisTextSize(graphics::Context* context, const Rect& rect, const TessaryChartBase* chart) const;
+    Size GetYAxisTextSize(graphics::Context* context, const Rect& rect, const TessaryChartBase* chart) const;
+    // One line in the chart font (18 x the text scale); a missing text measures (0, 0).
+    Size SizeOfChartText(const String* text) const;
+    Size SizeOfChartText(std::u16string_view text) const;
+
+    // --- axes, grid and labels --------------------------------------------------------------
+    static int32_t AxisTypeFromChartType(const TessaryChartBase* chart);
+    static float GetVerticalGridLineSpacingForChart(const TessaryChartBase* chart, const Rect& rect, float range,
+                                                    float magnitude);
+    static float GetHorizontalGridLineSpacingForChart(const TessaryChartBase* chart, const Rect& rect, float range,
+                                                      float magnitude);
+    void drawGrid(graphics::Context* context, const Rect& area, int32_t axisType, TessaryChartBase* chart);
+
+    // --- 3-D projection and depth-sorted drawing --------------------------------------------
+    void addPolygon(Point3D p0, Point3D p1, Point3D p2, Point3D p3, uint32_t color);
+    void addLine(Point3D a, Point3D b, uint32_t color);
+    void addShadow(Point3D p0, Point3D p1, Point3D p2, Point3D p3, float value, float size);
+    static Screen3D screenProperties(Point3D pivot, Point3D view, float eyeDistance, float skew);
+    static Vector2 p3Dto2D(Point3D point, const Screen3D& screen);
+    static void drawPolygon(graphics::Context* context, const Rect& rect, Vector2 a, Vector2 b, Vector2 c, Vector2 d);
+    void draw3D(graphics::Context* context, const Rect& rect, Point3D view, Point3D pivot, float eyeDistance,
+                bool shaded, bool cullFacing, Point3D lowerLeft, Point3D upperRight, float skew);
+    void drawText3D(const Rect& rect, const String* text, Point3D anchor, Point3D view, Point3D pivot,
+                    float eyeDistance, Point3D lowerLeft, Point3D upperRight, float skew);
+
+    // --- chart kinds ------------------------------------------------------------------------
+    void drawBarChart(graphics::Context* context, const Rect& rect, TessaryChartBase* chart);
+    void drawBar(graphics::Context* context, const Rect& area, TessaryChartBase* chart, float base, float top,
+                 float negativeTotal, float positiveTotal, int32_t seriesCount, int32_t seriesIndex,
+                 int32_t categoryIndex, const graphics::Color& colour);
+    // Kinds and pieces still to come: they draw nothing, and the legend takes no room.
+    void drawLineChart(graphics::Context* context, const Rect& rect, TessaryChartBase* chart);
+    void drawScatterChart(graphics::Context* context, const Rect& rect, TessaryChartBase* chart);
+    void drawStockChart(graphics::Context* context, const Rect& rect, TessaryChartBase* chart);
+    void drawBubbleChart(graphics::Context* context, const Rect& rect, TessaryChartBase* chart);
+    void drawPieChart(graphics::Context* context, const Rect& rect, TessaryChartBase* chart);
+    void drawSurfaceChart(graphics::Context* context, const Rect& rect, TessaryChartBase* chart);
+    void drawRadarChart(graphics::Context* context, const Rect& rect, TessaryChartBase* chart);
+    void drawLegend(graphics::Context* context, const Rect& rect, TessaryChartBase* chart);
+    void drawTitle(graphics::Context* context, const Rect& rect, TessaryChartBase* chart);
+    Size GetLegendSize(graphics::Context* context, TessaryChartBase* chart);
+
+    // Records are at 1 to polygonsCount; entry 0 is never used. The buffer grows as records are
+    // appended, so no chart kind's count can pass it.
+    int32_t polygonsCount = 0;
+    int32_t time = 0;
+    std::vector<ChartPolygon> Polygons;
+    std::vector<float> PolygonsDist;
+    std::vector<int32_t> pPolygonsOrder;
+
+    // The chart font at 18 x the text scale, made once for each size.
+    text::TextFont* chartLabelFont() const;
+
+private:
+    ChartPolygon& appendChartRecord();
+    void buildChartDepthOrder(const Screen3D& screen);
+
+    mutable Ref<text::TextFont> m_pChartLabelFont;
+    // The value axis and category count of the bar chart being drawn, found once for all its bars.
+    struct BarChartRange {
+        const TessaryChartBase* chart = nullptr;
+        int32_t minY = 0;
+        int32_t maxY = 0;
+        int32_t categories = 0;
+    };
+    BarChartRange m_barChartRange;
+};
+
+}  // namespace tsr

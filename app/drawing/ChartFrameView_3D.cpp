@@ -1,0 +1,273 @@
+// The 3-D machinery the chart kinds share: records appended to the polygon buffer, a fixed
+// camera that projects them, the far-to-near order found once for a view, and the fill of each
+// record, shaded by how it faces the eye.
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "Classes/UI/DrawingFunctions.h"
+#include "app/drawing/ChartFrameView.h"
+#include "platform/graphics/DrawingContext.h"
+#include "platform/text/TextDrawing.h"
+#include "platform/text/TextFont.h"
+
+namespace tsr {
+
+namespace {
+
+Point3D sub3D(Point3D a, Point3D b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+Point3D add3D(Point3D a, Point3D b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+Point3D scale3D(Point3D a, float f) { return {a.x * f, a.y * f, a.z * f}; }
+float dot3D(Point3D a, Point3D b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Point3D cross3D(Point3D a, Point3D b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+bool same3D(Point3D a, Point3D b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+float length3D(Point3D a) { return float(std::sqrt(double(a.x) * a.x + double(a.y) * a.y + double(a.z) * a.z)); }
+
+// The unit normal of a record: not a number for lines and other degenerate records.
+Point3D chartRecordNormal(const ChartPolygon& record) {
+    const Point3D* p = record.corners;
+    Point3D n = cross3D(sub3D(p[1], p[0]), sub3D(p[2], p[0]));
+    if (same3D(p[0], p[1])) n = cross3D(sub3D(p[3], p[0]), sub3D(p[2], p[0]));
+    else if (same3D(p[1], p[2]) || same3D(p[2], p[3])) n = cross3D(sub3D(p[1], p[0]), sub3D(p[3], p[0]));
+    const float length = length3D(n);
+    return {n.x / length, n.y / length, n.z / length};
+}
+
+Point3D chartRecordCentroid(const ChartPolygon& record) {
+    const Point3D* p = record.corners;
+    return scale3D(add3D(add3D(p[0], p[1]), add3D(p[2], p[3])), 0.25f);
+}
+
+// The sort key: the distance from the eye of the nearest corner moved a little toward the
+// centroid; with no single nearest corner, a distance taken along the normal.
+float chartRecordDepthKey(const ChartPolygon& record, Point3D eye) {
+    const Point3D* p = record.corners;
+    float d[4];
+    for (int i = 0; i < 4; ++i) d[i] = length3D(sub3D(eye, p[i]));
+    int nearest = -1;
+    if (d[0] <= d[1] && d[0] < d[2] && d[0] < d[3]) nearest = 0;
+    if (d[1] < d[0] && d[1] <= d[2] && d[1] <= d[3]) nearest = 1;
+    if (d[2] < d[1] && d[2] <= d[0] && d[2] <= d[3]) nearest = 2;
+    if (d[3] <= d[0] && d[3] < d[1] && d[3] < d[2]) nearest = 3;
+    const Point3D m = chartRecordCentroid(record);
+    if (nearest >= 0) {
+        const Point3D v = p[nearest];
+        const Point3D toward = sub3D(m, v);
+        const Point3D moved = add3D(v, scale3D(toward, 0.0001f / length3D(toward)));
+        return length3D(sub3D(eye, moved));
+    }
+    const Point3D n = chartRecordNormal(record);
+    return std::fabs(eye.y * n.y - eye.x * n.x + eye.z * n.z);
+}
+
+struct ChartRectMapping {
+    float sx, sy, offsetX, offsetY;
+    Point map(Vector2 q) const { return {q.x / sx - offsetX, q.y / sy - offsetY}; }
+};
+
+ChartRectMapping chartMappingFor(const Screen3D& screen, const Rect& rect, Point3D lowerLeft, Point3D upperRight) {
+    const Vector2 a = ChartFrameView::p3Dto2D(lowerLeft, screen);
+    const Vector2 b = ChartFrameView::p3Dto2D(upperRight, screen);
+    const float w = rect.size.width, h = rect.size.height;
+    return {(b.x - a.x) / w, (a.y - b.y) / h, w * a.x - rect.origin.x, h * b.y - rect.origin.y};
+}
+
+Vector2 asChartVector(Point p) { return {p.x, p.y}; }
+
+}  // namespace
+
+Point3D RotatePointAroundAxis(float t, Point3D u, Point3D p) {
+    const float c = std::cos(t), s = std::sin(t);
+    const double w = 1.0 - double(c);
+    const double ux = u.x, uy = u.y, uz = u.z;
+    const double x = p.x * (c + ux * ux * w) + p.y * (ux * uy * w + uz * s) + p.z * (ux * uz * w - uy * s);
+    const double y = p.x * (ux * uy * w - uz * s) + p.y * (c + uy * uy * w) + p.z * (uy * uz * w + ux * s);
+    const double z = p.x * (ux * uz * w + uy * s) + p.y * (uy * uz * w - ux * s) + p.z * (c + uz * uz * w);
+    return {float(x), float(y), float(z)};
+}
+
+ChartPolygon& ChartFrameView::appendChartRecord() {
+    ++polygonsCount;
+    if (Polygons.size() < size_t(polygonsCount) + 1)
+        Polygons.resize(std::max<size_t>(Polygons.size() * 2, size_t(polygonsCount) + 1));
+    ChartPolygon& record = Polygons[size_t(polygonsCount)];
+    // A record left from an earlier drawing keeps nothing: a line where a shaded face was, or a
+    // face where a shadow was, must not take on the old record's kind.
+    record = ChartPolygon();
+    return record;
+}
+
+void ChartFrameView::addPolygon(Point3D p0, Point3D p1, Point3D p2, Point3D p3, uint32_t color) {
+    ChartPolygon& record = appendChartRecord();
+    record.corners[0] = p0;
+    record.corners[1] = p1;
+    record.corners[2] = p2;
+    record.corners[3] = p3;
+    record.color = color;
+    record.isPolygon = 1;
+}
+
+void ChartFrameView::addLine(Point3D a, Point3D b, uint32_t color) {
+    ChartPolygon& record = appendChartRecord();
+    record.corners[0] = a;
+    record.corners[1] = a;
+    record.corners[2] = b;
+    record.corners[3] = b;
+    record.color = color;
+}
+
+void ChartFrameView::addShadow(Point3D p0, Point3D p1, Point3D p2, Point3D p3, float value, float size) {
+    ChartPolygon& record = appendChartRecord();
+    record.corners[0] = p0;
+    record.corners[1] = p1;
+    record.corners[2] = p2;
+    record.corners[3] = p3;
+    record.shadowValue = value;
+    record.shadowSize = std::isfinite(size) ? int32_t(std::clamp(size, -2e9f, 2e9f)) : 0;
+    record.isShadow = 1;
+}
+
+Screen3D ChartFrameView::screenProperties(Point3D pivot, Point3D view, float eyeDistance, float skew) {
+    const float t = view.x;
+    const double a = view.y, b = view.z;
+    const Point3D u{float(std::cos(b)), float(std::cos(a) * std::sin(b)), float(std::sin(b) * std::sin(a))};
+    const auto q = [&](Point3D p) { return add3D(pivot, RotatePointAroundAxis(t, u, sub3D(p, pivot))); };
+    Screen3D screen;
+    screen.origin = q({0, 1, 1});
+    screen.xAxis = sub3D(q({1, 1, 1}), screen.origin);
+    screen.yAxis = sub3D(q({-skew, 0, 1}), screen.origin);
+    screen.eye = q({0.5f, 0.5f, 1 + eyeDistance});
+    screen.normal = cross3D(sub3D(screen.xAxis, screen.origin), sub3D(screen.yAxis, screen.origin));
+    return screen;
+}
+
+Vector2 ChartFrameView::p3Dto2D(Point3D point, const Screen3D& screen) {
+    const Point3D toPoint = sub3D(point, screen.eye);
+    const float den = dot3D(toPoint, screen.normal);
+    const float f = den != 0 ? dot3D(screen.normal, sub3D(screen.eye, screen.origin)) / den : 0.0f;
+    const Point3D x = add3D(screen.eye, scale3D(toPoint, f));
+    const Point3D d = sub3D(x, screen.origin);
+    return {dot3D(d, screen.xAxis), dot3D(d, screen.yAxis)};
+}
+
+void ChartFrameView::drawPolygon(graphics::Context* context, const Rect& /*rect*/, Vector2 a, Vector2 b, Vector2 c,
+                                 Vector2 d) {
+    context->moveToPoint(a.x, a.y);
+    context->addLineToPoint(b.x, b.y);
+    context->addLineToPoint(c.x, c.y);
+    context->addLineToPoint(d.x, d.y);
+    context->closePath();
+}
+
+// Far to near: keys descending, a later record before an equal earlier one. A record whose key
+// is not a number keeps its place and nothing moves past it, so the records between two such
+// places are ordered among themselves. Sorting each run gives the order that inserting the
+// records one by one would give, in n log n steps.
+void ChartFrameView::buildChartDepthOrder(const Screen3D& screen) {
+    const size_t count = size_t(std::max(polygonsCount, 0));
+    std::vector<float> keys(count);
+    for (size_t i = 0; i < count; ++i) keys[i] = chartRecordDepthKey(Polygons[i + 1], screen.eye);
+    pPolygonsOrder.resize(count);
+    std::iota(pPolygonsOrder.begin(), pPolygonsOrder.end(), 0);
+    size_t start = 0;
+    while (start < count) {
+        size_t end = start;
+        while (end < count && !std::isnan(keys[end])) ++end;
+        std::sort(pPolygonsOrder.begin() + std::ptrdiff_t(start), pPolygonsOrder.begin() + std::ptrdiff_t(end),
+                  [&keys](int32_t a, int32_t b) {
+                      if (keys[size_t(a)] != keys[size_t(b)]) return keys[size_t(a)] > keys[size_t(b)];
+                      return a > b;
+                  });
+        start = end + 1;
+    }
+    PolygonsDist.resize(count);
+    for (size_t i = 0; i < count; ++i) PolygonsDist[i] = keys[size_t(pPolygonsOrder[i])];
+}
+
+void ChartFrameView::draw3D(graphics::Context* context, const Rect& rect, Point3D view, Point3D pivot,
+                            float eyeDistance, bool shaded, bool cullFacing, Point3D lowerLeft, Point3D upperRight,
+                            float skew) {
+    const Screen3D screen = screenProperties(pivot, view, eyeDistance, skew);
+    const Point3D eye = screen.eye;
+    // The order is kept from the first drawing; a drawing that appends another number of records
+    // than the order covers gets a new one, so the order never names a record that is not there.
+    if (time <= 1 || pPolygonsOrder.size() != size_t(std::max(polygonsCount, 0))) buildChartDepthOrder(screen);
+    if (!context) {
+        polygonsCount = 0;
+        return;
+    }
+    const ChartRectMapping mapping = chartMappingFor(screen, rect, lowerLeft, upperRight);
+    const auto project = [&](Point3D p) { return asChartVector(mapping.map(p3Dto2D(p, screen))); };
+    context->saveGState();
+    for (int32_t k = 0; k < polygonsCount; ++k) {
+        const ChartPolygon& record = Polygons[size_t(pPolygonsOrder[size_t(k)]) + 1];
+        const Point3D n = chartRecordNormal(record);
+        const Point3D m = chartRecordCentroid(record);
+        const Point3D toEye = sub3D(eye, m);
+        const float facing = dot3D(n, toEye) / length3D(toEye);
+        if (cullFacing && !record.isShadow && !(facing < 0) && !std::isnan(facing)) continue;
+        const Vector2 a = project(record.corners[0]), b = project(record.corners[1]);
+        const Vector2 c = project(record.corners[2]), d = project(record.corners[3]);
+        if (record.isShadow) {
+            context->saveGState();
+            drawPolygon(context, rect, a, b, c, d);
+            context->closePath();
+            context->setFillColor(graphics::Color::rgb(0, 0, 0, 0.3));
+            context->fillPath();
+            context->restoreGState();
+            continue;
+        }
+        drawPolygon(context, rect, a, b, c, d);
+        float s = 1;
+        if (record.isPolygon && shaded) s = 1.5f * facing < 0 ? -1.5f * facing : 0.75f;
+        const graphics::Color colour = CGColorFromRGBA(record.color);
+        const double r = colour.red, g = colour.green, bl = colour.blue;
+        if (!record.hasGradient) {
+            const graphics::Color fill = graphics::Color::rgb(s * r, s * g, s * bl, 1);
+            context->setFillColor(fill);
+            context->fillPath();
+            drawPolygon(context, rect, a, b, c, d);
+            context->setLineWidth(0.75);
+            context->setStrokeColor(fill);
+            context->strokePath();
+            continue;
+        }
+        const Vector2 gs = project(record.gradientStart), ge = project(record.gradientEnd);
+        const float startColour[4] = {float((r + 0.3) * s), float((g + 0.3) * s), float((bl + 0.3) * s), 1};
+        const float endColour[4] = {float((r - 0.05) * s), float((g - 0.05) * s), float((bl - 0.05) * s), 1};
+        graphics::Gradient gradient;
+        gradient.stops.push_back({0, graphics::Color::rgb(startColour[0], startColour[1], startColour[2], 1)});
+        gradient.stops.push_back({1, graphics::Color::rgb(endColour[0], endColour[1], endColour[2], 1)});
+        // The surface cannot clip to a stroked outline: the face is clipped to itself, and its
+        // outline painted in the gradient's middle colour covers the seams to its neighbours.
+        context->beginPath();
+        drawPolygon(context, rect, a, b, c, d);
+        context->setLineWidth(0.75);
+        context->setStrokeColor(graphics::Color::rgb((startColour[0] + endColour[0]) / 2,
+                                                     (startColour[1] + endColour[1]) / 2,
+                                                     (startColour[2] + endColour[2]) / 2, 1));
+        context->strokePath();
+        context->saveGState();
+        drawPolygon(context, rect, a, b, c, d);
+        context->clip();
+        context->drawLinearGradient(gradient, {gs.x, gs.y}, {ge.x, ge.y}, true, true);
+        context->restoreGState();
+    }
+    context->restoreGState();
+    polygonsCount = 0;
+}
+
+void ChartFrameView::drawText3D(const Rect& rect, const String* text, Point3D anchor, Point3D view, Point3D pivot,
+                                float eyeDistance, Point3D lowerLeft, Point3D upperRight, float skew) {
+    const Screen3D screen = screenProperties(pivot, view, eyeDistance, skew);
+    const ChartRectMapping mapping = chartMappingFor(screen, rect, lowerLeft, upperRight);
+    const Point at = mapping.map(p3Dto2D(anchor, screen));
+    if (!text) return;
+    graphics::Context* context = graphics::GetCurrentContext();
+    text::TextFont* font = chartLabelFont();
+    if (!context || !font) return;
+    const Size size = font->sizeWithString(text->view());
+    text::DrawStringAtPoint(context, text->view(), font, {at.x, at.y - size.height / 2});
+}
+
+}  // namespace tsr

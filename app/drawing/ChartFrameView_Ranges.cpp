@@ -1,0 +1,323 @@
+// What every chart kind and the axes read of the chart's numbers: the category count, the plain
+// and stacked extremes, the x range of charts with numeric categories, and the rounded axis
+// bounds and steps. Positions are a value's place in its series' list, which may hold empty
+// slots (blank cells): a position at or past the category count is skipped wherever per-category
+// arrays are indexed.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <numbers>
+#include <vector>
+
+#include "app/drawing/ChartFrameView.h"
+#include "engine/drawing/objects/TessaryChart.h"
+#include "engine/foundation/RirizoReruzu_Strings.h"
+#include "engine/foundation/SafeMalloc.h"
+#include "platform/foundation/TextServices.h"
+
+namespace tsr {
+
+namespace {
+
+using RirizoReruzu::IsNull;
+
+// A float (sum) made from a double addition, as the model's sums are kept.
+float addToChartSum(float sum, double value) { return float(double(sum) + value); }
+
+int32_t saturateChartInteger(int64_t value) {
+    return int32_t(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+// The smallest power of ten from 10 upward whose float is at least v (v > 1), in 64 bits; 10^18
+// where none is (v beyond it, or infinite).
+int64_t chartPowerOfTenAtLeast(float v) {
+    int64_t p = 10;
+    while (float(p) < v && p < int64_t(1000000000000000000)) p *= 10;
+    return p;
+}
+
+bool chartLabelIsNumeric(const String* label) {
+    if (IsNull(label)) return false;
+    for (const char16_t unit : label->view())
+        if (text::IsLetter(unit)) return false;
+    return true;
+}
+
+// The number a label starts with (after leading white space), 0 when it starts with none.
+double chartLeadingNumber(const String* label) {
+    if (IsNull(label)) return 0;
+    const std::string text = label->toUTF8();
+    char* end = nullptr;
+    const double number = std::strtod(text.c_str(), &end);
+    return end == text.c_str() ? 0 : number;
+}
+
+float* zeroChartFloats(int32_t n) {
+    const size_t count = n > 0 ? size_t(n) : 0;
+    auto* buffer = static_cast<float*>(SafeMalloc(std::max<size_t>(count, 1) * sizeof(float)));
+    std::fill(buffer, buffer + std::max<size_t>(count, 1), 0.0f);
+    return buffer;
+}
+
+// Per-series stacked extremes: the running total of each category as the series are added in
+// order, and each series' smallest or largest total.
+float* chartSeriesRunningExtremes(const TessaryChartBase* chart, bool maximum, float start) {
+    const size_t seriesCount = chart ? chart->m_pSeries.size() : 0;
+    auto* result = static_cast<float*>(SafeMalloc(std::max<size_t>(seriesCount, 1) * sizeof(float)));
+    std::fill(result, result + std::max<size_t>(seriesCount, 1), start);
+    if (!chart) return result;
+    std::vector<float> running(size_t(ChartFrameView::GetCategoriesCount(chart)), 0.0f);
+    for (size_t s = 0; s < seriesCount; ++s) {
+        const TessaryDataSeries* series = chart->m_pSeries[s].get();
+        if (IsNull(series)) continue;
+        for (size_t c = 0; c < series->m_pData.size(); ++c) {
+            const TessaryDataValue* value = series->m_pData[c].get();
+            if (!ChartFrameView::IsValidDataValue(value) || c >= running.size()) continue;
+            running[c] = addToChartSum(running[c], value->m_dYValue);
+            result[s] = maximum ? std::max(result[s], running[c]) : std::min(result[s], running[c]);
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+bool ChartFrameView::IsValidCategory(const TessaryDataCategory* /*category*/) { return true; }
+
+bool ChartFrameView::IsValidDataValue(const TessaryDataValue* value) {
+    if (IsNull(value)) return false;
+    return IsValidCategory(value->m_pCategory);
+}
+
+int32_t ChartFrameView::GetCategoriesCount(const TessaryChartBase* chart) {
+    if (IsNull(chart)) return 0;
+    int32_t largest = 0;
+    for (const Ref<TessaryDataSeries>& series : chart->m_pSeries) {
+        if (IsNull(series.get()) || series->m_pData.empty()) continue;
+        int32_t count = 0;
+        for (const Ref<TessaryDataValue>& value : series->m_pData)
+            if (IsValidDataValue(value.get())) ++count;
+        largest = std::max(largest, count);
+    }
+    return largest;
+}
+
+bool ChartFrameView::UseXValueForXAxis(const TessaryChartBase* chart) {
+    return dynamic_cast<const TessaryBubbleChart*>(chart) || dynamic_cast<const TessaryScatterChart*>(chart);
+}
+
+bool ChartFrameView::UseXValuesForXAxis(const TessaryChartBase* chart) {
+    if (IsNull(chart)) return true;
+    for (const Ref<TessaryDataSeries>& series : chart->m_pSeries) {
+        if (IsNull(series.get())) continue;
+        for (const Ref<TessaryDataValue>& value : series->m_pData) {
+            if (IsNull(value.get())) continue;
+            const TessaryDataCategory* category = value->m_pCategory;
+            if (IsNull(category) || !chartLabelIsNumeric(category->GetLabel())) return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+float chartPlainExtreme(const TessaryChartBase* chart, bool maximum) {
+    float result = 0;
+    if (IsNull(chart)) return result;
+    for (const Ref<TessaryDataSeries>& series : chart->m_pSeries) {
+        if (IsNull(series.get())) continue;
+        for (const Ref<TessaryDataValue>& value : series->m_pData) {
+            if (IsNull(value.get())) continue;
+            const double y = value->m_dYValue;
+            if (maximum ? double(result) < y : double(result) > y) result = float(y);
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+float ChartFrameView::GetMinimumYValueInSeries(const TessaryChartBase* chart) {
+    return chartPlainExtreme(chart, false);
+}
+float ChartFrameView::GetMaximumYValueInSeries(const TessaryChartBase* chart) { return chartPlainExtreme(chart, true); }
+
+namespace {
+
+// The running sum of each category as the series are added in order (only the negative values
+// for the minimum), and the furthest it reaches.
+float chartSummedExtreme(const TessaryChartBase* chart, bool maximum) {
+    float result = 0;
+    if (IsNull(chart)) return result;
+    std::vector<float> sums(size_t(ChartFrameView::GetCategoriesCount(chart)), 0.0f);
+    for (const Ref<TessaryDataSeries>& series : chart->m_pSeries) {
+        if (IsNull(series.get())) continue;
+        for (size_t c = 0; c < series->m_pData.size(); ++c) {
+            const TessaryDataValue* value = series->m_pData[c].get();
+            if (!ChartFrameView::IsValidDataValue(value) || c >= sums.size()) continue;
+            if (!maximum && !(value->m_dYValue < 0)) continue;
+            sums[c] = addToChartSum(sums[c], value->m_dYValue);
+            result = maximum ? std::max(result, sums[c]) : std::min(result, sums[c]);
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+float ChartFrameView::GetMinimumSumYValueInSeries(const TessaryChartBase* chart) {
+    return chartSummedExtreme(chart, false);
+}
+
+float ChartFrameView::GetMaximumSumYValueInSeries(const TessaryChartBase* chart) {
+    return chartSummedExtreme(chart, true);
+}
+
+namespace {
+
+float* chartCategoryTotals(const TessaryChartBase* chart, int32_t n, bool negative) {
+    float* totals = zeroChartFloats(n);
+    if (IsNull(chart)) return totals;
+    for (const Ref<TessaryDataSeries>& series : chart->m_pSeries) {
+        if (IsNull(series.get())) continue;
+        for (size_t c = 0; c < series->m_pData.size(); ++c) {
+            const TessaryDataValue* value = series->m_pData[c].get();
+            if (!ChartFrameView::IsValidDataValue(value) || n <= 0 || c >= size_t(n)) continue;
+            const double y = value->m_dYValue;
+            if (negative ? y < 0 : y >= 0) totals[c] = addToChartSum(totals[c], y);
+        }
+    }
+    return totals;
+}
+
+float chartXExtreme(const TessaryChartBase* chart, bool maximum) {
+    float m = maximum ? -2147483648.0f : 2147483648.0f;
+    if (IsNull(chart)) return m;
+    const bool useLabels = ChartFrameView::UseXValueForXAxis(chart);
+    for (const Ref<TessaryDataSeries>& series : chart->m_pSeries) {
+        if (IsNull(series.get())) continue;
+        for (const Ref<TessaryDataValue>& value : series->m_pData) {
+            if (IsNull(value.get()) || IsNull(value->m_pCategory)) continue;
+            const String* label = value->m_pCategory->GetLabel();
+            const double x = useLabels ? chartLeadingNumber(label) : value->m_dYValue;
+            if (maximum ? x > double(m) : x < double(m)) m = float(x);
+            if (!chartLabelIsNumeric(label)) {
+                m = float(ChartFrameView::GetCategoriesCount(chart));
+                break;
+            }
+        }
+    }
+    if (m == 0) m = float(ChartFrameView::GetCategoriesCount(chart));
+    return m;
+}
+
+}  // namespace
+
+float* ChartFrameView::GetIndividualAcumulativeMin(const TessaryChartBase* chart, int32_t n) {
+    return chartCategoryTotals(chart, n, true);
+}
+
+float* ChartFrameView::GetIndividualAcumulativeMax(const TessaryChartBase* chart, int32_t n) {
+    return chartCategoryTotals(chart, n, false);
+}
+
+float ChartFrameView::GetMinimumXValueInSeries(const TessaryChartBase* chart) { return chartXExtreme(chart, false); }
+float ChartFrameView::GetMaximumXValueInSeries(const TessaryChartBase* chart) { return chartXExtreme(chart, true); }
+
+int32_t ChartFrameView::GetValueIncrementFromMaxValue(float value) {
+    if (!(value > 0)) return 0;
+    if (value <= 1) return 1;
+    return saturateChartInteger(chartPowerOfTenAtLeast(value) / 10);
+}
+
+int32_t ChartFrameView::GetValueDecrementFromMinValue(float value) {
+    if (!(value < 0)) return 0;
+    if (value >= -1) return -1;
+    return saturateChartInteger(-(chartPowerOfTenAtLeast(-value) / 10));
+}
+
+namespace {
+
+// S x (trunc(v) / S + 1) with the signs the bounds use, saturated.
+int32_t chartBoundBeyond(int64_t step, float value) {
+    if (step == 0) return 0;
+    const int64_t whole = TruncChartValue(value);
+    return saturateChartInteger(step * (whole / step + 1));
+}
+
+}  // namespace
+
+int32_t ChartFrameView::GetMinYValueShownInGrid(const TessaryChartBase* chart) {
+    const bool stacked = !IsNull(chart) && chart->m_bStacked;
+    const float lo = stacked ? GetMinimumSumYValueInSeries(chart) : GetMinimumYValueInSeries(chart);
+    const float hi = stacked ? GetMaximumSumYValueInSeries(chart) : GetMaximumYValueInSeries(chart);
+    const int64_t d = GetValueDecrementFromMinValue(lo), i = GetValueIncrementFromMaxValue(hi);
+    if (d == 0) return 0;
+    return chartBoundBeyond(-std::max(i, -d), lo);
+}
+
+int32_t ChartFrameView::GetMaxYValueShownInGrid(const TessaryChartBase* chart) {
+    const bool stacked = !IsNull(chart) && chart->m_bStacked;
+    const float lo = stacked ? GetMinimumSumYValueInSeries(chart) : GetMinimumYValueInSeries(chart);
+    const float hi = stacked ? GetMaximumSumYValueInSeries(chart) : GetMaximumYValueInSeries(chart);
+    const int64_t d = GetValueDecrementFromMinValue(lo), i = GetValueIncrementFromMaxValue(hi);
+    if (i == 0) return 0;
+    return chartBoundBeyond(std::max(i, -d), hi);
+}
+
+int32_t ChartFrameView::GetMinXValueShownInGrid(const TessaryChartBase* chart) {
+    const float m = GetMinimumXValueInSeries(chart);
+    return chartBoundBeyond(GetValueDecrementFromMinValue(m), m);
+}
+
+int32_t ChartFrameView::GetMaxXValueShownInGrid(const TessaryChartBase* chart) {
+    const float m = GetMaximumXValueInSeries(chart);
+    return chartBoundBeyond(GetValueIncrementFromMaxValue(m), m);
+}
+
+namespace {
+
+float chartReScalling(float radius, float count, float startAngle, bool vertical) {
+    double m = 0;
+    if (count > 0) {
+        const double step = 2 * std::numbers::pi / double(count);
+        float angle = startAngle;
+        // The spokes are whole; a fractional count draws as many as its whole part and one more.
+        for (int64_t k = 0; double(k) < double(count) && k < ChartFrameView::kChartMaxGridLevels; ++k) {
+            const double v = vertical ? double(radius) + double(radius) * std::sin(double(angle))
+                                      : double(radius) + double(radius) * std::cos(double(angle));
+            m = std::max(m, v);
+            angle = float(double(angle) + step);
+        }
+    }
+    const double r2 = 2 * double(radius);
+    return float(vertical ? 1 + (r2 - m) / r2 : 1 + 2 * (r2 - m) / r2);
+}
+
+}  // namespace
+
+float ChartFrameView::GetVerticalReScallingValue(float radius, float count, float startAngle) {
+    return chartReScalling(radius, count, startAngle, true);
+}
+
+float ChartFrameView::GetHorizontalReScallingValue(float radius, float count, float startAngle) {
+    return chartReScalling(radius, count, startAngle, false);
+}
+
+float* ChartFrameView::GetMinValueOfSeries(const TessaryChartBase* chart) {
+    return chartSeriesRunningExtremes(chart, false, 0.0f);
+}
+float* ChartFrameView::GetMaxValueOfSeries(const TessaryChartBase* chart) {
+    return chartSeriesRunningExtremes(chart, true, 0.0f);
+}
+float* ChartFrameView::GetMinValueForAreas(const TessaryChartBase* chart) {
+    return chartSeriesRunningExtremes(chart, false, 2147483648.0f);
+}
+float* ChartFrameView::GetMaxValueForAreas(const TessaryChartBase* chart) {
+    return chartSeriesRunningExtremes(chart, true, -2147483648.0f);
+}
+
+}  // namespace tsr

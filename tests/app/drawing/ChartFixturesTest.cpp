@@ -1,0 +1,147 @@
+// Charts written by openpyxl and re-saved by LibreOffice, read through the chart reader and drawn
+// by the chart view onto a recording context: the axis texts, the records each bar appends and
+// every series' colour.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/drawing/ChartFrameView.h"
+#include "engine/containers/XMLDocument.h"
+#include "engine/drawing/objects/TessaryChart.h"
+#include "engine/formats/xlsx/XLSXDocument.h"
+#include "engine/foundation/RirizoReruzu_Files.h"
+#include "engine/ooxml/OpenXMLReaderWriter_Charts.h"
+#include "engine/ooxml/OpenXMLSetupShapeHelper.h"
+#include "engine/ooxml/charts/DML_Charts.h"
+#include "platform/foundation/Utf.h"
+#include "platform/graphics/RecordingContext.h"
+#include "tests/support/Files.h"
+
+namespace tsr {
+namespace {
+
+using graphics::RecordedOperation;
+
+// The package's theme, where the series take their colours from.
+class ThemeHook : public OpenXMLSetupShapeHelper {
+public:
+    explicit ThemeHook(Ref<XMLDocument> theme) : m_pTheme(std::move(theme)) {}
+    XMLDocument* GetThemeXMLDocument() override { return m_pTheme.get(); }
+
+private:
+    Ref<XMLDocument> m_pTheme;
+};
+
+// Chart part N of the fixture (LibreOffice numbers them in the drawing's order).
+Ref<TessaryChartBase> fixtureChart(int number) {
+    Ref<Data> data = RirizoReruzu::ReadDataFromFile(
+        String::fromUTF8(testing::FixturePath("drawing/charts/lo_bar_charts.xlsx")).get());
+    Ref<XLSXDocument> package = make<XLSXDocument>();
+    if (!data || !package->ReadFromData(data.get())) return nullptr;
+    Ref<XMLDocument> part = package->GetXMLDocumentFromZippedFile(
+        String::fromUTF8("/xl/charts/chart" + std::to_string(number) + ".xml").get());
+    if (!part) return nullptr;
+    Ref<DML_21_2_chartSpace> space = DML_21_2_chartSpace::ParseChartSpace(part->GetRootTag(), nullptr);
+    Ref<ThemeHook> hook =
+        make<ThemeHook>(package->GetXMLDocumentFromZippedFile(String::fromUTF8("/xl/theme/theme1.xml").get()));
+    Ref<TessaryChartBase> chart =
+        OpenXMLReaderWriter::ChartFromChartSpace(nullptr, space.get(), nullptr, nullptr, hook.get());
+    if (chart) chart->SetExtent_(0, 0, 605, 378);
+    return chart;
+}
+
+struct DrawnChart {
+    Ref<ChartFrameView> view;
+    Ref<graphics::Context> context;
+    std::vector<std::string> texts;
+};
+
+DrawnChart drawFixtureChart(TessaryChartBase* chart) {
+    DrawnChart drawn{make<ChartFrameView>(Rect{{0, 0}, {605, 378}}), graphics::CreateRecordingContext(378), {}};
+    drawn.view->SetQuilletObjectBase(chart);
+    drawn.view->SetTextScaleFactor(96.0f / 72);
+    graphics::PushContext(drawn.context.get());
+    drawn.view->drawRect({{0, 0}, {605, 378}});
+    graphics::PopContext();
+    for (const RecordedOperation& op : graphics::RecordingOf(drawn.context.get())->operations)
+        if (op.kind == RecordedOperation::Kind::Glyphs) drawn.texts.push_back(utf::encodeUTF8(op.glyphs.text));
+    return drawn;
+}
+
+TEST(ChartFixtures, FlatColumnAxisTexts) {
+    Ref<TessaryChartBase> chart = fixtureChart(1);
+    ASSERT_TRUE(chart);
+    ASSERT_TRUE(dynamic_cast<TessaryBarChart*>(chart.get()));
+    const DrawnChart drawn = drawFixtureChart(chart.get());
+    // Categories, then the value axis of data up to 57: 0 to 60 by 10.
+    EXPECT_EQ(drawn.texts,
+              (std::vector<std::string>{"North", "South", "East", "West", "0", "10", "20", "30", "40", "50", "60"}));
+}
+
+TEST(ChartFixtures, SlantingLabelsAreDrawnWhole) {
+    Ref<TessaryChartBase> chart = fixtureChart(8);
+    ASSERT_TRUE(chart);
+    const DrawnChart drawn = drawFixtureChart(chart.get());
+    ASSERT_GE(drawn.texts.size(), 4u);
+    EXPECT_EQ(
+        std::vector<std::string>(drawn.texts.begin(), drawn.texts.begin() + 4),
+        (std::vector<std::string>{"Northern territories", "Southern provinces", "Eastern seaboard", "Western plains"}));
+    // Each is drawn turned by 45 degrees.
+    for (const RecordedOperation& op : graphics::RecordingOf(drawn.context.get())->operations)
+        if (op.kind == RecordedOperation::Kind::Glyphs && utf::encodeUTF8(op.glyphs.text) == "Western plains") {
+            EXPECT_NEAR(std::fabs(op.ctm.b), std::fabs(op.ctm.a), 1e-6);
+            EXPECT_GT(std::fabs(op.ctm.b), 0.5);
+        }
+}
+
+TEST(ChartFixtures, ThreeDBarsAppendTheirRecordsInEverySeriesColour) {
+    struct Case {
+        int number;
+        int32_t shape;
+        size_t recordsPerBar;  // faces and shadows of one clustered column of the fixture
+    };
+    // Cylinders 4 per facet with the shadow, cones 3, pyramids 3 on 4 facets.
+    const Case cases[] = {{10, 1, 200}, {11, 2, 150}, {12, 3, 12}};
+    for (const Case& c : cases) {
+        Ref<TessaryChartBase> chart = fixtureChart(c.number);
+        ASSERT_TRUE(chart) << c.number;
+        auto* bar = dynamic_cast<TessaryBarChart*>(chart.get());
+        ASSERT_TRUE(bar) << c.number;
+        EXPECT_TRUE(bar->m_b3D);
+        EXPECT_EQ(bar->m_eBarType, c.shape);
+        // The package has no theme and the reader takes no explicit fills: colours of our own.
+        for (size_t s = 0; s < chart->m_pSeries.size(); ++s)
+            chart->m_pSeries[s]->m_color_ = 0x4F81BDFF + uint32_t(s) * 0x30000000;
+        const DrawnChart drawn = drawFixtureChart(chart.get());
+        size_t faces = 0;
+        for (size_t i = 1; i <= drawn.view->pPolygonsOrder.size(); ++i)
+            faces += drawn.view->Polygons[i].isPolygon || drawn.view->Polygons[i].isShadow;
+        EXPECT_EQ(faces, 12 * c.recordsPerBar) << c.number;
+        // Shading scales all three channels alike, so a face keeps its series' hue.
+        std::set<uint32_t> colours;
+        for (const Ref<TessaryDataSeries>& series : chart->m_pSeries) colours.insert(series->m_color_);
+        EXPECT_EQ(colours.size(), 3u) << c.number;
+        for (const Ref<TessaryDataSeries>& series : chart->m_pSeries) {
+            const double r = (series->m_color_ >> 24) / 255.0, g = ((series->m_color_ >> 16) & 0xFF) / 255.0;
+            bool found = false;
+            // A plain face in the colour times its shade, or a gradient ending in the colour less
+            // 0.05 times its shade (the sides of cones and pyramids are all gradients).
+            for (const RecordedOperation& op : graphics::RecordingOf(drawn.context.get())->operations) {
+                if (op.kind == RecordedOperation::Kind::Fill && op.color.green > 0 &&
+                    std::fabs(op.color.red / op.color.green - r / g) < 1e-3)
+                    found = true;
+                if (op.kind == RecordedOperation::Kind::Gradient && op.gradient.stops.size() == 2) {
+                    const graphics::Color& end = op.gradient.stops[1].color;
+                    if (end.green > 0 && std::fabs(end.red / end.green - (r - 0.05) / (g - 0.05)) < 1e-3) found = true;
+                }
+            }
+            EXPECT_TRUE(found) << c.number << " series colour " << std::hex << series->m_color_;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tsr

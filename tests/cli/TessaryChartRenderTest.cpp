@@ -1,0 +1,116 @@
+// `tessary render` and the chart list of `tessary info`: charts written by one program and re-saved
+// by another, drawn and measured against their data and against the other program's pictures.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TessaryRunner.h"
+#include "tests/support/ExternalTools.h"
+#include "tests/support/Files.h"
+#include "tests/support/TemporaryFolder.h"
+
+namespace {
+
+using tsr::testing::RunTessary;
+using tsr::testing::TessaryRun;
+
+const std::string kChartFolder = "drawing/charts/";
+
+std::pair<uint32_t, uint32_t> chartPngSize(const std::vector<uint8_t>& png) {
+    auto be32 = [&](size_t at) {
+        return uint32_t(png.at(at)) << 24 | uint32_t(png.at(at + 1)) << 16 | uint32_t(png.at(at + 2)) << 8 |
+               png.at(at + 3);
+    };
+    return {be32(16), be32(20)};
+}
+
+TEST(TessaryChartRender, InfoListsTheChartsInSheetOrder) {
+    const TessaryRun run = RunTessary({"info", tsr::testing::FixturePath(kChartFolder + "lo_bar_charts.xlsx")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("charts: 14\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("  1. Data: column chart, 3 series, 4 categories, 6.30 x 3.94 in\n"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("  3. Data: column chart (100% stacked), 3 series"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("  6. Data: bar chart, 3 series"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("  10. Data: column chart (cylinder, 3-D), 3 series"), std::string::npos) << run.out;
+}
+
+TEST(TessaryChartRender, SizeFromTheFrame) {
+    // The frames are 5,759,640 x 3,599,640 EMU: 6.30 x 3.94 inches.
+    const std::string in = tsr::testing::FixturePath(kChartFolder + "lo_bar_charts.xlsx");
+    struct Case {
+        std::vector<std::string> options;
+        std::pair<uint32_t, uint32_t> size;
+    };
+    const Case cases[] = {
+        {{}, {605, 378}},
+        {{"--dpi", "48"}, {302, 189}},
+        {{"--width", "300"}, {300, 187}},
+    };
+    tsr::testing::TemporaryFolder folder;
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = {"render", in, "--chart", "1", folder.native("out.png")};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const TessaryRun run = RunTessary(arguments);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(chartPngSize(tsr::testing::ReadFileBytes(folder.native("out.png"))), c.size);
+    }
+    for (const char* name : {"out.svg", "out.pdf"}) {
+        const TessaryRun run = RunTessary({"render", in, "--chart", "9", folder.native(name)});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_GT(tsr::testing::ReadFileBytes(folder.native(name)).size(), 1000u) << name;
+    }
+}
+
+TEST(TessaryChartRender, RefusedCommandLinesAndInputs) {
+    const std::string book = tsr::testing::FixturePath(kChartFolder + "lo_bar_charts.xlsx");
+    tsr::testing::TemporaryFolder folder;
+    const std::string out = folder.native("out.png");
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"render", book, out}, 2, "render needs --chart N"},
+        {{"render", book, "--chart", "0", out}, 2, "--chart needs a positive number"},
+        {{"render", book, "--chart", "1.5", out}, 2, "--chart needs a whole number"},
+        {{"render", book, "--chart", "15", out}, 1, "has no chart 15 (it has 14)"},
+        {{"render", book, "--chart", "1", folder.native("out.xlsx")}, 1, "use .png, .svg or .pdf"},
+        {{"render", book, "--chart", "1", out, "--height", "100"}, 2, "render sizes a chart by --width or --dpi"},
+        {{"render", tsr::testing::FixturePath("drawing/wmf/picture.wmf"), "--chart", "1", out},
+         1,
+         "not a SpreadsheetML package"},
+        {{"render", folder.native("missing.xlsx"), "--chart", "1", out}, 1, "not found"},
+        {{"info", book, "--chart", "1"}, 2, "--chart and --times belong to the render command"},
+    };
+    for (const Case& c : cases) {
+        const TessaryRun run = RunTessary(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.message << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    }
+}
+
+// Each chart drawn and measured: flat charts' bars against the data and LibreOffice's picture of
+// the same chart, 3-D charts for every series' colour.
+TEST(TessaryChartRender, BarsMatchTheirValuesAndTheOtherProgram) {
+    const std::string book = tsr::testing::FixturePath(kChartFolder + "lo_bar_charts.xlsx");
+    const std::string data = tsr::testing::FixturePath(kChartFolder + "bar_charts.json");
+    const std::string checker = tsr::testing::FixturePath(kChartFolder + "check_chart.py");
+    tsr::testing::TemporaryFolder folder;
+    for (int number = 1; number <= 14; ++number) {
+        const std::string out = folder.native("chart" + std::to_string(number) + ".png");
+        const TessaryRun run = RunTessary({"render", book, "--chart", std::to_string(number), out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::string arguments = checker + " " + data + " " + std::to_string(number) + " " + out;
+        // The flat charts have LibreOffice's pictures beside them, at the same pixel size.
+        if (number <= 8)
+            arguments += " " + tsr::testing::FixturePath(kChartFolder + "lo/chart" + std::to_string(number) + ".png");
+        const tsr::testing::ToolRun check = tsr::testing::RunPythonChecker(arguments);
+        if (check.status == tsr::testing::kToolMissing) GTEST_SKIP() << check.output;
+        EXPECT_EQ(check.status, 0) << "chart " << number << "\n" << check.output;
+    }
+}
+
+}  // namespace
