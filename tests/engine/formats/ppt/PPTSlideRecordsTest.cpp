@@ -2,8 +2,11 @@
 // byte: the order each takes its children in, what it keeps, and what it writes back.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
+#include "engine/drawing/officeart/OfficeBinaryRecordHeaderBase.h"
 #include "engine/formats/ppt/PPTOfficeArtDgContainer.h"
 #include "engine/formats/ppt/records/PPTAnimationSeamRecords.h"
 #include "engine/formats/ppt/records/PPTBinaryTags.h"
@@ -270,7 +273,9 @@ TEST(PPTSlideRecords, ChoiceRecordsTakeOnlyTheTypesOfTheirTables) {
         SCOPED_TRACE(c.what);
         Ref<VariableTypePPTRecord> choice = c.make();
         ASSERT_EQ(ReadPPTRecordFrom(choice.get(), c.bytes), c.reads);
-        if (c.reads) EXPECT_EQ(PPTWrittenBytes(choice.get()), c.bytes);
+        if (c.reads) {
+            EXPECT_EQ(PPTWrittenBytes(choice.get()), c.bytes);
+        }
     }
 }
 
@@ -479,7 +484,9 @@ TEST(PPTSlideRecords, CommentsTakeTheirTextsByInstanceAndTheAtomWhateverItIs) {
         EXPECT_EQ(comment->commentAuthorAtom != nullptr, c.author);
         EXPECT_EQ(comment->commentTextAtom != nullptr, c.text);
         EXPECT_EQ(comment->commentAuthorInitialsAtom != nullptr, c.initials);
-        if (comment->commentTextAtom) EXPECT_EQ(comment->commentTextAtom->commentText.size(), c.characters);
+        if (comment->commentTextAtom) {
+            EXPECT_EQ(comment->commentTextAtom->commentText.size(), c.characters);
+        }
         EXPECT_EQ(comment->commentAtom->index, 0x07070707);
         EXPECT_EQ(PPTWrittenBytes(comment.get()), bytes);
     }
@@ -580,4 +587,48 @@ TEST(PPTSlideRecords, AnimationInformationKeepsItsEightFlagsAndItsSound) {
     ASSERT_TRUE(ReadPPTRecordFrom(sounding.get(), withSound));
     EXPECT_NE(sounding->animationSound, nullptr);
     EXPECT_EQ(PPTWrittenBytes(sounding.get()), withSound);
+}
+
+namespace {
+
+// Logs the slide-show records a walk starts, by type, and hands the drawing to an OfficeArt walk
+// that logs "art" for each OfficeArt record.
+class SlideWalkLog : public OfficeBinaryTraverserBase {
+public:
+    explicit SlideWalkLog(std::vector<std::string>* log, bool officeArt = false) : m_log(log), m_officeArt(officeArt) {}
+    Ref<OfficeBinaryTraverserBase> CreateOfficeArtTraverser() override { return make<SlideWalkLog>(m_log, true); }
+    void RecordStart(Object* record) override {
+        OfficeBinaryTraverserBase::RecordStart(record);
+        char type[16];
+        if (const auto* ppt = dynamic_cast<const PPTRecordBase*>(record))
+            std::snprintf(type, sizeof type, "0x%04X", unsigned(ppt->rh_.recType));
+        else std::snprintf(type, sizeof type, "%s", m_officeArt ? "art" : "?");
+        if (m_log->empty() || m_log->back() != "art" || std::string(type) != "art") m_log->push_back(type);
+    }
+
+private:
+    std::vector<std::string>* m_log;
+    bool m_officeArt;
+};
+
+}  // namespace
+
+TEST(PPTSlideRecords, ASlideIsWalkedInWriteOrderAndItsExtensionOnlyToItsTimeNodes) {
+    const std::vector<uint8_t> timeNode = PPTRecordBytes(0xF, 1, 0xF144, PPTRecordBytes(0, 0, 0xF127, {1, 0, 0, 0}));
+    const std::vector<uint8_t> tags =
+        PPTRecordBytes(0xF, 0, 0x1388, binaryTagBytes(u"___PPT10", ConcatBytes({atomBytes(0x2B00), timeNode})));
+    const std::vector<uint8_t> bytes =
+        PPTRecordBytes(0xF, 0, 0x03EE,
+                       ConcatBytes({slideAtomBytes(0, 0), slideShowInfoBytes(), drawingBytes(), schemeBytes(1), tags,
+                                    atomBytes(0x040E)}));
+    auto slide = make<SlideContainer>();
+    ASSERT_TRUE(ReadPPTRecordFrom(slide.get(), bytes));
+    std::vector<std::string> log;
+    auto walk = make<SlideWalkLog>(&log);
+    slide->Traverse(walk.get());
+    // The tag's choice child, its container, the choice holding the extension and the extension;
+    // the hash is not walked. A round-trip choice child and the atom it holds.
+    const std::vector<std::string> expected = {"0x03EE", "0x03EF", "0x03F9", "0x040C", "art",    "0x07F0", "0x1388",
+                                               "0x138A", "0x138A", "0x0FBA", "0x0FBA", "0xF144", "0x040E", "0x040E"};
+    EXPECT_EQ(log, expected);
 }
