@@ -123,6 +123,8 @@ STRUCTS = {
     "TmsfTimeStruct": ("engine/formats/ppt/records/PPTStructures.h", True, False),
     "PersistDirectoryEntry": ("engine/formats/ppt/records/PPTPersistEntries.h", False, False),
     "PersistOffsetEntry": ("engine/formats/ppt/records/PPTPersistEntries.h", True, False),
+    "SlideFlags": ("engine/formats/ppt/records/PPTStructures.h", True, True),
+    "ParaBuildLevel": ("engine/formats/ppt/records/PPTParaBuildLevel.h", False, False),
 }
 # Objects read from a stream of their own: header, whether they match.
 OBJECTS = {
@@ -134,6 +136,8 @@ OBJECTS = {
     "PropertyBagStore": ("engine/containers/FixedPoint_.h", False),
     "PropertyBag": ("engine/containers/FixedPoint_.h", False),
     "OfficeArtDggContainer": ("engine/drawing/officeart/OfficeArtDrawingGroup.h", False),
+    "PPTOfficeArtDgContainer": ("engine/formats/ppt/PPTOfficeArtDgContainer.h", False),
+    "FILE_TIME_": ("engine/drawing/emf/FILE_TIME_.h", False),
 }
 # Scalars: (C++ type, bytes, body read, write function).
 SCALARS = {

@@ -4,7 +4,10 @@
 // child records. The tests and the fuzz target walk records with it (PPTRecordReflection.h).
 #pragma once
 #include "engine/formats/ppt/PPTRecordBase.h"
+#include "engine/formats/ppt/records/PPTAnimationSeamRecords.h"
 #include "engine/formats/ppt/records/PPTBinaryTags.h"
+#include "engine/formats/ppt/records/PPTBuildRecords.h"
+#include "engine/formats/ppt/records/PPTColorSchemeRecords.h"
 #include "engine/formats/ppt/records/PPTDiffRecords.h"
 #include "engine/formats/ppt/records/PPTDocInfoRecords.h"
 #include "engine/formats/ppt/records/PPTDocTagExtensions.h"
@@ -20,7 +23,12 @@
 #include "engine/formats/ppt/records/PPTPersistRecords.h"
 #include "engine/formats/ppt/records/PPTRecordBases.h"
 #include "engine/formats/ppt/records/PPTRoundTripRecords.h"
+#include "engine/formats/ppt/records/PPTSlideChoiceRecords.h"
+#include "engine/formats/ppt/records/PPTSlideContainers.h"
+#include "engine/formats/ppt/records/PPTSlidePartRecords.h"
 #include "engine/formats/ppt/records/PPTSlideShowRecords.h"
+#include "engine/formats/ppt/records/PPTSlideTagExtensions.h"
+#include "engine/formats/ppt/records/PPTSlideTagRecords.h"
 #include "engine/formats/ppt/records/PPTSoundRecords.h"
 #include "engine/formats/ppt/records/PPTStorageRecords.h"
 #include "engine/formats/ppt/records/PPTStringAtoms.h"
@@ -539,6 +547,112 @@ inline const std::vector<PPTReflectedClass>& PPTReflectedClasses() {
         add.Class<Kinsoku9Atom>("Kinsoku9Atom", "PPTRecordBase", 0, 3, 0x0FD2);
         add.Class<FontEntityAtom>("FontEntityAtom", "PPTRecordBase", 0, 0, 0x0FB7);
         add.Class<FontCollectionContainer>("FontCollectionContainer", "PPTRecordBase", 0xF, 0, 0x07D5);
+        add.Class<ExtTimeNodeContainer>("ExtTimeNodeContainer", "PPTBlobRecordBase", 0xF, 0, 0xF144);
+        add.Class<LevelInfoAtom>("LevelInfoAtom", "PPTBlobRecordBase", 0, 0, 0x2B0A);
+        add.Class<ChartBuildContainer>("ChartBuildContainer", "PPTBlobRecordBase", 0xF, 0, 0x2B04);
+        add.Class<DiagramBuildContainer>("DiagramBuildContainer", "PPTBlobRecordBase", 0xF, 0, 0x2B06);
+        add.Class<AnimationInfoAtom>("AnimationInfoAtom", "PPTRecordBase", 1, 0, 0x0FF1);
+        add.Class<AnimationInfoContainer>("AnimationInfoContainer", "PPTRecordBase", 0xF, 0, 0x1014);
+        add.Child("animationAtom", "AnimationInfoAtom", &AnimationInfoContainer::animationAtom);
+        add.Child("animationSound", "SoundContainer", &AnimationInfoContainer::animationSound);
+        add.Class<HashCode10Atom>("HashCode10Atom", "PPTRecordBase", 0, 0, 0x2B00);
+        add.Class<BuildAtom>("BuildAtom", "PPTRecordBase", 0, 0, 0x2B03);
+        add.Class<ParaBuildAtom>("ParaBuildAtom", "PPTRecordBase", 1, 0, 0x2B09);
+        add.Class<ParaBuildContainer>("ParaBuildContainer", "PPTRecordBase", 0xF, 0, 0x2B08);
+        add.Child("buildAtom", "BuildAtom", &ParaBuildContainer::buildAtom);
+        add.Child("paraBuildAtom", "ParaBuildAtom", &ParaBuildContainer::paraBuildAtom);
+        add.Class<BuildListSubContainer>("BuildListSubContainer", "VariableTypePPTRecord", 0, 0, 0x0000);
+        add.Class<BuildListContainer>("BuildListContainer", "PPTRecordBase", 0xF, 0, 0x2B02);
+        add.List("rgChildRec", "BuildListSubContainer", &BuildListContainer::rgChildRec);
+        add.Class<SlideSchemeColorSchemeAtom>("SlideSchemeColorSchemeAtom", "PPTRecordBase", 0, 1, 0x07F0);
+        add.Class<SchemeListElementColorSchemeAtom>("SchemeListElementColorSchemeAtom", "PPTRecordBase", 0, 6, 0x07F0);
+        add.Class<SlideAtom>("SlideAtom", "PPTRecordBase", 2, 0, 0x03EF);
+        add.Class<NotesAtom>("NotesAtom", "PPTRecordBase", 1, 0, 0x03F1);
+        add.Class<DrawingContainer>("DrawingContainer", "PPTRecordBase", 0xF, 0, 0x040C);
+        add.Class<PerSlideHeadersFootersContainer>("PerSlideHeadersFootersContainer", "PPTRecordBase", 0xF, 0, 0x0FD9);
+        add.Child("hfAtom", "HeadersFootersAtom", &PerSlideHeadersFootersContainer::hfAtom);
+        add.Child("userDateAtom", "UserDateAtom", &PerSlideHeadersFootersContainer::userDateAtom);
+        add.Child("footerAtom", "FooterAtom", &PerSlideHeadersFootersContainer::footerAtom);
+        add.Class<SlideFlags10Atom>("SlideFlags10Atom", "PPTRecordBase", 0, 0, 0x2EEA);
+        add.Class<SlideTime10Atom>("SlideTime10Atom", "PPTRecordBase", 0, 0, 0x2EEB);
+        add.Class<LinkedSlide10Atom>("LinkedSlide10Atom", "PPTRecordBase", 0, 0, 0x2EE7);
+        add.Class<LinkedShape10Atom>("LinkedShape10Atom", "PPTRecordBase", 0, 0, 0x2EE6);
+        add.Class<Comment10TextAtom>("Comment10TextAtom", "PPTRecordBase", 0, 1, 0x0FBA);
+        add.Class<Comment10Atom>("Comment10Atom", "PPTRecordBase", 0, 0, 0x2EE1);
+        add.Class<Comment10Container>("Comment10Container", "PPTRecordBase", 0xF, 0, 0x2EE0);
+        add.Child("commentAuthorAtom", "Comment10AuthorAtom", &Comment10Container::commentAuthorAtom);
+        add.Child("commentTextAtom", "Comment10TextAtom", &Comment10Container::commentTextAtom);
+        add.Child("commentAuthorInitialsAtom", "Comment10AuthorInitialAtom",
+                  &Comment10Container::commentAuthorInitialsAtom);
+        add.Child("commentAtom", "Comment10Atom", &Comment10Container::commentAtom);
+        add.Class<SlideProgBinaryTagSubContainerOrAtom>("SlideProgBinaryTagSubContainerOrAtom", "VariableTypePPTRecord",
+                                                        0, 0, 0x0000);
+        add.Class<SlideProgBinaryTagContainer>("SlideProgBinaryTagContainer", "PPTRecordBase", 0xF, 0, 0x138A);
+        add.Child("rec", "SlideProgBinaryTagSubContainerOrAtom", &SlideProgBinaryTagContainer::rec);
+        add.Class<SlideProgTagsSubContainerOrAtom>("SlideProgTagsSubContainerOrAtom", "VariableTypePPTRecord", 0, 0,
+                                                   0x0000);
+        add.Class<SlideProgTagsContainer>("SlideProgTagsContainer", "PPTRecordBase", 0xF, 0, 0x1388);
+        add.List("rgChildRec", "SlideProgTagsSubContainerOrAtom", &SlideProgTagsContainer::rgChildRec);
+        add.Class<PP9SlideBinaryTagExtension>("PP9SlideBinaryTagExtension", "BinaryTagExtensionBase", 0, 0, 0x0FBA);
+        add.List("rgTextMasterStyleAtom", "TextMasterStyle9Atom", &PP9SlideBinaryTagExtension::rgTextMasterStyleAtom);
+        add.Class<PP10SlideBinaryTagExtension>("PP10SlideBinaryTagExtension", "BinaryTagExtensionBase", 0, 0, 0x0FBA);
+        add.List("rgTextMasterStyleAtom", "TextMasterStyle10Atom", &PP10SlideBinaryTagExtension::rgTextMasterStyleAtom);
+        add.List("rgComment10Container", "Comment10Container", &PP10SlideBinaryTagExtension::rgComment10Container);
+        add.Child("linkedSlideAtom", "LinkedSlide10Atom", &PP10SlideBinaryTagExtension::linkedSlideAtom);
+        add.List("rgLinkedShape10Atom", "LinkedShape10Atom", &PP10SlideBinaryTagExtension::rgLinkedShape10Atom);
+        add.Child("slideFlagsAtom", "SlideFlags10Atom", &PP10SlideBinaryTagExtension::slideFlagsAtom);
+        add.Child("slideTimeAtom", "SlideTime10Atom", &PP10SlideBinaryTagExtension::slideTimeAtom);
+        add.Child("hashCodeAtom", "HashCode10Atom", &PP10SlideBinaryTagExtension::hashCodeAtom);
+        add.Child("extTimeNodeContainer", "ExtTimeNodeContainer", &PP10SlideBinaryTagExtension::extTimeNodeContainer);
+        add.Child("buildListContainer", "BuildListContainer", &PP10SlideBinaryTagExtension::buildListContainer);
+        add.Class<PP12SlideBinaryTagExtension>("PP12SlideBinaryTagExtension", "BinaryTagExtensionBase", 0, 0, 0x0FBA);
+        add.Child("roundTripHeaderFooterDefaultsAtom", "RoundTripHeaderFooterDefaults12Atom",
+                  &PP12SlideBinaryTagExtension::roundTripHeaderFooterDefaultsAtom);
+        add.Abstract<SlideContainerBase>("SlideContainerBase", "PPTRecordBase", 0xF, 0, 0x0000);
+        add.Child("slideAtom", "SlideAtom", &SlideContainerBase::slideAtom);
+        add.Child("drawing", "DrawingContainer", &SlideContainerBase::drawing);
+        add.Child("slideSchemeColorSchemeAtom", "SlideSchemeColorSchemeAtom",
+                  &SlideContainerBase::slideSchemeColorSchemeAtom);
+        add.Class<SlideContainer>("SlideContainer", "SlideContainerBase", 0xF, 0, 0x03EE);
+        add.Child("slideShowSlideInfoAtom", "SlideShowSlideInfoAtom", &SlideContainer::slideShowSlideInfoAtom);
+        add.Child("perSlideHFContainer", "PerSlideHeadersFootersContainer", &SlideContainer::perSlideHFContainer);
+        add.Child("rtSlideSyncInfo12", "RoundTripSlideSyncInfo12Container", &SlideContainer::rtSlideSyncInfo12);
+        add.Child("slideNameAtom", "SlideNameAtom", &SlideContainer::slideNameAtom);
+        add.Child("slideProgTagsContainer", "SlideProgTagsContainer", &SlideContainer::slideProgTagsContainer);
+        add.List("rgRoundTripSlide", "RoundTripSlideRecord", &SlideContainer::rgRoundTripSlide);
+        add.Class<MainMasterContainer>("MainMasterContainer", "SlideContainerBase", 0xF, 0, 0x03F8);
+        add.List("rgSchemeListElementColorScheme", "SchemeListElementColorSchemeAtom",
+                 &MainMasterContainer::rgSchemeListElementColorScheme);
+        add.List("rgTextMasterStyle", "TextMasterStyleAtom", &MainMasterContainer::rgTextMasterStyle);
+        add.Child("roundTripOArtTextStyles12Atom", "RoundTripOArtTextStyles12Atom",
+                  &MainMasterContainer::roundTripOArtTextStyles12Atom);
+        add.Child("slideShowSlideInfoAtom", "SlideShowSlideInfoAtom", &MainMasterContainer::slideShowSlideInfoAtom);
+        add.Child("perSlideHeadersFootersContainer", "PerSlideHeadersFootersContainer",
+                  &MainMasterContainer::perSlideHeadersFootersContainer);
+        add.Child("slideNameAtom", "SlideNameAtom", &MainMasterContainer::slideNameAtom);
+        add.Child("slideProgTagsContainer", "SlideProgTagsContainer", &MainMasterContainer::slideProgTagsContainer);
+        add.List("rgRoundTripMainMaster", "RoundTripMainMasterRecord", &MainMasterContainer::rgRoundTripMainMaster);
+        add.Child("templateNameAtom", "TemplateNameAtom", &MainMasterContainer::templateNameAtom);
+        add.Class<NotesContainer>("NotesContainer", "PPTRecordBase", 0xF, 0, 0x03F0);
+        add.Child("notesAtom", "NotesAtom", &NotesContainer::notesAtom);
+        add.Child("drawing", "DrawingContainer", &NotesContainer::drawing);
+        add.Child("slideSchemeColorSchemeAtom", "SlideSchemeColorSchemeAtom",
+                  &NotesContainer::slideSchemeColorSchemeAtom);
+        add.Child("slideNameAtom", "SlideNameAtom", &NotesContainer::slideNameAtom);
+        add.Child("slideProgTagsContainer", "SlideProgTagsContainer", &NotesContainer::slideProgTagsContainer);
+        add.List("rgNotesRoundTripAtom", "NotesRoundTripAtom", &NotesContainer::rgNotesRoundTripAtom);
+        add.Class<HandoutContainer>("HandoutContainer", "PPTRecordBase", 0xF, 0, 0x0FC9);
+        add.Child("drawing", "DrawingContainer", &HandoutContainer::drawing);
+        add.Child("slideSchemeColorSchemeAtom", "SlideSchemeColorSchemeAtom",
+                  &HandoutContainer::slideSchemeColorSchemeAtom);
+        add.Child("slideNameAtom", "SlideNameAtom", &HandoutContainer::slideNameAtom);
+        add.Child("slideProgTagsContainer", "SlideProgTagsContainer", &HandoutContainer::slideProgTagsContainer);
+        add.List("rgHandoutRoundTripAtom", "HandoutRoundTripAtom", &HandoutContainer::rgHandoutRoundTripAtom);
+        add.Class<MasterOrSlideContainer>("MasterOrSlideContainer", "VariableTypePPTRecord", 0, 0, 0x0000);
+        add.Class<RoundTripSlideRecord>("RoundTripSlideRecord", "VariableTypePPTRecord", 0, 0, 0x0000);
+        add.Class<RoundTripMainMasterRecord>("RoundTripMainMasterRecord", "VariableTypePPTRecord", 0, 0, 0x0000);
+        add.Class<NotesRoundTripAtom>("NotesRoundTripAtom", "VariableTypePPTRecord", 0, 0, 0x0000);
+        add.Class<HandoutRoundTripAtom>("HandoutRoundTripAtom", "VariableTypePPTRecord", 0, 0, 0x0000);
         return add.Take();
     }();
     return classes;

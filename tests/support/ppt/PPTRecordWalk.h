@@ -13,9 +13,13 @@
 #include <vector>
 
 #include "engine/drawing/officeart/OfficeArtDrawingGroup.h"
+#include "engine/formats/ppt/PPTOfficeArtDgContainer.h"
 #include "engine/formats/ppt/PPTRecordBase.h"
+#include "engine/formats/ppt/records/PPTBuildRecords.h"
 #include "engine/formats/ppt/records/PPTDocumentRecords.h"
+#include "engine/formats/ppt/records/PPTParaBuildLevel.h"
 #include "engine/formats/ppt/records/PPTRecordBases.h"
+#include "engine/formats/ppt/records/PPTSlidePartRecords.h"
 #include "engine/formats/ppt/records/PPTStorageRecords.h"
 #include "engine/formats/ppt/records/PPTTextStyleRecords.h"
 #include "engine/foundation/LittleEndian.h"
@@ -126,6 +130,25 @@ inline void CountPPTRecordTypes(MSOfficeRecordBase* record, std::map<uint16_t, i
     if (auto* group = dynamic_cast<DrawingGroupContainer*>(record)) {
         MemoryOutputStream stream;
         if (group->OfficeArtDgg->Write(&stream)) {
+            uint32_t length = 0;
+            const uint8_t* bytes = stream.GetBytes(&length);
+            CountPPTHeaders(bytes, length, counts);
+        }
+    }
+    // A slide's drawing is one OfficeArt record, and a paragraph build's levels are values: both
+    // are counted from the bytes they write.
+    if (auto* drawing = dynamic_cast<DrawingContainer*>(record)) {
+        MemoryOutputStream stream;
+        if (drawing->OfficeArtDg->Write(&stream)) {
+            uint32_t length = 0;
+            const uint8_t* bytes = stream.GetBytes(&length);
+            CountPPTHeaders(bytes, length, counts);
+        }
+    }
+    if (auto* build = dynamic_cast<ParaBuildContainer*>(record)) {
+        for (const Ref<ParaBuildLevel>& level : build->rgParaBuildLevel) {
+            MemoryOutputStream stream;
+            if (!level->WriteToStream(&stream, nullptr)) continue;
             uint32_t length = 0;
             const uint8_t* bytes = stream.GetBytes(&length);
             CountPPTHeaders(bytes, length, counts);

@@ -8,6 +8,7 @@
 
 #include "engine/formats/ppt/records/PPTDocTagExtensions.h"
 #include "engine/formats/ppt/records/PPTRecordBases.h"
+#include "engine/formats/ppt/records/PPTSlideTagExtensions.h"
 #include "engine/formats/ppt/records/PPTStringAtoms.h"
 #include "engine/formats/ppt/records/PPTTagRecords.h"
 #include "engine/foundation/BaseBinaryInputStream.h"
@@ -56,9 +57,9 @@ const PPTBinaryTagName kPPTDocumentBinaryTagNames[] = {
 };
 
 const PPTBinaryTagName kPPTSlideBinaryTagNames[] = {
-    {u"___PPT9", nullptr},
-    {u"___PPT10", nullptr},
-    {u"___PPT12", nullptr},
+    {u"___PPT9", MakePPTBinaryTagExtension<PP9SlideBinaryTagExtension>},
+    {u"___PPT10", MakePPTBinaryTagExtension<PP10SlideBinaryTagExtension>},
+    {u"___PPT12", MakePPTBinaryTagExtension<PP12SlideBinaryTagExtension>},
 };
 
 const PPTBinaryTagName kPPTShapeBinaryTagNames[] = {
@@ -234,6 +235,25 @@ bool PPTReadBinaryTag(std::span<const PPTBinaryTagName> names, BaseBinaryInputSt
     if (!named) return false;
     stream->SetOffset(start);
     return readPPTBinaryTagInside(tag->get(), stream, context, limit);
+}
+
+Ref<MSOfficeRecordBase> PPTChooseBinaryTag(PPTBinaryTagLevel level, const PPTRecordBase* choice,
+                                           BaseBinaryInputStream* stream, Object* context, bool* named) {
+    auto scratch = make<BinaryTagExtensionBase>();
+    scratch->SetupHeader(&choice->rh_);
+    *named = scratch->ReadBody(stream, context);
+    return PPTMakeBinaryTag(PPTBinaryTagNames(level),
+                            *named ? PPTBinaryTagNameString(scratch->tagName).get() : nullptr);
+}
+
+bool PPTReadBinaryTagContainerBody(PPTBinaryTagLevel level, PPTRecordBase* choice, Ref<MSOfficeRecordBase>* contained,
+                                   uint32_t recLen, BaseBinaryInputStream* stream, Object* context) {
+    const uint64_t end = uint64_t(stream->GetOffset()) + recLen;
+    Ref<MSOfficeRecordBase> tag;
+    const bool read = PPTReadBinaryTag(PPTBinaryTagNames(level), stream, context, end, &tag);
+    if (tag && tag->GetHeader()) choice->SetupHeader(tag->GetHeader());
+    *contained = std::move(tag);
+    return read;
 }
 
 }  // namespace tsr

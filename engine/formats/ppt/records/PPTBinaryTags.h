@@ -84,4 +84,13 @@ Ref<MSOfficeRecordBase> PPTMakeBinaryTag(std::span<const PPTBinaryTagName> names
 bool PPTReadBinaryTag(std::span<const PPTBinaryTagName> names, BaseBinaryInputStream* stream, Object* context,
                       uint64_t limit, Ref<MSOfficeRecordBase>* tag);
 
+// The record a binary tag's choice child holds, chosen by the name the child's body holds (its
+// header being the name atom's); *named is false when the name could not be read.
+Ref<MSOfficeRecordBase> PPTChooseBinaryTag(PPTBinaryTagLevel level, const PPTRecordBase* choice,
+                                           BaseBinaryInputStream* stream, Object* context, bool* named);
+// Reads the body of a binary tag container of the level, recLen bytes at the stream's offset, into
+// its choice child: the header of the record read and the record itself.
+bool PPTReadBinaryTagContainerBody(PPTBinaryTagLevel level, PPTRecordBase* choice, Ref<MSOfficeRecordBase>* contained,
+                                   uint32_t recLen, BaseBinaryInputStream* stream, Object* context);
+
 }  // namespace tsr

@@ -7,22 +7,14 @@
 namespace tsr {
 
 bool DocProgBinaryTagSubContainerOrAtom::SetupContainedItem(BaseBinaryInputStream* stream, Object* context) {
-    // This record's header is the name atom's: its body is the name.
-    auto scratch = make<BinaryTagExtensionBase>();
-    scratch->SetupHeader(&rh_);
-    const bool named = scratch->ReadBody(stream, context);
-    Contain(PPTMakeBinaryTag(PPTBinaryTagNames(PPTBinaryTagLevel::Document),
-                             named ? PPTBinaryTagNameString(scratch->tagName).get() : nullptr));
+    bool named = false;
+    Contain(PPTChooseBinaryTag(PPTBinaryTagLevel::Document, this, stream, context, &named));
     return named;
 }
 
 bool DocProgBinaryTagContainer::ReadBody(BaseBinaryInputStream* stream, Object* context) {
-    const uint64_t end = uint64_t(stream->GetOffset()) + rh_.recLen;
-    Ref<MSOfficeRecordBase> tag;
-    const bool read = PPTReadBinaryTag(PPTBinaryTagNames(PPTBinaryTagLevel::Document), stream, context, end, &tag);
-    if (tag && tag->GetHeader()) rec->SetupHeader(tag->GetHeader());
-    rec->m_pContainedItem_ = std::move(tag);
-    return read;
+    return PPTReadBinaryTagContainerBody(PPTBinaryTagLevel::Document, rec.get(), &rec->m_pContainedItem_, rh_.recLen,
+                                         stream, context);
 }
 
 }  // namespace tsr

@@ -74,6 +74,24 @@ bool PointStruct::WriteToStream(BaseBinaryOutputStream* stream, Object*) const {
 
 bool PointStruct::Match(const PointStruct* other) const { return other && x == other->x && y == other->y; }
 
+bool SlideFlags::ReadFromStream(BaseBinaryInputStream* stream, Object*) {
+    const uint16_t flags = RirizoReruzu::ReadWordX(stream);
+    fMasterObjects = (flags & 0x1) != 0;
+    fMasterScheme = (flags & 0x2) != 0;
+    fMasterBackground = (flags & 0x4) != 0;
+    return true;
+}
+
+bool SlideFlags::WriteToStream(BaseBinaryOutputStream* stream, Object*) const {
+    return RirizoReruzu::WriteWord(
+        stream, uint16_t(uint16_t(fMasterObjects) | uint16_t(fMasterScheme) << 1 | uint16_t(fMasterBackground) << 2));
+}
+
+bool SlideFlags::Match(const SlideFlags* other) const {
+    return other && fMasterObjects == other->fMasterObjects && fMasterScheme == other->fMasterScheme &&
+           fMasterBackground == other->fMasterBackground;
+}
+
 bool RatioStruct::ReadFromStream(BaseBinaryInputStream* stream, Object*) {
     numer = RirizoReruzu::ReadLongX(stream);
     denom = RirizoReruzu::ReadLongX(stream);

@@ -75,6 +75,19 @@ public:
     int32_t y = 0;
 };
 
+// The three flags of a slide or notes atom, in a 16-bit word; the other bits are written as 0.
+class SlideFlags : public Object {
+public:
+    static constexpr uint32_t kLength = 2;
+    bool ReadFromStream(BaseBinaryInputStream* stream, Object* context);
+    bool WriteToStream(BaseBinaryOutputStream* stream, Object* context) const;
+    bool Match(const SlideFlags* other) const;
+
+    bool fMasterObjects = false;
+    bool fMasterScheme = false;
+    bool fMasterBackground = false;
+};
+
 class RatioStruct : public Object {
 public:
     static constexpr uint32_t kLength = 8;

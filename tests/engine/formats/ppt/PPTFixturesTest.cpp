@@ -18,9 +18,12 @@
 
 #include "engine/containers/CompoundFileHelper.h"
 #include "engine/containers/FixedPoint_.h"
+#include "engine/drawing/emf/FILE_TIME_.h"
 #include "engine/drawing/officeart/OfficeArtDrawingGroup.h"
 #include "engine/formats/ppt/PPTReadWriteHelper.h"
 #include "engine/formats/ppt/records/PPTBinaryTags.h"
+#include "engine/formats/ppt/records/PPTBuildRecords.h"
+#include "engine/formats/ppt/records/PPTColorSchemeRecords.h"
 #include "engine/formats/ppt/records/PPTDiffRecords.h"
 #include "engine/formats/ppt/records/PPTDocInfoRecords.h"
 #include "engine/formats/ppt/records/PPTDocTagExtensions.h"
@@ -35,6 +38,8 @@
 #include "engine/formats/ppt/records/PPTPersistEntries.h"
 #include "engine/formats/ppt/records/PPTPersistRecords.h"
 #include "engine/formats/ppt/records/PPTRoundTripRecords.h"
+#include "engine/formats/ppt/records/PPTSlideContainers.h"
+#include "engine/formats/ppt/records/PPTSlidePartRecords.h"
 #include "engine/formats/ppt/records/PPTSlideShowRecords.h"
 #include "engine/formats/ppt/records/PPTSoundRecords.h"
 #include "engine/formats/ppt/records/PPTStorageRecords.h"
@@ -60,7 +65,8 @@ namespace {
 
 // The decks LibreOffice wrote, and copies of them with records spliced into their document containers
 // (make_fixtures.py, ppt_patch.py).
-const char* const kPPTFixtureDecks[] = {"features", "plain", "patched-tags", "patched-order", "textstyles"};
+const char* const kPPTFixtureDecks[] = {"features",      "plain",      "patched-tags",
+                                        "patched-order", "textstyles", "patched-slides"};
 
 struct WalkedHeader {
     uint32_t offset;
@@ -671,8 +677,204 @@ PPTDecodedFields textStyleFieldsOf(const std::string& name, const MSOfficeRecord
 }
 
 // The fields the walker decodes of a record of each class, taken from our reading of it.
+// The types of a container's children as the walker lists its body's records, "TYPE/INSTANCE" in
+// order: those given (absent ones left out), then the records it kept.
+std::string walkedChildren(const std::vector<const PPTRecordBase*>& children, const PPTRecordBase* owner) {
+    std::vector<const PPTRecordBase*> all = children;
+    if (owner->m_pUnknownPPTRecords)
+        for (const Ref<PPTBlobRecordBase>& kept : *owner->m_pUnknownPPTRecords) all.push_back(kept.get());
+    std::string text;
+    char child[16];
+    for (const PPTRecordBase* record : all) {
+        if (!record) continue;
+        std::snprintf(child, sizeof child, "0x%04X/%u", unsigned(record->rh_.recType),
+                      unsigned(record->rh_.recInstance));
+        text += (text.empty() ? "" : ",") + std::string(child);
+    }
+    return text.empty() ? "-" : text;
+}
+
+template <class Record>
+void appendWalkedChildren(std::vector<const PPTRecordBase*>& children, const std::vector<Ref<Record>>& list) {
+    for (const Ref<Record>& record : list) children.push_back(record.get());
+}
+
+PPTDecodedFields slideFlagsFields(const SlideFlags& flags) {
+    return {{"fMasterObjects", std::to_string(flags.fMasterObjects)},
+            {"fMasterScheme", std::to_string(flags.fMasterScheme)},
+            {"fMasterBackground", std::to_string(flags.fMasterBackground)}};
+}
+
+std::string walkedColors(const std::vector<Ref<ColorStruct>>& colors) {
+    std::string text;
+    char colour[8];
+    for (const Ref<ColorStruct>& color : colors) {
+        std::snprintf(colour, sizeof colour, "%02x%02x%02x", color->red, color->green, color->blue);
+        text += (text.empty() ? "" : ",") + std::string(colour);
+    }
+    return text;
+}
+
+PPTDecodedFields animationFields(const AnimationInfoAtom* atom) {
+    const ColorIndexStruct& dim = atom->dimColor;
+    return {{"dimColor", walkedJoined("-", std::to_string(dim.red), std::to_string(dim.green), std::to_string(dim.blue),
+                                      std::to_string(dim.index))},
+            {"fReverse", std::to_string(atom->fReverse)},
+            {"fAutomatic", std::to_string(atom->fAutomatic)},
+            {"fSound", std::to_string(atom->fSound)},
+            {"fStopSound", std::to_string(atom->fStopSound)},
+            {"fPlay", std::to_string(atom->fPlay)},
+            {"fSynchronous", std::to_string(atom->fSynchronous)},
+            {"fHide", std::to_string(atom->fHide)},
+            {"fAnimateBg", std::to_string(atom->fAnimateBg)},
+            {"soundIdRef", std::to_string(atom->soundIdRef)},
+            {"delayTime", std::to_string(atom->delayTime)},
+            {"orderID", std::to_string(atom->orderID)},
+            {"slideCount", std::to_string(atom->slideCount)},
+            {"animBuildType", std::to_string(atom->animBuildType)},
+            {"animEffect", std::to_string(atom->animEffect)},
+            {"animEffectDirection", std::to_string(atom->animEffectDirection)},
+            {"animAfterEffect", std::to_string(atom->animAfterEffect)},
+            {"textBuildSubEffect", std::to_string(atom->textBuildSubEffect)},
+            {"oleVerb", std::to_string(atom->oleVerb)}};
+}
+
+// The slide-level records the walker decodes; empty for another name.
+PPTDecodedFields slideFieldsOf(const std::string& name, const MSOfficeRecordBase* record) {
+    if (name == "SlideAtom") {
+        const auto* atom = asDecoded<SlideAtom>(record);
+        PPTDecodedFields fields = slideFlagsFields(atom->slideFlags);
+        fields.insert({{"geom", std::to_string(atom->geom)},
+                       {"placeholders", walkedBytes(atom->rgPlaceholderTypes.data(), atom->rgPlaceholderTypes.size())},
+                       {"masterIdRef", std::to_string(atom->masterIdRef)},
+                       {"notesIdRef", std::to_string(atom->notesIdRef)}});
+        return fields;
+    }
+    if (name == "NotesAtom") {
+        const auto* atom = asDecoded<NotesAtom>(record);
+        PPTDecodedFields fields = slideFlagsFields(atom->slideFlags);
+        fields.insert({"slideIdRef", std::to_string(atom->slideIdRef)});
+        return fields;
+    }
+    if (name == "SlideSchemeColorSchemeAtom")
+        return {{"colors", walkedColors(asDecoded<SlideSchemeColorSchemeAtom>(record)->rgSchemeColor)}};
+    if (name == "SchemeListElementColorSchemeAtom")
+        return {{"colors", walkedColors(asDecoded<SchemeListElementColorSchemeAtom>(record)->rgSchemeColor)}};
+    if (name == "MainMasterContainer") {
+        const auto* master = asDecoded<MainMasterContainer>(record);
+        std::string styles;
+        for (const Ref<TextMasterStyleAtom>& style : master->rgTextMasterStyle)
+            styles += (styles.empty() ? "" : ",") + std::to_string(style->rh_.recInstance);
+        return {{"schemes", std::to_string(master->rgSchemeListElementColorScheme.size())},
+                {"textStyles", styles.empty() ? "-" : styles},
+                {"name", walkedAtomText(master->slideNameAtom.get())},
+                {"templateName", walkedAtomText(master->templateNameAtom.get())},
+                {"roundTrips", std::to_string(master->rgRoundTripMainMaster.size())},
+                {"kept", walkedKept(master)}};
+    }
+    if (name == "SlideContainer") {
+        const auto* slide = asDecoded<SlideContainer>(record);
+        return {{"info", std::to_string(slide->slideShowSlideInfoAtom != nullptr)},
+                {"headersFooters", std::to_string(slide->perSlideHFContainer != nullptr)},
+                {"sync", std::to_string(slide->rtSlideSyncInfo12 != nullptr)},
+                {"name", walkedAtomText(slide->slideNameAtom.get())},
+                {"tags", std::to_string(slide->slideProgTagsContainer != nullptr)},
+                {"roundTrips", std::to_string(slide->rgRoundTripSlide.size())},
+                {"kept", walkedKept(slide)}};
+    }
+    if (name == "NotesContainer") {
+        const auto* notes = asDecoded<NotesContainer>(record);
+        return {{"name", walkedAtomText(notes->slideNameAtom.get())},
+                {"tags", std::to_string(notes->slideProgTagsContainer != nullptr)},
+                {"roundTrips", std::to_string(notes->rgNotesRoundTripAtom.size())},
+                {"kept", walkedKept(notes)}};
+    }
+    if (name == "PerSlideHeadersFootersContainer") {
+        const auto* slides = asDecoded<PerSlideHeadersFootersContainer>(record);
+        PPTDecodedFields fields = hfAtomFields(slides->hfAtom.get());
+        fields.insert({{"userDate", walkedText(slides->userDateAtom.get())},
+                       {"footer", walkedText(slides->footerAtom.get())},
+                       {"kept", walkedKept(slides)}});
+        return fields;
+    }
+    if (name == "Comment10Container") {
+        const auto* comment = asDecoded<Comment10Container>(record);
+        const Comment10Atom* atom = comment->commentAtom.get();
+        return {{"author", walkedText(comment->commentAuthorAtom.get())},
+                {"text", comment->commentTextAtom ? walkedCharacters(comment->commentTextAtom->commentText) : "-"},
+                {"initials", walkedText(comment->commentAuthorInitialsAtom.get())},
+                {"index", std::to_string(atom->index)},
+                {"datetime", walkedDateTime(atom->datetime)},
+                {"anchorX", std::to_string(atom->anchor.x)},
+                {"anchorY", std::to_string(atom->anchor.y)}};
+    }
+    if (name == "SlideTime10Atom") {
+        const auto* atom = asDecoded<SlideTime10Atom>(record);
+        return {{"dwLowDateTime", std::to_string(atom->fileTime->dwLowDateTime)},
+                {"dwHighDateTime", std::to_string(atom->fileTime->dwHighDateTime)}};
+    }
+    if (name == "HashCode10Atom") return {{"hash", std::to_string(asDecoded<HashCode10Atom>(record)->hash)}};
+    if (name == "SlideFlags10Atom") {
+        const auto* atom = asDecoded<SlideFlags10Atom>(record);
+        return {{"fPreserveMaster", std::to_string(atom->fPreserveMaster)},
+                {"fOverrideMasterAnimation", std::to_string(atom->fOverrideMasterAnimation)}};
+    }
+    if (name == "HandoutContainer") {
+        const auto* handout = asDecoded<HandoutContainer>(record);
+        return {{"name", walkedAtomText(handout->slideNameAtom.get())},
+                {"tags", std::to_string(handout->slideProgTagsContainer != nullptr)},
+                {"roundTrips", std::to_string(handout->rgHandoutRoundTripAtom.size())},
+                {"kept", walkedKept(handout)}};
+    }
+    if (name == "AnimationInfoAtom") return animationFields(asDecoded<AnimationInfoAtom>(record));
+    if (name == "AnimationInfoContainer") {
+        const auto* info = asDecoded<AnimationInfoContainer>(record);
+        PPTDecodedFields fields = animationFields(info->animationAtom.get());
+        fields.insert({{"sound", std::to_string(info->animationSound != nullptr)}, {"kept", walkedKept(info)}});
+        return fields;
+    }
+    if (name == "BuildAtom") {
+        const auto* atom = asDecoded<BuildAtom>(record);
+        return {{"buildType", std::to_string(atom->buildType)},
+                {"buildId", std::to_string(atom->buildId)},
+                {"shapeIdRef", std::to_string(atom->shapeIdRef)},
+                {"fExpanded", std::to_string(atom->fExpanded)},
+                {"fUIExpanded", std::to_string(atom->fUIExpanded)}};
+    }
+    if (name == "ParaBuildContainer") {
+        const auto* build = asDecoded<ParaBuildContainer>(record);
+        const ParaBuildAtom* atom = build->paraBuildAtom.get();
+        return {{"paraBuild", std::to_string(atom->paraBuild)},
+                {"buildLevel", std::to_string(atom->buildLevel)},
+                {"fAnimBackground", std::to_string(atom->fAnimBackground)},
+                {"fReverse", std::to_string(atom->fReverse)},
+                {"fUserSetAnimBackground", std::to_string(atom->fUserSetAnimBackground)},
+                {"fAutomatic", std::to_string(atom->fAutomatic)},
+                {"delayTime", std::to_string(atom->delayTime)},
+                {"levels", std::to_string(build->rgParaBuildLevel.size())}};
+    }
+    if (name == "LinkedSlide10Atom") {
+        const auto* atom = asDecoded<LinkedSlide10Atom>(record);
+        return {{"linkedSlideIdRef", std::to_string(atom->linkedSlideIdRef)},
+                {"cLinkedShapes", std::to_string(atom->cLinkedShapes)}};
+    }
+    if (name == "LinkedShape10Atom") {
+        const auto* atom = asDecoded<LinkedShape10Atom>(record);
+        return {{"shapeIdRef", std::to_string(atom->shapeIdRef)},
+                {"linkedShapeIdRef", std::to_string(atom->linkedShapeIdRef)}};
+    }
+    if (name == "BuildListContainer") {
+        const auto* list = asDecoded<BuildListContainer>(record);
+        std::vector<const PPTRecordBase*> children;
+        appendWalkedChildren(children, list->rgChildRec);
+        return {{"children", walkedChildren(children, list)}};
+    }
+    return {};
+}
+
 PPTDecodedFields decodedFieldsOf(const std::string& name, const MSOfficeRecordBase* record) {
     if (PPTDecodedFields fields = textStyleFieldsOf(name, record); !fields.empty()) return fields;
+    if (PPTDecodedFields fields = slideFieldsOf(name, record); !fields.empty()) return fields;
     if (name == "HeadersFootersAtom") return hfAtomFields(asDecoded<HeadersFootersAtom>(record));
     if (name == "SlideHeadersFootersContainer") {
         const auto* slides = asDecoded<SlideHeadersFootersContainer>(record);
@@ -1153,6 +1355,8 @@ std::vector<PPTDecodedSource> pptDecodedSources() {
     sources.push_back({"built-records", "records", pptBuiltRecords()});
     sources.push_back({"built-textstyles", "records",
                        tsr::testing::ReadFileBytes(tsr::testing::FixturePath("ppt/built-textstyles.bin"))});
+    sources.push_back(
+        {"built-slides", "records", tsr::testing::ReadFileBytes(tsr::testing::FixturePath("ppt/built-slides.bin"))});
     return sources;
 }
 
@@ -1196,6 +1400,92 @@ std::map<uint16_t, int> pptRecordTypeCounts(const std::vector<tsr::testing::PPTS
     std::map<uint16_t, int> counts;
     for (const auto& entry : records) tsr::testing::CountPPTRecordTypes(entry.record.get(), counts);
     return counts;
+}
+
+// The level a binary tag at offset belongs to: that of the innermost record around it that is a
+// shape's client data, a slide-level container or the document; the built records' tags stand in
+// a tag list of their own and are the document's.
+PPTBinaryTagLevel pptBinaryTagLevelAt(const WalkedStream& walked, uint32_t offset) {
+    PPTBinaryTagLevel level = PPTBinaryTagLevel::Document;
+    uint32_t innermost = 0;
+    for (const WalkedHeader& header : walked.headers) {
+        if (header.offset >= offset || uint64_t(offset) >= uint64_t(header.offset) + 8 + header.length) continue;
+        if (header.offset < innermost) continue;
+        if (header.type == 0xF011) level = PPTBinaryTagLevel::Shape;
+        else if (header.type == 0x03EE || header.type == 0x03F8 || header.type == 0x03F0 || header.type == 0x0FC9)
+            level = PPTBinaryTagLevel::Slide;
+        else if (header.type == 0x03E8) level = PPTBinaryTagLevel::Document;
+        else continue;
+        innermost = header.offset;
+    }
+    return level;
+}
+
+// The types of the records a binary tag container's data holds, the container at offset.
+std::vector<uint16_t> pptTagDataTypes(const std::vector<uint8_t>& stream, uint32_t offset) {
+    const uint32_t data = offset + 16 + tsr::testing::LE32At(stream, offset + 12);
+    const uint32_t end = data + 8 + tsr::testing::LE32At(stream, data + 4);
+    std::vector<uint16_t> types;
+    for (uint32_t at = data + 8; at + 8 <= end; at += 8 + tsr::testing::LE32At(stream, at + 4))
+        types.push_back(tsr::testing::LE16At(stream, at + 2));
+    return types;
+}
+
+// A main master and a notes container take their children in any order after the first and are
+// written in their own: each group of children in turn (one record of a kind held once, the first
+// met; every record of a list, in file order), then what they kept in file order. The container at
+// offset of bytes is put in that order.
+struct PPTWrittenGroup {
+    std::vector<uint16_t> types;
+    int instance;  // -1: any
+    bool many;
+};
+
+const std::vector<PPTWrittenGroup> kPPTMainMasterWrittenOrder = {
+    {{0x07F0}, 6, true},   {{0x0FA3}, -1, true},
+    {{0x0423}, -1, false}, {{0x03F9}, -1, false},
+    {{0x0FD9}, -1, false}, {{0x040C}, -1, false},
+    {{0x07F0}, 1, false},  {{0x0FBA}, 3, false},
+    {{0x1388}, -1, false}, {{0x040E, 0x040F, 0x041C, 0x041D, 0x041E, 0x2B0B, 0x2B0D}, -1, true},
+    {{0x0FBA}, 2, false},
+};
+
+const std::vector<PPTWrittenGroup> kPPTNotesWrittenOrder = {
+    {{0x040C}, -1, false},
+    {{0x07F0}, -1, false},
+    {{0x0FBA}, -1, false},
+    {{0x1388}, -1, false},
+    {{0x040E, 0x040F, 0x0427}, -1, true},
+};
+
+void putPPTContainerInWrittenOrder(std::vector<uint8_t>& bytes, uint32_t offset,
+                                   const std::vector<PPTWrittenGroup>& order) {
+    const uint32_t end = offset + 8 + tsr::testing::LE32At(bytes, offset + 4);
+    std::vector<std::pair<uint32_t, uint32_t>> kids;  // offset and full length
+    for (uint32_t at = offset + 8; at + 8 <= end;) {
+        const uint32_t length = 8 + tsr::testing::LE32At(bytes, at + 4);
+        if (at + length > end) break;
+        kids.emplace_back(at, length);
+        at += length;
+    }
+    if (kids.empty()) return;
+    std::vector<std::vector<std::pair<uint32_t, uint32_t>>> groups(order.size() + 1);  // the last: kept
+    for (size_t i = 1; i < kids.size(); ++i) {
+        const uint16_t type = uint16_t(bytes[kids[i].first + 2] | bytes[kids[i].first + 3] << 8);
+        const int instance = (bytes[kids[i].first] | bytes[kids[i].first + 1] << 8) >> 4;
+        size_t group = 0;
+        for (; group < order.size(); ++group) {
+            const PPTWrittenGroup& rule = order[group];
+            if (std::find(rule.types.begin(), rule.types.end(), type) == rule.types.end()) continue;
+            if (rule.instance >= 0 && rule.instance != instance) continue;
+            if (rule.many || groups[group].empty()) break;
+        }
+        groups[group].push_back(kids[i]);
+    }
+    std::vector<uint8_t> body(bytes.begin() + kids[0].first, bytes.begin() + kids[0].first + kids[0].second);
+    for (const auto& group : groups)
+        for (const auto& [at, length] : group) body.insert(body.end(), bytes.begin() + at, bytes.begin() + at + length);
+    std::copy(body.begin(), body.end(), bytes.begin() + offset + 8);
 }
 
 size_t pptFirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
@@ -1266,12 +1556,11 @@ TEST(PPTFixtures, StreamsReadIntoRecordsAndWriteBackByteForByte) {
             std::vector<uint8_t> expected = walkedWrittenBytes(walked, stream, 0);
             for (const auto& [offset, fields] : walked.decoded)
                 if (fields.count("unused")) expected[offset + 8 + 26] = expected[offset + 8 + 27] = 0;
-            // A top-level record no class reads yet (a master, a slide) is kept as its bytes: what
-            // the walker names inside it is written back as it stands.
-            for (const auto& entry : records) {
-                if (typeid(*entry.record) != typeid(PPTBlobRecordBase)) continue;
-                const auto start = stream.begin() + entry.offset;
-                std::copy(start, start + entry.record->GetLength(), expected.begin() + entry.offset);
+            for (const WalkedHeader& header : walked.topLevel) {
+                if (header.type == 0x03F0)
+                    putPPTContainerInWrittenOrder(expected, header.offset, kPPTNotesWrittenOrder);
+                if (header.type == 0x03F8)
+                    putPPTContainerInWrittenOrder(expected, header.offset, kPPTMainMasterWrittenOrder);
             }
             const std::vector<uint8_t> written = tsr::testing::WritePPTStreamRecords(records, context.get());
             EXPECT_EQ(written, expected) << "first difference at " << pptFirstDifference(written, expected);
@@ -1379,11 +1668,38 @@ TEST(PPTFixtures, RecordsReadAsTheWalkerDecodesThemAndWriteBackTheirBytes) {
             if (name == "BinaryTag") {
                 // The container's body, read as each level reads its binary tags.
                 const std::vector<uint8_t> body(bytes.begin() + 8, bytes.end());
+                const std::vector<uint16_t> dataTypes = pptTagDataTypes(source.bytes, offset);
+                const bool stylesOnly =
+                    std::all_of(dataTypes.begin(), dataTypes.end(), [](uint16_t type) { return type == 0x0FAD; });
                 for (PPTBinaryTagLevel level :
                      {PPTBinaryTagLevel::Document, PPTBinaryTagLevel::Slide, PPTBinaryTagLevel::Shape}) {
                     MemoryInputStream stream(body.data(), uint32_t(body.size()));
+                    // A slide's ninth version reads every record of its data as a master style:
+                    // the document's, which holds other records too, fails it.
+                    if (level == PPTBinaryTagLevel::Slide &&
+                        pptBinaryTagLevelAt(walked, offset) == PPTBinaryTagLevel::Document &&
+                        fields.at("tagName") == "___PPT9" && !stylesOnly) {
+                        bool read = false;
+                        const std::string reason = tsr::testing::PPTReadErrorReason([&] {
+                            read = PPTReadBinaryTag(PPTBinaryTagNames(level), &stream, nullptr, body.size(), &record);
+                        });
+                        EXPECT_FALSE(read) << reason;
+                        continue;
+                    }
                     ASSERT_TRUE(PPTReadBinaryTag(PPTBinaryTagNames(level), &stream, nullptr, body.size(), &record));
                     EXPECT_EQ(stream.GetOffset(), body.size());
+                    EXPECT_EQ(record->GetLength(), body.size());
+                    // Another level's extension reads what it does not know as bytes and may write
+                    // other bits as 0: it writes what it reads again.
+                    if (level != pptBinaryTagLevelAt(walked, offset)) {
+                        const std::vector<uint8_t> written = PPTWrittenBytes(record.get());
+                        Ref<MSOfficeRecordBase> again;
+                        MemoryInputStream rereading(written.data(), uint32_t(written.size()));
+                        ASSERT_TRUE(
+                            PPTReadBinaryTag(PPTBinaryTagNames(level), &rereading, nullptr, written.size(), &again));
+                        EXPECT_EQ(PPTWrittenBytes(again.get()), written);
+                        continue;
+                    }
                     // An extension writes the bits and bytes the walker names as 0; a tag kept whole
                     // writes its bytes as they are.
                     std::vector<uint8_t> expectedBody = body;
@@ -1395,7 +1711,6 @@ TEST(PPTFixtures, RecordsReadAsTheWalkerDecodesThemAndWriteBackTheirBytes) {
                     if (flags && flags->rtDocFlagsAtom && flags->rtDocFlagsAtom->rh_.recType != 0x0425)
                         expectedBody.at(8 + flags->rh_.recLen + 8 + 8) &= 0x01;
                     EXPECT_EQ(PPTWrittenBytes(record.get()), expectedBody);
-                    EXPECT_EQ(record->GetLength(), body.size());
                 }
             } else if (name == "MouseClickInteractiveInfoContainer" || name == "MouseOverInteractiveInfoContainer") {
                 // Chosen by instance, as shapes and text choose them.
@@ -1409,7 +1724,11 @@ TEST(PPTFixtures, RecordsReadAsTheWalkerDecodesThemAndWriteBackTheirBytes) {
                 ASSERT_NE(reflected, nullptr);
                 record = reflected->make();
                 ASSERT_TRUE(ReadPPTRecordFrom(record.get(), bytes));
-                EXPECT_EQ(PPTWrittenBytes(record.get()), expected);
+                std::vector<uint8_t> inOrder = expected;
+                if (name == "NotesContainer") putPPTContainerInWrittenOrder(inOrder, 0, kPPTNotesWrittenOrder);
+                if (name == "MainMasterContainer")
+                    putPPTContainerInWrittenOrder(inOrder, 0, kPPTMainMasterWrittenOrder);
+                EXPECT_EQ(PPTWrittenBytes(record.get()), inOrder);
                 EXPECT_EQ(record->GetLength(), bytes.size());
             }
             EXPECT_EQ(decodedFieldsOf(name, record.get()), fields);
@@ -1485,7 +1804,26 @@ TEST(PPTFixtures, RecordsReadAsTheWalkerDecodesThemAndWriteBackTheirBytes) {
                              "TextSIExceptionAtom",
                              "DefaultRulerAtom",
                              "TextRulerAtom",
-                             "FontEntityAtom"})
+                             "FontEntityAtom",
+                             "SlideContainer",
+                             "MainMasterContainer",
+                             "NotesContainer",
+                             "SlideAtom",
+                             "NotesAtom",
+                             "SlideSchemeColorSchemeAtom",
+                             "SchemeListElementColorSchemeAtom",
+                             "PerSlideHeadersFootersContainer",
+                             "Comment10Container",
+                             "SlideTime10Atom",
+                             "HashCode10Atom",
+                             "BuildListContainer",
+                             "HandoutContainer",
+                             "AnimationInfoContainer",
+                             "AnimationInfoAtom",
+                             "BuildAtom",
+                             "ParaBuildContainer",
+                             "LinkedSlide10Atom",
+                             "LinkedShape10Atom"})
         EXPECT_GT(read[name], 0) << name << " is in no fixture";
 }
 
@@ -1746,6 +2084,63 @@ TEST(PPTFixtures, FuzzSeedsAreCurrent) {
         tsr::testing::PPTRecordBytes(
             0xF, 0, 0x2F14,
             tsr::testing::ReadFileBytes(tsr::testing::FixturePath("containers/encryption/rc4-cryptoapi-128.header"))));
+    // The slide-level records, cut out of the copy with slide records spliced in and out of the
+    // records built on their own.
+    const std::vector<uint8_t> slides = pptFixtureStream("patched-slides", u"\\PowerPoint Document");
+    const WalkedStream slidesWalk = readPPTWalk("patched-slides").at("PowerPoint_Document");
+    const std::map<std::string, std::vector<uint8_t>> firstSlides = firstRecordsOf(slides, slidesWalk);
+    for (const auto& [className, kind] : std::vector<std::pair<const char*, const char*>>{
+             {"SlideContainer", "0x03EE/0"},
+             {"MainMasterContainer", "0x03F8/0"},
+             {"MasterOrSlideContainer", "0x03F8/0"},
+             {"NotesContainer", "0x03F0/0"},
+             {"SlideAtom", "0x03EF/0"},
+             {"NotesAtom", "0x03F1/0"},
+             {"DrawingContainer", "0x040C/0"},
+             {"SlideSchemeColorSchemeAtom", "0x07F0/1"},
+             {"SchemeListElementColorSchemeAtom", "0x07F0/6"},
+             {"PerSlideHeadersFootersContainer", "0x0FD9/0"},
+             {"SlideProgTagsContainer", "0x1388/0"},
+             {"SlideProgTagsSubContainerOrAtom", "0x138A/0"},
+             {"SlideProgBinaryTagContainer", "0x138A/0"},
+             {"Comment10Container", "0x2EE0/0"},
+             {"Comment10Atom", "0x2EE1/0"},
+             {"SlideTime10Atom", "0x2EEB/0"},
+             {"HashCode10Atom", "0x2B00/0"},
+             {"LinkedSlide10Atom", "0x2EE7/0"},
+             {"LinkedShape10Atom", "0x2EE6/0"},
+             {"BuildListContainer", "0x2B02/0"},
+             {"BuildListSubContainer", "0x2B08/0"},
+             {"ParaBuildContainer", "0x2B08/0"},
+             {"ChartBuildContainer", "0x2B04/0"},
+             {"BuildAtom", "0x2B03/0"},
+             {"ParaBuildAtom", "0x2B09/0"},
+             {"LevelInfoAtom", "0x2B0A/0"},
+             {"ExtTimeNodeContainer", "0xF144/1"},
+         })
+        classSeed(className, firstSlides.at(kind));
+    std::vector<std::vector<uint8_t>> slideTagBodies;
+    for (const WalkedHeader& header : slidesWalk.headers)
+        if (header.type == 0x138A)
+            slideTagBodies.emplace_back(slides.begin() + header.offset + 8,
+                                        slides.begin() + header.offset + 8 + header.length);
+    ASSERT_GE(slideTagBodies.size(), 3u);  // the first slide's "___PPT10", "___PPT9" and "___PPT12"
+    classSeed("PP10SlideBinaryTagExtension", slideTagBodies[0]);
+    classSeed("PP9SlideBinaryTagExtension", slideTagBodies[1]);
+    classSeed("PP12SlideBinaryTagExtension", slideTagBodies[2]);
+    classSeed("SlideProgBinaryTagSubContainerOrAtom", slideTagBodies[0]);
+    const std::vector<uint8_t> builtSlides =
+        tsr::testing::ReadFileBytes(tsr::testing::FixturePath("ppt/built-slides.bin"));
+    seeds.emplace_back("built-slides.bin", tsr::testing::ConcatBytes({{0}, builtSlides}));
+    const std::map<std::string, std::vector<uint8_t>> firstBuiltSlides =
+        firstRecordsOf(builtSlides, readPPTWalk("built-slides").at("records"));
+    for (const auto& [className, kind] : std::vector<std::pair<const char*, const char*>>{
+             {"HandoutContainer", "0x0FC9/0"},
+             {"HandoutRoundTripAtom", "0x040E/0"},
+             {"AnimationInfoContainer", "0x1014/0"},
+             {"AnimationInfoAtom", "0x0FF1/0"},
+         })
+        classSeed(className, firstBuiltSlides.at(kind));
     // The text style records, the first of each class the walker decoded in the built ones and in
     // the deck of text styles, and the built ones as a stream.
     const std::vector<uint8_t> styles =

@@ -1,6 +1,8 @@
 // Every record class of the reflection table, made as a writer makes a new record.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
 #include <vector>
 
 #include "engine/foundation/MemoryOutputStream.h"
@@ -19,11 +21,20 @@ TEST(PPTRecordReflection, NewRecordsWriteWhatTheyMeasureAndReadBackTheSame) {
         EXPECT_EQ(header->recVer, reflected.recVer);
         EXPECT_EQ(header->recInstance, reflected.recInstance);
         EXPECT_EQ(header->recType, reflected.recType);
-        // A choice child holds no record until it reads one, nor does a document's binary tag
-        // container, and a new encryption session has no verifier until a password gives it one:
+        // A choice child holds no record until it reads one, nor does a binary tag container, a
+        // new encryption session has no verifier until a password gives it one, and a colour
+        // scheme (and every container made with one) has no colours until AddColor gives them:
         // none of them can be written.
-        if (dynamic_cast<VariableTypePPTRecord*>(record.get()) || reflected.name == "CryptSession10Container" ||
-            reflected.name == "DocProgBinaryTagContainer") {
+        static const std::set<std::string> unwritable = {"CryptSession10Container",
+                                                         "DocProgBinaryTagContainer",
+                                                         "SlideProgBinaryTagContainer",
+                                                         "SlideSchemeColorSchemeAtom",
+                                                         "SchemeListElementColorSchemeAtom",
+                                                         "SlideContainer",
+                                                         "MainMasterContainer",
+                                                         "NotesContainer",
+                                                         "HandoutContainer"};
+        if (dynamic_cast<VariableTypePPTRecord*>(record.get()) || unwritable.count(reflected.name)) {
             MemoryOutputStream stream;
             EXPECT_FALSE(record->WriteToStream(&stream, nullptr));
             continue;
