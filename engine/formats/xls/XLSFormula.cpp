@@ -100,19 +100,6 @@ std::vector<uint8_t> MovedXLSFormulaBytes(const std::vector<uint8_t>& bytes, con
 
 namespace {
 
-// A relative corner of a shared formula's reference as the cell at (column, row) names it: the
-// absolute cell, with the flags that say which parts were relative kept for later copies.
-void resolveSharedCorner(const RwU& sharedRow, const ColRelNegU& sharedColumn, uint16_t column, uint16_t row,
-                         RwU* resolvedRow, ColRelU* resolvedColumn) {
-    resolvedRow->rw = sharedColumn.rowRelative
-                          ? PtgRecord::OffsetRowCol(row, static_cast<int16_t>(sharedRow.rw), 0xFFFF)
-                          : sharedRow.rw;
-    resolvedColumn->col = sharedColumn.colRelative ? PtgRecord::OffsetRowCol(column, sharedColumn.col, 0xFF)
-                                                   : static_cast<uint16_t>(sharedColumn.col);
-    resolvedColumn->colRelative = sharedColumn.colRelative;
-    resolvedColumn->rowRelative = sharedColumn.rowRelative;
-}
-
 // The offset forms of a reference and an area are the absolute forms' numbers plus 8, in each of
 // the three data-type classes.
 constexpr uint32_t kXLSOffsetFormDistance = 8;
@@ -215,15 +202,11 @@ bool XLSFormula::TakeSharedTokens(const std::vector<uint8_t>& tokens, uint16_t c
     for (Ref<PtgRecord>& token : own->GetRgce()) {
         if (auto* reference = dynamic_cast<PtgRefN*>(token.get())) {
             Ref<PtgRef> resolved = make<PtgRef>(reference->GetptgRecordNumber() - kXLSOffsetFormDistance);
-            resolveSharedCorner(reference->Getloc()->row, reference->Getloc()->column, column, row,
-                                &resolved->Getloc()->row, &resolved->Getloc()->column);
+            resolved->Setloc(reference->Getloc()->ResolvedAt(column, row));
             token = resolved;
         } else if (auto* area = dynamic_cast<PtgAreaN*>(token.get())) {
             Ref<PtgArea> resolved = make<PtgArea>(area->GetptgRecordNumber() - kXLSOffsetFormDistance);
-            const RgceAreaRel* from = area->Getarea();
-            RgceArea* to = resolved->Getarea();
-            resolveSharedCorner(from->rowFirst, from->columnFirst, column, row, &to->rowFirst, &to->columnFirst);
-            resolveSharedCorner(from->rowLast, from->columnLast, column, row, &to->rowLast, &to->columnLast);
+            resolved->Setarea(area->Getarea()->ResolvedAt(column, row));
             token = resolved;
         }
     }

@@ -189,6 +189,17 @@ bool moveRelativeCornerOfFormula(const XLSMoveCellReferences* mover, RwU& row, C
     }
     return true;
 }
+
+// A corner resolved into the absolute form's row and column, with the flags that say which parts
+// were relative kept for later copies.
+void resolveCornerOfFormula(const RwU& row, const ColRelNegU& column, uint16_t baseColumn, uint16_t baseRow,
+                            RwU* resolvedRow, ColRelU* resolvedColumn) {
+    const RelativeCornerOfFormula cell = absoluteCornerOfFormula(row, column, baseColumn, baseRow);
+    resolvedRow->rw = cell.row;
+    resolvedColumn->col = cell.column;
+    resolvedColumn->colRelative = column.colRelative;
+    resolvedColumn->rowRelative = column.rowRelative;
+}
 }  // namespace
 
 bool RgceLocRel::ReadFromStream(BaseBinaryInputStream* stream) {
@@ -206,6 +217,12 @@ bool RgceLocRel::MoveReferences(const XLSMoveCellReferences* mover, uint16_t bas
     row = r;
     column = c;
     return true;
+}
+
+RgceLoc RgceLocRel::ResolvedAt(uint16_t baseColumn, uint16_t baseRow) const {
+    RgceLoc resolved;
+    resolveCornerOfFormula(row, column, baseColumn, baseRow, &resolved.row, &resolved.column);
+    return resolved;
 }
 
 bool RgceAreaRel::ReadFromStream(BaseBinaryInputStream* stream) {
@@ -226,6 +243,13 @@ bool RgceAreaRel::MoveReferences(const XLSMoveCellReferences* mover, uint16_t ba
     if (!moveRelativeCornerOfFormula(mover, r2, c2, baseColumn, baseRow)) return false;
     rowFirst = r1, rowLast = r2, columnFirst = c1, columnLast = c2;
     return true;
+}
+
+RgceArea RgceAreaRel::ResolvedAt(uint16_t baseColumn, uint16_t baseRow) const {
+    RgceArea resolved;
+    resolveCornerOfFormula(rowFirst, columnFirst, baseColumn, baseRow, &resolved.rowFirst, &resolved.columnFirst);
+    resolveCornerOfFormula(rowLast, columnLast, baseColumn, baseRow, &resolved.rowLast, &resolved.columnLast);
+    return resolved;
 }
 
 // --- Reference tokens ------------------------------------------------------------------------------------

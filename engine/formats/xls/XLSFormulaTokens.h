@@ -42,6 +42,8 @@ public:
     bool ReadFromStream(BaseBinaryInputStream* stream);
     bool WriteToStream(BaseBinaryOutputStream* stream) const;
     bool MoveReferences(const XLSMoveCellReferences* mover, uint16_t column, uint16_t row);
+    // The cell named from a formula standing at (baseColumn, baseRow), its relative flags kept.
+    RgceLoc ResolvedAt(uint16_t baseColumn, uint16_t baseRow) const;
 
     RwU row;
     ColRelNegU column;
@@ -68,6 +70,8 @@ public:
     bool ReadFromStream(BaseBinaryInputStream* stream);
     bool WriteToStream(BaseBinaryOutputStream* stream) const;
     bool MoveReferences(const XLSMoveCellReferences* mover, uint16_t column, uint16_t row);
+    // The area named from a formula standing at (baseColumn, baseRow), its relative flags kept.
+    RgceArea ResolvedAt(uint16_t baseColumn, uint16_t baseRow) const;
 
     RwU rowFirst;
     RwU rowLast;
