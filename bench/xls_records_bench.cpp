@@ -28,6 +28,7 @@
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/MemoryOutputStream.h"
+#include "platform/foundation/LargePageHeap.h"
 
 namespace {
 
@@ -144,6 +145,8 @@ int runXLSRecordsBenchJobOnce(const char* job) {
         std::fprintf(stderr, "XLS_RECORDS_ONCE is formulas or write\n");
         return 2;
     }
+    // As the program does before it reads a workbook record by record.
+    tsr::LargePageHeap::ReserveForRead();
     tsr::Ref<tsr::XLSDocument> document = readXLSRecordsBenchFile();
     if (!document) return 1;
     const size_t textLength = askXLSRecordsBenchFormulaTexts(document.get());
