@@ -36,8 +36,10 @@ against the file's size (goal at most 10), also less our peak on the one-paragra
 With --records the same .xls is read record by record: `tessary info --records big.xls` is timed
 against `ssconvert big.xls out.csv` and `soffice --convert-to csv` (also with its start-up, the
 conversion of an empty workbook, taken off), in processor time, best of three (goal: ahead of
-both, a ratio of at least 1); then the benchmark bench_xls_records_bench prints the record-level
-workbook's read of the file from memory and its write back to memory.
+both, a ratio of at least 1), and so are two processes of bench_xls_records_bench that read the
+file into the record-level workbook, parse every formula and ask its text, one of them then writing
+it all back; then bench_xls_records_bench prints the record-level workbook's read of the file from
+memory and its write back to memory.
 With --formula-tokens the same workbook is made at N and 2N rows (80,000 and 160,000 formulas),
 each also as a workbook of its formula cells alone; the formula token blocks of each are cut with
 the independent walker tests/fixtures/xls/records/xls_tokens.py (the two workbooks of a size must
@@ -64,6 +66,15 @@ def build_tessary():
     jobs = ['-j', os.environ['TSR_JOBS']] if os.environ.get('TSR_JOBS') else []
     subprocess.run(['cmake', '--build', build, '--target', 'tessary'] + jobs, check=True, stdout=subprocess.DEVNULL)
     return os.path.join(build, 'cli', 'tessary')
+
+
+def build_bench_program(name):
+    """The benchmark program name of the Release tree, built (with the benchmarks switched on) first."""
+    build = os.path.join(ROOT, 'build', 'release')
+    subprocess.run(['cmake', '-S', ROOT, '-B', build, '-DTSR_BUILD_BENCH=ON'], check=True, stdout=subprocess.DEVNULL)
+    jobs = ['-j', os.environ['TSR_JOBS']] if os.environ.get('TSR_JOBS') else []
+    subprocess.run(['cmake', '--build', build, '--target', name] + jobs, check=True, stdout=subprocess.DEVNULL)
+    return os.path.join(build, 'bench', name)
 
 
 def cell(kind, value, formula=None):
@@ -323,29 +334,35 @@ def bench_records(args, tessary, work, soffice):
     print('workbook: %s, %d rows x %d columns = %d cells, %.1f MB' %
           (big, args.rows, COLUMNS, args.rows * COLUMNS, size / 1e6))
 
+    records_bench = build_bench_program('bench_xls_records_bench')
+    # The record-level jobs as whole processes: the file read from disk, the workbook read with its
+    # cell tables, every formula parsed and asked its text, and (write) all of it written back.
+    job = lambda name: ['env', 'XLS_RECORDS_BENCH_FILE=' + big, 'XLS_RECORDS_ONCE=' + name, records_bench]
+
     lo_dir = os.path.join(work, 'lo')
     os.makedirs(lo_dir, exist_ok=True)
     # The first start of a fresh profile sets it up; that run is not counted.
     run_timed(soffice + ['--convert-to', 'csv', '--outdir', lo_dir, big], work)
     ours = best_of(3, [tessary, 'info', '--records', big], work)
+    formulas = best_of(3, job('formulas'), work)
+    written = best_of(3, job('write'), work)
     lo = best_of(3, soffice + ['--convert-to', 'csv', '--outdir', lo_dir, big], work)
     lo_start = best_of(3, soffice + ['--convert-to', 'csv', '--outdir', empty_dir, empty], work)
-    results = [('tessary info --records', ours, None), ('soffice --convert-to csv', lo, 1.0),
+    results = [('tessary info --records', ours, None), ('read, formula texts', formulas, None),
+               ('read, formula texts, write', written, None), ('soffice --convert-to csv', lo, 1.0),
                ('soffice, start-up taken off', less(lo, lo_start), 1.0)]
     if shutil.which('ssconvert'):
         results.append(('ssconvert', best_of(3, ['ssconvert', big, os.path.join(work, 'gnumeric.csv')], work), 1.0))
     print_results(results, ours)
     print('LibreOffice start-up (an empty workbook): %.3f s, %.3f s of processor time' % (lo_start.wall, lo_start.cpu))
+    print('processor-time ratios (yardstick / ours; goal >= 1):')
+    for name, mine in (('read, formula texts', formulas), ('read, formula texts, write', written)):
+        print('  %-28s' % name + ''.join('  %s %.2f' % (other, timing.cpu / mine.cpu if mine.cpu > 0 else float('inf'))
+                                          for other, timing, goal in results if goal is not None))
 
     print()
     print('the record-level workbook from memory (bench_xls_records_bench):')
-    build = os.path.join(ROOT, 'build', 'release')
-    subprocess.run(['cmake', '-S', ROOT, '-B', build, '-DTSR_BUILD_BENCH=ON'], check=True, stdout=subprocess.DEVNULL)
-    jobs = ['-j', os.environ['TSR_JOBS']] if os.environ.get('TSR_JOBS') else []
-    subprocess.run(['cmake', '--build', build, '--target', 'bench_xls_records_bench'] + jobs, check=True,
-                   stdout=subprocess.DEVNULL)
-    subprocess.run([os.path.join(build, 'bench', 'bench_xls_records_bench'), '--benchmark_repetitions=3',
-                    '--benchmark_report_aggregates_only=true'],
+    subprocess.run([records_bench, '--benchmark_repetitions=3', '--benchmark_report_aggregates_only=true'],
                    env=dict(os.environ, XLS_RECORDS_BENCH_FILE=big), check=True)
 
 
@@ -554,12 +571,7 @@ def callgrind_instructions(command, function):
 
 
 def bench_formula_tokens(args, work, soffice):
-    build = os.path.join(ROOT, 'build', 'release')
-    subprocess.run(['cmake', '-S', ROOT, '-B', build, '-DTSR_BUILD_BENCH=ON'], check=True, stdout=subprocess.DEVNULL)
-    jobs = ['-j', os.environ['TSR_JOBS']] if os.environ.get('TSR_JOBS') else []
-    subprocess.run(['cmake', '--build', build, '--target', 'bench_xls_formula_tokens_bench'] + jobs, check=True,
-                   stdout=subprocess.DEVNULL)
-    program = os.path.join(build, 'bench', 'bench_xls_formula_tokens_bench')
+    program = build_bench_program('bench_xls_formula_tokens_bench')
 
     sizes = []
     for rows in (args.rows, 2 * args.rows):

@@ -9,7 +9,9 @@ usage: bench/text_bench.py [--megabytes M] [--tenth-only] [--rounds R] [--keep D
 
 Builds the Release program (build/release) and writes M megabytes (100 by default) of UTF-8 text in
 lines of about 60 characters, every seventh line Greek and every eleventh Chinese, so that a save
-is UTF-16. The times are processor time, user + system, of each program and the processes it
+is UTF-16. Beside them, bench_plain_text_bench's floors: the file decoded and written as UTF-16LE by
+the engine with no document, and the same with one empty paragraph made for each line, which the
+import cannot do without. The times are processor time, user + system, of each program and the processes it
 waited for (wait4), the best of R rounds (3 by default) taken in turn so that a change of load
 falls on all alike. LibreOffice, which takes seconds to start, converts a tenth of the file; its
 time for an empty file is taken off and the rest multiplied by ten for the text. The .doc is made
@@ -22,7 +24,7 @@ import argparse, os, shutil, subprocess, sys, tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from benchtools import callgrind_total, headless_soffice
-from convert_bench import build_tessary, peak_memory, processor_seconds
+from convert_bench import build_bench_program, build_tessary, peak_memory, processor_seconds
 
 LATIN = ('alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron pi rho sigma '
          'tau upsilon phi chi psi omega').split()
@@ -98,12 +100,15 @@ def main():
     scale = 1 if args.tenth_only else 10
     print('%s: %.1f MB' % (os.path.basename(source), os.path.getsize(source) / 1e6))
 
+    floors = build_bench_program('bench_plain_text_bench')
     # The .doc of the whole file would hold some 5 GB at its peak: the tenth is converted.
-    ours, ours_doc, iconv, floor = best(args.rounds, [
+    ours, ours_doc, iconv, floor, bare, paragraphs = best(args.rounds, [
         [tessary, 'convert', source, 'out.txt'],
         [tessary, 'convert', tenth, 'out.doc'],
         ['iconv', '-f', 'UTF-8', '-t', 'UTF-16LE', source, '-o', 'iconv.txt'],
         ['sh', '-c', 'cat "$0" > copy.txt', source],
+        [floors, 'bare', source, 'bare.txt'],
+        [floors, 'paragraphs', source, 'paragraphs.txt'],
     ], work)
     print('convert to .txt: %.3f s, peak %.1f MB' %
           (ours, peak_memory([tessary, 'convert', source, 'out.txt'], work) / 1024))
@@ -111,6 +116,9 @@ def main():
           (ours_doc, peak_memory([tessary, 'convert', tenth, 'out.doc'], work) / 1024))
     print('iconv to UTF-16LE: %.3f s (%.2fx ours, goal > 1)' % (iconv, iconv / ours))
     print('cat, the floor: %.3f s (ours is %.1fx the floor)' % (floor, ours / floor))
+    print('the file decoded and written as UTF-16LE by the engine, no document: %.3f s' % bare)
+    print('the same with an empty paragraph made for each line (the model floor): %.3f s; iconv / this: %.3f; '
+          'ours / this: %.2f' % (paragraphs, iconv / paragraphs, ours / paragraphs))
 
     soffice = shutil.which('soffice')
     if soffice:

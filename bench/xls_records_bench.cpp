@@ -9,11 +9,14 @@
 //   XLS_RECORDS_BENCH_FILE=big.xls build/release/bench/bench_xls_records_bench
 // bench/convert_bench.py --records makes the 200,000-cell workbook with LibreOffice and runs this
 // on it. The figures are processor time per read and per write; there is no yardstick here (the
-// script times the whole program against other programs).
+// script times the whole program against other programs). XLS_RECORDS_ONCE=formulas (the read
+// with every formula's text asked) or =write (that and the write back) runs one job and no
+// benchmark, for the script to time the process against other programs.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -25,6 +28,7 @@
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/MemoryOutputStream.h"
+#include "platform/foundation/LargePageHeap.h"
 
 namespace {
 
@@ -50,20 +54,25 @@ void XLSRecordsRead(benchmark::State& state) {
 }
 BENCHMARK(XLSRecordsRead)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
+// Every formula cell of every worksheet parsed and asked its text; the length of the texts.
+size_t askXLSRecordsBenchFormulaTexts(tsr::XLSDocument* document) {
+    size_t textLength = 0;
+    for (uint32_t i = 0; document && i < document->GetNumSheets(); ++i) {
+        auto* sheet = dynamic_cast<tsr::XLSWorksheet*>(document->GetSheet(i));
+        if (!sheet) continue;
+        for (const tsr::Ref<tsr::XLSRow>& row : sheet->GetRows())
+            for (const tsr::Ref<tsr::XLSCell>& cell : row->GetCells())
+                if (tsr::XLSFormula* formula = cell->GetXLSFormula())
+                    textLength += tsr::XLSFormula::GetAsText(formula->GetParsedFormula())->u16().size();
+    }
+    return textLength;
+}
+
 void XLSRecordsReadFormulas(benchmark::State& state) {
     for (auto _ : state) {
         tsr::Ref<tsr::XLSDocument> document = readXLSRecordsBenchFile();
         if (!document) state.SkipWithError("the workbook does not read");
-        size_t textLength = 0;
-        for (uint32_t i = 0; document && i < document->GetNumSheets(); ++i) {
-            auto* sheet = dynamic_cast<tsr::XLSWorksheet*>(document->GetSheet(i));
-            if (!sheet) continue;
-            for (const tsr::Ref<tsr::XLSRow>& row : sheet->GetRows())
-                for (const tsr::Ref<tsr::XLSCell>& cell : row->GetCells())
-                    if (tsr::XLSFormula* formula = cell->GetXLSFormula())
-                        textLength += tsr::XLSFormula::GetAsText(formula->GetParsedFormula())->u16().size();
-        }
-        benchmark::DoNotOptimize(textLength);
+        benchmark::DoNotOptimize(askXLSRecordsBenchFormulaTexts(document.get()));
     }
 }
 BENCHMARK(XLSRecordsReadFormulas)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
@@ -127,6 +136,31 @@ int editXLSRecordsBenchFileOnce() {
     return document->WriteToStream(&out, &error) ? 0 : 1;
 }
 
+// One whole job in this process, for bench/convert_bench.py to time against other programs:
+// "formulas" reads the workbook and asks every formula's text, "write" also writes it back.
+// The document is left to the process's exit, as the program's own commands do.
+int runXLSRecordsBenchJobOnce(const char* job) {
+    const bool write = std::strcmp(job, "write") == 0;
+    if (!write && std::strcmp(job, "formulas") != 0) {
+        std::fprintf(stderr, "XLS_RECORDS_ONCE is formulas or write\n");
+        return 2;
+    }
+    // As the program does before it reads a workbook record by record.
+    tsr::LargePageHeap::ReserveForRead();
+    tsr::Ref<tsr::XLSDocument> document = readXLSRecordsBenchFile();
+    if (!document) return 1;
+    const size_t textLength = askXLSRecordsBenchFormulaTexts(document.get());
+    bool written = true;
+    if (write) {
+        tsr::MemoryOutputStream out(static_cast<uint32_t>(xlsRecordsBenchFile().size()));
+        tsr::ErrorOb error;
+        written = document->WriteToStream(&out, &error);
+    }
+    std::printf("%zu formula text units\n", textLength);
+    document.detach();
+    return written ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
     const char* path = std::getenv("XLS_RECORDS_BENCH_FILE");
     std::ifstream in(path ? path : "", std::ios::binary);
@@ -136,6 +170,7 @@ int main(int argc, char** argv) {
     }
     xlsRecordsBenchFile().assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     if (std::getenv("XLS_RECORDS_EDIT_ONCE")) return editXLSRecordsBenchFileOnce();
+    if (const char* job = std::getenv("XLS_RECORDS_ONCE")) return runXLSRecordsBenchJobOnce(job);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

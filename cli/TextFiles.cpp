@@ -9,6 +9,7 @@
 #include "engine/formats/doc/DOCReaderWriter.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/richtext/edit/Document1.h"
+#include "platform/foundation/LargePageHeap.h"
 #include "platform/foundation/Utf.h"
 
 namespace tsr {
@@ -45,7 +46,11 @@ bool IsPlainTextInput(const std::string& path, const InputProbe& probe) {
     return probe.kind == InputProbe::Kind::CSV || probe.kind == InputProbe::Kind::NotOffice;
 }
 
-Ref<Document> Read(const std::string& path) { return ReadDocumentFromTextFile(String::createFromUTF8(path)); }
+Ref<Document> Read(const std::string& path) {
+    // A paragraph a line: a large file is millions of small blocks.
+    LargePageHeap::ReserveForRead();
+    return ReadDocumentFromTextFile(String::createFromUTF8(path));
+}
 
 bool Print(Document* document, std::FILE* out) {
     const uint32_t count = document->objects() ? document->objects()->count() : 0;

@@ -23,32 +23,70 @@ TextBlock* plainTextLineBlock(Paragraph* paragraph) {
     return paragraph ? cast<TextBlock>(paragraph->blockAtIndex(0)) : nullptr;
 }
 
+// Appends a line's units to its block as TextBlock::appendChar would, one run at a time: a file of
+// millions of lines spends its time here, and a character at a time grows each text repeatedly.
+void appendPlainTextLineUnits(TextBlock* block, std::u16string_view units) {
+    MutableString* text = block ? block->text() : nullptr;
+    if (!text) {
+        if (block)
+            for (char16_t unit : units) block->appendChar(unit);
+        return;
+    }
+    size_t start = 0;
+    for (size_t i = 0; i < units.size(); ++i) {
+        const char16_t c = units[i];
+        // The three the block maps to typographic characters.
+        if (c != 0x85 && c != 0x93 && c != 0x94) continue;
+        text->append(units.substr(start, i - start));
+        block->appendChar(c);
+        start = i + 1;
+    }
+    text->append(units.substr(start));
+}
+
 // Splits UTF-16 units into paragraphs of the document by the import's line rule.
 void appendPlainTextLines(Document* document, std::u16string_view units) {
     Ref<Paragraph> paragraph = document->NewParagraph();
     TextBlock* block = plainTextLineBlock(paragraph.get());
     const size_t count = units.size();
+    size_t start = 0;
     for (size_t i = 0; i < count; ++i) {
         const char16_t c = units[i];
-        if (c == u'\n' || c == u'\r') {
-            if (i + 1 < count) {
-                paragraph = document->NewParagraph();
-                block = plainTextLineBlock(paragraph.get());
-                const char16_t next = units[i + 1];
-                if ((c == u'\r' && next == u'\n') || (c == u'\n' && next == u'\r')) ++i;
-            }
-            continue;
+        if (c != u'\n' && c != u'\r') continue;
+        appendPlainTextLineUnits(block, units.substr(start, i - start));
+        if (i + 1 < count) {
+            paragraph = document->NewParagraph();
+            block = plainTextLineBlock(paragraph.get());
+            const char16_t next = units[i + 1];
+            if ((c == u'\r' && next == u'\n') || (c == u'\n' && next == u'\r')) ++i;
         }
-        if (block) block->appendChar(c);
+        start = i + 1;
     }
+    if (start < count) appendPlainTextLineUnits(block, units.substr(start));
+}
+
+// One byte a character (ISO 8859-1), or one 16-bit unit of two bytes, byte-swapped when swap is set;
+// an odd last byte of wide text is not read.
+std::u16string plainTextUnitsOfBytes(const uint8_t* bytes, size_t length, bool wide, bool swap) {
+    std::u16string units(wide ? length / 2 : length, u'\0');
+    if (!wide) {
+        for (size_t i = 0; i < length; ++i) units[i] = char16_t(bytes[i]);
+    } else if (swap) {
+        for (size_t i = 0; i < units.size(); ++i) units[i] = char16_t((bytes[2 * i] << 8) | bytes[2 * i + 1]);
+    } else {
+        for (size_t i = 0; i < units.size(); ++i) units[i] = char16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    }
+    return units;
+}
+
+Ref<Document> documentFromUnitBytes(const uint8_t* bytes, size_t length, bool wide, bool swap) {
+    Ref<Document> document = make<Document>();
+    appendPlainTextLines(document.get(), plainTextUnitsOfBytes(bytes, length, wide, swap));
+    return document;
 }
 
 Ref<Document> documentFromNarrowBytes(const uint8_t* bytes, size_t length) {
-    std::u16string units(length, u'\0');
-    for (size_t i = 0; i < length; ++i) units[i] = char16_t(bytes[i]);
-    Ref<Document> document = make<Document>();
-    appendPlainTextLines(document.get(), units);
-    return document;
+    return documentFromUnitBytes(bytes, length, false, false);
 }
 
 Ref<Document> documentFromUTF8Bytes(const uint8_t* bytes, size_t length) {
@@ -64,28 +102,51 @@ Ref<Document> documentFromUTF8Bytes(const uint8_t* bytes, size_t length) {
     return CreateDocumentFromString(decoded.get());
 }
 
+// Whether unmarked 16-bit text is wide: read from the stream's position, which is left as found.
+bool guessUnmarkedTextIsWide(BaseBinaryInputStream* stream) {
+    const uint32_t start = stream->GetOffset();
+    uint32_t total = 0;
+    uint32_t below = 0;
+    bool wide = false;
+    bool decided = false;
+    try {
+        while (stream->GetBytesRemaining() >= 2) {
+            const uint16_t unit = RirizoReruzu::ReadWordX(stream);
+            ++total;
+            if (unit < 0x100) ++below;
+            if (total >= 100 && uint32_t(uint64_t(below) * 100 / total) > 89) {
+                wide = true;
+                decided = true;
+                break;
+            }
+        }
+    } catch (const Exception&) {
+    }
+    if (!decided) wide = total > 0 && uint32_t(uint64_t(below) * 100 / total) > 49;
+    stream->SetOffset(start);
+    return wide;
+}
+
+// The bytes are all in memory, so each form is read where it lies rather than through a stream
+// a unit at a time.
 Ref<Document> documentFromTextBytes(const uint8_t* bytes, uint32_t length) {
     if (length == 0) return make<Document>();
-    MemoryInputStream stream(bytes, length);
     bool allASCII = false;
     bool utf8 = false;
     try {
-        utf8 = UTF8Helper::IsUTF8Stream(&stream, &allASCII);
+        utf8 = UTF8Helper::IsUTF8(bytes, length, &allASCII);
     } catch (const Exception&) {
         // A sequence cut off by the end of the file: not UTF-8, so the other forms are tried
         // rather than the whole file refused.
         utf8 = false;
     }
-    stream.SetOffset(0);
-    if (utf8 && allASCII) return CreateDocumentFromTextStream(&stream, false, false);
+    if (utf8 && allASCII) return documentFromNarrowBytes(bytes, length);
     if (utf8) return documentFromUTF8Bytes(bytes, length);
-    if (length % 2 == 1) return CreateDocumentFromTextStream(&stream, false, false);
+    if (length % 2 == 1) return documentFromNarrowBytes(bytes, length);
     const uint16_t first = uint16_t(bytes[0] | (bytes[1] << 8));
-    if (first == 0xFEFF || first == 0xFFFE) {
-        stream.SetOffset(2);
-        return CreateDocumentFromTextStream(&stream, true, first == 0xFFFE);
-    }
-    return CreateDocumentFromUnmarkedTextStream(&stream);
+    if (first == 0xFEFF || first == 0xFFFE) return documentFromUnitBytes(bytes + 2, length - 2, true, first == 0xFFFE);
+    MemoryInputStream stream(bytes, length);
+    return documentFromUnitBytes(bytes, length, guessUnmarkedTextIsWide(&stream), false);
 }
 
 }  // namespace
@@ -180,27 +241,7 @@ Ref<Document> CreateDocumentFromTextStream(BaseBinaryInputStream* stream, bool w
 
 Ref<Document> CreateDocumentFromUnmarkedTextStream(BaseBinaryInputStream* stream) {
     if (!stream) return make<Document>();
-    const uint32_t start = stream->GetOffset();
-    uint32_t total = 0;
-    uint32_t below = 0;
-    bool wide = false;
-    bool decided = false;
-    try {
-        while (stream->GetBytesRemaining() >= 2) {
-            const uint16_t unit = RirizoReruzu::ReadWordX(stream);
-            ++total;
-            if (unit < 0x100) ++below;
-            if (total >= 100 && uint32_t(uint64_t(below) * 100 / total) > 89) {
-                wide = true;
-                decided = true;
-                break;
-            }
-        }
-    } catch (const Exception&) {
-    }
-    if (!decided) wide = total > 0 && uint32_t(uint64_t(below) * 100 / total) > 49;
-    stream->SetOffset(start);
-    return CreateDocumentFromTextStream(stream, wide, false);
+    return CreateDocumentFromTextStream(stream, guessUnmarkedTextIsWide(stream), false);
 }
 
 Ref<Document> CreateDocumentFromString(const String* string) {

@@ -66,7 +66,23 @@ struct TextCopySink {
     TextCopyDocumentIterator& pass;
     void put(char16_t unit) { pass.AddCharacter(unit); }
     void putText(std::u16string_view units) {
-        for (char16_t unit : units) pass.AddCharacter(unit);
+        // A run that fits is stored in one go; one that does not goes a unit at a time, to fail
+        // where the first unit that does not fit would.
+        const uint64_t size = uint64_t(units.size()) * (pass.m_bUnicode ? 2 : 1);
+        if (pass.m_ulOffset > pass.m_ulBufferSize || pass.m_ulBufferSize - pass.m_ulOffset < size) {
+            for (char16_t unit : units) pass.AddCharacter(unit);
+            return;
+        }
+        uint8_t* out = pass.m_szTextBuffer + pass.m_ulOffset;
+        if (pass.m_bUnicode) {
+            for (size_t i = 0; i < units.size(); ++i) {
+                out[2 * i] = uint8_t(units[i] & 0xFF);
+                out[2 * i + 1] = uint8_t(units[i] >> 8);
+            }
+        } else {
+            for (size_t i = 0; i < units.size(); ++i) out[i] = uint8_t(units[i] & 0xFF);
+        }
+        pass.m_ulOffset += uint32_t(size);
     }
 };
 

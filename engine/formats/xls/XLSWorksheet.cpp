@@ -265,8 +265,22 @@ bool columnNumberBelow(const Ref<XLSCol>& column, uint32_t number) { return colu
 }  // namespace
 
 XLSRow* XLSWorksheet::GetRow(uint16_t row) const {
+    // Cells are read, written and moved in row order: the row found last, and the one after it,
+    // are tried before a bisection, so that filing a sheet's cells stays linear in them.
+    const size_t count = m_pRows.size();
+    for (size_t at = m_lastRowFound; at < count && at <= m_lastRowFound + 1; ++at) {
+        const uint16_t number = m_pRows[at]->GetRow();
+        if (number > row) break;
+        // The first of equal keys, as the bisection gives.
+        if (number == row && (at == 0 || m_pRows[at - 1]->GetRow() != row)) {
+            m_lastRowFound = at;
+            return m_pRows[at].get();
+        }
+    }
     auto at = std::lower_bound(m_pRows.begin(), m_pRows.end(), row, rowNumberBelow);
-    return at != m_pRows.end() && (*at)->GetRow() == row ? at->get() : nullptr;
+    if (at == m_pRows.end() || (*at)->GetRow() != row) return nullptr;
+    m_lastRowFound = static_cast<size_t>(at - m_pRows.begin());
+    return at->get();
 }
 
 XLSCol* XLSWorksheet::GetCol(uint32_t column) const {

@@ -298,6 +298,8 @@ private:
     Ref<BIFF::DefaultRowHeight> m_pDefaultRowHeight;
     std::vector<Ref<XLSCol>> m_pColInfos_;
     std::vector<Ref<XLSRow>> m_pRows;
+    // Where GetRow last found a row; only a hint, checked against the list at each use.
+    mutable size_t m_lastRowFound = 0;
     std::vector<Ref<XLSSharedFormula>> m_pSharedFormula;
 
     // Depth of the chart substreams nested in the sheet while it is read; the sheet's own BOF

@@ -75,6 +75,9 @@ TEST(PlainTextImport, BytesBecomeOneParagraphPerLine) {
         {"an encoded surrogate is kept byte by byte", {0xED, 0xA0, 0x80, 0x0A, 0x41}, {u"\u00ED\u00A0\u0080", u"A"}},
         {"a UTF-8 sequence cut off at the end", {0x41, 0x42, 0x43, 0xC3}, {u"ABC\u00C3"}},
         {"code-page ellipsis and quotes", {0x85, 0x93, 0x94}, {u"\u2026\u201C\u201D"}},
+        {"the code-page characters amid text on two lines",
+         {0x41, 0x85, 0x42, 0x0D, 0x0A, 0x93, 0x43, 0x44, 0x94},
+         {u"A\u2026B", u"\u201CCD\u201D"}},
         {"a tab, a zero and a no-break space are kept", {0x09, 0x00, 0xA0}, {std::u16string(u"\t\0\u00A0", 3)}},
     };
     for (const Case& c : cases) EXPECT_EQ(importBytes(c.bytes), c.paragraphs) << c.what;

@@ -197,6 +197,46 @@ TEST(UTF8Helper, IsUTF8ChecksTheShapeOfTheSequences) {
     EXPECT_EQ(stream->GetOffset(), 2u);
 }
 
+TEST(UTF8Helper, IsUTF8AnswersAsTheStreamCheckAfterRunsOfASCII) {
+    // Bytes in memory are passed eight at a time while they are ASCII: whatever ends a run of any
+    // length, and a run that ends the data, is still seen as the stream check sees it.
+    const std::vector<std::vector<uint8_t>> tails = {
+        {},
+        {0x00},
+        {0x80},
+        {0xC3, 0xA9, 0x41},
+        {0xC3, 0x41},
+        {0xE2, 0x82},
+        {0x7F, 0x00},
+        {0xF0, 0x9F, 0x98, 0x80},
+        {0x41, 0x42, 0x43, 0x00},
+    };
+    enum class Answer { NotUTF8, UTF8, UTF8ASCII, Raised };
+    auto answerOf = [](auto check) {
+        bool ascii = false;
+        try {
+            const bool utf8 = check(&ascii);
+            return !utf8 ? Answer::NotUTF8 : ascii ? Answer::UTF8ASCII : Answer::UTF8;
+        } catch (const Exception&) {
+            return Answer::Raised;
+        }
+    };
+    for (size_t run = 0; run <= 17; ++run) {
+        for (size_t t = 0; t < tails.size(); ++t) {
+            std::vector<uint8_t> bytes(run, 0x61);
+            bytes.insert(bytes.end(), tails[t].begin(), tails[t].end());
+            const auto size = static_cast<uint32_t>(bytes.size());
+            const Answer expected = answerOf([&](bool* ascii) {
+                auto stream = make<MemoryInputStream>(bytes.data(), size);
+                return UTF8Helper::IsUTF8Stream(stream, ascii);
+            });
+            const Answer inMemory =
+                answerOf([&](bool* ascii) { return UTF8Helper::IsUTF8(bytes.data(), size, ascii); });
+            EXPECT_EQ(inMemory, expected) << "a run of " << run << ", tail " << t;
+        }
+    }
+}
+
 TEST(UTF8Helper, ACutSequenceRaisesReadError) {
     const uint8_t cut[] = {0x41, 0xE2, 0x82};
     EXPECT_TRUE(tsr::testing::RaisesReadError([&] { UTF8Helper::IsUTF8(cut, 3, nullptr); }));
