@@ -20,17 +20,19 @@
 
 namespace {
 
+// Never destroyed: the exit handler that removes the folder runs after static destructors would.
 const std::string& settingsFuzzFolder() {
-    static const std::string folder = [] {
+    static const std::string* folder = [] {
         std::string pattern = (std::filesystem::temp_directory_path() / "tsr-fuzz-settings-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
+        auto* made = new std::string(pattern);
         std::atexit([] {
             std::error_code ignored;
             std::filesystem::remove_all(settingsFuzzFolder(), ignored);
         });
-        return pattern;
+        return made;
     }();
-    return folder;
+    return *folder;
 }
 
 // The keys of the input that hold a value the store reads, when the input parses at all.

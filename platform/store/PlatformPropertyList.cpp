@@ -154,6 +154,54 @@ bool plistNestingIsShallow(std::string_view bytes) {
     return true;
 }
 
+// Copies a scalar value into a scalar node, which takes the value's type; false when either is a
+// container (or of a kind the store never writes), which the node cannot become or stop being.
+bool plistCopyScalarInto(plist_t target, plist_t value) {
+    const plist_type targetKind = plist_get_node_type(target);
+    if (targetKind == PLIST_ARRAY || targetKind == PLIST_DICT || targetKind == PLIST_KEY || targetKind == PLIST_UID ||
+        targetKind == PLIST_NONE)
+        return false;
+    switch (plist_get_node_type(value)) {
+        case PLIST_STRING: {
+            uint64_t length = 0;
+            const char* text = plist_get_string_ptr(value, &length);
+            plist_set_string_val(target, text ? text : "");
+            return true;
+        }
+        case PLIST_BOOLEAN: {
+            uint8_t flag = 0;
+            plist_get_bool_val(value, &flag);
+            plist_set_bool_val(target, flag);
+            return true;
+        }
+        case PLIST_UINT: {
+            uint64_t number = 0;
+            plist_get_uint_val(value, &number);
+            plist_set_uint_val(target, number);
+            return true;
+        }
+        case PLIST_REAL: {
+            double number = 0;
+            plist_get_real_val(value, &number);
+            plist_set_real_val(target, number);
+            return true;
+        }
+        case PLIST_DATE: {
+            int32_t seconds = 0, microseconds = 0;
+            plist_get_date_val(value, &seconds, &microseconds);
+            plist_set_date_val(target, seconds, microseconds);
+            return true;
+        }
+        case PLIST_DATA: {
+            uint64_t length = 0;
+            const char* bytes = plist_get_data_ptr(value, &length);
+            plist_set_data_val(target, bytes ? bytes : "", bytes ? length : 0);
+            return true;
+        }
+        default: return false;
+    }
+}
+
 }  // namespace
 
 bool IsPropertyListValue(const Object* object) { return plistValueCheck(object, 0); }
@@ -198,8 +246,15 @@ PropertyListNode PropertyListDictionaryItem(PropertyListNode dictionary, const s
 }
 
 void SetPropertyListDictionaryItem(PropertyListNode dictionary, const std::string& key, PropertyListNode item) {
-    if (dictionary && item)
-        plist_dict_set_item(static_cast<plist_t>(dictionary), key.c_str(), static_cast<plist_t>(item));
+    if (!dictionary || !item) return;
+    auto* old = static_cast<plist_t>(PropertyListDictionaryItem(dictionary, key));
+    // Replacing a key's node costs libplist a walk of the whole dictionary (a thousandth of a
+    // second a key at 10,000 keys); a value that is not a container is copied into the old node.
+    if (old && plistCopyScalarInto(old, static_cast<plist_t>(item))) {
+        plist_free(static_cast<plist_t>(item));
+        return;
+    }
+    plist_dict_set_item(static_cast<plist_t>(dictionary), key.c_str(), static_cast<plist_t>(item));
 }
 
 void RemovePropertyListDictionaryItem(PropertyListNode dictionary, const std::string& key) {

@@ -139,7 +139,11 @@ PlatformUserDefaults& PlatformUserDefaults::standard() {
 PlatformUserDefaults::PlatformUserDefaults(std::string path) : m_path(std::move(path)) {}
 
 PlatformUserDefaults::~PlatformUserDefaults() {
-    synchronize();
+    {
+        // Only what is pending: taking up other processes' changes is of no use to a store going away.
+        std::lock_guard guard(m_lock);
+        if (!m_changes.empty()) synchronizeLocked();
+    }
     FreePropertyListNode(m_persisted);
 }
 
