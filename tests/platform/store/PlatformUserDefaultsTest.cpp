@@ -86,6 +86,25 @@ TEST(PlatformUserDefaults, EveryKindOfValueSurvivesTheFile) {
     EXPECT_EQ(names, (std::vector<std::string>{"tessary.plist", "tessary.plist.lock"}));
 }
 
+// Every key given a value of another kind and written over the file: scalars replace scalars in
+// place, containers replace and are replaced whole.
+TEST(PlatformUserDefaults, ChangingAKeyToAnotherKindOfValueSurvivesTheFile) {
+    tsr::testing::TemporaryFolder folder;
+    const auto samples = settingsSampleValues();
+    {
+        PlatformUserDefaults store(settingsPath(folder));
+        for (const auto& [key, value] : samples) store.setObject(value.get(), settingsKey(key));
+        ASSERT_TRUE(store.synchronize());
+        for (size_t i = 0; i < samples.size(); ++i)
+            store.setObject(samples[(i + 5) % samples.size()].second.get(), settingsKey(samples[i].first));
+        ASSERT_TRUE(store.synchronize());
+    }
+    PlatformUserDefaults reread(settingsPath(folder));
+    for (size_t i = 0; i < samples.size(); ++i)
+        expectSameSetting(reread.objectForKey(settingsKey(samples[i].first)).get(),
+                          samples[(i + 5) % samples.size()].second.get(), samples[i].first);
+}
+
 TEST(PlatformUserDefaults, UnsetKeysReadEmptyAndGettersConvertAsThePlatform) {
     PlatformUserDefaults store("");
     const Ref<String> key = u"k"_s;
