@@ -152,9 +152,12 @@ void PlatformUserDefaults::loadLocked() const {
     m_loaded = true;
     if (!m_path.empty() && readSettingsFile(m_path, m_persistedBytes) == SettingsFileRead::Read) {
         m_persisted = ParsePropertyListDictionary(m_persistedBytes);
-        // Not the bytes of the kept dictionary: the next write must see the file differ, and keep it aside.
-        if (!m_persisted) m_persistedBytes.clear();
-        if (!m_persisted) Log("settings: %s does not read as a property list; it starts empty", m_path.c_str());
+        if (!m_persisted) {
+            // Not the bytes of the kept dictionary: the next write must see the file differ, and
+            // keep it aside.
+            m_persistedBytes.clear();
+            Log("settings: %s does not read as a property list; it starts empty", m_path.c_str());
+        }
     }
     if (!m_persisted) m_persisted = NewPropertyListDictionary();
 }
