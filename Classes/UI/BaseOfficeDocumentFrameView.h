@@ -28,6 +28,8 @@ public:
 
     // The object shown; held by the view.
     TessaryObjectBase* GetQuilletObjectBase() const { return m_pQuilletObject.get(); }
+    // The application's name for GetQuilletObjectBase (Classes/TsrAdaptors.cpp).
+    TessaryObjectBase* quilletObjectBase() const;
     void SetQuilletObjectBase(TessaryObjectBase* object);
 
     // Logical units (inches on a slide) in view points: the top-level view's points per logical

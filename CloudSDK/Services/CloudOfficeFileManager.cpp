@@ -146,12 +146,8 @@ Ref<String> CloudGetDocumentsFolder() { return CloudOfficeFileManager::defaultMa
 Ref<String> CloudGetTemporaryFolder() { return CloudOfficeFileManager::defaultManager()->GetTemporaryFolder(); }
 
 Ref<String> CloudAppHomeFolder() {
-    std::string documents = PS::documentsFolder().value_or(PS::temporaryFolder());
-    while (documents.size() > 1 && documents.back() == '/') documents.pop_back();
-    const size_t slash = documents.rfind('/');
-    if (slash == std::string::npos) return CR::GetEmptyString();
-    // The parent of a folder right under the root is the root itself.
-    return String::fromUTF8(slash == 0 ? std::string("/") : documents.substr(0, slash));
+    const std::string home = PS::documentsFolderParent();
+    return home.empty() ? CR::GetEmptyString() : String::fromUTF8(home);
 }
 
 Ref<Date> CloudFileModificationDate(const String* path) {

@@ -22,8 +22,6 @@ Ref<Paragraph> DocumentObjectContainer::NewParagraph() {
     return paragraph;
 }
 
-Ref<Paragraph> DocumentObjectContainer::addParagraph() { return NewParagraph(); }
-
 Ref<Table> DocumentObjectContainer::NewTable() {
     Ref<Table> table = make<Table>();
     AddObject(table);

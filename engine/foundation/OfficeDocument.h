@@ -42,6 +42,8 @@ public:
     bool SetInternalCallsAllowed(bool allowed);
 
     OfficeUndoManager* GetUndoManager() const { return m_pUndoManager.get(); }
+    // The application's name for GetUndoManager (Classes/TsrAdaptors.cpp).
+    OfficeUndoManager* undoManager() const;
     bool GetUndoEnabled() const { return m_pUndoManager->GetEnabled(); }
     void RegisterUndoAction_(UndoAction* record) { m_pUndoManager->RegisterUndoAction_(record); }
     void StartUndoTethering() { m_pUndoManager->StartTethering(); }

@@ -17,6 +17,9 @@ Ref<String> GetDateString(const Date* date, int32_t dateFormatType, bool gmt);
 // Placeholders: {h} {hh} {H} {HH} {HHHH} (elapsed hours) {mm} {ss} {tt}. Null for a null pattern.
 Ref<MutableString> GetFormattedTime(const Date* date, const String* pattern, bool gmt, bool date1904);
 Ref<String> GetTimeString(const Date* date, int32_t timeFormatType, bool gmt);
+// The application's names for GetDateString and GetTimeString (Classes/TsrAdaptors.cpp).
+Ref<String> dateStringWithDate(const Date* date, int32_t dateFormatType, bool gmt);
+Ref<String> timeStringWithDate(const Date* date, int32_t timeFormatType, bool gmt);
 Ref<String> GetDateTimeString(const Date* date, int32_t dateFormatType, int32_t timeFormatType, bool gmt);
 Ref<String> GetDateTimeStringEx(const Date* date, int32_t dateFormatType, int32_t timeFormatType, bool gmt);
 

@@ -41,6 +41,10 @@ void ReplaceInMutableLiteral1(MutableString* target, const String* sought, const
 void ReplaceInMutableLiteral2(MutableString* target, const String* sought, const String* replacement, bool ignoreCase);
 // A new mutable copy with the replacements; null for a null string.
 Ref<MutableString> Replace(const String* string, const String* sought, const String* replacement, bool ignoreCase);
+// The application's names for Replace and TrimString (Classes/TsrAdaptors.cpp).
+Ref<MutableString> stringWithTemplate(const String* string, const String* sought, const String* replacement,
+                                      bool ignoreCase);
+Ref<MutableString> trimString(const String* string);
 Ref<MutableString> ReplaceLiteral(const String* string, const String* sought, const String* replacement,
                                   bool ignoreCase);
 // string itself when sought does not occur, otherwise the replaced copy.

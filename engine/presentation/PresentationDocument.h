@@ -58,6 +58,19 @@ public:
     // "from" past the last slide or a "to" past the end; moving a slide onto its own position is
     // no change.
     bool MoveSlide(uint32_t from, uint32_t to);
+    // ---- the application's names for these operations (defined in Classes/TsrAdaptors.cpp)
+    uint32_t slideCount() const;
+    Slide* slideAtIndex(uint32_t index) const;
+    MasterSlideBase* masterSlideAtIndex(uint32_t index) const;
+    // The slide size rounded to a float; 0 for a size no float holds.
+    float slideWidth() const;
+    float slideHeight() const;
+    bool isDirty() const;
+    // clean must be true: false is reported as a programming error and then treated as true.
+    void setClean(bool clean, bool clearLastChange);
+    Slide* createSlide(uint32_t index, SlideBase* master);
+    void deleteSlideAtIndex(uint32_t index);
+    bool moveSlideFrom(uint32_t from, uint32_t to);
     uint32_t GetSlideCount() const { return static_cast<uint32_t>(m_pSlides_.size()); }
     uint32_t GetMasterSlideCount() const { return static_cast<uint32_t>(m_pMasterSlides.size()); }
     TessaryFillStyle* GetDefaultBackground() const;

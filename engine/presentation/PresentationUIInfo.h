@@ -16,6 +16,12 @@ public:
     virtual void Progress(int32_t value) { m_iProgress = value; }
     void StepProgress() { Progress(m_iProgress + 1); }
 
+    // ---- factories of the application (Classes/TsrAdaptors.cpp): the option object refers to the
+    // password given, not to a copy.
+    static Ref<PresentationUIInfo> infoWithPassword(String* password);
+    static Ref<PresentationUIInfo> infoWithPassword(String* password, bool cleanOnSave);
+
+
     int32_t m_iProgressExtent = 0;
     int32_t m_iProgress = 0;
     Ref<String> m_psPassword;

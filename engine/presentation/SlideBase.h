@@ -53,6 +53,8 @@ public:
     virtual void SetHideBackgroundGraphics(bool hide);
     virtual void SetHideBackgroundGraphics_(bool hide) { m_bHideBackgroundGraphics_ = hide; }
     virtual SlideBase* GetMasterSlide() const;
+    // The application's name for GetMasterSlide (Classes/TsrAdaptors.cpp).
+    SlideBase* masterSlide() const;
     virtual void SetNoBackground();
     // A client colour that converts to 0xFFFFFF00 means no background rather than a colour.
     virtual void SetBackgroundColor(uint32_t clientColor);
@@ -136,6 +138,8 @@ public:
 class Slide : public SlideBase {
 public:
     explicit Slide(PresentationDocument* document);
+    // The application's name for NewRectangle (Classes/TsrAdaptors.cpp).
+    QuilletRectangle* addRectangleAtX(double x, double y, double endX, double endY);
     ~Slide() override;
 
     TessaryLine* NewLine(double x1, double y1, double x2, double y2) override;

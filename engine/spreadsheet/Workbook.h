@@ -176,6 +176,13 @@ public:
     // The file is written to a temporary sibling that replaces it only when complete, so a failed
     // save leaves the previous file as it was. False on any failure, with a message in errorText.
     static bool WriteWorksheetToCSVFile(Worksheet* worksheet, const String* fileName, MutableString* errorText);
+    // ---- the application's names for these operations (defined in Classes/TsrAdaptors.cpp)
+    Ref<Worksheet> addEmptyWorksheet(const String* name);
+    Ref<String> newSheetName(uint32_t index) const;
+    Ref<String> sheetNameAtIndex(uint32_t index) const;
+    void deleteWorksheetAtIndex(uint32_t index);
+    void markDirty();
+    static bool saveDocumentToCSVFile(Worksheet* worksheet, const String* path, MutableString* errorText);
     static bool WriteWorksheetToCSVStream(Worksheet* worksheet, WSBaseOutputStream* stream, MutableString* errorText);
 
 private:

@@ -21,6 +21,13 @@ public:
     virtual void Progress(int32_t progress);
     void StepProgress();
 
+    // ---- factories of the application (Classes/TsrAdaptors.cpp): the option object refers to the
+    // password given, not to a copy.
+    static Ref<WorkbookUIInfo> infoWithPassword(String* password);
+    static Ref<WorkbookUIInfo> infoWithPasswordCleanOnSave(String* password, bool cleanOnSave);
+    static Ref<WorkbookUIInfo> infoWithPasswordSupportPasswordProtection(String* password, bool support);
+
+
     uint32_t m_uiSelectedTab = 0;
     uint32_t m_uiRowOffset = 0;
     uint32_t m_uiColOffset = 0;

@@ -940,6 +940,14 @@ public:
     bool LoadFromStream(BaseBinaryInputStream* stream, WBReadContext* context, void* extra);
     bool LoadFormatArrayFromStream(MutableArray* list, BaseBinaryInputStream* stream, WBReadContext* context);
     Ref<MutableData> GetClipboardData(uint32_t leftCol, uint32_t topRow, uint32_t cols, uint32_t rows, ErrorOb* error);
+    // ---- the application's names for these operations (defined in Classes/TsrAdaptors.cpp)
+    Ref<String> cellFontNameForColumn(int32_t column, int32_t row);
+    // A new string on every call; empty when there is no cell.
+    Ref<String> cellValueForColumn(uint32_t column, uint32_t row);
+    Ref<Cell> cellForColumn(uint32_t column, uint32_t row, bool* created);
+    Ref<Cell> cellForColumnRow(uint32_t column, uint32_t row);
+    Ref<MutableData> clipboardDataWithLeft(uint32_t leftColumn, uint32_t topRow, uint32_t columns, uint32_t rows,
+                                           ErrorOb* error);
     bool WriteClipboardDataToStream(BaseBinaryOutputStream* stream, uint32_t leftCol, uint32_t topRow, uint32_t cols,
                                     uint32_t rows, ErrorOb* error);
     bool GetClipboardDataExtentFromStream(BaseBinaryInputStream* stream, uint32_t* outCols, uint32_t* outRows,

@@ -20,9 +20,65 @@ void storeFileManagerError(Ref<String>* error, const std::string& what, int code
     if (error) *error = String::fromUTF8(what + ": " + std::strerror(code));
 }
 
-bool storeItemExistsNoFollow(const std::string& path) {
+// Copies one item and, for a folder, everything in it; 0 or the errno of the first failure. Every
+// item is created exclusively (O_EXCL, mkdir, symlink), so nothing that appears at the target in
+// the meantime is replaced or written through, a link there included.
+int storeCopyTree(const std::string& from, const std::string& to) {
     struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
+    if (::lstat(from.c_str(), &st) != 0) return errno;
+    if (S_ISLNK(st.st_mode)) {
+        std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        const ssize_t length = ::readlink(from.c_str(), target.data(), target.size());
+        if (length < 0) return errno;
+        target.resize(static_cast<size_t>(length));
+        return ::symlink(target.c_str(), to.c_str()) == 0 ? 0 : errno;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        if (::mkdir(to.c_str(), (st.st_mode & 07777) | S_IRWXU) != 0) return errno;
+        DIR* folder = ::opendir(from.c_str());
+        if (!folder) return errno;
+        int result = 0;
+        while (const dirent* entry = ::readdir(folder)) {
+            const std::string_view name(entry->d_name);
+            if (name == "." || name == "..") continue;
+            result = storeCopyTree(from + "/" + std::string(name), to + "/" + std::string(name));
+            if (result != 0) break;
+        }
+        ::closedir(folder);
+        return result;
+    }
+    if (!S_ISREG(st.st_mode)) return ENOTSUP;
+    const int source = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (source < 0) return errno;
+    const int target = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, st.st_mode & 07777);
+    if (target < 0) {
+        const int code = errno;
+        ::close(source);
+        return code;
+    }
+    int result = 0;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(source, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) result = errno;
+        if (got <= 0) break;
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::write(target, buffer + done, static_cast<size_t>(got - done));
+            if (put < 0 && errno == EINTR) continue;
+            if (put < 0) {
+                result = errno;
+                break;
+            }
+            done += put;
+        }
+        if (result != 0) break;
+    }
+    ::close(source);
+    if (::close(target) != 0 && result == 0) result = errno;
+    // A half-written copy is not left behind as if it were one.
+    if (result != 0) ::unlink(to.c_str());
+    return result;
 }
 
 Ref<Date> storeDateFromTimestamp(const struct statx_timestamp& t) {
@@ -73,18 +129,11 @@ bool removeItem(const std::string& path, Ref<String>* error) {
 
 bool copyItem(const std::string& from, const std::string& to, Ref<String>* error) {
     if (from.empty() || to.empty()) return false;
-    if (storeItemExistsNoFollow(to)) {
-        storeFileManagerError(error, "cannot copy to " + to, EEXIST);
-        return false;
-    }
-    std::error_code failure;
-    std::filesystem::copy(
-        from, to, std::filesystem::copy_options::recursive | std::filesystem::copy_options::copy_symlinks, failure);
-    if (failure) {
-        storeFileManagerError(error, "cannot copy " + from, failure.value());
-        return false;
-    }
-    return true;
+    const int code = storeCopyTree(from, to);
+    if (code == 0) return true;
+    storeFileManagerError(error, (code == EEXIST ? "cannot copy to " : "cannot copy ") + (code == EEXIST ? to : from),
+                          code);
+    return false;
 }
 
 Ref<Array> contentsOfDirectory(const std::string& path, Ref<String>* error) {
@@ -146,6 +195,14 @@ std::string temporaryFolder() {
     std::string folder = storeEnvironment("TMPDIR").value_or("/tmp");
     if (folder.back() != '/') folder.push_back('/');
     return folder;
+}
+
+std::string documentsFolderParent() {
+    std::string documents = documentsFolder().value_or(temporaryFolder());
+    while (documents.size() > 1 && documents.back() == '/') documents.pop_back();
+    const size_t slash = documents.rfind('/');
+    if (slash == std::string::npos) return std::string();
+    return slash == 0 ? std::string("/") : documents.substr(0, slash);
 }
 
 }  // namespace tsr::platformstore

@@ -1,6 +1,7 @@
 #pragma once
 // Headless stand-ins for the platform's file manager and folder search, on POSIX. Paths are
-// UTF-8. The rules the application relies on: copying and moving never replace an existing item,
+// UTF-8. The rules the application relies on: copying and moving never replace an existing item
+// (every copied item is created exclusively, so a link placed at the target is not written through),
 // removing never follows a symbolic link (a link is removed, its target stays), and a name that
 // is not valid UTF-8 is left out of listings.
 #include <optional>
@@ -38,5 +39,9 @@ std::optional<std::string> applicationHomeFolder();
 std::optional<std::string> documentsFolder();
 // $TMPDIR (or /tmp), with a trailing "/".
 std::string temporaryFolder();
+// The folder holding the documents folder (the platform temporary folder when there is no
+// documents folder): its path without the last component, "/" for a folder right under the root,
+// empty for a path of one component.
+std::string documentsFolderParent();
 
 }  // namespace tsr::platformstore

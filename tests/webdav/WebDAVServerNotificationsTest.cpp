@@ -10,6 +10,7 @@
 #include "platform/foundation/Dictionary.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Number.h"
+#include "tests/support/TestApplicationHome.h"
 #include "webdav/WebDAVContextObject.h"
 #include "webdav/WebDAVServerNotifications.h"
 

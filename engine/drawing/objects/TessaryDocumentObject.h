@@ -22,6 +22,8 @@ public:
 
     // A pending default text is made here, on the first request.
     Document1* GetDocument() const;
+    // The application's name for GetDocument (Classes/TsrAdaptors.cpp).
+    Document1* document123() const;
     void SetDocument_(Document1* document);
     // Holds the default text of a new shape (one centred paragraph with one empty 22-point run)
     // without making it yet: most shapes read from a file never have their text asked for, and the

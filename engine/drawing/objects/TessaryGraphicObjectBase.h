@@ -71,6 +71,8 @@ public:
     // The text inside the shape; with create, a shape without text first gets one centred paragraph
     // holding one 22-point run. The caller holds its own reference.
     Ref<TessaryDocumentObject> GetEmbeddedText(bool create);
+    // The application's name for GetEmbeddedText (Classes/TsrAdaptors.cpp).
+    Ref<TessaryDocumentObject> embeddedText(bool create);
     // Set on every run of the shape's text; a shape without text is left without.
     void SetTextBold_(bool bold);
     void SetTextItalic_(bool italic);

@@ -40,6 +40,11 @@ Ref<Document1> DocumentFromDOCDocument(DOCDocument* document, DocumentInfo_* inf
 // when the write succeeded and info (when given) asks for it.
 bool DocumentToDOCFile(Document1* model, const String* path, ErrorOb* error, DocumentUIInfo* info);
 Ref<MutableData> DocumentToDOCData(Document1* model, ErrorOb* error, DocumentUIInfo* info);
+// ---- the application's names for these operations (defined in Classes/TsrAdaptors.cpp)
+Ref<Document1> documentFromFile(const String* path, ErrorOb* error, DocumentUIInfo* info);
+Ref<Document1> documentFromData(const Data* data, ErrorOb* error, DocumentUIInfo* info);
+Ref<MutableData> dataFromDocument(Document1* model, ErrorOb* error, DocumentUIInfo* info);
+bool saveDocumentToFile(Document1* model, const String* path, ErrorOb* error, DocumentUIInfo* info);
 // A new DOC file built from the model's main text (owned by the caller); none without a model.
 // Headers and footers, notes, comments and text-box texts are not carried over.
 Ref<DOCDocument> DOCDocumentFromDocument(Document1* model);

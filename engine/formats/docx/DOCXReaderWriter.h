@@ -69,5 +69,10 @@ Ref<DOCXDocument> DOCXDocumentFromDocument(Document1* model);
 // The same with the prefix the word-processing elements are written with.
 Ref<DOCXDocument> DOCXDocumentFromDocumentEx(Document1* model, const String* prefix);
 
+// ---- the application's names for these operations (defined in Classes/TsrAdaptors.cpp)
+Ref<Document1> documentFromFile(const String* path, ErrorOb* error, DocumentUIInfo* info);
+Ref<Document1> documentFromData(const Data* data, ErrorOb* error, DocumentUIInfo* info);
+Ref<Data> dataFromDocument(Document1* model, ErrorOb* error, DocumentUIInfo* info);
+
 }  // namespace DOCXReaderWriter
 }  // namespace tsr

@@ -82,6 +82,9 @@ bool PresentationToPPTXFile(PresentationDocument* presentation, const String* pa
 bool PresentationToEncryptedPPTXFile(PresentationDocument* presentation, const String* path, ErrorOb* error,
                                      PresentationUIInfo* uiInfo);
 Ref<Data> PresentationToPPTXData(PresentationDocument* presentation, ErrorOb* error, PresentationUIInfo* uiInfo);
+// ---- the application's names for these operations (defined in Classes/TsrAdaptors.cpp)
+Ref<PresentationDocument> documentFromData(const Data* data, ErrorOb* error, PresentationUIInfo* uiInfo);
+Ref<Data> dataFromDocument(PresentationDocument* presentation, ErrorOb* error, PresentationUIInfo* uiInfo);
 Ref<Data> PresentationToEncryptedPPTXData(PresentationDocument* presentation, ErrorOb* error,
                                           PresentationUIInfo* uiInfo);
 

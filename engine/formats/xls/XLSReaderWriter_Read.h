@@ -30,6 +30,8 @@ inline constexpr int32_t kXLSErrorOlderThanBiff8 = 0x8004;
 Ref<Workbook> WorkbookFromXLSFile(const String* path, ErrorOb* error, WorkbookUIInfo* uiInfo);
 Ref<Workbook> WorkbookFromXLSData(const Data* data, ErrorOb* error, WorkbookUIInfo* uiInfo);
 Ref<Workbook> WorkbookFromXLSStream(MemoryInputStream* stream, ErrorOb* error, WorkbookUIInfo* uiInfo);
+// The application's name for WorkbookFromXLSData (Classes/TsrAdaptors.cpp).
+Ref<Workbook> documentFromData(const Data* data, ErrorOb* error, WorkbookUIInfo* uiInfo);
 // A new workbook with one empty sheet, ready to be saved as a binary workbook.
 Ref<Workbook> NewWorkbookForXLS();
 

@@ -28,6 +28,8 @@ namespace XLSReaderWriter {
 bool WorkbookToXLSFile(Workbook* workbook, const String* path, ErrorOb* error, WorkbookUIInfo* uiInfo);
 bool WorkbookToXLSStream(Workbook* workbook, BaseBinaryOutputStream* stream, ErrorOb* error, WorkbookUIInfo* uiInfo);
 Ref<MutableData> WorkbookToXLSData(Workbook* workbook, ErrorOb* error, WorkbookUIInfo* uiInfo);
+// The application's name for WorkbookToXLSData (Classes/TsrAdaptors.cpp).
+Ref<MutableData> dataFromDocument(Workbook* workbook, ErrorOb* error, WorkbookUIInfo* uiInfo);
 
 // Used by xlsfenc; defined by xlswrite.
 bool WriteUnicodeString(BaseBinaryOutputStream* stream, const String* text);

@@ -62,6 +62,10 @@ Ref<Workbook> WorkbookFromXLSXDocument(XLSXDocument* document);
 // document reads as a package too, but holds no workbook.
 bool XLSXDocumentHasWorkbookPart(XLSXDocument* document);
 
+// ---- the application's names for these operations (defined in Classes/TsrAdaptors.cpp)
+Ref<Workbook> documentFromData(const Data* data, ErrorOb* error, WorkbookUIInfo* uiInfo);
+Ref<Data> dataFromDocument(Workbook* workbook, ErrorOb* error, WorkbookUIInfo* uiInfo);
+
 // --- writing --------------------------------------------------------------------------------
 // A workbook that came protected is written protected again with the information object's
 // password; without one the save fails rather than write the workbook in the clear. Files are

@@ -207,6 +207,15 @@ public:
     void SetupOriginalDocument(BaseChildObject1* node);
     Document1* GetFinalDocument() const { return m_pFinalDocument.get(); }
     bool IsFinalDocument() const { return !m_pFinalDocument; }
+    // ---- the application's names for these operations (defined in Classes/TsrAdaptors.cpp)
+    uint32_t glyphLength() const;
+    uint32_t glyphOffset() const;
+    Ref<DocumentPosition> startPosition() const;
+    Section1* sectionAtIndex(uint32_t index) const;
+    // The style first, then the range: SetTextStyle and SetParagraphStyleEx take them the other way.
+    void setTextStyle(CharacterStyle* style, DocumentPosition* from, DocumentPosition* to);
+    void setParagraphStyle(ParagraphStyle1* style, DocumentPosition* from, DocumentPosition* to);
+    bool isFinalDocument() const;
 
     // Copy and paste (DocumentContent_CopyPaste.cpp). A copy answers new content, none for a
     // range that is empty, reversed or ends inside a table it does not cover from its start.

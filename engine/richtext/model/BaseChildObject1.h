@@ -141,6 +141,12 @@ public:
     uint32_t GetGlyphLength();
     virtual uint32_t DoGetGlyphLength();
     uint32_t GetGlyphAfterOffset() { return GetGlyphOffset() + GetGlyphLength(); }
+    // ---- the application's names for these operations (defined in Classes/TsrAdaptors.cpp)
+    BaseChildObject1* objectAtIndex(uint32_t index);
+    Ref<DocumentPosition> startPosition();
+    uint32_t glyphOffset();
+    uint32_t glyphLength();
+    Document1* document123();
     virtual uint32_t GetDOCOffset();
     virtual uint32_t GetDOCLength();
     uint32_t GetDOCAfter() { return GetDOCOffset() + GetDOCLength(); }

@@ -33,6 +33,8 @@ public:
     // Both make the container's paragraph first, so a container that requires one is never
     // seen empty.
     uint32_t GetObjectCount() override;
+    // The application's name for GetObject (Classes/TsrAdaptors.cpp).
+    BaseChildObject1* objectAtIndex(uint32_t index);
     BaseChildObject1* GetObject(uint32_t index) override;
     void EnsureHasAParagraph() { EnsureHasAParagraphEx(true); }
     void EnsureHasAParagraphEx(bool endMarker);

@@ -63,6 +63,9 @@ public:
     void MoveToEnd();
     // outsideMode 0 clamps the copy's moves, 1 lets it leave the text, anything else keeps the flag.
     Ref<DocumentPosition> NewDocumentPosition(int32_t count, int32_t outsideMode) const;
+    // ---- the application's names for these operations (defined in Classes/TsrAdaptors.cpp)
+    Ref<DocumentPosition> documentPosition(int32_t count, int32_t outsideMode) const;
+    uint32_t glyphOffset() const;
     // Answers the glyphs moved. Every walk stops at the ends of the text.
     int32_t MoveWord(int32_t count, bool toStart);
     int32_t MoveWordBoundary(bool forward);
@@ -157,6 +160,8 @@ public:
     void ClearCache();
     void SetTableLevel(uint32_t level);
     Document1* GetDocument() const { return m_start->GetDocument(); }
+    // The application's name for GetDocument (Classes/TsrAdaptors.cpp).
+    Document1* document123() const;
 
     Ref<DocumentPosition> m_start;
     Ref<DocumentPosition> m_end;

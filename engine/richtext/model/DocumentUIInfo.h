@@ -20,6 +20,13 @@ public:
     // One more step done, reported through Progress.
     void StepProgress();
 
+    // ---- factories of the application (Classes/TsrAdaptors.cpp): the option object refers to the
+    // password given, not to a copy.
+    static Ref<DocumentUIInfo> info();
+    static Ref<DocumentUIInfo> infoWithPassword(String* password);
+    static Ref<DocumentUIInfo> infoWithPassword(String* password, bool cleanOnSave);
+
+
     int32_t m_iProgressExtent = 0;
     int32_t m_iProgress = 0;
     // Absent or empty: saved without a password.

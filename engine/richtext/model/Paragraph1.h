@@ -53,6 +53,8 @@ public:
 
     // The factories: the paragraph holds the new leaf; an index out of range appends.
     TextRun* NewTextRun(uint32_t index);
+    // The application's name for NewTextRun (Classes/TsrAdaptors.cpp).
+    TextRun* addTextRunAtIndex(uint32_t index);
     HiddenTextRun* NewHiddenTextRun(uint32_t index);
     ColumnBreak* NewColumnBreak(uint32_t index);
     PageBreak* NewPageBreak(uint32_t index);

@@ -31,6 +31,10 @@ public:
     virtual uint32_t GetLength() { return 0; }
     // A range of the document over the object's glyphs, owned by the caller.
     Ref<DocumentRange> newRange();
+    // ---- the application's names for these operations (defined in Classes/TsrAdaptors.cpp)
+    Ref<DocumentRange> range();
+    uint32_t glyphOffset();
+    uint32_t glyphLength();
     virtual uint32_t GetAuthorIndex() { return 0xFFFFFFFFu; }
     // None without author, and for an index the file gave that lies outside the author list.
     String* GetAuthor();

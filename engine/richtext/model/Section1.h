@@ -77,6 +77,8 @@ public:
     // default to copy.
     Ref<PaperInfo> GetPaperInfo();
     Ref<MarginInfo> GetMarginInfo();
+    // The application's name for GetMarginInfo (Classes/TsrAdaptors.cpp).
+    Ref<MarginInfo> marginInfo();
     // The section takes the object over as its own; none removes the own one.
     void SetPaperInfo_(PaperInfo* paper);
     void SetMarginInfo_(MarginInfo* margins);

@@ -14,6 +14,7 @@
 #include "CloudSDK/Services/CloudRirizoReruzu_Strings.h"
 #include "platform/foundation/Foundation.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/TestApplicationHome.h"
 
 using namespace tsr;
 namespace CR = tsr::CloudRirizoReruzu;
