@@ -1,16 +1,7 @@
 #include "cli/DOCXFiles.h"
 
-#include <string_view>
-
-#include "platform/foundation/MemoryChecking.h"
-#if defined(__GLIBC__) && !defined(TSR_MEMORY_CHECKED)
-#include <malloc.h>
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdlib>
-#endif
+#include <string_view>
 
 #include "engine/containers/CompoundFile.h"
 #include "engine/containers/CompoundFileHelper.h"
@@ -59,33 +50,6 @@ PackageKind packageKindOfContentTypes(std::string_view types) {
     return PackageKind::Other;
 }
 
-#if defined(__GLIBC__) && !defined(TSR_MEMORY_CHECKED)
-// A document read into the model is a tree of millions of small blocks reached by pointer, and
-// walking it missed the processor's address cache so often that the misses took most of a large
-// read's time. Before the read, the heap is reserved a large stretch at a time and the stretch is
-// asked to be backed by large pages, which one cache entry covers each; pages are only taken when
-// touched. Sanitizer builds keep their own allocator.
-constexpr size_t kDOCXHeapStretch = size_t(512) << 20;
-constexpr uintptr_t kDOCXLargePage = uintptr_t(2) << 20;
-
-void reserveLargePageHeapForRead() {
-    mallopt(M_TOP_PAD, int(kDOCXHeapStretch));
-    // One block larger than what is left at the heap's top makes the heap grow by the stretch
-    // now; freed, it goes back to the top, which the trim keeps at the stretch. (Through a
-    // volatile pointer: a block never used may be left unmade by the compiler.)
-    void* volatile grow = std::malloc(512 * 1024);
-    std::free(grow);
-    const uintptr_t end = reinterpret_cast<uintptr_t>(sbrk(0));
-    if (end < kDOCXHeapStretch) return;
-    const uintptr_t first = (end - kDOCXHeapStretch + kDOCXLargePage - 1) & ~(kDOCXLargePage - 1);
-    const uintptr_t last = end & ~(kDOCXLargePage - 1);
-    // Advice only: a system without large pages reads as before.
-    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-}
-#else
-void reserveLargePageHeapForRead() {}
-#endif
-
 }  // namespace
 
 PackageKind KindOfPackageData(const Data* data) {
@@ -123,7 +87,6 @@ const char* PackageKindName(PackageKind kind) {
 }
 
 Ref<Document1> Read(const std::string& path, const std::optional<std::string>& password, ErrorOb* error) {
-    reserveLargePageHeapForRead();
     Ref<DocumentUIInfo> info = make<DocumentUIInfo>();
     if (password) info->m_psPassword = String::createFromUTF8(*password);
     Ref<Document1> document = DOCXReaderWriter::DocumentFromDOCXFile(String::createFromUTF8(path), error, info.get());

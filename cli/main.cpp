@@ -2,14 +2,55 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/foundation/MemoryChecking.h"
 #if defined(__GLIBC__)
 #include <malloc.h>
+#if !defined(TSR_MEMORY_CHECKED)
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#endif
 #endif
 
 #include "cli/CommandLine.h"
 #include "cli/Interruption.h"
 #include "cli/TessaryCommands.h"
 #include "platform/foundation/Log.h"
+
+namespace {
+
+#if defined(__GLIBC__) && !defined(TSR_MEMORY_CHECKED)
+// A document or workbook read into the model is a tree of millions of small blocks reached by
+// pointer, and walking it missed the processor's address cache so often that the misses took most
+// of a large read's time (and a fresh small page costs a fault each). At start the heap is
+// reserved a large stretch at a time and the stretch is asked to be backed by large pages, which
+// one cache entry covers each; pages are only taken when touched, so a command that reads little
+// touches little. Sanitizer builds keep their own allocator.
+constexpr size_t kTessaryHeapStretch = size_t(512) << 20;
+constexpr uintptr_t kTessaryLargePage = uintptr_t(2) << 20;
+
+void reserveLargePageHeap() {
+    mallopt(M_TOP_PAD, int(kTessaryHeapStretch));
+    // One block larger than what is left at the heap's top makes the heap grow by the stretch
+    // now; freed, it goes back to the top, which the trim keeps at the stretch. (Through a
+    // volatile pointer: a block never used may be left unmade by the compiler.)
+    void* volatile grow = std::malloc(512 * 1024);
+    std::free(grow);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(sbrk(0));
+    if (end < kTessaryHeapStretch) return;
+    const uintptr_t first = (end - kTessaryHeapStretch + kTessaryLargePage - 1) & ~(kTessaryLargePage - 1);
+    const uintptr_t last = end & ~(kTessaryLargePage - 1);
+    // Advice only: a system without large pages reads as before.
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+#else
+void reserveLargePageHeap() {}
+#endif
+
+}  // namespace
 
 int main(int argc, char** argv) {
 #if defined(__GLIBC__)
@@ -25,6 +66,7 @@ int main(int argc, char** argv) {
     // the read, and keeping them adds nothing to the peak the read reaches anyway.
     mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
 #endif
+    reserveLargePageHeap();
     tsr::CommandLine commandLine;
     std::string error;
     if (!tsr::CommandLine::Parse(argc, argv, commandLine, error)) {
