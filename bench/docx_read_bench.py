@@ -18,7 +18,7 @@ three counted ones, the blocks of a round in turn and each round's order the rev
 A program that frees a large heap leaves the system's memory fragmented, and the next program to
 ask for large pages pays for compacting it (tenths of a second); run in turn, the figure of
 whichever program came next would carry the previous one's cost. In a block every counted run
-follows a run of itself, so each side's median is its own; the first runs of our blocks are
+follows a run of itself, so each side's median is its own; the first runs of the blocks are
 printed apart as what a run right after another program costs. The script prints the medians,
 the ratios side by side (yardstick / ours; the goals are 10 against LibreOffice and 3 against
 python-docx), the load average, and our peak memory against the parts' uncompressed size and
@@ -31,8 +31,8 @@ twice as many, in paragraphs of text: each paragraph holds an inline picture, a 
 free-form shape (written by LibreOffice as VML with a path) and a text frame. Our counts of
 pictures and shapes are checked against the drawings placed, and python-docx's inline shapes
 against the inline pictures; `tessary info` of the smaller package is timed against the python-docx
-script and LibreOffice's conversion as above (goals 3 and 10), and
-with --growth the instructions of DocumentFromDOCXFile are counted for both (goal at most 2.2).
+script and LibreOffice's conversion as above (goals 3 and 10), and with --growth the instructions
+of DocumentFromDOCXFile are counted for both (goal at most 2.2).
 Not run by CI.
 """
 import argparse, os, re, shutil, statistics, subprocess, sys, tempfile, zipfile
