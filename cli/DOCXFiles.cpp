@@ -1,5 +1,6 @@
 #include "cli/DOCXFiles.h"
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/containers/CompoundFile.h"
@@ -19,7 +20,6 @@
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentUIInfo.h"
 #include "engine/richtext/model/Section1.h"
-#include "platform/foundation/LargePageHeap.h"
 
 namespace tsr {
 namespace DOCXFiles {
@@ -49,7 +49,6 @@ PackageKind packageKindOfContentTypes(std::string_view types) {
     }
     return PackageKind::Other;
 }
-
 
 }  // namespace
 
@@ -88,7 +87,6 @@ const char* PackageKindName(PackageKind kind) {
 }
 
 Ref<Document1> Read(const std::string& path, const std::optional<std::string>& password, ErrorOb* error) {
-    LargePageHeap::ReserveForRead();
     Ref<DocumentUIInfo> info = make<DocumentUIInfo>();
     if (password) info->m_psPassword = String::createFromUTF8(*password);
     Ref<Document1> document = DOCXReaderWriter::DocumentFromDOCXFile(String::createFromUTF8(path), error, info.get());

@@ -9,7 +9,6 @@
 #include "engine/formats/doc/DOCReaderWriter.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/richtext/edit/Document1.h"
-#include "platform/foundation/LargePageHeap.h"
 #include "platform/foundation/Utf.h"
 
 namespace tsr {
@@ -47,8 +46,6 @@ bool IsPlainTextInput(const std::string& path, const InputProbe& probe) {
 }
 
 Ref<Document> Read(const std::string& path) {
-    // A paragraph a line: a large file is millions of small blocks.
-    LargePageHeap::ReserveForRead();
     return ReadDocumentFromTextFile(String::createFromUTF8(path));
 }
 

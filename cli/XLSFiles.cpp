@@ -12,7 +12,6 @@
 #include "engine/foundation/MemoryOutputStream.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/WorkbookUIInfo.h"
-#include "platform/foundation/LargePageHeap.h"
 #include "platform/foundation/MemoryChecking.h"
 
 namespace tsr::XLSFiles {
@@ -57,8 +56,6 @@ void PrintSubstreamRecords(const LittleEndianReader& stream, uint32_t offset, FI
 }  // namespace
 
 bool PrintRecords(const std::string& path, FILE* out) {
-    // Every cell of the workbook becomes objects of its own.
-    LargePageHeap::ReserveForRead();
     Ref<XLSDocument> document = make<XLSDocument>();
     Ref<ErrorOb> error = make<ErrorOb>();
     if (!document->ReadFromFile(String::createFromUTF8(path), error)) return false;

@@ -9,6 +9,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Interruption.h"
 #include "cli/TessaryCommands.h"
+#include "platform/foundation/LargePageHeap.h"
 #include "platform/foundation/Log.h"
 
 int main(int argc, char** argv) {
@@ -25,6 +26,9 @@ int main(int argc, char** argv) {
     // the read, and keeping them adds nothing to the peak the read reaches anyway.
     mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
 #endif
+    // Most commands read a document or workbook into the model: millions of small blocks, built
+    // faster in a heap reserved in large pages (nothing is touched until used).
+    tsr::LargePageHeap::ReserveForRead();
     tsr::CommandLine commandLine;
     std::string error;
     if (!tsr::CommandLine::Parse(argc, argv, commandLine, error)) {

@@ -35,7 +35,12 @@ namespace {
 // Blocks in steps of 8 bytes keep a parsed tree small (its size is much of what building and
 // releasing it costs).
 constexpr size_t kLargest = kLargestPooled;
-constexpr size_t kSlabSize = 256 * 1024;
+// A region's chunks start at a page and double up to 8 MB. Many regions hold a few dozen objects
+// for as long as the document lives (each drawing's anchor of a word-processing package is built
+// over its own tag when it is first read): a first chunk of 256 KB kept 260 KB alive for each of
+// them, 520 MB for 2,000 drawings. A whole part's parse reaches the large chunks within a few.
+constexpr size_t kFirstChunkSize = 4 * 1024;
+constexpr size_t kChunkDoublings = 11;
 
 // The blocks of one parse. Counts its live blocks (plus one for the parse itself) and frees
 // its memory with the last of them, whichever thread that is on. While the parse runs, blocks
@@ -54,7 +59,7 @@ struct Region : ParseArena {
     }
     void* TakeUncounted(size_t bytes) {
         if (static_cast<size_t>(end - cursor) < bytes) {
-            size_t size = chunks.empty() ? kSlabSize : (kSlabSize << (chunks.size() < 5 ? chunks.size() : 5));
+            size_t size = kFirstChunkSize << (chunks.size() < kChunkDoublings ? chunks.size() : kChunkDoublings);
             if (size < bytes) size = bytes;
             auto* chunk = static_cast<char*>(std::malloc(size));
             if (!chunk) throw std::bad_alloc();
