@@ -121,6 +121,14 @@ def run_load(port, path, seconds, pid):
             'p50': pct(0.50), 'p90': pct(0.90), 'p99': pct(0.99)}
 
 
+def warm_page_cache(path):
+    """Reads the file once, so that neither server pays for filling the page cache (the file is
+    sparse: a cold read has the kernel zero every page first)."""
+    with open(path, 'rb') as f:
+        while f.read(1 << 20):
+            pass
+
+
 def download_rate(url):
     out = subprocess.run(['curl', '-s', '-o', '/dev/null', '-w', '%{speed_download}', url], check=True,
                          capture_output=True, text=True).stdout
@@ -209,7 +217,9 @@ def main():
                 print('round %d: requests/s ours/lighttpd %.3f (goal >= 1), processor time per request ours/lighttpd '
                       '%.3f (goal <= 1)' % (r + 1, a['rps'] / b['rps'], a['cpu_per_request'] / b['cpu_per_request']))
             raw = raw_loopback_rate(1 << 30)
+            warm_page_cache(big)
             ours_rate = download_rate('http://127.0.0.1:%d/big.bin' % ours_port)
+            warm_page_cache(big)
             theirs_rate = download_rate('http://127.0.0.1:%d/big.bin' % theirs_port)
             print('1 GiB download: ours %.0f MB/s, lighttpd %.0f MB/s, raw loopback %.0f MB/s; ours/raw %.3f '
                   '(goal >= 0.75)' % (ours_rate / 1e6, theirs_rate / 1e6, raw / 1e6, ours_rate / raw))

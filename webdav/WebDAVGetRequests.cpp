@@ -1,5 +1,10 @@
 #include "webdav/WebDAVGetRequests.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -16,6 +21,7 @@
 #include "webdav/SocketDataObject.h"
 #include "webdav/WebDAVContextObject.h"
 #include "webdav/WebDAVHelper.h"
+#include "webdav/WebDAVReception.h"
 #include "webdav/WebDAVResponses.h"
 #include "webdav/WebDAVServerNotifications.h"
 #include "webdav/WebDAVServerPaths.h"
@@ -81,18 +87,53 @@ Ref<String> localizedFolderPageText(std::u16string_view key) {
     return CR::LocalizeString(k, k);
 }
 
+// What a GET or HEAD asks of its target, from one stat.
+struct WebDAVFileFacts {
+    bool exists = false;
+    bool isFolder = false;
+    uint64_t size = 0;
+    Ref<Date> modified;
+};
+
+WebDAVFileFacts webdavFileFacts(const String* path) {
+    WebDAVFileFacts facts;
+    struct stat info;
+    if (!path || ::stat(path->toUTF8().c_str(), &info) != 0) return facts;
+    facts.exists = true;
+    facts.isFolder = S_ISDIR(info.st_mode);
+    facts.size = static_cast<uint64_t>(info.st_size);
+    facts.modified = Date::withTimeIntervalSince1970(static_cast<double>(info.st_mtim.tv_sec) +
+                                                     static_cast<double>(info.st_mtim.tv_nsec) / 1e9);
+    return facts;
+}
+
+// The count bytes at start of the file, or fewer when it has shrunk since it was measured.
+std::vector<uint8_t> readWebDAVFileRange(const String* path, uint64_t start, uint64_t count) {
+    std::vector<uint8_t> bytes(count);
+    const int fd = ::open(path->toUTF8().c_str(), O_RDONLY | O_CLOEXEC);
+    size_t got = 0;
+    while (fd >= 0 && got < count) {
+        const ssize_t n = ::pread(fd, bytes.data() + got, count - got, static_cast<off_t>(start + got));
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    if (fd >= 0) ::close(fd);
+    bytes.resize(got);
+    return bytes;
+}
+
 uint64_t webdavFileSize(const String* path) {
     std::error_code error;
     const uint64_t size = std::filesystem::file_size(std::filesystem::u8path(path->toUTF8()), error);
     return error ? 0 : size;
 }
 
-void appendFileHeadLines(std::u16string& text, const String* path, uint64_t length) {
+void appendFileHeadLines(std::u16string& text, const String* path, const Date* modified, uint64_t length) {
     text.append(u"Content-Type: ");
     appendGetLine(text, CR::GetFileMimeType(path)->view());
     appendGetLine(text, u"Accept-Ranges: bytes");
     text.append(u"Last-Modified: ");
-    appendGetLine(text, FormatHTTPDate(CR::GetFileModifiedTime(path))->view());
+    appendGetLine(text, FormatHTTPDate(modified)->view());
     appendGetASCII(text, "Content-Length: " + std::to_string(length) + "\r\n");
     AppendDateAndServerLines(text);
     text.append(u"\r\n");
@@ -153,9 +194,10 @@ bool HandleGetRequest(SocketDataObject* connection, WebDAVContextObject* context
         return WriteFolderPage(connection, uri);
     }
     const String* path = context->m_psFileOrFolder;
-    if (!path || !CR::FileExists(path)) return WriteNotFoundResponse(connection);
+    const WebDAVFileFacts facts = webdavFileFacts(path);
+    if (!facts.exists || facts.isFolder) return WriteNotFoundResponse(connection);
 
-    const uint64_t size = webdavFileSize(path);
+    const uint64_t size = facts.size;
     int64_t start = 0, end = static_cast<int64_t>(size);
     if (GetRangeHeader(context, &start, &end)) {
         // Clipped to the file: a range reaching past it would announce bytes that never come.
@@ -172,9 +214,21 @@ bool HandleGetRequest(SocketDataObject* connection, WebDAVContextObject* context
     QueueServerNotification(ServerNotificationDownloadStarted, nullptr, size);
 
     std::u16string text(partial ? u"HTTP/1.1 206 Partial content\r\n" : u"HTTP/1.1 200 OK\r\n");
-    appendFileHeadLines(text, path, count);
+    appendFileHeadLines(text, path, facts.modified, count);
+    if (count <= kWebDAVDownloadBlock) {
+        // A body of one block goes out with the head, in one write.
+        std::vector<uint8_t> body = readWebDAVFileRange(path, static_cast<uint64_t>(start), count);
+        std::vector<uint8_t> bytes(text.size() + body.size());
+        for (size_t i = 0; i < text.size(); ++i) bytes[i] = static_cast<uint8_t>(text[i]);
+        std::copy(body.begin(), body.end(), bytes.begin() + static_cast<ptrdiff_t>(text.size()));
+        const bool written = connection->writeData(std::move(bytes));
+        // The file ended before the length announced: the client cannot be told otherwise.
+        if (body.size() < count) connection->disconnectAfterWriting();
+        else if (count) QueueServerNotification(ServerNotificationDownloadFinished, nullptr, 0);
+        return written && body.size() == count;
+    }
     const bool written = connection->writeLine(String::create(std::move(text)));
-    if (!written || count == 0) return written;
+    if (!written) return written;
     context->m_pGetStream = std::make_unique<CloudFileInputStream>(path);
     if (!context->m_pGetStream->SetOffset(static_cast<uint64_t>(start))) {
         context->m_pGetStream.reset();
@@ -188,10 +242,10 @@ bool HandleGetRequest(SocketDataObject* connection, WebDAVContextObject* context
 bool HandleHeadRequest(SocketDataObject* connection, const String* decodedURI) {
     bool isFolder = false;
     const Ref<String> path = MapURIToLocalPath(decodedURI, false, &isFolder);
-    if (!path || !IsLocalPathInsideServerRoot(path) || !CR::FileOrFolderExists(path, &isFolder))
-        return WriteNotFoundHead(connection);
+    const WebDAVFileFacts facts = webdavFileFacts(path);
+    if (!path || !IsLocalPathInsideServerRoot(path) || !facts.exists) return WriteNotFoundHead(connection);
     std::u16string text(u"HTTP/1.1 200 OK\r\n");
-    appendFileHeadLines(text, path, CR::GetFileLength(path));
+    appendFileHeadLines(text, path, facts.modified, facts.size);
     return connection->writeLine(String::create(std::move(text)));
 }
 
