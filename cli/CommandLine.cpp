@@ -11,6 +11,7 @@ const char* const kTessaryUsage =
     "       tessary info --records FILE.xls\n"
     "       tessary cat FILE [--sheet NAME|N] [password options]\n"
     "       tessary render BOOK.xlsx --chart N OUT.png|.svg|.pdf [--width PX | --dpi D]\n"
+    "       tessary serve DIR [--port N] [--bind ADDR] [--user NAME --password-file F]\n"
     "       tessary --help | --version\n"
     "\n"
     "Tessary opens, converts and inspects workbooks: SpreadsheetML packages (.xlsx),\n"
@@ -150,6 +151,17 @@ const char* const kTessaryUsage =
     "                   legend and the title are not drawn yet. --times prints\n"
     "                   the records drawn and each stage's time on standard\n"
     "                   error.\n"
+    "  serve DIR        share folder DIR over HTTP and WebDAV until SIGINT or\n"
+    "                   SIGTERM: browsers get a page of each folder and\n"
+    "                   download files (one byte range at most), WebDAV clients\n"
+    "                   ask OPTIONS, GET and HEAD; listing, uploading and\n"
+    "                   changing files answer 405 for now. Listens on\n"
+    "                   127.0.0.1 port 8080 unless told (--bind 0.0.0.0 shares\n"
+    "                   on the network; --port 0 takes a free port). The first\n"
+    "                   line on standard output is the address served; each\n"
+    "                   change a client makes is one line on standard error.\n"
+    "                   With --user, clients sign in by HTTP Digest with that\n"
+    "                   name and the password of --password-file.\n"
     "\n"
     "Options:\n"
     "  --sheet NAME|N   (cat) the sheet by name, or by position counting from 1;\n"
@@ -160,6 +172,9 @@ const char* const kTessaryUsage =
     "                   (render) --width alone.\n"
     "  --chart N        (render) the chart, counting from 1.\n"
     "  --times          (render) the records drawn and the stage times.\n"
+    "  --port N, --bind ADDR, --user NAME\n"
+    "                   (serve) the port (8080), the address (127.0.0.1) and the\n"
+    "                   user name clients sign in with.\n"
     "  --dpi D          (convert to a picture) the resolution a placeable\n"
     "                   Windows metafile is drawn at (96 by default), or an\n"
     "                   enhanced metafile's frame.\n"
@@ -254,7 +269,10 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std
                                   {"--width", &out.width},
                                   {"--height", &out.height},
                                   {"--dpi", &out.dpi},
-                                  {"--chart", &out.chart}}) {
+                                  {"--chart", &out.chart},
+                                  {"--port", &out.port},
+                                  {"--bind", &out.bind},
+                                  {"--user", &out.user}}) {
             if (!TakeValue(arg, name, argc, argv, i, *slot, error, matched)) return false;
             if (matched) break;
         }
@@ -281,6 +299,9 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std
     } else if (name == "render") {
         out.command = Command::Render;
         wanted = 2;
+    } else if (name == "serve") {
+        out.command = Command::Serve;
+        wanted = 1;
     } else if (name == "help") {
         out.command = Command::Help;
         return true;
@@ -293,7 +314,13 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std
     }
     out.operands.assign(words.begin() + 1, words.end());
     if (out.operands.size() != wanted) {
-        error = name + (wanted == 2 ? " needs two files, IN and OUT" : " needs one file");
+        error = name + (wanted == 2                     ? " needs two files, IN and OUT"
+                        : out.command == Command::Serve ? " needs one folder"
+                                                        : " needs one file");
+        return false;
+    }
+    if ((out.port || out.bind || out.user) && out.command != Command::Serve) {
+        error = "--port, --bind and --user belong to the serve command";
         return false;
     }
     if (out.sheet && out.command != Command::Cat) {

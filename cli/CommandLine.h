@@ -7,7 +7,7 @@
 namespace tsr {
 
 struct CommandLine {
-    enum class Command { None, Help, Version, Convert, Info, Cat, Render };
+    enum class Command { None, Help, Version, Convert, Info, Cat, Render, Serve };
 
     Command command = Command::None;
     std::vector<std::string> operands;
@@ -27,6 +27,11 @@ struct CommandLine {
     std::optional<std::string> chart;
     // "--times" (render): the records drawn and the time each stage took, on standard error.
     bool times = false;
+    // "--port N", "--bind ADDR", "--user NAME" (serve): where the folder is shared, and the user
+    // name a client signs in with (the password comes from --password-file).
+    std::optional<std::string> port;
+    std::optional<std::string> bind;
+    std::optional<std::string> user;
 
     // False with a one-line reason in error for anything the program cannot run.
     static bool Parse(int argc, const char* const* argv, CommandLine& out, std::string& error);

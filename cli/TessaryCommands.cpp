@@ -1,5 +1,7 @@
 #include "cli/TessaryCommands.h"
 
+#include "cli/ServeCommand.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -970,6 +972,7 @@ int Run(const CommandLine& commandLine) {
         case CommandLine::Command::Info: return RunInfo(commandLine);
         case CommandLine::Command::Cat: return RunCat(commandLine);
         case CommandLine::Command::Render: return RunRender(commandLine);
+        case CommandLine::Command::Serve: return ServeCommand::Run(commandLine);
         case CommandLine::Command::None: break;
     }
     std::fputs(kTessaryUsage, stderr);

@@ -11,25 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/FuzzWebDAVRoot.h"
 #include "platform/foundation/Foundation.h"
 #include "webdav/WebDAVContextObject.h"
 #include "webdav/WebDAVHelper.h"
 #include "webdav/WebDAVServerPaths.h"
 
 namespace {
-
-// The served folder: an empty folder of its own, made once. Nothing is ever written to it.
-const std::string& webdavFuzzRoot() {
-    // Never destroyed, so that the exit handler can still name it.
-    static const std::string* root = [] {
-        auto* path = new std::string("/tmp/tsr-webdav-fuzz-XXXXXX");
-        if (!::mkdtemp(path->data())) std::abort();
-        // Empty at the end as at the start: it goes with the process.
-        std::atexit([] { ::rmdir(webdavFuzzRoot().c_str()); });
-        return path;
-    }();
-    return *root;
-}
 
 tsr::Ref<tsr::MutableData> webdavFuzzBytes(const uint8_t* data, size_t size) {
     return tsr::MutableData::create(std::vector<uint8_t>(data, data + size));
@@ -40,7 +28,7 @@ tsr::Ref<tsr::MutableData> webdavFuzzBytes(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace tsr;
     if (size < 1) return 0;
-    SetWebDAVServerRoot(String::fromUTF8(webdavFuzzRoot()));
+    SetWebDAVServerRoot(String::fromUTF8(FuzzWebDAVRoot()));
     const size_t split = data[0] % size;
     ++data;
     --size;

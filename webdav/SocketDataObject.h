@@ -1,8 +1,11 @@
 #pragma once
-// The state of one server connection. Until the connection layer puts a socket behind it, what a
-// response writes is collected in writtenBytes, in the order it was written.
+// The state of one server connection, kept with its socket. A state without a socket collects
+// what the responses write in writtenBytes, in order: the request tests and the fuzz target drive
+// the reception that way, with no network.
+#include <chrono>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "platform/foundation/Data.h"
@@ -11,8 +14,16 @@
 
 namespace tsr {
 
+namespace net {
+class AsyncSocket;
+}
+
 class SocketDataObject : public Object {
 public:
+    // A write that makes no progress for this long closes the connection: a client that stops
+    // reading would otherwise hold its slot and its queued bytes for ever.
+    static constexpr int32_t kWriteTimeoutSeconds = 60;
+
     static Ref<SocketDataObject> init(const String* user, const String* password);
 
     // Each character is one byte (ISO Latin-1); a text holding a character above U+00FF cannot
@@ -20,12 +31,21 @@ public:
     bool writeLine(const String* text);
     bool writeData(const Data* bytes);
     bool writeData(const void* bytes, uint64_t length);
+    bool writeData(std::vector<uint8_t> bytes);
+    // Closes the connection now, or once what is queued has been sent.
+    void disconnect();
+    void disconnectAfterWriting();
 
     Ref<WebDAVContextObject> m_pWebDavContext;
     Ref<Data> receivedData;
-    int32_t timeout = -1;
-    std::vector<uint8_t> writtenBytes;
+    net::AsyncSocket* socket = nullptr;  // not owned: the socket owns this state
+    int32_t timeout = kWriteTimeoutSeconds;
     std::recursive_mutex lock;
+    // When the header block being received must be complete; nothing between requests.
+    std::optional<std::chrono::steady_clock::time_point> m_headerDeadline;
+    // Without a socket: the bytes written, and whether the connection was told to close.
+    std::vector<uint8_t> writtenBytes;
+    bool disconnected = false;
 };
 
 }  // namespace tsr

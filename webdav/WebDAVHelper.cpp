@@ -178,6 +178,13 @@ bool WebDAVHelper::ExtractHeaderLines(const Data* bytes, uint64_t* position, Ref
         if (tooLarge && length - start > kMaxHeaderBlock) *tooLarge = true;
         return false;
     }
+    // A block may end in the same read that takes it past the bound: it is refused all the same.
+    if (tooLarge && next - start > kMaxHeaderBlock) {
+        scan->Clear();
+        if (lines) *lines = nullptr;
+        *tooLarge = true;
+        return false;
+    }
     // The usual case, a block read into no list yet, hands the scan's list over whole.
     if (!*lines) *lines = scan->m_pLines ? std::move(scan->m_pLines) : MutableArray::create();
     else if (scan->m_pLines) (*lines)->addObjectsFromArray(scan->m_pLines);

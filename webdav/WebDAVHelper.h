@@ -27,7 +27,7 @@ public:
 
     // Without a scan the block is read from the position each time; with one, a later call on
     // the same block resumes where the last stopped, and the scan marks a block that grew past
-    // kMaxHeaderBlock without its empty line (*tooLarge).
+    // kMaxHeaderBlock without its empty line, or whose empty line lies past it (*tooLarge).
     static bool ExtractHeaderLines(const Data* bytes, uint64_t* position, Ref<MutableArray>* lines);
     static bool ExtractHeaderLines(const Data* bytes, uint64_t* position, Ref<MutableArray>* lines,
                                    WebDAVHeaderScan* scan, bool* tooLarge);

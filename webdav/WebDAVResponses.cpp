@@ -108,7 +108,7 @@ bool WriteMethodNotAllowed(SocketDataObject* connection) {
                              lines);
 }
 
-bool WriteNotFoundResponse(SocketDataObject* connection) {
+std::u16string WebDAVStatusPage(std::u16string_view title) {
     std::u16string page;
     appendResponseLine(page, u"<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>");
     appendResponseLine(page,
@@ -116,21 +116,36 @@ bool WriteNotFoundResponse(SocketDataObject* connection) {
                        u"\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">");
     appendResponseLine(page, u"<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"en\" lang=\"en\">");
     appendResponseLine(page, u"    <head>");
-    appendResponseLine(page, u"        <title>404 - Not Found</title>");
+    page.append(u"        <title>").append(title).append(u"</title>\r\n");
     appendResponseLine(page, u"    </head>");
     appendResponseLine(page, u"    <body>");
-    appendResponseLine(page, u"        <h1>404 - Not Found</h1>");
+    page.append(u"        <h1>").append(title).append(u"</h1>\r\n");
     appendResponseLine(page, u"    </body>");
     appendResponseLine(page, u"</html>");
+    return page;
+}
+
+void AppendDateAndServerLines(std::u16string& text) { appendDateAndServerLines(text); }
+
+namespace {
+
+bool writeNotFound(SocketDataObject* connection, bool withPage) {
+    const std::u16string page = WebDAVStatusPage(u"404 - Not Found");
     std::u16string text;
     appendResponseLine(text, u"HTTP/1.1 404 Not Found");
     appendResponseLine(text, u"Content-Type: text/html");
     appendResponseASCII(text, "Content-Length: " + std::to_string(page.size()) + "\r\n");
     appendDateAndServerLines(text);
     text.append(u"\r\n");
-    text.append(page);
+    if (withPage) text.append(page);
     return connection->writeLine(String::create(std::move(text)));
 }
+
+}  // namespace
+
+bool WriteNotFoundResponse(SocketDataObject* connection) { return writeNotFound(connection, true); }
+
+bool WriteNotFoundHead(SocketDataObject* connection) { return writeNotFound(connection, false); }
 
 Ref<Date> DateFromISO8601UTCString(const String* text) { return readISO8601Date(text, 20, false); }
 

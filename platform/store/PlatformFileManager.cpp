@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Number.h"
@@ -185,7 +186,30 @@ std::optional<std::string> applicationHomeFolder() {
     return std::nullopt;
 }
 
+namespace {
+
+std::mutex& documentsFolderLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::optional<std::string>& documentsFolderChoice() {
+    static std::optional<std::string> folder;
+    return folder;
+}
+
+}  // namespace
+
+void setDocumentsFolder(std::optional<std::string> folder) {
+    std::lock_guard<std::mutex> guard(documentsFolderLock());
+    documentsFolderChoice() = std::move(folder);
+}
+
 std::optional<std::string> documentsFolder() {
+    {
+        std::lock_guard<std::mutex> guard(documentsFolderLock());
+        if (documentsFolderChoice()) return documentsFolderChoice();
+    }
     auto home = applicationHomeFolder();
     if (!home) return std::nullopt;
     return *home + "/Documents";

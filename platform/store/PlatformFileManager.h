@@ -37,6 +37,8 @@ bool isWritableFile(const std::string& path);
 std::optional<std::string> applicationHomeFolder();
 // The per-user documents folder ("Documents" in the home), whether or not it exists yet.
 std::optional<std::string> documentsFolder();
+// A folder of the host's choosing in place of the home's Documents folder (nothing: back to it).
+void setDocumentsFolder(std::optional<std::string> folder);
 // $TMPDIR (or /tmp), with a trailing "/".
 std::string temporaryFolder();
 // The folder holding the documents folder (the platform temporary folder when there is no

@@ -1,0 +1,236 @@
+#!/usr/bin/env python3
+"""tessary serve against lighttpd, serving the same files in the same run.
+
+Usage: taskset -c 2-7 python3 bench/webdav_load.py [--tessary PATH] [--seconds S] [--rounds N]
+
+Builds the Release program (build/release) unless --tessary names one, starts it and lighttpd
+(configuration generated in a temporary folder) on free loopback ports, and then, on each server
+in turn for three rounds, runs a keep-alive load of GETs of a 4 KiB file: two processes with 16
+connections each for 10 seconds (the shape of `wrk -t2 -c32 -d10s`). wrk is not installed here;
+the load generator is this script's own (Python selectors, one per process), so the requests per
+second it reaches are bounded by the generator as much as by the servers. The fair figure is the
+server's processor time per request (user + system from /proc/PID/stat), both servers being one
+process on one thread. Then a 1 GiB download by curl from each, against a raw loopback copy
+(a Python socket pair) in the same run, with each server's peak memory (VmHWM).
+"""
+import argparse, multiprocessing, os, selectors, shutil, socket, subprocess, sys, tempfile, threading, time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, 'bench'))
+
+TICKS = os.sysconf('SC_CLK_TCK')
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(('127.0.0.1', 0))
+        return s.getsockname()[1]
+
+
+def cpu_seconds(pid):
+    with open('/proc/%d/stat' % pid) as f:
+        fields = f.read().rsplit(')', 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / TICKS  # utime, stime
+
+
+def peak_kb(pid):
+    with open('/proc/%d/status' % pid) as f:
+        for line in f:
+            if line.startswith('VmHWM:'):
+                return int(line.split()[1])
+    return 0
+
+
+def wait_for_port(port):
+    for _ in range(200):
+        try:
+            socket.create_connection(('127.0.0.1', port), timeout=1).close()
+            return
+        except OSError:
+            time.sleep(0.05)
+    sys.exit('no server on port %d' % port)
+
+
+def load_worker(port, path, connections, seconds, out):
+    """One generator process: keep-alive GETs on its connections until the time is up; puts the
+    latencies (seconds) of the completed requests."""
+    request = ('GET %s HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n' % path).encode()
+    sel = selectors.DefaultSelector()
+    latencies = []
+
+    def open_connection():
+        s = socket.create_connection(('127.0.0.1', port))
+        s.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+        s.setblocking(False)
+        state = {'sock': s, 'buf': b'', 'start': time.perf_counter()}
+        s.send(request)
+        sel.register(s, selectors.EVENT_READ, state)
+
+    for _ in range(connections):
+        open_connection()
+    end = time.perf_counter() + seconds
+    while time.perf_counter() < end:
+        for key, _ in sel.select(timeout=0.5):
+            state = key.data
+            try:
+                data = state['sock'].recv(65536)
+            except BlockingIOError:
+                continue
+            if not data:
+                sel.unregister(state['sock'])
+                state['sock'].close()
+                open_connection()
+                continue
+            state['buf'] += data
+            head_end = state['buf'].find(b'\r\n\r\n')
+            if head_end < 0:
+                continue
+            head = state['buf'][:head_end].lower()
+            at = head.find(b'content-length:')
+            length = int(head[at + 15:head.find(b'\r\n', at) if head.find(b'\r\n', at) > 0 else None]) if at >= 0 else 0
+            if len(state['buf']) < head_end + 4 + length:
+                continue
+            now = time.perf_counter()
+            latencies.append(now - state['start'])
+            state['buf'] = state['buf'][head_end + 4 + length:]
+            state['start'] = now
+            state['sock'].send(request)
+    out.put(latencies)
+
+
+def run_load(port, path, seconds, pid):
+    out = multiprocessing.Queue()
+    workers = [multiprocessing.Process(target=load_worker, args=(port, path, 16, seconds, out)) for _ in range(2)]
+    cpu_before = cpu_seconds(pid)
+    started = time.perf_counter()
+    for w in workers:
+        w.start()
+    latencies = []
+    for _ in workers:
+        latencies += out.get()
+    for w in workers:
+        w.join()
+    elapsed = time.perf_counter() - started
+    cpu = cpu_seconds(pid) - cpu_before
+    latencies.sort()
+
+    def pct(p):
+        return latencies[min(len(latencies) - 1, int(p * len(latencies)))] * 1000 if latencies else float('nan')
+
+    return {'requests': len(latencies), 'rps': len(latencies) / elapsed, 'cpu_per_request': cpu / max(1, len(latencies)),
+            'p50': pct(0.50), 'p90': pct(0.90), 'p99': pct(0.99)}
+
+
+def warm_page_cache(path):
+    """Reads the file once, so that neither server pays for filling the page cache (the file is
+    sparse: a cold read has the kernel zero every page first)."""
+    with open(path, 'rb') as f:
+        while f.read(1 << 20):
+            pass
+
+
+def download_rate(url):
+    out = subprocess.run(['curl', '-s', '-o', '/dev/null', '-w', '%{speed_download}', url], check=True,
+                         capture_output=True, text=True).stdout
+    return float(out)
+
+
+def raw_loopback_rate(size):
+    """Bytes per second through a loopback TCP connection between two threads of this process."""
+    listener = socket.socket()
+    listener.bind(('127.0.0.1', 0))
+    listener.listen(1)
+    sender = socket.create_connection(listener.getsockname())
+    receiver, _ = listener.accept()
+    block = bytes(65536)
+
+    def send():
+        left = size
+        while left > 0:
+            left -= sender.send(block[:min(left, len(block))])
+        sender.shutdown(socket.SHUT_WR)
+
+    started = time.perf_counter()
+    thread = threading.Thread(target=send)
+    thread.start()
+    buffer = bytearray(1 << 20)
+    while receiver.recv_into(buffer):
+        pass
+    thread.join()
+    elapsed = time.perf_counter() - started
+    for s in (sender, receiver, listener):
+        s.close()
+    return size / elapsed
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument('--tessary')
+    parser.add_argument('--seconds', type=float, default=10.0)
+    parser.add_argument('--rounds', type=int, default=3)
+    args = parser.parse_args()
+    if not shutil.which('lighttpd'):
+        sys.exit('lighttpd is not installed')
+    tessary = args.tessary
+    if not tessary:
+        build = os.path.join(ROOT, 'build', 'release')
+        subprocess.run(['cmake', '-S', ROOT, '-B', build, '-G', 'Ninja', '-DCMAKE_BUILD_TYPE=Release'], check=True,
+                       stdout=subprocess.DEVNULL)
+        subprocess.run(['cmake', '--build', build, '--target', 'tessary', '-j', os.environ.get('TSR_JOBS', '2')],
+                       check=True, stdout=subprocess.DEVNULL)
+        tessary = os.path.join(build, 'cli', 'tessary')
+
+    with tempfile.TemporaryDirectory(prefix='tsr-webdav-load-') as work:
+        share = os.path.join(work, 'share')
+        os.mkdir(share)
+        with open(os.path.join(share, 'small.bin'), 'wb') as f:
+            f.write(bytes((7 * i + 3) & 0xFF for i in range(4096)))
+        big = os.path.join(share, 'big.bin')
+        with open(big, 'wb') as f:  # sparse: both servers read zeros without touching the disk
+            f.truncate(1 << 30)
+
+        ours_port, theirs_port = free_port(), free_port()
+        ours = subprocess.Popen([tessary, 'serve', share, '--port', str(ours_port)], stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+        config = os.path.join(work, 'lighttpd.conf')
+        with open(config, 'w') as f:
+            f.write('server.document-root = "%s"\nserver.bind = "127.0.0.1"\nserver.port = %d\n'
+                    'server.errorlog = "%s"\nserver.max-keep-alive-requests = 1000000\n'
+                    'mimetype.assign = (".bin" => "application/octet-stream")\n' %
+                    (share, theirs_port, os.path.join(work, 'lighttpd.log')))
+        theirs = subprocess.Popen(['lighttpd', '-D', '-f', config], stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL)
+        try:
+            wait_for_port(ours_port)
+            wait_for_port(theirs_port)
+            print('load average before: %s' % open('/proc/loadavg').read().split()[:3])
+            results = {'tessary': [], 'lighttpd': []}
+            for r in range(args.rounds):
+                for name, port, proc in (('tessary', ours_port, ours), ('lighttpd', theirs_port, theirs)):
+                    res = run_load(port, '/small.bin', args.seconds, proc.pid)
+                    results[name].append(res)
+                    print('round %d %-8s %8.0f req/s  %6.2f us cpu/req  p50 %.3f p90 %.3f p99 %.3f ms  (%d requests)' %
+                          (r + 1, name, res['rps'], res['cpu_per_request'] * 1e6, res['p50'], res['p90'], res['p99'],
+                           res['requests']))
+            for r in range(args.rounds):
+                a, b = results['tessary'][r], results['lighttpd'][r]
+                print('round %d: requests/s ours/lighttpd %.3f (goal >= 1), processor time per request ours/lighttpd '
+                      '%.3f (goal <= 1)' % (r + 1, a['rps'] / b['rps'], a['cpu_per_request'] / b['cpu_per_request']))
+            raw = raw_loopback_rate(1 << 30)
+            warm_page_cache(big)
+            ours_rate = download_rate('http://127.0.0.1:%d/big.bin' % ours_port)
+            warm_page_cache(big)
+            theirs_rate = download_rate('http://127.0.0.1:%d/big.bin' % theirs_port)
+            print('1 GiB download: ours %.0f MB/s, lighttpd %.0f MB/s, raw loopback %.0f MB/s; ours/raw %.3f '
+                  '(goal >= 0.75)' % (ours_rate / 1e6, theirs_rate / 1e6, raw / 1e6, ours_rate / raw))
+            print('peak memory: ours %.1f MiB (goal < 64), lighttpd %.1f MiB' %
+                  (peak_kb(ours.pid) / 1024, peak_kb(theirs.pid) / 1024))
+            print('load average after: %s' % open('/proc/loadavg').read().split()[:3])
+        finally:
+            for proc in (ours, theirs):
+                proc.terminate()
+                proc.wait()
+
+
+if __name__ == '__main__':
+    main()

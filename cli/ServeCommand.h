@@ -1,0 +1,10 @@
+#pragma once
+// tessary serve: the sharing page without its screen. The folder is served over HTTP and WebDAV
+// on a thread of its own while the main thread drains the server's changes every 3 seconds.
+#include "cli/CommandLine.h"
+
+namespace tsr::ServeCommand {
+
+int Run(const CommandLine& commandLine);
+
+}  // namespace tsr::ServeCommand

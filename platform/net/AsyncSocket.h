@@ -1,0 +1,89 @@
+#pragma once
+// An asynchronous TCP socket driven by one event loop on one thread: a listener that accepts,
+// and connections that read what has arrived, write, time out and close, each reporting to a
+// delegate on the loop's thread. The socket library stays inside platform/net.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Data.h"
+#include "platform/foundation/Object.h"
+
+namespace tsr::net {
+
+class AsyncSocket;
+
+// The error codes a socket closes with.
+enum AsyncSocketError : int32_t {
+    AsyncSocketNoError = 0,
+    AsyncSocketOtherError = 1,
+    AsyncSocketReadTimeoutError = 3,
+    AsyncSocketWriteTimeoutError = 4,
+};
+
+// Every notification arrives on the thread that runs the loop.
+class AsyncSocketDelegate {
+public:
+    virtual ~AsyncSocketDelegate() = default;
+    virtual void onSocketDidAcceptNewSocket(AsyncSocket* listener, AsyncSocket* newSocket) = 0;
+    virtual void onSocketDidConnect(AsyncSocket* socket) = 0;
+    virtual void onSocketDidReadData(AsyncSocket* socket, Data* data, int64_t tag) = 0;
+    virtual void onSocketDidWriteData(AsyncSocket* socket, int64_t tag) = 0;
+    // Only for a close with an error; a peer that ends the connection cleanly is not an error.
+    virtual void onSocketWillDisconnectWithError(AsyncSocket* socket, int32_t error) = 0;
+    virtual void onSocketDidDisconnect(AsyncSocket* socket) = 0;
+};
+
+// The loop the sockets of one server run on.
+class AsyncSocketLoop {
+public:
+    AsyncSocketLoop();
+    ~AsyncSocketLoop();
+    AsyncSocketLoop(const AsyncSocketLoop&) = delete;
+    AsyncSocketLoop& operator=(const AsyncSocketLoop&) = delete;
+
+    // Runs handlers for at most the given time; false once the loop was stopped (or has nothing
+    // left to wait for).
+    bool runFor(double seconds);
+    // Any thread: makes runFor return at once, now and from then on.
+    void stop();
+    bool stopped() const;
+
+    struct Impl;
+    std::unique_ptr<Impl> m_pImpl;
+};
+
+class AsyncSocket : public Object {
+public:
+    // The delegate is not owned and must outlive the socket's notifications.
+    static Ref<AsyncSocket> create(AsyncSocketLoop* loop, AsyncSocketDelegate* delegate);
+    ~AsyncSocket() override;
+
+    // Listens on address ("127.0.0.1", "0.0.0.0", "::") and port (0 for a free one); false with a
+    // reason in error when the address cannot be bound.
+    bool acceptOnAddress(const std::string& address, uint16_t port, std::string* error);
+    uint16_t localPort() const;
+
+    // A read of whatever arrives (up to 65,536 bytes). A read asked for while one is pending only
+    // renews the pending one's time-out. A time-out of 0 or less waits for ever.
+    void readDataWithTimeout(double timeoutSeconds, int64_t tag);
+    // Writes are queued and sent in order; the time-out closes the socket when a write makes no
+    // progress for that long (0 or less: never).
+    void writeData(std::vector<uint8_t> bytes, double timeoutSeconds, int64_t tag);
+    void disconnect();
+    void disconnectAfterWriting();
+    bool isDisconnecting() const;
+
+    // The value the owner keeps with the socket.
+    Object* userData() const { return m_pUserData.get(); }
+    void setUserData(Ref<Object> value) { m_pUserData = std::move(value); }
+
+    struct Impl;
+    std::unique_ptr<Impl> m_pImpl;
+
+private:
+    Ref<Object> m_pUserData;
+};
+
+}  // namespace tsr::net

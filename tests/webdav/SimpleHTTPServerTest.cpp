@@ -1,0 +1,150 @@
+// The server on real loopback sockets: its thread, several connections at once, the credentials
+// changed while clients are connected, and a port that cannot be bound.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <string>
+#include <thread>
+
+#include "tests/webdav/WebDAVServedFolder.h"
+#include "webdav/SimpleWebDAVServer.h"
+
+using namespace tsr;
+using namespace tsr::testing;
+
+namespace {
+
+// A server on a free loopback port, its host loop on a thread of its own.
+class RunningWebDAVServer {
+public:
+    RunningWebDAVServer() : m_server(make<SimpleWebDAVServer>()) {
+        EXPECT_TRUE(m_server->initWithTCPPort(0, nullptr, [](Object*) {})) << m_server->listenError();
+        m_thread = std::thread([this] { m_server->runHostLoop(); });
+    }
+    ~RunningWebDAVServer() {
+        m_server->stopHostLoop();
+        m_thread.join();
+    }
+    SimpleWebDAVServer* operator->() const { return m_server.get(); }
+    uint16_t port() const { return m_server->boundPort(); }
+
+private:
+    Ref<SimpleWebDAVServer> m_server;
+    std::thread m_thread;
+};
+
+class LoopbackClient {
+public:
+    explicit LoopbackClient(uint16_t port) : m_fd(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        m_connected = ::connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~LoopbackClient() { ::close(m_fd); }
+    bool connected() const { return m_connected; }
+    void send(const std::string& bytes) { ASSERT_EQ(::write(m_fd, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+    // Reads until a whole response (head and Content-Length bytes) has come, or 5 s pass.
+    std::string response() {
+        std::string text;
+        char buffer[4096];
+        for (;;) {
+            const size_t end = text.find("\r\n\r\n");
+            if (end != std::string::npos) {
+                const size_t at = text.find("Content-Length: ");
+                const size_t length = at < end ? std::stoul(text.substr(at + 16)) : 0;
+                if (text.size() >= end + 4 + length) return text;
+            }
+            pollfd p{m_fd, POLLIN, 0};
+            if (::poll(&p, 1, 5000) <= 0) return text;
+            const ssize_t got = ::read(m_fd, buffer, sizeof buffer);
+            if (got <= 0) return text;
+            text.append(buffer, static_cast<size_t>(got));
+        }
+    }
+    // True once the server has closed the connection (within 5 s).
+    bool closedByServer() {
+        char byte;
+        pollfd p{m_fd, POLLIN, 0};
+        return ::poll(&p, 1, 5000) == 1 && ::read(m_fd, &byte, 1) == 0;
+    }
+
+private:
+    int m_fd;
+    bool m_connected = false;
+};
+
+std::string statusOf(const std::string& response) { return response.substr(0, response.find("\r\n")); }
+
+}  // namespace
+
+TEST(SimpleHTTPServer, ConnectionsKeepTheirOwnRequests) {
+    WebDAVServedFolder folder;
+    folder.make("a.txt", "alpha");
+    folder.make("b.txt", "beta");
+    RunningWebDAVServer server;
+    LoopbackClient first(server.port()), second(server.port());
+    ASSERT_TRUE(first.connected() && second.connected());
+    first.send("GET /a.txt HTTP/1.1\r\nHo");
+    second.send("GET /b.txt HTTP/1.1\r\n\r\n");
+    std::string response = second.response();
+    EXPECT_EQ(statusOf(response), "HTTP/1.1 200 OK");
+    EXPECT_TRUE(response.ends_with("\r\n\r\nbeta"));
+    first.send("st: h\r\n\r\n");
+    response = first.response();
+    EXPECT_TRUE(response.ends_with("\r\n\r\nalpha"));
+    // The same connection serves the next request.
+    first.send("HEAD /b.txt HTTP/1.1\r\n\r\n");
+    EXPECT_EQ(statusOf(first.response()), "HTTP/1.1 200 OK");
+    second.send("OPTIONS / HTTP/1.1\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(statusOf(second.response()), "HTTP/1.1 200 OK");
+    EXPECT_TRUE(second.closedByServer());
+}
+
+TEST(SimpleHTTPServer, NewCredentialsApplyToOpenConnections) {
+    WebDAVServedFolder folder;
+    RunningWebDAVServer server;
+    LoopbackClient client(server.port());
+    client.send("OPTIONS / HTTP/1.1\r\n\r\n");
+    EXPECT_EQ(statusOf(client.response()), "HTTP/1.1 200 OK");
+    server->SetCredentials(u"anna"_s, u"s3cret"_s);
+    client.send("OPTIONS / HTTP/1.1\r\n\r\n");
+    EXPECT_EQ(statusOf(client.response()), "HTTP/1.1 401 Unauthorized");
+    server->SetCredentials(nullptr, nullptr);
+    client.send("OPTIONS / HTTP/1.1\r\n\r\n");
+    EXPECT_EQ(statusOf(client.response()), "HTTP/1.1 200 OK");
+}
+
+TEST(SimpleHTTPServer, APortInUseIsReported) {
+    WebDAVServedFolder folder;
+    RunningWebDAVServer first;
+    Ref<SimpleWebDAVServer> second = make<SimpleWebDAVServer>();
+    EXPECT_FALSE(second->initWithTCPPort(first.port(), nullptr, [](Object*) {}));
+    EXPECT_FALSE(second->listenError().empty());
+    EXPECT_EQ(second->boundPort(), 0);
+    EXPECT_FALSE(make<SimpleWebDAVServer>()->initWithTCPPort(
+        0, nullptr, [](Object*) {}, "not-an-address"));
+}
+
+TEST(SimpleHTTPServer, ClosingStopsListening) {
+    WebDAVServedFolder folder;
+    Ref<SimpleWebDAVServer> server = make<SimpleWebDAVServer>();
+    ASSERT_TRUE(server->initWithTCPPort(0, nullptr, [](Object*) {}));
+    const uint16_t port = server->boundPort();
+    std::thread loop([&server] { server->runHostLoop(); });
+    {
+        LoopbackClient client(port);
+        client.send("OPTIONS / HTTP/1.1\r\n\r\n");
+        EXPECT_EQ(statusOf(client.response()), "HTTP/1.1 200 OK");
+        server->stopHostLoop();
+        loop.join();
+        EXPECT_TRUE(client.closedByServer());
+    }
+    LoopbackClient late(port);
+    EXPECT_FALSE(late.connected());
+}

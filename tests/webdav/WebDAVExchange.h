@@ -1,0 +1,67 @@
+#pragma once
+// One server connection without a socket: blocks go to SimpleWebDAVServer::handleRequest as a
+// socket would deliver them, and once a request is answered its response is run to the end as
+// write completions would run it. What the server wrote is collected.
+#include <string>
+#include <vector>
+
+#include "webdav/SimpleWebDAVServer.h"
+#include "webdav/SocketDataObject.h"
+
+namespace tsr::testing {
+
+class WebDAVExchange {
+public:
+    explicit WebDAVExchange(const char* user = nullptr, const char* password = nullptr)
+        : m_server(make<SimpleWebDAVServer>()),
+          m_state(SocketDataObject::init(user ? String::fromUTF8(user).get() : nullptr,
+                                         password ? String::fromUTF8(password).get() : nullptr)) {}
+
+    // False when the server stopped reading: the request was answered and the connection closed,
+    // or a response is still waiting (it never is here: responses run to their end).
+    bool feed(const std::string& bytes) {
+        m_state->receivedData = Data::create(bytes.data(), bytes.size());
+        bool readMore = false;
+        m_server->handleRequest(m_state, false, &readMore);
+        for (int writes = 0; !readMore && !m_state->disconnected && writes < 1 << 20; ++writes)
+            m_server->handleResponse(m_state, &readMore);
+        return readMore && !m_state->disconnected;
+    }
+    // Everything written since the last call.
+    std::string take() {
+        std::string text(m_state->writtenBytes.begin(), m_state->writtenBytes.end());
+        m_state->writtenBytes.clear();
+        return text;
+    }
+    std::string exchange(const std::string& bytes) {
+        feed(bytes);
+        return take();
+    }
+    bool closed() const { return m_state->disconnected; }
+    SocketDataObject* state() const { return m_state.get(); }
+    WebDAVContextObject* context() const { return m_state->m_pWebDavContext.get(); }
+    SimpleWebDAVServer* server() const { return m_server.get(); }
+
+private:
+    Ref<SimpleWebDAVServer> m_server;
+    Ref<SocketDataObject> m_state;
+};
+
+// The status line of a response text, without its line end.
+inline std::string WebDAVStatusLine(const std::string& response) { return response.substr(0, response.find("\r\n")); }
+
+// A header's value in a response's head, or "" without it.
+inline std::string WebDAVResponseHeader(const std::string& response, const std::string& name) {
+    const std::string head = response.substr(0, response.find("\r\n\r\n") + 2);
+    const size_t at = head.find("\r\n" + name + ": ");
+    if (at == std::string::npos) return "";
+    const size_t start = at + 4 + name.size();
+    return head.substr(start, head.find("\r\n", start) - start);
+}
+
+inline std::string WebDAVResponseBody(const std::string& response) {
+    const size_t end = response.find("\r\n\r\n");
+    return end == std::string::npos ? "" : response.substr(end + 4);
+}
+
+}  // namespace tsr::testing

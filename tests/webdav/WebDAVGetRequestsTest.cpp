@@ -1,0 +1,195 @@
+// GET with byte ranges, HEAD and the folder page, through the request reception.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/webdav/WebDAVExchange.h"
+#include "tests/webdav/WebDAVServedFolder.h"
+#include "webdav/WebDAVGetRequests.h"
+#include "webdav/WebDAVServerNotifications.h"
+
+using namespace tsr;
+using namespace tsr::testing;
+
+namespace {
+
+std::string getRequest(const std::string& path, const std::string& extra = "") {
+    return "GET " + path + " HTTP/1.1\r\nHost: h\r\n" + extra + "\r\n";
+}
+
+void drainWebDAVNotifications() {
+    while (DequeueServerNotification()) {
+    }
+}
+
+}  // namespace
+
+TEST(WebDAVGetRequests, RangesOfATenByteFileAreClippedToIt) {
+    WebDAVServedFolder folder;
+    folder.make("ten.bin", "0123456789");
+    struct Case {
+        const char* range;  // "" for no Range header
+        const char* status;
+        const char* body;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"",               "HTTP/1.1 200 OK",                         "0123456789"},
+        {"bytes=2-5",      "HTTP/1.1 206 Partial content",            "2345"},
+        {"bytes=-3",       "HTTP/1.1 206 Partial content",            "789"},
+        {"bytes=4-",       "HTTP/1.1 206 Partial content",            "456789"},
+        {"bytes=0-",       "HTTP/1.1 200 OK",                         "0123456789"},
+        {"bytes=2-5,7-8",  "HTTP/1.1 206 Partial content",            "2345"},
+        {"Bytes = 1-1",    "HTTP/1.1 206 Partial content",            "1"},
+        {"bytes=5-100",    "HTTP/1.1 206 Partial content",            "56789"},
+        {"bytes=-20",      "HTTP/1.1 200 OK",                         "0123456789"},
+        {"bytes=10-",      "HTTP/1.1 416 Range Not Satisfiable",      ""},
+        {"bytes=20-30",    "HTTP/1.1 416 Range Not Satisfiable",      ""},
+        {"bytes=-0",       "HTTP/1.1 416 Range Not Satisfiable",      ""},
+        {"lines=2-5",      "HTTP/1.1 200 OK",                         "0123456789"},
+        {"bytes 2-5",      "HTTP/1.1 200 OK",                         "0123456789"},
+        {"bytes=5-2",      "HTTP/1.1 200 OK",                         "0123456789"},
+        {"bytes=x-2",      "HTTP/1.1 200 OK",                         "0123456789"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        WebDAVExchange exchange;
+        const std::string extra = *c.range ? std::string("Range: ") + c.range + "\r\n" : "";
+        EXPECT_TRUE(exchange.feed(getRequest("/ten.bin", extra))) << c.range;
+        const std::string response = exchange.take();
+        EXPECT_EQ(WebDAVStatusLine(response), c.status) << c.range;
+        EXPECT_EQ(WebDAVResponseBody(response), c.body) << c.range;
+        EXPECT_EQ(WebDAVResponseHeader(response, "Content-Length"), std::to_string(std::string(c.body).size()))
+            << c.range;
+        if (std::string(c.status).find("416") != std::string::npos)
+            EXPECT_EQ(WebDAVResponseHeader(response, "Content-Range"), "bytes */10") << c.range;
+        else EXPECT_EQ(WebDAVResponseHeader(response, "Accept-Ranges"), "bytes") << c.range;
+    }
+    drainWebDAVNotifications();
+}
+
+TEST(WebDAVGetRequests, ADownloadIsSentInBlocksAndAnnounced) {
+    WebDAVServedFolder folder;
+    std::string content(200000, '\0');
+    for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>((7 * i + 3) & 0xFF);
+    folder.make("big.bin", content);
+    drainWebDAVNotifications();
+    WebDAVExchange exchange;
+    exchange.feed(getRequest("/big.bin"));
+    const std::string response = exchange.take();
+    EXPECT_EQ(WebDAVResponseHeader(response, "Content-Type"), "application/octet-stream");
+    EXPECT_TRUE(WebDAVResponseBody(response) == content);
+    Ref<NotificationObject> started = DequeueServerNotification();
+    Ref<NotificationObject> finished = DequeueServerNotification();
+    ASSERT_TRUE(started && finished);
+    EXPECT_EQ(started->m_eType, ServerNotificationDownloadStarted);
+    EXPECT_EQ(started->m_ulSize, content.size());
+    EXPECT_EQ(finished->m_eType, ServerNotificationDownloadFinished);
+    EXPECT_FALSE(DequeueServerNotification());
+}
+
+TEST(WebDAVGetRequests, AnEmptyFileHasNoBodyAndNoStream) {
+    WebDAVServedFolder folder;
+    folder.make("empty.txt", "");
+    WebDAVExchange exchange;
+    exchange.state()->receivedData = Data::create(getRequest("/empty.txt").data(), getRequest("/empty.txt").size());
+    bool readMore = true;
+    exchange.server()->handleRequest(exchange.state(), false, &readMore);
+    EXPECT_FALSE(exchange.context()->m_pGetStream);
+    const std::string response = exchange.take();
+    EXPECT_EQ(WebDAVStatusLine(response), "HTTP/1.1 200 OK");
+    EXPECT_EQ(WebDAVResponseHeader(response, "Content-Length"), "0");
+    EXPECT_EQ(WebDAVResponseBody(response), "");
+    drainWebDAVNotifications();
+}
+
+TEST(WebDAVGetRequests, ADownloadWhoseFileShrinksIsClosedAtOnce) {
+    WebDAVServedFolder folder;
+    const std::string path = folder.make("shrinks.bin", std::string(150000, 'a'));
+    WebDAVExchange exchange;
+    exchange.state()->receivedData = Data::create(getRequest("/shrinks.bin").data(), getRequest("/shrinks.bin").size());
+    bool readMore = true;
+    exchange.server()->handleRequest(exchange.state(), false, &readMore);
+    EXPECT_FALSE(readMore);
+    std::filesystem::resize_file(path, 70000);
+    for (int i = 0; i < 10 && !exchange.closed(); ++i) exchange.server()->handleResponse(exchange.state(), &readMore);
+    EXPECT_TRUE(exchange.closed());
+    EXPECT_FALSE(exchange.context()->m_pGetStream);
+    EXPECT_EQ(WebDAVResponseBody(exchange.take()).size(), 70000u);
+    drainWebDAVNotifications();
+}
+
+TEST(WebDAVGetRequests, MissingTargetsAndHead) {
+    WebDAVServedFolder folder;
+    folder.make("a.txt", "hello");
+    folder.make("sub/");
+    WebDAVExchange exchange;
+    std::string response = exchange.exchange(getRequest("/nothing.txt"));
+    EXPECT_EQ(WebDAVStatusLine(response), "HTTP/1.1 404 Not Found");
+    EXPECT_NE(WebDAVResponseBody(response).find("<h1>404 - Not Found</h1>"), std::string::npos);
+
+    response = exchange.exchange("HEAD /a.txt HTTP/1.1\r\n\r\n");
+    EXPECT_EQ(WebDAVStatusLine(response), "HTTP/1.1 200 OK");
+    EXPECT_EQ(WebDAVResponseHeader(response, "Content-Length"), "5");
+    EXPECT_EQ(WebDAVResponseHeader(response, "Content-Type"), "text/plain");
+    EXPECT_EQ(WebDAVResponseBody(response), "");
+
+    // The head alone: a page after it would be read as the start of the next answer.
+    response = exchange.exchange("HEAD /nothing.txt HTTP/1.1\r\n\r\n");
+    EXPECT_EQ(WebDAVStatusLine(response), "HTTP/1.1 404 Not Found");
+    EXPECT_NE(WebDAVResponseHeader(response, "Content-Length"), "0");
+    EXPECT_EQ(WebDAVResponseBody(response), "");
+    EXPECT_FALSE(exchange.closed());
+
+    // A folder without its "/" is sent to the URI with it, so that the page's links resolve.
+    response = exchange.exchange(getRequest("/sub"));
+    EXPECT_EQ(WebDAVStatusLine(response), "HTTP/1.1 301 Moved Permanently");
+    EXPECT_EQ(WebDAVResponseHeader(response, "Location"), "/sub/");
+    response = exchange.exchange(getRequest("/sub%20x%C3%A9"));
+    EXPECT_EQ(WebDAVStatusLine(response), "HTTP/1.1 404 Not Found");
+    drainWebDAVNotifications();
+}
+
+TEST(WebDAVGetRequests, TheFolderPageListsWhatAClientMayOpen) {
+    WebDAVServedFolder folder;
+    folder.make("Reports/Q1.xlsx", std::string(1025, 'x'));
+    folder.make("notes & more.txt", "1");
+    folder.make(".hidden", "h");
+    folder.make(".cache/");
+    folder.make("Empty/");
+    WebDAVExchange exchange;
+    std::string response = exchange.exchange(getRequest("/"));
+    EXPECT_EQ(WebDAVStatusLine(response), "HTTP/1.1 200 OK");
+    EXPECT_EQ(WebDAVResponseHeader(response, "Content-Type"), "text/html; charset=UTF-8");
+    std::string page = WebDAVResponseBody(response);
+    EXPECT_EQ(WebDAVResponseHeader(response, "Content-Length"), std::to_string(page.size()));
+    EXPECT_NE(page.find("<a href=\"Reports/\">Reports/</a>"), std::string::npos);
+    EXPECT_NE(page.find("<a href=\"notes%20%26%20more.txt\">notes &amp; more.txt</a>"), std::string::npos);
+    EXPECT_NE(page.find("<a href=\".cache/\">"), std::string::npos);
+    EXPECT_EQ(page.find(".hidden"), std::string::npos);
+    EXPECT_NE(page.find("<form action=\"/\""), std::string::npos);
+
+    response = exchange.exchange(getRequest("/Reports/"));
+    page = WebDAVResponseBody(response);
+    EXPECT_NE(page.find("<a href=\"Q1.xlsx\">Q1.xlsx</a></td>\r\n        <td>"), std::string::npos);
+    EXPECT_NE(page.find("<td>2 KB</td>"), std::string::npos);
+
+    page = WebDAVResponseBody(exchange.exchange(getRequest("/Empty/")));
+    EXPECT_NE(page.find("<td cols=\"3\">There are no files in this folder.</td>"), std::string::npos);
+}
+
+TEST(WebDAVGetRequests, AFolderNameCannotAddMarkupToThePage) {
+    WebDAVServedFolder folder;
+    folder.make("\"><script>alert(1)</");
+    WebDAVExchange exchange;
+    const std::string page = WebDAVResponseBody(exchange.exchange(getRequest("/%22%3E%3Cscript%3Ealert(1)%3C/")));
+    EXPECT_EQ(page.find("<script>alert"), std::string::npos);
+    EXPECT_NE(page.find("<form action=\"/&quot;&gt;&lt;script&gt;alert(1)&lt;/\""), std::string::npos);
+}
+
+TEST(WebDAVGetRequests, SizesInKilobytesRoundUp) {
+    const std::pair<uint64_t, const char*> cases[] = {
+        {0, "0 KB"}, {1, "1 KB"}, {1024, "1 KB"}, {1025, "2 KB"}, {5ull << 30, "5242880 KB"}};
+    for (const auto& [size, text] : cases) EXPECT_EQ(FormatSizeInKB(size)->toUTF8(), text) << size;
+}

@@ -1,0 +1,151 @@
+#include "webdav/SimpleHTTPServer.h"
+
+#include <algorithm>
+
+namespace tsr {
+
+SimpleHTTPServer::SimpleHTTPServer() : m_pLoop(std::make_unique<net::AsyncSocketLoop>()) {
+    m_connectedSockets.reserve(1);
+}
+
+SimpleHTTPServer::~SimpleHTTPServer() {
+    closeConnections();
+    m_connectedSockets.clear();
+    m_listenSocket = nullptr;
+    std::lock_guard<std::mutex> guard(m_credentialsLock);
+    m_username = nullptr;
+    m_password = nullptr;
+}
+
+bool SimpleHTTPServer::initWithTCPPort(uint32_t tcpPort, Object*) { return initWithTCPPort(tcpPort, "127.0.0.1"); }
+
+bool SimpleHTTPServer::initWithTCPPort(uint32_t tcpPort, const std::string& address) {
+    m_listenError.clear();
+    if (tcpPort > 65535) {
+        m_listenError = "port " + std::to_string(tcpPort) + " is out of range";
+        return false;
+    }
+    m_listenSocket = net::AsyncSocket::create(m_pLoop.get(), this);
+    if (m_listenSocket->acceptOnAddress(address, static_cast<uint16_t>(tcpPort), &m_listenError)) return true;
+    m_listenSocket = nullptr;
+    return false;
+}
+
+uint16_t SimpleHTTPServer::boundPort() const { return m_listenSocket ? m_listenSocket->localPort() : 0; }
+
+void SimpleHTTPServer::SetCredentials(const String* user, const String* password) {
+    std::lock_guard<std::mutex> guard(m_credentialsLock);
+    m_username = user ? user->copy() : nullptr;
+    m_password = password ? password->copy() : nullptr;
+}
+
+void SimpleHTTPServer::closeConnections() {
+    if (m_listenSocket) m_listenSocket->disconnect();
+    // Closing reports each socket's end later on the loop; the list lets go of them now.
+    std::vector<Ref<net::AsyncSocket>> sockets;
+    sockets.swap(m_connectedSockets);
+    for (const Ref<net::AsyncSocket>& socket : sockets) {
+        socket->disconnect();
+        socket->setUserData(nullptr);
+    }
+}
+
+void SimpleHTTPServer::runHostLoop() {
+    while (m_pLoop->runFor(kHostLoopSliceSeconds)) {
+    }
+    closeConnections();
+}
+
+void SimpleHTTPServer::stopHostLoop() { m_pLoop->stop(); }
+
+bool SimpleHTTPServer::handleRequest(SocketDataObject*, bool, bool* readMore) {
+    if (readMore) *readMore = true;
+    return true;
+}
+
+bool SimpleHTTPServer::handleResponse(SocketDataObject*, bool* readMore) {
+    if (readMore) *readMore = true;
+    return true;
+}
+
+bool SimpleHTTPServer::handleRequestFromData(Data* bytes, net::AsyncSocket* socket, bool skip, bool* readMore) {
+    Ref<String> user, password;
+    {
+        std::lock_guard<std::mutex> guard(m_credentialsLock);
+        user = m_username;
+        password = m_password;
+    }
+    auto* state = cast<SocketDataObject>(socket->userData());
+    if (!state) {
+        Ref<SocketDataObject> created = SocketDataObject::init(user, password);
+        created->socket = socket;
+        state = created.get();
+        socket->setUserData(std::move(created));
+    } else {
+        std::lock_guard<std::recursive_mutex> guard(state->lock);
+        state->m_pWebDavContext->SetCredentials(user, password);
+    }
+    state->receivedData = bytes;
+    return handleRequest(state, skip, readMore);
+}
+
+bool SimpleHTTPServer::handleResponseWritten(net::AsyncSocket* socket) {
+    auto* state = cast<SocketDataObject>(socket->userData());
+    if (!state) return false;
+    bool readMore = false;
+    const bool result = handleResponse(state, &readMore);
+    if (result && readMore) issueRead(socket);
+    return result;
+}
+
+double SimpleHTTPServer::nextReadTimeout(const SocketDataObject* state) const {
+    if (!state || !state->m_headerDeadline) return kReadTimeoutSeconds;
+    const double left =
+        std::chrono::duration<double>(*state->m_headerDeadline - std::chrono::steady_clock::now()).count();
+    return std::min(left, kReadTimeoutSeconds);
+}
+
+void SimpleHTTPServer::issueRead(net::AsyncSocket* socket) {
+    const double timeout = nextReadTimeout(cast<SocketDataObject>(socket->userData()));
+    if (timeout <= 0) {
+        socket->disconnect();
+        return;
+    }
+    socket->readDataWithTimeout(timeout, 0);
+}
+
+void SimpleHTTPServer::onSocketDidAcceptNewSocket(net::AsyncSocket*, net::AsyncSocket* newSocket) {
+    if (m_connectedSockets.size() >= kMaxConnections) {
+        newSocket->disconnect();
+        return;
+    }
+    m_connectedSockets.emplace_back(newSocket);
+}
+
+void SimpleHTTPServer::onSocketDidConnect(net::AsyncSocket* socket) { issueRead(socket); }
+
+void SimpleHTTPServer::onSocketDidReadData(net::AsyncSocket* socket, Data* data, int64_t) {
+    bool readMore = false;
+    handleRequestFromData(data, socket, false, &readMore);
+    if (readMore) issueRead(socket);
+}
+
+void SimpleHTTPServer::onSocketDidWriteData(net::AsyncSocket* socket, int64_t) { handleResponseWritten(socket); }
+
+void SimpleHTTPServer::onSocketWillDisconnectWithError(net::AsyncSocket*, int32_t) {
+    // The socket closes whatever the error: after a time-out there is nothing to read, and any
+    // other error has already ended the connection.
+}
+
+void SimpleHTTPServer::onSocketDidDisconnect(net::AsyncSocket* socket) {
+    const auto found = std::find_if(m_connectedSockets.begin(), m_connectedSockets.end(),
+                                    [socket](const Ref<net::AsyncSocket>& s) { return s.get() == socket; });
+    if (found != m_connectedSockets.end()) m_connectedSockets.erase(found);
+    if (auto* state = cast<SocketDataObject>(socket->userData())) {
+        std::lock_guard<std::recursive_mutex> guard(state->lock);
+        state->socket = nullptr;
+    }
+    socket->setUserData(nullptr);
+}
+
+}  // namespace tsr

@@ -1,0 +1,78 @@
+#include "webdav/SimpleWebDAVServer.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "CloudSDK/Services/CloudOfficeFileManager.h"
+#include "webdav/WebDAVReception.h"
+#include "webdav/WebDAVServerPaths.h"
+
+namespace tsr {
+
+SimpleWebDAVServer::~SimpleWebDAVServer() {
+    // The notifier's target is not owned: it must not be called once the server is gone.
+    if (m_pNotifier) RemoveWebDAVServerNotifier(m_pNotifier);
+}
+
+bool SimpleWebDAVServer::initWithTCPPort(uint32_t tcpPort, Object* target, std::function<void(Object*)> action,
+                                         const std::string& address) {
+    SetWebDAVServerRoot(CloudGetDocumentsFolder());
+    m_pNotifier = SpreadsheetWebDAVNotifier::init(target, std::move(action));
+    AddWebDAVServerNotifier(m_pNotifier);
+    return SimpleHTTPServer::initWithTCPPort(tcpPort, address);
+}
+
+bool SimpleWebDAVServer::handleRequest(SocketDataObject* state, bool skip, bool* readMore) {
+    std::lock_guard<std::recursive_mutex> guard(state->lock);
+    WebDAVContextObject* context = state->m_pWebDavContext;
+    const Data* block = state->receivedData;
+    const bool buffered = context->m_pBuffer && context->m_pBuffer->length() > 0;
+    if (buffered) {
+        if (block) context->m_pBuffer->appendData(block);
+        block = context->m_pBuffer;
+    }
+    if (readMore) *readMore = true;
+    if (skip) return true;
+    if (!block) block = Data::create();
+
+    const bool result = ReceiveWebDAVRequest(state, block, context);
+    if (context->m_bStartOfCommand) {
+        context->Reset();
+        state->m_headerDeadline.reset();
+        if (readMore) *readMore = false;
+        return result;
+    }
+    if (buffered) {
+        // Past the offset are the bytes still wanted: the body so far, or empty lines passed over
+        // before a request line.
+        if (context->m_uiBufferOffset) context->RemoveProcessedData();
+    } else {
+        const uint64_t from = std::min<uint64_t>(context->m_uiBufferOffset, block->length());
+        if (!context->m_pBuffer) {
+            context->m_pBuffer = MutableData::create();
+            context->m_pBuffer->mutableVector().reserve(4096);
+        }
+        context->m_pBuffer->appendBytes(block->bytes() + from, block->length() - from);
+        // Positions the header scan kept were in the block; they are not in the buffer.
+        if (from) context->m_HeaderScan.Clear();
+    }
+    context->m_uiBufferOffset = 0;
+    if (context->m_bCached) {
+        state->m_headerDeadline.reset();
+    } else if (!state->m_headerDeadline && context->m_pBuffer && context->m_pBuffer->length()) {
+        state->m_headerDeadline =
+            std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                   std::chrono::duration<double>(kHeaderBlockSeconds));
+    }
+    return result;
+}
+
+bool SimpleWebDAVServer::handleResponse(SocketDataObject* state, bool* readMore) {
+    std::lock_guard<std::recursive_mutex> guard(state->lock);
+    WebDAVContextObject* context = state->m_pWebDavContext;
+    const bool result = ContinueWebDAVResponse(state, context);
+    if (readMore) *readMore = result && !context->m_pGetStream;
+    return result;
+}
+
+}  // namespace tsr

@@ -1,0 +1,21 @@
+#pragma once
+// Digest sign-in on the local-network server (MD5, quality of protection "auth"). A connection
+// that passes once stays signed in until the credentials change; the nonce is one fixed value
+// that never goes stale.
+#include "platform/foundation/String.h"
+
+namespace tsr {
+
+class SocketDataObject;
+class WebDAVContextObject;
+
+// The realm clients are challenged with.
+Ref<String> GetWebDAVRealm();
+// The MD5 digest, in hexadecimal, of a fixed text of the program.
+Ref<String> GetWebDAVNOnce();
+// Whether the request whose headers are in the context may go on; signs the connection in when
+// its Authorization passes.
+bool CheckWebDAVAuthorization(WebDAVContextObject* context);
+bool WriteUnauthorizedResponse(SocketDataObject* connection, WebDAVContextObject* context);
+
+}  // namespace tsr

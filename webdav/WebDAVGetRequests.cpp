@@ -1,0 +1,360 @@
+#include "webdav/WebDAVGetRequests.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "CloudSDK/Services/CloudFileStreams.h"
+#include "CloudSDK/Services/CloudRirizoReruzu_DateText.h"
+#include "CloudSDK/Services/CloudRirizoReruzu_Dates.h"
+#include "CloudSDK/Services/CloudRirizoReruzu_Encodings.h"
+#include "CloudSDK/Services/CloudRirizoReruzu_Files.h"
+#include "CloudSDK/Services/CloudRirizoReruzu_Strings.h"
+#include "platform/foundation/StringTable.h"
+#include "webdav/SocketDataObject.h"
+#include "webdav/WebDAVContextObject.h"
+#include "webdav/WebDAVHelper.h"
+#include "webdav/WebDAVReception.h"
+#include "webdav/WebDAVResponses.h"
+#include "webdav/WebDAVServerNotifications.h"
+#include "webdav/WebDAVServerPaths.h"
+
+namespace tsr {
+
+namespace CR = CloudRirizoReruzu;
+
+namespace {
+
+void appendGetLine(std::u16string& text, std::u16string_view line) {
+    text.append(line);
+    text.append(u"\r\n");
+}
+
+void appendGetLines(std::u16string& text, std::initializer_list<std::u16string_view> lines) {
+    for (const std::u16string_view line : lines) appendGetLine(text, line);
+}
+
+void appendGetASCII(std::u16string& text, const std::string& ascii) { text.append(ascii.begin(), ascii.end()); }
+
+std::u16string_view trimRangeText(std::u16string_view text) {
+    while (!text.empty() && (text.front() == u' ' || text.front() == u'\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == u' ' || text.back() == u'\t')) text.remove_suffix(1);
+    return text;
+}
+
+// A range bound: decimal digits only, below 2^62 so that sums stay in range.
+bool readRangeNumber(std::u16string_view text, int64_t* value) {
+    if (text.empty() || text.size() > 18) return false;
+    int64_t result = 0;
+    for (const char16_t c : text) {
+        if (c < u'0' || c > u'9') return false;
+        result = result * 10 + (c - u'0');
+    }
+    *value = result;
+    return true;
+}
+
+bool equalsRangeUnitNoCase(std::u16string_view text, std::u16string_view unit) {
+    if (text.size() != unit.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char16_t c = text[i];
+        if (c >= u'A' && c <= u'Z') c += 32;
+        if (c != unit[i]) return false;
+    }
+    return true;
+}
+
+// A name, title or text as it goes into the page: XML-escaped, then one character per UTF-8 byte.
+Ref<String> folderPageText(const String* text) {
+    return CR::UTF8EncodeTakingOwnership(
+        CR::XMLEncode(text ? text : String::create(std::u16string_view()).get(), true));
+}
+
+Ref<String> tableTextOrKey(std::u16string_view key) {
+    const auto found = stringtable::Lookup(key);
+    return String::create(found ? *found : key);
+}
+
+Ref<String> localizedFolderPageText(std::u16string_view key) {
+    const Ref<String> k = String::create(key);
+    return CR::LocalizeString(k, k);
+}
+
+// What a GET or HEAD asks of its target, from one stat.
+struct WebDAVFileFacts {
+    bool exists = false;
+    bool isFolder = false;
+    uint64_t size = 0;
+    Ref<Date> modified;
+};
+
+WebDAVFileFacts webdavFileFacts(const String* path) {
+    WebDAVFileFacts facts;
+    struct stat info;
+    if (!path || ::stat(path->toUTF8().c_str(), &info) != 0) return facts;
+    facts.exists = true;
+    facts.isFolder = S_ISDIR(info.st_mode);
+    facts.size = static_cast<uint64_t>(info.st_size);
+    facts.modified = Date::withTimeIntervalSince1970(static_cast<double>(info.st_mtim.tv_sec) +
+                                                     static_cast<double>(info.st_mtim.tv_nsec) / 1e9);
+    return facts;
+}
+
+// The count bytes at start of the file, or fewer when it has shrunk since it was measured.
+std::vector<uint8_t> readWebDAVFileRange(const String* path, uint64_t start, uint64_t count) {
+    std::vector<uint8_t> bytes(count);
+    const int fd = ::open(path->toUTF8().c_str(), O_RDONLY | O_CLOEXEC);
+    size_t got = 0;
+    while (fd >= 0 && got < count) {
+        const ssize_t n = ::pread(fd, bytes.data() + got, count - got, static_cast<off_t>(start + got));
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    if (fd >= 0) ::close(fd);
+    bytes.resize(got);
+    return bytes;
+}
+
+uint64_t webdavFileSize(const String* path) {
+    std::error_code error;
+    const uint64_t size = std::filesystem::file_size(std::filesystem::u8path(path->toUTF8()), error);
+    return error ? 0 : size;
+}
+
+void appendFileHeadLines(std::u16string& text, const String* path, const Date* modified, uint64_t length) {
+    text.append(u"Content-Type: ");
+    appendGetLine(text, CR::GetFileMimeType(path)->view());
+    appendGetLine(text, u"Accept-Ranges: bytes");
+    text.append(u"Last-Modified: ");
+    appendGetLine(text, FormatHTTPDate(modified)->view());
+    appendGetASCII(text, "Content-Length: " + std::to_string(length) + "\r\n");
+    AppendDateAndServerLines(text);
+    text.append(u"\r\n");
+}
+
+}  // namespace
+
+Ref<String> FormatSizeInKB(uint64_t size) {
+    const uint64_t kilobytes = size / 1024 + (size % 1024 != 0 ? 1 : 0);
+    return String::fromUTF8(std::to_string(kilobytes) + " KB");
+}
+
+bool ParseByteRange(const String* rangeSet, int64_t* start, int64_t* end) {
+    if (!rangeSet) return false;
+    std::u16string_view first = rangeSet->view();
+    first = first.substr(0, first.find(u','));
+    const size_t dash = first.find(u'-');
+    if (dash == std::u16string_view::npos) return false;
+    const std::u16string_view from = trimRangeText(first.substr(0, dash));
+    const std::u16string_view to = trimRangeText(first.substr(dash + 1));
+    int64_t a = 0, b = 0;
+    if (from.empty()) {
+        if (!readRangeNumber(to, &b)) return false;
+        *start = *end - b;
+        return true;
+    }
+    if (!readRangeNumber(from, &a)) return false;
+    if (!to.empty()) {
+        // A last position before the first makes the range invalid, and it is ignored.
+        if (!readRangeNumber(to, &b) || b < a) return false;
+        *end = b + 1;
+    }
+    *start = a;
+    return true;
+}
+
+bool GetRangeHeader(const WebDAVContextObject* context, int64_t* start, int64_t* end) {
+    Ref<MutableString> value = MutableString::create();
+    if (!WebDAVHelper::GetHeaderValue(context->m_pslHeaderLines, u"Range"_s, value)) return false;
+    const std::u16string_view text = value->view();
+    const size_t equals = text.find(u'=');
+    if (equals == std::u16string_view::npos || !equalsRangeUnitNoCase(trimRangeText(text.substr(0, equals)), u"bytes"))
+        return false;
+    return ParseByteRange(String::create(text.substr(equals + 1)), start, end);
+}
+
+bool HandleGetRequest(SocketDataObject* connection, WebDAVContextObject* context) {
+    const String* uri = context->m_psDecodedURI;
+    if (context->m_bURIIsFolder) {
+        if (uri && !uri->hasSuffix(u"/")) {
+            // Links on the page are relative to the folder, which the browser must see as one.
+            Ref<MutableArray> lines = MutableArray::create();
+            std::u16string location(u"Location: ");
+            location.append(CR::URIEncode(CR::UTF8Encode(String::create(std::u16string(uri->view()) + u"/")))->view());
+            lines->addObject(String::create(std::move(location)));
+            return WriteHTTPResponse(connection, u"301 Moved Permanently"_s, nullptr, lines);
+        }
+        return WriteFolderPage(connection, uri);
+    }
+    const String* path = context->m_psFileOrFolder;
+    const WebDAVFileFacts facts = webdavFileFacts(path);
+    if (!facts.exists || facts.isFolder) return WriteNotFoundResponse(connection);
+
+    const uint64_t size = facts.size;
+    int64_t start = 0, end = static_cast<int64_t>(size);
+    if (GetRangeHeader(context, &start, &end)) {
+        // Clipped to the file: a range reaching past it would announce bytes that never come.
+        if (start < 0) start = 0;
+        if (end > static_cast<int64_t>(size)) end = static_cast<int64_t>(size);
+        if (start >= static_cast<int64_t>(size)) {
+            Ref<MutableArray> lines = MutableArray::create();
+            lines->addObject(String::fromUTF8("Content-Range: bytes */" + std::to_string(size)));
+            return WriteHTTPResponse(connection, u"416 Range Not Satisfiable"_s, nullptr, lines);
+        }
+    }
+    const bool partial = start != 0 || end < static_cast<int64_t>(size);
+    const uint64_t count = static_cast<uint64_t>(end - start);
+    QueueServerNotification(ServerNotificationDownloadStarted, nullptr, size);
+
+    std::u16string text(partial ? u"HTTP/1.1 206 Partial content\r\n" : u"HTTP/1.1 200 OK\r\n");
+    appendFileHeadLines(text, path, facts.modified, count);
+    if (count <= kWebDAVDownloadBlock) {
+        // A body of one block goes out with the head, in one write.
+        std::vector<uint8_t> body = readWebDAVFileRange(path, static_cast<uint64_t>(start), count);
+        std::vector<uint8_t> bytes(text.size() + body.size());
+        for (size_t i = 0; i < text.size(); ++i) bytes[i] = static_cast<uint8_t>(text[i]);
+        std::copy(body.begin(), body.end(), bytes.begin() + static_cast<ptrdiff_t>(text.size()));
+        const bool written = connection->writeData(std::move(bytes));
+        // The file ended before the length announced: the client cannot be told otherwise.
+        if (body.size() < count) connection->disconnectAfterWriting();
+        else if (count) QueueServerNotification(ServerNotificationDownloadFinished, nullptr, 0);
+        return written && body.size() == count;
+    }
+    const bool written = connection->writeLine(String::create(std::move(text)));
+    if (!written) return written;
+    context->m_pGetStream = std::make_unique<CloudFileInputStream>(path);
+    if (!context->m_pGetStream->SetOffset(static_cast<uint64_t>(start))) {
+        context->m_pGetStream.reset();
+        connection->disconnectAfterWriting();
+        return false;
+    }
+    context->m_ullLeftToRead = count;
+    return true;
+}
+
+bool HandleHeadRequest(SocketDataObject* connection, const String* decodedURI) {
+    bool isFolder = false;
+    const Ref<String> path = MapURIToLocalPath(decodedURI, false, &isFolder);
+    const WebDAVFileFacts facts = webdavFileFacts(path);
+    if (!path || !IsLocalPathInsideServerRoot(path) || !facts.exists) return WriteNotFoundHead(connection);
+    std::u16string text(u"HTTP/1.1 200 OK\r\n");
+    appendFileHeadLines(text, path, facts.modified, facts.size);
+    return connection->writeLine(String::create(std::move(text)));
+}
+
+bool WriteFolderPage(SocketDataObject* connection, const String* decodedURI) {
+    const Ref<String> uri = decodedURI ? Ref<String>(const_cast<String*>(decodedURI)) : u"/"_s;
+    const bool keepNames = GetWebDAVKeepFileNames();
+    Ref<String> title;
+    if (keepNames) {
+        title = folderPageText(uri);
+    } else {
+        std::u16string text(tableTextOrKey(u"CALCORA_FILES")->view());
+        const Ref<String> appName = tableTextOrKey(u"APP_NAME");
+        for (size_t at = text.find(u"{0}"); at != std::u16string::npos; at = text.find(u"{0}", at + appName->length()))
+            text.replace(at, 3, appName->view());
+        title = folderPageText(String::create(std::move(text)));
+    }
+
+    std::u16string rows;
+    const Ref<MutableArray> entries = ListFolderEntries(uri);
+    const int32_t dateType = CR::GetDefaultDateFormatType();
+    for (const Ref<Object>& object : *entries) {
+        const String* entry = cast<String>(object.get());
+        if (!entry) continue;
+        const bool folder = entry->hasSuffix(u"/");
+        if (keepNames) {
+            if (!folder && IsHiddenFileName(GetLastPathComponent(entry))) continue;
+        } else if (!CR::MatchStringNoCase(CR::GetFileExtension(entry), u"workbook"_s)) {
+            continue;
+        }
+        const Ref<String> entryURI = LocalPathToURI(entry);
+        if (!entryURI || entryURI->length() < uri->length()) continue;
+        const Ref<String> relative = String::create(entryURI->view().substr(uri->length()));
+        rows.append(u"    <tr style=\"font-size:12px;font-family:arial;font-weight:normal\">\r\n");
+        rows.append(u"        <td><a href=\"");
+        rows.append(CR::URIEncode(CR::UTF8Encode(relative))->view());
+        rows.append(u"\">");
+        rows.append(folderPageText(relative)->view());
+        rows.append(u"</a></td>\r\n        <td>");
+        rows.append(CR::GetDateString(CR::GetFileModifiedTime(entry), dateType, false)->view());
+        rows.append(u"</td>\r\n        <td>");
+        if (!folder) rows.append(FormatSizeInKB(webdavFileSize(entry))->view());
+        rows.append(u"</td>\r\n    </tr>\r\n");
+    }
+    if (rows.empty()) {
+        rows.append(u"    <tr style=\"font-size:12px;font-family:arial;font-weight:normal\">\r\n");
+        rows.append(u"        <td cols=\"3\">");
+        rows.append(folderPageText(localizedFolderPageText(u"NO_FILES_IN_FOLDER"))->view());
+        rows.append(u"</td>\r\n    </tr>\r\n");
+    }
+
+    std::u16string page;
+    appendGetLine(page,
+                  u"<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+                  u"\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">");
+    appendGetLines(page, {u"<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"en\" lang=\"en\">", u"    <head>"});
+    page.append(u"        <title>").append(title->view()).append(u"</title>\r\n");
+    appendGetLine(page, u"        <style>");
+    appendGetLine(page,
+                  u"            body { background-color: #B9BAEF; margin-left: 10px; margin-right: 10px; font: 14pt "
+                  u"\"Arial\",\"Helvetica\",sans-serif; color: black; }");
+    appendGetLine(page,
+                  u"            h2 { margin-bottom: 14px; margin-left: 14px; margin-right: 14px; font-weight: bold; "
+                  u"color: black; }");
+    appendGetLines(page, {u"            th { text-align:left; }", u"        </style>", u"    </head>", u"    <body>"});
+    page.append(u"    <h2>").append(title->view()).append(u"</h2>\r\n");
+    appendGetLine(
+        page, u"    <div style=\"background-color:white;border-top:1px solid black;border-bottom:1px solid black\">");
+    appendGetLines(page, {u"    <table cellpadding=5 cellspacing=0>", u"    <thead>"});
+    appendGetLine(page,
+                  u"    <tr style=\"background-color:#696A91;color:white;font-size:12px;font-family:arial;font-weight:"
+                  u"bold\">");
+    static constexpr std::pair<std::u16string_view, std::u16string_view> kColumns[] = {
+        {u"75%", u"Name"}, {u"15%", u"Last Modified"}, {u"10%", u"Size"}};
+    for (const auto& [width, key] : kColumns)
+        page.append(u"        <th style=\"width:")
+            .append(width)
+            .append(u"\">")
+            .append(folderPageText(localizedFolderPageText(key))->view())
+            .append(u"</th>\r\n");
+    appendGetLines(page, {u"    </tr>", u"    </thead>", u"    <tbody>"});
+    page.append(rows);
+    appendGetLines(page, {u"    </tbody>", u"    </table>", u"    </div>"});
+    // The action is escaped like every other text: a folder name holding a quote would otherwise
+    // end the attribute and put markup of its own into visitors' pages.
+    page.append(u"    <form action=\"")
+        .append(folderPageText(uri)->view())
+        .append(u"\" enctype=\"multipart/form-data\" method=\"post\" onsubmit=\"return SubmitForm()\">\r\n");
+    page.append(u"    <font size=2>")
+        .append(folderPageText(localizedFolderPageText(u"Upload a file:"))->view())
+        .append(u"</font>&nbsp;\r\n");
+    appendGetLine(page, u"    <input type=\"file\" id=\"file_field\" name=\"file\"/>");
+    page.append(u"    <input type=\"submit\" name=\"submit\" value=\"")
+        .append(folderPageText(localizedFolderPageText(u"Submit"))->view())
+        .append(u"\"/>\r\n");
+    appendGetLines(page, {u"    <br/>", u"    </form>", u"    </body>", u"</html>", u"<script language=\"javascript\">",
+                          u"function SubmitForm()", u"{", u"    var bRet = true;",
+                          u"    if (document.getElementById('file_field').value == '')", u"    {"});
+    page.append(u"        alert('")
+        .append(folderPageText(tableTextOrKey(u"CHOOSE_FILE_TO_UPLOAD"))->view())
+        .append(u"');\r\n");
+    appendGetLines(page, {u"        bRet = false;", u"    }", u"    return (bRet);", u"}", u"</script>"});
+
+    std::u16string text(u"HTTP/1.1 200 OK\r\n");
+    appendGetLine(text, u"Content-Type: text/html; charset=UTF-8");
+    appendGetASCII(text, "Content-Length: " + std::to_string(page.size()) + "\r\n");
+    AppendDateAndServerLines(text);
+    text.append(u"\r\n");
+    text.append(page);
+    return connection->writeLine(String::create(std::move(text)));
+}
+
+}  // namespace tsr

@@ -1,0 +1,232 @@
+#include "webdav/WebDAVReception.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "CloudSDK/Services/CloudFileStreams.h"
+#include "CloudSDK/Services/CloudRirizoReruzu_Files.h"
+#include "webdav/SocketDataObject.h"
+#include "webdav/WebDAVAuthentication.h"
+#include "webdav/WebDAVContextObject.h"
+#include "webdav/WebDAVGetRequests.h"
+#include "webdav/WebDAVHelper.h"
+#include "webdav/WebDAVMethodHandlers.h"
+#include "webdav/WebDAVResponses.h"
+#include "webdav/WebDAVServerNotifications.h"
+
+namespace tsr {
+
+namespace CR = CloudRirizoReruzu;
+
+namespace {
+
+// Answers the request with a status and no body; closes afterwards when asked to.
+bool answerWebDAVRequestEarly(SocketDataObject* connection, WebDAVContextObject* context, std::u16string_view status,
+                              bool close, const Array* extraLines = nullptr) {
+    if (close) context->m_bCloseConnection = true;
+    const bool written = WriteHTTPResponse(connection, String::create(status), nullptr, extraLines);
+    context->m_bStartOfCommand = true;
+    return written;
+}
+
+// A body that was announced and may not have arrived whole: answering before it is read leaves
+// its bytes on the connection, where they would be read as the next request.
+bool webdavBodyMayBePending(const WebDAVContextObject* context) {
+    if (context->m_bChunkedData || context->m_uiContentLength > 0) return true;
+    // A length that could not be read leaves the body's end unknown.
+    Ref<MutableString> value = MutableString::create();
+    return context->m_iRefusedStatus == WebDAVRefusalBadRequest &&
+           WebDAVHelper::GetHeaderValue(context->m_pslHeaderLines, u"Content-Length"_s, value);
+}
+
+std::u16string_view webdavRefusalStatus(int32_t refusal) {
+    switch (refusal) {
+        case WebDAVRefusalForbidden: return u"403 Forbidden";
+        case WebDAVRefusalHeaderTooLarge: return u"431 Request Header Fields Too Large";
+        default: return u"400 Bad Request";
+    }
+}
+
+uint64_t webdavMemoryBodyLimit(const WebDAVContextObject* context) {
+    return context->m_eCommand == WebDAVCommandPut ? kWebDAVMaxMemoryPutBody : kWebDAVMaxMemoryBody;
+}
+
+}  // namespace
+
+bool RequestTargetExists(const WebDAVContextObject* context) {
+    if (context->m_psDecodedURI && context->m_psDecodedURI->view() == u"/") return true;
+    if (!context->m_psFileOrFolder) return false;
+    if (context->m_bURIIsFolder) {
+        std::u16string folder(context->m_psFileOrFolder->view());
+        while (folder.size() > 1 && folder.back() == u'/') folder.pop_back();
+        return CR::FolderExists(String::create(std::move(folder)));
+    }
+    return CR::FileExists(context->m_psFileOrFolder);
+}
+
+bool PrepareBodyTarget(const Data* block, WebDAVContextObject* context, Ref<String>* targetPath, bool* isNew) {
+    if (context->m_eCommand == WebDAVCommandPost) return PrepareFormUploadTarget(block, context, targetPath, isNew);
+    if (!GetWebDAVAllowUploads() || context->m_eCommand != WebDAVCommandPut) return false;
+    // A folder is never replaced by a file: its body stays in memory for the handler to refuse.
+    if (!context->m_psFileOrFolder || context->m_bURIIsFolder) return false;
+    *targetPath = context->m_psFileOrFolder;
+    if (!context->m_pStream && context->m_uiContentReceived == 0) {
+        *isNew = !CR::FileExists(context->m_psFileOrFolder);
+        if (!*isNew) CR::DeleteFile(context->m_psFileOrFolder);
+    }
+    return true;
+}
+
+bool ReceiveWebDAVRequest(SocketDataObject* connection, const Data* block, WebDAVContextObject* context) {
+    bool parsedNow = false;
+    while (!context->m_bCached) {
+        if (!ParseRequestHeaders(block, context)) {
+            context->m_bStartOfCommand = false;
+            return true;
+        }
+        if (context->m_pslHeaderLines && !context->m_pslHeaderLines->empty()) {
+            parsedNow = true;
+            break;
+        }
+        if (context->m_iRefusedStatus == WebDAVRefusalHeaderTooLarge) break;
+        // Empty lines before a request line are passed over, as clients may send one after a body.
+        context->m_bCached = false;
+        context->m_HeaderScan.Clear();
+        if (context->m_uiBufferOffset >= block->length()) {
+            context->m_bStartOfCommand = false;
+            return true;
+        }
+    }
+    if (context->m_iRefusedStatus == WebDAVRefusalHeaderTooLarge)
+        return answerWebDAVRequestEarly(connection, context, webdavRefusalStatus(WebDAVRefusalHeaderTooLarge), true);
+
+    if (!CheckWebDAVAuthorization(context)) {
+        if (webdavBodyMayBePending(context)) context->m_bCloseConnection = true;
+        const bool written = WriteUnauthorizedResponse(connection, context);
+        context->m_bStartOfCommand = true;
+        return written;
+    }
+    if (context->m_iRefusedStatus != WebDAVRefusalNone)
+        return answerWebDAVRequestEarly(connection, context, webdavRefusalStatus(context->m_iRefusedStatus),
+                                        webdavBodyMayBePending(context));
+
+    if (parsedNow && context->m_eCommand == WebDAVCommandPut)
+        QueueServerNotification(ServerNotificationUploadStarted, context->m_psFileOrFolder, context->m_uiContentLength);
+
+    Ref<String> targetPath;
+    bool isNew = false;
+    const bool streamed = PrepareBodyTarget(block, context, &targetPath, &isNew);
+    const uint64_t memoryLimit = webdavMemoryBodyLimit(context);
+    if (!streamed && !context->m_bChunkedData && context->m_uiContentLength > memoryLimit)
+        return answerWebDAVRequestEarly(connection, context, u"413 Payload Too Large", true);
+
+    const uint8_t* body = nullptr;
+    uint64_t bodyLength = 0, fresh = 0;
+    bool success = true, complete = false;
+    const uint64_t available = block->length() - std::min<uint64_t>(block->length(), context->m_uiBufferOffset);
+    if (!context->m_bChunkedData) {
+        fresh = available - std::min(available, context->m_uiBufferClip);
+        if (streamed) {
+            if (!context->m_pStream) context->m_pStream = std::make_unique<CloudFileOutputStream>(targetPath, true);
+            const uint8_t* at = block->bytes() + context->m_uiBufferOffset;
+            for (uint64_t done = 0; done < fresh && success;) {
+                const uint32_t piece = static_cast<uint32_t>(std::min<uint64_t>(fresh - done, UINT32_C(1) << 30));
+                success = context->m_pStream->WriteData(at + done, 0, piece) == static_cast<int32_t>(piece);
+                done += piece;
+            }
+            context->m_uiContentReceived += fresh;
+            context->m_uiBufferOffset += fresh;
+            bodyLength = context->m_uiContentReceived;
+        } else {
+            context->m_uiContentReceived = fresh;
+            body = fresh ? block->bytes() + context->m_uiBufferOffset : nullptr;
+            bodyLength = fresh;
+        }
+        complete = context->m_uiContentLength <= context->m_uiContentReceived;
+    } else {
+        const uint8_t* decoded = nullptr;
+        uint64_t decodedLength = 0;
+        complete =
+            WebDAVHelper::ChunkedDataComplete(block, context, streamed, &decoded, &decodedLength, &fresh, targetPath);
+        if (context->m_iRefusedStatus != WebDAVRefusalNone)
+            return answerWebDAVRequestEarly(connection, context, webdavRefusalStatus(context->m_iRefusedStatus), true);
+        if (streamed && (!context->m_pStream || !context->m_pStream->HasSpaceAvailable())) success = false;
+        // Decoded bytes in memory, and a chunk still waiting for its end, are both held.
+        const uint64_t held = (context->m_pData ? context->m_pData->length() : 0) +
+                              (block->length() - std::min<uint64_t>(block->length(), context->m_uiBufferOffset));
+        if (held > memoryLimit) return answerWebDAVRequestEarly(connection, context, u"413 Payload Too Large", true);
+        body = streamed ? nullptr : decoded;
+        bodyLength = decodedLength;
+    }
+    if (context->m_eCommand == WebDAVCommandPut) ReportTransferProgress(context, fresh, false);
+    if (!success) {
+        // The client is told at once and the rest of its upload is not read.
+        context->m_pStream.reset();
+        return answerWebDAVRequestEarly(connection, context, u"400 Failed", true);
+    }
+    if (!complete) {
+        context->m_bStartOfCommand = false;
+        return true;
+    }
+    const bool result = DispatchWebDAVRequest(connection, context, body, bodyLength, targetPath, isNew);
+    context->m_bStartOfCommand = true;
+    return result;
+}
+
+bool DispatchWebDAVRequest(SocketDataObject* connection, WebDAVContextObject* context, const uint8_t* body,
+                           uint64_t bodyLength, const String* targetPath, bool isNew) {
+    if (context->m_pslHeaderLines && !context->m_pslHeaderLines->empty())
+        context->m_pslHeaderLines->removeObjectAtIndex(0);
+    switch (context->m_eCommand) {
+        case WebDAVCommandOptions: WriteOptionsResponse(connection); return true;
+        case WebDAVCommandPropFind:
+            if (!RequestTargetExists(context)) return WriteNotFoundResponse(connection);
+            if (bodyLength == 0) return HandlePropfindWithoutBody(connection, context);
+            return HandlePropfindRequest(connection, context, body, bodyLength);
+        case WebDAVCommandGet: return HandleGetRequest(connection, context);
+        case WebDAVCommandHead: return HandleHeadRequest(connection, context->m_psDecodedURI);
+        case WebDAVCommandPut: return HandlePutRequest(connection, context, body, bodyLength, targetPath, isNew);
+        case WebDAVCommandLock:
+            return HandleLockRequest(connection, context->m_psDecodedURI, context->m_pslHeaderLines, body, bodyLength);
+        case WebDAVCommandUnlock: return HandleUnlockRequest(connection, context);
+        case WebDAVCommandPropPatch: return HandlePropPatchRequest(connection, context, body, bodyLength);
+        case WebDAVCommandDelete: return HandleDeleteRequest(connection, context);
+        case WebDAVCommandMove: return HandleMoveRequest(connection, context);
+        case WebDAVCommandMkCol: return HandleMkcolRequest(connection, context);
+        case WebDAVCommandPost:
+            // A posted file is not taken yet: saying so beats showing the page as if it had been.
+            if (bodyLength > 0) return WriteMethodNotAllowed(connection);
+            return WriteFolderPage(connection, context->m_psDecodedURI);
+        default: return WriteMethodNotAllowed(connection);
+    }
+}
+
+bool ContinueWebDAVResponse(SocketDataObject* connection, WebDAVContextObject* context) {
+    bool result = true;
+    if (context->m_pGetStream) {
+        const uint32_t wanted =
+            static_cast<uint32_t>(std::min<uint64_t>(context->m_ullLeftToRead, kWebDAVDownloadBlock));
+        std::vector<uint8_t> bytes(wanted);
+        const int32_t got = wanted ? context->m_pGetStream->ReadData(bytes.data(), 0, wanted) : 0;
+        if (got <= 0) {
+            // The file ended before the length announced: the client cannot be told otherwise,
+            // and waiting would hold the connection for ever.
+            context->m_pGetStream.reset();
+            context->m_ullLeftToRead = 0;
+            connection->disconnect();
+            return false;
+        }
+        bytes.resize(static_cast<size_t>(got));
+        result = connection->writeData(std::move(bytes));
+        context->m_ullLeftToRead -= static_cast<uint64_t>(got);
+        if (context->m_ullLeftToRead == 0) {
+            QueueServerNotification(ServerNotificationDownloadFinished, nullptr, 0);
+            context->m_pGetStream.reset();
+        }
+        if (context->m_pGetStream) return result;
+    }
+    if (context->m_bCloseConnection) connection->disconnectAfterWriting();
+    return result;
+}
+
+}  // namespace tsr

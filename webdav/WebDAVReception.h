@@ -1,0 +1,30 @@
+#pragma once
+// Request reception on a server connection: blocks as they arrive become one complete request,
+// whose headers are parsed once, whose sender is checked, and whose body is kept in memory or
+// streamed into its target file; the request then goes to its method's handler, and after each
+// write the next block of a download is sent.
+#include <cstdint>
+
+#include "platform/foundation/Data.h"
+#include "platform/foundation/String.h"
+
+namespace tsr {
+
+class SocketDataObject;
+class WebDAVContextObject;
+
+// Bodies held in memory: a method's XML body, and a PUT's body when uploads are not streamed.
+// Larger ones are answered "413 Payload Too Large" and the connection closes.
+inline constexpr uint64_t kWebDAVMaxMemoryBody = 1 << 20;
+inline constexpr uint64_t kWebDAVMaxMemoryPutBody = 64 << 20;
+inline constexpr uint32_t kWebDAVDownloadBlock = 65536;
+
+bool ReceiveWebDAVRequest(SocketDataObject* connection, const Data* block, WebDAVContextObject* context);
+// True when the body goes straight into *targetPath; *isNew tells whether that file is new.
+bool PrepareBodyTarget(const Data* block, WebDAVContextObject* context, Ref<String>* targetPath, bool* isNew);
+bool DispatchWebDAVRequest(SocketDataObject* connection, WebDAVContextObject* context, const uint8_t* body,
+                           uint64_t bodyLength, const String* targetPath, bool isNew);
+bool ContinueWebDAVResponse(SocketDataObject* connection, WebDAVContextObject* context);
+bool RequestTargetExists(const WebDAVContextObject* context);
+
+}  // namespace tsr
