@@ -269,6 +269,8 @@ private:
     std::atomic<double> _lastModifiedSeconds;
     std::atomic<bool> _spellCheckEnabled{false};
     Ref<TextChecker> m_pTextChecker;
+    // The child the last successful find ended in; only a hint, checked before use.
+    int32_t m_iSearchIndexHint = 0;
 };
 
 }  // namespace tsr

@@ -59,7 +59,7 @@ bool Paragraph::searchText(const String* text, bool forwardDirection, InsertionP
     const std::u16string_view all = whole->view();
     const int32_t c = std::min<int32_t>(charIndexOfInsertionPoint(p), int32_t(all.size()));
     const std::u16string_view haystack = forwardDirection ? all.substr(size_t(c)) : all.substr(0, size_t(c));
-    uint32_t options = caseSensitive ? 0 : text::kStringSearchCaseInsensitive;
+    uint32_t options = caseSensitive ? 0u : uint32_t(text::kStringSearchCaseInsensitive);
     if (!forwardDirection) options |= text::kStringSearchBackwards;
     const size_t location = text::FindString(haystack, text->view(), options);
     if (location == text::kStringNotFound) return false;

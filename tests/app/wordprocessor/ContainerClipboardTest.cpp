@@ -146,7 +146,9 @@ TEST_F(LightClipboard, PastingJoinsTheEndsToTheCaretsParagraph) {
         EXPECT_EQ(caret->paragraph(), target.document->GetObjectAtIndex(c.caretParagraph));
         EXPECT_EQ(target.at(c.caretParagraph)->charIndexOfInsertionPoint(caret.get()), c.caretIndex);
         EXPECT_EQ(target.document->m_colBackground(), 0x00FF00FFu);
-        if (c.copied.size() == 2 && c.copied[1] != u"<table>") EXPECT_EQ(target.at(2)->alignment(), 1);
+        if (c.copied.size() == 2 && c.copied[1] != u"<table>") {
+            EXPECT_EQ(target.at(2)->alignment(), 1);
+        }
     }
 }
 

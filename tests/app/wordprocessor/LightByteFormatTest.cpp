@@ -9,6 +9,8 @@
 #include "platform/graphics/PictureCodec.h"
 #include "tests/app/wordprocessor/ContainerTestSupport.h"
 #include "tests/app/wordprocessor/LightFormatTestSupport.h"
+#include "tests/support/ExternalTools.h"
+#include "tests/support/Files.h"
 #include "tests/support/LittleEndian.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -16,6 +18,8 @@ namespace tsr {
 namespace {
 
 using lighttest::describeLightSelection;
+
+std::string lightFormatScript() { return testing::FixturePath("light/lightfmt.py"); }
 using testing::AppendLE32;
 
 Ref<StyleChange> formatStyle(float size, int32_t font, int32_t mask = 0) {
@@ -98,7 +102,7 @@ TEST(LightByteFormat, AnEmptyListAndTheSmallestParagraphAreWrittenByteForByte) {
                                              "empty", bytesOf(container->dataFromDocumentObjects(none.get()).get())},
                                          {"example77", bytes}}) {
         const testing::ToolRun run =
-            testing::RunPythonChecker(lighttest::lightFormatScript() + " make " + name + " " + folder.native(name));
+            testing::RunPythonChecker(lightFormatScript() + " make " + name + " " + folder.native(name));
         ASSERT_EQ(run.status, 0) << run.output;
         EXPECT_EQ(testing::ReadFileBytes(folder.native(name)), expected) << name;
     }
@@ -256,6 +260,21 @@ TEST(LightByteFormat, MalformedDataReadsAsNothing) {
     EXPECT_FALSE(container->documentObjectsFromData(nullptr));
 }
 
+// A paragraph that claims a record of 4 GB, so that the form around it would pass the format's
+// 32-bit lengths without a buffer of that size being made.
+class LightFormatHugeParagraph : public Paragraph {
+public:
+    uint64_t serializedLength() const override { return uint64_t(1) << 32; }
+};
+
+TEST(LightByteFormat, AFormPastFourGigabytesIsNotMade) {
+    Ref<DocumentObjectContainer> container = make<DocumentObjectContainer>();
+    Ref<MutableArray> objects = MutableArray::create();
+    objects->addObject(make<LightFormatHugeParagraph>());
+    EXPECT_EQ(container->serializedLength(objects.get()), 12u + 4u + (uint64_t(1) << 32));
+    EXPECT_FALSE(container->dataFromDocumentObjects(objects.get()));
+}
+
 // The start of a PNG whose header asks for more pixels than the decoder allows.
 std::vector<uint8_t> oversizedPNGHeader() {
     std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13};
@@ -302,18 +321,18 @@ TEST(LightByteFormat, TheIndependentReaderAndWriterAgreeWithOurs) {
     container->setBackgroundColour(0x0A0B0C0D);
     Ref<MutableArray> ours = mixedSelection();
     folder.write("ours", bytesOf(container->dataFromDocumentObjects(ours.get()).get()));
-    testing::ToolRun run = testing::RunPythonChecker(lighttest::lightFormatScript() + " dump " + folder.native("ours"));
+    testing::ToolRun run = testing::RunPythonChecker(lightFormatScript() + " dump " + folder.native("ours"));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(run.output, describeLightSelection(ours.get(), 0x0A0B0C0D, false));
 
-    run = testing::RunPythonChecker(lighttest::lightFormatScript() + " names");
+    run = testing::RunPythonChecker(lightFormatScript() + " names");
     ASSERT_EQ(run.status, 0) << run.output;
     std::istringstream names(run.output);
     int checked = 0;
     for (std::string name; std::getline(names, name);) {
         SCOPED_TRACE(name);
         const testing::ToolRun made =
-            testing::RunPythonChecker(lighttest::lightFormatScript() + " make " + name + " " + folder.native(name));
+            testing::RunPythonChecker(lightFormatScript() + " make " + name + " " + folder.native(name));
         ASSERT_EQ(made.status, 0) << made.output;
         Ref<DocumentObjectContainer> reader = make<DocumentObjectContainer>();
         Ref<MutableArray> read =

@@ -10,12 +10,8 @@
 #include "app/wordprocessor/StyleObject.h"
 #include "app/wordprocessor/Table.h"
 #include "app/wordprocessor/TextBlock.h"
-#include "tests/support/ExternalTools.h"
-#include "tests/support/Files.h"
 
 namespace tsr::lighttest {
-
-inline std::string lightFormatScript() { return testing::FixturePath("light/lightfmt.py"); }
 
 inline std::string describeLightStyle(const StyleChange* style) {
     Ref<StyleChange> defaults = make<StyleChange>();
