@@ -15,6 +15,7 @@ namespace text {
 class TextFont;
 }
 class DocumentIterator;
+class LightByteReader;
 class StyleObject;
 
 // The index the light model answers for something it did not find.
@@ -110,6 +111,15 @@ public:
     // parent's list), copies of the children are appended, and it takes the width and the four
     // margins. Layout values, the cookie and margin scaling stay the target's.
     virtual void Copy(BaseChildObject* target) const;
+
+    // --- the light byte format ---
+    // The exact number of bytes serializeTo writes (summed in 64 bits: a caller refuses a form
+    // that would not fit the format's 32-bit lengths).
+    virtual uint64_t serializedLength() const;
+    // Writes the record at the cursor, which must have serializedLength bytes, and moves past it.
+    virtual void serializeTo(uint8_t*& cursor) const;
+    // Reads the record at the cursor into this node; false when the bytes end before it does.
+    virtual bool deserialize(LightByteReader& cursor, uint32_t version);
 
     // An object a client attaches to the node; released with it. Nothing in the model reads it.
     Ref<Object> m_pCookie;

@@ -96,6 +96,11 @@ public:
     // The default style of the document above the parent container; none outside a document.
     StyleChange* defaultParagraphStyle() const;
 
+    // The node header, then the bulleted flag, bullet number, level and alignment.
+    uint64_t serializedLength() const override;
+    void serializeTo(uint8_t*& cursor) const override;
+    bool deserialize(LightByteReader& cursor, uint32_t version) override;
+
     Ref<BaseChildObject> copyObject() const override;
     // Base, then alignment, bulleted flag, bullet number and level.
     void Copy(BaseChildObject* target) const override;

@@ -6,6 +6,7 @@
 #include "app/wordprocessor/Line.h"
 #include "app/wordprocessor/Paragraph.h"
 #include "app/wordprocessor/Table.h"
+#include "platform/services/TextChecker.h"
 
 namespace tsr {
 

@@ -5,9 +5,12 @@
 // units. Every y look-up walks the children from the first: there is no index to keep up to date.
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "app/wordprocessor/BaseChildObject.h"
+#include "platform/foundation/Array.h"
+#include "platform/foundation/Data.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/String.h"
 #include "platform/graphics/Geometry.h"
@@ -18,11 +21,13 @@ class Document;
 class DocumentObject;
 class InsertionPoint;
 class Block;
+class LightByteReader;
 class Line;
 class Paragraph;
 class SelectionRange;
 class StyleChange;
 class Table;
+class TextChecker;
 
 // 0xRRGGBBAA: white with alpha 0, no fill.
 inline constexpr uint32_t kContainerNoBackground = 0xFFFFFF00u;
@@ -169,6 +174,78 @@ public:
     // Copies of every child appended to the target.
     void copyIntoObject(DocumentObjectContainer* target) const;
 
+    // --- formatting over a selection (sent to the document) or at an insertion point (sent to
+    // the paragraph's container). A selection that starts or ends in a table formats the whole
+    // table; each keeps the selection on the same characters. ---
+    void applyStyle(StyleChange* change, SelectionRange* range);
+    void applyStyleAtInsertionPoint(StyleChange* change, InsertionPoint* insertionPoint);
+    void setLineSpacingMultiplier(float multiplier, SelectionRange* range);
+    void setLineSpacingMultiplierAtInsertionPoint(float multiplier, InsertionPoint* insertionPoint);
+    // Margins in points are truncated to whole pixels.
+    void setParagraphTopMargin(float margin, SelectionRange* range);
+    void setParagraphTopMarginAtInsertionPoint(float margin, InsertionPoint* insertionPoint);
+    void setParagraphBottomMargin(float margin, SelectionRange* range);
+    void setParagraphBottomMarginAtInsertionPoint(float margin, InsertionPoint* insertionPoint);
+    // Over several objects the bounds are 0 and the width less 5, whatever is passed.
+    void indent(int32_t step, SelectionRange* range, int32_t minimum, int32_t maximum);
+    void indentLeftAtSelectionRange(SelectionRange* range);
+    void indentRightAtSelectionRange(SelectionRange* range);
+    // One paragraph, with the lists it leaves and joins numbered again.
+    void indentLeftAtInsertionPoint(InsertionPoint* insertionPoint);
+    void indentRightAtInsertionPoint(InsertionPoint* insertionPoint);
+    // on/toggle decide the new state from whether the first object is bulleted now; several
+    // objects are then numbered as one run from the first.
+    void bullet(bool on, SelectionRange* range, bool numbering, bool toggle);
+    void bulletAtInsertionPointNumberingToggle(bool on, InsertionPoint* insertionPoint, bool numbering, bool toggle);
+    bool IsBulletedAtSelectionRange(SelectionRange* range) const;
+    bool IsBulletedAtInsertionPoint(InsertionPoint* insertionPoint) const;
+    void setAlignment(int32_t alignment, InsertionPoint* insertionPoint);
+    void setAlignmentAtSelectionRange(int32_t alignment, SelectionRange* range);
+
+    // --- copy, paste, plain text, spelling ---
+    void copySelectionToArray(SelectionRange* range, MutableArray* objects);
+    // The selection on the general pasteboard: the light form, then its plain text as UTF-8.
+    void copySelection(SelectionRange* range);
+    // The objects read from the pasteboard's light item, inserted at the insertion point; none,
+    // and nothing inserted, without a readable item.
+    Ref<MutableArray> pasteAtInsertionPoint(InsertionPoint* insertionPoint);
+    // The first paragraph joins the caret's text, the last takes the text after the caret; a
+    // first object that is a table goes in front of the caret's paragraph.
+    void pasteArray(Array* objects, InsertionPoint* insertionPoint);
+    // Over several objects, each paragraph's part and each whole object in between ends with a
+    // line feed; a selection between two paragraphs of one table gives the selected paragraphs'
+    // text the same way.
+    Ref<String> textFromSelection(SelectionRange* range);
+    uint32_t charactersInSelectionRange(SelectionRange* range);
+    // Paragraph children only: a table's paragraphs are checked one by one through their cell.
+    void spellCheck();
+    void spellCheckParagraph(Paragraph* paragraph);
+    void clearSpellingErrors();
+    void updateSpellErrorPositionsForParagraph(Paragraph* paragraph);
+    // None before the container's first check.
+    std::vector<std::u16string> guessesForErrorRange(SelectionRange* range, Paragraph* paragraph);
+    TextChecker* textChecker() const { return m_pTextChecker.get(); }
+    // The language code of the current locale ("en" of "en_US").
+    static std::string spellingLanguage();
+
+    // --- the light byte format ---
+    using BaseChildObject::deserialize;
+    using BaseChildObject::serializedLength;
+    using BaseChildObject::serializeTo;
+    // 12 plus, for each paragraph and table, 4 and its record.
+    uint64_t serializedLength(const Array* objects) const;
+    // The container form: version 1, the count, the kinds and records, this container's colour.
+    void serialize(const Array* objects, uint8_t*& cursor) const;
+    // The form's version first, then the rest as the next operation.
+    bool deserialize(LightByteReader& cursor, MutableArray* list);
+    // After the version: the objects into the list (as children when it is this container's own),
+    // then the trailing colour into this container. False for data that ends too soon.
+    virtual bool deserialize(LightByteReader& cursor, MutableArray* list, uint32_t version);
+    // None when the form would pass the format's 4 GB or its buffer cannot be made.
+    Ref<Data> dataFromDocumentObjects(const Array* objects) const;
+    // None for data shorter than its counts say, or tables nested too deep.
+    Ref<MutableArray> documentObjectsFromData(const Data* data);
+
     // --- attributes ---
     uint32_t m_colBackground() const { return _colBackground.load(std::memory_order_relaxed); }
     // For the readers that build containers and for cells; the property is read-only to editors.
@@ -191,6 +268,9 @@ private:
     // Seconds since the reference date; a date object is made only when asked for.
     std::atomic<double> _lastModifiedSeconds;
     std::atomic<bool> _spellCheckEnabled{false};
+    Ref<TextChecker> m_pTextChecker;
+    // The child the last successful find ended in; only a hint, checked before use.
+    int32_t m_iSearchIndexHint = 0;
 };
 
 }  // namespace tsr

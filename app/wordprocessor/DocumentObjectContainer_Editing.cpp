@@ -353,7 +353,13 @@ bool DocumentObjectContainer::searchText(const String* text, bool forwardDirecti
                                          SelectionRange* range, bool caseSensitive, bool wholeWord) {
     if (!objects() || !insertionPoint) return false;
     const int32_t count = int32_t(objects()->count());
-    int32_t s = indexOfImmediateChildDocumentObject(insertionPoint->paragraph());
+    // A find repeated through a long document starts where the last one ended: looking the child
+    // up from the first each time would make finding every match quadratic.
+    DocumentObject* holder = immediateChildDocumentObject(insertionPoint->paragraph());
+    int32_t s = m_iSearchIndexHint >= 0 && m_iSearchIndexHint < count && holder &&
+                        GetObjectAtIndex(m_iSearchIndexHint) == holder
+                    ? m_iSearchIndexHint
+                    : indexOfObject(holder);
     if (s == kLightNotFound) s = 0;
     for (int32_t i = s; forwardDirection ? i < count : i >= 0; i += forwardDirection ? 1 : -1) {
         auto* child = cast<DocumentObject>(GetObjectAtIndex(i));
@@ -362,7 +368,10 @@ bool DocumentObjectContainer::searchText(const String* text, bool forwardDirecti
             if (forwardDirection) child->moveInsertionPointToStart(insertionPoint);
             else child->moveInsertionPointToEnd(insertionPoint);
         }
-        if (child->searchText(text, forwardDirection, insertionPoint, range, caseSensitive, wholeWord)) return true;
+        if (child->searchText(text, forwardDirection, insertionPoint, range, caseSensitive, wholeWord)) {
+            m_iSearchIndexHint = i;
+            return true;
+        }
     }
     return false;
 }

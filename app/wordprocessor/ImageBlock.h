@@ -7,6 +7,7 @@
 
 #include "app/wordprocessor/Block.h"
 #include "engine/foundation/SafeMalloc.h"
+#include "platform/foundation/Data.h"
 #include "platform/foundation/String.h"
 #include "platform/graphics/Picture.h"
 
@@ -45,6 +46,12 @@ public:
     std::unique_ptr<uint8_t[], FreeDeleter> m_pData;
     uint32_t m_ulDataLength = 0;
     Ref<String> m_psDescription;
+
+    // The 12-byte record: natural width and height in twips, the two ratios.
+    static constexpr uint64_t kSerializedLength = 12;
+    uint64_t serializedLength() const { return kSerializedLength; }
+    void serializeTo(uint8_t*& cursor) const;
+    bool deserialize(LightByteReader& cursor, uint32_t version);
 
     // Counts the SetData calls, so that a reader of the bytes can tell new ones from those it saw
     // even where they were given the freed buffer's address.
@@ -91,6 +98,14 @@ public:
     // One space: the character a picture stands for in extracted text.
     Ref<String> text() const;
     int32_t blockLength() const override { return 1; }
+
+    // The style record, a fresh PNG of the picture as shown, the attributes record. A picture read
+    // goes through the decoder's pixel limit; one that does not decode leaves the block 40 by 40.
+    uint64_t serializedLength() const override;
+    void serializeTo(uint8_t*& cursor) const override;
+    bool deserialize(LightByteReader& cursor, uint32_t version) override;
+    // The PNG the block writes: once per write session, else encoded on every call.
+    Ref<Data> pngForWriting() const;
 
     Ref<BaseChildObject> copyObject() const override;
     // Base, then a clone of the attributes; the copy holds no picture until it is used.

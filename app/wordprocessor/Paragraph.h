@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <string_view>
 
 #include "app/wordprocessor/DocumentObject.h"
 #include "app/wordprocessor/InsertionPoint.h"
@@ -21,6 +22,7 @@ class ImageBlock;
 class Picture;
 class StyleObject;
 class TextBlock;
+class TextChecker;
 
 class Paragraph : public DocumentObject {
 public:
@@ -158,6 +160,34 @@ public:
     Ref<SelectionRange> rangeBetween(Block* first, uint32_t start, Block* last, uint32_t end) const;
     Ref<SelectionRange> rangeFromStartTo(const InsertionPoint* p) const;
     Ref<SelectionRange> rangeToEndFrom(const InsertionPoint* p) const;
+
+    // --- text, search and spelling ---
+    // From the position to the end, and from the start to the position; a picture gives one
+    // space when the position lies before (after) it.
+    Ref<String> textFromInsertionPoint(InsertionPoint* p) const;
+    Ref<String> textToInsertionPoint(InsertionPoint* p) const;
+    // From p (after the selection when the range is selected and ends here; before it, backwards)
+    // to the paragraph's end, or from its start. On a match p and the range are moved onto it; with
+    // wholeWord the answer is false when a letter touches the match, though both stay on it.
+    bool searchText(const String* text, bool forwardDirection, InsertionPoint* p, SelectionRange* range,
+                    bool caseSensitive, bool wholeWord) override;
+    // The next misspelt word at or after p (the start without p); none without a checker.
+    Ref<SelectionRange> selectionRangeOfMisspelledWordInDocumentObjectUsing(TextChecker* checker, const String* text,
+                                                                            InsertionPoint* p,
+                                                                            std::string_view language);
+    // The ranges kept name their blocks but not the paragraph, which would otherwise never be
+    // freed.
+    void spellCheckUsing(TextChecker* checker, std::string_view language);
+    void clearSpellingErrors() override;
+    // Whether the range holds the position, both ends included.
+    bool range(SelectionRange* range, InsertionPoint* p) const;
+    SelectionRange* spellErrorFromInsertionPoint(InsertionPoint* p) const;
+
+    // --- the light byte format: headers, then the counted blocks ---
+    uint64_t serializedLength() const override;
+    void serializeTo(uint8_t*& cursor) const override;
+    // The blocks read are appended after those the paragraph holds.
+    bool deserialize(LightByteReader& cursor, uint32_t version) override;
 
     Block* blockAtIndex(int32_t index) const;
     int32_t blockCount() const;

@@ -12,6 +12,7 @@
 
 namespace tsr {
 
+class LightByteReader;
 class StyleChange;
 
 // The attributes of the mask.
@@ -82,6 +83,13 @@ public:
 
     int32_t mask() const { return _mask.load(std::memory_order_relaxed); }
     void setMask(int32_t mask) { _mask.store(mask, std::memory_order_relaxed); }
+
+    // The 24-byte character-style record: mask, flags, colours, the size truncated to a whole
+    // number, the font index.
+    static constexpr uint64_t kSerializedLength = 24;
+    uint64_t serializedLength() const { return kSerializedLength; }
+    void serializeTo(uint8_t*& cursor) const;
+    bool deserialize(LightByteReader& cursor, uint32_t version);
 
     // A new change with the same attributes and mask.
     Ref<StyleObject> Copy() const override;

@@ -113,6 +113,12 @@ public:
 
     void copyIntoObject(DocumentObject* target) const override;
 
+    // --- the light byte format: headers, then the counted rows; nested no deeper than
+    // kLightMaximumTableDepth ---
+    uint64_t serializedLength() const override;
+    void serializeTo(uint8_t*& cursor) const override;
+    bool deserialize(LightByteReader& cursor, uint32_t version) override;
+
     Ref<BaseChildObject> copyObject() const override;
 
 protected:
@@ -166,6 +172,11 @@ public:
     bool isEmpty() const;
     void copyIntoObject(TableRow* target) const;
 
+    // The counted cells, each a whole container form; a row has no node header.
+    uint64_t serializedLength() const override;
+    void serializeTo(uint8_t*& cursor) const override;
+    bool deserialize(LightByteReader& cursor, uint32_t version) override;
+
     // A new row filled by Copy; the header and footer flags are not copied.
     Ref<BaseChildObject> copyObject() const override;
 
@@ -184,6 +195,10 @@ public:
     float XOffsetFromTopLevel() const override;
     // The content, then the background colour.
     void copyIntoObject(TableCell* target) const;
+
+    // A form of version 0 has 4 more bytes before its count.
+    using DocumentObjectContainer::deserialize;
+    bool deserialize(LightByteReader& cursor, MutableArray* list, uint32_t version) override;
 
     Ref<BaseChildObject> copyObject() const override;
     // The container's copy, then the background colour.

@@ -38,6 +38,11 @@ public:
     void insertString(const String* string, int32_t index);
     void deleteCharactersInRange(uint32_t location, uint32_t length);
 
+    // The style record, then the counted text (a link's address is not part of the format).
+    uint64_t serializedLength() const override;
+    void serializeTo(uint8_t*& cursor) const override;
+    bool deserialize(LightByteReader& cursor, uint32_t version) override;
+
     Ref<BaseChildObject> copyObject() const override;
     // Base, then a copy of this block's own style (none when it has none) and of its text.
     void Copy(BaseChildObject* target) const override;

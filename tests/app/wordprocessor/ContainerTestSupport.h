@@ -33,6 +33,49 @@ inline Ref<Table> addTable(DocumentObjectContainer* container,
     return table;
 }
 
+// A document with a view that measures, for the selection commands: paragraphs of one run at the
+// document's width, tables of one-paragraph cells, ranges and carets by character index.
+struct SelectionTestBody {
+    Ref<Document> document = make<Document>();
+    Ref<PinnedFontView> view = make<PinnedFontView>(1.0f);
+
+    explicit SelectionTestBody(int32_t width, const std::vector<std::u16string>& texts = {}) {
+        document->registerView(view.get());
+        document->setWidth(width);
+        for (const std::u16string& text : texts) add(text);
+    }
+    Paragraph* add(std::u16string_view text) {
+        Ref<Paragraph> paragraph = document->NewParagraph();
+        cast<TextBlock>(paragraph->blockAtIndex(0))->setText(String::create(text).get());
+        paragraph->setWidth(document->width());
+        paragraph->recalculateLines();
+        return paragraph.get();
+    }
+    Table* addTable(const std::vector<std::vector<std::vector<std::u16string>>>& rows) {
+        Ref<Table> table = lighttest::addTable(document.get(), rows);
+        table->setWidth(document->width());
+        table->updateColumnWidths();
+        return table.get();
+    }
+    Paragraph* at(int32_t index) const { return cast<Paragraph>(document->GetObjectAtIndex(index)); }
+    static Paragraph* cellParagraph(Table* table, int32_t row, int32_t cell, int32_t index = 0) {
+        return cast<Paragraph>(
+            cast<TableRow>(table->GetObjectAtIndex(row))->cellAtIndex(cell)->GetObjectAtIndex(index));
+    }
+    static Ref<SelectionRange> range(Paragraph* from, int32_t start, Paragraph* to, int32_t end) {
+        Ref<SelectionRange> range = make<SelectionRange>();
+        from->updateInsertionPointFromCharIndex(range->ipstart(), start);
+        to->updateInsertionPointFromCharIndex(range->ipend(), end);
+        range->setSelected(true);
+        return range;
+    }
+    static Ref<InsertionPoint> caret(Paragraph* paragraph, int32_t index) {
+        Ref<InsertionPoint> p = make<InsertionPoint>();
+        paragraph->updateInsertionPointFromCharIndex(p.get(), index);
+        return p;
+    }
+};
+
 // Stands for a paragraph whose lines add up to a known height.
 class FixedHeightObject : public DocumentObject {
 public:

@@ -1,0 +1,118 @@
+#pragma once
+// The byte form in which selections of the light model travel through the pasteboard (and in
+// which the spreadsheet puts copied cells): little-endian integers packed without padding, texts as
+// counted UTF-16 code units, no magic, no total length. The format trusts its counts, so the
+// reader checks every count against the bytes that are left: short or crafted data makes a read
+// fail instead of running past the data.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+namespace tsr {
+
+// The pasteboard type of the light format.
+inline constexpr std::u16string_view kLightPasteboardType = u"com.veltrane.scrivel.1";
+// The version every container form is written with.
+inline constexpr uint32_t kLightFormatVersion = 1;
+// Each level of nested tables costs a few dozen bytes: without a bound, a small paste could nest
+// deep enough to exhaust the stack in the reader, the tree walks or layout.
+inline constexpr int32_t kLightMaximumTableDepth = 64;
+// As many pixels as the picture decoder allows one picture.
+inline constexpr uint64_t kLightPastedPixelBudget = uint64_t(64) << 20;
+// Kinds of the entries of a container form and of a paragraph record.
+inline constexpr uint32_t kLightParagraphKind = 0;
+inline constexpr uint32_t kLightTableKind = 1;
+inline constexpr uint32_t kLightTextBlockKind = 0;
+inline constexpr uint32_t kLightImageBlockKind = 1;
+
+// A read position that knows where the bytes end. Every read answers false, and changes nothing,
+// when fewer bytes are left than it needs.
+class LightByteReader {
+public:
+    LightByteReader(const uint8_t* bytes, size_t length) : m_at(bytes), m_end(bytes + length) {}
+
+    size_t remaining() const { return size_t(m_end - m_at); }
+    bool readU8(uint8_t& value) {
+        if (remaining() < 1) return false;
+        value = *m_at++;
+        return true;
+    }
+    bool readU16(uint16_t& value) {
+        if (remaining() < 2) return false;
+        value = uint16_t(m_at[0] | (m_at[1] << 8));
+        m_at += 2;
+        return true;
+    }
+    bool readU32(uint32_t& value) {
+        if (remaining() < 4) return false;
+        value = uint32_t(m_at[0]) | (uint32_t(m_at[1]) << 8) | (uint32_t(m_at[2]) << 16) | (uint32_t(m_at[3]) << 24);
+        m_at += 4;
+        return true;
+    }
+    bool readI32(int32_t& value) {
+        uint32_t bits = 0;
+        if (!readU32(bits)) return false;
+        std::memcpy(&value, &bits, sizeof value);
+        return true;
+    }
+    // The next length bytes, in place.
+    bool readBytes(size_t length, const uint8_t*& bytes) {
+        if (remaining() < length) return false;
+        bytes = m_at;
+        m_at += length;
+        return true;
+    }
+    bool skip(size_t length) {
+        const uint8_t* ignored = nullptr;
+        return readBytes(length, ignored);
+    }
+
+    // How many tables the reader is inside.
+    int32_t tableDepth = 0;
+    // The pixels the pictures of one read may still hold all together: the decoder bounds each
+    // picture, and this bounds how many such pictures a small paste can make the reader keep.
+    uint64_t picturePixelsLeft = kLightPastedPixelBudget;
+
+private:
+    const uint8_t* m_at;
+    const uint8_t* m_end;
+};
+
+inline void writeLightU8(uint8_t*& cursor, uint8_t value) { *cursor++ = value; }
+inline void writeLightU16(uint8_t*& cursor, uint16_t value) {
+    cursor[0] = uint8_t(value);
+    cursor[1] = uint8_t(value >> 8);
+    cursor += 2;
+}
+inline void writeLightU32(uint8_t*& cursor, uint32_t value) {
+    cursor[0] = uint8_t(value);
+    cursor[1] = uint8_t(value >> 8);
+    cursor[2] = uint8_t(value >> 16);
+    cursor[3] = uint8_t(value >> 24);
+    cursor += 4;
+}
+inline void writeLightI32(uint8_t*& cursor, int32_t value) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    writeLightU32(cursor, bits);
+}
+
+// While one is alive on a thread, each picture block's PNG is encoded once: the length pass and
+// the writing pass then use the same bytes.
+class LightFormatWriteSession {
+public:
+    LightFormatWriteSession();
+    ~LightFormatWriteSession();
+    LightFormatWriteSession(const LightFormatWriteSession&) = delete;
+    LightFormatWriteSession& operator=(const LightFormatWriteSession&) = delete;
+
+    struct Encodings;
+
+private:
+    std::unique_ptr<Encodings> m_encodings;
+    Encodings* m_previous;
+};
+
+}  // namespace tsr

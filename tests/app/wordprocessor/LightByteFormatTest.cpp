@@ -1,0 +1,348 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <typeinfo>
+
+#include "app/wordprocessor/Document.h"
+#include "app/wordprocessor/LightByteFormat.h"
+#include "engine/containers/ZipHelper_CRC.h"
+#include "platform/graphics/PictureCodec.h"
+#include "tests/app/wordprocessor/ContainerTestSupport.h"
+#include "tests/app/wordprocessor/LightFormatTestSupport.h"
+#include "tests/support/ExternalTools.h"
+#include "tests/support/Files.h"
+#include "tests/support/LittleEndian.h"
+#include "tests/support/TemporaryFolder.h"
+
+namespace tsr {
+namespace {
+
+using lighttest::describeLightSelection;
+
+std::string lightFormatScript() { return testing::FixturePath("light/lightfmt.py"); }
+using testing::AppendLE32;
+
+Ref<StyleChange> formatStyle(float size, int32_t font, int32_t mask = 0) {
+    Ref<StyleChange> style = make<StyleChange>(false, false, false, font, size, kLightOpaqueBlack, kLightNoColor);
+    style->setMask(mask);
+    return style;
+}
+
+Ref<Paragraph> formatParagraph(std::u16string_view text, Ref<StyleChange> style, int32_t width = 300) {
+    Ref<Paragraph> paragraph = make<Paragraph>();
+    paragraph->setWidth(width);
+    paragraph->AddObject(lighttest::textBlock(text, std::move(style)));
+    return paragraph;
+}
+
+Ref<Picture> formatPicture(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> pixels(size_t(width) * height * 3);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint8_t(i * 11 + 5);
+    return make<Picture>(width, height, PixelLayout::RGB, std::move(pixels));
+}
+
+std::vector<uint8_t> bytesOf(const Data* data) { return data ? data->vector() : std::vector<uint8_t>{}; }
+
+// A selection with every kind of node: styled runs, a link, a picture, a bulleted paragraph and a
+// table with a nested table and coloured cells.
+Ref<MutableArray> mixedSelection() {
+    Ref<MutableArray> objects = MutableArray::create();
+    Ref<StyleChange> bold = make<StyleChange>(true, false, true, 4, 14.0f, 0x112233FF, 0x445566FF);
+    bold->setMask(kStyleChangeBold | kStyleChangeUnderline);
+    Ref<Paragraph> first = formatParagraph(u"plain ", formatStyle(12.0f, 3));
+    first->AddObject(lighttest::textBlock(u"bold", bold));
+    Ref<HyperTextBlock> link = make<HyperTextBlock>();
+    link->setText(String::literal(u" link").get());
+    link->setUrlString(String::literal(u"https://example.org/"));
+    link->setStyle(formatStyle(12.0f, 3));
+    first->AddObject(link);
+    Ref<ImageBlock> image = make<ImageBlock>(formatPicture(5, 3), formatStyle(12.0f, 3));
+    image->imageAttributes()->m_usXRatio = 500;
+    first->AddObject(image);
+    first->setBulleted(true, false, true);
+    first->SetLevel(2);
+    first->setAlignment(3);
+    first->setLeftMargin(60);
+    objects->addObject(first);
+
+    Ref<Table> table = make<Table>();
+    table->setWidth(280);
+    Ref<TableRow> row = table->NewRow();
+    Ref<TableCell> left = row->NewCell();
+    left->setBackgroundColour(0xAA0000FF);
+    left->addDocumentObject(formatParagraph(u"cell", formatStyle(10.0f, 1), 140));
+    Ref<TableCell> right = row->NewCell();
+    Ref<Table> inner = right->NewTable();
+    inner->setWidth(100);
+    inner->NewRow()->NewCell()->addDocumentObject(formatParagraph(u"inner", formatStyle(9.0f, 2), 90));
+    objects->addObject(table);
+    objects->addObject(formatParagraph(u"\u00e9\U0001F600", formatStyle(20.0f, 0)));
+    return objects;
+}
+
+TEST(LightByteFormat, AnEmptyListAndTheSmallestParagraphAreWrittenByteForByte) {
+    Ref<DocumentObjectContainer> container = make<DocumentObjectContainer>();
+    Ref<MutableArray> none = MutableArray::create();
+    EXPECT_EQ(bytesOf(container->dataFromDocumentObjects(none.get()).get()),
+              (std::vector<uint8_t>{1, 0, 0, 0, 0, 0, 0, 0, 0x00, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(container->serializedLength(none.get()), 12u);
+
+    Ref<MutableArray> one = MutableArray::create();
+    one->addObject(formatParagraph(u"AB", formatStyle(12.0f, 3)));
+    const std::vector<uint8_t> bytes = bytesOf(container->dataFromDocumentObjects(one.get()).get());
+    ASSERT_EQ(bytes.size(), 77u);
+    EXPECT_EQ(testing::LE32At(bytes, 12), 300u);  // the paragraph's width
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 69, bytes.begin() + 73), (std::vector<uint8_t>{0x41, 0, 0x42, 0}));
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 57, bytes.begin() + 61), (std::vector<uint8_t>{0x0C, 0, 0, 0}));
+
+    // The independent writer makes the same bytes from the format's tables.
+    if (!testing::HavePython()) GTEST_SKIP() << "python3 is not installed";
+    testing::TemporaryFolder folder;
+    for (const auto& [name, expected] : {std::pair<std::string, std::vector<uint8_t>>{
+                                             "empty", bytesOf(container->dataFromDocumentObjects(none.get()).get())},
+                                         {"example77", bytes}}) {
+        const testing::ToolRun run =
+            testing::RunPythonChecker(lightFormatScript() + " make " + name + " " + folder.native(name));
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(testing::ReadFileBytes(folder.native(name)), expected) << name;
+    }
+}
+
+TEST(LightByteFormat, EachRecordIsAsLongAsItsLengthSays) {
+    Ref<MutableArray> objects = mixedSelection();
+    Ref<DocumentObjectContainer> container = make<DocumentObjectContainer>();
+    Ref<Data> data = container->dataFromDocumentObjects(objects.get());
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->length(), container->serializedLength(objects.get()));
+
+    auto* first = cast<Paragraph>(objects->objectAtIndex(0));
+    auto* text = cast<TextBlock>(first->blockAtIndex(1));
+    EXPECT_EQ(text->serializedLength(), 24u + 4u + 2u * 4u);
+    auto* image = cast<ImageBlock>(first->blockAtIndex(3));
+    Ref<Data> png = image->pngForWriting();
+    ASSERT_GT(png->length(), 0u);
+    EXPECT_EQ(image->serializedLength(), 24u + 4u + png->length() + 12u);
+    uint64_t blocks = 0;
+    for (int32_t k = 0; k < first->blockCount(); ++k) blocks += 4 + first->blockAtIndex(k)->serializedLength();
+    EXPECT_EQ(first->serializedLength(), 21u + 4u + blocks);
+    EXPECT_EQ(image->imageAttributes()->serializedLength(), 12u);
+}
+
+TEST(LightByteFormat, ReadingGivesBackTheTreeWithAnEmptyBlockOpeningEachParagraph) {
+    Ref<MutableArray> objects = mixedSelection();
+    Ref<DocumentObjectContainer> source = make<DocumentObjectContainer>();
+    source->setBackgroundColour(0x12345678);
+    Ref<Data> data = source->dataFromDocumentObjects(objects.get());
+    ASSERT_TRUE(data);
+
+    Ref<DocumentObjectContainer> target = make<DocumentObjectContainer>();
+    Ref<MutableArray> read = target->documentObjectsFromData(data.get());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(target->m_colBackground(), 0x12345678u);
+    EXPECT_EQ(describeLightSelection(read.get(), target->m_colBackground(), true),
+              describeLightSelection(objects.get(), 0x12345678, false));
+
+    auto* first = cast<Paragraph>(read->objectAtIndex(0));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->parent(), nullptr);
+    auto* opening = cast<TextBlock>(first->blockAtIndex(0));
+    ASSERT_TRUE(opening);
+    EXPECT_EQ(opening->blockLength(), 0);
+    // The link's address is not carried: the run comes back as plain text.
+    EXPECT_EQ(typeid(*first->blockAtIndex(3)), typeid(TextBlock));
+    auto* image = cast<ImageBlock>(first->blockAtIndex(4));
+    ASSERT_TRUE(image && image->image());
+    EXPECT_EQ(image->image()->pixels(), formatPicture(5, 3)->pixels());
+    EXPECT_EQ(image->width(), 5);
+    EXPECT_EQ(image->imageAttributes()->m_type, ImageAttributes::kPNGImage);
+
+    auto* table = cast<Table>(read->objectAtIndex(1));
+    ASSERT_TRUE(table);
+    TableCell* cell = cast<TableRow>(table->GetObjectAtIndex(0))->cellAtIndex(0);
+    EXPECT_EQ(cell->firstDocumentObject()->parent(), cell);
+    EXPECT_EQ(cell->width(), 140);
+}
+
+TEST(LightByteFormat, SizesAreTruncatedAndABlockWithoutItsOwnStyleTakesTheInheritedOne) {
+    Ref<Document> document = make<Document>();
+    Ref<StyleChange> defaults = formatStyle(11.0f, 6);
+    defaults->setBold(true);
+    document->setDefaultParagraphStyle(defaults);
+    Ref<Paragraph> inherited = lighttest::addParagraph(document.get(), u"x");
+    Ref<Paragraph> sized = formatParagraph(u"y", formatStyle(10.5f, 1));
+    Ref<MutableArray> objects = MutableArray::create();
+    objects->addObject(inherited);
+    objects->addObject(sized);
+
+    Ref<MutableArray> read = document->documentObjectsFromData(document->dataFromDocumentObjects(objects.get()).get());
+    ASSERT_TRUE(read);
+    const StyleChange* kept = cast<Paragraph>(read->objectAtIndex(0))->blockAtIndex(1)->ownStyle();
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(kept->bold());
+    EXPECT_EQ(kept->fontNameIndex(), 6);
+    EXPECT_EQ(kept->fontSize(), 11.0f);
+    EXPECT_EQ(cast<Paragraph>(read->objectAtIndex(1))->blockAtIndex(1)->ownStyle()->fontSize(), 10.0f);
+}
+
+// A table holding one cell whose form has the version and, for version 0, the 4 bytes it skips.
+std::vector<uint8_t> tableWithCellForm(uint32_t version, uint32_t cellColour) {
+    std::vector<uint8_t> bytes;
+    AppendLE32(bytes, 1);  // version
+    AppendLE32(bytes, 1);  // one object
+    AppendLE32(bytes, kLightTableKind);
+    for (int k = 0; k < 2; ++k) AppendLE32(bytes, 0);  // width, left margin
+    bytes.push_back(0);
+    for (int k = 0; k < 3; ++k) AppendLE32(bytes, 0);  // number, level, alignment
+    AppendLE32(bytes, 1);  // rows
+    AppendLE32(bytes, 1);  // cells
+    AppendLE32(bytes, version);
+    if (version == 0) AppendLE32(bytes, 0xDEADBEEF);
+    AppendLE32(bytes, 0);  // objects in the cell
+    AppendLE32(bytes, cellColour);
+    AppendLE32(bytes, 0x01020304);  // the outer form's colour
+    return bytes;
+}
+
+TEST(LightByteFormat, ACellFormOfVersionZeroSkipsFourBytesBeforeItsCount) {
+    for (uint32_t version : {0u, 1u, 2u}) {
+        SCOPED_TRACE(version);
+        Ref<DocumentObjectContainer> container = make<DocumentObjectContainer>();
+        const std::vector<uint8_t> bytes = tableWithCellForm(version, 0xCAFE00FF);
+        Ref<MutableArray> read = container->documentObjectsFromData(Data::create(bytes).get());
+        ASSERT_TRUE(read);
+        auto* table = cast<Table>(read->objectAtIndex(0));
+        ASSERT_TRUE(table);
+        EXPECT_EQ(cast<TableRow>(table->GetObjectAtIndex(0))->cellAtIndex(0)->m_colBackground(), 0xCAFE00FFu);
+        EXPECT_EQ(container->m_colBackground(), 0x01020304u);
+    }
+}
+
+// Tables nested to the depth, each in the only cell of the one above.
+std::vector<uint8_t> nestedTables(int depth) {
+    std::vector<uint8_t> bytes;
+    AppendLE32(bytes, 1);
+    for (int level = 0; level < depth; ++level) {
+        AppendLE32(bytes, 1);
+        AppendLE32(bytes, kLightTableKind);
+        bytes.insert(bytes.end(), 21, 0);
+        AppendLE32(bytes, 1);  // rows
+        AppendLE32(bytes, 1);  // cells
+        AppendLE32(bytes, 1);  // the cell form's version
+    }
+    AppendLE32(bytes, 0);  // the innermost cell is empty
+    for (int level = 0; level < depth; ++level) AppendLE32(bytes, kLightNoColor);
+    AppendLE32(bytes, kLightNoColor);
+    return bytes;
+}
+
+TEST(LightByteFormat, MalformedDataReadsAsNothing) {
+    Ref<DocumentObjectContainer> container = make<DocumentObjectContainer>();
+    const std::vector<uint8_t> bytes = bytesOf(container->dataFromDocumentObjects(mixedSelection().get()).get());
+    ASSERT_FALSE(bytes.empty());
+    for (size_t cut = 0; cut < bytes.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        ASSERT_FALSE(container->documentObjectsFromData(Data::create(bytes.data(), cut).get()));
+    }
+    std::vector<uint8_t> padded = bytes;
+    padded.insert(padded.end(), 16, 0);
+    Ref<MutableArray> read = container->documentObjectsFromData(Data::create(padded).get());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->count(), 3u);
+
+    EXPECT_TRUE(container->documentObjectsFromData(Data::create(nestedTables(kLightMaximumTableDepth)).get()));
+    EXPECT_FALSE(container->documentObjectsFromData(Data::create(nestedTables(kLightMaximumTableDepth + 1)).get()));
+
+    // Counts far beyond the data end the read at the data's end.
+    std::vector<uint8_t> huge;
+    AppendLE32(huge, 1);
+    AppendLE32(huge, 0xFFFFFFFF);
+    EXPECT_FALSE(container->documentObjectsFromData(Data::create(huge).get()));
+    EXPECT_FALSE(container->documentObjectsFromData(nullptr));
+}
+
+// A paragraph that claims a record of 4 GB, so that the form around it would pass the format's
+// 32-bit lengths without a buffer of that size being made.
+class LightFormatHugeParagraph : public Paragraph {
+public:
+    uint64_t serializedLength() const override { return uint64_t(1) << 32; }
+};
+
+TEST(LightByteFormat, AFormPastFourGigabytesIsNotMade) {
+    Ref<DocumentObjectContainer> container = make<DocumentObjectContainer>();
+    Ref<MutableArray> objects = MutableArray::create();
+    objects->addObject(make<LightFormatHugeParagraph>());
+    EXPECT_EQ(container->serializedLength(objects.get()), 12u + 4u + (uint64_t(1) << 32));
+    EXPECT_FALSE(container->dataFromDocumentObjects(objects.get()));
+}
+
+// The start of a PNG whose header asks for more pixels than the decoder allows.
+std::vector<uint8_t> oversizedPNGHeader() {
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13};
+    std::vector<uint8_t> chunk = {'I', 'H', 'D', 'R', 0, 0, 0x9C, 0x40, 0, 0, 0x9C, 0x40, 8, 2, 0, 0, 0};
+    const uint32_t crc = ZipHelper::CalculteCRC(chunk.data(), uint32_t(chunk.size()));
+    png.insert(png.end(), chunk.begin(), chunk.end());
+    for (int shift = 24; shift >= 0; shift -= 8) png.push_back(uint8_t(crc >> shift));
+    return png;
+}
+
+TEST(LightByteFormat, APastedPictureThatDoesNotDecodeShowsAsAnEmptyFortyPixelBlock) {
+    for (const std::vector<uint8_t>& png : {std::vector<uint8_t>{'n', 'o', 'p', 'e'}, oversizedPNGHeader()}) {
+        std::vector<uint8_t> bytes;
+        AppendLE32(bytes, 1);
+        AppendLE32(bytes, 1);
+        AppendLE32(bytes, kLightParagraphKind);
+        bytes.insert(bytes.end(), 21, 0);
+        AppendLE32(bytes, 1);
+        AppendLE32(bytes, kLightImageBlockKind);
+        bytes.insert(bytes.end(), 24, 0);
+        AppendLE32(bytes, uint32_t(png.size()));
+        bytes.insert(bytes.end(), png.begin(), png.end());
+        AppendLE32(bytes, 360000);
+        AppendLE32(bytes, 360000);
+        testing::AppendLE16(bytes, 1000);
+        testing::AppendLE16(bytes, 1000);
+        AppendLE32(bytes, kLightNoColor);
+        Ref<DocumentObjectContainer> container = make<DocumentObjectContainer>();
+        Ref<MutableArray> read = container->documentObjectsFromData(Data::create(bytes).get());
+        ASSERT_TRUE(read);
+        auto* image = cast<ImageBlock>(cast<Paragraph>(read->objectAtIndex(0))->blockAtIndex(1));
+        ASSERT_TRUE(image);
+        EXPECT_FALSE(image->image());
+        EXPECT_EQ(image->width(), 40);
+        EXPECT_EQ(image->imageAttributes()->m_uiOriginalWidth, 360000u);
+    }
+}
+
+// The independent reader sees our tree; we see the trees it writes.
+TEST(LightByteFormat, TheIndependentReaderAndWriterAgreeWithOurs) {
+    if (!testing::HavePythonModule("PIL")) GTEST_SKIP() << "python3-pil is not installed";
+    testing::TemporaryFolder folder;
+    Ref<DocumentObjectContainer> container = make<DocumentObjectContainer>();
+    container->setBackgroundColour(0x0A0B0C0D);
+    Ref<MutableArray> ours = mixedSelection();
+    folder.write("ours", bytesOf(container->dataFromDocumentObjects(ours.get()).get()));
+    testing::ToolRun run = testing::RunPythonChecker(lightFormatScript() + " dump " + folder.native("ours"));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, describeLightSelection(ours.get(), 0x0A0B0C0D, false));
+
+    run = testing::RunPythonChecker(lightFormatScript() + " names");
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::istringstream names(run.output);
+    int checked = 0;
+    for (std::string name; std::getline(names, name);) {
+        SCOPED_TRACE(name);
+        const testing::ToolRun made =
+            testing::RunPythonChecker(lightFormatScript() + " make " + name + " " + folder.native(name));
+        ASSERT_EQ(made.status, 0) << made.output;
+        Ref<DocumentObjectContainer> reader = make<DocumentObjectContainer>();
+        Ref<MutableArray> read =
+            reader->documentObjectsFromData(Data::create(testing::ReadFileBytes(folder.native(name))).get());
+        ASSERT_TRUE(read);
+        EXPECT_EQ(describeLightSelection(read.get(), reader->m_colBackground(), true), made.output);
+        ++checked;
+    }
+    EXPECT_GE(checked, 8);
+}
+
+}  // namespace
+}  // namespace tsr
