@@ -8,9 +8,10 @@
 //
 // The rich-text model's low-level edits reach the package through the virtual operations below:
 // every edit of the model is written here again, addressed by the part objects its nodes are
-// linked to and glyph offsets counted inside them. Nothing here writes any of them yet: the part
-// model fills them in by overriding them. Until then each answers the neutral value (nothing
-// changed, no new object), so the model's edits can call them unconditionally. The operations
+// linked to and glyph offsets counted inside them. The picture operations (inserting inline and
+// floating pictures, their size and position) write into the trees; every other one still answers
+// the neutral value (nothing changed, no new object), so the model's edits can call them
+// unconditionally. The operations
 // that DOCXModifier offers as class operations are here too, under the same names: the modifier
 // forwards to them.
 #include <cstdint>
