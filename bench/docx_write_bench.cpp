@@ -39,6 +39,7 @@
 #include "bench/DocxBenchFiles.h"
 #include "engine/drawing/objects/ImageAttributes1.h"
 #include "engine/drawing/objects/TessaryImage.h"
+#include "engine/formats/docx/DOCXDocument.h"
 #include "engine/formats/docx/DOCXReaderWriter.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/CharacterStyle.h"
