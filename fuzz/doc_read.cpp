@@ -7,7 +7,8 @@
 // of what reads goes into the rich-text model's styles, and a table of the row ends' cell counts
 // takes its column grid from the file's row definitions. The whole file is then walked into the
 // rich-text model, which is saved and read again, and saved once more without its DOC file,
-// through a new one built from the model, which must read again.
+// through a new one built from the model, which must read again. Last, the model is saved as a
+// new word-processing package, which must read again with the text the writer keeps.
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -24,6 +25,8 @@
 #include "engine/formats/doc/DocParseState.h"
 #include "engine/formats/doc/DocPlainText.h"
 #include "engine/formats/doc/PAP.h"
+#include "engine/formats/docx/DOCXCreatorDocumentIterator1.h"
+#include "engine/formats/docx/DOCXReaderWriter.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/ObjectRef.h"
@@ -97,6 +100,18 @@ void docFuzzConvertedSave(tsr::Document1* model) {
     if (saved && !tsr::DOCReaderWriter::DocumentFromDOCData(saved.get(), &error, nullptr)) __builtin_trap();
 }
 
+// The model saved as a new package built from it: the package reads again, and shows the text
+// the writer keeps of the model.
+void docFuzzDOCXSave(tsr::Document1* model) {
+    const std::u16string written = tsr::DOCXCreatorDocumentIterator1::GetWrittenText(model);
+    tsr::ErrorOb error;
+    tsr::Ref<tsr::Data> saved = tsr::DOCXReaderWriter::DocumentToDOCXData(model, &error, nullptr);
+    if (!saved) return;
+    tsr::Ref<tsr::Document1> again = tsr::DOCXReaderWriter::DocumentFromDOCXData(saved.get(), &error, nullptr);
+    if (!again) __builtin_trap();
+    if (tsr::DOCXCreatorDocumentIterator1::GetWrittenText(again.get()) != written) __builtin_trap();
+}
+
 std::u16string docFuzzModelText(tsr::Document1* model) {
     tsr::Ref<tsr::MutableString> text = model->GetDocumentContent()->GetText(false);
     return text ? text->u16() : std::u16string();
@@ -113,7 +128,10 @@ void docFuzzConvertDocument(tsr::DOCDocument* document, const uint8_t* data, siz
             model = tsr::DOCReaderWriter::DocumentFromDOCDocument(document, nullptr);
         } catch (const std::exception&) {
         }
-        if (model) docFuzzConvertedSave(model.get());
+        if (model) {
+            docFuzzConvertedSave(model.get());
+            docFuzzDOCXSave(model.get());
+        }
         return;
     }
     tsr::ErrorOb error;
@@ -129,6 +147,7 @@ void docFuzzConvertDocument(tsr::DOCDocument* document, const uint8_t* data, siz
         if (docFuzzModelText(model.get()) != docFuzzModelText(again.get())) __builtin_trap();
     }
     docFuzzConvertedSave(model.get());
+    docFuzzDOCXSave(model.get());
 }
 
 void docFuzzRead(const uint8_t* data, size_t size, tsr::DocumentUIInfo* info) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/containers/XMLDocument.h"
+#include "engine/ooxml/Relationships.h"
 
 namespace tsr::OpenXMLHelper {
 
@@ -14,6 +15,18 @@ inline XMLTag* AppendTemplateTag(XMLTag* parent, const char16_t* name, TemplateA
     for (const auto& [attribute, value] : attributes)
         tag->AddAttribute(String::literal(attribute).get(), String::literal(value).get());
     return tag;
+}
+
+// A new package's relationships: one officeDocument relationship "rId1" to the main part, in the
+// tree only. A package built from nothing finds its main part through its content types, so the
+// in-memory list stays empty.
+inline Ref<Relationships> NewPackageRelationshipsTree(const char16_t* mainPartTarget) {
+    auto relationships = make<Relationships>();
+    AppendTemplateTag(relationships->GetOrCreateXMLDocument()->GetRootTag(), u"Relationship",
+                      {{u"Id", u"rId1"},
+                       {u"Type", u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument"},
+                       {u"Target", mainPartTarget}});
+    return relationships;
 }
 
 }  // namespace tsr::OpenXMLHelper

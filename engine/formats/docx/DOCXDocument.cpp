@@ -98,9 +98,6 @@ void DOCXDocument::AcceptTrackDeleteContentChange(DOCXDocumentObject* /*paragrap
 }
 void DOCXDocument::RejectTrackDeleteContentChange(DOCXDocumentObject* /*paragraph*/, DOCXParagraphObject* /*element*/,
                                                   uint32_t /*offset*/, uint32_t /*length*/) {}
-void DOCXDocument::InsertImage(DOCXParagraph* /*paragraph*/, uint32_t /*offset*/, ImageAttributes1* /*image*/) {}
-void DOCXDocument::AddFloatingImage(DOCXParagraph* /*paragraph*/, uint32_t /*offset*/, double /*x*/, double /*y*/,
-                                    ImageAttributes1* /*image*/) {}
 void DOCXDocument::DoAddLine(DOCXParagraph* /*paragraph*/, uint32_t /*offset*/, bool /*isInline*/, double /*x*/,
                              double /*y*/, double /*width*/, double /*height*/) {}
 void DOCXDocument::DoAddElbowConnector(DOCXParagraph* /*paragraph*/, uint32_t /*offset*/, bool /*isInline*/,
@@ -121,10 +118,6 @@ void DOCXDocument::DoAddHexagon(DOCXParagraph* /*paragraph*/, uint32_t /*offset*
                                 double /*y*/, double /*width*/, double /*height*/) {}
 void DOCXDocument::DoAddOctagon(DOCXParagraph* /*paragraph*/, uint32_t /*offset*/, bool /*isInline*/, double /*x*/,
                                 double /*y*/, double /*width*/, double /*height*/) {}
-void DOCXDocument::SetImagePosition(DOCXDocumentObject* /*paragraph*/, uint32_t /*offset*/, double /*x*/,
-                                    double /*y*/) {}
-void DOCXDocument::SetImageWidth(DOCXDocumentObject* /*paragraph*/, uint32_t /*offset*/, double /*width*/) {}
-void DOCXDocument::SetImageHeight(DOCXDocumentObject* /*paragraph*/, uint32_t /*offset*/, double /*height*/) {}
 void DOCXDocument::SetFloatingItemBelowText(DOCXDocumentObject* /*paragraph*/, uint32_t /*offset*/,
                                             bool /*belowText*/) {}
 void DOCXDocument::DeleteFloatingItem(DOCXDocumentObject* /*paragraph*/, uint32_t /*offset*/) {}

@@ -8,9 +8,10 @@
 //
 // The rich-text model's low-level edits reach the package through the virtual operations below:
 // every edit of the model is written here again, addressed by the part objects its nodes are
-// linked to and glyph offsets counted inside them. Nothing here writes any of them yet: the part
-// model fills them in by overriding them. Until then each answers the neutral value (nothing
-// changed, no new object), so the model's edits can call them unconditionally. The operations
+// linked to and glyph offsets counted inside them. The picture operations (inserting inline and
+// floating pictures, their size and position) write into the trees; every other one still answers
+// the neutral value (nothing changed, no new object), so the model's edits can call them
+// unconditionally. The operations
 // that DOCXModifier offers as class operations are here too, under the same names: the modifier
 // forwards to them.
 #include <cstdint>
@@ -35,6 +36,7 @@ class DOCXNumbering;
 class DOCXParagraph;
 class DOCXParagraphObject;
 class DOCXRelationships;
+class DOCXRun;
 class DOCXStyles;
 class DOCXTable;
 class DOCXTableCell;
@@ -262,6 +264,23 @@ public:
     virtual void SetImagePosition(DOCXDocumentObject* paragraph, uint32_t offset, double x, double y);
     virtual void SetImageWidth(DOCXDocumentObject* paragraph, uint32_t offset, double width);
     virtual void SetImageHeight(DOCXDocumentObject* paragraph, uint32_t offset, double height);
+    // A picture's part "word/" + media with the picture's bytes, and the main document's image
+    // relationship to it; answers the relationship's id.
+    Ref<String> AddPictureMedia(const String* media, const ImageAttributes1* image);
+    // Sets one property of the "style" of the run's VML shape; nothing without "w:pict" or shape.
+    void SetPictDrawingStyleValue(DOCXRun* run, const String* name, const String* value);
+    // The style text (properties "name:value" separated by ";" outside double quotes) with every
+    // property of that name (case counts) given the value, else the property appended. Empty
+    // properties are dropped; the style comes and goes as the attribute's file text.
+    static Ref<String> SetStyle(const String* style, const String* name, const String* value);
+    // The drawing elements of the run at the offset; each step takes the first child of its name
+    // and nothing is created. The anchor is preferred to the inline element.
+    XMLTag* GetXMLInlineOrAnchorTag(DOCXDocumentObject* paragraph, uint32_t offset);
+    XMLTag* GetXMLExtent(DOCXDocumentObject* paragraph, uint32_t offset);
+    XMLTag* GetpXMLGraphicData(DOCXDocumentObject* paragraph, uint32_t offset);
+    XMLTag* GetXMLXFrm(DOCXDocumentObject* paragraph, uint32_t offset);
+    XMLTag* GetXMLPict(DOCXDocumentObject* paragraph, uint32_t offset);
+    XMLTag* GetXMLShape(DOCXDocumentObject* paragraph, uint32_t offset);
     virtual void SetFloatingItemBelowText(DOCXDocumentObject* paragraph, uint32_t offset, bool belowText);
     virtual void DeleteFloatingItem(DOCXDocumentObject* paragraph, uint32_t offset);
     virtual void SetFloatingItemRotation(DOCXDocumentObject* paragraph, uint32_t offset, double radians);

@@ -12,8 +12,13 @@
 #include "engine/ooxml/OpenXMLHelper_TemplateTags.h"
 
 namespace tsr {
+class DOCXContentTypes;
+class DOCXDocument;
+class DOCXMainDocument;
+class DOCXRun;
 class ObjectRef;
-}
+class Relationships;
+}  // namespace tsr
 
 namespace tsr::DOCXHelper {
 
@@ -37,12 +42,71 @@ Ref<String> decimalText(int64_t value);
 // the part objects match their children this way, by the prefix their document uses.
 bool elementNameIs(const XMLTag* tag, std::u16string_view prefix, std::u16string_view localName);
 
+// --- a new package ----------------------------------------------------------------------------
+// Fills a package document that was just made, and holds nothing, with the parts of an empty
+// package: content types, package relationships, styles, font table, the main document (an A4
+// section, and an empty paragraph first only when asked) and its relationships. The prefix is the
+// one the main document's section properties and paragraphs are written with.
+void SetupEmptyDOCXDocument(DOCXDocument* document, bool addParagraph);
+void SetupEmptyDOCXDocumentEx(DOCXDocument* document, bool addParagraph, const String* prefix);
+Ref<DOCXContentTypes> SetupContentTypes(DOCXDocument* document);
+// The relationship to the main document is in the tree only: a package built here finds its main
+// document through its content types.
+Ref<Relationships> SetupRelationships();
+void SetupMainDocument(DOCXMainDocument* mainDocument, bool addParagraph);
+void SetupMainDocumentRelationships(DOCXDocument* document);
+Ref<XMLDocument> SetupFontTable();
+void AddFont(XMLDocument* fontTable, const String* name, const String* panose, const String* charset,
+             const String* family, const String* pitch, const String* usb0, const String* usb1, const String* usb2,
+             const String* usb3, const String* csb0, const String* csb1);
 // An empty numbering part ("w:numbering").
 Ref<XMLDocument> SetupNumbering();
-// An empty footnotes part ("w:footnotes").
+// A footnotes or endnotes part holding only its separator and continuation separator entries.
 Ref<XMLDocument> SetupFootnotes();
-// An empty endnotes part ("w:endnotes").
 Ref<XMLDocument> SetupEndnotes();
+Ref<XMLDocument> DoSetupFootEndnotes(const char16_t* rootName, const char16_t* entryName);
+
+// --- the default styles part ------------------------------------------------------------------
+Ref<XMLDocument> SetupStyles(DOCXDocument* document);
+// Only what differs from the latent-style defaults is written; kNoLatentPriority writes none.
+inline constexpr uint32_t kNoLatentPriority = UINT32_MAX;
+void AddLatentStyleException(XMLTag* latentStyles, const String* name, bool semiHidden, uint32_t priority,
+                             bool unhideWhenUsed, uint32_t qFormat);
+void AddNormalStyle(XMLTag* root);
+void AddDefaultParagraphFontStyle(XMLTag* root);
+void AddTableNormalStyle(XMLTag* root);
+void AddNumberingStyle(XMLTag* root);
+void AddBulletedListStyle(XMLTag* root);
+void AddTableGridStyle(XMLTag* root);
+void AddTableCellMar(XMLTag* cellMargins, const String* side, int32_t twips);
+void AddTableBorder(XMLTag* borders, const String* side);
+void AddHeaderFooterStyles(bool header, XMLTag* root);
+
+// --- picture markup -----------------------------------------------------------------------------
+// Sizes and offsets in EMU; the extent is the unscaled size, the picture size the shown one. The
+// package gets a content type for the picture's kind and the run a no-proof setting; the drawing
+// is appended to the run's element and returned.
+XMLTag* AddDrawing(DOCXDocument* document, DOCXRun* run, uint32_t drawingNumber, const String* relationshipId,
+                   int32_t imageType, int32_t extentWidth, int32_t extentHeight, int32_t pictureWidth,
+                   int32_t pictureHeight);
+XMLTag* DoAddDrawing(XMLTag* runTag, uint32_t drawingNumber, const String* relationshipId, int32_t imageType,
+                     int32_t extentWidth, int32_t extentHeight, int32_t pictureWidth, int32_t pictureHeight);
+XMLTag* AddFloatingImage(DOCXDocument* document, DOCXRun* run, uint32_t drawingNumber, const String* relationshipId,
+                         int32_t imageType, int32_t x, int32_t y, int32_t extentWidth, int32_t extentHeight,
+                         int32_t pictureWidth, int32_t pictureHeight);
+XMLTag* DoAddImageTags(XMLTag* runTag, uint32_t drawingNumber, const String* relationshipId, int32_t imageType,
+                       int32_t x, int32_t y, int32_t extentWidth, int32_t extentHeight, int32_t pictureWidth,
+                       int32_t pictureHeight);
+// Keeps an anchor's position elements where they are, with new frames and offsets.
+void AddPositionTags(XMLTag* anchor, int32_t x, int32_t y);
+void DoAddPictureXMLTags(XMLTag* parent, uint32_t drawingNumber, const String* relationshipId, int32_t imageType,
+                         int32_t extentWidth, int32_t extentHeight, int32_t pictureWidth, int32_t pictureHeight,
+                         bool anchored);
+// A media name pattern ("media/img%d.png") with the drawing number; none for no pattern.
+Ref<String> PictureMediaName(const String* pattern, uint32_t drawingNumber);
+// The Default content types of "jpeg", "png" and "gif", and of the extension of the picture kind's
+// media name when it is another, so that no media part is left without a content type.
+void AddImageContentTypeDefaults(DOCXDocument* document, int32_t imageType);
 
 // --- new list definitions ---------------------------------------------------------------------
 // A nine-level bulleted or numbered abstract definition, placed before the part's first instance

@@ -235,8 +235,21 @@ Ref<String> ShapeColorStringFromColor(uint32_t color) {
 Ref<MutableString> ProcessTextForOutput(const String* text) {
     Ref<MutableString> result = MutableString::create();
     if (!text) return result;
-    for (const char16_t unit : text->view())
+    // A part holding U+FFFE, U+FFFF or half a surrogate pair is no XML any reader takes: those go
+    // too, as the controls do.
+    const std::u16string_view units = text->view();
+    for (size_t i = 0; i < units.size(); ++i) {
+        const char16_t unit = units[i];
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF) {
+            result->appendCharacter(unit);
+            result->appendCharacter(units[++i]);
+            continue;
+        }
+        if (unit >= 0xD800 && unit <= 0xDFFF) continue;
+        if (unit == 0xFFFE || unit == 0xFFFF) continue;
         if (unit >= 0x20 || unit == u'\t' || unit == u'\n' || unit == u'\r') result->appendCharacter(unit);
+    }
     return result;
 }
 

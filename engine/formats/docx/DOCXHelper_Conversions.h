@@ -60,7 +60,8 @@ int32_t TwipsToEMU(int16_t twips);
 // "#RRGGBB" of an RGBA colour.
 Ref<String> ShapeColorStringFromColor(uint32_t color);
 // A copy without the control characters below U+0020 a run cannot hold (tab, line feed and
-// carriage return stay); markup characters are left for the writer to escape.
+// carriage return stay), U+FFFE, U+FFFF and unpaired surrogates; markup characters are left for
+// the writer to escape.
 Ref<MutableString> ProcessTextForOutput(const String* text);
 
 }  // namespace tsr::DOCXHelper

@@ -6,6 +6,7 @@
 #include "engine/formats/docx/DOCXRun.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/CommentX.h"
+#include "engine/richtext/model/DocumentHelper.h"
 
 namespace tsr::DOCXModifier {
 
@@ -88,6 +89,10 @@ Ref<String> TextAlignmentToString(int32_t alignment) {
         case 3: return String::literal(u"both");
         default: return nullptr;
     }
+}
+
+Ref<String> SectionBreakTypeToString(int32_t breakType) {
+    return String::create(DocumentHelper::SBTXMLFromSectionBreakType(breakType)->view());
 }
 
 }  // namespace tsr::DOCXModifier

@@ -45,5 +45,8 @@ void RejectTrackInsertTextChange(DOCXDocument* document, const Tsr_TrackChangeIn
 
 // The package's alignment value: 1 "center", 2 "right", 3 "both"; none for any other alignment.
 Ref<String> TextAlignmentToString(int32_t alignment);
+// The package's section break name: 1 "nextColumn", 2 "nextPage", 3 "evenPage", 4 "oddPage";
+// "continuous" for any other type.
+Ref<String> SectionBreakTypeToString(int32_t breakType);
 
 }  // namespace tsr::DOCXModifier

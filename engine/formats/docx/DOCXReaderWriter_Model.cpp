@@ -295,7 +295,5 @@ void SetupHeaderFooter1FromDOCXHeaderFooter(HeaderFooter1* headerFooter, DOCXHea
     context->m_pDOCXHeaderFooter = nullptr;
 }
 
-Ref<DOCXDocument> DOCXDocumentFromDocumentEx(Document1* /*model*/, const String* /*prefix*/) { return nullptr; }
-
 }  // namespace DOCXReaderWriter
 }  // namespace tsr

@@ -64,15 +64,7 @@ Ref<XLSXContentTypes> SetupContentTypes(XLSXDocument* document) {
     return contentTypes;
 }
 
-Ref<Relationships> SetupRelationships() {
-    auto relationships = make<Relationships>();
-    // The tree only: the package relationships are never looked up in a package built here.
-    AppendTemplateTag(relationships->GetOrCreateXMLDocument()->GetRootTag(), u"Relationship",
-                      {{u"Id", u"rId1"},
-                       {u"Type", u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument"},
-                       {u"Target", u"xl/workbook.xml"}});
-    return relationships;
-}
+Ref<Relationships> SetupRelationships() { return OpenXMLHelper::NewPackageRelationshipsTree(u"xl/workbook.xml"); }
 
 void SetupWorkbook(XLSXWorkbook* workbook, bool) {
     if (!workbook) return;

@@ -353,11 +353,12 @@ TEST(DOCXEntryPoints, SavesWriteTheKeptPackageEachTime) {
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"again.docx"});
 }
 
-// A new document has its drawing write-back object and the paper given. While no package can be
-// built from a model, its save fails, leaving it without one and as dirty as it was.
-TEST(DOCXEntryPoints, NewDocumentTakesThePaperAndASaveWithoutPackageFails) {
+// A new document has its drawing write-back object, the paper given and a package built for it
+// on that paper, which its saves write and keep.
+TEST(DOCXEntryPoints, NewDocumentTakesThePaperAndSavesItsPackage) {
     auto paper = make<PaperInfo>();
     paper->SetWidth_(8.5);
+    paper->SetHeight_(11);
     Ref<Document1> model = DOCXReaderWriter::NewDocumentForDOCX(paper.get());
     ASSERT_TRUE(model);
     EXPECT_TRUE(model->m_pDocumentInfo);
@@ -365,14 +366,19 @@ TEST(DOCXEntryPoints, NewDocumentTakesThePaperAndASaveWithoutPackageFails) {
     EXPECT_FALSE(model->IsDirty());
     EXPECT_FALSE(model->InternalCallsAllowed());
     EXPECT_TRUE(DOCXReaderWriter::NewDocumentForDOCX(nullptr));
+    DOCXDocument* package = model->GetDOCXDocument();
+    ASSERT_TRUE(package);
 
     model->SetDirty();
     testing::TemporaryFolder folder;
-    EXPECT_FALSE(DOCXReaderWriter::DocumentToDOCXData(model.get(), nullptr, nullptr));
-    EXPECT_FALSE(DOCXReaderWriter::DocumentToDOCXFile(model.get(), folder.engine("new.docx"), nullptr, nullptr));
-    EXPECT_FALSE(model->GetDOCXDocument());
-    EXPECT_TRUE(model->IsDirty());
-    EXPECT_TRUE(folder.entries().empty());
+    ASSERT_TRUE(DOCXReaderWriter::DocumentToDOCXFile(model.get(), folder.engine("new.docx"), nullptr, nullptr));
+    EXPECT_EQ(model->GetDOCXDocument(), package);
+    EXPECT_FALSE(model->IsDirty());
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"new.docx"});
+    const std::vector<uint8_t> bytes = testing::ReadFileBytes(folder.native("new.docx"));
+    SavedArchive saved(Data::create(bytes.data(), bytes.size()).get());
+    EXPECT_NE(saved.text("word/document.xml").find("<w:pgSz w:w=\"12240\" w:h=\"15840\"/>"), std::string::npos)
+        << saved.text("word/document.xml");
 }
 
 }  // namespace

@@ -153,6 +153,9 @@ TEST(DOCXHelperConversions, UnitsColoursAndRunText) {
     const char16_t raw[] = {u'a', 0x0001, u'b', u'\t', u'c', 0x001F, u'\r', u'\n', u'&', 0x00E9, 0};
     EXPECT_EQ(DOCXHelper::ProcessTextForOutput(String::literal(raw).get())->view(), u"ab\tc\r\n&\u00e9");
     EXPECT_TRUE(DOCXHelper::ProcessTextForOutput(nullptr)->empty());
+    // What XML cannot hold goes; a whole surrogate pair stays.
+    const char16_t unpaired[] = {u'a', 0xD800, u'b', 0xDC00, 0xFFFE, 0xFFFF, 0xD83D, 0xDE00, 0xDBFF, 0};
+    EXPECT_EQ(DOCXHelper::ProcessTextForOutput(String::literal(unpaired).get())->view(), u"ab\U0001F600");
 }
 
 }  // namespace

@@ -78,6 +78,13 @@ inline Ref<DOCXDocument> ReadDOCXPackage(const std::vector<PackageEntry>& entrie
     return package;
 }
 
+// How many times the text holds what, overlapping matches counted.
+inline size_t Occurrences(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
 // A saved archive's entry names in order, and an entry's bytes as text ("" when it is missing).
 class SavedArchive {
 public:

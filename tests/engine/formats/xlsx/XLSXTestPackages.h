@@ -11,6 +11,7 @@
 #include "engine/formats/xlsx/XLSXStyles.h"
 #include "engine/foundation/MemoryOutputStream.h"
 #include "tests/engine/ooxml/PlainOpenXMLPackage.h"
+#include "tests/support/JsonText.h"
 
 namespace tsr::testing {
 
@@ -106,22 +107,7 @@ inline std::string XLSXAttributeText(const XMLTag* tag, const char16_t* name) {
 }
 
 // UTF-8 text as a JSON string, for the checkers' expectation files.
-inline std::string XLSXJsonText(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += char(c);
-        } else if (c < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out += escaped;
-        } else {
-            out += char(c);
-        }
-    }
-    return out + "\"";
-}
+inline std::string XLSXJsonText(const std::string& text) { return JsonText(text); }
 
 inline std::string XLSXTreeText(const XMLTag* tag) {
     if (!tag) return "<null>";

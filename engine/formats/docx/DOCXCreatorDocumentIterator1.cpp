@@ -1,0 +1,418 @@
+#include "engine/formats/docx/DOCXCreatorDocumentIterator1.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "engine/drawing/objects/ImageAttributes1.h"
+#include "engine/drawing/objects/TessaryImage.h"
+#include "engine/formats/docx/DOCXDocument.h"
+#include "engine/formats/docx/DOCXDrawing.h"
+#include "engine/formats/docx/DOCXHelper.h"
+#include "engine/formats/docx/DOCXHelper_Conversions.h"
+#include "engine/formats/docx/DOCXMainDocument.h"
+#include "engine/formats/docx/DOCXModifier.h"
+#include "engine/formats/docx/DOCXParagraphProperties.h"
+#include "engine/formats/docx/DOCXReaderWriter.h"
+#include "engine/formats/docx/DOCXRun.h"
+#include "engine/formats/docx/DOCXRunProperties.h"
+#include "engine/formats/docx/DOCXSectionProperties.h"
+#include "engine/formats/docx/DOCXTable.h"
+#include "engine/foundation/ObjectRef.h"
+#include "engine/ooxml/OpenXMLHelper.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/CharacterStyle.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/FloatingItem.h"
+#include "engine/richtext/model/InlineItem.h"
+#include "engine/richtext/model/LineSpacing.h"
+#include "engine/richtext/model/MarginInfo.h"
+#include "engine/richtext/model/ObjectAnchor.h"
+#include "engine/richtext/model/PaperInfo.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
+#include "engine/richtext/model/RichTextTwips.h"
+#include "engine/richtext/model/Section1.h"
+#include "engine/richtext/model/Table1.h"
+#include "engine/richtext/model/TextRun.h"
+#include "engine/richtext/model/Tsr_Field.h"
+#include "engine/richtext/undo/DocUndoAction.h"
+
+namespace tsr {
+
+namespace {
+
+// Line heights in 240ths of a line or in twips, truncated and held to what the attribute takes.
+uint32_t creatorLineValue(double value) {
+    if (!(value > 0)) return 0;
+    return value >= double(UINT32_MAX) ? UINT32_MAX : uint32_t(value);
+}
+
+Ref<String> creatorTwipsText(double inches) { return DOCXHelper::decimalText(twipsFromInches16(inches)); }
+
+TessaryImage* creatorPicture(TessaryObjectBase* graphic) { return dynamic_cast<TessaryImage*>(graphic); }
+
+// The media name of a picture the writer stores: its own names for JPEG and PNG, the package
+// names of the picture operations for the other kinds, none for an unknown kind.
+Ref<String> creatorPictureMediaName(int32_t type, uint32_t drawingNumber) {
+    if (type == ImageAttributes1::JPEG)
+        return DOCXHelper::PictureMediaName(String::literal(u"media/image%d.jpeg").get(), drawingNumber);
+    if (type == ImageAttributes1::PNG)
+        return DOCXHelper::PictureMediaName(String::literal(u"media/image%d.png").get(), drawingNumber);
+    return DOCXHelper::PictureMediaName(OpenXMLHelper::GetImageTypeMediaFormat(type).get(), drawingNumber);
+}
+
+}  // namespace
+
+DOCXCreatorDocumentIterator1::~DOCXCreatorDocumentIterator1() = default;
+
+void DOCXCreatorDocumentIterator1::init(DOCXDocument* document) {
+    m_pDOCXDocument = document;
+    m_pDOCXObjectStack = MutableArray::create();
+    if (document && document->m_pDOCXMainDocument) m_pDOCXObjectStack->addObject(document->m_pDOCXMainDocument);
+    m_uiCellIndex = 0;
+}
+
+DOCXBaseChildObject* DOCXCreatorDocumentIterator1::topObject() const {
+    const uint32_t count = m_pDOCXObjectStack ? m_pDOCXObjectStack->count() : 0;
+    return count ? static_cast<DOCXBaseChildObject*>(m_pDOCXObjectStack->objectAtIndex(count - 1)) : nullptr;
+}
+
+DOCXParagraph* DOCXCreatorDocumentIterator1::topParagraph() const { return dynamic_cast<DOCXParagraph*>(topObject()); }
+
+void DOCXCreatorDocumentIterator1::pushObject(DOCXBaseChildObject* object) {
+    // A missing object would shift every later pop onto the wrong container.
+    if (!object) throw std::runtime_error("package object not created");
+    m_pDOCXObjectStack->addObject(Ref<Object>(object));
+}
+
+void DOCXCreatorDocumentIterator1::popObject() {
+    if (m_pDOCXObjectStack->count() > 1) m_pDOCXObjectStack->removeLastObject();
+}
+
+// --- containers ---------------------------------------------------------------------------------
+
+void DOCXCreatorDocumentIterator1::HandleObjectStart(BaseChildObject1* node, int32_t, int32_t index, int32_t count) {
+    if (!m_fieldResultParagraphs.empty()) {
+        // A result's later paragraphs continue the paragraph on top on a new line.
+        if (dynamic_cast<Paragraph1*>(node) && m_fieldResultParagraphs.back()++ > 0) writeSpecialRun(u"br", nullptr);
+        return;
+    }
+    if (auto* paragraph = dynamic_cast<Paragraph1*>(node)) {
+        startParagraph(paragraph);
+    } else if (auto* table = dynamic_cast<Table1*>(node)) {
+        auto* container = dynamic_cast<DOCXDocumentObjectContainer*>(topObject());
+        if (!container) throw std::runtime_error("table outside a story");
+        Ref<DOCXTable> docxTable = container->NewTable(container->GetDocumentObjectCount());
+        docxTable->InsertColumns(0, table->GetColumnCount(), false);
+        table->SetDOCXDocumentObject(docxTable.get());
+        pushObject(docxTable.get());
+    } else if (auto* row = dynamic_cast<TableRow1*>(node)) {
+        auto* docxTable = dynamic_cast<DOCXTable*>(topObject());
+        if (!docxTable) throw std::runtime_error("row outside a table");
+        // A row of more cells than the table's columns widens the grid, so that no cell's text is
+        // lost; the rows written so far get a cell with an empty paragraph for each new column.
+        const uint32_t cells = row->GetObjectCount();
+        const uint32_t columns = docxTable->GetColumnCount();
+        if (cells > columns) docxTable->InsertColumns(columns, cells - columns, true);
+        pushObject(docxTable->InsertRow(docxTable->GetRowCount(), false));
+        m_outerCellIndexes.push_back(m_uiCellIndex);
+        m_uiCellIndex = 0;
+    } else if (auto* cell = dynamic_cast<TableCell1*>(node)) {
+        auto* docxRow = dynamic_cast<DOCXTableRow*>(topObject());
+        DOCXTableCell* docxCell = docxRow ? docxRow->GetCell(m_uiCellIndex++) : nullptr;
+        if (!docxCell) throw std::runtime_error("cell outside a row");
+        docxCell->SetBackgroundColor(cell->GetBackgroundColor_());
+        pushObject(docxCell);
+    } else if (auto* section = dynamic_cast<Section1*>(node)) {
+        if (index == count - 1)
+            SetupDOCXSectionPropertiesFromSection(m_pDOCXDocument->m_pDOCXMainDocument->GetSectionProperties(),
+                                                  section);
+    }
+}
+
+void DOCXCreatorDocumentIterator1::HandleObjectEnd(BaseChildObject1* node, int32_t, int32_t index, int32_t count) {
+    if (!m_fieldResultParagraphs.empty() || dynamic_cast<DocumentContent*>(node)) return;
+    if (dynamic_cast<Paragraph1*>(node) || dynamic_cast<Table1*>(node) || dynamic_cast<TableCell1*>(node)) {
+        popObject();
+    } else if (dynamic_cast<TableRow1*>(node)) {
+        auto* docxRow = dynamic_cast<DOCXTableRow*>(topObject());
+        popObject();
+        auto* docxTable = dynamic_cast<DOCXTable*>(topObject());
+        // A cell needs a paragraph: those the model row did not fill get an empty one.
+        const uint32_t columns = docxTable ? docxTable->GetColumnCount() : 0;
+        for (uint32_t column = m_uiCellIndex; docxRow && column < columns; ++column)
+            if (DOCXTableCell* cell = docxRow->GetCell(column)) cell->NewParagraph(0);
+        m_uiCellIndex = m_outerCellIndexes.empty() ? 0 : m_outerCellIndexes.back();
+        if (!m_outerCellIndexes.empty()) m_outerCellIndexes.pop_back();
+    } else if (auto* section = dynamic_cast<Section1*>(node)) {
+        if (index >= count - 1) return;
+        DOCXMainDocument* main = m_pDOCXDocument->m_pDOCXMainDocument.get();
+        const uint32_t objects = main->GetDocumentObjectCount();
+        auto* last = dynamic_cast<DOCXParagraph*>(objects ? main->GetDocumentObject(objects - 1) : nullptr);
+        // A section ending with a table gets an empty paragraph to carry its properties.
+        Ref<DOCXParagraph> added;
+        if (!last) {
+            added = main->NewParagraph(objects);
+            last = added.get();
+        }
+        DOCXParagraphProperties* properties = last->GetParagraphProperties();
+        properties->SetupXMLPropertiesTag();
+        SetupDOCXSectionPropertiesFromSection(properties->GetSectionProperties(), section);
+    }
+}
+
+void DOCXCreatorDocumentIterator1::startParagraph(Paragraph1* paragraph) {
+    auto* container = dynamic_cast<DOCXDocumentObjectContainer*>(topObject());
+    if (!container) throw std::runtime_error("paragraph outside a story");
+    Ref<DOCXParagraph> docxParagraph = container->NewParagraph(container->GetDocumentObjectCount());
+    ParagraphStyle1* style = paragraph->GetParagraphStyle();
+    bool inList = false;
+    if (style && style->GetList(&inList) && inList) {
+        bool numbered = false;
+        uint32_t level = 0;
+        style->GetNumbered(&numbered);
+        style->GetIndentLevel(&level);
+        if (numbered) {
+            uint32_t number = 0;
+            style->GetNumber(&number);
+            docxParagraph->SetNumbered(number, level);
+        } else {
+            docxParagraph->SetBulleted(level);
+        }
+    } else {
+        int32_t alignment = 0;
+        double left = 0, right = 0, top = 0, bottom = 0;
+        if (style) {
+            style->GetAlignment(&alignment);
+            if (MarginInfo* margins = style->GetMarginInfo()) {
+                left = margins->GetLeftMargin();
+                right = margins->GetRightMargin();
+                top = margins->GetTopMargin();
+                bottom = margins->GetBottomMargin();
+            }
+        }
+        docxParagraph->SetAlign(DOCXModifier::TextAlignmentToString(alignment).get());
+        docxParagraph->SetLeftMargin(twipsFromInches16(left));
+        docxParagraph->SetRightMargin(twipsFromInches16(right));
+        docxParagraph->SetTopMargin(twipsFromInches16(top));
+        docxParagraph->SetBottomMargin(twipsFromInches16(bottom));
+    }
+    if (LineSpacing* spacing = style ? style->GetLineSpacing() : nullptr) {
+        if (spacing->IsMultiplier()) {
+            docxParagraph->SetSpacingLine(creatorLineValue(spacing->GetMultipler() * 240), 1);
+        } else {
+            docxParagraph->SetSpacingLine(creatorLineValue(spacing->GetPointSize() * 20), 2);
+        }
+    }
+    paragraph->SetDOCXDocumentObject(docxParagraph.get());
+    pushObject(docxParagraph.get());
+}
+
+void DOCXCreatorDocumentIterator1::SetupDOCXSectionPropertiesFromSection(DOCXSectionProperties* properties,
+                                                                         Section1* section) {
+    if (!properties || !section) return;
+    properties->SetType(DOCXModifier::SectionBreakTypeToString(section->GetBreakType()).get());
+    Ref<String> spacing(properties->GetColsSpace());
+    properties->SetCols(DOCXHelper::decimalText(section->GetColumnCount()).get(), spacing.get());
+    if (Ref<PaperInfo> paper = section->GetPaperInfo())
+        properties->SetPageSize(creatorTwipsText(paper->GetWidth()).get(), creatorTwipsText(paper->GetHeight()).get());
+    if (Ref<MarginInfo> margins = section->GetMarginInfo()) {
+        properties->SetTopMargin(creatorTwipsText(margins->GetTopMargin()).get());
+        properties->SetBottomMargin(creatorTwipsText(margins->GetBottomMargin()).get());
+        properties->SetLeftMargin(creatorTwipsText(margins->GetLeftMargin()).get());
+        properties->SetRightMargin(creatorTwipsText(margins->GetRightMargin()).get());
+    }
+}
+
+// --- leaves -------------------------------------------------------------------------------------
+
+void DOCXCreatorDocumentIterator1::HandleLeaf(BaseChildObject1* node, int32_t level) {
+    if (!topParagraph()) return;
+    if (auto* run = dynamic_cast<TextRun*>(node)) {
+        writeTextRun(run);
+    } else if (auto* item = dynamic_cast<InlineItem*>(node)) {
+        writeInlinePicture(item);
+    } else if (auto* field = dynamic_cast<Tsr_Field*>(node)) {
+        // The code is not written, but what the field shows is the paragraph's text.
+        if (FieldContent* result = field->GetFieldContent()) {
+            m_fieldResultParagraphs.push_back(0);
+            result->DoIterate(level + 1, 0, 1, this);
+            m_fieldResultParagraphs.pop_back();
+        }
+    } else if (auto* anchor = dynamic_cast<ObjectAnchor*>(node)) {
+        FloatingItem* floating = anchor->GetFloatingItem();
+        TessaryImage* picture = floating ? creatorPicture(floating->GetGraphic()) : nullptr;
+        if (!picture || !picture->GetImage()) return;
+        DOCXParagraph* paragraph = topParagraph();
+        // The paragraph mark is the last glyph: the anchor goes after what is written so far.
+        m_pDOCXDocument->AddFloatingImage(paragraph, paragraph->GetGlyphLength() - 1, floating->GetLeft(),
+                                          floating->GetTop(), picture->GetImage());
+    }
+}
+
+namespace {
+
+void applyCreatorCharacterStyle(DOCXRun* docxRun, CharacterStyle* style) {
+    if (!style) return;
+    bool bold = false, italic = false, underline = false;
+    uint32_t color = 0x000000FF, highlight = 0xFFFFFF00;
+    double size = 12.0;
+    ObjectRef font;
+    style->GetBold(&bold);
+    style->GetItalic(&italic);
+    style->GetUnderline(&underline);
+    style->GetTextColor(&color);
+    style->GetHighlightColor(&highlight);
+    style->GetFontSize(&size);
+    style->GetFontName(&font);
+    DOCXRunProperties* properties = docxRun->GetRunProperties();
+    properties->SetFont(font.Str());
+    properties->SetFontSize(size);
+    properties->SetBold(bold);
+    properties->SetItalic(italic);
+    properties->SetUnderlineStyle(underline ? 1 : 0);
+    properties->SetColor(OpenXMLHelper::ColorStringFromColor(color, true, true, false, false).get());
+    properties->SetHighlight(OpenXMLHelper::ColorStringFromColor(highlight, true, false, false, false).get());
+}
+
+// The model's line break is U+000B, as in DOC text; a carriage return or line feed in a run
+// cannot stay in a text element either.
+bool isCreatorLineBreak(char16_t unit) { return unit == 0x000B || unit == 0x000D || unit == 0x000A; }
+
+}  // namespace
+
+void DOCXCreatorDocumentIterator1::writeTextRun(TextRun* run) {
+    DOCXParagraph* paragraph = topParagraph();
+    const MutableString* text = run->GetText();
+    const std::u16string_view view = text ? text->view() : std::u16string_view();
+    // A line break or a tab inside the text is a run of its own: every reader takes a text
+    // element's tab for a blank, and the words on either side of a break would run together.
+    auto isBreakOrTab = [](char16_t unit) { return unit == u'\t' || isCreatorLineBreak(unit); };
+    size_t start = 0;
+    while (true) {
+        const auto end = std::find_if(view.begin() + start, view.end(), isBreakOrTab);
+        const size_t stop = size_t(end - view.begin());
+        if (stop > start || (start == 0 && end == view.end())) {
+            DOCXRun* docxRun = paragraph->NewRun(paragraph->GetObjectCount());
+            Ref<String> piece = String::create(view.substr(start, stop - start));
+            docxRun->AppendText(DOCXHelper::ProcessTextForOutput(piece.get()).get());
+            applyCreatorCharacterStyle(docxRun, run->GetCharacterStyle());
+        }
+        if (end == view.end()) break;
+        writeSpecialRun(*end == u'\t' ? u"tab" : u"br", run);
+        start = stop + 1;
+    }
+}
+
+void DOCXCreatorDocumentIterator1::writeSpecialRun(const char16_t* localName, TextRun* styleSource) {
+    DOCXParagraph* paragraph = topParagraph();
+    if (!paragraph) return;
+    DOCXRun* docxRun = paragraph->NewRun(paragraph->GetObjectCount());
+    if (styleSource) applyCreatorCharacterStyle(docxRun, styleSource->GetCharacterStyle());
+    std::u16string name(docxRun->GetNamespace()->view());
+    name += u':';
+    name += localName;
+    docxRun->m_pXMLContainerTag->CreateSubTag(String::create(std::move(name)).get(), false);
+}
+
+void DOCXCreatorDocumentIterator1::writeInlinePicture(BaseChildObject1* node) {
+    auto* item = static_cast<InlineItem*>(node);
+    const uint32_t drawingNumber = m_pDOCXDocument->GetNextDrawingNumber_();
+    TessaryImage* picture = creatorPicture(item->GetGraphic());
+    ImageAttributes1* image = picture ? picture->GetImage() : nullptr;
+    if (!image) return;
+    Ref<String> media = creatorPictureMediaName(image->m_type, drawingNumber);
+    // A kind without a media name would need a relationship without a target: skipped.
+    if (!media) return;
+    Ref<String> relationshipId = m_pDOCXDocument->AddPictureMedia(media.get(), image);
+    DOCXParagraph* paragraph = topParagraph();
+    DOCXRun* docxRun = paragraph->NewRun(paragraph->GetObjectCount());
+    auto drawing = make<DOCXDrawing>(docxRun, true);
+    const auto shownWidth = int16_t(int32_t(image->m_uiOriginalWidth) * image->m_usXRatio / 1000);
+    const auto shownHeight = int16_t(int32_t(image->m_uiOriginalHeight) * image->m_usYRatio / 1000);
+    drawing->m_pXMLDrawingTag_ = DOCXHelper::AddDrawing(
+        m_pDOCXDocument, docxRun, drawingNumber, relationshipId.get(), image->m_type,
+        DOCXHelper::TwipsToEMU(image->m_uiOriginalWidth), DOCXHelper::TwipsToEMU(image->m_uiOriginalHeight),
+        DOCXHelper::TwipsToEMU(shownWidth), DOCXHelper::TwipsToEMU(shownHeight));
+    docxRun->m_pDrawing = std::move(drawing);
+}
+
+// --- the text written ----------------------------------------------------------------------------
+
+namespace {
+
+class DOCXWrittenTextDocumentIterator1 : public DocumentIterator1 {
+public:
+    void HandleObjectStart(BaseChildObject1* node, int32_t, int32_t, int32_t) override {
+        if (!dynamic_cast<Paragraph1*>(node) || m_fieldResultParagraphs.empty()) return;
+        if (m_fieldResultParagraphs.back()++ > 0) m_line += u'\n';
+    }
+    void HandleObjectEnd(BaseChildObject1* node, int32_t, int32_t, int32_t) override {
+        if (!dynamic_cast<Paragraph1*>(node) || !m_fieldResultParagraphs.empty()) return;
+        // The lines of one paragraph are kept or dropped one by one, as empty paragraphs are.
+        std::u16string_view rest(m_line);
+        while (!rest.empty()) {
+            const size_t end = std::min(rest.find(u'\n'), rest.size());
+            if (end > 0) {
+                m_text += rest.substr(0, end);
+                m_text += u'\n';
+            }
+            rest.remove_prefix(std::min(end + 1, rest.size()));
+        }
+        m_line.clear();
+    }
+    void HandleLeaf(BaseChildObject1* node, int32_t level) override {
+        if (auto* run = dynamic_cast<TextRun*>(node)) {
+            const MutableString* text = run->GetText();
+            if (!text) return;
+            std::u16string units(text->view());
+            std::replace_if(units.begin(), units.end(), isCreatorLineBreak, u'\n');
+            m_line += DOCXHelper::ProcessTextForOutput(String::create(std::move(units)).get())->view();
+        } else if (auto* field = dynamic_cast<Tsr_Field*>(node)) {
+            if (FieldContent* result = field->GetFieldContent()) {
+                m_fieldResultParagraphs.push_back(0);
+                result->DoIterate(level + 1, 0, 1, this);
+                m_fieldResultParagraphs.pop_back();
+            }
+        }
+    }
+
+    std::u16string m_text;
+
+private:
+    std::u16string m_line;
+    std::vector<uint32_t> m_fieldResultParagraphs;
+};
+
+}  // namespace
+
+std::u16string DOCXCreatorDocumentIterator1::GetWrittenText(Document1* model) {
+    if (!model || !model->GetDocumentContent()) return {};
+    auto iterator = make<DOCXWrittenTextDocumentIterator1>();
+    InternalCallsScope internalCalls(model);
+    model->GetDocumentContent()->Iterate(iterator.get());
+    return iterator->m_text;
+}
+
+// --- the driver ---------------------------------------------------------------------------------
+
+namespace DOCXReaderWriter {
+
+Ref<DOCXDocument> DOCXDocumentFromDocumentEx(Document1* model, const String* prefix) {
+    if (!model || !model->GetDocumentContent()) return nullptr;
+    Ref<DOCXDocument> package = make<DOCXDocument>();
+    DOCXHelper::SetupEmptyDOCXDocumentEx(package.get(), false, prefix);
+    auto iterator = make<DOCXCreatorDocumentIterator1>();
+    iterator->init(package.get());
+    InternalCallsScope internalCalls(model);
+    // A walk that failed leaves a half-filled package, which is never saved.
+    if (!model->GetDocumentContent()->Iterate(iterator.get())) return nullptr;
+    return package;
+}
+
+}  // namespace DOCXReaderWriter
+
+}  // namespace tsr

@@ -1,0 +1,74 @@
+#pragma once
+// The writer of a new package from a rich-text document: a walk of the document's content that
+// makes each paragraph, table, row, cell and run through the package's own part objects and links
+// every paragraph and table made to its model node, so that later edits of the model reach this
+// package as they reach one that was read.
+//
+// It writes the body only: sections, paragraphs with their list membership, alignment, indents and
+// spacing, tables, text runs with their character formatting, the visible result of fields, and
+// pictures. Headers, footers, notes, comments, field codes, page and column breaks, deleted text,
+// shapes, charts and cell widths and spans are left out.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/richtext/model/DocumentIterator1.h"
+#include "platform/foundation/Array.h"
+
+namespace tsr {
+
+class Document1;
+class DOCXBaseChildObject;
+class DOCXDocument;
+class DOCXParagraph;
+class DOCXSectionProperties;
+class Paragraph1;
+class Section1;
+class TextRun;
+
+class DOCXCreatorDocumentIterator1 : public DocumentIterator1 {
+public:
+    DOCXCreatorDocumentIterator1() = default;
+    ~DOCXCreatorDocumentIterator1() override;
+
+    // The package is the caller's and must outlive the walk.
+    void init(DOCXDocument* document);
+
+    void HandleObjectStart(BaseChildObject1* node, int32_t level, int32_t index, int32_t count) override;
+    void HandleObjectEnd(BaseChildObject1* node, int32_t level, int32_t index, int32_t count) override;
+    void HandleLeaf(BaseChildObject1* node, int32_t level) override;
+
+    // Break type, columns (keeping the target's spacing), page size and margins of the section.
+    static void SetupDOCXSectionPropertiesFromSection(DOCXSectionProperties* properties, Section1* section);
+    // The text a package written from the document shows, as the round trips compare it: a line
+    // per paragraph (cells' too), line breaks as LF, fields as their results, hidden and deleted
+    // text and the controls a run cannot hold left out. Empty lines are left out too, as the
+    // writer adds empty paragraphs of its own (cells a row did not fill, a paragraph after a
+    // section's last table).
+    static std::u16string GetWrittenText(Document1* model);
+
+    DOCXDocument* m_pDOCXDocument = nullptr;
+    // The open containers: the main document at the bottom, then paragraphs, or tables, rows and
+    // cells.
+    Ref<MutableArray> m_pDOCXObjectStack;
+    uint32_t m_uiCellIndex = 0;
+
+private:
+    DOCXBaseChildObject* topObject() const;
+    DOCXParagraph* topParagraph() const;
+    void pushObject(DOCXBaseChildObject* object);
+    void popObject();
+    void startParagraph(Paragraph1* paragraph);
+    void writeTextRun(TextRun* run);
+    // A run of one element ("br", "tab") in the paragraph on top, formatted as the text run.
+    void writeSpecialRun(const char16_t* localName, TextRun* styleSource);
+    void writeInlinePicture(BaseChildObject1* item);
+
+    // The outer rows' cell positions while a nested table is walked.
+    std::vector<uint32_t> m_outerCellIndexes;
+    // The paragraphs met so far in each field result being walked, innermost last: a result's
+    // text joins the paragraph on top.
+    std::vector<uint32_t> m_fieldResultParagraphs;
+};
+
+}  // namespace tsr
