@@ -97,6 +97,17 @@ ChartPolygon& ChartFrameView::appendChartRecord() {
     return record;
 }
 
+Rect ChartFrameView::startChartRecords(graphics::Context* context, TessaryChartBase* chart, int64_t kindRecords) {
+    if (time <= 1) {
+        const int64_t n = kindRecords + (2 * int64_t(GetCategoriesCount(chart)) + 1) * 23 + 552;
+        Polygons.assign(size_t(std::clamp<int64_t>(n, 0, int64_t(1) << 22)) + 1, ChartPolygon());
+    }
+    const Rect area = GetChartArea(context, chart);
+    polygonsCount = 0;
+    drawGrid(context, area, AxisTypeFromChartType(chart), chart);
+    return area;
+}
+
 void ChartFrameView::addPolygon(Point3D p0, Point3D p1, Point3D p2, Point3D p3, uint32_t color) {
     ChartPolygon& record = appendChartRecord();
     record.corners[0] = p0;
