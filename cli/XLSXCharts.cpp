@@ -265,8 +265,12 @@ bool RenderChart(const WorkbookChart& entry, const std::string& out, WMFPictureF
     const Size space{float(width), float(height)};
     return DrawMetafilePicture(out, format, width, height, space, [&](graphics::Context* context) {
         const auto start = std::chrono::steady_clock::now();
+        // The page is white; the view starts from the context's own state (black text, as the
+        // legend's texts take the current fill colour).
+        context->saveGState();
         context->setFillColor(graphics::Color::whiteColor());
         context->fillRect({{0, 0}, space});
+        context->restoreGState();
         TessaryChartBase* chart = entry.chart.get();
         // The frame at the origin of its own picture.
         chart->SetExtent_(0, 0, entry.widthInches, entry.heightInches);
