@@ -203,6 +203,10 @@ Ref<TessaryChartBase> chartForPlotArea(Object* owner, const DML_21_2_plotArea* p
             case 5: chart->m_bLine = chart->m_bSmoothLine = chart->m_bMarked = true; break;  // smoothMarker
             default: break;
         }
+        // A writer may keep the style at lines with markers and smooth its series instead.
+        const auto* first =
+            scatter->m_pSers.empty() ? nullptr : dynamic_cast<const DML_21_2_ser_Scatter*>(scatter->m_pSers[0].get());
+        if (chart->m_bLine && first && first->m_pSmooth && first->m_pSmooth->m_bSmooth) chart->m_bSmoothLine = true;
         *selected = const_cast<DML_21_2_scatterChart*>(scatter);
         return chart;
     }

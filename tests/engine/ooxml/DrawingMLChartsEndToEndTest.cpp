@@ -86,7 +86,8 @@ TEST(DrawingMLChartsEndToEnd, OpenpyxlChartsResavedByLibreOffice) {
     auto* scatter = cast<TessaryScatterChart>(charts[3].get());
     ASSERT_NE(scatter, nullptr);
     EXPECT_TRUE(scatter->m_bLine);
-    EXPECT_FALSE(scatter->m_bSmoothLine);
+    // Style "line", its series smoothed (openpyxl's default, kept by LibreOffice).
+    EXPECT_TRUE(scatter->m_bSmoothLine);
     EXPECT_EQ(endToEndText(scatter->m_psTitle.get()), "Scatter");
     // Series 0 holds the x values (Sales) and the categories their labels; the file's series, its
     // y values one place down, keeps its name at its own index.
@@ -168,6 +169,15 @@ TEST(DrawingMLChartsEndToEnd, LineScatterStockAndBubbleCharts) {
             EXPECT_DOUBLE_EQ(value->m_dYValue, ys[s][i]);
             EXPECT_EQ(endToEndText(value->m_pCategory->GetLabel()), xLabels[i]);
         }
+
+    // LibreOffice writes every scatter style as lines with markers and smooths the series instead.
+    for (int number : {10, 11}) {
+        const Ref<TessaryChartBase> chart = chartNumbered(number);
+        auto* lines = cast<TessaryScatterChart>(chart.get());
+        ASSERT_TRUE(lines);
+        EXPECT_TRUE(lines->m_bLine);
+        EXPECT_EQ(lines->m_bSmoothLine, number == 11) << number;
+    }
 
     const Ref<TessaryChartBase> bubble = chartNumbered(14);
     ASSERT_TRUE(cast<TessaryBubbleChart>(bubble.get()));
