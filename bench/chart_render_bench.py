@@ -1,12 +1,14 @@
 #!/usr/bin/python3
-"""Times `tessary render` of a large column chart against LibreOffice's whole job on the same
-chart: start, load and export at the same pixel size.
+"""Times `tessary render` of a large column, line and scatter chart against LibreOffice's whole job
+on the same chart: start, load and export at the same pixel size.
 
-usage: bench/chart_render_bench.py [--points N] [--rounds R] [--keep DIR]
+usage: bench/chart_render_bench.py [--points N] [--rounds R] [--kinds K,...] [--keep DIR]
 
-Builds the Release program (build/release), has openpyxl write a workbook of N points (100,000 by
-default) as 4 series of N/4 values over N/4 categories with one clustered column chart of them, and
-LibreOffice re-save it (openpyxl writes no caches). Times are processor time, user + system, of
+Builds the Release program (build/release), has openpyxl write, for each kind (column, line and
+scatter by default), a workbook of N points (100,000 by default) as 4 series of N/4 values over N/4
+categories with one chart of them (clustered columns; flat lines with markers; a scatter chart
+with lines of the 4 series against one x column), and LibreOffice re-save it (openpyxl writes no
+caches). Times are processor time, user + system, of
 each process tree (the processes it waited for), as wait4 reports them: `tessary render` R rounds
 (5 by default), LibreOffice's export through tests/fixtures/drawing/charts/export_lo_charts.py
 (python3-uno, which starts and ends soffice) three times. Prints the records drawn, our stage times
@@ -24,24 +26,39 @@ EXPORT = os.path.join(HERE, '..', 'tests', 'fixtures', 'drawing', 'charts', 'exp
 WIDTH, HEIGHT = 1200, 600
 
 
-def write_chart_book(path, points, work):
+def write_chart_book(path, points, work, kind='column'):
     """The workbook written by openpyxl, then re-saved by LibreOffice at path."""
     from openpyxl import Workbook
-    from openpyxl.chart import BarChart, Reference
+    from openpyxl.chart import BarChart, LineChart, Reference, ScatterChart, Series
     per_series = points // 4
     book = Workbook(write_only=False)
     sheet = book.active
     sheet.title = 'Data'
     sheet.append(['Category', 'A', 'B', 'C', 'D'])
     for c in range(per_series):
-        sheet.append(['C%d' % c] + [((c * (7 + s)) % 97) + s for s in range(4)])
-    chart = BarChart()
-    chart.type = 'col'
+        first = c if kind == 'scatter' else 'C%d' % c
+        sheet.append([first] + [((c * (7 + s)) % 97) + s for s in range(4)])
+    data = Reference(sheet, min_col=2, min_row=1, max_col=5, max_row=per_series + 1)
+    categories = Reference(sheet, min_col=1, min_row=2, max_row=per_series + 1)
+    if kind == 'scatter':
+        chart = ScatterChart()
+        chart.scatterStyle = 'lineMarker'
+        for s in range(4):
+            values = Reference(sheet, min_col=2 + s, min_row=1, max_row=per_series + 1)
+            series = Series(values, categories, title_from_data=True)
+            series.smooth = False
+            chart.series.append(series)
+    else:
+        chart = LineChart() if kind == 'line' else BarChart()
+        if kind == 'column':
+            chart.type = 'col'
+        chart.add_data(data, titles_from_data=True)
+        chart.set_categories(categories)
+        for series in chart.series if kind == 'line' else []:
+            series.smooth = False
     chart.legend = None
     chart.width = WIDTH / 96 * 2.54
     chart.height = HEIGHT / 96 * 2.54
-    chart.add_data(Reference(sheet, min_col=2, min_row=1, max_col=5, max_row=per_series + 1), titles_from_data=True)
-    chart.set_categories(Reference(sheet, min_col=1, min_row=2, max_row=per_series + 1))
     sheet.add_chart(chart, 'G2')
     source = os.path.join(work, 'openpyxl-' + os.path.basename(path))
     book.save(source)
@@ -51,41 +68,49 @@ def write_chart_book(path, points, work):
     shutil.move(os.path.join(outdir, os.path.basename(source)), path)
 
 
+def measure_kind(kind, args, tessary, folder):
+    book = os.path.join(folder, kind + '.xlsx')
+    if not os.path.exists(book):
+        write_chart_book(book, args.points, folder, kind)
+    ours = [tessary, 'render', book, '--chart', '1', os.path.join(folder, kind + '-ours.png'), '--width', str(WIDTH)]
+    run = subprocess.run(ours + ['--times'], capture_output=True, text=True, check=True)
+    print('%s chart, tessary render --times:\n  %s' % (kind, run.stderr.strip().replace('\n', '\n  ')))
+    ours_times = [processor_seconds(ours, folder) for _ in range(args.rounds)]
+    theirs = ['/usr/bin/python3', EXPORT, book, os.path.join(folder, 'lo-' + kind), '%dx%d' % (WIDTH, HEIGHT)]
+    theirs_times = [processor_seconds(theirs, folder) for _ in range(3)]
+    ours_median, theirs_median = statistics.median(ours_times), statistics.median(theirs_times)
+    print('  load average %.2f %.2f %.2f' % os.getloadavg())
+    print('  tessary render:                      %.3f s' % ours_median)
+    print('  LibreOffice start, load and export:  %.3f s  ratio %.2f (goal >= 10)' %
+          (theirs_median, theirs_median / ours_median))
+    if not shutil.which('valgrind'):
+        print('  valgrind is not installed: no instruction counts')
+        return
+    larger = os.path.join(folder, kind + '2.xlsx')
+    if not os.path.exists(larger):
+        write_chart_book(larger, 2 * args.points, folder, kind)
+    counts = [callgrind_instructions([tessary, 'render', path, '--chart', '1', os.path.join(folder, 'grind.png'),
+                                      '--width', str(WIDTH)], 'ChartFrameView::drawOther', folder)
+              for path in (book, larger)]
+    print('  instructions of the chart drawing: %d and %d million; twice the points: %.3f (goal <= 2.2)' %
+          (counts[0] // 1000000, counts[1] // 1000000, counts[1] / counts[0]))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument('--points', type=int, default=100000)
     parser.add_argument('--rounds', type=int, default=5)
+    parser.add_argument('--kinds', default='column,line,scatter')
     parser.add_argument('--keep', help='make the files in this folder and keep them')
     args = parser.parse_args()
     tessary = build_tessary()
     folder = args.keep or tempfile.mkdtemp()
     os.makedirs(folder, exist_ok=True)
     try:
-        book = os.path.join(folder, 'chart.xlsx')
-        if not os.path.exists(book):
-            write_chart_book(book, args.points, folder)
-        ours = [tessary, 'render', book, '--chart', '1', os.path.join(folder, 'ours.png'), '--width', str(WIDTH)]
-        run = subprocess.run(ours + ['--times'], capture_output=True, text=True, check=True)
-        print('tessary render --times:\n  ' + run.stderr.strip().replace('\n', '\n  '))
-        ours_times = [processor_seconds(ours, folder) for _ in range(args.rounds)]
-        theirs = ['/usr/bin/python3', EXPORT, book, os.path.join(folder, 'lo'), '%dx%d' % (WIDTH, HEIGHT)]
-        theirs_times = [processor_seconds(theirs, folder) for _ in range(3)]
-        ours_median, theirs_median = statistics.median(ours_times), statistics.median(theirs_times)
-        print('points: %d; load average %.2f %.2f %.2f' % ((args.points,) + os.getloadavg()))
-        print('tessary render:                      %.3f s' % ours_median)
-        print('LibreOffice start, load and export:  %.3f s  ratio %.2f (goal >= 10)' %
-              (theirs_median, theirs_median / ours_median))
-        if shutil.which('valgrind'):
-            larger = os.path.join(folder, 'chart2.xlsx')
-            if not os.path.exists(larger):
-                write_chart_book(larger, 2 * args.points, folder)
-            counts = [callgrind_instructions([tessary, 'render', path, '--chart', '1',
-                                              os.path.join(folder, 'grind.png'), '--width', str(WIDTH)],
-                                             'ChartFrameView::drawOther', folder) for path in (book, larger)]
-            print('instructions of the chart drawing: %d and %d million; twice the points: %.3f (goal <= 2.2)' %
-                  (counts[0] // 1000000, counts[1] // 1000000, counts[1] / counts[0]))
-        else:
-            print('valgrind is not installed: no instruction counts')
+        print('points: %d' % args.points)
+        for kind in args.kinds.split(','):
+            measure_kind(kind, args, tessary, folder)
+        print('load average at the end %.2f %.2f %.2f' % os.getloadavg())
     finally:
         if not args.keep:
             shutil.rmtree(folder)

@@ -154,30 +154,6 @@ void sizeFromAnchor(const XMLTag* anchor, const XMLTag* frame, WorkbookChart& en
     }
 }
 
-// The series of a package without a theme keep the reader's "no colour"; the fill their own
-// properties give (c:spPr/a:solidFill/a:srgbClr, as LibreOffice writes them) is taken instead.
-void takeExplicitSeriesColours(TessaryChartBase* chart) {
-    auto* space = dynamic_cast<OpenXMLBase*>(chart->m_pChartSpace.get());
-    const XMLTag* plot = childNamed(childNamed(space ? space->m_pXMLTag : nullptr, u"chart"), u"plotArea");
-    const XMLTag* group = nullptr;
-    for (uint32_t i = 0; plot && i < plot->GetSubTagCount() && !group; ++i)
-        if (localNameOf(plot->GetSubTag(i)).ends_with(u"Chart")) group = plot->GetSubTag(i);
-    uint32_t index = 0;
-    for (uint32_t i = 0; group && i < group->GetSubTagCount(); ++i) {
-        const XMLTag* ser = group->GetSubTag(i);
-        if (localNameOf(ser) != u"ser") continue;
-        TessaryDataSeries* series = chart->GetSeries(index++);
-        const XMLTag* rgb = childNamed(childNamed(childNamed(ser, u"spPr"), u"solidFill"), u"srgbClr");
-        static const Ref<String> val = String::literal(u"val");
-        const Ref<String> text = rgb ? rgb->GetUnquotedAttributeValue(val.get()) : nullptr;
-        if (!series || series->m_color_ != 0xFFFFFF00 || !text || text->length() != 6) continue;
-        const std::string hex = text->toUTF8();
-        char* end = nullptr;
-        const unsigned long value = std::strtoul(hex.c_str(), &end, 16);
-        if (end == hex.c_str() + 6) series->m_color_ = uint32_t(value) << 8 | 0xFF;
-    }
-}
-
 void readDrawingCharts(XLSXDocument* package, const String* drawingPart, const std::string& sheetName,
                        XMLDocument* theme, std::vector<WorkbookChart>& charts) {
     const Ref<XMLDocument> drawing = package->GetXMLDocumentFromZippedFile(drawingPart);
@@ -200,7 +176,6 @@ void readDrawingCharts(XLSXDocument* package, const String* drawingPart, const s
             if (!chart) continue;
             WorkbookChart entry;
             entry.chart = Ref<TessaryChartBase>(chart);
-            takeExplicitSeriesColours(chart);
             entry.sheet = sheetName;
             sizeFromAnchor(anchor, frame, entry);
             charts.push_back(std::move(entry));
@@ -290,8 +265,12 @@ bool RenderChart(const WorkbookChart& entry, const std::string& out, WMFPictureF
     const Size space{float(width), float(height)};
     return DrawMetafilePicture(out, format, width, height, space, [&](graphics::Context* context) {
         const auto start = std::chrono::steady_clock::now();
+        // The page is white; the view starts from the context's own state (black text, as the
+        // legend's texts take the current fill colour).
+        context->saveGState();
         context->setFillColor(graphics::Color::whiteColor());
         context->fillRect({{0, 0}, space});
+        context->restoreGState();
         TessaryChartBase* chart = entry.chart.get();
         // The frame at the origin of its own picture.
         chart->SetExtent_(0, 0, entry.widthInches, entry.heightInches);

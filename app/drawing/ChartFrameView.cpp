@@ -35,6 +35,8 @@ void ChartFrameView::drawOther(const Rect& /*rect*/) {
     const Rect inner = GetRectInner();
     auto* chart = dynamic_cast<TessaryChartBase*>(GetQuilletObjectBase());
     if (!chart) return;
+    m_categoryLabelSizes = {};
+    m_categoryLabelSizes.drawing = true;
     if (dynamic_cast<TessaryPieChart*>(chart)) drawPieChart(context, inner, chart);
     else if (dynamic_cast<TessaryRadarChart*>(chart)) drawRadarChart(context, inner, chart);
     else if (dynamic_cast<TessarySurfaceChart*>(chart)) drawSurfaceChart(context, inner, chart);
@@ -45,6 +47,7 @@ void ChartFrameView::drawOther(const Rect& /*rect*/) {
     else if (dynamic_cast<TessaryBubbleChart*>(chart)) drawBubbleChart(context, inner, chart);
     if (chart->m_bShowLegend) drawLegend(context, inner, chart);
     drawTitle(context, inner, chart);
+    m_categoryLabelSizes = {};
 }
 
 void ChartFrameView::SetContentPosition(double x, double y) {
@@ -107,16 +110,9 @@ Rect ChartFrameView::GetChartArea(graphics::Context* context, TessaryChartBase* 
     return {{X1, top}, {W1, H1}};
 }
 
-// The kinds, legend and title of later work: nothing drawn, no room taken.
-void ChartFrameView::drawLineChart(graphics::Context*, const Rect&, TessaryChartBase*) {}
-void ChartFrameView::drawScatterChart(graphics::Context*, const Rect&, TessaryChartBase*) {}
-void ChartFrameView::drawStockChart(graphics::Context*, const Rect&, TessaryChartBase*) {}
-void ChartFrameView::drawBubbleChart(graphics::Context*, const Rect&, TessaryChartBase*) {}
+// The kinds of later work: nothing drawn.
 void ChartFrameView::drawPieChart(graphics::Context*, const Rect&, TessaryChartBase*) {}
 void ChartFrameView::drawSurfaceChart(graphics::Context*, const Rect&, TessaryChartBase*) {}
 void ChartFrameView::drawRadarChart(graphics::Context*, const Rect&, TessaryChartBase*) {}
-void ChartFrameView::drawLegend(graphics::Context*, const Rect&, TessaryChartBase*) {}
-void ChartFrameView::drawTitle(graphics::Context*, const Rect&, TessaryChartBase*) {}
-Size ChartFrameView::GetLegendSize(graphics::Context*, TessaryChartBase*) { return {0, 0}; }
 
 }  // namespace tsr

@@ -66,6 +66,15 @@ Ref<String> ChartAxisLabelText(int64_t value, bool percent);
 // Truncation toward zero into 64 bits, saturating; not a number gives 0.
 int64_t TruncChartValue(double value);
 
+// The number a label text starts with (after leading white space); 0 when it starts with none.
+double ChartLeadingNumber(const String* label);
+
+// A diamond of half diagonal h around (cx, cy): shaded from the colour lightened at the top to it
+// darkened at the bottom (at the two gradient locations), its outline in the colour within the
+// shape. Nothing when h is 0 or the centre lies above 0 or below 1000.
+void DrawDiamondMarker(graphics::Context* context, const float locations[2], const graphics::Color& colour, float cx,
+                       float cy, float h);
+
 // A turn by -t about the unit axis u (the transpose of the right-handed rotation matrix).
 Point3D RotatePointAroundAxis(float t, Point3D u, Point3D p);
 
@@ -168,17 +177,34 @@ public:
     void drawBar(graphics::Context* context, const Rect& area, TessaryChartBase* chart, float base, float top,
                  float negativeTotal, float positiveTotal, int32_t seriesCount, int32_t seriesIndex,
                  int32_t categoryIndex, const graphics::Color& colour);
-    // Kinds and pieces still to come: they draw nothing, and the legend takes no room.
+    // Lines and areas: ribbons and slabs in the polygon buffer; flat line charts add markers.
     void drawLineChart(graphics::Context* context, const Rect& rect, TessaryChartBase* chart);
+    void drawArea(graphics::Context* context, const Rect& area, TessaryChartBase* chart, float minY, float maxY,
+                  const float* negativeTotals, const float* positiveTotals, const float* seriesLow,
+                  const float* seriesHigh, int32_t seriesIndex);
+    // nSeries rows of nCat unit heights; the caller frees each row, then the table, with free().
+    static float** GetValuesForAreas(const Rect& area, const TessaryChartBase* chart, float minY, float maxY,
+                                     const float* negativeTotals, const float* positiveTotals);
+    void drawMarkerForChart(graphics::Context* context, const Rect& area, TessaryChartBase* chart, int32_t seriesIndex,
+                            int32_t categoryIndex, float fraction);
+    // The legend swatch: a shaded square 15 x the scale wide with its top-left corner at (x, y).
+    void drawMarker(graphics::Context* context, float x, float y, int32_t kind, uint32_t colour);
+    // Drawn straight into the context over the grid.
     void drawScatterChart(graphics::Context* context, const Rect& rect, TessaryChartBase* chart);
     void drawStockChart(graphics::Context* context, const Rect& rect, TessaryChartBase* chart);
     void drawBubbleChart(graphics::Context* context, const Rect& rect, TessaryChartBase* chart);
+    // Kinds still to come: they draw nothing.
     void drawPieChart(graphics::Context* context, const Rect& rect, TessaryChartBase* chart);
     void drawSurfaceChart(graphics::Context* context, const Rect& rect, TessaryChartBase* chart);
     void drawRadarChart(graphics::Context* context, const Rect& rect, TessaryChartBase* chart);
-    void drawLegend(graphics::Context* context, const Rect& rect, TessaryChartBase* chart);
-    void drawTitle(graphics::Context* context, const Rect& rect, TessaryChartBase* chart);
+
+    // --- legend and title -------------------------------------------------------------------
+    static int32_t GetLegendTypeFromChart(const TessaryChartBase* chart);
+    static std::vector<Ref<LegendMarker>> GetLegendLabelsAndColor(const TessaryChartBase* chart);
     Size GetLegendSize(graphics::Context* context, TessaryChartBase* chart);
+    void drawLegend(graphics::Context* context, const Rect& rect, TessaryChartBase* chart);
+    Size GetTitleSize(graphics::Context* context, const Rect& rect, TessaryChartBase* chart);
+    void drawTitle(graphics::Context* context, const Rect& rect, TessaryChartBase* chart);
 
     // Records are at 1 to polygonsCount; entry 0 is never used. The buffer grows as records are
     // appended, so no chart kind's count can pass it.
@@ -191,12 +217,27 @@ public:
     // The chart font at 18 x the text scale, made once for each size.
     text::TextFont* chartLabelFont() const;
 
+    // The first drawing sizes the polygon buffer by an estimate of the kind's own records besides
+    // the grid's (it grows past it when needed); every drawing lays out the chart area, empties the
+    // buffer and appends the grid. Answers the chart area.
+    Rect startChartRecords(graphics::Context* context, TessaryChartBase* chart, int64_t kindRecords);
+
 private:
     ChartPolygon& appendChartRecord();
     void buildChartDepthOrder(const Screen3D& screen);
 
     mutable Ref<text::TextFont> m_pChartLabelFont;
-    // The value axis and category count of the bar chart being drawn, found once for all its bars.
+    // The largest category label of the chart being drawn, kept for one drawing only: outside a
+    // drawing the model may change between two questions.
+    struct CategoryLabelSizes {
+        bool drawing = false;
+        const TessaryChartBase* chart = nullptr;
+        float fontSize = -1;
+        Size size;
+    };
+    mutable CategoryLabelSizes m_categoryLabelSizes;
+    // The value axis and category count of the chart being drawn, found once for all its bars or
+    // markers.
     struct BarChartRange {
         const TessaryChartBase* chart = nullptr;
         int32_t minY = 0;

@@ -97,6 +97,21 @@ ChartPolygon& ChartFrameView::appendChartRecord() {
     return record;
 }
 
+Rect ChartFrameView::startChartRecords(graphics::Context* context, TessaryChartBase* chart, int64_t kindRecords) {
+    if (time <= 1) {
+        // Reserved, not filled: the estimate counts 3-D slices a flat chart never appends (a
+        // 100,000-point column chart asks for 4 million records and appends 1.3 million), and
+        // records are made as they are appended.
+        const int64_t n = kindRecords + (2 * int64_t(GetCategoriesCount(chart)) + 1) * 23 + 552;
+        Polygons.assign(1, ChartPolygon());
+        Polygons.reserve(size_t(std::clamp<int64_t>(n, 0, int64_t(1) << 22)) + 1);
+    }
+    const Rect area = GetChartArea(context, chart);
+    polygonsCount = 0;
+    drawGrid(context, area, AxisTypeFromChartType(chart), chart);
+    return area;
+}
+
 void ChartFrameView::addPolygon(Point3D p0, Point3D p1, Point3D p2, Point3D p3, uint32_t color) {
     ChartPolygon& record = appendChartRecord();
     record.corners[0] = p0;

@@ -210,20 +210,12 @@ void ChartFrameView::drawBarChart(graphics::Context* context, const Rect& /*rect
     const int64_t nSeries = int64_t(chart->m_pSeries.size());
     const int32_t nCat = GetCategoriesCount(chart);
     const bool stackedKind = chart->m_bStacked || chart->m_b100Percent;
-    if (time <= 1) {
-        // The first drawing's estimate; the buffer grows past it when the bars need more.
-        const int64_t k = bar->m_eBarType == 1   ? 150
-                          : bar->m_eBarType == 2 ? 100
-                          : bar->m_eBarType == 3 ? 5
-                          : stackedKind          ? 6
-                                                 : 102;
-        const int64_t n = nSeries * nCat * k + (2 * int64_t(nCat) + 1) * 23 + nCat + 552;
-        Polygons.assign(size_t(std::min<int64_t>(n, int64_t(1) << 22)) + 1, ChartPolygon());
-    }
-    const int32_t axisType = AxisTypeFromChartType(chart);
-    const Rect area = GetChartArea(context, chart);
-    polygonsCount = 0;
-    drawGrid(context, area, axisType, chart);
+    const int64_t k = bar->m_eBarType == 1   ? 150
+                      : bar->m_eBarType == 2 ? 100
+                      : bar->m_eBarType == 3 ? 5
+                      : stackedKind          ? 6
+                                             : 102;
+    const Rect area = startChartRecords(context, chart, nSeries * nCat * k + nCat);
     const std::unique_ptr<float, FreeDeleter> negativeTotals(GetIndividualAcumulativeMin(chart, nCat));
     const std::unique_ptr<float, FreeDeleter> positiveTotals(GetIndividualAcumulativeMax(chart, nCat));
     m_barChartRange = {chart, GetMinYValueShownInGrid(chart), GetMaxYValueShownInGrid(chart), nCat};

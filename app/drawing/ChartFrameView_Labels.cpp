@@ -46,16 +46,30 @@ float ChartFrameView::GetXAxisLabelHeight(const TessaryChartBase* /*chart*/) con
 }
 
 Size ChartFrameView::GetMaximumSizeOfCategoryLabels(const TessaryChartBase* chart, bool rotated) const {
+    // The layout and the grid ask for this several times in one drawing; every label is measured
+    // once per drawing. Turning each label turns their largest size alike.
+    const text::TextFont* font = chartLabelFont();
+    const float fontSize = font ? font->pointSize() : 0;
+    CategoryLabelSizes& known = m_categoryLabelSizes;
     Size largest{0, 0};
-    if (!IsNull(chart) && !chart->m_pSeries.empty() && !IsNull(chart->m_pSeries[0].get())) {
-        for (const Ref<TessaryDataValue>& value : chart->m_pSeries[0]->m_pData) {
-            if (IsNull(value.get()) || IsNull(value->m_pCategory)) continue;
-            Size size = SizeOfChartText(value->m_pCategory->GetLabel());
-            if (rotated) std::swap(size.width, size.height);
-            largest.width = std::max(largest.width, size.width);
-            largest.height = std::max(largest.height, size.height);
+    if (known.drawing && known.chart == chart && known.fontSize == fontSize) {
+        largest = known.size;
+    } else {
+        if (!IsNull(chart) && !chart->m_pSeries.empty() && !IsNull(chart->m_pSeries[0].get())) {
+            for (const Ref<TessaryDataValue>& value : chart->m_pSeries[0]->m_pData) {
+                if (IsNull(value.get()) || IsNull(value->m_pCategory)) continue;
+                const Size size = SizeOfChartText(value->m_pCategory->GetLabel());
+                largest.width = std::max(largest.width, size.width);
+                largest.height = std::max(largest.height, size.height);
+            }
+        }
+        if (known.drawing) {
+            known.chart = chart;
+            known.fontSize = fontSize;
+            known.size = largest;
         }
     }
+    if (rotated) std::swap(largest.width, largest.height);
     const TessaryChartLayout* plot = IsNull(chart) ? nullptr : chart->m_pPlotArea.get();
     if (plot && !IsNull(plot->m_pArea.get())) largest.height = 0;
     return largest;

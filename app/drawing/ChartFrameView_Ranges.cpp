@@ -46,14 +46,6 @@ bool chartLabelIsNumeric(const String* label) {
     return true;
 }
 
-// The number a label starts with (after leading white space), 0 when it starts with none.
-double chartLeadingNumber(const String* label) {
-    if (IsNull(label)) return 0;
-    const std::string text = label->toUTF8();
-    char* end = nullptr;
-    const double number = std::strtod(text.c_str(), &end);
-    return end == text.c_str() ? 0 : number;
-}
 
 float* zeroChartFloats(int32_t n) {
     const size_t count = n > 0 ? size_t(n) : 0;
@@ -84,6 +76,14 @@ float* chartSeriesRunningExtremes(const TessaryChartBase* chart, bool maximum, f
 }
 
 }  // namespace
+
+double ChartLeadingNumber(const String* label) {
+    if (IsNull(label)) return 0;
+    const std::string text = label->toUTF8();
+    char* end = nullptr;
+    const double number = std::strtod(text.c_str(), &end);
+    return end == text.c_str() ? 0 : number;
+}
 
 bool ChartFrameView::IsValidCategory(const TessaryDataCategory* /*category*/) { return true; }
 
@@ -202,7 +202,7 @@ float chartXExtreme(const TessaryChartBase* chart, bool maximum) {
         for (const Ref<TessaryDataValue>& value : series->m_pData) {
             if (IsNull(value.get()) || IsNull(value->m_pCategory)) continue;
             const String* label = value->m_pCategory->GetLabel();
-            const double x = useLabels ? chartLeadingNumber(label) : value->m_dYValue;
+            const double x = useLabels ? ChartLeadingNumber(label) : value->m_dYValue;
             if (maximum ? x > double(m) : x < double(m)) m = float(x);
             if (!chartLabelIsNumeric(label)) {
                 m = float(ChartFrameView::GetCategoriesCount(chart));

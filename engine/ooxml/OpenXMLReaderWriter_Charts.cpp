@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/containers/XMLDocument.h"
 #include "engine/containers/XMLTag.h"
@@ -52,9 +53,11 @@ uint32_t chartPointBound(const DML_21_2_cache_Base* cache) {
     return std::min(cache->m_pPtCount_->m_uiPointCount, kMaxChartPointIndex);
 }
 
-void readChartCategories(TessaryChartBase* chart, const DML_21_2_cat* cat) {
-    if (!cat) return;
-    const DML_21_2_strCache* strCache = cat->m_pStrRef ? cat->m_pStrRef->m_pStrCache.get() : nullptr;
+// Category labels from a reference's cache: texts as they stand, numbers in the engine's form. Scatter
+// and bubble x values arrive this way too, so the drawing reads them from the labels.
+void readChartLabelCaches(TessaryChartBase* chart, const DML_21_2_strRef* strRef, const DML_21_2_numRef* numRef,
+                          TessaryDataSeries* xSeries) {
+    const DML_21_2_strCache* strCache = strRef ? strRef->m_pStrCache.get() : nullptr;
     if (strCache) {
         const uint32_t bound = chartPointBound(strCache);
         for (const Ref<DML_21_2_Base>& item : strCache->m_pPts_) {
@@ -65,7 +68,7 @@ void readChartCategories(TessaryChartBase* chart, const DML_21_2_cat* cat) {
         }
         return;
     }
-    const DML_21_2_numCache* numCache = cat->m_pNumRef ? cat->m_pNumRef->m_pNumCache.get() : nullptr;
+    const DML_21_2_numCache* numCache = numRef ? numRef->m_pNumCache.get() : nullptr;
     if (!numCache) return;
     const uint32_t bound = chartPointBound(numCache);
     for (const Ref<DML_21_2_Base>& item : numCache->m_pPts_) {
@@ -75,9 +78,19 @@ void readChartCategories(TessaryChartBase* chart, const DML_21_2_cat* cat) {
         if (!chartFiniteNumber(point->m_pV_Numeric->m_psV.get(), &value)) continue;
         const Ref<MutableString> label = MutableString::create();
         RirizoReruzu::FormatDoubleString(label.get(), value);
-        if (TessaryDataCategory* category = chart->GetOrCreateDataCategory(point->m_uiIdx))
-            category->m_psLabel_ = label;
+        TessaryDataCategory* category = chart->GetOrCreateDataCategory(point->m_uiIdx);
+        if (!category) continue;
+        category->m_psLabel_ = label;
+        if (!xSeries) continue;
+        if (TessaryDataValue* dataValue = xSeries->GetOrCreateDataValue(point->m_uiIdx)) {
+            dataValue->m_pCategory = category;
+            dataValue->m_dXValue = dataValue->m_dYValue = value;
+        }
     }
+}
+
+void readChartCategories(TessaryChartBase* chart, const DML_21_2_cat* cat) {
+    if (cat) readChartLabelCaches(chart, cat->m_pStrRef.get(), cat->m_pNumRef.get(), nullptr);
 }
 
 void readChartValues(TessaryChartBase* chart, TessaryDataSeries* series, const DML_21_2_numRef* numRef) {
@@ -99,6 +112,8 @@ void readChartValues(TessaryChartBase* chart, TessaryDataSeries* series, const D
 const DML_21_2_chart_Base* chartTypeSeriesOwner(const DML_21_2_Base* element) {
     return dynamic_cast<const DML_21_2_chart_Base*>(element);
 }
+
+void readChartExplicitSeriesColours(TessaryChartBase* chart, const DML_21_2_chart_Base* owner);
 
 // The chart and the chart-type element for the first known type in the plot area.
 Ref<TessaryChartBase> chartForPlotArea(Object* owner, const DML_21_2_plotArea* plot, DML_21_2_Base** selected) {
@@ -188,6 +203,10 @@ Ref<TessaryChartBase> chartForPlotArea(Object* owner, const DML_21_2_plotArea* p
             case 5: chart->m_bLine = chart->m_bSmoothLine = chart->m_bMarked = true; break;  // smoothMarker
             default: break;
         }
+        // A writer may keep the style at lines with markers and smooth its series instead.
+        const auto* first =
+            scatter->m_pSers.empty() ? nullptr : dynamic_cast<const DML_21_2_ser_Scatter*>(scatter->m_pSers[0].get());
+        if (chart->m_bLine && first && first->m_pSmooth && first->m_pSmooth->m_bSmooth) chart->m_bSmoothLine = true;
         *selected = const_cast<DML_21_2_scatterChart*>(scatter);
         return chart;
     }
@@ -262,11 +281,17 @@ Ref<TessaryChartBase> ChartFromChartSpace(Object* owner, DML_21_2_chartSpace* ch
     ReadChartPlotArea(chart.get(), chartSpace, hook);
     ReadChartStyle(chart.get(), chartSpace, hook);
     ReadChartSeriesInfo(chart.get(), selected);
+    readChartExplicitSeriesColours(chart.get(), chartTypeSeriesOwner(selected));
     // A stock chart's volume bars are a bar group beside it; their series join the same chart.
     if (DML_21_2_barChart* volume = plot->m_pBarChart.get(); volume && volume != selected) {
         ReadChartData(chart.get(), volume);
         ReadChartSeriesInfo(chart.get(), volume);
+        readChartExplicitSeriesColours(chart.get(), volume);
     }
+    // A stock chart's series play their roles (open, high, low, close) by position; a file that
+    // numbers them from 1, keeping 0 for volume bars it does not have, would shift every role.
+    if (cast<TessaryStockChart>(chart.get()))
+        std::erase_if(chart->m_pSeries, [](const Ref<TessaryDataSeries>& series) { return !series; });
     return chart;
 }
 
@@ -331,9 +356,85 @@ void ReadChartStyle(TessaryChartBase* chart, DML_21_2_chartSpace* chartSpace, Op
             series->m_color_ = GetDataPointColor(i, count, style, hook);
 }
 
+namespace {
+
+// The model keeps a scatter or bubble chart's x values as the labels of its categories, which the
+// drawing reads through series 0. A scatter chart's series 0 is its x series, drawn by none: each
+// file series' y values move one place down while its label, colour and flags stay at its own
+// index, since series s is drawn in the colour of series s - 1 and the legend lists series 0 to
+// n - 2. A bubble chart of one series takes its sizes as a second series; of two, a third empty
+// slot keeps the second from being read as sizes (several series are drawn at one size).
+void readChartXYData(TessaryChartBase* chart, const DML_21_2_chart_Base* owner) {
+    const bool scatter = cast<TessaryScatterChart>(chart) != nullptr;
+    const DML_21_2_xVal* firstX = nullptr;
+    const DML_21_2_bubbleSize* firstSizes = nullptr;
+    uint32_t fileSeries = 0, lastIndex = 0;
+    for (const Ref<DML_21_2_ser_Base>& ser : owner->m_pSers) {
+        const uint32_t index = ser->m_pIdx ? ser->m_pIdx->m_uiIndex : 0;
+        if (index >= kMaxChartSeriesIndex) continue;
+        const DML_21_2_xVal* xVal = nullptr;
+        const DML_21_2_yVal* yVal = nullptr;
+        if (const auto* xy = dynamic_cast<const DML_21_2_ser_Scatter*>(ser.get())) {
+            xVal = xy->m_pXVal.get();
+            yVal = xy->m_pYVal.get();
+        } else if (const auto* bubble = dynamic_cast<const DML_21_2_ser_Bubble*>(ser.get())) {
+            xVal = bubble->m_pXVal.get();
+            yVal = bubble->m_pYVal.get();
+            if (!firstSizes) firstSizes = bubble->m_pBubbleSize.get();
+        }
+        TessaryDataSeries* named = chart->GetOrCreateDataSeries(index);
+        if (ser->m_pTx_Series && ser->m_pTx_Series->m_pStrRef)
+            named->m_psLabel_ = ser->m_pTx_Series->m_pStrRef->GetString();
+        TessaryDataSeries* values = scatter ? chart->GetOrCreateDataSeries(index + 1) : named;
+        if (yVal && values) readChartValues(chart, values, yVal->m_pNumRef.get());
+        if (!firstX) firstX = xVal;
+        ++fileSeries;
+        lastIndex = index;
+    }
+    if (firstX)
+        readChartLabelCaches(chart, firstX->m_pStrRef.get(), firstX->m_pNumRef.get(),
+                             scatter && fileSeries ? chart->GetOrCreateDataSeries(0) : nullptr);
+    if (scatter) return;
+    if (fileSeries == 1) {
+        if (TessaryDataSeries* sizes = chart->GetOrCreateDataSeries(lastIndex + 1); sizes && firstSizes)
+            readChartValues(chart, sizes, firstSizes->m_pNumRef.get());
+    } else if (chart->m_pSeries.size() == 2) {
+        chart->m_pSeries.resize(3);
+    }
+}
+
+// A series without a theme colour (a package without a theme) keeps the reader's "no colour"
+// unless its own properties give a solid fill.
+void readChartExplicitSeriesColours(TessaryChartBase* chart, const DML_21_2_chart_Base* owner) {
+    static const Ref<String> solidFillName = String::literal(u"a:solidFill");
+    static const Ref<String> srgbName = String::literal(u"a:srgbClr");
+    static const Ref<String> val = String::literal(u"val");
+    if (!chart || !owner) return;
+    for (const Ref<DML_21_2_ser_Base>& ser : owner->m_pSers) {
+        const uint32_t index = ser->m_pIdx ? ser->m_pIdx->m_uiIndex : 0;
+        TessaryDataSeries* series = index < kMaxChartSeriesIndex ? chart->GetSeries(index) : nullptr;
+        if (!series || series->m_color_ != kNoThemeColor) continue;
+        const XMLTag* spPr = ser->m_pSpPr ? ser->m_pSpPr->m_pXMLTag : nullptr;
+        const XMLTag* fill = spPr ? spPr->FindSubTag(solidFillName.get(), 0) : nullptr;
+        const XMLTag* rgb = fill ? fill->FindSubTag(srgbName.get(), 0) : nullptr;
+        const Ref<String> text = rgb ? rgb->GetUnquotedAttributeValue(val.get()) : nullptr;
+        if (!text || text->length() != 6) continue;
+        const std::string hex = text->toUTF8();
+        uint32_t value = 0;
+        const auto [end, error] = std::from_chars(hex.data(), hex.data() + 6, value, 16);
+        if (error == std::errc() && end == hex.data() + 6) series->m_color_ = value << 8 | 0xFF;
+    }
+}
+
+}  // namespace
+
 void ReadChartData(TessaryChartBase* chart, DML_21_2_Base* chartTypeElement) {
     const DML_21_2_chart_Base* owner = chartTypeSeriesOwner(chartTypeElement);
     if (!chart || !owner) return;
+    if (cast<TessaryScatterChart>(chart) || cast<TessaryBubbleChart>(chart)) {
+        readChartXYData(chart, owner);
+        return;
+    }
     for (const Ref<DML_21_2_ser_Base>& ser : owner->m_pSers) {
         const uint32_t index = ser->m_pIdx ? ser->m_pIdx->m_uiIndex : 0;
         if (index >= kMaxChartSeriesIndex) continue;
@@ -342,10 +443,6 @@ void ReadChartData(TessaryChartBase* chart, DML_21_2_Base* chartTypeElement) {
             series->m_psLabel_ = ser->m_pTx_Series->m_pStrRef->GetString();
         readChartCategories(chart, ser->m_pCat.get());
         if (ser->m_pVal_Values) readChartValues(chart, series, ser->m_pVal_Values->m_pNumRef.get());
-        else if (const auto* xy = dynamic_cast<const DML_21_2_ser_Scatter*>(ser.get()); xy && xy->m_pYVal)
-            readChartValues(chart, series, xy->m_pYVal->m_pNumRef.get());
-        else if (const auto* bubble = dynamic_cast<const DML_21_2_ser_Bubble*>(ser.get()); bubble && bubble->m_pYVal)
-            readChartValues(chart, series, bubble->m_pYVal->m_pNumRef.get());
     }
 }
 

@@ -13,7 +13,8 @@ struct StringTableEntry {
 };
 
 // Sorted by key. Only keys whose text differs from the key need an entry: the month and day
-// names are asked for by upper-case keys ("MAY_" keeps the long and short May apart).
+// names are asked for by upper-case keys ("MAY_" keeps the long and short May apart). The stock
+// chart legend's keys ("Open", "High", ...) are asked with an empty default, so they have entries.
 constexpr StringTableEntry kEnglishTexts[] = {
     {u"APP_NAME", u"Tessary"},
     {u"APR", u"Apr"},
@@ -22,18 +23,21 @@ constexpr StringTableEntry kEnglishTexts[] = {
     {u"AUGUST", u"August"},
     {u"CALCORA_FILES", u"{0} Files"},
     {u"CHOOSE_FILE_TO_UPLOAD", u"Choose a file to upload first."},
+    {u"Close", u"Close"},
     {u"DEC", u"Dec"},
     {u"DECEMBER", u"December"},
     {u"FEB", u"Feb"},
     {u"FEBRUARY", u"February"},
     {u"FRI", u"Fri"},
     {u"FRIDAY", u"Friday"},
+    {u"High", u"High"},
     {u"JAN", u"Jan"},
     {u"JANUARY", u"January"},
     {u"JUL", u"Jul"},
     {u"JULY", u"July"},
     {u"JUN", u"Jun"},
     {u"JUNE", u"June"},
+    {u"Low", u"Low"},
     {u"MAR", u"Mar"},
     {u"MARCH", u"March"},
     {u"MAY", u"May"},
@@ -45,6 +49,7 @@ constexpr StringTableEntry kEnglishTexts[] = {
     {u"NO_FILES_IN_FOLDER", u"There are no files in this folder."},
     {u"OCT", u"Oct"},
     {u"OCTOBER", u"October"},
+    {u"Open", u"Open"},
     {u"SAT", u"Sat"},
     {u"SATURDAY", u"Saturday"},
     {u"SEP", u"Sep"},
@@ -55,6 +60,7 @@ constexpr StringTableEntry kEnglishTexts[] = {
     {u"THURSDAY", u"Thursday"},
     {u"TUE", u"Tue"},
     {u"TUESDAY", u"Tuesday"},
+    {u"Volume", u"Volume"},
     {u"WED", u"Wed"},
     {u"WEDNESDAY", u"Wednesday"},
 };

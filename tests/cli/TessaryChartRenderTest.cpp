@@ -2,6 +2,7 @@
 // by another, drawn and measured against their data and against the other program's pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,29 @@ TEST(TessaryChartRender, BarsMatchTheirValuesAndTheOtherProgram) {
         // The flat charts have LibreOffice's pictures beside them, at the same pixel size.
         if (number <= 8)
             arguments += " " + tsr::testing::FixturePath(kChartFolder + "lo/chart" + std::to_string(number) + ".png");
+        const tsr::testing::ToolRun check = tsr::testing::RunPythonChecker(arguments);
+        if (check.status == tsr::testing::kToolMissing) GTEST_SKIP() << check.output;
+        EXPECT_EQ(check.status, 0) << "chart " << number << "\n" << check.output;
+    }
+}
+
+// Line, area, scatter, stock and bubble charts: flat lines and stacked areas against their values
+// and LibreOffice's picture; the other kinds for their series' hues (LibreOffice draws scatter,
+// stock and bubble charts by other rules, so its pictures are kept for the eye only).
+TEST(TessaryChartRender, LinesAndAreasMatchTheirValuesAndTheOtherProgram) {
+    const std::string book = tsr::testing::FixturePath(kChartFolder + "lo_line_charts.xlsx");
+    const std::string data = tsr::testing::FixturePath(kChartFolder + "line_charts.json");
+    const std::string checker = tsr::testing::FixturePath(kChartFolder + "check_chart.py");
+    tsr::testing::TemporaryFolder folder;
+    const std::vector<int> comparedWithTheOther = {1, 2, 3, 6, 7};
+    for (int number = 1; number <= 15; ++number) {
+        const std::string out = folder.native("line" + std::to_string(number) + ".png");
+        const TessaryRun run = RunTessary({"render", book, "--chart", std::to_string(number), out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::string arguments = checker + " " + data + " " + std::to_string(number) + " " + out;
+        if (std::find(comparedWithTheOther.begin(), comparedWithTheOther.end(), number) != comparedWithTheOther.end())
+            arguments +=
+                " " + tsr::testing::FixturePath(kChartFolder + "lo_lines/chart" + std::to_string(number) + ".png");
         const tsr::testing::ToolRun check = tsr::testing::RunPythonChecker(arguments);
         if (check.status == tsr::testing::kToolMissing) GTEST_SKIP() << check.output;
         EXPECT_EQ(check.status, 0) << "chart " << number << "\n" << check.output;

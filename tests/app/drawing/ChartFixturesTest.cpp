@@ -3,6 +3,7 @@
 // every series' colour.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -35,10 +36,10 @@ private:
     Ref<XMLDocument> m_pTheme;
 };
 
-// Chart part N of the fixture (LibreOffice numbers them in the drawing's order).
-Ref<TessaryChartBase> fixtureChart(int number) {
-    Ref<Data> data = RirizoReruzu::ReadDataFromFile(
-        String::fromUTF8(testing::FixturePath("drawing/charts/lo_bar_charts.xlsx")).get());
+// Chart part N of a fixture (LibreOffice numbers them in the drawing's order).
+Ref<TessaryChartBase> fixtureChart(int number, const std::string& packageName = "lo_bar_charts.xlsx") {
+    Ref<Data> data =
+        RirizoReruzu::ReadDataFromFile(String::fromUTF8(testing::FixturePath("drawing/charts/" + packageName)).get());
     Ref<XLSXDocument> package = make<XLSXDocument>();
     if (!data || !package->ReadFromData(data.get())) return nullptr;
     Ref<XMLDocument> part = package->GetXMLDocumentFromZippedFile(
@@ -76,9 +77,10 @@ TEST(ChartFixtures, FlatColumnAxisTexts) {
     ASSERT_TRUE(chart);
     ASSERT_TRUE(dynamic_cast<TessaryBarChart*>(chart.get()));
     const DrawnChart drawn = drawFixtureChart(chart.get());
-    // Categories, then the value axis of data up to 57: 0 to 60 by 10.
-    EXPECT_EQ(drawn.texts,
-              (std::vector<std::string>{"North", "South", "East", "West", "0", "10", "20", "30", "40", "50", "60"}));
+    // Categories, then the value axis of data up to 57: 0 to 60 by 10, then the title (the
+    // fixtures have no legend).
+    EXPECT_EQ(drawn.texts, (std::vector<std::string>{"North", "South", "East", "West", "0", "10", "20", "30", "40",
+                                                     "50", "60", "Clustered columns"}));
 }
 
 TEST(ChartFixtures, SlantingLabelsAreDrawnWhole) {
@@ -112,7 +114,7 @@ TEST(ChartFixtures, ThreeDBarsAppendTheirRecordsInEverySeriesColour) {
         ASSERT_TRUE(bar) << c.number;
         EXPECT_TRUE(bar->m_b3D);
         EXPECT_EQ(bar->m_eBarType, c.shape);
-        // The package has no theme and the reader takes no explicit fills: colours of our own.
+        // Colours of our own, apart enough to tell the series' faces apart.
         for (size_t s = 0; s < chart->m_pSeries.size(); ++s)
             chart->m_pSeries[s]->m_color_ = 0x4F81BDFF + uint32_t(s) * 0x30000000;
         const DrawnChart drawn = drawFixtureChart(chart.get());
@@ -141,6 +143,80 @@ TEST(ChartFixtures, ThreeDBarsAppendTheirRecordsInEverySeriesColour) {
             EXPECT_TRUE(found) << c.number << " series colour " << std::hex << series->m_color_;
         }
     }
+}
+
+// The centre x of each shape the drawing clipped to a curved outline (diamond markers are straight,
+// bubbles are arcs) or, for straight ones, the middle of the path's horizontal extent.
+std::vector<float> clippedShapeCentres(graphics::Context* context, bool curved) {
+    std::vector<float> centres;
+    for (const RecordedOperation& op : graphics::RecordingOf(context)->operations) {
+        if (op.kind != RecordedOperation::Kind::Clip) continue;
+        float lo = 1e9f, hi = -1e9f;
+        bool hasCurve = false;
+        for (const graphics::PathElement& element : op.path.elements()) {
+            hasCurve = hasCurve || element.kind == graphics::PathElement::Kind::CurveTo;
+            if (element.kind == graphics::PathElement::Kind::Close) continue;
+            const int points = element.kind == graphics::PathElement::Kind::CurveTo ? 3 : 1;
+            for (int i = 0; i < points; ++i) {
+                lo = std::min(lo, float(element.p[i].x));
+                hi = std::max(hi, float(element.p[i].x));
+            }
+        }
+        if (hasCurve == curved && hi > lo) centres.push_back((lo + hi) / 2);
+    }
+    return centres;
+}
+
+// The x values of a scatter and a bubble chart reach the drawing: each mark sits at its x on an
+// axis from 0 to 9 (the largest x, 8, passed).
+TEST(ChartFixtures, ScatterAndBubbleMarksSitAtTheirXValues) {
+    const std::vector<float> xs = {1, 2, 4, 7, 8};
+    struct Case {
+        int number;
+        size_t marksPerX;
+        bool curved;
+    };
+    // Scatter markers (two series, diamonds) and bubbles (one series with its sizes).
+    for (const Case& c : {Case{9, 2, false}, Case{14, 1, true}}) {
+        SCOPED_TRACE(c.number);
+        Ref<TessaryChartBase> chart = fixtureChart(c.number, "lo_line_charts.xlsx");
+        ASSERT_TRUE(chart);
+        chart->m_bShowLegend = false;
+        const DrawnChart drawn = drawFixtureChart(chart.get());
+        const Rect area = drawn.view->GetChartArea(drawn.context.get(), chart.get());
+        const float X = std::trunc(area.origin.x), W = std::trunc(area.size.width);
+        std::vector<float> centres = clippedShapeCentres(drawn.context.get(), c.curved);
+        ASSERT_EQ(centres.size(), xs.size() * c.marksPerX);
+        std::sort(centres.begin(), centres.end());
+        for (size_t i = 0; i < centres.size(); ++i) EXPECT_NEAR(centres[i], X + W * xs[i / c.marksPerX] / 9, 0.01) << i;
+    }
+}
+
+// A title and a legend placed by their layouts: the title from its origin across the rest of the
+// view (the layout LibreOffice writes has no extent), the legend's first row at its origin.
+TEST(ChartFixtures, TitleAndLegendInTheirLayouts) {
+    Ref<TessaryChartBase> chart = fixtureChart(15, "lo_line_charts.xlsx");
+    ASSERT_TRUE(chart);
+    ASSERT_TRUE(chart->m_pTitleArea && chart->m_pTitleArea->m_pArea);
+    ASSERT_TRUE(chart->m_pLegendArea && chart->m_pLegendArea->m_pArea);
+    const DrawnChart drawn = drawFixtureChart(chart.get());
+    const Rect inner = drawn.view->GetRectInner();
+    const RecordedOperation* title = nullptr;
+    const RecordedOperation* firstLabel = nullptr;
+    for (const RecordedOperation& op : graphics::RecordingOf(drawn.context.get())->operations) {
+        if (op.kind != RecordedOperation::Kind::Glyphs) continue;
+        const std::string text = utf::encodeUTF8(op.glyphs.text);
+        if (text == "Placed title and legend") title = &op;
+        if (text == "Series 1" && !firstLabel) firstLabel = &op;
+    }
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(firstLabel, nullptr);
+    const double ox = chart->m_pTitleArea->m_pArea->GetX(), ow = chart->m_pTitleArea->m_pArea->GetWidth();
+    const float titleWidth = drawn.view->GetTitleSize(drawn.context.get(), inner, chart.get()).width;
+    const double boxLeft = inner.origin.x + inner.size.width * ox, boxWidth = inner.size.width * ow;
+    EXPECT_NEAR(title->glyphs.positions[0].x, boxLeft + (boxWidth - titleWidth) / 2, 1.0);
+    const double lx = chart->m_pLegendArea->m_pArea->GetX();
+    EXPECT_NEAR(firstLabel->glyphs.positions[0].x, inner.origin.x + inner.size.width * lx + 10 + 30, 0.5);
 }
 
 }  // namespace

@@ -86,10 +86,25 @@ TEST(DrawingMLChartsEndToEnd, OpenpyxlChartsResavedByLibreOffice) {
     auto* scatter = cast<TessaryScatterChart>(charts[3].get());
     ASSERT_NE(scatter, nullptr);
     EXPECT_TRUE(scatter->m_bLine);
-    EXPECT_FALSE(scatter->m_bSmoothLine);
+    // Style "line", its series smoothed (openpyxl's default, kept by LibreOffice).
+    EXPECT_TRUE(scatter->m_bSmoothLine);
     EXPECT_EQ(endToEndText(scatter->m_psTitle.get()), "Scatter");
-    ASSERT_EQ(scatter->GetSeriesCount(), 1u);
-    expectSeries(scatter, 0, "Costs", kEndToEndCosts, false);
+    // Series 0 holds the x values (Sales) and the categories their labels; the file's series, its
+    // y values one place down, keeps its name at its own index.
+    ASSERT_EQ(scatter->GetSeriesCount(), 2u);
+    const std::vector<std::string> salesLabels = {"10.5", "20.25", "30", "40.75"};
+    for (uint32_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const TessaryDataValue* x = scatter->GetSeries(0)->GetValue(i);
+        const TessaryDataValue* y = scatter->GetSeries(1)->GetValue(i);
+        ASSERT_TRUE(x && y);
+        EXPECT_DOUBLE_EQ(x->m_dXValue, kEndToEndSales[i]);
+        EXPECT_DOUBLE_EQ(y->m_dYValue, kEndToEndCosts[i]);
+        ASSERT_TRUE(y->m_pCategory);
+        EXPECT_EQ(y->m_pCategory, x->m_pCategory);
+        EXPECT_EQ(endToEndText(y->m_pCategory->GetLabel()), salesLabels[i]);
+    }
+    EXPECT_EQ(endToEndText(scatter->GetSeries(0)->GetLabel()), "Costs");
 
     // A bar and a line in one plot area give the bar chart with the bar's series only.
     auto* combination = cast<TessaryBarChart>(charts[4].get());
@@ -97,6 +112,96 @@ TEST(DrawingMLChartsEndToEnd, OpenpyxlChartsResavedByLibreOffice) {
     EXPECT_EQ(endToEndText(combination->m_psTitle.get()), "Combination");
     ASSERT_EQ(combination->GetSeriesCount(), 1u);
     expectSeries(combination, 0, "Sales", kEndToEndSales);
+}
+
+// Line, area, scatter, stock and bubble charts written by openpyxl and re-saved by LibreOffice
+// (tests/fixtures/drawing/charts, see its NOTE): the kinds and flags, the x values of scatter and
+// bubble charts with the bubbles' sizes, and the series' own fills in a package read without a
+// theme.
+TEST(DrawingMLChartsEndToEnd, LineScatterStockAndBubbleCharts) {
+    const auto parts = tsr::testing::ReadElementFixtureParts(
+        "lo_line_charts.xlsx", std::regex("/charts/chart[0-9]+\\.xml$"), "drawing/charts/");
+    ASSERT_EQ(parts.size(), 15u);
+    std::vector<Ref<DML_21_2_chartSpace>> spaces;
+    const auto chartNumbered = [&](int number) -> Ref<TessaryChartBase> {
+        const std::string suffix = "/chart" + std::to_string(number) + ".xml";
+        for (const auto& part : parts)
+            if (part.name.ends_with(suffix)) {
+                spaces.push_back(DML_21_2_chartSpace::ParseChartSpace(part.document->GetRootTag(), nullptr));
+                return OpenXMLReaderWriter::ChartFromChartSpace(nullptr, spaces.back().get(), nullptr, nullptr,
+                                                                nullptr);
+            }
+        return nullptr;
+    };
+    struct Kind {
+        int number;
+        bool area, threeD, stacked, percent;
+    } kinds[] = {{1, false, false, false, false}, {2, false, false, true, false}, {3, false, false, false, true},
+                 {4, false, true, false, false},  {5, true, false, false, false}, {6, true, false, true, false},
+                 {7, true, false, false, true},   {8, true, true, false, false}};
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.number);
+        const Ref<TessaryChartBase> chart = chartNumbered(k.number);
+        auto* line = cast<TessaryLineChart>(chart.get());
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->m_bArea, k.area);
+        EXPECT_EQ(line->m_b3D, k.threeD);
+        EXPECT_EQ(line->m_bStacked, k.stacked);
+        EXPECT_EQ(line->m_b100Percent, k.percent);
+        ASSERT_EQ(line->GetSeriesCount(), 3u);
+        // No theme: the fills LibreOffice wrote (its flat lines a little darker than its areas and
+        // 3-D lines).
+        EXPECT_EQ(line->GetSeries(0)->m_color_, k.area || k.threeD ? 0x4F81BDFFu : 0x4A7EBBFFu);
+    }
+
+    // x 1, 2, 4, 7, 8; "First" 3, 9, 5, 12, 10 and "Second" 6, 2, 8, 4, 11.
+    const std::vector<std::string> xLabels = {"1", "2", "4", "7", "8"};
+    const std::vector<std::vector<double>> ys = {{3, 9, 5, 12, 10}, {6, 2, 8, 4, 11}};
+    const Ref<TessaryChartBase> scatter = chartNumbered(10);
+    ASSERT_TRUE(cast<TessaryScatterChart>(scatter.get()));
+    ASSERT_EQ(scatter->GetSeriesCount(), 3u);
+    EXPECT_EQ(endToEndText(scatter->GetSeries(0)->GetLabel()), "First");
+    EXPECT_EQ(endToEndText(scatter->GetSeries(1)->GetLabel()), "Second");
+    for (uint32_t s = 0; s < 2; ++s)
+        for (uint32_t i = 0; i < 5; ++i) {
+            const TessaryDataValue* value = scatter->GetSeries(s + 1)->GetValue(i);
+            ASSERT_TRUE(value && value->m_pCategory);
+            EXPECT_DOUBLE_EQ(value->m_dYValue, ys[s][i]);
+            EXPECT_EQ(endToEndText(value->m_pCategory->GetLabel()), xLabels[i]);
+        }
+
+    // LibreOffice writes every scatter style as lines with markers and smooths the series instead.
+    for (int number : {10, 11}) {
+        const Ref<TessaryChartBase> chart = chartNumbered(number);
+        auto* lines = cast<TessaryScatterChart>(chart.get());
+        ASSERT_TRUE(lines);
+        EXPECT_TRUE(lines->m_bLine);
+        EXPECT_EQ(lines->m_bSmoothLine, number == 11) << number;
+    }
+
+    const Ref<TessaryChartBase> bubble = chartNumbered(14);
+    ASSERT_TRUE(cast<TessaryBubbleChart>(bubble.get()));
+    ASSERT_EQ(bubble->GetSeriesCount(), 2u);
+    EXPECT_EQ(endToEndText(bubble->GetSeries(0)->GetLabel()), "Y");
+    const std::vector<double> sizes = {2, 8, 4, 6, 3};
+    for (uint32_t i = 0; i < 5; ++i) {
+        ASSERT_TRUE(bubble->GetSeries(0)->GetValue(i) && bubble->GetSeries(1)->GetValue(i));
+        EXPECT_DOUBLE_EQ(bubble->GetSeries(0)->GetValue(i)->m_dYValue, ys[0][i]);
+        EXPECT_DOUBLE_EQ(bubble->GetSeries(1)->GetValue(i)->m_dYValue, sizes[i]);
+        EXPECT_EQ(endToEndText(bubble->GetSeries(0)->GetValue(i)->m_pCategory->GetLabel()), xLabels[i]);
+    }
+
+    // LibreOffice numbers a stock chart's series from 1 (0 stays for volume bars): the roles go by
+    // position, so the empty slot is not kept.
+    const std::vector<std::vector<std::string>> stockNames = {{"High", "Low", "Close"},
+                                                              {"Open", "High", "Low", "Close"}};
+    for (int number : {12, 13}) {
+        const Ref<TessaryChartBase> stock = chartNumbered(number);
+        ASSERT_TRUE(cast<TessaryStockChart>(stock.get()));
+        const std::vector<std::string>& names = stockNames[size_t(number - 12)];
+        ASSERT_EQ(stock->GetSeriesCount(), names.size());
+        for (uint32_t s = 0; s < names.size(); ++s) EXPECT_EQ(endToEndText(stock->GetSeries(s)->GetLabel()), names[s]);
+    }
 }
 
 // The chart written to the drawing-object stream and read back into a new chart of its kind.

@@ -242,6 +242,60 @@ TEST(DrawingMLCharts, NumericCategoryCacheIsFormatted) {
     EXPECT_EQ(labelOf(parsed.chart->GetCategory(1)->m_psLabel_.get()), "2.5");
 }
 
+// A cached list of numbers under the element name given (c:xVal, c:yVal, c:bubbleSize).
+std::string numberList(const std::string& element, const std::vector<std::string>& values) {
+    std::string text = "<c:" + element + "><c:numRef><c:f>S!A1</c:f><c:numCache><c:ptCount val=\"" +
+                       std::to_string(values.size()) + "\"/>";
+    for (size_t i = 0; i < values.size(); ++i)
+        text += "<c:pt idx=\"" + std::to_string(i) + "\"><c:v>" + values[i] + "</c:v></c:pt>";
+    return text + "</c:numCache></c:numRef></c:" + element + ">";
+}
+
+std::string xySeries(int idx, const std::string& xs, const std::string& ys, const std::string& extra = "") {
+    return "<c:ser><c:idx val=\"" + std::to_string(idx) + "\"/><c:spPr><a:solidFill><a:srgbClr val=\"a0b0c" +
+           std::to_string(idx) + "\"/></a:solidFill></c:spPr>" + xs + ys + extra + "</c:ser>";
+}
+
+TEST(DrawingMLCharts, ScatterAndBubbleXValuesAndSizes) {
+    // Scatter: series 0 takes the x values, each file series' y values move one place down and
+    // its own fill (no theme here) stays at its index.
+    const ParsedChart scatter(chartSpaceText(
+        "<c:scatterChart>" + xySeries(0, numberList("xVal", {"0.5", "3"}), numberList("yVal", {"7", "8"})) +
+        xySeries(1, numberList("xVal", {"9", "9"}), numberList("yVal", {"1", "2"})) + "</c:scatterChart>"));
+    ASSERT_EQ(kindOf(scatter.chart.get()), "scatter");
+    ASSERT_EQ(scatter.chart->GetSeriesCount(), 3u);
+    EXPECT_EQ(labelOf(scatter.chart->GetCategory(0)->m_psLabel_.get()), "0.5");
+    EXPECT_EQ(labelOf(scatter.chart->GetCategory(1)->m_psLabel_.get()), "3");
+    EXPECT_DOUBLE_EQ(scatter.chart->GetSeries(0)->GetValue(1)->m_dYValue, 3);
+    EXPECT_DOUBLE_EQ(scatter.chart->GetSeries(1)->GetValue(0)->m_dYValue, 7);
+    EXPECT_DOUBLE_EQ(scatter.chart->GetSeries(2)->GetValue(1)->m_dYValue, 2);
+    EXPECT_EQ(scatter.chart->GetSeries(0)->m_color_, 0xA0B0C0FFu);
+    EXPECT_EQ(scatter.chart->GetSeries(1)->m_color_, 0xA0B0C1FFu);
+
+    struct Case {
+        const char* what;
+        int fileSeries;
+        size_t modelSeries;
+        bool padded;
+    } cases[] = {{"one series: its sizes follow", 1, 2, false},
+                 {"two: an empty third slot", 2, 3, true},
+                 {"three as they are", 3, 3, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string sers;
+        for (int i = 0; i < c.fileSeries; ++i)
+            sers += xySeries(i, numberList("xVal", {"1", "2"}), numberList("yVal", {"5", "6"}),
+                             numberList("bubbleSize", {"10", "20"}));
+        const ParsedChart bubble(chartSpaceText("<c:bubbleChart>" + sers + "</c:bubbleChart>"));
+        ASSERT_EQ(kindOf(bubble.chart.get()), "bubble");
+        ASSERT_EQ(bubble.chart->GetSeriesCount(), c.modelSeries);
+        EXPECT_EQ(bubble.chart->GetSeries(uint32_t(c.modelSeries - 1)) == nullptr, c.padded);
+        EXPECT_DOUBLE_EQ(bubble.chart->GetSeries(0)->GetValue(1)->m_dYValue, 6);
+        EXPECT_EQ(labelOf(bubble.chart->GetSeries(0)->GetValue(1)->m_pCategory->m_psLabel_.get()), "2");
+        if (c.fileSeries == 1) EXPECT_DOUBLE_EQ(bubble.chart->GetSeries(1)->GetValue(1)->m_dYValue, 20);
+    }
+}
+
 TEST(DrawingMLCharts, TitleLegendAndLayouts) {
     const std::string layout =
         "<c:layout><c:manualLayout><c:layoutTarget val=\"outer\"/><c:xMode val=\"factor\"/><c:yMode val=\"edge\"/>"

@@ -1,0 +1,200 @@
+// The legend and the title, laid out in the view's inner rectangle after the plot is drawn. The
+// legend's size is also asked by the chart-area layout, which keeps its width free at the right.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "Classes/UI/DrawingFunctions.h"
+#include "app/drawing/ChartFrameView.h"
+#include "engine/drawing/objects/TessaryChart.h"
+#include "engine/foundation/RirizoReruzu_Strings.h"
+#include "platform/foundation/StringTable.h"
+#include "platform/graphics/DrawingContext.h"
+#include "platform/text/TextDrawing.h"
+#include "platform/text/TextFont.h"
+
+namespace tsr {
+
+namespace {
+
+using RirizoReruzu::IsNull;
+
+// The value bands of a surface chart's legend, red, green and blue.
+// clang-format off
+constexpr float kSurfaceLegendBands[5][3] = {
+    {0.34f, 0.55f, 0.78f}, {0.83f, 0.40f, 0.39f}, {0.66f, 0.78f, 0.43f}, {0.56f, 0.44f, 0.68f}, {0.96f, 0.60f, 0.29f},
+};
+// clang-format on
+
+// The stock legend's texts, measured whatever the chart's series are called.
+constexpr const char16_t* kStockLegendKeys[5] = {u"Volume", u"Open", u"High", u"Low", u"Close"};
+
+std::u16string_view legendLabelView(const String* label) {
+    return IsNull(label) ? std::u16string_view() : label->view();
+}
+
+bool hasChartTitle(const TessaryChartBase* chart) { return !IsNull(chart) && !IsNull(chart->m_psTitle.get()); }
+
+Ref<text::TextFont> chartTitleFont(const ChartFrameView& view) {
+    return text::TextFont::fontWithName(ChartFrameView::GetChartFontFace(), 28 * view.getTextScaleFactor());
+}
+
+}  // namespace
+
+int32_t ChartFrameView::GetLegendTypeFromChart(const TessaryChartBase* chart) {
+    if (dynamic_cast<const TessaryPieChart*>(chart)) return 0;
+    if (dynamic_cast<const TessaryLineChart*>(chart) || dynamic_cast<const TessaryBarChart*>(chart) ||
+        dynamic_cast<const TessaryRadarChart*>(chart) || dynamic_cast<const TessarySurfaceChart*>(chart))
+        return 1;
+    if (dynamic_cast<const TessaryStockChart*>(chart)) return 3;
+    return 2;
+}
+
+std::vector<Ref<LegendMarker>> ChartFrameView::GetLegendLabelsAndColor(const TessaryChartBase* chart) {
+    std::vector<Ref<LegendMarker>> markers;
+    if (IsNull(chart)) return markers;
+    const auto add = [&markers](String* label, uint32_t color) {
+        Ref<LegendMarker> marker = make<LegendMarker>();
+        marker->initWithLabel(label, color);
+        markers.push_back(std::move(marker));
+    };
+    const std::vector<Ref<TessaryDataSeries>>& series = chart->m_pSeries;
+    switch (GetLegendTypeFromChart(chart)) {
+        case 0:
+            if (series.empty() || IsNull(series[0].get())) break;
+            for (const Ref<TessaryDataValue>& value : series[0]->m_pData)
+                if (!IsNull(value.get()) && !IsNull(value->m_pCategory))
+                    add(value->m_pCategory->GetLabel(), value->m_pCategory->m_color_);
+            break;
+        case 1:
+            for (const Ref<TessaryDataSeries>& entry : series)
+                if (!IsNull(entry.get())) add(entry->GetLabel(), entry->m_color_);
+            break;
+        case 3:
+            for (const Ref<TessaryDataSeries>& entry : series)
+                if (!IsNull(entry.get())) add(entry->GetLabel(), 0xFFFFFF00);
+            break;
+        default: {
+            // A scatter chart's last series has no entry: series k is drawn in series k - 1's colour.
+            size_t count = series.size();
+            if (dynamic_cast<const TessaryBubbleChart*>(chart)) count = count < 3 ? std::min<size_t>(count, 1) : count;
+            else count = count > 0 ? count - 1 : 0;
+            for (size_t s = 0; s < count; ++s)
+                if (!IsNull(series[s].get())) add(series[s]->GetLabel(), series[s]->m_color_);
+            break;
+        }
+    }
+    return markers;
+}
+
+Size ChartFrameView::GetLegendSize(graphics::Context* /*context*/, TessaryChartBase* chart) {
+    if (IsNull(chart) || !chart->m_bShowLegend) return {0, 0};
+    const float s = scaleFactor();
+    float width = 40 * s, height = 0;
+    const auto row = [&](std::u16string_view text, float extra) {
+        const Size size = SizeOfChartText(text);
+        width = std::max(width, size.width + extra);
+        height += std::max(size.height, 30 * s);
+    };
+    const int32_t type = GetLegendTypeFromChart(chart);
+    const std::vector<Ref<TessaryDataSeries>>& series = chart->m_pSeries;
+    if (type == 3) {
+        for (int k = 0; k < 5; ++k)
+            row(stringtable::Lookup(kStockLegendKeys[k]).value_or(std::u16string_view()), k < 2 ? 40 * s : 30 * s);
+        return {width, height};
+    }
+    if (series.empty()) return {40 * s, 0};
+    if (type == 1) {
+        for (const Ref<TessaryDataSeries>& entry : series)
+            row(IsNull(entry.get()) ? std::u16string_view() : legendLabelView(entry->GetLabel()), 40 * s);
+    } else if (type == 2) {
+        row(IsNull(series[0].get()) ? std::u16string_view() : legendLabelView(series[0]->GetLabel()), 40 * s);
+    } else if (!IsNull(series[0].get())) {
+        for (const Ref<TessaryDataValue>& value : series[0]->m_pData)
+            if (!IsNull(value.get()) && !IsNull(value->m_pCategory))
+                row(legendLabelView(value->m_pCategory->GetLabel()), 40 * s);
+    }
+    return {width, height};
+}
+
+void ChartFrameView::drawLegend(graphics::Context* context, const Rect& rect, TessaryChartBase* chart) {
+    if (!context || IsNull(chart)) return;
+    const float s = scaleFactor();
+    const std::vector<Ref<LegendMarker>> markers = GetLegendLabelsAndColor(chart);
+    const Size legend = GetLegendSize(context, chart);
+    const bool surface = dynamic_cast<const TessarySurfaceChart*>(chart) != nullptr;
+    const float height = surface ? 150 * s : legend.height;
+    float fx = 1 - (legend.width + 10) / rect.size.width;
+    float fy = (1 - height / rect.size.height) / 2;
+    const TessaryChartLayout* layout = chart->m_pLegendArea.get();
+    if (layout && !IsNull(layout->m_pArea.get())) {
+        // The layout moves the legend; its extent is not used.
+        fx = float(layout->m_pArea->GetX());
+        fy = float(layout->m_pArea->GetY());
+    }
+    const float x0 = rect.origin.x + rect.size.width * fx + 10;
+    const float y0 = rect.origin.y + rect.size.height * fy + 5;
+    text::TextFont* font = chartLabelFont();
+    const auto label = [&](std::u16string_view text, float y) {
+        if (!font) return;
+        const Size size = font->sizeWithString(text);
+        text::DrawStringInRect(context, text, font, {{x0 + 30 * s, y}, size}, text::LineBreakMode::WordWrap,
+                               text::TextAlignment::Left);
+    };
+    if (surface) {
+        const float low = float(GetMinYValueShownInGrid(chart)), high = float(GetMaxYValueShownInGrid(chart));
+        for (int i = 0; i < 5; ++i) {
+            const float* band = kSurfaceLegendBands[i];
+            const float y = y0 + float(i) * 30 * s;
+            drawMarker(context, x0, y, 1, RGBAFromCGColor(graphics::Color::rgb(band[0], band[1], band[2], 1)));
+            const float lo = low + (float(i) / 5) * (high - 1 - low);
+            const float hi = low + (float(i + 1) / 5) * (high - 1 - low);
+            char text[64];
+            std::snprintf(text, sizeof text, "%g - %g", double(lo), double(hi));
+            label(String::createFromUTF8(text)->view(), y);
+        }
+        return;
+    }
+    for (size_t k = 0; k < markers.size(); ++k) {
+        const float y = y0 + float(k) * 30 * s;
+        drawMarker(context, x0, y, 1, markers[k]->m_color);
+        if (markers[k]->m_psLabel) label(legendLabelView(markers[k]->m_psLabel), y);
+    }
+}
+
+Size ChartFrameView::GetTitleSize(graphics::Context* /*context*/, const Rect& rect, TessaryChartBase* chart) {
+    if (!hasChartTitle(chart)) return {10, 10};
+    const Ref<text::TextFont> font = chartTitleFont(*this);
+    if (!font) return {0, 0};
+    Size size = text::SizeWithFontConstrainedToWidth(chart->m_psTitle->view(), font.get(), rect.size.width,
+                                                     text::LineBreakMode::CharacterWrap);
+    size.width = std::min(size.width, rect.size.width);
+    size.height = std::min(size.height, rect.size.height);
+    return size;
+}
+
+void ChartFrameView::drawTitle(graphics::Context* context, const Rect& rect, TessaryChartBase* chart) {
+    if (!context || !hasChartTitle(chart)) return;
+    const Size title = GetTitleSize(context, rect, chart);
+    float fw = title.width / rect.size.width, fh = title.height / rect.size.height;
+    float fx = (1 - fw) / 2, fy = 0;
+    const TessaryChartLayout* layout = chart->m_pTitleArea.get();
+    if (layout && !IsNull(layout->m_pArea.get())) {
+        fx = float(layout->m_pArea->GetX());
+        fy = float(layout->m_pArea->GetY());
+        fw = float(layout->m_pArea->GetWidth());
+        fh = float(layout->m_pArea->GetHeight());
+    }
+    const Ref<text::TextFont> font = chartTitleFont(*this);
+    if (!font) return;
+    context->setFillColor(graphics::Color::rgb(0, 0, 0, 1));
+    Rect box{{rect.origin.x + rect.size.width * fx, rect.origin.y + rect.size.height * fy},
+             {rect.size.width * fw, rect.size.height * fh}};
+    // Without a layout the box is the measured title itself: the width taken back from its
+    // fraction may come out a hair narrower and wrap the last word out of the box.
+    if (!(layout && !IsNull(layout->m_pArea.get()))) box.size = title;
+    text::DrawStringInRect(context, chart->m_psTitle->view(), font.get(), box, text::LineBreakMode::WordWrap,
+                           text::TextAlignment::Center);
+}
+
+}  // namespace tsr
