@@ -2434,6 +2434,12 @@ TEST(PPTFixtures, ShapesFindTheirMastersThroughThePagesLinkedToTheirContainers) 
                     if (auto* inner = OfficeArtRecordCast<OfficeArtSpgrContainer>(member)) walk(inner);
                     auto* shape = dynamic_cast<PPTOfficeArtSpContainer*>(member);
                     if (!shape || !shape->shapeProp) continue;
+                    // Every child of a client data is read as its record: none is kept as bytes.
+                    if (auto* data = dynamic_cast<PPTOfficeArtClientData*>(shape->clientData.get())) {
+                        EXPECT_TRUE(data->m_pUnknownOARecords.empty());
+                        for (const auto& entry : data->rgShapeClientRoundtripData)
+                            EXPECT_NE(typeid(*entry->m_pContainedItem_.get()), typeid(PPTBlobRecordBase));
+                    }
                     shape->SetupShapeMaster(&reader);
                     const OfficeArtFOPTE* id =
                         shape->shapePrimaryOptions ? shape->shapePrimaryOptions->GetProperty(0x0301) : nullptr;
