@@ -942,12 +942,12 @@ PPTDecodedFields clientAnchorFields(const std::vector<uint8_t>& bytes) {
             {"bytes", "-"}};
 }
 
-// A drawing read as the slide-show classes read it: the next shape id it leaves in the context, the
-// outline SetupShapeLine gives each shape from its own properties (a shape that leaves them to its
-// master names it), and each grouped shape placed on the slide through the groups around it, with
-// drawing groups made for the group containers as the reader makes them.
-PPTDecodedFields drawingFields(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& expected) {
-    auto drawing = readPPTOfficeArtRecord<PPTOfficeArtDgContainer>(bytes, expected);
+// A read drawing as the slide-show classes see it: the next shape id it leaves in the context, the
+// outline SetupShapeLine gives each shape (with page, the drawing's model page linked to its
+// masters, from the master shape where the shape's own properties leave it), and each grouped shape
+// placed on the slide through the groups around it, with drawing groups made for the group
+// containers as the reader makes them. namesMaster tells whether a shape names a master shape.
+PPTDecodedFields drawingFieldsOf(PPTOfficeArtDgContainer* drawing, SlideBase* page, bool* namesMaster) {
     auto context = make<PPTReadWriteHelper>();
     drawing->UpdateNextContainerID(context.get());
     std::string lines, placed;
@@ -969,21 +969,24 @@ PPTDecodedFields drawingFields(const std::vector<uint8_t>& bytes, const std::vec
             }
             if (!shape->shapeProp || shape->shapeProp->fGroup) continue;
             PPTTraverser reader(nullptr);
+            reader.m_pCurrentSlide = page;
             auto rectangle = make<QuilletRectangle>(nullptr);
             reader.m_pCurrentShape = rectangle.get();
+            shape->SetupShapeMaster(&reader);
             shape->SetupShapeLine(&reader);
-            const OfficeArtFOPTE* bits =
-                shape->shapePrimaryOptions ? shape->shapePrimaryOptions->GetProperty(0x01FF) : nullptr;
-            const OfficeArtFOPTE* width =
-                shape->shapePrimaryOptions ? shape->shapePrimaryOptions->GetProperty(0x01CB) : nullptr;
-            const bool master = shape->shapeProp->fHaveMaster;
-            std::string drawn = std::to_string(rectangle->GetLineStyle()->GetHasLine());
-            if (master && !(bits && bits->op & 0x80000)) drawn = "m";
-            std::string points =
-                rectangle->GetLineStyle()->GetThickness() == 0.75 && !width
+            const auto widthOf = [](const PPTOfficeArtSpContainer* from) {
+                return from && from->shapePrimaryOptions ? from->shapePrimaryOptions->GetProperty(0x01CB) : nullptr;
+            };
+            const bool master = shape->shapeProp->fHaveMaster && shape->shapePrimaryOptions &&
+                                shape->shapePrimaryOptions->GetProperty(0x0301);
+            if (master && namesMaster) *namesMaster = true;
+            // The walker writes "-" for a width no table gives; a given 0.75 points is written out.
+            const bool given = widthOf(shape) || (master && widthOf(shape->m_pMasterShape));
+            const std::string drawn = std::to_string(rectangle->GetLineStyle()->GetHasLine());
+            const std::string points =
+                rectangle->GetLineStyle()->GetThickness() == 0.75 && !given
                     ? "-"
                     : std::to_string(uint32_t(rectangle->GetLineStyle()->GetThickness() * 12700.0 + 0.5));
-            if (master && !width) points = "m";
             lines += (lines.empty() ? "" : ",") + std::to_string(shape->shapeProp->spid) + ":" + drawn + ":" + points;
             if (shape->childAnchor && object && i != 0) {
                 int32_t left = 0, top = 0, right = 0, bottom = 0;
@@ -999,6 +1002,21 @@ PPTDecodedFields drawingFields(const std::vector<uint8_t>& bytes, const std::vec
     return {{"nextShapeId", std::to_string(context->GetNextContainerID())},
             {"lines", lines.empty() ? "-" : lines},
             {"placed", placed.empty() ? "-" : placed}};
+}
+
+// A drawing cut out of its page: a shape that names a master shape cannot find it here, so its
+// drawing's outlines are compared where the pages are linked
+// (ShapesFindTheirMastersThroughThePagesLinkedToTheirContainers).
+void expectDrawingAsWalked(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& expected,
+                           PPTDecodedFields walked) {
+    auto drawing = readPPTOfficeArtRecord<PPTOfficeArtDgContainer>(bytes, expected);
+    bool namesMaster = false;
+    PPTDecodedFields ours = drawingFieldsOf(drawing.get(), nullptr, &namesMaster);
+    if (namesMaster) {
+        ours.erase("lines");
+        walked.erase("lines");
+    }
+    EXPECT_EQ(ours, walked);
 }
 
 PPTDecodedFields decodedFieldsOf(const std::string& name, const MSOfficeRecordBase* record) {
@@ -1785,9 +1803,12 @@ TEST(PPTFixtures, RecordsReadAsTheWalkerDecodesThemAndWriteBackTheirBytes) {
                 continue;
             }
             Ref<MSOfficeRecordBase> record;
-            if (name == "OfficeArtClientAnchor" || name == "OfficeArtDrawing") {
-                EXPECT_EQ(name == "OfficeArtDrawing" ? drawingFields(bytes, expected) : clientAnchorFields(bytes),
-                          fields);
+            if (name == "OfficeArtDrawing") {
+                expectDrawingAsWalked(bytes, expected, fields);
+                continue;
+            }
+            if (name == "OfficeArtClientAnchor") {
+                EXPECT_EQ(clientAnchorFields(bytes), fields);
                 continue;
             }
             if (name == "ExOleObjStg") {
@@ -2391,7 +2412,8 @@ TEST(PPTFixtures, FuzzSeedsAreCurrent) {
 // The decks read whole leave the context's next shape id one above the largest the walker finds;
 // with model pages linked by hand to the read containers (the main master, the slides following
 // it), every shape that names a master shape finds one of that id, the chain that comes back to
-// its own shape included, and its outline is then set up from the shape and its master.
+// its own shape included, and its outline is then set up from the shape and its master, each
+// page's drawing as the walker decodes it with the same links.
 TEST(PPTFixtures, ShapesFindTheirMastersThroughThePagesLinkedToTheirContainers) {
     for (const char* deck : kPPTFixtureDecks) {
         SCOPED_TRACE(deck);
@@ -2411,19 +2433,46 @@ TEST(PPTFixtures, ShapesFindTheirMastersThroughThePagesLinkedToTheirContainers) 
 
         Ref<MasterSlide> master;
         std::vector<Ref<SlideBase>> pages;
+        std::vector<uint32_t> pageOffsets;
         for (const auto& entry : records) {
             if (auto* container = dynamic_cast<MainMasterContainer*>(entry.record.get()); container && !master) {
                 master = make<MasterSlide>(nullptr);
                 master->m_pContainer = container;
                 pages.push_back(master);
+                pageOffsets.push_back(entry.offset);
             } else if (auto* slide = dynamic_cast<SlideContainer*>(entry.record.get())) {
                 auto page = make<Slide>(nullptr);
                 page->m_pContainer = slide;
                 page->m_pMasterSlide = master.get();
                 pages.push_back(page);
+                pageOffsets.push_back(entry.offset);
             }
         }
         ASSERT_TRUE(master);
+        // Each page's drawing, its outlines now set up with the masters, as the walker decodes the
+        // drawing of the page's first drawing container.
+        for (size_t p = 0; p < pages.size(); ++p) {
+            SCOPED_TRACE("page at " + std::to_string(pageOffsets[p]));
+            // The first header of a type after the one at start, inside it.
+            const auto firstInside = [&](std::vector<WalkedHeader>::const_iterator start, uint16_t type) {
+                const uint32_t end = start->offset + 8 + start->length;
+                return std::find_if(start + 1, walked.headers.cend(), [&](const WalkedHeader& header) {
+                    return header.offset < end && header.type == type;
+                });
+            };
+            const auto pageHeader =
+                std::find_if(walked.headers.cbegin(), walked.headers.cend(),
+                             [&](const WalkedHeader& header) { return header.offset == pageOffsets[p]; });
+            ASSERT_NE(pageHeader, walked.headers.cend());
+            const auto drawingContainer = firstInside(pageHeader, 0x040C);
+            ASSERT_NE(drawingContainer, walked.headers.cend());
+            const auto drawingHeader = firstInside(drawingContainer, 0xF002);
+            ASSERT_NE(drawingHeader, walked.headers.cend());
+            PPTDecodedFields expected = walked.decoded.at(drawingHeader->offset);
+            expected.erase("zeroed");
+            EXPECT_EQ(drawingFieldsOf(pages[p]->m_pContainer->drawing->OfficeArtDg.get(), pages[p].get(), nullptr),
+                      expected);
+        }
         int named = 0;
         for (const Ref<SlideBase>& page : pages) {
             PPTTraverser reader(nullptr);
