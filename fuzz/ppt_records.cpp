@@ -6,7 +6,9 @@
 // exception, ruler, master style level or record, chosen by the next byte (roundTripPPTTextStyle),
 // of the text type the byte after it gives, then its bytes. What reads is
 // written, read again and compared with Match both ways; the second writing must equal the first,
-// and every record of the trees must measure (GetLength) exactly what it writes. A read that fails
+// and every record of the trees must measure (GetLength) exactly what it writes, the slide-show
+// records of the shapes' client data in a slide drawing too: their measure fixes the client data's
+// length before they write. A read that fails
 // must fail with the engine's read error or its out-of-memory error.
 #include <cstdint>
 #include <string>

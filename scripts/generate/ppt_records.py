@@ -138,6 +138,7 @@ OBJECTS = {
     "OfficeArtDggContainer": ("engine/drawing/officeart/OfficeArtDrawingGroup.h", False),
     "PPTOfficeArtDgContainer": ("engine/formats/ppt/PPTOfficeArtDgContainer.h", False),
     "FILE_TIME_": ("engine/drawing/emf/FILE_TIME_.h", False),
+    "RecolorEntry": ("engine/formats/ppt/records/PPTRecolorEntry.h", False),
 }
 # Scalars: (C++ type, bytes, body read, write function).
 SCALARS = {

@@ -12,7 +12,7 @@
 #include "engine/drawing/objects/TessaryImage.h"
 #include "engine/drawing/objects/TessaryLine.h"
 #include "engine/drawing/objects/TessaryObjectGroup.h"
-#include "engine/formats/ppt/PlaceholderAtom.h"
+#include "engine/formats/ppt/records/PPTShapeRecords.h"
 #include "engine/foundation/AngleHelper.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
 #include "engine/ooxml/OpenXMLReaderWriter_ShapeTypes.h"

@@ -21,8 +21,11 @@
 #include "engine/formats/ppt/records/PPTListRecords.h"
 #include "engine/formats/ppt/records/PPTMailRecords.h"
 #include "engine/formats/ppt/records/PPTPersistRecords.h"
+#include "engine/formats/ppt/records/PPTRecolorEntry.h"
 #include "engine/formats/ppt/records/PPTRecordBases.h"
 #include "engine/formats/ppt/records/PPTRoundTripRecords.h"
+#include "engine/formats/ppt/records/PPTShapeRecords.h"
+#include "engine/formats/ppt/records/PPTShapeTagExtensions.h"
 #include "engine/formats/ppt/records/PPTSlideChoiceRecords.h"
 #include "engine/formats/ppt/records/PPTSlideContainers.h"
 #include "engine/formats/ppt/records/PPTSlidePartRecords.h"
@@ -653,6 +656,33 @@ inline const std::vector<PPTReflectedClass>& PPTReflectedClasses() {
         add.Class<RoundTripMainMasterRecord>("RoundTripMainMasterRecord", "VariableTypePPTRecord", 0, 0, 0x0000);
         add.Class<NotesRoundTripAtom>("NotesRoundTripAtom", "VariableTypePPTRecord", 0, 0, 0x0000);
         add.Class<HandoutRoundTripAtom>("HandoutRoundTripAtom", "VariableTypePPTRecord", 0, 0, 0x0000);
+        add.Class<PlaceholderAtom>("PlaceholderAtom", "PPTRecordBase", 0, 0, 0x0BC3);
+        add.Class<ShapeFlagsAtom>("ShapeFlagsAtom", "PPTRecordBase", 0, 0, 0x0BDB);
+        add.Class<ShapeFlags10Atom>("ShapeFlags10Atom", "PPTRecordBase", 0, 0, 0x0BDC);
+        add.Class<ExObjRefAtom>("ExObjRefAtom", "PPTRecordBase", 0, 0, 0x0BC1);
+        add.Class<RecolorInfoAtom>("RecolorInfoAtom", "PPTRecordBase", 0, 0, 0x0FE7);
+        add.Class<StyleTextProp9Atom>("StyleTextProp9Atom", "PPTBlobRecordBase", 0, 0, 0x0FAC);
+        add.Class<StyleTextProp10Atom>("StyleTextProp10Atom", "PPTBlobRecordBase", 0, 0, 0x0FB1);
+        add.Class<StyleTextProp11Atom>("StyleTextProp11Atom", "PPTBlobRecordBase", 0, 0, 0x0FB6);
+        add.Class<ShapeProgBinaryTagSubContainerOrAtom>("ShapeProgBinaryTagSubContainerOrAtom", "VariableTypePPTRecord",
+                                                        0, 0, 0x0000);
+        add.Class<ShapeProgBinaryTagContainer>("ShapeProgBinaryTagContainer", "PPTRecordBase", 0, 0, 0x138A);
+        add.Child("rec", "ShapeProgBinaryTagSubContainerOrAtom", &ShapeProgBinaryTagContainer::rec);
+        add.Class<ShapeProgTagsSubContainerOrAtom>("ShapeProgTagsSubContainerOrAtom", "VariableTypePPTRecord", 0, 0,
+                                                   0x0000);
+        add.Class<ShapeProgTagsContainer>("ShapeProgTagsContainer", "PPTRecordBase", 0, 0, 0x1388);
+        add.List("rgChildRec", "ShapeProgTagsSubContainerOrAtom", &ShapeProgTagsContainer::rgChildRec);
+        add.Class<ShapeClientRoundtripDataSubContainerOrAtom>("ShapeClientRoundtripDataSubContainerOrAtom",
+                                                              "VariableTypePPTRecord", 0, 0, 0x0000);
+        add.Class<PP9ShapeBinaryTagExtension>("PP9ShapeBinaryTagExtension", "BinaryTagExtensionBase", 0, 0, 0x0FBA);
+        add.Child("styleTextPropAtom", "StyleTextProp9Atom", &PP9ShapeBinaryTagExtension::styleTextPropAtom);
+        add.Class<PP10ShapeBinaryTagExtension>("PP10ShapeBinaryTagExtension", "BinaryTagExtensionBase", 0, 0, 0x0FBA);
+        add.Child("styleTextPropAtom", "StyleTextProp10Atom", &PP10ShapeBinaryTagExtension::styleTextPropAtom);
+        add.Class<PP11ShapeBinaryTagExtension>("PP11ShapeBinaryTagExtension", "BinaryTagExtensionBase", 0, 0, 0x0FBA);
+        add.Child("styleTextPropAtom", "StyleTextProp11Atom", &PP11ShapeBinaryTagExtension::styleTextPropAtom);
+        add.Class<RecolorEntryColor>("RecolorEntryColor", "PPTRecordBase", 0, 0, 0x0000);
+        add.Class<RecolorEntryBrush>("RecolorEntryBrush", "PPTRecordBase", 0, 0, 0x0001);
+        add.Class<RecolorEntryVariant>("RecolorEntryVariant", "VariableTypePPTRecord", 0, 0, 0x0000);
         return add.Take();
     }();
     return classes;

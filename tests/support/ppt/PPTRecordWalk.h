@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/drawing/officeart/OfficeArtDrawingGroup.h"
+#include "engine/formats/ppt/PPTOfficeArtClientRecords.h"
 #include "engine/formats/ppt/PPTOfficeArtDgContainer.h"
 #include "engine/formats/ppt/PPTRecordBase.h"
 #include "engine/formats/ppt/records/PPTBuildRecords.h"
@@ -55,10 +56,27 @@ inline std::vector<std::pair<PPTReflectedKind, MSOfficeRecordBase*>> PPTChildRec
     return children;
 }
 
-// The record and every record under it, the record first.
+// The slide-show records of every shape's client data in a drawing's group and the groups in it.
+inline void ForEachPPTClientDataRecord(OfficeArtSpgrContainer* group,
+                                       const std::function<void(PPTRecordBase*)>& visit) {
+    if (!group) return;
+    for (const Ref<OfficeArtSpgrContainerFileBlock>& block : group->rgfb) {
+        OfficeArtBase* member = block ? block->m_pContainedObject_.get() : nullptr;
+        if (auto* inner = OfficeArtRecordCast<OfficeArtSpgrContainer>(member)) ForEachPPTClientDataRecord(inner, visit);
+        auto* shape = OfficeArtRecordCast<OfficeArtSpContainer>(member);
+        if (auto* data = shape ? dynamic_cast<PPTOfficeArtClientData*>(shape->clientData.get()) : nullptr)
+            for (PPTRecordBase* child : data->GetChildRecords()) visit(child);
+    }
+}
+
+// The record and every record under it, the record first; a slide's drawing leads to the records
+// its shapes' client data hold.
 inline void ForEachPPTRecord(MSOfficeRecordBase* record, const std::function<void(MSOfficeRecordBase*)>& visit) {
     visit(record);
     for (const auto& [kind, child] : PPTChildRecords(record)) ForEachPPTRecord(child, visit);
+    if (auto* drawing = dynamic_cast<DrawingContainer*>(record))
+        ForEachPPTClientDataRecord(drawing->OfficeArtDg->groupShape.get(),
+                                   [&](PPTRecordBase* child) { ForEachPPTRecord(child, visit); });
 }
 
 // Adds to counts the type of every header in bytes as the walker reads them: one after another

@@ -8,6 +8,7 @@
 
 #include "engine/formats/ppt/records/PPTDocTagExtensions.h"
 #include "engine/formats/ppt/records/PPTRecordBases.h"
+#include "engine/formats/ppt/records/PPTShapeTagExtensions.h"
 #include "engine/formats/ppt/records/PPTSlideTagExtensions.h"
 #include "engine/formats/ppt/records/PPTStringAtoms.h"
 #include "engine/formats/ppt/records/PPTTagRecords.h"
@@ -63,9 +64,9 @@ const PPTBinaryTagName kPPTSlideBinaryTagNames[] = {
 };
 
 const PPTBinaryTagName kPPTShapeBinaryTagNames[] = {
-    {u"___PPT9", nullptr},
-    {u"___PPT10", nullptr},
-    {u"___PPT11", nullptr},
+    {u"___PPT9", MakePPTBinaryTagExtension<PP9ShapeBinaryTagExtension>},
+    {u"___PPT10", MakePPTBinaryTagExtension<PP10ShapeBinaryTagExtension>},
+    {u"___PPT11", MakePPTBinaryTagExtension<PP11ShapeBinaryTagExtension>},
 };
 // clang-format on
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/drawing/objects/QuilletShapes.h"
-#include "engine/formats/ppt/PlaceholderAtom.h"
+#include "engine/formats/ppt/records/PPTShapeRecords.h"
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/MemoryOutputStream.h"
 #include "tests/support/StreamBytes.h"

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -19,8 +20,14 @@
 #include "engine/containers/CompoundFileHelper.h"
 #include "engine/containers/FixedPoint_.h"
 #include "engine/drawing/emf/FILE_TIME_.h"
+#include "engine/drawing/objects/QuilletShapes.h"
+#include "engine/drawing/objects/TessaryLineStyle.h"
+#include "engine/drawing/objects/TessaryObjectGroup.h"
 #include "engine/drawing/officeart/OfficeArtDrawingGroup.h"
+#include "engine/formats/ppt/PPTOfficeArtClientRecords.h"
+#include "engine/formats/ppt/PPTOfficeArtDgContainer.h"
 #include "engine/formats/ppt/PPTReadWriteHelper.h"
+#include "engine/formats/ppt/PPTTraverser.h"
 #include "engine/formats/ppt/records/PPTBinaryTags.h"
 #include "engine/formats/ppt/records/PPTBuildRecords.h"
 #include "engine/formats/ppt/records/PPTColorSchemeRecords.h"
@@ -37,7 +44,9 @@
 #include "engine/formats/ppt/records/PPTMailRecords.h"
 #include "engine/formats/ppt/records/PPTPersistEntries.h"
 #include "engine/formats/ppt/records/PPTPersistRecords.h"
+#include "engine/formats/ppt/records/PPTRecolorEntry.h"
 #include "engine/formats/ppt/records/PPTRoundTripRecords.h"
+#include "engine/formats/ppt/records/PPTShapeRecords.h"
 #include "engine/formats/ppt/records/PPTSlideContainers.h"
 #include "engine/formats/ppt/records/PPTSlidePartRecords.h"
 #include "engine/formats/ppt/records/PPTSlideShowRecords.h"
@@ -65,8 +74,8 @@ namespace {
 
 // The decks LibreOffice wrote, and copies of them with records spliced into their document containers
 // (make_fixtures.py, ppt_patch.py).
-const char* const kPPTFixtureDecks[] = {"features",      "plain",      "patched-tags",
-                                        "patched-order", "textstyles", "patched-slides"};
+const char* const kPPTFixtureDecks[] = {"features",   "plain",          "patched-tags",  "patched-order",
+                                        "textstyles", "patched-slides", "patched-shapes"};
 
 struct WalkedHeader {
     uint32_t offset;
@@ -872,8 +881,147 @@ PPTDecodedFields slideFieldsOf(const std::string& name, const MSOfficeRecordBase
     return {};
 }
 
+// A shape's client records as the walker decodes them.
+PPTDecodedFields shapeFieldsOf(const std::string& name, const MSOfficeRecordBase* record) {
+    if (name == "PlaceholderAtom") {
+        const auto* atom = asDecoded<PlaceholderAtom>(record);
+        return {{"position", std::to_string(atom->position)},
+                {"placementId", std::to_string(atom->placementId)},
+                {"size", std::to_string(atom->size)}};
+    }
+    if (name == "ExObjRefAtom") return {{"exObjIdRef", std::to_string(asDecoded<ExObjRefAtom>(record)->exObjIdRef)}};
+    if (name == "ShapeFlagsAtom")
+        return {{"fAlwaysOnTop", std::to_string(asDecoded<ShapeFlagsAtom>(record)->fAlwaysOnTop)}};
+    if (name == "ShapeFlags10Atom")
+        return {{"fIsPhotoAlbumPicture", std::to_string(asDecoded<ShapeFlags10Atom>(record)->fIsPhotoAlbumPicture)}};
+    if (name == "RecolorInfoAtom") {
+        const auto* atom = asDecoded<RecolorInfoAtom>(record);
+        std::string entries;
+        for (const Ref<RecolorEntry>& entry : atom->rgRecolorEntry) {
+            const MSOfficeRecordBase* value = entry->colorOrBrush->m_pContainedItem_.get();
+            char word[8];
+            std::snprintf(word, sizeof word, "%04x", unsigned(entry->colorOrBrush->rh_.recType));
+            entries +=
+                std::string(entries.empty() ? "" : ",") + (dynamic_cast<const RecolorEntryColor*>(value)   ? "C"
+                                                           : dynamic_cast<const RecolorEntryBrush*>(value) ? "B"
+                                                                                                           : word);
+        }
+        return {{"fShouldRecolor", std::to_string(atom->fShouldRecolor)},
+                {"fMissingColors", std::to_string(atom->fMissingColors)},
+                {"fMissingFills", std::to_string(atom->fMissingFills)},
+                {"fMonoRecolor", std::to_string(atom->fMonoRecolor)},
+                {"cColors", std::to_string(atom->cColors)},
+                {"cFills", std::to_string(atom->cFills)},
+                {"entries", entries.empty() ? "-" : entries}};
+    }
+    return {};
+}
+
+// An OfficeArt record of a slide's drawing read from bytes as the slide-show classes read it; it
+// must take them whole and write them back as expected (the bits and bytes the walker names as
+// written 0 cleared).
+template <class Record>
+Ref<Record> readPPTOfficeArtRecord(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& expected) {
+    auto record = make<Record>();
+    MemoryInputStream stream(bytes.data(), uint32_t(bytes.size()));
+    EXPECT_TRUE(record->Read(&stream));
+    EXPECT_EQ(stream.GetOffset(), bytes.size());
+    EXPECT_EQ(tsr::testing::OfficeArtWrittenBytes(record.get()), expected);
+    return record;
+}
+
+PPTDecodedFields clientAnchorFields(const std::vector<uint8_t>& bytes) {
+    auto anchor = readPPTOfficeArtRecord<PPTOfficeArtClientAnchor>(bytes, bytes);
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    if (!anchor->clientAnchorData->GetRect(&left, &top, &right, &bottom))
+        return {{"rect", "-"},
+                {"bytes", walkedBytes(anchor->clientAnchorData->m_otherBody.data(),
+                                      anchor->clientAnchorData->m_otherBody.size())}};
+    return {{"rect", std::to_string(left) + "," + std::to_string(top) + "," + std::to_string(right) + "," +
+                         std::to_string(bottom)},
+            {"bytes", "-"}};
+}
+
+// A read drawing as the slide-show classes see it: the next shape id it leaves in the context, the
+// outline SetupShapeLine gives each shape (with page, the drawing's model page linked to its
+// masters, from the master shape where the shape's own properties leave it), and each grouped shape
+// placed on the slide through the groups around it, with drawing groups made for the group
+// containers as the reader makes them. namesMaster tells whether a shape names a master shape.
+PPTDecodedFields drawingFieldsOf(PPTOfficeArtDgContainer* drawing, SlideBase* page, bool* namesMaster) {
+    auto context = make<PPTReadWriteHelper>();
+    drawing->UpdateNextContainerID(context.get());
+    std::string lines, placed;
+    std::vector<Ref<TessaryObjectGroup>> groups;
+    std::function<void(OfficeArtSpgrContainer*, TessaryObjectGroup*)> walk = [&](OfficeArtSpgrContainer* group,
+                                                                                 TessaryObjectGroup* parent) {
+        TessaryObjectGroup* object = nullptr;
+        for (size_t i = 0; i < group->rgfb.size(); ++i) {
+            OfficeArtBase* member = group->rgfb[i]->m_pContainedObject_.get();
+            if (auto* inner = OfficeArtRecordCast<OfficeArtSpgrContainer>(member)) {
+                walk(inner, object);
+                continue;
+            }
+            auto* shape = dynamic_cast<PPTOfficeArtSpContainer*>(member);
+            if (!shape) continue;
+            if (i == 0) {
+                object = groups.emplace_back(make<TessaryObjectGroup>(parent, false)).get();
+                object->m_pShapeContainer = shape;
+            }
+            if (!shape->shapeProp || shape->shapeProp->fGroup) continue;
+            PPTTraverser reader(nullptr);
+            reader.m_pCurrentSlide = page;
+            auto rectangle = make<QuilletRectangle>(nullptr);
+            reader.m_pCurrentShape = rectangle.get();
+            shape->SetupShapeMaster(&reader);
+            shape->SetupShapeLine(&reader);
+            const auto widthOf = [](const PPTOfficeArtSpContainer* from) {
+                return from && from->shapePrimaryOptions ? from->shapePrimaryOptions->GetProperty(0x01CB) : nullptr;
+            };
+            const bool master = shape->shapeProp->fHaveMaster && shape->shapePrimaryOptions &&
+                                shape->shapePrimaryOptions->GetProperty(0x0301);
+            if (master && namesMaster) *namesMaster = true;
+            // The walker writes "-" for a width no table gives; a given 0.75 points is written out.
+            const bool given = widthOf(shape) || (master && widthOf(shape->m_pMasterShape));
+            const std::string drawn = std::to_string(rectangle->GetLineStyle()->GetHasLine());
+            const std::string points =
+                rectangle->GetLineStyle()->GetThickness() == 0.75 && !given
+                    ? "-"
+                    : std::to_string(uint32_t(rectangle->GetLineStyle()->GetThickness() * 12700.0 + 0.5));
+            lines += (lines.empty() ? "" : ",") + std::to_string(shape->shapeProp->spid) + ":" + drawn + ":" + points;
+            if (shape->childAnchor && object && i != 0) {
+                int32_t left = 0, top = 0, right = 0, bottom = 0;
+                PPTOfficeArtSpContainer::GetClientMasterUnitsFromChildAnchor(shape->childAnchor.get(), object, &left,
+                                                                             &right, &top, &bottom);
+                placed += (placed.empty() ? "" : ";") + std::to_string(shape->shapeProp->spid) + ":" +
+                          std::to_string(left) + "," + std::to_string(top) + "," + std::to_string(right) + "," +
+                          std::to_string(bottom);
+            }
+        }
+    };
+    if (drawing->groupShape) walk(drawing->groupShape.get(), nullptr);
+    return {{"nextShapeId", std::to_string(context->GetNextContainerID())},
+            {"lines", lines.empty() ? "-" : lines},
+            {"placed", placed.empty() ? "-" : placed}};
+}
+
+// A drawing cut out of its page: a shape that names a master shape cannot find it here, so its
+// drawing's outlines are compared where the pages are linked
+// (ShapesFindTheirMastersThroughThePagesLinkedToTheirContainers).
+void expectDrawingAsWalked(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& expected,
+                           PPTDecodedFields walked) {
+    auto drawing = readPPTOfficeArtRecord<PPTOfficeArtDgContainer>(bytes, expected);
+    bool namesMaster = false;
+    PPTDecodedFields ours = drawingFieldsOf(drawing.get(), nullptr, &namesMaster);
+    if (namesMaster) {
+        ours.erase("lines");
+        walked.erase("lines");
+    }
+    EXPECT_EQ(ours, walked);
+}
+
 PPTDecodedFields decodedFieldsOf(const std::string& name, const MSOfficeRecordBase* record) {
     if (PPTDecodedFields fields = textStyleFieldsOf(name, record); !fields.empty()) return fields;
+    if (PPTDecodedFields fields = shapeFieldsOf(name, record); !fields.empty()) return fields;
     if (PPTDecodedFields fields = slideFieldsOf(name, record); !fields.empty()) return fields;
     if (name == "HeadersFootersAtom") return hfAtomFields(asDecoded<HeadersFootersAtom>(record));
     if (name == "SlideHeadersFootersContainer") {
@@ -1357,6 +1505,11 @@ std::vector<PPTDecodedSource> pptDecodedSources() {
                        tsr::testing::ReadFileBytes(tsr::testing::FixturePath("ppt/built-textstyles.bin"))});
     sources.push_back(
         {"built-slides", "records", tsr::testing::ReadFileBytes(tsr::testing::FixturePath("ppt/built-slides.bin"))});
+    // The slide drawings cut out for the OfficeArt records, read now as the slide-show classes.
+    for (const char* drawing : {"ppt_dg0", "ppt_dg1", "ppt_dg2", "ppt_dg3"})
+        sources.push_back({std::string("officeart-") + drawing, "records",
+                           tsr::testing::ReadFileBytes(
+                               tsr::testing::FixturePath(std::string("drawing/officeart/") + drawing + ".bin"))});
     return sources;
 }
 
@@ -1650,6 +1803,14 @@ TEST(PPTFixtures, RecordsReadAsTheWalkerDecodesThemAndWriteBackTheirBytes) {
                 continue;
             }
             Ref<MSOfficeRecordBase> record;
+            if (name == "OfficeArtDrawing") {
+                expectDrawingAsWalked(bytes, expected, fields);
+                continue;
+            }
+            if (name == "OfficeArtClientAnchor") {
+                EXPECT_EQ(clientAnchorFields(bytes), fields);
+                continue;
+            }
             if (name == "ExOleObjStg") {
                 // The walker inflated the stored bytes; the records keep them as they are, read as
                 // each kind of storage reads them.
@@ -1712,6 +1873,10 @@ TEST(PPTFixtures, RecordsReadAsTheWalkerDecodesThemAndWriteBackTheirBytes) {
                         expectedBody.at(8 + flags->rh_.recLen + 8 + 8) &= 0x01;
                     EXPECT_EQ(PPTWrittenBytes(record.get()), expectedBody);
                 }
+                // The walker's fields are those of the tag kept whole, as a level without classes
+                // for its name reads it.
+                MemoryInputStream whole(body.data(), uint32_t(body.size()));
+                ASSERT_TRUE(PPTReadBinaryTag({}, &whole, nullptr, body.size(), &record));
             } else if (name == "MouseClickInteractiveInfoContainer" || name == "MouseOverInteractiveInfoContainer") {
                 // Chosen by instance, as shapes and text choose them.
                 auto choice = make<InteractiveInfoInstance>();
@@ -1823,7 +1988,14 @@ TEST(PPTFixtures, RecordsReadAsTheWalkerDecodesThemAndWriteBackTheirBytes) {
                              "BuildAtom",
                              "ParaBuildContainer",
                              "LinkedSlide10Atom",
-                             "LinkedShape10Atom"})
+                             "LinkedShape10Atom",
+                             "PlaceholderAtom",
+                             "ExObjRefAtom",
+                             "ShapeFlagsAtom",
+                             "ShapeFlags10Atom",
+                             "RecolorInfoAtom",
+                             "OfficeArtClientAnchor",
+                             "OfficeArtDrawing"})
         EXPECT_GT(read[name], 0) << name << " is in no fixture";
 }
 
@@ -2129,6 +2301,41 @@ TEST(PPTFixtures, FuzzSeedsAreCurrent) {
     classSeed("PP9SlideBinaryTagExtension", slideTagBodies[1]);
     classSeed("PP12SlideBinaryTagExtension", slideTagBodies[2]);
     classSeed("SlideProgBinaryTagSubContainerOrAtom", slideTagBodies[0]);
+    // The shape records, cut out of the copy with shape records spliced in: the drawing that holds
+    // them, and each record; a shape tag's body for the shape extensions.
+    const std::vector<uint8_t> shapes = pptFixtureStream("patched-shapes", u"\\PowerPoint Document");
+    const WalkedStream shapesWalk = readPPTWalk("patched-shapes").at("PowerPoint_Document");
+    const std::map<std::string, std::vector<uint8_t>> firstShapes = firstRecordsOf(shapes, shapesWalk);
+    seeds.emplace_back("DrawingContainer-shapes.bin", tsr::testing::ConcatBytes({{0}, firstShapes.at("0x040C/0")}));
+    for (const auto& [className, kind] : std::vector<std::pair<const char*, const char*>>{
+             {"PlaceholderAtom", "0x0BC3/0"},
+             {"ShapeFlagsAtom", "0x0BDB/0"},
+             {"ShapeFlags10Atom", "0x0BDC/0"},
+             {"ExObjRefAtom", "0x0BC1/0"},
+             {"RecolorInfoAtom", "0x0FE7/0"},
+             {"ShapeProgTagsContainer", "0x1388/0"},
+             {"ShapeClientRoundtripDataSubContainerOrAtom", "0x1388/0"},
+             {"ShapeProgTagsSubContainerOrAtom", "0x1389/0"},
+             {"ShapeProgBinaryTagContainer", "0x138A/0"},
+         })
+        classSeed(className, firstShapes.at(kind));
+    std::vector<std::vector<uint8_t>> shapeTagBodies;
+    for (const WalkedHeader& header : shapesWalk.headers)
+        if (header.type == 0x138A && pptBinaryTagLevelAt(shapesWalk, header.offset) == PPTBinaryTagLevel::Shape)
+            shapeTagBodies.emplace_back(shapes.begin() + header.offset + 8,
+                                        shapes.begin() + header.offset + 8 + header.length);
+    ASSERT_GE(shapeTagBodies.size(), 3u);  // "___PPT9", "___PPT10" and "___PPT11"
+    classSeed("PP9ShapeBinaryTagExtension", shapeTagBodies[0]);
+    classSeed("PP10ShapeBinaryTagExtension", shapeTagBodies[1]);
+    classSeed("PP11ShapeBinaryTagExtension", shapeTagBodies[2]);
+    classSeed("ShapeProgBinaryTagSubContainerOrAtom", shapeTagBodies[2]);
+    const auto recolour = firstShapes.at("0x0FE7/0");
+    classSeed("RecolorEntryVariant",
+              std::vector<uint8_t>(recolour.begin() + 8 + 12 + 10, recolour.begin() + 8 + 12 + 44));
+    classSeed("RecolorEntryColor",
+              std::vector<uint8_t>(recolour.begin() + 8 + 12 + 10, recolour.begin() + 8 + 12 + 44));
+    classSeed("RecolorEntryBrush",
+              std::vector<uint8_t>(recolour.begin() + 8 + 12 + 54, recolour.begin() + 8 + 12 + 88));
     const std::vector<uint8_t> builtSlides =
         tsr::testing::ReadFileBytes(tsr::testing::FixturePath("ppt/built-slides.bin"));
     seeds.emplace_back("built-slides.bin", tsr::testing::ConcatBytes({{0}, builtSlides}));
@@ -2199,5 +2406,106 @@ TEST(PPTFixtures, FuzzSeedsAreCurrent) {
     for (const auto& [name, seed] : seeds) {
         if (write) tsr::testing::WriteFileBytes(folder + "/" + name, seed);
         EXPECT_EQ(tsr::testing::ReadFileBytes(folder + "/" + name), seed) << name;
+    }
+}
+
+// The decks read whole leave the context's next shape id one above the largest the walker finds;
+// with model pages linked by hand to the read containers (the main master, the slides following
+// it), every shape that names a master shape finds one of that id, the chain that comes back to
+// its own shape included, and its outline is then set up from the shape and its master, each
+// page's drawing as the walker decodes it with the same links.
+TEST(PPTFixtures, ShapesFindTheirMastersThroughThePagesLinkedToTheirContainers) {
+    for (const char* deck : kPPTFixtureDecks) {
+        SCOPED_TRACE(deck);
+        const std::vector<uint8_t> stream = pptFixtureStream(deck, u"\\PowerPoint Document");
+        const WalkedStream walked = readPPTWalk(deck).at("PowerPoint_Document");
+        auto context = make<PPTReadWriteHelper>();
+        bool complete = false;
+        const auto storages = pptStorageClassesAt(stream, walked, context.get());
+        const std::vector<tsr::testing::PPTStreamRecord> records =
+            tsr::testing::ReadPPTStreamRecords(stream, context.get(), &complete, &storages);
+        ASSERT_TRUE(complete);
+        uint32_t next = 0x800;
+        for (const auto& [offset, name] : walked.decodedNames)
+            if (name == "OfficeArtDrawing")
+                next = std::max<uint32_t>(next, std::stoul(walked.decoded.at(offset).at("nextShapeId")));
+        EXPECT_EQ(context->GetNextContainerID(), next);
+
+        Ref<MasterSlide> master;
+        std::vector<Ref<SlideBase>> pages;
+        std::vector<uint32_t> pageOffsets;
+        for (const auto& entry : records) {
+            if (auto* container = dynamic_cast<MainMasterContainer*>(entry.record.get()); container && !master) {
+                master = make<MasterSlide>(nullptr);
+                master->m_pContainer = container;
+                pages.push_back(master);
+                pageOffsets.push_back(entry.offset);
+            } else if (auto* slide = dynamic_cast<SlideContainer*>(entry.record.get())) {
+                auto page = make<Slide>(nullptr);
+                page->m_pContainer = slide;
+                page->m_pMasterSlide = master.get();
+                pages.push_back(page);
+                pageOffsets.push_back(entry.offset);
+            }
+        }
+        ASSERT_TRUE(master);
+        // Each page's drawing, its outlines now set up with the masters, as the walker decodes the
+        // drawing of the page's first drawing container.
+        for (size_t p = 0; p < pages.size(); ++p) {
+            SCOPED_TRACE("page at " + std::to_string(pageOffsets[p]));
+            // The first header of a type after the one at start, inside it.
+            const auto firstInside = [&](std::vector<WalkedHeader>::const_iterator start, uint16_t type) {
+                const uint32_t end = start->offset + 8 + start->length;
+                return std::find_if(start + 1, walked.headers.cend(), [&](const WalkedHeader& header) {
+                    return header.offset < end && header.type == type;
+                });
+            };
+            const auto pageHeader =
+                std::find_if(walked.headers.cbegin(), walked.headers.cend(),
+                             [&](const WalkedHeader& header) { return header.offset == pageOffsets[p]; });
+            ASSERT_NE(pageHeader, walked.headers.cend());
+            const auto drawingContainer = firstInside(pageHeader, 0x040C);
+            ASSERT_NE(drawingContainer, walked.headers.cend());
+            const auto drawingHeader = firstInside(drawingContainer, 0xF002);
+            ASSERT_NE(drawingHeader, walked.headers.cend());
+            PPTDecodedFields expected = walked.decoded.at(drawingHeader->offset);
+            expected.erase("zeroed");
+            EXPECT_EQ(drawingFieldsOf(pages[p]->m_pContainer->drawing->OfficeArtDg.get(), pages[p].get(), nullptr),
+                      expected);
+        }
+        int named = 0;
+        for (const Ref<SlideBase>& page : pages) {
+            PPTTraverser reader(nullptr);
+            reader.m_pCurrentSlide = page.get();
+            std::function<void(OfficeArtSpgrContainer*)> walk = [&](OfficeArtSpgrContainer* group) {
+                for (const Ref<OfficeArtSpgrContainerFileBlock>& block : group->rgfb) {
+                    OfficeArtBase* member = block->m_pContainedObject_.get();
+                    if (auto* inner = OfficeArtRecordCast<OfficeArtSpgrContainer>(member)) walk(inner);
+                    auto* shape = dynamic_cast<PPTOfficeArtSpContainer*>(member);
+                    if (!shape || !shape->shapeProp) continue;
+                    // Every child of a client data is read as its record: none is kept as bytes.
+                    if (auto* data = dynamic_cast<PPTOfficeArtClientData*>(shape->clientData.get())) {
+                        EXPECT_TRUE(data->m_pUnknownOARecords.empty());
+                        for (const auto& entry : data->rgShapeClientRoundtripData)
+                            EXPECT_NE(typeid(*entry->m_pContainedItem_.get()), typeid(PPTBlobRecordBase));
+                    }
+                    shape->SetupShapeMaster(&reader);
+                    const OfficeArtFOPTE* id =
+                        shape->shapePrimaryOptions ? shape->shapePrimaryOptions->GetProperty(0x0301) : nullptr;
+                    if (shape->shapeProp->fHaveMaster && id) {
+                        ++named;
+                        ASSERT_TRUE(shape->m_pMasterShape);
+                        EXPECT_EQ(shape->m_pMasterShape->shapeProp->spid, id->op);
+                    }
+                    auto object = make<QuilletRectangle>(nullptr);
+                    reader.m_pCurrentShape = object.get();
+                    shape->SetupShapeLine(&reader);
+                    EXPECT_GT(object->GetLineStyle()->GetThickness(), 0);
+                }
+            };
+            auto* drawing = page->m_pContainer->drawing->OfficeArtDg.get();
+            if (drawing->groupShape) walk(drawing->groupShape.get());
+        }
+        if (std::string(deck) == "patched-shapes") EXPECT_GT(named, 0);
     }
 }

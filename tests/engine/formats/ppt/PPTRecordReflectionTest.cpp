@@ -28,6 +28,7 @@ TEST(PPTRecordReflection, NewRecordsWriteWhatTheyMeasureAndReadBackTheSame) {
         static const std::set<std::string> unwritable = {"CryptSession10Container",
                                                          "DocProgBinaryTagContainer",
                                                          "SlideProgBinaryTagContainer",
+                                                         "ShapeProgBinaryTagContainer",
                                                          "SlideSchemeColorSchemeAtom",
                                                          "SchemeListElementColorSchemeAtom",
                                                          "SlideContainer",

@@ -1,0 +1,98 @@
+#pragma once
+// The client records of a slide's shapes: what the slide-show format keeps in an OfficeArt shape
+// container beside the records every drawing shares. The anchor is the shape's rectangle on the
+// slide; the client data holds the shape's slide-show properties as slide-show records; the text
+// box holds the shape's text.
+//
+// These are OfficeArt records, whose recLen is fixed from their measure before anything is
+// written: every slide-show child they hold measures exactly what it writes.
+#include <cstdint>
+#include <vector>
+
+#include "engine/drawing/officeart/OfficeArtShapes.h"
+
+namespace tsr {
+
+class AnimationInfoContainer;
+class ExObjRefAtom;
+class MouseClickInteractiveInfoContainer;
+class MouseOverInteractiveInfoContainer;
+class PlaceholderAtom;
+class PPTRecordBase;
+class RecolorInfoAtom;
+class RectStruct;
+class ShapeClientRoundtripDataSubContainerOrAtom;
+class ShapeFlags10Atom;
+class ShapeFlagsAtom;
+class SmallRectStruct;
+
+// The anchor's rectangle: 8 bytes of 16-bit corners or 16 of 32-bit ones, kept in the kind read.
+// A body of another length is kept as its bytes: the shape's next record starts after it.
+class OfficeArtClientAnchorData : public Object {
+public:
+    OfficeArtClientAnchorData();
+    ~OfficeArtClientAnchorData() override;
+    bool ReadFromStream(BaseBinaryInputStream* stream, uint32_t length);
+    uint32_t GetLength() const;
+    bool WriteToStream(BaseBinaryOutputStream* stream) const;
+    bool Match(const OfficeArtClientAnchorData* other) const;
+    // The corners widened to 32 bits; false without a rectangle.
+    bool GetRect(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) const;
+
+    Ref<Object> m_pContainedItem_;  // a RectStruct, a SmallRectStruct or none
+    std::vector<uint8_t> m_otherBody;  // the body of another length, when there is no rectangle
+};
+
+class PPTOfficeArtClientAnchor : public OfficeArtClientAnchor {
+public:
+    PPTOfficeArtClientAnchor();
+    ~PPTOfficeArtClientAnchor() override;
+    bool ReadBody(BaseBinaryInputStream* stream) override;
+    uint32_t GetBodyLength() const override;
+    bool WriteBody(BaseBinaryOutputStream* stream) override;
+    bool Match(const OfficeArtBase* other) const override;
+
+    Ref<OfficeArtClientAnchorData> clientAnchorData;
+};
+
+// The shape's slide-show properties. Children are recognised by type in any order and written
+// back in a fixed one: the single children, the round-trip entries, then what was not recognised,
+// byte for byte. Of a single child met twice the later is kept.
+class PPTOfficeArtClientData : public OfficeArtClientData {
+public:
+    PPTOfficeArtClientData();
+    ~PPTOfficeArtClientData() override;
+    bool ReadBody(BaseBinaryInputStream* stream) override;
+    uint32_t GetBodyLength() const override;
+    bool WriteBody(BaseBinaryOutputStream* stream) override;
+    // The single children and the round-trip entries; what was not recognised is not walked.
+    void DoTraverse(OfficeBinaryTraverserBase* traverser) override;
+    // The single children present here must be in the other record too and match; both round-trip
+    // lists match element by element.
+    bool Match(const OfficeArtBase* other) const override;
+    // The present single children and the round-trip entries, in the order they are written.
+    std::vector<PPTRecordBase*> GetChildRecords() const;
+
+    Ref<ShapeFlagsAtom> shapeFlagsAtom;
+    Ref<ShapeFlags10Atom> shapeFlags10Atom;
+    Ref<ExObjRefAtom> exObjRefAtom;
+    Ref<AnimationInfoContainer> animationInfo;
+    Ref<MouseClickInteractiveInfoContainer> mouseClickInteractiveInfo;
+    Ref<MouseOverInteractiveInfoContainer> mouseOverInteractiveInfo;
+    Ref<PlaceholderAtom> placeholderAtom;
+    Ref<RecolorInfoAtom> recolorInfoAtom;
+    std::vector<Ref<ShapeClientRoundtripDataSubContainerOrAtom>> rgShapeClientRoundtripData;
+};
+
+// The shape's text, kept as its body's bytes until the shape text is read as records.
+class PPTOfficeArtClientTextbox : public OfficeArtClientTextbox {
+public:
+    bool ReadBody(BaseBinaryInputStream* stream) override;
+    uint32_t GetBodyLength() const override { return uint32_t(m_body.size()); }
+    bool WriteBody(BaseBinaryOutputStream* stream) override;
+    bool Match(const OfficeArtBase* other) const override;
+
+    std::vector<uint8_t> m_body;
+};
+
+}  // namespace tsr
