@@ -1,4 +1,4 @@
-// Slide-show records read from arbitrary bytes. The first byte (modulo 3) chooses what the rest
+// Slide-show records read from arbitrary bytes. The first byte (modulo 4) chooses what the rest
 // is: 0 a document stream, read record after record as the classes of the reflection table that
 // their types name (others kept as bytes); 1 a Current User stream; 2 one record of a class of the
 // reflection table, chosen by the next two bytes (little-endian, modulo the number of classes) in
