@@ -49,18 +49,7 @@ struct AdaptorDocument {
     Ref<DocumentPosition> at(uint32_t offset) const {
         return document->GetDocumentContent()->newOffsetPosition(offset);
     }
-    // The runs' texts, a star after each bold one.
-    std::string runs() const {
-        std::string out;
-        for (uint32_t i = 0; i < paragraph->GetObjectCount(); ++i) {
-            auto* run = cast<TextRun>(paragraph->GetObject(i));
-            if (!run) continue;
-            bool bold = false;
-            run->GetCharacterStyle()->GetBold(&bold);
-            out += run->GetText()->toUTF8() + (bold ? "* " : " ");
-        }
-        return out;
-    }
+    std::string runs() const { return tsr::testing::richtext::boldRunsOf(paragraph); }
 };
 
 }  // namespace

@@ -1,8 +1,11 @@
 #pragma once
-// Leaves appended to a paragraph, for tests that build rich-text trees by hand.
+// Leaves appended to a paragraph, for tests that build rich-text trees by hand, and a short
+// listing of a paragraph's runs to check what an edit made of them.
+#include <string>
 #include <string_view>
 
 #include "engine/drawing/objects/ImageAttributes1.h"
+#include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/TextRun.h"
 
@@ -31,6 +34,19 @@ inline Ref<ImageAttributes1> smallPicture() {
     const uint8_t bytes[] = {1, 2, 3};
     picture->m_pData_ = Data::create(bytes, sizeof bytes);
     return picture;
+}
+
+// The paragraph's text runs, each followed by a star when it shows bold.
+inline std::string boldRunsOf(Paragraph1* paragraph) {
+    std::string out;
+    for (uint32_t i = 0; i < paragraph->GetObjectCount(); ++i) {
+        auto* run = cast<TextRun>(paragraph->GetObject(i));
+        if (!run) continue;
+        bool bold = false;
+        run->GetCharacterStyle()->GetBold(&bold);
+        out += run->GetText()->toUTF8() + (bold ? "* " : " ");
+    }
+    return out;
 }
 
 }  // namespace tsr::testing::richtext

@@ -29,18 +29,7 @@ namespace {
 
 namespace rt = tsr::testing::richtext;
 
-// The paragraph's text runs, each followed by a star when it shows bold.
-std::string boldRunsOf(Paragraph1* paragraph) {
-    std::string out;
-    for (uint32_t i = 0; i < paragraph->GetObjectCount(); ++i) {
-        auto* run = cast<TextRun>(paragraph->GetObject(i));
-        if (!run) continue;
-        bool bold = false;
-        run->GetCharacterStyle()->GetBold(&bold);
-        out += run->GetText()->toUTF8() + (bold ? "* " : " ");
-    }
-    return out;
-}
+using tsr::testing::richtext::boldRunsOf;
 
 // Three paragraphs "ab", "cd", "ef" (glyphs 0-2, 3-5, 6-8 with their marks), read from DOC or from
 // DOCX (package paragraphs p1 to p3), recording undo.
