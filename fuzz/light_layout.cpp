@@ -3,8 +3,8 @@
 // a new text run and 0xFFFE is a picture. Layout must end, and every character must lie on exactly
 // one line, before and after the edit. Then the document edits at carets the same bytes place:
 // return, steps back and forth, typing, backspace at a paragraph's start and a range over two
-// paragraphs; after each, every paragraph's lines still hold its characters and the caret stands
-// inside its paragraph.
+// paragraphs; after each, every paragraph's lines still hold its characters, the caret stands
+// inside its paragraph, and the paragraphs stand where a whole layout puts them.
 #include <cstdint>
 #include <vector>
 
@@ -35,6 +35,13 @@ void checkLightDocument(Document* document, InsertionPoint* caret, int32_t width
         holder->indexOfObject(caret->block()) == kLightNotFound ||
         int64_t(caret->uiBlockIndex()) > caret->block()->blockLength())
         __builtin_trap();
+    // Children placed when asked for, from the last up, stand where a whole layout puts them.
+    std::vector<float> asked;
+    for (uint32_t k = document->objects()->count(); k-- > 0;)
+        asked.push_back(cast<BaseChildObject>(document->objects()->objectAtIndex(k))->YOffsetFromTopLevel());
+    document->layoutDocumentObjects();
+    for (uint32_t k = document->objects()->count(), i = 0; k-- > 0; ++i)
+        if (cast<BaseChildObject>(document->objects()->objectAtIndex(k))->layoutY() != asked[i]) __builtin_trap();
 }
 
 void checkLightLines(Paragraph* paragraph) {

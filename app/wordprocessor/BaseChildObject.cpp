@@ -57,13 +57,18 @@ void BaseChildObject::InsertObject(Ref<BaseChildObject> child, uint32_t index) {
     if (!child || !_objects) return;
     child->setParent(this);
     if (index > _objects->count()) index = _objects->count();
+    child->setIndexHint(index);
     _objects->insertObject(std::move(child), index);
+    childListChangedFrom(index);
 }
 
 void BaseChildObject::AddObject(Ref<BaseChildObject> child) {
     if (!child || !_objects) return;
     child->setParent(this);
+    const uint32_t index = _objects->count();
+    child->setIndexHint(index);
     _objects->addObject(std::move(child));
+    childListChangedFrom(index);
 }
 
 BaseChildObject* BaseChildObject::GetObjectAtIndex(int32_t index) const {

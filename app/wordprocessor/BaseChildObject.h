@@ -50,8 +50,13 @@ public:
     void setBottomMargin(int32_t margin) { _bottomMargin.store(margin, std::memory_order_relaxed); }
     virtual int32_t width() const { return _width.load(std::memory_order_relaxed); }
     virtual void setWidth(int32_t width) { _width.store(width, std::memory_order_relaxed); }
+    // The position as last placed; a container places its children lazily after an edit, so
+    // readers that need it current ask YOffsetFromTopLevel.
     float layoutY() const { return _layoutY.load(std::memory_order_relaxed); }
     void setLayoutY(float y) { _layoutY.store(y, std::memory_order_relaxed); }
+    // Where the parent's list last held this node; only a hint, checked against the list.
+    uint32_t indexHint() const { return _indexHint.load(std::memory_order_relaxed); }
+    void setIndexHint(uint32_t index) const { _indexHint.store(index, std::memory_order_relaxed); }
     float layoutX() const { return _layoutX.load(std::memory_order_relaxed); }
     void setLayoutX(float x) { _layoutX.store(x, std::memory_order_relaxed); }
     bool scaleLeftAndRightMargins() const { return _scaleLeftAndRightMargins.load(std::memory_order_relaxed); }
@@ -124,6 +129,10 @@ public:
     // An object a client attaches to the node; released with it. Nothing in the model reads it.
     Ref<Object> m_pCookie;
 
+protected:
+    // The children from the index on moved or changed (InsertObject and AddObject tell).
+    virtual void childListChangedFrom(uint32_t) {}
+
 private:
     int32_t scaledMargin(int32_t margin) const;
 
@@ -136,6 +145,7 @@ private:
     std::atomic<int32_t> _width{0};
     std::atomic<float> _layoutY{0};
     std::atomic<float> _layoutX{0};
+    mutable std::atomic<uint32_t> _indexHint{UINT32_MAX};
     std::atomic<bool> _scaleLeftAndRightMargins{false};
 };
 

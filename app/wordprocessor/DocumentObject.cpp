@@ -49,7 +49,10 @@ float DocumentObject::XOffsetFromTopLevel() const {
     return x;
 }
 
-float DocumentObject::YOffsetFromTopLevel() const { return layoutY(); }
+float DocumentObject::YOffsetFromTopLevel() const {
+    DocumentObjectContainer::placeNode(this);
+    return layoutY();
+}
 float DocumentObject::YFromLine(Line*) const { return 0.0f; }
 
 void DocumentObject::recalculateLines(Rect, bool*, uint32_t) {}

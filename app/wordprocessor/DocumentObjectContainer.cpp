@@ -1,5 +1,7 @@
 #include "app/wordprocessor/DocumentObjectContainer.h"
 
+#include <algorithm>
+
 #include "app/wordprocessor/Block.h"
 #include "app/wordprocessor/Document.h"
 #include "app/wordprocessor/InsertionPoint.h"
@@ -145,19 +147,101 @@ float DocumentObjectContainer::height() const {
     return float(margins + TruncateToInt32(contentHeight()));
 }
 
-void DocumentObjectContainer::layoutDocumentObjects() {
-    if (!objects()) return;
+void DocumentObjectContainer::layoutDocumentObjects() { placeChildrenFrom(0, nullptr); }
+
+void DocumentObjectContainer::placeChildrenFrom(uint32_t index, const BaseChildObject* stopAfter) const {
+    MutableArray* list = objects();
+    if (!list) return;
+    const uint32_t n = list->count();
+    if (index > n) index = n;
     const float scale = GetViewScaleFactor();
-    float y = YOffsetFromTopLevel();
-    for (const Ref<Object>& object : objects()->objects()) {
-        auto* child = cast<BaseChildObject>(object.get());
+    float y;
+    const auto* previous = index > 0 ? cast<BaseChildObject>(list->objectAtIndex(index - 1)) : nullptr;
+    if (previous) {
+        // Carried on from the last child placed with the same additions the whole walk makes, so
+        // that a child placed late lies exactly where the whole walk would put it.
+        y = previous->layoutY();
+        y += previous->height();
+        y += scale * float(previous->bottomMargin());
+    } else {
+        index = 0;
+        y = YOffsetFromTopLevel();
+    }
+    _placedCount.store(index, std::memory_order_relaxed);
+    uint32_t k = index;
+    for (; k < n; ++k) {
+        auto* child = cast<BaseChildObject>(list->objectAtIndex(k));
         if (!child) continue;
+        child->setIndexHint(k);
         y += scale * float(child->topMargin());
         child->setLayoutY(y);
+        // Counted before the table places its cells, which ask where the table is.
+        _placedCount.store(k + 1, std::memory_order_relaxed);
         y += child->height();
         // A table's rows stand below its own top, which has just been placed.
         if (auto* table = cast<Table>(child)) table->layoutDocumentObjectContainers();
         y += scale * float(child->bottomMargin());
+        if (child == stopAfter) {
+            ++k;
+            break;
+        }
+    }
+    _placedCount.store(k, std::memory_order_relaxed);
+}
+
+void DocumentObjectContainer::invalidateLayoutFrom(uint32_t index) {
+    if (_placedCount.load(std::memory_order_relaxed) > index) _placedCount.store(index, std::memory_order_relaxed);
+}
+
+int32_t DocumentObjectContainer::hintedIndexOf(const BaseChildObject* child) const {
+    MutableArray* list = objects();
+    if (!list || !child) return kLightNotFound;
+    const uint32_t hint = child->indexHint();
+    if (hint < list->count() && list->objectAtIndex(hint) == child) return int32_t(hint);
+    const int64_t index = list->indexOfObjectIdenticalTo(child);
+    if (index < 0 || index >= int64_t(list->count())) return kLightNotFound;
+    child->setIndexHint(uint32_t(index));
+    return int32_t(index);
+}
+
+void DocumentObjectContainer::ensureLaidOut(const BaseChildObject* child) const {
+    MutableArray* list = objects();
+    if (!list || !child) return;
+    const uint32_t placed = std::min(_placedCount.load(std::memory_order_relaxed), list->count());
+    const uint32_t hint = child->indexHint();
+    if (hint < placed && list->objectAtIndex(hint) == child) return;
+    const int32_t index = hintedIndexOf(child);
+    if (index == kLightNotFound) return;  // a detached node keeps where it was
+    // Found before the placed ones end although its hint did not hold: the list was changed
+    // behind the container's back, and nothing placed can be trusted.
+    placeChildrenFrom(uint32_t(index) >= placed ? placed : 0, child);
+}
+
+void DocumentObjectContainer::placeNode(const BaseChildObject* node) {
+    const BaseChildObject* up = node ? node->parent() : nullptr;
+    if (!up) return;
+    // The outermost first: a container's own place decides its children's.
+    placeNode(up);
+    if (const auto* container = cast<const DocumentObjectContainer>(up)) container->ensureLaidOut(node);
+}
+
+void DocumentObjectContainer::childHeightChanged(const BaseChildObject* child) {
+    const BaseChildObject* node = child;
+    for (int depth = 0; node && depth < 256; ++depth) {
+        BaseChildObject* up = node->parent();
+        if (!up) return;
+        if (auto* container = cast<DocumentObjectContainer>(up)) {
+            MutableArray* list = container->objects();
+            const uint32_t hint = node->indexHint();
+            if (list && hint < list->count() && list->objectAtIndex(hint) == node) {
+                // A table is placed again too: its rows below the cell that grew move.
+                container->invalidateLayoutFrom(cast<const Table>(node) ? hint : hint + 1);
+            } else {
+                // No search for it: a document being laid out whole re-breaks every child.
+                container->invalidateLayoutFrom(0);
+            }
+        }
+        node = up;
     }
 }
 
@@ -259,6 +343,9 @@ void DocumentObjectContainer::recalculateLines(Rect rectangle, InsertionPoint* i
             from = int32_t(index) - 1;
         }
         paragraph->recalculateLines(rectangle, lineCountChanged, uint32_t(from));
+        // The re-break has marked what moves below the paragraph if it changed height; those
+        // children are placed when next asked for.
+        if (paragraph->parent() == this) return;
     }
     layoutDocumentObjects();
 }

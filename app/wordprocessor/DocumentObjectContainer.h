@@ -2,7 +2,10 @@
 // The node that holds a vertical sequence of paragraphs and tables: the base of the document, its
 // headers and footers, and table cells. Children stack top to bottom with nothing between them but
 // their own top and bottom margins, scaled by the view's zoom; a child's height is already in view
-// units. Every y look-up walks the children from the first: there is no index to keep up to date.
+// units. Typing changes one paragraph, but a return or a paragraph that grows moves every child
+// below it: those children are placed when their position is next asked for, so that a keystroke
+// in a long document costs what it changes, not what follows it. Y look-ups from a y walk the
+// children from the first.
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -74,6 +77,17 @@ public:
     float contentHeight() const;
     // Gives every child its layoutY, and places the rows and cells of every table.
     void layoutDocumentObjects();
+    // The children from the index on are to be placed again when next asked for.
+    void invalidateLayoutFrom(uint32_t index);
+    // Places the children up to the child where they are not placed yet (all of them when the
+    // child is not found past those already placed: the list changed since they were).
+    void ensureLaidOut(const BaseChildObject* child) const;
+    // Places the node, and the containers around it, where they are not placed yet.
+    static void placeNode(const BaseChildObject* node);
+    // A child's height changed: what lies below it moves, here and in every container around.
+    static void childHeightChanged(const BaseChildObject* child);
+    // The child's index, through its hint when the hint still holds; kLightNotFound when absent.
+    int32_t hintedIndexOf(const BaseChildObject* child) const;
     // The top of the child's top margin; the container's own offset for the first child and for
     // an object that is not a child.
     float YFromDocumentObject(const BaseChildObject* child) const;
@@ -263,10 +277,15 @@ public:
 private:
     // The child's share of the stack: its scaled margins and its height.
     static float stackedHeight(const BaseChildObject* child, float scale);
+    void childListChangedFrom(uint32_t index) override { invalidateLayoutFrom(index); }
+    // Places the children from the index on, stopping after the child when one is given.
+    void placeChildrenFrom(uint32_t index, const BaseChildObject* stopAfter) const;
 
     std::atomic<uint32_t> _colBackground{kContainerNoBackground};
     // Seconds since the reference date; a date object is made only when asked for.
     std::atomic<double> _lastModifiedSeconds;
+    // How many children, from the first, have their layoutY where the layout would put them.
+    mutable std::atomic<uint32_t> _placedCount{0};
     std::atomic<bool> _spellCheckEnabled{false};
     Ref<TextChecker> m_pTextChecker;
     // The child the last successful find ended in; only a hint, checked before use.

@@ -33,7 +33,11 @@ void renumberAfterNumberedParagraph(DocumentObjectContainer* container, Paragrap
 }
 
 void removeContainerChild(DocumentObjectContainer* container, DocumentObject* child) {
-    if (container->objects() && child) container->objects()->removeObjectIdenticalTo(child);
+    if (!container->objects() || !child) return;
+    const int32_t index = container->hintedIndexOf(child);
+    if (index == kLightNotFound) return;
+    container->objects()->removeObjectAtIndex(uint32_t(index));
+    container->invalidateLayoutFrom(uint32_t(index));
 }
 
 }  // namespace
@@ -76,7 +80,7 @@ bool DocumentObjectContainer::writeCharacter(const String* string, InsertionPoin
 }
 
 Ref<Paragraph> DocumentObjectContainer::splitParagraph(Paragraph* paragraph, InsertionPoint* insertionPoint) {
-    const int32_t index = indexOfObject(paragraph);
+    const int32_t index = hintedIndexOf(paragraph);
     if (index == kLightNotFound || !insertionPoint) return nullptr;
     Ref<Paragraph> next = Paragraph::initWithParent(this);
     insertDocumentObject(next, index + 1);
@@ -143,6 +147,7 @@ bool DocumentObjectContainer::deleteCharactersInRange(SelectionRange* range, boo
     int32_t r = i1 + 1;
     if (auto* firstParagraph = cast<Paragraph>(first.get())) firstParagraph->deleteCharactersToEndFromInsertionPoint(a);
     else if (cast<Table>(first.get()) && !keepTables) r = i1;
+    list->invalidateLayoutFrom(uint32_t(r));
     while (r < i2) {
         list->objects()->removeObjectAtIndex(uint32_t(r));
         --i2;
@@ -300,7 +305,7 @@ bool DocumentObjectContainer::moveForwards(InsertionPoint* insertionPoint) {
 
 void DocumentObjectContainer::renumberFollowingParagraphs(DocumentObject* child) {
     if (!child || child->parent() != this) return;
-    const int32_t index = indexOfObject(child);
+    const int32_t index = hintedIndexOf(child);
     if (index == kLightNotFound) return;
     const int32_t level = child->GetLevel();
     int32_t number = child->GetBulletNumber();

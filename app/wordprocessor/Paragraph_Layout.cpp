@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/wordprocessor/DocumentObjectContainer.h"
 #include "app/wordprocessor/DocumentView.h"
 #include "app/wordprocessor/ImageBlock.h"
 #include "app/wordprocessor/Paragraph.h"
@@ -343,6 +344,7 @@ void Paragraph::recalculateLines(Rect rectangle, bool* lineCountChanged, uint32_
     const int32_t maxLineWidth = width();
     if (lineCountChanged) *lineCountChanged = false;
     const uint32_t before = _lines->count();
+    const float heightBefore = height();
     const int32_t restart = findIndexOfPreviousLineEndingWithHardBreakStartingFromLine(int32_t(fromLine));
     int32_t blockIndex = 0;
     uint32_t startIndex = 0;
@@ -365,6 +367,7 @@ void Paragraph::recalculateLines(Rect rectangle, bool* lineCountChanged, uint32_
         for (const Ref<Object>& object : *_lines)
             cast<Line>(object.get())->distributeWidthAcrossJustifiedCharacters(width());
     if (lineCountChanged) *lineCountChanged = _lines->count() != before;
+    if (height() != heightBefore) DocumentObjectContainer::childHeightChanged(this);
 }
 
 void Paragraph::recalculateLines() { recalculateLines(Rect{Point{}, Size{float(width()), 0}}, nullptr, 0); }

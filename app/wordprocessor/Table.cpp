@@ -163,7 +163,10 @@ float TableRow::XOffsetFromTopLevel() const {
     return float(TruncateToInt32(double(leftMargin()) + (up ? up->XOffsetFromTopLevel() : 0.0f)));
 }
 
-float TableRow::YOffsetFromTopLevel() const { return layoutY(); }
+float TableRow::YOffsetFromTopLevel() const {
+    DocumentObjectContainer::placeNode(this);
+    return layoutY();
+}
 
 TableCell* TableRow::cellFromX(int32_t x) const {
     float right = float(TruncateToInt32(XOffsetFromTopLevel()));

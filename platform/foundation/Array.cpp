@@ -1,6 +1,8 @@
 #include "platform/foundation/Array.h"
 
 #include <algorithm>
+#include <cstring>
+#include <new>
 
 #include "platform/foundation/Exception.h"
 #include "platform/foundation/String.h"
@@ -69,9 +71,22 @@ void MutableArray::addObjectsFromArray(const Array* other) {
     if (other) m_objects.insert(m_objects.end(), other->objects().begin(), other->objects().end());
 }
 
+// A reference is one pointer that nothing points back at, so references move to their
+// neighbours' places as bytes, their counts untouched: a list of ten thousand paragraphs spent nine
+// instructions a reference shifting them one by one for each paragraph put into its middle.
+static_assert(sizeof(Ref<Object>) == sizeof(Object*));
+
 void MutableArray::insertObject(Ref<Object> object, uint32_t index) {
     if (index > m_objects.size()) throw Exception("NSRangeException", "Index out of bounds");
-    m_objects.insert(m_objects.begin() + index, checked(std::move(object)));
+    Ref<Object> inserted = checked(std::move(object));
+    m_objects.emplace_back();  // an empty reference at the end, overwritten below
+    Ref<Object>* data = m_objects.data();
+    const size_t after = m_objects.size() - 1 - index;
+    if (after > 0)
+        std::memmove(static_cast<void*>(data + index + 1), static_cast<const void*>(data + index),
+                     after * sizeof(Ref<Object>));
+    // The slot's old bytes now belong to the next slot: constructed over, not released.
+    new (static_cast<void*>(data + index)) Ref<Object>(std::move(inserted));
 }
 
 void MutableArray::replaceObjectAtIndex(uint32_t index, Ref<Object> object) {
@@ -81,7 +96,17 @@ void MutableArray::replaceObjectAtIndex(uint32_t index, Ref<Object> object) {
 
 void MutableArray::removeObjectAtIndex(uint32_t index) {
     checkIndex(index, m_objects.size());
-    m_objects.erase(m_objects.begin() + index);
+    // Released once the list is whole again, in case the object's end reaches back into it.
+    Ref<Object> removed = std::move(m_objects[index]);
+    Ref<Object>* data = m_objects.data();
+    const size_t after = m_objects.size() - 1 - index;
+    if (after > 0) {
+        std::memmove(static_cast<void*>(data + index), static_cast<const void*>(data + index + 1),
+                     after * sizeof(Ref<Object>));
+        // The last slot's bytes were moved down a place: emptied without a release.
+        new (static_cast<void*>(data + m_objects.size() - 1)) Ref<Object>();
+    }
+    m_objects.pop_back();
 }
 
 void MutableArray::removeObjectsInRange(uint32_t location, uint32_t length) {

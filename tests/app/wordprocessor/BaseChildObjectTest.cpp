@@ -215,10 +215,11 @@ TEST(LightTree, OffsetsAddUpFromTheTopAndScaleWithTheView) {
     Ref<DocumentObject> object = objectWith(document.get(), {block});
     object->setLeftMargin(10);
     object->setLayoutX(5.5f);
-    object->setLayoutY(40.0f);
+    object->setTopMargin(20);  // placed 20 × 2.0 below the document's top when asked for
     block->setLeftMargin(3);
     block->setTopMargin(4);
-    // The document adds its margin; the object, lying in the document, its margin and laid-out x.
+    // The document adds its margin; the object, lying in the document, its margin and laid-out x;
+    // downwards the object stands where the document places it.
     EXPECT_EQ(document->XOffsetFromTopLevel(), 7.0f);
     EXPECT_EQ(object->XOffsetFromTopLevel(), 10.0f + 5.5f + 7.0f);
     EXPECT_EQ(block->XOffsetFromTopLevel(), 3.0f + 22.5f);

@@ -276,5 +276,73 @@ TEST(LightContainerMoves, TheMovedFlagTellsWhenTheCaretWentIntoAnotherObject) {
     }
 }
 
+// After an edit the children below the caret's paragraph are placed when asked for. Wherever they
+// are asked for, in whatever order, they must stand exactly where a whole layout puts them: typing,
+// returns and joins in the body and in a cell, and a list changed behind the container's back.
+TEST(LightContainerPlacement, ChildrenPlacedWhenAskedStandWhereAWholeLayoutPutsThem) {
+    BodyFixture f(120);
+    for (int k = 0; k < 12; ++k) {
+        Paragraph* paragraph = f.add(u"some words to wrap across lines " + std::u16string(size_t(k % 4), u'x'));
+        paragraph->setTopMargin(k % 3);
+        paragraph->setBottomMargin(2 * (k % 2));
+    }
+    addTable(f.document.get(), {{{u"cell one"}, {u"cell two"}}, {{u"under"}, {u"last"}}});
+    for (int k = 0; k < 6; ++k) f.add(u"after the table " + std::u16string(size_t(k), u'y'));
+    f.document->setWidth(120);
+    f.document->recalculateLines();
+    Table* table = nullptr;
+    for (const Ref<Object>& object : f.document->objects()->objects())
+        if (auto* found = cast<Table>(object.get())) table = found;
+    ASSERT_NE(table, nullptr);
+
+    // Asks every child (and every row and cell paragraph of the table) from the bottom up, then
+    // lays the document out whole and compares.
+    auto checkPlacement = [&](const char* step) {
+        std::vector<float> asked;
+        std::vector<const BaseChildObject*> nodes;
+        for (const Ref<Object>& object : f.document->objects()->objects())
+            nodes.push_back(cast<BaseChildObject>(object.get()));
+        for (const Ref<Object>& rowObject : table->objects()->objects()) {
+            auto* row = cast<TableRow>(rowObject.get());
+            nodes.push_back(row);
+            for (int32_t c = 0; c < row->cellCount(); ++c)
+                for (const Ref<Object>& object : row->cellAtIndex(c)->objects()->objects())
+                    nodes.push_back(cast<BaseChildObject>(object.get()));
+        }
+        for (size_t k = nodes.size(); k-- > 0;) asked.push_back(nodes[k]->YOffsetFromTopLevel());
+        f.document->layoutDocumentObjects();
+        for (size_t k = nodes.size(); k-- > 0;)
+            ASSERT_EQ(asked[nodes.size() - 1 - k], nodes[k]->layoutY()) << step << ", node " << k;
+    };
+
+    Ref<InsertionPoint> p = BodyFixture::caretIn(f.at(5), 10);
+    for (int k = 0; k < 60; ++k) {
+        auto* paragraph = cast<Paragraph>(p->paragraph());
+        ASSERT_TRUE(paragraph);
+        if (k % 9 == 8) BodyFixture::type(paragraph, p.get(), u"\n");
+        else if (k % 13 == 12)
+            cast<DocumentObjectContainer>(paragraph->parent())->deleteCharacterBeforeInsertionPoint(p.get());
+        else BodyFixture::type(paragraph, p.get(), k % 5 == 4 ? u" " : u"w");
+        if (k % 7 == 6) checkPlacement("body");
+    }
+    checkPlacement("body, at the end");
+
+    // In a cell: the cell grows, the rows under it and the paragraphs after the table move.
+    auto* cellParagraph = cast<Paragraph>(table->topLeftCell()->firstDocumentObject());
+    ASSERT_NE(cellParagraph, nullptr);
+    Ref<InsertionPoint> q = BodyFixture::caretIn(cellParagraph, 4);
+    for (int k = 0; k < 30; ++k) {
+        BodyFixture::type(cast<Paragraph>(q->paragraph()), q.get(), k % 10 == 9 ? u"\n" : u"z ");
+        if (k % 6 == 5) checkPlacement("cell");
+    }
+
+    // Removed without the container knowing: the first child asked for below it still lands
+    // where a whole layout puts it.
+    f.document->objects()->removeObjectAtIndex(2);
+    const float asked = f.at(8)->YOffsetFromTopLevel();
+    f.document->layoutDocumentObjects();
+    EXPECT_EQ(asked, f.at(8)->layoutY());
+}
+
 }  // namespace
 }  // namespace tsr

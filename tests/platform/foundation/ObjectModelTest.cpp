@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/foundation/Foundation.h"
 
@@ -101,6 +102,41 @@ TEST(ObjectModel, ArraysRejectNullPointersAndOutOfRangeIndexes) {
     }
     EXPECT_EQ(array->indexOfObject(String::literal(u"a")), 0);
     EXPECT_EQ(array->indexOfObjectIdenticalTo(String::literal(u"a")), -1);
+}
+
+TEST(ObjectModel, InsertingAndRemovingKeepsOrderAndEveryObjectsCount) {
+    int destroyed = 0;
+    std::vector<Ref<Probe>> probes;
+    for (int k = 0; k < 6; ++k) probes.push_back(make<Probe>(&destroyed));
+    auto array = MutableArray::create();
+    std::vector<Object*> expected;
+    struct Step {
+        bool insert;
+        uint32_t index;
+        int probe;
+    };
+    // At the front, the middle and the end, into an empty list and down to one.
+    const Step steps[] = {{true, 0, 0},  {true, 1, 1},  {true, 0, 2},  {true, 1, 3},  {true, 4, 4}, {true, 2, 5},
+                          {false, 0, 0}, {false, 4, 0}, {false, 1, 0}, {false, 1, 0}, {false, 0, 0}};
+    for (const Step& step : steps) {
+        if (step.insert) {
+            array->insertObject(probes[size_t(step.probe)], step.index);
+            expected.insert(expected.begin() + step.index, probes[size_t(step.probe)].get());
+        } else {
+            array->removeObjectAtIndex(step.index);
+            expected.erase(expected.begin() + step.index);
+        }
+        ASSERT_EQ(array->count(), expected.size());
+        for (uint32_t k = 0; k < array->count(); ++k) ASSERT_EQ(array->objectAtIndex(k), expected[k]) << k;
+    }
+    EXPECT_THROW(array->insertObject(probes[0], 3), Exception);
+    EXPECT_THROW(array->removeObjectAtIndex(1), Exception);
+    // Each probe is held by the vector and by the list where the list still has it; letting the
+    // vector go leaves exactly the list's one.
+    probes.clear();
+    EXPECT_EQ(destroyed, 5);
+    array->removeObjectAtIndex(0);
+    EXPECT_EQ(destroyed, 6);
 }
 
 TEST(ObjectModel, DictionaryKeysCompareByValueAndAreCopied) {
