@@ -1,10 +1,12 @@
 // Justified lines: every line of a 100,000-line light document given its justification table, against
 // the floor of that work, allocating and zero-filling tables of the same sizes and freeing the
-// ones they replace. The document is 10,000 paragraphs of words drawn from a fixed seed, broken
+// ones they replace (goal at most 2), and against that floor with the lines read for their sizes
+// (each line's count and last character: the lines lie scattered through memory, so reading them
+// costs more than the tables). The document is 10,000 paragraphs of words drawn from a fixed seed, broken
 // once (untimed) by the paragraphs' own line breaking at a width of 60 average characters in the
 // view's default face; each timed pass then justifies every line to its paragraph's width.
 //   build/release/bench/bench_light_lines_bench
-// prints both runs and the ratio (goal at most 2). With --once FACTOR the program justifies every
+// prints the three runs and both ratios. With --once FACTOR the program justifies every
 // line once to FACTOR times the paragraph width and exits, for callgrind:
 //   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*lightLinesJustifyPass*'
 //       build/release/bench/bench_light_lines_bench --once 1
@@ -97,18 +99,37 @@ __attribute__((noinline)) int64_t lightLinesJustifyPass(const LightLinesBenchDoc
     return dealt;
 }
 
+using LightLinesBenchTables = std::vector<std::unique_ptr<int32_t[], FreeDeleter>>;
+
+// A zero-filled table of count entries in place of the slot's table (none for 0); answers the
+// entries with the last one read, so the fill cannot be left out.
+inline int64_t putZeroFilledLightLinesTable(std::unique_ptr<int32_t[], FreeDeleter>& slot, size_t count) {
+    slot.reset();
+    if (count == 0) return 0;
+    auto* table = static_cast<int32_t*>(SafeMalloc(count * sizeof(int32_t)));
+    std::memset(table, 0, count * sizeof(int32_t));
+    slot.reset(table);
+    return table[count - 1] + int64_t(count);
+}
+
 // The floor: a zero-filled table of each line's size in place of the one before.
-__attribute__((noinline)) int64_t lightLinesTableFloorPass(
-    const LightLinesBenchDocument& built, std::vector<std::unique_ptr<int32_t[], FreeDeleter>>& tables) {
+__attribute__((noinline)) int64_t lightLinesTableFloorPass(const LightLinesBenchDocument& built,
+                                                           LightLinesBenchTables& tables) {
     int64_t entries = 0;
-    for (size_t k = 0; k < built.tableEntries.size(); ++k) {
-        const uint32_t count = built.tableEntries[k];
-        tables[k].reset();
-        if (count == 0) continue;
-        auto* table = static_cast<int32_t*>(SafeMalloc(size_t(count) * sizeof(int32_t)));
-        std::memset(table, 0, size_t(count) * sizeof(int32_t));
-        tables[k].reset(table);
-        entries += table[count - 1] + count;
+    for (size_t k = 0; k < built.tableEntries.size(); ++k)
+        entries += putZeroFilledLightLinesTable(tables[k], built.tableEntries[k]);
+    return entries;
+}
+
+// The floor with the lines in it: each line asked for its count and last character, as the table's
+// size depends on both, and a zero-filled table of that size put in place of the one before.
+__attribute__((noinline)) int64_t lightLinesReadAndFillPass(const LightLinesBenchDocument& built,
+                                                            LightLinesBenchTables& tables) {
+    int64_t entries = 0;
+    for (size_t k = 0; k < built.lines.size(); ++k) {
+        const Line* line = built.lines[k];
+        const int32_t n = line->characterCount() - (line->endsWithWhitespace() ? 1 : 0);
+        entries += putZeroFilledLightLinesTable(tables[k], n < 2 ? 0 : size_t(n) + 2);
     }
     return entries;
 }
@@ -124,15 +145,21 @@ void JustifyLines(benchmark::State& state) {
     state.counters["lines"] = double(g_lightLinesBench.lines.size());
 }
 
-void ZeroFilledTables(benchmark::State& state) {
-    std::vector<std::unique_ptr<int32_t[], FreeDeleter>> tables(g_lightLinesBench.tableEntries.size());
+// Times a floor pass over tables of its own; the entries of its last pass are the counter.
+template <class Pass>
+void timeLightLinesFloorPass(benchmark::State& state, Pass pass) {
+    LightLinesBenchTables tables(g_lightLinesBench.lines.size());
     int64_t entries = 0;
     for (auto _ : state) {
-        entries = lightLinesTableFloorPass(g_lightLinesBench, tables);
+        entries = pass(g_lightLinesBench, tables);
         benchmark::DoNotOptimize(entries);
     }
     state.counters["entries"] = double(entries);
 }
+
+void ReadLinesAndZeroFill(benchmark::State& state) { timeLightLinesFloorPass(state, lightLinesReadAndFillPass); }
+
+void ZeroFilledTables(benchmark::State& state) { timeLightLinesFloorPass(state, lightLinesTableFloorPass); }
 
 }  // namespace
 
@@ -152,9 +179,11 @@ int main(int argc, char** argv) {
     }
     benchmark::RegisterBenchmark("JustifyLines", JustifyLines)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ZeroFilledTables", ZeroFilledTables)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ReadLinesAndZeroFill", ReadLinesAndZeroFill)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     tsr::bench::CpuTimeRatioReporter reporter({
         {"justifying / zero-filled tables alone", "JustifyLines", "ZeroFilledTables", 2.0},
+        {"justifying / the lines read and zero-filled tables", "JustifyLines", "ReadLinesAndZeroFill", 0},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

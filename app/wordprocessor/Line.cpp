@@ -88,7 +88,8 @@ void Line::distributeWidthAcrossJustifiedCharacters(int32_t targetWidth) {
     const int64_t remainder = excess % gaps;
     table[0] = 0;
     table[1] = each;
-    for (int64_t gap = 1; gap < gaps; ++gap) table[gap + 1] = each + (gap <= remainder ? 1 : 0);
+    std::fill_n(table + 2, remainder, each + 1);
+    std::fill_n(table + 2 + remainder, gaps - 1 - remainder, each);
     table[n] = 0;
     table[n + 1] = 0;
 }
