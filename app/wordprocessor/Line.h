@@ -4,9 +4,11 @@
 // paragraph alive; once one of them is gone the link reads as none, so a line that outlived an
 // edit never leads to a freed block.
 #include <cstdint>
-#include <vector>
+#include <memory>
 
+#include "engine/foundation/SafeMalloc.h"
 #include "platform/foundation/Object.h"
+#include "platform/graphics/Geometry.h"
 
 namespace tsr {
 
@@ -43,24 +45,35 @@ public:
     void setContainsDelimiter(bool value) { _containsDelimiter = value; }
     Paragraph* paragraph() const { return _paragraph.get(); }
     void setParagraph(Paragraph* paragraph) { _paragraph = paragraph; }
-    const std::vector<int32_t>* extraWidths() const { return _extraWidths.empty() ? nullptr : &_extraWidths; }
+    // The justification table, none until the line is justified; extraWidthsCount entries.
+    const int32_t* extraWidths() const { return _extraWidths.get(); }
+    uint32_t extraWidthsCount() const { return _extraWidthsCount; }
     bool setup() const { return _setup; }
     void setSetup(bool value) { _setup = value; }
 
-    // The characters from the start to the end, the blocks between counted whole.
+    // The characters from the start to the end, the blocks between counted whole by their place
+    // in the paragraph; a place outside the paragraph's list counts as an empty block.
     int32_t characterCount() const;
-    // Within one block, fewer than two positions, and that block empty or a line feed at the start.
+    // One block, at most one position, and that block empty or a line feed there.
     bool isBlankLine() const;
-    // The offset within the line at which the block starts.
+    // The last character is U+0020; other white space does not count.
+    bool endsWithWhitespace() const;
+    // The offset within the line at which the block starts; the start of the end block for a
+    // block the line does not cross.
     int32_t indexOfBlockStart(const Block* block) const;
-    // The extra widths of offsets a + 1 through b.
-    int32_t extraWidthBetween(int32_t a, int32_t b) const;
-    // Deals the shortfall up to the target width out one unit at a time over the gaps between
-    // the line's characters, a trailing space left out.
+    // The extra widths of positions from + 1 through to; a position outside the table adds 0.
+    int32_t extraWidthBetween(int32_t from, int32_t to) const;
+    // Adds extraWidthBetween(from, to) to the size's width.
+    void updateSize(Size& size, int32_t from, int32_t to) const;
+    // Shares what the line lacks of the target width among the gaps between its characters, a
+    // trailing space left out: the table a unit-by-unit deal gives, at a cost that does not
+    // grow with the width.
     void distributeWidthAcrossJustifiedCharacters(int32_t targetWidth);
+    // The line's height; a blank line is as high as its paragraph's default line.
+    float GetLineHeight() const;
 
 private:
-    int32_t lengthOfBlocksBetween(int32_t after, int32_t before) const;
+    int32_t paragraphBlockLength(int32_t index) const;
 
     WeakRef<Block> _startBlock;
     int32_t _indexOfStartBlock = 0;
@@ -75,7 +88,8 @@ private:
     bool _endsWithHardBreak = false;
     bool _containsDelimiter = false;
     WeakRef<Paragraph> _paragraph;
-    std::vector<int32_t> _extraWidths;
+    std::unique_ptr<int32_t[], FreeDeleter> _extraWidths;
+    uint32_t _extraWidthsCount = 0;
     bool _setup = false;
 };
 

@@ -203,7 +203,9 @@ TEST(ParagraphLayout, LinesDoNotKeepRemovedBlocks) {
     ASSERT_EQ(line->endBlock(), f.paragraph->blockAtIndex(1));
     f.paragraph->objects()->removeObjectAtIndex(1);
     EXPECT_EQ(line->endBlock(), nullptr);
-    EXPECT_EQ(line->characterCount(), 0);
+    // The count goes by the line's own indexes and never through the link that is gone.
+    EXPECT_EQ(line->characterCount(), 2 + 2);
+    EXPECT_FALSE(line->endsWithWhitespace());
 }
 
 TEST(ParagraphLayout, AParagraphWithoutAViewOrStylesStillLaysOut) {
