@@ -210,6 +210,49 @@ TEST(WebDAVClientServers, LighttpdTLSChecksTheHostName) {
     ASSERT_NE(wrongName.error, nullptr);
 }
 
+TEST(WebDAVClientServers, ApacheListingsEqualCurlAndLxml) {
+    const std::string modules = "/usr/lib/apache2/modules/";
+    if (!HaveProgram("/usr/sbin/apache2") || !std::filesystem::exists(modules + "mod_dav_fs.so") ||
+        !std::filesystem::exists(modules + "mod_auth_digest.so"))
+        GTEST_SKIP() << "Apache with mod_dav_fs and mod_auth_digest is not installed";
+    if (RunShell("id -u www-data").status != 0) GTEST_SKIP() << "there is no www-data user to run Apache as";
+    TemporaryFolder folder;
+    fillServedFolder(folder.path() / "root");
+    std::filesystem::create_directories(folder.path() / "lock");
+    // Apache's children run as www-data: the folder must be theirs to read, the lock folder to write.
+    RunShell("chmod -R a+rX '" + folder.native("") + "' && chown www-data '" + folder.native("lock") + "'");
+    const std::string ha1 = CloudRirizoReruzu::Digest_MD5(u"anna:dav:s3cret"_s)->toUTF8();
+    folder.write("users", "anna:dav:" + ha1 + "\n");
+    const uint16_t port = freeLoopbackPort();
+    std::ostringstream conf;
+    conf << "ServerRoot \"" << folder.native("") << "\"\nListen 127.0.0.1:" << port << "\nServerName localhost\n"
+         << "PidFile \"" << folder.native("apache.pid") << "\"\nErrorLog \"" << folder.native("error.log") << "\"\n";
+    for (const char* module :
+         {"mpm_event", "authz_core", "authn_core", "auth_digest", "authn_file", "authz_user", "dav", "dav_fs"})
+        conf << "LoadModule " << module << "_module " << modules << "mod_" << module << ".so\n";
+    conf << "User www-data\nGroup www-data\nDocumentRoot \"" << folder.native("root") << "\"\n"
+         << "DAVLockDB \"" << folder.native("lock") << "/DAVLock\"\n"
+         << "<Directory \"" << folder.native("root") << "\">\n  Dav On\n  AuthType Digest\n  AuthName \"dav\"\n"
+         << "  AuthDigestProvider file\n  AuthUserFile \"" << folder.native("users") << "\"\n  Require valid-user\n"
+         << "</Directory>\n";
+    folder.write("apache.conf", conf.str());
+    WebDAVTestProcess server({"/usr/sbin/apache2", "-DFOREGROUND", "-f", folder.native("apache.conf")});
+    ASSERT_TRUE(waitForLoopbackPort(port)) << ReadFileText(folder.native("error.log"));
+    for (const std::string path : {"/docs/", "/docs/My%20Folder/"}) {
+        SCOPED_TRACE(path);
+        Ref<HTTPAuthContext> context = HTTPAuthContext::init(u"anna"_s, u"s3cret"_s);
+        const WebDAVListingRun run = RunWebDAVListing("127.0.0.1", port, false, path, context);
+        EXPECT_TRUE(run.ok) << (run.error ? run.error->toUTF8() : "");
+        bool skipped = false;
+        const std::vector<std::string> expected = oracleListing(
+            "'http://127.0.0.1:" + std::to_string(port) + path + "' --user anna --password s3cret --auth digest",
+            &skipped);
+        if (skipped) GTEST_SKIP() << "curl or lxml is not installed";
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(clientListing(run.probe->m_pItems), expected);
+    }
+}
+
 TEST(WebDAVClientServers, OwnServerAnswersDigestAndListings) {
     const std::string tessary = std::string(TSR_BINARY_DIR) + "/cli/tessary";
     if (!HaveProgram(tessary)) GTEST_SKIP() << "the tessary program is not built";
