@@ -251,6 +251,7 @@ bool WebDAVClientSocketHelper::doReceivedResponse(WebDAVClientSocket*, bool*) { 
 
 void WebDAVClientSocketHelper::ResetResponseState() {
     m_bGotHeaders = false;
+    m_bLengthAnnounced = false;
     m_pslHeaderLines = nullptr;
     m_uiDataOffset = 0;
     m_uiContentLength = 0;
@@ -269,12 +270,18 @@ bool WebDAVClientSocketHelper::failResponse(WebDAVClientSocket* socket) {
     return false;
 }
 
+uint64_t WebDAVClientSocketHelper::bodyBytesWanted(uint64_t arriving) const {
+    if (!m_bLengthAnnounced) return arriving;
+    const uint64_t had = std::min(m_uiBodyLength, m_uiContentLength);
+    return std::min(arriving, m_uiContentLength - had);
+}
+
 bool WebDAVClientSocketHelper::receivedResponsePart(WebDAVClientSocket* socket, const uint8_t* bytes, size_t length) {
     if (socket->m_bFinished) return false;
     const bool toFile = m_bGotHeaders && m_pOutputStream && !m_pContext->m_bChunkedData &&
                         IsSuccessStatus(GetStatusCode(m_pslHeaderLines));
     if (toFile) {
-        if (!writeClientBody(m_pOutputStream.get(), bytes, length)) return failResponse(socket);
+        if (!writeClientBody(m_pOutputStream.get(), bytes, bodyBytesWanted(length))) return failResponse(socket);
     } else {
         if (!m_pResponseBody) m_pResponseBody = MutableData::create();
         if (m_pResponseBody->length() + length > kMaxCollectedBody) return failResponse(socket);
@@ -291,6 +298,9 @@ bool WebDAVClientSocketHelper::receivedResponsePart(WebDAVClientSocket* socket, 
         }
         m_bGotHeaders = true;
         m_pContext = WebDAVContextObject::init(nullptr, nullptr);
+        Ref<MutableString> announced = MutableString::create();
+        m_bLengthAnnounced = WebDAVHelper::GetHeaderValue(m_pslHeaderLines, u"Content-Length"_s, announced) ||
+                             WebDAVHelper::GetHeaderValue(m_pslHeaderLines, u"X-Expected-Entity-Length"_s, announced);
         const int32_t status = GetStatusCode(m_pslHeaderLines);
         if (WebDAVHelper::DataIsChunked(m_pslHeaderLines)) {
             m_pContext->m_bChunkedData = true;
@@ -303,10 +313,12 @@ bool WebDAVClientSocketHelper::receivedResponsePart(WebDAVClientSocket* socket, 
         }
         m_pResponseBody->replaceBytesInRange(0, m_uiDataOffset, nullptr, 0);
         m_uiDataOffset = 0;
-        m_uiBodyLength = m_pResponseBody->length();
+        m_uiBodyLength = 0;
+        const uint64_t left = m_pResponseBody->length();
+        const uint64_t wanted = bodyBytesWanted(left);
+        m_uiBodyLength = left;
         if (!m_pContext->m_bChunkedData && m_pOutputStream && IsSuccessStatus(status)) {
-            if (!writeClientBody(m_pOutputStream.get(), m_pResponseBody->bytes(), m_pResponseBody->length()))
-                return failResponse(socket);
+            if (!writeClientBody(m_pOutputStream.get(), m_pResponseBody->bytes(), wanted)) return failResponse(socket);
             m_pResponseBody = nullptr;
         }
     }
@@ -339,6 +351,9 @@ bool WebDAVClientSocketHelper::receivedResponsePart(WebDAVClientSocket* socket, 
         m_pContext = nullptr;
     } else if (m_uiBodyLength < m_uiContentLength) {
         return false;
+    } else if (m_bLengthAnnounced && m_pResponseBody && m_pResponseBody->length() > m_uiContentLength) {
+        // Bytes past the announced length are no part of this body.
+        m_pResponseBody->setLength(m_uiContentLength);
     }
     receivedResponse(socket);
     ResetResponseState();

@@ -111,9 +111,12 @@ public:
     Ref<WebDAVContextObject> m_pContext;
     WebDAVHeaderScan m_HeaderScan;
     uint32_t m_uiChallengesInRow = 0;
+    bool m_bLengthAnnounced = false;
 
 private:
     bool failResponse(WebDAVClientSocket* socket);
+    // How many of the arriving body bytes still belong to a body of announced length.
+    uint64_t bodyBytesWanted(uint64_t arriving) const;
 };
 
 Ref<WebDAVClientSocket> ConnectWebDAVSocket(const String* server, uint32_t port, bool secure);

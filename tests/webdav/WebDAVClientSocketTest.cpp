@@ -83,6 +83,8 @@ TEST(WebDAVClientFraming, ResponsesCompleteWithTheirLastByte) {
         std::string body;
     } cases[] = {
         {"length split over reads", {head207 + "0123", "456", "789"}, {false, false, true}, "0123456789"},
+        // Bytes past the announced length are no part of the body.
+        {"bytes past the length", {head207 + "0123456789EXTRA"}, {true}, "0123456789"},
         {"head split inside a line",
          {"HTTP/1.1 207 Multi-Status\r\nContent-Le", "ngth: 10\r\n\r", "\n0123456789"},
          {false, false, true},
@@ -130,6 +132,11 @@ TEST(WebDAVClientFraming, DownloadsReachTheFileOnlyForSuccess) {
          "not found",
          false},
         {"200 goes to the file", {"HTTP/1.1 200 OK\r\nContent-Length: 8\r\n\r\nnew ", "data"}, "new data", "", true},
+        {"200 with bytes past its length",
+         {"HTTP/1.1 200 OK\r\nContent-Length: 8\r\n\r\nne", "w dataJUNK"},
+         "new data",
+         "",
+         true},
         {"chunked 200 once complete",
          {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4\r\nnew \r\n", "4\r\ndata\r\n0\r\n\r\n"},
          "new data",
