@@ -78,6 +78,13 @@ struct MultiStatusNames {
     }
 };
 
+// The qualified name of a parsed element as it stands in the text.
+std::u16string_view davTagNameView(const CloudXMLTag* tag) {
+    if (tag->m_psNameOverride) return tag->m_psNameOverride->view();
+    if (!tag->m_szName_) return std::u16string_view();
+    return std::u16string_view(tag->m_szName_ + tag->m_uiNameOffset, tag->m_uiNameLength);
+}
+
 Ref<String> davPrefixedName(const String* prefix, const char16_t* local) {
     std::u16string name(requestView(prefix));
     name.push_back(u':');
@@ -246,7 +253,6 @@ bool ReadMultiStatusItems(const String* listedPath, const Data* body, MutableArr
     if (!openMultiStatus(body, &document, &names, &responses)) return false;
     const Ref<String> listed = HRefToPath(listedPath);
     const Ref<String> hrefName = names.q(u"href"), propstatName = names.q(u"propstat"), propName = names.q(u"prop");
-    const Ref<String> collectionName = names.q(u"collection");
     bool result = true;
     for (const Ref<Object>& entry : *responses) {
         const CloudXMLTag* response = static_cast<const CloudXMLTag*>(entry.get());
@@ -274,10 +280,19 @@ bool ReadMultiStatusItems(const String* listedPath, const Data* body, MutableArr
             result = false;
             continue;
         }
-        auto matches = [&](const CloudXMLTag* property, const char16_t* local) {
-            if (property->MatchName(names.q(local))) return true;
-            if (!CR::IsEmptySafe(own) && property->MatchName(davPrefixedName(own, local))) return true;
-            return !CR::IsEmptySafe(attributePrefix) && property->MatchName(davPrefixedName(attributePrefix, local));
+        // Each property's name is taken apart once, without making strings: a listing of thousands
+        // of files has ten properties a file.
+        const std::u16string_view rootPrefix = requestView(names.prefix), ownPrefix = requestView(own),
+                                  attributeView = requestView(attributePrefix);
+        auto localDAVName = [&](const CloudXMLTag* tag) -> std::u16string_view {
+            const std::u16string_view qualified = davTagNameView(tag);
+            const size_t colon = qualified.find(u':');
+            if (colon == std::u16string_view::npos) return rootPrefix.empty() ? qualified : std::u16string_view();
+            const std::u16string_view prefix = qualified.substr(0, colon);
+            if ((!rootPrefix.empty() && prefix == rootPrefix) || (!ownPrefix.empty() && prefix == ownPrefix) ||
+                (!attributeView.empty() && prefix == attributeView))
+                return qualified.substr(colon + 1);
+            return std::u16string_view();
         };
         Ref<String> displayName;
         bool folderByType = false, typeKnown = false, folderByResource = false;
@@ -286,27 +301,27 @@ bool ReadMultiStatusItems(const String* listedPath, const Data* body, MutableArr
         for (uint32_t i = 0; i < prop->GetSubTagCount(); ++i) {
             const CloudXMLTag* property = prop->GetSubTag(i);
             if (!property) continue;
-            if (matches(property, u"displayname")) {
+            const std::u16string_view local = localDAVName(property);
+            if (local == u"displayname") {
                 displayName = property->GetCText(true);
-            } else if (matches(property, u"name")) {
+            } else if (local == u"name") {
                 if (!displayName) displayName = property->GetCText(true);
-            } else if (matches(property, u"href")) {
-            } else if (matches(property, u"getcontenttype")) {
+            } else if (local == u"getcontenttype") {
                 const Ref<String> type = property->GetCText(true);
                 folderByType = type && (type->view() == u"httpd/unix-directory" ||
                                         type->view() == u"application/webdav-collaction");
-            } else if (matches(property, u"modificationdate")) {
+            } else if (local == u"modificationdate") {
                 modified = DateFromISO8601UTCString(property->GetCText(true));
-            } else if (matches(property, u"getcontentlength")) {
+            } else if (local == u"getcontentlength") {
                 const Ref<String> text = property->GetCText(true);
                 size = readContentLengthText(requestView(text));
-            } else if (matches(property, u"resourcetype")) {
+            } else if (local == u"resourcetype") {
                 typeKnown = true;
-                folderByResource =
-                    property->FindSubTag(collectionName, 0) ||
-                    (!CR::IsEmptySafe(own) && property->FindSubTag(davPrefixedName(own, u"collection"), 0)) ||
-                    (!CR::IsEmptySafe(attributePrefix) &&
-                     property->FindSubTag(davPrefixedName(attributePrefix, u"collection"), 0));
+                folderByResource = false;
+                for (uint32_t j = 0; j < property->GetSubTagCount() && !folderByResource; ++j) {
+                    const CloudXMLTag* kind = property->GetSubTag(j);
+                    folderByResource = kind && localDAVName(kind) == u"collection";
+                }
             }
         }
         if (CR::IsEmptySafe(hrefText)) {

@@ -320,6 +320,9 @@ bool WebDAVClientSocketHelper::receivedResponsePart(WebDAVClientSocket* socket, 
         if (!m_pContext->m_bChunkedData && m_pOutputStream && IsSuccessStatus(status)) {
             if (!writeClientBody(m_pOutputStream.get(), m_pResponseBody->bytes(), wanted)) return failResponse(socket);
             m_pResponseBody = nullptr;
+        } else if (!m_pContext->m_bChunkedData && m_bLengthAnnounced && m_uiContentLength > left) {
+            // Room for the announced body at once, rather than copying it as it doubles.
+            m_pResponseBody->mutableVector().reserve(m_uiContentLength);
         }
     }
 
