@@ -95,7 +95,9 @@ enum class LighttpdAuth { None, Digest, Basic };
 
 class LighttpdServer {
 public:
-    LighttpdServer(const TemporaryFolder& folder, LighttpdAuth auth, bool tls) : m_port(freeLoopbackPort()) {
+    // An expired certificate is made valid up to the day before it was made.
+    LighttpdServer(const TemporaryFolder& folder, LighttpdAuth auth, bool tls, bool expired = false)
+        : m_port(freeLoopbackPort()) {
         fillServedFolder(folder.path() / "root");
         std::ostringstream conf;
         conf << "server.document-root = \"" << folder.native("root") << "\"\n"
@@ -112,11 +114,17 @@ public:
                  << "\", \"realm\" => \"dav\", \"require\" => \"valid-user\"))\n";
         }
         if (tls) {
-            const ToolRun made = RunShell(
-                "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=localhost "
-                "-addext subjectAltName=DNS:localhost -keyout '" +
-                folder.native("key.pem") + "' -out '" + folder.native("cert.pem") + "'");
-            if (made.status != 0) return;
+            const std::string key = folder.native("key.pem"), cert = folder.native("cert.pem");
+            const std::string made =
+                expired
+                    ? "openssl req -new -newkey rsa:2048 -nodes -subj /CN=localhost -keyout '" + key + "' -out '" +
+                          folder.native("req.csr") + "' && printf 'subjectAltName=DNS:localhost\\n' > '" +
+                          folder.native("ext") + "' && openssl x509 -req -days -1 -in '" + folder.native("req.csr") +
+                          "' -signkey '" + key + "' -extfile '" + folder.native("ext") + "' -out '" + cert + "'"
+                    : "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=localhost "
+                      "-addext subjectAltName=DNS:localhost -keyout '" +
+                          key + "' -out '" + cert + "'";
+            if (RunShell(made).status != 0) return;
             conf << "server.modules += (\"mod_openssl\")\nssl.engine = \"enable\"\n"
                  << "ssl.pemfile = \"" << folder.native("cert.pem") << "\"\nssl.privkey = \""
                  << folder.native("key.pem") << "\"\n";
@@ -208,6 +216,23 @@ TEST(WebDAVClientServers, LighttpdTLSChecksTheHostName) {
     EXPECT_FALSE(wrongName.ok);
     EXPECT_TRUE(wrongName.probe->m_Requests.empty());
     ASSERT_NE(wrongName.error, nullptr);
+
+    // The right name on a certificate past its last day: refused as well.
+    TemporaryFolder expiredFolder;
+    LighttpdServer expiredServer(expiredFolder, LighttpdAuth::None, true, true);
+    ASSERT_TRUE(expiredServer.ready()) << ReadFileText(expiredFolder.native("error.log"));
+    Ref<HTTPAuthContext> late = HTTPAuthContext::init(u"anna"_s, u"s3cret"_s);
+    const WebDAVListingRun expired = RunWebDAVListing("localhost", expiredServer.port(), true, "/docs/", late);
+    EXPECT_FALSE(expired.ok);
+    EXPECT_TRUE(expired.probe->m_Requests.empty());
+    // The server does serve over TLS with that certificate: a client that checks nothing lists.
+    if (HaveCommand("curl")) {
+        const ToolRun unchecked = RunShell(
+            "curl -s -k -o /dev/null -w '%{http_code}' -X PROPFIND -H 'Depth: 1' "
+            "'https://localhost:" +
+            std::to_string(expiredServer.port()) + "/docs/'");
+        EXPECT_EQ(unchecked.output, "207");
+    }
 }
 
 TEST(WebDAVClientServers, ApacheListingsEqualCurlAndLxml) {
