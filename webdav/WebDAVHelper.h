@@ -44,6 +44,8 @@ public:
                                     const uint8_t** decoded, uint64_t* decodedLength, uint64_t* decodedThisCall,
                                     const String* filePath);
     static Ref<String> DecodeHRef(const String* href);
+    // Folders first, then by name (webdav/WebDAVItems.cpp); an absent list is left alone.
+    static void SortWebDAVItems(MutableArray* items);
 };
 
 // The first value of each named header, in one pass over the lines; the views point into the

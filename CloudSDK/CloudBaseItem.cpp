@@ -1,0 +1,32 @@
+#include "CloudSDK/CloudBaseItem.h"
+
+namespace tsr {
+
+CloudBaseItem::CloudBaseItem(StorageService* service, CloudBaseItem* parentFolder, const String* name,
+                             const String* extension, const String* mimeType, bool isFolder) {
+    setItemName(name);
+    setItemExtension(extension);
+    _isFolderTemp = isFolder;
+    setItemMimeType(mimeType);
+    _service = service;
+    _parentFolder = parentFolder;
+}
+
+Ref<String> CloudBaseItem::itemFullName() const {
+    if (!_itemExtension) return _itemName;
+    std::u16string text(_itemName ? _itemName->view() : std::u16string_view());
+    text.push_back(u'.');
+    text.append(_itemExtension->view());
+    return String::create(std::move(text));
+}
+
+bool CloudBaseItem::EnsureSubItemsAreLoaded(bool* loading) {
+    if (loading) *loading = false;
+    return true;
+}
+
+bool CloudBaseItem::ItemExistsInFolder(const String*) { return false; }
+
+bool CloudBaseItem::IsSameAs(const CloudBaseItem*) const { return false; }
+
+}  // namespace tsr

@@ -1,0 +1,74 @@
+#pragma once
+// One file or folder of a storage account as the storage library holds it while the user browses.
+// Only the shared fields and the overridable questions are here so far; the name arithmetic of a
+// listed folder and the service contract come with the storage framework.
+#include <cstdint>
+
+#include "platform/foundation/Date.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/String.h"
+
+namespace tsr {
+
+class StorageService;
+
+class CloudBaseItem : public Object {
+public:
+    CloudBaseItem() = default;
+    CloudBaseItem(StorageService* service, CloudBaseItem* parentFolder, const String* name, const String* extension,
+                  const String* mimeType, bool isFolder);
+
+    // The name and the extension joined by "."; the bare name without an extension.
+    Ref<String> itemFullName() const;
+
+    // Overridable questions; the base answers for an item without children that equals nothing.
+    virtual bool EnsureSubItemsAreLoaded(bool* loading);
+    virtual bool ItemExistsInFolder(const String* name);
+    virtual bool IsSameAs(const CloudBaseItem* other) const;
+
+    bool isFolder() const { return _isFolder; }
+    void setIsFolder(bool value) { _isFolder = value; }
+    bool isFolderTemp() const { return _isFolderTemp; }
+    void setIsFolderTemp(bool value) { _isFolderTemp = value; }
+    String* itemFileName() const { return _itemFileName.get(); }
+    void setItemFileName(const String* value) { _itemFileName = copyOf(value); }
+    String* itemFullFileName() const { return _itemFullFileName.get(); }
+    void setItemFullFileName(const String* value) { _itemFullFileName = copyOf(value); }
+    StorageService* service() const { return _service; }
+    void setService(StorageService* value) { _service = value; }
+    String* itemName() const { return _itemName.get(); }
+    void setItemName(const String* value) { _itemName = copyOf(value); }
+    String* itemExtension() const { return _itemExtension.get(); }
+    void setItemExtension(const String* value) { _itemExtension = copyOf(value); }
+    String* itemMimeType() const { return _itemMimeType.get(); }
+    void setItemMimeType(const String* value) { _itemMimeType = copyOf(value); }
+    Date* modifiedTime() const { return _modifiedTime.get(); }
+    void setModifiedTime(Ref<Date> value) { _modifiedTime = std::move(value); }
+    CloudBaseItem* parentFolder() const { return _parentFolder; }
+    void setParentFolder(CloudBaseItem* value) { _parentFolder = value; }
+    uint64_t fileSize() const { return _fileSize; }
+    void setFileSize(uint64_t value) { _fileSize = value; }
+
+    String* GetName() const { return _itemName.get(); }
+    String* GetExtension() const { return _itemExtension.get(); }
+
+private:
+    static Ref<String> copyOf(const String* value) { return value ? String::create(value->view()) : nullptr; }
+
+    bool _isFolder = false;
+    bool _isFolderTemp = false;
+    Ref<String> _itemFileName;
+    Ref<String> _itemFullFileName;
+    StorageService* _service = nullptr;  // not owned
+    Ref<String> _itemName;
+    Ref<String> _itemExtension;
+    Ref<String> _itemMimeType;
+    Ref<Date> _modifiedTime;
+    CloudBaseItem* _parentFolder = nullptr;  // not owned
+    uint64_t _fileSize = 0;
+};
+
+// One configured account; its operations and callbacks come with the storage framework.
+class StorageService : public Object {};
+
+}  // namespace tsr

@@ -1,0 +1,246 @@
+#include "platform/net/ClientSocket.h"
+
+#include <array>
+#include <chrono>
+#include <deque>
+#include <optional>
+
+#define ASIO_STANDALONE 1
+#define ASIO_NO_DEPRECATED 1
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
+
+#include <asio.hpp>
+#include <asio/ssl.hpp>
+
+namespace tsr::net {
+
+namespace {
+
+using ClientTcp = asio::ip::tcp;
+
+// Errors that only say the chain does not end in a root the system trusts. Servers on a home or
+// office network mostly present a self-signed certificate, and the client accepts any root; the
+// host name, the dates and the signatures are still checked.
+bool isUntrustedRootError(int error) {
+    switch (error) {
+        case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
+        case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
+        case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT:
+        case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY:
+        case X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE:
+        case X509_V_ERR_CERT_UNTRUSTED: return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+struct ClientSocket::Impl {
+    explicit Impl(ClientSocketDelegate* delegate) : delegate(delegate), resolver(io) {}
+
+    asio::io_context io{1};
+    ClientSocketDelegate* delegate;
+    ClientTcp::resolver resolver;
+    std::optional<asio::ssl::context> tlsContext;
+    std::optional<ClientTcp::socket> plain;
+    std::optional<asio::ssl::stream<ClientTcp::socket>> secure;
+    std::array<uint8_t, 65536> readBuffer;
+    std::deque<std::vector<uint8_t>> writes;
+    size_t pendingBytes = 0;
+    size_t writeOffset = 0;
+    bool connected = false;
+    bool reading = false;
+    bool writing = false;
+    bool closed = false;
+    // Handlers outlive a close in the loop's queue; each checks the generation it was made in.
+    uint64_t generation = 0;
+    std::string lastError;
+
+    ClientTcp::socket& tcp() { return secure ? secure->next_layer() : *plain; }
+
+    template <class Operation>
+    void withStream(Operation operation) {
+        if (secure) operation(*secure);
+        else operation(*plain);
+    }
+
+    void fail(const std::string& reason) {
+        if (closed) return;
+        lastError = reason;
+        shut();
+        delegate->onClientSocketDidDisconnect(owner);
+    }
+
+    void shut() {
+        closed = true;
+        ++generation;
+        asio::error_code ignored;
+        resolver.cancel();
+        if (plain || secure) {
+            tcp().shutdown(ClientTcp::socket::shutdown_both, ignored);
+            tcp().close(ignored);
+        }
+        writes.clear();
+        pendingBytes = 0;
+    }
+
+    void startWrite() {
+        if (writing || closed || !connected || writes.empty()) return;
+        writing = true;
+        const uint64_t at = generation;
+        const std::vector<uint8_t>& front = writes.front();
+        withStream([&](auto& stream) {
+            stream.async_write_some(asio::buffer(front.data() + writeOffset, front.size() - writeOffset),
+                                    [this, at](const asio::error_code& error, size_t written) {
+                                        if (at != generation) return;
+                                        writing = false;
+                                        if (error) {
+                                            fail(error.message());
+                                            return;
+                                        }
+                                        writeOffset += written;
+                                        pendingBytes -= written;
+                                        if (writeOffset >= writes.front().size()) {
+                                            writes.pop_front();
+                                            writeOffset = 0;
+                                        }
+                                        startWrite();
+                                        delegate->onClientSocketDidWrite(owner, written);
+                                    });
+        });
+    }
+
+    void startRead() {
+        if (reading || closed || !connected) return;
+        reading = true;
+        const uint64_t at = generation;
+        withStream([&](auto& stream) {
+            stream.async_read_some(asio::buffer(readBuffer), [this, at](const asio::error_code& error, size_t count) {
+                if (at != generation) return;
+                reading = false;
+                // A TLS peer that closes without its close notice has still ended the stream.
+                if (error) {
+                    fail(error == asio::error::eof ? std::string() : error.message());
+                    return;
+                }
+                delegate->onClientSocketDidRead(owner, readBuffer.data(), count);
+            });
+        });
+    }
+
+    void didOpen() {
+        connected = true;
+        delegate->onClientSocketDidConnect(owner);
+        startWrite();
+    }
+
+    ClientSocket* owner = nullptr;
+};
+
+ClientSocket::ClientSocket(ClientSocketDelegate* delegate) : m_pImpl(std::make_unique<Impl>(delegate)) {
+    m_pImpl->owner = this;
+}
+
+ClientSocket::~ClientSocket() {
+    if (!m_pImpl->closed) m_pImpl->shut();
+}
+
+bool ClientSocket::connectToHost(const std::string& host, uint16_t port, bool secure) {
+    Impl& impl = *m_pImpl;
+    if (host.empty() || port == 0 || impl.plain || impl.secure || impl.closed) return false;
+    try {
+        if (secure) {
+            impl.tlsContext.emplace(asio::ssl::context::tls_client);
+            impl.tlsContext->set_verify_mode(asio::ssl::verify_peer);
+            impl.tlsContext->set_verify_callback([](bool preverified, asio::ssl::verify_context& context) {
+                if (preverified) return true;
+                return isUntrustedRootError(X509_STORE_CTX_get_error(context.native_handle()));
+            });
+            impl.secure.emplace(impl.io, *impl.tlsContext);
+            SSL* ssl = impl.secure->native_handle();
+            asio::error_code notAddress;
+            asio::ip::make_address(host, notAddress);
+            X509_VERIFY_PARAM* check = SSL_get0_param(ssl);
+            if (notAddress) {
+                // The name goes out for servers that hold several certificates, and must be the
+                // one the certificate carries.
+                SSL_set_tlsext_host_name(ssl, host.c_str());
+                X509_VERIFY_PARAM_set_hostflags(check, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
+                if (!X509_VERIFY_PARAM_set1_host(check, host.c_str(), host.size())) return false;
+            } else if (!X509_VERIFY_PARAM_set1_ip_asc(check, host.c_str())) {
+                return false;
+            }
+        } else {
+            impl.plain.emplace(impl.io);
+        }
+    } catch (const std::exception& error) {
+        impl.lastError = error.what();
+        return false;
+    }
+    const uint64_t at = impl.generation;
+    impl.resolver.async_resolve(
+        host, std::to_string(port),
+        [&impl, at](const asio::error_code& error, const ClientTcp::resolver::results_type& endpoints) {
+            if (at != impl.generation) return;
+            if (error) {
+                impl.fail(error.message());
+                return;
+            }
+            asio::async_connect(impl.tcp(), endpoints,
+                                [&impl, at](const asio::error_code& error, const ClientTcp::endpoint&) {
+                                    if (at != impl.generation) return;
+                                    if (error) {
+                                        impl.fail(error.message());
+                                        return;
+                                    }
+                                    asio::error_code ignored;
+                                    impl.tcp().set_option(ClientTcp::no_delay(true), ignored);
+                                    if (!impl.secure) {
+                                        impl.didOpen();
+                                        return;
+                                    }
+                                    impl.secure->async_handshake(asio::ssl::stream_base::client,
+                                                                 [&impl, at](const asio::error_code& error) {
+                                                                     if (at != impl.generation) return;
+                                                                     if (error) {
+                                                                         impl.fail(error.message());
+                                                                         return;
+                                                                     }
+                                                                     impl.didOpen();
+                                                                 });
+                                });
+        });
+    return true;
+}
+
+void ClientSocket::writeData(std::vector<uint8_t> bytes) {
+    Impl& impl = *m_pImpl;
+    if (impl.closed || bytes.empty()) return;
+    impl.pendingBytes += bytes.size();
+    impl.writes.push_back(std::move(bytes));
+    impl.startWrite();
+}
+
+size_t ClientSocket::pendingWriteBytes() const { return m_pImpl->pendingBytes; }
+
+void ClientSocket::readData() { m_pImpl->startRead(); }
+
+void ClientSocket::close() {
+    if (!m_pImpl->closed) m_pImpl->shut();
+}
+
+bool ClientSocket::isClosed() const { return m_pImpl->closed; }
+
+ClientSocket::RunResult ClientSocket::runOneFor(double seconds) {
+    asio::io_context& io = m_pImpl->io;
+    if (io.stopped()) io.restart();
+    const size_t handled = io.run_one_for(
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds)));
+    if (handled) return RunHandled;
+    return io.stopped() ? RunNothingToDo : RunTimedOut;
+}
+
+const std::string& ClientSocket::lastError() const { return m_pImpl->lastError; }
+
+}  // namespace tsr::net

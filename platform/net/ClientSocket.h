@@ -1,0 +1,61 @@
+#pragma once
+// An outgoing TCP connection, optionally over TLS, with an event loop of its own that the caller
+// drives on its thread in slices. Events reach the delegate from inside runOneFor, on that thread.
+// The socket and TLS libraries stay inside platform/net.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tsr::net {
+
+class ClientSocket;
+
+class ClientSocketDelegate {
+public:
+    virtual ~ClientSocketDelegate() = default;
+    // The TCP connection is open and, on a secure socket, the TLS handshake has passed.
+    virtual void onClientSocketDidConnect(ClientSocket* socket) = 0;
+    virtual void onClientSocketDidRead(ClientSocket* socket, const uint8_t* bytes, size_t length) = 0;
+    virtual void onClientSocketDidWrite(ClientSocket* socket, size_t length) = 0;
+    // The peer closed, the connection broke, or it never opened (connect or handshake failed).
+    // A close asked for by the owner is not reported.
+    virtual void onClientSocketDidDisconnect(ClientSocket* socket) = 0;
+};
+
+class ClientSocket {
+public:
+    enum RunResult { RunHandled, RunTimedOut, RunNothingToDo };
+
+    // The delegate is not owned and must outlive the socket.
+    explicit ClientSocket(ClientSocketDelegate* delegate);
+    ~ClientSocket();
+    ClientSocket(const ClientSocket&) = delete;
+    ClientSocket& operator=(const ClientSocket&) = delete;
+
+    // Starts resolving and connecting; false when the attempt cannot start. With secure set the
+    // peer's certificate must carry the host name and be within its dates; who issued it is not
+    // checked, so a self-signed certificate passes.
+    bool connectToHost(const std::string& host, uint16_t port, bool secure);
+    // Sent in order once connected; dropped on a closed socket.
+    void writeData(std::vector<uint8_t> bytes);
+    // Bytes handed to writeData and not yet written.
+    size_t pendingWriteBytes() const;
+    // Reads whatever arrives next; asking while a read is pending does nothing.
+    void readData();
+    void close();
+    bool isClosed() const;
+
+    // Handles at most one event, waiting for it at most the given time.
+    RunResult runOneFor(double seconds);
+    // Why the last connection attempt failed, for logs and tests.
+    const std::string& lastError() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> m_pImpl;
+};
+
+}  // namespace tsr::net

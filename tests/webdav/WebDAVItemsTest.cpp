@@ -1,0 +1,105 @@
+// WebDAV listing entries as storage items: identity by address, removal from a folder tree, order.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "webdav/WebDAVHelper.h"
+#include "webdav/WebDAVItems.h"
+
+using namespace tsr;
+
+namespace {
+
+Ref<String> itemText(const char* utf8) { return utf8 ? String::fromUTF8(utf8) : nullptr; }
+
+}  // namespace
+
+TEST(WebDAVItems, SameItemByAddressWithoutCase) {
+    const struct {
+        const char* a;
+        const char* b;
+        bool same;
+    } cases[] = {
+        {"/Docs/Report.ods", "/docs/report.ODS", true},
+        {"/docs/a", "/docs/b", false},
+        {nullptr, nullptr, true},
+        {nullptr, "/x", false},
+        {"/x", nullptr, false},
+        {"", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.a ? c.a : "<none>") + " / " + (c.b ? c.b : "<none>"));
+        Ref<WebDAVItem> a = WebDAVItem::init(itemText(c.a), u"n"_s, nullptr, false);
+        Ref<WebDAVItem> b = WebDAVItem::init(itemText(c.b), u"n"_s, nullptr, false);
+        EXPECT_EQ(a->IsSameAs(b), c.same);
+    }
+    EXPECT_FALSE(WebDAVItem::init(u"/x"_s, u"n"_s, nullptr, false)->IsSameAs(nullptr));
+}
+
+TEST(WebDAVItems, FoldersAndDocumentsAreMadeWithTheirParts) {
+    Ref<WebDAVFolder> folder = WebDAVFolder::init(nullptr, u"/f/"_s, u"f"_s, nullptr);
+    EXPECT_TRUE(folder->isFolderTemp());
+    EXPECT_EQ(folder->itemExtension(), nullptr);
+    ASSERT_NE(folder->m_pSubEntries, nullptr);
+    EXPECT_EQ(folder->m_pSubEntries->count(), 0u);
+    Ref<WebDAVDocument> document = WebDAVDocument::init(u"/f/a.ods"_s, u"a"_s, u"ods"_s, folder);
+    EXPECT_EQ(document->parentFolder(), folder.get());
+    EXPECT_FALSE(document->isFolderTemp());
+    EXPECT_EQ(document->itemFullName()->toUTF8(), "a.ods");
+}
+
+TEST(WebDAVItems, RemovalFindsDocumentsBelowAndFoldersByIdentity) {
+    Ref<WebDAVFolder> root = WebDAVFolder::init(nullptr, u"/"_s, u"root"_s, nullptr);
+    Ref<WebDAVFolder> level1 = WebDAVFolder::init(nullptr, u"/a/"_s, u"a"_s, root);
+    Ref<WebDAVFolder> level2 = WebDAVFolder::init(nullptr, u"/a/b/"_s, u"b"_s, level1);
+    root->m_pSubEntries->addObject(WebDAVDocument::init(u"/top.txt"_s, u"top"_s, u"txt"_s, root));
+    root->m_pSubEntries->addObject(level1);
+    level1->m_pSubEntries->addObject(level2);
+    level2->m_pSubEntries->addObject(WebDAVDocument::init(u"/a/b/deep.txt"_s, u"deep"_s, u"txt"_s, level2));
+    level2->m_pSubEntries->addObject(WebDAVDocument::init(u"/a/b/keep.txt"_s, u"keep"_s, u"txt"_s, level2));
+
+    // A new object for the same address, in other letter case, removes the entry listed earlier.
+    EXPECT_TRUE(root->RemoveDocument(WebDAVDocument::init(u"/A/B/DEEP.txt"_s, u"x"_s, nullptr, nullptr)));
+    ASSERT_EQ(level2->m_pSubEntries->count(), 1u);
+    EXPECT_EQ(cast<WebDAVItem>(level2->m_pSubEntries->objectAtIndex(0))->m_psHRef->toUTF8(), "/a/b/keep.txt");
+    EXPECT_FALSE(root->RemoveDocument(WebDAVDocument::init(u"/nowhere.txt"_s, u"x"_s, nullptr, nullptr)));
+    EXPECT_EQ(root->m_pSubEntries->count(), 2u);
+    EXPECT_EQ(level2->m_pSubEntries->count(), 1u);
+
+    // A folder with the same address but another object stays; the folder itself goes.
+    root->RemoveFolder(WebDAVFolder::init(nullptr, u"/a/b/"_s, u"b"_s, nullptr));
+    EXPECT_EQ(level1->m_pSubEntries->count(), 1u);
+    root->RemoveFolder(level2);
+    EXPECT_EQ(level1->m_pSubEntries->count(), 0u);
+}
+
+TEST(WebDAVItems, LoadingEmptiesTheEntriesAndReportsALoad) {
+    Ref<WebDAVFolder> folder = WebDAVFolder::init(nullptr, u"/f/"_s, u"f"_s, nullptr);
+    folder->m_pSubEntries->addObject(WebDAVDocument::init(u"/f/a"_s, u"a"_s, nullptr, folder));
+    bool loading = false;
+    EXPECT_TRUE(folder->EnsureSubItemsAreLoaded(&loading));
+    EXPECT_TRUE(loading);
+    EXPECT_EQ(folder->m_pSubEntries->count(), 0u);
+}
+
+TEST(WebDAVItems, SortPutsFoldersFirstThenNamesWithNamelessLast) {
+    Ref<MutableArray> items = MutableArray::create();
+    const struct {
+        const char* name;
+        bool folder;
+    } entries[] = {{"zeta.txt", false}, {nullptr, true}, {"Beta", true},   {"alpha.txt", false},
+                   {"", false},         {"Alpha", true}, {"Ärger", false}, {"beta.txt", false}};
+    for (const auto& e : entries) items->addObject(WebDAVItem::init(u"/x"_s, itemText(e.name), nullptr, e.folder));
+    WebDAVHelper::SortWebDAVItems(items);
+    std::vector<std::string> order;
+    for (const Ref<Object>& entry : *items) {
+        const WebDAVItem* item = cast<WebDAVItem>(entry.get());
+        order.push_back(std::string(item->isFolderTemp() ? "D:" : "F:") +
+                        (item->itemName() ? item->itemName()->toUTF8() : "<none>"));
+    }
+    const std::vector<std::string> expected = {"D:Alpha", "D:Beta",     "D:<none>",   "F:alpha.txt",
+                                               "F:Ärger", "F:beta.txt", "F:zeta.txt", "F:"};
+    EXPECT_EQ(order, expected);
+    WebDAVHelper::SortWebDAVItems(nullptr);
+}

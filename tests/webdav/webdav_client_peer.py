@@ -1,0 +1,137 @@
+#!/usr/bin/env python3
+"""A scripted HTTP peer for the WebDAV client's tests: it answers what real servers will not do
+on demand (a redirect to another port, a cookie, a close after 401, a body in pieces, silence).
+
+Usage: webdav_client_peer.py SCENARIO LOGFILE
+Prints "PORT <first> <second>" once it listens on two free loopback ports, then serves the
+scenario. Every request head it reads is appended to LOGFILE as "<listener> <connection> <head>"
+with CR LF written as "|". Exits when the scenario is done or after 90 seconds.
+"""
+import socket
+import sys
+import threading
+import time
+
+MULTISTATUS = (
+    '<?xml version="1.0" encoding="utf-8"?>\n'
+    '<D:multistatus xmlns:D="DAV:">'
+    '<D:response><D:href>{base}</D:href><D:propstat><D:prop><D:resourcetype><D:collection/></D:resourcetype>'
+    '</D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>'
+    '<D:response><D:href>{base}b%20file.txt</D:href><D:propstat><D:prop><D:getcontentlength>12</D:getcontentlength>'
+    '<D:resourcetype/></D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>'
+    '<D:response><D:href>{base}A%20folder/</D:href><D:propstat><D:prop><D:resourcetype><D:collection/>'
+    '</D:resourcetype></D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>'
+    '</D:multistatus>')
+
+lock = threading.Lock()
+log_path = sys.argv[2]
+connections = [0]
+
+
+def log(listener, connection, head):
+    with lock:
+        with open(log_path, 'a', encoding='latin-1') as f:
+            f.write('%s %d %s\n' % (listener, connection, head.replace('\r\n', '|')))
+
+
+def read_head(conn, rest):
+    """The next request head; the bytes read past it stay in rest[0]."""
+    data = rest[0]
+    while b'\r\n\r\n' not in data:
+        chunk = conn.recv(65536)
+        if not chunk:
+            return None
+        data += chunk
+    head, rest[0] = data.split(b'\r\n\r\n', 1)
+    return head.decode('latin-1')
+
+
+def multistatus(base, extra_headers=''):
+    body = MULTISTATUS.format(base=base).encode('utf-8')
+    head = ('HTTP/1.1 207 Multi-Status\r\nContent-Type: application/xml; charset=utf-8\r\n'
+            'Content-Length: %d\r\n%s\r\n' % (len(body), extra_headers))
+    return head.encode('latin-1'), body
+
+
+def serve_connection(scenario, listener, conn, number):
+    with conn:
+        rest = [b'']
+        while True:
+            head = read_head(conn, rest)
+            if head is None:
+                return
+            log(listener, number, head)
+            request_line = head.split('\r\n', 1)[0]
+            path = request_line.split(' ')[1]
+            if scenario == 'split':
+                h, body = multistatus(path)
+                whole = h + body
+                # The head with a part of the body, then the rest in pieces with pauses.
+                for start in range(0, len(whole), 97):
+                    conn.sendall(whole[start:start + 97])
+                    time.sleep(0.01)
+            elif scenario == 'close-after-401':
+                if 'Authorization:' not in head:
+                    conn.sendall(b'HTTP/1.1 401 Unauthorized\r\n'
+                                 b'WWW-Authenticate: Digest realm="peer", nonce="abc123", qop="auth"\r\n'
+                                 b'Content-Length: 0\r\nConnection: close\r\n\r\n')
+                    return
+                h, body = multistatus(path)
+                conn.sendall(h + body)
+            elif scenario == 'redirect':
+                if listener == 'first':
+                    location = 'http://127.0.0.1:%d/moved/' % ports[1]
+                    conn.sendall(('HTTP/1.1 301 Moved Permanently\r\nLocation: %s\r\nContent-Length: 0\r\n\r\n'
+                                  % location).encode('latin-1'))
+                    return
+                h, body = multistatus(path, 'Set-Cookie: session=s1; path=/; HttpOnly\r\n')
+                conn.sendall(h + body)
+            elif scenario == 'challenge-forever':
+                conn.sendall(b'HTTP/1.1 401 Unauthorized\r\n'
+                             b'WWW-Authenticate: Basic realm="peer"\r\nContent-Length: 0\r\n\r\n')
+            elif scenario == 'put-echo':
+                # The body exactly as it came, given back as the answer's body.
+                received, rest[0] = rest[0], b''
+                if 'chunked' in head:
+                    while not received.endswith(b'0\r\n\r\n'):
+                        chunk = conn.recv(65536)
+                        if not chunk:
+                            return
+                        received += chunk
+                else:
+                    length = int(head.split('Content-Length: ', 1)[1].split('\r\n', 1)[0])
+                    while len(received) < length:
+                        chunk = conn.recv(65536)
+                        if not chunk:
+                            return
+                        received += chunk
+                conn.sendall(b'HTTP/1.1 200 OK\r\nContent-Length: %d\r\n\r\n' % len(received) + received)
+            elif scenario == 'silent':
+                time.sleep(45)
+                return
+            else:
+                return
+
+
+def listen(scenario, name, server):
+    while True:
+        conn, _ = server.accept()
+        with lock:
+            connections[0] += 1
+            number = connections[0]
+        threading.Thread(target=serve_connection, args=(scenario, name, conn, number), daemon=True).start()
+
+
+scenario = sys.argv[1]
+servers = []
+for _ in range(2):
+    s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    s.bind(('127.0.0.1', 0))
+    s.listen(8)
+    servers.append(s)
+ports = [s.getsockname()[1] for s in servers]
+for name, s in zip(('first', 'second'), servers):
+    threading.Thread(target=listen, args=(scenario, name, s), daemon=True).start()
+print('PORT %d %d' % tuple(ports), flush=True)
+time.sleep(90)

@@ -1,0 +1,59 @@
+#!/usr/bin/env python3
+"""What a folder listing holds, read independently of the client under test: curl sends the
+PROPFIND (Depth 1, no body) and lxml reads the multi-status.
+
+Usage: webdav_propfind_oracle.py URL [--user U --password P --auth digest|basic] [--cacert FILE]
+Prints one line per entry other than the listed folder: "D" or "F", the size, the name (the
+display name when it is not empty, else the decoded path without a trailing "/"), tab-separated.
+Exits 77 when curl or lxml is missing.
+"""
+import argparse
+import shutil
+import subprocess
+import sys
+import urllib.parse
+
+try:
+    from lxml import etree
+except ImportError:
+    sys.exit(77)
+
+parser = argparse.ArgumentParser()
+parser.add_argument('url')
+parser.add_argument('--user')
+parser.add_argument('--password')
+parser.add_argument('--auth', default='digest')
+parser.add_argument('--cacert')
+args = parser.parse_args()
+if not shutil.which('curl'):
+    sys.exit(77)
+
+command = ['curl', '-s', '-f', '-X', 'PROPFIND', '-H', 'Depth: 1', args.url]
+if args.user:
+    command += ['--' + args.auth, '-u', '%s:%s' % (args.user, args.password)]
+if args.cacert:
+    command += ['--cacert', args.cacert]
+body = subprocess.run(command, check=True, stdout=subprocess.PIPE).stdout
+root = etree.fromstring(body)
+D = '{DAV:}'
+
+
+def to_path(href):
+    parts = urllib.parse.urlsplit(href)
+    path = urllib.parse.unquote(parts.path if parts.scheme else href, errors='strict') or '/'
+    if len(path) > 1 and path.endswith('/'):
+        path = path[:-1]
+    return path
+
+
+listed = to_path(urllib.parse.urlsplit(args.url).path)
+for response in root.findall(D + 'response'):
+    path = to_path(response.findtext(D + 'href'))
+    if path.lower() == listed.lower():
+        continue
+    prop = response.find(D + 'propstat/' + D + 'prop')
+    name = prop.findtext(D + 'displayname') or path
+    size = prop.findtext(D + 'getcontentlength') or '0'
+    resourcetype = prop.find(D + 'resourcetype')
+    folder = resourcetype is not None and resourcetype.find(D + 'collection') is not None
+    print('%s\t%s\t%s' % ('D' if folder else 'F', size.strip(), name))

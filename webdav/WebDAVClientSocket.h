@@ -1,0 +1,131 @@
+#pragma once
+// One WebDAV client connection, driven on the calling thread until its operation's helper is done,
+// and the base of the per-operation helpers, which frames each response and sends the next request
+// on the same connection or, when the server closes it, on a new one.
+#include <cstdint>
+#include <memory>
+
+#include "CloudSDK/Services/CloudFileStreams.h"
+#include "platform/foundation/Array.h"
+#include "platform/foundation/Data.h"
+#include "platform/foundation/String.h"
+#include "platform/net/ClientSocket.h"
+#include "webdav/WebDAVContextObject.h"
+
+namespace tsr {
+
+class HTTPAuthContext;
+class WebDAVClientSocketHelper;
+
+class WebDAVClientSocketBase : public Object {
+public:
+    virtual bool Connect(const String* server, uint32_t port);
+    virtual int64_t Send(const uint8_t* bytes, int64_t length);
+
+    Ref<String> m_psServer;
+    uint32_t m_port = 0;
+    bool m_bSecureConnection = false;
+};
+
+class WebDAVClientSocket : public WebDAVClientSocketBase, public net::ClientSocketDelegate {
+public:
+    static constexpr double kRunSliceSeconds = 1.0;
+    static constexpr double kIdleLimitSeconds = 30.0;
+    // An upload is read this far ahead of what the socket has written.
+    static constexpr size_t kUploadQueueAhead = 65536;
+
+    static Ref<WebDAVClientSocket> init();
+    static Ref<WebDAVClientSocket> init(Ref<WebDAVClientSocketHelper> helper);
+    ~WebDAVClientSocket() override;
+
+    // "host:port"; TLS is switched on exactly for port 443.
+    void SetupServerAndPortFromHost(const String* host);
+    void updateActivity();
+    bool Connect(const String* server, uint32_t port) override;
+    // Until the helper is done, the connection fails, nothing is left to wait for, or nothing has
+    // happened for kIdleLimitSeconds. The helper's m_bSuccess.
+    bool Run();
+    void logRequest(const String*) {}
+    void logReceivedData(const uint8_t*, size_t) {}
+    // Copies and queues the bytes; the length.
+    int64_t Send(const uint8_t* bytes, int64_t length) override;
+
+    // Ends Run and closes the connection once the current event is handled.
+    void Finish();
+    // Streams a file body a few blocks ahead of the socket (SendFileBody).
+    bool StartFileBody(CloudBaseBinaryInputStream* stream, bool chunked, Ref<String>* errorSlot);
+
+    bool m_bConnected = false;
+    double m_pdtLastActivity = 0;  // seconds on the steady clock
+    std::unique_ptr<net::ClientSocket> m_pSocket;
+    bool m_bFinished = false;
+    Ref<WebDAVClientSocketHelper> m_pClientHelper;
+    Ref<String> m_psResponseBuffer;
+
+private:
+    void onClientSocketDidConnect(net::ClientSocket* socket) override;
+    void onClientSocketDidRead(net::ClientSocket* socket, const uint8_t* bytes, size_t length) override;
+    void onClientSocketDidWrite(net::ClientSocket* socket, size_t length) override;
+    void onClientSocketDidDisconnect(net::ClientSocket* socket) override;
+    bool pumpFileBody();
+
+    CloudBaseBinaryInputStream* m_pBodyStream = nullptr;  // not owned
+    uint64_t m_uiBodyRemaining = 0;
+    bool m_bBodyChunked = false;
+    Ref<String>* m_ppsBodyError = nullptr;
+};
+
+class WebDAVClientSocketHelper : public Object {
+public:
+    // Bodies collected in memory (listings, error pages, chunked downloads) stop here.
+    static constexpr uint64_t kMaxCollectedBody = uint64_t{256} << 20;
+
+    virtual void init(const String* href, const String* host, HTTPAuthContext* context, Ref<String>* errorSlot);
+    virtual void sendRequest(WebDAVClientSocket* socket);
+    virtual Ref<String> getNextRequest();
+    virtual bool doReceivedResponse(WebDAVClientSocket* socket, bool* repeat);
+    // One block of received bytes; true when it completed a response.
+    virtual bool receivedResponsePart(WebDAVClientSocket* socket, const uint8_t* bytes, size_t length);
+    virtual void receivedResponse(WebDAVClientSocket* socket);
+
+    void ResetResponseState();
+    int32_t ResponseStatus() const;
+    // The answer to a 401: reads the challenge so that the request can be sent again with
+    // credentials. A second 401 in a row, or a challenge that cannot be answered, fails with the
+    // wrong-password text.
+    bool AnswerAuthChallenge(const String* method, const String* path, bool* repeat);
+    void SetError(const String* text);
+
+    Ref<String> m_psHRef;
+    Ref<String> m_psHost;
+    HTTPAuthContext* m_pAuthContext = nullptr;  // not owned
+    uint64_t m_uiContentLength = 0;
+    uint64_t m_uiDataOffset = 0;
+    bool m_bGotHeaders = false;
+    Ref<MutableArray> m_pslHeaderLines;
+    Ref<MutableData> m_pResponseBody;
+    std::unique_ptr<CloudFileOutputStream> m_pOutputStream;
+    uint64_t m_uiBodyLength = 0;
+    bool m_bSuccess = false;
+    Ref<String>* m_ppsError = nullptr;
+    Ref<WebDAVContextObject> m_pContext;
+    WebDAVHeaderScan m_HeaderScan;
+    uint32_t m_uiChallengesInRow = 0;
+    bool m_bLengthAnnounced = false;
+
+private:
+    bool failResponse(WebDAVClientSocket* socket);
+    // How many of the arriving body bytes still belong to a body of announced length.
+    uint64_t bodyBytesWanted(uint64_t arriving) const;
+};
+
+Ref<WebDAVClientSocket> ConnectWebDAVSocket(const String* server, uint32_t port, bool secure);
+Ref<WebDAVClientSocket> NewWebDAVClientSocket();
+Ref<String> MakeHostString(const String* server, uint32_t port);
+// The text as ASCII bytes; text outside ASCII fails with "Failed to send data to server".
+bool SendText(WebDAVClientSocket* socket, const String* text, Ref<String>* errorSlot);
+// Sends the stream's bytes (chunked when asked) as the socket drains; the stream must stay open
+// until the socket's Run returns. A file that yields fewer bytes than its length fails the operation.
+bool SendFileBody(WebDAVClientSocket* socket, CloudBaseBinaryInputStream* stream, bool chunked, Ref<String>* errorSlot);
+
+}  // namespace tsr
