@@ -5,9 +5,13 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "engine/drawing/objects/QuilletShapes.h"
+#include "engine/drawing/objects/TessaryDocumentObject.h"
 #include "engine/drawing/officeart/OfficeArtBase.h"
+#include "engine/drawing/officeart/OfficeTraverser.h"
 #include "engine/formats/ppt/PPTHelper.h"
 #include "engine/formats/ppt/PPTOfficeArtClientRecords.h"
 #include "engine/formats/ppt/PPTTraverser.h"
@@ -24,6 +28,7 @@
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/Section1.h"
+#include "engine/richtext/model/TextRun.h"
 #include "tests/support/ppt/PPTRecordTesting.h"
 
 using namespace tsr;
@@ -338,6 +343,33 @@ TEST(PPTShapeTextRecords, ExtendedTextPropertyRecordsRoundTrip) {
     EXPECT_EQ(textDefaults->cf9->pp10runid, 3u);
     EXPECT_EQ(textDefaults->pf9->fBulletHasAutoNumber, std::optional<int16_t>(1));
     EXPECT_EQ(PPTWrittenBytes(textDefaults.get()), defaults);
+}
+
+TEST(PPTShapeTextRecords, ABytesAtomWalkedOnItsOwnGivesTheShapeBeingBuiltACentredParagraph) {
+    auto atom = make<TextBytesAtom>();
+    ASSERT_TRUE(ReadPPTRecordFrom(atom.get(), bytesAtomBytes(3)));
+    OfficeTraverser drawing(nullptr);
+    auto shape = make<QuilletRectangle>(nullptr);
+    drawing.m_pCurrentShape = shape.get();
+    auto visitor = make<OfficeBinaryTraverserBase>();
+    visitor->m_pParentTraverser = &drawing;
+    atom->Traverse(visitor.get());
+    Document1* document = shape->GetEmbeddedText(false) ? shape->GetEmbeddedText(false)->GetDocument() : nullptr;
+    ASSERT_NE(document, nullptr);
+    // Appended after what the shape held (a new shape's default paragraph).
+    Section1* section = document->GetSection(0);
+    auto* paragraph = dynamic_cast<Paragraph1*>(section->GetObject(section->GetObjectCount() - 1));
+    ASSERT_NE(paragraph, nullptr);
+    EXPECT_EQ(paragraph->GetOrCreateParagraphStyle()->GetAlignment_(), ParagraphStyle1::kAlignCenter);
+    // The text is in the run added after the paragraph's end marker.
+    std::string text;
+    for (uint32_t i = 0; i < paragraph->GetObjectCount(); ++i)
+        if (auto* run = dynamic_cast<TextRun*>(paragraph->GetObject(i)); run && run->GetText())
+            text += run->GetText()->toUTF8();
+    EXPECT_EQ(text, "aaa");
+
+    // Without a shape being built the walk changes nothing and does not fail.
+    atom->Traverse(make<OfficeBinaryTraverserBase>().get());
 }
 
 TEST(PPTShapeTextRecords, TextValuesConvertBetweenRecordsAndModel) {
