@@ -125,6 +125,7 @@ STRUCTS = {
     "PersistOffsetEntry": ("engine/formats/ppt/records/PPTPersistEntries.h", True, False),
     "SlideFlags": ("engine/formats/ppt/records/PPTStructures.h", True, True),
     "ParaBuildLevel": ("engine/formats/ppt/records/PPTParaBuildLevel.h", False, False),
+    "TextRange": ("engine/formats/ppt/records/PPTStructures.h", True, True),
 }
 # Objects read from a stream of their own: header, whether they match.
 OBJECTS = {
@@ -139,6 +140,14 @@ OBJECTS = {
     "PPTOfficeArtDgContainer": ("engine/formats/ppt/PPTOfficeArtDgContainer.h", False),
     "FILE_TIME_": ("engine/drawing/emf/FILE_TIME_.h", False),
     "RecolorEntry": ("engine/formats/ppt/records/PPTRecolorEntry.h", False),
+    "OfficeArtBStoreContainerFileBlock": ("engine/drawing/officeart/OfficeArtBase.h", False),
+    "TextPFRun": ("engine/formats/ppt/records/PPTTextRuns.h", False),
+    "TextCFRun": ("engine/formats/ppt/records/PPTTextRuns.h", False),
+    "TextSIRun": ("engine/formats/ppt/records/PPTTextRuns.h", False),
+    "MasterTextPropRun": ("engine/formats/ppt/records/PPTTextRuns.h", False),
+    "StyleTextProp9": ("engine/formats/ppt/records/PPTTextRuns.h", False),
+    "StyleTextProp11": ("engine/formats/ppt/records/PPTTextRuns.h", False),
+    "TextCFException10": ("engine/formats/ppt/records/PPTTextExceptions.h", False),
 }
 # Scalars: (C++ type, bytes, body read, write function).
 SCALARS = {

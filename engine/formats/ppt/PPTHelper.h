@@ -130,5 +130,27 @@ inline int32_t ShapeTypeFromPlaceholderEnum(int32_t placeholderId) {
     return uint32_t(placeholderId) < std::size(kShapeTypes) ? kShapeTypes[placeholderId] : 0;
 }
 
+// --- text values between the records and the model ---------------------------------------
+
+// The model's alignment (0 left, 1 centre, 2 right, 3 justify) of a stored one: the distributed,
+// Thai distributed and low justified alignments (4 to 6) justify; anything else is left.
+int32_t TextAlignmentFromTextAlignmentEnum(int32_t alignment);
+// The stored alignment of a model one: centre, right and justify as they are, anything else left.
+int32_t TextAlignmentEnumFromTextAlignment(int32_t alignment);
+// Inches of a stored paragraph spacing: a positive value is a percentage of a line of fontSize
+// (given in inches by the callers), zero or a negative one minus master units (576 an inch).
+double ParaSpacingToLogicalUnit(int16_t spacing, double fontSize);
+
+// The built-in values of a text type (0 title, 1 body, 2 notes, 4 other, 5 centre body, 6 centre
+// title, 7 half body, 8 quarter body) that no run, master or document style gives: each answers
+// whether there is one and writes it only then, when given a place.
+bool GetDefaultAlignmentForType(int32_t textType, int32_t* alignment);
+bool GetDefaultHasBulletForType(int32_t textType);
+bool GetDefaultLineSpacingForType(int32_t textType, int16_t* lineSpacing);
+bool GetDefaultSpaceBeforeForType(int32_t textType, int16_t* spaceBefore);
+bool GetDefaultSpaceAfterForType(int32_t textType, int16_t* spaceAfter);
+bool GetDefaultLeftMarginForType(int32_t textType, int16_t* leftMargin);
+bool GetDefaultFontSizeForType(int32_t textType, int16_t* points);
+
 }  // namespace PPTHelper
 }  // namespace tsr

@@ -3,12 +3,24 @@
 
 #include <array>
 
+#include "engine/formats/ppt/PPTHelper.h"
+#include "engine/formats/ppt/PPTReadWriteHelper.h"
+#include "engine/formats/ppt/PPTTraverser.h"
 #include "engine/formats/ppt/records/PPTBuildRecords.h"
 #include "engine/formats/ppt/records/PPTInteractiveRecords.h"
 #include "engine/formats/ppt/records/PPTShapeRecords.h"
+#include "engine/formats/ppt/records/PPTShapeTextRecords.h"
 #include "engine/formats/ppt/records/PPTStructures.h"
+#include "engine/formats/ppt/records/PPTTextRuns.h"
 #include "engine/foundation/BaseBinaryInputStream.h"
+#include "engine/foundation/ObjectRef.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/LineSpacing.h"
+#include "engine/richtext/model/MarginInfo.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
+#include "engine/richtext/model/Section1.h"
 
 namespace tsr {
 
@@ -205,20 +217,87 @@ std::vector<PPTRecordBase*> PPTOfficeArtClientData::GetChildRecords() const {
     return children;
 }
 
+PPTOfficeArtClientTextbox::PPTOfficeArtClientTextbox() = default;
+
+PPTOfficeArtClientTextbox::~PPTOfficeArtClientTextbox() = default;
+
 bool PPTOfficeArtClientTextbox::ReadBody(BaseBinaryInputStream* stream) {
     if (!OfficeArtBase::ReadBody(stream)) return false;
-    m_body.resize(rh.recLen);
-    if (rh.recLen) RirizoReruzu::ReadData(stream, m_body.data(), 0, rh.recLen, true);
+    const uint64_t start = stream->GetOffset();
+    const uint64_t end = m_ulReadBodyEnd;
+    rgChildRec_.clear();
+    auto state = make<PPTReadWriteHelper>();
+    while (stream->GetOffset() - start < rh.recLen) {
+        // A child must lie wholly inside the box: one that ran past it would take the next
+        // shape's records for its own.
+        if (stream->GetOffset() + 8 > end) return false;
+        const Ref<TextClientDataSubContainerOrAtom>& child =
+            rgChildRec_.emplace_back(make<TextClientDataSubContainerOrAtom>());
+        if (!child->ReadHeader(stream, state.get())) return false;
+        if (stream->GetOffset() + uint64_t(child->rh_.recLen) > end) return false;
+        if (!child->ReadBodyInside(stream, state.get(), end)) return false;
+    }
     return true;
 }
 
+uint32_t PPTOfficeArtClientTextbox::GetBodyLength() const { return PPTRecordsLength(rgChildRec_); }
+
 bool PPTOfficeArtClientTextbox::WriteBody(BaseBinaryOutputStream* stream) {
-    return m_body.empty() || RirizoReruzu::WriteData(stream, m_body.data(), 0, uint32_t(m_body.size()));
+    return PPTWriteRecords(rgChildRec_, stream, nullptr);
 }
 
 bool PPTOfficeArtClientTextbox::Match(const OfficeArtBase* other) const {
     auto* that = dynamic_cast<const PPTOfficeArtClientTextbox*>(other);
-    return that && OfficeArtBase::Match(other) && m_body == that->m_body;
+    return that && OfficeArtBase::Match(other) && PPTMatchRecords(rgChildRec_, that->rgChildRec_);
+}
+
+Paragraph1* PPTOfficeArtClientTextbox::CreateParagraph(int32_t textType, Document1* document, StyleTextPropAtom*,
+                                                       TextPFRun* paragraphRun, PPTTraverser* traverser,
+                                                       bool applySpaceBefore) {
+    // A line of text taken as 20 points: percentages of a line become inches with it.
+    constexpr double kLineInches = 0.2777777777777778;
+    constexpr double kMasterUnitsPerInch = 576;
+    // Asking for the first section makes it in a document that has none.
+    Paragraph1* paragraph = document->GetSection(0)->NewParagraph(static_cast<uint32_t>(-1));
+    ParagraphStyle1* style = paragraph->GetOrCreateParagraphStyle();
+    MarginInfo* margins = style->GetOrCreateMarginInfo();
+    LineSpacing* lineSpacing = style->GetOrCreateLineSpacing();
+
+    int32_t alignment = 0;
+    style->SetAlignment_(traverser->HasAlignment(paragraphRun, textType, &alignment)
+                             ? PPTHelper::TextAlignmentFromTextAlignmentEnum(alignment)
+                             : ParagraphStyle1::kAlignLeft);
+
+    bool hasBullet = false;
+    if (traverser->HasBullet(paragraphRun, textType, &hasBullet)) {
+        style->SetList_(hasBullet);
+        if (hasBullet) style->SetNumbered_(false);
+    }
+    const uint16_t level = paragraphRun ? paragraphRun->indentLevel : 0;
+    style->SetIndentLevel_(level);
+    if (level) margins->SetLeftMargin_(margins->GetLeftMargin_() + 0.5 * level);
+
+    int16_t value = 0;
+    if (traverser->HasLineSpacing(paragraphRun, textType, &value)) {
+        if (value >= 1) lineSpacing->SetLineSpacingMultiplier_(value / 100.0, 0);
+        else lineSpacing->SetLineSpacingPointSize_(-double(value) / kMasterUnitsPerInch * 72);
+    }
+    if (applySpaceBefore && traverser->HasSpaceBefore(paragraphRun, textType, &value))
+        margins->SetTopMargin_(PPTHelper::ParaSpacingToLogicalUnit(value, kLineInches));
+    if (traverser->HasSpaceAfter(paragraphRun, textType, &value))
+        margins->SetBottomMargin_(PPTHelper::ParaSpacingToLogicalUnit(value, kLineInches));
+    if (traverser->HasLeftMargin(paragraphRun, textType, &value)) margins->SetLeftMargin_(value / kMasterUnitsPerInch);
+    return paragraph;
+}
+
+void PPTOfficeArtClientTextbox::ResetParagraph(ObjectRef* paragraphRef, ObjectRef* runRef, bool clearSpaceAfter) {
+    auto* paragraph = paragraphRef ? cast<Paragraph1>(paragraphRef->Object()) : nullptr;
+    if (clearSpaceAfter && paragraph) {
+        ParagraphStyle1* style = paragraph->GetParagraphStyle();
+        if (MarginInfo* margins = style ? style->GetMarginInfo_() : nullptr) margins->SetBottomMargin_(0);
+    }
+    if (paragraphRef) paragraphRef->ReleaseRef();
+    if (runRef) runRef->ReleaseRef();
 }
 
 }  // namespace tsr

@@ -14,6 +14,13 @@
 namespace tsr {
 
 class AnimationInfoContainer;
+class Document1;
+class ObjectRef;
+class Paragraph1;
+class PPTTraverser;
+class StyleTextPropAtom;
+class TextClientDataSubContainerOrAtom;
+class TextPFRun;
 class ExObjRefAtom;
 class MouseClickInteractiveInfoContainer;
 class MouseOverInteractiveInfoContainer;
@@ -84,15 +91,30 @@ public:
     std::vector<Ref<ShapeClientRoundtripDataSubContainerOrAtom>> rgShapeClientRoundtripData;
 };
 
-// The shape's text, kept as its body's bytes until the shape text is read as records.
+// The shape's text: slide-show text records, each a whole record inside the body. They read with
+// a read-write state of the box's own, so that a style atom counts the characters of this box's
+// text and never those of an earlier shape. A child of a type the box does not hold fails the box.
 class PPTOfficeArtClientTextbox : public OfficeArtClientTextbox {
 public:
+    PPTOfficeArtClientTextbox();
+    ~PPTOfficeArtClientTextbox() override;
+    // False after the first child that fails; a child whose header or body would run past the box
+    // fails the box rather than take the next shape's records.
     bool ReadBody(BaseBinaryInputStream* stream) override;
-    uint32_t GetBodyLength() const override { return uint32_t(m_body.size()); }
+    uint32_t GetBodyLength() const override;
     bool WriteBody(BaseBinaryOutputStream* stream) override;
     bool Match(const OfficeArtBase* other) const override;
 
-    std::vector<uint8_t> m_body;
+    // A new paragraph at the end of the document's first section, formatted from the paragraph
+    // run as the traverser finds its values; the style atom is not asked. Space after is always
+    // applied, space before only when asked for.
+    static Paragraph1* CreateParagraph(int32_t textType, Document1* document, StyleTextPropAtom* styleAtom,
+                                       TextPFRun* paragraphRun, PPTTraverser* traverser, bool applySpaceBefore);
+    // Ends the paragraph being filled: with clearSpaceAfter its bottom margin becomes 0; both
+    // references are emptied.
+    static void ResetParagraph(ObjectRef* paragraphRef, ObjectRef* runRef, bool clearSpaceAfter);
+
+    std::vector<Ref<TextClientDataSubContainerOrAtom>> rgChildRec_;
 };
 
 }  // namespace tsr

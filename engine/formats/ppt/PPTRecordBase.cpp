@@ -309,6 +309,8 @@ PPTBodyWindow::~PPTBodyWindow() { m_body.m_pStream->SetOffset(uint64_t(m_start) 
 
 BaseBinaryInputStream* PPTBodyWindow::GetStream() { return m_pWindow.get(); }
 
+uint32_t PPTBodyWindow::GetRemaining() const { return m_pWindow->GetBytesRemaining(); }
+
 bool PPTMatchBytes(const uint8_t* mine, uint32_t myLength, const uint8_t* theirs, uint32_t theirLength) {
     return myLength == theirLength && (!myLength || std::memcmp(mine, theirs, myLength) == 0);
 }

@@ -189,6 +189,8 @@ public:
     PPTBodyWindow(const PPTBodyWindow&) = delete;
     PPTBodyWindow& operator=(const PPTBodyWindow&) = delete;
     BaseBinaryInputStream* GetStream();
+    // The bytes of the window not yet read.
+    uint32_t GetRemaining() const;
 
 private:
     PPTBodyReader& m_body;
@@ -242,6 +244,12 @@ uint32_t PPTValuesLength(const std::vector<Ref<T>>& values) {
     return total;
 }
 template <class T>
+bool PPTWriteValues(const std::vector<Ref<T>>& values, BaseBinaryOutputStream* stream, Object* context) {
+    for (const Ref<T>& value : values)
+        if (!value->WriteToStream(stream, context)) return false;
+    return true;
+}
+template <class T>
 bool PPTMatchValue(const T* mine, const T* theirs) {
     if (!mine || !theirs) return !mine && !theirs;
     return mine->Match(theirs);
@@ -252,6 +260,25 @@ bool PPTMatchValues(const std::vector<Ref<T>>& mine, const std::vector<Ref<T>>& 
     for (size_t i = 0; i < mine.size(); ++i)
         if (!PPTMatchValue(mine[i].get(), theirs[i].get())) return false;
     return true;
+}
+// Reads values (runs, entries) to the end of record's body, at the stream's offset, through a
+// stream of the body alone: a value that would run past the body raises the read error instead of
+// taking the next record's bytes. False, and nothing more read, after a value that fails.
+template <class T>
+bool PPTReadValuesToBodyEnd(PPTRecordBase* record, std::vector<Ref<T>>& values, BaseBinaryInputStream* stream,
+                            Object* context) {
+    PPTBodyReader body(record, stream, context);
+    values.clear();
+    {
+        PPTBodyWindow window(body);
+        while (window.GetRemaining() > 0) {
+            if (!values.emplace_back(make<T>())->ReadFromStream(window.GetStream(), context)) {
+                body.Fail();
+                break;
+            }
+        }
+    }
+    return body.Finish();
 }
 bool PPTMatchBytes(const uint8_t* mine, uint32_t myLength, const uint8_t* theirs, uint32_t theirLength);
 bool PPTWriteZeros(BaseBinaryOutputStream* stream, uint32_t count);

@@ -26,6 +26,7 @@
 #include "engine/formats/ppt/records/PPTRoundTripRecords.h"
 #include "engine/formats/ppt/records/PPTShapeRecords.h"
 #include "engine/formats/ppt/records/PPTShapeTagExtensions.h"
+#include "engine/formats/ppt/records/PPTShapeTextRecords.h"
 #include "engine/formats/ppt/records/PPTSlideChoiceRecords.h"
 #include "engine/formats/ppt/records/PPTSlideContainers.h"
 #include "engine/formats/ppt/records/PPTSlidePartRecords.h"
@@ -175,19 +176,19 @@ inline const std::vector<PPTReflectedClass>& PPTReflectedClasses() {
         add.Child("slideLibUrl", "SlideLibUrlAtom", &RoundTripSlideSyncInfo12Container::slideLibUrl);
         add.Child("slideSyncInfoAtom12", "SlideSyncInfoAtom12",
                   &RoundTripSlideSyncInfo12Container::slideSyncInfoAtom12);
-        add.Class<TextHeaderAtom>("TextHeaderAtom", "PPTBlobRecordBase", 0, 0, 0x0F9F);
+        add.Class<TextHeaderAtom>("TextHeaderAtom", "PPTRecordBase", 0, 0, 0x0F9F);
         add.Class<TextCharsAtom>("TextCharsAtom", "PPTBlobRecordBase", 0, 0, 0x0FA0);
         add.Class<TextBytesAtom>("TextBytesAtom", "PPTBlobRecordBase", 0, 0, 0x0FA8);
-        add.Class<StyleTextPropAtom>("StyleTextPropAtom", "PPTBlobRecordBase", 0, 0, 0x0FA1);
-        add.Class<TextBookmarkAtom>("TextBookmarkAtom", "PPTBlobRecordBase", 0, 0, 0x0FA7);
-        add.Class<TextSpecialInfoAtom>("TextSpecialInfoAtom", "PPTBlobRecordBase", 0, 0, 0x0FAA);
-        add.Class<SlideNumberMCAtom>("SlideNumberMCAtom", "PPTBlobRecordBase", 0, 0, 0x0FD8);
-        add.Class<TextInteractiveInfoInstance>("TextInteractiveInfoInstance", "PPTBlobRecordBase", 0, 0, 0x0FDF);
-        add.Class<DateTimeMCAtom>("DateTimeMCAtom", "PPTBlobRecordBase", 0, 0, 0x0FF7);
-        add.Class<GenericDateMCAtom>("GenericDateMCAtom", "PPTBlobRecordBase", 0, 0, 0x0FF8);
-        add.Class<HeaderMCAtom>("HeaderMCAtom", "PPTBlobRecordBase", 0, 0, 0x0FF9);
-        add.Class<FooterMCAtom>("FooterMCAtom", "PPTBlobRecordBase", 0, 0, 0x0FFA);
-        add.Class<RTFDateTimeMCAtom>("RTFDateTimeMCAtom", "PPTBlobRecordBase", 0, 0, 0x1015);
+        add.Class<StyleTextPropAtom>("StyleTextPropAtom", "PPTRecordBase", 0, 0, 0x0FA1);
+        add.Class<TextBookmarkAtom>("TextBookmarkAtom", "PPTRecordBase", 0, 0, 0x0FA7);
+        add.Class<TextSpecialInfoAtom>("TextSpecialInfoAtom", "PPTRecordBase", 0, 0, 0x0FAA);
+        add.Class<SlideNumberMCAtom>("SlideNumberMCAtom", "PPTRecordBase", 0, 0, 0x0FD8);
+        add.Class<TextInteractiveInfoInstance>("TextInteractiveInfoInstance", "VariableTypePPTRecord", 0, 0, 0x0FDF);
+        add.Class<DateTimeMCAtom>("DateTimeMCAtom", "PPTRecordBase", 0, 0, 0x0FF7);
+        add.Class<GenericDateMCAtom>("GenericDateMCAtom", "PPTRecordBase", 0, 0, 0x0FF8);
+        add.Class<HeaderMCAtom>("HeaderMCAtom", "PPTRecordBase", 0, 0, 0x0FF9);
+        add.Class<FooterMCAtom>("FooterMCAtom", "PPTRecordBase", 0, 0, 0x0FFA);
+        add.Class<RTFDateTimeMCAtom>("RTFDateTimeMCAtom", "PPTRecordBase", 0, 0, 0x1015);
         add.Class<MasterPersistAtom>("MasterPersistAtom", "PPTRecordBase", 0, 0, 0x03F3);
         add.Class<SlidePersistAtom>("SlidePersistAtom", "PPTRecordBase", 0, 0, 0x03F3);
         add.Class<NotesPersistAtom>("NotesPersistAtom", "PPTRecordBase", 0, 0, 0x03F3);
@@ -436,20 +437,21 @@ inline const std::vector<PPTReflectedClass>& PPTReflectedClasses() {
         add.Child("defaultRulerAtom", "DefaultRulerAtom", &DocumentTextInfoContainer::defaultRulerAtom);
         add.Child("textSIDefaultsAtom", "TextSIExceptionAtom", &DocumentTextInfoContainer::textSIDefaultsAtom);
         add.Child("textMasterStyleAtom", "TextMasterStyleAtom", &DocumentTextInfoContainer::textMasterStyleAtom);
-        add.Class<BlipCollection9Container>("BlipCollection9Container", "PPTBlobRecordBase", 0xF, 0, 0x07F8);
+        add.Class<BlipCollection9Container>("BlipCollection9Container", "PPTRecordBase", 0xF, 0, 0x07F8);
+        add.List("rgBlipEntityAtom", "BlipEntityAtom", &BlipCollection9Container::rgBlipEntityAtom);
         add.Class<TextMasterStyle9Atom>("TextMasterStyle9Atom", "PPTRecordBase", 0, 0, 0x0FAD);
-        add.Class<TextDefaults9Atom>("TextDefaults9Atom", "PPTBlobRecordBase", 0, 0, 0x0FB0);
+        add.Class<TextDefaults9Atom>("TextDefaults9Atom", "PPTRecordBase", 0, 0, 0x0FB0);
         add.Class<Kinsoku9Container>("Kinsoku9Container", "PPTRecordBase", 0xF, 2, 0x0FC8);
         add.Child("kinsoku9Atom", "Kinsoku9Atom", &Kinsoku9Container::kinsoku9Atom);
         add.Child("kinsokuLeadingAtom", "KinsokuLeadingAtom", &Kinsoku9Container::kinsokuLeadingAtom);
         add.Child("kinsokuFollowingAtom", "KinsokuFollowingAtom", &Kinsoku9Container::kinsokuFollowingAtom);
-        add.Class<OutlineTextProps9Container>("OutlineTextProps9Container", "PPTBlobRecordBase", 0xF, 0, 0x0FAE);
+        add.Class<OutlineTextProps9Container>("OutlineTextProps9Container", "PPTRecordBase", 0xF, 0, 0x0FAE);
         add.Class<FontCollection10Container>("FontCollection10Container", "PPTRecordBase", 0xF, 0, 0x07D6);
         add.Class<TextMasterStyle10Atom>("TextMasterStyle10Atom", "PPTRecordBase", 0, 0, 0x0FB2);
-        add.Class<TextDefaults10Atom>("TextDefaults10Atom", "PPTBlobRecordBase", 0, 0, 0x0FB4);
+        add.Class<TextDefaults10Atom>("TextDefaults10Atom", "PPTRecordBase", 0, 0, 0x0FB4);
         add.Class<FontEmbedFlags10Atom>("FontEmbedFlags10Atom", "PPTRecordBase", 0, 0, 0x32C8);
-        add.Class<OutlineTextProps10Container>("OutlineTextProps10Container", "PPTBlobRecordBase", 0xF, 0, 0x0FB3);
-        add.Class<OutlineTextProps11Container>("OutlineTextProps11Container", "PPTBlobRecordBase", 0xF, 0, 0x0FB5);
+        add.Class<OutlineTextProps10Container>("OutlineTextProps10Container", "PPTRecordBase", 0xF, 0, 0x0FB3);
+        add.Class<OutlineTextProps11Container>("OutlineTextProps11Container", "PPTRecordBase", 0xF, 0, 0x0FB5);
         add.Class<DocProgBinaryTagSubContainerOrAtom>("DocProgBinaryTagSubContainerOrAtom", "VariableTypePPTRecord", 0,
                                                       0, 0x0000);
         add.Class<DocProgBinaryTagContainer>("DocProgBinaryTagContainer", "PPTRecordBase", 0xF, 0, 0x138A);
@@ -661,9 +663,9 @@ inline const std::vector<PPTReflectedClass>& PPTReflectedClasses() {
         add.Class<ShapeFlags10Atom>("ShapeFlags10Atom", "PPTRecordBase", 0, 0, 0x0BDC);
         add.Class<ExObjRefAtom>("ExObjRefAtom", "PPTRecordBase", 0, 0, 0x0BC1);
         add.Class<RecolorInfoAtom>("RecolorInfoAtom", "PPTRecordBase", 0, 0, 0x0FE7);
-        add.Class<StyleTextProp9Atom>("StyleTextProp9Atom", "PPTBlobRecordBase", 0, 0, 0x0FAC);
-        add.Class<StyleTextProp10Atom>("StyleTextProp10Atom", "PPTBlobRecordBase", 0, 0, 0x0FB1);
-        add.Class<StyleTextProp11Atom>("StyleTextProp11Atom", "PPTBlobRecordBase", 0, 0, 0x0FB6);
+        add.Class<StyleTextProp9Atom>("StyleTextProp9Atom", "PPTRecordBase", 0, 0, 0x0FAC);
+        add.Class<StyleTextProp10Atom>("StyleTextProp10Atom", "PPTRecordBase", 0, 0, 0x0FB1);
+        add.Class<StyleTextProp11Atom>("StyleTextProp11Atom", "PPTRecordBase", 0, 0, 0x0FB6);
         add.Class<ShapeProgBinaryTagSubContainerOrAtom>("ShapeProgBinaryTagSubContainerOrAtom", "VariableTypePPTRecord",
                                                         0, 0, 0x0000);
         add.Class<ShapeProgBinaryTagContainer>("ShapeProgBinaryTagContainer", "PPTRecordBase", 0, 0, 0x138A);
@@ -683,6 +685,15 @@ inline const std::vector<PPTReflectedClass>& PPTReflectedClasses() {
         add.Class<RecolorEntryColor>("RecolorEntryColor", "PPTRecordBase", 0, 0, 0x0000);
         add.Class<RecolorEntryBrush>("RecolorEntryBrush", "PPTRecordBase", 0, 0, 0x0001);
         add.Class<RecolorEntryVariant>("RecolorEntryVariant", "VariableTypePPTRecord", 0, 0, 0x0000);
+        add.Class<OutlineTextRefAtom>("OutlineTextRefAtom", "PPTRecordBase", 0, 0, 0x0F9E);
+        add.Class<MasterTextPropAtom>("MasterTextPropAtom", "PPTRecordBase", 0, 0, 0x0FA2);
+        add.Class<MouseClickTextInteractiveInfoAtom>("MouseClickTextInteractiveInfoAtom", "PPTRecordBase", 0, 0,
+                                                     0x0FDF);
+        add.Class<MouseOverTextInteractiveInfoAtom>("MouseOverTextInteractiveInfoAtom", "PPTRecordBase", 0, 1, 0x0FDF);
+        add.Class<TextClientDataSubContainerOrAtom>("TextClientDataSubContainerOrAtom", "VariableTypePPTRecord", 0, 0,
+                                                    0x0000);
+        add.Class<OutlineTextPropsHeaderExAtom>("OutlineTextPropsHeaderExAtom", "PPTRecordBase", 0, 0, 0x0FAF);
+        add.Class<BlipEntityAtom>("BlipEntityAtom", "PPTRecordBase", 0, 0, 0x07F9);
         return add.Take();
     }();
     return classes;

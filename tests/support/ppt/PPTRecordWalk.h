@@ -20,8 +20,11 @@
 #include "engine/formats/ppt/records/PPTDocumentRecords.h"
 #include "engine/formats/ppt/records/PPTParaBuildLevel.h"
 #include "engine/formats/ppt/records/PPTRecordBases.h"
+#include "engine/formats/ppt/records/PPTShapeRecords.h"
+#include "engine/formats/ppt/records/PPTShapeTextRecords.h"
 #include "engine/formats/ppt/records/PPTSlidePartRecords.h"
 #include "engine/formats/ppt/records/PPTStorageRecords.h"
+#include "engine/formats/ppt/records/PPTTextRuns.h"
 #include "engine/formats/ppt/records/PPTTextStyleRecords.h"
 #include "engine/foundation/LittleEndian.h"
 #include "engine/foundation/MemoryInputStream.h"
@@ -43,6 +46,17 @@ inline const PPTReflectedClass* FindPPTReflectedClass(const MSOfficeRecordBase* 
     return nullptr;
 }
 
+// The two records of each entry of an outline text property container, which the table cannot
+// name: its entries are values that hold records.
+template <class Entry, class Style>
+void appendPPTOutlineEntryRecords(const std::vector<Ref<Entry>>& entries, Style Entry::*style,
+                                  std::vector<std::pair<PPTReflectedKind, MSOfficeRecordBase*>>& children) {
+    for (const Ref<Entry>& entry : entries) {
+        children.emplace_back(PPTReflectedKind::List, entry->outlineTextHeaderAtom.get());
+        children.emplace_back(PPTReflectedKind::List, (entry.get()->*style).get());
+    }
+}
+
 // The child records of the record, its class's and its bases' (bases first), with their kind.
 inline std::vector<std::pair<PPTReflectedKind, MSOfficeRecordBase*>> PPTChildRecords(MSOfficeRecordBase* record) {
     std::vector<const PPTReflectedClass*> chain;
@@ -53,10 +67,20 @@ inline std::vector<std::pair<PPTReflectedKind, MSOfficeRecordBase*>> PPTChildRec
     for (const PPTReflectedClass* reflected : chain)
         for (const PPTReflectedChildren& field : reflected->children)
             for (MSOfficeRecordBase* child : field.records(record)) children.emplace_back(field.kind, child);
+    if (auto* outline = dynamic_cast<OutlineTextProps9Container*>(record))
+        appendPPTOutlineEntryRecords(outline->rgOutlineTextProps9Entry, &OutlineTextProps9Entry::styleTextProp9Atom,
+                                     children);
+    if (auto* outline = dynamic_cast<OutlineTextProps10Container*>(record))
+        appendPPTOutlineEntryRecords(outline->rgOutlineTextProps10Entry, &OutlineTextProps10Entry::styleTextProp10Atom,
+                                     children);
+    if (auto* outline = dynamic_cast<OutlineTextProps11Container*>(record))
+        appendPPTOutlineEntryRecords(outline->rgOutlineTextProps11Entry, &OutlineTextProps11Entry::styleTextProp11Atom,
+                                     children);
     return children;
 }
 
-// The slide-show records of every shape's client data in a drawing's group and the groups in it.
+// The slide-show records of every shape's client data and text box in a drawing's group and the
+// groups in it.
 inline void ForEachPPTClientDataRecord(OfficeArtSpgrContainer* group,
                                        const std::function<void(PPTRecordBase*)>& visit) {
     if (!group) return;
@@ -66,6 +90,8 @@ inline void ForEachPPTClientDataRecord(OfficeArtSpgrContainer* group,
         auto* shape = OfficeArtRecordCast<OfficeArtSpContainer>(member);
         if (auto* data = shape ? dynamic_cast<PPTOfficeArtClientData*>(shape->clientData.get()) : nullptr)
             for (PPTRecordBase* child : data->GetChildRecords()) visit(child);
+        if (auto* box = shape ? dynamic_cast<PPTOfficeArtClientTextbox*>(shape->clientTextbox.get()) : nullptr)
+            for (const Ref<TextClientDataSubContainerOrAtom>& child : box->rgChildRec_) visit(child.get());
     }
 }
 

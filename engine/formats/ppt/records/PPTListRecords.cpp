@@ -4,8 +4,7 @@
 #include "engine/formats/ppt/records/PPTListRecords.h"
 
 #include "engine/formats/ppt/PPTReadWriteHelper.h"
-#include "engine/formats/ppt/records/PPTInteractiveRecords.h"
-#include "engine/formats/ppt/records/PPTTextRecords.h"
+#include "engine/formats/ppt/records/PPTTextRecordChoice.h"
 
 namespace tsr {
 
@@ -70,43 +69,10 @@ bool SlideListWithTextSubContainerOrAtom::SetupContainedItem(BaseBinaryInputStre
                 helper->m_pCurrentTextBytesAtom = nullptr;
             }
             return Contain(make<SlidePersistAtom>());
-        case 0x0F9F: {
-            auto header = make<TextHeaderAtom>();
-            if (helper) {
-                helper->m_pCurrentTextHeaderAtom = header.get();
-                helper->m_pCurrentTextCharsAtom = nullptr;
-                helper->m_pCurrentTextBytesAtom = nullptr;
-            }
-            return Contain(std::move(header));
+        default: {
+            Ref<MSOfficeRecordBase> record = PPTMakeSharedTextRecord(rh_.recType, context);
+            return record && Contain(std::move(record));
         }
-        case 0x0FA0: {
-            auto chars = make<TextCharsAtom>();
-            if (helper) {
-                helper->m_pCurrentTextCharsAtom = chars.get();
-                helper->m_pCurrentTextBytesAtom = nullptr;
-            }
-            return Contain(std::move(chars));
-        }
-        case 0x0FA8: {
-            auto bytes = make<TextBytesAtom>();
-            if (helper) {
-                helper->m_pCurrentTextBytesAtom = bytes.get();
-                helper->m_pCurrentTextCharsAtom = nullptr;
-            }
-            return Contain(std::move(bytes));
-        }
-        case 0x0FA1: return Contain(make<StyleTextPropAtom>());
-        case 0x0FA7: return Contain(make<TextBookmarkAtom>());
-        case 0x0FAA: return Contain(make<TextSpecialInfoAtom>());
-        case 0x0FD8: return Contain(make<SlideNumberMCAtom>());
-        case 0x0FDF: return Contain(make<TextInteractiveInfoInstance>());
-        case 0x0FF2: return Contain(make<InteractiveInfoInstance>());
-        case 0x0FF7: return Contain(make<DateTimeMCAtom>());
-        case 0x0FF8: return Contain(make<GenericDateMCAtom>());
-        case 0x0FF9: return Contain(make<HeaderMCAtom>());
-        case 0x0FFA: return Contain(make<FooterMCAtom>());
-        case 0x1015: return Contain(make<RTFDateTimeMCAtom>());
-        default: return false;
     }
 }
 

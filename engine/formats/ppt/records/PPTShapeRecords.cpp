@@ -10,6 +10,8 @@
 #include "engine/formats/ppt/PPTHelper.h"
 #include "engine/formats/ppt/records/PPTBinaryTags.h"
 #include "engine/formats/ppt/records/PPTRecolorEntry.h"
+#include "engine/formats/ppt/records/PPTTextExceptions.h"
+#include "engine/formats/ppt/records/PPTTextRuns.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
 
 namespace tsr {
@@ -88,6 +90,20 @@ bool ShapeProgBinaryTagSubContainerOrAtom::SetupContainedItem(BaseBinaryInputStr
 bool ShapeProgBinaryTagContainer::ReadBody(BaseBinaryInputStream* stream, Object* context) {
     return PPTReadBinaryTagContainerBody(PPTBinaryTagLevel::Shape, rec.get(), &rec->m_pContainedItem_, rh_.recLen,
                                          stream, context);
+}
+
+// The extensions' style entries run to the end of the body; one that would run past it is a read
+// error, never the next record's bytes.
+bool StyleTextProp9Atom::ReadBody(BaseBinaryInputStream* stream, Object* context) {
+    return PPTReadValuesToBodyEnd(this, rgStyleTextProp9, stream, context);
+}
+
+bool StyleTextProp10Atom::ReadBody(BaseBinaryInputStream* stream, Object* context) {
+    return PPTReadValuesToBodyEnd(this, rgStyleTextProp10, stream, context);
+}
+
+bool StyleTextProp11Atom::ReadBody(BaseBinaryInputStream* stream, Object* context) {
+    return PPTReadValuesToBodyEnd(this, rgStyleTextProp11, stream, context);
 }
 
 }  // namespace tsr

@@ -6,6 +6,8 @@
 #include "engine/formats/ppt/records/PPTRecolorEntry.h"
 #include "engine/formats/ppt/records/PPTRoundTripRecords.h"
 #include "engine/formats/ppt/records/PPTTagRecords.h"
+#include "engine/formats/ppt/records/PPTTextExceptions.h"
+#include "engine/formats/ppt/records/PPTTextRuns.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
 
 namespace tsr {
@@ -92,11 +94,41 @@ RecolorInfoAtom::RecolorInfoAtom() : PPTRecordBase(0, 0, 0x0FE7) {}
 
 RecolorInfoAtom::~RecolorInfoAtom() = default;
 
-StyleTextProp9Atom::StyleTextProp9Atom() : PPTBlobRecordBase(0, 0, 0x0FAC) {}
+StyleTextProp9Atom::StyleTextProp9Atom() : PPTRecordBase(0, 0, 0x0FAC) {}
 
-StyleTextProp10Atom::StyleTextProp10Atom() : PPTBlobRecordBase(0, 0, 0x0FB1) {}
+StyleTextProp9Atom::~StyleTextProp9Atom() = default;
 
-StyleTextProp11Atom::StyleTextProp11Atom() : PPTBlobRecordBase(0, 0, 0x0FB6) {}
+bool StyleTextProp9Atom::WriteBody(BaseBinaryOutputStream* stream, Object*) {
+    for (const Ref<StyleTextProp9>& value : rgStyleTextProp9)
+        if (!value->WriteToStream(stream)) return false;
+    return true;
+}
+
+uint32_t StyleTextProp9Atom::GetLength() { return PPTRecordBase::GetLength() + PPTValuesLength(rgStyleTextProp9); }
+
+StyleTextProp10Atom::StyleTextProp10Atom() : PPTRecordBase(0, 0, 0x0FB1) {}
+
+StyleTextProp10Atom::~StyleTextProp10Atom() = default;
+
+bool StyleTextProp10Atom::WriteBody(BaseBinaryOutputStream* stream, Object*) {
+    for (const Ref<TextCFException10>& value : rgStyleTextProp10)
+        if (!value->WriteToStream(stream)) return false;
+    return true;
+}
+
+uint32_t StyleTextProp10Atom::GetLength() { return PPTRecordBase::GetLength() + PPTValuesLength(rgStyleTextProp10); }
+
+StyleTextProp11Atom::StyleTextProp11Atom() : PPTRecordBase(0, 0, 0x0FB6) {}
+
+StyleTextProp11Atom::~StyleTextProp11Atom() = default;
+
+bool StyleTextProp11Atom::WriteBody(BaseBinaryOutputStream* stream, Object*) {
+    for (const Ref<StyleTextProp11>& value : rgStyleTextProp11)
+        if (!value->WriteToStream(stream)) return false;
+    return true;
+}
+
+uint32_t StyleTextProp11Atom::GetLength() { return PPTRecordBase::GetLength() + PPTValuesLength(rgStyleTextProp11); }
 
 ShapeProgBinaryTagSubContainerOrAtom::ShapeProgBinaryTagSubContainerOrAtom() : VariableTypePPTRecord(0, 0, 0x0000) {}
 

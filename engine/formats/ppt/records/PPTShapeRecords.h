@@ -11,6 +11,9 @@
 namespace tsr {
 
 class RecolorEntry;
+class StyleTextProp11;
+class StyleTextProp9;
+class TextCFException10;
 
 class PlaceholderAtom : public PPTRecordBase {
 public:
@@ -74,19 +77,37 @@ public:
     std::vector<Ref<RecolorEntry>> rgRecolorEntry;
 };
 
-class StyleTextProp9Atom : public PPTBlobRecordBase {
+class StyleTextProp9Atom : public PPTRecordBase {
 public:
     StyleTextProp9Atom();
+    ~StyleTextProp9Atom() override;
+    bool ReadBody(BaseBinaryInputStream* stream, Object* context) override;
+    bool WriteBody(BaseBinaryOutputStream* stream, Object* context) override;
+    uint32_t GetLength() override;
+
+    std::vector<Ref<StyleTextProp9>> rgStyleTextProp9;
 };
 
-class StyleTextProp10Atom : public PPTBlobRecordBase {
+class StyleTextProp10Atom : public PPTRecordBase {
 public:
     StyleTextProp10Atom();
+    ~StyleTextProp10Atom() override;
+    bool ReadBody(BaseBinaryInputStream* stream, Object* context) override;
+    bool WriteBody(BaseBinaryOutputStream* stream, Object* context) override;
+    uint32_t GetLength() override;
+
+    std::vector<Ref<TextCFException10>> rgStyleTextProp10;
 };
 
-class StyleTextProp11Atom : public PPTBlobRecordBase {
+class StyleTextProp11Atom : public PPTRecordBase {
 public:
     StyleTextProp11Atom();
+    ~StyleTextProp11Atom() override;
+    bool ReadBody(BaseBinaryInputStream* stream, Object* context) override;
+    bool WriteBody(BaseBinaryOutputStream* stream, Object* context) override;
+    uint32_t GetLength() override;
+
+    std::vector<Ref<StyleTextProp11>> rgStyleTextProp11;
 };
 
 class ShapeProgBinaryTagSubContainerOrAtom : public VariableTypePPTRecord {

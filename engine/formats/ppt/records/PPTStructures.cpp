@@ -74,6 +74,18 @@ bool PointStruct::WriteToStream(BaseBinaryOutputStream* stream, Object*) const {
 
 bool PointStruct::Match(const PointStruct* other) const { return other && x == other->x && y == other->y; }
 
+bool TextRange::ReadFromStream(BaseBinaryInputStream* stream, Object*) {
+    begin = RirizoReruzu::ReadLongX(stream);
+    end = RirizoReruzu::ReadLongX(stream);
+    return true;
+}
+
+bool TextRange::WriteToStream(BaseBinaryOutputStream* stream, Object*) const {
+    return RirizoReruzu::WriteLong(stream, begin) && RirizoReruzu::WriteLong(stream, end);
+}
+
+bool TextRange::Match(const TextRange* other) const { return other && begin == other->begin && end == other->end; }
+
 bool SlideFlags::ReadFromStream(BaseBinaryInputStream* stream, Object*) {
     const uint16_t flags = RirizoReruzu::ReadWordX(stream);
     fMasterObjects = (flags & 0x1) != 0;

@@ -75,6 +75,20 @@ public:
     int32_t y = 0;
 };
 
+// A range of a shape's text: the positions of its first character and of the character after its
+// last.
+class TextRange : public Object {
+public:
+    static constexpr uint32_t kLength = 8;
+    bool ReadFromStream(BaseBinaryInputStream* stream, Object* context);
+    bool WriteToStream(BaseBinaryOutputStream* stream, Object* context) const;
+    uint32_t GetLength() const { return kLength; }
+    bool Match(const TextRange* other) const;
+
+    int32_t begin = 0;
+    int32_t end = 0;
+};
+
 // The three flags of a slide or notes atom, in a 16-bit word; the other bits are written as 0.
 class SlideFlags : public Object {
 public:

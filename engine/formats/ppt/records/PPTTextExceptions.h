@@ -125,7 +125,7 @@ public:
 class TextCFException10 : public Object {
 public:
     bool ReadFromStream(BaseBinaryInputStream* stream, Object* context);
-    bool WriteToStream(BaseBinaryOutputStream* stream, Object* context);
+    bool WriteToStream(BaseBinaryOutputStream* stream, Object* context = nullptr);
     uint32_t GetLength() const;
     bool Match(const TextCFException10* other) const;
 

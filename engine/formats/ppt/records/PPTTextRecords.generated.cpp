@@ -3,34 +3,197 @@
 
 #include "engine/formats/ppt/records/PPTTextRecords.h"
 
+#include "engine/formats/ppt/records/PPTShapeTextRecords.h"
+#include "engine/formats/ppt/records/PPTTextRuns.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
 
 namespace tsr {
 
-TextHeaderAtom::TextHeaderAtom() : PPTBlobRecordBase(0, 0, 0x0F9F) {}
+TextHeaderAtom::TextHeaderAtom() : PPTRecordBase(0, 0, 0x0F9F) {}
+
+bool TextHeaderAtom::ReadBody(BaseBinaryInputStream* stream, Object* context) {
+    PPTBodyReader body(this, stream, context);
+    textType = int32_t(body.ReadULong());
+    return body.Finish();
+}
+
+bool TextHeaderAtom::WriteBody(BaseBinaryOutputStream* stream, Object*) {
+    if (!RirizoReruzu::WriteULong(stream, uint32_t(textType))) return false;
+    return true;
+}
+
+uint32_t TextHeaderAtom::GetLength() { return PPTRecordBase::GetLength() + 4; }
+
+bool TextHeaderAtom::Match(const PPTRecordBase* other) const {
+    const auto* that = dynamic_cast<const TextHeaderAtom*>(other);
+    return that && PPTRecordBase::Match(other) && textType == that->textType;
+}
 
 TextCharsAtom::TextCharsAtom() : PPTBlobRecordBase(0, 0, 0x0FA0) {}
 
 TextBytesAtom::TextBytesAtom() : PPTBlobRecordBase(0, 0, 0x0FA8) {}
 
-StyleTextPropAtom::StyleTextPropAtom() : PPTBlobRecordBase(0, 0, 0x0FA1) {}
+StyleTextPropAtom::StyleTextPropAtom() : PPTRecordBase(0, 0, 0x0FA1) {}
 
-TextBookmarkAtom::TextBookmarkAtom() : PPTBlobRecordBase(0, 0, 0x0FA7) {}
+StyleTextPropAtom::~StyleTextPropAtom() = default;
 
-TextSpecialInfoAtom::TextSpecialInfoAtom() : PPTBlobRecordBase(0, 0, 0x0FAA) {}
+bool StyleTextPropAtom::WriteBody(BaseBinaryOutputStream* stream, Object*) {
+    for (const Ref<TextPFRun>& value : rgTextPFRun)
+        if (!value->WriteToStream(stream)) return false;
+    for (const Ref<TextCFRun>& value : rgTextCFRun)
+        if (!value->WriteToStream(stream)) return false;
+    return true;
+}
 
-SlideNumberMCAtom::SlideNumberMCAtom() : PPTBlobRecordBase(0, 0, 0x0FD8) {}
+uint32_t StyleTextPropAtom::GetLength() {
+    return PPTRecordBase::GetLength() + PPTValuesLength(rgTextPFRun) + PPTValuesLength(rgTextCFRun);
+}
 
-TextInteractiveInfoInstance::TextInteractiveInfoInstance() : PPTBlobRecordBase(0, 0, 0x0FDF) {}
+TextBookmarkAtom::TextBookmarkAtom() : PPTRecordBase(0, 0, 0x0FA7) {}
 
-DateTimeMCAtom::DateTimeMCAtom() : PPTBlobRecordBase(0, 0, 0x0FF7) {}
+bool TextBookmarkAtom::ReadBody(BaseBinaryInputStream* stream, Object* context) {
+    PPTBodyReader body(this, stream, context);
+    begin = body.ReadLong();
+    end = body.ReadLong();
+    bookmarkID = body.ReadULong();
+    return body.Finish();
+}
 
-GenericDateMCAtom::GenericDateMCAtom() : PPTBlobRecordBase(0, 0, 0x0FF8) {}
+bool TextBookmarkAtom::WriteBody(BaseBinaryOutputStream* stream, Object*) {
+    if (!RirizoReruzu::WriteLong(stream, begin)) return false;
+    if (!RirizoReruzu::WriteLong(stream, end)) return false;
+    if (!RirizoReruzu::WriteULong(stream, bookmarkID)) return false;
+    return true;
+}
 
-HeaderMCAtom::HeaderMCAtom() : PPTBlobRecordBase(0, 0, 0x0FF9) {}
+uint32_t TextBookmarkAtom::GetLength() { return PPTRecordBase::GetLength() + 12; }
 
-FooterMCAtom::FooterMCAtom() : PPTBlobRecordBase(0, 0, 0x0FFA) {}
+TextSpecialInfoAtom::TextSpecialInfoAtom() : PPTRecordBase(0, 0, 0x0FAA) {}
 
-RTFDateTimeMCAtom::RTFDateTimeMCAtom() : PPTBlobRecordBase(0, 0, 0x1015) {}
+TextSpecialInfoAtom::~TextSpecialInfoAtom() = default;
+
+bool TextSpecialInfoAtom::WriteBody(BaseBinaryOutputStream* stream, Object*) {
+    for (const Ref<TextSIRun>& value : rgSIRun)
+        if (!value->WriteToStream(stream)) return false;
+    return true;
+}
+
+uint32_t TextSpecialInfoAtom::GetLength() { return PPTRecordBase::GetLength() + PPTValuesLength(rgSIRun); }
+
+SlideNumberMCAtom::SlideNumberMCAtom() : PPTRecordBase(0, 0, 0x0FD8) {}
+
+bool SlideNumberMCAtom::ReadBody(BaseBinaryInputStream* stream, Object* context) {
+    PPTBodyReader body(this, stream, context);
+    position = body.ReadLong();
+    return body.Finish();
+}
+
+bool SlideNumberMCAtom::WriteBody(BaseBinaryOutputStream* stream, Object*) {
+    if (!RirizoReruzu::WriteLong(stream, position)) return false;
+    return true;
+}
+
+uint32_t SlideNumberMCAtom::GetLength() { return PPTRecordBase::GetLength() + 4; }
+
+bool SlideNumberMCAtom::Match(const PPTRecordBase* other) const {
+    const auto* that = dynamic_cast<const SlideNumberMCAtom*>(other);
+    return that && PPTRecordBase::Match(other) && position == that->position;
+}
+
+TextInteractiveInfoInstance::TextInteractiveInfoInstance() : VariableTypePPTRecord(0, 0, 0x0FDF) {}
+
+bool TextInteractiveInfoInstance::SetupContainedItem(BaseBinaryInputStream*, Object*) {
+    switch (rh_.recInstance) {
+        case 0: return Contain(make<MouseClickTextInteractiveInfoAtom>());
+        case 1: return Contain(make<MouseOverTextInteractiveInfoAtom>());
+        default: return false;
+    }
+}
+
+DateTimeMCAtom::DateTimeMCAtom() : PPTRecordBase(0, 0, 0x0FF7) {}
+
+bool DateTimeMCAtom::ReadBody(BaseBinaryInputStream* stream, Object* context) {
+    PPTBodyReader body(this, stream, context);
+    position = body.ReadLong();
+    index = body.ReadByte();
+    body.Skip(3);
+    return body.Finish();
+}
+
+bool DateTimeMCAtom::WriteBody(BaseBinaryOutputStream* stream, Object*) {
+    if (!RirizoReruzu::WriteLong(stream, position)) return false;
+    if (!RirizoReruzu::WriteByte(stream, index)) return false;
+    if (!PPTWriteZeros(stream, 3)) return false;
+    return true;
+}
+
+uint32_t DateTimeMCAtom::GetLength() { return PPTRecordBase::GetLength() + 8; }
+
+GenericDateMCAtom::GenericDateMCAtom() : PPTRecordBase(0, 0, 0x0FF8) {}
+
+bool GenericDateMCAtom::ReadBody(BaseBinaryInputStream* stream, Object* context) {
+    PPTBodyReader body(this, stream, context);
+    position = body.ReadLong();
+    return body.Finish();
+}
+
+bool GenericDateMCAtom::WriteBody(BaseBinaryOutputStream* stream, Object*) {
+    if (!RirizoReruzu::WriteLong(stream, position)) return false;
+    return true;
+}
+
+uint32_t GenericDateMCAtom::GetLength() { return PPTRecordBase::GetLength() + 4; }
+
+bool GenericDateMCAtom::Match(const PPTRecordBase* other) const {
+    const auto* that = dynamic_cast<const GenericDateMCAtom*>(other);
+    return that && PPTRecordBase::Match(other) && position == that->position;
+}
+
+HeaderMCAtom::HeaderMCAtom() : PPTRecordBase(0, 0, 0x0FF9) {}
+
+bool HeaderMCAtom::ReadBody(BaseBinaryInputStream* stream, Object* context) {
+    PPTBodyReader body(this, stream, context);
+    position = body.ReadLong();
+    return body.Finish();
+}
+
+bool HeaderMCAtom::WriteBody(BaseBinaryOutputStream* stream, Object*) {
+    if (!RirizoReruzu::WriteLong(stream, position)) return false;
+    return true;
+}
+
+uint32_t HeaderMCAtom::GetLength() { return PPTRecordBase::GetLength() + 4; }
+
+FooterMCAtom::FooterMCAtom() : PPTRecordBase(0, 0, 0x0FFA) {}
+
+bool FooterMCAtom::ReadBody(BaseBinaryInputStream* stream, Object* context) {
+    PPTBodyReader body(this, stream, context);
+    position = body.ReadLong();
+    return body.Finish();
+}
+
+bool FooterMCAtom::WriteBody(BaseBinaryOutputStream* stream, Object*) {
+    if (!RirizoReruzu::WriteLong(stream, position)) return false;
+    return true;
+}
+
+uint32_t FooterMCAtom::GetLength() { return PPTRecordBase::GetLength() + 4; }
+
+RTFDateTimeMCAtom::RTFDateTimeMCAtom() : PPTRecordBase(0, 0, 0x1015) {}
+
+bool RTFDateTimeMCAtom::ReadBody(BaseBinaryInputStream* stream, Object* context) {
+    PPTBodyReader body(this, stream, context);
+    position = body.ReadLong();
+    body.ReadCharacters(format, 64);
+    return body.Finish();
+}
+
+bool RTFDateTimeMCAtom::WriteBody(BaseBinaryOutputStream* stream, Object*) {
+    if (!RirizoReruzu::WriteLong(stream, position)) return false;
+    if (!PPTWriteCharacters(stream, format)) return false;
+    return true;
+}
+
+uint32_t RTFDateTimeMCAtom::GetLength() { return PPTRecordBase::GetLength() + 4 + 2 * uint32_t(format.size()); }
 
 }  // namespace tsr

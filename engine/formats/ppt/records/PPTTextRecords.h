@@ -2,14 +2,27 @@
 // The record classes of the text family.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/formats/ppt/PPTRecordBase.h"
+#include "engine/formats/ppt/records/PPTRecordBases.h"
 
 namespace tsr {
 
-class TextHeaderAtom : public PPTBlobRecordBase {
+class TextCFRun;
+class TextPFRun;
+class TextSIRun;
+
+class TextHeaderAtom : public PPTRecordBase {
 public:
     TextHeaderAtom();
+    bool ReadBody(BaseBinaryInputStream* stream, Object* context) override;
+    bool WriteBody(BaseBinaryOutputStream* stream, Object* context) override;
+    uint32_t GetLength() override;
+    bool Match(const PPTRecordBase* other) const override;
+
+    int32_t textType = 0;
 };
 
 class TextCharsAtom : public PPTBlobRecordBase {
@@ -20,56 +33,115 @@ public:
 class TextBytesAtom : public PPTBlobRecordBase {
 public:
     TextBytesAtom();
+    void DoTraverse(OfficeBinaryTraverserBase* traverser) override;
 };
 
-class StyleTextPropAtom : public PPTBlobRecordBase {
+class StyleTextPropAtom : public PPTRecordBase {
 public:
     StyleTextPropAtom();
+    ~StyleTextPropAtom() override;
+    bool ReadBody(BaseBinaryInputStream* stream, Object* context) override;
+    bool WriteBody(BaseBinaryOutputStream* stream, Object* context) override;
+    uint32_t GetLength() override;
+    void DoTraverse(OfficeBinaryTraverserBase* traverser) override;
+    bool Match(const PPTRecordBase* other) const override;
+
+    std::vector<Ref<TextPFRun>> rgTextPFRun;
+    std::vector<Ref<TextCFRun>> rgTextCFRun;
 };
 
-class TextBookmarkAtom : public PPTBlobRecordBase {
+class TextBookmarkAtom : public PPTRecordBase {
 public:
     TextBookmarkAtom();
+    bool ReadBody(BaseBinaryInputStream* stream, Object* context) override;
+    bool WriteBody(BaseBinaryOutputStream* stream, Object* context) override;
+    uint32_t GetLength() override;
+
+    int32_t begin = 0;
+    int32_t end = 0;
+    uint32_t bookmarkID = 0;
 };
 
-class TextSpecialInfoAtom : public PPTBlobRecordBase {
+class TextSpecialInfoAtom : public PPTRecordBase {
 public:
     TextSpecialInfoAtom();
+    ~TextSpecialInfoAtom() override;
+    bool ReadBody(BaseBinaryInputStream* stream, Object* context) override;
+    bool WriteBody(BaseBinaryOutputStream* stream, Object* context) override;
+    uint32_t GetLength() override;
+    bool Match(const PPTRecordBase* other) const override;
+
+    std::vector<Ref<TextSIRun>> rgSIRun;
 };
 
-class SlideNumberMCAtom : public PPTBlobRecordBase {
+class SlideNumberMCAtom : public PPTRecordBase {
 public:
     SlideNumberMCAtom();
+    bool ReadBody(BaseBinaryInputStream* stream, Object* context) override;
+    bool WriteBody(BaseBinaryOutputStream* stream, Object* context) override;
+    uint32_t GetLength() override;
+    bool Match(const PPTRecordBase* other) const override;
+
+    int32_t position = 0;
 };
 
-class TextInteractiveInfoInstance : public PPTBlobRecordBase {
+class TextInteractiveInfoInstance : public VariableTypePPTRecord {
 public:
     TextInteractiveInfoInstance();
+    bool SetupContainedItem(BaseBinaryInputStream* stream, Object* context) override;
 };
 
-class DateTimeMCAtom : public PPTBlobRecordBase {
+class DateTimeMCAtom : public PPTRecordBase {
 public:
     DateTimeMCAtom();
+    bool ReadBody(BaseBinaryInputStream* stream, Object* context) override;
+    bool WriteBody(BaseBinaryOutputStream* stream, Object* context) override;
+    uint32_t GetLength() override;
+
+    int32_t position = 0;
+    uint8_t index = 0;
 };
 
-class GenericDateMCAtom : public PPTBlobRecordBase {
+class GenericDateMCAtom : public PPTRecordBase {
 public:
     GenericDateMCAtom();
+    bool ReadBody(BaseBinaryInputStream* stream, Object* context) override;
+    bool WriteBody(BaseBinaryOutputStream* stream, Object* context) override;
+    uint32_t GetLength() override;
+    bool Match(const PPTRecordBase* other) const override;
+
+    int32_t position = 0;
 };
 
-class HeaderMCAtom : public PPTBlobRecordBase {
+class HeaderMCAtom : public PPTRecordBase {
 public:
     HeaderMCAtom();
+    bool ReadBody(BaseBinaryInputStream* stream, Object* context) override;
+    bool WriteBody(BaseBinaryOutputStream* stream, Object* context) override;
+    uint32_t GetLength() override;
+
+    int32_t position = 0;
 };
 
-class FooterMCAtom : public PPTBlobRecordBase {
+class FooterMCAtom : public PPTRecordBase {
 public:
     FooterMCAtom();
+    bool ReadBody(BaseBinaryInputStream* stream, Object* context) override;
+    bool WriteBody(BaseBinaryOutputStream* stream, Object* context) override;
+    uint32_t GetLength() override;
+
+    int32_t position = 0;
 };
 
-class RTFDateTimeMCAtom : public PPTBlobRecordBase {
+class RTFDateTimeMCAtom : public PPTRecordBase {
 public:
     RTFDateTimeMCAtom();
+    bool ReadBody(BaseBinaryInputStream* stream, Object* context) override;
+    bool WriteBody(BaseBinaryOutputStream* stream, Object* context) override;
+    uint32_t GetLength() override;
+
+    int32_t position = 0;
+    std::u16string format = std::u16string(64, u'\0');
 };
 
 }  // namespace tsr

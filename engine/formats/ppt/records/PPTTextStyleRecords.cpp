@@ -5,23 +5,15 @@
 #include <utility>
 
 #include "engine/formats/ppt/PPTReadWriteHelper.h"
+#include "engine/formats/ppt/records/PPTShapeRecords.h"
+#include "engine/formats/ppt/records/PPTShapeTextRecords.h"
 #include "engine/formats/ppt/records/PPTStorageRecords.h"
 #include "engine/formats/ppt/records/PPTTextExceptions.h"
+#include "engine/formats/ppt/records/PPTTextRuns.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
 
 namespace tsr {
 
-BlipCollection9Container::BlipCollection9Container() : PPTBlobRecordBase(0xF, 0, 0x07F8) {}
-
-TextDefaults9Atom::TextDefaults9Atom() : PPTBlobRecordBase(0, 0, 0x0FB0) {}
-
-OutlineTextProps9Container::OutlineTextProps9Container() : PPTBlobRecordBase(0xF, 0, 0x0FAE) {}
-
-TextDefaults10Atom::TextDefaults10Atom() : PPTBlobRecordBase(0, 0, 0x0FB4) {}
-
-OutlineTextProps10Container::OutlineTextProps10Container() : PPTBlobRecordBase(0xF, 0, 0x0FB3) {}
-
-OutlineTextProps11Container::OutlineTextProps11Container() : PPTBlobRecordBase(0xF, 0, 0x0FB5) {}
 
 // --- exception and ruler atoms --------------------------------------------------------------
 
@@ -683,6 +675,119 @@ void DocumentTextInfoContainer::DoTraverse(OfficeBinaryTraverserBase* traverser)
     PPTTraverseRecord(defaultRulerAtom.get(), traverser);
     PPTTraverseRecord(textSIDefaultsAtom.get(), traverser);
     PPTTraverseRecord(textMasterStyleAtom.get(), traverser);
+}
+
+// --- the version-9 to version-11 extended text records -------------------------------------
+
+BlipCollection9Container::BlipCollection9Container() : PPTRecordBase(0xF, 0, 0x07F8) {}
+
+BlipCollection9Container::~BlipCollection9Container() = default;
+
+bool BlipCollection9Container::ReadBody(BaseBinaryInputStream* stream, Object* context) {
+    PPTBodyReader body(this, stream, context);
+    rgBlipEntityAtom.clear();
+    while (body.IsOk() && body.GetRemaining()) {
+        // Bytes too few for a header are no entry, and a read of them would take the next
+        // record's: the collection fails instead.
+        if (!body.HasChild()) {
+            body.Fail();
+            break;
+        }
+        body.Take(rgBlipEntityAtom.emplace_back(make<BlipEntityAtom>()).get());
+    }
+    return body.Finish();
+}
+
+bool BlipCollection9Container::WriteBody(BaseBinaryOutputStream* stream, Object* context) {
+    return PPTWriteRecords(rgBlipEntityAtom, stream, context);
+}
+
+uint32_t BlipCollection9Container::GetLength() {
+    return PPTRecordBase::GetLength() + PPTRecordsLength(rgBlipEntityAtom);
+}
+
+TextDefaults9Atom::TextDefaults9Atom()
+    : PPTRecordBase(0, 0, 0x0FB0), cf9(make<TextCFException9>()), pf9(make<TextPFException9>()) {}
+
+TextDefaults9Atom::~TextDefaults9Atom() = default;
+
+bool TextDefaults9Atom::ReadBody(BaseBinaryInputStream* stream, Object* context) {
+    PPTBodyReader body(this, stream, context);
+    PPTBodyWindow window(body);
+    return cf9->ReadFromStream(window.GetStream(), context) && pf9->ReadFromStream(window.GetStream(), context);
+}
+
+bool TextDefaults9Atom::WriteBody(BaseBinaryOutputStream* stream, Object* context) {
+    return cf9->WriteToStream(stream, context) && pf9->WriteToStream(stream, context);
+}
+
+uint32_t TextDefaults9Atom::GetLength() { return PPTRecordBase::GetLength() + cf9->GetLength() + pf9->GetLength(); }
+
+bool TextDefaults9Atom::Match(const PPTRecordBase* other) const {
+    const auto* that = dynamic_cast<const TextDefaults9Atom*>(other);
+    return that && PPTRecordBase::Match(other) && cf9->Match(that->cf9.get()) && pf9->Match(that->pf9.get());
+}
+
+TextDefaults10Atom::TextDefaults10Atom() : PPTRecordBase(0, 0, 0x0FB4), cf10(make<TextCFException10>()) {}
+
+TextDefaults10Atom::~TextDefaults10Atom() = default;
+
+bool TextDefaults10Atom::ReadBody(BaseBinaryInputStream* stream, Object* context) {
+    return readTextStyleValueInBody(this, cf10.get(), stream, context);
+}
+
+bool TextDefaults10Atom::WriteBody(BaseBinaryOutputStream* stream, Object* context) {
+    return cf10->WriteToStream(stream, context);
+}
+
+uint32_t TextDefaults10Atom::GetLength() { return PPTRecordBase::GetLength() + cf10->GetLength(); }
+
+OutlineTextProps9Container::OutlineTextProps9Container() : PPTRecordBase(0xF, 0, 0x0FAE) {}
+
+OutlineTextProps9Container::~OutlineTextProps9Container() = default;
+
+bool OutlineTextProps9Container::ReadBody(BaseBinaryInputStream* stream, Object* context) {
+    return PPTReadValuesToBodyEnd(this, rgOutlineTextProps9Entry, stream, context);
+}
+
+bool OutlineTextProps9Container::WriteBody(BaseBinaryOutputStream* stream, Object* context) {
+    return PPTWriteValues(rgOutlineTextProps9Entry, stream, context);
+}
+
+uint32_t OutlineTextProps9Container::GetLength() {
+    return PPTRecordBase::GetLength() + PPTValuesLength(rgOutlineTextProps9Entry);
+}
+
+OutlineTextProps10Container::OutlineTextProps10Container() : PPTRecordBase(0xF, 0, 0x0FB3) {}
+
+OutlineTextProps10Container::~OutlineTextProps10Container() = default;
+
+bool OutlineTextProps10Container::ReadBody(BaseBinaryInputStream* stream, Object* context) {
+    return PPTReadValuesToBodyEnd(this, rgOutlineTextProps10Entry, stream, context);
+}
+
+bool OutlineTextProps10Container::WriteBody(BaseBinaryOutputStream* stream, Object* context) {
+    return PPTWriteValues(rgOutlineTextProps10Entry, stream, context);
+}
+
+uint32_t OutlineTextProps10Container::GetLength() {
+    return PPTRecordBase::GetLength() + PPTValuesLength(rgOutlineTextProps10Entry);
+}
+
+OutlineTextProps11Container::OutlineTextProps11Container() : PPTRecordBase(0xF, 0, 0x0FB5) {}
+
+OutlineTextProps11Container::~OutlineTextProps11Container() = default;
+
+bool OutlineTextProps11Container::ReadBody(BaseBinaryInputStream* stream, Object* context) {
+    return PPTReadValuesToBodyEnd(this, rgOutlineTextProps11Entry, stream, context);
+}
+
+bool OutlineTextProps11Container::WriteBody(BaseBinaryOutputStream* stream, Object* context) {
+    return PPTWriteValues(rgOutlineTextProps11Entry, stream, context);
+}
+
+uint32_t OutlineTextProps11Container::GetLength() {
+    return PPTRecordBase::GetLength() + PPTValuesLength(rgOutlineTextProps11Entry);
 }
 
 }  // namespace tsr

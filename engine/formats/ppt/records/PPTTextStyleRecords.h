@@ -3,7 +3,7 @@
 // line-breaking settings, font collection, default exceptions, default ruler and default master
 // style; the master text styles of each text type and their version-9 and version-10 extensions;
 // the rulers; and the version-9 to version-11 records the document's extensions hold, of which the
-// pictures, defaults and outline text properties are still kept as their bytes.
+// pictures, defaults and outline text properties read to their body's end and no further.
 //
 // The exceptions inside these records read through a stream of the record's body alone
 // (PPTBodyWindow), so no count or value of theirs can reach past the body.
@@ -15,7 +15,14 @@
 
 namespace tsr {
 
+class BlipEntityAtom;
 class FontEmbedDataBlob;
+class OutlineTextProps10Entry;
+class OutlineTextProps11Entry;
+class OutlineTextProps9Entry;
+class TextCFException10;
+class TextCFException9;
+class TextPFException9;
 class TextCFException;
 class TextMasterStyle10Level;
 class TextMasterStyle9Level;
@@ -58,9 +65,17 @@ public:
     Ref<TextMasterStyleAtom> textMasterStyleAtom;
 };
 
-class BlipCollection9Container : public PPTBlobRecordBase {
+// The pictures of picture bullets: entity atoms to the end of the body. A child whose header or
+// body would run past the body fails the read.
+class BlipCollection9Container : public PPTRecordBase {
 public:
     BlipCollection9Container();
+    ~BlipCollection9Container() override;
+    bool ReadBody(BaseBinaryInputStream* stream, Object* context) override;
+    bool WriteBody(BaseBinaryOutputStream* stream, Object* context) override;
+    uint32_t GetLength() override;
+
+    std::vector<Ref<BlipEntityAtom>> rgBlipEntityAtom;
 };
 
 // The levels of the 9 and 10 atoms carry no level number; their count is written as held.
@@ -84,9 +99,18 @@ public:
     std::vector<uint8_t> m_furtherLevels;
 };
 
-class TextDefaults9Atom : public PPTBlobRecordBase {
+class TextDefaults9Atom : public PPTRecordBase {
 public:
     TextDefaults9Atom();
+    ~TextDefaults9Atom() override;
+    // The character extension, then the paragraph extension, each inside the body.
+    bool ReadBody(BaseBinaryInputStream* stream, Object* context) override;
+    bool WriteBody(BaseBinaryOutputStream* stream, Object* context) override;
+    uint32_t GetLength() override;
+    bool Match(const PPTRecordBase* other) const override;
+
+    Ref<TextCFException9> cf9;
+    Ref<TextPFException9> pf9;
 };
 
 // Line-breaking settings of the version-9 extension: the optional atoms are taken by type and
@@ -104,9 +128,17 @@ public:
     Ref<KinsokuFollowingAtom> kinsokuFollowingAtom;
 };
 
-class OutlineTextProps9Container : public PPTBlobRecordBase {
+// The outline containers: entries of a header atom and a style atom to the end of the body; an
+// entry that would run past the body is a read error.
+class OutlineTextProps9Container : public PPTRecordBase {
 public:
     OutlineTextProps9Container();
+    ~OutlineTextProps9Container() override;
+    bool ReadBody(BaseBinaryInputStream* stream, Object* context) override;
+    bool WriteBody(BaseBinaryOutputStream* stream, Object* context) override;
+    uint32_t GetLength() override;
+
+    std::vector<Ref<OutlineTextProps9Entry>> rgOutlineTextProps9Entry;
 };
 
 // The version-10 font collection: entries while its body holds more.
@@ -139,9 +171,15 @@ public:
     std::vector<uint8_t> m_furtherLevels;
 };
 
-class TextDefaults10Atom : public PPTBlobRecordBase {
+class TextDefaults10Atom : public PPTRecordBase {
 public:
     TextDefaults10Atom();
+    ~TextDefaults10Atom() override;
+    bool ReadBody(BaseBinaryInputStream* stream, Object* context) override;
+    bool WriteBody(BaseBinaryOutputStream* stream, Object* context) override;
+    uint32_t GetLength() override;
+
+    Ref<TextCFException10> cf10;
 };
 
 class FontEmbedFlags10Atom : public PPTRecordBase {
@@ -155,14 +193,26 @@ public:
     bool fSubsetOptionConfirmed = false;
 };
 
-class OutlineTextProps10Container : public PPTBlobRecordBase {
+class OutlineTextProps10Container : public PPTRecordBase {
 public:
     OutlineTextProps10Container();
+    ~OutlineTextProps10Container() override;
+    bool ReadBody(BaseBinaryInputStream* stream, Object* context) override;
+    bool WriteBody(BaseBinaryOutputStream* stream, Object* context) override;
+    uint32_t GetLength() override;
+
+    std::vector<Ref<OutlineTextProps10Entry>> rgOutlineTextProps10Entry;
 };
 
-class OutlineTextProps11Container : public PPTBlobRecordBase {
+class OutlineTextProps11Container : public PPTRecordBase {
 public:
     OutlineTextProps11Container();
+    ~OutlineTextProps11Container() override;
+    bool ReadBody(BaseBinaryInputStream* stream, Object* context) override;
+    bool WriteBody(BaseBinaryOutputStream* stream, Object* context) override;
+    uint32_t GetLength() override;
+
+    std::vector<Ref<OutlineTextProps11Entry>> rgOutlineTextProps11Entry;
 };
 
 // --- the document's default exceptions and rulers -------------------------------------------

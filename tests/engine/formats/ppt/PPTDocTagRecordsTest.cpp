@@ -103,8 +103,9 @@ TEST(PPTDocTagRecords, TheTagListChoosesStringAndBinaryTags) {
 
 TEST(PPTDocTagRecords, Version9TakesItsRecordsInAnyOrderAndWritesThemInItsOwn) {
     const std::vector<uint8_t> hyperlink = newRecordBytes(make<ExHyperlink9Container>());
-    const std::vector<uint8_t> blipA = PPTRecordBytes(0xF, 0, 0x07F8, {1});
-    const std::vector<uint8_t> blipB = PPTRecordBytes(0xF, 0, 0x07F8, {2, 2});
+    const std::vector<uint8_t> blipA = PPTRecordBytes(0xF, 0, 0x07F8, {});
+    const std::vector<uint8_t> blipB = PPTRecordBytes(
+        0xF, 0, 0x07F8, PPTRecordBytes(0, 0, 0x07F9, ConcatBytes({{2, 0}, PPTRecordBytes(0, 0, 0xF200, {2})})));
     const std::vector<uint8_t> unlisted = PPTRecordBytes(0, 0, 0x7777, {3, 3, 3});
     const std::vector<uint8_t> advisor = PPTRecordBytes(0, 0, 0x177A, {1, 0, 0, 0});
     struct Case {

@@ -24,6 +24,7 @@
 #include "engine/drawing/objects/TessaryLineStyle.h"
 #include "engine/drawing/objects/TessaryObjectGroup.h"
 #include "engine/drawing/officeart/OfficeArtDrawingGroup.h"
+#include "engine/formats/ppt/PPTHelper.h"
 #include "engine/formats/ppt/PPTOfficeArtClientRecords.h"
 #include "engine/formats/ppt/PPTOfficeArtDgContainer.h"
 #include "engine/formats/ppt/PPTReadWriteHelper.h"
@@ -47,6 +48,7 @@
 #include "engine/formats/ppt/records/PPTRecolorEntry.h"
 #include "engine/formats/ppt/records/PPTRoundTripRecords.h"
 #include "engine/formats/ppt/records/PPTShapeRecords.h"
+#include "engine/formats/ppt/records/PPTShapeTextRecords.h"
 #include "engine/formats/ppt/records/PPTSlideContainers.h"
 #include "engine/formats/ppt/records/PPTSlidePartRecords.h"
 #include "engine/formats/ppt/records/PPTSlideShowRecords.h"
@@ -57,9 +59,16 @@
 #include "engine/formats/ppt/records/PPTSummaryRecords.h"
 #include "engine/formats/ppt/records/PPTTagRecords.h"
 #include "engine/formats/ppt/records/PPTTextExceptions.h"
+#include "engine/formats/ppt/records/PPTTextRecords.h"
+#include "engine/formats/ppt/records/PPTTextRuns.h"
 #include "engine/formats/ppt/records/PPTTextStyleRecords.h"
 #include "engine/formats/ppt/records/PPTViewRecords.h"
 #include "engine/foundation/ErrorOb.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/LineSpacing.h"
+#include "engine/richtext/model/MarginInfo.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/String.h"
 #include "tests/support/Files.h"
@@ -74,8 +83,9 @@ namespace {
 
 // The decks LibreOffice wrote, and copies of them with records spliced into their document containers
 // (make_fixtures.py, ppt_patch.py).
-const char* const kPPTFixtureDecks[] = {"features",   "plain",          "patched-tags",  "patched-order",
-                                        "textstyles", "patched-slides", "patched-shapes"};
+const char* const kPPTFixtureDecks[] = {"features",       "plain",      "patched-tags",
+                                        "patched-order",  "textstyles", "patched-slides",
+                                        "patched-shapes", "shapetext",  "patched-text"};
 
 struct WalkedHeader {
     uint32_t offset;
@@ -940,6 +950,139 @@ PPTDecodedFields clientAnchorFields(const std::vector<uint8_t>& bytes) {
     return {{"rect", std::to_string(left) + "," + std::to_string(top) + "," + std::to_string(right) + "," +
                          std::to_string(bottom)},
             {"bytes", "-"}};
+}
+
+// A text box as the walker decodes it, from our reading of its children.
+PPTDecodedFields clientTextboxFields(const PPTOfficeArtClientTextbox* box) {
+    std::vector<std::string> kinds, texts, paragraphs, characters, special, masters, fields, ranges;
+    std::string textType = "-";
+    const std::map<uint16_t, const char*> fieldNames = {{0x0FD8, "slideNumber"}, {0x0FF7, "dateTime"},
+                                                        {0x0FF8, "genericDate"}, {0x0FF9, "header"},
+                                                        {0x0FFA, "footer"},      {0x1015, "rtfDateTime"}};
+    for (const Ref<TextClientDataSubContainerOrAtom>& child : box->rgChildRec_) {
+        char kind[8];
+        std::snprintf(kind, sizeof kind, "%04x", unsigned(child->rh_.recType));
+        kinds.push_back(kind);
+        MSOfficeRecordBase* record = child->m_pContainedItem_.get();
+        if (auto* header = dynamic_cast<TextHeaderAtom*>(record)) textType = std::to_string(header->textType);
+        if (auto* chars = dynamic_cast<TextCharsAtom*>(record))
+            texts.push_back("u:" + percentEncoded(chars->GetDataAsUnicodeString()->toUTF8()));
+        if (auto* bytes = dynamic_cast<TextBytesAtom*>(record))
+            texts.push_back("b:" + percentEncoded(bytes->GetDataAsString()->toUTF8()));
+        if (auto* style = dynamic_cast<StyleTextPropAtom*>(record)) {
+            for (const Ref<TextPFRun>& run : style->rgTextPFRun) {
+                std::string pf = walkedPF(run->pf.get());
+                std::replace(pf.begin(), pf.end(), ';', '+');
+                paragraphs.push_back(std::to_string(run->count) + "/" + std::to_string(run->indentLevel) + "/" + pf);
+            }
+            for (const Ref<TextCFRun>& run : style->rgTextCFRun) characters.push_back(std::to_string(run->count));
+        }
+        if (auto* info = dynamic_cast<TextSpecialInfoAtom*>(record))
+            for (const Ref<TextSIRun>& run : info->rgSIRun) special.push_back(std::to_string(run->count));
+        if (auto* levels = dynamic_cast<MasterTextPropAtom*>(record))
+            for (const Ref<MasterTextPropRun>& run : levels->rgMasterTextPropRun)
+                masters.push_back(std::to_string(run->count) + "/" + std::to_string(run->indentLevel));
+        if (fieldNames.count(child->rh_.recType)) {
+            int32_t position = 0;
+            if (auto* atom = dynamic_cast<SlideNumberMCAtom*>(record)) position = atom->position;
+            if (auto* atom = dynamic_cast<DateTimeMCAtom*>(record)) position = atom->position;
+            if (auto* atom = dynamic_cast<GenericDateMCAtom*>(record)) position = atom->position;
+            if (auto* atom = dynamic_cast<HeaderMCAtom*>(record)) position = atom->position;
+            if (auto* atom = dynamic_cast<FooterMCAtom*>(record)) position = atom->position;
+            if (auto* atom = dynamic_cast<RTFDateTimeMCAtom*>(record)) position = atom->position;
+            fields.push_back(std::string(fieldNames.at(child->rh_.recType)) + "@" + std::to_string(position));
+        }
+        if (auto* bookmark = dynamic_cast<TextBookmarkAtom*>(record))
+            ranges.push_back("bookmark:" + std::to_string(bookmark->begin) + "-" + std::to_string(bookmark->end));
+        if (auto* choice = dynamic_cast<TextInteractiveInfoInstance*>(record)) {
+            if (auto* click = dynamic_cast<MouseClickTextInteractiveInfoAtom*>(choice->m_pContainedItem_.get()))
+                ranges.push_back("click:" + std::to_string(click->range.begin) + "-" +
+                                 std::to_string(click->range.end));
+            if (auto* over = dynamic_cast<MouseOverTextInteractiveInfoAtom*>(choice->m_pContainedItem_.get()))
+                ranges.push_back("over:" + std::to_string(over->range.begin) + "-" + std::to_string(over->range.end));
+        }
+    }
+    auto listed = [](const std::vector<std::string>& values) {
+        std::string joined;
+        for (const std::string& value : values) joined += (joined.empty() ? "" : ",") + value;
+        return joined.empty() ? std::string("-") : joined;
+    };
+    return {{"children", listed(kinds)},        {"textType", textType},
+            {"texts", listed(texts)},           {"paragraphs", listed(paragraphs)},
+            {"characters", listed(characters)}, {"special", listed(special)},
+            {"masters", listed(masters)},       {"fields", listed(fields)},
+            {"ranges", listed(ranges)}};
+}
+
+// The values of a walked paragraph run ("COUNT/LEVEL/MASK+NAME:VALUE+..."): the mask under
+// "mask", the level under "level".
+std::map<std::string, std::string> walkedParagraphRun(const std::string& run) {
+    std::map<std::string, std::string> values;
+    const size_t first = run.find('/'), second = run.find('/', first + 1);
+    values["level"] = run.substr(first + 1, second - first - 1);
+    std::istringstream parts(run.substr(second + 1));
+    std::string part;
+    std::getline(parts, part, '+');
+    values["mask"] = part;
+    while (std::getline(parts, part, '+')) values[part.substr(0, part.find(':'))] = part.substr(part.find(':') + 1);
+    return values;
+}
+
+// Each paragraph run of the box made into a paragraph: its alignment, bullet, level and spacing
+// are the walked run's values where its mask has them, else the text type's built-in ones.
+void expectTextboxParagraphsAsWalked(PPTOfficeArtClientTextbox* box, const PPTDecodedFields& fields) {
+    if (fields.at("paragraphs") == "-") return;
+    const int32_t textType = fields.at("textType") == "-" ? 4 : std::stoi(fields.at("textType"));
+    std::vector<std::map<std::string, std::string>> walkedRuns;
+    std::istringstream runs(fields.at("paragraphs"));
+    for (std::string run; std::getline(runs, run, ',');) walkedRuns.push_back(walkedParagraphRun(run));
+    std::vector<TextPFRun*> ours;
+    for (const Ref<TextClientDataSubContainerOrAtom>& child : box->rgChildRec_)
+        if (auto* style = dynamic_cast<StyleTextPropAtom*>(child->m_pContainedItem_.get()))
+            for (const Ref<TextPFRun>& run : style->rgTextPFRun) ours.push_back(run.get());
+    ASSERT_EQ(ours.size(), walkedRuns.size());
+    auto document = make<Document1>();
+    document->SetInternalCallsAllowed(true);
+    auto traverser = make<PPTTraverser>(nullptr);
+    for (size_t i = 0; i < ours.size(); ++i) {
+        SCOPED_TRACE("paragraph run " + std::to_string(i));
+        const std::map<std::string, std::string>& walked = walkedRuns[i];
+        const uint32_t mask = std::stoul(walked.at("mask"), nullptr, 16);
+        Paragraph1* paragraph = PPTOfficeArtClientTextbox::CreateParagraph(textType, document.get(), nullptr, ours[i],
+                                                                           traverser.get(), true);
+        ParagraphStyle1* style = paragraph->GetOrCreateParagraphStyle();
+        const int32_t storedAlignment = walked.count("align")            ? std::stoi(walked.at("align"))
+                                        : textType == 5 || textType == 6 ? 1
+                                                                         : 0;
+        EXPECT_EQ(style->GetAlignment_(), PPTHelper::TextAlignmentFromTextAlignmentEnum(storedAlignment));
+        bool list = false;
+        ASSERT_TRUE(style->GetList(&list));
+        EXPECT_EQ(list, (mask & 1) ? (std::stoul(walked.at("bullet"), nullptr, 16) & 1) != 0 : textType == 1);
+        uint32_t level = 0;
+        ASSERT_TRUE(style->GetIndentLevel(&level));
+        EXPECT_EQ(std::to_string(level), walked.at("level"));
+        if (walked.count("lineSpacing")) {
+            const int spacing = std::stoi(walked.at("lineSpacing"));
+            LineSpacing* ours = style->GetLineSpacing_();
+            EXPECT_EQ(ours->IsMultiplier(), spacing > 0);
+            EXPECT_DOUBLE_EQ(spacing > 0 ? ours->GetMultipler() : ours->GetPointSize(),
+                             spacing > 0 ? spacing / 100.0 : -spacing / 8.0);
+        }
+        // Space after always, space before as asked (here it is): a percentage of a 20-point line.
+        MarginInfo* margins = style->GetMarginInfo_();
+        const double line = 20.0 / 72;
+        if (walked.count("spaceBefore")) {
+            EXPECT_DOUBLE_EQ(margins->GetTopMargin_(),
+                             PPTHelper::ParaSpacingToLogicalUnit(int16_t(std::stoi(walked.at("spaceBefore"))), line));
+        }
+        if (walked.count("spaceAfter")) {
+            EXPECT_DOUBLE_EQ(margins->GetBottomMargin_(),
+                             PPTHelper::ParaSpacingToLogicalUnit(int16_t(std::stoi(walked.at("spaceAfter"))), line));
+        }
+        if (walked.count("leftMargin")) {
+            EXPECT_DOUBLE_EQ(margins->GetLeftMargin_(), std::stoi(walked.at("leftMargin")) / 576.0);
+        }
+    }
 }
 
 // A read drawing as the slide-show classes see it: the next shape id it leaves in the context, the
@@ -1811,6 +1954,12 @@ TEST(PPTFixtures, RecordsReadAsTheWalkerDecodesThemAndWriteBackTheirBytes) {
                 EXPECT_EQ(clientAnchorFields(bytes), fields);
                 continue;
             }
+            if (name == "OfficeArtClientTextbox") {
+                auto box = readPPTOfficeArtRecord<PPTOfficeArtClientTextbox>(bytes, expected);
+                EXPECT_EQ(clientTextboxFields(box.get()), fields);
+                expectTextboxParagraphsAsWalked(box.get(), fields);
+                continue;
+            }
             if (name == "ExOleObjStg") {
                 // The walker inflated the stored bytes; the records keep them as they are, read as
                 // each kind of storage reads them.
@@ -1847,7 +1996,20 @@ TEST(PPTFixtures, RecordsReadAsTheWalkerDecodesThemAndWriteBackTheirBytes) {
                         EXPECT_FALSE(read) << reason;
                         continue;
                     }
-                    ASSERT_TRUE(PPTReadBinaryTag(PPTBinaryTagNames(level), &stream, nullptr, body.size(), &record));
+                    // A shape's ninth and tenth versions read the first record of the data as
+                    // their style entries whatever its type: another level's record there may be
+                    // no such entries, and a read that runs past it is a read error.
+                    const std::string& tagName = fields.at("tagName");
+                    const bool foreignStyle =
+                        level == PPTBinaryTagLevel::Shape && pptBinaryTagLevelAt(walked, offset) != level &&
+                        ((tagName == "___PPT9" && (dataTypes.empty() || dataTypes[0] != 0x0FAC)) ||
+                         (tagName == "___PPT10" && (dataTypes.empty() || dataTypes[0] != 0x0FB1)));
+                    bool read = false;
+                    const std::string reason = tsr::testing::PPTReadErrorReason([&] {
+                        read = PPTReadBinaryTag(PPTBinaryTagNames(level), &stream, nullptr, body.size(), &record);
+                    });
+                    if (foreignStyle && !reason.empty()) continue;
+                    ASSERT_TRUE(read) << reason;
                     EXPECT_EQ(stream.GetOffset(), body.size());
                     EXPECT_EQ(record->GetLength(), body.size());
                     // Another level's extension reads what it does not know as bytes and may write
@@ -1995,6 +2157,7 @@ TEST(PPTFixtures, RecordsReadAsTheWalkerDecodesThemAndWriteBackTheirBytes) {
                              "ShapeFlags10Atom",
                              "RecolorInfoAtom",
                              "OfficeArtClientAnchor",
+                             "OfficeArtClientTextbox",
                              "OfficeArtDrawing"})
         EXPECT_GT(read[name], 0) << name << " is in no fixture";
 }
@@ -2402,6 +2565,46 @@ TEST(PPTFixtures, FuzzSeedsAreCurrent) {
              {"text-document-info", 11, 0, styleBody("0x03F2/0", 0)},
          })
         seeds.emplace_back(name + ".bin", tsr::testing::ConcatBytes({{3, kind, textType}, body}));
+    // The shape text: the body of the first text box of each list of children the decks hold,
+    // after the byte 4; the first record of each class a box holds; and each first style atom
+    // after a text of a new length, after the byte 5 and that length (fuzz/ppt_records.cpp).
+    const std::map<uint16_t, const char*> textClasses = {
+        {0x0F9F, "TextHeaderAtom"},    {0x0FA0, "TextCharsAtom"},      {0x0FA8, "TextBytesAtom"},
+        {0x0FA1, "StyleTextPropAtom"}, {0x0FA2, "MasterTextPropAtom"}, {0x0FAA, "TextSpecialInfoAtom"},
+        {0x0FA7, "TextBookmarkAtom"},  {0x0FD8, "SlideNumberMCAtom"},  {0x0FF7, "DateTimeMCAtom"},
+        {0x0FF8, "GenericDateMCAtom"}, {0x0FF9, "HeaderMCAtom"},       {0x0FFA, "FooterMCAtom"},
+        {0x1015, "RTFDateTimeMCAtom"}, {0x0F9E, "OutlineTextRefAtom"}, {0x0FDF, "TextInteractiveInfoInstance"}};
+    std::set<std::string> textSeeded, boxKinds, styleLengths;
+    for (const char* deck : kPPTFixtureDecks) {
+        const std::vector<uint8_t> stream = pptFixtureStream(deck, u"\\PowerPoint Document");
+        const WalkedStream walked = readPPTWalk(deck).at("PowerPoint_Document");
+        for (const auto& [offset, name] : walked.decodedNames) {
+            if (name != "OfficeArtClientTextbox") continue;
+            const uint32_t end = offset + 8 + tsr::testing::LE32At(stream, offset + 4);
+            if (boxKinds.insert(walked.decoded.at(offset).at("children")).second)
+                seeds.emplace_back(
+                    "textbox-" + std::string(deck) + "-" + std::to_string(offset) + ".bin",
+                    tsr::testing::ConcatBytes({{4}, {stream.begin() + offset + 8, stream.begin() + end}}));
+            uint32_t textLength = 0;
+            for (uint32_t at = offset + 8; at + 8 <= end;) {
+                const uint16_t type = tsr::testing::LE16At(stream, at + 2);
+                const uint32_t length = tsr::testing::LE32At(stream, at + 4);
+                const std::vector<uint8_t> record(stream.begin() + at, stream.begin() + at + 8 + length);
+                if (type == 0x0FA0 || type == 0x0FA8) textLength = type == 0x0FA0 ? length / 2 : length;
+                if (type == 0x0FA1 && textLength <= 0xFFFF && styleLengths.insert(std::to_string(textLength)).second)
+                    seeds.emplace_back("style-after-" + std::to_string(textLength) + ".bin",
+                                       tsr::testing::ConcatBytes({{5, uint8_t(textLength), uint8_t(textLength >> 8)},
+                                                                  {record.begin() + 8, record.end()}}));
+                if (textClasses.count(type) && textSeeded.insert(textClasses.at(type)).second)
+                    classSeed(textClasses.at(type), record);
+                if (type == 0x0FDF && textSeeded.insert("MouseClickTextInteractiveInfoAtom").second)
+                    classSeed("MouseClickTextInteractiveInfoAtom", record);
+                if (textSeeded.insert("TextClientDataSubContainerOrAtom").second)
+                    classSeed("TextClientDataSubContainerOrAtom", record);
+                at += 8 + length;
+            }
+        }
+    }
     const bool write = std::getenv("TSR_WRITE_FUZZ_SEEDS") != nullptr;
     for (const auto& [name, seed] : seeds) {
         if (write) tsr::testing::WriteFileBytes(folder + "/" + name, seed);

@@ -48,7 +48,9 @@ std::vector<uint8_t> shapeTagListBytes(const std::vector<uint8_t>& children) {
     return PPTRecordBytes(0, 0, 0x1388, children);
 }
 
-std::vector<uint8_t> shapeStyleAtomBytes(uint16_t type) { return PPTRecordBytes(0, 0, type, {1, 2, 3, 4, 5, 6}); }
+// Twelve zero bytes: one empty version-9 entry, or three empty version-10 or version-11 ones, so
+// that an extension may take the atom as any of the three.
+std::vector<uint8_t> shapeStyleAtomBytes(uint16_t type) { return PPTRecordBytes(0, 0, type, std::vector<uint8_t>(12)); }
 
 std::vector<uint8_t> shapeClientDataBytes(const std::vector<uint8_t>& children) {
     return OfficeArtRecordBytes(0xF, 0, 0xF011, children);
