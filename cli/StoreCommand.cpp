@@ -73,6 +73,23 @@ std::string storeNameExtension(const std::string& name) {
     return dot == std::string::npos ? std::string() : name.substr(dot + 1);
 }
 
+// A name as one field of a line: the characters that would end the field or the line, and the
+// backslash that marks them, are written as escapes.
+std::string storeFieldText(const std::string& text) {
+    std::string field;
+    field.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+            case '\\': field += "\\\\"; break;
+            case '\t': field += "\\t"; break;
+            case '\n': field += "\\n"; break;
+            case '\r': field += "\\r"; break;
+            default: field += c;
+        }
+    }
+    return field;
+}
+
 std::string storeTimeText(const Date* date) {
     if (!date) return "-";
     const std::time_t seconds = static_cast<std::time_t>(date->timeIntervalSince1970());
@@ -161,11 +178,11 @@ int runStoreList(const CommandLine& commandLine) {
             item->isFolder()
                 ? std::string()
                 : storeNameExtension(std::filesystem::path(item->filename()->toUTF8()).filename().string());
-        out += item->name()->toUTF8();
+        out += storeFieldText(item->name()->toUTF8());
         out += '\t';
         out += item->isFolder() ? "folder" : documentTypeWord(ZozuraVerazEzazed::documentTypeFromFileType(fileType));
         out += '\t';
-        out += extension.empty() ? "-" : extension;
+        out += extension.empty() ? "-" : storeFieldText(extension);
         out += '\t';
         out += mime.empty() ? "-" : mime;
         out += '\t';

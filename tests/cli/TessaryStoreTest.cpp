@@ -160,6 +160,17 @@ TEST_F(TessaryStoreTest, ListAgreesWithStatAndFile) {
     EXPECT_EQ(checkedMime, 9);
 }
 
+TEST(TessaryStoreNames, CharactersThatWouldBreakALineAreEscaped) {
+    TemporaryFolder home;
+    std::filesystem::create_directories(home.native("Documents"));
+    WriteFileText(home.native("Documents/tab\there\nand\\back.txt"), "x");
+    const TessaryRun run = RunTessary({"store", "list", "--home", home.path().string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = OutputLines(run.out);
+    ASSERT_EQ(lines.size(), 1u) << run.out;
+    EXPECT_EQ(lines[0].rfind("tab\\there\\nand\\\\back\tword-processing\ttxt\ttext/plain\t1\t", 0), 0u) << lines[0];
+}
+
 TEST_F(TessaryStoreTest, InfoLoadsEachDocumentByItsType) {
     struct Case {
         const char* name;
