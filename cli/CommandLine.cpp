@@ -12,6 +12,8 @@ const char* const kTessaryUsage =
     "       tessary cat FILE [--sheet NAME|N] [password options]\n"
     "       tessary render BOOK.xlsx --chart N OUT.png|.svg|.pdf [--width PX | --dpi D]\n"
     "       tessary serve DIR [--port N] [--bind ADDR] [--user NAME --password-file F]\n"
+    "       tessary store list [--sort size|time] [--home DIR]\n"
+    "       tessary store info NAME [--home DIR] [password options]\n"
     "       tessary --help | --version\n"
     "\n"
     "Tessary opens, converts and inspects workbooks: SpreadsheetML packages (.xlsx),\n"
@@ -162,6 +164,32 @@ const char* const kTessaryUsage =
     "                   change a client makes is one line on standard error.\n"
     "                   With --user, clients sign in by HTTP Digest with that\n"
     "                   name and the password of --password-file.\n"
+    "  store list       the document folder as the file list shows it: one line\n"
+    "                   a entry, its fields separated by tabs: name (a\n"
+    "                   document's without its extension), kind (folder,\n"
+    "                   word-processing, spreadsheet, presentation, notebook or\n"
+    "                   unknown), extension, MIME type (\"-\" for none), size in\n"
+    "                   bytes, modification time (UTC). Folders come first in\n"
+    "                   name order; documents follow, the newest first (--sort\n"
+    "                   time, the default) or the smallest first (--sort size).\n"
+    "                   Names beginning with a dot (version and auto-save files\n"
+    "                   among them) are left out. In names a tab, line break or\n"
+    "                   carriage return is written \\t, \\n or \\r, a backslash \\\\.\n"
+    "                   A document's kind comes from\n"
+    "                   its extension, ignoring case; an extension of any text\n"
+    "                   type not listed (.txt, .html, ...) is a text document.\n"
+    "                   The document folder is Documents in the application's\n"
+    "                   home: --home DIR, else $TESSARY_HOME, else\n"
+    "                   $XDG_DATA_HOME/tessary or ~/.local/share/tessary.\n"
+    "  store info NAME  document NAME of the document folder loaded as an editor\n"
+    "                   loads it, by the type its extension gives: its file type,\n"
+    "                   document type and MIME type, then what loaded (the\n"
+    "                   sheets of a workbook, the paragraphs of a document, the\n"
+    "                   slides of a presentation) or why nothing did. A name\n"
+    "                   that leads outside the document folder (\"..\", an\n"
+    "                   absolute path, a link pointing out) is refused. .xml,\n"
+    "                   .one and .pdf files and unknown kinds are listed but\n"
+    "                   never load.\n"
     "\n"
     "Options:\n"
     "  --sheet NAME|N   (cat) the sheet by name, or by position counting from 1;\n"
@@ -175,6 +203,8 @@ const char* const kTessaryUsage =
     "  --port N, --bind ADDR, --user NAME\n"
     "                   (serve) the port (8080), the address (127.0.0.1) and the\n"
     "                   user name clients sign in with.\n"
+    "  --sort size|time (store list) the order of the documents.\n"
+    "  --home DIR       (store) the application's home; see store list.\n"
     "  --dpi D          (convert to a picture) the resolution a placeable\n"
     "                   Windows metafile is drawn at (96 by default), or an\n"
     "                   enhanced metafile's frame.\n"
@@ -272,7 +302,9 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std
                                   {"--chart", &out.chart},
                                   {"--port", &out.port},
                                   {"--bind", &out.bind},
-                                  {"--user", &out.user}}) {
+                                  {"--user", &out.user},
+                                  {"--sort", &out.sort},
+                                  {"--home", &out.home}}) {
             if (!TakeValue(arg, name, argc, argv, i, *slot, error, matched)) return false;
             if (matched) break;
         }
@@ -302,6 +334,9 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std
     } else if (name == "serve") {
         out.command = Command::Serve;
         wanted = 1;
+    } else if (name == "store") {
+        out.command = Command::Store;
+        wanted = words.size() > 1 && words[1] == "info" ? 2 : 1;
     } else if (name == "help") {
         out.command = Command::Help;
         return true;
@@ -314,9 +349,18 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std
     }
     out.operands.assign(words.begin() + 1, words.end());
     if (out.operands.size() != wanted) {
-        error = name + (wanted == 2                     ? " needs two files, IN and OUT"
+        error = name + (out.command == Command::Store   ? (wanted == 2 ? " info needs one NAME" : " needs list or info")
+                        : wanted == 2                   ? " needs two files, IN and OUT"
                         : out.command == Command::Serve ? " needs one folder"
                                                         : " needs one file");
+        return false;
+    }
+    if ((out.sort || out.home) && out.command != Command::Store) {
+        error = "--sort and --home belong to the store command";
+        return false;
+    }
+    if (out.sort && !(out.command == Command::Store && out.operands.front() == "list")) {
+        error = "--sort belongs to store list";
         return false;
     }
     if ((out.port || out.bind || out.user) && out.command != Command::Serve) {

@@ -7,7 +7,7 @@
 namespace tsr {
 
 struct CommandLine {
-    enum class Command { None, Help, Version, Convert, Info, Cat, Render, Serve };
+    enum class Command { None, Help, Version, Convert, Info, Cat, Render, Serve, Store };
 
     Command command = Command::None;
     std::vector<std::string> operands;
@@ -32,6 +32,10 @@ struct CommandLine {
     std::optional<std::string> port;
     std::optional<std::string> bind;
     std::optional<std::string> user;
+    // "--sort size|time", "--home DIR" (store): the list's order, and the application's home whose
+    // Documents folder is the document folder.
+    std::optional<std::string> sort;
+    std::optional<std::string> home;
 
     // False with a one-line reason in error for anything the program cannot run.
     static bool Parse(int argc, const char* const* argv, CommandLine& out, std::string& error);

@@ -1,6 +1,7 @@
 #include "cli/TessaryCommands.h"
 
 #include "cli/ServeCommand.h"
+#include "cli/StoreCommand.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -973,6 +974,7 @@ int Run(const CommandLine& commandLine) {
         case CommandLine::Command::Cat: return RunCat(commandLine);
         case CommandLine::Command::Render: return RunRender(commandLine);
         case CommandLine::Command::Serve: return ServeCommand::Run(commandLine);
+        case CommandLine::Command::Store: return StoreCommand::Run(commandLine);
         case CommandLine::Command::None: break;
     }
     std::fputs(kTessaryUsage, stderr);

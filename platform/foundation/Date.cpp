@@ -1,16 +1,25 @@
 #include "platform/foundation/Date.h"
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <functional>
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/String.h"
 
 namespace tsr {
 
+namespace {
+std::atomic<ClockFunction> g_replacedClock{nullptr};
+}  // namespace
+
+void SetClockForTesting(ClockFunction clock) { g_replacedClock.store(clock, std::memory_order_release); }
+
 double Date::currentTimeIntervalSinceReferenceDate() {
+    if (const ClockFunction clock = g_replacedClock.load(std::memory_order_acquire)) return clock();
     const auto since1970 = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     return since1970 - kIntervalSince1970;
 }

@@ -49,6 +49,9 @@ public:
         return m_refCount.load(std::memory_order_acquire) == 1 && !m_weak.load(std::memory_order_acquire);
     }
 
+    // The references held now, for diagnostics only: it may change at once on another thread.
+    int32_t retainCount() const noexcept { return m_refCount.load(std::memory_order_relaxed); }
+
     WeakControl* weakControl() const;
 
 private:

@@ -1,0 +1,86 @@
+#include "platform/foundation/RunLoop.h"
+
+#include "platform/foundation/Date.h"
+
+namespace tsr {
+
+RunLoop& RunLoop::mainRunLoop() {
+    static RunLoop* const loop = new RunLoop();
+    return *loop;
+}
+
+void RunLoop::performBlock(std::function<void()> block) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_blocks.push_back(std::move(block));
+}
+
+uint64_t RunLoop::scheduleTimer(double interval, bool repeats, std::function<void()> block) {
+    const double now = Date::currentTimeIntervalSinceReferenceDate();
+    std::lock_guard<std::mutex> guard(m_lock);
+    const uint64_t id = m_nextTimer++;
+    m_timers.emplace(id, Timer{now + interval, interval, repeats, std::move(block)});
+    return id;
+}
+
+void RunLoop::invalidateTimer(uint64_t timer) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_timers.erase(timer);
+}
+
+size_t RunLoop::runOnce() {
+    std::vector<std::function<void()>> blocks;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        blocks.swap(m_blocks);
+    }
+    size_t ran = 0;
+    // A block may post more work or end the timers; what it posts waits for the next turn.
+    for (auto& block : blocks) {
+        block();
+        ++ran;
+    }
+    const double now = Date::currentTimeIntervalSinceReferenceDate();
+    std::vector<uint64_t> due;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        for (const auto& [id, timer] : m_timers)
+            if (timer.fireAt <= now) due.push_back(id);
+    }
+    for (const uint64_t id : due) {
+        std::function<void()> block;
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            auto found = m_timers.find(id);
+            // An earlier timer of this turn may have ended this one.
+            if (found == m_timers.end()) continue;
+            block = found->second.block;
+            if (found->second.repeats && found->second.interval > 0) {
+                found->second.fireAt = now + found->second.interval;
+            } else {
+                m_timers.erase(found);
+            }
+        }
+        block();
+        ++ran;
+    }
+    return ran;
+}
+
+size_t RunLoop::runUntilIdle() {
+    size_t total = 0;
+    // Each turn runs the due timers once, so a repeating timer due at every turn cannot keep the
+    // loop going: only posted work does.
+    for (;;) {
+        total += runOnce();
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_blocks.empty()) break;
+    }
+    return total;
+}
+
+bool RunLoop::hasPendingWork() {
+    std::lock_guard<std::mutex> guard(m_lock);
+    return !m_blocks.empty() || !m_timers.empty();
+}
+
+}  // namespace tsr

@@ -1,0 +1,85 @@
+// The main run loop: posted work runs on a later turn in order, timers fire by the clock Date::now
+// reads, which a test replaces.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Date.h"
+#include "platform/foundation/RunLoop.h"
+
+using namespace tsr;
+
+namespace {
+
+double g_runLoopTestSeconds = 1000.0;
+double readRunLoopTestClock() { return g_runLoopTestSeconds; }
+
+}  // namespace
+
+class RunLoopClockTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_runLoopTestSeconds = 1000.0;
+        SetClockForTesting(readRunLoopTestClock);
+    }
+    void TearDown() override {
+        SetClockForTesting(nullptr);
+        RunLoop::mainRunLoop().runUntilIdle();
+    }
+};
+
+TEST_F(RunLoopClockTest, DateNowReadsTheReplacedClock) {
+    EXPECT_EQ(Date::now()->timeIntervalSinceReferenceDate(), 1000.0);
+    g_runLoopTestSeconds = 2000.5;
+    EXPECT_EQ(Date::currentTimeIntervalSinceReferenceDate(), 2000.5);
+    SetClockForTesting(nullptr);
+    // Back on the system clock: after 2020.
+    EXPECT_GT(Date::now()->timeIntervalSince1970(), 1.5e9);
+}
+
+TEST_F(RunLoopClockTest, PostedWorkRunsInOrderOnALaterTurn) {
+    RunLoop& loop = RunLoop::mainRunLoop();
+    std::vector<std::string> ran;
+    loop.performBlock([&] {
+        ran.push_back("a");
+        // Posted during a turn: waits for the next one.
+        loop.performBlock([&] { ran.push_back("c"); });
+    });
+    loop.performBlock([&] { ran.push_back("b"); });
+    EXPECT_TRUE(ran.empty());
+    EXPECT_EQ(loop.runOnce(), 2u);
+    EXPECT_EQ(ran, (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(loop.hasPendingWork());
+    EXPECT_EQ(loop.runUntilIdle(), 1u);
+    EXPECT_EQ(ran, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_FALSE(loop.hasPendingWork());
+}
+
+TEST_F(RunLoopClockTest, TimersFireWhenTheClockReachesThem) {
+    RunLoop& loop = RunLoop::mainRunLoop();
+    int once = 0, repeated = 0, cancelled = 0;
+    loop.scheduleTimer(10, false, [&] { ++once; });
+    const uint64_t every = loop.scheduleTimer(3, true, [&] { ++repeated; });
+    const uint64_t never = loop.scheduleTimer(1, false, [&] { ++cancelled; });
+    loop.invalidateTimer(never);
+    EXPECT_EQ(loop.runOnce(), 0u);
+    g_runLoopTestSeconds += 3;
+    loop.runUntilIdle();
+    EXPECT_EQ(repeated, 1);
+    EXPECT_EQ(once, 0);
+    // A repeating timer is due again an interval after it fired, not at every turn.
+    loop.runUntilIdle();
+    EXPECT_EQ(repeated, 1);
+    g_runLoopTestSeconds += 7;
+    loop.runUntilIdle();
+    EXPECT_EQ(once, 1);
+    EXPECT_EQ(repeated, 2);
+    g_runLoopTestSeconds += 100;
+    loop.runUntilIdle();
+    EXPECT_EQ(once, 1);
+    EXPECT_EQ(cancelled, 0);
+    EXPECT_TRUE(loop.hasPendingWork());
+    loop.invalidateTimer(every);
+    EXPECT_FALSE(loop.hasPendingWork());
+}
