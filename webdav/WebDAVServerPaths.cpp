@@ -14,6 +14,7 @@
 #include "platform/foundation/Utf.h"
 #include "webdav/WebDAVContextObject.h"
 #include "webdav/WebDAVServerNotifications.h"
+#include "webdav/WebDAVUploadFiles.h"
 
 namespace tsr {
 
@@ -231,7 +232,8 @@ Ref<MutableArray> ListLocalFolder(const String* relativeFolder, bool fullPaths) 
             result->addObject(Ref<Object>(entry));
             continue;
         }
-        if (name->view() == u".DS_Store" || name->view() == u"desktop.ini") continue;
+        if (name->view() == u".DS_Store" || name->view() == u"desktop.ini" || IsWebDAVUploadTempName(name->view()))
+            continue;
         result->addObject(String::create(folder + u"/" + std::u16string(name->view())));
     }
     return result;
