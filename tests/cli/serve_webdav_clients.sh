@@ -4,6 +4,12 @@
 # folder. Bodies come back byte-identical; bad input is refused; memory stays flat.
 # Usage: serve_webdav_clients.sh TESSARY SOURCE_DIR. Skips (status 77) without curl; litmus and
 # cadaver are each skipped with a message when absent.
+#
+# litmus-expected.txt is litmus 0.13's outcome of every test ("suite test outcome"), recorded
+# from this script and checked against what the server is meant to do: COPY is refused, locks are
+# advisory and never expire, PROPPATCH stores nothing, DELETE of a missing name and MKCOL of an
+# existing folder or with a body succeed, a missing parent is 400 where litmus wants 409, the
+# lenient parser takes litmus's two malformed PROPFIND bodies, and "100 Continue" is never sent.
 set -u
 tessary=$1
 source_dir=$2
@@ -44,7 +50,7 @@ sha() { sha256sum "$1" | cut -d' ' -f1; }
 # --- litmus: every test's outcome as recorded.
 if command -v litmus >/dev/null; then
     mkdir -p "$work/litmus"
-    (cd "$work/litmus" && TESTS="basic copymove props locks http" timeout 300 litmus "$url" >"$work/litmus/out" 2>&1)
+    (cd "$work/litmus" && TESTS="basic copymove props locks http" timeout 300 litmus --keep-going "$url" >"$work/litmus/out" 2>&1)
     python3 - "$work/litmus/out" >"$work/litmus/outcomes" <<'PY'
 import re, sys
 suite = None
