@@ -217,6 +217,7 @@ WebDAVPropfindRequest ParsePropfindRequest(const CloudXMLTag* root) {
         else if (n != u"xmlns") continue;
         if (!prefix.empty() && !IsWebDAVXMLNCName(prefix)) continue;
         const Ref<String> value = attribute->GetUnquotedValue(true);
+        if (!prefix.empty() && (!value || value->empty())) continue;
         request.m_Declarations.emplace_back(prefix, std::u16string(value ? value->view() : std::u16string_view()));
     }
     for (uint32_t i = 0; i < prop->GetSubTagCount(); ++i) {
@@ -232,6 +233,7 @@ WebDAVPropfindRequest ParsePropfindRequest(const CloudXMLTag* root) {
             const std::u16string_view n = attributeName->view();
             if (n != u"xmlns" && !(n.starts_with(u"xmlns:") && IsWebDAVXMLNCName(n.substr(6)))) continue;
             const Ref<String> value = attribute->GetUnquotedValue(true);
+            if (n != u"xmlns" && (!value || value->empty())) continue;
             declarations.append(WebDAVNamespaceDeclaration(n == u"xmlns" ? std::u16string_view() : n.substr(6),
                                                            value ? value->view() : std::u16string_view()));
         }

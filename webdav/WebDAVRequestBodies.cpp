@@ -86,6 +86,8 @@ bool FindWebDAVNamespaceDeclaration(const CloudXMLTag* tag, std::u16string_view 
                                  : n.size() == prefix.size() + 6 && n.starts_with(u"xmlns:") && n.substr(6) == prefix;
         if (!matches) continue;
         const Ref<String> value = attribute->GetUnquotedValue(true);
+        // A prefix cannot be bound to the empty name: such a declaration binds nothing.
+        if (!prefix.empty() && (!value || value->empty())) continue;
         if (uri) uri->assign(value ? value->view() : std::u16string_view());
         return true;
     }

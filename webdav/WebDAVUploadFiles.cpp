@@ -1,5 +1,6 @@
 #include "webdav/WebDAVUploadFiles.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -41,6 +42,9 @@ bool CommitWebDAVUploadTemp(WebDAVContextObject* context, const String* target) 
     std::string to = target->toUTF8();
     while (to.size() > 1 && to.back() == '/') to.pop_back();
     const std::string from = context->m_psUploadTempPath->toUTF8();
+    // The replacement keeps the permissions the old file had.
+    struct stat old;
+    if (::stat(to.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::chmod(from.c_str(), old.st_mode & 07777);
     if (::rename(from.c_str(), to.c_str()) != 0) {
         DiscardWebDAVUploadTemp(context);
         return false;

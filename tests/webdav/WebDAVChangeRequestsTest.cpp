@@ -63,8 +63,11 @@ TEST(WebDAVChangeRequests, PutCreatesThenReplacesWithTheirChanges) {
         std::vector<QueuedChange> changes = takeQueuedChanges();
         EXPECT_TRUE(queued(changes, ServerNotificationFileAdded, "new.txt")) << streamed;
         EXPECT_TRUE(queued(changes, ServerNotificationUploadFinished, "new.txt"));
+        fs::permissions(folder.root() + "/new.txt", fs::perms::owner_read | fs::perms::owner_write);
         EXPECT_EQ(WebDAVStatusLine(put("/new.txt", "bye")), "HTTP/1.1 200 Success");
         EXPECT_EQ(ReadFileText(folder.root() + "/new.txt"), "bye");
+        EXPECT_EQ(fs::status(folder.root() + "/new.txt").permissions(), fs::perms::owner_read | fs::perms::owner_write)
+            << "the replacement keeps the old file's permissions";
         changes = takeQueuedChanges();
         EXPECT_TRUE(queued(changes, ServerNotificationFileModified, "new.txt"));
         EXPECT_FALSE(queued(changes, ServerNotificationFileAdded, "new.txt"));

@@ -117,6 +117,9 @@ TEST_F(WebDAVPropfind, NamesAskedForAreAnsweredOrListedAsNotFoundWithTheirNamesp
         {"<propfind xmlns=\"DAV:\"><prop><bigbox xmlns=\"http://example.com/boxschema/\"/><lockdiscovery/></prop>"
          "</propfind>",
          "", "<bigbox xmlns=\"http://example.com/boxschema/\"/><D:lockdiscovery/>"},
+        // A prefix "bound" to the empty name is bound to nothing: the name cannot be written back.
+        {"<D:propfind xmlns:D=\"DAV:\"><D:prop><bar:foo xmlns:bar=\"\"/><D:getcontentlength/></D:prop></D:propfind>",
+         "<D:getcontentlength>2</D:getcontentlength>", ""},
         // Declared only on the root.
         {"<D:propfind xmlns:D=\"DAV:\" xmlns:R=\"urn:r\"><D:prop><R:author/></D:prop></D:propfind>", "",
          "<R:author xmlns:R=\"urn:r\"/>"},
