@@ -198,7 +198,17 @@ laughs = b'<?xml version="1.0"?><!DOCTYPE l [<!ENTITY a "aaaaaaaaaa">' + b"".joi
     b'<!ENTITY %c "%s">' % (98 + i, b"&%c;" % (97 + i) * 10) for i in range(9)) + b']><propfind xmlns="DAV:"><prop>&j;</prop></propfind>'
 print("laughs", propfind(laughs))
 print("deep", propfind(b"<a>" * 100000))
-print("large", propfind(b" " * (2 << 20)))
+# The server answers as soon as it has read the length, and closes: the body may meet a closed
+# connection, so it follows the answer.
+s = socket.create_connection(("127.0.0.1", port))
+s.sendall(b"PROPFIND / HTTP/1.1\r\nDepth: 0\r\nContent-Length: %d\r\n\r\n" % (2 << 20))
+s.settimeout(30)
+print("large", s.recv(65536).split(b"\r\n", 1)[0].decode())
+try:
+    s.sendall(b" " * (2 << 20))
+except OSError:
+    pass
+s.close()
 # A PUT cut off midway.
 s = socket.create_connection(("127.0.0.1", port))
 s.sendall(b"PUT /old.txt HTTP/1.1\r\nContent-Length: 1000000\r\n\r\n" + b"n" * 500000)
