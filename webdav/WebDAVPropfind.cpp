@@ -36,19 +36,27 @@ constexpr std::u16string_view kPropnameLines[] = {
 
 void appendPropLine(std::u16string& text, std::u16string_view line) { text.append(line).append(u"\r\n"); }
 
+// Size and date of a response's resource, from one stat made when a property first asks.
 struct WebDAVPropFacts {
+    bool known = false;
     uint64_t size = 0;
     Ref<Date> modified;
 };
 
-WebDAVPropFacts webdavPropFacts(const String* path) {
-    WebDAVPropFacts facts;
+const WebDAVPropFacts& webdavPropFacts(WebDAVPropFacts& facts, const String* localPath, bool isFolder) {
+    if (facts.known) return facts;
+    facts.known = true;
+    std::string path = localPath ? localPath->toUTF8() : std::string();
+    while (isFolder && path.size() > 1 && path.back() == '/') path.pop_back();
     struct stat info;
-    if (!path || ::stat(path->toUTF8().c_str(), &info) != 0) return facts;
+    if (path.empty() || ::stat(path.c_str(), &info) != 0) return facts;
     facts.size = static_cast<uint64_t>(info.st_size);
     facts.modified = Date::withTimeIntervalSince1970(static_cast<double>(info.st_mtim.tv_sec));
     return facts;
 }
+
+bool propertyValueWithFacts(std::u16string_view localName, const String* uri, const String* localPath, bool isFolder,
+                            WebDAVPropFacts& facts, std::u16string* value, std::u16string* attribute);
 
 // The name a response element gives a not-found property.
 std::u16string notFoundPropertyElement(const WebDAVPropfindRequest& request, size_t index) {
@@ -67,10 +75,11 @@ std::u16string buildPropResponse(const WebDAVPropfindRequest& request, const Str
     appendPropLine(text, u"<D:propstat>");
     appendPropLine(text, u"<D:prop>");
     std::vector<size_t> missing;
+    WebDAVPropFacts facts;
     for (size_t i = 0; i < request.m_Names.size(); ++i) {
         const std::u16string local = SplitQualifiedName(request.m_Names[i]).second;
         std::u16string value, attribute;
-        if (!GetFilePropertyValue(local, uri, localPath, isFolder, &value, &attribute)) {
+        if (!propertyValueWithFacts(local, uri, localPath, isFolder, facts, &value, &attribute)) {
             if (request.m_NameWritable[i]) missing.push_back(i);
             continue;
         }
@@ -268,6 +277,14 @@ bool IsAllpropRequest(const std::vector<std::u16string>& names, std::u16string_v
 
 bool GetFilePropertyValue(std::u16string_view localName, const String* uri, const String* localPath, bool isFolder,
                           std::u16string* value, std::u16string* attribute) {
+    WebDAVPropFacts facts;
+    return propertyValueWithFacts(localName, uri, localPath, isFolder, facts, value, attribute);
+}
+
+namespace {
+
+bool propertyValueWithFacts(std::u16string_view localName, const String* uri, const String* localPath, bool isFolder,
+                            WebDAVPropFacts& facts, std::u16string* value, std::u16string* attribute) {
     value->clear();
     attribute->clear();
     const auto is = [&](std::u16string_view name) { return EqualsWebDAVNoCase(localName, name); };
@@ -296,7 +313,7 @@ bool GetFilePropertyValue(std::u16string_view localName, const String* uri, cons
         return true;
     }
     if (is(u"getcontentlength")) {
-        const std::string size = isFolder ? "0" : std::to_string(webdavPropFacts(localPath).size);
+        const std::string size = isFolder ? "0" : std::to_string(webdavPropFacts(facts, localPath, false).size);
         value->assign(size.begin(), size.end());
         return true;
     }
@@ -305,9 +322,7 @@ bool GetFilePropertyValue(std::u16string_view localName, const String* uri, cons
         return true;
     }
     if (is(u"getlastmodified")) {
-        std::u16string path(localPath ? localPath->view() : std::u16string_view());
-        while (isFolder && path.size() > 1 && path.back() == u'/') path.pop_back();
-        value->assign(FormatHTTPDate(webdavPropFacts(String::create(std::move(path))).modified)->view());
+        value->assign(FormatHTTPDate(webdavPropFacts(facts, localPath, isFolder).modified)->view());
         attribute->assign(u"ns0:dt=\"dateTime.rfc1123\"");
         return true;
     }
@@ -321,6 +336,8 @@ bool GetFilePropertyValue(std::u16string_view localName, const String* uri, cons
     }
     return false;
 }
+
+}  // namespace
 
 std::u16string BuildFolderPropResponse(const WebDAVPropfindRequest& request, const String* uri,
                                        const String* localPath) {
