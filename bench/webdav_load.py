@@ -12,8 +12,14 @@ second it reaches are bounded by the generator as much as by the servers. The fa
 server's processor time per request (user + system from /proc/PID/stat), both servers being one
 process on one thread. Then a 1 GiB download by curl from each, against a raw loopback copy
 (a Python socket pair) in the same run, with each server's peak memory (VmHWM).
+
+Then the WebDAV listing: PROPFIND Depth 1 of a folder of 100 files, by wrk with a Lua script
+(`wrk -t2 -c32 -d10s --latency`; lighttpd with mod_webdav), printing requests per second,
+latency percentiles, processor time per request and both answers' sizes; and a 1 GiB upload by
+`curl -H 'Expect:' -T` into each server against the raw loopback copy, with ours' peak memory.
+Without wrk the listing load runs on this script's own generator.
 """
-import argparse, multiprocessing, os, selectors, shutil, socket, subprocess, sys, tempfile, threading, time
+import argparse, multiprocessing, os, re, selectors, shutil, socket, subprocess, sys, tempfile, threading, time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, 'bench'))
@@ -51,10 +57,10 @@ def wait_for_port(port):
     sys.exit('no server on port %d' % port)
 
 
-def load_worker(port, path, connections, seconds, out):
-    """One generator process: keep-alive GETs on its connections until the time is up; puts the
-    latencies (seconds) of the completed requests."""
-    request = ('GET %s HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n' % path).encode()
+def load_worker(port, path, connections, seconds, out, method='GET', extra=''):
+    """One generator process: keep-alive requests on its connections until the time is up; puts
+    the latencies (seconds) of the completed requests."""
+    request = ('%s %s HTTP/1.1\r\nHost: 127.0.0.1\r\n%s\r\n' % (method, path, extra)).encode()
     sel = selectors.DefaultSelector()
     latencies = []
 
@@ -98,9 +104,10 @@ def load_worker(port, path, connections, seconds, out):
     out.put(latencies)
 
 
-def run_load(port, path, seconds, pid):
+def run_load(port, path, seconds, pid, method='GET', extra=''):
     out = multiprocessing.Queue()
-    workers = [multiprocessing.Process(target=load_worker, args=(port, path, 16, seconds, out)) for _ in range(2)]
+    workers = [multiprocessing.Process(target=load_worker, args=(port, path, 16, seconds, out, method, extra))
+               for _ in range(2)]
     cpu_before = cpu_seconds(pid)
     started = time.perf_counter()
     for w in workers:
@@ -119,6 +126,38 @@ def run_load(port, path, seconds, pid):
 
     return {'requests': len(latencies), 'rps': len(latencies) / elapsed, 'cpu_per_request': cpu / max(1, len(latencies)),
             'p50': pct(0.50), 'p90': pct(0.90), 'p99': pct(0.99)}
+
+
+WRK_UNITS = {'us': 1e-3, 'ms': 1.0, 's': 1e3}
+
+
+def wrk_propfind(port, path, seconds, pid, script):
+    """PROPFIND Depth 1 under wrk: requests/s, latency percentiles (ms), processor time per request."""
+    cpu_before = cpu_seconds(pid)
+    out = subprocess.run(['wrk', '-t2', '-c32', '-d%ds' % int(seconds), '--latency', '-s', script,
+                          'http://127.0.0.1:%d%s' % (port, path)], check=True, capture_output=True, text=True).stdout
+    cpu = cpu_seconds(pid) - cpu_before
+    requests = int(re.search(r'(\d+) requests in', out).group(1))
+    result = {'requests': requests, 'rps': float(re.search(r'Requests/sec:\s+([\d.]+)', out).group(1)),
+              'cpu_per_request': cpu / max(1, requests)}
+    for name, percent in (('p50', '50'), ('p90', '90'), ('p99', '99')):
+        m = re.search(r'\s%s%%\s+([\d.]+)(us|ms|s)' % percent, out)
+        result[name] = float(m.group(1)) * WRK_UNITS[m.group(2)] if m else float('nan')
+    if 'Non-2xx' in out:
+        sys.exit('PROPFIND answered other than 2xx:\n' + out)
+    return result
+
+
+def propfind_size(port, path):
+    out = subprocess.run(['curl', '-s', '-X', 'PROPFIND', '-H', 'Depth: 1', 'http://127.0.0.1:%d%s' % (port, path)],
+                         check=True, capture_output=True).stdout
+    return len(out)
+
+
+def upload_rate(url, path):
+    out = subprocess.run(['curl', '-s', '-H', 'Expect:', '-T', path, '-o', '/dev/null', '-w', '%{speed_upload}', url],
+                         check=True, capture_output=True, text=True).stdout
+    return float(out)
 
 
 def warm_page_cache(path):
@@ -188,6 +227,14 @@ def main():
         big = os.path.join(share, 'big.bin')
         with open(big, 'wb') as f:  # sparse: both servers read zeros without touching the disk
             f.truncate(1 << 30)
+        listing = os.path.join(share, 'list')
+        os.mkdir(listing)
+        for i in range(100):
+            with open(os.path.join(listing, 'report %03d.xlsx' % i), 'wb') as f:
+                f.write(bytes(1000 + i))
+        script = os.path.join(work, 'propfind.lua')
+        with open(script, 'w') as f:
+            f.write('wrk.method = "PROPFIND"\nwrk.headers["Depth"] = "1"\n')
 
         ours_port, theirs_port = free_port(), free_port()
         ours = subprocess.Popen([tessary, 'serve', share, '--port', str(ours_port)], stdout=subprocess.DEVNULL,
@@ -196,8 +243,10 @@ def main():
         with open(config, 'w') as f:
             f.write('server.document-root = "%s"\nserver.bind = "127.0.0.1"\nserver.port = %d\n'
                     'server.errorlog = "%s"\nserver.max-keep-alive-requests = 1000000\n'
-                    'mimetype.assign = (".bin" => "application/octet-stream")\n' %
-                    (share, theirs_port, os.path.join(work, 'lighttpd.log')))
+                    'mimetype.assign = (".bin" => "application/octet-stream")\n'
+                    'server.modules += ("mod_webdav")\nwebdav.activate = "enable"\nwebdav.is-readonly = "disable"\n'
+                    'server.upload-dirs = ("%s")\n' %
+                    (share, theirs_port, os.path.join(work, 'lighttpd.log'), work))
         theirs = subprocess.Popen(['lighttpd', '-D', '-f', config], stdout=subprocess.DEVNULL,
                                   stderr=subprocess.DEVNULL)
         try:
@@ -225,6 +274,39 @@ def main():
                   '(goal >= 0.75)' % (ours_rate / 1e6, theirs_rate / 1e6, raw / 1e6, ours_rate / raw))
             print('peak memory: ours %.1f MiB (goal < 64), lighttpd %.1f MiB' %
                   (peak_kb(ours.pid) / 1024, peak_kb(theirs.pid) / 1024))
+
+            print('PROPFIND Depth 1 of 100 files, answers: ours %d bytes, lighttpd %d bytes' %
+                  (propfind_size(ours_port, '/list/'), propfind_size(theirs_port, '/list/')))
+            listing = {'tessary': [], 'lighttpd': []}
+            for r in range(args.rounds):
+                for name, port, proc in (('tessary', ours_port, ours), ('lighttpd', theirs_port, theirs)):
+                    if shutil.which('wrk'):
+                        res = wrk_propfind(port, '/list/', args.seconds, proc.pid, script)
+                    else:
+                        res = run_load(port, '/list/', args.seconds, proc.pid, 'PROPFIND', 'Depth: 1\r\n')
+                    listing[name].append(res)
+                    print('round %d %-8s PROPFIND %8.0f req/s  %6.1f us cpu/req  p50 %.3f p90 %.3f p99 %.3f ms  '
+                          '(%d requests)' % (r + 1, name, res['rps'], res['cpu_per_request'] * 1e6, res['p50'],
+                                             res['p90'], res['p99'], res['requests']))
+            for r in range(args.rounds):
+                a, b = listing['tessary'][r], listing['lighttpd'][r]
+                print('round %d: PROPFIND requests/s ours/lighttpd %.3f (goal >= 1), processor time per request '
+                      'ours/lighttpd %.3f' % (r + 1, a['rps'] / b['rps'], a['cpu_per_request'] / b['cpu_per_request']))
+
+            warm_page_cache(big)
+            before = peak_kb(ours.pid)
+            ours_up = upload_rate('http://127.0.0.1:%d/upload-ours.bin' % ours_port, big)
+            ours_peak = peak_kb(ours.pid)
+            os.remove(os.path.join(share, 'upload-ours.bin'))
+            warm_page_cache(big)
+            theirs_up = upload_rate('http://127.0.0.1:%d/upload-theirs.bin' % theirs_port, big)
+            os.remove(os.path.join(share, 'upload-theirs.bin'))
+            raw = raw_loopback_rate(1 << 30)
+            print('1 GiB upload: ours %.0f MB/s, lighttpd %.0f MB/s, raw loopback %.0f MB/s; ours/raw %.3f '
+                  '(goal >= 0.75), lighttpd/raw %.3f' % (ours_up / 1e6, theirs_up / 1e6, raw / 1e6, ours_up / raw,
+                                                        theirs_up / raw))
+            print('peak memory over the upload: ours %.1f MiB before, %.1f MiB after (goal < 64)' %
+                  (before / 1024, ours_peak / 1024))
             print('load average after: %s' % open('/proc/loadavg').read().split()[:3])
         finally:
             for proc in (ours, theirs):

@@ -9,6 +9,7 @@
 #include "webdav/SocketDataObject.h"
 #include "webdav/WebDAVContextObject.h"
 #include "webdav/WebDAVHelper.h"
+#include "webdav/WebDAVRequestBodies.h"
 #include "webdav/WebDAVResponses.h"
 
 namespace tsr {
@@ -16,24 +17,6 @@ namespace tsr {
 namespace CR = CloudRirizoReruzu;
 
 namespace {
-
-std::u16string_view trimDigestText(std::u16string_view text) {
-    auto space = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
-    while (!text.empty() && space(text.front())) text.remove_prefix(1);
-    while (!text.empty() && space(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-bool equalsDigestNameNoCase(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char16_t x = a[i], y = b[i];
-        if (x >= u'A' && x <= u'Z') x += 32;
-        if (y >= u'A' && y <= u'Z') y += 32;
-        if (x != y) return false;
-    }
-    return true;
-}
 
 struct DigestAuthorizationItem {
     std::u16string_view name;
@@ -50,17 +33,17 @@ std::vector<DigestAuthorizationItem> splitDigestItems(std::u16string_view rest) 
         rest = comma == std::u16string_view::npos ? std::u16string_view() : rest.substr(comma + 1);
         const size_t equals = item.find(u'=');
         if (equals == std::u16string_view::npos) continue;
-        std::u16string_view value = trimDigestText(item.substr(equals + 1));
+        std::u16string_view value = TrimWebDAVText(item.substr(equals + 1));
         if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"')
             value = value.substr(1, value.size() - 2);
-        items.push_back({trimDigestText(item.substr(0, equals)), value});
+        items.push_back({TrimWebDAVText(item.substr(0, equals)), value});
     }
     return items;
 }
 
 const std::u16string_view* findDigestItem(const std::vector<DigestAuthorizationItem>& items, std::u16string_view name) {
     for (const DigestAuthorizationItem& item : items)
-        if (equalsDigestNameNoCase(item.name, name)) return &item.value;
+        if (EqualsWebDAVNoCase(item.name, name)) return &item.value;
     return nullptr;
 }
 
@@ -95,7 +78,7 @@ bool CheckWebDAVAuthorization(WebDAVContextObject* context) {
     if (!WebDAVHelper::GetHeaderValue(context->m_pslHeaderLines, u"Authorization"_s, authorization)) return false;
     const std::u16string_view value = authorization->view();
     const size_t space = value.find(u' ');
-    if (space == std::u16string_view::npos || !equalsDigestNameNoCase(value.substr(0, space), u"Digest")) return false;
+    if (space == std::u16string_view::npos || !EqualsWebDAVNoCase(value.substr(0, space), u"Digest")) return false;
     const std::vector<DigestAuthorizationItem> items = splitDigestItems(value.substr(space + 1));
     const std::u16string_view* user = findDigestItem(items, u"username");
     const std::u16string_view* realm = findDigestItem(items, u"realm");
@@ -104,10 +87,10 @@ bool CheckWebDAVAuthorization(WebDAVContextObject* context) {
     const std::u16string_view* response = findDigestItem(items, u"response");
     if (!user || !realm || !nonce || !uri || !response) return false;
     if (!context->m_psNOnce) context->m_psNOnce = GetWebDAVNOnce();
-    if (!equalsDigestNameNoCase(*user, context->m_psUser->view()) ||
-        !equalsDigestNameNoCase(*realm, GetWebDAVRealm()->view()) ||
-        !equalsDigestNameNoCase(*nonce, context->m_psNOnce->view()) || !context->m_psDecodedURI ||
-        !equalsDigestNameNoCase(*uri, context->m_psDecodedURI->view()))
+    if (!EqualsWebDAVNoCase(*user, context->m_psUser->view()) ||
+        !EqualsWebDAVNoCase(*realm, GetWebDAVRealm()->view()) ||
+        !EqualsWebDAVNoCase(*nonce, context->m_psNOnce->view()) || !context->m_psDecodedURI ||
+        !EqualsWebDAVNoCase(*uri, context->m_psDecodedURI->view()))
         return false;
     const std::u16string_view* qop = findDigestItem(items, u"qop");
     const std::u16string_view* cnonce = findDigestItem(items, u"cnonce");
@@ -124,7 +107,7 @@ bool CheckWebDAVAuthorization(WebDAVContextObject* context) {
     } else {
         expected = md5OfDigestParts({ha1->view(), *nonce, ha2->view()});
     }
-    if (!equalsDigestNameNoCase(*response, expected->view())) return false;
+    if (!EqualsWebDAVNoCase(*response, expected->view())) return false;
     context->m_bAuthenticated = true;
     return true;
 }

@@ -6,6 +6,7 @@
 #include "CloudSDK/Services/CloudRirizoReruzu_Strings.h"
 #include "webdav/WebDAVHelper.h"
 #include "webdav/WebDAVServerPaths.h"
+#include "webdav/WebDAVUploadFiles.h"
 
 namespace tsr {
 
@@ -57,9 +58,11 @@ Ref<WebDAVContextObject> WebDAVContextObject::init(const String* user, const Str
     return context;
 }
 
-WebDAVContextObject::~WebDAVContextObject() = default;
+WebDAVContextObject::~WebDAVContextObject() { DiscardWebDAVUploadTemp(this); }
 
 void WebDAVContextObject::Reset() {
+    // An upload that did not finish leaves nothing behind.
+    DiscardWebDAVUploadTemp(this);
     if (m_pBuffer) m_pBuffer->setLength(0);
     m_bCached = false;
     m_uiBufferOffset = 0;
@@ -82,6 +85,9 @@ void WebDAVContextObject::Reset() {
     m_ulBytesToNotify = 0;
     m_bFormDataBoundaryFound = false;
     m_bReadingPostedData = false;
+    m_bPostPartComplete = false;
+    m_bUploadIsNew = false;
+    m_bPostDraining = false;
     m_uiBufferClip = 0;
     m_iRefusedStatus = WebDAVRefusalNone;
     m_HeaderScan.Clear();

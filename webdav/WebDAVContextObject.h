@@ -102,6 +102,14 @@ public:
     Ref<String> m_psPostFile;
     Ref<MutableData> m_pPostDataRollingBuffer;
     uint64_t m_uiBufferClip = 0;
+    // The hidden file an upload streams into until it is whole (WebDAVUploadFiles.h).
+    Ref<String> m_psUploadTempPath;
+    // Whether the PUT target did not exist when its upload began.
+    bool m_bUploadIsNew = false;
+    // The form upload's file part ended at its delimiter; what follows of the body is read and
+    // dropped (m_bPostDraining).
+    bool m_bPostPartComplete = false;
+    bool m_bPostDraining = false;
     // Set by ParseRequestHeaders or the chunk reader when the request must not be served.
     int32_t m_iRefusedStatus = WebDAVRefusalNone;
     WebDAVHeaderScan m_HeaderScan;

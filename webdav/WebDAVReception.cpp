@@ -8,11 +8,13 @@
 #include "webdav/SocketDataObject.h"
 #include "webdav/WebDAVAuthentication.h"
 #include "webdav/WebDAVContextObject.h"
+#include "webdav/WebDAVFormUpload.h"
 #include "webdav/WebDAVGetRequests.h"
 #include "webdav/WebDAVHelper.h"
 #include "webdav/WebDAVMethodHandlers.h"
 #include "webdav/WebDAVResponses.h"
 #include "webdav/WebDAVServerNotifications.h"
+#include "webdav/WebDAVUploadFiles.h"
 
 namespace tsr {
 
@@ -69,11 +71,13 @@ bool PrepareBodyTarget(const Data* block, WebDAVContextObject* context, Ref<Stri
     if (!GetWebDAVAllowUploads() || context->m_eCommand != WebDAVCommandPut) return false;
     // A folder is never replaced by a file: its body stays in memory for the handler to refuse.
     if (!context->m_psFileOrFolder || context->m_bURIIsFolder) return false;
-    *targetPath = context->m_psFileOrFolder;
-    if (!context->m_pStream && context->m_uiContentReceived == 0) {
-        *isNew = !CR::FileExists(context->m_psFileOrFolder);
-        if (!*isNew) CR::DeleteFile(context->m_psFileOrFolder);
+    // The body goes into a hidden file beside the target, which replaces it only when whole.
+    if (!context->m_psUploadTempPath) {
+        context->m_bUploadIsNew = !CR::FileExists(context->m_psFileOrFolder);
+        context->m_psUploadTempPath = MakeWebDAVUploadTempPath(context->m_psFileOrFolder);
     }
+    *targetPath = context->m_psUploadTempPath;
+    *isNew = context->m_bUploadIsNew;
     return true;
 }
 
@@ -127,7 +131,10 @@ bool ReceiveWebDAVRequest(SocketDataObject* connection, const Data* block, WebDA
     if (!context->m_bChunkedData) {
         fresh = available - std::min(available, context->m_uiBufferClip);
         if (streamed) {
-            if (!context->m_pStream) context->m_pStream = std::make_unique<CloudFileOutputStream>(targetPath, true);
+            // A form upload opens its file itself, once it has found the file part.
+            if (!context->m_pStream && context->m_eCommand != WebDAVCommandPost)
+                context->m_pStream = std::make_unique<CloudFileOutputStream>(targetPath, true);
+            if (fresh && !context->m_pStream) success = false;
             const uint8_t* at = block->bytes() + context->m_uiBufferOffset;
             for (uint64_t done = 0; done < fresh && success;) {
                 const uint32_t piece = static_cast<uint32_t>(std::min<uint64_t>(fresh - done, UINT32_C(1) << 30));
@@ -193,10 +200,7 @@ bool DispatchWebDAVRequest(SocketDataObject* connection, WebDAVContextObject* co
         case WebDAVCommandDelete: return HandleDeleteRequest(connection, context);
         case WebDAVCommandMove: return HandleMoveRequest(connection, context);
         case WebDAVCommandMkCol: return HandleMkcolRequest(connection, context);
-        case WebDAVCommandPost:
-            // A posted file is not taken yet: saying so beats showing the page as if it had been.
-            if (bodyLength > 0) return WriteMethodNotAllowed(connection);
-            return WriteFolderPage(connection, context->m_psDecodedURI);
+        case WebDAVCommandPost: FinishFormUpload(context); return WriteFolderPage(connection, context->m_psDecodedURI);
         default: return WriteMethodNotAllowed(connection);
     }
 }

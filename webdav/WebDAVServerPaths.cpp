@@ -14,6 +14,7 @@
 #include "platform/foundation/Utf.h"
 #include "webdav/WebDAVContextObject.h"
 #include "webdav/WebDAVServerNotifications.h"
+#include "webdav/WebDAVUploadFiles.h"
 
 namespace tsr {
 
@@ -197,10 +198,27 @@ Ref<MutableArray> ListFolderEntries(const String* decodedURI) {
     const bool safeURI = CheckDecodedURI(decodedURI) == WebDAVRefusalNone;
     Ref<MutableArray> result = MutableArray::create();
     if (!safeURI) return result;
+    // Resolving every entry's path costs a system call per component: the folder is checked once,
+    // and only an entry that is a link can lead anywhere else.
+    int folderInside = -1;
     for (const Ref<Object>& entry : *entries) {
         const String* path = cast<String>(entry.get());
-        if (!path || !IsLocalPathInsideServerRoot(path)) continue;
-        if (IsFolderPath(path)) result->addObject(CR::AddFileDelim(path));
+        struct stat info;
+        if (!path || ::lstat(path->toUTF8().c_str(), &info) != 0) continue;
+        bool inside = false, folder = S_ISDIR(info.st_mode);
+        if (S_ISLNK(info.st_mode)) {
+            inside = IsLocalPathInsideServerRoot(path);
+            folder = IsFolderPath(path);
+        } else {
+            if (folderInside < 0) {
+                const size_t slash = path->view().rfind(u'/');
+                folderInside = slash != std::u16string_view::npos &&
+                               IsLocalPathInsideServerRoot(String::create(path->view().substr(0, slash + 1)));
+            }
+            inside = folderInside == 1;
+        }
+        if (!inside) continue;
+        if (folder) result->addObject(CR::AddFileDelim(path));
         else result->addObject(Ref<Object>(entry));
     }
     return result;
@@ -231,7 +249,8 @@ Ref<MutableArray> ListLocalFolder(const String* relativeFolder, bool fullPaths) 
             result->addObject(Ref<Object>(entry));
             continue;
         }
-        if (name->view() == u".DS_Store" || name->view() == u"desktop.ini") continue;
+        if (name->view() == u".DS_Store" || name->view() == u"desktop.ini" || IsWebDAVUploadTempName(name->view()))
+            continue;
         result->addObject(String::create(folder + u"/" + std::u16string(name->view())));
     }
     return result;

@@ -20,15 +20,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-failures=0
-check() {  # check WHAT EXPECTED ACTUAL
-    if [ "$2" == "$3" ]; then
-        echo "ok   $1"
-    else
-        echo "FAIL $1: expected [$2], got [$3]"
-        failures=$((failures + 1))
-    fi
-}
+source "$source_dir/tests/cli/serve_checks.sh"
 
 share=$work/share
 mkdir -p "$share/Sub Folder" "$share/.cache" "$work/outside"

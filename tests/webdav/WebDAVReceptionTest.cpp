@@ -186,18 +186,26 @@ TEST(WebDAVReception, BodiesHeldInMemoryAreBounded) {
     drainReceptionNotifications();
 }
 
-TEST(WebDAVReception, AStreamedPutReplacesTheFileAsItArrives) {
+// The file an upload streams into: hidden, beside its target.
+static std::string hiddenUploadFile(const std::string& folder) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with(".tsr-upload-")) return entry.path().string();
+    return "";
+}
+
+TEST(WebDAVReception, AStreamedPutReplacesTheFileWhenItIsWhole) {
     WebDAVServedFolder folder;
     const std::string path = folder.make("doc.txt", "the old content, longer than the new");
     drainReceptionNotifications();
     WebDAVExchange exchange;
     const std::string head = putHead("/doc.txt", 10);
     EXPECT_TRUE(exchange.feed(head.substr(0, 20)));
-    EXPECT_EQ(ReadFileText(path), "the old content, longer than the new");
     EXPECT_TRUE(exchange.feed(head.substr(20) + "01234"));
-    EXPECT_EQ(ReadFileText(path), "01234") << "the old content goes before the first byte";
+    EXPECT_EQ(ReadFileText(path), "the old content, longer than the new") << "the old file stays until the end";
+    EXPECT_EQ(ReadFileText(hiddenUploadFile(folder.root())), "01234") << "the body streams as it arrives";
     exchange.feed("56789");
     EXPECT_EQ(ReadFileText(path), "0123456789");
+    EXPECT_EQ(hiddenUploadFile(folder.root()), "");
     EXPECT_NE(exchange.take(), "") << "answered once complete";
     Ref<NotificationObject> started = DequeueServerNotification();
     ASSERT_TRUE(started);
@@ -211,12 +219,13 @@ TEST(WebDAVReception, AChunkedPutWritesOnlyWholeChunks) {
     const std::string path = std::filesystem::path(folder.root()) / "chunked.txt";
     WebDAVExchange exchange;
     exchange.feed("PUT /chunked.txt HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n4\r\nabcd\r\n6\r\nef");
-    EXPECT_EQ(ReadFileText(path), "abcd");
+    EXPECT_EQ(ReadFileText(hiddenUploadFile(folder.root())), "abcd");
     exchange.feed("ghij\r\n0\r\n");
-    EXPECT_EQ(ReadFileText(path), "abcdefghij");
+    EXPECT_EQ(ReadFileText(hiddenUploadFile(folder.root())), "abcdefghij");
     EXPECT_EQ(exchange.take(), "") << "the trailer's empty line has not come";
     exchange.feed("\r\n");
-    EXPECT_NE(exchange.take(), "");
+    EXPECT_EQ(WebDAVStatusLine(exchange.take()), "HTTP/1.1 201 Created");
+    EXPECT_EQ(ReadFileText(path), "abcdefghij");
     drainReceptionNotifications();
 }
 
@@ -229,24 +238,13 @@ TEST(WebDAVReception, AStreamedWriteThatFailsIsAnsweredAndClosed) {
     drainReceptionNotifications();
 }
 
-TEST(WebDAVReception, MethodsWithoutHandlersYetAreRefused) {
+TEST(WebDAVReception, OnlyCopyAndUnknownMethodsAreRefused) {
     WebDAVServedFolder folder;
     folder.make("a.txt", "a");
-    const char* requests[] = {
-        "PROPFIND / HTTP/1.1\r\nDepth: 1\r\n\r\n",
-        "PROPPATCH /a.txt HTTP/1.1\r\nContent-Length: 2\r\n\r\n<>",
-        "DELETE /a.txt HTTP/1.1\r\n\r\n",
-        "MKCOL /new/ HTTP/1.1\r\n\r\n",
-        "MOVE /a.txt HTTP/1.1\r\nDestination: /b.txt\r\n\r\n",
-        "LOCK /a.txt HTTP/1.1\r\n\r\n",
-        "UNLOCK /a.txt HTTP/1.1\r\nLock-Token: <x>\r\n\r\n",
-        "POST / HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc",
-    };
-    for (const char* request : requests) {
+    for (const char* request : {"COPY /a.txt HTTP/1.1\r\nDestination: /b.txt\r\n\r\n", "BREW / HTTP/1.1\r\n\r\n"}) {
         WebDAVExchange exchange;
         EXPECT_EQ(WebDAVStatusLine(exchange.exchange(request)), "HTTP/1.1 405 Unrecognized method") << request;
     }
-    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder.root()) / "a.txt"));
     WebDAVExchange missing;
     EXPECT_EQ(WebDAVStatusLine(missing.exchange("PROPFIND /gone HTTP/1.1\r\n\r\n")), "HTTP/1.1 404 Not Found");
     WebDAVExchange post;
