@@ -1,7 +1,7 @@
 #pragma once
 // Listing entries of a WebDAV server as storage items that also carry their address path, the
 // folders that hold them, and their order in a listing.
-#include "CloudSDK/CloudBaseItem.h"
+#include "CloudSDK/Services/CloudBaseItem.h"
 #include "CloudSDK/Services/CloudSortHelper.h"
 #include "platform/foundation/Array.h"
 

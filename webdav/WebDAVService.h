@@ -1,7 +1,7 @@
 #pragma once
 // The WebDAV storage account. So far only the entry its folders start their loads with; the
 // account's operations come with the WebDAV account work.
-#include "CloudSDK/CloudBaseItem.h"
+#include "CloudSDK/Services/StorageService.h"
 
 namespace tsr {
 

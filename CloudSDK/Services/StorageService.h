@@ -4,12 +4,10 @@
 // waits for a download. The services themselves derive from it.
 #include <cstdint>
 
+#include "CloudSDK/Services/CloudBaseItem.h"
 #include "platform/foundation/String.h"
 
 namespace tsr {
-
-// A file or folder on a storage service.
-class CloudBaseItem : public Object {};
 
 class StorageService : public Object {
 public:

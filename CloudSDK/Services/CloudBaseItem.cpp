@@ -1,4 +1,4 @@
-#include "CloudSDK/CloudBaseItem.h"
+#include "CloudSDK/Services/CloudBaseItem.h"
 
 namespace tsr {
 

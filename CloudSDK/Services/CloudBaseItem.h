@@ -68,7 +68,4 @@ private:
     uint64_t _fileSize = 0;
 };
 
-// One configured account; its operations and callbacks come with the storage framework.
-class StorageService : public Object {};
-
 }  // namespace tsr
