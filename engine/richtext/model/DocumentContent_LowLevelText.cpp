@@ -47,9 +47,11 @@ Ref<Object> DocumentContent::LowLevelInsertParagraphText(TextRunBase* run, Docum
     DOCXParagraph* paragraph = nullptr;
     Section1* section = position->GetSection();
     if (section && section->GetNextSection() && position->IsAtEndOfSection()) {
-        // At a section's mark the text ends the paragraph that carries the section.
+        // At a section's mark the text ends the paragraph that carries the section: before its
+        // mark, where it joins the paragraph's last run as the model's text joins its run.
         paragraph = section->GetDOCXParagraph();
-        inside = paragraph ? paragraph->GetGlyphLength() : 0;
+        const uint32_t length = paragraph ? paragraph->GetGlyphLength() : 0;
+        inside = length ? length - 1 : 0;
     } else if (Paragraph1* at = GetParagraphAtOffset(glyphOffset)) {
         inside = glyphOffset - at->GetGlyphOffset();
         paragraph = cast<DOCXParagraph>(at->GetDOCXDocumentObject());

@@ -26,6 +26,7 @@
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/MarginInfo.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
+#include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/Table1.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
@@ -160,6 +161,16 @@ struct EditedPackage {
         for (const std::string& problem : rt::checkTreeInvariants(content())) ADD_FAILURE() << step << ": " << problem;
     }
 
+    // Saves through the kept package into the folder and answers our dump of what was saved; ""
+    // when the save or its reading fails.
+    std::string saveAndDump(const std::string& saved) const {
+        if (!DOCXReaderWriter::DocumentToDOCXFile(document.get(), String::fromUTF8(saved).get(), nullptr, nullptr))
+            return "";
+        Ref<DOCXDocument> package = make<DOCXDocument>();
+        if (!package->DoReadFromFile(String::fromUTF8(saved).get())) return "";
+        return editedDumpOf(package->m_pDOCXMainDocument.get());
+    }
+
     Ref<Document1> document;
 };
 
@@ -203,12 +214,8 @@ TEST(DOCXEditsEndToEnd, TheModelsEditsReachTheSavedPackage) {
     const std::string edited = shownCharacters(e.document.get());
     testing::TemporaryFolder folder;
     const std::string saved = folder.native("edited.docx");
-    ASSERT_TRUE(
-        DOCXReaderWriter::DocumentToDOCXFile(e.document.get(), String::fromUTF8(saved).get(), nullptr, nullptr));
-
-    Ref<DOCXDocument> package = make<DOCXDocument>();
-    ASSERT_TRUE(package->DoReadFromFile(String::fromUTF8(saved).get()));
-    const std::string ours = editedDumpOf(package->m_pDOCXMainDocument.get());
+    const std::string ours = e.saveAndDump(saved);
+    ASSERT_FALSE(ours.empty());
     // What the edits must have made of the package, in our own reading of it.
     for (const char* expected : {
              "P\tTop Package tew Plain, bold, italic\tbold|\t\t\n",
@@ -231,6 +238,47 @@ TEST(DOCXEditsEndToEnd, TheModelsEditsReachTheSavedPackage) {
         if (line.rfind("P\t", 0) == 0 || line.rfind("T\t", 0) == 0) withoutNotes += line + "\n";
     EXPECT_EQ(withoutNotes, ours);
 
+    Ref<Document1> again = DOCXReaderWriter::DocumentFromDOCXFile(String::fromUTF8(saved).get(), nullptr, nullptr);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(shownCharacters(again.get()), edited);
+}
+
+// Typing and Return in a table cell and at the end of a section that is not the last: the package
+// paragraphs follow (the section's end moves to the paragraph Return makes), and python-docx reads
+// the saved paragraphs as our part objects do.
+TEST(DOCXEditsEndToEnd, ReturnInACellAndAtASectionsEnd) {
+    EditedPackage e("doc/pd_main_text.docx");
+    ASSERT_TRUE(e.document);
+    e.type(e.where(u"Centre") + 3, u"\r");
+    e.check("Return in a cell");
+    e.type(e.where(u"South east"), u"East ");
+    e.check("typing in a cell");
+    Section1* first = e.document->GetSection(0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->GetNextSection(), nullptr);
+    const uint32_t sectionEnd = first->GetGlyphOffset() + first->GetGlyphLength() - 1;
+    e.type(sectionEnd, u"!");
+    e.check("typing at a section's end");
+    const uint32_t afterTyping = first->GetGlyphOffset() + first->GetGlyphLength() - 1;
+    e.type(afterTyping, u"\r");
+    e.check("Return at a section's end");
+    EXPECT_EQ(e.document->GetSectionCount(), 3u);
+
+    const std::string edited = shownCharacters(e.document.get());
+    testing::TemporaryFolder folder;
+    const std::string saved = folder.native("edited.docx");
+    const std::string ours = e.saveAndDump(saved);
+    ASSERT_FALSE(ours.empty());
+    for (const char* expected : {"|Cen\\ntre|", "|East South east|"})
+        EXPECT_NE(ours.find(expected), std::string::npos) << expected << "\nin\n" << ours;
+    EXPECT_NE(ours.find("P\tAfter the grid.!\t"), std::string::npos) << ours;
+
+    const testing::ToolRun run =
+        testing::RunPythonChecker("'" + testing::FixturePath("docx/edited_dump.py") + "' '" + saved + "'");
+    if (run.status == testing::kToolMissing || !testing::HavePythonModule("docx"))
+        GTEST_SKIP() << "python-docx is missing";
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, ours);
     Ref<Document1> again = DOCXReaderWriter::DocumentFromDOCXFile(String::fromUTF8(saved).get(), nullptr, nullptr);
     ASSERT_TRUE(again);
     EXPECT_EQ(shownCharacters(again.get()), edited);
