@@ -31,6 +31,7 @@
 #include "engine/richtext/model/TextRun.h"
 #include "engine/richtext/model/Tsr_TrackChangeInfo.h"
 #include "fuzz/FuzzDocSaveCheck.h"
+#include "fuzz/FuzzEditScript.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/Date.h"
@@ -38,26 +39,7 @@
 
 namespace {
 
-// The script's bytes, read in order; past its end every read answers 0.
-class DocEditScript {
-public:
-    DocEditScript(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
-    bool AtEnd() const { return m_offset >= m_size; }
-    uint8_t Byte() { return m_offset < m_size ? m_data[m_offset++] : 0; }
-    uint16_t Word() {
-        const uint16_t low = Byte();
-        return uint16_t(low | Byte() << 8);
-    }
-    uint32_t DWord() {
-        const uint32_t low = Word();
-        return low | uint32_t(Word()) << 16;
-    }
-
-private:
-    const uint8_t* m_data;
-    size_t m_size;
-    size_t m_offset = 0;
-};
+using DocEditScript = tsr::fuzzing::EditScript;
 
 uint32_t docEditStoryLength(const tsr::DOCDocument* document) { return document->GetMainDocumentSize(); }
 

@@ -14,85 +14,10 @@ DOCXDocument::DOCXDocument() : m_pUsedLists(MutableArray::create()), m_pObjectCa
 DOCXDocument::~DOCXDocument() = default;
 
 // Until the package's part model writes, nothing changes and every answer is the neutral one.
-void DOCXDocument::DeleteContent(DOCXDocumentObject* /*first*/, uint32_t /*firstOffset*/,
-                                 DOCXDocumentObject* /*second*/, uint32_t /*secondOffset*/, uint32_t /*count*/) {}
-void DOCXDocument::MoveContent(DOCXParagraph* /*source*/, uint32_t /*sourceOffset*/, DOCXParagraph* /*target*/,
-                               uint32_t /*targetOffset*/, uint32_t /*length*/) {}
-void DOCXDocument::AddPageBreak(DOCXParagraph* /*paragraph*/, uint32_t /*offset*/) {}
-void DOCXDocument::AddColumnBreak(DOCXParagraph* /*paragraph*/, uint32_t /*offset*/) {}
 void DOCXDocument::AddFootnote(DOCXParagraph* /*paragraph*/, uint32_t /*offset*/, const String* /*text*/) {}
 void DOCXDocument::AddEndnote(DOCXParagraph* /*paragraph*/, uint32_t /*offset*/, const String* /*text*/) {}
 void DOCXDocument::DeleteFootnote(const String* /*id*/) {}
 void DOCXDocument::DeleteEndnote(const String* /*id*/) {}
-DOCXParagraph* DOCXDocument::AddSectionBreak(DOCXDocumentObject* /*object*/, uint32_t /*offset*/,
-                                             const String* /*breakType*/) {
-    return nullptr;
-}
-void DOCXDocument::DeleteSectionBreak(DOCXParagraph* /*paragraph*/) {}
-void DOCXDocument::SetSectionColumns(DOCXParagraph* /*start*/, DOCXParagraph* /*end*/, bool /*includeEnd*/,
-                                     uint32_t /*count*/) {}
-void DOCXDocument::SetSectionRTL(DOCXDocumentObject* /*paragraph*/, int32_t /*rtl*/) {}
-DOCXTable* DOCXDocument::InsertTable(DOCXDocumentObject* /*object*/, uint32_t /*offset*/, uint32_t /*cellCount*/,
-                                     uint32_t /*rowCount*/) {
-    return nullptr;
-}
-void DOCXDocument::DeleteTable(DOCXTable* /*table*/) {}
-DOCXTableRow* DOCXDocument::InsertTableRow(DOCXTable* /*table*/, uint32_t /*rowIndex*/, uint32_t /*cellCount*/) {
-    return nullptr;
-}
-DOCXTableCell* DOCXDocument::InsertTableCell(DOCXTable* /*table*/, uint32_t /*rowIndex*/, uint32_t /*cellIndex*/) {
-    return nullptr;
-}
-void DOCXDocument::SetCellWidth(DOCXTable* /*table*/, uint32_t /*rowIndex*/, uint32_t /*cellIndex*/, bool /*specified*/,
-                                bool /*percentage*/, double /*value*/) {}
-void DOCXDocument::SetColSpan(DOCXTable* /*table*/, uint32_t /*rowIndex*/, uint32_t /*cellIndex*/, uint32_t /*span*/) {}
-void DOCXDocument::SetCellBackgroundColor(DOCXTable* /*table*/, uint32_t /*rowIndex*/, uint32_t /*cellIndex*/,
-                                          uint32_t /*rgba*/) {}
-void DOCXDocument::SetGridCol(DOCXTable* /*table*/, uint32_t /*index*/, int32_t /*twips*/) {}
-void DOCXDocument::InsertGridCol(DOCXTable* /*table*/, uint32_t /*index*/, int32_t /*twips*/) {}
-void DOCXDocument::DeleteGridCol(DOCXTable* /*table*/, uint32_t /*index*/) {}
-void DOCXDocument::SetRowHeight(DOCXTable* /*table*/, uint32_t /*rowIndex*/, bool /*specified*/, double /*height*/,
-                                bool /*exact*/) {}
-void DOCXDocument::SetTableRTL(DOCXTable* /*table*/, int32_t /*rtl*/) {}
-void DOCXDocument::SetParagraphLeftMargin(DOCXDocumentObject* /*first*/, DOCXDocumentObject* /*last*/,
-                                          bool /*includeLast*/, int16_t /*twips*/) {}
-void DOCXDocument::SetParagraphRightMargin(DOCXDocumentObject* /*first*/, DOCXDocumentObject* /*last*/,
-                                           bool /*includeLast*/, int16_t /*twips*/) {}
-void DOCXDocument::SetParagraphSpaceAbove(DOCXDocumentObject* /*first*/, DOCXDocumentObject* /*last*/,
-                                          bool /*includeLast*/, int16_t /*twips*/) {}
-void DOCXDocument::SetParagraphSpaceBelow(DOCXDocumentObject* /*first*/, DOCXDocumentObject* /*last*/,
-                                          bool /*includeLast*/, int16_t /*twips*/) {}
-void DOCXDocument::SetParagraphFirstLeftIndent(DOCXDocumentObject* /*first*/, DOCXDocumentObject* /*last*/,
-                                               bool /*includeLast*/, int16_t /*twips*/) {}
-void DOCXDocument::SetParagraphNoSpaceWhenAdjacentSameStyle(DOCXDocumentObject* /*first*/, DOCXDocumentObject* /*last*/,
-                                                            bool /*includeLast*/, bool /*noSpace*/) {}
-void DOCXDocument::SetParagraphLineSpacing(DOCXDocumentObject* /*first*/, DOCXDocumentObject* /*last*/,
-                                           bool /*includeLast*/, double /*value*/, bool /*multiple*/) {}
-void DOCXDocument::SetParagraphNoList(DOCXDocumentObject* /*first*/, DOCXDocumentObject* /*last*/,
-                                      bool /*includeLast*/) {}
-void DOCXDocument::SetParagraphNumbered(DOCXDocumentObject* /*first*/, DOCXDocumentObject* /*last*/,
-                                        bool /*includeLast*/, uint32_t /*level*/) {}
-void DOCXDocument::SetParagraphBulleted(DOCXDocumentObject* /*first*/, DOCXDocumentObject* /*last*/,
-                                        bool /*includeLast*/, uint32_t /*level*/) {}
-void DOCXDocument::SetParagraphRTL(DOCXDocumentObject* /*paragraph*/, int32_t /*rtl*/) {}
-void DOCXDocument::SetParagraphTextRTL(DOCXDocumentObject* /*paragraph*/, uint32_t /*start*/, uint32_t /*end*/,
-                                       bool /*rtl*/) {}
-void DOCXDocument::SetTextBold(DOCXParagraph* /*first*/, uint32_t /*firstOffset*/, DOCXParagraph* /*last*/,
-                               uint32_t /*lastOffset*/, uint32_t /*length*/, bool /*bold*/) {}
-void DOCXDocument::SetTextItalic(DOCXParagraph* /*first*/, uint32_t /*firstOffset*/, DOCXParagraph* /*last*/,
-                                 uint32_t /*lastOffset*/, uint32_t /*length*/, bool /*italic*/) {}
-void DOCXDocument::SetTextUnderline(DOCXParagraph* /*first*/, uint32_t /*firstOffset*/, DOCXParagraph* /*last*/,
-                                    uint32_t /*lastOffset*/, uint32_t /*length*/, bool /*underline*/) {}
-void DOCXDocument::SetTextStrikethrough(DOCXParagraph* /*first*/, uint32_t /*firstOffset*/, DOCXParagraph* /*last*/,
-                                        uint32_t /*lastOffset*/, uint32_t /*length*/, bool /*strikethrough*/) {}
-void DOCXDocument::SetTextColor(DOCXParagraph* /*first*/, uint32_t /*firstOffset*/, DOCXParagraph* /*last*/,
-                                uint32_t /*lastOffset*/, uint32_t /*length*/, uint32_t /*rgba*/) {}
-void DOCXDocument::SetTextHighlightColor(DOCXParagraph* /*first*/, uint32_t /*firstOffset*/, DOCXParagraph* /*last*/,
-                                         uint32_t /*lastOffset*/, uint32_t /*length*/, uint32_t /*rgba*/) {}
-void DOCXDocument::SetTextFontSize(DOCXParagraph* /*first*/, uint32_t /*firstOffset*/, DOCXParagraph* /*last*/,
-                                   uint32_t /*lastOffset*/, uint32_t /*length*/, double /*points*/) {}
-void DOCXDocument::SetTextFontName(DOCXParagraph* /*first*/, uint32_t /*firstOffset*/, DOCXParagraph* /*last*/,
-                                   uint32_t /*lastOffset*/, uint32_t /*length*/, const String* /*name*/) {}
 void DOCXDocument::EnableTrackChanges(bool /*track*/) {}
 void DOCXDocument::AcceptTrackDeleteContentChange(DOCXDocumentObject* /*paragraph*/, DOCXParagraphObject* /*element*/) {
 }
@@ -142,8 +67,6 @@ void DOCXDocument::SetFloatingRectangleRoundedCorners(DOCXDocumentObject* /*para
                                                       bool /*rounded*/, double /*ratio*/) {}
 void DOCXDocument::SetFloatingShapeTextAlignment(DOCXDocumentObject* /*paragraph*/, uint32_t /*offset*/,
                                                  int32_t /*alignment*/) {}
-void DOCXDocument::RegisterObject(ObjectRef* /*holder*/) {}
-void DOCXDocument::ObjectReplaced(DOCXDocumentObject* /*oldObject*/, DOCXDocumentObject* /*newObject*/) {}
 void DOCXDocument::AddComment(CommentX* /*comment*/) {}
 void DOCXDocument::DeleteComment(CommentX* /*comment*/) {}
 void DOCXDocument::SetCommentText(CommentX* /*comment*/, const String* /*text*/) {}
@@ -157,8 +80,6 @@ void DOCXDocument::SetFloatingItemWrapType(DOCXDocumentObject* /*paragraph*/, ui
 void DOCXDocument::SetFloatingLineConnectorType(DOCXDocumentObject* /*paragraph*/, uint32_t /*offset*/,
                                                 int32_t /*connectorType*/) {}
 void DOCXDocument::SetFloatingShapeText(DOCXDocumentObject* /*paragraph*/, uint32_t /*offset*/, Document1* /*text*/) {}
-void DOCXDocument::SetParagraphAlignment(DOCXDocumentObject* /*first*/, DOCXDocumentObject* /*last*/,
-                                         bool /*includeLast*/, int32_t /*alignment*/) {}
 void DOCXDocument::SetParagraphTabStops(DOCXParagraph* /*paragraph*/, const Array* /*tabStops*/) {}
 void DOCXDocument::TrackInsertTextChange(const Tsr_TrackChangeInfo* /*stamp*/, DOCXParagraph* /*paragraph*/,
                                          uint32_t /*offset*/, uint32_t /*length*/, const String* /*author*/) {}

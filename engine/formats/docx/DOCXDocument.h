@@ -8,10 +8,10 @@
 //
 // The rich-text model's low-level edits reach the package through the virtual operations below:
 // every edit of the model is written here again, addressed by the part objects its nodes are
-// linked to and glyph offsets counted inside them. The picture operations (inserting inline and
-// floating pictures, their size and position) write into the trees; every other one still answers
-// the neutral value (nothing changed, no new object), so the model's edits can call them
-// unconditionally. The operations
+// linked to and glyph offsets counted inside them. Text and paragraph formatting, sections and
+// breaks, deletion and moves, table edits and the pictures (inline and floating, their size and
+// position) write into the trees; the rest still answers the neutral value (nothing changed, no
+// new object), so the model's edits can call them unconditionally. The operations
 // that DOCXModifier offers as class operations are here too, under the same names: the modifier
 // forwards to them.
 #include <cstdint>
@@ -153,7 +153,9 @@ public:
     Ref<MutableArray> m_pUsedLists;
     Ref<MutableArray> m_pObjectCallback;
 
-    // Text and content; offsets count glyphs inside the object given.
+    // Text and content; offsets count glyphs inside the object given. Deleting removes whole
+    // tables and content controls inside the range, text, and paragraph marks by merging; it ends
+    // when nothing more can go.
     virtual void DeleteContent(DOCXDocumentObject* first, uint32_t firstOffset, DOCXDocumentObject* second,
                                uint32_t secondOffset, uint32_t count);
     virtual void MoveContent(DOCXParagraph* source, uint32_t sourceOffset, DOCXParagraph* target, uint32_t targetOffset,
@@ -301,10 +303,12 @@ public:
                                                     double ratio);
     virtual void SetFloatingShapeTextAlignment(DOCXDocumentObject* paragraph, uint32_t offset, int32_t alignment);
 
-    // Keeps the holder in the package's list of object references.
+    // Keeps the holder (once) for the package's life: a merge that ends the life of the
+    // paragraph it holds moves it on to the survivor.
     virtual void RegisterObject(ObjectRef* holder);
-    // Told when a merge ends the old object's life in favour of the new one, so that whatever
-    // still names the old one can move on; nothing is registered to move yet.
+    virtual void UnregisterObject(ObjectRef* holder);
+    // Told when a merge ends the old object's life in favour of the new one: every registered
+    // holder of the old one takes the new one.
     virtual void ObjectReplaced(DOCXDocumentObject* oldObject, DOCXDocumentObject* newObject);
 
     // What DOCXModifier forwards to.

@@ -276,6 +276,12 @@ public:
     virtual Ref<DOCXParagraphObject> InsertText(const String* text, uint32_t offset, const String* author);
     // Removes the content of [start, end); the paragraph mark stays.
     void DeleteContent(uint32_t start, uint32_t end);
+    // Makes the two plain text runs one when the second directly follows the first in this
+    // paragraph's own list and both have the same properties (an empty properties element counts
+    // as none); false, nothing changed, otherwise.
+    bool JoinRuns(DOCXRun* first, DOCXRun* second);
+    // The same for the two direct children that meet at the offset.
+    bool JoinRunsAt(uint32_t offset);
     // Moves the content from the offset on into a new paragraph listed after this one (through
     // the container) and answers it.
     virtual DOCXParagraph* Split(uint32_t offset);
@@ -291,6 +297,8 @@ public:
     void SetTextHighlightColor(uint32_t start, uint32_t end, const String* highlight);
     void SetTextFontSize(uint32_t start, uint32_t end, double points);
     void SetTextFontName(uint32_t start, uint32_t end, const String* name);
+    // The runs' reading direction ("w:rtl").
+    void SetTextRTL(uint32_t start, uint32_t end, bool rtl);
 
     // The "v:shapetype" of that reference among the drawings of the direct-child runs, or none.
     XMLTag* GetShapeTypeXMLTag(const String* identifier);

@@ -19,6 +19,43 @@ namespace tsr {
 
 namespace {
 
+// Whether two elements are the same markup: names, attributes in order, children, text.
+bool sameDOCXMarkup(const XMLTag* a, const XMLTag* b) {
+    if (!a || !b) return a == b;
+    if (a->NameView() != b->NameView() || a->CTextView() != b->CTextView()) return false;
+    if (a->GetAttributeCount() != b->GetAttributeCount() || a->GetSubTagCount() != b->GetSubTagCount()) return false;
+    for (uint32_t i = 0; i < a->GetAttributeCount(); ++i) {
+        const XMLAttribute* x = a->GetAttributes()->objectAtIndex(i);
+        const XMLAttribute* y = b->GetAttributes()->objectAtIndex(i);
+        if (x->NameView() != y->NameView() || x->ValueView() != y->ValueView()) return false;
+    }
+    for (uint32_t i = 0; i < a->GetSubTagCount(); ++i)
+        if (!sameDOCXMarkup(a->GetSubTag(i), b->GetSubTag(i))) return false;
+    return true;
+}
+
+// The run's properties element when the run is a plain text run (properties and one text
+// element); an empty properties element counts as none.
+bool plainDOCXTextRun(DOCXRun* run, const XMLTag** properties) {
+    XMLTag* element = run ? run->m_pXMLContainerTag.get() : nullptr;
+    if (!element || run->m_bDeletedText || !run->IsText()) return false;
+    *properties = nullptr;
+    uint32_t texts = 0;
+    for (uint32_t i = 0; i < element->GetSubTagCount(); ++i) {
+        const XMLTag* child = element->GetSubTag(i);
+        if (child == run->m_pTextTag) ++texts;
+        else if (i == 0 && child->NameView().ends_with(u":rPr")) *properties = child;
+        else return false;
+    }
+    if (*properties && (*properties)->GetSubTagCount() == 0 && (*properties)->GetAttributeCount() == 0)
+        *properties = nullptr;
+    return texts == 1;
+}
+
+}  // namespace
+
+namespace {
+
 // The holder's (a paragraph's or revision's) direct child that holds the object: the object itself
 // when it is one; none when the object lies elsewhere.
 DOCXParagraphObject* directChildHolding(DOCXBaseChildObject* holder, DOCXParagraphObject* object) {
@@ -450,6 +487,45 @@ void DOCXParagraph::SetTextFontSize(uint32_t start, uint32_t end, double points)
 
 void DOCXParagraph::SetTextFontName(uint32_t start, uint32_t end, const String* name) {
     formatRange(start, end, [name](DOCXRunProperties* properties) { properties->SetFont(name); });
+}
+
+void DOCXParagraph::SetTextRTL(uint32_t start, uint32_t end, bool rtl) {
+    formatRange(start, end, [rtl](DOCXRunProperties* properties) { properties->SetRunRTL(rtl); });
+}
+
+bool DOCXParagraph::JoinRunsAt(uint32_t offset) {
+    SetupParagraphObjects();
+    uint32_t position = 0;
+    for (uint32_t i = 0; offset != 0 && i + 1 < m_pParagraphObjects->count(); ++i) {
+        auto* object = cast<DOCXParagraphObject>(m_pParagraphObjects->objectAtIndex(i));
+        position += object ? object->GetGlyphLength() : 0;
+        if (position > offset) break;
+        if (position == offset)
+            return JoinRuns(cast<DOCXRun>(object), cast<DOCXRun>(m_pParagraphObjects->objectAtIndex(i + 1)));
+    }
+    return false;
+}
+
+bool DOCXParagraph::JoinRuns(DOCXRun* first, DOCXRun* second) {
+    if (!first || !second || first == second || first->GetDOCXParent() != second->GetDOCXParent()) return false;
+    auto* holder = cast<DOCXParagraph>(first->GetDOCXParent());
+    if (holder != this || !m_pParagraphObjects) return false;
+    const int64_t at = m_pParagraphObjects->indexOfObjectIdenticalTo(first);
+    if (at < 0 || m_pParagraphObjects->indexOfObjectIdenticalTo(second) != at + 1) return false;
+    const XMLTag* firstProperties = nullptr;
+    const XMLTag* secondProperties = nullptr;
+    if (!plainDOCXTextRun(first, &firstProperties) || !plainDOCXTextRun(second, &secondProperties) ||
+        !sameDOCXMarkup(firstProperties, secondProperties))
+        return false;
+    Ref<DOCXRun> kept(second);
+    first->InsertText(second->GetText(), first->GetTextLength());
+    // A half cut off may have been marked to keep its spaces; the whole run needs the mark only
+    // when it begins or ends with one.
+    const std::u16string_view text = first->GetText()->view();
+    if (first->m_pTextTag && !text.empty() && text.front() != u' ' && text.back() != u' ')
+        first->m_pTextTag->DeleteAttributeByName(String::literal(u"xml:space").get());
+    DeleteParagraphObject(second);
+    return true;
 }
 
 XMLTag* DOCXParagraph::GetShapeTypeXMLTag(const String* identifier) {

@@ -276,7 +276,9 @@ private:
         for (uint32_t i = 0; i < paragraph->BaseChildObject1::GetObjectCount(); ++i) {
             BaseChildObject1* object = paragraph->BaseChildObject1::GetObject(i);
             if (auto* run = cast<TextRun>(object)) {
-                for (char16_t c : run->GetText()->view()) text.push_back(c == u'\r' && !m_bForCounting ? u'\n' : c);
+                // An edit may leave a run with no text at all.
+                if (const String* runText = run->GetText())
+                    for (char16_t c : runText->view()) text.push_back(c == u'\r' && !m_bForCounting ? u'\n' : c);
             } else if (auto* field = cast<Tsr_Field>(object)) {
                 if (m_bForCounting && field->m_pFieldInstructions)
                     text += field->m_pFieldInstructions->GetText(false)->view();

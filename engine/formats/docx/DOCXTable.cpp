@@ -6,6 +6,7 @@
 #include "engine/formats/docx/DOCXHelper.h"
 #include "engine/formats/docx/DOCXHelper_Conversions.h"
 #include "engine/formats/docx/DOCXMainDocument.h"
+#include "engine/formats/docx/DOCXParagraphIterators.h"
 #include "engine/formats/docx/DOCXStyles.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 
@@ -651,6 +652,51 @@ DOCXParagraph* DOCXTable::GetNextParagraph(DOCXBaseChildObject* row) {
     if (first < count) return cast<DOCXTableRow>(m_pRows->objectAtIndex(first))->GetNextParagraph(nullptr);
     DOCXDocumentObjectContainer* container = GetDocumentObjectContainer();
     return container ? container->GetNextParagraph(this) : nullptr;
+}
+
+void DOCXTable::ApplyTextProperty(SetTextPropertyParagraphIterator* iterator, uint32_t offset, uint32_t length) {
+    iterator->init(offset, offset + length);
+    IterateParagraphs(iterator);
+}
+
+void DOCXTable::SetTextBold(uint32_t offset, uint32_t length, bool bold) {
+    SetTextBoldParagraphIterator iterator(bold);
+    ApplyTextProperty(&iterator, offset, length);
+}
+
+void DOCXTable::SetTextItalic(uint32_t offset, uint32_t length, bool italic) {
+    SetTextItalicParagraphIterator iterator(italic);
+    ApplyTextProperty(&iterator, offset, length);
+}
+
+void DOCXTable::SetTextUnderline(uint32_t offset, uint32_t length, bool underline) {
+    SetTextUnderlineParagraphIterator iterator(underline);
+    ApplyTextProperty(&iterator, offset, length);
+}
+
+void DOCXTable::SetTextStrikethrough(uint32_t offset, uint32_t length, bool strikethrough) {
+    SetTextStrikethroughParagraphIterator iterator(strikethrough);
+    ApplyTextProperty(&iterator, offset, length);
+}
+
+void DOCXTable::SetTextColor(uint32_t offset, uint32_t length, const String* color) {
+    SetTextColorParagraphIterator iterator(color);
+    ApplyTextProperty(&iterator, offset, length);
+}
+
+void DOCXTable::SetTextHighlightColor(uint32_t offset, uint32_t length, const String* color) {
+    SetTextHighlightColorParagraphIterator iterator(color);
+    ApplyTextProperty(&iterator, offset, length);
+}
+
+void DOCXTable::SetTextFontSize(uint32_t offset, uint32_t length, double points) {
+    SetTextFontSizeParagraphIterator iterator(points);
+    ApplyTextProperty(&iterator, offset, length);
+}
+
+void DOCXTable::SetTextFontName(uint32_t offset, uint32_t length, const String* name) {
+    SetTextFontNameParagraphIterator iterator(name);
+    ApplyTextProperty(&iterator, offset, length);
 }
 
 }  // namespace tsr

@@ -15,6 +15,7 @@ namespace tsr {
 class DOCXTable;
 class DOCXTableCell;
 class DOCXTableRow;
+class SetTextPropertyParagraphIterator;
 
 // The "w:tblW" of a new table.
 class DOCXWidthProperty : public Object {
@@ -189,6 +190,18 @@ public:
     void SetRightMargin(int32_t twips);
     // The first paragraph of the rows after the row (all rows with none), then after the table.
     DOCXParagraph* GetNextParagraph(DOCXBaseChildObject* row) override;
+    // Character formatting of [offset, offset + length) counted from the table's first position,
+    // through the cells' paragraphs.
+    void SetTextBold(uint32_t offset, uint32_t length, bool bold);
+    void SetTextItalic(uint32_t offset, uint32_t length, bool italic);
+    void SetTextUnderline(uint32_t offset, uint32_t length, bool underline);
+    void SetTextStrikethrough(uint32_t offset, uint32_t length, bool strikethrough);
+    void SetTextColor(uint32_t offset, uint32_t length, const String* color);
+    void SetTextHighlightColor(uint32_t offset, uint32_t length, const String* color);
+    void SetTextFontSize(uint32_t offset, uint32_t length, double points);
+    void SetTextFontName(uint32_t offset, uint32_t length, const String* name);
+    // Aims the walker at [offset, offset + length) and walks the cells' paragraphs with it.
+    void ApplyTextProperty(SetTextPropertyParagraphIterator* iterator, uint32_t offset, uint32_t length);
     // A typed, non-automatic table width follows the grid: "dxa" and the sum of the columns.
     void SyncTableWidth();
 

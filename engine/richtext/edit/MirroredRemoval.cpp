@@ -95,6 +95,12 @@ void JoinRunsCutAt(DocumentContent* content, uint32_t glyphOffset) {
         auto* first = cast<TextRun>(paragraph->GetObjectEx(i - 1));
         auto* second = cast<TextRun>(paragraph->GetObjectEx(i));
         if (!first || !second || second->GetGlyphOffset() != glyphOffset || first->GetTextLength() == 0) continue;
+        // The kept package's two runs become one again as well, so that the undo leaves the
+        // markup the edit found; runs the package cannot join stay linked as they are.
+        Document1* document = content->GetDocument();
+        auto* docxParagraph = cast<DOCXParagraph>(paragraph->GetDOCXDocumentObject());
+        if (document && !document->m_pDOCDocument && document->GetDOCXDocument() && docxParagraph)
+            docxParagraph->JoinRunsAt(glyphOffset - paragraph->GetGlyphOffset());
         if (second->GetText()) first->InsertText(first->GetTextLength(), second->GetText());
         paragraph->DeleteObject(i);
         first->DoClearCache();

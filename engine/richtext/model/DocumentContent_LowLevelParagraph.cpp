@@ -14,6 +14,7 @@
 #include "engine/richtext/model/ParagraphFormatValues.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/RichTextTwips.h"
+#include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/TabInfo.h"
 #include "engine/richtext/model/Table1.h"
 #include "engine/richtext/model/Tsr_Field.h"
@@ -153,7 +154,7 @@ void DocumentContent::LowLevelSetParagraphFormat(Paragraph1* first, Paragraph1* 
     }
 }
 
-Ref<Object> DocumentContent::LowLevelCreateParagraph(Paragraph1*, DocumentPosition* position) {
+Ref<Object> DocumentContent::LowLevelCreateParagraph(Paragraph1* reinserted, DocumentPosition* position) {
     Document1* document = GetDocument();
     if (!document || !position) return nullptr;
     const uint32_t glyphOffset = position->GetGlyphOffset();
@@ -174,6 +175,39 @@ Ref<Object> DocumentContent::LowLevelCreateParagraph(Paragraph1*, DocumentPositi
         return nullptr;
     }
     if (!document->GetDOCXDocument()) return nullptr;
+    // A mark at the start of a table: a new package paragraph just before the package table.
+    if (Table1* table = position->GetTable_(position->m_uiTableLevel + 1);
+        table && table->GetGlyphOffset() == glyphOffset) {
+        DOCXDocumentObject* docxTable = table->GetDOCXDocumentObject();
+        DOCXDocumentObjectContainer* container = docxTable ? docxTable->GetDocumentObjectContainer() : nullptr;
+        const int32_t index = container ? container->FindDocumentObject(docxTable) : -1;
+        return index >= 0 ? Ref<Object>(container->NewParagraph(static_cast<uint32_t>(index))) : nullptr;
+    }
+    // At a section's mark no model paragraph holds the position: the package paragraph carrying
+    // the section is split at its end, and the section end moves to the new half with the split.
+    Section1* section = position->GetSection();
+    if (section && section->GetNextSection() && position->IsAtEndOfSection()) {
+        DOCXParagraph* carrier = section->GetDOCXParagraph();
+        Ref<DOCXParagraph> made(carrier ? carrier->Split(carrier->GetGlyphLength()) : nullptr);
+        if (made) section->SetDOCXParagraph(made.get());
+        return Ref<Object>(made.get());
+    }
+    if (reinserted) {
+        // The re-inserted paragraph goes before the paragraph at the position, whose package
+        // paragraph is cut at the position; at a container's end the section's carrier (or the
+        // paragraph's own package paragraph) is cut at its end.
+        if (Paragraph1* at = GetParagraphAtOffset(glyphOffset)) {
+            auto* next = cast<DOCXParagraph>(at->GetDOCXDocumentObject());
+            return next ? Ref<Object>(next->Split(glyphOffset - at->GetGlyphOffset())) : nullptr;
+        }
+        DOCXParagraph* carrier = section ? section->GetDOCXParagraph() : nullptr;
+        if (carrier) {
+            const uint32_t length = carrier->GetGlyphLength();
+            return Ref<Object>(carrier->Split(reinserted->GetHasEndMarker() && length ? length - 1 : length));
+        }
+        auto* own = cast<DOCXParagraph>(reinserted->GetDOCXDocumentObject());
+        return own ? Ref<Object>(own->Split(reinserted->GetGlyphLength())) : nullptr;
+    }
     Paragraph1* at = GetParagraphAtOffset(glyphOffset);
     auto* paragraph = at ? cast<DOCXParagraph>(at->GetDOCXDocumentObject()) : nullptr;
     return paragraph ? Ref<Object>(paragraph->Split(glyphOffset - at->GetGlyphOffset())) : nullptr;
@@ -186,12 +220,28 @@ Ref<Object> DocumentContent::LowLevelFindParagraph(DocumentPosition* position) {
     return at ? Ref<Object>(at->GetDOCXDocumentObject()) : nullptr;
 }
 
-void DocumentContent::LowLevelCreateParagraphFixup(Paragraph1* paragraph, Ref<Object> object, DocumentPosition*,
-                                                   uint32_t, bool) {
-    if (paragraph && !paragraph->GetDOCXDocumentObject()) {
-        if (auto* docxObject = cast<DOCXDocumentObject>(object.get())) paragraph->SetDOCXDocumentObject(docxObject);
+void DocumentContent::LowLevelCreateParagraphFixup(Paragraph1* paragraph, Ref<Object> object,
+                                                   DocumentPosition* afterMark, uint32_t markOffset, bool noSwap) {
+    Document1* document = GetDocument();
+    auto* made = cast<DOCXDocumentObject>(object.get());
+    if (!paragraph || !made || !document || document->m_pDOCDocument || !document->GetDOCXDocument()) return;
+    // A package split always makes the later half new, while the new model paragraph may be the
+    // earlier one (Return at a paragraph's start): the paragraph after the mark then keeps the
+    // new half, and the new paragraph takes the earlier one.
+    if (!noSwap && afterMark && paragraph->GetGlyphOffset() == markOffset) {
+        Paragraph1* following = afterMark->GetParagraphEx(false, true);
+        DOCXDocumentObject* earlier =
+            following && following != paragraph ? following->GetDOCXDocumentObject() : nullptr;
+        DOCXDocumentObjectContainer* container = earlier ? earlier->GetDocumentObjectContainer() : nullptr;
+        if (container && container == made->GetDocumentObjectContainer() &&
+            container->FindDocumentObject(earlier) < container->FindDocumentObject(made)) {
+            Ref<DOCXDocumentObject> kept(earlier);
+            paragraph->SetDOCXDocumentObject(kept.get());
+            following->SetDOCXDocumentObject(made);
+            return;
+        }
     }
-    object.reset();
+    paragraph->SetDOCXDocumentObject(made);
 }
 
 }  // namespace tsr

@@ -9,6 +9,7 @@
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/TextRunBase.h"
 
 namespace tsr {
@@ -32,7 +33,8 @@ CharacterStyle* DocumentContent::GetOrCreateDefaultCharacterStyle() {
 
 void DocumentContent::SetDefaultCharacterStyle_(CharacterStyle* style) { m_pDefaultCharacterStyle = style; }
 
-Ref<Object> DocumentContent::LowLevelInsertParagraphText(TextRunBase*, DocumentPosition* position, const String* text) {
+Ref<Object> DocumentContent::LowLevelInsertParagraphText(TextRunBase* run, DocumentPosition* position,
+                                                         const String* text) {
     Document1* document = GetDocument();
     if (!document || !position || !text || text->empty()) return nullptr;
     const uint32_t glyphOffset = position->GetGlyphOffset();
@@ -42,7 +44,25 @@ Ref<Object> DocumentContent::LowLevelInsertParagraphText(TextRunBase*, DocumentP
     }
     if (!document->GetDOCXDocument()) return nullptr;
     uint32_t inside = 0;
-    DOCXParagraph* paragraph = docxParagraphAtGlyphOffset(this, glyphOffset, &inside);
+    DOCXParagraph* paragraph = nullptr;
+    Section1* section = position->GetSection();
+    if (section && section->GetNextSection() && position->IsAtEndOfSection()) {
+        // At a section's mark the text ends the paragraph that carries the section: before its
+        // mark, where it joins the paragraph's last run as the model's text joins its run.
+        paragraph = section->GetDOCXParagraph();
+        const uint32_t length = paragraph ? paragraph->GetGlyphLength() : 0;
+        inside = length ? length - 1 : 0;
+    } else if (Paragraph1* at = GetParagraphAtOffset(glyphOffset)) {
+        inside = glyphOffset - at->GetGlyphOffset();
+        paragraph = cast<DOCXParagraph>(at->GetDOCXDocumentObject());
+        if (!paragraph && run) {
+            // A run put back into a paragraph that has no package paragraph goes to the start of
+            // the next one's.
+            Paragraph1* next = at->GetNextParagraph();
+            paragraph = next ? cast<DOCXParagraph>(next->GetDOCXDocumentObject()) : nullptr;
+            inside = 0;
+        }
+    }
     return paragraph ? Ref<Object>(paragraph->InsertText(text, inside, document->GetAuthor(document->m_uiAuthor)))
                      : nullptr;
 }

@@ -104,7 +104,8 @@ void Tsr_Field::Copy_(BaseChildObject1* target, const CopyParams* params) {
         return Ref<FieldContent>(cast<FieldContent>(made.get()));
     };
     field->SetFieldInstructions(copyContent(m_pFieldInstructions.get()).get());
-    field->SetOriginalFieldContent(copyContent(m_pOriginalFieldContent.get()).get());
+    // The result a file was read with belongs to the place it was read from: a copy is new text,
+    // written with the result it has.
     // The result is the field's only child, so it goes along only when the children do.
     if (!params || params->m_bCopySubObjects) field->SetFieldContent(copyContent(m_pFieldContent.get()).get());
 }

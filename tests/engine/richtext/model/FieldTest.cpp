@@ -127,6 +127,13 @@ TEST(Field, ACopyKeepsTypeAndTargetAndTheRunStandingInForItHoldsTheResultText) {
     EXPECT_NE(copy->GetHyperlinkURL(), field->GetHyperlinkURL());
     EXPECT_EQ(copy->GetHyperlinkURL()->u16(), u"\"a\"");
     EXPECT_EQ(field->CreateNonFieldObject()->GetText()->u16(), u"link");
+    // The copy has no file behind it: its DOC length counts the result it holds, "link", not the
+    // empty one the original was read with.
+    ASSERT_NE(field->m_pOriginalFieldContent, nullptr);
+    EXPECT_EQ(copy->m_pOriginalFieldContent, nullptr);
+    const uint32_t instruction = field->m_pFieldInstructions->GetDOCLength();
+    EXPECT_EQ(copy->GetDOCLength(), 2u + instruction + 1u + 4u);
+    EXPECT_EQ(field->GetDOCLength(), 2u + instruction + 1u);
 }
 
 TEST(Field, DeletingInsideTheResultStopsWhenAPassDeletesNothing) {

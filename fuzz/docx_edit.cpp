@@ -1,0 +1,196 @@
+// A word-processing package edited through the rich-text model, whose edits are written into the
+// kept package as they happen. The input is one byte n, n bytes of edit script, then the package
+// (a zip archive, read without a password). The script is a list of edits: a byte choosing the
+// family (modulo the families' count) and the edit within it (divided by that count), then the
+// edit's own bytes; positions are taken modulo the document's length. A script that runs out
+// reads zeros. After the edits every model paragraph must still agree with its package paragraph
+// (tests/support/richtext/DOCXTreeCheck.h); the document is then saved through the kept package,
+// and the save must read again into the edited document's text.
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/formats/docx/DOCXPlainText.h"
+#include "engine/formats/docx/DOCXReaderWriter.h"
+#include "engine/foundation/ErrorOb.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/CharacterStyle.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/LineSpacing.h"
+#include "engine/richtext/model/MarginInfo.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
+#include "engine/richtext/model/Table1.h"
+#include "fuzz/FuzzEditScript.h"
+#include "fuzz/FuzzZipLimits.h"
+#include "platform/foundation/Data.h"
+#include "tests/support/richtext/DOCXTreeCheck.h"
+
+namespace {
+
+using DOCXEditScript = tsr::fuzzing::EditScript;
+
+// A glyph offset of the document; its last glyph (the closing mark) is never a place to edit.
+uint32_t docxEditGlyph(tsr::Document1* document, DOCXEditScript& script) {
+    const uint32_t length = document->GetDocumentContent()->GetGlyphLength();
+    return length > 1 ? script.Word() % length : 0;
+}
+
+tsr::Ref<tsr::DocumentPosition> docxEditPosition(tsr::Document1* document, uint32_t glyph) {
+    return document->GetDocumentContent()->newOffsetPosition(glyph);
+}
+
+// The end of a range starting at the glyph: up to 47 further, short of the closing mark.
+uint32_t docxEditRangeEnd(tsr::Document1* document, uint32_t glyph, DOCXEditScript& script) {
+    const uint32_t length = document->GetDocumentContent()->GetGlyphLength();
+    const uint32_t end = glyph + script.Byte() % 48;
+    return length == 0 ? 0 : std::min(end, length - 1);
+}
+
+tsr::Ref<tsr::String> docxEditText(DOCXEditScript& script) {
+    const uint8_t count = uint8_t(1 + script.Byte() % 8);
+    std::u16string text;
+    for (uint8_t i = 0; i < count; ++i) {
+        const uint8_t b = script.Byte();
+        if (b == 0xFF) text.push_back(u'\u20AC');
+        else if (b == 0xFE) text.push_back(u'\r');
+        else if (b % 7 == 0) text.push_back(u' ');
+        else text.push_back(char16_t(u'a' + b % 26));
+    }
+    return tsr::String::create(std::move(text));
+}
+
+void docxEditTextFamily(tsr::Document1* document, uint8_t edit, DOCXEditScript& script) {
+    const uint32_t glyph = docxEditGlyph(document, script);
+    switch (edit % 3) {
+        case 0: document->InsertText(docxEditPosition(document, glyph).get(), docxEditText(script).get()); break;
+        case 1: document->InsertText(docxEditPosition(document, glyph).get(), tsr::String::literal(u"\r").get()); break;
+        default: {
+            const uint32_t end = docxEditRangeEnd(document, glyph, script);
+            if (end > glyph)
+                document->DeleteContent(docxEditPosition(document, glyph).get(), docxEditPosition(document, end).get());
+            break;
+        }
+    }
+}
+
+void docxEditCharacterFamily(tsr::Document1* document, uint8_t edit, DOCXEditScript& script) {
+    const uint32_t glyph = docxEditGlyph(document, script);
+    const uint32_t end = docxEditRangeEnd(document, glyph, script);
+    const uint8_t value = script.Byte();
+    auto style = tsr::make<tsr::CharacterStyle>();
+    switch (edit % 8) {
+        case 0: style->SetBold_(value & 1); break;
+        case 1: style->SetItalic_(value & 1); break;
+        case 2: style->SetUnderline_(value & 1); break;
+        case 3: style->SetStrikethrough_(value & 1); break;
+        case 4: style->SetTextColor_(script.DWord()); break;
+        case 5: style->SetHighlightColor_(script.DWord()); break;
+        case 6: style->SetFontSize_(1 + value / 4.0, 1.0); break;
+        default: style->SetFontName_(tsr::String::literal(value & 1 ? u"Arial" : u"Courier New").get()); break;
+    }
+    if (end > glyph)
+        document->SetTextStyle(docxEditPosition(document, glyph).get(), docxEditPosition(document, end).get(),
+                               style.get());
+}
+
+void docxEditParagraphFamily(tsr::Document1* document, uint8_t edit, DOCXEditScript& script) {
+    const uint32_t glyph = docxEditGlyph(document, script);
+    const uint32_t end = docxEditRangeEnd(document, glyph, script);
+    const uint8_t value = script.Byte();
+    auto style = tsr::make<tsr::ParagraphStyle1>();
+    const double inches = (value % 16) / 8.0;
+    switch (edit % 8) {
+        case 0: style->SetAlignment_(value % 4); break;
+        case 1: style->GetOrCreateMarginInfo()->SetLeftMargin_(inches); break;
+        case 2: style->GetOrCreateMarginInfo()->SetRightMargin_(inches); break;
+        case 3: style->SetFirstLineOffset_(inches - 1.0); break;
+        case 4: style->GetOrCreateLineSpacing()->SetLineSpacingMultiplier_(1.0 + (value % 5) / 4.0, 0); break;
+        case 5: style->GetOrCreateLineSpacing()->SetLineSpacingPointSize_(6.0 + value % 30); break;
+        case 6:
+            style->SetList_(true);
+            style->SetNumbered_(value & 1);
+            style->SetIndentLevel_(value / 2 % 3);
+            break;
+        default: style->SetList_(false); break;
+    }
+    document->SetParagraphStyleEx(docxEditPosition(document, glyph).get(), docxEditPosition(document, end).get(),
+                                  style.get());
+}
+
+void docxEditTableFamily(tsr::Document1* document, uint8_t edit, DOCXEditScript& script) {
+    const uint32_t glyph = docxEditGlyph(document, script);
+    const uint8_t value = script.Byte();
+    tsr::Ref<tsr::DocumentPosition> at = docxEditPosition(document, glyph);
+    switch (edit % 3) {
+        case 0: document->CreateTable(at.get(), 1 + value % 4, 1 + value / 4 % 3); break;
+        case 1:
+            if (tsr::Table1* table = document->GetDocumentContent()->GetTableAtOffset(glyph, 1))
+                table->CreateRow(value % (table->GetRowCount() + 1));
+            break;
+        default:
+            if (tsr::Table1* table = document->GetDocumentContent()->GetTableAtOffset(glyph, 1))
+                table->SetColumnWidth(value % 4, 0.5 + value / 4 % 8 / 4.0);
+            break;
+    }
+}
+
+void docxEditSectionFamily(tsr::Document1* document, uint8_t edit, DOCXEditScript& script) {
+    const uint32_t glyph = docxEditGlyph(document, script);
+    const uint8_t value = script.Byte();
+    tsr::Ref<tsr::DocumentPosition> at = docxEditPosition(document, glyph);
+    switch (edit % 4) {
+        case 0: document->AddPageBreak(at.get()); break;
+        case 1: document->AddSectionBreak(at.get(), value % 5); break;
+        case 2: document->SetSectionColumns(at.get(), at.get(), 1 + value % 3); break;
+        default: document->DeleteSectionBreak(at.get()); break;
+    }
+}
+
+using DOCXEditFamily = void (*)(tsr::Document1*, uint8_t, DOCXEditScript&);
+constexpr std::array<DOCXEditFamily, 5> docxEditFamilies = {
+    docxEditTextFamily, docxEditCharacterFamily, docxEditParagraphFamily, docxEditTableFamily, docxEditSectionFamily};
+
+constexpr int kDOCXEditMostEdits = 48;
+
+[[noreturn]] void docxEditFailure(const char* what, const std::string& detail) {
+    std::fprintf(stderr, "docx_edit: %s\n%s\n", what, detail.c_str());
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1 || size > (1u << 20)) return 0;
+    const size_t scriptSize = data[0];
+    if (1 + scriptSize + 4 > size) return 0;
+    tsr::fuzzing::LimitZipReads();
+    tsr::Ref<tsr::Data> bytes = tsr::Data::create(data + 1 + scriptSize, size - 1 - scriptSize);
+    tsr::Ref<tsr::ErrorOb> error = tsr::make<tsr::ErrorOb>();
+    tsr::Ref<tsr::Document1> document = tsr::DOCXReaderWriter::DocumentFromDOCXData(bytes.get(), error.get(), nullptr);
+    if (!document) return 0;
+
+    DOCXEditScript script(data + 1, scriptSize);
+    for (int i = 0; i < kDOCXEditMostEdits && !script.AtEnd(); ++i) {
+        const uint8_t choice = script.Byte();
+        docxEditFamilies[choice % docxEditFamilies.size()](document.get(), uint8_t(choice / docxEditFamilies.size()),
+                                                           script);
+    }
+    std::string problems;
+    for (const std::string& problem : tsr::testing::richtext::checkDOCXParagraphLinks(document.get()))
+        problems += problem + "\n";
+    if (!problems.empty()) docxEditFailure("a model paragraph no longer agrees with its package paragraph", problems);
+
+    const std::string text =
+        tsr::DOCXPlainText::BodyTextUTF8(document.get(), tsr::DOCXPlainText::BodyTextPurpose::Reading);
+    tsr::Ref<tsr::Data> saved = tsr::DOCXReaderWriter::DocumentToDOCXData(document.get(), error.get(), nullptr);
+    if (!saved) docxEditFailure("an edited package does not save", "");
+    tsr::Ref<tsr::Document1> again = tsr::DOCXReaderWriter::DocumentFromDOCXData(saved.get(), error.get(), nullptr);
+    if (!again) docxEditFailure("an edited package saved does not read", "");
+    const std::string read =
+        tsr::DOCXPlainText::BodyTextUTF8(again.get(), tsr::DOCXPlainText::BodyTextPurpose::Reading);
+    if (read != text) docxEditFailure("an edited package reads into another text", text + "\n---\n" + read);
+    return 0;
+}

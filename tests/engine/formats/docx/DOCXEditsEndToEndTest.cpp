@@ -1,0 +1,329 @@
+// The rich-text model's own edits on a package read from python-docx's writer, written into the
+// kept package as they happen: after every step each model paragraph still agrees with its package
+// paragraph (DOCXTreeCheck.h); the edited document is saved through the kept package and read by
+// python-docx and LibreOffice (tests/fixtures/docx/edited_dump.py, which also runs xmllint on the
+// parts) and by our own part objects into the same dump, and read again into a model that shows
+// the same text as the edited one.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/formats/docx/DOCXDocument.h"
+#include "engine/formats/docx/DOCXMainDocument.h"
+#include "engine/formats/docx/DOCXParagraphProperties.h"
+#include "engine/formats/docx/DOCXReaderWriter.h"
+#include "engine/formats/docx/DOCXRun.h"
+#include "engine/formats/docx/DOCXRunProperties.h"
+#include "engine/formats/docx/DOCXTable.h"
+#include "engine/foundation/OfficeUndoManager.h"
+#include "engine/richtext/edit/DocSearchResults.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/CharacterStyle.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/MarginInfo.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
+#include "engine/richtext/model/Section1.h"
+#include "engine/richtext/model/Table1.h"
+#include "tests/support/ExternalTools.h"
+#include "tests/support/Files.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/richtext/DOCXTreeCheck.h"
+
+namespace tsr {
+namespace {
+
+namespace rt = tsr::testing::richtext;
+
+std::string escapedForEditedDump(std::u16string_view text) {
+    std::string out;
+    for (char16_t c : text) {
+        if (c == u'\\') out += "\\\\";
+        else if (c == u'\n' || c == u'\r') out += "\\n";
+        else if (c == u'\t') out += "\\t";
+        else if (c == 0xFFFC || c == 0x2011) continue;
+        else out += String::create(std::u16string(1, c))->toUTF8();
+    }
+    return out;
+}
+
+// The dump edited_dump.py prints, made from our own part objects over the saved package.
+std::string editedParagraphLine(DOCXParagraph* paragraph) {
+    paragraph->SetupParagraphObjects();
+    std::u16string text, stretch;
+    std::string bold;
+    std::vector<std::string> sizes;
+    for (uint32_t i = 0; i < paragraph->GetObjectCount(); ++i) {
+        auto* run = cast<DOCXRun>(paragraph->GetParagraphObject(i));
+        if (!run) continue;
+        Ref<MutableString> glyphs = MutableString::create();
+        run->appendGlyphText(glyphs.get());
+        std::u16string shown(glyphs->view());
+        text += shown;
+        if (shown.empty()) continue;
+        bool boldSet = false, sizeSet = false;
+        const bool isBold = run->GetRunProperties()->GetBold(&boldSet);
+        if (boldSet && isBold) {
+            stretch += shown;
+        } else if (!stretch.empty()) {
+            bold += escapedForEditedDump(stretch) + "|";
+            stretch.clear();
+        }
+        const double points = run->GetRunProperties()->GetFontSize(&sizeSet);
+        const std::string size = sizeSet ? std::to_string(static_cast<int>(points * 2 + 0.5)) : "-";
+        if (sizes.empty() || sizes.back() != size) sizes.push_back(size);
+    }
+    if (!stretch.empty()) bold += escapedForEditedDump(stretch) + "|";
+    std::string sizeText;
+    if (!(sizes.empty() || (sizes.size() == 1 && sizes[0] == "-")))
+        for (const std::string& size : sizes) sizeText += size + "|";
+    DOCXParagraphProperties* properties = paragraph->GetParagraphProperties();
+    String* indent = properties ? properties->GetLeftIndent() : nullptr;
+    return "P\t" + escapedForEditedDump(text) + "\t" + bold + "\t" + sizeText + "\t" + (indent ? indent->toUTF8() : "");
+}
+
+std::string editedDumpOf(DOCXMainDocument* body) {
+    std::string out;
+    for (uint32_t i = 0; i < body->GetDocumentObjectCount(); ++i) {
+        DOCXDocumentObject* object = body->GetDocumentObject(i);
+        if (auto* paragraph = cast<DOCXParagraph>(object)) {
+            out += editedParagraphLine(paragraph) + "\n";
+        } else if (auto* table = cast<DOCXTable>(object)) {
+            uint32_t columns = 0;
+            std::string cells;
+            for (uint32_t r = 0; r < table->GetRowCount(); ++r) {
+                DOCXTableRow* row = table->GetRow(r);
+                columns = std::max(columns, row->GetCellCount());
+                for (uint32_t c = 0; c < row->GetCellCount(); ++c) {
+                    DOCXTableCell* cell = row->GetCell(c);
+                    std::string texts;
+                    for (uint32_t p = 0; p < cell->GetDocumentObjectCount(); ++p) {
+                        auto* inCell = cast<DOCXParagraph>(cell->GetDocumentObject(p));
+                        if (!inCell) continue;
+                        const std::string line = editedParagraphLine(inCell);
+                        const size_t start = 2, end = line.find('\t', start);
+                        texts += (texts.empty() && p == 0 ? "" : "\\n") + line.substr(start, end - start);
+                    }
+                    cells += texts + "|";
+                }
+            }
+            std::string widths;
+            for (uint32_t g = 0; g < table->GetColumnCount(); ++g)
+                widths += std::to_string(table->m_pTableGrid->GetColumnWidth(g)) + "|";
+            out += "T\t" + std::to_string(table->GetRowCount()) + "x" + std::to_string(columns) + "\t" + widths + "\t" +
+                   cells + "\n";
+        }
+    }
+    return out;
+}
+
+// The document's characters, paragraph marks as line feeds and cell ends as "|".
+std::string shownCharacters(Document1* document) {
+    std::u16string text;
+    const uint32_t length = document->GetDocumentContent()->GetGlyphLength();
+    for (uint32_t g = 0; g < length; ++g) {
+        const char16_t c = document->GetCharacterAtOffset(g);
+        text += c == 0x0D ? u'\n' : c == 0x07 ? u'|' : c;
+    }
+    return String::create(text)->toUTF8();
+}
+
+struct EditedPackage {
+    explicit EditedPackage(const std::string& fixture)
+        : document(DOCXReaderWriter::DocumentFromDOCXFile(String::fromUTF8(testing::FixturePath(fixture)).get(),
+                                                          nullptr, nullptr)) {
+        EXPECT_TRUE(document) << fixture;
+    }
+    DocumentContent* content() const { return document->GetDocumentContent(); }
+    Ref<DocumentPosition> at(uint32_t glyph) const { return content()->newOffsetPosition(glyph); }
+    uint32_t where(const char16_t* text) const {
+        Ref<DocSearchResults> results = document->Search(String::create(std::u16string(text)).get());
+        DocSearchResult* result = results->GetResult(0);
+        EXPECT_NE(result, nullptr) << rt::escapeForDump(text);
+        return result ? result->GetRange()->GetStart()->GetGlyphOffset() : 0;
+    }
+    void type(uint32_t glyph, const char16_t* text) {
+        document->InsertText(at(glyph).get(), String::create(std::u16string(text)).get());
+    }
+    void characterStyle(uint32_t from, uint32_t to, const Ref<CharacterStyle>& style) {
+        document->SetTextStyle(at(from).get(), at(to).get(), style.get());
+    }
+    void paragraphStyle(uint32_t from, uint32_t to, const Ref<ParagraphStyle1>& style) {
+        document->SetParagraphStyleEx(at(from).get(), at(to).get(), style.get());
+    }
+    // The model and its package agree, and the model keeps its own invariants.
+    void check(const char* step) const {
+        for (const std::string& problem : rt::checkDOCXParagraphLinks(document.get()))
+            ADD_FAILURE() << step << ": " << problem;
+        for (const std::string& problem : rt::checkTreeInvariants(content())) ADD_FAILURE() << step << ": " << problem;
+    }
+
+    // Saves through the kept package into the folder and answers our dump of what was saved; ""
+    // when the save or its reading fails.
+    std::string saveAndDump(const std::string& saved) const {
+        if (!DOCXReaderWriter::DocumentToDOCXFile(document.get(), String::fromUTF8(saved).get(), nullptr, nullptr))
+            return "";
+        Ref<DOCXDocument> package = make<DOCXDocument>();
+        if (!package->DoReadFromFile(String::fromUTF8(saved).get())) return "";
+        return editedDumpOf(package->m_pDOCXMainDocument.get());
+    }
+
+    Ref<Document1> document;
+};
+
+TEST(DOCXEditsEndToEnd, TheModelsEditsReachTheSavedPackage) {
+    EditedPackage e("docx/pd_package.docx");
+    ASSERT_TRUE(e.document);
+    e.type(e.where(u"Plain,"), u"New ");
+    e.check("typing");
+    e.type(e.where(u"  Leading"), u"\r");
+    e.check("Return at a paragraph's start");
+    e.type(e.where(u" and marked"), u"\r");
+    e.check("Return inside a paragraph");
+    {
+        auto bold = make<CharacterStyle>();
+        bold->SetBold_(true);
+        e.characterStyle(e.where(u"and marked"), e.where(u"spaces") + 3, bold);
+        e.check("bold over three paragraphs");
+    }
+    {
+        auto large = make<CharacterStyle>();
+        large->SetFontSize_(14, 1.0);
+        e.characterStyle(e.where(u"R&D"), e.where(u"R&D") + 3, large);
+        e.check("font size");
+    }
+    {
+        auto indent = make<ParagraphStyle1>();
+        indent->GetOrCreateMarginInfo()->SetLeftMargin_(0.5);
+        e.paragraphStyle(e.where(u"  Leading"), e.where(u"  Leading"), indent);
+        e.check("left indent");
+    }
+    e.document->AddPageBreak(e.at(e.where(u"tab.")).get());
+    e.check("page break inside a run");
+    // From "te|sts" across the heading's mark into "Ne|w": one paragraph, the second's properties.
+    e.document->DeleteContent(e.at(e.where(u"tests") + 2).get(), e.at(e.where(u"New") + 2).get());
+    e.check("deletion across a mark");
+    e.document->CreateTable(e.at(e.where(u"A note")).get(), 3, 2);
+    e.check("a table");
+    e.type(0, u"Top ");
+    e.check("typing at the start");
+
+    const std::string edited = shownCharacters(e.document.get());
+    testing::TemporaryFolder folder;
+    const std::string saved = folder.native("edited.docx");
+    const std::string ours = e.saveAndDump(saved);
+    ASSERT_FALSE(ours.empty());
+    // What the edits must have made of the package, in our own reading of it.
+    for (const char* expected : {
+             "P\tTop Package tew Plain, bold, italic\tbold|\t\t\n",
+             "P\t and marked runs; R&D <tags> Ünïcode €.\tand marked runs; R&D <tags> Ünïcode €.|\t-|28|-|\t\n",
+             "P\t\t\t\t\n",
+             "P\t  Leading spaces\\tand a \\ntab.\t  Leading spa|\t\t720\n",
+             "T\t2x3\t2310|2310|2310|\t||||||\n",
+         })
+        EXPECT_NE(ours.find(expected), std::string::npos) << expected << "\nin\n" << ours;
+
+    const testing::ToolRun run =
+        testing::RunPythonChecker("'" + testing::FixturePath("docx/edited_dump.py") + "' '" + saved + "' --check");
+    if (run.status == testing::kToolMissing || !testing::HavePythonModule("docx"))
+        GTEST_SKIP() << "python-docx is missing";
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("FAIL"), std::string::npos) << run.output;
+    std::string withoutNotes;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("P\t", 0) == 0 || line.rfind("T\t", 0) == 0) withoutNotes += line + "\n";
+    EXPECT_EQ(withoutNotes, ours);
+
+    Ref<Document1> again = DOCXReaderWriter::DocumentFromDOCXFile(String::fromUTF8(saved).get(), nullptr, nullptr);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(shownCharacters(again.get()), edited);
+}
+
+// Typing and Return in a table cell and at the end of a section that is not the last: the package
+// paragraphs follow (the section's end moves to the paragraph Return makes), and python-docx reads
+// the saved paragraphs as our part objects do.
+TEST(DOCXEditsEndToEnd, ReturnInACellAndAtASectionsEnd) {
+    EditedPackage e("doc/pd_main_text.docx");
+    ASSERT_TRUE(e.document);
+    e.type(e.where(u"Centre") + 3, u"\r");
+    e.check("Return in a cell");
+    e.type(e.where(u"South east"), u"East ");
+    e.check("typing in a cell");
+    Section1* first = e.document->GetSection(0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->GetNextSection(), nullptr);
+    const uint32_t sectionEnd = first->GetGlyphOffset() + first->GetGlyphLength() - 1;
+    e.type(sectionEnd, u"!");
+    e.check("typing at a section's end");
+    const uint32_t afterTyping = first->GetGlyphOffset() + first->GetGlyphLength() - 1;
+    e.type(afterTyping, u"\r");
+    e.check("Return at a section's end");
+    EXPECT_EQ(e.document->GetSectionCount(), 3u);
+
+    const std::string edited = shownCharacters(e.document.get());
+    testing::TemporaryFolder folder;
+    const std::string saved = folder.native("edited.docx");
+    const std::string ours = e.saveAndDump(saved);
+    ASSERT_FALSE(ours.empty());
+    for (const char* expected : {"|Cen\\ntre|", "|East South east|"})
+        EXPECT_NE(ours.find(expected), std::string::npos) << expected << "\nin\n" << ours;
+    EXPECT_NE(ours.find("P\tAfter the grid.!\t"), std::string::npos) << ours;
+
+    const testing::ToolRun run =
+        testing::RunPythonChecker("'" + testing::FixturePath("docx/edited_dump.py") + "' '" + saved + "'");
+    if (run.status == testing::kToolMissing || !testing::HavePythonModule("docx"))
+        GTEST_SKIP() << "python-docx is missing";
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, ours);
+    Ref<Document1> again = DOCXReaderWriter::DocumentFromDOCXFile(String::fromUTF8(saved).get(), nullptr, nullptr);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(shownCharacters(again.get()), edited);
+}
+
+// Each edit followed by its undo leaves the main document part as the unedited save has it: the
+// undo replays the package's own writes backwards.
+TEST(DOCXEditsEndToEnd, AnEditAndItsUndoSaveTheUneditedMainDocument) {
+    struct Edit {
+        const char* name;
+        std::function<void(EditedPackage&)> apply;
+    };
+    const Edit edits[] = {
+        {"typing", [](EditedPackage& e) { e.type(e.where(u"Plain,") + 3, u"xyz"); }},
+        {"Return inside a paragraph", [](EditedPackage& e) { e.type(e.where(u" and marked"), u"\r"); }},
+        {"Return at a paragraph's start", [](EditedPackage& e) { e.type(e.where(u"  Leading"), u"\r"); }},
+        {"a page break", [](EditedPackage& e) { e.document->AddPageBreak(e.at(e.where(u"tab.")).get()); }},
+        {"a table", [](EditedPackage& e) { e.document->CreateTable(e.at(e.where(u"A note")).get(), 3, 2); }},
+    };
+    testing::TemporaryFolder folder;
+    std::string pairs;
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        EditedPackage e("docx/pd_package.docx");
+        ASSERT_TRUE(e.document);
+        const std::string before = folder.native(std::string("before-") + std::to_string(&edit - edits) + ".docx");
+        const std::string after = folder.native(std::string("after-") + std::to_string(&edit - edits) + ".docx");
+        ASSERT_TRUE(
+            DOCXReaderWriter::DocumentToDOCXFile(e.document.get(), String::fromUTF8(before).get(), nullptr, nullptr));
+        const uint32_t steps = e.document->GetUndoManager()->GetUndoActionCount();
+        edit.apply(e);
+        e.check(edit.name);
+        ASSERT_GT(e.document->GetUndoManager()->GetUndoActionCount(), steps);
+        while (e.document->GetUndoManager()->GetUndoActionCount() > steps)
+            ASSERT_TRUE(e.document->GetUndoManager()->Undo(nullptr));
+        e.check(edit.name);
+        ASSERT_TRUE(
+            DOCXReaderWriter::DocumentToDOCXFile(e.document.get(), String::fromUTF8(after).get(), nullptr, nullptr));
+        pairs += " '" + before + "' '" + after + "'";
+    }
+    const testing::ToolRun run = testing::RunPythonChecker("'" + testing::FixturePath("docx/same_canonical_parts.py") +
+                                                           "' word/document.xml" + pairs);
+    if (run.status == testing::kToolMissing) GTEST_SKIP() << "the comparison needs python3 with lxml";
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
+}  // namespace
+}  // namespace tsr
