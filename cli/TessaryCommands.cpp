@@ -625,15 +625,16 @@ bool IsPlainTextFile(const std::string& path) {
 
 // A plain-text document saved as text again or as a word-processing document.
 int ConvertPlainText(const std::string& in, const std::string& out, OutputFormat format) {
-    if (format != OutputFormat::Text && format != OutputFormat::DOC)
+    if (format != OutputFormat::Text && format != OutputFormat::DOC && format != OutputFormat::DOCX)
         return Fail(in,
-                    "a plain-text document (.txt): it converts to .txt or .doc only (name comma-separated "
+                    "a plain-text document (.txt): it converts to .txt, .doc or .docx only (name comma-separated "
                     "text .csv to convert it to a workbook)");
     Ref<Document> document = TextFiles::Read(in);
     if (!document) return Fail(in, "cannot be read");
     std::string engineText;
-    const bool saved = format == OutputFormat::Text ? TextFiles::WriteText(document, out)
-                                                    : TextFiles::WriteDOC(document, out, engineText);
+    const bool saved = format == OutputFormat::Text   ? TextFiles::WriteText(document, out)
+                       : format == OutputFormat::DOCX ? TextFiles::WriteDOCX(document, out)
+                                                      : TextFiles::WriteDOC(document, out, engineText);
     LeaveForExit(document);
     return saved ? kExitSuccess : Fail(out, WriteFailureCause(out, engineText));
 }

@@ -1,5 +1,6 @@
 #include "cli/TextFiles.h"
 
+#include "app/wordprocessor/DOCXCreatorDocumentIterator.h"
 #include "app/wordprocessor/EngineDocumentConversion.h"
 #include "app/wordprocessor/Paragraph.h"
 #include "app/wordprocessor/PlainTextFiles.h"
@@ -45,9 +46,7 @@ bool IsPlainTextInput(const std::string& path, const InputProbe& probe) {
     return probe.kind == InputProbe::Kind::CSV || probe.kind == InputProbe::Kind::NotOffice;
 }
 
-Ref<Document> Read(const std::string& path) {
-    return ReadDocumentFromTextFile(String::createFromUTF8(path));
-}
+Ref<Document> Read(const std::string& path) { return ReadDocumentFromTextFile(String::createFromUTF8(path)); }
 
 bool Print(Document* document, std::FILE* out) {
     const uint32_t count = document->objects() ? document->objects()->count() : 0;
@@ -88,6 +87,10 @@ bool WriteDOC(Document* document, const std::string& path, std::string& engineTe
     const bool saved = DOCReaderWriter::DocumentToDOCFile(engineDocument, String::createFromUTF8(path), error, nullptr);
     if (!saved && error->ErrorString()) engineText = error->ErrorString()->toUTF8();
     return saved;
+}
+
+bool WriteDOCX(Document* document, const std::string& path) {
+    return WriteDocumentToDOCXFile(document, String::createFromUTF8(path));
 }
 
 }  // namespace TextFiles

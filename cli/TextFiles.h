@@ -1,7 +1,8 @@
 #pragma once
 // The program's road to plain-text documents: a file named .txt is opened as one (one paragraph
 // a line, its encoding guessed from its bytes), printed, described, and saved as text again or
-// as a word-processing document through the engine's rich-text model.
+// as a word-processing document through the engine's rich-text model or as a word-processing
+// package.
 #include <cstdio>
 #include <string>
 
@@ -27,6 +28,8 @@ bool WriteText(Document* document, const std::string& path);
 // Converted to the engine's model and saved as a DOC file; engineText gets the writer's reason
 // for a failure when it gives one.
 bool WriteDOC(Document* document, const std::string& path, std::string& engineText);
+// Saved as a word-processing package: the body's paragraphs, runs, tables and pictures.
+bool WriteDOCX(Document* document, const std::string& path);
 
 }  // namespace TextFiles
 }  // namespace tsr

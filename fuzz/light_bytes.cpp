@@ -1,11 +1,15 @@
 // Bytes read as a pasted light selection, written again and read again: reading must end within
 // the data and never crash, and the second tree must hold the texts, styles, pictures and tables
-// of the first (apart from the empty block each read puts in front of a paragraph's own).
+// of the first (apart from the empty block each read puts in front of a paragraph's own). What was
+// read is then saved as a word-processing package in memory, which must not fail.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/wordprocessor/DOCXCreatorDocumentIterator.h"
+#include "app/wordprocessor/Document.h"
 #include "app/wordprocessor/DocumentObjectContainer.h"
+#include "engine/formats/docx/DOCXDocument.h"
 #include "platform/foundation/Exception.h"
 #include "tests/app/wordprocessor/LightFormatTestSupport.h"
 
@@ -27,6 +31,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string after = lighttest::describeLightSelection(again.get(), second->m_colBackground(), true);
     if (before != after) {
         std::fprintf(stderr, "the trees differ:\n%s---\n%s", before.c_str(), after.c_str());
+        std::abort();
+    }
+    Ref<Document> document = make<Document>();
+    for (uint32_t i = 0; i < read->count(); ++i)
+        if (auto* object = cast<DocumentObject>(read->objectAtIndex(i)))
+            document->addDocumentObject(Ref<DocumentObject>(cast<DocumentObject>(object->copyObject().get())));
+    Ref<DOCXDocument> package = CreateDOCXDocumentFromDocument(document.get());
+    if (!package || !package->SaveToData()) {
+        std::fprintf(stderr, "what was read is not saved as a package\n");
         std::abort();
     }
     return 0;

@@ -115,6 +115,7 @@ TEST(TessaryText, FailuresANewUserMeets) {
     folder.write("empty.txt", std::string());
     folder.write("mark.txt", std::vector<uint8_t>{0xFF, 0xFE});
     ::mkdir(folder.native("folder.txt").c_str(), 0755);
+    ::mkdir(folder.native("folder.docx").c_str(), 0755);
     ::mkdir(folder.native("locked").c_str(), 0555);
     const std::string source = textCliFixture("latin-utf8-lf.txt");
 
@@ -145,13 +146,21 @@ TEST(TessaryText, FailuresANewUserMeets) {
         {{"convert", source, folder.native("folder.txt")},
          folder.native("folder.txt") + ": cannot be written: it is a folder"},
         {{"convert", source, folder.native("book.xlsx")},
-         source + ": a plain-text document (.txt): it converts to .txt or .doc only"},
+         source + ": a plain-text document (.txt): it converts to .txt, .doc or .docx only"},
+        {{"convert", source, folder.native("missing/out.docx")},
+         folder.native("missing/out.docx") + ": cannot be written: its folder does not exist"},
+        {{"convert", source, folder.native("folder.docx")},
+         folder.native("folder.docx") + ": cannot be written: it is a folder"},
     };
     // The superuser writes anywhere: a locked folder stops only other users.
     if (!root)
         cases.push_back(
             {{"convert", source, folder.native("locked/out.doc")},
              folder.native("locked/out.doc") + ": cannot be written: no permission to write in its folder"});
+    if (!root)
+        cases.push_back(
+            {{"convert", source, folder.native("locked/out.docx")},
+             folder.native("locked/out.docx") + ": cannot be written: no permission to write in its folder"});
     for (const FailureCase& c : cases) {
         const TessaryRun failed = RunTessary(c.arguments);
         SCOPED_TRACE(c.arguments.front() + " " + c.arguments[1]);

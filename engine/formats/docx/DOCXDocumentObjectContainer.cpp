@@ -128,6 +128,19 @@ XMLTag* DOCXDocumentObjectContainer::GetShapeTypeXMLTag(const String* identifier
     return nullptr;
 }
 
+namespace {
+
+// The element's place among the parent's children, looked for from the last one: objects are
+// mostly appended, and the element before an appended one is then found at once where a search
+// from the front would make building a long story quadratic.
+int32_t docxContainerChildIndexFromEnd(const XMLTag* parent, const XMLTag* element) {
+    for (uint32_t i = parent->m_pSubTags.count(); i-- > 0;)
+        if (parent->m_pSubTags[i] == element) return static_cast<int32_t>(i);
+    return -1;
+}
+
+}  // namespace
+
 void DOCXDocumentObjectContainer::insertObjectWithElement(DOCXDocumentObject* object, Ref<XMLTag> element,
                                                           uint32_t index) {
     SetupDocumentObjects();
@@ -139,7 +152,9 @@ void DOCXDocumentObjectContainer::insertObjectWithElement(DOCXDocumentObject* ob
         // neighbour, in front of a body's "sectPr" (a cell's "tcPr" then stays first by itself).
         int32_t position = -1;
         if (DOCXDocumentObject* before = index > 0 ? GetDocumentObject(index - 1) : nullptr) {
-            const int32_t at = before->m_pXMLContainerTag ? parent->GetSubTagIndex(before->m_pXMLContainerTag) : -1;
+            const int32_t at = before->m_pXMLContainerTag
+                                   ? docxContainerChildIndexFromEnd(parent, before->m_pXMLContainerTag.get())
+                                   : -1;
             if (at >= 0) position = at + 1;
         }
         if (position < 0) {
