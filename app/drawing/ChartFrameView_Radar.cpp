@@ -228,17 +228,20 @@ void ChartFrameView::drawRadarChart(graphics::Context* context, const Rect& /*re
         }
     }
 
+    // The spokes all meet at the centre: stroked as one path, the renderer intersects every pair
+    // of them there (25,000 spokes took seconds), so they go out in strokes of 64.
     context->setLineWidth(1);
+    context->setStrokeColor(graphics::Color::rgb(0.7, 0.7, 0.7, 1));
     context->beginPath();
     for (int32_t j = 1; j <= nCat; ++j) {
         const float t = angles[size_t(j)];
         Point from{float(cx), float(cy)}, to{float(cx + D * std::cos(t) / 2), float(cy + D * std::sin(t) / 2)};
-        if (!clipRadarSegment(from, to, visible)) continue;
-        context->moveToPoint(from.x, from.y);
-        context->addLineToPoint(to.x, to.y);
+        if (clipRadarSegment(from, to, visible)) {
+            context->moveToPoint(from.x, from.y);
+            context->addLineToPoint(to.x, to.y);
+        }
+        if (j % 64 == 0 || j == nCat) context->strokePath();
     }
-    context->setStrokeColor(graphics::Color::rgb(0.7, 0.7, 0.7, 1));
-    context->strokePath();
 }
 
 }  // namespace tsr
