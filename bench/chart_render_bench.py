@@ -1,20 +1,23 @@
 #!/usr/bin/python3
-"""Times `tessary render` of a large column, line and scatter chart against LibreOffice's whole job
-on the same chart: start, load and export at the same pixel size.
+"""Times `tessary render` of a large column, line, scatter, radar and surface chart against
+LibreOffice's whole job on the same chart: start, load and export at the same pixel size.
 
-usage: bench/chart_render_bench.py [--points N] [--rounds R] [--kinds K,...] [--keep DIR]
+usage: bench/chart_render_bench.py [--points N] [--rounds R] [--kinds K,...] [--keep DIR] [--grind-points G]
 
-Builds the Release program (build/release), has openpyxl write, for each kind (column, line and
-scatter by default), a workbook of N points (100,000 by default) as 4 series of N/4 values over N/4
-categories with one chart of them (clustered columns; flat lines with markers; a scatter chart
-with lines of the 4 series against one x column), and LibreOffice re-save it (openpyxl writes no
-caches). Times are processor time, user + system, of
+Builds the Release program (build/release), has openpyxl write, for each kind (column, line,
+scatter, radar and surface by default), a workbook of N points (100,000 by default) as 4 series of
+N/4 values over N/4 categories with one chart of them (clustered columns; flat lines with markers;
+a scatter chart with lines of the 4 series against one x column; a radar chart of lines), or for
+the surface kind as 100 series of N/100 values (a 3-D surface), and LibreOffice re-save it
+(openpyxl writes no caches; LibreOffice re-saves a surface as 3-D columns, so a surface's package
+is openpyxl's with the caches written in by make_chart_fixtures.add_chart_caches). Times are processor time, user + system, of
 each process tree (the processes it waited for), as wait4 reports them: `tessary render` R rounds
 (5 by default), LibreOffice's export through tests/fixtures/drawing/charts/export_lo_charts.py
 (python3-uno, which starts and ends soffice) three times. Prints the records drawn, our stage times
 (--times), both medians, the ratio (goal >= 10) and the load average; then, under callgrind, the
-instructions of the chart drawing (ChartFrameView::drawOther and what it calls) for N and 2N
-points, and their ratio (goal at most 2.2). Not run by CI.
+instructions of the chart drawing (ChartFrameView::drawOther and what it calls) for G and 2G
+points (G = N unless given: callgrind takes minutes a run at 100,000 points), and their ratio
+(goal at most 2.2). Not run by CI.
 """
 import argparse, os, shutil, statistics, subprocess, sys, tempfile
 
@@ -29,16 +32,17 @@ WIDTH, HEIGHT = 1200, 600
 def write_chart_book(path, points, work, kind='column'):
     """The workbook written by openpyxl, then re-saved by LibreOffice at path."""
     from openpyxl import Workbook
-    from openpyxl.chart import BarChart, LineChart, Reference, ScatterChart, Series
-    per_series = points // 4
+    from openpyxl.chart import BarChart, LineChart, RadarChart, Reference, ScatterChart, Series, SurfaceChart3D
+    series_count = 100 if kind == 'surface' else 4
+    per_series = points // series_count
     book = Workbook(write_only=False)
     sheet = book.active
     sheet.title = 'Data'
-    sheet.append(['Category', 'A', 'B', 'C', 'D'])
+    sheet.append(['Category'] + ['S%d' % s for s in range(series_count)])
     for c in range(per_series):
         first = c if kind == 'scatter' else 'C%d' % c
-        sheet.append([first] + [((c * (7 + s)) % 97) + s for s in range(4)])
-    data = Reference(sheet, min_col=2, min_row=1, max_col=5, max_row=per_series + 1)
+        sheet.append([first] + [((c * (7 + s)) % 97) + s for s in range(series_count)])
+    data = Reference(sheet, min_col=2, min_row=1, max_col=1 + series_count, max_row=per_series + 1)
     categories = Reference(sheet, min_col=1, min_row=2, max_row=per_series + 1)
     if kind == 'scatter':
         chart = ScatterChart()
@@ -48,6 +52,10 @@ def write_chart_book(path, points, work, kind='column'):
             series = Series(values, categories, title_from_data=True)
             series.smooth = False
             chart.series.append(series)
+    elif kind in ('radar', 'surface'):
+        chart = RadarChart() if kind == 'radar' else SurfaceChart3D()
+        chart.add_data(data, titles_from_data=True)
+        chart.set_categories(categories)
     else:
         chart = LineChart() if kind == 'line' else BarChart()
         if kind == 'column':
@@ -62,6 +70,14 @@ def write_chart_book(path, points, work, kind='column'):
     sheet.add_chart(chart, 'G2')
     source = os.path.join(work, 'openpyxl-' + os.path.basename(path))
     book.save(source)
+    if kind == 'surface':
+        # LibreOffice would re-save the surface as 3-D columns: openpyxl's package is kept, with
+        # the caches the fixtures' script adds.
+        sys.path.insert(0, os.path.dirname(EXPORT))
+        from make_chart_fixtures import add_chart_caches
+        add_chart_caches(source)
+        shutil.move(source, path)
+        return
     outdir = os.path.join(work, 'resaved')
     subprocess.run(headless_soffice(work, 'resave-profile') + ['--convert-to', 'xlsx', '--outdir', outdir, source],
                    check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -86,22 +102,27 @@ def measure_kind(kind, args, tessary, folder):
     if not shutil.which('valgrind'):
         print('  valgrind is not installed: no instruction counts')
         return
-    larger = os.path.join(folder, kind + '2.xlsx')
-    if not os.path.exists(larger):
-        write_chart_book(larger, 2 * args.points, folder, kind)
+    points = args.grind_points or args.points
+    smaller = book if points == args.points else os.path.join(folder, '%s-%d.xlsx' % (kind, points))
+    larger = os.path.join(folder, kind + '2.xlsx' if points == args.points else '%s-%d.xlsx' % (kind, 2 * points))
+    for path, n in ((smaller, points), (larger, 2 * points)):
+        if not os.path.exists(path):
+            write_chart_book(path, n, folder, kind)
     counts = [callgrind_instructions([tessary, 'render', path, '--chart', '1', os.path.join(folder, 'grind.png'),
                                       '--width', str(WIDTH)], 'ChartFrameView::drawOther', folder)
-              for path in (book, larger)]
-    print('  instructions of the chart drawing: %d and %d million; twice the points: %.3f (goal <= 2.2)' %
-          (counts[0] // 1000000, counts[1] // 1000000, counts[1] / counts[0]))
+              for path in (smaller, larger)]
+    print('  instructions of the chart drawing for %d and %d points: %d and %d million; twice the points: %.3f '
+          '(goal <= 2.2)' % (points, 2 * points, counts[0] // 1000000, counts[1] // 1000000, counts[1] / counts[0]))
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument('--points', type=int, default=100000)
     parser.add_argument('--rounds', type=int, default=5)
-    parser.add_argument('--kinds', default='column,line,scatter')
+    parser.add_argument('--kinds', default='column,line,scatter,radar,surface')
     parser.add_argument('--keep', help='make the files in this folder and keep them')
+    parser.add_argument('--grind-points', type=int, default=0,
+                        help='the smaller of the two charts measured under callgrind (N by default)')
     args = parser.parse_args()
     tessary = build_tessary()
     folder = args.keep or tempfile.mkdtemp()

@@ -110,9 +110,4 @@ Rect ChartFrameView::GetChartArea(graphics::Context* context, TessaryChartBase* 
     return {{X1, top}, {W1, H1}};
 }
 
-// The kinds of later work: nothing drawn.
-void ChartFrameView::drawPieChart(graphics::Context*, const Rect&, TessaryChartBase*) {}
-void ChartFrameView::drawSurfaceChart(graphics::Context*, const Rect&, TessaryChartBase*) {}
-void ChartFrameView::drawRadarChart(graphics::Context*, const Rect&, TessaryChartBase*) {}
-
 }  // namespace tsr

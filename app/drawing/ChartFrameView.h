@@ -193,9 +193,16 @@ public:
     void drawScatterChart(graphics::Context* context, const Rect& rect, TessaryChartBase* chart);
     void drawStockChart(graphics::Context* context, const Rect& rect, TessaryChartBase* chart);
     void drawBubbleChart(graphics::Context* context, const Rect& rect, TessaryChartBase* chart);
-    // Kinds still to come: they draw nothing.
+    // Flat, exploded, doughnut and tilted pies straight into the context; a 3-D exploded pie
+    // through the polygon buffer.
     void drawPieChart(graphics::Context* context, const Rect& rect, TessaryChartBase* chart);
+    // A height field of triangles cut into five value bands, in the polygon buffer.
     void drawSurfaceChart(graphics::Context* context, const Rect& rect, TessaryChartBase* chart);
+    // The piece of triangle abc between the heights bottom and top (model y), filled, or outlined
+    // without the cell diagonals when wireframe is set.
+    void drawTriangleForSurface(Point3D a, Point3D b, Point3D c, float top, float bottom, uint32_t color,
+                                bool wireframe, int32_t nS, int32_t nCat);
+    // Drawn straight into the context over the grid.
     void drawRadarChart(graphics::Context* context, const Rect& rect, TessaryChartBase* chart);
 
     // --- legend and title -------------------------------------------------------------------
@@ -221,6 +228,8 @@ public:
     // the grid's (it grows past it when needed); every drawing lays out the chart area, empties the
     // buffer and appends the grid. Answers the chart area.
     Rect startChartRecords(graphics::Context* context, TessaryChartBase* chart, int64_t kindRecords);
+    // Empties the polygon buffer and reserves room for an estimate of the records to come.
+    void reserveChartRecords(int64_t records);
 
 private:
     ChartPolygon& appendChartRecord();

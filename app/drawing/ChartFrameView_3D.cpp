@@ -102,9 +102,7 @@ Rect ChartFrameView::startChartRecords(graphics::Context* context, TessaryChartB
         // Reserved, not filled: the estimate counts 3-D slices a flat chart never appends (a
         // 100,000-point column chart asks for 4 million records and appends 1.3 million), and
         // records are made as they are appended.
-        const int64_t n = kindRecords + (2 * int64_t(GetCategoriesCount(chart)) + 1) * 23 + 552;
-        Polygons.assign(1, ChartPolygon());
-        Polygons.reserve(size_t(std::clamp<int64_t>(n, 0, int64_t(1) << 22)) + 1);
+        reserveChartRecords(kindRecords + (2 * int64_t(GetCategoriesCount(chart)) + 1) * 23 + 552);
     }
     const Rect area = GetChartArea(context, chart);
     polygonsCount = 0;

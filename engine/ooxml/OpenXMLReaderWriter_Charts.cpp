@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -403,26 +404,43 @@ void readChartXYData(TessaryChartBase* chart, const DML_21_2_chart_Base* owner) 
     }
 }
 
-// A series without a theme colour (a package without a theme) keeps the reader's "no colour"
-// unless its own properties give a solid fill.
-void readChartExplicitSeriesColours(TessaryChartBase* chart, const DML_21_2_chart_Base* owner) {
+// The solid fill a shape's properties give, packed; none without one.
+std::optional<uint32_t> chartSolidFillColour(const DML_21_2_spPr* properties) {
     static const Ref<String> solidFillName = String::literal(u"a:solidFill");
     static const Ref<String> srgbName = String::literal(u"a:srgbClr");
     static const Ref<String> val = String::literal(u"val");
+    const XMLTag* spPr = properties ? properties->m_pXMLTag : nullptr;
+    const XMLTag* fill = spPr ? spPr->FindSubTag(solidFillName.get(), 0) : nullptr;
+    const XMLTag* rgb = fill ? fill->FindSubTag(srgbName.get(), 0) : nullptr;
+    const Ref<String> text = rgb ? rgb->GetUnquotedAttributeValue(val.get()) : nullptr;
+    if (!text || text->length() != 6) return std::nullopt;
+    const std::string hex = text->toUTF8();
+    uint32_t value = 0;
+    const auto [end, error] = std::from_chars(hex.data(), hex.data() + 6, value, 16);
+    if (error != std::errc() || end != hex.data() + 6) return std::nullopt;
+    return value << 8 | 0xFF;
+}
+
+// A series without a theme colour (a package without a theme) keeps the reader's "no colour"
+// unless its own properties give a solid fill. A pie's slices take their categories' colours: the
+// first series' points give those a theme did not.
+void readChartExplicitSeriesColours(TessaryChartBase* chart, const DML_21_2_chart_Base* owner) {
     if (!chart || !owner) return;
+    if (cast<TessaryPieChart>(chart)) {
+        const DML_21_2_ser_Base* first = owner->m_pSers.empty() ? nullptr : owner->m_pSers[0].get();
+        for (const Ref<DML_21_2_dPt>& point : first ? first->m_pDPts : std::vector<Ref<DML_21_2_dPt>>()) {
+            const uint32_t index = point && point->m_idx ? point->m_idx->m_uiIndex : kMaxChartSeriesIndex;
+            TessaryDataCategory* category = index < chart->GetCategoryCount() ? chart->GetCategory(index) : nullptr;
+            if (!category || category->m_color_ != kNoThemeColor) continue;
+            if (const std::optional<uint32_t> colour = chartSolidFillColour(point->m_spPr.get()))
+                category->m_color_ = *colour;
+        }
+    }
     for (const Ref<DML_21_2_ser_Base>& ser : owner->m_pSers) {
         const uint32_t index = ser->m_pIdx ? ser->m_pIdx->m_uiIndex : 0;
         TessaryDataSeries* series = index < kMaxChartSeriesIndex ? chart->GetSeries(index) : nullptr;
         if (!series || series->m_color_ != kNoThemeColor) continue;
-        const XMLTag* spPr = ser->m_pSpPr ? ser->m_pSpPr->m_pXMLTag : nullptr;
-        const XMLTag* fill = spPr ? spPr->FindSubTag(solidFillName.get(), 0) : nullptr;
-        const XMLTag* rgb = fill ? fill->FindSubTag(srgbName.get(), 0) : nullptr;
-        const Ref<String> text = rgb ? rgb->GetUnquotedAttributeValue(val.get()) : nullptr;
-        if (!text || text->length() != 6) continue;
-        const std::string hex = text->toUTF8();
-        uint32_t value = 0;
-        const auto [end, error] = std::from_chars(hex.data(), hex.data() + 6, value, 16);
-        if (error == std::errc() && end == hex.data() + 6) series->m_color_ = value << 8 | 0xFF;
+        if (const std::optional<uint32_t> colour = chartSolidFillColour(ser->m_pSpPr.get())) series->m_color_ = *colour;
     }
 }
 

@@ -137,4 +137,35 @@ TEST(TessaryChartRender, LinesAndAreasMatchTheirValuesAndTheOtherProgram) {
     }
 }
 
+// Pies, doughnut and radar charts against their values and LibreOffice's pictures (the flat
+// ones; the tilted and 3-D exploded pies for their slices' hues), and surfaces against the
+// interpolated surface's share in each band (LibreOffice draws surfaces as columns).
+TEST(TessaryChartRender, PiesRadarsAndSurfacesMatchTheirValues) {
+    const std::string checker = tsr::testing::FixturePath(kChartFolder + "check_chart.py");
+    tsr::testing::TemporaryFolder folder;
+    struct Set {
+        std::string package, data;
+        int charts;
+        std::vector<int> withTheOther;
+    };
+    const Set sets[] = {{"lo_round_charts.xlsx", "round_charts.json", 10, {1, 2, 3, 4, 8, 9, 10}},
+                        {"surface_charts.xlsx", "surface_charts.json", 3, {}}};
+    for (const Set& set : sets) {
+        const std::string book = tsr::testing::FixturePath(kChartFolder + set.package);
+        const std::string data = tsr::testing::FixturePath(kChartFolder + set.data);
+        for (int number = 1; number <= set.charts; ++number) {
+            const std::string out = folder.native(set.data + std::to_string(number) + ".png");
+            const TessaryRun run = RunTessary({"render", book, "--chart", std::to_string(number), out});
+            ASSERT_EQ(run.status, 0) << run.err;
+            std::string arguments = checker + " " + data + " " + std::to_string(number) + " " + out;
+            if (std::find(set.withTheOther.begin(), set.withTheOther.end(), number) != set.withTheOther.end())
+                arguments +=
+                    " " + tsr::testing::FixturePath(kChartFolder + "lo_rounds/chart" + std::to_string(number) + ".png");
+            const tsr::testing::ToolRun check = tsr::testing::RunPythonChecker(arguments);
+            if (check.status == tsr::testing::kToolMissing) GTEST_SKIP() << check.output;
+            EXPECT_EQ(check.status, 0) << set.package << " chart " << number << "\n" << check.output;
+        }
+    }
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/UI/DrawingFunctions.h"
 #include "app/drawing/ChartFrameView.h"
 #include "engine/containers/XMLDocument.h"
 #include "engine/drawing/objects/TessaryChart.h"
@@ -217,6 +218,96 @@ TEST(ChartFixtures, TitleAndLegendInTheirLayouts) {
     EXPECT_NEAR(title->glyphs.positions[0].x, boxLeft + (boxWidth - titleWidth) / 2, 1.0);
     const double lx = chart->m_pLegendArea->m_pArea->GetX();
     EXPECT_NEAR(firstLabel->glyphs.positions[0].x, inner.origin.x + inner.size.width * lx + 10 + 30, 0.5);
+}
+
+// The tilted pie of the round-chart fixture (30, 15, 45, 10 from 12 o'clock): the front wall
+// in three pieces (the third slice passes 9 o'clock and stops there), the overlay, then four top
+// faces squashed to half height, each slice in its category's colour from the file's points.
+TEST(ChartFixtures, TiltedPieWallsAndTops) {
+    Ref<TessaryChartBase> chart = fixtureChart(6, "lo_round_charts.xlsx");
+    ASSERT_TRUE(chart);
+    auto* pie = dynamic_cast<TessaryPieChart*>(chart.get());
+    ASSERT_TRUE(pie);
+    EXPECT_TRUE(pie->m_b3D);
+    EXPECT_FALSE(pie->m_bExploded);
+    const DrawnChart drawn = drawFixtureChart(chart.get());
+    std::vector<RecordedOperation> gradients;
+    for (const RecordedOperation& op : graphics::RecordingOf(drawn.context.get())->operations)
+        if (op.kind == RecordedOperation::Kind::Gradient) gradients.push_back(op);
+    ASSERT_EQ(gradients.size(), 3u + 1 + 4);
+    EXPECT_EQ(gradients[3].gradient.stops[1].color.alpha, 0.5);
+    const uint32_t fileColours[] = {0x4F81BDFF, 0xC0504DFF, 0x9BBB59FF, 0x8064A2FF};
+    for (size_t k = 0; k < 4; ++k) {
+        const RecordedOperation& top = gradients[4 + k];
+        EXPECT_NEAR(top.ctm.d, -0.5, 1e-9) << k;
+        const graphics::Color colour = CGColorFromRGBA(fileColours[k]);
+        EXPECT_NEAR(top.gradient.stops[1].color.blue, colour.blue - 0.05, 1e-6) << k;
+        if (k < 3) EXPECT_NEAR(gradients[k].gradient.stops[1].color.blue, colour.blue - 0.05, 1e-6) << k;
+    }
+}
+
+// The exploded 3-D pie: per slice two sides and four records for each of its segments, 130 of
+// them a turn, in the slice's colour.
+TEST(ChartFixtures, ExplodedPieCakeRecords) {
+    Ref<TessaryChartBase> chart = fixtureChart(7, "lo_round_charts.xlsx");
+    ASSERT_TRUE(chart);
+    ASSERT_TRUE(chart->m_b3D && dynamic_cast<TessaryPieChart*>(chart.get())->m_bExploded);
+    const DrawnChart drawn = drawFixtureChart(chart.get());
+    const ChartFrameView& view = *drawn.view;
+    // Each slice's records, from its start side to its end side, with its shadows.
+    // 30%, 15%, 45% and 10% of 130: 39, 19.5, 58.5 and 13 segments; the halves are computed from
+    // angles and may fall either way.
+    const std::vector<size_t> segments[] = {{39}, {19, 20}, {58, 59}, {13}};
+    std::vector<size_t> runs;
+    std::vector<uint32_t> colours;
+    for (size_t i = 1; i <= view.pPolygonsOrder.size(); ++i) {
+        const ChartPolygon& record = view.Polygons[i];
+        if (record.isShadow) {
+            ASSERT_FALSE(runs.empty());
+            ++runs.back();
+            continue;
+        }
+        if (colours.empty() || record.color != colours.back()) {
+            colours.push_back(record.color);
+            runs.push_back(0);
+        }
+        ++runs.back();
+    }
+    ASSERT_EQ(runs.size(), 4u);
+    for (size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(colours[k], chart->GetCategory(uint32_t(k))->m_color_) << k;
+        bool matched = false;
+        for (size_t count : segments[k]) matched = matched || runs[k] == 2 + 4 * (count - 1);
+        EXPECT_TRUE(matched) << k << ": " << runs[k] << " records";
+    }
+}
+
+// Surfaces written by openpyxl (with the caches added): every piece in one of the five band
+// colours, the wireframe in lines only; the flat one shows them straight down.
+TEST(ChartFixtures, SurfacePiecesInTheBandColours) {
+    const std::set<uint32_t> bands = {0x568CC6FF, 0xD36663FF, 0xA8C66DFF, 0x8E70ADFF, 0xF49949FF};
+    for (int number : {1, 2, 3}) {
+        SCOPED_TRACE(number);
+        Ref<TessaryChartBase> chart = fixtureChart(number, "surface_charts.xlsx");
+        ASSERT_TRUE(chart);
+        auto* surface = dynamic_cast<TessarySurfaceChart*>(chart.get());
+        ASSERT_TRUE(surface);
+        EXPECT_EQ(surface->m_bWireframe, number == 2);
+        const DrawnChart drawn = drawFixtureChart(chart.get());
+        std::set<uint32_t> used;
+        size_t pieces = 0;
+        for (size_t i = 1; i <= drawn.view->pPolygonsOrder.size(); ++i) {
+            const ChartPolygon& record = drawn.view->Polygons[i];
+            if (record.color == ChartFrameView::kChartGridColor) continue;
+            EXPECT_EQ(bool(record.isPolygon), number != 2) << i;
+            EXPECT_TRUE(bands.count(record.color)) << std::hex << record.color;
+            used.insert(record.color);
+            ++pieces;
+        }
+        // Values 2 to 31 on an axis to 40: four of the five bands.
+        EXPECT_EQ(used.size(), 4u);
+        EXPECT_GE(pieces, 15u * 2);
+    }
 }
 
 }  // namespace
