@@ -193,11 +193,16 @@ void DocumentObjectContainer::invalidateLayoutFrom(uint32_t index) {
     if (_placedCount.load(std::memory_order_relaxed) > index) _placedCount.store(index, std::memory_order_relaxed);
 }
 
+bool DocumentObjectContainer::indexHintHolds(const BaseChildObject* child) const {
+    MutableArray* list = objects();
+    const uint32_t hint = child ? child->indexHint() : UINT32_MAX;
+    return list && hint < list->count() && list->objectAtIndex(hint) == child;
+}
+
 int32_t DocumentObjectContainer::hintedIndexOf(const BaseChildObject* child) const {
     MutableArray* list = objects();
     if (!list || !child) return kLightNotFound;
-    const uint32_t hint = child->indexHint();
-    if (hint < list->count() && list->objectAtIndex(hint) == child) return int32_t(hint);
+    if (indexHintHolds(child)) return int32_t(child->indexHint());
     const int64_t index = list->indexOfObjectIdenticalTo(child);
     if (index < 0 || index >= int64_t(list->count())) return kLightNotFound;
     child->setIndexHint(uint32_t(index));
@@ -208,8 +213,7 @@ void DocumentObjectContainer::ensureLaidOut(const BaseChildObject* child) const 
     MutableArray* list = objects();
     if (!list || !child) return;
     const uint32_t placed = std::min(_placedCount.load(std::memory_order_relaxed), list->count());
-    const uint32_t hint = child->indexHint();
-    if (hint < placed && list->objectAtIndex(hint) == child) return;
+    if (child->indexHint() < placed && indexHintHolds(child)) return;
     const int32_t index = hintedIndexOf(child);
     if (index == kLightNotFound) return;  // a detached node keeps where it was
     // Found before the placed ones end although its hint did not hold: the list was changed
@@ -231,10 +235,9 @@ void DocumentObjectContainer::childHeightChanged(const BaseChildObject* child) {
         BaseChildObject* up = node->parent();
         if (!up) return;
         if (auto* container = cast<DocumentObjectContainer>(up)) {
-            MutableArray* list = container->objects();
-            const uint32_t hint = node->indexHint();
-            if (list && hint < list->count() && list->objectAtIndex(hint) == node) {
+            if (container->indexHintHolds(node)) {
                 // A table is placed again too: its rows below the cell that grew move.
+                const uint32_t hint = node->indexHint();
                 container->invalidateLayoutFrom(cast<const Table>(node) ? hint : hint + 1);
             } else {
                 // No search for it: a document being laid out whole re-breaks every child.

@@ -88,6 +88,8 @@ public:
     static void childHeightChanged(const BaseChildObject* child);
     // The child's index, through its hint when the hint still holds; kLightNotFound when absent.
     int32_t hintedIndexOf(const BaseChildObject* child) const;
+    // Whether the child's index hint still names its place in the list.
+    bool indexHintHolds(const BaseChildObject* child) const;
     // The top of the child's top margin; the container's own offset for the first child and for
     // an object that is not a child.
     float YFromDocumentObject(const BaseChildObject* child) const;
