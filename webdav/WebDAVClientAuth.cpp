@@ -12,6 +12,7 @@
 #include "CloudSDK/Services/CloudRirizoReruzu_Strings.h"
 #include "platform/crypto/Crypto.h"
 #include "webdav/WebDAVHelper.h"
+#include "webdav/WebDAVRequestBodies.h"
 
 namespace tsr {
 
@@ -20,24 +21,6 @@ namespace CR = CloudRirizoReruzu;
 namespace {
 
 using AuthLock = std::lock_guard<std::recursive_mutex>;
-
-std::u16string_view trimAuthText(std::u16string_view text) {
-    auto space = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; };
-    while (!text.empty() && space(text.front())) text.remove_prefix(1);
-    while (!text.empty() && space(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-bool equalsAuthWordNoCase(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char16_t x = a[i], y = b[i];
-        if (x >= u'A' && x <= u'Z') x += 32;
-        if (y >= u'A' && y <= u'Z') y += 32;
-        if (x != y) return false;
-    }
-    return true;
-}
 
 std::u16string_view authView(const String* text) { return text ? text->view() : std::u16string_view(); }
 
@@ -171,10 +154,10 @@ bool GetAuthParam(const Array* pieces, const String* name, Ref<String>* value) {
         if (!piece) continue;
         const std::u16string_view text = piece->view();
         const size_t equals = text.find(u'=');
-        const std::u16string_view key = trimAuthText(text.substr(0, equals));
-        if (!equalsAuthWordNoCase(key, name->view())) continue;
+        const std::u16string_view key = TrimWebDAVText(text.substr(0, equals));
+        if (!EqualsWebDAVNoCase(key, name->view())) continue;
         std::u16string_view found =
-            equals == std::u16string_view::npos ? std::u16string_view() : trimAuthText(text.substr(equals + 1));
+            equals == std::u16string_view::npos ? std::u16string_view() : TrimWebDAVText(text.substr(equals + 1));
         if (found.size() >= 2 && found.front() == u'"' && found.back() == u'"')
             found = found.substr(1, found.size() - 2);
         if (value) *value = String::create(found);
@@ -187,7 +170,7 @@ Ref<String> ChooseQop(const String* qopText) {
     std::u16string_view rest = authView(qopText);
     for (;;) {
         const size_t comma = rest.find(u',');
-        if (equalsAuthWordNoCase(trimAuthText(rest.substr(0, comma)), u"auth")) return u"auth"_s;
+        if (EqualsWebDAVNoCase(TrimWebDAVText(rest.substr(0, comma)), u"auth")) return u"auth"_s;
         if (comma == std::u16string_view::npos) return nullptr;
         rest.remove_prefix(comma + 1);
     }
@@ -223,19 +206,19 @@ bool ParseAuthChallenge(HTTPAuthContext* context, const Array* headerLines, cons
     Ref<String> basicWord, digestWord;
     Ref<MutableArray> basicParams, digestParams;
     for (const Ref<Object>& entry : *values) {
-        const std::u16string_view value = trimAuthText(static_cast<const String*>(entry.get())->view());
+        const std::u16string_view value = TrimWebDAVText(static_cast<const String*>(entry.get())->view());
         const size_t space = value.find(u' ');
         const std::u16string_view word = value.substr(0, space);
         const std::u16string_view params =
             space == std::u16string_view::npos ? std::u16string_view() : value.substr(space + 1);
-        if (equalsAuthWordNoCase(word, u"Digest")) {
+        if (EqualsWebDAVNoCase(word, u"Digest")) {
             if (digestParams) continue;
             Ref<MutableArray> pieces = splitAuthParams(params);
             const Ref<String> algorithm = authParam(pieces, u"algorithm");
-            if (!CR::IsEmptySafe(algorithm) && !equalsAuthWordNoCase(algorithm->view(), u"MD5")) continue;
+            if (!CR::IsEmptySafe(algorithm) && !EqualsWebDAVNoCase(algorithm->view(), u"MD5")) continue;
             digestWord = String::create(word);
             digestParams = std::move(pieces);
-        } else if (equalsAuthWordNoCase(word, u"Basic") && !basicParams) {
+        } else if (EqualsWebDAVNoCase(word, u"Basic") && !basicParams) {
             basicWord = String::create(word);
             basicParams = splitAuthParams(params);
         }
@@ -345,23 +328,23 @@ void TakeResponseCookies(HTTPAuthContext* context, const Array* headerLines) {
     bool secure = false, httpOnly = false;
     Ref<MutableArray> pairs = MutableArray::create();
     for (const Ref<Object>& entry : *pieces) {
-        const std::u16string_view piece = trimAuthText(static_cast<const String*>(entry.get())->view());
+        const std::u16string_view piece = TrimWebDAVText(static_cast<const String*>(entry.get())->view());
         if (piece.empty()) continue;
-        if (equalsAuthWordNoCase(piece, u"secure")) {
+        if (EqualsWebDAVNoCase(piece, u"secure")) {
             secure = true;
             continue;
         }
-        if (equalsAuthWordNoCase(piece, u"HttpOnly")) {
+        if (EqualsWebDAVNoCase(piece, u"HttpOnly")) {
             httpOnly = true;
             continue;
         }
         const size_t equals = piece.find(u'=');
-        const std::u16string_view name = trimAuthText(piece.substr(0, equals));
+        const std::u16string_view name = TrimWebDAVText(piece.substr(0, equals));
         const std::u16string_view value =
-            equals == std::u16string_view::npos ? std::u16string_view() : trimAuthText(piece.substr(equals + 1));
-        if (equalsAuthWordNoCase(name, u"expires")) expires = String::create(value);
-        else if (equalsAuthWordNoCase(name, u"domain")) domain = String::create(value);
-        else if (equalsAuthWordNoCase(name, u"path")) path = String::create(value);
+            equals == std::u16string_view::npos ? std::u16string_view() : TrimWebDAVText(piece.substr(equals + 1));
+        if (EqualsWebDAVNoCase(name, u"expires")) expires = String::create(value);
+        else if (EqualsWebDAVNoCase(name, u"domain")) domain = String::create(value);
+        else if (EqualsWebDAVNoCase(name, u"path")) path = String::create(value);
         else pairs->addObject(NameValuePair::init(String::create(name), String::create(value)));
     }
     AuthLock hold(context->m_Lock);
