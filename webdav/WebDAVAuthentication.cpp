@@ -47,7 +47,15 @@ const std::u16string_view* findDigestItem(const std::vector<DigestAuthorizationI
     return nullptr;
 }
 
-Ref<String> md5OfDigestParts(std::initializer_list<std::u16string_view> parts) {
+
+void appendDigestLine(std::u16string& text, std::u16string_view line) {
+    text.append(line);
+    text.append(u"\r\n");
+}
+
+}  // namespace
+
+Ref<String> WebDAVDigestOfParts(std::initializer_list<std::u16string_view> parts) {
     std::u16string text;
     bool first = true;
     for (std::u16string_view part : parts) {
@@ -57,13 +65,6 @@ Ref<String> md5OfDigestParts(std::initializer_list<std::u16string_view> parts) {
     }
     return CR::Digest_MD5(String::create(std::move(text)));
 }
-
-void appendDigestLine(std::u16string& text, std::u16string_view line) {
-    text.append(line);
-    text.append(u"\r\n");
-}
-
-}  // namespace
 
 Ref<String> GetWebDAVRealm() { return u"Tessary"_s; }
 
@@ -96,16 +97,16 @@ bool CheckWebDAVAuthorization(WebDAVContextObject* context) {
     const std::u16string_view* cnonce = findDigestItem(items, u"cnonce");
     const std::u16string_view* nc = findDigestItem(items, u"nc");
     const std::u16string_view password = context->m_psPassword ? context->m_psPassword->view() : std::u16string_view();
-    const Ref<String> ha1 = md5OfDigestParts({*user, *realm, password});
+    const Ref<String> ha1 = WebDAVDigestOfParts({*user, *realm, password});
     const std::u16string_view method = context->m_psCommand ? context->m_psCommand->view() : std::u16string_view();
-    const Ref<String> ha2 = md5OfDigestParts({method, *uri});
+    const Ref<String> ha2 = WebDAVDigestOfParts({method, *uri});
     Ref<String> expected;
     if (qop && !qop->empty()) {
         const std::u16string_view clientNonce = cnonce ? *cnonce : GetWebDAVNOnce()->view();
-        expected =
-            md5OfDigestParts({ha1->view(), *nonce, nc ? *nc : std::u16string_view(), clientNonce, *qop, ha2->view()});
+        expected = WebDAVDigestOfParts(
+            {ha1->view(), *nonce, nc ? *nc : std::u16string_view(), clientNonce, *qop, ha2->view()});
     } else {
-        expected = md5OfDigestParts({ha1->view(), *nonce, ha2->view()});
+        expected = WebDAVDigestOfParts({ha1->view(), *nonce, ha2->view()});
     }
     if (!EqualsWebDAVNoCase(*response, expected->view())) return false;
     context->m_bAuthenticated = true;

@@ -2,6 +2,9 @@
 // Digest sign-in on the local-network server (MD5, quality of protection "auth"). A connection
 // that passes once stays signed in until the credentials change; the nonce is one fixed value
 // that never goes stale.
+#include <initializer_list>
+#include <string_view>
+
 #include "platform/foundation/String.h"
 
 namespace tsr {
@@ -9,6 +12,9 @@ namespace tsr {
 class SocketDataObject;
 class WebDAVContextObject;
 
+// The MD5 digest, in hexadecimal, of the parts joined by ":", as HTTP Digest hashes its values (the
+// server's check and the client's answer).
+Ref<String> WebDAVDigestOfParts(std::initializer_list<std::u16string_view> parts);
 // The realm clients are challenged with.
 Ref<String> GetWebDAVRealm();
 // The MD5 digest, in hexadecimal, of a fixed text of the program.

@@ -11,6 +11,7 @@
 #include "CloudSDK/Services/CloudRirizoReruzu_Search.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Strings.h"
 #include "platform/crypto/Crypto.h"
+#include "webdav/WebDAVAuthentication.h"
 #include "webdav/WebDAVHelper.h"
 #include "webdav/WebDAVRequestBodies.h"
 
@@ -23,17 +24,6 @@ namespace {
 using AuthLock = std::lock_guard<std::recursive_mutex>;
 
 std::u16string_view authView(const String* text) { return text ? text->view() : std::u16string_view(); }
-
-Ref<String> md5OfAuthParts(std::initializer_list<std::u16string_view> parts) {
-    std::u16string text;
-    bool first = true;
-    for (const std::u16string_view part : parts) {
-        if (!first) text.push_back(u':');
-        text.append(part);
-        first = false;
-    }
-    return CR::Digest_MD5(String::create(std::move(text)));
-}
 
 Ref<MutableArray> splitAuthParams(std::u16string_view text) {
     Ref<MutableArray> pieces = MutableArray::create();
@@ -179,15 +169,15 @@ Ref<String> ChooseQop(const String* qopText) {
 Ref<String> ComputeDigestResponse(const String* realm, const String* userName, const String* password,
                                   const String* method, const String* path, const String* nonce, const String* qop,
                                   uint32_t nonceCount, Ref<String>* clientNonce) {
-    const Ref<String> ha1 = md5OfAuthParts({authView(userName), authView(realm), authView(password)});
-    const Ref<String> ha2 = md5OfAuthParts({authView(method), authView(path)});
-    if (CR::IsEmptySafe(qop)) return md5OfAuthParts({ha1->view(), authView(nonce), ha2->view()});
+    const Ref<String> ha1 = WebDAVDigestOfParts({authView(userName), authView(realm), authView(password)});
+    const Ref<String> ha2 = WebDAVDigestOfParts({authView(method), authView(path)});
+    if (CR::IsEmptySafe(qop)) return WebDAVDigestOfParts({ha1->view(), authView(nonce), ha2->view()});
     char count[16];
     std::snprintf(count, sizeof count, "%08u", nonceCount);
     const std::u16string countText(count, count + std::strlen(count));
     if (clientNonce && CR::IsEmptySafe(*clientNonce)) *clientNonce = makeClientNonce();
     const std::u16string_view cnonce = clientNonce ? authView(*clientNonce) : std::u16string_view();
-    return md5OfAuthParts({ha1->view(), authView(nonce), countText, cnonce, authView(qop), ha2->view()});
+    return WebDAVDigestOfParts({ha1->view(), authView(nonce), countText, cnonce, authView(qop), ha2->view()});
 }
 
 bool ParseAuthChallenge(HTTPAuthContext* context, const Array* headerLines, const String* method, const String* path) {
