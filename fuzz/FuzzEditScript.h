@@ -3,6 +3,7 @@
 // every read answers 0, so a script cut short still makes whole edits.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace tsr::fuzzing {
 
@@ -19,6 +20,20 @@ public:
     uint32_t DWord() {
         const uint32_t low = Word();
         return low | uint32_t(Word()) << 16;
+    }
+    // One to eight characters: letters and spaces, now and then one outside 8 bits (which makes an
+    // 8-bit file's text wide) and, where the target takes them, a paragraph mark.
+    std::u16string Text(bool paragraphMarks) {
+        const uint8_t count = uint8_t(1 + Byte() % 8);
+        std::u16string text;
+        for (uint8_t i = 0; i < count; ++i) {
+            const uint8_t b = Byte();
+            if (b == 0xFF) text.push_back(u'\u20AC');
+            else if (paragraphMarks && b == 0xFE) text.push_back(u'\r');
+            else if (b % 7 == 0) text.push_back(u' ');
+            else text.push_back(char16_t(u'a' + b % 26));
+        }
+        return text;
     }
 
 private:

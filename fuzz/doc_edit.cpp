@@ -62,19 +62,7 @@ uint32_t docEditParagraphStart(const tsr::DOCDocument* document, uint32_t cp) {
     return cp;
 }
 
-// Short text of letters, spaces and now and then a character outside 8 bits (which makes an 8-bit
-// file's text wide).
-tsr::Ref<tsr::String> docEditText(DocEditScript& script) {
-    const uint8_t count = uint8_t(1 + script.Byte() % 8);
-    std::u16string text;
-    for (uint8_t i = 0; i < count; ++i) {
-        const uint8_t b = script.Byte();
-        if (b == 0xFF) text.push_back(u'\u20AC');
-        else if (b % 7 == 0) text.push_back(u' ');
-        else text.push_back(char16_t(u'a' + b % 26));
-    }
-    return tsr::String::create(std::move(text));
-}
+tsr::Ref<tsr::String> docEditText(DocEditScript& script) { return tsr::String::create(script.Text(false)); }
 
 void docEditTextFamily(tsr::DOCDocument* document, uint8_t edit, DocEditScript& script) {
     const uint32_t cp = docEditPosition(document, script);

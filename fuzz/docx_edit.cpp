@@ -49,18 +49,7 @@ uint32_t docxEditRangeEnd(tsr::Document1* document, uint32_t glyph, DOCXEditScri
     return length == 0 ? 0 : std::min(end, length - 1);
 }
 
-tsr::Ref<tsr::String> docxEditText(DOCXEditScript& script) {
-    const uint8_t count = uint8_t(1 + script.Byte() % 8);
-    std::u16string text;
-    for (uint8_t i = 0; i < count; ++i) {
-        const uint8_t b = script.Byte();
-        if (b == 0xFF) text.push_back(u'\u20AC');
-        else if (b == 0xFE) text.push_back(u'\r');
-        else if (b % 7 == 0) text.push_back(u' ');
-        else text.push_back(char16_t(u'a' + b % 26));
-    }
-    return tsr::String::create(std::move(text));
-}
+tsr::Ref<tsr::String> docxEditText(DOCXEditScript& script) { return tsr::String::create(script.Text(true)); }
 
 void docxEditTextFamily(tsr::Document1* document, uint8_t edit, DOCXEditScript& script) {
     const uint32_t glyph = docxEditGlyph(document, script);
