@@ -17,9 +17,8 @@ as our conversion does. The ratios printed are theirs / ours (goal: above 1 for 
 import argparse, os, shutil, subprocess, sys, tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from benchtools import headless_soffice
 from convert_bench import build_tessary, peak_memory
-from text_bench import best, instructions
+from text_bench import best, instructions, soffice_command
 
 WORDS = ('alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron pi rho sigma '
          'tau upsilon phi chi psi omega').split()
@@ -74,9 +73,7 @@ def main():
     soffice = shutil.which('soffice')
     if soffice:
         def lo(source):
-            return headless_soffice(work, 'lo-profile', soffice) + [
-                '--infilter=Text (encoded):UTF8,LF,,', '--convert-to', 'docx:MS Word 2007 XML', '--outdir',
-                os.path.join(work, 'lo'), source]
+            return soffice_command(soffice, work, source, 'docx:MS Word 2007 XML')
         subprocess.run(lo(empty), cwd=work, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)  # the profile
         commands += [lo(empty), lo(big)]
     times = best(args.rounds, commands, work)
