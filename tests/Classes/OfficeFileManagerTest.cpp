@@ -135,7 +135,9 @@ TEST(OfficeFileManager, FileOperationsKeepThePlatformRules) {
                                Existence{"sub/link", true, true}, Existence{"missing", false, false}}) {
         bool isFolder = !c.folder;
         EXPECT_EQ(store()->fileExistsAtPathIsDirectory(folder.engine(c.name), &isFolder), c.exists) << c.name;
-        if (c.exists) EXPECT_EQ(isFolder, c.folder) << c.name;
+        if (c.exists) {
+            EXPECT_EQ(isFolder, c.folder) << c.name;
+        }
         EXPECT_EQ(store()->fileExistsAtPath(folder.engine(c.name)), c.exists) << c.name;
     }
 
