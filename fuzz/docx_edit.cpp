@@ -2,14 +2,17 @@
 // kept package as they happen. The input is one byte n, n bytes of edit script, then the package
 // (a zip archive, read without a password). The script is a list of edits: a byte choosing the
 // family (modulo the families' count) and the edit within it (divided by that count), then the
-// edit's own bytes; positions are taken modulo the document's length. A script that runs out
-// reads zeros. After the edits every model paragraph must still agree with its package paragraph
-// (tests/support/richtext/DOCXTreeCheck.h); the document is then saved through the kept package,
-// and the save must read again into the edited document's text.
+// edit's own bytes; positions are taken modulo the document's length. The families are text,
+// character and paragraph formatting, tables, sections, and floating shapes with their
+// appearance. A script that runs out reads zeros. After the edits every model paragraph must
+// still agree with its package paragraph (tests/support/richtext/DOCXTreeCheck.h); the document
+// is then saved through the kept package, and the save must read again into the edited
+// document's text.
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "engine/formats/docx/DOCXPlainText.h"
@@ -19,8 +22,10 @@
 #include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/FloatingItem.h"
 #include "engine/richtext/model/LineSpacing.h"
 #include "engine/richtext/model/MarginInfo.h"
+#include "engine/richtext/model/ObjectAnchor.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/Table1.h"
 #include "fuzz/FuzzEditScript.h"
@@ -138,9 +143,46 @@ void docxEditSectionFamily(tsr::Document1* document, uint8_t edit, DOCXEditScrip
     }
 }
 
+// A floating basic shape drawn at the glyph, then up to three changes of its appearance (the
+// last may delete it).
+void docxEditShapeFamily(tsr::Document1* document, uint8_t edit, DOCXEditScript& script) {
+    static constexpr int32_t kDOCXEditShapes[] = {3, 4, 5, 6, 7, 8, 11, 12, 13, 14};
+    const uint32_t glyph = docxEditGlyph(document, script);
+    const uint8_t box = script.Byte();
+    tsr::ObjectAnchor* anchor = document->AddFloatingShape(
+        kDOCXEditShapes[edit % std::size(kDOCXEditShapes)], docxEditPosition(document, glyph).get(),
+        (box % 8) / 4.0 - 0.5, (box / 8 % 8) / 4.0, 0.25 + (box / 64) / 2.0, 0.5);
+    tsr::FloatingItem* item = anchor ? anchor->GetFloatingItem() : nullptr;
+    for (int changes = script.Byte() % 4; item && changes > 0; --changes) {
+        const uint8_t which = script.Byte();
+        const double fraction = script.Byte() / 200.0;
+        switch (which % 12) {
+            case 0: item->SetWrapType(which / 12 % 3); break;
+            case 1: item->SetBelowText(which & 16); break;
+            case 2: item->SetRotation((fraction - 0.6) * 7.0); break;
+            case 3: item->SetBorderDetails(which & 16, script.DWord(), fraction * 4.0, which / 32 % 6); break;
+            case 4: item->SetOpacity(fraction); break;
+            case 5: item->SetFillColor_(script.DWord()); break;
+            case 6: item->SetEndArrowheadStyle(which / 12 % 6); break;
+            case 7: item->SetStartArrowLength(fraction); break;
+            case 8: item->SetLineConnectorType(which / 12 % 3); break;
+            case 9:
+                item->SetRectangleRoundedCorners(which & 16);
+                item->SetRectangleCornerRadiusRatio(fraction);
+                break;
+            case 10: item->SetTriangleApexRatio(fraction); break;
+            default:
+                item->Delete();
+                item = nullptr;
+                break;
+        }
+    }
+}
+
 using DOCXEditFamily = void (*)(tsr::Document1*, uint8_t, DOCXEditScript&);
-constexpr std::array<DOCXEditFamily, 5> docxEditFamilies = {
-    docxEditTextFamily, docxEditCharacterFamily, docxEditParagraphFamily, docxEditTableFamily, docxEditSectionFamily};
+constexpr std::array<DOCXEditFamily, 6> docxEditFamilies = {docxEditTextFamily,      docxEditCharacterFamily,
+                                                            docxEditParagraphFamily, docxEditTableFamily,
+                                                            docxEditSectionFamily,   docxEditShapeFamily};
 
 constexpr int kDOCXEditMostEdits = 48;
 

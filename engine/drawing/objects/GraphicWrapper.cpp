@@ -232,10 +232,9 @@ void DocumentGraphicWrapper::writeDOCXArrows() {
     writeGraphicThrough(
         this, [](OfficeArtSpContainer*, Document1*) {},
         [&](DOCXDocument* p, DOCXDocumentObject* o, uint32_t off) {
-            p->SetFloatingItemArrows(
-                o, off, line->GetStartArrowheadStyle(), static_cast<int32_t>(line->GetStartArrowLength()),
-                static_cast<int32_t>(line->GetStartArrowWidth()), line->GetEndArrowheadStyle(),
-                static_cast<int32_t>(line->GetEndArrowLength()), static_cast<int32_t>(line->GetEndArrowWidth()));
+            p->SetFloatingItemArrows(o, off, line->GetStartArrowheadStyle(), line->GetStartArrowLength(),
+                                     line->GetStartArrowWidth(), line->GetEndArrowheadStyle(),
+                                     line->GetEndArrowLength(), line->GetEndArrowWidth());
         });
 }
 

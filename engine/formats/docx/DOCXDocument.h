@@ -9,9 +9,9 @@
 // The rich-text model's low-level edits reach the package through the virtual operations below:
 // every edit of the model is written here again, addressed by the part objects its nodes are
 // linked to and glyph offsets counted inside them. Text and paragraph formatting, sections and
-// breaks, deletion and moves, table edits and the pictures (inline and floating, their size and
-// position) write into the trees; the rest still answers the neutral value (nothing changed, no
-// new object), so the model's edits can call them unconditionally. The operations
+// breaks, deletion and moves, table edits, the pictures (inline and floating, their size and
+// position), the shapes drawn and the appearance of floating items write into the trees; the rest still answers the
+// neutral value (nothing changed, no new object), so the model's edits can call them unconditionally. The operations
 // that DOCXModifier offers as class operations are here too, under the same names: the modifier
 // forwards to them.
 #include <cstdint>
@@ -44,6 +44,7 @@ class DOCXTableRow;
 class ImageAttributes1;
 class ObjectRef;
 class Tsr_TrackChangeInfo;
+class XMLTag;
 class ZippedFile;
 
 class DOCXDocument : public OpenXMLDocument {
@@ -294,9 +295,13 @@ public:
     virtual void RemoveFloatingItemBorder(DOCXDocumentObject* paragraph, uint32_t offset);
     virtual void SetFloatingItemOpacity(DOCXDocumentObject* paragraph, uint32_t offset, double opacity);
     virtual void SetFloatingItemFillColor(DOCXDocumentObject* paragraph, uint32_t offset, uint32_t rgba);
+    // Arrowhead lengths and widths are ratios (0.15 short or narrow, 0.5 medium, 0.75 long or wide).
     virtual void SetFloatingItemArrows(DOCXDocumentObject* paragraph, uint32_t offset, int32_t startStyle,
-                                       int32_t startLength, int32_t startWidth, int32_t endStyle, int32_t endLength,
-                                       int32_t endWidth);
+                                       double startLength, double startWidth, int32_t endStyle, double endLength,
+                                       double endWidth);
+    // One line end of a VML "v:stroke": the prefix ("start", "end") followed by "arrow",
+    // "arrowlength" and "arrowwidth"; style 0 removes all three.
+    static void SetArrowAttributes(XMLTag* stroke, int32_t style, double length, double width, const String* prefix);
     virtual void SetFloatingLineConnectionPoint(DOCXDocumentObject* paragraph, uint32_t offset, double fraction);
     virtual void SetFloatingTriangleApexRatio(DOCXDocumentObject* paragraph, uint32_t offset, double fraction);
     virtual void SetFloatingRectangleRoundedCorners(DOCXDocumentObject* paragraph, uint32_t offset, bool rounded,
@@ -315,12 +320,27 @@ public:
     virtual void AddComment(CommentX* comment);
     virtual void DeleteComment(CommentX* comment);
     virtual void SetCommentText(CommentX* comment, const String* text);
+    // A preset shape (drawing shape types 15 to 27) at the offset: the named presets 16 to 27 with
+    // their shapetype definitions, 15 with none.
     virtual void DoAddComplexShape(DOCXParagraph* paragraph, uint32_t shapeType, uint32_t offset, bool isInline,
                                    double x, double y, double width, double height);
+    // An inline shape of that drawing shape type at the offset (DoAddShape at 0, 0).
     virtual void InsertShape(DOCXParagraph* paragraph, uint32_t offset, uint32_t shapeType, double width,
                              double height);
+    // The shape of that drawing shape type: the ten basic ones (3 to 8, 11 to 14) and the presets
+    // (15 to 27); any other type adds nothing.
+    void DoAddShape(DOCXParagraph* paragraph, uint32_t offset, uint32_t shapeType, bool isInline, double x, double y,
+                    double width, double height);
+    // Wrap type 0 none, 1 square, 2 top and bottom, as the markup of the item's run names it.
     virtual void SetFloatingItemWrapType(DOCXDocumentObject* paragraph, uint32_t offset, int32_t wrapType);
+    // The DrawingML wrap element ("wp:wrapSquare", ...) in place of the anchor's one, with its
+    // "wrapText" side when given; or the VML "w10:wrap" type, none removing it.
+    void SetFloatingItemWrapType(DOCXDocumentObject* paragraph, uint32_t offset, const String* wrap,
+                                 const String* side);
+    // Connector type 0 straight, 1 curved, 2 elbow.
     virtual void SetFloatingLineConnectorType(DOCXDocumentObject* paragraph, uint32_t offset, int32_t connectorType);
+    // The VML shape's "o:connectortype"; none removes it.
+    void SetFloatingLineConnectorType(DOCXDocumentObject* paragraph, uint32_t offset, const String* kind);
     virtual void SetFloatingShapeText(DOCXDocumentObject* paragraph, uint32_t offset, Document1* text);
     virtual void SetParagraphAlignment(DOCXDocumentObject* first, DOCXDocumentObject* last, bool includeLast,
                                        int32_t alignment);

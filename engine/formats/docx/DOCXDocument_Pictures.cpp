@@ -1,6 +1,5 @@
 // Pictures placed in an open package, their size and position changes, and the look-ups from a
 // paragraph offset to a picture's drawing elements.
-#include <charconv>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "engine/formats/docx/DOCXDrawing.h"
 #include "engine/formats/docx/DOCXHelper.h"
 #include "engine/formats/docx/DOCXHelper_Conversions.h"
+#include "engine/formats/docx/DOCXHelper_Shapes.h"
 #include "engine/formats/docx/DOCXRun.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/richtext/model/RichTextTwips.h"
@@ -22,23 +22,8 @@ namespace {
 constexpr const char16_t* kPictureRelationshipType =
     u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
 
-DOCXRun* pictureRunAtOffset(DOCXDocumentObject* object, uint32_t offset) {
-    auto* paragraph = dynamic_cast<DOCXParagraph*>(object);
-    uint32_t start = 0;
-    return paragraph ? paragraph->GetRunAtOffset(offset, &start) : nullptr;
-}
-
 XMLTag* firstPictureChild(const XMLTag* parent, const char16_t* name) {
     return parent ? parent->FindSubTag(String::literal(name).get(), 0) : nullptr;
-}
-
-// VML lengths are points with six decimals ("72.000000pt"), whatever the process locale.
-Ref<String> pictureStylePoints(int16_t twips) {
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer - 3, twips / 20.0, std::chars_format::fixed, 6);
-    *result.ptr++ = 'p';
-    *result.ptr++ = 't';
-    return String::fromUTF8(std::string(buffer, result.ptr));
 }
 
 // One "name:value" property of a VML style text.
@@ -89,15 +74,12 @@ NewPictureRun newPictureRun(DOCXDocument* document, DOCXParagraph* paragraph, ui
                             const ImageAttributes1* image) {
     NewPictureRun result;
     if (!paragraph || !image) return result;
-    DOCXParagraphObject* next = paragraph->SplitTopLevelParagraphObjectAtOffset(offset);
     result.drawingNumber = document->GetNextDrawingNumber_();
     result.media =
         DOCXHelper::PictureMediaName(OpenXMLHelper::GetImageTypeMediaFormat(image->m_type).get(), result.drawingNumber);
     if (!result.media) return result;
     result.relationshipId = document->AddPictureMedia(result.media.get(), image);
-    paragraph->SetupParagraphObjects();
-    const int64_t index = next ? paragraph->m_pParagraphObjects->indexOfObjectIdenticalTo(next) : -1;
-    result.run = paragraph->NewRun(index < 0 ? UINT32_MAX : uint32_t(index));
+    result.run = DOCXHelper::NewDrawingRun(paragraph, offset);
     return result;
 }
 
@@ -150,7 +132,7 @@ namespace {
 
 void setPictureExtent(DOCXDocument* document, DOCXDocumentObject* paragraph, uint32_t offset, double inches,
                       const char16_t* extentAttribute, const char16_t* styleProperty) {
-    DOCXRun* run = pictureRunAtOffset(paragraph, offset);
+    DOCXRun* run = DOCXHelper::DrawingRunAtOffset(paragraph, offset);
     if (!run) return;
     const int16_t twips = twipsFromInches16(inches);
     if (firstPictureChild(run->m_pXMLContainerTag.get(), u"w:drawing")) {
@@ -163,7 +145,8 @@ void setPictureExtent(DOCXDocument* document, DOCXDocumentObject* paragraph, uin
         }
         return;
     }
-    document->SetPictDrawingStyleValue(run, String::literal(styleProperty).get(), pictureStylePoints(twips).get());
+    document->SetPictDrawingStyleValue(run, String::literal(styleProperty).get(),
+                                       DOCXHelper::ShapePointsText(twips).get());
 }
 
 }  // namespace
@@ -177,7 +160,7 @@ void DOCXDocument::SetImageHeight(DOCXDocumentObject* paragraph, uint32_t offset
 }
 
 void DOCXDocument::SetImagePosition(DOCXDocumentObject* paragraph, uint32_t offset, double x, double y) {
-    DOCXRun* run = pictureRunAtOffset(paragraph, offset);
+    DOCXRun* run = DOCXHelper::DrawingRunAtOffset(paragraph, offset);
     if (!run) return;
     const int16_t left = twipsFromInches16(x), top = twipsFromInches16(y);
     if (firstPictureChild(run->m_pXMLContainerTag.get(), u"w:drawing")) {
@@ -185,8 +168,8 @@ void DOCXDocument::SetImagePosition(DOCXDocumentObject* paragraph, uint32_t offs
             DOCXHelper::AddPositionTags(element, DOCXHelper::TwipsToEMU(left), DOCXHelper::TwipsToEMU(top));
         return;
     }
-    SetPictDrawingStyleValue(run, String::literal(u"margin-left").get(), pictureStylePoints(left).get());
-    SetPictDrawingStyleValue(run, String::literal(u"margin-top").get(), pictureStylePoints(top).get());
+    SetPictDrawingStyleValue(run, String::literal(u"margin-left").get(), DOCXHelper::ShapePointsText(left).get());
+    SetPictDrawingStyleValue(run, String::literal(u"margin-top").get(), DOCXHelper::ShapePointsText(top).get());
 }
 
 void DOCXDocument::SetPictDrawingStyleValue(DOCXRun* run, const String* name, const String* value) {
@@ -225,7 +208,7 @@ Ref<String> DOCXDocument::SetStyle(const String* style, const String* name, cons
 // --- look-ups -----------------------------------------------------------------------------------
 
 XMLTag* DOCXDocument::GetXMLInlineOrAnchorTag(DOCXDocumentObject* paragraph, uint32_t offset) {
-    DOCXRun* run = pictureRunAtOffset(paragraph, offset);
+    DOCXRun* run = DOCXHelper::DrawingRunAtOffset(paragraph, offset);
     XMLTag* drawing = firstPictureChild(run ? run->m_pXMLContainerTag.get() : nullptr, u"w:drawing");
     if (XMLTag* anchor = firstPictureChild(drawing, u"wp:anchor")) return anchor;
     return firstPictureChild(drawing, u"wp:inline");
@@ -246,7 +229,7 @@ XMLTag* DOCXDocument::GetXMLXFrm(DOCXDocumentObject* paragraph, uint32_t offset)
 }
 
 XMLTag* DOCXDocument::GetXMLPict(DOCXDocumentObject* paragraph, uint32_t offset) {
-    DOCXRun* run = pictureRunAtOffset(paragraph, offset);
+    DOCXRun* run = DOCXHelper::DrawingRunAtOffset(paragraph, offset);
     return firstPictureChild(run ? run->m_pXMLContainerTag.get() : nullptr, u"w:pict");
 }
 

@@ -1,7 +1,9 @@
 #include "engine/formats/docx/DOCXDrawing.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "engine/containers/XMLTag.h"
 #include "engine/formats/docx/DOCXHelper_Conversions.h"
@@ -353,9 +355,12 @@ double DOCXDrawing::GetRealValue(const String* text) {
 }
 
 Ref<String> DOCXDrawing::GetRealFromValue(double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%lf", value);
-    return String::fromUTF8(buffer);
+    // Six decimals as "%lf" gives them, but with a point whatever the user's decimal separator:
+    // a comma would end the attribute's number for every reader. Room for the largest double.
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+    if (result.ec != std::errc()) return String::literal(u"0.000000");
+    return String::fromUTF8(std::string(buffer, result.ptr));
 }
 
 int32_t DOCXDrawing::PointsToEMU(double points) { return SaturatingCast<int32_t>(std::round(points * 12700.0)); }

@@ -327,8 +327,8 @@ public:
         m_log.add("SetFloatingItemFillColor",
                   {m_log.name(paragraph), RecordingLog::text(offset), RecordingLog::text(rgba)});
     }
-    void SetFloatingItemArrows(DOCXDocumentObject* paragraph, uint32_t offset, int32_t startStyle, int32_t startLength,
-                               int32_t startWidth, int32_t endStyle, int32_t endLength, int32_t endWidth) override {
+    void SetFloatingItemArrows(DOCXDocumentObject* paragraph, uint32_t offset, int32_t startStyle, double startLength,
+                               double startWidth, int32_t endStyle, double endLength, double endWidth) override {
         m_log.add("SetFloatingItemArrows",
                   {m_log.name(paragraph), RecordingLog::text(offset), RecordingLog::text(startStyle),
                    RecordingLog::text(startLength), RecordingLog::text(startWidth), RecordingLog::text(endStyle),
