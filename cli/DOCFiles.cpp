@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/DOCReaderWriter.h"
 #include "engine/formats/doc/DocFieldRecords.h"
 #include "engine/formats/doc/DocHelper_Conversion.h"
 #include "engine/formats/doc/DocHelper_Read.h"
@@ -12,6 +13,7 @@
 #include "engine/formats/doc/GenericPLC.h"
 #include "engine/foundation/FileOutputStream.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
+#include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentUIInfo.h"
 
 namespace tsr {
@@ -36,6 +38,18 @@ Ref<DOCDocument> Read(const std::string& path, const std::optional<std::string>&
     }
     info->m_psPassword = nullptr;
     return document;
+}
+
+Ref<Document1> ReadModel(const std::string& path, const std::optional<std::string>& password, ErrorOb* error) {
+    Ref<DocumentUIInfo> info = make<DocumentUIInfo>();
+    if (password) info->m_psPassword = String::createFromUTF8(*password);
+    Ref<Document1> model = DOCReaderWriter::DocumentFromDOCFile(String::createFromUTF8(path).get(), error, info.get());
+    info->m_psPassword = nullptr;
+    return model;
+}
+
+bool WriteModel(Document1* model, const std::string& path, ErrorOb* error) {
+    return DOCReaderWriter::DocumentToDOCFile(model, String::createFromUTF8(path).get(), error, nullptr);
 }
 
 namespace {

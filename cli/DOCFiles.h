@@ -11,6 +11,7 @@ namespace tsr {
 
 class CompoundFile;
 class DOCDocument;
+class Document1;
 class ErrorOb;
 
 namespace DOCFiles {
@@ -22,6 +23,11 @@ enum class ReadFor { Whole, Text, Print };
 // probed, when given, is the file at path as already read: it is read from instead of the file.
 Ref<DOCDocument> Read(const std::string& path, const std::optional<std::string>& password, ErrorOb* error,
                       CompoundFile* probed = nullptr, ReadFor purpose = ReadFor::Whole);
+// The file read into the rich-text model, which keeps its DOC file (DOCReaderWriter's entry point);
+// error receives the reader's code as for Read.
+Ref<Document1> ReadModel(const std::string& path, const std::optional<std::string>& password, ErrorOb* error);
+// A DOC file built from the model (one read from a package) at path, without password protection.
+bool WriteModel(Document1* model, const std::string& path, ErrorOb* error);
 // The main story as UTF-8 text ending in a newline.
 bool WriteMainStory(DOCDocument* document, std::FILE* out);
 // Story lengths in characters, the counts of styles and sections, then what the main story holds:

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "cli/DocumentLosses.h"
+
 #include "engine/containers/CompoundFile.h"
 #include "engine/containers/CompoundFileHelper.h"
 #include "engine/containers/MSOffCryptoHelper.h"
@@ -16,10 +18,7 @@
 #include "engine/foundation/FileOutputStream.h"
 #include "engine/foundation/RirizoReruzu_Files.h"
 #include "engine/richtext/edit/Document1.h"
-#include "engine/richtext/model/CommentX.h"
-#include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentUIInfo.h"
-#include "engine/richtext/model/Section1.h"
 
 namespace tsr {
 namespace DOCXFiles {
@@ -124,31 +123,15 @@ void PrintInfo(Document1* document, std::FILE* out) {
     DocHelper::GetTextStats(reinterpret_cast<const uint8_t*>(body.text.data()), uint32_t(body.text.size()), true,
                             &words, &characters, &spaces, nullptr, nullptr);
     const DOCXPlainText::BodyCounts& counts = body.counts;
-    uint32_t comments = 0;
-    if (document->m_pReviewObjects) {
-        for (const Ref<Object>& object : document->m_pReviewObjects->objects())
-            if (cast<CommentX>(object.get())) ++comments;
-    }
-    uint32_t headers = 0, footers = 0;
-    DocumentContent* content = document->GetDocumentContent();
-    for (uint32_t i = 0; i < content->BaseChildObject1::GetObjectCount(); ++i) {
-        auto* section = cast<Section1>(content->BaseChildObject1::GetObject(i));
-        for (uint32_t kind = 0; section && kind < Section1::kHeaderFooterKindCount; ++kind) {
-            HeaderFooter1* part = section->GetHeaderFooter(kind);
-            // One a section inherits is the earlier section's, counted there.
-            if (!part || part->GetInheritFrom()) continue;
-            const bool header = kind == Section1::kEvenHeaderKind || kind == Section1::kDefaultHeaderKind ||
-                                kind == Section1::kFirstHeaderKind;
-            ++(header ? headers : footers);
-        }
-    }
+    const uint32_t comments = DocumentLosses::CountComments(document);
+    const DocumentLosses::HeaderFooterCounts parts = DocumentLosses::CountHeadersFooters(document);
     std::fprintf(out,
                  "sections: %u\nparagraphs: %u\ntables: %u\npictures: %u (inline %u, floating drawings %u)\n"
                  "notes: %u (footnotes %u, endnotes %u)\ncomments: %u\nwords: %u\ncharacters: %u (%u with spaces)\n"
                  "headers: %u\nfooters: %u\ntracked changes: %s (%u marked)\n",
                  counts.sections, counts.paragraphs, counts.tables, counts.inlinePictures + counts.floatingDrawings,
                  counts.inlinePictures, counts.floatingDrawings, counts.footnotes + counts.endnotes, counts.footnotes,
-                 counts.endnotes, comments, words, characters, characters + spaces, headers, footers,
+                 counts.endnotes, comments, words, characters, characters + spaces, parts.headers, parts.footers,
                  document->TrackChangesEnabled() ? "on" : "off", counts.trackedChanges);
     // What the inline and floating items hold, after the counts a binary document's info shares.
     std::fprintf(out, "drawings: pictures %u, charts %u, diagrams %u, shapes %u\n", counts.drawingPictures,

@@ -18,6 +18,7 @@
 #include "cli/ConsoleProgress.h"
 #include "cli/DOCFiles.h"
 #include "cli/DOCXFiles.h"
+#include "cli/DocumentLosses.h"
 #include "cli/EMFFiles.h"
 #include "cli/InputProbe.h"
 #include "cli/PPTXFiles.h"
@@ -186,13 +187,13 @@ public:
                 break;
             case InputProbe::Kind::DOC:
                 Fail(path,
-                     "not a workbook (a word-processing document (DOC): only cat, info and convert to .doc or .txt "
-                     "read it)");
+                     "not a workbook (a word-processing document (DOC): only cat, info and convert to .doc, .docx or "
+                     ".txt read it)");
                 return nullptr;
             case InputProbe::Kind::DOCX:
                 Fail(path,
-                     "not a workbook (a word-processing package (DOCX): only cat, info and convert to .docx or .txt "
-                     "read it)");
+                     "not a workbook (a word-processing package (DOCX): only cat, info and convert to .doc, .docx or "
+                     ".txt read it)");
                 return nullptr;
             case InputProbe::Kind::OlderDOC:
             case InputProbe::Kind::OlderWordFile: FailOlderDocument(path, probe); return nullptr;
@@ -282,11 +283,7 @@ public:
     // A document read for its text (to print or write it) is not saved.
     Ref<DOCDocument> OpenDocument(const std::string& path, InputProbe& probe,
                                   DOCFiles::ReadFor purpose = DOCFiles::ReadFor::Whole) {
-        if (probe.protection == InputProbe::Protection::XOR || probe.protection == InputProbe::Protection::Unknown) {
-            Fail(path,
-                 std::string("unsupported password protection (") + InputProbe::ProtectionName(probe.protection) + ")");
-            return nullptr;
-        }
+        if (RefusedDocumentProtection(path, probe)) return nullptr;
         return ReadWithPasswords<DOCDocument>(
             path, probe.protection != InputProbe::Protection::None,
             [&](const std::optional<std::string>& password, ErrorOb* error) {
@@ -294,14 +291,20 @@ public:
                 return DOCFiles::Read(path, password, error, probed.get(), purpose);
             },
             DocHelper::kDocErrorPasswordRequired, DocHelper::kDocErrorWrongPassword,
-            [&](const ErrorOb* error) {
-                // The reader's reason, a sentence, names what in the file it could not read.
-                std::string reason = error->ErrorString() ? error->ErrorString()->toUTF8() : std::string();
-                if (!reason.empty() && reason.back() == '.') reason.pop_back();
-                if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z') reason[0] = char(reason[0] - 'A' + 'a');
-                Fail(path, "damaged (not a readable word-processing document" +
-                               (reason.empty() ? std::string() : ": " + reason) + ")");
-            });
+            [&](const ErrorOb* error) { FailUnreadableDocument(path, error); });
+    }
+
+    // A word-processing document read into the rich-text model, for a save in the other format;
+    // the password comes as for OpenDocument. Null after reporting why.
+    Ref<Document1> OpenDocumentModel(const std::string& path, const InputProbe& probe) {
+        if (RefusedDocumentProtection(path, probe)) return nullptr;
+        return ReadWithPasswords<Document1>(
+            path, probe.protection != InputProbe::Protection::None,
+            [&](const std::optional<std::string>& password, ErrorOb* error) {
+                return DOCFiles::ReadModel(path, password, error);
+            },
+            DocHelper::kDocErrorPasswordRequired, DocHelper::kDocErrorWrongPassword,
+            [&](const ErrorOb* error) { FailUnreadableDocument(path, error); });
     }
 
     // A word-processing package, plain or protected (probed as DOCX). Null after reporting why.
@@ -356,6 +359,24 @@ public:
     }
 
 private:
+    // The schemes the reader does not open are named before any password is asked for.
+    static bool RefusedDocumentProtection(const std::string& path, const InputProbe& probe) {
+        if (probe.protection != InputProbe::Protection::XOR && probe.protection != InputProbe::Protection::Unknown)
+            return false;
+        Fail(path,
+             std::string("unsupported password protection (") + InputProbe::ProtectionName(probe.protection) + ")");
+        return true;
+    }
+
+    static void FailUnreadableDocument(const std::string& path, const ErrorOb* error) {
+        // The reader's reason, a sentence, names what in the file it could not read.
+        std::string reason = error->ErrorString() ? error->ErrorString()->toUTF8() : std::string();
+        if (!reason.empty() && reason.back() == '.') reason.pop_back();
+        if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z') reason[0] = char(reason[0] - 'A' + 'a');
+        Fail(path, "damaged (not a readable word-processing document" +
+                       (reason.empty() ? std::string() : ": " + reason) + ")");
+    }
+
     // Reads with the password given, else asks at the prompt while the reader answers that one is
     // needed (or, after a prompt, that it was wrong). The password that opened a protected input
     // protects it again when it is saved, and opens it again without asking. Null after reporting
@@ -562,19 +583,34 @@ void LeaveForExit(Ref<Model>& workbook) {
 #endif
 }
 
-// A word-processing document saved again as DOC, or its main story as text, one line a paragraph.
-// A protected document is saved again under the password it was opened with; its text, which
-// cannot be protected, is left readable by its owner only.
-// A word-processing package's text, or the kept package saved again (sealed again under the
-// password that opened it when it came protected).
+// A document read into the rich-text model saved in the other word-processing format, through a
+// file built from the model, without password protection; what that file cannot hold is named on
+// one line, the conversion still succeeding. What a password kept from others is left readable by
+// its owner only.
+int SaveInOtherWordFormat(Session& session, Ref<Document1>& document, const std::string& out, OutputFormat format,
+                          const InputProbe& probe) {
+    if (probe.protection != InputProbe::Protection::None) FileReplacement::SetOwnerOnly(true);
+    const std::string losses = DocumentLosses::NotCarriedOver(
+        document, format == OutputFormat::DOC ? DocumentLosses::Target::DOC : DocumentLosses::Target::DOCX);
+    session.Progress()->Stage("writing " + out);
+    Ref<ErrorOb> error = make<ErrorOb>();
+    const bool saved = format == OutputFormat::DOC ? DOCFiles::WriteModel(document, out, error)
+                                                   : DOCXFiles::Write(document, out, error, std::nullopt);
+    session.Progress()->Finish();
+    LeaveForExit(document);
+    if (!saved)
+        return Fail(out, WriteFailureCause(out, error->ErrorString() ? error->ErrorString()->toUTF8() : std::string()));
+    if (!losses.empty()) std::fprintf(stderr, "tessary: %s: not carried over: %s\n", out.c_str(), losses.c_str());
+    return kExitSuccess;
+}
+
+// A word-processing package's text, the kept package saved again (sealed again under the
+// password that opened it when it came protected), or a DOC file built from its model.
 int ConvertWordPackage(Session& session, const std::string& in, const std::string& out, OutputFormat format,
                        const InputProbe& probe) {
-    if (format == OutputFormat::DOC)
-        return Fail(in,
-                    "unsupported: a word-processing package (DOCX) is not converted to .doc; convert it to "
-                    ".docx or .txt");
     Ref<Document1> document = session.OpenWordPackage(in, probe);
     if (!document) return kExitFailure;
+    if (format == OutputFormat::DOC) return SaveInOtherWordFormat(session, document, out, format, probe);
     if (probe.protection != InputProbe::Protection::None) FileReplacement::SetOwnerOnly(true);
     session.Progress()->Stage("writing " + out);
     Ref<ErrorOb> error = make<ErrorOb>();
@@ -590,9 +626,6 @@ int ConvertDocument(Session& session, const std::string& in, const std::string& 
     InputProbe probe = InputProbe::Probe(in);
     if (!session.ResolveEncryptedPackage(in, probe, false)) return kExitFailure;
     if (probe.kind == InputProbe::Kind::DOCX) return ConvertWordPackage(session, in, out, format, probe);
-    if (format == OutputFormat::DOCX && probe.kind != InputProbe::Kind::Missing &&
-        probe.kind != InputProbe::Kind::Unreadable)
-        return Fail(in, "unsupported: only a word-processing package (DOCX) is saved as .docx");
     switch (probe.kind) {
         case InputProbe::Kind::DOC: break;
         case InputProbe::Kind::OlderDOC:
@@ -602,7 +635,14 @@ int ConvertDocument(Session& session, const std::string& in, const std::string& 
         case InputProbe::Kind::Damaged: return Fail(in, "damaged (" + probe.detail + ")");
         default:
             return Fail(in, std::string("not a word-processing document (DOC or DOCX): only one converts to ") +
-                                (format == OutputFormat::DOC ? ".doc" : ".txt"));
+                                (format == OutputFormat::DOC    ? ".doc"
+                                 : format == OutputFormat::DOCX ? ".docx"
+                                                                : ".txt"));
+    }
+    if (format == OutputFormat::DOCX) {
+        Ref<Document1> model = session.OpenDocumentModel(in, probe);
+        if (!model) return kExitFailure;
+        return SaveInOtherWordFormat(session, model, out, format, probe);
     }
     // A text file needs only the text and the paragraph runs that tell a cell's end from a row's.
     Ref<DOCDocument> document = session.OpenDocument(
@@ -722,7 +762,7 @@ int RunConvert(const CommandLine& commandLine) {
     InputProbe probe = InputProbe::Probe(in);
     if (!session.ResolveEncryptedPackage(in, probe, false)) return kExitFailure;
     if (probe.kind == InputProbe::Kind::DOCX)
-        return Fail(in, "not a workbook (a word-processing package (DOCX): it converts to .docx or .txt only)");
+        return Fail(in, "not a workbook (a word-processing package (DOCX): it converts to .doc, .docx or .txt only)");
     Ref<Workbook> workbook = session.Open(in, probe);
     if (!workbook) return kExitFailure;
     // What a password kept from others is not left readable to them once converted.

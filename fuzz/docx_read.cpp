@@ -2,12 +2,15 @@
 // package, or a compound file holding an encrypted package, read without a password and then
 // with the seeds' password, and converted into the rich-text model. What reads gives its text
 // and is saved (sealed again when it came protected); a save that is made must read again
-// through the same entry point with the same password, into the same text.
+// through the same entry point with the same password, into the same text. It is then saved as a
+// DOC file built from the model, which must read again into the main text the model holds.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "engine/formats/doc/DOCReaderWriter.h"
+#include "engine/formats/docx/DOCXCreatorDocumentIterator1.h"
 #include "engine/formats/docx/DOCXPlainText.h"
 #include "engine/formats/docx/DOCXReaderWriter.h"
 #include "engine/foundation/ErrorOb.h"
@@ -17,6 +20,33 @@
 #include "platform/foundation/Data.h"
 
 namespace {
+
+// The body's text, field results included, as both writers keep it, less blanks and line ends: the DOC writer
+// holds the place of what it leaves out (a drawing other than a picture, a note's reference) with
+// a blank.
+std::u16string writtenTextWithoutBlanks(tsr::Document1* model) {
+    std::u16string text = tsr::DOCXCreatorDocumentIterator1::GetWrittenText(model);
+    // A line of nothing but a stand-in is kept where an empty one is not: line ends go too.
+    std::erase_if(text, [](char16_t unit) { return unit == u' ' || unit == u'\n'; });
+    return text;
+}
+
+// A DOC file built from the model reads into the same text.
+void saveAsDOCAndReadAgain(tsr::Document1* model) {
+    const std::u16string written = writtenTextWithoutBlanks(model);
+    tsr::Ref<tsr::ErrorOb> error = tsr::make<tsr::ErrorOb>();
+    tsr::Ref<tsr::MutableData> saved = tsr::DOCReaderWriter::DocumentToDOCData(model, error.get(), nullptr);
+    if (!saved) return;
+    tsr::Ref<tsr::Document1> again = tsr::DOCReaderWriter::DocumentFromDOCData(saved.get(), error.get(), nullptr);
+    if (!again) {
+        std::fprintf(stderr, "docx_read: a DOC file built from a package's model does not read\n");
+        std::abort();
+    }
+    if (writtenTextWithoutBlanks(again.get()) != written) {
+        std::fprintf(stderr, "docx_read: a DOC file built from a package's model reads into another text\n");
+        std::abort();
+    }
+}
 
 void readSaveAndReadDOCXAgain(const tsr::Data* bytes, tsr::DocumentUIInfo* info) {
     tsr::Ref<tsr::ErrorOb> error = tsr::make<tsr::ErrorOb>();
@@ -36,6 +66,7 @@ void readSaveAndReadDOCXAgain(const tsr::Data* bytes, tsr::DocumentUIInfo* info)
         std::fprintf(stderr, "docx_read: a package saved from one that read reads into another text\n");
         std::abort();
     }
+    saveAsDOCAndReadAgain(model.get());
 }
 
 }  // namespace

@@ -241,7 +241,8 @@ TEST(TessaryDOC, ConvertToDocFailuresNameTheFile) {
     const std::string kOlder =
         "unsupported: a word-processing document (DOC) older than the 1997 format (version number 101)";
     const std::string kNoWorkbook =
-        "not a workbook (a word-processing document (DOC): only cat, info and convert to .doc or .txt read it)";
+        "not a workbook (a word-processing document (DOC): only cat, info and convert to .doc, .docx or .txt read "
+        "it)";
     const std::string kNeeded =
         "password needed (give it with --password-file F, TESSARY_PASSWORD or at the prompt on a terminal)";
     // A word processor's file of before 1997 is no compound file: the second Windows version's
@@ -271,6 +272,15 @@ TEST(TessaryDOC, ConvertToDocFailuresNameTheFile) {
         {{"convert", csv, folder.native("o.txt")},
          csv,
          "not a word-processing document (DOC or DOCX): only one converts to .txt"},
+        {{"convert", csv, folder.native("o.docx")},
+         csv,
+         "not a word-processing document (DOC or DOCX): only one converts to .docx"},
+        {{"convert", docCliFixture("lo_xor_paragraphs"), folder.native("o.docx")},
+         docCliFixture("lo_xor_paragraphs"),
+         "unsupported password protection (XOR obfuscation)"},
+        {{"convert", docCliFixture("lo_rc4_paragraphs"), folder.native("o.docx")},
+         docCliFixture("lo_rc4_paragraphs"),
+         kNeeded},
         {{"convert", folder.native("missing.doc"), folder.native("o.doc")}, folder.native("missing.doc"), "not found"},
         {{"convert", docCliFixture("lo_table3"), folderTarget}, folderTarget, "cannot be written: it is a folder"},
         {{"convert", docCliFixture("lo_xor_paragraphs"), kept},

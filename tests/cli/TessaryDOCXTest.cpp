@@ -3,7 +3,13 @@
 // tests/fixtures/docx/lo_package.fodt, its protected copies made by make_protected.py (NOTE).
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/cli/TessaryRunner.h"
@@ -154,21 +160,25 @@ TEST(TessaryDOCX, ConversionsItDoesNotMakeAreRefusedInOneLine) {
         std::string cause;
     };
     const Case cases[] = {
-        {{"convert", docx, folder.native("o.doc")},
-         docx,
-         "unsupported: a word-processing package (DOCX) is not converted to .doc; convert it to .docx or .txt"},
         {{"convert", docx, folder.native("o.xlsx")},
          docx,
-         "not a workbook (a word-processing package (DOCX): it converts to .docx or .txt only)"},
+         "not a workbook (a word-processing package (DOCX): it converts to .doc, .docx or .txt only)"},
         {{"convert", docx, folder.native("o.csv")},
          docx,
-         "not a workbook (a word-processing package (DOCX): it converts to .docx or .txt only)"},
+         "not a workbook (a word-processing package (DOCX): it converts to .doc, .docx or .txt only)"},
         {{"convert", xlsx, folder.native("o.docx")},
          xlsx,
-         "unsupported: only a word-processing package (DOCX) is saved as .docx"},
-        {{"convert", doc, folder.native("o.docx")},
+         "not a word-processing document (DOC or DOCX): only one converts to .docx"},
+        {{"convert", xlsx, folder.native("o.doc")},
+         xlsx,
+         "not a word-processing document (DOC or DOCX): only one converts to .doc"},
+        {{"convert", doc, folder.native("o.xlsx")},
          doc,
-         "unsupported: only a word-processing package (DOCX) is saved as .docx"},
+         "not a workbook (a word-processing document (DOC): only cat, info and convert to .doc, .docx or .txt "
+         "read it)"},
+        {{"convert", docxCliFixture("pd_no_main"), folder.native("o.doc")},
+         docxCliFixture("pd_no_main"),
+         "damaged (not a readable word-processing package)"},
         {{"cat", docxCliFixture("pd_no_main")},
          docxCliFixture("pd_no_main"),
          "damaged (not a readable word-processing package)"},
@@ -229,6 +239,280 @@ TEST(TessaryDOCX, ContentPackagesSaveAsTheyCame) {
     const ToolRun check = RunPythonChecker("'" + FixturePath("docx/check_round_trip.py") + "'" + pairs);
     if (check.status == kToolMissing) GTEST_SKIP() << "the round-trip check needs python3 with lxml and python-docx";
     EXPECT_EQ(check.status, 0) << check.output;
+}
+
+// --- between .doc and .docx ---------------------------------------------------------------------
+
+// The LibreOffice .doc fixtures that open without a password.
+std::vector<std::string> plainDOCFixtures() {
+    std::vector<std::string> names;
+    for (const std::string& entry : FolderEntries(FixturePath("doc"))) {
+        if (entry.rfind("lo_", 0) != 0 || entry.size() < 5 || entry.compare(entry.size() - 4, 4, ".doc") != 0) continue;
+        // Protected, obfuscated, older and deliberately damaged ones are tested on their own.
+        bool plain = true;
+        for (const char* mark : {"rc4", "cryptoapi", "xor", "older", "nfib", "decrypted", "stale", "unmodelled"})
+            plain = plain && entry.find(mark) == std::string::npos;
+        if (plain) names.push_back(entry.substr(0, entry.size() - 4));
+    }
+    return names;
+}
+
+// lx_open_field is left out: LibreOffice's own export of the package loses its last line (see
+// ConvertToTextEqualsLibreOfficesTextExport), which the .doc has.
+const char* const kConvertedDOCXFixtures[] = {"pd_content", "lo_content", "lx_control", "lo_package",
+                                              "pd_package", "pd_lists",   "lo_lists",   "pd_story"};
+
+// Text lines less their list labels ("1. ", "a. ", "\u2022 ", "o "): a package built from the model
+// numbers its lists with definitions of its own, whose labels beyond the first level read otherwise.
+std::vector<std::string> withoutListLabels(std::vector<std::string> lines) {
+    for (std::string& line : lines) {
+        if (line.rfind("\xE2\x80\xA2 ", 0) == 0) line.erase(0, 4);
+        else if (line.rfind("o ", 0) == 0) line.erase(0, 2);
+        else if (const size_t dot = line.find(". "); dot != std::string::npos && dot > 0 && dot <= 4 &&
+                                                     std::all_of(line.begin(), line.begin() + dot, ::isalnum))
+            line.erase(0, dot + 2);
+    }
+    return lines;
+}
+
+// What convert printed on standard error: nothing, or the one line naming what out cannot hold.
+void expectNothingOrLosses(const TessaryRun& run, const std::string& out) {
+    if (run.err.empty()) return;
+    const std::string head = "tessary: " + out + ": not carried over: ";
+    EXPECT_EQ(run.err.rfind(head, 0), 0u) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+}
+
+ToolRun runConversionChecker(const std::string& mode, const std::vector<std::pair<std::string, std::string>>& pairs) {
+    std::string arguments = "'" + FixturePath("docx/check_conversions.py") + "' " + mode;
+    for (const auto& [source, saved] : pairs) arguments += " '" + source + "' '" + saved + "'";
+    return RunPythonChecker(arguments);
+}
+
+// Every .doc fixture converts; LibreOffice and python-docx read the package into the source's
+// text less what was left out, and our reader reads it into the text the converted .docx shows.
+TEST(TessaryDOCXConversion, DOCFixturesBecomePackagesOtherReadersRead) {
+    TemporaryFolder folder;
+    std::vector<std::pair<std::string, std::string>> pairs;
+    const std::vector<std::string> names = plainDOCFixtures();
+    ASSERT_GT(names.size(), 10u);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::string source = FixturePath("doc/" + name + ".doc");
+        const std::string saved = folder.native(name + ".docx");
+        const TessaryRun run = RunTessary({"convert", source, saved});
+        ASSERT_EQ(run.status, 0) << run.err;
+        expectNothingOrLosses(run, saved);
+        EXPECT_EQ(ReadFileText(saved).rfind("PK\x03\x04", 0), 0u);
+        // Our reader reads the package, and converted to .doc again it reads into the same text.
+        const TessaryRun cat = RunTessary({"cat", saved});
+        ASSERT_EQ(cat.status, 0) << cat.err;
+        const std::string back = folder.native(name + ".docx.doc");
+        ASSERT_EQ(RunTessary({"convert", saved, back}).status, 0);
+        const std::string textOfPackage = folder.native(name + ".docx.txt");
+        const std::string textOfBack = folder.native(name + ".docx.doc.txt");
+        ASSERT_EQ(RunTessary({"convert", saved, textOfPackage}).status, 0);
+        ASSERT_EQ(RunTessary({"convert", back, textOfBack}).status, 0);
+        // lo_8bit's C1 control character U+0081 is not written back into a .doc (noted).
+        if (name != "lo_8bit") {
+            EXPECT_EQ(withoutListLabels(NormalisedTextLines(ReadFileText(textOfBack))),
+                      withoutListLabels(NormalisedTextLines(ReadFileText(textOfPackage))));
+        }
+        pairs.emplace_back(source, saved);
+    }
+    const ToolRun check = runConversionChecker("to-docx", pairs);
+    if (check.status == kToolMissing) GTEST_SKIP() << "the conversion check needs python3 with lxml and python-docx";
+    EXPECT_EQ(check.status, 0) << check.output;
+}
+
+// Every .docx fixture converts; catdoc, antiword and LibreOffice read the .doc into the package's
+// text less what was left out, and olefile finds its streams.
+TEST(TessaryDOCXConversion, PackagesBecomeDOCFilesOtherReadersRead) {
+    TemporaryFolder folder;
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const char* name : kConvertedDOCXFixtures) {
+        SCOPED_TRACE(name);
+        // catdoc 0.95 prints neither the table nor the picture's paragraph of pd_package's .doc,
+        // which LibreOffice and antiword read: the checker leaves catdoc out for a ".nocatdoc.doc".
+        const std::string saved =
+            folder.native(std::string(name) + (std::string(name) == "pd_package" ? ".nocatdoc.doc" : ".doc"));
+        const TessaryRun run = RunTessary({"convert", docxCliFixture(name), saved});
+        ASSERT_EQ(run.status, 0) << run.err;
+        expectNothingOrLosses(run, saved);
+        EXPECT_EQ(ReadFileText(saved).rfind("\xD0\xCF\x11\xE0", 0), 0u);
+        pairs.emplace_back(docxCliFixture(name), saved);
+    }
+    const ToolRun check = runConversionChecker("to-doc", pairs);
+    if (check.status == kToolMissing) GTEST_SKIP() << "the conversion check needs python3 with olefile and python-docx";
+    EXPECT_EQ(check.status, 0) << check.output;
+}
+
+// .doc to .docx to .doc and .docx to .doc to .docx: once the first conversion has left out what the
+// other format cannot hold, the second way back loses nothing more: the same text, tables and
+// pictures, and in the packages the same pictures' bytes and page sizes. (Paragraph and word
+// counts are not compared: a package built from pd_content's .doc has one paragraph fewer, and
+// lo_drawings' .doc one word more for a drawing's stand-in; noted.)
+TEST(TessaryDOCXConversion, RoundTripsKeepTextTablesPicturesAndPages) {
+    TemporaryFolder folder;
+    // info's counts of the body's sections, tables and pictures.
+    const auto bodyCounts = [](const std::string& path) {
+        const TessaryRun run = RunTessary({"info", path});
+        EXPECT_EQ(run.status, 0) << path << ": " << run.err;
+        std::vector<std::string> kept;
+        for (const std::string& line : OutputLines(run.out)) {
+            for (const char* count : {"sections: ", "tables: ", "pictures: "})
+                if (line.rfind(count, 0) == 0) kept.push_back(line);
+        }
+        return kept;
+    };
+    const auto text = [&](const std::string& path) {
+        const std::string out = path + ".txt";
+        EXPECT_EQ(RunTessary({"convert", path, out}).status, 0) << path;
+        return NormalisedTextLines(ReadFileText(out));
+    };
+    std::vector<std::pair<std::string, std::string>> packages;
+    const struct {
+        std::string source;
+        const char* first;
+        const char* second;
+    } trips[] = {
+        {FixturePath("doc/lo_table13.doc"), ".docx", ".doc"},
+        {FixturePath("doc/lo_fields.doc"), ".docx", ".doc"},
+        {FixturePath("doc/lo_lists.doc"), ".docx", ".doc"},
+        {FixturePath("doc/lo_drawings.doc"), ".docx", ".doc"},
+        {docxCliFixture("pd_content"), ".doc", ".docx"},
+        {docxCliFixture("lo_package"), ".doc", ".docx"},
+        {FixturePath("docx/drawings/pd_pictures.docx"), ".doc", ".docx"},
+        {FixturePath("docx/drawings/lo_pictures.docx"), ".doc", ".docx"},
+    };
+    int n = 0;
+    for (const auto& trip : trips) {
+        SCOPED_TRACE(trip.source);
+        const std::string middle = folder.native("trip" + std::to_string(n) + trip.first);
+        const std::string last = folder.native("trip" + std::to_string(n++) + trip.first + trip.second);
+        ASSERT_EQ(RunTessary({"convert", trip.source, middle}).status, 0);
+        const TessaryRun back = RunTessary({"convert", middle, last});
+        ASSERT_EQ(back.status, 0) << back.err;
+        EXPECT_EQ(withoutListLabels(text(last)), withoutListLabels(text(middle)));
+        EXPECT_EQ(bodyCounts(last), bodyCounts(middle));
+        if (std::string(trip.second) == ".docx") packages.emplace_back(trip.source, last);
+    }
+    const ToolRun check = runConversionChecker("same-pictures-and-pages", packages);
+    if (check.status == kToolMissing) GTEST_SKIP() << "the pictures check needs python3 with python-docx";
+    EXPECT_EQ(check.status, 0) << check.output;
+}
+
+// info of a .doc and of its .docx conversion agree on what the body holds.
+TEST(TessaryDOCXConversion, InfoOfADocumentAndOfItsConversionAgree) {
+    TemporaryFolder folder;
+    // (Not lo_main_text: the words of its fields' codes, which a .doc counts, are not carried over.)
+    for (const char* name : {"lo_paragraphs", "lo_table13", "lo_styles_sections", "lo_lists"}) {
+        SCOPED_TRACE(name);
+        const std::string source = FixturePath("doc/" + std::string(name) + ".doc");
+        const std::string saved = folder.native(std::string(name) + ".docx");
+        ASSERT_EQ(RunTessary({"convert", source, saved}).status, 0);
+        const TessaryRun doc = RunTessary({"info", source});
+        const TessaryRun docx = RunTessary({"info", saved});
+        ASSERT_EQ(doc.status, 0) << doc.err;
+        ASSERT_EQ(docx.status, 0) << docx.err;
+        for (const char* count : {"sections: ", "paragraphs: ", "tables: ", "words: "}) {
+            const auto line = [&](const std::string& out) {
+                for (const std::string& l : OutputLines(out))
+                    if (l.rfind(count, 0) == 0) return l;
+                return std::string("(none)");
+            };
+            EXPECT_EQ(line(docx.out), line(doc.out));
+        }
+    }
+}
+
+// A protected input opens with its password given any way; the output has none and is readable
+// by its owner only, while an output of a plain input follows the umask.
+TEST(TessaryDOCXConversion, ProtectedInputsConvertToUnprotectedFilesOfTheirOwner) {
+    TemporaryFolder folder;
+    const std::string docPasswordFile = folder.native("doc.pw");
+    WriteFileText(docPasswordFile, "Secret 7\n");
+    const std::string docxPasswordFile = folder.native("docx.pw");
+    WriteFileText(docxPasswordFile, std::string(kDOCXPassword) + "\n");
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    const auto modeOf = [](const std::string& path) {
+        struct stat info {};
+        ::stat(path.c_str(), &info);
+        return info.st_mode & 0777;
+    };
+    struct Case {
+        std::string input, output;
+        std::vector<std::string> options;
+        Environment environment;
+        std::string plainText;
+    };
+    // The text each converts to is what the plain copy of the same content converts to.
+    const auto convertedText = [&](const std::string& plain, const std::string& name) {
+        const std::string out = folder.native(name);
+        EXPECT_EQ(RunTessary({"convert", plain, out}).status, 0) << plain;
+        return RunTessary({"cat", out}).out;
+    };
+    const std::string docText = convertedText(FixturePath("doc/lo_paragraphs.doc"), "plain-paragraphs.docx");
+    const std::string packageText = convertedText(docxCliFixture("lo_package"), "plain-package.doc");
+    const Case cases[] = {
+        {FixturePath("doc/lo_rc4_paragraphs.doc"), "a.docx", {}, {{"TESSARY_PASSWORD", "Secret 7"}}, docText},
+        {FixturePath("doc/lo_rc4_paragraphs.doc"), "b.docx", {"--password-file", docPasswordFile}, {}, docText},
+        {FixturePath("doc/lo_cryptoapi_paragraphs.doc"), "c.docx", {"--password", "Secret 7"}, {}, docText},
+        {docxCliFixture("lo-agile-sha512-aes256"), "d.doc", {}, kWithDOCXPassword, packageText},
+        {docxCliFixture("lo-standard-aes128"), "e.doc", {"--password-file", docxPasswordFile}, {}, packageText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.output);
+        const std::string out = folder.native(c.output);
+        std::vector<std::string> arguments = {"convert", c.input, out};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const TessaryRun run = RunTessary(arguments, c.environment);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(modeOf(out), 0600u & ~mask);
+        // Read without any password.
+        const TessaryRun info = RunTessary({"info", out});
+        ASSERT_EQ(info.status, 0) << info.err;
+        EXPECT_NE(info.out.find("password protection: none\n"), std::string::npos) << info.out;
+        const TessaryRun cat = RunTessary({"cat", out});
+        EXPECT_EQ(cat.out, c.plainText);
+    }
+    const std::string plain = folder.native("plain.docx");
+    ASSERT_EQ(RunTessary({"convert", FixturePath("doc/lo_paragraphs.doc"), plain}).status, 0);
+    EXPECT_EQ(modeOf(plain), 0666u & ~mask);
+    // Without the password, or with a wrong one, nothing is written.
+    const std::string refused = folder.native("refused.doc");
+    const TessaryRun wrong =
+        RunTessary({"convert", docxCliFixture("lo-agile-sha512-aes256"), refused}, {{"TESSARY_PASSWORD", "not it"}});
+    EXPECT_EQ(wrong.status, 1);
+    EXPECT_EQ(wrong.err, "tessary: " + docxCliFixture("lo-agile-sha512-aes256") + ": wrong password\n");
+    const TessaryRun needed = RunTessary({"convert", FixturePath("doc/lo_rc4_paragraphs.doc"), refused});
+    EXPECT_EQ(needed.status, 1);
+    EXPECT_EQ(needed.err.rfind("tessary: " + FixturePath("doc/lo_rc4_paragraphs.doc") + ": password needed", 0), 0u)
+        << needed.err;
+    EXPECT_NE(::access(refused.c_str(), F_OK), 0);
+}
+
+// What the target cannot hold is counted in the model and named on one line; the conversion
+// succeeds. lo_package.docx has a header, a footer, two footnotes, an endnote, a comment and
+// tracked changes; the .doc made from it keeps only the tracked changes, which a package built
+// from the model does not.
+TEST(TessaryDOCXConversion, WhatIsNotCarriedOverIsNamedOnOneLine) {
+    TemporaryFolder folder;
+    const std::string doc = folder.native("package.doc");
+    const TessaryRun toDOC = RunTessary({"convert", docxCliFixture("lo_package"), doc});
+    ASSERT_EQ(toDOC.status, 0) << toDOC.err;
+    EXPECT_EQ(toDOC.err,
+              "tessary: " + doc + ": not carried over: 1 header, 1 footer, 2 footnotes, 1 endnote, 1 comment\n");
+    const std::string docx = folder.native("package.docx");
+    const TessaryRun back = RunTessary({"convert", doc, docx});
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(back.err, "tessary: " + docx + ": not carried over: 2 tracked changes\n");
+    // A .doc with notes, a header and fields keeps its fields' results in the package, not their codes.
+    const std::string fields = folder.native("fields.docx");
+    const TessaryRun toDOCX = RunTessary({"convert", FixturePath("doc/lo_fields.doc"), fields});
+    ASSERT_EQ(toDOCX.status, 0) << toDOCX.err;
+    EXPECT_EQ(toDOCX.err, "tessary: " + fields + ": not carried over: 1 comment, 2 field codes\n");
 }
 
 }  // namespace

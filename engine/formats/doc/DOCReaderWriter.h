@@ -36,8 +36,10 @@ Ref<Document1> DocumentFromDOCFile(const String* path, ErrorOb* error, DocumentU
 Ref<Document1> DocumentFromDOCData(const Data* data, ErrorOb* error, DocumentUIInfo* info);
 // The main text walked into a new document holding document and info (which may be none).
 Ref<Document1> DocumentFromDOCDocument(DOCDocument* document, DocumentInfo_* info);
-// A document without a DOC file gets one first and keeps it; the document is marked clean only
-// when the write succeeded and info (when given) asks for it.
+// A document without a DOC file gets one built from its model; it keeps it unless it keeps a
+// package, whose file then stays the one its edits reach, and each save builds the DOC file
+// afresh. The document is marked clean only when the write succeeded and info (when given) asks
+// for it.
 bool DocumentToDOCFile(Document1* model, const String* path, ErrorOb* error, DocumentUIInfo* info);
 Ref<MutableData> DocumentToDOCData(Document1* model, ErrorOb* error, DocumentUIInfo* info);
 // ---- the application's names for these operations (defined in Classes/TsrAdaptors.cpp)

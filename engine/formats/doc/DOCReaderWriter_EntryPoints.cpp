@@ -1,5 +1,6 @@
 // DOCReaderWriter's entry points: a DOC file read into its kept DOCDocument, then walked into a
-// rich-text document that keeps it for its later edits and saves; saving writes the kept file.
+// rich-text document that keeps it for its later edits and saves; saving writes the kept file, or
+// one built from the model for a document that keeps a package instead.
 #include <exception>
 #include <utility>
 
@@ -39,10 +40,15 @@ void docEntryMarkClean(Document1* model, const DocumentUIInfo* info) {
     if (!info || info->m_bSetCleanOnSave) model->SetClean(false);
 }
 
-// The kept DOC file, made from the model when there is none; none when it cannot be made.
-DOCDocument* docEntryKeptFile(Document1* model) {
-    if (!model->m_pDOCDocument) model->m_pDOCDocument = DOCDocumentFromDocument(model);
-    return model->m_pDOCDocument.get();
+// The DOC file a save writes: the kept one; else one made from the model, kept from now on
+// unless the model keeps a package. Edits reach only one kept file, the DOC file when there is
+// one: a DOC file kept beside the package would take the edits after this save, and the next
+// package save would lose them. None when it cannot be made.
+Ref<DOCDocument> docEntryFileToSave(Document1* model) {
+    if (model->m_pDOCDocument) return model->m_pDOCDocument;
+    Ref<DOCDocument> built = DOCDocumentFromDocument(model);
+    if (!model->GetDOCXDocument()) model->m_pDOCDocument = built;
+    return built;
 }
 
 }  // namespace
@@ -111,8 +117,8 @@ bool DocumentToDOCFile(Document1* model, const String* path, ErrorOb* error, Doc
     if (!model) return false;
     try {
         InternalCallsScope internalCalls(model);
-        DOCDocument* document = docEntryKeptFile(model);
-        if (!document || !DocHelper::WriteDOCDocumentToDOCFile(document, path, error, info)) return false;
+        Ref<DOCDocument> document = docEntryFileToSave(model);
+        if (!document || !DocHelper::WriteDOCDocumentToDOCFile(document.get(), path, error, info)) return false;
         docEntryMarkClean(model, info);
         return true;
     } catch (const std::exception&) {
@@ -124,8 +130,8 @@ Ref<MutableData> DocumentToDOCData(Document1* model, ErrorOb* error, DocumentUII
     if (!model) return nullptr;
     try {
         InternalCallsScope internalCalls(model);
-        DOCDocument* document = docEntryKeptFile(model);
-        Ref<MutableData> data = document ? DocHelper::WriteDOCDocumentToDOCData(document, error, info) : nullptr;
+        Ref<DOCDocument> document = docEntryFileToSave(model);
+        Ref<MutableData> data = document ? DocHelper::WriteDOCDocumentToDOCData(document.get(), error, info) : nullptr;
         if (data) docEntryMarkClean(model, info);
         return data;
     } catch (const std::exception&) {

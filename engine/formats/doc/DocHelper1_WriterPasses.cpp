@@ -379,6 +379,10 @@ void CHPXDocumentIterator1::HandleLeaf(BaseChildObject1* node, int32_t level) {
         CHPX* chpx = CreateCHPX(length);
         const CharacterStyle* style = run->GetStyle() ? run->GetStyle() : run->GetCharacterStyle();
         if (style) writerAddCharacterProperties(chpx, style, m_pFontTable);
+        // The text of a tracked change stays marked as one: deleted text written as plain text
+        // would come back in every reader, and a hidden run is the model's deleted text.
+        if (dynamic_cast<HiddenTextRun*>(run) || run->m_pTrackDeleteInfo_) writerAddByte(chpx, sprmCFRMarkDel, 1);
+        else if (run->m_pTrackInsertInfo) writerAddByte(chpx, sprmCFRMarkIns, 1);
         m_cp += length;
         return;
     }

@@ -7,6 +7,8 @@
 
 #include "engine/containers/XMLTag.h"
 #include "engine/drawing/objects/TessaryChart.h"
+#include "engine/drawing/objects/TessaryDocumentObject.h"
+#include "engine/drawing/objects/TessaryGraphicObjectBase.h"
 #include "engine/drawing/objects/TessaryImage.h"
 #include "engine/formats/doc/DocPlainText.h"
 #include "engine/formats/docx/DOCXDocument.h"
@@ -280,6 +282,7 @@ private:
                 if (const String* runText = run->GetText())
                     for (char16_t c : runText->view()) text.push_back(c == u'\r' && !m_bForCounting ? u'\n' : c);
             } else if (auto* field = cast<Tsr_Field>(object)) {
+                ++counts.fields;
                 if (m_bForCounting && field->m_pFieldInstructions)
                     text += field->m_pFieldInstructions->GetText(false)->view();
                 if (FieldContent* result = field->GetFieldContent()) spanned = FieldResult(result) || spanned;
@@ -338,6 +341,10 @@ private:
         else if (cast<TessaryChartBase>(graphic)) ++counts.drawingCharts;
         else if (cast<TessaryDiagram>(graphic)) ++counts.drawingDiagrams;
         else ++counts.drawingShapes;
+        // Asked without creating one; a pending text is not made up by counting it.
+        if (auto* shape = cast<TessaryGraphicObjectBase>(graphic);
+            shape && !cast<TessaryImage>(graphic) && shape->GetEmbeddedText(false))
+            ++counts.drawingTextBoxes;
     }
 
     bool m_bForCounting;

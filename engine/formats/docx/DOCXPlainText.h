@@ -14,8 +14,10 @@ namespace DOCXPlainText {
 struct BodyCounts {
     uint32_t sections = 0, paragraphs = 0, tables = 0, inlinePictures = 0, floatingDrawings = 0;
     uint32_t footnotes = 0, endnotes = 0, trackedChanges = 0;
-    // What the inline and floating items hold.
-    uint32_t drawingPictures = 0, drawingCharts = 0, drawingDiagrams = 0, drawingShapes = 0;
+    // What the inline and floating items hold; text boxes are the shapes among them with text.
+    uint32_t drawingPictures = 0, drawingCharts = 0, drawingDiagrams = 0, drawingShapes = 0, drawingTextBoxes = 0;
+    // Fields, those inside another's result included.
+    uint32_t fields = 0;
 };
 
 struct BodyText {

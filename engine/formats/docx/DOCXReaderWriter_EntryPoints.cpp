@@ -26,10 +26,14 @@ void setDOCXEntryErrorCode(ErrorOb* error, int32_t code) {
 
 const String* docxEntryPassword(const DocumentUIInfo* info) { return info ? info->m_psPassword.get() : nullptr; }
 
-// The package the document keeps, built from its model and kept from now on when it has none.
-DOCXDocument* docxKeptPackage(Document1* model) {
-    if (!model->GetDOCXDocument()) model->GetDocumentModifier()->m_pDOCXDocument = DOCXDocumentFromDocument(model);
-    return model->GetDOCXDocument();
+// The package a save writes: the kept one; else one built from the model, kept from now on
+// unless the model keeps a DOC file. Edits reach the DOC file when there is one, so a package
+// kept beside it would miss the edits made after this save and write them nowhere at the next.
+Ref<DOCXDocument> docxPackageToSave(Document1* model) {
+    if (DOCXDocument* kept = model->GetDOCXDocument()) return Ref<DOCXDocument>(kept);
+    Ref<DOCXDocument> built = DOCXDocumentFromDocument(model);
+    if (!model->m_pDOCDocument) model->GetDocumentModifier()->m_pDOCXDocument = built;
+    return built;
 }
 
 void markSavedDOCXDocumentClean(Document1* model, const DocumentUIInfo* info) {
@@ -148,7 +152,7 @@ bool DocumentToDOCXFile(Document1* model, const String* path, ErrorOb* error, Do
     if (!model || !path) return false;
     return catchingDOCXRoad([&] {
         InternalCallsScope internalCalls(model);
-        DOCXDocument* package = docxKeptPackage(model);
+        Ref<DOCXDocument> package = docxPackageToSave(model);
         if (!package) return false;
         const bool saved = package->m_pCompoundFile ? DocumentToEncryptedDOCXFile(model, path, error, info)
                                                     : package->SaveToFile(path);
@@ -161,7 +165,7 @@ Ref<Data> DocumentToDOCXData(Document1* model, ErrorOb* error, DocumentUIInfo* i
     if (!model) return nullptr;
     return catchingDOCXRoad([&]() -> Ref<Data> {
         InternalCallsScope internalCalls(model);
-        DOCXDocument* package = docxKeptPackage(model);
+        Ref<DOCXDocument> package = docxPackageToSave(model);
         if (!package) return nullptr;
         Ref<Data> bytes =
             package->m_pCompoundFile ? DocumentToEncryptedDOCXData(model, error, info) : package->SaveToData();

@@ -1,0 +1,82 @@
+#include "cli/DocumentLosses.h"
+
+#include <algorithm>
+
+#include "engine/formats/docx/DOCXPlainText.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/CommentX.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/Section1.h"
+
+namespace tsr::DocumentLosses {
+
+HeaderFooterCounts CountHeadersFooters(Document1* model) {
+    HeaderFooterCounts counts;
+    DocumentContent* content = model->GetDocumentContent();
+    for (uint32_t i = 0; content && i < content->BaseChildObject1::GetObjectCount(); ++i) {
+        auto* section = cast<Section1>(content->BaseChildObject1::GetObject(i));
+        for (uint32_t kind = 0; section && kind < Section1::kHeaderFooterKindCount; ++kind) {
+            HeaderFooter1* part = section->GetHeaderFooter(kind);
+            if (!part || part->GetInheritFrom()) continue;
+            const bool header = kind == Section1::kEvenHeaderKind || kind == Section1::kDefaultHeaderKind ||
+                                kind == Section1::kFirstHeaderKind;
+            ++(header ? counts.headers : counts.footers);
+        }
+    }
+    return counts;
+}
+
+uint32_t CountComments(Document1* model) {
+    uint32_t comments = 0;
+    if (model->m_pReviewObjects) {
+        for (const Ref<Object>& object : model->m_pReviewObjects->objects())
+            if (cast<CommentX>(object.get())) ++comments;
+    }
+    return comments;
+}
+
+namespace {
+
+struct LossItem {
+    uint32_t count;
+    const char* one;
+    const char* many;
+};
+
+}  // namespace
+
+std::string NotCarriedOver(Document1* model, Target target) {
+    const DOCXPlainText::BodyCounts body =
+        DOCXPlainText::GetBodyText(model, DOCXPlainText::BodyTextPurpose::Counting).counts;
+    const HeaderFooterCounts parts = CountHeadersFooters(model);
+    const uint32_t comments = CountComments(model);
+    // A shape with a text box is named once, for its text.
+    const uint32_t shapes = body.drawingShapes - std::min(body.drawingShapes, body.drawingTextBoxes);
+    // Both writers keep a field's result; only a package built from the model leaves its code out.
+    // A DOC file keeps tracked text marked as inserted or deleted; a package keeps the inserted
+    // text as plain text and leaves the deleted out.
+    const uint32_t fieldCodes = target == Target::DOCX ? body.fields : 0;
+    const uint32_t trackedChanges = target == Target::DOCX ? body.trackedChanges : 0;
+    const LossItem items[] = {
+        {parts.headers, "header", "headers"},
+        {parts.footers, "footer", "footers"},
+        {body.footnotes, "footnote", "footnotes"},
+        {body.endnotes, "endnote", "endnotes"},
+        {comments, "comment", "comments"},
+        {body.drawingTextBoxes, "text-box text", "text-box texts"},
+        {shapes, "shape", "shapes"},
+        {body.drawingCharts, "chart", "charts"},
+        {body.drawingDiagrams, "diagram", "diagrams"},
+        {fieldCodes, "field code", "field codes"},
+        {trackedChanges, "tracked change", "tracked changes"},
+    };
+    std::string line;
+    for (const LossItem& item : items) {
+        if (item.count == 0) continue;
+        if (!line.empty()) line += ", ";
+        line += std::to_string(item.count) + " " + (item.count == 1 ? item.one : item.many);
+    }
+    return line;
+}
+
+}  // namespace tsr::DocumentLosses

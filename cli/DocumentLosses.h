@@ -1,0 +1,30 @@
+#pragma once
+// What a conversion between the two word-processing formats leaves behind: the writer that builds
+// a file from the rich-text model carries the body (text, paragraphs, tables, pictures, field
+// results) and drops the rest, which the program names rather than lose in silence.
+#include <cstdint>
+#include <string>
+
+namespace tsr {
+
+class Document1;
+
+namespace DocumentLosses {
+
+enum class Target { DOC, DOCX };
+
+// Headers and footers of the model's sections, each counted once (one a section inherits is the
+// earlier section's).
+struct HeaderFooterCounts {
+    uint32_t headers = 0, footers = 0;
+};
+HeaderFooterCounts CountHeadersFooters(Document1* model);
+// The comments of the model's review objects.
+uint32_t CountComments(Document1* model);
+
+// "2 headers, 5 footnotes, 1 comment": what the model holds that a file built from it for target
+// does not; empty when nothing is left out.
+std::string NotCarriedOver(Document1* model, Target target);
+
+}  // namespace DocumentLosses
+}  // namespace tsr

@@ -1,0 +1,120 @@
+// A document read from one word-processing format and saved in the other: the file of the other
+// format is built from the model at each save and not kept, so the edits made between two such
+// saves reach the second, and the file the document came with still takes every edit.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/DOCReaderWriter.h"
+#include "engine/formats/docx/DOCXDocument.h"
+#include "engine/formats/docx/DOCXReaderWriter.h"
+#include "engine/foundation/ErrorOb.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/DocumentPosition.h"
+#include "platform/foundation/Data.h"
+#include "tests/support/Files.h"
+
+namespace tsr {
+namespace {
+
+// The document's characters, paragraph marks as line feeds.
+std::string crossFormatText(Document1* document) {
+    std::u16string text;
+    const uint32_t length = document->GetDocumentContent()->GetGlyphLength();
+    for (uint32_t g = 0; g < length; ++g) {
+        const char16_t c = document->GetCharacterAtOffset(g);
+        text += c == 0x0D ? u'\n' : c;
+    }
+    return String::create(text)->toUTF8();
+}
+
+void crossFormatType(Document1* document, const char16_t* text) {
+    Ref<DocumentPosition> start = document->GetDocumentContent()->newOffsetPosition(0);
+    document->InsertText(start.get(), String::create(std::u16string(text)).get());
+}
+
+enum class CrossFormat { DOC, DOCX };
+
+Ref<Data> crossFormatSave(Document1* document, CrossFormat format) {
+    ErrorOb error;
+    if (format == CrossFormat::DOC) return DOCReaderWriter::DocumentToDOCData(document, &error, nullptr);
+    return DOCXReaderWriter::DocumentToDOCXData(document, &error, nullptr);
+}
+
+Ref<Document1> crossFormatRead(const Data* data, CrossFormat format) {
+    ErrorOb error;
+    if (!data) return nullptr;
+    if (format == CrossFormat::DOC) return DOCReaderWriter::DocumentFromDOCData(data, &error, nullptr);
+    return DOCXReaderWriter::DocumentFromDOCXData(data, &error, nullptr);
+}
+
+Ref<Document1> crossFormatOpen(const std::string& fixture, CrossFormat format) {
+    const std::vector<uint8_t> bytes = testing::ReadFileBytes(testing::FixturePath(fixture));
+    Ref<Data> data = Data::create(bytes.data(), bytes.size());
+    return crossFormatRead(data.get(), format);
+}
+
+TEST(DocCrossFormatSaves, EditsBetweenTwoSavesInTheOtherFormatReachTheSecond) {
+    const struct {
+        const char* fixture;
+        CrossFormat from, to;
+    } cases[] = {
+        {"doc/lo_paragraphs.doc", CrossFormat::DOC, CrossFormat::DOCX},
+        {"docx/pd_content.docx", CrossFormat::DOCX, CrossFormat::DOC},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        Ref<Document1> model = crossFormatOpen(c.fixture, c.from);
+        ASSERT_TRUE(model);
+        DOCDocument* keptDOC = model->m_pDOCDocument.get();
+        DOCXDocument* keptPackage = model->GetDOCXDocument();
+        ASSERT_TRUE(c.from == CrossFormat::DOC ? keptDOC != nullptr : keptPackage != nullptr);
+
+        Ref<Data> first = crossFormatSave(model.get(), c.to);
+        ASSERT_TRUE(first);
+        // The document still keeps only the file it came with.
+        EXPECT_EQ(model->m_pDOCDocument.get(), keptDOC);
+        EXPECT_EQ(model->GetDOCXDocument(), keptPackage);
+
+        crossFormatType(model.get(), u"Typed after the first save. ");
+        const std::string edited = crossFormatText(model.get());
+        ASSERT_EQ(edited.rfind("Typed after the first save. ", 0), 0u) << edited;
+
+        Ref<Document1> firstRead = crossFormatRead(first.get(), c.to);
+        ASSERT_TRUE(firstRead);
+        EXPECT_EQ(crossFormatText(firstRead.get()).find("Typed after"), std::string::npos);
+
+        // The second save in the other format, and a save in the document's own format, both
+        // hold the edit.
+        for (CrossFormat format : {c.to, c.from}) {
+            SCOPED_TRACE(format == CrossFormat::DOC ? "to .doc" : "to .docx");
+            Ref<Data> saved = crossFormatSave(model.get(), format);
+            ASSERT_TRUE(saved);
+            Ref<Document1> again = crossFormatRead(saved.get(), format);
+            ASSERT_TRUE(again);
+            EXPECT_EQ(crossFormatText(again.get()).rfind("Typed after the first save. ", 0), 0u)
+                << crossFormatText(again.get());
+        }
+    }
+}
+
+// A document with neither file (made from another format's text) keeps the file its first save
+// builds; from then on a save in the other format builds its file without keeping it.
+TEST(DocCrossFormatSaves, ADocumentWithoutAFileKeepsTheFirstOneBuilt) {
+    for (CrossFormat first : {CrossFormat::DOC, CrossFormat::DOCX}) {
+        SCOPED_TRACE(first == CrossFormat::DOC ? ".doc first" : ".docx first");
+        Ref<Document1> model = make<Document1>();
+        ASSERT_TRUE(crossFormatSave(model.get(), first));
+        const bool keepsDOC = first == CrossFormat::DOC;
+        EXPECT_EQ(model->m_pDOCDocument != nullptr, keepsDOC);
+        EXPECT_EQ(model->GetDOCXDocument() != nullptr, !keepsDOC);
+        ASSERT_TRUE(crossFormatSave(model.get(), keepsDOC ? CrossFormat::DOCX : CrossFormat::DOC));
+        EXPECT_EQ(model->m_pDOCDocument != nullptr, keepsDOC);
+        EXPECT_EQ(model->GetDOCXDocument() != nullptr, !keepsDOC);
+    }
+}
+
+}  // namespace
+}  // namespace tsr
