@@ -25,7 +25,8 @@ hexadecimal), then options:
     abstract        (hand families) no factory: the class is never made by itself
 Every other row is a member of the class named in its first column, in file order:
     u8 u16 u32 i8 i16 i32 [as T]   a scalar of that width on disk, held as T (u8 … i32) when
-                                   given; detail: its default
+                                   given; detail: its default; f32 a 32-bit float, compared bit
+                                   for bit
     reserved N                     N bytes dropped on reading, written as 0 (member -)
     bits8 bits16 bits32            a flags word (member -); detail: its fields NAME@BIT or
                                    NAME@FIRST-LAST, each =DEFAULT when not 0; a one-bit field is
@@ -148,6 +149,10 @@ OBJECTS = {
     "StyleTextProp9": ("engine/formats/ppt/records/PPTTextRuns.h", False),
     "StyleTextProp11": ("engine/formats/ppt/records/PPTTextRuns.h", False),
     "TextCFException10": ("engine/formats/ppt/records/PPTTextExceptions.h", False),
+    "TimeAnimationValueListEntry": ("engine/formats/ppt/records/PPTAnimationValues.h", True),
+    "TimeColorBehaviorPropertyUsedFlag": ("engine/formats/ppt/records/PPTAnimationValues.h", True),
+    "TimeAnimateColorBy": ("engine/formats/ppt/records/PPTAnimationValues.h", True),
+    "TimeAnimateColor": ("engine/formats/ppt/records/PPTAnimationValues.h", True),
 }
 # Scalars: (C++ type, bytes, body read, write function).
 SCALARS = {
@@ -157,6 +162,7 @@ SCALARS = {
     "i16": ("int16_t", 2, "body.ReadShort()", "WriteShort"),
     "u32": ("uint32_t", 4, "body.ReadULong()", "WriteULong"),
     "i32": ("int32_t", 4, "body.ReadLong()", "WriteLong"),
+    "f32": ("float", 4, "std::bit_cast<float>(body.ReadULong())", "WriteFloat"),
 }
 BITS = {"bits8": "u8", "bits16": "u16", "bits32": "u32"}
 HAND_MEMBERS = ("ReadBody", "WriteBody", "GetLength", "Match", "DoTraverse", "SetupContainedItem",
@@ -593,6 +599,8 @@ class Member:
     def match(self):
         """The comparisons with that->, or []."""
         name = self.name
+        if self.form == "scalar" and self.memory == "f32":  # bit for bit: a NaN read is a NaN kept
+            return [f"std::bit_cast<uint32_t>({name}) == std::bit_cast<uint32_t>(that->{name})"]
         if self.form in ("scalar", "if body"):
             return [f"{name} == that->{name}"]
         if self.form == "bits":
@@ -970,7 +978,7 @@ class Record:
         if fallback:
             # A base made by a choice takes the header given to it later: its arguments are placeholders.
             chosen = self.classes.get(fallback[0].child_class)
-            arguments = ", ".join(chosen.args) if chosen else ""
+            arguments = ", ".join(chosen.args) if chosen and chosen.family.kind == "hand" else ""
             body.append(f"{INDENT * 2}default: return Contain(make<{fallback[0].child_class}>({arguments}));")
         else:
             body.append(f"{INDENT * 2}default: return false;")
@@ -1080,9 +1088,14 @@ def family_source(family, classes):
                 includes.add(STRUCTS[name][0])
     includes -= family_header_includes(family, classes) | {family.header}
     lines = ["", f'#include "{family.header}"', ""]
+    std = []
     if any(m.form in ("ansi", "unicode") and m.count == "rest" and "ReadBody" not in r.hand
            for r in family.records for m in r.members):
-        lines += ["#include <algorithm>", ""]
+        std.append("#include <algorithm>")
+    if any(m.form == "scalar" and m.memory == "f32" for r in family.records for m in r.members):
+        std.append("#include <bit>")
+    if std:
+        lines += std + [""]
     lines += [f'#include "{path}"' for path in sorted(includes)]
     lines += ["", "namespace tsr {", ""]
     for record in family.records:
@@ -1106,7 +1119,9 @@ def reflection(families):
         if record.abstract:
             lines += call(f"add.Abstract<{record.name}>", arguments, ";", indent)
         else:
-            lines += call(f"add.Class<{record.name}>", arguments + record.args, ";", indent)
+            # A generated class's args are its base's: its own constructor takes none.
+            own = record.args if record.family.kind == "hand" else []
+            lines += call(f"add.Class<{record.name}>", arguments + own, ";", indent)
         for member in record.members:
             if member.form not in REFLECTED_KINDS or member.values:
                 continue

@@ -14,6 +14,8 @@ void setBinarySlideShowUnavailable(ErrorOb* error) {
 
 }  // namespace
 
+void ReadAnimationIfNeeded(ExtTimeNodeContainer*, OfficeBinaryTraverserBase*) {}
+
 Ref<PresentationDocument> PresentationFromPPTFile(const String*, ErrorOb* error, PresentationUIInfo*) {
     setBinarySlideShowUnavailable(error);
     return nullptr;

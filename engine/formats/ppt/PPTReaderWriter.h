@@ -10,6 +10,8 @@
 namespace tsr {
 
 class ErrorOb;
+class ExtTimeNodeContainer;
+class OfficeBinaryTraverserBase;
 class PresentationDocument;
 class PresentationUIInfo;
 class String;
@@ -24,6 +26,10 @@ Ref<PresentationDocument> PresentationFromPPTData(const Data* data, ErrorOb* err
 bool PresentationToPPTFile(PresentationDocument* presentation, const String* path, ErrorOb* error,
                            PresentationUIInfo* uiInfo);
 Ref<Data> PresentationToPPTData(PresentationDocument* presentation, ErrorOb* error, PresentationUIInfo* uiInfo);
+
+// A node of a slide's animation timing tree, handed over as the slide's records are walked, before
+// the node's own children. Not there yet: slides' animations are not built, so it does nothing.
+void ReadAnimationIfNeeded(ExtTimeNodeContainer* node, OfficeBinaryTraverserBase* traverser);
 
 // ---- the application's names for these operations (defined in Classes/TsrAdaptors.cpp)
 Ref<PresentationDocument> documentFromData(const Data* data, ErrorOb* error, PresentationUIInfo* uiInfo);

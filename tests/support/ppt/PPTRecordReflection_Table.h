@@ -4,7 +4,7 @@
 // child records. The tests and the fuzz target walk records with it (PPTRecordReflection.h).
 #pragma once
 #include "engine/formats/ppt/PPTRecordBase.h"
-#include "engine/formats/ppt/records/PPTAnimationSeamRecords.h"
+#include "engine/formats/ppt/records/PPTAnimationRecords.h"
 #include "engine/formats/ppt/records/PPTBinaryTags.h"
 #include "engine/formats/ppt/records/PPTBuildRecords.h"
 #include "engine/formats/ppt/records/PPTColorSchemeRecords.h"
@@ -40,6 +40,7 @@
 #include "engine/formats/ppt/records/PPTTagRecords.h"
 #include "engine/formats/ppt/records/PPTTextRecords.h"
 #include "engine/formats/ppt/records/PPTTextStyleRecords.h"
+#include "engine/formats/ppt/records/PPTTimeNodeRecords.h"
 #include "engine/formats/ppt/records/PPTViewRecords.h"
 #include "tests/support/ppt/PPTRecordReflection.h"
 
@@ -552,10 +553,33 @@ inline const std::vector<PPTReflectedClass>& PPTReflectedClasses() {
         add.Class<Kinsoku9Atom>("Kinsoku9Atom", "PPTRecordBase", 0, 3, 0x0FD2);
         add.Class<FontEntityAtom>("FontEntityAtom", "PPTRecordBase", 0, 0, 0x0FB7);
         add.Class<FontCollectionContainer>("FontCollectionContainer", "PPTRecordBase", 0xF, 0, 0x07D5);
-        add.Class<ExtTimeNodeContainer>("ExtTimeNodeContainer", "PPTBlobRecordBase", 0xF, 0, 0xF144);
-        add.Class<LevelInfoAtom>("LevelInfoAtom", "PPTBlobRecordBase", 0, 0, 0x2B0A);
-        add.Class<ChartBuildContainer>("ChartBuildContainer", "PPTBlobRecordBase", 0xF, 0, 0x2B04);
-        add.Class<DiagramBuildContainer>("DiagramBuildContainer", "PPTBlobRecordBase", 0xF, 0, 0x2B06);
+        add.Class<ExtTimeNodeContainer>("ExtTimeNodeContainer", "PPTRecordBase", 0xF, 1, 0xF144);
+        add.Child("timeNodeAtom", "TimeNodeAtom", &ExtTimeNodeContainer::timeNodeAtom);
+        add.Child("timePropertyList", "TimePropertyList4TimeNodeContainer", &ExtTimeNodeContainer::timePropertyList);
+        add.Child("timeAnimateBehavior", "TimeAnimateBehaviorContainer", &ExtTimeNodeContainer::timeAnimateBehavior);
+        add.Child("timeColorBehavior", "TimeColorBehaviorContainer", &ExtTimeNodeContainer::timeColorBehavior);
+        add.Child("timeEffectBehavior", "TimeEffectBehaviorContainer", &ExtTimeNodeContainer::timeEffectBehavior);
+        add.Child("timeMotionBehavior", "TimeMotionBehaviorContainer", &ExtTimeNodeContainer::timeMotionBehavior);
+        add.Child("timeRotationBehavior", "TimeRotationBehaviorContainer", &ExtTimeNodeContainer::timeRotationBehavior);
+        add.Child("timeScaleBehavior", "TimeScaleBehaviorContainer", &ExtTimeNodeContainer::timeScaleBehavior);
+        add.Child("timeSetBehavior", "TimeSetBehaviorContainer", &ExtTimeNodeContainer::timeSetBehavior);
+        add.Child("timeCommandBehavior", "TimeCommandBehaviorContainer", &ExtTimeNodeContainer::timeCommandBehavior);
+        add.Child("clientVisualElement", "ClientVisualElementContainer", &ExtTimeNodeContainer::clientVisualElement);
+        add.Child("timeIterateDataAtom", "TimeIterateDataAtom", &ExtTimeNodeContainer::timeIterateDataAtom);
+        add.Child("timeSequenceDataAtom", "TimeSequenceDataAtom", &ExtTimeNodeContainer::timeSequenceDataAtom);
+        add.List("rgTimeConditions", "TimeConditionContainer", &ExtTimeNodeContainer::rgTimeConditions);
+        add.Child("timeEndSyncTimeCondition", "TimeConditionContainer",
+                  &ExtTimeNodeContainer::timeEndSyncTimeCondition);
+        add.List("rgTimeModifierAtom", "TimeModifierAtom", &ExtTimeNodeContainer::rgTimeModifierAtom);
+        add.List("rgSlave", "SlaveContainer", &ExtTimeNodeContainer::rgSlave);
+        add.List("rgExtTimeNodeChildren", "ExtTimeNodeContainer", &ExtTimeNodeContainer::rgExtTimeNodeChildren);
+        add.Class<LevelInfoAtom>("LevelInfoAtom", "PPTRecordBase", 0, 0, 0x2B0A);
+        add.Class<ChartBuildContainer>("ChartBuildContainer", "PPTRecordBase", 0xF, 0, 0x2B04);
+        add.Child("buildAtom", "BuildAtom", &ChartBuildContainer::buildAtom);
+        add.Child("chartBuildAtom", "ChartBuildAtom", &ChartBuildContainer::chartBuildAtom);
+        add.Class<DiagramBuildContainer>("DiagramBuildContainer", "PPTRecordBase", 0xF, 0, 0x2B06);
+        add.Child("buildAtom", "BuildAtom", &DiagramBuildContainer::buildAtom);
+        add.Child("diagramBuildAtom", "DiagramBuildAtom", &DiagramBuildContainer::diagramBuildAtom);
         add.Class<AnimationInfoAtom>("AnimationInfoAtom", "PPTRecordBase", 1, 0, 0x0FF1);
         add.Class<AnimationInfoContainer>("AnimationInfoContainer", "PPTRecordBase", 0xF, 0, 0x1014);
         add.Child("animationAtom", "AnimationInfoAtom", &AnimationInfoContainer::animationAtom);
@@ -694,6 +718,115 @@ inline const std::vector<PPTReflectedClass>& PPTReflectedClasses() {
                                                     0x0000);
         add.Class<OutlineTextPropsHeaderExAtom>("OutlineTextPropsHeaderExAtom", "PPTRecordBase", 0, 0, 0x0FAF);
         add.Class<BlipEntityAtom>("BlipEntityAtom", "PPTRecordBase", 0, 0, 0x07F9);
+        add.Class<SlaveContainer>("SlaveContainer", "PPTRecordBase", 0xF, 1, 0xF145);
+        add.Child("timeNodeAtom", "TimeNodeAtom", &SlaveContainer::timeNodeAtom);
+        add.Child("timePropertyList", "TimePropertyList4TimeNodeContainer", &SlaveContainer::timePropertyList);
+        add.Child("timeColorBehavior", "TimeColorBehaviorContainer", &SlaveContainer::timeColorBehavior);
+        add.Child("timeSetBehavior", "TimeSetBehaviorContainer", &SlaveContainer::timeSetBehavior);
+        add.Child("timeCommandBehavior", "TimeCommandBehaviorContainer", &SlaveContainer::timeCommandBehavior);
+        add.Child("clientVisualElement", "ClientVisualElementContainer", &SlaveContainer::clientVisualElement);
+        add.List("rgTimeConditions", "TimeConditionContainer", &SlaveContainer::rgTimeConditions);
+        add.List("rgTimeModifierAtom", "TimeModifierAtom", &SlaveContainer::rgTimeModifierAtom);
+        add.Class<TimeNodeAtom>("TimeNodeAtom", "PPTRecordBase", 0, 0, 0xF127);
+        add.Class<TimePropertyList4TimeNodeContainer>("TimePropertyList4TimeNodeContainer", "PPTRecordBase", 0xF, 0,
+                                                      0xF13D);
+        add.List("rgTimeVariant", "TimeVariant4TimeNode", &TimePropertyList4TimeNodeContainer::rgTimeVariant);
+        add.Class<TimeVariant4TimeNode>("TimeVariant4TimeNode", "VariableTypePPTRecord", 0, 0, 0x0000);
+        add.Class<TimeDisplayType>("TimeDisplayType", "TimeRecordBase", 0, 0, 0xF142);
+        add.Class<TimeMasterRelType>("TimeMasterRelType", "TimeRecordBase", 0, 0, 0xF142);
+        add.Class<TimeSlaveType>("TimeSlaveType", "TimeRecordBase", 0, 0, 0xF142);
+        add.Class<TimeEffectID>("TimeEffectID", "TimeRecordBase", 0, 0, 0xF142);
+        add.Class<TimeEffectType>("TimeEffectType", "TimeRecordBase", 0, 0, 0xF142);
+        add.Class<TimeGroupID>("TimeGroupID", "TimeRecordBase", 0, 0, 0xF142);
+        add.Class<TimeEffectNodeType>("TimeEffectNodeType", "TimeRecordBase", 0, 0, 0xF142);
+        add.Class<TimeNodeTimeFilter>("TimeNodeTimeFilter", "TimeStringBase", 0, 0, 0xF142);
+        add.Class<TimeEventFilter>("TimeEventFilter", "TimeStringBase", 0, 0, 0xF142);
+        add.Class<TimeVariantBool>("TimeVariantBool", "TimeRecordBase", 0, 0, 0xF142);
+        add.Class<TimeVariantInt>("TimeVariantInt", "TimeRecordBase", 0, 0, 0xF142);
+        add.Class<TimeVariantFloat>("TimeVariantFloat", "TimeRecordBase", 0, 0, 0xF142);
+        add.Class<TimeVariantString>("TimeVariantString", "TimeStringBase", 0, 0, 0xF142);
+        add.Class<TimeVariant>("TimeVariant", "VariableTypePPTRecord", 0, 0, 0x0000);
+        add.Class<TimeConditionContainer>("TimeConditionContainer", "PPTRecordBase", 0xF, 0, 0xF125);
+        add.Child("conditionAtom", "TimeConditionAtom", &TimeConditionContainer::conditionAtom);
+        add.Child("visualElement", "ClientVisualElementContainer", &TimeConditionContainer::visualElement);
+        add.Class<TimeConditionAtom>("TimeConditionAtom", "PPTRecordBase", 0, 0, 0xF128);
+        add.Class<TimeModifierAtom>("TimeModifierAtom", "PPTRecordBase", 0, 0, 0xF129);
+        add.Class<TimeIterateDataAtom>("TimeIterateDataAtom", "PPTRecordBase", 0, 0, 0xF140);
+        add.Class<TimeSequenceDataAtom>("TimeSequenceDataAtom", "PPTRecordBase", 0, 0, 0xF141);
+        add.Class<ClientVisualElementContainer>("ClientVisualElementContainer", "PPTRecordBase", 0xF, 0, 0xF13C);
+        add.Child("visualElementAtom", "VisualElementAtom", &ClientVisualElementContainer::visualElementAtom);
+        add.Class<VisualElementAtom>("VisualElementAtom", "VariableTypePPTRecord", 0, 0, 0x0000);
+        add.Class<VisualPageAtom>("VisualPageAtom", "VisualAtomBase", 0, 0, 0x2B01);
+        add.Class<VisualShapeOrSoundAtom>("VisualShapeOrSoundAtom", "VariableTypePPTRecord", 0, 0, 0x0000);
+        add.Class<VisualShapeAtom>("VisualShapeAtom", "VariableTypePPTRecord", 0, 0, 0x0000);
+        add.Class<VisualShapeGeneralAtom>("VisualShapeGeneralAtom", "VisualAtomBase", 0, 0, 0x2AFB);
+        add.Class<VisualShapeChartElementAtom>("VisualShapeChartElementAtom", "VisualSoundShapeBase", 0, 0, 0x2AFB);
+        add.Class<VisualSoundAtom>("VisualSoundAtom", "VisualSoundShapeBase", 0, 0, 0x2AFB);
+        add.Class<ChartBuildAtom>("ChartBuildAtom", "PPTRecordBase", 0, 0, 0x2B05);
+        add.Class<DiagramBuildAtom>("DiagramBuildAtom", "PPTRecordBase", 0, 0, 0x2B07);
+        add.Class<TimeBehaviorContainer>("TimeBehaviorContainer", "PPTRecordBase", 0xF, 0, 0xF12A);
+        add.Child("behaviorAtom", "TimeBehaviorAtom", &TimeBehaviorContainer::behaviorAtom);
+        add.Child("stringList", "TimeStringListContainer", &TimeBehaviorContainer::stringList);
+        add.Child("propertyList", "TimePropertyList4TimeBehavior", &TimeBehaviorContainer::propertyList);
+        add.Child("clientVisualElement", "ClientVisualElementContainer", &TimeBehaviorContainer::clientVisualElement);
+        add.Class<TimeBehaviorAtom>("TimeBehaviorAtom", "PPTRecordBase", 0, 0, 0xF133);
+        add.Class<TimeStringListContainer>("TimeStringListContainer", "PPTRecordBase", 0xF, 1, 0xF13E);
+        add.List("rgChildRec", "TimeVariantString", &TimeStringListContainer::rgChildRec);
+        add.Class<TimePropertyList4TimeBehavior>("TimePropertyList4TimeBehavior", "PPTRecordBase", 0xF, 0, 0xF13D);
+        add.List("rgChildRec", "TimeVariant4Behavior", &TimePropertyList4TimeBehavior::rgChildRec);
+        add.Class<TimeVariant4Behavior>("TimeVariant4Behavior", "VariableTypePPTRecord", 0, 0, 0x0000);
+        add.Class<TimeColorModel>("TimeColorModel", "TimeRecordBase", 0, 0, 0xF142);
+        add.Class<TimeColorDirection>("TimeColorDirection", "TimeRecordBase", 0, 0, 0xF142);
+        add.Class<TimeOverride>("TimeOverride", "TimeRecordBase", 0, 0, 0xF142);
+        add.Class<TimeRuntimeContext>("TimeRuntimeContext", "TimeStringBase", 0, 0, 0xF142);
+        add.Class<TimePointsTypes>("TimePointsTypes", "TimeStringBase", 0, 0, 0xF142);
+        add.Class<TimeAnimateBehaviorContainer>("TimeAnimateBehaviorContainer", "PPTRecordBase", 0xF, 0, 0xF12B);
+        add.Child("animateBehaviorAtom", "TimeAnimateBehaviorAtom", &TimeAnimateBehaviorContainer::animateBehaviorAtom);
+        add.Child("animateValueList", "TimeAnimationValueListContainer",
+                  &TimeAnimateBehaviorContainer::animateValueList);
+        add.Child("varBy", "TimeVariantString", &TimeAnimateBehaviorContainer::varBy);
+        add.Child("varFrom", "TimeVariantString", &TimeAnimateBehaviorContainer::varFrom);
+        add.Child("varTo", "TimeVariantString", &TimeAnimateBehaviorContainer::varTo);
+        add.List("rgUnknownTimeVariant", "PPTBlobRecordBase", &TimeAnimateBehaviorContainer::rgUnknownTimeVariant);
+        add.Child("behavior", "TimeBehaviorContainer", &TimeAnimateBehaviorContainer::behavior);
+        add.Class<TimeAnimateBehaviorAtom>("TimeAnimateBehaviorAtom", "PPTRecordBase", 0, 0, 0xF134);
+        add.Class<TimeAnimationValueListContainer>("TimeAnimationValueListContainer", "PPTRecordBase", 0xF, 0, 0xF13F);
+        add.Class<TimeAnimationValueAtom>("TimeAnimationValueAtom", "PPTRecordBase", 0, 0, 0xF143);
+        add.Class<TimeEffectBehaviorContainer>("TimeEffectBehaviorContainer", "PPTRecordBase", 0xF, 0, 0xF12D);
+        add.Child("effectBehaviorAtom", "TimeEffectBehaviorAtom", &TimeEffectBehaviorContainer::effectBehaviorAtom);
+        add.Child("varType", "TimeVariantString", &TimeEffectBehaviorContainer::varType);
+        add.Child("varProgress", "TimeVariantFloat", &TimeEffectBehaviorContainer::varProgress);
+        add.Child("varRuntimeContext", "TimeVariantString", &TimeEffectBehaviorContainer::varRuntimeContext);
+        add.Child("behavior", "TimeBehaviorContainer", &TimeEffectBehaviorContainer::behavior);
+        add.Class<TimeEffectBehaviorAtom>("TimeEffectBehaviorAtom", "PPTRecordBase", 0, 0, 0xF136);
+        add.Class<TimeMotionBehaviorContainer>("TimeMotionBehaviorContainer", "PPTRecordBase", 0xF, 0, 0xF12E);
+        add.Child("motionBehaviorAtom", "TimeMotionBehaviorAtom", &TimeMotionBehaviorContainer::motionBehaviorAtom);
+        add.Child("varPath", "TimeVariantString", &TimeMotionBehaviorContainer::varPath);
+        add.Child("timeBehavior", "TimeBehaviorContainer", &TimeMotionBehaviorContainer::timeBehavior);
+        add.Class<TimeMotionBehaviorAtom>("TimeMotionBehaviorAtom", "PPTRecordBase", 0, 0, 0xF137);
+        add.Class<TimeRotationBehaviorContainer>("TimeRotationBehaviorContainer", "PPTRecordBase", 0xF, 0, 0xF12F);
+        add.Child("rotationBehaviorAtom", "TimeRotationBehaviorAtom",
+                  &TimeRotationBehaviorContainer::rotationBehaviorAtom);
+        add.Child("behavior", "TimeBehaviorContainer", &TimeRotationBehaviorContainer::behavior);
+        add.Class<TimeRotationBehaviorAtom>("TimeRotationBehaviorAtom", "PPTRecordBase", 0, 0, 0xF138);
+        add.Class<TimeScaleBehaviorContainer>("TimeScaleBehaviorContainer", "PPTRecordBase", 0xF, 0, 0xF130);
+        add.Child("scaleBehaviorAtom", "TimeScaleBehaviorAtom", &TimeScaleBehaviorContainer::scaleBehaviorAtom);
+        add.Child("behavior", "TimeBehaviorContainer", &TimeScaleBehaviorContainer::behavior);
+        add.Class<TimeScaleBehaviorAtom>("TimeScaleBehaviorAtom", "PPTRecordBase", 0, 0, 0xF139);
+        add.Class<TimeSetBehaviorContainer>("TimeSetBehaviorContainer", "PPTRecordBase", 0xF, 0, 0xF131);
+        add.Child("setBehaviorAtom", "TimeSetBehaviorAtom", &TimeSetBehaviorContainer::setBehaviorAtom);
+        add.Child("varTo", "TimeVariantString", &TimeSetBehaviorContainer::varTo);
+        add.Child("behavior", "TimeBehaviorContainer", &TimeSetBehaviorContainer::behavior);
+        add.Class<TimeSetBehaviorAtom>("TimeSetBehaviorAtom", "PPTRecordBase", 0, 0, 0xF13A);
+        add.Class<TimeCommandBehaviorContainer>("TimeCommandBehaviorContainer", "PPTRecordBase", 0xF, 0, 0xF132);
+        add.Child("commandBehaviorAtom", "TimeCommandBehaviorAtom", &TimeCommandBehaviorContainer::commandBehaviorAtom);
+        add.Child("varCommand", "TimeVariantString", &TimeCommandBehaviorContainer::varCommand);
+        add.Child("behavior", "TimeBehaviorContainer", &TimeCommandBehaviorContainer::behavior);
+        add.Class<TimeCommandBehaviorAtom>("TimeCommandBehaviorAtom", "PPTRecordBase", 0, 0, 0xF13B);
+        add.Class<TimeColorBehaviorContainer>("TimeColorBehaviorContainer", "PPTRecordBase", 0xF, 0, 0xF12C);
+        add.Child("colorBehaviorAtom", "TimeColorBehaviorAtom", &TimeColorBehaviorContainer::colorBehaviorAtom);
+        add.Child("behavior", "TimeBehaviorContainer", &TimeColorBehaviorContainer::behavior);
+        add.Class<TimeColorBehaviorAtom>("TimeColorBehaviorAtom", "PPTRecordBase", 0, 0, 0xF135);
         return add.Take();
     }();
     return classes;

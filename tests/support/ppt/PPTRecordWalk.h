@@ -16,6 +16,8 @@
 #include "engine/formats/ppt/PPTOfficeArtClientRecords.h"
 #include "engine/formats/ppt/PPTOfficeArtDgContainer.h"
 #include "engine/formats/ppt/PPTRecordBase.h"
+#include "engine/formats/ppt/records/PPTAnimationRecords.h"
+#include "engine/formats/ppt/records/PPTAnimationValues.h"
 #include "engine/formats/ppt/records/PPTBuildRecords.h"
 #include "engine/formats/ppt/records/PPTDocumentRecords.h"
 #include "engine/formats/ppt/records/PPTParaBuildLevel.h"
@@ -212,6 +214,13 @@ inline void CountPPTRecordTypes(MSOfficeRecordBase* record, std::map<uint16_t, i
                                           static_cast<PPTRecordBase*>(entry->fontEmbedData4.get())})
                 if (member) CountPPTRecordTypes(member, counts);
     };
+    // So are an animate behaviour's value-list entries.
+    if (auto* values = dynamic_cast<TimeAnimationValueListContainer*>(record))
+        for (const Ref<TimeAnimationValueListEntry>& entry : values->rgTimeAnimValueList)
+            for (PPTRecordBase* member : {static_cast<PPTRecordBase*>(entry->timeAnimationValueAtom.get()),
+                                          static_cast<PPTRecordBase*>(entry->varValue.get()),
+                                          static_cast<PPTRecordBase*>(entry->varFormula.get())})
+                if (member) CountPPTRecordTypes(member, counts);
     if (auto* fonts = dynamic_cast<FontCollectionContainer*>(record)) countFontEntries(fonts->rgFontCollectionEntry);
     if (auto* fonts = dynamic_cast<FontCollection10Container*>(record)) countFontEntries(fonts->rgFontCollectionEntry);
 }

@@ -3,8 +3,8 @@
 
 #include "engine/formats/ppt/records/PPTBuildRecords.h"
 
-#include "engine/formats/ppt/records/PPTAnimationSeamRecords.h"
 #include "engine/formats/ppt/records/PPTSoundRecords.h"
+#include "engine/formats/ppt/records/PPTTimeNodeRecords.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
 
 namespace tsr {

@@ -1,7 +1,7 @@
 // A paragraph build's level: its two records, read, measured and written in file order.
 #include "engine/formats/ppt/records/PPTParaBuildLevel.h"
 
-#include "engine/formats/ppt/records/PPTAnimationSeamRecords.h"
+#include "engine/formats/ppt/records/PPTTimeNodeRecords.h"
 
 namespace tsr {
 

@@ -1,11 +1,11 @@
 // A slide's extensions: the reading, writing, measuring and comparing of their data records.
 #include "engine/formats/ppt/records/PPTSlideTagExtensions.h"
 
-#include "engine/formats/ppt/records/PPTAnimationSeamRecords.h"
 #include "engine/formats/ppt/records/PPTBuildRecords.h"
 #include "engine/formats/ppt/records/PPTRoundTripRecords.h"
 #include "engine/formats/ppt/records/PPTSlidePartRecords.h"
 #include "engine/formats/ppt/records/PPTTextStyleRecords.h"
+#include "engine/formats/ppt/records/PPTTimeNodeRecords.h"
 
 namespace tsr {
 

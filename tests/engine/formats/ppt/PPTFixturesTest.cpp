@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +30,8 @@
 #include "engine/formats/ppt/PPTOfficeArtDgContainer.h"
 #include "engine/formats/ppt/PPTReadWriteHelper.h"
 #include "engine/formats/ppt/PPTTraverser.h"
+#include "engine/formats/ppt/records/PPTAnimationRecords.h"
+#include "engine/formats/ppt/records/PPTAnimationValues.h"
 #include "engine/formats/ppt/records/PPTBinaryTags.h"
 #include "engine/formats/ppt/records/PPTBuildRecords.h"
 #include "engine/formats/ppt/records/PPTColorSchemeRecords.h"
@@ -62,6 +65,7 @@
 #include "engine/formats/ppt/records/PPTTextRecords.h"
 #include "engine/formats/ppt/records/PPTTextRuns.h"
 #include "engine/formats/ppt/records/PPTTextStyleRecords.h"
+#include "engine/formats/ppt/records/PPTTimeNodeRecords.h"
 #include "engine/formats/ppt/records/PPTViewRecords.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/richtext/edit/Document1.h"
@@ -83,9 +87,9 @@ namespace {
 
 // The decks LibreOffice wrote, and copies of them with records spliced into their document containers
 // (make_fixtures.py, ppt_patch.py).
-const char* const kPPTFixtureDecks[] = {"features",       "plain",      "patched-tags",
-                                        "patched-order",  "textstyles", "patched-slides",
-                                        "patched-shapes", "shapetext",  "patched-text"};
+const char* const kPPTFixtureDecks[] = {"features",     "plain",          "patched-tags",   "patched-order",
+                                        "textstyles",   "patched-slides", "patched-shapes", "shapetext",
+                                        "patched-text", "animations"};
 
 struct WalkedHeader {
     uint32_t offset;
@@ -1162,7 +1166,116 @@ void expectDrawingAsWalked(const std::vector<uint8_t>& bytes, const std::vector<
     EXPECT_EQ(ours, walked);
 }
 
+// A timing tree as the walker lists it: node:TYPE:GROUPING:DURATION, its properties, behaviours
+// with their colour models and targets, a media node's target, its conditions, its child nodes
+// and end.
+std::string walkedTimeValue(MSOfficeRecordBase* value) {
+    char text[16];
+    if (const auto* boolean = dynamic_cast<TimeVariantBool*>(value)) return std::to_string(boolean->boolValue);
+    if (const auto* number = dynamic_cast<TimeVariantInt*>(value)) return std::to_string(number->intValue);
+    if (const auto* real = dynamic_cast<TimeVariantFloat*>(value)) {
+        std::snprintf(text, sizeof text, "%08x", std::bit_cast<uint32_t>(real->floatValue));
+        return text;
+    }
+    if (const auto* string = dynamic_cast<TimeStringBase*>(value))
+        return walkedText(string->stringValue, string->m_ulChars);
+    if (const auto* display = dynamic_cast<TimeDisplayType*>(value)) return std::to_string(display->displayType);
+    if (const auto* master = dynamic_cast<TimeMasterRelType*>(value)) return std::to_string(master->masterRel);
+    if (const auto* slave = dynamic_cast<TimeSlaveType*>(value)) return std::to_string(slave->slaveType);
+    if (const auto* id = dynamic_cast<TimeEffectID*>(value)) return std::to_string(id->effectID);
+    if (const auto* type = dynamic_cast<TimeEffectType*>(value)) return std::to_string(type->effectType);
+    if (const auto* group = dynamic_cast<TimeGroupID*>(value)) return std::to_string(group->groupID);
+    if (const auto* node = dynamic_cast<TimeEffectNodeType*>(value)) return std::to_string(node->effectNodeType);
+    if (const auto* model = dynamic_cast<TimeColorModel*>(value)) return std::to_string(model->colorModel);
+    if (const auto* direction = dynamic_cast<TimeColorDirection*>(value))
+        return std::to_string(direction->colorDirection);
+    if (const auto* override_ = dynamic_cast<TimeOverride*>(value)) return std::to_string(override_->override_);
+    return "?";
+}
+
+std::string walkedTimeTarget(const ClientVisualElementContainer* target) {
+    MSOfficeRecordBase* atom = target ? target->visualElementAtom.get() : nullptr;
+    while (auto* choice = dynamic_cast<VariableTypePPTRecord*>(atom)) atom = choice->m_pContainedItem_.get();
+    if (!atom) return "target:-";
+    if (dynamic_cast<VisualPageAtom*>(atom)) return "target:page";
+    char text[80];
+    if (const auto* shape = dynamic_cast<VisualShapeGeneralAtom*>(atom)) {
+        std::snprintf(text, sizeof text, "target:%d:%d:%u:%u:%d", shape->type, shape->refType, shape->shapeIdRef,
+                      uint32_t(shape->data1), shape->data2);
+    } else {
+        const auto* other = dynamic_cast<VisualSoundShapeBase*>(atom);
+        std::snprintf(text, sizeof text, "target:%d:%d:%u:%u:%d", other->type, other->refType, other->soundIdRef,
+                      other->data1, other->data2);
+    }
+    return text;
+}
+
+void appendWalkedTimeBehavior(PPTRecordBase* container, const TimeBehaviorContainer* common,
+                              std::vector<std::string>& tokens) {
+    if (!container) return;
+    char text[40];
+    std::snprintf(text, sizeof text, "behavior:%04X", unsigned(container->rh_.recType));
+    tokens.push_back(text);
+    if (auto* colour = dynamic_cast<TimeColorBehaviorContainer*>(container)) {
+        const TimeColorBehaviorAtom* atom = colour->colorBehaviorAtom.get();
+        std::snprintf(text, sizeof text, "color:%u:%u:%u", atom->colorBy->m_pContainedColor->model,
+                      atom->colorFrom->m_pContainedColor->model, atom->colorTo->m_pContainedColor->model);
+        tokens.push_back(text);
+    }
+    if (common) tokens.push_back(walkedTimeTarget(common->clientVisualElement.get()));
+}
+
+void appendWalkedTimeCondition(const TimeConditionContainer* condition, std::vector<std::string>& tokens) {
+    char text[64];
+    const TimeConditionAtom* atom = condition->conditionAtom.get();
+    std::snprintf(text, sizeof text, "cond:%u:%d:%u:%d", unsigned(condition->rh_.recInstance), atom->triggerObject,
+                  atom->triggerEvent, atom->delay);
+    tokens.push_back(text);
+}
+
+void appendWalkedTimeNode(const ExtTimeNodeContainer* node, std::vector<std::string>& tokens) {
+    const TimeNodeAtom* atom = node->timeNodeAtom.get();
+    tokens.push_back("node:" + std::to_string(atom->type) + ":" + std::to_string(int(atom->fGroupingTypeProperty)) +
+                     ":" + std::to_string(atom->duration));
+    if (node->timePropertyList)
+        for (const Ref<TimeVariant4TimeNode>& property : node->timePropertyList->rgTimeVariant)
+            tokens.push_back("prop:" + std::to_string(property->rh_.recInstance) + ":" +
+                             walkedTimeValue(property->m_pContainedItem_.get()));
+    appendWalkedTimeBehavior(node->timeAnimateBehavior.get(),
+                             node->timeAnimateBehavior ? node->timeAnimateBehavior->behavior.get() : nullptr, tokens);
+    appendWalkedTimeBehavior(node->timeColorBehavior.get(),
+                             node->timeColorBehavior ? node->timeColorBehavior->behavior.get() : nullptr, tokens);
+    appendWalkedTimeBehavior(node->timeEffectBehavior.get(),
+                             node->timeEffectBehavior ? node->timeEffectBehavior->behavior.get() : nullptr, tokens);
+    appendWalkedTimeBehavior(node->timeMotionBehavior.get(),
+                             node->timeMotionBehavior ? node->timeMotionBehavior->timeBehavior.get() : nullptr, tokens);
+    appendWalkedTimeBehavior(node->timeRotationBehavior.get(),
+                             node->timeRotationBehavior ? node->timeRotationBehavior->behavior.get() : nullptr, tokens);
+    appendWalkedTimeBehavior(node->timeScaleBehavior.get(),
+                             node->timeScaleBehavior ? node->timeScaleBehavior->behavior.get() : nullptr, tokens);
+    appendWalkedTimeBehavior(node->timeSetBehavior.get(),
+                             node->timeSetBehavior ? node->timeSetBehavior->behavior.get() : nullptr, tokens);
+    appendWalkedTimeBehavior(node->timeCommandBehavior.get(),
+                             node->timeCommandBehavior ? node->timeCommandBehavior->behavior.get() : nullptr, tokens);
+    if (node->clientVisualElement) tokens.push_back(walkedTimeTarget(node->clientVisualElement.get()));
+    for (const Ref<TimeConditionContainer>& condition : node->rgTimeConditions)
+        appendWalkedTimeCondition(condition.get(), tokens);
+    if (node->timeEndSyncTimeCondition) appendWalkedTimeCondition(node->timeEndSyncTimeCondition.get(), tokens);
+    for (const Ref<ExtTimeNodeContainer>& child : node->rgExtTimeNodeChildren)
+        appendWalkedTimeNode(child.get(), tokens);
+    tokens.push_back("end");
+}
+
+std::string walkedTimeTree(const ExtTimeNodeContainer* node) {
+    std::vector<std::string> tokens;
+    appendWalkedTimeNode(node, tokens);
+    std::string joined;
+    for (const std::string& token : tokens) joined += (joined.empty() ? "" : ",") + token;
+    return joined;
+}
+
 PPTDecodedFields decodedFieldsOf(const std::string& name, const MSOfficeRecordBase* record) {
+    if (name == "ExtTimeNodeContainer") return {{"tree", walkedTimeTree(asDecoded<ExtTimeNodeContainer>(record))}};
     if (PPTDecodedFields fields = textStyleFieldsOf(name, record); !fields.empty()) return fields;
     if (PPTDecodedFields fields = shapeFieldsOf(name, record); !fields.empty()) return fields;
     if (PPTDecodedFields fields = slideFieldsOf(name, record); !fields.empty()) return fields;
@@ -1648,6 +1761,8 @@ std::vector<PPTDecodedSource> pptDecodedSources() {
                        tsr::testing::ReadFileBytes(tsr::testing::FixturePath("ppt/built-textstyles.bin"))});
     sources.push_back(
         {"built-slides", "records", tsr::testing::ReadFileBytes(tsr::testing::FixturePath("ppt/built-slides.bin"))});
+    sources.push_back({"built-animations", "records",
+                       tsr::testing::ReadFileBytes(tsr::testing::FixturePath("ppt/built-animations.bin"))});
     // The slide drawings cut out for the OfficeArt records, read now as the slide-show classes.
     for (const char* drawing : {"ppt_dg0", "ppt_dg1", "ppt_dg2", "ppt_dg3"})
         sources.push_back({std::string("officeart-") + drawing, "records",
@@ -2158,7 +2273,8 @@ TEST(PPTFixtures, RecordsReadAsTheWalkerDecodesThemAndWriteBackTheirBytes) {
                              "RecolorInfoAtom",
                              "OfficeArtClientAnchor",
                              "OfficeArtClientTextbox",
-                             "OfficeArtDrawing"})
+                             "OfficeArtDrawing",
+                             "ExtTimeNodeContainer"})
         EXPECT_GT(read[name], 0) << name << " is in no fixture";
 }
 
@@ -2245,13 +2361,14 @@ TEST(PPTFixtures, BuiltFaultsFailToRead) {
 TEST(PPTFixtures, FuzzSeedsAreCurrent) {
     const std::string folder = tsr::testing::FixturePath("../../fuzz/seeds/ppt_records");
     std::vector<std::pair<std::string, std::vector<uint8_t>>> seeds;
-    auto classSeed = [&](const std::string& className, const std::vector<uint8_t>& record) {
+    auto classSeed = [&](const std::string& className, const std::vector<uint8_t>& record,
+                         const std::string& seedName = "") {
         const auto& classes = tsr::testing::PPTReflectedClasses();
         for (size_t i = 0; i < classes.size(); ++i) {
             if (classes[i].name != className) continue;
             std::vector<uint8_t> seed = {2, uint8_t(i), uint8_t(i >> 8)};
             seed.insert(seed.end(), record.begin(), record.end());
-            seeds.emplace_back(className + ".bin", seed);
+            seeds.emplace_back((seedName.empty() ? className : seedName) + ".bin", seed);
             return;
         }
         ADD_FAILURE() << className << " is not in the reflection table";
@@ -2454,6 +2571,45 @@ TEST(PPTFixtures, FuzzSeedsAreCurrent) {
              {"ExtTimeNodeContainer", "0xF144/1"},
          })
         classSeed(className, firstSlides.at(kind));
+    // The animation records: every slide's timing tree of the deck of animations and of the trees
+    // built on their own, each slide's "___PPT10" extension, and the first record of each kind.
+    for (const auto& [deck, stream] : std::vector<std::pair<std::string, std::string>>{
+             {"animations", "PowerPoint_Document"}, {"built-animations", "records"}}) {
+        const std::vector<uint8_t> bytes =
+            deck == "animations" ? pptFixtureStream(deck, u"\\PowerPoint Document")
+                                 : tsr::testing::ReadFileBytes(tsr::testing::FixturePath("ppt/" + deck + ".bin"));
+        const WalkedStream walked = readPPTWalk(deck).at(stream);
+        for (const auto& [offset, name] : walked.decodedNames)
+            if (name == "ExtTimeNodeContainer")
+                classSeed(name,
+                          std::vector<uint8_t>(bytes.begin() + offset,
+                                               bytes.begin() + offset + 8 + tsr::testing::LE32At(bytes, offset + 4)),
+                          name + "-" + deck + "-" + std::to_string(offset));
+        for (const WalkedHeader& header : walked.headers)
+            if (header.type == 0x138A)
+                classSeed("PP10SlideBinaryTagExtension",
+                          std::vector<uint8_t>(bytes.begin() + header.offset + 8,
+                                               bytes.begin() + header.offset + 8 + header.length),
+                          "PP10SlideBinaryTagExtension-" + deck + "-" + std::to_string(header.offset));
+        const std::map<std::string, std::vector<uint8_t>> firstAnimated = firstRecordsOf(bytes, walked);
+        for (const auto& [className, kind] : std::vector<std::pair<const char*, const char*>>{
+                 {"TimeAnimateBehaviorContainer", "0xF12B/0"},
+                 {"TimeColorBehaviorContainer", "0xF12C/0"},
+                 {"TimeEffectBehaviorContainer", "0xF12D/0"},
+                 {"TimeMotionBehaviorContainer", "0xF12E/0"},
+                 {"TimeRotationBehaviorContainer", "0xF12F/0"},
+                 {"TimeScaleBehaviorContainer", "0xF130/0"},
+                 {"TimeSetBehaviorContainer", "0xF131/0"},
+                 {"TimeCommandBehaviorContainer", "0xF132/0"},
+                 {"TimeBehaviorContainer", "0xF12A/0"},
+                 {"TimeConditionContainer", "0xF125/3"},
+                 {"TimeAnimationValueListContainer", "0xF13F/0"},
+                 {"ClientVisualElementContainer", "0xF13C/0"},
+             }) {
+            if (firstAnimated.count(kind))
+                classSeed(className, firstAnimated.at(kind), std::string(className) + "-" + deck);
+        }
+    }
     std::vector<std::vector<uint8_t>> slideTagBodies;
     for (const WalkedHeader& header : slidesWalk.headers)
         if (header.type == 0x138A)

@@ -23,8 +23,9 @@ TEST(PPTRecordReflection, NewRecordsWriteWhatTheyMeasureAndReadBackTheSame) {
         EXPECT_EQ(header->recType, reflected.recType);
         // A choice child holds no record until it reads one, nor does a binary tag container, a
         // new encryption session has no verifier until a password gives it one, and a colour
-        // scheme (and every container made with one) has no colours until AddColor gives them:
-        // none of them can be written.
+        // scheme (and every container made with one) has no colours until AddColor gives them, and
+        // an animation target (and every behaviour made with one) or a colour behaviour's operand
+        // holds nothing until it is read: none of them can be written.
         static const std::set<std::string> unwritable = {"CryptSession10Container",
                                                          "DocProgBinaryTagContainer",
                                                          "SlideProgBinaryTagContainer",
@@ -34,7 +35,18 @@ TEST(PPTRecordReflection, NewRecordsWriteWhatTheyMeasureAndReadBackTheSame) {
                                                          "SlideContainer",
                                                          "MainMasterContainer",
                                                          "NotesContainer",
-                                                         "HandoutContainer"};
+                                                         "HandoutContainer",
+                                                         "ClientVisualElementContainer",
+                                                         "TimeBehaviorContainer",
+                                                         "TimeAnimateBehaviorContainer",
+                                                         "TimeColorBehaviorContainer",
+                                                         "TimeColorBehaviorAtom",
+                                                         "TimeEffectBehaviorContainer",
+                                                         "TimeMotionBehaviorContainer",
+                                                         "TimeRotationBehaviorContainer",
+                                                         "TimeScaleBehaviorContainer",
+                                                         "TimeSetBehaviorContainer",
+                                                         "TimeCommandBehaviorContainer"};
         if (dynamic_cast<VariableTypePPTRecord*>(record.get()) || unwritable.count(reflected.name)) {
             MemoryOutputStream stream;
             EXPECT_FALSE(record->WriteToStream(&stream, nullptr));

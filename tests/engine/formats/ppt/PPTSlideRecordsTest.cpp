@@ -8,7 +8,6 @@
 
 #include "engine/drawing/officeart/OfficeBinaryRecordHeaderBase.h"
 #include "engine/formats/ppt/PPTOfficeArtDgContainer.h"
-#include "engine/formats/ppt/records/PPTAnimationSeamRecords.h"
 #include "engine/formats/ppt/records/PPTBinaryTags.h"
 #include "engine/formats/ppt/records/PPTBuildRecords.h"
 #include "engine/formats/ppt/records/PPTColorSchemeRecords.h"
@@ -21,6 +20,7 @@
 #include "engine/formats/ppt/records/PPTSlideTagExtensions.h"
 #include "engine/formats/ppt/records/PPTSlideTagRecords.h"
 #include "engine/formats/ppt/records/PPTStringAtoms.h"
+#include "engine/formats/ppt/records/PPTTimeNodeRecords.h"
 #include "engine/foundation/MemoryOutputStream.h"
 #include "tests/support/ppt/PPTRecordTesting.h"
 
@@ -107,9 +107,16 @@ std::vector<uint8_t> buildAtomBytes(uint8_t unused) {
 
 std::vector<uint8_t> paraBuildAtomBytes() { return PPTRecordBytes(1, 0, 0x2B09, std::vector<uint8_t>(16, 1)); }
 
+// A time node's atom whose restart value is the given one, every other byte 0.
+std::vector<uint8_t> timeNodeAtomBytes(uint8_t restart) {
+    std::vector<uint8_t> body(32, 0);
+    body[4] = restart;
+    return PPTRecordBytes(0, 0, 0xF127, body);
+}
+
 std::vector<uint8_t> paraBuildLevelBytes(uint8_t level) {
-    return ConcatBytes({PPTRecordBytes(0, 0, 0x2B0A, {level, 0, 0, 0}),
-                        PPTRecordBytes(0xF, 0, 0xF144, PPTRecordBytes(0, 0, 0xF127, {level, 0, 0, 0}))});
+    return ConcatBytes(
+        {PPTRecordBytes(0, 0, 0x2B0A, {level, 0, 0, 0}), PPTRecordBytes(0xF, 0, 0xF144, timeNodeAtomBytes(level))});
 }
 
 }  // namespace
@@ -530,7 +537,8 @@ TEST(PPTSlideRecords, ParagraphBuildsReadTheirLevelsInsideTheirBodies) {
 }
 
 TEST(PPTSlideRecords, BuildListsTakeChartDiagramAndParagraphBuildsOnly) {
-    const std::vector<uint8_t> chart = PPTRecordBytes(0xF, 0, 0x2B04, buildAtomBytes(0));
+    const std::vector<uint8_t> chart = PPTRecordBytes(
+        0xF, 0, 0x2B04, ConcatBytes({buildAtomBytes(0), PPTRecordBytes(0, 0, 0x2B05, {1, 0, 0, 0, 0, 0, 0, 0})}));
     const std::vector<uint8_t> para =
         PPTRecordBytes(0xF, 0, 0x2B08, ConcatBytes({buildAtomBytes(0xAA), paraBuildAtomBytes()}));
     const std::vector<uint8_t> paraWritten =
@@ -619,7 +627,7 @@ private:
 }  // namespace
 
 TEST(PPTSlideRecords, ASlideIsWalkedInWriteOrderAndItsExtensionOnlyToItsTimeNodes) {
-    const std::vector<uint8_t> timeNode = PPTRecordBytes(0xF, 1, 0xF144, PPTRecordBytes(0, 0, 0xF127, {1, 0, 0, 0}));
+    const std::vector<uint8_t> timeNode = PPTRecordBytes(0xF, 1, 0xF144, timeNodeAtomBytes(1));
     const std::vector<uint8_t> tags =
         PPTRecordBytes(0xF, 0, 0x1388, binaryTagBytes(u"___PPT10", ConcatBytes({atomBytes(0x2B00), timeNode})));
     const std::vector<uint8_t> bytes =
