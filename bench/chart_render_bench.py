@@ -3,6 +3,7 @@
 LibreOffice's whole job on the same chart: start, load and export at the same pixel size.
 
 usage: bench/chart_render_bench.py [--points N] [--rounds R] [--kinds K,...] [--keep DIR] [--grind-points G]
+                                   [--no-grind] [--their-limit S]
 
 Builds the Release program (build/release), has openpyxl write, for each kind (column, line,
 scatter, radar and surface by default), a workbook of N points (100,000 by default) as 4 series of
@@ -13,13 +14,14 @@ the surface kind as 100 series of N/100 values (a 3-D surface), and LibreOffice 
 is openpyxl's with the caches written in by make_chart_fixtures.add_chart_caches). Times are processor time, user + system, of
 each process tree (the processes it waited for), as wait4 reports them: `tessary render` R rounds
 (5 by default), LibreOffice's export through tests/fixtures/drawing/charts/export_lo_charts.py
-(python3-uno, which starts and ends soffice) three times. Prints the records drawn, our stage times
+(python3-uno, which starts and ends soffice) three times, each stopped after --their-limit seconds of
+wall clock (900 by default; the time used by then is printed as a lower bound of theirs). Prints the records drawn, our stage times
 (--times), both medians, the ratio (goal >= 10) and the load average; then, under callgrind, the
 instructions of the chart drawing (ChartFrameView::drawOther and what it calls) for G and 2G
 points (G = N unless given: callgrind takes minutes a run at 100,000 points), and their ratio
 (goal at most 2.2). Not run by CI.
 """
-import argparse, os, shutil, statistics, subprocess, sys, tempfile
+import argparse, os, shutil, signal, statistics, subprocess, sys, tempfile, time
 
 from benchtools import callgrind_instructions, headless_soffice
 from convert_bench import build_tessary, processor_seconds
@@ -84,6 +86,44 @@ def write_chart_book(path, points, work, kind='column'):
     shutil.move(os.path.join(outdir, os.path.basename(source)), path)
 
 
+def session_processor_seconds(session):
+    """User + system seconds so far of every process of a session, from /proc."""
+    ticks = os.sysconf('SC_CLK_TCK')
+    total = 0
+    for entry in os.listdir('/proc'):
+        if not entry.isdigit():
+            continue
+        try:
+            with open('/proc/%s/stat' % entry) as f:
+                fields = f.read().rsplit(')', 1)[1].split()
+        except OSError:
+            continue
+        # After the name: state, ppid, pgrp, session, ... utime and stime are the 12th and 13th.
+        if int(fields[3]) == session:
+            total += int(fields[11]) + int(fields[12])
+    return total / ticks
+
+
+def limited_processor_seconds(command, cwd, limit):
+    """(seconds, finished): the processor time of one run of command and its process tree, or,
+    when it has not ended after limit seconds of wall clock, the time its processes had used by
+    then (they are stopped)."""
+    process = subprocess.Popen(command, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                               start_new_session=True)
+    deadline = time.monotonic() + limit
+    while time.monotonic() < deadline:
+        pid, status, usage = os.wait4(process.pid, os.WNOHANG)
+        if pid:
+            if os.waitstatus_to_exitcode(status) != 0:
+                sys.exit('failed: %s' % ' '.join(command))
+            return usage.ru_utime + usage.ru_stime, True
+        time.sleep(0.5)
+    used = session_processor_seconds(process.pid)
+    os.killpg(process.pid, signal.SIGKILL)
+    process.wait()
+    return used, False
+
+
 def measure_kind(kind, args, tessary, folder):
     book = os.path.join(folder, kind + '.xlsx')
     if not os.path.exists(book):
@@ -93,12 +133,25 @@ def measure_kind(kind, args, tessary, folder):
     print('%s chart, tessary render --times:\n  %s' % (kind, run.stderr.strip().replace('\n', '\n  ')))
     ours_times = [processor_seconds(ours, folder) for _ in range(args.rounds)]
     theirs = ['/usr/bin/python3', EXPORT, book, os.path.join(folder, 'lo-' + kind), '%dx%d' % (WIDTH, HEIGHT)]
-    theirs_times = [processor_seconds(theirs, folder) for _ in range(3)]
-    ours_median, theirs_median = statistics.median(ours_times), statistics.median(theirs_times)
+    theirs_times = []
+    for _ in range(3):
+        seconds, finished = limited_processor_seconds(theirs, folder, args.their_limit)
+        if not finished:
+            break
+        theirs_times.append(seconds)
+    ours_median = statistics.median(ours_times)
     print('  load average %.2f %.2f %.2f' % os.getloadavg())
     print('  tessary render:                      %.3f s' % ours_median)
-    print('  LibreOffice start, load and export:  %.3f s  ratio %.2f (goal >= 10)' %
-          (theirs_median, theirs_median / ours_median))
+    if finished:
+        theirs_median = statistics.median(theirs_times)
+        print('  LibreOffice start, load and export:  %.3f s  ratio %.2f (goal >= 10)' %
+              (theirs_median, theirs_median / ours_median))
+    else:
+        # One run that does not end is enough: the others would not either.
+        print('  LibreOffice start, load and export:  not finished after %d s (wall clock), %.3f s of processor '
+              'time by then: ratio above %.2f (goal >= 10)' % (args.their_limit, seconds, seconds / ours_median))
+    if args.no_grind:
+        return
     if not shutil.which('valgrind'):
         print('  valgrind is not installed: no instruction counts')
         return
@@ -121,6 +174,9 @@ def main():
     parser.add_argument('--rounds', type=int, default=5)
     parser.add_argument('--kinds', default='column,line,scatter,radar,surface')
     parser.add_argument('--keep', help='make the files in this folder and keep them')
+    parser.add_argument('--no-grind', action='store_true', help='times only, no callgrind counts')
+    parser.add_argument('--their-limit', type=int, default=900,
+                        help='seconds (wall clock) after which a LibreOffice run is stopped and counted as unfinished')
     parser.add_argument('--grind-points', type=int, default=0,
                         help='the smaller of the two charts measured under callgrind (N by default)')
     args = parser.parse_args()

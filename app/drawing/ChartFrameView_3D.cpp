@@ -74,6 +74,101 @@ ChartRectMapping chartMappingFor(const Screen3D& screen, const Rect& rect, Point
 
 Vector2 asChartVector(Point p) { return {p.x, p.y}; }
 
+// The fill and outline of the drawn records, in draw order. On a page or a bitmap a record that
+// lies wholly outside the picture is not drawn. On a bitmap a face thinner than a sixteenth of a
+// pixel (a column far narrower than a pixel, a face seen edge on) keeps its outline, which covers
+// it, and loses its fill, which could change no pixel by more than a sixteenth of the difference
+// between its colours and the outline's. A recording keeps every record.
+class ChartRecordPainter {
+public:
+    enum class Footprint { Unseen, Sliver, Face };
+
+    explicit ChartRecordPainter(graphics::Context* context)
+        : m_context(context),
+          m_ctm(context->getCTM()),
+          m_bounded(context->backend()->pictureBounds(m_bounds)),
+          m_pixels(context->backend()->isPixelSurface()) {
+        // The outline's half width and a pixel of antialiasing beyond it, in base space.
+        const double scale = std::max(std::hypot(m_ctm.a, m_ctm.b), std::hypot(m_ctm.c, m_ctm.d));
+        m_margin = float(kOutlineWidth / 2 * scale + 1);
+    }
+
+    Footprint footprintOf(const Vector2 quad[4]) const {
+        if (!m_bounded) return Footprint::Face;
+        Point p[4];
+        for (int i = 0; i < 4; ++i) p[i] = m_ctm.apply(Point{quad[i].x, quad[i].y});
+        const float left = std::min({p[0].x, p[1].x, p[2].x, p[3].x});
+        const float right = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
+        const float bottom = std::min({p[0].y, p[1].y, p[2].y, p[3].y});
+        const float top = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
+        // A corner that is not a number places the record nowhere certain: it is drawn as given.
+        if (!std::isfinite(left + right + bottom + top)) return Footprint::Face;
+        if (right < m_bounds.origin.x - m_margin || left > m_bounds.origin.x + m_bounds.size.width + m_margin ||
+            top < m_bounds.origin.y - m_margin || bottom > m_bounds.origin.y + m_bounds.size.height + m_margin)
+            return Footprint::Unseen;
+        if (!m_pixels) return Footprint::Face;
+        double twiceArea = 0, perimeter = 0;
+        for (int i = 0; i < 4; ++i) {
+            const Point a = p[i], b = p[(i + 1) % 4];
+            twiceArea += double(a.x) * b.y - double(b.x) * a.y;
+            perimeter += std::hypot(double(b.x) - a.x, double(b.y) - a.y);
+        }
+        // Twice the area over the perimeter: the width of a long thin shape.
+        const double width = perimeter > 0 ? std::fabs(twiceArea) / perimeter : 0;
+        return width < kSliverWidth ? Footprint::Sliver : Footprint::Face;
+    }
+
+    // A face filled (unless a sliver) and outlined in one colour.
+    void solid(const Vector2 quad[4], const graphics::Color& colour, bool filled) {
+        m_context->setFillColor(colour);
+        if (filled) {
+            addQuad(quad);
+            m_context->fillPath();
+        }
+        outline(quad, colour);
+    }
+
+    // A face outlined in one colour and filled with a gradient.
+    void shaded(const Vector2 quad[4], const graphics::Color& colour, const graphics::Gradient& gradient, Point start,
+                Point end) {
+        m_context->beginPath();
+        outline(quad, colour);
+        addQuad(quad);
+        m_context->fillPathWithLinearGradient(gradient, start, end, true, true);
+    }
+
+    void shadow(const Vector2 quad[4]) {
+        m_context->saveGState();
+        addQuad(quad);
+        m_context->closePath();
+        m_context->setFillColor(graphics::Color::rgb(0, 0, 0, 0.3));
+        m_context->fillPath();
+        m_context->restoreGState();
+    }
+
+private:
+    static constexpr double kOutlineWidth = 0.75;
+    static constexpr double kSliverWidth = 1.0 / 16;
+
+    void addQuad(const Vector2 quad[4]) {
+        ChartFrameView::drawPolygon(m_context, {}, quad[0], quad[1], quad[2], quad[3]);
+    }
+
+    void outline(const Vector2 quad[4], const graphics::Color& colour) {
+        addQuad(quad);
+        m_context->setLineWidth(kOutlineWidth);
+        m_context->setStrokeColor(colour);
+        m_context->strokePath();
+    }
+
+    graphics::Context* m_context;
+    graphics::Transform m_ctm;
+    Rect m_bounds;
+    bool m_bounded;
+    bool m_pixels;
+    float m_margin = 0;
+};
+
 }  // namespace
 
 Point3D RotatePointAroundAxis(float t, Point3D u, Point3D p) {
@@ -212,6 +307,7 @@ void ChartFrameView::draw3D(graphics::Context* context, const Rect& rect, Point3
     const ChartRectMapping mapping = chartMappingFor(screen, rect, lowerLeft, upperRight);
     const auto project = [&](Point3D p) { return asChartVector(mapping.map(p3Dto2D(p, screen))); };
     context->saveGState();
+    ChartRecordPainter painter(context);
     for (int32_t k = 0; k < polygonsCount; ++k) {
         const ChartPolygon& record = Polygons[size_t(pPolygonsOrder[size_t(k)]) + 1];
         const Point3D n = chartRecordNormal(record);
@@ -219,52 +315,39 @@ void ChartFrameView::draw3D(graphics::Context* context, const Rect& rect, Point3
         const Point3D toEye = sub3D(eye, m);
         const float facing = dot3D(n, toEye) / length3D(toEye);
         if (cullFacing && !record.isShadow && !(facing < 0) && !std::isnan(facing)) continue;
-        const Vector2 a = project(record.corners[0]), b = project(record.corners[1]);
-        const Vector2 c = project(record.corners[2]), d = project(record.corners[3]);
+        const Vector2 quad[4] = {project(record.corners[0]), project(record.corners[1]), project(record.corners[2]),
+                                 project(record.corners[3])};
+        const ChartRecordPainter::Footprint footprint = painter.footprintOf(quad);
+        if (footprint == ChartRecordPainter::Footprint::Unseen) continue;
+        const bool filled = footprint != ChartRecordPainter::Footprint::Sliver;
         if (record.isShadow) {
-            context->saveGState();
-            drawPolygon(context, rect, a, b, c, d);
-            context->closePath();
-            context->setFillColor(graphics::Color::rgb(0, 0, 0, 0.3));
-            context->fillPath();
-            context->restoreGState();
+            if (filled) painter.shadow(quad);
             continue;
         }
-        drawPolygon(context, rect, a, b, c, d);
         float s = 1;
         if (record.isPolygon && shaded) s = 1.5f * facing < 0 ? -1.5f * facing : 0.75f;
         const graphics::Color colour = CGColorFromRGBA(record.color);
         const double r = colour.red, g = colour.green, bl = colour.blue;
         if (!record.hasGradient) {
-            const graphics::Color fill = graphics::Color::rgb(s * r, s * g, s * bl, 1);
-            context->setFillColor(fill);
-            context->fillPath();
-            drawPolygon(context, rect, a, b, c, d);
-            context->setLineWidth(0.75);
-            context->setStrokeColor(fill);
-            context->strokePath();
+            painter.solid(quad, graphics::Color::rgb(s * r, s * g, s * bl, 1), filled);
+            continue;
+        }
+        const float startColour[4] = {float((r + 0.3) * s), float((g + 0.3) * s), float((bl + 0.3) * s), 1};
+        const float endColour[4] = {float((r - 0.05) * s), float((g - 0.05) * s), float((bl - 0.05) * s), 1};
+        // The surface cannot clip to a stroked outline: the face is filled within itself, and its
+        // outline painted in the gradient's middle colour covers the seams to its neighbours.
+        const graphics::Color outline =
+            graphics::Color::rgb((startColour[0] + endColour[0]) / 2, (startColour[1] + endColour[1]) / 2,
+                                 (startColour[2] + endColour[2]) / 2, 1);
+        if (!filled) {
+            painter.solid(quad, outline, false);
             continue;
         }
         const Vector2 gs = project(record.gradientStart), ge = project(record.gradientEnd);
-        const float startColour[4] = {float((r + 0.3) * s), float((g + 0.3) * s), float((bl + 0.3) * s), 1};
-        const float endColour[4] = {float((r - 0.05) * s), float((g - 0.05) * s), float((bl - 0.05) * s), 1};
         graphics::Gradient gradient;
         gradient.stops.push_back({0, graphics::Color::rgb(startColour[0], startColour[1], startColour[2], 1)});
         gradient.stops.push_back({1, graphics::Color::rgb(endColour[0], endColour[1], endColour[2], 1)});
-        // The surface cannot clip to a stroked outline: the face is clipped to itself, and its
-        // outline painted in the gradient's middle colour covers the seams to its neighbours.
-        context->beginPath();
-        drawPolygon(context, rect, a, b, c, d);
-        context->setLineWidth(0.75);
-        context->setStrokeColor(graphics::Color::rgb((startColour[0] + endColour[0]) / 2,
-                                                     (startColour[1] + endColour[1]) / 2,
-                                                     (startColour[2] + endColour[2]) / 2, 1));
-        context->strokePath();
-        context->saveGState();
-        drawPolygon(context, rect, a, b, c, d);
-        context->clip();
-        context->drawLinearGradient(gradient, {gs.x, gs.y}, {ge.x, ge.y}, true, true);
-        context->restoreGState();
+        painter.shaded(quad, outline, gradient, {gs.x, gs.y}, {ge.x, ge.y});
     }
     context->restoreGState();
     polygonsCount = 0;

@@ -215,6 +215,33 @@ void Context::drawLinearGradient(const Gradient& gradient, Point start, Point en
     m_backend->drawLinearGradient(gradient, start, end, m_state.ctm, extendStart, extendEnd);
 }
 
+void Context::fillPathWithLinearGradient(const Gradient& gradient, Point start, Point end, bool extendStart,
+                                         bool extendEnd) {
+    const bool drawable = !m_path.isEmpty() && !gradient.stops.empty() && m_state.ctm.isInvertible() &&
+                          std::isfinite(start.x) && std::isfinite(start.y) && std::isfinite(end.x) &&
+                          std::isfinite(end.y);
+    if (m_pathIsStrokedOutline) {
+        // A stroked outline is no clip: the gradient covers what the clip in force lets through.
+        saveGState();
+        clip();
+        drawLinearGradient(gradient, start, end, extendStart, extendEnd);
+        restoreGState();
+        return;
+    }
+    if (drawable)
+        m_backend->fillWithLinearGradient(m_path, FillRule::Winding, gradient, start, end, m_state.ctm, extendStart,
+                                          extendEnd, m_state.antialias);
+    beginPath();
+}
+
+void DrawingBackend::fillWithLinearGradient(const Path& path, FillRule rule, const Gradient& gradient, Point start,
+                                            Point end, const Transform& ctm, bool extendStart, bool extendEnd, bool) {
+    save();
+    clip(path, rule);
+    drawLinearGradient(gradient, start, end, ctm, extendStart, extendEnd);
+    restore();
+}
+
 void Context::showGlyphRun(const GlyphRun& run) {
     if (run.glyphs.empty() || !run.face || !(run.pointSize > 0) || !std::isfinite(run.pointSize)) return;
     if (!m_state.ctm.isInvertible()) return;

@@ -68,8 +68,23 @@ public:
     virtual void drawLinearGradient(const Gradient& gradient, Point start, Point end, const Transform& ctm,
                                     bool extendStart, bool extendEnd) = 0;
     virtual void drawGlyphs(const GlyphRun& run, const Transform& ctm, const Color& color, bool antialias) = 0;
+    // The path filled with a linear gradient: what a clip to the path and the gradient painted
+    // through it show. A backend that can fill with a gradient at once does so; a clip made for one
+    // fill costs a raster backend a mask and a pass of its own.
+    virtual void fillWithLinearGradient(const Path& path, FillRule rule, const Gradient& gradient, Point start,
+                                        Point end, const Transform& ctm, bool extendStart, bool extendEnd,
+                                        bool antialias);
     // The pixels drawn so far, for bitmap backends; none otherwise.
     virtual Ref<Image> makeImage() { return nullptr; }
+    // What the surface shows, in base space: a page or a bitmap has an extent, a recording none.
+    // Drawing that lies wholly outside it shows nowhere.
+    virtual bool pictureBounds(Rect& bounds) const {
+        (void)bounds;
+        return false;
+    }
+    // A surface of pixels, one unit of base space a pixel: what lies within a small part of one
+    // pixel cannot be seen there, as it could on a page that is zoomed.
+    virtual bool isPixelSurface() const { return false; }
     // Ends a vector surface's page and writes what remains; false when the surface failed.
     virtual bool finish() { return true; }
 };
@@ -143,6 +158,10 @@ public:
     // Painted over the clip; beyond the ends only where extended.
     void drawLinearGradient(const Gradient& gradient, Point start, Point end, bool extendStart = false,
                             bool extendEnd = false);
+    // The current path filled with the gradient, as a clip to it and the gradient drawn within
+    // would show, with the clip gone afterwards; consumes the path.
+    void fillPathWithLinearGradient(const Gradient& gradient, Point start, Point end, bool extendStart = false,
+                                    bool extendEnd = false);
     void showGlyphRun(const GlyphRun& run);
 
     Ref<Image> makeImage() { return m_backend->makeImage(); }

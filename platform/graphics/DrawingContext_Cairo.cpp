@@ -38,13 +38,15 @@ class CairoBackend : public DrawingBackend {
 public:
     // base: from the context's base space (y up, as the platform's identity) to Cairo's device
     // space (y down).
-    CairoBackend(cairo_surface_t* surface, double baseHeight, bool isBitmap,
+    CairoBackend(cairo_surface_t* surface, double baseWidth, double baseHeight, bool isBitmap,
                  std::unique_ptr<VectorWriter> writer = nullptr, std::shared_ptr<bool> writeFailed = nullptr)
         : m_writer(std::move(writer)),
           m_writeFailed(std::move(writeFailed)),
           m_surface(surface),
           m_cairo(cairo_create(surface)),
           m_base{1, 0, 0, -1, 0, baseHeight},
+          m_width(baseWidth),
+          m_height(baseHeight),
           m_isBitmap(isBitmap) {
         cairo_set_fill_rule(m_cairo, CAIRO_FILL_RULE_WINDING);
     }
@@ -113,18 +115,34 @@ public:
 
     void drawLinearGradient(const Gradient& gradient, Point start, Point end, const Transform& ctm, bool extendStart,
                             bool extendEnd) override {
-        cairo_pattern_t* pattern = cairo_pattern_create_linear(start.x, start.y, end.x, end.y);
-        for (const GradientStop& stop : gradient.stops)
-            cairo_pattern_add_color_stop_rgba(pattern, stop.location, stop.color.red, stop.color.green, stop.color.blue,
-                                              stop.color.alpha);
         // Cairo extends both ends or neither: an end not extended is cut by a clip across it.
-        cairo_pattern_set_extend(pattern, extendStart || extendEnd ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
+        cairo_pattern_t* pattern = linearPatternOf(gradient, start, end, extendStart || extendEnd);
         cairo_save(m_cairo);
         setUserMatrix(ctm);
         if (extendStart != extendEnd) clipToGradientSide(start, end, extendStart);
         cairo_set_source(m_cairo, pattern);
         cairo_paint(m_cairo);
         cairo_restore(m_cairo);
+        cairo_pattern_destroy(pattern);
+    }
+
+    void fillWithLinearGradient(const Path& path, FillRule rule, const Gradient& gradient, Point start, Point end,
+                                const Transform& ctm, bool extendStart, bool extendEnd, bool antialias) override {
+        // One end extended and not the other needs a clip across the gradient as well.
+        if (extendStart != extendEnd) {
+            DrawingBackend::fillWithLinearGradient(path, rule, gradient, start, end, ctm, extendStart, extendEnd,
+                                                   antialias);
+            return;
+        }
+        cairo_pattern_t* pattern = linearPatternOf(gradient, start, end, extendStart);
+        setPath(path);
+        cairo_set_antialias(m_cairo, antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+        cairo_set_fill_rule(m_cairo, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+        // The pattern takes the user space in force when it is set; the path is already placed.
+        setUserMatrix(ctm);
+        cairo_set_source(m_cairo, pattern);
+        cairo_fill(m_cairo);
+        cairo_identity_matrix(m_cairo);
         cairo_pattern_destroy(pattern);
     }
 
@@ -161,6 +179,12 @@ public:
         return Image::create(uint32_t(width), uint32_t(height), ImageFormat::ARGB32, uint32_t(stride), data,
                              size_t(stride) * height);
     }
+
+    bool pictureBounds(Rect& bounds) const override {
+        bounds = {{0, 0}, {float(m_width), float(m_height)}};
+        return true;
+    }
+    bool isPixelSurface() const override { return m_isBitmap; }
 
     bool finish() override {
         cairo_surface_finish(m_surface);
@@ -206,6 +230,15 @@ private:
             }
         }
         cairo_identity_matrix(m_cairo);
+    }
+
+    static cairo_pattern_t* linearPatternOf(const Gradient& gradient, Point start, Point end, bool extend) {
+        cairo_pattern_t* pattern = cairo_pattern_create_linear(start.x, start.y, end.x, end.y);
+        for (const GradientStop& stop : gradient.stops)
+            cairo_pattern_add_color_stop_rgba(pattern, stop.location, stop.color.red, stop.color.green, stop.color.blue,
+                                              stop.color.alpha);
+        cairo_pattern_set_extend(pattern, extend ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
+        return pattern;
     }
 
     void setColor(const Color& c) { cairo_set_source_rgba(m_cairo, c.red, c.green, c.blue, c.alpha); }
@@ -265,6 +298,8 @@ private:
     cairo_surface_t* m_surface;
     cairo_t* m_cairo;
     Transform m_base;
+    double m_width;
+    double m_height;
     bool m_isBitmap;
 };
 
@@ -306,7 +341,8 @@ Ref<Context> vectorContext(VectorWriter writer, double width, double height, Mak
         }) != CAIRO_STATUS_SUCCESS)
         delete stream;
     return contextOverSurface(
-        std::make_unique<CairoBackend>(surface, height, false, std::move(ownedWriter), std::move(failed)), height);
+        std::make_unique<CairoBackend>(surface, width, height, false, std::move(ownedWriter), std::move(failed)),
+        height);
 }
 
 }  // namespace
@@ -316,7 +352,7 @@ Ref<Context> CreateBitmapContext(uint32_t width, uint32_t height) {
         uint64_t(width) * height > kMaximumImagePixels)
         return nullptr;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width), int(height));
-    return contextOverSurface(std::make_unique<CairoBackend>(surface, height, true), height);
+    return contextOverSurface(std::make_unique<CairoBackend>(surface, width, height, true), height);
 }
 
 Ref<Context> CreatePDFContext(VectorWriter writer, double width, double height) {

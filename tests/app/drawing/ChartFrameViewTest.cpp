@@ -745,3 +745,102 @@ TEST(ChartFrameViewBars, DrawnChartFillsAndLabels) {
 
 }  // namespace
 }  // namespace tsr
+
+namespace tsr {
+namespace {
+
+// A recording that says it shows an extent, of pixels or of a page, as the Cairo surfaces do.
+class ExtentRecording : public graphics::RecordingBackend {
+public:
+    ExtentRecording(Rect bounds, bool pixels) : m_bounds(bounds), m_pixels(pixels) {}
+    bool pictureBounds(Rect& bounds) const override {
+        bounds = m_bounds;
+        return true;
+    }
+    bool isPixelSurface() const override { return m_pixels; }
+
+private:
+    Rect m_bounds;
+    bool m_pixels;
+};
+
+struct DrawnRecords {
+    size_t seriesFills = 0, seriesStrokes = 0, gradients = 0;
+    std::vector<Rect> painted;  // the base-space boxes of every fill, stroke and clip
+};
+
+// A column chart of 1000 categories drawn through the transform given, onto a recording that has
+// no extent, or one of 400 x 300 of pixels or of a page.
+DrawnRecords drawManyColumns(std::optional<bool> pixels, const graphics::Transform& transform) {
+    Values values;
+    for (int c = 0; c < 1000; ++c) values.push_back(10 + c % 37);
+    Ref<TessaryBarChart> chart = makeChart<TessaryBarChart>({}, {values});
+    // Its swatch would be the only other gradient.
+    chart->m_bShowLegend = false;
+    Ref<ChartFrameView> view = viewFor(chart.get());
+    Ref<graphics::Context> context =
+        pixels ? make<graphics::Context>(std::make_unique<ExtentRecording>(Rect{{0, 0}, {400, 300}}, *pixels),
+                                         graphics::FlippedTransform(300))
+               : graphics::CreateRecordingContext(300);
+    context->concatCTM(transform);
+    graphics::PushContext(context.get());
+    view->drawRect({{0, 0}, {400, 300}});
+    graphics::PopContext();
+    DrawnRecords drawn;
+    const auto seriesColour = [](const graphics::Color& c) {
+        // The series' colour, or the gradient's middle colour its outlines take.
+        return std::fabs(c.blue - 0xC4 / 255.0) < 1e-6 || std::fabs(c.blue - (0xC4 / 255.0 + 0.125)) < 1e-4;
+    };
+    for (const RecordedOperation& op : graphics::RecordingOf(context.get())->operations) {
+        if (op.kind == RecordedOperation::Kind::Gradient) ++drawn.gradients;
+        if (op.kind == RecordedOperation::Kind::Fill && seriesColour(op.color)) ++drawn.seriesFills;
+        if (op.kind == RecordedOperation::Kind::Stroke && seriesColour(op.color)) ++drawn.seriesStrokes;
+        if (op.kind == RecordedOperation::Kind::Fill || op.kind == RecordedOperation::Kind::Stroke ||
+            op.kind == RecordedOperation::Kind::Clip)
+            drawn.painted.push_back(op.path.boundingBox());
+    }
+    return drawn;
+}
+
+// Columns a fiftieth of a pixel wide: on pixels their faces keep their outlines and lose their
+// fills and gradients, which could not show; a recording and a page keep every one.
+TEST(ChartFrameViewBars, FacesThinnerThanAPixelKeepOnlyTheirOutlinesOnPixels) {
+    const graphics::Transform tenth = graphics::Transform::scaling(0.1, 0.1);
+    const DrawnRecords recorded = drawManyColumns(std::nullopt, tenth);
+    const DrawnRecords page = drawManyColumns(false, tenth);
+    const DrawnRecords pixels = drawManyColumns(true, tenth);
+    EXPECT_GT(recorded.seriesFills, 0u);
+    EXPECT_GE(recorded.gradients, 1000u);
+    EXPECT_EQ(page.seriesFills, recorded.seriesFills);
+    EXPECT_EQ(page.gradients, recorded.gradients);
+    EXPECT_EQ(pixels.seriesFills, 0u);
+    EXPECT_EQ(pixels.gradients, 0u);
+    EXPECT_EQ(pixels.seriesStrokes, recorded.seriesStrokes);
+    // At full size the fronts (a fifth of a pixel wide) keep their gradients; faces seen edge on
+    // lose theirs.
+    const DrawnRecords whole = drawManyColumns(true, {});
+    const DrawnRecords wholeRecorded = drawManyColumns(std::nullopt, {});
+    EXPECT_GE(whole.gradients, 1000u);
+    EXPECT_LT(whole.gradients, wholeRecorded.gradients);
+}
+
+// Half the chart moved off a page or a bitmap: what lies wholly outside is not drawn, and what is
+// drawn reaches into the picture.
+TEST(ChartFrameViewBars, RecordsOutsideThePictureAreNotDrawn) {
+    const graphics::Transform shifted = graphics::Transform::translation(-200, 0);
+    const DrawnRecords recorded = drawManyColumns(std::nullopt, shifted);
+    for (bool pixels : {false, true}) {
+        SCOPED_TRACE(pixels ? "pixels" : "page");
+        const DrawnRecords drawn = drawManyColumns(pixels, shifted);
+        EXPECT_GT(drawn.seriesStrokes, recorded.seriesStrokes / 4);
+        EXPECT_LT(drawn.seriesStrokes, recorded.seriesStrokes * 3 / 4);
+        for (const Rect& box : drawn.painted)
+            ASSERT_GE(box.origin.x + box.size.width, -2) << box.origin.x << " " << box.size.width;
+    }
+    size_t outside = 0;
+    for (const Rect& box : recorded.painted) outside += box.origin.x + box.size.width < -2;
+    EXPECT_GT(outside, 0u);
+}
+
+}  // namespace
+}  // namespace tsr

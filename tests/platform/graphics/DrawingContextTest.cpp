@@ -2,6 +2,7 @@
 // state, and the guards that keep Cairo from failing a context for the rest of a picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -261,6 +262,85 @@ TEST(DrawingContext, ALinearGradientRunsBetweenItsEndsAndStopsThereUnlessExtende
         EXPECT_GT(pixelOf(*image, 75, 0).r, 215);
         EXPECT_EQ(pixelOf(*image, 5, 0).a, extended ? 255 : 0);
         EXPECT_EQ(pixelOf(*image, 95, 0).a, extended ? 255 : 0);
+    }
+}
+
+// A path filled with a gradient shows what a clip to the path and the gradient painted through it
+// show, in a rotated and scaled user space, and leaves no clip behind; a recording keeps it as
+// that clip and paint.
+TEST(DrawingContext, AGradientFillIsTheGradientClippedToThePath) {
+    const Gradient gradient{{{0, kRed}, {0.6f, Color::rgb(0, 1, 0)}, {1, kBlue}}};
+    const auto triangle = [](Context& c) {
+        c.moveToPoint(2, 3);
+        c.addLineToPoint(37, 9);
+        c.addLineToPoint(15, 28);
+        c.closePath();
+    };
+    const auto prepared = [] {
+        Ref<Context> context = CreateBitmapContext(40, 32);
+        context->translateCTM(3, 1);
+        context->rotateCTM(0.2);
+        context->scaleCTM(0.9, 1.1);
+        return context;
+    };
+    Ref<Context> clipped = prepared();
+    clipped->saveGState();
+    triangle(*clipped);
+    clipped->clip();
+    clipped->drawLinearGradient(gradient, {4, 4}, {30, 20}, true, true);
+    clipped->restoreGState();
+    Ref<Context> filled = prepared();
+    triangle(*filled);
+    filled->fillPathWithLinearGradient(gradient, {4, 4}, {30, 20}, true, true);
+    EXPECT_EQ(filled->savedStateCount(), 0u);
+    EXPECT_TRUE(filled->isPathEmpty());
+    // Nothing clipped afterwards: a later fill reaches outside the triangle.
+    for (Context* c : {clipped.get(), filled.get()}) c->fillRect({{30, 25}, {5, 5}});
+    Ref<Image> a = clipped->makeImage(), b = filled->makeImage();
+    int largest = 0, painted = 0;
+    for (uint32_t y = 0; y < 32; ++y)
+        for (uint32_t x = 0; x < 40; ++x) {
+            const Rgba p = pixelOf(*a, x, y), q = pixelOf(*b, x, y);
+            largest =
+                std::max({largest, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)});
+            painted += q.a == 255;
+        }
+    EXPECT_LE(largest, 2);
+    EXPECT_GT(painted, 200);
+
+    Ref<Context> recording = CreateRecordingContext(32);
+    triangle(*recording);
+    recording->fillPathWithLinearGradient(gradient, {4, 4}, {30, 20}, true, false);
+    std::vector<RecordedOperation::Kind> kinds;
+    for (const RecordedOperation& op : RecordingOf(recording.get())->operations) kinds.push_back(op.kind);
+    EXPECT_EQ(kinds, (std::vector<RecordedOperation::Kind>{RecordedOperation::Kind::Save, RecordedOperation::Kind::Clip,
+                                                           RecordedOperation::Kind::Gradient,
+                                                           RecordedOperation::Kind::Restore}));
+}
+
+// Pages and bitmaps know their extent in base space; only a bitmap is pixels; a recording has
+// neither.
+TEST(DrawingContext, SurfacesTellTheirExtentAndWhetherTheyArePixels) {
+    const auto writer = [](const uint8_t*, size_t) { return true; };
+    struct Case {
+        const char* name;
+        Ref<Context> context;
+        bool bounded, pixels;
+    };
+    const Case cases[] = {{"bitmap", CreateBitmapContext(30, 20), true, true},
+                          {"PDF", CreatePDFContext(writer, 30, 20), true, false},
+                          {"SVG", CreateSVGContext(writer, 30, 20), true, false},
+                          {"recording", CreateRecordingContext(20), false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.context);
+        tsr::Rect bounds;
+        EXPECT_EQ(c.context->backend()->pictureBounds(bounds), c.bounded);
+        EXPECT_EQ(c.context->backend()->isPixelSurface(), c.pixels);
+        if (!c.bounded) continue;
+        EXPECT_EQ(bounds.size.width, 30);
+        EXPECT_EQ(bounds.size.height, 20);
+        EXPECT_EQ(bounds.origin.x, 0);
     }
 }
 
