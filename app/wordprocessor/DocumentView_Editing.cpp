@@ -59,6 +59,8 @@ void DocumentView::joinRunsOf(DocumentObject* object) {
     if (!paragraph->combineBlocks()) return;
     for (int k = 0; k < 3; ++k)
         if (points[k]->paragraph() == paragraph) paragraph->updateInsertionPointFromCharIndex(points[k], indexes[k]);
+    // The lines named the runs that went.
+    paragraph->recalculateLines();
 }
 
 void DocumentView::joinRunsAroundCaretAndSelection() {
@@ -131,7 +133,9 @@ void DocumentView::tableChanged(Table* table) {
 void DocumentView::deleteSelection(bool registerUndo) {
     SelectionRange* selection = m_pSelectionRange.get();
     if (!m_pDocument) return;
-    if (registerUndo) {
+    // An empty selection deletes nothing and has nothing to undo; its copy is not empty when it
+    // stands before a picture, which undo would then paste in as a second one.
+    if (registerUndo && !selection->isEmpty()) {
         DocumentObjectContainer* container = containerOfRange(selection);
         Ref<MutableArray> copied = MutableArray::create();
         m_pDocument->copySelectionToArray(selection, copied.get());

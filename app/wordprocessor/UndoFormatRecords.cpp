@@ -60,20 +60,31 @@ void UndoStyleChange::doUndoRedoWithBlocks(const Array* blocks) {
     Ref<SelectionRange> range = make<SelectionRange>();
     placeRangeEnds(container, range.get());
     range->setSelected(true);
+    // The view deletes a range between two containers by whole objects of the document: inside a
+    // cell that would take the table around the cell, and the cell's content with it.
+    const DocumentObject* startParagraph = range->ipstart()->paragraph();
+    const DocumentObject* endParagraph = range->ipend()->paragraph();
+    if (container != caretDocument() &&
+        (!startParagraph || !endParagraph || startParagraph->parent() != endParagraph->parent()))
+        return;
     // The kept content was copied from the range widened by one character on each side.
     if (DocumentObject* paragraph = range->ipstart()->paragraph()) paragraph->moveBackwards(range->ipstart());
     if (DocumentObject* paragraph = range->ipend()->paragraph()) paragraph->moveForwards(range->ipend());
     selectionTakes(range->ipstart(), range->ipend());
     setSelected(true);
     view->deleteCharacterBeforeCurrentInsertionPoint(false, false, false);
+    // The deletion may have taken the container with it (a range across a table nested in a
+    // cell removes the outer table): it is found again by its positions.
+    container = locateContainer();
+    if (!container) return;
     placeStartAfterDeletion(container, range->ipstart());
     container->pasteArray(const_cast<Array*>(blocks), range->ipstart());
     recalculateChildren(container, uiStartDocumentObjectIndex(), uiEndDocumentObjectIndex());
     // Back on the characters the change covered, where they are after the paste.
     positionPoint(container, range->ipstart(), uiStartDocumentObjectIndex(), uiIndexIntoStartDocumentObject());
     positionPoint(container, range->ipend(), uiEndDocumentObjectIndex(), uiIndexIntoEndDocumentObject());
-    const DocumentObject* startParagraph = range->ipstart()->paragraph();
-    const DocumentObject* endParagraph = range->ipend()->paragraph();
+    startParagraph = range->ipstart()->paragraph();
+    endParagraph = range->ipend()->paragraph();
     const bool startsInCellEndsOutside = startParagraph && endParagraph &&
                                          startParagraph->parent() != endParagraph->parent() &&
                                          cast<TableCell>(startParagraph->parent());

@@ -300,6 +300,41 @@ TEST(LightUndoRecords, CaretAndSelectionAfterUndoAndRedo) {
     }
 }
 
+TEST(LightUndoRecords, StepsThatWouldLoseContentRecordNothingOrDoNothing) {
+    {
+        SCOPED_TRACE("an empty selection before a picture deletes nothing and records nothing");
+        UndoBody body({u"abc"});
+        body.caretAt(body.at(0), 0);
+        Ref<Picture> picture = make<Picture>(2, 2, PixelLayout::Grey, std::vector<uint8_t>(4, 0));
+        body.view->insertImage(picture.get(), 100, true);
+        body.view->endUndoStep();
+        body.select(body.at(0), 0, body.at(0), 0);
+        body.view->deleteCharacterBeforeCurrentInsertionPoint(true, false);
+        body.view->endUndoStep();
+        EXPECT_EQ(body.view->undoManager()->undoStack()->count(), 1u);
+        body.view->undo();
+        EXPECT_EQ(describeLight(body.document.get()), u"abc");
+    }
+    {
+        SCOPED_TRACE("a row added to a table inside a cell: its undo does nothing rather than delete the outer table");
+        UndoBody body({u"x"});
+        body.caretAt(body.at(0), 0);
+        body.view->insertTable(1, 2, true);
+        body.view->endUndoStep();
+        body.view->insertTable(1, 2, true);
+        body.view->endUndoStep();
+        body.type(u"in");
+        body.view->addTableRow(true);
+        body.view->endUndoStep();
+        const std::u16string before = describeLight(body.document.get());
+        body.view->undo();
+        EXPECT_EQ(describeLight(body.document.get()), before);
+        // The typing before it undoes as ever; the row stays.
+        body.view->undo();
+        EXPECT_EQ(describeLight(body.document.get()), u"[[,;,]|,]|x");
+    }
+}
+
 TEST(LightUndoRecords, CharacterStyleUndoRestoresTheRunsAndTheSelection) {
     {
         SCOPED_TRACE("a selected word");
