@@ -106,6 +106,10 @@ public:
     void Copy(BaseChildObject* target) const override;
 
 protected:
+    // Paragraph-format undo exchanges these fields themselves: a table's accessors of them speak
+    // for its cells.
+    friend class UndoDocumentObjectStyle;
+
     // An empty object of this object's own class, for copy(); every class that can be copied
     // gives its own.
     virtual Ref<DocumentObject> newObjectOfSameClass() const;

@@ -1,9 +1,24 @@
 #include "app/wordprocessor/DocumentView.h"
 
+#include "app/wordprocessor/Block.h"
+#include "app/wordprocessor/Document.h"
+#include "app/wordprocessor/DocumentObject.h"
+#include "app/wordprocessor/InsertionPoint.h"
 #include "app/wordprocessor/StyleObject.h"
 #include "platform/text/TextFont.h"
 
 namespace tsr {
+
+DocumentView::DocumentView(float scaleFactor)
+    : scaleFactor(scaleFactor),
+      m_pInsertionPoint(make<InsertionPoint>()),
+      m_pSelectionRange(make<SelectionRange>()),
+      m_pUndoManager(UndoManager::initWithDelegate(this)) {}
+
+DocumentView::~DocumentView() {
+    m_pUndoManager->setDelegate(nullptr);
+    if (m_pDocument) m_pDocument->unregisterView(this);
+}
 
 Ref<text::TextFont> DocumentView::FontFromStyle(const StyleObject* style) const {
     if (!style) return nullptr;

@@ -1,0 +1,181 @@
+// Light documents edited through the editor view with undo recorded, then undone and redone. The
+// input is an edit script (fuzz/FuzzEditScript.h): per step a byte choosing the step, then its own
+// bytes: typing (line feeds among the text), a caret or a selection on the body's paragraphs,
+// deleting it, backspace, pasting a copy of a range, a picture, a table, bold, alignment, indents,
+// a row and a cell colour where the caret is in a table, and undo or redo in between. Every step
+// ends the undo step. Afterwards every paragraph's lines must hold its characters and, for a
+// script that made no table, undoing every step must give back the text the document began with,
+// redoing them the text after the script, and undoing again the first text.
+#include <cstdint>
+#include <string>
+
+#include "app/wordprocessor/Document.h"
+#include "app/wordprocessor/DocumentView.h"
+#include "app/wordprocessor/InsertionPoint.h"
+#include "app/wordprocessor/Paragraph.h"
+#include "app/wordprocessor/StyleObject.h"
+#include "app/wordprocessor/Table.h"
+#include "app/wordprocessor/TextBlock.h"
+#include "fuzz/FuzzEditScript.h"
+#include "platform/graphics/Picture.h"
+
+namespace {
+
+using namespace tsr;
+
+// The text of the container, tables cell by cell, with a mark between objects.
+std::u16string lightUndoFuzzText(const DocumentObjectContainer* container) {
+    std::u16string text;
+    for (uint32_t k = 0; container->objects() && k < container->objects()->count(); ++k) {
+        BaseChildObject* child = container->GetObjectAtIndex(int32_t(k));
+        if (auto* paragraph = cast<Paragraph>(child)) {
+            text += paragraph->textFromDocumentObject()->view();
+        } else if (auto* table = cast<Table>(child)) {
+            text += u'[';
+            for (uint32_t r = 0; table->objects() && r < table->objects()->count(); ++r) {
+                auto* row = cast<TableRow>(table->GetObjectAtIndex(int32_t(r)));
+                for (int32_t c = 0; row && c < row->cellCount(); ++c)
+                    text += lightUndoFuzzText(row->cellAtIndex(c)) + u'|';
+                text += u';';
+            }
+            text += u']';
+        }
+        text += u'\n';
+    }
+    return text;
+}
+
+void checkLightUndoLines(const DocumentObjectContainer* container) {
+    for (uint32_t k = 0; container->objects() && k < container->objects()->count(); ++k) {
+        BaseChildObject* child = container->GetObjectAtIndex(int32_t(k));
+        if (auto* paragraph = cast<Paragraph>(child)) {
+            if (!paragraph->verifyLines()) __builtin_trap();
+        } else if (auto* table = cast<Table>(child)) {
+            for (uint32_t r = 0; table->objects() && r < table->objects()->count(); ++r)
+                if (auto* row = cast<TableRow>(table->GetObjectAtIndex(int32_t(r))))
+                    for (int32_t c = 0; c < row->cellCount(); ++c) checkLightUndoLines(row->cellAtIndex(c));
+        }
+    }
+}
+
+// A body paragraph chosen by the byte, and a character in it by the next.
+Paragraph* lightUndoFuzzPlace(Document* document, fuzzing::EditScript& script, InsertionPoint* point) {
+    const uint32_t count = document->objects()->count();
+    auto* paragraph = cast<Paragraph>(document->GetObjectAtIndex(int32_t(script.Byte() % count)));
+    const uint8_t at = script.Byte();
+    if (!paragraph) return nullptr;
+    paragraph->updateInsertionPointFromCharIndex(point, at % (paragraph->getCharacterCount() + 1));
+    return paragraph;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 512) return 0;
+    fuzzing::EditScript script(data, size);
+    Ref<Document> document = make<Document>();
+    Ref<DocumentView> view = make<DocumentView>(1.0f);
+    for (const char16_t* text : {u"alpha beta gamma", u"delta", u"epsilon zeta eta theta"})
+        cast<TextBlock>(document->NewParagraph()->blockAtIndex(0))->setText(String::create(std::u16string(text)).get());
+    view->setDocument(document);
+    document->setWidth(120);
+    document->recalculateLines();
+    const std::u16string original = lightUndoFuzzText(document.get());
+    Ref<Picture> picture = make<Picture>(3, 2, PixelLayout::Grey, std::vector<uint8_t>(6, 0x80));
+
+    // Tables and pasted paragraphs go into the body only: in a cell they make tables inside
+    // tables, whose undo the records leave undone rather than risk the outer table.
+    bool madeTable = false;
+    auto inBody = [&] {
+        const DocumentObject* paragraph = view->insertionPoint()->paragraph();
+        return paragraph && paragraph->parent() == document.get();
+    };
+    for (int step = 0; step < 24 && !script.AtEnd(); ++step) {
+        const uint8_t choice = script.Byte();
+        switch (choice % 12) {
+            case 0: {
+                std::u16string text = script.Text(true);
+                for (char16_t& unit : text)
+                    if (unit == u'\r') unit = u'\n';
+                view->writeCharacterAtCurrentInsertionPoint(String::create(text).get(), true);
+                break;
+            }
+            case 1:
+                if (lightUndoFuzzPlace(document.get(), script, view->insertionPoint()))
+                    view->selectionRange()->setSelected(false);
+                break;
+            case 2: {
+                Ref<InsertionPoint> a = make<InsertionPoint>(), b = make<InsertionPoint>();
+                Paragraph* pa = lightUndoFuzzPlace(document.get(), script, a.get());
+                Paragraph* pb = lightUndoFuzzPlace(document.get(), script, b.get());
+                if (!pa || !pb) break;
+                if (document->insertionPoint1(b.get(), a.get())) std::swap(a, b);
+                view->selectRange(a.get(), b.get());
+                view->insertionPoint()->fromInsertionPoint(a.get());
+                if (choice & 0x80) view->deleteCharacterBeforeCurrentInsertionPoint(true, false);
+                break;
+            }
+            case 3: view->deleteCharacterBeforeCurrentInsertionPoint(true, false); break;
+            case 4: {
+                if (!inBody()) break;
+                Ref<SelectionRange> range = make<SelectionRange>();
+                Paragraph* pa = lightUndoFuzzPlace(document.get(), script, range->ipstart());
+                Paragraph* pb = lightUndoFuzzPlace(document.get(), script, range->ipend());
+                if (!pa || !pb) break;
+                if (document->insertionPoint1(range->ipend(), range->ipstart())) {
+                    Ref<InsertionPoint> start = range->ipstart()->copy();
+                    range->ipstart()->fromInsertionPoint(range->ipend());
+                    range->ipend()->fromInsertionPoint(start.get());
+                }
+                Ref<MutableArray> copied = MutableArray::create();
+                document->copySelectionToArray(range.get(), copied.get());
+                view->pasteObjects(copied.get(), true);
+                break;
+            }
+            case 5: view->insertImage(picture.get(), uint16_t(25 + script.Byte()), true); break;
+            case 6: {
+                const int32_t rows = 1 + script.Byte() % 3, columns = 1 + script.Byte() % 3;
+                if (inBody()) madeTable = view->insertTable(rows, columns, true) || madeTable;
+                break;
+            }
+            case 7: {
+                Ref<StyleChange> bold = make<StyleChange>();
+                bold->setBold(true);
+                bold->setMask(kStyleChangeBold);
+                view->applyStyle(bold.get(), true);
+                break;
+            }
+            case 8: view->setAlignment(script.Byte() % 4, true); break;
+            case 9:
+                if (choice & 0x80) view->indentLeft(true);
+                else view->indentRight(true);
+                break;
+            case 10:
+                if (choice & 0x80) view->addTableRow(true);
+                else view->setCellBackgroundColour(script.DWord(), true);
+                break;
+            default:
+                if (choice & 0x80) view->redo();
+                else view->undo();
+                break;
+        }
+        view->endUndoStep();
+        if (document->objects()->count() == 0) __builtin_trap();
+    }
+    checkLightUndoLines(document.get());
+    // Undo and redo from here on cover every step the stacks hold.
+    while (view->undoManager()->canRedo()) view->redo();
+    const std::u16string edited = lightUndoFuzzText(document.get());
+    // A range whose ends lie beside a table is copied and deleted by rules that differ about the
+    // table (the copy takes it whole, the deletion keeps it), so the text is compared only for
+    // scripts that made none.
+    const bool allKept = view->undoManager()->undoStack()->count() < UndoManager::kUndoLimit && !madeTable;
+    while (view->undoManager()->canUndo()) view->undo();
+    checkLightUndoLines(document.get());
+    if (allKept && lightUndoFuzzText(document.get()) != original) __builtin_trap();
+    while (view->undoManager()->canRedo()) view->redo();
+    if (!madeTable && lightUndoFuzzText(document.get()) != edited) __builtin_trap();
+    while (view->undoManager()->canUndo()) view->undo();
+    if (allKept && lightUndoFuzzText(document.get()) != original) __builtin_trap();
+    return 0;
+}
