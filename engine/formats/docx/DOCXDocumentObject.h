@@ -285,6 +285,9 @@ public:
     // Moves the content from the offset on into a new paragraph listed after this one (through
     // the container) and answers it.
     virtual DOCXParagraph* Split(uint32_t offset);
+    // Gives the paragraph's element the attributes and children of a copy of saved (an earlier
+    // copy of this element); its objects and properties are read again on next use.
+    void RestoreElement(const XMLTag* saved);
 
     // Character formatting of [start, end): the runs of the range are split off and each gets the
     // value through its run properties; runs of deletions never do.

@@ -435,6 +435,21 @@ void DOCXParagraph::DeleteContent(uint32_t start, uint32_t end) {
     }
 }
 
+void DOCXParagraph::RestoreElement(const XMLTag* saved) {
+    XMLTag* element = m_pXMLContainerTag.get();
+    if (!element || !saved || element == saved) return;
+    while (element->GetAttributeCount() != 0) element->DeleteAttribute(element->m_pAttributes[0]);
+    for (XMLAttribute* attribute : saved->m_pAttributes)
+        element->AddAttribute(attribute->GetName_().get(), attribute->GetUnquotedValue(false).get());
+    element->DeleteAllSubTags();
+    for (XMLTag* child : saved->m_pSubTags) element->AddTag(child->copy(), true);
+    m_pParagraphObjects = nullptr;
+    m_pProperties = nullptr;
+    m_pDOCXDocumentObjectProperties = nullptr;
+    m_pStyle = nullptr;
+    m_bStyleSetup = false;
+}
+
 DOCXParagraph* DOCXParagraph::Split(uint32_t offset) {
     Ref<DOCXRun> run = SplitRunAtOffset(offset);
     DOCXDocumentObjectContainer* container = GetDocumentObjectContainer();

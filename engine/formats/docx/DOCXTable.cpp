@@ -623,9 +623,36 @@ uint32_t DOCXTable::GetGlyphLength() {
     return length;
 }
 
+namespace {
+
+// The children of "w:tblPr" that the schema puts before "w:tblInd"; a reader that checks the
+// order refuses a table whose indent comes later.
+constexpr std::u16string_view kBeforeTableIndent[] = {
+    u"tblStyle", u"tblpPr", u"tblOverlap",    u"bidiVisual", u"tblStyleRowBandSize", u"tblStyleColBandSize",
+    u"tblW",     u"jc",     u"tblCellSpacing"};
+
+XMLTag* tableIndentElement(const XMLTag* tblPr, std::u16string_view prefix) {
+    for (uint32_t i = 0; tblPr && i < tblPr->GetSubTagCount(); ++i)
+        if (DOCXHelper::elementNameIs(tblPr->GetSubTag(i), prefix, u"tblInd")) return tblPr->GetSubTag(i);
+    return nullptr;
+}
+
+}  // namespace
+
+// A table's indent is "w:tblInd"; an indentation element of the properties, which older saves of
+// ours wrote, still answers when there is none.
 int16_t DOCXTable::GetLeftMargin(uint32_t /*index*/, int16_t /*defaultMargin*/) const {
     auto* self = const_cast<DOCXTable*>(this);
-    return static_cast<int16_t>(tableIntegerOf(self->GetTableProperties()->GetLeftIndent()));
+    DOCXTableProperties* properties = self->GetTableProperties();
+    const Ref<String> prefix = properties->GetNamespace();
+    if (const XMLTag* indent = tableIndentElement(properties->m_pXMLPropertiesTag, prefix->view())) {
+        const Ref<String> type = indent->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"type").get());
+        // Only twips place a table; a percentage or "nil" indent leaves it at the margin.
+        if (type && !type->empty() && type->view() != u"dxa") return 0;
+        return static_cast<int16_t>(
+            tableIntegerOf(indent->GetUnquotedAttributeValueEx(prefix.get(), String::literal(u"w").get()).get()));
+    }
+    return static_cast<int16_t>(tableIntegerOf(properties->GetLeftIndent()));
 }
 
 int16_t DOCXTable::GetRightMargin(int16_t /*defaultMargin*/) const {
@@ -634,7 +661,28 @@ int16_t DOCXTable::GetRightMargin(int16_t /*defaultMargin*/) const {
 }
 
 void DOCXTable::SetLeftMargin(int32_t twips) {
-    GetTableProperties()->SetLeftIndent(DOCXHelper::decimalText(twips).get());
+    DOCXTableProperties* properties = GetTableProperties();
+    properties->SetupXMLPropertiesTag();
+    XMLTag* tblPr = properties->m_pXMLPropertiesTag;
+    if (!tblPr) return;
+    const Ref<String> prefix = properties->GetNamespace();
+    XMLTag* indent = tableIndentElement(tblPr, prefix->view());
+    if (!indent) {
+        uint32_t at = 0;
+        for (uint32_t i = 0; i < tblPr->GetSubTagCount(); ++i)
+            for (std::u16string_view before : kBeforeTableIndent)
+                if (DOCXHelper::elementNameIs(tblPr->GetSubTag(i), prefix->view(), before)) at = i + 1;
+        indent = tblPr->CreateSubTagEx(
+            OpenXMLHelper::CreateXMLTagName(prefix.get(), String::literal(u"tblInd").get()).get(), false, at);
+    }
+    DOCXHelper::setEscapedAttribute(indent,
+                                    OpenXMLHelper::CreateXMLTagName(prefix.get(), String::literal(u"w").get()).get(),
+                                    DOCXHelper::decimalText(twips).get());
+    DOCXHelper::setEscapedAttribute(indent,
+                                    OpenXMLHelper::CreateXMLTagName(prefix.get(), String::literal(u"type").get()).get(),
+                                    String::literal(u"dxa").get());
+    // An older indentation element's left would contradict the new indent.
+    if (properties->GetLeftIndent()) properties->SetLeftIndent(nullptr);
 }
 
 void DOCXTable::SetRightMargin(int32_t twips) {

@@ -4,6 +4,7 @@
 // paragraph is found before anything is written, so a position no paragraph can take leaves the
 // kept file untouched too.
 #include "engine/formats/docx/DOCXDocumentObject.h"
+#include "engine/formats/docx/DOCXRun.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/edit/InsertTextHelper.h"
 #include "engine/richtext/model/DocumentContent.h"
@@ -105,9 +106,22 @@ Paragraph1* DocumentContent::GetOrCreateParagraphAtLocation(DocumentPosition* po
 
 void DocumentContent::LowLevelInsertParagraphTextFixup(TextRun* run, Ref<Object> cookie, DocumentPosition*) {
     Document1* document = GetDocument();
-    if (run && document && !document->m_pDOCDocument && document->GetDOCXDocument()) {
-        if (auto* docxRun = cast<DOCXParagraphObject>(cookie.get())) run->SetDOCXParagraphObject(docxRun);
+    if (!run || !document || document->m_pDOCDocument || !document->GetDOCXDocument()) return;
+    Ref<DOCXParagraphObject> docxRun(cast<DOCXParagraphObject>(cookie.get()));
+    if (!docxRun) return;
+    // Typed text of another tracking state than the run it lands in gets a run of its own in the
+    // model, while the package joined it to the run it went into: that run is cut where the
+    // model's begins and ends, so that the new run has its own package run.
+    auto* paragraph = cast<Paragraph1>(run->GetParent());
+    auto* docxParagraph = paragraph ? cast<DOCXParagraph>(paragraph->GetDOCXDocumentObject()) : nullptr;
+    if (docxParagraph && cast<DOCXRun>(docxRun.get())) {
+        const uint32_t start = run->GetGlyphOffset() - paragraph->GetGlyphOffset();
+        if (docxParagraph->GetParagraphObjectOffset(docxRun.get()) != start) {
+            docxParagraph->SplitRunAtOffset(start + run->GetGlyphLength());
+            if (Ref<DOCXRun> cut = docxParagraph->SplitRunAtOffset(start)) docxRun = cut;
+        }
     }
+    run->SetDOCXParagraphObject(docxRun.get());
 }
 
 void DocumentContent::TrackInsertTextChange(TextRun* run, DocumentPosition* position, const String* text) {

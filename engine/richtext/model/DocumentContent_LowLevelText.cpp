@@ -52,6 +52,16 @@ Ref<Object> DocumentContent::LowLevelInsertParagraphText(TextRunBase* run, Docum
         paragraph = section->GetDOCXParagraph();
         const uint32_t length = paragraph ? paragraph->GetGlyphLength() : 0;
         inside = length ? length - 1 : 0;
+        // After a Return there the section's last model paragraph is the empty one Return made,
+        // with a mark of its own, linked to the carrier; the typing opens a new paragraph without
+        // mark for the text, which the carrier takes. The carrier's paragraph is now that one.
+        auto* opened = cast<Paragraph1>(section->GetLastObject());
+        if (!run && paragraph && opened && !opened->GetHasEndMarker() && opened->GetGlyphLength() == 0 &&
+            !opened->GetDOCXDocumentObject()) {
+            Paragraph1* previous = opened->GetPrevParagraph();
+            if (previous && previous->GetDOCXDocumentObject() == paragraph) previous->SetDOCXDocumentObject(nullptr);
+            opened->SetDOCXDocumentObject(paragraph);
+        }
     } else if (Paragraph1* at = GetParagraphAtOffset(glyphOffset)) {
         inside = glyphOffset - at->GetGlyphOffset();
         paragraph = cast<DOCXParagraph>(at->GetDOCXDocumentObject());

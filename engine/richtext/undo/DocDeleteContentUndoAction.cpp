@@ -39,6 +39,7 @@ void DocDeleteContentUndoAction::DoSetup() {
     CopyParams params = CopyParams::init();
     params.m_bExcludeDeletedObjects = true;
     content->setContent(m_pLocation1.get(), m_pLocation2.get(), m_pOriginalContent.get(), &params);
+    m_packageParagraphs.Take(document, m_pLocation1.get(), m_pLocation2.get());
 }
 
 bool DocDeleteContentUndoAction::DoApplyUndo(DocUndoCookie* cookie) {
@@ -50,11 +51,11 @@ bool DocDeleteContentUndoAction::DoApplyUndo(DocUndoCookie* cookie) {
     if (m_bCutsRun2) MirroredRemoval::JoinRunsCutAt(content, after);
     if (m_bCutsRun1) MirroredRemoval::JoinRunsCutAt(content, m_pLocation1->GetGlyphOffset());
     m_pLocation1->ClearCache();
-    if (cookie) {
-        Ref<DocumentPosition> end = m_pLocation1->copy();
-        end->MoveTo(static_cast<int32_t>(after));
-        cookie->SetSelection(make<DocumentRange>(m_pLocation1.get(), end.get()));
-    }
+    Ref<DocumentPosition> end = m_pLocation1->copy();
+    end->MoveTo(static_cast<int32_t>(after));
+    m_packageParagraphs.Restore(document, m_pLocation1.get(), end.get());
+    m_pLocation1->ClearCache();
+    if (cookie) cookie->SetSelection(make<DocumentRange>(m_pLocation1.get(), end.get()));
     return true;
 }
 
@@ -151,6 +152,13 @@ void DocDeleteParagraphBreakUndoAction::DoSetup() {
     Paragraph1* paragraph = m_pLocation->GetParagraphEx(false, true);
     if (paragraph) m_pAfterParagraphObject = cast<ParagraphObject>(paragraph->GetLastObject());
     m_stylesAroundMark.Keep(paragraph, paragraph ? cast<Paragraph1>(paragraph->GetNextPeerObject()) : nullptr);
+    m_packageParagraphs.Take(GetDocument(), m_pLocation.get(), afterNextMark().get());
+}
+
+Ref<DocumentPosition> DocDeleteParagraphBreakUndoAction::afterNextMark() const {
+    Ref<DocumentPosition> end = m_pLocation->copy();
+    end->MoveTo(static_cast<int32_t>(m_pLocation->GetGlyphOffset() + 2));
+    return end;
 }
 
 bool DocDeleteParagraphBreakUndoAction::DoApplyUndo(DocUndoCookie* cookie) {
@@ -171,6 +179,8 @@ bool DocDeleteParagraphBreakUndoAction::DoApplyUndo(DocUndoCookie* cookie) {
     m_pLocation->ClearCache();
     if (Paragraph1* before = m_pLocation->GetParagraphEx(false, true))
         m_stylesAroundMark.Restore(before, cast<Paragraph1>(before->GetNextPeerObject()));
+    m_pLocation->ClearCache();
+    m_packageParagraphs.Restore(document, m_pLocation.get(), afterNextMark().get());
     m_pLocation->ClearCache();
     if (cookie) {
         Ref<DocumentPosition> end = m_pLocation->copy();

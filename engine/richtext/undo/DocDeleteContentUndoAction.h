@@ -4,6 +4,7 @@
 // and one record per deleted paragraph mark, keeping the last object of the paragraph that lost
 // it and the own styles of the paragraphs either side of the mark. Both are registered before the
 // change, so their setup sees the content still there.
+#include "engine/richtext/undo/DocPackageParagraphsSnapshot.h"
 #include "engine/richtext/undo/DocUndoAction.h"
 #include "engine/richtext/undo/ParagraphStylesAroundMark.h"
 #include "platform/foundation/Array.h"
@@ -45,6 +46,8 @@ private:
     // The locations cut runs in two; undo joins them again.
     bool m_bCutsRun1 = false;
     bool m_bCutsRun2 = false;
+    // The package paragraphs of the stretch before the deletion, for undo to put back.
+    DocPackageParagraphsSnapshot m_packageParagraphs;
 };
 
 class DocDeleteParagraphBreakUndoAction : public DocUndoAction {
@@ -62,6 +65,12 @@ public:
     Ref<DocumentPosition> m_pLocation;
     Ref<ParagraphObject> m_pAfterParagraphObject;
     ParagraphStylesAroundMark m_stylesAroundMark;
+
+private:
+    // The end of the range of the paragraphs either side of the mark.
+    Ref<DocumentPosition> afterNextMark() const;
+    // The package paragraphs either side of the mark before the join, for undo to put back.
+    DocPackageParagraphsSnapshot m_packageParagraphs;
 };
 
 }  // namespace tsr

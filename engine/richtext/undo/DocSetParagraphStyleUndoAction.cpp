@@ -31,6 +31,7 @@ DocSetParagraphStyleUndoAction::~DocSetParagraphStyleUndoAction() = default;
 bool DocSetParagraphStyleUndoAction::DoApplyUndo(DocUndoCookie* cookie) {
     if (!contentForStyleUndo()) return false;
     restoreParagraphStyles();
+    restorePackageParagraphs();
     selectStyleRange(cookie);
     return true;
 }
@@ -54,6 +55,7 @@ DocSetTextStyleUndoAction::~DocSetTextStyleUndoAction() = default;
 bool DocSetTextStyleUndoAction::DoApplyUndo(DocUndoCookie* cookie) {
     if (!contentForStyleUndo()) return false;
     restoreCharacterStyles(false);
+    restorePackageParagraphs();
     selectStyleRange(cookie);
     return true;
 }

@@ -18,7 +18,10 @@ public:
                                    const ParagraphStyle1* style);
     ~DocSetParagraphStyleUndoAction() override;
 
-    void DoSetup() override { snapshotParagraphStyles(); }
+    void DoSetup() override {
+        snapshotParagraphStyles();
+        snapshotPackageParagraphs();
+    }
     bool DoApplyUndo(DocUndoCookie* cookie) override;
     bool DoApplyRedo(DocUndoCookie* cookie) override;
 
@@ -33,7 +36,10 @@ public:
                               const CharacterStyle* style);
     ~DocSetTextStyleUndoAction() override;
 
-    void DoSetup() override { snapshotCharacterStyles(false); }
+    void DoSetup() override {
+        snapshotCharacterStyles(false);
+        snapshotPackageParagraphs();
+    }
     bool DoApplyUndo(DocUndoCookie* cookie) override;
     bool DoApplyRedo(DocUndoCookie* cookie) override;
 

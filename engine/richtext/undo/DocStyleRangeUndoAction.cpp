@@ -80,4 +80,17 @@ void DocStyleRangeUndoAction::restoreCharacterStyles(bool whole) {
                                               &consumed);
 }
 
+void DocStyleRangeUndoAction::snapshotPackageParagraphs() {
+    Ref<DocumentPosition> start, end;
+    if (characterSnapshotRange(true, &start, &end)) m_packageParagraphs.Take(GetDocument(), start.get(), end.get());
+}
+
+void DocStyleRangeUndoAction::restorePackageParagraphs() {
+    if (m_packageParagraphs.Empty() || !contentForStyleUndo()) return;
+    m_pStart->ClearCache();
+    m_pEnd->ClearCache();
+    Ref<DocumentPosition> start, end;
+    if (characterSnapshotRange(true, &start, &end)) m_packageParagraphs.Restore(GetDocument(), start.get(), end.get());
+}
+
 }  // namespace tsr

@@ -4,6 +4,7 @@
 // used, and the offsets stay right as long as later records are undone first), the snapshots of
 // the paragraphs' and runs' own styles taken before the edit, and the range handed back as the
 // selection.
+#include "engine/richtext/undo/DocPackageParagraphsSnapshot.h"
 #include "engine/richtext/undo/DocUndoAction.h"
 #include "platform/foundation/Array.h"
 
@@ -32,11 +33,16 @@ protected:
     // whole: from the start of the range's first paragraph to the end of its last.
     void snapshotCharacterStyles(bool whole);
     void restoreCharacterStyles(bool whole);
+    // The package paragraphs of the range's whole paragraphs, for a document read from a
+    // package: undo puts back what they held rather than the resolved values it replays.
+    void snapshotPackageParagraphs();
+    void restorePackageParagraphs();
 
     Ref<DocumentPosition> m_pStart;
     Ref<DocumentPosition> m_pEnd;
     Ref<MutableArray> m_pOriginalStyles;
     Ref<MutableArray> m_pOriginalCharacterStyles;
+    DocPackageParagraphsSnapshot m_packageParagraphs;
 
 private:
     // The range of a snapshot: the edit's, or its whole paragraphs (always for paragraph styles).

@@ -183,8 +183,8 @@ TEST(DOCXDocumentParagraphRanges, IndentsReachTablesAndControlsSpacingOnlyParagr
     f.package->SetParagraphLeftMargin(f.object(0), f.object(3), false, 720);
     std::string written = f.written();
     // The first paragraph, the table (its own indent) and the control's paragraph.
-    EXPECT_EQ(testing::Occurrences(written, "<w:ind w:left=\"720\"/>"), 3u) << written;
-    EXPECT_NE(written.find("<w:tblPr><w:ind w:left=\"720\"/></w:tblPr>"), std::string::npos) << written;
+    EXPECT_EQ(testing::Occurrences(written, "<w:ind w:left=\"720\"/>"), 2u) << written;
+    EXPECT_NE(written.find("<w:tblPr><w:tblInd w:w=\"720\" w:type=\"dxa\"/></w:tblPr>"), std::string::npos) << written;
     EXPECT_NE(written.find("<w:sdtContent><w:p><w:pPr><w:ind w:left=\"720\"/>"), std::string::npos) << written;
     // The last paragraph starts where the selection ends: it is not included.
     EXPECT_EQ(written.find("<w:ind w:left=\"720\"/></w:pPr><w:r><w:t>d"), std::string::npos) << written;

@@ -263,6 +263,10 @@ TEST(DOCXEditsEndToEnd, ReturnInACellAndAtASectionsEnd) {
     e.type(afterTyping, u"\r");
     e.check("Return at a section's end");
     EXPECT_EQ(e.document->GetSectionCount(), 3u);
+    // Typing at the section's mark right after it goes into the paragraph Return made, in the
+    // model and in the package alike.
+    e.type(first->GetGlyphOffset() + first->GetGlyphLength() - 1, u"Z");
+    e.check("typing at a section's end after Return");
 
     const std::string edited = shownCharacters(e.document.get());
     testing::TemporaryFolder folder;
@@ -271,7 +275,7 @@ TEST(DOCXEditsEndToEnd, ReturnInACellAndAtASectionsEnd) {
     ASSERT_FALSE(ours.empty());
     for (const char* expected : {"|Cen\\ntre|", "|East South east|"})
         EXPECT_NE(ours.find(expected), std::string::npos) << expected << "\nin\n" << ours;
-    EXPECT_NE(ours.find("P\tAfter the grid.!\t"), std::string::npos) << ours;
+    EXPECT_NE(ours.find("P\tAfter the grid.!\t\t\t\nP\tZ\t"), std::string::npos) << ours;
 
     const testing::ToolRun run =
         testing::RunPythonChecker("'" + testing::FixturePath("docx/edited_dump.py") + "' '" + saved + "'");
@@ -297,6 +301,37 @@ TEST(DOCXEditsEndToEnd, AnEditAndItsUndoSaveTheUneditedMainDocument) {
         {"Return at a paragraph's start", [](EditedPackage& e) { e.type(e.where(u"  Leading"), u"\r"); }},
         {"a page break", [](EditedPackage& e) { e.document->AddPageBreak(e.at(e.where(u"tab.")).get()); }},
         {"a table", [](EditedPackage& e) { e.document->CreateTable(e.at(e.where(u"A note")).get(), 3, 2); }},
+        {"bold over three paragraphs",
+         [](EditedPackage& e) {
+             auto bold = make<CharacterStyle>();
+             bold->SetBold_(true);
+             e.characterStyle(e.where(u"tests") + 2, e.where(u"spaces") + 3, bold);
+         }},
+        {"a font size and a colour inside a run",
+         [](EditedPackage& e) {
+             auto style = make<CharacterStyle>();
+             style->SetFontSize_(14, 1.0);
+             style->SetTextColor_(0xFF000000u);
+             e.characterStyle(e.where(u"R&D") + 1, e.where(u"R&D") + 6, style);
+         }},
+        {"a left indent",
+         [](EditedPackage& e) {
+             auto indent = make<ParagraphStyle1>();
+             indent->GetOrCreateMarginInfo()->SetLeftMargin_(0.5);
+             e.paragraphStyle(e.where(u"Plain,"), e.where(u"spaces"), indent);
+         }},
+        {"a deletion inside a run",
+         [](EditedPackage& e) {
+             e.document->DeleteContent(e.at(e.where(u"Plain,") + 2).get(), e.at(e.where(u"Plain,") + 4).get());
+         }},
+        {"a deletion across runs",
+         [](EditedPackage& e) {
+             e.document->DeleteContent(e.at(e.where(u"Plain,") + 2).get(), e.at(e.where(u"italic") + 2).get());
+         }},
+        {"a deletion across two marks",
+         [](EditedPackage& e) {
+             e.document->DeleteContent(e.at(e.where(u"tests") + 2).get(), e.at(e.where(u"Leading") + 2).get());
+         }},
     };
     testing::TemporaryFolder folder;
     std::string pairs;

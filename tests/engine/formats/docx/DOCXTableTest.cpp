@@ -229,5 +229,39 @@ TEST(DOCXTable, MarginsAreTheIndentationOfItsProperties) {
     EXPECT_EQ(f.written(), "<w:tblPr><w:ind w:left=\"144\" w:right=\"288\"/></w:tblPr>");
 }
 
+// The left indent is "w:tblInd" in twips, placed where the schema orders it among the table's
+// properties; an indentation element's left, as older saves wrote it, gives way to it.
+TEST(DOCXTable, TheLeftIndentIsTheTableIndentElement) {
+    struct Case {
+        const char* properties;
+        int16_t read;
+        const char* written;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"", 0, "<w:tblPr><w:tblInd w:w=\"720\" w:type=\"dxa\"/></w:tblPr>"},
+        {"<w:tblPr/>", 0, "<w:tblPr><w:tblInd w:w=\"720\" w:type=\"dxa\"/></w:tblPr>"},
+        {"<w:tblPr><w:tblStyle w:val=\"G\"/><w:tblW w:w=\"0\" w:type=\"auto\"/><w:tblLook w:val=\"04A0\"/></w:tblPr>", 0,
+         "<w:tblPr><w:tblStyle w:val=\"G\"/><w:tblW w:w=\"0\" w:type=\"auto\"/><w:tblInd w:w=\"720\" w:type=\"dxa\"/>"
+         "<w:tblLook w:val=\"04A0\"/></w:tblPr>"},
+        {"<w:tblPr><w:jc w:val=\"left\"/><w:tblInd w:w=\"-108\" w:type=\"dxa\"/><w:tblLayout w:type=\"fixed\"/></w:tblPr>", -108,
+         "<w:tblPr><w:jc w:val=\"left\"/><w:tblInd w:w=\"720\" w:type=\"dxa\"/><w:tblLayout w:type=\"fixed\"/></w:tblPr>"},
+        {"<w:tblPr><w:tblInd w:w=\"10\" w:type=\"pct\"/></w:tblPr>", 0,
+         "<w:tblPr><w:tblInd w:w=\"720\" w:type=\"dxa\"/></w:tblPr>"},
+        {"<w:tblPr><w:tblInd w:w=\"360\"/><w:ind w:left=\"144\" w:right=\"288\"/></w:tblPr>", 360,
+         "<w:tblPr><w:tblInd w:w=\"720\" w:type=\"dxa\"/><w:ind w:right=\"288\"/></w:tblPr>"},
+        {"<w:tblPr><w:ind w:left=\"144\"/></w:tblPr>", 144,
+         "<w:tblPr><w:tblInd w:w=\"720\" w:type=\"dxa\"/></w:tblPr>"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        ParsedTable f(c.properties);
+        EXPECT_EQ(f.table->GetLeftMargin(0, 7), c.read) << c.properties;
+        f.table->SetLeftMargin(720);
+        EXPECT_EQ(f.written(), c.written) << c.properties;
+        EXPECT_EQ(f.table->GetLeftMargin(0, 7), 720) << c.properties;
+    }
+}
+
 }  // namespace
 }  // namespace tsr
