@@ -130,8 +130,11 @@ void DocumentContent::LowLevelSetCharacterFormat(uint32_t cp, uint32_t cpLength,
     const uint32_t glyphEnd = glyphOffset + glyphLength;
     uint32_t firstOffset = 0, lastOffset = 0;
     DOCXParagraph* first = docxParagraphAtGlyphOffset(this, glyphOffset, &firstOffset);
-    DOCXParagraph* last =
-        docxParagraphAtGlyphOffset(this, glyphEnd > glyphOffset ? glyphEnd - 1 : glyphOffset, &lastOffset);
+    uint32_t lastGlyph = glyphEnd > glyphOffset ? glyphEnd - 1 : glyphOffset;
+    DOCXParagraph* last = docxParagraphAtGlyphOffset(this, lastGlyph, &lastOffset);
+    // A range may end on a glyph no package paragraph holds (the end of a table's last row before
+    // the section's mark): the last glyph before it that one holds ends the range in the package.
+    while (!last && lastGlyph > glyphOffset) last = docxParagraphAtGlyphOffset(this, --lastGlyph, &lastOffset);
     if (!first || !last) return;
     if (glyphEnd > glyphOffset) ++lastOffset;  // the end, not the last glyph
     const uint32_t n = glyphLength;

@@ -288,6 +288,33 @@ TEST(DOCXEditsEndToEnd, ReturnInACellAndAtASectionsEnd) {
     EXPECT_EQ(shownCharacters(again.get()), edited);
 }
 
+// A format over the whole main text of a body whose last table is followed only by an empty
+// paragraph, as LibreOffice writes it: the format reaches every run.
+TEST(DOCXEditsEndToEnd, BoldOverATextEndingWithATableReachesEveryRun) {
+    if (!testing::HavePythonModule("docx")) GTEST_SKIP() << "python-docx is missing";
+    testing::TemporaryFolder folder;
+    const std::string made = folder.native("table-last.docx");
+    const testing::ToolRun run = testing::RunShell(
+        testing::PythonProgram() +
+        " -c 'import sys, docx\nd = docx.Document()\nd.add_paragraph(\"Before\")\n"
+        "t = d.add_table(rows=1, cols=2)\nt.cell(0, 0).text = \"Cell\"\nd.add_paragraph()\nd.save(sys.argv[1])' '" +
+        made + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    Ref<Document1> document = DOCXReaderWriter::DocumentFromDOCXFile(String::fromUTF8(made).get(), nullptr, nullptr);
+    ASSERT_TRUE(document);
+    DocumentContent* content = document->GetDocumentContent();
+    auto bold = make<CharacterStyle>();
+    bold->SetBold_(true);
+    document->SetTextStyle(content->newOffsetPosition(0).get(),
+                           content->newOffsetPosition(content->GetGlyphLength() - 1).get(), bold.get());
+    const std::string saved = folder.native("bold.docx");
+    ASSERT_TRUE(DOCXReaderWriter::DocumentToDOCXFile(document.get(), String::fromUTF8(saved).get(), nullptr, nullptr));
+    Ref<DOCXDocument> package = make<DOCXDocument>();
+    ASSERT_TRUE(package->DoReadFromFile(String::fromUTF8(saved).get()));
+    const std::string dump = editedDumpOf(package->m_pDOCXMainDocument.get());
+    EXPECT_NE(dump.find("P\tBefore\tBefore|\t"), std::string::npos) << dump;
+}
+
 // Each edit followed by its undo leaves the main document part as the unedited save has it: the
 // undo replays the package's own writes backwards.
 TEST(DOCXEditsEndToEnd, AnEditAndItsUndoSaveTheUneditedMainDocument) {
