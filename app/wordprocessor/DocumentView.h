@@ -59,7 +59,7 @@ public:
     // caret. The two further flags are passed on by callers and change nothing here.
     void deleteCharacterBeforeCurrentInsertionPoint(bool registerUndo, bool, bool);
     void deleteCharacterBeforeCurrentInsertionPoint(bool registerUndo, bool second) {
-        deleteCharacterBeforeCurrentInsertionPoint(registerUndo, second, false);
+        deleteCharacterBeforeCurrentInsertionPoint(registerUndo, true, second);
     }
     // Writes the text at the caret, a shown selection deleted first; a line feed breaks the
     // paragraph there.
