@@ -13,12 +13,55 @@ MemoryOutputStream::MemoryOutputStream(uint32_t capacity) : m_pData(MutableData:
 Ref<MemoryOutputStream> MemoryOutputStream::initWithData(Ref<MutableData> data, bool /*takeOwnership*/) {
     auto stream = make<MemoryOutputStream>();
     stream->m_pData = std::move(data);
+    stream->m_ulLength = stream->m_pData ? static_cast<uint32_t>(stream->m_pData->length()) : 0;
+    stream->m_bCallersBuffer = stream->m_pData != nullptr;
     return stream;
 }
 
-uint32_t MemoryOutputStream::bufferLength() const { return m_pData ? static_cast<uint32_t>(m_pData->length()) : 0; }
-
 bool MemoryOutputStream::HasSpaceAvailable() { return true; }
+
+uint8_t* MemoryOutputStream::makeRoom(uint32_t count) {
+    if (!m_pData) m_pData = MutableData::create();
+    auto& bytes = m_pData->mutableVector();
+    // Writing past the end starts at the end: the bytes run on without a gap.
+    if (m_ulPosition > m_ulLength) m_ulPosition = m_ulLength;
+    const size_t needed = size_t(m_ulPosition) + count;
+    if (needed > bytes.size()) {
+        if (m_bCallersBuffer) bytes.resize(needed);
+        else bytes.resize(std::max({needed, 2 * bytes.size(), bytes.capacity(), size_t(256)}));
+    }
+    return bytes.data() + m_ulPosition;
+}
+
+void MemoryOutputStream::trim() {
+    if (m_pData && m_pData->length() != m_ulLength) m_pData->mutableVector().resize(m_ulLength);
+}
+
+namespace {
+
+// Most writes are a field or a header of up to 8 bytes: two overlapping loads and stores of a
+// fixed width each, instead of a call to a general copy.
+inline void copyBytes(uint8_t* to, const uint8_t* from, uint32_t count) {
+    if (count > 8) {
+        std::memcpy(to, from, count);
+    } else if (count >= 4) {
+        uint32_t head = 0, tail = 0;
+        std::memcpy(&head, from, 4);
+        std::memcpy(&tail, from + count - 4, 4);
+        std::memcpy(to, &head, 4);
+        std::memcpy(to + count - 4, &tail, 4);
+    } else if (count >= 2) {
+        uint16_t head = 0, tail = 0;
+        std::memcpy(&head, from, 2);
+        std::memcpy(&tail, from + count - 2, 2);
+        std::memcpy(to, &head, 2);
+        std::memcpy(to + count - 2, &tail, 2);
+    } else {
+        *to = *from;
+    }
+}
+
+}  // namespace
 
 int32_t MemoryOutputStream::WriteData(const void* buffer, uint32_t offset, uint32_t count) {
     // The position is 32-bit: refuse what would carry it past 4 GiB, and hand
@@ -26,29 +69,20 @@ int32_t MemoryOutputStream::WriteData(const void* buffer, uint32_t offset, uint3
     count = std::min<uint32_t>(count, std::numeric_limits<int32_t>::max());
     if (count > std::numeric_limits<uint32_t>::max() - m_ulPosition) return -1;
     if (count == 0) return 0;
-    if (!m_pData) m_pData = MutableData::create();
-    auto& bytes = m_pData->mutableVector();
     const auto* src = static_cast<const uint8_t*>(buffer) + offset;
-    const uint32_t length = static_cast<uint32_t>(bytes.size());
-    uint32_t remaining = count;
-    if (m_ulPosition < length) {
-        const uint32_t n = std::min(length - m_ulPosition, count);
-        std::memcpy(bytes.data() + m_ulPosition, src, n);
-        src += n;
-        remaining -= n;
-    }
-    if (remaining > 0) bytes.insert(bytes.end(), src, src + remaining);
+    uint8_t* at = m_pData && size_t(m_ulPosition) + count <= m_pData->length() ? m_pData->mutableBytes() + m_ulPosition
+                                                                               : makeRoom(count);
+    copyBytes(at, src, count);
     m_ulPosition += count;
+    m_ulLength = std::max(m_ulLength, m_ulPosition);
     return static_cast<int32_t>(count);
 }
 
 bool MemoryOutputStream::WriteByte(uint8_t value) {
     if (m_ulPosition == std::numeric_limits<uint32_t>::max()) return false;
-    if (!m_pData) m_pData = MutableData::create();
-    auto& bytes = m_pData->mutableVector();
-    if (m_ulPosition < bytes.size()) bytes[m_ulPosition] = value;
-    else bytes.push_back(value);
+    *makeRoom(1) = value;
     ++m_ulPosition;
+    m_ulLength = std::max(m_ulLength, m_ulPosition);
     return true;
 }
 
@@ -61,11 +95,18 @@ bool MemoryOutputStream::SetPosition(uint32_t position) {
 }
 
 uint8_t* MemoryOutputStream::GetBytes(uint32_t* outLength) {
+    trim();
     const uint32_t length = bufferLength();
     if (outLength) *outLength = length;
     return length == 0 ? nullptr : m_pData->mutableBytes();
 }
 
-Ref<MutableData> MemoryOutputStream::TakeData() { return std::move(m_pData); }
+Ref<MutableData> MemoryOutputStream::TakeData() {
+    trim();
+    m_ulLength = 0;
+    m_ulPosition = 0;
+    m_bCallersBuffer = false;
+    return std::move(m_pData);
+}
 
 }  // namespace tsr

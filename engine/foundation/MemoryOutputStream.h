@@ -1,5 +1,11 @@
 #pragma once
 // A growable byte buffer to write into; the bytes are handed out at the end.
+//
+// Record writers append a few bytes at a time, hundreds of thousands of times per file. While the
+// buffer is the stream's own, its vector runs ahead of the bytes written (zeros, doubled as it
+// fills), so that an append is a copy and no vector insert; the vector is cut back to the bytes
+// written whenever they are handed out. A buffer given by initWithData is the caller's to look at
+// at any time, so it always holds exactly the bytes written.
 #include <cstdint>
 
 #include "engine/foundation/BaseBinaryOutputStream.h"
@@ -29,10 +35,16 @@ public:
     Ref<MutableData> TakeData();
 
 private:
-    uint32_t bufferLength() const;
+    uint32_t bufferLength() const { return m_ulLength; }
+    // Room for count bytes at the position; the vector's bytes there.
+    uint8_t* makeRoom(uint32_t count);
+    // Cuts the vector back to the bytes written.
+    void trim();
 
     Ref<MutableData> m_pData;
     uint32_t m_ulPosition = 0;
+    uint32_t m_ulLength = 0;  // the bytes written; the vector of an own buffer may run past
+    bool m_bCallersBuffer = false;
 };
 
 }  // namespace tsr

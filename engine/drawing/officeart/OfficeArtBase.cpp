@@ -110,6 +110,8 @@ void OfficeArtBase::FreeBodyBytes(uint8_t* bytes, const uint8_t (&inlineBody)[kI
 void OfficeArtBase::SetupHeaderForWrite() { rh.recLen = GetBodyLength(); }
 
 bool OfficeArtBase::Write(BaseBinaryOutputStream* stream) {
+    // Only this record's header: each member sets up its own as it is written, so a container
+    // measures its subtree once rather than once more for every level above each member.
     SetupHeaderForWrite();
     return rh.Write(stream) && WriteBody(stream);
 }
@@ -144,11 +146,6 @@ uint32_t OfficeArtBase::GetRecordsLength(const RecordList& records) {
     for (OfficeArtBase* record : records)
         if (record) total += record->GetFullLength();
     return total;
-}
-
-void OfficeArtBase::SetupRecordsForWrite(const RecordList& records) {
-    for (OfficeArtBase* record : records)
-        if (record) record->SetupHeaderForWrite();
 }
 
 bool OfficeArtBase::WriteRecords(BaseBinaryOutputStream* stream, const RecordList& records) {
@@ -235,8 +232,10 @@ uint32_t OfficeArtVariableTypeRecord::GetBodyLength() const {
 }
 
 void OfficeArtVariableTypeRecord::SetupHeaderForWrite() {
-    OfficeArtBase::SetupHeaderForWrite();
-    if (m_pContainedObject_) m_pContainedObject_->SetupHeaderForWrite();
+    if (!m_pContainedObject_) return OfficeArtBase::SetupHeaderForWrite();
+    // The contained record's body is this one's: it is measured once, for both headers.
+    m_pContainedObject_->SetupHeaderForWrite();
+    rh.recLen = m_pContainedObject_->rh.recLen;
 }
 
 bool OfficeArtVariableTypeRecord::WriteBody(BaseBinaryOutputStream* stream) {

@@ -7,7 +7,9 @@
 // holds it and in the stream before anything is allocated or skipped by it, and group nesting is
 // capped: outside bytes make a read fail with a "Read Error" that names the record, never a crash,
 // a hang or a huge allocation.
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,38 @@
 
 namespace tsr {
 
+class OfficeArtBase;
 class OfficeArtUnknownRecord;
+
+// Children and members of the containers, in write order, absent ones null. A container makes
+// the list for every measure, write and visit, several times per shape in a write: the first
+// entries (a shape's ten members, a group's shapes) lie in the list itself, not on the heap.
+class OfficeArtRecordList {
+public:
+    static constexpr size_t kInline = 12;
+    OfficeArtRecordList() = default;
+    OfficeArtRecordList(std::initializer_list<OfficeArtBase*> records) {
+        for (OfficeArtBase* record : records) push_back(record);
+    }
+    void push_back(OfficeArtBase* record) {
+        if (m_more.empty() && m_size < kInline) {
+            m_inline[m_size++] = record;
+            return;
+        }
+        if (m_more.empty()) m_more.assign(m_inline, m_inline + m_size);
+        m_more.push_back(record);
+        ++m_size;
+    }
+    size_t size() const { return m_size; }
+    OfficeArtBase* const* begin() const { return m_more.empty() ? m_inline : m_more.data(); }
+    OfficeArtBase* const* end() const { return begin() + m_size; }
+    OfficeArtBase* operator[](size_t index) const { return begin()[index]; }
+
+private:
+    OfficeArtBase* m_inline[kInline] = {};
+    std::vector<OfficeArtBase*> m_more;  // all of them, once they outgrow the inline entries
+    size_t m_size = 0;
+};
 
 // The classes the traversers look for among the records they visit, told without a check of the
 // class tree (a traversal asks it of every record): each is set by that class's constructor, so
@@ -64,8 +97,7 @@ public:
     // Reads a child whose header is set up; a child that reads less than its recLen is left at its
     // end, so that its siblings are read where they start.
     static bool ReadChildBody(BaseBinaryInputStream* stream, OfficeArtBase* child);
-    // Children and members of the containers, in write order, absent ones null.
-    using RecordList = std::vector<OfficeArtBase*>;
+    using RecordList = OfficeArtRecordList;
     template <class T>
     static RecordList ListOf(const std::vector<Ref<T>>& records) {
         RecordList list;
@@ -73,7 +105,6 @@ public:
         return list;
     }
     static uint32_t GetRecordsLength(const RecordList& records);
-    static void SetupRecordsForWrite(const RecordList& records);
     static bool WriteRecords(BaseBinaryOutputStream* stream, const RecordList& records);
     static void TraverseRecords(OfficeBinaryTraverserBase* traverser, const RecordList& records);
     // Lists of one length whose records this side has match the other side's at the same place.

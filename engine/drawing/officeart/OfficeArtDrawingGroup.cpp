@@ -418,11 +418,6 @@ uint32_t OfficeArtDggContainer::GetBodyLength() const {
     return GetRecordsLength(members()) + GetUnknownRecordsLength();
 }
 
-void OfficeArtDggContainer::SetupHeaderForWrite() {
-    OfficeArtBase::SetupHeaderForWrite();
-    SetupRecordsForWrite(members());
-}
-
 bool OfficeArtDggContainer::WriteBody(BaseBinaryOutputStream* stream) {
     return OfficeArtBase::WriteBody(stream) && WriteRecords(stream, members()) && WriteUnknownRecords(stream);
 }

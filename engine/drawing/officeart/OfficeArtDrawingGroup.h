@@ -263,7 +263,6 @@ public:
     OfficeArtDggContainer() { SetupRecordHeader(0xF, 0, 0xF000); }
     bool ReadBody(BaseBinaryInputStream* stream) override;
     uint32_t GetBodyLength() const override;
-    void SetupHeaderForWrite() override;
     // The members in a fixed order whatever the file's, then the unknown records.
     bool WriteBody(BaseBinaryOutputStream* stream) override;
     bool Match(const OfficeArtBase* other) const override;

@@ -223,11 +223,6 @@ uint32_t OfficeArtSpContainer::GetBodyLength() const {
     return GetRecordsLength(memberSlots()) + GetUnknownRecordsLength();
 }
 
-void OfficeArtSpContainer::SetupHeaderForWrite() {
-    OfficeArtBase::SetupHeaderForWrite();
-    SetupRecordsForWrite(memberSlots());
-}
-
 bool OfficeArtSpContainer::WriteBody(BaseBinaryOutputStream* stream) {
     return OfficeArtBase::WriteBody(stream) && WriteRecords(stream, memberSlots()) && WriteUnknownRecords(stream);
 }
@@ -377,11 +372,6 @@ OfficeArtBase::RecordList OfficeArtDgContainer::members() const {
 }
 
 uint32_t OfficeArtDgContainer::GetBodyLength() const { return GetRecordsLength(members()) + GetUnknownRecordsLength(); }
-
-void OfficeArtDgContainer::SetupHeaderForWrite() {
-    OfficeArtBase::SetupHeaderForWrite();
-    SetupRecordsForWrite(members());
-}
 
 bool OfficeArtDgContainer::WriteBody(BaseBinaryOutputStream* stream) {
     return OfficeArtBase::WriteBody(stream) && WriteRecords(stream, members()) && WriteUnknownRecords(stream);

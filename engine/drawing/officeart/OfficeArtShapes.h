@@ -151,7 +151,6 @@ public:
 
     bool ReadBody(BaseBinaryInputStream* stream) override;
     uint32_t GetBodyLength() const override;
-    void SetupHeaderForWrite() override;
     bool WriteBody(BaseBinaryOutputStream* stream) override;
     void DoTraverse(OfficeBinaryTraverserBase* traverser) override;
     bool Match(const OfficeArtBase* other) const override;
@@ -207,7 +206,6 @@ public:
     // and written after them.
     bool ReadBody(BaseBinaryInputStream* stream) override;
     uint32_t GetBodyLength() const override;
-    void SetupHeaderForWrite() override;
     bool WriteBody(BaseBinaryOutputStream* stream) override;
     void DoTraverse(OfficeBinaryTraverserBase* traverser) override;
     bool Match(const OfficeArtBase* other) const override;

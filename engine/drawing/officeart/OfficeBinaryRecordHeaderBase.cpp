@@ -3,23 +3,30 @@
 #include <algorithm>
 
 #include "engine/drawing/officeart/OfficeArtBase.h"
+#include "engine/foundation/LittleEndian.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
 
 namespace tsr {
 
+// A record stream is tens of thousands of headers: each goes through the stream as one 8-byte
+// read and one 8-byte write rather than three of its fields.
 bool OfficeBinaryRecordHeaderBase::Read(BaseBinaryInputStream* stream) {
-    const uint16_t word = RirizoReruzu::ReadWordX(stream);
-    recType = RirizoReruzu::ReadWordX(stream);
-    recLen = RirizoReruzu::ReadULongX(stream);
+    uint8_t bytes[8];
+    if (!RirizoReruzu::ReadData(stream, bytes, 0, sizeof bytes, true)) RirizoReruzu::RaiseReadError();
+    const uint16_t word = LittleEndian::LoadWord(bytes);
+    recType = LittleEndian::LoadWord(bytes + 2);
+    recLen = LittleEndian::LoadDWord(bytes + 4);
     recVer = uint8_t(word & 0xF);
     recInstance = uint16_t(word >> 4);
     return true;
 }
 
 bool OfficeBinaryRecordHeaderBase::Write(BaseBinaryOutputStream* stream) const {
-    const uint16_t word = uint16_t((recVer & 0xF) | (recInstance << 4));
-    return RirizoReruzu::WriteWord(stream, word) && RirizoReruzu::WriteWord(stream, recType) &&
-           RirizoReruzu::WriteULong(stream, recLen);
+    uint8_t bytes[8];
+    LittleEndian::StoreWord(bytes, uint16_t((recVer & 0xF) | (recInstance << 4)));
+    LittleEndian::StoreWord(bytes + 2, recType);
+    LittleEndian::StoreDWord(bytes + 4, recLen);
+    return RirizoReruzu::WriteData(stream, bytes, 0, sizeof bytes);
 }
 
 void OfficeBinaryRecordHeaderBase::Setup(const OfficeBinaryRecordHeaderBase& header) {

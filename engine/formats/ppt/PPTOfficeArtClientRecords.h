@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/drawing/officeart/OfficeArtShapes.h"
+#include "platform/foundation/SmallObjectPool.h"
 
 namespace tsr {
 
@@ -37,6 +38,9 @@ class SmallRectStruct;
 // A body of another length is kept as its bytes: the shape's next record starts after it.
 class OfficeArtClientAnchorData : public Object {
 public:
+    // Made by the thousand as a deck is read (runs, tab stops, colours, anchors), and freed
+    // together: from the small-object pool.
+    TSR_SMALL_OBJECT_POOLED
     OfficeArtClientAnchorData();
     ~OfficeArtClientAnchorData() override;
     bool ReadFromStream(BaseBinaryInputStream* stream, uint32_t length);

@@ -299,10 +299,21 @@ bool PPTBodyReader::Finish() {
     return m_bOk;
 }
 
-PPTBodyWindow::PPTBodyWindow(PPTBodyReader& body)
-    : m_body(body), m_start(body.m_pStream->GetOffset()), m_bytes(body.GetRemaining()) {
-    if (!m_bytes.empty()) RirizoReruzu::ReadData(body.m_pStream, m_bytes.data(), 0, uint32_t(m_bytes.size()), true);
-    m_pWindow = make<MemoryInputStream>(m_bytes.data(), uint32_t(m_bytes.size()));
+PPTBodyWindow::PPTBodyWindow(PPTBodyReader& body) : m_body(body), m_start(body.m_pStream->GetOffset()) {
+    const uint32_t length = body.GetRemaining();
+    // A body in memory (a document stream always is) is read where it lies; another stream's is
+    // copied out first. A run list is read through a window, and a deck has thousands.
+    if (auto* memory = dynamic_cast<MemoryInputStream*>(body.m_pStream); memory && length) {
+        uint32_t windowLength = 0;
+        const uint8_t* bytes = memory->GetWindowBytes(&windowLength);
+        if (bytes && uint64_t(m_start) + length <= windowLength) {
+            m_pWindow = make<MemoryInputStream>(bytes + m_start, length);
+            return;
+        }
+    }
+    m_bytes.resize(length);
+    if (length) RirizoReruzu::ReadData(body.m_pStream, m_bytes.data(), 0, length, true);
+    m_pWindow = make<MemoryInputStream>(m_bytes.data(), length);
 }
 
 PPTBodyWindow::~PPTBodyWindow() { m_body.m_pStream->SetOffset(uint64_t(m_start) + m_pWindow->GetOffset()); }

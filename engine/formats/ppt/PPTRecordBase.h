@@ -195,7 +195,7 @@ public:
 private:
     PPTBodyReader& m_body;
     uint32_t m_start;
-    std::vector<uint8_t> m_bytes;
+    std::vector<uint8_t> m_bytes;  // a copy of the body, when its stream is not one in memory
     Ref<BaseBinaryInputStream> m_pWindow;
 };
 

@@ -68,6 +68,37 @@ TEST(MemoryOutputStream, TakeDataHandsOverTheBufferAndStartsAfresh) {
     EXPECT_EQ(taken->length(), 4u);
 }
 
+// The buffer runs ahead of the bytes written: what is handed out is the bytes written alone, and
+// writing on after a look at them picks up where they end.
+TEST(MemoryOutputStream, HandsOutOnlyTheBytesWrittenAcrossManySmallWrites) {
+    MemoryOutputStream stream;
+    std::vector<uint8_t> expected;
+    for (uint32_t i = 0; i < 1000; ++i) {
+        ASSERT_TRUE(RirizoReruzu::WriteUShort(&stream, uint16_t(i)));
+        expected.push_back(uint8_t(i));
+        expected.push_back(uint8_t(i >> 8));
+        if (i == 300) EXPECT_EQ(WrittenBytes(stream), expected);
+    }
+    EXPECT_EQ(WrittenBytes(stream), expected);
+    EXPECT_EQ(stream.GetPosition(), 2000u);
+    EXPECT_FALSE(stream.SetPosition(2001));
+    ASSERT_TRUE(stream.SetPosition(1998));
+    ASSERT_TRUE(RirizoReruzu::WriteUInt(&stream, 0x0A0B0C0D));
+    expected.resize(1998);
+    for (uint8_t byte : {0x0D, 0x0C, 0x0B, 0x0A}) expected.push_back(byte);
+    Ref<MutableData> taken = stream.TakeData();
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->vector(), expected);
+}
+
+TEST(MemoryOutputStream, InitWithDataKeepsTheCallersBufferExactWhenAppending) {
+    auto data = MutableData::create({1, 2});
+    auto stream = MemoryOutputStream::initWithData(data, false);
+    ASSERT_TRUE(stream->SetPosition(2));
+    ASSERT_TRUE(RirizoReruzu::WriteUShort(stream, 0x0403));
+    EXPECT_EQ(data->vector(), (std::vector<uint8_t>{1, 2, 3, 4}));
+}
+
 TEST(MemoryOutputStream, InitWithDataOverwritesFromTheStart) {
     auto data = MutableData::create({1, 2, 3});
     auto stream = MemoryOutputStream::initWithData(data, false);

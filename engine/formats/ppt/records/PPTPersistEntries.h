@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/foundation/Object.h"
+#include "platform/foundation/SmallObjectPool.h"
 
 namespace tsr {
 
@@ -24,6 +25,9 @@ public:
 
 class PersistDirectoryEntry : public Object {
 public:
+    // Made by the thousand as a deck is read (runs, tab stops, colours, anchors), and freed
+    // together: from the small-object pool.
+    TSR_SMALL_OBJECT_POOLED
     // The most offsets one entry's 12-bit count can give.
     static constexpr uint32_t kMaxOffsets = 0xFFF;
 

@@ -7,6 +7,7 @@
 
 #include "engine/drawing/emf/FILE_TIME_.h"
 #include "platform/foundation/Object.h"
+#include "platform/foundation/SmallObjectPool.h"
 
 namespace tsr {
 
@@ -17,6 +18,9 @@ class String;
 // red, green, blue and an unused byte, written as 0.
 class ColorStruct : public Object {
 public:
+    // Made by the thousand as a deck is read (runs, tab stops, colours, anchors), and freed
+    // together: from the small-object pool.
+    TSR_SMALL_OBJECT_POOLED
     static constexpr uint32_t kLength = 4;
     bool ReadFromStream(BaseBinaryInputStream* stream, Object* context);
     bool WriteToStream(BaseBinaryOutputStream* stream, Object* context) const;
@@ -30,6 +34,7 @@ public:
 // index 0xFE: the components are the colour; 0 to 7: a colour of the slide's scheme.
 class ColorIndexStruct : public Object {
 public:
+    TSR_SMALL_OBJECT_POOLED
     static constexpr uint32_t kLength = 4;
     bool ReadFromStream(BaseBinaryInputStream* stream, Object* context);
     bool WriteToStream(BaseBinaryOutputStream* stream, Object* context) const;
@@ -128,6 +133,7 @@ public:
 // top comes first on disk, then left.
 class RectStruct : public Object {
 public:
+    TSR_SMALL_OBJECT_POOLED
     static constexpr uint32_t kLength = 16;
     bool ReadFromStream(BaseBinaryInputStream* stream, Object* context);
     bool WriteToStream(BaseBinaryOutputStream* stream, Object* context) const;
@@ -142,6 +148,7 @@ public:
 
 class SmallRectStruct : public Object {
 public:
+    TSR_SMALL_OBJECT_POOLED
     static constexpr uint32_t kLength = 8;
     bool ReadFromStream(BaseBinaryInputStream* stream, Object* context);
     bool WriteToStream(BaseBinaryOutputStream* stream, Object* context) const;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/foundation/Object.h"
+#include "platform/foundation/SmallObjectPool.h"
 
 namespace tsr {
 
@@ -62,6 +63,7 @@ public:
 
 class CFStyle : public Object {
 public:
+    TSR_SMALL_OBJECT_POOLED
     bool ReadFromStream(BaseBinaryInputStream* stream, Object* context);
     bool WriteToStream(BaseBinaryOutputStream* stream, Object* context) const;
     uint32_t GetLength() const { return 2; }
@@ -79,6 +81,7 @@ public:
 
 class TextCFException : public Object {
 public:
+    TSR_SMALL_OBJECT_POOLED
     TextCFException();
     ~TextCFException() override;
 
@@ -161,6 +164,7 @@ public:
 
 class TextSIException : public Object {
 public:
+    TSR_SMALL_OBJECT_POOLED
     TextSIException();
     ~TextSIException() override;
 
@@ -229,6 +233,7 @@ public:
 
 class BulletFlags : public Object {
 public:
+    TSR_SMALL_OBJECT_POOLED
     bool ReadFromStream(BaseBinaryInputStream* stream, Object* context);
     bool WriteToStream(BaseBinaryOutputStream* stream, Object* context) const;
     uint32_t GetLength() const { return 2; }
@@ -254,6 +259,9 @@ public:
 
 class TabStop : public Object {
 public:
+    // Made by the thousand as a deck is read (runs, tab stops, colours, anchors), and freed
+    // together: from the small-object pool.
+    TSR_SMALL_OBJECT_POOLED
     bool ReadFromStream(BaseBinaryInputStream* stream, Object* context);
     bool WriteToStream(BaseBinaryOutputStream* stream, Object* context) const;
     uint32_t GetLength() const { return 4; }
@@ -265,6 +273,7 @@ public:
 
 class TabStops : public Object {
 public:
+    TSR_SMALL_OBJECT_POOLED
     // The count must fit in what the stream holds.
     bool ReadFromStream(BaseBinaryInputStream* stream, Object* context);
     // Sets count to the stops held, then writes.
@@ -278,6 +287,7 @@ public:
 
 class TextPFException : public Object {
 public:
+    TSR_SMALL_OBJECT_POOLED
     TextPFException();
     ~TextPFException() override;
 
@@ -345,6 +355,7 @@ public:
 // Indents, margins and tab stops per outline level.
 class TextRuler : public Object {
 public:
+    TSR_SMALL_OBJECT_POOLED
     TextRuler();
     ~TextRuler() override;
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/foundation/Object.h"
+#include "platform/foundation/SmallObjectPool.h"
 
 namespace tsr {
 
@@ -25,6 +26,9 @@ class TextSIException;
 // The formatting of count characters of paragraph text from m_ulStart on.
 class TextPFRun : public Object {
 public:
+    // Made by the thousand as a deck is read (runs, tab stops, colours, anchors), and freed
+    // together: from the small-object pool.
+    TSR_SMALL_OBJECT_POOLED
     explicit TextPFRun(uint32_t start = 0);
     ~TextPFRun() override;
     bool ReadFromStream(BaseBinaryInputStream* stream, Object* context = nullptr);
@@ -41,6 +45,7 @@ public:
 
 class TextCFRun : public Object {
 public:
+    TSR_SMALL_OBJECT_POOLED
     explicit TextCFRun(uint32_t start = 0);
     ~TextCFRun() override;
     bool ReadFromStream(BaseBinaryInputStream* stream, Object* context = nullptr);
@@ -56,6 +61,7 @@ public:
 
 class MasterTextPropRun : public Object {
 public:
+    TSR_SMALL_OBJECT_POOLED
     static constexpr uint32_t kLength = 6;
     bool ReadFromStream(BaseBinaryInputStream* stream, Object* context = nullptr);
     bool WriteToStream(BaseBinaryOutputStream* stream, Object* context = nullptr) const;
@@ -68,6 +74,7 @@ public:
 
 class TextSIRun : public Object {
 public:
+    TSR_SMALL_OBJECT_POOLED
     TextSIRun();
     ~TextSIRun() override;
     bool ReadFromStream(BaseBinaryInputStream* stream, Object* context = nullptr);
