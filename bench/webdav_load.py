@@ -2,22 +2,23 @@
 """tessary serve against lighttpd, serving the same files in the same run.
 
 Usage: taskset -c 2-7 python3 bench/webdav_load.py [--tessary PATH] [--seconds S] [--rounds N]
+                                                   [--only get,download,propfind,upload]
 
 Builds the Release program (build/release) unless --tessary names one, starts it and lighttpd
 (configuration generated in a temporary folder) on free loopback ports, and then, on each server
-in turn for three rounds, runs a keep-alive load of GETs of a 4 KiB file: two processes with 16
-connections each for 10 seconds (the shape of `wrk -t2 -c32 -d10s`). wrk is not installed here;
-the load generator is this script's own (Python selectors, one per process), so the requests per
-second it reaches are bounded by the generator as much as by the servers. The fair figure is the
-server's processor time per request (user + system from /proc/PID/stat), both servers being one
-process on one thread. Then a 1 GiB download by curl from each, against a raw loopback copy
-(a Python socket pair) in the same run, with each server's peak memory (VmHWM).
+in turn for three rounds, runs a keep-alive load of GETs of a 4 KiB file under wrk
+(`wrk -t2 -c32 -d10s --latency`; without wrk, the script's own generator of the same shape, two
+Python processes with 16 connections each, which bounds the requests per second it reaches). The
+fair figure is the server's processor time per request (user + system from /proc/PID/stat), both
+servers being one process on one thread. Then a 1 GiB download by curl from each, against a raw
+loopback copy (a Python socket pair) and the floor (a loop that sends a head and the file by
+sendfile, nothing else) in the same run, with each server's peak memory (VmHWM).
 
 Then the WebDAV listing: PROPFIND Depth 1 of a folder of 100 files, by wrk with a Lua script
-(`wrk -t2 -c32 -d10s --latency`; lighttpd with mod_webdav), printing requests per second,
-latency percentiles, processor time per request and both answers' sizes; and a 1 GiB upload by
-`curl -H 'Expect:' -T` into each server against the raw loopback copy, with ours' peak memory.
-Without wrk the listing load runs on this script's own generator.
+(lighttpd with mod_webdav), printing requests per second, latency percentiles, processor time per
+request and both answers' sizes; and a 1 GiB upload by `curl -H 'Expect:' -T` into each server
+against the raw loopback copy and the floor (a loop that receives into one buffer and writes it
+to the file, with 64 KiB and with 1 MiB reads), with ours' peak memory.
 """
 import argparse, multiprocessing, os, re, selectors, shutil, socket, subprocess, sys, tempfile, threading, time
 
@@ -131,11 +132,12 @@ def run_load(port, path, seconds, pid, method='GET', extra=''):
 WRK_UNITS = {'us': 1e-3, 'ms': 1.0, 's': 1e3}
 
 
-def wrk_propfind(port, path, seconds, pid, script):
-    """PROPFIND Depth 1 under wrk: requests/s, latency percentiles (ms), processor time per request."""
+def wrk_load(port, path, seconds, pid, script=None):
+    """A GET (or, with a Lua script, PROPFIND Depth 1) under wrk: requests/s, latency percentiles
+    (ms), processor time per request."""
     cpu_before = cpu_seconds(pid)
-    out = subprocess.run(['wrk', '-t2', '-c32', '-d%ds' % int(seconds), '--latency', '-s', script,
-                          'http://127.0.0.1:%d%s' % (port, path)], check=True, capture_output=True, text=True).stdout
+    out = subprocess.run(['wrk', '-t2', '-c32', '-d%ds' % int(seconds), '--latency'] + (['-s', script] if script else [])
+                         + ['http://127.0.0.1:%d%s' % (port, path)], check=True, capture_output=True, text=True).stdout
     cpu = cpu_seconds(pid) - cpu_before
     requests = int(re.search(r'(\d+) requests in', out).group(1))
     result = {'requests': requests, 'rps': float(re.search(r'Requests/sec:\s+([\d.]+)', out).group(1)),
@@ -144,7 +146,7 @@ def wrk_propfind(port, path, seconds, pid, script):
         m = re.search(r'\s%s%%\s+([\d.]+)(us|ms|s)' % percent, out)
         result[name] = float(m.group(1)) * WRK_UNITS[m.group(2)] if m else float('nan')
     if 'Non-2xx' in out:
-        sys.exit('PROPFIND answered other than 2xx:\n' + out)
+        sys.exit('answered other than 2xx:\n' + out)
     return result
 
 
@@ -202,12 +204,73 @@ def raw_loopback_rate(size):
     return size / elapsed
 
 
+class MinimalServer:
+    """The floor of a download or an upload through curl: a loop with nothing but the system calls
+    the job needs, on a loopback socket of its own, one connection at a time. A GET is answered
+    with a head and the file by sendfile; a PUT's body is received into one buffer of the given
+    size and written to a file in the given folder, then answered 201."""
+
+    def __init__(self, folder, block):
+        self.folder, self.block = folder, block
+        self.listener = socket.socket()
+        self.listener.bind(('127.0.0.1', 0))
+        self.listener.listen(4)
+        self.port = self.listener.getsockname()[1]
+        self.thread = threading.Thread(target=self.serve, daemon=True)
+        self.thread.start()
+
+    def serve(self):
+        while True:
+            try:
+                conn, _ = self.listener.accept()
+            except OSError:
+                return
+            with conn:
+                head = b''
+                while b'\r\n\r\n' not in head:
+                    data = conn.recv(65536)
+                    if not data:
+                        break
+                    head += data
+                head, _, rest = head.partition(b'\r\n\r\n')
+                line = head.split(b'\r\n')[0].split()
+                name = os.path.join(self.folder, os.path.basename(line[1].decode()))
+                if line[0] == b'GET':
+                    size = os.path.getsize(name)
+                    conn.sendall(b'HTTP/1.1 200 OK\r\nContent-Length: %d\r\n\r\n' % size)
+                    with open(name, 'rb') as f:
+                        sent = 0
+                        while sent < size:
+                            sent += os.sendfile(conn.fileno(), f.fileno(), sent, size - sent)
+                else:
+                    length = int(re.search(rb'(?i)content-length:\s*(\d+)', head).group(1))
+                    buffer = bytearray(self.block)
+                    view = memoryview(buffer)
+                    fd = os.open(name, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
+                    os.write(fd, rest)
+                    left = length - len(rest)
+                    while left > 0:
+                        n = conn.recv_into(view[:min(left, self.block)])
+                        if not n:
+                            break
+                        os.write(fd, view[:n])
+                        left -= n
+                    os.close(fd)
+                    conn.sendall(b'HTTP/1.1 201 Created\r\nContent-Length: 0\r\n\r\n')
+
+    def close(self):
+        self.listener.close()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--tessary')
     parser.add_argument('--seconds', type=float, default=10.0)
     parser.add_argument('--rounds', type=int, default=3)
+    parser.add_argument('--only', default='get,download,propfind,upload',
+                        help='the parts to run, comma-separated (default: all four)')
     args = parser.parse_args()
+    parts = set(args.only.split(','))
     if not shutil.which('lighttpd'):
         sys.exit('lighttpd is not installed')
     tessary = args.tessary
@@ -253,60 +316,89 @@ def main():
             wait_for_port(ours_port)
             wait_for_port(theirs_port)
             print('load average before: %s' % open('/proc/loadavg').read().split()[:3])
-            results = {'tessary': [], 'lighttpd': []}
-            for r in range(args.rounds):
-                for name, port, proc in (('tessary', ours_port, ours), ('lighttpd', theirs_port, theirs)):
-                    res = run_load(port, '/small.bin', args.seconds, proc.pid)
-                    results[name].append(res)
-                    print('round %d %-8s %8.0f req/s  %6.2f us cpu/req  p50 %.3f p90 %.3f p99 %.3f ms  (%d requests)' %
-                          (r + 1, name, res['rps'], res['cpu_per_request'] * 1e6, res['p50'], res['p90'], res['p99'],
-                           res['requests']))
-            for r in range(args.rounds):
-                a, b = results['tessary'][r], results['lighttpd'][r]
-                print('round %d: requests/s ours/lighttpd %.3f (goal >= 1), processor time per request ours/lighttpd '
-                      '%.3f (goal <= 1)' % (r + 1, a['rps'] / b['rps'], a['cpu_per_request'] / b['cpu_per_request']))
-            raw = raw_loopback_rate(1 << 30)
-            warm_page_cache(big)
-            ours_rate = download_rate('http://127.0.0.1:%d/big.bin' % ours_port)
-            warm_page_cache(big)
-            theirs_rate = download_rate('http://127.0.0.1:%d/big.bin' % theirs_port)
-            print('1 GiB download: ours %.0f MB/s, lighttpd %.0f MB/s, raw loopback %.0f MB/s; ours/raw %.3f '
-                  '(goal >= 0.75)' % (ours_rate / 1e6, theirs_rate / 1e6, raw / 1e6, ours_rate / raw))
-            print('peak memory: ours %.1f MiB (goal < 64), lighttpd %.1f MiB' %
-                  (peak_kb(ours.pid) / 1024, peak_kb(theirs.pid) / 1024))
+            if 'get' in parts:
+                results = {'tessary': [], 'lighttpd': []}
+                for r in range(args.rounds):
+                    for name, port, proc in (('tessary', ours_port, ours), ('lighttpd', theirs_port, theirs)):
+                        if shutil.which('wrk'):
+                            res = wrk_load(port, '/small.bin', args.seconds, proc.pid)
+                        else:
+                            res = run_load(port, '/small.bin', args.seconds, proc.pid)
+                        results[name].append(res)
+                        print('round %d %-8s %8.0f req/s  %6.2f us cpu/req  p50 %.3f p90 %.3f p99 %.3f ms  (%d requests)' %
+                              (r + 1, name, res['rps'], res['cpu_per_request'] * 1e6, res['p50'], res['p90'], res['p99'],
+                               res['requests']))
+                for r in range(args.rounds):
+                    a, b = results['tessary'][r], results['lighttpd'][r]
+                    print('round %d: requests/s ours/lighttpd %.3f (goal >= 1), processor time per request ours/lighttpd '
+                          '%.3f (goal <= 1)' % (r + 1, a['rps'] / b['rps'], a['cpu_per_request'] / b['cpu_per_request']))
+            if 'download' in parts:
+                raw = raw_loopback_rate(1 << 30)
+                warm_page_cache(big)
+                ours_rate = download_rate('http://127.0.0.1:%d/big.bin' % ours_port)
+                warm_page_cache(big)
+                theirs_rate = download_rate('http://127.0.0.1:%d/big.bin' % theirs_port)
+                print('1 GiB download: ours %.0f MB/s, lighttpd %.0f MB/s, raw loopback %.0f MB/s; ours/raw %.3f '
+                      '(goal >= 0.75)' % (ours_rate / 1e6, theirs_rate / 1e6, raw / 1e6, ours_rate / raw))
+                floor = MinimalServer(share, 65536)
+                warm_page_cache(big)
+                floor_rate = download_rate('http://127.0.0.1:%d/big.bin' % floor.port)
+                floor.close()
+                print('1 GiB download floor (head and sendfile to curl, nothing else): %.0f MB/s, %.3f of raw; ours/floor '
+                      '%.3f' % (floor_rate / 1e6, floor_rate / raw, ours_rate / floor_rate))
+                print('peak memory: ours %.1f MiB (goal < 64), lighttpd %.1f MiB' %
+                      (peak_kb(ours.pid) / 1024, peak_kb(theirs.pid) / 1024))
 
-            print('PROPFIND Depth 1 of 100 files, answers: ours %d bytes, lighttpd %d bytes' %
-                  (propfind_size(ours_port, '/list/'), propfind_size(theirs_port, '/list/')))
-            listing = {'tessary': [], 'lighttpd': []}
-            for r in range(args.rounds):
-                for name, port, proc in (('tessary', ours_port, ours), ('lighttpd', theirs_port, theirs)):
-                    if shutil.which('wrk'):
-                        res = wrk_propfind(port, '/list/', args.seconds, proc.pid, script)
-                    else:
-                        res = run_load(port, '/list/', args.seconds, proc.pid, 'PROPFIND', 'Depth: 1\r\n')
-                    listing[name].append(res)
-                    print('round %d %-8s PROPFIND %8.0f req/s  %6.1f us cpu/req  p50 %.3f p90 %.3f p99 %.3f ms  '
-                          '(%d requests)' % (r + 1, name, res['rps'], res['cpu_per_request'] * 1e6, res['p50'],
-                                             res['p90'], res['p99'], res['requests']))
-            for r in range(args.rounds):
-                a, b = listing['tessary'][r], listing['lighttpd'][r]
-                print('round %d: PROPFIND requests/s ours/lighttpd %.3f (goal >= 1), processor time per request '
-                      'ours/lighttpd %.3f' % (r + 1, a['rps'] / b['rps'], a['cpu_per_request'] / b['cpu_per_request']))
+            if 'propfind' in parts:
+                print('PROPFIND Depth 1 of 100 files, answers: ours %d bytes, lighttpd %d bytes' %
+                      (propfind_size(ours_port, '/list/'), propfind_size(theirs_port, '/list/')))
+                listing = {'tessary': [], 'lighttpd': []}
+                for r in range(args.rounds):
+                    for name, port, proc in (('tessary', ours_port, ours), ('lighttpd', theirs_port, theirs)):
+                        if shutil.which('wrk'):
+                            res = wrk_load(port, '/list/', args.seconds, proc.pid, script)
+                        else:
+                            res = run_load(port, '/list/', args.seconds, proc.pid, 'PROPFIND', 'Depth: 1\r\n')
+                        listing[name].append(res)
+                        print('round %d %-8s PROPFIND %8.0f req/s  %6.1f us cpu/req  p50 %.3f p90 %.3f p99 %.3f ms  '
+                              '(%d requests)' % (r + 1, name, res['rps'], res['cpu_per_request'] * 1e6, res['p50'],
+                                                 res['p90'], res['p99'], res['requests']))
+                for r in range(args.rounds):
+                    a, b = listing['tessary'][r], listing['lighttpd'][r]
+                    print('round %d: PROPFIND requests/s ours/lighttpd %.3f (goal >= 1), processor time per request '
+                          'ours/lighttpd %.3f' % (r + 1, a['rps'] / b['rps'], a['cpu_per_request'] / b['cpu_per_request']))
 
-            warm_page_cache(big)
-            before = peak_kb(ours.pid)
-            ours_up = upload_rate('http://127.0.0.1:%d/upload-ours.bin' % ours_port, big)
-            ours_peak = peak_kb(ours.pid)
-            os.remove(os.path.join(share, 'upload-ours.bin'))
-            warm_page_cache(big)
-            theirs_up = upload_rate('http://127.0.0.1:%d/upload-theirs.bin' % theirs_port, big)
-            os.remove(os.path.join(share, 'upload-theirs.bin'))
-            raw = raw_loopback_rate(1 << 30)
-            print('1 GiB upload: ours %.0f MB/s, lighttpd %.0f MB/s, raw loopback %.0f MB/s; ours/raw %.3f '
-                  '(goal >= 0.75), lighttpd/raw %.3f' % (ours_up / 1e6, theirs_up / 1e6, raw / 1e6, ours_up / raw,
-                                                        theirs_up / raw))
-            print('peak memory over the upload: ours %.1f MiB before, %.1f MiB after (goal < 64)' %
-                  (before / 1024, ours_peak / 1024))
+            if 'upload' in parts:
+                # Two rounds in turn, the first a warm-up whose figures are printed and not used: the
+                # first gigabyte written into the page cache after a while pays for memory the
+                # machine has not touched yet (over 3x slower here), which would fall on whichever
+                # server went first.
+                floors = [MinimalServer(share, 65536), MinimalServer(share, 1 << 20)]
+                targets = [('ours', ours_port), ('lighttpd', theirs_port), ('floor, 64 KiB reads', floors[0].port),
+                           ('floor, 1 MiB reads', floors[1].port)]
+                before = peak_kb(ours.pid)
+                rates = {}
+                for rnd in range(2):
+                    for name, port in targets:
+                        warm_page_cache(big)
+                        rates[name] = upload_rate('http://127.0.0.1:%d/upload.bin' % port, big)
+                        os.remove(os.path.join(share, 'upload.bin'))
+                    print('1 GiB upload, %s: %s' % ('warm-up' if rnd == 0 else 'measured', ', '.join(
+                        '%s %.0f MB/s' % (name, rates[name] / 1e6) for name, _ in targets)))
+                ours_peak = peak_kb(ours.pid)
+                for floor in floors:
+                    floor.close()
+                raw = raw_loopback_rate(1 << 30)
+                ours_up, theirs_up = rates['ours'], rates['lighttpd']
+                floor64, floor1m = rates['floor, 64 KiB reads'], rates['floor, 1 MiB reads']
+                print('1 GiB upload floor (recv into one buffer, write to the file, nothing else): %.0f MB/s with 64 KiB '
+                      'reads, %.0f MB/s with 1 MiB; of raw %.3f and %.3f; ours/floor (64 KiB) %.3f' %
+                      (floor64 / 1e6, floor1m / 1e6, floor64 / raw, floor1m / raw, ours_up / floor64))
+                print('1 GiB upload: ours %.0f MB/s, lighttpd %.0f MB/s, raw loopback %.0f MB/s; ours/raw %.3f '
+                      '(goal >= 0.75), lighttpd/raw %.3f' % (ours_up / 1e6, theirs_up / 1e6, raw / 1e6, ours_up / raw,
+                                                            theirs_up / raw))
+                print('peak memory over the upload: ours %.1f MiB before, %.1f MiB after (goal < 64)' %
+                      (before / 1024, ours_peak / 1024))
             print('load average after: %s' % open('/proc/loadavg').read().split()[:3])
         finally:
             for proc in (ours, theirs):

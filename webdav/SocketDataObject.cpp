@@ -1,5 +1,9 @@
 #include "webdav/SocketDataObject.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "platform/net/AsyncSocket.h"
 
 namespace tsr {
@@ -18,6 +22,26 @@ bool SocketDataObject::writeData(std::vector<uint8_t> bytes) {
         writtenBytes.insert(writtenBytes.end(), bytes.begin(), bytes.end());
     }
     return true;
+}
+
+bool SocketDataObject::writeFile(int fileDescriptor, uint64_t offset, uint64_t count) {
+    if (count == 0) return true;
+    if (socket) {
+        socket->writeFile(fileDescriptor, offset, count, timeout, 0);
+        return true;
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(count));
+    size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n =
+            ::pread(fileDescriptor, bytes.data() + got, bytes.size() - got, static_cast<off_t>(offset + got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    bytes.resize(got);
+    writeData(std::move(bytes));
+    return got == count;
 }
 
 bool SocketDataObject::writeLine(const String* text) {

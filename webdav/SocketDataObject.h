@@ -32,6 +32,10 @@ public:
     bool writeData(const Data* bytes);
     bool writeData(const void* bytes, uint64_t length);
     bool writeData(std::vector<uint8_t> bytes);
+    // Queues count bytes of an open file from offset, which the socket sends straight from the
+    // file. False when the file is known at once to end before them (without a socket, where
+    // they are read now); a socket finding so later closes the connection.
+    bool writeFile(int fileDescriptor, uint64_t offset, uint64_t count);
     // Closes the connection now, or once what is queued has been sent.
     void disconnect();
     void disconnectAfterWriting();

@@ -1,13 +1,18 @@
 #include "webdav/WebDAVClientRequests.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "CloudSDK/Services/CloudObjectRef.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Encodings.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Strings.h"
 #include "CloudSDK/Services/CloudXML.h"
 #include "platform/foundation/Null.h"
+#include "platform/foundation/Utf.h"
 #include "webdav/WebDAVClientAuth.h"
 #include "webdav/WebDAVItems.h"
 #include "webdav/WebDAVResponses.h"
@@ -97,9 +102,16 @@ CloudXMLTag* openMultiStatus(const Data* body, Ref<CloudXMLDocument>* document, 
                              Ref<MutableArray>* responses) {
     if (!body || body->length() == 0) return nullptr;
     const char* bytes = reinterpret_cast<const char*>(body->bytes());
-    // The bytes are read one a character up to the first zero, then decoded as UTF-8.
+    // The bytes are read one a character up to the first zero, then decoded as UTF-8, straight into
+    // the block the parser keeps: a listing of thousands of files is megabytes of text.
     const size_t length = strnlen(bytes, body->length());
-    *document = CloudXMLHelper::CloudParseXML(String::createFromUTF8(std::string_view(bytes, length)), false, false);
+    auto* units = static_cast<char16_t*>(CloudSafeMalloc(std::max<size_t>(length, 1) * sizeof(char16_t)));
+    const std::optional<size_t> count = utf::decodeUTF8Into(std::string_view(bytes, length), units);
+    if (!count) {
+        std::free(units);
+        return nullptr;
+    }
+    *document = CloudXMLHelper::CloudParseXML(units, static_cast<uint32_t>(*count), true, false);
     CloudXMLTag* root = *document ? (*document)->GetRootTag() : nullptr;
     if (!root) return nullptr;
     Ref<MutableArray> prefixes = MutableArray::create();

@@ -94,6 +94,8 @@ public:
     bool m_bCloseConnection = true;
     std::unique_ptr<CloudFileInputStream> m_pGetStream;
     uint64_t m_ullLeftToRead = 0;
+    // Where in the file the download's next bytes start.
+    uint64_t m_ullGetOffset = 0;
     uint64_t m_ulBytesToNotify = 0;
     uint64_t m_ulNotifyAfterBytes = kNotifyAfterBytes;
     bool m_bFormDataBoundaryFound = false;

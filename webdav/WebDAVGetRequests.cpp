@@ -236,6 +236,7 @@ bool HandleGetRequest(SocketDataObject* connection, WebDAVContextObject* context
         return false;
     }
     context->m_ullLeftToRead = count;
+    context->m_ullGetOffset = static_cast<uint64_t>(start);
     return true;
 }
 

@@ -68,7 +68,7 @@ std::u16string notFoundPropertyElement(const WebDAVPropfindRequest& request, siz
 }
 
 std::u16string buildPropResponse(const WebDAVPropfindRequest& request, const String* uri, const String* localPath,
-                                 bool isFolder) {
+                                 bool isFolder, const WebDAVEntryFacts* listed = nullptr) {
     std::u16string text;
     appendPropLine(text, u"<D:response>");
     text.append(u"<D:href>").append(WebDAVHRefText(uri)->view()).append(u"</D:href>\r\n");
@@ -76,6 +76,11 @@ std::u16string buildPropResponse(const WebDAVPropfindRequest& request, const Str
     appendPropLine(text, u"<D:prop>");
     std::vector<size_t> missing;
     WebDAVPropFacts facts;
+    if (listed && listed->known) {
+        facts.known = true;
+        facts.size = listed->size;
+        facts.modified = Date::withTimeIntervalSince1970(static_cast<double>(listed->modifiedSeconds));
+    }
     for (size_t i = 0; i < request.m_Names.size(); ++i) {
         const std::u16string local = SplitQualifiedName(request.m_Names[i]).second;
         std::u16string value, attribute;
@@ -358,12 +363,13 @@ std::u16string BuildMultistatusBody(const WebDAVContextObject* context, const We
         text.append(BuildFolderPropResponse(request, context->m_psDecodedURI, context->m_psFileOrFolder));
         if (depth >= 1) {
             // One level only, whatever the depth: a client asking for infinity gets the same.
-            const Ref<MutableArray> entries = ListFolderEntries(context->m_psDecodedURI);
-            for (const Ref<Object>& entry : *entries) {
-                const String* path = cast<String>(entry.get());
+            std::vector<WebDAVEntryFacts> facts;
+            const Ref<MutableArray> entries = ListFolderEntries(context->m_psDecodedURI, &facts);
+            for (uint32_t i = 0; i < entries->count(); ++i) {
+                const String* path = cast<String>(entries->objectAtIndex(i));
                 if (!path) continue;
-                if (path->hasSuffix(u"/")) text.append(BuildFolderPropResponse(request, LocalPathToURI(path), path));
-                else text.append(BuildFilePropResponse(request, path));
+                const WebDAVEntryFacts* listed = i < facts.size() ? &facts[i] : nullptr;
+                text.append(buildPropResponse(request, LocalPathToURI(path), path, path->hasSuffix(u"/"), listed));
             }
         }
     }

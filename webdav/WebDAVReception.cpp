@@ -208,11 +208,11 @@ bool DispatchWebDAVRequest(SocketDataObject* connection, WebDAVContextObject* co
 bool ContinueWebDAVResponse(SocketDataObject* connection, WebDAVContextObject* context) {
     bool result = true;
     if (context->m_pGetStream) {
-        const uint32_t wanted =
-            static_cast<uint32_t>(std::min<uint64_t>(context->m_ullLeftToRead, kWebDAVDownloadBlock));
-        std::vector<uint8_t> bytes(wanted);
-        const int32_t got = wanted ? context->m_pGetStream->ReadData(bytes.data(), 0, wanted) : 0;
-        if (got <= 0) {
+        // The socket sends a segment straight from the file; the next is asked for when it is
+        // out, so a connection's download holds no bytes of its own in memory.
+        const uint64_t wanted = std::min<uint64_t>(context->m_ullLeftToRead, kWebDAVDownloadSegment);
+        const int file = context->m_pGetStream->GetFileDescriptor();
+        if (!wanted || file < 0 || !connection->writeFile(file, context->m_ullGetOffset, wanted)) {
             // The file ended before the length announced: the client cannot be told otherwise,
             // and waiting would hold the connection for ever.
             context->m_pGetStream.reset();
@@ -220,9 +220,8 @@ bool ContinueWebDAVResponse(SocketDataObject* connection, WebDAVContextObject* c
             connection->disconnect();
             return false;
         }
-        bytes.resize(static_cast<size_t>(got));
-        result = connection->writeData(std::move(bytes));
-        context->m_ullLeftToRead -= static_cast<uint64_t>(got);
+        context->m_ullGetOffset += wanted;
+        context->m_ullLeftToRead -= wanted;
         if (context->m_ullLeftToRead == 0) {
             QueueServerNotification(ServerNotificationDownloadFinished, nullptr, 0);
             context->m_pGetStream.reset();

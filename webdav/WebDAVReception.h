@@ -18,6 +18,8 @@ class WebDAVContextObject;
 inline constexpr uint64_t kWebDAVMaxMemoryBody = 1 << 20;
 inline constexpr uint64_t kWebDAVMaxMemoryPutBody = 64 << 20;
 inline constexpr uint32_t kWebDAVDownloadBlock = 65536;
+// A larger download goes out in segments of this size, each sent from the file by the kernel.
+inline constexpr uint64_t kWebDAVDownloadSegment = 16u << 20;
 
 bool ReceiveWebDAVRequest(SocketDataObject* connection, const Data* block, WebDAVContextObject* context);
 // True when the body goes straight into *targetPath; *isNew tells whether that file is new.

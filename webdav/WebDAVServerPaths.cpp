@@ -1,13 +1,21 @@
 #include "webdav/WebDAVServerPaths.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#if __has_include(<linux/openat2.h>)
+#include <linux/openat2.h>
+#endif
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "CloudSDK/Services/CloudOfficeFileManager.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Files.h"
@@ -30,6 +38,35 @@ std::mutex& serverRootLock() {
 Ref<String>& serverRootSlot() {
     static Ref<String>* root = new Ref<String>();
     return *root;
+}
+
+// The served folder held open, so that checking a request's target walks only the target's own
+// names. Held while the root text stays the same; a folder replaced under the same name is still
+// answered right, by the full check, since the old one no longer holds the names.
+struct ServedFolderHandle {
+    std::string path;
+    int fd = -1;
+    ~ServedFolderHandle() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+std::shared_ptr<ServedFolderHandle>& servedFolderSlot() {
+    static auto* slot = new std::shared_ptr<ServedFolderHandle>();
+    return *slot;
+}
+
+std::shared_ptr<const ServedFolderHandle> servedFolderHandle(std::string_view root) {
+    std::lock_guard<std::mutex> guard(serverRootLock());
+    std::shared_ptr<ServedFolderHandle>& slot = servedFolderSlot();
+    if (slot && slot->path == root) return slot;
+    auto handle = std::make_shared<ServedFolderHandle>();
+    handle->path = std::string(root);
+    handle->fd = ::open(handle->path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    // A folder that is not there yet is asked for again next time.
+    if (handle->fd < 0) return nullptr;
+    slot = handle;
+    return handle;
 }
 
 char16_t lowerPathASCII(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
@@ -69,6 +106,37 @@ std::optional<std::string> resolvedNativePath(const std::string& path) {
     char resolved[PATH_MAX];
     if (!::realpath(path.c_str(), resolved)) return std::nullopt;
     return std::string(resolved);
+}
+
+// One walk by the kernel that is refused as soon as it would leave the folder: true only when
+// the whole path resolved beneath it, links included. Whatever it refuses or cannot answer (a
+// missing name, a link written as an absolute path, a kernel without openat2) is left to the
+// full check, so that the answers stay those of resolving both paths.
+bool resolvesBeneathFolder(const std::string& folder, const std::string& path) {
+#if defined(SYS_openat2) && defined(RESOLVE_BENEATH)
+    std::string_view root(folder);
+    while (root.size() > 1 && root.back() == '/') root.remove_suffix(1);
+    if (root.empty() || path.size() < root.size() || path.compare(0, root.size(), root) != 0) return false;
+    std::string_view relative = std::string_view(path).substr(root.size());
+    if (root != "/") {
+        if (!relative.empty() && relative.front() != '/') return false;
+    }
+    while (!relative.empty() && relative.front() == '/') relative.remove_prefix(1);
+    const std::shared_ptr<const ServedFolderHandle> folderHandle = servedFolderHandle(root);
+    if (!folderHandle) return false;
+    struct open_how how = {};
+    how.flags = O_PATH | O_CLOEXEC;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+    const std::string name = relative.empty() ? std::string(".") : std::string(relative);
+    const long fd = ::syscall(SYS_openat2, folderHandle->fd, name.c_str(), &how, sizeof how);
+    if (fd < 0) return false;
+    ::close(static_cast<int>(fd));
+    return true;
+#else
+    (void)folder;
+    (void)path;
+    return false;
+#endif
 }
 
 bool nativePathWithin(const std::string& path, const std::string& folder) {
@@ -119,6 +187,7 @@ void SetWebDAVServerRoot(const String* path) {
     Ref<String> copy = path ? path->copy() : nullptr;
     std::lock_guard<std::mutex> guard(serverRootLock());
     serverRootSlot() = std::move(copy);
+    servedFolderSlot().reset();
 }
 
 Ref<String> GetWebDAVServerRoot() {
@@ -177,7 +246,9 @@ bool IsFolderPath(const String* path) {
 bool IsLocalPathInsideServerRoot(const String* localPath) {
     const Ref<String> root = GetWebDAVServerRoot();
     if (!root || !localPath) return false;
-    const std::optional<std::string> resolvedRoot = resolvedNativePath(root->toUTF8());
+    const std::string rootText = root->toUTF8();
+    if (resolvesBeneathFolder(rootText, localPath->toUTF8())) return true;
+    const std::optional<std::string> resolvedRoot = resolvedNativePath(rootText);
     if (!resolvedRoot) return false;
     // The longest part of the path that exists; what follows it cannot lead anywhere, since
     // dot segments never reach this far.
@@ -193,7 +264,10 @@ bool IsLocalPathInsideServerRoot(const String* localPath) {
     return resolved && nativePathWithin(*resolved, *resolvedRoot);
 }
 
-Ref<MutableArray> ListFolderEntries(const String* decodedURI) {
+Ref<MutableArray> ListFolderEntries(const String* decodedURI) { return ListFolderEntries(decodedURI, nullptr); }
+
+Ref<MutableArray> ListFolderEntries(const String* decodedURI, std::vector<WebDAVEntryFacts>* facts) {
+    if (facts) facts->clear();
     Ref<MutableArray> entries = CopyLocalFolderList(decodedURI);
     const bool safeURI = CheckDecodedURI(decodedURI) == WebDAVRefusalNone;
     Ref<MutableArray> result = MutableArray::create();
@@ -220,6 +294,12 @@ Ref<MutableArray> ListFolderEntries(const String* decodedURI) {
         if (!inside) continue;
         if (folder) result->addObject(CR::AddFileDelim(path));
         else result->addObject(Ref<Object>(entry));
+        if (facts) {
+            WebDAVEntryFacts& listed = facts->emplace_back();
+            listed.known = !S_ISLNK(info.st_mode);
+            listed.size = static_cast<uint64_t>(info.st_size);
+            listed.modifiedSeconds = static_cast<int64_t>(info.st_mtim.tv_sec);
+        }
     }
     return result;
 }

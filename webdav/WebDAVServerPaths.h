@@ -6,7 +6,9 @@
 // Nothing outside the served folder is ever named: URIs with dot segments are refused before
 // they are mapped (CheckDecodedURI), and a target or listed entry that reaches outside through a
 // symbolic link is refused or left out (IsLocalPathInsideServerRoot).
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/foundation/Array.h"
 #include "platform/foundation/String.h"
@@ -25,6 +27,15 @@ bool IsFolderPath(const String* path);
 bool IsLocalPathInsideServerRoot(const String* localPath);
 
 Ref<MutableArray> ListFolderEntries(const String* decodedURI);
+// What the look at an entry while listing told of it; nothing of a link, which is followed later.
+struct WebDAVEntryFacts {
+    bool known = false;
+    uint64_t size = 0;
+    int64_t modifiedSeconds = 0;
+};
+// The same entries, with each one's facts at the same index, so that a listing of many files
+// asks the file system once an entry.
+Ref<MutableArray> ListFolderEntries(const String* decodedURI, std::vector<WebDAVEntryFacts>* facts);
 Ref<MutableArray> ListLocalFolder(const String* relativeFolder, bool fullPaths);
 Ref<MutableArray> CopyLocalFolderList(const String* relativeFolder);
 bool IsHiddenFileName(const String* name);

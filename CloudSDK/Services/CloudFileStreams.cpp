@@ -29,6 +29,8 @@ CloudFileInputStream::CloudFileInputStream(const String* path)
 
 CloudFileInputStream::~CloudFileInputStream() = default;
 
+int CloudFileInputStream::GetFileDescriptor() const { return m_pStream ? m_pStream->fileDescriptor() : -1; }
+
 bool CloudFileInputStream::HasBytesAvailable(bool* wait) {
     const bool available = m_pStream && m_pStream->hasBytesAvailable();
     if (wait) *wait = available;

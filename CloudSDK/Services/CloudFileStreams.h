@@ -29,6 +29,9 @@ public:
     int32_t ReadData(void* buffer, uint32_t offset, uint32_t count) override;
     uint32_t GetOffset() const override;
     bool SetOffset(uint64_t offset) override;
+    // The open file, for a sender that reads it by position (the stream's offset stays as it is);
+    // -1 when the file could not be opened.
+    int GetFileDescriptor() const;
 
 private:
     std::unique_ptr<platformstore::PlatformFileInputStream> m_pStream;

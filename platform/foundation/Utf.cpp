@@ -57,10 +57,9 @@ int32_t decodeOne(std::string_view bytes, size_t& i) {
 
 // Decodes into a buffer sized for the worst case (one unit per byte), with a fast path for runs of
 // ASCII, which is nearly all of the markup that passes through here. A bad sequence fails the
-// decode, or becomes U+FFFD when lossy.
-bool decodeInto(std::string_view bytes, std::u16string& out, bool lossy) {
-    out.resize(bytes.size());
-    char16_t* dst = out.data();
+// decode, or becomes U+FFFD when lossy. Answers the units written.
+std::optional<size_t> decodeInto(std::string_view bytes, char16_t* const begin, bool lossy) {
+    char16_t* dst = begin;
     const size_t n = bytes.size();
     const auto* src = reinterpret_cast<const unsigned char*>(bytes.data());
     size_t i = 0;
@@ -86,7 +85,7 @@ bool decodeInto(std::string_view bytes, std::u16string& out, bool lossy) {
         }
         const int32_t cp = decodeOne(bytes, i);
         if (cp < 0) {
-            if (!lossy) return false;
+            if (!lossy) return std::nullopt;
             *dst++ = 0xFFFD;
         } else if (cp < 0x10000) {
             *dst++ = static_cast<char16_t>(cp);
@@ -97,21 +96,24 @@ bool decodeInto(std::string_view bytes, std::u16string& out, bool lossy) {
             *dst++ = static_cast<char16_t>(0xDC00 + (v & 0x3FF));
         }
     }
-    out.resize(static_cast<size_t>(dst - out.data()));
-    return true;
+    return static_cast<size_t>(dst - begin);
 }
 
 }  // namespace
 
 std::optional<std::u16string> decodeUTF8(std::string_view bytes) {
-    std::u16string out;
-    if (!decodeInto(bytes, out, false)) return std::nullopt;
+    std::u16string out(bytes.size(), u'\0');
+    const std::optional<size_t> count = decodeInto(bytes, out.data(), false);
+    if (!count) return std::nullopt;
+    out.resize(*count);
     return out;
 }
 
+std::optional<size_t> decodeUTF8Into(std::string_view bytes, char16_t* out) { return decodeInto(bytes, out, false); }
+
 std::u16string decodeUTF8Lossy(std::string_view bytes) {
-    std::u16string out;
-    decodeInto(bytes, out, true);
+    std::u16string out(bytes.size(), u'\0');
+    out.resize(*decodeInto(bytes, out.data(), true));
     return out;
 }
 

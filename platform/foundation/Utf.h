@@ -9,6 +9,10 @@ namespace tsr::utf {
 // Strict decoding: nothing for overlong forms, surrogates encoded in UTF-8,
 // values above U+10FFFF, or truncated sequences.
 std::optional<std::u16string> decodeUTF8(std::string_view bytes);
+// The same decoding into a caller's block of at least bytes.size() units, which is all it can
+// need: answers the units written. For a caller that hands the block on whole, it saves the
+// string's zero fill and a copy.
+std::optional<size_t> decodeUTF8Into(std::string_view bytes, char16_t* out);
 // Lenient decoding: each bad byte becomes U+FFFD.
 std::u16string decodeUTF8Lossy(std::string_view bytes);
 // Lone surrogates are written as U+FFFD, so the output is always valid UTF-8.

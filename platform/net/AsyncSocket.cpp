@@ -1,10 +1,18 @@
 #include "platform/net/AsyncSocket.h"
 
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/sendfile.h>
+#include <unistd.h>
+
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <deque>
 #include <optional>
+#include <utility>
 
 #define ASIO_STANDALONE 1
 #define ASIO_NO_DEPRECATED 1
@@ -47,10 +55,42 @@ void AsyncSocketLoop::stop() {
 bool AsyncSocketLoop::stopped() const { return m_pImpl->stopRequested; }
 
 struct AsyncSocket::Impl {
+    // Bytes of the queue's own, or a range of a file the queue holds a descriptor of.
     struct PendingWrite {
+        PendingWrite() = default;
+        PendingWrite(std::vector<uint8_t> b, int64_t t, double timeoutSeconds)
+            : bytes(std::move(b)), tag(t), timeout(timeoutSeconds) {}
+        PendingWrite(PendingWrite&& other) noexcept
+            : bytes(std::move(other.bytes)),
+              tag(other.tag),
+              timeout(other.timeout),
+              file(std::exchange(other.file, -1)),
+              fileOffset(other.fileOffset),
+              fileLeft(other.fileLeft) {}
+        PendingWrite& operator=(PendingWrite&& other) noexcept {
+            if (this != &other) {
+                closeFile();
+                bytes = std::move(other.bytes);
+                tag = other.tag;
+                timeout = other.timeout;
+                file = std::exchange(other.file, -1);
+                fileOffset = other.fileOffset;
+                fileLeft = other.fileLeft;
+            }
+            return *this;
+        }
+        ~PendingWrite() { closeFile(); }
+        void closeFile() {
+            if (file >= 0) ::close(file);
+            file = -1;
+        }
+
         std::vector<uint8_t> bytes;
         int64_t tag = 0;
         double timeout = 0;
+        int file = -1;
+        uint64_t fileOffset = 0;
+        uint64_t fileLeft = 0;
     };
 
     Impl(AsyncSocketLoop* loop, AsyncSocketDelegate* delegate)
@@ -133,12 +173,121 @@ void armWriteTimer(AsyncSocket* self, double timeout) {
     });
 }
 
+void startAsyncWrite(AsyncSocket* self);
+
+// The front write is done: its owner is told, and the next one starts.
+void finishFrontWrite(AsyncSocket* self) {
+    AsyncSocket::Impl& impl = *self->m_pImpl;
+    const int64_t tag = impl.writes.front().tag;
+    impl.writes.pop_front();
+    impl.writeOffset = 0;
+    ++impl.writeGeneration;
+    impl.writeTimer.cancel();
+    impl.delegate->onSocketDidWriteData(self, tag);
+    if (impl.closed) return;
+    if (impl.writes.empty()) {
+        if (impl.disconnectWhenWritten) closeAsyncSocket(self, AsyncSocketNoError);
+        return;
+    }
+    startAsyncWrite(self);
+}
+
+// sendfile has no MSG_NOSIGNAL: a peer that has gone would raise SIGPIPE and end the process. The
+// signal is held back for this thread during the call, and taken off again if it came.
+ssize_t sendFileWithoutSignal(int socket, int file, off_t* offset, size_t count) {
+    sigset_t pipeSignal, previous;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+    const ssize_t sent = ::sendfile(socket, file, offset, count);
+    const int error = errno;
+    // Raised also by a call that sent some bytes before the peer went, so looked for every time.
+    const timespec noWait{0, 0};
+    while (sigtimedwait(&pipeSignal, nullptr, &noWait) < 0 && errno == EINTR) {
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    errno = error;
+    return sent;
+}
+
+// At most this much of a file goes out in one turn of the loop before the other connections get
+// theirs.
+constexpr uint64_t kFileBytesPerTurn = 8u << 20;
+
+void sendFileSome(AsyncSocket* self);
+
+// Resumes a file range once the socket can take more, or on the loop's next turn.
+void resumeFileWrite(AsyncSocket* self, bool whenWritable) {
+    AsyncSocket::Impl& impl = *self->m_pImpl;
+    Ref<AsyncSocket> keep(self);
+    auto resume = [keep](const asio::error_code& error) {
+        AsyncSocket::Impl& impl = *keep->m_pImpl;
+        if (impl.closed) {
+            impl.writing = false;
+            return;
+        }
+        if (error) {
+            impl.writing = false;
+            closeAsyncSocket(keep.get(), AsyncSocketOtherError);
+            return;
+        }
+        sendFileSome(keep.get());
+    };
+    if (whenWritable) impl.socket->async_wait(AsioTcp::socket::wait_write, std::move(resume));
+    else asio::post(impl.loop->m_pImpl->io, [resume] { resume(asio::error_code()); });
+}
+
+// A file range goes out by sendfile, straight from the page cache, until the socket is full or a
+// turn's share is sent.
+void sendFileSome(AsyncSocket* self) {
+    AsyncSocket::Impl& impl = *self->m_pImpl;
+    AsyncSocket::Impl::PendingWrite& front = impl.writes.front();
+    uint64_t turn = 0;
+    for (;;) {
+        off_t offset = static_cast<off_t>(front.fileOffset);
+        const size_t wanted = static_cast<size_t>(std::min<uint64_t>(front.fileLeft, kFileBytesPerTurn));
+        const ssize_t sent = sendFileWithoutSignal(impl.socket->native_handle(), front.file, &offset, wanted);
+        if (sent < 0 && errno == EINTR) continue;
+        if (sent < 0 && errno == EAGAIN) {
+            // Progress renews the time-out, as a partial write of bytes does.
+            if (turn) armWriteTimer(self, front.timeout);
+            resumeFileWrite(self, true);
+            return;
+        }
+        if (sent <= 0) {
+            // An error, or the file ended before the bytes the peer was promised.
+            impl.writing = false;
+            closeAsyncSocket(self, AsyncSocketOtherError);
+            return;
+        }
+        front.fileOffset += static_cast<uint64_t>(sent);
+        front.fileLeft -= static_cast<uint64_t>(sent);
+        turn += static_cast<uint64_t>(sent);
+        if (front.fileLeft == 0) break;
+        if (turn >= kFileBytesPerTurn) {
+            armWriteTimer(self, front.timeout);
+            resumeFileWrite(self, false);
+            return;
+        }
+    }
+    impl.writing = false;
+    finishFrontWrite(self);
+}
+
 void startAsyncWrite(AsyncSocket* self) {
     AsyncSocket::Impl& impl = *self->m_pImpl;
     if (impl.writing || impl.closed || impl.writes.empty() || !impl.socket) return;
     impl.writing = true;
     const AsyncSocket::Impl::PendingWrite& front = impl.writes.front();
     armWriteTimer(self, front.timeout);
+    if (front.file >= 0) {
+        asio::error_code ignored;
+        impl.socket->native_non_blocking(true, ignored);
+        // From the loop, never from here: the owner hears of a finished write only after the
+        // call that queued it has returned, as with bytes.
+        resumeFileWrite(self, false);
+        return;
+    }
     Ref<AsyncSocket> keep(self);
     impl.socket->async_write_some(
         asio::buffer(front.bytes.data() + impl.writeOffset, front.bytes.size() - impl.writeOffset),
@@ -152,16 +301,7 @@ void startAsyncWrite(AsyncSocket* self) {
             }
             impl.writeOffset += written;
             if (impl.writeOffset >= impl.writes.front().bytes.size()) {
-                const int64_t tag = impl.writes.front().tag;
-                impl.writes.pop_front();
-                impl.writeOffset = 0;
-                ++impl.writeGeneration;
-                impl.writeTimer.cancel();
-                impl.delegate->onSocketDidWriteData(keep.get(), tag);
-                if (impl.closed) return;
-            }
-            if (impl.writes.empty()) {
-                if (impl.disconnectWhenWritten) closeAsyncSocket(keep.get(), AsyncSocketNoError);
+                finishFrontWrite(keep.get());
                 return;
             }
             startAsyncWrite(keep.get());
@@ -254,7 +394,29 @@ void AsyncSocket::readDataWithTimeout(double timeoutSeconds, int64_t tag) {
 void AsyncSocket::writeData(std::vector<uint8_t> bytes, double timeoutSeconds, int64_t tag) {
     Impl& impl = *m_pImpl;
     if (impl.closed || impl.disconnectWhenWritten || !impl.socket) return;
-    impl.writes.push_back({std::move(bytes), tag, timeoutSeconds});
+    impl.writes.emplace_back(std::move(bytes), tag, timeoutSeconds);
+    startAsyncWrite(this);
+}
+
+void AsyncSocket::writeFile(int fileDescriptor, uint64_t offset, uint64_t count, double timeoutSeconds, int64_t tag) {
+    Impl& impl = *m_pImpl;
+    if (impl.closed || impl.disconnectWhenWritten || !impl.socket) return;
+    if (count == 0) {
+        impl.writes.emplace_back(std::vector<uint8_t>(), tag, timeoutSeconds);
+    } else {
+        const int file = ::fcntl(fileDescriptor, F_DUPFD_CLOEXEC, 0);
+        if (file < 0) {
+            closeAsyncSocket(this, AsyncSocketOtherError);
+            return;
+        }
+        Impl::PendingWrite write;
+        write.tag = tag;
+        write.timeout = timeoutSeconds;
+        write.file = file;
+        write.fileOffset = offset;
+        write.fileLeft = count;
+        impl.writes.push_back(std::move(write));
+    }
     startAsyncWrite(this);
 }
 

@@ -71,6 +71,10 @@ public:
     // Writes are queued and sent in order; the time-out closes the socket when a write makes no
     // progress for that long (0 or less: never).
     void writeData(std::vector<uint8_t> bytes, double timeoutSeconds, int64_t tag);
+    // Queues count bytes of an open file from offset, sent by the kernel straight from the file
+    // (the descriptor is duplicated; the caller keeps its own). A file that ends before count
+    // bytes closes the socket with an error: the peer was promised them.
+    void writeFile(int fileDescriptor, uint64_t offset, uint64_t count, double timeoutSeconds, int64_t tag);
     void disconnect();
     void disconnectAfterWriting();
     bool isDisconnecting() const;

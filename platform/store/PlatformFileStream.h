@@ -22,6 +22,8 @@ public:
     int64_t read(void* buffer, size_t count);
     uint64_t offset() const;
     bool setOffset(uint64_t offset);
+    // The open file's descriptor, -1 when it is not open; it stays the stream's.
+    int fileDescriptor() const { return m_fd; }
 
 private:
     std::string m_path;

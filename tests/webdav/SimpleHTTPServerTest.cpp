@@ -7,7 +7,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "tests/webdav/WebDAVServedFolder.h"
@@ -52,12 +55,12 @@ public:
     // Reads until a whole response (head and Content-Length bytes) has come, or 5 s pass.
     std::string response() {
         std::string text;
-        char buffer[4096];
+        char buffer[65536];
         for (;;) {
             const size_t end = text.find("\r\n\r\n");
             if (end != std::string::npos) {
                 const size_t at = text.find("Content-Length: ");
-                const size_t length = at < end ? std::stoul(text.substr(at + 16)) : 0;
+                const size_t length = at < end ? std::stoul(text.substr(at + 16, end - at - 16)) : 0;
                 if (text.size() >= end + 4 + length) return text;
             }
             pollfd p{m_fd, POLLIN, 0};
@@ -147,4 +150,34 @@ TEST(SimpleHTTPServer, ClosingStopsListening) {
     }
     LoopbackClient late(port);
     EXPECT_FALSE(late.connected());
+}
+
+// A download of several segments goes out from the file: whole, from an odd offset, and on the
+// same connection afterwards; one whose file shrinks on the way is cut off, not left waiting.
+TEST(SimpleHTTPServer, LargeDownloadsComeFromTheFileWholeOrAreCutOff) {
+    WebDAVServedFolder folder;
+    std::string content(40u << 20, '\0');
+    for (size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>((i * 131 + i / 4096) & 0xFF);
+    const std::string path = folder.make("big.bin", content);
+    RunningWebDAVServer server;
+    LoopbackClient client(server.port());
+    client.send("GET /big.bin HTTP/1.1\r\n\r\n");
+    std::string response = client.response();
+    EXPECT_EQ(statusOf(response), "HTTP/1.1 200 OK");
+    EXPECT_TRUE(response.size() > content.size() && response.ends_with(content));
+    client.send("GET /big.bin HTTP/1.1\r\nRange: bytes=12345-\r\n\r\n");
+    response = client.response();
+    EXPECT_EQ(statusOf(response), "HTTP/1.1 206 Partial content");
+    EXPECT_TRUE(response.ends_with(std::string_view(content).substr(12345)));
+    client.send("HEAD /big.bin HTTP/1.1\r\n\r\n");
+    EXPECT_EQ(statusOf(client.response()), "HTTP/1.1 200 OK");
+
+    LoopbackClient reader(server.port());
+    reader.send("GET /big.bin HTTP/1.1\r\n\r\n");
+    // Unread, the connection's buffers hold a few MiB at most; the file then ends far short.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::filesystem::resize_file(path, 20u << 20);
+    response = reader.response();
+    EXPECT_LT(response.size(), content.size());
+    EXPECT_TRUE(reader.closedByServer());
 }

@@ -2,6 +2,7 @@
 // for in other namespaces, bodies that are refused, and answers that must read as XML.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -93,6 +94,28 @@ TEST_F(WebDAVPropfind, DepthZeroAndFilesAnswerForTheTargetAlone) {
     EXPECT_NE(body.find("<D:displayname>Reports/Q1.xlsx</D:displayname>"), std::string::npos) << body;
     EXPECT_NE(body.find("<D:getcontentlength>5</D:getcontentlength>"), std::string::npos);
     EXPECT_EQ(WebDAVStatusLine(propfind("/gone.txt", "0")), "HTTP/1.1 404 Not Found");
+}
+
+// A listing takes each entry's size and date from its one look at the entry; a link inside the
+// folder answers for the file it leads to, and each entry answers as it does when asked alone.
+TEST_F(WebDAVPropfind, ListedEntriesAnswerAsTheyDoAlone) {
+    const std::string q1 = m_folder.root() + "/Reports/Q1.xlsx";
+    std::filesystem::last_write_time(q1, std::filesystem::last_write_time(q1) - std::chrono::hours(24 * 400));
+    std::filesystem::create_symlink("Q1.xlsx", m_folder.root() + "/Reports/q1-link.xlsx");
+    const std::string listing = WebDAVResponseBody(propfind("/Reports/", "1"));
+    auto dateIn = [](const std::string& text) {
+        const size_t at = text.find("<D:getlastmodified");
+        return at == std::string::npos ? std::string() : text.substr(at, text.find("</D:getlastmodified>", at) - at);
+    };
+    for (const char* href : {"/Reports/Q1.xlsx", "/Reports/q1-link.xlsx", "/Reports/Deep/"}) {
+        const std::string listed = responseFor(listing, href);
+        const std::string alone = responseFor(WebDAVResponseBody(propfind(href, "0")), href);
+        ASSERT_NE(listed, "") << href;
+        EXPECT_EQ(dateIn(listed), dateIn(alone)) << href;
+        EXPECT_NE(dateIn(listed), "") << href;
+        if (std::string(href).ends_with(".xlsx"))
+            EXPECT_NE(listed.find("<D:getcontentlength>5</D:getcontentlength>"), std::string::npos) << listed;
+    }
 }
 
 TEST_F(WebDAVPropfind, NamesAskedForAreAnsweredOrListedAsNotFoundWithTheirNamespaces) {

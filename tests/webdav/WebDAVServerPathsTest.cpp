@@ -132,13 +132,31 @@ TEST(WebDAVServerPaths, TargetsReachingOutThroughLinksAreOutsideTheRoot) {
     std::filesystem::create_directory_symlink("/etc", folder.root() + "/etc-link");
     std::filesystem::create_symlink(folder.outside() / "not-yet", folder.root() + "/dangling");
     std::filesystem::create_directory_symlink(folder.root() + "/Docs", folder.root() + "/docs-link");
+    // Links written relative to where they stand: staying inside, climbing out, and out and back in.
+    std::filesystem::create_directory_symlink("Docs", folder.root() + "/docs-relative");
+    folder.outside();
+    std::filesystem::create_directory_symlink("../Outside", folder.root() + "/out-relative");
+    std::filesystem::create_directory_symlink("../../Documents/Docs", folder.root() + "/Docs/up-and-back");
     struct Case {
         const char* relative;
         bool inside;
     };
     const Case cases[] = {
-        {"", true},           {"/Docs/a.txt", true},       {"/Docs/new/deeper.txt", true}, {"/docs-link/a.txt", true},
-        {"/etc-link", false}, {"/etc-link/passwd", false}, {"/etc-link/new.txt", false},   {"/dangling", false},
+        {"", true},
+        {"/Docs/a.txt", true},
+        {"/Docs/new/deeper.txt", true},
+        {"/docs-link/a.txt", true},
+        {"/docs-relative/a.txt", true},
+        {"/Docs/up-and-back/a.txt", true},
+        {"/Docs/../Docs/a.txt", true},
+        {"/etc-link", false},
+        {"/etc-link/passwd", false},
+        {"/etc-link/new.txt", false},
+        {"/dangling", false},
+        {"/out-relative", false},
+        {"/out-relative/x.txt", false},
+        {"/Docs/../../Outside", false},
+        {"/docs-relative/../../Outside", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.relative);

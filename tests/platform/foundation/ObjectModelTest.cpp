@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "platform/foundation/Foundation.h"
@@ -237,10 +238,16 @@ TEST(Utf, SequencesAnywhereAmongAsciiRuns) {
         const std::u16string wide(lead, u'x');
         const std::string tail(37, 'y');
         const std::u16string wideTail(37, u'y');
-        EXPECT_EQ(utf::decodeUTF8(ascii + "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80" + tail),
-                  wide + u"\u00E9\u20AC\U0001F600" + wideTail)
-            << lead;
+        const std::string good = ascii + "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80" + tail;
+        EXPECT_EQ(utf::decodeUTF8(good), wide + u"\u00E9\u20AC\U0001F600" + wideTail) << lead;
+        // Into a caller's block of exactly one unit a byte: the sanitizer sees any store past it.
+        std::vector<char16_t> block(good.size());
+        const std::optional<size_t> count = utf::decodeUTF8Into(good, block.data());
+        ASSERT_TRUE(count) << lead;
+        EXPECT_EQ(std::u16string(block.data(), *count), wide + u"\u00E9\u20AC\U0001F600" + wideTail) << lead;
         EXPECT_FALSE(utf::decodeUTF8(ascii + "\xE2\x82" + tail)) << lead;
+        std::vector<char16_t> badBlock(ascii.size() + 2 + tail.size());
+        EXPECT_FALSE(utf::decodeUTF8Into(ascii + "\xE2\x82" + tail, badBlock.data())) << lead;
         EXPECT_EQ(utf::decodeUTF8Lossy(ascii + "\xFF" + tail), wide + u"\uFFFD" + wideTail) << lead;
     }
 }
