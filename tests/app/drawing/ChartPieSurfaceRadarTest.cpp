@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <numbers>
 #include <optional>
@@ -534,8 +533,6 @@ TEST(ChartRadar, VerticesOnTheirSpokes) {
     ASSERT_NE(series0, nullptr);
     EXPECT_FLOAT_EQ(float(series0->line.width), 3);
     const std::vector<Point> vertices = onPathPoints(series0->path);
-    for (const Point& p : vertices) std::printf("DBG %f %f\n", p.x, p.y);
-    for (const auto& e : series0->path.elements()) std::printf("DBGK %d\n", int(e.kind));
     ASSERT_EQ(vertices.size(), 3u);
     const double expectedAngles[] = {-90, 90, 180};
     const double values[] = {10, 30, 40};
