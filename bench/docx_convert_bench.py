@@ -49,18 +49,20 @@ def libreoffice_words(soffice, work, path):
         return f.read().split()
 
 
-# A footnote's reference shows its number in LibreOffice's text, and the note's own text follows
-# the body there; neither is in our output, which leaves the notes out.
+# A footnote's reference shows its number in LibreOffice's text, glued to the word before it, and
+# the note's own text follows the body there; neither is in our output, which leaves the notes out.
 NOTE_TEXT = re.compile(r'^Note \d+:')
+NOTE_REFERENCE = re.compile(r'(?<=[a-z])\d+$')
 
 
 def body_words(words):
-    """The words before the first note's text, bare numbers (note references) left out."""
+    """The words before the first note's text, note references (bare or after a word) left out."""
     out = []
     for i, word in enumerate(words):
         if word == 'Note' and i + 1 < len(words) and NOTE_TEXT.match(word + ' ' + words[i + 1]):
             break
-        if not word.isdigit():
+        word = NOTE_REFERENCE.sub('', word)
+        if word and not word.isdigit():
             out.append(word)
     return out
 

@@ -217,7 +217,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text =
         tsr::DOCXPlainText::BodyTextUTF8(document.get(), tsr::DOCXPlainText::BodyTextPurpose::Reading);
     tsr::Ref<tsr::Data> saved = tsr::DOCXReaderWriter::DocumentToDOCXData(document.get(), error.get(), nullptr);
-    if (!saved) docxEditFailure("an edited package does not save", "");
+    if (!saved) {
+        // A package with a part that does not decompress reads (the part is left out) but cannot be
+        // saved through, edited or not: only a save the edits broke is a fault.
+        tsr::Ref<tsr::Document1> unedited =
+            tsr::DOCXReaderWriter::DocumentFromDOCXData(bytes.get(), error.get(), nullptr);
+        if (unedited && !tsr::DOCXReaderWriter::DocumentToDOCXData(unedited.get(), error.get(), nullptr)) return 0;
+        docxEditFailure("an edited package does not save", "");
+    }
     tsr::Ref<tsr::Document1> again = tsr::DOCXReaderWriter::DocumentFromDOCXData(saved.get(), error.get(), nullptr);
     if (!again) docxEditFailure("an edited package saved does not read", "");
     const std::string read =
