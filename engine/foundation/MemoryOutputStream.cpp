@@ -39,26 +39,23 @@ void MemoryOutputStream::trim() {
 
 namespace {
 
+// A copy of width to 2 * width bytes as two overlapping loads and stores of one width.
+template <class Word>
+inline void copyHeadAndTail(uint8_t* to, const uint8_t* from, uint32_t count) {
+    Word head = 0, tail = 0;
+    std::memcpy(&head, from, sizeof(Word));
+    std::memcpy(&tail, from + count - sizeof(Word), sizeof(Word));
+    std::memcpy(to, &head, sizeof(Word));
+    std::memcpy(to + count - sizeof(Word), &tail, sizeof(Word));
+}
+
 // Most writes are a field or a header of up to 8 bytes: two overlapping loads and stores of a
 // fixed width each, instead of a call to a general copy.
 inline void copyBytes(uint8_t* to, const uint8_t* from, uint32_t count) {
-    if (count > 8) {
-        std::memcpy(to, from, count);
-    } else if (count >= 4) {
-        uint32_t head = 0, tail = 0;
-        std::memcpy(&head, from, 4);
-        std::memcpy(&tail, from + count - 4, 4);
-        std::memcpy(to, &head, 4);
-        std::memcpy(to + count - 4, &tail, 4);
-    } else if (count >= 2) {
-        uint16_t head = 0, tail = 0;
-        std::memcpy(&head, from, 2);
-        std::memcpy(&tail, from + count - 2, 2);
-        std::memcpy(to, &head, 2);
-        std::memcpy(to + count - 2, &tail, 2);
-    } else {
-        *to = *from;
-    }
+    if (count > 8) std::memcpy(to, from, count);
+    else if (count >= 4) copyHeadAndTail<uint32_t>(to, from, count);
+    else if (count >= 2) copyHeadAndTail<uint16_t>(to, from, count);
+    else *to = *from;
 }
 
 }  // namespace
