@@ -1,6 +1,5 @@
 #include "engine/formats/docx/DOCXDrawing.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -13,6 +12,7 @@
 #include "engine/ooxml/DML_ShapeTree.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/ooxml/WML_Drawing.h"
+#include "platform/foundation/Format.h"
 
 namespace tsr {
 
@@ -355,12 +355,8 @@ double DOCXDrawing::GetRealValue(const String* text) {
 }
 
 Ref<String> DOCXDrawing::GetRealFromValue(double value) {
-    // Six decimals as "%lf" gives them, but with a point whatever the user's decimal separator:
-    // a comma would end the attribute's number for every reader. Room for the largest double.
-    char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
-    if (result.ec != std::errc()) return String::literal(u"0.000000");
-    return String::fromUTF8(std::string(buffer, result.ptr));
+    // A point whatever the user's decimal separator: a comma would end the attribute's number.
+    return String::fromUTF8(format::Printf("%lf", value));
 }
 
 int32_t DOCXDrawing::PointsToEMU(double points) { return SaturatingCast<int32_t>(std::round(points * 12700.0)); }

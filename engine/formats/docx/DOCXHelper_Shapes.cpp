@@ -3,7 +3,6 @@
 // into the run's "w:pict" behind the id the package hands out.
 #include "engine/formats/docx/DOCXHelper_Shapes.h"
 
-#include <charconv>
 #include <string>
 
 #include "engine/containers/XMLHelper.h"
@@ -11,6 +10,7 @@
 #include "engine/formats/docx/DOCXHelper.h"
 #include "engine/formats/docx/DOCXRun.h"
 #include "engine/formats/docx/DOCXRunProperties.h"
+#include "platform/foundation/Format.h"
 
 namespace tsr::DOCXHelper {
 
@@ -124,13 +124,7 @@ bool hasShapeRun(const DOCXDocument* document, const DOCXRun* run) {
 
 }  // namespace
 
-Ref<String> ShapePointsText(int16_t twips) {
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer - 3, twips / 20.0, std::chars_format::fixed, 6);
-    *result.ptr++ = 'p';
-    *result.ptr++ = 't';
-    return String::fromUTF8(std::string(buffer, result.ptr));
-}
+Ref<String> ShapePointsText(int16_t twips) { return String::fromUTF8(format::Printf("%lfpt", twips / 20.0)); }
 
 void SetXMLShapeTag(XMLTag* shape, bool isInline, int16_t x, int16_t y, int16_t width, int16_t height) {
     if (!shape) return;
