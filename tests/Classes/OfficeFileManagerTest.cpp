@@ -314,14 +314,13 @@ TEST(OfficeFileManager, WorkbooksAndTextRoundTripThroughEachFormat) {
     EXPECT_EQ(OfficeFileManager::documentFromDocFile(folder.engine("in.txt"), make<ErrorOb>().get(), nullptr), nullptr);
 }
 
-// Binary slide shows cannot be opened or saved yet, and saving a PresentationML package neither:
-// each says so through the error object rather than answer an empty document.
+// A file that is no slide show opens as nothing. Binary slide shows cannot be saved yet, and
+// PresentationML packages neither: each says so through the error object.
 TEST(OfficeFileManager, PresentationsFailClearlyWhereTheEngineCannotYet) {
     tsr::testing::TemporaryFolder folder;
     folder.write("p.ppt", std::string("not read"));
     Ref<ErrorOb> error = make<ErrorOb>();
     EXPECT_EQ(OfficeFileManager::documentFromPPTFile(folder.engine("p.ppt"), error.get(), nullptr), nullptr);
-    EXPECT_EQ(error->GetErrorCode(), PPTReaderWriter::kPPTErrorNotAvailable);
     Ref<PresentationDocument> presentation = make<PresentationDocument>();
     error = make<ErrorOb>();
     EXPECT_FALSE(OfficeFileManager::saveDocumentToPPTFile(presentation, folder.engine("p2.ppt"), error.get(), nullptr));

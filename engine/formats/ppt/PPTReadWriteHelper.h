@@ -52,6 +52,9 @@ public:
     uint32_t m_nextSlideId = 0x100;
     uint32_t m_nextNotesId = 0x100;
     int32_t m_nextPlaceholderPosition = 0;
+    // Set when the user-edit chain or a persist object did not read, or the model build failed:
+    // the live records then lack what the file holds, and saving them would lose it.
+    bool m_bIncompletelyRead = false;
     // The text atoms met last while a block of text is read; not held.
     TextHeaderAtom* m_pCurrentTextHeaderAtom = nullptr;
     TextCharsAtom* m_pCurrentTextCharsAtom = nullptr;

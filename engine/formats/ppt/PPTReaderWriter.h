@@ -1,7 +1,8 @@
 #pragma once
-// The way in and out of the presentation model for binary slide-show files. Not there yet: every
-// operation fails, with kPPTErrorNotAvailable and a message in the error object, so a caller tells
-// the user rather than see an empty presentation.
+// The way in and out of the presentation model for binary slide-show files. Opening reads the
+// file's records and builds the model (PPTHelper_Read.h). Saving is not there yet: it fails, with
+// kPPTErrorNotAvailable and a message in the error object, so a caller tells the user rather than
+// believe the file written.
 #include <cstdint>
 
 #include "platform/foundation/Data.h"
@@ -11,9 +12,14 @@ namespace tsr {
 
 class ErrorOb;
 class ExtTimeNodeContainer;
+class MapDoubleToObject;
 class OfficeBinaryTraverserBase;
+class PPTReadWriteHelper;
+class PPTTraverser;
 class PresentationDocument;
 class PresentationUIInfo;
+class Slide;
+class SlideShowSlideInfoAtom;
 class String;
 
 namespace PPTReaderWriter {
@@ -26,6 +32,15 @@ Ref<PresentationDocument> PresentationFromPPTData(const Data* data, ErrorOb* err
 bool PresentationToPPTFile(PresentationDocument* presentation, const String* path, ErrorOb* error,
                            PresentationUIInfo* uiInfo);
 Ref<Data> PresentationToPPTData(PresentationDocument* presentation, ErrorOb* error, PresentationUIInfo* uiInfo);
+
+// The notes master and the notes pages from the live notes containers: the first container whose
+// slide id names a main master (or, failing that, the first master's id 0x80000000) becomes the
+// notes master; each container whose slide id names a slide becomes that slide's notes page. A
+// container of an unknown slide stays out of the model; its record is kept.
+void SetupPPTNotesSlideForSlides(PresentationDocument* document, PPTReadWriteHelper* state, PPTTraverser* traverser,
+                                 MapDoubleToObject* ids);
+// The slide's transition from its slide-show atom. Not there yet: it does nothing.
+void ReadTransition_(SlideShowSlideInfoAtom* atom, Slide* slide);
 
 // A node of a slide's animation timing tree, handed over as the slide's records are walked, before
 // the node's own children. Not there yet: slides' animations are not built, so it does nothing.

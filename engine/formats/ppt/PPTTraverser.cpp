@@ -5,8 +5,16 @@
 #include <optional>
 
 #include "engine/formats/ppt/PPTHelper.h"
+#include "engine/formats/ppt/PPTHelper_Setup.h"
+#include "engine/formats/ppt/PPTOfficeArtTraverserImpl.h"
+#include "engine/formats/ppt/PPTReaderWriter.h"
+#include "engine/formats/ppt/records/PPTColorSchemeRecords.h"
+#include "engine/formats/ppt/records/PPTSlideContainers.h"
+#include "engine/formats/ppt/records/PPTSlidePartRecords.h"
+#include "engine/formats/ppt/records/PPTSlideShowRecords.h"
 #include "engine/formats/ppt/records/PPTTextExceptions.h"
 #include "engine/formats/ppt/records/PPTTextRuns.h"
+#include "engine/presentation/SlideBase.h"
 
 namespace tsr {
 
@@ -22,6 +30,100 @@ bool takeRunParagraphValue(bool announced, const std::optional<Held>& held, T* p
 }
 
 }  // namespace
+
+SlideBase* PPTTraverser::GetCurrentSlide() const {
+    if (m_pCurrentSlide) return m_pCurrentSlide;
+    OfficeBinaryTraverserBase* parent = m_pParentTraverser;
+    auto* grandparent = parent ? dynamic_cast<PPTTraverser*>(parent->m_pParentTraverser) : nullptr;
+    return grandparent ? grandparent->GetCurrentSlide() : nullptr;
+}
+
+void PPTTraverser::SetCurrentSlide_(SlideBase* slide) {
+    if (slide == m_pCurrentSlide_.get() && slide == m_pCurrentSlide) return;
+    m_pCurrentSlide_ = slide;
+    m_pCurrentSlide = slide;
+}
+
+DocumentContainer* PPTTraverser::GetDocumentContainer() const {
+    for (const OfficeBinaryTraverserBase* level = this; level; level = level->m_pParentTraverser) {
+        auto* reader = dynamic_cast<const PPTTraverser*>(level);
+        if (reader && reader->m_pDocumentContainer) return reader->m_pDocumentContainer;
+    }
+    return nullptr;
+}
+
+MainMasterContainer* PPTTraverser::DoGetMainMasterContainer(SlideBase* slide) {
+    // A master met twice ends the climb: the links come from the file.
+    for (int32_t depth = 0; slide && depth < 64; ++depth) {
+        if (auto* master = dynamic_cast<MainMasterContainer*>(slide->m_pContainer)) return master;
+        slide = slide->m_pMasterSlide.get();
+    }
+    return nullptr;
+}
+
+MainMasterContainer* PPTTraverser::GetMainMasterContainer() const {
+    return DoGetMainMasterContainer(GetCurrentSlide());
+}
+
+SlideSchemeColorSchemeAtom* PPTTraverser::DoGetSlideSchemeColorSchemeAtom(SlideBase* slide) {
+    for (int32_t depth = 0; slide && depth < 64; ++depth) {
+        SlideBase* master = slide->m_pMasterSlide.get();
+        if (SlideContainerBase* container = slide->m_pContainer) {
+            if (container->slideAtom && container->slideAtom->slideFlags.fMasterScheme && master) {
+                slide = master;
+                continue;
+            }
+            return container->slideSchemeColorSchemeAtom.get();
+        }
+        if (NotesContainer* notes = slide->m_pNotesContainer) {
+            if (notes->notesAtom && notes->notesAtom->slideFlags.fMasterScheme && master) {
+                slide = master;
+                continue;
+            }
+            return notes->slideSchemeColorSchemeAtom.get();
+        }
+        return nullptr;
+    }
+    return nullptr;
+}
+
+SlideSchemeColorSchemeAtom* PPTTraverser::GetSlideSchemeColorSchemeAtom() const {
+    return DoGetSlideSchemeColorSchemeAtom(GetCurrentSlide());
+}
+
+bool PPTTraverser::CurrentSlideIsMaster() const { return dynamic_cast<MasterSlideBase*>(GetCurrentSlide()); }
+
+uint32_t PPTTraverser::GetColorFromOfficeArtCOLORREF(const OfficeArtCOLORREF* color) {
+    SlideSchemeColorSchemeAtom* scheme = GetSlideSchemeColorSchemeAtom();
+    return PPTHelper::GetColorFromOfficeArtCOLORREF(color, scheme ? &scheme->rgSchemeColor : nullptr);
+}
+
+Ref<OfficeBinaryTraverserBase> PPTTraverserImpl::CreateOfficeArtTraverser() {
+    return make<PPTOfficeArtTraverserImpl>(this);
+}
+
+void PPTTraverserImpl::RecordStart(Object* record) {
+    if (auto* container = dynamic_cast<SlideContainerBase*>(record)) m_pCurrentContainer = container;
+    else if (auto* notes = dynamic_cast<NotesContainer*>(record)) m_pCurrentNotesContainer = notes;
+    PPTTraverser::RecordStart(record);
+}
+
+void PPTTraverserImpl::RecordEnd(Object* record) {
+    if (auto* container = dynamic_cast<SlideContainer*>(record)) HandleSlideContainerEnd(container);
+    else if (auto* atom = dynamic_cast<SlideShowSlideInfoAtom*>(record)) HandleSlideShowSlideInfoAtomEnd(atom);
+    PPTTraverser::RecordEnd(record);
+}
+
+void PPTTraverserImpl::HandleSlideContainerEnd(SlideContainer* container) {
+    auto* slide = dynamic_cast<Slide*>(GetCurrentSlide());
+    if (!slide) return;
+    if (container->slideAtom) slide->SetHideBackgroundGraphics_(!container->slideAtom->slideFlags.fMasterObjects);
+    if (container->slideShowSlideInfoAtom) slide->SetHidden_(container->slideShowSlideInfoAtom->fHidden);
+}
+
+void PPTTraverserImpl::HandleSlideShowSlideInfoAtomEnd(SlideShowSlideInfoAtom* atom) {
+    if (auto* slide = dynamic_cast<Slide*>(GetCurrentSlide())) PPTReaderWriter::ReadTransition_(atom, slide);
+}
 
 bool PPTTraverser::HasAlignment(TextPFRun* run, int32_t textType, int32_t* alignment) {
     if (run && takeRunParagraphValue(run->pf->masks.align, run->pf->textAlignment, alignment)) return true;

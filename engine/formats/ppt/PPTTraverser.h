@@ -7,18 +7,43 @@
 // exception and otherwise in the text type's built-in value; the main master's and the document's
 // text styles are not asked yet.
 #include <cstdint>
+#include <vector>
 
 #include "engine/drawing/officeart/OfficeTraverser.h"
+#include "engine/foundation/MapDoubleToObject.h"
 
 namespace tsr {
 
+class DocumentContainer;
+class MainMasterContainer;
+class NotesContainer;
+class PPTRecordBase;
 class SlideBase;
+class SlideContainerBase;
+class SlideSchemeColorSchemeAtom;
+class SlideShowSlideInfoAtom;
+class SlideContainer;
 class TextPFRun;
 
 class PPTTraverser : public OfficeTraverser {
 public:
     explicit PPTTraverser(OfficeProtocolInfo* info) : OfficeTraverser(info) {}
-    virtual SlideBase* GetCurrentSlide() const { return m_pCurrentSlide; }
+    // The slide being built; a traverser without one (the short-lived one that reads a shape's
+    // text) asks its grandparent, across the OfficeArt traverser in between.
+    virtual SlideBase* GetCurrentSlide() const;
+    // Holds the slide; none clears it.
+    void SetCurrentSlide_(SlideBase* slide);
+    // The traverser's own, else the nearest reader's up the parents that has one.
+    DocumentContainer* GetDocumentContainer() const;
+    // The main master whose text styles the current slide's text follows: its own container when
+    // it is a main master, else its master's answer; none without one.
+    MainMasterContainer* GetMainMasterContainer() const;
+    static MainMasterContainer* DoGetMainMasterContainer(SlideBase* slide);
+    // The colour scheme of the current slide, its master's where the slide follows it.
+    SlideSchemeColorSchemeAtom* GetSlideSchemeColorSchemeAtom() const;
+    static SlideSchemeColorSchemeAtom* DoGetSlideSchemeColorSchemeAtom(SlideBase* slide);
+    bool CurrentSlideIsMaster() const;
+    uint32_t GetColorFromOfficeArtCOLORREF(const OfficeArtCOLORREF* color) override;
 
     // Each answers whether a value was found and writes it, when given a place, only then.
     bool HasAlignment(TextPFRun* run, int32_t textType, int32_t* alignment);
@@ -28,7 +53,26 @@ public:
     bool HasSpaceAfter(TextPFRun* run, int32_t textType, int16_t* spaceAfter);
     bool HasLeftMargin(TextPFRun* run, int32_t textType, int16_t* leftMargin);
 
-    SlideBase* m_pCurrentSlide = nullptr;  // not held
+    SlideBase* m_pCurrentSlide = nullptr;  // the slide below, or one a caller lends
+    Ref<SlideBase> m_pCurrentSlide_;
+    DocumentContainer* m_pDocumentContainer = nullptr;  // held by the live records
+    std::vector<Ref<PPTRecordBase>> m_pMasterSlideContainers;  // every master container traversed
+    SlideContainerBase* m_pCurrentContainer = nullptr;  // the last slide or master entered; not held
+    NotesContainer* m_pCurrentNotesContainer = nullptr;  // the last notes page entered; not held
+    Ref<MapDoubleToObject> m_pIdShapeMap;  // shape id to drawing object, for the slide being built
+    uint32_t m_uiParagraphIndex = 0;
+};
+
+// The traverser that builds the model from a slide show's live records: it notes the containers
+// it enters, and on leaving a slide sets the slide's hidden and background-graphics flags.
+class PPTTraverserImpl : public PPTTraverser {
+public:
+    using PPTTraverser::PPTTraverser;
+    Ref<OfficeBinaryTraverserBase> CreateOfficeArtTraverser() override;
+    void RecordStart(Object* record) override;
+    void RecordEnd(Object* record) override;
+    void HandleSlideContainerEnd(SlideContainer* container);
+    void HandleSlideShowSlideInfoAtomEnd(SlideShowSlideInfoAtom* atom);
 };
 
 }  // namespace tsr

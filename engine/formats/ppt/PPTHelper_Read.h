@@ -1,0 +1,111 @@
+#pragma once
+// Opening slide-show files: the Current User atom, the user-edit chain and its persist
+// directories, the persist objects read as live records, the RC4 CryptoAPI decryption of a
+// password-protected document, and the presentation model built from the records.
+//
+// The file road (a path) decrypts; the stream road (data, a stream) never looks at the header
+// token and reads every document as plain records. A document whose chain or persist objects did
+// not all read gets kPPTErrorIncomplete and is marked incompletely read, which the writers refuse
+// to save: what did not read would be lost.
+#include <cstdint>
+#include <vector>
+
+#include "platform/foundation/Data.h"
+#include "platform/foundation/Object.h"
+
+namespace tsr {
+
+class BaseBinaryInputStream;
+class CompoundFile;
+class CryptSession10Container;
+class DocumentContainer;
+class ErrorOb;
+class ObjectRef;
+class PPTInfo;
+class PPTReadWriteHelper;
+class PersistDirectoryAtom;
+class PersistObjectDirectory;
+class PresentationDocument;
+class PresentationUIInfo;
+class String;
+class UserEditAtom;
+
+namespace PPTHelper {
+
+inline constexpr int32_t kPPTErrorIncomplete = 0x8001;
+inline constexpr int32_t kPPTErrorPassword = 0x8002;
+inline constexpr int32_t kPPTErrorUnknownToken = 0x8003;
+inline constexpr uint32_t kPlainHeaderToken = 0xE391C05F;
+inline constexpr uint32_t kEncryptedHeaderToken = 0xF3D1C4DF;
+
+Ref<PresentationDocument> ReadPresentationFromPPTFile(const String* path, ErrorOb* error, PresentationUIInfo* uiInfo);
+Ref<PresentationDocument> ReadPresentationFromPPTStream(BaseBinaryInputStream* stream, ErrorOb* error,
+                                                        PresentationUIInfo* uiInfo);
+Ref<PresentationDocument> ReadPresentationFromPPTData(const Data* data, ErrorOb* error, PresentationUIInfo* uiInfo);
+
+// Walks the chain from the Current User atom's offset, filling the state's user edits oldest
+// first; hands out the merged directory and the oldest user edit. False when an atom of the chain
+// did not read, or the chain leaves the stream or comes back to an offset already visited.
+bool CreateAndReadUserEditAtomAndPersistObjectDirector(BaseBinaryInputStream* documentStream,
+                                                       ObjectRef* directoryHolder, ObjectRef* userEditHolder,
+                                                       PPTReadWriteHelper* state);
+// From the directories of the chain, newest first.
+Ref<PersistObjectDirectory> CreatePersistObjectDirectory(const std::vector<Ref<PersistDirectoryAtom>>& directories);
+
+// Reads the persist objects the document names, each at its own offset, and registers those that
+// read as live records in the fixed order the writer relies on. Answers whether all of them read.
+bool ReadDocument(BaseBinaryInputStream* documentStream, UserEditAtom* userEdit, PersistObjectDirectory* directory,
+                  PPTReadWriteHelper* state);
+// Its steps: the document container, then what it names (the notes master, the handout master,
+// the masters, the slides, the notes pages, the controls, the embedded and the linked objects and
+// the macro project). Each answers whether all of its objects read.
+bool ReadDocumentPart2(BaseBinaryInputStream* stream, UserEditAtom* userEdit, PersistObjectDirectory* directory,
+                       PPTReadWriteHelper* state);
+bool ReadDocumentPart3(BaseBinaryInputStream* stream, DocumentContainer* document, PersistObjectDirectory* directory,
+                       PPTReadWriteHelper* state);
+bool ReadDocumentPart4(BaseBinaryInputStream* stream, DocumentContainer* document, PersistObjectDirectory* directory,
+                       PPTReadWriteHelper* state);
+bool ReadDocumentPart5(BaseBinaryInputStream* stream, DocumentContainer* document, PersistObjectDirectory* directory,
+                       PPTReadWriteHelper* state);
+bool ReadDocumentPart6(BaseBinaryInputStream* stream, DocumentContainer* document, PersistObjectDirectory* directory,
+                       PPTReadWriteHelper* state);
+bool ReadDocumentPart7(BaseBinaryInputStream* stream, DocumentContainer* document, PersistObjectDirectory* directory,
+                       PPTReadWriteHelper* state);
+bool ReadDocumentPart8(BaseBinaryInputStream* stream, DocumentContainer* document, PersistObjectDirectory* directory,
+                       PPTReadWriteHelper* state);
+bool ReadDocumentPart9(BaseBinaryInputStream* stream, DocumentContainer* document, PersistObjectDirectory* directory,
+                       PPTReadWriteHelper* state);
+bool ReadDocumentPart10(BaseBinaryInputStream* stream, DocumentContainer* document, PersistObjectDirectory* directory,
+                        PPTReadWriteHelper* state);
+bool ReadDocumentPart11(BaseBinaryInputStream* stream, DocumentContainer* document, PersistObjectDirectory* directory,
+                        PPTReadWriteHelper* state);
+
+// The encrypted road: verifies the password against the session record the user edit names,
+// decrypts the persist objects in documentBytes and the pictures in picturesBytes (both in
+// place), and reads the document. False when the password does not verify (nothing decrypted
+// then). *complete tells whether every persist object read.
+bool ReadDocumentEncrypted(uint8_t* documentBytes, uint32_t documentLength, UserEditAtom* userEdit,
+                           PersistObjectDirectory* directory, PPTInfo* info, uint8_t* picturesBytes,
+                           uint32_t picturesLength, bool* complete);
+// The session's header is one this reader can use: a salt of 16 bytes, a key of 40 to 128 bits
+// (0 meaning 40) and a verifier hash of 1 to 20 bytes.
+bool IsUsableRC4CryptoAPISession(const CryptSession10Container* session);
+// Whether the password opens the session's verifier.
+bool CheckPasswordRC4CryptoAPI(const CryptSession10Container* session, const String* password);
+// Decrypts (or, the cipher being its own inverse, encrypts) the records of a "Pictures" stream in
+// place, piece by piece as the format lays them out: the header, then (for a record whose type
+// and first word give it a fixed part of n bytes) n - 1 bytes, 1 byte and the rest, else the body
+// as one piece, each piece with a fresh key stream. encrypting says which bytes hold the clear
+// header. The pass stops at a record shorter than its fixed part or running past the stream;
+// false then.
+bool CryptPicturesRC4CryptoAPI(const CryptSession10Container* session, const String* password, uint8_t* bytes,
+                               uint32_t length, bool encrypting);
+// Encrypts a "Pictures" stream built for saving in place; false without a stream or a password.
+bool EncryptPicturesStreamRC4CryptoAPI(Object* picturesStream, PPTInfo* info);
+// Encrypts length bytes in place with the key of the block; false, and nothing changed, without
+// a password.
+bool EncryptByteArrayRC4CryptoAPI(const CryptSession10Container* session, PPTInfo* info, uint32_t blockNumber,
+                                  uint32_t length, uint8_t* bytes);
+
+}  // namespace PPTHelper
+}  // namespace tsr

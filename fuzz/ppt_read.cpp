@@ -1,0 +1,65 @@
+// Whole slide-show files through the reading entry for data in memory and, written to a scratch
+// file, through the file entry with the seeds' password ("Fixture 2026"), which decrypts; of
+// every presentation that opens, each slide's master, background and notes page are asked.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/drawing/objects/ImageAttributes1.h"
+#include "engine/drawing/objects/TessaryFillStyle.h"
+#include "engine/formats/ppt/PPTHelper_Read.h"
+#include "engine/foundation/ErrorOb.h"
+#include "engine/presentation/PresentationDocument.h"
+#include "engine/presentation/PresentationUIInfo.h"
+#include "engine/presentation/SlideBase.h"
+#include "engine/presentation/SlideNotes.h"
+#include "platform/foundation/Data.h"
+#include "platform/foundation/String.h"
+
+namespace {
+
+void pptFuzzAskPages(tsr::PresentationDocument* document) {
+    if (!document) return;
+    for (const tsr::Ref<tsr::Slide>& slide : document->GetSlides()) {
+        tsr::SlideBase* master = slide->m_pMasterSlide.get();
+        if (master && document->FindMasterSlideIndex(master) < 0) __builtin_trap();
+        if (tsr::TessaryFillStyle* background = slide->GetBackgroundToUse()) {
+            if (tsr::ImageAttributes1* image = background->GetImage(); image && image->m_pData_)
+                (void)image->m_pData_->length();
+            (void)background->GetColor();
+        }
+        if (tsr::SlideNotes* notes = slide->m_pSlideNotes.get()) {
+            tsr::SlideBase* page = notes->GetNotesSlide();
+            if (tsr::SlideBase* notesMaster = page ? page->m_pMasterSlide.get() : nullptr)
+                (void)notesMaster->GetBackgroundToUse();
+        }
+        (void)slide->GetHidden();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    tsr::Ref<tsr::String> password = tsr::String::literal(u"Fixture 2026");
+    tsr::Ref<tsr::PresentationUIInfo> info = tsr::make<tsr::PresentationUIInfo>();
+    info->m_psPassword = password;
+    {
+        tsr::ErrorOb error;
+        tsr::Ref<tsr::Data> bytes = tsr::Data::create(data, size);
+        pptFuzzAskPages(tsr::PPTHelper::ReadPresentationFromPPTData(bytes.get(), &error, info.get()).get());
+    }
+    char path[] = "/tmp/ppt-read-fuzz-XXXXXX";
+    const int descriptor = mkstemp(path);
+    if (descriptor < 0) return 0;
+    const bool written = size == 0 || write(descriptor, data, size) == ssize_t(size);
+    close(descriptor);
+    if (written) {
+        tsr::ErrorOb error;
+        tsr::Ref<tsr::String> file = tsr::String::fromUTF8(path);
+        pptFuzzAskPages(tsr::PPTHelper::ReadPresentationFromPPTFile(file.get(), &error, info.get()).get());
+    }
+    unlink(path);
+    return 0;
+}
