@@ -28,6 +28,12 @@ Ref<Array> OfficeFileManager::contentsOfDirectoryAtPathError(const String*, Ref<
 bool OfficeFileManager::createDirectoryAtPathAttributes(const String*, const Dictionary*) { return false; }
 Ref<Dictionary> OfficeFileManager::fileAttributesAtPathTraverseLink(const String*, bool) { return nullptr; }
 bool OfficeFileManager::isWritableFileAtPath(const String*) { return false; }
+bool OfficeFileManager::replaceFileAtPathWithFileAtPathError(const String*, const String*, Ref<String>*) {
+    return false;
+}
+bool OfficeFileManager::copyFileDurablyAtPathToPathError(const String*, const String*, bool, Ref<String>*) {
+    return false;
+}
 Ref<String> OfficeFileManager::GetDocumentsFolder() { return nullptr; }
 Ref<String> OfficeFileManager::GetTemporaryFolder() { return nullptr; }
 int32_t OfficeFileManager::getIntegerSetting(const String*) { return 0; }

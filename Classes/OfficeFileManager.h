@@ -45,6 +45,15 @@ public:
     virtual bool createDirectoryAtPathAttributes(const String* path, const Dictionary* attributes);
     virtual Ref<Dictionary> fileAttributesAtPathTraverseLink(const String* path, bool traverseLink);
     virtual bool isWritableFileAtPath(const String* path);
+    // Saving's durable steps (no half-written file ever stands under the target's name): the
+    // regular file `replacement` takes the place of `target`, a missing target included but never
+    // a folder, and a replaced file keeps its permission bits; the replacement is gone afterwards.
+    virtual bool replaceFileAtPathWithFileAtPathError(const String* target, const String* replacement,
+                                                      Ref<String>* error);
+    // A copy of a regular file that appears whole or not at all; without replace, anything at `to`
+    // fails it, as copyItemAtPathToPathError does.
+    virtual bool copyFileDurablyAtPathToPathError(const String* from, const String* to, bool replace,
+                                                  Ref<String>* error);
 
     // ---- folders
     virtual Ref<String> GetDocumentsFolder();

@@ -10,6 +10,7 @@
 #include "Classes/OfficeSandboxDocument.h"
 #include "Classes/SaveBackInfo.h"
 #include "CloudSDK/Services/StorageService.h"
+#include "platform/foundation/Array.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/String.h"
@@ -95,6 +96,39 @@ public:
     // saved pair is told whatever the outcome, and the answer is true at once. False without a
     // wrapper, which leaves the save to the item itself.
     bool saveThroughSandboxDocument();
+
+    // ---- saving
+    // Through the wrapper (true at once), into the in-memory data (true when the write gave data),
+    // or into the local file, which then goes to the storage service whatever the local result.
+    bool save();
+    // Writes the loaded document by the item's file type (not the target's) to the temporary file,
+    // keeps the old target as the newest version unless autosave, and puts the new content in its
+    // place. The target holds either its old bytes or the new ones at every moment; saves of all
+    // threads and processes of one user take turns.
+    bool saveWorkbookToFilename(const String* target, bool autosave);
+    // The loaded document written in the format of the type identifier; null for any other.
+    Ref<Data> saveWorkbookToDataWithType(const String* typeIdentifier, bool autosave);
+    bool autosaveWithFilename(const String* path) { return saveWorkbookToFilename(path, true); }
+    // The item's own data is not changed.
+    Ref<Data> autosaveToData() { return saveWorkbookToDataWithType(m_dataType.get(), true); }
+    // Records how a document that another application sent must go back to it.
+    void setupSaveBackIfNecessary(const String* senderIdentifier, const String* scheme);
+    // "last_saved.tmp" in the temporary folder.
+    static Ref<String> temporarySavePath();
+
+    // ---- file versions: version N of folder/stem.ext is folder/._N_stem.ext; 1 is the newest
+    static Ref<String> versionedFilename(const String* path, uint32_t version);
+    // The lowest free number from 1 to 9, or 10 when all nine exist.
+    uint32_t nextVersionNumber() const;
+    // New items for the versions 1 to 9 that exist, newest first.
+    Ref<Array> fileVersions() const;
+    // The N of a version item's name, 0 for any other name.
+    uint32_t sheetVersion() const;
+    // Shifts the versions up by one (version 10 dropped) and copies the file at path in as version 1.
+    bool addFileVersion(const String* path);
+    bool revertToVersion(uint32_t version);
+    bool removeFileVersions();
+    bool renameFileVersions(const String* oldPath, const String* newPath);
 
     // ---- accessors
     bool isFolder() const { return m_isFolder; }

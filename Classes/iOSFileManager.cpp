@@ -53,6 +53,14 @@ Ref<Dictionary> iOSFileManager::fileAttributesAtPathTraverseLink(const String* p
     return PS::attributesOfItem(appNativePath(path));
 }
 bool iOSFileManager::isWritableFileAtPath(const String* path) { return PS::isWritableFile(appNativePath(path)); }
+bool iOSFileManager::replaceFileAtPathWithFileAtPathError(const String* target, const String* replacement,
+                                                          Ref<String>* error) {
+    return PS::replaceFileDurably(appNativePath(replacement), appNativePath(target), error);
+}
+bool iOSFileManager::copyFileDurablyAtPathToPathError(const String* from, const String* to, bool replace,
+                                                      Ref<String>* error) {
+    return PS::copyFileDurably(appNativePath(from), appNativePath(to), replace, error);
+}
 
 Ref<String> iOSFileManager::GetDocumentsFolder() {
     return String::fromUTF8(PS::documentsFolder().value_or(PS::temporaryFolder()));

@@ -18,6 +18,10 @@ public:
     // The item itself, a link not followed whatever the flag.
     Ref<Dictionary> fileAttributesAtPathTraverseLink(const String* path, bool traverseLink) override;
     bool isWritableFileAtPath(const String* path) override;
+    bool replaceFileAtPathWithFileAtPathError(const String* target, const String* replacement,
+                                              Ref<String>* error) override;
+    bool copyFileDurablyAtPathToPathError(const String* from, const String* to, bool replace,
+                                          Ref<String>* error) override;
 
     Ref<String> GetDocumentsFolder() override;
     Ref<String> GetTemporaryFolder() override;

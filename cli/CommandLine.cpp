@@ -14,6 +14,7 @@ const char* const kTessaryUsage =
     "       tessary serve DIR [--port N] [--bind ADDR] [--user NAME --password-file F]\n"
     "       tessary store list [--sort size|time] [--home DIR]\n"
     "       tessary store info NAME [--home DIR] [password options]\n"
+    "       tessary store save|versions NAME, revert NAME N, recover [--home DIR]\n"
     "       tessary --help | --version\n"
     "\n"
     "Tessary opens, converts and inspects workbooks: SpreadsheetML packages (.xlsx),\n"
@@ -206,6 +207,15 @@ const char* const kTessaryUsage =
     "                   absolute path, a link pointing out) is refused. .xml,\n"
     "                   .one and .pdf files and unknown kinds are listed but\n"
     "                   never load.\n"
+    "  store save NAME  loads document NAME and saves it as an editor does: the\n"
+    "                   previous file becomes version 1 (up to nine are listed),\n"
+    "                   and the file is replaced only once the new one is whole.\n"
+    "  store versions NAME  the earlier versions of NAME, newest first, numbered:\n"
+    "                   number, date, size, separated by tabs.\n"
+    "  store revert NAME N  puts version N (as versions numbers it) back in place;\n"
+    "                   the current content becomes version 1.\n"
+    "  store recover    turns a left-over auto-save file (a program that ended\n"
+    "                   with a document open) into a \"(Recovered)\" copy.\n"
     "\n"
     "Options:\n"
     "  --sheet NAME|N   (cat) the sheet by name, or by position counting from 1;\n"
@@ -352,7 +362,8 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std
         wanted = 1;
     } else if (name == "store") {
         out.command = Command::Store;
-        wanted = words.size() > 1 && words[1] == "info" ? 2 : 1;
+        const std::string action = words.size() > 1 ? words[1] : "";
+        wanted = action == "revert" ? 3 : action == "info" || action == "save" || action == "versions" ? 2 : 1;
     } else if (name == "help") {
         out.command = Command::Help;
         return true;
@@ -365,7 +376,9 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std
     }
     out.operands.assign(words.begin() + 1, words.end());
     if (out.operands.size() != wanted) {
-        error = name + (out.command == Command::Store   ? (wanted == 2 ? " info needs one NAME" : " needs list or info")
+        error = name + (out.command == Command::Store
+                            ? (wanted > 1 ? " " + words[1] + (wanted == 3 ? " needs NAME and N" : " needs one NAME")
+                                          : std::string(" needs list, info, save, versions, revert or recover"))
                         : wanted == 2                   ? " needs two files, IN and OUT"
                         : out.command == Command::Serve ? " needs one folder"
                                                         : " needs one file");

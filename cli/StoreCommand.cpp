@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "Classes/AutoSaveFileHandler.h"
+#include "Classes/BuildConfiguration.h"
+#include "Classes/EditFileVersionsViewController.h"
 #include "Classes/OfficeFileManager.h"
 #include "Classes/ZozuraVerazEzazed.h"
 #include "app/wordprocessor/Document.h"
@@ -20,6 +23,7 @@
 #include "engine/spreadsheet/Workbook.h"
 #include "platform/foundation/Number.h"
 #include "platform/store/PlatformFileManager.h"
+#include "platform/ui/UIKit.h"
 
 namespace tsr::StoreCommand {
 
@@ -256,49 +260,46 @@ void printLoadedStoreDocument(Object* document) {
     std::printf("loaded: %s\n", what.c_str());
 }
 
-int runStoreInfo(const CommandLine& commandLine) {
-    const std::optional<std::string> folder = storeDocumentFolder(commandLine);
-    if (!folder) return kExitFailure;
-    const std::string& name = commandLine.operands[1];
-    const std::optional<std::string> path = storeEntryPath(*folder, name);
-    if (!path) return kExitFailure;
-    const std::filesystem::path entry(*path);
-    const Ref<ZozuraVerazEzazed> item = makeStoreItem(entry.parent_path().string(), entry.filename().string());
-    if (item->isFolder()) return storeFail(name, "a folder, not a document");
-    const int32_t fileType = item->fileType();
-    const std::string mime = ZozuraVerazEzazed::mimeTypeFromFileType(fileType)->toUTF8();
-    std::printf("file type: %d %s\ndocument type: %d %s\nMIME type: %s\n", fileType, fileTypeWord(fileType),
-                item->documentType(), documentTypeWord(item->documentType()), mime.empty() ? "-" : mime.c_str());
-    std::fflush(stdout);
+struct StoreLoad {
+    bool loaded = false;
+    bool requiresPassword = false;
+    bool given = false;
+    int prompts = 0;
+    // Why no password could be had; empty otherwise.
+    std::string reason;
+};
 
+// Loads the item as an editor does, with the password given or asked for on a terminal.
+StoreLoad loadStoreItem(const CommandLine& commandLine, ZozuraVerazEzazed* item, const std::string& name) {
+    StoreLoad result;
     PasswordSource source(commandLine);
     std::optional<std::string> password;
-    std::string reason;
-    if (!source.Given(password, reason)) return storeFail(name, reason);
-    const bool given = password.has_value();
-    if (given) item->setPassword(String::fromUTF8(*password));
-    bool asynchronous = false, requiresPassword = false;
-    bool loaded = item->load(true, &asynchronous, &requiresPassword);
-    int prompts = 0;
-    while (!loaded && requiresPassword && !given && PasswordSource::CanPrompt() && prompts < kStorePromptAttempts) {
-        password = PasswordSource::Prompt(name, prompts > 0);
-        ++prompts;
+    if (!source.Given(password, result.reason)) return result;
+    result.given = password.has_value();
+    if (result.given) item->setPassword(String::fromUTF8(*password));
+    bool asynchronous = false;
+    result.loaded = item->load(true, &asynchronous, &result.requiresPassword);
+    while (!result.loaded && result.requiresPassword && !result.given && PasswordSource::CanPrompt() &&
+           result.prompts < kStorePromptAttempts) {
+        password = PasswordSource::Prompt(name, result.prompts > 0);
+        ++result.prompts;
         if (!password) break;
         item->setPassword(String::fromUTF8(*password));
         PasswordSource::Wipe(*password);
-        loaded = item->load(true, &asynchronous, &requiresPassword);
+        result.loaded = item->load(true, &asynchronous, &result.requiresPassword);
     }
     if (password) PasswordSource::Wipe(*password);
-    if (loaded && item->workbook()) {
-        printLoadedStoreDocument(item->workbook());
-        item->unLoad();
-        return kExitSuccess;
-    }
-    if (requiresPassword) {
+    return result;
+}
+
+// Says why an item did not load, on both streams as info always has.
+int storeLoadFailure(ZozuraVerazEzazed* item, const std::string& name, const StoreLoad& load) {
+    const int32_t fileType = item->fileType();
+    if (load.requiresPassword) {
         std::printf("loaded: no, password-protected\n");
-        return storeFail(name, given || prompts > 0 ? "wrong password"
-                                                    : "password needed (give it with --password-file F, "
-                                                      "TESSARY_PASSWORD or at the prompt on a terminal)");
+        return storeFail(name, load.given || load.prompts > 0 ? "wrong password"
+                                                              : "password needed (give it with --password-file F, "
+                                                                "TESSARY_PASSWORD or at the prompt on a terminal)");
     }
     std::printf("loaded: no\n");
     if (item->documentType() == DocumentTypeUnknown || fileType == FileTypeONE || fileType == FileTypeXML)
@@ -307,13 +308,150 @@ int runStoreInfo(const CommandLine& commandLine) {
     return storeFail(name, "damaged or not a " + std::string(fileTypeWord(fileType)) + " file");
 }
 
+// The item of document NAME (the second operand) in the document folder; null, with a message,
+// when there is none.
+Ref<ZozuraVerazEzazed> storeDocumentItem(const CommandLine& commandLine) {
+    const std::optional<std::string> folder = storeDocumentFolder(commandLine);
+    if (!folder) return nullptr;
+    const std::string& name = commandLine.operands[1];
+    const std::optional<std::string> path = storeEntryPath(*folder, name);
+    if (!path) return nullptr;
+    const std::filesystem::path entry(*path);
+    Ref<ZozuraVerazEzazed> item = makeStoreItem(entry.parent_path().string(), entry.filename().string());
+    if (item->isFolder()) {
+        storeFail(name, "a folder, not a document");
+        return nullptr;
+    }
+    return item;
+}
+
+int runStoreInfo(const CommandLine& commandLine) {
+    const Ref<ZozuraVerazEzazed> item = storeDocumentItem(commandLine);
+    if (!item) return kExitFailure;
+    const std::string& name = commandLine.operands[1];
+    const int32_t fileType = item->fileType();
+    const std::string mime = ZozuraVerazEzazed::mimeTypeFromFileType(fileType)->toUTF8();
+    std::printf("file type: %d %s\ndocument type: %d %s\nMIME type: %s\n", fileType, fileTypeWord(fileType),
+                item->documentType(), documentTypeWord(item->documentType()), mime.empty() ? "-" : mime.c_str());
+    std::fflush(stdout);
+
+    const StoreLoad load = loadStoreItem(commandLine, item.get(), name);
+    if (!load.reason.empty()) return storeFail(name, load.reason);
+    if (load.loaded && item->workbook()) {
+        printLoadedStoreDocument(item->workbook());
+        item->unLoad();
+        return kExitSuccess;
+    }
+    return storeLoadFailure(item.get(), name, load);
+}
+
+int runStoreSave(const CommandLine& commandLine) {
+    const Ref<ZozuraVerazEzazed> item = storeDocumentItem(commandLine);
+    if (!item) return kExitFailure;
+    const std::string& name = commandLine.operands[1];
+    const StoreLoad load = loadStoreItem(commandLine, item.get(), name);
+    if (!load.reason.empty()) return storeFail(name, load.reason);
+    if (!load.loaded || !item->workbook()) return storeLoadFailure(item.get(), name, load);
+    const bool writable = OfficeFileManager::defaultManager()->isWritableFileAtPath(item->filename());
+    const bool saved = item->save();
+    item->unLoad();
+    if (!saved)
+        return storeFail(name, writable ? "not saved: the new file could not be written in its place"
+                                        : "not saved: the file is read-only");
+    std::printf("saved: %s%s\n", name.c_str(), FileVersionsEnabled() ? " (version 1 keeps the previous file)" : "");
+    return kExitSuccess;
+}
+
+// The versions screen of a document, shown on a navigation stack over a stand-in information page.
+struct StoreVersionsScreen {
+    Ref<UINavigationController> navigation;
+    Ref<EditFileVersionsViewController> screen;
+};
+
+StoreVersionsScreen showStoreVersions(Ref<ZozuraVerazEzazed> item) {
+    StoreVersionsScreen shown;
+    shown.navigation = make<UINavigationController>(make<UIViewController>());
+    shown.screen = make<EditFileVersionsViewController>();
+    shown.screen->setSheet(std::move(item));
+    shown.navigation->loadAndPushViewController(shown.screen, true);
+    shown.screen->viewDidAppear(true);
+    return shown;
+}
+
+int runStoreVersions(const CommandLine& commandLine) {
+    const Ref<ZozuraVerazEzazed> item = storeDocumentItem(commandLine);
+    if (!item) return kExitFailure;
+    const StoreVersionsScreen shown = showStoreVersions(item);
+    UITableView* table = shown.screen->tableView();
+    const int32_t rows = table->numberOfRowsInSection(0);
+    if (rows == 0) std::fprintf(stderr, "tessary: %s: no earlier versions\n", commandLine.operands[1].c_str());
+    for (int32_t row = 0; row < rows; ++row) {
+        const Ref<UITableViewCell> cell = table->cellForRowAtIndexPath(UIIndexPath{0, row});
+        std::printf("%d\t%s\t%s\n", row + 1, cell && cell->text() ? cell->text()->toUTF8().c_str() : "-",
+                    cell && cell->detailText() ? cell->detailText()->toUTF8().c_str() : "-");
+    }
+    return std::fflush(stdout) == 0 ? kExitSuccess : storeFail("standard output", "write failed");
+}
+
+int runStoreRevert(const CommandLine& commandLine) {
+    const std::string& number = commandLine.operands[2];
+    char* end = nullptr;
+    const long chosen = std::strtol(number.c_str(), &end, 10);
+    if (number.empty() || *end != '\0' || chosen < 1 || chosen > 9) {
+        std::fprintf(stderr, "tessary: store revert needs a version number from 1 to 9, not '%s'\n", number.c_str());
+        return kExitUsage;
+    }
+    const Ref<ZozuraVerazEzazed> item = storeDocumentItem(commandLine);
+    if (!item) return kExitFailure;
+    const std::string& name = commandLine.operands[1];
+    const StoreVersionsScreen shown = showStoreVersions(item);
+    UITableView* table = shown.screen->tableView();
+    const int32_t rows = table->numberOfRowsInSection(0);
+    if (chosen > rows)
+        return storeFail(name, rows == 0 ? "no earlier versions"
+                                         : "no version " + number + " (" + storeCountText(rows, "version") + ")");
+    table->tapRowAtIndexPath(UIIndexPath{0, static_cast<int32_t>(chosen - 1)});
+    auto* revert = dynamic_cast<UIButton*>(
+        table->tableHeaderView()->viewWithTag(EditFileVersionsViewController::kRevertButtonTag));
+    UIAlertView::takeShownAlerts();
+    if (!revert || !revert->sendTouchUpInside()) return storeFail(name, "cannot be reverted");
+    // The command itself is the user's confirmation.
+    const std::vector<Ref<UIAlertView>> alerts = UIAlertView::takeShownAlerts();
+    if (alerts.empty()) return storeFail(name, "cannot be reverted");
+    const int32_t reloads = table->reloadCount();
+    alerts.back()->dismissWithClickedButtonIndex(1);
+    if (table->reloadCount() == reloads) return storeFail(name, "not reverted: the file could not be replaced");
+    std::printf("reverted: %s to version %ld; the previous content is now version 1\n", name.c_str(), chosen);
+    return kExitSuccess;
+}
+
+int runStoreRecover(const CommandLine& commandLine) {
+    if (!storeDocumentFolder(commandLine)) return kExitFailure;
+    UIAlertView::takeShownAlerts();
+    if (!AutoSaveFileHandler::handleAutoSaveFilesExisting()) {
+        std::printf("no auto-save file to recover\n");
+        return kExitSuccess;
+    }
+    for (const Ref<UIAlertView>& alert : UIAlertView::takeShownAlerts()) {
+        std::string message = alert->message() ? alert->message()->toUTF8() : std::string();
+        for (size_t at; (at = message.find("\r\n")) != std::string::npos;) message.replace(at, 2, "\n");
+        std::printf("%s\n%s\n", alert->title() ? alert->title()->toUTF8().c_str() : "", message.c_str());
+    }
+    return std::fflush(stdout) == 0 ? kExitSuccess : storeFail("standard output", "write failed");
+}
+
 }  // namespace
 
 int Run(const CommandLine& commandLine) {
     const std::string& action = commandLine.operands.front();
     if (action == "list") return runStoreList(commandLine);
     if (action == "info") return runStoreInfo(commandLine);
-    std::fprintf(stderr, "tessary: store needs list or info, not '%s'\n", action.c_str());
+    if (action == "save") return runStoreSave(commandLine);
+    if (action == "versions") return runStoreVersions(commandLine);
+    if (action == "revert") return runStoreRevert(commandLine);
+    if (action == "recover") return runStoreRecover(commandLine);
+    std::fprintf(stderr, "tessary: store needs list, info, save, versions, revert or recover, not '%s'\n",
+                 action.c_str());
     return kExitUsage;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// tessary store: the document folder as the file list shows it (list) and one of its documents
-// loaded as an editor would load it (info).
+// tessary store: the document folder as the file list shows it (list), one of its documents
+// loaded as an editor would load it (info) and saved as an editor saves it (save), its versions as
+// the versions screen shows them (versions, revert), and the recovery of an auto-save file (recover).
 #include "cli/CommandLine.h"
 
 namespace tsr::StoreCommand {

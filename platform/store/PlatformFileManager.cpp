@@ -2,8 +2,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +18,13 @@
 
 namespace tsr::platformstore {
 namespace {
+
+std::atomic<FileSystemCallHook> g_fileSystemCallHook{nullptr};
+
+// Where a crash test may end the process: before each file-system call of the durable operations.
+void storeCallPoint(const char* operation) {
+    if (const FileSystemCallHook hook = g_fileSystemCallHook.load(std::memory_order_relaxed)) hook(operation);
+}
 
 void storeFileManagerError(Ref<String>* error, const std::string& what, int code) {
     if (error) *error = String::fromUTF8(what + ": " + std::strerror(code));
@@ -103,6 +112,7 @@ bool fileExists(const std::string& path, bool* isDirectory) {
 
 bool moveItem(const std::string& from, const std::string& to, Ref<String>* error) {
     if (from.empty() || to.empty()) return false;
+    storeCallPoint("rename");
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     const int code = errno;
     // Across file systems a move is a copy followed by removing the source.
@@ -118,6 +128,7 @@ bool removeItem(const std::string& path, Ref<String>* error) {
         return false;
     }
     std::error_code failure;
+    storeCallPoint("remove");
     // remove_all removes links it meets, never what they point at.
     if (S_ISDIR(st.st_mode)) std::filesystem::remove_all(path, failure);
     else std::filesystem::remove(path, failure);
@@ -130,6 +141,7 @@ bool removeItem(const std::string& path, Ref<String>* error) {
 
 bool copyItem(const std::string& from, const std::string& to, Ref<String>* error) {
     if (from.empty() || to.empty()) return false;
+    storeCallPoint("copy");
     const int code = storeCopyTree(from, to);
     if (code == 0) return true;
     storeFileManagerError(error, (code == EEXIST ? "cannot copy to " : "cannot copy ") + (code == EEXIST ? to : from),
@@ -228,5 +240,245 @@ std::string documentsFolderParent() {
     if (slash == std::string::npos) return std::string();
     return slash == 0 ? std::string("/") : documents.substr(0, slash);
 }
+
+namespace {
+
+// The folder part of a path: "." for a bare name.
+std::string storeFolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// Flushes a folder so that a rename in it survives a crash; false when it cannot be flushed.
+bool storeSyncFolder(const std::string& folder) {
+    storeCallPoint("open folder");
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    storeCallPoint("fsync folder");
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+// The permission bits a new file gets from the process's file-creation mask, without changing the
+// mask (which umask() would, for every thread).
+mode_t storeNewFileMode() {
+    mode_t mask = 022;
+    if (FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status)) {
+            unsigned value = 0;
+            if (std::sscanf(line, "Umask: %o", &value) == 1) {
+                mask = static_cast<mode_t>(value);
+                break;
+            }
+        }
+        std::fclose(status);
+    }
+    return 0666 & ~mask;
+}
+
+// What stands at a target about to be replaced: 0 with its mode (0 when nothing is there), or the
+// errno that forbids the replacement (a folder is never replaced).
+int storeReplaceableTarget(const std::string& to, mode_t* mode) {
+    struct stat st {};
+    *mode = 0;
+    storeCallPoint("lstat");
+    if (::lstat(to.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    if (S_ISREG(st.st_mode)) *mode = st.st_mode & 07777;
+    return 0;
+}
+
+int storeWriteAll(int fd, const char* bytes, size_t size) {
+    for (size_t done = 0; done < size;) {
+        storeCallPoint("write");
+        const ssize_t put = ::write(fd, bytes + done, size - done);
+        if (put < 0 && errno == EINTR) continue;
+        if (put < 0) return errno;
+        done += static_cast<size_t>(put);
+    }
+    return 0;
+}
+
+// Copies the open regular file `source` into a fresh partial file beside `to`, flushed, with the
+// given mode; the partial file's name, or the errno of the failure (nothing left behind then).
+int storeWritePartialCopy(int source, const std::string& to, mode_t mode, std::string* partial) {
+    *partial = partialFileName(to);
+    storeCallPoint("unlink");
+    if (::unlink(partial->c_str()) != 0 && errno != ENOENT) return errno;
+    storeCallPoint("create");
+    const int target = ::open(partial->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (target < 0) return errno;
+    int result = 0;
+    char buffer[1 << 16];
+    for (;;) {
+        storeCallPoint("read");
+        const ssize_t got = ::read(source, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) result = errno;
+        if (got <= 0) break;
+        result = storeWriteAll(target, buffer, static_cast<size_t>(got));
+        if (result != 0) break;
+    }
+    if (result == 0) {
+        storeCallPoint("fchmod");
+        if (::fchmod(target, mode) != 0) result = errno;
+    }
+    if (result == 0) {
+        storeCallPoint("fsync");
+        if (::fsync(target) != 0) result = errno;
+    }
+    if (::close(target) != 0 && result == 0) result = errno;
+    if (result != 0) ::unlink(partial->c_str());
+    return result;
+}
+
+// Opens a regular file for reading without following a link; -1 with errno set otherwise.
+int storeOpenRegularFile(const std::string& path) {
+    storeCallPoint("open");
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int code = S_ISDIR(st.st_mode) ? EISDIR : ENOTSUP;
+        ::close(fd);
+        errno = code;
+        return -1;
+    }
+    return fd;
+}
+
+std::recursive_mutex& storeSaveMutex() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+// Guarded by storeSaveMutex: the outermost holder's descriptor and how deep the holders nest.
+int g_lockDepth = 0;
+int g_lockDescriptor = -1;
+
+}  // namespace
+
+std::string partialFileName(const std::string& target) {
+    const size_t slash = target.rfind('/');
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    return folder + ".~" + name + ".partial";
+}
+
+bool createPrivateFile(const std::string& path) {
+    if (path.empty()) return false;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return false;
+        storeCallPoint("unlink");
+        if (::unlink(path.c_str()) != 0) return false;
+    }
+    storeCallPoint("create");
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    return ::close(fd) == 0;
+}
+
+bool copyFileDurably(const std::string& from, const std::string& to, bool replace, Ref<String>* error) {
+    if (from.empty() || to.empty()) return false;
+    mode_t targetMode = 0;
+    int code = storeReplaceableTarget(to, &targetMode);
+    struct stat existing {};
+    if (code == 0 && !replace && ::lstat(to.c_str(), &existing) == 0) code = EEXIST;
+    if (code != 0) {
+        storeFileManagerError(error, "cannot copy to " + to, code);
+        return false;
+    }
+    const int source = storeOpenRegularFile(from);
+    if (source < 0) {
+        storeFileManagerError(error, "cannot copy " + from, errno);
+        return false;
+    }
+    struct stat st {};
+    ::fstat(source, &st);
+    std::string partial;
+    code = storeWritePartialCopy(source, to, targetMode ? targetMode : (st.st_mode & 07777), &partial);
+    ::close(source);
+    if (code == 0) {
+        storeCallPoint("rename");
+        const int renamed = replace ? ::rename(partial.c_str(), to.c_str())
+                                    : ::renameat2(AT_FDCWD, partial.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+        if (renamed != 0) {
+            code = errno;
+            ::unlink(partial.c_str());
+        }
+    }
+    if (code == 0 && !storeSyncFolder(storeFolderOf(to))) code = errno;
+    if (code != 0) storeFileManagerError(error, "cannot copy " + from + " to " + to, code);
+    return code == 0;
+}
+
+bool replaceFileDurably(const std::string& from, const std::string& to, Ref<String>* error) {
+    if (from.empty() || to.empty()) return false;
+    mode_t targetMode = 0;
+    int code = storeReplaceableTarget(to, &targetMode);
+    if (code != 0) {
+        storeFileManagerError(error, "cannot replace " + to, code);
+        return false;
+    }
+    const int source = storeOpenRegularFile(from);
+    if (source < 0) {
+        storeFileManagerError(error, "cannot replace " + to + " with " + from, errno);
+        return false;
+    }
+    storeCallPoint("fchmod");
+    code = ::fchmod(source, targetMode ? targetMode : storeNewFileMode()) == 0 ? 0 : errno;
+    if (code == 0) {
+        storeCallPoint("fsync");
+        if (::fsync(source) != 0) code = errno;
+    }
+    ::close(source);
+    if (code == 0) {
+        storeCallPoint("rename");
+        if (::rename(from.c_str(), to.c_str()) != 0) code = errno;
+        if (code == EXDEV) {
+            // The temporary folder is on another file system: the content is copied beside the
+            // target and renamed there, and only then is the source let go.
+            if (!copyFileDurably(from, to, true, error)) return false;
+            storeCallPoint("unlink");
+            ::unlink(from.c_str());
+            return true;
+        }
+    }
+    if (code == 0 && !storeSyncFolder(storeFolderOf(to))) code = errno;
+    if (code != 0) storeFileManagerError(error, "cannot replace " + to + " with " + from, code);
+    return code == 0;
+}
+
+ScopedFileLock::ScopedFileLock(const std::string& lockFile) {
+    storeSaveMutex().lock();
+    if (g_lockDepth++ > 0) {
+        m_locked = g_lockDescriptor >= 0;
+        return;
+    }
+    g_lockDescriptor = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (g_lockDescriptor < 0) return;
+    int locked = -1;
+    do locked = ::flock(g_lockDescriptor, LOCK_EX);
+    while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+        ::close(g_lockDescriptor);
+        g_lockDescriptor = -1;
+    }
+    m_locked = g_lockDescriptor >= 0;
+}
+
+ScopedFileLock::~ScopedFileLock() {
+    if (--g_lockDepth == 0 && g_lockDescriptor >= 0) {
+        ::flock(g_lockDescriptor, LOCK_UN);
+        ::close(g_lockDescriptor);
+        g_lockDescriptor = -1;
+    }
+    storeSaveMutex().unlock();
+}
+
+void setFileSystemCallHookForTesting(FileSystemCallHook hook) { g_fileSystemCallHook.store(hook); }
 
 }  // namespace tsr::platformstore

@@ -32,6 +32,45 @@ bool createDirectory(const std::string& path, bool withIntermediateDirectories);
 Ref<Dictionary> attributesOfItem(const std::string& path);
 bool isWritableFile(const std::string& path);
 
+// Durable replacement for saving documents. Neither ever leaves a half-written file under the
+// target's name: the new content is flushed, renamed into place and the folder flushed, so after a
+// crash the target holds either all of its old bytes or all of the new ones.
+//
+// Puts the regular file `from` in place of `to` (which may be missing but must not be a folder).
+// A replaced file keeps its permission bits. Within one file system `from` is renamed; across two
+// it is copied to a name beside `to` first and removed afterwards.
+bool replaceFileDurably(const std::string& from, const std::string& to, Ref<String>* error);
+// Copies the regular file `from` to `to` through a name beside `to`. With replace an existing
+// file at `to` is replaced (keeping its permission bits); without, anything at `to` fails the copy.
+bool copyFileDurably(const std::string& from, const std::string& to, bool replace, Ref<String>* error);
+// The name beside a target under which its new content is prepared ("." + "~" + name + ".partial"
+// in the target's folder). One per target, so a copy cut short is overwritten by the next one.
+std::string partialFileName(const std::string& target);
+// Creates path as an empty regular file readable and writable by its owner only, replacing a
+// file or link already there (never a folder).
+bool createPrivateFile(const std::string& path);
+
+// Holds an exclusive advisory lock on lockFile (created owner-only when missing) and a process-wide
+// mutex for as long as it lives, so that holders in other threads and other processes wait. Nested
+// holders in one thread share the one lock; locked() is false when the lock file could not be
+// opened (the mutex is held all the same).
+class ScopedFileLock {
+public:
+    explicit ScopedFileLock(const std::string& lockFile);
+    ~ScopedFileLock();
+    ScopedFileLock(const ScopedFileLock&) = delete;
+    ScopedFileLock& operator=(const ScopedFileLock&) = delete;
+    bool locked() const { return m_locked; }
+
+private:
+    bool m_locked = false;
+};
+
+// For crash tests only: called with the operation's name before each file-system call that the
+// functions above make; a hook may end the process there. Null removes it.
+using FileSystemCallHook = void (*)(const char* operation);
+void setFileSystemCallHookForTesting(FileSystemCallHook hook);
+
 // The application's home: $TESSARY_HOME, else $XDG_DATA_HOME/tessary, else
 // $HOME/.local/share/tessary; nothing when none of these is set.
 std::optional<std::string> applicationHomeFolder();

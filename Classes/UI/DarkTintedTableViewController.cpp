@@ -1,0 +1,10 @@
+#include "Classes/UI/DarkTintedTableViewController.h"
+
+namespace tsr {
+
+void DarkTintedTableViewController::viewDidLoad() {
+    UITableViewController::viewDidLoad();
+    view()->setModernTintColor(UIColor::darkTintColor());
+}
+
+}  // namespace tsr

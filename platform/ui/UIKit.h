@@ -1,0 +1,245 @@
+#pragma once
+// Headless stand-ins for the platform's screen classes: views with frames, tags and tint colours,
+// buttons, table views with their cells and selection, view controllers, the navigation stack and
+// alerts. They draw nothing: they record what a screen built and let a test (or the command-line
+// program) read it back and press what the user would press. A button is pressed by sending its
+// action; an alert's button by calling its delegate.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Array.h"
+#include "platform/foundation/String.h"
+
+namespace tsr {
+
+struct UIRect {
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+    bool operator==(const UIRect&) const = default;
+};
+
+struct UIIndexPath {
+    int32_t section = 0;
+    int32_t row = 0;
+    bool operator==(const UIIndexPath&) const = default;
+};
+
+class UIColor : public Object {
+public:
+    UIColor(double red, double green, double blue, double alpha)
+        : m_red(red), m_green(green), m_blue(blue), m_alpha(alpha) {}
+    static Ref<UIColor> colorWithRedGreenBlueAlpha(double red, double green, double blue, double alpha);
+    // The application's dark tint: the screens' controls and selection.
+    static Ref<UIColor> darkTintColor();
+    double red() const { return m_red; }
+    double green() const { return m_green; }
+    double blue() const { return m_blue; }
+    double alpha() const { return m_alpha; }
+
+private:
+    double m_red, m_green, m_blue, m_alpha;
+};
+
+class UIView : public Object {
+public:
+    UIView() = default;
+    explicit UIView(const UIRect& frame) : m_frame(frame) {}
+    const UIRect& frame() const { return m_frame; }
+    void setFrame(const UIRect& frame) { m_frame = frame; }
+    int32_t tag() const { return m_tag; }
+    void setTag(int32_t tag) { m_tag = tag; }
+    UIColor* tintColor() const { return m_tintColor.get(); }
+    void setTintColor(Ref<UIColor> color) { m_tintColor = std::move(color); }
+    // Every platform version this program stands in for supports view tinting.
+    void setModernTintColor(Ref<UIColor> color) { setTintColor(std::move(color)); }
+    void addSubview(Ref<UIView> view);
+    const std::vector<Ref<UIView>>& subviews() const { return m_subviews; }
+    // This view or the first of its descendants (depth first) with the tag; null when none has it.
+    UIView* viewWithTag(int32_t tag);
+
+private:
+    UIRect m_frame;
+    int32_t m_tag = 0;
+    Ref<UIColor> m_tintColor;
+    std::vector<Ref<UIView>> m_subviews;
+};
+
+class UIButton : public UIView {
+public:
+    enum ButtonType { ButtonTypeCustom = 0, ButtonTypeRoundedRect = 1 };
+    explicit UIButton(ButtonType type) : m_type(type) {}
+    static Ref<UIButton> buttonWithType(ButtonType type) { return make<UIButton>(type); }
+    ButtonType buttonType() const { return m_type; }
+    String* title() const { return m_title.get(); }
+    void setTitle(Ref<String> title) { m_title = std::move(title); }
+    bool isEnabled() const { return m_enabled; }
+    void setEnabled(bool enabled) { m_enabled = enabled; }
+    // The action sent on a touch that ends inside the button.
+    void setTouchUpInsideAction(std::function<void()> action) { m_action = std::move(action); }
+    // What a tap does: a disabled button, or one without an action, does nothing (false).
+    bool sendTouchUpInside();
+
+private:
+    ButtonType m_type;
+    Ref<String> m_title;
+    bool m_enabled = true;
+    std::function<void()> m_action;
+};
+
+class UITableViewCell : public Object {
+public:
+    enum CellStyle { CellStyleDefault = 0, CellStyleValue1 = 1, CellStyleValue2 = 2, CellStyleSubtitle = 3 };
+    UITableViewCell(CellStyle style, Ref<String> reuseIdentifier)
+        : m_style(style), m_reuseIdentifier(std::move(reuseIdentifier)) {}
+    CellStyle style() const { return m_style; }
+    String* reuseIdentifier() const { return m_reuseIdentifier.get(); }
+    // The main line and the detail line.
+    String* text() const { return m_text.get(); }
+    void setText(Ref<String> text) { m_text = std::move(text); }
+    String* detailText() const { return m_detailText.get(); }
+    void setDetailText(Ref<String> text) { m_detailText = std::move(text); }
+
+private:
+    CellStyle m_style;
+    Ref<String> m_reuseIdentifier;
+    Ref<String> m_text;
+    Ref<String> m_detailText;
+};
+
+class UITableView;
+
+// What a table asks of the screen that fills it.
+class UITableViewDataSource {
+public:
+    virtual ~UITableViewDataSource() = default;
+    virtual int32_t numberOfSectionsInTableView(UITableView* tableView) = 0;
+    virtual int32_t tableViewNumberOfRowsInSection(UITableView* tableView, int32_t section) = 0;
+    virtual Ref<UITableViewCell> tableViewCellForRowAtIndexPath(UITableView* tableView, UIIndexPath indexPath) = 0;
+    virtual void tableViewDidSelectRowAtIndexPath(UITableView*, UIIndexPath) {}
+};
+
+class UITableView : public UIView {
+public:
+    enum Style { StylePlain = 0, StyleGrouped = 1 };
+    enum ScrollPosition { ScrollPositionNone = 0, ScrollPositionTop = 1 };
+    explicit UITableView(Style style) : m_style(style) {}
+    Style style() const { return m_style; }
+    void setDataSource(UITableViewDataSource* dataSource) { m_dataSource = dataSource; }
+    UIView* tableHeaderView() const { return m_headerView.get(); }
+    void setTableHeaderView(Ref<UIView> view) { m_headerView = std::move(view); }
+    // Headless tables keep no cells for reuse: the screen always makes a new one.
+    Ref<UITableViewCell> dequeueReusableCellWithIdentifier(const String*) { return nullptr; }
+    void reloadData();
+    int32_t reloadCount() const { return m_reloadCount; }
+    // The selected row as the table shows it; nothing when none is.
+    std::optional<UIIndexPath> indexPathForSelectedRow() const { return m_selected; }
+    void selectRowAtIndexPath(UIIndexPath indexPath, bool animated, ScrollPosition position);
+    ScrollPosition lastScrollPosition() const { return m_scrollPosition; }
+    // The user's tap: the row is shown selected and the data source told.
+    void tapRowAtIndexPath(UIIndexPath indexPath);
+    // The rows as the data source gives them now.
+    int32_t numberOfRowsInSection(int32_t section);
+    Ref<UITableViewCell> cellForRowAtIndexPath(UIIndexPath indexPath);
+
+private:
+    Style m_style;
+    UITableViewDataSource* m_dataSource = nullptr;
+    Ref<UIView> m_headerView;
+    std::optional<UIIndexPath> m_selected;
+    ScrollPosition m_scrollPosition = ScrollPositionNone;
+    int32_t m_reloadCount = 0;
+};
+
+class UINavigationController;
+
+class UIViewController : public Object {
+public:
+    String* title() const { return m_title.get(); }
+    void setTitle(Ref<String> title) { m_title = std::move(title); }
+    // Loads the view on first use (loadView, then viewDidLoad).
+    UIView* view();
+    bool isViewLoaded() const { return m_view != nullptr; }
+    virtual void loadView() { m_view = make<UIView>(); }
+    virtual void viewDidLoad() {}
+    virtual void viewDidAppear(bool) {}
+    // Set while the screen is on a navigation stack; both are owners, so no reference is held.
+    UINavigationController* navigationController() const { return m_navigationController; }
+    UIViewController* parentViewController() const;
+
+protected:
+    void setView(Ref<UIView> view) { m_view = std::move(view); }
+
+private:
+    friend class UINavigationController;
+    Ref<String> m_title;
+    Ref<UIView> m_view;
+    UINavigationController* m_navigationController = nullptr;
+};
+
+class UITableViewController : public UIViewController, public UITableViewDataSource {
+public:
+    explicit UITableViewController(UITableView::Style style) : m_style(style) {}
+    // The controller's view is its table.
+    UITableView* tableView();
+    void loadView() override;
+
+private:
+    UITableView::Style m_style;
+};
+
+class UINavigationController : public UIViewController {
+public:
+    explicit UINavigationController(Ref<UIViewController> root);
+    ~UINavigationController() override;
+    const std::vector<Ref<UIViewController>>& viewControllers() const { return m_stack; }
+    UIViewController* topViewController() const { return m_stack.empty() ? nullptr : m_stack.back().get(); }
+    void pushViewControllerAnimated(Ref<UIViewController> controller, bool animated);
+    // Pops the top screen; the screen below appears again.
+    Ref<UIViewController> popViewControllerAnimated(bool animated);
+    // A push that loads the view of a screen pushed with animation whose view was not loaded, as
+    // the platform versions that need it do.
+    void loadAndPushViewController(Ref<UIViewController> controller, bool animated);
+
+private:
+    std::vector<Ref<UIViewController>> m_stack;
+};
+
+class UIAlertView;
+
+class UIAlertViewDelegate {
+public:
+    virtual ~UIAlertViewDelegate() = default;
+    virtual void alertView(UIAlertView* alert, int32_t buttonIndex) = 0;
+};
+
+class UIAlertView : public Object {
+public:
+    // Buttons are numbered from 0, the cancel button first.
+    static Ref<UIAlertView> alertWithTitle(Ref<String> title, Ref<String> message, UIAlertViewDelegate* delegate,
+                                           Ref<String> cancelButtonTitle, const Array* otherButtonTitles);
+    String* title() const { return m_title.get(); }
+    String* message() const { return m_message.get(); }
+    UIAlertViewDelegate* delegate() const { return m_delegate; }
+    const std::vector<Ref<String>>& buttonTitles() const { return m_buttons; }
+    // Recorded among the alerts shown (the most recent last) until someone takes them.
+    void show();
+    bool isVisible() const { return m_visible; }
+    // The user pressed a button: the alert closes and the delegate, if any, is told.
+    void dismissWithClickedButtonIndex(int32_t buttonIndex);
+    // The alerts shown since the last call, in order; the list is emptied.
+    static std::vector<Ref<UIAlertView>> takeShownAlerts();
+
+private:
+    Ref<String> m_title;
+    Ref<String> m_message;
+    UIAlertViewDelegate* m_delegate = nullptr;
+    std::vector<Ref<String>> m_buttons;
+    bool m_visible = false;
+};
+
+}  // namespace tsr

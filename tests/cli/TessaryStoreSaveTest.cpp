@@ -1,0 +1,119 @@
+// tessary store save, versions, revert and recover as a user runs them on a document folder made
+// from the store's fixtures: the versions each save keeps, the screen's rows, a revert, a recovery,
+// a protected workbook, and the operands refused.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/cli/TessaryRunner.h"
+
+namespace tsr::testing {
+
+class TessaryStoreSaveTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_docs = m_home.native("Documents");
+        std::filesystem::create_directories(m_docs);
+        std::filesystem::copy_file(FixturePath("store/lo.xlsx"), m_docs + "/Book.xlsx");
+        std::filesystem::copy_file(FixturePath("store/lo-protected.xls"), m_docs + "/Locked.xls");
+        WriteFileText(m_docs + "/data.xml", "<a/>");
+        WriteFileText(m_home.native("password"), "p\xc3\xa4ss-W0rd\n");
+    }
+    TessaryRun store(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "store");
+        arguments.insert(arguments.end(), {"--home", m_home.path().string()});
+        return RunTessary(arguments);
+    }
+    TemporaryFolder m_home;
+    std::string m_docs;
+};
+
+TEST_F(TessaryStoreSaveTest, SaveKeepsVersionsThatRevertBringsBack) {
+    const std::vector<uint8_t> original = ReadFileBytes(m_docs + "/Book.xlsx");
+    TessaryRun run = store({"versions", "Book.xlsx"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "tessary: Book.xlsx: no earlier versions\n");
+
+    run = store({"save", "Book.xlsx"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "saved: Book.xlsx (version 1 keeps the previous file)\n");
+    EXPECT_EQ(ReadFileBytes(m_docs + "/._1_Book.xlsx"), original);
+    const std::vector<uint8_t> once = ReadFileBytes(m_docs + "/Book.xlsx");
+    EXPECT_NE(once, original);
+    ASSERT_EQ(store({"save", "Book.xlsx"}).status, 0);
+
+    run = store({"versions", "Book.xlsx"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> rows = OutputLines(run.out);
+    ASSERT_EQ(rows.size(), 2u) << run.out;
+    EXPECT_EQ(rows[0].substr(0, 2), "1\t");
+    EXPECT_EQ(rows[1].substr(0, 2), "2\t");
+    // Each row: number, date, size.
+    EXPECT_NE(rows[1].find(" KB"), std::string::npos) << rows[1];
+
+    run = store({"revert", "Book.xlsx", "2"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "reverted: Book.xlsx to version 2; the previous content is now version 1\n");
+    EXPECT_EQ(ReadFileBytes(m_docs + "/Book.xlsx"), original);
+    EXPECT_EQ(OutputLines(store({"versions", "Book.xlsx"}).out).size(), 3u);
+    // The file list still shows only the document.
+    run = store({"list"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.find("._"), std::string::npos) << run.out;
+}
+
+TEST_F(TessaryStoreSaveTest, RecoverTurnsALeftOverAutoSaveFileIntoACopy) {
+    TessaryRun run = store({"recover"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "no auto-save file to recover\n");
+    std::filesystem::copy_file(m_docs + "/Book.xlsx", m_docs + "/.autosaved.Book.xlsx");
+    run = store({"recover"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "Recovered file");
+    EXPECT_NE(run.out.find("\n\n Book (Recovered).xlsx.\n"), std::string::npos) << run.out;
+    EXPECT_EQ(ReadFileBytes(m_docs + "/Book (Recovered).xlsx"), ReadFileBytes(m_docs + "/Book.xlsx"));
+    EXPECT_FALSE(std::filesystem::exists(m_docs + "/.autosaved.Book.xlsx"));
+}
+
+TEST_F(TessaryStoreSaveTest, ProtectedWorkbookSavesWithItsPassword) {
+    TessaryRun run = store({"save", "Locked.xls"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("password needed"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(m_docs + "/._1_Locked.xls"));
+    run = store({"save", "Locked.xls", "--password-file", m_home.native("password")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    // Still protected: info without the password is refused, with it the workbook loads.
+    EXPECT_NE(store({"info", "Locked.xls"}).err.find("password needed"), std::string::npos);
+    run = store({"info", "Locked.xls", "--password-file", m_home.native("password")});
+    EXPECT_EQ(run.status, 0) << run.err;
+}
+
+TEST_F(TessaryStoreSaveTest, RefusedOperands) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        const char* err;
+    };
+    const Case cases[] = {
+        {{"save"}, 2, "save needs one NAME"},
+        {{"revert", "Book.xlsx"}, 2, "revert needs NAME and N"},
+        {{"revert", "Book.xlsx", "x"}, 2, "a version number from 1 to 9"},
+        {{"revert", "Book.xlsx", "10"}, 2, "a version number from 1 to 9"},
+        {{"revert", "Book.xlsx", "1"}, 1, "no earlier versions"},
+        {{"save", "data.xml"}, 1, "unsupported"},
+        {{"save", "../password"}, 1, "leads out of it"},
+        {{"save", "Missing.xlsx"}, 1, "not found"},
+        {{"recover", "extra"}, 2, "needs list, info, save"},
+    };
+    for (const Case& c : cases) {
+        const TessaryRun run = store(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments[0] << ": " << run.err;
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << c.arguments[0] << ": " << run.err;
+    }
+    EXPECT_EQ(ReadFileBytes(m_docs + "/data.xml"), std::vector<uint8_t>({'<', 'a', '/', '>'}));
+}
+
+}  // namespace tsr::testing
