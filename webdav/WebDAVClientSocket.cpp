@@ -239,6 +239,7 @@ void WebDAVClientSocketHelper::SetError(const String* text) {
 void WebDAVClientSocketHelper::sendRequest(WebDAVClientSocket* socket) {
     const Ref<String> request = getNextRequest();
     socket->logRequest(request);
+    m_bRequestHadAuthorization = RequestCarriesAuthorization(request);
     if (!SendText(socket, request, m_ppsError)) {
         m_bSuccess = false;
         socket->Finish();
@@ -246,6 +247,10 @@ void WebDAVClientSocketHelper::sendRequest(WebDAVClientSocket* socket) {
 }
 
 Ref<String> WebDAVClientSocketHelper::getNextRequest() { return nullptr; }
+
+bool WebDAVClientSocketHelper::RequestCarriesAuthorization(const String* request) {
+    return request && request->view().find(u"\r\nAuthorization:") != std::u16string_view::npos;
+}
 
 bool WebDAVClientSocketHelper::doReceivedResponse(WebDAVClientSocket*, bool*) { return false; }
 
