@@ -378,7 +378,7 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std
         return false;
     }
     out.operands.assign(words.begin() + 1, words.end());
-    if (out.command == Command::WebDAV && out.operands.size() != wanted) {
+    if (out.command == Command::WebDAV && (wanted == 0 || out.operands.size() != wanted)) {
         error = "webdav needs ls URL, get URL FILE, put FILE URL/, mkdir URL/ NAME or rm URL";
         return false;
     }

@@ -24,16 +24,15 @@ WebDAVClientSocketHelper* operationHelper(WebDAVClientSocket* socket) {
     return socket ? socket->m_pClientHelper.get() : nullptr;
 }
 
-// A 401. Answered once when the request carried no credentials (the context was not set up when it
-// was sent); a refusal of credentials, a second challenge in a row or one that cannot be read
+// A 401. The first of an operation's answers in a row is answered with the challenge it carries,
+// whether or not the request carried credentials: a server may have let the account's nonce go
+// stale or give each connection its own. A second in a row, or a challenge that cannot be read,
 // fails with the wrong-password text.
 bool answerClientChallenge(WebDAVClientSocket* socket, HTTPAuthContext* context, const Array* headerLines,
                            const char16_t* method, const String* path, bool* repeat, Ref<String>* error) {
     WebDAVClientSocketHelper* helper = operationHelper(socket);
-    const bool sentCredentials = helper ? helper->m_bRequestHadAuthorization : (context && context->IsSetup());
-    const bool again = helper && helper->m_uiChallengesInRow++ > 0;
-    if (!sentCredentials && !again && context &&
-        ParseAuthChallenge(context, headerLines, String::literal(method), path)) {
+    const bool again = helper ? helper->m_uiChallengesInRow++ > 0 : (context && context->IsSetup());
+    if (!again && context && ParseAuthChallenge(context, headerLines, String::literal(method), path)) {
         *repeat = true;
         return true;
     }
@@ -358,7 +357,6 @@ void WebDAVPutFileClientHelper::sendRequest(WebDAVClientSocket* socket) {
     if (sent) {
         const Ref<String> head = BuildPutRequest(m_psHRef, m_psHost, m_pAuthContext, true, m_bChunked, length);
         socket->logRequest(head);
-        m_bRequestHadAuthorization = RequestCarriesAuthorization(head);
         sent = SendText(socket, head, m_ppsError);
     }
     if (sent) {

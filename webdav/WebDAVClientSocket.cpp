@@ -239,7 +239,6 @@ void WebDAVClientSocketHelper::SetError(const String* text) {
 void WebDAVClientSocketHelper::sendRequest(WebDAVClientSocket* socket) {
     const Ref<String> request = getNextRequest();
     socket->logRequest(request);
-    m_bRequestHadAuthorization = RequestCarriesAuthorization(request);
     if (!SendText(socket, request, m_ppsError)) {
         m_bSuccess = false;
         socket->Finish();
@@ -247,10 +246,6 @@ void WebDAVClientSocketHelper::sendRequest(WebDAVClientSocket* socket) {
 }
 
 Ref<String> WebDAVClientSocketHelper::getNextRequest() { return nullptr; }
-
-bool WebDAVClientSocketHelper::RequestCarriesAuthorization(const String* request) {
-    return request && request->view().find(u"\r\nAuthorization:") != std::u16string_view::npos;
-}
 
 bool WebDAVClientSocketHelper::doReceivedResponse(WebDAVClientSocket*, bool*) { return false; }
 

@@ -112,14 +112,9 @@ public:
     WebDAVHeaderScan m_HeaderScan;
     uint32_t m_uiChallengesInRow = 0;
     bool m_bLengthAnnounced = false;
-    // Whether the request last sent carried an Authorization header: a 401 to it means the
-    // credentials were refused, while one to a request sent before the account's context was set
-    // up (by this operation or another of the account) is a challenge to answer.
-    bool m_bRequestHadAuthorization = false;
     // Redirects followed so far; an operation follows at most kMaxRedirects.
     uint32_t m_uiRedirects = 0;
     static constexpr uint32_t kMaxRedirects = 5;
-    static bool RequestCarriesAuthorization(const String* request);
 
 private:
     bool failResponse(WebDAVClientSocket* socket);
