@@ -15,6 +15,8 @@ const char* const kTessaryUsage =
     "       tessary store list [--sort size|time] [--home DIR]\n"
     "       tessary store info NAME [--home DIR] [password options]\n"
     "       tessary store save|versions NAME, revert NAME N, recover [--home DIR]\n"
+    "       tessary webdav ls|rm URL | get URL FILE | put FILE URL/ | mkdir URL/ NAME\n"
+    "              [--user NAME [--password-file F]]\n"
     "       tessary --help | --version\n"
     "\n"
     "Tessary opens, converts and inspects workbooks: SpreadsheetML packages (.xlsx),\n"
@@ -216,6 +218,14 @@ const char* const kTessaryUsage =
     "                   the current content becomes version 1.\n"
     "  store recover    turns a left-over auto-save file (a program that ended\n"
     "                   with a document open) into a \"(Recovered)\" copy.\n"
+    "  webdav ls URL, get URL FILE, put FILE URL/, mkdir URL/ NAME, rm URL\n"
+    "                   a WebDAV server as an account: list a folder (name,\n"
+    "                   size, date; folders end in \"/\"), download a file,\n"
+    "                   upload one (replacing a file of that name), make a\n"
+    "                   folder, delete a file or a folder with all in it.\n"
+    "                   --user NAME signs in with the password of\n"
+    "                   --password-file F, else one asked for on the terminal.\n"
+    "                   A failure prints the server's or the client's message.\n"
     "\n"
     "Options:\n"
     "  --sheet NAME|N   (cat) the sheet by name, or by position counting from 1;\n"
@@ -228,7 +238,7 @@ const char* const kTessaryUsage =
     "  --times          (render) the records drawn and the stage times.\n"
     "  --port N, --bind ADDR, --user NAME\n"
     "                   (serve) the port (8080), the address (127.0.0.1) and the\n"
-    "                   user name clients sign in with.\n"
+    "                   user name clients sign in with; (webdav) the user name.\n"
     "  --sort size|time (store list) the order of the documents.\n"
     "  --home DIR       (store) the application's home; see store list.\n"
     "  --dpi D          (convert to a picture) the resolution a placeable\n"
@@ -364,6 +374,10 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std
         out.command = Command::Store;
         const std::string action = words.size() > 1 ? words[1] : "";
         wanted = action == "revert" ? 3 : action == "info" || action == "save" || action == "versions" ? 2 : 1;
+    } else if (name == "webdav") {
+        out.command = Command::WebDAV;
+        const std::string action = words.size() > 1 ? words[1] : "";
+        wanted = action == "ls" || action == "rm" ? 2 : action == "get" || action == "put" || action == "mkdir" ? 3 : 0;
     } else if (name == "help") {
         out.command = Command::Help;
         return true;
@@ -375,6 +389,10 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std
         return false;
     }
     out.operands.assign(words.begin() + 1, words.end());
+    if (out.command == Command::WebDAV && (wanted == 0 || out.operands.size() != wanted)) {
+        error = "webdav needs ls URL, get URL FILE, put FILE URL/, mkdir URL/ NAME or rm URL";
+        return false;
+    }
     if (out.operands.size() != wanted) {
         error = name + (out.command == Command::Store
                             ? (wanted > 1 ? " " + words[1] + (wanted == 3 ? " needs NAME and N" : " needs one NAME")
@@ -392,7 +410,8 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std
         error = "--sort belongs to store list";
         return false;
     }
-    if ((out.port || out.bind || out.user) && out.command != Command::Serve) {
+    if ((out.port || out.bind || out.user) && out.command != Command::Serve &&
+        !(out.user && !out.port && !out.bind && out.command == Command::WebDAV)) {
         error = "--port, --bind and --user belong to the serve command";
         return false;
     }

@@ -7,7 +7,7 @@
 namespace tsr {
 
 struct CommandLine {
-    enum class Command { None, Help, Version, Convert, Info, Cat, Render, Serve, Store };
+    enum class Command { None, Help, Version, Convert, Info, Cat, Render, Serve, Store, WebDAV };
 
     Command command = Command::None;
     std::vector<std::string> operands;
@@ -28,7 +28,8 @@ struct CommandLine {
     // "--times" (render): the records drawn and the time each stage took, on standard error.
     bool times = false;
     // "--port N", "--bind ADDR", "--user NAME" (serve): where the folder is shared, and the user
-    // name a client signs in with (the password comes from --password-file).
+    // name a client signs in with (the password comes from --password-file). "--user NAME"
+    // (webdav): the name the account signs in with.
     std::optional<std::string> port;
     std::optional<std::string> bind;
     std::optional<std::string> user;

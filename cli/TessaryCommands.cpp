@@ -2,6 +2,7 @@
 
 #include "cli/ServeCommand.h"
 #include "cli/StoreCommand.h"
+#include "cli/WebDAVCommand.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -1015,6 +1016,7 @@ int Run(const CommandLine& commandLine) {
         case CommandLine::Command::Cat: return RunCat(commandLine);
         case CommandLine::Command::Render: return RunRender(commandLine);
         case CommandLine::Command::Serve: return ServeCommand::Run(commandLine);
+        case CommandLine::Command::WebDAV: return WebDAVAccountCommand::Run(commandLine);
         case CommandLine::Command::Store: return StoreCommand::Run(commandLine);
         case CommandLine::Command::None: break;
     }

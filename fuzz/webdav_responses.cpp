@@ -2,7 +2,8 @@
 // reads. The answer is framed once as one read and once in those reads; the first response must
 // come out the same both ways (completion, status, and the body when its length was told), never
 // longer than the bytes given. Each complete response then goes through challenge reading, cookie
-// intake and both multi-status readers.
+// intake, both multi-status readers and every method's response reader; the items a listing reads
+// are distributed into a folder of an account, and each must land there once.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -10,10 +11,12 @@
 
 #include "platform/foundation/Foundation.h"
 #include "webdav/WebDAVClientAuth.h"
+#include "webdav/WebDAVClientHelper.h"
 #include "webdav/WebDAVClientRequests.h"
 #include "webdav/WebDAVClientSocket.h"
 #include "webdav/WebDAVHelper.h"
 #include "webdav/WebDAVItems.h"
+#include "webdav/WebDAVService.h"
 
 namespace {
 
@@ -28,7 +31,7 @@ public:
     std::vector<FuzzFramedResponse> m_Responses;
     size_t m_uiGiven = 0;
 
-    void receivedResponse(tsr::WebDAVClientSocket*) override {
+    void receivedResponse(tsr::WebDAVClientSocket* socket) override {
         using namespace tsr;
         FuzzFramedResponse response;
         response.status = ResponseStatus();
@@ -55,9 +58,50 @@ public:
         Ref<MutableArray> hrefs, statuses;
         ReadMultiStatusStatuses(m_pResponseBody, &hrefs, &statuses);
         if (hrefs && statuses && hrefs->count() != statuses->count()) std::abort();
+        readAsEveryMethod(socket);
     }
 
 private:
+    // Every entry below the folder, once each; a folder's name never ends in "/".
+    static size_t countEntries(const tsr::WebDAVFolder* folder) {
+        using namespace tsr;
+        size_t count = 0;
+        for (const Ref<Object>& entry : *folder->m_pSubEntries) {
+            ++count;
+            if (const WebDAVFolder* sub = cast<WebDAVFolder>(entry.get())) {
+                const std::u16string_view name = sub->itemName() ? sub->itemName()->view() : std::u16string_view();
+                if (!name.empty() && name.back() == u'/') std::abort();
+                count += countEntries(sub);
+            }
+        }
+        return count;
+    }
+
+    void readAsEveryMethod(tsr::WebDAVClientSocket* socket) {
+        using namespace tsr;
+        Ref<HTTPAuthContext> context = HTTPAuthContext::init(u"user"_s, u"secret"_s);
+        bool repeat = false;
+        Ref<String> error, href = u"/dav/"_s, host = u"h:80"_s;
+        Ref<MutableArray> listed;
+        HandlePropFindResponse(socket, &href, &host, context, m_pslHeaderLines, m_pResponseBody, &listed, &repeat,
+                               &error);
+        Ref<String> base = u"/dav/"_s, mkcolHost = u"h:80"_s;
+        HandleMkColResponse(socket, &base, &mkcolHost, context, m_pslHeaderLines, u"Neu é"_s, &repeat, &error);
+        HandleDeleteResponse(socket, u"/dav/a"_s, u"h:80"_s, context, m_pslHeaderLines, m_pResponseBody, &repeat,
+                             &error);
+        HandleMoveResponse(socket, u"/dav/a"_s, u"h:80"_s, context, m_pslHeaderLines, m_pResponseBody, &repeat, &error);
+        HandleCopyResponse(socket, u"/dav/a"_s, u"h:80"_s, context, m_pslHeaderLines, &repeat, &error);
+        Ref<String> getHRef = u"/dav/a"_s, getHost = u"h:80"_s;
+        HandleGetResponse(socket, &getHRef, &getHost, context, m_pslHeaderLines, &repeat, &error);
+        HandlePutResponse(socket, u"/dav/a"_s, u"h:80"_s, context, m_pslHeaderLines, &repeat, &error);
+        if (!listed) return;
+        Ref<WebDAVService> service = WebDAVService::initForNewAccount(nullptr);
+        Ref<WebDAVFolder> folder = WebDAVFolder::init(service, href, nullptr, nullptr);
+        service->DistributeItemsIntoFolder(folder, listed);
+        if (countEntries(folder) != listed->count()) std::abort();
+        service->enumerateFiles(folder);
+    }
+
     bool FindHeader(const char16_t* name) {
         tsr::Ref<tsr::MutableString> value = tsr::MutableString::create();
         return tsr::WebDAVHelper::GetHeaderValue(m_pslHeaderLines, tsr::String::literal(name), value);

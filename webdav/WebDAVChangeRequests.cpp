@@ -4,6 +4,7 @@
 
 #include "CloudSDK/Services/CloudFileStreams.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Files.h"
+#include "CloudSDK/Services/CloudRirizoReruzu_Strings.h"
 #include "webdav/WebDAVContextObject.h"
 #include "webdav/WebDAVHelper.h"
 #include "webdav/WebDAVRequestBodies.h"

@@ -114,6 +114,7 @@ void HTTPAuthContext::Reset() {
 void HTTPAuthContext::SetupResponse(bool basic) {
     AuthLock hold(m_Lock);
     m_bBasic = basic;
+    m_bAnswerSent = false;
     if (basic) {
         // Base64EncodeString refuses text outside ASCII, so such credentials give no answer.
         std::u16string pair(authView(m_psUserName));
@@ -218,7 +219,10 @@ bool ParseAuthChallenge(HTTPAuthContext* context, const Array* headerLines, cons
         context->m_psAlgorithm = authParam(digestParams, u"algorithm");
         context->m_psDomain = authParam(digestParams, u"domain");
         context->m_psRealm = authParam(digestParams, u"realm");
-        context->m_psNOnce = authParam(digestParams, u"nonce");
+        const Ref<String> nonce = authParam(digestParams, u"nonce");
+        // The count starts again with each new nonce.
+        if (!nonce || !context->m_psNOnce || nonce->view() != context->m_psNOnce->view()) context->m_uiNC = 1;
+        context->m_psNOnce = nonce;
         // Opaque and qop belong to this challenge: kept from an earlier server's they would be
         // echoed to this one, which then refuses the answer.
         context->m_psOpaque = authParam(digestParams, u"opaque");
@@ -268,6 +272,24 @@ void AddAuthorizationHeader(Ref<MutableArray>* lines, HTTPAuthContext* context) 
         appendDigestParam(line, u"nc", std::u16string(count, count + std::strlen(count)), false);
     }
     appendAuthLine(lines, std::move(line));
+}
+
+void AddAuthorizationHeaderFor(Ref<MutableArray>* lines, HTTPAuthContext* context, const String* method,
+                               const String* path) {
+    if (!lines || !context) return;
+    AuthLock hold(context->m_Lock);
+    if (context->IsSetup() && !context->m_bBasic && method && path) {
+        const bool other =
+            authView(context->m_psMethod) != method->view() || authView(context->m_psURI) != path->view();
+        if (context->m_bAnswerSent || other) {
+            context->m_psMethod = String::create(method->view());
+            context->m_psURI = String::create(path->view());
+            if (context->m_psQOPToUse && context->m_bAnswerSent) ++context->m_uiNC;
+            context->SetupResponse(false);
+        }
+        context->m_bAnswerSent = true;
+    }
+    AddAuthorizationHeader(lines, context);
 }
 
 void AddCookieHeader(Ref<MutableArray>* lines, HTTPAuthContext* context) {

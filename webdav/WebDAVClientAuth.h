@@ -56,6 +56,9 @@ public:
     Ref<String> m_psCNOnce;
     uint32_t m_uiNC = 1;
     Ref<MutableArray> m_pCookies;
+    // Whether the Digest answer has gone out with a request: every later request gets an answer
+    // of its own (its method and address, the next nonce count), as servers check both.
+    bool m_bAnswerSent = false;
 
     // Held by every reader and writer of the fields above; recursive because reading a challenge
     // computes the answer under the same hold.
@@ -88,6 +91,10 @@ Ref<String> ComputeDigestResponse(const String* realm, const String* userName, c
 // Append one header line (without line end) to the list, made when absent.
 void AddAuthorizationHeader(Ref<MutableArray>* lines, HTTPAuthContext* context);
 void AddCookieHeader(Ref<MutableArray>* lines, HTTPAuthContext* context);
+// The Authorization line for a request of this method and address path: a Digest answer is made
+// for it unless it is the challenged request's first.
+void AddAuthorizationHeaderFor(Ref<MutableArray>* lines, HTTPAuthContext* context, const String* method,
+                               const String* path);
 HTTPCookie* FindOrAddCookie(HTTPAuthContext* context, const String* domain, const String* path);
 // Takes the first Set-Cookie header of a response into the context.
 void TakeResponseCookies(HTTPAuthContext* context, const Array* headerLines);

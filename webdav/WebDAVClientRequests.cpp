@@ -62,14 +62,14 @@ Ref<String> buildMoveOrCopy(const char16_t* method, bool authorizationFirst, con
                             HTTPAuthContext* context, bool keepAlive, const String* destinationPath, bool overwrite,
                             bool secure) {
     Ref<MutableArray> lines;
-    if (authorizationFirst) AddAuthorizationHeader(&lines, context);
+    if (authorizationFirst) AddAuthorizationHeaderFor(&lines, context, String::literal(method), path);
     std::u16string destination(u"Destination: ");
     destination.append(secure ? u"https://" : u"http://");
     destination.append(requestView(host));
     destination.append(requestView(destinationPath));
     addRequestHeaderLine(lines, std::move(destination));
     addRequestHeaderLine(lines, overwrite ? u"Overwrite: T" : u"Overwrite: F");
-    if (!authorizationFirst) AddAuthorizationHeader(&lines, context);
+    if (!authorizationFirst) AddAuthorizationHeaderFor(&lines, context, String::literal(method), path);
     return BuildRequest(String::literal(method), path, host, 0, keepAlive, lines);
 }
 
@@ -183,7 +183,7 @@ Ref<String> BuildRequest(const String* method, const String* path, const String*
 Ref<String> BuildPropFindRequest(const String* path, const String* host, HTTPAuthContext* context, bool keepAlive,
                                  int32_t depthMode) {
     Ref<MutableArray> lines;
-    AddAuthorizationHeader(&lines, context);
+    AddAuthorizationHeaderFor(&lines, context, u"PROPFIND"_s, path);
     AddCookieHeader(&lines, context);
     addRequestHeaderLine(lines, depthMode == 1 ? u"Depth: infinity" : depthMode == 2 ? u"Depth: 0" : u"Depth: 1");
     return BuildRequest(u"PROPFIND"_s, path, host, 0, keepAlive, lines);
@@ -192,13 +192,14 @@ Ref<String> BuildPropFindRequest(const String* path, const String* host, HTTPAut
 Ref<String> BuildMkColRequest(const String* basePath, const String* host, HTTPAuthContext* context, bool keepAlive,
                               const String* folderName) {
     Ref<MutableArray> lines;
-    AddAuthorizationHeader(&lines, context);
-    return BuildRequest(u"MKCOL"_s, MakeChildHRef(basePath, folderName), host, 0, keepAlive, lines);
+    const Ref<String> path = MakeChildHRef(basePath, folderName);
+    AddAuthorizationHeaderFor(&lines, context, u"MKCOL"_s, path);
+    return BuildRequest(u"MKCOL"_s, path, host, 0, keepAlive, lines);
 }
 
 Ref<String> BuildDeleteRequest(const String* path, const String* host, HTTPAuthContext* context, bool keepAlive) {
     Ref<MutableArray> lines;
-    AddAuthorizationHeader(&lines, context);
+    AddAuthorizationHeaderFor(&lines, context, u"DELETE"_s, path);
     return BuildRequest(u"DELETE"_s, path, host, 0, keepAlive, lines);
 }
 
@@ -214,14 +215,14 @@ Ref<String> BuildCopyRequest(const String* path, const String* host, HTTPAuthCon
 
 Ref<String> BuildGetRequest(const String* path, const String* host, HTTPAuthContext* context, bool keepAlive) {
     Ref<MutableArray> lines;
-    AddAuthorizationHeader(&lines, context);
+    AddAuthorizationHeaderFor(&lines, context, u"GET"_s, path);
     return BuildRequest(u"GET"_s, path, host, 0, keepAlive, lines);
 }
 
 Ref<String> BuildPutRequest(const String* path, const String* host, HTTPAuthContext* context, bool keepAlive,
                             bool chunked, int64_t bodyLength) {
     Ref<MutableArray> lines;
-    AddAuthorizationHeader(&lines, context);
+    AddAuthorizationHeaderFor(&lines, context, u"PUT"_s, path);
     if (chunked) addRequestHeaderLine(lines, u"Transfer-Encoding: chunked");
     return BuildRequest(u"PUT"_s, path, host, chunked ? -1 : bodyLength, keepAlive, lines);
 }

@@ -112,6 +112,9 @@ public:
     WebDAVHeaderScan m_HeaderScan;
     uint32_t m_uiChallengesInRow = 0;
     bool m_bLengthAnnounced = false;
+    // Redirects followed so far; an operation follows at most kMaxRedirects.
+    uint32_t m_uiRedirects = 0;
+    static constexpr uint32_t kMaxRedirects = 5;
 
 private:
     bool failResponse(WebDAVClientSocket* socket);

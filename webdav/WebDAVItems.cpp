@@ -11,8 +11,6 @@ namespace tsr {
 
 namespace CR = CloudRirizoReruzu;
 
-void WebDAVService::loadFolderFilesInThread(WebDAVFolder*) {}
-
 void WebDAVItem::initItem(const String* href, const String* name, const String* extension, bool isFolder) {
     setItemName(name);
     setItemExtension(extension);

@@ -1,16 +1,102 @@
 #pragma once
-// The WebDAV storage account. So far only the entry its folders start their loads with; the
-// account's operations come with the WebDAV account work.
+// The storage service of an account on a WebDAV server. Its host, root path, port and TLS use come
+// from the account's server setting; its folders are a tree of WebDAV items below a top folder.
+// Every operation runs the synchronous client on a thread of its own and posts its result to the
+// main run loop, where the completions change the tree and report to the registered pairs.
+#include <cstdint>
+#include <mutex>
+
 #include "CloudSDK/Services/StorageService.h"
+#include "platform/foundation/Array.h"
+#include "platform/foundation/String.h"
 
 namespace tsr {
 
+class WebDAVAuthContext;
+class WebDAVDocument;
 class WebDAVFolder;
+class WebDAVItem;
+
+// Folders and documents of one listing ordered by name, nameless ones last.
+class SortWebDAVItemHelper : public CloudSortHelper {
+public:
+    int32_t Compare(Object* a, Object* b) override;
+};
 
 class WebDAVService : public StorageService {
 public:
-    // Runs on a thread of its own and fills the folder's entries one level deep. Lists nothing yet.
+    static constexpr int32_t kWebDAVErrorCode = 0x8100;
+
+    // A new account of the WebDAV kind, its settings derived.
+    static Ref<WebDAVService> initForNewAccount(CloudServiceAccountDefinition* definition);
+    ~WebDAVService() override;
+
+    // --- settings ---
+    virtual void setup();
+    virtual Ref<String> server();
+    void setServer(const String* server);
+    virtual uint32_t port();
+    void setPort(uint32_t port);
+    virtual bool useSSL();
+    void setUseSSL(bool useSSL);
+    virtual Ref<String> root();
+    // Host, root and, for an "https://" setting, port 443 and SSL from the server setting.
+    void setRoot();
+    static Ref<String> trimServer(const String* text, const String* prefix);
+    // The host an item was listed under, else the server.
+    Ref<String> dynamicServer(const WebDAVItem* item);
+    // "/" for an empty root, else "/" + the encoded root + "/".
+    Ref<MutableString> HRefFromUserName(const String* userName, bool absolute);
+    // Made from the user name and password on first use, then shared by every operation.
+    Ref<WebDAVAuthContext> authContext();
+    Ref<String> reachabilityHostName() override;
+
+    // --- storage operations (main thread) ---
+    void checkCredentials() override;
+    void authenticateInBackground();
+    bool loadFilesInBackground(bool modal) override;
+    bool createFolder(const String* name, CloudBaseItem* parentFolder) override;
+    bool deleteFolder(CloudBaseItem* folder) override;
+    bool loadFile(CloudBaseItem* item, Ref<String>* filename) override;
+    bool saveFile(const String* path, const String* name, CloudBaseItem* item, Object* folder) override;
+    bool deleteFile(CloudBaseItem* item) override;
+    bool renameFile(CloudBaseItem* item, const String* newName) override;
+    Ref<MutableArray> enumerateFiles(CloudBaseItem* folder) override;
+    bool itemExists(const String* name, bool isFolder, CloudBaseItem* folder) override;
+
+    // Runs on a thread of its own and lists the folder one level deep.
     virtual void loadFolderFilesInThread(WebDAVFolder* folder);
+
+    // --- the folder tree ---
+    // The listed items as folder and document entries of the target, folders first, each group
+    // sorted by name, appended to the entries.
+    void DistributeItemsIntoFolder(WebDAVFolder* target, const Array* items);
+    static WebDAVFolder* FindParentFolder(const String* href, const Array* folders);
+
+    // --- completions (main thread) ---
+    void getFilesFinished(CloudBaseItem* folder) override;
+    void createFolderFinished(Object* folder) override;
+    void deleteFolderFinished(Object* folder) override;
+    void deleteFileFinished(CloudBaseItem* item) override;
+    void renameFileFinished(Object* item) override;
+    void updateFileFinished(CloudBaseItem* item) override;
+    void putFileFinished(CloudBaseItem* item);
+
+    WebDAVFolder* rootFolder() const { return m_pRootFolder.get(); }
+
+    Ref<String> m_psRoot;
+    Ref<WebDAVFolder> m_pRootFolder;
+    Ref<String> m_psConnectServer;
+
+private:
+    struct Connection;
+    // What every request of an operation needs, read on the main thread before its thread starts.
+    Connection connection(const WebDAVItem* item);
+    // Reports a failed client call on the main thread.
+    void postFailure(Ref<String> error, bool leaveFileList);
+
+    std::mutex m_ContextLock;
+    Ref<WebDAVAuthContext> m_pAuthContext;
 };
 
 }  // namespace tsr

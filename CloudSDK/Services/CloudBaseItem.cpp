@@ -13,7 +13,8 @@ CloudBaseItem::CloudBaseItem(StorageService* service, CloudBaseItem* parentFolde
 }
 
 Ref<String> CloudBaseItem::itemFullName() const {
-    if (!_itemExtension) return _itemName;
+    // The platform's path-extension rule: an empty extension adds no ".".
+    if (!_itemExtension || _itemExtension->length() == 0) return _itemName;
     std::u16string text(_itemName ? _itemName->view() : std::u16string_view());
     text.push_back(u'.');
     text.append(_itemExtension->view());

@@ -7,9 +7,12 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/support/ExternalTools.h"
 #include "webdav/WebDAVClientAuth.h"
 #include "webdav/WebDAVClientRequests.h"
 #include "webdav/WebDAVClientSocket.h"
@@ -141,5 +144,29 @@ private:
     FILE* m_pOutput = nullptr;
     std::string m_FirstLine;
 };
+
+// The scripted peer (webdav_client_peer.py) with its two loopback ports; 0 when it did not start.
+struct PeerRun {
+    std::unique_ptr<WebDAVTestProcess> process;
+    uint32_t first = 0, second = 0;
+};
+
+inline PeerRun startPeer(const std::string& scenario, const std::string& log) {
+    PeerRun peer;
+    peer.process = std::make_unique<WebDAVTestProcess>(
+        std::vector<std::string>{PythonProgram(), std::string(TSR_SOURCE_DIR) + "/tests/webdav/webdav_client_peer.py",
+                                 scenario, log},
+        true);
+    std::sscanf(peer.process->firstLine().c_str(), "PORT %u %u", &peer.first, &peer.second);
+    return peer;
+}
+
+// The request heads the peer read, one a line: "<listener> <connection> <head with CR LF as |>".
+inline std::vector<std::string> peerLog(const std::string& path) {
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
 
 }  // namespace tsr::testing

@@ -18,55 +18,19 @@
 
 #include "CloudSDK/Services/CloudRirizoReruzu_Crypto.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Files.h"
+#include "CloudSDK/Services/WebDAVServiceDefinition.h"
+#include "platform/foundation/RunLoop.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/webdav/WebDAVClientProbe.h"
+#include "tests/webdav/WebDAVTestServers.h"
+#include "webdav/WebDAVClientHelper.h"
+#include "webdav/WebDAVService.h"
 
 using namespace tsr;
 using namespace tsr::testing;
 
 namespace {
-
-constexpr const char* kLighttpd = "/usr/sbin/lighttpd";
-
-uint16_t freeLoopbackPort() {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    uint16_t port = 0;
-    if (bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    close(s);
-    return port;
-}
-
-bool waitForLoopbackPort(uint16_t port) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const int s = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(port);
-        const bool open = connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-        close(s);
-        if (open) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-}
-
-// The folder every server shares: names with spaces and letters beyond ASCII, a sub-folder.
-void fillServedFolder(const std::filesystem::path& root) {
-    std::filesystem::create_directories(root / "docs" / "My Folder");
-    std::filesystem::create_directories(root / "docs" / "Ünïcode dir");
-    WriteFileText((root / "docs" / "a file é.txt").string(), "hello!");
-    WriteFileText((root / "docs" / "Résumé 2024.ods").string(), std::string(1234, 'r'));
-    WriteFileText((root / "docs" / "plain.txt").string(), "");
-    WriteFileText((root / "docs" / "My Folder" / "inside.txt").string(), "in");
-}
 
 std::vector<std::string> clientListing(const MutableArray* items) {
     std::vector<std::string> lines;
@@ -89,62 +53,6 @@ std::vector<std::string> oracleListing(const std::string& arguments, bool* skipp
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     std::sort(lines.begin(), lines.end());
     return lines;
-}
-
-enum class LighttpdAuth { None, Digest, Basic };
-
-class LighttpdServer {
-public:
-    // An expired certificate is made valid up to the day before it was made.
-    LighttpdServer(const TemporaryFolder& folder, LighttpdAuth auth, bool tls, bool expired = false)
-        : m_port(freeLoopbackPort()) {
-        fillServedFolder(folder.path() / "root");
-        std::ostringstream conf;
-        conf << "server.document-root = \"" << folder.native("root") << "\"\n"
-             << "server.port = " << m_port << "\nserver.bind = \"127.0.0.1\"\n"
-             << "server.errorlog = \"" << folder.native("error.log") << "\"\n"
-             << "server.modules = (\"mod_webdav\", \"mod_auth\", \"mod_authn_file\")\n"
-             << "webdav.activate = \"enable\"\n";
-        if (auth != LighttpdAuth::None) {
-            const std::string ha1 = CloudRirizoReruzu::Digest_MD5(u"anna:dav:s3cret"_s)->toUTF8();
-            folder.write("users", "anna:dav:" + ha1 + "\n");
-            conf << "auth.backend = \"htdigest\"\nauth.backend.htdigest.userfile = \"" << folder.native("users")
-                 << "\"\n"
-                 << "auth.require = (\"/\" => (\"method\" => \"" << (auth == LighttpdAuth::Digest ? "digest" : "basic")
-                 << "\", \"realm\" => \"dav\", \"require\" => \"valid-user\"))\n";
-        }
-        if (tls) {
-            const std::string key = folder.native("key.pem"), cert = folder.native("cert.pem");
-            const std::string made =
-                expired
-                    ? "openssl req -new -newkey rsa:2048 -nodes -subj /CN=localhost -keyout '" + key + "' -out '" +
-                          folder.native("req.csr") + "' && printf 'subjectAltName=DNS:localhost\\n' > '" +
-                          folder.native("ext") + "' && openssl x509 -req -days -1 -in '" + folder.native("req.csr") +
-                          "' -signkey '" + key + "' -extfile '" + folder.native("ext") + "' -out '" + cert + "'"
-                    : "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=localhost "
-                      "-addext subjectAltName=DNS:localhost -keyout '" +
-                          key + "' -out '" + cert + "'";
-            if (RunShell(made).status != 0) return;
-            conf << "server.modules += (\"mod_openssl\")\nssl.engine = \"enable\"\n"
-                 << "ssl.pemfile = \"" << folder.native("cert.pem") << "\"\nssl.privkey = \""
-                 << folder.native("key.pem") << "\"\n";
-        }
-        folder.write("lighttpd.conf", conf.str());
-        m_pProcess = std::make_unique<WebDAVTestProcess>(
-            std::vector<std::string>{kLighttpd, "-D", "-f", folder.native("lighttpd.conf")});
-        m_bReady = waitForLoopbackPort(m_port);
-    }
-    bool ready() const { return m_bReady; }
-    uint16_t port() const { return m_port; }
-
-private:
-    uint16_t m_port;
-    std::unique_ptr<WebDAVTestProcess> m_pProcess;
-    bool m_bReady = false;
-};
-
-bool haveLighttpdModule(const char* module) {
-    return std::filesystem::exists(std::string("/usr/lib/lighttpd/") + module + ".so");
 }
 
 }  // namespace
@@ -316,4 +224,97 @@ TEST(WebDAVClientServers, OwnServerAnswersDigestAndListings) {
     if (skipped) GTEST_SKIP() << "curl or lxml is not installed";
     EXPECT_FALSE(expected.empty());
     EXPECT_EQ(clientListing(run.probe->m_pItems), expected);
+}
+
+namespace {
+
+// "METHOD path" of each request lighttpd logged, in order.
+std::vector<std::string> lighttpdRequests(const TemporaryFolder& folder) {
+    std::vector<std::string> requests;
+    std::istringstream in(ReadFileText(folder.native("access.log")));
+    for (std::string line; std::getline(in, line);) {
+        const size_t open = line.find('"');
+        const size_t close = line.find(" HTTP/1.1\"", open);
+        if (open != std::string::npos && close != std::string::npos)
+            requests.push_back(line.substr(open + 1, close - open - 1));
+    }
+    return requests;
+}
+
+}  // namespace
+
+TEST(WebDAVClientServers, RecursiveDeleteListsThenDeletesFilesThenFoldersInReverse) {
+    if (!HaveProgram(kLighttpd) || !haveLighttpdModule("mod_webdav") || !haveLighttpdModule("mod_accesslog"))
+        GTEST_SKIP() << "lighttpd with mod_webdav and mod_accesslog is not installed";
+    TemporaryFolder folder;
+    auto server = std::make_unique<LighttpdServer>(folder, LighttpdAuth::Digest, false);
+    ASSERT_TRUE(server->ready()) << ReadFileText(folder.native("error.log"));
+    const std::filesystem::path tree = folder.path() / "root" / "docs" / "tree";
+    std::filesystem::create_directories(tree / "sub 1" / "sub2");
+    WriteFileText((tree / "f1.txt").string(), "1");
+    WriteFileText((tree / "f2.txt").string(), "2");
+    WriteFileText((tree / "sub 1" / "g.txt").string(), "g");
+    WriteFileText((tree / "sub 1" / "sub2" / "h.txt").string(), "h");
+    Ref<HTTPAuthContext> context = HTTPAuthContext::init(u"anna"_s, u"s3cret"_s);
+    Ref<String> error;
+    EXPECT_TRUE(WebDAVClientHelper::WebDAVDeleteFolder(context, u"/docs/tree/"_s, true, u"127.0.0.1"_s, server->port(),
+                                                       false, nullptr, nullptr, &error))
+        << (error ? error->toUTF8() : "");
+    EXPECT_FALSE(std::filesystem::exists(tree));
+    // lighttpd writes its access log out when it stops.
+    server.reset();
+    std::vector<std::string> requests = lighttpdRequests(folder);
+    // The first PROPFIND is challenged and sent again with the answer.
+    ASSERT_EQ(requests.size(), 11u) << ::testing::PrintToString(requests);
+    EXPECT_EQ(requests[0], "PROPFIND /docs/tree/");
+    requests.erase(requests.begin());
+    std::sort(requests.begin() + 3, requests.begin() + 5);
+    EXPECT_EQ(requests, (std::vector<std::string>{
+                            "PROPFIND /docs/tree/", "PROPFIND /docs/tree/sub%201", "PROPFIND /docs/tree/sub%201/sub2",
+                            "DELETE /docs/tree/f1.txt", "DELETE /docs/tree/f2.txt", "DELETE /docs/tree/sub%201/g.txt",
+                            "DELETE /docs/tree/sub%201/sub2/h.txt", "DELETE /docs/tree/sub%201/sub2",
+                            "DELETE /docs/tree/sub%201", "DELETE /docs/tree/"}));
+}
+
+TEST(WebDAVClientServers, TenOperationsOfOneAccountAtOnce) {
+    if (!HaveProgram(kLighttpd) || !haveLighttpdModule("mod_webdav"))
+        GTEST_SKIP() << "lighttpd with mod_webdav is not installed";
+    TemporaryFolder folder;
+    LighttpdServer server(folder, LighttpdAuth::Digest, false);
+    ASSERT_TRUE(server.ready()) << ReadFileText(folder.native("error.log"));
+    WebDAVServiceDefinition* definition = WebDAVServiceDefinition::sharedManager();
+    Ref<WebDAVService> service = WebDAVService::initForNewAccount(definition);
+    service->setServer(u"127.0.0.1/docs"_s);
+    service->setPort(server.port());
+    service->setValueAtIndexPath(u"anna"_s, *definition->usernameFieldIndex());
+    service->setValueAtIndexPath(u"s3cret"_s, *definition->passwordFieldIndex());
+    service->setup();
+
+    struct Tally : Object {
+        int lists = 0, loaded = 0;
+        std::vector<std::string> errors;
+    };
+    Ref<Tally> tally = make<Tally>();
+    service->setGetDocumentsDelegate(tally, [](Object* t, Object*) { static_cast<Tally*>(t)->lists++; });
+    service->setLoadedDelegate(tally, [](Object* t, Object*) { static_cast<Tally*>(t)->loaded++; });
+    service->setErrorDelegate(tally, [](Object* t, Object* a) {
+        static_cast<Tally*>(t)->errors.push_back(cast<String>(a) ? cast<String>(a)->toUTF8() : "");
+    });
+    for (int i = 0; i < 5; ++i) {
+        folder.write("up" + std::to_string(i) + ".txt", std::string(1000 + i, 'a' + i));
+        EXPECT_TRUE(service->loadFilesInBackground(true));
+        EXPECT_TRUE(service->saveFile(String::fromUTF8(folder.native("up" + std::to_string(i) + ".txt")),
+                                      String::fromUTF8("up " + std::to_string(i)), nullptr, nullptr));
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (tally->lists + tally->loaded + static_cast<int>(tally->errors.size()) < 10 &&
+           std::chrono::steady_clock::now() < until) {
+        if (RunLoop::mainRunLoop().runOnce() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(tally->errors, std::vector<std::string>{});
+    EXPECT_EQ(tally->lists, 5);
+    EXPECT_EQ(tally->loaded, 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(ReadFileText((folder.path() / "root" / "docs" / ("up " + std::to_string(i) + ".txt")).string()),
+                  std::string(1000 + i, 'a' + i));
 }

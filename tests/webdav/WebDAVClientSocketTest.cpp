@@ -50,28 +50,6 @@ std::string readClientFile(const std::string& path) {
     return text.str();
 }
 
-struct PeerRun {
-    std::unique_ptr<WebDAVTestProcess> process;
-    uint32_t first = 0, second = 0;
-};
-
-PeerRun startPeer(const std::string& scenario, const std::string& log) {
-    PeerRun peer;
-    peer.process = std::make_unique<WebDAVTestProcess>(
-        std::vector<std::string>{PythonProgram(), std::string(TSR_SOURCE_DIR) + "/tests/webdav/webdav_client_peer.py",
-                                 scenario, log},
-        true);
-    std::sscanf(peer.process->firstLine().c_str(), "PORT %u %u", &peer.first, &peer.second);
-    return peer;
-}
-
-std::vector<std::string> peerLog(const std::string& path) {
-    std::vector<std::string> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
 }  // namespace
 
 TEST(WebDAVClientFraming, ResponsesCompleteWithTheirLastByte) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """A scripted HTTP peer for the WebDAV client's tests: it answers what real servers will not do
-on demand (a redirect to another port, a cookie, a close after 401, a body in pieces, silence).
+on demand (a redirect to another port, a cookie, a close after 401, a body in pieces, silence,
+redirects without end, one status for every request, a refused second upload).
 
 Usage: webdav_client_peer.py SCENARIO LOGFILE
 Prints "PORT <first> <second>" once it listens on two free loopback ports, then serves the
@@ -53,14 +54,57 @@ def multistatus(base, extra_headers=''):
     return head.encode('latin-1'), body
 
 
+def read_body(conn, head, rest):
+    """The request's body of Content-Length bytes, so that the next head starts where it should."""
+    length = 0
+    for line in head.split('\r\n')[1:]:
+        if line.lower().startswith('content-length:'):
+            length = int(line.split(':', 1)[1])
+    data = rest[0]
+    while len(data) < length:
+        chunk = conn.recv(65536)
+        if not chunk:
+            break
+        data += chunk
+    body, rest[0] = data[:length], data[length:]
+    return body
+
+
 def serve_connection(scenario, listener, conn, number):
     with conn:
         rest = [b'']
+        puts = [0]
         while True:
             head = read_head(conn, rest)
             if head is None:
                 return
             log(listener, number, head)
+            if scenario.startswith('status-'):
+                # Every request answered with one status and a short page that is no multi-status.
+                read_body(conn, head, rest)
+                page = b'<html>not here</html>'
+                conn.sendall(b'HTTP/1.1 %s Status\r\nContent-Length: %d\r\n\r\n' % (scenario[7:].encode(), len(page))
+                             + page)
+                continue
+            if scenario == 'redirect-forever':
+                conn.sendall(('HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:%d/again%d/\r\n'
+                              'Content-Length: 0\r\n\r\n' % (ports[0], number)).encode('latin-1'))
+                return
+            if scenario == 'put-507-second':
+                read_body(conn, head, rest)
+                puts[0] += 1
+                status = b'201 Created' if puts[0] == 1 else b'507 Insufficient Storage'
+                conn.sendall(b'HTTP/1.1 ' + status + b'\r\nContent-Length: 0\r\n\r\n')
+                continue
+            if scenario == 'delete-207':
+                # The path's own status: 200 for ".../ok", 423 for anything else.
+                path = head.split('\r\n', 1)[0].split(' ')[1]
+                code = '200 OK' if path.endswith('/ok') else '423 Locked'
+                body = ('<?xml version="1.0" encoding="utf-8"?><D:multistatus xmlns:D="DAV:"><D:response>'
+                        '<D:href>%s</D:href><D:status>HTTP/1.1 %s</D:status></D:response></D:multistatus>'
+                        % (path, code)).encode('utf-8')
+                conn.sendall(b'HTTP/1.1 207 Multi-Status\r\nContent-Length: %d\r\n\r\n' % len(body) + body)
+                continue
             request_line = head.split('\r\n', 1)[0]
             path = request_line.split(' ')[1]
             if scenario == 'split':

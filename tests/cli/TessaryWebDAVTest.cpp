@@ -1,0 +1,42 @@
+// tessary webdav's command line: what it refuses before it connects. The round trips with real
+// servers are in tests/webdav/WebDAVCommandServersTest.cpp.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/cli/TessaryRunner.h"
+
+using namespace tsr::testing;
+
+TEST(TessaryWebDAV, RefusesWhatItCannotRun) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"webdav"}, 2, "webdav needs ls URL"},
+        {{"webdav", "ls"}, 2, "webdav needs ls URL"},
+        {{"webdav", "get", "http://h/a"}, 2, "webdav needs ls URL"},
+        {{"webdav", "copy", "http://h/a", "http://h/b"}, 2, "webdav needs ls URL"},
+        {{"webdav", "ls", "ftp://h/"}, 2, "not an http:// or https:// address"},
+        {{"webdav", "ls", "http://h:99999/"}, 2, "port must be a number"},
+        {{"webdav", "rm", "http://h/"}, 2, "names no file or folder"},
+        {{"webdav", "ls", "http://h/", "--port", "1"}, 2, "belong to the serve command"},
+        {{"webdav", "ls", "http://h/", "--password", "x"}, 2, "goes with --user"},
+        // No terminal to ask on and no password file.
+        {{"webdav", "ls", "http://127.0.0.1:9/", "--user", "anna"}, 2, "--user needs a password"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.arguments));
+        const TessaryRun run = RunTessary(c.arguments);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    // Nothing listens on the discard port: the connection failure's text.
+    const TessaryRun closed = RunTessary({"webdav", "ls", "http://127.0.0.1:9/"});
+    EXPECT_EQ(closed.status, 1);
+    EXPECT_NE(closed.err.find("FAILED_CONNECT_SERVER"), std::string::npos) << closed.err;
+}

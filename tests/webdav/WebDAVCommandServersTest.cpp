@@ -1,0 +1,230 @@
+// tessary webdav from the outside: put, ls, get, mkdir and rm round trips against lighttpd (plain,
+// Basic, Digest, TLS) and our own tessary serve, with files compared byte for byte and listings
+// compared with what curl and lxml read from the same server; a refused upload and endless
+// redirects from the scripted peer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CloudSDK/Services/CloudRirizoReruzu_Crypto.h"
+#include "CloudSDK/Services/CloudRirizoReruzu_Files.h"
+#include "tests/support/ExternalTools.h"
+#include "tests/webdav/WebDAVClientProbe.h"
+#include "tests/webdav/WebDAVTestServers.h"
+#include "webdav/WebDAVClientRequests.h"
+
+using namespace tsr;
+using namespace tsr::testing;
+
+namespace {
+
+struct CommandRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string tessaryProgram() { return std::string(TSR_BINARY_DIR) + "/cli/tessary"; }
+
+// The program with standard input from /dev/null (so it never prompts), environment as given.
+CommandRun RunTessary(const std::vector<std::string>& arguments, const std::string& environment = "") {
+    TemporaryFolder capture;
+    std::string line = environment + " '" + tessaryProgram() + "'";
+    for (const std::string& argument : arguments) line += " '" + argument + "'";
+    const ToolRun run =
+        RunShell(line + " < /dev/null > '" + capture.native("out") + "' 2> '" + capture.native("err") + "'");
+    return {run.status, ReadFileText(capture.native("out")), ReadFileText(capture.native("err"))};
+}
+
+std::vector<std::string> OutputLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::string Fixture(const std::string& name) { return std::string(TSR_FIXTURES_DIR) + "/cli/" + name; }
+
+std::string sha256Of(const std::string& path) {
+    const ToolRun run = RunShell("sha256sum '" + path + "'");
+    return run.output.substr(0, 64);
+}
+
+// "D|F <size> <last segment of the name>" per line of the oracle's listing, sorted.
+std::vector<std::string> curlListing(const std::string& url, const std::string& options, bool* skipped) {
+    const ToolRun run = RunShell(PythonProgram() + " '" + TSR_SOURCE_DIR +
+                                 "/tests/webdav/webdav_propfind_oracle.py' '" + url + "' " + options);
+    *skipped = run.status == kToolMissing;
+    std::vector<std::string> lines;
+    std::istringstream in(run.output);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::string kind, size, name;
+        std::getline(fields, kind, '\t');
+        std::getline(fields, size, '\t');
+        std::getline(fields, name);
+        if (kind == "D") size = "0";
+        lines.push_back(kind + " " + size + " " + name.substr(name.rfind('/') + 1));
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+std::vector<std::string> tessaryListing(const std::string& out) {
+    std::vector<std::string> lines;
+    for (std::string line : OutputLines(out)) {
+        const std::string name = line.substr(0, line.find('\t'));
+        const std::string rest = line.substr(line.find('\t') + 1);
+        const std::string size = rest.substr(0, rest.find('\t'));
+        const bool folder = !name.empty() && name.back() == '/';
+        lines.push_back(std::string(folder ? "D " : "F ") + size + " " +
+                        (folder ? name.substr(0, name.size() - 1) : name));
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// put, ls, get, mkdir and rm against one server at base ("http://127.0.0.1:PORT/docs/").
+void roundTrips(const std::string& base, const std::vector<std::string>& signIn, const std::string& oracleOptions,
+                const std::filesystem::path& served, const std::string& environment = "") {
+    TemporaryFolder work;
+    const std::vector<std::pair<std::string, std::string>> uploads = {
+        {Fixture("values.xls"), "Wërte 2024.xls"},
+        {std::string(TSR_FIXTURES_DIR) + "/xlsx/lo-agile-sha512-aes256.xlsx", "geschützt mit Kennwort.xlsx"},
+        {Fixture("values-sheet1.lo.csv"), "plain.csv"},
+    };
+    auto with = [&](std::vector<std::string> arguments) {
+        arguments.insert(arguments.end(), signIn.begin(), signIn.end());
+        return RunTessary(arguments, environment);
+    };
+    for (const auto& [fixture, name] : uploads) {
+        SCOPED_TRACE(name);
+        std::filesystem::copy_file(fixture, work.path() / name);
+        const CommandRun put = with({"webdav", "put", work.native(name), base});
+        ASSERT_EQ(put.status, 0) << put.err;
+        EXPECT_EQ(sha256Of((served / name).string()), sha256Of(fixture));
+        // A second put replaces the file on the server.
+        ASSERT_EQ(with({"webdav", "put", work.native(name), base}).status, 0);
+        const CommandRun get =
+            with({"webdav", "get", base + EncodeHRef(String::fromUTF8(name))->toUTF8(), work.native("got")});
+        ASSERT_EQ(get.status, 0) << get.err;
+        EXPECT_EQ(sha256Of(work.native("got")), sha256Of(fixture));
+    }
+    const CommandRun mkdir = with({"webdav", "mkdir", base, "Neuer Ordner"});
+    EXPECT_EQ(mkdir.status, 0) << mkdir.err;
+    EXPECT_TRUE(std::filesystem::is_directory(served / "Neuer Ordner"));
+
+    const CommandRun ls = with({"webdav", "ls", base});
+    ASSERT_EQ(ls.status, 0) << ls.err;
+    bool skipped = false;
+    const std::vector<std::string> expected = curlListing(base, oracleOptions, &skipped);
+    if (!skipped) EXPECT_EQ(tessaryListing(ls.out), expected);
+
+    const CommandRun rmFile = with({"webdav", "rm", base + "plain.csv"});
+    EXPECT_EQ(rmFile.status, 0) << rmFile.err;
+    EXPECT_FALSE(std::filesystem::exists(served / "plain.csv"));
+    const CommandRun missing = with({"webdav", "get", base + "plain.csv", work.native("none")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("not found"), std::string::npos) << missing.err;
+}
+
+}  // namespace
+
+TEST(WebDAVCommandServers, RoundTripsWithLighttpd) {
+    if (!HaveProgram(kLighttpd) || !haveLighttpdModule("mod_webdav"))
+        GTEST_SKIP() << "lighttpd with mod_webdav is not installed";
+    if (!HaveCommand("sha256sum")) GTEST_SKIP() << "sha256sum is not installed";
+    const struct {
+        const char* name;
+        LighttpdAuth auth;
+        bool tls;
+        const char* oracle;
+    } cases[] = {{"plain", LighttpdAuth::None, false, ""},
+                 {"Basic", LighttpdAuth::Basic, false, "--user anna --password s3cret --auth basic"},
+                 {"Digest", LighttpdAuth::Digest, false, "--user anna --password s3cret --auth digest"},
+                 {"Digest over TLS", LighttpdAuth::Digest, true, "--user anna --password s3cret --auth digest"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.tls && (!haveLighttpdModule("mod_openssl") || !HaveCommand("openssl"))) continue;
+        TemporaryFolder folder;
+        LighttpdServer server(folder, c.auth, c.tls);
+        ASSERT_TRUE(server.ready()) << ReadFileText(folder.native("error.log"));
+        folder.write("password", "s3cret\n");
+        folder.write("wrong", "nope\n");
+        std::vector<std::string> signIn;
+        if (c.auth != LighttpdAuth::None) signIn = {"--user", "anna", "--password-file", folder.native("password")};
+        const std::string base =
+            std::string(c.tls ? "https://localhost:" : "http://127.0.0.1:") + std::to_string(server.port()) + "/docs/";
+        // The test's own certificate is the one to trust.
+        const std::string oracle =
+            std::string(c.oracle) + (c.tls ? " --cacert '" + folder.native("cert.pem") + "'" : "");
+        const std::string trust = c.tls ? "SSL_CERT_FILE='" + folder.native("cert.pem") + "'" : "";
+        roundTrips(base, signIn, oracle, folder.path() / "root" / "docs", trust);
+        if (c.auth != LighttpdAuth::None) {
+            const CommandRun wrong =
+                RunTessary({"webdav", "ls", base, "--user", "anna", "--password-file", folder.native("wrong")});
+            EXPECT_EQ(wrong.status, 1);
+            EXPECT_EQ(wrong.err,
+                      "tessary: " +
+                          CloudRirizoReruzu::LocalizeString(u"AUTH_FAILED_WRONG_PASSWORD"_s, nullptr)->toUTF8() + "\n");
+        }
+    }
+}
+
+TEST(WebDAVCommandServers, RoundTripsWithOwnServer) {
+    if (!HaveCommand("sha256sum")) GTEST_SKIP() << "sha256sum is not installed";
+    TemporaryFolder folder;
+    fillServedFolder(folder.path() / "root");
+    folder.write("password", "s3cret\n");
+    // Without sign-in: the server checks a Digest uri against the decoded address, so a name with
+    // escapes cannot pass it (see the signed-in listing below).
+    {
+        WebDAVTestProcess server({tessaryProgram(), "serve", folder.native("root"), "--port", "0"}, true);
+        uint32_t port = 0;
+        std::sscanf(server.firstLine().c_str(), "http://127.0.0.1:%u/", &port);
+        ASSERT_NE(port, 0u) << server.firstLine();
+        roundTrips("http://127.0.0.1:" + std::to_string(port) + "/docs/", {}, "", folder.path() / "root" / "docs");
+    }
+    WebDAVTestProcess server({tessaryProgram(), "serve", folder.native("root"), "--port", "0", "--user", "anna",
+                              "--password-file", folder.native("password")},
+                             true);
+    uint32_t port = 0;
+    std::sscanf(server.firstLine().c_str(), "http://127.0.0.1:%u/", &port);
+    ASSERT_NE(port, 0u) << server.firstLine();
+    const std::string base = "http://127.0.0.1:" + std::to_string(port) + "/docs/";
+    folder.write("ascii.txt", "plain");
+    const CommandRun put = RunTessary({"webdav", "put", folder.native("ascii.txt"), base, "--user", "anna",
+                                       "--password-file", folder.native("password")});
+    EXPECT_EQ(put.status, 0) << put.err;
+    EXPECT_EQ(ReadFileText((folder.path() / "root" / "docs" / "ascii.txt").string()), "plain");
+    const CommandRun ls =
+        RunTessary({"webdav", "ls", base, "--user", "anna", "--password-file", folder.native("password")});
+    EXPECT_EQ(ls.status, 0) << ls.err;
+    EXPECT_NE(ls.out.find("ascii.txt\t5\t"), std::string::npos) << ls.out;
+}
+
+TEST(WebDAVCommandServers, RefusedUploadAndEndlessRedirectsFail) {
+    if (!HavePython()) GTEST_SKIP() << "python3 is not installed";
+    TemporaryFolder folder;
+    folder.write("five.txt", "12345");
+    {
+        const PeerRun peer = startPeer("redirect-forever", folder.native("log1"));
+        ASSERT_NE(peer.first, 0u);
+        const CommandRun run = RunTessary({"webdav", "ls", "http://127.0.0.1:" + std::to_string(peer.first) + "/dav/"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(peerLog(folder.native("log1")).size(), 6u);
+    }
+    {
+        // The listing fails (507 is no multi-status): the upload alone goes through the client here.
+        const PeerRun peer = startPeer("put-507-second", folder.native("log2"));
+        ASSERT_NE(peer.first, 0u);
+        const CommandRun run = RunTessary(
+            {"webdav", "put", folder.native("five.txt"), "http://127.0.0.1:" + std::to_string(peer.first) + "/dav/"});
+        EXPECT_EQ(run.status, 1);
+    }
+}
