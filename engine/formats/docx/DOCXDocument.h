@@ -10,9 +10,10 @@
 // every edit of the model is written here again, addressed by the part objects its nodes are
 // linked to and glyph offsets counted inside them. Text and paragraph formatting, sections and
 // breaks, deletion and moves, table edits, the pictures (inline and floating, their size and
-// position), the shapes drawn and the appearance of floating items write into the trees; the rest still answers the
-// neutral value (nothing changed, no new object), so the model's edits can call them unconditionally. The operations
-// that DOCXModifier offers as class operations are here too, under the same names: the modifier
+// position), the shapes drawn, the appearance of floating items, tracked changes, comments, notes
+// and tab stops write into the trees; the rest still answers the neutral value (nothing changed,
+// no new object), so the model's edits can call them unconditionally. The operations that
+// DOCXModifier offers as class operations are here too, under the same names: the modifier
 // forwards to them.
 #include <cstdint>
 
@@ -36,6 +37,7 @@ class DOCXNumbering;
 class DOCXParagraph;
 class DOCXParagraphObject;
 class DOCXRelationships;
+class DOCXRevision;
 class DOCXRun;
 class DOCXStyles;
 class DOCXTable;
@@ -239,6 +241,31 @@ public:
     virtual void AcceptTrackDeleteContentChange(DOCXDocumentObject* paragraph, DOCXParagraphObject* element);
     virtual void RejectTrackDeleteContentChange(DOCXDocumentObject* paragraph, DOCXParagraphObject* element,
                                                 uint32_t offset, uint32_t length);
+    // The revisions of a kind (isDelete: "w:del", else "w:ins") over [offset, offset + length) of
+    // the paragraph, the given one first: unwrapped (their content stays, deleted text turns back
+    // into text), or their content removed. The walk ends where no revision of the kind follows.
+    void DoRevertRevision(bool isDelete, DOCXDocumentObject* paragraph, DOCXRevision* revision, uint32_t offset,
+                          uint32_t length);
+    void DoDeleteRevision(bool isDelete, DOCXDocumentObject* paragraph, DOCXRevision* revision, uint32_t offset,
+                          uint32_t length);
+    // The revision's children and their elements take its place in its parent; a nested deletion
+    // stays a deletion.
+    void DoDoRevertRevision(DOCXRevision* revision);
+    // The part of the revision (starting at revisionOffset) inside the range, split off.
+    DOCXRevision* EnsureRevisionInsideRange(DOCXRevision* revision, uint32_t revisionOffset, uint32_t offset,
+                                            uint32_t length);
+    // The part of the revision that holds the run alone, split off.
+    DOCXRevision* EnsureRevisionContainsSingleRun(DOCXRevision* revision, DOCXRun* run);
+
+    // Notes: a new note in its part (made when missing) answering its id, and the three styles
+    // notes use, each added when the styles part lacks it.
+    Ref<String> CreateFootnote(const String* text);
+    Ref<String> CreateEndnote(const String* text);
+    void EnsureFootnoteStylesExist();
+    void EnsureEndnoteStylesExist();
+    void DoEnsureFootEndnoteStylesExist(const String* textStyleId, const String* textStyleName,
+                                        const String* characterStyleId, const String* characterStyleName,
+                                        const String* referenceStyleId, const String* referenceStyleName);
 
     // Pictures and shapes at the glyph offset of a paragraph; positions and sizes in inches.
     virtual void InsertImage(DOCXParagraph* paragraph, uint32_t offset, ImageAttributes1* image);

@@ -10,17 +10,22 @@
 
 namespace tsr {
 class CommentX;
+class DOCXBaseChildObject;
 class Document1;
 class DOCXDocument;
 class DOCXDocumentObject;
 class DOCXParagraph;
+class DOCXRevision;
 class Tsr_TrackChangeInfo;
+class XMLTag;
 }  // namespace tsr
 
 namespace tsr::DOCXModifier {
 
 void AddComment(DOCXDocument* document, CommentX* comment);
-// Also clears the comment's links to the package's objects.
+// The comment's element and range markers leave the package; its reference run is the glyph the
+// model's deletion of the reference mark removes. Also clears the comment's links to the
+// package's objects.
 void DeleteComment(DOCXDocument* document, CommentX* comment);
 void SetCommentText(DOCXDocument* document, CommentX* comment, const String* text);
 void DoAddComplexShape(DOCXDocument* document, DOCXParagraph* paragraph, uint32_t shapeType, uint32_t offset,
@@ -42,6 +47,23 @@ void AcceptTrackInsertTextChange(DOCXDocument* document, const Tsr_TrackChangeIn
                                  DOCXDocumentObject* paragraph, uint32_t offset, uint32_t length);
 void RejectTrackInsertTextChange(DOCXDocument* document, const Tsr_TrackChangeInfo* stamp,
                                  DOCXDocumentObject* paragraph, uint32_t offset, uint32_t length);
+
+// The revision markup the tracked edits write: "w:id" the change number, "w:author" and "w:date"
+// (UTC, "YYYY-MM-DDThh:mm:ssZ"). SetupDOCXRevision makes a "w:del" at the index of the parent
+// element; CreateRevisionAtIndex also lists the new deletion at the index of the list.
+void SetupDOCXRevision(DOCXRevision* revision, XMLTag* parentElement, uint32_t index, const Tsr_TrackChangeInfo* stamp,
+                       const String* author);
+DOCXRevision* CreateRevisionAtIndex(DOCXBaseChildObject* parent, bool isDelete, MutableArray* list, uint32_t index,
+                                    XMLTag* parentElement, uint32_t elementIndex, const Tsr_TrackChangeInfo* stamp,
+                                    const String* author);
+// Moves the first glyphs of another author's insertion into a deletion inside it; the moved
+// objects go to results.
+void PutContentIntoDeleteRevision(DOCXRevision* insertion, uint32_t start, uint32_t length,
+                                  const Tsr_TrackChangeInfo* stamp, const String* author, MutableArray* results);
+// A comment element's one paragraph: the annotation mark, then the text as one run.
+void SetupCommentText(XMLTag* commentElement, const String* text);
+// Gives the VML shape a "v:textbox" with the text's paragraphs and tables.
+void CreateTextBoxXMLTag(XMLTag* shape, Document1* text);
 
 // The package's alignment value: 1 "center", 2 "right", 3 "both"; none for any other alignment.
 Ref<String> TextAlignmentToString(int32_t alignment);

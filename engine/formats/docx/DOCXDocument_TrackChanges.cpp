@@ -1,0 +1,487 @@
+// Tracked changes in an open package: the settings switch, the "w:ins" and "w:del" elements that
+// typing and deleting with tracking on write, and the accept and reject decisions that unwrap or
+// empty them. Revision objects and their elements change together, so the saved file carries
+// each decision as the model made it.
+#include <algorithm>
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "engine/containers/XMLTag.h"
+#include "engine/formats/docx/DOCXDocument.h"
+#include "engine/formats/docx/DOCXDocumentObject.h"
+#include "engine/formats/docx/DOCXFieldBase.h"
+#include "engine/formats/docx/DOCXHelper.h"
+#include "engine/formats/docx/DOCXHelper_Conversions.h"
+#include "engine/formats/docx/DOCXHelper_ParagraphObjects.h"
+#include "engine/formats/docx/DOCXModifier.h"
+#include "engine/formats/docx/DOCXRevision.h"
+#include "engine/formats/docx/DOCXRun.h"
+#include "engine/foundation/RirizoReruzu_Compare.h"
+#include "engine/ooxml/OpenXMLHelper.h"
+#include "engine/richtext/model/Tsr_TrackChangeInfo.h"
+
+namespace tsr {
+
+namespace {
+
+// The settings children that the schema puts before "w:trackRevisions": a switch appended after
+// "w:compat" or "w:rsids" would make the part invalid for strict readers.
+constexpr std::array<std::u16string_view, 31> kSettingsBeforeTrackRevisions = {
+    u"writeProtection",
+    u"view",
+    u"zoom",
+    u"removePersonalInformation",
+    u"removeDateAndTime",
+    u"doNotDisplayPageBoundaries",
+    u"displayBackgroundShape",
+    u"printPostScriptOverText",
+    u"printFractionalCharacterWidth",
+    u"printFormsData",
+    u"embedTrueTypeFonts",
+    u"embedSystemFonts",
+    u"saveSubsetFonts",
+    u"saveFormsData",
+    u"mirrorMargins",
+    u"alignBordersAndEdges",
+    u"bordersDoNotSurroundHeader",
+    u"bordersDoNotSurroundFooter",
+    u"gutterAtTop",
+    u"hideSpellingErrors",
+    u"hideGrammaticalErrors",
+    u"activeWritingStyle",
+    u"proofState",
+    u"formsDesign",
+    u"attachedTemplate",
+    u"linkStyles",
+    u"stylePaneFormatFilter",
+    u"stylePaneSortMethod",
+    u"documentType",
+    u"mailMerge",
+    u"revisionView",
+};
+
+bool settingComesBeforeTrackRevisions(const XMLTag* child) {
+    std::u16string_view name = child->NameView();
+    if (const size_t colon = name.find(u':'); colon != std::u16string_view::npos) name.remove_prefix(colon + 1);
+    return std::find(kSettingsBeforeTrackRevisions.begin(), kSettingsBeforeTrackRevisions.end(), name) !=
+           kSettingsBeforeTrackRevisions.end();
+}
+
+void setRevisionAttributes(XMLTag* element, const Tsr_TrackChangeInfo* stamp, const String* author) {
+    element->SetAttribute(String::literal(u"w:id").get(),
+                          DOCXHelper::decimalText(stamp ? stamp->m_uiTrackChangeNumber : 0).get());
+    DOCXHelper::setEscapedAttribute(element, String::literal(u"w:author").get(), author);
+    const Ref<String> date = stamp ? OpenXMLHelper::StringFromDate(stamp->m_pdtTimestamp_.get()) : nullptr;
+    if (date) element->SetAttribute(String::literal(u"w:date").get(), date.get());
+}
+
+// Takes the element out of its parent without ending it: the caller places it again.
+Ref<XMLTag> detachElement(XMLTag* parent, XMLTag* element) {
+    Ref<XMLTag> kept(element);
+    const int32_t index = parent && element ? parent->GetSubTagIndex(element) : -1;
+    if (index >= 0) parent->m_pSubTags.removeObjectAtIndex(static_cast<uint32_t>(index));
+    return kept;
+}
+
+// Deleted text turns back into text in every run of the object, those of a hyperlink or field
+// included, and the other way round.
+void convertRunsOf(DOCXParagraphObject* object, bool toDeleted) {
+    auto convert = [toDeleted](DOCXRun* run) {
+        if (toDeleted) DOCXHelper::ConvertDOCXRunToDeleted(run);
+        else DOCXHelper::ConvertDOCXRunToUndeleted(run);
+    };
+    if (auto* run = cast<DOCXRun>(object)) {
+        convert(run);
+    } else if (auto* field = cast<DOCXFieldBase>(object)) {
+        if (MutableArray* runs = field->GetRuns())
+            for (const Ref<Object>& item : *runs)
+                if (auto* fieldRun = cast<DOCXRun>(item.get())) convert(fieldRun);
+    }
+}
+
+// Unwraps the revision at its place in the parent's list and element. Answers false, nothing
+// changed, when the parent does not hold it.
+bool unwrapRevision(DOCXRevision* revision) {
+    Ref<DOCXRevision> held(revision);
+    DOCXBaseChildObject* parent = revision ? revision->GetDOCXParent() : nullptr;
+    MutableArray* list = DOCXHelper::paragraphObjectListOf(parent);
+    XMLTag* parentElement = parent ? parent->m_pXMLContainerTag.get() : nullptr;
+    XMLTag* element = revision ? revision->m_pXMLContainerTag.get() : nullptr;
+    if (!list || !parentElement || !element) return false;
+    const int64_t index = list->indexOfObjectIdenticalTo(revision);
+    const int32_t elementIndex = parentElement->GetSubTagIndex(element);
+    if (index < 0 || elementIndex < 0) return false;
+    revision->Setup();
+
+    list->removeObjectAtIndex(static_cast<uint32_t>(index));
+    Ref<XMLTag> kept = detachElement(parentElement, element);
+    // Every child element moves, those without an object (bookmarks, proofing marks) too.
+    uint32_t at = static_cast<uint32_t>(elementIndex);
+    while (element->GetSubTagCount() > 0) {
+        Ref<XMLTag> child(element->GetSubTag(0));
+        element->m_pSubTags.removeObjectAtIndex(0);
+        parentElement->m_pSubTags.insertObject(std::move(child), at++);
+    }
+    uint32_t listAt = static_cast<uint32_t>(index);
+    Ref<MutableArray> children = revision->m_pParagraphObjects;
+    revision->m_pParagraphObjects = MutableArray::create();
+    for (const Ref<Object>& item : *children) {
+        auto* child = cast<DOCXParagraphObject>(item.get());
+        if (!child) continue;
+        child->SetDOCXParent(parent);
+        if (revision->m_bDelete) convertRunsOf(child, false);
+        list->insertObject(Ref<Object>(child), listAt++);
+    }
+    return true;
+}
+
+}  // namespace
+
+// --- the switch -------------------------------------------------------------------------------------
+
+void DOCXDocument::EnableTrackChanges(bool track) {
+    // Switching off a package that has no settings part has nothing to remove: no part is made.
+    XMLDocument* settings = track ? GetSettingsXMLDocument() : m_pSettingsXMLDocument.get();
+    XMLTag* root = settings ? settings->GetRootTag() : nullptr;
+    if (!root) return;
+    const Ref<String> name = String::literal(u"w:trackRevisions");
+    XMLTag* existing = root->FindSubTag(name.get(), 0);
+    if (!track) {
+        if (existing) root->DeleteSubTag(existing);
+        return;
+    }
+    if (existing) return;
+    uint32_t index = 0;
+    for (uint32_t i = 0; i < root->GetSubTagCount(); ++i)
+        if (settingComesBeforeTrackRevisions(root->GetSubTag(i))) index = i + 1;
+    root->CreateSubTagEx(name.get(), true, index);
+}
+
+// --- accepting and rejecting ------------------------------------------------------------------------
+
+void DOCXDocument::AcceptTrackDeleteContentChange(DOCXDocumentObject* /*paragraph*/, DOCXParagraphObject* element) {
+    if (!element) return;
+    DOCXBaseChildObject* parent = element->GetDOCXParent();
+    if (auto* revision = cast<DOCXRevision>(parent)) revision->DeleteParagraphObject(element);
+    else if (auto* paragraph = cast<DOCXParagraph>(parent)) paragraph->DeleteParagraphObject(element);
+}
+
+void DOCXDocument::RejectTrackDeleteContentChange(DOCXDocumentObject* paragraph, DOCXParagraphObject* element,
+                                                  uint32_t offset, uint32_t length) {
+    if (!element) {
+        DoRevertRevision(true, paragraph, nullptr, offset, length);
+        return;
+    }
+    auto* revision = cast<DOCXRevision>(element->GetDOCXParent());
+    DOCXParagraph* owner = revision ? revision->GetParagraph() : nullptr;
+    if (!owner) return;
+    const uint32_t start = owner->GetParagraphObjectOffset(revision);
+    if (start == UINT32_MAX) return;
+    DOCXRevision* part = EnsureRevisionInsideRange(revision, start, offset, length);
+    if (auto* run = cast<DOCXRun>(element)) part = EnsureRevisionContainsSingleRun(part, run);
+    DoDoRevertRevision(part);
+}
+
+void DOCXDocument::AcceptTrackInsertTextChange(const Tsr_TrackChangeInfo* /*stamp*/, DOCXDocumentObject* paragraph,
+                                               uint32_t offset, uint32_t length) {
+    DoRevertRevision(false, paragraph, nullptr, offset, length);
+}
+
+void DOCXDocument::RejectTrackInsertTextChange(const Tsr_TrackChangeInfo* /*stamp*/, DOCXDocumentObject* paragraph,
+                                               uint32_t offset, uint32_t length) {
+    DoDeleteRevision(false, paragraph, nullptr, offset, length);
+}
+
+void DOCXDocument::DoRevertRevision(bool isDelete, DOCXDocumentObject* object, DOCXRevision* revision, uint32_t offset,
+                                    uint32_t length) {
+    auto* paragraph = cast<DOCXParagraph>(object);
+    if (!paragraph) return;
+    paragraph->SetupParagraphObjects();
+    DOCXParagraphObject* after = nullptr;
+    bool first = true;
+    while (length != 0) {
+        DOCXRevision* current = nullptr;
+        uint32_t start = offset;
+        if (first && revision) current = revision;
+        else current = paragraph->GetRevisionAtOffsetEx(offset, &start, after, isDelete ? 1 : 0);
+        first = false;
+        // Nothing of the kind is left in the range: the rest has nothing to unwrap.
+        if (!current) return;
+        current = EnsureRevisionInsideRange(current, start, offset, length);
+        const uint32_t taken = isDelete ? current->GetLength() : current->GetGlyphLength();
+        const bool unwrapped = current->m_bDelete == isDelete && unwrapRevision(current);
+        after = unwrapped ? nullptr : current;
+        offset += taken;
+        length -= std::min(taken, length);
+    }
+}
+
+void DOCXDocument::DoDoRevertRevision(DOCXRevision* revision) { unwrapRevision(revision); }
+
+void DOCXDocument::DoDeleteRevision(bool isDelete, DOCXDocumentObject* object, DOCXRevision* revision, uint32_t offset,
+                                    uint32_t length) {
+    auto* paragraph = cast<DOCXParagraph>(object);
+    if (!paragraph) return;
+    paragraph->SetupParagraphObjects();
+    DOCXParagraphObject* after = nullptr;
+    bool first = true;
+    while (length != 0) {
+        DOCXRevision* current = nullptr;
+        uint32_t start = offset;
+        if (first && revision) current = revision;
+        else current = paragraph->GetRevisionAtOffsetEx(offset, &start, after, isDelete ? 1 : 0);
+        first = false;
+        if (!current) return;
+        Ref<DOCXRevision> held(EnsureRevisionInsideRange(current, start, offset, length));
+        held->Setup();
+        MutableArray* children = held->m_pParagraphObjects.get();
+        XMLTag* element = held->m_pXMLContainerTag.get();
+        for (uint32_t i = children->count(); i > 0; --i) {
+            auto* child = cast<DOCXParagraphObject>(children->objectAtIndex(i - 1));
+            if (!child || cast<DOCXRevision>(child)) continue;
+            const uint32_t glyphs = child->GetGlyphLength();
+            if (element && child->m_pXMLContainerTag) element->DeleteSubTag(child->m_pXMLContainerTag);
+            children->removeObjectAtIndex(i - 1);
+            length -= std::min(glyphs, length);
+        }
+        if (children->count() == 0) {
+            DOCXBaseChildObject* parent = held->GetDOCXParent();
+            MutableArray* list = DOCXHelper::paragraphObjectListOf(parent);
+            if (parent && parent->m_pXMLContainerTag && element) parent->m_pXMLContainerTag->DeleteSubTag(element);
+            const int64_t index = list ? list->indexOfObjectIdenticalTo(held.get()) : -1;
+            if (index >= 0) list->removeObjectAtIndex(static_cast<uint32_t>(index));
+            after = nullptr;
+        } else {
+            after = held.get();
+        }
+    }
+}
+
+DOCXRevision* DOCXDocument::EnsureRevisionInsideRange(DOCXRevision* revision, uint32_t revisionOffset, uint32_t offset,
+                                                      uint32_t length) {
+    DOCXParagraph* paragraph = revision ? revision->GetParagraph() : nullptr;
+    if (!paragraph) return revision;
+    revision->Setup();
+    if (revisionOffset < offset && offset - revisionOffset < revision->GetGlyphLength()) {
+        Ref<DOCXRevision> second = paragraph->SplitRevision(revision, offset - revisionOffset);
+        if (second) {
+            revision = second.get();
+            revisionOffset = offset;
+        }
+    }
+    const uint64_t end = uint64_t(offset) + length;
+    const uint32_t glyphs = revision->GetGlyphLength();
+    if (revisionOffset + uint64_t(glyphs) > end && end > revisionOffset)
+        paragraph->SplitRevision(revision, static_cast<uint32_t>(end - revisionOffset));
+    return revision;
+}
+
+DOCXRevision* DOCXDocument::EnsureRevisionContainsSingleRun(DOCXRevision* revision, DOCXRun* run) {
+    DOCXParagraph* paragraph = revision ? revision->GetParagraph() : nullptr;
+    if (!paragraph || !run) return revision;
+    revision->Setup();
+    if (revision->m_pParagraphObjects->count() < 2) return revision;
+    if (revision->m_pParagraphObjects->objectAtIndex(0) != run) {
+        Ref<DOCXRevision> second = paragraph->SplitRevisionAtRun(revision, run);
+        if (!second) return revision;
+        revision = second.get();
+    }
+    if (revision->m_pParagraphObjects->count() >= 2) {
+        Object* next = revision->m_pParagraphObjects->objectAtIndex(1);
+        DOCXRun* at = cast<DOCXRun>(next);
+        if (auto* nested = cast<DOCXRevision>(next)) {
+            nested->Setup();
+            at = nested->m_pParagraphObjects->count() ? cast<DOCXRun>(nested->m_pParagraphObjects->objectAtIndex(0))
+                                                      : nullptr;
+        }
+        if (at) paragraph->SplitRevisionAtRun(revision, at);
+    }
+    return revision;
+}
+
+// --- typing and deleting with tracking on ---------------------------------------------------------
+
+void DOCXDocument::TrackInsertTextChange(const Tsr_TrackChangeInfo* stamp, DOCXParagraph* paragraph, uint32_t offset,
+                                         uint32_t length, const String* author) {
+    if (!paragraph || length == 0) return;
+    XMLTag* paragraphElement = paragraph->m_pXMLContainerTag.get();
+    if (!paragraphElement) return;
+    paragraph->SetupParagraphObjects();
+    // Text typed into the author's own insertion is already inside it: cutting its run there
+    // would leave one run per keystroke.
+    uint32_t heldAt = 0;
+    if (DOCXRun* held = paragraph->GetRunAtOffset(offset, &heldAt); !held || held->GetDOCXParent() != paragraph) return;
+    paragraph->SplitRunAtOffset(offset);
+    paragraph->SplitRunAtOffset(offset + length);
+    MutableArray* list = paragraph->m_pParagraphObjects.get();
+
+    std::vector<Ref<DOCXRun>> runs;
+    int64_t listIndex = -1;
+    int32_t elementIndex = -1;
+    while (length != 0) {
+        uint32_t start = 0;
+        DOCXRun* run = paragraph->GetRunAtOffset(offset, &start);
+        // A run inside a hyperlink, a field or a revision ends the wrapping.
+        if (!run || run->GetDOCXParent() != paragraph || start != offset) break;
+        const uint32_t glyphs = run->GetGlyphLength();
+        const int64_t at = list->indexOfObjectIdenticalTo(run);
+        const int32_t elementAt =
+            run->m_pXMLContainerTag ? paragraphElement->GetSubTagIndex(run->m_pXMLContainerTag) : -1;
+        if (glyphs == 0 || at < 0 || elementAt < 0) break;
+        if (runs.empty()) {
+            listIndex = at;
+            elementIndex = elementAt;
+        }
+        runs.emplace_back(run);
+        list->removeObjectAtIndex(static_cast<uint32_t>(at));
+        detachElement(paragraphElement, run->m_pXMLContainerTag);
+        length -= std::min(glyphs, length);
+    }
+    if (runs.empty()) return;
+
+    auto revision = make<DOCXRevision>(paragraph, false);
+    list->insertObject(revision, static_cast<uint32_t>(listIndex));
+    XMLTag* element =
+        paragraphElement->CreateSubTagEx(String::literal(u"w:ins").get(), false, static_cast<uint32_t>(elementIndex));
+    revision->m_pXMLContainerTag = element;
+    for (const Ref<DOCXRun>& run : runs) {
+        revision->AddParagraphObject(run.get());
+        element->AddTag(run->m_pXMLContainerTag, true);
+    }
+    setRevisionAttributes(element, stamp, author);
+    revision->m_bSetupFromXML = true;
+}
+
+void DOCXDocument::TrackDeleteContentChange(const Tsr_TrackChangeInfo* stamp, DOCXParagraph* paragraph, uint32_t offset,
+                                            uint32_t length, const String* author, MutableArray* results) {
+    if (!paragraph || !paragraph->m_pXMLContainerTag) return;
+    XMLTag* paragraphElement = paragraph->m_pXMLContainerTag.get();
+    paragraph->SetupParagraphObjects();
+    paragraph->SplitRunAtOffset(offset);
+    paragraph->SplitRunAtOffset(offset + length);
+    paragraph->SplitRevisionAtOffset(offset);
+    paragraph->SplitRevisionAtOffset(offset + length);
+    MutableArray* list = paragraph->m_pParagraphObjects.get();
+
+    DOCXParagraphObject* after = nullptr;
+    while (length != 0) {
+        uint32_t start = 0;
+        DOCXParagraphObject* object = paragraph->GetParagraphObjectAtOffsetEx(offset, &start, after);
+        if (!object) return;
+        if (auto* revision = cast<DOCXRevision>(object)) {
+            const uint32_t taken = revision->m_bDelete ? 0 : std::min(length, revision->GetGlyphLength());
+            // A deletion already there, or an insertion whose text is already deleted, is passed.
+            after = revision;
+            if (taken == 0) continue;
+            const Ref<String> insertedBy = revision->GetAuthor();
+            if (RirizoReruzu::MatchStringNoCase(insertedBy.get(), author)) {
+                // The author takes back text of their own: it goes without a trace.
+                if (taken >= revision->GetGlyphLength()) {
+                    Ref<DOCXRevision> gone(revision);
+                    if (revision->m_pXMLContainerTag) paragraphElement->DeleteSubTag(revision->m_pXMLContainerTag);
+                    const int64_t index = list->indexOfObjectIdenticalTo(revision);
+                    if (index >= 0) list->removeObjectAtIndex(static_cast<uint32_t>(index));
+                    if (results) results->addObject(gone);
+                    after = nullptr;
+                } else {
+                    revision->DeleteContent(offset - start, taken, results);
+                }
+            } else {
+                DOCXModifier::PutContentIntoDeleteRevision(revision, 0, taken, stamp, author, results);
+            }
+            length -= taken;
+            continue;
+        }
+        uint32_t glyphs = object->GetGlyphLength();
+        if (glyphs > length) {
+            if (auto* run = cast<DOCXRun>(object)) {
+                paragraph->SplitRun(run, length);
+                glyphs = run->GetGlyphLength();
+            }
+        }
+        const int64_t index = list->indexOfObjectIdenticalTo(object);
+        const int32_t elementIndex =
+            object->m_pXMLContainerTag ? paragraphElement->GetSubTagIndex(object->m_pXMLContainerTag) : -1;
+        if (index < 0 || elementIndex < 0) return;
+        Ref<DOCXParagraphObject> moved(object);
+        list->removeObjectAtIndex(static_cast<uint32_t>(index));
+        Ref<XMLTag> movedElement = detachElement(paragraphElement, object->m_pXMLContainerTag);
+        DOCXRevision* deletion =
+            DOCXModifier::CreateRevisionAtIndex(paragraph, true, list, static_cast<uint32_t>(index), paragraphElement,
+                                                static_cast<uint32_t>(elementIndex), stamp, author);
+        deletion->AddParagraphObject(moved.get());
+        deletion->m_pXMLContainerTag->AddTag(movedElement, true);
+        convertRunsOf(moved.get(), true);
+        if (results) results->addObject(moved);
+        length -= std::min(glyphs, length);
+        // The new deletion takes no positions and lies at the offset: the next object is after it.
+        after = deletion;
+    }
+}
+
+// --- revision markup -------------------------------------------------------------------------------
+
+void DOCXModifier::SetupDOCXRevision(DOCXRevision* revision, XMLTag* parentElement, uint32_t index,
+                                     const Tsr_TrackChangeInfo* stamp, const String* author) {
+    if (!revision || !parentElement) return;
+    XMLTag* element = parentElement->CreateSubTagEx(String::literal(u"w:del").get(), false, index);
+    revision->m_pXMLContainerTag = element;
+    revision->m_pParagraphObjects = MutableArray::create();
+    setRevisionAttributes(element, stamp, author);
+    revision->m_bSetupFromXML = true;
+}
+
+DOCXRevision* DOCXModifier::CreateRevisionAtIndex(DOCXBaseChildObject* parent, bool isDelete, MutableArray* list,
+                                                  uint32_t index, XMLTag* parentElement, uint32_t elementIndex,
+                                                  const Tsr_TrackChangeInfo* stamp, const String* author) {
+    auto revision = make<DOCXRevision>(parent, isDelete);
+    if (list) list->insertObject(revision, index);
+    SetupDOCXRevision(revision.get(), parentElement, elementIndex, stamp, author);
+    return revision.get();
+}
+
+void DOCXModifier::PutContentIntoDeleteRevision(DOCXRevision* insertion, uint32_t start, uint32_t length,
+                                                const Tsr_TrackChangeInfo* stamp, const String* author,
+                                                MutableArray* results) {
+    if (!insertion || !insertion->m_pXMLContainerTag || length == 0) return;
+    insertion->Setup();
+    if (start != 0) insertion->SplitRunAtOffset(start);
+    insertion->SplitRunAtOffset(start + length);
+    XMLTag* insertionElement = insertion->m_pXMLContainerTag.get();
+    MutableArray* objects = insertion->m_pParagraphObjects.get();
+
+    DOCXRevision* deletion = nullptr;
+    uint32_t i = 0;
+    while (length != 0 && i < objects->count()) {
+        auto* object = cast<DOCXParagraphObject>(objects->objectAtIndex(i));
+        if (!object || cast<DOCXRevision>(object)) {
+            ++i;
+            continue;
+        }
+        const int32_t elementIndex =
+            object->m_pXMLContainerTag ? insertionElement->GetSubTagIndex(object->m_pXMLContainerTag) : -1;
+        if (elementIndex < 0) {
+            ++i;
+            continue;
+        }
+        if (!deletion) {
+            // The deletion's element goes where its first object's was, so the list and the
+            // element keep one order even when a nested revision comes first.
+            deletion = CreateRevisionAtIndex(insertion, true, objects, i, insertionElement,
+                                             static_cast<uint32_t>(elementIndex), stamp, author);
+            ++i;
+        }
+        const uint32_t glyphs = object->GetGlyphLength();
+        Ref<DOCXParagraphObject> moved(object);
+        objects->removeObjectAtIndex(i);
+        Ref<XMLTag> movedElement = detachElement(insertionElement, object->m_pXMLContainerTag);
+        deletion->AddParagraphObject(moved.get());
+        deletion->m_pXMLContainerTag->AddTag(movedElement, true);
+        convertRunsOf(moved.get(), true);
+        if (results) results->addObject(moved);
+        length -= std::min(glyphs, length);
+    }
+}
+
+}  // namespace tsr

@@ -1,0 +1,219 @@
+// Review marks made through the rich-text model in packages of other writers (python-docx and
+// LibreOffice): comments, notes and tracked typing and deletion, then accepted or rejected. After
+// each step the model still agrees with its package; the saved package is read by our reader and
+// by LibreOffice (tests/fixtures/docx/review_dump.py), which must show the same marks.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/formats/docx/DOCXDocument.h"
+#include "engine/formats/docx/DOCXMainDocument.h"
+#include "engine/formats/docx/DOCXReaderWriter.h"
+#include "engine/richtext/edit/DocSearchResults.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/DocumentPosition.h"
+#include "tests/engine/containers/XMLTestSupport.h"
+#include "tests/engine/formats/docx/DOCXTestPackages.h"
+#include "tests/support/ExternalTools.h"
+#include "tests/support/Files.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/richtext/DOCXTreeCheck.h"
+
+namespace tsr {
+namespace {
+
+namespace rt = tsr::testing::richtext;
+
+struct ReviewedPackage {
+    explicit ReviewedPackage(const std::string& fixture)
+        : document(DOCXReaderWriter::DocumentFromDOCXFile(String::fromUTF8(testing::FixturePath(fixture)).get(),
+                                                          nullptr, nullptr)) {
+        EXPECT_TRUE(document) << fixture;
+    }
+    DocumentContent* content() const { return document->GetDocumentContent(); }
+    Ref<DocumentPosition> at(uint32_t glyph) const { return content()->newOffsetPosition(glyph); }
+    uint32_t where(const char16_t* text) const {
+        Ref<DocSearchResults> results = document->Search(String::create(std::u16string(text)).get());
+        DocSearchResult* result = results->GetResult(0);
+        EXPECT_NE(result, nullptr) << rt::escapeForDump(text);
+        return result ? result->GetRange()->GetStart()->GetGlyphOffset() : 0;
+    }
+    // One character at a time, as a keyboard types.
+    void type(uint32_t glyph, const std::u16string& text) {
+        for (char16_t c : text) document->InsertText(at(glyph++).get(), String::create(std::u16string(1, c)).get());
+    }
+    void check(const char* step) const {
+        for (const std::string& problem : rt::checkDOCXParagraphLinks(document.get()))
+            ADD_FAILURE() << step << ": " << problem;
+        for (const std::string& problem : rt::checkTreeInvariants(content())) ADD_FAILURE() << step << ": " << problem;
+    }
+    bool save(const std::string& path) const {
+        return DOCXReaderWriter::DocumentToDOCXFile(document.get(), String::fromUTF8(path).get(), nullptr, nullptr);
+    }
+
+    Ref<Document1> document;
+};
+
+std::string reviewEntryOf(const std::string& path, const std::string& name) {
+    const std::vector<uint8_t> bytes = testing::ReadFileBytes(path);
+    Ref<Data> data = Data::create(bytes.data(), bytes.size());
+    return testing::SavedArchive(data.get()).text(name);
+}
+
+// LibreOffice's reading of the package; "" (the test skips) without soffice.
+std::string libreOfficeReviewDump(const std::string& path) {
+    const testing::ToolRun run =
+        testing::RunPythonChecker("'" + testing::FixturePath("docx/review_dump.py") + "' '" + path + "'");
+    if (run.status == testing::kToolMissing) return "";
+    EXPECT_EQ(run.status, 0) << run.output;
+    return run.output;
+}
+
+TEST(DOCXReviewEndToEnd, ACommentAndTrackedEditsReachLibreOffice) {
+    ReviewedPackage e("docx/pd_package.docx");
+    ASSERT_TRUE(e.document);
+    e.document->SetAuthor(String::literal(u"R&D <QA>").get());
+    const uint32_t plain = e.where(u"Plain,");
+    e.document->AddComment(e.document->newRange(plain, plain + 5).get(), String::literal(u"Checked & <ok>").get());
+    e.check("comment");
+    // A range that ends at its paragraph's end.
+    const uint32_t tests = e.where(u"tests");
+    e.document->AddComment(e.document->newRange(tests, tests + 5).get(), String::literal(u"Second").get());
+    e.check("comment at a paragraph's end");
+    e.document->EnableTrackChanges(true);
+    e.type(e.where(u"bold,"), u"NEW ");
+    e.check("tracked typing");
+    const uint32_t italic = e.where(u"italic");
+    e.document->DeleteContent(e.at(italic).get(), e.at(italic + 6).get());
+    e.check("tracked deletion");
+
+    testing::TemporaryFolder folder;
+    const std::string saved = folder.native("reviewed.docx");
+    ASSERT_TRUE(e.save(saved));
+    const std::string comments = reviewEntryOf(saved, "word/comments.xml");
+    EXPECT_NE(comments.find("w:author=\"R&amp;D &lt;QA&gt;\""), std::string::npos) << comments;
+    EXPECT_NE(reviewEntryOf(saved, "[Content_Types].xml").find("/word/comments.xml"), std::string::npos);
+    EXPECT_NE(reviewEntryOf(saved, "word/_rels/document.xml.rels").find("rIdComments"), std::string::npos);
+    EXPECT_NE(reviewEntryOf(saved, "word/settings.xml").find("<w:trackRevisions>"), std::string::npos);
+    const std::string body = reviewEntryOf(saved, "word/document.xml");
+    // Each range: its start, the commented text, its end, then the reference run.
+    auto markersInOrder = [&body](const std::vector<std::string>& marks) {
+        size_t at = 0;
+        for (const std::string& mark : marks) {
+            at = body.find(mark, at);
+            if (at == std::string::npos) return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(markersInOrder({"<w:commentRangeStart w:id=\"1\"/>", "tests</w:t>", "<w:commentRangeEnd w:id=\"1\"/>",
+                                "<w:commentReference w:id=\"1\"/>", "</w:p>", "<w:commentRangeStart w:id=\"0\"/>",
+                                "Plain", "<w:commentRangeEnd w:id=\"0\"/>", "<w:commentReference w:id=\"0\"/>"}))
+        << body;
+    EXPECT_EQ(testing::Occurrences(body, "<w:ins "), 1u) << body;
+    EXPECT_EQ(testing::Occurrences(body, "<w:delText>italic</w:delText>"), 1u) << body;
+    if (testing::HaveCommand("xmllint")) {
+        folder.write("comments.xml", comments);
+        EXPECT_EQ(testing::RunShell("xmllint --noout '" + folder.native("comments.xml") + "'").status, 0);
+    }
+
+    // Our reader finds the comment and both changes again.
+    Ref<Document1> again = DOCXReaderWriter::DocumentFromDOCXFile(String::fromUTF8(saved).get(), nullptr, nullptr);
+    ASSERT_TRUE(again);
+    auto reviews = MutableArray::create();
+    again->GetReviewObjectsInRange(reviews.get(),
+                                   again->newRange(0, again->GetDocumentContent()->GetGlyphLength()).get());
+    EXPECT_EQ(reviews->count(), 4u);
+
+    const std::string review = libreOfficeReviewDump(saved);
+    if (review.empty()) GTEST_SKIP() << "soffice is missing";
+    EXPECT_NE(review.find("COMMENT R&D <QA>\tChecked & <ok>"), std::string::npos) << review;
+    EXPECT_NE(review.find("COMMENT R&D <QA>\tSecond"), std::string::npos) << review;
+    EXPECT_NE(review.find("CHANGE insertion R&D <QA>"), std::string::npos) << review;
+    EXPECT_NE(review.find("CHANGE deletion R&D <QA>"), std::string::npos) << review;
+}
+
+TEST(DOCXReviewEndToEnd, AcceptedAndRejectedChangesSaveTheirText) {
+    testing::TemporaryFolder folder;
+    std::string results[2];
+    for (bool accept : {true, false}) {
+        ReviewedPackage e("docx/pd_package.docx");
+        ASSERT_TRUE(e.document);
+        e.document->SetAuthor(String::literal(u"Ann").get());
+        e.document->EnableTrackChanges(true);
+        e.type(e.where(u"bold,"), u"NEW ");
+        const uint32_t italic = e.where(u"italic");
+        e.document->DeleteContent(e.at(italic).get(), e.at(italic + 6).get());
+        e.check("tracked edits");
+        if (accept) e.document->AcceptAllChanges();
+        else e.document->RejectAllChanges();
+        e.check(accept ? "accepted" : "rejected");
+        const std::string saved = folder.native(accept ? "accepted.docx" : "rejected.docx");
+        ASSERT_TRUE(e.save(saved));
+        const std::string body = reviewEntryOf(saved, "word/document.xml");
+        EXPECT_EQ(testing::Occurrences(body, "<w:ins "), 0u) << body;
+        EXPECT_EQ(testing::Occurrences(body, "<w:del "), 0u) << body;
+        results[accept ? 0 : 1] = saved;
+    }
+    const std::string accepted = libreOfficeReviewDump(results[0]);
+    if (accepted.empty()) GTEST_SKIP() << "soffice is missing";
+    EXPECT_NE(accepted.find("NEW bold, "), std::string::npos) << accepted;
+    EXPECT_EQ(accepted.find("italic"), std::string::npos) << accepted;
+    EXPECT_EQ(accepted.find("CHANGE"), std::string::npos) << accepted;
+    const std::string rejected = libreOfficeReviewDump(results[1]);
+    EXPECT_EQ(rejected.find("NEW"), std::string::npos) << rejected;
+    EXPECT_NE(rejected.find("bold, italic"), std::string::npos) << rejected;
+    EXPECT_EQ(rejected.find("CHANGE"), std::string::npos) << rejected;
+}
+
+TEST(DOCXReviewEndToEnd, AFootnoteJoinsLibreOfficesNotes) {
+    ReviewedPackage e("docx/lo_package.docx");
+    ASSERT_TRUE(e.document);
+    e.document->AddFootnote(e.at(e.where(u"Commented")).get(), String::literal(u"An added note").get());
+    e.check("footnote");
+    testing::TemporaryFolder folder;
+    const std::string saved = folder.native("noted.docx");
+    ASSERT_TRUE(e.save(saved));
+    // The part's entries have ids up to 3 (the two separators and two notes; LibreOffice numbers
+    // from 0); the new one comes above all of them.
+    const std::string notes = reviewEntryOf(saved, "word/footnotes.xml");
+    EXPECT_NE(notes.find("<w:footnote w:id=\"4\">"), std::string::npos) << notes;
+    EXPECT_NE(reviewEntryOf(saved, "word/document.xml").find("<w:footnoteReference w:id=\"4\"/>"), std::string::npos);
+
+    const std::string review = libreOfficeReviewDump(saved);
+    if (review.empty()) GTEST_SKIP() << "soffice is missing";
+    EXPECT_EQ(testing::Occurrences(review, "NOTE footnote"), 3u) << review;
+    EXPECT_NE(review.find("NOTE footnote An added note"), std::string::npos) << review;
+}
+
+// Deleting a comment takes its element, markers and reference run out of the package, and
+// nothing else: the text around it stays.
+TEST(DOCXReviewEndToEnd, ADeletedCommentLeavesNoMark) {
+    ReviewedPackage e("docx/pd_package.docx");
+    ASSERT_TRUE(e.document);
+    const uint32_t plain = e.where(u"Plain,");
+    CommentX* comment =
+        e.document->AddComment(e.document->newRange(plain, plain + 5).get(), String::literal(u"Gone soon").get());
+    ASSERT_TRUE(comment);
+    e.check("comment");
+    e.document->DeleteComment(comment);
+    e.check("comment deleted");
+    testing::TemporaryFolder folder;
+    const std::string saved = folder.native("uncommented.docx");
+    ASSERT_TRUE(e.save(saved));
+    const std::string body = reviewEntryOf(saved, "word/document.xml");
+    for (const char* mark : {"commentRangeStart", "commentRangeEnd", "commentReference"})
+        EXPECT_EQ(body.find(mark), std::string::npos) << mark;
+    std::string shown;
+    bool inTag = false;
+    for (char c : body) {
+        if (c == '<' || c == '>') inTag = c == '<';
+        else if (!inTag) shown += c;
+    }
+    EXPECT_NE(shown.find("Plain, bold, italic and marked runs"), std::string::npos) << shown;
+    EXPECT_EQ(reviewEntryOf(saved, "word/comments.xml").find("<w:comment "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tsr
