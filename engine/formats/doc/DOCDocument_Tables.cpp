@@ -1,6 +1,7 @@
 // Tables of the kept DOC file exist only as marks in the main story and the paragraph runs of
 // those marks: a row is its cell marks and a row-end mark whose run carries the row's definition.
-// Rows and cells are found again by scanning from the table's start on every call.
+// Rows and cells are found again by scanning from the table's start on every call; a scan asks
+// the paragraph runs of its marks of a cursor, as its CPs climb.
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/formats/doc/DocHelper_Conversion.h"
 #include "engine/formats/doc/DocHelper_Properties.h"
 #include "engine/formats/doc/DocOperands.h"
+#include "engine/formats/doc/DocParagraphRunFinder.h"
 #include "engine/formats/doc/FKP.h"
 #include "engine/formats/doc/PAP.h"
 #include "engine/formats/doc/SPRM.h"
@@ -48,20 +50,10 @@ uint32_t tablesStoryEnd(DOCDocument* document) {
 
 // Counts the row's cells and finds its row-end mark; false when the story ends first.
 bool tablesScanRow(DOCDocument* document, uint32_t rowStart, uint32_t depth, uint32_t* cells) {
-    const uint32_t end = tablesStoryEnd(document);
-    const uint16_t mark = tablesMarkOf(depth);
-    uint32_t count = 0;
-    for (uint32_t cp = rowStart; cp < end; ++cp) {
-        if (document->GetTextChar(cp) != mark) continue;
-        const PX* run = document->GetPAPXAtOffset(cp, nullptr, nullptr);
-        if (tablesIsRowEndOf(run, depth)) {
-            *cells = count;
-            return true;
-        }
-        if (depth <= 1 || tablesFlag(run, sprmPFInnerTableCell)) ++count;
-    }
-    *cells = count;
-    return false;
+    DocParagraphRunCursor runs(document);
+    uint32_t rowEndMark = 0;
+    *cells = DocScanTableRow(document, rowStart, depth, &runs, &rowEndMark);
+    return rowEndMark != DOCDocument::kNoTableOffset;
 }
 
 // The row-end mark's run of a row that exists, with the row's start and cell count.
@@ -111,10 +103,11 @@ uint32_t DOCDocument::FindRowStartOffset(uint32_t table, uint32_t depth, uint32_
     if (row == 0) return table;
     const uint32_t end = tablesStoryEnd(this);
     const uint16_t mark = tablesMarkOf(depth);
+    DocParagraphRunCursor runs(this);
     uint32_t counted = 0;
     for (uint32_t cp = table; cp < end; ++cp) {
         if (GetTextChar(cp) != mark) continue;
-        const PX* run = GetPAPXAtOffset(cp, nullptr, nullptr);
+        const PX* run = runs.Find(cp);
         if (!tablesIsRowEndOf(run, depth)) continue;
         if (++counted == row) return cp + 1;
     }
@@ -130,15 +123,38 @@ uint32_t DOCDocument::GetTableRowColumnCount(uint32_t rowStart, uint32_t depth) 
 // Counts cell marks of the body's tables only, so in a nested row it finds the enclosing row's
 // cells instead.
 uint32_t DOCDocument::FindColStartOffset(uint32_t rowStart, uint32_t column) {
+    DocParagraphRunCursor runs(this);
+    return DocFindColStartOffset(this, rowStart, column, &runs);
+}
+
+uint32_t DocFindColStartOffset(DOCDocument* document, uint32_t rowStart, uint32_t column, DocParagraphRunCursor* runs) {
     if (column == 0) return rowStart;
-    const uint32_t end = tablesStoryEnd(this);
+    const uint32_t end = tablesStoryEnd(document);
     uint32_t counted = 0;
     for (uint32_t cp = rowStart; cp < end; ++cp) {
-        if (GetTextChar(cp) != kTablesCellMark) continue;
+        if (document->GetTextChar(cp) != kTablesCellMark) continue;
         if (++counted == column) return cp + 1;
-        if (tablesFlag(GetPAPXAtOffset(cp, nullptr, nullptr), sprmPFTtp)) return cp + 1;
+        if (tablesFlag(runs->Find(cp), sprmPFTtp)) return cp + 1;
     }
-    return kNoTableOffset;
+    return DOCDocument::kNoTableOffset;
+}
+
+uint32_t DocScanTableRow(DOCDocument* document, uint32_t rowStart, uint32_t depth, DocParagraphRunCursor* runs,
+                         uint32_t* rowEndMark) {
+    const uint32_t end = tablesStoryEnd(document);
+    const uint16_t mark = tablesMarkOf(depth);
+    uint32_t count = 0;
+    for (uint32_t cp = rowStart; cp < end; ++cp) {
+        if (document->GetTextChar(cp) != mark) continue;
+        const PX* run = runs->Find(cp);
+        if (tablesIsRowEndOf(run, depth)) {
+            *rowEndMark = cp;
+            return count;
+        }
+        if (depth <= 1 || tablesFlag(run, sprmPFInnerTableCell)) ++count;
+    }
+    *rowEndMark = DOCDocument::kNoTableOffset;
+    return count;
 }
 
 uint32_t DOCDocument::GetInsertTableCharCount(uint32_t /*depth*/, uint32_t columns, uint32_t rows,

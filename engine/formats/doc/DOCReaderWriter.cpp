@@ -8,6 +8,7 @@
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/DocHelper1.h"
 #include "engine/formats/doc/DocOperands.h"
+#include "engine/formats/doc/DocParagraphRunFinder.h"
 #include "engine/formats/doc/PropertyRuns.h"
 #include "engine/formats/doc/SPRM.h"
 #include "engine/richtext/edit/Document1.h"
@@ -25,14 +26,19 @@ namespace {
 constexpr int16_t kDefaultRowLeft = -108;
 constexpr int16_t kDefaultRowRight = 8414;
 
-// The cell boundaries of the row definition at the row's end mark; empty without one.
-std::vector<int16_t> rowDefinitionBoundaries(DOCDocument* document, uint32_t tableCp, uint32_t level, uint32_t row) {
-    const uint32_t start = document->FindRowStartOffset(tableCp, level, row);
-    if (start == DOCDocument::kNoTableOffset) return {};
-    const uint32_t cells = document->GetTableRowColumnCount(start, level);
-    const uint32_t end = document->FindColStartOffset(start, cells);
+// The cell boundaries of the row definition at the end mark of the row starting at *start (empty
+// without one); moves *start on to the next row's start, kNoTableOffset when the story ends first.
+// Each kind of scan asks one cursor over the paragraph runs for every row, as the CPs climb.
+std::vector<int16_t> rowDefinitionBoundaries(DOCDocument* document, uint32_t* start, uint32_t level,
+                                             DocParagraphRunCursor* rowRuns, DocParagraphRunCursor* cellRuns) {
+    const uint32_t rowStart = *start;
+    if (rowStart == DOCDocument::kNoTableOffset) return {};
+    uint32_t rowEndMark = 0;
+    const uint32_t cells = DocScanTableRow(document, rowStart, level, rowRuns, &rowEndMark);
+    *start = rowEndMark == DOCDocument::kNoTableOffset ? rowEndMark : rowEndMark + 1;
+    const uint32_t end = DocFindColStartOffset(document, rowStart, cells, cellRuns);
     if (end == DOCDocument::kNoTableOffset) return {};
-    const PAPX* run = document->GetPAPXAtOffset(end, nullptr, nullptr);
+    const PAPX* run = cellRuns->Find(end);
     const SPRM* sprm = run ? run->FindSPRM(sprmTDefTable) : nullptr;
     if (!sprm) return {};
     struct FreeRowDefinitionBytes {
@@ -87,8 +93,13 @@ void SetupTable(Table1* table, double tableWidth) {
     // Boundaries are 16-bit: one flag each says whether the grid holds it already.
     std::vector<bool> present(0x10000, false);
     bool usable = true;
+    // The walk to the table's first run is the long part in a long document: the two scans share it.
+    DocParagraphRunCursor rowRuns(document);
+    rowRuns.Find(tableCp);
+    DocParagraphRunCursor cellRuns = rowRuns;
+    uint32_t rowStart = tableCp;
     for (uint32_t r = 0; r < rows && usable; ++r) {
-        definitions[r] = rowDefinitionBoundaries(document, tableCp, level, r);
+        definitions[r] = rowDefinitionBoundaries(document, &rowStart, level, &rowRuns, &cellRuns);
         const std::vector<int16_t>& bounds = definitions[r];
         if (bounds.empty()) continue;
         if (bounds.front() == kDefaultRowLeft && bounds.back() == kDefaultRowRight) {

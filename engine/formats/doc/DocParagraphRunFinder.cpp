@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/DOCDocument_EditPages.h"
 #include "engine/formats/doc/FKP.h"
 #include "engine/formats/doc/GenericPLC.h"
 #include "engine/formats/doc/PieceTable.h"
@@ -67,6 +68,33 @@ bool DocParagraphRunFinder::MarkEndsRow(uint32_t cp) const {
     PAPX* paragraph = Find(TextPosition(cp));
     if (!paragraph) return false;
     return paragraph->FindSPRM(kDocRowEndSprmPFTtp) || paragraph->FindSPRM(kDocRowEndSprmPFInnerTtp);
+}
+
+PAPX* DocParagraphRunCursor::Find(uint32_t cp) {
+    PLC* pages = m_document->m_pPAPXFKPs_.get();
+    if (!pages || cp > m_document->m_cpFullTextLength) return nullptr;
+    const uint32_t fc = m_document->GetTextStart() + cp * (m_document->m_bUnicodeText ? 2 : 1);
+    if (fc < m_pagesPassedEnd) {
+        m_page = m_run = 0;
+        m_pagesPassedEnd = m_runsPassedEnd = 0;
+    }
+    const uint32_t count = pages->m_pElements->count();
+    FKP* page = nullptr;
+    for (; m_page < count; ++m_page, m_run = 0, m_runsPassedEnd = 0) {
+        page = DocEditPageAt(pages, m_page);
+        if (!page) continue;
+        if (page->m_fcMin <= fc && fc < page->m_fcMax) break;
+        m_pagesPassedEnd = std::max(m_pagesPassedEnd, page->m_fcMax);
+    }
+    if (m_page == count) return nullptr;
+    if (fc < m_runsPassedEnd) m_run = m_runsPassedEnd = 0;
+    // Only the first page holding the FC is asked, as the document's own look-up does.
+    for (const uint32_t runs = page->m_pPXs->count(); m_run < runs; ++m_run) {
+        PX* run = DocEditRunAt(page, m_run);
+        if (run->m_fcMin <= fc && fc < run->m_fcMax) return static_cast<PAPX*>(run);
+        m_runsPassedEnd = std::max(m_runsPassedEnd, run->m_fcMax);
+    }
+    return nullptr;
 }
 
 DocCharacterRunFinder::DocCharacterRunFinder(DOCDocument* document) : m_document(document) {

@@ -1,6 +1,7 @@
-// The finders the plain-text walks and the counts use halve over pieces, pages and runs where the
-// document's own look-ups walk them all; on every DOC file we have, read whole and edited, they
-// must answer what those look-ups answer at every CP.
+// The finders the plain-text walks and the counts use halve over pieces, pages and runs, and the
+// table scans' cursor walks on from where it stopped, where the document's own look-ups walk them
+// all; on every DOC file we have, read whole and edited, they must answer what those look-ups
+// answer at every CP, in whatever order they are asked.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -52,19 +53,35 @@ void expectFindersAnswerAsTheDocument(DOCDocument* document) {
         if (pieces->m_pCPs[i] > 0) cps.push_back(pieces->m_pCPs[i] - 1);
     }
     // The first CP each answer differs at, if any.
-    int64_t positionDiffers = -1, runDiffers = -1;
-    uint32_t runsFound = 0;
+    int64_t positionDiffers = -1, runDiffers = -1, paragraphDiffers = -1;
+    uint32_t runsFound = 0, paragraphsFound = 0;
+    // The CPs climb, then go back to each piece's start: the cursor must start again where it has
+    // walked past the answer.
+    DocParagraphRunCursor cursor(document);
     for (uint32_t cp : cps) {
         if (paragraphs.TextPosition(cp) != document->GetTextPosition(cp) && positionDiffers < 0) positionDiffers = cp;
         CHPX* run = document->GetCHPXAtOffset(cp, nullptr, nullptr);
         if (characters.Find(cp) != run && runDiffers < 0) runDiffers = cp;
         if (run) ++runsFound;
+        PAPX* paragraph = document->GetPAPXAtOffset(cp, nullptr, nullptr);
+        if (cursor.Find(cp) != paragraph && paragraphDiffers < 0) paragraphDiffers = cp;
+        if (paragraph) ++paragraphsFound;
+    }
+    // Backwards, every step a new start.
+    DocParagraphRunCursor backwards(document);
+    for (int64_t cp = end; cp >= 0 && paragraphDiffers < 0; cp -= 13) {
+        const uint32_t at = uint32_t(cp);
+        if (backwards.Find(at) != document->GetPAPXAtOffset(at, nullptr, nullptr)) paragraphDiffers = cp;
     }
     EXPECT_EQ(positionDiffers, -1);
     EXPECT_EQ(runDiffers, -1);
+    EXPECT_EQ(paragraphDiffers, -1);
     // A document with text has runs to find: the comparison is not between two misses.
     if (document->m_cpFullTextLength > 0 && document->m_pCHPXFKPs_->m_pElements->count() > 0) {
         EXPECT_GT(runsFound, 0u);
+    }
+    if (document->m_cpFullTextLength > 0 && document->m_pPAPXFKPs_->m_pElements->count() > 0) {
+        EXPECT_GT(paragraphsFound, 0u);
     }
 }
 
