@@ -1,13 +1,14 @@
 // Light documents edited through the editor view with undo recorded, then undone and redone. The
 // input is an edit script (fuzz/FuzzEditScript.h): per step a byte choosing the step, then its own
-// bytes: typing (line feeds among the text), a caret or a selection on the body's paragraphs,
-// deleting it, backspace, pasting a copy of a range, a picture, a table, bold, alignment, indents,
-// a row and a cell colour where the caret is in a table, and undo or redo in between. Every step
-// ends the undo step. Afterwards every paragraph's lines must hold its characters and, for a
-// script that made no table, undoing every step must give back the text the document began with,
-// redoing them the text after the script, and undoing again the first text.
+// bytes: typing (line feeds among the text), a caret or a selection on any paragraph (in the body
+// or in a cell, nested tables included), deleting it, backspace, pasting a copy of a range,
+// pictures, tables, bold, alignment, indents, a row and a cell colour where the caret is in a
+// table, and undo or redo in between. Every step ends the undo step. Afterwards every paragraph's
+// lines must hold its characters, and undoing every step must give back the text the document
+// began with, redoing them the text after the script, and undoing again the first text.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/wordprocessor/Document.h"
 #include "app/wordprocessor/DocumentView.h"
@@ -58,12 +59,29 @@ void checkLightUndoLines(const DocumentObjectContainer* container) {
     }
 }
 
-// A body paragraph chosen by the byte, and a character in it by the next.
+void collectLightUndoParagraphs(const DocumentObjectContainer* container, std::vector<Paragraph*>& paragraphs) {
+    for (uint32_t k = 0; container->objects() && k < container->objects()->count(); ++k) {
+        BaseChildObject* child = container->GetObjectAtIndex(int32_t(k));
+        if (auto* paragraph = cast<Paragraph>(child)) {
+            paragraphs.push_back(paragraph);
+        } else if (auto* table = cast<Table>(child)) {
+            for (uint32_t r = 0; table->objects() && r < table->objects()->count(); ++r)
+                if (auto* row = cast<TableRow>(table->GetObjectAtIndex(int32_t(r))))
+                    for (int32_t c = 0; c < row->cellCount(); ++c)
+                        collectLightUndoParagraphs(row->cellAtIndex(c), paragraphs);
+        }
+    }
+}
+
+// A paragraph in reading order, cells and nested tables included, chosen by the byte, and a
+// character in it by the next.
 Paragraph* lightUndoFuzzPlace(Document* document, fuzzing::EditScript& script, InsertionPoint* point) {
-    const uint32_t count = document->objects()->count();
-    auto* paragraph = cast<Paragraph>(document->GetObjectAtIndex(int32_t(script.Byte() % count)));
-    const uint8_t at = script.Byte();
-    if (!paragraph) return nullptr;
+    std::vector<Paragraph*> paragraphs;
+    collectLightUndoParagraphs(document, paragraphs);
+    const uint8_t which = script.Byte(), at = script.Byte();
+    if (paragraphs.empty()) return nullptr;
+    Paragraph* paragraph = paragraphs[which % paragraphs.size()];
+    point->setParagraph(paragraph);
     paragraph->updateInsertionPointFromCharIndex(point, at % (paragraph->getCharacterCount() + 1));
     return paragraph;
 }
@@ -83,13 +101,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::u16string original = lightUndoFuzzText(document.get());
     Ref<Picture> picture = make<Picture>(3, 2, PixelLayout::Grey, std::vector<uint8_t>(6, 0x80));
 
-    // Tables and pasted paragraphs go into the body only: in a cell they make tables inside
-    // tables, whose undo the records leave undone rather than risk the outer table.
-    bool madeTable = false;
-    auto inBody = [&] {
-        const DocumentObject* paragraph = view->insertionPoint()->paragraph();
-        return paragraph && paragraph->parent() == document.get();
-    };
     for (int step = 0; step < 24 && !script.AtEnd(); ++step) {
         const uint8_t choice = script.Byte();
         switch (choice % 12) {
@@ -117,7 +128,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             case 3: view->deleteCharacterBeforeCurrentInsertionPoint(true, false); break;
             case 4: {
-                if (!inBody()) break;
                 Ref<SelectionRange> range = make<SelectionRange>();
                 Paragraph* pa = lightUndoFuzzPlace(document.get(), script, range->ipstart());
                 Paragraph* pb = lightUndoFuzzPlace(document.get(), script, range->ipend());
@@ -135,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case 5: view->insertImage(picture.get(), uint16_t(25 + script.Byte()), true); break;
             case 6: {
                 const int32_t rows = 1 + script.Byte() % 3, columns = 1 + script.Byte() % 3;
-                if (inBody()) madeTable = view->insertTable(rows, columns, true) || madeTable;
+                view->insertTable(rows, columns, true);
                 break;
             }
             case 7: {
@@ -166,15 +176,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Undo and redo from here on cover every step the stacks hold.
     while (view->undoManager()->canRedo()) view->redo();
     const std::u16string edited = lightUndoFuzzText(document.get());
-    // A range whose ends lie beside a table is copied and deleted by rules that differ about the
-    // table (the copy takes it whole, the deletion keeps it), so the text is compared only for
-    // scripts that made none.
-    const bool allKept = view->undoManager()->undoStack()->count() < UndoManager::kUndoLimit && !madeTable;
+    const bool allKept = view->undoManager()->undoStack()->count() < UndoManager::kUndoLimit;
     while (view->undoManager()->canUndo()) view->undo();
     checkLightUndoLines(document.get());
     if (allKept && lightUndoFuzzText(document.get()) != original) __builtin_trap();
     while (view->undoManager()->canRedo()) view->redo();
-    if (!madeTable && lightUndoFuzzText(document.get()) != edited) __builtin_trap();
+    if (lightUndoFuzzText(document.get()) != edited) __builtin_trap();
     while (view->undoManager()->canUndo()) view->undo();
     if (allKept && lightUndoFuzzText(document.get()) != original) __builtin_trap();
     return 0;

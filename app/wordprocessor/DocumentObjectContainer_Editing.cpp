@@ -164,6 +164,11 @@ bool DocumentObjectContainer::deleteCharactersInRange(SelectionRange* range, boo
             removeContainerChild(list, last.get());
             body->moveInsertionPointToStart(a);
         }
+    } else if (cast<Table>(last.get()) && !keepTables) {
+        // A range that ends inside a table holds the whole table, as a range that starts in one
+        // does: that is what its copy takes, so a deletion that kept it would come back twice
+        // when the copy is pasted to undo it.
+        removeContainerChild(list, last.get());
     }
     if (auto* now = cast<Paragraph>(a->paragraph())) now->updateInsertionPointFromCharIndex(a, ci);
     b->fromInsertionPoint(a);

@@ -20,7 +20,9 @@ namespace text {
 class TextFont;
 }
 class Array;
+class BaseChildObject;
 class Document;
+class Paragraph;
 class DocumentObject;
 class DocumentObjectContainer;
 class InsertionPoint;
@@ -102,13 +104,21 @@ private:
     // document.
     DocumentObjectContainer* containerOfRange(const SelectionRange* range) const;
     // Where the point lies in the container: the child holding it and the character index in
-    // its paragraph.
+    // its paragraph. A range's end inside a table stands for the table's start (index 0) or, as
+    // the range's end, its end (index 1): a table places a point so by those indexes.
     static void positionInContainer(const DocumentObjectContainer* container, const InsertionPoint* point,
-                                    uint32_t& child, uint32_t& characterIndex);
+                                    uint32_t& child, uint32_t& characterIndex, bool rangeEnd = false);
     // The record's start and end: the children holding the range's ends and the characters there.
     static void storeRangePositions(UndoContainerRecord* record, const DocumentObjectContainer* container,
                                     const SelectionRange* range);
     void deleteSelection(bool registerUndo);
+    // The container of the table whose very start holds the caret, when the table opens it: a
+    // return there puts a paragraph in front of the table.
+    DocumentObjectContainer* containerBeforeOpeningTable() const;
+    // A return at the caret, recorded as typing; the caret goes to the new paragraph's start.
+    Paragraph* splitParagraphAtCaret(DocumentObjectContainer* container, Paragraph* paragraph, bool registerUndo);
+    // The node is in the document's tree: each node up to the document is in its parent's list.
+    bool attachedToDocument(const BaseChildObject* object) const;
     void formatParagraphs(bool registerUndo, void (*change)(DocumentObjectContainer*, DocumentView*, int32_t),
                           int32_t value);
     // Inwards for a direction above 0, outwards otherwise.

@@ -40,12 +40,25 @@ DocumentObjectContainer* DocumentView::containerOfRange(const SelectionRange* ra
 }
 
 void DocumentView::positionInContainer(const DocumentObjectContainer* container, const InsertionPoint* point,
-                                       uint32_t& child, uint32_t& characterIndex) {
+                                       uint32_t& child, uint32_t& characterIndex, bool rangeEnd) {
     DocumentObject* holder = container ? container->immediateChildDocumentObject(point->paragraph()) : nullptr;
     const int32_t index = holder ? container->hintedIndexOf(holder) : kLightNotFound;
     child = index == kLightNotFound ? UINT32_MAX : uint32_t(index);
     auto* paragraph = cast<Paragraph>(point->paragraph());
     characterIndex = paragraph ? uint32_t(paragraph->charIndexOfInsertionPoint(const_cast<InsertionPoint*>(point))) : 0;
+    // The index into a cell's paragraph means nothing to the container: put back against the
+    // object that follows a deleted table, it would land in the middle of that object's text.
+    if (cast<Table>(holder)) characterIndex = rangeEnd ? 1 : 0;
+}
+
+bool DocumentView::attachedToDocument(const BaseChildObject* object) const {
+    // Each node up to the document must still be in its parent's list.
+    while (object && object != m_pDocument.get()) {
+        const BaseChildObject* up = object->parent();
+        if (!up || up->indexOfObject(object) == kLightNotFound) return false;
+        object = up;
+    }
+    return object && object == m_pDocument.get();
 }
 
 void DocumentView::joinRunsOf(DocumentObject* object) {
@@ -73,7 +86,7 @@ void DocumentView::storeRangePositions(UndoContainerRecord* record, const Docume
                                        const SelectionRange* range) {
     uint32_t startChild = 0, startIndex = 0, endChild = 0, endIndex = 0;
     positionInContainer(container, range->ipstart(), startChild, startIndex);
-    positionInContainer(container, range->ipend(), endChild, endIndex);
+    positionInContainer(container, range->ipend(), endChild, endIndex, true);
     record->setPositions(startChild, startIndex, endChild, endIndex);
 }
 
@@ -133,10 +146,14 @@ void DocumentView::tableChanged(Table* table) {
 void DocumentView::deleteSelection(bool registerUndo) {
     SelectionRange* selection = m_pSelectionRange.get();
     if (!m_pDocument) return;
+    DocumentObjectContainer* container = containerOfRange(selection);
+    uint32_t startChild = 0, startIndex = 0;
+    positionInContainer(container, selection->ipstart(), startChild, startIndex);
+    // A range that begins in a table takes the table, and the start's paragraph with it.
+    const bool startsInTable = cast<Table>(container->immediateChildDocumentObject(selection->ipstart()->paragraph()));
     // An empty selection deletes nothing and has nothing to undo; its copy is not empty when it
     // stands before a picture, which undo would then paste in as a second one.
     if (registerUndo && !selection->isEmpty()) {
-        DocumentObjectContainer* container = containerOfRange(selection);
         Ref<MutableArray> copied = MutableArray::create();
         m_pDocument->copySelectionToArray(selection, copied.get());
         Ref<UndoDeleteRange> record = UndoDeleteRange::initWithDocumentViewBlocks(container, this, copied.get());
@@ -145,6 +162,23 @@ void DocumentView::deleteSelection(bool registerUndo) {
     }
     m_pDocument->deleteCharactersInRange(selection, false);
     m_pInsertionPoint->fromInsertionPoint(selection->ipstart());
+    if (startsInTable && !attachedToDocument(m_pInsertionPoint->paragraph())) {
+        // The caret goes where the range began: the start of what now stands there, else the end
+        // of what stands before it.
+        const auto count = int64_t(container->objects() ? container->objects()->count() : 0);
+        if (int64_t(startChild) < count) {
+            auto* next = cast<DocumentObject>(container->GetObjectAtIndex(int32_t(startChild)));
+            m_pInsertionPoint->setParagraph(next);
+            next->moveInsertionPointToStart(m_pInsertionPoint.get());
+        } else if (count > 0) {
+            auto* previous = cast<DocumentObject>(container->GetObjectAtIndex(int32_t(count - 1)));
+            m_pInsertionPoint->setParagraph(previous);
+            previous->moveInsertionPointToEnd(m_pInsertionPoint.get());
+        } else {
+            m_pDocument->moveInsertionPointToStart(m_pInsertionPoint.get());
+        }
+        selection->ipstart()->fromInsertionPoint(m_pInsertionPoint.get());
+    }
     selection->setSelected(false);
     // The cut leaves the runs split where it began.
     joinRunsOf(m_pInsertionPoint->paragraph());
@@ -182,7 +216,19 @@ void DocumentView::writeCharacterAtCurrentInsertionPoint(const String* text, boo
     auto* paragraph = cast<Paragraph>(m_pInsertionPoint->paragraph());
     auto* container = paragraph ? cast<DocumentObjectContainer>(paragraph->parent()) : nullptr;
     if (!container) return;
-    if (registerUndo) {
+    Ref<String> rest;
+    if (auto* outer = containerBeforeOpeningTable(); outer && text->length() > 0 && text->view()[0] == u'\n') {
+        // The return puts a paragraph in front of the table, and the rest of the text goes there.
+        if (registerUndo) registerUndoRecord(UndoParagraphBeforeTable::initWithDocument(outer));
+        static const Ref<String> kReturn = String::create(std::u16string(u"\n"));
+        container->writeCharacter(kReturn.get(), m_pInsertionPoint.get());
+        rest = String::create(text->view().substr(1));
+        text = rest.get();
+        paragraph = cast<Paragraph>(m_pInsertionPoint->paragraph());
+        container = paragraph ? cast<DocumentObjectContainer>(paragraph->parent()) : nullptr;
+        if (!container) return;
+    }
+    if (registerUndo && !(rest && rest->length() == 0)) {
         uint32_t child = 0, index = 0;
         positionInContainer(container, m_pInsertionPoint.get(), child, index);
         registerUndoRecord(UndoInsertText::initWithDocument(container, this, child, index, text));
@@ -208,6 +254,31 @@ void DocumentView::writeCharacterAtCurrentInsertionPoint(const String* text, boo
     recalculateCaretParagraph();
 }
 
+Paragraph* DocumentView::splitParagraphAtCaret(DocumentObjectContainer* container, Paragraph* paragraph,
+                                               bool registerUndo) {
+    if (registerUndo) {
+        // The return that splits the paragraph is its own record of the step.
+        uint32_t child = 0, index = 0;
+        positionInContainer(container, m_pInsertionPoint.get(), child, index);
+        static const Ref<String> kLineFeed = String::create(std::u16string(u"\n"));
+        registerUndoRecord(UndoInsertText::initWithDocument(container, this, child, index, kLineFeed.get()));
+    }
+    Ref<Paragraph> next = container->splitParagraph(paragraph, m_pInsertionPoint.get());
+    if (next) next->moveInsertionPointToStart(m_pInsertionPoint.get());
+    return next.get();
+}
+
+DocumentObjectContainer* DocumentView::containerBeforeOpeningTable() const {
+    DocumentObject* paragraph = m_pInsertionPoint->paragraph();
+    auto* cell = paragraph ? cast<TableCell>(paragraph->parent()) : nullptr;
+    Table* table = cell ? cell->parentTable() : nullptr;
+    auto* outer = table ? cast<DocumentObjectContainer>(table->parent()) : nullptr;
+    if (!outer || outer->firstDocumentObject() != table || !table->isTopLeftCell(cell) ||
+        !cell->insertionPointIsAtBeginning(m_pInsertionPoint.get()))
+        return nullptr;
+    return outer;
+}
+
 // --- pasting, pictures and tables -----------------------------------------------------------
 
 void DocumentView::pasteObjects(const Array* objects, bool registerUndo) {
@@ -216,6 +287,15 @@ void DocumentView::pasteObjects(const Array* objects, bool registerUndo) {
     auto* paragraph = cast<Paragraph>(m_pInsertionPoint->paragraph());
     auto* container = paragraph ? cast<DocumentObjectContainer>(paragraph->parent()) : nullptr;
     if (!container) return;
+    // Content that opens with a table goes in front of the caret's paragraph whatever the caret's
+    // place in it: split there first, as for a new table, so that what the paste puts in is one
+    // range from the caret on, and its undo takes away nothing else.
+    if (objects->count() > 0 && !cast<Paragraph>(objects->objectAtIndex(0)) &&
+        !paragraph->insertionPointIsAtBeginning(m_pInsertionPoint.get())) {
+        splitParagraphAtCaret(container, paragraph, registerUndo);
+        paragraph = cast<Paragraph>(m_pInsertionPoint->paragraph());
+        if (!paragraph) return;
+    }
     uint32_t startChild = 0, startIndex = 0, endChild = 0, endIndex = 0;
     positionInContainer(container, m_pInsertionPoint.get(), startChild, startIndex);
     Ref<DocumentObject> first = m_pInsertionPoint->paragraph();
@@ -259,14 +339,7 @@ Table* DocumentView::insertTable(int32_t rows, int32_t columns, bool registerUnd
     auto* container = paragraph ? cast<DocumentObjectContainer>(paragraph->parent()) : nullptr;
     if (!container) return nullptr;
     if (!paragraph->insertionPointIsAtBeginning(m_pInsertionPoint.get())) {
-        if (registerUndo) {
-            // The return that splits the paragraph is its own record of the step.
-            uint32_t child = 0, index = 0;
-            positionInContainer(container, m_pInsertionPoint.get(), child, index);
-            static const Ref<String> kLineFeed = String::create(std::u16string(u"\n"));
-            registerUndoRecord(UndoInsertText::initWithDocument(container, this, child, index, kLineFeed.get()));
-        }
-        paragraph = container->splitParagraph(paragraph.get(), m_pInsertionPoint.get());
+        paragraph = splitParagraphAtCaret(container, paragraph.get(), registerUndo);
         if (!paragraph) return nullptr;
     }
     const int32_t at = container->hintedIndexOf(paragraph.get());
@@ -322,7 +395,7 @@ void DocumentView::applyStyle(StyleChange* change, bool registerUndo) {
     DocumentObjectContainer* container = containerOfRange(range.get());
     uint32_t startChild = 0, startIndex = 0, endChild = 0, endIndex = 0;
     positionInContainer(container, range->ipstart(), startChild, startIndex);
-    positionInContainer(container, range->ipend(), endChild, endIndex);
+    positionInContainer(container, range->ipend(), endChild, endIndex, true);
     Ref<UndoStyleChange> record;
     if (registerUndo) {
         record = UndoStyleChange::initWithDocument(container, this, selected);

@@ -16,6 +16,12 @@ Ref<StyleChange> CopyOfStyle(const StyleObject* style) {
     return copy;
 }
 
+Ref<StyleChange> CopyOfRunStyle(const StyleObject* style) {
+    Ref<StyleChange> copy = make<StyleChange>(style);
+    if (const auto* change = dynamic_cast<const StyleChange*>(style)) copy->setMask(change->mask());
+    return copy;
+}
+
 Paragraph::Paragraph() : _lines(MutableArray::create()), _spellingErrors(MutableArray::create()) {}
 
 Paragraph::~Paragraph() {
@@ -155,10 +161,10 @@ void Paragraph::insertBlockCopy(Block* source, uint32_t index) {
     if (auto* text = cast<TextBlock>(source)) {
         Ref<TextBlock> plain = make<TextBlock>();
         plain->setText(text->text());
-        plain->setStyle(CopyOfStyle(text->style()));
+        plain->setStyle(CopyOfRunStyle(text->style()));
         copy = plain;
     } else if (auto* image = cast<ImageBlock>(source)) {
-        copy = make<ImageBlock>(image, CopyOfStyle(image->style()));
+        copy = make<ImageBlock>(image, CopyOfRunStyle(image->style()));
     }
     if (copy) InsertObject(copy, index);
 }
@@ -226,9 +232,9 @@ void Paragraph::splitParagraphInto(Paragraph* newParagraph, InsertionPoint* p) {
 
 static void appendCopyOfParagraphBlock(Paragraph* target, Block* source) {
     if (auto* text = cast<TextBlock>(source)) {
-        target->addTextBlockWithText(text->text(), CopyOfStyle(text->style()), true);
+        target->addTextBlockWithText(text->text(), CopyOfRunStyle(text->style()), true);
     } else if (auto* image = cast<ImageBlock>(source)) {
-        target->AddObject(make<ImageBlock>(image, CopyOfStyle(image->style())));
+        target->AddObject(make<ImageBlock>(image, CopyOfRunStyle(image->style())));
     }
 }
 
@@ -240,7 +246,7 @@ void Paragraph::copySelection(SelectionRange* range, Paragraph* target) const {
     if (first == last) {
         if (!first) return;
         if (auto* text = cast<TextBlock>(first))
-            target->addTextBlockWithText(textFromSelection(range).get(), CopyOfStyle(text->style()), true);
+            target->addTextBlockWithText(textFromSelection(range).get(), CopyOfRunStyle(text->style()), true);
         else appendCopyOfParagraphBlock(target, first);
         return;
     }
@@ -249,14 +255,15 @@ void Paragraph::copySelection(SelectionRange* range, Paragraph* target) const {
     if (auto* text = cast<TextBlock>(first)) {
         const uint32_t length = uint32_t(text->blockLength());
         const uint32_t at = std::min(s, length);
-        target->addTextBlockWithText(text->text()->substring(at, length - at).get(), CopyOfStyle(text->style()), true);
+        target->addTextBlockWithText(text->text()->substring(at, length - at).get(), CopyOfRunStyle(text->style()),
+                                     true);
     } else if (s == 0) {
         appendCopyOfParagraphBlock(target, first);
     }
     for (int32_t k = i + 1; k < j; ++k) appendCopyOfParagraphBlock(target, blockAtIndex(k));
     if (auto* text = cast<TextBlock>(last)) {
         const uint32_t at = std::min(e, uint32_t(text->blockLength()));
-        target->addTextBlockWithText(text->text()->substring(0, at).get(), CopyOfStyle(text->style()), true);
+        target->addTextBlockWithText(text->text()->substring(0, at).get(), CopyOfRunStyle(text->style()), true);
     } else if (e == 1) {
         appendCopyOfParagraphBlock(target, last);
     }

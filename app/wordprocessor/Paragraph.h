@@ -215,5 +215,9 @@ private:
 
 // Style copies: every block owns its own.
 Ref<StyleChange> CopyOfStyle(const StyleObject* style);
+// The same with the mask of a change, for the copies of a paragraph's runs that are put back as
+// they were (copied selections, inserted blocks): a run pasted back remembers what was last
+// applied to it, as the run it was copied from did.
+Ref<StyleChange> CopyOfRunStyle(const StyleObject* style);
 
 }  // namespace tsr

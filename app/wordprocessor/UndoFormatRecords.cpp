@@ -78,7 +78,7 @@ void UndoStyleChange::doUndoRedoWithBlocks(const Array* blocks) {
     container = locateContainer();
     if (!container) return;
     placeStartAfterDeletion(container, range->ipstart());
-    container->pasteArray(const_cast<Array*>(blocks), range->ipstart());
+    pasteDeletedContent(container, blocks, range->ipstart());
     recalculateChildren(container, uiStartDocumentObjectIndex(), uiEndDocumentObjectIndex());
     // Back on the characters the change covered, where they are after the paste.
     positionPoint(container, range->ipstart(), uiStartDocumentObjectIndex(), uiIndexIntoStartDocumentObject());

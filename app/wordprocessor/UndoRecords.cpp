@@ -6,6 +6,7 @@
 #include "app/wordprocessor/ImageBlock.h"
 #include "app/wordprocessor/Paragraph.h"
 #include "app/wordprocessor/Table.h"
+#include "app/wordprocessor/TextBlock.h"
 
 namespace tsr {
 
@@ -59,6 +60,46 @@ void UndoContainerRecord::recalculateChildren(DocumentObjectContainer* container
         if (auto* child = cast<DocumentObject>(container->GetObjectAtIndex(int32_t(k)))) child->recalculateLines();
 }
 
+// A deletion whose range ended inside a table took the table whole and left nothing after the
+// point in the paragraph where the range began. Pasting its copy back splits that paragraph all
+// the same, and the empty paragraph the split leaves behind the table was never there: it goes.
+void UndoContainerRecord::pasteDeletedContent(DocumentObjectContainer* container, const Array* blocks,
+                                              InsertionPoint* point) {
+    if (!container || !blocks || !point) return;
+    Ref<Paragraph> paragraph = cast<Paragraph>(point->paragraph());
+    const uint32_t n = blocks->count();
+    auto* owner = paragraph ? cast<DocumentObjectContainer>(paragraph->parent()) : nullptr;
+    const bool endsInTable = owner && n > 1 && cast<Paragraph>(blocks->objectAtIndex(0)) &&
+                             !cast<Paragraph>(blocks->objectAtIndex(n - 1)) &&
+                             paragraph->charIndexOfInsertionPoint(point) == paragraph->getCharacterCount();
+    const int32_t at = endsInTable ? owner->hintedIndexOf(paragraph.get()) : kLightNotFound;
+    // A deletion that emptied a run left it in place; the runs put back make it a run of nothing
+    // that the paragraph never had.
+    Ref<TextBlock> emptied = cast<TextBlock>(point->block());
+    if (emptied && emptied->blockLength() != 0) emptied = nullptr;
+    container->pasteArray(const_cast<Array*>(blocks), point);
+    if (auto* holder = emptied ? cast<Paragraph>(emptied->parent()) : nullptr;
+        holder && emptied->blockLength() == 0 && holder->blockCount() > 1 &&
+        holder->indexOfObject(emptied.get()) != kLightNotFound) {
+        const bool pointThere = point->block() == emptied.get();
+        const int32_t characterIndex = pointThere ? holder->charIndexOfInsertionPoint(point) : 0;
+        holder->objects()->removeObjectIdenticalTo(emptied.get());
+        if (pointThere) holder->updateInsertionPointFromCharIndex(point, characterIndex);
+    }
+    if (at == kLightNotFound || int64_t(at) + n > int64_t(INT32_MAX)) return;
+    auto* tail = cast<Paragraph>(owner->GetObjectAtIndex(at + int32_t(n)));
+    if (!tail || tail->getCharacterCount() != 0 || !cast<Table>(owner->GetObjectAtIndex(at + int32_t(n) - 1))) return;
+    owner->objects()->removeObjectAtIndex(uint32_t(at) + n);
+    owner->invalidateLayoutFrom(uint32_t(at) + n);
+    // The paste left the point in the paragraph that went.
+    if (auto* next = cast<DocumentObject>(owner->GetObjectAtIndex(at + int32_t(n)))) {
+        point->setParagraph(next);
+        next->moveInsertionPointToStart(point);
+    } else if (auto* table = cast<Table>(owner->GetObjectAtIndex(at + int32_t(n) - 1))) {
+        table->moveInsertionPointToEnd(point);
+    }
+}
+
 // --- typing ---------------------------------------------------------------------------------
 
 Ref<UndoInsertText> UndoInsertText::initWithDocument(const DocumentObjectContainer* container, DocumentView* view,
@@ -104,6 +145,37 @@ void UndoInsertText::PerformRedo() {
     setSelected(false);
 }
 
+// --- a paragraph in front of a table ---
+
+Ref<UndoParagraphBeforeTable> UndoParagraphBeforeTable::initWithDocument(const DocumentObjectContainer* container) {
+    Ref<UndoParagraphBeforeTable> record = make<UndoParagraphBeforeTable>();
+    record->setDocumentRef(BaseChildObjectRef::fromContainer(container));
+    return record;
+}
+
+void UndoParagraphBeforeTable::PerformUndo() {
+    DocumentObjectContainer* container = locateContainer();
+    // Only an empty paragraph in front of the table is the one the return made.
+    auto* paragraph = cast<Paragraph>(childFitting(container, 0, 0));
+    auto* table = cast<Table>(childFitting(container, 1, 0));
+    if (!paragraph || !table || paragraph->getCharacterCount() != 0) return;
+    container->objects()->removeObjectAtIndex(0);
+    container->invalidateLayoutFrom(0);
+    container->recalculateLines();
+    setSelected(false);
+    if (InsertionPoint* caret = insertionPoint()) table->moveInsertionPointToStart(caret);
+}
+
+void UndoParagraphBeforeTable::PerformRedo() {
+    DocumentObjectContainer* container = locateContainer();
+    if (!cast<Table>(childFitting(container, 0, 0))) return;
+    Ref<Paragraph> before = Paragraph::initWithParent(container);
+    container->insertDocumentObject(before, 0);
+    container->recalculateLines();
+    setSelected(false);
+    if (InsertionPoint* caret = insertionPoint()) before->moveInsertionPointToStart(caret);
+}
+
 // --- deletion and pasting -------------------------------------------------------------------
 
 Ref<UndoDeleteRange> UndoDeleteRange::initWithDocumentViewBlocks(const DocumentObjectContainer* container,
@@ -146,7 +218,10 @@ void UndoDeleteRange::putContentBack() {
     DocumentObjectContainer* container = locateContainer();
     Ref<InsertionPoint> a = make<InsertionPoint>(), b = make<InsertionPoint>();
     if (!positionPoint(container, a.get(), uiStartDocumentObjectIndex(), uiIndexIntoStartDocumentObject())) return;
-    container->pasteArray(_deletedBlocks.get(), a.get());
+    // A paste that is redone makes what the paste made; only a deletion's copy is put back as
+    // the deletion took it.
+    if (cast<UndoPasteBlocks>(this)) container->pasteArray(_deletedBlocks.get(), a.get());
+    else pasteDeletedContent(container, _deletedBlocks.get(), a.get());
     recalculateChildren(container, uiStartDocumentObjectIndex(), uiEndDocumentObjectIndex());
     auto* first = cast<DocumentObject>(container->GetObjectAtIndex(int32_t(uiStartDocumentObjectIndex())));
     if (auto* table = cast<Table>(first)) {

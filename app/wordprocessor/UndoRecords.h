@@ -58,6 +58,9 @@ protected:
     void caretTakes(const InsertionPoint* point) const;
     // Each child from the first to the last position that is there re-breaks its lines.
     static void recalculateChildren(DocumentObjectContainer* container, uint32_t first, uint32_t last);
+    // Pastes what a deletion took back at the point, the point's paragraph split as a paste
+    // splits it, but no paragraph left behind that the deletion never took (see the .cpp).
+    static void pasteDeletedContent(DocumentObjectContainer* container, const Array* blocks, InsertionPoint* point);
 
 private:
     Ref<BaseChildObjectRef> _documentRef;
@@ -143,6 +146,17 @@ public:
 
 private:
     Ref<Array> _blocks;
+};
+
+// A return at the very start of a table that opens its container: the model puts an empty
+// paragraph in front of the table there, the only place to write before it. Undo takes that
+// paragraph away again (typing can empty it but never remove it), redo puts it back.
+class UndoParagraphBeforeTable : public UndoContainerRecord {
+public:
+    static Ref<UndoParagraphBeforeTable> initWithDocument(const DocumentObjectContainer* container);
+
+    void PerformUndo() override;
+    void PerformRedo() override;
 };
 
 // A character style over a range (or at the caret): the range widened by one character each side,

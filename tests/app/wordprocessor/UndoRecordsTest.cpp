@@ -90,6 +90,27 @@ struct UndoBody : SelectionTestBody {
     int32_t caretChild() const { return document->indexOfObject(view->insertionPoint()->paragraph()); }
 };
 
+// The first paragraph of a cell of the table at the child position.
+Paragraph* cellParagraph(const UndoBody& b, int32_t child, int32_t row, int32_t cell) {
+    auto* table = cast<Table>(b.document->GetObjectAtIndex(child));
+    auto* tableRow = table ? cast<TableRow>(table->GetObjectAtIndex(row)) : nullptr;
+    TableCell* tableCell = tableRow ? tableRow->cellAtIndex(cell) : nullptr;
+    return tableCell ? cast<Paragraph>(tableCell->firstDocumentObject()) : nullptr;
+}
+
+// "one", a table of one row whose first cell holds "ab", "two"; each its own undo step.
+void oneTableTwo(UndoBody& b) {
+    b.caretAt(b.at(1), 0);
+    b.view->insertTable(1, 2, true);
+    b.view->endUndoStep();
+    b.type(u"ab");
+}
+
+void deleteSelection(UndoBody& b) {
+    b.view->deleteCharacterBeforeCurrentInsertionPoint(true, false);
+    b.view->endUndoStep();
+}
+
 struct UndoStepCase {
     const char* name;
     std::vector<std::u16string> texts;
@@ -183,6 +204,86 @@ TEST(LightUndoRecords, UndoGivesBackTheDocumentAndRedoTheStep) {
              b.view->endUndoStep();
          },
          u"[c,;,]|x"},
+        // The runs a redo pastes back remember the change applied to them (their mask), as the
+        // runs the change made did.
+        {"a word made bold",
+         {u"one two three"},
+         [](UndoBody& b) {
+             b.select(b.at(0), 4, b.at(0), 7);
+             b.view->applyStyle(boldStyleChange().get(), true);
+             b.view->endUndoStep();
+         },
+         u"one two three"},
+        // A range with an end inside a table holds the whole table, for its copy and its deletion.
+        {"deleting from a paragraph into a table",
+         {u"one", u"two"},
+         [](UndoBody& b) {
+             oneTableTwo(b);
+             b.select(b.at(0), 1, cellParagraph(b, 1, 0, 1), 0);
+             deleteSelection(b);
+         },
+         u"o|two"},
+        {"deleting from a table into a paragraph",
+         {u"one", u"two"},
+         [](UndoBody& b) {
+             oneTableTwo(b);
+             b.select(cellParagraph(b, 1, 0, 0), 1, b.at(2), 1);
+             deleteSelection(b);
+             b.type(u"Z");
+         },
+         u"one|Zwo"},
+        {"deleting across two cells",
+         {u"one", u"two"},
+         [](UndoBody& b) {
+             oneTableTwo(b);
+             b.select(cellParagraph(b, 1, 0, 0), 1, cellParagraph(b, 1, 0, 1), 0);
+             deleteSelection(b);
+         },
+         u"one|two"},
+        {"bold from a paragraph into a table",
+         {u"one", u"two"},
+         [](UndoBody& b) {
+             oneTableTwo(b);
+             b.select(b.at(0), 1, cellParagraph(b, 1, 0, 0), 1);
+             b.view->applyStyle(boldStyleChange().get(), true);
+             b.view->endUndoStep();
+         },
+         u"one|[ab,]|two"},
+        {"a table in a cell, typed in",
+         {u"one", u"two"},
+         [](UndoBody& b) {
+             oneTableTwo(b);
+             b.view->insertTable(1, 1, true);
+             b.view->endUndoStep();
+             b.type(u"x");
+         },
+         u"one|[ab|[x]|,]|two"},
+        {"pasting paragraphs and a table into a cell",
+         {u"one", u"two"},
+         [](UndoBody& b) {
+             oneTableTwo(b);
+             Ref<MutableArray> copied = MutableArray::create();
+             b.document->copySelectionToArray(SelectionTestBody::range(b.at(0), 1, b.at(2), 2).get(), copied.get());
+             b.caretAt(cellParagraph(b, 1, 0, 0), 1);
+             b.view->pasteObjects(copied.get(), true);
+             b.view->endUndoStep();
+         },
+         u"one|[ane|[ab,]|twb,]|two"},
+        // Pasted in front of the caret's paragraph, a table would leave that paragraph's head
+        // inside the range the paste's undo takes away.
+        {"pasting a table in the middle of a paragraph",
+         {u"one", u"two"},
+         [](UndoBody& b) {
+             oneTableTwo(b);
+             Ref<MutableArray> copied = MutableArray::create();
+             b.document->copySelectionToArray(
+                 SelectionTestBody::range(cellParagraph(b, 1, 0, 0), 0, cellParagraph(b, 1, 0, 1), 0).get(),
+                 copied.get());
+             b.caretAt(b.at(2), 1);
+             b.view->pasteObjects(copied.get(), true);
+             b.view->endUndoStep();
+         },
+         u"one|[ab,]|t|[ab,]|wo"},
     };
     for (const UndoStepCase& c : cases) {
         SCOPED_TRACE(c.name);
