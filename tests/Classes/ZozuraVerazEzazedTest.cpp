@@ -249,7 +249,7 @@ TEST(ZozuraVerazEzazedLoad, LocalFilesLoadByType) {
         {"lo_conversion.docx", true, "document"},
         {"utf8.txt", true, "text"},
         {"../pptx/lo_deck.pptx", true, "presentation"},
-        {"../ppt/features.ppt", false, ""},  // the binary slide-show reader is not available yet
+        {"../ppt/features.ppt", true, "presentation"},
     };
     RecordedAnalytics analytics;
     for (const Case& c : cases) {
