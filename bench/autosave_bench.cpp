@@ -18,9 +18,11 @@
 
 #include "Classes/AutoSaveFileHandler.h"
 #include "Classes/ZozuraVerazEzazed.h"
+#include "app/wordprocessor/Block.h"
 #include "app/wordprocessor/Document.h"
 #include "app/wordprocessor/EngineDocumentConversion.h"
 #include "app/wordprocessor/Paragraph.h"
+#include "app/wordprocessor/TextBlock.h"
 #include "bench/CpuTimeRatioReporter.h"
 #include "engine/formats/doc/DOCReaderWriter.h"
 #include "engine/formats/xlsx/XLSXReaderWriter_EntryPoints.h"
