@@ -52,11 +52,18 @@ bool itemPathExists(const String* path, bool* isFolder = nullptr) {
     return exists;
 }
 
+// The temporary folder, made when missing.
+Ref<String> itemTemporaryFolder() {
+    const Ref<String> folder = TemporaryFolderPath();
+    if (!itemPathExists(folder.get()))
+        OfficeFileManager::defaultManager()->createDirectoryAtPathAttributes(folder.get(), nullptr);
+    return folder;
+}
+
 // Saves and version changes of every thread and process of the user take turns on this lock; it
 // lies beside the temporary file that they all share.
 std::string itemSaveLockPath() {
-    std::string folder = TemporaryFolderPath()->toUTF8();
-    return folder + (folder.empty() || folder.back() == '/' ? "" : "/") + "last_saved.lock";
+    return PathByAppendingComponent(itemTemporaryFolder().get(), u"last_saved.lock")->toUTF8();
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Auto-saving through the document item: one auto-save of a 100,000-cell workbook (.xlsx) and of a
 // 100,000-character document (.doc), each against its format's writer writing the same document to
 // memory (the floor: the item adds the temporary file, the lock and the durable replacement).
-// Goal: at most 1.15 x the writer's processor time. Then 1,000 edits over a simulated hour on the
-// virtual clock with the editors' rhythm (every 60 s, once 5 s have passed without a change, else
+// Goal: at most 1.15 x the writer's processor time. Two more runs measure what lies under the
+// .doc figure: the writer to memory plus the durable steps alone, and the writer to a file. Then 1,000 edits over a
+// simulated hour on the virtual clock with the editors' rhythm (every 60 s, once 5 s have passed without a change, else
 // again 2 s later): the auto-saves made and the processor time per edit.
 //   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTSR_BUILD_BENCH=ON
 //   cmake --build build/release --target bench_autosave_bench && build/release/bench/bench_autosave_bench
@@ -18,9 +19,11 @@
 
 #include "Classes/AutoSaveFileHandler.h"
 #include "Classes/ZozuraVerazEzazed.h"
+#include "app/wordprocessor/Block.h"
 #include "app/wordprocessor/Document.h"
 #include "app/wordprocessor/EngineDocumentConversion.h"
 #include "app/wordprocessor/Paragraph.h"
+#include "app/wordprocessor/TextBlock.h"
 #include "bench/CpuTimeRatioReporter.h"
 #include "engine/formats/doc/DOCReaderWriter.h"
 #include "engine/formats/xlsx/XLSXReaderWriter_EntryPoints.h"
@@ -125,10 +128,38 @@ void AutoSaveDOCWriter(benchmark::State& state) {
     }
 }
 
+// The floor under the item's auto-save: the writer to memory, then the bytes written to the
+// owner-only temporary file and put in place with the same durable steps (flush, rename, flush the
+// folder) that keep a crash from leaving a broken file.
+void AutoSaveDOCDurableFloor(benchmark::State& state) {
+    const Ref<Document1> document = autoSaveDocument();
+    const std::string temporary = benchHome().path + "/floor.tmp";
+    const std::string target = benchHome().path + "/Documents/.autosaved.Floor.doc";
+    for (auto _ : state) {
+        const Ref<MutableData> data = DOCReaderWriter::DocumentToDOCData(
+            document.get(), make<ErrorOb>().get(), DocumentUIInfo::infoWithPassword(nullptr, false).get());
+        if (!platformstore::createPrivateFile(temporary) || !data->writeToFile(temporary.c_str(), false) ||
+            !platformstore::replaceFileDurably(temporary, target, nullptr))
+            state.SkipWithError("durable write failed");
+    }
+}
+
+// The writer writing its file straight to the document's name, without the durable steps.
+void AutoSaveDOCPlainFile(benchmark::State& state) {
+    const Ref<Document1> document = autoSaveDocument();
+    const Ref<String> target = String::fromUTF8(benchHome().path + "/Documents/plain.doc");
+    for (auto _ : state)
+        if (!DOCReaderWriter::DocumentToDOCFile(document.get(), target.get(), make<ErrorOb>().get(),
+                                                DocumentUIInfo::infoWithPassword(nullptr, false).get()))
+            state.SkipWithError("write failed");
+}
+
 BENCHMARK(AutoSaveXLSXItem)->Unit(benchmark::kMillisecond);
 BENCHMARK(AutoSaveXLSXWriter)->Unit(benchmark::kMillisecond);
 BENCHMARK(AutoSaveDOCItem)->Unit(benchmark::kMillisecond);
 BENCHMARK(AutoSaveDOCWriter)->Unit(benchmark::kMillisecond);
+BENCHMARK(AutoSaveDOCDurableFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(AutoSaveDOCPlainFile)->Unit(benchmark::kMillisecond);
 
 double autoSaveProcessSeconds() {
     timespec now{};
@@ -169,6 +200,8 @@ int main(int argc, char** argv) {
     tsr::bench::CpuTimeRatioReporter reporter({
         {"xlsx auto-save / writer to memory", "AutoSaveXLSXItem", "AutoSaveXLSXWriter", 1.15},
         {"doc auto-save / writer to memory", "AutoSaveDOCItem", "AutoSaveDOCWriter", 1.15},
+        {"doc auto-save / durable floor", "AutoSaveDOCItem", "AutoSaveDOCDurableFloor", 0},
+        {"doc writer to its file / writer to memory", "AutoSaveDOCPlainFile", "AutoSaveDOCWriter", 0},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
     simulatedHour();
