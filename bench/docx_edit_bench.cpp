@@ -11,11 +11,17 @@
 //   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*docxEditBenchEndEdit*'
 // on a document and on one twice as long (the walks to the end must stay linear). Undo records as
 // in the editor. Prints the paragraphs it indented and the glyphs of the main text.
+//   bench_docx_edit_bench --review IN.docx OUT.docx
+// opens the package, switches tracking on and types 10,000 characters one at a time at the end of
+// the last body paragraph, with a comment every 100 and a footnote every 500, in
+// docxEditBenchReview, then saves: callgrind counts that function on both documents too, so a
+// keystroke's cost must not grow with the document. Prints the characters typed.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/formats/docx/DOCXReaderWriter.h"
@@ -80,12 +86,18 @@ size_t docxEditBenchEdits(Document1* document) {
     return indented;
 }
 
-// The last body paragraph bold and indented.
-__attribute__((noinline)) size_t docxEditBenchEndEdit(Document1* document) {
+// The last paragraph of the last section's own paragraphs; none without one.
+Paragraph1* docxEditBenchLastParagraph(Document1* document) {
     Section1* section = document->GetSectionCount() ? document->GetSection(document->GetSectionCount() - 1) : nullptr;
     Paragraph1* last = nullptr;
     for (uint32_t i = section ? section->GetObjectCount() : 0; i > 0 && !last; --i)
         last = cast<Paragraph1>(section->GetObject(i - 1));
+    return last;
+}
+
+// The last body paragraph bold and indented.
+__attribute__((noinline)) size_t docxEditBenchEndEdit(Document1* document) {
+    Paragraph1* last = docxEditBenchLastParagraph(document);
     if (!last) return 0;
     DocumentContent* content = document->GetDocumentContent();
     const uint32_t first = last->GetGlyphOffset();
@@ -97,12 +109,37 @@ __attribute__((noinline)) size_t docxEditBenchEndEdit(Document1* document) {
     return 1;
 }
 
+// Tracked typing at the end of the last body paragraph, one character at a time: 10,000 of them,
+// a comment over the last ten typed after every 100 and a footnote after every 500.
+__attribute__((noinline)) size_t docxEditBenchReview(Document1* document) {
+    Paragraph1* last = docxEditBenchLastParagraph(document);
+    if (!last) return 0;
+    DocumentContent* content = document->GetDocumentContent();
+    document->SetAuthor(String::literal(u"Bench").get());
+    document->EnableTrackChanges(true);
+    const Ref<String> comment = String::literal(u"A comment");
+    const Ref<String> note = String::literal(u"A note");
+    static constexpr char16_t kKeys[] = u"abcdefghi ";
+    size_t typed = 0;
+    for (uint32_t i = 1; i <= 10000; ++i) {
+        // The end of the paragraph's text, before its mark.
+        const uint32_t at = last->GetGlyphOffset() + last->GetGlyphLength() - 1;
+        document->InsertText(content->newOffsetPosition(at).get(),
+                             String::create(std::u16string(1, kKeys[i % 10])).get());
+        ++typed;
+        if (i % 100 == 0) document->AddComment(document->newRange(at - 9, at + 1).get(), comment.get());
+        if (i % 500 == 0) document->AddFootnote(content->newOffsetPosition(at + 1).get(), note.get());
+    }
+    return typed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const bool end = argc == 4 && std::strcmp(argv[1], "--end") == 0;
-    if (argc != 3 && !end) {
-        std::fprintf(stderr, "usage: %s [--end] IN.docx OUT.docx\n", argv[0]);
+    const bool review = argc == 4 && std::strcmp(argv[1], "--review") == 0;
+    if (argc != 3 && !end && !review) {
+        std::fprintf(stderr, "usage: %s [--end | --review] IN.docx OUT.docx\n", argv[0]);
         return 2;
     }
     const char* in = argv[argc - 2];
@@ -113,7 +150,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s does not open\n", in);
         return 1;
     }
-    const size_t indented = end ? docxEditBenchEndEdit(document.get()) : docxEditBenchEdits(document.get());
+    const size_t indented = review ? docxEditBenchReview(document.get())
+                            : end  ? docxEditBenchEndEdit(document.get())
+                                   : docxEditBenchEdits(document.get());
     benchmark::DoNotOptimize(indented);
     if (!DOCXReaderWriter::DocumentToDOCXFile(document.get(), String::fromUTF8(out).get(), error.get(), nullptr)) {
         std::fprintf(stderr, "%s was not saved\n", out);

@@ -20,7 +20,10 @@ the blocks in turn and each round's order the reverse of the last; medians. Goal
 time at least 3 times ours.
 Unless --no-callgrind, callgrind counts the instructions of one edit at the end (the last body
 paragraph bold and indented, docxEditBenchEndEdit) of the document and of one twice as long;
-goal: at most 2.2 times. Prints the load average before and after. Not run by CI.
+goal: at most 2.2 times; and the instructions of 10,000 characters typed one at a time with tracking
+on at the end of the last body paragraph, a comment every 100 and a footnote every 500
+(docxEditBenchReview), in the same two documents; goal: at most 2.2 times. Prints the load average
+before and after. Not run by CI.
 """
 import argparse
 import os
@@ -121,6 +124,10 @@ def main():
                                          'docxEditBenchEndEdit', work) for path in (big, twice)]
         print('instructions of one edit at the end: %d and %d thousand; twice the paragraphs: %.3f (goal <= 2.2)' %
               (counts[0] // 1000, counts[1] // 1000, counts[1] / counts[0]))
+        counts = [callgrind_instructions([program, '--review', path, os.path.join(work, 'review.docx')],
+                                         'docxEditBenchReview', work) for path in (big, twice)]
+        print('instructions of 10,000 tracked keystrokes with comments and notes: %d and %d thousand; '
+              'twice the paragraphs: %.3f (goal <= 2.2)' % (counts[0] // 1000, counts[1] // 1000, counts[1] / counts[0]))
     print('load average after: %.2f %.2f %.2f' % os.getloadavg())
     if not args.keep:
         shutil.rmtree(work)

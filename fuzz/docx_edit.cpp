@@ -3,11 +3,11 @@
 // (a zip archive, read without a password). The script is a list of edits: a byte choosing the
 // family (modulo the families' count) and the edit within it (divided by that count), then the
 // edit's own bytes; positions are taken modulo the document's length. The families are text,
-// character and paragraph formatting, tables, sections, and floating shapes with their
-// appearance. A script that runs out reads zeros. After the edits every model paragraph must
-// still agree with its package paragraph (tests/support/richtext/DOCXTreeCheck.h); the document
-// is then saved through the kept package, and the save must read again into the edited
-// document's text.
+// character and paragraph formatting, tables, sections, floating shapes with their
+// appearance, and review marks (tracking, comments, notes, accepting and rejecting, tab stops). A script that runs out
+// reads zeros. After the edits every model paragraph must still agree with its package paragraph
+// (tests/support/richtext/DOCXTreeCheck.h); the document is then saved through the kept package, and the save must read
+// again into the edited document's text.
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -27,6 +27,7 @@
 #include "engine/richtext/model/MarginInfo.h"
 #include "engine/richtext/model/ObjectAnchor.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
+#include "engine/richtext/model/TabInfo.h"
 #include "engine/richtext/model/Table1.h"
 #include "fuzz/FuzzEditScript.h"
 #include "fuzz/FuzzZipLimits.h"
@@ -179,10 +180,37 @@ void docxEditShapeFamily(tsr::Document1* document, uint8_t edit, DOCXEditScript&
     }
 }
 
+// Review marks: the tracking switch (the text family's typing and deleting are then tracked),
+// comments, notes, accepting or rejecting every change, and tab stops.
+void docxEditReviewFamily(tsr::Document1* document, uint8_t edit, DOCXEditScript& script) {
+    const uint32_t glyph = docxEditGlyph(document, script);
+    const uint32_t end = docxEditRangeEnd(document, glyph, script);
+    const uint8_t value = script.Byte();
+    switch (edit % 7) {
+        case 0: document->EnableTrackChanges(!document->TrackChangesEnabled()); break;
+        case 1: document->AddComment(document->newRange(glyph, end).get(), docxEditText(script).get()); break;
+        case 2: document->AddFootnote(docxEditPosition(document, glyph).get(), docxEditText(script).get()); break;
+        case 3: document->AddEndnote(docxEditPosition(document, glyph).get(), docxEditText(script).get()); break;
+        case 4: document->AcceptAllChanges(); break;
+        case 5: document->RejectAllChanges(); break;
+        default: {
+            auto style = tsr::make<tsr::ParagraphStyle1>();
+            tsr::TabInfo* tabs = style->GetOrCreateTabInfo();
+            for (int stops = value % 4; stops > 0; --stops) {
+                const uint8_t stop = script.Byte();
+                tabs->AddTabStop_(script.Byte() / 16.0, stop % 5, stop / 5 % 4);
+            }
+            document->SetParagraphStyleEx(docxEditPosition(document, glyph).get(),
+                                          docxEditPosition(document, end).get(), style.get());
+            break;
+        }
+    }
+}
+
 using DOCXEditFamily = void (*)(tsr::Document1*, uint8_t, DOCXEditScript&);
-constexpr std::array<DOCXEditFamily, 6> docxEditFamilies = {docxEditTextFamily,      docxEditCharacterFamily,
-                                                            docxEditParagraphFamily, docxEditTableFamily,
-                                                            docxEditSectionFamily,   docxEditShapeFamily};
+constexpr std::array<DOCXEditFamily, 7> docxEditFamilies = {
+    docxEditTextFamily,    docxEditCharacterFamily, docxEditParagraphFamily, docxEditTableFamily,
+    docxEditSectionFamily, docxEditShapeFamily,     docxEditReviewFamily};
 
 constexpr int kDOCXEditMostEdits = 48;
 

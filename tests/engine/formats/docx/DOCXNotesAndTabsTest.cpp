@@ -6,8 +6,14 @@
 
 #include "engine/formats/docx/DOCXDocument.h"
 #include "engine/formats/docx/DOCXMainDocument.h"
+#include "engine/formats/docx/DOCXModifier.h"
 #include "engine/formats/docx/DOCXStyles.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/TabStop1.h"
+#include "engine/richtext/model/TextRun.h"
 #include "tests/engine/containers/XMLTestSupport.h"
 #include "tests/engine/formats/docx/DOCXFragments.h"
 #include "tests/engine/formats/docx/DOCXTestPackages.h"
@@ -134,6 +140,36 @@ TEST(DOCXTabStops, TheParagraphsTabsAreWrittenAgain) {
     testing::ParsedParagraph bare("<w:r><w:t>x</w:t></w:r>");
     document->SetParagraphTabStops(bare.paragraph.get(), MutableArray::create().get());
     EXPECT_EQ(bare.written(), "<w:pPr><w:tabs/></w:pPr><w:r><w:t>x</w:t></w:r>");
+}
+
+// Each complex shape takes two drawing numbers: its shapetype's, then its shape's.
+TEST(DOCXComplexShapes, ARightArrowTakesTheNextTwoDrawingNumbers) {
+    Ref<DOCXDocument> package = testing::ReadDOCXPackage(testing::DOCXMinimalEntries());
+    ASSERT_TRUE(package);
+    package->m_uiDrawingNumber_ = 7;
+    package->DoAddComplexShape(cast<DOCXParagraph>(package->GetDocumentObject(0)), 16, 0, false, 0, 0, 1, 1);
+    const std::string body = xmltest::Write(package->m_pDOCXMainDocument->m_pXMLContainerTag, -1);
+    EXPECT_NE(body.find("id=\"_x0000_t_7\""), std::string::npos) << body;
+    EXPECT_NE(body.find("id=\"_x0000_s_8\""), std::string::npos) << body;
+    EXPECT_NE(body.find("type=\"#_x0000_t_7\""), std::string::npos) << body;
+    EXPECT_EQ(package->m_uiDrawingNumber_, 9u);
+}
+
+// A shape's text box holds the text's paragraphs, and no section properties.
+TEST(DOCXShapeText, TheTextBoxTakesTheTextsParagraphsOnly) {
+    Ref<Document1> text = make<Document1>();
+    text->GetDocumentContent()
+        ->NewSection(0)
+        ->NewParagraph(0xFFFFFFFFu)
+        ->NewTextRun(0)
+        ->SetText(String::literal(u"Box & text").get());
+    text->GetDocumentContent()->ClearCache();
+    Ref<XMLDocument> shape = testing::ParseDOCXFragment("<v:shape id=\"s\"/>");
+    DOCXModifier::CreateTextBoxXMLTag(shape->GetRootTag(), text.get());
+    const std::string written = testing::WrittenChildren(shape->GetRootTag());
+    EXPECT_EQ(written.rfind("<v:textbox><w:txbxContent><w:p>", 0), 0u) << written;
+    EXPECT_NE(written.find("Box &amp; text"), std::string::npos) << written;
+    EXPECT_EQ(written.find("sectPr"), std::string::npos) << written;
 }
 
 }  // namespace

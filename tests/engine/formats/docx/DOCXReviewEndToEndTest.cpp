@@ -4,9 +4,11 @@
 // by LibreOffice (tests/fixtures/docx/review_dump.py), which must show the same marks.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/drawing/objects/TessaryObjectBase.h"
 #include "engine/formats/docx/DOCXDocument.h"
 #include "engine/formats/docx/DOCXMainDocument.h"
 #include "engine/formats/docx/DOCXReaderWriter.h"
@@ -14,6 +16,10 @@
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/FloatingItem.h"
+#include "engine/richtext/model/ObjectAnchor.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/Section1.h"
 #include "tests/engine/containers/XMLTestSupport.h"
 #include "tests/engine/formats/docx/DOCXTestPackages.h"
 #include "tests/support/ExternalTools.h"
@@ -112,6 +118,8 @@ TEST(DOCXReviewEndToEnd, ACommentAndTrackedEditsReachLibreOffice) {
                                 "Plain", "<w:commentRangeEnd w:id=\"0\"/>", "<w:commentReference w:id=\"0\"/>"}))
         << body;
     EXPECT_EQ(testing::Occurrences(body, "<w:ins "), 1u) << body;
+    // The keys typed one by one went into one run of the insertion, not one run each.
+    EXPECT_EQ(testing::Occurrences(body, ">NEW </w:t>"), 1u) << body;
     EXPECT_EQ(testing::Occurrences(body, "<w:delText>italic</w:delText>"), 1u) << body;
     if (testing::HaveCommand("xmllint")) {
         folder.write("comments.xml", comments);
@@ -213,6 +221,47 @@ TEST(DOCXReviewEndToEnd, ADeletedCommentLeavesNoMark) {
     }
     EXPECT_NE(shown.find("Plain, bold, italic and marked runs"), std::string::npos) << shown;
     EXPECT_EQ(reviewEntryOf(saved, "word/comments.xml").find("<w:comment "), std::string::npos);
+}
+
+// The twelve named preset shapes (drawing shape types 16 to 27) drawn as floating shapes, saved
+// and read again: each keeps its type and its size.
+TEST(DOCXReviewEndToEnd, TheTwelveComplexShapesKeepTheirTypesAndSizes) {
+    ReviewedPackage e("docx/pd_package.docx");
+    ASSERT_TRUE(e.document);
+    std::string drawn;
+    for (int32_t type = 16; type <= 27; ++type) {
+        const double width = 0.5 + (type - 16) / 8.0;
+        const double height = 0.25 + (type - 16) / 16.0;
+        ASSERT_TRUE(e.document->AddFloatingShape(type, e.at(e.where(u"Leading")).get(), 0.5, 0.5, width, height))
+            << type;
+        drawn += std::to_string(type) + " " + std::to_string(std::lround(width * 1440)) + "x" +
+                 std::to_string(std::lround(height * 1440)) + "\n";
+    }
+    e.check("complex shapes");
+    testing::TemporaryFolder folder;
+    const std::string saved = folder.native("shapes.docx");
+    ASSERT_TRUE(e.save(saved));
+    Ref<Document1> again = DOCXReaderWriter::DocumentFromDOCXFile(String::fromUTF8(saved).get(), nullptr, nullptr);
+    ASSERT_TRUE(again);
+    std::vector<std::string> read;
+    for (uint32_t s = 0; s < again->GetSectionCount(); ++s) {
+        Section1* section = again->GetSection(s);
+        for (uint32_t i = 0; i < section->BaseChildObject1::GetObjectCount(); ++i) {
+            auto* paragraph = cast<Paragraph1>(section->BaseChildObject1::GetObject(i));
+            for (uint32_t j = 0; paragraph && j < paragraph->BaseChildObject1::GetObjectCount(); ++j) {
+                auto* anchor = cast<ObjectAnchor>(paragraph->BaseChildObject1::GetObject(j));
+                FloatingItem* item = anchor ? anchor->GetFloatingItem() : nullptr;
+                if (!item) continue;
+                read.push_back(std::to_string(TessaryObjectBase::GetShapeTypeFromObject_(item->GetGraphic())) + " " +
+                               std::to_string(std::lround((item->GetRight() - item->GetLeft()) * 1440)) + "x" +
+                               std::to_string(std::lround((item->GetBottom() - item->GetTop()) * 1440)) + "\n");
+            }
+        }
+    }
+    // Each new shape went in at the same place, after the ones drawn earlier.
+    std::string shown;
+    for (const std::string& line : read) shown += line;
+    EXPECT_EQ(shown, drawn);
 }
 
 }  // namespace
