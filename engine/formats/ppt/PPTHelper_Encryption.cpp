@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "engine/containers/CompoundFile.h"
 #include "engine/containers/EncryptionInfo.h"
@@ -175,6 +176,54 @@ bool ReadDocumentEncrypted(uint8_t* documentBytes, uint32_t documentLength, User
     // Pictures that do not all decrypt keep what did; the rest reads as no picture.
     CryptPicturesRC4CryptoAPI(session.get(), password, picturesBytes, picturesLength, false);
     return true;
+}
+
+Ref<CryptSession10Container> CreateCryptSession10ContainerForPassword(const CryptSession10Container* session,
+                                                                      const String* password) {
+    if (!password || password->length() == 0 || !IsUsableRC4CryptoAPISession(session)) return nullptr;
+    Ref<CryptSession10Container> fresh = make<CryptSession10Container>();
+    fresh->rh_ = session->rh_;
+    const RC4_CryptoAPI_Encryption_Header* old = session->data.get();
+    RC4_CryptoAPI_Encryption_Header* data = fresh->data.get();
+    data->EncryptionVersionInfo->vMajor = old->EncryptionVersionInfo->vMajor;
+    data->EncryptionVersionInfo->vMinor = old->EncryptionVersionInfo->vMinor;
+    for (auto [to, from] : {std::pair{data->EncryptionHeader_Flags.get(), old->EncryptionHeader_Flags.get()},
+                            std::pair{data->EncryptionHeader_->Flags.get(), old->EncryptionHeader_->Flags.get()}}) {
+        to->fCryptoAPI = from->fCryptoAPI;
+        to->fDocProps = from->fDocProps;
+        to->fExternal = from->fExternal;
+        to->fAES = from->fAES;
+    }
+    data->EncryptionHeader_->AlgID = old->EncryptionHeader_->AlgID;
+    data->EncryptionHeader_->AlgIDHash = old->EncryptionHeader_->AlgIDHash;
+    data->EncryptionHeader_->KeySize = old->EncryptionHeader_->KeySize;
+    data->EncryptionHeader_->ProviderType = old->EncryptionHeader_->ProviderType;
+    data->EncryptionHeader_->m_psCSPName = old->EncryptionHeader_->m_psCSPName;
+    data->EncryptionHeaderSize = data->EncryptionHeader_->GetLength();
+
+    EncryptionVerifier* verifier = data->EncryptionVerifier_.get();
+    auto* salt = static_cast<uint8_t*>(std::malloc(16));
+    auto* encryptedVerifier = static_cast<uint8_t*>(std::malloc(16));
+    auto* encryptedHash = static_cast<uint8_t*>(std::malloc(20));
+    uint8_t plain[36];
+    const bool random =
+        salt && encryptedVerifier && encryptedHash && crypto::RandomBytes(salt, 16) && crypto::RandomBytes(plain, 16);
+    verifier->SetSalt(salt, 16);
+    std::free(verifier->EncryptedVerifier);
+    std::free(verifier->EncryptedVerifierHash);
+    verifier->EncryptedVerifier = encryptedVerifier;
+    verifier->EncryptedVerifierHash = encryptedHash;
+    verifier->VerifierHashSize = 20;
+    if (!random) return nullptr;
+    const auto hash = crypto::SHA1(plain, 16);
+    std::memcpy(plain + 16, hash.data(), 20);
+    uint32_t keyLength = 0;
+    RC4BlockKey key = rc4BlockKey(fresh.get(), password, 0, &keyLength);
+    if (!key) return nullptr;
+    RirizoReruzu::RC4InPlace(key.get(), keyLength, sizeof plain, 0, plain);
+    std::memcpy(encryptedVerifier, plain, 16);
+    std::memcpy(encryptedHash, plain + 16, 20);
+    return fresh;
 }
 
 namespace {

@@ -100,6 +100,12 @@ bool CheckPasswordRC4CryptoAPI(const CryptSession10Container* session, const Str
 // false then.
 bool CryptPicturesRC4CryptoAPI(const CryptSession10Container* session, const String* password, uint8_t* bytes,
                                uint32_t length, bool encrypting);
+// A new session for saving with another password than the one the document was opened with: the
+// old session's version, flags, algorithms and key size, a fresh salt and verifier made for the
+// password. None without a password or a usable old session. A file written with the old session
+// and new keys would have a verifier that disagrees with its keys.
+Ref<CryptSession10Container> CreateCryptSession10ContainerForPassword(const CryptSession10Container* session,
+                                                                      const String* password);
 // Encrypts a "Pictures" stream built for saving in place; false without a stream or a password.
 bool EncryptPicturesStreamRC4CryptoAPI(Object* picturesStream, PPTInfo* info);
 // Encrypts length bytes in place with the key of the block; false, and nothing changed, without
