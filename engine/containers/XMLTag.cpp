@@ -104,7 +104,14 @@ Ref<XMLTag> XMLTag::copy() const {
         tag->SetCText(CTextBuffer(), m_uiCTextOffset, m_uiCTextLength);
         tag->m_bCTextFromCData = m_bCTextFromCData;
     }
-    for (XMLAttribute* a : m_pAttributes) tag->AddAttribute(a->GetName_(), a->GetUnquotedValue(false));
+    // A value in double quotes shares its slice of the text buffer the copy holds: building
+    // strings for every name and value made copying a long part (an undo snapshot of the whole
+    // text) costly. Other values are written again in double quotes.
+    for (XMLAttribute* a : m_pAttributes) {
+        const std::u16string_view value = a->ValueView();
+        if (!value.empty() && value.front() == u'"') tag->DoAddAttribute(a->copy());
+        else tag->AddAttribute(a->GetName_(), a->GetUnquotedValue(false));
+    }
     for (XMLTag* child : m_pSubTags) tag->AddTag(child->copy(), true);
     return tag;
 }

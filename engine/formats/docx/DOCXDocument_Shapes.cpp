@@ -3,6 +3,7 @@
 // DrawingML ("w:drawing") from VML ("w:pict") and writes the change in the markup it finds.
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/containers/XMLTag.h"
 #include "engine/formats/docx/DOCXDocument.h"
@@ -62,6 +63,48 @@ DOCXRun* DOCXHelper::DrawingRunAtOffset(DOCXDocumentObject* object, uint32_t off
     auto* paragraph = dynamic_cast<DOCXParagraph*>(object);
     uint32_t start = 0;
     return paragraph ? paragraph->GetRunAtOffset(offset, &start) : nullptr;
+}
+
+namespace {
+
+// Makes live's attributes and elements those of kept, in kept's order. An element of live is kept
+// for the first of kept's of its name and made like it; the rest of live's go, and an element
+// only kept has is copied.
+void restoreMarkupInPlace(XMLTag* live, const XMLTag* kept) {
+    live->m_pAttributes.removeAllObjects();
+    for (XMLAttribute* attribute : kept->m_pAttributes)
+        live->AddAttribute(attribute->GetName_().get(), attribute->GetUnquotedValue(false).get());
+    const uint32_t count = live->GetSubTagCount();
+    std::vector<bool> taken(count, false);
+    std::vector<Ref<XMLTag>> children;
+    children.reserve(kept->GetSubTagCount());
+    for (XMLTag* keptChild : kept->m_pSubTags) {
+        const std::u16string_view name = keptChild->NameView();
+        uint32_t i = 0;
+        while (i < count && (taken[i] || live->m_pSubTags[i]->NameView() != name)) ++i;
+        if (i == count) {
+            children.push_back(keptChild->copy());
+            continue;
+        }
+        taken[i] = true;
+        XMLTag* liveChild = live->m_pSubTags[i];
+        if (name != u"w:txbxContent") restoreMarkupInPlace(liveChild, keptChild);
+        children.emplace_back(liveChild);
+    }
+    live->m_pSubTags.removeAllObjects();
+    for (Ref<XMLTag>& child : children) live->m_pSubTags.addObject(std::move(child));
+}
+
+}  // namespace
+
+Ref<XMLTag> DOCXHelper::CopyDrawingRunMarkup(DOCXDocumentObject* object, uint32_t offset) {
+    DOCXRun* run = DrawingRunAtOffset(object, offset);
+    return run && run->m_pXMLContainerTag ? run->m_pXMLContainerTag->copy() : nullptr;
+}
+
+void DOCXHelper::RestoreDrawingRunMarkup(DOCXDocumentObject* object, uint32_t offset, const XMLTag* markup) {
+    DOCXRun* run = markup ? DrawingRunAtOffset(object, offset) : nullptr;
+    if (run && run->m_pXMLContainerTag) restoreMarkupInPlace(run->m_pXMLContainerTag.get(), markup);
 }
 
 DOCXRun* DOCXHelper::NewDrawingRun(DOCXParagraph* paragraph, uint32_t offset) {

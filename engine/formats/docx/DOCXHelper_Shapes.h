@@ -29,6 +29,14 @@ namespace tsr::DOCXHelper {
 DOCXRun* NewDrawingRun(DOCXParagraph* paragraph, uint32_t offset);
 // The run of a picture or shape at the glyph offset of a paragraph; none for another object.
 DOCXRun* DrawingRunAtOffset(DOCXDocumentObject* object, uint32_t offset);
+// A copy of the markup of the picture's or shape's run at the glyph offset, for undo to give back;
+// none for another object.
+Ref<XMLTag> CopyDrawingRunMarkup(DOCXDocumentObject* object, uint32_t offset);
+// Gives the run at the offset the attributes and elements of the copy again. The run's own
+// elements are changed in place wherever one of the same name stands, since the package's drawing
+// and text objects point into them; a text box's content is left alone, its text having edits and
+// undo of its own.
+void RestoreDrawingRunMarkup(DOCXDocumentObject* object, uint32_t offset, const XMLTag* markup);
 
 // --- the ten basic shapes -----------------------------------------------------------------------
 XMLTag* AddLine(DOCXDocument* document, DOCXRun* run, bool isInline, int16_t x, int16_t y, int16_t width,

@@ -66,8 +66,13 @@ Ref<ObjectAnchor> newFloatingAnchor(double x, double y, double width, double hei
 }
 
 void placeFloatingAnchor(Paragraph1* paragraph, ObjectAnchor* anchor, DocumentPosition* position) {
+    const uint32_t at = position->GetGlyphOffset();
     const int32_t index = paragraph->GetIndexOfObjectAtLocation(position);
     paragraph->AddObject_(anchor, index < 0 ? 0xFFFFFFFFu : static_cast<uint32_t>(index));
+    // Only the lengths of the paragraph and its containers and the offsets after the anchor
+    // change: clearing the whole document's caches made each drawing cost a walk of all of it.
+    paragraph->ContentLengthChanged(at, static_cast<int32_t>(anchor->GetGlyphLength()), false, false);
+    position->ClearCache();
 }
 
 void keepFloatingShapeContainer(TessaryObjectBase* graphic, OfficeArtSpContainer* container) {
@@ -100,7 +105,6 @@ ObjectAnchor* DocumentContent::DoAddFloatingImage(DocumentPosition* position, do
     // Shared, not copied: the caller's picture description is the item's.
     picture->SetImage(image);
     placeFloatingAnchor(paragraph, anchor.get(), position);
-    ClearCache();
     SetDirty(true, true);
     return anchor.get();
 }
@@ -119,8 +123,6 @@ ObjectAnchor* DocumentContent::DoAddFloatingShape(int32_t shapeType, DocumentPos
         item->SetGraphic(graphic.get());
         graphic->SetExtent_(x, y, x + width, y + height);
     }
-    ClearCache();
-    position->ClearCache();
     LowLevelAddFloatingShape(graphic.get(), shapeType, position, x, y, width, height);
     SetDirty(true, true);
     return anchor.get();

@@ -703,7 +703,17 @@ template <class T, bool kForward>
 T* walkInDocumentOrder(BaseChildObject1* node, BaseChildObject1* c, T* (BaseChildObject1::*next)(BaseChildObject1*)) {
     bool found = c == nullptr;
     const uint32_t count = node->GetObjectCount();
-    for (uint32_t step = 0; step < count; ++step) {
+    uint32_t first = 0;
+    if (!found) {
+        // The child's index hint finds it at once: scanning up to it made a walk over all the
+        // paragraphs of a long container quadratic. The scan stays for a child the hint misses.
+        const int32_t index = node->GetObjectIndex(c);
+        if (index >= 0 && uint32_t(index) < count && node->GetObjectEx(uint32_t(index)) == c) {
+            first = kForward ? uint32_t(index) + 1 : count - uint32_t(index);
+            found = true;
+        }
+    }
+    for (uint32_t step = first; step < count; ++step) {
         BaseChildObject1* child = node->GetObjectEx(kForward ? step : count - 1 - step);
         if (!found) {
             found = child == c;

@@ -295,6 +295,9 @@ protected:
     // The spans of all children, built in one pass over them that loads (and caches) every
     // child's offset and length exactly as the lazy walk would.
     const ChildGlyphSpan* indexedChildGlyphSpans(uint32_t count);
+    // The index of the first of the count children that a range from start can meet: 0 for a
+    // short list or no start, else past those that end before it.
+    uint32_t firstChildReaching(DocumentPosition* start, uint32_t count);
     void dropParentChildGlyphSpans() {
         if (BaseChildObject1* p = parent.get()) p->DropChildGlyphSpans();
     }

@@ -1,6 +1,8 @@
 // Copies of nodes, the stand-ins that undo of formatting keeps, the walks that take and restore
 // those snapshots over a range, and the base of the writing of inserted nodes into the kept file
 // structures.
+#include <algorithm>
+
 #include "engine/foundation/UndoAction.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/BaseChildObject1.h"
@@ -83,10 +85,32 @@ bool BaseChildObject1::InRange(DocumentPosition* start, DocumentPosition* end) {
     return offset < to && (offset + length > from || (length == 0 && offset == from));
 }
 
+uint32_t BaseChildObject1::firstChildReaching(DocumentPosition* start, uint32_t count) {
+    if (!start || count < kIndexedChildCount) return 0;
+    const uint32_t from = start->GetGlyphOffset();
+    const ChildGlyphSpan* spans = indexedChildGlyphSpans(count);
+    // The spans ascend; a child that ends before from is in no range that starts there.
+    return static_cast<uint32_t>(
+        std::partition_point(spans, spans + count, [from](const ChildGlyphSpan& span) { return span.end < from; }) -
+        spans);
+}
+
+namespace {
+
+// Whether a child at offset and every one after it start at or after the range's end.
+bool pastRange(BaseChildObject1* child, DocumentPosition* end) {
+    return child && end && child->GetGlyphOffset() >= end->GetGlyphOffset();
+}
+
+}  // namespace
+
 void BaseChildObject1::CopyCharacterStyles(DocumentPosition* start, DocumentPosition* end, MutableArray* list) {
     const uint32_t count = GetObjectCount();
-    for (uint32_t i = 0; i < count; ++i) {
+    // Only the children that meet the range: a snapshot of one paragraph in a long container
+    // would otherwise ask every other child of it whether it is in range.
+    for (uint32_t i = firstChildReaching(start, count); i < count; ++i) {
         BaseChildObject1* child = GetObjectEx(i);
+        if (pastRange(child, end)) break;
         if (child && child->InRange(start, end)) child->CopyCharacterStyles(start, end, list);
     }
 }
@@ -103,8 +127,9 @@ void BaseChildObject1::SetCharacterStyles(DocumentPosition* start, DocumentPosit
 
 void BaseChildObject1::CopyParagraphStyles(DocumentPosition* start, DocumentPosition* end, MutableArray* list) {
     const uint32_t count = GetObjectCount();
-    for (uint32_t i = 0; i < count; ++i) {
+    for (uint32_t i = firstChildReaching(start, count); i < count; ++i) {
         BaseChildObject1* child = GetObjectEx(i);
+        if (pastRange(child, end)) break;
         if (child && child->InRange(start, end)) child->CopyParagraphStyles(start, end, list);
     }
 }

@@ -14,9 +14,11 @@ namespace tsr {
         : DocFloatingItemUndoAction(document, item, Title), NewField(value) {}                                \
     void Class::Setup() {                                                                                     \
         if (m_pFloatingItem_) OldField = m_pFloatingItem_->Getter();                                          \
+        KeepPackageMarkup();                                                                                  \
     }                                                                                                         \
     bool Class::DoApplyUndo(DocUndoCookie*) {                                                                 \
         if (m_pFloatingItem_) m_pFloatingItem_->GetGraphicWrapper()->WrapperOperation(OldField);              \
+        RestorePackageMarkup();                                                                               \
         return true;                                                                                          \
     }                                                                                                         \
     bool Class::DoApplyRedo(DocUndoCookie*) {                                                                 \
@@ -53,6 +55,7 @@ TSR_FLOATING_VALUE_UNDO_ACTION_BODY(DocSetRectangleCornerRadiusRatioUndoAction, 
         : DocFloatingItemUndoAction(document, item, Title), Field(value) {}   \
     bool Class::DoApplyUndo(DocUndoCookie*) {                                 \
         if (FloatingItem* item = m_pFloatingItem_.get()) Apply(item, !Field); \
+        RestorePackageMarkup();                                               \
         return true;                                                          \
     }                                                                         \
     bool Class::DoApplyRedo(DocUndoCookie*) {                                 \
@@ -119,10 +122,12 @@ DocSetShapeTextAlignmentUndoAction::DocSetShapeTextAlignmentUndoAction(Document1
 void DocSetShapeTextAlignmentUndoAction::Setup() {
     if (Ref<TessaryDocumentObject> body = floatingItemShapeText(m_pFloatingItem_.get()))
         m_originalEtat = body->GetTextAlignment();
+    KeepPackageMarkup();
 }
 
 bool DocSetShapeTextAlignmentUndoAction::DoApplyUndo(DocUndoCookie*) {
     if (m_pFloatingItem_) m_pFloatingItem_->GetGraphicWrapper()->InternalSetEmbeddedTextAlignment(m_originalEtat);
+    RestorePackageMarkup();
     return true;
 }
 

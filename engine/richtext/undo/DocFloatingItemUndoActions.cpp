@@ -1,6 +1,9 @@
 #include "engine/richtext/undo/DocFloatingItemUndoActions.h"
 
+#include "engine/containers/XMLTag.h"
+#include "engine/drawing/objects/GraphicWrapper.h"
 #include "engine/drawing/objects/TessaryGraphicObjectBase.h"
+#include "engine/formats/docx/DOCXHelper_Shapes.h"
 #include "engine/foundation/OfficeUndoManager.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentContent.h"
@@ -19,6 +22,24 @@ DocFloatingItemUndoAction::~DocFloatingItemUndoAction() = default;
 void DocFloatingItemUndoAction::UpdateObjectNumber(uint32_t oldNumber, uint32_t, Object* object) {
     if (m_pFloatingItem_ && m_pFloatingItem_->m_ulObjectNumber == oldNumber)
         m_pFloatingItem_ = cast<FloatingItem>(object);
+}
+
+void DocFloatingItemUndoAction::DoSetup() { KeepPackageMarkup(); }
+
+void DocFloatingItemUndoAction::KeepPackageMarkup() {
+    DOCXDocumentObject* paragraph = nullptr;
+    uint32_t offset = 0;
+    DocumentGraphicWrapper* wrapper = m_pFloatingItem_ ? m_pFloatingItem_->GetGraphicWrapper() : nullptr;
+    if (wrapper && wrapper->LocateDOCXDrawing(&paragraph, &offset))
+        m_pPackageMarkup = DOCXHelper::CopyDrawingRunMarkup(paragraph, offset);
+}
+
+void DocFloatingItemUndoAction::RestorePackageMarkup() {
+    DOCXDocumentObject* paragraph = nullptr;
+    uint32_t offset = 0;
+    DocumentGraphicWrapper* wrapper = m_pFloatingItem_ ? m_pFloatingItem_->GetGraphicWrapper() : nullptr;
+    if (m_pPackageMarkup && wrapper && wrapper->LocateDOCXDrawing(&paragraph, &offset))
+        DOCXHelper::RestoreDrawingRunMarkup(paragraph, offset, m_pPackageMarkup.get());
 }
 
 // ---- deletion
@@ -73,10 +94,12 @@ DocSetWrapTypeUndoAction::DocSetWrapTypeUndoAction(Document1* document, Floating
 
 void DocSetWrapTypeUndoAction::Setup() {
     if (m_pFloatingItem_) m_oldWrapType = m_pFloatingItem_->GetWrapType();
+    KeepPackageMarkup();
 }
 
 bool DocSetWrapTypeUndoAction::DoApplyUndo(DocUndoCookie*) {
     if (m_pFloatingItem_) m_pFloatingItem_->DoSetWrapType(m_oldWrapType);
+    RestorePackageMarkup();
     return true;
 }
 
@@ -90,10 +113,12 @@ DocSetBelowTextUndoAction::DocSetBelowTextUndoAction(Document1* document, Floati
 
 void DocSetBelowTextUndoAction::Setup() {
     if (m_pFloatingItem_) m_bOldBelowText = m_pFloatingItem_->GetBelowText();
+    KeepPackageMarkup();
 }
 
 bool DocSetBelowTextUndoAction::DoApplyUndo(DocUndoCookie*) {
     if (m_pFloatingItem_) m_pFloatingItem_->DoSetBelowText(m_bOldBelowText);
+    RestorePackageMarkup();
     return true;
 }
 

@@ -11,6 +11,7 @@ namespace tsr {
 class DocumentPosition;
 class FloatingItem;
 class TessaryObjectBase;
+class XMLTag;
 
 class DocFloatingItemUndoAction : public DocUndoAction {
 public:
@@ -20,9 +21,21 @@ public:
     FloatingItem* GetFloatingItem() const { return m_pFloatingItem_.get(); }
     // The held item numbered oldNumber gives way to object (none when it is not an item).
     void UpdateObjectNumber(uint32_t oldNumber, uint32_t newNumber, Object* object) override;
+    // The records that take no snapshot of their own keep the package's markup.
+    void DoSetup() override;
 
 protected:
+    // The kept package's markup of the item, taken before the edit and given back once its undo
+    // has replayed the former values: those are the model's, where a new shape's markup leaves
+    // stacking, border and fill to VML's defaults, so writing them would change what the file
+    // shows. Nothing is kept for a binary document.
+    void KeepPackageMarkup();
+    void RestorePackageMarkup();
+
     Ref<FloatingItem> m_pFloatingItem_;
+
+private:
+    Ref<XMLTag> m_pPackageMarkup;
 };
 
 // Registered before the deletion. Undo puts back a copy of the deleted item, drawing object and

@@ -215,27 +215,44 @@ INSTANTIATE_TEST_SUITE_P(Writers, DOCXShapesEndToEnd,
                          ::testing::Values("docx/pd_package.docx", "docx/lo_package.docx"));
 
 // A shape drawn and then undone, and a change of a drawn shape then undone, leave the shapes our
-// reader reads in the saved package as they were; a drawing, a wrap, a fill opacity and rounded
-// corners undone leave the main document's XML as it was too. Undoing the stacking, the border or
-// the fill writes the model's former value, which the new shape's markup left to VML's defaults
-// ("z-index:auto", no "stroked", no "fillcolor"), so there the text differs.
+// reader reads in the saved package as they were, and the main document's XML too. The new shape's
+// markup leaves stacking, border and fill to VML's defaults ("z-index:auto", no "stroked", no
+// "fillcolor"): undoing those must give that markup back, not write the model's former values
+// (a "stroked" "f" would hide the border).
 TEST(DOCXShapesUndo, AnEditAndItsUndoSaveTheShapesAsBefore) {
     struct Edit {
         const char* name;
-        bool sameXML;
         std::function<void(ShapedPackage&, FloatingItem*)> apply;
+        // A drawing redone takes new shape ids, so its markup is compared only on undo.
+        bool draws = false;
     };
     const Edit edits[] = {
-        {"a floating shape", true,
-         [](ShapedPackage& p, FloatingItem*) { p.document->AddFloatingShape(7, p.at(3).get(), 1, 1, 1, 1); }},
-        {"an inline shape", true,
-         [](ShapedPackage& p, FloatingItem*) { p.document->InsertShape(p.at(1).get(), 12, 1, 1); }},
-        {"wrap", true, [](ShapedPackage&, FloatingItem* item) { item->SetWrapType(2); }},
-        {"opacity", true, [](ShapedPackage&, FloatingItem* item) { item->SetOpacity(0.25); }},
-        {"corners", true, [](ShapedPackage&, FloatingItem* item) { item->SetRectangleRoundedCorners(true); }},
-        {"below text", false, [](ShapedPackage&, FloatingItem* item) { item->SetBelowText(true); }},
-        {"border", false, [](ShapedPackage&, FloatingItem* item) { item->SetBorderDetails(true, 0xFF0000, 3, 2); }},
-        {"fill", false, [](ShapedPackage&, FloatingItem* item) { item->SetFillColor_(0x00FF00FFu); }},
+        {"a floating shape",
+         [](ShapedPackage& p, FloatingItem*) { p.document->AddFloatingShape(7, p.at(3).get(), 1, 1, 1, 1); }, true},
+        {"an inline shape", [](ShapedPackage& p, FloatingItem*) { p.document->InsertShape(p.at(1).get(), 12, 1, 1); },
+         true},
+        {"wrap", [](ShapedPackage&, FloatingItem* item) { item->SetWrapType(2); }},
+        {"opacity", [](ShapedPackage&, FloatingItem* item) { item->SetOpacity(0.25); }},
+        {"corners", [](ShapedPackage&, FloatingItem* item) { item->SetRectangleRoundedCorners(true); }},
+        {"below text", [](ShapedPackage&, FloatingItem* item) { item->SetBelowText(true); }},
+        {"border", [](ShapedPackage&, FloatingItem* item) { item->SetBorderDetails(true, 0xFF0000, 3, 2); }},
+        {"no border", [](ShapedPackage&, FloatingItem* item) { item->SetBorderDetails(false, 0, 1, 0); }},
+        {"fill", [](ShapedPackage&, FloatingItem* item) { item->SetFillColor_(0x00FF00FFu); }},
+        {"no fill", [](ShapedPackage&, FloatingItem* item) { item->SetFillColor_(0x00FF0000u); }},
+        {"rotation and flip",
+         [](ShapedPackage&, FloatingItem* item) {
+             item->SetRotation(M_PI / 2);
+             item->SetFlipX(true);
+         }},
+        {"all of them, then undone in turn",
+         [](ShapedPackage&, FloatingItem* item) {
+             item->SetBelowText(true);
+             item->SetBorderDetails(true, 0x00FF00, 2, 1);
+             item->SetFillColor_(0x0000FFFFu);
+             item->SetOpacity(0.5);
+             item->SetBelowText(false);
+             item->SetBorderDetails(false, 0, 1, 0);
+         }},
     };
     testing::TemporaryFolder folder;
     std::string pairs;
@@ -248,20 +265,27 @@ TEST(DOCXShapesUndo, AnEditAndItsUndoSaveTheShapesAsBefore) {
         const std::string index = std::to_string(&edit - edits);
         const std::string before = folder.native("before-" + index + ".docx");
         const std::string after = folder.native("after-" + index + ".docx");
+        const std::string edited = folder.native("edited-" + index + ".docx");
+        const std::string redone = folder.native("redone-" + index + ".docx");
         ASSERT_TRUE(p.save(before));
         OfficeUndoManager* undo = p.document->GetUndoManager();
         const uint32_t steps = undo->GetUndoActionCount();
         edit.apply(p, anchor->GetFloatingItem());
         p.check(edit.name);
+        ASSERT_TRUE(p.save(edited));
         ASSERT_GT(undo->GetUndoActionCount(), steps);
         while (undo->GetUndoActionCount() > steps) ASSERT_TRUE(undo->Undo(nullptr));
         p.check(std::string(edit.name) + " undone");
         ASSERT_TRUE(p.save(after));
+        // The markup given back is the package's own, so a redo still writes where the saver reads.
+        while (undo->GetRedoActionCount() > 0) ASSERT_TRUE(undo->Redo(nullptr));
+        ASSERT_TRUE(p.save(redone));
+        if (!edit.draws) pairs += " '" + edited + "' '" + redone + "'";
         Ref<Document1> first = DOCXReaderWriter::DocumentFromDOCXFile(String::fromUTF8(before).get(), nullptr, nullptr);
         Ref<Document1> second = DOCXReaderWriter::DocumentFromDOCXFile(String::fromUTF8(after).get(), nullptr, nullptr);
         ASSERT_TRUE(first && second);
         EXPECT_EQ(shapeSummary(second.get()), shapeSummary(first.get()));
-        if (edit.sameXML) pairs += " '" + before + "' '" + after + "'";
+        pairs += " '" + before + "' '" + after + "'";
     }
     const testing::ToolRun run = testing::RunPythonChecker("'" + testing::FixturePath("docx/same_canonical_parts.py") +
                                                            "' word/document.xml" + pairs);

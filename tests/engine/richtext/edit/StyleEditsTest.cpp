@@ -148,6 +148,75 @@ TEST(StyleEdits, TheCharacterStyleReachesTheKeptFileAndUndoGivesTheRunsTheirStyl
     }
 }
 
+// In a container of many paragraphs the walks and the undo snapshots find the ranged children by
+// their spans and index hints: the paragraphs walk in order both ways, and styles over ranges near
+// the start, the middle and the end come back exactly on undo.
+TEST(StyleEdits, InALongContainerUndoGivesBackTheStylesOfJustTheRange) {
+    Ref<Document1> document = make<Document1>();
+    DocumentContent* content = document->GetDocumentContent();
+    Section1* section = content->NewSection(0);
+    std::vector<Paragraph1*> paragraphs;
+    for (int i = 0; i < 60; ++i) {
+        Paragraph1* paragraph = section->NewParagraph(0xFFFFFFFFu);
+        rt::appendTextRun(paragraph, i % 2 ? u"ab" : u"cd");
+        paragraph->GetOrCreateParagraphStyle()->SetAlignment_(ParagraphStyle1::kAlignJustified);
+        paragraphs.push_back(paragraph);
+    }
+    content->ClearCache();
+    document->GetUndoManager()->SetEnabled(true);
+
+    std::vector<Paragraph1*> forward, backward;
+    for (Paragraph1* p = paragraphs.front(); p; p = p->GetNextParagraph()) forward.push_back(p);
+    for (Paragraph1* p = paragraphs.back(); p; p = p->GetPrevParagraph()) backward.insert(backward.begin(), p);
+    EXPECT_EQ(forward, paragraphs);
+    EXPECT_EQ(backward, paragraphs);
+
+    // Each glyph with a star when bold, and each paragraph's alignment: undo leaves the runs cut at
+    // the range's ends, so the runs themselves are not compared.
+    auto state = [&] {
+        std::string out;
+        for (Paragraph1* paragraph : paragraphs) {
+            for (uint32_t i = 0; i < paragraph->GetObjectCount(); ++i) {
+                auto* run = cast<TextRun>(paragraph->GetObject(i));
+                if (!run) continue;
+                bool bold = false;
+                run->GetCharacterStyle()->GetBold(&bold);
+                for (char c : run->GetText()->toUTF8()) (out += c) += bold ? "*" : "";
+            }
+            out += " " + std::to_string(paragraph->GetParagraphStyle()->GetAlignment_()) + "|";
+        }
+        return out;
+    };
+    const std::string before = state();
+    auto bold = make<CharacterStyle>();
+    bold->SetBold_(true);
+    auto centred = make<ParagraphStyle1>();
+    centred->SetAlignment_(ParagraphStyle1::kAlignCenter);
+    // Each paragraph is three glyphs with its mark.
+    for (uint32_t first : {1u, 100u, 171u}) {
+        SCOPED_TRACE(first);
+        content->ClearCache();
+        Ref<DocumentPosition> from = content->newOffsetPosition(first);
+        Ref<DocumentPosition> to = content->newOffsetPosition(first + 4);
+        document->SetTextStyle(from.get(), to.get(), bold.get());
+        document->SetParagraphStyleEx(from.get(), to.get(), centred.get());
+        const std::string styled = state();
+        EXPECT_NE(styled, before);
+        size_t changed = 0;
+        for (size_t i = 0; i < paragraphs.size(); ++i)
+            changed += paragraphs[i]->GetParagraphStyle()->GetAlignment_() == ParagraphStyle1::kAlignCenter;
+        EXPECT_EQ(changed, 2u);
+        ASSERT_TRUE(document->GetUndoManager()->Undo(nullptr));
+        ASSERT_TRUE(document->GetUndoManager()->Undo(nullptr));
+        EXPECT_EQ(state(), before);
+        ASSERT_TRUE(document->GetUndoManager()->Redo(nullptr));
+        ASSERT_TRUE(document->GetUndoManager()->Redo(nullptr));
+        EXPECT_EQ(state(), styled);
+        ASSERT_TRUE(document->GetUndoManager()->Undo(nullptr));
+        ASSERT_TRUE(document->GetUndoManager()->Undo(nullptr));
+    }
+}
+
 // The paragraph-style mirror for one paragraph ("cd", DOC offset 3 and three characters).
 TEST(StyleEdits, ParagraphPropertiesAreMirroredInSixteenBitTwips) {
     struct Case {
