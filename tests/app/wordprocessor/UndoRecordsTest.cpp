@@ -204,6 +204,18 @@ TEST(LightUndoRecords, UndoGivesBackTheDocumentAndRedoTheStep) {
              b.view->endUndoStep();
          },
          u"[c,;,]|x"},
+        // A range over a table of one cell lies in one cell: the kept content is the table itself.
+        {"a row added to a table of one cell, the caret in it",
+         {u"x"},
+         [](UndoBody& b) {
+             b.caretAt(b.at(0), 0);
+             b.view->insertTable(1, 1, true);
+             b.view->endUndoStep();
+             b.type(u"c\nd");
+             b.view->addTableRow(true);
+             b.view->endUndoStep();
+         },
+         u"[c|d;]|x"},
         // The runs a redo pastes back remember the change applied to them (their mask), as the
         // runs the change made did.
         {"a word made bold",
@@ -417,7 +429,7 @@ TEST(LightUndoRecords, StepsThatWouldLoseContentRecordNothingOrDoNothing) {
         EXPECT_EQ(describeLight(body.document.get()), u"abc");
     }
     {
-        SCOPED_TRACE("a row added to a table inside a cell: its undo does nothing rather than delete the outer table");
+        SCOPED_TRACE("a row added to a table inside a cell: its undo takes the row away and leaves the outer table");
         UndoBody body({u"x"});
         body.caretAt(body.at(0), 0);
         body.view->insertTable(1, 2, true);
@@ -427,12 +439,14 @@ TEST(LightUndoRecords, StepsThatWouldLoseContentRecordNothingOrDoNothing) {
         body.type(u"in");
         body.view->addTableRow(true);
         body.view->endUndoStep();
-        const std::u16string before = describeLight(body.document.get());
+        EXPECT_EQ(describeLight(body.document.get()), u"[[in,;,]|,]|x");
         body.view->undo();
-        EXPECT_EQ(describeLight(body.document.get()), before);
-        // The typing before it undoes as ever; the row stays.
+        EXPECT_EQ(describeLight(body.document.get()), u"[[in,]|,]|x");
         body.view->undo();
-        EXPECT_EQ(describeLight(body.document.get()), u"[[,;,]|,]|x");
+        EXPECT_EQ(describeLight(body.document.get()), u"[[,]|,]|x");
+        body.view->redo();
+        body.view->redo();
+        EXPECT_EQ(describeLight(body.document.get()), u"[[in,;,]|,]|x");
     }
 }
 
