@@ -204,6 +204,18 @@ TEST(LightUndoRecords, UndoGivesBackTheDocumentAndRedoTheStep) {
              b.view->endUndoStep();
          },
          u"[c,;,]|x"},
+        // The copy of a range that ends just before a picture must not take the picture.
+        {"backspace joining a paragraph that opens with a picture",
+         {u"abc", u"def"},
+         [&picture](UndoBody& b) {
+             b.caretAt(b.at(1), 0);
+             b.view->insertImage(picture.get(), 100, true);
+             b.view->endUndoStep();
+             b.caretAt(b.at(1), 0);
+             b.view->deleteCharacterBeforeCurrentInsertionPoint(true, false);
+             b.view->endUndoStep();
+         },
+         u"abc*def"},
         // A range over a table of one cell lies in one cell: the kept content is the table itself.
         {"a row added to a table of one cell, the caret in it",
          {u"x"},
