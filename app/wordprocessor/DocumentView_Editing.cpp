@@ -440,16 +440,16 @@ void DocumentView::addTableRow(bool registerUndo) {
     Ref<UndoTableChange> record;
     if (registerUndo) {
         record = UndoTableChange::initWithDocument(container, this, true);
-        Ref<MutableArray> before = MutableArray::create();
-        container->copySelectionToArray(whole.get(), before.get());
+        // The table itself: a copy of the range over a table of one cell would be that cell's
+        // paragraphs.
+        Ref<Array> before = Array::create({Ref<Object>(table->copy())});
         record->setOriginalBlocks(before.get());
     }
     table->NewRowWithCells();
     tableChanged(table);
     if (record) {
         table->moveInsertionPointToEnd(whole->ipend());
-        Ref<MutableArray> after = MutableArray::create();
-        container->copySelectionToArray(whole.get(), after.get());
+        Ref<Array> after = Array::create({Ref<Object>(table->copy())});
         record->setFinalBlocks(after.get());
         storeRangePositions(record.get(), container, whole.get());
         registerUndoRecord(record);

@@ -247,7 +247,9 @@ void Paragraph::copySelection(SelectionRange* range, Paragraph* target) const {
         if (!first) return;
         if (auto* text = cast<TextBlock>(first))
             target->addTextBlockWithText(textFromSelection(range).get(), CopyOfRunStyle(text->style()), true);
-        else appendCopyOfParagraphBlock(target, first);
+        // A picture is in the range only when the range runs over it: a range that ends before it
+        // (or starts after it) would take a picture that a deletion of the same range keeps.
+        else if (s == 0 && e >= 1) appendCopyOfParagraphBlock(target, first);
         return;
     }
     const int32_t i = indexOfObject(first), j = indexOfObject(last);

@@ -50,6 +50,10 @@ void UndoStyleChange::placeStartAfterDeletion(const DocumentObjectContainer*, In
     if (DocumentView* view = documentView()) start->fromInsertionPoint(view->insertionPoint());
 }
 
+void UndoStyleChange::deleteKeptRange(DocumentObjectContainer*, DocumentView* view) const {
+    view->deleteCharacterBeforeCurrentInsertionPoint(false, false, false);
+}
+
 void UndoStyleChange::doUndoRedoWithBlocks(const Array* blocks) {
     DocumentObjectContainer* container = locateContainer();
     DocumentView* view = documentView();
@@ -61,10 +65,11 @@ void UndoStyleChange::doUndoRedoWithBlocks(const Array* blocks) {
     placeRangeEnds(container, range.get());
     range->setSelected(true);
     // The view deletes a range between two containers by whole objects of the document: inside a
-    // cell that would take the table around the cell, and the cell's content with it.
+    // cell that would take the table around the cell, and the cell's content with it. (A table
+    // edit takes its table away itself.)
     const DocumentObject* startParagraph = range->ipstart()->paragraph();
     const DocumentObject* endParagraph = range->ipend()->paragraph();
-    if (container != caretDocument() &&
+    if (container != caretDocument() && !cast<UndoTableChange>(this) &&
         (!startParagraph || !endParagraph || startParagraph->parent() != endParagraph->parent()))
         return;
     // The kept content was copied from the range widened by one character on each side.
@@ -72,7 +77,7 @@ void UndoStyleChange::doUndoRedoWithBlocks(const Array* blocks) {
     if (DocumentObject* paragraph = range->ipend()->paragraph()) paragraph->moveForwards(range->ipend());
     selectionTakes(range->ipstart(), range->ipend());
     setSelected(true);
-    view->deleteCharacterBeforeCurrentInsertionPoint(false, false, false);
+    deleteKeptRange(container, view);
     // The deletion may have taken the container with it (a range across a table nested in a
     // cell removes the outer table): it is found again by its positions.
     container = locateContainer();
@@ -113,6 +118,30 @@ void UndoTableChange::placeStartAfterDeletion(const DocumentObjectContainer* con
     if (auto* child = cast<DocumentObject>(container->GetObjectAtIndex(int32_t(uiStartDocumentObjectIndex())))) {
         start->setParagraph(child);
         child->moveInsertionPointToStart(start);
+    }
+}
+
+// The kept content is the whole table. A range from its start to its end is deleted whole only
+// when its ends lie in two cells: in a table of one cell it would empty the cell and leave the
+// table, and the kept table would be pasted into that cell.
+void UndoTableChange::deleteKeptRange(DocumentObjectContainer* container, DocumentView*) const {
+    const uint32_t first = uiStartDocumentObjectIndex();
+    for (uint32_t k = uiEndDocumentObjectIndex() + 1; k > first; --k)
+        if (cast<Table>(childFitting(container, k - 1, 0))) {
+            container->objects()->removeObjectAtIndex(k - 1);
+            container->invalidateLayoutFrom(k - 1);
+        }
+    setSelected(false);
+    // The caret may have been in the table: it finds the container again from where it stands.
+    InsertionPoint* caret = insertionPoint();
+    auto* next = cast<DocumentObject>(container->GetObjectAtIndex(int32_t(first)));
+    auto* previous = first > 0 ? cast<DocumentObject>(container->GetObjectAtIndex(int32_t(first) - 1)) : nullptr;
+    if (caret && next) {
+        caret->setParagraph(next);
+        next->moveInsertionPointToStart(caret);
+    } else if (caret && previous) {
+        caret->setParagraph(previous);
+        previous->moveInsertionPointToEnd(caret);
     }
 }
 

@@ -179,6 +179,8 @@ public:
 protected:
     // Step 2: the ends of the range to delete, from the stored positions.
     virtual void placeRangeEnds(const DocumentObjectContainer* container, SelectionRange* range) const;
+    // Step 4: the range goes, through the view.
+    virtual void deleteKeptRange(DocumentObjectContainer* container, DocumentView* view) const;
     // Step 5: where the kept content goes once the range is deleted.
     virtual void placeStartAfterDeletion(const DocumentObjectContainer* container, InsertionPoint* start) const;
 
@@ -198,6 +200,7 @@ public:
 
 protected:
     void placeRangeEnds(const DocumentObjectContainer* container, SelectionRange* range) const override;
+    void deleteKeptRange(DocumentObjectContainer* container, DocumentView* view) const override;
     void placeStartAfterDeletion(const DocumentObjectContainer* container, InsertionPoint* start) const override;
 
 private:

@@ -31,17 +31,6 @@ std::vector<uint8_t> undoLightBytes(const Document* document) {
     return data ? std::vector<uint8_t>(data->bytes(), data->bytes() + data->length()) : std::vector<uint8_t>();
 }
 
-// The byte form of copies of the document's objects: copies never carry a style's mask (the
-// attributes a change set), which a redo, pasting copies back, cannot give back either.
-std::vector<uint8_t> undoMaskFreeBytes(const Document* document) {
-    Ref<MutableArray> copies = MutableArray::create();
-    for (uint32_t k = 0; k < document->objects()->count(); ++k)
-        if (auto* object = cast<DocumentObject>(document->GetObjectAtIndex(int32_t(k))))
-            copies->addObject(object->copy());
-    Ref<Data> data = document->dataFromDocumentObjects(copies.get());
-    return data ? std::vector<uint8_t>(data->bytes(), data->bytes() + data->length()) : std::vector<uint8_t>();
-}
-
 // The plain-text export, as UTF-8: it writes UTF-16 with a byte-order mark once the text needs it.
 std::string undoPlainText(Document* document) {
     Ref<Data> data = DocumentToTextData(document);
@@ -166,7 +155,7 @@ TEST(LightUndoEndToEnd, AScriptOfStepsUndoesToTheFileAndRedoesToTheEdit) {
     e.view->endUndoStep();
 
     const std::string editedText = undoPlainText(e.document.get());
-    const std::vector<uint8_t> editedBytes = undoMaskFreeBytes(e.document.get());
+    const std::vector<uint8_t> editedBytes = undoLightBytes(e.document.get());
     const std::string editedRuns = lighttest::lightRuns(e.document.get());
     ASSERT_NE(editedText, fileBytes);
     const uint32_t steps = e.view->undoManager()->undoStack()->count();
@@ -184,7 +173,7 @@ TEST(LightUndoEndToEnd, AScriptOfStepsUndoesToTheFileAndRedoesToTheEdit) {
                                                             << lighttest::lightRuns(e.document.get());
     redoAll();
     EXPECT_EQ(undoPlainText(e.document.get()), editedText);
-    EXPECT_EQ(undoMaskFreeBytes(e.document.get()), editedBytes) << editedRuns << "-- now:\n"
+    EXPECT_EQ(undoLightBytes(e.document.get()), editedBytes) << editedRuns << "-- now:\n"
                                                                 << lighttest::lightRuns(e.document.get());
     undoAll();
     redoAll();

@@ -204,6 +204,30 @@ TEST(LightUndoRecords, UndoGivesBackTheDocumentAndRedoTheStep) {
              b.view->endUndoStep();
          },
          u"[c,;,]|x"},
+        // The copy of a range that ends just before a picture must not take the picture.
+        {"backspace joining a paragraph that opens with a picture",
+         {u"abc", u"def"},
+         [&picture](UndoBody& b) {
+             b.caretAt(b.at(1), 0);
+             b.view->insertImage(picture.get(), 100, true);
+             b.view->endUndoStep();
+             b.caretAt(b.at(1), 0);
+             b.view->deleteCharacterBeforeCurrentInsertionPoint(true, false);
+             b.view->endUndoStep();
+         },
+         u"abc*def"},
+        // A range over a table of one cell lies in one cell: the kept content is the table itself.
+        {"a row added to a table of one cell, the caret in it",
+         {u"x"},
+         [](UndoBody& b) {
+             b.caretAt(b.at(0), 0);
+             b.view->insertTable(1, 1, true);
+             b.view->endUndoStep();
+             b.type(u"c\nd");
+             b.view->addTableRow(true);
+             b.view->endUndoStep();
+         },
+         u"[c|d;]|x"},
         // The runs a redo pastes back remember the change applied to them (their mask), as the
         // runs the change made did.
         {"a word made bold",
@@ -417,7 +441,7 @@ TEST(LightUndoRecords, StepsThatWouldLoseContentRecordNothingOrDoNothing) {
         EXPECT_EQ(describeLight(body.document.get()), u"abc");
     }
     {
-        SCOPED_TRACE("a row added to a table inside a cell: its undo does nothing rather than delete the outer table");
+        SCOPED_TRACE("a row added to a table inside a cell: its undo takes the row away and leaves the outer table");
         UndoBody body({u"x"});
         body.caretAt(body.at(0), 0);
         body.view->insertTable(1, 2, true);
@@ -427,12 +451,14 @@ TEST(LightUndoRecords, StepsThatWouldLoseContentRecordNothingOrDoNothing) {
         body.type(u"in");
         body.view->addTableRow(true);
         body.view->endUndoStep();
-        const std::u16string before = describeLight(body.document.get());
+        EXPECT_EQ(describeLight(body.document.get()), u"[[in,;,]|,]|x");
         body.view->undo();
-        EXPECT_EQ(describeLight(body.document.get()), before);
-        // The typing before it undoes as ever; the row stays.
+        EXPECT_EQ(describeLight(body.document.get()), u"[[in,]|,]|x");
         body.view->undo();
-        EXPECT_EQ(describeLight(body.document.get()), u"[[,;,]|,]|x");
+        EXPECT_EQ(describeLight(body.document.get()), u"[[,]|,]|x");
+        body.view->redo();
+        body.view->redo();
+        EXPECT_EQ(describeLight(body.document.get()), u"[[in,;,]|,]|x");
     }
 }
 
