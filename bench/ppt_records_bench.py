@@ -1,13 +1,15 @@
 #!/usr/bin/python3
 """Times reading the record streams of a slide show into records and writing them back
 (bench_ppt_records_bench) against LibreOffice's conversion of the same deck and against the
-fixtures' walker, and counts the instructions of twice the slides.
+fixtures' walker, does the same for the slides' timing trees alone against the walker's decoding
+of those trees, and counts the instructions of twice the slides.
 
-usage: bench/ppt_records_bench.py [--rounds R] [--keep DIR]
+usage: bench/ppt_records_bench.py [--rounds R] [--keep DIR] [--trees]
 
 Builds the benchmark in the Release tree (build/release) and makes three flat presentations of 1,
 300 and 600 slides (a title and a text placeholder, a rectangle, an ellipse, an 8 x 8 PNG and notes
-on each slide), saved as .ppt by LibreOffice headless. Then, R rounds (9 by default) in turn:
+on each slide, and two animations: the rectangle fading in on a click, the ellipse flying in from
+the left with it), saved as .ppt by LibreOffice headless. Then, R rounds (9 by default) in turn:
   ours      the benchmark's processor time for one read and write of the 300-slide deck's two
             streams (Google Benchmark's cpu_time, the decks read from their compound files first)
   soffice   `soffice --headless --convert-to odp` of the 300-slide deck, the processor time of its
@@ -18,9 +20,18 @@ on each slide), saved as .ppt by LibreOffice headless. Then, R rounds (9 by defa
             time less the start-up is printed beside it as a second estimate of 300 slides' work
   walker    tests/fixtures/ppt/ppt_walk.py's listing of the same deck, in this process's processor
             time (it makes no records: its ratio is printed without a goal)
+Then R rounds of the timing trees alone (with --trees, these alone, without LibreOffice):
+  trees     the benchmark's processor time for reading each slide's timing tree of the 300-slide
+            deck (every time node that stands inside no other) as a time node container and
+            writing it back, against ppt_walk.decode_time_tree over the same trees in this process
+            (the trees found beforehand, untimed); goal: the walker at least 10 times ours
+  floor     the same trees read and written as one object per record, containers holding their
+            children and atoms their bytes, nothing decoded (PPTTimingTreesFloor): the record
+            machinery's share, which no work on the animation records goes under
 and prints the medians and ratios, the load average, the deck's record count (the walker's headers)
 and stream size. Finally callgrind counts the instructions of one read and write of each deck
-(roundTripPPTBenchDeck alone); goal: 600 slides at most 2.1 times 300.
+(roundTripPPTBenchDeck alone) and of the timing trees alone (roundTripPPTBenchTrees); goal: 600
+slides at most 2.1 times 300, each.
 Not run by CI.
 """
 import argparse
@@ -40,7 +51,7 @@ import olefile  # noqa: E402
 import ppt_walk  # noqa: E402
 from benchtools import headless_soffice  # noqa: E402
 from doc_read_bench import processor_seconds  # noqa: E402
-from make_fixtures import png_8x8  # noqa: E402
+from make_fixtures import animation_effect, appear, fly_in, png_8x8  # noqa: E402
 
 HEAD = ('<?xml version="1.0" encoding="UTF-8"?>\n<office:document'
         ' xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"'
@@ -49,10 +60,22 @@ HEAD = ('<?xml version="1.0" encoding="UTF-8"?>\n<office:document'
         ' xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"'
         ' xmlns:presentation="urn:oasis:names:tc:opendocument:xmlns:presentation:1.0"'
         ' xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"'
+        ' xmlns:anim="urn:oasis:names:tc:opendocument:xmlns:animation:1.0"'
+        ' xmlns:smil="urn:oasis:names:tc:opendocument:xmlns:smil-compatible:1.0"'
         ' office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.presentation">\n'
         '<office:master-styles><style:master-page style:name="Default"/></office:master-styles>\n'
         '<office:body><office:presentation>\n')
 TAIL = '</office:presentation></office:body>\n</office:document>\n'
+
+
+def animations(n):
+    """The slide's timing: its rectangle fading in on a click and its ellipse flying in with it."""
+    return ('<anim:par presentation:node-type="timing-root"><anim:seq presentation:node-type="main-sequence">'
+            + animation_effect("on-click", "entrance", "ooo-entrance-fade-in", appear("r%d" % n)
+                               + '<anim:transitionFilter smil:dur="0.5s" smil:targetElement="r%d" smil:type="fade"'
+                               ' smil:subtype="crossfade"/>' % n)
+            + animation_effect("with-previous", "entrance", "ooo-entrance-fly-in", fly_in("e%d" % n, "0-width/2", "y"))
+            + '</anim:seq></anim:par>')
 
 
 def write_deck(path, slides):
@@ -67,15 +90,17 @@ def write_deck(path, slides):
                 '<draw:frame presentation:class="outline" svg:x="2cm" svg:y="5cm" svg:width="14cm" svg:height="9cm">'
                 '<draw:text-box><text:p>Point one of slide %d</text:p><text:p>Point two</text:p></draw:text-box>'
                 '</draw:frame>'
-                '<draw:custom-shape svg:x="17cm" svg:y="5cm" svg:width="4cm" svg:height="3cm">'
-                '<draw:enhanced-geometry svg:viewBox="0 0 21600 21600" draw:type="rectangle"/></draw:custom-shape>'
-                '<draw:custom-shape svg:x="22cm" svg:y="5cm" svg:width="4cm" svg:height="3cm">'
-                '<draw:enhanced-geometry svg:viewBox="0 0 21600 21600" draw:type="ellipse"/></draw:custom-shape>'
+                '<draw:custom-shape draw:id="r%d" xml:id="r%d" svg:x="17cm" svg:y="5cm" svg:width="4cm"'
+                ' svg:height="3cm"><draw:enhanced-geometry svg:viewBox="0 0 21600 21600" draw:type="rectangle"/>'
+                '</draw:custom-shape>'
+                '<draw:custom-shape draw:id="e%d" xml:id="e%d" svg:x="22cm" svg:y="5cm" svg:width="4cm"'
+                ' svg:height="3cm"><draw:enhanced-geometry svg:viewBox="0 0 21600 21600" draw:type="ellipse"/>'
+                '</draw:custom-shape>'
                 '<draw:frame svg:x="17cm" svg:y="10cm" svg:width="2cm" svg:height="2cm"><draw:image>'
-                '<office:binary-data>%s</office:binary-data></draw:image></draw:frame>'
+                '<office:binary-data>%s</office:binary-data></draw:image></draw:frame>%s'
                 '<presentation:notes><draw:frame presentation:class="notes" svg:x="2cm" svg:y="12cm" svg:width="17cm"'
                 ' svg:height="10cm"><draw:text-box><text:p>Notes of slide %d</text:p></draw:text-box></draw:frame>'
-                '</presentation:notes></draw:page>\n' % (n, n + 1, n + 1, picture, n + 1))
+                '</presentation:notes></draw:page>\n' % (n, n + 1, n + 1, n, n, n, n, picture, animations(n), n + 1))
         out.write(TAIL)
 
 
@@ -88,8 +113,8 @@ def build_bench():
     return os.path.join(build, "bench", "bench_ppt_records_bench")
 
 
-def ours_seconds(bench, work):
-    output = subprocess.run([bench, "--benchmark_filter=PPTRecordsRoundTrip/300$", "--benchmark_format=json",
+def ours_seconds(bench, work, name="PPTRecordsRoundTrip"):
+    output = subprocess.run([bench, "--benchmark_filter=%s/300$" % name, "--benchmark_format=json",
                              "--benchmark_min_time=1"], check=True, capture_output=True, text=True,
                             env=dict(os.environ, PPT_RECORDS_BENCH_DIR=work)).stdout
     run = json.loads(output)["benchmarks"][0]
@@ -106,20 +131,70 @@ def walker_seconds(path):
     return time.process_time() - start
 
 
-def callgrind_instructions(bench, work, slides):
+def time_trees(path):
+    """(offset, length) of every time node of the document stream that stands inside no other, as
+    the walker's listing takes them."""
+    data = olefile.OleFileIO(path).openstream("PowerPoint Document").read()
+    found = []
+    ppt_walk.headers(data, 0, len(data), 0, found)
+    trees, tree_end = [], 0
+    for item in found:
+        if item[0] != "overrun" and item[4] == 0xF144 and item[0] >= tree_end:
+            trees.append((item[0], item[5]))
+            tree_end = item[0] + 8 + item[5]
+    return data, trees
+
+
+def walker_tree_seconds(path):
+    data, trees = time_trees(path)
+    start = time.process_time()
+    for at, length in trees:
+        ppt_walk.decode_time_tree(data, at, length)
+    return time.process_time() - start
+
+
+def callgrind_instructions(bench, work, slides, once="--once", function="roundTripPPTBenchDeck"):
     # Imported here, not at the top: the timed yardstick runs this script too.
     from benchtools import callgrind_total
-    output = os.path.join(work, "callgrind.%d" % slides)
+    output = os.path.join(work, "callgrind.%s.%d" % (once.strip("-"), slides))
     subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + output,
-                    "--toggle-collect=*roundTripPPTBenchDeck*", bench, "--once", str(slides)], check=True,
+                    "--toggle-collect=*%s*" % function, bench, once, str(slides)], check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=dict(os.environ, PPT_RECORDS_BENCH_DIR=work))
     return callgrind_total(output)
+
+
+def trees_report(bench, work, deck, rounds):
+    load_before = os.getloadavg()[0]
+    ours, floor, walker = [], [], []
+    for _ in range(rounds):
+        ours.append(ours_seconds(bench, work, "PPTTimingTreesRoundTrip"))
+        floor.append(ours_seconds(bench, work, "PPTTimingTreesFloor"))
+        walker.append(walker_tree_seconds(deck))
+    load_after = os.getloadavg()[0]
+    _, trees = time_trees(deck)
+    print("timing trees of 300 slides: %d trees, %d bytes; medians of %d rounds, load average %.1f before, %.1f after"
+          % (len(trees), sum(8 + n for _, n in trees), rounds, load_before, load_after))
+    ours_median, floor_median, walker_median = (statistics.median(v) for v in (ours, floor, walker))
+    print("%-44s %10s %9s %7s" % ("", "seconds", "walker /", "goal"))
+    print("%-44s %10.5f %9.1f %7s" % ("ours: read and write the timing trees", ours_median,
+                                     walker_median / ours_median, ">= 10"))
+    print("%-44s %10.5f %9.1f %7s" % ("floor: one kept object per record", floor_median,
+                                     walker_median / floor_median, ""))
+    print("%-44s %10.5f" % ("ppt_walk.decode_time_tree of the same trees", walker_median))
+    counts = {}
+    for once, function in (("--once-trees", "roundTripPPTBenchTrees"), ("--once-floor", "roundTripPPTBenchTreesFloor")):
+        counts[once] = [callgrind_instructions(bench, work, n, once, function) for n in (300, 600)]
+    small, large = counts["--once-trees"]
+    print("callgrind, the timing trees: %d instructions for 300 slides, %d for 600: %.3f (goal <= 2.1)" %
+          (small, large, large / small))
+    print("callgrind, their floor: %d for 300 slides, %d for 600" % tuple(counts["--once-floor"]))
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--rounds", type=int, default=9)
     parser.add_argument("--keep", help="make the decks in this folder and keep them")
+    parser.add_argument("--trees", action="store_true", help="time the timing trees alone")
     args = parser.parse_args()
     for tool in ("soffice", "valgrind"):
         if not shutil.which(tool):
@@ -142,6 +217,9 @@ def main():
         to_odp = soffice + ["--convert-to", "odp", "--outdir", lo_dir]
         processor_seconds(to_odp + [decks[1]], work)  # a fresh profile's first start sets it up
         load_before = os.getloadavg()[0]
+        if args.trees:
+            trees_report(bench, work, decks[300], args.rounds)
+            return
         ours, lo, lo_double, lo_start, walker = [], [], [], [], []
         for _ in range(args.rounds):
             ours.append(ours_seconds(bench, work))
@@ -173,6 +251,7 @@ def main():
         small = callgrind_instructions(bench, work, 300)
         large = callgrind_instructions(bench, work, 600)
         print("callgrind: %d instructions for 300 slides, %d for 600: %.3f (goal <= 2.1)" % (small, large, large / small))
+        trees_report(bench, work, decks[300], args.rounds)
     finally:
         if not args.keep:
             shutil.rmtree(work)

@@ -27,8 +27,6 @@ bool writePPTCharacters(BaseBinaryOutputStream* stream, const char16_t* characte
     return !count || RirizoReruzu::WriteTCharArray(stream, characters, 0, count);
 }
 
-PPTRecordBase* containedPPTRecord(MSOfficeRecordBase* record) { return dynamic_cast<PPTRecordBase*>(record); }
-
 }  // namespace
 
 VariableTypePPTRecord::VariableTypePPTRecord(uint8_t recVer, uint16_t recInstance, uint16_t recType)
@@ -38,9 +36,17 @@ VariableTypePPTRecord::~VariableTypePPTRecord() = default;
 
 bool VariableTypePPTRecord::SetupContainedItem(BaseBinaryInputStream*, Object*) { return false; }
 
-bool VariableTypePPTRecord::Contain(Ref<MSOfficeRecordBase> record) {
+bool VariableTypePPTRecord::ContainChecked(Ref<MSOfficeRecordBase> record, PPTRecordBase* checked) {
+    // A dynamic cast costs more than reading a small atom.
+    m_pCheckedPPTRecord_ = checked;
+    m_pCheckedItem_ = record;
     m_pContainedItem_ = std::move(record);
     return true;
+}
+
+PPTRecordBase* VariableTypePPTRecord::ContainedPPTRecord() const {
+    if (m_pContainedItem_ == m_pCheckedItem_) return m_pCheckedPPTRecord_;
+    return dynamic_cast<PPTRecordBase*>(m_pContainedItem_.get());
 }
 
 bool VariableTypePPTRecord::ReadBody(BaseBinaryInputStream* stream, Object* context) {
@@ -49,14 +55,13 @@ bool VariableTypePPTRecord::ReadBody(BaseBinaryInputStream* stream, Object* cont
     if (!SetupContainedItem(stream, context) || !m_pContainedItem_) return false;
     m_pContainedItem_->SetupHeader(&rh_);
     stream->SetOffset(start);
-    if (PPTRecordBase* contained = containedPPTRecord(m_pContainedItem_.get()))
-        return contained->ReadBodyInside(stream, context, end);
+    if (PPTRecordBase* contained = ContainedPPTRecord()) return contained->ReadBodyInside(stream, context, end);
     return m_pContainedItem_->ReadBody(stream, context);
 }
 
 bool VariableTypePPTRecord::WriteBody(BaseBinaryOutputStream* stream, Object* context) {
     if (!m_pContainedItem_) return false;
-    PPTRecordBase* contained = containedPPTRecord(m_pContainedItem_.get());
+    PPTRecordBase* contained = ContainedPPTRecord();
     const bool written = m_pContainedItem_->WriteBody(stream, context) &&
                          (!contained || contained->WriteUnknownRecords(stream, context));
     if (const OfficeBinaryRecordHeaderBase* header = m_pContainedItem_->GetHeader()) rh_.Setup(*header);
@@ -64,8 +69,7 @@ bool VariableTypePPTRecord::WriteBody(BaseBinaryOutputStream* stream, Object* co
 }
 
 uint32_t VariableTypePPTRecord::CalculateBodyLength(uint32_t written) {
-    if (PPTRecordBase* contained = containedPPTRecord(m_pContainedItem_.get()))
-        return contained->CalculateBodyLength(written);
+    if (PPTRecordBase* contained = ContainedPPTRecord()) return contained->CalculateBodyLength(written);
     // A binary tag of no known name stands here with its name atom's header, which counts the
     // name alone, not the data written after it.
     if (auto* tag = dynamic_cast<UnknownBinaryTag*>(m_pContainedItem_.get())) return tag->CalculateBodyLength(written);
@@ -77,15 +81,15 @@ uint32_t VariableTypePPTRecord::GetLength() {
 }
 
 void VariableTypePPTRecord::DoTraverse(OfficeBinaryTraverserBase* traverser) {
-    PPTTraverseRecord(containedPPTRecord(m_pContainedItem_.get()), traverser);
+    PPTTraverseRecord(ContainedPPTRecord(), traverser);
 }
 
 bool VariableTypePPTRecord::Match(const PPTRecordBase* other) const {
     const auto* that = dynamic_cast<const VariableTypePPTRecord*>(other);
     if (!that || !PPTRecordBase::Match(other)) return false;
     if (!m_pContainedItem_ || !that->m_pContainedItem_) return !m_pContainedItem_ && !that->m_pContainedItem_;
-    const PPTRecordBase* mine = containedPPTRecord(m_pContainedItem_.get());
-    const PPTRecordBase* theirs = containedPPTRecord(that->m_pContainedItem_.get());
+    const PPTRecordBase* mine = ContainedPPTRecord();
+    const PPTRecordBase* theirs = that->ContainedPPTRecord();
     if (mine && theirs) return mine->Match(theirs);
     return !mine && !theirs;
 }

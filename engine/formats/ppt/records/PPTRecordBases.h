@@ -4,6 +4,7 @@
 // one-value records and element references of the animation timing tree, the animation colour
 // operands, and the difference containers with their 24 leading bytes.
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "engine/formats/ppt/PPTRecordBase.h"
@@ -32,8 +33,25 @@ public:
     Ref<MSOfficeRecordBase> m_pContainedItem_;
 
 protected:
-    // Makes record the contained one; true.
-    bool Contain(Ref<MSOfficeRecordBase> record);
+    // Makes record the contained one; true. A choice record's read, length and write each need it
+    // as a slide-show record: that is found once here, by its class where that tells.
+    template <class Record>
+    bool Contain(Ref<Record> record) {
+        PPTRecordBase* checked = nullptr;
+        if constexpr (std::is_base_of_v<PPTRecordBase, Record>) checked = record.get();
+        else checked = dynamic_cast<PPTRecordBase*>(record.get());
+        return ContainChecked(Ref<MSOfficeRecordBase>(std::move(record)), checked);
+    }
+    // The contained item as a slide-show record, null when it is none.
+    PPTRecordBase* ContainedPPTRecord() const;
+
+private:
+    bool ContainChecked(Ref<MSOfficeRecordBase> record, PPTRecordBase* checked);
+
+    // What Contain last found the contained item to be, held so that its address stays its own
+    // while m_pContainedItem_ may be set apart from Contain.
+    Ref<MSOfficeRecordBase> m_pCheckedItem_;
+    PPTRecordBase* m_pCheckedPPTRecord_ = nullptr;
 };
 
 // A string atom whose body is its characters, UTF-16LE, recLen / 2 of them. An odd last byte is

@@ -1167,8 +1167,8 @@ void expectDrawingAsWalked(const std::vector<uint8_t>& bytes, const std::vector<
 }
 
 // A timing tree as the walker lists it: node:TYPE:GROUPING:DURATION, its properties, behaviours
-// with their colour models and targets, a media node's target, its conditions, its child nodes
-// and end.
+// with their colour models and targets, a media node's target, its iteration data, its conditions,
+// modifiers and sub-effects (each listed as a node is, as sub:...), its child nodes and end.
 std::string walkedTimeValue(MSOfficeRecordBase* value) {
     char text[16];
     if (const auto* boolean = dynamic_cast<TimeVariantBool*>(value)) return std::to_string(boolean->boolValue);
@@ -1233,14 +1233,38 @@ void appendWalkedTimeCondition(const TimeConditionContainer* condition, std::vec
     tokens.push_back(text);
 }
 
-void appendWalkedTimeNode(const ExtTimeNodeContainer* node, std::vector<std::string>& tokens) {
-    const TimeNodeAtom* atom = node->timeNodeAtom.get();
-    tokens.push_back("node:" + std::to_string(atom->type) + ":" + std::to_string(int(atom->fGroupingTypeProperty)) +
-                     ":" + std::to_string(atom->duration));
-    if (node->timePropertyList)
-        for (const Ref<TimeVariant4TimeNode>& property : node->timePropertyList->rgTimeVariant)
+void appendWalkedTimeAtom(const char* label, const TimeNodeAtom* atom,
+                          const TimePropertyList4TimeNodeContainer* properties, std::vector<std::string>& tokens) {
+    tokens.push_back(std::string(label) + ":" + std::to_string(atom->type) + ":" +
+                     std::to_string(int(atom->fGroupingTypeProperty)) + ":" + std::to_string(atom->duration));
+    if (properties)
+        for (const Ref<TimeVariant4TimeNode>& property : properties->rgTimeVariant)
             tokens.push_back("prop:" + std::to_string(property->rh_.recInstance) + ":" +
                              walkedTimeValue(property->m_pContainedItem_.get()));
+}
+
+void appendWalkedTimeModifiers(const std::vector<Ref<TimeModifierAtom>>& modifiers, std::vector<std::string>& tokens) {
+    for (const Ref<TimeModifierAtom>& modifier : modifiers)
+        tokens.push_back("mod:" + std::to_string(modifier->type) + ":" + std::to_string(modifier->value));
+}
+
+void appendWalkedSubEffect(const SlaveContainer* sub, std::vector<std::string>& tokens) {
+    appendWalkedTimeAtom("sub", sub->timeNodeAtom.get(), sub->timePropertyList.get(), tokens);
+    appendWalkedTimeBehavior(sub->timeColorBehavior.get(),
+                             sub->timeColorBehavior ? sub->timeColorBehavior->behavior.get() : nullptr, tokens);
+    appendWalkedTimeBehavior(sub->timeSetBehavior.get(),
+                             sub->timeSetBehavior ? sub->timeSetBehavior->behavior.get() : nullptr, tokens);
+    appendWalkedTimeBehavior(sub->timeCommandBehavior.get(),
+                             sub->timeCommandBehavior ? sub->timeCommandBehavior->behavior.get() : nullptr, tokens);
+    if (sub->clientVisualElement) tokens.push_back(walkedTimeTarget(sub->clientVisualElement.get()));
+    for (const Ref<TimeConditionContainer>& condition : sub->rgTimeConditions)
+        appendWalkedTimeCondition(condition.get(), tokens);
+    appendWalkedTimeModifiers(sub->rgTimeModifierAtom, tokens);
+    tokens.push_back("end");
+}
+
+void appendWalkedTimeNode(const ExtTimeNodeContainer* node, std::vector<std::string>& tokens) {
+    appendWalkedTimeAtom("node", node->timeNodeAtom.get(), node->timePropertyList.get(), tokens);
     appendWalkedTimeBehavior(node->timeAnimateBehavior.get(),
                              node->timeAnimateBehavior ? node->timeAnimateBehavior->behavior.get() : nullptr, tokens);
     appendWalkedTimeBehavior(node->timeColorBehavior.get(),
@@ -1258,9 +1282,21 @@ void appendWalkedTimeNode(const ExtTimeNodeContainer* node, std::vector<std::str
     appendWalkedTimeBehavior(node->timeCommandBehavior.get(),
                              node->timeCommandBehavior ? node->timeCommandBehavior->behavior.get() : nullptr, tokens);
     if (node->clientVisualElement) tokens.push_back(walkedTimeTarget(node->clientVisualElement.get()));
+    if (const TimeIterateDataAtom* iterate = node->timeIterateDataAtom.get()) {
+        const unsigned flags = unsigned(iterate->fIterateDirectionPropertyUsed) |
+                               unsigned(iterate->fIterateTypePropertyUsed) << 1 |
+                               unsigned(iterate->fIterateIntervalPropertyUsed) << 2 |
+                               unsigned(iterate->fIterateIntervalTypePropertyUsed) << 3;
+        char text[80];
+        std::snprintf(text, sizeof text, "iterate:%u:%u:%u:%u:%u", iterate->iterateInterval, iterate->iterateType,
+                      iterate->iterateDirection, iterate->iterateIntervalType, flags);
+        tokens.push_back(text);
+    }
     for (const Ref<TimeConditionContainer>& condition : node->rgTimeConditions)
         appendWalkedTimeCondition(condition.get(), tokens);
     if (node->timeEndSyncTimeCondition) appendWalkedTimeCondition(node->timeEndSyncTimeCondition.get(), tokens);
+    appendWalkedTimeModifiers(node->rgTimeModifierAtom, tokens);
+    for (const Ref<SlaveContainer>& sub : node->rgSlave) appendWalkedSubEffect(sub.get(), tokens);
     for (const Ref<ExtTimeNodeContainer>& child : node->rgExtTimeNodeChildren)
         appendWalkedTimeNode(child.get(), tokens);
     tokens.push_back("end");
