@@ -4,8 +4,13 @@
 
 #include <optional>
 
+#include "engine/drawing/objects/TessaryDocumentObject.h"
+#include "engine/drawing/objects/TessaryFillStyle.h"
+#include "engine/drawing/objects/TessaryGraphicObjectBase.h"
+#include "engine/drawing/officeart/OfficeProtocolInfo.h"
 #include "engine/formats/ppt/PPTHelper.h"
 #include "engine/formats/ppt/PPTHelper_Setup.h"
+#include "engine/formats/ppt/PPTOfficeArtDgContainer.h"
 #include "engine/formats/ppt/PPTOfficeArtTraverserImpl.h"
 #include "engine/formats/ppt/PPTReaderWriter.h"
 #include "engine/formats/ppt/records/PPTColorSchemeRecords.h"
@@ -14,11 +19,19 @@
 #include "engine/formats/ppt/records/PPTSlideShowRecords.h"
 #include "engine/formats/ppt/records/PPTTextExceptions.h"
 #include "engine/formats/ppt/records/PPTTextRuns.h"
+#include "engine/foundation/OfficeDocumentHelper_Shapes.h"
 #include "engine/presentation/SlideBase.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/Section1.h"
+#include "engine/richtext/model/TextRun.h"
+#include "engine/richtext/undo/DocUndoAction.h"
 
 namespace tsr {
 
 namespace {
+
+constexpr int32_t kPPTOtherTextType = 4;
 
 // The run's value when its exception's mask announces it (a mask bit read without its value
 // holds none: the file did not give it).
@@ -96,6 +109,59 @@ bool PPTTraverser::CurrentSlideIsMaster() const { return dynamic_cast<MasterSlid
 uint32_t PPTTraverser::GetColorFromOfficeArtCOLORREF(const OfficeArtCOLORREF* color) {
     SlideSchemeColorSchemeAtom* scheme = GetSlideSchemeColorSchemeAtom();
     return PPTHelper::GetColorFromOfficeArtCOLORREF(color, scheme ? &scheme->rgSchemeColor : nullptr);
+}
+
+bool PPTTraverser::CurrentShapeHasMasterShape() const {
+    TessaryGraphicObjectBase* shape = GetCurrentShape();
+    auto* container = shape ? dynamic_cast<PPTOfficeArtSpContainer*>(shape->m_pShapeContainer) : nullptr;
+    return container && container->m_pMasterShape;
+}
+
+bool PPTTraverser::HandleProperty(OfficeArtFOPTE* entry, const uint8_t* complexData, uint32_t* offset) {
+    if (OfficeTraverser::HandleProperty(entry, complexData, offset)) return true;
+    return DoHandleProperty(entry, complexData, offset, m_pInfo ? &m_pInfo->m_pImages : nullptr);
+}
+
+bool PPTTraverser::SetCurrentItemImage(TessaryObjectBase* object, OfficeArtBlip* picture) {
+    if (OfficeTraverser::SetCurrentItemImage(object, picture)) return true;
+    SlideBase* slide = GetCurrentSlide();
+    // No picture places nothing: the background keeps the one it has.
+    if (!slide || !picture) return false;
+    Ref<ImageAttributes1> image = OfficeDocumentHelper::ImageAttributesFromOABlip(picture);
+    slide->GetBackground()->SetImage_(image.get());
+    return true;
+}
+
+void PPTTraverser::AddText(TessaryDocumentObject* textObject, const String* text) {
+    Document1* document = textObject ? textObject->GetDocument() : nullptr;
+    if (!document) return;
+    // The text is the file's, not an edit: nothing is written back into the records.
+    InternalCallsScope internalCalls(document);
+    AddTextToDocument(kPPTOtherTextType, nullptr, document, text);
+}
+
+void PPTTraverser::AddTextToDocument(int32_t, Object*, Document1* document, const String* text) {
+    Section1* section = document ? document->GetSection(0) : nullptr;
+    if (!section || !text) return;
+    Paragraph1* paragraph = section->NewParagraph(static_cast<uint32_t>(-1));
+    paragraph->NewTextRun(static_cast<uint32_t>(-1))->SetText(text);
+}
+
+int32_t PPTTraverser::TextAlignmentForShape(int32_t textType) {
+    int32_t alignment = 1;
+    PPTHelper::GetDefaultAlignmentForType(textType, &alignment);
+    return PPTHelper::TextAlignmentFromTextAlignmentEnum(alignment);
+}
+
+uint32_t PPTTraverser::GetNextEmbeddedParagraphIndex() {
+    const uint32_t index = m_uiParagraphIndex++;
+    if (m_pCurrentShape || !m_pParentTraverser) return index;
+    // Only a reader keeps a paragraph count; a traverser of another kind two levels up leaves the
+    // count with this one.
+    auto* grandparent = dynamic_cast<PPTTraverser*>(m_pParentTraverser->m_pParentTraverser);
+    if (!grandparent) return index;
+    --m_uiParagraphIndex;
+    return grandparent->GetNextEmbeddedParagraphIndex();
 }
 
 Ref<OfficeBinaryTraverserBase> PPTTraverserImpl::CreateOfficeArtTraverser() {

@@ -15,6 +15,7 @@
 #include "engine/drawing/officeart/OfficeBinaryHelper.h"
 #include "engine/foundation/MemoryInputStream.h"
 #include "tests/engine/drawing/officeart/OfficeArtTestBytes.h"
+#include "tests/engine/drawing/officeart/OfficeArtTestTables.h"
 #include "tests/support/LittleEndian.h"
 #include "tests/support/drawing/MetroBlob.h"
 #include "tests/support/drawing/ShapeMakingTraverser.h"
@@ -23,24 +24,10 @@ using namespace tsr;
 
 namespace {
 
-struct TraverserEntry {
-    uint16_t word;  // id with the bid and complex bits
-    uint32_t op;
-};
+using TraverserEntry = tsr::testing::OfficeArtTestEntry;
 
-// A primary property table read from its bytes: the entries, then the complex-data area as given.
 Ref<OfficeArtFOPT> traverserTable(const std::vector<TraverserEntry>& entries, const std::vector<uint8_t>& area = {}) {
-    std::vector<uint8_t> body;
-    for (const auto& entry : entries) {
-        tsr::testing::AppendLE16(body, entry.word);
-        tsr::testing::AppendLE32(body, entry.op);
-    }
-    body.insert(body.end(), area.begin(), area.end());
-    const std::vector<uint8_t> bytes = tsr::testing::OfficeArtRecordBytes(3, uint16_t(entries.size()), 0xF00B, body);
-    auto table = make<OfficeArtFOPT>();
-    MemoryInputStream stream(bytes.data(), uint32_t(bytes.size()));
-    EXPECT_TRUE(table->Read(&stream));
-    return table;
+    return tsr::testing::OfficeArtTestTable(entries, area);
 }
 
 // Applies the table to the shape as the shape being built; answers the traverser for its notes.
