@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "CloudSDK/Services/CloudOfficeFileManager.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Files.h"
@@ -148,10 +149,11 @@ bool WebDAVClientSocket::StartFileBody(CloudBaseBinaryInputStream* stream, bool 
 }
 
 bool WebDAVClientSocket::pumpFileBody() {
-    uint8_t block[2048];
+    std::vector<uint8_t> block;
     while (m_pBodyStream && m_uiBodyRemaining > 0 && m_pSocket->pendingWriteBytes() < kUploadQueueAhead) {
-        const uint32_t wanted = static_cast<uint32_t>(std::min<uint64_t>(m_uiBodyRemaining, sizeof block));
-        const int32_t got = m_pBodyStream->ReadData(block, 0, wanted);
+        const uint32_t wanted = static_cast<uint32_t>(std::min<uint64_t>(m_uiBodyRemaining, kUploadBlock));
+        if (block.size() < wanted) block.resize(wanted);
+        const int32_t got = m_pBodyStream->ReadData(block.data(), 0, wanted);
         if (got <= 0) {
             // The file is shorter than it said: the server would wait for the rest for ever.
             m_pBodyStream = nullptr;
@@ -166,7 +168,7 @@ bool WebDAVClientSocket::pumpFileBody() {
             std::snprintf(size, sizeof size, "%x\r\n", static_cast<unsigned>(got));
             Send(reinterpret_cast<const uint8_t*>(size), static_cast<int64_t>(std::strlen(size)));
         }
-        Send(block, got);
+        Send(block.data(), got);
         if (m_bBodyChunked) Send(reinterpret_cast<const uint8_t*>("\r\n"), 2);
         m_uiBodyRemaining -= static_cast<uint64_t>(got);
     }

@@ -32,7 +32,10 @@ public:
     static constexpr double kRunSliceSeconds = 1.0;
     static constexpr double kIdleLimitSeconds = 30.0;
     // An upload is read this far ahead of what the socket has written.
-    static constexpr size_t kUploadQueueAhead = 65536;
+    static constexpr size_t kUploadQueueAhead = 262144;
+    // A body goes out in pieces this large: each piece is one read of the file and one write to
+    // the socket, and small pieces left the upload spending its time in per-call kernel work.
+    static constexpr size_t kUploadBlock = 65536;
 
     static Ref<WebDAVClientSocket> init();
     static Ref<WebDAVClientSocket> init(Ref<WebDAVClientSocketHelper> helper);

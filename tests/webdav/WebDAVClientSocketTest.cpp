@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -302,7 +303,9 @@ TEST(WebDAVClientPeer, UploadBodyIsFramedOnTheWire) {
     };
     TemporaryFolder folder;
     std::string content;
-    for (int i = 0; i < 5000; ++i) content.push_back(static_cast<char>('a' + i % 26));
+    // Two whole pieces and a short last one, so the framing of each is seen.
+    const size_t block = WebDAVClientSocket::kUploadBlock;
+    for (size_t i = 0; i < 2 * block + 904; ++i) content.push_back(static_cast<char>('a' + i % 26));
     folder.write("up.txt", content);
     for (const bool chunked : {false, true}) {
         SCOPED_TRACE(chunked ? "chunked" : "with length");
@@ -317,10 +320,17 @@ TEST(WebDAVClientPeer, UploadBodyIsFramedOnTheWire) {
         ASSERT_NE(socket, nullptr);
         socket->m_pClientHelper = probe;
         EXPECT_TRUE(socket->Run());
-        const std::string expected = chunked ? "800\r\n" + content.substr(0, 2048) + "\r\n800\r\n" +
-                                                   content.substr(2048, 2048) + "\r\n388\r\n" + content.substr(4096) +
-                                                   "\r\n0\r\n\r\n"
-                                             : content;
+        std::string expected = content;
+        if (chunked) {
+            expected.clear();
+            for (size_t at = 0; at < content.size(); at += block) {
+                const std::string piece = content.substr(at, block);
+                char size[24];
+                std::snprintf(size, sizeof size, "%zx\r\n", piece.size());
+                expected += size + piece + "\r\n";
+            }
+            expected += "0\r\n\r\n";
+        }
         EXPECT_EQ(probe->m_Body, expected);
     }
 }
