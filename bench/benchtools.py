@@ -36,6 +36,20 @@ def benchmark_medians(command, env, folder):
     return seconds
 
 
+def benchmark_cpu_seconds(bench, name, env):
+    """Runs the one benchmark of program bench whose name is name (a full match) for at least a
+    second, with env added to the environment; answers its processor time per iteration, in
+    seconds, or ends the script with the program's error."""
+    output = subprocess.run([bench, '--benchmark_filter=%s$' % name, '--benchmark_format=json',
+                             '--benchmark_min_time=1'], check=True, capture_output=True, text=True,
+                            env=dict(os.environ, **env)).stdout
+    run = json.loads(output)['benchmarks'][0]
+    if run.get('error_occurred'):
+        sys.exit('the benchmark failed: %s' % run.get('error_message'))
+    scale = {'ns': 1e-9, 'us': 1e-6, 'ms': 1e-3, 's': 1.0}[run['time_unit']]
+    return run['cpu_time'] * scale
+
+
 def callgrind_total(out):
     """The instruction total of the callgrind output file out."""
     with open(out) as f:

@@ -23,7 +23,6 @@ one open of each plain deck (openPPTBenchDeck alone); goal: 600 slides at most 2
 Not run by CI.
 """
 import argparse
-import json
 import os
 import shutil
 import statistics
@@ -36,31 +35,15 @@ ROOT = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(ROOT), "tests", "fixtures", "ppt"))
 sys.path.insert(0, ROOT)
 import make_model_fixtures  # noqa: E402
-from benchtools import callgrind_total, headless_soffice  # noqa: E402
+from benchtools import benchmark_cpu_seconds, build_release_bench, callgrind_total, headless_soffice  # noqa: E402
 from doc_read_bench import processor_seconds  # noqa: E402
 from ppt_records_bench import write_deck  # noqa: E402
 
 PASSWORD = "Bench 2026"
 
 
-def build_bench():
-    build = os.path.join(os.path.dirname(ROOT), "build", "release")
-    subprocess.run(["cmake", "-S", os.path.dirname(ROOT), "-B", build, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
-                    "-DTSR_BUILD_BENCH=ON"], check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", build, "-j3", "--target", "bench_ppt_open_bench"], check=True,
-                   stdout=subprocess.DEVNULL)
-    return os.path.join(build, "bench", "bench_ppt_open_bench")
-
-
 def ours_seconds(bench, work, name):
-    output = subprocess.run([bench, "--benchmark_filter=%s$" % name, "--benchmark_format=json",
-                             "--benchmark_min_time=1"], check=True, capture_output=True, text=True,
-                            env=dict(os.environ, PPT_OPEN_BENCH_DIR=work)).stdout
-    run = json.loads(output)["benchmarks"][0]
-    if run.get("error_occurred"):
-        sys.exit("the benchmark failed: %s" % run.get("error_message"))
-    scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[run["time_unit"]]
-    return run["cpu_time"] * scale
+    return benchmark_cpu_seconds(bench, name, {"PPT_OPEN_BENCH_DIR": work})
 
 
 def walker_seconds(path):
@@ -77,7 +60,7 @@ def main():
     for tool in ("soffice", "valgrind", "msoffcrypto-tool"):
         if not shutil.which(tool):
             sys.exit("%s is needed" % tool)
-    bench = build_bench()
+    bench = build_release_bench(os.path.dirname(ROOT), "bench_ppt_open_bench")
     work = args.keep or tempfile.mkdtemp(prefix="pptopen-")
     os.makedirs(work, exist_ok=True)
     try:

@@ -36,7 +36,6 @@ Not run by CI.
 """
 import argparse
 import base64
-import json
 import os
 import shutil
 import statistics
@@ -49,7 +48,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tests", "fixtures", "ppt"))
 import olefile  # noqa: E402
 import ppt_walk  # noqa: E402
-from benchtools import headless_soffice  # noqa: E402
+from benchtools import benchmark_cpu_seconds, build_release_bench, headless_soffice  # noqa: E402
 from doc_read_bench import processor_seconds  # noqa: E402
 from make_fixtures import animation_effect, appear, fly_in, png_8x8  # noqa: E402
 
@@ -104,24 +103,8 @@ def write_deck(path, slides):
         out.write(TAIL)
 
 
-def build_bench():
-    build = os.path.join(ROOT, "build", "release")
-    subprocess.run(["cmake", "-S", ROOT, "-B", build, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
-                    "-DTSR_BUILD_BENCH=ON"], check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", build, "-j2", "--target", "bench_ppt_records_bench"], check=True,
-                   stdout=subprocess.DEVNULL)
-    return os.path.join(build, "bench", "bench_ppt_records_bench")
-
-
 def ours_seconds(bench, work, name="PPTRecordsRoundTrip"):
-    output = subprocess.run([bench, "--benchmark_filter=%s/300$" % name, "--benchmark_format=json",
-                             "--benchmark_min_time=1"], check=True, capture_output=True, text=True,
-                            env=dict(os.environ, PPT_RECORDS_BENCH_DIR=work)).stdout
-    run = json.loads(output)["benchmarks"][0]
-    if run.get("error_occurred"):
-        sys.exit("the benchmark failed: %s" % run.get("error_message"))
-    scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[run["time_unit"]]
-    return run["cpu_time"] * scale
+    return benchmark_cpu_seconds(bench, name + "/300", {"PPT_RECORDS_BENCH_DIR": work})
 
 
 def walker_seconds(path):
@@ -199,7 +182,7 @@ def main():
     for tool in ("soffice", "valgrind"):
         if not shutil.which(tool):
             sys.exit("%s is needed" % tool)
-    bench = build_bench()
+    bench = build_release_bench(ROOT, "bench_ppt_records_bench")
     work = args.keep or tempfile.mkdtemp(prefix="pptbench-")
     os.makedirs(work, exist_ok=True)
     soffice = headless_soffice(work)
