@@ -11,6 +11,7 @@
 
 namespace tsr {
 
+class ColorIndexStruct;
 class ImageAttributes1;
 class NotesContainer;
 class NotesMasterSlide;
@@ -24,6 +25,7 @@ class PresentationDocument;
 class SlideBase;
 class SlideContainerBase;
 class SlideNotes;
+class SlideSchemeColorSchemeAtom;
 
 namespace PPTHelper {
 
@@ -140,6 +142,9 @@ int32_t TextAlignmentEnumFromTextAlignment(int32_t alignment);
 // Inches of a stored paragraph spacing: a positive value is a percentage of a line of fontSize
 // (given in inches by the callers), zero or a negative one minus master units (576 an inch).
 double ParaSpacingToLogicalUnit(int16_t spacing, double fontSize);
+// The model colour (0xRRGGBBAA, opaque) of a stored one: index 0xFE holds the colour itself, 0 to
+// 7 name an entry of the slide's scheme; anything else, or a scheme without that entry, is black.
+uint32_t ColorFromColorIndexStruct(const ColorIndexStruct* color, const SlideSchemeColorSchemeAtom* scheme);
 
 // The built-in values of a text type (0 title, 1 body, 2 notes, 4 other, 5 centre body, 6 centre
 // title, 7 half body, 8 quarter body) that no run, master or document style gives: each answers

@@ -1,6 +1,8 @@
 // The conversions of text values between slide-show records and the model, and the values a text
 // type has when nothing in the file gives one.
 #include "engine/formats/ppt/PPTHelper.h"
+#include "engine/formats/ppt/records/PPTColorSchemeRecords.h"
+#include "engine/formats/ppt/records/PPTStructures.h"
 
 namespace tsr::PPTHelper {
 
@@ -18,6 +20,18 @@ int32_t TextAlignmentEnumFromTextAlignment(int32_t alignment) {
 double ParaSpacingToLogicalUnit(int16_t spacing, double fontSize) {
     if (spacing >= 1) return spacing * fontSize / 100;
     return -double(spacing) / 576;
+}
+
+uint32_t ColorFromColorIndexStruct(const ColorIndexStruct* color, const SlideSchemeColorSchemeAtom* scheme) {
+    constexpr uint32_t kBlack = 0x000000FF;
+    if (!color) return kBlack;
+    auto rgba = [](uint8_t red, uint8_t green, uint8_t blue) {
+        return uint32_t(red) << 24 | uint32_t(green) << 16 | uint32_t(blue) << 8 | 0xFF;
+    };
+    if (color->index == 0xFE) return rgba(color->red, color->green, color->blue);
+    if (color->index > 7 || !scheme || color->index >= scheme->rgSchemeColor.size()) return kBlack;
+    const ColorStruct* entry = scheme->rgSchemeColor[color->index].get();
+    return entry ? rgba(entry->red, entry->green, entry->blue) : kBlack;
 }
 
 namespace {

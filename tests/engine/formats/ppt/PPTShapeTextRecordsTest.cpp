@@ -15,7 +15,9 @@
 #include "engine/formats/ppt/PPTHelper.h"
 #include "engine/formats/ppt/PPTOfficeArtClientRecords.h"
 #include "engine/formats/ppt/PPTTraverser.h"
+#include "engine/formats/ppt/records/PPTColorSchemeRecords.h"
 #include "engine/formats/ppt/records/PPTShapeRecords.h"
+#include "engine/formats/ppt/records/PPTStructures.h"
 #include "engine/formats/ppt/records/PPTShapeTextRecords.h"
 #include "engine/formats/ppt/records/PPTTextExceptions.h"
 #include "engine/formats/ppt/records/PPTTextRecords.h"
@@ -380,6 +382,30 @@ TEST(PPTShapeTextRecords, TextValuesConvertBetweenRecordsAndModel) {
     EXPECT_DOUBLE_EQ(PPTHelper::ParaSpacingToLogicalUnit(50, 0.2777777777777778), 50 * 0.2777777777777778 / 100);
     EXPECT_DOUBLE_EQ(PPTHelper::ParaSpacingToLogicalUnit(-288, 0.2777777777777778), 0.5);
     EXPECT_DOUBLE_EQ(PPTHelper::ParaSpacingToLogicalUnit(0, 0.2777777777777778), 0);
+}
+
+TEST(PPTShapeTextRecords, ColoursComeFromTheRecordOrTheSlideScheme) {
+    auto scheme = make<SlideSchemeColorSchemeAtom>();
+    scheme->AddColor(0x10, 0x20, 0x30);
+    scheme->AddColor(0xAA, 0xBB, 0xCC);
+    struct Case {
+        uint8_t index;
+        bool withScheme;
+        uint32_t expected;
+    } cases[] = {
+        {0xFE, true, 0x123456FF},  // the record's own colour
+        {0xFE, false, 0x123456FF},  // needs no scheme
+        {0, true, 0x102030FF},     {1, true, 0xAABBCCFF},    {2, true, 0x000000FF},  // past the scheme's entries
+        {1, false, 0x000000FF},  // no scheme
+        {8, true, 0x000000FF},     {0xFF, true, 0x000000FF},
+    };
+    for (const Case& c : cases) {
+        auto color = make<ColorIndexStruct>();
+        color->red = 0x12, color->green = 0x34, color->blue = 0x56, color->index = c.index;
+        EXPECT_EQ(PPTHelper::ColorFromColorIndexStruct(color.get(), c.withScheme ? scheme.get() : nullptr), c.expected)
+            << int(c.index) << " " << c.withScheme;
+    }
+    EXPECT_EQ(PPTHelper::ColorFromColorIndexStruct(nullptr, scheme.get()), 0x000000FFu);
 }
 
 namespace {
