@@ -242,7 +242,9 @@ TEST(ChartFixtures, TiltedPieWallsAndTops) {
         EXPECT_NEAR(top.ctm.d, -0.5, 1e-9) << k;
         const graphics::Color colour = CGColorFromRGBA(fileColours[k]);
         EXPECT_NEAR(top.gradient.stops[1].color.blue, colour.blue - 0.05, 1e-6) << k;
-        if (k < 3) EXPECT_NEAR(gradients[k].gradient.stops[1].color.blue, colour.blue - 0.05, 1e-6) << k;
+        if (k < 3) {
+            EXPECT_NEAR(gradients[k].gradient.stops[1].color.blue, colour.blue - 0.05, 1e-6) << k;
+        }
     }
 }
 

@@ -154,7 +154,9 @@ TEST(DOCXCreator, ParagraphFormattingFromTheStyle) {
         if (c.style) c.style(p->GetOrCreateParagraphStyle());
         const std::string main = d.written();
         EXPECT_NE(main.find(c.expected), std::string::npos) << main;
-        if (!c.style || c.name[0] != 'c') EXPECT_EQ(main.find("<w:jc"), std::string::npos);
+        if (!c.style || c.name[0] != 'c') {
+            EXPECT_EQ(main.find("<w:jc"), std::string::npos);
+        }
         EXPECT_EQ(p->GetDOCXDocumentObject(), d.package->GetDocumentObject(0)) << "the node is linked";
     }
 }

@@ -145,7 +145,9 @@ TEST(DOCXShapeMarkup, ComplexPresetShapeTypes) {
         EXPECT_EQ(shapeMarkupAttribute(path, u"o:extrusionok"), c.complex ? "f" : "(none)");
         EXPECT_EQ(shapeMarkupChild(type, u"o:complex") != nullptr, c.complex);
         EXPECT_EQ(shapeMarkupAttribute(shapeMarkupChild(type, u"v:stroke"), u"joinstyle"), "miter");
-        if (c.complex) EXPECT_EQ(type->GetSubTag(type->GetSubTagCount() - 1)->GetName_()->toUTF8(), "o:complex");
+        if (c.complex) {
+            EXPECT_EQ(type->GetSubTag(type->GetSubTagCount() - 1)->GetName_()->toUTF8(), "o:complex");
+        }
     }
 }
 

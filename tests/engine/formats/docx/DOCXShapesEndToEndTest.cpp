@@ -167,7 +167,7 @@ std::vector<LibreOfficeShape> expectedLibreOfficeShapes(const std::string& summa
         int type = 0;
         LibreOfficeShape shape;
         if (std::sscanf(line.c_str(), "I type=%d w=%ld h=%ld", &type, &shape.width, &shape.height) != 3 &&
-            std::sscanf(line.c_str(), "F type=%d x=%*ld y=%*ld w=%ld h=%ld", &type, &shape.width, &shape.height) != 3)
+            std::sscanf(line.c_str(), "F type=%d x=%*d y=%*d w=%ld h=%ld", &type, &shape.width, &shape.height) != 3)
             continue;
         if (type == 10) continue;
         shape.kind = type == 6 ? "draw:ellipse" : type == 8 ? "draw:rect" : "draw:custom-shape";

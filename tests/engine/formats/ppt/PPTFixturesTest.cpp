@@ -2901,6 +2901,8 @@ TEST(PPTFixtures, ShapesFindTheirMastersThroughThePagesLinkedToTheirContainers) 
             auto* drawing = page->m_pContainer->drawing->OfficeArtDg.get();
             if (drawing->groupShape) walk(drawing->groupShape.get());
         }
-        if (std::string(deck) == "patched-shapes") EXPECT_GT(named, 0);
+        if (std::string(deck) == "patched-shapes") {
+            EXPECT_GT(named, 0);
+        }
     }
 }

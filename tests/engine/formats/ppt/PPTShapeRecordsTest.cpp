@@ -60,7 +60,9 @@ std::vector<uint8_t> shapeClientDataBytes(const std::vector<uint8_t>& children) 
 bool readShapeOfficeArtFrom(OfficeArtBase* record, const std::vector<uint8_t>& bytes) {
     MemoryInputStream stream(bytes.data(), uint32_t(bytes.size()));
     const bool ok = record->Read(&stream);
-    if (ok) EXPECT_EQ(stream.GetOffset(), bytes.size());
+    if (ok) {
+        EXPECT_EQ(stream.GetOffset(), bytes.size());
+    }
     return ok;
 }
 
