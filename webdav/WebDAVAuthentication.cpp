@@ -90,9 +90,13 @@ bool CheckWebDAVAuthorization(WebDAVContextObject* context) {
     if (!context->m_psNOnce) context->m_psNOnce = GetWebDAVNOnce();
     if (!EqualsWebDAVNoCase(*user, context->m_psUser->view()) ||
         !EqualsWebDAVNoCase(*realm, GetWebDAVRealm()->view()) ||
-        !EqualsWebDAVNoCase(*nonce, context->m_psNOnce->view()) || !context->m_psDecodedURI ||
-        !EqualsWebDAVNoCase(*uri, context->m_psDecodedURI->view()))
+        !EqualsWebDAVNoCase(*nonce, context->m_psNOnce->view()))
         return false;
+    // Clients name the target as they sent it, so a name with escapes (a space, a letter outside
+    // ASCII) never equals its decoded form; either spelling of this request's target is taken.
+    const bool sameTarget = (context->m_psRequestURI && EqualsWebDAVNoCase(*uri, context->m_psRequestURI->view())) ||
+                            (context->m_psDecodedURI && EqualsWebDAVNoCase(*uri, context->m_psDecodedURI->view()));
+    if (!sameTarget) return false;
     const std::u16string_view* qop = findDigestItem(items, u"qop");
     const std::u16string_view* cnonce = findDigestItem(items, u"cnonce");
     const std::u16string_view* nc = findDigestItem(items, u"nc");

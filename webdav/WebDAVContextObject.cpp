@@ -72,6 +72,7 @@ void WebDAVContextObject::Reset() {
     m_psCommand = nullptr;
     m_psArgs = nullptr;
     m_psDecodedURI = nullptr;
+    m_psRequestURI = nullptr;
     m_psHost = nullptr;
     m_psFileOrFolder = nullptr;
     m_eCommand = WebDAVCommandUnknown;
@@ -203,6 +204,7 @@ bool ReadRequestHeaderBlock(const Data* block, WebDAVContextObject* context) {
     }
     // The same decoding as WebDAVHelper::DecodeHRef, straight from the line.
     context->m_psDecodedURI = DecodeURICopy(uri);
+    context->m_psRequestURI = String::create(uriText);
     context->m_eCommand = GetWebDAVCommand(context->m_psCommand);
     // The five headers the request needs, found in one pass over its lines.
     static constexpr std::u16string_view kRequestHeaders[] = {u"Host", u"Transfer-Encoding", u"Content-Length",

@@ -82,6 +82,8 @@ public:
     int32_t m_eCommand = WebDAVCommandUnknown;
     Ref<MutableString> m_psArgs;
     Ref<String> m_psDecodedURI;
+    // The request's target as the client sent it, escapes and all: what a Digest answer names.
+    Ref<String> m_psRequestURI;
     Ref<String> m_psHost;
     Ref<String> m_psFileOrFolder;
     bool m_bURIIsFolder = false;

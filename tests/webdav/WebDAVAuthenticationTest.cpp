@@ -75,6 +75,10 @@ TEST(WebDAVAuthentication, RequestsPassOrAreChallenged) {
     DigestFields escapedURI;
     escapedURI.method = "HEAD";
     escapedURI.uri = "/a%20b.txt";
+    DigestFields decodedURI = escapedURI;
+    decodedURI.uri = "/a b.txt";
+    DigestFields otherTarget = escapedURI;
+    otherTarget.uri = "/other.txt";
     struct Case {
         const char* what;
         std::string request;
@@ -89,8 +93,10 @@ TEST(WebDAVAuthentication, RequestsPassOrAreChallenged) {
         {"another user", digestRequest(otherUser), false},
         {"no Authorization", "OPTIONS / HTTP/1.1\r\n\r\n", false},
         {"Basic", "OPTIONS / HTTP/1.1\r\nAuthorization: Basic YW5uYTpzM2NyZXQ=\r\n\r\n", false},
-        // The uri item is compared with the decoded request URI.
-        {"escaped uri", digestRequest(escapedURI), false},
+        // The uri item names the request's target as sent, or decoded; never another one.
+        {"escaped uri as sent", digestRequest(escapedURI), true},
+        {"escaped uri decoded", digestRequest(decodedURI, "/a%20b.txt"), true},
+        {"another target", digestRequest(otherTarget, "/a%20b.txt"), false},
     };
     for (const Case& c : cases) {
         WebDAVExchange exchange("anna", "s3cret");

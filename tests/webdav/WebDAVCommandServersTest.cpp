@@ -123,7 +123,9 @@ void roundTrips(const std::string& base, const std::vector<std::string>& signIn,
     ASSERT_EQ(ls.status, 0) << ls.err;
     bool skipped = false;
     const std::vector<std::string> expected = curlListing(base, oracleOptions, &skipped);
-    if (!skipped) EXPECT_EQ(tessaryListing(ls.out), expected);
+    if (!skipped) {
+        EXPECT_EQ(tessaryListing(ls.out), expected);
+    }
 
     const CommandRun rmFile = with({"webdav", "rm", base + "plain.csv"});
     EXPECT_EQ(rmFile.status, 0) << rmFile.err;
@@ -181,31 +183,22 @@ TEST(WebDAVCommandServers, RoundTripsWithOwnServer) {
     TemporaryFolder folder;
     fillServedFolder(folder.path() / "root");
     folder.write("password", "s3cret\n");
-    // Without sign-in: the server checks a Digest uri against the decoded address, so a name with
-    // escapes cannot pass it (see the signed-in listing below).
-    {
-        WebDAVTestProcess server({tessaryProgram(), "serve", folder.native("root"), "--port", "0"}, true);
+    // Unsigned, then signed in: names with spaces and letters outside ASCII reach the server escaped,
+    // and a signed-in request's Digest names its target escaped.
+    for (const bool signedIn : {false, true}) {
+        SCOPED_TRACE(signedIn ? "signed in" : "unsigned");
+        std::vector<std::string> arguments = {tessaryProgram(), "serve", folder.native("root"), "--port", "0"};
+        std::vector<std::string> signIn;
+        if (signedIn) signIn = {"--user", "anna", "--password-file", folder.native("password")};
+        arguments.insert(arguments.end(), signIn.begin(), signIn.end());
+        WebDAVTestProcess server(arguments, true);
         uint32_t port = 0;
         std::sscanf(server.firstLine().c_str(), "http://127.0.0.1:%u/", &port);
         ASSERT_NE(port, 0u) << server.firstLine();
-        roundTrips("http://127.0.0.1:" + std::to_string(port) + "/docs/", {}, "", folder.path() / "root" / "docs");
+        std::filesystem::remove_all(folder.path() / "root" / "docs" / "Neuer Ordner");
+        roundTrips("http://127.0.0.1:" + std::to_string(port) + "/docs/", signIn,
+                   signedIn ? "--user anna --password s3cret --auth digest" : "", folder.path() / "root" / "docs");
     }
-    WebDAVTestProcess server({tessaryProgram(), "serve", folder.native("root"), "--port", "0", "--user", "anna",
-                              "--password-file", folder.native("password")},
-                             true);
-    uint32_t port = 0;
-    std::sscanf(server.firstLine().c_str(), "http://127.0.0.1:%u/", &port);
-    ASSERT_NE(port, 0u) << server.firstLine();
-    const std::string base = "http://127.0.0.1:" + std::to_string(port) + "/docs/";
-    folder.write("ascii.txt", "plain");
-    const CommandRun put = RunTessary({"webdav", "put", folder.native("ascii.txt"), base, "--user", "anna",
-                                       "--password-file", folder.native("password")});
-    EXPECT_EQ(put.status, 0) << put.err;
-    EXPECT_EQ(ReadFileText((folder.path() / "root" / "docs" / "ascii.txt").string()), "plain");
-    const CommandRun ls =
-        RunTessary({"webdav", "ls", base, "--user", "anna", "--password-file", folder.native("password")});
-    EXPECT_EQ(ls.status, 0) << ls.err;
-    EXPECT_NE(ls.out.find("ascii.txt\t5\t"), std::string::npos) << ls.out;
 }
 
 TEST(WebDAVCommandServers, RefusedUploadAndEndlessRedirectsFail) {

@@ -113,8 +113,9 @@ TEST_F(WebDAVPropfind, ListedEntriesAnswerAsTheyDoAlone) {
         ASSERT_NE(listed, "") << href;
         EXPECT_EQ(dateIn(listed), dateIn(alone)) << href;
         EXPECT_NE(dateIn(listed), "") << href;
-        if (std::string(href).ends_with(".xlsx"))
+        if (std::string(href).ends_with(".xlsx")) {
             EXPECT_NE(listed.find("<D:getcontentlength>5</D:getcontentlength>"), std::string::npos) << listed;
+        }
     }
 }
 
