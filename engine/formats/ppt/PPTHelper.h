@@ -158,4 +158,44 @@ bool GetDefaultLeftMarginForType(int32_t textType, int16_t* leftMargin);
 bool GetDefaultFontSizeForType(int32_t textType, int16_t* points);
 
 }  // namespace PPTHelper
+
+// --- shape text read from the records ------------------------------------------------------
+
+class DocumentContainer;
+class OutlineTextRefAtom;
+class Paragraph1;
+class PPTTraverser;
+class TextCFRun;
+class TextHeaderAtom;
+class TextRun;
+
+namespace PPTHelper {
+
+// The face name of the document's font collection entry at the index; none past the collection.
+Ref<String> FontNameFromFontIndexRef(DocumentContainer* document, uint16_t fontIndex);
+// The units before the first zero one.
+uint32_t GetUnicodeStringLength(const char16_t* text);
+// The stored spacing of a distance in inches: always an absolute one, minus master units.
+int16_t LogicalUnitParaSpacing(double inches);
+// The placement id a drawing object's shape type code is written with (1 title gives 13, ...);
+// 0 for none and above the last kind the records place, 28.
+int32_t PlaceholderEnumFromShapeType(int32_t shapeType);
+// The text type written for a shape type code: title, body, centre title, centre body and notes
+// text have their own; every other kind is "other" (4).
+int32_t TextTypeEnumFromShapeType(int32_t shapeType);
+int32_t ShapeTypeFromTextTypeEnum(int32_t textType);
+// Appends a run to the paragraph, formatted from the character run (none: from what the text
+// type inherits) at the paragraph's indentation level.
+TextRun* CreateTextRun(int32_t textType, Paragraph1* paragraph, TextCFRun* run, PPTTraverser* traverser);
+// The header's text type; without one the current shape's master placeholder tells it, else 4.
+int32_t GetShapeTextType(TextHeaderAtom* header, PPTTraverser* traverser);
+// The text header the reference names in the slide list block of the slide with the persist id,
+// and the characters, bytes and style atoms that follow it there (each out given only when found).
+TextHeaderAtom* GetTextAtomsByRefEx(DocumentContainer* document, uint32_t persistId, OutlineTextRefAtom* reference,
+                                    ObjectRef* charsOut, ObjectRef* bytesOut, ObjectRef* styleOut);
+// The same for the traverser's document and current slide.
+TextHeaderAtom* GetTextAtomsByRef(PPTTraverser* traverser, OutlineTextRefAtom* reference, ObjectRef* charsOut,
+                                  ObjectRef* bytesOut, ObjectRef* styleOut);
+
+}  // namespace PPTHelper
 }  // namespace tsr

@@ -1,7 +1,8 @@
-// The paragraph values of a text's runs: the run's own exception first, then the text type's
-// built-in value.
+// The paragraph and character values of a text's runs: the run's own exception first, then the
+// main master's text style, the document's default styles and the text type's built-in value.
 #include "engine/formats/ppt/PPTTraverser.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/drawing/objects/TessaryDocumentObject.h"
@@ -14,15 +15,21 @@
 #include "engine/formats/ppt/PPTOfficeArtTraverserImpl.h"
 #include "engine/formats/ppt/PPTReaderWriter.h"
 #include "engine/formats/ppt/records/PPTColorSchemeRecords.h"
+#include "engine/formats/ppt/records/PPTDocumentRecords.h"
+#include "engine/formats/ppt/records/PPTShapeRecords.h"
 #include "engine/formats/ppt/records/PPTSlideContainers.h"
 #include "engine/formats/ppt/records/PPTSlidePartRecords.h"
 #include "engine/formats/ppt/records/PPTSlideShowRecords.h"
 #include "engine/formats/ppt/records/PPTTextExceptions.h"
 #include "engine/formats/ppt/records/PPTTextRuns.h"
+#include "engine/formats/ppt/records/PPTTextStyleRecords.h"
+#include "engine/foundation/ObjectRef.h"
 #include "engine/foundation/OfficeDocumentHelper_Shapes.h"
 #include "engine/presentation/SlideBase.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/TextRun.h"
 #include "engine/richtext/undo/DocUndoAction.h"
@@ -33,12 +40,159 @@ namespace {
 
 constexpr int32_t kPPTOtherTextType = 4;
 
-// The run's value when its exception's mask announces it (a mask bit read without its value
-// holds none: the file did not give it).
+// The exception's value when its mask announces it (a mask bit read without its value holds
+// none: the file did not give it). The place may be none: the answer alone is asked for.
 template <class T, class Held>
-bool takeRunParagraphValue(bool announced, const std::optional<Held>& held, T* place) {
+bool takeTextExceptionValue(bool announced, const std::optional<Held>& held, T* place) {
     if (!announced || !held) return false;
     if (place) *place = T(*held);
+    return true;
+}
+
+bool pfAlignmentValue(const TextPFException* pf, int32_t* place) {
+    return pf && takeTextExceptionValue(pf->masks.align, pf->textAlignment, place);
+}
+bool pfBulletValue(const TextPFException* pf, bool* place) {
+    if (!pf || !pf->masks.hasBullet || !pf->bulletFlags) return false;
+    if (place) *place = pf->bulletFlags->fHasBullet;
+    return true;
+}
+bool pfLineSpacingValue(const TextPFException* pf, int16_t* place) {
+    return pf && takeTextExceptionValue(pf->masks.lineSpacing, pf->lineSpacing_, place);
+}
+bool pfSpaceBeforeValue(const TextPFException* pf, int16_t* place) {
+    return pf && takeTextExceptionValue(pf->masks.spaceBefore, pf->spaceBefore_, place);
+}
+bool pfSpaceAfterValue(const TextPFException* pf, int16_t* place) {
+    return pf && takeTextExceptionValue(pf->masks.spaceAfter, pf->spaceAfter_, place);
+}
+bool pfLeftMarginValue(const TextPFException* pf, int16_t* place) {
+    return pf && takeTextExceptionValue(pf->masks.leftMargin, pf->leftMargin, place);
+}
+
+// The style bits of the character exception: each announced by its own mask bit.
+bool cfStyleValue(const TextCFException* cf, bool announced, bool CFStyle::*flag, bool* place) {
+    if (!cf || !announced || !cf->fontStyle) return false;
+    if (place) *place = cf->fontStyle.get()->*flag;
+    return true;
+}
+bool cfBoldValue(const TextCFException* cf, bool* place) {
+    return cf && cfStyleValue(cf, cf->masks.bold, &CFStyle::bold, place);
+}
+bool cfItalicValue(const TextCFException* cf, bool* place) {
+    return cf && cfStyleValue(cf, cf->masks.italic, &CFStyle::italic, place);
+}
+bool cfUnderlineValue(const TextCFException* cf, bool* place) {
+    return cf && cfStyleValue(cf, cf->masks.underline, &CFStyle::underline, place);
+}
+bool cfFontSizeValue(const TextCFException* cf, int16_t* place) {
+    return cf && takeTextExceptionValue(cf->masks.size, cf->fontSize, place);
+}
+
+// The colour converted with the slide's scheme, the font index into the document's face name.
+auto cfColorValue(SlideSchemeColorSchemeAtom* scheme) {
+    return [scheme](const TextCFException* cf, uint32_t* place) {
+        if (!cf || !cf->masks.color || !cf->color) return false;
+        if (place) *place = PPTHelper::ColorFromColorIndexStruct(cf->color.get(), scheme);
+        return true;
+    };
+}
+auto cfFontNameValue(DocumentContainer* document) {
+    return [document](const TextCFException* cf, ObjectRef* place) {
+        if (!cf || !cf->masks.typeface || !cf->fontRef) return false;
+        if (place) place->SetRef(PPTHelper::FontNameFromFontIndexRef(document, *cf->fontRef));
+        return true;
+    };
+}
+
+// The master's style level for the text type, walking on as the style inheritance falls back:
+// the centre, half and quarter bodies to the body, the centre title to the title, any other type
+// to the level above. take answers whether the level gives the value.
+template <class Take>
+bool masterTextStyleValue(MainMasterContainer* master, int32_t textType, uint32_t level, Take take) {
+    if (!master) return false;
+    // No style holds a level past the fifth: the walk may start there, whatever the file asked.
+    level = std::min<uint32_t>(level, 5);
+    for (;;) {
+        TextMasterStyleAtom* atom =
+            textType >= 0 && textType <= 0xFFFF ? master->GetTextMasterStyleAtom(uint16_t(textType)) : nullptr;
+        Ref<TextMasterStyleLevel> found = atom ? atom->GetTextMasterStyleLevel(int32_t(level)) : nullptr;
+        if (found && take(found.get())) return true;
+        if (textType == 5 || textType == 7 || textType == 8) textType = 1;
+        else if (textType == 6) textType = 0;
+        else if (level >= 1) --level;
+        else return false;
+    }
+}
+
+// The document's default style: a master's text takes the document's master style at the level,
+// any other text the document's default exception.
+template <class TakeLevel, class TakeDefaults>
+bool documentTextStyleValue(const PPTTraverser* reader, uint32_t level, TakeLevel takeLevel,
+                            TakeDefaults takeDefaults) {
+    DocumentContainer* document = reader->GetDocumentContainer();
+    DocumentTextInfoContainer* info = document ? document->documentTextInfo.get() : nullptr;
+    if (!info) return false;
+    if (reader->CurrentSlideIsMaster()) {
+        TextMasterStyleAtom* atom = info->textMasterStyleAtom.get();
+        if (!atom || level >= atom->cLevels) return false;
+        Ref<TextMasterStyleLevel> found = atom->GetTextMasterStyleLevel(int32_t(level));
+        return found && takeLevel(found.get());
+    }
+    return takeDefaults(info);
+}
+
+template <class T>
+using PFValue = bool (*)(const TextPFException*, T*);
+
+template <class T>
+bool masterParagraphValue(MainMasterContainer* master, int32_t textType, uint32_t level, T* place, PFValue<T> take) {
+    return masterTextStyleValue(master, textType, level,
+                                [&](const TextMasterStyleLevel* found) { return take(found->pf.get(), place); });
+}
+
+// The paragraph look-up: the run, the master (only for a shape with a master shape), the
+// document, then the built-in value.
+template <class T, class MasterStep>
+bool paragraphTextValue(PPTTraverser* reader, TextPFRun* run, int32_t textType, T* place, PFValue<T> take,
+                        MasterStep masterStep, bool (*builtIn)(int32_t, T*)) {
+    if (run && take(run->pf.get(), place)) return true;
+    const uint32_t level = run ? run->indentLevel : 0;
+    if (reader->CurrentShapeHasMasterShape())
+        if (MainMasterContainer* master = reader->GetMainMasterContainer())
+            if (masterStep(master, level)) return true;
+    const bool fromDocument = documentTextStyleValue(
+        reader, level, [&](const TextMasterStyleLevel* found) { return take(found->pf.get(), place); },
+        [&](const DocumentTextInfoContainer* info) {
+            return info->textPFDefaultsAtom && take(info->textPFDefaultsAtom->pf.get(), place);
+        });
+    return fromDocument || builtIn(textType, place);
+}
+
+// The character look-up: the run, the master (whatever the shape), the document, then the
+// built-in value. take reads an exception (none for an absent one).
+template <class T, class Take, class MasterStep>
+bool characterTextValue(PPTTraverser* reader, uint32_t level, TextCFRun* run, T* place, Take take,
+                        MasterStep masterStep) {
+    if (run && take(run->cf.get(), place)) return true;
+    if (MainMasterContainer* master = reader->GetMainMasterContainer())
+        if (masterStep(master)) return true;
+    return documentTextStyleValue(
+        reader, level, [&](const TextMasterStyleLevel* found) { return take(found->cf.get(), place); },
+        [&](const DocumentTextInfoContainer* info) {
+            return info->textCFDefaultsAtom && take(info->textCFDefaultsAtom->cf.get(), place);
+        });
+}
+
+template <class T, class Take>
+bool masterCharacterValue(MainMasterContainer* master, int32_t textType, uint32_t level, T* place, Take take) {
+    return masterTextStyleValue(master, textType, level,
+                                [&](const TextMasterStyleLevel* found) { return take(found->cf.get(), place); });
+}
+
+template <class T>
+bool giveBuiltInTextValue(T value, T* place) {
+    if (place) *place = value;
     return true;
 }
 
@@ -140,17 +294,55 @@ void PPTTraverser::AddText(TessaryDocumentObject* textObject, const String* text
     AddTextToDocument(kPPTOtherTextType, nullptr, document, text);
 }
 
-void PPTTraverser::AddTextToDocument(int32_t, Object*, Document1* document, const String* text) {
+void PPTTraverser::AddTextToDocument(int32_t textType, Object*, Document1* document, const String* text) {
     Section1* section = document ? document->GetSection(0) : nullptr;
     if (!section || !text) return;
-    Paragraph1* paragraph = section->NewParagraph(static_cast<uint32_t>(-1));
-    paragraph->NewTextRun(static_cast<uint32_t>(-1))->SetText(text);
+    const int32_t alignment = TextAlignmentForShape(textType);
+    auto newParagraph = [&] {
+        Paragraph1* paragraph = section->NewParagraph(static_cast<uint32_t>(-1));
+        paragraph->GetOrCreateParagraphStyle()->SetAlignment_(alignment);
+        return PPTHelper::CreateTextRun(textType, paragraph, nullptr, this);
+    };
+    TextRun* run = newParagraph();
+    bool afterBreak = false;
+    for (char16_t unit : text->view()) {
+        if (unit == u'\n' || unit == u'\r') {
+            if (!afterBreak) run = newParagraph();
+            afterBreak = true;
+        } else {
+            run->AppendChar(unit);
+            afterBreak = false;
+        }
+    }
 }
 
 int32_t PPTTraverser::TextAlignmentForShape(int32_t textType) {
     int32_t alignment = 1;
-    PPTHelper::GetDefaultAlignmentForType(textType, &alignment);
+    bool found = false;
+    TessaryGraphicObjectBase* shape = GetCurrentShape();
+    auto* placeholder = shape ? dynamic_cast<PlaceholderAtom*>(shape->m_pCookie) : nullptr;
+    if (placeholder && placeholder->position != -1)
+        if (MainMasterContainer* master = GetMainMasterContainer())
+            found = HasMasterAlignment(master, textType, 0, &alignment);
+    if (!found) PPTHelper::GetDefaultAlignmentForType(textType, &alignment);
     return PPTHelper::TextAlignmentFromTextAlignmentEnum(alignment);
+}
+
+void PPTTraverser::SetupTextBlockStyleFromTextCFRun(int32_t textType, TextRun* textRun, uint32_t level,
+                                                    TextCFRun* run) {
+    if (!textRun) return;
+    Ref<CharacterStyle> style = make<CharacterStyle>();
+    bool flag = false;
+    if (HasBold(level, run, textType, &flag)) style->SetBold_(flag);
+    if (HasItalic(level, run, textType, &flag)) style->SetItalic_(flag);
+    if (HasUnderline(level, run, textType, &flag)) style->SetUnderline_(flag);
+    uint32_t color = 0xFFFFFF00;
+    if (HasColor(level, run, textType, &color)) style->SetTextColor_(color);
+    int16_t points = 0;
+    if (HasFontSize(level, run, textType, &points)) style->SetFontSize_(double(points), 1.0);
+    ObjectRef name;
+    if (HasFontName(level, run, textType, &name)) style->SetFontName_(cast<String>(name.Object()));
+    textRun->ModifyStyle(style.get(), false);
 }
 
 uint32_t PPTTraverser::GetNextEmbeddedParagraphIndex() {
@@ -192,37 +384,167 @@ void PPTTraverserImpl::HandleSlideShowSlideInfoAtomEnd(SlideShowSlideInfoAtom* a
 }
 
 bool PPTTraverser::HasAlignment(TextPFRun* run, int32_t textType, int32_t* alignment) {
-    if (run && takeRunParagraphValue(run->pf->masks.align, run->pf->textAlignment, alignment)) return true;
-    return PPTHelper::GetDefaultAlignmentForType(textType, alignment);
+    return paragraphTextValue(
+        this, run, textType, alignment, pfAlignmentValue,
+        [&](MainMasterContainer* master, uint32_t level) {
+            return HasMasterAlignment(master, textType, level, alignment);
+        },
+        PPTHelper::GetDefaultAlignmentForType);
 }
 
 bool PPTTraverser::HasBullet(TextPFRun* run, int32_t textType, bool* hasBullet) {
-    if (run && run->pf->masks.hasBullet && run->pf->bulletFlags) {
-        if (hasBullet) *hasBullet = run->pf->bulletFlags->fHasBullet;
-        return true;
-    }
-    if (hasBullet) *hasBullet = PPTHelper::GetDefaultHasBulletForType(textType);
-    return true;
+    return paragraphTextValue(
+        this, run, textType, hasBullet, pfBulletValue,
+        [&](MainMasterContainer* master, uint32_t level) {
+            return HasMasterBullet(master, run, textType, level, hasBullet);
+        },
+        +[](int32_t type, bool* place) {
+            return giveBuiltInTextValue(PPTHelper::GetDefaultHasBulletForType(type), place);
+        });
 }
 
 bool PPTTraverser::HasLineSpacing(TextPFRun* run, int32_t textType, int16_t* lineSpacing) {
-    if (run && takeRunParagraphValue(run->pf->masks.lineSpacing, run->pf->lineSpacing_, lineSpacing)) return true;
-    return PPTHelper::GetDefaultLineSpacingForType(textType, lineSpacing);
+    return paragraphTextValue(
+        this, run, textType, lineSpacing, pfLineSpacingValue,
+        [&](MainMasterContainer* master, uint32_t level) {
+            return HasMasterLineSpacing(master, run, textType, level, lineSpacing);
+        },
+        PPTHelper::GetDefaultLineSpacingForType);
 }
 
 bool PPTTraverser::HasSpaceBefore(TextPFRun* run, int32_t textType, int16_t* spaceBefore) {
-    if (run && takeRunParagraphValue(run->pf->masks.spaceBefore, run->pf->spaceBefore_, spaceBefore)) return true;
-    return PPTHelper::GetDefaultSpaceBeforeForType(textType, spaceBefore);
+    return paragraphTextValue(
+        this, run, textType, spaceBefore, pfSpaceBeforeValue,
+        [&](MainMasterContainer* master, uint32_t level) {
+            return HasMasterSpaceBefore(master, run, textType, level, spaceBefore);
+        },
+        PPTHelper::GetDefaultSpaceBeforeForType);
 }
 
 bool PPTTraverser::HasSpaceAfter(TextPFRun* run, int32_t textType, int16_t* spaceAfter) {
-    if (run && takeRunParagraphValue(run->pf->masks.spaceAfter, run->pf->spaceAfter_, spaceAfter)) return true;
-    return PPTHelper::GetDefaultSpaceAfterForType(textType, spaceAfter);
+    return paragraphTextValue(
+        this, run, textType, spaceAfter, pfSpaceAfterValue,
+        [&](MainMasterContainer* master, uint32_t level) {
+            return HasMasterSpaceAfter(master, run, textType, level, spaceAfter);
+        },
+        PPTHelper::GetDefaultSpaceAfterForType);
 }
 
 bool PPTTraverser::HasLeftMargin(TextPFRun* run, int32_t textType, int16_t* leftMargin) {
-    if (run && takeRunParagraphValue(run->pf->masks.leftMargin, run->pf->leftMargin, leftMargin)) return true;
-    return PPTHelper::GetDefaultLeftMarginForType(textType, leftMargin);
+    return paragraphTextValue(
+        this, run, textType, leftMargin, pfLeftMarginValue,
+        [&](MainMasterContainer* master, uint32_t level) {
+            return HasMasterLeftMargin(master, run, textType, level, leftMargin);
+        },
+        PPTHelper::GetDefaultLeftMarginForType);
+}
+
+bool PPTTraverser::HasMasterAlignment(MainMasterContainer* master, int32_t textType, uint32_t level,
+                                      int32_t* alignment) {
+    return masterParagraphValue(master, textType, level, alignment, pfAlignmentValue);
+}
+
+bool PPTTraverser::HasMasterBullet(MainMasterContainer* master, TextPFRun*, int32_t textType, uint32_t level,
+                                   bool* hasBullet) {
+    return masterParagraphValue(master, textType, level, hasBullet, pfBulletValue);
+}
+
+bool PPTTraverser::HasMasterLineSpacing(MainMasterContainer* master, TextPFRun*, int32_t textType, uint32_t level,
+                                        int16_t* lineSpacing) {
+    return masterParagraphValue(master, textType, level, lineSpacing, pfLineSpacingValue);
+}
+
+bool PPTTraverser::HasMasterSpaceBefore(MainMasterContainer* master, TextPFRun*, int32_t textType, uint32_t level,
+                                        int16_t* spaceBefore) {
+    return masterParagraphValue(master, textType, level, spaceBefore, pfSpaceBeforeValue);
+}
+
+bool PPTTraverser::HasMasterSpaceAfter(MainMasterContainer* master, TextPFRun*, int32_t textType, uint32_t level,
+                                       int16_t* spaceAfter) {
+    return masterParagraphValue(master, textType, level, spaceAfter, pfSpaceAfterValue);
+}
+
+bool PPTTraverser::HasMasterLeftMargin(MainMasterContainer* master, TextPFRun*, int32_t textType, uint32_t level,
+                                       int16_t* leftMargin) {
+    return masterParagraphValue(master, textType, level, leftMargin, pfLeftMarginValue);
+}
+
+bool PPTTraverser::HasBold(uint32_t level, TextCFRun* run, int32_t textType, bool* bold) {
+    characterTextValue(
+        this, level, run, bold, cfBoldValue,
+        [&](MainMasterContainer* master) { return HasMasterBold(master, level, run, textType, bold); }) ||
+        giveBuiltInTextValue(false, bold);
+    return true;
+}
+
+bool PPTTraverser::HasItalic(uint32_t level, TextCFRun* run, int32_t textType, bool* italic) {
+    characterTextValue(
+        this, level, run, italic, cfItalicValue,
+        [&](MainMasterContainer* master) { return HasMasterItalic(master, level, run, textType, italic); }) ||
+        giveBuiltInTextValue(false, italic);
+    return true;
+}
+
+bool PPTTraverser::HasUnderline(uint32_t level, TextCFRun* run, int32_t textType, bool* underline) {
+    characterTextValue(
+        this, level, run, underline, cfUnderlineValue,
+        [&](MainMasterContainer* master) { return HasMasterUnderline(master, level, run, textType, underline); }) ||
+        giveBuiltInTextValue(false, underline);
+    return true;
+}
+
+bool PPTTraverser::HasFontSize(uint32_t level, TextCFRun* run, int32_t textType, int16_t* points) {
+    return characterTextValue(
+               this, level, run, points, cfFontSizeValue,
+               [&](MainMasterContainer* master) { return HasMasterFontSize(master, level, run, textType, points); }) ||
+           PPTHelper::GetDefaultFontSizeForType(textType, points);
+}
+
+bool PPTTraverser::HasColor(uint32_t level, TextCFRun* run, int32_t textType, uint32_t* rgba) {
+    characterTextValue(
+        this, level, run, rgba, cfColorValue(GetSlideSchemeColorSchemeAtom()),
+        [&](MainMasterContainer* master) { return HasMasterColor(master, level, run, textType, rgba); }) ||
+        giveBuiltInTextValue(0x000000FFu, rgba);
+    return true;
+}
+
+bool PPTTraverser::HasFontName(uint32_t level, TextCFRun* run, int32_t textType, ObjectRef* name) {
+    if (characterTextValue(
+            this, level, run, name, cfFontNameValue(GetDocumentContainer()),
+            [&](MainMasterContainer* master) { return HasMasterFontName(master, level, run, textType, name); }))
+        return true;
+    if (name) name->SetRef(String::create(std::u16string_view(u"Calibri")));
+    return true;
+}
+
+bool PPTTraverser::HasMasterBold(MainMasterContainer* master, uint32_t level, TextCFRun*, int32_t textType,
+                                 bool* bold) {
+    return masterCharacterValue(master, textType, level, bold, cfBoldValue);
+}
+
+bool PPTTraverser::HasMasterItalic(MainMasterContainer* master, uint32_t level, TextCFRun*, int32_t textType,
+                                   bool* italic) {
+    return masterCharacterValue(master, textType, level, italic, cfItalicValue);
+}
+
+bool PPTTraverser::HasMasterUnderline(MainMasterContainer* master, uint32_t level, TextCFRun*, int32_t textType,
+                                      bool* underline) {
+    return masterCharacterValue(master, textType, level, underline, cfUnderlineValue);
+}
+
+bool PPTTraverser::HasMasterFontSize(MainMasterContainer* master, uint32_t level, TextCFRun*, int32_t textType,
+                                     int16_t* points) {
+    return masterCharacterValue(master, textType, level, points, cfFontSizeValue);
+}
+
+bool PPTTraverser::HasMasterColor(MainMasterContainer* master, uint32_t level, TextCFRun*, int32_t textType,
+                                  uint32_t* rgba) {
+    return masterCharacterValue(master, textType, level, rgba, cfColorValue(GetSlideSchemeColorSchemeAtom()));
+}
+
+bool PPTTraverser::HasMasterFontName(MainMasterContainer* master, uint32_t level, TextCFRun*, int32_t textType,
+                                     ObjectRef* name) {
+    return masterCharacterValue(master, textType, level, name, cfFontNameValue(GetDocumentContainer()));
 }
 
 }  // namespace tsr

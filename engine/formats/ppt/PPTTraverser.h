@@ -3,9 +3,9 @@
 // containers need it: the model page being read, whose masters hold the shapes a shape inherits
 // from. The reader sets the page as it walks each one.
 //
-// It also answers the paragraph values of a text's paragraph runs, each found in the run's own
-// exception and otherwise in the text type's built-in value; the main master's and the document's
-// text styles are not asked yet.
+// It also answers the paragraph and character values of a text's runs: each is found in the run's
+// own exception, else in the main master's text style for the text type and level, else in the
+// document's default styles, else in the text type's built-in value.
 //
 // The three traversers of one slide's reading form a chain: this one, the OfficeArt visitor it
 // makes for a drawing, and a short-lived one that visitor makes for a shape's text. The last holds
@@ -20,6 +20,7 @@ namespace tsr {
 
 class Document1;
 class DocumentContainer;
+class ObjectRef;
 class MainMasterContainer;
 class NotesContainer;
 class PPTRecordBase;
@@ -28,7 +29,9 @@ class SlideContainerBase;
 class SlideSchemeColorSchemeAtom;
 class SlideShowSlideInfoAtom;
 class SlideContainer;
+class TextCFRun;
 class TextPFRun;
+class TextRun;
 
 class PPTTraverser : public OfficeTraverser {
 public:
@@ -59,13 +62,15 @@ public:
     bool SetCurrentItemImage(TessaryObjectBase* object, OfficeArtBlip* picture) override;
     // The text of a shape kept as zipped XML, as text of the "other" type.
     void AddText(TessaryDocumentObject* textObject, const String* text) override;
-    // For now one plain paragraph at the end of the document's first section holding the string
-    // as it stands: line breaks are not split, and neither the master's alignment nor its
-    // character styles are applied.
+    // Paragraphs at the end of the document's first section, one per line: a run of line breaks
+    // (CR or LF) ends one paragraph, and a trailing break leaves an empty last one. Each has the
+    // shape's alignment and a run formatted as the text type inherits.
     void AddTextToDocument(int32_t textType, Object* ignored, Document1* document, const String* text);
-    // The model alignment of new paragraphs of the current shape. For now the text type's built-in
-    // one (centred where the type has none); the master's is not asked yet.
+    // The model alignment of new paragraphs of the current shape: the master's level-0 one when
+    // the shape is tied to a master placeholder, else the text type's built-in one, else centred.
     int32_t TextAlignmentForShape(int32_t textType);
+    // Gives the run the character formatting looked up for the text type and level.
+    void SetupTextBlockStyleFromTextCFRun(int32_t textType, TextRun* textRun, uint32_t level, TextCFRun* run);
 
     // The number of the current shape's next paragraph. The counter is the one of the traverser
     // that holds the shape: one without a shape of its own takes its grandparent's.
@@ -78,6 +83,41 @@ public:
     bool HasSpaceBefore(TextPFRun* run, int32_t textType, int16_t* spaceBefore);
     bool HasSpaceAfter(TextPFRun* run, int32_t textType, int16_t* spaceAfter);
     bool HasLeftMargin(TextPFRun* run, int32_t textType, int16_t* leftMargin);
+
+    // The master's style for the text type at the level, falling back to the body style for the
+    // centre, half and quarter bodies, to the title style for the centre title, and otherwise to
+    // the level above.
+    bool HasMasterAlignment(MainMasterContainer* master, int32_t textType, uint32_t level, int32_t* alignment);
+    bool HasMasterBullet(MainMasterContainer* master, TextPFRun* run, int32_t textType, uint32_t level,
+                         bool* hasBullet);
+    bool HasMasterLineSpacing(MainMasterContainer* master, TextPFRun* run, int32_t textType, uint32_t level,
+                              int16_t* lineSpacing);
+    bool HasMasterSpaceBefore(MainMasterContainer* master, TextPFRun* run, int32_t textType, uint32_t level,
+                              int16_t* spaceBefore);
+    bool HasMasterSpaceAfter(MainMasterContainer* master, TextPFRun* run, int32_t textType, uint32_t level,
+                             int16_t* spaceAfter);
+    bool HasMasterLeftMargin(MainMasterContainer* master, TextPFRun* run, int32_t textType, uint32_t level,
+                             int16_t* leftMargin);
+
+    // The character values; the run may be none. Unlike the paragraph values, the master is asked
+    // whether or not the shape has a master shape.
+    bool HasBold(uint32_t level, TextCFRun* run, int32_t textType, bool* bold);
+    bool HasItalic(uint32_t level, TextCFRun* run, int32_t textType, bool* italic);
+    bool HasUnderline(uint32_t level, TextCFRun* run, int32_t textType, bool* underline);
+    bool HasFontSize(uint32_t level, TextCFRun* run, int32_t textType, int16_t* points);
+    bool HasColor(uint32_t level, TextCFRun* run, int32_t textType, uint32_t* rgba);
+    // A font index past the collection is found, with no name.
+    bool HasFontName(uint32_t level, TextCFRun* run, int32_t textType, ObjectRef* name);
+
+    bool HasMasterBold(MainMasterContainer* master, uint32_t level, TextCFRun* run, int32_t textType, bool* bold);
+    bool HasMasterItalic(MainMasterContainer* master, uint32_t level, TextCFRun* run, int32_t textType, bool* italic);
+    bool HasMasterUnderline(MainMasterContainer* master, uint32_t level, TextCFRun* run, int32_t textType,
+                            bool* underline);
+    bool HasMasterFontSize(MainMasterContainer* master, uint32_t level, TextCFRun* run, int32_t textType,
+                           int16_t* points);
+    bool HasMasterColor(MainMasterContainer* master, uint32_t level, TextCFRun* run, int32_t textType, uint32_t* rgba);
+    bool HasMasterFontName(MainMasterContainer* master, uint32_t level, TextCFRun* run, int32_t textType,
+                           ObjectRef* name);
 
     SlideBase* m_pCurrentSlide = nullptr;  // the slide below, or one a caller lends
     Ref<SlideBase> m_pCurrentSlide_;

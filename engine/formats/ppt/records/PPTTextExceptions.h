@@ -297,9 +297,8 @@ public:
     bool WriteToStream(BaseBinaryOutputStream* stream, Object* context);
     uint32_t GetLength() const;
     bool Match(const TextPFException* other) const;
-    // Sets the model paragraph's alignment once text is built from slide-show drawings; nothing
-    // until then.
-    void DoTraverse(OfficeBinaryTraverserBase*) {}
+    // Sets the alignment of the current shape's next paragraph when the exception holds one.
+    void DoTraverse(OfficeBinaryTraverserBase* traverser);
 
     void SetBulletInfo(bool hasBullet, bool bulletHasFont, bool bulletHasColor, bool bulletHasSize, int16_t bulletChar,
                        uint16_t bulletFontRef, int16_t bulletSize, uint8_t red, uint8_t green, uint8_t blue,

@@ -1,0 +1,332 @@
+// The drawing objects of a slide-show drawing, made as its records are walked: one per shape
+// container, in the group being built or on the page, and the text of each shape's text box.
+#include "engine/formats/ppt/PPTOfficeArtTraverserImpl.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "engine/drawing/geometry/TessaryComplexShape.h"
+#include "engine/drawing/objects/QuilletShapes.h"
+#include "engine/drawing/objects/ShapeHelper.h"
+#include "engine/drawing/objects/TessaryDocumentObject.h"
+#include "engine/drawing/objects/TessaryImage.h"
+#include "engine/drawing/objects/TessaryLine.h"
+#include "engine/drawing/objects/TessaryObjectGroup.h"
+#include "engine/drawing/officeart/OfficeArtShapes.h"
+#include "engine/formats/ppt/PPTHelper.h"
+#include "engine/formats/ppt/PPTOfficeArtClientRecords.h"
+#include "engine/formats/ppt/PPTOfficeArtDgContainer.h"
+#include "engine/formats/ppt/PPTTraverser.h"
+#include "engine/formats/ppt/records/PPTShapeRecords.h"
+#include "engine/formats/ppt/records/PPTShapeTextRecords.h"
+#include "engine/formats/ppt/records/PPTTextRecords.h"
+#include "engine/formats/ppt/records/PPTTextRuns.h"
+#include "engine/foundation/MapDoubleToObject.h"
+#include "engine/foundation/ObjectRef.h"
+#include "engine/foundation/OfficeDocumentHelper_Shapes.h"
+#include "engine/ooxml/OpenXMLReaderWriter_Shapes.h"
+#include "engine/presentation/SlideBase.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
+#include "engine/richtext/model/TextRun.h"
+#include "engine/richtext/undo/DocUndoAction.h"
+
+namespace tsr {
+
+namespace {
+
+constexpr double kPPTMasterUnitsPerInch = 576.0;
+constexpr uint32_t kPPTMaxGroupNesting = OpenXMLReaderWriter::kMaxShapeTreeGroupNesting;
+
+struct PPTShapeBounds {
+    double left = 0, top = 0, right = 0, bottom = 0;
+    double Width() const { return right - left; }
+    double Height() const { return bottom - top; }
+};
+
+bool pptClientAnchorBounds(const OfficeArtBase* record, PPTShapeBounds* bounds) {
+    auto* anchor = dynamic_cast<const PPTOfficeArtClientAnchor*>(record);
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    if (!anchor || !anchor->clientAnchorData || !anchor->clientAnchorData->GetRect(&left, &top, &right, &bottom))
+        return false;
+    *bounds = {left / kPPTMasterUnitsPerInch, top / kPPTMasterUnitsPerInch, right / kPPTMasterUnitsPerInch,
+               bottom / kPPTMasterUnitsPerInch};
+    return true;
+}
+
+// The open group containers around the record being visited: the nesting of the group a shape
+// container's shapes belong to.
+uint32_t pptOpenGroupContainers(const std::vector<Object*>& stack) {
+    uint32_t count = 0;
+    for (Object* record : stack)
+        if (dynamic_cast<OfficeArtSpgrContainer*>(record)) ++count;
+    return count;
+}
+
+// The drawing object of an OfficeArt shape type, made by the owner group's factory; none for a
+// value that is no shape type.
+TessaryGraphicObjectBase* pptNewDrawingObject(TessaryObjectGroup* owner, uint32_t shapeType, const PPTShapeBounds& b) {
+    switch (shapeType) {
+        case 1:
+        case 2:
+        case 202: {
+            QuilletRectangle* rectangle = owner->NewRectangle(b.left, b.top, b.right, b.bottom);
+            rectangle->SetTextBox_(shapeType == 202);
+            return rectangle;
+        }
+        case 3: return owner->NewEllipse(b.left, b.top, b.right, b.bottom);
+        case 4: return owner->NewPolygon(b.left, b.top, b.right, b.bottom, 4);
+        case 56: return owner->NewPolygon(b.left, b.top, b.right, b.bottom, 5);
+        case 9: return owner->NewPolygon(b.left, b.top, b.right, b.bottom, 6);
+        case 10: return owner->NewPolygon(b.left, b.top, b.right, b.bottom, 8);
+        case 5: return owner->NewIsoscelesTriangle(b.left, b.top, b.right, b.bottom);
+        case 6: return owner->NewRightAngledTriangle(b.left, b.top, b.right, b.bottom, true);
+        case 20:
+        case 32: return owner->NewLine(b.left, b.top, b.right, b.bottom);
+        case 33:
+        case 34:
+        case 35:
+        case 36: {
+            TessaryLine* line = owner->NewLine(b.left, b.top, b.right, b.bottom);
+            line->SetConnectorType_(2);
+            if (shapeType == 34) line->SetConnectionPoint_(0.5);
+            return line;
+        }
+        case 37:
+        case 38:
+        case 39:
+        case 40: {
+            TessaryLine* line = owner->NewLine(b.left, b.top, b.right, b.bottom);
+            line->SetConnectorType_(1);
+            return line;
+        }
+        case 75: return owner->NewImage(b.left, b.top, b.Width(), b.Height());
+        default: break;
+    }
+    if (shapeType > 202) return nullptr;
+    Ref<String> preset = OfficeDocumentHelper::PrstFromMSOSPT(int32_t(shapeType));
+    return owner->NewComplexShape_(b.left, b.top, b.Width(), b.Height(), preset.get());
+}
+
+// The text atoms of a text box: the last of each kind, or the slide list's where the box refers
+// to text kept there.
+struct PPTTextAtoms {
+    TextHeaderAtom* header = nullptr;
+    TextCharsAtom* chars = nullptr;
+    TextBytesAtom* bytes = nullptr;
+    StyleTextPropAtom* style = nullptr;
+};
+
+PPTTextAtoms pptCollectTextAtoms(PPTOfficeArtClientTextbox* textbox, PPTTraverser* traverser) {
+    PPTTextAtoms atoms;
+    for (const Ref<TextClientDataSubContainerOrAtom>& child : textbox->rgChildRec_) {
+        MSOfficeRecordBase* item = child ? child->m_pContainedItem_.get() : nullptr;
+        if (auto* header = cast<TextHeaderAtom>(item)) atoms.header = header;
+        else if (auto* chars = cast<TextCharsAtom>(item)) atoms.chars = chars;
+        else if (auto* bytes = cast<TextBytesAtom>(item)) atoms.bytes = bytes;
+        else if (auto* style = cast<StyleTextPropAtom>(item)) atoms.style = style;
+        else if (auto* reference = cast<OutlineTextRefAtom>(item)) {
+            ObjectRef chars, bytes, style;
+            if (TextHeaderAtom* header = PPTHelper::GetTextAtomsByRef(traverser, reference, &chars, &bytes, &style)) {
+                atoms.header = header;
+                atoms.chars = cast<TextCharsAtom>(chars.Object());
+                atoms.bytes = cast<TextBytesAtom>(bytes.Object());
+                atoms.style = cast<StyleTextPropAtom>(style.Object());
+            }
+        }
+    }
+    return atoms;
+}
+
+bool pptParagraphEndsEmpty(Paragraph1* paragraph) {
+    const uint32_t count = paragraph->GetObjectCount();
+    if (count == 0) return true;
+    auto* run = dynamic_cast<TextRun*>(paragraph->GetObject(count - 1));
+    return run && run->GetTextLength() == 0;
+}
+
+// The paragraphs and runs of a text from its style atom's runs. The character runs are walked
+// as far as the text and the one character the runs cover beyond it: a count from the file may
+// claim far more.
+void pptBuildStyledText(int32_t textType, Document1* document, std::u16string_view text, StyleTextPropAtom* style,
+                        PPTTraverser* lookUps) {
+    const uint64_t walkEnd = uint64_t(text.size()) + 1;
+    size_t nextParagraphRun = 0;
+    TextPFRun* paragraphRun = nullptr;
+    ObjectRef paragraphRef, runRef;
+    bool noBullet = false;
+    uint64_t index = 0;
+    for (const Ref<TextCFRun>& characterRun : style->rgTextCFRun) {
+        if (index >= walkEnd) break;
+        const uint64_t runEnd = std::min(index + (characterRun ? characterRun->count : 0), walkEnd);
+        runRef.ReleaseRef();
+        for (; index < runEnd; ++index) {
+            const uint64_t paragraphEnd = paragraphRun ? uint64_t(paragraphRun->m_ulStart) + paragraphRun->count : 0;
+            if (index == paragraphEnd) {
+                paragraphRun = nextParagraphRun < style->rgTextPFRun.size()
+                                   ? style->rgTextPFRun[nextParagraphRun++].get()
+                                   : nullptr;
+                PPTOfficeArtClientTextbox::ResetParagraph(&paragraphRef, &runRef, false);
+                noBullet = false;
+            }
+            if (paragraphRef.RefIsNull()) {
+                Paragraph1* paragraph =
+                    PPTOfficeArtClientTextbox::CreateParagraph(textType, document, style, paragraphRun, lookUps, true);
+                if (noBullet) paragraph->GetOrCreateParagraphStyle()->SetList_(false);
+                paragraphRef.SetRef(Ref<Object>(paragraph));
+                runRef.SetRef(Ref<Object>(PPTHelper::CreateTextRun(textType, paragraph, characterRun.get(), lookUps)));
+                noBullet = false;
+            }
+            const char16_t unit = index < text.size() ? text[size_t(index)] : 0;
+            if (unit == 0x0D || unit == 0x0A) {
+                PPTOfficeArtClientTextbox::ResetParagraph(&paragraphRef, &runRef, true);
+            } else if (unit == 0x0B) {
+                // A line break inside a bulleted paragraph: what follows carries no bullet.
+                PPTOfficeArtClientTextbox::ResetParagraph(&paragraphRef, &runRef, true);
+                noBullet = true;
+            } else {
+                if (runRef.RefIsNull()) {
+                    auto* paragraph = cast<Paragraph1>(paragraphRef.Object());
+                    runRef.SetRef(
+                        Ref<Object>(PPTHelper::CreateTextRun(textType, paragraph, characterRun.get(), lookUps)));
+                }
+                if (unit != 0)
+                    if (auto* run = cast<TextRun>(runRef.Object())) run->AppendChar(unit);
+            }
+        }
+    }
+    auto* last = cast<Paragraph1>(paragraphRef.Object());
+    if (last && pptParagraphEndsEmpty(last)) {
+        ParagraphStyle1* paragraphStyle = last->GetOrCreateParagraphStyle();
+        paragraphStyle->SetList_(false);
+        paragraphStyle->SetIndentLevel_(0);
+    }
+}
+
+}  // namespace
+
+PPTTraverser* PPTOfficeArtTraverserImpl::reader() const { return dynamic_cast<PPTTraverser*>(m_pParentTraverser); }
+
+void PPTOfficeArtTraverserImpl::RecordStart(Object* record) {
+    if (auto* container = dynamic_cast<PPTOfficeArtSpContainer*>(record)) HandlePPTOfficeArtSpContainerStart(container);
+    else if (auto* anchor = dynamic_cast<PPTOfficeArtClientAnchor*>(record))
+        HandlePPTOfficeArtClientAnchorStart(anchor);
+    PPTOfficeArtTraverser::RecordStart(record);
+}
+
+void PPTOfficeArtTraverserImpl::RecordEnd(Object* record) {
+    PPTTraverser* parent = reader();
+    if (auto* group = dynamic_cast<PPTOfficeArtSpgrContainer*>(record)) {
+        // Only the group this container opened is closed: one too deep, or a container whose
+        // first shape made no group, opened none.
+        OfficeArtBase* first =
+            !group->rgfb.empty() && group->rgfb.front() ? group->rgfb.front()->m_pContainedObject_.get() : nullptr;
+        if (parent && !parent->m_pGroupStack.empty() && first &&
+            parent->m_pGroupStack.back()->m_pShapeContainer == first)
+            parent->PopGroupFromStack();
+    } else if (auto* clientData = dynamic_cast<PPTOfficeArtClientData*>(record)) {
+        if (TessaryGraphicObjectBase* shape = parent ? parent->GetCurrentShape() : nullptr)
+            shape->m_pCookie = clientData->placeholderAtom.get();
+    } else if (auto* textbox = dynamic_cast<PPTOfficeArtClientTextbox*>(record)) {
+        HandlePPTOfficeArtClientTextboxEnd(textbox);
+    }
+    PPTOfficeArtTraverser::RecordEnd(record);
+}
+
+void PPTOfficeArtTraverserImpl::HandlePPTOfficeArtSpContainerStart(PPTOfficeArtSpContainer* container) {
+    PPTTraverser* parent = reader();
+    if (!parent) return;
+    OfficeArtFSP* shapeRecord = container->shapeProp.get();
+    uint32_t shapeType = 1;
+    bool isGroup = false;
+    if (shapeRecord) {
+        shapeType = shapeRecord->rh.recInstance;
+        isGroup = shapeType == 0 && shapeRecord->fGroup;
+        container->SetupShapeMaster(parent);
+    }
+    // Until this container makes an object, what follows it belongs to no shape.
+    parent->m_pCurrentShape = nullptr;
+
+    TessaryObjectGroup* group = parent->GetCurrentGroup();
+    SlideBase* slide = parent->GetCurrentSlide();
+    // On the page the reader adds to the top-level group itself: the page's own factories would
+    // also add a record for the shape to the drawing being read.
+    TessaryObjectGroup* owner = group ? group : slide ? slide->m_pTopLevelObjects.get() : nullptr;
+    if (!owner) return;
+
+    // Groups nested deeper than the readers go are read as empty groups, their shapes skipped.
+    const uint32_t nesting = pptOpenGroupContainers(m_pStack);
+    if (nesting > kPPTMaxGroupNesting + 1 || (nesting > kPPTMaxGroupNesting && !isGroup)) return;
+    if (isGroup) {
+        TessaryObjectGroup* made = owner->NewGroup();
+        made->m_bControlGroup = shapeRecord->fPatriarch;
+        made->m_pShapeContainer = container;
+        if (nesting <= kPPTMaxGroupNesting) parent->PushGroupOntoStack(made);
+        return;
+    }
+
+    PPTShapeBounds bounds;
+    if (container->childAnchor) {
+        int32_t left = 0, right = 0, top = 0, bottom = 0;
+        PPTOfficeArtSpContainer::GetClientMasterUnitsFromChildAnchor(container->childAnchor.get(), group, &left, &right,
+                                                                     &top, &bottom);
+        bounds = {left / kPPTMasterUnitsPerInch, top / kPPTMasterUnitsPerInch, right / kPPTMasterUnitsPerInch,
+                  bottom / kPPTMasterUnitsPerInch};
+    } else if (container->clientAnchor) {
+        pptClientAnchorBounds(container->clientAnchor.get(), &bounds);
+    }
+    TessaryGraphicObjectBase* object = pptNewDrawingObject(owner, shapeType, bounds);
+    if (!object) return;
+    parent->m_pCurrentShape = object;
+    if (shapeRecord && parent->m_pIdShapeMap)
+        parent->m_pIdShapeMap->AddMapEntry(double(shapeRecord->spid), Ref<Object>(object));
+    object->m_pShapeContainer = container;
+    parent->m_uiParagraphIndex = 0;
+    object->SetFlipX_(shapeRecord && shapeRecord->fFlipH);
+    object->SetFlipY_(shapeRecord && shapeRecord->fFlipV);
+    parent->SetupShapeFillColor(container->shapePrimaryOptions.get());
+    container->SetupShapeLine(parent);
+}
+
+void PPTOfficeArtTraverserImpl::HandlePPTOfficeArtClientAnchorStart(PPTOfficeArtClientAnchor* anchor) {
+    PPTTraverser* parent = reader();
+    TessaryGraphicObjectBase* shape = parent ? parent->GetCurrentShape() : nullptr;
+    if (!shape) return;
+    PPTShapeBounds bounds;
+    pptClientAnchorBounds(anchor, &bounds);
+    double left = bounds.left, top = bounds.top, width = bounds.Width(), height = bounds.Height();
+    ShapeHelper::RotatedToActualLocation(shape->m_dRotation, &left, &top, width, height);
+    shape->SetPosition_(left, top);
+    shape->SetEnd_(left + width, top + height);
+}
+
+void PPTOfficeArtTraverserImpl::HandlePPTOfficeArtClientTextboxEnd(PPTOfficeArtClientTextbox* textbox) {
+    PPTTraverser* parent = reader();
+    if (!parent) return;
+    // The style look-ups of the text's runs: it sees the slide, the shape and its master through
+    // its parents.
+    Ref<PPTTraverserImpl> lookUps = make<PPTTraverserImpl>(nullptr);
+    lookUps->m_pParentTraverser = this;
+    lookUps->m_pStack = m_pStack;
+
+    const PPTTextAtoms atoms = pptCollectTextAtoms(textbox, lookUps.get());
+    const int32_t textType = PPTHelper::GetShapeTextType(atoms.header, parent);
+    TessaryGraphicObjectBase* shape = parent->GetCurrentShape();
+    if ((!atoms.chars && !atoms.bytes) || !shape) return;
+    Ref<String> text = atoms.chars ? atoms.chars->GetDataAsUnicodeString() : atoms.bytes->GetDataAsString();
+    if (!text) return;
+
+    Ref<TessaryDocumentObject> textObject = shape->GetEmbeddedText(true);
+    // The document is rebuilt from the atoms: none of what a new text object holds stays.
+    Ref<Document1> document = make<Document1>();
+    textObject->SetDocument_(document.get());
+    InternalCallsScope internalCalls(document.get());
+    if (!atoms.style) {
+        parent->AddTextToDocument(textType, atoms.header, document.get(), text.get());
+        return;
+    }
+    pptBuildStyledText(textType, document.get(), text->view(), atoms.style, lookUps.get());
+}
+
+}  // namespace tsr
