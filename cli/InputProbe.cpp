@@ -11,11 +11,13 @@
 #include <optional>
 
 #include "cli/DOCXFiles.h"
+#include "cli/PPTFiles.h"
 #include "cli/XLSXFiles.h"
 #include "engine/containers/CompoundFile.h"
 #include "engine/containers/CompoundFileHelper.h"
 #include "engine/containers/EncryptionInfo.h"
 #include "engine/containers/MSOffCryptoHelper.h"
+#include "engine/formats/ppt/PPTHelper_Read.h"
 #include "engine/formats/xls/XLSRecordNumbers.h"
 #include "engine/foundation/ErrorOb.h"
 
@@ -234,6 +236,14 @@ InputProbe InputProbe::Probe(const std::string& path) {
                 probe.protection = Protection::Standard;
             } else {
                 probe.protection = Protection::Unknown;
+            }
+        } else if (file->GetStreamData(String::literal(u"\\PowerPoint Document"))) {
+            // The "Current User" stream's token says whether the records are encrypted.
+            const std::optional<uint32_t> token = PPTFiles::CurrentUserToken(file.get());
+            probe.kind = file->GetStreamData(String::literal(u"\\Current User")) ? Kind::PPT : Kind::OlderPPT;
+            if (token == PPTHelper::kEncryptedHeaderToken) {
+                probe.protection = Protection::RC4CryptoAPI;
+                probe.detail = PPTFiles::ProtectionScheme(file.get());
             }
         } else {
             probe.kind = Kind::OtherCompound;

@@ -18,6 +18,8 @@ struct InputProbe {
         DOC,  // a compound file with a "WordDocument" (or "Main") stream: a word-processing document
         OlderDOC,  // such a document in a version older than the 1997 format (detail: its version number)
         OlderWordFile,  // a word processor's file of before 1997 that is no compound file (detail: its version number)
+        PPT,  // a compound file with a "PowerPoint Document" and a "Current User" stream: a slide show
+        OlderPPT,  // a "PowerPoint Document" stream without "Current User": an older slide show, or a damaged one
         OtherCompound,  // a compound file of another kind of document
         Zip,  // a zip archive: an XML office package, a workbook (XLSX) when it holds a workbook part
         DOCX,  // a zip package whose main part is a word-processing document
@@ -26,12 +28,13 @@ struct InputProbe {
         Damaged,  // a compound file that does not read
         NotOffice,  // none of the above
     };
-    // XOR to RC4CryptoAPI protect binary workbooks and documents; Standard and Agile encrypt XML packages.
+    // XOR to RC4CryptoAPI protect binary workbooks and documents (RC4CryptoAPI slide shows too);
+    // Standard and Agile encrypt XML packages.
     enum class Protection { None, XOR, RC4, RC4CryptoAPI, Standard, Agile, Unknown };
 
     Kind kind = Kind::Missing;
     Protection protection = Protection::None;
-    // Why a file is unreadable or damaged; for an encrypted package, its scheme in full.
+    // Why a file is unreadable or damaged; for an encrypted package or slide show, its scheme in full.
     std::string detail;
     // A document's compound file as the probe read it, so that its reader does not read the file
     // a second time; none for every other kind.

@@ -56,7 +56,9 @@ const XMLTag* elementOfObject(TessaryObjectBase* object) {
 std::vector<TessaryObjectBase*> ownObjectsOf(SlideBase* page) {
     std::vector<TessaryObjectBase*> own;
     if (!page || !page->m_pTopLevelObjects) return own;
-    const bool isSlide = cast<Slide>(page) != nullptr;
+    // A slide read from a package holds copies of its layout's and master's objects; one read from
+    // slide-show records holds its own alone.
+    const bool isSlide = cast<Slide>(page) != nullptr && page->m_pPPTXSlideBase;
     const std::unordered_set<const XMLTag*> elements =
         isSlide ? shapeTreeElements(page->m_pPPTXSlideBase) : std::unordered_set<const XMLTag*>();
     for (const Ref<TessaryObjectBase>& object : page->m_pTopLevelObjects->GetSubObjects()) {
@@ -149,7 +151,7 @@ bool Write(PresentationDocument* presentation, std::FILE* out) {
                  [&](const std::string& text) { return std::fwrite(text.data(), 1, text.size(), out) == text.size(); });
 }
 
-void PrintInfo(PresentationDocument* presentation, std::FILE* out) {
+void PrintInfo(PresentationDocument* presentation, std::FILE* out, const std::string& masterLines) {
     const uint32_t slides = presentation->GetSlideCount();
     uint32_t hidden = 0, notesPages = 0, transitions = 0, animations = 0;
     ObjectCounts counts;
@@ -166,8 +168,12 @@ void PrintInfo(PresentationDocument* presentation, std::FILE* out) {
     PPTXPresentation* parts = package ? package->GetPPTXPresentation() : nullptr;
     PPTXContentTypes* contentTypes = package ? package->GetPPTXContentTypes() : nullptr;
     std::fprintf(out, "slides: %u (%u hidden)\n", slides, hidden);
-    std::fprintf(out, "masters: %u\n", parts ? parts->m_pSlideMasters->count() : 0);
-    std::fprintf(out, "layouts: %u\n", contentTypes ? contentTypes->m_pSlideLayouts->count() : 0);
+    if (!masterLines.empty()) {
+        std::fputs(masterLines.c_str(), out);
+    } else {
+        std::fprintf(out, "masters: %u\n", parts ? parts->m_pSlideMasters->count() : 0);
+        std::fprintf(out, "layouts: %u\n", contentTypes ? contentTypes->m_pSlideLayouts->count() : 0);
+    }
     std::fprintf(out, "notes pages: %u\n", notesPages);
     std::fprintf(out, "pictures: %u\n", counts.pictures);
     std::fprintf(out, "shapes: %u\n", counts.shapes);

@@ -19,9 +19,10 @@ namespace PresentationText {
 using TextSink = std::function<bool(const std::string&)>;
 bool Write(PresentationDocument* presentation, const TextSink& sink);
 bool Write(PresentationDocument* presentation, std::FILE* out);
-// Slides (hidden ones apart), the package's masters and layouts, notes pages, pictures and shapes
-// of the slides' own objects, transitions and animations.
-void PrintInfo(PresentationDocument* presentation, std::FILE* out);
+// Slides (hidden ones apart), the package's masters and layouts (or, when given, the lines that
+// count a slide show's masters), notes pages, pictures and shapes of the slides' own objects,
+// transitions and animations.
+void PrintInfo(PresentationDocument* presentation, std::FILE* out, const std::string& masterLines = std::string());
 
 }  // namespace PresentationText
 }  // namespace tsr

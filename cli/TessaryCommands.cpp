@@ -22,6 +22,7 @@
 #include "cli/DocumentLosses.h"
 #include "cli/EMFFiles.h"
 #include "cli/InputProbe.h"
+#include "cli/PPTFiles.h"
 #include "cli/PPTXFiles.h"
 #include "cli/PasswordSource.h"
 #include "cli/TextFiles.h"
@@ -85,6 +86,10 @@ int Fail(const std::string& file, const std::string& cause) {
 // The older formats' documents are named by the version number their header carries.
 bool IsOlderDocument(const InputProbe& probe) {
     return probe.kind == InputProbe::Kind::OlderDOC || probe.kind == InputProbe::Kind::OlderWordFile;
+}
+
+bool IsSlideShow(const InputProbe& probe) {
+    return probe.kind == InputProbe::Kind::PPT || probe.kind == InputProbe::Kind::OlderPPT;
 }
 
 int FailOlderDocument(const std::string& file, const InputProbe& probe) {
@@ -198,6 +203,10 @@ public:
                 return nullptr;
             case InputProbe::Kind::OlderDOC:
             case InputProbe::Kind::OlderWordFile: FailOlderDocument(path, probe); return nullptr;
+            case InputProbe::Kind::PPT:
+            case InputProbe::Kind::OlderPPT:
+                Fail(path, "not a workbook (a slide show (PPT): only cat, info and convert to .txt read it)");
+                return nullptr;
             case InputProbe::Kind::OtherCompound:
                 Fail(path, "not a workbook (a compound file without a \"Workbook\" stream)");
                 return nullptr;
@@ -357,6 +366,21 @@ public:
             case DOCXFiles::PackageKind::Unreadable: return true;
         }
         return true;
+    }
+
+    // A binary slide show, read through the file road, which alone decrypts. Null after reporting why.
+    Ref<PresentationDocument> OpenSlideShow(const std::string& path, const InputProbe& probe) {
+        if (probe.kind == InputProbe::Kind::OlderPPT) {
+            Fail(path, "unsupported: a slide show older than the 1997 format, or damaged (no \"Current User\" stream)");
+            return nullptr;
+        }
+        return ReadWithPasswords<PresentationDocument>(
+            path, probe.protection != InputProbe::Protection::None,
+            [&](const std::optional<std::string>& password, ErrorOb* error) {
+                return PPTFiles::Read(path, password, error);
+            },
+            PPTFiles::kPasswordNeeded, PPTFiles::kWrongPassword,
+            [&](const ErrorOb* error) { Fail(path, PPTFiles::UnreadableCause(error)); });
     }
 
 private:
@@ -750,6 +774,13 @@ int RunConvert(const CommandLine& commandLine) {
         std::fprintf(stderr, "tessary: --width, --height and --dpi size a picture: OUT must be .png, .svg or .pdf\n");
         return kExitUsage;
     }
+    if (const InputProbe probe = InputProbe::Probe(in); IsSlideShow(probe)) {
+        if (format != OutputFormat::Text)
+            return Fail(in,
+                        "not a workbook or word-processing document (a slide show (PPT): it converts to .txt only)");
+        Session session(commandLine);
+        return PPTFiles::ConvertToText(in, out, session.OpenSlideShow(in, probe), probe);
+    }
     if (const InputProbe probe = InputProbe::Probe(in); PPTXFiles::IsPresentation(probe, in, commandLine)) {
         if (format == OutputFormat::Text) return PPTXFiles::ConvertToText(commandLine, in, out, probe);
         return Fail(in,
@@ -791,6 +822,8 @@ const char* NotAWorkbookStreamName(InputProbe::Kind kind) {
         case InputProbe::Kind::DOC:
         case InputProbe::Kind::OlderDOC:
         case InputProbe::Kind::OlderWordFile: return "a word-processing document";
+        case InputProbe::Kind::PPT:
+        case InputProbe::Kind::OlderPPT: return "a slide show";
         case InputProbe::Kind::OtherCompound: return "a compound file without a \"Workbook\" stream";
         case InputProbe::Kind::WMF: return "a Windows metafile";
         case InputProbe::Kind::EMF: return "an enhanced metafile";
@@ -834,6 +867,10 @@ int RunInfo(const CommandLine& commandLine) {
     if (probe.kind == InputProbe::Kind::WMF) return PrintWMFInfo(path) ? kExitSuccess : kExitFailure;
     if (probe.kind == InputProbe::Kind::EMF) return PrintEMFInfo(path) ? kExitSuccess : kExitFailure;
     if (IsOlderDocument(probe)) return FailOlderDocument(path, probe);
+    if (IsSlideShow(probe)) {
+        PPTFiles::PrintHeader(path, probe, stdout);
+        return PPTFiles::Info(path, session.OpenSlideShow(path, probe));
+    }
     if (PPTXFiles::IsPresentation(probe, path, commandLine)) return PPTXFiles::Info(commandLine, path, probe);
     if (probe.kind == InputProbe::Kind::DOC) {
         std::printf("file: %s\nformat: word-processing document (DOC)\npassword protection: %s\n", path.c_str(),
@@ -915,6 +952,7 @@ int RunCat(const CommandLine& commandLine) {
     Session session(commandLine);
     InputProbe probe = InputProbe::Probe(path);
     if (IsOlderDocument(probe)) return FailOlderDocument(path, probe);
+    if (IsSlideShow(probe)) return PPTFiles::Cat(path, session.OpenSlideShow(path, probe));
     if (PPTXFiles::IsPresentation(probe, path, commandLine)) return PPTXFiles::Cat(commandLine, path, probe);
     if (!session.ResolveEncryptedPackage(path, probe, false)) return kExitFailure;
     if (probe.kind == InputProbe::Kind::DOCX) {

@@ -1,24 +1,68 @@
 // Whole slide-show files through the reading entry for data in memory and, written to a scratch
 // file, through the file entry with the seeds' password ("Fixture 2026"), which decrypts; of
-// every presentation that opens, each slide's master, background and notes page are asked.
+// every presentation that opens, each slide's master, background, notes page, transition and
+// animations (with their shapes and properties) are asked, and the program's text and info
+// printers run over it.
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
+// The program's own printers are compiled into the target, which links the engine and not the
+// program; under a name of their own, as the package reader's target compiles them too and the
+// replay driver links every target into one program.
+#define PresentationText PPTFuzzPresentationText
+#include "cli/PresentationText.cpp"
+#undef PresentationText
 #include "engine/drawing/objects/ImageAttributes1.h"
 #include "engine/drawing/objects/TessaryFillStyle.h"
 #include "engine/formats/ppt/PPTHelper_Read.h"
+#include "engine/formats/ppt/PPTReaderWriter.h"
 #include "engine/foundation/ErrorOb.h"
+#include "engine/foundation/RirizoReruzu_Strings.h"
+#include "engine/presentation/AnimatedMotion.h"
+#include "engine/presentation/AnimatedPropertyBase.h"
+#include "engine/presentation/Animation.h"
+#include "engine/presentation/AnimationTimeline.h"
 #include "engine/presentation/PresentationDocument.h"
 #include "engine/presentation/PresentationUIInfo.h"
 #include "engine/presentation/SlideBase.h"
 #include "engine/presentation/SlideNotes.h"
+#include "engine/presentation/Transition.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/String.h"
 
 namespace {
+
+volatile uint64_t gPPTFuzzSink = 0;
+
+// The transition and each animation, field by field, as a viewer reads them.
+void pptFuzzAskMotion(tsr::Slide* slide) {
+    uint64_t seen = 0;
+    if (tsr::Transition* transition = slide->GetTransition())
+        seen += transition->GetEffect() + transition->GetOptions() + transition->GetSpeed() + transition->GetDelay() +
+                transition->GetSpokes() + transition->GetHorizontal() + transition->GetThruBlack();
+    if (tsr::AnimationTimeline* timeline = slide->GetMainAnimationTimeline()) {
+        for (uint32_t i = 0; i < timeline->GetAnimations()->count(); ++i) {
+            auto* animation = static_cast<tsr::Animation*>(timeline->GetAnimations()->objectAtIndex(i));
+            seen += animation->GetEffectType() + animation->GetDirectionType() + animation->GetDuration() +
+                    animation->GetStartType() + animation->GetEffectGroupType();
+            seen += animation->GetAnimatedShape() != nullptr;
+            tsr::AnimatedPropertyBase* property = animation->GetAnimatedProperty();
+            if (tsr::RirizoReruzu::IsNull(property)) continue;
+            seen += property->GetTextAnimationRangeStart() + property->GetTextAnimationRangeEnd();
+            if (auto* motion = dynamic_cast<tsr::AnimatedMotion*>(property)) {
+                if (tsr::TessaryPath* path = motion->GetPath()) seen += path->GetPathPointCount();
+            } else if (auto* rotation = dynamic_cast<tsr::AnimatedRotation*>(property)) {
+                seen += uint64_t(rotation->GetBy() != 0) + rotation->GetClockwise();
+            } else if (auto* color = dynamic_cast<tsr::AnimatedColor*>(property)) {
+                seen += color->GetFromColor_() + color->GetToColor_();
+            }
+        }
+    }
+    gPPTFuzzSink = gPPTFuzzSink + seen;
+}
 
 void pptFuzzAskPages(tsr::PresentationDocument* document) {
     if (!document) return;
@@ -36,6 +80,13 @@ void pptFuzzAskPages(tsr::PresentationDocument* document) {
                 (void)notesMaster->GetBackgroundToUse();
         }
         (void)slide->GetHidden();
+        pptFuzzAskMotion(slide);
+    }
+    // The printers write to nowhere: what matters is that they read every object.
+    tsr::PPTFuzzPresentationText::Write(document, [](const std::string&) { return true; });
+    if (std::FILE* sink = std::fopen("/dev/null", "w")) {
+        tsr::PPTFuzzPresentationText::PrintInfo(document, sink);
+        std::fclose(sink);
     }
 }
 
@@ -48,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         tsr::ErrorOb error;
         tsr::Ref<tsr::Data> bytes = tsr::Data::create(data, size);
-        pptFuzzAskPages(tsr::PPTHelper::ReadPresentationFromPPTData(bytes.get(), &error, info.get()).get());
+        pptFuzzAskPages(tsr::PPTReaderWriter::PresentationFromPPTData(bytes.get(), &error, info.get()).get());
     }
     char path[] = "/tmp/ppt-read-fuzz-XXXXXX";
     const int descriptor = mkstemp(path);

@@ -131,6 +131,7 @@ TEST(TessaryFormatsTable, EachEntryIsWhatTheProgramDoes) {
         {".doc", FixturePath("doc/lo_conversion.doc")},
         {".docx", FixturePath("docx/lo_package.docx")},
         {".pptx", FixturePath("pptx/lo_deck.pptx")},
+        {".ppt", FixturePath("ppt/features.ppt")},
         {".wmf", FixturePath("drawing/wmf/shapes.wmf")},
         {".emf", FixturePath("drawing/emf/shapes.emf")},
     };

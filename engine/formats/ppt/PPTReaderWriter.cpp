@@ -46,10 +46,6 @@ SlideBase* notesOwner(MapDoubleToObject* ids, NotesContainer* notes) {
 
 }  // namespace
 
-void ReadAnimationIfNeeded(ExtTimeNodeContainer*, OfficeBinaryTraverserBase*) {}
-
-void ReadTransition_(SlideShowSlideInfoAtom*, Slide*) {}
-
 void SetupPPTNotesSlideForSlides(PresentationDocument* document, PPTReadWriteHelper* state, PPTTraverser* traverser,
                                  MapDoubleToObject* ids) {
     if (!document || !state || !traverser || !ids) return;

@@ -10,6 +10,9 @@
 
 namespace tsr {
 
+class AnimatedPropertyBase;
+class Animation;
+class ColorBase;
 class ErrorOb;
 class ExtTimeNodeContainer;
 class MapDoubleToObject;
@@ -21,6 +24,13 @@ class PresentationUIInfo;
 class Slide;
 class SlideShowSlideInfoAtom;
 class String;
+class TessaryObjectBase;
+class TessaryPath;
+class TimeBehaviorContainer;
+class TimeColorBehaviorAtom;
+class TimeEffectBehaviorAtom;
+class TimeRotationBehaviorAtom;
+class TimeScaleBehaviorAtom;
 
 namespace PPTReaderWriter {
 
@@ -39,12 +49,59 @@ Ref<Data> PresentationToPPTData(PresentationDocument* presentation, ErrorOb* err
 // container of an unknown slide stays out of the model; its record is kept.
 void SetupPPTNotesSlideForSlides(PresentationDocument* document, PPTReadWriteHelper* state, PPTTraverser* traverser,
                                  MapDoubleToObject* ids);
-// The slide's transition from its slide-show atom. Not there yet: it does nothing.
+// ---- transitions and animations (PPTReaderWriter_Animation.cpp): read into the model while a
+// slide's records are walked; no record is changed.
+
+// The slide's transition from its slide-show atom: the slide holds it.
 void ReadTransition_(SlideShowSlideInfoAtom* atom, Slide* slide);
+// The same for the traverser's current slide when that is a slide. The traverser calls
+// ReadTransition_ itself.
+void ReadTransition(SlideShowSlideInfoAtom* atom, PPTTraverser* traverser);
 
 // A node of a slide's animation timing tree, handed over as the slide's records are walked, before
-// the node's own children. Not there yet: slides' animations are not built, so it does nothing.
+// the node's own children. A node whose property list names a preset effect becomes one animation
+// on the main timeline of the traverser's own current slide (none on a title master).
 void ReadAnimationIfNeeded(ExtTimeNodeContainer* node, OfficeBinaryTraverserBase* traverser);
+// Each adds at most one animation to the current slide's main timeline.
+void ReadEntanceExitAnimation(ExtTimeNodeContainer* node, int32_t startType, int32_t presetClass, int32_t presetId,
+                              int32_t subtype, PPTTraverser* traverser);
+void ReadEmphasisAnimation(ExtTimeNodeContainer* node, int32_t startType, int32_t presetClass, int32_t presetId,
+                           int32_t subtype, PPTTraverser* traverser);
+void ReadMotionPathAnimation(ExtTimeNodeContainer* node, int32_t startType, int32_t presetClass, int32_t presetId,
+                             int32_t subtype, PPTTraverser* traverser);
+void ReadMediaCallPathAnimation(ExtTimeNodeContainer* node, int32_t startType, int32_t presetClass, int32_t presetId,
+                                int32_t subtype, PPTTraverser* traverser);
+
+// The behaviour of the node's first behaviour child (animate, colour, effect, motion, rotation,
+// scale, set, command: the first it holds), or none.
+TimeBehaviorContainer* GetTimeBehaviorContainer(ExtTimeNodeContainer* node);
+// The slide's drawing object the behaviour targets, found by shape id in the traverser's map;
+// none for a chart element, a sound, a page or a shape not in the map.
+TessaryObjectBase* GetAnimatedShape(ExtTimeNodeContainer* node, TimeBehaviorContainer* behavior,
+                                    PPTTraverser* traverser);
+// Milliseconds: the longest duration of the behaviour children that count (an effect behaviour
+// ends the walk); 1 reads as 0.
+uint32_t GetAnimationDuration(ExtTimeNodeContainer* node);
+// The atom of the first behaviour child that has that behaviour, or none.
+TimeColorBehaviorAtom* GetTimeColorBehaviorAtom(ExtTimeNodeContainer* node);
+TimeScaleBehaviorAtom* GetTimeScaleBehaviorAtom(ExtTimeNodeContainer* node);
+TimeRotationBehaviorAtom* GetTimeRotationBehaviorAtom(ExtTimeNodeContainer* node);
+TimeEffectBehaviorAtom* GetTimeEffectBehaviorAtom(ExtTimeNodeContainer* node);
+// The number after "opacity:" in the first string with a colon of the first effect behaviour's
+// property list; 0 when another name comes first, or no number follows.
+double GetOpacityValue(ExtTimeNodeContainer* node);
+// The path of the first motion behaviour, or none.
+Ref<TessaryPath> GetAnimationPath(ExtTimeNodeContainer* node);
+// A colour operand as a model colour (0xRRGGBBAA): an absolute colour, or a colour of the
+// current slide's scheme; 0 for any other operand.
+uint32_t GetColor(PPTTraverser* traverser, ColorBase* color);
+// A target of a text range gives the property (a bare one when there is none) that range; the
+// animation then holds the property, which may be none.
+void ReadAnimatedTextInfoAndSetAnimatedProperty(Ref<AnimatedPropertyBase> property, TimeBehaviorContainer* behavior,
+                                                Animation* animation);
+// Sets the six fields and adds the animation to the main timeline of the traverser's own slide.
+void SetAnimiation(Animation* animation, TessaryObjectBase* shape, int32_t startType, int32_t presetClass,
+                   int32_t effect, int32_t direction, uint32_t duration, PPTTraverser* traverser);
 
 // ---- the application's names for these operations (defined in Classes/TsrAdaptors.cpp)
 Ref<PresentationDocument> documentFromData(const Data* data, ErrorOb* error, PresentationUIInfo* uiInfo);

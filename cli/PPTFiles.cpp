@@ -1,0 +1,182 @@
+#include "cli/PPTFiles.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "cli/InputProbe.h"
+#include "cli/PresentationText.h"
+#include "cli/TessaryCommands.h"
+#include "engine/containers/CompoundFile.h"
+#include "engine/containers/EncryptionInfo.h"
+#include "engine/formats/ppt/PPTHelper_Read.h"
+#include "engine/formats/ppt/PPTInfo.h"
+#include "engine/formats/ppt/PPTReadWriteHelper.h"
+#include "engine/formats/ppt/PPTReaderWriter.h"
+#include "engine/formats/ppt/PersistObjectDirectory.h"
+#include "engine/formats/ppt/records/PPTPersistRecords.h"
+#include "engine/formats/ppt/records/PPTSlideChoiceRecords.h"
+#include "engine/formats/ppt/records/PPTSlideContainers.h"
+#include "engine/foundation/ErrorOb.h"
+#include "engine/foundation/FileOutputStream.h"
+#include "engine/foundation/MemoryInputStream.h"
+#include "engine/foundation/ObjectRef.h"
+#include "engine/presentation/PresentationDocument.h"
+#include "engine/presentation/PresentationUIInfo.h"
+#include "platform/foundation/Exception.h"
+
+namespace tsr::PPTFiles {
+
+namespace {
+
+using TessaryCommands::kExitFailure;
+using TessaryCommands::kExitSuccess;
+
+int failSlideShow(const std::string& file, const std::string& cause) {
+    std::fprintf(stderr, "tessary: %s: %s\n", file.c_str(), cause.c_str());
+    return kExitFailure;
+}
+
+int finishSlideShowOutput(const std::string& path, PresentationDocument* presentation) {
+    if (std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "tessary: standard output: cannot be written (%s)\n", std::strerror(errno));
+        return kExitFailure;
+    }
+    // A slide show that did not read whole is never passed off as the whole of it.
+    if (IsIncomplete(presentation)) return failSlideShow(path, kIncompleteCause);
+    return kExitSuccess;
+}
+
+PPTReadWriteHelper* slideShowState(PresentationDocument* presentation) {
+    PPTInfo* info = presentation ? presentation->m_pPPTInfo.get() : nullptr;
+    return info ? cast<PPTReadWriteHelper>(info->m_pReadWriteHelper_.get()) : nullptr;
+}
+
+// The master containers of the live records: main masters and title masters.
+std::string slideShowMasterLines(PresentationDocument* presentation) {
+    uint32_t mainMasters = 0, titleMasters = 0;
+    if (PPTReadWriteHelper* state = slideShowState(presentation)) {
+        for (const Ref<LiveRecordHolder>& holder : state->m_pLiveRecords) {
+            auto* choice = cast<MasterOrSlideContainer>(holder->m_pPPTRecord.get());
+            MSOfficeRecordBase* contained = choice ? choice->m_pContainedItem_.get() : nullptr;
+            if (cast<MainMasterContainer>(contained)) ++mainMasters;
+            else if (cast<SlideContainer>(contained)) ++titleMasters;
+        }
+    }
+    return "main masters: " + std::to_string(mainMasters) + "\ntitle masters: " + std::to_string(titleMasters) + "\n";
+}
+
+}  // namespace
+
+std::optional<uint32_t> CurrentUserToken(CompoundFile* file) {
+    uint32_t length = 0;
+    const uint8_t* bytes = file ? file->GetStreamData(String::literal(u"\\Current User"), &length) : nullptr;
+    // The record header, then the atom's size, then the token.
+    if (!bytes || length < 16) return std::nullopt;
+    return uint32_t(bytes[12]) | uint32_t(bytes[13]) << 8 | uint32_t(bytes[14]) << 16 | uint32_t(bytes[15]) << 24;
+}
+
+std::string ProtectionScheme(CompoundFile* file) {
+    const std::string scheme = InputProbe::ProtectionName(InputProbe::Protection::RC4CryptoAPI);
+    uint32_t currentLength = 0, documentLength = 0;
+    const uint8_t* current = file ? file->GetStreamData(String::literal(u"\\Current User"), &currentLength) : nullptr;
+    const uint8_t* document =
+        file ? file->GetStreamData(String::literal(u"\\PowerPoint Document"), &documentLength) : nullptr;
+    if (!current || !document) return scheme;
+    try {
+        // The chain, its directories and the session record are never encrypted.
+        Ref<PPTInfo> info = make<PPTInfo>();
+        info->init(nullptr);
+        auto* state = cast<PPTReadWriteHelper>(info->m_pReadWriteHelper_.get());
+        Ref<CurrentUserAtom> atom = make<CurrentUserAtom>();
+        Ref<MemoryInputStream> currentStream = make<MemoryInputStream>(current, currentLength);
+        if (!state || !atom->ReadFromStream(currentStream.get(), state)) return scheme;
+        state->m_pCurrentUserAtom = atom;
+        Ref<MemoryInputStream> stream = make<MemoryInputStream>(document, documentLength);
+        ObjectRef directoryHolder, userEditHolder;
+        PPTHelper::CreateAndReadUserEditAtomAndPersistObjectDirector(stream.get(), &directoryHolder, &userEditHolder,
+                                                                     state);
+        auto* directory = cast<PersistObjectDirectory>(directoryHolder.Object());
+        auto* userEdit = cast<UserEditAtom>(userEditHolder.Object());
+        const PersistObjectEntry* entry =
+            directory && userEdit ? directory->FindEntry(userEdit->encryptSessionPersistIdRef) : nullptr;
+        if (!entry || !stream->SetOffset(entry->m_dwOffset)) return scheme;
+        Ref<CryptSession10Container> session = make<CryptSession10Container>();
+        if (!session->ReadFromStream(stream.get(), state) || session->rh_.recType != 0x2F14 || !session->data ||
+            !session->data->EncryptionHeader_)
+            return scheme;
+        // A key size of 0 stands for 40 bits.
+        const uint32_t bits =
+            session->data->EncryptionHeader_->KeySize ? session->data->EncryptionHeader_->KeySize : 40;
+        return scheme + " (" + std::to_string(bits) + "-bit key)";
+    } catch (const Exception&) {
+    } catch (const std::bad_alloc&) {
+    }
+    return scheme;
+}
+
+Ref<PresentationDocument> Read(const std::string& path, const std::optional<std::string>& password, ErrorOb* error) {
+    Ref<PresentationUIInfo> info = make<PresentationUIInfo>();
+    if (password) info->m_psPassword = String::createFromUTF8(*password);
+    Ref<PresentationDocument> presentation =
+        PPTReaderWriter::PresentationFromPPTFile(String::createFromUTF8(path).get(), error, info.get());
+    info->m_psPassword = nullptr;
+    const int32_t code = error ? error->GetErrorCode() : 0;
+    if (!presentation && code == PPTHelper::kPPTErrorPassword && error)
+        error->SetErrorCode(password ? kWrongPassword : kPasswordNeeded);
+    // A document built from no records is not the file's.
+    if (code == PPTHelper::kPPTErrorUnknownToken) return nullptr;
+    return presentation;
+}
+
+std::string UnreadableCause(const ErrorOb* error) {
+    if (error && error->GetErrorCode() == PPTHelper::kPPTErrorUnknownToken)
+        return "damaged (its \"Current User\" stream names neither a plain nor an encrypted slide show)";
+    return "damaged (the slide show's records do not read)";
+}
+
+bool IsIncomplete(PresentationDocument* presentation) {
+    PPTReadWriteHelper* state = slideShowState(presentation);
+    return state && state->m_bIncompletelyRead;
+}
+
+void PrintHeader(const std::string& path, const InputProbe& probe, std::FILE* out) {
+    const std::string protection = probe.protection == InputProbe::Protection::RC4CryptoAPI && !probe.detail.empty()
+                                       ? probe.detail
+                                       : InputProbe::ProtectionName(probe.protection);
+    std::fprintf(out, "file: %s\nformat: binary slide show (PPT)\npassword protection: %s\n", path.c_str(),
+                 protection.c_str());
+    std::fflush(out);
+}
+
+int Cat(const std::string& path, PresentationDocument* presentation) {
+    if (!presentation) return kExitFailure;
+    if (!PresentationText::Write(presentation, stdout)) {
+        std::fprintf(stderr, "tessary: standard output: cannot be written (%s)\n", std::strerror(errno));
+        return kExitFailure;
+    }
+    return finishSlideShowOutput(path, presentation);
+}
+
+int Info(const std::string& path, PresentationDocument* presentation) {
+    if (!presentation) return kExitFailure;
+    PresentationText::PrintInfo(presentation, stdout, slideShowMasterLines(presentation));
+    return finishSlideShowOutput(path, presentation);
+}
+
+int ConvertToText(const std::string& in, const std::string& out, PresentationDocument* presentation,
+                  const InputProbe& probe) {
+    if (!presentation) return kExitFailure;
+    // A damaged slide show's part is not written as if it were the whole.
+    if (IsIncomplete(presentation)) return failSlideShow(in, kIncompleteCause);
+    // What a password kept from others is not left readable to them once converted.
+    if (probe.protection != InputProbe::Protection::None) FileReplacement::SetOwnerOnly(true);
+    FileReplacement file(String::createFromUTF8(out).get());
+    const bool written =
+        file.IsOpen() &&
+        PresentationText::Write(
+            presentation, [&](const std::string& text) { return file.Write(text.data(), uint32_t(text.size())); }) &&
+        file.Commit();
+    return written ? kExitSuccess : failSlideShow(out, "cannot be written");
+}
+
+}  // namespace tsr::PPTFiles

@@ -1,0 +1,160 @@
+// Binary slide shows through the program: cat prints a "Slide N" line for every slide of the deck
+// in order, info counts what ppt_walk.py (olefile and struct alone) finds in the records, the
+// protected copies open with their password as the plain deck, a slide show is one whatever its
+// name, and every refusal is one line with status 1.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/cli/TessaryRunner.h"
+#include "tests/support/ExternalTools.h"
+
+namespace tsr::testing {
+namespace {
+
+const char* const kSlideShowPassword = "Fixture 2026";
+
+std::vector<std::string> SlideHeaders(const std::string& text) {
+    std::vector<std::string> headers;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("Slide ", 0) == 0) headers.push_back(line);
+    return headers;
+}
+
+// The bytes of a fixture with one byte run replaced where it first stands.
+std::string PatchedCopy(TemporaryFolder& folder, const std::string& fixture, const std::string& name,
+                        const std::vector<uint8_t>& from, const std::vector<uint8_t>& to) {
+    std::vector<uint8_t> bytes = ReadFileBytes(FixturePath(fixture));
+    const auto at = std::search(bytes.begin(), bytes.end(), from.begin(), from.end());
+    EXPECT_NE(at, bytes.end()) << fixture;
+    if (at != bytes.end()) std::copy(to.begin(), to.end(), at);
+    const std::string path = folder.native(name);
+    WriteFileBytes(path, bytes);
+    return path;
+}
+
+TEST(TessaryPPT, CatPrintsEverySlideAndConvertWritesTheSame) {
+    TemporaryFolder folder;
+    struct Case {
+        const char* fixture;
+        size_t slides;
+    };
+    for (const Case& c : {Case{"ppt/features.ppt", 3}, Case{"ppt/plain.ppt", 2}, Case{"ppt/transitions.ppt", 10}}) {
+        SCOPED_TRACE(c.fixture);
+        const TessaryRun cat = RunTessary({"cat", FixturePath(c.fixture)});
+        ASSERT_EQ(cat.status, 0) << cat.err;
+        std::vector<std::string> expected;
+        for (size_t i = 1; i <= c.slides; ++i) expected.push_back("Slide " + std::to_string(i));
+        EXPECT_EQ(SlideHeaders(cat.out), expected);
+        const std::string text = folder.native("deck.txt");
+        const TessaryRun convert = RunTessary({"convert", FixturePath(c.fixture), text});
+        ASSERT_EQ(convert.status, 0) << convert.err;
+        EXPECT_EQ(ReadFileText(text), cat.out);
+    }
+}
+
+TEST(TessaryPPT, InfoCountsTheRecords) {
+    struct Case {
+        const char* fixture;
+        const char* counts;
+    };
+    const Case cases[] = {
+        {"ppt/features.ppt",
+         "password protection: none\nslides: 3 (1 hidden)\nmain masters: 1\ntitle masters: 0\nnotes pages: 3\n"},
+        {"ppt/model.ppt",
+         "password protection: none\nslides: 4 (1 hidden)\nmain masters: 2\ntitle masters: 0\nnotes pages: 4\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const TessaryRun info = RunTessary({"info", FixturePath(c.fixture)});
+        ASSERT_EQ(info.status, 0) << info.err;
+        EXPECT_NE(info.out.find(std::string("format: binary slide show (PPT)\n") + c.counts), std::string::npos)
+            << info.out;
+    }
+    // Every slide of the transitions deck has its transition; the animation deck's eleven effects
+    // need their target shapes, which the model does not hold yet.
+    const TessaryRun transitions = RunTessary({"info", FixturePath("ppt/transitions.ppt")});
+    ASSERT_EQ(transitions.status, 0) << transitions.err;
+    EXPECT_NE(transitions.out.find("slides: 10 (0 hidden)\n"), std::string::npos) << transitions.out;
+    EXPECT_NE(transitions.out.find("transitions: 10\n"), std::string::npos) << transitions.out;
+}
+
+TEST(TessaryPPT, ProtectedCopiesOpenWithTheirPassword) {
+    const TessaryRun plain = RunTessary({"cat", FixturePath("ppt/model.ppt")});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    for (const char* bits : {"40", "128"}) {
+        const std::string path = FixturePath(std::string("ppt/model-rc4-") + bits + ".ppt");
+        SCOPED_TRACE(path);
+        const TessaryRun right = RunTessary({"cat", path}, {{"TESSARY_PASSWORD", kSlideShowPassword}});
+        EXPECT_EQ(right.status, 0) << right.err;
+        EXPECT_EQ(right.out, plain.out);
+        const TessaryRun info = RunTessary({"info", path}, {{"TESSARY_PASSWORD", kSlideShowPassword}});
+        EXPECT_EQ(info.status, 0) << info.err;
+        EXPECT_NE(info.out.find(std::string("password protection: RC4 CryptoAPI (") + bits +
+                                "-bit key)\nslides: 4 (1 hidden)\n"),
+                  std::string::npos)
+            << info.out;
+        const TessaryRun wrong = RunTessary({"cat", path}, {{"TESSARY_PASSWORD", "not it"}});
+        EXPECT_EQ(wrong.status, 1);
+        EXPECT_EQ(wrong.err, "tessary: " + path + ": wrong password\n");
+        const TessaryRun none = RunTessary({"cat", path});
+        EXPECT_EQ(none.status, 1);
+        EXPECT_EQ(none.err.rfind("tessary: " + path + ": password needed (", 0), 0u) << none.err;
+        EXPECT_EQ(none.err.find('\n'), none.err.size() - 1) << none.err;
+    }
+}
+
+TEST(TessaryPPT, AnyNameOfASlideShowReads) {
+    TemporaryFolder folder;
+    const std::string renamed = folder.native("deck.xls");
+    WriteFileBytes(renamed, ReadFileBytes(FixturePath("ppt/plain.ppt")));
+    const TessaryRun cat = RunTessary({"cat", renamed});
+    ASSERT_EQ(cat.status, 0) << cat.err;
+    EXPECT_EQ(SlideHeaders(cat.out), (std::vector<std::string>{"Slide 1", "Slide 2"}));
+}
+
+TEST(TessaryPPT, RefusalsAreOneLine) {
+    TemporaryFolder folder;
+    const std::string deck = FixturePath("ppt/plain.ppt");
+    // The Current User record's header token (0xE391C05F) made unknown, and the stream's name
+    // changed so that the file has none.
+    const std::string unknownToken =
+        PatchedCopy(folder, "ppt/plain.ppt", "token.ppt", {0x5F, 0xC0, 0x91, 0xE3}, {0x01, 0x02, 0x03, 0x04});
+    const std::string noCurrentUser = PatchedCopy(folder, "ppt/plain.ppt", "nouser.ppt",
+                                                  {'C', 0, 'u', 0, 'r', 0, 'r', 0, 'e', 0, 'n', 0, 't', 0, ' ', 0},
+                                                  {'C', 0, 'u', 0, 'r', 0, 'r', 0, 'e', 0, 'n', 0, 't', 0, '_', 0});
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"convert", deck, folder.native("out.xlsx")},
+         "not a workbook or word-processing document (a slide show (PPT): it converts to .txt only)"},
+        {{"convert", deck, folder.native("out.docx")},
+         "not a workbook or word-processing document (a slide show (PPT): it converts to .txt only)"},
+        {{"cat", unknownToken},
+         "damaged (its \"Current User\" stream names neither a plain nor an encrypted slide show)"},
+        {{"info", noCurrentUser},
+         "unsupported: a slide show older than the 1997 format, or damaged (no \"Current User\" stream)"},
+        {{"cat", noCurrentUser},
+         "unsupported: a slide show older than the 1997 format, or damaged (no \"Current User\" stream)"},
+        {{"info", "--records", deck},
+         "not a binary workbook (a slide show): --records lists the records of an .xls only"},
+        {{"convert", deck, folder.native("missing/out.txt")}, "cannot be written"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0] + " " + c.arguments.back());
+        const TessaryRun run = RunTessary(c.arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err.rfind("tessary: ", 0), 0u) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+        EXPECT_NE(run.err.find(": " + c.error + "\n"), std::string::npos) << run.err;
+    }
+}
+
+}  // namespace
+}  // namespace tsr::testing
