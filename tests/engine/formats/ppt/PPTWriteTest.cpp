@@ -133,6 +133,19 @@ std::vector<std::pair<uint16_t, uint32_t>> topLevelRecords(const Bytes& stream) 
     return records;
 }
 
+// A listing of decrypt_ppt.py without the line of one persist id.
+std::string withoutPersistLine(const std::string& listing, uint32_t persistId) {
+    std::string kept, line;
+    const std::string prefix = "persist " + std::to_string(persistId) + " ";
+    for (size_t start = 0, end; start < listing.size(); start = end + 1) {
+        end = listing.find('\n', start);
+        if (end == std::string::npos) end = listing.size();
+        line = listing.substr(start, end - start);
+        if (line.rfind(prefix, 0) != 0) kept += line + "\n";
+    }
+    return kept;
+}
+
 }  // namespace
 
 TEST(PPTWrite, DecksSavedAgainReadToTheSameRecords) {
@@ -406,10 +419,30 @@ TEST(PPTWrite, EncryptedDecksSaveWithTheirPasswordOrPlain) {
         auto* session =
             cast<CryptSession10Container>(writeStateOf(reread.get())->m_pLiveRecords[0]->m_pPPTRecord.get());
         ASSERT_TRUE(session) << deck;
+        const uint32_t sessionId = writeStateOf(reread.get())->m_pLiveRecords[0]->m_persistIdRef;
         EXPECT_TRUE(session->data->EncryptionHeader_Flags->fDocProps) << deck;
         EXPECT_FALSE(
             PPTReaderWriter::PresentationFromPPTFile(folder.engine("same.ppt").get(), make<ErrorOb>().get(), nullptr))
             << deck;
+        // An independent decryption gives the records and pictures of the same document saved plain.
+        folder.write("plain-data.ppt", savedBytes(source.get()));
+        const auto decrypted = tsr::testing::RunPythonChecker(tsr::testing::FixturePath("ppt/decrypt_ppt.py") + " '" +
+                                                              folder.native("same.ppt") + "' '" + kWritePassword + "'");
+        if (decrypted.status != tsr::testing::kToolMissing) {
+            ASSERT_EQ(decrypted.status, 0) << deck << decrypted.output;
+            const auto plainListing = tsr::testing::RunPythonChecker(tsr::testing::FixturePath("ppt/decrypt_ppt.py") +
+                                                                     " '" + folder.native("plain-data.ppt") + "'");
+            ASSERT_EQ(plainListing.status, 0) << plainListing.output;
+            EXPECT_EQ(withoutPersistLine(decrypted.output, sessionId),
+                      withoutPersistLine(plainListing.output, sessionId))
+                << deck;
+            EXPECT_NE(decrypted.output.find("persist " + std::to_string(sessionId) + " session"), std::string::npos)
+                << decrypted.output;
+            const auto wrong = tsr::testing::RunPythonChecker(tsr::testing::FixturePath("ppt/decrypt_ppt.py") + " '" +
+                                                              folder.native("same.ppt") + "' 'not it'");
+            EXPECT_EQ(wrong.status, 1) << wrong.output;
+        }
+
         // Another password: a session of its own, so the file opens with it and not the old one.
         Ref<PresentationUIInfo> other = make<PresentationUIInfo>();
         other->m_psPassword = String::literal(u"another one");
