@@ -368,6 +368,20 @@ TEST(PPTWrite, NotesOnTheBlankSlideGetTheirRecords) {
     EXPECT_TRUE(reread->FindSlideByIndex(0)->GetSlideNotes()->GetNotesSlide());
 
     // Deleting the notes page takes its atom and record and clears the slide's reference.
+    // Notes pages without a notes master: the first of them is written as a notes page, not made
+    // the document's notes master.
+    {
+        Ref<PresentationDocument> masterless = PPTReaderWriter::NewPresentationForPPT();
+        PPTInfo* masterlessInfo = masterless->m_pPPTInfo.get();
+        PPTHelper::DeleteNotesMasterSlide(masterless->FindMasterSlideByIndex(0)->m_pContainer, masterlessInfo);
+        PPTHelper::AddEmptyNotesSlide(masterlessInfo, masterless->FindSlideByIndex(0)->m_pContainer, nullptr);
+        Ref<PresentationDocument> read = reopen(savedBytes(masterless.get()));
+        ASSERT_TRUE(read);
+        DocumentContainer* container = PPTHelper::GetDocumentContainer(read->m_pPPTInfo.get());
+        EXPECT_EQ(container->documentAtom->notesMasterPersistIdRef, 0u);
+        ASSERT_EQ(container->notesList->rgNotesPersistAtom.size(), 1u);
+        EXPECT_EQ(container->notesList->rgNotesPersistAtom[0]->persistIdRef, 5u);
+    }
     PPTHelper::DeleteNotesSlide(bare->FindSlideByIndex(0)->m_pContainer, info);
     EXPECT_EQ(bare->FindSlideByIndex(0)->m_pContainer->slideAtom->notesIdRef, 0u);
     EXPECT_TRUE(PPTHelper::GetDocumentContainer(info)->notesList->rgNotesPersistAtom.empty());
@@ -457,6 +471,13 @@ TEST(PPTWrite, EncryptedDecksSaveWithTheirPasswordOrPlain) {
         Ref<PresentationDocument> plainData = reopen(savedBytes(source.get()));
         ASSERT_TRUE(plainData) << deck;
         EXPECT_EQ(plainData->GetSlideCount(), source->GetSlideCount());
+
+        ASSERT_TRUE(PPTReaderWriter::PresentationToPPTFile(source.get(), folder.engine("after-data.ppt").get(),
+                                                           make<ErrorOb>().get(), withPassword.get()));
+        Ref<ErrorOb> refused = make<ErrorOb>();
+        EXPECT_FALSE(
+            PPTReaderWriter::PresentationFromPPTFile(folder.engine("after-data.ppt").get(), refused.get(), nullptr));
+        EXPECT_EQ(refused->GetErrorCode(), PPTHelper::kPPTErrorPassword) << deck;
 
         // No password: a plain file that keeps the session record as a persist object.
         ASSERT_TRUE(PPTReaderWriter::PresentationToPPTFile(source.get(), folder.engine("plain.ppt").get(),
