@@ -23,6 +23,7 @@
 #include "cli/EMFFiles.h"
 #include "cli/InputProbe.h"
 #include "cli/PPTFiles.h"
+#include "cli/PPTConvert.h"
 #include "cli/PPTXFiles.h"
 #include "cli/PasswordSource.h"
 #include "cli/TextFiles.h"
@@ -760,6 +761,8 @@ int ConvertPicture(const CommandLine& commandLine, const std::string& in, const 
 int RunConvert(const CommandLine& commandLine) {
     const std::string& in = commandLine.operands[0];
     const std::string& out = commandLine.operands[1];
+    // A binary slide show is written only from the records of one read from a .ppt.
+    if (PPTConvert::IsSlideShowOutput(out)) return PPTConvert::Convert(commandLine, in, out);
     if (OutputFormatOf(out) == OutputFormat::Unknown) {
         const std::string extension = InputProbe::Extension(out);
         return Fail(out, "unsupported output format " +

@@ -2,7 +2,8 @@
 // file, through the file entry with the seeds' password ("Fixture 2026"), which decrypts; of
 // every presentation that opens, each slide's master, background, notes page, transition and
 // animations (with their shapes and properties) are asked, and the program's text and info
-// printers run over it.
+// printers run over it. What the data entry reads completely is saved through the data writer and
+// read again: the same number of slides, and a second save byte for byte the first.
 #include <unistd.h>
 
 #include <cstdint>
@@ -18,6 +19,8 @@
 #include "engine/drawing/objects/ImageAttributes1.h"
 #include "engine/drawing/objects/TessaryFillStyle.h"
 #include "engine/formats/ppt/PPTHelper_Read.h"
+#include "engine/formats/ppt/PPTInfo.h"
+#include "engine/formats/ppt/PPTReadWriteHelper.h"
 #include "engine/formats/ppt/PPTReaderWriter.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
@@ -90,6 +93,23 @@ void pptFuzzAskPages(tsr::PresentationDocument* document) {
     }
 }
 
+// A document that read completely saves, reads back with as many slides, and saves again to the
+// same bytes.
+void pptFuzzSaveAndReread(tsr::PresentationDocument* document) {
+    if (!document || !document->m_pPPTInfo) return;
+    auto* state = tsr::cast<tsr::PPTReadWriteHelper>(document->m_pPPTInfo->m_pReadWriteHelper_.get());
+    if (!state || state->m_bIncompletelyRead) return;
+    tsr::ErrorOb error;
+    tsr::Ref<tsr::Data> saved = tsr::PPTReaderWriter::PresentationToPPTData(document, &error, nullptr);
+    if (!saved) return;
+    tsr::ErrorOb rereadError;
+    tsr::Ref<tsr::PresentationDocument> again =
+        tsr::PPTReaderWriter::PresentationFromPPTData(saved.get(), &rereadError, nullptr);
+    if (!again || again->GetSlideCount() != document->GetSlideCount()) __builtin_trap();
+    tsr::Ref<tsr::Data> second = tsr::PPTReaderWriter::PresentationToPPTData(again.get(), &error, nullptr);
+    if (!second || !second->isEqual(saved.get())) __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -99,7 +119,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         tsr::ErrorOb error;
         tsr::Ref<tsr::Data> bytes = tsr::Data::create(data, size);
-        pptFuzzAskPages(tsr::PPTReaderWriter::PresentationFromPPTData(bytes.get(), &error, info.get()).get());
+        tsr::Ref<tsr::PresentationDocument> document =
+            tsr::PPTReaderWriter::PresentationFromPPTData(bytes.get(), &error, info.get());
+        pptFuzzAskPages(document.get());
+        pptFuzzSaveAndReread(document.get());
     }
     char path[] = "/tmp/ppt-read-fuzz-XXXXXX";
     const int descriptor = mkstemp(path);

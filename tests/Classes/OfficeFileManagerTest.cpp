@@ -15,6 +15,7 @@
 #include "app/wordprocessor/Document.h"
 #include "app/wordprocessor/PlainTextFiles.h"
 #include "engine/formats/docx/DOCXReaderWriter.h"
+#include "engine/formats/ppt/PPTHelper_Write.h"
 #include "engine/formats/ppt/PPTReaderWriter.h"
 #include "engine/formats/xlsx/XLSXReaderWriter_EntryPoints.h"
 #include "engine/foundation/ErrorOb.h"
@@ -314,8 +315,9 @@ TEST(OfficeFileManager, WorkbooksAndTextRoundTripThroughEachFormat) {
     EXPECT_EQ(OfficeFileManager::documentFromDocFile(folder.engine("in.txt"), make<ErrorOb>().get(), nullptr), nullptr);
 }
 
-// A file that is no slide show opens as nothing. Binary slide shows cannot be saved yet, and
-// PresentationML packages neither: each says so through the error object.
+// A file that is no slide show opens as nothing. A presentation without slide-show records is not
+// saved as a binary slide show, and PresentationML packages cannot be saved yet: each says so
+// through the error object.
 TEST(OfficeFileManager, PresentationsFailClearlyWhereTheEngineCannotYet) {
     tsr::testing::TemporaryFolder folder;
     folder.write("p.ppt", std::string("not read"));
@@ -324,7 +326,7 @@ TEST(OfficeFileManager, PresentationsFailClearlyWhereTheEngineCannotYet) {
     Ref<PresentationDocument> presentation = make<PresentationDocument>();
     error = make<ErrorOb>();
     EXPECT_FALSE(OfficeFileManager::saveDocumentToPPTFile(presentation, folder.engine("p2.ppt"), error.get(), nullptr));
-    EXPECT_EQ(error->GetErrorCode(), PPTReaderWriter::kPPTErrorNotAvailable);
+    EXPECT_EQ(error->GetErrorCode(), PPTHelper::kPPTErrorCannotSave);
     error = make<ErrorOb>();
     EXPECT_FALSE(
         OfficeFileManager::saveDocumentToPPTXFile(presentation, folder.engine("p.pptx"), error.get(), nullptr));

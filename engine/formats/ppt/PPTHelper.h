@@ -12,6 +12,9 @@
 namespace tsr {
 
 class ColorIndexStruct;
+class DocumentContainer;
+class PPTOfficeArtClientTextbox;
+class SlideContainer;
 class ImageAttributes1;
 class NotesContainer;
 class NotesMasterSlide;
@@ -55,12 +58,33 @@ inline void SetImageData(OfficeArtSpContainer* container, uint16_t propertyId, O
         (void)info;
 }
 
-// Slides in the document's slide list and their records. A new slide's record follows the
-// master's record; the answer is the new record, whose persist id the slide receives. A position
-// is one in the slide list as it stands before the move, the number of slides meaning the end.
+// Slides in the document's slide list and their records. A new slide's record comes last among
+// the live records, its persist atom last in the slide list; the answer is the new record, whose
+// persist id the slide receives. A position is one in the slide list as it stands before the move,
+// the number of slides or more meaning the end; a slide's persist atom moves with the outline text
+// records after it. Deleting leaves those text records in the list. Persist, slide and notes ids
+// are never handed out twice.
 SlideContainerBase* AddEmptySlide(PPTInfo* info, SlideContainerBase* masterContainer, SlideBase* slide);
 void MoveSlide(SlideContainerBase* slide, uint32_t position, PPTInfo* info);
 void DeleteSlide(SlideContainerBase* slide, PPTInfo* info);
+// A blank slide following the master of that id; its drawing holds the patriarch alone.
+Ref<SlideContainer> CreateEmptySlide(PPTInfo* info, uint32_t masterId);
+// Appends a persist atom for the slide to the slide list (made when the document has none).
+void CreateSlideContainer(DocumentContainer* document, uint32_t persistId, uint32_t slideId);
+// The notes master must come before the first notes page: the writer takes the first notes
+// container of the live records for it. Each answers the new record; none without a document.
+NotesContainer* AddNotesMasterSlide(PPTInfo* info, SlideBase* notesMaster);
+Ref<NotesContainer> CreateEmptyNotesMasterSlide(PPTInfo* info);
+void DeleteNotesMasterSlide(SlideContainerBase* masterContainer, PPTInfo* info);
+NotesContainer* AddEmptyNotesSlide(PPTInfo* info, SlideContainerBase* slide, SlideBase* notesPage);
+Ref<NotesContainer> CreateEmptyNotesSlide(PPTInfo* info, uint32_t slideId);
+void DeleteNotesSlide(SlideContainerBase* slide, PPTInfo* info);
+// The records new shape text is written into, each appended to the box: a text header of the
+// type, the text as UTF-16, and one special-information run over the text and its end (British
+// English, no spelling marks).
+void CreateTextHeaderClientData(PPTOfficeArtClientTextbox* box, int32_t textType);
+void CreateTextCharsClientData(PPTOfficeArtClientTextbox* box, const String* text);
+void CreateTextSpecialInfoClientData(PPTOfficeArtClientTextbox* box, const String* text);
 void SetSlideHidden(SlideContainerBase* slide, bool hidden, PPTInfo* info);
 void SetSlideHideBackgroundGraphics(SlideContainerBase* slide, bool hide, PPTInfo* info);
 

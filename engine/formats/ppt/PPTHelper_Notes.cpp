@@ -1,9 +1,12 @@
 // The notes pages of the model and their placeholders. The pages are written into their parent's
-// file structure as they are made (SlideNotes::LowLevelAddSlideNotes); the placeholder shapes other
+// file structure as they are made (SlideNotes::LowLevelAddSlideNotes) and, in a slide show that
+// keeps its records, get their notes containers and persist atoms; the placeholder shapes other
 // than the body come with the notes records.
 #include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/drawing/objects/TessaryObjectGroup.h"
 #include "engine/formats/ppt/PPTHelper.h"
+#include "engine/formats/ppt/PPTHelper_Setup.h"
+#include "engine/presentation/PresentationDocument.h"
 #include "engine/presentation/PresentationHelper.h"
 #include "engine/presentation/SlideBase.h"
 #include "engine/presentation/SlideNotes.h"
@@ -15,11 +18,18 @@ namespace {
 // The group that stands for the notes drawing's own group, first among the page's objects.
 void addNotesControlGroup(SlideBase* page) { page->NewGroup()->m_bControlGroup = true; }
 
+// The protocol info of a document that keeps slide-show records, or none.
+PPTInfo* notesRecordsInfo(PresentationDocument* document) {
+    PPTInfo* info = document ? document->m_pPPTInfo.get() : nullptr;
+    return GetDocumentContainer(info) ? info : nullptr;
+}
+
 }  // namespace
 
 NotesMasterSlide* AddNewNotesMasterSlide(SlideNotes* ownerNotes, PresentationDocument* document) {
     auto notesMaster = make<NotesMasterSlide>(document);
     ownerNotes->LowLevelAddSlideNotes(notesMaster.get());
+    if (PPTInfo* info = notesRecordsInfo(document)) AddNotesMasterSlide(info, notesMaster.get());
     AddPlaceholdersToNotesMasterSlide(notesMaster.get());
     ownerNotes->SetNotesSlide_(notesMaster.get());
     return notesMaster.get();
@@ -29,6 +39,9 @@ NotesSlide* AddNewNotesSlide(SlideNotes* slideNotes, SlideBase* notesMaster, Pre
     auto notesPage = make<NotesSlide>(document);
     notesPage->m_pMasterSlide = notesMaster;
     slideNotes->LowLevelAddSlideNotes(notesPage.get());
+    SlideBase* slide = slideNotes->m_pParentSlide;
+    if (PPTInfo* info = notesRecordsInfo(document); info && slide && slide->m_pContainer)
+        AddEmptyNotesSlide(info, slide->m_pContainer, notesPage.get());
     AddPlaceholdersToNotesSlide(notesPage.get(), notesMaster);
     slideNotes->SetNotesSlide_(notesPage.get());
     return notesPage.get();

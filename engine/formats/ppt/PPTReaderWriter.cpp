@@ -3,6 +3,7 @@
 #include "engine/formats/ppt/PPTHelper.h"
 #include "engine/formats/ppt/PPTHelper_Read.h"
 #include "engine/formats/ppt/PPTHelper_Setup.h"
+#include "engine/formats/ppt/PPTHelper_Write.h"
 #include "engine/formats/ppt/PPTInfo.h"
 #include "engine/formats/ppt/PPTReadWriteHelper.h"
 #include "engine/formats/ppt/PPTTraverser.h"
@@ -10,6 +11,7 @@
 #include "engine/formats/ppt/records/PPTSlidePartRecords.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/MapDoubleToObject.h"
+#include "engine/foundation/MemoryOutputStream.h"
 #include "engine/foundation/ObjectRef.h"
 #include "engine/presentation/PresentationDocument.h"
 #include "engine/presentation/SlideBase.h"
@@ -17,24 +19,6 @@
 
 namespace tsr::PPTReaderWriter {
 namespace {
-
-void setBinarySlideShowUnavailable(ErrorOb* error) {
-    if (!error) return;
-    error->SetError(String::literal(u"binary slide-show files cannot be saved yet"));
-    error->SetErrorCode(kPPTErrorNotAvailable);
-}
-
-// A document whose records did not all read would lose what did not: it is not saved.
-bool refuseIncompleteDocument(PresentationDocument* presentation, ErrorOb* error) {
-    PPTInfo* info = presentation ? presentation->m_pPPTInfo.get() : nullptr;
-    auto* state = info ? cast<PPTReadWriteHelper>(info->m_pReadWriteHelper_.get()) : nullptr;
-    if (!state || !state->m_bIncompletelyRead) return false;
-    if (error) {
-        error->SetError(String::literal(u"the presentation was not read completely and cannot be saved"));
-        error->SetErrorCode(PPTHelper::kPPTErrorIncomplete);
-    }
-    return true;
-}
 
 // The model page a notes container's slide id names, or none.
 SlideBase* notesOwner(MapDoubleToObject* ids, NotesContainer* notes) {
@@ -101,14 +85,24 @@ Ref<PresentationDocument> PresentationFromPPTData(const Data* data, ErrorOb* err
     return PPTHelper::ReadPresentationFromPPTData(data, error, uiInfo);
 }
 
-bool PresentationToPPTFile(PresentationDocument* presentation, const String*, ErrorOb* error, PresentationUIInfo*) {
-    if (!refuseIncompleteDocument(presentation, error)) setBinarySlideShowUnavailable(error);
-    return false;
+// ---- saving and new presentations ----------------------------------------------------------
+
+Ref<PresentationDocument> NewPresentationForPPT() { return PPTHelper::CreateBlankPPT_(); }
+
+bool PresentationToPPTFile(PresentationDocument* presentation, const String* path, ErrorOb* error,
+                           PresentationUIInfo* uiInfo) {
+    return PPTHelper::WritePresentationToPPTFile(presentation, path, error, uiInfo);
 }
 
-Ref<Data> PresentationToPPTData(PresentationDocument* presentation, ErrorOb* error, PresentationUIInfo*) {
-    if (!refuseIncompleteDocument(presentation, error)) setBinarySlideShowUnavailable(error);
-    return nullptr;
+bool PresentationToPPTStream(PresentationDocument* presentation, BaseBinaryOutputStream* stream, ErrorOb* error,
+                             PresentationUIInfo* uiInfo) {
+    return PPTHelper::WritePresentationToPPTStream(presentation, stream, error, uiInfo);
+}
+
+Ref<Data> PresentationToPPTData(PresentationDocument* presentation, ErrorOb* error, PresentationUIInfo* uiInfo) {
+    MemoryOutputStream stream(0x2800);
+    if (!PresentationToPPTStream(presentation, &stream, error, uiInfo)) return nullptr;
+    return stream.TakeData();
 }
 
 }  // namespace tsr::PPTReaderWriter

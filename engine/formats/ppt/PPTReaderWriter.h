@@ -1,8 +1,7 @@
 #pragma once
 // The way in and out of the presentation model for binary slide-show files. Opening reads the
-// file's records and builds the model (PPTHelper_Read.h). Saving is not there yet: it fails, with
-// kPPTErrorNotAvailable and a message in the error object, so a caller tells the user rather than
-// believe the file written.
+// file's records and builds the model (PPTHelper_Read.h); saving writes the kept records back
+// (PPTHelper_Write.h).
 #include <cstdint>
 
 #include "platform/foundation/Data.h"
@@ -13,6 +12,7 @@ namespace tsr {
 class AnimatedPropertyBase;
 class Animation;
 class ColorBase;
+class BaseBinaryOutputStream;
 class ErrorOb;
 class ExtTimeNodeContainer;
 class MapDoubleToObject;
@@ -39,8 +39,15 @@ inline constexpr int32_t kPPTErrorNotAvailable = 0x8011;
 
 Ref<PresentationDocument> PresentationFromPPTFile(const String* path, ErrorOb* error, PresentationUIInfo* uiInfo);
 Ref<PresentationDocument> PresentationFromPPTData(const Data* data, ErrorOb* error, PresentationUIInfo* uiInfo);
+// ---- saving and new presentations: the writers refuse, with a reason in the error object, a
+// document that holds no slide-show records (one read from a package) or was not read completely.
+// The stream and data roads always write plain; the file road writes encrypted a document read
+// encrypted and saved with a password.
+Ref<PresentationDocument> NewPresentationForPPT();
 bool PresentationToPPTFile(PresentationDocument* presentation, const String* path, ErrorOb* error,
                            PresentationUIInfo* uiInfo);
+bool PresentationToPPTStream(PresentationDocument* presentation, BaseBinaryOutputStream* stream, ErrorOb* error,
+                             PresentationUIInfo* uiInfo);
 Ref<Data> PresentationToPPTData(PresentationDocument* presentation, ErrorOb* error, PresentationUIInfo* uiInfo);
 
 // The notes master and the notes pages from the live notes containers: the first container whose
