@@ -314,8 +314,8 @@ TEST(OfficeFileManager, WorkbooksAndTextRoundTripThroughEachFormat) {
     EXPECT_EQ(OfficeFileManager::documentFromDocFile(folder.engine("in.txt"), make<ErrorOb>().get(), nullptr), nullptr);
 }
 
-// A file that is no slide show opens as nothing. Binary slide shows cannot be saved yet, and
-// PresentationML packages neither: each says so through the error object.
+// A file that is no slide show opens as nothing. Binary slide shows cannot be saved yet, and say
+// so through the error object; a presentation saved as a PresentationML package is written.
 TEST(OfficeFileManager, PresentationsFailClearlyWhereTheEngineCannotYet) {
     tsr::testing::TemporaryFolder folder;
     folder.write("p.ppt", std::string("not read"));
@@ -326,8 +326,7 @@ TEST(OfficeFileManager, PresentationsFailClearlyWhereTheEngineCannotYet) {
     EXPECT_FALSE(OfficeFileManager::saveDocumentToPPTFile(presentation, folder.engine("p2.ppt"), error.get(), nullptr));
     EXPECT_EQ(error->GetErrorCode(), PPTReaderWriter::kPPTErrorNotAvailable);
     error = make<ErrorOb>();
-    EXPECT_FALSE(
-        OfficeFileManager::saveDocumentToPPTXFile(presentation, folder.engine("p.pptx"), error.get(), nullptr));
-    EXPECT_NE(error->GetErrorCode(), 0);
+    EXPECT_TRUE(OfficeFileManager::saveDocumentToPPTXFile(presentation, folder.engine("p.pptx"), error.get(), nullptr));
+    EXPECT_TRUE(std::filesystem::exists(folder.native("p.pptx")));
     EXPECT_FALSE(std::filesystem::exists(folder.native("p2.ppt")));
 }
