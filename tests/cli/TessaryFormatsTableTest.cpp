@@ -106,7 +106,7 @@ TEST(TessaryFormatsTable, ReadmeSaysWhatHelpSays) {
     const FormatsTable fromHelp = HelpTable(help.out);
     const FormatsTable fromReadme = ReadmeTable(ReadFileText(std::string(TSR_SOURCE_DIR) + "/README.md"));
     EXPECT_EQ(fromHelp.commands, (std::vector<std::string>{"cat", "info", ".xlsx", ".xls", ".csv", ".doc", ".docx",
-                                                           ".txt", ".png", ".svg", ".pdf"}));
+                                                           ".txt", ".png", ".svg", ".pdf", ".pptx"}));
     EXPECT_EQ(fromReadme.commands, fromHelp.commands);
     ASSERT_FALSE(fromHelp.rows.empty());
     EXPECT_EQ(fromReadme.rows, fromHelp.rows);
@@ -131,6 +131,7 @@ TEST(TessaryFormatsTable, EachEntryIsWhatTheProgramDoes) {
         {".doc", FixturePath("doc/lo_conversion.doc")},
         {".docx", FixturePath("docx/lo_package.docx")},
         {".pptx", FixturePath("pptx/lo_deck.pptx")},
+        {".ppt", FixturePath("ppt/model.ppt")},
         {".wmf", FixturePath("drawing/wmf/shapes.wmf")},
         {".emf", FixturePath("drawing/emf/shapes.emf")},
     };
