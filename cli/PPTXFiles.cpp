@@ -20,6 +20,8 @@
 #include "engine/drawing/objects/TessaryImage.h"
 #include "engine/drawing/objects/TessaryObjectGroup.h"
 #include "engine/drawing/objects/TessaryTable.h"
+#include "engine/formats/ppt/PPTHelper_Read.h"
+#include "engine/formats/ppt/PPTReaderWriter.h"
 #include "engine/formats/pptx/PPTXDocument.h"
 #include "engine/formats/pptx/PPTXPresentation.h"
 #include "engine/formats/pptx/PPTXReaderWriter_Presentation.h"
@@ -78,9 +80,31 @@ bool hasPresentationExtension(const std::string& path) {
            extension == ".potx" || extension == ".potm";
 }
 
+// What opens one kind of presentation file, and its two password codes.
+struct PresentationReader {
+    std::function<Ref<PresentationDocument>(const String*, ErrorOb*, PresentationUIInfo*)> read;
+    int32_t passwordNeeded;
+    int32_t wrongPassword;
+    const char* damaged;
+};
+
+PresentationReader packageReader() {
+    return {PPTXReaderWriter::PresentationFromPPTXFile, PPTXReaderWriter::kPPTXErrorPasswordNeeded,
+            PPTXReaderWriter::kPPTXErrorWrongPassword, "damaged (the presentation in the package does not read)"};
+}
+
+PresentationReader slideShowReader() {
+    // One code says both "protected" and "wrong password": without a password it asks for one.
+    return {PPTReaderWriter::PresentationFromPPTFile, PPTHelper::kPPTErrorPassword, PPTHelper::kPPTErrorPassword,
+            "damaged (the slide show does not read)"};
+}
+
 // The presentation at path, or null after reporting why. The password comes from the given sources
-// or, failing those, the prompt; every copy of it is wiped.
-Ref<PresentationDocument> readPresentation(const CommandLine& commandLine, const std::string& path) {
+// or, failing those, the prompt; every copy of it is wiped, but for the one handed to keptPassword
+// when that is given (for sealing the saved copy again), and only when the file needed it.
+Ref<PresentationDocument> readPresentation(const CommandLine& commandLine, const std::string& path,
+                                           const PresentationReader& reader = packageReader(),
+                                           Ref<String>* keptPassword = nullptr) {
     PasswordSource passwords(commandLine);
     std::optional<std::string> password;
     std::string problem;
@@ -107,13 +131,14 @@ Ref<PresentationDocument> readPresentation(const CommandLine& commandLine, const
         if (password) info->m_psPassword = String::createFromUTF8(*password);
         Ref<ErrorOb> error = make<ErrorOb>();
         Ref<PresentationDocument> presentation =
-            PPTXReaderWriter::PresentationFromPPTXFile(String::createFromUTF8(path), error, info);
+            reader.read(String::createFromUTF8(path).get(), error.get(), info.get());
+        if (keptPassword && presentation && password) *keptPassword = info->m_psPassword;
         info->m_psPassword = nullptr;
         if (password) PasswordSource::Wipe(*password);
         if (presentation) return presentation;
         const int32_t code = error->GetErrorCode();
-        const bool needed = code == PPTXReaderWriter::kPPTXErrorPasswordNeeded;
-        const bool wrong = code == PPTXReaderWriter::kPPTXErrorWrongPassword;
+        const bool needed = !password && (code == reader.passwordNeeded || code == reader.wrongPassword);
+        const bool wrong = password && code == reader.wrongPassword;
         if ((needed || (wrong && prompts > 0)) && !given && PasswordSource::CanPrompt() &&
             prompts < kPresentationPromptAttempts) {
             password = PasswordSource::Prompt(path, wrong);
@@ -134,7 +159,7 @@ Ref<PresentationDocument> readPresentation(const CommandLine& commandLine, const
         } else if (wrong) {
             failPresentation(path, "wrong password");
         } else {
-            failPresentation(path, "damaged (the presentation in the package does not read)");
+            failPresentation(path, reader.damaged);
         }
         return nullptr;
     }
@@ -208,6 +233,67 @@ int ConvertToText(const CommandLine& commandLine, const std::string& in, const s
         file.Commit();
     if (written) return kExitSuccess;
     return failPresentation(out, "cannot be written");
+}
+
+namespace {
+
+// A compound file of no other kind the probe knows: a binary slide show, whose reader decides.
+bool mayBeSlideShow(const InputProbe& probe) {
+    switch (probe.kind) {
+        case InputProbe::Kind::XLS:
+        case InputProbe::Kind::OlderXLS:
+        case InputProbe::Kind::DOC:
+        case InputProbe::Kind::OlderDOC:
+        case InputProbe::Kind::OlderWordFile:
+        case InputProbe::Kind::EncryptedPackage:
+        case InputProbe::Kind::Zip:
+        case InputProbe::Kind::DOCX:
+        case InputProbe::Kind::CSV:
+        case InputProbe::Kind::WMF:
+        case InputProbe::Kind::EMF:
+        case InputProbe::Kind::Damaged:
+        case InputProbe::Kind::NotOffice: return false;
+        default: return true;
+    }
+}
+
+}  // namespace
+
+int ConvertToPackage(const CommandLine& commandLine, const std::string& in, const std::string& out) {
+    const InputProbe probe = InputProbe::Probe(in);
+    switch (probe.kind) {
+        case InputProbe::Kind::Missing: return failPresentation(in, "not found");
+        case InputProbe::Kind::Unreadable: return failPresentation(in, "cannot be read (" + probe.detail + ")");
+        default: break;
+    }
+    Ref<String> password;
+    Ref<PresentationDocument> presentation;
+    bool protectedInput = probe.protection != InputProbe::Protection::None;
+    if (IsPresentation(probe, in, commandLine)) {
+        presentation = readPresentation(commandLine, in, packageReader(), &password);
+    } else if (!mayBeSlideShow(probe)) {
+        return failPresentation(in, probe.kind == InputProbe::Kind::Damaged
+                                        ? "damaged (" + probe.detail + ")"
+                                        : "not a presentation (PPTX or PPT): only a presentation converts to .pptx");
+    } else {
+        presentation = readPresentation(commandLine, in, slideShowReader(), &password);
+        // A slide show that took a password is saved as a plain package, which others must not read.
+        protectedInput = protectedInput || password;
+    }
+    if (!presentation) return kExitFailure;
+    if (protectedInput) FileReplacement::SetOwnerOnly(true);
+    auto info = make<PresentationUIInfo>();
+    info->m_psPassword = password;
+    Ref<ErrorOb> error = make<ErrorOb>();
+    const bool saved =
+        PPTXReaderWriter::PresentationToPPTXFile(presentation, String::createFromUTF8(out).get(), error, info);
+    info->m_psPassword = nullptr;
+    password = nullptr;
+    if (!saved) return failPresentation(out, "cannot be written");
+    PPTXDocument* package = presentation->m_pPPTXDocument.get();
+    if (const std::string lost = package ? package->GetNotCarriedOver() : std::string(); !lost.empty())
+        std::fprintf(stderr, "tessary: %s: not carried over: %s\n", out.c_str(), lost.c_str());
+    return kExitSuccess;
 }
 
 }  // namespace tsr::PPTXFiles

@@ -1,6 +1,6 @@
 #pragma once
 // The program's road to the slide-show package reader: which files are presentations, reading one
-// with its password, and what cat, info and convert to .txt make of it.
+// with its password, and what cat, info and convert to .txt or .pptx make of it.
 #include <string>
 
 #include "platform/foundation/Object.h"
@@ -22,6 +22,11 @@ int Cat(const CommandLine& commandLine, const std::string& path, const InputProb
 int Info(const CommandLine& commandLine, const std::string& path, const InputProbe& probe);
 int ConvertToText(const CommandLine& commandLine, const std::string& in, const std::string& out,
                   const InputProbe& probe);
+// A presentation saved as a package at out: a package's own parts saved again (sealed again under
+// its password and scheme when it came protected), a binary slide show's slides written into a
+// new package, plain, readable by its owner only when it came protected; what such a package
+// cannot hold is named on standard error.
+int ConvertToPackage(const CommandLine& commandLine, const std::string& in, const std::string& out);
 
 }  // namespace PPTXFiles
 }  // namespace tsr

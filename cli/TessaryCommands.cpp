@@ -763,6 +763,8 @@ int RunConvert(const CommandLine& commandLine) {
     const std::string& out = commandLine.operands[1];
     // A binary slide show is written only from the records of one read from a .ppt.
     if (PPTConvert::IsSlideShowOutput(out)) return PPTConvert::Convert(commandLine, in, out);
+    // A presentation package, saved again or made from a binary slide show.
+    if (InputProbe::Extension(out) == ".pptx") return PPTXFiles::ConvertToPackage(commandLine, in, out);
     if (OutputFormatOf(out) == OutputFormat::Unknown) {
         const std::string extension = InputProbe::Extension(out);
         return Fail(out, "unsupported output format " +
@@ -788,7 +790,7 @@ int RunConvert(const CommandLine& commandLine) {
         if (format == OutputFormat::Text) return PPTXFiles::ConvertToText(commandLine, in, out, probe);
         return Fail(in,
                     "not a workbook or word-processing document (a presentation (PPTX): only cat, info and "
-                    "convert to .txt read it)");
+                    "convert to .txt or .pptx read it)");
     }
     if (IsPlainTextFile(in)) return ConvertPlainText(in, out, format);
     Session session(commandLine);

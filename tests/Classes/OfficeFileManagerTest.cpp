@@ -316,8 +316,8 @@ TEST(OfficeFileManager, WorkbooksAndTextRoundTripThroughEachFormat) {
 }
 
 // A file that is no slide show opens as nothing. A presentation without slide-show records is not
-// saved as a binary slide show, and PresentationML packages cannot be saved yet: each says so
-// through the error object.
+// saved as a binary slide show, and says so through the error object; a presentation saved as a
+// PresentationML package is written.
 TEST(OfficeFileManager, PresentationsFailClearlyWhereTheEngineCannotYet) {
     tsr::testing::TemporaryFolder folder;
     folder.write("p.ppt", std::string("not read"));
@@ -328,8 +328,7 @@ TEST(OfficeFileManager, PresentationsFailClearlyWhereTheEngineCannotYet) {
     EXPECT_FALSE(OfficeFileManager::saveDocumentToPPTFile(presentation, folder.engine("p2.ppt"), error.get(), nullptr));
     EXPECT_EQ(error->GetErrorCode(), PPTHelper::kPPTErrorCannotSave);
     error = make<ErrorOb>();
-    EXPECT_FALSE(
-        OfficeFileManager::saveDocumentToPPTXFile(presentation, folder.engine("p.pptx"), error.get(), nullptr));
-    EXPECT_NE(error->GetErrorCode(), 0);
+    EXPECT_TRUE(OfficeFileManager::saveDocumentToPPTXFile(presentation, folder.engine("p.pptx"), error.get(), nullptr));
+    EXPECT_TRUE(std::filesystem::exists(folder.native("p.pptx")));
     EXPECT_FALSE(std::filesystem::exists(folder.native("p2.ppt")));
 }

@@ -108,7 +108,7 @@ protected:
             {"Letter.docx", kSaveEndToEndFixtures + "lo_conversion.docx", "text"},
             {"Letter.doc", kSaveEndToEndFixtures + "lo_conversion.doc", "text"},
             {"notes.txt", kSaveEndToEndFixtures + "utf8.txt", "text"},
-            {"Deck.pptx", fixtures + "/pptx/lo_deck.pptx", nullptr, false},
+            {"Deck.pptx", fixtures + "/pptx/lo_deck.pptx", nullptr},
         };
     }
     std::string document(const std::string& name) const { return m_folder.native("Documents/" + name); }

@@ -106,7 +106,7 @@ TEST(TessaryFormatsTable, ReadmeSaysWhatHelpSays) {
     const FormatsTable fromHelp = HelpTable(help.out);
     const FormatsTable fromReadme = ReadmeTable(ReadFileText(std::string(TSR_SOURCE_DIR) + "/README.md"));
     EXPECT_EQ(fromHelp.commands, (std::vector<std::string>{"cat", "info", ".xlsx", ".xls", ".csv", ".doc", ".docx",
-                                                           ".txt", ".png", ".svg", ".pdf"}));
+                                                           ".txt", ".png", ".svg", ".pdf", ".pptx", ".ppt"}));
     EXPECT_EQ(fromReadme.commands, fromHelp.commands);
     ASSERT_FALSE(fromHelp.rows.empty());
     EXPECT_EQ(fromReadme.rows, fromHelp.rows);

@@ -1,6 +1,8 @@
 // Slide-show packages through the program: cat and convert to .txt print what the independent
 // script (tests/fixtures/pptx/pptx_text.py, zipfile and lxml) reads from the package, info counts
-// what it counts, protected copies open with their password, and every refusal is one line.
+// what it counts, protected copies open with their password, and every refusal is one line. Saved
+// again as .pptx, a package passes the package checker (LibreOffice reading the same text where it
+// is installed), a protected one stays protected, and a binary slide show becomes a sound package.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -140,12 +142,18 @@ TEST(TessaryPPTX, RefusalsAreOneLine) {
     const Case cases[] = {
         {{"convert", deck, folder.native("out.xlsx")},
          "not a workbook or word-processing document (a presentation (PPTX): only cat, info and convert to .txt "
-         "read it)"},
+         "or .pptx read it)"},
         {{"convert", deck, folder.native("out.doc")},
          "not a workbook or word-processing document (a presentation (PPTX): only cat, info and convert to .txt "
-         "read it)"},
+         "or .pptx read it)"},
         {{"cat", broken}, "damaged (the presentation in the package does not read)"},
         {{"convert", deck, folder.native("missing/out.txt")}, "cannot be written"},
+        {{"convert", deck, folder.native("missing/out.pptx")}, "cannot be written"},
+        {{"convert", FixturePath("xlsx/lo.xlsx"), folder.native("out.pptx")},
+         "not a presentation (PPTX or PPT): only a presentation converts to .pptx"},
+        {{"convert", FixturePath("doc/lo_conversion.doc"), folder.native("out.pptx")},
+         "not a presentation (PPTX or PPT): only a presentation converts to .pptx"},
+        {{"convert", folder.native("none.ppt"), folder.native("out.pptx")}, "not found"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments[0] + " " + c.arguments.back());
@@ -156,6 +164,86 @@ TEST(TessaryPPTX, RefusalsAreOneLine) {
         if (!c.error.empty()) {
             EXPECT_NE(run.err.find(": " + c.error + "\n"), std::string::npos) << run.err;
         }
+    }
+}
+
+// Every package fixture saved again: unchanged parts, sound XML, the same text for LibreOffice, and
+// our own reader's text unchanged.
+TEST(TessaryPPTX, PackagesSavedAgainPassThePackageChecker) {
+    if (!HavePythonModule("lxml")) GTEST_SKIP() << "python3-lxml is not installed";
+    TemporaryFolder folder;
+    // LibreOffice starts cold for every package it reads: one deck is enough for its word.
+    const bool libreOffice = HaveCommand("soffice");
+    const char* const first = "pptx/lo_deck.pptx";
+    for (const char* fixture : {"pptx/lo_deck.pptx", "pptx/pptxgenjs.pptx", "ooxml/lo.pptx", "pptx/inherit_deck.pptx",
+                                "pptx/lo_effects.pptx"}) {
+        SCOPED_TRACE(fixture);
+        const std::string out = folder.native("saved.pptx");
+        const TessaryRun convert = RunTessary({"convert", FixturePath(fixture), out});
+        ASSERT_EQ(convert.status, 0) << convert.err;
+        EXPECT_EQ(convert.err, "");
+        const ToolRun check = RunPythonChecker(FixturePath("ooxml/check_package.py") + " --order loose " +
+                                               (libreOffice && fixture == first ? "--convert '" : "'") +
+                                               FixturePath(fixture) + "' '" + out + "'");
+        EXPECT_EQ(check.status, 0) << check.output;
+        EXPECT_EQ(RunTessary({"cat", out}).out, RunTessary({"cat", FixturePath(fixture)}).out);
+    }
+}
+
+TEST(TessaryPPTX, AProtectedPackageIsSavedProtectedUnderFreshSalts) {
+    if (!HaveCommand("msoffcrypto-tool")) GTEST_SKIP() << "msoffcrypto-tool is not installed";
+    TemporaryFolder folder;
+    const std::string plainText = RunTessary({"cat", FixturePath("pptx/lo_deck.pptx")}).out;
+    for (const char* fixture : {"pptx/lo_deck-standard-aes128.pptx", "pptx/lo_deck-agile-sha512-aes256.pptx"}) {
+        SCOPED_TRACE(fixture);
+        const Environment password = {{"TESSARY_PASSWORD", kPresentationPassword}};
+        const std::string first = folder.native("first.pptx"), second = folder.native("second.pptx");
+        ASSERT_EQ(RunTessary({"convert", FixturePath(fixture), first}, password).status, 0);
+        ASSERT_EQ(RunTessary({"convert", FixturePath(fixture), second}, password).status, 0);
+        EXPECT_NE(ReadFileText(first), ReadFileText(second));
+        // Readable by its owner only, as every copy of a protected input.
+        EXPECT_EQ(RunShell("stat -c %a '" + first + "'").output, "600\n");
+        const std::string decrypted = folder.native("decrypted.pptx");
+        const ToolRun decrypt = RunShell("msoffcrypto-tool -p '" + std::string(kPresentationPassword) + "' '" + first +
+                                         "' '" + decrypted + "'");
+        ASSERT_EQ(decrypt.status, 0) << decrypt.output;
+        EXPECT_EQ(RunShell("unzip -tq '" + decrypted + "' >/dev/null").status, 0);
+        EXPECT_EQ(RunTessary({"cat", decrypted}).out, plainText);
+        EXPECT_EQ(RunTessary({"cat", first}, password).out, plainText);
+        EXPECT_EQ(RunTessary({"cat", first}, {{"TESSARY_PASSWORD", "not it"}}).status, 1);
+    }
+}
+
+// A binary slide show becomes a package every reader takes: sound zip and XML, consistent lists,
+// the same slides for LibreOffice and for our own reader.
+TEST(TessaryPPTX, ABinarySlideShowConvertsToAPackage) {
+    if (!HavePythonModule("lxml")) GTEST_SKIP() << "python3-lxml is not installed";
+    TemporaryFolder folder;
+    for (const char* fixture : {"ppt/model.ppt", "ppt/features.ppt", "ppt/animations.ppt"}) {
+        SCOPED_TRACE(fixture);
+        const std::string out = folder.native("converted.pptx");
+        const TessaryRun convert = RunTessary({"convert", FixturePath(fixture), out});
+        ASSERT_EQ(convert.status, 0) << convert.err;
+        // What the package cannot hold is named on one line, or nothing is said.
+        EXPECT_TRUE(convert.err.empty() ||
+                    (convert.err.rfind("tessary: ", 0) == 0 && convert.err.find('\n') == convert.err.size() - 1))
+            << convert.err;
+        EXPECT_EQ(RunShell("unzip -tq '" + out + "' >/dev/null").status, 0);
+        const ToolRun lists = RunPythonChecker(FixturePath("pptx/check_lists.py") + " '" + out + "'");
+        EXPECT_EQ(lists.status, 0) << lists.output;
+        const std::string parts = folder.native("parts");
+        ASSERT_EQ(
+            RunShell("rm -rf '" + parts + "' && mkdir '" + parts + "' && cd '" + parts + "' && unzip -q '" + out + "'")
+                .status,
+            0);
+        if (HaveCommand("xmllint")) {
+            const ToolRun xml =
+                RunShell("cd '" + parts + "' && find . -name '*.xml' -o -name '*.rels' | xargs xmllint --noout");
+            EXPECT_EQ(xml.status, 0) << xml.output;
+        }
+        const TessaryRun cat = RunTessary({"cat", out});
+        EXPECT_EQ(cat.status, 0) << cat.err;
+        EXPECT_EQ(cat.out, PresentationScript("'" + out + "'").output);
     }
 }
 

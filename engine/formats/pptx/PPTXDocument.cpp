@@ -459,4 +459,23 @@ bool PPTXDocument::DoAddSlidesZipFiles(const Array* parts, MutableArray* list) {
     return true;
 }
 
+void PPTXDocument::NoteNotCarriedOver(const char* what) {
+    for (auto& [kind, count] : m_notCarriedOver) {
+        if (kind != what) continue;
+        ++count;
+        return;
+    }
+    m_notCarriedOver.emplace_back(what, 1);
+}
+
+std::string PPTXDocument::GetNotCarriedOver() const {
+    std::string text;
+    for (const auto& [kind, count] : m_notCarriedOver) {
+        if (!text.empty()) text += ", ";
+        text += std::to_string(count) + " " + kind;
+        if (count > 1) text += "s";
+    }
+    return text;
+}
+
 }  // namespace tsr

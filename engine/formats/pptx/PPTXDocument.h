@@ -11,6 +11,8 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "engine/containers/XMLDocument.h"
 #include "engine/ooxml/ContentTypes.h"
@@ -116,6 +118,11 @@ public:
     void DeletePartFromZipFile(const String* path);
 
     // --- saving -------------------------------------------------------------------------
+    // What filling new slide parts from a model left out, one count per kind in the order first
+    // met ("2 tables, 1 transition"); empty when nothing was.
+    void NoteNotCarriedOver(const char* what);
+    std::string GetNotCarriedOver() const;
+
     // The entries in the save order, or null (the list emptied) when a step failed.
     Ref<MutableArray> GetSaveZipFiles() override;
     bool AddPresentationThemeZipFile(MutableArray* list);
@@ -156,6 +163,7 @@ private:
     std::unordered_map<std::u16string, Ref<XMLDocument>> m_inheritedPartTrees;
     bool m_bPartIndexBuilt = false;
     std::unordered_set<std::u16string> m_saveListNames;
+    std::vector<std::pair<std::string, uint32_t>> m_notCarriedOver;
     uint32_t m_uiSaveListNamed = 0;
 };
 

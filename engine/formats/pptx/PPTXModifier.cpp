@@ -1,7 +1,186 @@
 #include "engine/formats/pptx/PPTXModifier.h"
 
+#include <cmath>
+#include <string_view>
+
+#include "engine/containers/XMLTag.h"
+#include "engine/formats/pptx/PPTXHelper.h"
+#include "engine/formats/pptx/PPTXPresentation.h"
+#include "engine/formats/pptx/PPTXSlideBase.h"
+#include "engine/foundation/ObjectRef.h"
+#include "engine/ooxml/OpenXMLHelper.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/CharacterStyle.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
+#include "engine/richtext/model/Section1.h"
+#include "engine/richtext/model/TextRun.h"
+#include "platform/foundation/Format.h"
+
 namespace tsr::PPTXModifier {
 
-PPTXSlideBase* AddSlideNotes(PPTXSlideBase*) { return nullptr; }
+namespace {
+
+XMLTag* textChild(XMLTag* parent, std::u16string_view name) {
+    for (XMLTag* child : parent->m_pSubTags)
+        if (child->NameView() == name) return child;
+    return nullptr;
+}
+
+XMLTag* newTextChild(XMLTag* parent, const char16_t* name) {
+    return parent->CreateSubTag(String::literal(name).get(), false);
+}
+
+void setTextAttribute(XMLTag* tag, const char16_t* name, const String* value) {
+    tag->SetAttribute(String::literal(name).get(), value);
+}
+
+void setTextAttribute(XMLTag* tag, const char16_t* name, const char16_t* value) {
+    setTextAttribute(tag, name, String::literal(value).get());
+}
+
+Ref<String> decimalText(int64_t value) {
+    return String::create(format::PrintfU16("%lld", static_cast<long long>(value)));
+}
+
+// The body's properties and list style lead its paragraphs.
+XMLTag* getOrCreateBodyChild(XMLTag* body, const char16_t* name, uint32_t position) {
+    if (XMLTag* found = textChild(body, name)) return found;
+    return body->CreateSubTagEx(String::literal(name).get(), false, position);
+}
+
+void writeParagraphProperties(XMLTag* paragraphTag, ParagraphStyle1* style) {
+    XMLTag* properties = newTextChild(paragraphTag, u"a:pPr");
+    if (int32_t alignment = 0; style->GetAlignment(&alignment)) {
+        const char16_t* algn = alignment == 1 || alignment == 3 || alignment == 4 ? u"ctr"
+                               : alignment == 2                                   ? u"r"
+                                                                                  : u"l";
+        setTextAttribute(properties, u"algn", algn);
+    }
+    bool list = false;
+    if (!style->GetList(&list) || !list) return;
+    uint32_t level = 0;
+    style->GetIndentLevel(&level);
+    // The schema's levels are 0 to 8.
+    if (level > 8) level = 8;
+    setTextAttribute(properties, u"lvl", decimalText(level).get());
+    setTextAttribute(properties, u"marL", decimalText(int64_t(level) * 457200 + 342900).get());
+    setTextAttribute(properties, u"indent", u"-342900");
+    if (style->GetBulletedList()) {
+        XMLTag* font = newTextChild(properties, u"a:buFont");
+        setTextAttribute(font, u"typeface", u"Arial");
+        setTextAttribute(font, u"pitchFamily", u"34");
+        setTextAttribute(font, u"charset", u"0");
+        setTextAttribute(newTextChild(properties, u"a:buChar"), u"char", u"\u2022");
+    } else if (style->GetNumberedList()) {
+        setTextAttribute(newTextChild(properties, u"a:buFont"), u"typeface", u"+mj-lt");
+        XMLTag* numbering = newTextChild(properties, u"a:buAutoNum");
+        setTextAttribute(numbering, u"type", u"arabicPeriod");
+        // The schema allows 1 to 32767.
+        if (uint32_t number = 0; style->GetNumber(&number) && number != 0)
+            setTextAttribute(numbering, u"startAt", decimalText(number > 32767 ? 32767 : number).get());
+    }
+}
+
+void writeRun(XMLTag* paragraphTag, TextRun* run) {
+    XMLTag* runTag = newTextChild(paragraphTag, u"a:r");
+    XMLTag* properties = newTextChild(runTag, u"a:rPr");
+    setTextAttribute(properties, u"lang", u"en-GB");
+    CharacterStyle* style = run->GetStyle();
+    if (style) {
+        // Hundredths of a point, 1 to 400000 in the schema.
+        if (double size = 0; style->GetFontSize(&size) && std::isfinite(size) && size > 0)
+            setTextAttribute(properties, u"sz", decimalText(int64_t(std::fmin(std::trunc(size * 100), 400000))).get());
+        if (bool on = false; style->GetBold(&on) && on) setTextAttribute(properties, u"b", u"1");
+        if (bool on = false; style->GetItalic(&on) && on) setTextAttribute(properties, u"i", u"1");
+        if (bool on = false; style->GetUnderline(&on) && on) setTextAttribute(properties, u"u", u"sng");
+    }
+    setTextAttribute(properties, u"dirty", u"0");
+    setTextAttribute(properties, u"smtClean", u"0");
+    if (style) {
+        if (uint32_t rgba = 0; style->GetTextColorInternal(&rgba) && rgba != 0x000000FF) {
+            XMLTag* color = newTextChild(newTextChild(properties, u"a:solidFill"), u"a:srgbClr");
+            setTextAttribute(color, u"val", String::create(format::PrintfU16("%06X", unsigned(rgba >> 8))).get());
+        }
+        auto holder = make<ObjectRef>();
+        if (style->GetFontName(holder.get())) {
+            const Ref<Object> held = holder->Dereference();
+            if (auto* typeface = dynamic_cast<String*>(held.get()); typeface && typeface->length() > 0) {
+                for (const char16_t* font : {u"a:latin", u"a:cs"}) {
+                    XMLTag* fontTag = newTextChild(properties, font);
+                    setTextAttribute(fontTag, u"typeface", typeface);
+                    setTextAttribute(fontTag, u"pitchFamily", u"34");
+                    setTextAttribute(fontTag, u"charset", u"0");
+                }
+            }
+        }
+    }
+    XMLTag* text = newTextChild(runTag, u"a:t");
+    MutableString* runText = run->GetText();
+    text->SetCText(runText ? String::create(std::u16string(runText->view())) : String::literal(u""));
+}
+
+}  // namespace
+
+void SetShapeText(XMLTag* shape, Document1* document) {
+    if (!shape) return;
+    const std::u16string_view prefix = OpenXMLHelper::tagPrefixView(shape);
+    Ref<String> bodyName =
+        OpenXMLHelper::CreateXMLTagName(String::create(std::u16string(prefix)).get(), String::literal(u"txBody").get());
+    XMLTag* body = shape->FindSubTag(bodyName.get(), 0);
+    if (!body) {
+        // Before an extension list, the last child the schema allows a shape.
+        const Ref<String> extensions = OpenXMLHelper::CreateXMLTagName(String::create(std::u16string(prefix)).get(),
+                                                                       String::literal(u"extLst").get());
+        XMLTag* last = shape->FindSubTag(extensions.get(), 0);
+        const int32_t at = last ? shape->GetSubTagIndex(last) : -1;
+        body = shape->CreateSubTagEx(bodyName.get(), false, at < 0 ? UINT32_MAX : uint32_t(at));
+    }
+    for (uint32_t i = body->GetSubTagCount(); i > 0; --i)
+        if (body->GetSubTag(i - 1)->NameView() == u"a:p") body->m_pSubTags.removeObjectAtIndex(i - 1);
+    // The schema asks a text body for one paragraph at least: a body left without is refused.
+    struct KeepOneParagraph {
+        XMLTag* body;
+        ~KeepOneParagraph() {
+            if (!textChild(body, u"a:p")) newTextChild(body, u"a:p");
+        }
+    } keepOneParagraph{body};
+    if (!document) return;
+    getOrCreateBodyChild(body, u"a:bodyPr", 0);
+    XMLTag* properties = textChild(body, u"a:bodyPr");
+    getOrCreateBodyChild(body, u"a:lstStyle", uint32_t(body->GetSubTagIndex(properties)) + 1);
+
+    Section1* section = document->GetSection(0);
+    const uint32_t count = section ? section->GetObjectCount() : 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        auto* paragraph = dynamic_cast<Paragraph1*>(section->GetObject(i));
+        if (!paragraph) continue;
+        XMLTag* paragraphTag = newTextChild(body, u"a:p");
+        if (paragraph->m_style) writeParagraphProperties(paragraphTag, paragraph->m_style.get());
+        for (uint32_t c = 0; c < paragraph->GetObjectCount(); ++c)
+            if (auto* run = dynamic_cast<TextRun*>(paragraph->GetObject(c))) writeRun(paragraphTag, run);
+    }
+}
+
+void SetConnector(XMLTag* shape, int32_t kind, double ratio) {
+    PPTXHelper::SetConnector(shape, String::literal(kind == 1 ? u"curvedConnector3" : u"bentConnector3").get(), ratio);
+}
+
+PPTXSlideBase* AddSlideNotes(PPTXSlideBase* slide) {
+    auto* part = dynamic_cast<PPTXSlide*>(slide);
+    PPTXPresentation* presentation = part ? part->m_pPPTXPresentation : nullptr;
+    if (!presentation) return nullptr;
+    PPTXNotesMaster* master =
+        presentation->GetNotesMasterCount() > 0 ? presentation->GetNotesMaster(0) : presentation->NewNotesMaster(0);
+    return presentation->NewNotesSlide(part, master);
+}
+
+void DeleteSlideNotes(PPTXSlideBase* slide) {
+    auto* part = dynamic_cast<PPTXSlide*>(slide);
+    PPTXPresentation* presentation = part ? part->m_pPPTXPresentation : nullptr;
+    if (!presentation) return;
+    Ref<PPTXNotesSlide> notes = part->GetPPTXNotesSlide();
+    if (notes) presentation->DeleteNotesSlide(part, notes.get());
+}
 
 }  // namespace tsr::PPTXModifier

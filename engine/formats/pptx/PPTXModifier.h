@@ -1,15 +1,29 @@
 #pragma once
-// The notes parts of the XML slide-show format that the model's notes ask for when a notes page
-// is added to a slide.
+// The presentation's modifier for the XML slide-show format: a shape's text body rewritten from
+// the model's rich text, the connector geometry of a line, and the notes slide of a slide, each
+// written into the kept package at once.
+#include <cstdint>
+
 namespace tsr {
 
+class Document1;
 class PPTXSlideBase;
+class XMLTag;
 
 namespace PPTXModifier {
 
-// A notes slide part for the slide, with the package's first notes master part (made when there is
-// none); the answer is the new notes slide part, none while the format keeps no slide parts.
+// Replaces every paragraph of the shape's text body by the paragraphs of the document's first
+// section, keeping the body's "a:bodyPr" and "a:lstStyle"; no document leaves the body without
+// paragraphs. Alignment, list level and bullets, and each run's size, bold, italic, underline,
+// colour (none for opaque black) and font are written; breaks, fields and tables are not.
+void SetShapeText(XMLTag* shape, Document1* document);
+// Kind 1 a curved connector, any other an elbow one, with the ratio as its "adj1" guide.
+void SetConnector(XMLTag* shape, int32_t kind, double ratio);
+// A notes slide part for the slide, on the package's first notes master (made when there is none);
+// the answer is the new notes slide part, none when the slide is not a listed slide part.
 PPTXSlideBase* AddSlideNotes(PPTXSlideBase* slide);
+// Removes the slide's notes slide part.
+void DeleteSlideNotes(PPTXSlideBase* slide);
 
 }  // namespace PPTXModifier
 }  // namespace tsr

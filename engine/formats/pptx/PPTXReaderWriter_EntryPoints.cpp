@@ -153,35 +153,4 @@ Ref<PresentationDocument> PresentationFromEncryptedPPTXStream(BaseBinaryInputStr
     return nullptr;
 }
 
-// --- saving ---------------------------------------------------------------------------------
-
-namespace {
-
-void setPresentationSaveUnavailable(ErrorOb* error) {
-    if (!error) return;
-    error->SetError(String::literal(u"saving a presentation as a PresentationML package is not available yet"));
-}
-
-}  // namespace
-
-bool PresentationToPPTXFile(PresentationDocument*, const String*, ErrorOb* error, PresentationUIInfo*) {
-    setPresentationSaveUnavailable(error);
-    return false;
-}
-
-bool PresentationToEncryptedPPTXFile(PresentationDocument*, const String*, ErrorOb* error, PresentationUIInfo*) {
-    setPresentationSaveUnavailable(error);
-    return false;
-}
-
-Ref<Data> PresentationToPPTXData(PresentationDocument*, ErrorOb* error, PresentationUIInfo*) {
-    setPresentationSaveUnavailable(error);
-    return nullptr;
-}
-
-Ref<Data> PresentationToEncryptedPPTXData(PresentationDocument*, ErrorOb* error, PresentationUIInfo*) {
-    setPresentationSaveUnavailable(error);
-    return nullptr;
-}
-
 }  // namespace tsr::PPTXReaderWriter

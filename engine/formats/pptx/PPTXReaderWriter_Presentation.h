@@ -30,6 +30,8 @@ class ErrorOb;
 class MutableDictionary;
 class OpenXMLSetupShapeHelper;
 class PPTXDocument;
+class PPTXPresentation;
+class PPTXSlide;
 class PPTXSlideBase;
 class PresentationDocument;
 class PresentationUIInfo;
@@ -75,13 +77,26 @@ Ref<PresentationDocument> PresentationFromReadPPTXPackage(PPTXDocument* package,
 // Raises what its readers raise; the entry points catch it.
 Ref<PresentationDocument> PresentationFromPPTXDocument(PPTXDocument* document);
 
-// Saving a presentation as a package is not built yet: these answer false (null) and say so in
-// the error object.
+// Saving. A presentation that keeps a package saves it, into which every edit was written as it
+// was made; one that came protected is sealed again under info's password with the scheme it came
+// with and fresh keys; a plain one is saved plain whatever info holds. A presentation without a
+// package (new, or read from a binary slide show) gets a new package made from its slides, which
+// it keeps and later edits reach. A save that is made marks the document clean when info is null
+// or asks for it. Failures answer false (null) and raise nothing.
 bool PresentationToPPTXFile(PresentationDocument* presentation, const String* path, ErrorOb* error,
                             PresentationUIInfo* uiInfo);
 bool PresentationToEncryptedPPTXFile(PresentationDocument* presentation, const String* path, ErrorOb* error,
                                      PresentationUIInfo* uiInfo);
 Ref<Data> PresentationToPPTXData(PresentationDocument* presentation, ErrorOb* error, PresentationUIInfo* uiInfo);
+// A new slide part per model slide, in order, each filled by SetupPPTXSlideFromSlide, after the
+// presentation part takes the model's slide size.
+void SetupPPTXPresentationFromPresentation(PresentationDocument* document, PPTXPresentation* pptxPresentation);
+// The model slide written into its new part: the hidden and background-graphics flags, the
+// background, every shape, line and picture with its frame, fill, line, arrowheads, rotation, flips
+// and text (group members at their places on the slide), and the notes. What a part made this way
+// cannot hold (tables, charts, diagrams, transitions, animations, the grouping, master shapes) is
+// named on the package (PPTXDocument::GetNotCarriedOver) rather than lost in silence.
+void SetupPPTXSlideFromSlide(Slide* slide, PPTXSlide* pptxSlide);
 // ---- the application's names for these operations (defined in Classes/TsrAdaptors.cpp)
 Ref<PresentationDocument> documentFromData(const Data* data, ErrorOb* error, PresentationUIInfo* uiInfo);
 Ref<Data> dataFromDocument(PresentationDocument* presentation, ErrorOb* error, PresentationUIInfo* uiInfo);

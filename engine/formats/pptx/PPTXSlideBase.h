@@ -84,6 +84,8 @@ public:
     Ref<XMLDocument> m_pXMLSlideDocument;
     Ref<XMLDocument> m_pThemeXMLDocument;
     Ref<Relationships> m_pThemeRelationships;
+    // The id the next shape added to the part gets; 0 until the part's ids are first counted.
+    uint32_t m_uiNextShapeId_ = 0;
 
 private:
     Ref<String> m_psThemePath_;  // the part's own theme, when it has one

@@ -181,11 +181,17 @@ TEST(PPTXReadEntryPoints, NewPresentationHasOneSlideLinkedToItsPart) {
     EXPECT_EQ(presentation->FindSlideByIndex(0)->m_pPPTXSlideBase, parts->GetSlide(0));
 }
 
-TEST(PPTXReadEntryPoints, SavingIsRefusedWithAReason) {
+TEST(PPTXReadEntryPoints, ANewPresentationSavesItsOwnPackage) {
     Ref<PresentationDocument> presentation = PPTXReaderWriter::NewPresentationForPPTX();
+    PPTXDocument* package = presentation->m_pPPTXDocument.get();
     auto error = make<ErrorOb>();
-    EXPECT_FALSE(PPTXReaderWriter::PresentationToPPTXData(presentation.get(), error.get(), nullptr));
-    EXPECT_TRUE(error->HasError());
+    Ref<Data> data = PPTXReaderWriter::PresentationToPPTXData(presentation.get(), error.get(), nullptr);
+    ASSERT_TRUE(data);
+    EXPECT_FALSE(error->HasError());
+    EXPECT_EQ(package, presentation->m_pPPTXDocument.get());
+    Ref<PresentationDocument> reread = PPTXReaderWriter::PresentationFromPPTXData(data.get(), error.get(), nullptr);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(1u, reread->GetSlideCount());
 }
 
 // --- slides --------------------------------------------------------------------------------

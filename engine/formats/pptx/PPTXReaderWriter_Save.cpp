@@ -1,0 +1,329 @@
+// Saving a presentation as a slide-show package. A presentation read from a package saves the
+// package it keeps, into which every edit was written as it was made; one without (new, or read
+// from a binary slide show) gets a new package whose slides are filled from the model once, and
+// keeps it from then on.
+#include <cmath>
+#include <exception>
+#include <map>
+#include <numbers>
+#include <string>
+
+#include "engine/containers/CompoundFile.h"
+#include "engine/containers/CompoundFileHelper.h"
+#include "engine/containers/XMLTag.h"
+#include "engine/drawing/geometry/TessaryComplexShape.h"
+#include "engine/drawing/objects/QuilletShapes.h"
+#include "engine/drawing/objects/TessaryChart.h"
+#include "engine/drawing/objects/TessaryDocumentObject.h"
+#include "engine/drawing/objects/TessaryEffectStyles.h"
+#include "engine/drawing/objects/TessaryFillStyle.h"
+#include "engine/drawing/objects/TessaryImage.h"
+#include "engine/drawing/objects/TessaryLine.h"
+#include "engine/drawing/objects/TessaryLineStyle.h"
+#include "engine/drawing/objects/TessaryObjectGroup.h"
+#include "engine/drawing/objects/TessaryTable.h"
+#include "engine/formats/pptx/PPTXDocument.h"
+#include "engine/formats/pptx/PPTXHelper.h"
+#include "engine/formats/pptx/PPTXHelper_EmptyPackage.h"
+#include "engine/formats/pptx/PPTXModifier.h"
+#include "engine/formats/pptx/PPTXPresentation.h"
+#include "engine/formats/pptx/PPTXReaderWriter_Presentation.h"
+#include "engine/formats/pptx/PPTXSlideBase.h"
+#include "engine/foundation/ErrorOb.h"
+#include "engine/ooxml/OpenXMLHelper.h"
+#include "engine/ooxml/OpenXMLReaderWriter_Password.h"
+#include "engine/presentation/AnimationTimeline.h"
+#include "engine/presentation/PresentationDocument.h"
+#include "engine/presentation/PresentationUIInfo.h"
+#include "engine/presentation/SlideBase.h"
+#include "engine/presentation/SlideNotes.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/Section1.h"
+#include "platform/foundation/Format.h"
+
+namespace tsr::PPTXReaderWriter {
+
+namespace {
+
+// Group nesting followed when a slide's objects are carried over.
+constexpr uint32_t kMaxSavedGroupDepth = 64;
+
+void noteNotCarried(PPTXSlideBase* part, const char* what) {
+    if (PPTXDocument* package = part ? part->GetPPTXDocument() : nullptr) package->NoteNotCarriedOver(what);
+}
+
+void markSavedClean(PresentationDocument* document, PresentationUIInfo* info) {
+    if (!info || info->m_bSetCleanOnSave) document->SetClean(false);
+}
+
+// The package the document keeps; a document without one gets an empty package filled from its
+// slides, which it keeps from then on.
+PPTXDocument* packageToSave(PresentationDocument* document) {
+    if (!document->m_pPPTXDocument) {
+        auto package = make<PPTXDocument>();
+        PPTXHelper::SetupEmptyPPTXDocument(package.get(), false);
+        document->m_pPPTXDocument = package;
+        SetupPPTXPresentationFromPresentation(document, package->GetPPTXPresentation());
+    }
+    return document->m_pPPTXDocument.get();
+}
+
+void carryLine(XMLTag* shape, TessaryGraphicObjectBase* object) {
+    TessaryLineStyle* line = object->GetLineStyle();
+    if (!line->GetHasLine()) return PPTXHelper::SetShapeNoLine(shape);
+    PPTXHelper::SetShapeLineStyleAndThickness(shape, line->GetStyle(), line->GetThickness());
+    PPTXHelper::SetShapeLineColorWithOpacity(shape, line->GetColor_(), line->GetOpacity());
+}
+
+void carryFill(XMLTag* shape, TessaryGraphicObjectBase* object, PPTXSlideBase* part) {
+    TessaryFillStyle* fill = object->GetFillStyle();
+    switch (fill->GetFillType()) {
+        case kTessaryFillNone: PPTXHelper::SetShapeNoFill(shape); break;
+        case kTessaryFillSolid:
+            PPTXHelper::SetShapeFillColorWithOpacity(shape, fill->GetColor_(), fill->GetOpacity());
+            break;
+        case kTessaryFillPicture: noteNotCarried(part, "picture fill"); break;
+        case kTessaryFillGradient: noteNotCarried(part, "gradient fill"); break;
+        default: noteNotCarried(part, "pattern fill"); break;
+    }
+}
+
+// Rotation, flips, text and anchoring of a shape already placed.
+void carryTransformAndText(XMLTag* shape, TessaryGraphicObjectBase* object, bool text) {
+    if (object->GetRotation() != 0 || object->GetFlipX() || object->GetFlipY()) {
+        // Radians seldom make whole 60000ths of a degree: rounded to the nearest, a quarter turn
+        // stays a quarter turn rather than falling one unit short when truncated.
+        const double degrees = std::round(object->GetRotation() * 180.0 / std::numbers::pi * 60000.0) / 60000.0;
+        PPTXHelper::SetShapeXFrm(shape, degrees, object->GetFlipX(), object->GetFlipY());
+    }
+    if (!text || !object->m_pEmbeddedText) return;
+    Document1* document = object->m_pEmbeddedText->GetDocument();
+    if (!document) return;
+    PPTXModifier::SetShapeText(shape, document);
+    if (object->m_pRareHolders && object->m_pRareHolders->m_pTextBoxInfo)
+        PPTXHelper::SetTextAlignment(shape, object->m_pRareHolders->m_pTextBoxInfo->GetVerticalAlignment());
+}
+
+// The element of one drawn object, or null (with what was left named) for a kind without one.
+XMLTag* addObjectShape(PPTXSlideBase* part, TessaryGraphicObjectBase* object) {
+    double l = 0, t = 0, r = 0, b = 0;
+    object->GetExtent(&l, &t, &r, &b);
+    if (auto* image = dynamic_cast<TessaryImage*>(object)) {
+        XMLTag* shape = PPTXHelper::AddImage(part, l, t, r, b, image->GetImage());
+        if (!shape) noteNotCarried(part, "unsupported picture");
+        return shape;
+    }
+    if (auto* line = dynamic_cast<TessaryLine*>(object)) {
+        XMLTag* shape = PPTXHelper::AddLine(part, l, t, r, b);
+        if (line->GetConnectorType() != 0)
+            PPTXModifier::SetConnector(shape, line->GetConnectorType(), line->GetConnectionPoint());
+        PPTXHelper::SetStartArrow(shape, line->GetStartArrowheadStyle(), line->GetStartArrowWidth(),
+                                  line->GetStartArrowLength());
+        PPTXHelper::SetEndArrow(shape, line->GetEndArrowheadStyle(), line->GetEndArrowWidth(),
+                                line->GetEndArrowLength());
+        return shape;
+    }
+    if (auto* rectangle = dynamic_cast<QuilletRectangle*>(object)) {
+        XMLTag* shape = PPTXHelper::AddRectangle(part, l, t, r, b);
+        if (rectangle->GetHasCornerRadius()) PPTXHelper::SetRoundedRect(shape, rectangle->GetCornerRadiusRatio());
+        return shape;
+    }
+    if (dynamic_cast<QuilletEllipse*>(object)) return PPTXHelper::AddEllipse(part, l, t, r, b);
+    if (auto* triangle = dynamic_cast<QuilletTriangle*>(object)) {
+        XMLTag* shape = PPTXHelper::AddTriangle(part, l, t, r, b);
+        PPTXHelper::SetTriangleApexRatio(shape, triangle->GetApexRatio());
+        return shape;
+    }
+    if (auto* polygon = dynamic_cast<QuilletPolygon*>(object)) {
+        XMLTag* shape = PPTXHelper::AddPolygon(part, l, t, r, b, polygon->GetSides());
+        if (!shape) noteNotCarried(part, "unsupported polygon");
+        return shape;
+    }
+    if (dynamic_cast<QuilletParallelogram*>(object))
+        return PPTXHelper::DoAddShape(part, String::literal(u"parallelogram").get(), l, t, r, b);
+    if (dynamic_cast<TessaryTable*>(object)) {
+        noteNotCarried(part, "table");
+        return nullptr;
+    }
+    if (dynamic_cast<TessaryChartBase*>(object)) {
+        noteNotCarried(part, "chart");
+        return nullptr;
+    }
+    if (dynamic_cast<TessaryDiagram*>(object)) {
+        noteNotCarried(part, "diagram");
+        return nullptr;
+    }
+    if (auto* complex = dynamic_cast<TessaryComplexShape*>(object)) {
+        const String* preset = complex->GetPresetShapeType();
+        if (preset && preset->length() > 0) {
+            if (complex->GetAdjustorCount() > 0) noteNotCarried(part, "shape adjustment");
+            return PPTXHelper::DoAddShape(part, preset, l, t, r, b);
+        }
+        // A shape drawn by its own path keeps its place and text as a rectangle.
+        noteNotCarried(part, "custom shape outline");
+        return PPTXHelper::AddRectangle(part, l, t, r, b);
+    }
+    noteNotCarried(part, "other drawing object");
+    return nullptr;
+}
+
+void carryObjects(TessaryObjectGroup* group, PPTXSlideBase* part, uint32_t depth) {
+    if (!group) return;
+    for (const Ref<TessaryObjectBase>& member : group->GetSubObjects()) {
+        if (auto* inner = dynamic_cast<TessaryObjectGroup*>(member.get())) {
+            // Members keep their places on the slide; the grouping itself is not written.
+            if (depth > 0) noteNotCarried(part, "group");
+            if (depth < kMaxSavedGroupDepth) carryObjects(inner, part, depth + 1);
+            continue;
+        }
+        auto* object = dynamic_cast<TessaryGraphicObjectBase*>(member.get());
+        if (!object) continue;
+        if (object->m_bBackground_) {
+            noteNotCarried(part, "master or layout shape");
+            continue;
+        }
+        XMLTag* shape = addObjectShape(part, object);
+        if (!shape) continue;
+        const bool picture = dynamic_cast<TessaryImage*>(object) != nullptr;
+        if (!picture) carryFill(shape, object, part);
+        if (!picture || object->GetLineStyle()->GetHasLine()) carryLine(shape, object);
+        carryTransformAndText(shape, object, !picture);
+        if (!object->m_pXMLShapeTag) object->m_pXMLShapeTag = shape;
+    }
+}
+
+void carryBackground(Slide* slide, PPTXSlideBase* part) {
+    TessaryFillStyle* background = slide->m_pBackground.get();
+    if (!background) return;
+    switch (background->GetFillType()) {
+        case kTessaryFillSolid: PPTXHelper::SetSlideBackgroundColor(part, background->GetColor_()); break;
+        case kTessaryFillPicture:
+            if (background->GetImage()) PPTXHelper::SetSlideBackgroundImage(part, background->GetImage());
+            break;
+        case kTessaryFillNone: break;
+        default: noteNotCarried(part, "gradient or pattern background"); break;
+    }
+}
+
+XMLTag* notesBodyShape(PPTXSlideBase* notes) {
+    XMLTag* root = notes ? notes->GetRootTag() : nullptr;
+    XMLTag* tree = root ? root->FindSubTag(String::literal(u"p:cSld").get(), 0) : nullptr;
+    tree = tree ? tree->FindSubTag(String::literal(u"p:spTree").get(), 0) : nullptr;
+    for (uint32_t i = 0; tree && i < tree->GetSubTagCount(); ++i) {
+        XMLTag* shape = tree->GetSubTag(i);
+        if (shape->NameView() != u"p:sp") continue;
+        XMLTag* placeholder = OpenXMLHelper::GetShapePlaceholderTag(shape);
+        Ref<String> type =
+            placeholder ? placeholder->GetUnquotedAttributeValue(String::literal(u"type").get()) : nullptr;
+        if (type && type->view() == u"body") return shape;
+    }
+    return nullptr;
+}
+
+bool documentHasText(Document1* document) {
+    Section1* section = document ? document->GetSection(0) : nullptr;
+    return section && section->GetObjectCount() > 0;
+}
+
+void carryNotes(Slide* slide, PPTXSlideBase* part) {
+    SlideNotes* notes = slide->m_pSlideNotes.get();
+    Document1* document = notes ? notes->GetNotesDocument() : nullptr;
+    if (!documentHasText(document)) return;
+    PPTXSlideBase* notesPart = PPTXModifier::AddSlideNotes(part);
+    if (XMLTag* body = notesBodyShape(notesPart)) PPTXModifier::SetShapeText(body, document);
+    if (SlideBase* page = notes->GetNotesSlide(); page && !page->m_pPPTXSlideBase) page->m_pPPTXSlideBase = notesPart;
+}
+
+}  // namespace
+
+void SetupPPTXPresentationFromPresentation(PresentationDocument* document, PPTXPresentation* pptxPresentation) {
+    if (!document || !pptxPresentation) return;
+    // The slide size first: every position written below is read against it.
+    if (XMLTag* root =
+            pptxPresentation->m_pPresentationXML_ ? pptxPresentation->m_pPresentationXML_->GetRootTag() : nullptr) {
+        if (XMLTag* size = root->FindSubTag(String::literal(u"p:sldSz").get(), 0)) {
+            auto emu = [](double inches) {
+                // The schema allows 914400 to 51206400.
+                const double clamped = std::isfinite(inches) ? std::fmin(std::fmax(inches, 1.0), 56.0) : 10.0;
+                return String::create(format::PrintfU16("%d", int32_t(std::lround(clamped * 914400.0))));
+            };
+            size->SetAttribute(String::literal(u"cx").get(), emu(document->m_slideWidth).get());
+            size->SetAttribute(String::literal(u"cy").get(), emu(document->m_slideHeight).get());
+            size->DeleteAttributeByName(String::literal(u"type").get());
+        }
+    }
+    for (uint32_t i = 0; i < document->GetSlideCount(); ++i) {
+        Slide* slide = document->FindSlideByIndex(i);
+        PPTXSlide* part = pptxPresentation->NewSlide(i);
+        if (!slide || !part) continue;
+        SetupPPTXSlideFromSlide(slide, part);
+        // Later edits of the slide reach the package it is now saved in.
+        if (!slide->m_pPPTXSlideBase) slide->m_pPPTXSlideBase = part;
+    }
+}
+
+void SetupPPTXSlideFromSlide(Slide* slide, PPTXSlide* pptxSlide) {
+    if (!slide || !pptxSlide) return;
+    if (slide->GetHidden()) PPTXHelper::SetSlideHidden(pptxSlide, true);
+    if (slide->GetHideBackgroundGraphics()) PPTXHelper::SetSlideHideBackgroundGraphics(pptxSlide, true);
+    carryBackground(slide, pptxSlide);
+    carryObjects(slide->m_pTopLevelObjects.get(), pptxSlide, 0);
+    carryNotes(slide, pptxSlide);
+    if (slide->GetTransition()) noteNotCarried(pptxSlide, "transition");
+    AnimationTimeline* timeline = slide->GetMainAnimationTimeline();
+    if ((timeline && timeline->GetAnimations() && timeline->GetAnimations()->count() > 0) ||
+        (slide->GetTriggeredAnimationTimelines() && slide->GetTriggeredAnimationTimelines()->count() > 0))
+        noteNotCarried(pptxSlide, "animation");
+}
+
+bool PresentationToPPTXFile(PresentationDocument* document, const String* path, ErrorOb* error,
+                            PresentationUIInfo* info) {
+    bool written = false;
+    try {
+        if (!document || !path) return false;
+        PPTXDocument* package = packageToSave(document);
+        written = package->m_pCompoundFile ? PresentationToEncryptedPPTXFile(document, path, error, info)
+                                           : package->SaveToFile(path);
+        if (written) markSavedClean(document, info);
+    } catch (const std::exception&) {
+    }
+    return written;
+}
+
+Ref<Data> PresentationToPPTXData(PresentationDocument* document, ErrorOb* error, PresentationUIInfo* info) {
+    Ref<Data> data;
+    try {
+        if (!document) return nullptr;
+        PPTXDocument* package = packageToSave(document);
+        data =
+            package->m_pCompoundFile ? PresentationToEncryptedPPTXData(document, error, info) : package->SaveToData();
+        if (data) markSavedClean(document, info);
+    } catch (const std::exception&) {
+    }
+    return data;
+}
+
+bool PresentationToEncryptedPPTXFile(PresentationDocument* document, const String* path, ErrorOb* error,
+                                     PresentationUIInfo* info) {
+    try {
+        PPTXDocument* package = document ? document->m_pPPTXDocument.get() : nullptr;
+        CompoundFile* sealed =
+            OpenXMLReaderWriter::SealPackageIntoCompoundFile(package, info ? info->m_psPassword.get() : nullptr);
+        return sealed && path && CompoundFileHelper::WriteCompoundFile(path, sealed, error);
+    } catch (const std::exception&) {
+    }
+    return false;
+}
+
+Ref<Data> PresentationToEncryptedPPTXData(PresentationDocument* document, ErrorOb* error, PresentationUIInfo* info) {
+    try {
+        PPTXDocument* package = document ? document->m_pPPTXDocument.get() : nullptr;
+        CompoundFile* sealed =
+            OpenXMLReaderWriter::SealPackageIntoCompoundFile(package, info ? info->m_psPassword.get() : nullptr);
+        if (sealed) return CompoundFileHelper::WriteCompoundFileToData(sealed, error);
+    } catch (const std::exception&) {
+    }
+    return nullptr;
+}
+
+}  // namespace tsr::PPTXReaderWriter
