@@ -1,8 +1,11 @@
 #include "webdav/WebDAVResponses.h"
 
+#include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "CloudSDK/Services/CloudRirizoReruzu_Dates.h"
 #include "webdav/SocketDataObject.h"
@@ -24,11 +27,21 @@ void appendResponseLine(std::u16string& text, std::u16string_view line) {
 void appendResponseASCII(std::u16string& text, const std::string& ascii) { text.append(ascii.begin(), ascii.end()); }
 
 void appendDateAndServerLines(std::u16string& text) {
-    text.append(u"Date: ");
-    text.append(FormatHTTPDate(Date::now())->view());
-    text.append(u"\r\nServer: ");
-    text.append(CreateServerName()->view());
-    text.append(u"\r\n");
+    // The date changes once a second, and formatting it cost as much as the rest of a small
+    // answer's head: the lines are kept for the second they were made in.
+    thread_local int64_t madeForSecond = INT64_MIN;
+    thread_local std::u16string lines;
+    const int64_t second =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    if (second != madeForSecond) {
+        lines.assign(u"Date: ");
+        lines.append(FormatHTTPDate(Date::withTimeIntervalSince1970(static_cast<double>(second)))->view());
+        lines.append(u"\r\nServer: ");
+        lines.append(CreateServerName()->view());
+        lines.append(u"\r\n");
+        madeForSecond = second;
+    }
+    text.append(lines);
 }
 
 // Fields at the given positions, each all digits; nothing for any other character.
@@ -70,8 +83,16 @@ bool WriteHTTPResponse(SocketDataObject* connection, const String* status, const
     appendResponseASCII(text, "Content-Length: " + std::to_string(body ? body->length() : 0) + "\r\n");
     appendDateAndServerLines(text);
     text.append(u"\r\n");
-    if (body) text.append(body->view());
-    return connection->writeLine(String::create(std::move(text)));
+    // Narrowed straight into the bytes sent, as writeLine would the whole: a listing's body is
+    // not copied once more behind the head first.
+    const std::u16string_view bodyText = body ? body->view() : std::u16string_view();
+    std::vector<uint8_t> bytes(text.size() + bodyText.size());
+    char16_t wide = 0;
+    for (size_t i = 0; i < text.size(); ++i) wide |= text[i], bytes[i] = static_cast<uint8_t>(text[i]);
+    for (size_t i = 0; i < bodyText.size(); ++i)
+        wide |= bodyText[i], bytes[text.size() + i] = static_cast<uint8_t>(bodyText[i]);
+    if (wide > 0xFF) return true;
+    return connection->writeData(std::move(bytes));
 }
 
 Ref<String> CreateServerName() { return String::create(std::u16string_view(u"Calcora for iPhone WebDAV")); }
