@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CloudSDK/Services/CloudRirizoReruzu_Dates.h"
@@ -108,10 +109,35 @@ Ref<String> FormatHTTPDate(const Date* date) {
     const double seconds = date ? date->timeIntervalSince1970() : 0.0;
     const int64_t days = static_cast<int64_t>(std::floor(seconds / 86400.0));
     const int weekday = static_cast<int>(((days + 4) % 7 + 7) % 7);
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%s, %02d %s %d %02d:%02d:%02d GMT", kWeekdays[weekday], day,
-                  kMonths[(month >= 1 && month <= 12) ? month - 1 : 0], year, hour, minute, second);
-    return String::fromUTF8(buffer);
+    // Written by hand: a listing formats one date an entry, and printf's parsing was most of it.
+    std::u16string text;
+    text.reserve(32);
+    const auto appendASCII = [&text](std::string_view ascii) { text.append(ascii.begin(), ascii.end()); };
+    const auto appendTwoDigits = [&text](int32_t value) {
+        if (value >= 0 && value < 100) {
+            text.push_back(static_cast<char16_t>(u'0' + value / 10));
+            text.push_back(static_cast<char16_t>(u'0' + value % 10));
+            return;
+        }
+        char digits[16];
+        const int length = std::snprintf(digits, sizeof digits, "%02d", value);
+        text.append(digits, digits + length);
+    };
+    appendASCII(kWeekdays[weekday]);
+    appendASCII(", ");
+    appendTwoDigits(day);
+    text.push_back(u' ');
+    appendASCII(kMonths[(month >= 1 && month <= 12) ? month - 1 : 0]);
+    text.push_back(u' ');
+    appendASCII(std::to_string(year));
+    text.push_back(u' ');
+    appendTwoDigits(hour);
+    text.push_back(u':');
+    appendTwoDigits(minute);
+    text.push_back(u':');
+    appendTwoDigits(second);
+    appendASCII(" GMT");
+    return String::create(std::move(text));
 }
 
 void WriteOptionsResponse(SocketDataObject* connection) {

@@ -404,10 +404,27 @@ Ref<MutableArray> ListFolderEntries(const String* decodedURI, std::vector<WebDAV
     // Resolving every entry's path costs a system call per component: the folder is checked once,
     // and only an entry that is a link can lead anywhere else.
     int folderInside = -1;
+    // Each entry is looked at from its folder, held open, rather than walked to from "/" again.
+    int folderFd = -1;
+    if (!entries->empty()) {
+        if (const String* first = cast<String>(entries->firstObject())) {
+            const std::string firstPath = first->toUTF8();
+            const size_t slash = firstPath.rfind('/');
+            if (slash != std::string::npos)
+                folderFd = ::open(slash ? firstPath.substr(0, slash).c_str() : "/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        }
+    }
+    const auto lookAt = [folderFd](const String* path, struct stat* info) {
+        const std::string text = path->toUTF8();
+        const size_t slash = text.rfind('/');
+        if (folderFd >= 0 && slash != std::string::npos)
+            return ::fstatat(folderFd, text.c_str() + slash + 1, info, AT_SYMLINK_NOFOLLOW) == 0;
+        return ::lstat(text.c_str(), info) == 0;
+    };
     for (const Ref<Object>& entry : *entries) {
         const String* path = cast<String>(entry.get());
         struct stat info;
-        if (!path || ::lstat(path->toUTF8().c_str(), &info) != 0) continue;
+        if (!path || !lookAt(path, &info)) continue;
         bool inside = false, folder = S_ISDIR(info.st_mode);
         if (S_ISLNK(info.st_mode)) {
             inside = IsLocalPathInsideServerRoot(path);
@@ -430,6 +447,7 @@ Ref<MutableArray> ListFolderEntries(const String* decodedURI, std::vector<WebDAV
             listed.modifiedSeconds = static_cast<int64_t>(info.st_mtim.tv_sec);
         }
     }
+    if (folderFd >= 0) ::close(folderFd);
     return result;
 }
 
