@@ -156,7 +156,9 @@ bool resolvesBeneathFolder(const std::string& folder, const std::string& path) {
 // descriptor drops them at once): a folder renamed and made again under its old name must not
 // be taken as still watched.
 struct WebDAVKeptFiles {
-    static constexpr size_t kMaxFiles = 256;
+    // Each is a descriptor beside the server's 512 connections: the program's usual soft limit of
+    // 1,024 must still hold them all.
+    static constexpr size_t kMaxFiles = 64;
     static constexpr size_t kMaxFolders = 1024;
     static constexpr uint32_t kFolderEvents = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVED_FROM | IN_MOVED_TO |
                                               IN_CREATE | IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
@@ -391,6 +393,12 @@ std::shared_ptr<const WebDAVOpenFile> OpenLocalTargetForReading(const String* lo
     // A second link could be written through a folder nobody watches.
     if (keepable && !throughLink && S_ISREG(info.st_mode) && info.st_nlink == 1) kept.keep(pathText, file);
     return file;
+}
+
+void ReleaseChangedWebDAVTargets() {
+    WebDAVKeptFiles& kept = keptFiles();
+    std::lock_guard<std::mutex> guard(kept.lock);
+    if (!kept.unchanged()) kept.forget();
 }
 
 Ref<MutableArray> ListFolderEntries(const String* decodedURI) { return ListFolderEntries(decodedURI, nullptr); }

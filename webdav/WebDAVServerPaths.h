@@ -55,6 +55,9 @@ struct WebDAVOpenFile {
 // forgets every kept file before the next answer. Only what a change is sure to be seen for is
 // kept: a plain file (one link) reached through no symbolic link.
 std::shared_ptr<const WebDAVOpenFile> OpenLocalTargetForReading(const String* localPath);
+// Lets go of the kept files when something has changed since they were kept; the server calls it
+// between requests as well, every second.
+void ReleaseChangedWebDAVTargets();
 
 
 Ref<MutableArray> ListFolderEntries(const String* decodedURI);

@@ -279,3 +279,22 @@ TEST(WebDAVGetRequests, ANewModificationDateIsAnsweredAtOnce) {
     EXPECT_NE(before, after);
     drainWebDAVNotifications();
 }
+
+TEST(WebDAVGetRequests, ARemovedFileIsLetGoOfWithoutAnotherRequest) {
+    WebDAVServedFolder folder;
+    const std::string path = folder.make("big.txt", "soon gone");
+    const auto heldOpen = [&path] {
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+            std::error_code error;
+            if (std::filesystem::read_symlink(entry.path(), error).string().starts_with(path)) return true;
+        }
+        return false;
+    };
+    WebDAVExchange exchange;
+    EXPECT_EQ(WebDAVResponseBody(exchange.exchange(getRequest("/big.txt"))), "soon gone");
+    ASSERT_TRUE(heldOpen());
+    std::filesystem::remove(path);
+    ReleaseChangedWebDAVTargets();
+    EXPECT_FALSE(heldOpen());
+    drainWebDAVNotifications();
+}
