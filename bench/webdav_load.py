@@ -1,8 +1,12 @@
 #!/usr/bin/env python3
 """tessary serve against lighttpd, serving the same files in the same run.
 
-Usage: taskset -c 2-7 python3 bench/webdav_load.py [--tessary PATH] [--seconds S] [--rounds N]
-                                                   [--only get,download,propfind,upload]
+Usage: python3 bench/webdav_load.py [--tessary PATH] [--seconds S] [--rounds N]
+                                   [--only get,download,propfind,upload]
+                                   [--server-cpus 6 --load-cpus 7]
+
+With --server-cpus and --load-cpus, both servers run pinned to the first list and wrk (or the
+script's own generator) to the second, so that the load never takes the servers' processor.
 
 Builds the Release program (build/release) unless --tessary names one, starts it and lighttpd
 (configuration generated in a temporary folder) on free loopback ports, and then, on each server
@@ -132,11 +136,14 @@ def run_load(port, path, seconds, pid, method='GET', extra=''):
 WRK_UNITS = {'us': 1e-3, 'ms': 1.0, 's': 1e3}
 
 
+LOAD_PREFIX = []
+
+
 def wrk_load(port, path, seconds, pid, script=None):
     """A GET (or, with a Lua script, PROPFIND Depth 1) under wrk: requests/s, latency percentiles
     (ms), processor time per request."""
     cpu_before = cpu_seconds(pid)
-    out = subprocess.run(['wrk', '-t2', '-c32', '-d%ds' % int(seconds), '--latency'] + (['-s', script] if script else [])
+    out = subprocess.run(LOAD_PREFIX + ['wrk', '-t2', '-c32', '-d%ds' % int(seconds), '--latency'] + (['-s', script] if script else [])
                          + ['http://127.0.0.1:%d%s' % (port, path)], check=True, capture_output=True, text=True).stdout
     cpu = cpu_seconds(pid) - cpu_before
     requests = int(re.search(r'(\d+) requests in', out).group(1))
@@ -269,7 +276,13 @@ def main():
     parser.add_argument('--rounds', type=int, default=3)
     parser.add_argument('--only', default='get,download,propfind,upload',
                         help='the parts to run, comma-separated (default: all four)')
+    parser.add_argument('--server-cpus', help='taskset list for both servers, e.g. 6')
+    parser.add_argument('--load-cpus', help='taskset list for the load generator, e.g. 7')
     args = parser.parse_args()
+    server_prefix = ['taskset', '-c', args.server_cpus] if args.server_cpus else []
+    if args.load_cpus:
+        LOAD_PREFIX[:] = ['taskset', '-c', args.load_cpus]
+        os.sched_setaffinity(0, {int(c) for c in re.findall(r'\d+', args.load_cpus)})
     parts = set(args.only.split(','))
     if not shutil.which('lighttpd'):
         sys.exit('lighttpd is not installed')
@@ -300,7 +313,7 @@ def main():
             f.write('wrk.method = "PROPFIND"\nwrk.headers["Depth"] = "1"\n')
 
         ours_port, theirs_port = free_port(), free_port()
-        ours = subprocess.Popen([tessary, 'serve', share, '--port', str(ours_port)], stdout=subprocess.DEVNULL,
+        ours = subprocess.Popen(server_prefix + [tessary, 'serve', share, '--port', str(ours_port)], stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL)
         config = os.path.join(work, 'lighttpd.conf')
         with open(config, 'w') as f:
@@ -310,7 +323,7 @@ def main():
                     'server.modules += ("mod_webdav")\nwebdav.activate = "enable"\nwebdav.is-readonly = "disable"\n'
                     'server.upload-dirs = ("%s")\n' %
                     (share, theirs_port, os.path.join(work, 'lighttpd.log'), work))
-        theirs = subprocess.Popen(['lighttpd', '-D', '-f', config], stdout=subprocess.DEVNULL,
+        theirs = subprocess.Popen(server_prefix + ['lighttpd', '-D', '-f', config], stdout=subprocess.DEVNULL,
                                   stderr=subprocess.DEVNULL)
         try:
             wait_for_port(ours_port)

@@ -51,8 +51,7 @@ void SimpleHTTPServer::closeConnections() {
 }
 
 void SimpleHTTPServer::runHostLoop() {
-    while (m_pLoop->runFor(kHostLoopSliceSeconds)) {
-    }
+    while (m_pLoop->runFor(kHostLoopSliceSeconds)) hostLoopSliceEnded();
     closeConnections();
 }
 

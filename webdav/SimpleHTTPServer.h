@@ -46,6 +46,8 @@ public:
     void runHostLoop();
     // Any thread.
     void stopHostLoop();
+    // The server thread, after each slice of the host loop.
+    virtual void hostLoopSliceEnded() {}
 
     // The hooks a subclass overrides; here both do nothing and answer true.
     virtual bool handleRequest(SocketDataObject* state, bool skip, bool* readMore);

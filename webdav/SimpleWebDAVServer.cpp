@@ -75,4 +75,10 @@ bool SimpleWebDAVServer::handleResponse(SocketDataObject* state, bool* readMore)
     return result;
 }
 
+void SimpleWebDAVServer::hostLoopSliceEnded() {
+    // A file removed or replaced while no request came would otherwise stay open, its space
+    // taken, until the next one.
+    ReleaseChangedWebDAVTargets();
+}
+
 }  // namespace tsr

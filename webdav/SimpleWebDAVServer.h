@@ -20,6 +20,7 @@ public:
 
     bool handleRequest(SocketDataObject* state, bool skip, bool* readMore) override;
     bool handleResponse(SocketDataObject* state, bool* readMore) override;
+    void hostLoopSliceEnded() override;
 
 private:
     Ref<SpreadsheetWebDAVNotifier> m_pNotifier;

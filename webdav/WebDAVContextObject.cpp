@@ -75,6 +75,7 @@ void WebDAVContextObject::Reset() {
     m_psRequestURI = nullptr;
     m_psHost = nullptr;
     m_psFileOrFolder = nullptr;
+    m_pReadTarget.reset();
     m_eCommand = WebDAVCommandUnknown;
     m_bURIIsFolder = false;
     m_bChunkedData = false;
@@ -232,7 +233,19 @@ bool ReadRequestHeaderBlock(const Data* block, WebDAVContextObject* context) {
 void MapRequestTarget(WebDAVContextObject* context) {
     context->m_psFileOrFolder = nullptr;
     context->m_bURIIsFolder = false;
+    context->m_pReadTarget.reset();
     if (CheckDecodedURI(context->m_psDecodedURI) != WebDAVRefusalNone) return;
+    if (context->m_eCommand == WebDAVCommandGet) {
+        Ref<String> path = MapURIToLocalPath(context->m_psDecodedURI, false, nullptr);
+        std::shared_ptr<const WebDAVOpenFile> target = OpenLocalTargetForReading(path);
+        if (target) {
+            context->m_bURIIsFolder = target->isFolder() || path->hasSuffix(u"/");
+            // A folder's page lists it by name; only a file's descriptor is worth keeping.
+            if (!target->isFolder()) context->m_pReadTarget = std::move(target);
+            context->m_psFileOrFolder = std::move(path);
+            return;
+        }
+    }
     bool isFolder = false;
     Ref<String> path = MapURIToLocalPath(context->m_psDecodedURI, false, &isFolder);
     if (!IsLocalPathInsideServerRoot(path)) {

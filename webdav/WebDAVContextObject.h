@@ -14,6 +14,7 @@
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/String.h"
+#include "webdav/WebDAVServerPaths.h"
 
 namespace tsr {
 
@@ -87,6 +88,9 @@ public:
     Ref<String> m_psHost;
     Ref<String> m_psFileOrFolder;
     bool m_bURIIsFolder = false;
+    // A GET's target, opened while it was confined, so that the answer asks nothing more of the
+    // file system by name.
+    std::shared_ptr<const WebDAVOpenFile> m_pReadTarget;
     bool m_bChunkedData = false;
     uint64_t m_uiContentLength = 0;
     bool m_bApproximateContentLength = false;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -95,10 +96,8 @@ struct WebDAVFileFacts {
     Ref<Date> modified;
 };
 
-WebDAVFileFacts webdavFileFacts(const String* path) {
+WebDAVFileFacts webdavFileFactsFromStat(const struct stat& info) {
     WebDAVFileFacts facts;
-    struct stat info;
-    if (!path || ::stat(path->toUTF8().c_str(), &info) != 0) return facts;
     facts.exists = true;
     facts.isFolder = S_ISDIR(info.st_mode);
     facts.size = static_cast<uint64_t>(info.st_size);
@@ -107,19 +106,28 @@ WebDAVFileFacts webdavFileFacts(const String* path) {
     return facts;
 }
 
-// The count bytes at start of the file, or fewer when it has shrunk since it was measured.
-std::vector<uint8_t> readWebDAVFileRange(const String* path, uint64_t start, uint64_t count) {
-    std::vector<uint8_t> bytes(count);
-    const int fd = ::open(path->toUTF8().c_str(), O_RDONLY | O_CLOEXEC);
+WebDAVFileFacts webdavFileFacts(const String* path) {
+    struct stat info;
+    if (!path || ::stat(path->toUTF8().c_str(), &info) != 0) return WebDAVFileFacts();
+    return webdavFileFactsFromStat(info);
+}
+
+// Reads count bytes at start of an open file into out; fewer when it has shrunk since it was
+// measured.
+size_t readWebDAVFileRange(int fd, uint64_t start, uint8_t* out, size_t count) {
     size_t got = 0;
     while (fd >= 0 && got < count) {
-        const ssize_t n = ::pread(fd, bytes.data() + got, count - got, static_cast<off_t>(start + got));
+        const ssize_t n = ::pread(fd, out + got, count - got, static_cast<off_t>(start + got));
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;
         got += static_cast<size_t>(n);
     }
-    if (fd >= 0) ::close(fd);
-    bytes.resize(got);
-    return bytes;
+    return got;
+}
+
+int openWebDAVFileForReading(const String* path) {
+    // A pipe in the folder would otherwise hold the server's only thread until a writer came.
+    return ::open(path->toUTF8().c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
 }
 
 uint64_t webdavFileSize(const String* path) {
@@ -194,7 +202,8 @@ bool HandleGetRequest(SocketDataObject* connection, WebDAVContextObject* context
         return WriteFolderPage(connection, uri);
     }
     const String* path = context->m_psFileOrFolder;
-    const WebDAVFileFacts facts = webdavFileFacts(path);
+    const WebDAVOpenFile* target = context->m_pReadTarget.get();
+    const WebDAVFileFacts facts = target ? webdavFileFactsFromStat(target->info) : webdavFileFacts(path);
     if (!facts.exists || facts.isFolder) return WriteNotFoundResponse(connection);
 
     const uint64_t size = facts.size;
@@ -216,16 +225,18 @@ bool HandleGetRequest(SocketDataObject* connection, WebDAVContextObject* context
     std::u16string text(partial ? u"HTTP/1.1 206 Partial content\r\n" : u"HTTP/1.1 200 OK\r\n");
     appendFileHeadLines(text, path, facts.modified, count);
     if (count <= kWebDAVDownloadBlock) {
-        // A body of one block goes out with the head, in one write.
-        std::vector<uint8_t> body = readWebDAVFileRange(path, static_cast<uint64_t>(start), count);
-        std::vector<uint8_t> bytes(text.size() + body.size());
+        // A body of one block goes out with the head, in one write, read straight in behind it.
+        std::vector<uint8_t> bytes(text.size() + count);
         for (size_t i = 0; i < text.size(); ++i) bytes[i] = static_cast<uint8_t>(text[i]);
-        std::copy(body.begin(), body.end(), bytes.begin() + static_cast<ptrdiff_t>(text.size()));
+        const int fd = target ? target->descriptor : openWebDAVFileForReading(path);
+        const size_t got = readWebDAVFileRange(fd, static_cast<uint64_t>(start), bytes.data() + text.size(), count);
+        if (!target && fd >= 0) ::close(fd);
+        bytes.resize(text.size() + got);
         const bool written = connection->writeData(std::move(bytes));
         // The file ended before the length announced: the client cannot be told otherwise.
-        if (body.size() < count) connection->disconnectAfterWriting();
+        if (got < count) connection->disconnectAfterWriting();
         else if (count) QueueServerNotification(ServerNotificationDownloadFinished, nullptr, 0);
-        return written && body.size() == count;
+        return written && got == count;
     }
     const bool written = connection->writeLine(String::create(std::move(text)));
     if (!written) return written;

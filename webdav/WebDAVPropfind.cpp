@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <string>
 
 #include "CloudSDK/Services/CloudRirizoReruzu_Files.h"
@@ -55,8 +56,56 @@ const WebDAVPropFacts& webdavPropFacts(WebDAVPropFacts& facts, const String* loc
     return facts;
 }
 
-bool propertyValueWithFacts(std::u16string_view localName, const String* uri, const String* localPath, bool isFolder,
-                            WebDAVPropFacts& facts, std::u16string* value, std::u16string* attribute);
+// The live properties of the table; every other name is not found.
+enum class WebDAVLiveProperty {
+    None,
+    DisplayName,
+    HRef,
+    ContentLanguage,
+    ContentLength,
+    ContentType,
+    LastModified,
+    ResourceType,
+    IsHidden,
+};
+
+WebDAVLiveProperty liveProperty(std::u16string_view localName) {
+    // clang-format off
+    static constexpr std::pair<std::u16string_view, WebDAVLiveProperty> kTable[] = {
+        {u"displayname", WebDAVLiveProperty::DisplayName},        {u"name", WebDAVLiveProperty::DisplayName},
+        {u"href", WebDAVLiveProperty::HRef},                      {u"getcontentlanguage", WebDAVLiveProperty::ContentLanguage},
+        {u"getcontentlength", WebDAVLiveProperty::ContentLength}, {u"getcontenttype", WebDAVLiveProperty::ContentType},
+        {u"getlastmodified", WebDAVLiveProperty::LastModified},   {u"resourcetype", WebDAVLiveProperty::ResourceType},
+        {u"ishidden", WebDAVLiveProperty::IsHidden},
+    };
+    // clang-format on
+    for (const auto& [name, property] : kTable)
+        if (EqualsWebDAVNoCase(localName, name)) return property;
+    return WebDAVLiveProperty::None;
+}
+
+// What a requested name comes to, worked out once for every response of the answer.
+struct WebDAVResolvedProperty {
+    WebDAVLiveProperty property = WebDAVLiveProperty::None;
+    // The element name it is answered under: the table's spelling, or "name".
+    std::u16string element;
+};
+
+std::vector<WebDAVResolvedProperty> resolveRequestedProperties(const WebDAVPropfindRequest& request) {
+    std::vector<WebDAVResolvedProperty> resolved(request.m_Names.size());
+    for (size_t i = 0; i < request.m_Names.size(); ++i) {
+        const std::u16string local = SplitQualifiedName(request.m_Names[i]).second;
+        resolved[i].property = liveProperty(local);
+        for (const std::u16string_view known : kAllpropNames)
+            if (EqualsWebDAVNoCase(known, local)) resolved[i].element = known;
+        if (resolved[i].element.empty()) resolved[i].element = u"name";
+    }
+    return resolved;
+}
+
+bool propertyValueWithFacts(WebDAVLiveProperty property, const String* uri, std::u16string_view hrefText,
+                            const String* localPath, bool isFolder, WebDAVPropFacts& facts, std::u16string* value,
+                            std::u16string* attribute);
 
 // The name a response element gives a not-found property.
 std::u16string notFoundPropertyElement(const WebDAVPropfindRequest& request, size_t index) {
@@ -67,31 +116,39 @@ std::u16string notFoundPropertyElement(const WebDAVPropfindRequest& request, siz
     return u"<" + request.m_Names[index] + request.m_NameDeclarations[index] + u"/>";
 }
 
-std::u16string buildPropResponse(const WebDAVPropfindRequest& request, const String* uri, const String* localPath,
-                                 bool isFolder, const WebDAVEntryFacts* listed = nullptr) {
-    std::u16string text;
+// Appends one resource's response. The strings a response needs are kept in scratch from one
+// entry to the next: a folder of many files is answered without allocating for each property.
+struct WebDAVPropScratch {
+    std::u16string value, attribute;
+    std::vector<size_t> missing;
+};
+
+void appendPropResponse(std::u16string& text, const WebDAVPropfindRequest& request,
+                        const std::vector<WebDAVResolvedProperty>& resolved, WebDAVPropScratch& scratch,
+                        const String* uri, const String* localPath, bool isFolder,
+                        const WebDAVEntryFacts* listed = nullptr) {
+    const Ref<String> href = WebDAVHRefText(uri);
     appendPropLine(text, u"<D:response>");
-    text.append(u"<D:href>").append(WebDAVHRefText(uri)->view()).append(u"</D:href>\r\n");
+    text.append(u"<D:href>").append(href->view()).append(u"</D:href>\r\n");
     appendPropLine(text, u"<D:propstat>");
     appendPropLine(text, u"<D:prop>");
-    std::vector<size_t> missing;
+    std::vector<size_t>& missing = scratch.missing;
+    missing.clear();
     WebDAVPropFacts facts;
     if (listed && listed->known) {
         facts.known = true;
         facts.size = listed->size;
         facts.modified = Date::withTimeIntervalSince1970(static_cast<double>(listed->modifiedSeconds));
     }
-    for (size_t i = 0; i < request.m_Names.size(); ++i) {
-        const std::u16string local = SplitQualifiedName(request.m_Names[i]).second;
-        std::u16string value, attribute;
-        if (!propertyValueWithFacts(local, uri, localPath, isFolder, facts, &value, &attribute)) {
+    std::u16string& value = scratch.value;
+    std::u16string& attribute = scratch.attribute;
+    for (size_t i = 0; i < resolved.size(); ++i) {
+        if (!propertyValueWithFacts(resolved[i].property, uri, href->view(), localPath, isFolder, facts, &value,
+                                    &attribute)) {
             if (request.m_NameWritable[i]) missing.push_back(i);
             continue;
         }
-        std::u16string name;
-        for (const std::u16string_view known : kAllpropNames)
-            if (EqualsWebDAVNoCase(known, local)) name = known;
-        if (name.empty()) name = u"name";
+        const std::u16string& name = resolved[i].element;
         text.append(u"<D:").append(name);
         if (value.empty()) {
             text.append(u"/>\r\n");
@@ -115,6 +172,13 @@ std::u16string buildPropResponse(const WebDAVPropfindRequest& request, const Str
         appendPropLine(text, u"</D:propstat>");
     }
     appendPropLine(text, u"</D:response>");
+}
+
+std::u16string buildPropResponse(const WebDAVPropfindRequest& request, const String* uri, const String* localPath,
+                                 bool isFolder) {
+    std::u16string text;
+    WebDAVPropScratch scratch;
+    appendPropResponse(text, request, resolveRequestedProperties(request), scratch, uri, localPath, isFolder);
     return text;
 }
 
@@ -283,61 +347,62 @@ bool IsAllpropRequest(const std::vector<std::u16string>& names, std::u16string_v
 bool GetFilePropertyValue(std::u16string_view localName, const String* uri, const String* localPath, bool isFolder,
                           std::u16string* value, std::u16string* attribute) {
     WebDAVPropFacts facts;
-    return propertyValueWithFacts(localName, uri, localPath, isFolder, facts, value, attribute);
+    const WebDAVLiveProperty property = liveProperty(localName);
+    const Ref<String> href = property == WebDAVLiveProperty::HRef ? WebDAVHRefText(uri) : nullptr;
+    return propertyValueWithFacts(property, uri, href ? href->view() : std::u16string_view(), localPath, isFolder,
+                                  facts, value, attribute);
 }
 
 namespace {
 
-bool propertyValueWithFacts(std::u16string_view localName, const String* uri, const String* localPath, bool isFolder,
-                            WebDAVPropFacts& facts, std::u16string* value, std::u16string* attribute) {
+// hrefText is the uri's href text, made once for the response's own href; read only for HRef.
+bool propertyValueWithFacts(WebDAVLiveProperty property, const String* uri, std::u16string_view hrefText,
+                            const String* localPath, bool isFolder, WebDAVPropFacts& facts, std::u16string* value,
+                            std::u16string* attribute) {
     value->clear();
     attribute->clear();
-    const auto is = [&](std::u16string_view name) { return EqualsWebDAVNoCase(localName, name); };
-    if (is(u"displayname") || is(u"name")) {
-        std::u16string_view text = uri ? uri->view() : std::u16string_view();
-        if (isFolder) {
-            if (text == u"/") {
-                value->assign(u"Root");
-                return true;
+    switch (property) {
+        case WebDAVLiveProperty::None: return false;
+        case WebDAVLiveProperty::DisplayName: {
+            std::u16string_view text = uri ? uri->view() : std::u16string_view();
+            if (isFolder) {
+                if (text == u"/") {
+                    value->assign(u"Root");
+                    return true;
+                }
+                while (!text.empty() && text.back() == u'/') text.remove_suffix(1);
+                const size_t slash = text.rfind(u'/');
+                if (slash != std::u16string_view::npos) text.remove_prefix(slash + 1);
+            } else if (!text.empty()) {
+                text.remove_prefix(1);
             }
-            while (!text.empty() && text.back() == u'/') text.remove_suffix(1);
-            const size_t slash = text.rfind(u'/');
-            if (slash != std::u16string_view::npos) text.remove_prefix(slash + 1);
-        } else if (!text.empty()) {
-            text.remove_prefix(1);
+            value->assign(WebDAVXMLText(text)->view());
+            return true;
         }
-        value->assign(WebDAVXMLText(text)->view());
-        return true;
-    }
-    if (is(u"href")) {
-        value->assign(WebDAVHRefText(uri)->view());
-        return true;
-    }
-    if (is(u"getcontentlanguage")) {
-        value->assign(u"en");
-        return true;
-    }
-    if (is(u"getcontentlength")) {
-        const std::string size = isFolder ? "0" : std::to_string(webdavPropFacts(facts, localPath, false).size);
-        value->assign(size.begin(), size.end());
-        return true;
-    }
-    if (is(u"getcontenttype")) {
-        value->assign(isFolder ? std::u16string_view(u"httpd/unix-directory") : CR::GetFileMimeType(localPath)->view());
-        return true;
-    }
-    if (is(u"getlastmodified")) {
-        value->assign(FormatHTTPDate(webdavPropFacts(facts, localPath, isFolder).modified)->view());
-        attribute->assign(u"ns0:dt=\"dateTime.rfc1123\"");
-        return true;
-    }
-    if (is(u"resourcetype")) {
-        if (isFolder) value->assign(u"<D:collection/>");
-        return true;
-    }
-    if (is(u"ishidden")) {
-        value->assign(!isFolder && IsHiddenFileName(GetLastPathComponent(localPath)) ? u"1" : u"0");
-        return true;
+        case WebDAVLiveProperty::HRef: value->assign(hrefText); return true;
+        case WebDAVLiveProperty::ContentLanguage: value->assign(u"en"); return true;
+        case WebDAVLiveProperty::ContentLength: {
+            char digits[24];
+            const int length = std::snprintf(
+                digits, sizeof digits, "%llu",
+                static_cast<unsigned long long>(isFolder ? 0 : webdavPropFacts(facts, localPath, false).size));
+            value->assign(digits, digits + length);
+            return true;
+        }
+        case WebDAVLiveProperty::ContentType:
+            value->assign(isFolder ? std::u16string_view(u"httpd/unix-directory")
+                                   : CR::GetFileMimeType(localPath)->view());
+            return true;
+        case WebDAVLiveProperty::LastModified:
+            value->assign(FormatHTTPDate(webdavPropFacts(facts, localPath, isFolder).modified)->view());
+            attribute->assign(u"ns0:dt=\"dateTime.rfc1123\"");
+            return true;
+        case WebDAVLiveProperty::ResourceType:
+            if (isFolder) value->assign(u"<D:collection/>");
+            return true;
+        case WebDAVLiveProperty::IsHidden:
+            value->assign(!isFolder && IsHiddenFileName(GetLastPathComponent(localPath)) ? u"1" : u"0");
+            return true;
     }
     return false;
 }
@@ -357,19 +422,25 @@ std::u16string BuildMultistatusBody(const WebDAVContextObject* context, const We
                                     int32_t depth) {
     std::u16string text(kMultistatusFirstLine);
     text.append(kMultistatusOpen);
+    const std::vector<WebDAVResolvedProperty> resolved = resolveRequestedProperties(request);
+    WebDAVPropScratch scratch;
     if (!context->m_bURIIsFolder) {
-        text.append(BuildFilePropResponse(request, context->m_psFileOrFolder));
+        const String* path = context->m_psFileOrFolder;
+        appendPropResponse(text, request, resolved, scratch, LocalPathToURI(path), path, false);
     } else {
-        text.append(BuildFolderPropResponse(request, context->m_psDecodedURI, context->m_psFileOrFolder));
+        appendPropResponse(text, request, resolved, scratch, context->m_psDecodedURI, context->m_psFileOrFolder, true);
         if (depth >= 1) {
             // One level only, whatever the depth: a client asking for infinity gets the same.
             std::vector<WebDAVEntryFacts> facts;
             const Ref<MutableArray> entries = ListFolderEntries(context->m_psDecodedURI, &facts);
+            // About 600 bytes an entry: grown once rather than doubled a dozen times.
+            text.reserve(text.size() + entries->count() * 640);
             for (uint32_t i = 0; i < entries->count(); ++i) {
                 const String* path = cast<String>(entries->objectAtIndex(i));
                 if (!path) continue;
                 const WebDAVEntryFacts* listed = i < facts.size() ? &facts[i] : nullptr;
-                text.append(buildPropResponse(request, LocalPathToURI(path), path, path->hasSuffix(u"/"), listed));
+                appendPropResponse(text, request, resolved, scratch, LocalPathToURI(path), path, path->hasSuffix(u"/"),
+                                   listed);
             }
         }
     }

@@ -1,8 +1,12 @@
 #include "webdav/WebDAVResponses.h"
 
+#include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "CloudSDK/Services/CloudRirizoReruzu_Dates.h"
 #include "webdav/SocketDataObject.h"
@@ -24,11 +28,21 @@ void appendResponseLine(std::u16string& text, std::u16string_view line) {
 void appendResponseASCII(std::u16string& text, const std::string& ascii) { text.append(ascii.begin(), ascii.end()); }
 
 void appendDateAndServerLines(std::u16string& text) {
-    text.append(u"Date: ");
-    text.append(FormatHTTPDate(Date::now())->view());
-    text.append(u"\r\nServer: ");
-    text.append(CreateServerName()->view());
-    text.append(u"\r\n");
+    // The date changes once a second, and formatting it cost as much as the rest of a small
+    // answer's head: the lines are kept for the second they were made in.
+    thread_local int64_t madeForSecond = INT64_MIN;
+    thread_local std::u16string lines;
+    const int64_t second =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    if (second != madeForSecond) {
+        lines.assign(u"Date: ");
+        lines.append(FormatHTTPDate(Date::withTimeIntervalSince1970(static_cast<double>(second)))->view());
+        lines.append(u"\r\nServer: ");
+        lines.append(CreateServerName()->view());
+        lines.append(u"\r\n");
+        madeForSecond = second;
+    }
+    text.append(lines);
 }
 
 // Fields at the given positions, each all digits; nothing for any other character.
@@ -70,8 +84,16 @@ bool WriteHTTPResponse(SocketDataObject* connection, const String* status, const
     appendResponseASCII(text, "Content-Length: " + std::to_string(body ? body->length() : 0) + "\r\n");
     appendDateAndServerLines(text);
     text.append(u"\r\n");
-    if (body) text.append(body->view());
-    return connection->writeLine(String::create(std::move(text)));
+    // Narrowed straight into the bytes sent, as writeLine would the whole: a listing's body is
+    // not copied once more behind the head first.
+    const std::u16string_view bodyText = body ? body->view() : std::u16string_view();
+    std::vector<uint8_t> bytes(text.size() + bodyText.size());
+    char16_t wide = 0;
+    for (size_t i = 0; i < text.size(); ++i) wide |= text[i], bytes[i] = static_cast<uint8_t>(text[i]);
+    for (size_t i = 0; i < bodyText.size(); ++i)
+        wide |= bodyText[i], bytes[text.size() + i] = static_cast<uint8_t>(bodyText[i]);
+    if (wide > 0xFF) return true;
+    return connection->writeData(std::move(bytes));
 }
 
 Ref<String> CreateServerName() { return String::create(std::u16string_view(u"Calcora for iPhone WebDAV")); }
@@ -87,10 +109,35 @@ Ref<String> FormatHTTPDate(const Date* date) {
     const double seconds = date ? date->timeIntervalSince1970() : 0.0;
     const int64_t days = static_cast<int64_t>(std::floor(seconds / 86400.0));
     const int weekday = static_cast<int>(((days + 4) % 7 + 7) % 7);
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%s, %02d %s %d %02d:%02d:%02d GMT", kWeekdays[weekday], day,
-                  kMonths[(month >= 1 && month <= 12) ? month - 1 : 0], year, hour, minute, second);
-    return String::fromUTF8(buffer);
+    // Written by hand: a listing formats one date an entry, and printf's parsing was most of it.
+    std::u16string text;
+    text.reserve(32);
+    const auto appendASCII = [&text](std::string_view ascii) { text.append(ascii.begin(), ascii.end()); };
+    const auto appendTwoDigits = [&text](int32_t value) {
+        if (value >= 0 && value < 100) {
+            text.push_back(static_cast<char16_t>(u'0' + value / 10));
+            text.push_back(static_cast<char16_t>(u'0' + value % 10));
+            return;
+        }
+        char digits[16];
+        const int length = std::snprintf(digits, sizeof digits, "%02d", value);
+        text.append(digits, digits + length);
+    };
+    appendASCII(kWeekdays[weekday]);
+    appendASCII(", ");
+    appendTwoDigits(day);
+    text.push_back(u' ');
+    appendASCII(kMonths[(month >= 1 && month <= 12) ? month - 1 : 0]);
+    text.push_back(u' ');
+    appendASCII(std::to_string(year));
+    text.push_back(u' ');
+    appendTwoDigits(hour);
+    text.push_back(u':');
+    appendTwoDigits(minute);
+    text.push_back(u':');
+    appendTwoDigits(second);
+    appendASCII(" GMT");
+    return String::create(std::move(text));
 }
 
 void WriteOptionsResponse(SocketDataObject* connection) {

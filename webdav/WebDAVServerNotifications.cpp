@@ -167,8 +167,18 @@ Ref<NotificationObject> DequeueServerNotification() {
 
 void DispatchServerNotifications() {
     bool handledAny = false;
-    while (Ref<NotificationObject> record = DequeueServerNotification()) {
-        if (handleServerNotification(record)) handledAny = true;
+    // Taken a batch at a time under one lock: a busy server queues two records a download.
+    std::deque<Ref<NotificationObject>> batch;
+    for (;;) {
+        {
+            ServerChangeQueue& queue = serverChangeQueue();
+            std::lock_guard<std::mutex> guard(queue.lock);
+            batch.swap(queue.records);
+        }
+        if (batch.empty()) break;
+        for (const Ref<NotificationObject>& record : batch)
+            if (handleServerNotification(record)) handledAny = true;
+        batch.clear();
     }
     if (handledAny) NotifyFileModified(nullptr);
 }

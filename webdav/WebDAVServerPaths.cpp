@@ -1,6 +1,7 @@
 #include "webdav/WebDAVServerPaths.h"
 
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #endif
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <memory>
@@ -16,6 +18,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "CloudSDK/Services/CloudOfficeFileManager.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Files.h"
@@ -108,35 +112,122 @@ std::optional<std::string> resolvedNativePath(const std::string& path) {
     return std::string(resolved);
 }
 
-// One walk by the kernel that is refused as soon as it would leave the folder: true only when
-// the whole path resolved beneath it, links included. Whatever it refuses or cannot answer (a
-// missing name, a link written as an absolute path, a kernel without openat2) is left to the
-// full check, so that the answers stay those of resolving both paths.
-bool resolvesBeneathFolder(const std::string& folder, const std::string& path) {
+// One walk by the kernel that is refused as soon as it would leave the folder: a descriptor of
+// the target opened with the given flags only when the whole path resolved beneath it, links
+// included, else -1. Whatever it refuses or cannot answer (a missing name, a link written as an
+// absolute path, a kernel without openat2) is left to the full check, so that the answers stay
+// those of resolving both paths.
+int openBeneathFolder(const std::string& folder, const std::string& path, uint64_t flags, uint64_t resolve = 0) {
 #if defined(SYS_openat2) && defined(RESOLVE_BENEATH)
     std::string_view root(folder);
     while (root.size() > 1 && root.back() == '/') root.remove_suffix(1);
-    if (root.empty() || path.size() < root.size() || path.compare(0, root.size(), root) != 0) return false;
+    if (root.empty() || path.size() < root.size() || path.compare(0, root.size(), root) != 0) return -1;
     std::string_view relative = std::string_view(path).substr(root.size());
     if (root != "/") {
-        if (!relative.empty() && relative.front() != '/') return false;
+        if (!relative.empty() && relative.front() != '/') return -1;
     }
     while (!relative.empty() && relative.front() == '/') relative.remove_prefix(1);
     const std::shared_ptr<const ServedFolderHandle> folderHandle = servedFolderHandle(root);
-    if (!folderHandle) return false;
+    if (!folderHandle) return -1;
     struct open_how how = {};
-    how.flags = O_PATH | O_CLOEXEC;
-    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+    how.flags = flags | O_CLOEXEC;
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS | resolve;
     const std::string name = relative.empty() ? std::string(".") : std::string(relative);
     const long fd = ::syscall(SYS_openat2, folderHandle->fd, name.c_str(), &how, sizeof how);
-    if (fd < 0) return false;
-    ::close(static_cast<int>(fd));
-    return true;
+    return fd < 0 ? -1 : static_cast<int>(fd);
 #else
     (void)folder;
     (void)path;
-    return false;
+    (void)flags;
+    (void)resolve;
+    return -1;
 #endif
+}
+
+bool resolvesBeneathFolder(const std::string& folder, const std::string& path) {
+    const int fd = openBeneathFolder(folder, path, O_PATH);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+// The files OpenLocalTargetForReading keeps open, by local path, and the watch on the folders
+// on their paths. Any event at all forgets everything, watches included (closing the inotify
+// descriptor drops them at once): a folder renamed and made again under its old name must not
+// be taken as still watched.
+struct WebDAVKeptFiles {
+    // Each is a descriptor beside the server's 512 connections: the program's usual soft limit of
+    // 1,024 must still hold them all.
+    static constexpr size_t kMaxFiles = 64;
+    static constexpr size_t kMaxFolders = 1024;
+    static constexpr uint32_t kFolderEvents = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVED_FROM | IN_MOVED_TO |
+                                              IN_CREATE | IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+
+    std::mutex lock;
+    int watch = -1;
+    std::string root;
+    std::unordered_map<std::string, std::shared_ptr<const WebDAVOpenFile>> files;
+    std::unordered_set<std::string> watchedFolders;
+
+    void forget() {
+        files.clear();
+        watchedFolders.clear();
+        if (watch >= 0) ::close(watch);
+        watch = -1;
+    }
+
+    // True when nothing has happened in the watched folders since the files were kept.
+    bool unchanged() {
+        if (watch < 0) return true;
+        alignas(struct inotify_event) char events[4096];
+        const ssize_t n = ::read(watch, events, sizeof events);
+        return n < 0 && errno == EAGAIN;
+    }
+
+    // Asked before every open: a change seen here forgets the watches too, even with no file
+    // kept, so that a folder made again is watched again.
+    std::shared_ptr<const WebDAVOpenFile> find(const std::string& rootText, const std::string& path) {
+        if (rootText != root || !unchanged()) {
+            forget();
+            root = rootText;
+            return nullptr;
+        }
+        const auto found = files.find(path);
+        return found == files.end() ? nullptr : found->second;
+    }
+
+    // Watches the served folder and every folder between it and the path; false when they cannot
+    // all be watched, and nothing under them is kept.
+    bool watchFolders(const std::string& rootText, const std::string& path) {
+#ifndef RESOLVE_NO_SYMLINKS
+        // Without a walk that refuses links, a kept file's path could not be known to be plain.
+        return false;
+#endif
+        std::string_view folder(rootText);
+        while (folder.size() > 1 && folder.back() == '/') folder.remove_suffix(1);
+        if (path.size() <= folder.size() || path.compare(0, folder.size(), folder) != 0 || path[folder.size()] != '/')
+            return false;
+        if (watch < 0) watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (watch < 0) return false;
+        for (size_t end = folder.size(); end != std::string::npos; end = path.find('/', end + 1)) {
+            const std::string name = path.substr(0, end == 0 ? 1 : end);
+            if (watchedFolders.count(name)) continue;
+            if (watchedFolders.size() >= kMaxFolders || ::inotify_add_watch(watch, name.c_str(), kFolderEvents) < 0)
+                return false;
+            watchedFolders.insert(name);
+        }
+        return true;
+    }
+
+    void keep(const std::string& path, std::shared_ptr<const WebDAVOpenFile> file) {
+        if (files.size() >= kMaxFiles) files.clear();
+        files[path] = std::move(file);
+    }
+};
+
+WebDAVKeptFiles& keptFiles() {
+    static auto* kept = new WebDAVKeptFiles();
+    return *kept;
 }
 
 bool nativePathWithin(const std::string& path, const std::string& folder) {
@@ -185,9 +276,15 @@ std::optional<std::u16string> percentDecodeUTF8(std::u16string_view text) {
 
 void SetWebDAVServerRoot(const String* path) {
     Ref<String> copy = path ? path->copy() : nullptr;
-    std::lock_guard<std::mutex> guard(serverRootLock());
-    serverRootSlot() = std::move(copy);
-    servedFolderSlot().reset();
+    {
+        std::lock_guard<std::mutex> guard(serverRootLock());
+        serverRootSlot() = std::move(copy);
+        servedFolderSlot().reset();
+    }
+    // Taken after the root's lock is let go: opening a target holds this one while it asks for
+    // the root's handle.
+    std::lock_guard<std::mutex> keptGuard(keptFiles().lock);
+    keptFiles().forget();
 }
 
 Ref<String> GetWebDAVServerRoot() {
@@ -264,6 +361,46 @@ bool IsLocalPathInsideServerRoot(const String* localPath) {
     return resolved && nativePathWithin(*resolved, *resolvedRoot);
 }
 
+std::shared_ptr<const WebDAVOpenFile> OpenLocalTargetForReading(const String* localPath) {
+    const Ref<String> root = GetWebDAVServerRoot();
+    if (!root || !localPath) return nullptr;
+    const std::string rootText = root->toUTF8(), pathText = localPath->toUTF8();
+    WebDAVKeptFiles& kept = keptFiles();
+    std::lock_guard<std::mutex> guard(kept.lock);
+    if (std::shared_ptr<const WebDAVOpenFile> file = kept.find(rootText, pathText)) return file;
+    // The folders are watched before the file is opened: a change after the open is then sure
+    // to be seen.
+    const bool keepable = kept.watchFolders(rootText, pathText);
+    // Without blocking on a pipe and without taking a terminal: only a file or a folder is kept.
+    constexpr uint64_t kFlags = O_RDONLY | O_NONBLOCK | O_NOCTTY;
+#ifdef RESOLVE_NO_SYMLINKS
+    int fd = keepable ? openBeneathFolder(rootText, pathText, kFlags, RESOLVE_NO_SYMLINKS) : -1;
+#else
+    int fd = -1;
+#endif
+    bool throughLink = false;
+    if (fd < 0) {
+        fd = openBeneathFolder(rootText, pathText, kFlags);
+        throughLink = fd >= 0;
+    }
+    if (fd < 0) return nullptr;
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !(S_ISREG(info.st_mode) || S_ISDIR(info.st_mode))) {
+        ::close(fd);
+        return nullptr;
+    }
+    auto file = std::make_shared<const WebDAVOpenFile>(fd, info);
+    // A second link could be written through a folder nobody watches.
+    if (keepable && !throughLink && S_ISREG(info.st_mode) && info.st_nlink == 1) kept.keep(pathText, file);
+    return file;
+}
+
+void ReleaseChangedWebDAVTargets() {
+    WebDAVKeptFiles& kept = keptFiles();
+    std::lock_guard<std::mutex> guard(kept.lock);
+    if (!kept.unchanged()) kept.forget();
+}
+
 Ref<MutableArray> ListFolderEntries(const String* decodedURI) { return ListFolderEntries(decodedURI, nullptr); }
 
 Ref<MutableArray> ListFolderEntries(const String* decodedURI, std::vector<WebDAVEntryFacts>* facts) {
@@ -275,10 +412,27 @@ Ref<MutableArray> ListFolderEntries(const String* decodedURI, std::vector<WebDAV
     // Resolving every entry's path costs a system call per component: the folder is checked once,
     // and only an entry that is a link can lead anywhere else.
     int folderInside = -1;
+    // Each entry is looked at from its folder, held open, rather than walked to from "/" again.
+    int folderFd = -1;
+    if (!entries->empty()) {
+        if (const String* first = cast<String>(entries->firstObject())) {
+            const std::string firstPath = first->toUTF8();
+            const size_t slash = firstPath.rfind('/');
+            if (slash != std::string::npos)
+                folderFd = ::open(slash ? firstPath.substr(0, slash).c_str() : "/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+        }
+    }
+    const auto lookAt = [folderFd](const String* path, struct stat* info) {
+        const std::string text = path->toUTF8();
+        const size_t slash = text.rfind('/');
+        if (folderFd >= 0 && slash != std::string::npos)
+            return ::fstatat(folderFd, text.c_str() + slash + 1, info, AT_SYMLINK_NOFOLLOW) == 0;
+        return ::lstat(text.c_str(), info) == 0;
+    };
     for (const Ref<Object>& entry : *entries) {
         const String* path = cast<String>(entry.get());
         struct stat info;
-        if (!path || ::lstat(path->toUTF8().c_str(), &info) != 0) continue;
+        if (!path || !lookAt(path, &info)) continue;
         bool inside = false, folder = S_ISDIR(info.st_mode);
         if (S_ISLNK(info.st_mode)) {
             inside = IsLocalPathInsideServerRoot(path);
@@ -301,6 +455,7 @@ Ref<MutableArray> ListFolderEntries(const String* decodedURI, std::vector<WebDAV
             listed.modifiedSeconds = static_cast<int64_t>(info.st_mtim.tv_sec);
         }
     }
+    if (folderFd >= 0) ::close(folderFd);
     return result;
 }
 

@@ -6,7 +6,11 @@
 // Nothing outside the served folder is ever named: URIs with dot segments are refused before
 // they are mapped (CheckDecodedURI), and a target or listed entry that reaches outside through a
 // symbolic link is refused or left out (IsLocalPathInsideServerRoot).
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +29,36 @@ bool IsFolderPath(const String* path);
 // Whether what exists of the path, with its symbolic links followed, stays in the served
 // folder. A dangling link counts as leaving it: writing through it would create its target.
 bool IsLocalPathInsideServerRoot(const String* localPath);
+
+// A request's target held open for reading, with what fstat told of it; closed with the last
+// holder.
+struct WebDAVOpenFile {
+    WebDAVOpenFile(int fd, const struct stat& stat) : descriptor(fd), info(stat) {}
+    WebDAVOpenFile(const WebDAVOpenFile&) = delete;
+    WebDAVOpenFile& operator=(const WebDAVOpenFile&) = delete;
+    ~WebDAVOpenFile() {
+        if (descriptor >= 0) ::close(descriptor);
+    }
+    bool isFolder() const { return S_ISDIR(info.st_mode); }
+
+    const int descriptor;
+    const struct stat info;
+};
+
+// The target opened for reading by the same walk that confines it (one system call where the
+// check and the open were three): a file or folder that resolves inside the served folder, else
+// nothing, and the caller falls back on IsLocalPathInsideServerRoot.
+//
+// Files are kept open between requests while nothing changes in the folders on their path: such
+// a file is answered again with no system call by name. The served folders are watched
+// (inotify) from the first file kept, and any change in one of them, or a full event queue,
+// forgets every kept file before the next answer. Only what a change is sure to be seen for is
+// kept: a plain file (one link) reached through no symbolic link.
+std::shared_ptr<const WebDAVOpenFile> OpenLocalTargetForReading(const String* localPath);
+// Lets go of the kept files when something has changed since they were kept; the server calls it
+// between requests as well, every second.
+void ReleaseChangedWebDAVTargets();
+
 
 Ref<MutableArray> ListFolderEntries(const String* decodedURI);
 // What the look at an entry while listing told of it; nothing of a link, which is followed later.

@@ -1,7 +1,11 @@
 // GET with byte ranges, HEAD and the folder page, through the request reception.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "tests/webdav/WebDAVExchange.h"
@@ -192,4 +196,105 @@ TEST(WebDAVGetRequests, SizesInKilobytesRoundUp) {
     const std::pair<uint64_t, const char*> cases[] = {
         {0, "0 KB"}, {1, "1 KB"}, {1024, "1 KB"}, {1025, "2 KB"}, {5ull << 30, "5242880 KB"}};
     for (const auto& [size, text] : cases) EXPECT_EQ(FormatSizeInKB(size)->toUTF8(), text) << size;
+}
+
+TEST(WebDAVGetRequests, APipeInTheFolderIsAnsweredWithoutWaitingForAWriter) {
+    WebDAVServedFolder folder;
+    const std::string pipe = folder.root() + "/queue";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    WebDAVExchange exchange;
+    const std::string response = exchange.exchange(getRequest("/queue"));
+    EXPECT_EQ(WebDAVStatusLine(response), "HTTP/1.1 200 OK");
+    EXPECT_EQ(WebDAVResponseHeader(response, "Content-Length"), "0");
+    drainWebDAVNotifications();
+}
+
+// Files are kept open between requests; whatever changes them in between must be seen by the
+// next answer, as it was when every request opened its file afresh.
+TEST(WebDAVGetRequests, AChangedFileIsAnsweredAsItIsNow) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        const char* uri;
+        std::function<void(const WebDAVServedFolder&)> change;
+        const char* body;  // nullptr: not found
+    };
+    const auto rewrite = [](const std::string& path, const std::string& text) {
+        std::FILE* file = std::fopen(path.c_str(), "r+");
+        ASSERT_TRUE(file);
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fclose(file);
+    };
+    const Case cases[] = {
+        {"written in place", "/a.txt", [&](const auto& f) { rewrite(f.root() + "/a.txt", "ONE, longer"); },
+         "ONE, longer"},
+        {"replaced by rename", "/a.txt",
+         [](const auto& f) {
+             f.make("new.tmp", "replaced");
+             fs::rename(f.root() + "/new.tmp", f.root() + "/a.txt");
+         },
+         "replaced"},
+        {"removed", "/a.txt", [](const auto& f) { fs::remove(f.root() + "/a.txt"); }, nullptr},
+        {"in a sub-folder", "/sub/b.txt", [&](const auto& f) { rewrite(f.root() + "/sub/b.txt", "BEE"); }, "BEE"},
+        {"its folder renamed and made again", "/sub/b.txt",
+         [](const auto& f) {
+             fs::rename(f.root() + "/sub", f.root() + "/old");
+             f.make("sub/b.txt", "another bee");
+         },
+         "another bee"},
+        {"through a link, written at its target", "/link/b.txt",
+         [&](const auto& f) { rewrite(f.root() + "/sub/b.txt", "BEE"); }, "BEE"},
+        {"a second link outside, written there", "/c.txt",
+         [&](const auto& f) { rewrite((f.outside() / "c.txt").string(), "CEE"); }, "CEE"},
+    };
+    for (const Case& c : cases) {
+        WebDAVServedFolder folder;
+        folder.make("a.txt", "one");
+        folder.make("sub/b.txt", "bee");
+        fs::create_directory_symlink(folder.root() + "/sub", folder.root() + "/link");
+        WriteFileText((folder.outside() / "c.txt").string(), "cee");
+        fs::create_hard_link(folder.outside() / "c.txt", folder.root() + "/c.txt");
+        WebDAVExchange exchange;
+        const std::string before = exchange.exchange(getRequest(c.uri));
+        EXPECT_EQ(WebDAVStatusLine(before), "HTTP/1.1 200 OK") << c.name;
+        c.change(folder);
+        const std::string after = exchange.exchange(getRequest(c.uri));
+        if (!c.body) {
+            EXPECT_EQ(WebDAVStatusLine(after), "HTTP/1.1 404 Not Found") << c.name;
+            continue;
+        }
+        EXPECT_EQ(WebDAVResponseBody(after), c.body) << c.name;
+        EXPECT_EQ(WebDAVResponseHeader(after, "Content-Length"), std::to_string(std::string(c.body).size())) << c.name;
+    }
+    drainWebDAVNotifications();
+}
+
+TEST(WebDAVGetRequests, ANewModificationDateIsAnsweredAtOnce) {
+    WebDAVServedFolder folder;
+    const std::string path = folder.make("a.txt", "one");
+    WebDAVExchange exchange;
+    const std::string before = WebDAVResponseHeader(exchange.exchange(getRequest("/a.txt")), "Last-Modified");
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - std::chrono::hours(48));
+    const std::string after = WebDAVResponseHeader(exchange.exchange(getRequest("/a.txt")), "Last-Modified");
+    EXPECT_NE(before, after);
+    drainWebDAVNotifications();
+}
+
+TEST(WebDAVGetRequests, ARemovedFileIsLetGoOfWithoutAnotherRequest) {
+    WebDAVServedFolder folder;
+    const std::string path = folder.make("big.txt", "soon gone");
+    const auto heldOpen = [&path] {
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+            std::error_code error;
+            if (std::filesystem::read_symlink(entry.path(), error).string().starts_with(path)) return true;
+        }
+        return false;
+    };
+    WebDAVExchange exchange;
+    EXPECT_EQ(WebDAVResponseBody(exchange.exchange(getRequest("/big.txt"))), "soon gone");
+    ASSERT_TRUE(heldOpen());
+    std::filesystem::remove(path);
+    ReleaseChangedWebDAVTargets();
+    EXPECT_FALSE(heldOpen());
+    drainWebDAVNotifications();
 }
