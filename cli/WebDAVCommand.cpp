@@ -2,14 +2,12 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "CloudSDK/Services/CloudOfficeFileManager.h"
 #include "CloudSDK/Services/WebDAVServiceDefinition.h"
@@ -114,10 +112,11 @@ public:
         self->error = message ? String::create(message->view()) : String::create(std::u16string_view());
     }
 
-    // Turns the main run loop until a pair has answered.
+    // Turns the main run loop until a pair has answered, asleep while the operation's thread works
+    // (a transfer of minutes would otherwise wake this thread hundreds of times a second).
     void wait() {
         while (!done) {
-            if (RunLoop::mainRunLoop().runOnce() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (RunLoop::mainRunLoop().runOnce() == 0) RunLoop::mainRunLoop().waitForWork(1.0);
         }
     }
     bool failedWithMessage() const { return error != nullptr; }

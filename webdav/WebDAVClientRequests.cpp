@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "CloudSDK/Services/CloudObjectRef.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Encodings.h"
@@ -84,10 +85,26 @@ struct MultiStatusNames {
 };
 
 // The qualified name of a parsed element as it stands in the text.
-std::u16string_view davTagNameView(const CloudXMLTag* tag) {
+std::u16string_view davTagNameView(const CloudXMLItem* tag) {
     if (tag->m_psNameOverride) return tag->m_psNameOverride->view();
     if (!tag->m_szName_) return std::u16string_view();
     return std::u16string_view(tag->m_szName_ + tag->m_uiNameOffset, tag->m_uiNameLength);
+}
+
+// Every prefix the element's own attributes declare for "DAV:". A server may declare several:
+// Apache writes a stored property under "ns0" and its own ones under "lp1" in the same response,
+// and taking the first alone lost the size and folder flag of every entry with a stored property.
+std::vector<std::u16string_view> davPrefixesDeclaredOn(const CloudXMLTag* tag) {
+    std::vector<std::u16string_view> prefixes;
+    for (uint32_t i = 0; i < tag->GetAttributeCount(); ++i) {
+        const CloudXMLAttribute* attribute = tag->GetAttributeAt(i);
+        if (!attribute) continue;
+        const std::u16string_view name = davTagNameView(attribute);
+        if (name.size() <= 6 || name.substr(0, 6) != u"xmlns:") continue;
+        const Ref<String> uri = attribute->GetUnquotedValue(true);
+        if (CR::MatchStringNoCase(uri, u"DAV:"_s)) prefixes.push_back(name.substr(6));
+    }
+    return prefixes;
 }
 
 Ref<String> davPrefixedName(const String* prefix, const char16_t* local) {
@@ -270,7 +287,7 @@ bool ReadMultiStatusItems(const String* listedPath, const Data* body, MutableArr
     for (const Ref<Object>& entry : *responses) {
         const CloudXMLTag* response = static_cast<const CloudXMLTag*>(entry.get());
         const Ref<String> own = response->GetNamespace();
-        const Ref<String> attributePrefix = response->GetTagAttributeNamespaceForURI(u"DAV:"_s);
+        const std::vector<std::u16string_view> attributePrefixes = davPrefixesDeclaredOn(response);
         const bool usesRootPrefix = CR::IsEmptySafe(own) || CR::MatchString(own, names.prefix);
         auto child = [&](const CloudXMLTag* parent, const Ref<String>& name, const char16_t* local) -> CloudXMLTag* {
             CloudXMLTag* found = parent->FindSubTag(name, 0);
@@ -295,15 +312,14 @@ bool ReadMultiStatusItems(const String* listedPath, const Data* body, MutableArr
         }
         // Each property's name is taken apart once, without making strings: a listing of thousands
         // of files has ten properties a file.
-        const std::u16string_view rootPrefix = requestView(names.prefix), ownPrefix = requestView(own),
-                                  attributeView = requestView(attributePrefix);
+        const std::u16string_view rootPrefix = requestView(names.prefix), ownPrefix = requestView(own);
         auto localDAVName = [&](const CloudXMLTag* tag) -> std::u16string_view {
             const std::u16string_view qualified = davTagNameView(tag);
             const size_t colon = qualified.find(u':');
             if (colon == std::u16string_view::npos) return rootPrefix.empty() ? qualified : std::u16string_view();
             const std::u16string_view prefix = qualified.substr(0, colon);
             if ((!rootPrefix.empty() && prefix == rootPrefix) || (!ownPrefix.empty() && prefix == ownPrefix) ||
-                (!attributeView.empty() && prefix == attributeView))
+                std::find(attributePrefixes.begin(), attributePrefixes.end(), prefix) != attributePrefixes.end())
                 return qualified.substr(colon + 1);
             return std::u16string_view();
         };

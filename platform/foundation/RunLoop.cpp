@@ -1,5 +1,8 @@
 #include "platform/foundation/RunLoop.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "platform/foundation/Date.h"
 
 namespace tsr {
@@ -10,8 +13,11 @@ RunLoop& RunLoop::mainRunLoop() {
 }
 
 void RunLoop::performBlock(std::function<void()> block) {
-    std::lock_guard<std::mutex> guard(m_lock);
-    m_blocks.push_back(std::move(block));
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_blocks.push_back(std::move(block));
+    }
+    m_posted.notify_all();
 }
 
 uint64_t RunLoop::scheduleTimer(double interval, bool repeats, std::function<void()> block) {
@@ -76,6 +82,17 @@ size_t RunLoop::runUntilIdle() {
         if (m_blocks.empty()) break;
     }
     return total;
+}
+
+bool RunLoop::waitForWork(double maxSeconds) {
+    const double now = Date::currentTimeIntervalSinceReferenceDate();
+    std::unique_lock<std::mutex> guard(m_lock);
+    double wait = maxSeconds;
+    // A clock a test replaced stands still while we sleep: the cap bounds the wait then.
+    for (const auto& [id, timer] : m_timers) wait = std::min(wait, timer.fireAt - now);
+    if (!m_blocks.empty() || wait <= 0) return true;
+    m_posted.wait_for(guard, std::chrono::duration<double>(wait), [this] { return !m_blocks.empty(); });
+    return !m_blocks.empty();
 }
 
 bool RunLoop::hasPendingWork() {

@@ -2,6 +2,7 @@
 // The main run loop without a screen: work posted for its next turn and timers, run when its owner
 // turns it. Timers read the same clock as Date::now, which a test may replace so that a timer's
 // firing does not wait for real time to pass.
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -35,6 +36,9 @@ public:
     size_t runUntilIdle();
     // Posted blocks, and timers whether due or not.
     bool hasPendingWork();
+    // Sleeps until a block is posted, the earliest timer is due or maxSeconds have passed, so that
+    // an owner with nothing to do between turns need not wake to look. True when work is waiting.
+    bool waitForWork(double maxSeconds);
 
 private:
     struct Timer {
@@ -44,6 +48,7 @@ private:
         std::function<void()> block;
     };
     std::mutex m_lock;
+    std::condition_variable m_posted;
     std::vector<std::function<void()>> m_blocks;
     std::map<uint64_t, Timer> m_timers;
     uint64_t m_nextTimer = 1;

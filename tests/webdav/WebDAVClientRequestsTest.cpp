@@ -248,6 +248,33 @@ TEST(WebDAVClientRequests, ListingTakesTheDomainOfAbsoluteAddressesAndProperties
     EXPECT_DOUBLE_EQ(item->modifiedTime()->timeIntervalSince1970(), 1709212455.0);
 }
 
+TEST(WebDAVClientRequests, ListingReadsEveryPrefixAResponseDeclaresForDAV) {
+    // As Apache answers for entries with a stored property: that property under "ns0", its own
+    // ones under "lp1", both declared for "DAV:" on the response.
+    const std::string xml =
+        "<D:multistatus xmlns:D=\"DAV:\">"
+        "<D:response xmlns:ns0=\"DAV:\" xmlns:lp1=\"DAV:\" xmlns:lp2=\"http://apache.org/dav/props/\">"
+        "<D:href>/docs/a.txt</D:href><D:propstat><D:prop>"
+        "<ns0:modificationdate>2024-03-05T10:20:30Z</ns0:modificationdate><lp1:resourcetype/>"
+        "<lp1:getcontentlength>3</lp1:getcontentlength><lp2:getcontentlength>99</lp2:getcontentlength>"
+        "</D:prop></D:propstat></D:response>"
+        "<D:response xmlns:ns0=\"DAV:\" xmlns:lp1=\"DAV:\"><D:href>/docs/sub/</D:href><D:propstat><D:prop>"
+        "<ns0:modificationdate>2024-03-05T10:20:31Z</ns0:modificationdate>"
+        "<lp1:resourcetype><D:collection/></lp1:resourcetype></D:prop></D:propstat></D:response>"
+        "</D:multistatus>";
+    Ref<MutableArray> items = MutableArray::create();
+    ASSERT_TRUE(ReadMultiStatusItems(u"/docs/"_s, clientBody(xml), items));
+    const std::vector<ListedItem> got = listedItems(items);
+    ASSERT_EQ(got.size(), 2u);
+    // A property of another namespace with a DAV name is not read.
+    EXPECT_EQ(got[0].size, 3u);
+    EXPECT_FALSE(got[0].folder);
+    EXPECT_TRUE(got[1].folder);
+    const WebDAVItem* file = cast<WebDAVItem>(items->objectAtIndex(0));
+    ASSERT_NE(file->modifiedTime(), nullptr);
+    EXPECT_DOUBLE_EQ(file->modifiedTime()->timeIntervalSince1970(), 1709634030.0);
+}
+
 TEST(WebDAVClientRequests, ListingFailsOnBodiesThatAreNoDAVMultiStatus) {
     const struct {
         const char* name;

@@ -62,17 +62,17 @@ TEST(WebDAVClientServers, LighttpdListingsEqualCurlAndLxml) {
         GTEST_SKIP() << "lighttpd with mod_webdav is not installed";
     const struct {
         const char* name;
-        LighttpdAuth auth;
+        TestServerAuth auth;
         const char* oracleAuth;
-    } cases[] = {{"no sign-in", LighttpdAuth::None, ""},
-                 {"Digest", LighttpdAuth::Digest, "--user anna --password s3cret --auth digest"},
-                 {"Basic", LighttpdAuth::Basic, "--user anna --password s3cret --auth basic"}};
+    } cases[] = {{"no sign-in", TestServerAuth::None, ""},
+                 {"Digest", TestServerAuth::Digest, "--user anna --password s3cret --auth digest"},
+                 {"Basic", TestServerAuth::Basic, "--user anna --password s3cret --auth basic"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TemporaryFolder folder;
         LighttpdServer server(folder, c.auth, false);
         ASSERT_TRUE(server.ready()) << ReadFileText(folder.native("error.log"));
-        for (const std::string path : {"/docs/", "/docs/My%20Folder/"}) {
+        for (const std::string path : {"/docs/", "/docs/My%20Folder/", "/docs/%C3%9Cn%C3%AFcode%20dir/"}) {
             SCOPED_TRACE(path);
             Ref<HTTPAuthContext> context = HTTPAuthContext::init(u"anna"_s, u"s3cret"_s);
             const WebDAVListingRun run = RunWebDAVListing("127.0.0.1", server.port(), false, path, context);
@@ -84,10 +84,10 @@ TEST(WebDAVClientServers, LighttpdListingsEqualCurlAndLxml) {
             EXPECT_FALSE(expected.empty());
             EXPECT_EQ(clientListing(run.probe->m_pItems), expected);
             // One PROPFIND without credentials, one answered challenge with them.
-            EXPECT_EQ(run.probe->m_Requests.size(), c.auth == LighttpdAuth::None ? 1u : 2u);
+            EXPECT_EQ(run.probe->m_Requests.size(), c.auth == TestServerAuth::None ? 1u : 2u);
         }
         // A wrong password ends with the wrong-password text after one answered challenge.
-        if (c.auth != LighttpdAuth::None) {
+        if (c.auth != TestServerAuth::None) {
             Ref<HTTPAuthContext> wrong = HTTPAuthContext::init(u"anna"_s, u"nope"_s);
             const WebDAVListingRun run = RunWebDAVListing("127.0.0.1", server.port(), false, "/docs/", wrong);
             EXPECT_FALSE(run.ok);
@@ -104,7 +104,7 @@ TEST(WebDAVClientServers, LighttpdTLSChecksTheHostName) {
         GTEST_SKIP() << "lighttpd with mod_openssl is not installed";
     if (!HaveCommand("openssl")) GTEST_SKIP() << "openssl is not installed";
     TemporaryFolder folder;
-    LighttpdServer server(folder, LighttpdAuth::Digest, true);
+    LighttpdServer server(folder, TestServerAuth::Digest, true);
     ASSERT_TRUE(server.ready()) << ReadFileText(folder.native("error.log"));
     Ref<HTTPAuthContext> context = HTTPAuthContext::init(u"anna"_s, u"s3cret"_s);
     // A self-signed certificate for "localhost" is taken for that name.
@@ -127,7 +127,7 @@ TEST(WebDAVClientServers, LighttpdTLSChecksTheHostName) {
 
     // The right name on a certificate past its last day: refused as well.
     TemporaryFolder expiredFolder;
-    LighttpdServer expiredServer(expiredFolder, LighttpdAuth::None, true, true);
+    LighttpdServer expiredServer(expiredFolder, TestServerAuth::None, true, true);
     ASSERT_TRUE(expiredServer.ready()) << ReadFileText(expiredFolder.native("error.log"));
     Ref<HTTPAuthContext> late = HTTPAuthContext::init(u"anna"_s, u"s3cret"_s);
     const WebDAVListingRun expired = RunWebDAVListing("localhost", expiredServer.port(), true, "/docs/", late);
@@ -144,45 +144,40 @@ TEST(WebDAVClientServers, LighttpdTLSChecksTheHostName) {
 }
 
 TEST(WebDAVClientServers, ApacheListingsEqualCurlAndLxml) {
-    const std::string modules = "/usr/lib/apache2/modules/";
-    if (!HaveProgram("/usr/sbin/apache2") || !std::filesystem::exists(modules + "mod_dav_fs.so") ||
-        !std::filesystem::exists(modules + "mod_auth_digest.so"))
-        GTEST_SKIP() << "Apache with mod_dav_fs and mod_auth_digest is not installed";
-    if (RunShell("id -u www-data").status != 0) GTEST_SKIP() << "there is no www-data user to run Apache as";
-    TemporaryFolder folder;
-    fillServedFolder(folder.path() / "root");
-    std::filesystem::create_directories(folder.path() / "lock");
-    // Apache's children run as www-data: the folder must be theirs to read, the lock folder to write.
-    RunShell("chmod -R a+rX '" + folder.native("") + "' && chown www-data '" + folder.native("lock") + "'");
-    const std::string ha1 = CloudRirizoReruzu::Digest_MD5(u"anna:dav:s3cret"_s)->toUTF8();
-    folder.write("users", "anna:dav:" + ha1 + "\n");
-    const uint16_t port = freeLoopbackPort();
-    std::ostringstream conf;
-    conf << "ServerRoot \"" << folder.native("") << "\"\nListen 127.0.0.1:" << port << "\nServerName localhost\n"
-         << "PidFile \"" << folder.native("apache.pid") << "\"\nErrorLog \"" << folder.native("error.log") << "\"\n";
-    for (const char* module :
-         {"mpm_event", "authz_core", "authn_core", "auth_digest", "authn_file", "authz_user", "dav", "dav_fs"})
-        conf << "LoadModule " << module << "_module " << modules << "mod_" << module << ".so\n";
-    conf << "User www-data\nGroup www-data\nDocumentRoot \"" << folder.native("root") << "\"\n"
-         << "DAVLockDB \"" << folder.native("lock") << "/DAVLock\"\n"
-         << "<Directory \"" << folder.native("root") << "\">\n  Dav On\n  AuthType Digest\n  AuthName \"dav\"\n"
-         << "  AuthDigestProvider file\n  AuthUserFile \"" << folder.native("users") << "\"\n  Require valid-user\n"
-         << "</Directory>\n";
-    folder.write("apache.conf", conf.str());
-    WebDAVTestProcess server({"/usr/sbin/apache2", "-DFOREGROUND", "-f", folder.native("apache.conf")});
-    ASSERT_TRUE(waitForLoopbackPort(port)) << ReadFileText(folder.native("error.log"));
-    for (const std::string path : {"/docs/", "/docs/My%20Folder/"}) {
-        SCOPED_TRACE(path);
-        Ref<HTTPAuthContext> context = HTTPAuthContext::init(u"anna"_s, u"s3cret"_s);
-        const WebDAVListingRun run = RunWebDAVListing("127.0.0.1", port, false, path, context);
-        EXPECT_TRUE(run.ok) << (run.error ? run.error->toUTF8() : "");
-        bool skipped = false;
-        const std::vector<std::string> expected = oracleListing(
-            "'http://127.0.0.1:" + std::to_string(port) + path + "' --user anna --password s3cret --auth digest",
-            &skipped);
-        if (skipped) GTEST_SKIP() << "curl or lxml is not installed";
-        EXPECT_FALSE(expected.empty());
-        EXPECT_EQ(clientListing(run.probe->m_pItems), expected);
+    if (const std::string missing = apacheMissing(); !missing.empty()) GTEST_SKIP() << missing;
+    const struct {
+        const char* name;
+        TestServerAuth auth;
+        const char* oracleAuth;
+    } cases[] = {{"no sign-in", TestServerAuth::None, ""},
+                 {"Digest", TestServerAuth::Digest, "--user anna --password s3cret --auth digest"},
+                 {"Basic", TestServerAuth::Basic, "--user anna --password s3cret --auth basic"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TemporaryFolder folder;
+        ApacheServer server(folder, c.auth);
+        ASSERT_TRUE(server.ready()) << ReadFileText(folder.native("error.log"));
+        for (const std::string path : {"/docs/", "/docs/My%20Folder/", "/docs/%c3%9cn%c3%afcode%20dir/"}) {
+            SCOPED_TRACE(path);
+            Ref<HTTPAuthContext> context = HTTPAuthContext::init(u"anna"_s, u"s3cret"_s);
+            const WebDAVListingRun run = RunWebDAVListing("127.0.0.1", server.port(), false, path, context);
+            EXPECT_TRUE(run.ok) << (run.error ? run.error->toUTF8() : "");
+            bool skipped = false;
+            const std::vector<std::string> expected = oracleListing(
+                "'http://127.0.0.1:" + std::to_string(server.port()) + path + "' " + c.oracleAuth, &skipped);
+            if (skipped) GTEST_SKIP() << "curl or lxml is not installed";
+            EXPECT_FALSE(expected.empty());
+            EXPECT_EQ(clientListing(run.probe->m_pItems), expected);
+            EXPECT_EQ(run.probe->m_Requests.size(), c.auth == TestServerAuth::None ? 1u : 2u);
+        }
+        if (c.auth != TestServerAuth::None) {
+            Ref<HTTPAuthContext> wrong = HTTPAuthContext::init(u"anna"_s, u"nope"_s);
+            const WebDAVListingRun run = RunWebDAVListing("127.0.0.1", server.port(), false, "/docs/", wrong);
+            EXPECT_FALSE(run.ok);
+            ASSERT_NE(run.error, nullptr);
+            EXPECT_EQ(run.error->toUTF8(),
+                      CloudRirizoReruzu::LocalizeString(u"AUTH_FAILED_WRONG_PASSWORD"_s, nullptr)->toUTF8());
+        }
     }
 }
 
@@ -247,7 +242,7 @@ TEST(WebDAVClientServers, RecursiveDeleteListsThenDeletesFilesThenFoldersInRever
     if (!HaveProgram(kLighttpd) || !haveLighttpdModule("mod_webdav") || !haveLighttpdModule("mod_accesslog"))
         GTEST_SKIP() << "lighttpd with mod_webdav and mod_accesslog is not installed";
     TemporaryFolder folder;
-    auto server = std::make_unique<LighttpdServer>(folder, LighttpdAuth::Digest, false);
+    auto server = std::make_unique<LighttpdServer>(folder, TestServerAuth::Digest, false);
     ASSERT_TRUE(server->ready()) << ReadFileText(folder.native("error.log"));
     const std::filesystem::path tree = folder.path() / "root" / "docs" / "tree";
     std::filesystem::create_directories(tree / "sub 1" / "sub2");
@@ -280,7 +275,7 @@ TEST(WebDAVClientServers, TenOperationsOfOneAccountAtOnce) {
     if (!HaveProgram(kLighttpd) || !haveLighttpdModule("mod_webdav"))
         GTEST_SKIP() << "lighttpd with mod_webdav is not installed";
     TemporaryFolder folder;
-    LighttpdServer server(folder, LighttpdAuth::Digest, false);
+    LighttpdServer server(folder, TestServerAuth::Digest, false);
     ASSERT_TRUE(server.ready()) << ReadFileText(folder.native("error.log"));
     WebDAVServiceDefinition* definition = WebDAVServiceDefinition::sharedManager();
     Ref<WebDAVService> service = WebDAVService::initForNewAccount(definition);
@@ -309,7 +304,7 @@ TEST(WebDAVClientServers, TenOperationsOfOneAccountAtOnce) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (tally->lists + tally->loaded + static_cast<int>(tally->errors.size()) < 10 &&
            std::chrono::steady_clock::now() < until) {
-        if (RunLoop::mainRunLoop().runOnce() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (RunLoop::mainRunLoop().runOnce() == 0) RunLoop::mainRunLoop().waitForWork(1.0);
     }
     EXPECT_EQ(tally->errors, std::vector<std::string>{});
     EXPECT_EQ(tally->lists, 5);

@@ -1,7 +1,8 @@
 #pragma once
 // WebDAV servers started for one test on a free loopback port from a generated configuration:
 // lighttpd's WebDAV module (plain, Digest, Basic, TLS with a certificate made for "localhost"),
-// with an access log of every request line when its module is installed.
+// with an access log of every request line when its module is installed, and Apache's (plain,
+// Digest, Basic).
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -62,14 +63,15 @@ inline void fillServedFolder(const std::filesystem::path& root) {
     WriteFileText((root / "docs" / "Résumé 2024.ods").string(), std::string(1234, 'r'));
     WriteFileText((root / "docs" / "plain.txt").string(), "");
     WriteFileText((root / "docs" / "My Folder" / "inside.txt").string(), "in");
+    WriteFileText((root / "docs" / "Ünïcode dir" / "naïve café.txt").string(), "crème");
 }
 
-enum class LighttpdAuth { None, Digest, Basic };
+enum class TestServerAuth { None, Digest, Basic };
 
 class LighttpdServer {
 public:
     // An expired certificate is made valid up to the day before it was made.
-    LighttpdServer(const TemporaryFolder& folder, LighttpdAuth auth, bool tls, bool expired = false)
+    LighttpdServer(const TemporaryFolder& folder, TestServerAuth auth, bool tls, bool expired = false)
         : m_port(freeLoopbackPort()) {
         fillServedFolder(folder.path() / "root");
         std::ostringstream conf;
@@ -82,12 +84,13 @@ public:
         if (std::filesystem::exists("/usr/lib/lighttpd/mod_accesslog.so"))
             conf << "server.modules += (\"mod_accesslog\")\naccesslog.filename = \"" << folder.native("access.log")
                  << "\"\n";
-        if (auth != LighttpdAuth::None) {
+        if (auth != TestServerAuth::None) {
             const std::string ha1 = CloudRirizoReruzu::Digest_MD5(u"anna:dav:s3cret"_s)->toUTF8();
             folder.write("users", "anna:dav:" + ha1 + "\n");
             conf << "auth.backend = \"htdigest\"\nauth.backend.htdigest.userfile = \"" << folder.native("users")
                  << "\"\n"
-                 << "auth.require = (\"/\" => (\"method\" => \"" << (auth == LighttpdAuth::Digest ? "digest" : "basic")
+                 << "auth.require = (\"/\" => (\"method\" => \""
+                 << (auth == TestServerAuth::Digest ? "digest" : "basic")
                  << "\", \"realm\" => \"dav\", \"require\" => \"valid-user\"))\n";
         }
         if (tls) {
@@ -123,5 +126,69 @@ private:
 inline bool haveLighttpdModule(const char* module) {
     return std::filesystem::exists(std::string("/usr/lib/lighttpd/") + module + ".so");
 }
+
+inline constexpr const char* kApache = "/usr/sbin/apache2";
+inline constexpr const char* kApacheModules = "/usr/lib/apache2/modules/";
+
+// Why Apache cannot be started here, or empty when it can.
+inline std::string apacheMissing() {
+    if (!HaveProgram(kApache)) return "Apache is not installed";
+    for (const char* module : {"mod_dav", "mod_dav_fs", "mod_auth_digest", "mod_auth_basic", "mod_authn_file"})
+        if (!std::filesystem::exists(std::string(kApacheModules) + module + ".so"))
+            return std::string("Apache's ") + module + " is not installed";
+    if (RunShell("id -u www-data").status != 0) return "there is no www-data user to run Apache as";
+    if (!HaveCommand("openssl")) return "openssl is not installed (for Apache's password file)";
+    return "";
+}
+
+// Apache with mod_dav_fs over folder/root (the shared served folder), its children running as
+// www-data, which is given the served tree so that uploads, new folders and deletes go through.
+class ApacheServer {
+public:
+    ApacheServer(const TemporaryFolder& folder, TestServerAuth auth) : m_port(freeLoopbackPort()) {
+        fillServedFolder(folder.path() / "root");
+        std::filesystem::create_directories(folder.path() / "lock");
+        const std::string modules = kApacheModules;
+        std::ostringstream conf;
+        conf << "ServerRoot \"" << folder.native("") << "\"\nListen 127.0.0.1:" << m_port << "\nServerName localhost\n"
+             << "PidFile \"" << folder.native("apache.pid") << "\"\nErrorLog \"" << folder.native("error.log")
+             << "\"\n";
+        for (const char* module : {"mpm_event", "authz_core", "authn_core", "auth_digest", "auth_basic", "authn_file",
+                                   "authz_user", "dav", "dav_fs"})
+            conf << "LoadModule " << module << "_module " << modules << "mod_" << module << ".so\n";
+        conf << "User www-data\nGroup www-data\nDocumentRoot \"" << folder.native("root") << "\"\n"
+             << "DAVLockDB \"" << folder.native("lock") << "/DAVLock\"\n"
+             << "<Directory \"" << folder.native("root") << "\">\n  Dav On\n";
+        if (auth == TestServerAuth::Digest) {
+            const std::string ha1 = CloudRirizoReruzu::Digest_MD5(u"anna:dav:s3cret"_s)->toUTF8();
+            folder.write("users", "anna:dav:" + ha1 + "\n");
+            conf << "  AuthType Digest\n  AuthName \"dav\"\n  AuthDigestProvider file\n  AuthUserFile \""
+                 << folder.native("users") << "\"\n  Require valid-user\n";
+        } else if (auth == TestServerAuth::Basic) {
+            const ToolRun hash = RunShell("openssl passwd -apr1 s3cret");
+            folder.write("users", "anna:" + hash.output.substr(0, hash.output.find('\n')) + "\n");
+            conf << "  AuthType Basic\n  AuthName \"dav\"\n  AuthBasicProvider file\n  AuthUserFile \""
+                 << folder.native("users") << "\"\n  Require valid-user\n";
+        } else {
+            conf << "  Require all granted\n";
+        }
+        conf << "</Directory>\n";
+        folder.write("apache.conf", conf.str());
+        // Apache's children run as www-data: the tree and the lock folder must be theirs.
+        RunShell("chmod a+rx '" + folder.native("") + "' && chmod a+r '" + folder.native("") +
+                 "/users' 2>/dev/null; chown -R www-data '" + folder.native("root") + "' '" + folder.native("lock") +
+                 "'");
+        m_pProcess = std::make_unique<WebDAVTestProcess>(
+            std::vector<std::string>{kApache, "-DFOREGROUND", "-f", folder.native("apache.conf")});
+        m_bReady = waitForLoopbackPort(m_port);
+    }
+    bool ready() const { return m_bReady; }
+    uint16_t port() const { return m_port; }
+
+private:
+    uint16_t m_port;
+    std::unique_ptr<WebDAVTestProcess> m_pProcess;
+    bool m_bReady = false;
+};
 
 }  // namespace tsr::testing

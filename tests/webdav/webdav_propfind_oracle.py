@@ -2,12 +2,15 @@
 """What a folder listing holds, read independently of the client under test: curl sends the
 PROPFIND (Depth 1, no body) and lxml reads the multi-status.
 
-Usage: webdav_propfind_oracle.py URL [--user U --password P --auth digest|basic] [--cacert FILE]
+Usage: webdav_propfind_oracle.py URL [--user U --password P --auth digest|basic] [--cacert FILE] [--dates]
 Prints one line per entry other than the listed folder: "D" or "F", the size, the name (the
-display name when it is not empty, else the decoded path without a trailing "/"), tab-separated.
+display name when it is not empty, else the decoded path without a trailing "/"), tab-separated;
+with --dates a fourth field, the DAV modificationdate as "YYYY-MM-DD HH:MM:SS" UTC when the
+server gives one in the form "YYYY-MM-DDTHH:MM:SSZ", else "-".
 Exits 77 when curl or lxml is missing.
 """
 import argparse
+import datetime
 import shutil
 import subprocess
 import sys
@@ -24,6 +27,7 @@ parser.add_argument('--user')
 parser.add_argument('--password')
 parser.add_argument('--auth', default='digest')
 parser.add_argument('--cacert')
+parser.add_argument('--dates', action='store_true')
 args = parser.parse_args()
 if not shutil.which('curl'):
     sys.exit(77)
@@ -36,6 +40,16 @@ if args.cacert:
 body = subprocess.run(command, check=True, stdout=subprocess.PIPE).stdout
 root = etree.fromstring(body)
 D = '{DAV:}'
+
+
+def modification_date(prop):
+    text = prop.findtext(D + 'modificationdate')
+    if text is None or len(text) != 20:
+        return '-'
+    try:
+        return datetime.datetime.strptime(text, '%Y-%m-%dT%H:%M:%SZ').strftime('%Y-%m-%d %H:%M:%S')
+    except ValueError:
+        return '-'
 
 
 def to_path(href):
@@ -56,4 +70,7 @@ for response in root.findall(D + 'response'):
     size = prop.findtext(D + 'getcontentlength') or '0'
     resourcetype = prop.find(D + 'resourcetype')
     folder = resourcetype is not None and resourcetype.find(D + 'collection') is not None
-    print('%s\t%s\t%s' % ('D' if folder else 'F', size.strip(), name))
+    fields = ['D' if folder else 'F', size.strip(), name]
+    if args.dates:
+        fields.append(modification_date(prop))
+    print('\t'.join(fields))

@@ -2,7 +2,9 @@
 // reads, which a test replaces.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/foundation/Date.h"
@@ -82,4 +84,26 @@ TEST_F(RunLoopClockTest, TimersFireWhenTheClockReachesThem) {
     EXPECT_TRUE(loop.hasPendingWork());
     loop.invalidateTimer(every);
     EXPECT_FALSE(loop.hasPendingWork());
+}
+
+TEST_F(RunLoopClockTest, WaitingForWorkEndsWhenABlockIsPostedOrATimerIsDue) {
+    RunLoop& loop = RunLoop::mainRunLoop();
+    // Nothing posted: the wait ends at its cap with nothing to run.
+    EXPECT_FALSE(loop.waitForWork(0.02));
+    // A block posted from another thread wakes the waiter long before the cap.
+    const auto start = std::chrono::steady_clock::now();
+    std::thread poster([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        loop.performBlock([] {});
+    });
+    EXPECT_TRUE(loop.waitForWork(60));
+    poster.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_EQ(loop.runOnce(), 1u);
+    // A timer already due needs no sleep; one not yet due bounds the wait.
+    const uint64_t timer = loop.scheduleTimer(5, false, [] {});
+    EXPECT_FALSE(loop.waitForWork(0.02));
+    g_runLoopTestSeconds += 5;
+    EXPECT_TRUE(loop.waitForWork(60));
+    loop.invalidateTimer(timer);
 }
