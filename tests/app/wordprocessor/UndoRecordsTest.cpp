@@ -106,6 +106,25 @@ void oneTableTwo(UndoBody& b) {
     b.type(u"ab");
 }
 
+// The first paragraph of a cell of the table that is the second child of the first cell of the
+// table at child 1 (as oneTableTwo and a table inserted at its caret make it).
+Paragraph* nestedCellParagraph(const UndoBody& b, int32_t cell) {
+    Paragraph* outer = cellParagraph(b, 1, 0, 0);
+    auto* holder = outer ? cast<TableCell>(outer->parent()) : nullptr;
+    auto* table = holder ? cast<Table>(holder->GetObjectAtIndex(1)) : nullptr;
+    auto* row = table ? cast<TableRow>(table->GetObjectAtIndex(0)) : nullptr;
+    TableCell* tableCell = row ? row->cellAtIndex(cell) : nullptr;
+    return tableCell ? cast<Paragraph>(tableCell->firstDocumentObject()) : nullptr;
+}
+
+// oneTableTwo, then a table of two cells at the end of "ab", "x" typed in its first cell.
+void tableInACell(UndoBody& b) {
+    oneTableTwo(b);
+    b.view->insertTable(1, 2, true);
+    b.view->endUndoStep();
+    b.type(u"x");
+}
+
 void deleteSelection(UndoBody& b) {
     b.view->deleteCharacterBeforeCurrentInsertionPoint(true, false);
     b.view->endUndoStep();
@@ -308,6 +327,50 @@ TEST(LightUndoRecords, UndoGivesBackTheDocumentAndRedoTheStep) {
              b.view->endUndoStep();
          },
          u"one|[ab,]|t|[ab,]|wo"},
+        // Ranges whose ends share a cell take that cell's children, not the table around it.
+        {"deleting from a cell's paragraph into a table nested in the cell",
+         {u"one", u"two"},
+         [](UndoBody& b) {
+             tableInACell(b);
+             b.select(cellParagraph(b, 1, 0, 0), 1, nestedCellParagraph(b, 1), 0);
+             deleteSelection(b);
+         },
+         u"one|[a|,]|two"},
+        {"deleting across two cells of a table nested in a cell",
+         {u"one", u"two"},
+         [](UndoBody& b) {
+             tableInACell(b);
+             b.select(nestedCellParagraph(b, 0), 0, nestedCellParagraph(b, 1), 0);
+             deleteSelection(b);
+             // The caret goes to the paragraph before the table, at the index it had in the cell.
+             b.type(u"Z");
+         },
+         u"one|[Zab|,]|two"},
+        // Its undo deletes from the pasted table's start to the caret's paragraph, both in the cell.
+        {"pasting a table at the start of a cell's paragraph",
+         {u"one", u"two"},
+         [](UndoBody& b) {
+             oneTableTwo(b);
+             Ref<MutableArray> copied = MutableArray::create();
+             b.document->copySelectionToArray(
+                 SelectionTestBody::range(cellParagraph(b, 1, 0, 0), 0, cellParagraph(b, 1, 0, 1), 0).get(),
+                 copied.get());
+             b.caretAt(cellParagraph(b, 1, 0, 0), 0);
+             b.view->pasteObjects(copied.get(), true);
+             b.view->endUndoStep();
+         },
+         u"one|[[ab,]|ab,]|two"},
+        // The kept table goes back where it was, not in front of the paragraph before it, where
+        // the deletion of the range leaves the caret.
+        {"bold across two cells of a table after a paragraph",
+         {u"one", u"two"},
+         [](UndoBody& b) {
+             oneTableTwo(b);
+             b.select(cellParagraph(b, 1, 0, 0), 1, cellParagraph(b, 1, 0, 1), 0);
+             b.view->applyStyle(boldStyleChange().get(), true);
+             b.view->endUndoStep();
+         },
+         u"one|[ab,]|two"},
     };
     for (const UndoStepCase& c : cases) {
         SCOPED_TRACE(c.name);
