@@ -48,6 +48,21 @@ std::u16string describeLight(const DocumentObjectContainer* container) {
     return out;
 }
 
+// Every paragraph's lines, in cells too, still describe its blocks.
+bool linesHold(const DocumentObjectContainer* container) {
+    for (uint32_t k = 0; container->objects() && k < container->objects()->count(); ++k) {
+        auto* child = container->GetObjectAtIndex(int32_t(k));
+        if (auto* paragraph = cast<Paragraph>(child); paragraph && !paragraph->verifyLines()) return false;
+        if (auto* table = cast<Table>(child))
+            for (uint32_t r = 0; r < table->objects()->count(); ++r) {
+                auto* row = cast<TableRow>(table->GetObjectAtIndex(int32_t(r)));
+                for (int32_t c = 0; c < row->cellCount(); ++c)
+                    if (!linesHold(row->cellAtIndex(c))) return false;
+            }
+    }
+    return true;
+}
+
 std::vector<uint8_t> lightBytes(const Document* document) {
     Ref<Data> data = document->dataFromDocumentObjects(document->objects());
     return data ? std::vector<uint8_t>(data->bytes(), data->bytes() + data->length()) : std::vector<uint8_t>();
@@ -387,8 +402,10 @@ TEST(LightUndoRecords, UndoGivesBackTheDocumentAndRedoTheStep) {
         EXPECT_EQ(describeLight(body.document.get()), before);
         EXPECT_EQ(lightBytes(body.document.get()), bytesBefore) << runsBefore << "-- now:\n"
                                                                 << lighttest::lightRuns(body.document.get());
+        EXPECT_TRUE(linesHold(body.document.get()));
         for (uint32_t k = 0; k < steps; ++k) body.view->redo();
         EXPECT_EQ(describeLight(body.document.get()), c.after);
+        EXPECT_TRUE(linesHold(body.document.get()));
         EXPECT_EQ(lightBytes(body.document.get()), bytesAfter) << runsAfter << "-- now:\n"
                                                                << lighttest::lightRuns(body.document.get());
         EXPECT_EQ(body.view->undoManager()->undoStack()->count(), steps);
@@ -400,6 +417,30 @@ TEST(LightUndoRecords, UndoGivesBackTheDocumentAndRedoTheStep) {
         EXPECT_EQ(lightBytes(body.document.get()), bytesBefore) << runsBefore << "-- now:\n"
                                                                 << lighttest::lightRuns(body.document.get());
     }
+}
+
+// A table edit puts the table back in front of a paragraph that opens with an empty run: that
+// run was there before and stays, and the paragraph's lines still describe its runs.
+TEST(LightUndoRecords, ARowUndoneBeforeAParagraphOpeningWithAnEmptyRun) {
+    UndoBody body({u"one", u"two"});
+    body.caretAt(body.at(1), 0);
+    body.view->applyStyle(boldStyleChange().get(), false);
+    body.view->insertTable(1, 1, true);
+    body.view->endUndoStep();
+    const std::vector<uint8_t> bytesBefore = lightBytes(body.document.get());
+    const std::string runsBefore = lighttest::lightRuns(body.document.get());
+    body.view->addTableRow(true);
+    body.view->endUndoStep();
+    const std::vector<uint8_t> bytesAfter = lightBytes(body.document.get());
+    body.view->undo();
+    EXPECT_EQ(describeLight(body.document.get()), u"one|[]|two");
+    EXPECT_EQ(lightBytes(body.document.get()), bytesBefore) << runsBefore << "-- now:\n"
+                                                            << lighttest::lightRuns(body.document.get());
+    EXPECT_TRUE(linesHold(body.document.get()));
+    body.view->redo();
+    EXPECT_EQ(describeLight(body.document.get()), u"one|[;]|two");
+    EXPECT_EQ(lightBytes(body.document.get()), bytesAfter);
+    EXPECT_TRUE(linesHold(body.document.get()));
 }
 
 TEST(LightUndoRecords, CaretAndSelectionAfterUndoAndRedo) {
