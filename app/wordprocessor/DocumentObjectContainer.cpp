@@ -123,6 +123,17 @@ int32_t DocumentObjectContainer::indexOfImmediateChildDocumentObject(const BaseC
     return indexOfObject(immediateChildDocumentObject(node));
 }
 
+DocumentObjectContainer* DocumentObjectContainer::innermostContainerOf(const BaseChildObject* a,
+                                                                       const BaseChildObject* b) {
+    for (const BaseChildObject* up = a ? a->parent() : nullptr; up; up = up->parent()) {
+        auto* container = cast<DocumentObjectContainer>(const_cast<BaseChildObject*>(up));
+        if (!container) continue;
+        for (const BaseChildObject* at = b ? b->parent() : nullptr; at; at = at->parent())
+            if (at == up) return container;
+    }
+    return nullptr;
+}
+
 // --- geometry ------------------------------------------------------------------------------
 
 float DocumentObjectContainer::stackedHeight(const BaseChildObject* child, float scale) {

@@ -70,6 +70,9 @@ public:
     // not below it.
     DocumentObject* immediateChildDocumentObject(const BaseChildObject* node) const;
     int32_t indexOfImmediateChildDocumentObject(const BaseChildObject* node) const;
+    // The innermost container (a cell or the document) that holds both nodes at any depth; none
+    // when they share none.
+    static DocumentObjectContainer* innermostContainerOf(const BaseChildObject* a, const BaseChildObject* b);
 
     // --- geometry, in view units ---
     // The scaled margins and the content height, each truncated on its own before they are added.

@@ -53,14 +53,11 @@ void DocumentObjectContainer::copySelectionToArray(SelectionRange* range, Mutabl
         objects->addObject(q);
         return;
     }
-    DocumentObject* first = immediateChildDocumentObject(pa);
-    DocumentObject* last = immediateChildDocumentObject(pb);
-    const DocumentObjectContainer* list = this;
-    if (auto* cell = cast<TableCell>(pa->parent()); cell && pb->parent() == cell) {
-        first = pa;
-        last = pb;
-        list = cell;
-    }
+    // The content the deletion of the same range takes: the children of the innermost container
+    // holding both ends.
+    const DocumentObjectContainer* list = innermostContainerOf(pa, pb);
+    DocumentObject* first = list ? list->immediateChildDocumentObject(pa) : nullptr;
+    DocumentObject* last = list ? list->immediateChildDocumentObject(pb) : nullptr;
     if (!first || !last) return;
     if (first == last) {
         objects->addObject(first->copy());

@@ -124,18 +124,12 @@ bool DocumentObjectContainer::deleteCharactersInRange(SelectionRange* range, boo
         b->fromInsertionPoint(a);
         return true;
     }
-    Document* body = document();
-    DocumentObjectContainer* list = body;
-    Ref<DocumentObject> first, last;
-    auto* startCell = cast<TableCell>(startParagraph->parent());
-    if (startCell && startCell == endParagraph->parent()) {
-        first = startParagraph;
-        last = endParagraph;
-        list = startCell;
-    } else if (body) {
-        first = body->topLevelDocumentObject(startParagraph.get());
-        last = body->topLevelDocumentObject(endParagraph.get());
-    }
+    // The range's content lies in the innermost container that holds both ends: the document, or
+    // a cell when both ends lie in it, however deep. Taking the document's children for a range
+    // between a cell and a table nested in that cell would take the whole outer table.
+    DocumentObjectContainer* list = innermostContainerOf(startParagraph.get(), endParagraph.get());
+    Ref<DocumentObject> first = list ? list->immediateChildDocumentObject(startParagraph.get()) : nullptr;
+    Ref<DocumentObject> last = list ? list->immediateChildDocumentObject(endParagraph.get()) : nullptr;
     const int32_t i1 = list ? list->indexOfObject(first.get()) : kLightNotFound;
     int32_t i2 = list ? list->indexOfObject(last.get()) : kLightNotFound;
     // Ends outside the list, or in the wrong order, would make the removal below run over
@@ -156,13 +150,15 @@ bool DocumentObjectContainer::deleteCharactersInRange(SelectionRange* range, boo
     if (auto* lastParagraph = cast<Paragraph>(last.get())) {
         lastParagraph->deleteCharactersFromStartToInsertionPoint(b);
         if (auto* firstParagraph = cast<Paragraph>(first.get())) list->mergeParagraph(lastParagraph, firstParagraph);
-    } else if (last.get() == first.get() && cast<Table>(last.get()) && !keepTables && body) {
-        if (DocumentObject* previous = body->previousDocumentObject(last.get())) {
+    } else if (last.get() == first.get() && cast<Table>(last.get()) && !keepTables) {
+        if (DocumentObject* previous = list->previousDocumentObject(last.get())) {
             previous->moveInsertionPointToEnd(a);
             removeContainerChild(list, last.get());
         } else {
             removeContainerChild(list, last.get());
-            body->moveInsertionPointToStart(a);
+            // A cell keeps a paragraph to hold the caret.
+            if (!list->firstDocumentObject() && cast<TableCell>(list)) list->NewParagraph();
+            list->moveInsertionPointToStart(a);
         }
     } else if (cast<Table>(last.get()) && !keepTables) {
         // A range that ends inside a table holds the whole table, as a range that starts in one

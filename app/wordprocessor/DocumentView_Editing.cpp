@@ -32,10 +32,9 @@ void DocumentView::selectRange(const InsertionPoint* start, const InsertionPoint
 }
 
 DocumentObjectContainer* DocumentView::containerOfRange(const SelectionRange* range) const {
-    const DocumentObject* start = range->ipstart()->paragraph();
-    const DocumentObject* end = range->ipend()->paragraph();
-    if (start && end && start->parent() == end->parent())
-        if (auto* shared = cast<DocumentObjectContainer>(start->parent())) return shared;
+    if (auto* shared =
+            DocumentObjectContainer::innermostContainerOf(range->ipstart()->paragraph(), range->ipend()->paragraph()))
+        return shared;
     return m_pDocument.get();
 }
 

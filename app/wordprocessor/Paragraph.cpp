@@ -383,8 +383,18 @@ bool Paragraph::deleteCharactersInRange(SelectionRange* range) {
     if (!range || !range->ipstart() || !range->ipend()) return true;
     Ref<Block> first = range->ipstart()->block();
     Ref<Block> last = range->ipend()->block();
-    const uint32_t s = range->ipstart()->uiBlockIndex(), e = range->ipend()->uiBlockIndex();
     if (!first || !last) return true;
+    deleteBlocksInRange(range);
+    // A paragraph keeps a run to type into: a deletion that took its last block (a picture
+    // standing alone) leaves an empty run of that block's style.
+    if (blockCount() == 0) addTextBlockWithText(nullptr, CopyOfStyle(first->style()), true);
+    return true;
+}
+
+void Paragraph::deleteBlocksInRange(SelectionRange* range) {
+    Ref<Block> first = range->ipstart()->block();
+    Ref<Block> last = range->ipend()->block();
+    const uint32_t s = range->ipstart()->uiBlockIndex(), e = range->ipend()->uiBlockIndex();
     if (first == last) {
         if (auto* text = cast<TextBlock>(first.get())) {
             try {
@@ -396,10 +406,10 @@ bool Paragraph::deleteCharactersInRange(SelectionRange* range) {
         } else if (s == 0 && e == 1) {
             removeBlock(first);
         }
-        return true;
+        return;
     }
     const int32_t i = indexOfObject(first), j = indexOfObject(last);
-    if (i == kLightNotFound || j == kLightNotFound || i > j) return true;
+    if (i == kLightNotFound || j == kLightNotFound || i > j) return;
     std::vector<Ref<Block>> between;
     for (int32_t k = i + 1; k < j; ++k) between.emplace_back(blockAtIndex(k));
     if (auto* text = cast<TextBlock>(first.get())) {
@@ -430,7 +440,7 @@ bool Paragraph::deleteCharactersInRange(SelectionRange* range) {
     } else if (e == 1) {
         removeBlock(last);
     }
-    return true;
+    return;
 }
 
 void Paragraph::deleteCharactersFromStartToInsertionPoint(InsertionPoint* p) {

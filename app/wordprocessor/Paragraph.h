@@ -199,6 +199,7 @@ private:
     Ref<StyleChange> newDefaultStyle() const;
     void insertBlockCopy(Block* source, uint32_t index);
     void removeBlock(Block* block);
+    void deleteBlocksInRange(SelectionRange* range);
     bool laysOutFrom(int32_t restartLine, int32_t& blockIndex, uint32_t& startIndex);
     float xHeightOfStyle(const StyleObject* style) const;
     Size measureNextWord(const String* string, const text::TextFont* font, int32_t& index, bool& hardBreak,

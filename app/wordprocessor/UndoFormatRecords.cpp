@@ -64,32 +64,32 @@ void UndoStyleChange::doUndoRedoWithBlocks(const Array* blocks) {
     Ref<SelectionRange> range = make<SelectionRange>();
     placeRangeEnds(container, range.get());
     range->setSelected(true);
-    // The view deletes a range between two containers by whole objects of the document: inside a
-    // cell that would take the table around the cell, and the cell's content with it. (A table
-    // edit takes its table away itself.)
-    const DocumentObject* startParagraph = range->ipstart()->paragraph();
-    const DocumentObject* endParagraph = range->ipend()->paragraph();
-    if (container != caretDocument() && !cast<UndoTableChange>(this) &&
-        (!startParagraph || !endParagraph || startParagraph->parent() != endParagraph->parent()))
-        return;
+    const bool startsAtTable = cast<Table>(container->GetObjectAtIndex(int32_t(uiStartDocumentObjectIndex())));
     // The kept content was copied from the range widened by one character on each side.
     if (DocumentObject* paragraph = range->ipstart()->paragraph()) paragraph->moveBackwards(range->ipstart());
     if (DocumentObject* paragraph = range->ipend()->paragraph()) paragraph->moveForwards(range->ipend());
     selectionTakes(range->ipstart(), range->ipend());
     setSelected(true);
     deleteKeptRange(container, view);
-    // The deletion may have taken the container with it (a range across a table nested in a
-    // cell removes the outer table): it is found again by its positions.
+    // The deletion may have taken the container with it: it is found again by its positions.
     container = locateContainer();
     if (!container) return;
     placeStartAfterDeletion(container, range->ipstart());
+    // A range that began at a table took it, and left the caret at the end of the object before
+    // it: the kept table goes back in front of what now stands in its place, not in front of that
+    // object.
+    auto* following = cast<DocumentObject>(container->GetObjectAtIndex(int32_t(uiStartDocumentObjectIndex())));
+    if (startsAtTable && following) {
+        range->ipstart()->setParagraph(following);
+        following->moveInsertionPointToStart(range->ipstart());
+    }
     pasteDeletedContent(container, blocks, range->ipstart());
     recalculateChildren(container, uiStartDocumentObjectIndex(), uiEndDocumentObjectIndex());
     // Back on the characters the change covered, where they are after the paste.
     positionPoint(container, range->ipstart(), uiStartDocumentObjectIndex(), uiIndexIntoStartDocumentObject());
     positionPoint(container, range->ipend(), uiEndDocumentObjectIndex(), uiIndexIntoEndDocumentObject());
-    startParagraph = range->ipstart()->paragraph();
-    endParagraph = range->ipend()->paragraph();
+    const DocumentObject* startParagraph = range->ipstart()->paragraph();
+    const DocumentObject* endParagraph = range->ipend()->paragraph();
     const bool startsInCellEndsOutside = startParagraph && endParagraph &&
                                          startParagraph->parent() != endParagraph->parent() &&
                                          cast<TableCell>(startParagraph->parent());

@@ -74,8 +74,11 @@ void UndoContainerRecord::pasteDeletedContent(DocumentObjectContainer* container
                              paragraph->charIndexOfInsertionPoint(point) == paragraph->getCharacterCount();
     const int32_t at = endsInTable ? owner->hintedIndexOf(paragraph.get()) : kLightNotFound;
     // A deletion that emptied a run left it in place; the runs put back make it a run of nothing
-    // that the paragraph never had.
-    Ref<TextBlock> emptied = cast<TextBlock>(point->block());
+    // that the paragraph never had. Content that neither opens nor ends with a paragraph puts no
+    // runs there, and an empty run the paragraph had before stays.
+    const bool runsAtPoint =
+        n > 0 && (cast<Paragraph>(blocks->objectAtIndex(0)) || cast<Paragraph>(blocks->objectAtIndex(n - 1)));
+    Ref<TextBlock> emptied = runsAtPoint ? cast<TextBlock>(point->block()) : nullptr;
     if (emptied && emptied->blockLength() != 0) emptied = nullptr;
     container->pasteArray(const_cast<Array*>(blocks), point);
     if (auto* holder = emptied ? cast<Paragraph>(emptied->parent()) : nullptr;
@@ -85,6 +88,8 @@ void UndoContainerRecord::pasteDeletedContent(DocumentObjectContainer* container
         const int32_t characterIndex = pointThere ? holder->charIndexOfInsertionPoint(point) : 0;
         holder->objects()->removeObjectIdenticalTo(emptied.get());
         if (pointThere) holder->updateInsertionPointFromCharIndex(point, characterIndex);
+        // The lines named the run that went.
+        holder->recalculateLines();
     }
     if (at == kLightNotFound || int64_t(at) + n > int64_t(INT32_MAX)) return;
     auto* tail = cast<Paragraph>(owner->GetObjectAtIndex(at + int32_t(n)));

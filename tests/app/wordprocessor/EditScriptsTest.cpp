@@ -225,7 +225,8 @@ TEST_P(EditScripts, ExpectedFileIsTheModelsOutput) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Light, EditScripts,
-                         ::testing::Values("paragraphs", "ranges", "table_ranges", "table_moves", "nested"));
+                         ::testing::Values("paragraphs", "ranges", "table_ranges", "table_moves", "nested",
+                                           "nested_ranges"));
 
 }  // namespace
 }  // namespace tsr

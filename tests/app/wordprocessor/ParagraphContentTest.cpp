@@ -151,13 +151,22 @@ TEST(ParagraphContent, DeleteRangesAcrossBlocks) {
         {"a picture only touched at either end stays", u"#|ab|#", 0, 1, 2, 0, u"#|#"},
         {"a picture inside either end goes", u"#|ab|#", 0, 0, 2, 1, u""},
         {"a lone picture", u"x|#|y", 1, 0, 1, 1, u"x|y"},
+        {"the only block, a picture", u"#", 0, 0, 0, 1, u""},
+        {"a picture and the run after it", u"#|ab", 0, 0, 1, 2, u""},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         ParagraphFixture f;
         f.setBlocks(c.blocks);
         Ref<SelectionRange> r = f.range(c.b0, c.i0, c.b1, c.i1);
-        EXPECT_TRUE(f.paragraph->deleteCharactersInRange(r.get())) << c.name;
-        EXPECT_EQ(f.blocks(), c.after) << c.name;
+        EXPECT_TRUE(f.paragraph->deleteCharactersInRange(r.get()));
+        EXPECT_EQ(f.blocks(), c.after);
+        // A paragraph emptied keeps a run to type into.
+        if (!c.after.empty()) continue;
+        ASSERT_EQ(f.paragraph->blockCount(), 1);
+        ASSERT_TRUE(cast<TextBlock>(f.paragraph->blockAtIndex(0)));
+        f.paragraph->insertString(String::literal(u"x").get(), f.at(0, 0).get());
+        EXPECT_EQ(f.blocks(), u"x");
     }
 }
 

@@ -48,6 +48,21 @@ std::u16string describeLight(const DocumentObjectContainer* container) {
     return out;
 }
 
+// Every paragraph's lines, in cells too, still describe its blocks.
+bool linesHold(const DocumentObjectContainer* container) {
+    for (uint32_t k = 0; container->objects() && k < container->objects()->count(); ++k) {
+        auto* child = container->GetObjectAtIndex(int32_t(k));
+        if (auto* paragraph = cast<Paragraph>(child); paragraph && !paragraph->verifyLines()) return false;
+        if (auto* table = cast<Table>(child))
+            for (uint32_t r = 0; r < table->objects()->count(); ++r) {
+                auto* row = cast<TableRow>(table->GetObjectAtIndex(int32_t(r)));
+                for (int32_t c = 0; c < row->cellCount(); ++c)
+                    if (!linesHold(row->cellAtIndex(c))) return false;
+            }
+    }
+    return true;
+}
+
 std::vector<uint8_t> lightBytes(const Document* document) {
     Ref<Data> data = document->dataFromDocumentObjects(document->objects());
     return data ? std::vector<uint8_t>(data->bytes(), data->bytes() + data->length()) : std::vector<uint8_t>();
@@ -104,6 +119,25 @@ void oneTableTwo(UndoBody& b) {
     b.view->insertTable(1, 2, true);
     b.view->endUndoStep();
     b.type(u"ab");
+}
+
+// The first paragraph of a cell of the table that is the second child of the first cell of the
+// table at child 1 (as oneTableTwo and a table inserted at its caret make it).
+Paragraph* nestedCellParagraph(const UndoBody& b, int32_t cell) {
+    Paragraph* outer = cellParagraph(b, 1, 0, 0);
+    auto* holder = outer ? cast<TableCell>(outer->parent()) : nullptr;
+    auto* table = holder ? cast<Table>(holder->GetObjectAtIndex(1)) : nullptr;
+    auto* row = table ? cast<TableRow>(table->GetObjectAtIndex(0)) : nullptr;
+    TableCell* tableCell = row ? row->cellAtIndex(cell) : nullptr;
+    return tableCell ? cast<Paragraph>(tableCell->firstDocumentObject()) : nullptr;
+}
+
+// oneTableTwo, then a table of two cells at the end of "ab", "x" typed in its first cell.
+void tableInACell(UndoBody& b) {
+    oneTableTwo(b);
+    b.view->insertTable(1, 2, true);
+    b.view->endUndoStep();
+    b.type(u"x");
 }
 
 void deleteSelection(UndoBody& b) {
@@ -308,6 +342,50 @@ TEST(LightUndoRecords, UndoGivesBackTheDocumentAndRedoTheStep) {
              b.view->endUndoStep();
          },
          u"one|[ab,]|t|[ab,]|wo"},
+        // Ranges whose ends share a cell take that cell's children, not the table around it.
+        {"deleting from a cell's paragraph into a table nested in the cell",
+         {u"one", u"two"},
+         [](UndoBody& b) {
+             tableInACell(b);
+             b.select(cellParagraph(b, 1, 0, 0), 1, nestedCellParagraph(b, 1), 0);
+             deleteSelection(b);
+         },
+         u"one|[a|,]|two"},
+        {"deleting across two cells of a table nested in a cell",
+         {u"one", u"two"},
+         [](UndoBody& b) {
+             tableInACell(b);
+             b.select(nestedCellParagraph(b, 0), 0, nestedCellParagraph(b, 1), 0);
+             deleteSelection(b);
+             // The caret goes to the paragraph before the table, at the index it had in the cell.
+             b.type(u"Z");
+         },
+         u"one|[Zab|,]|two"},
+        // Its undo deletes from the pasted table's start to the caret's paragraph, both in the cell.
+        {"pasting a table at the start of a cell's paragraph",
+         {u"one", u"two"},
+         [](UndoBody& b) {
+             oneTableTwo(b);
+             Ref<MutableArray> copied = MutableArray::create();
+             b.document->copySelectionToArray(
+                 SelectionTestBody::range(cellParagraph(b, 1, 0, 0), 0, cellParagraph(b, 1, 0, 1), 0).get(),
+                 copied.get());
+             b.caretAt(cellParagraph(b, 1, 0, 0), 0);
+             b.view->pasteObjects(copied.get(), true);
+             b.view->endUndoStep();
+         },
+         u"one|[[ab,]|ab,]|two"},
+        // The kept table goes back where it was, not in front of the paragraph before it, where
+        // the deletion of the range leaves the caret.
+        {"bold across two cells of a table after a paragraph",
+         {u"one", u"two"},
+         [](UndoBody& b) {
+             oneTableTwo(b);
+             b.select(cellParagraph(b, 1, 0, 0), 1, cellParagraph(b, 1, 0, 1), 0);
+             b.view->applyStyle(boldStyleChange().get(), true);
+             b.view->endUndoStep();
+         },
+         u"one|[ab,]|two"},
     };
     for (const UndoStepCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -324,8 +402,10 @@ TEST(LightUndoRecords, UndoGivesBackTheDocumentAndRedoTheStep) {
         EXPECT_EQ(describeLight(body.document.get()), before);
         EXPECT_EQ(lightBytes(body.document.get()), bytesBefore) << runsBefore << "-- now:\n"
                                                                 << lighttest::lightRuns(body.document.get());
+        EXPECT_TRUE(linesHold(body.document.get()));
         for (uint32_t k = 0; k < steps; ++k) body.view->redo();
         EXPECT_EQ(describeLight(body.document.get()), c.after);
+        EXPECT_TRUE(linesHold(body.document.get()));
         EXPECT_EQ(lightBytes(body.document.get()), bytesAfter) << runsAfter << "-- now:\n"
                                                                << lighttest::lightRuns(body.document.get());
         EXPECT_EQ(body.view->undoManager()->undoStack()->count(), steps);
@@ -337,6 +417,30 @@ TEST(LightUndoRecords, UndoGivesBackTheDocumentAndRedoTheStep) {
         EXPECT_EQ(lightBytes(body.document.get()), bytesBefore) << runsBefore << "-- now:\n"
                                                                 << lighttest::lightRuns(body.document.get());
     }
+}
+
+// A table edit puts the table back in front of a paragraph that opens with an empty run: that
+// run was there before and stays, and the paragraph's lines still describe its runs.
+TEST(LightUndoRecords, ARowUndoneBeforeAParagraphOpeningWithAnEmptyRun) {
+    UndoBody body({u"one", u"two"});
+    body.caretAt(body.at(1), 0);
+    body.view->applyStyle(boldStyleChange().get(), false);
+    body.view->insertTable(1, 1, true);
+    body.view->endUndoStep();
+    const std::vector<uint8_t> bytesBefore = lightBytes(body.document.get());
+    const std::string runsBefore = lighttest::lightRuns(body.document.get());
+    body.view->addTableRow(true);
+    body.view->endUndoStep();
+    const std::vector<uint8_t> bytesAfter = lightBytes(body.document.get());
+    body.view->undo();
+    EXPECT_EQ(describeLight(body.document.get()), u"one|[]|two");
+    EXPECT_EQ(lightBytes(body.document.get()), bytesBefore) << runsBefore << "-- now:\n"
+                                                            << lighttest::lightRuns(body.document.get());
+    EXPECT_TRUE(linesHold(body.document.get()));
+    body.view->redo();
+    EXPECT_EQ(describeLight(body.document.get()), u"one|[;]|two");
+    EXPECT_EQ(lightBytes(body.document.get()), bytesAfter);
+    EXPECT_TRUE(linesHold(body.document.get()));
 }
 
 TEST(LightUndoRecords, CaretAndSelectionAfterUndoAndRedo) {
