@@ -131,9 +131,10 @@ public:
     Ref<DOCXTable> NewTable(uint32_t index);
     // Removes the object and its element; false when it is not listed here.
     bool DeleteDocumentObject(DOCXDocumentObject* object);
-    // Moves the paragraph's content from the run on into a new paragraph listed after it and
-    // answers that paragraph; none when the paragraph is not listed here.
-    virtual Ref<DOCXParagraph> SplitParagraph_(DOCXParagraph* paragraph, DOCXRun* run);
+    // Moves the paragraph's content from the object on (a run, or a revision the paragraph cut to
+    // start there) into a new paragraph listed after it and answers that paragraph; none when the
+    // paragraph is not listed here.
+    virtual Ref<DOCXParagraph> SplitParagraph_(DOCXParagraph* paragraph, DOCXParagraphObject* from);
     // Joins the next paragraph onto the paragraph, which takes the next one's properties; false
     // when no paragraph follows it.
     bool MergeWithNextParagraph(DOCXDocument* document, DOCXParagraph* paragraph);

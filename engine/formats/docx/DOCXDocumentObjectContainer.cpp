@@ -209,7 +209,7 @@ bool DOCXDocumentObjectContainer::DeleteDocumentObject(DOCXDocumentObject* objec
     return true;
 }
 
-Ref<DOCXParagraph> DOCXDocumentObjectContainer::SplitParagraph_(DOCXParagraph* paragraph, DOCXRun* run) {
+Ref<DOCXParagraph> DOCXDocumentObjectContainer::SplitParagraph_(DOCXParagraph* paragraph, DOCXParagraphObject* first) {
     SetupDocumentObjects();
     const int32_t index = FindDocumentObject(paragraph);
     if (index < 0) return nullptr;
@@ -225,7 +225,7 @@ Ref<DOCXParagraph> DOCXDocumentObjectContainer::SplitParagraph_(DOCXParagraph* p
 
     paragraph->SetupParagraphObjects();
     MutableArray* objects = paragraph->m_pParagraphObjects.get();
-    Ref<DOCXRun> from(run);
+    Ref<DOCXParagraphObject> from(first);
     if (!from && objects && objects->count() != 0) {
         // A split at the end carries the last run's formatting into the new paragraph.
         auto* last = cast<DOCXRun>(objects->objectAtIndex(objects->count() - 1));

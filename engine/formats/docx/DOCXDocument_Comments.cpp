@@ -108,6 +108,15 @@ void DOCXDocument::AddComment(CommentX* comment) {
     uint32_t endOffset = 0;
     DOCXParagraph* first = DOCXParagraphAtPosition(comment->m_pLocation_.get(), &startOffset);
     DOCXParagraph* last = DOCXParagraphAtPosition(comment->m_pAfter.get(), &endOffset);
+    if (!first) {
+        // A range that starts on a table row's end, which no paragraph holds, starts in the
+        // package at the next glyph a paragraph holds: the model has put its reference in the
+        // range's last paragraph all the same.
+        BaseChildObject1* root = comment->m_pLocation_->GetTopLevelParent();
+        const uint32_t to = comment->m_pAfter->GetGlyphOffset();
+        for (uint32_t g = comment->m_pLocation_->GetGlyphOffset() + 1; root && !first && g <= to; ++g)
+            first = DOCXParagraphAtPosition(root->newOffsetPosition(g).get(), &startOffset);
+    }
     // A comment whose range has no place in the package is not written: an element without its
     // markers and reference would be a comment no reader shows.
     if (!first || !last || !first->m_pXMLContainerTag || !last->m_pXMLContainerTag) return;

@@ -125,9 +125,12 @@ void addDOCXBreakRun(DOCXParagraph* paragraph, uint32_t offset, const char16_t* 
     if (!paragraph) return;
     paragraph->SetupParagraphObjects();
     Ref<DOCXRun> at = paragraph->SplitRunAtOffset(offset);
-    // A run inside a hyperlink or field: the new run goes before that whole child.
+    // A run inside a tracked change: the change is cut at the offset and the break goes between
+    // its halves. A run inside a hyperlink or field: the new run goes before that whole child.
+    DOCXParagraphObject* top = at ? paragraph->SplitTopLevelParagraphObjectAtOffset(offset) : nullptr;
     int64_t index = -1;
-    for (DOCXParagraphObject* object = at.get(); object; object = cast<DOCXParagraphObject>(object->GetDOCXParent())) {
+    for (DOCXParagraphObject* object = top ? top : at.get(); object;
+         object = cast<DOCXParagraphObject>(object->GetDOCXParent())) {
         if (object->GetDOCXParent() == paragraph) {
             index = paragraph->m_pParagraphObjects->indexOfObjectIdenticalTo(object);
             break;

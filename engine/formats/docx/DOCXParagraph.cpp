@@ -454,7 +454,11 @@ DOCXParagraph* DOCXParagraph::Split(uint32_t offset) {
     Ref<DOCXRun> run = SplitRunAtOffset(offset);
     DOCXDocumentObjectContainer* container = GetDocumentObjectContainer();
     if (!container) return nullptr;
-    return container->SplitParagraph_(this, run.get()).get();
+    // A run inside a tracked change is no child of the paragraph: the change is cut in two there
+    // and the second half moves, else the whole change would stay in the first paragraph. A run
+    // inside a hyperlink or field stays where it is (those are never cut).
+    DOCXParagraphObject* from = run ? SplitTopLevelParagraphObjectAtOffset(offset) : nullptr;
+    return container->SplitParagraph_(this, from ? from : run.get()).get();
 }
 
 template <typename Apply>

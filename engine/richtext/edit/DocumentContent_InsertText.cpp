@@ -11,6 +11,7 @@
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/MarginInfo.h"
 #include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/ParagraphObject.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/Table1.h"
@@ -116,9 +117,21 @@ void DocumentContent::LowLevelInsertParagraphTextFixup(TextRun* run, Ref<Object>
     auto* docxParagraph = paragraph ? cast<DOCXParagraph>(paragraph->GetDOCXDocumentObject()) : nullptr;
     if (docxParagraph && cast<DOCXRun>(docxRun.get())) {
         const uint32_t start = run->GetGlyphOffset() - paragraph->GetGlyphOffset();
+        const uint32_t end = start + run->GetGlyphLength();
         if (docxParagraph->GetParagraphObjectOffset(docxRun.get()) != start) {
-            docxParagraph->SplitRunAtOffset(start + run->GetGlyphLength());
+            docxParagraph->SplitRunAtOffset(end);
             if (Ref<DOCXRun> cut = docxParagraph->SplitRunAtOffset(start)) docxRun = cut;
+        } else if (start + docxRun->GetGlyphLength() > end) {
+            // Text typed after an object that is no run (a note or comment reference, a deleted
+            // stretch) starts a run of its own in the model, while the package put it at the start
+            // of the run that follows: that run is cut after the text, and the model run that
+            // followed takes the cut-off rest.
+            Ref<DOCXRun> rest = docxParagraph->SplitRunAtOffset(end);
+            for (uint32_t i = static_cast<uint32_t>(run->GetIndexInParent()) + 1;
+                 rest && i < paragraph->GetObjectCount(); ++i) {
+                auto* next = cast<ParagraphObject>(paragraph->GetObjectEx(i));
+                if (next && next->GetDOCXParagraphObject() == docxRun.get()) next->SetDOCXParagraphObject(rest.get());
+            }
         }
     }
     run->SetDOCXParagraphObject(docxRun.get());

@@ -176,12 +176,21 @@ void DocumentContent::LowLevelAddSectionBreakFixup(Paragraph1* before, Paragraph
         earlier->SetDOCXParagraph(beforeDOCX);
         made->SetDOCXDocumentObject(newDOCX);
     } else {
-        // The new paragraph went before the noted one and ends the earlier section.
-        std::swap(earlier, later);
-        earlier->SetDOCXParagraph(later->GetDOCXParagraph());
-        later->SetDOCXParagraph(beforeDOCX);
-        made->SetDOCXDocumentObject(beforeDOCX);
-        before->SetDOCXDocumentObject(newDOCX);
+        // The new paragraph went before the noted one and ends the section the break was made
+        // in (made's); the noted one went on into the new section, which ends where that section
+        // used to. At a paragraph's start the package split it at 0, so its first half (now empty)
+        // carries the break and the noted paragraph takes the second; before a table the package
+        // made a break paragraph of its own and the table's paragraphs keep theirs.
+        Section1* ending = later;
+        Section1* following = earlier;
+        following->SetDOCXParagraph(ending->GetDOCXParagraph());
+        DOCXParagraph* carrier = newDOCX;
+        if (cast<Section1>(before->GetParent())) {
+            carrier = beforeDOCX;
+            before->SetDOCXDocumentObject(newDOCX);
+        }
+        made->SetDOCXDocumentObject(carrier);
+        ending->SetDOCXParagraph(carrier);
     }
 }
 

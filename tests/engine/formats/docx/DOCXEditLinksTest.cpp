@@ -1,0 +1,130 @@
+// Edits of LibreOffice's package (notes, a comment, a tracked insertion and deletion, a table and
+// a section) that once left a model paragraph disagreeing with its package paragraph: after each
+// step every model paragraph still agrees with its package paragraph (DOCXTreeCheck.h), and the
+// edited document saves through the kept package and reads back into the same text.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/formats/docx/DOCXPlainText.h"
+#include "engine/formats/docx/DOCXReaderWriter.h"
+#include "engine/richtext/edit/DocSearchResults.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/Section1.h"
+#include "platform/foundation/Data.h"
+#include "tests/support/Files.h"
+#include "tests/support/richtext/DOCXTreeCheck.h"
+
+namespace tsr {
+namespace {
+
+namespace rt = tsr::testing::richtext;
+
+// The package's body in glyphs: "Package tests" (0), "A first note[fn] and bold words." (14),
+// "A second note[fn] and an endnote[en]." (44), "Commented word[ref] here." (76), "Before
+// inserted words [removed words ]after." (98, the insertion at 105 to 120, the deletion taking no
+// glyph at 120), a 2 x 2 table (127 to 150, "Item" at 127, the first row's end at 138, the
+// second's at 149) and "The end." (150).
+struct LinkedPackage {
+    LinkedPackage()
+        : document(DOCXReaderWriter::DocumentFromDOCXFile(
+              String::fromUTF8(testing::FixturePath("docx/lo_package.docx")).get(), nullptr, nullptr)) {}
+    Ref<DocumentPosition> at(uint32_t glyph) const { return document->GetDocumentContent()->newOffsetPosition(glyph); }
+    // The glyph offset just before the mark of the first section.
+    uint32_t firstSectionEnd() const {
+        Section1* first = document->GetSection(0);
+        return first->GetGlyphOffset() + first->GetGlyphLength() - 1;
+    }
+    Ref<Document1> document;
+};
+
+using LinkStep = std::function<void(LinkedPackage&)>;
+
+LinkStep typeAt(uint32_t glyph, const char16_t* text) {
+    return [=](LinkedPackage& p) {
+        p.document->InsertText(p.at(glyph).get(), String::create(std::u16string(text)).get());
+    };
+}
+
+LinkStep sectionBreakAt(uint32_t glyph) {
+    return [=](LinkedPackage& p) { p.document->AddSectionBreak(p.at(glyph).get(), 1); };
+}
+
+struct LinkCase {
+    const char* name;
+    std::vector<LinkStep> steps;
+};
+
+TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
+    const LinkStep typeAtFirstSectionEnd = [](LinkedPackage& p) {
+        p.document->InsertText(p.at(p.firstSectionEnd()).get(), String::literal(u"Z").get());
+    };
+    const LinkStep removeFirstSectionBreak = [](LinkedPackage& p) {
+        p.document->DeleteSectionBreak(p.at(p.firstSectionEnd()).get());
+    };
+    const std::vector<LinkCase> cases = {
+        // Text typed after an object that is no run starts a model run of its own; the package put
+        // it at the start of the run that follows.
+        {"typing after a footnote reference", {typeAt(27, u"xy")}},
+        {"typing after an endnote reference", {typeAt(74, u"xy")}},
+        {"typing after a comment reference", {typeAt(91, u"xy")}},
+        {"typing after another author's insertion, before a deletion", {typeAt(120, u"xy")}},
+        // Marks and breaks inside a tracked insertion cut the insertion in the package too.
+        {"Return inside a tracked insertion", {typeAt(110, u"\r")}},
+        {"Return at a tracked insertion's start", {typeAt(105, u"\r")}},
+        {"a page break inside a tracked insertion",
+         {[](LinkedPackage& p) { p.document->AddPageBreak(p.at(112).get()); }}},
+        {"a table inside a tracked insertion",
+         {[](LinkedPackage& p) { p.document->CreateTable(p.at(112).get(), 2, 2); }}},
+        {"a section break inside a tracked insertion", {sectionBreakAt(112)}},
+        // A section break before a paragraph or a table: the new paragraph ending the first section
+        // carries the package's break, the section after it ends where the old one did.
+        {"a section break at a paragraph's start, then typing at the section's end",
+         {sectionBreakAt(14), typeAtFirstSectionEnd, typeAtFirstSectionEnd}},
+        {"a section break at a paragraph's start, then Return at the section's end",
+         {sectionBreakAt(44),
+          [](LinkedPackage& p) {
+              p.document->InsertText(p.at(p.firstSectionEnd()).get(), String::literal(u"\r").get());
+          }}},
+        {"a section break at a paragraph's start, removed again", {sectionBreakAt(76), removeFirstSectionBreak}},
+        {"a section break before a table", {sectionBreakAt(127)}},
+        {"a section break before a table, then typing at the section's end",
+         {sectionBreakAt(127), typeAtFirstSectionEnd}},
+        {"a section break before a table, removed again", {sectionBreakAt(127), removeFirstSectionBreak}},
+        {"columns on a new section, then six glyphs deleted",
+         {sectionBreakAt(44),
+          [](LinkedPackage& p) { p.document->SetSectionColumns(p.at(44).get(), p.at(44).get(), 2); },
+          [](LinkedPackage& p) { p.document->DeleteContent(p.at(44).get(), p.at(50).get()); }}},
+        // A comment whose range starts on a row's end starts in the package where the model's
+        // range first reaches a paragraph.
+        {"a comment from the first row's end", {[](LinkedPackage& p) {
+             p.document->AddComment(p.document->newRange(138, 144).get(), String::literal(u"c").get());
+         }}},
+        {"a comment from the table's last row end", {[](LinkedPackage& p) {
+             p.document->AddComment(p.document->newRange(149, 155).get(), String::literal(u"c").get());
+         }}},
+    };
+    for (const LinkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LinkedPackage p;
+        ASSERT_TRUE(p.document);
+        for (size_t step = 0; step < c.steps.size(); ++step) {
+            c.steps[step](p);
+            for (const std::string& problem : rt::checkDOCXParagraphLinks(p.document.get()))
+                ADD_FAILURE() << "step " << step << ": " << problem;
+        }
+        const std::string text = DOCXPlainText::BodyTextUTF8(p.document.get(), DOCXPlainText::BodyTextPurpose::Reading);
+        Ref<Data> saved = DOCXReaderWriter::DocumentToDOCXData(p.document.get(), nullptr, nullptr);
+        ASSERT_TRUE(saved);
+        Ref<Document1> again = DOCXReaderWriter::DocumentFromDOCXData(saved.get(), nullptr, nullptr);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(DOCXPlainText::BodyTextUTF8(again.get(), DOCXPlainText::BodyTextPurpose::Reading), text);
+    }
+}
+
+}  // namespace
+}  // namespace tsr
