@@ -13,7 +13,7 @@
 namespace tsr::testing {
 namespace {
 
-const char* const kSlideShowPassword = "Fixture 2026";  // make_model_fixtures.py's
+const char* const kModelDeckPassword = "Fixture 2026";  // make_model_fixtures.py's
 
 TEST(TessaryPPTConvert, SlideShowsSaveAgainAsTheyWere) {
     TemporaryFolder folder;
@@ -23,10 +23,12 @@ TEST(TessaryPPTConvert, SlideShowsSaveAgainAsTheyWere) {
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"out.ppt"});
     const ToolRun compared = RunPythonChecker(FixturePath("ppt/lo_compare.py") + " '" +
                                               FixturePath("ppt/features.ppt") + "' '" + folder.native("out.ppt") + "'");
-    if (compared.status != kToolMissing) EXPECT_EQ(compared.status, 0) << compared.output;
+    if (compared.status != kToolMissing) {
+        EXPECT_EQ(compared.status, 0) << compared.output;
+    }
 
     // Protected: saved with the password it was opened with, which the copy needs again.
-    folder.write("password", std::string(kSlideShowPassword) + "\n");
+    folder.write("password", std::string(kModelDeckPassword) + "\n");
     const TessaryRun locked = RunTessary({"convert", "--password-file", folder.native("password"),
                                           FixturePath("ppt/model-rc4-128.ppt"), folder.native("locked.ppt")});
     ASSERT_EQ(locked.status, 0) << locked.err;
