@@ -1,9 +1,10 @@
 // Whole slide-show files through the reading entry for data in memory and, written to a scratch
 // file, through the file entry with the seeds' password ("Fixture 2026"), which decrypts; of
 // every presentation that opens, each slide's master, background, notes page, transition and
-// animations (with their shapes and properties) are asked, and the program's text and info
-// printers run over it. What the data entry reads completely is saved through the data writer and
-// read again: the same number of slides, and a second save byte for byte the first.
+// animations (with their shapes and properties) are asked, the drawing objects of each slide and
+// notes page are walked with every paragraph and run of their text, and the program's text and
+// info printers run over it. What the data entry reads completely is saved through the data writer
+// and read again: the same number of slides, and a second save byte for byte the first.
 #include <unistd.h>
 
 #include <cstdint>
@@ -17,7 +18,10 @@
 #include "cli/PresentationText.cpp"
 #undef PresentationText
 #include "engine/drawing/objects/ImageAttributes1.h"
+#include "engine/drawing/objects/TessaryDocumentObject.h"
 #include "engine/drawing/objects/TessaryFillStyle.h"
+#include "engine/drawing/objects/TessaryGraphicObjectBase.h"
+#include "engine/drawing/objects/TessaryObjectGroup.h"
 #include "engine/formats/ppt/PPTHelper_Read.h"
 #include "engine/formats/ppt/PPTInfo.h"
 #include "engine/formats/ppt/PPTReadWriteHelper.h"
@@ -33,6 +37,12 @@
 #include "engine/presentation/SlideBase.h"
 #include "engine/presentation/SlideNotes.h"
 #include "engine/presentation/Transition.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/CharacterStyle.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
+#include "engine/richtext/model/Section1.h"
+#include "engine/richtext/model/TextRun.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/String.h"
 
@@ -67,6 +77,38 @@ void pptFuzzAskMotion(tsr::Slide* slide) {
     gPPTFuzzSink = gPPTFuzzSink + seen;
 }
 
+void pptFuzzWalkText(tsr::TessaryGraphicObjectBase* shape) {
+    tsr::Ref<tsr::TessaryDocumentObject> text = shape->GetEmbeddedText(false);
+    tsr::Document1* document = text ? text->GetDocument() : nullptr;
+    tsr::Section1* section = document ? document->GetSection(0) : nullptr;
+    for (uint32_t i = 0; section && i < section->GetObjectCount(); ++i) {
+        auto* paragraph = tsr::cast<tsr::Paragraph1>(section->GetObject(i));
+        if (!paragraph) continue;
+        int32_t alignment = 0;
+        if (tsr::ParagraphStyle1* style = paragraph->GetParagraphStyle()) (void)style->GetAlignment(&alignment);
+        for (uint32_t j = 0; j < paragraph->GetObjectCount(); ++j) {
+            auto* run = tsr::cast<tsr::TextRun>(paragraph->GetObject(j));
+            if (!run) continue;
+            (void)run->GetTextLength();
+            double size = 0;
+            if (tsr::CharacterStyle* style = run->GetCharacterStyle()) (void)style->GetFontSize(&size);
+        }
+    }
+}
+
+void pptFuzzWalkObjects(tsr::TessaryObjectGroup* group) {
+    for (uint32_t i = 0; group && i < group->GetSubObjectCount(); ++i) {
+        tsr::TessaryObjectBase* object = group->GetObjectAtIndex(i);
+        if (auto* inner = tsr::cast<tsr::TessaryObjectGroup>(object)) {
+            pptFuzzWalkObjects(inner);
+        } else if (auto* shape = tsr::cast<tsr::TessaryGraphicObjectBase>(object)) {
+            double left = 0, top = 0, right = 0, bottom = 0;
+            shape->GetExtent(&left, &top, &right, &bottom);
+            pptFuzzWalkText(shape);
+        }
+    }
+}
+
 void pptFuzzAskPages(tsr::PresentationDocument* document) {
     if (!document) return;
     for (const tsr::Ref<tsr::Slide>& slide : document->GetSlides()) {
@@ -81,9 +123,11 @@ void pptFuzzAskPages(tsr::PresentationDocument* document) {
             tsr::SlideBase* page = notes->GetNotesSlide();
             if (tsr::SlideBase* notesMaster = page ? page->m_pMasterSlide.get() : nullptr)
                 (void)notesMaster->GetBackgroundToUse();
+            if (page) pptFuzzWalkObjects(page->m_pTopLevelObjects.get());
         }
         (void)slide->GetHidden();
         pptFuzzAskMotion(slide);
+        pptFuzzWalkObjects(slide->m_pTopLevelObjects.get());
     }
     // The printers write to nowhere: what matters is that they read every object.
     tsr::PPTFuzzPresentationText::Write(document, [](const std::string&) { return true; });

@@ -18,7 +18,9 @@
 #include "engine/presentation/SlideBase.h"
 #include "engine/presentation/SlideNotes.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/TextRun.h"
 #include "tests/support/Files.h"
@@ -129,6 +131,7 @@ TEST(PPTShapesFixtures, DrawingObjectsAndTextsAreTheOnesLibreOfficeFinds) {
           // The embedded formula's anchor ends left of where it starts; the model keeps the
           // anchor's corners as they are, LibreOffice turns the box round.
           {"object -28.8091 3.1492 31.9583 0.7882", "object 3.1493 3.1493 -31.9583 0.7882"}}},
+        {"drawing", {}},
     };
     for (const Deck& deck : decks) {
         SCOPED_TRACE(deck.name);
@@ -150,4 +153,87 @@ TEST(PPTShapesFixtures, DrawingObjectsAndTextsAreTheOnesLibreOfficeFinds) {
             EXPECT_TRUE(excepted || sameShapeLine(mine[i], theirs[i])) << i << ": " << mine[i] << " / " << theirs[i];
         }
     }
+}
+
+namespace {
+
+// The first shape of the slide, at any depth, whose text starts so.
+TessaryGraphicObjectBase* shapeWithTextStarting(TessaryObjectGroup* group, const std::string& start) {
+    for (uint32_t i = 0; i < group->GetSubObjectCount(); ++i) {
+        TessaryObjectBase* object = group->GetObjectAtIndex(i);
+        if (auto* inner = cast<TessaryObjectGroup>(object)) {
+            if (TessaryGraphicObjectBase* found = shapeWithTextStarting(inner, start)) return found;
+        } else if (auto* shape = cast<TessaryGraphicObjectBase>(object)) {
+            std::vector<std::string> lines;
+            appendParagraphLines(shape, lines);
+            if (!lines.empty() && lines[0].rfind("  p " + start, 0) == 0) return shape;
+        }
+    }
+    return nullptr;
+}
+
+Paragraph1* paragraphOfShape(TessaryGraphicObjectBase* shape, uint32_t index) {
+    Ref<TessaryDocumentObject> text = shape ? shape->GetEmbeddedText(false) : nullptr;
+    Document1* document = text ? text->GetDocument() : nullptr;
+    Section1* section = document ? document->GetSection(0) : nullptr;
+    return section && index < section->GetObjectCount() ? cast<Paragraph1>(section->GetObject(index)) : nullptr;
+}
+
+}  // namespace
+
+TEST(PPTShapesFixtures, RunsAndLevelsOfLibreOfficesShapeText) {
+    Ref<String> path = String::fromUTF8(tsr::testing::FixturePath("ppt/shapetext.ppt"));
+    auto error = make<ErrorOb>();
+    Ref<PresentationDocument> document = PPTHelper::ReadPresentationFromPPTFile(path.get(), error.get(), nullptr);
+    ASSERT_TRUE(document);
+    Slide* slide = document->GetSlides().at(0).get();
+
+    // The text box: "Plain, ", "bold", ", ", "italic red" (28 points, #C00000), " and ", "underlined".
+    Paragraph1* runs = paragraphOfShape(shapeWithTextStarting(slide->m_pTopLevelObjects.get(), "Plain"), 0);
+    ASSERT_NE(runs, nullptr);
+    std::vector<std::string> seen;
+    for (uint32_t i = 0; i < runs->GetObjectCount(); ++i) {
+        auto* run = cast<TextRun>(runs->GetObject(i));
+        if (!run || !run->GetText() || run->GetTextLength() == 0) continue;
+        CharacterStyle* style = run->GetCharacterStyle();
+        bool bold = false, italic = false, underline = false;
+        uint32_t color = 0;
+        double size = 0;
+        style->GetBold(&bold);
+        style->GetItalic(&italic);
+        style->GetUnderline(&underline);
+        style->GetTextColor(&color);
+        style->GetFontSize(&size);
+        char line[128];
+        std::snprintf(line, sizeof line, "%s|%d%d%d|%08X|%g", run->GetText()->toUTF8().c_str(), bold, italic, underline,
+                      color, size);
+        seen.push_back(line);
+    }
+    const std::vector<std::string> expected = {
+        "Plain, |000|000000FF|18",    "bold|100|000000FF|18",  ", |000|000000FF|18",
+        "italic red|010|C00000FF|28", " and |000|000000FF|18", "underlined|001|000000FF|18",
+    };
+    EXPECT_EQ(seen, expected);
+
+    // The outline: one paragraph a level, each with its bullet.
+    TessaryGraphicObjectBase* outline = shapeWithTextStarting(slide->m_pTopLevelObjects.get(), "Level 0");
+    for (uint32_t level = 0; level < 5; ++level) {
+        SCOPED_TRACE(level);
+        Paragraph1* paragraph = paragraphOfShape(outline, level);
+        ASSERT_NE(paragraph, nullptr);
+        uint32_t indent = 99;
+        bool list = false;
+        paragraph->GetParagraphStyle()->GetIndentLevel(&indent);
+        paragraph->GetParagraphStyle()->GetList(&list);
+        EXPECT_EQ(indent, level);
+        EXPECT_TRUE(list);
+    }
+    // LibreOffice centres the title as its master's title style says. The paragraph look-ups ask
+    // the master only for a shape tied to a master shape, which LibreOffice's title is not, and
+    // its document holds no paragraph defaults: the title's built-in alignment, left, stands.
+    Paragraph1* title = paragraphOfShape(shapeWithTextStarting(slide->m_pTopLevelObjects.get(), "Shape text"), 0);
+    ASSERT_NE(title, nullptr);
+    int32_t alignment = -1;
+    title->GetParagraphStyle()->GetAlignment(&alignment);
+    EXPECT_EQ(alignment, 0);
 }
