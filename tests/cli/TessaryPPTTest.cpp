@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -115,6 +116,37 @@ TEST(TessaryPPT, AnyNameOfASlideShowReads) {
     const TessaryRun cat = RunTessary({"cat", renamed});
     ASSERT_EQ(cat.status, 0) << cat.err;
     EXPECT_EQ(SlideHeaders(cat.out), (std::vector<std::string>{"Slide 1", "Slide 2"}));
+}
+
+TEST(TessaryPPT, APartlyReadSlideShowIsPrintedThenFails) {
+    // plain.ppt's persist directory (0x1772) with its seventh offset, a notes page's, past the
+    // stream: the rest reads.
+    TemporaryFolder folder;
+    std::vector<uint8_t> bytes = ReadFileBytes(FixturePath("ppt/plain.ppt"));
+    const std::vector<uint8_t> header = {0x00, 0x00, 0x72, 0x17};
+    const auto at = std::search(bytes.begin(), bytes.end(), header.begin(), header.end());
+    ASSERT_NE(at, bytes.end());
+    const size_t seventh = size_t(at - bytes.begin()) + 12 + 4 * 6;
+    ASSERT_LE(seventh + 4, bytes.size());
+    std::fill(bytes.begin() + seventh, bytes.begin() + seventh + 3, 0xFF);
+    bytes[seventh + 3] = 0x7F;
+    const std::string path = folder.native("partly.ppt");
+    WriteFileBytes(path, bytes);
+    const std::string line = "tessary: " + path + ": damaged: part of the file could not be read\n";
+    const TessaryRun cat = RunTessary({"cat", path});
+    EXPECT_EQ(cat.status, 1);
+    EXPECT_EQ(SlideHeaders(cat.out), (std::vector<std::string>{"Slide 1", "Slide 2"}));
+    EXPECT_EQ(cat.err, line);
+    const TessaryRun info = RunTessary({"info", path});
+    EXPECT_EQ(info.status, 1);
+    EXPECT_NE(info.out.find("slides: 2 (0 hidden)\n"), std::string::npos) << info.out;
+    EXPECT_EQ(info.err, line);
+    // A text file of part of the slide show is not written as if it were the whole.
+    const std::string text = folder.native("partly.txt");
+    const TessaryRun convert = RunTessary({"convert", path, text});
+    EXPECT_EQ(convert.status, 1);
+    EXPECT_EQ(convert.err, line);
+    EXPECT_FALSE(std::filesystem::exists(text));
 }
 
 TEST(TessaryPPT, RefusalsAreOneLine) {
