@@ -4,7 +4,13 @@ and against tests/fixtures/pptx/pptx_text.py (zipfile and lxml), counts our inst
 the slides, and measures our peak memory against the parts' uncompressed size.
 
 usage: bench/pptx_read_bench.py [--slides N] [--rounds R] [--pptxgenjs DIR] [--keep DIR]
-                                [--no-callgrind]
+                                [--no-callgrind] [--save]
+
+With --save, saving is timed instead: `tessary convert deck.pptx out.pptx` (the kept package
+written again) and `tessary convert deck.ppt out.pptx` (a new package filled from the slide show
+that LibreOffice made of the LibreOffice deck), each against `soffice --convert-to pptx` of the
+same input (processor time, goal at least 20), and callgrind's instructions for 2N against N
+slides of both (goal at most 2.1).
 
 Builds the Release program (build/release), makes the decks of pptx_package_bench.py (N and 2N
 slides, 300 and 600 by default, by LibreOffice and, when installed, pptxgenjs), and checks that
@@ -83,6 +89,7 @@ def main():
     parser.add_argument('--pptxgenjs', default='/tmp/pptxgen/node_modules')
     parser.add_argument('--keep', help='make the decks in this folder and keep them')
     parser.add_argument('--no-callgrind', action='store_true')
+    parser.add_argument('--save', action='store_true', help='time saving as .pptx instead of cat')
     args = parser.parse_args()
     if not shutil.which('soffice'):
         sys.exit('soffice is needed as a yardstick')
@@ -93,6 +100,8 @@ def main():
     soffice = headless_soffice(work)
     try:
         decks = decks_of(work, args.slides, args.pptxgenjs)
+        if args.save:
+            return save_bench(args, tessary, soffice, work, decks)
         for maker, count, path in decks:
             ours = subprocess.run([tessary, 'cat', path], check=True, capture_output=True).stdout.decode('utf-8')
             theirs = subprocess.run([PYTHON, SCRIPT, path], check=True, capture_output=True).stdout.decode('utf-8')
@@ -147,6 +156,41 @@ def main():
     finally:
         if not args.keep:
             shutil.rmtree(work)
+
+
+def save_bench(args, tessary, soffice, work, decks):
+    """`tessary convert` to .pptx from the LibreOffice decks and from their .ppt copies."""
+    lo_decks = [(count, path) for maker, count, path in decks if maker == 'LibreOffice']
+    ppt_out = os.path.join(work, 'ppt')
+    os.makedirs(ppt_out, exist_ok=True)
+    subprocess.run(soffice + ['--convert-to', 'ppt', '--outdir', ppt_out] + [p for _, p in lo_decks], check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    inputs = [(kind, count, path if kind == 'pptx' else
+               os.path.join(ppt_out, os.path.splitext(os.path.basename(path))[0] + '.ppt'))
+              for kind in ('pptx', 'ppt') for count, path in lo_decks]
+    out = os.path.join(work, 'saved.pptx')
+    lo_out = os.path.join(work, 'lo-saved')
+    os.makedirs(lo_out, exist_ok=True)
+    for kind, count, path in inputs:
+        if count != args.slides:
+            continue
+        lo = soffice + ['--convert-to', 'pptx', '--outdir', lo_out, path]
+        processor_seconds(lo, work)
+        load_before = os.getloadavg()[0]
+        ours = statistics.median([processor_seconds([tessary, 'convert', path, out], work) for _ in range(args.rounds)])
+        office = statistics.median([processor_seconds(lo, work) for _ in range(3)])
+        print('\n.%s of %d slides (%s); load %.1f before, %.1f after' % (kind, count, path, load_before,
+                                                                        os.getloadavg()[0]))
+        print('%-36s %9.3f' % ('tessary convert to .pptx', ours))
+        print('%-36s %9.3f  ratio %.2f (goal >= 20)' % ('soffice --convert-to pptx', office,
+                                                         office / ours if ours > 0 else float('inf')))
+    if not args.no_callgrind and shutil.which('valgrind'):
+        for kind in ('pptx', 'ppt'):
+            paths = [p for k, _, p in inputs if k == kind]
+            counts = [instructions([tessary, 'convert', p, out], work) for p in paths]
+            print('.%s to .pptx: instructions %d and %d million; %d against %d slides: %.3f (goal <= 2.1)' %
+                  (kind, counts[0] // 1000000, counts[1] // 1000000, 2 * args.slides, args.slides,
+                   counts[1] / counts[0]))
 
 
 if __name__ == '__main__':

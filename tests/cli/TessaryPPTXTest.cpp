@@ -5,6 +5,7 @@
 // is installed), a protected one stays protected, and a binary slide show becomes a sound package.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -245,6 +246,19 @@ TEST(TessaryPPTX, ABinarySlideShowConvertsToAPackage) {
         EXPECT_EQ(cat.status, 0) << cat.err;
         EXPECT_EQ(cat.out, PresentationScript("'" + out + "'").output);
     }
+    // A protected slide show opens with its password and becomes a plain package only its owner
+    // reads; a wrong password writes nothing.
+    const std::string out = folder.native("protected.pptx");
+    const TessaryRun wrong =
+        RunTessary({"convert", FixturePath("ppt/model-rc4-128.ppt"), out}, {{"TESSARY_PASSWORD", "not it"}});
+    EXPECT_EQ(wrong.status, 1);
+    EXPECT_NE(wrong.err.find(": wrong password\n"), std::string::npos) << wrong.err;
+    EXPECT_FALSE(std::filesystem::exists(out));
+    const TessaryRun right =
+        RunTessary({"convert", FixturePath("ppt/model-rc4-128.ppt"), out}, {{"TESSARY_PASSWORD", "Fixture 2026"}});
+    ASSERT_EQ(right.status, 0) << right.err;
+    EXPECT_EQ(ReadFileText(out).substr(0, 2), "PK");
+    EXPECT_EQ(RunShell("stat -c %a '" + out + "'").output, "600\n");
 }
 
 }  // namespace

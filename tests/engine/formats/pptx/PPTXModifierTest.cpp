@@ -10,6 +10,7 @@
 #include "engine/drawing/objects/TessaryDocumentObject.h"
 #include "engine/drawing/objects/TessaryImage.h"
 #include "engine/drawing/objects/TessaryLine.h"
+#include "engine/drawing/objects/TessaryObjectGroup.h"
 #include "engine/formats/pptx/PPTXHelper.h"
 #include "engine/formats/pptx/PPTXModifier.h"
 #include "engine/formats/pptx/PPTXReaderWriter_Presentation.h"
@@ -18,6 +19,7 @@
 #include "engine/presentation/PresentationUIInfo.h"
 #include "engine/presentation/SlideBase.h"
 #include "engine/presentation/SlideNotes.h"
+#include "engine/presentation/Transition.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/DocumentContent.h"
@@ -195,6 +197,20 @@ TEST(PPTXModifierTest, NotesSlidesShareOneNotesMaster) {
 
 // --- saving ---------------------------------------------------------------------------------
 
+// The archive's entries, name and inflated bytes, in order.
+std::vector<std::pair<std::string, std::string>> SavedEntries(const Data* data) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    Ref<ZipFile> zip = ZipHelper::ReadZipFileFromData(data->bytes(), uint32_t(data->length()));
+    if (!zip) return {{"<not a zip archive>", ""}};
+    for (const auto& object : *zip->m_pZippedFiles) {
+        auto* entry = static_cast<ZippedFile*>(object.get());
+        Ref<Data> bytes = ZipHelper::Decompress(entry);
+        entries.emplace_back(entry->GetFilePath()->toUTF8(),
+                             bytes ? std::string(bytes->bytes(), bytes->bytes() + bytes->length()) : "<bad>");
+    }
+    return entries;
+}
+
 Ref<PresentationDocument> ModelOfThreeSlides() {
     auto presentation = make<PresentationDocument>();
     presentation->SetInternalCallsAllowed(true);
@@ -232,8 +248,8 @@ TEST(PPTXSaveTest, ANewPresentationIsSavedWithItsSlidesInOrderAndKeepsThePackage
     Ref<Data> again = PPTXReaderWriter::PresentationToPPTXData(presentation.get(), error.get(), nullptr);
     ASSERT_TRUE(again);
     EXPECT_EQ(3u, parts->GetSlideCount());
-    EXPECT_EQ(first->length(), again->length());
-    EXPECT_TRUE(std::equal(first->bytes(), first->bytes() + first->length(), again->bytes()));
+    // Alike entry by entry (the entries' times may differ by a tick of the clock).
+    EXPECT_EQ(SavedEntries(first.get()), SavedEntries(again.get()));
 
     Ref<PresentationDocument> reread = PPTXReaderWriter::PresentationFromPPTXData(again.get(), error.get(), nullptr);
     ASSERT_TRUE(reread);
@@ -300,6 +316,29 @@ TEST(PPTXSaveTest, ModelSlidesAreCarriedIntoTheirParts) {
     SavedPPTX saved(presentation->m_pPPTXDocument.get());
     EXPECT_NE(std::string::npos, saved.Text(testing::PathOf(notesPart.get()).substr(1)).find("Speaker notes"));
     EXPECT_EQ("", presentation->m_pPPTXDocument->GetNotCarriedOver());
+}
+
+// Group members keep their places without the grouping; what a package made this way cannot hold
+// is counted by kind.
+TEST(PPTXSaveTest, WhatANewPackageCannotHoldIsNamed) {
+    Ref<PresentationDocument> presentation = ModelOfThreeSlides();
+    presentation->SetInternalCallsAllowed(true);
+    Slide* slide = presentation->FindSlideByIndex(2);
+    TessaryObjectGroup* group = slide->NewGroup();
+    group->NewRectangle(1, 1, 2, 2);
+    TessaryObjectGroup* inner = group->NewGroup();
+    inner->NewEllipse(3, 3, 4, 4);
+    slide->NewPolygon(0, 0, 1, 1, 7);
+    slide->NewPolygon(0, 0, 1, 1, 9);
+    slide->SetTransition_(make<Transition>());
+    presentation->SetInternalCallsAllowed(false);
+    ASSERT_TRUE(PPTXReaderWriter::PresentationToPPTXData(presentation.get(), nullptr, nullptr));
+    XMLTag* tree = ModifierTree(presentation->m_pPPTXDocument->GetPPTXPresentation()->GetSlide(2));
+    ASSERT_EQ(4u, tree->GetSubTagCount());
+    EXPECT_EQ("rect", AttributeOf(ModifierChild(ModifierChild(tree->GetSubTag(2), u"p:spPr"), u"a:prstGeom"), u"prst"));
+    EXPECT_EQ("ellipse",
+              AttributeOf(ModifierChild(ModifierChild(tree->GetSubTag(3), u"p:spPr"), u"a:prstGeom"), u"prst"));
+    EXPECT_EQ("1 group, 2 unsupported polygons, 1 transition", presentation->m_pPPTXDocument->GetNotCarriedOver());
 }
 
 TEST(PPTXSaveTest, APlainPackageStaysPlainAndAProtectedOneIsSealedAgain) {
