@@ -1,9 +1,13 @@
 #include "webdav/WebDAVItems.h"
 
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "CloudSDK/Services/CloudRirizoReruzu_Sort.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Strings.h"
+#include "platform/foundation/SmallObjectPool.h"
+#include "platform/foundation/TextServices.h"
 #include "webdav/WebDAVHelper.h"
 #include "webdav/WebDAVService.h"
 
@@ -100,10 +104,59 @@ int32_t WebDAVCloudSortHelper::Compare(Object* a, Object* b) {
     return CR::CompareStrings(first->itemName(), second->itemName());
 }
 
+namespace {
+
+// An entry's place in the listing's order, worked out once: a listing of thousands of files makes
+// tens of thousands of comparisons, and each one collating the two names again took a fifth of
+// the listing's time.
+class WebDAVSortPlace : public Object {
+public:
+    TSR_SMALL_OBJECT_POOLED
+    bool m_bItem = false;
+    bool m_bFolder = false;
+    bool m_bNameless = false;
+    std::string m_Key;  // the name's collation key
+};
+
+// WebDAVCloudSortHelper's order on the places: every answer is the one it gives for the items.
+class WebDAVSortPlaceHelper : public CloudSortHelper {
+public:
+    int32_t Compare(Object* a, Object* b) override {
+        const auto* first = static_cast<const WebDAVSortPlace*>(a);
+        const auto* second = static_cast<const WebDAVSortPlace*>(b);
+        if (!first->m_bItem || !second->m_bItem) return first->m_bItem ? -1 : second->m_bItem ? 1 : 0;
+        if (first->m_bFolder != second->m_bFolder) return first->m_bFolder ? -1 : 1;
+        if (first->m_bNameless || second->m_bNameless)
+            return first->m_bNameless == second->m_bNameless ? 0 : (first->m_bNameless ? 1 : -1);
+        const int order = first->m_Key.compare(second->m_Key);
+        return order < 0 ? -1 : (order > 0 ? 1 : 0);
+    }
+};
+
+}  // namespace
+
 void WebDAVHelper::SortWebDAVItems(MutableArray* items) {
-    if (!items) return;
-    Ref<WebDAVCloudSortHelper> sorter = make<WebDAVCloudSortHelper>();
-    CR::QuickSortArray(items, sorter);
+    const uint32_t count = items ? items->count() : 0;
+    if (count == 0) return;
+    Ref<MutableArray> places = MutableArray::create();
+    places->mutableObjects().reserve(count);
+    for (const Ref<Object>& entry : *items) {
+        Ref<WebDAVSortPlace> place = make<WebDAVSortPlace>();
+        if (const CloudBaseItem* item = cast<CloudBaseItem>(entry.get())) {
+            place->m_bItem = true;
+            place->m_bFolder = item->isFolderTemp();
+            const String* name = item->itemName();
+            place->m_bNameless = CR::IsEmptySafe(name);
+            if (!place->m_bNameless) place->m_Key = text::LocalizedSortKey(name->view());
+        }
+        places->mutableObjects().push_back(std::move(place));
+    }
+    // The same sort over the places as over the items, so equal entries keep the order they had.
+    std::vector<uint32_t> permutation(count);
+    for (uint32_t i = 0; i < count; ++i) permutation[i] = i;
+    Ref<WebDAVSortPlaceHelper> sorter = make<WebDAVSortPlaceHelper>();
+    CR::QuickSortArrayEx(places, permutation.data(), sorter, 0, count - 1);
+    CR::RearrangeArray(items, permutation.data());
 }
 
 }  // namespace tsr

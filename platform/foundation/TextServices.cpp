@@ -174,12 +174,9 @@ int LocalizedCaseInsensitiveCompare(std::u16string_view a, std::u16string_view b
     return compareWith(collatorsForCurrentLocale().caseInsensitive.get(), a, b);
 }
 
-std::string LocalizedCaseInsensitiveKey(std::u16string_view text) {
-    const icu::Collator* collator = collatorsForCurrentLocale().caseInsensitive.get();
-    if (!collator) {
-        // Without a collator texts compare by code unit, so the units themselves are the key.
-        return std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t));
-    }
+namespace {
+
+std::string collationKey(const icu::Collator* collator, std::u16string_view text) {
     // Binary comparison of collation keys gives the collator's own answer.
     const auto length = static_cast<int32_t>(text.size());
     std::string key(64, '\0');
@@ -191,6 +188,30 @@ std::string LocalizedCaseInsensitiveKey(std::u16string_view text) {
                                       static_cast<int32_t>(key.size()));
     }
     key.resize(static_cast<size_t>(std::max(needed, 0)));
+    return key;
+}
+
+}  // namespace
+
+std::string LocalizedCaseInsensitiveKey(std::u16string_view text) {
+    const icu::Collator* collator = collatorsForCurrentLocale().caseInsensitive.get();
+    if (!collator) {
+        // Without a collator texts compare by code unit, so the units themselves are the key.
+        return std::string(reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t));
+    }
+    return collationKey(collator, text);
+}
+
+std::string LocalizedSortKey(std::u16string_view text) {
+    const icu::Collator* collator = collatorsForCurrentLocale().caseSensitive.get();
+    if (collator) return collationKey(collator, text);
+    // Without a collator texts compare by code unit: the units high byte first keep that order.
+    std::string key;
+    key.reserve(text.size() * 2);
+    for (const char16_t unit : text) {
+        key.push_back(static_cast<char>(unit >> 8));
+        key.push_back(static_cast<char>(unit & 0xFF));
+    }
     return key;
 }
 

@@ -15,6 +15,9 @@ int LocalizedCaseInsensitiveCompare(std::u16string_view a, std::u16string_view b
 // current locale, so that such matches can be looked up in a hash table instead of compared one by
 // one. Keys from different locales do not mix: keep CurrentLocale() beside them.
 std::string LocalizedCaseInsensitiveKey(std::u16string_view text);
+// A key whose byte order (std::string's <) is LocalizedCompare's order in the current locale, so
+// that a sort of many texts works each text's collation out once rather than at every comparison.
+std::string LocalizedSortKey(std::u16string_view text);
 // Whether LocalizedCompare / LocalizedCaseInsensitiveCompare find the texts equal, with the same
 // answers, but without building the locale's collators where the answer is known: the same units
 // are always equal, and where the locale collates as the root does (English, and so the C/POSIX

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "CloudSDK/Services/CloudRirizoReruzu_Sort.h"
+#include "platform/foundation/Null.h"
 #include "webdav/WebDAVHelper.h"
 #include "webdav/WebDAVItems.h"
 
@@ -102,4 +104,49 @@ TEST(WebDAVItems, SortPutsFoldersFirstThenNamesWithNamelessLast) {
                                                "F:Ärger", "F:beta.txt", "F:zeta.txt", "F:"};
     EXPECT_EQ(order, expected);
     WebDAVHelper::SortWebDAVItems(nullptr);
+}
+
+// The listing's sort works each name's collation out once; it must leave the entries exactly where
+// sorting by the item comparison does, equal names (which the sort may swap) and entries that
+// are no items included.
+TEST(WebDAVItems, SortGivesTheItemComparisonsOrderExactly) {
+    const char* const names[] = {"Dokument 00001 é.txt",
+                                 "dokument 00001 e.txt",
+                                 "Dokument 00001 É.txt",
+                                 "Ärger",
+                                 "arger",
+                                 "Arger",
+                                 "zeta",
+                                 "",
+                                 nullptr,
+                                 "a b",
+                                 "a-b",
+                                 "ab",
+                                 "Ab",
+                                 "\u00c5",
+                                 "A\u030a",
+                                 "1 file",
+                                 "10 file",
+                                 "2 file",
+                                 "ß",
+                                 "ss",
+                                 "SS"};
+    Ref<MutableArray> items = MutableArray::create();
+    uint32_t seed = 12345;
+    for (int i = 0; i < 300; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const char* name = names[(seed >> 16) % (sizeof names / sizeof names[0])];
+        if ((seed >> 8) % 37 == 0) {
+            items->addObject(Null::null());
+            continue;
+        }
+        items->addObject(WebDAVItem::init(String::fromUTF8("/x/" + std::to_string(i)), itemText(name), nullptr,
+                                          (seed >> 4) % 5 == 0));
+    }
+    Ref<MutableArray> expected = MutableArray::create();
+    for (const Ref<Object>& entry : *items) expected->addObject(entry);
+    CloudRirizoReruzu::QuickSortArray(expected, make<WebDAVCloudSortHelper>());
+    WebDAVHelper::SortWebDAVItems(items);
+    ASSERT_EQ(items->count(), expected->count());
+    for (uint32_t i = 0; i < items->count(); ++i) EXPECT_EQ(items->objectAtIndex(i), expected->objectAtIndex(i)) << i;
 }

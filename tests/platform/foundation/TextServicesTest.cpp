@@ -83,10 +83,10 @@ TEST_F(TextServicesTest, CaseInsensitiveKeysAreEqualExactlyWhenTheComparisonIs) 
     EXPECT_NE(text::LocalizedCaseInsensitiveKey(u"sin"), text::LocalizedCaseInsensitiveKey(u"SIN"));
 }
 
-// The equality tests answer as the comparisons do, also where they skip the collator (ASCII in
-// an English locale): every pair of ASCII characters, and texts with case, length, control
-// character, accent, contraction and tailoring differences, in locales with and without rules of
-// their own.
+// The equality tests and the sort keys answer as the comparisons do, also where the tests skip
+// the collator (ASCII in an English locale): every pair of ASCII characters, and texts with case,
+// length, control character, accent, contraction and tailoring differences, in locales with and
+// without rules of their own.
 TEST_F(TextServicesTest, EqualityAnswersAsTheComparison) {
     std::vector<std::u16string> texts = {u"\\WordDocument",
                                          u"\\worddocument",
@@ -124,10 +124,16 @@ TEST_F(TextServicesTest, EqualityAnswersAsTheComparison) {
     for (const char* locale : {"en_US", "en_GB", "en", "en_US_POSIX", "tr_TR", "da_DK", "cs_CZ"}) {
         SCOPED_TRACE(locale);
         text::SetCurrentLocale(locale);
-        for (const std::u16string& a : texts) {
-            for (const std::u16string& b : texts) {
+        std::vector<std::string> keys;
+        for (const std::u16string& a : texts) keys.push_back(text::LocalizedSortKey(a));
+        auto sign = [](int value) { return value < 0 ? -1 : (value > 0 ? 1 : 0); };
+        for (size_t i = 0; i < texts.size(); ++i) {
+            for (size_t j = 0; j < texts.size(); ++j) {
+                const std::u16string &a = texts[i], &b = texts[j];
                 ASSERT_EQ(text::LocalizedEqual(a, b), text::LocalizedCompare(a, b) == 0);
                 ASSERT_EQ(text::LocalizedCaseInsensitiveEqual(a, b), text::LocalizedCaseInsensitiveCompare(a, b) == 0);
+                // Sort keys put the texts in the comparison's order.
+                ASSERT_EQ(sign(keys[i].compare(keys[j])), sign(text::LocalizedCompare(a, b))) << i << " " << j;
             }
         }
     }
