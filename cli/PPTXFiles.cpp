@@ -259,6 +259,11 @@ bool mayBeSlideShow(const InputProbe& probe) {
 
 }  // namespace
 
+Ref<PresentationDocument> ReadSlideShow(const CommandLine& commandLine, const std::string& path,
+                                        Ref<String>* keptPassword) {
+    return readPresentation(commandLine, path, slideShowReader(), keptPassword);
+}
+
 int ConvertToPackage(const CommandLine& commandLine, const std::string& in, const std::string& out) {
     const InputProbe probe = InputProbe::Probe(in);
     switch (probe.kind) {
@@ -276,7 +281,7 @@ int ConvertToPackage(const CommandLine& commandLine, const std::string& in, cons
                                         ? "damaged (" + probe.detail + ")"
                                         : "not a presentation (PPTX or PPT): only a presentation converts to .pptx");
     } else {
-        presentation = readPresentation(commandLine, in, slideShowReader(), &password);
+        presentation = ReadSlideShow(commandLine, in, &password);
         // A slide show that took a password is saved as a plain package, which others must not read.
         protectedInput = protectedInput || password;
     }

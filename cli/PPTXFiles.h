@@ -7,6 +7,8 @@
 
 namespace tsr {
 
+class PresentationDocument;
+class String;
 struct CommandLine;
 struct InputProbe;
 
@@ -27,6 +29,10 @@ int ConvertToText(const CommandLine& commandLine, const std::string& in, const s
 // new package, plain, readable by its owner only when it came protected; what such a package
 // cannot hold is named on standard error.
 int ConvertToPackage(const CommandLine& commandLine, const std::string& in, const std::string& out);
+// A binary slide show read through the file road, which alone decrypts, with the password given or
+// asked for; the password that opened it goes to keptPassword. Null after reporting why.
+Ref<PresentationDocument> ReadSlideShow(const CommandLine& commandLine, const std::string& path,
+                                        Ref<String>* keptPassword);
 
 }  // namespace PPTXFiles
 }  // namespace tsr
