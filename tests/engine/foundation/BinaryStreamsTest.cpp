@@ -77,7 +77,9 @@ TEST(MemoryOutputStream, HandsOutOnlyTheBytesWrittenAcrossManySmallWrites) {
         ASSERT_TRUE(RirizoReruzu::WriteUShort(&stream, uint16_t(i)));
         expected.push_back(uint8_t(i));
         expected.push_back(uint8_t(i >> 8));
-        if (i == 300) EXPECT_EQ(WrittenBytes(stream), expected);
+        if (i == 300) {
+            EXPECT_EQ(WrittenBytes(stream), expected);
+        }
     }
     EXPECT_EQ(WrittenBytes(stream), expected);
     EXPECT_EQ(stream.GetPosition(), 2000u);

@@ -256,7 +256,9 @@ TEST(PPTOfficeArtTraversal, EachShapeTypeMakesItsDrawingObject) {
             auto* line = cast<TessaryLine>(object);
             ASSERT_NE(line, nullptr);
             EXPECT_EQ(line->GetConnectorType(), c.connectorType);
-            if (c.connectorType) EXPECT_DOUBLE_EQ(line->GetConnectionPoint(), c.connectionPoint);
+            if (c.connectorType) {
+                EXPECT_DOUBLE_EQ(line->GetConnectionPoint(), c.connectionPoint);
+            }
         } else if (kind == "picture") {
             EXPECT_NE(cast<TessaryImage>(object), nullptr);
         } else {

@@ -33,11 +33,14 @@ TEST(PPTSelfTest, ReadRecord) {
         Ref<MutableData> buffer;
         EXPECT_EQ(PPTHelper::ReadRecord(stream.get(), &type, &length, &buffer), c.read);
         EXPECT_EQ(type, c.type);
-        if (c.read) EXPECT_EQ(length, c.length);
+        if (c.read) {
+            EXPECT_EQ(length, c.length);
+        }
         EXPECT_EQ(buffer != nullptr, c.buffer);
-        if (buffer)
+        if (buffer) {
             EXPECT_EQ(std::vector<uint8_t>(buffer->bytes(), buffer->bytes() + buffer->length()),
                       std::vector<uint8_t>({'a', 'b', 'c'}));
+        }
     }
 }
 
