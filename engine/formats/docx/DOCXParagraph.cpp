@@ -458,6 +458,15 @@ DOCXParagraph* DOCXParagraph::Split(uint32_t offset) {
     // and the second half moves, else the whole change would stay in the first paragraph. A run
     // inside a hyperlink or field stays where it is (those are never cut).
     DOCXParagraphObject* from = run ? SplitTopLevelParagraphObjectAtOffset(offset) : nullptr;
+    // Deleted text lying at the offset goes with the second half, as the model moves its hidden
+    // runs there: left in the first, it would come back there when the deletion is rejected.
+    if (from && m_pParagraphObjects) {
+        for (int64_t i = m_pParagraphObjects->indexOfObjectIdenticalTo(from) - 1; i >= 0; --i) {
+            auto* deletion = cast<DOCXRevision>(m_pParagraphObjects->objectAtIndex(static_cast<uint32_t>(i)));
+            if (!deletion || !deletion->m_bDelete) break;
+            from = deletion;
+        }
+    }
     return container->SplitParagraph_(this, from ? from : run.get()).get();
 }
 

@@ -118,20 +118,22 @@ void DocumentContent::LowLevelInsertParagraphTextFixup(TextRun* run, Ref<Object>
     if (docxParagraph && cast<DOCXRun>(docxRun.get())) {
         const uint32_t start = run->GetGlyphOffset() - paragraph->GetGlyphOffset();
         const uint32_t end = start + run->GetGlyphLength();
-        if (docxParagraph->GetParagraphObjectOffset(docxRun.get()) != start) {
-            docxParagraph->SplitRunAtOffset(end);
-            if (Ref<DOCXRun> cut = docxParagraph->SplitRunAtOffset(start)) docxRun = cut;
-        } else if (start + docxRun->GetGlyphLength() > end) {
-            // Text typed after an object that is no run (a note or comment reference, a deleted
-            // stretch) starts a run of its own in the model, while the package put it at the start
-            // of the run that follows: that run is cut after the text, and the model run that
-            // followed takes the cut-off rest.
+        const uint32_t at = docxParagraph->GetParagraphObjectOffset(docxRun.get());
+        if (at + docxRun->GetGlyphLength() > end) {
+            // The package run goes on past the model's: text typed after an object that is no
+            // text run (a note or comment reference, a tab, a break, deleted text) starts a run of
+            // its own in the model, while the package put it at the start of the run that
+            // follows. That run is cut after the text, and the model run that followed takes the
+            // cut-off rest.
             Ref<DOCXRun> rest = docxParagraph->SplitRunAtOffset(end);
             for (uint32_t i = static_cast<uint32_t>(run->GetIndexInParent()) + 1;
                  rest && i < paragraph->GetObjectCount(); ++i) {
                 auto* next = cast<ParagraphObject>(paragraph->GetObjectEx(i));
                 if (next && next->GetDOCXParagraphObject() == docxRun.get()) next->SetDOCXParagraphObject(rest.get());
             }
+        }
+        if (at != start) {
+            if (Ref<DOCXRun> cut = docxParagraph->SplitRunAtOffset(start)) docxRun = cut;
         }
     }
     run->SetDOCXParagraphObject(docxRun.get());

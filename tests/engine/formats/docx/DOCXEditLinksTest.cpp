@@ -30,9 +30,9 @@ namespace rt = tsr::testing::richtext;
 // glyph at 120), a 2 x 2 table (127 to 150, "Item" at 127, the first row's end at 138, the
 // second's at 149) and "The end." (150).
 struct LinkedPackage {
-    LinkedPackage()
-        : document(DOCXReaderWriter::DocumentFromDOCXFile(
-              String::fromUTF8(testing::FixturePath("docx/lo_package.docx")).get(), nullptr, nullptr)) {}
+    explicit LinkedPackage(const char* fixture)
+        : document(DOCXReaderWriter::DocumentFromDOCXFile(String::fromUTF8(testing::FixturePath(fixture)).get(),
+                                                          nullptr, nullptr)) {}
     Ref<DocumentPosition> at(uint32_t glyph) const { return document->GetDocumentContent()->newOffsetPosition(glyph); }
     // The glyph offset just before the mark of the first section.
     uint32_t firstSectionEnd() const {
@@ -57,6 +57,8 @@ LinkStep sectionBreakAt(uint32_t glyph) {
 struct LinkCase {
     const char* name;
     std::vector<LinkStep> steps;
+    // lo_package.docx unless named.
+    const char* fixture = "docx/lo_package.docx";
 };
 
 TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
@@ -73,6 +75,10 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         {"typing after an endnote reference", {typeAt(74, u"xy")}},
         {"typing after a comment reference", {typeAt(91, u"xy")}},
         {"typing after another author's insertion, before a deletion", {typeAt(120, u"xy")}},
+        // lx_control.docx: "Before a tab", a tab, "after it." (65 to 88) and "First line", a line
+        // break, "second line of one paragraph." (88 to 129), each in one run of the package.
+        {"typing after a tab", {typeAt(78, u"xy")}, "docx/lx_control.docx"},
+        {"typing after a line break", {typeAt(99, u"xy")}, "docx/lx_control.docx"},
         // Marks and breaks inside a tracked insertion cut the insertion in the package too.
         {"Return inside a tracked insertion", {typeAt(110, u"\r")}},
         {"Return at a tracked insertion's start", {typeAt(105, u"\r")}},
@@ -81,6 +87,10 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         {"a table inside a tracked insertion",
          {[](LinkedPackage& p) { p.document->CreateTable(p.at(112).get(), 2, 2); }}},
         {"a section break inside a tracked insertion", {sectionBreakAt(112)}},
+        // Deleted text where a paragraph is cut goes with the second half in both, so that
+        // rejecting the deletion brings it back in the same paragraph.
+        {"a section break where a deletion lies, then every change rejected",
+         {sectionBreakAt(120), [](LinkedPackage& p) { p.document->RejectAllChanges(); }}},
         // A section break before a paragraph or a table: the new paragraph ending the first section
         // carries the package's break, the section after it ends where the old one did.
         {"a section break at a paragraph's start, then typing at the section's end",
@@ -110,7 +120,7 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
     };
     for (const LinkCase& c : cases) {
         SCOPED_TRACE(c.name);
-        LinkedPackage p;
+        LinkedPackage p(c.fixture);
         ASSERT_TRUE(p.document);
         for (size_t step = 0; step < c.steps.size(); ++step) {
             c.steps[step](p);
