@@ -16,13 +16,9 @@ namespace tsr::PPTConvert {
 
 namespace {
 
+using TessaryCommands::Fail;
 using TessaryCommands::kExitFailure;
 using TessaryCommands::kExitSuccess;
-
-int failSlideShow(const std::string& file, const std::string& cause) {
-    std::fprintf(stderr, "tessary: %s: %s\n", file.c_str(), cause.c_str());
-    return kExitFailure;
-}
 
 }  // namespace
 
@@ -31,17 +27,17 @@ bool IsSlideShowOutput(const std::string& out) { return InputProbe::Extension(ou
 int Convert(const CommandLine& commandLine, const std::string& in, const std::string& out) {
     InputProbe probe = InputProbe::Probe(in);
     switch (probe.kind) {
-        case InputProbe::Kind::Missing: return failSlideShow(in, "not found");
-        case InputProbe::Kind::Unreadable: return failSlideShow(in, "cannot be read (" + probe.detail + ")");
-        case InputProbe::Kind::Damaged: return failSlideShow(in, "damaged (" + probe.detail + ")");
+        case InputProbe::Kind::Missing: return Fail(in, "not found");
+        case InputProbe::Kind::Unreadable: return Fail(in, "cannot be read (" + probe.detail + ")");
+        case InputProbe::Kind::Damaged: return Fail(in, "damaged (" + probe.detail + ")");
         default: break;
     }
     if (probe.kind != InputProbe::Kind::PPT && probe.kind != InputProbe::Kind::OlderPPT) {
         if (PPTXFiles::IsPresentation(probe, in, commandLine))
-            return failSlideShow(in,
-                                 "a presentation package (PPTX) cannot be saved as .ppt: only a slide show read "
-                                 "from a .ppt keeps the records a .ppt is written from");
-        return failSlideShow(in, "not a slide show (.ppt): only a slide show converts to .ppt");
+            return Fail(in,
+                        "a presentation package (PPTX) cannot be saved as .ppt: only a slide show read "
+                        "from a .ppt keeps the records a .ppt is written from");
+        return Fail(in, "not a slide show (.ppt): only a slide show converts to .ppt");
     }
     probe.compoundFile = nullptr;
     Ref<String> password;
@@ -58,7 +54,7 @@ int Convert(const CommandLine& commandLine, const std::string& in, const std::st
     password = nullptr;
     if (saved) return kExitSuccess;
     const std::string reason = error->ErrorString() ? error->ErrorString()->toUTF8() : std::string();
-    return failSlideShow(out, "cannot be written" + (reason.empty() ? std::string() : " (" + reason + ")"));
+    return Fail(out, "cannot be written" + (reason.empty() ? std::string() : " (" + reason + ")"));
 }
 
 }  // namespace tsr::PPTConvert

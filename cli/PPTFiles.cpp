@@ -28,13 +28,9 @@ namespace tsr::PPTFiles {
 
 namespace {
 
+using TessaryCommands::Fail;
 using TessaryCommands::kExitFailure;
 using TessaryCommands::kExitSuccess;
-
-int failSlideShow(const std::string& file, const std::string& cause) {
-    std::fprintf(stderr, "tessary: %s: %s\n", file.c_str(), cause.c_str());
-    return kExitFailure;
-}
 
 int finishSlideShowOutput(const std::string& path, PresentationDocument* presentation) {
     if (std::fflush(stdout) != 0) {
@@ -42,7 +38,7 @@ int finishSlideShowOutput(const std::string& path, PresentationDocument* present
         return kExitFailure;
     }
     // A slide show that did not read whole is never passed off as the whole of it.
-    if (IsIncomplete(presentation)) return failSlideShow(path, kIncompleteCause);
+    if (IsIncomplete(presentation)) return Fail(path, kIncompleteCause);
     return kExitSuccess;
 }
 
@@ -167,7 +163,7 @@ int ConvertToText(const std::string& in, const std::string& out, PresentationDoc
                   const InputProbe& probe) {
     if (!presentation) return kExitFailure;
     // A damaged slide show's part is not written as if it were the whole.
-    if (IsIncomplete(presentation)) return failSlideShow(in, kIncompleteCause);
+    if (IsIncomplete(presentation)) return Fail(in, kIncompleteCause);
     // What a password kept from others is not left readable to them once converted.
     if (probe.protection != InputProbe::Protection::None) FileReplacement::SetOwnerOnly(true);
     FileReplacement file(String::createFromUTF8(out).get());
@@ -176,7 +172,7 @@ int ConvertToText(const std::string& in, const std::string& out, PresentationDoc
         PresentationText::Write(
             presentation, [&](const std::string& text) { return file.Write(text.data(), uint32_t(text.size())); }) &&
         file.Commit();
-    return written ? kExitSuccess : failSlideShow(out, "cannot be written");
+    return written ? kExitSuccess : Fail(out, "cannot be written");
 }
 
 }  // namespace tsr::PPTFiles

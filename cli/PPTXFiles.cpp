@@ -42,13 +42,9 @@ namespace tsr::PPTXFiles {
 
 namespace {
 
+using TessaryCommands::Fail;
 using TessaryCommands::kExitFailure;
 using TessaryCommands::kExitSuccess;
-
-int failPresentation(const std::string& file, const std::string& cause) {
-    std::fprintf(stderr, "tessary: %s: %s\n", file.c_str(), cause.c_str());
-    return kExitFailure;
-}
 
 // Tries at the prompt before a wrong password is final, as for the other formats.
 constexpr int kPresentationPromptAttempts = 3;
@@ -121,7 +117,7 @@ Ref<PresentationDocument> readPresentation(const CommandLine& commandLine, const
         if (password) PasswordSource::Wipe(*password);
         Ref<PresentationDocument> presentation =
             PPTXReaderWriter::PresentationFromReadPPTXPackage(package.get(), make<PresentationUIInfo>().get());
-        if (!presentation) failPresentation(path, "damaged (the presentation in the package does not read)");
+        if (!presentation) Fail(path, "damaged (the presentation in the package does not read)");
         return presentation;
     }
     const bool given = password.has_value();
@@ -144,22 +140,22 @@ Ref<PresentationDocument> readPresentation(const CommandLine& commandLine, const
             password = PasswordSource::Prompt(path, wrong);
             ++prompts;
             if (!password) {
-                failPresentation(path, "password needed (none was entered)");
+                Fail(path, "password needed (none was entered)");
                 return nullptr;
             }
             std::string tooLong;
             if (PasswordSource::CheckLength(password, tooLong)) continue;
-            failPresentation(path, tooLong);
+            Fail(path, tooLong);
             return nullptr;
         }
         if (needed) {
-            failPresentation(path,
-                             "password needed (give it with --password-file F, TESSARY_PASSWORD or at the prompt on "
-                             "a terminal)");
+            Fail(path,
+                 "password needed (give it with --password-file F, TESSARY_PASSWORD or at the prompt on "
+                 "a terminal)");
         } else if (wrong) {
-            failPresentation(path, "wrong password");
+            Fail(path, "wrong password");
         } else {
-            failPresentation(path, reader.damaged);
+            Fail(path, reader.damaged);
         }
         return nullptr;
     }
@@ -232,7 +228,7 @@ int ConvertToText(const CommandLine& commandLine, const std::string& in, const s
             presentation, [&](const std::string& text) { return file.Write(text.data(), uint32_t(text.size())); }) &&
         file.Commit();
     if (written) return kExitSuccess;
-    return failPresentation(out, "cannot be written");
+    return Fail(out, "cannot be written");
 }
 
 namespace {
@@ -267,8 +263,8 @@ Ref<PresentationDocument> ReadSlideShow(const CommandLine& commandLine, const st
 int ConvertToPackage(const CommandLine& commandLine, const std::string& in, const std::string& out) {
     const InputProbe probe = InputProbe::Probe(in);
     switch (probe.kind) {
-        case InputProbe::Kind::Missing: return failPresentation(in, "not found");
-        case InputProbe::Kind::Unreadable: return failPresentation(in, "cannot be read (" + probe.detail + ")");
+        case InputProbe::Kind::Missing: return Fail(in, "not found");
+        case InputProbe::Kind::Unreadable: return Fail(in, "cannot be read (" + probe.detail + ")");
         default: break;
     }
     Ref<String> password;
@@ -277,9 +273,9 @@ int ConvertToPackage(const CommandLine& commandLine, const std::string& in, cons
     if (IsPresentation(probe, in, commandLine)) {
         presentation = readPresentation(commandLine, in, packageReader(), &password);
     } else if (!mayBeSlideShow(probe)) {
-        return failPresentation(in, probe.kind == InputProbe::Kind::Damaged
-                                        ? "damaged (" + probe.detail + ")"
-                                        : "not a presentation (PPTX or PPT): only a presentation converts to .pptx");
+        return Fail(in, probe.kind == InputProbe::Kind::Damaged
+                            ? "damaged (" + probe.detail + ")"
+                            : "not a presentation (PPTX or PPT): only a presentation converts to .pptx");
     } else {
         presentation = ReadSlideShow(commandLine, in, &password);
         // A slide show that took a password is saved as a plain package, which others must not read.
@@ -294,7 +290,7 @@ int ConvertToPackage(const CommandLine& commandLine, const std::string& in, cons
         PPTXReaderWriter::PresentationToPPTXFile(presentation, String::createFromUTF8(out).get(), error, info);
     info->m_psPassword = nullptr;
     password = nullptr;
-    if (!saved) return failPresentation(out, "cannot be written");
+    if (!saved) return Fail(out, "cannot be written");
     PPTXDocument* package = presentation->m_pPPTXDocument.get();
     if (const std::string lost = package ? package->GetNotCarriedOver() : std::string(); !lost.empty())
         std::fprintf(stderr, "tessary: %s: not carried over: %s\n", out.c_str(), lost.c_str());

@@ -29,16 +29,12 @@ namespace tsr::StoreCommand {
 
 namespace {
 
+using TessaryCommands::Fail;
 using TessaryCommands::kExitFailure;
 using TessaryCommands::kExitSuccess;
 using TessaryCommands::kExitUsage;
 
 constexpr int kStorePromptAttempts = 3;
-
-int storeFail(const std::string& subject, const std::string& cause) {
-    std::fprintf(stderr, "tessary: %s: %s\n", subject.c_str(), cause.c_str());
-    return kExitFailure;
-}
 
 // The version files ("._N_name") and auto-save files (".autosaved.name") the list never shows
 // begin with a dot, as every other hidden name does.
@@ -132,7 +128,7 @@ std::optional<std::string> storeDocumentFolder(const CommandLine& commandLine) {
     if (commandLine.home) {
         std::error_code error;
         if (!std::filesystem::is_directory(*commandLine.home, error)) {
-            storeFail(*commandLine.home, "not a folder");
+            Fail(*commandLine.home, "not a folder");
             return std::nullopt;
         }
         ::setenv("TESSARY_HOME", commandLine.home->c_str(), 1);
@@ -141,7 +137,7 @@ std::optional<std::string> storeDocumentFolder(const CommandLine& commandLine) {
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error)) {
-        storeFail(folder, "no document folder (give the application's home with --home DIR)");
+        Fail(folder, "no document folder (give the application's home with --home DIR)");
         return std::nullopt;
     }
     return folder;
@@ -158,7 +154,7 @@ int runStoreList(const CommandLine& commandLine) {
     Ref<String> reason;
     const Ref<Array> names =
         OfficeFileManager::defaultManager()->contentsOfDirectoryAtPathError(String::fromUTF8(*folder).get(), &reason);
-    if (!names) return storeFail(*folder, "cannot be read" + (reason ? " (" + reason->toUTF8() + ")" : std::string()));
+    if (!names) return Fail(*folder, "cannot be read" + (reason ? " (" + reason->toUTF8() + ")" : std::string()));
     std::vector<std::string> entries;
     for (const Ref<Object>& object : names->objects()) {
         const auto* name = cast<String>(object.get());
@@ -196,11 +192,11 @@ int runStoreList(const CommandLine& commandLine) {
         out += '\n';
         if (out.size() > 65536 || i + 1 == items.size()) {
             if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size())
-                return storeFail("standard output", "write failed");
+                return Fail("standard output", "write failed");
             out.clear();
         }
     }
-    return std::fflush(stdout) == 0 ? kExitSuccess : storeFail("standard output", "write failed");
+    return std::fflush(stdout) == 0 ? kExitSuccess : Fail("standard output", "write failed");
 }
 
 // The document folder's own entry for a name, or nothing (with a message) when the name leads
@@ -209,33 +205,33 @@ std::optional<std::string> storeEntryPath(const std::string& folder, const std::
     namespace fs = std::filesystem;
     const fs::path given(name);
     if (name.empty() || given.is_absolute()) {
-        storeFail(name, "not a name in the document folder (" + folder + ")");
+        Fail(name, "not a name in the document folder (" + folder + ")");
         return std::nullopt;
     }
     for (const fs::path& part : given) {
         if (part == "..") {
-            storeFail(name, "not a name in the document folder (" + folder + "): it leads out of it");
+            Fail(name, "not a name in the document folder (" + folder + "): it leads out of it");
             return std::nullopt;
         }
     }
     std::error_code error;
     const fs::path root = fs::canonical(folder, error);
     if (error) {
-        storeFail(folder, "cannot be read");
+        Fail(folder, "cannot be read");
         return std::nullopt;
     }
     const fs::path target = fs::weakly_canonical(root / given, error);
     if (error) {
-        storeFail(name, "cannot be read");
+        Fail(name, "cannot be read");
         return std::nullopt;
     }
     const auto [rootEnd, targetAt] = std::mismatch(root.begin(), root.end(), target.begin(), target.end());
     if (rootEnd != root.end() || target == root) {
-        storeFail(name, "not a name in the document folder (" + folder + "): a link leads out of it");
+        Fail(name, "not a name in the document folder (" + folder + "): a link leads out of it");
         return std::nullopt;
     }
     if (!fs::exists(target, error)) {
-        storeFail(name, "not found in the document folder (" + folder + ")");
+        Fail(name, "not found in the document folder (" + folder + ")");
         return std::nullopt;
     }
     return (root / given).string();
@@ -297,15 +293,15 @@ int storeLoadFailure(ZozuraVerazEzazed* item, const std::string& name, const Sto
     const int32_t fileType = item->fileType();
     if (load.requiresPassword) {
         std::printf("loaded: no, password-protected\n");
-        return storeFail(name, load.given || load.prompts > 0 ? "wrong password"
-                                                              : "password needed (give it with --password-file F, "
-                                                                "TESSARY_PASSWORD or at the prompt on a terminal)");
+        return Fail(name, load.given || load.prompts > 0 ? "wrong password"
+                                                         : "password needed (give it with --password-file F, "
+                                                           "TESSARY_PASSWORD or at the prompt on a terminal)");
     }
     std::printf("loaded: no\n");
     if (item->documentType() == DocumentTypeUnknown || fileType == FileTypeONE || fileType == FileTypeXML)
-        return storeFail(name, std::string("unsupported: the store opens no ") + fileTypeWord(fileType) +
-                                   (fileType == FileTypeUnknown ? " kind of file" : " files"));
-    return storeFail(name, "damaged or not a " + std::string(fileTypeWord(fileType)) + " file");
+        return Fail(name, std::string("unsupported: the store opens no ") + fileTypeWord(fileType) +
+                              (fileType == FileTypeUnknown ? " kind of file" : " files"));
+    return Fail(name, "damaged or not a " + std::string(fileTypeWord(fileType)) + " file");
 }
 
 // The item of document NAME (the second operand) in the document folder; null, with a message,
@@ -319,7 +315,7 @@ Ref<ZozuraVerazEzazed> storeDocumentItem(const CommandLine& commandLine) {
     const std::filesystem::path entry(*path);
     Ref<ZozuraVerazEzazed> item = makeStoreItem(entry.parent_path().string(), entry.filename().string());
     if (item->isFolder()) {
-        storeFail(name, "a folder, not a document");
+        Fail(name, "a folder, not a document");
         return nullptr;
     }
     return item;
@@ -336,7 +332,7 @@ int runStoreInfo(const CommandLine& commandLine) {
     std::fflush(stdout);
 
     const StoreLoad load = loadStoreItem(commandLine, item.get(), name);
-    if (!load.reason.empty()) return storeFail(name, load.reason);
+    if (!load.reason.empty()) return Fail(name, load.reason);
     if (load.loaded && item->workbook()) {
         printLoadedStoreDocument(item->workbook());
         item->unLoad();
@@ -350,14 +346,14 @@ int runStoreSave(const CommandLine& commandLine) {
     if (!item) return kExitFailure;
     const std::string& name = commandLine.operands[1];
     const StoreLoad load = loadStoreItem(commandLine, item.get(), name);
-    if (!load.reason.empty()) return storeFail(name, load.reason);
+    if (!load.reason.empty()) return Fail(name, load.reason);
     if (!load.loaded || !item->workbook()) return storeLoadFailure(item.get(), name, load);
     const bool writable = OfficeFileManager::defaultManager()->isWritableFileAtPath(item->filename());
     const bool saved = item->save();
     item->unLoad();
     if (!saved)
-        return storeFail(name, writable ? "not saved: the new file could not be written in its place"
-                                        : "not saved: the file is read-only");
+        return Fail(name, writable ? "not saved: the new file could not be written in its place"
+                                   : "not saved: the file is read-only");
     std::printf("saved: %s%s\n", name.c_str(), FileVersionsEnabled() ? " (version 1 keeps the previous file)" : "");
     return kExitSuccess;
 }
@@ -390,7 +386,7 @@ int runStoreVersions(const CommandLine& commandLine) {
         std::printf("%d\t%s\t%s\n", row + 1, cell && cell->text() ? cell->text()->toUTF8().c_str() : "-",
                     cell && cell->detailText() ? cell->detailText()->toUTF8().c_str() : "-");
     }
-    return std::fflush(stdout) == 0 ? kExitSuccess : storeFail("standard output", "write failed");
+    return std::fflush(stdout) == 0 ? kExitSuccess : Fail("standard output", "write failed");
 }
 
 int runStoreRevert(const CommandLine& commandLine) {
@@ -408,19 +404,19 @@ int runStoreRevert(const CommandLine& commandLine) {
     UITableView* table = shown.screen->tableView();
     const int32_t rows = table->numberOfRowsInSection(0);
     if (chosen > rows)
-        return storeFail(name, rows == 0 ? "no earlier versions"
-                                         : "no version " + number + " (" + storeCountText(rows, "version") + ")");
+        return Fail(name, rows == 0 ? "no earlier versions"
+                                    : "no version " + number + " (" + storeCountText(rows, "version") + ")");
     table->tapRowAtIndexPath(UIIndexPath{0, static_cast<int32_t>(chosen - 1)});
     auto* revert = dynamic_cast<UIButton*>(
         table->tableHeaderView()->viewWithTag(EditFileVersionsViewController::kRevertButtonTag));
     UIAlertView::takeShownAlerts();
-    if (!revert || !revert->sendTouchUpInside()) return storeFail(name, "cannot be reverted");
+    if (!revert || !revert->sendTouchUpInside()) return Fail(name, "cannot be reverted");
     // The command itself is the user's confirmation.
     const std::vector<Ref<UIAlertView>> alerts = UIAlertView::takeShownAlerts();
-    if (alerts.empty()) return storeFail(name, "cannot be reverted");
+    if (alerts.empty()) return Fail(name, "cannot be reverted");
     const int32_t reloads = table->reloadCount();
     alerts.back()->dismissWithClickedButtonIndex(1);
-    if (table->reloadCount() == reloads) return storeFail(name, "not reverted: the file could not be replaced");
+    if (table->reloadCount() == reloads) return Fail(name, "not reverted: the file could not be replaced");
     std::printf("reverted: %s to version %ld; the previous content is now version 1\n", name.c_str(), chosen);
     return kExitSuccess;
 }
@@ -437,7 +433,7 @@ int runStoreRecover(const CommandLine& commandLine) {
         for (size_t at; (at = message.find("\r\n")) != std::string::npos;) message.replace(at, 2, "\n");
         std::printf("%s\n%s\n", alert->title() ? alert->title()->toUTF8().c_str() : "", message.c_str());
     }
-    return std::fflush(stdout) == 0 ? kExitSuccess : storeFail("standard output", "write failed");
+    return std::fflush(stdout) == 0 ? kExitSuccess : Fail("standard output", "write failed");
 }
 
 }  // namespace

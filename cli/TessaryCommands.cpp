@@ -22,8 +22,8 @@
 #include "cli/DocumentLosses.h"
 #include "cli/EMFFiles.h"
 #include "cli/InputProbe.h"
-#include "cli/PPTFiles.h"
 #include "cli/PPTConvert.h"
+#include "cli/PPTFiles.h"
 #include "cli/PPTXFiles.h"
 #include "cli/PasswordSource.h"
 #include "cli/TextFiles.h"
@@ -53,6 +53,11 @@
 
 namespace tsr::TessaryCommands {
 
+int Fail(const std::string& file, const std::string& cause) {
+    std::fprintf(stderr, "tessary: %s: %s\n", file.c_str(), cause.c_str());
+    return kExitFailure;
+}
+
 namespace {
 
 // Password problems the binary workbook reader reports in its error object.
@@ -77,11 +82,6 @@ OutputFormat OutputFormatOf(const std::string& path) {
     if (extension == ".svg") return OutputFormat::SVG;
     if (extension == ".pdf") return OutputFormat::PDF;
     return OutputFormat::Unknown;
-}
-
-int Fail(const std::string& file, const std::string& cause) {
-    std::fprintf(stderr, "tessary: %s: %s\n", file.c_str(), cause.c_str());
-    return kExitFailure;
 }
 
 // The older formats' documents are named by the version number their header carries.
