@@ -2,7 +2,8 @@
 // stream record after record (each as the class the record reflection table gives its type, the
 // others kept as bytes, as the tests read it) and the Current User stream, then both written
 // again, for decks of 300 and 600 slides. Every slide carries two animations: the slides' timing
-// trees alone, each read as a time node container and written back, are timed apart.
+// trees alone, each read as a time node container and written back, are timed apart, and so are
+// the streams read into records alone (PPTRecordsRead), the floor under opening a deck.
 //   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTSR_BUILD_BENCH=ON
 //   cmake --build build/release --target bench_ppt_records_bench
 //   PPT_RECORDS_BENCH_DIR=DIR build/release/bench/bench_ppt_records_bench
@@ -88,20 +89,35 @@ const PPTBenchDeck* pptBenchDeck(int slides) {
     return deck.document.empty() ? nullptr : &deck;
 }
 
+// Reads both streams into records; false when they did not read whole.
+bool readPPTBenchStreams(const PPTBenchDeck& deck, tsr::PPTReadWriteHelper* context,
+                         std::vector<tsr::testing::PPTStreamRecord>* records) {
+    bool complete = false;
+    *records = tsr::testing::ReadPPTStreamRecords(deck.document, context, &complete);
+    tsr::MemoryInputStream userStream(deck.user.data(), uint32_t(deck.user.size()));
+    return complete && context->m_pCurrentUserAtom->ReadFromStream(&userStream, context);
+}
+
 // Reads both streams into records and writes them back; the bytes written, 0 when a step failed.
 [[gnu::noinline]] size_t roundTripPPTBenchDeck(const PPTBenchDeck& deck) {
     auto context = tsr::make<tsr::PPTReadWriteHelper>();
-    bool complete = false;
-    const std::vector<tsr::testing::PPTStreamRecord> records =
-        tsr::testing::ReadPPTStreamRecords(deck.document, context.get(), &complete);
-    tsr::MemoryInputStream userStream(deck.user.data(), uint32_t(deck.user.size()));
-    if (!complete || !context->m_pCurrentUserAtom->ReadFromStream(&userStream, context.get())) return 0;
+    std::vector<tsr::testing::PPTStreamRecord> records;
+    if (!readPPTBenchStreams(deck, context.get(), &records)) return 0;
     tsr::MemoryOutputStream document(uint32_t(deck.document.size()));
     for (const tsr::testing::PPTStreamRecord& entry : records)
         if (!entry.record->WriteToStream(&document, context.get())) return 0;
     tsr::MemoryOutputStream user;
     if (!context->m_pCurrentUserAtom->WriteToStream(&user, context.get())) return 0;
     return document.GetPosition() + user.GetPosition();
+}
+
+// Reads both streams into records alone, nothing written: the floor under opening a deck into a
+// presentation, which reads every record before it builds anything. The bytes read, 0 when the
+// streams did not read whole.
+[[gnu::noinline]] size_t readPPTBenchDeck(const PPTBenchDeck& deck) {
+    auto context = tsr::make<tsr::PPTReadWriteHelper>();
+    std::vector<tsr::testing::PPTStreamRecord> records;
+    return readPPTBenchStreams(deck, context.get(), &records) ? deck.document.size() + deck.user.size() : 0;
 }
 
 // The floor under the timing trees' round trip: one object per record made by the record
@@ -152,23 +168,30 @@ public:
     return written.GetPosition();
 }
 
-void PPTRecordsRoundTrip(benchmark::State& state) {
+// Runs step (a reading of both streams, or a reading and writing back) over the deck, which must
+// answer every byte of both.
+template <size_t (*step)(const PPTBenchDeck&)>
+void PPTRecordsRun(benchmark::State& state) {
     const PPTBenchDeck* deck = pptBenchDeck(int(state.range(0)));
     if (!deck) {
         state.SkipWithError("no deck: set PPT_RECORDS_BENCH_DIR (bench/ppt_records_bench.py makes the decks)");
         return;
     }
     for (auto _ : state) {
-        const size_t written = roundTripPPTBenchDeck(*deck);
-        if (written != deck->document.size() + deck->user.size()) {
-            state.SkipWithError("the streams did not read and write back whole");
+        const size_t bytes = step(*deck);
+        if (bytes != deck->document.size() + deck->user.size()) {
+            state.SkipWithError("the streams did not read (and write back) whole");
             break;
         }
-        benchmark::DoNotOptimize(written);
+        benchmark::DoNotOptimize(bytes);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(deck->document.size() + deck->user.size()));
 }
+
+void PPTRecordsRoundTrip(benchmark::State& state) { PPTRecordsRun<roundTripPPTBenchDeck>(state); }
+void PPTRecordsRead(benchmark::State& state) { PPTRecordsRun<readPPTBenchDeck>(state); }
 BENCHMARK(PPTRecordsRoundTrip)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(PPTRecordsRead)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond);
 
 template <size_t (*roundTrip)(const PPTBenchDeck&)>
 void PPTTimingTreesRun(benchmark::State& state) {
