@@ -135,13 +135,15 @@ TEST(ZozuraVerazEzazedCrash, KilledAtRandomWhileSavingAutoSavingAndReverting) {
     std::set<std::string> written = {"start"};
     constexpr int kKills = 40;
     for (int kill = 0; kill < kKills; ++kill) {
-        // The values a child may write are known beforehand: the kill number and a step count.
-        for (int step = 0; step < 400; ++step) written.insert(std::to_string(kill) + "." + std::to_string(step));
+        // The values a child may write are known beforehand: the kill number and a step count, as
+        // text that reads back as itself ("28.0" would read back as the number 28).
+        auto value = [kill](int step) { return "kill " + std::to_string(kill) + " step " + std::to_string(step); };
+        for (int step = 0; step < 400; ++step) written.insert(value(step));
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             for (int step = 0; step < 400; ++step) {
-                CrashScene::edit(item.get(), std::to_string(kill) + "." + std::to_string(step));
+                CrashScene::edit(item.get(), value(step));
                 if (step % 3 == 0) item->save();
                 else if (step % 3 == 1) item->autosaveWithFilename(autoSave.get());
                 else item->revertToVersion(1 + step % 4);
