@@ -321,7 +321,9 @@ TEST(PPTTextStyleInheritance, PlaceholderAndTextTypeTables) {
     // Every kind the records place comes back from its placement id.
     for (int32_t kind = 0; kind <= 28; ++kind) {
         const int32_t placement = PPTHelper::PlaceholderEnumFromShapeType(kind);
-        if (placement != 0) EXPECT_EQ(PPTHelper::ShapeTypeFromPlaceholderEnum(placement), kind) << kind;
+        if (placement != 0) {
+            EXPECT_EQ(PPTHelper::ShapeTypeFromPlaceholderEnum(placement), kind) << kind;
+        }
     }
     EXPECT_EQ(PPTHelper::PlaceholderEnumFromShapeType(1), 13);
     EXPECT_EQ(PPTHelper::PlaceholderEnumFromShapeType(4), 0);
