@@ -47,7 +47,7 @@ XMLTag* ModifierTree(PPTXSlideBase* slide) {
 }
 
 // A paragraph of the document's first section with one run per text; the run styles given.
-struct RunSpec {
+struct StyledRun {
     std::string text;
     double size = 0;
     uint32_t color = 0;
@@ -55,21 +55,21 @@ struct RunSpec {
     const char* font = nullptr;
 };
 
-Paragraph1* AddParagraph(Document1* document, const std::vector<RunSpec>& runs) {
+Paragraph1* AddParagraph(Document1* document, const std::vector<StyledRun>& runs) {
     Section1* section = document->GetSection(0);
     if (!section) section = document->GetDocumentContent()->NewSection(uint32_t(-1));
     // A new document starts with one empty paragraph, which the first paragraph given takes.
     auto* only = section->GetObjectCount() == 1 ? dynamic_cast<Paragraph1*>(section->GetObject(0)) : nullptr;
     Paragraph1* paragraph = only && only->GetObjectCount() == 0 ? only : section->NewParagraph(uint32_t(-1));
-    for (const RunSpec& spec : runs) {
+    for (const StyledRun& styled : runs) {
         TextRun* run = paragraph->NewTextRun(uint32_t(-1));
-        run->InsertText(0, String::fromUTF8(spec.text).get());
-        if (spec.size == 0 && spec.color == 0 && !spec.bold && !spec.font) continue;
+        run->InsertText(0, String::fromUTF8(styled.text).get());
+        if (styled.size == 0 && styled.color == 0 && !styled.bold && !styled.font) continue;
         CharacterStyle* style = run->GetOrCreateCharacterStyle();
-        if (spec.size) style->SetFontSize_(spec.size, 1.0);
-        if (spec.color) style->SetTextColor_(spec.color);
-        if (spec.bold) style->SetBold_(true);
-        if (spec.font) style->SetFontName_(String::fromUTF8(spec.font).get());
+        if (styled.size) style->SetFontSize_(styled.size, 1.0);
+        if (styled.color) style->SetTextColor_(styled.color);
+        if (styled.bold) style->SetBold_(true);
+        if (styled.font) style->SetFontName_(String::fromUTF8(styled.font).get());
     }
     return paragraph;
 }
