@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "cli/InputProbe.h"
+#include "cli/PPTXFiles.h"
 #include "cli/PresentationText.h"
 #include "cli/TessaryCommands.h"
 #include "engine/containers/CompoundFile.h"
@@ -164,15 +165,7 @@ int ConvertToText(const std::string& in, const std::string& out, PresentationDoc
     if (!presentation) return kExitFailure;
     // A damaged slide show's part is not written as if it were the whole.
     if (IsIncomplete(presentation)) return Fail(in, kIncompleteCause);
-    // What a password kept from others is not left readable to them once converted.
-    if (probe.protection != InputProbe::Protection::None) FileReplacement::SetOwnerOnly(true);
-    FileReplacement file(String::createFromUTF8(out).get());
-    const bool written =
-        file.IsOpen() &&
-        PresentationText::Write(
-            presentation, [&](const std::string& text) { return file.Write(text.data(), uint32_t(text.size())); }) &&
-        file.Commit();
-    return written ? kExitSuccess : Fail(out, "cannot be written");
+    return PPTXFiles::WriteTextFile(presentation, out, probe);
 }
 
 }  // namespace tsr::PPTFiles

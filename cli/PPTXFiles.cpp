@@ -219,6 +219,10 @@ int ConvertToText(const CommandLine& commandLine, const std::string& in, const s
                   const InputProbe& probe) {
     Ref<PresentationDocument> presentation = readPresentation(commandLine, in);
     if (!presentation) return kExitFailure;
+    return WriteTextFile(presentation, out, probe);
+}
+
+int WriteTextFile(PresentationDocument* presentation, const std::string& out, const InputProbe& probe) {
     // What a password kept from others is not left readable to them once converted.
     if (probe.protection != InputProbe::Protection::None) FileReplacement::SetOwnerOnly(true);
     FileReplacement file(String::createFromUTF8(out).get());

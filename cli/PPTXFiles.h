@@ -28,6 +28,9 @@ int ConvertToText(const CommandLine& commandLine, const std::string& in, const s
 // its password and scheme when it came protected), a binary slide show's slides written into a
 // new package, plain, readable by its owner only when it came protected; what such a package
 // cannot hold is named on standard error.
+// The presentation's text, as cat prints it, written to out, which it replaces only when whole;
+// readable by its owner alone when the input was protected.
+int WriteTextFile(PresentationDocument* presentation, const std::string& out, const InputProbe& probe);
 int ConvertToPackage(const CommandLine& commandLine, const std::string& in, const std::string& out);
 // A binary slide show read through the file road, which alone decrypts, with the password given or
 // asked for; the password that opened it goes to keptPassword. Null after reporting why.
