@@ -99,6 +99,7 @@ COLUMNS = ("class", "member", "form", "detail")
 RECORDS = "engine/formats/ppt/records"
 TEST_RECORDS = "tests/engine/formats/ppt"
 REFLECTION = "tests/support/ppt/PPTRecordReflection_Table.h"
+REFLECTION_SOURCE = "tests/support/ppt/PPTRecordReflection_Table.cpp"
 BASE_HEADER = "engine/formats/ppt/PPTRecordBase.h"
 
 # The bases whose constructors take the header: "vit" recVer, recInstance and recType; "vi" the
@@ -1104,12 +1105,18 @@ def family_source(family, classes):
 
 
 def reflection(families):
+    """The table's header, which declares it, and its source, which builds it: built inline in every
+    file that walks records, the table's thousand calls cost each of them a minute of compiling."""
     records = [r for f in families if f.kind != "test" for r in f.records]
     includes = {"tests/support/ppt/PPTRecordReflection.h"} | {r.family.path_of(r) for r in records}
-    lines = ["#pragma once"]
-    lines += [f'#include "{path}"' for path in sorted(includes)]
+    header = ["#pragma once"]
+    header += [f'#include "{path}"' for path in sorted(includes)]
+    header += ["", "namespace tsr::testing {", "",
+               "const std::vector<PPTReflectedClass>& PPTReflectedClasses();", "",
+               "}  // namespace tsr::testing"]
+    lines = [f'#include "{REFLECTION}"']
     lines += ["", "namespace tsr::testing {", "",
-              "inline const std::vector<PPTReflectedClass>& PPTReflectedClasses() {",
+              "const std::vector<PPTReflectedClass>& PPTReflectedClasses() {",
               f"{INDENT}static const std::vector<PPTReflectedClass> classes = [] {{",
               f"{INDENT * 2}PPTReflectionBuilder add;"]
     indent = INDENT * 2
@@ -1130,7 +1137,7 @@ def reflection(families):
                           [f'"{member.name}"', f'"{child}"', f"&{record.name}::{member.name}"], ";", indent)
     lines += [f"{INDENT * 2}return add.Take();", f"{INDENT}}}();", f"{INDENT}return classes;", "}", "",
               "}  // namespace tsr::testing"]
-    return lines
+    return header, lines
 
 
 REFLECTED_KINDS = {"child": "Child", "opt": "Child", "list": "List", "contained": "Contained", "kept": "Kept",
@@ -1159,7 +1166,9 @@ def build():
     about = ["Every slide-show record class, in the order the fuzz target numbers them (families as FAMILIES",
              "lists them, classes in table order): its base, the header its init sets, its factory and its",
              "child records. The tests and the fuzz target walk records with it (PPTRecordReflection.h)."]
-    outputs.generated_file(REFLECTION, about, reflection(families))
+    header, source = reflection(families)
+    outputs.generated_file(REFLECTION, about, header)
+    outputs.generated_file(REFLECTION_SOURCE, about, source)
     return outputs
 
 
