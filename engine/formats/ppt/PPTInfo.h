@@ -18,9 +18,12 @@ public:
 
     // --- drawing-object edits written back ---------------------------------------------------
     // Each edit goes into the object's kept shape record when it has one, else into its kept XML
-    // element (a few only into the records), else nowhere. The values the XML route needs beside
-    // the edited one are the object's own at the time of the call; the drawing objects call these
-    // before they store the new value.
+    // element (a few only into the records), else nowhere. The XML takes an edit only where its
+    // schema holds what the edit writes: shape properties into a shape, picture or connector,
+    // text into a shape, the place and size also into a graphic frame (a table's own); a table
+    // or its cells take nothing. The values the XML route needs beside the edited one are the
+    // object's own at the time of the call; the drawing objects call these before they store the
+    // new value.
     void SetShapeFillType(TessaryObjectBase* object, int32_t type) override;
     // The colour as the model holds it (0xRRGGBBAA).
     void SetShapeFillColor(TessaryObjectBase* object, uint32_t rgba) override;

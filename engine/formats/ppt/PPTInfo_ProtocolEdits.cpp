@@ -49,18 +49,18 @@ PPTEditTarget pptEditTargetOf(TessaryObjectBase* object) {
     return target;
 }
 
-// An edit with both routes: ToRecords takes the shape container, ToXML the object and its element.
-template <class ToRecords, class ToXML>
-void routePPTShapeEdit(TessaryObjectBase* object, ToRecords toRecords, ToXML toXML) {
-    const PPTEditTarget target = pptEditTargetOf(object);
-    if (target.container) toRecords(target.container);
-    else if (target.element) toXML(target.shape, target.element);
-}
+// What an XML edit writes: shape properties (a p:spPr), text (a p:txBody or the shape's
+// non-visual properties), or the frame's place and size.
+enum class PPTEditWrites { kShapeProperties, kText, kPlacement };
 
-// An edit the XML does not take.
-template <class ToRecords>
-void routePPTRecordEdit(TessaryObjectBase* object, ToRecords toRecords) {
-    routePPTShapeEdit(object, toRecords, [](TessaryGraphicObjectBase*, XMLTag*) {});
+// Whether the element's schema holds what the edit writes. The objects of a table keep their
+// a:tbl and a:tc, and charts and diagrams their graphic frame, none of which has a p:spPr: an edit
+// that made one there would spoil the part.
+bool pptEditElementTakes(const XMLTag* element, PPTEditWrites writes) {
+    const std::u16string_view name = element->NameView();
+    if (name == u"p:sp") return true;
+    if (name == u"p:pic" || name == u"p:cxnSp") return writes != PPTEditWrites::kText;
+    return name == u"p:graphicFrame" && writes == PPTEditWrites::kPlacement;
 }
 
 // The graphic frame a table was read from: the frame, not the table inside it, carries the
@@ -68,6 +68,25 @@ void routePPTRecordEdit(TessaryObjectBase* object, ToRecords toRecords) {
 XMLTag* pptEditFrameOf(TessaryGraphicObjectBase* shape) {
     auto* table = cast<TessaryTable>(shape);
     return table ? table->m_pXMLGraphicFrameTag : nullptr;
+}
+
+// An edit with both routes: ToRecords takes the shape container, ToXML the object and the element
+// its XML goes into (for the place and size, a table's frame).
+template <class ToRecords, class ToXML>
+void routePPTShapeEdit(TessaryObjectBase* object, ToRecords toRecords, ToXML toXML,
+                       PPTEditWrites writes = PPTEditWrites::kShapeProperties) {
+    const PPTEditTarget target = pptEditTargetOf(object);
+    if (target.container) return toRecords(target.container);
+    XMLTag* element = target.element;
+    if (XMLTag* frame = writes == PPTEditWrites::kPlacement && element ? pptEditFrameOf(target.shape) : nullptr)
+        element = frame;
+    if (element && pptEditElementTakes(element, writes)) toXML(target.shape, element);
+}
+
+// An edit the XML does not take.
+template <class ToRecords>
+void routePPTRecordEdit(TessaryObjectBase* object, ToRecords toRecords) {
+    routePPTShapeEdit(object, toRecords, [](TessaryGraphicObjectBase*, XMLTag*) {});
 }
 
 double pptEditRotationDegrees(TessaryGraphicObjectBase* shape) { return pptEditDegrees(shape->GetRotation()); }
@@ -187,7 +206,8 @@ void PPTInfo::SetShapeText(TessaryObjectBase* object, Object* document, Object* 
             auto* slide = cast<SlideBase>(rootOwner);
             PPTHelper::SetShapeText(container, text, slide ? slide->m_persistIdRef : 0, this);
         },
-        [&](TessaryGraphicObjectBase*, XMLTag* element) { PPTXModifier::SetShapeText(element, text); });
+        [&](TessaryGraphicObjectBase*, XMLTag* element) { PPTXModifier::SetShapeText(element, text); },
+        PPTEditWrites::kText);
 }
 
 void PPTInfo::SetShapeRotation(TessaryObjectBase* object, double radians) {
@@ -210,9 +230,9 @@ void PPTInfo::SetShapeAdjustedPosition(TessaryObjectBase* object, double x, doub
             double frameX = x, frameY = y;
             ShapeHelper::ActualToRotatedLocation(shape->GetRotation(), nullptr, nullptr, width, height);
             ShapeHelper::RotatedToActualLocation(shape->GetRotation(), &frameX, &frameY, width, height);
-            XMLTag* frame = pptEditFrameOf(shape);
-            PPTXHelper::SetShapeExtent(frame ? frame : element, frameX, frameY, width, height);
-        });
+            PPTXHelper::SetShapeExtent(element, frameX, frameY, width, height);
+        },
+        PPTEditWrites::kPlacement);
 }
 
 void PPTInfo::SetShapeAdjustedExtent(TessaryObjectBase* object, double width, double height) {
@@ -225,9 +245,9 @@ void PPTInfo::SetShapeAdjustedExtent(TessaryObjectBase* object, double width, do
             double frameWidth = width, frameHeight = height;
             ShapeHelper::RotatedToActualLocation(shape->GetRotation(), nullptr, nullptr, frameWidth, frameHeight);
             // A frame is sized where it is placed: its table has no transform of its own.
-            XMLTag* frame = pptEditFrameOf(shape);
-            PPTXHelper::SetShapeExtent(frame ? frame : element, left, top, frameWidth, frameHeight);
-        });
+            PPTXHelper::SetShapeExtent(element, left, top, frameWidth, frameHeight);
+        },
+        PPTEditWrites::kPlacement);
 }
 
 void PPTInfo::SetShapeFlipX(TessaryObjectBase* object, bool flip) {
@@ -301,13 +321,15 @@ void PPTInfo::SetRectangleCornerRadiusRatio(TessaryObjectBase* object, double ra
 void PPTInfo::SetRectangleTextBox(TessaryObjectBase* object, bool textBox) {
     routePPTShapeEdit(
         object, [&](OfficeArtSpContainer* container) { OfficeBinaryHelper::SetRectangleTextBox(container, textBox); },
-        [&](TessaryGraphicObjectBase*, XMLTag* element) { PPTXHelper::SetRectangleTextBox(element, textBox); });
+        [&](TessaryGraphicObjectBase*, XMLTag* element) { PPTXHelper::SetRectangleTextBox(element, textBox); },
+        PPTEditWrites::kText);
 }
 
 void PPTInfo::SetTextAlignment(TessaryObjectBase* object, int32_t anchoring) {
     routePPTShapeEdit(
         object, [&](OfficeArtSpContainer* container) { OfficeBinaryHelper::SetShapeAlignment(container, anchoring); },
-        [&](TessaryGraphicObjectBase*, XMLTag* element) { PPTXHelper::SetTextAlignment(element, anchoring); });
+        [&](TessaryGraphicObjectBase*, XMLTag* element) { PPTXHelper::SetTextAlignment(element, anchoring); },
+        PPTEditWrites::kText);
 }
 
 void PPTInfo::SetShapeType(TessaryObjectBase* object, int32_t type) {

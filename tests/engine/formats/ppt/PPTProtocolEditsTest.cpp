@@ -1,7 +1,7 @@
 // The presentation's write-back object routing drawing-object edits: into the shape record a shape
 // was read with, into a package's DrawingML element, or nowhere for an object that keeps neither;
 // the line colour converted from the client's order on both routes; a shape's text rewritten in
-// the records of the slide that holds it.
+// the records of the slide that holds it; XML elements that cannot hold an edit left alone.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +10,9 @@
 #include "engine/containers/XMLTag.h"
 #include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/drawing/objects/TessaryDocumentObject.h"
+#include "engine/drawing/objects/TessaryLine.h"
 #include "engine/drawing/objects/TessaryObjectGroup.h"
+#include "engine/drawing/objects/TessaryTable.h"
 #include "engine/drawing/officeart/OfficeArtProperties.h"
 #include "engine/drawing/officeart/OfficeArtShapes.h"
 #include "engine/formats/ppt/PPTHelper.h"
@@ -33,6 +35,7 @@
 #include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/TextRun.h"
 #include "platform/foundation/Data.h"
+#include "tests/engine/formats/pptx/PPTXTestPackages.h"
 #include "tests/support/Files.h"
 #include "tests/support/ppt/PPTRecordTesting.h"
 
@@ -241,4 +244,66 @@ TEST(PPTProtocolEdits, SquareCornersDropTheCornerSize) {
     rounded->SetCornerRadiusRatio(true, 0.25);
     EXPECT_EQ(rounded->m_pShapeContainer->shapeProp->rh.recInstance, 2);
     EXPECT_EQ(propertyValue(rounded, 0x0147), 5400u);
+}
+
+// A package's connectors: a point set on a straight one changes nothing; a bent one rewritten as
+// curved keeps its point, and as straight drops it.
+TEST(PPTProtocolEdits, PackageConnectorsTakeTheirKindAndPoint) {
+    Ref<PresentationDocument> package = openRoutedDeck("pptx/lo_edits.pptx");
+    ASSERT_TRUE(package);
+    SlideBase* slide = package->FindSlideByIndex(0);
+    auto* straight = cast<TessaryLine>(slide->GetObjectAtIndex(5));
+    auto* bent = cast<TessaryLine>(slide->GetObjectAtIndex(6));
+    ASSERT_TRUE(straight && bent && straight->GetConnectorType() == 0 && bent->GetConnectorType() == 2);
+    const std::string before = tsr::testing::SerializedTag(straight->m_pXMLShapeTag);
+    straight->SetConnectionPoint(0.3);
+    EXPECT_EQ(tsr::testing::SerializedTag(straight->m_pXMLShapeTag), before);
+
+    auto geometry = [&] {
+        XMLTag* preset = bent->m_pXMLShapeTag->FindSubTag(String::literal(u"p:spPr").get(), 0)
+                             ->FindSubTag(String::literal(u"a:prstGeom").get(), 0);
+        XMLTag* guide = preset->FindSubTag(String::literal(u"a:avLst").get(), 0)
+                            ? preset->FindSubTag(String::literal(u"a:avLst").get(), 0)
+                                  ->FindSubTag(String::literal(u"a:gd").get(), 0)
+                            : nullptr;
+        return tsr::testing::AttributeOf(preset, u"prst") + " " + tsr::testing::AttributeOf(guide, u"fmla");
+    };
+    bent->SetConnectorType(1);
+    EXPECT_EQ(geometry(), "curvedConnector3 val 50000");
+    bent->SetConnectionPoint(0.25);
+    EXPECT_EQ(geometry(), "curvedConnector3 val 25000");
+    bent->SetConnectorType(0);
+    EXPECT_EQ(geometry(), "line <none>");
+}
+
+// A table keeps an a:tbl and its cells their a:tc, which hold no shape properties: only the place
+// and size reach the XML, and those go to the table's graphic frame.
+TEST(PPTProtocolEdits, TableAndCellsTakeOnlyTheFramesPlaceAndSize) {
+    Ref<PresentationDocument> package = openRoutedDeck("pptx/lo_edits.pptx");
+    auto* table = cast<TessaryTable>(package->FindSlideByIndex(0)->GetObjectAtIndex(4));
+    ASSERT_TRUE(table && table->m_pXMLGraphicFrameTag);
+    QuilletRectangle* cell = table->GetRow(0)->GetCell(0)->GetRectangle();
+    ASSERT_TRUE(cell && cell->m_pXMLShapeTag);
+    const std::string frameBefore = tsr::testing::SerializedTag(table->m_pXMLGraphicFrameTag);
+    PPTInfo* info = package->m_pPPTInfo.get();
+    for (TessaryGraphicObjectBase* object :
+         {static_cast<TessaryGraphicObjectBase*>(table), static_cast<TessaryGraphicObjectBase*>(cell)}) {
+        info->SetShapeFillColor(object, 0xFF0000FF);
+        info->SetShapeFillType(object, 1);
+        info->SetShapeHasLine(object, true);
+        info->SetShapeRotation(object, 1);
+        info->SetShapeFlipX(object, true);
+        info->SetTextAlignment(object, 2);
+        info->SetShapeText(object, make<Document1>().get(), nullptr);
+    }
+    info->SetShapeAdjustedPosition(cell, 5, 5);
+    info->SetShapeAdjustedExtent(cell, 1, 1);
+    EXPECT_EQ(tsr::testing::SerializedTag(table->m_pXMLGraphicFrameTag), frameBefore);
+
+    info->SetShapeAdjustedExtent(table, 4, 1.5);
+    XMLTag* transform = table->m_pXMLGraphicFrameTag->FindSubTag(String::literal(u"p:xfrm").get(), 0);
+    XMLTag* extent = transform->FindSubTag(String::literal(u"a:ext").get(), 0);
+    EXPECT_EQ(tsr::testing::AttributeOf(extent, u"cx") + "," + tsr::testing::AttributeOf(extent, u"cy"),
+              "3657600,1371600");
+    EXPECT_EQ(table->m_pXMLShapeTag->FindSubTag(String::literal(u"p:spPr").get(), 0), nullptr);
 }
