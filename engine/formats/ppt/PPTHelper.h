@@ -238,7 +238,8 @@ namespace PPTHelper {
 // paragraph and character style runs, the special-information run. The shape's text stops
 // wrapping; an outline text reference gives way to a text header of its text type, the slide
 // list's text it named staying where it is. Fonts the runs name join the document's font
-// collection. slidePersistId is that of the slide holding the shape.
+// collection. A shape without a text box gets one, of the text type "other". slidePersistId is
+// that of the slide holding the shape.
 void SetShapeText(OfficeArtSpContainer* container, Document1* document, uint32_t slidePersistId, PPTInfo* info);
 // A new paragraph run starting at start, appended to the atom's paragraph runs: alignment, bullet
 // and indentation level, line spacing and the spacing before and after, as the paragraph's style

@@ -34,6 +34,7 @@ namespace tsr::PPTHelper {
 namespace {
 
 constexpr uint16_t kShapeTextWrapProperty = 0x0085;
+constexpr int32_t kShapeTextOtherTextType = 4;
 constexpr uint8_t kShapeTextExplicitColorIndex = 0xFE;
 constexpr size_t kShapeTextFaceNameUnits = 32;
 constexpr uint8_t kShapeTextNewFontPitchAndFamily = 0xAC;
@@ -173,8 +174,12 @@ void SetShapeText(OfficeArtSpContainer* container, Document1* document, uint32_t
     if (!container) return;
     DocumentContainer* documentContainer = GetDocumentContainer(info);
     OfficeBinaryHelper::SetShapePropertyValue(container, kShapeTextWrapProperty, 0);
-    auto* box = dynamic_cast<PPTOfficeArtClientTextbox*>(container->clientTextbox.get());
+    // A shape read without text has no text box: it gets one, or the text it is given now would
+    // be lost on saving.
+    bool madeBox = false;
+    auto* box = dynamic_cast<PPTOfficeArtClientTextbox*>(container->GetOrCreateClientTextBox(&madeBox));
     if (!box) return;
+    if (madeBox) CreateTextHeaderClientData(box, kShapeTextOtherTextType);
 
     // The old text goes; headers, fields, bookmarks, actions and rulers stay.
     bool removedReference = false;

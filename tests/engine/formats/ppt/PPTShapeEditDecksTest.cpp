@@ -20,6 +20,7 @@
 #include "engine/drawing/objects/TessaryLine.h"
 #include "engine/drawing/objects/TessaryLineStyle.h"
 #include "engine/drawing/objects/TessaryObjectGroup.h"
+#include "engine/drawing/officeart/OfficeArtShapes.h"
 #include "engine/formats/ppt/PPTReaderWriter.h"
 #include "engine/formats/pptx/PPTXReaderWriter_Presentation.h"
 #include "engine/foundation/ErrorOb.h"
@@ -262,6 +263,10 @@ EditedDeck editDrawingProperties() {
     object(4)->SetFlipX(true);
     object(5)->SetFlipY(true);
     cast<QuilletTriangle>(object(6))->SetApexRatio(0.25);
+    // A shape LibreOffice wrote without a text box.
+    TessaryGraphicObjectBase* star = object(8);
+    EXPECT_FALSE(star->m_pShapeContainer->clientTextbox);
+    star->GetEmbeddedText(true)->SetDocument(editText({{{{u"Star text"}}}}).get());
     cast<QuilletRectangle>(object(10))->SetCornerRadiusRatio(false, 0);
     auto* line = cast<TessaryLine>(object(15));
     line->SetStartArrowheadStyle(1);
@@ -381,6 +386,7 @@ TEST(PPTShapeEditDecks, WalkerFindsTheRewrittenTextBoxes) {
         {"shapetext", "Spaced and centred", "0f9f,0fa0,0fa1,0faa,0fa6"},
         {"blank", "Master body\rIts second level", "0f9f,0fa0,0fa1,0faa"},
         {"blank", "Master title", "0f9f,0fa0,0fa1,0faa"},
+        {"drawing", "Star text", "0f9f,0fa0,0fa1,0faa"},
     };
     tsr::testing::TemporaryFolder folder;
     std::map<std::string, std::vector<std::string>> walks;
@@ -445,6 +451,7 @@ TEST(PPTShapeEditDecks, LibreOfficeShowsEveryEdit) {
         {"drawing", 6, {"  modifiers 5400"}},
         // Left as it was.
         {"drawing", 7, {"  line solid #000080 0.026cm"}},
+        {"drawing", 8, {"  shape custom-shape:star5", "  p Star text"}},
         {"drawing", 10, {"  shape custom-shape:rectangle"}},
         {"drawing", 15, {"  markers start=msArrowEnd_20_8 end=msArrowOvalEnd_20_5"}},
         {"drawing", 16, {"  shape connector:curve"}},

@@ -448,13 +448,23 @@ TEST(PPTShapeText, OldTextRecordsGiveWayAndTheRestStays) {
     EXPECT_EQ(wrap->op, 0u);
 }
 
-// A shape whose text box is not the slide show's keeps its records: only the wrap is set.
-TEST(PPTShapeText, ShapeWithoutASlideShowTextBox) {
+// A slide-show shape read without a text box gets one, headed as "other" text; a shape container
+// that makes no slide-show text box keeps its records, only the wrap set.
+TEST(PPTShapeText, ShapeWithoutATextBox) {
     ShapeTextScene scene;
     scene.shape->clientTextbox = nullptr;
-    scene.SetText(richText({{u"lost"}}).get());
-    EXPECT_EQ(scene.shape->clientTextbox, nullptr);
-    ASSERT_TRUE(scene.shape->shapePrimaryOptions && scene.shape->shapePrimaryOptions->GetProperty(0x0085));
+    scene.SetText(richText({{u"kept"}}).get());
+    auto* made = cast<PPTOfficeArtClientTextbox>(scene.shape->clientTextbox.get());
+    ASSERT_TRUE(made);
+    scene.box = made;
+    EXPECT_EQ(scene.ChildTypes(), "0f9f,0fa0,0fa1,0faa");
+    EXPECT_EQ(scene.Find<TextHeaderAtom>()->textType, 4);
+    EXPECT_EQ(scene.Text(), u"kept");
+
+    Ref<OfficeArtSpContainer> foreign = make<OfficeArtSpContainer>();
+    PPTHelper::SetShapeText(foreign.get(), richText({{u"lost"}}).get(), 5, scene.info.get());
+    EXPECT_EQ(foreign->clientTextbox, nullptr);
+    ASSERT_TRUE(foreign->shapePrimaryOptions && foreign->shapePrimaryOptions->GetProperty(0x0085));
 }
 
 // Text that stood in the slide list through an outline reference: the reference gives way to a
