@@ -5,6 +5,7 @@
 // are made here already, and get their records once those exist.
 #include <cstdint>
 #include <iterator>
+#include <vector>
 
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
@@ -220,6 +221,56 @@ TextHeaderAtom* GetTextAtomsByRefEx(DocumentContainer* document, uint32_t persis
 // The same for the traverser's document and current slide.
 TextHeaderAtom* GetTextAtomsByRef(PPTTraverser* traverser, OutlineTextRefAtom* reference, ObjectRef* charsOut,
                                   ObjectRef* bytesOut, ObjectRef* styleOut);
+
+}  // namespace PPTHelper
+
+// --- shape text written into the records ----------------------------------------------------
+
+class Document1;
+class OfficeArtSpContainer;
+class StyleTextPropAtom;
+class TextClientDataSubContainerOrAtom;
+class TextPFRun;
+
+namespace PPTHelper {
+
+// Rebuilds the text records of the shape's client text box from the document: the characters, the
+// paragraph and character style runs, the special-information run. The shape's text stops
+// wrapping; an outline text reference gives way to a text header of its text type, the slide
+// list's text it named staying where it is. Fonts the runs name join the document's font
+// collection. A shape without a text box gets one, of the text type "other". slidePersistId is
+// that of the slide holding the shape.
+void SetShapeText(OfficeArtSpContainer* container, Document1* document, uint32_t slidePersistId, PPTInfo* info);
+// A new paragraph run starting at start, appended to the atom's paragraph runs: alignment, bullet
+// and indentation level, line spacing and the spacing before and after, as the paragraph's style
+// gives them (none: the run says nothing). The caller sets its count.
+TextPFRun* CreateTextRun_(Paragraph1* paragraph, StyleTextPropAtom* styleAtom, uint32_t start);
+// Puts the text box's children into the order the format wants them; false when the box lacks a
+// text header or a style atom, holds two texts, or an action without its text range.
+bool ValidateShapeTextBox(std::vector<Ref<TextClientDataSubContainerOrAtom>>& children);
+// The index of the first font of the collection of that face name, letter case aside; false for
+// none, and without a collection.
+bool FontIndexRefFromFontName(DocumentContainer* document, const String* fontName, uint16_t* fontIndex);
+// The same, adding the font at the end of the collection when it has none of that name; 0 when
+// the document has no text information to hold fonts or the collection has no index left.
+uint16_t GetOrCreateFontIndexRefFromFontName(DocumentContainer* document, const String* fontName);
+
+}  // namespace PPTHelper
+
+// --- shape record edits the write-back object routes here -----------------------------------
+
+class IMsoArray;
+
+namespace PPTHelper {
+
+// The anchor of the shape in inches (its box as the records keep it for its rotation), its
+// placeholder kind, one geometry property, the kind of its path and its vertices.
+void SetShapeAdjustedPosition(OfficeArtSpContainer* container, double x, double y, PPTInfo* info);
+void SetShapeAdjustedExtent(OfficeArtSpContainer* container, double width, double height, PPTInfo* info);
+void SetShapeType(OfficeArtSpContainer* container, int32_t shapeType, PPTInfo* info);
+void SetShapeGeometryValue(OfficeArtSpContainer* container, int32_t value, uint16_t propertyId, PPTInfo* info);
+void SetShapePath(OfficeArtSpContainer* container, int32_t path, PPTInfo* info);
+void SetShapeVertices(OfficeArtSpContainer* container, IMsoArray* vertices, PPTInfo* info);
 
 }  // namespace PPTHelper
 }  // namespace tsr

@@ -1,6 +1,7 @@
 #pragma once
-// The slide show's write-back object, which owns the document's read/write state. Until the
-// slide-show format keeps its records, it inherits the operations that change nothing.
+// The write-back object of a presentation read from either slide-show format: it owns the
+// document's read/write state, and routes each drawing-object edit into the object's kept shape
+// record or its kept XML element.
 #include "engine/drawing/officeart/OfficeProtocolInfo.h"
 #include "engine/presentation/PresentationUIInfo.h"
 
@@ -14,6 +15,53 @@ public:
 
     // What the presentation was opened with (its password among it), for saving it again.
     Ref<PresentationUIInfo> m_pPresentationUIInfo;
+
+    // --- drawing-object edits written back ---------------------------------------------------
+    // Each edit goes into the object's kept shape record when it has one, else into its kept XML
+    // element (a few only into the records), else nowhere. The XML takes an edit only where its
+    // schema holds what the edit writes: shape properties into a shape, picture or connector,
+    // text into a shape, the place and size also into a graphic frame (a table's own); a table
+    // or its cells take nothing. The values the XML route needs beside the edited one are the
+    // object's own at the time of the call; the drawing objects call these before they store the
+    // new value.
+    void SetShapeFillType(TessaryObjectBase* object, int32_t type) override;
+    // The colour as the model holds it (0xRRGGBBAA).
+    void SetShapeFillColor(TessaryObjectBase* object, uint32_t rgba) override;
+    void SetShapeFillOpacity(TessaryObjectBase* object, double opacity) override;
+    void SetShapeHasLine(TessaryObjectBase* object, bool on) override;
+    // The colour in the client's order, converted here for both routes.
+    void SetShapeLineColor(TessaryObjectBase* object, uint32_t clientColor) override;
+    void SetShapeLineThickness(TessaryObjectBase* object, double points) override;
+    void SetShapeLineStyle(TessaryObjectBase* object, int32_t style) override;
+    void SetShapeLineOpacity(TessaryObjectBase* object, double opacity) override;
+    void SetLineStartArrow(TessaryObjectBase* object, int32_t style) override;
+    void SetLineEndArrow(TessaryObjectBase* object, int32_t style) override;
+    void SetLineStartArrowLength(TessaryObjectBase* object, double length) override;
+    void SetLineEndArrowLength(TessaryObjectBase* object, double length) override;
+    void SetLineStartArrowWidth(TessaryObjectBase* object, double width) override;
+    void SetLineEndArrowWidth(TessaryObjectBase* object, double width) override;
+    // document is the new text (a Document1), rootOwner the page holding the shape.
+    void SetShapeText(TessaryObjectBase* object, Object* document, Object* rootOwner) override;
+    void SetShapeRotation(TessaryObjectBase* object, double radians) override;
+    // The box the records keep for the rotation; the XML keeps the unturned frame, a graphic
+    // frame's own when the object has one.
+    void SetShapeAdjustedPosition(TessaryObjectBase* object, double x, double y) override;
+    void SetShapeAdjustedExtent(TessaryObjectBase* object, double width, double height) override;
+    void SetShapeFlipX(TessaryObjectBase* object, bool flip) override;
+    void SetShapeFlipY(TessaryObjectBase* object, bool flip) override;
+    void SetLineConnectorType(TessaryObjectBase* object, int32_t type) override;
+    void SetLineConnectionPoint(TessaryObjectBase* object, double point) override;
+    void SetTriangleApexRatio(TessaryObjectBase* object, double ratio) override;
+    void SetRectangleRoundedCorners(TessaryObjectBase* object, bool rounded) override;
+    void SetRectangleCornerRadiusRatio(TessaryObjectBase* object, double ratio) override;
+    void SetRectangleTextBox(TessaryObjectBase* object, bool textBox) override;
+    void SetTextAlignment(TessaryObjectBase* object, int32_t anchoring) override;
+    // These reach the records alone.
+    void SetShapeType(TessaryObjectBase* object, int32_t type) override;
+    void SetShapeGeometryValue(TessaryObjectBase* object, int32_t value, uint16_t propertyId) override;
+    void SetShapePath(TessaryObjectBase* object, int32_t path) override;
+    void SetShapeVertices(TessaryObjectBase* object, Object* vertices) override;
+    void Output() override;
 };
 
 }  // namespace tsr
