@@ -49,16 +49,16 @@ using Bytes = std::vector<uint8_t>;
 struct EditRun {
     std::u16string text;
     bool bold = false, italic = false, underline = false;
-    std::optional<uint32_t> color;
-    std::optional<double> size;
+    std::optional<uint32_t> color = std::nullopt;
+    std::optional<double> size = std::nullopt;
     const char16_t* font = nullptr;
 };
 struct EditParagraph {
     std::vector<EditRun> runs;
-    std::optional<int32_t> alignment;
+    std::optional<int32_t> alignment = std::nullopt;
     bool bulleted = false;
     uint32_t level = 0;
-    std::optional<double> spacing;
+    std::optional<double> spacing = std::nullopt;
 };
 
 Ref<Document1> editText(const std::vector<EditParagraph>& paragraphs) {
