@@ -5,7 +5,8 @@
 // same tree without reading the text: the tree builder is handed the tags, attributes and texts a
 // parse found, so its time is what the elements, attributes and lists cost to make and release,
 // the least a parse into such a tree takes; Floor adds to it one vector pass over the text, the
-// least reading a parse can do.
+// least reading a parse can do; FloorWithDecoding adds the widening of the UTF-8 bytes into a new
+// string, the least the decoding before a parse can do.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -236,6 +237,23 @@ void TessaryFloor(benchmark::State& state, const char* name) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * part.utf8.size()));
 }
 
+// The least the road with decoding can do: the floor, after every byte of the UTF-8 text is
+// widened to a unit of a new string (a decoder writes each unit at least once; for these parts'
+// markup, nearly all ASCII, that widening is the decoding).
+void TessaryFloorWithDecoding(benchmark::State& state, const char* name) {
+    const Part& part = Parts().at(name);
+    const std::vector<BuilderEvent> events = BuilderEventsOf(part);
+    if (events.empty()) return state.SkipWithError("parse failed");
+    const auto* bytes = reinterpret_cast<const unsigned char*>(part.utf8.data());
+    for (auto _ : state) {
+        tsr::Ref<tsr::String> widened = tsr::make<tsr::String>(std::u16string(bytes, bytes + part.utf8.size()));
+        benchmark::DoNotOptimize(widened.get());
+        benchmark::DoNotOptimize(CountMarkupUnits(part.utf16.get()));
+        BuildTreeFromEvents(part, events);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * part.utf8.size()));
+}
+
 #ifdef TSR_HAVE_PUGIXML
 void Pugixml(benchmark::State& state, const char* name) {
     const Part& part = Parts().at(name);
@@ -272,26 +290,29 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-8s %6s %9s %12s %10s %7s %9s %16s %16s %12s\n", "part", "MB", "Tessary", "Tessary+UTF8",
-                    "tree alone", "floor", "pugixml", "ratio", "tree alone ratio", "floor ratio");
+        std::printf("\n%-8s %6s %9s %12s %10s %7s %11s %9s %16s %16s %16s\n", "part", "MB", "Tessary", "Tessary+UTF8",
+                    "tree alone", "floor", "floor+UTF8", "pugixml", "ratio", "tree alone ratio", "floor ratio");
         for (auto& [part, rates] : m_rates) {
             const double ours = rates["Tessary"];
             const double decoded = rates["TessaryWithDecoding"];
             const double tree = rates["TessaryTreeAlone"];
             const double floor = rates["TessaryFloor"];
+            const double floorDecoded = rates["TessaryFloorWithDecoding"];
             const double yardstick = rates.count("pugixml") ? rates["pugixml"] : 0;
             const auto ratio = [yardstick](double rate) {
                 return yardstick > 0 && rate > 0 ? std::to_string(rate / yardstick).substr(0, 4) : std::string("n/a");
             };
-            std::printf("%-8s %6.2f %9.1f %12.1f %10.1f %7.1f %9.1f %16s %16s %12s\n", part.c_str(),
-                        static_cast<double>(Parts().at(part).utf8.size()) / 1e6, ours, decoded, tree, floor, yardstick,
-                        (ratio(ours) + " / " + ratio(decoded)).c_str(), ratio(tree).c_str(), ratio(floor).c_str());
+            std::printf("%-8s %6.2f %9.1f %12.1f %10.1f %7.1f %11.1f %9.1f %16s %16s %16s\n", part.c_str(),
+                        static_cast<double>(Parts().at(part).utf8.size()) / 1e6, ours, decoded, tree, floor,
+                        floorDecoded, yardstick, (ratio(ours) + " / " + ratio(decoded)).c_str(), ratio(tree).c_str(),
+                        (ratio(floor) + " / " + ratio(floorDecoded)).c_str());
         }
         std::printf(
             "MB/s of processor time; ratio: Tessary / pugixml, parse alone / with the UTF-8 decoding; tree alone: the\n"
             "elements, attributes and lists of the parse made and released without reading the text, against the\n"
             "yardstick's whole parse; floor: the tree alone and one vector pass over the text for the units markup\n"
-            "turns on (the least a parse into this tree does)\n");
+            "turns on (the least a parse into this tree does), alone / after widening the UTF-8 bytes into a new\n"
+            "string (the least the decoding does)\n");
     }
 
 private:
@@ -318,6 +339,9 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark((std::string("TessaryTreeAlone/") + name).c_str(), TessaryTreeAlone, name)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("TessaryFloor/") + name).c_str(), TessaryFloor, name)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("TessaryFloorWithDecoding/") + name).c_str(),
+                                     TessaryFloorWithDecoding, name)
             ->Unit(benchmark::kMillisecond);
 #ifdef TSR_HAVE_PUGIXML
         benchmark::RegisterBenchmark((std::string("pugixml/") + name).c_str(), Pugixml, name)

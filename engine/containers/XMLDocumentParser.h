@@ -5,7 +5,7 @@
 //
 // The builder has two roads for the same reports. The general one (RegisterTag,
 // RegisterAttribute, RegisterEndOfTag, RegisterCText) takes any report, for any caller; the
-// fast one (StartTag, AddAttribute, CloseStartTag, EndTag), which the parser's loop calls for
+// fast one (StartTag, AddAttribute, CloseStartTag, EndTag, AddCText), which the parser's loop calls for
 // plain markup, cuts items from the parse's chunk inline. They must build the same tree, so a
 // change to one is a change to both, and to the parser's two readings of markup in
 // XMLHelper_Parse.cpp. The guards are the two tables of XMLParserTest
@@ -118,6 +118,13 @@ public:
         FinishAttributes();
         CloseElement();
         return true;
+    }
+    // A text run between tags (not a CDATA section's), as RegisterCText takes it: a tag the parse
+    // made takes it inline, anything else by the general road.
+    void AddCText(uint32_t offset, uint32_t length) {
+        XMLTag* tag = m_pCurrentTag;
+        if (tag && m_bRegionKeepsText && tag->TextInRegion()) return tag->SetParsedCText(offset, length, false);
+        RegisterCText(&offset, &length);
     }
     // An attribute of the tag being read; its name and value as the other operations take them.
     __attribute__((always_inline)) XMLAttribute* AddAttribute(uint32_t nameOffset, uint32_t nameLength,

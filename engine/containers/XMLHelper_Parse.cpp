@@ -438,7 +438,7 @@ bool ParseUnits(XMLDocumentParser* builder, const XMLParserOptions* options) {
                         break;
                     }
                     declarationAllowed = false;
-                    builder->RegisterCText(&textOffset, &textLength);
+                    builder->AddCText(textOffset, textLength);
                     preserve = defaultPreserve;
                     if (!readMarkup()) return false;
                 }

@@ -27,14 +27,23 @@ Ref<String> ViewString(std::u16string_view units) {
 // Nearly every tag of a parsed tree is one the parse made and nothing but its parent holds:
 // taking it apart here spares a virtual destructor and a free per tag and attribute, which
 // was much of what releasing a large part cost.
-__attribute__((always_inline)) inline void XMLTag::EndParsed(std::vector<XMLTag*>& pending,
-                                                             XMLNodePool::RegionRelease& blocks) {
-    m_pSubTags.Dismantle([&pending](XMLTag* child) { pending.push_back(child); });
+__attribute__((always_inline)) inline void XMLTag::EndParsedItems(XMLNodePool::RegionRelease& blocks) {
     m_pAttributes.Dismantle([&blocks](XMLAttribute* attribute) {
         if (attribute->EndsWithItsBlock()) blocks.Give(attribute);
         else attribute->releaseOwned();
     });
     blocks.Give(this);
+}
+
+__attribute__((always_inline)) inline void XMLTag::EndParsed(std::vector<XMLTag*>& pending,
+                                                             XMLNodePool::RegionRelease& blocks) {
+    m_pSubTags.Dismantle([&pending, &blocks](XMLTag* child) {
+        // A leaf (half the elements of a part) ends here: stacking it to take it off again next
+        // cost more than ending it.
+        if (!child->m_pSubTags.Exists() && child->EndsWithItsBlock()) child->EndParsedItems(blocks);
+        else pending.push_back(child);
+    });
+    EndParsedItems(blocks);
 }
 
 XMLTag::~XMLTag() {

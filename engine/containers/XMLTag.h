@@ -143,6 +143,8 @@ private:
     // go to `pending` (last first, like the destructor's walk) and its block and those of its
     // like attributes to `blocks`.
     void EndParsed(std::vector<XMLTag*>& pending, XMLNodePool::RegionRelease& blocks);
+    // The attributes and the block of such a tag, its sub-elements already gone.
+    void EndParsedItems(XMLNodePool::RegionRelease& blocks);
 };
 
 }  // namespace tsr

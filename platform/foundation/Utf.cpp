@@ -57,12 +57,13 @@ int32_t decodeOne(std::string_view bytes, size_t& i) {
 
 // Decodes into a buffer sized for the worst case (one unit per byte), with a fast path for runs of
 // ASCII, which is nearly all of the markup that passes through here. A bad sequence fails the
-// decode, or becomes U+FFFD when lossy. Answers the units written.
-std::optional<size_t> decodeInto(std::string_view bytes, char16_t* const begin, bool lossy) {
-    char16_t* dst = begin;
+// decode, or becomes U+FFFD when lossy. Answers the units written. The first `start` bytes are
+// ASCII already widened in place by the caller.
+std::optional<size_t> decodeInto(std::string_view bytes, char16_t* const begin, bool lossy, size_t start = 0) {
+    char16_t* dst = begin + start;
     const size_t n = bytes.size();
     const auto* src = reinterpret_cast<const unsigned char*>(bytes.data());
-    size_t i = 0;
+    size_t i = start;
     while (i < n) {
 #ifdef __SSE2__
         // Sixteen bytes at a time while they are ASCII, each widened to its unit.
@@ -99,23 +100,41 @@ std::optional<size_t> decodeInto(std::string_view bytes, char16_t* const begin, 
     return static_cast<size_t>(dst - begin);
 }
 
-}  // namespace
+// How many bytes from the start are ASCII.
+size_t asciiPrefix(const unsigned char* src, size_t n) {
+    size_t i = 0;
+#ifdef __SSE2__
+    for (; n - i >= 32; i += 32) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 16));
+        if (_mm_movemask_epi8(_mm_or_si128(a, b))) break;
+    }
+#endif
+    while (i < n && src[i] < 0x80) ++i;
+    return i;
+}
 
-std::optional<std::u16string> decodeUTF8(std::string_view bytes) {
-    std::u16string out(bytes.size(), u'\0');
-    const std::optional<size_t> count = decodeInto(bytes, out.data(), false);
+// The string is made with every byte widened to a unit, which is the decoded text up to the first
+// byte beyond ASCII (for markup, mostly the whole text): that spares zero-filling the string and
+// writing it again. The decoding takes over from that byte.
+std::optional<std::u16string> decodeToString(std::string_view bytes, bool lossy) {
+    const auto* src = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::u16string out(src, src + bytes.size());
+    const size_t ascii = asciiPrefix(src, bytes.size());
+    if (ascii == bytes.size()) return out;
+    const std::optional<size_t> count = decodeInto(bytes, out.data(), lossy, ascii);
     if (!count) return std::nullopt;
     out.resize(*count);
     return out;
 }
 
+}  // namespace
+
+std::optional<std::u16string> decodeUTF8(std::string_view bytes) { return decodeToString(bytes, false); }
+
 std::optional<size_t> decodeUTF8Into(std::string_view bytes, char16_t* out) { return decodeInto(bytes, out, false); }
 
-std::u16string decodeUTF8Lossy(std::string_view bytes) {
-    std::u16string out(bytes.size(), u'\0');
-    out.resize(*decodeInto(bytes, out.data(), true));
-    return out;
-}
+std::u16string decodeUTF8Lossy(std::string_view bytes) { return *decodeToString(bytes, true); }
 
 std::string encodeUTF8(std::u16string_view text) {
     std::string out;

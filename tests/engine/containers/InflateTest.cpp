@@ -516,6 +516,73 @@ TEST(Inflate, DamageFoundAmidALongBlock) {
     }
 }
 
+namespace {
+
+// A match in the fixed code: its length and distance symbols, each followed by its extra bits.
+void fixedMatch(BitWriter& w, unsigned length, unsigned distance) {
+    static constexpr uint16_t kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                                 31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+    static constexpr uint8_t kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                                 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+    static constexpr uint16_t kDistBase[30] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                               33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                                               1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+    static constexpr uint8_t kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                               6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+    unsigned l = 28;
+    while (kLengthBase[l] > length) --l;
+    fixedLiteral(w, 257 + l);
+    w.bits(length - kLengthBase[l], kLengthExtra[l]);
+    unsigned d = 29;
+    while (kDistBase[d] > distance) --d;
+    w.code(d, 5);
+    w.bits(distance - kDistBase[d], kDistExtra[d]);
+}
+
+}  // namespace
+
+// Matches of every copying case, short and long, overlapping their own output or not, with the
+// buffers far from their ends: the fast loop copies whole words past a match's end and repeats a
+// pattern shorter than a word, and must give what a byte-by-byte copy gives, as the careful loop
+// does.
+TEST(Inflate, MatchesCopiedAsByteByByte) {
+    const unsigned distances[] = {1, 2, 3, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 100, 600};
+    const unsigned lengths[] = {3, 4, 7, 8, 9, 15, 16, 17, 31, 32, 33, 40, 41, 80, 257, 258};
+    BitWriter w;
+    w.bits(1, 1);
+    w.bits(1, 2);
+    Bytes expected;
+    auto literals = [&](unsigned count) {
+        for (unsigned i = 0; i < count; ++i) {
+            const uint8_t b = uint8_t('a' + (expected.size() * 7 + i) % 26);
+            fixedLiteral(w, b);
+            expected.push_back(b);
+        }
+    };
+    literals(600);
+    for (unsigned distance : distances) {
+        for (unsigned length : lengths) {
+            fixedMatch(w, length, distance);
+            for (unsigned k = 0; k < length; ++k) expected.push_back(expected[expected.size() - distance]);
+            literals(3);  // so that each match copies bytes of more than one earlier step
+        }
+    }
+    // 258 written as length symbol 284 with all five extra bits set, which encoders do not emit.
+    fixedLiteral(w, 284);
+    w.bits(31, 5);
+    w.code(0, 5);
+    expected.insert(expected.end(), 258, expected.back());
+    literals(3);
+    fixedLiteral(w, 256);
+    const Bytes stream = w.finish(64);
+    for (bool carefully : {false, true}) {
+        Decoded d = decode(stream, uint32_t(expected.size()), carefully);
+        ASSERT_EQ(d.status, InflateStatus::Ok) << carefully << ": " << ZipHelper::InflateStatusText(d.status);
+        EXPECT_EQ(d.out, expected) << carefully;
+        EXPECT_EQ(d.used, stream.size() - 64) << carefully;
+    }
+}
+
 // Any prefix of a good stream is cut before its final block ends, and every declared size but
 // the right one fails.
 TEST(Inflate, TruncationsAndWrongSizesFail) {

@@ -230,8 +230,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, Utf8Decoding,
                                            Utf8Case{"aboveMax", "\xF4\x90\x80\x80", false, u""}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Long ASCII runs are widened sixteen bytes at a time: sequences beyond ASCII, good and bad, met at
-// every place in and across those chunks decode as they do alone.
+// Long ASCII runs are widened sixteen bytes at a time, and a leading one is found 32 bytes at a
+// time: sequences beyond ASCII, good and bad, met at every place in and across those chunks decode
+// as they do alone.
 TEST(Utf, SequencesAnywhereAmongAsciiRuns) {
     for (size_t lead = 0; lead < 40; ++lead) {
         const std::string ascii(lead, 'x');
@@ -240,6 +241,8 @@ TEST(Utf, SequencesAnywhereAmongAsciiRuns) {
         const std::u16string wideTail(37, u'y');
         const std::string good = ascii + "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80" + tail;
         EXPECT_EQ(utf::decodeUTF8(good), wide + u"\u00E9\u20AC\U0001F600" + wideTail) << lead;
+        // All ASCII: the string made from the widened bytes is the whole answer.
+        EXPECT_EQ(utf::decodeUTF8(ascii + tail), wide + wideTail) << lead;
         // Into a caller's block of exactly one unit a byte: the sanitizer sees any store past it.
         std::vector<char16_t> block(good.size());
         const std::optional<size_t> count = utf::decodeUTF8Into(good, block.data());
