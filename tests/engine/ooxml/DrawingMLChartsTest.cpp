@@ -292,7 +292,9 @@ TEST(DrawingMLCharts, ScatterAndBubbleXValuesAndSizes) {
         EXPECT_EQ(bubble.chart->GetSeries(uint32_t(c.modelSeries - 1)) == nullptr, c.padded);
         EXPECT_DOUBLE_EQ(bubble.chart->GetSeries(0)->GetValue(1)->m_dYValue, 6);
         EXPECT_EQ(labelOf(bubble.chart->GetSeries(0)->GetValue(1)->m_pCategory->m_psLabel_.get()), "2");
-        if (c.fileSeries == 1) EXPECT_DOUBLE_EQ(bubble.chart->GetSeries(1)->GetValue(1)->m_dYValue, 20);
+        if (c.fileSeries == 1) {
+            EXPECT_DOUBLE_EQ(bubble.chart->GetSeries(1)->GetValue(1)->m_dYValue, 20);
+        }
     }
 }
 
