@@ -168,27 +168,26 @@ TEST(TessaryPPTX, RefusalsAreOneLine) {
     }
 }
 
-// Every package fixture saved again: unchanged parts, sound XML, the same text for LibreOffice, and
-// our own reader's text unchanged.
+// Every package fixture saved again: unchanged parts, sound XML, the same text for LibreOffice
+// (where it is installed), and our own reader's text unchanged.
 TEST(TessaryPPTX, PackagesSavedAgainPassThePackageChecker) {
     if (!HavePythonModule("lxml")) GTEST_SKIP() << "python3-lxml is not installed";
     TemporaryFolder folder;
-    // LibreOffice starts cold for every package it reads: one deck is enough for its word.
-    const bool libreOffice = HaveCommand("soffice");
-    const char* const first = "pptx/lo_deck.pptx";
+    std::string pairs;
     for (const char* fixture : {"pptx/lo_deck.pptx", "pptx/pptxgenjs.pptx", "ooxml/lo.pptx", "pptx/inherit_deck.pptx",
                                 "pptx/lo_effects.pptx"}) {
         SCOPED_TRACE(fixture);
-        const std::string out = folder.native("saved.pptx");
+        const std::string out = folder.native(std::filesystem::path(fixture).filename().string());
         const TessaryRun convert = RunTessary({"convert", FixturePath(fixture), out});
         ASSERT_EQ(convert.status, 0) << convert.err;
         EXPECT_EQ(convert.err, "");
-        const ToolRun check = RunPythonChecker(FixturePath("ooxml/check_package.py") + " --order loose " +
-                                               (libreOffice && fixture == first ? "--convert '" : "'") +
-                                               FixturePath(fixture) + "' '" + out + "'");
-        EXPECT_EQ(check.status, 0) << check.output;
         EXPECT_EQ(RunTessary({"cat", out}).out, RunTessary({"cat", FixturePath(fixture)}).out);
+        pairs += " '" + FixturePath(fixture) + "' '" + out + "'";
     }
+    // LibreOffice starts cold for every run: one run reads every pair.
+    const ToolRun check = RunPythonChecker(FixturePath("ooxml/check_package.py") + " --order loose" +
+                                           (HaveCommand("soffice") ? " --convert" : "") + pairs);
+    EXPECT_EQ(check.status, 0) << check.output;
 }
 
 TEST(TessaryPPTX, AProtectedPackageIsSavedProtectedUnderFreshSalts) {
@@ -202,6 +201,20 @@ TEST(TessaryPPTX, AProtectedPackageIsSavedProtectedUnderFreshSalts) {
         ASSERT_EQ(RunTessary({"convert", FixturePath(fixture), first}, password).status, 0);
         ASSERT_EQ(RunTessary({"convert", FixturePath(fixture), second}, password).status, 0);
         EXPECT_NE(ReadFileText(first), ReadFileText(second));
+        // Fresh keys: the encryption information, which holds the salts, differs between two saves.
+        if (HavePythonModule("olefile")) {
+            const auto information = [](const std::string& path) {
+                return RunPythonChecker(
+                    "-c \"import olefile, sys; sys.stdout.write(olefile.OleFileIO(sys.argv[1])"
+                    ".openstream('EncryptionInfo').read().hex())\" '" +
+                    path + "'");
+            };
+            const ToolRun one = information(first), two = information(second);
+            ASSERT_EQ(one.status, 0) << one.output;
+            ASSERT_EQ(two.status, 0) << two.output;
+            EXPECT_FALSE(one.output.empty());
+            EXPECT_NE(one.output, two.output);
+        }
         // Readable by its owner only, as every copy of a protected input.
         EXPECT_EQ(RunShell("stat -c %a '" + first + "'").output, "600\n");
         const std::string decrypted = folder.native("decrypted.pptx");
