@@ -139,6 +139,8 @@ void countObject(TessaryObjectBase* object, ObjectCounts& counts) {
         for (const Ref<TessaryObjectBase>& child : group->GetSubObjects()) countObject(child.get(), counts);
     } else if (cast<TessaryImage>(object)) {
         ++counts.pictures;
+    } else if (auto* graphic = cast<TessaryGraphicObjectBase>(object); graphic && IsDrawingBackgroundShape(graphic)) {
+        // The page's background, not one of its shapes.
     } else if (object) {
         ++counts.shapes;
     }

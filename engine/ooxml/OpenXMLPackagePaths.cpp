@@ -108,6 +108,24 @@ Ref<String> OpenXMLPackagePaths::FillNumberPlaceholder(const String* format, uin
     return String::create(std::move(text));
 }
 
+std::optional<uint32_t> OpenXMLPackagePaths::NumberInNumberedName(std::u16string_view name, std::u16string_view prefix,
+                                                                  std::u16string_view suffix, bool ignoringCase) {
+    if (name.size() <= prefix.size() + suffix.size()) return std::nullopt;
+    const std::u16string_view digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    if (digits.size() > 10 || (digits.size() > 1 && digits[0] == u'0')) return std::nullopt;
+    uint64_t number = 0;
+    for (char16_t digit : digits) {
+        if (digit < u'0' || digit > u'9') return std::nullopt;
+        number = number * 10 + uint64_t(digit - u'0');
+    }
+    if (number > UINT32_MAX) return std::nullopt;
+    const std::u16string_view head = name.substr(0, prefix.size());
+    const std::u16string_view tail = name.substr(name.size() - suffix.size());
+    const bool equal = ignoringCase ? text::EqualIgnoringCase(head, prefix) && text::EqualIgnoringCase(tail, suffix)
+                                    : head == prefix && tail == suffix;
+    return equal ? std::optional<uint32_t>(uint32_t(number)) : std::nullopt;
+}
+
 Ref<String> OpenXMLPackagePaths::FirstFreeNumberedName(const String* format, uint32_t first,
                                                        const std::function<bool(const String*)>& taken) {
     if (!format) return nullptr;

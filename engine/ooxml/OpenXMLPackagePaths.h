@@ -3,6 +3,7 @@
 // and file names that new parts are given.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,11 @@ std::u16string EntryKey(std::u16string_view name);
 // The format with its first "%d" replaced by the decimal number; a format without one is copied.
 // Formats are never handed to printf: they may come from outside.
 Ref<String> FillNumberPlaceholder(const String* format, uint32_t number);
+// The number that fills a format's first "%d" to give the name, when one does: the prefix and
+// suffix are the format's text around it, equal to the name's (ignoring case if asked), and the
+// digits between are the number as FillNumberPlaceholder writes it (no leading zeros).
+std::optional<uint32_t> NumberInNumberedName(std::u16string_view name, std::u16string_view prefix,
+                                             std::u16string_view suffix, bool ignoringCase);
 // The format filled with first, first + 1, ... until a name is not taken. A format without a
 // placeholder gives its one name, taken or not. Null for a null format.
 Ref<String> FirstFreeNumberedName(const String* format, uint32_t first,

@@ -1,7 +1,6 @@
 #include "engine/ooxml/Relationships.h"
 
 #include <algorithm>
-#include <optional>
 #include <string>
 
 #include "engine/containers/XMLTag.h"
@@ -16,26 +15,6 @@ namespace {
 
 Relationship* relationshipAt(const Array* list, uint32_t index) {
     return dynamic_cast<Relationship*>(list->objectAtIndex(index));
-}
-
-// The number that fills the format's first "%d" to give the name, when one does: its digits as a
-// number is written, with the text around them equal (ignoring case if asked).
-std::optional<uint32_t> relationshipNameNumber(std::u16string_view name, std::u16string_view prefix,
-                                               std::u16string_view suffix, bool ignoringCase) {
-    if (name.size() <= prefix.size() + suffix.size()) return std::nullopt;
-    const std::u16string_view digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-    if (digits.size() > 10 || (digits.size() > 1 && digits[0] == u'0')) return std::nullopt;
-    uint64_t number = 0;
-    for (char16_t digit : digits) {
-        if (digit < u'0' || digit > u'9') return std::nullopt;
-        number = number * 10 + uint64_t(digit - u'0');
-    }
-    if (number > UINT32_MAX) return std::nullopt;
-    const std::u16string_view head = name.substr(0, prefix.size());
-    const std::u16string_view tail = name.substr(name.size() - suffix.size());
-    const bool equal = ignoringCase ? text::EqualIgnoringCase(head, prefix) && text::EqualIgnoringCase(tail, suffix)
-                                    : head == prefix && tail == suffix;
-    return equal ? std::optional<uint32_t>(uint32_t(number)) : std::nullopt;
 }
 
 }  // namespace
@@ -178,7 +157,8 @@ Ref<String> Relationships::firstFreeNumberedName(const String* format, uint32_t 
         if (type && !(relationship->m_psType && relationship->m_psType->isEqualToString(type))) continue;
         const String* name = type ? relationship->m_psTarget.get() : relationship->m_psId.get();
         if (!name) continue;
-        if (const auto number = relationshipNameNumber(name->view(), prefix, suffix, type != nullptr))
+        if (const auto number =
+                OpenXMLPackagePaths::NumberInNumberedName(name->view(), prefix, suffix, type != nullptr))
             names.taken.insert(*number);
     }
     uint32_t number = std::max(first, names.from);

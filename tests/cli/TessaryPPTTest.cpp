@@ -1,11 +1,12 @@
-// Binary slide shows through the program: cat prints a "Slide N" line for every slide of the deck
-// in order, info counts what ppt_walk.py (olefile and struct alone) finds in the records, the
-// protected copies open with their password as the plain deck, a slide show is one whatever its
-// name, and every refusal is one line with status 1.
+// Binary slide shows through the program: cat prints what LibreOffice reads of the deck, info
+// counts what ppt_walk.py (olefile and struct alone) finds in the records, the protected copies
+// open with their password as the plain deck, a slide show is one whatever its name, and every
+// refusal is one line with status 1.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,50 +39,77 @@ std::string PatchedCopy(TemporaryFolder& folder, const std::string& fixture, con
     return path;
 }
 
-TEST(TessaryPPT, CatPrintsEverySlideAndConvertWritesTheSame) {
+// cat prints what tests/fixtures/ppt/fodp_text.py draws from LibreOffice's flat export of the deck
+// (NAME.text); a patched copy prints what its source's export says, its records holding the same
+// slides in other forms. Where LibreOffice reads otherwise, the table names its line and ours.
+TEST(TessaryPPT, CatPrintsWhatLibreOfficeReadsAndConvertWritesTheSame) {
     TemporaryFolder folder;
     struct Case {
-        const char* fixture;
-        size_t slides;
+        const char* deck;
+        const char* text;  // the NAME.text it prints
     };
-    for (const Case& c : {Case{"ppt/features.ppt", 3}, Case{"ppt/plain.ppt", 2}, Case{"ppt/transitions.ppt", 10}}) {
-        SCOPED_TRACE(c.fixture);
-        const TessaryRun cat = RunTessary({"cat", FixturePath(c.fixture)});
+    const Case cases[] = {
+        {"animations", "animations"},     {"drawing", "drawing"},
+        {"features", "features"},         {"model", "model"},
+        {"model-edited", "model-edited"}, {"plain", "plain"},
+        {"shapetext", "shapetext"},       {"textstyles", "textstyles"},
+        {"transitions", "transitions"},   {"patched-order", "features"},
+        {"patched-shapes", "features"},   {"patched-slides", "features"},
+        {"patched-text", "features"},     {"patched-tags", "plain"},
+    };
+    // The slide-number field is a marker after a placeholder character; the model keeps the
+    // character as the text has it, LibreOffice shows its field.
+    const std::vector<std::pair<std::string, std::string>> differences = {
+        {"Slide <number> on 5/6/24", "Slide * on 5/6/24"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.deck);
+        const std::string deck = FixturePath(std::string("ppt/") + c.deck + ".ppt");
+        const TessaryRun cat = RunTessary({"cat", deck});
         ASSERT_EQ(cat.status, 0) << cat.err;
-        std::vector<std::string> expected;
-        for (size_t i = 1; i <= c.slides; ++i) expected.push_back("Slide " + std::to_string(i));
-        EXPECT_EQ(SlideHeaders(cat.out), expected);
+        std::string expected = ReadFileText(FixturePath(std::string("ppt/") + c.text + ".text"));
+        ASSERT_FALSE(expected.empty());
+        for (const auto& [theirs, ours] : differences)
+            if (const size_t at = expected.find(theirs + "\n"); at != std::string::npos)
+                expected.replace(at, theirs.size(), ours);
+        EXPECT_EQ(cat.out, expected);
         const std::string text = folder.native("deck.txt");
-        const TessaryRun convert = RunTessary({"convert", FixturePath(c.fixture), text});
+        const TessaryRun convert = RunTessary({"convert", deck, text});
         ASSERT_EQ(convert.status, 0) << convert.err;
         EXPECT_EQ(ReadFileText(text), cat.out);
     }
 }
 
+// info counts what ppt_walk.py --counts (olefile and struct alone) finds in the records of the
+// newest edit; the animations are the model's reading of the timing trees, which
+// PPTAnimationDecks checks against LibreOffice's.
 TEST(TessaryPPT, InfoCountsTheRecords) {
-    struct Case {
-        const char* fixture;
-        const char* counts;
-    };
-    const Case cases[] = {
-        {"ppt/features.ppt",
-         "password protection: none\nslides: 3 (1 hidden)\nmain masters: 1\ntitle masters: 0\nnotes pages: 3\n"},
-        {"ppt/model.ppt",
-         "password protection: none\nslides: 4 (1 hidden)\nmain masters: 2\ntitle masters: 0\nnotes pages: 4\n"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.fixture);
-        const TessaryRun info = RunTessary({"info", FixturePath(c.fixture)});
+    if (!HavePythonModule("olefile")) GTEST_SKIP() << "python3-olefile is not installed";
+    for (const char* deck :
+         {"animations", "drawing", "features", "model", "model-edited", "plain", "shapetext", "textstyles",
+          "transitions", "patched-order", "patched-shapes", "patched-slides", "patched-tags", "patched-text"}) {
+        SCOPED_TRACE(deck);
+        const std::string path = FixturePath(std::string("ppt/") + deck + ".ppt");
+        const ToolRun walk = RunPythonChecker(FixturePath("ppt/ppt_walk.py") + " '" + path + "' --counts");
+        ASSERT_EQ(walk.status, 0) << walk.output;
+        std::map<std::string, std::string> counts;
+        std::istringstream lines(walk.output);
+        for (std::string line; std::getline(lines, line);)
+            if (const size_t colon = line.find(": "); colon != std::string::npos)
+                counts[line.substr(0, colon)] = line.substr(colon + 2);
+        const TessaryRun info = RunTessary({"info", path});
         ASSERT_EQ(info.status, 0) << info.err;
-        EXPECT_NE(info.out.find(std::string("format: binary slide show (PPT)\n") + c.counts), std::string::npos)
-            << info.out;
+        const std::string expected =
+            "format: binary slide show (PPT)\npassword protection: none\nslides: " + counts["slides"] + " (" +
+            counts["hidden"] + " hidden)\nmain masters: " + counts["main masters"] +
+            "\ntitle masters: " + counts["title masters"] + "\nnotes pages: " + counts["notes pages"] +
+            "\npictures: " + counts["pictures"] + "\nshapes: " + counts["shapes"] +
+            "\ntransitions: " + counts["transitions"] + "\nanimations: ";
+        EXPECT_NE(info.out.find(expected), std::string::npos) << info.out << "\n" << walk.output;
     }
-    // Every slide of the transitions deck has its transition; the animation deck's eleven effects
-    // need their target shapes, which the model does not hold yet.
-    const TessaryRun transitions = RunTessary({"info", FixturePath("ppt/transitions.ppt")});
-    ASSERT_EQ(transitions.status, 0) << transitions.err;
-    EXPECT_NE(transitions.out.find("slides: 10 (0 hidden)\n"), std::string::npos) << transitions.out;
-    EXPECT_NE(transitions.out.find("transitions: 10\n"), std::string::npos) << transitions.out;
+    // Of the fifteen effects LibreOffice reads back from the animation deck, the drawn motion path
+    // and the interactive one give no animation (see PPTAnimationDecks).
+    EXPECT_NE(RunTessary({"info", FixturePath("ppt/animations.ppt")}).out.find("animations: 13\n"), std::string::npos);
 }
 
 TEST(TessaryPPT, ProtectedCopiesOpenWithTheirPassword) {

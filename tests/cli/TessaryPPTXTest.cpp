@@ -168,27 +168,26 @@ TEST(TessaryPPTX, RefusalsAreOneLine) {
     }
 }
 
-// Every package fixture saved again: unchanged parts, sound XML, the same text for LibreOffice, and
-// our own reader's text unchanged.
+// Every package fixture saved again: unchanged parts, sound XML, the same text for LibreOffice
+// (where it is installed), and our own reader's text unchanged.
 TEST(TessaryPPTX, PackagesSavedAgainPassThePackageChecker) {
     if (!HavePythonModule("lxml")) GTEST_SKIP() << "python3-lxml is not installed";
     TemporaryFolder folder;
-    // LibreOffice starts cold for every package it reads: one deck is enough for its word.
-    const bool libreOffice = HaveCommand("soffice");
-    const char* const first = "pptx/lo_deck.pptx";
+    std::string pairs;
     for (const char* fixture : {"pptx/lo_deck.pptx", "pptx/pptxgenjs.pptx", "ooxml/lo.pptx", "pptx/inherit_deck.pptx",
                                 "pptx/lo_effects.pptx"}) {
         SCOPED_TRACE(fixture);
-        const std::string out = folder.native("saved.pptx");
+        const std::string out = folder.native(std::filesystem::path(fixture).filename().string());
         const TessaryRun convert = RunTessary({"convert", FixturePath(fixture), out});
         ASSERT_EQ(convert.status, 0) << convert.err;
         EXPECT_EQ(convert.err, "");
-        const ToolRun check = RunPythonChecker(FixturePath("ooxml/check_package.py") + " --order loose " +
-                                               (libreOffice && fixture == first ? "--convert '" : "'") +
-                                               FixturePath(fixture) + "' '" + out + "'");
-        EXPECT_EQ(check.status, 0) << check.output;
         EXPECT_EQ(RunTessary({"cat", out}).out, RunTessary({"cat", FixturePath(fixture)}).out);
+        pairs += " '" + FixturePath(fixture) + "' '" + out + "'";
     }
+    // LibreOffice starts cold for every run: one run reads every pair.
+    const ToolRun check = RunPythonChecker(FixturePath("ooxml/check_package.py") + " --order loose" +
+                                           (HaveCommand("soffice") ? " --convert" : "") + pairs);
+    EXPECT_EQ(check.status, 0) << check.output;
 }
 
 TEST(TessaryPPTX, AProtectedPackageIsSavedProtectedUnderFreshSalts) {
@@ -202,6 +201,20 @@ TEST(TessaryPPTX, AProtectedPackageIsSavedProtectedUnderFreshSalts) {
         ASSERT_EQ(RunTessary({"convert", FixturePath(fixture), first}, password).status, 0);
         ASSERT_EQ(RunTessary({"convert", FixturePath(fixture), second}, password).status, 0);
         EXPECT_NE(ReadFileText(first), ReadFileText(second));
+        // Fresh keys: the encryption information, which holds the salts, differs between two saves.
+        if (HavePythonModule("olefile")) {
+            const auto information = [](const std::string& path) {
+                return RunPythonChecker(
+                    "-c \"import olefile, sys; sys.stdout.write(olefile.OleFileIO(sys.argv[1])"
+                    ".openstream('EncryptionInfo').read().hex())\" '" +
+                    path + "'");
+            };
+            const ToolRun one = information(first), two = information(second);
+            ASSERT_EQ(one.status, 0) << one.output;
+            ASSERT_EQ(two.status, 0) << two.output;
+            EXPECT_FALSE(one.output.empty());
+            EXPECT_NE(one.output, two.output);
+        }
         // Readable by its owner only, as every copy of a protected input.
         EXPECT_EQ(RunShell("stat -c %a '" + first + "'").output, "600\n");
         const std::string decrypted = folder.native("decrypted.pptx");
@@ -216,19 +229,34 @@ TEST(TessaryPPTX, AProtectedPackageIsSavedProtectedUnderFreshSalts) {
 }
 
 // A binary slide show becomes a package every reader takes: sound zip and XML, consistent lists,
-// the same slides for LibreOffice and for our own reader.
+// the same text for our own reader, and for LibreOffice the same slides, shapes (kinds, boxes
+// within 1/576 inch), pictures, backgrounds and notes as in the source (tests/fixtures/pptx/
+// lo_converted.py); what the package cannot hold is named on one line.
 TEST(TessaryPPTX, ABinarySlideShowConvertsToAPackage) {
     if (!HavePythonModule("lxml")) GTEST_SKIP() << "python3-lxml is not installed";
     TemporaryFolder folder;
-    for (const char* fixture : {"ppt/model.ppt", "ppt/features.ppt", "ppt/animations.ppt"}) {
-        SCOPED_TRACE(fixture);
-        const std::string out = folder.native("converted.pptx");
-        const TessaryRun convert = RunTessary({"convert", FixturePath(fixture), out});
+    struct Case {
+        const char* deck;
+        const char* notCarried;  // the line on standard error after "not carried over: "
+    };
+    const Case cases[] = {
+        {"model", ""},  // backgrounds of colour and picture, one followed from each master; a hidden slide
+        {"features", "3 transitions, 1 group, 1 animation"},  // a group, a picture, an embedded object
+        {"drawing", "4 shape adjustments, 2 groups"},  // preset shapes, a line, connectors, nested groups
+        {"shapetext", ""},  // runs, outline levels, a field, notes of two paragraphs
+        {"animations", "2 animations"},
+        {"patched-shapes", "3 transitions, 1 group, 1 animation"},  // an anchor of neither length
+    };
+    std::string pairs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.deck);
+        const std::string source = FixturePath(std::string("ppt/") + c.deck + ".ppt");
+        const std::string out = folder.native(std::string(c.deck) + ".pptx");
+        pairs += " '" + source + "' '" + out + "'";
+        const TessaryRun convert = RunTessary({"convert", source, out});
         ASSERT_EQ(convert.status, 0) << convert.err;
-        // What the package cannot hold is named on one line, or nothing is said.
-        EXPECT_TRUE(convert.err.empty() ||
-                    (convert.err.rfind("tessary: ", 0) == 0 && convert.err.find('\n') == convert.err.size() - 1))
-            << convert.err;
+        EXPECT_EQ(convert.err,
+                  *c.notCarried ? "tessary: " + out + ": not carried over: " + c.notCarried + "\n" : std::string());
         EXPECT_EQ(RunShell("unzip -tq '" + out + "' >/dev/null").status, 0);
         const ToolRun lists = RunPythonChecker(FixturePath("pptx/check_lists.py") + " '" + out + "'");
         EXPECT_EQ(lists.status, 0) << lists.output;
@@ -245,6 +273,16 @@ TEST(TessaryPPTX, ABinarySlideShowConvertsToAPackage) {
         const TessaryRun cat = RunTessary({"cat", out});
         EXPECT_EQ(cat.status, 0) << cat.err;
         EXPECT_EQ(cat.out, PresentationScript("'" + out + "'").output);
+        EXPECT_EQ(cat.out, RunTessary({"cat", source}).out);
+    }
+    // One LibreOffice run reads every pair. Where it reads otherwise, the model holds what the
+    // records say: an anchor of neither length gives an empty box (LibreOffice takes the master
+    // placeholder's), and the slide-number field is the placeholder character the text holds.
+    if (HaveCommand("soffice")) {
+        const ToolRun compared = RunPythonChecker(FixturePath("pptx/lo_converted.py") + pairs);
+        EXPECT_EQ(compared.output,
+                  "shapetext.ppt: p Slide <number> on 5/6/24 => p Slide * on 5/6/24\n"
+                  "patched-shapes.ppt: rect 0.7882 1.9689 9.4496 3.5433 => rect 0.0000 0.0000 0.0004 0.0004\n");
     }
     // A protected slide show opens with its password and becomes a plain package only its owner
     // reads; a wrong password writes nothing.
@@ -259,6 +297,7 @@ TEST(TessaryPPTX, ABinarySlideShowConvertsToAPackage) {
     ASSERT_EQ(right.status, 0) << right.err;
     EXPECT_EQ(ReadFileText(out).substr(0, 2), "PK");
     EXPECT_EQ(RunShell("stat -c %a '" + out + "'").output, "600\n");
+    EXPECT_EQ(RunTessary({"cat", out}).out, RunTessary({"cat", FixturePath("ppt/model.ppt")}).out);
 }
 
 }  // namespace

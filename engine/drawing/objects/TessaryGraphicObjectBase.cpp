@@ -4,6 +4,7 @@
 
 #include "engine/drawing/geometry/TessaryComplexShape.h"
 #include "engine/drawing/objects/ShapeHelper.h"
+#include "engine/drawing/officeart/OfficeArtShapes.h"
 #include "engine/drawing/officeart/OfficeProtocolInfo.h"
 #include "engine/foundation/AngleHelper.h"
 #include "engine/foundation/RirizoReruzu_Values.h"
@@ -568,6 +569,11 @@ bool TessaryGraphicObjectBase::Write(BaseBinaryOutputStream* stream, Object* con
            // The text object's record is not streamed yet: a copy through the stream has no text.
            RirizoReruzu::WriteBool(stream, false) &&
            RirizoReruzu::WriteShort(stream, static_cast<int16_t>(m_eShapeType));
+}
+
+bool IsDrawingBackgroundShape(const TessaryGraphicObjectBase* object) {
+    const OfficeArtSpContainer* container = object ? object->m_pShapeContainer : nullptr;
+    return container && container->shapeProp && container->shapeProp->fBackground;
 }
 
 }  // namespace tsr

@@ -212,4 +212,8 @@ private:
     bool m_bPathsBuilt = false;
 };
 
+// Whether the object stands for its drawing's background shape, which paints the page's
+// background and is no shape a reader of the page sees (the page holds it as its background).
+bool IsDrawingBackgroundShape(const TessaryGraphicObjectBase* object);
+
 }  // namespace tsr

@@ -1,10 +1,12 @@
 #include "engine/formats/pptx/PPTXDocument.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "engine/containers/XMLTag.h"
 #include "engine/containers/ZipFile.h"
 #include "engine/containers/ZipHelper_Read.h"
+#include "engine/formats/pptx/PPTXNumberedNames.h"
 #include "engine/formats/pptx/PPTXPackageNames.h"
 #include "engine/formats/pptx/PPTXPresentation.h"
 #include "engine/formats/pptx/PPTXSlideBase.h"
@@ -35,6 +37,51 @@ bool pptxPackageHoldsPart(const OpenXMLDocument* package, const String* name) {
     if (!package || !name) return false;
     if (package->m_pContentTypes && package->m_pContentTypes->FindPartByName(name)) return true;
     return package->m_pZipFile && package->m_pZipFile->FindZippedFile(name);
+}
+
+// The lists of part records the content types keep (the presentation's kinds too), as sources of
+// numbered names, and whether one of its single records holds the name.
+void addPPTXContentTypeSources(const ContentTypes* types, std::vector<PPTXNumberedNames::Source>& sources) {
+    if (!types) return;
+    const auto partName = [](Object* object) -> Ref<String> {
+        auto* part = dynamic_cast<ContentTypePart*>(object);
+        return part ? part->m_psPath : nullptr;
+    };
+    std::vector<const Array*> lists = {types->m_pOverrides_.get()};
+    if (const auto* pptx = dynamic_cast<const PPTXContentTypes*>(types))
+        lists.insert(lists.end(), {pptx->m_pSlideMasters.get(), pptx->m_pSlideLayouts.get(),
+                                   pptx->m_pNotesMasters_.get(), pptx->m_pNotesSlides.get()});
+    for (const Array* list : lists) sources.push_back({list, partName, false});
+}
+
+bool pptxSinglePartHolds(const ContentTypes* types, const String* name) {
+    if (!types || !name) return false;
+    std::vector<const ContentTypePart*> parts = {types->m_pTheme.get(), types->m_pStyles.get(),
+                                                 types->m_pDocPropsApps.get(), types->m_pDocPropsCore.get()};
+    if (const auto* pptx = dynamic_cast<const PPTXContentTypes*>(types))
+        parts.insert(parts.end(), {pptx->m_pPresentation.get(), pptx->m_pPresProps.get(), pptx->m_pViewProps.get(),
+                                   pptx->m_pTableStyles.get()});
+    return std::any_of(parts.begin(), parts.end(),
+                       [&](const ContentTypePart* part) { return pptxPartNameIs(part, name); });
+}
+
+void addPPTXArchiveSource(const OpenXMLDocument* package, std::vector<PPTXNumberedNames::Source>& sources) {
+    const Array* entries = package && package->m_pZipFile ? package->m_pZipFile->m_pZippedFiles.get() : nullptr;
+    sources.push_back({entries,
+                       [](Object* object) -> Ref<String> {
+                           auto* entry = dynamic_cast<ZippedFile*>(object);
+                           return entry ? Ref<String>(entry->GetFilePath()) : nullptr;
+                       },
+                       true});
+}
+
+// The memo of one pattern in a cache keyed by the format and the first number.
+PPTXNumberedNames& pptxNumberedNamesOf(std::unordered_map<std::u16string, PPTXNumberedNames>& cache,
+                                       const String* format, uint32_t first, std::u16string prefix,
+                                       std::u16string suffix) {
+    std::u16string key = format->u16();
+    for (char digit : std::to_string(first)) key += char16_t(digit);
+    return cache.try_emplace(std::move(key), std::move(prefix), std::move(suffix), first).first->second;
 }
 
 }  // namespace
@@ -92,7 +139,20 @@ Ref<String> PPTXContentTypes::GetNextUniquePartName(const String* format, const 
         if (!name || !taken(name.get())) return name;
         // The base counts only its own list of that type: go on past every name the package holds.
     }
-    return OpenXMLPackagePaths::FirstFreeNumberedName(format, 1, taken);
+    // Every name a record or an entry holds, read once and kept: a deck of many slides asks for
+    // one name a slide.
+    std::u16string prefix, suffix;
+    if (!PPTXNumberedNames::SplitFormat(format, 1, nullptr, &prefix, &suffix))
+        return OpenXMLPackagePaths::FirstFreeNumberedName(format, 1, taken);
+    std::vector<PPTXNumberedNames::Source> sources;
+    addPPTXContentTypeSources(this, sources);
+    addPPTXArchiveSource(m_pOpenXMLDocument, sources);
+    const uint32_t number =
+        pptxNumberedNamesOf(m_numberedNames, format, 1, std::move(prefix), std::move(suffix))
+            .FirstFree(sources, [&](uint32_t n) {
+                return pptxSinglePartHolds(this, OpenXMLPackagePaths::FillNumberPlaceholder(format, n).get());
+            });
+    return OpenXMLPackagePaths::FillNumberPlaceholder(format, number);
 }
 
 void PPTXContentTypes::RemoveOverridesOfPart(const String* partName) {
@@ -120,17 +180,50 @@ void PPTXContentTypes::RemoveOverridesOfPart(const String* partName) {
 Ref<String> PPTXRelationships::nextUniquePresentationPartName(const char16_t* format, const char16_t* type,
                                                               const OpenXMLDocument* package) const {
     const Ref<String> folder = String::literal(kPresentationFolder);
-    return OpenXMLPackagePaths::FirstFreeNumberedName(String::literal(format).get(), 2, [&](const String* candidate) {
-        Ref<String> name = OpenXMLPackagePaths::ResolvePartName(folder.get(), candidate);
-        if (pptxPackageHoldsPart(package, name.get())) return true;
-        for (const auto& object : *m_pRelationships) {
-            auto* relationship = static_cast<Relationship*>(object.get());
-            if (!relationship->m_psType || relationship->m_psType->view() != std::u16string_view(type)) continue;
-            Ref<String> target = OpenXMLPackagePaths::ResolvePartName(folder.get(), relationship->m_psTarget.get());
-            if (target && name && text::EqualIgnoringCase(target->view(), name->view())) return true;
-        }
-        return false;
-    });
+    const Ref<String> pattern = String::literal(format);
+    const auto resolve = [&](const String* name) { return OpenXMLPackagePaths::ResolvePartName(folder.get(), name); };
+    std::u16string prefix, suffix;
+    if (!PPTXNumberedNames::SplitFormat(pattern.get(), 2, resolve, &prefix, &suffix)) {
+        return OpenXMLPackagePaths::FirstFreeNumberedName(pattern.get(), 2, [&](const String* candidate) {
+            Ref<String> name = resolve(candidate);
+            if (pptxPackageHoldsPart(package, name.get())) return true;
+            for (const auto& object : *m_pRelationships) {
+                auto* relationship = static_cast<Relationship*>(object.get());
+                if (!relationship->m_psType || relationship->m_psType->view() != std::u16string_view(type)) continue;
+                Ref<String> target = resolve(relationship->m_psTarget.get());
+                if (target && name && text::EqualIgnoringCase(target->view(), name->view())) return true;
+            }
+            return false;
+        });
+    }
+    // The package's records and entries and the targets of this list's relationships of the kind,
+    // each read once: a deck of many slides asks for one name a slide.
+    std::vector<PPTXNumberedNames::Source> sources;
+    if (package) {
+        addPPTXContentTypeSources(package->m_pContentTypes.get(), sources);
+        addPPTXArchiveSource(package, sources);
+    }
+    sources.push_back({m_pRelationships.get(),
+                       [&](Object* object) -> Ref<String> {
+                           auto* relationship = dynamic_cast<Relationship*>(object);
+                           if (!relationship || !relationship->m_psType ||
+                               relationship->m_psType->view() != std::u16string_view(type))
+                               return nullptr;
+                           return resolve(relationship->m_psTarget.get());
+                       },
+                       false});
+    std::u16string key(type);
+    key += u'\0';
+    const uint32_t number =
+        pptxNumberedNamesOf(m_numberedNames, String::create(key + pattern->u16()).get(), 2, std::move(prefix),
+                            std::move(suffix))
+            .FirstFree(sources, [&](uint32_t n) {
+                return package &&
+                       pptxSinglePartHolds(
+                           package->m_pContentTypes.get(),
+                           resolve(OpenXMLPackagePaths::FillNumberPlaceholder(pattern.get(), n).get()).get());
+            });
+    return OpenXMLPackagePaths::FillNumberPlaceholder(pattern.get(), number);
 }
 
 Ref<String> PPTXRelationships::GetNextUniqueSlideFilename(const OpenXMLDocument* package) const {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/containers/XMLDocument.h"
+#include "engine/formats/pptx/PPTXNumberedNames.h"
 #include "engine/ooxml/ContentTypes.h"
 #include "engine/ooxml/OpenXMLDocument.h"
 #include "engine/ooxml/Relationships.h"
@@ -56,6 +57,10 @@ public:
     Ref<ContentTypePart> m_pPresProps;
     Ref<ContentTypePart> m_pViewProps;
     Ref<ContentTypePart> m_pTableStyles;
+
+private:
+    // The numbers each numbered name has given out, by format and first number.
+    std::unordered_map<std::u16string, PPTXNumberedNames> m_numberedNames;
 };
 
 // The relationships of the presentation part and of every slide-like part.
@@ -75,6 +80,9 @@ public:
 private:
     Ref<String> nextUniquePresentationPartName(const char16_t* format, const char16_t* type,
                                                const OpenXMLDocument* package) const;
+
+    // The numbers each numbered name has given out, by relationship type, format and first number.
+    mutable std::unordered_map<std::u16string, PPTXNumberedNames> m_numberedNames;
 };
 
 class PPTXDocument : public OpenXMLDocument {

@@ -37,7 +37,9 @@
 #include "engine/presentation/PresentationUIInfo.h"
 #include "engine/presentation/SlideBase.h"
 #include "engine/presentation/SlideNotes.h"
+#include "engine/presentation/Transition.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/Section1.h"
 #include "platform/foundation/Format.h"
 
@@ -182,6 +184,8 @@ void carryObjects(TessaryObjectGroup* group, PPTXSlideBase* part, uint32_t depth
             noteNotCarried(part, "master or layout shape");
             continue;
         }
+        // The drawing's background shape is the page's background, carried as that.
+        if (IsDrawingBackgroundShape(object)) continue;
         XMLTag* shape = addObjectShape(part, object);
         if (!shape) continue;
         const bool picture = dynamic_cast<TessaryImage*>(object) != nullptr;
@@ -193,7 +197,13 @@ void carryObjects(TessaryObjectGroup* group, PPTXSlideBase* part, uint32_t depth
 }
 
 void carryBackground(Slide* slide, PPTXSlideBase* part) {
+    // A slide that follows its master's background gets that as its own: the new package's one
+    // master is not the slide's, and a slide show's masters may differ in their backgrounds.
     TessaryFillStyle* background = slide->m_pBackground.get();
+    SlideBase* master = slide->GetMasterSlide();
+    // A layout's master at most: the chain is never longer in a sound document.
+    for (int step = 0; !background && master && step < 2; ++step, master = master->GetMasterSlide())
+        background = master->m_pBackground.get();
     if (!background) return;
     switch (background->GetFillType()) {
         case kTessaryFillSolid: PPTXHelper::SetSlideBackgroundColor(part, background->GetColor_()); break;
@@ -225,13 +235,61 @@ bool documentHasText(Document1* document) {
     return section && section->GetObjectCount() > 0;
 }
 
+bool documentHasCharacters(Document1* document) {
+    Ref<String> text =
+        document && document->GetDocumentContent() ? document->GetDocumentContent()->GetText(false) : nullptr;
+    return text && text->view().find_first_not_of(u"\r\n\v") != std::u16string_view::npos;
+}
+
+// The first object of the group, at any depth, whose text says something.
+TessaryGraphicObjectBase* firstObjectWithCharacters(TessaryObjectGroup* group, uint32_t depth) {
+    for (const Ref<TessaryObjectBase>& object : group->GetSubObjects()) {
+        if (auto* inner = dynamic_cast<TessaryObjectGroup*>(object.get())) {
+            if (depth >= kMaxSavedGroupDepth) continue;
+            if (TessaryGraphicObjectBase* found = firstObjectWithCharacters(inner, depth + 1)) return found;
+            continue;
+        }
+        auto* shape = dynamic_cast<TessaryGraphicObjectBase*>(object.get());
+        Ref<TessaryDocumentObject> text = shape ? shape->GetEmbeddedText(false) : nullptr;
+        if (text && documentHasCharacters(text->GetDocument())) return shape;
+    }
+    return nullptr;
+}
+
+// The notes' text is the document the notes keep when it says something, else that of the first
+// object of the notes page that does, at any depth of its groups. The page's first top-level
+// object with text is not enough: a slide show's notes page holds its objects in the drawing's
+// group, and its slide image placeholder carries an empty paragraph before the notes body.
 void carryNotes(Slide* slide, PPTXSlideBase* part) {
     SlideNotes* notes = slide->m_pSlideNotes.get();
-    Document1* document = notes ? notes->GetNotesDocument() : nullptr;
+    if (!notes) return;
+    SlideBase* page = notes->GetNotesSlide();
+    TessaryGraphicObjectBase* source =
+        page && page->m_pTopLevelObjects ? firstObjectWithCharacters(page->m_pTopLevelObjects.get(), 0) : nullptr;
+    Document1* document = documentHasCharacters(notes->m_pNotesDocument.get()) ? notes->m_pNotesDocument.get()
+                          : source ? source->GetEmbeddedText(false)->GetDocument()
+                                   : notes->GetNotesDocument();
     if (!documentHasText(document)) return;
     PPTXSlideBase* notesPart = PPTXModifier::AddSlideNotes(part);
-    if (XMLTag* body = notesBodyShape(notesPart)) PPTXModifier::SetShapeText(body, document);
-    if (SlideBase* page = notes->GetNotesSlide(); page && !page->m_pPPTXSlideBase) page->m_pPPTXSlideBase = notesPart;
+    if (XMLTag* body = notesBodyShape(notesPart)) {
+        PPTXModifier::SetShapeText(body, document);
+        // A new notes master has no body placeholder to lend the body its place and outline, and a
+        // placeholder that inherits neither is no shape to a reader: it gets its own.
+        if (source) {
+            double l = 0, t = 0, r = 0, b = 0;
+            source->GetExtent(&l, &t, &r, &b);
+            PPTXHelper::SetShapeExtent(body, l, t, r - l, b - t);
+            XMLTag* properties = body->FindSubTag(String::literal(u"p:spPr").get(), 0);
+            if (properties && !properties->FindSubTag(String::literal(u"a:prstGeom").get(), 0) &&
+                !properties->FindSubTag(String::literal(u"a:custGeom").get(), 0)) {
+                // After the transform, the properties' only child so far.
+                XMLTag* geometry = properties->CreateSubTag(String::literal(u"a:prstGeom").get(), false);
+                geometry->SetAttribute(String::literal(u"prst").get(), String::literal(u"rect").get());
+                geometry->CreateSubTag(String::literal(u"a:avLst").get(), false);
+            }
+        }
+    }
+    if (page && !page->m_pPPTXSlideBase) page->m_pPPTXSlideBase = notesPart;
 }
 
 }  // namespace
@@ -269,7 +327,10 @@ void SetupPPTXSlideFromSlide(Slide* slide, PPTXSlide* pptxSlide) {
     carryBackground(slide, pptxSlide);
     carryObjects(slide->m_pTopLevelObjects.get(), pptxSlide, 0);
     carryNotes(slide, pptxSlide);
-    if (slide->GetTransition()) noteNotCarried(pptxSlide, "transition");
+    // A plain cut is what a slide without a transition does: nothing of it is left behind.
+    if (Transition* transition = slide->GetTransition();
+        transition && (transition->GetEffect() != Transition::kTransitionCut || transition->GetThruBlack()))
+        noteNotCarried(pptxSlide, "transition");
     AnimationTimeline* timeline = slide->GetMainAnimationTimeline();
     if ((timeline && timeline->GetAnimations() && timeline->GetAnimations()->count() > 0) ||
         (slide->GetTriggeredAnimationTimelines() && slide->GetTriggeredAnimationTimelines()->count() > 0))

@@ -86,17 +86,4 @@ DocumentContainer::DocumentContainer()
 
 DocumentContainer::~DocumentContainer() = default;
 
-uint32_t DocumentContainer::GetLength() {
-    return PPTRecordBase::GetLength() + PPTRecordLength(documentAtom.get()) + PPTRecordLength(exObjList.get()) +
-           PPTRecordLength(documentTextInfo.get()) + PPTRecordLength(soundCollection.get()) +
-           PPTRecordLength(drawingGroup.get()) + PPTRecordLength(masterList.get()) +
-           PPTRecordLength(docInfoList.get()) + PPTRecordLength(slideHF.get()) + PPTRecordLength(notesHF.get()) +
-           PPTRecordLength(slideList.get()) + PPTRecordLength(notesList.get()) +
-           PPTRecordLength(slideShowDocInfoAtom.get()) + PPTRecordLength(namedShows.get()) +
-           PPTRecordLength(summary.get()) + PPTRecordLength(docRoutingSlipAtom.get()) +
-           PPTRecordLength(printOptionsAtom.get()) + PPTRecordLength(rtCustomTableStylesAtom1.get()) +
-           PPTRecordsLength(m_pUnknownDocumentRecords) + PPTRecordLength(endDocumentAtom.get()) +
-           PPTRecordLength(rtCustomTableStylesAtom2.get());
-}
-
 }  // namespace tsr

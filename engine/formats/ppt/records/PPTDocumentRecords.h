@@ -95,6 +95,7 @@ public:
     Ref<PrintOptionsAtom> printOptionsAtom;
     Ref<RoundTripCustomTableStyles12Atom> rtCustomTableStylesAtom1;
     std::vector<Ref<PPTBlobRecordBase>> m_pUnknownDocumentRecords;
+    std::vector<uint32_t> m_UnknownDocumentRecordPlaces;
     Ref<EndDocumentAtom> endDocumentAtom;
     Ref<RoundTripCustomTableStyles12Atom> rtCustomTableStylesAtom2;
 };

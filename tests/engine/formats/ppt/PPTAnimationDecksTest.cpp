@@ -1,26 +1,21 @@
 // Transitions and animations of decks LibreOffice wrote, against what LibreOffice itself reads back
 // from the same .ppt (its flat export, listed by make_transition_fixtures.py into NAME.expect),
-// mapped onto the model's codes through the tables below. Where LibreOffice reads a record
-// otherwise than the reader does, the table says which reading the reader keeps.
+// mapped onto the model's codes through the tables below, each animation's target among the shapes
+// the reading made of the slide's drawing. Where LibreOffice reads a record otherwise than the
+// reader does, the table says which reading the reader keeps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/drawing/objects/QuilletShapes.h"
-#include "engine/drawing/officeart/OfficeArtBase.h"
-#include "engine/drawing/officeart/OfficeArtShapes.h"
+#include "engine/drawing/objects/TessaryGraphicObjectBase.h"
+#include "engine/drawing/objects/TessaryObjectGroup.h"
 #include "engine/formats/ppt/PPTHelper_Read.h"
-#include "engine/formats/ppt/PPTOfficeArtDgContainer.h"
-#include "engine/formats/ppt/PPTTraverser.h"
-#include "engine/formats/ppt/records/PPTSlideContainers.h"
-#include "engine/formats/ppt/records/PPTSlidePartRecords.h"
-#include "engine/formats/ppt/records/PPTTimeNodeRecords.h"
 #include "engine/foundation/ErrorOb.h"
-#include "engine/foundation/MapDoubleToObject.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
 #include "engine/presentation/AnimatedPropertyBase.h"
 #include "engine/presentation/Animation.h"
@@ -125,34 +120,17 @@ TEST(PPTAnimationDecks, TransitionsAsLibreOfficeReadsThem) {
     }
 }
 
-// The slide's top-level shape ids in drawing order, the group's own shape left out.
-std::vector<uint32_t> topLevelShapeIds(SlideContainer* container) {
-    std::vector<uint32_t> ids;
-    PPTOfficeArtDgContainer* drawing =
-        container && container->drawing ? container->drawing->OfficeArtDg.get() : nullptr;
-    OfficeArtSpgrContainer* group = drawing ? drawing->groupShape.get() : nullptr;
-    for (size_t i = 1; group && i < group->rgfb.size(); ++i) {
-        Object* child = group->rgfb[i]->m_pContainedObject_.get();
-        if (auto* shape = dynamic_cast<OfficeArtSpContainer*>(child); shape && shape->shapeProp)
-            ids.push_back(shape->shapeProp->spid);
-        else if (auto* nested = dynamic_cast<OfficeArtSpgrContainer*>(child); nested && !nested->rgfb.empty())
-            if (auto* own = dynamic_cast<OfficeArtSpContainer*>(nested->rgfb[0]->m_pContainedObject_.get());
-                own && own->shapeProp)
-                ids.push_back(own->shapeProp->spid);
+// The slide's drawn objects in drawing order, the members of a group in place of the group and
+// the drawing's background shape left out: the order of LibreOffice's page.
+void collectDrawnObjects(TessaryObjectGroup* group, std::vector<const TessaryObjectBase*>& out) {
+    for (uint32_t i = 0; group && i < group->GetSubObjectCount(); ++i) {
+        TessaryObjectBase* object = group->GetObjectAtIndex(i);
+        if (auto* inner = dynamic_cast<TessaryObjectGroup*>(object)) collectDrawnObjects(inner, out);
+        else if (auto* shape = dynamic_cast<TessaryGraphicObjectBase*>(object);
+                 shape && !IsDrawingBackgroundShape(shape))
+            out.push_back(object);
     }
-    return ids;
 }
-
-// The roots of the timing trees a slide container holds.
-class TimingRootCollector : public OfficeBinaryTraverserBase {
-public:
-    void RecordStart(Object* record) override {
-        auto* node = dynamic_cast<ExtTimeNodeContainer*>(record);
-        if (node && (m_pStack.empty() || !dynamic_cast<ExtTimeNodeContainer*>(m_pStack.back()))) roots.push_back(node);
-        OfficeBinaryTraverserBase::RecordStart(record);
-    }
-    std::vector<ExtTimeNodeContainer*> roots;
-};
 
 struct PresetMapping {
     const char* preset;
@@ -196,26 +174,11 @@ TEST(PPTAnimationDecks, AnimationsAsLibreOfficeReadsThem) {
     ASSERT_EQ(expected.size(), 13u);
     size_t next = 0, flyIns = 0;
     for (uint32_t s = 0; s < document->GetSlideCount(); ++s) {
+        // The animations the reading gave the slide, targeting the slide's own shapes.
         Slide* slide = document->FindSlideByIndex(s);
-        auto* container = dynamic_cast<SlideContainer*>(slide->m_pContainer);
-        ASSERT_NE(container, nullptr);
-        // Stand-ins for the slide's shapes under their ids, so the targets can be told apart
-        // whether or not the drawing traversal fills the reader's map.
-        const std::vector<uint32_t> ids = topLevelShapeIds(container);
-        auto traverser = make<PPTTraverserImpl>(nullptr);
-        auto page = make<Slide>(nullptr);
-        traverser->SetCurrentSlide_(page.get());
-        traverser->m_pIdShapeMap = make<MapDoubleToObject>();
-        std::map<const TessaryObjectBase*, size_t> shapeIndex;
-        for (size_t i = 0; i < ids.size(); ++i) {
-            auto shape = make<QuilletRectangle>(nullptr);
-            shapeIndex[shape.get()] = i;
-            traverser->m_pIdShapeMap->AddMapEntry(double(ids[i]), Ref<Object>(shape));
-        }
-        TimingRootCollector collector;
-        container->Traverse(&collector);
-        for (ExtTimeNodeContainer* root : collector.roots) root->Traverse(traverser.get());
-        AnimationTimeline* timeline = page->GetMainAnimationTimeline();
+        std::vector<const TessaryObjectBase*> drawn;
+        collectDrawnObjects(slide->m_pTopLevelObjects.get(), drawn);
+        AnimationTimeline* timeline = slide->GetMainAnimationTimeline();
         const size_t count = timeline ? timeline->GetAnimations()->count() : 0;
         for (size_t a = 0; a < count; ++a, ++next) {
             ASSERT_LT(next, expected.size());
@@ -244,9 +207,9 @@ TEST(PPTAnimationDecks, AnimationsAsLibreOfficeReadsThem) {
             // paragraph's range.
             const std::string& target = fields.at("target");
             const size_t colon = target.find(':');
-            const auto found = shapeIndex.find(animation->GetAnimatedShape());
-            ASSERT_NE(found, shapeIndex.end());
-            EXPECT_EQ(std::to_string(found->second), target.substr(0, colon));
+            const auto found = std::find(drawn.begin(), drawn.end(), animation->GetAnimatedShape());
+            ASSERT_NE(found, drawn.end());
+            EXPECT_EQ(std::to_string(found - drawn.begin()), target.substr(0, colon));
             AnimatedPropertyBase* property = animation->GetAnimatedProperty();
             if (colon != std::string::npos) {
                 ASSERT_FALSE(RirizoReruzu::IsNull(property));

@@ -101,6 +101,7 @@ TEST(PPTDocumentRecords, TheContainerTakesEachChildAtItsPlaceAndKeepsTheRestWher
     const std::vector<uint8_t> print = printOptionsBytes({1, 0, 0, 1, 0});
     const std::vector<uint8_t> docInfo = PPTRecordBytes(0xF, 0, 0x07D0, {});
     const std::vector<uint8_t> unknown = PPTRecordBytes(0, 0, 0x7777, {9});
+    const std::vector<uint8_t> slides = PPTRecordBytes(0xF, 0, 0x0FF0, {});
     struct Case {
         const char* what;
         std::vector<uint8_t> middle;  // between the master list and the end atom
@@ -113,10 +114,19 @@ TEST(PPTDocumentRecords, TheContainerTakesEachChildAtItsPlaceAndKeepsTheRestWher
          tableStylesBytes("b"), "docInfo slideHF notesHF print styles1 styles2"},
         {"named shows after the print options", ConcatBytes({print, named}), {}, "print run:0410"},
         {"notes headers and footers before the slides'", ConcatBytes({hfBytes(4), hfBytes(3)}), {}, "notesHF run:0FD9"},
+        // A record out of its place costs only itself: the children after it are still taken.
+        {"the slide list after headers and footers out of order",
+         ConcatBytes({hfBytes(4), hfBytes(3), slides, named, print}),
+         {},
+         "notesHF slides named print run:0FD9"},
+        {"a record of no child's type before the slide list",
+         ConcatBytes({unknown, slides, unknown}),
+         {},
+         "slides run:7777 run:7777"},
         {"a table-style atom on each side of the end atom", tableStylesBytes("<a/>"), tableStylesBytes("<b/>"),
          "styles1 styles2"},
         {"records of unknown types before and after the end atom", ConcatBytes({unknown, print}),
-         ConcatBytes({unknown, unknown}), "run:7777 run:1770 after:2"},
+         ConcatBytes({unknown, unknown}), "print run:7777 after:2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -165,6 +165,9 @@ TEST(PPTXDocumentTest, NewNotesSlideNamesCountEveryNotesSlideReadOrAdded) {
         first.get(),
         String::literal(u"application/vnd.openxmlformats-officedocument.presentationml.notesSlide+xml").get());
     EXPECT_EQ("/ppt/notesSlides/notesSlide3.xml", NameOf(package->GetNextUniqueNotesSlideFilename().get()));
+    // The numbers given out are remembered only while no record goes: a removed one is free again.
+    package->m_pContentTypes->RemovePart(package->m_pContentTypes->FindPartByName(first.get()));
+    EXPECT_EQ("/ppt/notesSlides/notesSlide2.xml", NameOf(package->GetNextUniqueNotesSlideFilename().get()));
 
     // A notes slide part the content types do not name is still not given out again.
     HandDeck deck = MakeHandDeck();
@@ -222,6 +225,21 @@ TEST(PPTXDocumentTest, NewSlideAndNotesMasterNamesStartAtTwoAndPassTakenTargets)
               NameOf(package->m_pPresentationRelationships->GetNextUniqueSlideFilename().get()));
     EXPECT_EQ("/ppt/slides/slide5.xml",
               NameOf(package->m_pPresentationRelationships->GetNextUniqueSlideFilename(package.get()).get()));
+
+    // A slide's relationship deleted from among the others frees its number, after the numbers the
+    // list gave out before.
+    auto package2 = make<PPTXDocument>();
+    Ref<Relationships> read = package2->RelationshipsFromXML(
+        XMLHelper::ParseXML(String::fromUTF8(testing::RelationshipsPart({{"rId1", "slide", "slides/slide2.xml"},
+                                                                         {"rId2", "slide", "slides/slide3.xml"},
+                                                                         {"rId3", "slide", "slides/slide4.xml"}}))
+                                .get(),
+                            false, true));
+    auto* relationships = dynamic_cast<PPTXRelationships*>(read.get());
+    ASSERT_TRUE(relationships);
+    EXPECT_EQ("/ppt/slides/slide5.xml", NameOf(relationships->GetNextUniqueSlideFilename().get()));
+    ASSERT_TRUE(relationships->DeleteRelationship(String::literal(u"rId2").get()));
+    EXPECT_EQ("/ppt/slides/slide3.xml", NameOf(relationships->GetNextUniqueSlideFilename().get()));
 }
 
 TEST(PPTXDocumentTest, SavingWritesThePresentationsPartsInOrderThenTheKeptEntries) {
