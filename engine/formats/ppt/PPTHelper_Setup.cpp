@@ -92,13 +92,7 @@ uint32_t GetColorFromOfficeArtCOLORREF(const OfficeArtCOLORREF* color, const std
     return rgba(color->red, color->green, color->blue);
 }
 
-DocumentContainer* GetDocumentContainer(PPTInfo* info) {
-    PPTReadWriteHelper* state = pptState(info);
-    if (!state) return nullptr;
-    for (const Ref<LiveRecordHolder>& holder : state->m_pLiveRecords)
-        if (auto* document = cast<DocumentContainer>(holder->m_pPPTRecord.get())) return document;
-    return nullptr;
-}
+DocumentContainer* GetDocumentContainer(PPTInfo* info) { return info ? info->GetDocumentContainer() : nullptr; }
 
 bool SetupImagesFromPicturesData(const uint8_t* bytes, uint32_t length, PPTInfo* info) {
     DocumentContainer* document = GetDocumentContainer(info);
