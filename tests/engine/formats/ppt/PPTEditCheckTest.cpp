@@ -22,12 +22,15 @@
 #include "engine/drawing/objects/TessaryLine.h"
 #include "engine/drawing/objects/TessaryObjectGroup.h"
 #include "engine/drawing/officeart/OfficeArtShapes.h"
+#include "engine/formats/ppt/PPTHelper.h"
+#include "engine/formats/ppt/PPTInfo.h"
 #include "engine/formats/ppt/PPTReaderWriter.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/presentation/PresentationDocument.h"
 #include "engine/presentation/PresentationUIInfo.h"
 #include "engine/presentation/SlideBase.h"
 #include "engine/presentation/SlideNotes.h"
+#include "engine/richtext/edit/Document1.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/foundation/Data.h"
 #include "tests/support/ExternalTools.h"
@@ -63,6 +66,9 @@ struct EditCheckObject {
     double x = 0, y = 0, width = 0, height = 0;
     std::string fill;
     std::string picture;  // LENGTH:SHA1 of the picture's bytes, for pictures
+    // LibreOffice grows an empty notes body to the height of a line of its text: at least this
+    // high then, and at most a tenth of an inch more.
+    bool mayGrow = false;
 };
 
 struct EditCheckPage {
@@ -71,10 +77,11 @@ struct EditCheckPage {
 };
 
 struct EditCheckFile {
-    std::map<std::string, std::string> drawings;  // by drawing id: the walker's line
+    std::vector<std::pair<std::string, std::string>> drawings;  // drawing id and the walker's line, in order
     std::string group, problems;
     std::vector<std::string> blips;
     std::vector<EditCheckPage> slides;
+    std::vector<std::vector<EditCheckObject>> notesMasters;
 };
 
 std::string editCheckField(const std::string& line, const std::string& name) {
@@ -99,7 +106,7 @@ EditCheckObject editCheckObjectOf(const std::string& line) {
 std::map<std::string, EditCheckFile> editCheckFiles(const std::string& output) {
     std::map<std::string, EditCheckFile> files;
     EditCheckFile* file = nullptr;
-    bool inNotes = false;
+    bool inNotes = false, inNotesMaster = false;
     std::istringstream in(output);
     for (std::string line; std::getline(in, line);) {
         if (line.rfind("== ", 0) == 0) {
@@ -107,7 +114,7 @@ std::map<std::string, EditCheckFile> editCheckFiles(const std::string& output) {
         } else if (!file) {
             continue;
         } else if (line.rfind("walk drawing ", 0) == 0) {
-            file->drawings[editCheckField(line, "id")] = line;
+            file->drawings.emplace_back(editCheckField(line, "id"), line);
         } else if (line.rfind("walk group ", 0) == 0) {
             file->group = line;
         } else if (line.rfind("walk blip ", 0) == 0) {
@@ -116,9 +123,14 @@ std::map<std::string, EditCheckFile> editCheckFiles(const std::string& output) {
             file->problems = line.substr(14);
         } else if (line.rfind("slide ", 0) == 0) {
             file->slides.push_back({line.substr(line.find(' ', 6) + 1), {}, {}});
-            inNotes = false;
+            inNotes = inNotesMaster = false;
         } else if (line == "notes") {
             inNotes = true;
+        } else if (line.rfind("notes-master ", 0) == 0) {
+            file->notesMasters.emplace_back();
+            inNotesMaster = true;
+        } else if (line.rfind("  ", 0) == 0 && inNotesMaster) {
+            file->notesMasters.back().push_back(editCheckObjectOf(line.substr(2)));
         } else if (line.rfind("  ", 0) == 0 && !file->slides.empty()) {
             (inNotes ? file->slides.back().notes : file->slides.back().objects)
                 .push_back(editCheckObjectOf(line.substr(2)));
@@ -168,7 +180,9 @@ void expectEditObjects(const std::vector<EditCheckObject>& found, const std::vec
         const EditCheckObject& b = expected[i];
         EXPECT_TRUE(a.kind == b.kind && a.fill == b.fill && a.picture == b.picture &&
                     std::fabs(a.x - b.x) <= kMasterUnit && std::fabs(a.y - b.y) <= kMasterUnit &&
-                    std::fabs(a.width - b.width) <= kMasterUnit && std::fabs(a.height - b.height) <= kMasterUnit)
+                    std::fabs(a.width - b.width) <= kMasterUnit &&
+                    (b.mayGrow ? a.height >= b.height - kMasterUnit && a.height <= b.height + 0.1
+                               : std::fabs(a.height - b.height) <= kMasterUnit))
             << where << " object " << i << ": " << describeEditObject(a) << " for " << describeEditObject(b);
     }
 }
@@ -333,17 +347,36 @@ std::string editModelListing(PresentationDocument* document) {
     return out;
 }
 
+// Each drawing of the edited file paired with the source's of the same id met as often before
+// it; none for a drawing the source lacks.
+std::vector<std::pair<std::string, const std::string*>> editDrawingPairs(const EditCheckFile& source,
+                                                                         const EditCheckFile& edited) {
+    std::vector<std::pair<std::string, const std::string*>> pairs;
+    std::map<std::string, size_t> seen;
+    for (const auto& [id, line] : edited.drawings) {
+        size_t skip = seen[id]++;
+        const std::string* before = nullptr;
+        for (const auto& [sourceId, sourceLine] : source.drawings)
+            if (sourceId == id && skip-- == 0) {
+                before = &sourceLine;
+                break;
+            }
+        pairs.emplace_back(line, before);
+    }
+    return pairs;
+}
+
 // The csp of the drawing of that id, and its entries: of each changed by as many as the other.
 void expectEditCounters(const EditCheckFile& source, const EditCheckFile& edited,
                         const std::map<std::string, int32_t>& added, const std::string& deck) {
     EXPECT_EQ(edited.problems, "none") << deck;
     int32_t total = 0;
-    for (const auto& [id, line] : edited.drawings) {
-        const auto before = source.drawings.find(id);
-        ASSERT_NE(before, source.drawings.end()) << deck << " drawing " << id;
-        const int32_t csp = std::stoi(editCheckField(line, "csp")) - std::stoi(editCheckField(before->second, "csp"));
+    for (const auto& [line, before] : editDrawingPairs(source, edited)) {
+        ASSERT_TRUE(before) << deck << ": " << line;
+        const std::string id = editCheckField(line, "id");
+        const int32_t csp = std::stoi(editCheckField(line, "csp")) - std::stoi(editCheckField(*before, "csp"));
         const int32_t entries =
-            std::stoi(editCheckField(line, "entries")) - std::stoi(editCheckField(before->second, "entries"));
+            std::stoi(editCheckField(line, "entries")) - std::stoi(editCheckField(*before, "entries"));
         const auto expected = added.find(id);
         EXPECT_EQ(csp, expected == added.end() ? 0 : expected->second) << deck << " drawing " << id;
         EXPECT_EQ(entries, csp) << deck << " drawing " << id;
@@ -426,4 +459,143 @@ TEST(PPTEditCheck, EditsOfANewUserReachLibreOfficeTheWalkerAndOurReader) {
     expectEditCounters(plainBefore, plainAfter, {}, "plain");
     ASSERT_EQ(plainAfter.blips.size(), 2u);
     EXPECT_EQ(editCheckField(plainAfter.blips[1], "instance"), "0");
+}
+
+namespace {
+
+EditCheckObject notesBox(const char* kind, double left, double top, double right, double bottom, const char* fill,
+                         bool mayGrow = false) {
+    EditCheckObject object{kind, left, top, right - left, bottom - top, fill, ""};
+    object.mayGrow = mayGrow;
+    return object;
+}
+
+// A notes page's own placeholders as LibreOffice lists them: the slide image, the body and the
+// slide number, a text box of type 202.
+std::vector<EditCheckObject> notesPagePlaceholders() {
+    return {notesBox("slide-image", 1.25, 0.75, 6.25, 4.5, "-"),
+            notesBox("notes", 0.75, 4.75, 6.75, 9.25, kClosedFill, true),
+            notesBox("mso-spt202", 4.24826, 9.49826, 7.49826, 9.99826, "none")};
+}
+
+// The walker's problems but the one the drawing group's count of a page added since always has:
+// a new page's drawing is not counted into it.
+std::vector<std::string> editProblemsBesidesCspSaved(const EditCheckFile& file) {
+    std::vector<std::string> problems;
+    std::istringstream in(file.problems);
+    for (std::string problem; std::getline(in, problem, ';');) {
+        while (!problem.empty() && problem.front() == ' ') problem.erase(0, 1);
+        if (problem != "none" && problem.rfind("cspSaved ", 0) != 0) problems.push_back(problem);
+    }
+    return problems;
+}
+
+// The drawings the source lacks (the new pages') hold their group's own record and the
+// placeholders, each counted; the drawing group counts the placeholders alone. The others keep
+// their counts.
+void expectNewPageCounters(const EditCheckFile& source, const EditCheckFile& edited,
+                           const std::vector<int32_t>& newDrawingShapes, const std::string& deck) {
+    EXPECT_EQ(editProblemsBesidesCspSaved(edited), std::vector<std::string>()) << deck << ": " << edited.problems;
+    std::vector<int32_t> found;
+    int32_t placeholders = 0;
+    for (const auto& [line, before] : editDrawingPairs(source, edited)) {
+        const int32_t csp = std::stoi(editCheckField(line, "csp"));
+        if (before) {
+            EXPECT_EQ(csp, std::stoi(editCheckField(*before, "csp"))) << deck << ": " << line;
+            continue;
+        }
+        EXPECT_EQ(csp, std::stoi(editCheckField(line, "entries"))) << deck << ": " << line;
+        EXPECT_EQ(csp, std::stoi(editCheckField(line, "shapes"))) << deck << ": " << line;
+        found.push_back(csp);
+        placeholders += csp - 1;
+    }
+    EXPECT_EQ(found, newDrawingShapes) << deck;
+    EXPECT_EQ(std::stoi(editCheckField(edited.group, "cspSaved")) - std::stoi(editCheckField(source.group, "cspSaved")),
+              placeholders)
+        << deck;
+}
+
+}  // namespace
+
+TEST(PPTEditCheck, NotesGivenToSlidesWithoutThemReachLibreOfficeAndOurReader) {
+    tsr::testing::TemporaryFolder folder;
+    // A LibreOffice deck, whose notes master has a slide number: a new slide's notes page takes one.
+    Ref<PresentationDocument> features = openEditDeck("features");
+    ASSERT_TRUE(features);
+    Slide* added = features->CreateSlide(features->GetSlideCount(), features->FindMasterSlideByIndex(0));
+    ASSERT_TRUE(added && added->m_pContainer);
+    // The blank presentation without its notes master: the notes master is made first.
+    Ref<PresentationDocument> blank = PPTReaderWriter::NewPresentationForPPT();
+    PPTHelper::DeleteNotesMasterSlide(blank->FindMasterSlideByIndex(0)->m_pContainer, blank->m_pPPTInfo.get());
+    blank->FindMasterSlideByIndex(0)->GetSlideNotes()->SetNotesSlide_(nullptr);
+    for (auto& [document, name] : {std::pair{features.get(), "features-slide.ppt"}, {blank.get(), "blank.ppt"}})
+        ASSERT_TRUE(PPTReaderWriter::PresentationToPPTFile(document, folder.engine(name).get(), make<ErrorOb>().get(),
+                                                           nullptr));
+    added->GetSlideNotes()->SetNotesDocument(make<Document1>().get());
+    blank->FindSlideByIndex(0)->GetSlideNotes()->SetNotesDocument(make<Document1>().get());
+    for (auto& [document, name] : {std::pair{features.get(), "features-notes.ppt"}, {blank.get(), "blank-notes.ppt"}}) {
+        ASSERT_TRUE(PPTReaderWriter::PresentationToPPTFile(document, folder.engine(name).get(), make<ErrorOb>().get(),
+                                                           nullptr));
+        Ref<PresentationDocument> again =
+            PPTReaderWriter::PresentationFromPPTFile(folder.engine(name).get(), make<ErrorOb>().get(), nullptr);
+        ASSERT_TRUE(again) << name;
+        // The notes page's slide number is written with the header-and-footer placeholder record,
+        // which names the master's slide number: it reads back as that kind (13 for 29).
+        std::string expected = editModelListing(document);
+        for (size_t at; (at = expected.find(" type=29")) != std::string::npos;) expected.replace(at, 8, " type=13");
+        EXPECT_EQ(editModelListing(again.get()), expected) << name;
+    }
+
+    const auto run =
+        tsr::testing::RunPythonChecker(editFixture("ppt/edit_check.py") + " '" + folder.native("features-slide.ppt") +
+                                       "' '" + folder.native("features-notes.ppt") + "' '" +
+                                       folder.native("blank.ppt") + "' '" + folder.native("blank-notes.ppt") + "'");
+    if (run.status == tsr::testing::kToolMissing) GTEST_SKIP() << "LibreOffice, lxml or olefile is not installed";
+    ASSERT_EQ(run.status, 0) << run.output;
+    auto files = editCheckFiles(run.output);
+    ASSERT_EQ(files.size(), 4u) << run.output;
+    const EditCheckFile& featuresBefore = files["features-slide.ppt"];
+    const EditCheckFile& featuresAfter = files["features-notes.ppt"];
+    const EditCheckFile& blankBefore = files["blank.ppt"];
+    const EditCheckFile& blankAfter = files["blank-notes.ppt"];
+    ASSERT_EQ(featuresAfter.slides.size(), 4u) << run.output;
+    ASSERT_EQ(blankAfter.slides.size(), 1u) << run.output;
+
+    // The deck's notes master stays; the new slide's notes page ends with its three placeholders.
+    // LibreOffice shows the notes master's header, date, footer and slide number before them on a
+    // page without headers and footers of its own.
+    ASSERT_EQ(featuresAfter.notesMasters.size(), 1u);
+    expectEditObjects(featuresAfter.notesMasters[0], featuresBefore.notesMasters.at(0), "features notes master");
+    for (size_t i = 0; i < 3; ++i)
+        expectEditObjects(featuresAfter.slides[i].notes, featuresBefore.slides[i].notes,
+                          "features notes of slide " + std::to_string(i + 1));
+    std::vector<EditCheckObject> notes = featuresAfter.slides[3].notes;
+    ASSERT_GE(notes.size(), 3u) << run.output;
+    expectEditObjects(std::vector<EditCheckObject>(notes.end() - 3, notes.end()), notesPagePlaceholders(),
+                      "features notes of the new slide");
+    for (auto it = notes.begin(); it != notes.end() - 3; ++it) {
+        bool onTheMaster = false;
+        for (const EditCheckObject& master : featuresAfter.notesMasters[0])
+            onTheMaster = onTheMaster || (it->kind == "text" && std::fabs(master.x - it->x) < 0.01 &&
+                                          std::fabs(master.y - it->y) < 0.01 && master.kind != "text");
+        EXPECT_TRUE(onTheMaster) << describeEditObject(*it);
+    }
+
+    // The blank's new notes master: its page, then the six placeholders in their order and boxes.
+    // Without one LibreOffice makes a notes master of its own: a slide image and a body.
+    ASSERT_EQ(blankBefore.notesMasters.size(), 1u) << run.output;
+    EXPECT_EQ(blankBefore.notesMasters[0].size(), 2u) << run.output;
+    ASSERT_EQ(blankAfter.notesMasters.size(), 1u) << run.output;
+    expectEditObjects(
+        blankAfter.notesMasters[0],
+        {notesBox("rect", 0, 0, 7.5, 10, "none"), notesBox("header", 0, 0, 3.25, 0.5, "none"),
+         notesBox("date-time", 4.24826, 0, 7.49826, 0.5, "none"),
+         notesBox("slide-image", 1.25, 0.75, 6.25, 4.5, "none"), notesBox("notes", 0.75, 4.75, 6.75, 9.25, "none"),
+         notesBox("footer", 0, 9.49826, 3.25, 9.99826, "none"),
+         notesBox("page-number", 4.24826, 9.49826, 7.49826, 9.99826, "none")},
+        "blank notes master");
+    expectEditObjects(blankAfter.slides[0].notes, notesPagePlaceholders(), "blank notes page");
+
+    expectNewPageCounters(featuresBefore, featuresAfter, {4}, "features");
+    expectNewPageCounters(blankBefore, blankAfter, {7, 4}, "blank");
 }
