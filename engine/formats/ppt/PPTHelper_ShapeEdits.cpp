@@ -74,14 +74,18 @@ void markBackgroundShape(OfficeArtSpContainer* shape) {
     OfficeBinaryHelper::SetShapePropertyFlags(shape, kShapeFlagsProperty, kBackgroundShapeFlags, 0);
 }
 
-// Steps 2 to 6 of a page's background picture; answers whether the page now has its own.
+// Steps 2 to 6 of a page's background picture, the page's flags among them.
 template <class Mark>
-bool setBackgroundPicture(DrawingContainer* drawing, Ref<OfficeArtFBSE>* entry, ImageAttributes1* picture,
-                          OfficeProtocolInfo* info, Mark markNonOutlineData) {
-    OfficeArtSpContainer* shape = backgroundShapeOf(drawing, info);
-    if (!shape) return picture != nullptr;
-    auto* pptInfo = dynamic_cast<PPTInfo*>(info);
+void setBackgroundPicture(DrawingContainer* drawing, SlideFlags& flags, Ref<OfficeArtFBSE>* entry,
+                          ImageAttributes1* picture, OfficeProtocolInfo* info, Mark markNonOutlineData) {
     OfficeArtFBSE* previous = entry ? entry->get() : nullptr;
+    // No picture for a page that has none of its own takes nothing away: a colour it has stays,
+    // as it does in the model.
+    if (!picture && !previous) return;
+    flags.fMasterBackground = !picture;
+    OfficeArtSpContainer* shape = backgroundShapeOf(drawing, info);
+    if (!shape) return;
+    auto* pptInfo = dynamic_cast<PPTInfo*>(info);
     bool created = false;
     OfficeArtFOPT* options = shape->GetOrCreateShapePrimaryOptions(&created);
     if (created) {
@@ -100,7 +104,6 @@ bool setBackgroundPicture(DrawingContainer* drawing, Ref<OfficeArtFBSE>* entry, 
                      data ? uint32_t(data->length()) : 0, picture->m_type, nullptr, info);
     }
     if (entry) *entry = added;
-    return picture != nullptr;
 }
 
 }  // namespace
@@ -215,19 +218,15 @@ void SetSlideFillColor(SlideContainerBase* slideRecord, uint32_t rgba, OfficePro
 void SetSlideFillImage(SlideContainerBase* slideRecord, Ref<OfficeArtFBSE>* entry, ImageAttributes1* picture,
                        OfficeProtocolInfo* info) {
     if (!slideRecord) return;
-    const bool own = setBackgroundPicture(slideRecord->drawing.get(), entry, picture, info, [&](PPTInfo* pptInfo) {
-        MarkSlideAsHavingNonOutlineData(slideRecord, pptInfo);
-    });
-    slideRecord->slideAtom->slideFlags.fMasterBackground = !own;
+    setBackgroundPicture(slideRecord->drawing.get(), slideRecord->slideAtom->slideFlags, entry, picture, info,
+                         [&](PPTInfo* pptInfo) { MarkSlideAsHavingNonOutlineData(slideRecord, pptInfo); });
 }
 
 void SetNotesSlideFillImage(NotesContainer* notesRecord, Ref<OfficeArtFBSE>* entry, ImageAttributes1* picture,
                             OfficeProtocolInfo* info) {
     if (!notesRecord) return;
-    const bool own = setBackgroundPicture(notesRecord->drawing.get(), entry, picture, info, [&](PPTInfo* pptInfo) {
-        MarkNotesSlideAsHavingNonOutlineData(notesRecord, pptInfo);
-    });
-    notesRecord->notesAtom->slideFlags.fMasterBackground = !own;
+    setBackgroundPicture(notesRecord->drawing.get(), notesRecord->notesAtom->slideFlags, entry, picture, info,
+                         [&](PPTInfo* pptInfo) { MarkNotesSlideAsHavingNonOutlineData(notesRecord, pptInfo); });
 }
 
 // --- slide flags -----------------------------------------------------------------------------

@@ -250,8 +250,16 @@ void DoAddShapeToDrawingSlide(DrawingContainer*, OfficeArtSpContainer* shape, do
         if (shape->shapeProp) head->spidMax = std::max(head->spidMax, shape->shapeProp->spid);
         head->cspSaved += 1;
     }
-    SetShapeAdjustedPosition(shape, x1, y1, info);
-    SetShapeAdjustedExtent(shape, x2 - x1, y2 - y1, info);
+    // The model keeps a new object's box with its corners in order and flips the object where
+    // they came reversed (a line drawn right to left): the records say the same, an anchor never
+    // turned inside out.
+    if (shape->shapeProp) {
+        if (x2 < x1) shape->shapeProp->fFlipH = true;
+        if (y2 < y1) shape->shapeProp->fFlipV = true;
+    }
+    const double left = std::fmin(x1, x2), top = std::fmin(y1, y2);
+    SetShapeAdjustedPosition(shape, left, top, info);
+    SetShapeAdjustedExtent(shape, std::fmax(x1, x2) - left, std::fmax(y1, y2) - top, info);
 }
 
 void DoAddShapeToSlide(SlideContainerBase* slide, OfficeArtSpContainer* shape, double x1, double y1, double x2,

@@ -383,3 +383,42 @@ TEST(PPTNewShapes, APictureWhoseEntryNeverGotItsBytesLeavesTheNextPictureAtItsEn
     EXPECT_EQ(info->m_pImages[1]->m_pOfficeArtFBSE, read->m_pOfficeArtFBSE);
     EXPECT_EQ(read->m_pShapeContainer->shapePrimaryOptions->GetProperty(0x0104)->op, 2u);
 }
+
+TEST(PPTNewShapes, ReversedCornersBecomeFlipsAndTheAnchorKeepsItsCornersInOrder) {
+    Ref<PresentationDocument> blank = PPTReaderWriter::NewPresentationForPPT();
+    Slide* slide = blank->FindSlideByIndex(0);
+    struct Case {
+        const char* name;
+        double x1, y1, x2, y2;
+        bool flipH, flipV;
+    };
+    const Case cases[] = {
+        {"in order", 1, 1, 3, 2, false, false},
+        {"right to left", 3, 1, 1, 2, true, false},
+        {"bottom to top", 1, 2, 3, 1, false, true},
+        {"both", 3, 2, 1, 1, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TessaryLine* line = slide->NewLine(c.x1, c.y1, c.x2, c.y2);
+        OfficeArtSpContainer* shape = line->m_pShapeContainer;
+        EXPECT_EQ(smallAnchor(shape), (std::vector<int32_t>{576, 576, 1728, 1152}));
+        EXPECT_EQ(shape->shapeProp->fFlipH, c.flipH);
+        EXPECT_EQ(shape->shapeProp->fFlipV, c.flipV);
+        // As the model holds the object.
+        EXPECT_EQ(line->GetFlipX(), c.flipH);
+        EXPECT_EQ(line->GetFlipY(), c.flipV);
+    }
+    // Read back, each line as it was made.
+    Ref<PresentationDocument> again = savedAndReadBack(blank.get());
+    ASSERT_TRUE(again);
+    std::vector<std::pair<bool, bool>> flips;
+    std::function<void(TessaryObjectBase*)> collect = [&](TessaryObjectBase* object) {
+        if (auto* group = cast<TessaryObjectGroup>(object))
+            for (const auto& member : group->m_pSubObjects) collect(member.get());
+        else if (auto* line = cast<TessaryLine>(object)) flips.emplace_back(line->GetFlipX(), line->GetFlipY());
+    };
+    Slide* read = again->FindSlideByIndex(0);
+    for (uint32_t i = 0; i < read->GetObjectCount(); ++i) collect(read->GetObjectAtIndex(i));
+    EXPECT_EQ(flips, (std::vector<std::pair<bool, bool>>{{false, false}, {true, false}, {false, true}, {true, true}}));
+}

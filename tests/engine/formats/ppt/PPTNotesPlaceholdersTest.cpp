@@ -293,3 +293,32 @@ TEST(PPTNotesPlaceholders, TheNotesModifierMakesAndTakesTheNotesRecords) {
     PPTModifier::DeleteSlideNotes(master->m_pContainer, info);
     EXPECT_EQ(info->GetDocumentContainer()->documentAtom->notesMasterPersistIdRef, 0u);
 }
+
+TEST(PPTNotesPlaceholders, ANotesPageReadsBackOnItsSlideWhateverItsNotesId) {
+    // Notes for the second slide alone, then given again to the first: their notes ids are not
+    // their slides' ids.
+    Ref<PresentationDocument> blank = PPTReaderWriter::NewPresentationForPPT();
+    Slide* second = blank->CreateSlide(1, blank->FindMasterSlideByIndex(0));
+    second->GetSlideNotes()->SetNotesDocument(make<Document1>().get());
+    Slide* first = blank->FindSlideByIndex(0);
+    first->GetSlideNotes()->SetNotesDocument(make<Document1>().get());
+    first->GetSlideNotes()->SetNotesDocument(nullptr);
+    first->GetSlideNotes()->SetNotesDocument(make<Document1>().get());
+    const uint32_t secondPage = second->GetSlideNotes()->GetNotesSlide()->m_persistIdRef;
+    const uint32_t firstPage = first->GetSlideNotes()->GetNotesSlide()->m_persistIdRef;
+    ASSERT_NE(second->m_pContainer->slideAtom->notesIdRef, 0x101u);
+
+    Ref<Data> data = PPTReaderWriter::PresentationToPPTData(blank.get(), make<ErrorOb>().get(), nullptr);
+    ASSERT_TRUE(data);
+    Ref<PresentationDocument> again =
+        PPTReaderWriter::PresentationFromPPTData(data.get(), make<ErrorOb>().get(), nullptr);
+    ASSERT_TRUE(again);
+    ASSERT_EQ(again->GetSlideCount(), 2u);
+    SlideBase* readFirst = again->FindSlideByIndex(0)->GetSlideNotes()->GetNotesSlide();
+    SlideBase* readSecond = again->FindSlideByIndex(1)->GetSlideNotes()->GetNotesSlide();
+    ASSERT_TRUE(readFirst && readSecond);
+    // The first slide's latest notes page: the one the model let go of stays in the records,
+    // before it.
+    EXPECT_EQ(readFirst->m_persistIdRef, firstPage);
+    EXPECT_EQ(readSecond->m_persistIdRef, secondPage);
+}

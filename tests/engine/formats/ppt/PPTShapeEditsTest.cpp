@@ -202,7 +202,7 @@ TEST(PPTShapeEdits, SlideBackgroundColourPictureAndNone) {
     ASSERT_TRUE(flags.fMasterBackground);
 
     // A colour: the background shape's fill, marked as the background, no longer the master's.
-    PPTHelper::SetSlideFillColor(slide->m_pContainer, 0x336699FF, info);
+    slide->SetBackgroundColor(0x336699FF);
     ASSERT_TRUE(drawing->shape && drawing->shape->shapeProp);
     EXPECT_TRUE(drawing->shape->shapeProp->fBackground);
     EXPECT_EQ(backgroundProperty(drawing, 0x0181) & 0xFFFFFFu, 0x996633u);
@@ -210,6 +210,11 @@ TEST(PPTShapeEdits, SlideBackgroundColourPictureAndNone) {
     EXPECT_FALSE(flags.fMasterBackground);
     PPTHelper::SetSlideFillType(slide->m_pContainer, 1, info);
     EXPECT_FALSE(flags.fMasterBackground);
+    // Taking away a picture the page does not have keeps its colour, in the model and the records.
+    slide->GetBackground()->SetImage(nullptr);
+    EXPECT_EQ(slide->GetBackground()->GetFillType(), kTessaryFillSolid);
+    EXPECT_FALSE(flags.fMasterBackground);
+    EXPECT_EQ(backgroundProperty(drawing, 0x0181) & 0xFFFFFFu, 0x996633u);
     PPTHelper::SetSlideFillType(slide->m_pContainer, 0, info);
     EXPECT_TRUE(flags.fMasterBackground);
 
