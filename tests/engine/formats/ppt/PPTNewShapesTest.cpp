@@ -422,3 +422,34 @@ TEST(PPTNewShapes, ReversedCornersBecomeFlipsAndTheAnchorKeepsItsCornersInOrder)
     for (uint32_t i = 0; i < read->GetObjectCount(); ++i) collect(read->GetObjectAtIndex(i));
     EXPECT_EQ(flips, (std::vector<std::pair<bool, bool>>{{false, false}, {true, false}, {false, true}, {true, true}}));
 }
+
+TEST(PPTNewShapes, AnEntryWhosePictureDidNotReadNamesNoOffsetOnceSaved) {
+    // Two pictures, the first of which stands for one the reader could not read: its entry is
+    // there, its picture not.
+    Ref<PresentationDocument> blank = PPTReaderWriter::NewPresentationForPPT();
+    PPTInfo* info = blank->m_pPPTInfo.get();
+    Slide* slide = blank->FindSlideByIndex(0);
+    Ref<Data> png = fixtureData("light/pictures/rgb.png");
+    TessaryImage* lost = slide->NewImageWithDataEx(0, 0, 1, 1, png.get(), 2);
+    slide->NewImageWithDataEx(1, 1, 1, 1, fixtureData("light/pictures/photo.jpg").get(), 1);
+    ASSERT_EQ(info->m_pImages.size(), 2u);
+    info->m_pImages[0] = nullptr;
+    EXPECT_EQ(lost->m_pOfficeArtFBSE->foDelay, 0u);
+
+    Ref<PresentationDocument> again = savedAndReadBack(blank.get());
+    ASSERT_TRUE(again);
+    // The first entry no longer names the start of the stream, where the second picture now lies:
+    // that one reads back whole, the first as none.
+    OfficeArtBStoreContainer* store = blipStore(again.get());
+    ASSERT_TRUE(store && store->rgfb.size() == 2);
+    auto* first = dynamic_cast<OfficeArtFBSE*>(store->rgfb[0]->m_pContainedObject_.get());
+    auto* second = dynamic_cast<OfficeArtFBSE*>(store->rgfb[1]->m_pContainedObject_.get());
+    EXPECT_EQ(first->foDelay, 0xFFFFFFFFu);
+    EXPECT_EQ(second->foDelay, 0u);
+    ASSERT_EQ(again->m_pPPTInfo->m_pImages.size(), 2u);
+    EXPECT_FALSE(again->m_pPPTInfo->m_pImages[0]);
+    ASSERT_TRUE(again->m_pPPTInfo->m_pImages[1]);
+    const Bytes jpeg = tsr::testing::ReadFileBytes(tsr::testing::FixturePath("light/pictures/photo.jpg"));
+    const OfficeArtBlip* read = again->m_pPPTInfo->m_pImages[1].get();
+    EXPECT_EQ(Bytes(read->m_data, read->m_data + read->m_ulDataLength), jpeg);
+}
