@@ -1,9 +1,13 @@
 #pragma once
 // The edit scripts of the editing fuzz targets: the script's bytes, read in order; past its end
-// every read answers 0, so a script cut short still makes whole edits.
+// every read answers 0, so a script cut short still makes whole edits. And the input of the targets
+// that edit a compound file.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
+
+#include "engine/containers/CompoundFileHelper.h"
 
 namespace tsr::fuzzing {
 
@@ -41,5 +45,25 @@ private:
     size_t m_size;
     size_t m_offset = 0;
 };
+
+// The input of the editing targets of compound files: one byte n, n bytes of script, then the
+// file, which must start with the compound-file signature. False for an input that is not that
+// (or is larger than the targets take).
+struct CompoundFileEditInput {
+    const uint8_t* script = nullptr;
+    size_t scriptSize = 0;
+    const uint8_t* file = nullptr;
+    size_t fileSize = 0;
+};
+
+inline bool SplitCompoundFileEditInput(const uint8_t* data, size_t size, CompoundFileEditInput* input) {
+    if (size < 1 || size > (1u << 20)) return false;
+    const size_t scriptSize = data[0];
+    if (1 + scriptSize + 8 > size) return false;
+    const uint8_t* file = data + 1 + scriptSize;
+    if (std::memcmp(file, CompoundFileHelper::kSignature, 8) != 0) return false;
+    *input = {data + 1, scriptSize, file, size - 1 - scriptSize};
+    return true;
+}
 
 }  // namespace tsr::fuzzing

@@ -332,20 +332,16 @@ constexpr int kDocEditMostEdits = 64;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 1 || size > (1u << 20)) return 0;
-    const size_t scriptSize = data[0];
-    if (1 + scriptSize + 8 > size) return 0;
-    const uint8_t* file = data + 1 + scriptSize;
-    const size_t fileSize = size - 1 - scriptSize;
-    if (std::memcmp(file, tsr::CompoundFileHelper::kSignature, 8) != 0) return 0;
+    tsr::fuzzing::CompoundFileEditInput input;
+    if (!tsr::fuzzing::SplitCompoundFileEditInput(data, size, &input)) return 0;
 
     tsr::ErrorOb error;
-    tsr::Ref<tsr::Data> bytes = tsr::Data::create(file, fileSize);
+    tsr::Ref<tsr::Data> bytes = tsr::Data::create(input.file, input.fileSize);
     tsr::Ref<tsr::DOCDocument> document =
         tsr::DocHelper::ReadDOCDocumentFromDOCData(bytes.get(), &error, nullptr, nullptr);
     if (!document) return 0;
 
-    DocEditScript script(data + 1, scriptSize);
+    DocEditScript script(input.script, input.scriptSize);
     for (int i = 0; i < kDocEditMostEdits && !script.AtEnd(); ++i) {
         const uint8_t choice = script.Byte();
         if (choice < kDocEditLaterChoices) {

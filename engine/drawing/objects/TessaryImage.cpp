@@ -93,10 +93,10 @@ void TessaryImage::DataSet() {
     m_image->m_type = png ? ImageAttributes1::PNG : ImageAttributes1::JPEG;
     // Without a blip-store entry there is nothing to make a new picture record from, so the kept
     // records stay as they are rather than half-changed.
+    // The presentation of any page, a notes page's too: without its picture list the bytes
+    // would not be written at all. Word-processing pictures keep their records otherwise.
     if (m_pShapeContainer && m_pOfficeArtFBSE) {
-        OfficeProtocolInfo* info = nullptr;
-        if (auto* slide = cast<Slide>(GetRootParent()))
-            if (PresentationDocument* presentation = slide->m_pDocument.get()) info = presentation->m_pPPTInfo.get();
+        OfficeProtocolInfo* info = cast<SlideBase>(GetRootParent()) ? GetProtocolInfo() : nullptr;
         PPTHelper::SetImageData(m_pShapeContainer, kPictureBlipProperty, m_pOfficeArtFBSE, bytes,
                                 static_cast<uint32_t>(data->length()), m_image->m_type, m_image->GetDescription(),
                                 info);

@@ -1,8 +1,7 @@
 #pragma once
 // The operations of the binary slide-show format that the presentation model and the drawing
-// objects call to write their edits into the kept records. Until the slide-show format keeps its
-// records, the record operations change nothing and answer no record; the notes pages of the model
-// are made here already, and get their records once those exist.
+// objects call to write their edits into the kept records: new slides, notes pages and shapes,
+// deleted and reordered shapes, pictures, backgrounds and slide flags. Positions come in inches.
 #include <cstdint>
 #include <iterator>
 #include <vector>
@@ -14,6 +13,10 @@ namespace tsr {
 
 class ColorIndexStruct;
 class DocumentContainer;
+class DrawingContainer;
+class IMsoArray;
+class OfficeArtFSP;
+class OfficeArtSpgrContainerFileBlock;
 class PPTOfficeArtClientTextbox;
 class SlideContainer;
 class ImageAttributes1;
@@ -33,31 +36,22 @@ class SlideSchemeColorSchemeAtom;
 
 namespace PPTHelper {
 
-// slideRecord is the slide's kept record; entry holds the blip-store entry of the background
-// picture and receives the new one.
-inline void SetSlideFillType(SlideContainerBase* slideRecord, int32_t fillType, OfficeProtocolInfo* info) {
-    (void)slideRecord, (void)fillType, (void)info;
-}
-inline void SetSlideFillColor(SlideContainerBase* slideRecord, uint32_t rgba, OfficeProtocolInfo* info) {
-    (void)slideRecord, (void)rgba, (void)info;
-}
-inline void SetSlideFillImage(SlideContainerBase* slideRecord, Ref<OfficeArtFBSE>* entry, ImageAttributes1* picture,
-                              OfficeProtocolInfo* info) {
-    (void)slideRecord, (void)entry, (void)picture, (void)info;
-}
-inline void SetNotesSlideFillImage(NotesContainer* notesRecord, Ref<OfficeArtFBSE>* entry, ImageAttributes1* picture,
-                                   OfficeProtocolInfo* info) {
-    (void)notesRecord, (void)entry, (void)picture, (void)info;
-}
+// --- backgrounds of slides and notes pages (the background shape of the page's drawing) ------
+// The fill type is the model's (0 none, 1 solid, 2 picture); a page without a fill follows its
+// master's background. entry holds the blip-store entry of the page's background picture and
+// receives the new one (none when the picture is taken away).
+void SetSlideFillType(SlideContainerBase* slideRecord, int32_t fillType, OfficeProtocolInfo* info);
+void SetSlideFillColor(SlideContainerBase* slideRecord, uint32_t rgba, OfficeProtocolInfo* info);
+void SetSlideFillImage(SlideContainerBase* slideRecord, Ref<OfficeArtFBSE>* entry, ImageAttributes1* picture,
+                       OfficeProtocolInfo* info);
+void SetNotesSlideFillImage(NotesContainer* notesRecord, Ref<OfficeArtFBSE>* entry, ImageAttributes1* picture,
+                            OfficeProtocolInfo* info);
 
-// Replaces the picture record the shape's property refers to with the bytes, or adds one made
-// from the blip-store entry; a new record needs the entry.
-inline void SetImageData(OfficeArtSpContainer* container, uint16_t propertyId, OfficeArtFBSE* entry,
-                         const uint8_t* bytes, uint32_t length, int32_t pictureType, const String* description,
-                         OfficeProtocolInfo* info) {
-    (void)container, (void)propertyId, (void)entry, (void)bytes, (void)length, (void)pictureType, (void)description,
-        (void)info;
-}
+// Replaces the bytes of the picture the shape's property refers to, or adds a picture made from
+// the blip-store entry to the presentation's pictures and points the property at it; a new
+// picture needs the entry. The entry takes the picture's blip type and size.
+void SetImageData(OfficeArtSpContainer* container, uint16_t propertyId, OfficeArtFBSE* entry, const uint8_t* bytes,
+                  uint32_t length, int32_t pictureType, const String* description, OfficeProtocolInfo* info);
 
 // Slides in the document's slide list and their records. A new slide's record comes last among
 // the live records, its persist atom last in the slide list; the answer is the new record, whose
@@ -144,6 +138,70 @@ void AddPlaceholdersToNotesSlide(NotesSlide* notesPage, SlideBase* notesMaster);
 // The body box (0.75, 4.75)-(6.75, 9.25) in the page's first top-level group, unless that group
 // already holds the body of its kind; nothing on a page without such a group.
 void AddBodyPlaceholderToNotesIfNeeded(SlideBase* notesPage);
+
+// --- shape records of new drawing objects, their anchors and pictures ---------------------
+// The container builders take the page's drawing; each new shape takes the next shape id, goes in
+// front of the drawing's others and is counted by the drawing.
+OfficeArtSpContainer* CreateLineContainer(DrawingContainer* drawing, PPTInfo* info);
+OfficeArtSpContainer* CreateTriangleContainer(DrawingContainer* drawing, PPTInfo* info);
+OfficeArtSpContainer* CreateEllipseContainer(DrawingContainer* drawing, PPTInfo* info);
+OfficeArtSpContainer* CreateRectangleContainer(DrawingContainer* drawing, PPTInfo* info);
+OfficeArtSpContainer* CreatePolygonContainer(DrawingContainer* drawing, int32_t shapeType, PPTInfo* info);
+OfficeArtSpContainer* CreateShapeContainer(DrawingContainer* drawing, int32_t shapeType, PPTInfo* info);
+// A picture frame named "Image 1", without its picture.
+OfficeArtSpContainer* CreateImageContainer(DrawingContainer* drawing, PPTInfo* info);
+// A group's own shape record in a file block of its own.
+Ref<OfficeArtSpgrContainerFileBlock> CreateGroupContainerFileBlock(PPTInfo* info);
+// The shape type of a regular polygon of that many sides (4, 5, 6 or 8), else 0.
+int32_t GetPoligonShape(uint32_t sides);
+// Registers the new shape with the document's drawing group and places it at the two corners.
+void DoAddShapeToSlide(SlideContainerBase* slide, OfficeArtSpContainer* shape, double x1, double y1, double x2,
+                       double y2, PPTInfo* info);
+void DoAddShapeToNotesSlide(NotesContainer* notes, OfficeArtSpContainer* shape, double x1, double y1, double x2,
+                            double y2, PPTInfo* info);
+void DoAddShapeToDrawingSlide(DrawingContainer* drawing, OfficeArtSpContainer* shape, double x1, double y1, double x2,
+                              double y2, PPTInfo* info);
+// Inches into the shape's client anchor, else its child anchor, in master units (576 an inch,
+// rounded half away from zero, held to the field's range; a value that is no number writes
+// nothing). The extent is added to the stored left and top, so the position goes first.
+void SetShapeAdjustedPosition(OfficeArtSpContainer* shape, double x, double y, PPTInfo* info);
+void SetShapeAdjustedExtent(OfficeArtSpContainer* shape, double width, double height, PPTInfo* info);
+// A new, empty entry at the end of the document's blip store (made when missing); none without a
+// drawing group.
+OfficeArtFBSE* AddBlipToBlipStore(PPTInfo* info);
+// Empties the entry and puts a null in place of its picture: the other pictures keep their ids.
+void DeleteBlipFromBlipStore(OfficeArtFBSE* entry, PPTInfo* info);
+// A page holding pictures is marked so in the slide list or the notes list.
+void MarkSlideAsHavingNonOutlineData(SlideContainerBase* slide, PPTInfo* info);
+void MarkNotesSlideAsHavingNonOutlineData(NotesContainer* notes, PPTInfo* info);
+
+// --- shape and slide edits ---------------------------------------------------------------
+// Only shapes directly in the drawing's top-level group are deleted or moved.
+void DeleteDrawingShape(DrawingContainer* drawing, OfficeArtSpContainer* shape, OfficeArtFBSE* entry, PPTInfo* info);
+// The index counts drawn objects, not the group's own record; one at or past their number puts
+// the shape in front.
+void SetDrawingShapeIndex(DrawingContainer* drawing, OfficeArtSpContainer* shape, uint32_t index, PPTInfo* info);
+// The text type of the placeholder kind into the shape's text header (made when missing).
+void SetShapeType(OfficeArtSpContainer* shape, int32_t placeholderShapeType, PPTInfo* info);
+void SetShapeGeometryValue(OfficeArtSpContainer* shape, int32_t value, uint16_t propertyId, PPTInfo* info);
+void SetShapePath(OfficeArtSpContainer* shape, int32_t pathType, PPTInfo* info);
+// Null vertices remove the property.
+void SetShapeVertices(OfficeArtSpContainer* shape, IMsoArray* vertices, PPTInfo* info);
+// Writes the vertical flip alone; the horizontal one is not used.
+void SetShapeFlip(OfficeArtSpContainer* shape, bool flipH, bool flipV, PPTInfo* info);
+
+// --- notes placeholders ----------------------------------------------------------------------
+// A placeholder rectangle of the kind in the notes drawing, its shape named with the number.
+OfficeArtSpContainer* CreateRectanglePlaceholderContainer(DrawingContainer* drawing, int32_t shapeType,
+                                                          uint32_t nameNumber, PPTInfo* info);
+// "Notes Placeholder 4" and the like; " 4" for a kind without its own name, none above 29.
+Ref<String> GetPlaceholderName(int32_t shapeType, uint32_t nameNumber);
+// 2 (quarter) for the notes master's body, slide number, footer and header, else 0 (full).
+int32_t GetPlaceholderSize(int32_t shapeType);
+Ref<OfficeArtFSP> GetPlaceholderShapeProp(int32_t shapeType, uint32_t shapeId);
+// The kind's fixed properties, then the shape flags, the name of that byte length and the group
+// flags.
+void AddShapePrimaryOptionsProperty(OfficeArtSpContainer* shape, int32_t shapeType, uint32_t nameByteLength);
 
 // The drawing object's shape type code of a placeholder of the file's placement id (title 13
 // gives 1, body 14 gives 2, notes body 12 gives 17, ...); 0 for none and for an id above the
@@ -257,20 +315,4 @@ uint16_t GetOrCreateFontIndexRefFromFontName(DocumentContainer* document, const 
 
 }  // namespace PPTHelper
 
-// --- shape record edits the write-back object routes here -----------------------------------
-
-class IMsoArray;
-
-namespace PPTHelper {
-
-// The anchor of the shape in inches (its box as the records keep it for its rotation), its
-// placeholder kind, one geometry property, the kind of its path and its vertices.
-void SetShapeAdjustedPosition(OfficeArtSpContainer* container, double x, double y, PPTInfo* info);
-void SetShapeAdjustedExtent(OfficeArtSpContainer* container, double width, double height, PPTInfo* info);
-void SetShapeType(OfficeArtSpContainer* container, int32_t shapeType, PPTInfo* info);
-void SetShapeGeometryValue(OfficeArtSpContainer* container, int32_t value, uint16_t propertyId, PPTInfo* info);
-void SetShapePath(OfficeArtSpContainer* container, int32_t path, PPTInfo* info);
-void SetShapeVertices(OfficeArtSpContainer* container, IMsoArray* vertices, PPTInfo* info);
-
-}  // namespace PPTHelper
 }  // namespace tsr

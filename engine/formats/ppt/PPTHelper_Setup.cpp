@@ -3,6 +3,8 @@
 // through the ids the slides and masters were listed under.
 #include "engine/formats/ppt/PPTHelper_Setup.h"
 
+#include <unordered_map>
+
 #include "engine/drawing/objects/TessaryFillStyle.h"
 #include "engine/drawing/officeart/OfficeArtDrawingGroup.h"
 #include "engine/drawing/officeart/OfficeArtProperties.h"
@@ -92,13 +94,7 @@ uint32_t GetColorFromOfficeArtCOLORREF(const OfficeArtCOLORREF* color, const std
     return rgba(color->red, color->green, color->blue);
 }
 
-DocumentContainer* GetDocumentContainer(PPTInfo* info) {
-    PPTReadWriteHelper* state = pptState(info);
-    if (!state) return nullptr;
-    for (const Ref<LiveRecordHolder>& holder : state->m_pLiveRecords)
-        if (auto* document = cast<DocumentContainer>(holder->m_pPPTRecord.get())) return document;
-    return nullptr;
-}
+DocumentContainer* GetDocumentContainer(PPTInfo* info) { return info ? info->GetDocumentContainer() : nullptr; }
 
 bool SetupImagesFromPicturesData(const uint8_t* bytes, uint32_t length, PPTInfo* info) {
     DocumentContainer* document = GetDocumentContainer(info);
@@ -187,6 +183,15 @@ void SetupPresentationDocument(PresentationDocument* document) {
     }
     DocumentContainer* documentContainer = traverser->m_pDocumentContainer;
 
+    // A notes container names its slide by the slide's id in the slide list. Keyed by the slide's
+    // notes id alone, a notes page whose notes id is not its slide's id (a slide's notes given
+    // again, or after slides were deleted) would come back on no slide, or another's.
+    std::unordered_map<uint32_t, uint32_t> slideIdsByPersistId;
+    if (documentContainer && documentContainer->slideList)
+        for (const Ref<SlideListWithTextSubContainerOrAtom>& child : documentContainer->slideList->rgChildRec)
+            if (auto* atom = child ? cast<SlidePersistAtom>(child->m_pContainedItem_.get()) : nullptr)
+                slideIdsByPersistId.emplace(atom->persistIdRef, atom->slideId);
+
     // A copy: the list stays as it is while the model is built, but a holder must outlive its use.
     const std::vector<Ref<LiveRecordHolder>> records = state->m_pLiveRecords;
     for (const Ref<LiveRecordHolder>& holder : records) {
@@ -219,8 +224,10 @@ void SetupPresentationDocument(PresentationDocument* document) {
         } else if (auto* slideContainer = cast<SlideContainer>(record)) {
             Slide* slide = document->NewSlide();
             page = slide;
+            const auto listed = slideIdsByPersistId.find(holder->m_persistIdRef);
             const uint32_t notesId = slideContainer->slideAtom ? slideContainer->slideAtom->notesIdRef : 0;
-            if (notesId != 0) ids->AddMapEntry(double(notesId), Ref<Object>(slide));
+            if (listed != slideIdsByPersistId.end()) ids->AddMapEntry(double(listed->second), Ref<Object>(slide));
+            else if (notesId != 0) ids->AddMapEntry(double(notesId), Ref<Object>(slide));
             traverser->SetCurrentSlide_(slide);
             slide->m_pContainer = slideContainer;
             slide->m_persistIdRef = holder->m_persistIdRef;

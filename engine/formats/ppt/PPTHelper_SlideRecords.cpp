@@ -1,14 +1,13 @@
 // The slide list and the notes list of a slide show's records: new slide and notes containers with
 // their persist atoms, slides deleted and moved, and the small text records new shape text is
-// written into. The shape edits (new, deleted and reordered shapes, hidden slides) do not reach
-// the records yet: those operations leave the model's edit in the model alone and answer no
-// record.
+// written into.
 #include <algorithm>
 #include <cstring>
 
 #include "engine/drawing/officeart/OfficeArtShapes.h"
 #include "engine/formats/ppt/PPTHelper.h"
 #include "engine/formats/ppt/PPTHelper_Setup.h"
+#include "engine/formats/ppt/PPTHelper_Shapes.h"
 #include "engine/formats/ppt/PPTInfo.h"
 #include "engine/formats/ppt/PPTOfficeArtClientRecords.h"
 #include "engine/formats/ppt/PPTOfficeArtDgContainer.h"
@@ -107,15 +106,14 @@ void removeLiveRecordWithPersistId(PPTReadWriteHelper* state, uint32_t persistId
     }
 }
 
-template <class Record>
-void appendTextClientData(PPTOfficeArtClientTextbox* box, Ref<Record> record) {
+}  // namespace
+
+void appendTextClientRecord(PPTOfficeArtClientTextbox* box, Ref<PPTRecordBase> record) {
     Ref<TextClientDataSubContainerOrAtom> wrapper = make<TextClientDataSubContainerOrAtom>();
     wrapper->SetupRecordHeader(record->rh_.recVer, record->rh_.recInstance, record->rh_.recType);
     wrapper->m_pContainedItem_ = std::move(record);
     box->rgChildRec_.push_back(std::move(wrapper));
 }
-
-}  // namespace
 
 Ref<SlideContainer> CreateEmptySlide(PPTInfo* info, uint32_t masterId) {
     Ref<SlideContainer> slide = make<SlideContainer>();
@@ -289,7 +287,7 @@ void CreateTextHeaderClientData(PPTOfficeArtClientTextbox* box, int32_t textType
     if (!box) return;
     Ref<TextHeaderAtom> atom = make<TextHeaderAtom>();
     atom->textType = textType;
-    appendTextClientData(box, std::move(atom));
+    appendTextClientRecord(box, std::move(atom));
 }
 
 void CreateTextCharsClientData(PPTOfficeArtClientTextbox* box, const String* text) {
@@ -305,7 +303,7 @@ void CreateTextCharsClientData(PPTOfficeArtClientTextbox* box, const String* tex
             atom->data[2 * i + 1] = uint8_t(unit >> 8);
         }
     }
-    appendTextClientData(box, std::move(atom));
+    appendTextClientRecord(box, std::move(atom));
 }
 
 void CreateTextSpecialInfoClientData(PPTOfficeArtClientTextbox* box, const String* text) {
@@ -317,58 +315,7 @@ void CreateTextSpecialInfoClientData(PPTOfficeArtClientTextbox* box, const Strin
     run->si->SetLang(0x0809);
     run->si->SetAltLang(0);
     atom->rgSIRun.push_back(std::move(run));
-    appendTextClientData(box, std::move(atom));
-}
-
-void SetSlideHidden(SlideContainerBase*, bool, PPTInfo*) {}
-void SetSlideHideBackgroundGraphics(SlideContainerBase*, bool, PPTInfo*) {}
-
-OfficeArtSpContainer* AddLineToSlide(SlideContainerBase*, double, double, double, double, PPTInfo*) { return nullptr; }
-OfficeArtSpContainer* AddRectangleToSlide(SlideContainerBase*, double, double, double, double, PPTInfo*) {
-    return nullptr;
-}
-OfficeArtSpContainer* AddEllipseToSlide(SlideContainerBase*, double, double, double, double, PPTInfo*) {
-    return nullptr;
-}
-OfficeArtSpContainer* AddTriangleToSlide(SlideContainerBase*, double, double, double, double, PPTInfo*) {
-    return nullptr;
-}
-OfficeArtSpContainer* AddPolygonToSlide(SlideContainerBase*, double, double, double, double, uint32_t, PPTInfo*) {
-    return nullptr;
-}
-OfficeArtSpContainer* AddImageToSlide(SlideContainerBase*, double, double, double, double, PPTInfo*, ObjectRef*) {
-    return nullptr;
-}
-OfficeArtSpContainer* AddShapeToSlide_(SlideContainerBase*, double, double, double, double, int32_t, PPTInfo*) {
-    return nullptr;
-}
-void DeleteShape(SlideContainerBase*, OfficeArtSpContainer*, OfficeArtFBSE*, PPTInfo*) {}
-void SetShapeIndex(SlideContainerBase*, OfficeArtSpContainer*, uint32_t, PPTInfo*) {}
-
-OfficeArtSpContainer* AddLineToNotesSlide(NotesContainer*, double, double, double, double, PPTInfo*) { return nullptr; }
-OfficeArtSpContainer* AddRectangleToNotesSlide(NotesContainer*, double, double, double, double, PPTInfo*) {
-    return nullptr;
-}
-OfficeArtSpContainer* AddEllipseToNotesSlide(NotesContainer*, double, double, double, double, PPTInfo*) {
-    return nullptr;
-}
-OfficeArtSpContainer* AddTriangleToNotesSlide(NotesContainer*, double, double, double, double, PPTInfo*) {
-    return nullptr;
-}
-OfficeArtSpContainer* AddPolygonToNotesSlide(NotesContainer*, double, double, double, double, uint32_t, PPTInfo*) {
-    return nullptr;
-}
-OfficeArtSpContainer* AddImageToNotesSlide(NotesContainer*, double, double, double, double, PPTInfo*, ObjectRef*) {
-    return nullptr;
-}
-OfficeArtSpContainer* AddShapeToNotesSlide_(NotesContainer*, double, double, double, double, int32_t, PPTInfo*) {
-    return nullptr;
-}
-void DeleteNotesShape(NotesContainer*, OfficeArtSpContainer*, OfficeArtFBSE*, PPTInfo*) {}
-void SetNotesShapeIndex(NotesContainer*, OfficeArtSpContainer*, uint32_t, PPTInfo*) {}
-OfficeArtSpContainer* AddRectanglePlaceholderToSlide(NotesContainer*, double, double, double, double, int32_t, uint32_t,
-                                                     PPTInfo*) {
-    return nullptr;
+    appendTextClientRecord(box, std::move(atom));
 }
 
 }  // namespace tsr::PPTHelper

@@ -10,6 +10,7 @@
 #include "engine/containers/EncryptionInfo.h"
 #include "engine/containers/PropertySetStream.h"
 #include "engine/drawing/emf/FILE_TIME_.h"
+#include "engine/drawing/officeart/OfficeArtDrawingGroup.h"
 #include "engine/formats/ppt/PPTBlankPresentation.h"
 #include "engine/formats/ppt/PPTHelper_Read.h"
 #include "engine/formats/ppt/PPTHelper_Setup.h"
@@ -302,7 +303,20 @@ Ref<SummaryInformation> CreateSummaryInformation() {
 
 Ref<CompoundFileStream> CreatePictureDataCompoundFileStream(PresentationDocument* document) {
     PPTInfo* info = pptInfoOf(document);
-    if (!info || info->m_pImages.empty()) return nullptr;
+    if (!info) return nullptr;
+    // Only the pictures of the list are written, and each of their entries takes the offset its
+    // picture gets. An entry of no picture there (one that did not read) would still name its old
+    // offset, where another picture may now lie: it names none (0xFFFFFFFF), which the reader
+    // takes as no picture in the stream.
+    DocumentContainer* container = info->GetDocumentContainer();
+    OfficeArtDggContainer* group =
+        container && container->drawingGroup ? container->drawingGroup->OfficeArtDgg.get() : nullptr;
+    if (group && group->blipStore)
+        for (const Ref<OfficeArtBStoreContainerFileBlock>& block : group->blipStore->rgfb)
+            if (auto* entry = block ? dynamic_cast<OfficeArtFBSE*>(block->m_pContainedObject_.get()) : nullptr;
+                entry && !entry->embeddedBlip)
+                entry->foDelay = 0xFFFFFFFFu;
+    if (info->m_pImages.empty()) return nullptr;
     uint32_t length = 0;
     uint8_t* bytes = info->CreatePictureData(&length);
     if (!bytes || length == 0) {

@@ -3,6 +3,7 @@
 // from, else nowhere.
 #include <cmath>
 
+#include "engine/containers/XMLTag.h"
 #include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/drawing/objects/ShapeHelper.h"
 #include "engine/drawing/objects/TessaryFillStyle.h"

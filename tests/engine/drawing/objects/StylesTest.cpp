@@ -9,6 +9,7 @@
 
 #include "engine/drawing/objects/QuilletShapes.h"
 #include "engine/drawing/objects/TessaryStyles.h"
+#include "engine/formats/ppt/records/PPTSlideContainers.h"
 #include "engine/foundation/EngineDefaults.h"
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/MemoryOutputStream.h"
@@ -190,10 +191,10 @@ public:
 TEST(FillStyleTest, ASlideBackgroundIsMarkedChangedByColourAndPictureOnly) {
     auto document = make<PresentationDocument>();
     document->m_pPPTInfo = make<PPTInfo>();
-    // Stands for a slide's kept record: until the slide-show format keeps records, the background
-    // operations of the records take the link without reading it.
-    auto keptRecordStandIn = make<Object>();
-    auto* keptRecord = reinterpret_cast<SlideContainerBase*>(keptRecordStandIn.get());
+    // A slide's kept record; its drawing holds no OfficeArt records, so the background goes
+    // nowhere in it.
+    auto keptRecordHolder = make<SlideContainer>();
+    SlideContainerBase* keptRecord = keptRecordHolder.get();
     struct Case {
         const char* name;
         std::function<void(TessaryFillStyle*)> edit;

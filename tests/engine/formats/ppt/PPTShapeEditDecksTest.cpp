@@ -88,7 +88,7 @@ Ref<Document1> editText(const std::vector<EditParagraph>& paragraphs) {
     return text;
 }
 
-Ref<PresentationDocument> openEditDeck(const std::string& deck) {
+Ref<PresentationDocument> openDeckForShapeEdits(const std::string& deck) {
     if (deck.empty()) return PPTReaderWriter::NewPresentationForPPT();
     Ref<ErrorOb> error = make<ErrorOb>();
     Ref<String> path = String::fromUTF8(tsr::testing::FixturePath("ppt/" + deck + ".ppt"));
@@ -213,7 +213,7 @@ void setEditedText(EditedDeck& deck, bool master, uint32_t index, const std::vec
 // The shapes and placeholders of LibreOffice's shape text deck, and the blank presentation's
 // master placeholders, given new texts.
 EditedDeck editShapeTexts() {
-    EditedDeck deck{"shapetext", openEditDeck("shapetext"), {}, {}};
+    EditedDeck deck{"shapetext", openDeckForShapeEdits("shapetext"), {}, {}};
     setEditedText(deck, false, 0, {{{{u"Edited title"}}}, {{{u"and its second line"}}}});
     setEditedText(deck, false, 1,
                   {{{{u"First point"}}, {}, true, 0}, {{{u"Second point"}}, {}, true, 1}, {{{u"Plain paragraph"}}}});
@@ -232,7 +232,7 @@ EditedDeck editShapeTexts() {
 }
 
 EditedDeck editBlankPlaceholders() {
-    EditedDeck deck{"blank", openEditDeck(""), {}, {}};
+    EditedDeck deck{"blank", openDeckForShapeEdits(""), {}, {}};
     // The master's body and title placeholders.
     setEditedText(deck, true, 0, {{{{u"Master body"}}, {}, true, 0}, {{{u"Its second level"}}, {}, true, 1}});
     EditRun title{u"Master title"};
@@ -244,7 +244,7 @@ EditedDeck editBlankPlaceholders() {
 
 // The drawing deck's shapes, lines and connectors, their properties changed.
 EditedDeck editDrawingProperties() {
-    EditedDeck deck{"drawing", openEditDeck("drawing"), {}, {}};
+    EditedDeck deck{"drawing", openDeckForShapeEdits("drawing"), {}, {}};
     SlideBase* slide = pageOf(deck.document.get(), false);
     auto object = [&](uint32_t index) {
         deck.edited.emplace_back(slide, index);

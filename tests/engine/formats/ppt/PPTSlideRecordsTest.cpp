@@ -20,6 +20,7 @@
 #include "engine/formats/ppt/records/PPTSlideTagExtensions.h"
 #include "engine/formats/ppt/records/PPTSlideTagRecords.h"
 #include "engine/formats/ppt/records/PPTStringAtoms.h"
+#include "engine/formats/ppt/records/PPTTextStyleRecords.h"
 #include "engine/formats/ppt/records/PPTTimeNodeRecords.h"
 #include "engine/foundation/MemoryOutputStream.h"
 #include "tests/support/ppt/PPTRecordTesting.h"

@@ -1,0 +1,278 @@
+// Edits of kept shapes and pages written into a slide show's records: the drawing order, deleted
+// shapes and the counters, a shape's placeholder kind and geometry, page backgrounds and slide
+// flags.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/drawing/objects/ImageAttributes1.h"
+#include "engine/drawing/objects/QuilletShapes.h"
+#include "engine/drawing/objects/TessaryFillStyle.h"
+#include "engine/drawing/objects/TessaryImage.h"
+#include "engine/drawing/officeart/OfficeArtShapes.h"
+#include "engine/formats/ppt/PPTHelper.h"
+#include "engine/formats/ppt/PPTInfo.h"
+#include "engine/formats/ppt/PPTOfficeArtClientRecords.h"
+#include "engine/formats/ppt/PPTOfficeArtDgContainer.h"
+#include "engine/formats/ppt/PPTReaderWriter.h"
+#include "engine/formats/ppt/records/PPTDocumentRecords.h"
+#include "engine/formats/ppt/records/PPTShapeTextRecords.h"
+#include "engine/formats/ppt/records/PPTSlideContainers.h"
+#include "engine/formats/ppt/records/PPTSlidePartRecords.h"
+#include "engine/formats/ppt/records/PPTSlideShowRecords.h"
+#include "engine/formats/ppt/records/PPTTextRecords.h"
+#include "engine/presentation/PresentationDocument.h"
+#include "engine/presentation/SlideBase.h"
+#include "engine/presentation/SlideNotes.h"
+#include "engine/richtext/edit/Document1.h"
+#include "platform/foundation/Data.h"
+#include "tests/support/Files.h"
+
+using namespace tsr;
+
+namespace {
+
+OfficeArtDgContainer* editedDrawing(Slide* slide) { return slide->m_pContainer->drawing->OfficeArtDg.get(); }
+
+OfficeArtFDGG* editedDrawingGroupHead(PresentationDocument* document) {
+    return &document->m_pPPTInfo->GetDocumentContainer()->drawingGroup->OfficeArtDgg->drawingGroup->head;
+}
+
+// The drawing's top-level list by shape id, the group's own record as "G".
+std::vector<std::string> drawingOrder(OfficeArtDgContainer* drawing, const std::vector<OfficeArtSpContainer*>& named) {
+    std::vector<std::string> order;
+    for (const auto& block : drawing->groupShape->rgfb) {
+        auto* shape = dynamic_cast<OfficeArtSpContainer*>(block->m_pContainedObject_.get());
+        std::string name = "?";
+        if (shape && shape->shapeProp && shape->shapeProp->fGroup) name = "G";
+        for (size_t i = 0; i < named.size(); ++i)
+            if (named[i] == shape) name = std::string(1, char('A' + i));
+        order.push_back(name);
+    }
+    return order;
+}
+
+int32_t headerTextType(OfficeArtSpContainer* shape) {
+    auto* box = dynamic_cast<PPTOfficeArtClientTextbox*>(shape->clientTextbox.get());
+    int32_t type = -1, headers = 0;
+    for (const auto& child : box ? box->rgChildRec_ : std::vector<Ref<TextClientDataSubContainerOrAtom>>())
+        if (auto* header = cast<TextHeaderAtom>(child->m_pContainedItem_.get())) {
+            if (!headers++) type = header->textType;
+        }
+    return headers == 1 ? type : -2 - headers;
+}
+
+uint32_t backgroundProperty(OfficeArtDgContainer* drawing, uint16_t id, bool* present = nullptr) {
+    OfficeArtFOPT* options = drawing->shape ? drawing->shape->shapePrimaryOptions.get() : nullptr;
+    OfficeArtFOPTE* entry = options ? options->GetProperty(id) : nullptr;
+    if (present) *present = entry != nullptr;
+    return entry ? entry->op : 0;
+}
+
+}  // namespace
+
+TEST(PPTShapeEdits, DrawingOrderCountsDrawnObjectsOnly) {
+    Ref<PresentationDocument> blank = PPTReaderWriter::NewPresentationForPPT();
+    Slide* slide = blank->FindSlideByIndex(0);
+    OfficeArtDgContainer* drawing = editedDrawing(slide);
+    PPTInfo* info = blank->m_pPPTInfo.get();
+    DrawingContainer* page = slide->m_pContainer->drawing.get();
+    struct Case {
+        const char* name;
+        size_t shape;  // A, B or C
+        uint32_t index;
+        std::vector<std::string> order;
+    };
+    const Case cases[] = {
+        {"C to the back", 2, 0, {"G", "C", "A", "B"}},
+        {"A to the front", 0, 2, {"G", "B", "C", "A"}},
+        {"B one up", 1, 1, {"G", "A", "B", "C"}},
+        {"an index past the end is the front", 0, 7, {"G", "B", "C", "A"}},
+        {"the largest index is the front", 0, 0xFFFFFFFFu, {"G", "B", "C", "A"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // [group record, A, B, C] each time.
+        while (drawing->groupShape->rgfb.size() > 1) drawing->groupShape->rgfb.pop_back();
+        std::vector<OfficeArtSpContainer*> shapes;
+        for (int i = 0; i < 3; ++i)
+            shapes.push_back(PPTHelper::AddRectangleToSlide(slide->m_pContainer, 0, 0, 1, 1, info));
+        PPTHelper::SetDrawingShapeIndex(page, shapes[c.shape], c.index, info);
+        EXPECT_EQ(drawingOrder(drawing, shapes), c.order);
+    }
+    // A shape the drawing does not hold, or none, changes nothing.
+    const auto order = drawingOrder(drawing, {});
+    Ref<PPTOfficeArtSpContainer> stranger = make<PPTOfficeArtSpContainer>();
+    PPTHelper::SetDrawingShapeIndex(page, stranger.get(), 0, info);
+    PPTHelper::SetDrawingShapeIndex(page, nullptr, 0, info);
+    PPTHelper::SetDrawingShapeIndex(nullptr, stranger.get(), 0, info);
+    EXPECT_EQ(drawingOrder(drawing, {}), order);
+}
+
+TEST(PPTShapeEdits, DeletingAShapeTakesItOutOfItsDrawingAndTheCounters) {
+    Ref<PresentationDocument> blank = PPTReaderWriter::NewPresentationForPPT();
+    Slide* slide = blank->FindSlideByIndex(0);
+    OfficeArtDgContainer* drawing = editedDrawing(slide);
+    QuilletRectangle* kept = slide->NewRectangle(0, 0, 1, 1);
+    // Held here: the model lets go of the object and the drawing of its record.
+    Ref<QuilletEllipse> gone(slide->NewEllipse(1, 1, 2, 2));
+    Ref<OfficeArtSpContainer> goneRecord(gone->m_pShapeContainer);
+    const uint32_t csp = drawing->drawingData->csp, saved = editedDrawingGroupHead(blank.get())->cspSaved;
+    const size_t blocks = drawing->groupShape->rgfb.size();
+    slide->DeleteObject(gone.get());
+    EXPECT_EQ(drawing->drawingData->csp, csp - 1);
+    EXPECT_EQ(editedDrawingGroupHead(blank.get())->cspSaved, saved - 1);
+    ASSERT_EQ(drawing->groupShape->rgfb.size(), blocks - 1);
+    EXPECT_EQ(drawing->groupShape->rgfb.back()->m_pContainedObject_.get(), kept->m_pShapeContainer);
+    // Deleting it again, or a shape of no drawing, changes nothing.
+    PPTHelper::DeleteShape(slide->m_pContainer, goneRecord.get(), nullptr, blank->m_pPPTInfo.get());
+    EXPECT_EQ(drawing->groupShape->rgfb.size(), blocks - 1);
+    EXPECT_EQ(drawing->drawingData->csp, csp - 1);
+
+    // The counters stop at 0.
+    drawing->drawingData->csp = 0;
+    editedDrawingGroupHead(blank.get())->cspSaved = 0;
+    slide->DeleteObject(kept);
+    EXPECT_EQ(drawing->drawingData->csp, 0u);
+    EXPECT_EQ(editedDrawingGroupHead(blank.get())->cspSaved, 0u);
+    EXPECT_EQ(drawing->groupShape->rgfb.size(), blocks - 2);
+}
+
+TEST(PPTShapeEdits, APlaceholderKindSetsTheShapesTextType) {
+    Ref<PresentationDocument> blank = PPTReaderWriter::NewPresentationForPPT();
+    PPTInfo* info = blank->m_pPPTInfo.get();
+    Slide* slide = blank->FindSlideByIndex(0);
+    struct Case {
+        int32_t kind, textType;
+    };
+    const Case cases[] = {{1, 0}, {2, 1}, {3, 6}, {4, 5}, {5, 2}, {17, 4}, {28, 4}, {-1, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        // A line has no text box; one is made with a header of the type.
+        OfficeArtSpContainer* line = slide->NewLine(0, 0, 1, 1)->m_pShapeContainer;
+        ASSERT_FALSE(line->clientTextbox);
+        PPTHelper::SetShapeType(line, c.kind, info);
+        EXPECT_EQ(headerTextType(line), c.textType);
+        // A box with a header has that one changed, none added.
+        OfficeArtSpContainer* rectangle = slide->NewRectangle(0, 0, 1, 1)->m_pShapeContainer;
+        PPTHelper::SetShapeType(rectangle, c.kind, info);
+        EXPECT_EQ(headerTextType(rectangle), c.textType);
+    }
+}
+
+TEST(PPTShapeEdits, GeometryValuesPathAndVerticesGoToTheShapesProperties) {
+    Ref<PresentationDocument> blank = PPTReaderWriter::NewPresentationForPPT();
+    PPTInfo* info = blank->m_pPPTInfo.get();
+    Ref<PPTOfficeArtSpContainer> shape = make<PPTOfficeArtSpContainer>();
+    PPTHelper::SetShapeGeometryValue(shape.get(), -5400, 0x0148, info);
+    PPTHelper::SetShapeGeometryValue(shape.get(), 10800, 0x0148, info);
+    PPTHelper::SetShapePath(shape.get(), 4, info);
+    OfficeArtFOPT* options = shape->shapePrimaryOptions.get();
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->fopt.size(), 2u);
+    EXPECT_EQ(options->GetProperty(0x0148)->op, 10800u);
+    EXPECT_EQ(options->GetProperty(0x0144)->op, 4u);
+
+    Ref<IMsoArray> vertices = make<IMsoArray>();
+    vertices->nElems = vertices->nElemsAlloc = 2;
+    vertices->cbElem = 4;
+    vertices->data = {1, 0, 2, 0, 3, 0, 4, 0};
+    PPTHelper::SetShapeVertices(shape.get(), vertices.get(), info);
+    vertices->nElems = vertices->nElemsAlloc = 1;
+    vertices->data = {9, 0, 9, 0};
+    PPTHelper::SetShapeVertices(shape.get(), vertices.get(), info);
+    OfficeArtFOPTE* entry = options->GetProperty(0x0145);
+    ASSERT_TRUE(entry && entry->opid.fComplex);
+    EXPECT_EQ(entry->op, 10u);
+    EXPECT_EQ(
+        std::vector<uint8_t>(options->GetComplexData(), options->GetComplexData() + options->GetComplexDataLength()),
+        (std::vector<uint8_t>{1, 0, 1, 0, 4, 0, 9, 0, 9, 0}));
+    PPTHelper::SetShapeVertices(shape.get(), nullptr, info);
+    EXPECT_FALSE(options->GetProperty(0x0145));
+    EXPECT_EQ(options->GetComplexDataLength(), 0u);
+}
+
+TEST(PPTShapeEdits, SlideBackgroundColourPictureAndNone) {
+    Ref<PresentationDocument> blank = PPTReaderWriter::NewPresentationForPPT();
+    PPTInfo* info = blank->m_pPPTInfo.get();
+    Slide* slide = blank->FindSlideByIndex(0);
+    OfficeArtDgContainer* drawing = editedDrawing(slide);
+    SlideFlags& flags = slide->m_pContainer->slideAtom->slideFlags;
+    ASSERT_TRUE(flags.fMasterBackground);
+
+    // A colour: the background shape's fill, marked as the background, no longer the master's.
+    slide->SetBackgroundColor(0x336699FF);
+    ASSERT_TRUE(drawing->shape && drawing->shape->shapeProp);
+    EXPECT_TRUE(drawing->shape->shapeProp->fBackground);
+    EXPECT_EQ(backgroundProperty(drawing, 0x0181) & 0xFFFFFFu, 0x996633u);
+    EXPECT_EQ(backgroundProperty(drawing, 0x033F) & 0x00010001u, 0x00010001u);
+    EXPECT_FALSE(flags.fMasterBackground);
+    PPTHelper::SetSlideFillType(slide->m_pContainer, 1, info);
+    EXPECT_FALSE(flags.fMasterBackground);
+    // Taking away a picture the page does not have keeps its colour, in the model and the records.
+    slide->GetBackground()->SetImage(nullptr);
+    EXPECT_EQ(slide->GetBackground()->GetFillType(), kTessaryFillSolid);
+    EXPECT_FALSE(flags.fMasterBackground);
+    EXPECT_EQ(backgroundProperty(drawing, 0x0181) & 0xFFFFFFu, 0x996633u);
+    PPTHelper::SetSlideFillType(slide->m_pContainer, 0, info);
+    EXPECT_TRUE(flags.fMasterBackground);
+
+    // A picture, then none: fill type 3 with the picture's id, then 0 with its entry emptied.
+    Ref<ImageAttributes1> picture = make<ImageAttributes1>();
+    picture->m_pData_ = Data::create(tsr::testing::ReadFileBytes(tsr::testing::FixturePath("light/pictures/rgb.png")));
+    picture->m_type = ImageAttributes1::PNG;
+    slide->GetBackground()->SetImage(picture.get());
+    Ref<OfficeArtFBSE> entry = slide->m_pOfficeArtFBSE_;
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->GetInstance(), 6);
+    EXPECT_EQ(backgroundProperty(drawing, 0x0180), 3u);
+    EXPECT_EQ(backgroundProperty(drawing, 0x0186), 1u);
+    EXPECT_FALSE(flags.fMasterBackground);
+    ASSERT_EQ(info->m_pImages.size(), 1u);
+    slide->GetBackground()->SetImage(nullptr);
+    EXPECT_FALSE(slide->m_pOfficeArtFBSE_);
+    EXPECT_EQ(entry->GetInstance(), 0);
+    EXPECT_EQ(entry->btWin32, 0u);
+    EXPECT_FALSE(info->m_pImages[0]);
+    EXPECT_EQ(backgroundProperty(drawing, 0x0180), 0u);
+    EXPECT_TRUE(flags.fMasterBackground);
+
+    // Set twice, the first picture's entry is emptied and the second takes a new one.
+    slide->GetBackground()->SetImage(picture.get());
+    slide->GetBackground()->SetImage(picture.get());
+    EXPECT_EQ(info->m_pImages.size(), 3u);
+    EXPECT_FALSE(info->m_pImages[1]);
+    EXPECT_EQ(backgroundProperty(drawing, 0x0186), 3u);
+
+    // A notes page's background picture in its notes drawing, with the notes atom's flag.
+    Ref<PresentationDocument> withNotes = PPTReaderWriter::NewPresentationForPPT();
+    withNotes->FindSlideByIndex(0)->GetSlideNotes()->SetNotesDocument(make<Document1>().get());
+    SlideBase* notesPage = withNotes->FindSlideByIndex(0)->GetSlideNotes()->GetNotesSlide();
+    ASSERT_TRUE(notesPage && notesPage->m_pNotesContainer);
+    notesPage->GetBackground()->SetImage(picture.get());
+    EXPECT_EQ(backgroundProperty(notesPage->m_pNotesContainer->drawing->OfficeArtDg.get(), 0x0180), 3u);
+    EXPECT_FALSE(notesPage->m_pNotesContainer->notesAtom->slideFlags.fMasterBackground);
+    EXPECT_TRUE(notesPage->m_pOfficeArtFBSE_);
+}
+
+TEST(PPTShapeEdits, HiddenSlidesAndHiddenBackgroundGraphics) {
+    Ref<PresentationDocument> blank = PPTReaderWriter::NewPresentationForPPT();
+    Slide* slide = blank->FindSlideByIndex(0);
+    auto* container = cast<SlideContainer>(slide->m_pContainer);
+    container->slideShowSlideInfoAtom = nullptr;
+    slide->SetHidden(true);
+    ASSERT_TRUE(container->slideShowSlideInfoAtom);
+    EXPECT_TRUE(container->slideShowSlideInfoAtom->fHidden);
+    slide->SetHidden(false);
+    EXPECT_FALSE(container->slideShowSlideInfoAtom->fHidden);
+
+    slide->SetHideBackgroundGraphics(true);
+    EXPECT_FALSE(container->slideAtom->slideFlags.fMasterObjects);
+    slide->SetHideBackgroundGraphics(false);
+    EXPECT_TRUE(container->slideAtom->slideFlags.fMasterObjects);
+    // A master's container takes the flag too.
+    SlideBase* master = blank->FindMasterSlideByIndex(0);
+    master->SetHideBackgroundGraphics(true);
+    EXPECT_FALSE(master->m_pContainer->slideAtom->slideFlags.fMasterObjects);
+}
