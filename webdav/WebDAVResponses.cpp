@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CloudSDK/Services/CloudRirizoReruzu_Dates.h"
+#include "CloudSDK/Services/CloudRirizoReruzu_Files.h"
 #include "webdav/SocketDataObject.h"
 
 namespace tsr {
@@ -27,22 +28,28 @@ void appendResponseLine(std::u16string& text, std::u16string_view line) {
 
 void appendResponseASCII(std::u16string& text, const std::string& ascii) { text.append(ascii.begin(), ascii.end()); }
 
-void appendDateAndServerLines(std::u16string& text) {
-    // The date changes once a second, and formatting it cost as much as the rest of a small
-    // answer's head: the lines are kept for the second they were made in.
+// The date changes once a second, and formatting it cost as much as the rest of a small
+// answer's head: the lines are kept, as bytes, for the second they were made in.
+const std::string& dateAndServerBytes() {
     thread_local int64_t madeForSecond = INT64_MIN;
-    thread_local std::u16string lines;
+    thread_local std::string lines;
     const int64_t second =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     if (second != madeForSecond) {
-        lines.assign(u"Date: ");
-        lines.append(FormatHTTPDate(Date::withTimeIntervalSince1970(static_cast<double>(second)))->view());
-        lines.append(u"\r\nServer: ");
-        lines.append(CreateServerName()->view());
-        lines.append(u"\r\n");
+        std::u16string text(u"Date: ");
+        text.append(FormatHTTPDate(Date::withTimeIntervalSince1970(static_cast<double>(second)))->view());
+        text.append(u"\r\nServer: ");
+        text.append(CreateServerName()->view());
+        text.append(u"\r\n");
+        lines.assign(text.begin(), text.end());
         madeForSecond = second;
     }
-    text.append(lines);
+    return lines;
+}
+
+void appendDateAndServerLines(std::u16string& text) {
+    const std::string& lines = dateAndServerBytes();
+    text.append(lines.begin(), lines.end());
 }
 
 // Fields at the given positions, each all digits; nothing for any other character.
@@ -173,6 +180,33 @@ std::u16string WebDAVStatusPage(std::u16string_view title) {
 }
 
 void AppendDateAndServerLines(std::u16string& text) { appendDateAndServerLines(text); }
+
+const std::string& WebDAVMimeTypeText(const String* path) {
+    // The type follows from the text after the path's last full stop alone, and a listing asks
+    // for it once an entry: the last few answers are kept, by that text (with its full stop, or
+    // empty when there is none).
+    struct Answer {
+        std::u16string extension;
+        std::string type;
+    };
+    constexpr size_t kKept = 8;
+    thread_local Answer kept[kKept];
+    thread_local size_t filled = 0, next = 0;
+    const std::u16string_view text = path ? path->view() : std::u16string_view();
+    const size_t dot = text.rfind(u'.');
+    const std::u16string_view extension = dot == std::u16string_view::npos ? std::u16string_view() : text.substr(dot);
+    for (size_t i = 0; i < filled; ++i)
+        if (kept[i].extension == extension) return kept[i].type;
+    Answer& answer = kept[next];
+    next = (next + 1) % kKept;
+    if (filled < kKept) ++filled;
+    answer.extension.assign(extension);
+    const Ref<String> type = CR::GetFileMimeType(path);
+    answer.type.assign(type->view().begin(), type->view().end());
+    return answer.type;
+}
+
+void AppendDateAndServerBytes(std::string& bytes) { bytes.append(dateAndServerBytes()); }
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -163,10 +164,25 @@ struct WebDAVKeptFiles {
     static constexpr uint32_t kFolderEvents = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVED_FROM | IN_MOVED_TO |
                                               IN_CREATE | IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
+    // Looked up by the target's own text, so that a request answered from a kept file converts
+    // no path.
+    struct PathHash {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view path) const { return std::hash<std::u16string_view>()(path); }
+    };
+    struct PathEqual {
+        using is_transparent = void;
+        bool operator()(std::u16string_view a, std::u16string_view b) const {
+            return a.size() == b.size() &&
+                   (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+        }
+    };
+
     std::mutex lock;
     int watch = -1;
-    std::string root;
-    std::unordered_map<std::string, std::shared_ptr<const WebDAVOpenFile>> files;
+    // The root the files were kept under: the root's own object, which a new root replaces.
+    Ref<String> root;
+    std::unordered_map<std::u16string, std::shared_ptr<const WebDAVOpenFile>, PathHash, PathEqual> files;
     std::unordered_set<std::string> watchedFolders;
 
     void forget() {
@@ -186,10 +202,10 @@ struct WebDAVKeptFiles {
 
     // Asked before every open: a change seen here forgets the watches too, even with no file
     // kept, so that a folder made again is watched again.
-    std::shared_ptr<const WebDAVOpenFile> find(const std::string& rootText, const std::string& path) {
-        if (rootText != root || !unchanged()) {
+    std::shared_ptr<const WebDAVOpenFile> find(const String* rootObject, std::u16string_view path) {
+        if (rootObject != root.get() || !unchanged()) {
             forget();
-            root = rootText;
+            root = const_cast<String*>(rootObject);
             return nullptr;
         }
         const auto found = files.find(path);
@@ -219,9 +235,9 @@ struct WebDAVKeptFiles {
         return true;
     }
 
-    void keep(const std::string& path, std::shared_ptr<const WebDAVOpenFile> file) {
+    void keep(std::u16string_view path, std::shared_ptr<const WebDAVOpenFile> file) {
         if (files.size() >= kMaxFiles) files.clear();
-        files[path] = std::move(file);
+        files.insert_or_assign(std::u16string(path), std::move(file));
     }
 };
 
@@ -288,14 +304,18 @@ void SetWebDAVServerRoot(const String* path) {
 }
 
 Ref<String> GetWebDAVServerRoot() {
+    // The slot holds an immutable copy of its own: handing out that object is handing out the
+    // same text.
     std::lock_guard<std::mutex> guard(serverRootLock());
-    const Ref<String>& root = serverRootSlot();
-    return root ? String::create(root->view()) : nullptr;
+    return serverRootSlot();
 }
 
 Ref<String> MapURIToLocalPath(const String* decodedURI, bool decode, bool* isFolder) {
+    return MapURIToLocalPathUnder(GetWebDAVServerRoot(), decodedURI, decode, isFolder);
+}
+
+Ref<String> MapURIToLocalPathUnder(const String* root, const String* decodedURI, bool decode, bool* isFolder) {
     Ref<String> uri = decode ? DecodeURICopy(decodedURI) : Ref<String>(const_cast<String*>(decodedURI));
-    const Ref<String> root = GetWebDAVServerRoot();
     std::u16string path(root ? root->view() : std::u16string_view());
     path.push_back(u'/');
     if (uri && !uri->empty()) path.append(uri->view().substr(1));
@@ -362,12 +382,15 @@ bool IsLocalPathInsideServerRoot(const String* localPath) {
 }
 
 std::shared_ptr<const WebDAVOpenFile> OpenLocalTargetForReading(const String* localPath) {
-    const Ref<String> root = GetWebDAVServerRoot();
+    return OpenLocalTargetForReadingUnder(GetWebDAVServerRoot(), localPath);
+}
+
+std::shared_ptr<const WebDAVOpenFile> OpenLocalTargetForReadingUnder(const String* root, const String* localPath) {
     if (!root || !localPath) return nullptr;
-    const std::string rootText = root->toUTF8(), pathText = localPath->toUTF8();
     WebDAVKeptFiles& kept = keptFiles();
     std::lock_guard<std::mutex> guard(kept.lock);
-    if (std::shared_ptr<const WebDAVOpenFile> file = kept.find(rootText, pathText)) return file;
+    if (std::shared_ptr<const WebDAVOpenFile> file = kept.find(root, localPath->view())) return file;
+    const std::string rootText = root->toUTF8(), pathText = localPath->toUTF8();
     // The folders are watched before the file is opened: a change after the open is then sure
     // to be seen.
     const bool keepable = kept.watchFolders(rootText, pathText);
@@ -391,7 +414,7 @@ std::shared_ptr<const WebDAVOpenFile> OpenLocalTargetForReading(const String* lo
     }
     auto file = std::make_shared<const WebDAVOpenFile>(fd, info);
     // A second link could be written through a folder nobody watches.
-    if (keepable && !throughLink && S_ISREG(info.st_mode) && info.st_nlink == 1) kept.keep(pathText, file);
+    if (keepable && !throughLink && S_ISREG(info.st_mode) && info.st_nlink == 1) kept.keep(localPath->view(), file);
     return file;
 }
 
