@@ -15,6 +15,9 @@ class SocketDataObject;
 
 bool WriteHTTPResponse(SocketDataObject* connection, const String* status, const String* body,
                        const Array* extraHeaderLines);
+// The same with a body given as the bytes it goes out as.
+bool WriteHTTPResponseBytes(SocketDataObject* connection, std::u16string_view status, std::string_view body,
+                            const Array* extraHeaderLines);
 Ref<String> CreateServerName();
 Ref<String> FormatHTTPDate(const Date* date);
 void WriteOptionsResponse(SocketDataObject* connection);

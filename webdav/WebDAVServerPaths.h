@@ -28,6 +28,9 @@ Ref<String> MapURIToLocalPath(const String* decodedURI, bool decode, bool* isFol
 // The same under a root the caller already holds (GetWebDAVServerRoot's), asked for once.
 Ref<String> MapURIToLocalPathUnder(const String* root, const String* decodedURI, bool decode, bool* isFolder);
 Ref<String> LocalPathToURI(const String* localPath);
+// The same into *uri under a root and naming the caller already holds (for a listing's many
+// entries); false where LocalPathToURI gives nothing.
+bool LocalPathToURIText(std::u16string* uri, std::u16string_view localPath, const String* root, bool keepNames);
 Ref<String> StripServerRoot(const String* localPath);
 bool IsFolderPath(const String* path);
 // Whether what exists of the path, with its symbolic links followed, stays in the served
