@@ -2,7 +2,8 @@
 """tessary serve against lighttpd, serving the same files in the same run.
 
 Usage: python3 bench/webdav_load.py [--tessary PATH] [--seconds S] [--rounds N]
-                                   [--only get,download,propfind,upload]
+                                   [--only get,download,propfind,upload,callgrind]
+                                   [--callgrind-requests N]
                                    [--server-cpus 6 --load-cpus 7]
 
 With --server-cpus and --load-cpus, both servers run pinned to the first list and wrk (or the
@@ -17,6 +18,13 @@ fair figure is the server's processor time per request (user + system from /proc
 servers being one process on one thread. Then a 1 GiB download by curl from each, against a raw
 loopback copy (a Python socket pair) and the floor (a loop that sends a head and the file by
 sendfile, nothing else) in the same run, with each server's peak memory (VmHWM).
+
+With --only callgrind (not among the default parts): the instructions each server spends on a
+GET and on a PROPFIND, counted by callgrind over a fixed number of requests on four keep-alive
+connections after a warm-up, the steady figure on a busy machine. valgrind does not know openat2,
+so under it ours would take its slow path for every target: a small library (built here with cc)
+stands in for openat2 with a plain openat from the same folder (it confines nothing: it is there
+for counting only).
 
 Then the WebDAV listing: PROPFIND Depth 1 of a folder of 100 files, by wrk with a Lua script
 (lighttpd with mod_webdav), printing requests per second, latency percentiles, processor time per
@@ -269,15 +277,87 @@ class MinimalServer:
         self.listener.close()
 
 
+OPENAT2_STAND_IN = r'''
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <stdarg.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+long syscall(long number, ...) {
+    va_list ap;
+    va_start(ap, number);
+    long a = va_arg(ap, long), b = va_arg(ap, long), c = va_arg(ap, long), d = va_arg(ap, long),
+         e = va_arg(ap, long), f = va_arg(ap, long);
+    va_end(ap);
+    if (number == SYS_openat2) {
+        const struct open_how* how = (const struct open_how*)c;
+        int flags = (int)how->flags;
+        if (how->resolve & RESOLVE_NO_SYMLINKS) flags |= O_NOFOLLOW;
+        return openat((int)a, (const char*)b, flags, (mode_t)how->mode);
+    }
+    static long (*real)(long, ...) = 0;
+    if (!real) real = (long (*)(long, ...))dlsym(RTLD_NEXT, "syscall");
+    return real(number, a, b, c, d, e, f);
+}
+'''
+
+
+def fixed_requests(port, count, method, path):
+    """count requests, four connections taking turns, each answer read whole before the next."""
+    extra = 'Depth: 1\r\n' if method == 'PROPFIND' else ''
+    request = ('%s %s HTTP/1.1\r\nHost: 127.0.0.1:%d\r\n%s\r\n' % (method, path, port, extra)).encode()
+    connections = [socket.create_connection(('127.0.0.1', port)) for _ in range(4)]
+    for c in connections:
+        c.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+    for _ in range(count // len(connections)):
+        for c in connections:
+            c.sendall(request)
+        for c in connections:
+            data = b''
+            while True:
+                data += c.recv(65536)
+                head_end = data.find(b'\r\n\r\n')
+                if head_end < 0:
+                    continue
+                m = re.search(rb'(?i)content-length:\s*(\d+)', data[:head_end])
+                if len(data) >= head_end + 4 + (int(m.group(1)) if m else 0):
+                    break
+    for c in connections:
+        c.close()
+
+
+def callgrind_per_request(prefix, command, port, count, method, path, out, env=None):
+    """Instructions the server spends on one request: callgrind counts only while the requests run."""
+    server = subprocess.Popen(prefix + ['valgrind', '--tool=callgrind', '--instr-atstart=no',
+                                        '--callgrind-out-file=' + out] + command,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+    try:
+        wait_for_port(port)
+        fixed_requests(port, 40, method, path)
+        subprocess.run(['callgrind_control', '-i', 'on', str(server.pid)], check=True, capture_output=True)
+        fixed_requests(port, count, method, path)
+        subprocess.run(['callgrind_control', '-i', 'off', str(server.pid)], check=True, capture_output=True)
+    finally:
+        server.terminate()
+        server.wait()
+    with open(out) as f:
+        totals = [int(line.split()[1]) for line in f if line.startswith(('summary:', 'totals:'))]
+    return max(totals) / count
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument('--tessary')
     parser.add_argument('--seconds', type=float, default=10.0)
     parser.add_argument('--rounds', type=int, default=3)
     parser.add_argument('--only', default='get,download,propfind,upload',
-                        help='the parts to run, comma-separated (default: all four)')
+                        help='the parts to run, comma-separated (default: all four; callgrind only when named)')
     parser.add_argument('--server-cpus', help='taskset list for both servers, e.g. 6')
     parser.add_argument('--load-cpus', help='taskset list for the load generator, e.g. 7')
+    parser.add_argument('--callgrind-requests', type=int, default=2000,
+                        help='GETs counted under callgrind (a fifth as many PROPFINDs)')
     args = parser.parse_args()
     server_prefix = ['taskset', '-c', args.server_cpus] if args.server_cpus else []
     if args.load_cpus:
@@ -412,6 +492,32 @@ def main():
                                                             theirs_up / raw))
                 print('peak memory over the upload: ours %.1f MiB before, %.1f MiB after (goal < 64)' %
                       (before / 1024, ours_peak / 1024))
+            if 'callgrind' in parts:
+                if not (shutil.which('valgrind') and shutil.which('cc')):
+                    sys.exit('callgrind: valgrind and cc are needed')
+                stand_in = os.path.join(work, 'openat2.so')
+                with open(os.path.join(work, 'openat2.c'), 'w') as f:
+                    f.write(OPENAT2_STAND_IN)
+                subprocess.run(['cc', '-O2', '-shared', '-fPIC', '-o', stand_in, os.path.join(work, 'openat2.c'), '-ldl'],
+                               check=True)
+                env = dict(os.environ, LD_PRELOAD=stand_in)
+                requests = args.callgrind_requests
+                for label, method, path, count in (('GET of 4 KiB', 'GET', '/small.bin', requests),
+                                                   ('PROPFIND Depth 1 of 100 files', 'PROPFIND', '/list/',
+                                                    max(4, requests // 5))):
+                    port = free_port()
+                    ours_count = callgrind_per_request(server_prefix, [tessary, 'serve', share, '--port', str(port)],
+                                                       port, count, method, path, os.path.join(work, 'ours.cg'), env)
+                    port = free_port()
+                    with open(config) as f:
+                        text = re.sub(r'server.port = \d+', 'server.port = %d' % port, f.read())
+                    callgrind_config = os.path.join(work, 'lighttpd-callgrind.conf')
+                    with open(callgrind_config, 'w') as f:
+                        f.write(text)
+                    theirs_count = callgrind_per_request(server_prefix, ['lighttpd', '-D', '-f', callgrind_config],
+                                                         port, count, method, path, os.path.join(work, 'theirs.cg'))
+                    print('callgrind, %s (%d requests): ours %.0f instructions a request, lighttpd %.0f, ours/lighttpd '
+                          '%.3f' % (label, count, ours_count, theirs_count, ours_count / theirs_count))
             print('load average after: %s' % open('/proc/loadavg').read().split()[:3])
         finally:
             for proc in (ours, theirs):

@@ -37,6 +37,7 @@ void SimpleHTTPServer::SetCredentials(const String* user, const String* password
     std::lock_guard<std::mutex> guard(m_credentialsLock);
     m_username = user ? user->copy() : nullptr;
     m_password = password ? password->copy() : nullptr;
+    m_credentialsGeneration.fetch_add(1, std::memory_order_release);
 }
 
 void SimpleHTTPServer::closeConnections() {
@@ -68,24 +69,35 @@ bool SimpleHTTPServer::handleResponse(SocketDataObject*, bool* readMore) {
 }
 
 bool SimpleHTTPServer::handleRequestFromData(Data* bytes, net::AsyncSocket* socket, bool skip, bool* readMore) {
-    Ref<String> user, password;
-    {
-        std::lock_guard<std::mutex> guard(m_credentialsLock);
-        user = m_username;
-        password = m_password;
-    }
     auto* state = cast<SocketDataObject>(socket->userData());
-    if (!state) {
-        Ref<SocketDataObject> created = SocketDataObject::init(user, password);
-        created->socket = socket;
-        state = created.get();
-        socket->setUserData(std::move(created));
-    } else {
-        std::lock_guard<std::recursive_mutex> guard(state->lock);
-        state->m_pWebDavContext->SetCredentials(user, password);
+    // The credentials are taken again only when they have changed since this connection last
+    // took them: handing the same ones over changes nothing.
+    const uint64_t generation = m_credentialsGeneration.load(std::memory_order_acquire);
+    if (!state || state->m_credentialsGeneration != generation) {
+        Ref<String> user, password;
+        uint64_t taken;
+        {
+            std::lock_guard<std::mutex> guard(m_credentialsLock);
+            user = m_username;
+            password = m_password;
+            taken = m_credentialsGeneration.load(std::memory_order_relaxed);
+        }
+        if (!state) {
+            Ref<SocketDataObject> created = SocketDataObject::init(user, password);
+            created->socket = socket;
+            state = created.get();
+            socket->setUserData(std::move(created));
+        } else {
+            std::lock_guard<std::recursive_mutex> guard(state->lock);
+            state->m_pWebDavContext->SetCredentials(user, password);
+        }
+        state->m_credentialsGeneration = taken;
     }
     state->receivedData = bytes;
-    return handleRequest(state, skip, readMore);
+    const bool result = handleRequest(state, skip, readMore);
+    // The socket fills its block again for the next read unless someone still holds it.
+    state->receivedData = nullptr;
+    return result;
 }
 
 bool SimpleHTTPServer::handleResponseWritten(net::AsyncSocket* socket) {

@@ -80,6 +80,8 @@ protected:
     mutable std::mutex m_credentialsLock;
     Ref<String> m_username;
     Ref<String> m_password;
+    // Counts SetCredentials calls, so that a block is not made to take the same values again.
+    std::atomic<uint64_t> m_credentialsGeneration{0};
     std::string m_listenError;
 };
 

@@ -24,6 +24,10 @@ bool SocketDataObject::writeData(std::vector<uint8_t> bytes) {
     return true;
 }
 
+std::vector<uint8_t> SocketDataObject::takeWriteBuffer(size_t length) {
+    return socket ? socket->takeWriteBuffer(length) : std::vector<uint8_t>(length);
+}
+
 bool SocketDataObject::writeFile(int fileDescriptor, uint64_t offset, uint64_t count) {
     if (count == 0) return true;
     if (socket) {

@@ -32,6 +32,9 @@ public:
     bool writeData(const Data* bytes);
     bool writeData(const void* bytes, uint64_t length);
     bool writeData(std::vector<uint8_t> bytes);
+    // Storage of the given length for the next writeData, its bytes to be overwritten (an
+    // earlier write's, on a socket).
+    std::vector<uint8_t> takeWriteBuffer(size_t length);
     // Queues count bytes of an open file from offset, which the socket sends straight from the
     // file. False when the file is known at once to end before them (without a socket, where
     // they are read now); a socket finding so later closes the connection.
@@ -47,6 +50,8 @@ public:
     std::recursive_mutex lock;
     // When the header block being received must be complete; nothing between requests.
     std::optional<std::chrono::steady_clock::time_point> m_headerDeadline;
+    // The server's credentials generation this connection's context last took.
+    uint64_t m_credentialsGeneration = 0;
     // Without a socket: the bytes written, and whether the connection was told to close.
     std::vector<uint8_t> writtenBytes;
     bool disconnected = false;

@@ -1,10 +1,12 @@
 #include "webdav/WebDAVContextObject.h"
 
+#include <cstring>
 #include <optional>
 #include <string_view>
 
 #include "CloudSDK/Services/CloudRirizoReruzu_Strings.h"
 #include "webdav/WebDAVHelper.h"
+#include "webdav/WebDAVServerNotifications.h"
 #include "webdav/WebDAVServerPaths.h"
 #include "webdav/WebDAVUploadFiles.h"
 
@@ -43,6 +45,68 @@ bool startsWithNoCaseASCII(std::u16string_view text, std::u16string_view prefix)
     return true;
 }
 
+// Equal texts, compared as memory: the traits' unit-by-unit comparison cost more than the
+// rest of the check on a request's short texts.
+bool sameRequestText(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+}
+
+bool sameRequestText(const String* a, std::u16string_view b) { return a && sameRequestText(a->view(), b); }
+
+// The method as sent, with its code: one shared text for each method spelt as the table spells
+// it (what clients send), a text of its own for any other spelling.
+struct WebDAVMethodName {
+    Ref<String> text;
+    int32_t command = WebDAVCommandUnknown;
+};
+
+WebDAVMethodName webdavMethodName(std::u16string_view method) {
+    struct Known {
+        Ref<String> text;
+        int32_t command;
+    };
+    static const std::vector<Known>* const kKnown = [] {
+        static const std::pair<const char16_t*, int32_t> kNames[] = {
+            {u"GET", WebDAVCommandGet},       {u"PROPFIND", WebDAVCommandPropFind},   {u"PUT", WebDAVCommandPut},
+            {u"HEAD", WebDAVCommandHead},     {u"OPTIONS", WebDAVCommandOptions},     {u"LOCK", WebDAVCommandLock},
+            {u"UNLOCK", WebDAVCommandUnlock}, {u"PROPPATCH", WebDAVCommandPropPatch}, {u"DELETE", WebDAVCommandDelete},
+            {u"MOVE", WebDAVCommandMove},     {u"COPY", WebDAVCommandCopy},           {u"MKCOL", WebDAVCommandMkCol},
+            {u"POST", WebDAVCommandPost}};
+        auto* known = new std::vector<Known>();
+        for (const auto& [name, command] : kNames)
+            known->push_back({String::create(std::u16string_view(name)), command});
+        return known;
+    }();
+    for (const Known& known : *kKnown)
+        if (sameRequestText(known.text, method)) return {known.text, known.command};
+    Ref<String> text = String::create(method);
+    const int32_t command = GetWebDAVCommand(text);
+    return {std::move(text), command};
+}
+
+// Keeps this request's texts for the next request on the connection to take again. Lines are
+// kept only while they are few and short, so that a connection holds no large header block.
+void rememberRequestTexts(WebDAVContextObject* context) {
+    constexpr size_t kMaxRepeatedLines = 32, kMaxRepeatedUnits = 4096;
+    context->m_psRepeatedRequestURI = context->m_psRequestURI;
+    context->m_psRepeatedDecodedURI = context->m_psDecodedURI;
+    context->m_psRepeatedHost = context->m_psHost;
+    std::vector<Ref<String>>& kept = context->m_RepeatedLines;
+    kept.clear();
+    const Array* lines = context->m_pslHeaderLines;
+    if (!lines || lines->count() > kMaxRepeatedLines) return;
+    size_t units = 0;
+    for (const Ref<Object>& entry : *lines) {
+        const String* line = cast<String>(entry.get());
+        units += line ? line->length() : 0;
+        if (units > kMaxRepeatedUnits) {
+            kept.clear();
+            return;
+        }
+        kept.emplace_back(const_cast<String*>(line));
+    }
+}
+
 Ref<String> requestHeaderValue(const Array* lines, const char16_t* name) {
     Ref<MutableString> value = MutableString::create();
     if (!WebDAVHelper::GetHeaderValue(lines, String::create(std::u16string_view(name)), value)) return nullptr;
@@ -68,9 +132,16 @@ void WebDAVContextObject::Reset() {
     m_uiBufferOffset = 0;
     m_bStartOfCommand = true;
     m_bAccumulate = true;
+    // The list is emptied now and kept for the next request's lines, unless someone else holds
+    // it or it grew large.
+    if (m_pslHeaderLines && m_pslHeaderLines->isSolelyOwned() && m_pslHeaderLines->objects().capacity() <= 64) {
+        m_pslHeaderLines->removeAllObjects();
+        m_pSpareHeaderLines = std::move(m_pslHeaderLines);
+    }
     m_pslHeaderLines = nullptr;
     m_psCommand = nullptr;
-    m_psArgs = nullptr;
+    // Taken again by the next request when it sends the same arguments and nobody kept these.
+    m_psRepeatedArgs = std::move(m_psArgs);
     m_psDecodedURI = nullptr;
     m_psRequestURI = nullptr;
     m_psHost = nullptr;
@@ -179,6 +250,8 @@ bool ParseRequestHeaders(const Data* block, WebDAVContextObject* context) {
 bool ReadRequestHeaderBlock(const Data* block, WebDAVContextObject* context) {
     bool tooLarge = false;
     Ref<MutableArray> lines = context->m_pslHeaderLines;
+    context->m_HeaderScan.m_pRepeatedLines = &context->m_RepeatedLines;
+    if (context->m_pSpareHeaderLines) context->m_HeaderScan.m_pSpareLines = std::move(context->m_pSpareHeaderLines);
     if (!WebDAVHelper::ExtractHeaderLines(block, &context->m_uiBufferOffset, &lines, &context->m_HeaderScan,
                                           &tooLarge)) {
         context->m_pslHeaderLines = nullptr;
@@ -194,8 +267,14 @@ bool ReadRequestHeaderBlock(const Data* block, WebDAVContextObject* context) {
     const String* requestLine = lines->empty() ? nullptr : cast<String>(lines->firstObject());
     const auto [method, afterMethod] = splitAtRequestSpace(requestLine ? requestLine->view() : std::u16string_view());
     const auto [uriText, afterURI] = splitAtRequestSpace(trimRequestLine(afterMethod));
-    context->m_psCommand = String::create(method);
-    context->m_psArgs = MutableString::create(trimRequestLine(afterURI));
+    WebDAVMethodName methodName = webdavMethodName(method);
+    context->m_psCommand = std::move(methodName.text);
+    const std::u16string_view args = trimRequestLine(afterURI);
+    if (context->m_psRepeatedArgs && context->m_psRepeatedArgs->isSolelyOwned() &&
+        sameRequestText(context->m_psRepeatedArgs, args))
+        context->m_psArgs = std::move(context->m_psRepeatedArgs);
+    else context->m_psArgs = MutableString::create(args);
+    context->m_psRepeatedArgs = nullptr;
 
     std::u16string_view uri = uriText;
     if (startsWithNoCaseASCII(uri, u"http://")) {
@@ -203,17 +282,26 @@ bool ReadRequestHeaderBlock(const Data* block, WebDAVContextObject* context) {
         const size_t slash = uri.find(u'/');
         uri = slash == std::u16string_view::npos ? std::u16string_view(u"/") : uri.substr(slash);
     }
-    // The same decoding as WebDAVHelper::DecodeHRef, straight from the line.
-    context->m_psDecodedURI = DecodeURICopy(uri);
-    context->m_psRequestURI = String::create(uriText);
-    context->m_eCommand = GetWebDAVCommand(context->m_psCommand);
+    if (sameRequestText(context->m_psRepeatedRequestURI, uriText)) {
+        // The same target as the last request: its texts, decoded once, are the same.
+        context->m_psRequestURI = context->m_psRepeatedRequestURI;
+        context->m_psDecodedURI = context->m_psRepeatedDecodedURI;
+    } else {
+        // The same decoding as WebDAVHelper::DecodeHRef, straight from the line.
+        context->m_psDecodedURI = DecodeURICopy(uri);
+        context->m_psRequestURI = String::create(uriText);
+    }
+    context->m_eCommand = methodName.command;
     // The five headers the request needs, found in one pass over its lines.
     static constexpr std::u16string_view kRequestHeaders[] = {u"Host", u"Transfer-Encoding", u"Content-Length",
                                                               u"X-Expected-Entity-Length", u"Connection"};
     std::optional<std::u16string_view> values[std::size(kRequestHeaders)];
     FindHeaderValueViews(lines, kRequestHeaders, values);
     const auto& [host, transferEncoding, contentLength, expectedLength, connection] = values;
-    context->m_psHost = host ? String::create(*host) : nullptr;
+    if (!host) context->m_psHost = nullptr;
+    else if (sameRequestText(context->m_psRepeatedHost, *host)) context->m_psHost = context->m_psRepeatedHost;
+    else context->m_psHost = String::create(*host);
+    rememberRequestTexts(context);
     context->m_iRefusedStatus = CheckDecodedURI(context->m_psDecodedURI);
     context->m_psFileOrFolder = nullptr;
     context->m_bURIIsFolder = false;
@@ -234,10 +322,25 @@ void MapRequestTarget(WebDAVContextObject* context) {
     context->m_psFileOrFolder = nullptr;
     context->m_bURIIsFolder = false;
     context->m_pReadTarget.reset();
-    if (CheckDecodedURI(context->m_psDecodedURI) != WebDAVRefusalNone) return;
-    if (context->m_eCommand == WebDAVCommandGet) {
-        Ref<String> path = MapURIToLocalPath(context->m_psDecodedURI, false, nullptr);
-        std::shared_ptr<const WebDAVOpenFile> target = OpenLocalTargetForReading(path);
+    // A GET of the last GET's target (the decoded URI is then that request's own object) under
+    // the same root and naming maps to the same path, which passed the checks when it was made.
+    const bool get = context->m_eCommand == WebDAVCommandGet;
+    const Ref<String> root = get ? GetWebDAVServerRoot() : nullptr;
+    const bool keepNames = GetWebDAVKeepFileNames();
+    const bool repeated = get && context->m_psDecodedURI && context->m_psRepeatedTargetPath &&
+                          context->m_psRepeatedTargetURI.get() == context->m_psDecodedURI.get() &&
+                          context->m_psRepeatedTargetRoot.get() == root.get() &&
+                          context->m_bRepeatedTargetKeepNames == keepNames;
+    if (!repeated && CheckDecodedURI(context->m_psDecodedURI) != WebDAVRefusalNone) return;
+    if (get) {
+        if (!repeated) {
+            context->m_psRepeatedTargetPath = MapURIToLocalPathUnder(root, context->m_psDecodedURI, false, nullptr);
+            context->m_psRepeatedTargetURI = context->m_psDecodedURI;
+            context->m_psRepeatedTargetRoot = root;
+            context->m_bRepeatedTargetKeepNames = keepNames;
+        }
+        Ref<String> path = context->m_psRepeatedTargetPath;
+        std::shared_ptr<const WebDAVOpenFile> target = OpenLocalTargetForReadingUnder(root, path);
         if (target) {
             context->m_bURIIsFolder = target->isFolder() || path->hasSuffix(u"/");
             // A folder's page lists it by name; only a file's descriptor is worth keeping.

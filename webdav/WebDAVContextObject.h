@@ -37,6 +37,12 @@ struct WebDAVHeaderScan {
     int64_t m_iCR = -1, m_iLF = -1;  // first CR / LF at or after the line start, once found
     uint64_t m_uiCRSearched = 0, m_uiLFSearched = 0;  // searched up to here without finding one
     Ref<MutableArray> m_pLines;  // the lines taken so far
+    // Set by the caller before each call, or nothing: earlier lines whose objects are taken
+    // again, by index, for lines that repeat them (they are immutable, so sharing is safe).
+    const std::vector<Ref<String>>* m_pRepeatedLines = nullptr;
+    // Set by the caller before each call, or nothing: an emptied list the lines may be put in,
+    // taken when nothing else holds it.
+    Ref<MutableArray> m_pSpareLines;
 
     void Clear() { *this = WebDAVHeaderScan(); }
 };
@@ -121,6 +127,22 @@ public:
     // Set by ParseRequestHeaders or the chunk reader when the request must not be served.
     int32_t m_iRefusedStatus = WebDAVRefusalNone;
     WebDAVHeaderScan m_HeaderScan;
+    // The texts of the last request read on this connection. A client asking again and again
+    // sends the same request line and headers: the next request takes these objects again
+    // where its texts repeat them, rather than making its own. Lines are kept only while they
+    // are few and short; the arguments only while nothing else holds them, being mutable.
+    std::vector<Ref<String>> m_RepeatedLines;
+    Ref<String> m_psRepeatedRequestURI;
+    Ref<String> m_psRepeatedDecodedURI;
+    Ref<String> m_psRepeatedHost;
+    Ref<MutableString> m_psRepeatedArgs;
+    // The emptied header list of the last request, for the next one's lines.
+    Ref<MutableArray> m_pSpareHeaderLines;
+    // The local path a GET's target last mapped to, and what it was mapped from.
+    Ref<String> m_psRepeatedTargetURI;
+    Ref<String> m_psRepeatedTargetRoot;
+    bool m_bRepeatedTargetKeepNames = true;
+    Ref<String> m_psRepeatedTargetPath;
 };
 
 bool ParseRequestHeaders(const Data* block, WebDAVContextObject* context);

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -96,20 +98,17 @@ struct WebDAVFileFacts {
     Ref<Date> modified;
 };
 
-WebDAVFileFacts webdavFileFactsFromStat(const struct stat& info) {
-    WebDAVFileFacts facts;
-    facts.exists = true;
-    facts.isFolder = S_ISDIR(info.st_mode);
-    facts.size = static_cast<uint64_t>(info.st_size);
-    facts.modified = Date::withTimeIntervalSince1970(static_cast<double>(info.st_mtim.tv_sec) +
-                                                     static_cast<double>(info.st_mtim.tv_nsec) / 1e9);
-    return facts;
-}
+Ref<Date> webdavModifiedDate(const struct stat& info);
 
 WebDAVFileFacts webdavFileFacts(const String* path) {
     struct stat info;
     if (!path || ::stat(path->toUTF8().c_str(), &info) != 0) return WebDAVFileFacts();
-    return webdavFileFactsFromStat(info);
+    WebDAVFileFacts facts;
+    facts.exists = true;
+    facts.isFolder = S_ISDIR(info.st_mode);
+    facts.size = static_cast<uint64_t>(info.st_size);
+    facts.modified = webdavModifiedDate(info);
+    return facts;
 }
 
 // Reads count bytes at start of an open file into out; fewer when it has shrunk since it was
@@ -136,15 +135,42 @@ uint64_t webdavFileSize(const String* path) {
     return error ? 0 : size;
 }
 
-void appendFileHeadLines(std::u16string& text, const String* path, const Date* modified, uint64_t length) {
-    text.append(u"Content-Type: ");
-    appendGetLine(text, CR::GetFileMimeType(path)->view());
-    appendGetLine(text, u"Accept-Ranges: bytes");
-    text.append(u"Last-Modified: ");
-    appendGetLine(text, FormatHTTPDate(modified)->view());
-    appendGetASCII(text, "Content-Length: " + std::to_string(length) + "\r\n");
-    AppendDateAndServerLines(text);
-    text.append(u"\r\n");
+
+// The head lines that follow from the file alone: its type, ranges, and date.
+std::string fileHeadLines(const String* path, const Date* modified) {
+    std::string lines("Content-Type: ");
+    lines.append(WebDAVMimeTypeText(path));
+    lines.append("\r\nAccept-Ranges: bytes\r\nLast-Modified: ");
+    const Ref<String> date = FormatHTTPDate(modified);
+    lines.append(date->view().begin(), date->view().end());
+    lines.append("\r\n");
+    return lines;
+}
+
+Ref<Date> webdavModifiedDate(const struct stat& info) {
+    return Date::withTimeIntervalSince1970(static_cast<double>(info.st_mtim.tv_sec) +
+                                           static_cast<double>(info.st_mtim.tv_nsec) / 1e9);
+}
+
+// A file's head: the status line, its own lines, the length, then the date and server lines.
+// Made in a buffer the thread keeps, since a head is copied into its answer once its length is
+// known.
+const std::string& fileHead(std::string_view statusLine, std::string_view fileLines, uint64_t length) {
+    thread_local std::string head;
+    head.assign(statusLine);
+    head.append(fileLines);
+    head.append("Content-Length: ");
+    char digits[20];
+    char* first = digits + sizeof digits;
+    do {
+        *--first = static_cast<char>('0' + length % 10);
+        length /= 10;
+    } while (length);
+    head.append(first, static_cast<size_t>(digits + sizeof digits - first));
+    head.append("\r\n");
+    AppendDateAndServerBytes(head);
+    head.append("\r\n");
+    return head;
 }
 
 }  // namespace
@@ -154,9 +180,9 @@ Ref<String> FormatSizeInKB(uint64_t size) {
     return String::fromUTF8(std::to_string(kilobytes) + " KB");
 }
 
-bool ParseByteRange(const String* rangeSet, int64_t* start, int64_t* end) {
-    if (!rangeSet) return false;
-    std::u16string_view first = rangeSet->view();
+namespace {
+
+bool parseByteRangeText(std::u16string_view first, int64_t* start, int64_t* end) {
     first = first.substr(0, first.find(u','));
     const size_t dash = first.find(u'-');
     if (dash == std::u16string_view::npos) return false;
@@ -178,14 +204,22 @@ bool ParseByteRange(const String* rangeSet, int64_t* start, int64_t* end) {
     return true;
 }
 
+}  // namespace
+
+bool ParseByteRange(const String* rangeSet, int64_t* start, int64_t* end) {
+    return rangeSet && parseByteRangeText(rangeSet->view(), start, end);
+}
+
 bool GetRangeHeader(const WebDAVContextObject* context, int64_t* start, int64_t* end) {
-    Ref<MutableString> value = MutableString::create();
-    if (!WebDAVHelper::GetHeaderValue(context->m_pslHeaderLines, u"Range"_s, value)) return false;
-    const std::u16string_view text = value->view();
+    static constexpr std::u16string_view kRangeHeader[] = {u"Range"};
+    std::optional<std::u16string_view> value[1];
+    FindHeaderValueViews(context->m_pslHeaderLines, kRangeHeader, value);
+    if (!value[0]) return false;
+    const std::u16string_view text = *value[0];
     const size_t equals = text.find(u'=');
     if (equals == std::u16string_view::npos || !equalsRangeUnitNoCase(trimRangeText(text.substr(0, equals)), u"bytes"))
         return false;
-    return ParseByteRange(String::create(text.substr(equals + 1)), start, end);
+    return parseByteRangeText(text.substr(equals + 1), start, end);
 }
 
 bool HandleGetRequest(SocketDataObject* connection, WebDAVContextObject* context) {
@@ -203,10 +237,12 @@ bool HandleGetRequest(SocketDataObject* connection, WebDAVContextObject* context
     }
     const String* path = context->m_psFileOrFolder;
     const WebDAVOpenFile* target = context->m_pReadTarget.get();
-    const WebDAVFileFacts facts = target ? webdavFileFactsFromStat(target->info) : webdavFileFacts(path);
-    if (!facts.exists || facts.isFolder) return WriteNotFoundResponse(connection);
+    struct stat looked;
+    const struct stat* info = target ? &target->info : nullptr;
+    if (!info && path && ::stat(path->toUTF8().c_str(), &looked) == 0) info = &looked;
+    if (!info || S_ISDIR(info->st_mode)) return WriteNotFoundResponse(connection);
 
-    const uint64_t size = facts.size;
+    const uint64_t size = static_cast<uint64_t>(info->st_size);
     int64_t start = 0, end = static_cast<int64_t>(size);
     if (GetRangeHeader(context, &start, &end)) {
         // Clipped to the file: a range reaching past it would announce bytes that never come.
@@ -222,23 +258,29 @@ bool HandleGetRequest(SocketDataObject* connection, WebDAVContextObject* context
     const uint64_t count = static_cast<uint64_t>(end - start);
     QueueServerNotification(ServerNotificationDownloadStarted, nullptr, size);
 
-    std::u16string text(partial ? u"HTTP/1.1 206 Partial content\r\n" : u"HTTP/1.1 200 OK\r\n");
-    appendFileHeadLines(text, path, facts.modified, count);
+    // A kept file's own lines are made once, for all its answers.
+    const auto makeFileLines = [path, info] { return fileHeadLines(path, webdavModifiedDate(*info)); };
+    const std::string fresh = target ? std::string() : makeFileLines();
+    const std::string& fileLines = target ? target->cachedText(makeFileLines) : fresh;
+    const std::string& head =
+        fileHead(partial ? "HTTP/1.1 206 Partial content\r\n" : "HTTP/1.1 200 OK\r\n", fileLines, count);
+    const size_t headLength = head.size();
+    const uint64_t withHead = count <= kWebDAVDownloadBlock ? count : 0;
+    std::vector<uint8_t> bytes = connection->takeWriteBuffer(headLength + static_cast<size_t>(withHead));
+    std::memcpy(bytes.data(), head.data(), headLength);
     if (count <= kWebDAVDownloadBlock) {
         // A body of one block goes out with the head, in one write, read straight in behind it.
-        std::vector<uint8_t> bytes(text.size() + count);
-        for (size_t i = 0; i < text.size(); ++i) bytes[i] = static_cast<uint8_t>(text[i]);
         const int fd = target ? target->descriptor : openWebDAVFileForReading(path);
-        const size_t got = readWebDAVFileRange(fd, static_cast<uint64_t>(start), bytes.data() + text.size(), count);
+        const size_t got = readWebDAVFileRange(fd, static_cast<uint64_t>(start), bytes.data() + headLength, count);
         if (!target && fd >= 0) ::close(fd);
-        bytes.resize(text.size() + got);
+        bytes.resize(headLength + got);
         const bool written = connection->writeData(std::move(bytes));
         // The file ended before the length announced: the client cannot be told otherwise.
         if (got < count) connection->disconnectAfterWriting();
         else if (count) QueueServerNotification(ServerNotificationDownloadFinished, nullptr, 0);
         return written && got == count;
     }
-    const bool written = connection->writeLine(String::create(std::move(text)));
+    const bool written = connection->writeData(std::move(bytes));
     if (!written) return written;
     context->m_pGetStream = std::make_unique<CloudFileInputStream>(path);
     if (!context->m_pGetStream->SetOffset(static_cast<uint64_t>(start))) {
@@ -256,9 +298,10 @@ bool HandleHeadRequest(SocketDataObject* connection, const String* decodedURI) {
     const Ref<String> path = MapURIToLocalPath(decodedURI, false, &isFolder);
     const WebDAVFileFacts facts = webdavFileFacts(path);
     if (!path || !IsLocalPathInsideServerRoot(path) || !facts.exists) return WriteNotFoundHead(connection);
-    std::u16string text(u"HTTP/1.1 200 OK\r\n");
-    appendFileHeadLines(text, path, facts.modified, facts.size);
-    return connection->writeLine(String::create(std::move(text)));
+    const std::string& head = fileHead("HTTP/1.1 200 OK\r\n", fileHeadLines(path, facts.modified), facts.size);
+    std::vector<uint8_t> bytes = connection->takeWriteBuffer(head.size());
+    std::memcpy(bytes.data(), head.data(), head.size());
+    return connection->writeData(std::move(bytes));
 }
 
 bool WriteFolderPage(SocketDataObject* connection, const String* decodedURI) {

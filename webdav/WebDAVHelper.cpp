@@ -60,14 +60,24 @@ const uint8_t* findByteFrom(const uint8_t* bytes, uint64_t from, uint64_t length
     return static_cast<const uint8_t*>(std::memchr(bytes + from, wanted, length - from));
 }
 
-// One header line, decoded as ASCII and trimmed; nothing when a byte is not ASCII.
-Ref<String> headerLineText(const uint8_t* bytes, uint64_t begin, uint64_t end) {
+bool headerLineRepeats(const String* earlier, const uint8_t* bytes, uint64_t length) {
+    if (!earlier || earlier->length() != length) return false;
+    const char16_t* units = earlier->data();
+    for (uint64_t i = 0; i < length; ++i)
+        if (units[i] != bytes[i]) return false;
+    return true;
+}
+
+// One header line, decoded as ASCII and trimmed; nothing when a byte is not ASCII. The earlier
+// line is taken again when it holds the same text.
+Ref<String> headerLineText(const uint8_t* bytes, uint64_t begin, uint64_t end, const String* earlier) {
     while (begin < end && isHTTPSpace(bytes[begin])) ++begin;
     while (end > begin && isHTTPSpace(bytes[end - 1])) --end;
     // Checked in one pass and widened in another: both loops vectorise, a byte-by-byte test does not.
     uint8_t high = 0;
     for (uint64_t i = begin; i < end; ++i) high |= bytes[i];
     if (high & 0x80) return nullptr;
+    if (headerLineRepeats(earlier, bytes + begin, end - begin)) return Ref<String>(const_cast<String*>(earlier));
     return String::create(std::u16string(bytes + begin, bytes + end));
 }
 
@@ -134,6 +144,8 @@ bool WebDAVHelper::ExtractHeaderLines(const Data* bytes, uint64_t* position, Ref
     const uint64_t length = bytes ? bytes->length() : 0;
     const uint8_t* data = bytes ? bytes->bytes() : nullptr;
     const uint64_t start = *position;
+    const std::vector<Ref<String>>* repeated = scan->m_pRepeatedLines;
+    Ref<MutableArray> spare = std::move(scan->m_pSpareLines);
     // A scan belongs to one block read from one position; anything else starts it afresh.
     if (!scan->m_bActive || scan->m_uiBlockStart != start || length < scan->m_uiSeenLength) {
         scan->Clear();
@@ -159,7 +171,9 @@ bool WebDAVHelper::ExtractHeaderLines(const Data* bytes, uint64_t* position, Ref
         const uint64_t end = static_cast<uint64_t>(std::min(scan->m_iCR, scan->m_iLF));
         const uint64_t other = static_cast<uint64_t>(std::max(scan->m_iCR, scan->m_iLF));
         next = other == end + 1 ? end + 2 : end + 1;
-        Ref<String> text = end == lineStart ? nullptr : headerLineText(data, lineStart, end);
+        const size_t index = scan->m_pLines ? scan->m_pLines->count() : 0;
+        const String* earlier = repeated && index < repeated->size() ? (*repeated)[index].get() : nullptr;
+        Ref<String> text = end == lineStart ? nullptr : headerLineText(data, lineStart, end, earlier);
         // The characters found at or before the line end are used up; one found beyond it is
         // still the first at or after the next line's start.
         if (static_cast<uint64_t>(scan->m_iCR) < next) scan->m_iCR = -1, scan->m_uiCRSearched = next;
@@ -169,7 +183,16 @@ bool WebDAVHelper::ExtractHeaderLines(const Data* bytes, uint64_t* position, Ref
             complete = true;
             break;
         }
-        if (!scan->m_pLines) scan->m_pLines = MutableArray::create();
+        if (!scan->m_pLines) {
+            if (spare && spare->isSolelyOwned()) {
+                spare->removeAllObjects();
+                scan->m_pLines = std::move(spare);
+            } else {
+                scan->m_pLines = MutableArray::create();
+                // Room for a usual request's lines at once, rather than growing line by line.
+                scan->m_pLines->mutableObjects().reserve(16);
+            }
+        }
         scan->m_pLines->addObject(std::move(text));
         if (next >= length) break;
     }

@@ -45,7 +45,8 @@ bool isWebFoldersClient(const Array* headerLines) {
 // A scope or type line: an element the client named, or none when its name cannot be written.
 std::u16string lockChoiceLine(std::u16string_view name) {
     if (!IsWebDAVXMLNCName(name)) return std::u16string();
-    return u"                <D:" + std::u16string(name) + u"/>\r\n";
+    // In UTF-8 like the rest of the answer: the name may hold letters beyond ASCII.
+    return u"                <D:" + std::u16string(WebDAVNameText(name)->view()) + u"/>\r\n";
 }
 
 Ref<String> buildLockDiscovery(std::u16string_view scope, std::u16string_view type, std::u16string_view token) {

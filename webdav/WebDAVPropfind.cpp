@@ -7,6 +7,7 @@
 
 #include "CloudSDK/Services/CloudRirizoReruzu_Files.h"
 #include "CloudSDK/Services/CloudXML.h"
+#include "webdav/WebDAVAnswerText.h"
 #include "webdav/WebDAVContextObject.h"
 #include "webdav/WebDAVRequestBodies.h"
 #include "webdav/WebDAVResponses.h"
@@ -15,33 +16,46 @@
 namespace tsr {
 
 namespace CR = CloudRirizoReruzu;
+using namespace std::string_view_literals;
 
 namespace {
 
-constexpr std::u16string_view kMultistatusFirstLine = u"<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n";
-constexpr std::u16string_view kMultistatusOpen =
-    u"<D:multistatus xmlns:D=\"DAV:\" xmlns:ns0=\"urn:uuid:c2f41010-65b3-11d1-a29f-00aa00c14882/\" "
-    u"xmlns:ns1=\"urn:schemas-microsoft-com:\">\r\n";
-constexpr std::u16string_view kMultistatusClose = u"</D:multistatus>\r\n";
+constexpr std::string_view kMultistatusFirstLine = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n";
+constexpr std::string_view kMultistatusOpen =
+    "<D:multistatus xmlns:D=\"DAV:\" xmlns:ns0=\"urn:uuid:c2f41010-65b3-11d1-a29f-00aa00c14882/\" "
+    "xmlns:ns1=\"urn:schemas-microsoft-com:\">\r\n";
+constexpr std::string_view kMultistatusClose = "</D:multistatus>\r\n";
 
 // clang-format off
 constexpr std::u16string_view kAllpropNames[] = {
     u"displayname", u"href", u"getcontentlanguage", u"getcontentlength",
     u"getcontenttype", u"getlastmodified", u"resourcetype", u"ishidden",
 };
-constexpr std::u16string_view kPropnameLines[] = {
-    u":getlastmodified/>", u":getcontentlength/>", u":getcontenttype/>", u":resourcetype/>",
-    u":displayname/>", u":name/>", u":href/>",
+constexpr std::string_view kPropnameLines[] = {
+    ":getlastmodified/>", ":getcontentlength/>", ":getcontenttype/>", ":resourcetype/>",
+    ":displayname/>", ":name/>", ":href/>",
 };
 // clang-format on
 
-void appendPropLine(std::u16string& text, std::u16string_view line) { text.append(line).append(u"\r\n"); }
+// The answer is written as the bytes it goes out as: every text in it is ASCII markup, UTF-8 or
+// escaped, so that a listing of many entries makes no text object for any of them.
+void appendPropLine(WebDAVAnswerBytes& text, std::string_view line) {
+    text.append(line);
+    text.append("\r\n"sv);
+}
+
+// A text of the request (one character per byte, as WebDAVNamespaceDeclaration writes it).
+void appendPropByteText(WebDAVAnswerBytes& text, std::u16string_view bytes) {
+    for (const char16_t c : bytes) text.push_back(static_cast<char>(c));
+}
 
 // Size and date of a response's resource, from one stat made when a property first asks.
 struct WebDAVPropFacts {
     bool known = false;
     uint64_t size = 0;
-    Ref<Date> modified;
+    // Without a date (the stat failed) the date written is the one of no date.
+    bool dated = false;
+    int64_t modifiedSeconds = 0;
 };
 
 const WebDAVPropFacts& webdavPropFacts(WebDAVPropFacts& facts, const String* localPath, bool isFolder) {
@@ -52,7 +66,8 @@ const WebDAVPropFacts& webdavPropFacts(WebDAVPropFacts& facts, const String* loc
     struct stat info;
     if (path.empty() || ::stat(path.c_str(), &info) != 0) return facts;
     facts.size = static_cast<uint64_t>(info.st_size);
-    facts.modified = Date::withTimeIntervalSince1970(static_cast<double>(info.st_mtim.tv_sec));
+    facts.dated = true;
+    facts.modifiedSeconds = static_cast<int64_t>(info.st_mtim.tv_sec);
     return facts;
 }
 
@@ -84,139 +99,164 @@ WebDAVLiveProperty liveProperty(std::u16string_view localName) {
     return WebDAVLiveProperty::None;
 }
 
-// What a requested name comes to, worked out once for every response of the answer.
+// What a requested name comes to, worked out once for every response of the answer: the
+// property, and the element it is answered under (the table's spelling, or "name") written out
+// whole, empty, opening and closing.
 struct WebDAVResolvedProperty {
     WebDAVLiveProperty property = WebDAVLiveProperty::None;
-    // The element name it is answered under: the table's spelling, or "name".
-    std::u16string element;
+    std::string empty, open, close;
 };
 
 std::vector<WebDAVResolvedProperty> resolveRequestedProperties(const WebDAVPropfindRequest& request) {
     std::vector<WebDAVResolvedProperty> resolved(request.m_Names.size());
     for (size_t i = 0; i < request.m_Names.size(); ++i) {
         const std::u16string local = SplitQualifiedName(request.m_Names[i]).second;
-        resolved[i].property = liveProperty(local);
+        WebDAVResolvedProperty& answer = resolved[i];
+        answer.property = liveProperty(local);
+        std::string element;
         for (const std::u16string_view known : kAllpropNames)
-            if (EqualsWebDAVNoCase(known, local)) resolved[i].element = known;
-        if (resolved[i].element.empty()) resolved[i].element = u"name";
+            if (EqualsWebDAVNoCase(known, local)) element.assign(known.begin(), known.end());
+        if (element.empty()) element = "name";
+        answer.empty = "<D:" + element + "/>\r\n";
+        answer.open = "<D:" + element;
+        if (answer.property == WebDAVLiveProperty::LastModified) answer.open += " ns0:dt=\"dateTime.rfc1123\"";
+        answer.open += ">";
+        answer.close = "</D:" + element + ">\r\n";
     }
     return resolved;
 }
 
-bool propertyValueWithFacts(WebDAVLiveProperty property, const String* uri, std::u16string_view hrefText,
-                            const String* localPath, bool isFolder, WebDAVPropFacts& facts, std::u16string* value,
-                            std::u16string* attribute);
+bool appendPropertyValue(WebDAVLiveProperty property, std::u16string_view uri, std::string_view hrefText,
+                         const String* localPath, bool isFolder, WebDAVPropFacts& facts, WebDAVAnswerBytes* value);
 
-// The name a response element gives a not-found property.
-std::u16string notFoundPropertyElement(const WebDAVPropfindRequest& request, size_t index) {
+// The element a not-found property is answered with. The name is the request's (an XML name), in
+// UTF-8 like the rest of the answer.
+void appendNotFoundPropertyElement(WebDAVAnswerBytes& text, const WebDAVPropfindRequest& request, size_t index) {
     const auto [prefix, local] = SplitQualifiedName(request.m_Names[index]);
     if (request.m_NameInDAV[index] ||
-        (!request.m_DAVPrefix.empty() && !prefix.empty() && EqualsWebDAVNoCase(prefix, request.m_DAVPrefix)))
-        return u"<D:" + local + u"/>";
-    return u"<" + request.m_Names[index] + request.m_NameDeclarations[index] + u"/>";
+        (!request.m_DAVPrefix.empty() && !prefix.empty() && EqualsWebDAVNoCase(prefix, request.m_DAVPrefix))) {
+        text.append("<D:"sv);
+        AppendWebDAVUTF8(text, local);
+        text.append("/>"sv);
+        return;
+    }
+    text.push_back('<');
+    AppendWebDAVUTF8(text, request.m_Names[index]);
+    appendPropByteText(text, request.m_NameDeclarations[index]);
+    text.append("/>"sv);
 }
 
 // Appends one resource's response. The strings a response needs are kept in scratch from one
 // entry to the next: a folder of many files is answered without allocating for each property.
 struct WebDAVPropScratch {
-    std::u16string value, attribute;
+    WebDAVAnswerBytes href;
     std::vector<size_t> missing;
 };
 
-void appendPropResponse(std::u16string& text, const WebDAVPropfindRequest& request,
+void appendPropResponse(WebDAVAnswerBytes& text, const WebDAVPropfindRequest& request,
                         const std::vector<WebDAVResolvedProperty>& resolved, WebDAVPropScratch& scratch,
-                        const String* uri, const String* localPath, bool isFolder,
+                        std::u16string_view uri, const String* localPath, bool isFolder,
                         const WebDAVEntryFacts* listed = nullptr) {
-    const Ref<String> href = WebDAVHRefText(uri);
-    appendPropLine(text, u"<D:response>");
-    text.append(u"<D:href>").append(href->view()).append(u"</D:href>\r\n");
-    appendPropLine(text, u"<D:propstat>");
-    appendPropLine(text, u"<D:prop>");
+    WebDAVAnswerBytes& href = scratch.href;
+    href.clear();
+    AppendWebDAVHRef(href, uri);
+    text.append("<D:response>\r\n<D:href>"sv);
+    text.append(href.view());
+    text.append("</D:href>\r\n<D:propstat>\r\n<D:prop>\r\n"sv);
     std::vector<size_t>& missing = scratch.missing;
     missing.clear();
     WebDAVPropFacts facts;
     if (listed && listed->known) {
         facts.known = true;
         facts.size = listed->size;
-        facts.modified = Date::withTimeIntervalSince1970(static_cast<double>(listed->modifiedSeconds));
+        facts.dated = true;
+        facts.modifiedSeconds = listed->modifiedSeconds;
     }
-    std::u16string& value = scratch.value;
-    std::u16string& attribute = scratch.attribute;
     for (size_t i = 0; i < resolved.size(); ++i) {
-        if (!propertyValueWithFacts(resolved[i].property, uri, href->view(), localPath, isFolder, facts, &value,
-                                    &attribute)) {
+        // The value is written in place behind its opening tag; an empty one takes the empty
+        // element instead.
+        const WebDAVResolvedProperty& answer = resolved[i];
+        const size_t start = text.size();
+        text.append(answer.open);
+        const size_t valueStart = text.size();
+        if (!appendPropertyValue(answer.property, uri, href.view(), localPath, isFolder, facts, &text)) {
+            text.truncate(start);
             if (request.m_NameWritable[i]) missing.push_back(i);
             continue;
         }
-        const std::u16string& name = resolved[i].element;
-        text.append(u"<D:").append(name);
-        if (value.empty()) {
-            text.append(u"/>\r\n");
+        if (text.size() == valueStart) {
+            text.truncate(start);
+            text.append(answer.empty);
             continue;
         }
-        if (!attribute.empty()) text.append(u" ").append(attribute);
-        text.append(u">").append(value).append(u"</D:").append(name).append(u">\r\n");
+        text.append(answer.close);
     }
-    appendPropLine(text, u"</D:prop>");
-    appendPropLine(text, u"<D:status>HTTP/1.1 200 OK</D:status>");
-    appendPropLine(text, u"</D:propstat>");
+    text.append("</D:prop>\r\n<D:status>HTTP/1.1 200 OK</D:status>\r\n</D:propstat>\r\n"sv);
     if (!missing.empty()) {
-        appendPropLine(text, u"<D:propstat>");
-        text.append(u"<D:prop");
+        appendPropLine(text, "<D:propstat>"sv);
+        text.append("<D:prop"sv);
         for (const auto& [prefix, uriText] : request.m_Declarations)
-            if (prefix != u"D") text.append(WebDAVNamespaceDeclaration(prefix, uriText));
-        text.append(u">");
-        for (const size_t i : missing) text.append(notFoundPropertyElement(request, i));
-        text.append(u"</D:prop>\r\n");
-        appendPropLine(text, u"<D:status>HTTP/1.1 404 (Not Found)</D:status>");
-        appendPropLine(text, u"</D:propstat>");
+            if (prefix != u"D") appendPropByteText(text, WebDAVNamespaceDeclaration(prefix, uriText));
+        text.append(">"sv);
+        for (const size_t i : missing) appendNotFoundPropertyElement(text, request, i);
+        text.append("</D:prop>\r\n"sv);
+        appendPropLine(text, "<D:status>HTTP/1.1 404 (Not Found)</D:status>"sv);
+        appendPropLine(text, "</D:propstat>"sv);
     }
-    appendPropLine(text, u"</D:response>");
+    appendPropLine(text, "</D:response>"sv);
 }
 
-std::u16string buildPropResponse(const WebDAVPropfindRequest& request, const String* uri, const String* localPath,
-                                 bool isFolder) {
-    std::u16string text;
+std::u16string_view propURIView(const String* uri) { return uri ? uri->view() : std::u16string_view(); }
+
+WebDAVAnswerBytes buildPropResponse(const WebDAVPropfindRequest& request, const String* uri, const String* localPath,
+                                    bool isFolder) {
+    WebDAVAnswerBytes text;
     WebDAVPropScratch scratch;
-    appendPropResponse(text, request, resolveRequestedProperties(request), scratch, uri, localPath, isFolder);
+    appendPropResponse(text, request, resolveRequestedProperties(request), scratch, propURIView(uri), localPath,
+                       isFolder);
     return text;
 }
 
-std::u16string propnameResponseWithHRef(std::u16string_view href) {
-    std::u16string text;
-    appendPropLine(text, u"<D:response>");
-    text.append(u"<D:href>").append(href).append(u"</D:href>\r\n");
-    appendPropLine(text, u"<D:propstat>");
-    appendPropLine(text, u"<D:prop>");
-    for (const std::u16string_view line : kPropnameLines) text.append(u"<D").append(line).append(u"\r\n");
-    appendPropLine(text, u"</D:prop>");
-    appendPropLine(text, u"<D:status>HTTP/1.1 200 OK</D:status>");
-    appendPropLine(text, u"</D:propstat>");
-    appendPropLine(text, u"</D:response>");
-    return text;
+void appendPropnameResponse(WebDAVAnswerBytes& text, std::u16string_view uri) {
+    appendPropLine(text, "<D:response>"sv);
+    text.append("<D:href>"sv);
+    AppendWebDAVHRef(text, uri);
+    text.append("</D:href>\r\n"sv);
+    appendPropLine(text, "<D:propstat>"sv);
+    appendPropLine(text, "<D:prop>"sv);
+    for (const std::string_view line : kPropnameLines) {
+        text.append("<D"sv);
+        text.append(line);
+        text.append("\r\n"sv);
+    }
+    appendPropLine(text, "</D:prop>"sv);
+    appendPropLine(text, "<D:status>HTTP/1.1 200 OK</D:status>"sv);
+    appendPropLine(text, "</D:propstat>"sv);
+    appendPropLine(text, "</D:response>"sv);
 }
 
-std::u16string buildPropnameDocument(const WebDAVContextObject* context, int32_t depth) {
-    std::u16string text(kMultistatusFirstLine);
+WebDAVAnswerBytes buildPropnameDocument(const WebDAVContextObject* context, int32_t depth) {
+    WebDAVAnswerBytes text;
+    text.append(kMultistatusFirstLine);
     text.append(kMultistatusOpen);
     const String* uri = context->m_psDecodedURI;
     if (uri && uri->view() == u"/") {
-        text.append(BuildRootPropnameResponse());
+        appendPropnameResponse(text, u"/");
         if (depth >= 1) {
             const Ref<MutableArray> entries = ListFolderEntries(uri);
             for (const Ref<Object>& entry : *entries)
                 if (const String* path = cast<String>(entry.get()))
-                    text.append(BuildPropnameResponse(LocalPathToURI(path)));
+                    appendPropnameResponse(text, propURIView(LocalPathToURI(path)));
         }
     } else {
-        text.append(BuildPropnameResponse(uri));
+        appendPropnameResponse(text, propURIView(uri));
     }
     text.append(kMultistatusClose);
     return text;
 }
 
-bool writeMultistatus(SocketDataObject* connection, std::u16string body) {
-    return WriteHTTPResponse(connection, u"207 Multi-Status"_s, String::create(std::move(body)), nullptr);
+bool writeMultistatus(SocketDataObject* connection, const WebDAVAnswerBytes& body) {
+    return WriteHTTPResponseBytes(connection, u"207 Multi-Status", body.view(), nullptr);
 }
 
 bool writeBadPropBody(SocketDataObject* connection) {
@@ -348,26 +388,29 @@ bool GetFilePropertyValue(std::u16string_view localName, const String* uri, cons
                           std::u16string* value, std::u16string* attribute) {
     WebDAVPropFacts facts;
     const WebDAVLiveProperty property = liveProperty(localName);
-    const Ref<String> href = property == WebDAVLiveProperty::HRef ? WebDAVHRefText(uri) : nullptr;
-    return propertyValueWithFacts(property, uri, href ? href->view() : std::u16string_view(), localPath, isFolder,
-                                  facts, value, attribute);
+    WebDAVAnswerBytes href, valueBytes;
+    if (property == WebDAVLiveProperty::HRef) AppendWebDAVHRef(href, propURIView(uri));
+    const bool known =
+        appendPropertyValue(property, propURIView(uri), href.view(), localPath, isFolder, facts, &valueBytes);
+    value->assign(WebDAVBytesText(valueBytes.view())->view());
+    attribute->assign(property == WebDAVLiveProperty::LastModified ? u"ns0:dt=\"dateTime.rfc1123\"" : u"");
+    return known;
 }
 
 namespace {
 
-// hrefText is the uri's href text, made once for the response's own href; read only for HRef.
-bool propertyValueWithFacts(WebDAVLiveProperty property, const String* uri, std::u16string_view hrefText,
-                            const String* localPath, bool isFolder, WebDAVPropFacts& facts, std::u16string* value,
-                            std::u16string* attribute) {
-    value->clear();
-    attribute->clear();
+// Appends the property's value; false for a name outside the table. hrefText is the uri's href,
+// made once for the response's own href; read only for HRef. The date's attribute is the
+// element's (WebDAVResolvedProperty).
+bool appendPropertyValue(WebDAVLiveProperty property, std::u16string_view uri, std::string_view hrefText,
+                         const String* localPath, bool isFolder, WebDAVPropFacts& facts, WebDAVAnswerBytes* value) {
     switch (property) {
         case WebDAVLiveProperty::None: return false;
         case WebDAVLiveProperty::DisplayName: {
-            std::u16string_view text = uri ? uri->view() : std::u16string_view();
+            std::u16string_view text = uri;
             if (isFolder) {
                 if (text == u"/") {
-                    value->assign(u"Root");
+                    value->append("Root"sv);
                     return true;
                 }
                 while (!text.empty() && text.back() == u'/') text.remove_suffix(1);
@@ -376,71 +419,82 @@ bool propertyValueWithFacts(WebDAVLiveProperty property, const String* uri, std:
             } else if (!text.empty()) {
                 text.remove_prefix(1);
             }
-            value->assign(WebDAVXMLText(text)->view());
+            AppendWebDAVXMLText(*value, text);
             return true;
         }
-        case WebDAVLiveProperty::HRef: value->assign(hrefText); return true;
-        case WebDAVLiveProperty::ContentLanguage: value->assign(u"en"); return true;
-        case WebDAVLiveProperty::ContentLength: {
-            char digits[24];
-            const int length = std::snprintf(
-                digits, sizeof digits, "%llu",
-                static_cast<unsigned long long>(isFolder ? 0 : webdavPropFacts(facts, localPath, false).size));
-            value->assign(digits, digits + length);
+        case WebDAVLiveProperty::HRef: value->append(hrefText); return true;
+        case WebDAVLiveProperty::ContentLanguage: value->append("en"sv); return true;
+        case WebDAVLiveProperty::ContentLength:
+            AppendWebDAVDecimal(*value, isFolder ? 0 : webdavPropFacts(facts, localPath, false).size);
             return true;
-        }
         case WebDAVLiveProperty::ContentType:
-            value->assign(isFolder ? std::u16string_view(u"httpd/unix-directory")
-                                   : CR::GetFileMimeType(localPath)->view());
+            if (isFolder) value->append("httpd/unix-directory"sv);
+            else value->append(WebDAVMimeTypeText(localPath));
             return true;
-        case WebDAVLiveProperty::LastModified:
-            value->assign(FormatHTTPDate(webdavPropFacts(facts, localPath, isFolder).modified)->view());
-            attribute->assign(u"ns0:dt=\"dateTime.rfc1123\"");
+        case WebDAVLiveProperty::LastModified: {
+            const WebDAVPropFacts& known = webdavPropFacts(facts, localPath, isFolder);
+            const Date modified(static_cast<double>(known.modifiedSeconds) - Date::kIntervalSince1970);
+            AppendHTTPDate(*value, known.dated ? &modified : nullptr);
             return true;
+        }
         case WebDAVLiveProperty::ResourceType:
-            if (isFolder) value->assign(u"<D:collection/>");
+            if (isFolder) value->append("<D:collection/>"sv);
             return true;
-        case WebDAVLiveProperty::IsHidden:
-            value->assign(!isFolder && IsHiddenFileName(GetLastPathComponent(localPath)) ? u"1" : u"0");
+        case WebDAVLiveProperty::IsHidden: {
+            bool hidden = false;
+            if (!isFolder && localPath) {
+                std::u16string_view name = localPath->view();
+                const size_t delimiter = name.find_last_of(u"/\\");
+                if (delimiter != std::u16string_view::npos) name.remove_prefix(delimiter + 1);
+                hidden = name.starts_with(u".") || name == u"desktop.ini";
+            }
+            value->append(hidden ? "1"sv : "0"sv);
             return true;
+        }
     }
     return false;
 }
 
 }  // namespace
 
-std::u16string BuildFolderPropResponse(const WebDAVPropfindRequest& request, const String* uri,
-                                       const String* localPath) {
+WebDAVAnswerBytes BuildFolderPropResponse(const WebDAVPropfindRequest& request, const String* uri,
+                                          const String* localPath) {
     return buildPropResponse(request, uri, localPath, true);
 }
 
-std::u16string BuildFilePropResponse(const WebDAVPropfindRequest& request, const String* localPath) {
+WebDAVAnswerBytes BuildFilePropResponse(const WebDAVPropfindRequest& request, const String* localPath) {
     return buildPropResponse(request, LocalPathToURI(localPath), localPath, false);
 }
 
-std::u16string BuildMultistatusBody(const WebDAVContextObject* context, const WebDAVPropfindRequest& request,
-                                    int32_t depth) {
-    std::u16string text(kMultistatusFirstLine);
+WebDAVAnswerBytes BuildMultistatusBody(const WebDAVContextObject* context, const WebDAVPropfindRequest& request,
+                                       int32_t depth) {
+    WebDAVAnswerBytes text;
+    text.append(kMultistatusFirstLine);
     text.append(kMultistatusOpen);
     const std::vector<WebDAVResolvedProperty> resolved = resolveRequestedProperties(request);
     WebDAVPropScratch scratch;
     if (!context->m_bURIIsFolder) {
         const String* path = context->m_psFileOrFolder;
-        appendPropResponse(text, request, resolved, scratch, LocalPathToURI(path), path, false);
+        appendPropResponse(text, request, resolved, scratch, propURIView(LocalPathToURI(path)), path, false);
     } else {
-        appendPropResponse(text, request, resolved, scratch, context->m_psDecodedURI, context->m_psFileOrFolder, true);
+        appendPropResponse(text, request, resolved, scratch, propURIView(context->m_psDecodedURI),
+                           context->m_psFileOrFolder, true);
         if (depth >= 1) {
             // One level only, whatever the depth: a client asking for infinity gets the same.
             std::vector<WebDAVEntryFacts> facts;
             const Ref<MutableArray> entries = ListFolderEntries(context->m_psDecodedURI, &facts);
             // About 600 bytes an entry: grown once rather than doubled a dozen times.
             text.reserve(text.size() + entries->count() * 640);
+            const Ref<String> root = GetWebDAVServerRoot();
+            const bool keepNames = GetWebDAVKeepFileNames();
+            std::u16string uri;
             for (uint32_t i = 0; i < entries->count(); ++i) {
                 const String* path = cast<String>(entries->objectAtIndex(i));
                 if (!path) continue;
                 const WebDAVEntryFacts* listed = i < facts.size() ? &facts[i] : nullptr;
-                appendPropResponse(text, request, resolved, scratch, LocalPathToURI(path), path, path->hasSuffix(u"/"),
-                                   listed);
+                // An entry outside the root has no address: its href and name are empty.
+                if (!LocalPathToURIText(&uri, path->view(), root, keepNames)) uri.clear();
+                appendPropResponse(text, request, resolved, scratch, uri, path, path->hasSuffix(u"/"), listed);
             }
         }
     }
@@ -448,7 +502,7 @@ std::u16string BuildMultistatusBody(const WebDAVContextObject* context, const We
     return text;
 }
 
-std::u16string BuildAllpropMultistatus(const WebDAVContextObject* context, int32_t depth) {
+WebDAVAnswerBytes BuildAllpropMultistatus(const WebDAVContextObject* context, int32_t depth) {
     WebDAVPropfindRequest request;
     for (const std::u16string_view name : kAllpropNames) {
         request.m_Names.emplace_back(name);
@@ -459,10 +513,16 @@ std::u16string BuildAllpropMultistatus(const WebDAVContextObject* context, int32
     return BuildMultistatusBody(context, request, depth);
 }
 
-std::u16string BuildRootPropnameResponse() { return propnameResponseWithHRef(u"/"); }
+WebDAVAnswerBytes BuildRootPropnameResponse() {
+    WebDAVAnswerBytes text;
+    appendPropnameResponse(text, u"/");
+    return text;
+}
 
-std::u16string BuildPropnameResponse(const String* uri) {
-    return propnameResponseWithHRef(WebDAVHRefText(uri)->view());
+WebDAVAnswerBytes BuildPropnameResponse(const String* uri) {
+    WebDAVAnswerBytes text;
+    appendPropnameResponse(text, propURIView(uri));
+    return text;
 }
 
 bool HandlePropfindWithoutBody(SocketDataObject* connection, WebDAVContextObject* context) {
@@ -509,15 +569,22 @@ bool HandlePropPatchRequest(SocketDataObject* connection, WebDAVContextObject* c
             }
         }
     }
-    std::u16string text(u"<?xml version=\"1.0\" encoding=\"utf-8\" ?>");
-    text.append(u"<D:multistatus xmlns:D=\"DAV:\" xmlns:Z=\"http://www.loc.gov/z3950/agency/\">");
-    text.append(u"<D:response><D:href>").append(WebDAVHRefText(context->m_psDecodedURI)->view()).append(u"</D:href>");
+    WebDAVAnswerBytes text;
+    text.append("<?xml version=\"1.0\" encoding=\"utf-8\" ?>"sv);
+    text.append("<D:multistatus xmlns:D=\"DAV:\" xmlns:Z=\"http://www.loc.gov/z3950/agency/\">"sv);
+    text.append("<D:response><D:href>"sv);
+    AppendWebDAVHRef(text, propURIView(context->m_psDecodedURI));
+    text.append("</D:href>"sv);
     for (const Ref<PropPatchResult>& result : results) {
-        text.append(u"<D:propstat><D:prop><D:").append(result->m_psProperty->view()).append(u"/></D:prop>");
-        text.append(u"<D:status>").append(result->m_psStatus->view()).append(u"</D:status></D:propstat>");
+        // The name is the request's (an XML name), in UTF-8 like the rest of the answer.
+        text.append("<D:propstat><D:prop><D:"sv);
+        AppendWebDAVUTF8(text, result->m_psProperty->view());
+        text.append("/></D:prop><D:status>"sv);
+        AppendWebDAVUTF8(text, result->m_psStatus->view());
+        text.append("</D:status></D:propstat>"sv);
     }
-    text.append(u"<D:responsedescription></D:responsedescription></D:response></D:multistatus>");
-    return writeMultistatus(connection, std::move(text));
+    text.append("<D:responsedescription></D:responsedescription></D:response></D:multistatus>"sv);
+    return writeMultistatus(connection, text);
 }
 
 }  // namespace tsr

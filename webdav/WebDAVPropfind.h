@@ -10,6 +10,7 @@
 
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
+#include "webdav/WebDAVAnswerText.h"
 
 namespace tsr {
 
@@ -48,18 +49,18 @@ bool HandlePropfindWithoutBody(SocketDataObject* connection, WebDAVContextObject
 WebDAVPropfindRequest ParsePropfindRequest(const CloudXMLTag* root);
 bool IsPropnameRequest(const std::vector<std::u16string>& names, std::u16string_view davPrefix);
 bool IsAllpropRequest(const std::vector<std::u16string>& names, std::u16string_view davPrefix);
-// The answer's text, one character per byte.
-std::u16string BuildMultistatusBody(const WebDAVContextObject* context, const WebDAVPropfindRequest& request,
-                                    int32_t depth);
-std::u16string BuildAllpropMultistatus(const WebDAVContextObject* context, int32_t depth);
-std::u16string BuildFolderPropResponse(const WebDAVPropfindRequest& request, const String* uri,
-                                       const String* localPath);
-std::u16string BuildFilePropResponse(const WebDAVPropfindRequest& request, const String* localPath);
+// The answer's bytes.
+WebDAVAnswerBytes BuildMultistatusBody(const WebDAVContextObject* context, const WebDAVPropfindRequest& request,
+                                       int32_t depth);
+WebDAVAnswerBytes BuildAllpropMultistatus(const WebDAVContextObject* context, int32_t depth);
+WebDAVAnswerBytes BuildFolderPropResponse(const WebDAVPropfindRequest& request, const String* uri,
+                                          const String* localPath);
+WebDAVAnswerBytes BuildFilePropResponse(const WebDAVPropfindRequest& request, const String* localPath);
 // False for a name outside the table; *attribute is empty for all but getlastmodified.
 bool GetFilePropertyValue(std::u16string_view localName, const String* uri, const String* localPath, bool isFolder,
                           std::u16string* value, std::u16string* attribute);
-std::u16string BuildRootPropnameResponse();
-std::u16string BuildPropnameResponse(const String* uri);
+WebDAVAnswerBytes BuildRootPropnameResponse();
+WebDAVAnswerBytes BuildPropnameResponse(const String* uri);
 std::pair<std::u16string, std::u16string> SplitQualifiedName(std::u16string_view name);
 std::u16string QualifyPropertyName(std::u16string_view name, std::u16string_view prefix);
 bool HandlePropPatchRequest(SocketDataObject* connection, WebDAVContextObject* context, const uint8_t* body,

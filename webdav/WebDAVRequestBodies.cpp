@@ -2,11 +2,9 @@
 
 #include <string>
 
-#include "CloudSDK/Services/CloudRirizoReruzu_Encodings.h"
+#include "webdav/WebDAVAnswerText.h"
 
 namespace tsr {
-
-namespace CR = CloudRirizoReruzu;
 
 namespace {
 
@@ -26,11 +24,6 @@ bool isWebDAVNameStart(char16_t c) {
 
 bool isWebDAVNameUnit(char16_t c) {
     return isWebDAVNameStart(c) || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.' || c == 0xB7;
-}
-
-bool isWebDAVXMLChar(char32_t c) {
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
-           c >= 0x10000;
 }
 
 }  // namespace
@@ -95,29 +88,35 @@ bool FindWebDAVNamespaceDeclaration(const CloudXMLTag* tag, std::u16string_view 
 }
 
 std::u16string WebDAVNamespaceDeclaration(std::u16string_view prefix, std::u16string_view uri) {
-    std::u16string text(u" xmlns");
-    if (!prefix.empty()) text.append(u":").append(prefix);
-    text.append(u"=\"").append(WebDAVXMLText(uri)->view()).append(u"\"");
-    return text;
+    // The prefix in UTF-8 like the rest of the answer: it may hold letters beyond ASCII.
+    WebDAVAnswerBytes bytes;
+    bytes.append(" xmlns");
+    if (!prefix.empty()) {
+        bytes.push_back(':');
+        AppendWebDAVUTF8(bytes, prefix);
+    }
+    bytes.append("=\"");
+    AppendWebDAVXMLText(bytes, uri);
+    bytes.push_back('"');
+    return std::u16string(WebDAVBytesText(bytes.view())->view());
+}
+
+Ref<String> WebDAVNameText(std::u16string_view name) {
+    WebDAVAnswerBytes bytes;
+    AppendWebDAVUTF8(bytes, name);
+    return WebDAVBytesText(bytes.view());
 }
 
 Ref<String> WebDAVXMLText(std::u16string_view text) {
-    std::u16string clean;
-    clean.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            clean.append(text.substr(i, 2));
-            ++i;
-            continue;
-        }
-        if ((c >= 0xD800 && c <= 0xDFFF) || !isWebDAVXMLChar(c)) c = 0xFFFD;
-        clean.push_back(static_cast<char16_t>(c));
-    }
-    if (clean.empty()) return String::create(std::u16string());
-    return CR::UTF8EncodeTakingOwnership(CR::XMLEncode(String::create(std::move(clean)), true));
+    WebDAVAnswerBytes bytes;
+    AppendWebDAVXMLText(bytes, text);
+    return WebDAVBytesText(bytes.view());
 }
 
-Ref<String> WebDAVHRefText(const String* uri) { return CR::URIEncode(CR::UTF8Encode(uri)); }
+Ref<String> WebDAVHRefText(const String* uri) {
+    WebDAVAnswerBytes bytes;
+    if (uri) AppendWebDAVHRef(bytes, uri->view());
+    return WebDAVBytesText(bytes.view());
+}
 
 }  // namespace tsr

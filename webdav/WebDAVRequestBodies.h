@@ -30,8 +30,11 @@ bool IsWebDAVXMLNCName(std::u16string_view name);
 // does not declare it.
 bool FindWebDAVNamespaceDeclaration(const CloudXMLTag* tag, std::u16string_view prefix, std::u16string* uri);
 
-// " xmlns:p="uri"" (or " xmlns="uri"" for the default), the URI escaped for an attribute.
+// " xmlns:p="uri"" (or " xmlns="uri"" for the default), the URI escaped for an attribute, one
+// character per UTF-8 byte.
 std::u16string WebDAVNamespaceDeclaration(std::u16string_view prefix, std::u16string_view uri);
+// A name from a request (an XML name) as it goes into an answer: one character per UTF-8 byte.
+Ref<String> WebDAVNameText(std::u16string_view name);
 
 // A text as it goes into an answer: XML-escaped, characters XML cannot carry replaced by U+FFFD,
 // then one character per UTF-8 byte.

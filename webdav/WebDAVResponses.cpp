@@ -4,12 +4,15 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "CloudSDK/Services/CloudRirizoReruzu_Dates.h"
+#include "CloudSDK/Services/CloudRirizoReruzu_Files.h"
 #include "webdav/SocketDataObject.h"
+#include "webdav/WebDAVAnswerText.h"
 
 namespace tsr {
 
@@ -27,22 +30,28 @@ void appendResponseLine(std::u16string& text, std::u16string_view line) {
 
 void appendResponseASCII(std::u16string& text, const std::string& ascii) { text.append(ascii.begin(), ascii.end()); }
 
-void appendDateAndServerLines(std::u16string& text) {
-    // The date changes once a second, and formatting it cost as much as the rest of a small
-    // answer's head: the lines are kept for the second they were made in.
+// The date changes once a second, and formatting it cost as much as the rest of a small
+// answer's head: the lines are kept, as bytes, for the second they were made in.
+const std::string& dateAndServerBytes() {
     thread_local int64_t madeForSecond = INT64_MIN;
-    thread_local std::u16string lines;
+    thread_local std::string lines;
     const int64_t second =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     if (second != madeForSecond) {
-        lines.assign(u"Date: ");
-        lines.append(FormatHTTPDate(Date::withTimeIntervalSince1970(static_cast<double>(second)))->view());
-        lines.append(u"\r\nServer: ");
-        lines.append(CreateServerName()->view());
-        lines.append(u"\r\n");
+        std::u16string text(u"Date: ");
+        text.append(FormatHTTPDate(Date::withTimeIntervalSince1970(static_cast<double>(second)))->view());
+        text.append(u"\r\nServer: ");
+        text.append(CreateServerName()->view());
+        text.append(u"\r\n");
+        lines.assign(text.begin(), text.end());
         madeForSecond = second;
     }
-    text.append(lines);
+    return lines;
+}
+
+void appendDateAndServerLines(std::u16string& text) {
+    const std::string& lines = dateAndServerBytes();
+    text.append(lines.begin(), lines.end());
 }
 
 // Fields at the given positions, each all digits; nothing for any other character.
@@ -71,73 +80,77 @@ Ref<Date> readISO8601Date(const String* text, size_t length, bool zoneOffset) {
 
 }  // namespace
 
+namespace {
+
+// The head of an answer with a body of the given length (none at all when hasBody is false), as
+// bytes; false when a text in it has a character that is no byte.
+bool webdavResponseHead(WebDAVAnswerBytes& head, std::u16string_view status, bool hasBody, uint64_t bodyLength,
+                        const Array* extraHeaderLines) {
+    char16_t wide = 0;
+    const auto appendText = [&](std::u16string_view text) {
+        for (const char16_t c : text) wide |= c, head.push_back(static_cast<char>(c));
+    };
+    head.append("HTTP/1.1 ");
+    appendText(status);
+    head.append("\r\n");
+    if (extraHeaderLines) {
+        for (const Ref<Object>& entry : *extraHeaderLines) {
+            if (const String* line = cast<String>(entry.get())) {
+                appendText(line->view());
+                head.append("\r\n");
+            }
+        }
+    }
+    if (hasBody) head.append("Content-Type: text/XML; charset=\"utf-8\"\r\n");
+    head.append("Content-Length: ");
+    AppendWebDAVDecimal(head, hasBody ? bodyLength : 0);
+    head.append("\r\n");
+    head.append(dateAndServerBytes());
+    head.append("\r\n");
+    return wide <= 0xFF;
+}
+
+bool writeWebDAVHeadAndBody(SocketDataObject* connection, const WebDAVAnswerBytes& head, const char16_t* body16,
+                            const char* body8, size_t bodyLength) {
+    // Narrowed or copied straight into the bytes sent: a listing's body is not copied once more
+    // behind the head first.
+    std::vector<uint8_t> bytes = connection->takeWriteBuffer(head.size() + bodyLength);
+    std::memcpy(bytes.data(), head.data(), head.size());
+    if (body8) {
+        std::memcpy(bytes.data() + head.size(), body8, bodyLength);
+    } else {
+        for (size_t i = 0; i < bodyLength; ++i) bytes[head.size() + i] = static_cast<uint8_t>(body16[i]);
+    }
+    return connection->writeData(std::move(bytes));
+}
+
+}  // namespace
+
 bool WriteHTTPResponse(SocketDataObject* connection, const String* status, const String* body,
                        const Array* extraHeaderLines) {
-    std::u16string text(u"HTTP/1.1 ");
-    if (status) text.append(status->view());
-    text.append(u"\r\n");
-    if (extraHeaderLines) {
-        for (const Ref<Object>& entry : *extraHeaderLines)
-            if (const String* line = cast<String>(entry.get())) appendResponseLine(text, line->view());
-    }
-    if (body) appendResponseLine(text, u"Content-Type: text/XML; charset=\"utf-8\"");
-    appendResponseASCII(text, "Content-Length: " + std::to_string(body ? body->length() : 0) + "\r\n");
-    appendDateAndServerLines(text);
-    text.append(u"\r\n");
-    // Narrowed straight into the bytes sent, as writeLine would the whole: a listing's body is
-    // not copied once more behind the head first.
+    WebDAVAnswerBytes head;
     const std::u16string_view bodyText = body ? body->view() : std::u16string_view();
-    std::vector<uint8_t> bytes(text.size() + bodyText.size());
-    char16_t wide = 0;
-    for (size_t i = 0; i < text.size(); ++i) wide |= text[i], bytes[i] = static_cast<uint8_t>(text[i]);
-    for (size_t i = 0; i < bodyText.size(); ++i)
-        wide |= bodyText[i], bytes[text.size() + i] = static_cast<uint8_t>(bodyText[i]);
-    if (wide > 0xFF) return true;
-    return connection->writeData(std::move(bytes));
+    bool bytesOnly = webdavResponseHead(head, status ? status->view() : std::u16string_view(), body != nullptr,
+                                        bodyText.size(), extraHeaderLines);
+    for (const char16_t c : bodyText) bytesOnly &= c <= 0xFF;
+    // A text that cannot go out as it stands is not written.
+    if (!bytesOnly) return true;
+    return writeWebDAVHeadAndBody(connection, head, bodyText.data(), nullptr, bodyText.size());
+}
+
+bool WriteHTTPResponseBytes(SocketDataObject* connection, std::u16string_view status, std::string_view body,
+                            const Array* extraHeaderLines) {
+    WebDAVAnswerBytes head;
+    if (!webdavResponseHead(head, status, true, body.size(), extraHeaderLines)) return true;
+    return writeWebDAVHeadAndBody(connection, head, nullptr, body.data(), body.size());
 }
 
 Ref<String> CreateServerName() { return String::create(std::u16string_view(u"Calcora for iPhone WebDAV")); }
 
 Ref<String> FormatHTTPDate(const Date* date) {
-    static constexpr const char* kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    int32_t year = 0, month = 1, day = 1, hour = 0, minute = 0, second = 0;
-    CR::GetDateTimeInfo(date, &year, &month, &day, &hour, &minute, &second, true);
-    // The weekday from the day count since 1970 (a Thursday) agrees with the fields for every
-    // date, including those the calendar helpers move for serial-number compatibility.
-    const double seconds = date ? date->timeIntervalSince1970() : 0.0;
-    const int64_t days = static_cast<int64_t>(std::floor(seconds / 86400.0));
-    const int weekday = static_cast<int>(((days + 4) % 7 + 7) % 7);
-    // Written by hand: a listing formats one date an entry, and printf's parsing was most of it.
-    std::u16string text;
-    text.reserve(32);
-    const auto appendASCII = [&text](std::string_view ascii) { text.append(ascii.begin(), ascii.end()); };
-    const auto appendTwoDigits = [&text](int32_t value) {
-        if (value >= 0 && value < 100) {
-            text.push_back(static_cast<char16_t>(u'0' + value / 10));
-            text.push_back(static_cast<char16_t>(u'0' + value % 10));
-            return;
-        }
-        char digits[16];
-        const int length = std::snprintf(digits, sizeof digits, "%02d", value);
-        text.append(digits, digits + length);
-    };
-    appendASCII(kWeekdays[weekday]);
-    appendASCII(", ");
-    appendTwoDigits(day);
-    text.push_back(u' ');
-    appendASCII(kMonths[(month >= 1 && month <= 12) ? month - 1 : 0]);
-    text.push_back(u' ');
-    appendASCII(std::to_string(year));
-    text.push_back(u' ');
-    appendTwoDigits(hour);
-    text.push_back(u':');
-    appendTwoDigits(minute);
-    text.push_back(u':');
-    appendTwoDigits(second);
-    appendASCII(" GMT");
-    return String::create(std::move(text));
+    WebDAVAnswerBytes bytes;
+    AppendHTTPDate(bytes, date);
+    return WebDAVBytesText(bytes.view());
 }
 
 void WriteOptionsResponse(SocketDataObject* connection) {
@@ -173,6 +186,33 @@ std::u16string WebDAVStatusPage(std::u16string_view title) {
 }
 
 void AppendDateAndServerLines(std::u16string& text) { appendDateAndServerLines(text); }
+
+const std::string& WebDAVMimeTypeText(const String* path) {
+    // The type follows from the text after the path's last full stop alone, and a listing asks
+    // for it once an entry: the last few answers are kept, by that text (with its full stop, or
+    // empty when there is none).
+    struct Answer {
+        std::u16string extension;
+        std::string type;
+    };
+    constexpr size_t kKept = 8;
+    thread_local Answer kept[kKept];
+    thread_local size_t filled = 0, next = 0;
+    const std::u16string_view text = path ? path->view() : std::u16string_view();
+    const size_t dot = text.rfind(u'.');
+    const std::u16string_view extension = dot == std::u16string_view::npos ? std::u16string_view() : text.substr(dot);
+    for (size_t i = 0; i < filled; ++i)
+        if (kept[i].extension == extension) return kept[i].type;
+    Answer& answer = kept[next];
+    next = (next + 1) % kKept;
+    if (filled < kKept) ++filled;
+    answer.extension.assign(extension);
+    const Ref<String> type = CR::GetFileMimeType(path);
+    answer.type.assign(type->view().begin(), type->view().end());
+    return answer.type;
+}
+
+void AppendDateAndServerBytes(std::string& bytes) { bytes.append(dateAndServerBytes()); }
 
 namespace {
 

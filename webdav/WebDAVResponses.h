@@ -15,6 +15,9 @@ class SocketDataObject;
 
 bool WriteHTTPResponse(SocketDataObject* connection, const String* status, const String* body,
                        const Array* extraHeaderLines);
+// The same with a body given as the bytes it goes out as.
+bool WriteHTTPResponseBytes(SocketDataObject* connection, std::u16string_view status, std::string_view body,
+                            const Array* extraHeaderLines);
 Ref<String> CreateServerName();
 Ref<String> FormatHTTPDate(const Date* date);
 void WriteOptionsResponse(SocketDataObject* connection);
@@ -27,6 +30,11 @@ bool WriteNotFoundHead(SocketDataObject* connection);
 std::u16string WebDAVStatusPage(std::u16string_view title);
 // "Date: " and "Server: " lines, each with its CR LF.
 void AppendDateAndServerLines(std::u16string& text);
+// The same lines appended as the bytes they go out as.
+void AppendDateAndServerBytes(std::string& bytes);
+// The path's Content-Type (CloudRirizoReruzu::GetFileMimeType), as the bytes it is written as;
+// the text is good until the next call on the same thread.
+const std::string& WebDAVMimeTypeText(const String* path);
 // Nothing unless the text has exactly the form 2013-03-05T14:07:09Z.
 Ref<Date> DateFromISO8601UTCString(const String* text);
 // The form 2013-03-05T14:07:09+0100; the offset is not applied.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <deque>
 #include <mutex>
 #include <vector>
 
@@ -22,9 +21,23 @@ std::atomic<bool> g_bKeepFileNames{true};
 std::atomic<bool> g_bAllowFolderCreation{true};
 std::atomic<bool> g_bAllowUploads{true};
 
+// A queued change: the record itself when one was handed in, else its fields, of which a record
+// is made only if one is asked for (most are drained on the main thread, which reads the fields).
+struct ServerChange {
+    Ref<NotificationObject> record;
+    int32_t type = 0;
+    Ref<String> file;
+    uint64_t size = 0;
+};
+
 struct ServerChangeQueue {
     std::mutex lock;
-    std::deque<Ref<NotificationObject>> records;
+    std::vector<ServerChange> changes;
+    // Those before it were dequeued one at a time.
+    size_t first = 0;
+    // The main thread's batch; its storage goes back to the queue, so that a busy server (two
+    // changes a download) appends without allocating.
+    std::vector<ServerChange> drained;
 };
 
 ServerChangeQueue& serverChangeQueue() {
@@ -59,12 +72,11 @@ void postServerNotification(const char16_t* name, const Dictionary* userInfo) {
     NotificationCenter::defaultCenter().postNotification(String::create(std::u16string_view(name)), userInfo);
 }
 
-Ref<Dictionary> transferUserInfo(const NotificationObject* record, uint64_t size) {
+Ref<Dictionary> transferUserInfo(const String* file, uint64_t size) {
     Ref<MutableDictionary> info = MutableDictionary::create();
     info->setObjectForKey(Number::withInt(static_cast<int64_t>(size)), String::create(std::u16string_view(u"size")));
-    info->setObjectForKey(
-        record->m_psFile ? Ref<Object>(record->m_psFile) : Ref<Object>(String::create(std::u16string())),
-        String::create(std::u16string_view(u"filename")));
+    info->setObjectForKey(file ? Ref<Object>(const_cast<String*>(file)) : Ref<Object>(String::create(std::u16string())),
+                          String::create(std::u16string_view(u"filename")));
     return info;
 }
 
@@ -74,35 +86,40 @@ void removeScrollPosition(const String* path) {
     CloudOfficeFileManager::defaultManager()->removeObjectForKey(String::create(std::move(key)));
 }
 
-// Whether the record's action took place.
-bool handleServerNotification(const NotificationObject* record) {
-    switch (record->m_eType) {
+// Whether the change's action took place.
+bool handleServerNotification(int32_t type, const String* file, uint64_t size) {
+    switch (type) {
         case ServerNotificationFileAdded: postServerNotification(u"file_added", nullptr); return true;
-        case ServerNotificationFileModified: removeScrollPosition(record->m_psFile); return true;
+        case ServerNotificationFileModified: removeScrollPosition(file); return true;
         case ServerNotificationFileDeleted:
-            removeScrollPosition(record->m_psFile);
+            removeScrollPosition(file);
             postServerNotification(u"file_deleted", nullptr);
             return true;
         case ServerNotificationUploadStarted:
-            if (record->m_ulSize <= kServerTransferThreshold) return false;
-            serverTransferList().push_back(record->m_psFile ? record->m_psFile->copy()
-                                                            : String::create(std::u16string()));
-            postServerNotification(u"transfer_started", transferUserInfo(record, record->m_ulSize));
+            if (size <= kServerTransferThreshold) return false;
+            serverTransferList().push_back(file ? file->copy() : String::create(std::u16string()));
+            postServerNotification(u"transfer_started", transferUserInfo(file, size));
             return true;
         case ServerNotificationUploadProgress:
-            if (findServerTransfer(record->m_psFile) == serverTransferList().end()) return false;
-            postServerNotification(u"transfer_progressed", transferUserInfo(record, record->m_ulSize));
+            if (findServerTransfer(file) == serverTransferList().end()) return false;
+            postServerNotification(u"transfer_progressed", transferUserInfo(file, size));
             return true;
         case ServerNotificationUploadFinished: {
-            if (findServerTransfer(record->m_psFile) == serverTransferList().end()) return false;
-            postServerNotification(u"transfer_finished", transferUserInfo(record, 0));
+            if (findServerTransfer(file) == serverTransferList().end()) return false;
+            postServerNotification(u"transfer_finished", transferUserInfo(file, 0));
             // The observers ran on this thread and may have changed the list: look again.
-            auto entry = findServerTransfer(record->m_psFile);
+            auto entry = findServerTransfer(file);
             if (entry != serverTransferList().end()) serverTransferList().erase(entry);
             return true;
         }
         default: return false;
     }
+}
+
+bool handleServerNotification(const ServerChange& change) {
+    if (const NotificationObject* record = change.record)
+        return handleServerNotification(record->m_eType, record->m_psFile, record->m_ulSize);
+    return handleServerNotification(change.type, change.file, change.size);
 }
 
 }  // namespace
@@ -147,37 +164,52 @@ bool GetWebDAVAllowFolderCreation() { return g_bAllowFolderCreation; }
 bool GetWebDAVAllowUploads() { return g_bAllowUploads; }
 
 void QueueServerNotification(int32_t type, const String* file, uint64_t size) {
-    EnqueueServerNotification(NotificationObject::init(type, file, size));
+    Ref<String> copied = file ? file->copy() : nullptr;
+    ServerChangeQueue& queue = serverChangeQueue();
+    std::lock_guard<std::mutex> guard(queue.lock);
+    queue.changes.push_back(ServerChange{nullptr, type, std::move(copied), size});
 }
 
 void EnqueueServerNotification(Ref<NotificationObject> record) {
     ServerChangeQueue& queue = serverChangeQueue();
     std::lock_guard<std::mutex> guard(queue.lock);
-    queue.records.push_back(std::move(record));
+    const int32_t type = record ? record->m_eType : 0;
+    queue.changes.push_back(ServerChange{std::move(record), type, nullptr, 0});
 }
 
 Ref<NotificationObject> DequeueServerNotification() {
     ServerChangeQueue& queue = serverChangeQueue();
     std::lock_guard<std::mutex> guard(queue.lock);
-    if (queue.records.empty()) return nullptr;
-    Ref<NotificationObject> record = std::move(queue.records.front());
-    queue.records.pop_front();
+    if (queue.first >= queue.changes.size()) return nullptr;
+    ServerChange& change = queue.changes[queue.first++];
+    Ref<NotificationObject> record =
+        change.record ? std::move(change.record) : NotificationObject::init(change.type, change.file, change.size);
+    if (queue.first == queue.changes.size()) {
+        queue.changes.clear();
+        queue.first = 0;
+    }
     return record;
 }
 
 void DispatchServerNotifications() {
     bool handledAny = false;
-    // Taken a batch at a time under one lock: a busy server queues two records a download.
-    std::deque<Ref<NotificationObject>> batch;
+    ServerChangeQueue& queue = serverChangeQueue();
+    std::vector<ServerChange>& batch = queue.drained;
+    // Taken a batch at a time under one lock, the storage of the last batch given back.
     for (;;) {
+        size_t from = 0;
         {
-            ServerChangeQueue& queue = serverChangeQueue();
             std::lock_guard<std::mutex> guard(queue.lock);
-            batch.swap(queue.records);
+            batch.swap(queue.changes);
+            from = queue.first;
+            queue.first = 0;
         }
-        if (batch.empty()) break;
-        for (const Ref<NotificationObject>& record : batch)
-            if (handleServerNotification(record)) handledAny = true;
+        if (from >= batch.size()) {
+            batch.clear();
+            break;
+        }
+        for (size_t i = from; i < batch.size(); ++i)
+            if (handleServerNotification(batch[i])) handledAny = true;
         batch.clear();
     }
     if (handledAny) NotifyFileModified(nullptr);

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -163,10 +164,25 @@ struct WebDAVKeptFiles {
     static constexpr uint32_t kFolderEvents = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVED_FROM | IN_MOVED_TO |
                                               IN_CREATE | IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
+    // Looked up by the target's own text, so that a request answered from a kept file converts
+    // no path.
+    struct PathHash {
+        using is_transparent = void;
+        size_t operator()(std::u16string_view path) const { return std::hash<std::u16string_view>()(path); }
+    };
+    struct PathEqual {
+        using is_transparent = void;
+        bool operator()(std::u16string_view a, std::u16string_view b) const {
+            return a.size() == b.size() &&
+                   (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+        }
+    };
+
     std::mutex lock;
     int watch = -1;
-    std::string root;
-    std::unordered_map<std::string, std::shared_ptr<const WebDAVOpenFile>> files;
+    // The root the files were kept under: the root's own object, which a new root replaces.
+    Ref<String> root;
+    std::unordered_map<std::u16string, std::shared_ptr<const WebDAVOpenFile>, PathHash, PathEqual> files;
     std::unordered_set<std::string> watchedFolders;
 
     void forget() {
@@ -186,10 +202,10 @@ struct WebDAVKeptFiles {
 
     // Asked before every open: a change seen here forgets the watches too, even with no file
     // kept, so that a folder made again is watched again.
-    std::shared_ptr<const WebDAVOpenFile> find(const std::string& rootText, const std::string& path) {
-        if (rootText != root || !unchanged()) {
+    std::shared_ptr<const WebDAVOpenFile> find(const String* rootObject, std::u16string_view path) {
+        if (rootObject != root.get() || !unchanged()) {
             forget();
-            root = rootText;
+            root = const_cast<String*>(rootObject);
             return nullptr;
         }
         const auto found = files.find(path);
@@ -219,15 +235,33 @@ struct WebDAVKeptFiles {
         return true;
     }
 
-    void keep(const std::string& path, std::shared_ptr<const WebDAVOpenFile> file) {
+    void keep(std::u16string_view path, std::shared_ptr<const WebDAVOpenFile> file) {
         if (files.size() >= kMaxFiles) files.clear();
-        files[path] = std::move(file);
+        files.insert_or_assign(std::u16string(path), std::move(file));
     }
 };
 
 WebDAVKeptFiles& keptFiles() {
     static auto* kept = new WebDAVKeptFiles();
     return *kept;
+}
+
+// The part of the path under the root, which matches without case; false when the path is not
+// under it.
+bool stripServerRootView(std::u16string_view path, const String* rootString, std::u16string_view* relative) {
+    if (!rootString) return false;
+    std::u16string_view root = rootString->view();
+    // A root given with its final "/" names the same folder as one without.
+    while (root.size() > 1 && root.back() == u'/') root.remove_suffix(1);
+    if (path.size() < root.size() || !equalsPathNoCase(path.substr(0, root.size()), root)) return false;
+    if (path.size() == root.size()) {
+        *relative = std::u16string_view();
+        return true;
+    }
+    // "/var/DocsOld" shares its first characters with the root "/var/Docs" but is not in it.
+    if (root != u"/" && path[root.size()] != u'/') return false;
+    *relative = path.substr(root == u"/" ? 1 : root.size() + 1);
+    return true;
 }
 
 bool nativePathWithin(const std::string& path, const std::string& folder) {
@@ -288,14 +322,18 @@ void SetWebDAVServerRoot(const String* path) {
 }
 
 Ref<String> GetWebDAVServerRoot() {
+    // The slot holds an immutable copy of its own: handing out that object is handing out the
+    // same text.
     std::lock_guard<std::mutex> guard(serverRootLock());
-    const Ref<String>& root = serverRootSlot();
-    return root ? String::create(root->view()) : nullptr;
+    return serverRootSlot();
 }
 
 Ref<String> MapURIToLocalPath(const String* decodedURI, bool decode, bool* isFolder) {
+    return MapURIToLocalPathUnder(GetWebDAVServerRoot(), decodedURI, decode, isFolder);
+}
+
+Ref<String> MapURIToLocalPathUnder(const String* root, const String* decodedURI, bool decode, bool* isFolder) {
     Ref<String> uri = decode ? DecodeURICopy(decodedURI) : Ref<String>(const_cast<String*>(decodedURI));
-    const Ref<String> root = GetWebDAVServerRoot();
     std::u16string path(root ? root->view() : std::u16string_view());
     path.push_back(u'/');
     if (uri && !uri->empty()) path.append(uri->view().substr(1));
@@ -307,32 +345,30 @@ Ref<String> MapURIToLocalPath(const String* decodedURI, bool decode, bool* isFol
 
 Ref<String> LocalPathToURI(const String* localPath) {
     if (!localPath) return nullptr;
-    std::u16string_view path = localPath->view();
-    const bool trailingSlash = !path.empty() && path.back() == u'/';
-    if (trailingSlash) path.remove_suffix(1);
-    const Ref<String> relative = StripServerRoot(String::create(path));
-    if (!relative) return nullptr;
     std::u16string uri;
-    if (!relative->empty()) {
-        uri = u"/" + (GetWebDAVKeepFileNames() ? std::u16string(relative->view())
-                                               : mapFileNameExtension(relative->view(), MappingDirection::ToURI));
-    }
-    if (trailingSlash) uri.push_back(u'/');
+    if (!LocalPathToURIText(&uri, localPath->view(), GetWebDAVServerRoot(), GetWebDAVKeepFileNames())) return nullptr;
     return String::create(std::move(uri));
 }
 
+bool LocalPathToURIText(std::u16string* uri, std::u16string_view path, const String* rootString, bool keepNames) {
+    uri->clear();
+    const bool trailingSlash = !path.empty() && path.back() == u'/';
+    if (trailingSlash) path.remove_suffix(1);
+    std::u16string_view relative;
+    if (!stripServerRootView(path, rootString, &relative)) return false;
+    if (!relative.empty()) {
+        uri->push_back(u'/');
+        if (keepNames) uri->append(relative);
+        else uri->append(mapFileNameExtension(relative, MappingDirection::ToURI));
+    }
+    if (trailingSlash) uri->push_back(u'/');
+    return true;
+}
+
 Ref<String> StripServerRoot(const String* localPath) {
-    const Ref<String> rootString = GetWebDAVServerRoot();
-    if (!localPath || !rootString) return nullptr;
-    std::u16string_view root = rootString->view();
-    // A root given with its final "/" names the same folder as one without.
-    while (root.size() > 1 && root.back() == u'/') root.remove_suffix(1);
-    const std::u16string_view path = localPath->view();
-    if (path.size() < root.size() || !equalsPathNoCase(path.substr(0, root.size()), root)) return nullptr;
-    if (path.size() == root.size()) return String::create(std::u16string());
-    // "/var/DocsOld" shares its first characters with the root "/var/Docs" but is not in it.
-    if (root != u"/" && path[root.size()] != u'/') return nullptr;
-    return String::create(path.substr(root == u"/" ? 1 : root.size() + 1));
+    std::u16string_view relative;
+    if (!localPath || !stripServerRootView(localPath->view(), GetWebDAVServerRoot(), &relative)) return nullptr;
+    return String::create(relative);
 }
 
 bool IsFolderPath(const String* path) {
@@ -362,12 +398,15 @@ bool IsLocalPathInsideServerRoot(const String* localPath) {
 }
 
 std::shared_ptr<const WebDAVOpenFile> OpenLocalTargetForReading(const String* localPath) {
-    const Ref<String> root = GetWebDAVServerRoot();
+    return OpenLocalTargetForReadingUnder(GetWebDAVServerRoot(), localPath);
+}
+
+std::shared_ptr<const WebDAVOpenFile> OpenLocalTargetForReadingUnder(const String* root, const String* localPath) {
     if (!root || !localPath) return nullptr;
-    const std::string rootText = root->toUTF8(), pathText = localPath->toUTF8();
     WebDAVKeptFiles& kept = keptFiles();
     std::lock_guard<std::mutex> guard(kept.lock);
-    if (std::shared_ptr<const WebDAVOpenFile> file = kept.find(rootText, pathText)) return file;
+    if (std::shared_ptr<const WebDAVOpenFile> file = kept.find(root, localPath->view())) return file;
+    const std::string rootText = root->toUTF8(), pathText = localPath->toUTF8();
     // The folders are watched before the file is opened: a change after the open is then sure
     // to be seen.
     const bool keepable = kept.watchFolders(rootText, pathText);
@@ -391,7 +430,7 @@ std::shared_ptr<const WebDAVOpenFile> OpenLocalTargetForReading(const String* lo
     }
     auto file = std::make_shared<const WebDAVOpenFile>(fd, info);
     // A second link could be written through a folder nobody watches.
-    if (keepable && !throughLink && S_ISREG(info.st_mode) && info.st_nlink == 1) kept.keep(pathText, file);
+    if (keepable && !throughLink && S_ISREG(info.st_mode) && info.st_nlink == 1) kept.keep(localPath->view(), file);
     return file;
 }
 
@@ -413,21 +452,33 @@ Ref<MutableArray> ListFolderEntries(const String* decodedURI, std::vector<WebDAV
     // and only an entry that is a link can lead anywhere else.
     int folderInside = -1;
     // Each entry is looked at from its folder, held open, rather than walked to from "/" again.
+    // The walk that confines the folder opens it, so that checking and opening are one call.
     int folderFd = -1;
     if (!entries->empty()) {
         if (const String* first = cast<String>(entries->firstObject())) {
             const std::string firstPath = first->toUTF8();
             const size_t slash = firstPath.rfind('/');
-            if (slash != std::string::npos)
-                folderFd = ::open(slash ? firstPath.substr(0, slash).c_str() : "/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+            if (slash != std::string::npos) {
+                const std::string folder = slash ? firstPath.substr(0, slash) : std::string("/");
+                const Ref<String> root = GetWebDAVServerRoot();
+                if (root) folderFd = openBeneathFolder(root->toUTF8(), folder, O_PATH | O_DIRECTORY);
+                if (folderFd >= 0) folderInside = 1;
+                else folderFd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            }
         }
     }
-    const auto lookAt = [folderFd](const String* path, struct stat* info) {
-        const std::string text = path->toUTF8();
-        const size_t slash = text.rfind('/');
-        if (folderFd >= 0 && slash != std::string::npos)
-            return ::fstatat(folderFd, text.c_str() + slash + 1, info, AT_SYMLINK_NOFOLLOW) == 0;
-        return ::lstat(text.c_str(), info) == 0;
+    // Only the entry's own name is converted for the look, into one buffer for them all.
+    std::string name;
+    const auto lookAt = [folderFd, &name](const String* path, struct stat* info) {
+        const std::u16string_view text = path->view();
+        const size_t slash = text.rfind(u'/');
+        name.clear();
+        if (folderFd >= 0 && slash != std::u16string_view::npos) {
+            utf::appendUTF8(name, text.substr(slash + 1));
+            return ::fstatat(folderFd, name.c_str(), info, AT_SYMLINK_NOFOLLOW) == 0;
+        }
+        utf::appendUTF8(name, text);
+        return ::lstat(name.c_str(), info) == 0;
     };
     for (const Ref<Object>& entry : *entries) {
         const String* path = cast<String>(entry.get());
@@ -462,7 +513,9 @@ Ref<MutableArray> ListFolderEntries(const String* decodedURI, std::vector<WebDAV
 Ref<MutableArray> ListLocalFolder(const String* relativeFolder, bool fullPaths) {
     Ref<MutableArray> result = MutableArray::create();
     const Ref<String> documents = CloudGetDocumentsFolder();
-    if (!documents || !CR::FolderExists(documents)) return result;
+    // A document folder or folder that does not exist lists nothing: the listing itself finds
+    // that, without a look at each first.
+    if (!documents) return result;
     std::u16string folder(documents->view());
     const std::u16string_view relative = relativeFolder ? relativeFolder->view() : std::u16string_view();
     if (!relative.empty()) {
@@ -473,7 +526,6 @@ Ref<MutableArray> ListLocalFolder(const String* relativeFolder, bool fullPaths) 
         else folder.append(relative);
     }
     const Ref<String> folderString = String::create(folder);
-    if (!CR::FolderExists(folderString)) return result;
     const Ref<Array> names = CloudOfficeFileManager::defaultManager()->contentsOfDirectoryAtPath(folderString, nullptr);
     if (!names) return result;
     while (folder.size() > 1 && folder.back() == u'/') folder.pop_back();
@@ -486,7 +538,10 @@ Ref<MutableArray> ListLocalFolder(const String* relativeFolder, bool fullPaths) 
         }
         if (name->view() == u".DS_Store" || name->view() == u"desktop.ini" || IsWebDAVUploadTempName(name->view()))
             continue;
-        result->addObject(String::create(folder + u"/" + std::u16string(name->view())));
+        std::u16string path;
+        path.reserve(folder.size() + 1 + name->length());
+        path.append(folder).append(1, u'/').append(name->view());
+        result->addObject(String::create(std::move(path)));
     }
     return result;
 }

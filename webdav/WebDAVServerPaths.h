@@ -11,6 +11,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -23,7 +25,12 @@ void SetWebDAVServerRoot(const String* path);
 Ref<String> GetWebDAVServerRoot();
 
 Ref<String> MapURIToLocalPath(const String* decodedURI, bool decode, bool* isFolder);
+// The same under a root the caller already holds (GetWebDAVServerRoot's), asked for once.
+Ref<String> MapURIToLocalPathUnder(const String* root, const String* decodedURI, bool decode, bool* isFolder);
 Ref<String> LocalPathToURI(const String* localPath);
+// The same into *uri under a root and naming the caller already holds (for a listing's many
+// entries); false where LocalPathToURI gives nothing.
+bool LocalPathToURIText(std::u16string* uri, std::u16string_view localPath, const String* root, bool keepNames);
 Ref<String> StripServerRoot(const String* localPath);
 bool IsFolderPath(const String* path);
 // Whether what exists of the path, with its symbolic links followed, stays in the served
@@ -40,9 +47,20 @@ struct WebDAVOpenFile {
         if (descriptor >= 0) ::close(descriptor);
     }
     bool isFolder() const { return S_ISDIR(info.st_mode); }
+    // Text that follows from the file as it was opened, made by the first caller's make() and
+    // kept with the file: a kept file's answers repeat it (a GET's head lines).
+    template <class Make>
+    const std::string& cachedText(Make make) const {
+        std::call_once(m_textOnce, [&] { m_text = make(); });
+        return m_text;
+    }
 
     const int descriptor;
     const struct stat info;
+
+private:
+    mutable std::once_flag m_textOnce;
+    mutable std::string m_text;
 };
 
 // The target opened for reading by the same walk that confines it (one system call where the
@@ -55,6 +73,7 @@ struct WebDAVOpenFile {
 // forgets every kept file before the next answer. Only what a change is sure to be seen for is
 // kept: a plain file (one link) reached through no symbolic link.
 std::shared_ptr<const WebDAVOpenFile> OpenLocalTargetForReading(const String* localPath);
+std::shared_ptr<const WebDAVOpenFile> OpenLocalTargetForReadingUnder(const String* root, const String* localPath);
 // Lets go of the kept files when something has changed since they were kept; the server calls it
 // between requests as well, every second.
 void ReleaseChangedWebDAVTargets();

@@ -24,14 +24,31 @@ namespace {
 
 using AsioTcp = asio::ip::tcp;
 
+using AsyncSocketClock = std::chrono::steady_clock;
+
 std::chrono::steady_clock::duration asyncSocketSeconds(double seconds) {
     return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
 }
 
+// A deadline that never comes: no time-out.
+constexpr AsyncSocketClock::time_point kAsyncSocketNoDeadline = AsyncSocketClock::time_point::max();
+
+// A deadline and the timer that watches it.
+struct AsyncSocketTimeout {
+    explicit AsyncSocketTimeout(asio::io_context& io) : timer(io) {}
+    asio::steady_timer timer;
+    AsyncSocketClock::time_point deadline = kAsyncSocketNoDeadline;
+    // When the armed timer fires; none is armed while the flag is false.
+    AsyncSocketClock::time_point expiry;
+    bool armed = false;
+};
+
 }  // namespace
 
 struct AsyncSocketLoop::Impl {
-    asio::io_context io{1};
+    // One thread runs the loop and every socket and timer on it (stop() touches only the
+    // scheduler, which keeps its lock): the reactor's per-socket locks would guard nothing.
+    asio::io_context io{ASIO_CONCURRENCY_HINT_UNSAFE_IO};
     asio::executor_work_guard<asio::io_context::executor_type> work{io.get_executor()};
     std::atomic<bool> stopRequested{false};
 };
@@ -41,9 +58,16 @@ AsyncSocketLoop::~AsyncSocketLoop() = default;
 
 bool AsyncSocketLoop::runFor(double seconds) {
     if (m_pImpl->stopRequested) return false;
-    m_pImpl->io.run_for(asyncSocketSeconds(seconds));
+    // The slice ends by a timer rather than by run_for, which reads the clock around every
+    // handler it runs.
+    asio::steady_timer slice(m_pImpl->io, asyncSocketSeconds(seconds));
+    asio::io_context& io = m_pImpl->io;
+    slice.async_wait([&io](const asio::error_code& error) {
+        if (!error) io.stop();
+    });
+    io.run();
     if (m_pImpl->stopRequested) return false;
-    if (m_pImpl->io.stopped()) m_pImpl->io.restart();
+    io.restart();
     return true;
 }
 
@@ -96,24 +120,30 @@ struct AsyncSocket::Impl {
     Impl(AsyncSocketLoop* loop, AsyncSocketDelegate* delegate)
         : loop(loop),
           delegate(delegate),
-          readTimer(loop->m_pImpl->io),
-          writeTimer(loop->m_pImpl->io),
+          readTimeout(loop->m_pImpl->io),
+          writeTimeout(loop->m_pImpl->io),
           acceptRetryTimer(loop->m_pImpl->io) {}
 
     AsyncSocketLoop* loop;
     AsyncSocketDelegate* delegate;
     std::optional<AsioTcp::acceptor> acceptor;
     std::optional<AsioTcp::socket> socket;
-    asio::steady_timer readTimer;
-    asio::steady_timer writeTimer;
+    // Each time-out is a deadline that every read or write moves, watched by a timer armed at
+    // most once at a time: re-arming a timer for each of a busy connection's requests cost more
+    // than the rest of the socket's work on it. A timer that fires before the deadline it
+    // watches (the deadline moved on) is armed again for it.
+    AsyncSocketTimeout readTimeout;
+    AsyncSocketTimeout writeTimeout;
     asio::steady_timer acceptRetryTimer;
     std::array<uint8_t, 65536> readBuffer;
+    // What the delegate was handed last; filled again for the next read when nobody kept it.
+    Ref<MutableData> readData;
     bool reading = false;
-    uint64_t readGeneration = 0;
     std::deque<PendingWrite> writes;
+    // The storage of the last bytes written, for the owner's next write (takeWriteBuffer).
+    std::vector<uint8_t> spareWriteBuffer;
     size_t writeOffset = 0;
     bool writing = false;
-    uint64_t writeGeneration = 0;
     bool disconnectWhenWritten = false;
     bool closed = false;
 };
@@ -157,32 +187,65 @@ void startAsyncAccept(AsyncSocket* self) {
     });
 }
 
-void armWriteTimer(AsyncSocket* self, double timeout) {
-    AsyncSocket::Impl& impl = *self->m_pImpl;
-    if (timeout <= 0) {
-        impl.writeTimer.cancel();
-        return;
-    }
-    const uint64_t generation = ++impl.writeGeneration;
-    impl.writeTimer.expires_after(asyncSocketSeconds(timeout));
+// One of a socket's two time-outs: its deadline, what must still be under way for it to
+// apply, and the error it closes with.
+struct AsyncSocketTimeoutKind {
+    AsyncSocketTimeout AsyncSocket::Impl::*timeout;
+    bool AsyncSocket::Impl::*underWay;
+    int32_t error;
+};
+constexpr AsyncSocketTimeoutKind kAsyncSocketReadTimeout{&AsyncSocket::Impl::readTimeout, &AsyncSocket::Impl::reading,
+                                                         AsyncSocketReadTimeoutError};
+constexpr AsyncSocketTimeoutKind kAsyncSocketWriteTimeout{&AsyncSocket::Impl::writeTimeout, &AsyncSocket::Impl::writing,
+                                                          AsyncSocketWriteTimeoutError};
+
+// Arms the timer for the deadline unless it is armed to fire no later already.
+void armTimeout(AsyncSocket* self, const AsyncSocketTimeoutKind& kind) {
+    AsyncSocketTimeout& timeout = self->m_pImpl.get()->*kind.timeout;
+    if (timeout.deadline == kAsyncSocketNoDeadline || (timeout.armed && timeout.expiry <= timeout.deadline)) return;
+    timeout.armed = true;
+    timeout.expiry = timeout.deadline;
+    // Re-arming an armed timer aborts its wait; that handler then does nothing.
+    timeout.timer.expires_at(timeout.deadline);
     Ref<AsyncSocket> keep(self);
-    impl.writeTimer.async_wait([keep, generation](const asio::error_code& error) {
+    timeout.timer.async_wait([keep, &kind](const asio::error_code& error) {
+        if (error == asio::error::operation_aborted) return;
         AsyncSocket::Impl& impl = *keep->m_pImpl;
-        if (error || impl.closed || generation != impl.writeGeneration || !impl.writing) return;
-        closeAsyncSocket(keep.get(), AsyncSocketWriteTimeoutError);
+        AsyncSocketTimeout& fired = impl.*kind.timeout;
+        fired.armed = false;
+        if (impl.closed || !(impl.*kind.underWay) || fired.deadline == kAsyncSocketNoDeadline) return;
+        if (AsyncSocketClock::now() >= fired.deadline) {
+            closeAsyncSocket(keep.get(), kind.error);
+            return;
+        }
+        // The deadline moved on since the timer was armed.
+        armTimeout(keep.get(), kind);
     });
+}
+
+// A write makes progress: it has this long again before it times out (0 or less: for ever).
+void renewWriteDeadline(AsyncSocket* self, double timeout) {
+    self->m_pImpl->writeTimeout.deadline =
+        timeout > 0 ? AsyncSocketClock::now() + asyncSocketSeconds(timeout) : kAsyncSocketNoDeadline;
+    armTimeout(self, kAsyncSocketWriteTimeout);
 }
 
 void startAsyncWrite(AsyncSocket* self);
 
+// The largest write storage a connection keeps for its next write.
+constexpr size_t kSpareWriteBufferLimit = 1u << 20;
+
 // The front write is done: its owner is told, and the next one starts.
 void finishFrontWrite(AsyncSocket* self) {
     AsyncSocket::Impl& impl = *self->m_pImpl;
-    const int64_t tag = impl.writes.front().tag;
+    AsyncSocket::Impl::PendingWrite& front = impl.writes.front();
+    const int64_t tag = front.tag;
+    // Small enough to keep: the owner's next answer is written into it without allocating.
+    if (impl.spareWriteBuffer.capacity() < front.bytes.capacity() && front.bytes.capacity() <= kSpareWriteBufferLimit)
+        impl.spareWriteBuffer.swap(front.bytes);
     impl.writes.pop_front();
     impl.writeOffset = 0;
-    ++impl.writeGeneration;
-    impl.writeTimer.cancel();
+    impl.writeTimeout.deadline = kAsyncSocketNoDeadline;
     impl.delegate->onSocketDidWriteData(self, tag);
     if (impl.closed) return;
     if (impl.writes.empty()) {
@@ -250,7 +313,7 @@ void sendFileSome(AsyncSocket* self) {
         if (sent < 0 && errno == EINTR) continue;
         if (sent < 0 && errno == EAGAIN) {
             // Progress renews the time-out, as a partial write of bytes does.
-            if (turn) armWriteTimer(self, front.timeout);
+            if (turn) renewWriteDeadline(self, front.timeout);
             resumeFileWrite(self, true);
             return;
         }
@@ -265,7 +328,7 @@ void sendFileSome(AsyncSocket* self) {
         turn += static_cast<uint64_t>(sent);
         if (front.fileLeft == 0) break;
         if (turn >= kFileBytesPerTurn) {
-            armWriteTimer(self, front.timeout);
+            renewWriteDeadline(self, front.timeout);
             resumeFileWrite(self, false);
             return;
         }
@@ -279,7 +342,7 @@ void startAsyncWrite(AsyncSocket* self) {
     if (impl.writing || impl.closed || impl.writes.empty() || !impl.socket) return;
     impl.writing = true;
     const AsyncSocket::Impl::PendingWrite& front = impl.writes.front();
-    armWriteTimer(self, front.timeout);
+    renewWriteDeadline(self, front.timeout);
     if (front.file >= 0) {
         asio::error_code ignored;
         impl.socket->native_non_blocking(true, ignored);
@@ -320,8 +383,8 @@ void closeAsyncSocket(AsyncSocket* self, int32_t error) {
         impl.socket->close(ignored);
     }
     if (impl.acceptor) impl.acceptor->close(ignored);
-    impl.readTimer.cancel();
-    impl.writeTimer.cancel();
+    impl.readTimeout.timer.cancel();
+    impl.writeTimeout.timer.cancel();
     impl.acceptRetryTimer.cancel();
     impl.writes.clear();
     asio::post(impl.loop->m_pImpl->io, [keep] { keep->m_pImpl->delegate->onSocketDidDisconnect(keep.get()); });
@@ -361,33 +424,24 @@ uint16_t AsyncSocket::localPort() const {
 void AsyncSocket::readDataWithTimeout(double timeoutSeconds, int64_t tag) {
     Impl& impl = *m_pImpl;
     if (impl.closed || impl.disconnectWhenWritten || !impl.socket) return;
-    const uint64_t generation = ++impl.readGeneration;
-    Ref<AsyncSocket> keep(this);
-    if (timeoutSeconds > 0) {
-        impl.readTimer.expires_after(asyncSocketSeconds(timeoutSeconds));
-        impl.readTimer.async_wait([keep, generation](const asio::error_code& error) {
-            AsyncSocket::Impl& impl = *keep->m_pImpl;
-            if (error || impl.closed || generation != impl.readGeneration || !impl.reading) return;
-            closeAsyncSocket(keep.get(), AsyncSocketReadTimeoutError);
-        });
-    } else {
-        impl.readTimer.cancel();
-    }
+    impl.readTimeout.deadline =
+        timeoutSeconds > 0 ? AsyncSocketClock::now() + asyncSocketSeconds(timeoutSeconds) : kAsyncSocketNoDeadline;
+    armTimeout(this, kAsyncSocketReadTimeout);
     if (impl.reading) return;
     impl.reading = true;
+    Ref<AsyncSocket> keep(this);
     impl.socket->async_read_some(
         asio::buffer(impl.readBuffer), [keep, tag](const asio::error_code& error, size_t count) {
             AsyncSocket::Impl& impl = *keep->m_pImpl;
             impl.reading = false;
             if (impl.closed) return;
-            ++impl.readGeneration;
-            impl.readTimer.cancel();
             if (error) {
                 closeAsyncSocket(keep.get(), error == asio::error::eof ? AsyncSocketNoError : AsyncSocketOtherError);
                 return;
             }
-            Ref<Data> data = Data::create(impl.readBuffer.data(), count);
-            impl.delegate->onSocketDidReadData(keep.get(), data, tag);
+            if (!impl.readData || !impl.readData->isSolelyOwned()) impl.readData = MutableData::create();
+            impl.readData->mutableVector().assign(impl.readBuffer.data(), impl.readBuffer.data() + count);
+            impl.delegate->onSocketDidReadData(keep.get(), impl.readData, tag);
         });
 }
 
@@ -430,6 +484,14 @@ void AsyncSocket::disconnectAfterWriting() {
         return;
     }
     impl.disconnectWhenWritten = true;
+}
+
+std::vector<uint8_t> AsyncSocket::takeWriteBuffer(size_t length) {
+    std::vector<uint8_t> buffer;
+    buffer.swap(m_pImpl->spareWriteBuffer);
+    // Only a buffer growing past the length it last went out with has bytes to clear.
+    buffer.resize(length);
+    return buffer;
 }
 
 bool AsyncSocket::isDisconnecting() const { return m_pImpl->closed || m_pImpl->disconnectWhenWritten; }

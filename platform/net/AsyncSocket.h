@@ -66,11 +66,16 @@ public:
     uint16_t localPort() const;
 
     // A read of whatever arrives (up to 65,536 bytes). A read asked for while one is pending only
-    // renews the pending one's time-out. A time-out of 0 or less waits for ever.
+    // renews the pending one's time-out. A time-out of 0 or less waits for ever. The data the
+    // delegate is handed is filled again by the next read unless the delegate kept a reference.
     void readDataWithTimeout(double timeoutSeconds, int64_t tag);
     // Writes are queued and sent in order; the time-out closes the socket when a write makes no
     // progress for that long (0 or less: never).
     void writeData(std::vector<uint8_t> bytes, double timeoutSeconds, int64_t tag);
+    // Storage of the given length for the next writeData, its bytes to be overwritten: that of
+    // an earlier write that has gone out when there is one, so that a connection answering
+    // request after request neither allocates nor clears a buffer for each answer.
+    std::vector<uint8_t> takeWriteBuffer(size_t length);
     // Queues count bytes of an open file from offset, sent by the kernel straight from the file
     // (the descriptor is duplicated; the caller keeps its own). A file that ends before count
     // bytes closes the socket with an error: the peer was promised them.

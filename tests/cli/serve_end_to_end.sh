@@ -90,9 +90,8 @@ check "link out" "403" "$(code "${url}out/secret.txt")"
 check "link out listed" "403" "$(code "${url}out/")"
 check "70 KiB header" "HTTP/1.1 431 Request Header Fields Too Large" "$(python3 "$probe" big-header "$port")"
 
-# One byte a second: the header block must be whole within 60 s (runs beside what follows).
-python3 "$probe" trickle "$port" >"$work/trickle" &
-trickle_pid=$!
+# One byte a second (the header block must be whole within 60 s) is checked by
+# serve_webdav_clients.sh, beside litmus's own long wait, so that the two waits overlap.
 
 # Memory while serving: 500 idle connections, downloads beside them, and twice that again.
 # The server is timeout's child.
@@ -121,10 +120,6 @@ printf 'new' >"$work/upload.txt"
 check "PUT challenged" "401" "$(code -H 'Expect:' -T "$work/upload.txt" "${url}ten.bin")"
 check "PUT with a wrong password" "401" "$(code -H 'Expect:' --digest -u anna:wrong -T "$work/upload.txt" "${url}ten.bin")"
 check "file kept" "0123456789" "$(cat "$share/ten.bin")"
-
-wait "$trickle_pid"
-trickle=$(cat "$work/trickle")
-check "one byte a second is cut off" "yes" "$([ "$trickle" != open ] && [ "$trickle" -le 65 ] && echo yes || echo "$trickle")"
 
 # SIGTERM ends the server with status 0.
 kill -TERM "$server_pid"

@@ -5,6 +5,11 @@
 # Usage: serve_webdav_clients.sh TESSARY SOURCE_DIR. Skips (status 77) without curl; litmus and
 # cadaver are each skipped with a message when absent.
 #
+# What only waits runs beside the rest, on a second server of its own (so that it shares no files
+# and no memory figure with the checks): litmus's http suite, whose "100 Continue" test waits 30 s
+# for an answer that never comes, a client sending one byte a second until the server cuts it off
+# after 60 s, and the bad input, which makes 20,000 requests.
+#
 # litmus-expected.txt is litmus 0.13's outcome of every test ("suite test outcome"), recorded
 # from this script and checked against what the server is meant to do: COPY is refused, locks are
 # advisory and never expire, PROPPATCH stores nothing, DELETE of a missing name and MKCOL of an
@@ -21,75 +26,122 @@ if ! command -v curl >/dev/null; then
 fi
 
 work=$(mktemp -d)
-server_pid=
+server_pids=()
+helper_pids=()
 cleanup() {
-    [ -n "$server_pid" ] && kill -TERM "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
+    for pid in "${helper_pids[@]}"; do kill -TERM "$pid" 2>/dev/null; done
+    for pid in "${server_pids[@]}"; do kill -TERM "$pid" 2>/dev/null; done
+    for pid in "${server_pids[@]}"; do wait "$pid" 2>/dev/null; done
     rm -rf "$work"
 }
 trap cleanup EXIT
 
 source "$source_dir/tests/cli/serve_checks.sh"
 
+# Starts a server on an empty folder; sets $url, $port and $server_pid. Its output goes to
+# $work/NAME.out and NAME.stderr, its folder is $work/NAME.
+start_server() {
+    local name=$1
+    mkdir -p "$work/$name"
+    ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=4 timeout 600 "$tessary" serve "$work/$name" --port 0 >"$work/$name.out" 2>"$work/$name.stderr" &
+    server_pid=$!
+    server_pids+=("$server_pid")
+    url=
+    for _ in $(seq 100); do
+        url=$(head -n 1 "$work/$name.out" 2>/dev/null)
+        [ -n "$url" ] && break
+        sleep 0.1
+    done
+    [ -n "$url" ] || { echo "FAIL the server printed no address"; exit 1; }
+    port=${url##*:}
+    port=${port%/}
+}
+
+start_server side
+side_url=$url
+side_port=$port
+side_pid=$server_pid
+start_server share
 share=$work/share
-mkdir -p "$share"
-ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=4 timeout 600 "$tessary" serve "$share" --port 0 >"$work/out" 2>"$work/stderr" &
-server_pid=$!
-for _ in $(seq 100); do
-    url=$(head -n 1 "$work/out" 2>/dev/null)
-    [ -n "$url" ] && break
-    sleep 0.1
-done
-[ -n "$url" ] || { echo "FAIL the server printed no address"; exit 1; }
-port=${url##*:}
-port=${port%/}
 tessary_pid=$(pgrep -P "$server_pid")
 hwm() { grep VmHWM "/proc/$tessary_pid/status" | tr -dc 0-9; }
 code() { curl -s -o /dev/null -w '%{http_code}' "$@"; }
 sha() { sha256sum "$1" | cut -d' ' -f1; }
 
-# --- litmus: every test's outcome as recorded.
-if command -v litmus >/dev/null; then
-    mkdir -p "$work/litmus"
-    (cd "$work/litmus" && TESTS="basic copymove props locks http" timeout 300 litmus --keep-going "$url" >"$work/litmus/out" 2>&1)
-    python3 - "$work/litmus/out" >"$work/litmus/outcomes" <<'PY'
-import re, sys
-suite = None
-pending = None
-for line in open(sys.argv[1], errors="replace"):
-    line = line.rstrip("\n")
-    m = re.match(r"-> running `(\w+)'", line)
-    if m:
-        suite = m.group(1)
-        continue
-    m = re.match(r"\s*\d+\.\s+(\w+)\.*\s*(.*)$", line)
-    if m and suite:
-        pending, rest = m.group(1), m.group(2)
-    elif pending and re.match(r"\s*\.+\s*(.*)$", line):
-        rest = re.match(r"\s*\.+\s*(.*)$", line).group(1)
-    else:
-        continue
-    if rest.startswith("WARNING"):
-        continue
-    if rest.startswith("pass (with"):
-        outcome = "pass-warning"
-    elif rest.startswith("pass"):
-        outcome = "pass"
-    elif rest.startswith("SKIPPED"):
-        outcome = "skipped"
-    elif rest.startswith("FAIL"):
-        outcome = "FAIL"
-    else:
-        continue
-    print(suite, pending, outcome)
-    pending = None
+# --- beside the rest, on the second server: one byte a second, and the bad input.
+python3 "$source_dir/tests/cli/serve_probe.py" trickle "$side_port" >"$work/trickle" &
+trickle_pid=$!
+helper_pids+=("$trickle_pid")
+printf 'keep me' >"$work/side/old.txt"
+python3 - "$side_port" >"$work/bad.out" <<'PY' &
+import socket, sys, time
+port = int(sys.argv[1])
+def exchange(data, read=True):
+    s = socket.create_connection(("127.0.0.1", port))
+    s.sendall(data)
+    answer = b""
+    if read:
+        s.settimeout(30)
+        while b"\r\n\r\n" not in answer:
+            chunk = s.recv(65536)
+            if not chunk: break
+            answer += chunk
+    s.close()
+    return answer.split(b"\r\n", 1)[0].decode()
+def propfind(body):
+    return exchange(b"PROPFIND / HTTP/1.1\r\nDepth: 0\r\nContent-Length: %d\r\n\r\n" % len(body) + body)
+laughs = b'<?xml version="1.0"?><!DOCTYPE l [<!ENTITY a "aaaaaaaaaa">' + b"".join(
+    b'<!ENTITY %c "%s">' % (98 + i, b"&%c;" % (97 + i) * 10) for i in range(9)) + b']><propfind xmlns="DAV:"><prop>&j;</prop></propfind>'
+print("laughs", propfind(laughs))
+print("deep", propfind(b"<a>" * 100000))
+# The server answers as soon as it has read the length, and closes: the body may meet a closed
+# connection, so it follows the answer.
+s = socket.create_connection(("127.0.0.1", port))
+s.sendall(b"PROPFIND / HTTP/1.1\r\nDepth: 0\r\nContent-Length: %d\r\n\r\n" % (2 << 20))
+s.settimeout(30)
+print("large", s.recv(65536).split(b"\r\n", 1)[0].decode())
+try:
+    s.sendall(b" " * (2 << 20))
+except OSError:
+    pass
+s.close()
+# A PUT cut off midway.
+s = socket.create_connection(("127.0.0.1", port))
+s.sendall(b"PUT /old.txt HTTP/1.1\r\nContent-Length: 1000000\r\n\r\n" + b"n" * 500000)
+time.sleep(0.5)
+s.close()
+# 20,000 LOCKs on one connection.
+s = socket.create_connection(("127.0.0.1", port))
+body = b'<?xml version="1.0"?><D:lockinfo xmlns:D="DAV:"><D:lockscope><D:exclusive/></D:lockscope><D:locktype><D:write/></D:locktype></D:lockinfo>'
+request = b"LOCK /old.txt HTTP/1.1\r\nConnection: keep-alive\r\nContent-Length: %d\r\n\r\n" % len(body) + body
+granted = 0
+f = s.makefile("rb")
+for _ in range(20000):
+    s.sendall(request)
+    status = f.readline()
+    length = 0
+    while True:
+        line = f.readline()
+        if line in (b"\r\n", b""): break
+        if line.lower().startswith(b"content-length:"): length = int(line.split(b":")[1])
+    f.read(length)
+    granted += status.startswith(b"HTTP/1.1 201")
+s.close()
+print("locks", granted)
 PY
-    if diff -u "$expected_litmus" "$work/litmus/outcomes" >"$work/litmus/diff"; then
-        echo "ok   litmus: $(grep -c ' pass' "$work/litmus/outcomes") of $(wc -l <"$work/litmus/outcomes") pass, as recorded"
-    else
-        echo "FAIL litmus outcomes differ from the record:"
-        cat "$work/litmus/diff"
-        failures=$((failures + 1))
-    fi
+bad_pid=$!
+helper_pids+=("$bad_pid")
+
+# --- litmus: every test's outcome as recorded. The http suite runs on the second server, beside
+# everything that follows, and the outcomes are compared once it is done.
+have_litmus=
+if command -v litmus >/dev/null; then
+    have_litmus=yes
+    mkdir -p "$work/litmus" "$work/litmus-http"
+    (cd "$work/litmus-http" && TESTS="http" timeout 300 litmus --keep-going "$side_url" >"$work/litmus-http/out" 2>&1) &
+    litmus_http_pid=$!
+    helper_pids+=("$litmus_http_pid")
+    (cd "$work/litmus" && TESTS="basic copymove props locks" timeout 300 litmus --keep-going "$url" >"$work/litmus/out" 2>&1)
     rm -rf "$share"/* "$share"/.[!.]* 2>/dev/null
 else
     echo "skip litmus: it is not installed"
@@ -118,9 +170,14 @@ check "DELETE" "207" "$(code -X DELETE "${url}Sub%20Folder/")"
 check "DELETE /" "403" "$(code -X DELETE "$url")"
 check "MOVE /" "403" "$(code -X MOVE -H "Destination: ${url}x/" "$url")"
 
-# Transfer notices of the 5 MB upload arrive with the server's every-3-seconds drain.
-sleep 4
-check "transfer notices" "yes" "$(grep -q '^transfer_started .*five.bin' "$work/stderr" && grep -q '^transfer_progressed' "$work/stderr" && grep -q '^transfer_finished .*five.bin' "$work/stderr" && echo yes)"
+# Transfer notices of the 5 MB upload arrive with the server's every-3-seconds drain: waited for,
+# up to twice that.
+transfer_notices() {
+    grep -q '^transfer_started .*five.bin' "$work/share.stderr" && grep -q '^transfer_progressed' "$work/share.stderr" &&
+        grep -q '^transfer_finished .*five.bin' "$work/share.stderr"
+}
+for _ in $(seq 60); do transfer_notices && break; sleep 0.1; done
+check "transfer notices" "yes" "$(transfer_notices && echo yes)"
 
 # --- the fixtures and 50 MB by PUT and by the form, byte-identical on the way back.
 files=(cli/values.xls ooxml/lo.xlsx ooxml/lo.docx ooxml/lo.pptx)
@@ -177,78 +234,77 @@ check "traversal in the URI" "400" "$(code --path-as-is -H 'Expect:' -T "$work/s
 check "traversal in Destination" "403" "$(code -X MOVE -H "Destination: /../escaped.txt" "${url}old.txt")"
 curl -s -F "file=@$work/small.txt;filename=../../escaped.txt" "$url" -o /dev/null
 check "traversal in the form's filename" "yes" "$([ ! -e "$work/escaped.txt" ] && [ -f "$share/escaped.txt" ] && echo yes)"
-python3 - "$port" >"$work/bad.out" <<'PY'
-import socket, sys, time
-port = int(sys.argv[1])
-def exchange(data, read=True):
-    s = socket.create_connection(("127.0.0.1", port))
-    s.sendall(data)
-    answer = b""
-    if read:
-        s.settimeout(30)
-        while b"\r\n\r\n" not in answer:
-            chunk = s.recv(65536)
-            if not chunk: break
-            answer += chunk
-    s.close()
-    return answer.split(b"\r\n", 1)[0].decode()
-def propfind(body):
-    return exchange(b"PROPFIND / HTTP/1.1\r\nDepth: 0\r\nContent-Length: %d\r\n\r\n" % len(body) + body)
-laughs = b'<?xml version="1.0"?><!DOCTYPE l [<!ENTITY a "aaaaaaaaaa">' + b"".join(
-    b'<!ENTITY %c "%s">' % (98 + i, b"&%c;" % (97 + i) * 10) for i in range(9)) + b']><propfind xmlns="DAV:"><prop>&j;</prop></propfind>'
-print("laughs", propfind(laughs))
-print("deep", propfind(b"<a>" * 100000))
-# The server answers as soon as it has read the length, and closes: the body may meet a closed
-# connection, so it follows the answer.
-s = socket.create_connection(("127.0.0.1", port))
-s.sendall(b"PROPFIND / HTTP/1.1\r\nDepth: 0\r\nContent-Length: %d\r\n\r\n" % (2 << 20))
-s.settimeout(30)
-print("large", s.recv(65536).split(b"\r\n", 1)[0].decode())
-try:
-    s.sendall(b" " * (2 << 20))
-except OSError:
-    pass
-s.close()
-# A PUT cut off midway.
-s = socket.create_connection(("127.0.0.1", port))
-s.sendall(b"PUT /old.txt HTTP/1.1\r\nContent-Length: 1000000\r\n\r\n" + b"n" * 500000)
-time.sleep(0.5)
-s.close()
-# 20,000 LOCKs on one connection.
-s = socket.create_connection(("127.0.0.1", port))
-body = b'<?xml version="1.0"?><D:lockinfo xmlns:D="DAV:"><D:lockscope><D:exclusive/></D:lockscope><D:locktype><D:write/></D:locktype></D:lockinfo>'
-request = b"LOCK /old.txt HTTP/1.1\r\nConnection: keep-alive\r\nContent-Length: %d\r\n\r\n" % len(body) + body
-granted = 0
-f = s.makefile("rb")
-for _ in range(20000):
-    s.sendall(request)
-    status = f.readline()
-    length = 0
-    while True:
-        line = f.readline()
-        if line in (b"\r\n", b""): break
-        if line.lower().startswith(b"content-length:"): length = int(line.split(b":")[1])
-    f.read(length)
-    granted += status.startswith(b"HTTP/1.1 201")
-s.close()
-print("locks", granted)
-PY
+wait "$bad_pid"
 check "billion laughs" "laughs HTTP/1.1 400 Bad Request" "$(grep '^laughs' "$work/bad.out")"
 check "100,000-deep nesting" "deep HTTP/1.1 400 Bad Request" "$(grep '^deep' "$work/bad.out")"
 check "2 MiB PROPFIND" "large HTTP/1.1 413 Payload Too Large" "$(grep '^large' "$work/bad.out")"
 check "20,000 LOCKs" "locks 20000" "$(grep '^locks' "$work/bad.out")"
-sleep 0.5
-check "a PUT cut off leaves the old file" "keep me" "$(cat "$share/old.txt")"
-check "no hidden upload file stays" "0" "$(ls -A "$share" | grep -c '^\.tsr-upload-')"
+# The cut-off PUT's connection closed before the LOCKs, which the server answered after handling
+# that end.
+check "a PUT cut off leaves the old file" "keep me" "$(cat "$work/side/old.txt")"
+check "no hidden upload file stays" "0" "$(ls -A "$work/side" | grep -c '^\.tsr-upload-')"
 
-kill -TERM "$server_pid"
-wait "$server_pid"
-check "SIGTERM exit status" "0" "$?"
-server_pid=
-if grep -q 'ERROR: \(Address\|Leak\|Undefined\)Sanitizer\|runtime error' "$work/stderr"; then
-    echo "FAIL sanitizer reports:"
-    grep -A30 'Sanitizer\|runtime error' "$work/stderr" | head -60
-    failures=$((failures + 1))
+# --- litmus's outcomes, the http suite's included.
+if [ -n "$have_litmus" ]; then
+    wait "$litmus_http_pid"
+    cat "$work/litmus/out" "$work/litmus-http/out" >"$work/litmus/all"
+    python3 - "$work/litmus/all" >"$work/litmus/outcomes" <<'PY'
+import re, sys
+suite = None
+pending = None
+for line in open(sys.argv[1], errors="replace"):
+    line = line.rstrip("\n")
+    m = re.match(r"-> running `(\w+)'", line)
+    if m:
+        suite = m.group(1)
+        continue
+    m = re.match(r"\s*\d+\.\s+(\w+)\.*\s*(.*)$", line)
+    if m and suite:
+        pending, rest = m.group(1), m.group(2)
+    elif pending and re.match(r"\s*\.+\s*(.*)$", line):
+        rest = re.match(r"\s*\.+\s*(.*)$", line).group(1)
+    else:
+        continue
+    if rest.startswith("WARNING"):
+        continue
+    if rest.startswith("pass (with"):
+        outcome = "pass-warning"
+    elif rest.startswith("pass"):
+        outcome = "pass"
+    elif rest.startswith("SKIPPED"):
+        outcome = "skipped"
+    elif rest.startswith("FAIL"):
+        outcome = "FAIL"
+    else:
+        continue
+    print(suite, pending, outcome)
+    pending = None
+PY
+    if diff -u "$expected_litmus" "$work/litmus/outcomes" >"$work/litmus/diff"; then
+        echo "ok   litmus: $(grep -c ' pass' "$work/litmus/outcomes") of $(wc -l <"$work/litmus/outcomes") pass, as recorded"
+    else
+        echo "FAIL litmus outcomes differ from the record:"
+        cat "$work/litmus/diff"
+        failures=$((failures + 1))
+    fi
 fi
+
+wait "$trickle_pid"
+trickle=$(cat "$work/trickle")
+check "one byte a second is cut off" "yes" "$([ "$trickle" != open ] && [ "$trickle" -le 65 ] && echo yes || echo "$trickle")"
+
+for pid in "${server_pids[@]}"; do
+    kill -TERM "$pid"
+    wait "$pid"
+    check "SIGTERM exit status" "0" "$?"
+done
+server_pids=()
+for log in "$work/share.stderr" "$work/side.stderr"; do
+    if grep -q 'ERROR: \(Address\|Leak\|Undefined\)Sanitizer\|runtime error' "$log"; then
+        echo "FAIL sanitizer reports:"
+        grep -A30 'Sanitizer\|runtime error' "$log" | head -60
+        failures=$((failures + 1))
+    fi
+done
 echo "$failures failed"
 [ "$failures" -eq 0 ]

@@ -83,6 +83,21 @@ TEST(WebDAVLocks, BodiesWithoutAScopeStillGetAReadableLock) {
     }
 }
 
+// A scope or type named with letters beyond ASCII comes back in UTF-8, like the rest of the
+// answer (a byte of its own would be no UTF-8; a letter beyond U+00FF left no answer at all).
+TEST(WebDAVLocks, ScopeAndTypeNamesBeyondASCIIComeBackInUTF8) {
+    WebDAVServedFolder folder;
+    const std::string body =
+        "<D:lockinfo xmlns:D=\"DAV:\"><D:lockscope><D:exklüsiv/></D:lockscope><D:locktype><D:€crire/>"
+        "</D:locktype></D:lockinfo>";
+    const std::string response = lockRequest("/x", "", body);
+    EXPECT_EQ(WebDAVStatusLine(response), "HTTP/1.1 201 Created");
+    const std::string answer = WebDAVResponseBody(response);
+    EXPECT_EQ(WebDAVXMLProblem(answer), "") << answer;
+    EXPECT_NE(answer.find("<D:exklüsiv/>"), std::string::npos) << answer;
+    EXPECT_NE(answer.find("<D:€crire/>"), std::string::npos) << answer;
+}
+
 TEST(WebDAVLocks, TheWebFoldersClientIsTurnedAway) {
     WebDAVServedFolder folder;
     for (const char* method : {"LOCK", "UNLOCK"}) {

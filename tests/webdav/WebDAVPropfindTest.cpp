@@ -235,6 +235,42 @@ TEST_F(WebDAVPropfind, ProppatchReportsEveryPropertySetAndStoresNothing) {
     EXPECT_EQ(WebDAVXMLProblem(otherAnswer), "");
 }
 
+// Names a body asks for or sets come back in UTF-8 like the rest of the answer, whatever letters
+// they hold: a byte of their own would be no UTF-8, and a letter beyond U+00FF left no answer at
+// all and the connection waiting for ever.
+TEST_F(WebDAVPropfind, NamesBeyondASCIIComeBackInUTF8) {
+    struct Case {
+        const char* method;
+        const char* body;
+        const char* expected;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"PROPFIND", "<D:propfind xmlns:D=\"DAV:\"><D:prop><D:wärme/></D:prop></D:propfind>", "<D:wärme/>"},
+        {"PROPFIND", "<D:propfind xmlns:D=\"DAV:\"><D:prop><p:€uro xmlns:p=\"urn:p\"/></D:prop></D:propfind>",
+         "<p:€uro xmlns:p=\"urn:p\"/>"},
+        {"PROPFIND", "<D:propfind xmlns:D=\"DAV:\"><D:prop xmlns:ü=\"urn:ü\"><ü:x/></D:prop></D:propfind>",
+         "<D:prop xmlns:ü=\"urn:ü\"><ü:x/></D:prop>"},
+        {"PROPPATCH", "<D:propertyupdate xmlns:D=\"DAV:\" xmlns:Z=\"urn:z\"><D:set><D:prop><Z:Größe>1</Z:Größe>"
+                      "<Z:€uro>2</Z:€uro></D:prop></D:set></D:propertyupdate>",
+         "<D:prop><D:Größe/></D:prop><D:status>HTTP/1.1 200 Success</D:status></D:propstat><D:propstat><D:prop>"
+         "<D:€uro/></D:prop>"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        WebDAVExchange exchange;
+        const std::string body = c.body;
+        const std::string response =
+            exchange.exchange(std::string(c.method) + " /a%26b.txt HTTP/1.1\r\nDepth: 0\r\n" +
+                              "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
+        EXPECT_EQ(WebDAVStatusLine(response), "HTTP/1.1 207 Multi-Status");
+        const std::string answer = WebDAVResponseBody(response);
+        EXPECT_EQ(WebDAVXMLProblem(answer), "") << answer;
+        EXPECT_NE(answer.find(c.expected), std::string::npos) << answer;
+    }
+}
+
 TEST(WebDAVPropfindNames, QualifiedNamesSplitAtTheFirstColon) {
     struct Case {
         const char16_t* name;

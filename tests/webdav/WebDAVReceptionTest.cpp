@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "tests/support/Files.h"
@@ -249,4 +250,54 @@ TEST(WebDAVReception, OnlyCopyAndUnknownMethodsAreRefused) {
     EXPECT_EQ(WebDAVStatusLine(missing.exchange("PROPFIND /gone HTTP/1.1\r\n\r\n")), "HTTP/1.1 404 Not Found");
     WebDAVExchange post;
     EXPECT_EQ(WebDAVStatusLine(post.exchange("POST / HTTP/1.1\r\n\r\n")), "HTTP/1.1 200 OK");
+}
+
+// A connection's requests reuse the texts of the last one where they repeat them: each request
+// is still read and answered for what it says, whatever changed from the last (its target, a
+// header, the method's spelling, the served folder or the naming behind the same target).
+TEST(WebDAVReception, RequestsOnOneConnectionAreEachReadForThemselves) {
+    WebDAVServedFolder folder;
+    folder.make("a.txt", "alpha");
+    folder.make("b.txt", "beta");
+    folder.make("book.workbook", "kept");
+    folder.make("other/a.txt", "other alpha");
+    struct Step {
+        const char* request;
+        const char* status;
+        const char* body;
+        std::function<void()> before = {};
+    };
+    const std::string otherRoot = folder.root() + "/other";
+    // clang-format off
+    const Step steps[] = {
+        {"GET /a.txt HTTP/1.1\r\nHost: h\r\nRange: bytes=0-1\r\n\r\n", "HTTP/1.1 206 Partial content", "al"},
+        {"GET /a.txt HTTP/1.1\r\nHost: h\r\nRange: bytes=2-3\r\n\r\n", "HTTP/1.1 206 Partial content", "ph"},
+        {"GET /a.txt HTTP/1.1\r\nHost: h\r\n\r\n",                      "HTTP/1.1 200 OK",              "alpha"},
+        {"GET /b.txt HTTP/1.1\r\nHost: h\r\n\r\n",                      "HTTP/1.1 200 OK",              "beta"},
+        {"GET /a%2Etxt HTTP/1.1\r\nHost: h\r\n\r\n",                    "HTTP/1.1 200 OK",              "alpha"},
+        {"get /a.txt HTTP/1.1\r\nHost: h\r\n\r\n",                      "HTTP/1.1 200 OK",              "alpha"},
+        {"HEAD /a.txt HTTP/1.1\r\nHost: h\r\n\r\n",                     "HTTP/1.1 200 OK",              ""},
+        // The same target after the served folder or the naming changed under it.
+        {"GET /a%2Etxt HTTP/1.1\r\nHost: h\r\n\r\n", "HTTP/1.1 200 OK", "other alpha",
+         [&] { SetWebDAVServerRoot(String::fromUTF8(otherRoot)); }},
+        {"GET /a%2Etxt HTTP/1.1\r\nHost: h\r\n\r\n", "HTTP/1.1 200 OK", "alpha",
+         [&] { SetWebDAVServerRoot(String::fromUTF8(folder.root())); }},
+        {"GET /book.xls HTTP/1.1\r\nHost: h\r\n\r\n", "HTTP/1.1 200 OK", "kept",
+         [] { SetWebDAVServerOptions(false, true, true); }},
+        {"GET /book.xls HTTP/1.1\r\nHost: h\r\n\r\n", "HTTP/1.1 404 Not Found", nullptr,
+         [] { SetWebDAVServerOptions(true, true, true); }},
+    };
+    // clang-format on
+    WebDAVExchange exchange;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.request);
+        if (step.before) step.before();
+        EXPECT_TRUE(exchange.feed(step.request));
+        const std::string response = exchange.take();
+        EXPECT_EQ(WebDAVStatusLine(response), step.status);
+        if (step.body) {
+            EXPECT_EQ(WebDAVResponseBody(response), step.body);
+        }
+    }
+    drainReceptionNotifications();
 }

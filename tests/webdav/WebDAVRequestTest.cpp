@@ -277,3 +277,49 @@ TEST(WebDAVRequest, ResetEndsTheRequestButKeepsTheConnectionState) {
     ASSERT_TRUE(ParseRequestHeaders(context->m_pBuffer, context));
     EXPECT_EQ(context->m_eCommand, WebDAVCommandGet);
 }
+
+// Requests read one after another on one context, as a connection reads them: each one's texts
+// are its own, and a text an earlier request handed out stays as it was.
+TEST(WebDAVRequest, EachRequestOnAContextHasItsOwnTexts) {
+    WebDAVServedFolder folder;
+    struct Case {
+        const char* request;
+        const char* method;
+        const char* uri;
+        const char* args;
+        const char* host;
+        std::vector<std::string> lines;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"GET /a HTTP/1.1\r\nHost: one\r\nDepth: 1\r\n\r\n",        "GET",    "/a",   "HTTP/1.1", "one",    {"Host: one", "Depth: 1"}},
+        {"GET /a HTTP/1.1\r\nHost: one\r\nDepth: 0\r\n\r\n",        "GET",    "/a",   "HTTP/1.1", "one",    {"Host: one", "Depth: 0"}},
+        {"GET /a HTTP/1.0\r\nHost: two\r\n\r\n",                    "GET",    "/a",   "HTTP/1.0", "two",    {"Host: two"}},
+        {"Get /b%20c HTTP/1.0\r\nHost: two\r\nX: y\r\n\r\n",      "Get",    "/b c", "HTTP/1.0", "two",    {"Host: two", "X: y"}},
+        {"PUT /b%20c HTTP/1.0\r\n\r\n",                              "PUT",    "/b c", "HTTP/1.0", "<none>", {}},
+        {"PUT /b%20c HTTP/1.0\r\nHost: two\r\n\r\n",                "PUT",    "/b c", "HTTP/1.0", "two",    {"Host: two"}},
+    };
+    // clang-format on
+    Ref<WebDAVContextObject> context = WebDAVContextObject::init(nullptr, nullptr);
+    Ref<String> heldArgs, heldLine;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.request);
+        ASSERT_TRUE(ParseRequestHeaders(requestBytes(c.request), context));
+        EXPECT_EQ(requestText(context->m_psCommand), c.method);
+        EXPECT_EQ(requestText(context->m_psDecodedURI), c.uri);
+        EXPECT_EQ(requestText(context->m_psArgs), c.args);
+        EXPECT_EQ(requestText(context->m_psHost), c.host);
+        std::vector<std::string> lines;
+        for (uint32_t i = 1; i < context->m_pslHeaderLines->count(); ++i)
+            lines.push_back(requestText(cast<String>(context->m_pslHeaderLines->objectAtIndex(i))));
+        EXPECT_EQ(lines, c.lines);
+        // Held by someone else, the first request's texts must not change under them.
+        if (!heldArgs) {
+            heldArgs = context->m_psArgs;
+            heldLine = cast<String>(context->m_pslHeaderLines->objectAtIndex(2));
+        }
+        context->Reset();
+    }
+    EXPECT_EQ(requestText(heldArgs), "HTTP/1.1");
+    EXPECT_EQ(requestText(heldLine), "Depth: 1");
+}
