@@ -1,5 +1,6 @@
 #include "platform/foundation/Utf.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #ifdef __SSE2__
@@ -160,34 +161,15 @@ bool haveWideBlocks() {
 }
 #endif
 
-// Decodes into a buffer sized for the worst case (one unit per byte), with a fast path for runs of
-// ASCII, which is nearly all of the markup that passes through here, and, where the processor has
-// them and `blocks` asks for them, the wide blocks for text with sequences among its ASCII. A bad
-// sequence fails the decode, or becomes U+FFFD when lossy. Answers the units written. The first
-// `start` bytes are ASCII already widened in place by the caller.
-std::optional<size_t> decodeInto(std::string_view bytes, char16_t* const begin, bool lossy, bool blocks,
-                                 size_t start = 0) {
-    char16_t* dst = begin + start;
+// The careful road: decodes the characters that start at bytes[i] before `stop` (the last may run
+// past it) into dst, with a fast path for runs of ASCII, which is nearly all of the markup that
+// passes through here. A bad sequence fails the decode (false), or becomes U+FFFD when lossy.
+bool decodeCarefully(std::string_view bytes, size_t& at, size_t stop, char16_t*& out, bool lossy) {
+    char16_t* dst = out;
     const size_t n = bytes.size();
     const auto* src = reinterpret_cast<const unsigned char*>(bytes.data());
-    size_t i = start;
-#ifdef TSR_UTF8_WIDE_BLOCKS
-    blocks = blocks && haveWideBlocks();
-#else
-    blocks = false;
-#endif
-    // Where the wide blocks may be tried next: after they leave a block, the careful road takes a
-    // stretch before they try again, as a block left is likely followed by more like it (a script
-    // beyond ASCII, bad data).
-    size_t blocksFrom = blocks ? i : n;
-    while (i < n) {
-#ifdef TSR_UTF8_WIDE_BLOCKS
-        if (i >= blocksFrom && n - i >= kBlockReach) {
-            i += decodeBlocks(src + i, n - i, dst);
-            blocksFrom = i + 512;
-            continue;
-        }
-#endif
+    size_t i = at;
+    while (i < stop) {
 #ifdef __SSE2__
         // Sixteen bytes at a time while they are ASCII, each widened to its unit.
         if (n - i >= 16) {
@@ -209,7 +191,7 @@ std::optional<size_t> decodeInto(std::string_view bytes, char16_t* const begin, 
         }
         const int32_t cp = decodeOne(bytes, i);
         if (cp < 0) {
-            if (!lossy) return std::nullopt;
+            if (!lossy) return false;
             *dst++ = 0xFFFD;
         } else if (cp < 0x10000) {
             *dst++ = static_cast<char16_t>(cp);
@@ -220,6 +202,34 @@ std::optional<size_t> decodeInto(std::string_view bytes, char16_t* const begin, 
             *dst++ = static_cast<char16_t>(0xDC00 + (v & 0x3FF));
         }
     }
+    at = i;
+    out = dst;
+    return true;
+}
+
+// Decodes into a buffer sized for the worst case (one unit per byte): where the processor has them
+// and `blocks` asks for them, in the wide blocks, and the careful road takes what they leave: a
+// stretch after each block they leave, as such a block is likely followed by more like it (a
+// script beyond ASCII, bad data), and the end. Answers the units written. The first `start` bytes
+// are ASCII already widened in place by the caller.
+std::optional<size_t> decodeInto(std::string_view bytes, char16_t* const begin, bool lossy, bool blocks,
+                                 size_t start = 0) {
+    char16_t* dst = begin + start;
+    const size_t n = bytes.size();
+    size_t i = start;
+#ifdef TSR_UTF8_WIDE_BLOCKS
+    if (blocks && haveWideBlocks()) {
+        const auto* src = reinterpret_cast<const unsigned char*>(bytes.data());
+        while (n - i >= kBlockReach) {
+            i += decodeBlocks(src + i, n - i, dst);
+            if (n - i < kBlockReach) break;
+            if (!decodeCarefully(bytes, i, std::min(n, i + 4096), dst, lossy)) return std::nullopt;
+        }
+    }
+#else
+    (void)blocks;
+#endif
+    if (!decodeCarefully(bytes, i, n, dst, lossy)) return std::nullopt;
     return static_cast<size_t>(dst - begin);
 }
 

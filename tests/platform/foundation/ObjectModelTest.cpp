@@ -343,7 +343,7 @@ TEST(Utf, LongTextsOfEveryKindDecodeAsTheCarefulRoad) {
     for (const auto& [name, unit] : texts) {
         std::u16string text;
         // Switching between kinds inside one text: the careful stretches end and the blocks resume.
-        while (text.size() < 3000) text += unit + u"plain words between the kinds of text, plain words " + unit;
+        while (text.size() < 12000) text += unit + u"plain words between the kinds of text, plain words " + unit;
         const std::string bytes = utf::encodeUTF8(text);
         EXPECT_EQ(utf::decodeUTF8(bytes), text) << name;
         EXPECT_EQ(utf::decodeUTF8Lossy(bytes), text) << name;
