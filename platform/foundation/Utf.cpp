@@ -71,16 +71,20 @@ inline unsigned decodeShortForm(const unsigned char* src, char16_t* unit) {
 #if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
     w = __builtin_bswap32(w);
 #endif
-    const uint32_t three = (w & 0xFF) >= 0xE0;
-    const uint32_t pattern = three ? 0xC0C0F0u : 0xC0E0u;
-    const uint32_t expected = three ? 0x8080E0u : 0x80C0u;
+    // Bit 5 of a first byte from 0xC0 up tells three bytes (0xE0 and up) from two.
+    const uint32_t three = (w >> 5) & 1;
+    const uint32_t pick = 0u - three;
+    const uint32_t pattern = 0xC0E0u ^ (pick & 0xC00010u);
+    const uint32_t expected = 0x80C0u ^ (pick & 0x800020u);
     const uint32_t cp2 = ((w & 0x1F) << 6) | ((w >> 8) & 0x3F);
     const uint32_t cp3 = ((w & 0x0F) << 12) | ((w >> 2) & 0xFC0) | ((w >> 16) & 0x3F);
-    const uint32_t cp = three ? cp3 : cp2;
-    const uint32_t least = three ? 0x800u : 0x80u;
-    const uint32_t bad = uint32_t((w & pattern) != expected) | uint32_t(cp < least) | uint32_t((cp & 0xF800) == 0xD800);
+    const uint32_t cp = cp2 ^ (pick & (cp2 ^ cp3));
+    // Off the pattern; below the least value of its length (overlong: 0x80 for two bytes, 0x800
+    // for three); or an encoded surrogate (0xD800-0xDFFF, whose top five of sixteen bits are 0x1B).
+    const uint32_t bad =
+        ((w & pattern) ^ expected) | uint32_t(cp < (0x80u << (three << 2))) | uint32_t((cp >> 11) == 0x1B);
     *unit = static_cast<char16_t>(cp);
-    return (2 + three) & (bad - 1);
+    return (2 + three) & (uint32_t(bad == 0) * 0xFF);
 }
 
 #ifdef TSR_UTF8_WIDE_BLOCKS
