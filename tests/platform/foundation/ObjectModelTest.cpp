@@ -255,6 +255,102 @@ TEST(Utf, SequencesAnywhereAmongAsciiRuns) {
     }
 }
 
+// Text that mixes ASCII with two- and three-byte sequences is decoded in wide blocks of 64 bytes
+// where the processor allows, and what a block does not take (four-byte forms, bad sequences,
+// stray continuation bytes, many sequences) goes the careful road. Each sequence here is placed at
+// every offset across the first blocks of such a text, so that it starts, ends and crosses a
+// block's edge, and must decode as the careful road decodes it, strict and lossy.
+struct Utf8InTextCase {
+    const char* name;
+    std::string bytes;
+    bool valid;
+    std::u16string lossy;  // what the lenient decoding gives for the bytes alone
+};
+
+TEST(Utf, SequencesAmongMixedTextDecodeAsTheCarefulRoad) {
+    const std::vector<Utf8InTextCase> cases = {
+        {"twoByteLowest", "\xC2\x80", true, u"\u0080"},
+        {"twoByteHighest", "\xDF\xBF", true, u"\u07FF"},
+        {"threeByteLowest", "\xE0\xA0\x80", true, u"\u0800"},
+        {"belowSurrogates", "\xED\x9F\xBF", true, u"\uD7FF"},
+        {"aboveSurrogates", "\xEE\x80\x80", true, u"\uE000"},
+        {"threeByteHighest", "\xEF\xBF\xBF", true, u"\uFFFF"},
+        {"fourByte", "\xF0\x9F\x98\x80", true, u"\U0001F600"},
+        {"overlongTwoByte", "\xC0\xAF", false, u"\uFFFD\uFFFD"},
+        {"overlongTwoByteC1", "\xC1\xBF", false, u"\uFFFD\uFFFD"},
+        {"overlongThreeByte", "\xE0\x9F\xBF", false, u"\uFFFD\uFFFD\uFFFD"},
+        {"encodedSurrogate", "\xED\xA0\x80", false, u"\uFFFD\uFFFD\uFFFD"},
+        {"encodedLowSurrogate", "\xED\xBF\xBF", false, u"\uFFFD\uFFFD\uFFFD"},
+        {"strayContinuation", "\x80", false, u"\uFFFD"},
+        {"continuationAfterSequence", "\xC3\xA9\xA9", false, u"\u00E9\uFFFD"},
+        {"cutThreeByte", "\xE2\x82", false, u"\uFFFD\uFFFD"},
+        {"cutTwoByte", "\xC3", false, u"\uFFFD"},
+        {"leadAfterLead", "\xC3\xC3\xA9", false, u"\uFFFD\u00E9"},
+        {"threeByteLeadBeforeAscii", "\xE2x", false, u"\uFFFDx"},
+        {"asciiInsideThreeByte", "\xE2x\x80", false, u"\uFFFDx\uFFFD"},
+        {"aboveMaximum", "\xF4\x90\x80\x80", false, u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"noSuchLead", "\xF8", false, u"\uFFFD"},
+        {"byteFF", "\xFF", false, u"\uFFFD"},
+    };
+    // A sparse mix like a document's words: a sequence every few words, both lengths.
+    std::string filler;
+    std::u16string wideFiller;
+    while (filler.size() < 400) {
+        filler += "caf\xC3\xA9 lorem ipsum \xE2\x80\x94 dolor ";
+        wideFiller += u"caf\u00E9 lorem ipsum \u2014 dolor ";
+    }
+    // Cuts of the filler at character boundaries, so that the text around the case stays valid.
+    std::vector<size_t> cuts;
+    std::vector<size_t> wideCuts;
+    for (size_t b = 0, u = 0; b <= 160; ++u) {
+        cuts.push_back(b);
+        wideCuts.push_back(u);
+        const auto lead = static_cast<unsigned char>(filler[b]);
+        b += lead < 0x80 ? 1 : lead < 0xE0 ? 2 : 3;
+    }
+    for (const Utf8InTextCase& c : cases) {
+        for (size_t k = 0; k < cuts.size(); ++k) {
+            const std::string bytes = filler.substr(0, cuts[k]) + c.bytes + filler;
+            const std::u16string before = wideFiller.substr(0, wideCuts[k]);
+            const std::optional<std::u16string> strict = utf::decodeUTF8(bytes);
+            ASSERT_EQ(strict.has_value(), c.valid) << c.name << " after " << cuts[k] << " bytes";
+            EXPECT_EQ(strict, utf::decodeUTF8Carefully(bytes, false)) << c.name << " after " << cuts[k];
+            const std::u16string lossy = before + c.lossy + wideFiller;
+            EXPECT_EQ(utf::decodeUTF8Lossy(bytes), lossy) << c.name << " after " << cuts[k] << " bytes";
+            EXPECT_EQ(utf::decodeUTF8Carefully(bytes, true), lossy) << c.name << " after " << cuts[k];
+            if (c.valid) {
+                EXPECT_EQ(*strict, lossy) << c.name;
+                // Into a caller's block of exactly one unit a byte: the sanitizer sees any store past it.
+                std::vector<char16_t> block(bytes.size());
+                const std::optional<size_t> count = utf::decodeUTF8Into(bytes, block.data());
+                ASSERT_TRUE(count) << c.name;
+                EXPECT_EQ(std::u16string(block.data(), *count), lossy) << c.name << " after " << cuts[k];
+            }
+        }
+    }
+}
+
+// Text of one script beyond ASCII, of sequences of every length and of nothing but ASCII, long
+// enough for many blocks: the blocks leave the dense ones to the careful road and come back.
+TEST(Utf, LongTextsOfEveryKindDecodeAsTheCarefulRoad) {
+    const std::vector<std::pair<const char*, std::u16string>> texts = {
+        {"greek", u"\u03B1\u03BB\u03C6\u03B1 \u03B2\u03B7\u03C4\u03B1, "},
+        {"cjk", u"\u65E5\u672C\u8A9E\u306E\u6587\u7AE0\u3002"},
+        {"emoji", u"ab \U0001F600\U0001F601 "},
+        {"words", u"Stra\u00DFe und Gr\u00FC\u00DFe, na\u00EFve caf\u00E9s \u2014 "},
+        {"ascii", u"<w:t xml:space=\"preserve\">lorem ipsum</w:t>"},
+    };
+    for (const auto& [name, unit] : texts) {
+        std::u16string text;
+        // Switching between kinds inside one text: the careful stretches end and the blocks resume.
+        while (text.size() < 12000) text += unit + u"plain words between the kinds of text, plain words " + unit;
+        const std::string bytes = utf::encodeUTF8(text);
+        EXPECT_EQ(utf::decodeUTF8(bytes), text) << name;
+        EXPECT_EQ(utf::decodeUTF8Lossy(bytes), text) << name;
+        EXPECT_EQ(utf::decodeUTF8Carefully(bytes, false), text) << name;
+    }
+}
+
 TEST(Utf, LoneSurrogatesEncodeAsReplacementAndLossyDecodingReplacesBadBytes) {
     EXPECT_EQ(utf::encodeUTF8(std::u16string(1, char16_t(0xD800)) + u"x"), "\xEF\xBF\xBDx");
     EXPECT_EQ(utf::decodeUTF8Lossy("a\xFF"
