@@ -124,22 +124,31 @@ void writeRun(XMLTag* paragraphTag, TextRun* run) {
     text->SetCText(runText ? String::create(std::u16string(runText->view())) : String::literal(u""));
 }
 
+// The text body of the shape, of its own prefix; made when missing before an extension list, the
+// last child the schema allows a shape. A presentation shape's names are the program's own.
+XMLTag* shapeTextBody(XMLTag* shape) {
+    const std::u16string_view prefix = OpenXMLHelper::tagPrefixView(shape);
+    if (prefix == u"p") {
+        if (XMLTag* body = textChild(shape, u"p:txBody")) return body;
+        XMLTag* last = textChild(shape, u"p:extLst");
+        const int32_t at = last ? shape->GetSubTagIndex(last) : -1;
+        return OpenXMLHelper::InsertConstantTag(shape, u"p:txBody", at < 0 ? UINT32_MAX : uint32_t(at));
+    }
+    Ref<String> bodyName =
+        OpenXMLHelper::CreateXMLTagName(String::create(std::u16string(prefix)).get(), String::literal(u"txBody").get());
+    if (XMLTag* body = shape->FindSubTag(bodyName.get(), 0)) return body;
+    const Ref<String> extensions =
+        OpenXMLHelper::CreateXMLTagName(String::create(std::u16string(prefix)).get(), String::literal(u"extLst").get());
+    XMLTag* last = shape->FindSubTag(extensions.get(), 0);
+    const int32_t at = last ? shape->GetSubTagIndex(last) : -1;
+    return shape->CreateSubTagEx(bodyName.get(), false, at < 0 ? UINT32_MAX : uint32_t(at));
+}
+
 }  // namespace
 
 void SetShapeText(XMLTag* shape, Document1* document) {
     if (!shape) return;
-    const std::u16string_view prefix = OpenXMLHelper::tagPrefixView(shape);
-    Ref<String> bodyName =
-        OpenXMLHelper::CreateXMLTagName(String::create(std::u16string(prefix)).get(), String::literal(u"txBody").get());
-    XMLTag* body = shape->FindSubTag(bodyName.get(), 0);
-    if (!body) {
-        // Before an extension list, the last child the schema allows a shape.
-        const Ref<String> extensions = OpenXMLHelper::CreateXMLTagName(String::create(std::u16string(prefix)).get(),
-                                                                       String::literal(u"extLst").get());
-        XMLTag* last = shape->FindSubTag(extensions.get(), 0);
-        const int32_t at = last ? shape->GetSubTagIndex(last) : -1;
-        body = shape->CreateSubTagEx(bodyName.get(), false, at < 0 ? UINT32_MAX : uint32_t(at));
-    }
+    XMLTag* body = shapeTextBody(shape);
     for (uint32_t i = body->GetSubTagCount(); i > 0; --i)
         if (body->GetSubTag(i - 1)->NameView() == u"a:p") body->m_pSubTags.removeObjectAtIndex(i - 1);
     // The schema asks a text body for one paragraph at least: a body left without is refused.

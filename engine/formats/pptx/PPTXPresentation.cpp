@@ -199,15 +199,16 @@ PPTXSlide* PPTXPresentation::NewSlide(uint32_t index) {
 
 // Past the largest id of the list, 256 at least: ids that are not numbers count as 0.
 Ref<String> PPTXPresentation::nextListId(const MutableArray* parts, CountedIds& counted) {
-    const uint32_t count = parts->count();
-    bool grown = counted.parts.size() <= count;
+    const std::vector<Ref<Object>>& objects = parts->objects();
+    // Only pointers are compared for the parts counted before: a look at each, no reading.
+    bool grown = counted.parts.size() <= objects.size();
     for (size_t i = 0; grown && i < counted.parts.size(); ++i) {
-        const auto* part = static_cast<const PPTXSlideBase*>(parts->objectAtIndex(uint32_t(i)));
+        const auto* part = static_cast<const PPTXSlideBase*>(objects[i].get());
         grown = part == counted.parts[i].first && part->m_psSlideId_.get() == counted.parts[i].second.get();
     }
     if (!grown) counted = CountedIds();
-    for (uint32_t i = uint32_t(counted.parts.size()); i < count; ++i) {
-        const auto* part = static_cast<const PPTXSlideBase*>(parts->objectAtIndex(i));
+    for (size_t i = counted.parts.size(); i < objects.size(); ++i) {
+        const auto* part = static_cast<const PPTXSlideBase*>(objects[i].get());
         const int64_t id = OpenXMLHelper::NumberFromString(part->m_psSlideId_.get());
         if (id >= counted.next) counted.next = id + 1;
         counted.parts.emplace_back(part, part->m_psSlideId_);
