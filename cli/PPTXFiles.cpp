@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "cli/CommandLine.h"
+#include "cli/ExitRelease.h"
 #include "cli/InputProbe.h"
 #include "cli/PasswordSource.h"
 #include "cli/PresentationText.h"
@@ -118,7 +119,7 @@ Ref<PresentationDocument> readPresentation(const CommandLine& commandLine, const
         Ref<PresentationDocument> presentation =
             PPTXReaderWriter::PresentationFromReadPPTXPackage(package.get(), make<PresentationUIInfo>().get());
         if (!presentation) Fail(path, "damaged (the presentation in the package does not read)");
-        return presentation;
+        return ExitRelease::Kept(std::move(presentation));
     }
     const bool given = password.has_value();
     int prompts = 0;
@@ -131,7 +132,7 @@ Ref<PresentationDocument> readPresentation(const CommandLine& commandLine, const
         if (keptPassword && presentation && password) *keptPassword = info->m_psPassword;
         info->m_psPassword = nullptr;
         if (password) PasswordSource::Wipe(*password);
-        if (presentation) return presentation;
+        if (presentation) return ExitRelease::Kept(std::move(presentation));
         const int32_t code = error->GetErrorCode();
         const bool needed = !password && (code == reader.passwordNeeded || code == reader.wrongPassword);
         const bool wrong = password && code == reader.wrongPassword;

@@ -21,6 +21,7 @@
 #include "cli/DOCXFiles.h"
 #include "cli/DocumentLosses.h"
 #include "cli/EMFFiles.h"
+#include "cli/ExitRelease.h"
 #include "cli/InputProbe.h"
 #include "cli/PPTConvert.h"
 #include "cli/PPTFiles.h"
@@ -243,7 +244,7 @@ public:
         m_progress->Stage("recalculating");
         workbook->ClearCache();
         m_progress->Finish();
-        return workbook;
+        return ExitRelease::Kept(std::move(workbook));
     }
 
     bool Save(Workbook* workbook, const std::string& path) {
@@ -295,38 +296,38 @@ public:
     Ref<DOCDocument> OpenDocument(const std::string& path, InputProbe& probe,
                                   DOCFiles::ReadFor purpose = DOCFiles::ReadFor::Whole) {
         if (RefusedDocumentProtection(path, probe)) return nullptr;
-        return ReadWithPasswords<DOCDocument>(
+        return ExitRelease::Kept(ReadWithPasswords<DOCDocument>(
             path, probe.protection != InputProbe::Protection::None,
             [&](const std::optional<std::string>& password, ErrorOb* error) {
                 Ref<CompoundFile> probed = std::move(probe.compoundFile);
                 return DOCFiles::Read(path, password, error, probed.get(), purpose);
             },
             DocHelper::kDocErrorPasswordRequired, DocHelper::kDocErrorWrongPassword,
-            [&](const ErrorOb* error) { FailUnreadableDocument(path, error); });
+            [&](const ErrorOb* error) { FailUnreadableDocument(path, error); }));
     }
 
     // A word-processing document read into the rich-text model, for a save in the other format;
     // the password comes as for OpenDocument. Null after reporting why.
     Ref<Document1> OpenDocumentModel(const std::string& path, const InputProbe& probe) {
         if (RefusedDocumentProtection(path, probe)) return nullptr;
-        return ReadWithPasswords<Document1>(
+        return ExitRelease::Kept(ReadWithPasswords<Document1>(
             path, probe.protection != InputProbe::Protection::None,
             [&](const std::optional<std::string>& password, ErrorOb* error) {
                 return DOCFiles::ReadModel(path, password, error);
             },
             DocHelper::kDocErrorPasswordRequired, DocHelper::kDocErrorWrongPassword,
-            [&](const ErrorOb* error) { FailUnreadableDocument(path, error); });
+            [&](const ErrorOb* error) { FailUnreadableDocument(path, error); }));
     }
 
     // A word-processing package, plain or protected (probed as DOCX). Null after reporting why.
     Ref<Document1> OpenWordPackage(const std::string& path, const InputProbe& probe) {
-        return ReadWithPasswords<Document1>(
+        return ExitRelease::Kept(ReadWithPasswords<Document1>(
             path, probe.protection != InputProbe::Protection::None,
             [&](const std::optional<std::string>& password, ErrorOb* error) {
                 return DOCXFiles::Read(path, password, error);
             },
             DOCXReaderWriter::kDOCXErrorPasswordNeeded, DOCXReaderWriter::kDOCXErrorWrongPassword,
-            [&](const ErrorOb*) { Fail(path, "damaged (not a readable word-processing package)"); });
+            [&](const ErrorOb*) { Fail(path, "damaged (not a readable word-processing package)"); }));
     }
 
     // What a password-protected package holds, found by decrypting it; a word-processing package
@@ -375,13 +376,13 @@ public:
             Fail(path, "unsupported: a slide show older than the 1997 format, or damaged (no \"Current User\" stream)");
             return nullptr;
         }
-        return ReadWithPasswords<PresentationDocument>(
+        return ExitRelease::Kept(ReadWithPasswords<PresentationDocument>(
             path, probe.protection != InputProbe::Protection::None,
             [&](const std::optional<std::string>& password, ErrorOb* error) {
                 return PPTFiles::Read(path, password, error);
             },
             PPTFiles::kPasswordNeeded, PPTFiles::kWrongPassword,
-            [&](const ErrorOb* error) { Fail(path, PPTFiles::UnreadableCause(error)); });
+            [&](const ErrorOb* error) { Fail(path, PPTFiles::UnreadableCause(error)); }));
     }
 
 private:
@@ -597,18 +598,6 @@ private:
     Ref<ConsoleProgress> m_progress;
 };
 
-// The program ends right after a command: the operating system takes a large workbook's memory
-// back at once, so it is not released object by object first. Sanitizer builds release it, so
-// their leak check still sees everything else.
-template <class Model>
-void LeaveForExit(Ref<Model>& workbook) {
-#ifdef TSR_MEMORY_CHECKED
-    workbook = nullptr;
-#else
-    workbook.detach();
-#endif
-}
-
 // A document read into the rich-text model saved in the other word-processing format, through a
 // file built from the model, without password protection; what that file cannot hold is named on
 // one line, the conversion still succeeding. What a password kept from others is left readable by
@@ -623,7 +612,6 @@ int SaveInOtherWordFormat(Session& session, Ref<Document1>& document, const std:
     const bool saved = format == OutputFormat::DOC ? DOCFiles::WriteModel(document, out, error)
                                                    : DOCXFiles::Write(document, out, error, std::nullopt);
     session.Progress()->Finish();
-    LeaveForExit(document);
     if (!saved)
         return Fail(out, WriteFailureCause(out, error->ErrorString() ? error->ErrorString()->toUTF8() : std::string()));
     if (!losses.empty()) std::fprintf(stderr, "tessary: %s: not carried over: %s\n", out.c_str(), losses.c_str());
@@ -643,7 +631,6 @@ int ConvertWordPackage(Session& session, const std::string& in, const std::strin
     const bool saved = format == OutputFormat::DOCX ? DOCXFiles::Write(document, out, error, session.KeptPassword())
                                                     : DOCXFiles::WriteText(document, out);
     session.Progress()->Finish();
-    LeaveForExit(document);
     if (saved) return kExitSuccess;
     return Fail(out, WriteFailureCause(out, error->ErrorString() ? error->ErrorString()->toUTF8() : std::string()));
 }
@@ -695,25 +682,23 @@ int ConvertPlainText(const std::string& in, const std::string& out, OutputFormat
         return Fail(in,
                     "a plain-text document (.txt): it converts to .txt, .doc or .docx only (name comma-separated "
                     "text .csv to convert it to a workbook)");
-    Ref<Document> document = TextFiles::Read(in);
+    Ref<Document> document = ExitRelease::Kept(TextFiles::Read(in));
     if (!document) return Fail(in, "cannot be read");
     std::string engineText;
     const bool saved = format == OutputFormat::Text   ? TextFiles::WriteText(document, out)
                        : format == OutputFormat::DOCX ? TextFiles::WriteDOCX(document, out)
                                                       : TextFiles::WriteDOC(document, out, engineText);
-    LeaveForExit(document);
     return saved ? kExitSuccess : Fail(out, WriteFailureCause(out, engineText));
 }
 
 // cat and info of a plain-text document.
 int ShowPlainText(const std::string& path, bool info) {
     if (info) std::printf("file: %s\nformat: plain text (.txt)\npassword protection: none\n", path.c_str());
-    Ref<Document> document = TextFiles::Read(path);
+    Ref<Document> document = ExitRelease::Kept(TextFiles::Read(path));
     if (!document) return Fail(path, "cannot be read");
     bool written = true;
     if (info) TextFiles::PrintInfo(document, stdout);
     else written = TextFiles::Print(document, stdout);
-    LeaveForExit(document);
     if (!written || std::fflush(stdout) != 0) {
         std::fprintf(stderr, "tessary: standard output: cannot be written (%s)\n", std::strerror(errno));
         return kExitFailure;
@@ -805,7 +790,6 @@ int RunConvert(const CommandLine& commandLine) {
     // What a password kept from others is not left readable to them once converted.
     if (probe.protection != InputProbe::Protection::None) FileReplacement::SetOwnerOnly(true);
     const bool saved = session.Save(workbook, out);
-    LeaveForExit(workbook);
     return saved ? kExitSuccess : kExitFailure;
 }
 
@@ -911,7 +895,6 @@ int RunInfo(const CommandLine& commandLine) {
         Ref<Document1> document = session.OpenWordPackage(path, probe);
         if (!document) return kExitFailure;
         DOCXFiles::PrintInfo(document, stdout);
-        LeaveForExit(document);
         return std::fflush(stdout) == 0 ? kExitSuccess : kExitFailure;
     }
     Ref<Workbook> workbook = session.Open(path, probe);
@@ -964,7 +947,6 @@ int RunCat(const CommandLine& commandLine) {
         Ref<Document1> document = session.OpenWordPackage(path, probe);
         if (!document) return kExitFailure;
         const bool written = DOCXFiles::WriteMainStory(document, stdout) && std::fflush(stdout) == 0;
-        LeaveForExit(document);
         if (!written) {
             std::fprintf(stderr, "tessary: standard output: cannot be written (%s)\n", std::strerror(errno));
             return kExitFailure;
@@ -994,7 +976,6 @@ int RunCat(const CommandLine& commandLine) {
     Ref<StandardOutputStream> output = make<StandardOutputStream>();
     Ref<MutableString> errorText = MutableString::create();
     const bool written = Workbook::WriteWorksheetToCSVStream(sheet, output, errorText);
-    LeaveForExit(workbook);
     if (!written || std::fflush(stdout) != 0) {
         std::fprintf(stderr, "tessary: standard output: cannot be written (%s)\n", std::strerror(errno));
         return kExitFailure;

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "cli/ExitRelease.h"
+
 #include "engine/formats/xls/XLSDocument.h"
 #include "engine/formats/xls/XLSGlobalSubstream.h"
 #include "engine/formats/xls/XLSReaderWriter.h"
@@ -12,7 +14,6 @@
 #include "engine/foundation/MemoryOutputStream.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/WorkbookUIInfo.h"
-#include "platform/foundation/MemoryChecking.h"
 
 namespace tsr::XLSFiles {
 
@@ -74,10 +75,7 @@ bool PrintRecords(const std::string& path, FILE* out) {
                      name ? name->toUTF8().c_str() : "");
         PrintSubstreamRecords(stream, sheet->GetFileOffset(), out);
     }
-#ifndef TSR_MEMORY_CHECKED
-    // The program ends right after: its memory goes back at once, not record by record.
-    document.detach();
-#endif
+    ExitRelease::Keep(document.get());
     return true;
 }
 

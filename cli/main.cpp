@@ -7,6 +7,7 @@
 #endif
 
 #include "cli/CommandLine.h"
+#include "cli/ExitRelease.h"
 #include "cli/Interruption.h"
 #include "cli/TessaryCommands.h"
 #include "platform/foundation/LargePageHeap.h"
@@ -39,5 +40,7 @@ int main(int argc, char** argv) {
     // damaged archive's reason, for one) would only add lines a script cannot tell from it.
     tsr::SetLogEnabled(false);
     tsr::Interruption::Install();
-    return tsr::TessaryCommands::Run(commandLine);
+    const int status = tsr::TessaryCommands::Run(commandLine);
+    tsr::ExitRelease::ReleaseKept();
+    return status;
 }

@@ -30,6 +30,22 @@ constexpr std::array<bool, 0x80> kASCIINameUnits = [] {
     return units;
 }();
 
+// The ASCII units a text or value writes as they are: no control character, nothing that starts
+// markup or a reference, no quote.
+constexpr std::array<bool, 0x80> kASCIIPlainUnits = [] {
+    std::array<bool, 0x80> units{};
+    for (char16_t c = 0x20; c < 0x80; ++c) units[c] = c != u'&' && c != u'<' && c != u'>' && c != u'"' && c != u'\'';
+    return units;
+}();
+
+// A name that CleanName leaves as it is: a start unit and name units, all ASCII.
+bool IsCleanASCIIName(std::u16string_view name) {
+    if (name.empty() || !IsNameStartUnit(name[0])) return false;
+    for (char16_t c : name)
+        if (c >= 0x80 || !kASCIINameUnits[c]) return false;
+    return true;
+}
+
 bool IsVersionNumber(std::u16string_view v) {
     if (v.size() < 3 || v[0] != u'1' || v[1] != u'.') return false;
     for (size_t i = 2; i < v.size(); ++i)
@@ -135,11 +151,7 @@ void XMLWriter::Content(std::u16string_view text, Kind kind, char16_t delimiter)
     for (size_t i = 0; i < n;) {
         // Runs of plain ASCII go straight out.
         size_t j = i;
-        while (j < n) {
-            const char16_t c = text[j];
-            if (c >= 0x80 || c < 0x20 || c == u'&' || c == u'<' || c == u'>' || c == u'"' || c == u'\'') break;
-            ++j;
-        }
+        while (j < n && text[j] < 0x80 && kASCIIPlainUnits[text[j]]) ++j;
         if (j > i) {
             if (m_pendingHigh) m_pendingHigh = 0;
             const size_t start = m_buffer.size();
@@ -231,6 +243,26 @@ void XMLWriter::WriteName(std::u16string_view name) {
     }
 }
 
+void XMLWriter::ASCII(char before, std::u16string_view units, char after) {
+    const size_t start = m_buffer.size();
+    m_buffer.resize(start + units.size() + (before ? 1 : 0) + (after ? 1 : 0));
+    char* out = m_buffer.data() + start;
+    if (before) *out++ = before;
+    for (char16_t c : units) *out++ = static_cast<char>(c);
+    if (after) *out = after;
+}
+
+void XMLWriter::WriteEndTag(std::u16string_view name, std::u16string& scratch) {
+    if (IsCleanASCIIName(name)) {
+        m_buffer.append("</");
+        ASCII(0, name, '>');
+        return;
+    }
+    m_buffer.append("</");
+    WriteName(CleanName(name, scratch));
+    m_buffer.push_back('>');
+}
+
 void XMLWriter::WriteValue(std::u16string_view value) {
     std::u16string_view inner;
     char16_t quote = u'"';
@@ -285,10 +317,16 @@ void XMLWriter::WriteDeclaration(const XMLTag* tag) {
 }
 
 bool XMLWriter::WriteStart(const XMLTag* tag, std::u16string& scratch, uint32_t* attributesWritten) {
-    const std::u16string_view name = CleanName(tag->NameView(), scratch);
-    if (name.empty()) return false;
-    m_buffer.push_back('<');
-    WriteName(name);
+    // Nearly every name is clean ASCII: written at once, without a second look.
+    const std::u16string_view tagName = tag->NameView();
+    if (IsCleanASCIIName(tagName)) {
+        ASCII('<', tagName, 0);
+    } else {
+        const std::u16string_view name = CleanName(tagName, scratch);
+        if (name.empty()) return false;
+        m_buffer.push_back('<');
+        WriteName(name);
+    }
     *attributesWritten = 0;
     const XMLAttributeList& list = tag->m_pAttributes;
     if (list.empty()) return true;
@@ -302,7 +340,8 @@ bool XMLWriter::WriteStart(const XMLTag* tag, std::u16string& scratch, uint32_t*
     std::vector<std::u16string> cleaned;
     for (const XMLAttribute* a : list) {
         std::u16string attributeScratch;
-        std::u16string_view attributeName = CleanName(a->NameView(), attributeScratch);
+        const std::u16string_view heldName = a->NameView();
+        std::u16string_view attributeName = CleanName(heldName, attributeScratch);
         if (attributeName.empty()) continue;
         if (list.count() > 16) {
             if (!seenLarge.insert(std::u16string(attributeName)).second) continue;
@@ -318,9 +357,14 @@ bool XMLWriter::WriteStart(const XMLTag* tag, std::u16string& scratch, uint32_t*
             }
             seen[seenCount++] = attributeName;
         }
-        m_buffer.push_back(' ');
-        WriteName(attributeName);
-        m_buffer.push_back('=');
+        // CleanName answers the name itself only when it is clean ASCII.
+        if (attributeName.data() == heldName.data()) {
+            ASCII(' ', attributeName, '=');
+        } else {
+            m_buffer.push_back(' ');
+            WriteName(attributeName);
+            m_buffer.push_back('=');
+        }
         WriteValue(a->ValueView());
         ++*attributesWritten;
     }
@@ -347,8 +391,14 @@ void XMLWriter::WriteTag(const XMLTag* top, int32_t mode) {
                     // Sub-elements whose names leave nothing to write do not count.
                     bool hasSubTags = false;
                     for (const XMLTag* child : tag->m_pSubTags) {
+                        // A name whose first unit is an ASCII start unit keeps that unit at least.
+                        const std::u16string_view childName = child->NameView();
+                        if (!childName.empty() && childName[0] < 0x80 && IsNameStartUnit(childName[0])) {
+                            hasSubTags = true;
+                            break;
+                        }
                         std::u16string childScratch;
-                        if (!CleanName(child->NameView(), childScratch).empty()) {
+                        if (!CleanName(childName, childScratch).empty()) {
                             hasSubTags = true;
                             break;
                         }
@@ -366,9 +416,7 @@ void XMLWriter::WriteTag(const XMLTag* top, int32_t mode) {
                             if (const String* text = tag->CTextOverride()) Content(text->view(), Kind::LiteralText, 0);
                             else if (tag->m_uiCTextLength > 0)
                                 Content(tag->CTextView(), tag->CTextIsCData() ? Kind::LiteralText : Kind::KeptText, 0);
-                            m_buffer.append("</");
-                            WriteName(CleanName(tag->NameView(), scratch));
-                            m_buffer.push_back('>');
+                            WriteEndTag(tag->NameView(), scratch);
                         }
                     }
                 }
@@ -381,9 +429,7 @@ void XMLWriter::WriteTag(const XMLTag* top, int32_t mode) {
             tag = frame.tag->m_pSubTags[frame.next++];
             continue;
         }
-        m_buffer.append("</");
-        WriteName(CleanName(frame.tag->NameView(), scratch));
-        m_buffer.push_back('>');
+        WriteEndTag(frame.tag->NameView(), scratch);
         stack.pop_back();
         tag = nullptr;
     }

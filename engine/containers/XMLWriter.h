@@ -38,6 +38,10 @@ private:
     void Unit(char16_t unit, Kind kind, char16_t delimiter);
     void CodePoint(uint32_t cp);
     void WriteValue(std::u16string_view value);
+    // Units known to be ASCII, between the characters before and after (none where 0).
+    void ASCII(char before, std::u16string_view units, char after);
+    // "</name>", the name cleaned as in the start tag.
+    void WriteEndTag(std::u16string_view name, std::u16string& scratch);
     void WriteDeclaration(const XMLTag* tag);
     // Writes "<name attributes" and reports whether the tag was written at all.
     bool WriteStart(const XMLTag* tag, std::u16string& scratch, uint32_t* attributesWritten);

@@ -74,18 +74,31 @@ bool CopyUncompressed(const uint8_t* bytes, uint32_t length, ZipFileData* data) 
     return true;
 }
 
+namespace {
+
+struct DeflateCompressorRelease {
+    void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+};
+
+// One compressor a thread, made for its first entry: a package of a thousand small parts spent a
+// fifth of its deflating on making a compressor for each. A compressor keeps nothing of one stream
+// for the next, so each entry comes out as it did from a compressor of its own.
+libdeflate_compressor* threadDeflateCompressor() {
+    thread_local std::unique_ptr<libdeflate_compressor, DeflateCompressorRelease> compressor;
+    if (!compressor) compressor.reset(libdeflate_alloc_compressor(kDeflateLevel));
+    return compressor.get();
+}
+
+}  // namespace
+
 bool Deflate(const uint8_t* bytes, uint32_t length, ZipFileData* data) {
     if (length && !bytes) return false;
-    struct CompressorRelease {
-        void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
-    };
-    const std::unique_ptr<libdeflate_compressor, CompressorRelease> compressor(
-        libdeflate_alloc_compressor(kDeflateLevel));
+    libdeflate_compressor* const compressor = threadDeflateCompressor();
     if (!compressor) throw Exception("Error", "Out of memory");
-    const size_t bound = libdeflate_deflate_compress_bound(compressor.get(), length);
+    const size_t bound = libdeflate_deflate_compress_bound(compressor, length);
     if (bound > 0xFFFFFFFFu) return false;
     auto* out = static_cast<uint8_t*>(SafeMalloc(bound));
-    const size_t written = libdeflate_deflate_compress(compressor.get(), bytes, length, out, bound);
+    const size_t written = libdeflate_deflate_compress(compressor, bytes, length, out, bound);
     if (written == 0) {
         // Within the bound the compressor always finishes; a refusal is no stream to store.
         std::free(out);

@@ -1,7 +1,9 @@
 #include "engine/ooxml/ContentTypes.h"
 
 #include "engine/containers/XMLTag.h"
+#include "engine/foundation/RirizoReruzu_Strings.h"
 #include "engine/foundation/RirizoReruzu_XMLText.h"
+#include "engine/ooxml/OpenXMLHelper_ConstantTags.h"
 #include "engine/ooxml/OpenXMLPackagePaths.h"
 #include "platform/foundation/TextServices.h"
 
@@ -18,6 +20,12 @@ Ref<String> contentTypeAttributeText(const String* value) {
     return RirizoReruzu::XMLEncodeWithAutoRelease(value, true);
 }
 
+// As XMLTag::AddAttribute, which writes no value as an empty one.
+void addContentTypeAttribute(XMLTag* tag, OpenXMLHelper::ConstantName name, const String* value) {
+    const Ref<String> text = contentTypeAttributeText(value);
+    OpenXMLHelper::AddAttributeText(tag, name, RirizoReruzu::IsNull(text.get()) ? std::u16string_view() : text->view());
+}
+
 }  // namespace
 
 ContentTypes::ContentTypes(OpenXMLDocument* document)
@@ -27,10 +35,9 @@ String* ContentTypes::GetStylesPartName() const { return m_pStyles ? m_pStyles->
 
 void ContentTypes::CreateOverrideTag(ContentTypePart* part) {
     if (!part || !m_pXMLDocument) return;
-    XMLTag* tag = m_pXMLDocument->GetRootTag()->CreateSubTag(String::literal(u"Override").get(), false);
-    tag->AddAttribute(String::literal(u"PartName").get(), contentTypeAttributeText(part->m_psPath.get()).get());
-    tag->AddAttribute(String::literal(u"ContentType").get(),
-                      contentTypeAttributeText(part->m_psContentType.get()).get());
+    XMLTag* tag = OpenXMLHelper::AppendConstantTag(m_pXMLDocument->GetRootTag(), u"Override");
+    addContentTypeAttribute(tag, u"PartName", part->m_psPath.get());
+    addContentTypeAttribute(tag, u"ContentType", part->m_psContentType.get());
     part->m_pXMLTag = tag;
 }
 

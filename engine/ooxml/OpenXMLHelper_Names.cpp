@@ -7,6 +7,7 @@
 #include "engine/foundation/RirizoReruzu_Files.h"
 #include "engine/foundation/RirizoReruzu_Numbers.h"
 #include "engine/ooxml/OpenXMLHelper.h"
+#include "engine/ooxml/OpenXMLHelper_ConstantTags.h"
 #include "engine/ooxml/OpenXMLKeywords.h"
 
 namespace tsr::OpenXMLHelper {
@@ -104,9 +105,9 @@ Ref<String> RelTargetFromTarget(const String* path) {
 void SetupXMLHeaderTag(XMLTag* headerTag) {
     if (!headerTag) return;
     headerTag->SetName(String::literal(u"xml"));
-    headerTag->SetAttribute(String::literal(u"version").get(), String::literal(u"1.0").get());
-    headerTag->SetAttribute(String::literal(u"encoding").get(), String::literal(u"UTF-8").get());
-    headerTag->SetAttribute(String::literal(u"standalone").get(), String::literal(u"yes").get());
+    SetConstantAttribute(headerTag, u"version", u"1.0"_xmlValue);
+    SetConstantAttribute(headerTag, u"encoding", u"UTF-8"_xmlValue);
+    SetConstantAttribute(headerTag, u"standalone", u"yes"_xmlValue);
 }
 
 Ref<String> CreateXMLTagName(const String* prefix, const String* name) {

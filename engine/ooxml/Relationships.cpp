@@ -4,8 +4,10 @@
 #include <string>
 
 #include "engine/containers/XMLTag.h"
+#include "engine/foundation/RirizoReruzu_Strings.h"
 #include "engine/foundation/RirizoReruzu_XMLText.h"
 #include "engine/ooxml/OpenXMLHelper.h"
+#include "engine/ooxml/OpenXMLHelper_ConstantTags.h"
 #include "engine/ooxml/OpenXMLPackagePaths.h"
 #include "platform/foundation/TextServices.h"
 
@@ -13,8 +15,15 @@ namespace tsr {
 
 namespace {
 
+using OpenXMLHelper::operator""_xmlValue;
+
 Relationship* relationshipAt(const Array* list, uint32_t index) {
     return dynamic_cast<Relationship*>(list->objectAtIndex(index));
+}
+
+// As XMLTag::AddAttribute, which writes no value as an empty one.
+void addRelationshipAttribute(XMLTag* tag, OpenXMLHelper::ConstantName name, const String* value) {
+    OpenXMLHelper::AddAttributeText(tag, name, RirizoReruzu::IsNull(value) ? std::u16string_view() : value->view());
 }
 
 }  // namespace
@@ -31,8 +40,8 @@ XMLDocument* Relationships::GetOrCreateXMLDocument() {
         OpenXMLHelper::SetupXMLHeaderTag(document->GetHeaderTag());
         XMLTag* root = document->GetRootTag();
         root->SetName(String::literal(u"Relationships"));
-        root->AddAttribute(String::literal(u"xmlns").get(),
-                           String::literal(u"http://schemas.openxmlformats.org/package/2006/relationships").get());
+        OpenXMLHelper::AddConstantAttribute(root, u"xmlns",
+                                            u"http://schemas.openxmlformats.org/package/2006/relationships"_xmlValue);
         m_pXMLDocument = std::move(document);
     }
     return m_pXMLDocument.get();
@@ -83,11 +92,11 @@ Ref<String> Relationships::AddRelationship(const String* type, const String* tar
 Ref<String> Relationships::AddRelationshipEx(const String* type, const String* target, uint32_t first) {
     if (!m_pXMLDocument) return nullptr;
     Ref<String> id = GetUniqueReferenceID(first);
-    XMLTag* tag = m_pXMLDocument->GetRootTag()->CreateSubTag(String::literal(u"Relationship").get(), false);
+    XMLTag* tag = OpenXMLHelper::AppendConstantTag(m_pXMLDocument->GetRootTag(), u"Relationship");
     // Attribute values are stored as written: a target made from a file name may hold "&".
-    tag->AddAttribute(String::literal(u"Id").get(), id.get());
-    tag->AddAttribute(String::literal(u"Type").get(), RirizoReruzu::XMLEncodeWithAutoRelease(type, true).get());
-    tag->AddAttribute(String::literal(u"Target").get(), RirizoReruzu::XMLEncodeWithAutoRelease(target, true).get());
+    addRelationshipAttribute(tag, u"Id", id.get());
+    addRelationshipAttribute(tag, u"Type", RirizoReruzu::XMLEncodeWithAutoRelease(type, true).get());
+    addRelationshipAttribute(tag, u"Target", RirizoReruzu::XMLEncodeWithAutoRelease(target, true).get());
     auto relationship = make<Relationship>();
     relationship->m_psId = id;
     relationship->m_psType = type ? type->copy() : nullptr;

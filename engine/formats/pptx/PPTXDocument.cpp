@@ -75,13 +75,26 @@ void addPPTXArchiveSource(const OpenXMLDocument* package, std::vector<PPTXNumber
                        true});
 }
 
+std::u16string pptxNumberedNamesKey(std::u16string_view format, uint32_t first) {
+    std::u16string key(format);
+    for (char digit : std::to_string(first)) key += char16_t(digit);
+    return key;
+}
+
 // The memo of one pattern in a cache keyed by the format and the first number.
 PPTXNumberedNames& pptxNumberedNamesOf(std::unordered_map<std::u16string, PPTXNumberedNames>& cache,
                                        const String* format, uint32_t first, std::u16string prefix,
                                        std::u16string suffix) {
-    std::u16string key = format->u16();
-    for (char digit : std::to_string(first)) key += char16_t(digit);
-    return cache.try_emplace(std::move(key), std::move(prefix), std::move(suffix), first).first->second;
+    return cache.try_emplace(pptxNumberedNamesKey(format->view(), first), std::move(prefix), std::move(suffix), first)
+        .first->second;
+}
+
+// The memo when there is one: its pattern was split from the same format before, and a split
+// gives the same parts every time.
+PPTXNumberedNames* pptxKnownNumberedNames(std::unordered_map<std::u16string, PPTXNumberedNames>& cache,
+                                          std::u16string_view format, uint32_t first) {
+    const auto found = cache.find(pptxNumberedNamesKey(format, first));
+    return found == cache.end() ? nullptr : &found->second;
 }
 
 }  // namespace
@@ -141,17 +154,18 @@ Ref<String> PPTXContentTypes::GetNextUniquePartName(const String* format, const 
     }
     // Every name a record or an entry holds, read once and kept: a deck of many slides asks for
     // one name a slide.
+    PPTXNumberedNames* known = pptxKnownNumberedNames(m_numberedNames, format->view(), 1);
     std::u16string prefix, suffix;
-    if (!PPTXNumberedNames::SplitFormat(format, 1, nullptr, &prefix, &suffix))
+    if (!known && !PPTXNumberedNames::SplitFormat(format, 1, nullptr, &prefix, &suffix))
         return OpenXMLPackagePaths::FirstFreeNumberedName(format, 1, taken);
     std::vector<PPTXNumberedNames::Source> sources;
     addPPTXContentTypeSources(this, sources);
     addPPTXArchiveSource(m_pOpenXMLDocument, sources);
-    const uint32_t number =
-        pptxNumberedNamesOf(m_numberedNames, format, 1, std::move(prefix), std::move(suffix))
-            .FirstFree(sources, [&](uint32_t n) {
-                return pptxSinglePartHolds(this, OpenXMLPackagePaths::FillNumberPlaceholder(format, n).get());
-            });
+    PPTXNumberedNames& names =
+        known ? *known : pptxNumberedNamesOf(m_numberedNames, format, 1, std::move(prefix), std::move(suffix));
+    const uint32_t number = names.FirstFree(sources, [&](uint32_t n) {
+        return pptxSinglePartHolds(this, OpenXMLPackagePaths::FillNumberPlaceholder(format, n).get());
+    });
     return OpenXMLPackagePaths::FillNumberPlaceholder(format, number);
 }
 
@@ -182,8 +196,12 @@ Ref<String> PPTXRelationships::nextUniquePresentationPartName(const char16_t* fo
     const Ref<String> folder = String::literal(kPresentationFolder);
     const Ref<String> pattern = String::literal(format);
     const auto resolve = [&](const String* name) { return OpenXMLPackagePaths::ResolvePartName(folder.get(), name); };
+    std::u16string key(type);
+    key += u'\0';
+    key += pattern->view();
+    PPTXNumberedNames* known = pptxKnownNumberedNames(m_numberedNames, key, 2);
     std::u16string prefix, suffix;
-    if (!PPTXNumberedNames::SplitFormat(pattern.get(), 2, resolve, &prefix, &suffix)) {
+    if (!known && !PPTXNumberedNames::SplitFormat(pattern.get(), 2, resolve, &prefix, &suffix)) {
         return OpenXMLPackagePaths::FirstFreeNumberedName(pattern.get(), 2, [&](const String* candidate) {
             Ref<String> name = resolve(candidate);
             if (pptxPackageHoldsPart(package, name.get())) return true;
@@ -212,17 +230,14 @@ Ref<String> PPTXRelationships::nextUniquePresentationPartName(const char16_t* fo
                            return resolve(relationship->m_psTarget.get());
                        },
                        false});
-    std::u16string key(type);
-    key += u'\0';
-    const uint32_t number =
-        pptxNumberedNamesOf(m_numberedNames, String::create(key + pattern->u16()).get(), 2, std::move(prefix),
-                            std::move(suffix))
-            .FirstFree(sources, [&](uint32_t n) {
-                return package &&
-                       pptxSinglePartHolds(
-                           package->m_pContentTypes.get(),
-                           resolve(OpenXMLPackagePaths::FillNumberPlaceholder(pattern.get(), n).get()).get());
-            });
+    PPTXNumberedNames& names = known ? *known
+                                     : pptxNumberedNamesOf(m_numberedNames, String::create(key).get(), 2,
+                                                           std::move(prefix), std::move(suffix));
+    const uint32_t number = names.FirstFree(sources, [&](uint32_t n) {
+        return package &&
+               pptxSinglePartHolds(package->m_pContentTypes.get(),
+                                   resolve(OpenXMLPackagePaths::FillNumberPlaceholder(pattern.get(), n).get()).get());
+    });
     return OpenXMLPackagePaths::FillNumberPlaceholder(pattern.get(), number);
 }
 

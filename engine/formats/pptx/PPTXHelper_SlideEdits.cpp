@@ -1,6 +1,7 @@
 // Slide and shape edits written into the kept slide parts.
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "engine/containers/XMLTag.h"
@@ -11,11 +12,16 @@
 #include "engine/formats/pptx/PPTXSlideBase.h"
 #include "engine/foundation/ObjectRef.h"
 #include "engine/ooxml/OpenXMLHelper.h"
+#include "engine/ooxml/OpenXMLHelper_ConstantTags.h"
 #include "platform/foundation/Format.h"
 
 namespace tsr::PPTXHelper {
 
 namespace {
+
+using OpenXMLHelper::ConstantName;
+using OpenXMLHelper::ConstantValue;
+using OpenXMLHelper::operator""_xmlValue;
 
 constexpr char16_t kImageRelationshipType[] =
     u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
@@ -76,31 +82,28 @@ XMLTag* firstChildNamed(const XMLTag* parent, std::u16string_view name) {
     return nullptr;
 }
 
-Ref<String> literal(std::u16string_view text) { return String::create(std::u16string(text)); }
-
-// The first child of that name, else a new one placed before the first sibling that the sequence
-// puts after it (appended when there is none, or the sequence does not know the name).
-XMLTag* getOrCreateInSequence(XMLTag* parent, std::u16string_view name, const Sequence& sequence) {
-    if (!parent) return nullptr;
-    if (XMLTag* found = firstChildNamed(parent, name)) return found;
+// Where a new child of that name goes: before the first sibling that the sequence puts after it
+// (at the end when there is none, or the sequence does not know the name).
+uint32_t sequencePositionOf(const XMLTag* parent, std::u16string_view name, const Sequence& sequence) {
     const int32_t step = sequenceStepOf(sequence, name);
-    uint32_t at = parent->GetSubTagCount();
     if (step >= 0) {
-        for (uint32_t i = 0; i < parent->GetSubTagCount(); ++i) {
-            const int32_t other = sequenceStepOf(sequence, parent->GetSubTag(i)->NameView());
-            if (other > step) {
-                at = i;
-                break;
-            }
-        }
+        for (uint32_t i = 0; i < parent->GetSubTagCount(); ++i)
+            if (sequenceStepOf(sequence, parent->GetSubTag(i)->NameView()) > step) return i;
     }
-    return parent->CreateSubTagEx(literal(name).get(), false, at);
+    return parent->GetSubTagCount();
 }
 
-XMLTag* getOrCreateAppended(XMLTag* parent, std::u16string_view name) {
+// The first child of that name, else a new one where the sequence puts it.
+XMLTag* getOrCreateInSequence(XMLTag* parent, ConstantName name, const Sequence& sequence) {
     if (!parent) return nullptr;
-    if (XMLTag* found = firstChildNamed(parent, name)) return found;
-    return parent->CreateSubTag(literal(name).get(), false);
+    if (XMLTag* found = firstChildNamed(parent, name.view())) return found;
+    return OpenXMLHelper::InsertConstantTag(parent, name, sequencePositionOf(parent, name.view(), sequence));
+}
+
+XMLTag* getOrCreateAppended(XMLTag* parent, ConstantName name) {
+    if (!parent) return nullptr;
+    if (XMLTag* found = firstChildNamed(parent, name.view())) return found;
+    return OpenXMLHelper::AppendConstantTag(parent, name);
 }
 
 void removeChildrenNamed(XMLTag* parent, const SequenceStep& names) {
@@ -115,24 +118,22 @@ void removeChildrenNamed(XMLTag* parent, const SequenceStep& names) {
     }
 }
 
-void setAttribute(XMLTag* tag, std::u16string_view name, const String* value) {
-    if (tag) tag->SetAttribute(literal(name).get(), value);
+void setAttribute(XMLTag* tag, ConstantName name, const String* value) {
+    OpenXMLHelper::SetAttributeString(tag, name, value);
 }
 
-void setAttribute(XMLTag* tag, std::u16string_view name, std::u16string_view value) {
-    setAttribute(tag, name, literal(value).get());
+void setAttribute(XMLTag* tag, ConstantName name, ConstantValue value) {
+    OpenXMLHelper::SetConstantAttribute(tag, name, value);
 }
 
-// Inches as EMU text, rounded half away from zero and held to 32 bits; null when not finite.
-Ref<String> emuText(double inches) {
-    if (!std::isfinite(inches)) return nullptr;
+// Inches in EMU, rounded half away from zero and held to 32 bits; none when not finite.
+std::optional<int32_t> emuOf(double inches) {
+    if (!std::isfinite(inches)) return std::nullopt;
     double emu = std::round(inches * 914400.0);
     if (emu > double(INT32_MAX)) emu = double(INT32_MAX);
     if (emu < double(INT32_MIN)) emu = double(INT32_MIN);
-    return String::create(format::PrintfU16("%d", int32_t(emu)));
+    return int32_t(emu);
 }
-
-Ref<String> pointsEmuText(double points) { return emuText(points / 72.0); }
 
 // A fraction in thousandths of a percent; null when not finite.
 Ref<String> percentageText(double fraction) {
@@ -140,10 +141,14 @@ Ref<String> percentageText(double fraction) {
 }
 
 // Six upper-case digits, red first, whatever the alpha byte: "val" is required.
-Ref<String> colorText(uint32_t rgba) { return String::create(format::PrintfU16("%06X", unsigned(rgba >> 8))); }
+void setColorValue(XMLTag* tag, uint32_t rgba) {
+    char16_t digits[6];
+    for (int i = 0; i < 6; ++i) digits[i] = u"0123456789ABCDEF"[(rgba >> (8 + 4 * (5 - i))) & 0xF];
+    OpenXMLHelper::SetAttributeText(tag, u"val", std::u16string_view(digits, 6));
+}
 
-void setLength(XMLTag* tag, std::u16string_view name, double inches) {
-    if (Ref<String> text = emuText(inches)) setAttribute(tag, name, text.get());
+void setLength(XMLTag* tag, ConstantName name, double inches) {
+    if (const std::optional<int32_t> emu = emuOf(inches)) OpenXMLHelper::SetAttributeInteger(tag, name, *emu);
 }
 
 XMLTag* shapeTree(PPTXSlideBase* slide) {
@@ -189,24 +194,23 @@ uint32_t largestShapeId(const XMLTag* tag, uint32_t depth) {
 
 // One above the largest id of the slide, counted once and then kept by the part object: the shapes
 // this system adds are the only ones that come after the read.
-Ref<String> nextShapeId(PPTXSlideBase* slide) {
+uint32_t nextShapeId(PPTXSlideBase* slide) {
     if (slide->m_uiNextShapeId_ == 0) {
         const uint32_t largest = largestShapeId(slide->GetRootTag(), 0);
         slide->m_uiNextShapeId_ = largest < UINT32_MAX ? largest + 1 : UINT32_MAX;
     }
     const uint32_t id = slide->m_uiNextShapeId_;
     if (slide->m_uiNextShapeId_ < UINT32_MAX) ++slide->m_uiNextShapeId_;
-    return String::create(format::PrintfU16("%u", id));
+    return id;
 }
 
-void addNonVisualProperties(XMLTag* shape, std::u16string_view group, std::u16string_view drawing, const String* id,
-                            std::u16string_view name) {
-    XMLTag* properties = shape->CreateSubTag(literal(group).get(), false);
-    XMLTag* common = properties->CreateSubTag(String::literal(u"p:cNvPr").get(), false);
-    setAttribute(common, u"id", id);
-    setAttribute(common, u"name", name);
-    properties->CreateSubTag(literal(drawing).get(), false);
-    properties->CreateSubTag(String::literal(u"p:nvPr").get(), false);
+void addNonVisualProperties(XMLTag* shape, ConstantName group, ConstantName drawing, uint32_t id, ConstantValue name) {
+    XMLTag* properties = OpenXMLHelper::AppendConstantTag(shape, group);
+    XMLTag* common = OpenXMLHelper::AppendConstantTag(properties, u"p:cNvPr");
+    OpenXMLHelper::SetAttributeInteger(common, u"id", id);
+    OpenXMLHelper::AddConstantAttribute(common, u"name", name);
+    OpenXMLHelper::AppendConstantTag(properties, drawing);
+    OpenXMLHelper::AppendConstantTag(properties, u"p:nvPr");
 }
 
 // The two corners as a frame with a non-negative size: a reversed pair flips that axis.
@@ -214,8 +218,8 @@ void setFrameFromCorners(XMLTag* shape, double l, double t, double r, double b) 
     const bool flipH = r < l, flipV = b < t;
     SetShapeExtent(shape, flipH ? r : l, flipV ? b : t, std::fabs(r - l), std::fabs(b - t));
     XMLTag* transform = firstChildNamed(firstChildNamed(shape, u"p:spPr"), u"a:xfrm");
-    if (flipH) setAttribute(transform, u"flipH", u"1");
-    if (flipV) setAttribute(transform, u"flipV", u"1");
+    if (flipH) setAttribute(transform, u"flipH", u"1"_xmlValue);
+    if (flipV) setAttribute(transform, u"flipV", u"1"_xmlValue);
 }
 
 // The media name of the picture's type, null for a type without one.
@@ -282,7 +286,7 @@ XMLTag* takeOutOfTree(XMLTag* parent, XMLTag* shape, uint32_t depth) {
 void setColorWithAlpha(XMLTag* fill, uint32_t rgba, double opacity) {
     removeChildrenNamed(fill, {u"a:scrgbClr", u"a:hslClr", u"a:sysClr", u"a:schemeClr", u"a:prstClr"});
     XMLTag* color = getOrCreateAppended(fill, u"a:srgbClr");
-    setAttribute(color, u"val", colorText(rgba).get());
+    setColorValue(color, rgba);
     if (Ref<String> alpha = percentageText(opacity))
         setAttribute(getOrCreateAppended(color, u"a:alpha"), u"val", alpha.get());
 }
@@ -292,11 +296,13 @@ void setColorWithAlpha(XMLTag* fill, uint32_t rgba, double opacity) {
 // --- slides ------------------------------------------------------------------------------------
 
 void SetSlideHidden(PPTXSlideBase* slide, bool hidden) {
-    if (XMLTag* root = slide ? slide->GetRootTag() : nullptr) setAttribute(root, u"show", hidden ? u"0" : u"1");
+    if (XMLTag* root = slide ? slide->GetRootTag() : nullptr)
+        setAttribute(root, u"show", hidden ? u"0"_xmlValue : u"1"_xmlValue);
 }
 
 void SetSlideHideBackgroundGraphics(PPTXSlideBase* slide, bool hide) {
-    if (XMLTag* root = slide ? slide->GetRootTag() : nullptr) setAttribute(root, u"showMasterSp", hide ? u"0" : u"1");
+    if (XMLTag* root = slide ? slide->GetRootTag() : nullptr)
+        setAttribute(root, u"showMasterSp", hide ? u"0"_xmlValue : u"1"_xmlValue);
 }
 
 void SetSlideNoBackground(PPTXSlideBase* slide) {
@@ -323,7 +329,7 @@ void SetSlideBackgroundColor(PPTXSlideBase* slide, uint32_t rgba) {
     removeChildrenNamed(properties, {u"a:noFill", u"a:gradFill", u"a:blipFill", u"a:pattFill", u"a:grpFill"});
     XMLTag* fill = getOrCreateInSequence(properties, u"a:solidFill", kBackgroundPropertiesChildren);
     removeChildrenNamed(fill, {u"a:scrgbClr", u"a:hslClr", u"a:sysClr", u"a:schemeClr", u"a:prstClr"});
-    setAttribute(getOrCreateAppended(fill, u"a:srgbClr"), u"val", colorText(rgba).get());
+    setColorValue(getOrCreateAppended(fill, u"a:srgbClr"), rgba);
     getOrCreateInSequence(properties, u"a:effectLst", kBackgroundPropertiesChildren);
 }
 
@@ -334,58 +340,76 @@ void SetSlideBackgroundImage(PPTXSlideBase* slide, ImageAttributes1* picture) {
     XMLTag* properties = backgroundProperties(slide);
     removeChildrenNamed(properties, {u"a:noFill", u"a:solidFill", u"a:gradFill", u"a:pattFill", u"a:grpFill"});
     XMLTag* fill = getOrCreateInSequence(properties, u"a:blipFill", kBackgroundPropertiesChildren);
-    setAttribute(fill, u"dpi", u"0");
-    setAttribute(fill, u"rotWithShape", u"1");
+    setAttribute(fill, u"dpi", u"0"_xmlValue);
+    setAttribute(fill, u"rotWithShape", u"1"_xmlValue);
     XMLTag* blip = getOrCreateInSequence(fill, u"a:blip", kBlipFillChildren);
     setAttribute(blip, u"r:embed", id.get());
-    setAttribute(blip, u"cstate", u"print");
+    setAttribute(blip, u"cstate", u"print"_xmlValue);
     getOrCreateInSequence(blip, u"a:lum", kBlipChildren);
     getOrCreateInSequence(fill, u"a:srcRect", kBlipFillChildren);
     XMLTag* stretch = getOrCreateInSequence(fill, u"a:stretch", kBlipFillChildren);
     XMLTag* rectangle = getOrCreateAppended(stretch, u"a:fillRect");
-    setAttribute(rectangle, u"l", u"-12000");
-    setAttribute(rectangle, u"r", u"-12000");
+    setAttribute(rectangle, u"l", u"-12000"_xmlValue);
+    setAttribute(rectangle, u"r", u"-12000"_xmlValue);
     getOrCreateInSequence(properties, u"a:effectLst", kBackgroundPropertiesChildren);
 }
 
 // --- new shapes ----------------------------------------------------------------------------------
 
-XMLTag* DoAddShape(PPTXSlideBase* slide, const String* presetName, double x1, double y1, double x2, double y2) {
+namespace {
+
+// A new shape at the end of the slide's tree with its frame and a preset geometry, which
+// setPreset names.
+template <class SetPreset>
+XMLTag* addPresetShape(PPTXSlideBase* slide, double x1, double y1, double x2, double y2, SetPreset setPreset) {
     XMLTag* tree = shapeTree(slide);
-    if (!tree || !presetName) return nullptr;
-    XMLTag* shape = tree->CreateSubTag(String::literal(u"p:sp").get(), false);
-    addNonVisualProperties(shape, u"p:nvSpPr", u"p:cNvSpPr", nextShapeId(slide).get(), u"Shape");
-    shape->CreateSubTag(String::literal(u"p:spPr").get(), false);
+    if (!tree) return nullptr;
+    XMLTag* shape = OpenXMLHelper::AppendConstantTag(tree, u"p:sp");
+    addNonVisualProperties(shape, u"p:nvSpPr", u"p:cNvSpPr", nextShapeId(slide), u"Shape"_xmlValue);
+    XMLTag* properties = OpenXMLHelper::AppendConstantTag(shape, u"p:spPr");
     setFrameFromCorners(shape, x1, y1, x2, y2);
-    XMLTag* geometry = firstChildNamed(shape, u"p:spPr")->CreateSubTag(String::literal(u"a:prstGeom").get(), false);
-    setAttribute(geometry, u"prst", presetName);
-    geometry->CreateSubTag(String::literal(u"a:avLst").get(), false);
+    XMLTag* geometry = OpenXMLHelper::AppendConstantTag(properties, u"a:prstGeom");
+    setPreset(geometry);
+    OpenXMLHelper::AppendConstantTag(geometry, u"a:avLst");
     return shape;
 }
 
+XMLTag* addPresetShape(PPTXSlideBase* slide, double x1, double y1, double x2, double y2, ConstantValue preset) {
+    return addPresetShape(slide, x1, y1, x2, y2, [&](XMLTag* geometry) { setAttribute(geometry, u"prst", preset); });
+}
+
+}  // namespace
+
+XMLTag* DoAddShape(PPTXSlideBase* slide, const String* presetName, double x1, double y1, double x2, double y2) {
+    if (!presetName) return nullptr;
+    return addPresetShape(slide, x1, y1, x2, y2,
+                          [&](XMLTag* geometry) { setAttribute(geometry, u"prst", presetName); });
+}
+
 XMLTag* AddLine(PPTXSlideBase* slide, double x1, double y1, double x2, double y2) {
-    return DoAddShape(slide, String::literal(u"line").get(), x1, y1, x2, y2);
+    return addPresetShape(slide, x1, y1, x2, y2, u"line"_xmlValue);
 }
 
 XMLTag* AddRectangle(PPTXSlideBase* slide, double x1, double y1, double x2, double y2) {
-    return DoAddShape(slide, String::literal(u"rect").get(), x1, y1, x2, y2);
+    return addPresetShape(slide, x1, y1, x2, y2, u"rect"_xmlValue);
 }
 
 XMLTag* AddTriangle(PPTXSlideBase* slide, double x1, double y1, double x2, double y2) {
-    return DoAddShape(slide, String::literal(u"triangle").get(), x1, y1, x2, y2);
+    return addPresetShape(slide, x1, y1, x2, y2, u"triangle"_xmlValue);
 }
 
 XMLTag* AddEllipse(PPTXSlideBase* slide, double x1, double y1, double x2, double y2) {
-    return DoAddShape(slide, String::literal(u"ellipse").get(), x1, y1, x2, y2);
+    return addPresetShape(slide, x1, y1, x2, y2, u"ellipse"_xmlValue);
 }
 
 XMLTag* AddPolygon(PPTXSlideBase* slide, double x1, double y1, double x2, double y2, uint32_t sides) {
-    const char16_t* preset = sides == 4   ? u"diamond"
-                             : sides == 5 ? u"pentagon"
-                             : sides == 6 ? u"hexagon"
-                             : sides == 8 ? u"octagon"
-                                          : nullptr;
-    return preset ? DoAddShape(slide, String::literal(preset).get(), x1, y1, x2, y2) : nullptr;
+    switch (sides) {
+        case 4: return addPresetShape(slide, x1, y1, x2, y2, u"diamond"_xmlValue);
+        case 5: return addPresetShape(slide, x1, y1, x2, y2, u"pentagon"_xmlValue);
+        case 6: return addPresetShape(slide, x1, y1, x2, y2, u"hexagon"_xmlValue);
+        case 8: return addPresetShape(slide, x1, y1, x2, y2, u"octagon"_xmlValue);
+        default: return nullptr;
+    }
 }
 
 XMLTag* AddComplexShape_(PPTXSlideBase* slide, double x1, double y1, double x2, double y2, const String* presetName) {
@@ -402,24 +426,23 @@ XMLTag* AddImage(PPTXSlideBase* slide, double x1, double y1, double x2, double y
     if (!tree) return nullptr;
     Ref<String> id = addMediaPart(slide, picture);
     if (!id) return nullptr;
-    XMLTag* shape = tree->CreateSubTag(String::literal(u"p:pic").get(), false);
-    addNonVisualProperties(shape, u"p:nvPicPr", u"p:cNvPicPr", nextShapeId(slide).get(), u"Content Placeholder");
+    XMLTag* shape = OpenXMLHelper::AppendConstantTag(tree, u"p:pic");
+    addNonVisualProperties(shape, u"p:nvPicPr", u"p:cNvPicPr", nextShapeId(slide), u"Content Placeholder"_xmlValue);
     XMLTag* properties = firstChildNamed(shape, u"p:nvPicPr");
     if (String* description = picture->GetDescription(); description && description->length() > 0)
         setAttribute(firstChildNamed(properties, u"p:cNvPr"), u"descr", description);
-    setAttribute(firstChildNamed(properties, u"p:cNvPicPr")->CreateSubTag(String::literal(u"a:picLocks").get(), false),
-                 u"noChangeAspect", u"1");
-    XMLTag* fill = shape->CreateSubTag(String::literal(u"p:blipFill").get(), false);
-    XMLTag* blip = fill->CreateSubTag(String::literal(u"a:blip").get(), false);
+    setAttribute(OpenXMLHelper::AppendConstantTag(firstChildNamed(properties, u"p:cNvPicPr"), u"a:picLocks"),
+                 u"noChangeAspect", u"1"_xmlValue);
+    XMLTag* fill = OpenXMLHelper::AppendConstantTag(shape, u"p:blipFill");
+    XMLTag* blip = OpenXMLHelper::AppendConstantTag(fill, u"a:blip");
     setAttribute(blip, u"r:embed", id.get());
-    setAttribute(blip, u"cstate", u"print");
-    fill->CreateSubTag(String::literal(u"a:stretch").get(), false)
-        ->CreateSubTag(String::literal(u"a:fillRect").get(), false);
-    shape->CreateSubTag(String::literal(u"p:spPr").get(), false);
+    setAttribute(blip, u"cstate", u"print"_xmlValue);
+    OpenXMLHelper::AppendConstantTag(OpenXMLHelper::AppendConstantTag(fill, u"a:stretch"), u"a:fillRect");
+    XMLTag* shapeProperties = OpenXMLHelper::AppendConstantTag(shape, u"p:spPr");
     setFrameFromCorners(shape, x1, y1, x2, y2);
-    XMLTag* geometry = firstChildNamed(shape, u"p:spPr")->CreateSubTag(String::literal(u"a:prstGeom").get(), false);
-    setAttribute(geometry, u"prst", u"rect");
-    geometry->CreateSubTag(String::literal(u"a:avLst").get(), false);
+    XMLTag* geometry = OpenXMLHelper::AppendConstantTag(shapeProperties, u"a:prstGeom");
+    setAttribute(geometry, u"prst", u"rect"_xmlValue);
+    OpenXMLHelper::AppendConstantTag(geometry, u"a:avLst");
     return shape;
 }
 
@@ -490,10 +513,11 @@ void SetTextAlignment(XMLTag* shape, int32_t anchoring) {
     if (!shape) return;
     XMLTag* body = getOrCreateInSequence(shape, u"p:txBody", kShapeChildren);
     XMLTag* properties = getOrCreateInSequence(body, u"a:bodyPr", kTextBodyChildren);
-    static constexpr const char16_t* kAnchors[] = {u"t", u"ctr", u"b", u"t", u"ctr", u"b"};
+    static constexpr ConstantValue kAnchors[] = {u"t"_xmlValue, u"ctr"_xmlValue, u"b"_xmlValue,
+                                                 u"t"_xmlValue, u"ctr"_xmlValue, u"b"_xmlValue};
     const bool known = anchoring >= 0 && anchoring <= 5;
-    setAttribute(properties, u"anchor", known ? kAnchors[anchoring] : u"t");
-    setAttribute(properties, u"anchorCtr", known && anchoring >= 3 ? u"1" : u"0");
+    setAttribute(properties, u"anchor", known ? kAnchors[anchoring] : u"t"_xmlValue);
+    setAttribute(properties, u"anchorCtr", known && anchoring >= 3 ? u"1"_xmlValue : u"0"_xmlValue);
 }
 
 void SetShapeExtent(XMLTag* shape, double x, double y, double cx, double cy) {
@@ -555,11 +579,12 @@ void SetShapeNoLine(XMLTag* shape) {
 void SetShapeLineStyleAndThickness(XMLTag* shape, int32_t dash, double width) {
     XMLTag* line = GetOrCreateLineXMLTag(shape);
     if (!line) return;
-    if (Ref<String> emu = pointsEmuText(width)) setAttribute(line, u"w", emu.get());
-    static constexpr const char16_t* kDashes[] = {u"solid", u"dot", u"dash", u"lgDash", u"sysDot"};
+    setLength(line, u"w", width / 72.0);
+    static constexpr ConstantValue kDashes[] = {u"solid"_xmlValue, u"dot"_xmlValue, u"dash"_xmlValue,
+                                                u"lgDash"_xmlValue, u"sysDot"_xmlValue};
     removeChildrenNamed(line, {u"a:custDash"});
     setAttribute(getOrCreateInSequence(line, u"a:prstDash", kLineChildren), u"val",
-                 dash >= 0 && dash <= 4 ? kDashes[dash] : u"solid");
+                 dash >= 0 && dash <= 4 ? kDashes[dash] : u"solid"_xmlValue);
 }
 
 void SetShapeLineColorWithOpacity(XMLTag* shape, uint32_t rgba, double opacity) {
@@ -570,25 +595,43 @@ void SetShapeLineColorWithOpacity(XMLTag* shape, uint32_t rgba, double opacity) 
     setColorWithAlpha(getOrCreateInSequence(line, u"a:solidFill", kLineChildren), rgba, opacity);
 }
 
+namespace {
+
+// The arrowhead element of the line where the schema puts it, named by a constant or by a string.
+XMLTag* arrowEnd(XMLTag* line, ConstantName name) { return getOrCreateInSequence(line, name, kLineChildren); }
+
+XMLTag* arrowEnd(XMLTag* line, const String* name) {
+    if (XMLTag* found = firstChildNamed(line, name->view())) return found;
+    return line->CreateSubTagEx(name, false, sequencePositionOf(line, name->view(), kLineChildren));
+}
+
+template <class Name>
+void setArrow(XMLTag* line, Name name, std::u16string_view nameView, int32_t code, double width, double length) {
+    if (code == 0) {
+        removeChildrenNamed(line, {nameView});
+        return;
+    }
+    XMLTag* end = arrowEnd(line, name);
+    setAttribute(end, u"type", OpenXMLHelper::StringFromArrowheadStyle(code).get());
+    setAttribute(end, u"w", OpenXMLHelper::StringFromArrowheadDimension(width).get());
+    setAttribute(end, u"len", OpenXMLHelper::StringFromArrowheadDimension(length).get());
+}
+
+}  // namespace
+
 void SetStartArrow(XMLTag* shape, int32_t code, double width, double length) {
-    DoSetArrow(shape, String::literal(u"a:headEnd").get(), code, width, length);
+    if (XMLTag* line = GetOrCreateLineXMLTag(shape))
+        setArrow(line, ConstantName(u"a:headEnd"), u"a:headEnd", code, width, length);
 }
 
 void SetEndArrow(XMLTag* shape, int32_t code, double width, double length) {
-    DoSetArrow(shape, String::literal(u"a:tailEnd").get(), code, width, length);
+    if (XMLTag* line = GetOrCreateLineXMLTag(shape))
+        setArrow(line, ConstantName(u"a:tailEnd"), u"a:tailEnd", code, width, length);
 }
 
 void DoSetArrow(XMLTag* shape, const String* name, int32_t code, double width, double length) {
     XMLTag* line = GetOrCreateLineXMLTag(shape);
-    if (!line || !name) return;
-    if (code == 0) {
-        removeChildrenNamed(line, {name->view()});
-        return;
-    }
-    XMLTag* end = getOrCreateInSequence(line, name->view(), kLineChildren);
-    setAttribute(end, u"type", OpenXMLHelper::StringFromArrowheadStyle(code).get());
-    setAttribute(end, u"w", OpenXMLHelper::StringFromArrowheadDimension(width).get());
-    setAttribute(end, u"len", OpenXMLHelper::StringFromArrowheadDimension(length).get());
+    if (line && name) setArrow(line, name, name->view(), code, width, length);
 }
 
 void SetTriangleApexRatio(XMLTag* triangle, double ratio) {
@@ -598,14 +641,14 @@ void SetTriangleApexRatio(XMLTag* triangle, double ratio) {
 void SetRoundedRect(XMLTag* shape, double ratio) {
     XMLTag* geometry = shapeProperties(shape) ? presetGeometry(shape) : nullptr;
     if (!geometry) return;
-    setAttribute(geometry, u"prst", u"roundRect");
+    setAttribute(geometry, u"prst", u"roundRect"_xmlValue);
     if (std::isfinite(ratio)) OpenXMLHelper::SetAdjustPercentage(shape, ratio);
 }
 
 void UnsetRoundedRect(XMLTag* shape) {
     XMLTag* geometry = presetGeometry(shape);
     if (!geometry) return;
-    setAttribute(geometry, u"prst", u"rect");
+    setAttribute(geometry, u"prst", u"rect"_xmlValue);
     OpenXMLHelper::RemoveAdjustGuide(shape);
 }
 
@@ -613,13 +656,13 @@ void SetRectangleTextBox(XMLTag* shape, bool textBox) {
     if (!shape) return;
     XMLTag* properties = getOrCreateInSequence(shape, u"p:nvSpPr", kShapeChildren);
     XMLTag* drawing = getOrCreateInSequence(properties, u"p:cNvSpPr", kNonVisualChildren);
-    setAttribute(drawing, u"txBox", textBox ? u"1" : u"0");
+    setAttribute(drawing, u"txBox", textBox ? u"1"_xmlValue : u"0"_xmlValue);
 }
 
 void SetStraightLine(XMLTag* shape) {
     XMLTag* geometry = presetGeometry(shape);
     if (!geometry) return;
-    setAttribute(geometry, u"prst", u"line");
+    setAttribute(geometry, u"prst", u"line"_xmlValue);
     OpenXMLHelper::RemoveAdjust1Guide(shape);
 }
 

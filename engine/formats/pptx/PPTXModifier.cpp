@@ -9,17 +9,21 @@
 #include "engine/formats/pptx/PPTXSlideBase.h"
 #include "engine/foundation/ObjectRef.h"
 #include "engine/ooxml/OpenXMLHelper.h"
+#include "engine/ooxml/OpenXMLHelper_ConstantTags.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/TextRun.h"
-#include "platform/foundation/Format.h"
 
 namespace tsr::PPTXModifier {
 
 namespace {
+
+using OpenXMLHelper::ConstantName;
+using OpenXMLHelper::ConstantValue;
+using OpenXMLHelper::operator""_xmlValue;
 
 XMLTag* textChild(XMLTag* parent, std::u16string_view name) {
     for (XMLTag* child : parent->m_pSubTags)
@@ -27,34 +31,32 @@ XMLTag* textChild(XMLTag* parent, std::u16string_view name) {
     return nullptr;
 }
 
-XMLTag* newTextChild(XMLTag* parent, const char16_t* name) {
-    return parent->CreateSubTag(String::literal(name).get(), false);
+XMLTag* newTextChild(XMLTag* parent, ConstantName name) { return OpenXMLHelper::AppendConstantTag(parent, name); }
+
+void setTextAttribute(XMLTag* tag, ConstantName name, const String* value) {
+    OpenXMLHelper::SetAttributeString(tag, name, value);
 }
 
-void setTextAttribute(XMLTag* tag, const char16_t* name, const String* value) {
-    tag->SetAttribute(String::literal(name).get(), value);
+void setTextAttribute(XMLTag* tag, ConstantName name, ConstantValue value) {
+    OpenXMLHelper::SetConstantAttribute(tag, name, value);
 }
 
-void setTextAttribute(XMLTag* tag, const char16_t* name, const char16_t* value) {
-    setTextAttribute(tag, name, String::literal(value).get());
-}
-
-Ref<String> decimalText(int64_t value) {
-    return String::create(format::PrintfU16("%lld", static_cast<long long>(value)));
+void setTextAttribute(XMLTag* tag, ConstantName name, int64_t value) {
+    OpenXMLHelper::SetAttributeInteger(tag, name, value);
 }
 
 // The body's properties and list style lead its paragraphs.
-XMLTag* getOrCreateBodyChild(XMLTag* body, const char16_t* name, uint32_t position) {
-    if (XMLTag* found = textChild(body, name)) return found;
-    return body->CreateSubTagEx(String::literal(name).get(), false, position);
+XMLTag* getOrCreateBodyChild(XMLTag* body, ConstantName name, uint32_t position) {
+    if (XMLTag* found = textChild(body, name.view())) return found;
+    return OpenXMLHelper::InsertConstantTag(body, name, position);
 }
 
 void writeParagraphProperties(XMLTag* paragraphTag, ParagraphStyle1* style) {
     XMLTag* properties = newTextChild(paragraphTag, u"a:pPr");
     if (int32_t alignment = 0; style->GetAlignment(&alignment)) {
-        const char16_t* algn = alignment == 1 || alignment == 3 || alignment == 4 ? u"ctr"
-                               : alignment == 2                                   ? u"r"
-                                                                                  : u"l";
+        const ConstantValue algn = alignment == 1 || alignment == 3 || alignment == 4 ? u"ctr"_xmlValue
+                                   : alignment == 2                                   ? u"r"_xmlValue
+                                                                                      : u"l"_xmlValue;
         setTextAttribute(properties, u"algn", algn);
     }
     bool list = false;
@@ -63,54 +65,56 @@ void writeParagraphProperties(XMLTag* paragraphTag, ParagraphStyle1* style) {
     style->GetIndentLevel(&level);
     // The schema's levels are 0 to 8.
     if (level > 8) level = 8;
-    setTextAttribute(properties, u"lvl", decimalText(level).get());
-    setTextAttribute(properties, u"marL", decimalText(int64_t(level) * 457200 + 342900).get());
-    setTextAttribute(properties, u"indent", u"-342900");
+    setTextAttribute(properties, u"lvl", int64_t(level));
+    setTextAttribute(properties, u"marL", int64_t(level) * 457200 + 342900);
+    setTextAttribute(properties, u"indent", u"-342900"_xmlValue);
     if (style->GetBulletedList()) {
         XMLTag* font = newTextChild(properties, u"a:buFont");
-        setTextAttribute(font, u"typeface", u"Arial");
-        setTextAttribute(font, u"pitchFamily", u"34");
-        setTextAttribute(font, u"charset", u"0");
-        setTextAttribute(newTextChild(properties, u"a:buChar"), u"char", u"\u2022");
+        setTextAttribute(font, u"typeface", u"Arial"_xmlValue);
+        setTextAttribute(font, u"pitchFamily", u"34"_xmlValue);
+        setTextAttribute(font, u"charset", u"0"_xmlValue);
+        setTextAttribute(newTextChild(properties, u"a:buChar"), u"char", u"\u2022"_xmlValue);
     } else if (style->GetNumberedList()) {
-        setTextAttribute(newTextChild(properties, u"a:buFont"), u"typeface", u"+mj-lt");
+        setTextAttribute(newTextChild(properties, u"a:buFont"), u"typeface", u"+mj-lt"_xmlValue);
         XMLTag* numbering = newTextChild(properties, u"a:buAutoNum");
-        setTextAttribute(numbering, u"type", u"arabicPeriod");
+        setTextAttribute(numbering, u"type", u"arabicPeriod"_xmlValue);
         // The schema allows 1 to 32767.
         if (uint32_t number = 0; style->GetNumber(&number) && number != 0)
-            setTextAttribute(numbering, u"startAt", decimalText(number > 32767 ? 32767 : number).get());
+            setTextAttribute(numbering, u"startAt", int64_t(number > 32767 ? 32767 : number));
     }
 }
 
 void writeRun(XMLTag* paragraphTag, TextRun* run) {
     XMLTag* runTag = newTextChild(paragraphTag, u"a:r");
     XMLTag* properties = newTextChild(runTag, u"a:rPr");
-    setTextAttribute(properties, u"lang", u"en-GB");
+    setTextAttribute(properties, u"lang", u"en-GB"_xmlValue);
     CharacterStyle* style = run->GetStyle();
     if (style) {
         // Hundredths of a point, 1 to 400000 in the schema.
         if (double size = 0; style->GetFontSize(&size) && std::isfinite(size) && size > 0)
-            setTextAttribute(properties, u"sz", decimalText(int64_t(std::fmin(std::trunc(size * 100), 400000))).get());
-        if (bool on = false; style->GetBold(&on) && on) setTextAttribute(properties, u"b", u"1");
-        if (bool on = false; style->GetItalic(&on) && on) setTextAttribute(properties, u"i", u"1");
-        if (bool on = false; style->GetUnderline(&on) && on) setTextAttribute(properties, u"u", u"sng");
+            setTextAttribute(properties, u"sz", int64_t(std::fmin(std::trunc(size * 100), 400000)));
+        if (bool on = false; style->GetBold(&on) && on) setTextAttribute(properties, u"b", u"1"_xmlValue);
+        if (bool on = false; style->GetItalic(&on) && on) setTextAttribute(properties, u"i", u"1"_xmlValue);
+        if (bool on = false; style->GetUnderline(&on) && on) setTextAttribute(properties, u"u", u"sng"_xmlValue);
     }
-    setTextAttribute(properties, u"dirty", u"0");
-    setTextAttribute(properties, u"smtClean", u"0");
+    setTextAttribute(properties, u"dirty", u"0"_xmlValue);
+    setTextAttribute(properties, u"smtClean", u"0"_xmlValue);
     if (style) {
         if (uint32_t rgba = 0; style->GetTextColorInternal(&rgba) && rgba != 0x000000FF) {
             XMLTag* color = newTextChild(newTextChild(properties, u"a:solidFill"), u"a:srgbClr");
-            setTextAttribute(color, u"val", String::create(format::PrintfU16("%06X", unsigned(rgba >> 8))).get());
+            char16_t digits[6];
+            for (int i = 0; i < 6; ++i) digits[i] = u"0123456789ABCDEF"[(rgba >> (8 + 4 * (5 - i))) & 0xF];
+            OpenXMLHelper::SetAttributeText(color, u"val", std::u16string_view(digits, 6));
         }
         auto holder = make<ObjectRef>();
         if (style->GetFontName(holder.get())) {
             const Ref<Object> held = holder->Dereference();
             if (auto* typeface = dynamic_cast<String*>(held.get()); typeface && typeface->length() > 0) {
-                for (const char16_t* font : {u"a:latin", u"a:cs"}) {
+                for (ConstantName font : {ConstantName(u"a:latin"), ConstantName(u"a:cs")}) {
                     XMLTag* fontTag = newTextChild(properties, font);
                     setTextAttribute(fontTag, u"typeface", typeface);
-                    setTextAttribute(fontTag, u"pitchFamily", u"34");
-                    setTextAttribute(fontTag, u"charset", u"0");
+                    setTextAttribute(fontTag, u"pitchFamily", u"34"_xmlValue);
+                    setTextAttribute(fontTag, u"charset", u"0"_xmlValue);
                 }
             }
         }
@@ -120,22 +124,31 @@ void writeRun(XMLTag* paragraphTag, TextRun* run) {
     text->SetCText(runText ? String::create(std::u16string(runText->view())) : String::literal(u""));
 }
 
+// The text body of the shape, of its own prefix; made when missing before an extension list, the
+// last child the schema allows a shape. A presentation shape's names are the program's own.
+XMLTag* shapeTextBody(XMLTag* shape) {
+    const std::u16string_view prefix = OpenXMLHelper::tagPrefixView(shape);
+    if (prefix == u"p") {
+        if (XMLTag* body = textChild(shape, u"p:txBody")) return body;
+        XMLTag* last = textChild(shape, u"p:extLst");
+        const int32_t at = last ? shape->GetSubTagIndex(last) : -1;
+        return OpenXMLHelper::InsertConstantTag(shape, u"p:txBody", at < 0 ? UINT32_MAX : uint32_t(at));
+    }
+    Ref<String> bodyName =
+        OpenXMLHelper::CreateXMLTagName(String::create(std::u16string(prefix)).get(), String::literal(u"txBody").get());
+    if (XMLTag* body = shape->FindSubTag(bodyName.get(), 0)) return body;
+    const Ref<String> extensions =
+        OpenXMLHelper::CreateXMLTagName(String::create(std::u16string(prefix)).get(), String::literal(u"extLst").get());
+    XMLTag* last = shape->FindSubTag(extensions.get(), 0);
+    const int32_t at = last ? shape->GetSubTagIndex(last) : -1;
+    return shape->CreateSubTagEx(bodyName.get(), false, at < 0 ? UINT32_MAX : uint32_t(at));
+}
+
 }  // namespace
 
 void SetShapeText(XMLTag* shape, Document1* document) {
     if (!shape) return;
-    const std::u16string_view prefix = OpenXMLHelper::tagPrefixView(shape);
-    Ref<String> bodyName =
-        OpenXMLHelper::CreateXMLTagName(String::create(std::u16string(prefix)).get(), String::literal(u"txBody").get());
-    XMLTag* body = shape->FindSubTag(bodyName.get(), 0);
-    if (!body) {
-        // Before an extension list, the last child the schema allows a shape.
-        const Ref<String> extensions = OpenXMLHelper::CreateXMLTagName(String::create(std::u16string(prefix)).get(),
-                                                                       String::literal(u"extLst").get());
-        XMLTag* last = shape->FindSubTag(extensions.get(), 0);
-        const int32_t at = last ? shape->GetSubTagIndex(last) : -1;
-        body = shape->CreateSubTagEx(bodyName.get(), false, at < 0 ? UINT32_MAX : uint32_t(at));
-    }
+    XMLTag* body = shapeTextBody(shape);
     for (uint32_t i = body->GetSubTagCount(); i > 0; --i)
         if (body->GetSubTag(i - 1)->NameView() == u"a:p") body->m_pSubTags.removeObjectAtIndex(i - 1);
     // The schema asks a text body for one paragraph at least: a body left without is refused.

@@ -9,7 +9,9 @@
 #include "engine/formats/pptx/PPTXEmptyPackageTags.h"
 #include "engine/formats/pptx/PPTXPackageNames.h"
 #include "engine/formats/pptx/PPTXSlideBase.h"
+#include "engine/foundation/RirizoReruzu_Strings.h"
 #include "engine/ooxml/OpenXMLHelper.h"
+#include "engine/ooxml/OpenXMLHelper_ConstantTags.h"
 #include "engine/ooxml/OpenXMLPackagePaths.h"
 #include "platform/foundation/TextServices.h"
 
@@ -18,28 +20,33 @@ namespace tsr {
 namespace {
 
 using namespace PPTXPackageNames;
+using OpenXMLHelper::ConstantName;
+using OpenXMLHelper::ConstantValue;
+using OpenXMLHelper::ConstantValueOf;
+using OpenXMLHelper::operator""_xmlValue;
 
-XMLTag* presentationPartChild(XMLTag* parent, const char16_t* name) {
-    return parent->CreateSubTag(String::literal(name).get(), false);
+XMLTag* presentationPartChild(XMLTag* parent, ConstantName name) {
+    return OpenXMLHelper::AppendConstantTag(parent, name);
 }
 
-void presentationPartAttribute(XMLTag* tag, const char16_t* name, const String* value) {
-    tag->AddAttribute(String::literal(name).get(), value);
+// As XMLTag::AddAttribute, which writes no value as an empty one.
+void presentationPartAttribute(XMLTag* tag, ConstantName name, const String* value) {
+    OpenXMLHelper::AddAttributeText(tag, name, RirizoReruzu::IsNull(value) ? std::u16string_view() : value->view());
 }
 
-void presentationPartAttribute(XMLTag* tag, const char16_t* name, const char16_t* value) {
-    presentationPartAttribute(tag, name, String::literal(value).get());
+void presentationPartAttribute(XMLTag* tag, ConstantName name, ConstantValue value) {
+    OpenXMLHelper::AddConstantAttribute(tag, name, value);
 }
 
 // A new part's tree: the declaration and a root of that name with the three namespaces.
-Ref<XMLDocument> newPresentationPartDocument(const char16_t* rootName) {
+Ref<XMLDocument> newPresentationPartDocument(ConstantName rootName) {
     auto document = make<XMLDocument>();
     OpenXMLHelper::SetupXMLHeaderTag(document->GetHeaderTag());
     XMLTag* root = document->GetRootTag();
-    root->SetName(String::literal(rootName));
-    presentationPartAttribute(root, u"xmlns:a", kDrawingNamespace);
-    presentationPartAttribute(root, u"xmlns:r", kRelationshipsNamespace);
-    presentationPartAttribute(root, u"xmlns:p", kPresentationNamespace);
+    root->SetName(rootName.data(), rootName.length());
+    presentationPartAttribute(root, u"xmlns:a", ConstantValueOf<kDrawingNamespace>());
+    presentationPartAttribute(root, u"xmlns:r", ConstantValueOf<kRelationshipsNamespace>());
+    presentationPartAttribute(root, u"xmlns:p", ConstantValueOf<kPresentationNamespace>());
     return document;
 }
 
@@ -48,20 +55,20 @@ XMLTag* addEmptyCommonSlideData(XMLTag* root) {
     XMLTag* tree = presentationPartChild(presentationPartChild(root, u"p:cSld"), u"p:spTree");
     XMLTag* properties = presentationPartChild(tree, u"p:nvGrpSpPr");
     XMLTag* drawing = presentationPartChild(properties, u"p:cNvPr");
-    presentationPartAttribute(drawing, u"id", u"1");
-    presentationPartAttribute(drawing, u"name", u"");
+    presentationPartAttribute(drawing, u"id", u"1"_xmlValue);
+    presentationPartAttribute(drawing, u"name", u""_xmlValue);
     presentationPartChild(properties, u"p:cNvGrpSpPr");
     presentationPartChild(properties, u"p:nvPr");
     XMLTag* transform = presentationPartChild(presentationPartChild(tree, u"p:grpSpPr"), u"a:xfrm");
     // clang-format off
-    static constexpr const char16_t* kEmptyTransform[][3] = {
+    static constexpr ConstantName kEmptyTransform[][3] = {
         {u"a:off", u"x", u"y"}, {u"a:ext", u"cx", u"cy"}, {u"a:chOff", u"x", u"y"}, {u"a:chExt", u"cx", u"cy"},
     };
     // clang-format on
     for (const auto& [name, first, second] : kEmptyTransform) {
         XMLTag* value = presentationPartChild(transform, name);
-        presentationPartAttribute(value, first, u"0");
-        presentationPartAttribute(value, second, u"0");
+        presentationPartAttribute(value, first, u"0"_xmlValue);
+        presentationPartAttribute(value, second, u"0"_xmlValue);
     }
     return tree;
 }
@@ -85,18 +92,6 @@ Ref<String> presentationReplacingNoCase(const String* text, std::u16string_view 
         }
     }
     return String::create(std::move(out));
-}
-
-// Past the largest id of the list, 256 at least: ids that are not numbers count as 0.
-Ref<String> presentationUniqueID(const MutableArray* parts) {
-    int64_t next = 256;
-    for (const auto& object : *parts) {
-        const int64_t id =
-            OpenXMLHelper::NumberFromString(static_cast<PPTXSlideBase*>(object.get())->m_psSlideId_.get());
-        if (id >= next) next = id + 1;
-    }
-    const std::string digits = std::to_string(next);
-    return String::create(std::u16string(digits.begin(), digits.end()));
 }
 
 void presentationInsertPart(MutableArray* parts, Ref<PPTXSlideBase> part, uint32_t index) {
@@ -202,7 +197,27 @@ PPTXSlide* PPTXPresentation::NewSlide(uint32_t index) {
     });
 }
 
-Ref<String> PPTXPresentation::GetUniqueSlideID() const { return presentationUniqueID(m_pSlides.get()); }
+// Past the largest id of the list, 256 at least: ids that are not numbers count as 0.
+Ref<String> PPTXPresentation::nextListId(const MutableArray* parts, CountedIds& counted) {
+    const std::vector<Ref<Object>>& objects = parts->objects();
+    // Only pointers are compared for the parts counted before: a look at each, no reading.
+    bool grown = counted.parts.size() <= objects.size();
+    for (size_t i = 0; grown && i < counted.parts.size(); ++i) {
+        const auto* part = static_cast<const PPTXSlideBase*>(objects[i].get());
+        grown = part == counted.parts[i].first && part->m_psSlideId_.get() == counted.parts[i].second.get();
+    }
+    if (!grown) counted = CountedIds();
+    for (size_t i = counted.parts.size(); i < objects.size(); ++i) {
+        const auto* part = static_cast<const PPTXSlideBase*>(objects[i].get());
+        const int64_t id = OpenXMLHelper::NumberFromString(part->m_psSlideId_.get());
+        if (id >= counted.next) counted.next = id + 1;
+        counted.parts.emplace_back(part, part->m_psSlideId_);
+    }
+    const std::string digits = std::to_string(counted.next);
+    return String::create(std::u16string(digits.begin(), digits.end()));
+}
+
+Ref<String> PPTXPresentation::GetUniqueSlideID() const { return nextListId(m_pSlides.get(), m_countedSlideIds); }
 
 void PPTXPresentation::AddSlideRelationship(PPTXSlide* slide) {
     PPTXRelationships* relationships = GetOrCreatePresentationRelationships();
@@ -215,8 +230,7 @@ void PPTXPresentation::AddSlideRelationship(PPTXSlide* slide) {
 XMLTag* PPTXPresentation::CreateSlideTag(PPTXSlide* slide, uint32_t index) {
     XMLTag* list = slide ? presentationIdList(u"p:sldIdLst", true) : nullptr;
     if (!list) return nullptr;
-    XMLTag* entry =
-        list->CreateSubTagEx(String::literal(u"p:sldId").get(), false, std::min(index, list->GetSubTagCount()));
+    XMLTag* entry = OpenXMLHelper::InsertConstantTag(list, u"p:sldId", std::min(index, list->GetSubTagCount()));
     presentationPartAttribute(entry, u"id", slide->m_psSlideId_.get());
     presentationPartAttribute(entry, u"r:id", slide->m_psOwnerId.get());
     slide->m_pXMLSlideTag = entry;
@@ -292,7 +306,9 @@ PPTXNotesMaster* PPTXPresentation::NewNotesMaster(uint32_t index) {
                                           });
 }
 
-Ref<String> PPTXPresentation::GetUniqueNotesMasterID() const { return presentationUniqueID(m_pNotesMasters.get()); }
+Ref<String> PPTXPresentation::GetUniqueNotesMasterID() const {
+    return nextListId(m_pNotesMasters.get(), m_countedNotesMasterIds);
+}
 
 void PPTXPresentation::AddNotesMasterRelationship(PPTXNotesMaster* master) {
     PPTXRelationships* relationships = GetOrCreatePresentationRelationships();
@@ -305,8 +321,7 @@ void PPTXPresentation::AddNotesMasterRelationship(PPTXNotesMaster* master) {
 XMLTag* PPTXPresentation::CreateNotesMasterTag(PPTXNotesMaster* master, uint32_t index) {
     XMLTag* list = master ? presentationIdList(u"p:notesMasterIdLst", true) : nullptr;
     if (!list) return nullptr;
-    XMLTag* entry =
-        list->CreateSubTagEx(String::literal(u"p:notesMasterId").get(), false, std::min(index, list->GetSubTagCount()));
+    XMLTag* entry = OpenXMLHelper::InsertConstantTag(list, u"p:notesMasterId", std::min(index, list->GetSubTagCount()));
     // The entry of a notes master has no "id" of its own in the schema; the object keeps its id.
     presentationPartAttribute(entry, u"r:id", master->m_psOwnerId.get());
     master->m_pXMLSlideTag = entry;
@@ -365,13 +380,13 @@ Ref<XMLDocument> PPTXPresentation::CreateNotesSlideDocument(PPTXNotesSlide*) {
     XMLTag* shape = presentationPartChild(addEmptyCommonSlideData(root), u"p:sp");
     XMLTag* properties = presentationPartChild(shape, u"p:nvSpPr");
     XMLTag* drawing = presentationPartChild(properties, u"p:cNvPr");
-    presentationPartAttribute(drawing, u"id", u"3");
-    presentationPartAttribute(drawing, u"name", u"Notes Placeholder");
+    presentationPartAttribute(drawing, u"id", u"3"_xmlValue);
+    presentationPartAttribute(drawing, u"name", u"Notes Placeholder"_xmlValue);
     presentationPartAttribute(presentationPartChild(presentationPartChild(properties, u"p:cNvSpPr"), u"a:spLocks"),
-                              u"noGrp", u"1");
+                              u"noGrp", u"1"_xmlValue);
     XMLTag* placeholder = presentationPartChild(presentationPartChild(properties, u"p:nvPr"), u"p:ph");
-    presentationPartAttribute(placeholder, u"type", u"body");
-    presentationPartAttribute(placeholder, u"idx", u"1");
+    presentationPartAttribute(placeholder, u"type", u"body"_xmlValue);
+    presentationPartAttribute(placeholder, u"idx", u"1"_xmlValue);
     presentationPartChild(shape, u"p:spPr");
     addMasterColorMapping(root);
     return document;

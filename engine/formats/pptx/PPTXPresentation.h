@@ -6,6 +6,8 @@
 // Override in the content types. A part made here lives in memory until the package is saved; a
 // part deleted here leaves the kept archive at once.
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "engine/containers/XMLDocument.h"
 #include "platform/foundation/Array.h"
@@ -82,6 +84,16 @@ public:
     Ref<XMLDocument> m_pPresentationXML_;
 
 private:
+    // The parts of an id list and their ids as the next free id was last counted from them: a deck
+    // given many new slides reads each id once, not every id again for every new slide. Any other
+    // change to the list (a part taken out, put elsewhere, given another id) counts it afresh.
+    // The ids are held, so that an id string at the address of one counted cannot be another.
+    struct CountedIds {
+        std::vector<std::pair<const Object*, Ref<String>>> parts;
+        int64_t next = 256;
+    };
+    static Ref<String> nextListId(const MutableArray* parts, CountedIds& counted);
+
     // The first direct child of the root with this name; made in its place among the root's
     // children when missing and asked to.
     XMLTag* presentationIdList(const char16_t* name, bool create);
@@ -91,6 +103,9 @@ private:
     Part* newListedPart(MutableArray* parts, uint32_t index, Ref<String> id, Steps steps);
     void addContentTypeOverride(PPTXSlideBase* part, const char16_t* contentType);
     void removePartAndOverride(const String* path);
+
+    mutable CountedIds m_countedSlideIds;
+    mutable CountedIds m_countedNotesMasterIds;
 };
 
 }  // namespace tsr
