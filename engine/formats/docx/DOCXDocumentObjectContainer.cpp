@@ -329,8 +329,17 @@ bool DOCXDocumentObjectContainer::MergeWithNextParagraph(DOCXDocument* document,
         }
         next->m_pParagraphObjects->removeAllObjects();
     }
+    // The joined paragraph is the second one's properties, so it answers with that one's style
+    // and list membership from now on.
     paragraph->m_pProperties = next->m_pProperties;
     if (paragraph->m_pProperties) paragraph->m_pProperties->m_pDOCXDocumentObject_ = paragraph;
+    paragraph->m_pStyle = next->m_pStyle;
+    paragraph->m_bStyleSetup = next->m_bStyleSetup;
+    paragraph->m_bInList_ = next->m_bInList_;
+    paragraph->m_bBulleted_ = next->m_bBulleted_;
+    paragraph->m_uiNumber_ = next->m_uiNumber_;
+    paragraph->m_uiLevel = next->m_uiLevel;
+    paragraph->m_pDOCXListNum = next->m_pDOCXListNum;
     if (document) document->ObjectReplaced(next.get(), paragraph);
     m_pDocumentObjects->removeObjectAtIndex(static_cast<uint32_t>(index) + 1);
     return true;

@@ -14,6 +14,7 @@
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/Section1.h"
 #include "platform/foundation/Data.h"
 #include "tests/support/Files.h"
@@ -52,6 +53,18 @@ LinkStep typeAt(uint32_t glyph, const char16_t* text) {
 
 LinkStep sectionBreakAt(uint32_t glyph) {
     return [=](LinkedPackage& p) { p.document->AddSectionBreak(p.at(glyph).get(), 1); };
+}
+
+LinkStep deleteBetween(uint32_t from, uint32_t to) {
+    return [=](LinkedPackage& p) { p.document->DeleteContent(p.at(from).get(), p.at(to).get()); };
+}
+
+LinkStep outOfListBetween(uint32_t from, uint32_t to) {
+    return [=](LinkedPackage& p) {
+        auto style = make<ParagraphStyle1>();
+        style->SetList_(false);
+        p.document->SetParagraphStyleEx(p.at(from).get(), p.at(to).get(), style.get());
+    };
 }
 
 struct LinkCase {
@@ -109,6 +122,13 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
          {sectionBreakAt(44),
           [](LinkedPackage& p) { p.document->SetSectionColumns(p.at(44).get(), p.at(44).get(), 2); },
           [](LinkedPackage& p) { p.document->DeleteContent(p.at(44).get(), p.at(50).get()); }}},
+        // pd_lists.docx and lo_lists.docx: "Bullet one" (13) and "Bullet two" (24) in a bulleted
+        // list, "Between the lists" (35), "Number one" (53) of a numbered one, "Outer A" (100),
+        // "Inner a" (108), "Inner b" (116). The joined paragraph is the second one's properties, so
+        // it is labelled as a numbered item; a paragraph whose list came with it and from its style
+        // "List Number" leaves both (the package names its style anew).
+        {"a bulleted item joined to a numbered item", {deleteBetween(30, 58)}, "docx/pd_lists.docx"},
+        {"an item of a list and of a list style taken out of both", {outOfListBetween(110, 118)}, "docx/lo_lists.docx"},
         // A comment whose range starts on a row's end starts in the package where the model's
         // range first reaches a paragraph.
         {"a comment from the first row's end", {[](LinkedPackage& p) {
