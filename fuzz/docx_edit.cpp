@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "engine/formats/docx/DOCXPlainText.h"
 #include "engine/formats/docx/DOCXReaderWriter.h"
@@ -267,21 +268,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // With TSR_DOCX_EDIT_TRACE set, each edit is named (its number, family and bytes) and the
     // document checked after it, so a failing script shows the edit that broke it and can be cut
     // down to the edits before.
-    const bool trace = std::getenv("TSR_DOCX_EDIT_TRACE") != nullptr;
+    // With the value "tree", the model's tree is printed before each edit as well.
+    const char* traceValue = std::getenv("TSR_DOCX_EDIT_TRACE");
+    const bool trace = traceValue != nullptr;
+    const bool traceTree = trace && std::string_view(traceValue) == "tree";
     DOCXEditScript script(data + 1, scriptSize);
     for (int i = 0; i < kDOCXEditMostEdits && !script.AtEnd(); ++i) {
         const size_t from = script.Offset();
+        const uint32_t length = document->GetDocumentContent()->GetGlyphLength();
+        if (traceTree)
+            std::fprintf(stderr, "%s", tsr::testing::richtext::dumpTree(document->GetDocumentContent()).c_str());
         const uint8_t choice = script.Byte();
         docxEditFamilies[choice % docxEditFamilies.size()](document.get(), uint8_t(choice / docxEditFamilies.size()),
                                                            script);
         if (!trace) continue;
-        std::fprintf(stderr, "edit %d at %zu: family %zu, edit %zu:", i, from, choice % docxEditFamilies.size(),
-                     choice / docxEditFamilies.size());
+        std::fprintf(stderr, "edit %d at %zu: family %zu, edit %zu, length %u:", i, from,
+                     choice % docxEditFamilies.size(), choice / docxEditFamilies.size(), length);
         for (size_t at = from; at < script.Offset() && at < scriptSize; ++at)
             std::fprintf(stderr, " %02x", data[1 + at]);
         std::fprintf(stderr, "\n");
-        if (const std::string problems = docxEditProblems(document.get(), bytes.get()); !problems.empty())
+        if (const std::string problems = docxEditProblems(document.get(), bytes.get()); !problems.empty()) {
+            if (traceTree)
+                std::fprintf(stderr, "%s", tsr::testing::richtext::dumpTree(document->GetDocumentContent()).c_str());
             docxEditFailure(problems);
+        }
     }
     if (const std::string problems = docxEditProblems(document.get(), bytes.get()); !problems.empty())
         docxEditFailure(problems);
