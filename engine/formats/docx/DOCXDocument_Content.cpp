@@ -87,7 +87,7 @@ void DOCXDocument::DeleteContent(DOCXDocumentObject* first, uint32_t firstOffset
         if (s >= length) break;
         DOCXDocumentObjectContainer* story = paragraph->GetDocumentObjectContainer();
         if (!story) break;
-        if (length - 1 == s && story->MergeWithNextParagraph(this, paragraph)) {
+        if (length - 1 == s && story->MergeWithParagraphAfter(this, paragraph)) {
             --remaining;
             continue;
         }

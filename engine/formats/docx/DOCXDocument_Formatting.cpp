@@ -375,7 +375,7 @@ void DOCXDocument::DeleteSectionBreak(DOCXParagraph* paragraph) {
     section->m_pXMLPropertiesTag = nullptr;
     properties->m_pSectionProperties = nullptr;
     if (DOCXDocumentObjectContainer* container = paragraph->GetDocumentObjectContainer())
-        container->MergeWithNextParagraph(this, paragraph);
+        container->MergeWithParagraphAfter(this, paragraph);
 }
 
 void DOCXDocument::AddPageBreak(DOCXParagraph* paragraph, uint32_t offset) {

@@ -198,6 +198,58 @@ TEST(DOCXDocumentObjectContainer, MergeTakesTheNextParagraphsPropertiesAndReport
     EXPECT_EQ(f.main->GetDocumentObjectCount(), 2u);
 }
 
+// The model knows no block content controls and joins the paragraphs on either side of a
+// control's edge; the package joins them across it, and a control left empty goes.
+TEST(DOCXDocumentObjectContainer, AJoinAcrossAControlsEdgeTakesTheParagraphInReadingOrder) {
+    struct Case {
+        const char* name;
+        const char* body;
+        // The first paragraph of the body, or of the control at this index of it.
+        uint32_t control;
+        const char* joined;
+    };
+    const std::vector<Case> cases = {
+        {"into a control that follows",
+         "<w:p><w:r><w:t>ab</w:t></w:r></w:p><w:sdt><w:sdtPr/><w:sdtContent><w:p><w:r><w:t>cd</w:t></w:r></w:p>"
+         "<w:p/></w:sdtContent></w:sdt>",
+         UINT32_MAX,
+         "<w:p><w:r><w:t>ab</w:t></w:r><w:r><w:t>cd</w:t></w:r></w:p><w:sdt><w:sdtPr/><w:sdtContent><w:p/>"
+         "</w:sdtContent></w:sdt>"},
+        {"into a control it empties",
+         "<w:p/><w:sdt><w:sdtPr/><w:sdtContent><w:sdt><w:sdtContent><w:p><w:r><w:t>cd</w:t></w:r></w:p>"
+         "</w:sdtContent></w:sdt></w:sdtContent></w:sdt><w:p/>",
+         UINT32_MAX, "<w:p><w:r><w:t>cd</w:t></w:r></w:p><w:p/>"},
+        {"past an empty control", "<w:p/><w:sdt><w:sdtPr/></w:sdt><w:p><w:r><w:t>cd</w:t></w:r></w:p>", UINT32_MAX,
+         "<w:p><w:r><w:t>cd</w:t></w:r></w:p><w:sdt><w:sdtPr/></w:sdt>"},
+        {"out of the control it ends",
+         "<w:sdt><w:sdtContent><w:p><w:r><w:t>ab</w:t></w:r></w:p></w:sdtContent></w:sdt>"
+         "<w:p><w:pPr><w:jc w:val=\"right\"/></w:pPr><w:r><w:t>cd</w:t></w:r></w:p><w:p/>",
+         0,
+         "<w:sdt><w:sdtContent><w:p><w:pPr><w:jc w:val=\"right\"/></w:pPr><w:r><w:t>ab</w:t></w:r><w:r><w:t>cd</w:t>"
+         "</w:r></w:p></w:sdtContent></w:sdt><w:p/>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParsedBody f(c.body);
+        DOCXDocumentObjectContainer* story = f.main;
+        if (c.control != UINT32_MAX)
+            story = cast<DOCXStructuredDocumentTag>(f.main->GetDocumentObject(c.control))->m_pSDTContent.get();
+        auto* first = cast<DOCXParagraph>(story->GetDocumentObject(0));
+        ASSERT_TRUE(first);
+        // The joins a story's own list allows are the only ones MergeWithNextParagraph makes.
+        EXPECT_FALSE(story->MergeWithNextParagraph(nullptr, first));
+        ASSERT_TRUE(story->MergeWithParagraphAfter(nullptr, first));
+        EXPECT_EQ(f.written(), c.joined);
+        EXPECT_EQ(first->GetDocumentObjectContainer(), story);
+    }
+    // A table after the control's content: nothing to join, nothing changes.
+    ParsedBody table("<w:sdt><w:sdtContent><w:p/></w:sdtContent></w:sdt><w:tbl/>");
+    auto* control = cast<DOCXStructuredDocumentTag>(table.main->GetDocumentObject(0));
+    EXPECT_FALSE(control->m_pSDTContent->MergeWithParagraphAfter(
+        nullptr, cast<DOCXParagraph>(control->m_pSDTContent->GetDocumentObject(0))));
+    EXPECT_EQ(table.written(), "<w:sdt><w:sdtContent><w:p/></w:sdtContent></w:sdt><w:tbl/>");
+}
+
 struct RecordingParagraphIterator : ParagraphIterator {
     bool Callback(DOCXDocumentObject* object, uint32_t position) override {
         visits.emplace_back(object, position);

@@ -122,6 +122,12 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
          {sectionBreakAt(44),
           [](LinkedPackage& p) { p.document->SetSectionColumns(p.at(44).get(), p.at(44).get(), 2); },
           [](LinkedPackage& p) { p.document->DeleteContent(p.at(44).get(), p.at(50).get()); }}},
+        // lx_control.docx: "Runs: …" (23, its mark at 64) before a block content control holding
+        // "Before a tab…" (65, its mark at 87), then "First line" (88). The model joins paragraphs
+        // across the control's edge; so does the package.
+        {"the mark before a block content control deleted", {deleteBetween(64, 65)}, "docx/lx_control.docx"},
+        {"the mark ending a block content control deleted", {deleteBetween(87, 88)}, "docx/lx_control.docx"},
+        {"from the mark before a block content control into it", {deleteBetween(64, 70)}, "docx/lx_control.docx"},
         // pd_lists.docx and lo_lists.docx: "Bullet one" (13) and "Bullet two" (24) in a bulleted
         // list, "Between the lists" (35), "Number one" (53) of a numbered one, "Outer A" (100),
         // "Inner a" (108), "Inner b" (116). The joined paragraph is the second one's properties, so
