@@ -128,6 +128,16 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         {"the mark before a block content control deleted", {deleteBetween(64, 65)}, "docx/lx_control.docx"},
         {"the mark ending a block content control deleted", {deleteBetween(87, 88)}, "docx/lx_control.docx"},
         {"from the mark before a block content control into it", {deleteBetween(64, 70)}, "docx/lx_control.docx"},
+        // lo_content.docx: "Visit " (170), a hyperlink "the example site" (176 to 192), " now.". Text
+        // typed after the link stays out of it; a mark, a table or a section break inside it go
+        // before the whole link, which is never cut.
+        {"typing after a hyperlink", {typeAt(192, u"xy")}, "docx/lo_content.docx"},
+        {"Return at a hyperlink's start", {typeAt(176, u"\r")}, "docx/lo_content.docx"},
+        {"Return inside a hyperlink", {typeAt(180, u"\r")}, "docx/lo_content.docx"},
+        {"a table inside a hyperlink",
+         {[](LinkedPackage& p) { p.document->CreateTable(p.at(180).get(), 2, 2); }},
+         "docx/lo_content.docx"},
+        {"a section break inside a hyperlink", {sectionBreakAt(180)}, "docx/lo_content.docx"},
         // pd_lists.docx and lo_lists.docx: "Bullet one" (13) and "Bullet two" (24) in a bulleted
         // list, "Between the lists" (35), "Number one" (53) of a numbered one, "Outer A" (100),
         // "Inner a" (108), "Inner b" (116). The joined paragraph is the second one's properties, so
