@@ -1,6 +1,7 @@
 #include "engine/formats/docx/DOCXDocument.h"
 #include "engine/formats/docx/DOCXDocumentObject.h"
 #include "engine/formats/docx/DOCXHelper.h"
+#include "engine/formats/docx/DOCXHelper_ParagraphObjects.h"
 #include "engine/formats/docx/DOCXParagraphProperties.h"
 #include "engine/formats/docx/DOCXRun.h"
 #include "engine/formats/docx/DOCXSectionProperties.h"
@@ -232,15 +233,8 @@ Ref<DOCXParagraph> DOCXDocumentObjectContainer::SplitParagraph_(DOCXParagraph* p
         if (last && last->IsText()) from = paragraph->SplitRun(last, last->GetGlyphLength());
     }
     if (from) {
-        XMLTag* source = paragraph->m_pXMLContainerTag.get();
-        const int32_t firstChild =
-            source && from->m_pXMLContainerTag ? source->GetSubTagIndex(from->m_pXMLContainerTag) : -1;
-        if (firstChild >= 0) {
-            while (source->GetSubTagCount() > static_cast<uint32_t>(firstChild)) {
-                Ref<XMLTag> moved = detachContainerChild(source, source->GetSubTag(static_cast<uint32_t>(firstChild)));
-                element->AddTag(moved, true);
-            }
-        }
+        // A run of an inline content control cuts the control in two.
+        DOCXHelper::moveElementsFrom(paragraph->m_pXMLContainerTag, from->m_pXMLContainerTag, element);
         const int64_t firstObject = objects ? objects->indexOfObjectIdenticalTo(from.get()) : -1;
         if (firstObject >= 0) {
             while (objects->count() > static_cast<uint64_t>(firstObject)) {

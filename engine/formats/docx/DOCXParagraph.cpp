@@ -247,7 +247,8 @@ bool DOCXParagraph::DeleteParagraphObject(DOCXParagraphObject* object) {
     if (index < 0) return false;
     Ref<DOCXParagraphObject> child(object);
     child->DeleteMedia();
-    if (m_pXMLContainerTag && child->m_pXMLContainerTag) m_pXMLContainerTag->DeleteSubTag(child->m_pXMLContainerTag);
+    if (m_pXMLContainerTag && child->m_pXMLContainerTag)
+        DOCXHelper::detachElementIn(m_pXMLContainerTag, child->m_pXMLContainerTag);
     m_pParagraphObjects->removeObjectAtIndex(static_cast<uint32_t>(index));
     return true;
 }

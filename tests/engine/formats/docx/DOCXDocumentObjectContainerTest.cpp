@@ -165,6 +165,49 @@ TEST(DOCXDocumentObjectContainer, SplitAtARunInsideAHyperlinkMovesNothing) {
     EXPECT_EQ(first->GetObjectCount(), 1u);
 }
 
+// The runs of an inline content control are read as the paragraph's own; a cut among them cuts the
+// control, whose second part keeps its properties but not the id two controls may not share.
+TEST(DOCXDocumentObjectContainer, SplitAmongTheRunsOfAnInlineControlCutsTheControl) {
+    const std::string control = "<w:sdt><w:sdtPr><w:alias w:val=\"c\"/><w:id w:val=\"7\"/></w:sdtPr><w:sdtContent>";
+    struct Case {
+        const char* name;
+        std::string body;
+        uint32_t run;
+        std::string written;
+    };
+    const std::vector<Case> cases = {
+        {"between its runs",
+         "<w:p><w:r><w:t>a</w:t></w:r>" + control + "<w:r><w:t>b</w:t></w:r><w:r><w:t>c</w:t></w:r></w:sdtContent>" +
+             "</w:sdt><w:r><w:t>d</w:t></w:r></w:p>",
+         2,
+         "<w:p><w:r><w:t>a</w:t></w:r>" + control + "<w:r><w:t>b</w:t></w:r></w:sdtContent></w:sdt></w:p>" +
+             "<w:p><w:sdt><w:sdtPr><w:alias w:val=\"c\"/></w:sdtPr><w:sdtContent><w:r><w:t>c</w:t></w:r>" +
+             "</w:sdtContent></w:sdt><w:r><w:t>d</w:t></w:r></w:p>"},
+        {"at its first run, which moves it whole",
+         "<w:p><w:r><w:t>a</w:t></w:r>" + control + "<w:r><w:t>b</w:t></w:r></w:sdtContent></w:sdt></w:p>", 1,
+         "<w:p><w:r><w:t>a</w:t></w:r></w:p><w:p>" + control + "<w:r><w:t>b</w:t></w:r></w:sdtContent></w:sdt></w:p>"},
+        {"inside a nested one",
+         "<w:p><w:sdt><w:sdtContent><w:r><w:t>a</w:t></w:r><w:sdt><w:sdtContent><w:r><w:t>b</w:t></w:r>"
+         "<w:r><w:t>c</w:t></w:r></w:sdtContent></w:sdt></w:sdtContent></w:sdt></w:p>",
+         2,
+         "<w:p><w:sdt><w:sdtContent><w:r><w:t>a</w:t></w:r><w:sdt><w:sdtContent><w:r><w:t>b</w:t></w:r>"
+         "</w:sdtContent></w:sdt></w:sdtContent></w:sdt></w:p><w:p><w:sdt><w:sdtContent><w:sdt><w:sdtContent>"
+         "<w:r><w:t>c</w:t></w:r></w:sdtContent></w:sdt></w:sdtContent></w:sdt></w:p>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParsedBody f(c.body);
+        DOCXParagraph* first = f.paragraph(0);
+        const uint32_t runs = first->GetRunCount();
+        Ref<DOCXParagraph> second = f.main->SplitParagraph_(first, first->GetRunAtIndex(c.run));
+        ASSERT_TRUE(second);
+        EXPECT_EQ(f.written(), c.written);
+        // The objects follow their elements.
+        EXPECT_EQ(first->GetRunCount(), c.run);
+        EXPECT_EQ(second->GetRunCount(), runs - c.run);
+    }
+}
+
 struct ReplacementRecordingDOCXDocument : DOCXDocument {
     void ObjectReplaced(DOCXDocumentObject* oldObject, DOCXDocumentObject* newObject) override {
         replaced.emplace_back(oldObject, newObject);

@@ -125,6 +125,18 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         // lx_control.docx: "Runs: …" (23, its mark at 64) before a block content control holding
         // "Before a tab…" (65, its mark at 87), then "First line" (88). The model joins paragraphs
         // across the control's edge; so does the package.
+        // The runs of the inline control of "Runs: bold, italic, underlined and large." (23) are
+        // the paragraph's own in the model and stay inside the control in the package.
+        {"text deleted inside an inline content control", {deleteBetween(30, 40)}, "docx/lx_control.docx"},
+        {"Return inside an inline content control", {typeAt(35, u"\r")}, "docx/lx_control.docx"},
+        {"a note inside an inline content control",
+         {[](LinkedPackage& p) { p.document->AddFootnote(p.at(35).get(), String::literal(u"n").get()); }},
+         "docx/lx_control.docx"},
+        {"tracked typing and deleting inside an inline content control",
+         {[](LinkedPackage& p) { p.document->EnableTrackChanges(true); }, typeAt(35, u"xy"), deleteBetween(40, 45),
+          [](LinkedPackage& p) { p.document->RejectAllChanges(); }},
+         "docx/lx_control.docx"},
+        {"from before a block content control into it", {deleteBetween(60, 70)}, "docx/lx_control.docx"},
         {"the mark before a block content control deleted", {deleteBetween(64, 65)}, "docx/lx_control.docx"},
         {"the mark ending a block content control deleted", {deleteBetween(87, 88)}, "docx/lx_control.docx"},
         {"from the mark before a block content control into it", {deleteBetween(64, 70)}, "docx/lx_control.docx"},
