@@ -4,6 +4,7 @@
 
 #include "engine/formats/docx/DOCXDocument.h"
 #include "engine/formats/docx/DOCXHelper.h"
+#include "engine/formats/docx/DOCXHelper_Shapes.h"
 #include "engine/formats/docx/DOCXMainDocument.h"
 #include "engine/formats/docx/DOCXModifier.h"
 #include "engine/formats/docx/DOCXParagraphIterators.h"
@@ -122,21 +123,7 @@ DOCXSectionProperties* sectionHoldingDOCXBodyIndex(DOCXMainDocument* body, uint3
 }
 
 void addDOCXBreakRun(DOCXParagraph* paragraph, uint32_t offset, const char16_t* type) {
-    if (!paragraph) return;
-    paragraph->SetupParagraphObjects();
-    Ref<DOCXRun> at = paragraph->SplitRunAtOffset(offset);
-    // A run inside a tracked change: the change is cut at the offset and the break goes between
-    // its halves. A run inside a hyperlink or field: the new run goes before that whole child.
-    DOCXParagraphObject* top = at ? paragraph->SplitTopLevelParagraphObjectAtOffset(offset) : nullptr;
-    int64_t index = -1;
-    for (DOCXParagraphObject* object = top ? top : at.get(); object;
-         object = cast<DOCXParagraphObject>(object->GetDOCXParent())) {
-        if (object->GetDOCXParent() == paragraph) {
-            index = paragraph->m_pParagraphObjects->indexOfObjectIdenticalTo(object);
-            break;
-        }
-    }
-    DOCXRun* run = paragraph->NewRun(index < 0 ? UINT32_MAX : static_cast<uint32_t>(index));
+    DOCXRun* run = DOCXHelper::NewDrawingRun(paragraph, offset);
     if (!run || !run->m_pXMLContainerTag) return;
     const Ref<String> prefix = paragraph->GetNamespace();
     const std::u16string p(prefix->view());

@@ -14,6 +14,8 @@
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/FloatingItem.h"
+#include "engine/richtext/model/ObjectAnchor.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/Section1.h"
 #include "platform/foundation/Data.h"
@@ -57,6 +59,20 @@ LinkStep sectionBreakAt(uint32_t glyph) {
 
 LinkStep deleteBetween(uint32_t from, uint32_t to) {
     return [=](LinkedPackage& p) { p.document->DeleteContent(p.at(from).get(), p.at(to).get()); };
+}
+
+LinkStep pageBreakAt(uint32_t glyph) {
+    return [=](LinkedPackage& p) { p.document->AddPageBreak(p.at(glyph).get()); };
+}
+
+// A rectangle anchored at the glyph; deleted again when asked, which finds its package run by the
+// model's offset.
+LinkStep rectangleAt(uint32_t glyph, bool deleteAgain) {
+    return [=](LinkedPackage& p) {
+        ObjectAnchor* anchor = p.document->AddFloatingShape(8, p.at(glyph).get(), 0.5, 0.5, 1.0, 0.5);
+        ASSERT_TRUE(anchor);
+        if (deleteAgain) anchor->GetFloatingItem()->Delete();
+    };
 }
 
 LinkStep outOfListBetween(uint32_t from, uint32_t to) {
@@ -150,6 +166,18 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
          {[](LinkedPackage& p) { p.document->CreateTable(p.at(180).get(), 2, 2); }},
          "docx/lo_content.docx"},
         {"a section break inside a hyperlink", {sectionBreakAt(180)}, "docx/lo_content.docx"},
+        // What the model puts inside a link goes into the link's result, and into the link's runs
+        // in the package.
+        {"a page break inside a hyperlink", {pageBreakAt(180)}, "docx/lo_content.docx"},
+        {"a shape inside a hyperlink, deleted again", {rectangleAt(180, true)}, "docx/lo_content.docx"},
+        {"a footnote inside a hyperlink",
+         {[](LinkedPackage& p) { p.document->AddFootnote(p.at(180).get(), String::literal(u"n").get()); }},
+         "docx/lo_content.docx"},
+        // ../doc/pd_main_text.docx: a table of contents whose result runs over three package
+        // paragraphs, "Made by python\t1" (94), "Landscape part\t2" (110) and "Legal part\t3" (127);
+        // the model holds them inside the field, each linked to its package paragraph.
+        {"a page break inside a field's result running over paragraphs", {pageBreakAt(115)}, "doc/pd_main_text.docx"},
+        {"a shape inside a field's result running over paragraphs", {rectangleAt(115, false)}, "doc/pd_main_text.docx"},
         // pd_lists.docx and lo_lists.docx: "Bullet one" (13) and "Bullet two" (24) in a bulleted
         // list, "Between the lists" (35), "Number one" (53) of a numbered one, "Outer A" (100),
         // "Inner a" (108), "Inner b" (116). The joined paragraph is the second one's properties, so
