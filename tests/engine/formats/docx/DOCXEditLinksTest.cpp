@@ -156,6 +156,14 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         {"the mark before a block content control deleted", {deleteBetween(64, 65)}, "docx/lx_control.docx"},
         {"the mark ending a block content control deleted", {deleteBetween(87, 88)}, "docx/lx_control.docx"},
         {"from the mark before a block content control into it", {deleteBetween(64, 70)}, "docx/lx_control.docx"},
+        // A section may end inside a block content control: the package cuts the control's
+        // paragraph and puts the section's end there, where the model reads it.
+        {"a section break inside a block content control", {sectionBreakAt(70)}, "docx/lx_control.docx"},
+        {"a section break inside a block content control, columns set, typing at its end, removed",
+         {sectionBreakAt(70),
+          [](LinkedPackage& p) { p.document->SetSectionColumns(p.at(60).get(), p.at(60).get(), 2); },
+          typeAtFirstSectionEnd, removeFirstSectionBreak},
+         "docx/lx_control.docx"},
         // lo_content.docx: "Visit " (170), a hyperlink "the example site" (176 to 192), " now.". Text
         // typed after the link stays out of it; a mark, a table or a section break inside it go
         // before the whole link, which is never cut.
