@@ -103,6 +103,7 @@ void DocumentContent::LowLevelSetSectionColumns(DocumentPosition* start, Documen
 
 Section1* DocumentContent::DoAddSectionBreak(DocumentPosition* position, int32_t type) {
     if (!position || !position->GetSection()) return nullptr;
+    placeBeforeEnclosingField(position);
     Ref<Object> docxParagraph = LowLevelAddSectionBreak(position, type);
     Paragraph1* before = position->GetParagraph();
     Paragraph1* made = HighLevelAddSectionBreak(position, type);

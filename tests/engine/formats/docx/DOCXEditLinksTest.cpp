@@ -186,6 +186,13 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         // the model holds them inside the field, each linked to its package paragraph.
         {"a page break inside a field's result running over paragraphs", {pageBreakAt(115)}, "doc/pd_main_text.docx"},
         {"a shape inside a field's result running over paragraphs", {rectangleAt(115, false)}, "doc/pd_main_text.docx"},
+        // A table or a section break goes before the whole field, as a mark does.
+        {"a table inside a field's result running over paragraphs",
+         {[](LinkedPackage& p) { p.document->CreateTable(p.at(118).get(), 2, 2); }},
+         "doc/pd_main_text.docx"},
+        {"a section break inside a field's result running over paragraphs",
+         {sectionBreakAt(118)},
+         "doc/pd_main_text.docx"},
         // pd_lists.docx and lo_lists.docx: "Bullet one" (13) and "Bullet two" (24) in a bulleted
         // list, "Between the lists" (35), "Number one" (53) of a numbered one, "Outer A" (100),
         // "Inner a" (108), "Inner b" (116). The joined paragraph is the second one's properties, so
