@@ -26,23 +26,10 @@ inline void placeBeforeEnclosingField(DocumentPosition* position) {
 
 // The model puts an object into the innermost paragraph at the position, inside a field's result
 // too (DocumentContent::SplitTextRun): the package paragraph is that of the innermost of those
-// paragraphs that has one. A field whose result runs over several package paragraphs has them
-// for its result's paragraphs; a link's result has none and lies inside its paragraph's. None when
-// no paragraph there has a package paragraph.
+// paragraphs that has one (Paragraph1::GetDOCXParagraphAtOffset).
 inline DOCXParagraph* DOCXParagraphAtPosition(DocumentPosition* position, uint32_t* offset) {
     Paragraph1* paragraph = position->GetParagraph();
-    if (!paragraph) return nullptr;
-    const uint32_t at = position->GetGlyphOffset();
-    for (BaseChildObject1* node = paragraph->GetParagraphAtOffsetEx(at, true, true); node && node != paragraph;
-         node = node->GetParent()) {
-        auto* inner = cast<Paragraph1>(node);
-        auto* linked = inner ? cast<DOCXParagraph>(inner->GetDOCXDocumentObject()) : nullptr;
-        if (!linked) continue;
-        *offset = at - inner->GetGlyphOffset();
-        return linked;
-    }
-    *offset = at - paragraph->GetGlyphOffset();
-    return cast<DOCXParagraph>(paragraph->GetDOCXDocumentObject());
+    return paragraph ? paragraph->GetDOCXParagraphAtOffset(position->GetGlyphOffset(), offset) : nullptr;
 }
 
 }  // namespace tsr

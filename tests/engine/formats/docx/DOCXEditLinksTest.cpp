@@ -186,6 +186,11 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         // the model holds them inside the field, each linked to its package paragraph.
         {"a page break inside a field's result running over paragraphs", {pageBreakAt(115)}, "doc/pd_main_text.docx"},
         {"a shape inside a field's result running over paragraphs", {rectangleAt(115, false)}, "doc/pd_main_text.docx"},
+        // Text typed and deleted there reaches the result paragraph's own package paragraph.
+        {"typing inside a field's result running over paragraphs", {typeAt(115, u"xy")}, "doc/pd_main_text.docx"},
+        {"a deletion inside a field's result running over paragraphs",
+         {deleteBetween(112, 114)},
+         "doc/pd_main_text.docx"},
         // A table or a section break goes before the whole field, as a mark does.
         {"a table inside a field's result running over paragraphs",
          {[](LinkedPackage& p) { p.document->CreateTable(p.at(118).get(), 2, 2); }},
