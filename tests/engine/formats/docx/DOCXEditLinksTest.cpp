@@ -186,7 +186,11 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         // the model holds them inside the field, each linked to its package paragraph.
         {"a page break inside a field's result running over paragraphs", {pageBreakAt(115)}, "doc/pd_main_text.docx"},
         {"a shape inside a field's result running over paragraphs", {rectangleAt(115, false)}, "doc/pd_main_text.docx"},
-        // Text typed and deleted there reaches the result paragraph's own package paragraph.
+        // Text typed and deleted and a note put there reach the result paragraph's own package
+        // paragraph.
+        {"a footnote inside a field's result running over paragraphs",
+         {[](LinkedPackage& p) { p.document->AddFootnote(p.at(115).get(), String::literal(u"n").get()); }},
+         "doc/pd_main_text.docx"},
         {"typing inside a field's result running over paragraphs", {typeAt(115, u"xy")}, "doc/pd_main_text.docx"},
         {"a deletion inside a field's result running over paragraphs",
          {deleteBetween(112, 114)},
