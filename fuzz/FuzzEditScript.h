@@ -15,6 +15,7 @@ class EditScript {
 public:
     EditScript(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
     bool AtEnd() const { return m_offset >= m_size; }
+    size_t Offset() const { return m_offset; }
     uint8_t Byte() { return m_offset < m_size ? m_data[m_offset++] : 0; }
     // Little-endian.
     uint16_t Word() {

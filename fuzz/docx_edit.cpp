@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "engine/formats/docx/DOCXPlainText.h"
 #include "engine/formats/docx/DOCXReaderWriter.h"
@@ -214,9 +215,42 @@ constexpr std::array<DOCXEditFamily, 7> docxEditFamilies = {
 
 constexpr int kDOCXEditMostEdits = 48;
 
-[[noreturn]] void docxEditFailure(const char* what, const std::string& detail) {
-    std::fprintf(stderr, "docx_edit: %s\n%s\n", what, detail.c_str());
+[[noreturn]] void docxEditFailure(const std::string& problems) {
+    std::fprintf(stderr, "docx_edit: %s\n", problems.c_str());
     std::abort();
+}
+
+// What is wrong with the edited document: links that no longer agree, then a save that fails or
+// reads back into another text. Empty when nothing is.
+std::string docxEditProblems(tsr::Document1* document, tsr::Data* bytes) {
+    std::string problems;
+    for (const std::string& problem : tsr::testing::richtext::checkDOCXParagraphLinks(document))
+        problems += problem + "\n";
+    if (!problems.empty()) return "a model paragraph no longer agrees with its package paragraph\n" + problems;
+
+    tsr::Ref<tsr::ErrorOb> error = tsr::make<tsr::ErrorOb>();
+    const std::string text = tsr::DOCXPlainText::BodyTextUTF8(document, tsr::DOCXPlainText::BodyTextPurpose::Reading);
+    tsr::Ref<tsr::Data> saved = tsr::DOCXReaderWriter::DocumentToDOCXData(document, error.get(), nullptr);
+    if (!saved) {
+        // A package with a part that does not decompress reads (the part is left out) but cannot be
+        // saved through, edited or not: only a save the edits broke is a fault.
+        tsr::Ref<tsr::Document1> unedited = tsr::DOCXReaderWriter::DocumentFromDOCXData(bytes, error.get(), nullptr);
+        if (unedited && !tsr::DOCXReaderWriter::DocumentToDOCXData(unedited.get(), error.get(), nullptr)) return "";
+        return "an edited package does not save\n";
+    }
+    // TSR_DOCX_EDIT_SAVED names a file for the last save, to be read by other tools.
+    if (const char* keep = std::getenv("TSR_DOCX_EDIT_SAVED")) {
+        if (FILE* file = std::fopen(keep, "wb")) {
+            std::fwrite(saved->bytes(), 1, saved->length(), file);
+            std::fclose(file);
+        }
+    }
+    tsr::Ref<tsr::Document1> again = tsr::DOCXReaderWriter::DocumentFromDOCXData(saved.get(), error.get(), nullptr);
+    if (!again) return "an edited package saved does not read\n";
+    const std::string read =
+        tsr::DOCXPlainText::BodyTextUTF8(again.get(), tsr::DOCXPlainText::BodyTextPurpose::Reading);
+    if (read != text) return "an edited package reads into another text\n" + text + "\n---\n" + read + "\n";
+    return "";
 }
 
 }  // namespace
@@ -231,32 +265,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tsr::Ref<tsr::Document1> document = tsr::DOCXReaderWriter::DocumentFromDOCXData(bytes.get(), error.get(), nullptr);
     if (!document) return 0;
 
+    // With TSR_DOCX_EDIT_TRACE set, each edit is named (its number, family and bytes) and the
+    // document checked after it, so a failing script shows the edit that broke it and can be cut
+    // down to the edits before.
+    // With the value "tree", the model's tree is printed before each edit as well.
+    const char* traceValue = std::getenv("TSR_DOCX_EDIT_TRACE");
+    const bool trace = traceValue != nullptr;
+    const bool traceTree = trace && std::string_view(traceValue) == "tree";
     DOCXEditScript script(data + 1, scriptSize);
     for (int i = 0; i < kDOCXEditMostEdits && !script.AtEnd(); ++i) {
+        const size_t from = script.Offset();
+        const uint32_t length = document->GetDocumentContent()->GetGlyphLength();
+        if (traceTree)
+            std::fprintf(stderr, "%s", tsr::testing::richtext::dumpTree(document->GetDocumentContent()).c_str());
         const uint8_t choice = script.Byte();
         docxEditFamilies[choice % docxEditFamilies.size()](document.get(), uint8_t(choice / docxEditFamilies.size()),
                                                            script);
+        if (!trace) continue;
+        std::fprintf(stderr, "edit %d at %zu: family %zu, edit %zu, length %u:", i, from,
+                     choice % docxEditFamilies.size(), choice / docxEditFamilies.size(), length);
+        for (size_t at = from; at < script.Offset() && at < scriptSize; ++at)
+            std::fprintf(stderr, " %02x", data[1 + at]);
+        std::fprintf(stderr, "\n");
+        if (const std::string problems = docxEditProblems(document.get(), bytes.get()); !problems.empty()) {
+            if (traceTree)
+                std::fprintf(stderr, "%s", tsr::testing::richtext::dumpTree(document->GetDocumentContent()).c_str());
+            docxEditFailure(problems);
+        }
     }
-    std::string problems;
-    for (const std::string& problem : tsr::testing::richtext::checkDOCXParagraphLinks(document.get()))
-        problems += problem + "\n";
-    if (!problems.empty()) docxEditFailure("a model paragraph no longer agrees with its package paragraph", problems);
-
-    const std::string text =
-        tsr::DOCXPlainText::BodyTextUTF8(document.get(), tsr::DOCXPlainText::BodyTextPurpose::Reading);
-    tsr::Ref<tsr::Data> saved = tsr::DOCXReaderWriter::DocumentToDOCXData(document.get(), error.get(), nullptr);
-    if (!saved) {
-        // A package with a part that does not decompress reads (the part is left out) but cannot be
-        // saved through, edited or not: only a save the edits broke is a fault.
-        tsr::Ref<tsr::Document1> unedited =
-            tsr::DOCXReaderWriter::DocumentFromDOCXData(bytes.get(), error.get(), nullptr);
-        if (unedited && !tsr::DOCXReaderWriter::DocumentToDOCXData(unedited.get(), error.get(), nullptr)) return 0;
-        docxEditFailure("an edited package does not save", "");
-    }
-    tsr::Ref<tsr::Document1> again = tsr::DOCXReaderWriter::DocumentFromDOCXData(saved.get(), error.get(), nullptr);
-    if (!again) docxEditFailure("an edited package saved does not read", "");
-    const std::string read =
-        tsr::DOCXPlainText::BodyTextUTF8(again.get(), tsr::DOCXPlainText::BodyTextPurpose::Reading);
-    if (read != text) docxEditFailure("an edited package reads into another text", text + "\n---\n" + read);
+    if (const std::string problems = docxEditProblems(document.get(), bytes.get()); !problems.empty())
+        docxEditFailure(problems);
     return 0;
 }

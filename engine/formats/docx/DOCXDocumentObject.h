@@ -138,6 +138,12 @@ public:
     // Joins the next paragraph onto the paragraph, which takes the next one's properties; false
     // when no paragraph follows it.
     bool MergeWithNextParagraph(DOCXDocument* document, DOCXParagraph* paragraph);
+    // As MergeWithNextParagraph, and also where a block content control begins or ends between
+    // the paragraph and the next one in reading order (the first of a control that follows, or
+    // the first after the control whose content the paragraph ends), as the rich-text model,
+    // which knows no controls, joins them. A control the join leaves empty goes with it. False
+    // where a table or nothing follows.
+    bool MergeWithParagraphAfter(DOCXDocument* document, DOCXParagraph* paragraph);
     bool IterateParagraphs(ParagraphIterator* iterator);
     // Hands each paragraph, those of tables and content controls included, to the iterator with
     // its position counted from start; false when the iterator ended the walk.
@@ -159,6 +165,10 @@ public:
 private:
     // Lists the object and places its element where its list position says.
     void insertObjectWithElement(DOCXDocumentObject* object, Ref<XMLTag> element, uint32_t index);
+    // Moves the content of next onto the end of the paragraph listed here, which takes next's
+    // properties; next leaves its own container (this one or another).
+    void joinParagraphs(DOCXDocument* document, DOCXParagraph* paragraph, DOCXParagraph* next,
+                        DOCXDocumentObjectContainer* nextContainer);
 };
 
 // An object inside a paragraph: a run, a revision, a field or a comment marker.

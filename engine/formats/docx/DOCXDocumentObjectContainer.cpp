@@ -1,6 +1,7 @@
 #include "engine/formats/docx/DOCXDocument.h"
 #include "engine/formats/docx/DOCXDocumentObject.h"
 #include "engine/formats/docx/DOCXHelper.h"
+#include "engine/formats/docx/DOCXHelper_ParagraphObjects.h"
 #include "engine/formats/docx/DOCXParagraphProperties.h"
 #include "engine/formats/docx/DOCXRun.h"
 #include "engine/formats/docx/DOCXSectionProperties.h"
@@ -232,15 +233,8 @@ Ref<DOCXParagraph> DOCXDocumentObjectContainer::SplitParagraph_(DOCXParagraph* p
         if (last && last->IsText()) from = paragraph->SplitRun(last, last->GetGlyphLength());
     }
     if (from) {
-        XMLTag* source = paragraph->m_pXMLContainerTag.get();
-        const int32_t firstChild =
-            source && from->m_pXMLContainerTag ? source->GetSubTagIndex(from->m_pXMLContainerTag) : -1;
-        if (firstChild >= 0) {
-            while (source->GetSubTagCount() > static_cast<uint32_t>(firstChild)) {
-                Ref<XMLTag> moved = detachContainerChild(source, source->GetSubTag(static_cast<uint32_t>(firstChild)));
-                element->AddTag(moved, true);
-            }
-        }
+        // A run of an inline content control cuts the control in two.
+        DOCXHelper::moveElementsFrom(paragraph->m_pXMLContainerTag, from->m_pXMLContainerTag, element);
         const int64_t firstObject = objects ? objects->indexOfObjectIdenticalTo(from.get()) : -1;
         if (firstObject >= 0) {
             while (objects->count() > static_cast<uint64_t>(firstObject)) {
@@ -303,9 +297,68 @@ bool DOCXDocumentObjectContainer::MergeWithNextParagraph(DOCXDocument* document,
     if (index < 0) return false;
     Ref<DOCXParagraph> next(cast<DOCXParagraph>(GetDocumentObject(static_cast<uint32_t>(index) + 1)));
     if (!next) return false;
+    joinParagraphs(document, paragraph, next, this);
+    return true;
+}
+
+namespace {
+
+// The object after the one at the index, leaving the content of every control that ends there
+// for the control's own container; none at a story's end. Sets where the answer is listed.
+DOCXDocumentObject* docxObjectAfterLeavingControls(DOCXDocumentObjectContainer*& container, int32_t index) {
+    while (container && index >= 0) {
+        if (DOCXDocumentObject* next = container->GetDocumentObject(static_cast<uint32_t>(index) + 1)) return next;
+        auto* content = cast<DOCXSDTContent>(container);
+        DOCXStructuredDocumentTag* control = content ? content->m_pDOCXSDT.get() : nullptr;
+        container = control ? control->GetDocumentObjectContainer() : nullptr;
+        index = container ? container->FindDocumentObject(control) : -1;
+    }
+    return nullptr;
+}
+
+// The paragraph that follows the one listed at the index in reading order, entering the controls
+// that begin there and passing over empty ones; none when a table or nothing comes first. Sets
+// the container that lists the answer.
+DOCXParagraph* docxParagraphAfterAcrossControls(DOCXDocumentObjectContainer*& container, int32_t index) {
+    DOCXDocumentObject* object = docxObjectAfterLeavingControls(container, index);
+    while (auto* control = cast<DOCXStructuredDocumentTag>(object)) {
+        DOCXSDTContent* content = control->m_pSDTContent.get();
+        if (content && content->GetDocumentObjectCount() != 0) {
+            container = content;
+            object = content->GetDocumentObject(0);
+        } else {
+            object = docxObjectAfterLeavingControls(container, container->FindDocumentObject(control));
+        }
+    }
+    return cast<DOCXParagraph>(object);
+}
+
+}  // namespace
+
+bool DOCXDocumentObjectContainer::MergeWithParagraphAfter(DOCXDocument* document, DOCXParagraph* paragraph) {
+    SetupDocumentObjects();
+    const int32_t index = FindDocumentObject(paragraph);
+    if (index < 0) return false;
+    DOCXDocumentObjectContainer* container = this;
+    Ref<DOCXParagraph> next(docxParagraphAfterAcrossControls(container, index));
+    if (!next || !container) return false;
+    joinParagraphs(document, paragraph, next, container);
+    // The model has nothing of a control whose content is gone: the package drops it too.
+    for (auto* content = cast<DOCXSDTContent>(container); content && content->GetDocumentObjectCount() == 0;) {
+        Ref<DOCXStructuredDocumentTag> control(content->m_pDOCXSDT.get());
+        DOCXDocumentObjectContainer* outer = control ? control->GetDocumentObjectContainer() : nullptr;
+        if (!outer || !outer->DeleteDocumentObject(control)) break;
+        content = cast<DOCXSDTContent>(outer);
+    }
+    return true;
+}
+
+void DOCXDocumentObjectContainer::joinParagraphs(DOCXDocument* document, DOCXParagraph* paragraph,
+                                                 DOCXParagraph* nextParagraph,
+                                                 DOCXDocumentObjectContainer* nextContainer) {
+    const Ref<DOCXParagraph> next(nextParagraph);
     paragraph->SetupParagraphObjects();
     next->SetupParagraphObjects();
-
     XMLTag* target = paragraph->m_pXMLContainerTag.get();
     XMLTag* source = next->m_pXMLContainerTag.get();
     const Ref<String> propertiesName = String::literal(u"w:pPr");
@@ -319,7 +372,7 @@ bool DOCXDocumentObjectContainer::MergeWithNextParagraph(DOCXDocument* document,
             else target->AddTag(moved, true);
         }
     }
-    if (m_pXMLContainerTag && source) m_pXMLContainerTag->DeleteSubTag(source);
+    if (nextContainer->m_pXMLContainerTag && source) nextContainer->m_pXMLContainerTag->DeleteSubTag(source);
 
     if (!paragraph->m_pParagraphObjects) paragraph->m_pParagraphObjects = MutableArray::create();
     if (next->m_pParagraphObjects) {
@@ -329,11 +382,20 @@ bool DOCXDocumentObjectContainer::MergeWithNextParagraph(DOCXDocument* document,
         }
         next->m_pParagraphObjects->removeAllObjects();
     }
+    // The joined paragraph is the second one's properties, so it answers with that one's style
+    // and list membership from now on.
     paragraph->m_pProperties = next->m_pProperties;
     if (paragraph->m_pProperties) paragraph->m_pProperties->m_pDOCXDocumentObject_ = paragraph;
+    paragraph->m_pStyle = next->m_pStyle;
+    paragraph->m_bStyleSetup = next->m_bStyleSetup;
+    paragraph->m_bInList_ = next->m_bInList_;
+    paragraph->m_bBulleted_ = next->m_bBulleted_;
+    paragraph->m_uiNumber_ = next->m_uiNumber_;
+    paragraph->m_uiLevel = next->m_uiLevel;
+    paragraph->m_pDOCXListNum = next->m_pDOCXListNum;
     if (document) document->ObjectReplaced(next.get(), paragraph);
-    m_pDocumentObjects->removeObjectAtIndex(static_cast<uint32_t>(index) + 1);
-    return true;
+    const int32_t nextIndex = nextContainer->FindDocumentObject(next);
+    if (nextIndex >= 0) nextContainer->m_pDocumentObjects->removeObjectAtIndex(static_cast<uint32_t>(nextIndex));
 }
 
 bool DOCXDocumentObjectContainer::IterateParagraphs(ParagraphIterator* iterator) {

@@ -8,6 +8,7 @@
 #include "engine/formats/docx/DOCXDocument.h"
 #include "engine/formats/docx/DOCXHelper.h"
 #include "engine/formats/docx/DOCXHelper_Conversions.h"
+#include "engine/formats/docx/DOCXHelper_ParagraphObjects.h"
 #include "engine/formats/docx/DOCXMainDocument.h"
 #include "engine/formats/docx/DOCXModifier.h"
 #include "engine/formats/docx/DOCXParagraphProperties.h"
@@ -29,6 +30,8 @@ namespace {
 // its element; none (both indexes at the end) past the last object.
 struct CommentAnchor {
     uint32_t index;
+    // The paragraph's element, or the content of the inline content control holding the object.
+    XMLTag* parentElement;
     uint32_t elementIndex;
 };
 
@@ -36,16 +39,17 @@ CommentAnchor commentAnchorAt(DOCXParagraph* paragraph, DOCXParagraphObject* obj
     MutableArray* list = paragraph->m_pParagraphObjects.get();
     XMLTag* element = paragraph->m_pXMLContainerTag.get();
     const int64_t index = object ? list->indexOfObjectIdenticalTo(object) : -1;
-    const int32_t elementIndex =
-        index >= 0 && object->m_pXMLContainerTag ? element->GetSubTagIndex(object->m_pXMLContainerTag) : -1;
-    if (index < 0 || elementIndex < 0) return {list->count(), element->GetSubTagCount()};
-    return {static_cast<uint32_t>(index), static_cast<uint32_t>(elementIndex)};
+    int32_t elementIndex = -1;
+    XMLTag* parent =
+        index >= 0 ? DOCXHelper::parentElementIn(element, object->m_pXMLContainerTag, &elementIndex) : nullptr;
+    if (!parent) return {list->count(), element, element->GetSubTagCount()};
+    return {static_cast<uint32_t>(index), parent, static_cast<uint32_t>(elementIndex)};
 }
 
 DOCXCommentMarker* insertCommentMarker(DOCXParagraph* paragraph, const CommentAnchor& at, bool start, uint32_t id) {
     auto marker = make<DOCXCommentMarker>(paragraph, start);
     marker->m_uiID = id;
-    marker->m_pXMLContainerTag = paragraph->m_pXMLContainerTag->CreateSubTagEx(
+    marker->m_pXMLContainerTag = at.parentElement->CreateSubTagEx(
         String::literal(start ? u"w:commentRangeStart" : u"w:commentRangeEnd").get(), false, at.elementIndex);
     marker->m_pXMLContainerTag->SetAttribute(String::literal(u"w:id").get(), DOCXHelper::decimalText(id).get());
     paragraph->m_pParagraphObjects->insertObject(marker, at.index);

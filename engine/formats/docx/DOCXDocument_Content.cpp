@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/formats/docx/DOCXDocument.h"
+#include "engine/formats/docx/DOCXHelper_ParagraphObjects.h"
 #include "engine/formats/docx/DOCXMainDocument.h"
 #include "engine/formats/docx/DOCXRun.h"
 #include "engine/formats/docx/DOCXStructuredDocumentTag.h"
@@ -87,7 +88,7 @@ void DOCXDocument::DeleteContent(DOCXDocumentObject* first, uint32_t firstOffset
         if (s >= length) break;
         DOCXDocumentObjectContainer* story = paragraph->GetDocumentObjectContainer();
         if (!story) break;
-        if (length - 1 == s && story->MergeWithNextParagraph(this, paragraph)) {
+        if (length - 1 == s && story->MergeWithParagraphAfter(this, paragraph)) {
             --remaining;
             continue;
         }
@@ -138,7 +139,7 @@ void DOCXDocument::MoveContent(DOCXParagraph* source, uint32_t sourceOffset, DOC
         if (index < 0) break;
         source->m_pParagraphObjects->removeObjectAtIndex(static_cast<uint32_t>(index));
         Ref<XMLTag> element = moved->m_pXMLContainerTag;
-        if (element) source->m_pXMLContainerTag->DeleteSubTag(element);
+        if (element) DOCXHelper::detachElementIn(source->m_pXMLContainerTag, element);
 
         // Removing from before the destination in the same paragraph moves it left; the objects
         // of one call land in their order.
@@ -154,15 +155,16 @@ void DOCXDocument::MoveContent(DOCXParagraph* source, uint32_t sourceOffset, DOC
         const int64_t beforeIndex = before && before->GetDOCXParent() == target
                                         ? target->m_pParagraphObjects->indexOfObjectIdenticalTo(before)
                                         : -1;
-        XMLTag* parent = target->m_pXMLContainerTag.get();
-        const int32_t elementIndex =
-            beforeIndex >= 0 && before->m_pXMLContainerTag ? parent->GetSubTagIndex(before->m_pXMLContainerTag) : -1;
-        if (beforeIndex >= 0 && elementIndex >= 0) {
+        int32_t elementIndex = -1;
+        XMLTag* parent = beforeIndex >= 0 ? DOCXHelper::parentElementIn(target->m_pXMLContainerTag,
+                                                                        before->m_pXMLContainerTag, &elementIndex)
+                                          : nullptr;
+        if (parent) {
             target->m_pParagraphObjects->insertObject(moved, static_cast<uint32_t>(beforeIndex));
             if (element) parent->m_pSubTags.insertObject(element, static_cast<uint32_t>(elementIndex));
         } else {
             target->m_pParagraphObjects->addObject(moved);
-            if (element) parent->AddTag(element, true);
+            if (element) target->m_pXMLContainerTag->AddTag(element, true);
         }
         moved->SetDOCXParent(target);
         remaining -= g;

@@ -1,9 +1,11 @@
 // Character and paragraph formatting of an open package, sections and breaks: the model's
 // low-level edits written into the main document's tree.
 #include <climits>
+#include <vector>
 
 #include "engine/formats/docx/DOCXDocument.h"
 #include "engine/formats/docx/DOCXHelper.h"
+#include "engine/formats/docx/DOCXHelper_Shapes.h"
 #include "engine/formats/docx/DOCXMainDocument.h"
 #include "engine/formats/docx/DOCXModifier.h"
 #include "engine/formats/docx/DOCXParagraphIterators.h"
@@ -112,31 +114,44 @@ DOCXSectionProperties* sectionEndedByDOCXParagraph(DOCXDocumentObject* object) {
     return section && section->m_pXMLPropertiesTag ? section : nullptr;
 }
 
-// The section holding the body object at the index: the first section end at or after it, else
-// the body's final section.
-DOCXSectionProperties* sectionHoldingDOCXBodyIndex(DOCXMainDocument* body, uint32_t index) {
-    for (uint32_t i = index; i < body->GetDocumentObjectCount(); ++i) {
-        if (DOCXSectionProperties* section = sectionEndedByDOCXParagraph(body->GetDocumentObject(i))) return section;
+// The objects that stand where a section may end, in reading order: the body's and, inside its
+// block content controls (which the model does not know), their content's at any depth; never
+// those of table cells. A section may end in a control's paragraph, and the model reads it so.
+void collectDOCXSectionLevelObjects(DOCXDocumentObjectContainer* container, std::vector<DOCXDocumentObject*>& out) {
+    for (uint32_t i = 0; i < container->GetDocumentObjectCount(); ++i) {
+        DOCXDocumentObject* object = container->GetDocumentObject(i);
+        if (auto* control = cast<DOCXStructuredDocumentTag>(object))
+            collectDOCXSectionLevelObjects(control->m_pSDTContent, out);
+        else out.push_back(object);
+    }
+}
+
+// Nesting is bounded by the parser's element depth.
+std::vector<DOCXDocumentObject*> docxSectionLevelObjects(DOCXMainDocument* body) {
+    std::vector<DOCXDocumentObject*> objects;
+    if (body) collectDOCXSectionLevelObjects(body, objects);
+    return objects;
+}
+
+// The object's place in that list, -1 when it is not there (inside a cell, elsewhere).
+int64_t docxSectionLevelIndex(const std::vector<DOCXDocumentObject*>& objects, const DOCXDocumentObject* object) {
+    for (size_t i = 0; i < objects.size(); ++i)
+        if (objects[i] == object) return static_cast<int64_t>(i);
+    return -1;
+}
+
+// The section holding the object at the index of that list: the first section end at or after it,
+// else the body's final section.
+DOCXSectionProperties* sectionHoldingDOCXObjectAt(DOCXMainDocument* body,
+                                                  const std::vector<DOCXDocumentObject*>& objects, size_t index) {
+    for (size_t i = index; i < objects.size(); ++i) {
+        if (DOCXSectionProperties* section = sectionEndedByDOCXParagraph(objects[i])) return section;
     }
     return body->GetSectionProperties();
 }
 
 void addDOCXBreakRun(DOCXParagraph* paragraph, uint32_t offset, const char16_t* type) {
-    if (!paragraph) return;
-    paragraph->SetupParagraphObjects();
-    Ref<DOCXRun> at = paragraph->SplitRunAtOffset(offset);
-    // A run inside a tracked change: the change is cut at the offset and the break goes between
-    // its halves. A run inside a hyperlink or field: the new run goes before that whole child.
-    DOCXParagraphObject* top = at ? paragraph->SplitTopLevelParagraphObjectAtOffset(offset) : nullptr;
-    int64_t index = -1;
-    for (DOCXParagraphObject* object = top ? top : at.get(); object;
-         object = cast<DOCXParagraphObject>(object->GetDOCXParent())) {
-        if (object->GetDOCXParent() == paragraph) {
-            index = paragraph->m_pParagraphObjects->indexOfObjectIdenticalTo(object);
-            break;
-        }
-    }
-    DOCXRun* run = paragraph->NewRun(index < 0 ? UINT32_MAX : static_cast<uint32_t>(index));
+    DOCXRun* run = DOCXHelper::NewDrawingRun(paragraph, offset);
     if (!run || !run->m_pXMLContainerTag) return;
     const Ref<String> prefix = paragraph->GetNamespace();
     const std::u16string p(prefix->view());
@@ -307,18 +322,19 @@ void DOCXDocument::SetTableRTL(DOCXTable* table, int32_t rtl) {
 void DOCXDocument::SetSectionColumns(DOCXParagraph* start, DOCXParagraph* end, bool includeEnd, uint32_t count) {
     DOCXMainDocument* body = m_pDOCXMainDocument.get();
     if (!body || !start) return;
-    const int32_t firstIndex = body->FindDocumentObject(start);
+    const std::vector<DOCXDocumentObject*> objects = docxSectionLevelObjects(body);
+    const int64_t firstIndex = docxSectionLevelIndex(objects, start);
     if (firstIndex < 0) return;
     int64_t last = INT64_MAX;
     if (end) {
-        const int32_t endIndex = body->FindDocumentObject(end);
+        const int64_t endIndex = docxSectionLevelIndex(objects, end);
         if (endIndex < 0) return;
-        last = static_cast<int64_t>(endIndex) - (includeEnd ? 0 : 1);
+        last = endIndex - (includeEnd ? 0 : 1);
     }
     const Ref<String> columns = DOCXHelper::decimalText(count);
     const Ref<String> spacing = String::literal(u"708");
-    for (uint32_t i = static_cast<uint32_t>(firstIndex); i < body->GetDocumentObjectCount(); ++i) {
-        DOCXSectionProperties* section = sectionEndedByDOCXParagraph(body->GetDocumentObject(i));
+    for (size_t i = static_cast<size_t>(firstIndex); i < objects.size(); ++i) {
+        DOCXSectionProperties* section = sectionEndedByDOCXParagraph(objects[i]);
         if (!section) continue;
         section->SetCols(columns.get(), spacing.get());
         if (static_cast<int64_t>(i) >= last) return;
@@ -328,18 +344,19 @@ void DOCXDocument::SetSectionColumns(DOCXParagraph* start, DOCXParagraph* end, b
 
 void DOCXDocument::SetSectionRTL(DOCXDocumentObject* paragraph, int32_t rtl) {
     DOCXMainDocument* body = m_pDOCXMainDocument.get();
-    const int32_t index = body ? body->FindDocumentObject(paragraph) : -1;
+    const std::vector<DOCXDocumentObject*> objects = docxSectionLevelObjects(body);
+    const int64_t index = docxSectionLevelIndex(objects, paragraph);
     if (index < 0) return;
-    DOCXSectionProperties* section = sectionHoldingDOCXBodyIndex(body, static_cast<uint32_t>(index));
+    DOCXSectionProperties* section = sectionHoldingDOCXObjectAt(body, objects, static_cast<size_t>(index));
     section->SetupXMLPropertiesTag();
     section->SetRTL(rtl);
 }
 
 DOCXParagraph* DOCXDocument::AddSectionBreak(DOCXDocumentObject* object, uint32_t offset, const String* breakType) {
     DOCXMainDocument* body = m_pDOCXMainDocument.get();
-    const int32_t index = body ? body->FindDocumentObject(object) : -1;
-    // Sections end only in the body.
-    if (index < 0) return nullptr;
+    // Sections end only in the body, a paragraph of a block content control included.
+    if (docxSectionLevelIndex(docxSectionLevelObjects(body), object) < 0) return nullptr;
+    DOCXDocumentObjectContainer* container = object->GetDocumentObjectContainer();
     Ref<DOCXParagraph> breakParagraph;
     DOCXParagraph* second = nullptr;
     if (auto* paragraph = cast<DOCXParagraph>(object)) {
@@ -347,11 +364,13 @@ DOCXParagraph* DOCXDocument::AddSectionBreak(DOCXDocumentObject* object, uint32_
         second = paragraph->Split(offset);
         if (!second) return nullptr;
     } else {
-        breakParagraph = body->NewParagraph(static_cast<uint32_t>(index));
+        breakParagraph = container->NewParagraph(static_cast<uint32_t>(container->FindDocumentObject(object)));
     }
     // A split hands the paragraph's own section end to its second half, so the search from the
     // break paragraph finds the section it was cut from.
-    DOCXSectionProperties* found = sectionHoldingDOCXBodyIndex(body, static_cast<uint32_t>(index) + 1);
+    const std::vector<DOCXDocumentObject*> objects = docxSectionLevelObjects(body);
+    const int64_t at = docxSectionLevelIndex(objects, breakParagraph.get());
+    DOCXSectionProperties* found = sectionHoldingDOCXObjectAt(body, objects, static_cast<size_t>(at) + 1);
 
     DOCXParagraphProperties* properties = breakParagraph->GetParagraphProperties();
     properties->SetupXMLPropertiesTag();
@@ -375,7 +394,7 @@ void DOCXDocument::DeleteSectionBreak(DOCXParagraph* paragraph) {
     section->m_pXMLPropertiesTag = nullptr;
     properties->m_pSectionProperties = nullptr;
     if (DOCXDocumentObjectContainer* container = paragraph->GetDocumentObjectContainer())
-        container->MergeWithNextParagraph(this, paragraph);
+        container->MergeWithParagraphAfter(this, paragraph);
 }
 
 void DOCXDocument::AddPageBreak(DOCXParagraph* paragraph, uint32_t offset) {

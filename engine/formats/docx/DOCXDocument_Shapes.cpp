@@ -109,12 +109,17 @@ void DOCXHelper::RestoreDrawingRunMarkup(DOCXDocumentObject* object, uint32_t of
 
 DOCXRun* DOCXHelper::NewDrawingRun(DOCXParagraph* paragraph, uint32_t offset) {
     if (!paragraph) return nullptr;
-    // A run or revision the offset falls inside is cut there; a hyperlink or field is never cut,
-    // and the new run then goes after the paragraph's objects.
-    DOCXParagraphObject* next = paragraph->SplitTopLevelParagraphObjectAtOffset(offset);
     paragraph->SetupParagraphObjects();
-    const int64_t index = next ? paragraph->m_pParagraphObjects->indexOfObjectIdenticalTo(next) : -1;
-    return paragraph->NewRun(index < 0 ? UINT32_MAX : uint32_t(index));
+    Ref<DOCXRun> at = paragraph->SplitRunAtOffset(offset);
+    DOCXParagraphObject* next = at ? paragraph->SplitTopLevelParagraphObjectAtOffset(offset) : nullptr;
+    // Where no cut reaches (inside a hyperlink or field), the run goes before the whole child.
+    for (DOCXParagraphObject* object = next ? next : at.get(); object;
+         object = cast<DOCXParagraphObject>(object->GetDOCXParent())) {
+        if (object->GetDOCXParent() != paragraph) continue;
+        const int64_t index = paragraph->m_pParagraphObjects->indexOfObjectIdenticalTo(object);
+        return paragraph->NewRun(index < 0 ? UINT32_MAX : uint32_t(index));
+    }
+    return paragraph->NewRun(UINT32_MAX);
 }
 
 #define TSR_DOCX_ADD_SHAPE(Operation, Markup)                                                                  \

@@ -106,12 +106,14 @@ bool unwrapRevision(DOCXRevision* revision) {
     Ref<DOCXRevision> held(revision);
     DOCXBaseChildObject* parent = revision ? revision->GetDOCXParent() : nullptr;
     MutableArray* list = DOCXHelper::paragraphObjectListOf(parent);
-    XMLTag* parentElement = parent ? parent->m_pXMLContainerTag.get() : nullptr;
     XMLTag* element = revision ? revision->m_pXMLContainerTag.get() : nullptr;
+    int32_t elementIndex = -1;
+    // Inside an inline content control, the revision's element lies in the control's content.
+    XMLTag* parentElement =
+        parent ? DOCXHelper::parentElementIn(parent->m_pXMLContainerTag, element, &elementIndex) : nullptr;
     if (!list || !parentElement || !element) return false;
     const int64_t index = list->indexOfObjectIdenticalTo(revision);
-    const int32_t elementIndex = parentElement->GetSubTagIndex(element);
-    if (index < 0 || elementIndex < 0) return false;
+    if (index < 0) return false;
     revision->Setup();
 
     list->removeObjectAtIndex(static_cast<uint32_t>(index));
@@ -248,7 +250,8 @@ void DOCXDocument::DoDeleteRevision(bool isDelete, DOCXDocumentObject* object, D
         if (children->count() == 0) {
             DOCXBaseChildObject* parent = held->GetDOCXParent();
             MutableArray* list = DOCXHelper::paragraphObjectListOf(parent);
-            if (parent && parent->m_pXMLContainerTag && element) parent->m_pXMLContainerTag->DeleteSubTag(element);
+            if (parent && parent->m_pXMLContainerTag && element)
+                DOCXHelper::detachElementIn(parent->m_pXMLContainerTag, element);
             const int64_t index = list ? list->indexOfObjectIdenticalTo(held.get()) : -1;
             if (index >= 0) list->removeObjectAtIndex(static_cast<uint32_t>(index));
             after = nullptr;
@@ -319,6 +322,7 @@ void DOCXDocument::TrackInsertTextChange(const Tsr_TrackChangeInfo* stamp, DOCXP
     std::vector<Ref<DOCXRun>> runs;
     int64_t listIndex = -1;
     int32_t elementIndex = -1;
+    XMLTag* parentElement = nullptr;
     while (length != 0) {
         uint32_t start = 0;
         DOCXRun* run = paragraph->GetRunAtOffset(offset, &start);
@@ -326,16 +330,18 @@ void DOCXDocument::TrackInsertTextChange(const Tsr_TrackChangeInfo* stamp, DOCXP
         if (!run || run->GetDOCXParent() != paragraph || start != offset) break;
         const uint32_t glyphs = run->GetGlyphLength();
         const int64_t at = list->indexOfObjectIdenticalTo(run);
-        const int32_t elementAt =
-            run->m_pXMLContainerTag ? paragraphElement->GetSubTagIndex(run->m_pXMLContainerTag) : -1;
-        if (glyphs == 0 || at < 0 || elementAt < 0) break;
+        int32_t elementAt = -1;
+        XMLTag* holder = DOCXHelper::parentElementIn(paragraphElement, run->m_pXMLContainerTag, &elementAt);
+        // So does one held apart from the first, inside or outside an inline content control.
+        if (glyphs == 0 || at < 0 || !holder || (parentElement && holder != parentElement)) break;
         if (runs.empty()) {
             listIndex = at;
             elementIndex = elementAt;
+            parentElement = holder;
         }
         runs.emplace_back(run);
         list->removeObjectAtIndex(static_cast<uint32_t>(at));
-        detachElement(paragraphElement, run->m_pXMLContainerTag);
+        detachElement(holder, run->m_pXMLContainerTag);
         length -= std::min(glyphs, length);
     }
     if (runs.empty()) return;
@@ -343,7 +349,7 @@ void DOCXDocument::TrackInsertTextChange(const Tsr_TrackChangeInfo* stamp, DOCXP
     auto revision = make<DOCXRevision>(paragraph, false);
     list->insertObject(revision, static_cast<uint32_t>(listIndex));
     XMLTag* element =
-        paragraphElement->CreateSubTagEx(String::literal(u"w:ins").get(), false, static_cast<uint32_t>(elementIndex));
+        parentElement->CreateSubTagEx(String::literal(u"w:ins").get(), false, static_cast<uint32_t>(elementIndex));
     revision->m_pXMLContainerTag = element;
     for (const Ref<DOCXRun>& run : runs) {
         revision->AddParagraphObject(run.get());
@@ -379,7 +385,8 @@ void DOCXDocument::TrackDeleteContentChange(const Tsr_TrackChangeInfo* stamp, DO
                 // The author takes back text of their own: it goes without a trace.
                 if (taken >= revision->GetGlyphLength()) {
                     Ref<DOCXRevision> gone(revision);
-                    if (revision->m_pXMLContainerTag) paragraphElement->DeleteSubTag(revision->m_pXMLContainerTag);
+                    if (revision->m_pXMLContainerTag)
+                        DOCXHelper::detachElementIn(paragraphElement, revision->m_pXMLContainerTag);
                     const int64_t index = list->indexOfObjectIdenticalTo(revision);
                     if (index >= 0) list->removeObjectAtIndex(static_cast<uint32_t>(index));
                     if (results) results->addObject(gone);
@@ -401,14 +408,14 @@ void DOCXDocument::TrackDeleteContentChange(const Tsr_TrackChangeInfo* stamp, DO
             }
         }
         const int64_t index = list->indexOfObjectIdenticalTo(object);
-        const int32_t elementIndex =
-            object->m_pXMLContainerTag ? paragraphElement->GetSubTagIndex(object->m_pXMLContainerTag) : -1;
-        if (index < 0 || elementIndex < 0) return;
+        int32_t elementIndex = -1;
+        XMLTag* holder = DOCXHelper::parentElementIn(paragraphElement, object->m_pXMLContainerTag, &elementIndex);
+        if (index < 0 || !holder) return;
         Ref<DOCXParagraphObject> moved(object);
         list->removeObjectAtIndex(static_cast<uint32_t>(index));
-        Ref<XMLTag> movedElement = detachElement(paragraphElement, object->m_pXMLContainerTag);
+        Ref<XMLTag> movedElement = detachElement(holder, object->m_pXMLContainerTag);
         DOCXRevision* deletion =
-            DOCXModifier::CreateRevisionAtIndex(paragraph, true, list, static_cast<uint32_t>(index), paragraphElement,
+            DOCXModifier::CreateRevisionAtIndex(paragraph, true, list, static_cast<uint32_t>(index), holder,
                                                 static_cast<uint32_t>(elementIndex), stamp, author);
         deletion->AddParagraphObject(moved.get());
         deletion->m_pXMLContainerTag->AddTag(movedElement, true);

@@ -241,8 +241,10 @@ DOCXRun* newRunInList(DOCXBaseChildObject* holder, MutableArray* list, XMLTag* h
             OpenXMLHelper::CreateXMLTagName(holder->GetNamespace().get(), String::literal(u"r").get());
         auto* following =
             index + 1 < list->count() ? cast<DOCXParagraphObject>(list->objectAtIndex(index + 1)) : nullptr;
-        const int32_t at = following ? holderElement->GetSubTagIndex(following->m_pXMLContainerTag) : -1;
-        run->m_pXMLContainerTag = holderElement->CreateSubTagEx(name.get(), false, at < 0 ? UINT32_MAX : uint32_t(at));
+        int32_t at = -1;
+        XMLTag* parent = following ? parentElementIn(holderElement, following->m_pXMLContainerTag, &at) : nullptr;
+        if (!parent) parent = holderElement;
+        run->m_pXMLContainerTag = parent->CreateSubTagEx(name.get(), false, at < 0 ? UINT32_MAX : uint32_t(at));
     }
     return run.get();
 }
@@ -253,6 +255,105 @@ void splitRunsOfSeveralContents(XMLTag* element, std::u16string_view prefix) {
         if (elementNameIs(child, prefix, u"r")) splitRunByContents(element, child, prefix);
         else if (holdsRunsToSplit(child, prefix)) splitRunsOfSeveralContents(child, prefix);
     }
+}
+
+namespace {
+
+// The prefix of the element's own name ("w" of "w:p"), empty without one.
+std::u16string_view elementPrefixOf(const XMLTag* element) {
+    const std::u16string_view name = element->NameView();
+    const size_t colon = name.find(u':');
+    return colon == std::u16string_view::npos ? std::u16string_view() : name.substr(0, colon);
+}
+
+// The content of the inline content control, none for another element.
+XMLTag* inlineControlContentOf(XMLTag* child, std::u16string_view prefix) {
+    if (!elementNameIs(child, prefix, u"sdt")) return nullptr;
+    for (uint32_t i = 0; i < child->GetSubTagCount(); ++i)
+        if (elementNameIs(child->GetSubTag(i), prefix, u"sdtContent")) return child->GetSubTag(i);
+    return nullptr;
+}
+
+XMLTag* parentElementUnder(XMLTag* holder, const XMLTag* element, std::u16string_view prefix, int32_t* index) {
+    const int32_t at = holder->GetSubTagIndex(element);
+    if (at >= 0) {
+        if (index) *index = at;
+        return holder;
+    }
+    // Nesting is bounded by the parser's element depth.
+    for (uint32_t i = 0; i < holder->GetSubTagCount(); ++i) {
+        XMLTag* content = inlineControlContentOf(holder->GetSubTag(i), prefix);
+        if (XMLTag* found = content ? parentElementUnder(content, element, prefix, index) : nullptr) return found;
+    }
+    return nullptr;
+}
+
+void moveChildrenFromIndex(XMLTag* source, uint32_t from, XMLTag* target) {
+    while (source->GetSubTagCount() > from) {
+        Ref<XMLTag> moved(source->GetSubTag(from));
+        source->m_pSubTags.removeObjectAtIndex(from);
+        target->AddTag(std::move(moved), true);
+    }
+}
+
+bool moveElementsUnder(XMLTag* source, XMLTag* element, XMLTag* target, std::u16string_view prefix) {
+    const int32_t at = source->GetSubTagIndex(element);
+    if (at >= 0) {
+        moveChildrenFromIndex(source, static_cast<uint32_t>(at), target);
+        return true;
+    }
+    for (uint32_t i = 0; i < source->GetSubTagCount(); ++i) {
+        XMLTag* control = source->GetSubTag(i);
+        XMLTag* content = inlineControlContentOf(control, prefix);
+        if (!content || !parentElementUnder(content, element, prefix, nullptr)) continue;
+        // A copy of the control without its content, and without the id two controls may not share.
+        Ref<XMLTag> copy = make<XMLTag>(control->GetName_().get(), false, false);
+        for (XMLAttribute* attribute : control->m_pAttributes)
+            copy->AddAttribute(attribute->GetName_().get(), attribute->GetUnquotedValue(false).get());
+        for (XMLTag* part : control->m_pSubTags) {
+            if (part == content) continue;
+            Ref<XMLTag> kept = part->copy();
+            if (elementNameIs(kept.get(), prefix, u"sdtPr")) {
+                for (uint32_t j = kept->GetSubTagCount(); j-- > 0;)
+                    if (elementNameIs(kept->GetSubTag(j), prefix, u"id")) kept->m_pSubTags.removeObjectAtIndex(j);
+            }
+            copy->AddTag(std::move(kept), true);
+        }
+        Ref<XMLTag> copiedContent = make<XMLTag>(content->GetName_().get(), false, false);
+        moveElementsUnder(content, element, copiedContent.get(), prefix);
+        uint32_t rest = i + 1;
+        if (content->GetSubTagCount() == 0) {
+            // Nothing stays in the first part: the control itself moves, with its id.
+            moveChildrenFromIndex(copiedContent.get(), 0, content);
+            rest = i;
+        } else {
+            copy->AddTag(copiedContent, true);
+            target->AddTag(copy, true);
+        }
+        moveChildrenFromIndex(source, rest, target);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+XMLTag* parentElementIn(XMLTag* holderElement, const XMLTag* element, int32_t* index) {
+    if (!holderElement || !element) return nullptr;
+    return parentElementUnder(holderElement, element, elementPrefixOf(holderElement), index);
+}
+
+Ref<XMLTag> detachElementIn(XMLTag* holderElement, XMLTag* element) {
+    Ref<XMLTag> kept(element);
+    int32_t index = -1;
+    if (XMLTag* parent = parentElementIn(holderElement, element, &index))
+        parent->m_pSubTags.removeObjectAtIndex(static_cast<uint32_t>(index));
+    return kept;
+}
+
+bool moveElementsFrom(XMLTag* source, XMLTag* element, XMLTag* target) {
+    if (!source || !element || !target) return false;
+    return moveElementsUnder(source, element, target, elementPrefixOf(source));
 }
 
 void deleteParagraphObjectsAt(XMLTag* element, MutableArray* list, uint32_t offset, uint32_t length,
@@ -267,7 +368,7 @@ void deleteParagraphObjectsAt(XMLTag* element, MutableArray* list, uint32_t offs
             ++i;
             continue;
         }
-        if (element && child->m_pXMLContainerTag) element->DeleteSubTag(child->m_pXMLContainerTag);
+        if (element && child->m_pXMLContainerTag) detachElementIn(element, child->m_pXMLContainerTag);
         if (removed) removed->addObject(child);
         list->removeObjectAtIndex(i);
         // A range whose end lies inside a nested object is more than the callers pass; it ends

@@ -64,8 +64,21 @@ DOCXRun* newRunInList(DOCXBaseChildObject* holder, MutableArray* list, XMLTag* h
 // would otherwise never reach the model and would be lost with the run.
 void splitRunsOfSeveralContents(XMLTag* element, std::u16string_view prefix);
 
+// Where the element of one of a holder's objects lies: among the holder element's children or,
+// for the runs of an inline content control that a paragraph reads as its own, among those of
+// the control's content, at any depth of controls (matched in the holder element's prefix). Sets
+// the index there; none when the element is in neither.
+XMLTag* parentElementIn(XMLTag* holderElement, const XMLTag* element, int32_t* index);
+// Takes the element out of wherever parentElementIn finds it, without ending it.
+Ref<XMLTag> detachElementIn(XMLTag* holderElement, XMLTag* element);
+// Moves the element and every later sibling, and what follows the inline content controls
+// around it, to the end of target, in order. A control the move cuts keeps its first part and
+// a copy of its properties, without the id, holds the rest in target; one that would be left
+// empty moves whole. False, nothing moved, when the element is not under source.
+bool moveElementsFrom(XMLTag* source, XMLTag* element, XMLTag* target);
+
 // Walks the list from glyph 0 and removes each object that starts at the offset, with its element
-// (a child of element), until the length is used up or the list ends; removed objects go to
+// (under element, see parentElementIn), until the length is used up or the list ends; removed objects go to
 // removed when it is given. Nothing goes for a length of 0.
 void deleteParagraphObjectsAt(XMLTag* element, MutableArray* list, uint32_t offset, uint32_t length,
                               MutableArray* removed);

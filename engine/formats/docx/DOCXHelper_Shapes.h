@@ -23,9 +23,11 @@ class XMLTag;
 
 namespace tsr::DOCXHelper {
 
-// A new empty run at the glyph offset of the paragraph, for a picture or a shape: a run or
-// revision the offset falls inside is cut there; at the end, or inside a hyperlink or field, the
-// run follows the paragraph's objects. None without a paragraph.
+// A new empty run at the glyph offset of the paragraph, for a picture, a shape, a note reference
+// or a break: a run or revision the offset falls inside is cut there and the new run goes
+// between the halves; inside a hyperlink or field, which is never cut, it goes before the whole
+// field, as the model puts it (DocumentContent::SplitTextRun); at the mark, last. None without a
+// paragraph.
 DOCXRun* NewDrawingRun(DOCXParagraph* paragraph, uint32_t offset);
 // The run of a picture or shape at the glyph offset of a paragraph; none for another object.
 DOCXRun* DrawingRunAtOffset(DOCXDocumentObject* object, uint32_t offset);

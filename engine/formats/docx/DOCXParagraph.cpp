@@ -247,7 +247,8 @@ bool DOCXParagraph::DeleteParagraphObject(DOCXParagraphObject* object) {
     if (index < 0) return false;
     Ref<DOCXParagraphObject> child(object);
     child->DeleteMedia();
-    if (m_pXMLContainerTag && child->m_pXMLContainerTag) m_pXMLContainerTag->DeleteSubTag(child->m_pXMLContainerTag);
+    if (m_pXMLContainerTag && child->m_pXMLContainerTag)
+        DOCXHelper::detachElementIn(m_pXMLContainerTag, child->m_pXMLContainerTag);
     m_pParagraphObjects->removeObjectAtIndex(static_cast<uint32_t>(index));
     return true;
 }
@@ -330,9 +331,12 @@ DOCXParagraphObject* DOCXParagraph::SplitTopLevelParagraphObjectAtOffset(uint32_
     Ref<DOCXRun> run = SplitRunAtOffset(offset);
     if (!run) return nullptr;
     if (run->GetDOCXParent() == this) return run.get();
+    // A hyperlink or field is never cut, but one that starts at the offset is the child there.
+    DOCXParagraphObject* holder = directChildHolding(this, run.get());
+    if (cast<DOCXFieldBase>(holder)) return GetParagraphObjectOffset(holder) == offset ? holder : nullptr;
     // The revision that holds the run is cut, not a zero-length deletion that may lie at the
     // offset before it.
-    auto* revision = cast<DOCXRevision>(directChildHolding(this, run.get()));
+    auto* revision = cast<DOCXRevision>(holder);
     if (!revision) return nullptr;
     const uint32_t start = GetParagraphObjectOffset(revision);
     if (start == offset) return revision;
@@ -455,9 +459,11 @@ DOCXParagraph* DOCXParagraph::Split(uint32_t offset) {
     DOCXDocumentObjectContainer* container = GetDocumentObjectContainer();
     if (!container) return nullptr;
     // A run inside a tracked change is no child of the paragraph: the change is cut in two there
-    // and the second half moves, else the whole change would stay in the first paragraph. A run
-    // inside a hyperlink or field stays where it is (those are never cut).
+    // and the second half moves, else the whole change would stay in the first paragraph. A
+    // hyperlink or field is never cut: the whole of one holding the offset moves, as the model
+    // puts its mark before a field the position is inside of.
     DOCXParagraphObject* from = run ? SplitTopLevelParagraphObjectAtOffset(offset) : nullptr;
+    if (auto* field = run && !from ? cast<DOCXFieldBase>(directChildHolding(this, run.get())) : nullptr) from = field;
     // Deleted text lying at the offset goes with the second half, as the model moves its hidden
     // runs there: left in the first, it would come back there when the deletion is rejected.
     if (from && m_pParagraphObjects) {

@@ -73,6 +73,12 @@ void DOCXDocumentObjectProperties::SetRightIndent(const String* value) {
 }
 
 void DOCXDocumentObjectProperties::SetStyle(const String* styleId) {
+    // The owner looks its style object up once; a new reference must be looked up again, or the
+    // formatting and list labels it answers with stay those of the old style.
+    if (DOCXDocumentObject* owner = m_pDOCXDocumentObject_.get()) {
+        owner->m_pStyle = nullptr;
+        owner->m_bStyleSetup = false;
+    }
     if (styleId)
         return setElementAttribute(m_pXMLStyleTag_, prefixedName(u"pStyle").get(), prefixedName(u"val").get(),
                                    m_psStyle_, styleId);

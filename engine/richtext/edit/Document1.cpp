@@ -129,8 +129,11 @@ uint32_t Document1::ConvertDOCOffsetToGlyphOffset(uint32_t docOffset) const {
 
 int32_t Document1::ConvertGlyphOffsetToDOCXOffset(uint32_t g, ObjectRef* holder) const {
     if (Paragraph1* paragraph = m_pDocumentContent->GetParagraphAtOffset(g)) {
-        if (holder) holder->SetRef(Ref<Object>(paragraph->m_pDOCXDocumentObject_.get()));
-        return static_cast<int32_t>(g - paragraph->GetGlyphOffset());
+        // Inside a field whose result runs over package paragraphs, the result paragraph's own.
+        uint32_t inside = 0;
+        DOCXParagraph* linked = paragraph->GetDOCXParagraphAtOffset(g, &inside);
+        if (holder) holder->SetRef(Ref<Object>(linked ? static_cast<Object*>(linked) : nullptr));
+        return static_cast<int32_t>(inside);
     }
     Section1* section = GetSectionAtOffset(g);
     if (!section || section->GetGlyphOffset() + section->GetGlyphLength() - 1 != g) return -1;

@@ -419,9 +419,17 @@ void DocumentContent::DoLowLevelDeleteContent(DocumentPosition* start, DocumentP
         second = cast<DocumentObject1>(last->GetDocumentObject(end->m_uiTableLevel));
     }
     if (!first || !second) return;
-    const uint32_t firstOffset = from - first->GetGlyphOffset();
-    docx->DeleteContent(first->GetDOCXDocumentObject(), firstOffset, second->GetDOCXDocumentObject(),
-                        to - second->GetGlyphOffset(), to - from);
+    // Inside a field whose result runs over package paragraphs, an end lies in the package
+    // paragraph of the result paragraph holding it.
+    uint32_t firstOffset = from - first->GetGlyphOffset();
+    uint32_t secondOffset = to - second->GetGlyphOffset();
+    DOCXDocumentObject* firstObject = first->GetDOCXDocumentObject();
+    DOCXDocumentObject* secondObject = second->GetDOCXDocumentObject();
+    if (auto* paragraph = cast<Paragraph1>(first))
+        firstObject = paragraph->GetDOCXParagraphAtOffset(from, &firstOffset);
+    if (auto* paragraph = cast<Paragraph1>(second))
+        secondObject = paragraph->GetDOCXParagraphAtOffset(to, &secondOffset);
+    docx->DeleteContent(firstObject, firstOffset, secondObject, secondOffset, to - from);
 }
 
 Ref<MutableArray> DocumentContent::DoLowLevelTrackOrDeleteContent(DocumentPosition* start, DocumentPosition* end) {

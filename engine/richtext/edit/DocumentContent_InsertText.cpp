@@ -7,6 +7,7 @@
 #include "engine/formats/docx/DOCXRun.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/edit/InsertTextHelper.h"
+#include "engine/richtext/edit/ItemPlacement.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/MarginInfo.h"
@@ -148,12 +149,7 @@ void DocumentContent::TrackInsertTextChange(TextRun* run, DocumentPosition* posi
 
 Paragraph1* DocumentContent::DoCreateParagraph(DocumentPosition* position) {
     if (!position) return nullptr;
-    // A mark never goes inside a field: it goes before the field the position is inside of.
-    if (Paragraph1* outer = position->GetParagraphEx(false, true)) {
-        const uint32_t g = position->GetGlyphOffset();
-        auto* field = cast<Tsr_Field>(outer->DoGetParagraphObjectAtOffsetEx(g, false, nullptr, true));
-        if (field && field->GetGlyphOffset() < g) placeTypingPosition(position, field->GetGlyphOffset());
-    }
+    placeBeforeEnclosingField(position);
     if (!tableStartingAtTypingPosition(position) && !GetOrCreateParagraphAtLocation(position, false)) return nullptr;
     Ref<Object> cookie = LowLevelCreateParagraph(nullptr, position);
     const uint32_t mark = position->GetGlyphOffset();

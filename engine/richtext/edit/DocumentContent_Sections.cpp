@@ -4,6 +4,7 @@
 #include "engine/formats/docx/DOCXDocument.h"
 #include "engine/formats/docx/DOCXDocumentObject.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/edit/ItemPlacement.h"
 #include "engine/richtext/edit/MirroredRemoval.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
@@ -53,10 +54,9 @@ void insertBreakIntoKeptFile(DocumentContent* content, DocumentPosition* positio
         return;
     }
     DOCXDocument* docx = document->GetDOCXDocument();
-    Paragraph1* paragraph = docx ? position->GetParagraph() : nullptr;
-    auto* docxParagraph = paragraph ? cast<DOCXParagraph>(paragraph->GetDOCXDocumentObject()) : nullptr;
+    uint32_t offset = 0;
+    DOCXParagraph* docxParagraph = docx ? DOCXParagraphAtPosition(position, &offset) : nullptr;
     if (!docxParagraph) return;
-    const uint32_t offset = position->GetGlyphOffset() - paragraph->GetGlyphOffset();
     if (page) docx->AddPageBreak(docxParagraph, offset);
     else docx->AddColumnBreak(docxParagraph, offset);
 }
@@ -103,6 +103,7 @@ void DocumentContent::LowLevelSetSectionColumns(DocumentPosition* start, Documen
 
 Section1* DocumentContent::DoAddSectionBreak(DocumentPosition* position, int32_t type) {
     if (!position || !position->GetSection()) return nullptr;
+    placeBeforeEnclosingField(position);
     Ref<Object> docxParagraph = LowLevelAddSectionBreak(position, type);
     Paragraph1* before = position->GetParagraph();
     Paragraph1* made = HighLevelAddSectionBreak(position, type);

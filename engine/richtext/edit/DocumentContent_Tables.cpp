@@ -6,6 +6,7 @@
 #include "engine/formats/docx/DOCXDocumentObject.h"
 #include "engine/formats/docx/DOCXTable.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/edit/ItemPlacement.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/Paragraph1.h"
@@ -45,6 +46,7 @@ void emptyCellOfTableBeingDeleted(DocumentContent* content, TableCell1* cell) {
 
 Table1* DocumentContent::DoCreateTable(DocumentPosition* position, uint32_t columns, uint32_t rows) {
     if (!position || columns == 0 || rows == 0 || !tableCreationHost(position)) return nullptr;
+    placeBeforeEnclosingField(position);
     Ref<Object> docxTable = LowLevelCreateTable(nullptr, position, columns, rows);
     Paragraph1* after = nullptr;
     Table1* table = HighLevelCreateTable(position, columns, rows, &after);

@@ -1,20 +1,35 @@
 #pragma once
-// Where a new inline or floating item goes in a kept DOCX package: the package paragraph of the
-// position's paragraph and the position's offset inside it.
+// Where new content goes: a paragraph is never cut inside a field, and an inline or floating
+// item's place in a kept DOCX package is the package paragraph of the position's paragraph and
+// the position's offset inside it.
 #include <cstdint>
 
 #include "engine/formats/docx/DOCXDocumentObject.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/Tsr_Field.h"
 
 namespace tsr {
 
-// None when the paragraph has no package paragraph or there is no paragraph.
+// A mark, a table or a section break never goes inside a field: at a position inside one of its
+// paragraph's fields, the position moves to the field's start, before the whole field.
+inline void placeBeforeEnclosingField(DocumentPosition* position) {
+    Paragraph1* outer = position->GetParagraphEx(false, true);
+    if (!outer) return;
+    const uint32_t at = position->GetGlyphOffset();
+    auto* field = cast<Tsr_Field>(outer->DoGetParagraphObjectAtOffsetEx(at, false, nullptr, true));
+    if (!field || field->GetGlyphOffset() >= at) return;
+    position->m_start = position->GetTopLevelParent();
+    position->m_lOffset = static_cast<int32_t>(field->GetGlyphOffset());
+    position->ClearCache();
+}
+
+// The model puts an object into the innermost paragraph at the position, inside a field's result
+// too (DocumentContent::SplitTextRun): the package paragraph is that of the innermost of those
+// paragraphs that has one (Paragraph1::GetDOCXParagraphAtOffset).
 inline DOCXParagraph* DOCXParagraphAtPosition(DocumentPosition* position, uint32_t* offset) {
     Paragraph1* paragraph = position->GetParagraph();
-    if (!paragraph) return nullptr;
-    *offset = position->GetGlyphOffset() - paragraph->GetGlyphOffset();
-    return cast<DOCXParagraph>(paragraph->GetDOCXDocumentObject());
+    return paragraph ? paragraph->GetDOCXParagraphAtOffset(position->GetGlyphOffset(), offset) : nullptr;
 }
 
 }  // namespace tsr

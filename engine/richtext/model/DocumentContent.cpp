@@ -9,6 +9,7 @@
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/DocHelper1.h"
 #include "engine/formats/docx/DOCXDocumentObject.h"
+#include "engine/formats/docx/DOCXFieldBase.h"
 #include "engine/formats/docx/DOCXModifier.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentPosition.h"
@@ -19,6 +20,7 @@
 #include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/TabInfo.h"
 #include "engine/richtext/model/TextRun.h"
+#include "engine/richtext/model/Tsr_Field.h"
 #include "platform/foundation/Data.h"
 
 namespace tsr {
@@ -81,6 +83,17 @@ Paragraph1* DocumentContent::SplitTextRun(DocumentPosition* position, int32_t /*
     const uint32_t t = position->GetGlyphOffset();
     Paragraph1* paragraph = top->GetParagraphAtOffsetEx(t, true, true);
     if (!paragraph) return top->GetParagraphAtOffsetEx(t, true, false);
+    // A package's hyperlink or simple field is read from its text alone and keeps its runs whole:
+    // an object put inside one goes before it, in the model as in the package.
+    auto* result = cast<FieldContent>(paragraph->GetParent());
+    auto* field = result ? cast<Tsr_Field>(result->GetParent()) : nullptr;
+    auto* holder = field ? cast<Paragraph1>(field->GetParent()) : nullptr;
+    if (holder && cast<DOCXFieldBase>(field->GetDOCXParagraphObject())) {
+        position->m_start = position->GetTopLevelParent();
+        position->m_lOffset = static_cast<int32_t>(field->GetGlyphOffset());
+        position->ClearCache();
+        return holder;
+    }
     auto* run = cast<TextRun>(paragraph->GetBaseChildObjectAtOffsetEx(t, nullptr, false));
     if (!run) return paragraph;
     const uint32_t start = run->GetGlyphOffset();

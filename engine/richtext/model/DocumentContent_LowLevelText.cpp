@@ -19,9 +19,7 @@ namespace {
 // The package paragraph of the model paragraph holding the glyph offset, with the offset inside it.
 DOCXParagraph* docxParagraphAtGlyphOffset(DocumentContent* content, uint32_t glyphOffset, uint32_t* offsetInside) {
     Paragraph1* paragraph = content->GetParagraphAtOffset(glyphOffset);
-    if (!paragraph) return nullptr;
-    if (offsetInside) *offsetInside = glyphOffset - paragraph->GetGlyphOffset();
-    return cast<DOCXParagraph>(paragraph->GetDOCXDocumentObject());
+    return paragraph ? paragraph->GetDOCXParagraphAtOffset(glyphOffset, offsetInside) : nullptr;
 }
 
 }  // namespace
@@ -63,8 +61,7 @@ Ref<Object> DocumentContent::LowLevelInsertParagraphText(TextRunBase* run, Docum
             opened->SetDOCXDocumentObject(paragraph);
         }
     } else if (Paragraph1* at = GetParagraphAtOffset(glyphOffset)) {
-        inside = glyphOffset - at->GetGlyphOffset();
-        paragraph = cast<DOCXParagraph>(at->GetDOCXDocumentObject());
+        paragraph = at->GetDOCXParagraphAtOffset(glyphOffset, &inside);
         if (!paragraph && run) {
             // A run put back into a paragraph that has no package paragraph goes to the start of
             // the next one's.

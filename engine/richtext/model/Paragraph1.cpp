@@ -1,6 +1,7 @@
 #include "engine/richtext/model/Paragraph1.h"
 
 #include "engine/drawing/objects/TessaryImage.h"
+#include "engine/formats/docx/DOCXDocumentObject.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/DocumentContent.h"
@@ -65,6 +66,19 @@ ParagraphObject* Paragraph1::DoGetParagraphObjectAtOffsetEx(uint32_t t, bool des
         return cast<ParagraphObject>(child);
     }
     return nullptr;
+}
+
+DOCXParagraph* Paragraph1::GetDOCXParagraphAtOffset(uint32_t glyphOffset, uint32_t* offsetInside) {
+    for (BaseChildObject1* node = GetParagraphAtOffsetEx(glyphOffset, true, true); node && node != this;
+         node = node->GetParent()) {
+        auto* inner = cast<Paragraph1>(node);
+        auto* linked = inner ? cast<DOCXParagraph>(inner->GetDOCXDocumentObject()) : nullptr;
+        if (!linked) continue;
+        if (offsetInside) *offsetInside = glyphOffset - inner->GetGlyphOffset();
+        return linked;
+    }
+    if (offsetInside) *offsetInside = glyphOffset - GetGlyphOffset();
+    return cast<DOCXParagraph>(GetDOCXDocumentObject());
 }
 
 void Paragraph1::SetHasEndMarker(bool flag) {

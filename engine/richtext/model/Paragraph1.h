@@ -8,6 +8,7 @@
 namespace tsr {
 
 class CharacterStyle;
+class DOCXParagraph;
 class ColumnBreak;
 class HiddenTextRun;
 class InlineItem;
@@ -32,6 +33,11 @@ public:
     // and including it; skipZeroLength does not let an empty leaf starting at t match.
     ParagraphObject* DoGetParagraphObjectAtOffsetEx(uint32_t t, bool descend, BaseChildObject1* after,
                                                     bool skipZeroLength);
+    // The package paragraph that holds the paragraph's glyph offset, with the offset inside it:
+    // that of the innermost paragraph there, inside fields, that has one of its own (those of a
+    // field's result that runs over package paragraphs do; a link's result does not and lies in
+    // its paragraph's), else this paragraph's. None when neither has one.
+    DOCXParagraph* GetDOCXParagraphAtOffset(uint32_t glyphOffset, uint32_t* offsetInside);
     bool GetHasEndMarker() const { return m_bHasEndMarker; }
     // Reports the one glyph the mark adds or takes away, so the caches stay right.
     void SetHasEndMarker(bool flag);

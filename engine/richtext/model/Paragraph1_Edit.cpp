@@ -166,8 +166,14 @@ TextRun* Paragraph1::InsertText(DocumentPosition* position, const String* text) 
     ParagraphObject* candidate = atP;
     // Typing at the start of an object continues the run before it.
     if (p > paragraphStart && (!atP || atP->GetGlyphOffset() == p) &&
-        (!skip || position->GetParagraphObjectEx(false, nullptr, false) == atP))
+        (!skip || position->GetParagraphObjectEx(false, nullptr, false) == atP)) {
         candidate = DoGetParagraphObjectAtOffsetEx(p - 1, true, nullptr, true);
+        // Not a run inside a field (a link) that ends at the caret, though: text typed after a
+        // link stays out of it, where the package puts it.
+        BaseChildObject1* holder = paragraphChildHoldingNode(this, candidate);
+        if (holder != candidate && cast<Tsr_Field>(holder) && holder->GetGlyphOffset() + holder->GetGlyphLength() == p)
+            candidate = cast<ParagraphObject>(holder);
+    }
 
     auto* receiver = cast<TextRun>(candidate);
     bool existing = receiver != nullptr;

@@ -165,6 +165,49 @@ TEST(DOCXDocumentObjectContainer, SplitAtARunInsideAHyperlinkMovesNothing) {
     EXPECT_EQ(first->GetObjectCount(), 1u);
 }
 
+// The runs of an inline content control are read as the paragraph's own; a cut among them cuts the
+// control, whose second part keeps its properties but not the id two controls may not share.
+TEST(DOCXDocumentObjectContainer, SplitAmongTheRunsOfAnInlineControlCutsTheControl) {
+    const std::string control = "<w:sdt><w:sdtPr><w:alias w:val=\"c\"/><w:id w:val=\"7\"/></w:sdtPr><w:sdtContent>";
+    struct Case {
+        const char* name;
+        std::string body;
+        uint32_t run;
+        std::string written;
+    };
+    const std::vector<Case> cases = {
+        {"between its runs",
+         "<w:p><w:r><w:t>a</w:t></w:r>" + control + "<w:r><w:t>b</w:t></w:r><w:r><w:t>c</w:t></w:r></w:sdtContent>" +
+             "</w:sdt><w:r><w:t>d</w:t></w:r></w:p>",
+         2,
+         "<w:p><w:r><w:t>a</w:t></w:r>" + control + "<w:r><w:t>b</w:t></w:r></w:sdtContent></w:sdt></w:p>" +
+             "<w:p><w:sdt><w:sdtPr><w:alias w:val=\"c\"/></w:sdtPr><w:sdtContent><w:r><w:t>c</w:t></w:r>" +
+             "</w:sdtContent></w:sdt><w:r><w:t>d</w:t></w:r></w:p>"},
+        {"at its first run, which moves it whole",
+         "<w:p><w:r><w:t>a</w:t></w:r>" + control + "<w:r><w:t>b</w:t></w:r></w:sdtContent></w:sdt></w:p>", 1,
+         "<w:p><w:r><w:t>a</w:t></w:r></w:p><w:p>" + control + "<w:r><w:t>b</w:t></w:r></w:sdtContent></w:sdt></w:p>"},
+        {"inside a nested one",
+         "<w:p><w:sdt><w:sdtContent><w:r><w:t>a</w:t></w:r><w:sdt><w:sdtContent><w:r><w:t>b</w:t></w:r>"
+         "<w:r><w:t>c</w:t></w:r></w:sdtContent></w:sdt></w:sdtContent></w:sdt></w:p>",
+         2,
+         "<w:p><w:sdt><w:sdtContent><w:r><w:t>a</w:t></w:r><w:sdt><w:sdtContent><w:r><w:t>b</w:t></w:r>"
+         "</w:sdtContent></w:sdt></w:sdtContent></w:sdt></w:p><w:p><w:sdt><w:sdtContent><w:sdt><w:sdtContent>"
+         "<w:r><w:t>c</w:t></w:r></w:sdtContent></w:sdt></w:sdtContent></w:sdt></w:p>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParsedBody f(c.body);
+        DOCXParagraph* first = f.paragraph(0);
+        const uint32_t runs = first->GetRunCount();
+        Ref<DOCXParagraph> second = f.main->SplitParagraph_(first, first->GetRunAtIndex(c.run));
+        ASSERT_TRUE(second);
+        EXPECT_EQ(f.written(), c.written);
+        // The objects follow their elements.
+        EXPECT_EQ(first->GetRunCount(), c.run);
+        EXPECT_EQ(second->GetRunCount(), runs - c.run);
+    }
+}
+
 struct ReplacementRecordingDOCXDocument : DOCXDocument {
     void ObjectReplaced(DOCXDocumentObject* oldObject, DOCXDocumentObject* newObject) override {
         replaced.emplace_back(oldObject, newObject);
@@ -196,6 +239,58 @@ TEST(DOCXDocumentObjectContainer, MergeTakesTheNextParagraphsPropertiesAndReport
     // A table after the paragraph: nothing to merge, nothing changes.
     EXPECT_FALSE(f.main->MergeWithNextParagraph(document, first));
     EXPECT_EQ(f.main->GetDocumentObjectCount(), 2u);
+}
+
+// The model knows no block content controls and joins the paragraphs on either side of a
+// control's edge; the package joins them across it, and a control left empty goes.
+TEST(DOCXDocumentObjectContainer, AJoinAcrossAControlsEdgeTakesTheParagraphInReadingOrder) {
+    struct Case {
+        const char* name;
+        const char* body;
+        // The first paragraph of the body, or of the control at this index of it.
+        uint32_t control;
+        const char* joined;
+    };
+    const std::vector<Case> cases = {
+        {"into a control that follows",
+         "<w:p><w:r><w:t>ab</w:t></w:r></w:p><w:sdt><w:sdtPr/><w:sdtContent><w:p><w:r><w:t>cd</w:t></w:r></w:p>"
+         "<w:p/></w:sdtContent></w:sdt>",
+         UINT32_MAX,
+         "<w:p><w:r><w:t>ab</w:t></w:r><w:r><w:t>cd</w:t></w:r></w:p><w:sdt><w:sdtPr/><w:sdtContent><w:p/>"
+         "</w:sdtContent></w:sdt>"},
+        {"into a control it empties",
+         "<w:p/><w:sdt><w:sdtPr/><w:sdtContent><w:sdt><w:sdtContent><w:p><w:r><w:t>cd</w:t></w:r></w:p>"
+         "</w:sdtContent></w:sdt></w:sdtContent></w:sdt><w:p/>",
+         UINT32_MAX, "<w:p><w:r><w:t>cd</w:t></w:r></w:p><w:p/>"},
+        {"past an empty control", "<w:p/><w:sdt><w:sdtPr/></w:sdt><w:p><w:r><w:t>cd</w:t></w:r></w:p>", UINT32_MAX,
+         "<w:p><w:r><w:t>cd</w:t></w:r></w:p><w:sdt><w:sdtPr/></w:sdt>"},
+        {"out of the control it ends",
+         "<w:sdt><w:sdtContent><w:p><w:r><w:t>ab</w:t></w:r></w:p></w:sdtContent></w:sdt>"
+         "<w:p><w:pPr><w:jc w:val=\"right\"/></w:pPr><w:r><w:t>cd</w:t></w:r></w:p><w:p/>",
+         0,
+         "<w:sdt><w:sdtContent><w:p><w:pPr><w:jc w:val=\"right\"/></w:pPr><w:r><w:t>ab</w:t></w:r><w:r><w:t>cd</w:t>"
+         "</w:r></w:p></w:sdtContent></w:sdt><w:p/>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParsedBody f(c.body);
+        DOCXDocumentObjectContainer* story = f.main;
+        if (c.control != UINT32_MAX)
+            story = cast<DOCXStructuredDocumentTag>(f.main->GetDocumentObject(c.control))->m_pSDTContent.get();
+        auto* first = cast<DOCXParagraph>(story->GetDocumentObject(0));
+        ASSERT_TRUE(first);
+        // The joins a story's own list allows are the only ones MergeWithNextParagraph makes.
+        EXPECT_FALSE(story->MergeWithNextParagraph(nullptr, first));
+        ASSERT_TRUE(story->MergeWithParagraphAfter(nullptr, first));
+        EXPECT_EQ(f.written(), c.joined);
+        EXPECT_EQ(first->GetDocumentObjectContainer(), story);
+    }
+    // A table after the control's content: nothing to join, nothing changes.
+    ParsedBody table("<w:sdt><w:sdtContent><w:p/></w:sdtContent></w:sdt><w:tbl/>");
+    auto* control = cast<DOCXStructuredDocumentTag>(table.main->GetDocumentObject(0));
+    EXPECT_FALSE(control->m_pSDTContent->MergeWithParagraphAfter(
+        nullptr, cast<DOCXParagraph>(control->m_pSDTContent->GetDocumentObject(0))));
+    EXPECT_EQ(table.written(), "<w:sdt><w:sdtContent><w:p/></w:sdtContent></w:sdt><w:tbl/>");
 }
 
 struct RecordingParagraphIterator : ParagraphIterator {

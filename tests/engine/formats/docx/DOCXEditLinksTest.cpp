@@ -14,6 +14,9 @@
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/FloatingItem.h"
+#include "engine/richtext/model/ObjectAnchor.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/Section1.h"
 #include "platform/foundation/Data.h"
 #include "tests/support/Files.h"
@@ -52,6 +55,32 @@ LinkStep typeAt(uint32_t glyph, const char16_t* text) {
 
 LinkStep sectionBreakAt(uint32_t glyph) {
     return [=](LinkedPackage& p) { p.document->AddSectionBreak(p.at(glyph).get(), 1); };
+}
+
+LinkStep deleteBetween(uint32_t from, uint32_t to) {
+    return [=](LinkedPackage& p) { p.document->DeleteContent(p.at(from).get(), p.at(to).get()); };
+}
+
+LinkStep pageBreakAt(uint32_t glyph) {
+    return [=](LinkedPackage& p) { p.document->AddPageBreak(p.at(glyph).get()); };
+}
+
+// A rectangle anchored at the glyph; deleted again when asked, which finds its package run by the
+// model's offset.
+LinkStep rectangleAt(uint32_t glyph, bool deleteAgain) {
+    return [=](LinkedPackage& p) {
+        ObjectAnchor* anchor = p.document->AddFloatingShape(8, p.at(glyph).get(), 0.5, 0.5, 1.0, 0.5);
+        ASSERT_TRUE(anchor);
+        if (deleteAgain) anchor->GetFloatingItem()->Delete();
+    };
+}
+
+LinkStep outOfListBetween(uint32_t from, uint32_t to) {
+    return [=](LinkedPackage& p) {
+        auto style = make<ParagraphStyle1>();
+        style->SetList_(false);
+        p.document->SetParagraphStyleEx(p.at(from).get(), p.at(to).get(), style.get());
+    };
 }
 
 struct LinkCase {
@@ -109,6 +138,77 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
          {sectionBreakAt(44),
           [](LinkedPackage& p) { p.document->SetSectionColumns(p.at(44).get(), p.at(44).get(), 2); },
           [](LinkedPackage& p) { p.document->DeleteContent(p.at(44).get(), p.at(50).get()); }}},
+        // lx_control.docx: "Runs: …" (23, its mark at 64) before a block content control holding
+        // "Before a tab…" (65, its mark at 87), then "First line" (88). The model joins paragraphs
+        // across the control's edge; so does the package.
+        // The runs of the inline control of "Runs: bold, italic, underlined and large." (23) are
+        // the paragraph's own in the model and stay inside the control in the package.
+        {"text deleted inside an inline content control", {deleteBetween(30, 40)}, "docx/lx_control.docx"},
+        {"Return inside an inline content control", {typeAt(35, u"\r")}, "docx/lx_control.docx"},
+        {"a note inside an inline content control",
+         {[](LinkedPackage& p) { p.document->AddFootnote(p.at(35).get(), String::literal(u"n").get()); }},
+         "docx/lx_control.docx"},
+        {"tracked typing and deleting inside an inline content control",
+         {[](LinkedPackage& p) { p.document->EnableTrackChanges(true); }, typeAt(35, u"xy"), deleteBetween(40, 45),
+          [](LinkedPackage& p) { p.document->RejectAllChanges(); }},
+         "docx/lx_control.docx"},
+        {"from before a block content control into it", {deleteBetween(60, 70)}, "docx/lx_control.docx"},
+        {"the mark before a block content control deleted", {deleteBetween(64, 65)}, "docx/lx_control.docx"},
+        {"the mark ending a block content control deleted", {deleteBetween(87, 88)}, "docx/lx_control.docx"},
+        {"from the mark before a block content control into it", {deleteBetween(64, 70)}, "docx/lx_control.docx"},
+        // A section may end inside a block content control: the package cuts the control's
+        // paragraph and puts the section's end there, where the model reads it.
+        {"a section break inside a block content control", {sectionBreakAt(70)}, "docx/lx_control.docx"},
+        {"a section break inside a block content control, columns set, typing at its end, removed",
+         {sectionBreakAt(70),
+          [](LinkedPackage& p) { p.document->SetSectionColumns(p.at(60).get(), p.at(60).get(), 2); },
+          typeAtFirstSectionEnd, removeFirstSectionBreak},
+         "docx/lx_control.docx"},
+        // lo_content.docx: "Visit " (170), a hyperlink "the example site" (176 to 192), " now.". Text
+        // typed after the link stays out of it; a mark, a table or a section break inside it go
+        // before the whole link, which is never cut.
+        {"typing after a hyperlink", {typeAt(192, u"xy")}, "docx/lo_content.docx"},
+        {"Return at a hyperlink's start", {typeAt(176, u"\r")}, "docx/lo_content.docx"},
+        {"Return inside a hyperlink", {typeAt(180, u"\r")}, "docx/lo_content.docx"},
+        {"a table inside a hyperlink",
+         {[](LinkedPackage& p) { p.document->CreateTable(p.at(180).get(), 2, 2); }},
+         "docx/lo_content.docx"},
+        {"a section break inside a hyperlink", {sectionBreakAt(180)}, "docx/lo_content.docx"},
+        // What the model puts inside a link goes into the link's result, and into the link's runs
+        // in the package.
+        {"a page break inside a hyperlink", {pageBreakAt(180)}, "docx/lo_content.docx"},
+        {"a shape inside a hyperlink, deleted again", {rectangleAt(180, true)}, "docx/lo_content.docx"},
+        {"a footnote inside a hyperlink",
+         {[](LinkedPackage& p) { p.document->AddFootnote(p.at(180).get(), String::literal(u"n").get()); }},
+         "docx/lo_content.docx"},
+        // ../doc/pd_main_text.docx: a table of contents whose result runs over three package
+        // paragraphs, "Made by python\t1" (94), "Landscape part\t2" (110) and "Legal part\t3" (127);
+        // the model holds them inside the field, each linked to its package paragraph.
+        {"a page break inside a field's result running over paragraphs", {pageBreakAt(115)}, "doc/pd_main_text.docx"},
+        {"a shape inside a field's result running over paragraphs", {rectangleAt(115, false)}, "doc/pd_main_text.docx"},
+        // Text typed and deleted and a note put there reach the result paragraph's own package
+        // paragraph.
+        {"a footnote inside a field's result running over paragraphs",
+         {[](LinkedPackage& p) { p.document->AddFootnote(p.at(115).get(), String::literal(u"n").get()); }},
+         "doc/pd_main_text.docx"},
+        {"typing inside a field's result running over paragraphs", {typeAt(115, u"xy")}, "doc/pd_main_text.docx"},
+        {"a deletion inside a field's result running over paragraphs",
+         {deleteBetween(112, 114)},
+         "doc/pd_main_text.docx"},
+        // A table or a section break goes before the whole field, as a mark does.
+        {"a table inside a field's result running over paragraphs",
+         {[](LinkedPackage& p) { p.document->CreateTable(p.at(118).get(), 2, 2); }},
+         "doc/pd_main_text.docx"},
+        {"a section break inside a field's result running over paragraphs",
+         {sectionBreakAt(118)},
+         "doc/pd_main_text.docx"},
+        // pd_lists.docx and lo_lists.docx: "Bullet one" (13) and "Bullet two" (24) in a bulleted
+        // list, "Between the lists" (35), "Number one" (53) of a numbered one, "Outer A" (100),
+        // "Inner a" (108), "Inner b" (116). The joined paragraph is the second one's properties, so
+        // it is labelled as a numbered item; a paragraph whose list came with it and from its style
+        // "List Number" leaves both (the package names its style anew).
+        {"a bulleted item joined to a numbered item", {deleteBetween(30, 58)}, "docx/pd_lists.docx"},
+        {"an item of a list and of a list style taken out of both", {outOfListBetween(110, 118)}, "docx/lo_lists.docx"},
         // A comment whose range starts on a row's end starts in the package where the model's
         // range first reaches a paragraph.
         {"a comment from the first row's end", {[](LinkedPackage& p) {

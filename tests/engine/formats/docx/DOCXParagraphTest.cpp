@@ -216,9 +216,10 @@ TEST(DOCXParagraph, SplitsFindOrMakeTheObjectThatStartsAtAnOffset) {
     EXPECT_EQ(holder.Object(), cut.get());
     EXPECT_EQ(tracked.paragraph->GetRevisionIndex(cut.get(), &holder), 2);
     EXPECT_EQ(holder.Object(), tracked.paragraph.get());
-    // Inside a link nothing is cut at the top level.
+    // Inside a link nothing is cut at the top level; at its start the link is the child there.
     ParagraphFixture linked("<w:hyperlink r:id=\"rId1\"><w:r><w:t>ab</w:t></w:r></w:hyperlink>");
     EXPECT_EQ(linked.paragraph->SplitTopLevelParagraphObjectAtOffset(1), nullptr);
+    EXPECT_EQ(linked.paragraph->SplitTopLevelParagraphObjectAtOffset(0), linked.paragraph->GetParagraphObject(0));
     EXPECT_EQ(linked.paragraph->GetRunCount(), 2u);
 }
 
@@ -240,6 +241,10 @@ TEST(DOCXParagraph, DeleteContentRemovesTheRangeAndTheMarkersStrictlyInside) {
          "</w:hyperlink>",
          "<w:ins w:id=\"1\"><w:r><w:t>a</w:t></w:r></w:ins><w:hyperlink r:id=\"rId1\"><w:r><w:t>d</w:t></w:r>"
          "</w:hyperlink>"},
+        // The runs of an inline content control go from inside it.
+        {"<w:r><w:t>a</w:t></w:r><w:sdt><w:sdtContent><w:r><w:t>bc</w:t></w:r><w:r><w:t>d</w:t></w:r></w:sdtContent>"
+         "</w:sdt>",
+         "<w:r><w:t>a</w:t></w:r><w:sdt><w:sdtContent><w:r><w:t>d</w:t></w:r></w:sdtContent></w:sdt>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.children);
@@ -284,6 +289,11 @@ TEST(DOCXParagraph, NewRunAndDeleteKeepListAndElementTogether) {
     EXPECT_FALSE(f.paragraph->DeleteParagraphObject(make<DOCXRun>().get()));
     EXPECT_EQ(f.written(), "<w:pPr/><w:bookmarkStart w:id=\"0\"/><w:r><w:t>N</w:t></w:r><w:r><w:t>b</w:t></w:r>");
     EXPECT_EQ(f.paragraph->GetGlyphLength(), 3u);
+    // Before a run of an inline content control, the new run goes into the control's content.
+    ParagraphFixture controlled("<w:sdt><w:sdtContent><w:r><w:t>b</w:t></w:r></w:sdtContent></w:sdt>");
+    controlled.paragraph->NewRun(0)->AppendText(String::literal(u"N").get());
+    EXPECT_EQ(controlled.written(),
+              "<w:sdt><w:sdtContent><w:r><w:t>N</w:t></w:r><w:r><w:t>b</w:t></w:r></w:sdtContent></w:sdt>");
 }
 
 TEST(DOCXParagraph, ShapeTypesAreFoundInTheDirectRunsDrawings) {
