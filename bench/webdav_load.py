@@ -358,6 +358,7 @@ def main():
     parser.add_argument('--load-cpus', help='taskset list for the load generator, e.g. 7')
     parser.add_argument('--callgrind-requests', type=int, default=2000,
                         help='GETs counted under callgrind (a fifth as many PROPFINDs)')
+    parser.add_argument('--callgrind-out', help='folder to keep the callgrind files in, for callgrind_annotate')
     args = parser.parse_args()
     server_prefix = ['taskset', '-c', args.server_cpus] if args.server_cpus else []
     if args.load_cpus:
@@ -505,9 +506,13 @@ def main():
                 for label, method, path, count in (('GET of 4 KiB', 'GET', '/small.bin', requests),
                                                    ('PROPFIND Depth 1 of 100 files', 'PROPFIND', '/list/',
                                                     max(4, requests // 5))):
+                    kept = args.callgrind_out or work
+                    os.makedirs(kept, exist_ok=True)
+                    stem = method.lower()
                     port = free_port()
                     ours_count = callgrind_per_request(server_prefix, [tessary, 'serve', share, '--port', str(port)],
-                                                       port, count, method, path, os.path.join(work, 'ours.cg'), env)
+                                                       port, count, method, path,
+                                                       os.path.join(kept, 'ours-%s.cg' % stem), env)
                     port = free_port()
                     with open(config) as f:
                         text = re.sub(r'server.port = \d+', 'server.port = %d' % port, f.read())
@@ -515,7 +520,8 @@ def main():
                     with open(callgrind_config, 'w') as f:
                         f.write(text)
                     theirs_count = callgrind_per_request(server_prefix, ['lighttpd', '-D', '-f', callgrind_config],
-                                                         port, count, method, path, os.path.join(work, 'theirs.cg'))
+                                                         port, count, method, path,
+                                                         os.path.join(kept, 'theirs-%s.cg' % stem))
                     print('callgrind, %s (%d requests): ours %.0f instructions a request, lighttpd %.0f, ours/lighttpd '
                           '%.3f' % (label, count, ours_count, theirs_count, ours_count / theirs_count))
             print('load average after: %s' % open('/proc/loadavg').read().split()[:3])

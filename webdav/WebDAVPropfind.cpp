@@ -486,14 +486,14 @@ WebDAVAnswerBytes BuildMultistatusBody(const WebDAVContextObject* context, const
             // About 600 bytes an entry: grown once rather than doubled a dozen times.
             text.reserve(text.size() + entries->count() * 640);
             const Ref<String> root = GetWebDAVServerRoot();
-            const bool keepNames = GetWebDAVKeepFileNames();
+            WebDAVListedURIs uris(root, GetWebDAVKeepFileNames());
             std::u16string uri;
             for (uint32_t i = 0; i < entries->count(); ++i) {
                 const String* path = cast<String>(entries->objectAtIndex(i));
                 if (!path) continue;
                 const WebDAVEntryFacts* listed = i < facts.size() ? &facts[i] : nullptr;
                 // An entry outside the root has no address: its href and name are empty.
-                if (!LocalPathToURIText(&uri, path->view(), root, keepNames)) uri.clear();
+                if (!uris.uriText(&uri, path->view())) uri.clear();
                 appendPropResponse(text, request, resolved, scratch, uri, path, path->hasSuffix(u"/"), listed);
             }
         }

@@ -365,6 +365,34 @@ bool LocalPathToURIText(std::u16string* uri, std::u16string_view path, const Str
     return true;
 }
 
+bool WebDAVListedURIs::uriText(std::u16string* uri, std::u16string_view localPath) {
+    // The names' mapping reads the text after the last "." of the whole address, which may lie in
+    // the folder's part: only kept names are put together from parts.
+    if (!m_bKeepNames) return LocalPathToURIText(uri, localPath, m_pRoot, m_bKeepNames);
+    std::u16string_view path = localPath;
+    const bool trailingSlash = !path.empty() && path.back() == u'/';
+    if (trailingSlash) path.remove_suffix(1);
+    const size_t slash = path.rfind(u'/');
+    if (slash == std::u16string_view::npos) return LocalPathToURIText(uri, localPath, m_pRoot, m_bKeepNames);
+    const std::u16string_view folder = path.substr(0, slash);
+    // Compared as bytes: the text's own comparison goes unit by unit.
+    if (!m_bFolderKnown || folder.size() != m_folder.size() ||
+        std::memcmp(folder.data(), m_folder.data(), folder.size() * sizeof(char16_t)) != 0) {
+        m_bFolderKnown = true;
+        m_folder.assign(folder);
+        std::u16string_view relative;
+        m_bFolderInside = stripServerRootView(folder, m_pRoot, &relative);
+        m_folderURI.clear();
+        if (!relative.empty()) m_folderURI.append(1, u'/').append(relative);
+    }
+    // A folder outside the root, or above it, may still hold the root: the whole path decides.
+    if (!m_bFolderInside) return LocalPathToURIText(uri, localPath, m_pRoot, m_bKeepNames);
+    uri->assign(m_folderURI);
+    uri->append(path.substr(slash));
+    if (trailingSlash) uri->push_back(u'/');
+    return true;
+}
+
 Ref<String> StripServerRoot(const String* localPath) {
     std::u16string_view relative;
     if (!localPath || !stripServerRootView(localPath->view(), GetWebDAVServerRoot(), &relative)) return nullptr;

@@ -103,6 +103,38 @@ TEST(WebDAVServerPaths, OnlyPathsUnderTheRootHaveURIs) {
     SetWebDAVServerRoot(nullptr);
 }
 
+// A listing's addresses are put together from the folder's and each entry's name: fed entries of
+// folders in turn, the parts must give what the whole path does, at the root, above it, in a
+// folder whose name shares the root's first characters and with the names' mapping.
+TEST(WebDAVServerPaths, ListedEntriesHaveTheAddressesOfTheirWholePaths) {
+    // clang-format off
+    const char* const roots[] = {"/var/Docs", "/var/Docs/", "/"};
+    const char* const paths[] = {
+        "/var/Docs/a.txt", "/var/Docs/Sub/", "/VAR/docs/b", "/var/Docs/Sub/c d.xlsx", "/var/Docs/Sub/e/",
+        "/var/DocsOld/f", "/var/Docs", "/var/Docs/", "/var/g", "/h", "/", "/var/Docs/Sub//",
+        "/var/Docs/v1.2/sheet", "/var/Docs/Budget.workbook", "/var/Docs/n._txt", "name", "",
+    };
+    // clang-format on
+    for (const bool keepNames : {true, false}) {
+        for (const char* root : roots) {
+            const Ref<String> rootText = String::fromUTF8(root);
+            WebDAVListedURIs uris(rootText, keepNames);
+            for (int pass = 0; pass < 2; ++pass) {
+                for (const char* path : paths) {
+                    SCOPED_TRACE(std::string(root) + " " + path + (keepNames ? " keeping names" : " mapping"));
+                    const std::u16string text(String::fromUTF8(path)->view());
+                    std::u16string whole = u"unchanged", parts = u"unchanged";
+                    const bool wholeKnown = LocalPathToURIText(&whole, text, rootText, keepNames);
+                    EXPECT_EQ(uris.uriText(&parts, text), wholeKnown);
+                    if (wholeKnown) {
+                        EXPECT_EQ(parts, whole);
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(WebDAVServerPaths, ListingsLeaveOutSystemFilesAndLinksThatLeaveTheFolder) {
     WebDAVServedFolder folder;
     folder.make("Reports/");
