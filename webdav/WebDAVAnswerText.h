@@ -41,6 +41,11 @@ public:
         if (m_capacity == m_size) grow(1);
         m_data[m_size++] = byte;
     }
+    // The storage, holding the size() bytes, handed over; this is left empty.
+    std::unique_ptr<char[]> release() {
+        m_size = m_capacity = 0;
+        return std::move(m_data);
+    }
     // Room for count more bytes, which the caller fills.
     char* extend(size_t count) {
         if (m_capacity - m_size < count) grow(count);

@@ -255,8 +255,8 @@ WebDAVAnswerBytes buildPropnameDocument(const WebDAVContextObject* context, int3
     return text;
 }
 
-bool writeMultistatus(SocketDataObject* connection, const WebDAVAnswerBytes& body) {
-    return WriteHTTPResponseBytes(connection, u"207 Multi-Status", body.view(), nullptr);
+bool writeMultistatus(SocketDataObject* connection, WebDAVAnswerBytes body) {
+    return WriteHTTPResponseBytes(connection, u"207 Multi-Status", std::move(body), nullptr);
 }
 
 bool writeBadPropBody(SocketDataObject* connection) {
@@ -584,7 +584,7 @@ bool HandlePropPatchRequest(SocketDataObject* connection, WebDAVContextObject* c
         text.append("</D:status></D:propstat>"sv);
     }
     text.append("<D:responsedescription></D:responsedescription></D:response></D:multistatus>"sv);
-    return writeMultistatus(connection, text);
+    return writeMultistatus(connection, std::move(text));
 }
 
 }  // namespace tsr
