@@ -135,6 +135,40 @@ TEST(WebDAVServerPaths, ListedEntriesHaveTheAddressesOfTheirWholePaths) {
     }
 }
 
+// A listing reads the folder's names itself: a name that is not UTF-8 is left out (decoded with
+// replacement characters it would name another file), as are system files and upload temporary
+// files wherever they fall among the others, and each entry listed keeps its own size.
+TEST(WebDAVServerPaths, ListingsDecodeNamesAndKeepEachEntrysFacts) {
+    WebDAVServedFolder folder;
+    struct Entry {
+        const char* name;
+        size_t size;  // 0: left out
+    };
+    // clang-format off
+    const Entry entries[] = {
+        {"a.txt", 3},         {"not utf-8 \xff.txt", 0}, {"\xc3\xa9t\xc3\xa9 \xe6\x97\xa5.xlsx", 5},
+        {".DS_Store", 0},     {"overlong \xc0\xaf", 0},  {".tsr-upload-x.bin", 0},
+        {"desktop.ini", 0},   {"z.csv", 11},
+    };
+    // clang-format on
+    std::vector<std::pair<std::string, size_t>> expected;
+    for (const Entry& e : entries) {
+        folder.make(e.name, std::string(e.size ? e.size : 2, 'x'));
+        if (e.size) expected.emplace_back(String::fromUTF8(folder.root() + "/" + e.name)->toUTF8(), e.size);
+    }
+    std::vector<WebDAVEntryFacts> facts;
+    const Ref<MutableArray> listed = ListFolderEntries(String::fromUTF8("/"), &facts);
+    ASSERT_EQ(facts.size(), listed->count());
+    std::vector<std::pair<std::string, size_t>> got;
+    for (uint32_t i = 0; i < listed->count(); ++i) {
+        EXPECT_TRUE(facts[i].known);
+        got.emplace_back(cast<String>(listed->objectAtIndex(i))->toUTF8(), facts[i].size);
+    }
+    std::sort(got.begin(), got.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(got, expected);
+}
+
 TEST(WebDAVServerPaths, ListingsLeaveOutSystemFilesAndLinksThatLeaveTheFolder) {
     WebDAVServedFolder folder;
     folder.make("Reports/");
