@@ -444,8 +444,11 @@ bool appendPropertyValue(WebDAVLiveProperty property, std::u16string_view uri, s
             bool hidden = false;
             if (!isFolder && localPath) {
                 std::u16string_view name = localPath->view();
-                const size_t delimiter = name.find_last_of(u"/\\");
-                if (delimiter != std::u16string_view::npos) name.remove_prefix(delimiter + 1);
+                // The name after the last "/" or "\\", found by one look at each unit from the end
+                // (find_last_of searches its set for every unit).
+                size_t start = name.size();
+                while (start > 0 && name[start - 1] != u'/' && name[start - 1] != u'\\') --start;
+                name.remove_prefix(start);
                 hidden = name.starts_with(u".") || name == u"desktop.ini";
             }
             value->append(hidden ? "1"sv : "0"sv);
