@@ -46,10 +46,15 @@ def free_port():
         return s.getsockname()[1]
 
 
-def cpu_seconds(pid):
+def cpu_split(pid):
+    """User and system processor seconds of the process so far."""
     with open('/proc/%d/stat' % pid) as f:
         fields = f.read().rsplit(')', 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / TICKS  # utime, stime
+    return int(fields[11]) / TICKS, int(fields[12]) / TICKS  # utime, stime
+
+
+def cpu_seconds(pid):
+    return sum(cpu_split(pid))
 
 
 def peak_kb(pid):
@@ -150,13 +155,15 @@ LOAD_PREFIX = []
 def wrk_load(port, path, seconds, pid, script=None):
     """A GET (or, with a Lua script, PROPFIND Depth 1) under wrk: requests/s, latency percentiles
     (ms), processor time per request."""
-    cpu_before = cpu_seconds(pid)
+    user_before, system_before = cpu_split(pid)
     out = subprocess.run(LOAD_PREFIX + ['wrk', '-t2', '-c32', '-d%ds' % int(seconds), '--latency'] + (['-s', script] if script else [])
                          + ['http://127.0.0.1:%d%s' % (port, path)], check=True, capture_output=True, text=True).stdout
-    cpu = cpu_seconds(pid) - cpu_before
+    user_after, system_after = cpu_split(pid)
+    user, system = user_after - user_before, system_after - system_before
     requests = int(re.search(r'(\d+) requests in', out).group(1))
     result = {'requests': requests, 'rps': float(re.search(r'Requests/sec:\s+([\d.]+)', out).group(1)),
-              'cpu_per_request': cpu / max(1, requests)}
+              'cpu_per_request': (user + system) / max(1, requests), 'user_per_request': user / max(1, requests),
+              'system_per_request': system / max(1, requests)}
     for name, percent in (('p50', '50'), ('p90', '90'), ('p99', '99')):
         m = re.search(r'\s%s%%\s+([\d.]+)(us|ms|s)' % percent, out)
         result[name] = float(m.group(1)) * WRK_UNITS[m.group(2)] if m else float('nan')
@@ -358,6 +365,7 @@ def main():
     parser.add_argument('--load-cpus', help='taskset list for the load generator, e.g. 7')
     parser.add_argument('--callgrind-requests', type=int, default=2000,
                         help='GETs counted under callgrind (a fifth as many PROPFINDs)')
+    parser.add_argument('--callgrind-out', help='folder to keep the callgrind files in, for callgrind_annotate')
     args = parser.parse_args()
     server_prefix = ['taskset', '-c', args.server_cpus] if args.server_cpus else []
     if args.load_cpus:
@@ -453,9 +461,12 @@ def main():
                         else:
                             res = run_load(port, '/list/', args.seconds, proc.pid, 'PROPFIND', 'Depth: 1\r\n')
                         listing[name].append(res)
-                        print('round %d %-8s PROPFIND %8.0f req/s  %6.1f us cpu/req  p50 %.3f p90 %.3f p99 %.3f ms  '
-                              '(%d requests)' % (r + 1, name, res['rps'], res['cpu_per_request'] * 1e6, res['p50'],
-                                                 res['p90'], res['p99'], res['requests']))
+                        split = (' (user %.1f, system %.1f)' % (res['user_per_request'] * 1e6,
+                                                                 res['system_per_request'] * 1e6)
+                                 if 'user_per_request' in res else '')
+                        print('round %d %-8s PROPFIND %8.0f req/s  %6.1f us cpu/req%s  p50 %.3f p90 %.3f p99 %.3f ms  '
+                              '(%d requests)' % (r + 1, name, res['rps'], res['cpu_per_request'] * 1e6, split,
+                                                 res['p50'], res['p90'], res['p99'], res['requests']))
                 for r in range(args.rounds):
                     a, b = listing['tessary'][r], listing['lighttpd'][r]
                     print('round %d: PROPFIND requests/s ours/lighttpd %.3f (goal >= 1), processor time per request '
@@ -505,9 +516,13 @@ def main():
                 for label, method, path, count in (('GET of 4 KiB', 'GET', '/small.bin', requests),
                                                    ('PROPFIND Depth 1 of 100 files', 'PROPFIND', '/list/',
                                                     max(4, requests // 5))):
+                    kept = args.callgrind_out or work
+                    os.makedirs(kept, exist_ok=True)
+                    stem = method.lower()
                     port = free_port()
                     ours_count = callgrind_per_request(server_prefix, [tessary, 'serve', share, '--port', str(port)],
-                                                       port, count, method, path, os.path.join(work, 'ours.cg'), env)
+                                                       port, count, method, path,
+                                                       os.path.join(kept, 'ours-%s.cg' % stem), env)
                     port = free_port()
                     with open(config) as f:
                         text = re.sub(r'server.port = \d+', 'server.port = %d' % port, f.read())
@@ -515,7 +530,8 @@ def main():
                     with open(callgrind_config, 'w') as f:
                         f.write(text)
                     theirs_count = callgrind_per_request(server_prefix, ['lighttpd', '-D', '-f', callgrind_config],
-                                                         port, count, method, path, os.path.join(work, 'theirs.cg'))
+                                                         port, count, method, path,
+                                                         os.path.join(kept, 'theirs-%s.cg' % stem))
                     print('callgrind, %s (%d requests): ours %.0f instructions a request, lighttpd %.0f, ours/lighttpd '
                           '%.3f' % (label, count, ours_count, theirs_count, ours_count / theirs_count))
             print('load average after: %s' % open('/proc/loadavg').read().split()[:3])

@@ -24,6 +24,17 @@ bool SocketDataObject::writeData(std::vector<uint8_t> bytes) {
     return true;
 }
 
+bool SocketDataObject::writeDataAndTail(std::vector<uint8_t> bytes, std::unique_ptr<char[]> tail, size_t tailSize) {
+    if (!tailSize) return writeData(std::move(bytes));
+    if (socket) {
+        socket->writeDataAndTail(std::move(bytes), std::move(tail), tailSize, timeout, 0);
+    } else if (!disconnected) {
+        writtenBytes.insert(writtenBytes.end(), bytes.begin(), bytes.end());
+        writtenBytes.insert(writtenBytes.end(), tail.get(), tail.get() + tailSize);
+    }
+    return true;
+}
+
 std::vector<uint8_t> SocketDataObject::takeWriteBuffer(size_t length) {
     return socket ? socket->takeWriteBuffer(length) : std::vector<uint8_t>(length);
 }

@@ -4,6 +4,7 @@
 // the reception that way, with no network.
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -32,6 +33,8 @@ public:
     bool writeData(const Data* bytes);
     bool writeData(const void* bytes, uint64_t length);
     bool writeData(std::vector<uint8_t> bytes);
+    // bytes and then the first tailSize bytes of tail, whose storage the connection takes.
+    bool writeDataAndTail(std::vector<uint8_t> bytes, std::unique_ptr<char[]> tail, size_t tailSize);
     // Storage of the given length for the next writeData, its bytes to be overwritten (an
     // earlier write's, on a socket).
     std::vector<uint8_t> takeWriteBuffer(size_t length);

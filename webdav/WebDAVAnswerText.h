@@ -32,7 +32,9 @@ public:
     void reserve(size_t capacity) {
         if (capacity > m_capacity) grow(capacity - m_size);
     }
-    void append(std::string_view bytes) {
+    // Inlined wherever it is written: most pieces are literals, whose copy is then a few moves
+    // where the call and a library copy cost more than what they copy.
+    [[gnu::always_inline]] void append(std::string_view bytes) {
         if (m_capacity - m_size < bytes.size()) grow(bytes.size());
         if (!bytes.empty()) std::memcpy(m_data.get() + m_size, bytes.data(), bytes.size());
         m_size += bytes.size();
@@ -40,6 +42,11 @@ public:
     void push_back(char byte) {
         if (m_capacity == m_size) grow(1);
         m_data[m_size++] = byte;
+    }
+    // The storage, holding the size() bytes, handed over; this is left empty.
+    std::unique_ptr<char[]> release() {
+        m_size = m_capacity = 0;
+        return std::move(m_data);
     }
     // Room for count more bytes, which the caller fills.
     char* extend(size_t count) {

@@ -255,8 +255,8 @@ WebDAVAnswerBytes buildPropnameDocument(const WebDAVContextObject* context, int3
     return text;
 }
 
-bool writeMultistatus(SocketDataObject* connection, const WebDAVAnswerBytes& body) {
-    return WriteHTTPResponseBytes(connection, u"207 Multi-Status", body.view(), nullptr);
+bool writeMultistatus(SocketDataObject* connection, WebDAVAnswerBytes body) {
+    return WriteHTTPResponseBytes(connection, u"207 Multi-Status", std::move(body), nullptr);
 }
 
 bool writeBadPropBody(SocketDataObject* connection) {
@@ -444,8 +444,11 @@ bool appendPropertyValue(WebDAVLiveProperty property, std::u16string_view uri, s
             bool hidden = false;
             if (!isFolder && localPath) {
                 std::u16string_view name = localPath->view();
-                const size_t delimiter = name.find_last_of(u"/\\");
-                if (delimiter != std::u16string_view::npos) name.remove_prefix(delimiter + 1);
+                // The name after the last "/" or "\\", found by one look at each unit from the end
+                // (find_last_of searches its set for every unit).
+                size_t start = name.size();
+                while (start > 0 && name[start - 1] != u'/' && name[start - 1] != u'\\') --start;
+                name.remove_prefix(start);
                 hidden = name.starts_with(u".") || name == u"desktop.ini";
             }
             value->append(hidden ? "1"sv : "0"sv);
@@ -486,14 +489,14 @@ WebDAVAnswerBytes BuildMultistatusBody(const WebDAVContextObject* context, const
             // About 600 bytes an entry: grown once rather than doubled a dozen times.
             text.reserve(text.size() + entries->count() * 640);
             const Ref<String> root = GetWebDAVServerRoot();
-            const bool keepNames = GetWebDAVKeepFileNames();
+            WebDAVListedURIs uris(root, GetWebDAVKeepFileNames());
             std::u16string uri;
             for (uint32_t i = 0; i < entries->count(); ++i) {
                 const String* path = cast<String>(entries->objectAtIndex(i));
                 if (!path) continue;
                 const WebDAVEntryFacts* listed = i < facts.size() ? &facts[i] : nullptr;
                 // An entry outside the root has no address: its href and name are empty.
-                if (!LocalPathToURIText(&uri, path->view(), root, keepNames)) uri.clear();
+                if (!uris.uriText(&uri, path->view())) uri.clear();
                 appendPropResponse(text, request, resolved, scratch, uri, path, path->hasSuffix(u"/"), listed);
             }
         }
@@ -584,7 +587,7 @@ bool HandlePropPatchRequest(SocketDataObject* connection, WebDAVContextObject* c
         text.append("</D:status></D:propstat>"sv);
     }
     text.append("<D:responsedescription></D:responsedescription></D:response></D:multistatus>"sv);
-    return writeMultistatus(connection, text);
+    return writeMultistatus(connection, std::move(text));
 }
 
 }  // namespace tsr

@@ -138,11 +138,19 @@ bool WriteHTTPResponse(SocketDataObject* connection, const String* status, const
     return writeWebDAVHeadAndBody(connection, head, bodyText.data(), nullptr, bodyText.size());
 }
 
-bool WriteHTTPResponseBytes(SocketDataObject* connection, std::u16string_view status, std::string_view body,
+bool WriteHTTPResponseBytes(SocketDataObject* connection, std::u16string_view status, WebDAVAnswerBytes body,
                             const Array* extraHeaderLines) {
     WebDAVAnswerBytes head;
     if (!webdavResponseHead(head, status, true, body.size(), extraHeaderLines)) return true;
-    return writeWebDAVHeadAndBody(connection, head, nullptr, body.data(), body.size());
+    // A listing's body (some 600 bytes an entry) goes out from its own storage behind the head;
+    // a short one is copied behind it, one buffer being cheaper to send than two.
+    constexpr size_t kWebDAVBodyHandedOver = 4096;
+    if (body.size() < kWebDAVBodyHandedOver)
+        return writeWebDAVHeadAndBody(connection, head, nullptr, body.data(), body.size());
+    std::vector<uint8_t> bytes = connection->takeWriteBuffer(head.size());
+    std::memcpy(bytes.data(), head.data(), head.size());
+    const size_t bodyLength = body.size();
+    return connection->writeDataAndTail(std::move(bytes), body.release(), bodyLength);
 }
 
 Ref<String> CreateServerName() { return String::create(std::u16string_view(u"Calcora for iPhone WebDAV")); }

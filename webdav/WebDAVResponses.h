@@ -8,6 +8,7 @@
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/String.h"
+#include "webdav/WebDAVAnswerText.h"
 
 namespace tsr {
 
@@ -15,8 +16,8 @@ class SocketDataObject;
 
 bool WriteHTTPResponse(SocketDataObject* connection, const String* status, const String* body,
                        const Array* extraHeaderLines);
-// The same with a body given as the bytes it goes out as.
-bool WriteHTTPResponseBytes(SocketDataObject* connection, std::u16string_view status, std::string_view body,
+// The same with a body given as the bytes it goes out as, whose storage the connection takes.
+bool WriteHTTPResponseBytes(SocketDataObject* connection, std::u16string_view status, WebDAVAnswerBytes body,
                             const Array* extraHeaderLines);
 Ref<String> CreateServerName();
 Ref<String> FormatHTTPDate(const Date* date);

@@ -24,7 +24,9 @@
 
 #include "CloudSDK/Services/CloudOfficeFileManager.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Files.h"
+#include "engine/foundation/NativePath.h"
 #include "platform/foundation/Utf.h"
+#include "platform/store/PlatformFileManager.h"
 #include "webdav/WebDAVContextObject.h"
 #include "webdav/WebDAVServerNotifications.h"
 #include "webdav/WebDAVUploadFiles.h"
@@ -365,6 +367,34 @@ bool LocalPathToURIText(std::u16string* uri, std::u16string_view path, const Str
     return true;
 }
 
+bool WebDAVListedURIs::uriText(std::u16string* uri, std::u16string_view localPath) {
+    // The names' mapping reads the text after the last "." of the whole address, which may lie in
+    // the folder's part: only kept names are put together from parts.
+    if (!m_bKeepNames) return LocalPathToURIText(uri, localPath, m_pRoot, m_bKeepNames);
+    std::u16string_view path = localPath;
+    const bool trailingSlash = !path.empty() && path.back() == u'/';
+    if (trailingSlash) path.remove_suffix(1);
+    const size_t slash = path.rfind(u'/');
+    if (slash == std::u16string_view::npos) return LocalPathToURIText(uri, localPath, m_pRoot, m_bKeepNames);
+    const std::u16string_view folder = path.substr(0, slash);
+    // Compared as bytes: the text's own comparison goes unit by unit.
+    if (!m_bFolderKnown || folder.size() != m_folder.size() ||
+        std::memcmp(folder.data(), m_folder.data(), folder.size() * sizeof(char16_t)) != 0) {
+        m_bFolderKnown = true;
+        m_folder.assign(folder);
+        std::u16string_view relative;
+        m_bFolderInside = stripServerRootView(folder, m_pRoot, &relative);
+        m_folderURI.clear();
+        if (!relative.empty()) m_folderURI.append(1, u'/').append(relative);
+    }
+    // A folder outside the root, or above it, may still hold the root: the whole path decides.
+    if (!m_bFolderInside) return LocalPathToURIText(uri, localPath, m_pRoot, m_bKeepNames);
+    uri->assign(m_folderURI);
+    uri->append(path.substr(slash));
+    if (trailingSlash) uri->push_back(u'/');
+    return true;
+}
+
 Ref<String> StripServerRoot(const String* localPath) {
     std::u16string_view relative;
     if (!localPath || !stripServerRootView(localPath->view(), GetWebDAVServerRoot(), &relative)) return nullptr;
@@ -442,9 +472,62 @@ void ReleaseChangedWebDAVTargets() {
 
 Ref<MutableArray> ListFolderEntries(const String* decodedURI) { return ListFolderEntries(decodedURI, nullptr); }
 
+namespace {
+
+// The folder a listing reads: the document folder and the relative one joined by one "/".
+std::u16string documentsSubfolderText(const String* documents, const String* relativeFolder) {
+    std::u16string folder(documents->view());
+    const std::u16string_view relative = relativeFolder ? relativeFolder->view() : std::u16string_view();
+    if (!relative.empty()) {
+        const bool folderEnds = !folder.empty() && folder.back() == u'/';
+        const bool relativeStarts = relative.front() == u'/';
+        if (folderEnds && relativeStarts) folder.append(relative.substr(1));
+        else if (!folderEnds && !relativeStarts) folder.append(u"/").append(relative);
+        else folder.append(relative);
+    }
+    return folder;
+}
+
+// The full paths ListLocalFolder gives, each decoded once straight behind the folder's from the
+// name the folder holds, with no text made of the name alone; and each name kept as those bytes
+// (in names, each ended by a NUL, from nameStarts), so that a look at the entry by name needs
+// no conversion back.
+Ref<MutableArray> listServedFolderPaths(const String* relativeFolder, std::string* names,
+                                        std::vector<size_t>* nameStarts) {
+    Ref<MutableArray> result = MutableArray::create();
+    const Ref<String> documents = CloudGetDocumentsFolder();
+    if (!documents) return result;
+    std::u16string folder = documentsSubfolderText(documents, relativeFolder);
+    // The folder as the file manager would list it.
+    const std::string native = NativePath(String::create(folder)).value_or(std::string());
+    while (folder.size() > 1 && folder.back() == u'/') folder.pop_back();
+    std::u16string path(folder);
+    path.push_back(u'/');
+    const size_t prefix = path.size();
+    platformstore::visitDirectoryNames(native, nullptr, [&](std::string_view name) {
+        // Decoding never makes more units than there are bytes.
+        path.resize(prefix + name.size());
+        const std::optional<size_t> units = utf::decodeUTF8Into(name, path.data() + prefix);
+        // A name that is not UTF-8 is left out, as the file manager leaves it out.
+        if (!units) return;
+        path.resize(prefix + *units);
+        const std::u16string_view decoded = std::u16string_view(path).substr(prefix);
+        if (decoded == u".DS_Store" || decoded == u"desktop.ini" || IsWebDAVUploadTempName(decoded)) return;
+        result->addObject(String::create(std::u16string_view(path)));
+        nameStarts->push_back(names->size());
+        names->append(name);
+        names->push_back('\0');
+    });
+    return result;
+}
+
+}  // namespace
+
 Ref<MutableArray> ListFolderEntries(const String* decodedURI, std::vector<WebDAVEntryFacts>* facts) {
     if (facts) facts->clear();
-    Ref<MutableArray> entries = CopyLocalFolderList(decodedURI);
+    std::string names;
+    std::vector<size_t> nameStarts;
+    Ref<MutableArray> entries = listServedFolderPaths(decodedURI, &names, &nameStarts);
     const bool safeURI = CheckDecodedURI(decodedURI) == WebDAVRefusalNone;
     Ref<MutableArray> result = MutableArray::create();
     if (!safeURI) return result;
@@ -467,23 +550,22 @@ Ref<MutableArray> ListFolderEntries(const String* decodedURI, std::vector<WebDAV
             }
         }
     }
-    // Only the entry's own name is converted for the look, into one buffer for them all.
-    std::string name;
-    const auto lookAt = [folderFd, &name](const String* path, struct stat* info) {
-        const std::u16string_view text = path->view();
-        const size_t slash = text.rfind(u'/');
-        name.clear();
-        if (folderFd >= 0 && slash != std::u16string_view::npos) {
-            utf::appendUTF8(name, text.substr(slash + 1));
-            return ::fstatat(folderFd, name.c_str(), info, AT_SYMLINK_NOFOLLOW) == 0;
-        }
-        utf::appendUTF8(name, text);
-        return ::lstat(name.c_str(), info) == 0;
+    // An entry is looked at by the name the folder gave for it.
+    std::string wholePath;
+    const auto lookAt = [folderFd, &names, &nameStarts, &wholePath](size_t index, const String* path,
+                                                                    struct stat* info) {
+        if (folderFd >= 0) return ::fstatat(folderFd, names.data() + nameStarts[index], info, AT_SYMLINK_NOFOLLOW) == 0;
+        wholePath.clear();
+        utf::appendUTF8(wholePath, path->view());
+        return ::lstat(wholePath.c_str(), info) == 0;
     };
+    size_t index = 0;
     for (const Ref<Object>& entry : *entries) {
         const String* path = cast<String>(entry.get());
+        // Every entry listed has its name at the same index.
+        const size_t named = index++;
         struct stat info;
-        if (!path || !lookAt(path, &info)) continue;
+        if (!path || !lookAt(named, path, &info)) continue;
         bool inside = false, folder = S_ISDIR(info.st_mode);
         if (S_ISLNK(info.st_mode)) {
             inside = IsLocalPathInsideServerRoot(path);
@@ -516,15 +598,7 @@ Ref<MutableArray> ListLocalFolder(const String* relativeFolder, bool fullPaths) 
     // A document folder or folder that does not exist lists nothing: the listing itself finds
     // that, without a look at each first.
     if (!documents) return result;
-    std::u16string folder(documents->view());
-    const std::u16string_view relative = relativeFolder ? relativeFolder->view() : std::u16string_view();
-    if (!relative.empty()) {
-        const bool folderEnds = !folder.empty() && folder.back() == u'/';
-        const bool relativeStarts = relative.front() == u'/';
-        if (folderEnds && relativeStarts) folder.append(relative.substr(1));
-        else if (!folderEnds && !relativeStarts) folder.append(u"/").append(relative);
-        else folder.append(relative);
-    }
+    std::u16string folder = documentsSubfolderText(documents, relativeFolder);
     const Ref<String> folderString = String::create(folder);
     const Ref<Array> names = CloudOfficeFileManager::defaultManager()->contentsOfDirectoryAtPath(folderString, nullptr);
     if (!names) return result;

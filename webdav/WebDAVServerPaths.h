@@ -31,6 +31,21 @@ Ref<String> LocalPathToURI(const String* localPath);
 // The same into *uri under a root and naming the caller already holds (for a listing's many
 // entries); false where LocalPathToURI gives nothing.
 bool LocalPathToURIText(std::u16string* uri, std::u16string_view localPath, const String* root, bool keepNames);
+// LocalPathToURIText for the entries of one folder listed in turn: the folder's place under the
+// root is worked out when the folder changes, and an entry's address is then the folder's and its
+// own name, with no walk along the root for each entry. Gives what LocalPathToURIText gives.
+class WebDAVListedURIs {
+public:
+    WebDAVListedURIs(const String* root, bool keepNames) : m_pRoot(root), m_bKeepNames(keepNames) {}
+    bool uriText(std::u16string* uri, std::u16string_view localPath);
+
+private:
+    const String* m_pRoot;
+    bool m_bKeepNames;
+    bool m_bFolderKnown = false;
+    bool m_bFolderInside = false;
+    std::u16string m_folder, m_folderURI;
+};
 Ref<String> StripServerRoot(const String* localPath);
 bool IsFolderPath(const String* path);
 // Whether what exists of the path, with its symbolic links followed, stays in the served

@@ -86,6 +86,8 @@ struct AsyncSocket::Impl {
             : bytes(std::move(b)), tag(t), timeout(timeoutSeconds) {}
         PendingWrite(PendingWrite&& other) noexcept
             : bytes(std::move(other.bytes)),
+              tail(std::move(other.tail)),
+              tailSize(other.tailSize),
               tag(other.tag),
               timeout(other.timeout),
               file(std::exchange(other.file, -1)),
@@ -95,6 +97,8 @@ struct AsyncSocket::Impl {
             if (this != &other) {
                 closeFile();
                 bytes = std::move(other.bytes);
+                tail = std::move(other.tail);
+                tailSize = other.tailSize;
                 tag = other.tag;
                 timeout = other.timeout;
                 file = std::exchange(other.file, -1);
@@ -110,6 +114,10 @@ struct AsyncSocket::Impl {
         }
 
         std::vector<uint8_t> bytes;
+        // Bytes sent after those, in storage handed over whole (writeDataAndTail).
+        std::unique_ptr<char[]> tail;
+        size_t tailSize = 0;
+        size_t size() const { return bytes.size() + tailSize; }
         int64_t tag = 0;
         double timeout = 0;
         int file = -1;
@@ -352,23 +360,34 @@ void startAsyncWrite(AsyncSocket* self) {
         return;
     }
     Ref<AsyncSocket> keep(self);
-    impl.socket->async_write_some(
-        asio::buffer(front.bytes.data() + impl.writeOffset, front.bytes.size() - impl.writeOffset),
-        [keep](const asio::error_code& error, size_t written) {
-            AsyncSocket::Impl& impl = *keep->m_pImpl;
-            impl.writing = false;
-            if (impl.closed) return;
-            if (error) {
-                closeAsyncSocket(keep.get(), AsyncSocketOtherError);
-                return;
-            }
-            impl.writeOffset += written;
-            if (impl.writeOffset >= impl.writes.front().bytes.size()) {
-                finishFrontWrite(keep.get());
-                return;
-            }
-            startAsyncWrite(keep.get());
-        });
+    auto written = [keep](const asio::error_code& error, size_t count) {
+        AsyncSocket::Impl& impl = *keep->m_pImpl;
+        impl.writing = false;
+        if (impl.closed) return;
+        if (error) {
+            closeAsyncSocket(keep.get(), AsyncSocketOtherError);
+            return;
+        }
+        impl.writeOffset += count;
+        if (impl.writeOffset >= impl.writes.front().size()) {
+            finishFrontWrite(keep.get());
+            return;
+        }
+        startAsyncWrite(keep.get());
+    };
+    const size_t offset = impl.writeOffset, inBytes = front.bytes.size();
+    if (offset >= inBytes || !front.tailSize) {
+        // One piece: the bytes alone, or what is left of the tail.
+        const bool inTail = offset >= inBytes;
+        const char* from =
+            inTail ? front.tail.get() + (offset - inBytes) : reinterpret_cast<const char*>(front.bytes.data()) + offset;
+        impl.socket->async_write_some(asio::buffer(from, front.size() - offset), std::move(written));
+        return;
+    }
+    // The rest of the bytes and the tail go out by one call.
+    const std::array<asio::const_buffer, 2> pieces = {asio::buffer(front.bytes.data() + offset, inBytes - offset),
+                                                      asio::buffer(front.tail.get(), front.tailSize)};
+    impl.socket->async_write_some(pieces, std::move(written));
 }
 
 void closeAsyncSocket(AsyncSocket* self, int32_t error) {
@@ -449,6 +468,18 @@ void AsyncSocket::writeData(std::vector<uint8_t> bytes, double timeoutSeconds, i
     Impl& impl = *m_pImpl;
     if (impl.closed || impl.disconnectWhenWritten || !impl.socket) return;
     impl.writes.emplace_back(std::move(bytes), tag, timeoutSeconds);
+    startAsyncWrite(this);
+}
+
+void AsyncSocket::writeDataAndTail(std::vector<uint8_t> bytes, std::unique_ptr<char[]> tail, size_t tailSize,
+                                   double timeoutSeconds, int64_t tag) {
+    Impl& impl = *m_pImpl;
+    if (impl.closed || impl.disconnectWhenWritten || !impl.socket) return;
+    Impl::PendingWrite& write = impl.writes.emplace_back(std::move(bytes), tag, timeoutSeconds);
+    if (tailSize) {
+        write.tail = std::move(tail);
+        write.tailSize = tailSize;
+    }
     startAsyncWrite(this);
 }
 

@@ -72,6 +72,10 @@ public:
     // Writes are queued and sent in order; the time-out closes the socket when a write makes no
     // progress for that long (0 or less: never).
     void writeData(std::vector<uint8_t> bytes, double timeoutSeconds, int64_t tag);
+    // The same with tailSize bytes of tail sent after them, by the same calls: an answer built in
+    // storage of its own goes out behind its head without being copied into one buffer first.
+    void writeDataAndTail(std::vector<uint8_t> bytes, std::unique_ptr<char[]> tail, size_t tailSize,
+                          double timeoutSeconds, int64_t tag);
     // Storage of the given length for the next writeData, its bytes to be overwritten: that of
     // an earlier write that has gone out when there is one, so that a connection answering
     // request after request neither allocates nor clears a buffer for each answer.

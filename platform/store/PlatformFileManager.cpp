@@ -149,22 +149,29 @@ bool copyItem(const std::string& from, const std::string& to, Ref<String>* error
     return false;
 }
 
-Ref<Array> contentsOfDirectory(const std::string& path, Ref<String>* error) {
+bool visitDirectoryNames(const std::string& path, Ref<String>* error,
+                         const std::function<void(std::string_view name)>& visit) {
     DIR* folder = path.empty() ? nullptr : ::opendir(path.c_str());
     if (!folder) {
         storeFileManagerError(error, "cannot list " + path, errno);
-        return nullptr;
+        return false;
     }
-    Ref<MutableArray> names = MutableArray::create();
     while (const dirent* entry = ::readdir(folder)) {
         const std::string_view name(entry->d_name);
         if (name == "." || name == "..") continue;
-        // A name decoded with replacement characters could name a different file.
-        Ref<String> decoded = String::createFromUTF8(name);
-        if (!decoded) continue;
-        names->addObject(std::move(decoded));
+        visit(name);
     }
     ::closedir(folder);
+    return true;
+}
+
+Ref<Array> contentsOfDirectory(const std::string& path, Ref<String>* error) {
+    Ref<MutableArray> names = MutableArray::create();
+    const bool listed = visitDirectoryNames(path, error, [&names](std::string_view name) {
+        // A name decoded with replacement characters could name a different file.
+        if (Ref<String> decoded = String::createFromUTF8(name)) names->addObject(std::move(decoded));
+    });
+    if (!listed) return nullptr;
     return names;
 }
 

@@ -4,6 +4,7 @@
 // (every copied item is created exclusively, so a link placed at the target is not written through),
 // removing never follows a symbolic link (a link is removed, its target stays), and a name that
 // is not valid UTF-8 is left out of listings.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -24,8 +25,14 @@ bool fileExists(const std::string& path, bool* isDirectory);
 bool moveItem(const std::string& from, const std::string& to, Ref<String>* error);
 bool removeItem(const std::string& path, Ref<String>* error);
 bool copyItem(const std::string& from, const std::string& to, Ref<String>* error);
-// Names only, without "." and ".."; null when the folder cannot be read.
+// Names only, without "." and ".."; null when the folder cannot be read. A name that is not
+// UTF-8 is left out: decoded with replacement characters it could name a different file.
 Ref<Array> contentsOfDirectory(const std::string& path, Ref<String>* error);
+// The same entries' names as the bytes the folder holds, each handed to visit in turn (not
+// checked as UTF-8), for a caller that makes texts of its own from them; false, having visited
+// nothing, when the folder cannot be read.
+bool visitDirectoryNames(const std::string& path, Ref<String>* error,
+                         const std::function<void(std::string_view name)>& visit);
 bool createDirectory(const std::string& path, bool withIntermediateDirectories);
 // The item itself (a link is not followed): size, modification date and, where the file system
 // keeps one, creation date. Null when nothing is there.

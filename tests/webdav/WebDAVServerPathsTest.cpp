@@ -103,6 +103,72 @@ TEST(WebDAVServerPaths, OnlyPathsUnderTheRootHaveURIs) {
     SetWebDAVServerRoot(nullptr);
 }
 
+// A listing's addresses are put together from the folder's and each entry's name: fed entries of
+// folders in turn, the parts must give what the whole path does, at the root, above it, in a
+// folder whose name shares the root's first characters and with the names' mapping.
+TEST(WebDAVServerPaths, ListedEntriesHaveTheAddressesOfTheirWholePaths) {
+    // clang-format off
+    const char* const roots[] = {"/var/Docs", "/var/Docs/", "/"};
+    const char* const paths[] = {
+        "/var/Docs/a.txt", "/var/Docs/Sub/", "/VAR/docs/b", "/var/Docs/Sub/c d.xlsx", "/var/Docs/Sub/e/",
+        "/var/DocsOld/f", "/var/Docs", "/var/Docs/", "/var/g", "/h", "/", "/var/Docs/Sub//",
+        "/var/Docs/v1.2/sheet", "/var/Docs/Budget.workbook", "/var/Docs/n._txt", "name", "",
+    };
+    // clang-format on
+    for (const bool keepNames : {true, false}) {
+        for (const char* root : roots) {
+            const Ref<String> rootText = String::fromUTF8(root);
+            WebDAVListedURIs uris(rootText, keepNames);
+            for (int pass = 0; pass < 2; ++pass) {
+                for (const char* path : paths) {
+                    SCOPED_TRACE(std::string(root) + " " + path + (keepNames ? " keeping names" : " mapping"));
+                    const std::u16string text(String::fromUTF8(path)->view());
+                    std::u16string whole = u"unchanged", parts = u"unchanged";
+                    const bool wholeKnown = LocalPathToURIText(&whole, text, rootText, keepNames);
+                    EXPECT_EQ(uris.uriText(&parts, text), wholeKnown);
+                    if (wholeKnown) {
+                        EXPECT_EQ(parts, whole);
+                    }
+                }
+            }
+        }
+    }
+}
+
+// A listing reads the folder's names itself: a name that is not UTF-8 is left out (decoded with
+// replacement characters it would name another file), as are system files and upload temporary
+// files wherever they fall among the others, and each entry listed keeps its own size.
+TEST(WebDAVServerPaths, ListingsDecodeNamesAndKeepEachEntrysFacts) {
+    WebDAVServedFolder folder;
+    struct Entry {
+        const char* name;
+        size_t size;  // 0: left out
+    };
+    // clang-format off
+    const Entry entries[] = {
+        {"a.txt", 3},         {"not utf-8 \xff.txt", 0}, {"\xc3\xa9t\xc3\xa9 \xe6\x97\xa5.xlsx", 5},
+        {".DS_Store", 0},     {"overlong \xc0\xaf", 0},  {".tsr-upload-x.bin", 0},
+        {"desktop.ini", 0},   {"z.csv", 11},
+    };
+    // clang-format on
+    std::vector<std::pair<std::string, size_t>> expected;
+    for (const Entry& e : entries) {
+        folder.make(e.name, std::string(e.size ? e.size : 2, 'x'));
+        if (e.size) expected.emplace_back(String::fromUTF8(folder.root() + "/" + e.name)->toUTF8(), e.size);
+    }
+    std::vector<WebDAVEntryFacts> facts;
+    const Ref<MutableArray> listed = ListFolderEntries(String::fromUTF8("/"), &facts);
+    ASSERT_EQ(facts.size(), listed->count());
+    std::vector<std::pair<std::string, size_t>> got;
+    for (uint32_t i = 0; i < listed->count(); ++i) {
+        EXPECT_TRUE(facts[i].known);
+        got.emplace_back(cast<String>(listed->objectAtIndex(i))->toUTF8(), facts[i].size);
+    }
+    std::sort(got.begin(), got.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(got, expected);
+}
+
 TEST(WebDAVServerPaths, ListingsLeaveOutSystemFilesAndLinksThatLeaveTheFolder) {
     WebDAVServedFolder folder;
     folder.make("Reports/");

@@ -9,7 +9,9 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/net/AsyncSocket.h"
@@ -198,4 +200,60 @@ TEST(AsyncSocket, AKeptBlockIsNotFilledAgain) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(server.keptBlocks[0]->bytes()), server.keptBlocks[0]->length()),
               "first");
     ::close(client);
+}
+
+// Bytes with a tail behind them go out as one stream, in the order queued with other writes,
+// however the sends split them: more than the socket's send buffer holds (4 MiB at most here),
+// so that writes stop inside the bytes and inside the tail and go on from there.
+TEST(AsyncSocket, BytesAndTheirTailArriveInOrder) {
+    struct Case {
+        const char* what;
+        size_t head, tail;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"short head, long tail", 200, 6u << 20},
+        {"long head, long tail",  6u << 20, 6u << 20},
+        {"no head",               0, 6u << 20},
+        {"no tail",               6u << 20, 0},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingServer server;
+        const int client = connectTo(server.port());
+        ASSERT_TRUE(server.runUntil([&] { return server.connection() != nullptr; }, 5));
+        std::string expected;
+        std::vector<uint8_t> head(c.head);
+        for (size_t i = 0; i < head.size(); ++i) head[i] = static_cast<uint8_t>('a' + i % 23);
+        std::unique_ptr<char[]> tail(new char[c.tail + 1]);
+        for (size_t i = 0; i < c.tail; ++i) tail[i] = static_cast<char>('A' + i % 19);
+        expected.append("<first>");
+        expected.append(head.begin(), head.end());
+        expected.append(tail.get(), c.tail);
+        expected.append("<last>");
+        server.connection()->writeData(std::vector<uint8_t>{'<', 'f', 'i', 'r', 's', 't', '>'}, 5, 0);
+        server.connection()->writeDataAndTail(std::move(head), std::move(tail), c.tail, 5, 0);
+        server.connection()->writeData(std::vector<uint8_t>{'<', 'l', 'a', 's', 't', '>'}, 5, 0);
+        // Read as fast as they come, on a thread of its own: a send still stops wherever the send
+        // buffer is full.
+        std::string got;
+        std::thread reader([&] {
+            std::vector<char> buffer(256u << 10);
+            while (got.size() < expected.size()) {
+                const ssize_t n = ::recv(client, buffer.data(), buffer.size(), 0);
+                if (n <= 0) break;
+                got.append(buffer.data(), static_cast<size_t>(n));
+            }
+        });
+        server.runUntil([&] { return server.writesDone == 3 || server.closed; }, 20);
+        // Writes that never finish would leave the thread waiting: shutting its side ends the wait.
+        if (server.writesDone != 3) ::shutdown(client, SHUT_RD);
+        reader.join();
+        EXPECT_EQ(got.size(), expected.size());
+        EXPECT_TRUE(got == expected);
+        EXPECT_EQ(server.writesDone, 3);
+        EXPECT_FALSE(server.closed);
+        ::close(client);
+    }
 }
