@@ -1,4 +1,5 @@
 #include "engine/drawing/objects/TessaryLine.h"
+#include "engine/drawing/objects/TessaryObjectGroup.h"
 #include "engine/presentation/PageWriteThrough.h"
 
 namespace tsr {
@@ -34,11 +35,21 @@ QuilletRectangle* NotesSlide::NewRectangle(double x1, double y1, double x2, doub
 
 QuilletRectangle* NotesSlide::NewRectanglePlaceholder(double x1, double y1, double x2, double y2, int32_t shapeType,
                                                       uint32_t nameNumber) {
+    // The placeholder joins the group standing for the drawing's own group, before the objects
+    // added on top of it since; the records append it to the drawing, so it moves back there.
+    TessaryObjectGroup* group = GetFirstTopLevelGroup();
+    uint32_t drawnBefore = 0;
+    if (group && group->m_bControlGroup)
+        for (const auto& member : group->m_pSubObjects)
+            if (!cast<TessaryObjectGroup>(member.get())) ++drawnBefore;
     QuilletRectangle* rectangle = SlideBase::NewRectanglePlaceholder(x1, y1, x2, y2, shapeType);
-    if (m_pNotesContainer)
-        rectangle->m_pShapeContainer = PPTHelper::AddRectanglePlaceholderToSlide(
-            m_pNotesContainer, x1, y1, x2, y2, shapeType, nameNumber, pageDocumentPPTInfo(this));
-    else if (m_pPPTXSlideBase) rectangle->m_pXMLShapeTag = PPTXHelper::AddRectangle(m_pPPTXSlideBase, x1, y1, x2, y2);
+    if (m_pNotesContainer) {
+        PPTInfo* info = pageDocumentPPTInfo(this);
+        rectangle->m_pShapeContainer =
+            PPTHelper::AddRectanglePlaceholderToSlide(m_pNotesContainer, x1, y1, x2, y2, shapeType, nameNumber, info);
+        if (rectangle->m_pShapeContainer && group && group->m_bControlGroup)
+            PPTHelper::SetNotesShapeIndex(m_pNotesContainer, rectangle->m_pShapeContainer, drawnBefore, info);
+    } else if (m_pPPTXSlideBase) rectangle->m_pXMLShapeTag = PPTXHelper::AddRectangle(m_pPPTXSlideBase, x1, y1, x2, y2);
     return rectangle;
 }
 

@@ -372,9 +372,26 @@ OfficeArtSpContainer* AddRectanglePlaceholderToSlide(NotesContainer* notes, doub
 
 // --- the blip store and the pictures ---------------------------------------------------------
 
+// An entry of no picture, as a deleted one is left: the reader finds nothing at it.
+void appendEmptyBlipStoreEntry(OfficeArtBStoreContainer* store) {
+    Ref<OfficeArtFBSE> entry = make<OfficeArtFBSE>();
+    entry->SetupRecordHeader(2, 0, 0xF007);
+    entry->foDelay = 0xFFFFFFFFu;
+    Ref<OfficeArtBStoreContainerFileBlock> block = make<OfficeArtBStoreContainerFileBlock>();
+    block->SetContainedObject(entry);
+    block->SetupHeaderForWrite();
+    store->rgfb.push_back(block);
+}
+
 OfficeArtFBSE* AddBlipToBlipStore(PPTInfo* info) {
     OfficeArtBStoreContainer* store = blipStoreOf(info, true);
     if (!store) return nullptr;
+    // Pictures the file's shapes name past the store's end (a store cut short or unread) stay
+    // missing: the new entry is not given their numbers.
+    while (store->rgfb.size() < info->m_uiHighestReadBlipReference && store->rgfb.size() < 0xFFFF) {
+        appendEmptyBlipStoreEntry(store);
+        store->SetInstance(uint16_t(store->GetInstance() + 1));
+    }
     Ref<OfficeArtFBSE> entry = make<OfficeArtFBSE>();
     entry->SetupRecordHeader(2, 1, 0xF007);
     entry->btWin32 = 1;

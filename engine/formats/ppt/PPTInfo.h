@@ -46,6 +46,10 @@ public:
 
     // What the presentation was opened with (its password among it), for saving it again.
     Ref<PresentationUIInfo> m_pPresentationUIInfo;
+    // The highest picture number a shape read from the file names, found in the blip store or not.
+    // A new blip-store entry goes past it: a number that named no entry must not come to name a
+    // picture added later.
+    uint32_t m_uiHighestReadBlipReference = 0;
 
     // --- drawing-object edits written back ---------------------------------------------------
     // Each edit goes into the object's kept shape record when it has one, else into its kept XML

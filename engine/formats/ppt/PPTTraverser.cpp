@@ -11,6 +11,7 @@
 #include "engine/drawing/officeart/OfficeProtocolInfo.h"
 #include "engine/formats/ppt/PPTHelper.h"
 #include "engine/formats/ppt/PPTHelper_Setup.h"
+#include "engine/formats/ppt/PPTInfo.h"
 #include "engine/formats/ppt/PPTOfficeArtDgContainer.h"
 #include "engine/formats/ppt/PPTOfficeArtTraverserImpl.h"
 #include "engine/formats/ppt/PPTReaderWriter.h"
@@ -272,6 +273,12 @@ bool PPTTraverser::CurrentShapeHasMasterShape() const {
 }
 
 bool PPTTraverser::HandleProperty(OfficeArtFOPTE* entry, const uint8_t* complexData, uint32_t* offset) {
+    // A picture number: a property marked as one, or the picture, fill and line-fill pictures
+    // (whose mark a damaged file may have lost).
+    if (entry && !entry->opid.fComplex &&
+        (entry->opid.fBid || entry->opid.opid == 0x0104 || entry->opid.opid == 0x0186 || entry->opid.opid == 0x01C5))
+        if (auto* info = dynamic_cast<PPTInfo*>(m_pInfo))
+            info->m_uiHighestReadBlipReference = std::max(info->m_uiHighestReadBlipReference, entry->op);
     if (OfficeTraverser::HandleProperty(entry, complexData, offset)) return true;
     return DoHandleProperty(entry, complexData, offset, m_pInfo ? &m_pInfo->m_pImages : nullptr);
 }

@@ -358,6 +358,10 @@ void SetSlideBackgroundImage(PPTXSlideBase* slide, ImageAttributes1* picture) {
 
 namespace {
 
+// Outside the template: clang 16 does not evaluate this consteval literal operator where a
+// function template calls it but emits a call to it, which then fails to link.
+constexpr OpenXMLHelper::ConstantValue kPPTXNewShapeName = u"Shape"_xmlValue;
+
 // A new shape at the end of the slide's tree with its frame and a preset geometry, which
 // setPreset names.
 template <class SetPreset>
@@ -365,7 +369,7 @@ XMLTag* addPresetShape(PPTXSlideBase* slide, double x1, double y1, double x2, do
     XMLTag* tree = shapeTree(slide);
     if (!tree) return nullptr;
     XMLTag* shape = OpenXMLHelper::AppendConstantTag(tree, u"p:sp");
-    addNonVisualProperties(shape, u"p:nvSpPr", u"p:cNvSpPr", nextShapeId(slide), u"Shape"_xmlValue);
+    addNonVisualProperties(shape, u"p:nvSpPr", u"p:cNvSpPr", nextShapeId(slide), kPPTXNewShapeName);
     XMLTag* properties = OpenXMLHelper::AppendConstantTag(shape, u"p:spPr");
     setFrameFromCorners(shape, x1, y1, x2, y2);
     XMLTag* geometry = OpenXMLHelper::AppendConstantTag(properties, u"a:prstGeom");

@@ -13,6 +13,7 @@
 #include "engine/drawing/geometry/TessaryComplexShape.h"
 #include "engine/drawing/objects/ImageAttributes1.h"
 #include "engine/drawing/objects/QuilletShapes.h"
+#include "engine/drawing/objects/TessaryFillStyle.h"
 #include "engine/drawing/objects/TessaryImage.h"
 #include "engine/drawing/objects/TessaryLine.h"
 #include "engine/drawing/objects/TessaryObjectGroup.h"
@@ -452,4 +453,44 @@ TEST(PPTNewShapes, AnEntryWhosePictureDidNotReadNamesNoOffsetOnceSaved) {
     const Bytes jpeg = tsr::testing::ReadFileBytes(tsr::testing::FixturePath("light/pictures/photo.jpg"));
     const OfficeArtBlip* read = again->m_pPPTInfo->m_pImages[1].get();
     EXPECT_EQ(Bytes(read->m_data, read->m_data + read->m_ulDataLength), jpeg);
+}
+
+TEST(PPTNewShapes, PictureNumbersPastTheStoreStayMissingWhenPicturesAreAdded) {
+    // model.ppt with its blip store record given another type: the store does not read, and the
+    // second slide's picture background names picture 1 of none.
+    Bytes deck = tsr::testing::ReadFileBytes(tsr::testing::FixturePath("ppt/model.ppt"));
+    constexpr size_t kStoreType = 512 + 768 + 2;  // the document stream's first sector, the record's place
+    ASSERT_GT(deck.size(), kStoreType + 1);
+    ASSERT_EQ(deck[kStoreType] | deck[kStoreType + 1] << 8, 0xF001);
+    deck[kStoreType + 1] = 0x01;
+    Ref<Data> damaged = Data::create(deck);
+    Ref<PresentationDocument> document =
+        PPTReaderWriter::PresentationFromPPTData(damaged.get(), make<ErrorOb>().get(), nullptr);
+    ASSERT_TRUE(document && document->GetSlideCount() > 1);
+    EXPECT_EQ(document->m_pPPTInfo->m_uiHighestReadBlipReference, 2u);
+    auto backgroundType = [](PresentationDocument* presentation) {
+        TessaryFillStyle* fill = presentation->FindSlideByIndex(1)->m_pBackground.get();
+        return fill ? fill->GetFillType() : kTessaryFillNone;
+    };
+    ASSERT_EQ(backgroundType(document.get()), kTessaryFillNone);
+
+    const Bytes png = tsr::testing::ReadFileBytes(tsr::testing::FixturePath("light/pictures/rgb.png"));
+    TessaryImage* added =
+        document->FindSlideByIndex(0)->NewImageWithDataEx(1, 1, 1, 1, Data::create(png).get(), ImageAttributes1::PNG);
+    ASSERT_TRUE(added && added->m_pOfficeArtFBSE);
+    // The new store holds an empty entry for each number the file's shapes name, then the picture.
+    OfficeArtBStoreContainer* store = blipStore(document.get());
+    ASSERT_TRUE(store);
+    ASSERT_EQ(store->rgfb.size(), 3u);
+    EXPECT_EQ(store->rgfb[2]->m_pContainedObject_.get(), added->m_pOfficeArtFBSE);
+
+    Ref<PresentationDocument> again = savedAndReadBack(document.get());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(backgroundType(again.get()), kTessaryFillNone);
+    ASSERT_EQ(again->m_pPPTInfo->m_pImages.size(), 3u);
+    EXPECT_FALSE(again->m_pPPTInfo->m_pImages[0]);
+    EXPECT_FALSE(again->m_pPPTInfo->m_pImages[1]);
+    ASSERT_TRUE(again->m_pPPTInfo->m_pImages[2]);
+    const OfficeArtBlip* read = again->m_pPPTInfo->m_pImages[2].get();
+    EXPECT_EQ(Bytes(read->m_data, read->m_data + read->m_ulDataLength), png);
 }

@@ -2,6 +2,7 @@
 // page's placeholders, their shape records, and what the saved file reads back as.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -324,4 +325,57 @@ TEST(PPTNotesPlaceholders, ANotesPageReadsBackOnItsSlideWhateverItsNotesId) {
     // before it.
     EXPECT_EQ(readFirst->m_persistIdRef, firstPage);
     EXPECT_EQ(readSecond->m_persistIdRef, secondPage);
+}
+
+namespace {
+
+// The notes page's drawn objects in drawing order: rectangles by their kind, others by class.
+std::vector<std::string> notesDrawingOrder(SlideBase* page) {
+    std::vector<std::string> order;
+    std::function<void(TessaryObjectBase*)> walk = [&](TessaryObjectBase* object) {
+        if (auto* group = cast<TessaryObjectGroup>(object)) {
+            for (const auto& member : group->m_pSubObjects) walk(member.get());
+        } else if (auto* rectangle = cast<QuilletRectangle>(object)) {
+            order.push_back("rectangle " + std::to_string(rectangle->GetShapeType()));
+        } else if (cast<QuilletEllipse>(object)) {
+            order.push_back("ellipse");
+        } else if (object) {
+            order.push_back("other");
+        }
+    };
+    for (uint32_t i = 0; page && i < page->GetObjectCount(); ++i) walk(page->GetObjectAtIndex(i));
+    return order;
+}
+
+}  // namespace
+
+TEST(PPTNotesPlaceholders, ABodyAddedAgainKeepsItsPlaceBelowObjectsAddedSince) {
+    // The body is taken from a notes page, an ellipse drawn there, and notes given again, which
+    // adds the body back to the page's own group: under the ellipse, in the model and the file.
+    Ref<PresentationDocument> blank = PPTReaderWriter::NewPresentationForPPT();
+    SlideNotes* notes = blank->FindSlideByIndex(0)->GetSlideNotes();
+    notes->SetNotesDocument(make<Document1>().get());
+    SlideBase* page = notes->GetNotesSlide();
+    ASSERT_TRUE(page);
+    const std::vector<std::string> first = notesDrawingOrder(page);
+    TessaryObjectGroup* group = page->GetFirstTopLevelGroup();
+    ASSERT_TRUE(group && group->m_bControlGroup);
+    TessaryObjectBase* body = nullptr;
+    for (const auto& member : group->m_pSubObjects)
+        if (auto* rectangle = cast<QuilletRectangle>(member.get()); rectangle && rectangle->GetShapeType() == 17)
+            body = rectangle;
+    ASSERT_TRUE(body);
+    page->DeleteObject(body);
+    page->NewEllipse(1, 1, 2, 2);
+    notes->SetNotesDocument(make<Document1>().get());
+    std::vector<std::string> expected = first;
+    expected.push_back("ellipse");
+    ASSERT_EQ(notesDrawingOrder(page), expected);
+
+    Ref<Data> data = PPTReaderWriter::PresentationToPPTData(blank.get(), make<ErrorOb>().get(), nullptr);
+    ASSERT_TRUE(data);
+    Ref<PresentationDocument> again =
+        PPTReaderWriter::PresentationFromPPTData(data.get(), make<ErrorOb>().get(), nullptr);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(notesDrawingOrder(again->FindSlideByIndex(0)->GetSlideNotes()->GetNotesSlide()), expected);
 }
