@@ -209,6 +209,14 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         // "Page " (224), a page number field of result "1" (229), " holds a" (230): the field's
         // characters stay when a deletion takes its result, as the model keeps the field.
         {"a deletion of a field's result and the text after it", {deleteBetween(229, 235)}, "doc/pd_main_text.docx"},
+        // An object put at a field's start goes before the field in both.
+        {"a shape at a page number field's start", {rectangleAt(229, false)}, "doc/pd_main_text.docx"},
+        {"a footnote at a page number field's start",
+         {[](LinkedPackage& p) { p.document->AddFootnote(p.at(229).get(), String::literal(u"n").get()); }},
+         "doc/pd_main_text.docx"},
+        {"a footnote at a table of contents' start",
+         {[](LinkedPackage& p) { p.document->AddFootnote(p.at(94).get(), String::literal(u"n").get()); }},
+         "doc/pd_main_text.docx"},
         // A table or a section break goes before the whole field, as a mark does.
         {"a table inside a field's result running over paragraphs",
          {[](LinkedPackage& p) { p.document->CreateTable(p.at(118).get(), 2, 2); }},
