@@ -422,6 +422,11 @@ void DOCXParagraph::DeleteContent(uint32_t start, uint32_t end) {
         if (child.end <= start) continue;
         if (child.start >= end) break;
         if (child.start >= start && child.end <= end) {
+            // A complex field's characters and instruction stay, as the model keeps its field
+            // when the range takes the field's result: without its end the field would run on
+            // over the rest of the document.
+            if (auto* run = cast<DOCXRun>(child.object.get()); run && (run->IsFldChar() || run->IsInstrText()))
+                continue;
             DeleteParagraphObject(child.object.get());
             continue;
         }

@@ -160,6 +160,12 @@ void DoSetupDocumentObjectContainer1FromDOCXDocumentObjectContainer(ObjectRef* h
             if (!properties || !properties->GetVanish()) {
                 Tsr_Field* field = context->GetOpenField();
                 DocumentObjectContainer1* into = field && field->GetFieldContent() ? field->GetFieldContent() : current;
+                // A result that runs on from a paragraph where nothing followed the separator
+                // gets that paragraph's empty part first (without a mark, as such a first part
+                // has), or the paragraph break between the two would be lost.
+                if (FieldContent* result = field ? field->GetFieldContent() : nullptr;
+                    result && result->BaseChildObject1::GetObjectCount() == 0)
+                    result->NewParagraphEx(0, false);
                 paragraph = into->NewParagraph(0xFFFFFFFFu);
                 paragraph->SetDOCXDocumentObject(docxParagraph);
                 SetupParagraph1FromDOCXParagraph(paragraph, docxParagraph, context, inTable);

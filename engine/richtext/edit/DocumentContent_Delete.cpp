@@ -14,17 +14,59 @@
 #include "engine/formats/docx/DOCXRevision.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/DocumentObject1.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/Table1.h"
 #include "engine/richtext/model/TextRun.h"
 #include "engine/richtext/model/TextRunBase.h"
+#include "engine/richtext/model/Tsr_Field.h"
 #include "engine/richtext/undo/DocDeleteContentUndoAction.h"
 
 namespace tsr {
 
 namespace {
+
+// Whether the paragraph is a field's result paragraph without a mark that another result
+// paragraph with a package paragraph of its own follows: the first paragraph of a result running
+// over package paragraphs, whose package paragraph (the one the field starts in) has a mark the
+// model does not hold.
+bool docxResultParagraphWithoutItsMark(Paragraph1* paragraph) {
+    auto* next = paragraph ? cast<Paragraph1>(paragraph->GetNextPeerObject()) : nullptr;
+    return next && !paragraph->GetHasEndMarker() && cast<FieldContent>(paragraph->GetParent()) &&
+           next->GetDOCXDocumentObject();
+}
+
+// The last end inside (from, to) of such a result paragraph, or 0 when the range holds none.
+uint32_t docxUnmarkedResultParagraphEndIn(DocumentContent* content, uint32_t from, uint32_t to) {
+    uint32_t found = 0;
+    auto consider = [&](Paragraph1* paragraph) {
+        const uint32_t after = paragraph->GetGlyphOffset() + paragraph->GetGlyphLength();
+        if (after > from && after < to && after > found && docxResultParagraphWithoutItsMark(paragraph)) found = after;
+    };
+    for (uint32_t g = from; g < to;) {
+        Paragraph1* paragraph = content->GetParagraphAtOffset(g);
+        if (!paragraph) break;
+        const uint32_t after = paragraph->GetGlyphOffset() + paragraph->GetGlyphLength();
+        if (after <= g) {
+            ++g;
+            continue;
+        }
+        if (auto* result = cast<FieldContent>(paragraph->GetParent())) {
+            paragraph = cast<Paragraph1>(result->GetParent() ? result->GetParent()->GetParent() : nullptr);
+            if (!paragraph) break;
+        }
+        for (uint32_t i = 0; i < paragraph->GetObjectCount(); ++i) {
+            auto* field = cast<Tsr_Field>(paragraph->GetObjectEx(i));
+            FieldContent* result = field ? field->GetFieldContent() : nullptr;
+            for (uint32_t r = 0; result && r < result->BaseChildObject1::GetObjectCount(); ++r)
+                if (auto* inner = cast<Paragraph1>(result->BaseChildObject1::GetObject(r))) consider(inner);
+        }
+        g = after > g ? after : g + 1;
+    }
+    return found;
+}
 
 // Moves the position to the absolute glyph offset, dropping what it found in the old tree.
 void placeDeletionPosition(DocumentPosition* position, uint32_t glyphOffset) {
@@ -411,6 +453,20 @@ void DocumentContent::DoLowLevelDeleteContent(DocumentPosition* start, DocumentP
     }
     DOCXDocument* docx = document->GetDOCXDocument();
     if (!docx) return;
+    // A field's result that runs over package paragraphs holds their marks in the model only from
+    // its second paragraph on: the first result paragraph's mark has no glyph, so the model never
+    // deletes it nor joins there. The package would count that mark in the range and join the two
+    // paragraphs; the range is cut there instead and its pieces deleted from the last.
+    if (const uint32_t cut = docxUnmarkedResultParagraphEndIn(this, from, to); cut != 0) {
+        Ref<DocumentPosition> middle = newOffsetPosition(cut);
+        middle->m_uiTableLevel = end->m_uiTableLevel;
+        DoLowLevelDeleteContent(middle.get(), end);
+        Ref<DocumentPosition> head = start->copy();
+        Ref<DocumentPosition> headEnd = newOffsetPosition(cut);
+        headEnd->m_uiTableLevel = start->m_uiTableLevel;
+        DoLowLevelDeleteContent(head.get(), headEnd.get());
+        return;
+    }
     auto* first = cast<DocumentObject1>(start->GetDocumentObject(start->m_uiTableLevel));
     auto* second = cast<DocumentObject1>(end->GetDocumentObject(end->m_uiTableLevel));
     if (!second) {

@@ -84,11 +84,14 @@ Paragraph1* DocumentContent::SplitTextRun(DocumentPosition* position, int32_t /*
     Paragraph1* paragraph = top->GetParagraphAtOffsetEx(t, true, true);
     if (!paragraph) return top->GetParagraphAtOffsetEx(t, true, false);
     // A package's hyperlink or simple field is read from its text alone and keeps its runs whole:
-    // an object put inside one goes before it, in the model as in the package.
+    // an object put inside one goes before it, in the model as in the package. So does one put at
+    // the start of a package's field of any kind, which the package places before the field's
+    // first character, where typed text goes too.
     auto* result = cast<FieldContent>(paragraph->GetParent());
     auto* field = result ? cast<Tsr_Field>(result->GetParent()) : nullptr;
     auto* holder = field ? cast<Paragraph1>(field->GetParent()) : nullptr;
-    if (holder && cast<DOCXFieldBase>(field->GetDOCXParagraphObject())) {
+    if (holder && (cast<DOCXFieldBase>(field->GetDOCXParagraphObject()) ||
+                   (field->GetDOCXParagraphObject() && t == field->GetGlyphOffset()))) {
         position->m_start = position->GetTopLevelParent();
         position->m_lOffset = static_cast<int32_t>(field->GetGlyphOffset());
         position->ClearCache();

@@ -173,6 +173,13 @@ TextRun* Paragraph1::InsertText(DocumentPosition* position, const String* text) 
         BaseChildObject1* holder = paragraphChildHoldingNode(this, candidate);
         if (holder != candidate && cast<Tsr_Field>(holder) && holder->GetGlyphOffset() + holder->GetGlyphLength() == p)
             candidate = cast<ParagraphObject>(holder);
+        // Nor the run of the result paragraph before, where a field's result runs over package
+        // paragraphs: that paragraph's mark (which has no glyph here) lies between the two in the
+        // package, which puts the text at the start of the paragraph holding the caret.
+        auto* atParagraph = atP ? cast<Paragraph1>(atP->GetParent()) : nullptr;
+        if (cast<TextRun>(atP) && atParagraph && atParagraph != this && atParagraph->GetGlyphOffset() == p &&
+            atParagraph->GetDOCXDocumentObject() && candidate && candidate->GetParent() != atParagraph)
+            candidate = atP;
     }
 
     auto* receiver = cast<TextRun>(candidate);

@@ -33,9 +33,12 @@ namespace rt = tsr::testing::richtext;
 // glyph at 120), a 2 x 2 table (127 to 150, "Item" at 127, the first row's end at 138, the
 // second's at 149) and "The end." (150).
 struct LinkedPackage {
-    explicit LinkedPackage(const char* fixture)
-        : document(DOCXReaderWriter::DocumentFromDOCXFile(String::fromUTF8(testing::FixturePath(fixture)).get(),
-                                                          nullptr, nullptr)) {}
+    // Read from the file's bytes, as the fuzz target reads the packages its scripts failed on.
+    explicit LinkedPackage(const char* fixture) {
+        const std::vector<uint8_t> bytes = testing::ReadFileBytes(testing::FixturePath(fixture));
+        document =
+            DOCXReaderWriter::DocumentFromDOCXData(Data::create(bytes.data(), bytes.size()).get(), nullptr, nullptr);
+    }
     Ref<DocumentPosition> at(uint32_t glyph) const { return document->GetDocumentContent()->newOffsetPosition(glyph); }
     // The glyph offset just before the mark of the first section.
     uint32_t firstSectionEnd() const {
@@ -194,6 +197,25 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         {"typing inside a field's result running over paragraphs", {typeAt(115, u"xy")}, "doc/pd_main_text.docx"},
         {"a deletion inside a field's result running over paragraphs",
          {deleteBetween(112, 114)},
+         "doc/pd_main_text.docx"},
+        // The first result paragraph's mark has no glyph in the model: typing at the second's
+        // start goes into the second in both, and a deletion over that mark neither counts nor
+        // joins there, also when it takes the whole first part and the paragraph before.
+        {"typing at the second result paragraph's start", {typeAt(110, u"xy")}, "doc/pd_main_text.docx"},
+        {"a deletion over the first result paragraph's end", {deleteBetween(105, 115)}, "doc/pd_main_text.docx"},
+        {"a deletion from the paragraph before into the second result paragraph",
+         {deleteBetween(81, 122)},
+         "doc/pd_main_text.docx"},
+        // "Page " (224), a page number field of result "1" (229), " holds a" (230): the field's
+        // characters stay when a deletion takes its result, as the model keeps the field.
+        {"a deletion of a field's result and the text after it", {deleteBetween(229, 235)}, "doc/pd_main_text.docx"},
+        // An object put at a field's start goes before the field in both.
+        {"a shape at a page number field's start", {rectangleAt(229, false)}, "doc/pd_main_text.docx"},
+        {"a footnote at a page number field's start",
+         {[](LinkedPackage& p) { p.document->AddFootnote(p.at(229).get(), String::literal(u"n").get()); }},
+         "doc/pd_main_text.docx"},
+        {"a footnote at a table of contents' start",
+         {[](LinkedPackage& p) { p.document->AddFootnote(p.at(94).get(), String::literal(u"n").get()); }},
          "doc/pd_main_text.docx"},
         // A table or a section break goes before the whole field, as a mark does.
         {"a table inside a field's result running over paragraphs",
