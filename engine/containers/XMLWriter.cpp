@@ -195,9 +195,7 @@ void XMLWriter::Content(std::u16string_view text, Kind kind, char16_t delimiter)
 }
 
 std::u16string_view XMLWriter::CleanName(std::u16string_view name, std::u16string& scratch) {
-    bool clean = !name.empty() && IsNameStartUnit(name[0]);
-    for (size_t i = 0; clean && i < name.size(); ++i) clean = name[i] < 0x80 && kASCIINameUnits[name[i]];
-    if (clean) return name;
+    if (IsCleanASCIIName(name)) return name;
     scratch.clear();
     for (size_t i = 0; i < name.size(); ++i) {
         const char16_t c = name[i];
