@@ -63,7 +63,7 @@ uint32_t docxUnmarkedResultParagraphEndIn(DocumentContent* content, uint32_t fro
             for (uint32_t r = 0; result && r < result->BaseChildObject1::GetObjectCount(); ++r)
                 if (auto* inner = cast<Paragraph1>(result->BaseChildObject1::GetObject(r))) consider(inner);
         }
-        g = after > g ? after : g + 1;
+        g = after;
     }
     return found;
 }
