@@ -1,6 +1,5 @@
 #include "webdav/WebDAVContextObject.h"
 
-#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -45,13 +44,7 @@ bool startsWithNoCaseASCII(std::u16string_view text, std::u16string_view prefix)
     return true;
 }
 
-// Equal texts, compared as memory: the traits' unit-by-unit comparison cost more than the
-// rest of the check on a request's short texts.
-bool sameRequestText(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
-}
-
-bool sameRequestText(const String* a, std::u16string_view b) { return a && sameRequestText(a->view(), b); }
+bool sameRequestText(const String* a, std::u16string_view b) { return a && SameWebDAVText(a->view(), b); }
 
 // The method as sent, with its code: one shared text for each method spelt as the table spells
 // it (what clients send), a text of its own for any other spelling.

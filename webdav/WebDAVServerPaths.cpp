@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -174,10 +173,7 @@ struct WebDAVKeptFiles {
     };
     struct PathEqual {
         using is_transparent = void;
-        bool operator()(std::u16string_view a, std::u16string_view b) const {
-            return a.size() == b.size() &&
-                   (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
-        }
+        bool operator()(std::u16string_view a, std::u16string_view b) const { return SameWebDAVText(a, b); }
     };
 
     std::mutex lock;
@@ -377,9 +373,7 @@ bool WebDAVListedURIs::uriText(std::u16string* uri, std::u16string_view localPat
     const size_t slash = path.rfind(u'/');
     if (slash == std::u16string_view::npos) return LocalPathToURIText(uri, localPath, m_pRoot, m_bKeepNames);
     const std::u16string_view folder = path.substr(0, slash);
-    // Compared as bytes: the text's own comparison goes unit by unit.
-    if (!m_bFolderKnown || folder.size() != m_folder.size() ||
-        std::memcmp(folder.data(), m_folder.data(), folder.size() * sizeof(char16_t)) != 0) {
+    if (!m_bFolderKnown || !SameWebDAVText(folder, m_folder)) {
         m_bFolderKnown = true;
         m_folder.assign(folder);
         std::u16string_view relative;

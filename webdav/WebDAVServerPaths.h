@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -20,6 +21,12 @@
 #include "platform/foundation/String.h"
 
 namespace tsr {
+
+// Equal texts, compared as memory: the traits' unit-by-unit comparison cost more than the rest of
+// a request's checks on its short texts, and a listing compares every entry's folder so.
+inline bool SameWebDAVText(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+}
 
 void SetWebDAVServerRoot(const String* path);
 Ref<String> GetWebDAVServerRoot();
