@@ -113,11 +113,19 @@ void setBackgroundPicture(DrawingContainer* drawing, SlideFlags& flags, Ref<Offi
 void DeleteDrawingShape(DrawingContainer* drawing, OfficeArtSpContainer* shape, OfficeArtFBSE* entry, PPTInfo* info) {
     OfficeArtSpgrContainer* group = topGroupOf(drawing);
     const int64_t index = topGroupIndexOf(group, shape);
-    if (index < 0) return;
-    OfficeArtFDG* counts = drawing->OfficeArtDg->drawingData.get();
+    // The drawing's own shape, outside its groups, is read as a drawn object when its shape
+    // record does not mark it as the background; deleted, it must leave the file as it left the
+    // page, or it would come back on the next reading. Marked, it stays: it holds the page's
+    // background, which deleting the object does not take away.
+    OfficeArtDgContainer* dg = drawing ? drawing->OfficeArtDg.get() : nullptr;
+    const bool ownShape =
+        index < 0 && shape && dg && dg->shape.get() == shape && !(shape->shapeProp && shape->shapeProp->fBackground);
+    if (index < 0 && !ownShape) return;
+    OfficeArtFDG* counts = dg->drawingData.get();
     if (counts && counts->csp > 0) counts->csp -= 1;
     if (entry) DeleteBlipFromBlipStore(entry, info);
-    group->rgfb.erase(group->rgfb.begin() + index);
+    if (ownShape) dg->shape = nullptr;
+    else group->rgfb.erase(group->rgfb.begin() + index);
     if (OfficeArtFDGG* head = editedDrawingGroupHead(info); head && head->cspSaved > 0) head->cspSaved -= 1;
 }
 
