@@ -153,6 +153,13 @@ bool resolvesBeneathFolder(const std::string& folder, const std::string& path) {
     return true;
 }
 
+// True while this thread hands on a turn of requests whose changes were looked for once at its
+// start (BeginWebDAVRequestTurn): each of them had arrived before that look.
+bool& webdavRequestTurnChecked() {
+    thread_local bool checked = false;
+    return checked;
+}
+
 // The files OpenLocalTargetForReading keeps open, by local path, and the watch on the folders
 // on their paths. Any event at all forgets everything, watches included (closing the inotify
 // descriptor drops them at once): a folder renamed and made again under its old name must not
@@ -201,7 +208,7 @@ struct WebDAVKeptFiles {
     // Asked before every open: a change seen here forgets the watches too, even with no file
     // kept, so that a folder made again is watched again.
     std::shared_ptr<const WebDAVOpenFile> find(const String* rootObject, std::u16string_view path) {
-        if (rootObject != root.get() || !unchanged()) {
+        if (rootObject != root.get() || (!webdavRequestTurnChecked() && !unchanged())) {
             forget();
             root = const_cast<String*>(rootObject);
             return nullptr;
@@ -463,6 +470,13 @@ void ReleaseChangedWebDAVTargets() {
     std::lock_guard<std::mutex> guard(kept.lock);
     if (!kept.unchanged()) kept.forget();
 }
+
+void BeginWebDAVRequestTurn() {
+    ReleaseChangedWebDAVTargets();
+    webdavRequestTurnChecked() = true;
+}
+
+void EndWebDAVRequestTurn() { webdavRequestTurnChecked() = false; }
 
 std::shared_ptr<const WebDAVOpenFile> OpenLocalTargetForListingUnder(const String* root, const String* localPath) {
     if (!root || !localPath) return nullptr;

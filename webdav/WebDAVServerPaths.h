@@ -99,6 +99,13 @@ std::shared_ptr<const WebDAVOpenFile> OpenLocalTargetForReadingUnder(const Strin
 // Lets go of the kept files when something has changed since they were kept; the server calls it
 // between requests as well, every second.
 void ReleaseChangedWebDAVTargets();
+// The server's loop hands its requests on in turns (net::AsyncSocketLoop::setReadTurns): the
+// kept files are checked for changes once at a turn's start, after every request of the turn
+// had arrived, so that a file changed before a request was sent is never answered as it was;
+// until the turn ends, answers from kept files ask nothing more. Elsewhere (no turn) each open
+// checks for itself. For the thread running the loop.
+void BeginWebDAVRequestTurn();
+void EndWebDAVRequestTurn();
 // A listing's target opened for reading by the walk that confines it, never kept: a folder's
 // descriptor then serves its listing (names and looks at entries) and its stat the folder's own
 // facts; nothing where OpenLocalTargetForReading gives nothing, and for a file or folder the
