@@ -198,8 +198,10 @@ def download_rate(url):
     return float(out)
 
 
-def raw_loopback_rate(size):
-    """Bytes per second through a loopback TCP connection between two threads of this process."""
+def raw_loopback_rate(size, receive_block=1 << 20, sender_cpus=None, receiver_cpus=None):
+    """Bytes per second through a loopback TCP connection between two threads of this process:
+    64 KiB sends, receives of receive_block bytes. With processor sets, the sender runs where the
+    servers run and the receiver where curl runs, as in a download."""
     listener = socket.socket()
     listener.bind(('127.0.0.1', 0))
     listener.listen(1)
@@ -208,19 +210,25 @@ def raw_loopback_rate(size):
     block = bytes(65536)
 
     def send():
+        if sender_cpus:
+            os.sched_setaffinity(0, sender_cpus)
         left = size
         while left > 0:
             left -= sender.send(block[:min(left, len(block))])
         sender.shutdown(socket.SHUT_WR)
 
+    own_cpus = os.sched_getaffinity(0)
+    if receiver_cpus:
+        os.sched_setaffinity(0, receiver_cpus)
     started = time.perf_counter()
     thread = threading.Thread(target=send)
     thread.start()
-    buffer = bytearray(1 << 20)
+    buffer = bytearray(receive_block)
     while receiver.recv_into(buffer):
         pass
     thread.join()
     elapsed = time.perf_counter() - started
+    os.sched_setaffinity(0, own_cpus)
     for s in (sender, receiver, listener):
         s.close()
     return size / elapsed
@@ -232,8 +240,8 @@ class MinimalServer:
     with a head and the file by sendfile; a PUT's body is received into one buffer of the given
     size and written to a file in the given folder, then answered 201."""
 
-    def __init__(self, folder, block):
-        self.folder, self.block = folder, block
+    def __init__(self, folder, block, cpus=None):
+        self.folder, self.block, self.cpus = folder, block, cpus
         self.listener = socket.socket()
         self.listener.bind(('127.0.0.1', 0))
         self.listener.listen(4)
@@ -242,6 +250,9 @@ class MinimalServer:
         self.thread.start()
 
     def serve(self):
+        if self.cpus:
+            # Where the servers run, not beside curl.
+            os.sched_setaffinity(0, self.cpus)
         while True:
             try:
                 conn, _ = self.listener.accept()
@@ -368,6 +379,9 @@ def main():
     parser.add_argument('--callgrind-out', help='folder to keep the callgrind files in, for callgrind_annotate')
     args = parser.parse_args()
     server_prefix = ['taskset', '-c', args.server_cpus] if args.server_cpus else []
+    # The servers' and the load's processors, for the raw copy's two ends and the floors' loops.
+    server_set = {int(c) for c in re.findall(r'\d+', args.server_cpus)} if args.server_cpus else None
+    load_set = {int(c) for c in re.findall(r'\d+', args.load_cpus)} if args.load_cpus else None
     if args.load_cpus:
         LOAD_PREFIX[:] = ['taskset', '-c', args.load_cpus]
         os.sched_setaffinity(0, {int(c) for c in re.findall(r'\d+', args.load_cpus)})
@@ -434,19 +448,24 @@ def main():
                     print('round %d: requests/s ours/lighttpd %.3f (goal >= 1), processor time per request ours/lighttpd '
                           '%.3f (goal <= 1)' % (r + 1, a['rps'] / b['rps'], a['cpu_per_request'] / b['cpu_per_request']))
             if 'download' in parts:
-                raw = raw_loopback_rate(1 << 30)
+                raw = raw_loopback_rate(1 << 30, 1 << 20, server_set, load_set)
+                # curl reads 100 KiB at a time (102,400-byte receives under strace): the copy read so.
+                raw_as_curl = raw_loopback_rate(1 << 30, 102400, server_set, load_set)
                 warm_page_cache(big)
                 ours_rate = download_rate('http://127.0.0.1:%d/big.bin' % ours_port)
                 warm_page_cache(big)
                 theirs_rate = download_rate('http://127.0.0.1:%d/big.bin' % theirs_port)
-                print('1 GiB download: ours %.0f MB/s, lighttpd %.0f MB/s, raw loopback %.0f MB/s; ours/raw %.3f '
-                      '(goal >= 0.75)' % (ours_rate / 1e6, theirs_rate / 1e6, raw / 1e6, ours_rate / raw))
-                floor = MinimalServer(share, 65536)
+                print('1 GiB download: ours %.0f MB/s, lighttpd %.0f MB/s, raw loopback %.0f MB/s (1 MiB receives), '
+                      '%.0f MB/s (100 KiB receives, as curl); ours/raw %.3f (goal >= 0.75), lighttpd/raw %.3f, '
+                      'ours/lighttpd %.3f' % (ours_rate / 1e6, theirs_rate / 1e6, raw / 1e6, raw_as_curl / 1e6,
+                                              ours_rate / raw, theirs_rate / raw, ours_rate / theirs_rate))
+                floor = MinimalServer(share, 65536, server_set)
                 warm_page_cache(big)
                 floor_rate = download_rate('http://127.0.0.1:%d/big.bin' % floor.port)
                 floor.close()
                 print('1 GiB download floor (head and sendfile to curl, nothing else): %.0f MB/s, %.3f of raw; ours/floor '
-                      '%.3f' % (floor_rate / 1e6, floor_rate / raw, ours_rate / floor_rate))
+                      '%.3f, lighttpd/floor %.3f' % (floor_rate / 1e6, floor_rate / raw, ours_rate / floor_rate,
+                                                      theirs_rate / floor_rate))
                 print('peak memory: ours %.1f MiB (goal < 64), lighttpd %.1f MiB' %
                       (peak_kb(ours.pid) / 1024, peak_kb(theirs.pid) / 1024))
 
@@ -477,7 +496,7 @@ def main():
                 # first gigabyte written into the page cache after a while pays for memory the
                 # machine has not touched yet (over 3x slower here), which would fall on whichever
                 # server went first.
-                floors = [MinimalServer(share, 65536), MinimalServer(share, 1 << 20)]
+                floors = [MinimalServer(share, 65536, server_set), MinimalServer(share, 1 << 20, server_set)]
                 targets = [('ours', ours_port), ('lighttpd', theirs_port), ('floor, 64 KiB reads', floors[0].port),
                            ('floor, 1 MiB reads', floors[1].port)]
                 before = peak_kb(ours.pid)
@@ -492,7 +511,7 @@ def main():
                 ours_peak = peak_kb(ours.pid)
                 for floor in floors:
                     floor.close()
-                raw = raw_loopback_rate(1 << 30)
+                raw = raw_loopback_rate(1 << 30, 1 << 20, load_set, server_set)
                 ours_up, theirs_up = rates['ours'], rates['lighttpd']
                 floor64, floor1m = rates['floor, 64 KiB reads'], rates['floor, 1 MiB reads']
                 print('1 GiB upload floor (recv into one buffer, write to the file, nothing else): %.0f MB/s with 64 KiB '

@@ -19,6 +19,8 @@ bool SimpleWebDAVServer::initWithTCPPort(uint32_t tcpPort, Object* target, std::
     SetWebDAVServerRoot(CloudGetDocumentsFolder());
     m_pNotifier = SpreadsheetWebDAVNotifier::init(target, std::move(action));
     AddWebDAVServerNotifier(m_pNotifier);
+    // One look for changes a turn of requests, where each request looked for itself.
+    m_pLoop->setReadTurns(BeginWebDAVRequestTurn, EndWebDAVRequestTurn);
     return SimpleHTTPServer::initWithTCPPort(tcpPort, address);
 }
 

@@ -61,8 +61,15 @@ bool SocketDataObject::writeFile(int fileDescriptor, uint64_t offset, uint64_t c
 
 bool SocketDataObject::writeLine(const String* text) {
     if (!text) return true;
-    for (const char16_t c : text->view())
-        if (c > 0xFF) return true;
+    // Its writers encode every text into bytes first, and its Content-Length counts them: a unit
+    // beyond a byte is their fault, and the connection is closed rather than left waiting for an
+    // answer that never comes.
+    for (const char16_t c : text->view()) {
+        if (c > 0xFF) {
+            disconnect();
+            return false;
+        }
+    }
     std::vector<uint8_t> bytes(text->length());
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(text->view()[i]);
     return writeData(std::move(bytes));

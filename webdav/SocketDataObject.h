@@ -27,8 +27,10 @@ public:
 
     static Ref<SocketDataObject> init(const String* user, const String* password);
 
-    // Each character is one byte (ISO Latin-1); a text holding a character above U+00FF cannot
-    // be sent as it stands and is not written. All three answer true, as a queued write does.
+    // Each character is one byte (ISO Latin-1). A text holding a character above U+00FF cannot
+    // be sent as it stands (its writer's fault: they encode first): nothing is written, the
+    // connection is closed and the answer false. Otherwise all three answer true, as a queued
+    // write does.
     bool writeLine(const String* text);
     bool writeData(const Data* bytes);
     bool writeData(const void* bytes, uint64_t length);

@@ -140,6 +140,7 @@ void WebDAVContextObject::Reset() {
     m_psHost = nullptr;
     m_psFileOrFolder = nullptr;
     m_pReadTarget.reset();
+    m_pListTarget.reset();
     m_eCommand = WebDAVCommandUnknown;
     m_bURIIsFolder = false;
     m_bChunkedData = false;
@@ -315,6 +316,7 @@ void MapRequestTarget(WebDAVContextObject* context) {
     context->m_psFileOrFolder = nullptr;
     context->m_bURIIsFolder = false;
     context->m_pReadTarget.reset();
+    context->m_pListTarget.reset();
     // A GET of the last GET's target (the decoded URI is then that request's own object) under
     // the same root and naming maps to the same path, which passed the checks when it was made.
     const bool get = context->m_eCommand == WebDAVCommandGet;
@@ -338,6 +340,17 @@ void MapRequestTarget(WebDAVContextObject* context) {
             context->m_bURIIsFolder = target->isFolder() || path->hasSuffix(u"/");
             // A folder's page lists it by name; only a file's descriptor is worth keeping.
             if (!target->isFolder()) context->m_pReadTarget = std::move(target);
+            context->m_psFileOrFolder = std::move(path);
+            return;
+        }
+    }
+    if (context->m_eCommand == WebDAVCommandPropFind) {
+        // The walk that confines the target opens it: a folder is then listed through it.
+        const Ref<String> listRoot = GetWebDAVServerRoot();
+        Ref<String> path = MapURIToLocalPathUnder(listRoot, context->m_psDecodedURI, false, nullptr);
+        if (std::shared_ptr<const WebDAVOpenFile> target = OpenLocalTargetForListingUnder(listRoot, path)) {
+            context->m_bURIIsFolder = target->isFolder() || path->hasSuffix(u"/");
+            context->m_pListTarget = std::move(target);
             context->m_psFileOrFolder = std::move(path);
             return;
         }

@@ -97,6 +97,9 @@ public:
     // A GET's target, opened while it was confined, so that the answer asks nothing more of the
     // file system by name.
     std::shared_ptr<const WebDAVOpenFile> m_pReadTarget;
+    // A PROPFIND's target, opened while it was confined, for as long as the request: a folder's
+    // listing reads it, and its stat answers for the target itself.
+    std::shared_ptr<const WebDAVOpenFile> m_pListTarget;
     bool m_bChunkedData = false;
     uint64_t m_uiContentLength = 0;
     bool m_bApproximateContentLength = false;

@@ -76,8 +76,9 @@ bool equalsRangeUnitNoCase(std::u16string_view text, std::u16string_view unit) {
 
 // A name, title or text as it goes into the page: XML-escaped, then one character per UTF-8 byte.
 Ref<String> folderPageText(const String* text) {
-    return CR::UTF8EncodeTakingOwnership(
-        CR::XMLEncode(text ? text : String::create(std::u16string_view()).get(), true));
+    // The escape of an empty text is none at all.
+    if (!text || text->empty()) return String::create(std::u16string_view());
+    return CR::UTF8EncodeTakingOwnership(CR::XMLEncode(text, true));
 }
 
 Ref<String> tableTextOrKey(std::u16string_view key) {
@@ -339,9 +340,11 @@ bool WriteFolderPage(SocketDataObject* connection, const String* decodedURI) {
         rows.append(u"\">");
         rows.append(folderPageText(relative)->view());
         rows.append(u"</a></td>\r\n        <td>");
-        rows.append(CR::GetDateString(CR::GetFileModifiedTime(entry), dateType, false)->view());
+        // The date and size as the page's other texts: the date's form and separator are
+        // settings and may hold any letter.
+        rows.append(folderPageText(CR::GetDateString(CR::GetFileModifiedTime(entry), dateType, false))->view());
         rows.append(u"</td>\r\n        <td>");
-        if (!folder) rows.append(FormatSizeInKB(webdavFileSize(entry))->view());
+        if (!folder) rows.append(folderPageText(FormatSizeInKB(webdavFileSize(entry)))->view());
         rows.append(u"</td>\r\n    </tr>\r\n");
     }
     if (rows.empty()) {

@@ -476,16 +476,26 @@ WebDAVAnswerBytes BuildMultistatusBody(const WebDAVContextObject* context, const
     text.append(kMultistatusOpen);
     const std::vector<WebDAVResolvedProperty> resolved = resolveRequestedProperties(request);
     WebDAVPropScratch scratch;
+    // The target opened while it was confined answers for itself.
+    const WebDAVOpenFile* opened = context->m_pListTarget.get();
+    WebDAVEntryFacts own;
+    if (opened) {
+        own.known = true;
+        own.size = static_cast<uint64_t>(opened->info.st_size);
+        own.modifiedSeconds = static_cast<int64_t>(opened->info.st_mtim.tv_sec);
+    }
     if (!context->m_bURIIsFolder) {
         const String* path = context->m_psFileOrFolder;
-        appendPropResponse(text, request, resolved, scratch, propURIView(LocalPathToURI(path)), path, false);
+        appendPropResponse(text, request, resolved, scratch, propURIView(LocalPathToURI(path)), path, false,
+                           opened ? &own : nullptr);
     } else {
         appendPropResponse(text, request, resolved, scratch, propURIView(context->m_psDecodedURI),
-                           context->m_psFileOrFolder, true);
+                           context->m_psFileOrFolder, true, opened ? &own : nullptr);
         if (depth >= 1) {
             // One level only, whatever the depth: a client asking for infinity gets the same.
             std::vector<WebDAVEntryFacts> facts;
-            const Ref<MutableArray> entries = ListFolderEntries(context->m_psDecodedURI, &facts);
+            const Ref<MutableArray> entries =
+                ListFolderEntries(context->m_psDecodedURI, &facts, opened, context->m_psFileOrFolder);
             // About 600 bytes an entry: grown once rather than doubled a dozen times.
             text.reserve(text.size() + entries->count() * 640);
             const Ref<String> root = GetWebDAVServerRoot();

@@ -58,6 +58,8 @@ uint64_t webdavMemoryBodyLimit(const WebDAVContextObject* context) {
 bool RequestTargetExists(const WebDAVContextObject* context) {
     if (context->m_psDecodedURI && context->m_psDecodedURI->view() == u"/") return true;
     if (!context->m_psFileOrFolder) return false;
+    // Opened while it was confined: it was there a moment ago, as a stat would say now.
+    if (context->m_pListTarget) return true;
     if (context->m_bURIIsFolder) {
         std::u16string folder(context->m_psFileOrFolder->view());
         while (folder.size() > 1 && folder.back() == u'/') folder.pop_back();

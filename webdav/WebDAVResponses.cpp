@@ -82,21 +82,44 @@ Ref<Date> readISO8601Date(const String* text, size_t length, bool zoneOffset) {
 
 namespace {
 
-// The head of an answer with a body of the given length (none at all when hasBody is false), as
-// bytes; false when a text in it has a character that is no byte.
-bool webdavResponseHead(WebDAVAnswerBytes& head, std::u16string_view status, bool hasBody, uint64_t bodyLength,
-                        const Array* extraHeaderLines) {
+// A text of an answer, as bytes. Its units up to U+00FF are bytes already: names and addresses
+// are encoded before they get here. A character beyond cannot be a byte and is written in the
+// form its place carries: in the head (addresses, tokens, header values), its UTF-8 bytes
+// percent-encoded as in a URI; in a body, which is declared UTF-8, its UTF-8 bytes.
+void appendWebDAVAnswerText(WebDAVAnswerBytes& bytes, std::u16string_view text, bool inHead) {
+    for (size_t i = 0; i < text.size();) {
+        size_t run = i;
+        while (run < text.size() && text[run] <= 0xFF) ++run;
+        if (run > i) {
+            char* at = bytes.extend(run - i);
+            for (size_t k = i; k < run; ++k) *at++ = static_cast<char>(text[k]);
+        }
+        i = run;
+        while (run < text.size() && text[run] > 0xFF) ++run;
+        if (run == i) continue;
+        if (inHead) AppendWebDAVHRef(bytes, text.substr(i, run - i));
+        else AppendWebDAVUTF8(bytes, text.substr(i, run - i));
+        i = run;
+    }
+}
+
+bool isWebDAVByteText(std::u16string_view text) {
     char16_t wide = 0;
-    const auto appendText = [&](std::u16string_view text) {
-        for (const char16_t c : text) wide |= c, head.push_back(static_cast<char>(c));
-    };
+    for (const char16_t c : text) wide |= c;
+    return wide <= 0xFF;
+}
+
+// The head of an answer with a body of the given length (none at all when hasBody is false), as
+// bytes.
+void webdavResponseHead(WebDAVAnswerBytes& head, std::u16string_view status, bool hasBody, uint64_t bodyLength,
+                        const Array* extraHeaderLines) {
     head.append("HTTP/1.1 ");
-    appendText(status);
+    appendWebDAVAnswerText(head, status, true);
     head.append("\r\n");
     if (extraHeaderLines) {
         for (const Ref<Object>& entry : *extraHeaderLines) {
             if (const String* line = cast<String>(entry.get())) {
-                appendText(line->view());
+                appendWebDAVAnswerText(head, line->view(), true);
                 head.append("\r\n");
             }
         }
@@ -107,7 +130,6 @@ bool webdavResponseHead(WebDAVAnswerBytes& head, std::u16string_view status, boo
     head.append("\r\n");
     head.append(dateAndServerBytes());
     head.append("\r\n");
-    return wide <= 0xFF;
 }
 
 bool writeWebDAVHeadAndBody(SocketDataObject* connection, const WebDAVAnswerBytes& head, const char16_t* body16,
@@ -128,20 +150,23 @@ bool writeWebDAVHeadAndBody(SocketDataObject* connection, const WebDAVAnswerByte
 
 bool WriteHTTPResponse(SocketDataObject* connection, const String* status, const String* body,
                        const Array* extraHeaderLines) {
-    WebDAVAnswerBytes head;
+    const std::u16string_view statusText = status ? status->view() : std::u16string_view();
     const std::u16string_view bodyText = body ? body->view() : std::u16string_view();
-    bool bytesOnly = webdavResponseHead(head, status ? status->view() : std::u16string_view(), body != nullptr,
-                                        bodyText.size(), extraHeaderLines);
-    for (const char16_t c : bodyText) bytesOnly &= c <= 0xFF;
-    // A text that cannot go out as it stands is not written.
-    if (!bytesOnly) return true;
+    if (!isWebDAVByteText(bodyText)) {
+        // Counted in the bytes it goes out as.
+        WebDAVAnswerBytes bytes;
+        appendWebDAVAnswerText(bytes, bodyText, false);
+        return WriteHTTPResponseBytes(connection, statusText, std::move(bytes), extraHeaderLines);
+    }
+    WebDAVAnswerBytes head;
+    webdavResponseHead(head, statusText, body != nullptr, bodyText.size(), extraHeaderLines);
     return writeWebDAVHeadAndBody(connection, head, bodyText.data(), nullptr, bodyText.size());
 }
 
 bool WriteHTTPResponseBytes(SocketDataObject* connection, std::u16string_view status, WebDAVAnswerBytes body,
                             const Array* extraHeaderLines) {
     WebDAVAnswerBytes head;
-    if (!webdavResponseHead(head, status, true, body.size(), extraHeaderLines)) return true;
+    webdavResponseHead(head, status, true, body.size(), extraHeaderLines);
     // A listing's body (some 600 bytes an entry) goes out from its own storage behind the head;
     // a short one is copied behind it, one buffer being cheaper to send than two.
     constexpr size_t kWebDAVBodyHandedOver = 4096;

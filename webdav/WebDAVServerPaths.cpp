@@ -153,6 +153,13 @@ bool resolvesBeneathFolder(const std::string& folder, const std::string& path) {
     return true;
 }
 
+// True while this thread hands on a turn of requests whose changes were looked for once at its
+// start (BeginWebDAVRequestTurn): each of them had arrived before that look.
+bool& webdavRequestTurnChecked() {
+    thread_local bool checked = false;
+    return checked;
+}
+
 // The files OpenLocalTargetForReading keeps open, by local path, and the watch on the folders
 // on their paths. Any event at all forgets everything, watches included (closing the inotify
 // descriptor drops them at once): a folder renamed and made again under its old name must not
@@ -201,7 +208,7 @@ struct WebDAVKeptFiles {
     // Asked before every open: a change seen here forgets the watches too, even with no file
     // kept, so that a folder made again is watched again.
     std::shared_ptr<const WebDAVOpenFile> find(const String* rootObject, std::u16string_view path) {
-        if (rootObject != root.get() || !unchanged()) {
+        if (rootObject != root.get() || (!webdavRequestTurnChecked() && !unchanged())) {
             forget();
             root = const_cast<String*>(rootObject);
             return nullptr;
@@ -464,7 +471,31 @@ void ReleaseChangedWebDAVTargets() {
     if (!kept.unchanged()) kept.forget();
 }
 
+void BeginWebDAVRequestTurn() {
+    ReleaseChangedWebDAVTargets();
+    webdavRequestTurnChecked() = true;
+}
+
+void EndWebDAVRequestTurn() { webdavRequestTurnChecked() = false; }
+
+std::shared_ptr<const WebDAVOpenFile> OpenLocalTargetForListingUnder(const String* root, const String* localPath) {
+    if (!root || !localPath) return nullptr;
+    // As OpenLocalTargetForReading opens, links followed beneath the folder.
+    const int fd = openBeneathFolder(root->toUTF8(), localPath->toUTF8(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return nullptr;
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !(S_ISREG(info.st_mode) || S_ISDIR(info.st_mode))) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::make_shared<const WebDAVOpenFile>(fd, info);
+}
+
 Ref<MutableArray> ListFolderEntries(const String* decodedURI) { return ListFolderEntries(decodedURI, nullptr); }
+
+Ref<MutableArray> ListFolderEntries(const String* decodedURI, std::vector<WebDAVEntryFacts>* facts) {
+    return ListFolderEntries(decodedURI, facts, nullptr, nullptr);
+}
 
 namespace {
 
@@ -486,9 +517,13 @@ std::u16string documentsSubfolderText(const String* documents, const String* rel
 // name the folder holds, with no text made of the name alone; and each name kept as those bytes
 // (in names, each ended by a NUL, from nameStarts), so that a look at the entry by name needs
 // no conversion back.
+// With an open folder given (its descriptor and its path), the folder is listed through it when it
+// is the one listed; *listedThrough tells whether it was.
 Ref<MutableArray> listServedFolderPaths(const String* relativeFolder, std::string* names,
-                                        std::vector<size_t>* nameStarts) {
+                                        std::vector<size_t>* nameStarts, int openFolder = -1,
+                                        const String* openFolderPath = nullptr, bool* listedThrough = nullptr) {
     Ref<MutableArray> result = MutableArray::create();
+    if (listedThrough) *listedThrough = false;
     const Ref<String> documents = CloudGetDocumentsFolder();
     if (!documents) return result;
     std::u16string folder = documentsSubfolderText(documents, relativeFolder);
@@ -498,7 +533,7 @@ Ref<MutableArray> listServedFolderPaths(const String* relativeFolder, std::strin
     std::u16string path(folder);
     path.push_back(u'/');
     const size_t prefix = path.size();
-    platformstore::visitDirectoryNames(native, nullptr, [&](std::string_view name) {
+    const auto visit = [&](std::string_view name) {
         // Decoding never makes more units than there are bytes.
         path.resize(prefix + name.size());
         const std::optional<size_t> units = utf::decodeUTF8Into(name, path.data() + prefix);
@@ -511,17 +546,34 @@ Ref<MutableArray> listServedFolderPaths(const String* relativeFolder, std::strin
         nameStarts->push_back(names->size());
         names->append(name);
         names->push_back('\0');
-    });
+    };
+    if (openFolder >= 0 && openFolderPath) {
+        const auto withoutTrailingSlashes = [](std::string_view text) {
+            while (text.size() > 1 && text.back() == '/') text.remove_suffix(1);
+            return text;
+        };
+        const std::string opened = NativePath(openFolderPath).value_or(std::string());
+        if (!native.empty() && withoutTrailingSlashes(opened) == withoutTrailingSlashes(native)) {
+            if (listedThrough) *listedThrough = true;
+            platformstore::visitDirectoryNamesAt(openFolder, visit);
+            return result;
+        }
+    }
+    platformstore::visitDirectoryNames(native, nullptr, visit);
     return result;
 }
 
 }  // namespace
 
-Ref<MutableArray> ListFolderEntries(const String* decodedURI, std::vector<WebDAVEntryFacts>* facts) {
+Ref<MutableArray> ListFolderEntries(const String* decodedURI, std::vector<WebDAVEntryFacts>* facts,
+                                    const WebDAVOpenFile* folder, const String* folderPath) {
     if (facts) facts->clear();
     std::string names;
     std::vector<size_t> nameStarts;
-    Ref<MutableArray> entries = listServedFolderPaths(decodedURI, &names, &nameStarts);
+    bool listedThrough = false;
+    const int openFolder = folder && folder->isFolder() ? folder->descriptor : -1;
+    Ref<MutableArray> entries =
+        listServedFolderPaths(decodedURI, &names, &nameStarts, openFolder, folderPath, &listedThrough);
     const bool safeURI = CheckDecodedURI(decodedURI) == WebDAVRefusalNone;
     Ref<MutableArray> result = MutableArray::create();
     if (!safeURI) return result;
@@ -529,9 +581,13 @@ Ref<MutableArray> ListFolderEntries(const String* decodedURI, std::vector<WebDAV
     // and only an entry that is a link can lead anywhere else.
     int folderInside = -1;
     // Each entry is looked at from its folder, held open, rather than walked to from "/" again.
-    // The walk that confines the folder opens it, so that checking and opening are one call.
+    // The walk that confines the folder opens it, so that checking and opening are one call; a
+    // folder given was opened by that walk.
     int folderFd = -1;
-    if (!entries->empty()) {
+    if (listedThrough) {
+        folderFd = openFolder;
+        folderInside = 1;
+    } else if (!entries->empty()) {
         if (const String* first = cast<String>(entries->firstObject())) {
             const std::string firstPath = first->toUTF8();
             const size_t slash = firstPath.rfind('/');
@@ -582,7 +638,7 @@ Ref<MutableArray> ListFolderEntries(const String* decodedURI, std::vector<WebDAV
             listed.modifiedSeconds = static_cast<int64_t>(info.st_mtim.tv_sec);
         }
     }
-    if (folderFd >= 0) ::close(folderFd);
+    if (folderFd >= 0 && !listedThrough) ::close(folderFd);
     return result;
 }
 

@@ -99,6 +99,18 @@ std::shared_ptr<const WebDAVOpenFile> OpenLocalTargetForReadingUnder(const Strin
 // Lets go of the kept files when something has changed since they were kept; the server calls it
 // between requests as well, every second.
 void ReleaseChangedWebDAVTargets();
+// The server's loop hands its requests on in turns (net::AsyncSocketLoop::setReadTurns): the
+// kept files are checked for changes once at a turn's start, after every request of the turn
+// had arrived, so that a file changed before a request was sent is never answered as it was;
+// until the turn ends, answers from kept files ask nothing more. Elsewhere (no turn) each open
+// checks for itself. For the thread running the loop.
+void BeginWebDAVRequestTurn();
+void EndWebDAVRequestTurn();
+// A listing's target opened for reading by the walk that confines it, never kept: a folder's
+// descriptor then serves its listing (names and looks at entries) and its stat the folder's own
+// facts; nothing where OpenLocalTargetForReading gives nothing, and for a file or folder the
+// walk refuses.
+std::shared_ptr<const WebDAVOpenFile> OpenLocalTargetForListingUnder(const String* root, const String* localPath);
 
 
 Ref<MutableArray> ListFolderEntries(const String* decodedURI);
@@ -111,6 +123,11 @@ struct WebDAVEntryFacts {
 // The same entries, with each one's facts at the same index, so that a listing of many files
 // asks the file system once an entry.
 Ref<MutableArray> ListFolderEntries(const String* decodedURI, std::vector<WebDAVEntryFacts>* facts);
+// The same, listing through the folder given (opened by OpenLocalTargetForListingUnder from
+// folderPath) when it is the folder the URI lists, from where its descriptor stands: one
+// listing for each opening.
+Ref<MutableArray> ListFolderEntries(const String* decodedURI, std::vector<WebDAVEntryFacts>* facts,
+                                    const WebDAVOpenFile* folder, const String* folderPath);
 Ref<MutableArray> ListLocalFolder(const String* relativeFolder, bool fullPaths);
 Ref<MutableArray> CopyLocalFolderList(const String* relativeFolder);
 bool IsHiddenFileName(const String* name);

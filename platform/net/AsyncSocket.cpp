@@ -51,6 +51,10 @@ struct AsyncSocketLoop::Impl {
     asio::io_context io{ASIO_CONCURRENCY_HINT_UNSAFE_IO};
     asio::executor_work_guard<asio::io_context::executor_type> work{io.get_executor()};
     std::atomic<bool> stopRequested{false};
+    std::function<void()> turnStarts, turnEnds;
+    // The reads gathered for the next turn, which is posted once the first is.
+    std::vector<std::pair<Ref<AsyncSocket>, int64_t>> turnReads, turnSpare;
+    bool turnPosted = false;
 };
 
 AsyncSocketLoop::AsyncSocketLoop() : m_pImpl(std::make_unique<Impl>()) {}
@@ -77,6 +81,11 @@ void AsyncSocketLoop::stop() {
 }
 
 bool AsyncSocketLoop::stopped() const { return m_pImpl->stopRequested; }
+
+void AsyncSocketLoop::setReadTurns(std::function<void()> turnStarts, std::function<void()> turnEnds) {
+    m_pImpl->turnStarts = std::move(turnStarts);
+    m_pImpl->turnEnds = std::move(turnEnds);
+}
 
 struct AsyncSocket::Impl {
     // Bytes of the queue's own, or a range of a file the queue holds a descriptor of.
@@ -440,6 +449,28 @@ uint16_t AsyncSocket::localPort() const {
     return 0;
 }
 
+namespace {
+
+// Posted behind the handlers of the reads it hands on, which each had completed before it runs.
+void runAsyncSocketReadTurn(AsyncSocketLoop::Impl& loop) {
+    loop.turnPosted = false;
+    std::vector<std::pair<Ref<AsyncSocket>, int64_t>> reads;
+    reads.swap(loop.turnSpare);
+    reads.swap(loop.turnReads);
+    loop.turnStarts();
+    for (const auto& [socket, tag] : reads) {
+        AsyncSocket::Impl& impl = *socket->m_pImpl;
+        impl.reading = false;
+        if (!impl.closed) impl.delegate->onSocketDidReadData(socket.get(), impl.readData, tag);
+    }
+    loop.turnEnds();
+    // The storage serves the turn after next.
+    reads.clear();
+    if (loop.turnSpare.capacity() < reads.capacity()) loop.turnSpare.swap(reads);
+}
+
+}  // namespace
+
 void AsyncSocket::readDataWithTimeout(double timeoutSeconds, int64_t tag) {
     Impl& impl = *m_pImpl;
     if (impl.closed || impl.disconnectWhenWritten || !impl.socket) return;
@@ -460,7 +491,18 @@ void AsyncSocket::readDataWithTimeout(double timeoutSeconds, int64_t tag) {
             }
             if (!impl.readData || !impl.readData->isSolelyOwned()) impl.readData = MutableData::create();
             impl.readData->mutableVector().assign(impl.readBuffer.data(), impl.readBuffer.data() + count);
-            impl.delegate->onSocketDidReadData(keep.get(), impl.readData, tag);
+            AsyncSocketLoop::Impl& loop = *impl.loop->m_pImpl;
+            if (!loop.turnStarts) {
+                impl.delegate->onSocketDidReadData(keep.get(), impl.readData, tag);
+                return;
+            }
+            // Still reading until handed on: no read may fill the data again before that.
+            impl.reading = true;
+            loop.turnReads.emplace_back(keep, tag);
+            if (!loop.turnPosted) {
+                loop.turnPosted = true;
+                asio::post(loop.io, [&loop] { runAsyncSocketReadTurn(loop); });
+            }
         });
 }
 

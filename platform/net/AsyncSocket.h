@@ -3,6 +3,7 @@
 // and connections that read what has arrived, write, time out and close, each reporting to a
 // delegate on the loop's thread. The socket library stays inside platform/net.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,12 @@ public:
     // Any thread: makes runFor return at once, now and from then on.
     void stop();
     bool stopped() const;
+    // Reads handed on in turns: the reads the loop completes are gathered, turnStarts runs once,
+    // every read gathered goes to its delegate, then turnEnds runs. What turnStarts asks of the
+    // system is asked after every read of its turn had arrived, so it holds for all of them: one
+    // look for a whole turn's requests. Without them (the default) each read is handed on as it
+    // completes. Set before the loop runs.
+    void setReadTurns(std::function<void()> turnStarts, std::function<void()> turnEnds);
 
     struct Impl;
     std::unique_ptr<Impl> m_pImpl;

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <atomic>
 #include <cerrno>
@@ -163,6 +164,29 @@ bool visitDirectoryNames(const std::string& path, Ref<String>* error,
     }
     ::closedir(folder);
     return true;
+}
+
+bool visitDirectoryNamesAt(int folderDescriptor, const std::function<void(std::string_view name)>& visit) {
+    if (folderDescriptor < 0) return false;
+    // The records the C library's readdir reads, in its block size, without its stream around
+    // the descriptor (which would cost two more calls to check the descriptor first).
+    alignas(8) char block[32768];
+    for (;;) {
+        const long got = ::syscall(SYS_getdents64, folderDescriptor, block, sizeof block);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return true;
+        for (long at = 0; at < got;) {
+            // The record as the kernel lays it out (linux_dirent64): inode, offset, length, type, name.
+            const char* record = block + at;
+            uint16_t length;
+            std::memcpy(&length, record + 16, sizeof length);
+            const std::string_view name(record + 19);
+            at += length;
+            if (name == "." || name == "..") continue;
+            visit(name);
+        }
+    }
 }
 
 Ref<Array> contentsOfDirectory(const std::string& path, Ref<String>* error) {

@@ -33,6 +33,10 @@ Ref<Array> contentsOfDirectory(const std::string& path, Ref<String>* error);
 // nothing, when the folder cannot be read.
 bool visitDirectoryNames(const std::string& path, Ref<String>* error,
                          const std::function<void(std::string_view name)>& visit);
+// The same from a folder already open for reading (its descriptor, read from where it stands
+// and left open), in the order visitDirectoryNames gives: a caller that opened the folder to
+// confine it lists it without opening it again.
+bool visitDirectoryNamesAt(int folderDescriptor, const std::function<void(std::string_view name)>& visit);
 bool createDirectory(const std::string& path, bool withIntermediateDirectories);
 // The item itself (a link is not followed): size, modification date and, where the file system
 // keeps one, creation date. Null when nothing is there.

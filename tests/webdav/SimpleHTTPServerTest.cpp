@@ -8,10 +8,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "tests/webdav/WebDAVServedFolder.h"
 #include "webdav/SimpleWebDAVServer.h"
@@ -180,4 +183,33 @@ TEST(SimpleHTTPServer, LargeDownloadsComeFromTheFileWholeOrAreCutOff) {
     response = reader.response();
     EXPECT_LT(response.size(), content.size());
     EXPECT_TRUE(reader.closedByServer());
+}
+
+// The server looks for changes once for every turn of requests its loop hands on, not once a
+// request: a file changed before requests are sent must still never be answered as it was, on
+// any of the connections whose requests arrive together.
+TEST(SimpleHTTPServer, AFileChangedBeforeRequestsArriveIsNeverAnsweredAsItWas) {
+    WebDAVServedFolder folder;
+    const std::string path = folder.make("kept.txt", "version 0");
+    RunningWebDAVServer server;
+    std::vector<std::unique_ptr<LoopbackClient>> clients;
+    for (int i = 0; i < 8; ++i) {
+        clients.push_back(std::make_unique<LoopbackClient>(server.port()));
+        ASSERT_TRUE(clients.back()->connected());
+    }
+    for (int round = 1; round <= 40; ++round) {
+        // Every connection's request is sent at once, so that the loop hands them on together...
+        for (const auto& client : clients) client->send("GET /kept.txt HTTP/1.1\r\n\r\n");
+        for (const auto& client : clients) {
+            const std::string response = client->response();
+            ASSERT_TRUE(response.ends_with("\r\n\r\nversion " + std::to_string(round - 1))) << round << response;
+        }
+        // ...and the change is written whole, into the same file the server keeps open, before
+        // any of the next requests is sent.
+        FILE* file = std::fopen(path.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        const std::string text = "version " + std::to_string(round);
+        std::fwrite(text.data(), 1, text.size(), file);
+        std::fclose(file);
+    }
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "CloudSDK/Services/CloudRirizoReruzu_Dates.h"
 #include "tests/webdav/WebDAVExchange.h"
 #include "tests/webdav/WebDAVServedFolder.h"
 #include "webdav/WebDAVGetRequests.h"
@@ -190,6 +191,28 @@ TEST(WebDAVGetRequests, AFolderNameCannotAddMarkupToThePage) {
     const std::string page = WebDAVResponseBody(exchange.exchange(getRequest("/%22%3E%3Cscript%3Ealert(1)%3C/")));
     EXPECT_EQ(page.find("<script>alert"), std::string::npos);
     EXPECT_NE(page.find("<form action=\"/&quot;&gt;&lt;script&gt;alert(1)&lt;/\""), std::string::npos);
+}
+
+// The page is UTF-8 throughout: a date whose separator (a setting) is no byte was a character the
+// page could not hold, and the whole page was not sent.
+TEST(WebDAVGetRequests, TheFolderPageWritesEveryTextAsUTF8) {
+    WebDAVServedFolder folder;
+    folder.make("\xD0\x9F\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0/\xD1\x84.txt", "1");
+    namespace CR = CloudRirizoReruzu;
+    const char16_t separator = CR::get_cDateSeparator1();
+    const int32_t dateType = CR::GetDefaultDateFormatType();
+    CR::set_cDateSeparator1(u'\u2215');
+    CR::set_eDefaultDateFormatType(1);
+    WebDAVExchange exchange;
+    const std::string response = exchange.exchange(getRequest("/%D0%9F%D0%B0%D0%BF%D0%BA%D0%B0/"));
+    CR::set_cDateSeparator1(separator);
+    CR::set_eDefaultDateFormatType(dateType);
+    EXPECT_EQ(WebDAVStatusLine(response), "HTTP/1.1 200 OK");
+    const std::string page = WebDAVResponseBody(response);
+    EXPECT_EQ(WebDAVResponseHeader(response, "Content-Length"), std::to_string(page.size()));
+    EXPECT_NE(page.find("<a href=\"%d1%84.txt\">\xD1\x84.txt</a>"), std::string::npos) << page;
+    EXPECT_NE(page.find("\xE2\x88\x95"), std::string::npos) << page;
+    EXPECT_NE(page.find("<title>/\xD0\x9F\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0/</title>"), std::string::npos) << page;
 }
 
 TEST(WebDAVGetRequests, SizesInKilobytesRoundUp) {

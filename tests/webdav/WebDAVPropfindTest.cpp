@@ -98,6 +98,29 @@ TEST_F(WebDAVPropfind, DepthZeroAndFilesAnswerForTheTargetAlone) {
 
 // A listing takes each entry's size and date from its one look at the entry; a link inside the
 // folder answers for the file it leads to, and each entry answers as it does when asked alone.
+// The folder a listing opens is held for its request alone: 512 idle connections each holding
+// one would pass the program's descriptor limit beside their sockets.
+TEST_F(WebDAVPropfind, AListingHoldsNoDescriptorOnceAnswered) {
+    const auto openDescriptors = [] {
+        size_t count = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+        return count;
+    };
+    const std::string request = "PROPFIND /Reports/ HTTP/1.1\r\nHost: h\r\nDepth: 1\r\n\r\n";
+    // A first answer on another connection opens what every later one shares (the served
+    // folder's own handle).
+    ASSERT_EQ(WebDAVStatusLine(propfind("/Reports/", "1")), "HTTP/1.1 207 Multi-Status");
+    const size_t before = openDescriptors();
+    // The connection stays open, idle, after its answers.
+    WebDAVExchange exchange;
+    for (int i = 0; i < 2; ++i) {
+        const std::string response = exchange.exchange(request);
+        EXPECT_EQ(WebDAVStatusLine(response), "HTTP/1.1 207 Multi-Status");
+        EXPECT_NE(WebDAVResponseBody(response).find("<D:href>/Reports/Q1.xlsx</D:href>"), std::string::npos);
+    }
+    EXPECT_EQ(openDescriptors(), before);
+}
+
 TEST_F(WebDAVPropfind, ListedEntriesAnswerAsTheyDoAlone) {
     const std::string q1 = m_folder.root() + "/Reports/Q1.xlsx";
     std::filesystem::last_write_time(q1, std::filesystem::last_write_time(q1) - std::chrono::hours(24 * 400));

@@ -68,6 +68,56 @@ TEST(WebDAVResponses, ABodyIsCountedInItsUTF8Bytes) {
     EXPECT_EQ(sent, "<d:href>/caf\xC3\xA9.txt</d:href>");
 }
 
+// Units up to U+00FF are the bytes the writers encoded; a character beyond cannot be one and goes
+// out in the form its place carries, never dropping the answer.
+TEST(WebDAVResponses, CharactersBeyondAByteGoOutInTheFormTheirPlaceCarries) {
+    struct Case {
+        const char* what;
+        std::u16string status, line, body;
+        bool withBody;
+        std::string head, sent;
+    };
+    const std::string tail = "Date: *\r\nServer: Calcora for iPhone WebDAV\r\n";
+    const std::string xml = "Content-Type: text/XML; charset=\"utf-8\"\r\n";
+    const Case cases[] = {
+        {"an address in a header, percent-encoded as UTF-8", u"301 Moved Permanently",
+         u"Location: /\u041F\u0430\u043F\u043A\u0430/", u"", false,
+         "HTTP/1.1 301 Moved Permanently\r\nLocation: /%d0%9f%d0%b0%d0%bf%d0%ba%d0%b0/\r\nContent-Length: 0\r\n" + tail,
+         ""},
+        {"a character outside the basic plane, from its pair", u"301 Moved Permanently", u"Location: /a\U0001F600b/",
+         u"", false, "HTTP/1.1 301 Moved Permanently\r\nLocation: /a%f0%9f%98%80b/\r\nContent-Length: 0\r\n" + tail,
+         ""},
+        {"bytes already encoded stay as they are", u"201 Created", u"Destination: /caf\u00C3\u00A9", u"", false,
+         "HTTP/1.1 201 Created\r\nDestination: /caf\xC3\xA9\r\nContent-Length: 0\r\n" + tail, ""},
+        {"a status text", u"400 \u0416", u"", u"", false, "HTTP/1.1 400 %d0%96\r\nContent-Length: 0\r\n" + tail, ""},
+        {"a body, as UTF-8 and counted in its bytes", u"207 Multi-Status", u"", u"<a>\u0416\u00C3\u00A9</a>", true,
+         "HTTP/1.1 207 Multi-Status\r\n" + xml + "Content-Length: 11\r\n" + tail, "<a>\xD0\x96\xC3\xA9</a>"},
+        {"a lone surrogate in a body", u"207 Multi-Status", u"", u"<a>\xD800</a>", true,
+         "HTTP/1.1 207 Multi-Status\r\n" + xml + "Content-Length: 10\r\n" + tail, "<a>\xEF\xBF\xBD</a>"},
+    };
+    for (const Case& c : cases) {
+        Ref<SocketDataObject> connection = SocketDataObject::init(nullptr, nullptr);
+        Ref<MutableArray> lines = MutableArray::create();
+        if (!c.line.empty()) lines->addObject(String::create(c.line));
+        EXPECT_TRUE(WriteHTTPResponse(connection, String::create(c.status),
+                                      c.withBody ? String::create(c.body).get() : nullptr, lines))
+            << c.what;
+        EXPECT_FALSE(connection->disconnected) << c.what;
+        const auto [head, sent] = responseParts(writtenText(connection));
+        EXPECT_EQ(head, c.head) << c.what;
+        EXPECT_EQ(sent, c.sent) << c.what;
+    }
+}
+
+// A text made of something other than bytes closes the connection: the client is not left
+// waiting for an answer that never comes.
+TEST(WebDAVResponses, ALineThatIsNoByteTextClosesTheConnection) {
+    Ref<SocketDataObject> connection = SocketDataObject::init(nullptr, nullptr);
+    EXPECT_FALSE(connection->writeLine(String::create(std::u16string(u"HTTP/1.1 200 OK\r\nX: \u0416\r\n\r\n"))));
+    EXPECT_TRUE(connection->disconnected);
+    EXPECT_TRUE(connection->writtenBytes.empty());
+}
+
 TEST(WebDAVResponses, FixedAnswers) {
     const std::string allow =
         "Allow: OPTIONS, PROPFIND, GET, HEAD, PROPPATCH, PUT, DELETE, COPY, MOVE, MKCOL, LOCK, UNLOCK, POST\r\n";

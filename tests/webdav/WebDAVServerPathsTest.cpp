@@ -1,14 +1,17 @@
 // Request URIs to local paths under the served folder and back, with and without the file-name
 // mapping; folder listings; the percent-decoding shared with the WebDAV client.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/foundation/Array.h"
+#include "platform/store/PlatformFileManager.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/webdav/WebDAVServedFolder.h"
@@ -167,6 +170,34 @@ TEST(WebDAVServerPaths, ListingsDecodeNamesAndKeepEachEntrysFacts) {
     std::sort(got.begin(), got.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(got, expected);
+}
+
+// A folder listed through its open descriptor gives the names, in the order, of a listing by its
+// path: more names than one block of records holds, the longest name a folder allows, a name
+// that is not UTF-8, names that are all dots but "." and "..".
+TEST(WebDAVServerPaths, AFolderListedThroughItsDescriptorGivesWhatItsPathGives) {
+    tsr::testing::TemporaryFolder folder;
+    const std::string root = folder.path().string();
+    std::vector<std::string> made = {std::string(255, 'n'), "not utf-8 \xff\xfe", "...", ".x"};
+    for (int i = 0; i < 1500; ++i) made.push_back("entry " + std::to_string(i) + ".txt");
+    for (const std::string& name : made) {
+        FILE* file = std::fopen((root + "/" + name).c_str(), "w");
+        ASSERT_NE(file, nullptr) << name;
+        std::fclose(file);
+    }
+    std::vector<std::string> byPath, byDescriptor;
+    ASSERT_TRUE(
+        platformstore::visitDirectoryNames(root, nullptr, [&](std::string_view name) { byPath.emplace_back(name); }));
+    const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_TRUE(
+        platformstore::visitDirectoryNamesAt(fd, [&](std::string_view name) { byDescriptor.emplace_back(name); }));
+    ::close(fd);
+    EXPECT_EQ(byDescriptor, byPath);
+    std::sort(made.begin(), made.end());
+    std::sort(byPath.begin(), byPath.end());
+    EXPECT_EQ(byPath, made);
+    EXPECT_FALSE(platformstore::visitDirectoryNamesAt(-1, [](std::string_view) {}));
 }
 
 TEST(WebDAVServerPaths, ListingsLeaveOutSystemFilesAndLinksThatLeaveTheFolder) {
