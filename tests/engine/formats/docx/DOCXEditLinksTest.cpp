@@ -78,6 +78,12 @@ LinkStep rectangleAt(uint32_t glyph, bool deleteAgain) {
     };
 }
 
+LinkStep commentBetween(uint32_t from, uint32_t to) {
+    return [=](LinkedPackage& p) {
+        p.document->AddComment(p.document->newRange(from, to).get(), String::literal(u"c").get());
+    };
+}
+
 LinkStep outOfListBetween(uint32_t from, uint32_t to) {
     return [=](LinkedPackage& p) {
         auto style = make<ParagraphStyle1>();
@@ -184,6 +190,9 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         {"a footnote inside a hyperlink",
          {[](LinkedPackage& p) { p.document->AddFootnote(p.at(180).get(), String::literal(u"n").get()); }},
          "docx/lo_content.docx"},
+        // A comment ending inside a link ends before it, where the model puts its reference; the
+        // package put the reference after the paragraph's text.
+        {"a comment ending inside a hyperlink", {commentBetween(172, 180)}, "docx/lo_content.docx"},
         // ../doc/pd_main_text.docx: a table of contents whose result runs over three package
         // paragraphs, "Made by python\t1" (94), "Landscape part\t2" (110) and "Legal part\t3" (127);
         // the model holds them inside the field, each linked to its package paragraph.
