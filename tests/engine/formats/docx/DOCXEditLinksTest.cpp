@@ -215,6 +215,14 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         {"a deletion from the paragraph before into the second result paragraph",
          {deleteBetween(81, 122)},
          "doc/pd_main_text.docx"},
+        // The marks of the second and third result paragraphs (126, 139) and of the paragraph
+        // holding the field (140) are kept: a deletion reaching one ends there in both, where the
+        // package joined the paragraphs and the model took what followed the mark instead.
+        {"a deletion over a result paragraph's mark", {deleteBetween(124, 130)}, "doc/pd_main_text.docx"},
+        {"a deletion from the last result paragraph past the field's end",
+         {deleteBetween(130, 143)},
+         "doc/pd_main_text.docx"},
+        {"the mark of the paragraph holding the field deleted", {deleteBetween(140, 141)}, "doc/pd_main_text.docx"},
         // "Page " (224), a page number field of result "1" (229), " holds a" (230): the field's
         // characters stay when a deletion takes its result, as the model keeps the field.
         {"a deletion of a field's result and the text after it", {deleteBetween(229, 235)}, "doc/pd_main_text.docx"},
