@@ -204,6 +204,11 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
          {[](LinkedPackage& p) { p.document->AddFootnote(p.at(115).get(), String::literal(u"n").get()); }},
          "doc/pd_main_text.docx"},
         {"typing inside a field's result running over paragraphs", {typeAt(115, u"xy")}, "doc/pd_main_text.docx"},
+        // Right after the field (140), a note goes at the end of the last result paragraph in
+        // both; the package put it into the paragraph the field starts in.
+        {"a footnote right after a field's result running over paragraphs",
+         {[](LinkedPackage& p) { p.document->AddFootnote(p.at(140).get(), String::literal(u"n").get()); }},
+         "doc/pd_main_text.docx"},
         {"a deletion inside a field's result running over paragraphs",
          {deleteBetween(112, 114)},
          "doc/pd_main_text.docx"},
