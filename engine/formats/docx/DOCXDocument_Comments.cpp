@@ -9,6 +9,7 @@
 #include "engine/formats/docx/DOCXHelper.h"
 #include "engine/formats/docx/DOCXHelper_Conversions.h"
 #include "engine/formats/docx/DOCXHelper_ParagraphObjects.h"
+#include "engine/formats/docx/DOCXHelper_Shapes.h"
 #include "engine/formats/docx/DOCXMainDocument.h"
 #include "engine/formats/docx/DOCXModifier.h"
 #include "engine/formats/docx/DOCXParagraphProperties.h"
@@ -137,10 +138,11 @@ void DOCXDocument::AddComment(CommentX* comment) {
     comment->m_pXMLCommentContentTag = element;
     DOCXModifier::SetupCommentText(element, comment->GetDescription(UINT32_MAX).get());
 
-    first->SetupParagraphObjects();
-    last->SetupParagraphObjects();
-    DOCXParagraphObject* startObject = first->SplitTopLevelParagraphObjectAtOffset(startOffset);
-    DOCXParagraphObject* endObject = last->SplitTopLevelParagraphObjectAtOffset(endOffset);
+    // A start or end inside a hyperlink or simple field, which the package never cuts, stands
+    // before the whole child: the model puts its reference there, and the reader takes no more
+    // than a link's text.
+    DOCXParagraphObject* startObject = DOCXHelper::ChildAtOffsetForNewObject(first, startOffset);
+    DOCXParagraphObject* endObject = DOCXHelper::ChildAtOffsetForNewObject(last, endOffset);
     Ref<DOCXParagraphObject> keepEnd(endObject);
     comment->m_pDOCXCommentStartMarker = insertCommentMarker(first, commentAnchorAt(first, startObject), true, id);
     const CommentAnchor end = commentAnchorAt(last, endObject);

@@ -107,19 +107,23 @@ void DOCXHelper::RestoreDrawingRunMarkup(DOCXDocumentObject* object, uint32_t of
     if (run && run->m_pXMLContainerTag) restoreMarkupInPlace(run->m_pXMLContainerTag.get(), markup);
 }
 
-DOCXRun* DOCXHelper::NewDrawingRun(DOCXParagraph* paragraph, uint32_t offset) {
+DOCXParagraphObject* DOCXHelper::ChildAtOffsetForNewObject(DOCXParagraph* paragraph, uint32_t offset) {
     if (!paragraph) return nullptr;
     paragraph->SetupParagraphObjects();
     Ref<DOCXRun> at = paragraph->SplitRunAtOffset(offset);
     DOCXParagraphObject* next = at ? paragraph->SplitTopLevelParagraphObjectAtOffset(offset) : nullptr;
-    // Where no cut reaches (inside a hyperlink or field), the run goes before the whole child.
+    // Where no cut reaches (inside a hyperlink or field), the whole child is the one.
     for (DOCXParagraphObject* object = next ? next : at.get(); object;
-         object = cast<DOCXParagraphObject>(object->GetDOCXParent())) {
-        if (object->GetDOCXParent() != paragraph) continue;
-        const int64_t index = paragraph->m_pParagraphObjects->indexOfObjectIdenticalTo(object);
-        return paragraph->NewRun(index < 0 ? UINT32_MAX : uint32_t(index));
-    }
-    return paragraph->NewRun(UINT32_MAX);
+         object = cast<DOCXParagraphObject>(object->GetDOCXParent()))
+        if (object->GetDOCXParent() == paragraph) return object;
+    return nullptr;
+}
+
+DOCXRun* DOCXHelper::NewDrawingRun(DOCXParagraph* paragraph, uint32_t offset) {
+    if (!paragraph) return nullptr;
+    DOCXParagraphObject* next = ChildAtOffsetForNewObject(paragraph, offset);
+    const int64_t index = next ? paragraph->m_pParagraphObjects->indexOfObjectIdenticalTo(next) : -1;
+    return paragraph->NewRun(index < 0 ? UINT32_MAX : uint32_t(index));
 }
 
 #define TSR_DOCX_ADD_SHAPE(Operation, Markup)                                                                  \

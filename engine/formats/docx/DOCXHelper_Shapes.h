@@ -17,6 +17,7 @@ namespace tsr {
 class DOCXDocument;
 class DOCXDocumentObject;
 class DOCXParagraph;
+class DOCXParagraphObject;
 class DOCXRun;
 class XMLTag;
 }  // namespace tsr
@@ -29,6 +30,10 @@ namespace tsr::DOCXHelper {
 // field, as the model puts it (DocumentContent::SplitTextRun); at the mark, last. None without a
 // paragraph.
 DOCXRun* NewDrawingRun(DOCXParagraph* paragraph, uint32_t offset);
+// The child of the paragraph before which an object put at the glyph offset goes, cut there as
+// for NewDrawingRun: the hyperlink or field holding the offset, which is never cut. None at the
+// mark.
+DOCXParagraphObject* ChildAtOffsetForNewObject(DOCXParagraph* paragraph, uint32_t offset);
 // The run of a picture or shape at the glyph offset of a paragraph; none for another object.
 DOCXRun* DrawingRunAtOffset(DOCXDocumentObject* object, uint32_t offset);
 // A copy of the markup of the picture's or shape's run at the glyph offset, for undo to give back;

@@ -38,13 +38,10 @@ bool docxResultParagraphWithoutItsMark(Paragraph1* paragraph) {
            next->GetDOCXDocumentObject();
 }
 
-// The last end inside (from, to) of such a result paragraph, or 0 when the range holds none.
-uint32_t docxUnmarkedResultParagraphEndIn(DocumentContent* content, uint32_t from, uint32_t to) {
-    uint32_t found = 0;
-    auto consider = [&](Paragraph1* paragraph) {
-        const uint32_t after = paragraph->GetGlyphOffset() + paragraph->GetGlyphLength();
-        if (after > from && after < to && after > found && docxResultParagraphWithoutItsMark(paragraph)) found = after;
-    };
+// Calls visit with each paragraph the range [from, to) reaches that may hold a field, a field's
+// result paragraph standing for the paragraph holding the field, from the first on.
+template <class Visit>
+void docxVisitParagraphsHoldingFieldsIn(DocumentContent* content, uint32_t from, uint32_t to, Visit visit) {
     for (uint32_t g = from; g < to;) {
         Paragraph1* paragraph = content->GetParagraphAtOffset(g);
         if (!paragraph) break;
@@ -57,14 +54,54 @@ uint32_t docxUnmarkedResultParagraphEndIn(DocumentContent* content, uint32_t fro
             paragraph = cast<Paragraph1>(result->GetParent() ? result->GetParent()->GetParent() : nullptr);
             if (!paragraph) break;
         }
-        for (uint32_t i = 0; i < paragraph->GetObjectCount(); ++i) {
-            auto* field = cast<Tsr_Field>(paragraph->GetObjectEx(i));
-            FieldContent* result = field ? field->GetFieldContent() : nullptr;
-            for (uint32_t r = 0; result && r < result->BaseChildObject1::GetObjectCount(); ++r)
-                if (auto* inner = cast<Paragraph1>(result->BaseChildObject1::GetObject(r))) consider(inner);
-        }
+        visit(paragraph);
         g = after;
     }
+}
+
+// Calls visit with each result paragraph of the fields the paragraph holds.
+template <class Visit>
+void docxVisitResultParagraphsOf(Paragraph1* holder, Visit visit) {
+    for (uint32_t i = 0; i < holder->GetObjectCount(); ++i) {
+        auto* field = cast<Tsr_Field>(holder->GetObjectEx(i));
+        FieldContent* result = field ? field->GetFieldContent() : nullptr;
+        for (uint32_t r = 0; result && r < result->BaseChildObject1::GetObjectCount(); ++r)
+            if (auto* inner = cast<Paragraph1>(result->BaseChildObject1::GetObject(r))) visit(inner);
+    }
+}
+
+// The last end inside (from, to) of such a result paragraph, or 0 when the range holds none.
+uint32_t docxUnmarkedResultParagraphEndIn(DocumentContent* content, uint32_t from, uint32_t to) {
+    uint32_t found = 0;
+    docxVisitParagraphsHoldingFieldsIn(content, from, to, [&](Paragraph1* holder) {
+        docxVisitResultParagraphsOf(holder, [&](Paragraph1* paragraph) {
+            const uint32_t after = paragraph->GetGlyphOffset() + paragraph->GetGlyphLength();
+            if (after > from && after < to && after > found && docxResultParagraphWithoutItsMark(paragraph))
+                found = after;
+        });
+    });
+    return found;
+}
+
+// The first mark inside [from, to) that a deletion keeps, UINT32_MAX when the range holds none:
+// the marks of a field's result paragraphs that have package paragraphs of their own, which the
+// field's deletion passes over (the package would join those paragraphs), and the mark of the
+// paragraph holding such a field, which has no package mark to take (the package's marks there
+// are the result paragraphs' and the one the field starts in, which the model holds no glyph for).
+uint32_t docxKeptFieldMarkIn(DocumentContent* content, uint32_t from, uint32_t to) {
+    uint32_t found = UINT32_MAX;
+    auto consider = [&](uint32_t mark) {
+        if (mark >= from && mark < to && mark < found) found = mark;
+    };
+    docxVisitParagraphsHoldingFieldsIn(content, from, to, [&](Paragraph1* holder) {
+        bool spans = false;
+        docxVisitResultParagraphsOf(holder, [&](Paragraph1* paragraph) {
+            if (!paragraph->GetHasEndMarker() || !paragraph->GetDOCXDocumentObject()) return;
+            spans = true;
+            consider(paragraph->GetGlyphOffset() + paragraph->GetGlyphLength() - 1);
+        });
+        if (spans && holder->GetHasEndMarker()) consider(holder->GetGlyphOffset() + holder->GetGlyphLength() - 1);
+    });
     return found;
 }
 
@@ -129,6 +166,12 @@ void DocumentContent::DoDeleteContent(DocumentPosition* start, DocumentPosition*
     end->ClearCache();
     const uint32_t p = start->GetGlyphOffset();
     if (end->GetGlyphOffset() <= p) return;
+    // A deletion ends at a mark it keeps: what lies beyond would be taken up to the range's length
+    // in the model, past the range's end, where the package takes the range itself.
+    if (const uint32_t kept = docxKeptFieldMarkIn(this, p, end->GetGlyphOffset()); kept != UINT32_MAX) {
+        placeDeletionPosition(end, kept);
+        if (kept <= p) return;
+    }
     // The last glyph of a section before another is its break: a range reaching it leaves the section.
     Section1* first = start->GetSection();
     Document1* document = GetDocument();

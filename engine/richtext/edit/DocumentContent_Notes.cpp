@@ -13,6 +13,7 @@
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/Note1.h"
 #include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/Tsr_Field.h"
 
 namespace tsr {
 
@@ -52,10 +53,34 @@ void writeFootEndNote(DocumentContent* content, DocumentPosition* position, cons
     else docx->AddFootnote(paragraph, static_cast<uint32_t>(offset), text);
 }
 
+// A note put right after a field whose result runs over package paragraphs goes at the end of the
+// result's last paragraph, before its mark, in the model as in the package: the package has no
+// place after that mark and before the field's end, where the paragraph holding the field would
+// take the note (the package put it into the paragraph the field starts in).
+void placeNoteBeforeSpanningFieldEnd(DocumentPosition* position) {
+    Paragraph1* holder = position->GetParagraph();
+    if (!holder) return;
+    const uint32_t t = position->GetGlyphOffset();
+    for (uint32_t i = 0; i < holder->GetObjectCount(); ++i) {
+        auto* field = cast<Tsr_Field>(holder->GetObjectEx(i));
+        FieldContent* result = field ? field->GetFieldContent() : nullptr;
+        const uint32_t count = result ? result->BaseChildObject1::GetObjectCount() : 0;
+        auto* last = count ? cast<Paragraph1>(result->BaseChildObject1::GetObject(count - 1)) : nullptr;
+        if (!last || !last->GetHasEndMarker() || !last->GetDOCXDocumentObject() ||
+            field->GetGlyphOffset() + field->GetGlyphLength() != t)
+            continue;
+        position->m_start = position->GetTopLevelParent();
+        position->m_lOffset = static_cast<int32_t>(last->GetGlyphOffset() + last->GetGlyphLength() - 1);
+        position->ClearCache();
+        return;
+    }
+}
+
 // The model first, then the kept file at the place the note went to, then the dirty marks.
 FootEndNote* addFootEndNoteInStep(DocumentContent* content, DocumentPosition* position, const String* text,
                                   bool endnote) {
     if (!position) return nullptr;
+    placeNoteBeforeSpanningFieldEnd(position);
     Ref<DocumentPosition> at = position->copy();
     FootEndNote* note =
         endnote ? content->HighLevelAddEndnote(position, text) : content->HighLevelAddFootnote(position, text);

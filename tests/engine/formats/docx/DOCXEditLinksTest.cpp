@@ -78,6 +78,12 @@ LinkStep rectangleAt(uint32_t glyph, bool deleteAgain) {
     };
 }
 
+LinkStep commentBetween(uint32_t from, uint32_t to) {
+    return [=](LinkedPackage& p) {
+        p.document->AddComment(p.document->newRange(from, to).get(), String::literal(u"c").get());
+    };
+}
+
 LinkStep outOfListBetween(uint32_t from, uint32_t to) {
     return [=](LinkedPackage& p) {
         auto style = make<ParagraphStyle1>();
@@ -184,6 +190,9 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         {"a footnote inside a hyperlink",
          {[](LinkedPackage& p) { p.document->AddFootnote(p.at(180).get(), String::literal(u"n").get()); }},
          "docx/lo_content.docx"},
+        // A comment ending inside a link ends before it, where the model puts its reference; the
+        // package put the reference after the paragraph's text.
+        {"a comment ending inside a hyperlink", {commentBetween(172, 180)}, "docx/lo_content.docx"},
         // ../doc/pd_main_text.docx: a table of contents whose result runs over three package
         // paragraphs, "Made by python\t1" (94), "Landscape part\t2" (110) and "Legal part\t3" (127);
         // the model holds them inside the field, each linked to its package paragraph.
@@ -195,6 +204,11 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
          {[](LinkedPackage& p) { p.document->AddFootnote(p.at(115).get(), String::literal(u"n").get()); }},
          "doc/pd_main_text.docx"},
         {"typing inside a field's result running over paragraphs", {typeAt(115, u"xy")}, "doc/pd_main_text.docx"},
+        // Right after the field (140), a note goes at the end of the last result paragraph in
+        // both; the package put it into the paragraph the field starts in.
+        {"a footnote right after a field's result running over paragraphs",
+         {[](LinkedPackage& p) { p.document->AddFootnote(p.at(140).get(), String::literal(u"n").get()); }},
+         "doc/pd_main_text.docx"},
         {"a deletion inside a field's result running over paragraphs",
          {deleteBetween(112, 114)},
          "doc/pd_main_text.docx"},
@@ -206,6 +220,14 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         {"a deletion from the paragraph before into the second result paragraph",
          {deleteBetween(81, 122)},
          "doc/pd_main_text.docx"},
+        // The marks of the second and third result paragraphs (126, 139) and of the paragraph
+        // holding the field (140) are kept: a deletion reaching one ends there in both, where the
+        // package joined the paragraphs and the model took what followed the mark instead.
+        {"a deletion over a result paragraph's mark", {deleteBetween(124, 130)}, "doc/pd_main_text.docx"},
+        {"a deletion from the last result paragraph past the field's end",
+         {deleteBetween(130, 143)},
+         "doc/pd_main_text.docx"},
+        {"the mark of the paragraph holding the field deleted", {deleteBetween(140, 141)}, "doc/pd_main_text.docx"},
         // "Page " (224), a page number field of result "1" (229), " holds a" (230): the field's
         // characters stay when a deletion takes its result, as the model keeps the field.
         {"a deletion of a field's result and the text after it", {deleteBetween(229, 235)}, "doc/pd_main_text.docx"},
