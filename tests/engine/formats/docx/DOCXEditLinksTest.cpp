@@ -119,6 +119,14 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         {"a table inside a tracked insertion",
          {[](LinkedPackage& p) { p.document->CreateTable(p.at(112).get(), 2, 2); }}},
         {"a section break inside a tracked insertion", {sectionBreakAt(112)}},
+        // Rejecting a tracked deletion brings each run back in the package too, also when the
+        // deletion took text that leaves without a trace in both: the author's own insertion, or a
+        // hyperlink's text (lo_content.docx: "Visit " at 170, the link 176 to 192, " now.").
+        {"a deletion over the author's own insertion, then every change rejected",
+         {typeAt(20, u"xy"), deleteBetween(16, 40), [](LinkedPackage& p) { p.document->RejectAllChanges(); }}},
+        {"a deletion over a hyperlink, then every change rejected",
+         {deleteBetween(171, 197), [](LinkedPackage& p) { p.document->RejectAllChanges(); }},
+         "docx/lo_content.docx"},
         // Deleted text where a paragraph is cut goes with the second half in both, so that
         // rejecting the deletion brings it back in the same paragraph.
         {"a section break where a deletion lies, then every change rejected",
