@@ -107,6 +107,10 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         {"typing after an endnote reference", {typeAt(74, u"xy")}},
         {"typing after a comment reference", {typeAt(91, u"xy")}},
         {"typing after another author's insertion, before a deletion", {typeAt(120, u"xy")}},
+        // The typed text goes before the deletion in both, so rejecting it brings the deleted
+        // text back after the typed text (which goes, as a rejected insertion) in both.
+        {"typing after another author's insertion, before a deletion, then every change rejected",
+         {typeAt(120, u"xy"), [](LinkedPackage& p) { p.document->RejectAllChanges(); }}},
         // lx_control.docx: "Before a tab", a tab, "after it." (65 to 88) and "First line", a line
         // break, "second line of one paragraph." (88 to 129), each in one run of the package.
         {"typing after a tab", {typeAt(78, u"xy")}, "docx/lx_control.docx"},
