@@ -435,6 +435,9 @@ void DOCXParagraph::DeleteContent(uint32_t start, uint32_t end) {
         // A zero-length child at the start ends there and stays.
         if (child.end <= start) continue;
         if (child.start >= end) break;
+        // Deleted text stays marked as deleted, as the model keeps its hidden runs in a range it
+        // deletes: rejecting the changes later brings it back in both.
+        if (auto* revision = cast<DOCXRevision>(child.object.get()); revision && revision->m_bDelete) continue;
         if (child.start >= start && child.end <= end) {
             // A complex field's characters and instruction stay, as the model keeps its field
             // when the range takes the field's result: without its end the field would run on

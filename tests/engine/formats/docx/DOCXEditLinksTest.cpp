@@ -131,6 +131,10 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         {"a deletion over a hyperlink, then every change rejected",
          {deleteBetween(171, 197), [](LinkedPackage& p) { p.document->RejectAllChanges(); }},
          "docx/lo_content.docx"},
+        // Deleted text inside a range deleted without tracking stays deleted text in both.
+        {"an untracked deletion over deleted text, then every change rejected",
+         {[](LinkedPackage& p) { p.document->EnableTrackChanges(false); }, deleteBetween(118, 123),
+          [](LinkedPackage& p) { p.document->RejectAllChanges(); }}},
         // Deleted text where a paragraph is cut goes with the second half in both, so that
         // rejecting the deletion brings it back in the same paragraph.
         {"a section break where a deletion lies, then every change rejected",
