@@ -348,11 +348,12 @@ Ref<DOCXParagraphObject> DOCXParagraph::InsertText(const String* text, uint32_t 
     SetupParagraphObjects();
     DOCXRun* target = nullptr;
     uint32_t position = 0;
+    DOCXRun* before = nullptr;
     if (offset > 0) {
         // The run holding the glyph before the offset: an empty run lying there would take text
         // at a position past its end.
         uint32_t start = 0;
-        DOCXRun* before = DOCXHelper::runHoldingGlyphIn(m_pParagraphObjects.get(), offset - 1, &start);
+        before = DOCXHelper::runHoldingGlyphIn(m_pParagraphObjects.get(), offset - 1, &start);
         if (before && before->IsText()) {
             DOCXBaseChildObject* parent = before->GetDOCXParent();
             bool qualifies = parent == this;
@@ -364,6 +365,19 @@ Ref<DOCXParagraphObject> DOCXParagraph::InsertText(const String* text, uint32_t 
                 position = offset - start;
             }
         }
+    }
+    // Text that does not join the run before goes into a run of its own right after that run's
+    // holder, before a deletion lying at the offset, as the model puts it: the run at the offset
+    // lies past the deletion, and rejecting the deletion would bring its text back after the new
+    // text in the package but before it in the model.
+    if (!target && before) {
+        DOCXParagraphObject* holder = directChildHolding(this, before);
+        const int64_t index = holder ? m_pParagraphObjects->indexOfObjectIdenticalTo(holder) : -1;
+        auto* next = index >= 0 && uint64_t(index) + 1 < m_pParagraphObjects->count()
+                         ? cast<DOCXRevision>(m_pParagraphObjects->objectAtIndex(static_cast<uint32_t>(index) + 1))
+                         : nullptr;
+        if (next && next->m_bDelete && GetParagraphObjectOffset(holder) + holder->GetGlyphLength() == offset)
+            target = NewRun(static_cast<uint32_t>(index) + 1);
     }
     if (!target) {
         uint32_t start = 0;
@@ -421,6 +435,9 @@ void DOCXParagraph::DeleteContent(uint32_t start, uint32_t end) {
         // A zero-length child at the start ends there and stays.
         if (child.end <= start) continue;
         if (child.start >= end) break;
+        // Deleted text stays marked as deleted, as the model keeps its hidden runs in a range it
+        // deletes: rejecting the changes later brings it back in both.
+        if (auto* revision = cast<DOCXRevision>(child.object.get()); revision && revision->m_bDelete) continue;
         if (child.start >= start && child.end <= end) {
             // A complex field's characters and instruction stay, as the model keeps its field
             // when the range takes the field's result: without its end the field would run on

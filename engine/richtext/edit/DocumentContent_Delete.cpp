@@ -5,6 +5,7 @@
 // hidden runs the model kept are linked to what the file step made. The start position never
 // moves: what follows closes up behind it.
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/formats/doc/DOCDocument.h"
@@ -587,6 +588,8 @@ void DocumentContent::DoLowLevelTrackContent(TextRun* run, MutableArray* results
                                            run->GetGlyphOffset() - paragraph->GetGlyphOffset(), run->GetGlyphLength(),
                                            author.get(), made.get());
     for (uint32_t i = made->count(); i > 0; --i) results->addObject(Ref<Object>(made->objectAtIndex(i - 1)));
+    // The walk's list is turned round at its end: the run then heads what the package made for it.
+    results->addObject(Ref<Object>(run));
 }
 
 void DocumentContent::LowLevelDeleteParagraphContentFixup(MutableArray* deleted, Ref<MutableArray> results) {
@@ -594,19 +597,40 @@ void DocumentContent::LowLevelDeleteParagraphContentFixup(MutableArray* deleted,
     if (!document || document->m_pDOCDocument || !document->GetDOCXDocument() || !document->m_bTrackChanges ||
         !results || !deleted)
         return;
+    // Each tracked run heads the package objects made for it. A run that went without a trace
+    // (its author's own insertion) or that the package deleted outright (one inside a field's
+    // result) has none: matching the deleted runs to the package's objects by their order instead
+    // gave every later hidden run the package run of the one before.
+    std::unordered_map<const TextRun*, DOCXParagraphObject*> madeFor;
+    const TextRun* heading = nullptr;
     auto flat = MutableArray::create();
-    AddLowLevelDeletedContent(results.get(), flat.get());
-    uint32_t next = 0;
+    for (const Ref<Object>& item : results->objects()) {
+        if (auto* run = cast<TextRun>(item.get())) {
+            heading = run;
+            madeFor[run] = nullptr;
+            continue;
+        }
+        if (!heading || madeFor[heading]) continue;
+        flat->removeAllObjects();
+        auto single = MutableArray::create();
+        single->addObject(item);
+        AddLowLevelDeletedContent(single.get(), flat.get());
+        for (const Ref<Object>& candidate : flat->objects()) {
+            auto* object = cast<DOCXParagraphObject>(candidate.get());
+            if (object && object->GetLength() != 0) {
+                madeFor[heading] = object;
+                break;
+            }
+        }
+    }
     for (const Ref<Object>& item : deleted->objects()) {
         auto* run = cast<TextRun>(item.get());
         if (!run || run->GetGlyphLength() == 0) continue;
-        DOCXParagraphObject* docxRun = nullptr;
-        while (next < flat->count() && !docxRun) {
-            auto* candidate = cast<DOCXParagraphObject>(flat->objectAtIndex(next++));
-            if (candidate && candidate->GetLength() != 0) docxRun = candidate;
-        }
         Ref<BaseChildObject1> replacement = run->m_pReplacedBy.lock();
-        if (auto* hidden = cast<ParagraphObject>(replacement.get())) hidden->SetDOCXParagraphObject(docxRun);
+        auto* hidden = cast<ParagraphObject>(replacement.get());
+        if (!hidden) continue;
+        const auto found = madeFor.find(run);
+        hidden->SetDOCXParagraphObject(found != madeFor.end() ? found->second : nullptr);
     }
 }
 

@@ -66,7 +66,11 @@ Table1* DocumentContent::HighLevelCreateTable(DocumentPosition* position, uint32
     auto index = static_cast<uint32_t>(host->GetIndexInParent());
     uint32_t extra = 0;
     Paragraph1* after = nullptr;
+    // A table made at an offset inside a table goes before that table: what changed starts there,
+    // so the older table's offsets move too.
+    uint32_t changedAt = host->GetGlyphOffset();
     if (!tableGoesBeforeHost(host, g)) {
+        changedAt = g;
         auto* paragraph = cast<Paragraph1>(host);
         ++index;
         extra = 1;
@@ -82,7 +86,7 @@ Table1* DocumentContent::HighLevelCreateTable(DocumentPosition* position, uint32
     }
     for (uint32_t c = 0; c < columns; ++c) table->SetColumnWidth_(c, kNewTableColumnTwips);
     const uint32_t length = table->GetGlyphLength();
-    container->ContentLengthChanged(g, static_cast<int32_t>(length + extra), false, false);
+    container->ContentLengthChanged(changedAt, static_cast<int32_t>(length + extra), false, false);
     position->ClearCache();
     position->Move(static_cast<int32_t>(length + extra));
     if (paragraphAfter) *paragraphAfter = after;

@@ -113,6 +113,10 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         {"typing after an endnote reference", {typeAt(74, u"xy")}},
         {"typing after a comment reference", {typeAt(91, u"xy")}},
         {"typing after another author's insertion, before a deletion", {typeAt(120, u"xy")}},
+        // The typed text goes before the deletion in both, so rejecting it brings the deleted
+        // text back after the typed text (which goes, as a rejected insertion) in both.
+        {"typing after another author's insertion, before a deletion, then every change rejected",
+         {typeAt(120, u"xy"), [](LinkedPackage& p) { p.document->RejectAllChanges(); }}},
         // lx_control.docx: "Before a tab", a tab, "after it." (65 to 88) and "First line", a line
         // break, "second line of one paragraph." (88 to 129), each in one run of the package.
         {"typing after a tab", {typeAt(78, u"xy")}, "docx/lx_control.docx"},
@@ -125,6 +129,18 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         {"a table inside a tracked insertion",
          {[](LinkedPackage& p) { p.document->CreateTable(p.at(112).get(), 2, 2); }}},
         {"a section break inside a tracked insertion", {sectionBreakAt(112)}},
+        // Rejecting a tracked deletion brings each run back in the package too, also when the
+        // deletion took text that leaves without a trace in both: the author's own insertion, or a
+        // hyperlink's text (lo_content.docx: "Visit " at 170, the link 176 to 192, " now.").
+        {"a deletion over the author's own insertion, then every change rejected",
+         {typeAt(20, u"xy"), deleteBetween(16, 40), [](LinkedPackage& p) { p.document->RejectAllChanges(); }}},
+        {"a deletion over a hyperlink, then every change rejected",
+         {deleteBetween(171, 197), [](LinkedPackage& p) { p.document->RejectAllChanges(); }},
+         "docx/lo_content.docx"},
+        // Deleted text inside a range deleted without tracking stays deleted text in both.
+        {"an untracked deletion over deleted text, then every change rejected",
+         {[](LinkedPackage& p) { p.document->EnableTrackChanges(false); }, deleteBetween(118, 123),
+          [](LinkedPackage& p) { p.document->RejectAllChanges(); }}},
         // Deleted text where a paragraph is cut goes with the second half in both, so that
         // rejecting the deletion brings it back in the same paragraph.
         {"a section break where a deletion lies, then every change rejected",

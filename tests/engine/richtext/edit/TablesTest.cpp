@@ -144,6 +144,28 @@ TEST(CreateTable, RefusesSizesTheFileCannotHoldAndPlacesWithoutParagraph) {
     f.expectFileFollowsModel();
 }
 
+// A table made at an offset inside a table goes before that table, whose offsets move on by the
+// new one's length: also when it was made as far into the older table as it is long, where the
+// older table then starts.
+TEST(CreateTable, InsideATableGoesBeforeItAndMovesItsOffsets) {
+    TableFixture f({u"abcd"}, false);
+    Ref<DocumentPosition> end = f.content()->newOffsetPosition(4);
+    // Three cells and the row end at 5 to 9, then an empty paragraph.
+    Table1* older = f.document->CreateTable(end.get(), 3, 1);
+    ASSERT_NE(older, nullptr);
+    // Read, so kept in the caches, before the new table comes.
+    rt::dumpTree(f.content());
+    ASSERT_EQ(older->GetGlyphOffset(), 5u);
+    // A cell and its row end, made at the older table's third cell.
+    Ref<DocumentPosition> inside = f.content()->newOffsetPosition(7);
+    Table1* made = f.document->CreateTable(inside.get(), 1, 1);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(f.tableAt(1), made);
+    EXPECT_EQ(f.tableAt(2), older);
+    EXPECT_EQ(older->GetGlyphOffset(), 7u);
+    f.expectFileFollowsModel();
+}
+
 TEST(CreateTable, UndoAndRedoKeepTheTableIdentityForLaterRecords) {
     TableFixture f({u"abcd"}, true);
     Ref<DocumentPosition> position = f.content()->newOffsetPosition(2);
