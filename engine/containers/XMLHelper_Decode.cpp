@@ -1,8 +1,10 @@
 // Decoding of entity and character references in kept values and texts. References that do
 // not decode, and an ampersand that starts none, stay in the text as they were written.
 #include <algorithm>
-#include <cstring>
 #include <iterator>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "engine/containers/XMLHelper.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
@@ -356,19 +358,26 @@ bool IsXMLReference(std::u16string_view atom) {
 
 namespace {
 
-// The next '&' from `from` on, or npos. The text's bytes are searched with the C library's
-// memchr, which reads many at a time: a hit on the high byte of a unit, or on the low byte of a
-// unit that is not '&' (U+4E26, say), is passed over.
-size_t findAmpersandUnit(std::u16string_view s, size_t from) {
-    const auto* bytes = reinterpret_cast<const char*>(s.data());
-    const size_t size = s.size() * 2;
-    for (size_t at = from * 2; at < size;) {
-        const void* hit = std::memchr(bytes + at, '&', size - at);
-        if (!hit) return std::u16string_view::npos;
-        const size_t offset = static_cast<size_t>(static_cast<const char*>(hit) - bytes);
-        if (offset % 2 == 0 && s[offset / 2] == u'&') return offset / 2;
-        at = offset + 1;
+// The next "&#" from `from` on, or npos: a pass over the text eight units at a time, each unit
+// and the one after it compared at once. Looking for each '&' and then at what follows made a call
+// of the C library's memchr per ampersand, and a text that writes its ampersands as "&amp;" has
+// many of them.
+size_t findNumericReferenceStart(std::u16string_view s, size_t from) {
+    const char16_t* units = s.data();
+    const size_t n = s.size();
+    size_t q = from;
+#ifdef __SSE2__
+    const __m128i ampersand = _mm_set1_epi16(u'&'), hash = _mm_set1_epi16(u'#');
+    for (; q + 9 <= n; q += 8) {
+        const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + q));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + q + 1));
+        const int hits =
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(here, ampersand), _mm_cmpeq_epi16(next, hash)));
+        if (hits) return q + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(hits)) / 2);
     }
+#endif
+    for (; q + 1 < n; ++q)
+        if (units[q] == u'&' && units[q + 1] == u'#') return q;
     return std::u16string_view::npos;
 }
 
@@ -413,8 +422,8 @@ std::u16string_view FindReferenceToNoXMLCharacter(std::u16string_view s) {
     // Where sections have been looked for: everything before `scanned` is known, and a reference
     // before `insideUntil` lies in the last section found.
     size_t scanned = 0, insideUntil = 0;
-    for (size_t amp = findAmpersandUnit(s, 0); amp != std::u16string_view::npos; amp = findAmpersandUnit(s, amp + 1)) {
-        if (amp + 1 >= s.size() || s[amp + 1] != u'#') continue;
+    for (size_t amp = findNumericReferenceStart(s, 0); amp != std::u16string_view::npos;
+         amp = findNumericReferenceStart(s, amp + 1)) {
         uint32_t value = 0;
         size_t end = 0;
         if (!numericReferenceValue(s, amp, &value, &end) || IsXMLChar(value)) continue;

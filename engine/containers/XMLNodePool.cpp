@@ -13,23 +13,6 @@
 
 namespace tsr::XMLNodePool {
 
-#ifdef TSR_MEMORY_CHECKED
-
-void* Allocate(size_t size) { return ::operator new(size); }
-void Free(void* block, size_t) noexcept { ::operator delete(block); }
-void* AllocateInParse(size_t) { return nullptr; }
-void* AllocateInRegion(size_t) { return nullptr; }
-// No block has a region's header here.
-void FreeInRegion(void*) noexcept {}
-bool KeepForParse(Object*) { return false; }
-ParseArena* CurrentParseArena() { return nullptr; }
-ParseScope::ParseScope() : m_pPrevious(nullptr) {}
-ParseScope::~ParseScope() = default;
-// Nothing comes from a region here, so nothing is ever given.
-void RegionRelease::Flush() noexcept {}
-
-#else
-
 namespace {
 
 // Blocks in steps of 8 bytes keep a parsed tree small (its size is much of what building and
@@ -86,6 +69,12 @@ struct Region : ParseArena {
 
 thread_local Region* t_region = nullptr;
 
+#ifdef TSR_MEMORY_CHECKED
+std::atomic<bool> g_parseRegions{false};
+#else
+std::atomic<bool> g_parseRegions{true};
+#endif
+
 // Frees held back by a ReleaseScope: a count of blocks of one region not yet given back.
 thread_local Region* t_heldRegion = nullptr;
 thread_local int64_t t_heldCount = 0;
@@ -112,8 +101,13 @@ void GiveBackHeld() noexcept {
 void* Allocate(size_t size) {
     if (size > kLargest) return ::operator new(size);
     if (void* block = AllocateInRegion(size)) return block;
-    // Outside a parse the block comes from the shared small-object pool, header and all.
+        // Outside a parse the block comes from the shared small-object pool, header and all (from the
+        // plain allocator where memory is checked, so that the checker sees each block).
+#ifdef TSR_MEMORY_CHECKED
+    auto* raw = static_cast<char*>(::operator new(blockBytes(size)));
+#else
     auto* raw = static_cast<char*>(SmallObjectPool::PooledAllocate(blockBytes(size)));
+#endif
     *reinterpret_cast<ArenaHead**>(raw) = nullptr;
     return raw + kHeader;
 }
@@ -128,7 +122,11 @@ void Free(void* block, size_t size) noexcept {
         FreeInRegion(block);
         return;
     }
+#ifdef TSR_MEMORY_CHECKED
+    ::operator delete(RawOf(block));
+#else
     SmallObjectPool::PooledFree(RawOf(block), blockBytes(size));
+#endif
 }
 
 void* AllocateInRegion(size_t size) {
@@ -169,19 +167,21 @@ bool KeepForParse(Object* object) {
 
 ParseArena* CurrentParseArena() { return t_region; }
 
-ParseScope::ParseScope() : m_pPrevious(t_region) { t_region = new Region(); }
+ParseScope::ParseScope() : m_pPrevious(t_region) {
+    t_region = g_parseRegions.load(std::memory_order_relaxed) ? new Region() : nullptr;
+}
 
 ParseScope::~ParseScope() {
     Region* region = t_region;
     t_region = static_cast<Region*>(m_pPrevious);
-    region->Close();
+    if (region) region->Close();
 }
+
+void SetParseRegionsForTesting(bool on) { g_parseRegions.store(on, std::memory_order_relaxed); }
 
 void RegionRelease::Flush() noexcept {
     if (m_iCount) static_cast<Region*>(m_pArena)->Drop(m_iCount);
     m_iCount = 0;
 }
-
-#endif
 
 }  // namespace tsr::XMLNodePool

@@ -3,8 +3,9 @@
 // tags, attributes and lists: while a parse runs they are cut one after the other from large
 // blocks that belong to that parse (freed once its last object is gone), so building and
 // releasing a tree walks memory in order instead of chasing the C allocator's free lists.
-// Objects made outside a parse come from the small-object pool. Sanitizer builds use the plain
-// allocator so that misuse of freed nodes is still caught.
+// Objects made outside a parse come from the small-object pool. Sanitizer builds cut no regions
+// and take every block from the plain allocator, so that misuse of freed nodes is still caught,
+// unless a test switches regions on to run the road the other builds take.
 //
 // This header holds only the entry points the tree classes need, and the head of an arena that
 // they read inline. How a parse's storage is laid out and given back (the arena, the scopes) is
@@ -60,28 +61,21 @@ void* AllocateInParse(size_t bytes);
 bool KeepForParse(Object* object);
 // What the region of a block allocated here during a parse keeps (null if nothing).
 inline Object* KeptFor(const void* block) noexcept {
-#ifdef TSR_MEMORY_CHECKED
-    // Blocks come from the plain allocator, without a header.
-    static_cast<void>(block);
-    return nullptr;
-#else
     const ArenaHead* head = *reinterpret_cast<const ArenaHead* const*>(static_cast<const char*>(block) - kHeader);
     return head ? head->kept : nullptr;
-#endif
 }
 
 // KeptFor of a block the running parse cut for one of its own items, whose header always names
 // the parse's region: every name and value a reader takes from a parsed tree comes through here,
 // so it is spared the test for a block of the free lists.
 inline Object* KeptForParsed(const void* block) noexcept {
-#ifdef TSR_MEMORY_CHECKED
-    // No parse has a region here, so nothing is made in one.
-    static_cast<void>(block);
-    return nullptr;
-#else
     return (*reinterpret_cast<const ArenaHead* const*>(static_cast<const char*>(block) - kHeader))->kept;
-#endif
 }
+
+// Whether parses that start from now on cut their objects from a region: always in the builds
+// that are not memory-checked, never in those unless a test asks for them, so that the tables of
+// cases the sanitizer tree runs also pass through the regions. Call it with no parse running.
+void SetParseRegionsForTesting(bool on);
 
 }  // namespace tsr::XMLNodePool
 

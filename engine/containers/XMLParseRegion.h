@@ -77,26 +77,19 @@ private:
     int64_t m_iCount = 0;
 };
 
-#ifndef TSR_MEMORY_CHECKED
 // How many ReleaseScopes are alive on this thread, and the giving back of the blocks they held.
 extern constinit thread_local int t_releaseDepth;
 void GiveBackHeld() noexcept;
-#endif
 
 // While one is alive on a thread, blocks that thread frees are given back to their parse's
 // region in batches rather than one count at a time; the last batch goes when it ends. Every
 // element's destructor opens one, so it is inline.
 class ReleaseScope {
 public:
-#ifdef TSR_MEMORY_CHECKED
-    ReleaseScope() {}
-    ~ReleaseScope() {}
-#else
     ReleaseScope() { ++t_releaseDepth; }
     ~ReleaseScope() {
         if (--t_releaseDepth == 0) GiveBackHeld();
     }
-#endif
     ReleaseScope(const ReleaseScope&) = delete;
     ReleaseScope& operator=(const ReleaseScope&) = delete;
 };

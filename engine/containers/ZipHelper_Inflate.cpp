@@ -1,5 +1,6 @@
 #include "engine/containers/ZipHelper_Inflate.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -424,9 +425,12 @@ __attribute__((noinline, target("bmi,bmi2"))) InflateStatus fastHuffmanBmi2(Fast
     return fastHuffmanLoop(run);
 }
 
+std::atomic<bool> g_plainInflateLoop{false};
+
 InflateStatus fastHuffman(FastRun& run) {
     static const bool haveBmi2 = __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
-    return haveBmi2 ? fastHuffmanBmi2(run) : fastHuffmanPlain(run);
+    return haveBmi2 && !g_plainInflateLoop.load(std::memory_order_relaxed) ? fastHuffmanBmi2(run)
+                                                                           : fastHuffmanPlain(run);
 }
 #else
 InflateStatus fastHuffman(FastRun& run) { return fastHuffmanPlain(run); }
@@ -734,6 +738,14 @@ const char* InflateStatusText(InflateStatus status) {
 InflateStatus InflateInto(const uint8_t* input, uint32_t inputLength, uint8_t* output, uint32_t outputSize,
                           uint32_t* inputUsed) {
     return inflateWith(input, inputLength, output, outputSize, inputUsed, true);
+}
+
+void SetPlainInflateLoopForTesting(bool on) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    g_plainInflateLoop.store(on, std::memory_order_relaxed);
+#else
+    static_cast<void>(on);
+#endif
 }
 
 InflateStatus InflateIntoCarefully(const uint8_t* input, uint32_t inputLength, uint8_t* output, uint32_t outputSize,

@@ -46,6 +46,9 @@ InflateStatus InflateInto(const uint8_t* input, uint32_t inputLength, uint8_t* o
 // lets tests hold the two to the same results.
 InflateStatus InflateIntoCarefully(const uint8_t* input, uint32_t inputLength, uint8_t* output, uint32_t outputSize,
                                    uint32_t* inputUsed = nullptr);
+// Where the processor has BMI2, InflateInto's bulk loop is a variant that uses it: tests switch
+// to the plain loop that other processors run.
+void SetPlainInflateLoopForTesting(bool on);
 
 // The stream starts at input + startOffset and runs for inputLength bytes. Returns a new
 // buffer of exactly outputSize decoded bytes (release with free), or null when the stream does

@@ -61,106 +61,166 @@ int32_t decodeOne(std::string_view bytes, size_t& i) {
     return static_cast<int32_t>(cp);
 }
 
-// The sequence of two or three bytes at src, whose first byte is 0xC0 or above, decoded with no
-// branch between the two lengths, which text mixes at random: *unit receives it and the answer
-// is its length, or 0 for anything decodeOne would not take as such a sequence (overlong forms,
-// encoded surrogates, four-byte forms, bytes off the pattern), left to it. Reads four bytes.
-inline unsigned decodeShortForm(const unsigned char* src, char16_t* unit) {
-    uint32_t w;
-    std::memcpy(&w, src, 4);
-#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-    w = __builtin_bswap32(w);
-#endif
-    // Bit 5 of a first byte from 0xC0 up tells three bytes (0xE0 and up) from two.
-    const uint32_t three = (w >> 5) & 1;
-    const uint32_t pick = 0u - three;
-    const uint32_t pattern = 0xC0E0u ^ (pick & 0xC00010u);
-    const uint32_t expected = 0x80C0u ^ (pick & 0x800020u);
-    const uint32_t cp2 = ((w & 0x1F) << 6) | ((w >> 8) & 0x3F);
-    const uint32_t cp3 = ((w & 0x0F) << 12) | ((w >> 2) & 0xFC0) | ((w >> 16) & 0x3F);
-    const uint32_t cp = cp2 ^ (pick & (cp2 ^ cp3));
-    // Off the pattern; below the least value of its length (overlong: 0x80 for two bytes, 0x800
-    // for three); or an encoded surrogate (0xD800-0xDFFF, whose top five of sixteen bits are 0x1B).
-    const uint32_t bad =
-        ((w & pattern) ^ expected) | uint32_t(cp < (0x80u << (three << 2))) | uint32_t((cp >> 11) == 0x1B);
-    *unit = static_cast<char16_t>(cp);
-    return (2 + three) & (uint32_t(bad == 0) * 0xFF);
-}
-
 #ifdef TSR_UTF8_WIDE_BLOCKS
-// Room a block's reads and stores need past its start: the block, a sequence of three bytes
-// starting at its last byte, and the 64 bytes widened after that.
-constexpr size_t kBlockReach = 64 + 2 + 64;
-// A block with more sequences than this is left to the careful road, which is faster there: each
-// sequence costs the blocks a widening of the 64 bytes after it.
-constexpr int kMostSequencesInABlock = 8;
+// Every window of two bytes (the one before, this one) that the chunks below do not take as part
+// of a sequence of one to three bytes has a bit here, given by three tables indexed by the first
+// byte's high and low nibble and the second byte's high nibble, whose bits are ANDed: each kind of
+// window is a product of conditions on those nibbles. Four-byte forms and bytes that start no
+// sequence are among them: the careful road decides what they are.
+enum : uint8_t {
+    kUtf8LeadWithoutContinuation = 0x01,  // 0xC0 and up, then no continuation byte
+    kUtf8ContinuationAfterAscii = 0x02,  // a continuation byte with no lead
+    kUtf8OverlongTwo = 0x04,  // 0xC0, 0xC1
+    kUtf8OverlongThree = 0x08,  // 0xE0 then 0x80-0x9F
+    kUtf8Surrogate = 0x10,  // 0xED then 0xA0-0xBF
+    kUtf8FourOrNone = 0x20,  // 0xF0 and up
+    kUtf8TwoContinuations = 0x80,  // right only as the third byte of a sequence of three
+};
+struct Utf8WindowTables {
+    alignas(16) uint8_t firstHigh[16] = {}, firstLow[16] = {}, secondHigh[16] = {};
+    constexpr Utf8WindowTables() {
+        for (unsigned nibble = 0; nibble < 16; ++nibble) {
+            const bool ascii = nibble < 8, continuation = nibble >= 8 && nibble < 12, lead = nibble >= 12;
+            firstHigh[nibble] = uint8_t(
+                (lead ? kUtf8LeadWithoutContinuation : 0) | (ascii ? kUtf8ContinuationAfterAscii : 0) |
+                (nibble == 0xC ? kUtf8OverlongTwo : 0) | (nibble == 0xE ? kUtf8OverlongThree | kUtf8Surrogate : 0) |
+                (nibble == 0xF ? kUtf8FourOrNone : 0) | (continuation ? kUtf8TwoContinuations : 0));
+            firstLow[nibble] = uint8_t(kUtf8LeadWithoutContinuation | kUtf8ContinuationAfterAscii | kUtf8FourOrNone |
+                                       kUtf8TwoContinuations | (nibble < 2 ? kUtf8OverlongTwo : 0) |
+                                       (nibble == 0 ? kUtf8OverlongThree : 0) | (nibble == 0xD ? kUtf8Surrogate : 0));
+            secondHigh[nibble] =
+                uint8_t((continuation ? 0 : kUtf8LeadWithoutContinuation) |
+                        (continuation ? kUtf8ContinuationAfterAscii | kUtf8TwoContinuations : 0) | kUtf8OverlongTwo |
+                        kUtf8FourOrNone | (nibble == 8 || nibble == 9 ? kUtf8OverlongThree : 0) |
+                        (nibble == 0xA || nibble == 0xB ? kUtf8Surrogate : 0));
+        }
+    }
+};
+constexpr Utf8WindowTables kUtf8Windows;
 
-__attribute__((target("avx2"), always_inline)) inline void widen64(const unsigned char* src, char16_t* dst) {
-    for (int k = 0; k < 4; ++k)
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 16 * k),
-                            _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 16 * k))));
+// For each set of eight 16-bit lanes (a bit a lane), the byte shuffle that moves those lanes, in
+// their order, to the front.
+struct Utf8LanePacking {
+    alignas(16) uint8_t shuffle[256][16] = {};
+    constexpr Utf8LanePacking() {
+        for (unsigned lanes = 0; lanes < 256; ++lanes) {
+            unsigned k = 0;
+            for (unsigned lane = 0; lane < 8; ++lane) {
+                if (!((lanes >> lane) & 1)) continue;
+                shuffle[lanes][2 * k] = uint8_t(2 * lane);
+                shuffle[lanes][2 * k + 1] = uint8_t(2 * lane + 1);
+                ++k;
+            }
+            for (unsigned b = 2 * k; b < 16; ++b) shuffle[lanes][b] = 0x80;
+        }
+    }
+};
+constexpr Utf8LanePacking kUtf8Packing;
+
+// Stores the lanes of `units` that `lanes` marks at dst, in their order, and moves dst past them.
+__attribute__((target("avx2,popcnt"), always_inline)) inline void packUtf8Lanes(__m128i units, unsigned lanes,
+                                                                                char16_t*& dst) {
+    const __m128i shuffle = _mm_load_si128(reinterpret_cast<const __m128i*>(kUtf8Packing.shuffle[lanes]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_shuffle_epi8(units, shuffle));
+    dst += __builtin_popcount(lanes);
 }
 
-// Text that mixes ASCII with sequences of two and three bytes (accented words, dashes, quotes),
-// 64 bytes a block. The careful road below pays for every sequence with a branch that the data
-// decide (is the next sixteen bytes' chunk all ASCII, does the sequence take two bytes or three),
-// mispredicted about once a sequence. Here a block is widened whole, then its sequences are
-// visited by their first bytes (from the block's masks), each decoded by decodeShortForm and the
-// ASCII run after it widened in place behind it; where each unit lands follows from the lengths
-// before it by additions alone. The continuation bytes that no sequence claims are stray. A block
-// with a stray byte, a sequence decodeShortForm does not take (four-byte forms among them), or
-// many sequences is left to the careful road: answers the bytes decoded up to it, dst moved past
-// their units.
-__attribute__((target("avx2,bmi,bmi2,popcnt"), noinline)) size_t decodeBlocks(const unsigned char* src, size_t n,
-                                                                              char16_t*& out) {
+// Text that mixes ASCII with sequences of two and three bytes (accented words, dashes, quotes,
+// Greek, Cyrillic, CJK), 32 bytes a chunk and no branch that the text decides. Each byte's unit is
+// worked out as though the byte ended a character, from it and the two bytes before it (which is
+// why a chunk reads two bytes back), and the units of the bytes that do end one are packed to the
+// front eight lanes at a time. Every two-byte window of the chunk is checked first; a chunk with a
+// window the chunks do not take is left, with what follows the last character they decoded, to
+// the careful road. `start` starts a character. Answers where the decoded
+// characters end, dst moved past their units; writes at most 32 units past dst a chunk, never
+// past the unit of the chunk's last byte.
+__attribute__((target("avx2,popcnt"), noinline)) size_t decodeChunks(const unsigned char* src, size_t start, size_t n,
+                                                                     char16_t*& out) {
     char16_t* dst = out;
-    size_t i = 0;
-    while (n - i >= kBlockReach) {
-        const unsigned char* block = src + i;
-        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block));
-        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + 32));
-        const uint64_t beyond =
-            uint64_t(uint32_t(_mm256_movemask_epi8(a))) | (uint64_t(uint32_t(_mm256_movemask_epi8(b))) << 32);
-        widen64(block, dst);
-        if (beyond == 0) {
-            i += 64;
-            dst += 64;
-            continue;
+    size_t i = start;
+    // The ends of characters in the last chunk decoded, a bit a byte: the byte before `start` ends one.
+    uint32_t ends = 0x80000000u;
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    const __m256i firstHigh =
+        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(kUtf8Windows.firstHigh)));
+    const __m256i firstLow =
+        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(kUtf8Windows.firstLow)));
+    const __m256i secondHigh =
+        _mm256_broadcastsi128_si256(_mm_load_si128(reinterpret_cast<const __m128i*>(kUtf8Windows.secondHigh)));
+    const __m256i zero = _mm256_setzero_si256();
+    // The first chunk takes the two bytes before `start` as ASCII: after bytes the lenient road
+    // replaced, they need not end a character.
+    alignas(32) unsigned char head[34] = {};
+    if (n - i >= 32) std::memcpy(head + 2, src + i, 32);
+    const unsigned char* at = head + 2;
+    while (n - i >= 32) {
+        const __m256i cur = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+        const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - 1));
+        const __m256i before2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at - 2));
+        if (n - i >= 64) {
+            const __m256i next = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i + 32));
+            if (_mm256_movemask_epi8(_mm256_or_si256(_mm256_or_si256(cur, before2), next)) == 0) {
+                for (int k = 0; k < 4; ++k)
+                    _mm256_storeu_si256(
+                        reinterpret_cast<__m256i*>(dst + 16 * k),
+                        _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 16 * k))));
+                dst += 64;
+                i += 64;
+                at = src + i;
+                ends = ~0u;
+                continue;
+            }
         }
-        // Bytes 0xC0 and up start sequences (decodeShortForm leaves those of 0xF0 and up).
-        const uint64_t high = uint64_t(uint32_t(_mm256_movemask_epi8(_mm256_add_epi8(a, a)))) |
-                              (uint64_t(uint32_t(_mm256_movemask_epi8(_mm256_add_epi8(b, b)))) << 32);
-        const uint64_t leads = beyond & high;
-        if (_mm_popcnt_u64(leads) > kMostSequencesInABlock) break;
-        uint64_t claimed = 0;
-        unsigned bad = 0;
-        size_t unit = 0, end = 0;  // from the block's start: the next unit, the byte after the last sequence
-        for (uint64_t l = leads; l; l = _blsr_u64(l)) {
-            const size_t at = size_t(_tzcnt_u64(l));
-            unit += at - end;
-            const unsigned len = decodeShortForm(block + at, dst + unit);
-            bad |= unsigned(len == 0);
-            // Its continuation bytes: one for two bytes, two for three.
-            claimed |= (uint64_t((len >> 1) | ((len & 1) << 1)) << at) << 1;
-            end = at + len;
-            ++unit;
-            widen64(block + end, dst + unit);
-        }
-        if (bad | (beyond & ~high & ~claimed)) break;
-        if (end < 64) {
-            unit += 64 - end;
-            end = 64;
-        }
-        i += end;  // past a sequence that runs into the next block
-        dst += unit;
+        const __m256i windows = _mm256_and_si256(
+            _mm256_and_si256(_mm256_shuffle_epi8(firstHigh, _mm256_and_si256(_mm256_srli_epi16(before, 4), nibble)),
+                             _mm256_shuffle_epi8(firstLow, _mm256_and_si256(before, nibble))),
+            _mm256_shuffle_epi8(secondHigh, _mm256_and_si256(_mm256_srli_epi16(cur, 4), nibble)));
+        // Two continuation bytes in a row are right exactly where a lead of three (0xE0 and up) is
+        // two bytes back: the difference from 0x60 has its top bit set there and only there.
+        const __m256i third = _mm256_and_si256(_mm256_subs_epu8(before2, _mm256_set1_epi8(0x60)),
+                                               _mm256_set1_epi8(char(kUtf8TwoContinuations)));
+        const __m256i wrong = _mm256_xor_si256(windows, third);
+        if (!_mm256_testz_si256(wrong, wrong)) break;
+        // A byte ends a character where the next is not a continuation that a lead before it asks
+        // for (the next chunk checks that it is what is asked for).
+        const __m256i dueNext = _mm256_or_si256(_mm256_subs_epu8(cur, _mm256_set1_epi8(char(0xBF))),
+                                                _mm256_subs_epu8(before, _mm256_set1_epi8(char(0xDF))));
+        ends = uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi8(dueNext, zero)));
+        // Each byte's unit, low and high byte, as if it ended a character: ASCII as it is; a
+        // continuation byte's six bits, the two below them from the byte before, and above them the
+        // rest of that byte (a lead of two or a continuation: its bit 5 is clear in a lead of two)
+        // and, after two continuation bytes, the four bits of the lead of three.
+        const __m256i limit = _mm256_set1_epi8(-64);  // continuation bytes are the signed bytes below -64
+        const __m256i cont = _mm256_cmpgt_epi8(limit, cur);
+        const __m256i contBefore = _mm256_cmpgt_epi8(limit, before);
+        const __m256i low = _mm256_blendv_epi8(
+            cur,
+            _mm256_or_si256(_mm256_and_si256(cur, _mm256_set1_epi8(0x3F)),
+                            _mm256_and_si256(_mm256_slli_epi16(before, 6), _mm256_set1_epi8(char(0xC0)))),
+            cont);
+        const __m256i high = _mm256_and_si256(
+            _mm256_or_si256(
+                _mm256_srli_epi16(_mm256_and_si256(before, _mm256_set1_epi8(0x3C)), 2),
+                _mm256_and_si256(_mm256_and_si256(_mm256_slli_epi16(before2, 4), _mm256_set1_epi8(char(0xF0))),
+                                 contBefore)),
+            cont);
+        // Units 0-7 and 16-23, then 8-15 and 24-31.
+        const __m256i first = _mm256_unpacklo_epi8(low, high);
+        const __m256i second = _mm256_unpackhi_epi8(low, high);
+        packUtf8Lanes(_mm256_castsi256_si128(first), ends & 0xFF, dst);
+        packUtf8Lanes(_mm256_castsi256_si128(second), (ends >> 8) & 0xFF, dst);
+        packUtf8Lanes(_mm256_extracti128_si256(first, 1), (ends >> 16) & 0xFF, dst);
+        packUtf8Lanes(_mm256_extracti128_si256(second, 1), ends >> 24, dst);
+        i += 32;
+        at = src + i;
     }
     out = dst;
-    return i;
+    // Back to the byte after the last character that ended.
+    return i - size_t(__builtin_clz(ends));
 }
 
 bool haveWideBlocks() {
-    static const bool have = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-                             __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("popcnt");
+    static const bool have = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
     return have;
 }
 #endif
@@ -212,10 +272,10 @@ bool decodeCarefully(std::string_view bytes, size_t& at, size_t stop, char16_t*&
 }
 
 // Decodes into a buffer sized for the worst case (one unit per byte): where the processor has them
-// and `blocks` asks for them, in the wide blocks, and the careful road takes what they leave: a
-// stretch after each block they leave, as such a block is likely followed by more like it (a
-// script beyond ASCII, bad data), and the end. Answers the units written. The first `start` bytes
-// are ASCII already widened in place by the caller.
+// and `blocks` asks for them, in the wide chunks, and the careful road takes what they leave: a
+// stretch after each chunk they leave, as such a chunk is likely followed by more like it (four-byte
+// forms, bad data), and the end. Answers the units written. The first `start` bytes are ASCII
+// already widened in place by the caller.
 std::optional<size_t> decodeInto(std::string_view bytes, char16_t* const begin, bool lossy, bool blocks,
                                  size_t start = 0) {
     char16_t* dst = begin + start;
@@ -224,9 +284,9 @@ std::optional<size_t> decodeInto(std::string_view bytes, char16_t* const begin, 
 #ifdef TSR_UTF8_WIDE_BLOCKS
     if (blocks && haveWideBlocks()) {
         const auto* src = reinterpret_cast<const unsigned char*>(bytes.data());
-        while (n - i >= kBlockReach) {
-            i += decodeBlocks(src + i, n - i, dst);
-            if (n - i < kBlockReach) break;
+        while (n - i >= 32) {
+            i = decodeChunks(src, i, n, dst);
+            if (n - i < 32) break;
             if (!decodeCarefully(bytes, i, std::min(n, i + 4096), dst, lossy)) return std::nullopt;
         }
     }
@@ -253,7 +313,8 @@ size_t asciiPrefix(const unsigned char* src, size_t n) {
 
 // The string is made with every byte widened to a unit, which is the decoded text up to the first
 // byte beyond ASCII (for markup, mostly the whole text): that spares zero-filling the string and
-// writing it again. The decoding takes over from that byte.
+// writing it again. The decoding takes over from that byte. (Decoding a stretch at a time into a
+// block on the stack and appending it, which writes each unit of the string once, took as long.)
 std::optional<std::u16string> decodeToString(std::string_view bytes, bool lossy, bool blocks) {
     const auto* src = reinterpret_cast<const unsigned char*>(bytes.data());
     std::u16string out(src, src + bytes.size());

@@ -16,8 +16,8 @@ std::optional<size_t> decodeUTF8Into(std::string_view bytes, char16_t* out);
 // Lenient decoding: each bad byte becomes U+FFFD.
 std::u16string decodeUTF8Lossy(std::string_view bytes);
 // decodeUTF8 (or, when lossy, decodeUTF8Lossy) one character at a time. Where the processor allows,
-// the two above decode text that mixes ASCII with short sequences in wide blocks, leaving to this
-// road the ends and what the blocks do not take; tests hold the two roads to the same results.
+// the two above decode text that mixes ASCII with short sequences in wide chunks, leaving to this
+// road the ends and what the chunks do not take; tests hold the two roads to the same results.
 std::optional<std::u16string> decodeUTF8Carefully(std::string_view bytes, bool lossy);
 // Lone surrogates are written as U+FFFD, so the output is always valid UTF-8.
 std::string encodeUTF8(std::u16string_view text);

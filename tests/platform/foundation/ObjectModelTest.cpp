@@ -255,11 +255,11 @@ TEST(Utf, SequencesAnywhereAmongAsciiRuns) {
     }
 }
 
-// Text that mixes ASCII with two- and three-byte sequences is decoded in wide blocks of 64 bytes
-// where the processor allows, and what a block does not take (four-byte forms, bad sequences,
-// stray continuation bytes, many sequences) goes the careful road. Each sequence here is placed at
-// every offset across the first blocks of such a text, so that it starts, ends and crosses a
-// block's edge, and must decode as the careful road decodes it, strict and lossy.
+// Text that mixes ASCII with two- and three-byte sequences is decoded in wide chunks of 32 bytes
+// where the processor allows, and what a chunk does not take (four-byte forms, bad sequences,
+// stray continuation bytes) goes the careful road. Each sequence here is placed at every offset
+// across the first chunks of such a text, so that it starts, ends and crosses a chunk's edge, and
+// must decode as the careful road decodes it, strict and lossy.
 struct Utf8InTextCase {
     const char* name;
     std::string bytes;
@@ -331,7 +331,7 @@ TEST(Utf, SequencesAmongMixedTextDecodeAsTheCarefulRoad) {
 }
 
 // Text of one script beyond ASCII, of sequences of every length and of nothing but ASCII, long
-// enough for many blocks: the blocks leave the dense ones to the careful road and come back.
+// enough for many chunks: the chunks leave the four-byte forms to the careful road and come back.
 TEST(Utf, LongTextsOfEveryKindDecodeAsTheCarefulRoad) {
     const std::vector<std::pair<const char*, std::u16string>> texts = {
         {"greek", u"\u03B1\u03BB\u03C6\u03B1 \u03B2\u03B7\u03C4\u03B1, "},
@@ -348,6 +348,23 @@ TEST(Utf, LongTextsOfEveryKindDecodeAsTheCarefulRoad) {
         EXPECT_EQ(utf::decodeUTF8(bytes), text) << name;
         EXPECT_EQ(utf::decodeUTF8Lossy(bytes), text) << name;
         EXPECT_EQ(utf::decodeUTF8Carefully(bytes, false), text) << name;
+    }
+}
+
+// A chunk the wide road leaves (a four-byte form here) hands the next 4 KB to the careful road,
+// whose stretch may end anywhere inside a bad sequence that the lenient decoding replaces byte by
+// byte: the chunks taking over after it must not read those bytes as the start of a character.
+TEST(Utf, LenientDecodingResumesTheChunksInsideABadSequence) {
+    std::string words;
+    while (words.size() < 4200) words += "caf\xC3\xA9 lorem \xE2\x80\x94 ipsum ";
+    for (const char* bad : {"\xED\xA0\x80", "\xE0\x9F\xBF", "\xE2\x82", "\xC0\xAF"}) {
+        for (size_t cut = 4060; cut < 4140; ++cut) {
+            std::string bytes = "\xF0\x9F\x98\x80" + words.substr(0, cut);
+            bytes += bad;
+            bytes += words.substr(0, 200);
+            EXPECT_EQ(utf::decodeUTF8Lossy(bytes), utf::decodeUTF8Carefully(bytes, true)) << cut;
+            EXPECT_FALSE(utf::decodeUTF8(bytes)) << cut;
+        }
     }
 }
 
