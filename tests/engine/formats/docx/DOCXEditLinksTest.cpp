@@ -217,6 +217,8 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         {"a footnote at a table of contents' start",
          {[](LinkedPackage& p) { p.document->AddFootnote(p.at(94).get(), String::literal(u"n").get()); }},
          "doc/pd_main_text.docx"},
+        // Typing at the start of a field that opens its paragraph goes before the field in both.
+        {"typing at a table of contents opening its paragraph", {typeAt(94, u"xy")}, "doc/pd_main_text.docx"},
         // A table or a section break goes before the whole field, as a mark does.
         {"a table inside a field's result running over paragraphs",
          {[](LinkedPackage& p) { p.document->CreateTable(p.at(118).get(), 2, 2); }},
