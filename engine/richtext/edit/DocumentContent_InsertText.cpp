@@ -76,7 +76,13 @@ void DocumentContent::DoInsertText(DocumentPosition* position, const String* tex
 TextRun* DocumentContent::DoInsertParagraphText(DocumentPosition* position, const String* text) {
     if (!position || !text || text->empty()) return nullptr;
     position->m_bSkipZeroLengthObjects = false;
-    if (!GetOrCreateParagraphAtLocation(position, true)) return nullptr;
+    Paragraph1* at = GetOrCreateParagraphAtLocation(position, true);
+    if (!at) return nullptr;
+    // Right after a field whose result runs over package paragraphs the model shows the field's
+    // first package paragraph's mark, before which the package holds nothing: the text goes at
+    // the end of the result's last paragraph, where the package puts what follows the field.
+    if (Paragraph1* last = at->GetDOCXResultParagraphOfFieldEndingAt(position->GetGlyphOffset()))
+        placeTypingPosition(position, last->GetGlyphOffset() + last->GetGlyphLength() - 1);
     const uint32_t start = position->GetGlyphOffset();
     Ref<Object> cookie = LowLevelInsertParagraphText(nullptr, position, text);
     TextRun* run = HighLevelInsertParagraphText(position, text);

@@ -217,6 +217,13 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         {"a footnote at a table of contents' start",
          {[](LinkedPackage& p) { p.document->AddFootnote(p.at(94).get(), String::literal(u"n").get()); }},
          "doc/pd_main_text.docx"},
+        // The model's mark after the field is the first result paragraph's, which the package
+        // holds before the second: typing there goes at the end of the result's last paragraph,
+        // and Return puts the new paragraph after the one the field ends in, as the package can.
+        {"typing after a field's result running over paragraphs", {typeAt(140, u"xy")}, "doc/pd_main_text.docx"},
+        {"Return after a field's result running over paragraphs, then typing",
+         {typeAt(140, u"\r"), typeAt(141, u"xy")},
+         "doc/pd_main_text.docx"},
         // Typing at the start of a field that opens its paragraph goes before the field in both.
         {"typing at a table of contents opening its paragraph", {typeAt(94, u"xy")}, "doc/pd_main_text.docx"},
         // A table or a section break goes before the whole field, as a mark does.
