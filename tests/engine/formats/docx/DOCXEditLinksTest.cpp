@@ -132,6 +132,13 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
           [](LinkedPackage& p) {
               p.document->InsertText(p.at(p.firstSectionEnd()).get(), String::literal(u"\r").get());
           }}},
+        // Inside a paragraph the break leaves the first half without a mark, ending the section:
+        // Return at the section's end gives it one new paragraph, not an empty one besides.
+        {"a section break inside a paragraph, then Return at the section's end",
+         {sectionBreakAt(20),
+          [](LinkedPackage& p) {
+              p.document->InsertText(p.at(p.firstSectionEnd()).get(), String::literal(u"\r").get());
+          }}},
         {"a section break at a paragraph's start, removed again", {sectionBreakAt(76), removeFirstSectionBreak}},
         {"a section break before a table", {sectionBreakAt(127)}},
         {"a section break before a table, then typing at the section's end",
