@@ -175,11 +175,12 @@ TextRun* Paragraph1::InsertText(DocumentPosition* position, const String* text) 
         if (holder != candidate && cast<Tsr_Field>(holder) && holder->GetGlyphOffset() + holder->GetGlyphLength() == p)
             candidate = cast<ParagraphObject>(holder);
         // Nor the run of the result paragraph before, where a field's result runs over package
-        // paragraphs: that paragraph's mark (which has no glyph here) lies between the two in the
-        // package, which puts the text at the start of the paragraph holding the caret.
+        // paragraphs: that paragraph's mark lies between the two in the package, which puts the
+        // text at the start of the paragraph holding the caret. The first result paragraph's mark
+        // has no glyph here; a later one's has, and no object before the caret holds it.
         auto* atParagraph = atP ? cast<Paragraph1>(atP->GetParent()) : nullptr;
         if (cast<TextRun>(atP) && atParagraph && atParagraph != this && atParagraph->GetGlyphOffset() == p &&
-            atParagraph->GetDOCXDocumentObject() && candidate && candidate->GetParent() != atParagraph)
+            atParagraph->GetDOCXDocumentObject() && (!candidate || candidate->GetParent() != atParagraph))
             candidate = atP;
     } else if (p == paragraphStart && atP) {
         // At the start of a package's complex field that opens the paragraph there is no run

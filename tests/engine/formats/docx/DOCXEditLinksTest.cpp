@@ -209,6 +209,7 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         // start goes into the second in both, and a deletion over that mark neither counts nor
         // joins there, also when it takes the whole first part and the paragraph before.
         {"typing at the second result paragraph's start", {typeAt(110, u"xy")}, "doc/pd_main_text.docx"},
+        {"typing at the third result paragraph's start", {typeAt(127, u"xy")}, "doc/pd_main_text.docx"},
         {"a deletion over the first result paragraph's end", {deleteBetween(105, 115)}, "doc/pd_main_text.docx"},
         {"a deletion from the paragraph before into the second result paragraph",
          {deleteBetween(81, 122)},
