@@ -76,7 +76,13 @@ void DocumentContent::DoInsertText(DocumentPosition* position, const String* tex
 TextRun* DocumentContent::DoInsertParagraphText(DocumentPosition* position, const String* text) {
     if (!position || !text || text->empty()) return nullptr;
     position->m_bSkipZeroLengthObjects = false;
-    if (!GetOrCreateParagraphAtLocation(position, true)) return nullptr;
+    Paragraph1* at = GetOrCreateParagraphAtLocation(position);
+    if (!at) return nullptr;
+    // Right after a field whose result runs over package paragraphs the model shows the field's
+    // first package paragraph's mark, before which the package holds nothing: the text goes at
+    // the end of the result's last paragraph, where the package puts what follows the field.
+    if (Paragraph1* last = at->GetDOCXResultParagraphOfFieldEndingAt(position->GetGlyphOffset()))
+        placeTypingPosition(position, last->GetGlyphOffset() + last->GetGlyphLength() - 1);
     const uint32_t start = position->GetGlyphOffset();
     Ref<Object> cookie = LowLevelInsertParagraphText(nullptr, position, text);
     TextRun* run = HighLevelInsertParagraphText(position, text);
@@ -89,17 +95,17 @@ TextRun* DocumentContent::DoInsertParagraphText(DocumentPosition* position, cons
 }
 
 TextRun* DocumentContent::HighLevelInsertParagraphText(DocumentPosition* position, const String* text) {
-    Paragraph1* paragraph = GetOrCreateParagraphAtLocation(position, true);
+    Paragraph1* paragraph = GetOrCreateParagraphAtLocation(position);
     return paragraph ? paragraph->InsertText(position, text) : nullptr;
 }
 
-Paragraph1* DocumentContent::GetOrCreateParagraphAtLocation(DocumentPosition* position, bool reuseUnterminatedLast) {
+Paragraph1* DocumentContent::GetOrCreateParagraphAtLocation(DocumentPosition* position) {
     if (Paragraph1* paragraph = position->GetParagraphEx(false, true)) return paragraph;
     if (!position->IsAtEndOfSection()) return nullptr;
     Section1* section = position->GetSection();
     if (!section) return nullptr;
     if (auto* last = cast<Paragraph1>(section->GetLastObject())) {
-        if (reuseUnterminatedLast ? !last->GetHasEndMarker() : last->GetGlyphLength() == 0) return last;
+        if (!last->GetHasEndMarker()) return last;
     }
     Paragraph1* made = section->NewParagraph(0xFFFFFFFFu);
     made->SetHasEndMarker(false);
@@ -150,7 +156,7 @@ void DocumentContent::TrackInsertTextChange(TextRun* run, DocumentPosition* posi
 Paragraph1* DocumentContent::DoCreateParagraph(DocumentPosition* position) {
     if (!position) return nullptr;
     placeBeforeEnclosingField(position);
-    if (!tableStartingAtTypingPosition(position) && !GetOrCreateParagraphAtLocation(position, false)) return nullptr;
+    if (!tableStartingAtTypingPosition(position) && !GetOrCreateParagraphAtLocation(position)) return nullptr;
     Ref<Object> cookie = LowLevelCreateParagraph(nullptr, position);
     const uint32_t mark = position->GetGlyphOffset();
     Paragraph1* made = HighLevelCreateParagraph(position, -1);
@@ -166,7 +172,7 @@ Paragraph1* DocumentContent::HighLevelCreateParagraph(DocumentPosition* position
     ParagraphObject* after = position->GetAfterParagraphObject();
     Paragraph1* result = PossiblyCreateParagraphBeforeTable(position);
     if (!result) {
-        Paragraph1* p = GetOrCreateParagraphAtLocation(position, false);
+        Paragraph1* p = GetOrCreateParagraphAtLocation(position);
         if (!p) return nullptr;
         auto* container = cast<DocumentObjectContainer1>(p->GetParent());
         const uint32_t first = p->GetGlyphOffset();

@@ -215,9 +215,9 @@ public:
     // One piece without marks; none (and nothing written anywhere) where no paragraph can hold it.
     TextRun* DoInsertParagraphText(DocumentPosition* position, const String* text);
     TextRun* HighLevelInsertParagraphText(DocumentPosition* position, const String* text);
-    // The paragraph holding the position, else at the end of a section its last paragraph (one
-    // without mark with reuse, an empty one) or a new paragraph without mark.
-    Paragraph1* GetOrCreateParagraphAtLocation(DocumentPosition* position, bool reuseUnterminatedLast);
+    // The paragraph holding the position, else at the end of a section its last paragraph when
+    // the section's mark ends it (it has none of its own), else a new paragraph without mark.
+    Paragraph1* GetOrCreateParagraphAtLocation(DocumentPosition* position);
     void LowLevelInsertParagraphTextFixup(TextRun* run, Ref<Object> cookie, DocumentPosition* position);
     // Stamps the run as an insertion and marks the text in the kept file, while tracking is on.
     void TrackInsertTextChange(TextRun* run, DocumentPosition* position, const String* text);

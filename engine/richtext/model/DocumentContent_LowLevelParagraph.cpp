@@ -209,6 +209,12 @@ Ref<Object> DocumentContent::LowLevelCreateParagraph(Paragraph1* reinserted, Doc
         return own ? Ref<Object>(own->Split(reinserted->GetGlyphLength())) : nullptr;
     }
     Paragraph1* at = GetParagraphAtOffset(glyphOffset);
+    // Right after a field whose result runs over package paragraphs, the new paragraph follows the
+    // package paragraph the field ends in, not the field's first one, which the model's is linked to.
+    if (Paragraph1* last = at ? at->GetDOCXResultParagraphOfFieldEndingAt(glyphOffset) : nullptr) {
+        auto* ending = cast<DOCXParagraph>(last->GetDOCXDocumentObject());
+        return ending ? Ref<Object>(ending->Split(ending->GetGlyphLength())) : nullptr;
+    }
     auto* paragraph = at ? cast<DOCXParagraph>(at->GetDOCXDocumentObject()) : nullptr;
     return paragraph ? Ref<Object>(paragraph->Split(glyphOffset - at->GetGlyphOffset())) : nullptr;
 }

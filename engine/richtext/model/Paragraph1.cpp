@@ -81,6 +81,18 @@ DOCXParagraph* Paragraph1::GetDOCXParagraphAtOffset(uint32_t glyphOffset, uint32
     return cast<DOCXParagraph>(GetDOCXDocumentObject());
 }
 
+Paragraph1* Paragraph1::GetDOCXResultParagraphOfFieldEndingAt(uint32_t glyphOffset) {
+    for (uint32_t i = 0; i < GetObjectCount(); ++i) {
+        auto* field = cast<Tsr_Field>(GetObjectEx(i));
+        FieldContent* result = field ? field->GetFieldContent() : nullptr;
+        const uint32_t count = result ? result->BaseChildObject1::GetObjectCount() : 0;
+        if (count == 0 || field->GetGlyphOffset() + field->GetGlyphLength() != glyphOffset) continue;
+        auto* last = cast<Paragraph1>(result->BaseChildObject1::GetObject(count - 1));
+        return last && last->GetHasEndMarker() && last->GetDOCXDocumentObject() ? last : nullptr;
+    }
+    return nullptr;
+}
+
 void Paragraph1::SetHasEndMarker(bool flag) {
     if (flag == m_bHasEndMarker) return;
     const uint32_t mark = GetGlyphOffset() + sumOfChildGlyphLengths();

@@ -38,6 +38,11 @@ public:
     // field's result that runs over package paragraphs do; a link's result does not and lies in
     // its paragraph's), else this paragraph's. None when neither has one.
     DOCXParagraph* GetDOCXParagraphAtOffset(uint32_t glyphOffset, uint32_t* offsetInside);
+    // The last paragraph of the result of this paragraph's field ending at the glyph offset, when
+    // that result runs over package paragraphs: it has its mark and a package paragraph of its
+    // own, and what follows the field in the package lies there, after the field's end. None
+    // otherwise.
+    Paragraph1* GetDOCXResultParagraphOfFieldEndingAt(uint32_t glyphOffset);
     bool GetHasEndMarker() const { return m_bHasEndMarker; }
     // Reports the one glyph the mark adds or takes away, so the caches stay right.
     void SetHasEndMarker(bool flag);

@@ -1,6 +1,7 @@
 // The model edits of one paragraph's content: cutting it in two, deleting a glyph range (keeping
 // deleted text as hidden runs while changes are tracked), and choosing the run typed text goes
 // into. They touch only the model; the document's edits write the kept file structures.
+#include "engine/formats/docx/DOCXFieldBase.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/Paragraph1.h"
@@ -174,12 +175,22 @@ TextRun* Paragraph1::InsertText(DocumentPosition* position, const String* text) 
         if (holder != candidate && cast<Tsr_Field>(holder) && holder->GetGlyphOffset() + holder->GetGlyphLength() == p)
             candidate = cast<ParagraphObject>(holder);
         // Nor the run of the result paragraph before, where a field's result runs over package
-        // paragraphs: that paragraph's mark (which has no glyph here) lies between the two in the
-        // package, which puts the text at the start of the paragraph holding the caret.
+        // paragraphs: that paragraph's mark lies between the two in the package, which puts the
+        // text at the start of the paragraph holding the caret. The first result paragraph's mark
+        // has no glyph here; a later one's has, and no object before the caret holds it.
         auto* atParagraph = atP ? cast<Paragraph1>(atP->GetParent()) : nullptr;
         if (cast<TextRun>(atP) && atParagraph && atParagraph != this && atParagraph->GetGlyphOffset() == p &&
-            atParagraph->GetDOCXDocumentObject() && candidate && candidate->GetParent() != atParagraph)
+            atParagraph->GetDOCXDocumentObject() && (!candidate || candidate->GetParent() != atParagraph))
             candidate = atP;
+    } else if (p == paragraphStart && atP) {
+        // At the start of a package's complex field that opens the paragraph there is no run
+        // before to continue: the package puts the text before the field's first character, so
+        // the model's run goes before the field rather than into its result.
+        BaseChildObject1* holder = paragraphChildHoldingNode(this, atP);
+        auto* field = holder != atP ? cast<Tsr_Field>(holder) : nullptr;
+        if (field && field->GetGlyphOffset() == p && field->GetDOCXParagraphObject() &&
+            !cast<DOCXFieldBase>(field->GetDOCXParagraphObject()))
+            candidate = field;
     }
 
     auto* receiver = cast<TextRun>(candidate);

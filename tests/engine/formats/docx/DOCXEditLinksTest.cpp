@@ -154,6 +154,13 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
           [](LinkedPackage& p) {
               p.document->InsertText(p.at(p.firstSectionEnd()).get(), String::literal(u"\r").get());
           }}},
+        // Inside a paragraph the break leaves the first half without a mark, ending the section:
+        // Return at the section's end gives it one new paragraph, not an empty one besides.
+        {"a section break inside a paragraph, then Return at the section's end",
+         {sectionBreakAt(20),
+          [](LinkedPackage& p) {
+              p.document->InsertText(p.at(p.firstSectionEnd()).get(), String::literal(u"\r").get());
+          }}},
         {"a section break at a paragraph's start, removed again", {sectionBreakAt(76), removeFirstSectionBreak}},
         {"a section break before a table", {sectionBreakAt(127)}},
         {"a section break before a table, then typing at the section's end",
@@ -232,6 +239,7 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         // start goes into the second in both, and a deletion over that mark neither counts nor
         // joins there, also when it takes the whole first part and the paragraph before.
         {"typing at the second result paragraph's start", {typeAt(110, u"xy")}, "doc/pd_main_text.docx"},
+        {"typing at the third result paragraph's start", {typeAt(127, u"xy")}, "doc/pd_main_text.docx"},
         {"a deletion over the first result paragraph's end", {deleteBetween(105, 115)}, "doc/pd_main_text.docx"},
         {"a deletion from the paragraph before into the second result paragraph",
          {deleteBetween(81, 122)},
@@ -255,6 +263,15 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         {"a footnote at a table of contents' start",
          {[](LinkedPackage& p) { p.document->AddFootnote(p.at(94).get(), String::literal(u"n").get()); }},
          "doc/pd_main_text.docx"},
+        // The model's mark after the field is the first result paragraph's, which the package
+        // holds before the second: typing there goes at the end of the result's last paragraph,
+        // and Return puts the new paragraph after the one the field ends in, as the package can.
+        {"typing after a field's result running over paragraphs", {typeAt(140, u"xy")}, "doc/pd_main_text.docx"},
+        {"Return after a field's result running over paragraphs, then typing",
+         {typeAt(140, u"\r"), typeAt(141, u"xy")},
+         "doc/pd_main_text.docx"},
+        // Typing at the start of a field that opens its paragraph goes before the field in both.
+        {"typing at a table of contents opening its paragraph", {typeAt(94, u"xy")}, "doc/pd_main_text.docx"},
         // A table or a section break goes before the whole field, as a mark does.
         {"a table inside a field's result running over paragraphs",
          {[](LinkedPackage& p) { p.document->CreateTable(p.at(118).get(), 2, 2); }},
