@@ -13,7 +13,6 @@
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/Note1.h"
 #include "engine/richtext/model/Paragraph1.h"
-#include "engine/richtext/model/Tsr_Field.h"
 
 namespace tsr {
 
@@ -59,21 +58,11 @@ void writeFootEndNote(DocumentContent* content, DocumentPosition* position, cons
 // take the note (the package put it into the paragraph the field starts in).
 void placeNoteBeforeSpanningFieldEnd(DocumentPosition* position) {
     Paragraph1* holder = position->GetParagraph();
-    if (!holder) return;
-    const uint32_t t = position->GetGlyphOffset();
-    for (uint32_t i = 0; i < holder->GetObjectCount(); ++i) {
-        auto* field = cast<Tsr_Field>(holder->GetObjectEx(i));
-        FieldContent* result = field ? field->GetFieldContent() : nullptr;
-        const uint32_t count = result ? result->BaseChildObject1::GetObjectCount() : 0;
-        auto* last = count ? cast<Paragraph1>(result->BaseChildObject1::GetObject(count - 1)) : nullptr;
-        if (!last || !last->GetHasEndMarker() || !last->GetDOCXDocumentObject() ||
-            field->GetGlyphOffset() + field->GetGlyphLength() != t)
-            continue;
-        position->m_start = position->GetTopLevelParent();
-        position->m_lOffset = static_cast<int32_t>(last->GetGlyphOffset() + last->GetGlyphLength() - 1);
-        position->ClearCache();
-        return;
-    }
+    Paragraph1* last = holder ? holder->GetDOCXResultParagraphOfFieldEndingAt(position->GetGlyphOffset()) : nullptr;
+    if (!last) return;
+    position->m_start = position->GetTopLevelParent();
+    position->m_lOffset = static_cast<int32_t>(last->GetGlyphOffset() + last->GetGlyphLength() - 1);
+    position->ClearCache();
 }
 
 // The model first, then the kept file at the place the note went to, then the dirty marks.
