@@ -137,6 +137,9 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         {"a deletion over a hyperlink, then every change rejected",
          {deleteBetween(171, 197), [](LinkedPackage& p) { p.document->RejectAllChanges(); }},
          "docx/lo_content.docx"},
+        // At a paragraph's start, too, typed text goes before a deletion lying there in both.
+        {"typing at a paragraph's start before a deletion, then every change rejected",
+         {deleteBetween(76, 80), typeAt(76, u"xy"), [](LinkedPackage& p) { p.document->RejectAllChanges(); }}},
         // Deleted text inside a range deleted without tracking stays deleted text in both.
         {"an untracked deletion over deleted text, then every change rejected",
          {[](LinkedPackage& p) { p.document->EnableTrackChanges(false); }, deleteBetween(118, 123),
