@@ -138,6 +138,41 @@ bool unwrapRevision(DOCXRevision* revision) {
     return true;
 }
 
+// The deleted object with text that comes right after the deleted object in its paragraph:
+// later in its own deletion, or first in a deletion after it with nothing but markers (a
+// comment's start or end, an empty run) between. None when text or anything else with glyphs
+// comes first.
+DOCXParagraphObject* deletedObjectAfter(DOCXParagraphObject* object) {
+    auto* revision = cast<DOCXRevision>(object->GetDOCXParent());
+    if (!revision || !revision->m_bDelete) return nullptr;
+    auto firstWithTextAfter = [](MutableArray* list, int64_t index, bool* blocked) -> DOCXParagraphObject* {
+        for (uint32_t i = static_cast<uint32_t>(index + 1); list && i < list->count(); ++i) {
+            auto* child = cast<DOCXParagraphObject>(list->objectAtIndex(i));
+            if (!child) continue;
+            if (auto* deletion = cast<DOCXRevision>(child); deletion && deletion->m_bDelete) {
+                deletion->Setup();
+                for (const Ref<Object>& item : *deletion->m_pParagraphObjects)
+                    if (auto* inside = cast<DOCXParagraphObject>(item.get()); inside && inside->GetLength() != 0)
+                        return inside;
+                continue;
+            }
+            if (child->GetLength() != 0 || cast<DOCXRevision>(child)) {
+                *blocked = true;
+                return nullptr;
+            }
+        }
+        return nullptr;
+    };
+    bool blocked = false;
+    MutableArray* own = revision->m_pParagraphObjects.get();
+    if (DOCXParagraphObject* found = firstWithTextAfter(own, own->indexOfObjectIdenticalTo(object), &blocked))
+        return found;
+    if (blocked) return nullptr;
+    MutableArray* list = DOCXHelper::paragraphObjectListOf(revision->GetDOCXParent());
+    const int64_t index = list ? list->indexOfObjectIdenticalTo(revision) : -1;
+    return index < 0 ? nullptr : firstWithTextAfter(list, index, &blocked);
+}
+
 }  // namespace
 
 // --- the switch -------------------------------------------------------------------------------------
@@ -175,14 +210,23 @@ void DOCXDocument::RejectTrackDeleteContentChange(DOCXDocumentObject* paragraph,
         DoRevertRevision(true, paragraph, nullptr, offset, length);
         return;
     }
-    auto* revision = cast<DOCXRevision>(element->GetDOCXParent());
-    DOCXParagraph* owner = revision ? revision->GetParagraph() : nullptr;
-    if (!owner) return;
-    const uint32_t start = owner->GetParagraphObjectOffset(revision);
-    if (start == UINT32_MAX) return;
-    DOCXRevision* part = EnsureRevisionInsideRange(revision, start, offset, length);
-    if (auto* run = cast<DOCXRun>(element)) part = EnsureRevisionContainsSingleRun(part, run);
-    DoDoRevertRevision(part);
+    // The model's run may hold the text of several deleted package runs (a comment's start cut
+    // the package's run but not the model's): the runs after the element come back with it until
+    // the run's length of text has.
+    uint32_t restored = 0;
+    for (DOCXParagraphObject* next = element; next;) {
+        restored += next->GetLength();
+        DOCXParagraphObject* following = restored < length ? deletedObjectAfter(next) : nullptr;
+        auto* revision = cast<DOCXRevision>(next->GetDOCXParent());
+        DOCXParagraph* owner = revision ? revision->GetParagraph() : nullptr;
+        if (!owner) return;
+        const uint32_t start = owner->GetParagraphObjectOffset(revision);
+        if (start == UINT32_MAX) return;
+        DOCXRevision* part = EnsureRevisionInsideRange(revision, start, offset, length);
+        if (auto* run = cast<DOCXRun>(next)) part = EnsureRevisionContainsSingleRun(part, run);
+        DoDoRevertRevision(part);
+        next = following;
+    }
 }
 
 void DOCXDocument::AcceptTrackInsertTextChange(const Tsr_TrackChangeInfo* /*stamp*/, DOCXDocumentObject* paragraph,

@@ -153,6 +153,25 @@ TEST(DOCXTrackChanges, RejectingOneRunOfADeletionRestoresOnlyThatRun) {
     EXPECT_EQ(p.paragraph->GetGlyphLength(), 5u);
 }
 
+TEST(DOCXTrackChanges, RejectingARunLongerThanItsPackageRunRestoresTheRunsAfterIt) {
+    // The model's run "cdef" was one run; a comment's start had cut the package's in two, and
+    // the deletion that followed holds the marker in a deletion of its own.
+    const std::string del = "<w:del w:id=\"6\" w:author=\"Ann\">";
+    const std::string marker = del + "<w:commentRangeStart w:id=\"1\"/></w:del>";
+    ParsedParagraph p(trackRun("ab") + del + trackDeletedRun("cd") + "</w:del>" + marker + del + trackDeletedRun("ef") +
+                      trackDeletedRun("gh") + "</w:del>" + trackRun("i"));
+    auto document = make<DOCXDocument>();
+    auto* deletion = cast<DOCXRevision>(trackObjectAt(p.paragraph.get(), 1));
+    ASSERT_TRUE(deletion);
+    deletion->Setup();
+    document->RejectTrackDeleteContentChange(
+        p.paragraph.get(), cast<DOCXParagraphObject>(deletion->m_pParagraphObjects->objectAtIndex(0)), 2, 4);
+    // "gh", another model run's, stays deleted.
+    EXPECT_EQ(p.written(), trackRun("ab") + trackRun("cd") + marker + trackRun("ef") + del + trackDeletedRun("gh") +
+                               "</w:del>" + trackRun("i"));
+    EXPECT_EQ(p.paragraph->GetGlyphLength(), 8u);
+}
+
 TEST(DOCXTrackChanges, RejectingDeletionsWithoutAnObjectWalksTheRange) {
     ParsedParagraph p(trackRun("a") + "<w:del w:id=\"6\" w:author=\"Ann\">" + trackDeletedRun("bc") + "</w:del>" +
                       "<w:del w:id=\"7\" w:author=\"Ann\">" + trackDeletedRun("de") + "</w:del>" + trackRun("f"));
