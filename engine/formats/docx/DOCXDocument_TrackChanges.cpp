@@ -173,6 +173,20 @@ DOCXParagraphObject* deletedObjectAfter(DOCXParagraphObject* object) {
     return index < 0 ? nullptr : firstWithTextAfter(list, index, &blocked);
 }
 
+// The deleted element and, while less than length characters of text are taken, the deleted
+// objects after it, each handed to the decision (false stops): the model's run may stand for
+// several deleted package runs, as a comment's start cuts the package's run but not the model's.
+template <typename Decision>
+void forEachDeletedObjectFrom(DOCXParagraphObject* element, uint32_t length, Decision decide) {
+    uint32_t taken = 0;
+    for (DOCXParagraphObject* next = element; next;) {
+        taken += next->GetLength();
+        DOCXParagraphObject* following = taken < length ? deletedObjectAfter(next) : nullptr;
+        if (!decide(next)) return;
+        next = following;
+    }
+}
+
 }  // namespace
 
 // --- the switch -------------------------------------------------------------------------------------
@@ -197,11 +211,14 @@ void DOCXDocument::EnableTrackChanges(bool track) {
 
 // --- accepting and rejecting ------------------------------------------------------------------------
 
-void DOCXDocument::AcceptTrackDeleteContentChange(DOCXDocumentObject* /*paragraph*/, DOCXParagraphObject* element) {
-    if (!element) return;
-    DOCXBaseChildObject* parent = element->GetDOCXParent();
-    if (auto* revision = cast<DOCXRevision>(parent)) revision->DeleteParagraphObject(element);
-    else if (auto* paragraph = cast<DOCXParagraph>(parent)) paragraph->DeleteParagraphObject(element);
+void DOCXDocument::AcceptTrackDeleteContentChange(DOCXDocumentObject* /*paragraph*/, DOCXParagraphObject* element,
+                                                  uint32_t length) {
+    forEachDeletedObjectFrom(element, length, [](DOCXParagraphObject* object) {
+        DOCXBaseChildObject* parent = object->GetDOCXParent();
+        if (auto* revision = cast<DOCXRevision>(parent)) revision->DeleteParagraphObject(object);
+        else if (auto* paragraph = cast<DOCXParagraph>(parent)) paragraph->DeleteParagraphObject(object);
+        return true;
+    });
 }
 
 void DOCXDocument::RejectTrackDeleteContentChange(DOCXDocumentObject* paragraph, DOCXParagraphObject* element,
@@ -210,23 +227,16 @@ void DOCXDocument::RejectTrackDeleteContentChange(DOCXDocumentObject* paragraph,
         DoRevertRevision(true, paragraph, nullptr, offset, length);
         return;
     }
-    // The model's run may hold the text of several deleted package runs (a comment's start cut
-    // the package's run but not the model's): the runs after the element come back with it until
-    // the run's length of text has.
-    uint32_t restored = 0;
-    for (DOCXParagraphObject* next = element; next;) {
-        restored += next->GetLength();
-        DOCXParagraphObject* following = restored < length ? deletedObjectAfter(next) : nullptr;
-        auto* revision = cast<DOCXRevision>(next->GetDOCXParent());
+    forEachDeletedObjectFrom(element, length, [&](DOCXParagraphObject* object) {
+        auto* revision = cast<DOCXRevision>(object->GetDOCXParent());
         DOCXParagraph* owner = revision ? revision->GetParagraph() : nullptr;
-        if (!owner) return;
-        const uint32_t start = owner->GetParagraphObjectOffset(revision);
-        if (start == UINT32_MAX) return;
+        const uint32_t start = owner ? owner->GetParagraphObjectOffset(revision) : UINT32_MAX;
+        if (start == UINT32_MAX) return false;
         DOCXRevision* part = EnsureRevisionInsideRange(revision, start, offset, length);
-        if (auto* run = cast<DOCXRun>(next)) part = EnsureRevisionContainsSingleRun(part, run);
+        if (auto* run = cast<DOCXRun>(object)) part = EnsureRevisionContainsSingleRun(part, run);
         DoDoRevertRevision(part);
-        next = following;
-    }
+        return true;
+    });
 }
 
 void DOCXDocument::AcceptTrackInsertTextChange(const Tsr_TrackChangeInfo* /*stamp*/, DOCXDocumentObject* paragraph,
