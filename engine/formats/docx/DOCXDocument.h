@@ -238,7 +238,10 @@ public:
 
     // Tracked changes.
     virtual void EnableTrackChanges(bool track);
-    virtual void AcceptTrackDeleteContentChange(DOCXDocumentObject* paragraph, DOCXParagraphObject* element);
+    // The deleted element goes, and with it the deleted text right after it up to length characters
+    // in all (the model's run may stand for several package runs); length 0 takes the element alone.
+    virtual void AcceptTrackDeleteContentChange(DOCXDocumentObject* paragraph, DOCXParagraphObject* element,
+                                                uint32_t length);
     virtual void RejectTrackDeleteContentChange(DOCXDocumentObject* paragraph, DOCXParagraphObject* element,
                                                 uint32_t offset, uint32_t length);
     // The revisions of a kind (isDelete: "w:del", else "w:ins") over [offset, offset + length) of

@@ -138,6 +138,55 @@ bool unwrapRevision(DOCXRevision* revision) {
     return true;
 }
 
+// The deleted object with text that comes right after the deleted object in its paragraph:
+// later in its own deletion, or first in a deletion after it with nothing but markers (a
+// comment's start or end, an empty run) between. None when text or anything else with glyphs
+// comes first.
+DOCXParagraphObject* deletedObjectAfter(DOCXParagraphObject* object) {
+    auto* revision = cast<DOCXRevision>(object->GetDOCXParent());
+    if (!revision || !revision->m_bDelete) return nullptr;
+    auto firstWithTextAfter = [](MutableArray* list, int64_t index, bool* blocked) -> DOCXParagraphObject* {
+        for (uint32_t i = static_cast<uint32_t>(index + 1); list && i < list->count(); ++i) {
+            auto* child = cast<DOCXParagraphObject>(list->objectAtIndex(i));
+            if (!child) continue;
+            if (auto* deletion = cast<DOCXRevision>(child); deletion && deletion->m_bDelete) {
+                deletion->Setup();
+                for (const Ref<Object>& item : *deletion->m_pParagraphObjects)
+                    if (auto* inside = cast<DOCXParagraphObject>(item.get()); inside && inside->GetLength() != 0)
+                        return inside;
+                continue;
+            }
+            if (child->GetLength() != 0 || cast<DOCXRevision>(child)) {
+                *blocked = true;
+                return nullptr;
+            }
+        }
+        return nullptr;
+    };
+    bool blocked = false;
+    MutableArray* own = revision->m_pParagraphObjects.get();
+    if (DOCXParagraphObject* found = firstWithTextAfter(own, own->indexOfObjectIdenticalTo(object), &blocked))
+        return found;
+    if (blocked) return nullptr;
+    MutableArray* list = DOCXHelper::paragraphObjectListOf(revision->GetDOCXParent());
+    const int64_t index = list ? list->indexOfObjectIdenticalTo(revision) : -1;
+    return index < 0 ? nullptr : firstWithTextAfter(list, index, &blocked);
+}
+
+// The deleted element and, while less than length characters of text are taken, the deleted
+// objects after it, each handed to the decision (false stops): the model's run may stand for
+// several deleted package runs, as a comment's start cuts the package's run but not the model's.
+template <typename Decision>
+void forEachDeletedObjectFrom(DOCXParagraphObject* element, uint32_t length, Decision decide) {
+    uint32_t taken = 0;
+    for (DOCXParagraphObject* next = element; next;) {
+        taken += next->GetLength();
+        DOCXParagraphObject* following = taken < length ? deletedObjectAfter(next) : nullptr;
+        if (!decide(next)) return;
+        next = following;
+    }
+}
+
 }  // namespace
 
 // --- the switch -------------------------------------------------------------------------------------
@@ -162,11 +211,14 @@ void DOCXDocument::EnableTrackChanges(bool track) {
 
 // --- accepting and rejecting ------------------------------------------------------------------------
 
-void DOCXDocument::AcceptTrackDeleteContentChange(DOCXDocumentObject* /*paragraph*/, DOCXParagraphObject* element) {
-    if (!element) return;
-    DOCXBaseChildObject* parent = element->GetDOCXParent();
-    if (auto* revision = cast<DOCXRevision>(parent)) revision->DeleteParagraphObject(element);
-    else if (auto* paragraph = cast<DOCXParagraph>(parent)) paragraph->DeleteParagraphObject(element);
+void DOCXDocument::AcceptTrackDeleteContentChange(DOCXDocumentObject* /*paragraph*/, DOCXParagraphObject* element,
+                                                  uint32_t length) {
+    forEachDeletedObjectFrom(element, length, [](DOCXParagraphObject* object) {
+        DOCXBaseChildObject* parent = object->GetDOCXParent();
+        if (auto* revision = cast<DOCXRevision>(parent)) revision->DeleteParagraphObject(object);
+        else if (auto* paragraph = cast<DOCXParagraph>(parent)) paragraph->DeleteParagraphObject(object);
+        return true;
+    });
 }
 
 void DOCXDocument::RejectTrackDeleteContentChange(DOCXDocumentObject* paragraph, DOCXParagraphObject* element,
@@ -175,14 +227,16 @@ void DOCXDocument::RejectTrackDeleteContentChange(DOCXDocumentObject* paragraph,
         DoRevertRevision(true, paragraph, nullptr, offset, length);
         return;
     }
-    auto* revision = cast<DOCXRevision>(element->GetDOCXParent());
-    DOCXParagraph* owner = revision ? revision->GetParagraph() : nullptr;
-    if (!owner) return;
-    const uint32_t start = owner->GetParagraphObjectOffset(revision);
-    if (start == UINT32_MAX) return;
-    DOCXRevision* part = EnsureRevisionInsideRange(revision, start, offset, length);
-    if (auto* run = cast<DOCXRun>(element)) part = EnsureRevisionContainsSingleRun(part, run);
-    DoDoRevertRevision(part);
+    forEachDeletedObjectFrom(element, length, [&](DOCXParagraphObject* object) {
+        auto* revision = cast<DOCXRevision>(object->GetDOCXParent());
+        DOCXParagraph* owner = revision ? revision->GetParagraph() : nullptr;
+        const uint32_t start = owner ? owner->GetParagraphObjectOffset(revision) : UINT32_MAX;
+        if (start == UINT32_MAX) return false;
+        DOCXRevision* part = EnsureRevisionInsideRange(revision, start, offset, length);
+        if (auto* run = cast<DOCXRun>(object)) part = EnsureRevisionContainsSingleRun(part, run);
+        DoDoRevertRevision(part);
+        return true;
+    });
 }
 
 void DOCXDocument::AcceptTrackInsertTextChange(const Tsr_TrackChangeInfo* /*stamp*/, DOCXDocumentObject* paragraph,

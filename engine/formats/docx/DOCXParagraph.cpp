@@ -367,17 +367,22 @@ Ref<DOCXParagraphObject> DOCXParagraph::InsertText(const String* text, uint32_t 
         }
     }
     // Text that does not join the run before goes into a run of its own right after that run's
-    // holder, before a deletion lying at the offset, as the model puts it: the run at the offset
-    // lies past the deletion, and rejecting the deletion would bring its text back after the new
-    // text in the package but before it in the model.
-    if (!target && before) {
-        DOCXParagraphObject* holder = directChildHolding(this, before);
-        const int64_t index = holder ? m_pParagraphObjects->indexOfObjectIdenticalTo(holder) : -1;
-        auto* next = index >= 0 && uint64_t(index) + 1 < m_pParagraphObjects->count()
-                         ? cast<DOCXRevision>(m_pParagraphObjects->objectAtIndex(static_cast<uint32_t>(index) + 1))
+    // holder (or at the paragraph's start), before a deletion lying at the offset, as the model
+    // puts it: the run at the offset lies past the deletion, and rejecting the deletion would
+    // bring its text back after the new text in the package but before it in the model.
+    if (!target && (before || offset == 0)) {
+        // The index of the child the new run would follow, -1 at the paragraph's start.
+        int64_t index = -1;
+        bool endsAtOffset = true;
+        if (before) {
+            DOCXParagraphObject* holder = directChildHolding(this, before);
+            index = holder ? m_pParagraphObjects->indexOfObjectIdenticalTo(holder) : -1;
+            endsAtOffset = index >= 0 && GetParagraphObjectOffset(holder) + holder->GetGlyphLength() == offset;
+        }
+        auto* next = endsAtOffset && uint64_t(index + 1) < m_pParagraphObjects->count()
+                         ? cast<DOCXRevision>(m_pParagraphObjects->objectAtIndex(static_cast<uint32_t>(index + 1)))
                          : nullptr;
-        if (next && next->m_bDelete && GetParagraphObjectOffset(holder) + holder->GetGlyphLength() == offset)
-            target = NewRun(static_cast<uint32_t>(index) + 1);
+        if (next && next->m_bDelete) target = NewRun(static_cast<uint32_t>(index + 1));
     }
     if (!target) {
         uint32_t start = 0;

@@ -187,7 +187,9 @@ void TrackChangeObject::DoAcceptChange() {
                                                 leaf->GetDOCLength());
         } else if (docx && leaf->GetDOCXParagraphObject()) {
             // A leaf the package never held (made in the model alone) has nothing to remove there.
-            docx->AcceptTrackDeleteContentChange(docxObjectOfParagraph(paragraph), leaf->GetDOCXParagraphObject());
+            auto* hidden = cast<HiddenTextRun>(leaf.get());
+            docx->AcceptTrackDeleteContentChange(docxObjectOfParagraph(paragraph), leaf->GetDOCXParagraphObject(),
+                                                 hidden ? hidden->GetTextLength() : 0);
             leaf->SetDOCXParagraphObject(nullptr);
         }
         leaf->DeleteObjectFromParent(true);

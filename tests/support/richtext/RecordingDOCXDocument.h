@@ -205,8 +205,10 @@ public:
                    RecordingLog::text(length), RecordingLog::text(name)});
     }
     void EnableTrackChanges(bool track) override { m_log.add("EnableTrackChanges", {RecordingLog::text(track)}); }
-    void AcceptTrackDeleteContentChange(DOCXDocumentObject* paragraph, DOCXParagraphObject* element) override {
-        m_log.add("AcceptTrackDeleteContentChange", {m_log.name(paragraph), m_log.name(element)});
+    void AcceptTrackDeleteContentChange(DOCXDocumentObject* paragraph, DOCXParagraphObject* element,
+                                        uint32_t length) override {
+        m_log.add("AcceptTrackDeleteContentChange",
+                  {m_log.name(paragraph), m_log.name(element), RecordingLog::text(length)});
     }
     void RejectTrackDeleteContentChange(DOCXDocumentObject* paragraph, DOCXParagraphObject* element, uint32_t offset,
                                         uint32_t length) override {

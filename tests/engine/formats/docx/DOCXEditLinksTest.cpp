@@ -137,6 +137,13 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         {"a deletion over a hyperlink, then every change rejected",
          {deleteBetween(171, 197), [](LinkedPackage& p) { p.document->RejectAllChanges(); }},
          "docx/lo_content.docx"},
+        // At a paragraph's start, too, typed text goes before a deletion lying there in both.
+        {"typing at a paragraph's start before a deletion, then every change rejected",
+         {deleteBetween(76, 80), typeAt(76, u"xy"), [](LinkedPackage& p) { p.document->RejectAllChanges(); }}},
+        // A comment starting inside a run cuts it in the package alone: rejecting the deletion of
+        // that run brings back the text of both its package runs.
+        {"a deletion over a comment's start inside a run, then every change rejected",
+         {commentBetween(55, 69), deleteBetween(48, 92), [](LinkedPackage& p) { p.document->RejectAllChanges(); }}},
         // Deleted text inside a range deleted without tracking stays deleted text in both.
         {"an untracked deletion over deleted text, then every change rejected",
          {[](LinkedPackage& p) { p.document->EnableTrackChanges(false); }, deleteBetween(118, 123),

@@ -139,9 +139,11 @@ TEST(DOCXParagraph, InsertTextExtendsTheRunBeforeOrMakesOne) {
         {"<w:hyperlink r:id=\"rId1\"><w:r><w:t>ab</w:t></w:r></w:hyperlink>", 0,
          "<w:hyperlink r:id=\"rId1\"><w:r><w:t xml:space=\"preserve\">Xab</w:t></w:r></w:hyperlink>"},
         // Where deleted text lies the deletion is never extended: the text goes before it, right
-        // after the run before, as the model puts it.
+        // after the run before or at the paragraph's start, as the model puts it.
         {"<w:r><w:tab/></w:r><w:del><w:r><w:delText>z</w:delText></w:r></w:del>", 1,
          "<w:r><w:tab/></w:r><w:r><w:t>X</w:t></w:r><w:del><w:r><w:delText>z</w:delText></w:r></w:del>"},
+        {"<w:del><w:r><w:delText>z</w:delText></w:r></w:del><w:r><w:t>ab</w:t></w:r>", 0,
+         "<w:r><w:t>X</w:t></w:r><w:del><w:r><w:delText>z</w:delText></w:r></w:del><w:r><w:t>ab</w:t></w:r>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.children + std::string(" at ") + std::to_string(c.offset));

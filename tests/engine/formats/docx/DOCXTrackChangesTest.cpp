@@ -153,6 +153,37 @@ TEST(DOCXTrackChanges, RejectingOneRunOfADeletionRestoresOnlyThatRun) {
     EXPECT_EQ(p.paragraph->GetGlyphLength(), 5u);
 }
 
+TEST(DOCXTrackChanges, DecidingOnARunLongerThanItsPackageRunTakesTheRunsAfterIt) {
+    // The model's run "cdef" was one run; a comment's start had cut the package's in two, and
+    // the deletion that followed holds the marker in a deletion of its own. "gh", another model
+    // run's, stays deleted either way.
+    const std::string del = "<w:del w:id=\"6\" w:author=\"Ann\">";
+    const std::string marker = del + "<w:commentRangeStart w:id=\"1\"/></w:del>";
+    const std::string gh = del + trackDeletedRun("gh") + "</w:del>";
+    struct Case {
+        bool accept;
+        std::string written;
+        uint32_t glyphs;  // with the mark
+    } cases[] = {
+        {false, trackRun("ab") + trackRun("cd") + marker + trackRun("ef") + gh + trackRun("i"), 8},
+        {true, trackRun("ab") + marker + gh + trackRun("i"), 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.accept ? "accepted" : "rejected");
+        ParsedParagraph p(trackRun("ab") + del + trackDeletedRun("cd") + "</w:del>" + marker + del +
+                          trackDeletedRun("ef") + trackDeletedRun("gh") + "</w:del>" + trackRun("i"));
+        auto document = make<DOCXDocument>();
+        auto* deletion = cast<DOCXRevision>(trackObjectAt(p.paragraph.get(), 1));
+        ASSERT_TRUE(deletion);
+        deletion->Setup();
+        auto* cd = cast<DOCXParagraphObject>(deletion->m_pParagraphObjects->objectAtIndex(0));
+        if (c.accept) document->AcceptTrackDeleteContentChange(p.paragraph.get(), cd, 4);
+        else document->RejectTrackDeleteContentChange(p.paragraph.get(), cd, 2, 4);
+        EXPECT_EQ(p.written(), c.written);
+        EXPECT_EQ(p.paragraph->GetGlyphLength(), c.glyphs);
+    }
+}
+
 TEST(DOCXTrackChanges, RejectingDeletionsWithoutAnObjectWalksTheRange) {
     ParsedParagraph p(trackRun("a") + "<w:del w:id=\"6\" w:author=\"Ann\">" + trackDeletedRun("bc") + "</w:del>" +
                       "<w:del w:id=\"7\" w:author=\"Ann\">" + trackDeletedRun("de") + "</w:del>" + trackRun("f"));
@@ -167,7 +198,7 @@ TEST(DOCXTrackChanges, RejectingDeletionsWithoutAnObjectWalksTheRange) {
     ASSERT_TRUE(deletion);
     deletion->Setup();
     document->AcceptTrackDeleteContentChange(
-        q.paragraph.get(), cast<DOCXParagraphObject>(deletion->m_pParagraphObjects->objectAtIndex(0)));
+        q.paragraph.get(), cast<DOCXParagraphObject>(deletion->m_pParagraphObjects->objectAtIndex(0)), 2);
     EXPECT_EQ(q.written(), trackRun("a"));
 }
 
