@@ -191,6 +191,20 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
          {sectionBreakAt(70), sectionBreakAt(60), removeSecondSectionBreak}},
         {"a second section break inside the first section's last paragraph, the second removed",
          {sectionBreakAt(70), sectionBreakAt(60), removeFirstSectionBreak}},
+        // Return or a table inside the paragraph that ends a section: the package cut it and handed
+        // the section end to the half after the cut.
+        {"Return inside the first section's last paragraph, then typing at the section's end",
+         {sectionBreakAt(70), typeAt(50, u"\r"), typeAtFirstSectionEnd}},
+        {"Return inside the first section's last paragraph, the break removed",
+         {sectionBreakAt(70), typeAt(50, u"\r"), removeFirstSectionBreak}},
+        {"a table inside the first section's last paragraph, then typing at the section's end",
+         {sectionBreakAt(70), [](LinkedPackage& p) { p.document->CreateTable(p.at(50).get(), 2, 2); },
+          typeAtFirstSectionEnd}},
+        // pd_package.docx: "Plain, bold, italic and marked runs; …" from 14.
+        {"a table inside the first section's last paragraph, the break removed",
+         {sectionBreakAt(41), [](LinkedPackage& p) { p.document->CreateTable(p.at(15).get(), 3, 2); },
+          removeFirstSectionBreak},
+         "docx/pd_package.docx"},
         // The same at the start of that paragraph: the break's own empty paragraph goes before it,
         // and the paragraph goes on ending the section after.
         {"a second section break at the first section's last paragraph's start, then typing at its end",
