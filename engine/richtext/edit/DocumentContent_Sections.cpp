@@ -172,8 +172,12 @@ void DocumentContent::LowLevelAddSectionBreakFixup(Paragraph1* before, Paragraph
     auto* later = cast<Section1>(made->GetTopLevelContainer());
     if (!earlier || !later) return;
     auto* beforeDOCX = cast<DOCXParagraph>(before->GetDOCXDocumentObject());
+    // The section the break was made in ends where it did; when the split package paragraph was
+    // what ended it, the split handed that end to its second half.
+    DOCXParagraph* oldEnd = (before->GetGlyphOffset() < made->GetGlyphOffset() ? earlier : later)->GetDOCXParagraph();
+    DOCXParagraph* handedOn = oldEnd && oldEnd == beforeDOCX ? newDOCX : oldEnd;
     if (before->GetGlyphOffset() < made->GetGlyphOffset()) {
-        later->SetDOCXParagraph(earlier->GetDOCXParagraph());
+        later->SetDOCXParagraph(handedOn);
         earlier->SetDOCXParagraph(beforeDOCX);
         made->SetDOCXDocumentObject(newDOCX);
     } else {
@@ -184,7 +188,7 @@ void DocumentContent::LowLevelAddSectionBreakFixup(Paragraph1* before, Paragraph
         // made a break paragraph of its own and the table's paragraphs keep theirs.
         Section1* ending = later;
         Section1* following = earlier;
-        following->SetDOCXParagraph(ending->GetDOCXParagraph());
+        following->SetDOCXParagraph(handedOn);
         DOCXParagraph* carrier = newDOCX;
         if (cast<Section1>(before->GetParent())) {
             carrier = beforeDOCX;

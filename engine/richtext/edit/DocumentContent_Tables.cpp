@@ -7,6 +7,7 @@
 #include "engine/formats/docx/DOCXTable.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/edit/ItemPlacement.h"
+#include "engine/richtext/edit/SectionEndHandOn.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/Paragraph1.h"
@@ -142,8 +143,13 @@ void DocumentContent::LowLevelCreateTableFixup(Table1* table, Ref<Object> docxTa
     if (paragraphAfter && container) {
         const int32_t index = container->FindDocumentObject(made);
         if (index >= 0) {
-            if (DOCXDocumentObject* next = container->GetDocumentObject(static_cast<uint32_t>(index) + 1))
+            if (DOCXDocumentObject* next = container->GetDocumentObject(static_cast<uint32_t>(index) + 1)) {
+                // The package cut the paragraph the table went into; its first half is before the table.
+                if (index > 0)
+                    handSectionEndToSecondHalf(this, container->GetDocumentObject(static_cast<uint32_t>(index) - 1),
+                                               next);
                 paragraphAfter->SetDOCXDocumentObject(next);
+            }
         }
     }
 }

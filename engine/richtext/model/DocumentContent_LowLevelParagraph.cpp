@@ -7,6 +7,7 @@
 #include "engine/formats/docx/DOCXDocument.h"
 #include "engine/formats/docx/DOCXDocumentObject.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/edit/SectionEndHandOn.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/ListInfo.h"
@@ -216,7 +217,9 @@ Ref<Object> DocumentContent::LowLevelCreateParagraph(Paragraph1* reinserted, Doc
         return ending ? Ref<Object>(ending->Split(ending->GetGlyphLength())) : nullptr;
     }
     auto* paragraph = at ? cast<DOCXParagraph>(at->GetDOCXDocumentObject()) : nullptr;
-    return paragraph ? Ref<Object>(paragraph->Split(glyphOffset - at->GetGlyphOffset())) : nullptr;
+    Ref<DOCXParagraph> second(paragraph ? paragraph->Split(glyphOffset - at->GetGlyphOffset()) : nullptr);
+    handSectionEndToSecondHalf(this, paragraph, second.get());
+    return Ref<Object>(second.get());
 }
 
 Ref<Object> DocumentContent::LowLevelFindParagraph(DocumentPosition* position) {

@@ -40,11 +40,12 @@ struct LinkedPackage {
             DOCXReaderWriter::DocumentFromDOCXData(Data::create(bytes.data(), bytes.size()).get(), nullptr, nullptr);
     }
     Ref<DocumentPosition> at(uint32_t glyph) const { return document->GetDocumentContent()->newOffsetPosition(glyph); }
-    // The glyph offset just before the mark of the first section.
-    uint32_t firstSectionEnd() const {
-        Section1* first = document->GetSection(0);
-        return first->GetGlyphOffset() + first->GetGlyphLength() - 1;
+    // The glyph offset just before the mark of the section.
+    uint32_t sectionEnd(uint32_t index) const {
+        Section1* section = document->GetSection(index);
+        return section->GetGlyphOffset() + section->GetGlyphLength() - 1;
     }
+    uint32_t firstSectionEnd() const { return sectionEnd(0); }
     Ref<Document1> document;
 };
 
@@ -105,6 +106,18 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
     };
     const LinkStep removeFirstSectionBreak = [](LinkedPackage& p) {
         p.document->DeleteSectionBreak(p.at(p.firstSectionEnd()).get());
+    };
+    const LinkStep typeAtSecondSectionEnd = [](LinkedPackage& p) {
+        p.document->InsertText(p.at(p.sectionEnd(1)).get(), String::literal(u"xy").get());
+    };
+    const LinkStep returnAtSecondSectionEnd = [](LinkedPackage& p) {
+        p.document->InsertText(p.at(p.sectionEnd(1)).get(), String::literal(u"\r").get());
+    };
+    const LinkStep deleteBeforeSecondSectionEnd = [](LinkedPackage& p) {
+        p.document->DeleteContent(p.at(p.sectionEnd(1) - 2).get(), p.at(p.sectionEnd(1)).get());
+    };
+    const LinkStep removeSecondSectionBreak = [](LinkedPackage& p) {
+        p.document->DeleteSectionBreak(p.at(p.sectionEnd(1)).get());
     };
     const std::vector<LinkCase> cases = {
         // Text typed after an object that is no run starts a model run of its own; the package put
@@ -173,6 +186,38 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         {"a section break before a table, then typing at the section's end",
          {sectionBreakAt(127), typeAtFirstSectionEnd}},
         {"a section break before a table, removed again", {sectionBreakAt(127), removeFirstSectionBreak}},
+        // A second break inside the paragraph that ends the first section: the package hands that
+        // paragraph's section end to the half after the break, which then ends the middle section.
+        {"a second section break inside the first section's last paragraph, then typing at its end",
+         {sectionBreakAt(70), sectionBreakAt(60), typeAtSecondSectionEnd}},
+        {"a second section break inside the first section's last paragraph, then Return at its end",
+         {sectionBreakAt(70), sectionBreakAt(60), returnAtSecondSectionEnd}},
+        {"a second section break inside the first section's last paragraph, then a deletion at its end",
+         {sectionBreakAt(70), sectionBreakAt(60), deleteBeforeSecondSectionEnd}},
+        {"a second section break inside the first section's last paragraph, the first removed",
+         {sectionBreakAt(70), sectionBreakAt(60), removeSecondSectionBreak}},
+        {"a second section break inside the first section's last paragraph, the second removed",
+         {sectionBreakAt(70), sectionBreakAt(60), removeFirstSectionBreak}},
+        // Return or a table inside the paragraph that ends a section: the package cut it and handed
+        // the section end to the half after the cut.
+        {"Return inside the first section's last paragraph, then typing at the section's end",
+         {sectionBreakAt(70), typeAt(50, u"\r"), typeAtFirstSectionEnd}},
+        {"Return inside the first section's last paragraph, the break removed",
+         {sectionBreakAt(70), typeAt(50, u"\r"), removeFirstSectionBreak}},
+        {"a table inside the first section's last paragraph, then typing at the section's end",
+         {sectionBreakAt(70), [](LinkedPackage& p) { p.document->CreateTable(p.at(50).get(), 2, 2); },
+          typeAtFirstSectionEnd}},
+        // pd_package.docx: "Plain, bold, italic and marked runs; …" from 14.
+        {"a table inside the first section's last paragraph, the break removed",
+         {sectionBreakAt(41), [](LinkedPackage& p) { p.document->CreateTable(p.at(15).get(), 3, 2); },
+          removeFirstSectionBreak},
+         "docx/pd_package.docx"},
+        // The same at the start of that paragraph: the break's own empty paragraph goes before it,
+        // and the paragraph goes on ending the section after.
+        {"a second section break at the first section's last paragraph's start, then typing at its end",
+         {sectionBreakAt(70), sectionBreakAt(44), typeAtSecondSectionEnd}},
+        {"a second section break at the first section's last paragraph's start, the first removed",
+         {sectionBreakAt(70), sectionBreakAt(44), removeSecondSectionBreak}},
         {"columns on a new section, then six glyphs deleted",
          {sectionBreakAt(44),
           [](LinkedPackage& p) { p.document->SetSectionColumns(p.at(44).get(), p.at(44).get(), 2); },
