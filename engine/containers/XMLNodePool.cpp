@@ -101,13 +101,15 @@ void GiveBackHeld() noexcept {
 void* Allocate(size_t size) {
     if (size > kLargest) return ::operator new(size);
     if (void* block = AllocateInRegion(size)) return block;
-        // Outside a parse the block comes from the shared small-object pool, header and all (from the
-        // plain allocator where memory is checked, so that the checker sees each block).
+    // Outside a parse the block comes from the shared small-object pool, header and all (from the
+    // plain allocator where memory is checked, so that the checker sees each block).
+    auto* raw = static_cast<char*>(
 #ifdef TSR_MEMORY_CHECKED
-    auto* raw = static_cast<char*>(::operator new(blockBytes(size)));
+        ::operator new(blockBytes(size))
 #else
-    auto* raw = static_cast<char*>(SmallObjectPool::PooledAllocate(blockBytes(size)));
+        SmallObjectPool::PooledAllocate(blockBytes(size))
 #endif
+    );
     *reinterpret_cast<ArenaHead**>(raw) = nullptr;
     return raw + kHeader;
 }

@@ -14,6 +14,7 @@
 #include "engine/formats/docx/DOCXModifier.h"
 #include "engine/formats/docx/DOCXRevision.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/edit/ItemPlacement.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentObject1.h"
 #include "engine/richtext/model/DocumentPosition.h"
@@ -106,13 +107,6 @@ uint32_t docxKeptFieldMarkIn(DocumentContent* content, uint32_t from, uint32_t t
     return found;
 }
 
-// Moves the position to the absolute glyph offset, dropping what it found in the old tree.
-void placeDeletionPosition(DocumentPosition* position, uint32_t glyphOffset) {
-    position->m_start = position->GetTopLevelParent();
-    position->m_lOffset = static_cast<int32_t>(glyphOffset);
-    position->ClearCache();
-}
-
 // A paragraph with nothing but its mark: no child writes a character into the file either.
 bool paragraphHoldsOnlyItsMark(Paragraph1* paragraph) {
     for (uint32_t i = 0; i < paragraph->GetObjectCount(); ++i) {
@@ -161,7 +155,7 @@ void DocumentContent::DoDeleteContent(DocumentPosition* start, DocumentPosition*
     if (!start || !end) return;
     // The text always ends with the mark of its last paragraph: the file has no text without it.
     const uint32_t length = GetGlyphLength();
-    if (length != 0 && end->GetGlyphOffset() >= length) placeDeletionPosition(end, length - 1);
+    if (length != 0 && end->GetGlyphOffset() >= length) placeAtGlyphOffset(end, length - 1);
     start->StartRelativeToTopLevelParent();
     start->ClearCache();
     end->ClearCache();
@@ -170,7 +164,7 @@ void DocumentContent::DoDeleteContent(DocumentPosition* start, DocumentPosition*
     // A deletion ends at a mark it keeps: what lies beyond would be taken up to the range's length
     // in the model, past the range's end, where the package takes the range itself.
     if (const uint32_t kept = docxKeptFieldMarkIn(this, p, end->GetGlyphOffset()); kept != UINT32_MAX) {
-        placeDeletionPosition(end, kept);
+        placeAtGlyphOffset(end, kept);
         if (kept <= p) return;
     }
     // The last glyph of a section before another is its break: a range reaching it leaves the section.
@@ -200,25 +194,25 @@ void DocumentContent::DoDeleteContent(DocumentPosition* start, DocumentPosition*
                 // back on undo as the break's own empty paragraph beside the restored text.
                 const uint32_t sections = document->GetSectionCount();
                 Ref<DocumentPosition> at = start->copy();
-                placeDeletionPosition(at.get(), breakAt);
+                placeAtGlyphOffset(at.get(), breakAt);
                 document->DeleteSectionBreak(at.get());
                 if (document->GetSectionCount() < sections) {
                     --n;
-                    placeDeletionPosition(start, p);
+                    placeAtGlyphOffset(start, p);
                     continue;
                 }
             }
             const uint32_t stop = o + std::min(section->GetGlyphLength() - 1, p + n - o);
             Ref<DocumentPosition> to = start->copy();
-            placeDeletionPosition(to.get(), stop);
+            placeAtGlyphOffset(to.get(), stop);
             DeleteSectionContent(start, to.get());
             count = stop - p;
         }
         if (count == 0) break;
         n -= std::min(n, count);
-        placeDeletionPosition(start, p);
+        placeAtGlyphOffset(start, p);
     }
-    placeDeletionPosition(end, p);
+    placeAtGlyphOffset(end, p);
 }
 
 void DocumentContent::DeleteSectionContent(DocumentPosition* start, DocumentPosition* end) {
@@ -269,12 +263,12 @@ void DocumentContent::DoDeleteSectionContent(DocumentPosition* start, DocumentPo
     end->ClearCache();
     const uint32_t p = start->GetGlyphOffset();
     if (end->GetGlyphOffset() <= p) {
-        placeDeletionPosition(end, p);
+        placeAtGlyphOffset(end, p);
         return;
     }
     if (start->GetParagraphEx(false, true) && start->GetParagraphEx(false, true) == end->GetParagraphEx(false, true)) {
         DeleteParagraphContent(start, end, deleted);
-        placeDeletionPosition(end, p);
+        placeAtGlyphOffset(end, p);
         return;
     }
     uint32_t n = end->GetGlyphOffset() - p;
@@ -292,7 +286,7 @@ void DocumentContent::DoDeleteSectionContent(DocumentPosition* start, DocumentPo
             const uint32_t stop = std::min(textEnd, p + n);
             if (stop <= p) break;
             Ref<DocumentPosition> to = start->copy();
-            placeDeletionPosition(to.get(), stop);
+            placeAtGlyphOffset(to.get(), stop);
             to->m_uiTableLevel = start->m_uiTableLevel;
             DeleteParagraphContent(start, to.get(), deleted);
             count = stop - p;
@@ -300,8 +294,8 @@ void DocumentContent::DoDeleteSectionContent(DocumentPosition* start, DocumentPo
         if (count == 0) break;
         n -= std::min(n, count);
     }
-    placeDeletionPosition(start, p);
-    placeDeletionPosition(end, p);
+    placeAtGlyphOffset(start, p);
+    placeAtGlyphOffset(end, p);
 }
 
 uint32_t DocumentContent::DoDeleteContainedTables(DocumentPosition* start, DocumentPosition* end) {
@@ -389,7 +383,7 @@ uint32_t DocumentContent::DeleteParagraphBreak(DocumentPosition* position) {
 void DocumentContent::DoDeleteParagraphBreak(DocumentPosition* position) {
     if (!position) return;
     Ref<DocumentPosition> to = position->copy();
-    placeDeletionPosition(to.get(), position->GetGlyphOffset() + 1);
+    placeAtGlyphOffset(to.get(), position->GetGlyphOffset() + 1);
     to->m_uiTableLevel = position->m_uiTableLevel;
     DoDeleteParagraphContent(position, to.get(), nullptr);
 }
@@ -419,7 +413,7 @@ void DocumentContent::HighLevelDeleteParagraphContent(DocumentPosition* start, D
         n -= removed;
     }
     start->ClearCache();
-    placeDeletionPosition(end, o);
+    placeAtGlyphOffset(end, o);
 }
 
 bool DocumentContent::MergeParagraphs(DocumentPosition* position, uint32_t* removed) {
@@ -467,7 +461,7 @@ bool DocumentContent::MergeParagraphs(DocumentPosition* position, uint32_t* remo
 uint32_t DocumentContent::DeleteNextDocumentObject(DocumentPosition* position) {
     if (!position) return 0;
     Ref<DocumentPosition> next = position->copy();
-    placeDeletionPosition(next.get(), position->GetGlyphOffset() + 1);
+    placeAtGlyphOffset(next.get(), position->GetGlyphOffset() + 1);
     BaseChildObject1* object = next->GetDocumentObject(position->m_uiTableLevel);
     if (!object) return 0;
     const uint32_t length = object->GetGlyphLength();
@@ -515,7 +509,7 @@ void DocumentContent::DoLowLevelDeleteContent(DocumentPosition* start, DocumentP
     auto* second = cast<DocumentObject1>(end->GetDocumentObject(end->m_uiTableLevel));
     if (!second) {
         Ref<DocumentPosition> last = end->copy();
-        placeDeletionPosition(last.get(), to - 1);
+        placeAtGlyphOffset(last.get(), to - 1);
         second = cast<DocumentObject1>(last->GetDocumentObject(end->m_uiTableLevel));
     }
     if (!first || !second) return;

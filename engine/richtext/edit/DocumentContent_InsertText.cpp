@@ -25,13 +25,6 @@ namespace {
 
 constexpr char16_t kTypedParagraphMark = 0x0D;
 
-// Moves the position to the absolute glyph offset, dropping what it found in the old tree.
-void placeTypingPosition(DocumentPosition* position, uint32_t glyphOffset) {
-    position->m_start = position->GetTopLevelParent();
-    position->m_lOffset = static_cast<int32_t>(glyphOffset);
-    position->ClearCache();
-}
-
 // The table one level deeper than the position's when it starts at the position.
 Table1* tableStartingAtTypingPosition(DocumentPosition* position) {
     Table1* table = position->GetTable_(position->m_uiTableLevel + 1);
@@ -82,7 +75,7 @@ TextRun* DocumentContent::DoInsertParagraphText(DocumentPosition* position, cons
     // first package paragraph's mark, before which the package holds nothing: the text goes at
     // the end of the result's last paragraph, where the package puts what follows the field.
     if (Paragraph1* last = at->GetDOCXResultParagraphOfFieldEndingAt(position->GetGlyphOffset()))
-        placeTypingPosition(position, last->GetGlyphOffset() + last->GetGlyphLength() - 1);
+        placeAtGlyphOffset(position, last->GetGlyphOffset() + last->GetGlyphLength() - 1);
     const uint32_t start = position->GetGlyphOffset();
     Ref<Object> cookie = LowLevelInsertParagraphText(nullptr, position, text);
     TextRun* run = HighLevelInsertParagraphText(position, text);
@@ -90,7 +83,7 @@ TextRun* DocumentContent::DoInsertParagraphText(DocumentPosition* position, cons
     if (!run) return nullptr;
     TrackInsertTextChange(run, position, text);
     SetDirty(true, true);
-    placeTypingPosition(position, start + text->length());
+    placeAtGlyphOffset(position, start + text->length());
     return run;
 }
 
@@ -160,7 +153,7 @@ Paragraph1* DocumentContent::DoCreateParagraph(DocumentPosition* position) {
     Ref<Object> cookie = LowLevelCreateParagraph(nullptr, position);
     const uint32_t mark = position->GetGlyphOffset();
     Paragraph1* made = HighLevelCreateParagraph(position, -1);
-    placeTypingPosition(position, mark + 1);
+    placeAtGlyphOffset(position, mark + 1);
     LowLevelCreateParagraphFixup(made, std::move(cookie), position, mark, false);
     PossiblyRemoveListProperty(made);
     SetDirty(true, true);

@@ -8,6 +8,7 @@
 #include "engine/formats/docx/DOCXDocumentObject.h"
 #include "engine/foundation/ObjectRef.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/edit/ItemPlacement.h"
 #include "engine/richtext/model/CommentX.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
@@ -59,10 +60,7 @@ void writeFootEndNote(DocumentContent* content, DocumentPosition* position, cons
 void placeNoteBeforeSpanningFieldEnd(DocumentPosition* position) {
     Paragraph1* holder = position->GetParagraph();
     Paragraph1* last = holder ? holder->GetDOCXResultParagraphOfFieldEndingAt(position->GetGlyphOffset()) : nullptr;
-    if (!last) return;
-    position->m_start = position->GetTopLevelParent();
-    position->m_lOffset = static_cast<int32_t>(last->GetGlyphOffset() + last->GetGlyphLength() - 1);
-    position->ClearCache();
+    if (last) placeAtGlyphOffset(position, last->GetGlyphOffset() + last->GetGlyphLength() - 1);
 }
 
 // The model first, then the kept file at the place the note went to, then the dirty marks.

@@ -11,6 +11,14 @@
 
 namespace tsr {
 
+// Moves the position to the absolute glyph offset, dropping what it found in the old tree (an edit
+// may have replaced the nodes it holds, so the cache goes even where the offset stays).
+inline void placeAtGlyphOffset(DocumentPosition* position, uint32_t glyphOffset) {
+    position->m_start = position->GetTopLevelParent();
+    position->m_lOffset = static_cast<int32_t>(glyphOffset);
+    position->ClearCache();
+}
+
 // A mark, a table or a section break never goes inside a field: at a position inside one of its
 // paragraph's fields, the position moves to the field's start, before the whole field.
 inline void placeBeforeEnclosingField(DocumentPosition* position) {
@@ -19,9 +27,7 @@ inline void placeBeforeEnclosingField(DocumentPosition* position) {
     const uint32_t at = position->GetGlyphOffset();
     auto* field = cast<Tsr_Field>(outer->DoGetParagraphObjectAtOffsetEx(at, false, nullptr, true));
     if (!field || field->GetGlyphOffset() >= at) return;
-    position->m_start = position->GetTopLevelParent();
-    position->m_lOffset = static_cast<int32_t>(field->GetGlyphOffset());
-    position->ClearCache();
+    placeAtGlyphOffset(position, field->GetGlyphOffset());
 }
 
 // The model puts an object into the innermost paragraph at the position, inside a field's result

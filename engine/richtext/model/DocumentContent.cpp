@@ -12,6 +12,7 @@
 #include "engine/formats/docx/DOCXFieldBase.h"
 #include "engine/formats/docx/DOCXModifier.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/edit/ItemPlacement.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/MarginInfo.h"
 #include "engine/richtext/model/NamedStyle.h"
@@ -92,9 +93,7 @@ Paragraph1* DocumentContent::SplitTextRun(DocumentPosition* position, int32_t /*
     auto* holder = field ? cast<Paragraph1>(field->GetParent()) : nullptr;
     if (holder && (cast<DOCXFieldBase>(field->GetDOCXParagraphObject()) ||
                    (field->GetDOCXParagraphObject() && t == field->GetGlyphOffset()))) {
-        position->m_start = position->GetTopLevelParent();
-        position->m_lOffset = static_cast<int32_t>(field->GetGlyphOffset());
-        position->ClearCache();
+        placeAtGlyphOffset(position, field->GetGlyphOffset());
         return holder;
     }
     auto* run = cast<TextRun>(paragraph->GetBaseChildObjectAtOffsetEx(t, nullptr, false));
