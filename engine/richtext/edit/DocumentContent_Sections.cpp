@@ -34,6 +34,16 @@ const char16_t* sectionBreakTypeName(int32_t type) {
 
 uint32_t sectionIndexOf(Section1* section) { return static_cast<uint32_t>(section->GetIndexInParent()); }
 
+// Right after a field whose result runs over package paragraphs, the model's paragraph is linked to
+// the field's first package paragraph, which ends inside the result: a break there cuts the package
+// paragraph the field ends in, at its end, as Return does. Null elsewhere.
+DOCXParagraph* sectionBreakFieldEndParagraph(DocumentPosition* position) {
+    auto* paragraph = cast<Paragraph1>(position->GetDocumentObject(0));
+    Paragraph1* last =
+        paragraph ? paragraph->GetDOCXResultParagraphOfFieldEndingAt(position->GetGlyphOffset()) : nullptr;
+    return last ? cast<DOCXParagraph>(last->GetDOCXDocumentObject()) : nullptr;
+}
+
 // Puts a one-glyph leaf at the position in the model.
 void insertBreakLeaf(DocumentContent* content, DocumentPosition* position, Ref<ParagraphObject> leaf) {
     const uint32_t g = position->GetGlyphOffset();
@@ -104,10 +114,11 @@ void DocumentContent::LowLevelSetSectionColumns(DocumentPosition* start, Documen
 Section1* DocumentContent::DoAddSectionBreak(DocumentPosition* position, int32_t type) {
     if (!position || !position->GetSection()) return nullptr;
     placeBeforeEnclosingField(position);
+    DOCXParagraph* fieldEnd = sectionBreakFieldEndParagraph(position);
     Ref<Object> docxParagraph = LowLevelAddSectionBreak(position, type);
     Paragraph1* before = position->GetParagraph();
     Paragraph1* made = HighLevelAddSectionBreak(position, type);
-    LowLevelAddSectionBreakFixup(before, made, std::move(docxParagraph));
+    LowLevelAddSectionBreakFixup(before, made, std::move(docxParagraph), fieldEnd);
     SetDirty(true, true);
     position->ClearCache();
     return position->GetSection();
@@ -159,19 +170,24 @@ Ref<Object> DocumentContent::LowLevelAddSectionBreak(DocumentPosition* position,
     DOCXDocument* docx = document->GetDOCXDocument();
     auto* object = docx ? cast<DocumentObject1>(position->GetDocumentObject(0)) : nullptr;
     if (!object) return nullptr;
+    Ref<String> name = String::create(std::u16string_view(sectionBreakTypeName(type)));
+    if (DOCXParagraph* fieldEnd = sectionBreakFieldEndParagraph(position))
+        return Ref<Object>(docx->AddSectionBreak(fieldEnd, fieldEnd->GetGlyphLength(), name.get()));
     return Ref<Object>(docx->AddSectionBreak(object->GetDOCXDocumentObject(),
-                                             position->GetGlyphOffset() - object->GetGlyphOffset(),
-                                             String::create(std::u16string_view(sectionBreakTypeName(type))).get()));
+                                             position->GetGlyphOffset() - object->GetGlyphOffset(), name.get()));
 }
 
-void DocumentContent::LowLevelAddSectionBreakFixup(Paragraph1* before, Paragraph1* made, Ref<Object> docxParagraph) {
+void DocumentContent::LowLevelAddSectionBreakFixup(Paragraph1* before, Paragraph1* made, Ref<Object> docxParagraph,
+                                                   DOCXParagraph* fieldEnd) {
     Document1* document = GetDocument();
     auto* newDOCX = cast<DOCXParagraph>(docxParagraph.get());
     if (!document || document->m_pDOCDocument || !document->GetDOCXDocument() || !before || !made || !newDOCX) return;
     auto* earlier = cast<Section1>(before->GetTopLevelContainer());
     auto* later = cast<Section1>(made->GetTopLevelContainer());
     if (!earlier || !later) return;
-    auto* beforeDOCX = cast<DOCXParagraph>(before->GetDOCXDocumentObject());
+    // The package paragraph the break cut, which now carries it: the one a field running over
+    // package paragraphs ends in when the break came right after such a field.
+    auto* beforeDOCX = fieldEnd ? fieldEnd : cast<DOCXParagraph>(before->GetDOCXDocumentObject());
     // The section the break was made in ends where it did; when the split package paragraph was
     // what ended it, the split handed that end to its second half.
     DOCXParagraph* oldEnd = (before->GetGlyphOffset() < made->GetGlyphOffset() ? earlier : later)->GetDOCXParagraph();

@@ -331,6 +331,15 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         {"a section break inside a field's result running over paragraphs",
          {sectionBreakAt(118)},
          "doc/pd_main_text.docx"},
+        // Right after such a field the break cuts the package paragraph the field ends in, which
+        // then ends the section; the package cut the field's first paragraph, inside the result.
+        {"a section break after a field's result running over paragraphs",
+         {sectionBreakAt(140)},
+         "doc/pd_main_text.docx"},
+        {"a section break after a field's result running over paragraphs, then typing at the section's end, "
+         "removed again",
+         {sectionBreakAt(140), typeAtFirstSectionEnd, removeFirstSectionBreak},
+         "doc/pd_main_text.docx"},
         // pd_lists.docx and lo_lists.docx: "Bullet one" (13) and "Bullet two" (24) in a bulleted
         // list, "Between the lists" (35), "Number one" (53) of a numbered one, "Outer A" (100),
         // "Inner a" (108), "Inner b" (116). The joined paragraph is the second one's properties, so
