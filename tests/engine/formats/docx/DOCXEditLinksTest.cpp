@@ -340,6 +340,11 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
          "removed again",
          {sectionBreakAt(140), typeAtFirstSectionEnd, removeFirstSectionBreak},
          "doc/pd_main_text.docx"},
+        // lo_content.docx: a table of contents (9 to 37) whose result is two paragraphs, "Tables\t1"
+        // the last from 28. The section's end, on the package paragraph the field ends in, reads
+        // back as the end of the paragraph holding the field; read as the end of the result's last
+        // paragraph, it took the mark between the result's two lines.
+        {"a section break after a field's result of two paragraphs", {sectionBreakAt(37)}, "docx/lo_content.docx"},
         // pd_lists.docx and lo_lists.docx: "Bullet one" (13) and "Bullet two" (24) in a bulleted
         // list, "Between the lists" (35), "Number one" (53) of a numbered one, "Outer A" (100),
         // "Inner a" (108), "Inner b" (116). The joined paragraph is the second one's properties, so
