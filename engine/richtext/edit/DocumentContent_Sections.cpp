@@ -125,18 +125,23 @@ Section1* DocumentContent::DoAddSectionBreak(DocumentPosition* position, int32_t
 }
 
 Paragraph1* DocumentContent::HighLevelAddSectionBreak(DocumentPosition* position, int32_t type) {
-    const uint32_t g = position->GetGlyphOffset();
     Section1* section = position->GetSection();
     BaseChildObject1* object = position->GetDocumentObject(0);
     if (!section || !object) return nullptr;
     const uint32_t objectAfter = object->GetGlyphAfterOffset();
     const uint32_t sectionAfter = section->GetGlyphAfterOffset();
+    auto* paragraph = cast<Paragraph1>(object);
+    const bool paragraphEndedSection = paragraph && !paragraph->GetHasEndMarker();
     Paragraph1* made = HighLevelCreateParagraph(position, -1);
     if (!made) return nullptr;
-    auto* paragraph = cast<Paragraph1>(object);
-    if (object->GetGlyphOffset() < made->GetGlyphOffset()) {
-        // The new paragraph holds the text after the position: the section mark ends the first half.
+    // Which of the two comes first is told by their order, not their offsets: an empty paragraph
+    // the section's mark ends lies at the same offset as the new one made after it.
+    const bool madeAfter = made->GetIndexInParent() > object->GetIndexInParent();
+    if (madeAfter) {
+        // The new paragraph holds the text after the position: the section mark ends the first
+        // half, and the new paragraph ends the new section where the first half ended the old one.
         if (paragraph) paragraph->m_bHasEndMarker = false;
+        if (paragraphEndedSection) made->m_bHasEndMarker = false;
     } else {
         made->m_bHasEndMarker = false;
         if (paragraph && objectAfter < sectionAfter - 1) paragraph->m_bHasEndMarker = true;
@@ -148,7 +153,8 @@ Paragraph1* DocumentContent::HighLevelAddSectionBreak(DocumentPosition* position
     next->SetColumnCount_(section->GetColumnCount());
     if (Ref<PaperInfo> paper = section->GetPaperInfo()) next->SetPaperInfo_(cast<PaperInfo>(paper->copy().get()));
     if (section->m_pMarginInfo) next->SetMarginInfo_(cast<MarginInfo>(section->m_pMarginInfo->copy().get()));
-    BaseChildObject1* from = section->GetBaseChildObjectAtOffsetEx(g, nullptr, true);
+    // The new section takes the paragraph after the break and all that follows it.
+    BaseChildObject1* from = madeAfter ? static_cast<BaseChildObject1*>(made) : object;
     if (from) {
         for (uint32_t index = static_cast<uint32_t>(from->GetIndexInParent()); index < section->objects->count();) {
             section->MoveObject(section->GetObjectEx(index), index, next, 0xFFFFFFFFu);
@@ -189,10 +195,13 @@ void DocumentContent::LowLevelAddSectionBreakFixup(Paragraph1* before, Paragraph
     // package paragraphs ends in when the break came right after such a field.
     auto* beforeDOCX = fieldEnd ? fieldEnd : cast<DOCXParagraph>(before->GetDOCXDocumentObject());
     // The section the break was made in ends where it did; when the split package paragraph was
-    // what ended it, the split handed that end to its second half.
-    DOCXParagraph* oldEnd = (before->GetGlyphOffset() < made->GetGlyphOffset() ? earlier : later)->GetDOCXParagraph();
+    // what ended it, the split handed that end to its second half. The noted paragraph's section
+    // comes first when the new paragraph went after it (told by order: an empty paragraph and the
+    // new one after it lie at one offset).
+    const bool notedFirst = earlier->GetIndexInParent() < later->GetIndexInParent();
+    DOCXParagraph* oldEnd = (notedFirst ? earlier : later)->GetDOCXParagraph();
     DOCXParagraph* handedOn = oldEnd && oldEnd == beforeDOCX ? newDOCX : oldEnd;
-    if (before->GetGlyphOffset() < made->GetGlyphOffset()) {
+    if (notedFirst) {
         later->SetDOCXParagraph(handedOn);
         earlier->SetDOCXParagraph(beforeDOCX);
         made->SetDOCXDocumentObject(newDOCX);

@@ -182,6 +182,15 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
               p.document->InsertText(p.at(p.firstSectionEnd()).get(), String::literal(u"\r").get());
           }}},
         {"a section break at a paragraph's start, removed again", {sectionBreakAt(76), removeFirstSectionBreak}},
+        // A second break at the same place finds the first break's empty paragraph, which the
+        // section's mark ends: the package cuts it, and the new section gets the empty second half,
+        // which ends it where the first section ended. The model kept both empty paragraphs in the
+        // first section.
+        {"two section breaks at a paragraph's start", {sectionBreakAt(44), sectionBreakAt(44)}},
+        {"two section breaks at a paragraph's start, then typing at both sections' ends",
+         {sectionBreakAt(44), sectionBreakAt(44), typeAtFirstSectionEnd, typeAtSecondSectionEnd}},
+        {"two section breaks at a paragraph's start, the first removed",
+         {sectionBreakAt(44), sectionBreakAt(44), removeFirstSectionBreak}},
         {"a section break before a table", {sectionBreakAt(127)}},
         {"a section break before a table, then typing at the section's end",
          {sectionBreakAt(127), typeAtFirstSectionEnd}},
