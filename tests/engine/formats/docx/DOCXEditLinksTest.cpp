@@ -181,6 +181,12 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
           [](LinkedPackage& p) {
               p.document->InsertText(p.at(p.firstSectionEnd()).get(), String::literal(u"\r").get());
           }}},
+        // The paragraph the section's mark ended gets a mark of its own and the new one ends the
+        // section, so removing the break joins the new one, not the paragraph, to what follows.
+        {"a section break inside a paragraph, then Return at the section's end, the break removed",
+         {sectionBreakAt(20), typeAt(20, u"\r"), removeFirstSectionBreak}},
+        {"a section break at a paragraph's start, then Return at the section's end, the break removed",
+         {sectionBreakAt(44), typeAt(44, u"\r"), removeFirstSectionBreak}},
         {"a section break at a paragraph's start, removed again", {sectionBreakAt(76), removeFirstSectionBreak}},
         // A second break at the same place finds the first break's empty paragraph, which the
         // section's mark ends: the package cuts it, and the new section gets the empty second half,
@@ -354,6 +360,15 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         // back as the end of the paragraph holding the field; read as the end of the result's last
         // paragraph, it took the mark between the result's two lines.
         {"a section break after a field's result of two paragraphs", {sectionBreakAt(37)}, "docx/lo_content.docx"},
+        // Return then at the section's end gives the paragraph holding the field its mark back,
+        // after the field, and the new paragraph ends the section.
+        {"a section break after a field's result of two paragraphs, then Return at the section's end, the "
+         "break removed",
+         {sectionBreakAt(37), typeAt(37, u"\r"), removeFirstSectionBreak},
+         "docx/lo_content.docx"},
+        {"a section break after a field's result of two paragraphs, then Return and typing at the section's end",
+         {sectionBreakAt(37), typeAt(37, u"\r"), typeAtFirstSectionEnd},
+         "docx/lo_content.docx"},
         // pd_lists.docx and lo_lists.docx: "Bullet one" (13) and "Bullet two" (24) in a bulleted
         // list, "Between the lists" (35), "Number one" (53) of a numbered one, "Outer A" (100),
         // "Inner a" (108), "Inner b" (116). The joined paragraph is the second one's properties, so
