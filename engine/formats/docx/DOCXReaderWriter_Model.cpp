@@ -145,6 +145,23 @@ void SetupSection1FromDOCXMainDocument(Section1* section, DOCXMainDocument* main
         SetupSection1FromDOCXSectionProperties(last, mainDocument->GetSectionProperties(), context);
 }
 
+namespace {
+
+// The model paragraph whose mark a section's end takes: the package paragraph's own, or, where a
+// field whose result runs over package paragraphs ends in it, the paragraph holding the field. The
+// model shows that paragraph's mark after the field and the result's last paragraph's mark inside
+// the result; taken from the result, the mark between its last two lines went instead.
+Paragraph1* docxSectionEndParagraph(Paragraph1* paragraph, Section1* section, DocFromDOCXHelper* context) {
+    if (context->GetOpenField()) return paragraph;
+    for (BaseChildObject1* node = paragraph->GetParent(); node && node != section; node = node->GetParent()) {
+        auto* holding = cast<Paragraph1>(node);
+        if (holding && holding->GetParent() == section) return holding;
+    }
+    return paragraph;
+}
+
+}  // namespace
+
 void DoSetupDocumentObjectContainer1FromDOCXDocumentObjectContainer(ObjectRef* holder,
                                                                     DOCXDocumentObjectContainer* container,
                                                                     DocFromDOCXHelper* context, bool inTable) {
@@ -175,7 +192,7 @@ void DoSetupDocumentObjectContainer1FromDOCXDocumentObjectContainer(ObjectRef* h
             // the current container is no section and the properties stay in the file.
             auto* currentSection = cast<Section1>(current);
             if (section && section->HasProperties() && currentSection) {
-                if (paragraph) paragraph->SetHasEndMarker(false);
+                if (paragraph) docxSectionEndParagraph(paragraph, currentSection, context)->SetHasEndMarker(false);
                 currentSection->SetDOCXParagraph(docxParagraph);
                 SetupSection1FromDOCXSectionProperties(currentSection, section, context);
                 auto* content = cast<DocumentContent>(currentSection->GetParent());

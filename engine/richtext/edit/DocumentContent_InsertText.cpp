@@ -174,10 +174,20 @@ Paragraph1* DocumentContent::HighLevelCreateParagraph(DocumentPosition* position
         if (!container || (!atEnd && o != first)) return p->Split(o, after);
 
         const auto index = static_cast<uint32_t>(p->GetIndexInParent());
+        // At the end of a section's last paragraph, which the section's mark ends, the paragraph
+        // gets a mark of its own and the new one after it ends the section, as cutting the kept
+        // file's paragraph there gives: with the marks the other way round, the section's last
+        // paragraph had a mark and the one before it none.
+        const bool endsSection =
+            atEnd && !p->GetHasEndMarker() && cast<Section1>(container) && p->IsLastObjectInParent();
         Paragraph1* made = container->NewParagraph(atEnd ? index + 1 : index);
         const CopyParams params = CopyParams::initWithFlags(false, false, false);
         p->Copy_(made, &params);
-        made->m_bHasEndMarker = true;
+        made->m_bHasEndMarker = !endsSection;
+        if (endsSection) {
+            p->m_bHasEndMarker = true;
+            p->DoClearCache();
+        }
         made->DoClearCache();
         ParagraphStyle1* style = made->GetParagraphStyle();
         bool inList = false, numbered = false;

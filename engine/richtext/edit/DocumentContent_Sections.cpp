@@ -34,6 +34,16 @@ const char16_t* sectionBreakTypeName(int32_t type) {
 
 uint32_t sectionIndexOf(Section1* section) { return static_cast<uint32_t>(section->GetIndexInParent()); }
 
+// Right after a field whose result runs over package paragraphs, the model's paragraph is linked to
+// the field's first package paragraph, which ends inside the result: a break there cuts the package
+// paragraph the field ends in, at its end, as Return does. Null elsewhere.
+DOCXParagraph* sectionBreakFieldEndParagraph(DocumentPosition* position) {
+    auto* paragraph = cast<Paragraph1>(position->GetDocumentObject(0));
+    Paragraph1* last =
+        paragraph ? paragraph->GetDOCXResultParagraphOfFieldEndingAt(position->GetGlyphOffset()) : nullptr;
+    return last ? cast<DOCXParagraph>(last->GetDOCXDocumentObject()) : nullptr;
+}
+
 // Puts a one-glyph leaf at the position in the model.
 void insertBreakLeaf(DocumentContent* content, DocumentPosition* position, Ref<ParagraphObject> leaf) {
     const uint32_t g = position->GetGlyphOffset();
@@ -104,28 +114,34 @@ void DocumentContent::LowLevelSetSectionColumns(DocumentPosition* start, Documen
 Section1* DocumentContent::DoAddSectionBreak(DocumentPosition* position, int32_t type) {
     if (!position || !position->GetSection()) return nullptr;
     placeBeforeEnclosingField(position);
+    DOCXParagraph* fieldEnd = sectionBreakFieldEndParagraph(position);
     Ref<Object> docxParagraph = LowLevelAddSectionBreak(position, type);
     Paragraph1* before = position->GetParagraph();
     Paragraph1* made = HighLevelAddSectionBreak(position, type);
-    LowLevelAddSectionBreakFixup(before, made, std::move(docxParagraph));
+    LowLevelAddSectionBreakFixup(before, made, std::move(docxParagraph), fieldEnd);
     SetDirty(true, true);
     position->ClearCache();
     return position->GetSection();
 }
 
 Paragraph1* DocumentContent::HighLevelAddSectionBreak(DocumentPosition* position, int32_t type) {
-    const uint32_t g = position->GetGlyphOffset();
     Section1* section = position->GetSection();
     BaseChildObject1* object = position->GetDocumentObject(0);
     if (!section || !object) return nullptr;
     const uint32_t objectAfter = object->GetGlyphAfterOffset();
     const uint32_t sectionAfter = section->GetGlyphAfterOffset();
+    auto* paragraph = cast<Paragraph1>(object);
+    const bool paragraphEndedSection = paragraph && !paragraph->GetHasEndMarker();
     Paragraph1* made = HighLevelCreateParagraph(position, -1);
     if (!made) return nullptr;
-    auto* paragraph = cast<Paragraph1>(object);
-    if (object->GetGlyphOffset() < made->GetGlyphOffset()) {
-        // The new paragraph holds the text after the position: the section mark ends the first half.
+    // Which of the two comes first is told by their order, not their offsets: an empty paragraph
+    // the section's mark ends lies at the same offset as the new one made after it.
+    const bool madeAfter = made->GetIndexInParent() > object->GetIndexInParent();
+    if (madeAfter) {
+        // The new paragraph holds the text after the position: the section mark ends the first
+        // half, and the new paragraph ends the new section where the first half ended the old one.
         if (paragraph) paragraph->m_bHasEndMarker = false;
+        if (paragraphEndedSection) made->m_bHasEndMarker = false;
     } else {
         made->m_bHasEndMarker = false;
         if (paragraph && objectAfter < sectionAfter - 1) paragraph->m_bHasEndMarker = true;
@@ -137,7 +153,8 @@ Paragraph1* DocumentContent::HighLevelAddSectionBreak(DocumentPosition* position
     next->SetColumnCount_(section->GetColumnCount());
     if (Ref<PaperInfo> paper = section->GetPaperInfo()) next->SetPaperInfo_(cast<PaperInfo>(paper->copy().get()));
     if (section->m_pMarginInfo) next->SetMarginInfo_(cast<MarginInfo>(section->m_pMarginInfo->copy().get()));
-    BaseChildObject1* from = section->GetBaseChildObjectAtOffsetEx(g, nullptr, true);
+    // The new section takes the paragraph after the break and all that follows it.
+    BaseChildObject1* from = madeAfter ? static_cast<BaseChildObject1*>(made) : object;
     if (from) {
         for (uint32_t index = static_cast<uint32_t>(from->GetIndexInParent()); index < section->objects->count();) {
             section->MoveObject(section->GetObjectEx(index), index, next, 0xFFFFFFFFu);
@@ -159,24 +176,32 @@ Ref<Object> DocumentContent::LowLevelAddSectionBreak(DocumentPosition* position,
     DOCXDocument* docx = document->GetDOCXDocument();
     auto* object = docx ? cast<DocumentObject1>(position->GetDocumentObject(0)) : nullptr;
     if (!object) return nullptr;
+    Ref<String> name = String::create(std::u16string_view(sectionBreakTypeName(type)));
+    if (DOCXParagraph* fieldEnd = sectionBreakFieldEndParagraph(position))
+        return Ref<Object>(docx->AddSectionBreak(fieldEnd, fieldEnd->GetGlyphLength(), name.get()));
     return Ref<Object>(docx->AddSectionBreak(object->GetDOCXDocumentObject(),
-                                             position->GetGlyphOffset() - object->GetGlyphOffset(),
-                                             String::create(std::u16string_view(sectionBreakTypeName(type))).get()));
+                                             position->GetGlyphOffset() - object->GetGlyphOffset(), name.get()));
 }
 
-void DocumentContent::LowLevelAddSectionBreakFixup(Paragraph1* before, Paragraph1* made, Ref<Object> docxParagraph) {
+void DocumentContent::LowLevelAddSectionBreakFixup(Paragraph1* before, Paragraph1* made, Ref<Object> docxParagraph,
+                                                   DOCXParagraph* fieldEnd) {
     Document1* document = GetDocument();
     auto* newDOCX = cast<DOCXParagraph>(docxParagraph.get());
     if (!document || document->m_pDOCDocument || !document->GetDOCXDocument() || !before || !made || !newDOCX) return;
     auto* earlier = cast<Section1>(before->GetTopLevelContainer());
     auto* later = cast<Section1>(made->GetTopLevelContainer());
     if (!earlier || !later) return;
-    auto* beforeDOCX = cast<DOCXParagraph>(before->GetDOCXDocumentObject());
+    // The package paragraph the break cut, which now carries it: the one a field running over
+    // package paragraphs ends in when the break came right after such a field.
+    auto* beforeDOCX = fieldEnd ? fieldEnd : cast<DOCXParagraph>(before->GetDOCXDocumentObject());
     // The section the break was made in ends where it did; when the split package paragraph was
-    // what ended it, the split handed that end to its second half.
-    DOCXParagraph* oldEnd = (before->GetGlyphOffset() < made->GetGlyphOffset() ? earlier : later)->GetDOCXParagraph();
+    // what ended it, the split handed that end to its second half. The noted paragraph's section
+    // comes first when the new paragraph went after it (told by order: an empty paragraph and the
+    // new one after it lie at one offset).
+    const bool notedFirst = earlier->GetIndexInParent() < later->GetIndexInParent();
+    DOCXParagraph* oldEnd = (notedFirst ? earlier : later)->GetDOCXParagraph();
     DOCXParagraph* handedOn = oldEnd && oldEnd == beforeDOCX ? newDOCX : oldEnd;
-    if (before->GetGlyphOffset() < made->GetGlyphOffset()) {
+    if (notedFirst) {
         later->SetDOCXParagraph(handedOn);
         earlier->SetDOCXParagraph(beforeDOCX);
         made->SetDOCXDocumentObject(newDOCX);

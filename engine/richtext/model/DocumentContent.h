@@ -25,6 +25,7 @@ class ParagraphObject;
 class ReviewObjectBase;
 class DocDeleteContentUndoAction;
 class DocumentIterator1;
+class DOCXParagraph;
 class FootEndNote;
 class DocumentPosition;
 class HeaderFooter1;
@@ -347,7 +348,8 @@ public:
     Section1* DoAddSectionBreak(DocumentPosition* position, int32_t type);
     Paragraph1* HighLevelAddSectionBreak(DocumentPosition* position, int32_t type);
     Ref<Object> LowLevelAddSectionBreak(DocumentPosition* position, int32_t type);
-    void LowLevelAddSectionBreakFixup(Paragraph1* before, Paragraph1* made, Ref<Object> docxParagraph);
+    void LowLevelAddSectionBreakFixup(Paragraph1* before, Paragraph1* made, Ref<Object> docxParagraph,
+                                      DOCXParagraph* fieldEnd);
     // The mark ending the position's section goes; the section keeps its own properties and takes
     // the next one's content, in the model and both kept files.
     void DoDeleteSectionBreak(DocumentPosition* position);

@@ -181,7 +181,22 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
           [](LinkedPackage& p) {
               p.document->InsertText(p.at(p.firstSectionEnd()).get(), String::literal(u"\r").get());
           }}},
+        // The paragraph the section's mark ended gets a mark of its own and the new one ends the
+        // section, so removing the break joins the new one, not the paragraph, to what follows.
+        {"a section break inside a paragraph, then Return at the section's end, the break removed",
+         {sectionBreakAt(20), typeAt(20, u"\r"), removeFirstSectionBreak}},
+        {"a section break at a paragraph's start, then Return at the section's end, the break removed",
+         {sectionBreakAt(44), typeAt(44, u"\r"), removeFirstSectionBreak}},
         {"a section break at a paragraph's start, removed again", {sectionBreakAt(76), removeFirstSectionBreak}},
+        // A second break at the same place finds the first break's empty paragraph, which the
+        // section's mark ends: the package cuts it, and the new section gets the empty second half,
+        // which ends it where the first section ended. The model kept both empty paragraphs in the
+        // first section.
+        {"two section breaks at a paragraph's start", {sectionBreakAt(44), sectionBreakAt(44)}},
+        {"two section breaks at a paragraph's start, then typing at both sections' ends",
+         {sectionBreakAt(44), sectionBreakAt(44), typeAtFirstSectionEnd, typeAtSecondSectionEnd}},
+        {"two section breaks at a paragraph's start, the first removed",
+         {sectionBreakAt(44), sectionBreakAt(44), removeFirstSectionBreak}},
         {"a section break before a table", {sectionBreakAt(127)}},
         {"a section break before a table, then typing at the section's end",
          {sectionBreakAt(127), typeAtFirstSectionEnd}},
@@ -331,6 +346,29 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         {"a section break inside a field's result running over paragraphs",
          {sectionBreakAt(118)},
          "doc/pd_main_text.docx"},
+        // Right after such a field the break cuts the package paragraph the field ends in, which
+        // then ends the section; the package cut the field's first paragraph, inside the result.
+        {"a section break after a field's result running over paragraphs",
+         {sectionBreakAt(140)},
+         "doc/pd_main_text.docx"},
+        {"a section break after a field's result running over paragraphs, then typing at the section's end, "
+         "removed again",
+         {sectionBreakAt(140), typeAtFirstSectionEnd, removeFirstSectionBreak},
+         "doc/pd_main_text.docx"},
+        // lo_content.docx: a table of contents (9 to 37) whose result is two paragraphs, "Tables\t1"
+        // the last from 28. The section's end, on the package paragraph the field ends in, reads
+        // back as the end of the paragraph holding the field; read as the end of the result's last
+        // paragraph, it took the mark between the result's two lines.
+        {"a section break after a field's result of two paragraphs", {sectionBreakAt(37)}, "docx/lo_content.docx"},
+        // Return then at the section's end gives the paragraph holding the field its mark back,
+        // after the field, and the new paragraph ends the section.
+        {"a section break after a field's result of two paragraphs, then Return at the section's end, the "
+         "break removed",
+         {sectionBreakAt(37), typeAt(37, u"\r"), removeFirstSectionBreak},
+         "docx/lo_content.docx"},
+        {"a section break after a field's result of two paragraphs, then Return and typing at the section's end",
+         {sectionBreakAt(37), typeAt(37, u"\r"), typeAtFirstSectionEnd},
+         "docx/lo_content.docx"},
         // pd_lists.docx and lo_lists.docx: "Bullet one" (13) and "Bullet two" (24) in a bulleted
         // list, "Between the lists" (35), "Number one" (53) of a numbered one, "Outer A" (100),
         // "Inner a" (108), "Inner b" (116). The joined paragraph is the second one's properties, so
