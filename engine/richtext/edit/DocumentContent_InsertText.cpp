@@ -164,6 +164,7 @@ Paragraph1* DocumentContent::HighLevelCreateParagraph(DocumentPosition* position
     const uint32_t o = position->GetGlyphOffset();
     ParagraphObject* after = position->GetAfterParagraphObject();
     Paragraph1* result = PossiblyCreateParagraphBeforeTable(position);
+    Paragraph1* markedParagraph = nullptr;
     if (!result) {
         Paragraph1* p = GetOrCreateParagraphAtLocation(position);
         if (!p) return nullptr;
@@ -177,7 +178,15 @@ Paragraph1* DocumentContent::HighLevelCreateParagraph(DocumentPosition* position
         Paragraph1* made = container->NewParagraph(atEnd ? index + 1 : index);
         const CopyParams params = CopyParams::initWithFlags(false, false, false);
         p->Copy_(made, &params);
-        made->m_bHasEndMarker = true;
+        // At the end of a paragraph that the section's mark ends, the new mark is the paragraph's
+        // own and the new paragraph after it is the one the section's mark ends, as a cut inside
+        // the paragraph leaves them and as the package's split hands on the section's end.
+        const bool sectionMarkEnds = atEnd && !p->m_bHasEndMarker;
+        made->m_bHasEndMarker = !sectionMarkEnds;
+        if (sectionMarkEnds) {
+            p->m_bHasEndMarker = true;
+            markedParagraph = p;
+        }
         made->DoClearCache();
         ParagraphStyle1* style = made->GetParagraphStyle();
         bool inList = false, numbered = false;
@@ -208,7 +217,9 @@ Paragraph1* DocumentContent::HighLevelCreateParagraph(DocumentPosition* position
         }
         result = made;
     }
-    if (BaseChildObject1* container = result->GetParent()) container->ContentLengthChanged(o, 1, false, false);
+    // The glyph is the new paragraph's mark, or the one the paragraph before took.
+    if (markedParagraph) markedParagraph->ContentLengthChanged(o, 1, false, false);
+    else if (BaseChildObject1* container = result->GetParent()) container->ContentLengthChanged(o, 1, false, false);
     return result;
 }
 
