@@ -271,6 +271,12 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         // in the package.
         {"a page break inside a hyperlink", {pageBreakAt(180)}, "docx/lo_content.docx"},
         {"a shape inside a hyperlink, deleted again", {rectangleAt(180, true)}, "docx/lo_content.docx"},
+        // The table of contents (9 to 37) runs over two package paragraphs; its first, "Notes and
+        // changes", has none of its own in the model. A shape put there and deleted again leaves
+        // the package too, or text typed after it lands one glyph early in the package.
+        {"a shape inside a field's first result paragraph, deleted again, then typing after it",
+         {rectangleAt(10, true), typeAt(15, u"xy")},
+         "docx/lo_content.docx"},
         {"a footnote inside a hyperlink",
          {[](LinkedPackage& p) { p.document->AddFootnote(p.at(180).get(), String::literal(u"n").get()); }},
          "docx/lo_content.docx"},
