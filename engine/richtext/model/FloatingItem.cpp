@@ -24,7 +24,6 @@
 #include "engine/richtext/model/ObjectAnchor.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/RichTextTwips.h"
-#include "engine/richtext/model/Tsr_Field.h"
 #include "engine/richtext/undo/DocFloatingItemUndoActions.h"
 
 namespace tsr {
@@ -93,19 +92,15 @@ void registerFloatingItemUndo(Document1* document, const Ref<DocFloatingItemUndo
 // The DOCX paragraph object of the paragraph holding the anchor and the anchor's offset in it.
 // The first paragraph of a field's result that runs over package paragraphs has no package
 // paragraph of its own: its text, and a shape put there, lie in the package paragraph of the
-// paragraph holding the field, so the look-up goes out through fields to the nearest paragraph
-// that has one, as Paragraph1::GetDOCXParagraphAtOffset found it for the new shape.
+// paragraph holding the field, where Paragraph1::GetDOCXParagraphAtOffset found it for the new
+// shape.
 DOCXDocument* locateFloatingDOCX(const FloatingItem* item, DOCXDocumentObject** paragraph, uint32_t* offset) {
     Document1* document = item->GetDocument();
     if (!document || document->m_pDOCDocument) return nullptr;
     DOCXDocument* package = document->GetDOCXDocument();
     ObjectAnchor* anchor = item->GetObjectAnchor();
-    auto* holder = anchor ? cast<Paragraph1>(anchor->GetParent()) : nullptr;
-    while (holder && !holder->GetDOCXDocumentObject()) {
-        auto* result = cast<FieldContent>(holder->GetParent());
-        auto* field = result ? cast<Tsr_Field>(result->GetParent()) : nullptr;
-        holder = field ? cast<Paragraph1>(field->GetParent()) : nullptr;
-    }
+    auto* inner = anchor ? cast<Paragraph1>(anchor->GetParent()) : nullptr;
+    Paragraph1* holder = inner ? inner->GetNearestDOCXLinkedParagraph() : nullptr;
     if (!package || !holder) return nullptr;
     *paragraph = holder->GetDOCXDocumentObject();
     *offset = anchor->GetGlyphOffset() - holder->GetGlyphOffset();
