@@ -13,6 +13,13 @@ MutableArray* DOCXFieldBase::GetRuns() {
         m_pRuns = MutableArray::create();
         for (uint32_t i = 0; m_pXMLContainerTag && i < m_pXMLContainerTag->GetSubTagCount(); ++i) {
             XMLTag* child = m_pXMLContainerTag->GetSubTag(i);
+            if (child->NameView() == u"w:del") {
+                Ref<DOCXRevision> deletion = make<DOCXRevision>(this, true);
+                deletion->m_pXMLContainerTag = child;
+                deletion->Setup();
+                m_pRuns->addObject(std::move(deletion));
+                continue;
+            }
             if (child->NameView() != u"w:r") continue;
             Ref<DOCXRun> run = make<DOCXRun>(this);
             run->m_pXMLContainerTag = child;

@@ -2,7 +2,8 @@
 // Paragraph objects that group runs without tracking them: hyperlinks ("w:hyperlink") and simple
 // fields ("fldSimple"). Their runs are their element's direct "w:r" children, made on first use;
 // runs nested deeper (in a revision or smart tag inside the link) are not theirs. A tracked
-// deletion made inside one lists its "w:del" among the runs, where it counts no glyph.
+// deletion inside one ("w:del", read or made there) is listed among the runs, where it counts no
+// glyph.
 #include <cstdint>
 
 #include "engine/formats/docx/DOCXDocumentObject.h"

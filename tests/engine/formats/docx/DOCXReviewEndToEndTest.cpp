@@ -258,6 +258,19 @@ TEST(DOCXReviewEndToEnd, ATrackedDeletionOverAHyperlinkKeepsTheLink) {
                 DOCXReaderWriter::DocumentFromDOCXFile(String::fromUTF8(saved).get(), nullptr, nullptr);
             ASSERT_TRUE(again);
             EXPECT_EQ(DOCXPlainText::BodyTextUTF8(again.get(), DOCXPlainText::BodyTextPurpose::Reading), text);
+            if (decision != 0) continue;
+            // Read again, the deletion inside the link is still one to decide on: rejected, the
+            // link's text comes back in the model and the package.
+            again->RejectAllChanges();
+            for (const std::string& problem : rt::checkDOCXParagraphLinks(again.get()))
+                ADD_FAILURE() << "rejected after reading: " << problem;
+            EXPECT_EQ(DOCXPlainText::BodyTextUTF8(again.get(), DOCXPlainText::BodyTextPurpose::Reading), original);
+            const std::string resaved = folder.native(std::to_string(&c - cases) + "reread.docx");
+            ASSERT_TRUE(
+                DOCXReaderWriter::DocumentToDOCXFile(again.get(), String::fromUTF8(resaved).get(), nullptr, nullptr));
+            const std::string rebody = reviewEntryOf(resaved, "word/document.xml");
+            EXPECT_EQ(testing::Occurrences(rebody, "<w:del "), 0u) << rebody;
+            EXPECT_NE(firstHyperlinkElement(rebody).find(">site</w:t>"), std::string::npos) << rebody;
         }
     }
     const std::string pending = libreOfficeReviewDump(pendingPath);
