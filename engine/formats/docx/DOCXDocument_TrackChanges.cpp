@@ -145,10 +145,13 @@ bool unwrapRevision(DOCXRevision* revision) {
 DOCXParagraphObject* deletedObjectAfter(DOCXParagraphObject* object) {
     auto* revision = cast<DOCXRevision>(object->GetDOCXParent());
     if (!revision || !revision->m_bDelete) return nullptr;
-    auto firstWithTextAfter = [](MutableArray* list, int64_t index, bool* blocked) -> DOCXParagraphObject* {
+    // In the deletion's own list a run with text is deleted text itself.
+    auto firstWithTextAfter = [](MutableArray* list, int64_t index, bool* blocked,
+                                 bool deleted) -> DOCXParagraphObject* {
         for (uint32_t i = static_cast<uint32_t>(index + 1); list && i < list->count(); ++i) {
             auto* child = cast<DOCXParagraphObject>(list->objectAtIndex(i));
             if (!child) continue;
+            if (deleted && cast<DOCXRun>(child) && child->GetLength() != 0) return child;
             if (auto* deletion = cast<DOCXRevision>(child); deletion && deletion->m_bDelete) {
                 deletion->Setup();
                 for (const Ref<Object>& item : *deletion->m_pParagraphObjects)
@@ -165,12 +168,12 @@ DOCXParagraphObject* deletedObjectAfter(DOCXParagraphObject* object) {
     };
     bool blocked = false;
     MutableArray* own = revision->m_pParagraphObjects.get();
-    if (DOCXParagraphObject* found = firstWithTextAfter(own, own->indexOfObjectIdenticalTo(object), &blocked))
+    if (DOCXParagraphObject* found = firstWithTextAfter(own, own->indexOfObjectIdenticalTo(object), &blocked, true))
         return found;
     if (blocked) return nullptr;
     MutableArray* list = DOCXHelper::paragraphObjectListOf(revision->GetDOCXParent());
     const int64_t index = list ? list->indexOfObjectIdenticalTo(revision) : -1;
-    return index < 0 ? nullptr : firstWithTextAfter(list, index, &blocked);
+    return index < 0 ? nullptr : firstWithTextAfter(list, index, &blocked, false);
 }
 
 // The deleted element and, while less than length characters of text are taken, the deleted
@@ -184,6 +187,45 @@ void forEachDeletedObjectFrom(DOCXParagraphObject* element, uint32_t length, Dec
         DOCXParagraphObject* following = taken < length ? deletedObjectAfter(next) : nullptr;
         if (!decide(next)) return;
         next = following;
+    }
+}
+
+// Moves the holder's objects from the glyph offset on, up to length glyphs of them, into new
+// deletions inside the holder, each where its first object was; nested revisions are passed and
+// end a deletion, so the text keeps its order. The moved objects go to results.
+template <typename Holder>
+void putRangeIntoDeletionsInside(Holder* holder, MutableArray* objects, uint32_t start, uint32_t length,
+                                 const Tsr_TrackChangeInfo* stamp, const String* author, MutableArray* results) {
+    XMLTag* holderElement = holder->m_pXMLContainerTag.get();
+    if (!holderElement || !objects || length == 0) return;
+    if (start != 0) holder->SplitRunAtOffset(start);
+    holder->SplitRunAtOffset(start + length);
+    DOCXRevision* deletion = nullptr;
+    uint32_t at = 0;
+    for (uint32_t i = 0; length != 0 && i < objects->count();) {
+        auto* object = cast<DOCXParagraphObject>(objects->objectAtIndex(i));
+        const uint32_t glyphs = object ? object->GetGlyphLength() : 0;
+        const int32_t elementIndex =
+            object && object->m_pXMLContainerTag ? holderElement->GetSubTagIndex(object->m_pXMLContainerTag) : -1;
+        if (!object || at < start || cast<DOCXRevision>(object) || elementIndex < 0) {
+            if (deletion && cast<DOCXRevision>(object)) deletion = nullptr;
+            at += glyphs;
+            ++i;
+            continue;
+        }
+        if (!deletion) {
+            deletion = DOCXModifier::CreateRevisionAtIndex(holder, true, objects, i, holderElement,
+                                                           static_cast<uint32_t>(elementIndex), stamp, author);
+            ++i;
+        }
+        Ref<DOCXParagraphObject> moved(object);
+        objects->removeObjectAtIndex(i);
+        Ref<XMLTag> movedElement = detachElement(holderElement, object->m_pXMLContainerTag);
+        deletion->AddParagraphObject(moved.get());
+        deletion->m_pXMLContainerTag->AddTag(movedElement, true);
+        convertRunsOf(moved.get(), true);
+        if (results) results->addObject(moved);
+        length -= std::min(glyphs, length);
     }
 }
 
@@ -454,6 +496,19 @@ void DOCXDocument::TrackDeleteContentChange(const Tsr_TrackChangeInfo* stamp, DO
             length -= taken;
             continue;
         }
+        if (auto* field = cast<DOCXFieldBase>(object)) {
+            // A hyperlink or simple field keeps its element and its runs are deleted inside it,
+            // as other writers put them and readers look for them: a deletion around the link is
+            // read as no link at all, and rejecting it would have nothing to bring back.
+            const uint32_t inside = offset - start;
+            const uint32_t glyphs = field->GetGlyphLength();
+            const uint32_t taken = std::min(length, glyphs > inside ? glyphs - inside : 0);
+            putRangeIntoDeletionsInside(field, field->GetRuns(), inside, taken, stamp, author, results);
+            length -= taken;
+            // What is left of it ends at the offset now: the next object is after it.
+            after = field;
+            continue;
+        }
         uint32_t glyphs = object->GetGlyphLength();
         if (glyphs > length) {
             if (auto* run = cast<DOCXRun>(object)) {
@@ -505,44 +560,9 @@ DOCXRevision* DOCXModifier::CreateRevisionAtIndex(DOCXBaseChildObject* parent, b
 void DOCXModifier::PutContentIntoDeleteRevision(DOCXRevision* insertion, uint32_t start, uint32_t length,
                                                 const Tsr_TrackChangeInfo* stamp, const String* author,
                                                 MutableArray* results) {
-    if (!insertion || !insertion->m_pXMLContainerTag || length == 0) return;
+    if (!insertion) return;
     insertion->Setup();
-    if (start != 0) insertion->SplitRunAtOffset(start);
-    insertion->SplitRunAtOffset(start + length);
-    XMLTag* insertionElement = insertion->m_pXMLContainerTag.get();
-    MutableArray* objects = insertion->m_pParagraphObjects.get();
-
-    DOCXRevision* deletion = nullptr;
-    uint32_t i = 0;
-    while (length != 0 && i < objects->count()) {
-        auto* object = cast<DOCXParagraphObject>(objects->objectAtIndex(i));
-        if (!object || cast<DOCXRevision>(object)) {
-            ++i;
-            continue;
-        }
-        const int32_t elementIndex =
-            object->m_pXMLContainerTag ? insertionElement->GetSubTagIndex(object->m_pXMLContainerTag) : -1;
-        if (elementIndex < 0) {
-            ++i;
-            continue;
-        }
-        if (!deletion) {
-            // The deletion's element goes where its first object's was, so the list and the
-            // element keep one order even when a nested revision comes first.
-            deletion = CreateRevisionAtIndex(insertion, true, objects, i, insertionElement,
-                                             static_cast<uint32_t>(elementIndex), stamp, author);
-            ++i;
-        }
-        const uint32_t glyphs = object->GetGlyphLength();
-        Ref<DOCXParagraphObject> moved(object);
-        objects->removeObjectAtIndex(i);
-        Ref<XMLTag> movedElement = detachElement(insertionElement, object->m_pXMLContainerTag);
-        deletion->AddParagraphObject(moved.get());
-        deletion->m_pXMLContainerTag->AddTag(movedElement, true);
-        convertRunsOf(moved.get(), true);
-        if (results) results->addObject(moved);
-        length -= std::min(glyphs, length);
-    }
+    putRangeIntoDeletionsInside(insertion, insertion->m_pParagraphObjects.get(), start, length, stamp, author, results);
 }
 
 }  // namespace tsr

@@ -2,6 +2,7 @@
 
 #include "engine/containers/XMLTag.h"
 #include "engine/formats/docx/DOCXHelper_ParagraphObjects.h"
+#include "engine/formats/docx/DOCXRevision.h"
 #include "engine/formats/docx/DOCXRun.h"
 #include "engine/foundation/ObjectRef.h"
 
@@ -12,6 +13,13 @@ MutableArray* DOCXFieldBase::GetRuns() {
         m_pRuns = MutableArray::create();
         for (uint32_t i = 0; m_pXMLContainerTag && i < m_pXMLContainerTag->GetSubTagCount(); ++i) {
             XMLTag* child = m_pXMLContainerTag->GetSubTag(i);
+            if (child->NameView() == u"w:del") {
+                Ref<DOCXRevision> deletion = make<DOCXRevision>(this, true);
+                deletion->m_pXMLContainerTag = child;
+                deletion->Setup();
+                m_pRuns->addObject(std::move(deletion));
+                continue;
+            }
             if (child->NameView() != u"w:r") continue;
             Ref<DOCXRun> run = make<DOCXRun>(this);
             run->m_pXMLContainerTag = child;
@@ -31,8 +39,21 @@ DOCXRun* DOCXFieldBase::GetRunAtIndex(uint32_t index) {
 uint32_t DOCXFieldBase::GetGlyphLength() {
     uint32_t length = 0;
     for (const Ref<Object>& object : *GetRuns())
-        if (auto* run = cast<DOCXRun>(object.get())) length += run->GetGlyphLength();
+        if (auto* child = cast<DOCXParagraphObject>(object.get())) length += child->GetGlyphLength();
     return length;
+}
+
+bool DOCXFieldBase::DeleteParagraphObject(DOCXParagraphObject* object) {
+    Ref<DOCXFieldBase> self(this);
+    if (!DOCXHelper::deleteListedChild(m_pXMLContainerTag, GetRuns(), object)) return false;
+    if (GetRuns()->count() == 0) DOCXHelper::leaveParentOnceEmptied(this);
+    return true;
+}
+
+bool DOCXFieldBase::HoldsDeletion() {
+    for (const Ref<Object>& object : *GetRuns())
+        if (auto* revision = cast<DOCXRevision>(object.get()); revision && revision->m_bDelete) return true;
+    return false;
 }
 
 uint32_t DOCXFieldBase::GetParagraphObjectOffset(const DOCXParagraphObject* run) {
@@ -79,7 +100,7 @@ Ref<DOCXRun> DOCXFieldBase::SplitRun(DOCXRun* run, uint32_t index) {
 Ref<DOCXRun> DOCXFieldBase::SplitRunAtOffset(uint32_t offset) { return DOCXHelper::splitRunAtOffsetOf(this, offset); }
 
 void DOCXFieldBase::DeleteContent(uint32_t offset, uint32_t length) {
-    DOCXHelper::deleteContentOf(this, GetRuns(), offset, length, nullptr);
+    DOCXHelper::deleteContentOf(this, GetRuns(), offset, length, nullptr, true);
 }
 
 }  // namespace tsr

@@ -1,7 +1,9 @@
 #pragma once
 // Paragraph objects that group runs without tracking them: hyperlinks ("w:hyperlink") and simple
 // fields ("fldSimple"). Their runs are their element's direct "w:r" children, made on first use;
-// runs nested deeper (in a revision or smart tag inside the link) are not theirs.
+// runs nested deeper (in a revision or smart tag inside the link) are not theirs. A tracked
+// deletion inside one ("w:del", read or made there) is listed among the runs, where it counts no
+// glyph.
 #include <cstdint>
 
 #include "engine/formats/docx/DOCXDocumentObject.h"
@@ -20,6 +22,10 @@ public:
     uint32_t GetRunCount();
     DOCXRun* GetRunAtIndex(uint32_t index);
     uint32_t GetGlyphLength() override;
+    // Removes a run or deletion of the list with its element; a field left with nothing leaves
+    // its own parent the same way, as a deletion it held its text in leaves it. False when the
+    // object is not in the list.
+    bool DeleteParagraphObject(DOCXParagraphObject* object);
     // The glyph start of the run; all bits set when it is not one of the runs.
     uint32_t GetParagraphObjectOffset(const DOCXParagraphObject* run);
     // The first run that ends after the offset, with its start; runs of no glyphs are never the
@@ -34,8 +40,11 @@ public:
     // A new run after the run with its text from the index on, always in a "w:t".
     Ref<DOCXRun> SplitRun(DOCXRun* run, uint32_t index);
     Ref<DOCXRun> SplitRunAtOffset(uint32_t offset);
-    // Removes the runs between two glyph offsets, splitting at both ends first.
+    // Removes the runs between two glyph offsets, splitting at both ends first; deleted text stays
+    // marked as deleted, as the model keeps its hidden runs in a range it deletes.
     void DeleteContent(uint32_t offset, uint32_t length);
+    // Whether a tracked deletion lies in the list.
+    bool HoldsDeletion();
 
     Ref<MutableArray> m_pRuns;
 };

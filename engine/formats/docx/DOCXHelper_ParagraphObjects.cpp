@@ -62,8 +62,8 @@ bool forEachRunIn(const Array* list, Visit&& visit) {
     if (!list) return true;
     for (const Ref<Object>& object : *list) {
         if (auto* field = cast<DOCXFieldBase>(object.get())) {
-            for (const Ref<Object>& run : *field->GetRuns())
-                if (!visit(cast<DOCXRun>(run.get()))) return false;
+            // A field's list holds runs and the deletions made inside it.
+            if (!forEachRunIn(field->GetRuns(), visit)) return false;
         } else if (auto* revision = cast<DOCXRevision>(object.get())) {
             if (!revision->m_bDelete && !forEachRunIn(revision->m_pParagraphObjects.get(), visit)) return false;
         } else if (auto* run = cast<DOCXRun>(object.get())) {
@@ -356,14 +356,33 @@ bool moveElementsFrom(XMLTag* source, XMLTag* element, XMLTag* target) {
     return moveElementsUnder(source, element, target, elementPrefixOf(source));
 }
 
+bool deleteListedChild(XMLTag* holderElement, MutableArray* list, DOCXParagraphObject* object) {
+    const int64_t index = list && object ? list->indexOfObjectIdenticalTo(object) : -1;
+    if (index < 0) return false;
+    // It may lose its last reference with the list.
+    Ref<DOCXParagraphObject> child(object);
+    child->DeleteMedia();
+    if (holderElement && child->m_pXMLContainerTag) holderElement->DeleteSubTag(child->m_pXMLContainerTag);
+    list->removeObjectAtIndex(static_cast<uint32_t>(index));
+    return true;
+}
+
+void leaveParentOnceEmptied(DOCXParagraphObject* emptied) {
+    DOCXBaseChildObject* parent = emptied ? emptied->GetDOCXParent() : nullptr;
+    if (auto* revision = cast<DOCXRevision>(parent)) revision->DeleteParagraphObject(emptied);
+    else if (auto* paragraph = cast<DOCXParagraph>(parent)) paragraph->DeleteParagraphObject(emptied);
+    else if (auto* field = cast<DOCXFieldBase>(parent)) field->DeleteParagraphObject(emptied);
+}
+
 void deleteParagraphObjectsAt(XMLTag* element, MutableArray* list, uint32_t offset, uint32_t length,
-                              MutableArray* removed) {
+                              MutableArray* removed, bool keepDeletions) {
     if (!list) return;
     uint32_t start = 0;
     for (uint32_t i = 0; i < list->count() && length > 0;) {
         Ref<DOCXParagraphObject> child(cast<DOCXParagraphObject>(list->objectAtIndex(i)));
         const uint32_t glyphs = child ? child->GetGlyphLength() : 0;
-        if (!child || start != offset) {
+        auto* revision = keepDeletions ? cast<DOCXRevision>(child.get()) : nullptr;
+        if (!child || start != offset || (revision && revision->m_bDelete)) {
             start += glyphs;
             ++i;
             continue;

@@ -77,11 +77,18 @@ Ref<XMLTag> detachElementIn(XMLTag* holderElement, XMLTag* element);
 // empty moves whole. False, nothing moved, when the element is not under source.
 bool moveElementsFrom(XMLTag* source, XMLTag* element, XMLTag* target);
 
+// Takes a child out of the list and its element out of holderElement's children, after letting it
+// delete its media. False, nothing done, when the list does not hold it.
+bool deleteListedChild(XMLTag* holderElement, MutableArray* list, DOCXParagraphObject* object);
+// Takes an object left with nothing out of its parent (a paragraph, revision or field) the same way.
+void leaveParentOnceEmptied(DOCXParagraphObject* emptied);
+
 // Walks the list from glyph 0 and removes each object that starts at the offset, with its element
 // (under element, see parentElementIn), until the length is used up or the list ends; removed objects go to
-// removed when it is given. Nothing goes for a length of 0.
+// removed when it is given. Nothing goes for a length of 0. With keepDeletions, tracked deletions
+// stay.
 void deleteParagraphObjectsAt(XMLTag* element, MutableArray* list, uint32_t offset, uint32_t length,
-                              MutableArray* removed);
+                              MutableArray* removed, bool keepDeletions = false);
 
 // The run that starts at the offset, split off when the offset falls inside a run.
 template <typename Holder>
@@ -96,11 +103,12 @@ Ref<DOCXRun> splitRunAtOffsetOf(Holder* holder, uint32_t offset) {
 // Splits at both ends of the range (at its start only when it is not 0), then removes what lies
 // between them.
 template <typename Holder>
-void deleteContentOf(Holder* holder, MutableArray* list, uint32_t offset, uint32_t length, MutableArray* removed) {
+void deleteContentOf(Holder* holder, MutableArray* list, uint32_t offset, uint32_t length, MutableArray* removed,
+                     bool keepDeletions = false) {
     const uint32_t end = length > UINT32_MAX - offset ? UINT32_MAX : offset + length;
     if (offset != 0) holder->SplitRunAtOffset(offset);
     holder->SplitRunAtOffset(end);
-    deleteParagraphObjectsAt(holder->m_pXMLContainerTag, list, offset, end - offset, removed);
+    deleteParagraphObjectsAt(holder->m_pXMLContainerTag, list, offset, end - offset, removed, keepDeletions);
 }
 
 }  // namespace tsr::DOCXHelper

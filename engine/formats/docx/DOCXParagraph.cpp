@@ -229,7 +229,8 @@ int32_t DOCXParagraph::GetRunIndex(const DOCXRun* run, ObjectRef* container) {
 
 int32_t DOCXParagraph::GetRevisionIndex(const DOCXRevision* revision, ObjectRef* container) {
     SetupParagraphObjects();
-    return DOCXHelper::nestedIndexIn(m_pParagraphObjects.get(), this, revision, container, false);
+    // A deletion made inside a hyperlink is listed with the link's runs.
+    return DOCXHelper::nestedIndexIn(m_pParagraphObjects.get(), this, revision, container, true);
 }
 
 // --- edits ---------------------------------------------------------------------------------------
@@ -449,6 +450,11 @@ void DOCXParagraph::DeleteContent(uint32_t start, uint32_t end) {
             // over the rest of the document.
             if (auto* run = cast<DOCXRun>(child.object.get()); run && (run->IsFldChar() || run->IsInstrText()))
                 continue;
+            // So does deleted text inside a hyperlink: the link stays for it.
+            if (auto* field = cast<DOCXFieldBase>(child.object.get()); field && field->HoldsDeletion()) {
+                field->DeleteContent(0, child.end - child.start);
+                continue;
+            }
             DeleteParagraphObject(child.object.get());
             continue;
         }

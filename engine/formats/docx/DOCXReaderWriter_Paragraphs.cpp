@@ -203,6 +203,34 @@ void setupRevisionObjects(Paragraph1* target, DOCXRevision* revision, DOCXParagr
     }
 }
 
+// A link's or simple field's result: one run of its text; where a tracked deletion lies inside
+// it, the text around the deletion in runs of their own and the deleted runs hidden between them,
+// each linked to its package run, so that the deletion can be accepted or rejected.
+void setupFieldResult(Tsr_Field* field, DOCXFieldBase* docxField, DOCXParagraph* docxParagraph, DOCXStyle* style,
+                      uint32_t bits, DocFromDOCXHelper* context) {
+    field->SetText(docxField->GetText().get());
+    FieldContent* result = docxField->HoldsDeletion() ? field->GetFieldContent() : nullptr;
+    auto* paragraph = result ? cast<Paragraph1>(result->BaseChildObject1::GetObject(0)) : nullptr;
+    if (!paragraph) return;
+    while (paragraph->GetObjectCount() != 0) paragraph->DeleteObject(0);
+    Ref<MutableString> shown = MutableString::create();
+    auto addShown = [&] {
+        if (shown->empty()) return;
+        paragraph->NewTextRun(kDOCXModelAppend)->SetText(shown.get());
+        shown = MutableString::create();
+    };
+    for (const Ref<Object>& object : *docxField->GetRuns()) {
+        if (auto* run = cast<DOCXRun>(object.get())) {
+            run->appendGlyphText(shown.get());
+        } else if (auto* deletion = cast<DOCXRevision>(object.get())) {
+            addShown();
+            setupRevisionObjects(paragraph, deletion, docxParagraph, style, bits, context);
+        }
+    }
+    addShown();
+    field->ClearCache();
+}
+
 }  // namespace
 
 void SetupParagraph1FromDOCXParagraph(Paragraph1* paragraph, DOCXParagraph* docxParagraph, DocFromDOCXHelper* context,
@@ -217,19 +245,17 @@ void SetupParagraph1FromDOCXParagraph(Paragraph1* paragraph, DOCXParagraph* docx
         if (auto* run = cast<DOCXRun>(object)) {
             SetupParagraphObjectDOCXRun(target, run, docxParagraph, style, bits, context);
         } else if (auto* hyperlink = cast<DOCXHyperlink>(object)) {
-            Ref<String> text = hyperlink->GetText();
             Ref<String> url = GetHyperLinkURL(hyperlink, context);
             Tsr_Field* field = target->NewField();
             field->SetType_(1);
             field->SetHyperlinkURL_(url && !url->empty() ? url.get() : hyperlink->GetAnchor());
-            field->SetText(text.get());
+            setupFieldResult(field, hyperlink, docxParagraph, style, bits, context);
             field->SetDOCXParagraphObject(hyperlink);
         } else if (auto* simple = cast<DOCXField>(object)) {
-            Ref<String> text = simple->GetText();
             Tsr_Field* field = target->NewField();
             setupSimpleFieldType(field, simple->GetInstructions());
             field->SetInstructionsText_(simple->GetInstructions());
-            field->SetText(text.get());
+            setupFieldResult(field, simple, docxParagraph, style, bits, context);
             field->SetDOCXParagraphObject(simple);
         } else if (auto* revision = cast<DOCXRevision>(object)) {
             setupRevisionObjects(target, revision, docxParagraph, style, bits, context);

@@ -40,20 +40,10 @@ void DOCXRevision::AddParagraphObject(DOCXParagraphObject* object) {
 }
 
 bool DOCXRevision::DeleteParagraphObject(DOCXParagraphObject* object) {
-    const int64_t index = object ? m_pParagraphObjects->indexOfObjectIdenticalTo(object) : -1;
-    if (index < 0) return false;
-    // Both may lose their last reference below: the child with the list, this revision with its
-    // parent's list.
-    Ref<DOCXParagraphObject> child(object);
+    // This revision may lose its last reference with its parent's list.
     Ref<DOCXRevision> self(this);
-    child->DeleteMedia();
-    if (m_pXMLContainerTag && child->m_pXMLContainerTag) m_pXMLContainerTag->DeleteSubTag(child->m_pXMLContainerTag);
-    m_pParagraphObjects->removeObjectAtIndex(static_cast<uint32_t>(index));
-    if (m_pParagraphObjects->count() == 0) {
-        DOCXBaseChildObject* parent = GetDOCXParent();
-        if (auto* revision = cast<DOCXRevision>(parent)) revision->DeleteParagraphObject(this);
-        else if (auto* paragraph = cast<DOCXParagraph>(parent)) paragraph->DeleteParagraphObject(this);
-    }
+    if (!DOCXHelper::deleteListedChild(m_pXMLContainerTag, m_pParagraphObjects.get(), object)) return false;
+    if (m_pParagraphObjects->count() == 0) DOCXHelper::leaveParentOnceEmptied(this);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/docx/DOCXDocument.h"
 #include "engine/formats/docx/DOCXDocumentObject.h"
+#include "engine/formats/docx/DOCXFieldBase.h"
 #include "engine/formats/docx/DOCXModifier.h"
 #include "engine/formats/docx/DOCXRevision.h"
 #include "engine/richtext/edit/Document1.h"
@@ -105,6 +106,34 @@ uint32_t docxKeptFieldMarkIn(DocumentContent* content, uint32_t from, uint32_t t
         if (spans && holder->GetHasEndMarker()) consider(holder->GetGlyphOffset() + holder->GetGlyphLength() - 1);
     });
     return found;
+}
+
+// The model keeps a hyperlink or simple field of a .docx package when a tracked deletion takes
+// its text, and hides the runs of its result; the package deletes the link's runs inside it (see
+// DOCXDocument::TrackDeleteContentChange). So the runs of such a field's result stand in the list
+// in the field's place, each tracked on its own. A complex field's result is plain runs of the
+// package's paragraphs and stays as it was.
+void docxExpandLinksToTheirResults(MutableArray* objects) {
+    auto expanded = MutableArray::create();
+    bool any = false;
+    for (const Ref<Object>& item : objects->objects()) {
+        auto* field = cast<Tsr_Field>(item.get());
+        FieldContent* result =
+            field && cast<DOCXFieldBase>(field->GetDOCXParagraphObject()) ? field->GetFieldContent() : nullptr;
+        if (!result) {
+            expanded->addObject(item);
+            continue;
+        }
+        any = true;
+        for (uint32_t r = 0; r < result->BaseChildObject1::GetObjectCount(); ++r) {
+            auto* paragraph = cast<Paragraph1>(result->BaseChildObject1::GetObject(r));
+            for (uint32_t i = 0; paragraph && i < paragraph->GetObjectCount(); ++i)
+                if (BaseChildObject1* leaf = paragraph->GetObjectEx(i)) expanded->addObject(Ref<Object>(leaf));
+        }
+    }
+    if (!any) return;
+    objects->removeAllObjects();
+    objects->addObjectsFromArray(expanded.get());
 }
 
 // A paragraph with nothing but its mark: no child writes a character into the file either.
@@ -530,6 +559,7 @@ Ref<MutableArray> DocumentContent::DoLowLevelTrackOrDeleteContent(DocumentPositi
     auto results = MutableArray::create();
     auto objects = MutableArray::create();
     GetParagraphObjectsInRange(objects.get(), start, end);
+    docxExpandLinksToTheirResults(objects.get());
     const uint32_t from = start->GetGlyphOffset();
     uint32_t e = end->GetGlyphOffset();
     auto deleteGap = [&](uint32_t a, uint32_t b) {
@@ -573,7 +603,9 @@ void DocumentContent::DoLowLevelTrackContent(TextRun* run, MutableArray* results
         return;
     }
     DOCXDocument* docx = document->GetDOCXDocument();
-    auto* paragraph = cast<Paragraph1>(run->GetParent());
+    // A run of a link's result lies in the package paragraph of the paragraph holding the link.
+    auto* inner = cast<Paragraph1>(run->GetParent());
+    Paragraph1* paragraph = inner ? inner->GetNearestDOCXLinkedParagraph() : nullptr;
     auto* docxParagraph = paragraph ? cast<DOCXParagraph>(paragraph->GetDOCXDocumentObject()) : nullptr;
     if (!docx || !docxParagraph) return;
     // The package collects into its own list; ours receives them in the walk's order.

@@ -90,13 +90,18 @@ void registerFloatingItemUndo(Document1* document, const Ref<DocFloatingItemUndo
 }
 
 // The DOCX paragraph object of the paragraph holding the anchor and the anchor's offset in it.
+// The first paragraph of a field's result that runs over package paragraphs has no package
+// paragraph of its own: its text, and a shape put there, lie in the package paragraph of the
+// paragraph holding the field, where Paragraph1::GetDOCXParagraphAtOffset found it for the new
+// shape.
 DOCXDocument* locateFloatingDOCX(const FloatingItem* item, DOCXDocumentObject** paragraph, uint32_t* offset) {
     Document1* document = item->GetDocument();
     if (!document || document->m_pDOCDocument) return nullptr;
     DOCXDocument* package = document->GetDOCXDocument();
     ObjectAnchor* anchor = item->GetObjectAnchor();
-    auto* holder = anchor ? cast<Paragraph1>(anchor->GetParent()) : nullptr;
-    if (!package || !holder || !holder->GetDOCXDocumentObject()) return nullptr;
+    auto* inner = anchor ? cast<Paragraph1>(anchor->GetParent()) : nullptr;
+    Paragraph1* holder = inner ? inner->GetNearestDOCXLinkedParagraph() : nullptr;
+    if (!package || !holder) return nullptr;
     *paragraph = holder->GetDOCXDocumentObject();
     *offset = anchor->GetGlyphOffset() - holder->GetGlyphOffset();
     return package;

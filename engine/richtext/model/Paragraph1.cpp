@@ -81,6 +81,16 @@ DOCXParagraph* Paragraph1::GetDOCXParagraphAtOffset(uint32_t glyphOffset, uint32
     return cast<DOCXParagraph>(GetDOCXDocumentObject());
 }
 
+Paragraph1* Paragraph1::GetNearestDOCXLinkedParagraph() {
+    Paragraph1* holder = this;
+    while (holder && !holder->GetDOCXDocumentObject()) {
+        auto* result = cast<FieldContent>(holder->GetParent());
+        auto* field = result ? cast<Tsr_Field>(result->GetParent()) : nullptr;
+        holder = field ? cast<Paragraph1>(field->GetParent()) : nullptr;
+    }
+    return holder;
+}
+
 Paragraph1* Paragraph1::GetDOCXResultParagraphOfFieldEndingAt(uint32_t glyphOffset) {
     for (uint32_t i = 0; i < GetObjectCount(); ++i) {
         auto* field = cast<Tsr_Field>(GetObjectEx(i));

@@ -38,6 +38,10 @@ public:
     // field's result that runs over package paragraphs do; a link's result does not and lies in
     // its paragraph's), else this paragraph's. None when neither has one.
     DOCXParagraph* GetDOCXParagraphAtOffset(uint32_t glyphOffset, uint32_t* offsetInside);
+    // The other way round: this paragraph when it has a package paragraph, else the nearest one
+    // out through the fields whose results hold it that has one (a link's result lies in the
+    // paragraph holding the link). None when there is none.
+    Paragraph1* GetNearestDOCXLinkedParagraph();
     // The last paragraph of the result of this paragraph's field ending at the glyph offset, when
     // that result runs over package paragraphs: it has its mark and a package paragraph of its
     // own, and what follows the field in the package lies there, after the field's end. None

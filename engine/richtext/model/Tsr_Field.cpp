@@ -1,8 +1,11 @@
 #include "engine/richtext/model/Tsr_Field.h"
 
+#include "engine/formats/docx/DOCXFieldBase.h"
 #include "engine/foundation/RirizoReruzu_TextEdit.h"
+#include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/TextRun.h"
+#include "engine/richtext/model/TextRunBase.h"
 
 namespace tsr {
 
@@ -211,6 +214,24 @@ void Tsr_Field::SetText(const String* text) {
     }
     SetFieldContent(newFieldContentOfOneRun(text).get());
     ClearCache();
+}
+
+void Tsr_Field::DoAcceptRejectAllChanges(Document1* document, bool accept) {
+    ParagraphObject::DoAcceptRejectAllChanges(document, accept);
+    if (!m_pFieldContent) return;
+    if (!document || (!document->m_pDOCDocument && !document->GetDOCXDocument())) {
+        m_pFieldContent->DoAcceptRejectAllChanges(document, accept);
+        return;
+    }
+    if (!cast<DOCXFieldBase>(GetDOCXParagraphObject())) return;
+    for (uint32_t r = m_pFieldContent->BaseChildObject1::GetObjectCount(); r-- > 0;) {
+        Ref<BaseChildObject1> paragraph(m_pFieldContent->BaseChildObject1::GetObject(r));
+        for (uint32_t i = paragraph ? paragraph->GetObjectCount() : 0; i-- > 0;) {
+            if (i >= paragraph->GetObjectCount()) continue;
+            Ref<BaseChildObject1> child(paragraph->GetObject(i));
+            if (cast<HiddenTextRun>(child.get())) child->DoAcceptRejectAllChanges(document, accept);
+        }
+    }
 }
 
 uint32_t Tsr_Field::DeleteContent(uint32_t glyphOffset, uint32_t length, MutableArray* deleted) {

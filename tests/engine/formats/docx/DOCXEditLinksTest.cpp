@@ -104,6 +104,9 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
     const LinkStep typeAtFirstSectionEnd = [](LinkedPackage& p) {
         p.document->InsertText(p.at(p.firstSectionEnd()).get(), String::literal(u"Z").get());
     };
+    const LinkStep returnAtFirstSectionEnd = [](LinkedPackage& p) {
+        p.document->InsertText(p.at(p.firstSectionEnd()).get(), String::literal(u"\r").get());
+    };
     const LinkStep removeFirstSectionBreak = [](LinkedPackage& p) {
         p.document->DeleteSectionBreak(p.at(p.firstSectionEnd()).get());
     };
@@ -170,16 +173,22 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         {"a section break at a paragraph's start, then typing at the section's end",
          {sectionBreakAt(14), typeAtFirstSectionEnd, typeAtFirstSectionEnd}},
         {"a section break at a paragraph's start, then Return at the section's end",
-         {sectionBreakAt(44),
-          [](LinkedPackage& p) {
-              p.document->InsertText(p.at(p.firstSectionEnd()).get(), String::literal(u"\r").get());
-          }}},
+         {sectionBreakAt(44), returnAtFirstSectionEnd}},
         // Inside a paragraph the break leaves the first half without a mark, ending the section:
-        // Return at the section's end gives it one new paragraph, not an empty one besides.
+        // Return at the section's end gives it one new paragraph, not an empty one besides. The
+        // new paragraph is the one the section's mark ends, as the package's split hands it the
+        // section's end: typing there reaches it, and removing the break (or deleting its mark)
+        // joins it with the paragraph after it in both.
         {"a section break inside a paragraph, then Return at the section's end",
-         {sectionBreakAt(20),
+         {sectionBreakAt(20), returnAtFirstSectionEnd}},
+        {"a section break inside a paragraph, then Return and typing at the section's end",
+         {sectionBreakAt(20), returnAtFirstSectionEnd, typeAtFirstSectionEnd}},
+        {"a section break inside a paragraph, then Return at the section's end, the break removed",
+         {sectionBreakAt(20), returnAtFirstSectionEnd, removeFirstSectionBreak}},
+        {"a section break inside a paragraph, then Return at the section's end, the section's mark deleted",
+         {sectionBreakAt(20), returnAtFirstSectionEnd,
           [](LinkedPackage& p) {
-              p.document->InsertText(p.at(p.firstSectionEnd()).get(), String::literal(u"\r").get());
+              p.document->DeleteContent(p.at(p.firstSectionEnd()).get(), p.at(p.firstSectionEnd() + 1).get());
           }}},
         // The paragraph the section's mark ended gets a mark of its own and the new one ends the
         // section, so removing the break joins the new one, not the paragraph, to what follows.
@@ -277,6 +286,12 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         // in the package.
         {"a page break inside a hyperlink", {pageBreakAt(180)}, "docx/lo_content.docx"},
         {"a shape inside a hyperlink, deleted again", {rectangleAt(180, true)}, "docx/lo_content.docx"},
+        // The table of contents (9 to 37) runs over two package paragraphs; its first, "Notes and
+        // changes", has none of its own in the model. A shape put there and deleted again leaves
+        // the package too, or text typed after it lands one glyph early in the package.
+        {"a shape inside a field's first result paragraph, deleted again, then typing after it",
+         {rectangleAt(10, true), typeAt(15, u"xy")},
+         "docx/lo_content.docx"},
         {"a footnote inside a hyperlink",
          {[](LinkedPackage& p) { p.document->AddFootnote(p.at(180).get(), String::literal(u"n").get()); }},
          "docx/lo_content.docx"},

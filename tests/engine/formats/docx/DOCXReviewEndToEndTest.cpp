@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/drawing/objects/TessaryObjectBase.h"
 #include "engine/formats/docx/DOCXDocument.h"
 #include "engine/formats/docx/DOCXMainDocument.h"
+#include "engine/formats/docx/DOCXPlainText.h"
 #include "engine/formats/docx/DOCXReaderWriter.h"
 #include "engine/richtext/edit/DocSearchResults.h"
 #include "engine/richtext/edit/Document1.h"
@@ -172,6 +174,111 @@ TEST(DOCXReviewEndToEnd, AcceptedAndRejectedChangesSaveTheirText) {
     const std::string rejected = libreOfficeReviewDump(results[1]);
     EXPECT_EQ(rejected.find("NEW"), std::string::npos) << rejected;
     EXPECT_NE(rejected.find("bold, italic"), std::string::npos) << rejected;
+    EXPECT_EQ(rejected.find("CHANGE"), std::string::npos) << rejected;
+}
+
+// The part of the saved body inside the first hyperlink's element, "" without one.
+std::string firstHyperlinkElement(const std::string& body) {
+    const size_t start = body.find("<w:hyperlink");
+    const size_t end = body.find("</w:hyperlink>", start);
+    return start == std::string::npos || end == std::string::npos ? "" : body.substr(start, end - start);
+}
+
+// lo_link.docx: "Visit " (0), a hyperlink whose text is two package runs, "the example " and a
+// bold "site" (6 to 22), " now." (22), then "The end.". A tracked deletion over the link keeps the
+// link in the package with its runs deleted inside it, where LibreOffice reads both the link and
+// the deletion; rejecting every change brings the link back whole, accepting them takes it away.
+TEST(DOCXReviewEndToEnd, ATrackedDeletionOverAHyperlinkKeepsTheLink) {
+    struct LinkDeletionCase {
+        const char* name;
+        uint32_t from, to;
+        // The saved link's element: the text it still shows, its deleted text while pending.
+        const char* shownInLink;
+        const char* deletedInLink;
+        const char* textAccepted;
+    };
+    const LinkDeletionCase cases[] = {
+        {"the link and text on both sides", 2, 25, "", "the example site", "Viw.\nThe end.\n"},
+        {"the link alone", 6, 22, "", "the example site", "Visit  now.\nThe end.\n"},
+        // The model takes the whole link for a range that starts inside it.
+        {"from inside the link on", 10, 25, "", "the example site", "Visit w.\nThe end.\n"},
+    };
+    const std::string original = "Visit the example site now.\nThe end.\n";
+    testing::TemporaryFolder folder;
+    std::string pendingPath, rejectedPath;
+    for (const LinkDeletionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int decision = 0; decision < 3; ++decision) {
+            const char* const decisionNames[] = {"pending", "rejected", "accepted"};
+            SCOPED_TRACE(decisionNames[decision]);
+            ReviewedPackage e("docx/lo_link.docx");
+            ASSERT_TRUE(e.document);
+            e.document->SetAuthor(String::literal(u"Ann").get());
+            e.document->EnableTrackChanges(true);
+            e.document->DeleteContent(e.at(c.from).get(), e.at(c.to).get());
+            e.check("tracked deletion");
+            if (decision == 1) e.document->RejectAllChanges();
+            if (decision == 2) e.document->AcceptAllChanges();
+            e.check(decisionNames[decision]);
+            const std::string text =
+                DOCXPlainText::BodyTextUTF8(e.document.get(), DOCXPlainText::BodyTextPurpose::Reading);
+            if (decision == 1) EXPECT_EQ(text, original);
+            if (decision == 2) EXPECT_EQ(text, c.textAccepted);
+
+            const std::string saved = folder.native(std::to_string(&c - cases) + decisionNames[decision] + ".docx");
+            ASSERT_TRUE(e.save(saved));
+            const std::string body = reviewEntryOf(saved, "word/document.xml");
+            const std::string link = firstHyperlinkElement(body);
+            std::string shown, deleted;
+            for (size_t at = 0; (at = link.find("<w:", at)) != std::string::npos; ++at) {
+                for (const char* kind :
+                     {"<w:t>", "<w:t xml:space=\"preserve\">", "<w:delText>", "<w:delText xml:space=\"preserve\">"}) {
+                    if (link.compare(at, std::strlen(kind), kind) != 0) continue;
+                    const size_t from = at + std::strlen(kind);
+                    (kind[3] == 'd' ? deleted : shown) += link.substr(from, link.find('<', from) - from);
+                }
+            }
+            if (decision == 0) {
+                // Inside the link, as LibreOffice writes one, never around it.
+                EXPECT_EQ(shown, c.shownInLink) << body;
+                EXPECT_EQ(deleted, c.deletedInLink) << body;
+                EXPECT_NE(link.find("<w:del "), std::string::npos) << body;
+                EXPECT_EQ(body.find("<w:del w:id=\"0\" w:author=\"Ann\"><w:hyperlink"), std::string::npos);
+                if (&c == cases) pendingPath = saved;
+            } else if (decision == 1) {
+                EXPECT_EQ(shown, "the example site") << body;
+                EXPECT_EQ(testing::Occurrences(body, "<w:del "), 0u) << body;
+                if (&c == cases) rejectedPath = saved;
+            } else {
+                EXPECT_EQ(shown, c.shownInLink) << body;
+                EXPECT_EQ(testing::Occurrences(body, "<w:del "), 0u) << body;
+            }
+            // The visible text reads back as it was saved.
+            Ref<Document1> again =
+                DOCXReaderWriter::DocumentFromDOCXFile(String::fromUTF8(saved).get(), nullptr, nullptr);
+            ASSERT_TRUE(again);
+            EXPECT_EQ(DOCXPlainText::BodyTextUTF8(again.get(), DOCXPlainText::BodyTextPurpose::Reading), text);
+            if (decision != 0) continue;
+            // Read again, the deletion inside the link is still one to decide on: rejected, the
+            // link's text comes back in the model and the package.
+            again->RejectAllChanges();
+            for (const std::string& problem : rt::checkDOCXParagraphLinks(again.get()))
+                ADD_FAILURE() << "rejected after reading: " << problem;
+            EXPECT_EQ(DOCXPlainText::BodyTextUTF8(again.get(), DOCXPlainText::BodyTextPurpose::Reading), original);
+            const std::string resaved = folder.native(std::to_string(&c - cases) + "reread.docx");
+            ASSERT_TRUE(
+                DOCXReaderWriter::DocumentToDOCXFile(again.get(), String::fromUTF8(resaved).get(), nullptr, nullptr));
+            const std::string rebody = reviewEntryOf(resaved, "word/document.xml");
+            EXPECT_EQ(testing::Occurrences(rebody, "<w:del "), 0u) << rebody;
+            EXPECT_NE(firstHyperlinkElement(rebody).find(">site</w:t>"), std::string::npos) << rebody;
+        }
+    }
+    const std::string pending = libreOfficeReviewDump(pendingPath);
+    if (pending.empty()) GTEST_SKIP() << "soffice is missing";
+    EXPECT_NE(pending.find("LINK https://example.org/link\tthe example site\tdeleted"), std::string::npos) << pending;
+    EXPECT_NE(pending.find("CHANGE deletion Ann"), std::string::npos) << pending;
+    const std::string rejected = libreOfficeReviewDump(rejectedPath);
+    EXPECT_NE(rejected.find("LINK https://example.org/link\tthe example site\tkept"), std::string::npos) << rejected;
     EXPECT_EQ(rejected.find("CHANGE"), std::string::npos) << rejected;
 }
 

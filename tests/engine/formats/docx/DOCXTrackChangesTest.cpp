@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/formats/docx/DOCXDocument.h"
 #include "engine/formats/docx/DOCXModifier.h"
@@ -200,6 +202,74 @@ TEST(DOCXTrackChanges, RejectingDeletionsWithoutAnObjectWalksTheRange) {
     document->AcceptTrackDeleteContentChange(
         q.paragraph.get(), cast<DOCXParagraphObject>(deletion->m_pParagraphObjects->objectAtIndex(0)), 2);
     EXPECT_EQ(q.written(), trackRun("a"));
+}
+
+// A deletion over a hyperlink's text goes inside the link, where other writers put it and
+// readers find it; the link's runs count no glyph then. Deciding on it from its first run (the
+// model's run for the link's text stands for both package runs) unwraps it in the link or takes
+// the runs away, and the link with them when nothing is left in it.
+TEST(DOCXTrackChanges, ADeletionOverAHyperlinkGoesInsideTheLink) {
+    const std::string bold = "<w:r><w:rPr><w:b/></w:rPr><w:t>site</w:t></w:r>";
+    const std::string boldDeleted = "<w:r><w:rPr><w:b/></w:rPr><w:delText>site</w:delText></w:r>";
+    const std::string link = "<w:hyperlink r:id=\"rId9\">";
+    const std::string del = std::string("<w:del") + kTrackStampAttributes + ">";
+    struct LinkCase {
+        const char* name;
+        uint32_t offset, length;
+        std::string pending;
+        uint32_t pendingGlyphs;  // with the mark
+        // The lengths of the model's runs the deletion took: each decided on from its first
+        // package run, the link's text being one model run over both of the link's runs.
+        std::vector<uint32_t> modelRuns;
+        std::string accepted, rejected;
+    } cases[] = {
+        {"the whole link and text before it",
+         1,
+         10,
+         trackRun("a") + del + trackDeletedRun("bc") + "</w:del>" + link + del + trackDeletedRun("one ") + boldDeleted +
+             "</w:del></w:hyperlink>" + trackRun("d"),
+         3,
+         {2, 8},
+         trackRun("a") + trackRun("d"),
+         trackRun("a") + trackRun("bc") + link + trackRun("one ") + bold + "</w:hyperlink>" + trackRun("d")},
+        {"inside the link",
+         4,
+         3,
+         trackRun("abc") + link + trackRun("o") + del + "<w:r><w:delText xml:space=\"preserve\">ne </w:delText></w:r>" +
+             "</w:del>" + bold + "</w:hyperlink>" + trackRun("d"),
+         10,
+         {3},
+         trackRun("abc") + link + trackRun("o") + bold + "</w:hyperlink>" + trackRun("d"),
+         trackRun("abc") + link + trackRun("o") + "<w:r><w:t xml:space=\"preserve\">ne </w:t></w:r>" + bold +
+             "</w:hyperlink>" + trackRun("d")},
+    };
+    for (const LinkCase& c : cases) {
+        for (bool accept : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (accept ? ", accepted" : ", rejected"));
+            ParsedParagraph p(trackRun("abc") + link + trackRun("one ") + bold + "</w:hyperlink>" + trackRun("d"));
+            auto document = make<DOCXDocument>();
+            auto made = MutableArray::create();
+            document->TrackDeleteContentChange(trackStamp().get(), p.paragraph.get(), c.offset, c.length,
+                                               String::literal(u"Ann").get(), made.get());
+            EXPECT_EQ(p.written(), c.pending);
+            EXPECT_EQ(p.paragraph->GetGlyphLength(), c.pendingGlyphs);
+            std::vector<std::pair<DOCXRun*, uint32_t>> decisions;
+            uint32_t next = 0;
+            for (uint32_t length : c.modelRuns) {
+                ASSERT_LT(next, made->count());
+                decisions.emplace_back(cast<DOCXRun>(made->objectAtIndex(next)), length);
+                for (uint32_t taken = 0; taken < length && next < made->count(); ++next)
+                    taken += cast<DOCXParagraphObject>(made->objectAtIndex(next))->GetLength();
+            }
+            // From the last, as the model takes its hidden runs.
+            for (auto it = decisions.rbegin(); it != decisions.rend(); ++it) {
+                ASSERT_TRUE(it->first);
+                if (accept) document->AcceptTrackDeleteContentChange(p.paragraph.get(), it->first, it->second);
+                else document->RejectTrackDeleteContentChange(p.paragraph.get(), it->first, 0, it->second);
+            }
+            EXPECT_EQ(p.written(), accept ? c.accepted : c.rejected);
+        }
+    }
 }
 
 TEST(DOCXTrackChanges, EnsureRevisionInsideRangeSplitsAtBothEnds) {
