@@ -89,16 +89,21 @@ void registerFloatingItemUndo(Document1* document, const Ref<DocFloatingItemUndo
     if (document && document->GetUndoEnabled()) document->RegisterUndoAction_(action.get());
 }
 
-// The DOCX paragraph object of the paragraph holding the anchor and the anchor's offset in it.
+// The DOCX paragraph object holding the anchor and the anchor's offset in it. An anchor inside a
+// field's result lies in a result paragraph that may have no package paragraph of its own (the
+// result's first, whose package paragraph is the one the field starts in): the package paragraph
+// is then found from the paragraph holding the field, as when the item was put there.
 DOCXDocument* locateFloatingDOCX(const FloatingItem* item, DOCXDocumentObject** paragraph, uint32_t* offset) {
     Document1* document = item->GetDocument();
     if (!document || document->m_pDOCDocument) return nullptr;
     DOCXDocument* package = document->GetDOCXDocument();
     ObjectAnchor* anchor = item->GetObjectAnchor();
-    auto* holder = anchor ? cast<Paragraph1>(anchor->GetParent()) : nullptr;
-    if (!package || !holder || !holder->GetDOCXDocumentObject()) return nullptr;
-    *paragraph = holder->GetDOCXDocumentObject();
-    *offset = anchor->GetGlyphOffset() - holder->GetGlyphOffset();
+    Paragraph1* outermost = nullptr;
+    for (BaseChildObject1* node = anchor ? anchor->GetParent() : nullptr; node; node = node->GetParent())
+        if (auto* holder = cast<Paragraph1>(node)) outermost = holder;
+    DOCXParagraph* linked = outermost ? outermost->GetDOCXParagraphAtOffset(anchor->GetGlyphOffset(), offset) : nullptr;
+    if (!package || !linked) return nullptr;
+    *paragraph = linked;
     return package;
 }
 
