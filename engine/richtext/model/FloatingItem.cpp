@@ -89,21 +89,16 @@ void registerFloatingItemUndo(Document1* document, const Ref<DocFloatingItemUndo
     if (document && document->GetUndoEnabled()) document->RegisterUndoAction_(action.get());
 }
 
-// The DOCX paragraph object holding the anchor and the anchor's offset in it. An anchor inside a
-// field's result lies in a result paragraph that may have no package paragraph of its own (the
-// result's first, whose package paragraph is the one the field starts in): the package paragraph
-// is then found from the paragraph holding the field, as when the item was put there.
+// The DOCX paragraph object holding the anchor and the anchor's offset in it.
 DOCXDocument* locateFloatingDOCX(const FloatingItem* item, DOCXDocumentObject** paragraph, uint32_t* offset) {
     Document1* document = item->GetDocument();
     if (!document || document->m_pDOCDocument) return nullptr;
     DOCXDocument* package = document->GetDOCXDocument();
     ObjectAnchor* anchor = item->GetObjectAnchor();
-    Paragraph1* outermost = nullptr;
-    for (BaseChildObject1* node = anchor ? anchor->GetParent() : nullptr; node; node = node->GetParent())
-        if (auto* holder = cast<Paragraph1>(node)) outermost = holder;
-    DOCXParagraph* linked = outermost ? outermost->GetDOCXParagraphAtOffset(anchor->GetGlyphOffset(), offset) : nullptr;
-    if (!package || !linked) return nullptr;
-    *paragraph = linked;
+    auto* holder = anchor ? cast<Paragraph1>(anchor->GetParent()) : nullptr;
+    DOCXDocumentObject* object = holder ? holder->GetDOCXObjectHoldingChild(anchor, offset) : nullptr;
+    if (!package || !object) return nullptr;
+    *paragraph = object;
     return package;
 }
 
