@@ -90,11 +90,9 @@ DOCXDocument* DocumentGraphicWrapper::LocateDOCXDrawing(DOCXDocumentObject** par
     // The item's own paragraph: an offset in a header or note story counts in that story, so a
     // lookup in the main content would find another paragraph.
     auto* holder = cast<Paragraph1>(item->GetParent());
-    if (!holder) return nullptr;
-    DOCXDocumentObject* object = holder->GetDOCXDocumentObject();
+    DOCXDocumentObject* object = holder ? holder->GetDOCXObjectHoldingChild(item, offset) : nullptr;
     if (!object) return nullptr;
     *paragraph = object;
-    *offset = item->GetGlyphOffset() - holder->GetGlyphOffset();
     return package;
 }
 

@@ -510,11 +510,19 @@ void DOCXDocument::TrackDeleteContentChange(const Tsr_TrackChangeInfo* stamp, DO
             continue;
         }
         uint32_t glyphs = object->GetGlyphLength();
-        if (glyphs > length) {
-            if (auto* run = cast<DOCXRun>(object)) {
-                paragraph->SplitRun(run, length);
-                glyphs = run->GetGlyphLength();
-            }
+        // A field's character or instruction holds none of the deleted text and stays where it
+        // is: at the range's start it is the end of a field just before, which taken into the
+        // deletion would leave that field open when read, running over the rest of the document.
+        // Other objects of no glyphs there (markers, an empty run) go in, so that the deletion
+        // stays one stretch, which later edits at its offset pass whole.
+        auto* run = cast<DOCXRun>(object);
+        if (glyphs == 0 && run && (run->IsFldChar() || run->IsInstrText())) {
+            after = object;
+            continue;
+        }
+        if (glyphs > length && run) {
+            paragraph->SplitRun(run, length);
+            glyphs = run->GetGlyphLength();
         }
         const int64_t index = list->indexOfObjectIdenticalTo(object);
         int32_t elementIndex = -1;

@@ -89,21 +89,18 @@ void registerFloatingItemUndo(Document1* document, const Ref<DocFloatingItemUndo
     if (document && document->GetUndoEnabled()) document->RegisterUndoAction_(action.get());
 }
 
-// The DOCX paragraph object of the paragraph holding the anchor and the anchor's offset in it.
-// The first paragraph of a field's result that runs over package paragraphs has no package
-// paragraph of its own: its text, and a shape put there, lie in the package paragraph of the
-// paragraph holding the field, where Paragraph1::GetDOCXParagraphAtOffset found it for the new
-// shape.
+// The DOCX paragraph object holding the anchor and the anchor's offset in it. The first paragraph
+// of a field's result that runs over package paragraphs has no package paragraph of its own: its
+// text, and a shape put there, lie in the package paragraph of the paragraph holding the field.
 DOCXDocument* locateFloatingDOCX(const FloatingItem* item, DOCXDocumentObject** paragraph, uint32_t* offset) {
     Document1* document = item->GetDocument();
     if (!document || document->m_pDOCDocument) return nullptr;
     DOCXDocument* package = document->GetDOCXDocument();
     ObjectAnchor* anchor = item->GetObjectAnchor();
-    auto* inner = anchor ? cast<Paragraph1>(anchor->GetParent()) : nullptr;
-    Paragraph1* holder = inner ? inner->GetNearestDOCXLinkedParagraph() : nullptr;
-    if (!package || !holder) return nullptr;
-    *paragraph = holder->GetDOCXDocumentObject();
-    *offset = anchor->GetGlyphOffset() - holder->GetGlyphOffset();
+    auto* holder = anchor ? cast<Paragraph1>(anchor->GetParent()) : nullptr;
+    DOCXDocumentObject* object = holder ? holder->GetDOCXObjectHoldingChild(anchor, offset) : nullptr;
+    if (!package || !object) return nullptr;
+    *paragraph = object;
     return package;
 }
 

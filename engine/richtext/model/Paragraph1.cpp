@@ -91,6 +91,18 @@ Paragraph1* Paragraph1::GetNearestDOCXLinkedParagraph() {
     return holder;
 }
 
+DOCXDocumentObject* Paragraph1::GetDOCXObjectHoldingChild(BaseChildObject1* child, uint32_t* offsetInside) {
+    const uint32_t at = child->GetGlyphOffset();
+    if (DOCXDocumentObject* own = GetDOCXDocumentObject()) {
+        *offsetInside = at - GetGlyphOffset();
+        return own;
+    }
+    Paragraph1* outermost = this;
+    for (BaseChildObject1* node = GetParent(); node; node = node->GetParent())
+        if (auto* holder = cast<Paragraph1>(node)) outermost = holder;
+    return outermost == this ? nullptr : outermost->GetDOCXParagraphAtOffset(at, offsetInside);
+}
+
 Paragraph1* Paragraph1::GetDOCXResultParagraphOfFieldEndingAt(uint32_t glyphOffset) {
     for (uint32_t i = 0; i < GetObjectCount(); ++i) {
         auto* field = cast<Tsr_Field>(GetObjectEx(i));

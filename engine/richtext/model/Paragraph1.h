@@ -42,6 +42,11 @@ public:
     // out through the fields whose results hold it that has one (a link's result lies in the
     // paragraph holding the link). None when there is none.
     Paragraph1* GetNearestDOCXLinkedParagraph();
+    // The package object holding a child of this paragraph (a shape's anchor, a picture), with the
+    // child's offset in it: this paragraph's own, else, for a field's first result paragraph (kept
+    // by the package in the paragraph the field starts in), the one the paragraph holding the field
+    // finds at the child's offset. None when neither has one.
+    DOCXDocumentObject* GetDOCXObjectHoldingChild(BaseChildObject1* child, uint32_t* offsetInside);
     // The last paragraph of the result of this paragraph's field ending at the glyph offset, when
     // that result runs over package paragraphs: it has its mark and a package paragraph of its
     // own, and what follows the field in the package lies there, after the field's end. None

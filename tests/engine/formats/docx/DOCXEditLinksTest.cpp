@@ -298,6 +298,13 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         // A comment ending inside a link ends before it, where the model puts its reference; the
         // package put the reference after the paragraph's text.
         {"a comment ending inside a hyperlink", {commentBetween(172, 180)}, "docx/lo_content.docx"},
+        // lo_content.docx opens with a table of contents whose result is "Notes and changes\t1"
+        // (10, in the package paragraph the field starts in) and "Tables\t1" (29 to 37). A shape
+        // deleted from the first result paragraph leaves the package too: left there, it put the
+        // package's text one glyph off the model's, and a deletion to the result's end left a "1".
+        {"a shape inside a table of contents' result, deleted again, then the result's text deleted",
+         {rectangleAt(19, true), deleteBetween(14, 37)},
+         "docx/lo_content.docx"},
         // ../doc/pd_main_text.docx: a table of contents whose result runs over three package
         // paragraphs, "Made by python\t1" (94), "Landscape part\t2" (110) and "Legal part\t3" (127);
         // the model holds them inside the field, each linked to its package paragraph.

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/drawing/objects/TessaryObjectBase.h"
@@ -25,6 +26,7 @@
 #include "engine/richtext/model/ObjectAnchor.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/Section1.h"
+#include "tests/engine/formats/docx/DOCXTestPackages.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
 #include "tests/support/TemporaryFolder.h"
@@ -291,6 +293,31 @@ TEST(DOCXShapesUndo, AnEditAndItsUndoSaveTheShapesAsBefore) {
                                                            "' word/document.xml" + pairs);
     if (run.status == testing::kToolMissing) GTEST_SKIP() << "the comparison needs python3 with lxml";
     EXPECT_EQ(run.status, 0) << run.output;
+}
+
+// A shape drawn into a field's result is restyled and deleted in its package paragraph: in the
+// result's first paragraph that is the one the field starts in (lo_content.docx's table of
+// contents, "Notes and changes\t1" from 10), in a later one its own (pd_main_text.docx's, whose
+// second result paragraph "Landscape part\t2" starts at 110).
+TEST(DOCXShapesInFieldResults, RestyledAndDeletedInTheirPackageParagraph) {
+    const std::pair<const char*, uint32_t> places[] = {{"docx/lo_content.docx", 19}, {"doc/pd_main_text.docx", 115}};
+    for (const auto& [fixture, glyph] : places) {
+        SCOPED_TRACE(fixture);
+        ShapedPackage p(fixture);
+        ASSERT_TRUE(p.document);
+        auto body = [&p] {
+            Ref<Data> saved = DOCXReaderWriter::DocumentToDOCXData(p.document.get(), nullptr, nullptr);
+            return testing::SavedArchive(saved.get()).text("word/document.xml");
+        };
+        const size_t shapes = testing::Occurrences(body(), "<w:pict>");
+        ObjectAnchor* anchor = p.document->AddFloatingShape(8, p.at(glyph).get(), 0.5, 0.5, 1.0, 0.5);
+        ASSERT_TRUE(anchor && anchor->GetFloatingItem());
+        anchor->GetFloatingItem()->SetOpacity(0.25);
+        EXPECT_EQ(testing::Occurrences(body(), "opacity=\"0.25"), 1u);
+        anchor->GetFloatingItem()->Delete();
+        p.check("deleted");
+        EXPECT_EQ(testing::Occurrences(body(), "<w:pict>"), shapes);
+    }
 }
 
 }  // namespace

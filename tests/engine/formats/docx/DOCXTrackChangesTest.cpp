@@ -84,6 +84,40 @@ TEST(DOCXTrackChanges, DeletedRunsEachGetADeletionOfTheSameChange) {
     EXPECT_EQ(more->count(), 1u);
 }
 
+// What lies at a deletion's start and holds no glyph: a field's end belongs to the field before
+// and stays out (taken in, the field would not end); a marker goes in with the text, so that the
+// deletion is one stretch that later edits at its offset pass whole.
+TEST(DOCXTrackChanges, WhatHoldsNoGlyphAtADeletionsStart) {
+    struct Case {
+        const char* name;
+        std::string paragraph;
+        std::string expected;
+        uint32_t removed;
+    };
+    const std::string field =
+        "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>"
+        "<w:r><w:instrText xml:space=\"preserve\"> PAGE </w:instrText></w:r>"
+        "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>" +
+        trackRun("1") + "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>";
+    const std::string marker = "<w:commentRangeEnd w:id=\"0\"/>";
+    const std::string del = std::string("<w:del") + kTrackStampAttributes + ">";
+    const std::string deletedB = del + trackDeletedRun("b") + "</w:del>" + trackRun("c");
+    const Case cases[] = {
+        {"a field's end", trackRun("a") + field + trackRun("bc"), trackRun("a") + field + deletedB, 1},
+        {"a comment's end", trackRun("a1") + marker + trackRun("bc"),
+         trackRun("a1") + del + marker + "</w:del>" + deletedB, 2},
+    };
+    for (const Case& c : cases) {
+        ParsedParagraph p(c.paragraph);
+        auto document = make<DOCXDocument>();
+        auto removed = MutableArray::create();
+        document->TrackDeleteContentChange(trackStamp().get(), p.paragraph.get(), 2, 1, String::literal(u"Ann").get(),
+                                           removed.get());
+        EXPECT_EQ(p.written(), c.expected) << c.name;
+        EXPECT_EQ(removed->count(), c.removed) << c.name;
+    }
+}
+
 TEST(DOCXTrackChanges, DeletingInsertedText) {
     struct Case {
         const char* deleter;
