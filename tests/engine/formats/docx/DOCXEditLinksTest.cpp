@@ -292,6 +292,13 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         {"a shape inside a field's first result paragraph, deleted again, then typing after it",
          {rectangleAt(10, true), typeAt(15, u"xy")},
          "docx/lo_content.docx"},
+        // Typing right after a note at the start of the table of contents' second result
+        // paragraph ("Tables\t1", 29) continues in that paragraph: the new run went before the
+        // whole field, and the text's offset in it lay past its end.
+        {"a footnote at a field's second result paragraph's start, then typing after it",
+         {[](LinkedPackage& p) { p.document->AddFootnote(p.at(29).get(), String::literal(u"n").get()); },
+          typeAt(30, u"xy")},
+         "docx/lo_content.docx"},
         {"a footnote inside a hyperlink",
          {[](LinkedPackage& p) { p.document->AddFootnote(p.at(180).get(), String::literal(u"n").get()); }},
          "docx/lo_content.docx"},
