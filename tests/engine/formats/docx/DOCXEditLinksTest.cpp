@@ -322,6 +322,11 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         {"Return after a field's result running over paragraphs, then typing",
          {typeAt(140, u"\r"), typeAt(141, u"xy")},
          "doc/pd_main_text.docx"},
+        // A table there follows that last package paragraph too, and the empty paragraph after it
+        // is the half the package cut off.
+        {"a table after a field's result running over paragraphs, then typing after it",
+         {[](LinkedPackage& p) { p.document->CreateTable(p.at(140).get(), 2, 2); }, typeAt(147, u"xy")},
+         "doc/pd_main_text.docx"},
         // Typing at the start of a field that opens its paragraph goes before the field in both.
         {"typing at a table of contents opening its paragraph", {typeAt(94, u"xy")}, "doc/pd_main_text.docx"},
         // A table or a section break goes before the whole field, as a mark does.
