@@ -307,6 +307,11 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         // "Page " (224), a page number field of result "1" (229), " holds a" (230): the field's
         // characters stay when a deletion takes its result, as the model keeps the field.
         {"a deletion of a field's result and the text after it", {deleteBetween(229, 235)}, "doc/pd_main_text.docx"},
+        // A table right after the field goes after the field's end in both; the package cut the
+        // paragraph before the end, and the field ran on over the table.
+        {"a table right after a page number field",
+         {[](LinkedPackage& p) { p.document->CreateTable(p.at(230).get(), 2, 2); }},
+         "doc/pd_main_text.docx"},
         // An object put at a field's start goes before the field in both.
         {"a shape at a page number field's start", {rectangleAt(229, false)}, "doc/pd_main_text.docx"},
         {"a footnote at a page number field's start",
