@@ -259,6 +259,7 @@ void DocumentContent::LowLevelDeleteSectionBreak(DocumentPosition* position) {
 
 void DocumentContent::DoAddPageBreak(DocumentPosition* position) {
     if (!position || !position->GetParagraph()) return;
+    placeBeforeSpanningFieldEnd(position);
     LowLevelAddPageBreak(position);
     HighLevelAddPageBreak(position);
     SetDirty(true, true);
@@ -266,6 +267,7 @@ void DocumentContent::DoAddPageBreak(DocumentPosition* position) {
 
 void DocumentContent::DoAddColumnBreak(DocumentPosition* position) {
     if (!position || !position->GetParagraph()) return;
+    placeBeforeSpanningFieldEnd(position);
     LowLevelAddColumnBreak(position);
     HighLevelAddColumnBreak(position);
     SetDirty(true, true);

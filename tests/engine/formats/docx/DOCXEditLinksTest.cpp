@@ -332,6 +332,15 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         {"a table after a field's result running over paragraphs, then typing after it",
          {[](LinkedPackage& p) { p.document->CreateTable(p.at(140).get(), 2, 2); }, typeAt(147, u"xy")},
          "doc/pd_main_text.docx"},
+        // A shape or a page break there goes at the end of the last result paragraph in both, as a
+        // note does (the package put it into the first), so a table after the field (now at 141)
+        // follows that paragraph too.
+        {"a shape after a field's result running over paragraphs, then a table after the field",
+         {rectangleAt(140, false), [](LinkedPackage& p) { p.document->CreateTable(p.at(141).get(), 2, 2); }},
+         "doc/pd_main_text.docx"},
+        {"a page break after a field's result running over paragraphs, then a table after the field",
+         {pageBreakAt(140), [](LinkedPackage& p) { p.document->CreateTable(p.at(141).get(), 2, 2); }},
+         "doc/pd_main_text.docx"},
         // Typing at the start of a field that opens its paragraph goes before the field in both.
         {"typing at a table of contents opening its paragraph", {typeAt(94, u"xy")}, "doc/pd_main_text.docx"},
         // A table or a section break goes before the whole field, as a mark does.
