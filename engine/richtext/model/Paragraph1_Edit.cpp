@@ -195,7 +195,13 @@ TextRun* Paragraph1::InsertText(DocumentPosition* position, const String* text) 
 
     auto* receiver = cast<TextRun>(candidate);
     bool existing = receiver != nullptr;
-    if (!receiver && candidate) {
+    auto* candidateParagraph = candidate ? cast<Paragraph1>(candidate->GetParent()) : nullptr;
+    if (!receiver && !atP && candidateParagraph && candidateParagraph != this) {
+        // At the mark of a field's result paragraph, after an object that is no run (a note, a
+        // break, a shape at the end of the result's last paragraph): the text follows the object in
+        // that paragraph, where the package puts it, not after the whole field.
+        receiver = candidateParagraph->NewTextRun(static_cast<uint32_t>(candidate->GetIndexInParent() + 1));
+    } else if (!receiver && candidate) {
         BaseChildObject1* holder = paragraphChildHoldingNode(this, atP);
         const int32_t index = holder ? GetObjectIndex(holder) : -1;
         receiver = NewTextRun(index >= 0 ? static_cast<uint32_t>(index) : 0xFFFFFFFFu);

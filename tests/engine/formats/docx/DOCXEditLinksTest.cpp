@@ -341,6 +341,15 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         {"a page break after a field's result running over paragraphs, then a table after the field",
          {pageBreakAt(140), [](LinkedPackage& p) { p.document->CreateTable(p.at(141).get(), 2, 2); }},
          "doc/pd_main_text.docx"},
+        // Typing after the field then follows the note or break in that paragraph in both; the
+        // model put the text after the whole field.
+        {"a footnote after a field's result running over paragraphs, then typing after the field",
+         {[](LinkedPackage& p) { p.document->AddFootnote(p.at(140).get(), String::literal(u"n").get()); },
+          typeAt(141, u"xy")},
+         "doc/pd_main_text.docx"},
+        {"a page break after a field's result running over paragraphs, then typing after the field",
+         {pageBreakAt(140), typeAt(141, u"xy")},
+         "doc/pd_main_text.docx"},
         // Typing at the start of a field that opens its paragraph goes before the field in both.
         {"typing at a table of contents opening its paragraph", {typeAt(94, u"xy")}, "doc/pd_main_text.docx"},
         // A table or a section break goes before the whole field, as a mark does.
