@@ -196,10 +196,10 @@ TextRun* Paragraph1::InsertText(DocumentPosition* position, const String* text) 
     auto* receiver = cast<TextRun>(candidate);
     bool existing = receiver != nullptr;
     auto* candidateParagraph = candidate ? cast<Paragraph1>(candidate->GetParent()) : nullptr;
-    if (!receiver && !atP && candidateParagraph && candidateParagraph != this) {
-        // At the mark of a field's result paragraph, after an object that is no run (a note, a
-        // break, a shape at the end of the result's last paragraph): the text follows the object in
-        // that paragraph, where the package puts it, not after the whole field.
+    if (!receiver && candidateParagraph && candidateParagraph != this) {
+        // Inside a field's result, after an object that is no run (a note, a break, a shape, also
+        // at the end of the result's last paragraph): the text follows the object in that result
+        // paragraph, where the package puts it, not before or after the whole field.
         receiver = candidateParagraph->NewTextRun(static_cast<uint32_t>(candidate->GetIndexInParent() + 1));
     } else if (!receiver && candidate) {
         BaseChildObject1* holder = paragraphChildHoldingNode(this, atP);

@@ -279,6 +279,15 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
          {[](LinkedPackage& p) { p.document->AddFootnote(p.at(115).get(), String::literal(u"n").get()); }},
          "doc/pd_main_text.docx"},
         {"typing inside a field's result running over paragraphs", {typeAt(115, u"xy")}, "doc/pd_main_text.docx"},
+        // Typed right after a note or a break there, the text follows it in that result paragraph in
+        // both; the model made its run before the whole field, at an offset past the run's end.
+        {"a footnote inside a field's result running over paragraphs, then typing after it",
+         {[](LinkedPackage& p) { p.document->AddFootnote(p.at(115).get(), String::literal(u"n").get()); },
+          typeAt(116, u"xy")},
+         "doc/pd_main_text.docx"},
+        {"a page break inside a field's result running over paragraphs, then typing after it",
+         {pageBreakAt(115), typeAt(116, u"xy")},
+         "doc/pd_main_text.docx"},
         // Right after the field (140), a note goes at the end of the last result paragraph in
         // both; the package put it into the paragraph the field starts in.
         {"a footnote right after a field's result running over paragraphs",
