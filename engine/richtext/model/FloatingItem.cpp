@@ -89,17 +89,23 @@ void registerFloatingItemUndo(Document1* document, const Ref<DocFloatingItemUndo
     if (document && document->GetUndoEnabled()) document->RegisterUndoAction_(action.get());
 }
 
-// The DOCX paragraph object of the paragraph holding the anchor and the anchor's offset in it.
+// The DOCX paragraph object of the innermost paragraph holding the anchor that has one, and the
+// anchor's offset in it, as the item was placed there: the first paragraph of a field's result
+// that runs over package paragraphs has none of its own, its text being the field's paragraph's.
 DOCXDocument* locateFloatingDOCX(const FloatingItem* item, DOCXDocumentObject** paragraph, uint32_t* offset) {
     Document1* document = item->GetDocument();
     if (!document || document->m_pDOCDocument) return nullptr;
     DOCXDocument* package = document->GetDOCXDocument();
     ObjectAnchor* anchor = item->GetObjectAnchor();
-    auto* holder = anchor ? cast<Paragraph1>(anchor->GetParent()) : nullptr;
-    if (!package || !holder || !holder->GetDOCXDocumentObject()) return nullptr;
-    *paragraph = holder->GetDOCXDocumentObject();
-    *offset = anchor->GetGlyphOffset() - holder->GetGlyphOffset();
-    return package;
+    if (!package || !anchor) return nullptr;
+    for (BaseChildObject1* node = anchor->GetParent(); node; node = node->GetParent()) {
+        auto* holder = cast<Paragraph1>(node);
+        if (!holder || !holder->GetDOCXDocumentObject()) continue;
+        *paragraph = holder->GetDOCXDocumentObject();
+        *offset = anchor->GetGlyphOffset() - holder->GetGlyphOffset();
+        return package;
+    }
+    return nullptr;
 }
 
 }  // namespace

@@ -273,6 +273,12 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         // the model holds them inside the field, each linked to its package paragraph.
         {"a page break inside a field's result running over paragraphs", {pageBreakAt(115)}, "doc/pd_main_text.docx"},
         {"a shape inside a field's result running over paragraphs", {rectangleAt(115, false)}, "doc/pd_main_text.docx"},
+        // One in the first result paragraph, which has no package paragraph of its own, is found in
+        // the field's paragraph's when deleted again; the package kept it, and typing after it
+        // went one glyph off.
+        {"a shape inside a field's first result paragraph, deleted again, then typing after it",
+         {rectangleAt(100, true), typeAt(104, u"xy")},
+         "doc/pd_main_text.docx"},
         // Text typed and deleted and a note put there reach the result paragraph's own package
         // paragraph.
         {"a footnote inside a field's result running over paragraphs",
