@@ -63,6 +63,32 @@ DOCXParagraphObject* directChildHolding(DOCXBaseChildObject* holder, DOCXParagra
     return object;
 }
 
+bool docxFldCharOfType(DOCXRun* run, const char16_t* type) {
+    return run->IsFldChar() && run->m_psFldCharType &&
+           RirizoReruzu::CompareStringsNoCase(run->m_psFldCharType.get(), String::literal(type).get()) == 0;
+}
+
+// The first of the paragraph's children from the one at the index that is not the end character
+// of a complex field begun before it in the paragraph; none past the last. A cut there keeps a
+// field that ends at the cut whole in the first half, as the model keeps the field before a
+// position right after it: the field's end in the second half would run it over both paragraphs.
+DOCXParagraphObject* docxChildAfterClosingFieldEnds(const Array* objects, uint32_t index) {
+    int32_t open = 0;
+    for (uint32_t i = 0; i < index; ++i) {
+        auto* run = cast<DOCXRun>(objects->objectAtIndex(i));
+        if (!run) continue;
+        if (docxFldCharOfType(run, u"begin")) ++open;
+        else if (docxFldCharOfType(run, u"end") && open > 0) --open;
+    }
+    for (; index < objects->count(); ++index) {
+        auto* run = cast<DOCXRun>(objects->objectAtIndex(index));
+        if (!run || open == 0 || !docxFldCharOfType(run, u"end"))
+            return cast<DOCXParagraphObject>(objects->objectAtIndex(index));
+        --open;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 DOCXParagraph::DOCXParagraph(DOCXDocumentObjectContainer* container) : DOCXDocumentObject(container) {}
@@ -497,6 +523,13 @@ DOCXParagraph* DOCXParagraph::Split(uint32_t offset) {
     // puts its mark before a field the position is inside of.
     DOCXParagraphObject* from = run ? SplitTopLevelParagraphObjectAtOffset(offset) : nullptr;
     if (auto* field = run && !from ? cast<DOCXFieldBase>(directChildHolding(this, run.get())) : nullptr) from = field;
+    if (from && m_pParagraphObjects) {
+        const int64_t index = m_pParagraphObjects->indexOfObjectIdenticalTo(from);
+        if (index >= 0) {
+            from = docxChildAfterClosingFieldEnds(m_pParagraphObjects.get(), static_cast<uint32_t>(index));
+            if (!from) return container->SplitParagraph_(this, nullptr).get();
+        }
+    }
     // Deleted text lying at the offset goes with the second half, as the model moves its hidden
     // runs there: left in the first, it would come back there when the deletion is rejected.
     if (from && m_pParagraphObjects) {

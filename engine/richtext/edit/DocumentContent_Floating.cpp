@@ -94,6 +94,7 @@ bool DocumentContent::CanAddFloatingShape(int32_t shapeType) {
 ObjectAnchor* DocumentContent::DoAddFloatingImage(DocumentPosition* position, double x, double y, double width,
                                                   double height, ImageAttributes1* image) {
     if (!position || !image) return nullptr;
+    placeBeforeSpanningFieldEnd(position);
     Paragraph1* paragraph = SplitTextRun(position, -1);
     if (!paragraph) return nullptr;
     auto picture = make<TessaryImage>(nullptr);
@@ -112,6 +113,7 @@ ObjectAnchor* DocumentContent::DoAddFloatingImage(DocumentPosition* position, do
 ObjectAnchor* DocumentContent::DoAddFloatingShape(int32_t shapeType, DocumentPosition* position, double x, double y,
                                                   double width, double height) {
     if (!position || !CanAddFloatingShape(shapeType)) return nullptr;
+    placeBeforeSpanningFieldEnd(position);
     Paragraph1* paragraph = SplitTextRun(position, -1);
     if (!paragraph) return nullptr;
     Ref<ObjectAnchor> anchor = newFloatingAnchor(x, y, width, height);

@@ -37,6 +37,7 @@ void finishInlineInsertion(DocumentContent* content, DocumentPosition* position)
 
 InlineItem* DocumentContent::DoInsertImage(DocumentPosition* position, ImageAttributes1* image) {
     if (!position || !image || !position->GetParagraph()) return nullptr;
+    placeBeforeSpanningFieldEnd(position);
     LowLevelInsertImage(position, image);
     InlineItem* item = HighLevelInsertImage(position, image);
     finishInlineInsertion(this, position);
@@ -73,6 +74,7 @@ InlineItem* DocumentContent::HighLevelInsertImage(DocumentPosition* position, Im
 
 InlineItem* DocumentContent::DoInsertShape(DocumentPosition* position, int32_t shapeType, const String* presetName,
                                            double width, double height) {
+    if (position) placeBeforeSpanningFieldEnd(position);
     Paragraph1* paragraph = position ? position->GetParagraph() : nullptr;
     if (!paragraph) return nullptr;
     InlineItem* item = paragraph->NewShape(shapeType, presetName, inlineInsertionIndex(paragraph, position));

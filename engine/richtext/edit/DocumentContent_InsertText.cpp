@@ -71,11 +71,7 @@ TextRun* DocumentContent::DoInsertParagraphText(DocumentPosition* position, cons
     position->m_bSkipZeroLengthObjects = false;
     Paragraph1* at = GetOrCreateParagraphAtLocation(position);
     if (!at) return nullptr;
-    // Right after a field whose result runs over package paragraphs the model shows the field's
-    // first package paragraph's mark, before which the package holds nothing: the text goes at
-    // the end of the result's last paragraph, where the package puts what follows the field.
-    if (Paragraph1* last = at->GetDOCXResultParagraphOfFieldEndingAt(position->GetGlyphOffset()))
-        placeAtGlyphOffset(position, last->GetGlyphOffset() + last->GetGlyphLength() - 1);
+    placeBeforeSpanningFieldEnd(position, at);
     const uint32_t start = position->GetGlyphOffset();
     Ref<Object> cookie = LowLevelInsertParagraphText(nullptr, position, text);
     TextRun* run = HighLevelInsertParagraphText(position, text);

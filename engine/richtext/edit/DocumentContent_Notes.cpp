@@ -53,21 +53,11 @@ void writeFootEndNote(DocumentContent* content, DocumentPosition* position, cons
     else docx->AddFootnote(paragraph, static_cast<uint32_t>(offset), text);
 }
 
-// A note put right after a field whose result runs over package paragraphs goes at the end of the
-// result's last paragraph, before its mark, in the model as in the package: the package has no
-// place after that mark and before the field's end, where the paragraph holding the field would
-// take the note (the package put it into the paragraph the field starts in).
-void placeNoteBeforeSpanningFieldEnd(DocumentPosition* position) {
-    Paragraph1* holder = position->GetParagraph();
-    Paragraph1* last = holder ? holder->GetDOCXResultParagraphOfFieldEndingAt(position->GetGlyphOffset()) : nullptr;
-    if (last) placeAtGlyphOffset(position, last->GetGlyphOffset() + last->GetGlyphLength() - 1);
-}
-
 // The model first, then the kept file at the place the note went to, then the dirty marks.
 FootEndNote* addFootEndNoteInStep(DocumentContent* content, DocumentPosition* position, const String* text,
                                   bool endnote) {
     if (!position) return nullptr;
-    placeNoteBeforeSpanningFieldEnd(position);
+    placeBeforeSpanningFieldEnd(position);
     Ref<DocumentPosition> at = position->copy();
     FootEndNote* note =
         endnote ? content->HighLevelAddEndnote(position, text) : content->HighLevelAddFootnote(position, text);

@@ -284,6 +284,7 @@ void DocumentContent::LowLevelDeleteSectionBreak(DocumentPosition* position) {
 
 void DocumentContent::DoAddPageBreak(DocumentPosition* position) {
     if (!position || !position->GetParagraph()) return;
+    placeBeforeSpanningFieldEnd(position);
     LowLevelAddPageBreak(position);
     HighLevelAddPageBreak(position);
     SetDirty(true, true);
@@ -291,6 +292,7 @@ void DocumentContent::DoAddPageBreak(DocumentPosition* position) {
 
 void DocumentContent::DoAddColumnBreak(DocumentPosition* position) {
     if (!position || !position->GetParagraph()) return;
+    placeBeforeSpanningFieldEnd(position);
     LowLevelAddColumnBreak(position);
     HighLevelAddColumnBreak(position);
     SetDirty(true, true);

@@ -113,6 +113,15 @@ Ref<Object> DocumentContent::LowLevelCreateTable(BaseChildObject1* placed, Docum
         placed ? position->NewDocumentPosition(int32_t(placed->GetGlyphLength()), -1) : position->copy();
     auto* target = cast<DocumentObject1>(tableCreationHost(at.get()));
     if (!target) return nullptr;
+    // Right after a field whose result runs over package paragraphs, the model's paragraph is
+    // linked to the field's first package paragraph: the table follows the one the field ends in,
+    // as the mark of Return does.
+    if (auto* paragraph = cast<Paragraph1>(target)) {
+        if (Paragraph1* last = paragraph->GetDOCXResultParagraphOfFieldEndingAt(at->GetGlyphOffset())) {
+            auto* ending = cast<DOCXParagraph>(last->GetDOCXDocumentObject());
+            return ending ? Ref<Object>(docx->InsertTable(ending, ending->GetGlyphLength(), columns, rows)) : nullptr;
+        }
+    }
     const uint32_t offset = at->GetGlyphOffset() - target->GetGlyphOffset();
     return Ref<Object>(docx->InsertTable(target->GetDOCXDocumentObject(), offset, columns, rows));
 }

@@ -30,6 +30,18 @@ inline void placeBeforeEnclosingField(DocumentPosition* position) {
     placeAtGlyphOffset(position, field->GetGlyphOffset());
 }
 
+// Right after a field whose result runs over package paragraphs the model shows the field's first
+// package paragraph's mark, before which the package holds nothing: what goes there (text, a
+// note, a break, a shape or picture) goes at the end of the result's last paragraph, before its
+// mark, where the package puts what follows the field and reads it back.
+// The paragraph holding the field is the position's, unless the caller already knows it (typing
+// asks for the paragraph the text goes into, which at a section's end is not the position's).
+inline void placeBeforeSpanningFieldEnd(DocumentPosition* position, Paragraph1* holder = nullptr) {
+    if (!holder) holder = position->GetParagraph();
+    Paragraph1* last = holder ? holder->GetDOCXResultParagraphOfFieldEndingAt(position->GetGlyphOffset()) : nullptr;
+    if (last) placeAtGlyphOffset(position, last->GetGlyphOffset() + last->GetGlyphLength() - 1);
+}
+
 // The model puts an object into the innermost paragraph at the position, inside a field's result
 // too (DocumentContent::SplitTextRun): the package paragraph is that of the innermost of those
 // paragraphs that has one (Paragraph1::GetDOCXParagraphAtOffset).

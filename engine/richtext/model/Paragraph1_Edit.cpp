@@ -195,18 +195,16 @@ TextRun* Paragraph1::InsertText(DocumentPosition* position, const String* text) 
 
     auto* receiver = cast<TextRun>(candidate);
     bool existing = receiver != nullptr;
-    if (!receiver && candidate) {
+    auto* candidateParagraph = candidate ? cast<Paragraph1>(candidate->GetParent()) : nullptr;
+    if (!receiver && candidateParagraph && candidateParagraph != this) {
+        // Inside a field's result, after an object that is no run (a note, a break, a shape, also
+        // at the end of the result's last paragraph): the text follows the object in that result
+        // paragraph, where the package puts it, not before or after the whole field.
+        receiver = candidateParagraph->NewTextRun(static_cast<uint32_t>(candidate->GetIndexInParent() + 1));
+    } else if (!receiver && candidate) {
         BaseChildObject1* holder = paragraphChildHoldingNode(this, atP);
-        Paragraph1* into = this;
-        // The object at the caret may lie in a field's result that starts before the caret (after
-        // a note there): the new run goes beside it in that result, not before the whole field.
-        auto* atParagraph = atP ? cast<Paragraph1>(atP->GetParent()) : nullptr;
-        if (holder && holder != atP && atParagraph && holder->GetGlyphOffset() < p) {
-            into = atParagraph;
-            holder = atP;
-        }
-        const int32_t index = holder ? into->GetObjectIndex(holder) : -1;
-        receiver = into->NewTextRun(index >= 0 ? static_cast<uint32_t>(index) : 0xFFFFFFFFu);
+        const int32_t index = holder ? GetObjectIndex(holder) : -1;
+        receiver = NewTextRun(index >= 0 ? static_cast<uint32_t>(index) : 0xFFFFFFFFu);
     } else if (!receiver) {
         receiver = cast<TextRun>(GetLastObject());
         existing = receiver != nullptr;

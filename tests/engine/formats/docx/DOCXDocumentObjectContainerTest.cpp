@@ -208,6 +208,41 @@ TEST(DOCXDocumentObjectContainer, SplitAmongTheRunsOfAnInlineControlCutsTheContr
     }
 }
 
+// A cut right after a complex field keeps the field's end character, which takes no offset, with
+// the first half: in the second, the field would run on over both paragraphs.
+TEST(DOCXDocumentObjectContainer, SplitRightAfterAFieldKeepsItsEndInTheFirstHalf) {
+    auto field = [](const char* result) {
+        return std::string(
+                   "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>PAGE</w:instrText>"
+                   "</w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>") +
+               result + "</w:t></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r>";
+    };
+    struct Case {
+        const char* name;
+        std::string children;
+        uint32_t offset;
+        std::string first;
+        std::string second;
+    };
+    const std::vector<Case> cases = {
+        {"text after the field", "<w:r><w:t>a</w:t></w:r>" + field("1") + "<w:r><w:t>b</w:t></w:r>", 2,
+         "<w:r><w:t>a</w:t></w:r>" + field("1"), "<w:r><w:t>b</w:t></w:r>"},
+        {"the field ending the paragraph", "<w:r><w:t>a</w:t></w:r>" + field("1"), 2,
+         "<w:r><w:t>a</w:t></w:r>" + field("1"), ""},
+        // The next field's start at the same offset goes with the second half.
+        {"another field right after it", field("1") + field("2"), 1, field("1"), field("2")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParsedBody f("<w:p>" + c.children + "</w:p>");
+        DOCXParagraph* first = f.paragraph(0);
+        DOCXParagraph* second = first->Split(c.offset);
+        ASSERT_TRUE(second);
+        EXPECT_EQ(paragraphText(first), c.first);
+        EXPECT_EQ(paragraphText(second), c.second);
+    }
+}
+
 struct ReplacementRecordingDOCXDocument : DOCXDocument {
     void ObjectReplaced(DOCXDocumentObject* oldObject, DOCXDocumentObject* newObject) override {
         replaced.emplace_back(oldObject, newObject);

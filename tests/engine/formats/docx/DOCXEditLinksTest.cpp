@@ -317,12 +317,27 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         // the model holds them inside the field, each linked to its package paragraph.
         {"a page break inside a field's result running over paragraphs", {pageBreakAt(115)}, "doc/pd_main_text.docx"},
         {"a shape inside a field's result running over paragraphs", {rectangleAt(115, false)}, "doc/pd_main_text.docx"},
+        // One in the first result paragraph, which has no package paragraph of its own, is found in
+        // the field's paragraph's when deleted again; the package kept it, and typing after it
+        // went one glyph off.
+        {"a shape inside a field's first result paragraph, deleted again, then typing after it",
+         {rectangleAt(100, true), typeAt(104, u"xy")},
+         "doc/pd_main_text.docx"},
         // Text typed and deleted and a note put there reach the result paragraph's own package
         // paragraph.
         {"a footnote inside a field's result running over paragraphs",
          {[](LinkedPackage& p) { p.document->AddFootnote(p.at(115).get(), String::literal(u"n").get()); }},
          "doc/pd_main_text.docx"},
         {"typing inside a field's result running over paragraphs", {typeAt(115, u"xy")}, "doc/pd_main_text.docx"},
+        // Typed right after a note or a break there, the text follows it in that result paragraph in
+        // both; the model made its run before the whole field, at an offset past the run's end.
+        {"a footnote inside a field's result running over paragraphs, then typing after it",
+         {[](LinkedPackage& p) { p.document->AddFootnote(p.at(115).get(), String::literal(u"n").get()); },
+          typeAt(116, u"xy")},
+         "doc/pd_main_text.docx"},
+        {"a page break inside a field's result running over paragraphs, then typing after it",
+         {pageBreakAt(115), typeAt(116, u"xy")},
+         "doc/pd_main_text.docx"},
         // Right after the field (140), a note goes at the end of the last result paragraph in
         // both; the package put it into the paragraph the field starts in.
         {"a footnote right after a field's result running over paragraphs",
@@ -351,6 +366,11 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         // "Page " (224), a page number field of result "1" (229), " holds a" (230): the field's
         // characters stay when a deletion takes its result, as the model keeps the field.
         {"a deletion of a field's result and the text after it", {deleteBetween(229, 235)}, "doc/pd_main_text.docx"},
+        // A table right after the field goes after the field's end in both; the package cut the
+        // paragraph before the end, and the field ran on over the table.
+        {"a table right after a page number field",
+         {[](LinkedPackage& p) { p.document->CreateTable(p.at(230).get(), 2, 2); }},
+         "doc/pd_main_text.docx"},
         // An object put at a field's start goes before the field in both.
         {"a shape at a page number field's start", {rectangleAt(229, false)}, "doc/pd_main_text.docx"},
         {"a footnote at a page number field's start",
@@ -365,6 +385,29 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         {"typing after a field's result running over paragraphs", {typeAt(140, u"xy")}, "doc/pd_main_text.docx"},
         {"Return after a field's result running over paragraphs, then typing",
          {typeAt(140, u"\r"), typeAt(141, u"xy")},
+         "doc/pd_main_text.docx"},
+        // A table there follows that last package paragraph too, and the empty paragraph after it
+        // is the half the package cut off.
+        {"a table after a field's result running over paragraphs, then typing after it",
+         {[](LinkedPackage& p) { p.document->CreateTable(p.at(140).get(), 2, 2); }, typeAt(147, u"xy")},
+         "doc/pd_main_text.docx"},
+        // A shape or a page break there goes at the end of the last result paragraph in both, as a
+        // note does (the package put it into the first), so a table after the field (now at 141)
+        // follows that paragraph too.
+        {"a shape after a field's result running over paragraphs, then a table after the field",
+         {rectangleAt(140, false), [](LinkedPackage& p) { p.document->CreateTable(p.at(141).get(), 2, 2); }},
+         "doc/pd_main_text.docx"},
+        {"a page break after a field's result running over paragraphs, then a table after the field",
+         {pageBreakAt(140), [](LinkedPackage& p) { p.document->CreateTable(p.at(141).get(), 2, 2); }},
+         "doc/pd_main_text.docx"},
+        // Typing after the field then follows the note or break in that paragraph in both; the
+        // model put the text after the whole field.
+        {"a footnote after a field's result running over paragraphs, then typing after the field",
+         {[](LinkedPackage& p) { p.document->AddFootnote(p.at(140).get(), String::literal(u"n").get()); },
+          typeAt(141, u"xy")},
+         "doc/pd_main_text.docx"},
+        {"a page break after a field's result running over paragraphs, then typing after the field",
+         {pageBreakAt(140), typeAt(141, u"xy")},
          "doc/pd_main_text.docx"},
         // Typing at the start of a field that opens its paragraph goes before the field in both.
         {"typing at a table of contents opening its paragraph", {typeAt(94, u"xy")}, "doc/pd_main_text.docx"},
