@@ -46,8 +46,19 @@ void ParagraphObject::DoGetTrackChangesInRange(MutableArray* array, DocumentRang
 void ParagraphObject::DoAcceptRejectAllChanges(Document1* document, bool accept) {
     Ref<TrackChangeObject> change = newTrackChangeObject(document);
     if (!change) return;
-    if (accept) change->AcceptChange();
-    else change->RejectChange();
+    if (accept) {
+        change->AcceptChange();
+        return;
+    }
+    Ref<BaseChildObject1> parent(GetParent());
+    const int32_t index = GetIndexInParent();
+    change->RejectChange();
+    // Deleted text that another author had inserted comes back as that insertion, which rejecting
+    // every change rejects too, as the package does with the same text.
+    if (!change->IsDelete() || !parent || index < 0 || uint32_t(index) >= parent->GetObjectCount()) return;
+    auto* restored = cast<ParagraphObject>(parent->GetObject(uint32_t(index)));
+    if (restored && restored != this && restored->m_pTrackInsertInfo && !restored->m_pTrackDeleteInfo_)
+        restored->DoAcceptRejectAllChanges(document, false);
 }
 
 void DocumentContent::GetTrackChangesInRange(MutableArray* array, DocumentRange* range) {
