@@ -531,11 +531,15 @@ DOCXParagraph* DOCXParagraph::Split(uint32_t offset) {
         }
     }
     // Deleted text lying at the offset goes with the second half, as the model moves its hidden
-    // runs there: left in the first, it would come back there when the deletion is rejected.
-    if (from && m_pParagraphObjects) {
-        for (int64_t i = m_pParagraphObjects->indexOfObjectIdenticalTo(from) - 1; i >= 0; --i) {
+    // runs there: left in the first, it would come back there when the deletion is rejected. That
+    // is also so at the paragraph's end, where nothing follows it, and for another author's
+    // insertion holding only deleted text (revisions of no glyph).
+    if ((from || !run) && m_pParagraphObjects) {
+        const int64_t end = from ? m_pParagraphObjects->indexOfObjectIdenticalTo(from)
+                                 : static_cast<int64_t>(m_pParagraphObjects->count());
+        for (int64_t i = end - 1; i >= 0; --i) {
             auto* deletion = cast<DOCXRevision>(m_pParagraphObjects->objectAtIndex(static_cast<uint32_t>(i)));
-            if (!deletion || !deletion->m_bDelete) break;
+            if (!deletion || deletion->GetGlyphLength() != 0) break;
             from = deletion;
         }
     }

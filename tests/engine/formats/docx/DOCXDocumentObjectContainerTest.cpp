@@ -208,6 +208,37 @@ TEST(DOCXDocumentObjectContainer, SplitAmongTheRunsOfAnInlineControlCutsTheContr
     }
 }
 
+// Deleted text at the cut goes with the second half, as the model moves its hidden runs there, also
+// at the paragraph's end and inside another author's insertion: left in the first half, it came
+// back there when the deletion was rejected.
+TEST(DOCXDocumentObjectContainer, SplitMovesDeletedTextAtTheCutToTheSecondHalf) {
+    const std::string ins = "<w:ins w:id=\"1\" w:author=\"A\">";
+    const std::string del = "<w:del w:id=\"2\" w:author=\"B\"><w:r><w:delText>x</w:delText></w:r></w:del>";
+    struct Case {
+        const char* name;
+        std::string children;
+        uint32_t offset;
+        std::string first;
+        std::string second;
+    };
+    const std::vector<Case> cases = {
+        {"a deletion before text", "<w:r><w:t>a</w:t></w:r>" + del + "<w:r><w:t>b</w:t></w:r>", 1,
+         "<w:r><w:t>a</w:t></w:r>", del + "<w:r><w:t>b</w:t></w:r>"},
+        {"a deletion ending the paragraph", "<w:r><w:t>a</w:t></w:r>" + del, 1, "<w:r><w:t>a</w:t></w:r>", del},
+        {"an insertion holding only a deletion, ending the paragraph",
+         "<w:r><w:t>a</w:t></w:r>" + ins + del + "</w:ins>", 1, "<w:r><w:t>a</w:t></w:r>", ins + del + "</w:ins>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParsedBody f("<w:p>" + c.children + "</w:p>");
+        DOCXParagraph* first = f.paragraph(0);
+        DOCXParagraph* second = first->Split(c.offset);
+        ASSERT_TRUE(second);
+        EXPECT_EQ(paragraphText(first), c.first);
+        EXPECT_EQ(paragraphText(second), c.second);
+    }
+}
+
 // A cut right after a complex field keeps the field's end character, which takes no offset, with
 // the first half: in the second, the field would run on over both paragraphs.
 TEST(DOCXDocumentObjectContainer, SplitRightAfterAFieldKeepsItsEndInTheFirstHalf) {
