@@ -208,27 +208,17 @@ TEST(DOCXDocumentObjectContainer, SplitAmongTheRunsOfAnInlineControlCutsTheContr
     }
 }
 
-// Deleted text at the cut goes with the second half, as the model moves its hidden runs there, also
-// at the paragraph's end and inside another author's insertion: left in the first half, it came
-// back there when the deletion was rejected.
-TEST(DOCXDocumentObjectContainer, SplitMovesDeletedTextAtTheCutToTheSecondHalf) {
-    const std::string ins = "<w:ins w:id=\"1\" w:author=\"A\">";
-    const std::string del = "<w:del w:id=\"2\" w:author=\"B\"><w:r><w:delText>x</w:delText></w:r></w:del>";
-    struct Case {
-        const char* name;
-        std::string children;
-        uint32_t offset;
-        std::string first;
-        std::string second;
-    };
-    const std::vector<Case> cases = {
-        {"a deletion before text", "<w:r><w:t>a</w:t></w:r>" + del + "<w:r><w:t>b</w:t></w:r>", 1,
-         "<w:r><w:t>a</w:t></w:r>", del + "<w:r><w:t>b</w:t></w:r>"},
-        {"a deletion ending the paragraph", "<w:r><w:t>a</w:t></w:r>" + del, 1, "<w:r><w:t>a</w:t></w:r>", del},
-        {"an insertion holding only a deletion, ending the paragraph",
-         "<w:r><w:t>a</w:t></w:r>" + ins + del + "</w:ins>", 1, "<w:r><w:t>a</w:t></w:r>", ins + del + "</w:ins>"},
-    };
-    for (const Case& c : cases) {
+// A paragraph of the children cut at the offset: what each half then holds.
+struct SplitCase {
+    const char* name;
+    std::string children;
+    uint32_t offset;
+    std::string first;
+    std::string second;
+};
+
+void expectSplits(const std::vector<SplitCase>& cases) {
+    for (const SplitCase& c : cases) {
         SCOPED_TRACE(c.name);
         ParsedBody f("<w:p>" + c.children + "</w:p>");
         DOCXParagraph* first = f.paragraph(0);
@@ -237,6 +227,22 @@ TEST(DOCXDocumentObjectContainer, SplitMovesDeletedTextAtTheCutToTheSecondHalf) 
         EXPECT_EQ(paragraphText(first), c.first);
         EXPECT_EQ(paragraphText(second), c.second);
     }
+}
+
+// Deleted text at the cut goes with the second half, as the model moves its hidden runs there, also
+// at the paragraph's end and inside another author's insertion: left in the first half, it came
+// back there when the deletion was rejected.
+TEST(DOCXDocumentObjectContainer, SplitMovesDeletedTextAtTheCutToTheSecondHalf) {
+    const std::string ins = "<w:ins w:id=\"1\" w:author=\"A\">";
+    const std::string del = "<w:del w:id=\"2\" w:author=\"B\"><w:r><w:delText>x</w:delText></w:r></w:del>";
+    const std::vector<SplitCase> cases = {
+        {"a deletion before text", "<w:r><w:t>a</w:t></w:r>" + del + "<w:r><w:t>b</w:t></w:r>", 1,
+         "<w:r><w:t>a</w:t></w:r>", del + "<w:r><w:t>b</w:t></w:r>"},
+        {"a deletion ending the paragraph", "<w:r><w:t>a</w:t></w:r>" + del, 1, "<w:r><w:t>a</w:t></w:r>", del},
+        {"an insertion holding only a deletion, ending the paragraph",
+         "<w:r><w:t>a</w:t></w:r>" + ins + del + "</w:ins>", 1, "<w:r><w:t>a</w:t></w:r>", ins + del + "</w:ins>"},
+    };
+    expectSplits(cases);
 }
 
 // A cut right after a complex field keeps the field's end character, which takes no offset, with
@@ -248,14 +254,7 @@ TEST(DOCXDocumentObjectContainer, SplitRightAfterAFieldKeepsItsEndInTheFirstHalf
                    "</w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>") +
                result + "</w:t></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r>";
     };
-    struct Case {
-        const char* name;
-        std::string children;
-        uint32_t offset;
-        std::string first;
-        std::string second;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<SplitCase> cases = {
         {"text after the field", "<w:r><w:t>a</w:t></w:r>" + field("1") + "<w:r><w:t>b</w:t></w:r>", 2,
          "<w:r><w:t>a</w:t></w:r>" + field("1"), "<w:r><w:t>b</w:t></w:r>"},
         {"the field ending the paragraph", "<w:r><w:t>a</w:t></w:r>" + field("1"), 2,
@@ -263,15 +262,7 @@ TEST(DOCXDocumentObjectContainer, SplitRightAfterAFieldKeepsItsEndInTheFirstHalf
         // The next field's start at the same offset goes with the second half.
         {"another field right after it", field("1") + field("2"), 1, field("1"), field("2")},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ParsedBody f("<w:p>" + c.children + "</w:p>");
-        DOCXParagraph* first = f.paragraph(0);
-        DOCXParagraph* second = first->Split(c.offset);
-        ASSERT_TRUE(second);
-        EXPECT_EQ(paragraphText(first), c.first);
-        EXPECT_EQ(paragraphText(second), c.second);
-    }
+    expectSplits(cases);
 }
 
 struct ReplacementRecordingDOCXDocument : DOCXDocument {
