@@ -179,9 +179,23 @@ TextRun* Paragraph1::InsertText(DocumentPosition* position, const String* text) 
         // text at the start of the paragraph holding the caret. The first result paragraph's mark
         // has no glyph here; a later one's has, and no object before the caret holds it.
         auto* atParagraph = atP ? cast<Paragraph1>(atP->GetParent()) : nullptr;
-        if (cast<TextRun>(atP) && atParagraph && atParagraph != this && atParagraph->GetGlyphOffset() == p &&
-            atParagraph->GetDOCXDocumentObject() && (!candidate || candidate->GetParent() != atParagraph))
-            candidate = atP;
+        if (atParagraph && atParagraph != this && atParagraph->GetGlyphOffset() == p &&
+            atParagraph->GetDOCXDocumentObject() && (!candidate || candidate->GetParent() != atParagraph)) {
+            if (cast<TextRun>(atP)) {
+                candidate = atP;
+            } else {
+                // An object that is no run (a shape's anchor) opens that paragraph: the text goes
+                // before it, at the paragraph's start, as in the package, in the style of the
+                // paragraph's first run as typing before that run would take it.
+                const auto index = static_cast<uint32_t>(atP->GetIndexInParent());
+                TextRun* next = nullptr;
+                for (uint32_t i = index; !next && i < atParagraph->GetObjectCount(); ++i)
+                    next = cast<TextRun>(atParagraph->GetObjectEx(i));
+                TextRun* run = atParagraph->NewTextRun(index);
+                if (next) run->SetStyleClone(next->GetStyle());
+                candidate = run;
+            }
+        }
     } else if (p == paragraphStart && atP) {
         // At the start of a package's complex field that opens the paragraph there is no run
         // before to continue: the package puts the text before the field's first character, so
