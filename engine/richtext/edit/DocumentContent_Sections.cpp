@@ -39,9 +39,7 @@ uint32_t sectionIndexOf(Section1* section) { return static_cast<uint32_t>(sectio
 // paragraph the field ends in, at its end, as Return does. Null elsewhere.
 DOCXParagraph* sectionBreakFieldEndParagraph(DocumentPosition* position) {
     auto* paragraph = cast<Paragraph1>(position->GetDocumentObject(0));
-    Paragraph1* last =
-        paragraph ? paragraph->GetDOCXResultParagraphOfFieldEndingAt(position->GetGlyphOffset()) : nullptr;
-    return last ? cast<DOCXParagraph>(last->GetDOCXDocumentObject()) : nullptr;
+    return paragraph ? paragraph->GetDOCXParagraphOfFieldEndingAt(position->GetGlyphOffset()) : nullptr;
 }
 
 // Puts a one-glyph leaf at the position in the model.

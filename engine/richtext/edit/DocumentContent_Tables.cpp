@@ -117,10 +117,8 @@ Ref<Object> DocumentContent::LowLevelCreateTable(BaseChildObject1* placed, Docum
     // linked to the field's first package paragraph: the table follows the one the field ends in,
     // as the mark of Return does.
     if (auto* paragraph = cast<Paragraph1>(target)) {
-        if (Paragraph1* last = paragraph->GetDOCXResultParagraphOfFieldEndingAt(at->GetGlyphOffset())) {
-            auto* ending = cast<DOCXParagraph>(last->GetDOCXDocumentObject());
-            return ending ? Ref<Object>(docx->InsertTable(ending, ending->GetGlyphLength(), columns, rows)) : nullptr;
-        }
+        if (DOCXParagraph* ending = paragraph->GetDOCXParagraphOfFieldEndingAt(at->GetGlyphOffset()))
+            return Ref<Object>(docx->InsertTable(ending, ending->GetGlyphLength(), columns, rows));
     }
     const uint32_t offset = at->GetGlyphOffset() - target->GetGlyphOffset();
     return Ref<Object>(docx->InsertTable(target->GetDOCXDocumentObject(), offset, columns, rows));

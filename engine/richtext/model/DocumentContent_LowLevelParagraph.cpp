@@ -212,10 +212,8 @@ Ref<Object> DocumentContent::LowLevelCreateParagraph(Paragraph1* reinserted, Doc
     Paragraph1* at = GetParagraphAtOffset(glyphOffset);
     // Right after a field whose result runs over package paragraphs, the new paragraph follows the
     // package paragraph the field ends in, not the field's first one, which the model's is linked to.
-    if (Paragraph1* last = at ? at->GetDOCXResultParagraphOfFieldEndingAt(glyphOffset) : nullptr) {
-        auto* ending = cast<DOCXParagraph>(last->GetDOCXDocumentObject());
-        return ending ? Ref<Object>(ending->Split(ending->GetGlyphLength())) : nullptr;
-    }
+    if (DOCXParagraph* ending = at ? at->GetDOCXParagraphOfFieldEndingAt(glyphOffset) : nullptr)
+        return Ref<Object>(ending->Split(ending->GetGlyphLength()));
     auto* paragraph = at ? cast<DOCXParagraph>(at->GetDOCXDocumentObject()) : nullptr;
     Ref<DOCXParagraph> second(paragraph ? paragraph->Split(glyphOffset - at->GetGlyphOffset()) : nullptr);
     handSectionEndToSecondHalf(this, paragraph, second.get());

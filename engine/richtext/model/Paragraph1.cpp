@@ -93,14 +93,10 @@ Paragraph1* Paragraph1::GetNearestDOCXLinkedParagraph() {
 
 DOCXDocumentObject* Paragraph1::GetDOCXObjectHoldingChild(BaseChildObject1* child, uint32_t* offsetInside) {
     const uint32_t at = child->GetGlyphOffset();
-    if (DOCXDocumentObject* own = GetDOCXDocumentObject()) {
-        *offsetInside = at - GetGlyphOffset();
-        return own;
-    }
-    Paragraph1* outermost = this;
-    for (BaseChildObject1* node = GetParent(); node; node = node->GetParent())
-        if (auto* holder = cast<Paragraph1>(node)) outermost = holder;
-    return outermost == this ? nullptr : outermost->GetDOCXParagraphAtOffset(at, offsetInside);
+    Paragraph1* holder = GetNearestDOCXLinkedParagraph();
+    if (holder != this) return holder ? holder->GetDOCXParagraphAtOffset(at, offsetInside) : nullptr;
+    *offsetInside = at - GetGlyphOffset();
+    return GetDOCXDocumentObject();
 }
 
 Paragraph1* Paragraph1::GetDOCXResultParagraphOfFieldEndingAt(uint32_t glyphOffset) {
@@ -113,6 +109,11 @@ Paragraph1* Paragraph1::GetDOCXResultParagraphOfFieldEndingAt(uint32_t glyphOffs
         return last && last->GetHasEndMarker() && last->GetDOCXDocumentObject() ? last : nullptr;
     }
     return nullptr;
+}
+
+DOCXParagraph* Paragraph1::GetDOCXParagraphOfFieldEndingAt(uint32_t glyphOffset) {
+    Paragraph1* last = GetDOCXResultParagraphOfFieldEndingAt(glyphOffset);
+    return last ? cast<DOCXParagraph>(last->GetDOCXDocumentObject()) : nullptr;
 }
 
 void Paragraph1::SetHasEndMarker(bool flag) {

@@ -52,6 +52,9 @@ public:
     // own, and what follows the field in the package lies there, after the field's end. None
     // otherwise.
     Paragraph1* GetDOCXResultParagraphOfFieldEndingAt(uint32_t glyphOffset);
+    // That result paragraph's package paragraph: where a mark, a table or a section break made
+    // right after the field cuts the package. None otherwise.
+    DOCXParagraph* GetDOCXParagraphOfFieldEndingAt(uint32_t glyphOffset);
     bool GetHasEndMarker() const { return m_bHasEndMarker; }
     // Reports the one glyph the mark adds or takes away, so the caches stay right.
     void SetHasEndMarker(bool flag);
