@@ -294,8 +294,9 @@ public:
     // The same for the two direct children that meet at the offset.
     bool JoinRunsAt(uint32_t offset);
     // Moves the content from the offset on into a new paragraph listed after this one (through
-    // the container) and answers it.
-    virtual DOCXParagraph* Split(uint32_t offset);
+    // the container) and answers it. Deleted text lying at the offset goes with the new paragraph
+    // unless deletionsAtOffsetStay (the model keeps its hidden runs there before the mark).
+    virtual DOCXParagraph* Split(uint32_t offset, bool deletionsAtOffsetStay = false);
     // Gives the paragraph's element the attributes and children of a copy of saved (an earlier
     // copy of this element); its objects and properties are read again on next use.
     void RestoreElement(const XMLTag* saved);

@@ -427,6 +427,13 @@ Ref<DOCXParagraphObject> DOCXParagraph::InsertText(const String* text, uint32_t 
             DOCXParagraphObject* child = SplitTopLevelParagraphObjectAtOffset(offset);
             const int64_t index = child ? m_pParagraphObjects->indexOfObjectIdenticalTo(child) : -1;
             target = NewRun(index < 0 ? UINT32_MAX : static_cast<uint32_t>(index));
+        } else if (DOCXParagraphObject* holder = directChildHolding(this, at);
+                   at->IsText() && before && !before->IsText() && holder &&
+                   GetParagraphObjectOffset(holder) == offset) {
+            // At the start of a hyperlink or simple field right after a run of no text (a shape, a
+            // note reference, a tab): the model starts a run of its own before its field there, so
+            // the text goes before the link. At the paragraph's start it goes into the field.
+            target = NewRun(static_cast<uint32_t>(m_pParagraphObjects->indexOfObjectIdenticalTo(holder)));
         } else if (at->IsText()) {
             // Inside a hyperlink or simple field, which are never cut: the text joins the link's run.
             target = at;
@@ -513,7 +520,7 @@ void DOCXParagraph::RestoreElement(const XMLTag* saved) {
     m_bStyleSetup = false;
 }
 
-DOCXParagraph* DOCXParagraph::Split(uint32_t offset) {
+DOCXParagraph* DOCXParagraph::Split(uint32_t offset, bool deletionsAtOffsetStay) {
     Ref<DOCXRun> run = SplitRunAtOffset(offset);
     DOCXDocumentObjectContainer* container = GetDocumentObjectContainer();
     if (!container) return nullptr;
@@ -533,8 +540,9 @@ DOCXParagraph* DOCXParagraph::Split(uint32_t offset) {
     // Deleted text lying at the offset goes with the second half, as the model moves its hidden
     // runs there: left in the first, it would come back there when the deletion is rejected. That
     // is also so at the paragraph's end, where nothing follows it, and for another author's
-    // insertion holding only deleted text (revisions of no glyph).
-    if ((from || !run) && m_pParagraphObjects) {
+    // insertion holding only deleted text (revisions of no glyph). Where the model's position lies
+    // after its hidden runs, they stay before the mark, and so does the package's deleted text.
+    if ((from || !run) && m_pParagraphObjects && !deletionsAtOffsetStay) {
         const int64_t end = from ? m_pParagraphObjects->indexOfObjectIdenticalTo(from)
                                  : static_cast<int64_t>(m_pParagraphObjects->count());
         for (int64_t i = end - 1; i >= 0; --i) {

@@ -215,7 +215,14 @@ Ref<Object> DocumentContent::LowLevelCreateParagraph(Paragraph1* reinserted, Doc
     if (DOCXParagraph* ending = at ? at->GetDOCXParagraphOfFieldEndingAt(glyphOffset) : nullptr)
         return Ref<Object>(ending->Split(ending->GetGlyphLength()));
     auto* paragraph = at ? cast<DOCXParagraph>(at->GetDOCXDocumentObject()) : nullptr;
-    Ref<DOCXParagraph> second(paragraph ? paragraph->Split(glyphOffset - at->GetGlyphOffset()) : nullptr);
+    // Hidden runs of deleted text at the offset stay before the model's mark when the position
+    // follows one of them, and at the paragraph's end also when it follows nothing.
+    ParagraphObject* after = position->GetAfterParagraphObject();
+    const bool atEnd =
+        at && glyphOffset == at->GetGlyphOffset() + at->GetGlyphLength() - (at->GetHasEndMarker() ? 1 : 0);
+    const bool deletionsStay = after ? after->GetGlyphLength() == 0 && after->GetGlyphOffset() == glyphOffset : atEnd;
+    Ref<DOCXParagraph> second(paragraph ? paragraph->Split(glyphOffset - at->GetGlyphOffset(), deletionsStay)
+                                        : nullptr);
     handSectionEndToSecondHalf(this, paragraph, second.get());
     return Ref<Object>(second.get());
 }

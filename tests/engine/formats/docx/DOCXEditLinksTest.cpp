@@ -168,6 +168,10 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         // rejecting the deletion brings it back in the same paragraph.
         {"a section break where a deletion lies, then every change rejected",
          {sectionBreakAt(120), [](LinkedPackage& p) { p.document->RejectAllChanges(); }}},
+        // At a paragraph's end the position follows the text deleted there, which stays before
+        // the new mark in the model: the package moved it to the new paragraph.
+        {"Return after deleted text ending a paragraph, then every change rejected",
+         {deleteBetween(157, 158), typeAt(157, u"\r"), [](LinkedPackage& p) { p.document->RejectAllChanges(); }}},
         // A section break before a paragraph or a table: the new paragraph ending the first section
         // carries the package's break, the section after it ends where the old one did.
         {"a section break at a paragraph's start, then typing at the section's end",
@@ -276,6 +280,12 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         // typed after the link stays out of it; a mark, a table or a section break inside it go
         // before the whole link, which is never cut.
         {"typing after a hyperlink", {typeAt(192, u"xy")}, "docx/lo_content.docx"},
+        // Typed at a link's start right after a note reference, the text starts a model run before
+        // the field; the package put it into the link's first run.
+        {"typing between a footnote and a hyperlink",
+         {[](LinkedPackage& p) { p.document->AddFootnote(p.at(176).get(), String::literal(u"n").get()); },
+          typeAt(177, u"xy")},
+         "docx/lo_content.docx"},
         {"Return at a hyperlink's start", {typeAt(176, u"\r")}, "docx/lo_content.docx"},
         {"Return inside a hyperlink", {typeAt(180, u"\r")}, "docx/lo_content.docx"},
         {"a table inside a hyperlink",
