@@ -545,8 +545,11 @@ DOCXParagraph* DOCXParagraph::Split(uint32_t offset, bool deletionsAtOffsetStay)
     if ((from || !run) && m_pParagraphObjects && !deletionsAtOffsetStay) {
         const int64_t end = from ? m_pParagraphObjects->indexOfObjectIdenticalTo(from)
                                  : static_cast<int64_t>(m_pParagraphObjects->count());
+        // A comment's range marker between them (the model keeps none) moves with what follows.
         for (int64_t i = end - 1; i >= 0; --i) {
-            auto* deletion = cast<DOCXRevision>(m_pParagraphObjects->objectAtIndex(static_cast<uint32_t>(i)));
+            Object* child = m_pParagraphObjects->objectAtIndex(static_cast<uint32_t>(i));
+            if (cast<DOCXCommentMarker>(child)) continue;
+            auto* deletion = cast<DOCXRevision>(child);
             if (!deletion || deletion->GetGlyphLength() != 0) break;
             from = deletion;
         }

@@ -168,6 +168,10 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         // rejecting the deletion brings it back in the same paragraph.
         {"a section break where a deletion lies, then every change rejected",
          {sectionBreakAt(120), [](LinkedPackage& p) { p.document->RejectAllChanges(); }}},
+        // Also where a comment's range starts right after the deleted text ("Commente[d ]" and
+        // then the range of "word", which the model has no marker for).
+        {"a section break between deleted text and a comment's range, then every change rejected",
+         {deleteBetween(84, 86), sectionBreakAt(84), [](LinkedPackage& p) { p.document->RejectAllChanges(); }}},
         // At a paragraph's end the position follows the text deleted there, which stays before
         // the new mark in the model: the package moved it to the new paragraph.
         {"Return after deleted text ending a paragraph, then every change rejected",
