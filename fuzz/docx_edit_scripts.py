@@ -148,6 +148,8 @@ def replay(replay_program, path):
 
 def run(replay_program, seed, jobs, keep, counts):
     work = tempfile.mkdtemp(prefix="docx-edit-scripts-")
+    # A copy of the program, so that a rebuild while the scripts run does not take it away.
+    replay_program = shutil.copy(replay_program, os.path.join(work, "replay"))
     tasks = []
     for label, (package, count) in PACKAGES.items():
         count = counts.get(label, count)
