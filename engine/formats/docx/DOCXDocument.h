@@ -165,8 +165,11 @@ public:
                              uint32_t length);
     virtual void AddPageBreak(DOCXParagraph* paragraph, uint32_t offset);
     virtual void AddColumnBreak(DOCXParagraph* paragraph, uint32_t offset);
-    virtual void AddFootnote(DOCXParagraph* paragraph, uint32_t offset, const String* text);
-    virtual void AddEndnote(DOCXParagraph* paragraph, uint32_t offset, const String* text);
+    // The reference goes right before the deleted run given at the offset (DOCXHelper::NewDrawingRun).
+    virtual void AddFootnote(DOCXParagraph* paragraph, uint32_t offset, const String* text,
+                             DOCXParagraphObject* before = nullptr);
+    virtual void AddEndnote(DOCXParagraph* paragraph, uint32_t offset, const String* text,
+                            DOCXParagraphObject* before = nullptr);
     // The note with that id leaves the notes part; an unknown id changes nothing.
     virtual void DeleteFootnote(const String* id);
     virtual void DeleteEndnote(const String* id);

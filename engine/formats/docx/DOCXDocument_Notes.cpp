@@ -25,8 +25,9 @@ constexpr NoteNames kEndnoteNames = {u"w:endnoteReference", u"EndnoteReference",
 
 // The reference run at the offset: a run cut there or a revision the offset falls inside is split,
 // so the reference sits between the halves.
-void addNoteReferenceRun(DOCXParagraph* paragraph, uint32_t offset, const String* id, const NoteNames& names) {
-    DOCXRun* run = DOCXHelper::NewDrawingRun(paragraph, offset);
+void addNoteReferenceRun(DOCXParagraph* paragraph, uint32_t offset, const String* id, const NoteNames& names,
+                         DOCXParagraphObject* before) {
+    DOCXRun* run = DOCXHelper::NewDrawingRun(paragraph, offset, before);
     if (!run || !run->m_pXMLContainerTag) return;
     run->m_psFootEndnoteReferenceID = id ? id->copy() : nullptr;
     XMLTag* properties = OpenXMLHelper::AppendTemplateTag(run->m_pXMLContainerTag.get(), u"w:rPr");
@@ -49,19 +50,21 @@ void appendNoteStyleRunProperties(OXMLStyle_* style, bool reference) {
 
 }  // namespace
 
-void DOCXDocument::AddFootnote(DOCXParagraph* paragraph, uint32_t offset, const String* text) {
+void DOCXDocument::AddFootnote(DOCXParagraph* paragraph, uint32_t offset, const String* text,
+                               DOCXParagraphObject* before) {
     if (!paragraph) return;
     const Ref<String> id = CreateFootnote(text);
     if (!id) return;
-    addNoteReferenceRun(paragraph, offset, id.get(), kFootnoteNames);
+    addNoteReferenceRun(paragraph, offset, id.get(), kFootnoteNames, before);
     EnsureFootnoteStylesExist();
 }
 
-void DOCXDocument::AddEndnote(DOCXParagraph* paragraph, uint32_t offset, const String* text) {
+void DOCXDocument::AddEndnote(DOCXParagraph* paragraph, uint32_t offset, const String* text,
+                              DOCXParagraphObject* before) {
     if (!paragraph) return;
     const Ref<String> id = CreateEndnote(text);
     if (!id) return;
-    addNoteReferenceRun(paragraph, offset, id.get(), kEndnoteNames);
+    addNoteReferenceRun(paragraph, offset, id.get(), kEndnoteNames, before);
     EnsureEndnoteStylesExist();
 }
 

@@ -215,7 +215,14 @@ Ref<Object> DocumentContent::LowLevelCreateParagraph(Paragraph1* reinserted, Doc
     if (DOCXParagraph* ending = at ? at->GetDOCXParagraphOfFieldEndingAt(glyphOffset) : nullptr)
         return Ref<Object>(ending->Split(ending->GetGlyphLength()));
     auto* paragraph = at ? cast<DOCXParagraph>(at->GetDOCXDocumentObject()) : nullptr;
-    Ref<DOCXParagraph> second(paragraph ? paragraph->Split(glyphOffset - at->GetGlyphOffset()) : nullptr);
+    // The model keeps the objects of no length up to the one the position comes after in the
+    // first half (see Paragraph1::Split): the package keeps that one's deleted text there too.
+    ParagraphObject* after = position->GetAfterParagraphObject();
+    DOCXParagraphObject* kept =
+        after && after->GetParent() == at && after->GetGlyphLength() == 0 && after->GetGlyphOffset() == glyphOffset
+            ? after->GetDOCXParagraphObject()
+            : nullptr;
+    Ref<DOCXParagraph> second(paragraph ? paragraph->Split(glyphOffset - at->GetGlyphOffset(), kept) : nullptr);
     handSectionEndToSecondHalf(this, paragraph, second.get());
     return Ref<Object>(second.get());
 }

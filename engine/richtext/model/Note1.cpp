@@ -5,6 +5,7 @@
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/TextRun.h"
+#include "engine/richtext/model/TextRunBase.h"
 
 namespace tsr {
 
@@ -89,8 +90,12 @@ void FootEndNote::LowLevelInsertObjectContent(DocumentPosition* position, Ref<Ob
     DocumentContent* content = document && position ? document->GetDocumentContent() : nullptr;
     if (!content) return;
     Ref<String> text = GetShownNoteText();
-    if (m_bEndnote) content->LowLevelAddEndnote(position, text.get());
-    else content->LowLevelAddFootnote(position, text.get());
+    // Put back before the hidden run of a tracked deletion, the reference goes before that run's
+    // deleted text in the package too, which takes no glyph either.
+    auto* hidden = cast<HiddenTextRun>(GetNextPeerObject());
+    DOCXParagraphObject* before = hidden ? hidden->GetDOCXParagraphObject() : nullptr;
+    if (m_bEndnote) content->LowLevelAddEndnote(position, text.get(), before);
+    else content->LowLevelAddFootnote(position, text.get(), before);
 }
 
 }  // namespace tsr
