@@ -131,6 +131,10 @@ public:
     Ref<DOCXTable> NewTable(uint32_t index);
     // Removes the object and its element; false when it is not listed here.
     bool DeleteDocumentObject(DOCXDocumentObject* object);
+    // Lists the object, with the element it had, where the listed one is, which goes with its
+    // element: an object taken out comes back as it was. False, nothing changed, when the listed
+    // one is not here.
+    bool PutBackInPlaceOf(DOCXDocumentObject* listed, DOCXDocumentObject* object, Ref<XMLTag> element);
     // Moves the paragraph's content from the object on (a run, or a revision the paragraph cut to
     // start there) into a new paragraph listed after it and answers that paragraph; none when the
     // paragraph is not listed here.

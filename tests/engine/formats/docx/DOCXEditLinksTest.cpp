@@ -491,14 +491,23 @@ TEST(DOCXEditLinks, WholeParagraphsDeletedUndoneAndRedoneKeepModelAndPackageAlik
         // A note the deletion took comes back from undo as a new note of the notes part, whose
         // number the main document then names.
         bool takesNotes = false;
+        const char* fixture = "docx/lo_package.docx";
+        // Redone, a tracked deletion inside a hyperlink takes new revision numbers.
+        bool renumbersTrackedRedo = false;
     };
     const UndoCase cases[] = {
         {"a paragraph holding a note, with its mark", 14, 44, true},
         {"a paragraph holding a note, without its mark", 14, 43, true},
         {"two paragraphs holding notes", 14, 76, true},
         {"a paragraph before a table, without its mark", 98, 126},
+        // The mark of a paragraph with text (deleted text too) stays before a table, which goes
+        // instead: undo puts the package's own table back.
+        {"a paragraph before a table, with its mark", 98, 127},
         {"the last paragraph", 150, 158},
         {"the first paragraph, before one holding a note", 0, 14},
+        // lo_link.docx: "Visit [the example site] now." (0, a hyperlink from 6 to 22), "The end." (28).
+        {"a paragraph holding a hyperlink, with its mark", 0, 28, false, "docx/lo_link.docx", true},
+        {"a paragraph holding a hyperlink, without its mark", 0, 27, false, "docx/lo_link.docx", true},
     };
     testing::TemporaryFolder folder;
     std::string pairs;
@@ -506,7 +515,7 @@ TEST(DOCXEditLinks, WholeParagraphsDeletedUndoneAndRedoneKeepModelAndPackageAlik
         for (const UndoCase& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (tracking ? ", tracked" : ", untracked"));
             [&] {
-                LinkedPackage p("docx/lo_package.docx");
+                LinkedPackage p(c.fixture);
                 ASSERT_TRUE(p.document);
                 p.document->EnableTrackChanges(tracking);
                 auto shown = [](Document1* document) {
@@ -540,7 +549,7 @@ TEST(DOCXEditLinks, WholeParagraphsDeletedUndoneAndRedoneKeepModelAndPackageAlik
                 EXPECT_EQ(shown(p.document.get()), deletedText);
                 const std::string redone = checkAndSave("redone");
                 if (!c.takesNotes) pairs += " '" + before + "' '" + undone + "'";
-                pairs += " '" + edited + "' '" + redone + "'";
+                if (!(tracking && c.renumbersTrackedRedo)) pairs += " '" + edited + "' '" + redone + "'";
             }();
         }
     }
