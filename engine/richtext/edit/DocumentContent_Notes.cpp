@@ -95,6 +95,19 @@ void DocumentContent::LowLevelAddFootnote(DocumentPosition* position, const Stri
     writeFootEndNote(this, position, text, false, before);
 }
 
+DOCXParagraphObject* DocumentContent::LowLevelPutBackNote(DocumentPosition* position, Object* kept,
+                                                          DOCXParagraphObject* before) {
+    Document1* document = GetDocument();
+    DOCXDocument* docx = document && position && !document->m_pDOCDocument ? document->GetDOCXDocument() : nullptr;
+    if (!docx) return nullptr;
+    position->ClearCache();
+    auto holder = make<ObjectRef>();
+    const int32_t offset = document->ConvertGlyphOffsetToDOCXOffset(position->GetGlyphOffset(), holder.get());
+    auto* paragraph = cast<DOCXParagraph>(holder->Object());
+    if (offset < 0 || !paragraph) return nullptr;
+    return docx->PutBackNoteReference(paragraph, static_cast<uint32_t>(offset), kept, before);
+}
+
 void DocumentContent::LowLevelAddEndnote(DocumentPosition* position, const String* text, DOCXParagraphObject* before) {
     writeFootEndNote(this, position, text, true, before);
 }

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/formats/docx/DOCXPlainText.h"
@@ -488,17 +489,14 @@ TEST(DOCXEditLinks, WholeParagraphsDeletedUndoneAndRedoneKeepModelAndPackageAlik
     struct UndoCase {
         const char* name;
         uint32_t from, to;
-        // A note the deletion took comes back from undo as a new note of the notes part, whose
-        // number the main document then names.
-        bool takesNotes = false;
         const char* fixture = "docx/lo_package.docx";
         // Redone, a tracked deletion inside a hyperlink takes new revision numbers.
         bool renumbersTrackedRedo = false;
     };
     const UndoCase cases[] = {
-        {"a paragraph holding a note, with its mark", 14, 44, true},
-        {"a paragraph holding a note, without its mark", 14, 43, true},
-        {"two paragraphs holding notes", 14, 76, true},
+        {"a paragraph holding a note, with its mark", 14, 44},
+        {"a paragraph holding a note, without its mark", 14, 43},
+        {"two paragraphs holding notes", 14, 76},
         {"a paragraph before a table, without its mark", 98, 126},
         // The mark of a paragraph with text (deleted text too) stays before a table, which goes
         // instead: undo puts the package's own table back.
@@ -506,11 +504,12 @@ TEST(DOCXEditLinks, WholeParagraphsDeletedUndoneAndRedoneKeepModelAndPackageAlik
         {"the last paragraph", 150, 158},
         {"the first paragraph, before one holding a note", 0, 14},
         // lo_link.docx: "Visit [the example site] now." (0, a hyperlink from 6 to 22), "The end." (28).
-        {"a paragraph holding a hyperlink, with its mark", 0, 28, false, "docx/lo_link.docx", true},
-        {"a paragraph holding a hyperlink, without its mark", 0, 27, false, "docx/lo_link.docx", true},
+        {"a paragraph holding a hyperlink, with its mark", 0, 28, "docx/lo_link.docx", true},
+        {"a paragraph holding a hyperlink, without its mark", 0, 27, "docx/lo_link.docx", true},
     };
     testing::TemporaryFolder folder;
-    std::string pairs;
+    // The notes parts too where the package has them: a note the deletion took comes back as it was.
+    std::string pairs, notePairs;
     for (const bool tracking : {true, false}) {
         for (const UndoCase& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (tracking ? ", tracked" : ", untracked"));
@@ -548,15 +547,20 @@ TEST(DOCXEditLinks, WholeParagraphsDeletedUndoneAndRedoneKeepModelAndPackageAlik
                 while (undo->GetRedoActionCount() > 0) ASSERT_TRUE(undo->Redo(nullptr));
                 EXPECT_EQ(shown(p.document.get()), deletedText);
                 const std::string redone = checkAndSave("redone");
-                if (!c.takesNotes) pairs += " '" + before + "' '" + undone + "'";
-                if (!(tracking && c.renumbersTrackedRedo)) pairs += " '" + edited + "' '" + redone + "'";
+                std::string both = " '" + before + "' '" + undone + "'";
+                if (!(tracking && c.renumbersTrackedRedo)) both += " '" + edited + "' '" + redone + "'";
+                pairs += both;
+                if (std::string_view(c.fixture) == "docx/lo_package.docx") notePairs += both;
             }();
         }
     }
-    const testing::ToolRun run = testing::RunPythonChecker("'" + testing::FixturePath("docx/same_canonical_parts.py") +
-                                                           "' word/document.xml" + pairs);
-    if (run.status == testing::kToolMissing) GTEST_SKIP() << "the comparison needs python3 with lxml";
-    EXPECT_EQ(run.status, 0) << run.output;
+    const std::string compare = "'" + testing::FixturePath("docx/same_canonical_parts.py") + "' ";
+    for (const auto& [part, files] : {std::pair{"word/document.xml", pairs}, std::pair{"word/footnotes.xml", notePairs},
+                                      std::pair{"word/endnotes.xml", notePairs}}) {
+        const testing::ToolRun run = testing::RunPythonChecker(compare + part + files);
+        if (run.status == testing::kToolMissing) GTEST_SKIP() << "the comparison needs python3 with lxml";
+        EXPECT_EQ(run.status, 0) << part << "\n" << run.output;
+    }
 }
 
 }  // namespace
