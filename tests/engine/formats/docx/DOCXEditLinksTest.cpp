@@ -492,11 +492,15 @@ TEST(DOCXEditLinks, WholeParagraphsDeletedUndoneAndRedoneKeepModelAndPackageAlik
         const char* fixture = "docx/lo_package.docx";
         // Redone, a tracked deletion inside a hyperlink takes new revision numbers.
         bool renumbersTrackedRedo = false;
+        // A comment the deletion took comes back from its own record as a new comment of its
+        // text, range and author, under a new number.
+        bool takesComment = false;
     };
     const UndoCase cases[] = {
         {"a paragraph holding a note, with its mark", 14, 44},
         {"a paragraph holding a note, without its mark", 14, 43},
         {"two paragraphs holding notes", 14, 76},
+        {"a paragraph holding a comment", 76, 98, "docx/lo_package.docx", false, true},
         {"a paragraph before a table, without its mark", 98, 126},
         // The mark of a paragraph with text (deleted text too) stays before a table, which goes
         // instead: undo puts the package's own table back.
@@ -547,7 +551,7 @@ TEST(DOCXEditLinks, WholeParagraphsDeletedUndoneAndRedoneKeepModelAndPackageAlik
                 while (undo->GetRedoActionCount() > 0) ASSERT_TRUE(undo->Redo(nullptr));
                 EXPECT_EQ(shown(p.document.get()), deletedText);
                 const std::string redone = checkAndSave("redone");
-                std::string both = " '" + before + "' '" + undone + "'";
+                std::string both = c.takesComment ? "" : " '" + before + "' '" + undone + "'";
                 if (!(tracking && c.renumbersTrackedRedo)) both += " '" + edited + "' '" + redone + "'";
                 pairs += both;
                 if (std::string_view(c.fixture) == "docx/lo_package.docx") notePairs += both;
