@@ -544,11 +544,12 @@ TEST(DOCXEditLinks, WholeParagraphsDeletedUndoneAndRedoneKeepModelAndPackageAlik
                 deleteBetween(c.from, c.to)(p);
                 const std::string deletedText = shown(p.document.get());
                 const std::string edited = checkAndSave("deleted");
-                ASSERT_GT(undo->GetUndoActionCount(), steps);
-                while (undo->GetUndoActionCount() > steps) ASSERT_TRUE(undo->Undo(nullptr));
+                // One step, undone and redone at once.
+                ASSERT_EQ(undo->GetUndoActionCount(), steps + 1);
+                ASSERT_TRUE(undo->Undo(nullptr));
                 EXPECT_EQ(shown(p.document.get()), text);
                 const std::string undone = checkAndSave("undone");
-                while (undo->GetRedoActionCount() > 0) ASSERT_TRUE(undo->Redo(nullptr));
+                ASSERT_TRUE(undo->Redo(nullptr));
                 EXPECT_EQ(shown(p.document.get()), deletedText);
                 const std::string redone = checkAndSave("redone");
                 std::string both = c.takesComment ? "" : " '" + before + "' '" + undone + "'";
