@@ -165,8 +165,18 @@ public:
                              uint32_t length);
     virtual void AddPageBreak(DOCXParagraph* paragraph, uint32_t offset);
     virtual void AddColumnBreak(DOCXParagraph* paragraph, uint32_t offset);
-    virtual void AddFootnote(DOCXParagraph* paragraph, uint32_t offset, const String* text);
-    virtual void AddEndnote(DOCXParagraph* paragraph, uint32_t offset, const String* text);
+    // The reference goes right before the deleted run given at the offset (DOCXHelper::NewDrawingRun).
+    virtual void AddFootnote(DOCXParagraph* paragraph, uint32_t offset, const String* text,
+                             DOCXParagraphObject* before = nullptr);
+    virtual void AddEndnote(DOCXParagraph* paragraph, uint32_t offset, const String* text,
+                            DOCXParagraphObject* before = nullptr);
+    // What a note reference run and its note are, for PutBackNoteReference to give back; none
+    // for another object or a note its part does not list.
+    Ref<Object> KeepNoteReference(DOCXParagraphObject* object);
+    // The kept reference's markup in a new run at the offset (before the deleted run, as for
+    // NewDrawingRun), its note listed again in its part; none, nothing changed, when the part
+    // lists a note of that id (a copy's note put back once already).
+    DOCXRun* PutBackNoteReference(DOCXParagraph* paragraph, uint32_t offset, Object* kept, DOCXParagraphObject* before);
     // The note with that id leaves the notes part; an unknown id changes nothing.
     virtual void DeleteFootnote(const String* id);
     virtual void DeleteEndnote(const String* id);

@@ -131,6 +131,10 @@ public:
     Ref<DOCXTable> NewTable(uint32_t index);
     // Removes the object and its element; false when it is not listed here.
     bool DeleteDocumentObject(DOCXDocumentObject* object);
+    // Lists the object, with the element it had, where the listed one is, which goes with its
+    // element: an object taken out comes back as it was. False, nothing changed, when the listed
+    // one is not here.
+    bool PutBackInPlaceOf(DOCXDocumentObject* listed, DOCXDocumentObject* object, Ref<XMLTag> element);
     // Moves the paragraph's content from the object on (a run, or a revision the paragraph cut to
     // start there) into a new paragraph listed after it and answers that paragraph; none when the
     // paragraph is not listed here.
@@ -294,12 +298,15 @@ public:
     // The same for the two direct children that meet at the offset.
     bool JoinRunsAt(uint32_t offset);
     // Moves the content from the offset on into a new paragraph listed after this one (through
-    // the container) and answers it. Deleted text lying at the offset goes with the new paragraph
-    // unless deletionsAtOffsetStay (the model keeps its hidden runs there before the mark).
-    virtual DOCXParagraph* Split(uint32_t offset, bool deletionsAtOffsetStay = false);
+    // the container) and answers it. Deleted text at the offset goes with the new paragraph, but
+    // for the object kept (one of this paragraph's, or inside one) and what lies before it.
+    virtual DOCXParagraph* Split(uint32_t offset, DOCXParagraphObject* kept = nullptr);
     // Gives the paragraph's element the attributes and children of a copy of saved (an earlier
     // copy of this element); its objects and properties are read again on next use.
     void RestoreElement(const XMLTag* saved);
+    // The same for the paragraph's properties element alone, from saved's (none when saved has
+    // none); the runs stay as they are.
+    void RestoreProperties(const XMLTag* saved);
 
     // Character formatting of [start, end): the runs of the range are split off and each gets the
     // value through its run properties; runs of deletions never do.

@@ -210,6 +210,24 @@ bool DOCXDocumentObjectContainer::DeleteDocumentObject(DOCXDocumentObject* objec
     return true;
 }
 
+bool DOCXDocumentObjectContainer::PutBackInPlaceOf(DOCXDocumentObject* listed, DOCXDocumentObject* object,
+                                                   Ref<XMLTag> element) {
+    SetupDocumentObjects();
+    const int32_t index = FindDocumentObject(listed);
+    XMLTag* parent = m_pXMLContainerTag.get();
+    const int32_t at = parent && listed && listed->m_pXMLContainerTag
+                           ? parent->GetSubTagIndex(listed->m_pXMLContainerTag.get())
+                           : -1;
+    if (index < 0 || at < 0 || !object || !element) return false;
+    parent->m_pSubTags.removeObjectAtIndex(static_cast<uint32_t>(at));
+    parent->m_pSubTags.insertObject(element, static_cast<uint32_t>(at));
+    listed->m_pXMLContainerTag = nullptr;
+    m_pDocumentObjects->replaceObjectAtIndex(static_cast<uint32_t>(index), Ref<Object>(object));
+    object->m_pXMLContainerTag = std::move(element);
+    object->SetDocumentObjectContainer(this);
+    return true;
+}
+
 Ref<DOCXParagraph> DOCXDocumentObjectContainer::SplitParagraph_(DOCXParagraph* paragraph, DOCXParagraphObject* first) {
     SetupDocumentObjects();
     const int32_t index = FindDocumentObject(paragraph);

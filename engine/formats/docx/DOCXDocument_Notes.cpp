@@ -25,8 +25,9 @@ constexpr NoteNames kEndnoteNames = {u"w:endnoteReference", u"EndnoteReference",
 
 // The reference run at the offset: a run cut there or a revision the offset falls inside is split,
 // so the reference sits between the halves.
-void addNoteReferenceRun(DOCXParagraph* paragraph, uint32_t offset, const String* id, const NoteNames& names) {
-    DOCXRun* run = DOCXHelper::NewDrawingRun(paragraph, offset);
+void addNoteReferenceRun(DOCXParagraph* paragraph, uint32_t offset, const String* id, const NoteNames& names,
+                         DOCXParagraphObject* before) {
+    DOCXRun* run = DOCXHelper::NewDrawingRun(paragraph, offset, before);
     if (!run || !run->m_pXMLContainerTag) return;
     run->m_psFootEndnoteReferenceID = id ? id->copy() : nullptr;
     XMLTag* properties = OpenXMLHelper::AppendTemplateTag(run->m_pXMLContainerTag.get(), u"w:rPr");
@@ -49,19 +50,21 @@ void appendNoteStyleRunProperties(OXMLStyle_* style, bool reference) {
 
 }  // namespace
 
-void DOCXDocument::AddFootnote(DOCXParagraph* paragraph, uint32_t offset, const String* text) {
+void DOCXDocument::AddFootnote(DOCXParagraph* paragraph, uint32_t offset, const String* text,
+                               DOCXParagraphObject* before) {
     if (!paragraph) return;
     const Ref<String> id = CreateFootnote(text);
     if (!id) return;
-    addNoteReferenceRun(paragraph, offset, id.get(), kFootnoteNames);
+    addNoteReferenceRun(paragraph, offset, id.get(), kFootnoteNames, before);
     EnsureFootnoteStylesExist();
 }
 
-void DOCXDocument::AddEndnote(DOCXParagraph* paragraph, uint32_t offset, const String* text) {
+void DOCXDocument::AddEndnote(DOCXParagraph* paragraph, uint32_t offset, const String* text,
+                              DOCXParagraphObject* before) {
     if (!paragraph) return;
     const Ref<String> id = CreateEndnote(text);
     if (!id) return;
-    addNoteReferenceRun(paragraph, offset, id.get(), kEndnoteNames);
+    addNoteReferenceRun(paragraph, offset, id.get(), kEndnoteNames, before);
     EnsureEndnoteStylesExist();
 }
 
@@ -75,6 +78,47 @@ Ref<String> DOCXDocument::CreateEndnote(const String* text) {
     DOCXFootEndnotes* notes = GetEndnotes();
     DOCXFootEndnote* note = notes ? notes->CreateNextEndnoteEntry(text) : nullptr;
     return note ? note->m_psId : nullptr;
+}
+
+namespace {
+
+// A note reference run's markup and its note, which leaves its part with the run.
+class DOCXKeptNoteReference : public Object {
+public:
+    Ref<XMLTag> m_pRunMarkup;
+    Ref<DOCXFootEndnote> m_pNote;
+    bool m_bEndnote = false;
+};
+
+}  // namespace
+
+Ref<Object> DOCXDocument::KeepNoteReference(DOCXParagraphObject* object) {
+    auto* run = cast<DOCXRun>(object);
+    if (!run || !run->m_pXMLContainerTag) return nullptr;
+    const bool endnote = run->IsEndnoteReference();
+    if (!endnote && !run->IsFootnoteReference()) return nullptr;
+    DOCXFootEndnotes* notes = endnote ? m_pEndnotes.get() : m_pFootnotes.get();
+    DOCXFootEndnote* note = notes ? notes->FindItemByID(run->m_psFootEndnoteReferenceID.get()) : nullptr;
+    if (!note) return nullptr;
+    auto kept = make<DOCXKeptNoteReference>();
+    kept->m_pRunMarkup = run->m_pXMLContainerTag->copy();
+    kept->m_pNote = note;
+    kept->m_bEndnote = endnote;
+    return kept;
+}
+
+DOCXRun* DOCXDocument::PutBackNoteReference(DOCXParagraph* paragraph, uint32_t offset, Object* kept,
+                                            DOCXParagraphObject* before) {
+    auto* reference = cast<DOCXKeptNoteReference>(kept);
+    DOCXFootEndnotes* notes = !reference ? nullptr : reference->m_bEndnote ? m_pEndnotes.get() : m_pFootnotes.get();
+    if (!paragraph || !notes || !notes->PutBackEntry(reference->m_pNote.get())) return nullptr;
+    DOCXRun* run = DOCXHelper::NewDrawingRun(paragraph, offset, before);
+    if (!run || !run->m_pXMLContainerTag) return run;
+    for (XMLTag* child : reference->m_pRunMarkup->m_pSubTags) run->m_pXMLContainerTag->AddTag(child->copy(), true);
+    if (reference->m_bEndnote) run->SetupEndnoteReference();
+    else run->SetupFootnoteReference();
+    run->SetupRunProperties();
+    return run;
 }
 
 void DOCXDocument::DeleteFootnote(const String* id) {

@@ -12,6 +12,7 @@
 #include "engine/formats/docx/DOCXHelper_Conversions.h"
 #include "engine/formats/docx/DOCXHelper_Shapes.h"
 #include "engine/formats/docx/DOCXMainDocument.h"
+#include "engine/formats/docx/DOCXRevision.h"
 #include "engine/formats/docx/DOCXRun.h"
 #include "engine/formats/docx/DOCXRunProperties.h"
 #include "engine/foundation/NumericConversion.h"
@@ -119,9 +120,30 @@ DOCXParagraphObject* DOCXHelper::ChildAtOffsetForNewObject(DOCXParagraph* paragr
     return nullptr;
 }
 
-DOCXRun* DOCXHelper::NewDrawingRun(DOCXParagraph* paragraph, uint32_t offset) {
+namespace {
+
+// The paragraph's child the new run goes before when it goes before the deleted run: the run's
+// deletion, cut before the run when the deletion holds text before it. None when the run is not
+// deleted text at the offset directly in the paragraph or in a deletion that is.
+DOCXParagraphObject* childBeforeDeletedRun(DOCXParagraph* paragraph, uint32_t offset, DOCXParagraphObject* before) {
+    auto* run = cast<DOCXRun>(before);
+    auto* revision = run ? cast<DOCXRevision>(run->GetDOCXParent()) : nullptr;
+    if (!revision || !revision->m_bDelete || revision->GetDOCXParent() != paragraph ||
+        paragraph->GetParagraphObjectOffset(run) != offset)
+        return nullptr;
+    revision->Setup();
+    if (revision->m_pParagraphObjects->count() == 0 || revision->m_pParagraphObjects->objectAtIndex(0) == run)
+        return revision;
+    return paragraph->SplitRevisionAtRun(revision, run).get();
+}
+
+}  // namespace
+
+DOCXRun* DOCXHelper::NewDrawingRun(DOCXParagraph* paragraph, uint32_t offset, DOCXParagraphObject* before) {
     if (!paragraph) return nullptr;
-    DOCXParagraphObject* next = ChildAtOffsetForNewObject(paragraph, offset);
+    paragraph->SetupParagraphObjects();
+    DOCXParagraphObject* next = before ? childBeforeDeletedRun(paragraph, offset, before) : nullptr;
+    if (!next) next = ChildAtOffsetForNewObject(paragraph, offset);
     const int64_t index = next ? paragraph->m_pParagraphObjects->indexOfObjectIdenticalTo(next) : -1;
     return paragraph->NewRun(index < 0 ? UINT32_MAX : uint32_t(index));
 }

@@ -28,8 +28,9 @@ namespace tsr::DOCXHelper {
 // or a break: a run or revision the offset falls inside is cut there and the new run goes
 // between the halves; inside a hyperlink or field, which is never cut, it goes before the whole
 // field, as the model puts it (DocumentContent::SplitTextRun); at the mark, last. None without a
-// paragraph.
-DOCXRun* NewDrawingRun(DOCXParagraph* paragraph, uint32_t offset);
+// paragraph. Deleted text takes no glyph: given a deleted run at the offset, the new run goes
+// right before it, as the model puts an object back before a hidden run.
+DOCXRun* NewDrawingRun(DOCXParagraph* paragraph, uint32_t offset, DOCXParagraphObject* before = nullptr);
 // The child of the paragraph before which an object put at the glyph offset goes, cut there as
 // for NewDrawingRun: the hyperlink or field holding the offset, which is never cut. None at the
 // mark.

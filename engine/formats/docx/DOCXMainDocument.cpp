@@ -186,6 +186,33 @@ void DOCXFootEndnotes::DeleteEndnoteEntry(const String* identifier) {
     DeleteEntry(identifier, String::literal(u"w:endnote").get());
 }
 
+bool DOCXFootEndnotes::PutBackEntry(DOCXFootEndnote* note) {
+    XMLTag* root = m_pXMLDocument ? m_pXMLDocument->GetRootTag() : nullptr;
+    if (!root || !note || !note->m_pXMLTag || !note->m_psId || FindItemByID(note->m_psId.get())) return false;
+    auto number = [](const String* id) {
+        try {
+            return id ? std::stoll(id->toUTF8()) : -1LL;
+        } catch (...) {
+            return -1LL;
+        }
+    };
+    const long long own = number(note->m_psId.get());
+    uint32_t index = m_pFootEndnotes->count();
+    for (uint32_t i = 0; i < m_pFootEndnotes->count(); ++i) {
+        if (number(cast<DOCXFootEndnote>(m_pFootEndnotes->objectAtIndex(i))->m_psId.get()) > own) {
+            index = i;
+            break;
+        }
+    }
+    XMLTag* following = index < m_pFootEndnotes->count()
+                            ? cast<DOCXFootEndnote>(m_pFootEndnotes->objectAtIndex(index))->m_pXMLTag.get()
+                            : nullptr;
+    const int32_t at = following ? root->GetSubTagIndex(following) : -1;
+    root->m_pSubTags.insertObject(note->m_pXMLTag, at >= 0 ? static_cast<uint32_t>(at) : root->GetSubTagCount());
+    m_pFootEndnotes->insertObject(Ref<Object>(note), index);
+    return true;
+}
+
 void DOCXFootEndnotes::DeleteEntry(const String* identifier, const String* /*entryName*/) {
     DOCXFootEndnote* note = FindItemByID(identifier);
     if (!note) return;

@@ -116,6 +116,9 @@ public:
     void DeleteEndnoteEntry(const String* identifier);
     // Removes the note of that id and its element; an unknown id does nothing.
     void DeleteEntry(const String* identifier, const String* entryName);
+    // Lists a note this part once listed again, with its element, before the first note of a
+    // larger id; false, nothing changed, when the part lists a note of its id.
+    bool PutBackEntry(DOCXFootEndnote* note);
 
     WeakRef<DOCXMainDocument> m_pDOCXMainDocument;
     // The notes listed, in part order, then the ones made.

@@ -520,7 +520,19 @@ void DOCXParagraph::RestoreElement(const XMLTag* saved) {
     m_bStyleSetup = false;
 }
 
-DOCXParagraph* DOCXParagraph::Split(uint32_t offset, bool deletionsAtOffsetStay) {
+void DOCXParagraph::RestoreProperties(const XMLTag* saved) {
+    XMLTag* element = m_pXMLContainerTag.get();
+    if (!element || !saved || element == saved) return;
+    const Ref<String> name = String::literal(u"w:pPr");
+    if (XMLTag* own = element->FindSubTag(name.get(), 0)) element->DeleteSubTag(own);
+    if (XMLTag* kept = saved->FindSubTag(name.get(), 0)) element->m_pSubTags.insertObject(kept->copy(), 0);
+    m_pProperties = nullptr;
+    m_pDOCXDocumentObjectProperties = nullptr;
+    m_pStyle = nullptr;
+    m_bStyleSetup = false;
+}
+
+DOCXParagraph* DOCXParagraph::Split(uint32_t offset, DOCXParagraphObject* kept) {
     Ref<DOCXRun> run = SplitRunAtOffset(offset);
     DOCXDocumentObjectContainer* container = GetDocumentObjectContainer();
     if (!container) return nullptr;
@@ -540,13 +552,16 @@ DOCXParagraph* DOCXParagraph::Split(uint32_t offset, bool deletionsAtOffsetStay)
     // Deleted text lying at the offset goes with the second half, as the model moves its hidden
     // runs there: left in the first, it would come back there when the deletion is rejected. That
     // is also so at the paragraph's end, where nothing follows it, and for another author's
-    // insertion holding only deleted text (revisions of no glyph). Where the model's position lies
-    // after its hidden runs, they stay before the mark, and so does the package's deleted text.
-    if ((from || !run) && m_pParagraphObjects && !deletionsAtOffsetStay) {
+    // insertion holding only deleted text (revisions of no glyph). The model may keep some of its
+    // hidden runs before the cut (a mark put back after them, a position after them): their
+    // deleted text stays too.
+    if ((from || !run) && m_pParagraphObjects) {
         const int64_t end = from ? m_pParagraphObjects->indexOfObjectIdenticalTo(from)
                                  : static_cast<int64_t>(m_pParagraphObjects->count());
+        DOCXParagraphObject* keptChild = kept ? directChildHolding(this, kept) : nullptr;
+        const int64_t stay = keptChild ? m_pParagraphObjects->indexOfObjectIdenticalTo(keptChild) : -1;
         // A comment's range marker between them (the model keeps none) moves with what follows.
-        for (int64_t i = end - 1; i >= 0; --i) {
+        for (int64_t i = end - 1; i > stay; --i) {
             Object* child = m_pParagraphObjects->objectAtIndex(static_cast<uint32_t>(i));
             if (cast<DOCXCommentMarker>(child)) continue;
             auto* deletion = cast<DOCXRevision>(child);

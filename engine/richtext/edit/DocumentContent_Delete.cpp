@@ -16,6 +16,7 @@
 #include "engine/formats/docx/DOCXRevision.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/edit/ItemPlacement.h"
+#include "engine/richtext/model/CommentX.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentObject1.h"
 #include "engine/richtext/model/DocumentPosition.h"
@@ -196,9 +197,34 @@ void DocumentContent::DoDeleteContent(DocumentPosition* start, DocumentPosition*
         placeAtGlyphOffset(end, kept);
         if (kept <= p) return;
     }
+    Document1* document = GetDocument();
+    // A comment whose mark the range takes goes first, through its own undoable entry point: its
+    // record gives it back, entry, range and mark, after the deletion's records have given back
+    // the text. Taken as content, its mark came back on undo without the comment.
+    if (document) {
+        std::vector<Ref<CommentX>> taken;
+        for (const Ref<Object>& item : m_pCommentReferences->objects()) {
+            auto* reference = static_cast<CommentReference*>(item.get());
+            const uint32_t at = reference->GetGlyphOffset();
+            if (reference->GetTopLevelParent_() == this && at >= p && at < end->GetGlyphOffset() &&
+                reference->GetComment())
+                taken.emplace_back(reference->GetComment());
+        }
+        uint32_t to = end->GetGlyphOffset();
+        for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
+            const uint32_t length = GetGlyphLength();
+            document->DeleteComment(it->get());
+            to -= std::min(to, length - GetGlyphLength());
+        }
+        if (!taken.empty()) {
+            placeAtGlyphOffset(start, p);
+            placeAtGlyphOffset(end, to);
+            start->StartRelativeToTopLevelParent();
+            if (to <= p) return;
+        }
+    }
     // The last glyph of a section before another is its break: a range reaching it leaves the section.
     Section1* first = start->GetSection();
-    Document1* document = GetDocument();
     if (!first || !document || !first->GetNextPeerObject() ||
         end->GetGlyphOffset() < first->GetGlyphOffset() + first->GetGlyphLength()) {
         DeleteSectionContent(start, end);

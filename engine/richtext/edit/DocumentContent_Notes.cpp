@@ -33,7 +33,8 @@ FootEndNote* insertFootEndNote(DocumentContent* content, DocumentPosition* posit
 
 // The note's reference goes where the position is; the note has just been put there, so the DOC
 // position is that of the note's own mark.
-void writeFootEndNote(DocumentContent* content, DocumentPosition* position, const String* text, bool endnote) {
+void writeFootEndNote(DocumentContent* content, DocumentPosition* position, const String* text, bool endnote,
+                      DOCXParagraphObject* before) {
     Document1* document = content->GetDocument();
     if (!document) return;
     position->ClearCache();
@@ -49,8 +50,8 @@ void writeFootEndNote(DocumentContent* content, DocumentPosition* position, cons
     const int32_t offset = document->ConvertGlyphOffsetToDOCXOffset(position->GetGlyphOffset(), holder.get());
     auto* paragraph = cast<DOCXParagraph>(holder->Object());
     if (offset < 0 || !paragraph) return;
-    if (endnote) docx->AddEndnote(paragraph, static_cast<uint32_t>(offset), text);
-    else docx->AddFootnote(paragraph, static_cast<uint32_t>(offset), text);
+    if (endnote) docx->AddEndnote(paragraph, static_cast<uint32_t>(offset), text, before);
+    else docx->AddFootnote(paragraph, static_cast<uint32_t>(offset), text, before);
 }
 
 // The model first, then the kept file at the place the note went to, then the dirty marks.
@@ -90,12 +91,25 @@ FootEndNote* DocumentContent::HighLevelAddEndnote(DocumentPosition* position, co
     return insertFootEndNote(this, position, text, true);
 }
 
-void DocumentContent::LowLevelAddFootnote(DocumentPosition* position, const String* text) {
-    writeFootEndNote(this, position, text, false);
+void DocumentContent::LowLevelAddFootnote(DocumentPosition* position, const String* text, DOCXParagraphObject* before) {
+    writeFootEndNote(this, position, text, false, before);
 }
 
-void DocumentContent::LowLevelAddEndnote(DocumentPosition* position, const String* text) {
-    writeFootEndNote(this, position, text, true);
+DOCXParagraphObject* DocumentContent::LowLevelPutBackNote(DocumentPosition* position, Object* kept,
+                                                          DOCXParagraphObject* before) {
+    Document1* document = GetDocument();
+    DOCXDocument* docx = document && position && !document->m_pDOCDocument ? document->GetDOCXDocument() : nullptr;
+    if (!docx) return nullptr;
+    position->ClearCache();
+    auto holder = make<ObjectRef>();
+    const int32_t offset = document->ConvertGlyphOffsetToDOCXOffset(position->GetGlyphOffset(), holder.get());
+    auto* paragraph = cast<DOCXParagraph>(holder->Object());
+    if (offset < 0 || !paragraph) return nullptr;
+    return docx->PutBackNoteReference(paragraph, static_cast<uint32_t>(offset), kept, before);
+}
+
+void DocumentContent::LowLevelAddEndnote(DocumentPosition* position, const String* text, DOCXParagraphObject* before) {
+    writeFootEndNote(this, position, text, true, before);
 }
 
 void DocumentContent::AddedFootEndNoteAtLocation(FootEndNote* note, uint32_t glyphOffset) {

@@ -280,6 +280,15 @@ uint32_t BaseChildObject1::DoInsertContent(DocumentPosition* position, const Arr
                 }
                 x->m_pReplacedBy = nullptr;
             }
+            // Hidden runs of a tracked deletion have no glyphs, so the offset cannot tell among
+            // them: an object coming back without a hidden run of its own (a note's reference,
+            // which the deletion took outright) goes before the hidden run the next object of the
+            // list replaces, where it was.
+            for (uint32_t later = item + 1; index < 0 && later < itemCount; ++later) {
+                auto* next = cast<BaseChildObject1>(list->objectAtIndex(later));
+                if (!next || next->IsPlaceholder()) break;
+                if (Ref<BaseChildObject1> hidden = next->m_pReplacedBy.lock()) index = GetObjectIndex(hidden.get());
+            }
             if (index < 0) {
                 BaseChildObject1* at = GetBaseChildObjectAtOffset_(t);
                 index = at ? GetObjectIndex(at) : -1;

@@ -14,6 +14,7 @@ namespace tsr {
 class CharacterStyle;
 class CommentReference;
 class CommentX;
+class DOCXParagraphObject;
 class DocData;
 class DocumentRange;
 class ImageAttributes1;
@@ -368,8 +369,12 @@ public:
     FootEndNote* DoAddEndnote(DocumentPosition* position, const String* text);
     FootEndNote* HighLevelAddFootnote(DocumentPosition* position, const String* text);
     FootEndNote* HighLevelAddEndnote(DocumentPosition* position, const String* text);
-    void LowLevelAddFootnote(DocumentPosition* position, const String* text);
-    void LowLevelAddEndnote(DocumentPosition* position, const String* text);
+    // before: a deleted package run at the position the reference goes right before.
+    void LowLevelAddFootnote(DocumentPosition* position, const String* text, DOCXParagraphObject* before = nullptr);
+    void LowLevelAddEndnote(DocumentPosition* position, const String* text, DOCXParagraphObject* before = nullptr);
+    // The package's own reference and note a copy kept (DOCXDocument::PutBackNoteReference) at the
+    // position; none, nothing written, when they cannot come back.
+    DOCXParagraphObject* LowLevelPutBackNote(DocumentPosition* position, Object* kept, DOCXParagraphObject* before);
     // Enters the note in the registry, in glyph order after any note at the same offset, and
     // numbers it; the notes after it move up one.
     void AddedFootEndNoteAtLocation(FootEndNote* note, uint32_t glyphOffset);

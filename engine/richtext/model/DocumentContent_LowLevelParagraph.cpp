@@ -215,14 +215,18 @@ Ref<Object> DocumentContent::LowLevelCreateParagraph(Paragraph1* reinserted, Doc
     if (DOCXParagraph* ending = at ? at->GetDOCXParagraphOfFieldEndingAt(glyphOffset) : nullptr)
         return Ref<Object>(ending->Split(ending->GetGlyphLength()));
     auto* paragraph = at ? cast<DOCXParagraph>(at->GetDOCXDocumentObject()) : nullptr;
-    // Hidden runs of deleted text at the offset stay before the model's mark when the position
-    // follows one of them, and at the paragraph's end also when it follows nothing.
-    ParagraphObject* after = position->GetAfterParagraphObject();
+    // The model keeps the objects of no length up to the one the position comes after in the
+    // first half (see Paragraph1::Split), and at the paragraph's end all of them when the position
+    // comes after none: the package keeps their deleted text there too.
     const bool atEnd =
         at && glyphOffset == at->GetGlyphOffset() + at->GetGlyphLength() - (at->GetHasEndMarker() ? 1 : 0);
-    const bool deletionsStay = after ? after->GetGlyphLength() == 0 && after->GetGlyphOffset() == glyphOffset : atEnd;
-    Ref<DOCXParagraph> second(paragraph ? paragraph->Split(glyphOffset - at->GetGlyphOffset(), deletionsStay)
-                                        : nullptr);
+    ParagraphObject* after = position->GetAfterParagraphObject();
+    if (!after && atEnd) after = cast<ParagraphObject>(at->GetLastObject());
+    DOCXParagraphObject* kept =
+        after && after->GetParent() == at && after->GetGlyphLength() == 0 && after->GetGlyphOffset() == glyphOffset
+            ? after->GetDOCXParagraphObject()
+            : nullptr;
+    Ref<DOCXParagraph> second(paragraph ? paragraph->Split(glyphOffset - at->GetGlyphOffset(), kept) : nullptr);
     handSectionEndToSecondHalf(this, paragraph, second.get());
     return Ref<Object>(second.get());
 }

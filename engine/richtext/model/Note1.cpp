@@ -1,10 +1,13 @@
 #include "engine/richtext/model/Note1.h"
 
+#include "engine/formats/docx/DOCXDocument.h"
+#include "engine/formats/docx/DOCXRun.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocSerializeHelper.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/TextRun.h"
+#include "engine/richtext/model/TextRunBase.h"
 
 namespace tsr {
 
@@ -83,14 +86,34 @@ void FootEndNote::Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelp
     m_bEndnote = context->ReadFlag(buffer, offset);
 }
 
+void FootEndNote::Copy_(BaseChildObject1* target, const CopyParams* params) {
+    Note1::Copy_(target, params);
+    auto* note = cast<FootEndNote>(target);
+    if (!note) return;
+    Document1* document = GetDocument();
+    DOCXDocument* docx = document ? document->GetDOCXDocument() : nullptr;
+    Ref<Object> kept = docx ? docx->KeepNoteReference(GetDOCXParagraphObject()) : nullptr;
+    note->m_pDOCXKeptReference = kept ? kept : m_pDOCXKeptReference;
+}
+
 void FootEndNote::LowLevelInsertObjectContent(DocumentPosition* position, Ref<Object> cookie) {
     cookie.reset();
     Document1* document = GetDocument();
     DocumentContent* content = document && position ? document->GetDocumentContent() : nullptr;
     if (!content) return;
+    // Put back before the hidden run of a tracked deletion, the reference goes before that run's
+    // deleted text in the package too, which takes no glyph either.
+    auto* hidden = cast<HiddenTextRun>(GetNextPeerObject());
+    DOCXParagraphObject* before = hidden ? hidden->GetDOCXParagraphObject() : nullptr;
+    if (m_pDOCXKeptReference) {
+        if (DOCXParagraphObject* run = content->LowLevelPutBackNote(position, m_pDOCXKeptReference.get(), before)) {
+            SetDOCXParagraphObject(run);
+            return;
+        }
+    }
     Ref<String> text = GetShownNoteText();
-    if (m_bEndnote) content->LowLevelAddEndnote(position, text.get());
-    else content->LowLevelAddFootnote(position, text.get());
+    if (m_bEndnote) content->LowLevelAddEndnote(position, text.get(), before);
+    else content->LowLevelAddFootnote(position, text.get(), before);
 }
 
 }  // namespace tsr

@@ -42,14 +42,21 @@ public:
     uint32_t GetLength(DocSerializeHelper* context) override;
     void Read(const uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) override;
     void Write(uint8_t* buffer, uint32_t& offset, DocSerializeHelper* context) override;
-    // Writes the note with its shown text into the kept file at the position, as putting back a
-    // deletion needs; the text's own formatting is not carried.
+    // The note's copy, which also keeps what the package's reference run and note were
+    // (DOCXDocument::KeepNoteReference), so that undo can give back that very note.
+    void Copy_(BaseChildObject1* target, const CopyParams* params) override;
+    // Writes the note into the kept file at the position, as putting back a deletion needs: the
+    // package's own reference and note where the copy kept them and the note is gone, else a new
+    // note with the shown text (its own formatting not carried).
     void LowLevelInsertObjectContent(DocumentPosition* position, Ref<Object> cookie) override;
 
     bool m_bEndnote = false;
     // Rank among all notes of the document, and among those of its kind (shown one more), from 0.
     uint32_t m_uiIndex = 0;
     uint32_t m_uiNoteIndex = 0;
+    // What the package's reference and note were when this copy was made; none for a note that
+    // was not linked to one.
+    Ref<Object> m_pDOCXKeptReference;
 };
 
 }  // namespace tsr

@@ -1,15 +1,23 @@
 #include "engine/richtext/undo/DocPackageParagraphsSnapshot.h"
 
+#include <algorithm>
+#include <string>
 #include <string_view>
 
+#include "engine/formats/docx/DOCXContentTypes.h"
 #include "engine/formats/docx/DOCXDocument.h"
 #include "engine/formats/docx/DOCXDocumentObject.h"
+#include "engine/formats/docx/DOCXFieldBase.h"
+#include "engine/formats/docx/DOCXRevision.h"
 #include "engine/formats/docx/DOCXRun.h"
+#include "engine/ooxml/Relationships.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphObject.h"
+#include "engine/richtext/model/TextRunBase.h"
+#include "engine/richtext/model/Tsr_Field.h"
 
 namespace tsr {
 
@@ -41,21 +49,58 @@ std::vector<LinkedPackageParagraph> packageParagraphsOfRange(Document1* document
     return linked;
 }
 
-// Elements whose parts (media, notes, comments, link targets) an edit changes beside the main
-// document: putting an older element back could name what is no longer there.
-bool holdsOtherPartsReferences(const XMLTag* element) {
-    if (!element) return false;
+std::u16string_view localNameOf(const XMLTag* element) {
     const std::u16string_view name = element->NameView();
-    const std::u16string_view local =
-        name.substr(name.find(u':') == std::u16string_view::npos ? 0 : name.find(u':') + 1);
-    for (std::u16string_view kept : {u"drawing", u"pict", u"object", u"footnoteReference", u"endnoteReference",
-                                     u"commentReference", u"commentRangeStart", u"commentRangeEnd"})
+    return name.substr(name.find(u':') == std::u16string_view::npos ? 0 : name.find(u':') + 1);
+}
+
+// Elements whose parts (media, comments, link targets) an edit changes beside the main document,
+// and whose package objects the model keeps hold of beyond its links: putting an older element
+// back could name what is no longer there, and would leave the model holding the live objects.
+// A hyperlink's relationship stays when the link goes (DOCXHyperlink::DeleteMedia): one the main
+// document still lists may come back.
+bool holdsOtherPartsReferences(const XMLTag* element, const Relationships* relationships) {
+    if (!element) return false;
+    const std::u16string_view local = localNameOf(element);
+    for (std::u16string_view kept :
+         {u"drawing", u"pict", u"object", u"commentReference", u"commentRangeStart", u"commentRangeEnd"})
         if (local == kept) return true;
-    for (XMLAttribute* attribute : element->m_pAttributes)
-        if (attribute->NameView().substr(0, 2) == u"r:") return true;
+    for (XMLAttribute* attribute : element->m_pAttributes) {
+        if (attribute->NameView().substr(0, 2) != u"r:") continue;
+        const bool listedLink = local == u"hyperlink" && attribute->NameView() == u"r:id" && relationships &&
+                                relationships->FindRelationshipForID(attribute->GetUnquotedValue(false).get());
+        if (!listedLink) return true;
+    }
     for (XMLTag* child : element->m_pSubTags)
-        if (holdsOtherPartsReferences(child)) return true;
+        if (holdsOtherPartsReferences(child, relationships)) return true;
     return false;
+}
+
+// Whether the paragraph's properties element may be swapped for another: not when it carries a
+// section's properties, which name headers and footers and which the sections keep hold of.
+bool propertiesMayGoBack(const XMLTag* paragraph) {
+    const XMLTag* properties = paragraph ? paragraph->FindSubTag(String::literal(u"w:pPr").get(), 0) : nullptr;
+    return !properties || (!properties->FindSubTag(String::literal(u"w:sectPr").get(), 0) &&
+                           !holdsOtherPartsReferences(properties, nullptr));
+}
+
+// The note numbers the element's references name, in document order. A note the edit took comes
+// back from undo as a new note: an older element would name the former one.
+void collectNoteReferences(const XMLTag* element, std::vector<std::u16string>& references) {
+    if (!element) return;
+    const std::u16string_view local = localNameOf(element);
+    if (local == u"footnoteReference" || local == u"endnoteReference") {
+        Ref<String> id = element->GetUnquotedAttributeValue(String::literal(u"w:id").get());
+        references.push_back(std::u16string(local) + u' ' + (id ? std::u16string(id->view()) : std::u16string()));
+    }
+    for (XMLTag* child : element->m_pSubTags) collectNoteReferences(child, references);
+}
+
+bool namesTheSameNotes(const XMLTag* saved, const XMLTag* live) {
+    std::vector<std::u16string> before, now;
+    collectNoteReferences(saved, before);
+    collectNoteReferences(live, now);
+    return before == now;
 }
 
 // The package object at the offset that stands where a model object's link did: a run starting
@@ -73,6 +118,35 @@ DOCXParagraphObject* packageObjectLike(DOCXParagraph* paragraph, uint32_t offset
         at += object->GetGlyphLength();
         if (at > offset) break;
     }
+    return nullptr;
+}
+
+// The deleted runs of the list in document order, those of deletions inside other revisions and
+// inside hyperlinks and simple fields too.
+void collectDeletedRuns(Array* list, bool deleted, std::vector<DOCXRun*>& runs) {
+    if (!list) return;
+    for (const Ref<Object>& item : *list) {
+        if (auto* revision = cast<DOCXRevision>(item.get())) {
+            revision->Setup();
+            collectDeletedRuns(revision->m_pParagraphObjects.get(), deleted || revision->m_bDelete, runs);
+        } else if (auto* field = cast<DOCXFieldBase>(item.get())) {
+            collectDeletedRuns(field->GetRuns(), deleted, runs);
+        } else if (auto* run = cast<DOCXRun>(item.get()); run && deleted) {
+            runs.push_back(run);
+        }
+    }
+}
+
+// The deleted run that stands for the model's hidden run of that rank among those at the offset:
+// deleted text takes no glyph, so the offset alone names the first of them for each.
+DOCXRun* deletedRunAt(DOCXParagraph* paragraph, uint32_t offset, uint32_t rank) {
+    auto top = MutableArray::create();
+    for (uint32_t i = 0; i < paragraph->GetObjectCount(); ++i)
+        top->addObject(Ref<Object>(paragraph->GetParagraphObject(i)));
+    std::vector<DOCXRun*> runs;
+    collectDeletedRuns(top.get(), false, runs);
+    for (DOCXRun* run : runs)
+        if (paragraph->GetParagraphObjectOffset(run) == offset && rank-- == 0) return run;
     return nullptr;
 }
 
@@ -101,11 +175,15 @@ void DocPackageParagraphsSnapshot::Restore(Document1* document, DocumentPosition
     for (const LinkedPackageParagraph& each : linked)
         if (live.empty() || live.back() != each.docx) live.push_back(each.docx);
     if (live.size() != m_saved.size()) return;
+    const Relationships* relationships = document->GetDOCXDocument()->m_pMainDocumentRelationships.get();
+    // Each paragraph takes its whole element back where it can, else its properties alone.
+    std::vector<bool> whole(live.size(), true);
     for (size_t i = 0; i < live.size(); ++i) {
         if (m_saved[i].container.lock().get() != live[i]->GetDocumentObjectContainer()) return;
-        if (holdsOtherPartsReferences(m_saved[i].element.get()) ||
-            holdsOtherPartsReferences(live[i]->m_pXMLContainerTag.get()))
-            return;
+        const XMLTag* saved = m_saved[i].element.get();
+        const XMLTag* now = live[i]->m_pXMLContainerTag.get();
+        whole[i] = !holdsOtherPartsReferences(saved, relationships) && !holdsOtherPartsReferences(now, relationships) &&
+                   namesTheSameNotes(saved, now);
     }
     // The model's links into the paragraphs, as offsets and element names, to be found again.
     struct Link {
@@ -113,26 +191,69 @@ void DocPackageParagraphsSnapshot::Restore(Document1* document, DocumentPosition
         DOCXParagraph* docx;
         uint32_t offset;
         std::u16string name;
+        // Among the hidden runs at the offset, from 0; -1 for another object.
+        int32_t hiddenRank;
+        // The link of the hyperlink or simple field whose result holds the object; -1 for none.
+        int32_t field;
     };
     std::vector<Link> links;
     for (const LinkedPackageParagraph& each : linked) {
+        if (!whole[std::find(live.begin(), live.end(), each.docx) - live.begin()]) continue;
+        uint32_t hiddenOffset = UINT32_MAX;
+        int32_t hiddenRank = -1;
+        // The model gives the place: after the restore the package agrees with it again.
+        auto add = [&](ParagraphObject* object, std::u16string name, int32_t field) {
+            const uint32_t offset = object->GetGlyphOffset() - each.paragraph->GetGlyphOffset();
+            int32_t rank = -1;
+            if (cast<HiddenTextRun>(object)) {
+                hiddenRank = offset == hiddenOffset ? hiddenRank + 1 : 0;
+                hiddenOffset = offset;
+                rank = hiddenRank;
+            }
+            links.push_back({object, each.docx, offset, std::move(name), rank, field});
+        };
+        auto nameOf = [](DOCXParagraphObject* target) {
+            return target && target->m_pXMLContainerTag ? std::u16string(target->m_pXMLContainerTag->NameView())
+                                                        : std::u16string();
+        };
         for (uint32_t i = 0; i < each.paragraph->BaseChildObject1::GetObjectCount(); ++i) {
             auto* object = cast<ParagraphObject>(each.paragraph->BaseChildObject1::GetObject(i));
             DOCXParagraphObject* target = object ? object->GetDOCXParagraphObject() : nullptr;
-            if (!target) continue;
-            // The model gives the place: after the restore the package agrees with it again.
-            const uint32_t offset = object->GetGlyphOffset() - each.paragraph->GetGlyphOffset();
-            links.push_back({object, each.docx, offset,
-                             target->m_pXMLContainerTag ? std::u16string(target->m_pXMLContainerTag->NameView())
-                                                        : std::u16string()});
+            auto* field = cast<Tsr_Field>(object);
+            // A hyperlink the edit took comes back in the model with no package link, and the
+            // element given back holds it: it is found there again, and so are its result's runs.
+            if (field && (!target || cast<DOCXFieldBase>(target))) {
+                add(field, target ? nameOf(target) : std::u16string(field->GetHyperlinkURL() ? u"w:hyperlink" : u""),
+                    -1);
+                const auto at = static_cast<int32_t>(links.size() - 1);
+                FieldContent* result = field->GetFieldContent();
+                for (uint32_t r = 0; result && r < result->BaseChildObject1::GetObjectCount(); ++r) {
+                    auto* inner = cast<Paragraph1>(result->BaseChildObject1::GetObject(r));
+                    for (uint32_t k = 0; inner && k < inner->BaseChildObject1::GetObjectCount(); ++k)
+                        if (auto* run = cast<TextRunBase>(inner->BaseChildObject1::GetObject(k))) add(run, u"w:r", at);
+                }
+                continue;
+            }
+            if (target) add(object, nameOf(target), -1);
         }
     }
     for (size_t i = 0; i < live.size(); ++i) {
+        if (!whole[i]) {
+            if (propertiesMayGoBack(m_saved[i].element.get()) && propertiesMayGoBack(live[i]->m_pXMLContainerTag.get()))
+                live[i]->RestoreProperties(m_saved[i].element.get());
+            continue;
+        }
         live[i]->RestoreElement(m_saved[i].element.get());
         live[i]->SetupParagraphObjects();
     }
-    for (const Link& link : links)
-        link.object->SetDOCXParagraphObject(packageObjectLike(link.docx, link.offset, link.name));
+    for (const Link& link : links) {
+        if (link.field >= 0 &&
+            !cast<DOCXFieldBase>(links[static_cast<size_t>(link.field)].object->GetDOCXParagraphObject()))
+            continue;
+        link.object->SetDOCXParagraphObject(
+            link.hiddenRank >= 0 ? deletedRunAt(link.docx, link.offset, static_cast<uint32_t>(link.hiddenRank))
+                                 : packageObjectLike(link.docx, link.offset, link.name));
+    }
 }
 
 }  // namespace tsr

@@ -23,8 +23,8 @@ public:
     // nothing for a document without a package or a range with a paragraph the package lacks.
     void Take(Document1* document, DocumentPosition* start, DocumentPosition* end);
     // Puts the copies back into the package paragraphs that [start, end] covers now; nothing when
-    // they are not as many, not in the same containers, or hold pictures, notes or comments
-    // (whose parts the edit and its undo keep up themselves).
+    // they are not as many, not in the same containers, hold pictures, comments or link targets,
+    // or name other notes than the live ones (whose parts the edit and its undo keep up themselves).
     void Restore(Document1* document, DocumentPosition* start, DocumentPosition* end) const;
     bool Empty() const { return m_saved.empty(); }
 

@@ -4,6 +4,7 @@
 
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/docx/DOCXDocument.h"
+#include "engine/formats/docx/DOCXDocumentObject.h"
 #include "engine/formats/docx/DOCXTable.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/edit/MirroredRemoval.h"
@@ -132,6 +133,22 @@ void DocDeleteTableUndoAction::DoSetup() {
     m_uiRows = table->GetRowCount();
     BaseChildObject1* first = table->GetObjectEx(0);
     m_uiColumns = first ? first->GetObjectCount() : 0;
+    m_pDOCXTable = table->GetDOCXDocumentObject();
+    m_pDOCXTableElement = m_pDOCXTable ? m_pDOCXTable->m_pXMLContainerTag : nullptr;
+}
+
+void DocDeleteTableUndoAction::putBackPackageTable(Document1* document, Table1* table) {
+    auto* original = cast<DOCXTable>(m_pDOCXTable.get());
+    auto* made = cast<DOCXTable>(table->GetDOCXDocumentObject());
+    DOCXDocumentObjectContainer* container = made ? made->GetDocumentObjectContainer() : nullptr;
+    if (!original || !container || original->GetRowCount() != table->GetRowCount()) return;
+    for (uint32_t r = 0; r < original->GetRowCount(); ++r) {
+        BaseChildObject1* row = table->GetObjectEx(r);
+        if (!row || !original->GetRow(r) || original->GetRow(r)->GetCellCount() != row->GetObjectCount()) return;
+    }
+    Ref<DOCXTable> kept(made);
+    if (!container->PutBackInPlaceOf(made, original, m_pDOCXTableElement)) return;
+    document->GetDocumentContent()->LowLevelCreateTableFixup(table, Ref<Object>(original), nullptr);
 }
 
 bool DocDeleteTableUndoAction::DoApplyUndo(DocUndoCookie* cookie) {
@@ -152,6 +169,7 @@ bool DocDeleteTableUndoAction::DoApplyUndo(DocUndoCookie* cookie) {
     }
     table->m_pColumnInfo = m_pTableCopy->m_pColumnInfo;
     table->SetColumnWidthsWhenLayingOut(m_pTableCopy->GetColumnWidthsWhenLayingOut());
+    putBackPackageTable(document, table);
     document->GetDocumentContent()->ClearCache();
     m_pTable_ = table;
     table->UpdateObjectFromObject(m_pTableCopy.get());

@@ -5,6 +5,8 @@
 namespace tsr {
 
 class BaseChildObject1;
+class DOCXDocumentObject;
+class XMLTag;
 class DocumentPosition;
 class Table1;
 
@@ -57,6 +59,13 @@ public:
     Ref<DocumentPosition> m_pOldLocation;
     uint32_t m_uiColumns = 0;
     uint32_t m_uiRows = 0;
+
+private:
+    void putBackPackageTable(Document1* document, Table1* table);
+    // The package's table with its element, put back in place of the one undo makes: it keeps its
+    // own properties, and its cells the paragraphs the undo of their emptied content writes into.
+    Ref<DOCXDocumentObject> m_pDOCXTable;
+    Ref<XMLTag> m_pDOCXTableElement;
 };
 
 }  // namespace tsr

@@ -36,10 +36,10 @@ public:
     void AddColumnBreak(DOCXParagraph* paragraph, uint32_t offset) override {
         m_log.add("AddColumnBreak", {m_log.name(paragraph), RecordingLog::text(offset)});
     }
-    void AddFootnote(DOCXParagraph* paragraph, uint32_t offset, const String* text) override {
+    void AddFootnote(DOCXParagraph* paragraph, uint32_t offset, const String* text, DOCXParagraphObject*) override {
         m_log.add("AddFootnote", {m_log.name(paragraph), RecordingLog::text(offset), RecordingLog::text(text)});
     }
-    void AddEndnote(DOCXParagraph* paragraph, uint32_t offset, const String* text) override {
+    void AddEndnote(DOCXParagraph* paragraph, uint32_t offset, const String* text, DOCXParagraphObject*) override {
         m_log.add("AddEndnote", {m_log.name(paragraph), RecordingLog::text(offset), RecordingLog::text(text)});
     }
     DOCXParagraph* AddSectionBreak(DOCXDocumentObject* object, uint32_t offset, const String* breakType) override {

@@ -6,10 +6,12 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/formats/docx/DOCXPlainText.h"
 #include "engine/formats/docx/DOCXReaderWriter.h"
+#include "engine/foundation/OfficeUndoManager.h"
 #include "engine/richtext/edit/DocSearchResults.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentContent.h"
@@ -19,7 +21,9 @@
 #include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/Section1.h"
 #include "platform/foundation/Data.h"
+#include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/support/richtext/DOCXTreeCheck.h"
 
 namespace tsr {
@@ -486,6 +490,95 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         Ref<Document1> again = DOCXReaderWriter::DocumentFromDOCXData(saved.get(), nullptr, nullptr);
         ASSERT_TRUE(again);
         EXPECT_EQ(DOCXPlainText::BodyTextUTF8(again.get(), DOCXPlainText::BodyTextPurpose::Reading), text);
+    }
+}
+
+// A deletion of whole paragraphs, then undone, then redone: model and package agree after each,
+// the saves read back into the text the model shows, and the undo saves the main document as the
+// unedited save has it, the redo as the edit did. lo_package.docx: "Package tests" (0), "A first
+// note[fn] and bold words." (14), "A second note[fn] and an endnote[en]." (44), "Commented
+// word[ref] here." (76), "Before inserted words [removed words ]after." (98), a 2 x 2 table (127)
+// and "The end." (150); changes are tracked in it.
+TEST(DOCXEditLinks, WholeParagraphsDeletedUndoneAndRedoneKeepModelAndPackageAlike) {
+    struct UndoCase {
+        const char* name;
+        uint32_t from, to;
+        const char* fixture = "docx/lo_package.docx";
+        // Redone, a tracked deletion inside a hyperlink takes new revision numbers.
+        bool renumbersTrackedRedo = false;
+        // A comment the deletion took comes back from its own record as a new comment of its
+        // text, range and author, under a new number.
+        bool takesComment = false;
+    };
+    const UndoCase cases[] = {
+        {"a paragraph holding a note, with its mark", 14, 44},
+        {"a paragraph holding a note, without its mark", 14, 43},
+        {"two paragraphs holding notes", 14, 76},
+        {"a paragraph holding a comment", 76, 98, "docx/lo_package.docx", false, true},
+        {"a paragraph before a table, without its mark", 98, 126},
+        // The mark of a paragraph with text (deleted text too) stays before a table, which goes
+        // instead: undo puts the package's own table back.
+        {"a paragraph before a table, with its mark", 98, 127},
+        {"the last paragraph", 150, 158},
+        {"the first paragraph, before one holding a note", 0, 14},
+        // lo_link.docx: "Visit [the example site] now." (0, a hyperlink from 6 to 22), "The end." (28).
+        {"a paragraph holding a hyperlink, with its mark", 0, 28, "docx/lo_link.docx", true},
+        {"a paragraph holding a hyperlink, without its mark", 0, 27, "docx/lo_link.docx", true},
+    };
+    testing::TemporaryFolder folder;
+    // The notes parts too where the package has them: a note the deletion took comes back as it was.
+    std::string pairs, notePairs;
+    for (const bool tracking : {true, false}) {
+        for (const UndoCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (tracking ? ", tracked" : ", untracked"));
+            [&] {
+                LinkedPackage p(c.fixture);
+                ASSERT_TRUE(p.document);
+                p.document->EnableTrackChanges(tracking);
+                auto shown = [](Document1* document) {
+                    return DOCXPlainText::BodyTextUTF8(document, DOCXPlainText::BodyTextPurpose::Reading);
+                };
+                // The links checked, the document saved and read back into the text it shows.
+                auto checkAndSave = [&](const char* when) {
+                    for (const std::string& problem : rt::checkDOCXParagraphLinks(p.document.get()))
+                        ADD_FAILURE() << when << ": " << problem;
+                    const std::string file = folder.native(std::string(when) + "-" + std::to_string(&c - cases) +
+                                                           (tracking ? "-t" : "-u") + ".docx");
+                    EXPECT_TRUE(DOCXReaderWriter::DocumentToDOCXFile(p.document.get(), String::fromUTF8(file).get(),
+                                                                     nullptr, nullptr));
+                    Ref<Document1> again =
+                        DOCXReaderWriter::DocumentFromDOCXFile(String::fromUTF8(file).get(), nullptr, nullptr);
+                    EXPECT_TRUE(again && shown(again.get()) == shown(p.document.get())) << when;
+                    return file;
+                };
+                const std::string text = shown(p.document.get());
+                const std::string before = checkAndSave("before");
+                OfficeUndoManager* undo = p.document->GetUndoManager();
+                const uint32_t steps = undo->GetUndoActionCount();
+                deleteBetween(c.from, c.to)(p);
+                const std::string deletedText = shown(p.document.get());
+                const std::string edited = checkAndSave("deleted");
+                // One step, undone and redone at once.
+                ASSERT_EQ(undo->GetUndoActionCount(), steps + 1);
+                ASSERT_TRUE(undo->Undo(nullptr));
+                EXPECT_EQ(shown(p.document.get()), text);
+                const std::string undone = checkAndSave("undone");
+                ASSERT_TRUE(undo->Redo(nullptr));
+                EXPECT_EQ(shown(p.document.get()), deletedText);
+                const std::string redone = checkAndSave("redone");
+                std::string both = c.takesComment ? "" : " '" + before + "' '" + undone + "'";
+                if (!(tracking && c.renumbersTrackedRedo)) both += " '" + edited + "' '" + redone + "'";
+                pairs += both;
+                if (std::string_view(c.fixture) == "docx/lo_package.docx") notePairs += both;
+            }();
+        }
+    }
+    const std::string compare = "'" + testing::FixturePath("docx/same_canonical_parts.py") + "' ";
+    for (const auto& [part, files] : {std::pair{"word/document.xml", pairs}, std::pair{"word/footnotes.xml", notePairs},
+                                      std::pair{"word/endnotes.xml", notePairs}}) {
+        const testing::ToolRun run = testing::RunPythonChecker(compare + part + files);
+        if (run.status == testing::kToolMissing) GTEST_SKIP() << "the comparison needs python3 with lxml";
+        EXPECT_EQ(run.status, 0) << part << "\n" << run.output;
     }
 }
 
