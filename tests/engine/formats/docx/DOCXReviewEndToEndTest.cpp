@@ -282,6 +282,138 @@ TEST(DOCXReviewEndToEnd, ATrackedDeletionOverAHyperlinkKeepsTheLink) {
     EXPECT_EQ(rejected.find("CHANGE"), std::string::npos) << rejected;
 }
 
+// The text of the body's "w:del" elements by the author, in order: deleted text, a deleted tab as
+// "\t". Empty when a deletion holds a field character or instruction, which would leave the field
+// open or shut to a reader that drops deleted runs.
+std::string deletedTextBy(const std::string& body, const std::string& author) {
+    std::string text;
+    for (size_t at = 0; (at = body.find("<w:del ", at)) != std::string::npos; ++at) {
+        const size_t end = body.find("</w:del>", at);
+        if (end == std::string::npos) return "";
+        const std::string element = body.substr(at, end - at);
+        if (element.find("fldChar") != std::string::npos || element.find("instrText") != std::string::npos) return "";
+        if (element.find("w:author=\"" + author + "\"") == std::string::npos) continue;
+        for (size_t inner = 0; (inner = element.find('<', inner)) != std::string::npos; ++inner) {
+            if (element.compare(inner, 8, "<w:tab/>") == 0) text += '\t';
+            if (element.compare(inner, 10, "<w:delText") != 0) continue;
+            const size_t from = element.find('>', inner) + 1;
+            text += element.substr(from, element.find('<', from) - from);
+        }
+    }
+    return text;
+}
+
+// A tracked deletion of a complex field's result (field characters, instruction, result runs, end
+// in the paragraphs themselves) keeps the result's text in the package as deleted runs between
+// the field's separator and its end, the field's characters and instruction left out, so that the
+// field stays whole: rejecting every change brings the text back, accepting them takes it away, in
+// the model and the package, and a save reads back with the deletion still to decide on.
+// lo_content.docx opens with "Contents" (0), then a table of contents whose result runs over two
+// package paragraphs, "Notes and changes\t1" (9, in the paragraph the field starts in) and
+// "Tables\t1" (28); ../doc/pd_main_text.docx has "Page " (224), a page number field of result "1"
+// (229), then " holds a ".
+TEST(DOCXReviewEndToEnd, ATrackedDeletionInAComplexFieldsResultKeepsTheTextAndTheField) {
+    struct FieldDeletionCase {
+        const char* name;
+        const char* fixture;
+        uint32_t from, to;
+        // What the deletion made, and the body text it leaves shown (pending or accepted).
+        const char* deleted;
+        const char* shown;
+    };
+    const FieldDeletionCase cases[] = {
+        {"inside a result over two package paragraphs", "docx/lo_content.docx", 14, 32, " and changes\t1Tabl",
+         "Contents\nNotes\nes\t1\n"},
+        {"a whole result over two package paragraphs", "docx/lo_content.docx", 9, 37, "Notes and changes\t1Tables\t1",
+         "Contents\n\n\nNotes and changes\n"},
+        {"from before a field to its result's end", "doc/pd_main_text.docx", 226, 230, "ge 1",
+         "\nPa holds a python link here.\n"},
+        {"a whole field and text on both sides", "doc/pd_main_text.docx", 225, 235, "age 1 hold",
+         "\nPs a python link here.\n"},
+    };
+    testing::TemporaryFolder folder;
+    std::string pendingPath;
+    for (const FieldDeletionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The text with every change rejected, the fixture's own changes included.
+        const std::string original = [&] {
+            ReviewedPackage e(c.fixture);
+            e.document->RejectAllChanges();
+            return DOCXPlainText::BodyTextUTF8(e.document.get(), DOCXPlainText::BodyTextPurpose::Reading);
+        }();
+        std::string originalBody;
+        for (int decision = 0; decision < 3; ++decision) {
+            const char* const decisionNames[] = {"pending", "rejected", "accepted"};
+            SCOPED_TRACE(decisionNames[decision]);
+            ReviewedPackage e(c.fixture);
+            ASSERT_TRUE(e.document);
+            e.document->SetAuthor(String::literal(u"Ann").get());
+            e.document->EnableTrackChanges(true);
+            if (originalBody.empty()) {
+                const std::string unedited = folder.native("unedited.docx");
+                ASSERT_TRUE(e.save(unedited));
+                originalBody = reviewEntryOf(unedited, "word/document.xml");
+            }
+            e.document->DeleteContent(e.at(c.from).get(), e.at(c.to).get());
+            e.check("tracked deletion");
+            if (decision == 1) e.document->RejectAllChanges();
+            if (decision == 2) e.document->AcceptAllChanges();
+            e.check(decisionNames[decision]);
+            const std::string text =
+                DOCXPlainText::BodyTextUTF8(e.document.get(), DOCXPlainText::BodyTextPurpose::Reading);
+            if (decision == 1) {
+                EXPECT_EQ(text, original);
+            } else {
+                EXPECT_NE(text.find(c.shown), std::string::npos) << text;
+            }
+
+            const std::string saved = folder.native(std::to_string(&c - cases) + decisionNames[decision] + ".docx");
+            ASSERT_TRUE(e.save(saved));
+            const std::string body = reviewEntryOf(saved, "word/document.xml");
+            for (const char* mark :
+                 {"w:fldCharType=\"begin\"", "w:fldCharType=\"separate\"", "w:fldCharType=\"end\"", "<w:instrText"})
+                EXPECT_EQ(testing::Occurrences(body, mark), testing::Occurrences(originalBody, mark)) << mark;
+            EXPECT_EQ(deletedTextBy(body, "Ann"), decision == 0 ? c.deleted : "") << body;
+            if (decision != 0) {
+                EXPECT_EQ(testing::Occurrences(body, "<w:del "), 0u) << body;
+            }
+            if (decision == 0 && &c == cases) pendingPath = saved;
+
+            Ref<Document1> again =
+                DOCXReaderWriter::DocumentFromDOCXFile(String::fromUTF8(saved).get(), nullptr, nullptr);
+            ASSERT_TRUE(again);
+            EXPECT_EQ(DOCXPlainText::BodyTextUTF8(again.get(), DOCXPlainText::BodyTextPurpose::Reading), text);
+            if (decision != 0) continue;
+            // Read again, the deleted runs are still linked to the package's: each decision reaches
+            // both, the tabs among them included.
+            for (bool accept : {false, true}) {
+                Ref<Document1> reread =
+                    DOCXReaderWriter::DocumentFromDOCXFile(String::fromUTF8(saved).get(), nullptr, nullptr);
+                ASSERT_TRUE(reread);
+                if (accept) reread->AcceptAllChanges();
+                else reread->RejectAllChanges();
+                for (const std::string& problem : rt::checkDOCXParagraphLinks(reread.get()))
+                    ADD_FAILURE() << "decided after reading: " << problem;
+                const std::string decided =
+                    DOCXPlainText::BodyTextUTF8(reread.get(), DOCXPlainText::BodyTextPurpose::Reading);
+                EXPECT_EQ(decided, accept ? text : original);
+                Ref<Data> resaved = DOCXReaderWriter::DocumentToDOCXData(reread.get(), nullptr, nullptr);
+                ASSERT_TRUE(resaved);
+                Ref<Document1> third = DOCXReaderWriter::DocumentFromDOCXData(resaved.get(), nullptr, nullptr);
+                ASSERT_TRUE(third);
+                EXPECT_EQ(DOCXPlainText::BodyTextUTF8(third.get(), DOCXPlainText::BodyTextPurpose::Reading), decided);
+            }
+        }
+    }
+    // LibreOffice reads the table of contents whole, the deleted text in place, one deletion in each
+    // of its paragraphs.
+    const std::string pending = libreOfficeReviewDump(pendingPath);
+    if (pending.empty()) GTEST_SKIP() << "soffice is missing";
+    EXPECT_EQ(testing::Occurrences(pending, "CHANGE deletion Ann"), 2u) << pending;
+    EXPECT_NE(pending.find("TEXT Contents|Notes and changes\t1|Tables\t1|Notes and changes|"), std::string::npos)
+        << pending;
+}
+
 TEST(DOCXReviewEndToEnd, AFootnoteJoinsLibreOfficesNotes) {
     ReviewedPackage e("docx/lo_package.docx");
     ASSERT_TRUE(e.document);
