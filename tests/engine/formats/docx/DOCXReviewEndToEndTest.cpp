@@ -414,6 +414,46 @@ TEST(DOCXReviewEndToEnd, ATrackedDeletionInAComplexFieldsResultKeepsTheTextAndTh
         << pending;
 }
 
+// Text typed with tracking on into a complex field's result is an insertion in the package's
+// paragraph holding that part of the result; accepting or rejecting every change decides on it in
+// both. lo_content.docx's table of contents: "Notes and changes\t1" (9, in the paragraph the field
+// starts in) and "Tables\t1" (28, a package paragraph of its own).
+TEST(DOCXReviewEndToEnd, TrackedTypingInAComplexFieldsResultIsDecidedInBoth) {
+    const std::string original = [] {
+        ReviewedPackage e("docx/lo_content.docx");
+        e.document->RejectAllChanges();
+        return DOCXPlainText::BodyTextUTF8(e.document.get(), DOCXPlainText::BodyTextPurpose::Reading);
+    }();
+    for (const uint32_t at : {14u, 30u}) {
+        for (bool accept : {false, true}) {
+            SCOPED_TRACE(std::to_string(at) + (accept ? ", accepted" : ", rejected"));
+            ReviewedPackage e("docx/lo_content.docx");
+            ASSERT_TRUE(e.document);
+            e.document->SetAuthor(String::literal(u"Ann").get());
+            e.type(at, u"XY");
+            e.check("typed");
+            const std::string typed =
+                DOCXPlainText::BodyTextUTF8(e.document.get(), DOCXPlainText::BodyTextPurpose::Reading);
+            EXPECT_NE(typed.find(at == 14 ? "NotesXY and" : "TaXYbles"), std::string::npos) << typed;
+            if (accept) e.document->AcceptAllChanges();
+            else e.document->RejectAllChanges();
+            e.check(accept ? "accepted" : "rejected");
+            const std::string text =
+                DOCXPlainText::BodyTextUTF8(e.document.get(), DOCXPlainText::BodyTextPurpose::Reading);
+            EXPECT_EQ(text, accept ? typed : original);
+            testing::TemporaryFolder folder;
+            const std::string saved = folder.native("typed.docx");
+            ASSERT_TRUE(e.save(saved));
+            const std::string body = reviewEntryOf(saved, "word/document.xml");
+            EXPECT_EQ(testing::Occurrences(body, "<w:ins "), 0u) << body;
+            Ref<Document1> again =
+                DOCXReaderWriter::DocumentFromDOCXFile(String::fromUTF8(saved).get(), nullptr, nullptr);
+            ASSERT_TRUE(again);
+            EXPECT_EQ(DOCXPlainText::BodyTextUTF8(again.get(), DOCXPlainText::BodyTextPurpose::Reading), text);
+        }
+    }
+}
+
 TEST(DOCXReviewEndToEnd, AFootnoteJoinsLibreOfficesNotes) {
     ReviewedPackage e("docx/lo_package.docx");
     ASSERT_TRUE(e.document);
