@@ -93,4 +93,11 @@ public:
     Ref<BaseChildObject1> copyObject() override { return make<FieldPlaceholder>(); }
 };
 
+// What a deletion's snapshot keeps of a paragraph of a field's result: the deletion never takes
+// its mark, so put back it goes into the paragraph it was made from and never cuts one.
+class FieldResultParagraphPlaceholder : public DocumentObjectContainer1Placeholder {
+public:
+    Ref<BaseChildObject1> copyObject() override { return make<FieldResultParagraphPlaceholder>(); }
+};
+
 }  // namespace tsr

@@ -14,6 +14,7 @@
 #include "engine/formats/docx/DOCXMainDocument.h"
 #include "engine/formats/docx/DOCXPlainText.h"
 #include "engine/formats/docx/DOCXReaderWriter.h"
+#include "engine/foundation/OfficeUndoManager.h"
 #include "engine/richtext/edit/DocSearchResults.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentContent.h"
@@ -342,26 +343,38 @@ TEST(DOCXReviewEndToEnd, ATrackedDeletionInAComplexFieldsResultKeepsTheTextAndTh
             return DOCXPlainText::BodyTextUTF8(e.document.get(), DOCXPlainText::BodyTextPurpose::Reading);
         }();
         std::string originalBody;
-        for (int decision = 0; decision < 3; ++decision) {
-            const char* const decisionNames[] = {"pending", "rejected", "accepted"};
+        // Undone, the deletion gives the field its result back in both, with nothing left hidden
+        // that rejecting every change would bring back a second time.
+        for (int decision = 0; decision < 4; ++decision) {
+            const char* const decisionNames[] = {"pending", "rejected", "accepted", "undone, then rejected"};
             SCOPED_TRACE(decisionNames[decision]);
             ReviewedPackage e(c.fixture);
             ASSERT_TRUE(e.document);
             e.document->SetAuthor(String::literal(u"Ann").get());
             e.document->EnableTrackChanges(true);
             if (originalBody.empty()) {
-                const std::string unedited = folder.native("unedited.docx");
-                ASSERT_TRUE(e.save(unedited));
-                originalBody = reviewEntryOf(unedited, "word/document.xml");
+                const std::string path = folder.native("unedited.docx");
+                ASSERT_TRUE(e.save(path));
+                originalBody = reviewEntryOf(path, "word/document.xml");
             }
+            const std::string unedited =
+                DOCXPlainText::BodyTextUTF8(e.document.get(), DOCXPlainText::BodyTextPurpose::Reading);
+            OfficeUndoManager* undo = e.document->GetUndoManager();
+            const uint32_t undoCount = undo->GetUndoActionCount();
             e.document->DeleteContent(e.at(c.from).get(), e.at(c.to).get());
             e.check("tracked deletion");
-            if (decision == 1) e.document->RejectAllChanges();
+            if (decision == 3) {
+                while (undo->GetUndoActionCount() > undoCount) ASSERT_TRUE(undo->Undo(nullptr));
+                e.check("undone");
+                EXPECT_EQ(DOCXPlainText::BodyTextUTF8(e.document.get(), DOCXPlainText::BodyTextPurpose::Reading),
+                          unedited);
+            }
+            if (decision == 1 || decision == 3) e.document->RejectAllChanges();
             if (decision == 2) e.document->AcceptAllChanges();
             e.check(decisionNames[decision]);
             const std::string text =
                 DOCXPlainText::BodyTextUTF8(e.document.get(), DOCXPlainText::BodyTextPurpose::Reading);
-            if (decision == 1) {
+            if (decision == 1 || decision == 3) {
                 EXPECT_EQ(text, original);
             } else {
                 EXPECT_NE(text.find(c.shown), std::string::npos) << text;
