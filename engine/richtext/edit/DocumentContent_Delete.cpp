@@ -11,7 +11,6 @@
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/docx/DOCXDocument.h"
 #include "engine/formats/docx/DOCXDocumentObject.h"
-#include "engine/formats/docx/DOCXFieldBase.h"
 #include "engine/formats/docx/DOCXModifier.h"
 #include "engine/formats/docx/DOCXRevision.h"
 #include "engine/richtext/edit/Document1.h"
