@@ -166,6 +166,21 @@ HiddenTextRun* newHiddenTextRunOf(Paragraph1* target, DOCXRun* run) {
     return hidden;
 }
 
+bool isDOCXBreakOfType(DOCXRun* run, const char16_t* name) {
+    const String* type = run->m_psBreakType.get();
+    return type && RirizoReruzu::CompareStringsNoCase(type, String::literal(name).get()) == 0;
+}
+
+// The one character the model reads a run of no text as (a tab, a line break, a no-break hyphen),
+// 0 for any other: deleted, it is hidden text like a deleted word, so that it can be decided on.
+char16_t characterOfDOCXRun(DOCXRun* run) {
+    if (run->IsTab() || run->IsPTab()) return u'\t';
+    if (run->isNoBreakHyphen()) return u'\u2011';
+    if (run->isCarriageReturn()) return u'\r';
+    if (!run->IsBreak()) return 0;
+    return isDOCXBreakOfType(run, u"column") || isDOCXBreakOfType(run, u"page") ? 0 : u'\r';
+}
+
 void setupRevisionObjects(Paragraph1* target, DOCXRevision* revision, DOCXParagraph* docxParagraph, DOCXStyle* style,
                           uint32_t bits, DocFromDOCXHelper* context) {
     revision->Setup();
@@ -175,6 +190,10 @@ void setupRevisionObjects(Paragraph1* target, DOCXRevision* revision, DOCXParagr
             if (!revision->m_bDelete) {
                 ParagraphObject* made = SetupParagraphObjectDOCXRun(target, run, docxParagraph, style, bits, context);
                 if (auto* textRun = cast<TextRun>(made)) AddInsertTextTrackChange(revision, textRun);
+            } else if (const char16_t character = run->IsText() ? 0 : characterOfDOCXRun(run); character != 0) {
+                HiddenTextRun* hidden = newHiddenTextRunOf(target, run);
+                hidden->SetText(String::create(std::u16string(1, character)).get());
+                AddDeleteContentTrackChange(revision, hidden);
             } else if (!run->IsText()) {
                 target->AddObject_(make<DeletedContent>().get(), kDOCXModelAppend);
             } else {
@@ -385,19 +404,12 @@ ParagraphObject* SetupParagraphObjectDOCXRun(Paragraph1* target, DOCXRun* run, D
         made = textRun;
     } else if (run->IsDrawing()) {
         made = SetupDrawingObjectFromDOCXRun(target, run, context);
+    } else if (const char16_t character = characterOfDOCXRun(run); character != 0) {
+        made = newCharacterRun(target, character);
     } else if (run->IsBreak()) {
-        const String* type = run->m_psBreakType.get();
-        if (type && RirizoReruzu::CompareStringsNoCase(type, String::literal(u"column").get()) == 0)
-            made = target->NewColumnBreak(kDOCXModelAppend);
-        else if (type && RirizoReruzu::CompareStringsNoCase(type, String::literal(u"page").get()) == 0)
-            made = target->NewPageBreak(kDOCXModelAppend);
-        else made = newCharacterRun(target, u'\r');
-    } else if (run->IsTab() || run->IsPTab()) {
-        made = newCharacterRun(target, u'\t');
-    } else if (run->isNoBreakHyphen()) {
-        made = newCharacterRun(target, u'\u2011');
-    } else if (run->isCarriageReturn()) {
-        made = newCharacterRun(target, u'\r');
+        // A column or page break; a line break is a character.
+        if (isDOCXBreakOfType(run, u"column")) made = target->NewColumnBreak(kDOCXModelAppend);
+        else made = target->NewPageBreak(kDOCXModelAppend);
     } else if (run->IsFldChar()) {
         const String* type = run->m_psFldCharType.get();
         if (type && RirizoReruzu::CompareStringsNoCase(type, String::literal(u"begin").get()) == 0) {

@@ -11,7 +11,6 @@
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/docx/DOCXDocument.h"
 #include "engine/formats/docx/DOCXDocumentObject.h"
-#include "engine/formats/docx/DOCXFieldBase.h"
 #include "engine/formats/docx/DOCXModifier.h"
 #include "engine/formats/docx/DOCXRevision.h"
 #include "engine/richtext/edit/Document1.h"
@@ -109,30 +108,33 @@ uint32_t docxKeptFieldMarkIn(DocumentContent* content, uint32_t from, uint32_t t
     return found;
 }
 
-// The model keeps a hyperlink or simple field of a .docx package when a tracked deletion takes
-// its text, and hides the runs of its result; the package deletes the link's runs inside it (see
-// DOCXDocument::TrackDeleteContentChange). So the runs of such a field's result stand in the list
-// in the field's place, each tracked on its own. A complex field's result is plain runs of the
-// package's paragraphs and stays as it was.
-void docxExpandLinksToTheirResults(MutableArray* objects) {
-    auto expanded = MutableArray::create();
-    bool any = false;
-    for (const Ref<Object>& item : objects->objects()) {
-        auto* field = cast<Tsr_Field>(item.get());
-        FieldContent* result =
-            field && cast<DOCXFieldBase>(field->GetDOCXParagraphObject()) ? field->GetFieldContent() : nullptr;
-        if (!result) {
-            expanded->addObject(item);
-            continue;
-        }
-        any = true;
-        for (uint32_t r = 0; r < result->BaseChildObject1::GetObjectCount(); ++r) {
-            auto* paragraph = cast<Paragraph1>(result->BaseChildObject1::GetObject(r));
-            for (uint32_t i = 0; paragraph && i < paragraph->GetObjectCount(); ++i)
-                if (BaseChildObject1* leaf = paragraph->GetObjectEx(i)) expanded->addObject(Ref<Object>(leaf));
-        }
+// The model keeps a field when a tracked deletion takes its text, and hides the runs of its
+// result. The kept file keeps the field too: a DOC file marks the result's characters deleted
+// between the field's marks; a package deletes a hyperlink's or simple field's runs inside its
+// element, and a complex field's result runs where they lie between its separator and its end,
+// its field characters and instruction left out of the deletion so that the field stays whole
+// (see DOCXDocument::TrackDeleteContentChange). So the runs of such a field's result, those of
+// fields nested in it too, stand in the list in the field's place, each tracked on its own. A
+// field a package does not hold stays as it was.
+void appendFieldResultLeaves(MutableArray* expanded, BaseChildObject1* leaf, bool docFile) {
+    auto* field = cast<Tsr_Field>(leaf);
+    FieldContent* result = field && (docFile || field->GetDOCXParagraphObject()) ? field->GetFieldContent() : nullptr;
+    if (!result) {
+        expanded->addObject(Ref<Object>(leaf));
+        return;
     }
-    if (!any) return;
+    for (uint32_t r = 0; r < result->BaseChildObject1::GetObjectCount(); ++r) {
+        auto* paragraph = cast<Paragraph1>(result->BaseChildObject1::GetObject(r));
+        for (uint32_t i = 0; paragraph && i < paragraph->GetObjectCount(); ++i)
+            if (BaseChildObject1* inner = paragraph->GetObjectEx(i)) appendFieldResultLeaves(expanded, inner, docFile);
+    }
+}
+
+void expandFieldsToTheirResults(MutableArray* objects, bool docFile) {
+    auto expanded = MutableArray::create();
+    for (const Ref<Object>& item : objects->objects())
+        if (auto* leaf = cast<BaseChildObject1>(item.get())) appendFieldResultLeaves(expanded.get(), leaf, docFile);
+        else expanded->addObject(item);
     objects->removeAllObjects();
     objects->addObjectsFromArray(expanded.get());
 }
@@ -585,7 +587,8 @@ Ref<MutableArray> DocumentContent::DoLowLevelTrackOrDeleteContent(DocumentPositi
     auto results = MutableArray::create();
     auto objects = MutableArray::create();
     GetParagraphObjectsInRange(objects.get(), start, end);
-    docxExpandLinksToTheirResults(objects.get());
+    Document1* document = GetDocument();
+    expandFieldsToTheirResults(objects.get(), document && document->m_pDOCDocument);
     const uint32_t from = start->GetGlyphOffset();
     uint32_t e = end->GetGlyphOffset();
     auto deleteGap = [&](uint32_t a, uint32_t b) {
@@ -594,7 +597,6 @@ Ref<MutableArray> DocumentContent::DoLowLevelTrackOrDeleteContent(DocumentPositi
         gapStart->m_uiTableLevel = gapEnd->m_uiTableLevel = start->m_uiTableLevel;
         DoLowLevelDeleteContent(gapStart.get(), gapEnd.get());
     };
-    Document1* document = GetDocument();
     for (uint32_t i = objects->count(); i > 0; --i) {
         auto* run = cast<TextRun>(objects->objectAtIndex(i - 1));
         if (!run || run->GetGlyphLength() == 0) continue;
@@ -629,16 +631,17 @@ void DocumentContent::DoLowLevelTrackContent(TextRun* run, MutableArray* results
         return;
     }
     DOCXDocument* docx = document->GetDOCXDocument();
-    // A run of a link's result lies in the package paragraph of the paragraph holding the link.
+    // A run of a link's result lies in the package paragraph of the paragraph holding the link; one
+    // of a complex field's result in the package paragraph of its result paragraph, the first
+    // result paragraph's being the one the field starts in.
     auto* inner = cast<Paragraph1>(run->GetParent());
-    Paragraph1* paragraph = inner ? inner->GetNearestDOCXLinkedParagraph() : nullptr;
-    auto* docxParagraph = paragraph ? cast<DOCXParagraph>(paragraph->GetDOCXDocumentObject()) : nullptr;
+    uint32_t offset = 0;
+    auto* docxParagraph = inner ? cast<DOCXParagraph>(inner->GetDOCXObjectHoldingChild(run, &offset)) : nullptr;
     if (!docx || !docxParagraph) return;
     // The package collects into its own list; ours receives them in the walk's order.
     auto made = MutableArray::create();
-    DOCXModifier::TrackDeleteContentChange(docx, run->m_pTrackDeleteInfo_.get(), docxParagraph,
-                                           run->GetGlyphOffset() - paragraph->GetGlyphOffset(), run->GetGlyphLength(),
-                                           author.get(), made.get());
+    DOCXModifier::TrackDeleteContentChange(docx, run->m_pTrackDeleteInfo_.get(), docxParagraph, offset,
+                                           run->GetGlyphLength(), author.get(), made.get());
     for (uint32_t i = made->count(); i > 0; --i) results->addObject(Ref<Object>(made->objectAtIndex(i - 1)));
     // The walk's list is turned round at its end: the run then heads what the package made for it.
     results->addObject(Ref<Object>(run));

@@ -49,6 +49,7 @@ struct CopyParams {
         CopyParams params = initWithFlags(m_bCopySubObjects, m_bSetupGlyphOffsets, m_bSetupDOCOffsets);
         params.m_bConvertHiddenToActualText = m_bConvertHiddenToActualText;
         params.m_bExcludeDeletedObjects = m_bExcludeDeletedObjects;
+        params.m_bKeepFields = m_bKeepFields;
         return params;
     }
 
@@ -58,6 +59,10 @@ struct CopyParams {
     bool m_bConvertHiddenToActualText = false;
     bool m_bExcludeDeletedObjects = false;
     bool m_bCopyLowLevelObjects = false;
+    // A deletion's snapshot: the deletion keeps every field and the paragraphs of its result,
+    // taking only their text, so a field the range reaches stands as a placeholder of itself, of
+    // its result and of each result paragraph reached, holding what the range took there.
+    bool m_bKeepFields = false;
 };
 
 class BaseChildObject1 : public Object {

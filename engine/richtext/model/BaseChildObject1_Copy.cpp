@@ -166,6 +166,53 @@ void BaseChildObject1::setContent(DocumentPosition* start, DocumentPosition* end
     DoCopyContent(start, end, nullptr, list, params);
 }
 
+namespace {
+
+// The snapshot of a field a deletion reaches, when fields are kept (CopyParams::m_bKeepFields).
+Ref<BaseChildObject1> keptFieldSnapshot(Tsr_Field* field, DocumentPosition* start, DocumentPosition* end,
+                                        const CopyParams* params) {
+    Ref<BaseChildObject1> placeholder = field->newPlaceholder(false);
+    FieldContent* result = field->GetFieldContent();
+    Ref<BaseChildObject1> content = result ? result->newPlaceholder(false) : nullptr;
+    if (!placeholder || !content) return placeholder;
+    placeholder->objects = MutableArray::create();
+    content->objects = MutableArray::create();
+    content->SetParent(placeholder.get());
+    placeholder->objects->addObject(content);
+    const uint32_t s = start->GetGlyphOffset();
+    const uint32_t e = end->GetGlyphOffset();
+    for (uint32_t i = 0; i < result->BaseChildObject1::GetObjectCount(); ++i) {
+        auto* paragraph = cast<Paragraph1>(result->BaseChildObject1::GetObject(i));
+        if (!paragraph) continue;
+        const uint32_t from = paragraph->GetGlyphOffset();
+        const uint32_t to = from + paragraph->GetGlyphLength();
+        if (to < s || from > e) continue;
+        auto kept = make<FieldResultParagraphPlaceholder>();
+        paragraph->SetupPlaceholder(kept.get());
+        kept->objects = MutableArray::create();
+        paragraph->DoCopyContent(start, end, kept.get(), kept->objects.get(), params);
+        kept->SetParent(content.get());
+        content->objects->addObject(std::move(kept));
+    }
+    return placeholder;
+}
+
+// The index of the live child a kept field's placeholder stands for, -1 for none: the object it
+// was made from, by number, as a field or result paragraph the deletion emptied may share its
+// offset with what follows. A field's result is no listed child of the field.
+int32_t keptFieldChildIndexOf(BaseChildObject1* parent, BaseChildObject1* placeholder) {
+    if (!cast<FieldPlaceholder>(placeholder) && !cast<FieldContent1Placeholder>(placeholder) &&
+        !cast<FieldResultParagraphPlaceholder>(placeholder))
+        return -1;
+    for (uint32_t i = 0; i < parent->GetObjectCount(); ++i) {
+        BaseChildObject1* child = parent->GetObjectEx(i);
+        if (child && child->m_ulObjectNumber == placeholder->m_ulOriginalObjectNumber) return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+}  // namespace
+
 void BaseChildObject1::DoCopyContent(DocumentPosition* start, DocumentPosition* end, BaseChildObject1* newParent,
                                      MutableArray* list, const CopyParams* params) {
     if (!start || !end || !list) return;
@@ -187,6 +234,14 @@ void BaseChildObject1::DoCopyContent(DocumentPosition* start, DocumentPosition* 
             continue;
         }
         Ref<BaseChildObject1> taken;
+        if (auto* field = cast<Tsr_Field>(c); field && working.m_bKeepFields) {
+            if ((taken = keptFieldSnapshot(field, start, end, &working))) {
+                taken->SetParent(newParent);
+                list->addObject(std::move(taken));
+            }
+            q = r;
+            continue;
+        }
         if (q < s || r > e) {
             taken = c->newPlaceholder(false);
         } else if (auto* field = cast<Tsr_Field>(c)) {
@@ -292,6 +347,11 @@ uint32_t BaseChildObject1::DoInsertContent(DocumentPosition* position, const Arr
             if (index < 0) {
                 BaseChildObject1* at = GetBaseChildObjectAtOffset_(t);
                 index = at ? GetObjectIndex(at) : -1;
+                // Text the snapshot holds before a kept field goes before it, also when the
+                // deletion emptied the field, which then shares its offset with what follows it.
+                auto* next = item + 1 < itemCount ? cast<BaseChildObject1>(list->objectAtIndex(item + 1)) : nullptr;
+                const int32_t field = next ? keptFieldChildIndexOf(this, next) : -1;
+                if (field >= 0 && (index < 0 || field < index)) index = field;
             }
             AddObject_(y.get(), static_cast<uint32_t>(index));
             y->UpdateObjectFromObject(x);
@@ -304,12 +364,14 @@ uint32_t BaseChildObject1::DoInsertContent(DocumentPosition* position, const Arr
             continue;
         }
         BaseChildObject1* live = nullptr;
-        if (k == -1) {
-            live = GetBaseChildObjectAtOffsetEx(x->GetGlyphOffset(), nullptr, true);
+        int32_t liveIndex = k == -1 ? keptFieldChildIndexOf(this, x) : -1;
+        if (liveIndex >= 0) {
+            live = GetObjectEx(static_cast<uint32_t>(liveIndex));
         } else {
-            live = GetObjectEx(static_cast<uint32_t>(k));
+            live = k == -1 ? GetBaseChildObjectAtOffsetEx(x->GetGlyphOffset(), nullptr, true)
+                           : GetObjectEx(static_cast<uint32_t>(k));
+            liveIndex = live ? GetObjectIndex(live) : -1;
         }
-        const int32_t liveIndex = live ? GetObjectIndex(live) : -1;
         if (liveIndex < 0) {
             // What the placeholder stood for is gone: its content has nowhere to go, and the
             // caller must not believe it was put back.

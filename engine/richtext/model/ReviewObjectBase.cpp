@@ -35,6 +35,16 @@ uint32_t offsetInParentParagraph(ParagraphObject* leaf, DocumentObject1* paragra
     return paragraph ? leaf->GetGlyphOffset() - paragraph->GetGlyphOffset() : 0;
 }
 
+// The package paragraph holding the leaf, with the leaf's offset in it: a complex field's first
+// result paragraph has none of its own, the package holding its runs in the paragraph the field
+// starts in.
+DOCXDocumentObject* docxObjectHoldingLeaf(ParagraphObject* leaf, uint32_t* offset) {
+    DocumentObject1* paragraph = parentParagraphOfLeaf(leaf);
+    if (auto* inner = cast<Paragraph1>(paragraph)) return inner->GetDOCXObjectHoldingChild(leaf, offset);
+    *offset = offsetInParentParagraph(leaf, paragraph);
+    return docxObjectOfParagraph(paragraph);
+}
+
 // The kept file's side of deciding on an inserted leaf: DOC first, else the package.
 void mirrorInsertionDecision(DOCDocument* doc, DOCXDocument* docx, ParagraphObject* leaf, bool accept) {
     Tsr_TrackChangeInfo* stamp = leaf->m_pTrackInsertInfo.get();
@@ -44,9 +54,8 @@ void mirrorInsertionDecision(DOCDocument* doc, DOCXDocument* docx, ParagraphObje
         return;
     }
     if (!docx) return;
-    DocumentObject1* paragraph = parentParagraphOfLeaf(leaf);
-    DOCXDocumentObject* docxParagraph = docxObjectOfParagraph(paragraph);
-    const uint32_t offset = offsetInParentParagraph(leaf, paragraph);
+    uint32_t offset = 0;
+    DOCXDocumentObject* docxParagraph = docxObjectHoldingLeaf(leaf, &offset);
     if (accept) DOCXModifier::AcceptTrackInsertTextChange(docx, stamp, docxParagraph, offset, leaf->GetGlyphLength());
     else DOCXModifier::RejectTrackInsertTextChange(docx, stamp, docxParagraph, offset, leaf->GetGlyphLength());
 }
@@ -219,8 +228,9 @@ void TrackChangeObject::DoRejectChange() {
             doc->RejectTrackDeleteContentChange(hidden->m_pTrackDeleteInfo_.get(), hidden->GetDOCOffset(),
                                                 hidden->GetDOCLength());
         } else if (docx && hidden->GetDOCXParagraphObject()) {
-            docx->RejectTrackDeleteContentChange(docxObjectOfParagraph(paragraph), hidden->GetDOCXParagraphObject(),
-                                                 offsetInParentParagraph(hidden, paragraph), n);
+            uint32_t offset = 0;
+            DOCXDocumentObject* docxParagraph = docxObjectHoldingLeaf(hidden, &offset);
+            docx->RejectTrackDeleteContentChange(docxParagraph, hidden->GetDOCXParagraphObject(), offset, n);
         }
         const int32_t index = paragraph->GetObjectIndex(hidden);
         if (index < 0) continue;

@@ -219,11 +219,15 @@ void Tsr_Field::SetText(const String* text) {
 void Tsr_Field::DoAcceptRejectAllChanges(Document1* document, bool accept) {
     ParagraphObject::DoAcceptRejectAllChanges(document, accept);
     if (!m_pFieldContent) return;
-    if (!document || (!document->m_pDOCDocument && !document->GetDOCXDocument())) {
+    // A DOC file's field and a package's complex field hold their result as text of the file's
+    // paragraphs, tracked as any other is.
+    DOCXParagraphObject* linked = GetDOCXParagraphObject();
+    if (!document || document->m_pDOCDocument || !document->GetDOCXDocument() ||
+        (linked && !cast<DOCXFieldBase>(linked))) {
         m_pFieldContent->DoAcceptRejectAllChanges(document, accept);
         return;
     }
-    if (!cast<DOCXFieldBase>(GetDOCXParagraphObject())) return;
+    if (!linked) return;
     for (uint32_t r = m_pFieldContent->BaseChildObject1::GetObjectCount(); r-- > 0;) {
         Ref<BaseChildObject1> paragraph(m_pFieldContent->BaseChildObject1::GetObject(r));
         for (uint32_t i = paragraph ? paragraph->GetObjectCount() : 0; i-- > 0;) {

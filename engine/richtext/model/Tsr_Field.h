@@ -69,10 +69,10 @@ public:
     // Passed on to the result; 0 without one.
     uint32_t DeleteContent(uint32_t glyphOffset, uint32_t length, MutableArray* deleted);
     // The changes of the result too, where the kept file holds them: all of them in a document
-    // without one; the deletions in a package's hyperlink or simple field, which keeps a tracked
-    // deletion of its text inside it (text typed into a link goes in untracked). A DOC file's
-    // field and a package's complex field lose deleted text outright, so their hidden runs stay
-    // out of the decision.
+    // without one, in a DOC file's field and in a package's complex field, whose result the file
+    // tracks as any other text; the deletions in a package's hyperlink or simple field, which
+    // keeps a tracked deletion of its text inside it (text typed into a link goes in untracked).
+    // A field a package does not hold has none there.
     void DoAcceptRejectAllChanges(Document1* document, bool accept) override;
 
     int32_t m_eType = kTypeUnknown;
@@ -91,6 +91,13 @@ class FieldPlaceholder : public ParagraphObject {
 public:
     FieldPlaceholder() { m_bPlaceholder = true; }
     Ref<BaseChildObject1> copyObject() override { return make<FieldPlaceholder>(); }
+};
+
+// What a deletion's snapshot keeps of a paragraph of a field's result: the deletion never takes
+// its mark, so put back it goes into the paragraph it was made from and never cuts one.
+class FieldResultParagraphPlaceholder : public DocumentObjectContainer1Placeholder {
+public:
+    Ref<BaseChildObject1> copyObject() override { return make<FieldResultParagraphPlaceholder>(); }
 };
 
 }  // namespace tsr

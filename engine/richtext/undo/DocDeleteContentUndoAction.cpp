@@ -38,6 +38,10 @@ void DocDeleteContentUndoAction::DoSetup() {
     m_pLocation2->ClearCache();
     CopyParams params = CopyParams::init();
     params.m_bExcludeDeletedObjects = true;
+    // A tracked deletion hides a field's result text inside the field, where undo gives it back;
+    // text deleted outright goes back into the file by its offset, which at the start of a result
+    // lies before the field, so the snapshot then takes a field as it takes any other object.
+    params.m_bKeepFields = document->m_bTrackChanges;
     content->setContent(m_pLocation1.get(), m_pLocation2.get(), m_pOriginalContent.get(), &params);
     m_packageParagraphs.Take(document, m_pLocation1.get(), m_pLocation2.get());
 }

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/DOCReaderWriter.h"
 #include "engine/formats/doc/DocHelper_Properties.h"
 #include "engine/formats/doc/DocPlainText.h"
+#include "engine/foundation/OfficeUndoManager.h"
 #include "engine/foundation/RirizoReruzu_Dates.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/CommentX.h"
@@ -19,6 +21,7 @@
 #include "engine/richtext/model/TextRun.h"
 #include "engine/richtext/model/Tsr_TrackChangeInfo.h"
 #include "tests/engine/formats/doc/DocEditFixture.h"
+#include "tests/support/Files.h"
 
 using namespace tsr_doc_edit;
 
@@ -339,4 +342,66 @@ TEST(DocEditCommentTest, SetCommentTextLeavesADamagedEntry) {
               u"\x05"
               u"abc\r\x05"
               u"zz\r\r");
+}
+
+
+// pd_main_text.doc (LibreOffice's save of ../docx/pd_main_text.docx) has "Page " (224), a page
+// number field whose result is "1" (229), " holds a python link here."; its table of contents'
+// first result paragraph is "Made by python\t1" (94). A tracked deletion of a field's result marks
+// the result's characters deleted in the file, as the model hides them, the field's marks and
+// instruction untouched: rejecting every change brings them back and accepting them takes them
+// away in both, also in the saved file read again.
+TEST(DocEditReviewTest, ATrackedDeletionInAFieldsResultStaysInTheFile) {
+    struct FieldCase {
+        const char* name;
+        uint32_t from, to;
+        const char* pendingLine;
+    } cases[] = {
+        {"a field's result", 229, 230, "Page  holds a python link here."},
+        {"from before a field to its result's end", 226, 230, "Pa holds a python link here."},
+        {"a whole field and text on both sides", 225, 235, "Ps a python link here."},
+        {"inside a table of contents' first result paragraph", 100, 105, "Made bhon\t1"},
+    };
+    const Ref<tsr::String> path = tsr::String::fromUTF8(tsr::testing::FixturePath("doc/pd_main_text.doc"));
+    for (const FieldCase& c : cases) {
+        // Undone, the deletion leaves nothing deleted in the file nor hidden in the model, which
+        // rejecting every change would bring back a second time.
+        for (const char* decision : {"rejected", "accepted", "undone, then rejected"}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + decision);
+            const bool accept = decision[0] == 'a';
+            Ref<tsr::Document1> model = tsr::DOCReaderWriter::DocumentFromDOCFile(path.get(), nullptr, nullptr);
+            ASSERT_TRUE(model && model->m_pDOCDocument);
+            const std::string original = tsr::DocPlainText::MainStoryUTF8(model->m_pDOCDocument.get());
+            model->SetAuthor(tsr::String::literal(u"Ann").get());
+            model->EnableTrackChanges(true);
+            tsr::DocumentContent* content = model->GetDocumentContent();
+            tsr::OfficeUndoManager* undo = model->GetUndoManager();
+            const uint32_t undoCount = undo->GetUndoActionCount();
+            model->DeleteContent(content->newOffsetPosition(c.from).get(), content->newOffsetPosition(c.to).get());
+            const std::string pending = tsr::DocPlainText::MainStoryUTF8(model->m_pDOCDocument.get());
+            EXPECT_NE(pending.find(std::string("\n") + c.pendingLine + "\n"), std::string::npos) << pending;
+            const bool undone = decision[0] == 'u';
+            if (undone) {
+                while (undo->GetUndoActionCount() > undoCount) ASSERT_TRUE(undo->Undo(nullptr));
+                EXPECT_EQ(tsr::DocPlainText::MainStoryUTF8(model->m_pDOCDocument.get()), original);
+            }
+            Ref<tsr::MutableData> saved = tsr::DOCReaderWriter::DocumentToDOCData(model.get(), nullptr, nullptr);
+            ASSERT_TRUE(saved);
+            const std::string decided = accept ? pending : original;
+            if (accept) model->AcceptAllChanges();
+            else model->RejectAllChanges();
+            EXPECT_EQ(tsr::DocPlainText::MainStoryUTF8(model->m_pDOCDocument.get()), decided);
+            // Undo leaves the deletion's stamp on the runs it puts back, which no decision sees.
+            if (!undone) {
+                EXPECT_FALSE(model->AnyTrackChanges());
+            }
+
+            Ref<tsr::Document1> again = tsr::DOCReaderWriter::DocumentFromDOCData(saved.get(), nullptr, nullptr);
+            ASSERT_TRUE(again && again->m_pDOCDocument);
+            EXPECT_EQ(tsr::DocPlainText::MainStoryUTF8(again->m_pDOCDocument.get()), undone ? original : pending);
+            if (accept) again->AcceptAllChanges();
+            else again->RejectAllChanges();
+            EXPECT_EQ(tsr::DocPlainText::MainStoryUTF8(again->m_pDOCDocument.get()), decided);
+        }
+    }
 }

@@ -14,6 +14,7 @@
 #include "engine/formats/docx/DOCXMainDocument.h"
 #include "engine/formats/docx/DOCXPlainText.h"
 #include "engine/formats/docx/DOCXReaderWriter.h"
+#include "engine/foundation/OfficeUndoManager.h"
 #include "engine/richtext/edit/DocSearchResults.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentContent.h"
@@ -280,6 +281,190 @@ TEST(DOCXReviewEndToEnd, ATrackedDeletionOverAHyperlinkKeepsTheLink) {
     const std::string rejected = libreOfficeReviewDump(rejectedPath);
     EXPECT_NE(rejected.find("LINK https://example.org/link\tthe example site\tkept"), std::string::npos) << rejected;
     EXPECT_EQ(rejected.find("CHANGE"), std::string::npos) << rejected;
+}
+
+// The text of the body's "w:del" elements by the author, in order: deleted text, a deleted tab as
+// "\t". Empty when a deletion holds a field character or instruction, which would leave the field
+// open or shut to a reader that drops deleted runs.
+std::string deletedTextBy(const std::string& body, const std::string& author) {
+    std::string text;
+    for (size_t at = 0; (at = body.find("<w:del ", at)) != std::string::npos; ++at) {
+        const size_t end = body.find("</w:del>", at);
+        if (end == std::string::npos) return "";
+        const std::string element = body.substr(at, end - at);
+        if (element.find("fldChar") != std::string::npos || element.find("instrText") != std::string::npos) return "";
+        if (element.find("w:author=\"" + author + "\"") == std::string::npos) continue;
+        for (size_t inner = 0; (inner = element.find('<', inner)) != std::string::npos; ++inner) {
+            if (element.compare(inner, 8, "<w:tab/>") == 0) text += '\t';
+            if (element.compare(inner, 10, "<w:delText") != 0) continue;
+            const size_t from = element.find('>', inner) + 1;
+            text += element.substr(from, element.find('<', from) - from);
+        }
+    }
+    return text;
+}
+
+// A tracked deletion of a complex field's result (field characters, instruction, result runs, end
+// in the paragraphs themselves) keeps the result's text in the package as deleted runs between
+// the field's separator and its end, the field's characters and instruction left out, so that the
+// field stays whole: rejecting every change brings the text back, accepting them takes it away, in
+// the model and the package, and a save reads back with the deletion still to decide on.
+// lo_content.docx opens with "Contents" (0), then a table of contents whose result runs over two
+// package paragraphs, "Notes and changes\t1" (9, in the paragraph the field starts in) and
+// "Tables\t1" (28); ../doc/pd_main_text.docx has "Page " (224), a page number field of result "1"
+// (229), then " holds a ".
+TEST(DOCXReviewEndToEnd, ATrackedDeletionInAComplexFieldsResultKeepsTheTextAndTheField) {
+    struct FieldDeletionCase {
+        const char* name;
+        const char* fixture;
+        uint32_t from, to;
+        // What the deletion made, and the body text it leaves shown (pending or accepted).
+        const char* deleted;
+        const char* shown;
+    };
+    const FieldDeletionCase cases[] = {
+        {"inside a result over two package paragraphs", "docx/lo_content.docx", 14, 32, " and changes\t1Tabl",
+         "Contents\nNotes\nes\t1\n"},
+        {"a whole result over two package paragraphs", "docx/lo_content.docx", 9, 37, "Notes and changes\t1Tables\t1",
+         "Contents\n\n\nNotes and changes\n"},
+        {"from before a field to its result's end", "doc/pd_main_text.docx", 226, 230, "ge 1",
+         "\nPa holds a python link here.\n"},
+        {"a whole field and text on both sides", "doc/pd_main_text.docx", 225, 235, "age 1 hold",
+         "\nPs a python link here.\n"},
+    };
+    testing::TemporaryFolder folder;
+    std::string pendingPath;
+    for (const FieldDeletionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The text with every change rejected, the fixture's own changes included.
+        const std::string original = [&] {
+            ReviewedPackage e(c.fixture);
+            e.document->RejectAllChanges();
+            return DOCXPlainText::BodyTextUTF8(e.document.get(), DOCXPlainText::BodyTextPurpose::Reading);
+        }();
+        std::string originalBody;
+        // Undone, the deletion gives the field its result back in both, with nothing left hidden
+        // that rejecting every change would bring back a second time.
+        for (int decision = 0; decision < 4; ++decision) {
+            const char* const decisionNames[] = {"pending", "rejected", "accepted", "undone, then rejected"};
+            SCOPED_TRACE(decisionNames[decision]);
+            ReviewedPackage e(c.fixture);
+            ASSERT_TRUE(e.document);
+            e.document->SetAuthor(String::literal(u"Ann").get());
+            e.document->EnableTrackChanges(true);
+            if (originalBody.empty()) {
+                const std::string path = folder.native("unedited.docx");
+                ASSERT_TRUE(e.save(path));
+                originalBody = reviewEntryOf(path, "word/document.xml");
+            }
+            const std::string unedited =
+                DOCXPlainText::BodyTextUTF8(e.document.get(), DOCXPlainText::BodyTextPurpose::Reading);
+            OfficeUndoManager* undo = e.document->GetUndoManager();
+            const uint32_t undoCount = undo->GetUndoActionCount();
+            e.document->DeleteContent(e.at(c.from).get(), e.at(c.to).get());
+            e.check("tracked deletion");
+            if (decision == 3) {
+                while (undo->GetUndoActionCount() > undoCount) ASSERT_TRUE(undo->Undo(nullptr));
+                e.check("undone");
+                EXPECT_EQ(DOCXPlainText::BodyTextUTF8(e.document.get(), DOCXPlainText::BodyTextPurpose::Reading),
+                          unedited);
+            }
+            if (decision == 1 || decision == 3) e.document->RejectAllChanges();
+            if (decision == 2) e.document->AcceptAllChanges();
+            e.check(decisionNames[decision]);
+            const std::string text =
+                DOCXPlainText::BodyTextUTF8(e.document.get(), DOCXPlainText::BodyTextPurpose::Reading);
+            if (decision == 1 || decision == 3) {
+                EXPECT_EQ(text, original);
+            } else {
+                EXPECT_NE(text.find(c.shown), std::string::npos) << text;
+            }
+
+            const std::string saved = folder.native(std::to_string(&c - cases) + decisionNames[decision] + ".docx");
+            ASSERT_TRUE(e.save(saved));
+            const std::string body = reviewEntryOf(saved, "word/document.xml");
+            for (const char* mark :
+                 {"w:fldCharType=\"begin\"", "w:fldCharType=\"separate\"", "w:fldCharType=\"end\"", "<w:instrText"})
+                EXPECT_EQ(testing::Occurrences(body, mark), testing::Occurrences(originalBody, mark)) << mark;
+            EXPECT_EQ(deletedTextBy(body, "Ann"), decision == 0 ? c.deleted : "") << body;
+            if (decision != 0) {
+                EXPECT_EQ(testing::Occurrences(body, "<w:del "), 0u) << body;
+            }
+            if (decision == 0 && &c == cases) pendingPath = saved;
+
+            Ref<Document1> again =
+                DOCXReaderWriter::DocumentFromDOCXFile(String::fromUTF8(saved).get(), nullptr, nullptr);
+            ASSERT_TRUE(again);
+            EXPECT_EQ(DOCXPlainText::BodyTextUTF8(again.get(), DOCXPlainText::BodyTextPurpose::Reading), text);
+            if (decision != 0) continue;
+            // Read again, the deleted runs are still linked to the package's: each decision reaches
+            // both, the tabs among them included.
+            for (bool accept : {false, true}) {
+                Ref<Document1> reread =
+                    DOCXReaderWriter::DocumentFromDOCXFile(String::fromUTF8(saved).get(), nullptr, nullptr);
+                ASSERT_TRUE(reread);
+                if (accept) reread->AcceptAllChanges();
+                else reread->RejectAllChanges();
+                for (const std::string& problem : rt::checkDOCXParagraphLinks(reread.get()))
+                    ADD_FAILURE() << "decided after reading: " << problem;
+                const std::string decided =
+                    DOCXPlainText::BodyTextUTF8(reread.get(), DOCXPlainText::BodyTextPurpose::Reading);
+                EXPECT_EQ(decided, accept ? text : original);
+                Ref<Data> resaved = DOCXReaderWriter::DocumentToDOCXData(reread.get(), nullptr, nullptr);
+                ASSERT_TRUE(resaved);
+                Ref<Document1> third = DOCXReaderWriter::DocumentFromDOCXData(resaved.get(), nullptr, nullptr);
+                ASSERT_TRUE(third);
+                EXPECT_EQ(DOCXPlainText::BodyTextUTF8(third.get(), DOCXPlainText::BodyTextPurpose::Reading), decided);
+            }
+        }
+    }
+    // LibreOffice reads the table of contents whole, the deleted text in place, one deletion in each
+    // of its paragraphs.
+    const std::string pending = libreOfficeReviewDump(pendingPath);
+    if (pending.empty()) GTEST_SKIP() << "soffice is missing";
+    EXPECT_EQ(testing::Occurrences(pending, "CHANGE deletion Ann"), 2u) << pending;
+    EXPECT_NE(pending.find("TEXT Contents|Notes and changes\t1|Tables\t1|Notes and changes|"), std::string::npos)
+        << pending;
+}
+
+// Text typed with tracking on into a complex field's result is an insertion in the package's
+// paragraph holding that part of the result; accepting or rejecting every change decides on it in
+// both. lo_content.docx's table of contents: "Notes and changes\t1" (9, in the paragraph the field
+// starts in) and "Tables\t1" (28, a package paragraph of its own).
+TEST(DOCXReviewEndToEnd, TrackedTypingInAComplexFieldsResultIsDecidedInBoth) {
+    const std::string original = [] {
+        ReviewedPackage e("docx/lo_content.docx");
+        e.document->RejectAllChanges();
+        return DOCXPlainText::BodyTextUTF8(e.document.get(), DOCXPlainText::BodyTextPurpose::Reading);
+    }();
+    for (const uint32_t at : {14u, 30u}) {
+        for (bool accept : {false, true}) {
+            SCOPED_TRACE(std::to_string(at) + (accept ? ", accepted" : ", rejected"));
+            ReviewedPackage e("docx/lo_content.docx");
+            ASSERT_TRUE(e.document);
+            e.document->SetAuthor(String::literal(u"Ann").get());
+            e.type(at, u"XY");
+            e.check("typed");
+            const std::string typed =
+                DOCXPlainText::BodyTextUTF8(e.document.get(), DOCXPlainText::BodyTextPurpose::Reading);
+            EXPECT_NE(typed.find(at == 14 ? "NotesXY and" : "TaXYbles"), std::string::npos) << typed;
+            if (accept) e.document->AcceptAllChanges();
+            else e.document->RejectAllChanges();
+            e.check(accept ? "accepted" : "rejected");
+            const std::string text =
+                DOCXPlainText::BodyTextUTF8(e.document.get(), DOCXPlainText::BodyTextPurpose::Reading);
+            EXPECT_EQ(text, accept ? typed : original);
+            testing::TemporaryFolder folder;
+            const std::string saved = folder.native("typed.docx");
+            ASSERT_TRUE(e.save(saved));
+            const std::string body = reviewEntryOf(saved, "word/document.xml");
+            EXPECT_EQ(testing::Occurrences(body, "<w:ins "), 0u) << body;
+            Ref<Document1> again =
+                DOCXReaderWriter::DocumentFromDOCXFile(String::fromUTF8(saved).get(), nullptr, nullptr);
+            ASSERT_TRUE(again);
+            EXPECT_EQ(DOCXPlainText::BodyTextUTF8(again.get(), DOCXPlainText::BodyTextPurpose::Reading), text);
+        }
+    }
 }
 
 TEST(DOCXReviewEndToEnd, AFootnoteJoinsLibreOfficesNotes) {

@@ -359,12 +359,13 @@ TEST(DOCXToModelRevisions, InsertionsDeletionsAndTheirStamps) {
                 "<w:del w:id=\"3\" w:author=\"Bob\">" + runXML("gone") +
                 "</w:del></w:ins>"
                 "<w:del w:id=\"5\" w:author=\"Bob\"><w:r><w:rPr><w:b/></w:rPr><w:delText>old</w:delText></w:r>"
-                "<w:r><w:drawing/></w:r></w:del>");
+                "<w:r><w:drawing/></w:r><w:r><w:tab/></w:r><w:r><w:br/></w:r><w:r><w:br w:type=\"page\"/></w:r>"
+                "</w:del>");
     Ref<Document1> model = source.read();
     ASSERT_TRUE(model);
     EXPECT_GE(model->m_uiNextTrackChangeNumber, 42u);
     Paragraph1* paragraph = paragraphAt(sectionAt(model.get(), 0), 0);
-    ASSERT_EQ(paragraph->BaseChildObject1::GetObjectCount(), 4u);
+    ASSERT_EQ(paragraph->BaseChildObject1::GetObjectCount(), 7u);
     auto* inserted = cast<TextRun>(objectAt(paragraph, 0));
     ASSERT_TRUE(inserted && inserted->m_pTrackInsertInfo);
     EXPECT_EQ(inserted->m_pTrackInsertInfo->m_uiTrackChangeNumber, 41u);
@@ -380,6 +381,15 @@ TEST(DOCXToModelRevisions, InsertionsDeletionsAndTheirStamps) {
     bool bold = false;
     EXPECT_TRUE(deleted->GetStyle() && deleted->GetStyle()->GetBold(&bold) && bold);
     EXPECT_TRUE(cast<DeletedContent>(objectAt(paragraph, 3)));
+    // A deleted tab or line break is deleted text too, linked to its run so that it can be
+    // decided on; a deleted page break is not text.
+    for (uint32_t index : {4u, 5u}) {
+        auto* character = cast<HiddenTextRun>(objectAt(paragraph, index));
+        ASSERT_TRUE(character && character->m_pTrackDeleteInfo_) << index;
+        EXPECT_EQ(textOf(character), index == 4 ? "\t" : "\r");
+        EXPECT_TRUE(character->GetDOCXParagraphObject());
+    }
+    EXPECT_TRUE(cast<DeletedContent>(objectAt(paragraph, 6)));
 }
 
 TEST(DOCXToModelSettings, TrackRevisionsSwitchesTrackingOnWhateverItsValue) {
