@@ -280,7 +280,11 @@ constexpr size_t kFastInputSlack = 16;
 // entries (at most 11 bits each), or the distance (at most 8 + 7 + 13 bits), leave at least 28
 // bits. Each round looks up the next entry as soon as its bits are there: for a match before the
 // match is copied, so that the look-up's wait overlaps the copy.
-__attribute__((always_inline)) inline InflateStatus fastHuffmanLoop(FastRun& run) {
+//
+// kNearStart: the output may still be within a distance's reach of its start, so each distance is
+// checked against the bytes written; past that point none can reach before the start.
+template <bool kNearStart>
+__attribute__((always_inline)) inline InflateStatus fastHuffmanRounds(FastRun& run) {
     const uint32_t* const lit = run.lit;
     // The distance table follows the literal/length table: one base register reaches both, the
     // distance entries at a fixed displacement.
@@ -375,7 +379,7 @@ __attribute__((always_inline)) inline InflateStatus fastHuffmanLoop(FastRun& run
         }
         const size_t distance = entryValue(d, bits);
         TSR_INFLATE_CONSUME(d);
-        if (distance > size_t(out - outBegin)) [[unlikely]] {
+        if (kNearStart && distance > size_t(out - outBegin)) [[unlikely]] {
             status = InflateStatus::DistanceTooFar;
             break;
         }
@@ -414,6 +418,23 @@ __attribute__((always_inline)) inline InflateStatus fastHuffmanLoop(FastRun& run
     run.bitCount = bitCount & 63;
     run.out = out;
     return status;
+}
+
+// The largest distance a code can give.
+constexpr size_t kWindowSize = kDistBase[29] + (1u << kDistExtra[29]) - 1;
+
+// Most of a long output lies beyond a window's reach of its start, where the rounds need neither
+// the check nor the register that holds the start.
+__attribute__((always_inline)) inline InflateStatus fastHuffmanLoop(FastRun& run) {
+    if (size_t(run.out - run.outBegin) < kWindowSize) {
+        uint8_t* const outFastEnd = run.outFastEnd;
+        if (size_t(outFastEnd - run.outBegin) > kWindowSize) run.outFastEnd = run.outBegin + kWindowSize;
+        const InflateStatus status = fastHuffmanRounds<true>(run);
+        run.outFastEnd = outFastEnd;
+        if (status != InflateStatus::Ok || run.blockEnded || size_t(run.out - run.outBegin) < kWindowSize)
+            return status;
+    }
+    return fastHuffmanRounds<false>(run);
 }
 
 __attribute__((noinline)) InflateStatus fastHuffmanPlain(FastRun& run) { return fastHuffmanLoop(run); }

@@ -583,6 +583,49 @@ TEST(Inflate, MatchesCopiedAsByteByByte) {
     }
 }
 
+// A distance reaches at most 32,768 bytes back, so the fast loop checks distances only while the
+// output is nearer its start than that: at that edge, and past it within one block, a match is
+// still refused one byte too far and taken at the full reach, as the careful loop does.
+TEST(Inflate, DistancesAtTheFullReach) {
+    struct Case {
+        unsigned before;  // literals written before the match
+        unsigned distance;
+        InflateStatus expected;
+    };
+    const Case cases[] = {
+        {32767, 32768, InflateStatus::DistanceTooFar},
+        {32768, 32768, InflateStatus::Ok},
+        {32700, 32701, InflateStatus::DistanceTooFar},
+        {32700, 32700, InflateStatus::Ok},
+        {40000, 32768, InflateStatus::Ok},
+    };
+    for (const auto& c : cases) {
+        BitWriter w;
+        w.bits(1, 1);
+        w.bits(1, 2);
+        Bytes expected;
+        for (unsigned i = 0; i < c.before; ++i) {
+            const uint8_t b = uint8_t('a' + i * 7 % 26);
+            fixedLiteral(w, b);
+            expected.push_back(b);
+        }
+        fixedMatch(w, 258, c.distance);
+        const bool reaches = c.distance <= expected.size();
+        for (unsigned k = 0; k < 258; ++k) expected.push_back(reaches ? expected[expected.size() - c.distance] : 0);
+        for (unsigned i = 0; i < 1000; ++i) {  // the output stays far from its end after the match
+            fixedMatch(w, 3, 1000);
+            for (unsigned k = 0; k < 3; ++k) expected.push_back(expected[expected.size() - 1000]);
+        }
+        fixedLiteral(w, 256);
+        const Bytes stream = w.finish(64);
+        for (bool carefully : {false, true}) {
+            Decoded d = decode(stream, uint32_t(expected.size()), carefully);
+            EXPECT_EQ(d.status, c.expected) << c.before << " then " << c.distance << (carefully ? " carefully" : "");
+            if (c.expected == InflateStatus::Ok) EXPECT_TRUE(d.out == expected) << c.before << " then " << c.distance;
+        }
+    }
+}
+
 // Any prefix of a good stream is cut before its final block ends, and every declared size but
 // the right one fails.
 TEST(Inflate, TruncationsAndWrongSizesFail) {
