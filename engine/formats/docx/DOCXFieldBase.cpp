@@ -99,6 +99,18 @@ Ref<DOCXRun> DOCXFieldBase::SplitRun(DOCXRun* run, uint32_t index) {
 
 Ref<DOCXRun> DOCXFieldBase::SplitRunAtOffset(uint32_t offset) { return DOCXHelper::splitRunAtOffsetOf(this, offset); }
 
+Ref<DOCXParagraphObject> DOCXFieldBase::InsertText(const String* text, uint32_t offset) {
+    uint32_t start = 0;
+    DOCXRun* run = GetRunAtOffset(offset > 0 ? offset - 1 : 0, &start);
+    if (!run || !run->IsText()) {
+        run = DOCXHelper::newRunInList(this, GetRuns(), m_pXMLContainerTag, offset == 0 ? 0 : UINT32_MAX);
+        start = offset;
+    }
+    if (!run) return nullptr;
+    run->InsertText(text, offset - start);
+    return Ref<DOCXParagraphObject>(run);
+}
+
 void DOCXFieldBase::DeleteContent(uint32_t offset, uint32_t length) {
     DOCXHelper::deleteContentOf(this, GetRuns(), offset, length, nullptr, true);
 }

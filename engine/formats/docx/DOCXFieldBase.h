@@ -40,6 +40,10 @@ public:
     // A new run after the run with its text from the index on, always in a "w:t".
     Ref<DOCXRun> SplitRun(DOCXRun* run, uint32_t index);
     Ref<DOCXRun> SplitRunAtOffset(uint32_t offset);
+    // Puts the text into the link at the glyph offset, into the run holding the glyph before (the
+    // first run at offset 0), a new run when there is none; answers that run. Text put back into a
+    // link's text goes there also at the link's ends, where typing goes beside the link.
+    Ref<DOCXParagraphObject> InsertText(const String* text, uint32_t offset);
     // Removes the runs between two glyph offsets, splitting at both ends first; deleted text stays
     // marked as deleted, as the model keeps its hidden runs in a range it deletes.
     void DeleteContent(uint32_t offset, uint32_t length);

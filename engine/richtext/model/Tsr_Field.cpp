@@ -234,6 +234,18 @@ void Tsr_Field::DoAcceptRejectAllChanges(Document1* document, bool accept) {
     }
 }
 
+uint32_t Tsr_Field::DoInsertContent(DocumentPosition* position, const Array* list, bool* lost) {
+    uint32_t after = position ? position->GetGlyphOffset() : 0;
+    if (!position || !list || !m_pFieldContent) return after;
+    for (const Ref<Object>& item : *list) {
+        auto* result = cast<BaseChildObject1>(item.get());
+        if (!result || !result->IsPlaceholder() || !result->objects) continue;
+        after = m_pFieldContent->DoInsertContent(position, result->objects.get(), lost);
+    }
+    ClearCache();
+    return after;
+}
+
 uint32_t Tsr_Field::DeleteContent(uint32_t glyphOffset, uint32_t length, MutableArray* deleted) {
     if (!m_pFieldContent) return 0;
     uint32_t total = 0;

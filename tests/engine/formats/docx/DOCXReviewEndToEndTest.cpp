@@ -14,6 +14,7 @@
 #include "engine/formats/docx/DOCXMainDocument.h"
 #include "engine/formats/docx/DOCXPlainText.h"
 #include "engine/formats/docx/DOCXReaderWriter.h"
+#include "engine/foundation/OfficeUndoManager.h"
 #include "engine/richtext/edit/DocSearchResults.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentContent.h"
@@ -184,6 +185,33 @@ std::string firstHyperlinkElement(const std::string& body) {
     return start == std::string::npos || end == std::string::npos ? "" : body.substr(start, end - start);
 }
 
+// The text of the saved link's element: all it shows (inserted text included), its deleted text
+// and the text of its insertions.
+struct LinkTexts {
+    std::string shown, deleted, inserted;
+};
+LinkTexts linkTextsOf(const std::string& link) {
+    LinkTexts texts;
+    bool inInsertion = false;
+    for (size_t at = 0; (at = link.find('<', at)) != std::string::npos; ++at) {
+        if (link.compare(at, 7, "<w:ins ") == 0) inInsertion = true;
+        if (link.compare(at, 8, "</w:ins>") == 0) inInsertion = false;
+        for (const char* kind :
+             {"<w:t>", "<w:t xml:space=\"preserve\">", "<w:delText>", "<w:delText xml:space=\"preserve\">"}) {
+            if (link.compare(at, std::strlen(kind), kind) != 0) continue;
+            const size_t from = at + std::strlen(kind);
+            const std::string text = link.substr(from, link.find('<', from) - from);
+            if (kind[3] == 'd') {
+                texts.deleted += text;
+                continue;
+            }
+            texts.shown += text;
+            if (inInsertion) texts.inserted += text;
+        }
+    }
+    return texts;
+}
+
 // lo_link.docx: "Visit " (0), a hyperlink whose text is two package runs, "the example " and a
 // bold "site" (6 to 22), " now." (22), then "The end.". A tracked deletion over the link keeps the
 // link in the package with its runs deleted inside it, where LibreOffice reads both the link and
@@ -200,12 +228,16 @@ TEST(DOCXReviewEndToEnd, ATrackedDeletionOverAHyperlinkKeepsTheLink) {
     const LinkDeletionCase cases[] = {
         {"the link and text on both sides", 2, 25, "", "the example site", "Viw.\nThe end.\n"},
         {"the link alone", 6, 22, "", "the example site", "Visit  now.\nThe end.\n"},
-        // The model takes the whole link for a range that starts inside it.
-        {"from inside the link on", 10, 25, "", "the example site", "Visit w.\nThe end.\n"},
+        // A range that starts or ends inside the link takes only its part of the link's text: the
+        // rest stays linked. The model deleted nothing inside the link, and took the whole link for
+        // a range starting inside it.
+        {"from inside the link on", 10, 25, "the ", "example site", "Visit the w.\nThe end.\n"},
+        {"inside the link", 10, 13, "the mple site", "exa", "Visit the mple site now.\nThe end.\n"},
+        {"from before the link into it", 2, 10, "example site", "the ", "Viexample site now.\nThe end.\n"},
     };
     const std::string original = "Visit the example site now.\nThe end.\n";
     testing::TemporaryFolder folder;
-    std::string pendingPath, rejectedPath;
+    std::string pendingPath, rejectedPath, pendingInsidePath;
     for (const LinkDeletionCase& c : cases) {
         SCOPED_TRACE(c.name);
         for (int decision = 0; decision < 3; ++decision) {
@@ -229,15 +261,9 @@ TEST(DOCXReviewEndToEnd, ATrackedDeletionOverAHyperlinkKeepsTheLink) {
             ASSERT_TRUE(e.save(saved));
             const std::string body = reviewEntryOf(saved, "word/document.xml");
             const std::string link = firstHyperlinkElement(body);
-            std::string shown, deleted;
-            for (size_t at = 0; (at = link.find("<w:", at)) != std::string::npos; ++at) {
-                for (const char* kind :
-                     {"<w:t>", "<w:t xml:space=\"preserve\">", "<w:delText>", "<w:delText xml:space=\"preserve\">"}) {
-                    if (link.compare(at, std::strlen(kind), kind) != 0) continue;
-                    const size_t from = at + std::strlen(kind);
-                    (kind[3] == 'd' ? deleted : shown) += link.substr(from, link.find('<', from) - from);
-                }
-            }
+            const LinkTexts texts = linkTextsOf(link);
+            const std::string& shown = texts.shown;
+            const std::string& deleted = texts.deleted;
             if (decision == 0) {
                 // Inside the link, as LibreOffice writes one, never around it.
                 EXPECT_EQ(shown, c.shownInLink) << body;
@@ -245,6 +271,7 @@ TEST(DOCXReviewEndToEnd, ATrackedDeletionOverAHyperlinkKeepsTheLink) {
                 EXPECT_NE(link.find("<w:del "), std::string::npos) << body;
                 EXPECT_EQ(body.find("<w:del w:id=\"0\" w:author=\"Ann\"><w:hyperlink"), std::string::npos);
                 if (&c == cases) pendingPath = saved;
+                if (c.from == 10 && c.to == 13) pendingInsidePath = saved;
             } else if (decision == 1) {
                 EXPECT_EQ(shown, "the example site") << body;
                 EXPECT_EQ(testing::Occurrences(body, "<w:del "), 0u) << body;
@@ -280,6 +307,82 @@ TEST(DOCXReviewEndToEnd, ATrackedDeletionOverAHyperlinkKeepsTheLink) {
     const std::string rejected = libreOfficeReviewDump(rejectedPath);
     EXPECT_NE(rejected.find("LINK https://example.org/link\tthe example site\tkept"), std::string::npos) << rejected;
     EXPECT_EQ(rejected.find("CHANGE"), std::string::npos) << rejected;
+    // Three letters deleted inside the link: one link, its deletion inside it.
+    const std::string inside = libreOfficeReviewDump(pendingInsidePath);
+    EXPECT_EQ(testing::Occurrences(inside, "LINK "), 1u) << inside;
+    EXPECT_NE(inside.find("LINK https://example.org/link\tthe example site\tdeleted"), std::string::npos) << inside;
+    EXPECT_EQ(testing::Occurrences(inside, "CHANGE deletion Ann"), 1u) << inside;
+}
+
+// Deleting part of the link's text without tracking takes those characters from the link in the
+// model and the package and leaves the rest linked; a range over the whole link text removes the
+// link from the package, as before. Undone, tracked or not, the link's text comes back inside it.
+TEST(DOCXReviewEndToEnd, ADeletionInsideAHyperlinkKeepsTheRestLinked) {
+    const struct {
+        const char* name;
+        uint32_t from, to;
+        const char* text;
+        // The saved link's text; none when the package holds no link.
+        const char* shownInLink;
+    } cases[] = {
+        {"inside the link", 10, 13, "Visit the mple site now.\nThe end.\n", "the mple site"},
+        {"from inside the link on", 10, 25, "Visit the w.\nThe end.\n", "the "},
+        {"from before the link into it", 2, 10, "Viexample site now.\nThe end.\n", "example site"},
+        {"the whole link text", 6, 22, "Visit  now.\nThe end.\n", nullptr},
+    };
+    const std::string original = "Visit the example site now.\nThe end.\n";
+    testing::TemporaryFolder folder;
+    std::string insidePath;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReviewedPackage e("docx/lo_link.docx");
+        ASSERT_TRUE(e.document);
+        e.document->DeleteContent(e.at(c.from).get(), e.at(c.to).get());
+        e.check("deletion");
+        EXPECT_EQ(DOCXPlainText::BodyTextUTF8(e.document.get(), DOCXPlainText::BodyTextPurpose::Reading), c.text);
+        const std::string saved = folder.native(std::to_string(&c - cases) + ".docx");
+        ASSERT_TRUE(e.save(saved));
+        const std::string body = reviewEntryOf(saved, "word/document.xml");
+        if (c.shownInLink) {
+            EXPECT_EQ(linkTextsOf(firstHyperlinkElement(body)).shown, c.shownInLink) << body;
+        } else {
+            EXPECT_EQ(body.find("<w:hyperlink"), std::string::npos) << body;
+        }
+        EXPECT_EQ(body.find("<w:del "), std::string::npos) << body;
+        Ref<Document1> again = DOCXReaderWriter::DocumentFromDOCXFile(String::fromUTF8(saved).get(), nullptr, nullptr);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(DOCXPlainText::BodyTextUTF8(again.get(), DOCXPlainText::BodyTextPurpose::Reading), c.text);
+        if (&c == cases) insidePath = saved;
+    }
+    // Undone: the snapshot of a range cutting into the link put nothing back, or put the link's
+    // text back before or after the link in the package.
+    for (const auto& c : cases) {
+        if (!c.shownInLink) continue;
+        for (bool tracked : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (tracked ? ", tracked, undone" : ", undone"));
+            ReviewedPackage e("docx/lo_link.docx");
+            ASSERT_TRUE(e.document);
+            e.document->SetAuthor(String::literal(u"Ann").get());
+            if (tracked) e.document->EnableTrackChanges(true);
+            OfficeUndoManager* undo = e.document->GetUndoManager();
+            const uint32_t steps = undo->GetUndoActionCount();
+            e.document->DeleteContent(e.at(c.from).get(), e.at(c.to).get());
+            ASSERT_GT(undo->GetUndoActionCount(), steps);
+            while (undo->GetUndoActionCount() > steps) ASSERT_TRUE(undo->Undo(nullptr));
+            e.check("undone");
+            EXPECT_EQ(DOCXPlainText::BodyTextUTF8(e.document.get(), DOCXPlainText::BodyTextPurpose::Reading), original);
+            const std::string saved = folder.native("undone.docx");
+            ASSERT_TRUE(e.save(saved));
+            const std::string body = reviewEntryOf(saved, "word/document.xml");
+            const LinkTexts texts = linkTextsOf(firstHyperlinkElement(body));
+            EXPECT_EQ(texts.shown, "the example site") << body;
+            EXPECT_EQ(texts.deleted, "") << body;
+            EXPECT_EQ(body.find("<w:del "), std::string::npos) << body;
+        }
+    }
+    const std::string inside = libreOfficeReviewDump(insidePath);
+    if (inside.empty()) GTEST_SKIP() << "soffice is missing";
+    EXPECT_NE(inside.find("LINK https://example.org/link\tthe mple site\tkept"), std::string::npos) << inside;
 }
 
 TEST(DOCXReviewEndToEnd, AFootnoteJoinsLibreOfficesNotes) {
