@@ -238,6 +238,25 @@ DOCXRevision* DOCXParagraph::GetRevisionAtOffsetEx(uint32_t offset, uint32_t* st
                 return revision;
             }
         }
+        // A hyperlink's or simple field's text keeps its tracked changes inside the link.
+        if (auto* field = cast<DOCXFieldBase>(object); field && offset < objectStart + field->GetGlyphLength()) {
+            uint32_t childStart = objectStart;
+            for (const Ref<Object>& item : *field->GetRuns()) {
+                auto* child = cast<DOCXParagraphObject>(item.get());
+                if (!child) continue;
+                const uint32_t glyphs = child->GetGlyphLength();
+                if (childStart + glyphs > offset || (glyphs == 0 && childStart == offset)) {
+                    if (auto* inner = cast<DOCXRevision>(child);
+                        inner && (kind == -1 || inner->m_bDelete == (kind == 1))) {
+                        if (start) *start = childStart;
+                        return inner;
+                    }
+                    if (glyphs != 0) return nullptr;
+                }
+                childStart += glyphs;
+            }
+            return nullptr;
+        }
         if (object->GetGlyphLength() != 0) return nullptr;
         after = object;
     }
@@ -384,8 +403,9 @@ Ref<DOCXParagraphObject> DOCXParagraph::InsertText(const String* text, uint32_t 
         if (before && before->IsText()) {
             DOCXBaseChildObject* parent = before->GetDOCXParent();
             bool qualifies = parent == this;
+            // The author's own insertion continues, also one inside a hyperlink's text.
             if (auto* insertion = cast<DOCXRevision>(parent); insertion && !insertion->m_bDelete)
-                qualifies = insertion->GetDOCXParent() == this &&
+                qualifies = (insertion->GetDOCXParent() == this || cast<DOCXFieldBase>(insertion->GetDOCXParent())) &&
                             RirizoReruzu::MatchStringNoCase(insertion->GetAuthor().get(), author);
             if (qualifies) {
                 target = before;
@@ -423,6 +443,17 @@ Ref<DOCXParagraphObject> DOCXParagraph::InsertText(const String* text, uint32_t 
         } else if (parent == this) {
             const int64_t index = m_pParagraphObjects->indexOfObjectIdenticalTo(at);
             target = NewRun(static_cast<uint32_t>(index));
+        } else if (auto* insertion = cast<DOCXRevision>(parent);
+                   insertion && cast<DOCXFieldBase>(insertion->GetDOCXParent())) {
+            // At an insertion inside a hyperlink, which is never cut: the insertion is, and the
+            // text goes between its halves in the link, as the model puts its run.
+            auto* link = cast<DOCXFieldBase>(insertion->GetDOCXParent());
+            const uint32_t insertionStart = GetParagraphObjectOffset(insertion);
+            Ref<DOCXRevision> second = insertionStart < offset ? SplitRevision(insertion, offset - insertionStart)
+                                                               : Ref<DOCXRevision>(insertion);
+            const int64_t index = second ? link->GetRuns()->indexOfObjectIdenticalTo(second.get()) : -1;
+            target = DOCXHelper::newRunInList(link, link->GetRuns(), link->m_pXMLContainerTag,
+                                              index < 0 ? UINT32_MAX : static_cast<uint32_t>(index));
         } else if (cast<DOCXRevision>(parent)) {
             DOCXParagraphObject* child = SplitTopLevelParagraphObjectAtOffset(offset);
             const int64_t index = child ? m_pParagraphObjects->indexOfObjectIdenticalTo(child) : -1;

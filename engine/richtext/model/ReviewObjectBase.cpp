@@ -44,7 +44,9 @@ void mirrorInsertionDecision(DOCDocument* doc, DOCXDocument* docx, ParagraphObje
         return;
     }
     if (!docx) return;
+    // Text inserted into a hyperlink lies in the package paragraph of the paragraph holding it.
     DocumentObject1* paragraph = parentParagraphOfLeaf(leaf);
+    if (auto* inner = cast<Paragraph1>(paragraph)) paragraph = inner->GetNearestDOCXLinkedParagraph();
     DOCXDocumentObject* docxParagraph = docxObjectOfParagraph(paragraph);
     const uint32_t offset = offsetInParentParagraph(leaf, paragraph);
     if (accept) DOCXModifier::AcceptTrackInsertTextChange(docx, stamp, docxParagraph, offset, leaf->GetGlyphLength());

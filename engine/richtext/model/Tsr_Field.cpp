@@ -229,7 +229,9 @@ void Tsr_Field::DoAcceptRejectAllChanges(Document1* document, bool accept) {
         for (uint32_t i = paragraph ? paragraph->GetObjectCount() : 0; i-- > 0;) {
             if (i >= paragraph->GetObjectCount()) continue;
             Ref<BaseChildObject1> child(paragraph->GetObject(i));
-            if (cast<HiddenTextRun>(child.get())) child->DoAcceptRejectAllChanges(document, accept);
+            auto* leaf = cast<ParagraphObject>(child.get());
+            if (leaf && (leaf->m_pTrackInsertInfo || cast<HiddenTextRun>(leaf)))
+                leaf->DoAcceptRejectAllChanges(document, accept);
         }
     }
 }

@@ -72,10 +72,9 @@ public:
     // goes back into the result (the snapshot walk's own way through children does not reach it).
     uint32_t DoInsertContent(DocumentPosition* position, const Array* list, bool* lost = nullptr) override;
     // The changes of the result too, where the kept file holds them: all of them in a document
-    // without one; the deletions in a package's hyperlink or simple field, which keeps a tracked
-    // deletion of its text inside it (text typed into a link goes in untracked). A DOC file's
-    // field and a package's complex field lose deleted text outright, so their hidden runs stay
-    // out of the decision.
+    // without one; the deletions and insertions in a package's hyperlink or simple field, which
+    // keeps tracked changes of its text inside it. A DOC file's field and a package's complex
+    // field lose deleted text outright, so their hidden runs stay out of the decision.
     void DoAcceptRejectAllChanges(Document1* document, bool accept) override;
 
     int32_t m_eType = kTypeUnknown;

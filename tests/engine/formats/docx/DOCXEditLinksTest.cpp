@@ -93,6 +93,18 @@ LinkStep outOfListBetween(uint32_t from, uint32_t to) {
     };
 }
 
+// Changes tracked from here on under the author's name.
+LinkStep trackingAs(const char16_t* author) {
+    return [=](LinkedPackage& p) {
+        p.document->SetAuthor(String::create(std::u16string(author)).get());
+        p.document->EnableTrackChanges(true);
+    };
+}
+
+const LinkStep untracked = [](LinkedPackage& p) { p.document->EnableTrackChanges(false); };
+const LinkStep rejectAll = [](LinkedPackage& p) { p.document->RejectAllChanges(); };
+const LinkStep acceptAll = [](LinkedPackage& p) { p.document->AcceptAllChanges(); };
+
 struct LinkCase {
     const char* name;
     std::vector<LinkStep> steps;
@@ -286,6 +298,33 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         // in the package.
         {"a page break inside a hyperlink", {pageBreakAt(180)}, "docx/lo_content.docx"},
         {"a shape inside a hyperlink, deleted again", {rectangleAt(180, true)}, "docx/lo_content.docx"},
+        // lo_link_insert.docx: "Visit " (0), a hyperlink "the " (6), "new " inserted by Ann (10 to
+        // 14), "example site" (to 26), then " now.". Changes inside the link's text stay inside the
+        // link in the package, where the model's runs of the link's result are.
+        {"typing by another author inside an insertion in a hyperlink, then every change rejected",
+         {trackingAs(u"Bob"), typeAt(12, u"zz"), rejectAll},
+         "docx/lo_link_insert.docx"},
+        {"typing untracked inside an insertion in a hyperlink, then every change rejected",
+         {untracked, typeAt(12, u"zz"), rejectAll},
+         "docx/lo_link_insert.docx"},
+        {"a tracked deletion over an insertion in a hyperlink, then every change rejected",
+         {trackingAs(u"Bob"), deleteBetween(8, 16), rejectAll},
+         "docx/lo_link_insert.docx"},
+        {"a tracked deletion over an insertion in a hyperlink, then every change accepted",
+         {trackingAs(u"Bob"), deleteBetween(8, 16), acceptAll},
+         "docx/lo_link_insert.docx"},
+        {"the author's own insertion in a hyperlink deleted in part, then every change rejected",
+         {trackingAs(u"Ann"), deleteBetween(11, 13), rejectAll},
+         "docx/lo_link_insert.docx"},
+        {"an untracked deletion over an insertion in a hyperlink, then every change rejected",
+         {untracked, deleteBetween(8, 16), rejectAll},
+         "docx/lo_link_insert.docx"},
+        {"typing into a hyperlink under tracking, Return inside the link, then every change rejected",
+         {trackingAs(u"Ann"), typeAt(180, u"xy"), typeAt(181, u"\r"), rejectAll},
+         "docx/lo_content.docx"},
+        {"typing into a hyperlink under tracking, a deletion over it, then every change accepted",
+         {trackingAs(u"Bob"), typeAt(180, u"xy"), trackingAs(u"Ann"), deleteBetween(178, 190), acceptAll},
+         "docx/lo_content.docx"},
         // The table of contents (9 to 37) runs over two package paragraphs; its first, "Notes and
         // changes", has none of its own in the model. A shape put there and deleted again leaves
         // the package too, or text typed after it lands one glyph early in the package.

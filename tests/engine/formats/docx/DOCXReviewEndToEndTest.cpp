@@ -22,6 +22,7 @@
 #include "engine/richtext/model/FloatingItem.h"
 #include "engine/richtext/model/ObjectAnchor.h"
 #include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/ReviewObjectBase.h"
 #include "engine/richtext/model/Section1.h"
 #include "tests/engine/containers/XMLTestSupport.h"
 #include "tests/engine/formats/docx/DOCXTestPackages.h"
@@ -383,6 +384,119 @@ TEST(DOCXReviewEndToEnd, ADeletionInsideAHyperlinkKeepsTheRestLinked) {
     const std::string inside = libreOfficeReviewDump(insidePath);
     if (inside.empty()) GTEST_SKIP() << "soffice is missing";
     EXPECT_NE(inside.find("LINK https://example.org/link\tthe mple site\tkept"), std::string::npos) << inside;
+}
+
+// Text typed into the link's text while changes are tracked is an insertion inside the link in the
+// package, as LibreOffice writes one: rejecting every change takes it out of both, accepting keeps
+// it in the link, and read again it is still an insertion to decide on. The package took it into
+// the link's run untracked, so rejecting left it in the package alone.
+TEST(DOCXReviewEndToEnd, TextTypedIntoAHyperlinkUnderTrackingIsAnInsertionInsideIt) {
+    const struct {
+        const char* name;
+        uint32_t at;
+        const char16_t* typed;
+        const char* pending;
+        const char* linkPending;
+    } cases[] = {
+        {"inside the first run", 10, u"new ", "Visit the new example site now.\nThe end.\n", "the new example site"},
+        {"inside the bold run", 20, u"XY", "Visit the example siXYte now.\nThe end.\n", "the example siXYte"},
+    };
+    const std::string original = "Visit the example site now.\nThe end.\n";
+    testing::TemporaryFolder folder;
+    std::string pendingPath;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string typed = String::create(std::u16string(c.typed))->toUTF8();
+        for (int decision = 0; decision < 4; ++decision) {
+            const char* const decisionNames[] = {"pending", "rejected", "accepted", "undone"};
+            SCOPED_TRACE(decisionNames[decision]);
+            ReviewedPackage e("docx/lo_link.docx");
+            ASSERT_TRUE(e.document);
+            e.document->SetAuthor(String::literal(u"Ann").get());
+            e.document->EnableTrackChanges(true);
+            OfficeUndoManager* undo = e.document->GetUndoManager();
+            const uint32_t steps = undo->GetUndoActionCount();
+            e.type(c.at, c.typed);
+            e.check("typed");
+            if (decision == 1) e.document->RejectAllChanges();
+            if (decision == 2) e.document->AcceptAllChanges();
+            if (decision == 3)
+                while (undo->GetUndoActionCount() > steps) ASSERT_TRUE(undo->Undo(nullptr));
+            e.check(decisionNames[decision]);
+            const bool kept = decision == 0 || decision == 2;
+            const std::string text =
+                DOCXPlainText::BodyTextUTF8(e.document.get(), DOCXPlainText::BodyTextPurpose::Reading);
+            EXPECT_EQ(text, kept ? c.pending : original);
+
+            const std::string saved = folder.native(std::to_string(&c - cases) + decisionNames[decision] + ".docx");
+            ASSERT_TRUE(e.save(saved));
+            const std::string body = reviewEntryOf(saved, "word/document.xml");
+            const LinkTexts texts = linkTextsOf(firstHyperlinkElement(body));
+            EXPECT_EQ(texts.shown, kept ? c.linkPending : "the example site") << body;
+            EXPECT_EQ(texts.inserted, decision == 0 ? typed : "") << body;
+            // One insertion however many keys were typed, and never one around the link.
+            EXPECT_EQ(testing::Occurrences(body, "<w:ins "), decision == 0 ? 1u : 0u) << body;
+            Ref<Document1> again =
+                DOCXReaderWriter::DocumentFromDOCXFile(String::fromUTF8(saved).get(), nullptr, nullptr);
+            ASSERT_TRUE(again);
+            EXPECT_EQ(DOCXPlainText::BodyTextUTF8(again.get(), DOCXPlainText::BodyTextPurpose::Reading), text);
+            if (decision != 0) continue;
+            if (&c == cases) pendingPath = saved;
+            // Read again, the insertion inside the link is one to decide on.
+            again->RejectAllChanges();
+            for (const std::string& problem : rt::checkDOCXParagraphLinks(again.get()))
+                ADD_FAILURE() << "rejected after reading: " << problem;
+            EXPECT_EQ(DOCXPlainText::BodyTextUTF8(again.get(), DOCXPlainText::BodyTextPurpose::Reading), original);
+            const std::string resaved = folder.native("reread.docx");
+            ASSERT_TRUE(
+                DOCXReaderWriter::DocumentToDOCXFile(again.get(), String::fromUTF8(resaved).get(), nullptr, nullptr));
+            const std::string rebody = reviewEntryOf(resaved, "word/document.xml");
+            EXPECT_EQ(testing::Occurrences(rebody, "<w:ins "), 0u) << rebody;
+            EXPECT_EQ(linkTextsOf(firstHyperlinkElement(rebody)).shown, "the example site") << rebody;
+        }
+    }
+    const std::string pending = libreOfficeReviewDump(pendingPath);
+    if (pending.empty()) GTEST_SKIP() << "soffice is missing";
+    EXPECT_EQ(testing::Occurrences(pending, "LINK "), 1u) << pending;
+    EXPECT_NE(pending.find("LINK https://example.org/link\tthe new example site\tkept"), std::string::npos) << pending;
+    EXPECT_NE(pending.find("CHANGE insertion Ann"), std::string::npos) << pending;
+}
+
+// lo_link_insert.docx: LibreOffice's "Visit [the +new +example site] now.", "new " inserted by Ann
+// inside the link. The reader listed only the link's direct runs, so the inserted text was gone
+// from the model, and neither rejecting nor accepting reached the insertion in the package.
+TEST(DOCXReviewEndToEnd, LibreOfficesInsertionInsideAHyperlinkReadsAsInsertedLinkText) {
+    testing::TemporaryFolder folder;
+    for (bool accept : {false, true}) {
+        SCOPED_TRACE(accept ? "accepted" : "rejected");
+        ReviewedPackage e("docx/lo_link_insert.docx");
+        ASSERT_TRUE(e.document);
+        e.check("read");
+        EXPECT_EQ(DOCXPlainText::BodyTextUTF8(e.document.get(), DOCXPlainText::BodyTextPurpose::Reading),
+                  "Visit the new example site now.\n");
+        auto reviews = MutableArray::create();
+        e.document->GetReviewObjectsInRange(reviews.get(),
+                                            e.document->newRange(0, e.content()->GetGlyphLength()).get());
+        ASSERT_EQ(reviews->count(), 1u);
+        auto* insertion = cast<TrackChangeObject>(reviews->objectAtIndex(0));
+        ASSERT_TRUE(insertion);
+        EXPECT_FALSE(insertion->IsDelete());
+        ASSERT_TRUE(insertion->GetAuthor());
+        EXPECT_EQ(insertion->GetAuthor()->toUTF8(), "Ann");
+        EXPECT_EQ(insertion->GetGlyphOffset(), 10u);
+        EXPECT_EQ(insertion->GetGlyphLength(), 4u);
+        if (accept) e.document->AcceptAllChanges();
+        else e.document->RejectAllChanges();
+        e.check(accept ? "accepted" : "rejected");
+        EXPECT_EQ(DOCXPlainText::BodyTextUTF8(e.document.get(), DOCXPlainText::BodyTextPurpose::Reading),
+                  accept ? "Visit the new example site now.\n" : "Visit the example site now.\n");
+        const std::string saved = folder.native(accept ? "accepted.docx" : "rejected.docx");
+        ASSERT_TRUE(e.save(saved));
+        const std::string body = reviewEntryOf(saved, "word/document.xml");
+        EXPECT_EQ(body.find("<w:ins "), std::string::npos) << body;
+        EXPECT_EQ(linkTextsOf(firstHyperlinkElement(body)).shown, accept ? "the new example site" : "the example site")
+            << body;
+    }
 }
 
 TEST(DOCXReviewEndToEnd, AFootnoteJoinsLibreOfficesNotes) {
