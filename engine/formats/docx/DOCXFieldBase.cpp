@@ -92,10 +92,7 @@ DOCXRun* DOCXFieldBase::GetRunAtOffset(uint32_t offset, uint32_t* start) {
 }
 
 int32_t DOCXFieldBase::GetRunIndex(const DOCXParagraphObject* run, ObjectRef* holder) {
-    const int64_t index = run ? GetRuns()->indexOfObjectIdenticalTo(run) : -1;
-    if (index < 0) return -1;
-    if (holder) holder->SetRef(Ref<Object>(this));
-    return static_cast<int32_t>(index);
+    return DOCXHelper::nestedIndexIn(GetRuns(), this, run, holder, false);
 }
 
 int32_t DOCXFieldBase::GetRevisionIndex(const DOCXParagraphObject* object, ObjectRef* holder) {

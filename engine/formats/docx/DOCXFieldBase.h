@@ -31,7 +31,8 @@ public:
     // The first run that ends after the offset, with its start, also one inside an insertion;
     // runs of no glyphs are never the answer, and neither is anything at the field's end.
     DOCXRun* GetRunAtOffset(uint32_t offset, uint32_t* start);
-    // The object's index among the runs, with the field in the holder; -1 when absent.
+    // The object's index among the runs, with the field in the holder, or in the list of a revision
+    // among them, with that revision in the holder; -1 when absent.
     int32_t GetRunIndex(const DOCXParagraphObject* run, ObjectRef* holder);
     int32_t GetRevisionIndex(const DOCXParagraphObject* object, ObjectRef* holder);
     // One character per glyph of the runs, in order (DOCXRun::appendGlyphText), so the text is

@@ -228,6 +228,16 @@ DOCXRevision* DOCXParagraph::GetRevisionAtOffset(uint32_t offset, uint32_t* star
 
 DOCXRevision* DOCXParagraph::GetRevisionAtOffsetEx(uint32_t offset, uint32_t* start, DOCXParagraphObject* after,
                                                    int32_t kind) {
+    // After a revision inside a hyperlink, the paragraph's walk starts at the link and the link's
+    // own walk behind that revision.
+    DOCXParagraphObject* afterInLink = nullptr;
+    if (auto* link = after ? cast<DOCXFieldBase>(after->GetDOCXParent()) : nullptr) {
+        SetupParagraphObjects();
+        afterInLink = after;
+        const int64_t index = m_pParagraphObjects->indexOfObjectIdenticalTo(link);
+        after =
+            index > 0 ? cast<DOCXParagraphObject>(m_pParagraphObjects->objectAtIndex(uint32_t(index - 1))) : nullptr;
+    }
     for (;;) {
         uint32_t objectStart = 0;
         DOCXParagraphObject* object = GetParagraphObjectAtOffsetEx(offset, &objectStart, after);
@@ -241,10 +251,16 @@ DOCXRevision* DOCXParagraph::GetRevisionAtOffsetEx(uint32_t offset, uint32_t* st
         // A hyperlink's or simple field's text keeps its tracked changes inside the link.
         if (auto* field = cast<DOCXFieldBase>(object); field && offset < objectStart + field->GetGlyphLength()) {
             uint32_t childStart = objectStart;
+            bool passed = !afterInLink || field->GetRuns()->indexOfObjectIdenticalTo(afterInLink) < 0;
             for (const Ref<Object>& item : *field->GetRuns()) {
                 auto* child = cast<DOCXParagraphObject>(item.get());
                 if (!child) continue;
                 const uint32_t glyphs = child->GetGlyphLength();
+                if (!passed) {
+                    passed = child == afterInLink;
+                    childStart += glyphs;
+                    continue;
+                }
                 if (childStart + glyphs > offset || (glyphs == 0 && childStart == offset)) {
                     if (auto* inner = cast<DOCXRevision>(child);
                         inner && (kind == -1 || inner->m_bDelete == (kind == 1))) {

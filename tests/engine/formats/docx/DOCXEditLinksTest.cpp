@@ -319,6 +319,14 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         {"an untracked deletion over an insertion in a hyperlink, then every change rejected",
          {untracked, deleteBetween(8, 16), rejectAll},
          "docx/lo_link_insert.docx"},
+        // A page break inside the insertion goes before the link in both; the package found no run
+        // to cut there and put the break at the paragraph's end.
+        {"a page break inside an insertion in a hyperlink", {pageBreakAt(12)}, "docx/lo_link_insert.docx"},
+        // Two deletions over the insertion, then every change rejected: rejecting the insertion's
+        // second part found its emptied first part in the package again and left the text there.
+        {"deletions over an insertion in a hyperlink, then every change rejected",
+         {trackingAs(u"Bob"), deleteBetween(9, 13), deleteBetween(4, 11), rejectAll},
+         "docx/lo_link_insert.docx"},
         {"typing into a hyperlink under tracking, Return inside the link, then every change rejected",
          {trackingAs(u"Ann"), typeAt(180, u"xy"), typeAt(181, u"\r"), rejectAll},
          "docx/lo_content.docx"},
