@@ -474,6 +474,14 @@ Ref<DOCXParagraphObject> DOCXParagraph::InsertText(const String* text, uint32_t 
             DOCXParagraphObject* child = SplitTopLevelParagraphObjectAtOffset(offset);
             const int64_t index = child ? m_pParagraphObjects->indexOfObjectIdenticalTo(child) : -1;
             target = NewRun(index < 0 ? UINT32_MAX : static_cast<uint32_t>(index));
+        } else if (auto* link = cast<DOCXFieldBase>(parent);
+                   link && offset > 0 && GetParagraphObjectOffset(link) == offset) {
+            // At a hyperlink's start, after something that takes no text (a note, a shape), the
+            // text goes before the link, as the model puts its run (at the paragraph's start the
+            // model types into the link).
+            DOCXParagraphObject* holder = directChildHolding(this, link);
+            const int64_t index = holder ? m_pParagraphObjects->indexOfObjectIdenticalTo(holder) : -1;
+            target = NewRun(index < 0 ? UINT32_MAX : static_cast<uint32_t>(index));
         } else if (at->IsText()) {
             // Inside a hyperlink or simple field, which are never cut: the text joins the link's run.
             target = at;

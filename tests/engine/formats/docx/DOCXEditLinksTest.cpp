@@ -327,6 +327,12 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         {"deletions over an insertion in a hyperlink, then every change rejected",
          {trackingAs(u"Bob"), deleteBetween(9, 13), deleteBetween(4, 11), rejectAll},
          "docx/lo_link_insert.docx"},
+        // Typed at the link's start right after a note, the text goes before the link in both; the
+        // package took it into the link's first run.
+        {"typing after a footnote at a hyperlink's start",
+         {[](LinkedPackage& p) { p.document->AddFootnote(p.at(6).get(), String::literal(u"n").get()); },
+          typeAt(7, u"dg")},
+         "docx/lo_link.docx"},
         {"typing into a hyperlink under tracking, Return inside the link, then every change rejected",
          {trackingAs(u"Ann"), typeAt(180, u"xy"), typeAt(181, u"\r"), rejectAll},
          "docx/lo_content.docx"},

@@ -138,6 +138,12 @@ TEST(DOCXParagraph, InsertTextExtendsTheRunBeforeOrMakesOne) {
          "<w:hyperlink r:id=\"rId1\"><w:r><w:t>ab</w:t></w:r></w:hyperlink><w:r><w:t>X</w:t></w:r>"},
         {"<w:hyperlink r:id=\"rId1\"><w:r><w:t>ab</w:t></w:r></w:hyperlink>", 0,
          "<w:hyperlink r:id=\"rId1\"><w:r><w:t xml:space=\"preserve\">Xab</w:t></w:r></w:hyperlink>"},
+        // At its start after a run of no text, the text goes before the link, as the model puts it.
+        {"<w:r><w:tab/></w:r><w:hyperlink r:id=\"rId1\"><w:r><w:t>ab</w:t></w:r></w:hyperlink>", 1,
+         "<w:r><w:tab/></w:r><w:r><w:t>X</w:t></w:r><w:hyperlink r:id=\"rId1\"><w:r><w:t>ab</w:t></w:r></w:hyperlink>"},
+        // At its start after a run of no text, the text goes before the link, as the model puts it.
+        {"<w:r><w:tab/></w:r><w:hyperlink r:id=\"rId1\"><w:r><w:t>ab</w:t></w:r></w:hyperlink>", 1,
+         "<w:r><w:tab/></w:r><w:r><w:t>X</w:t></w:r><w:hyperlink r:id=\"rId1\"><w:r><w:t>ab</w:t></w:r></w:hyperlink>"},
         // Where deleted text lies the deletion is never extended: the text goes before it, right
         // after the run before or at the paragraph's start, as the model puts it.
         {"<w:r><w:tab/></w:r><w:del><w:r><w:delText>z</w:delText></w:r></w:del>", 1,
