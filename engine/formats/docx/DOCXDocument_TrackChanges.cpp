@@ -190,19 +190,21 @@ void forEachDeletedObjectFrom(DOCXParagraphObject* element, uint32_t length, Dec
     }
 }
 
-// Moves the holder's objects from the glyph offset on, up to length glyphs of them, into new
-// deletions inside the holder, each where its first object was; nested revisions are passed and
-// end a deletion, so the text keeps its order. The moved objects go to results.
+// Moves the holder's objects between the glyph offset and length glyphs on into new deletions
+// (insertions) inside the holder, each where its first object was; nested revisions are passed
+// and end one, so the text keeps its order. The moved objects go to results.
 template <typename Holder>
-void putRangeIntoDeletionsInside(Holder* holder, MutableArray* objects, uint32_t start, uint32_t length,
+void putRangeIntoRevisionsInside(Holder* holder, MutableArray* objects, uint32_t start, uint32_t length, bool isDelete,
                                  const Tsr_TrackChangeInfo* stamp, const String* author, MutableArray* results) {
     XMLTag* holderElement = holder->m_pXMLContainerTag.get();
     if (!holderElement || !objects || length == 0) return;
     if (start != 0) holder->SplitRunAtOffset(start);
     holder->SplitRunAtOffset(start + length);
     DOCXRevision* deletion = nullptr;
+    // A passed revision's glyphs count towards the range: the objects after it lie further on.
+    const uint32_t end = start + length;
     uint32_t at = 0;
-    for (uint32_t i = 0; length != 0 && i < objects->count();) {
+    for (uint32_t i = 0; at < end && i < objects->count();) {
         auto* object = cast<DOCXParagraphObject>(objects->objectAtIndex(i));
         const uint32_t glyphs = object ? object->GetGlyphLength() : 0;
         const int32_t elementIndex =
@@ -214,7 +216,7 @@ void putRangeIntoDeletionsInside(Holder* holder, MutableArray* objects, uint32_t
             continue;
         }
         if (!deletion) {
-            deletion = DOCXModifier::CreateRevisionAtIndex(holder, true, objects, i, holderElement,
+            deletion = DOCXModifier::CreateRevisionAtIndex(holder, isDelete, objects, i, holderElement,
                                                            static_cast<uint32_t>(elementIndex), stamp, author);
             ++i;
         }
@@ -223,9 +225,47 @@ void putRangeIntoDeletionsInside(Holder* holder, MutableArray* objects, uint32_t
         Ref<XMLTag> movedElement = detachElement(holderElement, object->m_pXMLContainerTag);
         deletion->AddParagraphObject(moved.get());
         deletion->m_pXMLContainerTag->AddTag(movedElement, true);
-        convertRunsOf(moved.get(), true);
+        if (isDelete) convertRunsOf(moved.get(), true);
         if (results) results->addObject(moved);
-        length -= std::min(glyphs, length);
+        at += glyphs;
+    }
+}
+
+// A tracked deletion of the field's text from the glyph offset on: the field's own runs go into
+// deletions inside it; of an insertion inside it, the author's own text goes outright and another
+// author's into a deletion inside the insertion, as a paragraph's insertions are treated.
+void trackDeletionInsideField(DOCXFieldBase* field, uint32_t start, uint32_t length, const Tsr_TrackChangeInfo* stamp,
+                              const String* author, MutableArray* results) {
+    if (length == 0) return;
+    field->SplitRunAtOffset(start);
+    field->SplitRunAtOffset(start + length);
+    struct Part {
+        Ref<DOCXRevision> insertion;
+        uint32_t from, count;
+    };
+    std::vector<Part> parts;
+    uint32_t at = 0;
+    for (const Ref<Object>& item : *field->GetRuns()) {
+        auto* child = cast<DOCXParagraphObject>(item.get());
+        const uint32_t glyphs = child ? child->GetGlyphLength() : 0;
+        auto* insertion = cast<DOCXRevision>(child);
+        const uint32_t from = std::max(at, start);
+        const uint32_t to = std::min(at + glyphs, start + length);
+        if (insertion && !insertion->m_bDelete && from < to)
+            parts.push_back({Ref<DOCXRevision>(insertion), from - at, to - from});
+        at += glyphs;
+    }
+    // The runs first: the insertions keep their glyphs meanwhile, so the offsets still hold.
+    putRangeIntoRevisionsInside(field, field->GetRuns(), start, length, true, stamp, author, results);
+    for (const Part& part : parts) {
+        const Ref<String> insertedBy = part.insertion->GetAuthor();
+        if (!RirizoReruzu::MatchStringNoCase(insertedBy.get(), author)) {
+            DOCXModifier::PutContentIntoDeleteRevision(part.insertion.get(), part.from, part.count, stamp, author,
+                                                       results);
+            continue;
+        }
+        part.insertion->DeleteContent(part.from, part.count, results);
+        if (part.insertion->m_pParagraphObjects->count() == 0) field->DeleteParagraphObject(part.insertion.get());
     }
 }
 
@@ -410,7 +450,18 @@ void DOCXDocument::TrackInsertTextChange(const Tsr_TrackChangeInfo* stamp, DOCXP
     // Text typed into the author's own insertion is already inside it: cutting its run there
     // would leave one run per keystroke.
     uint32_t heldAt = 0;
-    if (DOCXRun* held = paragraph->GetRunAtOffset(offset, &heldAt); !held || held->GetDOCXParent() != paragraph) return;
+    DOCXRun* held = paragraph->GetRunAtOffset(offset, &heldAt);
+    if (!held) return;
+    if (auto* field = cast<DOCXFieldBase>(held->GetDOCXParent())) {
+        // Typed into a hyperlink's or simple field's text: the insertion goes inside the link, as
+        // other writers put one and read it back; one around the link would cut it in two.
+        const uint32_t fieldStart = paragraph->GetParagraphObjectOffset(field);
+        if (fieldStart == UINT32_MAX || fieldStart > offset) return;
+        putRangeIntoRevisionsInside(field, field->GetRuns(), offset - fieldStart, length, false, stamp, author,
+                                    nullptr);
+        return;
+    }
+    if (held->GetDOCXParent() != paragraph) return;
     paragraph->SplitRunAtOffset(offset);
     paragraph->SplitRunAtOffset(offset + length);
     MutableArray* list = paragraph->m_pParagraphObjects.get();
@@ -503,7 +554,7 @@ void DOCXDocument::TrackDeleteContentChange(const Tsr_TrackChangeInfo* stamp, DO
             const uint32_t inside = offset - start;
             const uint32_t glyphs = field->GetGlyphLength();
             const uint32_t taken = std::min(length, glyphs > inside ? glyphs - inside : 0);
-            putRangeIntoDeletionsInside(field, field->GetRuns(), inside, taken, stamp, author, results);
+            trackDeletionInsideField(field, inside, taken, stamp, author, results);
             length -= taken;
             // What is left of it ends at the offset now: the next object is after it.
             after = field;
@@ -549,7 +600,8 @@ void DOCXDocument::TrackDeleteContentChange(const Tsr_TrackChangeInfo* stamp, DO
 void DOCXModifier::SetupDOCXRevision(DOCXRevision* revision, XMLTag* parentElement, uint32_t index,
                                      const Tsr_TrackChangeInfo* stamp, const String* author) {
     if (!revision || !parentElement) return;
-    XMLTag* element = parentElement->CreateSubTagEx(String::literal(u"w:del").get(), false, index);
+    XMLTag* element =
+        parentElement->CreateSubTagEx(String::literal(revision->m_bDelete ? u"w:del" : u"w:ins").get(), false, index);
     revision->m_pXMLContainerTag = element;
     revision->m_pParagraphObjects = MutableArray::create();
     setRevisionAttributes(element, stamp, author);
@@ -570,7 +622,8 @@ void DOCXModifier::PutContentIntoDeleteRevision(DOCXRevision* insertion, uint32_
                                                 MutableArray* results) {
     if (!insertion) return;
     insertion->Setup();
-    putRangeIntoDeletionsInside(insertion, insertion->m_pParagraphObjects.get(), start, length, stamp, author, results);
+    putRangeIntoRevisionsInside(insertion, insertion->m_pParagraphObjects.get(), start, length, true, stamp, author,
+                                results);
 }
 
 }  // namespace tsr

@@ -1,5 +1,7 @@
 #include "engine/formats/docx/DOCXFieldBase.h"
 
+#include <algorithm>
+
 #include "engine/containers/XMLTag.h"
 #include "engine/formats/docx/DOCXHelper_ParagraphObjects.h"
 #include "engine/formats/docx/DOCXRevision.h"
@@ -13,11 +15,11 @@ MutableArray* DOCXFieldBase::GetRuns() {
         m_pRuns = MutableArray::create();
         for (uint32_t i = 0; m_pXMLContainerTag && i < m_pXMLContainerTag->GetSubTagCount(); ++i) {
             XMLTag* child = m_pXMLContainerTag->GetSubTag(i);
-            if (child->NameView() == u"w:del") {
-                Ref<DOCXRevision> deletion = make<DOCXRevision>(this, true);
-                deletion->m_pXMLContainerTag = child;
-                deletion->Setup();
-                m_pRuns->addObject(std::move(deletion));
+            if (child->NameView() == u"w:del" || child->NameView() == u"w:ins") {
+                Ref<DOCXRevision> revision = make<DOCXRevision>(this, child->NameView() == u"w:del");
+                revision->m_pXMLContainerTag = child;
+                revision->Setup();
+                m_pRuns->addObject(std::move(revision));
                 continue;
             }
             if (child->NameView() != u"w:r") continue;
@@ -56,6 +58,12 @@ bool DOCXFieldBase::HoldsDeletion() {
     return false;
 }
 
+bool DOCXFieldBase::HoldsRevision() {
+    for (const Ref<Object>& object : *GetRuns())
+        if (cast<DOCXRevision>(object.get())) return true;
+    return false;
+}
+
 uint32_t DOCXFieldBase::GetParagraphObjectOffset(const DOCXParagraphObject* run) {
     return DOCXHelper::paragraphObjectOffsetIn(GetRuns(), run);
 }
@@ -63,11 +71,19 @@ uint32_t DOCXFieldBase::GetParagraphObjectOffset(const DOCXParagraphObject* run)
 DOCXRun* DOCXFieldBase::GetRunAtOffset(uint32_t offset, uint32_t* start) {
     uint32_t runStart = 0;
     for (const Ref<Object>& object : *GetRuns()) {
-        auto* run = cast<DOCXRun>(object.get());
-        if (!run) continue;
-        const uint32_t glyphs = run->GetGlyphLength();
+        auto* child = cast<DOCXParagraphObject>(object.get());
+        if (!child) continue;
+        const uint32_t glyphs = child->GetGlyphLength();
         if (runStart + glyphs > offset) {
-            if (start) *start = runStart;
+            if (auto* run = cast<DOCXRun>(child)) {
+                if (start) *start = runStart;
+                return run;
+            }
+            // Text inserted under review lies in an insertion among the runs.
+            auto* insertion = cast<DOCXRevision>(child);
+            uint32_t inner = 0;
+            DOCXRun* run = insertion ? insertion->GetRunAtOffset(offset - runStart, &inner) : nullptr;
+            if (run && start) *start = runStart + inner;
             return run;
         }
         runStart += glyphs;
@@ -76,10 +92,7 @@ DOCXRun* DOCXFieldBase::GetRunAtOffset(uint32_t offset, uint32_t* start) {
 }
 
 int32_t DOCXFieldBase::GetRunIndex(const DOCXParagraphObject* run, ObjectRef* holder) {
-    const int64_t index = run ? GetRuns()->indexOfObjectIdenticalTo(run) : -1;
-    if (index < 0) return -1;
-    if (holder) holder->SetRef(Ref<Object>(this));
-    return static_cast<int32_t>(index);
+    return DOCXHelper::nestedIndexIn(GetRuns(), this, run, holder, false);
 }
 
 int32_t DOCXFieldBase::GetRevisionIndex(const DOCXParagraphObject* object, ObjectRef* holder) {
@@ -88,19 +101,72 @@ int32_t DOCXFieldBase::GetRevisionIndex(const DOCXParagraphObject* object, Objec
 
 Ref<String> DOCXFieldBase::GetText() {
     Ref<MutableString> text = MutableString::create();
-    for (const Ref<Object>& object : *GetRuns())
-        if (auto* run = cast<DOCXRun>(object.get())) run->appendGlyphText(text.get());
+    for (const Ref<Object>& object : *GetRuns()) {
+        if (auto* run = cast<DOCXRun>(object.get())) {
+            run->appendGlyphText(text.get());
+        } else if (auto* insertion = cast<DOCXRevision>(object.get()); insertion && !insertion->m_bDelete) {
+            // Its own runs; a deletion nested in it holds no glyph.
+            for (const Ref<Object>& inner : *insertion->m_pParagraphObjects)
+                if (auto* run = cast<DOCXRun>(inner.get())) run->appendGlyphText(text.get());
+        }
+    }
     return text;
 }
 
 Ref<DOCXRun> DOCXFieldBase::SplitRun(DOCXRun* run, uint32_t index) {
+    if (auto* insertion = cast<DOCXRevision>(run ? run->GetDOCXParent() : nullptr))
+        return insertion->SplitRun(run, index);
     return DOCXHelper::splitHeldRun(this, run, index, m_pXMLContainerTag, false);
 }
 
 Ref<DOCXRun> DOCXFieldBase::SplitRunAtOffset(uint32_t offset) { return DOCXHelper::splitRunAtOffsetOf(this, offset); }
 
+Ref<DOCXParagraphObject> DOCXFieldBase::InsertText(const String* text, uint32_t offset) {
+    uint32_t start = 0;
+    DOCXRun* run = GetRunAtOffset(offset > 0 ? offset - 1 : 0, &start);
+    if (!run || !run->IsText()) {
+        run = DOCXHelper::newRunInList(this, GetRuns(), m_pXMLContainerTag, offset == 0 ? 0 : UINT32_MAX);
+        start = offset;
+    }
+    if (!run) return nullptr;
+    run->InsertText(text, offset - start);
+    return Ref<DOCXParagraphObject>(run);
+}
+
 void DOCXFieldBase::DeleteContent(uint32_t offset, uint32_t length) {
-    DOCXHelper::deleteContentOf(this, GetRuns(), offset, length, nullptr, true);
+    const uint32_t end = length > UINT32_MAX - offset ? UINT32_MAX : offset + length;
+    if (offset != 0) SplitRunAtOffset(offset);
+    SplitRunAtOffset(end);
+    MutableArray* list = GetRuns();
+    // Starts as they were before anything goes.
+    uint32_t start = 0;
+    for (uint32_t i = 0; i < list->count();) {
+        Ref<DOCXParagraphObject> child(cast<DOCXParagraphObject>(list->objectAtIndex(i)));
+        const uint32_t glyphs = child ? child->GetGlyphLength() : 0;
+        const uint32_t childEnd = start + glyphs;
+        auto* revision = cast<DOCXRevision>(child.get());
+        if (!child || (revision && revision->m_bDelete) || start >= end ||
+            (glyphs == 0 ? start < offset : childEnd <= offset)) {
+            start += glyphs;
+            ++i;
+            continue;
+        }
+        if (revision && (start < offset || childEnd > end)) {
+            // An insertion the range reaches into loses that part only.
+            const uint32_t from = std::max(offset, start);
+            revision->DeleteContent(from - start, std::min(end, childEnd) - from, nullptr);
+            start += glyphs;
+            if (revision->m_pParagraphObjects->count() != 0) {
+                ++i;
+                continue;
+            }
+        } else {
+            start += glyphs;
+        }
+        if (m_pXMLContainerTag && child->m_pXMLContainerTag)
+            DOCXHelper::detachElementIn(m_pXMLContainerTag, child->m_pXMLContainerTag);
+        list->removeObjectAtIndex(i);
+    }
 }
 
 }  // namespace tsr

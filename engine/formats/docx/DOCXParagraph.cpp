@@ -228,6 +228,16 @@ DOCXRevision* DOCXParagraph::GetRevisionAtOffset(uint32_t offset, uint32_t* star
 
 DOCXRevision* DOCXParagraph::GetRevisionAtOffsetEx(uint32_t offset, uint32_t* start, DOCXParagraphObject* after,
                                                    int32_t kind) {
+    // After a revision inside a hyperlink, the paragraph's walk starts at the link and the link's
+    // own walk behind that revision.
+    DOCXParagraphObject* afterInLink = nullptr;
+    if (auto* link = after ? cast<DOCXFieldBase>(after->GetDOCXParent()) : nullptr) {
+        SetupParagraphObjects();
+        afterInLink = after;
+        const int64_t index = m_pParagraphObjects->indexOfObjectIdenticalTo(link);
+        after =
+            index > 0 ? cast<DOCXParagraphObject>(m_pParagraphObjects->objectAtIndex(uint32_t(index - 1))) : nullptr;
+    }
     for (;;) {
         uint32_t objectStart = 0;
         DOCXParagraphObject* object = GetParagraphObjectAtOffsetEx(offset, &objectStart, after);
@@ -237,6 +247,31 @@ DOCXRevision* DOCXParagraph::GetRevisionAtOffsetEx(uint32_t offset, uint32_t* st
                 if (start) *start = objectStart;
                 return revision;
             }
+        }
+        // A hyperlink's or simple field's text keeps its tracked changes inside the link.
+        if (auto* field = cast<DOCXFieldBase>(object); field && offset < objectStart + field->GetGlyphLength()) {
+            uint32_t childStart = objectStart;
+            bool passed = !afterInLink || field->GetRuns()->indexOfObjectIdenticalTo(afterInLink) < 0;
+            for (const Ref<Object>& item : *field->GetRuns()) {
+                auto* child = cast<DOCXParagraphObject>(item.get());
+                if (!child) continue;
+                const uint32_t glyphs = child->GetGlyphLength();
+                if (!passed) {
+                    passed = child == afterInLink;
+                    childStart += glyphs;
+                    continue;
+                }
+                if (childStart + glyphs > offset || (glyphs == 0 && childStart == offset)) {
+                    if (auto* inner = cast<DOCXRevision>(child);
+                        inner && (kind == -1 || inner->m_bDelete == (kind == 1))) {
+                        if (start) *start = childStart;
+                        return inner;
+                    }
+                    if (glyphs != 0) return nullptr;
+                }
+                childStart += glyphs;
+            }
+            return nullptr;
         }
         if (object->GetGlyphLength() != 0) return nullptr;
         after = object;
@@ -384,8 +419,9 @@ Ref<DOCXParagraphObject> DOCXParagraph::InsertText(const String* text, uint32_t 
         if (before && before->IsText()) {
             DOCXBaseChildObject* parent = before->GetDOCXParent();
             bool qualifies = parent == this;
+            // The author's own insertion continues, also one inside a hyperlink's text.
             if (auto* insertion = cast<DOCXRevision>(parent); insertion && !insertion->m_bDelete)
-                qualifies = insertion->GetDOCXParent() == this &&
+                qualifies = (insertion->GetDOCXParent() == this || cast<DOCXFieldBase>(insertion->GetDOCXParent())) &&
                             RirizoReruzu::MatchStringNoCase(insertion->GetAuthor().get(), author);
             if (qualifies) {
                 target = before;
@@ -423,17 +459,29 @@ Ref<DOCXParagraphObject> DOCXParagraph::InsertText(const String* text, uint32_t 
         } else if (parent == this) {
             const int64_t index = m_pParagraphObjects->indexOfObjectIdenticalTo(at);
             target = NewRun(static_cast<uint32_t>(index));
+        } else if (auto* insertion = cast<DOCXRevision>(parent);
+                   insertion && cast<DOCXFieldBase>(insertion->GetDOCXParent())) {
+            // At an insertion inside a hyperlink, which is never cut: the insertion is, and the
+            // text goes between its halves in the link, as the model puts its run.
+            auto* link = cast<DOCXFieldBase>(insertion->GetDOCXParent());
+            const uint32_t insertionStart = GetParagraphObjectOffset(insertion);
+            Ref<DOCXRevision> second = insertionStart < offset ? SplitRevision(insertion, offset - insertionStart)
+                                                               : Ref<DOCXRevision>(insertion);
+            const int64_t index = second ? link->GetRuns()->indexOfObjectIdenticalTo(second.get()) : -1;
+            target = DOCXHelper::newRunInList(link, link->GetRuns(), link->m_pXMLContainerTag,
+                                              index < 0 ? UINT32_MAX : static_cast<uint32_t>(index));
         } else if (cast<DOCXRevision>(parent)) {
             DOCXParagraphObject* child = SplitTopLevelParagraphObjectAtOffset(offset);
             const int64_t index = child ? m_pParagraphObjects->indexOfObjectIdenticalTo(child) : -1;
             target = NewRun(index < 0 ? UINT32_MAX : static_cast<uint32_t>(index));
-        } else if (DOCXParagraphObject* holder = directChildHolding(this, at);
-                   at->IsText() && before && !before->IsText() && holder &&
-                   GetParagraphObjectOffset(holder) == offset) {
-            // At the start of a hyperlink or simple field right after a run of no text (a shape, a
-            // note reference, a tab): the model starts a run of its own before its field there, so
-            // the text goes before the link. At the paragraph's start it goes into the field.
-            target = NewRun(static_cast<uint32_t>(m_pParagraphObjects->indexOfObjectIdenticalTo(holder)));
+        } else if (auto* link = cast<DOCXFieldBase>(parent);
+                   link && offset > 0 && GetParagraphObjectOffset(link) == offset) {
+            // At a hyperlink's start, after something that takes no text (a note, a shape), the
+            // text goes before the link, as the model puts its run (at the paragraph's start the
+            // model types into the link).
+            DOCXParagraphObject* holder = directChildHolding(this, link);
+            const int64_t index = holder ? m_pParagraphObjects->indexOfObjectIdenticalTo(holder) : -1;
+            target = NewRun(index < 0 ? UINT32_MAX : static_cast<uint32_t>(index));
         } else if (at->IsText()) {
             // Inside a hyperlink or simple field, which are never cut: the text joins the link's run.
             target = at;

@@ -222,13 +222,14 @@ void setupRevisionObjects(Paragraph1* target, DOCXRevision* revision, DOCXParagr
     }
 }
 
-// A link's or simple field's result: one run of its text; where a tracked deletion lies inside
-// it, the text around the deletion in runs of their own and the deleted runs hidden between them,
-// each linked to its package run, so that the deletion can be accepted or rejected.
+// A link's or simple field's result: one run of its text; where a tracked deletion or insertion
+// lies inside it, the text around it in runs of their own and the deleted runs hidden (the
+// inserted ones stamped) between them, each linked to its package run, so that the change can be
+// accepted or rejected.
 void setupFieldResult(Tsr_Field* field, DOCXFieldBase* docxField, DOCXParagraph* docxParagraph, DOCXStyle* style,
                       uint32_t bits, DocFromDOCXHelper* context) {
     field->SetText(docxField->GetText().get());
-    FieldContent* result = docxField->HoldsDeletion() ? field->GetFieldContent() : nullptr;
+    FieldContent* result = docxField->HoldsRevision() ? field->GetFieldContent() : nullptr;
     auto* paragraph = result ? cast<Paragraph1>(result->BaseChildObject1::GetObject(0)) : nullptr;
     if (!paragraph) return;
     while (paragraph->GetObjectCount() != 0) paragraph->DeleteObject(0);

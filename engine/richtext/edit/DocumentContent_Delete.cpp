@@ -393,8 +393,8 @@ void DocumentContent::DeleteParagraphContent(DocumentPosition* start, DocumentPo
 }
 
 void DocumentContent::DoDeleteParagraphContent(DocumentPosition* start, DocumentPosition* end, MutableArray* deleted) {
-    SplitTextRun(start, 0);
-    SplitTextRun(end, 0);
+    SplitTextRunInPlace(start);
+    SplitTextRunInPlace(end);
     start->ClearCache();
     end->ClearCache();
     Ref<MutableArray> results = LowLevelDeleteParagraphContent(start, end);

@@ -3,6 +3,7 @@
 // structures.
 #include <algorithm>
 
+#include "engine/formats/docx/DOCXFieldBase.h"
 #include "engine/foundation/UndoAction.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/BaseChildObject1.h"
@@ -96,6 +97,14 @@ uint32_t BaseChildObject1::firstChildReaching(DocumentPosition* start, uint32_t 
 }
 
 namespace {
+
+// Whether the child is a package's hyperlink or simple field that the range cuts into: a deletion
+// there takes the text from inside the link (the package keeps the link's text in the link), so
+// its placeholder holds the part of the result inside the range, which undoing puts back there.
+bool cutsIntoPackageLink(BaseChildObject1* child, bool cut) {
+    auto* field = cut ? cast<Tsr_Field>(child) : nullptr;
+    return field && field->GetFieldContent() && cast<DOCXFieldBase>(field->GetDOCXParagraphObject());
+}
 
 // Whether a child at offset and every one after it start at or after the range's end.
 bool pastRange(BaseChildObject1* child, DocumentPosition* end) {
@@ -256,7 +265,7 @@ void BaseChildObject1::DoCopyContent(DocumentPosition* start, DocumentPosition* 
         }
         if (taken) {
             taken->SetParent(newParent);
-            if (c->objects) {
+            if (c->objects || cutsIntoPackageLink(c, q < s || r > e)) {
                 if (!taken->objects) taken->objects = MutableArray::create();
                 c->DoCopyContent(start, end, taken.get(), taken->objects.get(), &working);
             }

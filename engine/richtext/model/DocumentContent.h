@@ -73,6 +73,10 @@ public:
     // second half put right after it. Answers the position's paragraph; none outside every
     // paragraph. The second argument is not used.
     Paragraph1* SplitTextRun(DocumentPosition* position, int32_t unused);
+    // The same cut where the position stays, also inside a package's hyperlink or simple field,
+    // which SplitTextRun moves to the field's start for an object put there: the ends of a
+    // deletion, whose text is taken from inside the link.
+    void SplitTextRunInPlace(DocumentPosition* position);
 
     // A new empty content of the same document.
     Ref<BaseChildObject1> copyObject() override;

@@ -3,6 +3,7 @@
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/docx/DOCXDocument.h"
 #include "engine/formats/docx/DOCXDocumentObject.h"
+#include "engine/formats/docx/DOCXFieldBase.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/CharacterFormatValues.h"
 #include "engine/richtext/model/CharacterStyle.h"
@@ -11,6 +12,7 @@
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/TextRunBase.h"
+#include "engine/richtext/model/Tsr_Field.h"
 
 namespace tsr {
 
@@ -41,6 +43,14 @@ Ref<Object> DocumentContent::LowLevelInsertParagraphText(TextRunBase* run, Docum
         return nullptr;
     }
     if (!document->GetDOCXDocument()) return nullptr;
+    // A run put back into a package hyperlink's text goes into the link, also at its start or
+    // end, where the package puts typed text beside the link.
+    auto* inner = run ? cast<Paragraph1>(run->GetParent()) : nullptr;
+    auto* result = inner ? cast<FieldContent>(inner->GetParent()) : nullptr;
+    auto* field = result ? cast<Tsr_Field>(result->GetParent()) : nullptr;
+    if (auto* link = field ? cast<DOCXFieldBase>(field->GetDOCXParagraphObject()) : nullptr;
+        link && glyphOffset >= field->GetGlyphOffset())
+        return link->InsertText(text, glyphOffset - field->GetGlyphOffset());
     uint32_t inside = 0;
     DOCXParagraph* paragraph = nullptr;
     Section1* section = position->GetSection();

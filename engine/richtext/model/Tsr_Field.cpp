@@ -233,9 +233,23 @@ void Tsr_Field::DoAcceptRejectAllChanges(Document1* document, bool accept) {
         for (uint32_t i = paragraph ? paragraph->GetObjectCount() : 0; i-- > 0;) {
             if (i >= paragraph->GetObjectCount()) continue;
             Ref<BaseChildObject1> child(paragraph->GetObject(i));
-            if (cast<HiddenTextRun>(child.get())) child->DoAcceptRejectAllChanges(document, accept);
+            auto* leaf = cast<ParagraphObject>(child.get());
+            if (leaf && (leaf->m_pTrackInsertInfo || cast<HiddenTextRun>(leaf)))
+                leaf->DoAcceptRejectAllChanges(document, accept);
         }
     }
+}
+
+uint32_t Tsr_Field::DoInsertContent(DocumentPosition* position, const Array* list, bool* lost) {
+    uint32_t after = position ? position->GetGlyphOffset() : 0;
+    if (!position || !list || !m_pFieldContent) return after;
+    for (const Ref<Object>& item : *list) {
+        auto* result = cast<BaseChildObject1>(item.get());
+        if (!result || !result->IsPlaceholder() || !result->objects) continue;
+        after = m_pFieldContent->DoInsertContent(position, result->objects.get(), lost);
+    }
+    ClearCache();
+    return after;
 }
 
 uint32_t Tsr_Field::DeleteContent(uint32_t glyphOffset, uint32_t length, MutableArray* deleted) {

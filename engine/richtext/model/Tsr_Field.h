@@ -68,11 +68,14 @@ public:
     void SetText(const String* text);
     // Passed on to the result; 0 without one.
     uint32_t DeleteContent(uint32_t glyphOffset, uint32_t length, MutableArray* deleted);
+    // A snapshot of a range that cuts into the field holds its result's placeholder, whose content
+    // goes back into the result (the snapshot walk's own way through children does not reach it).
+    uint32_t DoInsertContent(DocumentPosition* position, const Array* list, bool* lost = nullptr) override;
     // The changes of the result too, where the kept file holds them: all of them in a document
     // without one, in a DOC file's field and in a package's complex field, whose result the file
-    // tracks as any other text; the deletions in a package's hyperlink or simple field, which
-    // keeps a tracked deletion of its text inside it (text typed into a link goes in untracked).
-    // A field a package does not hold has none there.
+    // tracks as any other text; the deletions and insertions in a package's hyperlink or simple
+    // field, which keeps tracked changes of its text inside it. A field a package does not hold
+    // has none there.
     void DoAcceptRejectAllChanges(Document1* document, bool accept) override;
 
     int32_t m_eType = kTypeUnknown;

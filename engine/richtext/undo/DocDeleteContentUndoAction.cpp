@@ -32,8 +32,8 @@ void DocDeleteContentUndoAction::DoSetup() {
     m_pLocation2->ClearCache();
     m_bCutsRun1 = MirroredRemoval::IsInsideTextRun(content, m_pLocation1->GetGlyphOffset());
     m_bCutsRun2 = MirroredRemoval::IsInsideTextRun(content, m_pLocation2->GetGlyphOffset());
-    content->SplitTextRun(m_pLocation1.get(), 0);
-    content->SplitTextRun(m_pLocation2.get(), 0);
+    content->SplitTextRunInPlace(m_pLocation1.get());
+    content->SplitTextRunInPlace(m_pLocation2.get());
     m_pLocation1->ClearCache();
     m_pLocation2->ClearCache();
     CopyParams params = CopyParams::init();

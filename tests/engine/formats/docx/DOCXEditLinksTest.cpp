@@ -97,6 +97,18 @@ LinkStep outOfListBetween(uint32_t from, uint32_t to) {
     };
 }
 
+// Changes tracked from here on under the author's name.
+LinkStep trackingAs(const char16_t* author) {
+    return [=](LinkedPackage& p) {
+        p.document->SetAuthor(String::create(std::u16string(author)).get());
+        p.document->EnableTrackChanges(true);
+    };
+}
+
+const LinkStep untracked = [](LinkedPackage& p) { p.document->EnableTrackChanges(false); };
+const LinkStep rejectAll = [](LinkedPackage& p) { p.document->RejectAllChanges(); };
+const LinkStep acceptAll = [](LinkedPackage& p) { p.document->AcceptAllChanges(); };
+
 struct LinkCase {
     const char* name;
     std::vector<LinkStep> steps;
@@ -288,12 +300,6 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         // typed after the link stays out of it; a mark, a table or a section break inside it go
         // before the whole link, which is never cut.
         {"typing after a hyperlink", {typeAt(192, u"xy")}, "docx/lo_content.docx"},
-        // Typed at a link's start right after a note reference, the text starts a model run before
-        // the field; the package put it into the link's first run.
-        {"typing between a footnote and a hyperlink",
-         {[](LinkedPackage& p) { p.document->AddFootnote(p.at(176).get(), String::literal(u"n").get()); },
-          typeAt(177, u"xy")},
-         "docx/lo_content.docx"},
         {"Return at a hyperlink's start", {typeAt(176, u"\r")}, "docx/lo_content.docx"},
         {"Return inside a hyperlink", {typeAt(180, u"\r")}, "docx/lo_content.docx"},
         {"a table inside a hyperlink",
@@ -304,6 +310,47 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         // in the package.
         {"a page break inside a hyperlink", {pageBreakAt(180)}, "docx/lo_content.docx"},
         {"a shape inside a hyperlink, deleted again", {rectangleAt(180, true)}, "docx/lo_content.docx"},
+        // lo_link_insert.docx: "Visit " (0), a hyperlink "the " (6), "new " inserted by Ann (10 to
+        // 14), "example site" (to 26), then " now.". Changes inside the link's text stay inside the
+        // link in the package, where the model's runs of the link's result are.
+        {"typing by another author inside an insertion in a hyperlink, then every change rejected",
+         {trackingAs(u"Bob"), typeAt(12, u"zz"), rejectAll},
+         "docx/lo_link_insert.docx"},
+        {"typing untracked inside an insertion in a hyperlink, then every change rejected",
+         {untracked, typeAt(12, u"zz"), rejectAll},
+         "docx/lo_link_insert.docx"},
+        {"a tracked deletion over an insertion in a hyperlink, then every change rejected",
+         {trackingAs(u"Bob"), deleteBetween(8, 16), rejectAll},
+         "docx/lo_link_insert.docx"},
+        {"a tracked deletion over an insertion in a hyperlink, then every change accepted",
+         {trackingAs(u"Bob"), deleteBetween(8, 16), acceptAll},
+         "docx/lo_link_insert.docx"},
+        {"the author's own insertion in a hyperlink deleted in part, then every change rejected",
+         {trackingAs(u"Ann"), deleteBetween(11, 13), rejectAll},
+         "docx/lo_link_insert.docx"},
+        {"an untracked deletion over an insertion in a hyperlink, then every change rejected",
+         {untracked, deleteBetween(8, 16), rejectAll},
+         "docx/lo_link_insert.docx"},
+        // A page break inside the insertion goes before the link in both; the package found no run
+        // to cut there and put the break at the paragraph's end.
+        {"a page break inside an insertion in a hyperlink", {pageBreakAt(12)}, "docx/lo_link_insert.docx"},
+        // Two deletions over the insertion, then every change rejected: rejecting the insertion's
+        // second part found its emptied first part in the package again and left the text there.
+        {"deletions over an insertion in a hyperlink, then every change rejected",
+         {trackingAs(u"Bob"), deleteBetween(9, 13), deleteBetween(4, 11), rejectAll},
+         "docx/lo_link_insert.docx"},
+        // Typed at the link's start right after a note, the text goes before the link in both; the
+        // package took it into the link's first run.
+        {"typing after a footnote at a hyperlink's start",
+         {[](LinkedPackage& p) { p.document->AddFootnote(p.at(6).get(), String::literal(u"n").get()); },
+          typeAt(7, u"dg")},
+         "docx/lo_link.docx"},
+        {"typing into a hyperlink under tracking, Return inside the link, then every change rejected",
+         {trackingAs(u"Ann"), typeAt(180, u"xy"), typeAt(181, u"\r"), rejectAll},
+         "docx/lo_content.docx"},
+        {"typing into a hyperlink under tracking, a deletion over it, then every change accepted",
+         {trackingAs(u"Bob"), typeAt(180, u"xy"), trackingAs(u"Ann"), deleteBetween(178, 190), acceptAll},
+         "docx/lo_content.docx"},
         // The table of contents (9 to 37) runs over two package paragraphs; its first, "Notes and
         // changes", has none of its own in the model. A shape put there and deleted again leaves
         // the package too, or text typed after it lands one glyph early in the package.

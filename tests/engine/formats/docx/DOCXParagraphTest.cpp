@@ -138,8 +138,7 @@ TEST(DOCXParagraph, InsertTextExtendsTheRunBeforeOrMakesOne) {
          "<w:hyperlink r:id=\"rId1\"><w:r><w:t>ab</w:t></w:r></w:hyperlink><w:r><w:t>X</w:t></w:r>"},
         {"<w:hyperlink r:id=\"rId1\"><w:r><w:t>ab</w:t></w:r></w:hyperlink>", 0,
          "<w:hyperlink r:id=\"rId1\"><w:r><w:t xml:space=\"preserve\">Xab</w:t></w:r></w:hyperlink>"},
-        // After a tab, at a link's start, the text goes before the link, where the model starts a
-        // run of its own before the field.
+        // At its start after a run of no text, the text goes before the link, as the model puts it.
         {"<w:r><w:tab/></w:r><w:hyperlink r:id=\"rId1\"><w:r><w:t>ab</w:t></w:r></w:hyperlink>", 1,
          "<w:r><w:tab/></w:r><w:r><w:t>X</w:t></w:r><w:hyperlink r:id=\"rId1\"><w:r><w:t>ab</w:t></w:r></w:hyperlink>"},
         // Where deleted text lies the deletion is never extended: the text goes before it, right

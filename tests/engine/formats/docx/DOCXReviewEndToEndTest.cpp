@@ -22,6 +22,7 @@
 #include "engine/richtext/model/FloatingItem.h"
 #include "engine/richtext/model/ObjectAnchor.h"
 #include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/ReviewObjectBase.h"
 #include "engine/richtext/model/Section1.h"
 #include "tests/engine/containers/XMLTestSupport.h"
 #include "tests/engine/formats/docx/DOCXTestPackages.h"
@@ -185,6 +186,33 @@ std::string firstHyperlinkElement(const std::string& body) {
     return start == std::string::npos || end == std::string::npos ? "" : body.substr(start, end - start);
 }
 
+// The text of the saved link's element: all it shows (inserted text included), its deleted text
+// and the text of its insertions.
+struct LinkTexts {
+    std::string shown, deleted, inserted;
+};
+LinkTexts linkTextsOf(const std::string& link) {
+    LinkTexts texts;
+    bool inInsertion = false;
+    for (size_t at = 0; (at = link.find('<', at)) != std::string::npos; ++at) {
+        if (link.compare(at, 7, "<w:ins ") == 0) inInsertion = true;
+        if (link.compare(at, 8, "</w:ins>") == 0) inInsertion = false;
+        for (const char* kind :
+             {"<w:t>", "<w:t xml:space=\"preserve\">", "<w:delText>", "<w:delText xml:space=\"preserve\">"}) {
+            if (link.compare(at, std::strlen(kind), kind) != 0) continue;
+            const size_t from = at + std::strlen(kind);
+            const std::string text = link.substr(from, link.find('<', from) - from);
+            if (kind[3] == 'd') {
+                texts.deleted += text;
+                continue;
+            }
+            texts.shown += text;
+            if (inInsertion) texts.inserted += text;
+        }
+    }
+    return texts;
+}
+
 // lo_link.docx: "Visit " (0), a hyperlink whose text is two package runs, "the example " and a
 // bold "site" (6 to 22), " now." (22), then "The end.". A tracked deletion over the link keeps the
 // link in the package with its runs deleted inside it, where LibreOffice reads both the link and
@@ -201,12 +229,16 @@ TEST(DOCXReviewEndToEnd, ATrackedDeletionOverAHyperlinkKeepsTheLink) {
     const LinkDeletionCase cases[] = {
         {"the link and text on both sides", 2, 25, "", "the example site", "Viw.\nThe end.\n"},
         {"the link alone", 6, 22, "", "the example site", "Visit  now.\nThe end.\n"},
-        // The model takes the whole link for a range that starts inside it.
-        {"from inside the link on", 10, 25, "", "the example site", "Visit w.\nThe end.\n"},
+        // A range that starts or ends inside the link takes only its part of the link's text: the
+        // rest stays linked. The model deleted nothing inside the link, and took the whole link for
+        // a range starting inside it.
+        {"from inside the link on", 10, 25, "the ", "example site", "Visit the w.\nThe end.\n"},
+        {"inside the link", 10, 13, "the mple site", "exa", "Visit the mple site now.\nThe end.\n"},
+        {"from before the link into it", 2, 10, "example site", "the ", "Viexample site now.\nThe end.\n"},
     };
     const std::string original = "Visit the example site now.\nThe end.\n";
     testing::TemporaryFolder folder;
-    std::string pendingPath, rejectedPath;
+    std::string pendingPath, rejectedPath, pendingInsidePath;
     for (const LinkDeletionCase& c : cases) {
         SCOPED_TRACE(c.name);
         for (int decision = 0; decision < 3; ++decision) {
@@ -230,15 +262,9 @@ TEST(DOCXReviewEndToEnd, ATrackedDeletionOverAHyperlinkKeepsTheLink) {
             ASSERT_TRUE(e.save(saved));
             const std::string body = reviewEntryOf(saved, "word/document.xml");
             const std::string link = firstHyperlinkElement(body);
-            std::string shown, deleted;
-            for (size_t at = 0; (at = link.find("<w:", at)) != std::string::npos; ++at) {
-                for (const char* kind :
-                     {"<w:t>", "<w:t xml:space=\"preserve\">", "<w:delText>", "<w:delText xml:space=\"preserve\">"}) {
-                    if (link.compare(at, std::strlen(kind), kind) != 0) continue;
-                    const size_t from = at + std::strlen(kind);
-                    (kind[3] == 'd' ? deleted : shown) += link.substr(from, link.find('<', from) - from);
-                }
-            }
+            const LinkTexts texts = linkTextsOf(link);
+            const std::string& shown = texts.shown;
+            const std::string& deleted = texts.deleted;
             if (decision == 0) {
                 // Inside the link, as LibreOffice writes one, never around it.
                 EXPECT_EQ(shown, c.shownInLink) << body;
@@ -246,6 +272,7 @@ TEST(DOCXReviewEndToEnd, ATrackedDeletionOverAHyperlinkKeepsTheLink) {
                 EXPECT_NE(link.find("<w:del "), std::string::npos) << body;
                 EXPECT_EQ(body.find("<w:del w:id=\"0\" w:author=\"Ann\"><w:hyperlink"), std::string::npos);
                 if (&c == cases) pendingPath = saved;
+                if (c.from == 10 && c.to == 13) pendingInsidePath = saved;
             } else if (decision == 1) {
                 EXPECT_EQ(shown, "the example site") << body;
                 EXPECT_EQ(testing::Occurrences(body, "<w:del "), 0u) << body;
@@ -281,6 +308,195 @@ TEST(DOCXReviewEndToEnd, ATrackedDeletionOverAHyperlinkKeepsTheLink) {
     const std::string rejected = libreOfficeReviewDump(rejectedPath);
     EXPECT_NE(rejected.find("LINK https://example.org/link\tthe example site\tkept"), std::string::npos) << rejected;
     EXPECT_EQ(rejected.find("CHANGE"), std::string::npos) << rejected;
+    // Three letters deleted inside the link: one link, its deletion inside it.
+    const std::string inside = libreOfficeReviewDump(pendingInsidePath);
+    EXPECT_EQ(testing::Occurrences(inside, "LINK "), 1u) << inside;
+    EXPECT_NE(inside.find("LINK https://example.org/link\tthe example site\tdeleted"), std::string::npos) << inside;
+    EXPECT_EQ(testing::Occurrences(inside, "CHANGE deletion Ann"), 1u) << inside;
+}
+
+// Deleting part of the link's text without tracking takes those characters from the link in the
+// model and the package and leaves the rest linked; a range over the whole link text removes the
+// link from the package, as before. Undone, tracked or not, the link's text comes back inside it.
+TEST(DOCXReviewEndToEnd, ADeletionInsideAHyperlinkKeepsTheRestLinked) {
+    const struct {
+        const char* name;
+        uint32_t from, to;
+        const char* text;
+        // The saved link's text; none when the package holds no link.
+        const char* shownInLink;
+    } cases[] = {
+        {"inside the link", 10, 13, "Visit the mple site now.\nThe end.\n", "the mple site"},
+        {"from inside the link on", 10, 25, "Visit the w.\nThe end.\n", "the "},
+        {"from before the link into it", 2, 10, "Viexample site now.\nThe end.\n", "example site"},
+        {"the whole link text", 6, 22, "Visit  now.\nThe end.\n", nullptr},
+    };
+    const std::string original = "Visit the example site now.\nThe end.\n";
+    testing::TemporaryFolder folder;
+    std::string insidePath;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReviewedPackage e("docx/lo_link.docx");
+        ASSERT_TRUE(e.document);
+        e.document->DeleteContent(e.at(c.from).get(), e.at(c.to).get());
+        e.check("deletion");
+        EXPECT_EQ(DOCXPlainText::BodyTextUTF8(e.document.get(), DOCXPlainText::BodyTextPurpose::Reading), c.text);
+        const std::string saved = folder.native(std::to_string(&c - cases) + ".docx");
+        ASSERT_TRUE(e.save(saved));
+        const std::string body = reviewEntryOf(saved, "word/document.xml");
+        if (c.shownInLink) {
+            EXPECT_EQ(linkTextsOf(firstHyperlinkElement(body)).shown, c.shownInLink) << body;
+        } else {
+            EXPECT_EQ(body.find("<w:hyperlink"), std::string::npos) << body;
+        }
+        EXPECT_EQ(body.find("<w:del "), std::string::npos) << body;
+        Ref<Document1> again = DOCXReaderWriter::DocumentFromDOCXFile(String::fromUTF8(saved).get(), nullptr, nullptr);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(DOCXPlainText::BodyTextUTF8(again.get(), DOCXPlainText::BodyTextPurpose::Reading), c.text);
+        if (&c == cases) insidePath = saved;
+    }
+    // Undone: the snapshot of a range cutting into the link put nothing back, or put the link's
+    // text back before or after the link in the package.
+    for (const auto& c : cases) {
+        if (!c.shownInLink) continue;
+        for (bool tracked : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (tracked ? ", tracked, undone" : ", undone"));
+            ReviewedPackage e("docx/lo_link.docx");
+            ASSERT_TRUE(e.document);
+            e.document->SetAuthor(String::literal(u"Ann").get());
+            if (tracked) e.document->EnableTrackChanges(true);
+            OfficeUndoManager* undo = e.document->GetUndoManager();
+            const uint32_t steps = undo->GetUndoActionCount();
+            e.document->DeleteContent(e.at(c.from).get(), e.at(c.to).get());
+            ASSERT_GT(undo->GetUndoActionCount(), steps);
+            while (undo->GetUndoActionCount() > steps) ASSERT_TRUE(undo->Undo(nullptr));
+            e.check("undone");
+            EXPECT_EQ(DOCXPlainText::BodyTextUTF8(e.document.get(), DOCXPlainText::BodyTextPurpose::Reading), original);
+            const std::string saved = folder.native("undone.docx");
+            ASSERT_TRUE(e.save(saved));
+            const std::string body = reviewEntryOf(saved, "word/document.xml");
+            const LinkTexts texts = linkTextsOf(firstHyperlinkElement(body));
+            EXPECT_EQ(texts.shown, "the example site") << body;
+            EXPECT_EQ(texts.deleted, "") << body;
+            EXPECT_EQ(body.find("<w:del "), std::string::npos) << body;
+        }
+    }
+    const std::string inside = libreOfficeReviewDump(insidePath);
+    if (inside.empty()) GTEST_SKIP() << "soffice is missing";
+    EXPECT_NE(inside.find("LINK https://example.org/link\tthe mple site\tkept"), std::string::npos) << inside;
+}
+
+// Text typed into the link's text while changes are tracked is an insertion inside the link in the
+// package, as LibreOffice writes one: rejecting every change takes it out of both, accepting keeps
+// it in the link, and read again it is still an insertion to decide on. The package took it into
+// the link's run untracked, so rejecting left it in the package alone.
+TEST(DOCXReviewEndToEnd, TextTypedIntoAHyperlinkUnderTrackingIsAnInsertionInsideIt) {
+    const struct {
+        const char* name;
+        uint32_t at;
+        const char16_t* typed;
+        const char* pending;
+        const char* linkPending;
+    } cases[] = {
+        {"inside the first run", 10, u"new ", "Visit the new example site now.\nThe end.\n", "the new example site"},
+        {"inside the bold run", 20, u"XY", "Visit the example siXYte now.\nThe end.\n", "the example siXYte"},
+    };
+    const std::string original = "Visit the example site now.\nThe end.\n";
+    testing::TemporaryFolder folder;
+    std::string pendingPath;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string typed = String::create(std::u16string(c.typed))->toUTF8();
+        for (int decision = 0; decision < 4; ++decision) {
+            const char* const decisionNames[] = {"pending", "rejected", "accepted", "undone"};
+            SCOPED_TRACE(decisionNames[decision]);
+            ReviewedPackage e("docx/lo_link.docx");
+            ASSERT_TRUE(e.document);
+            e.document->SetAuthor(String::literal(u"Ann").get());
+            e.document->EnableTrackChanges(true);
+            OfficeUndoManager* undo = e.document->GetUndoManager();
+            const uint32_t steps = undo->GetUndoActionCount();
+            e.type(c.at, c.typed);
+            e.check("typed");
+            if (decision == 1) e.document->RejectAllChanges();
+            if (decision == 2) e.document->AcceptAllChanges();
+            if (decision == 3)
+                while (undo->GetUndoActionCount() > steps) ASSERT_TRUE(undo->Undo(nullptr));
+            e.check(decisionNames[decision]);
+            const bool kept = decision == 0 || decision == 2;
+            const std::string text =
+                DOCXPlainText::BodyTextUTF8(e.document.get(), DOCXPlainText::BodyTextPurpose::Reading);
+            EXPECT_EQ(text, kept ? c.pending : original);
+
+            const std::string saved = folder.native(std::to_string(&c - cases) + decisionNames[decision] + ".docx");
+            ASSERT_TRUE(e.save(saved));
+            const std::string body = reviewEntryOf(saved, "word/document.xml");
+            const LinkTexts texts = linkTextsOf(firstHyperlinkElement(body));
+            EXPECT_EQ(texts.shown, kept ? c.linkPending : "the example site") << body;
+            EXPECT_EQ(texts.inserted, decision == 0 ? typed : "") << body;
+            // One insertion however many keys were typed, and never one around the link.
+            EXPECT_EQ(testing::Occurrences(body, "<w:ins "), decision == 0 ? 1u : 0u) << body;
+            Ref<Document1> again =
+                DOCXReaderWriter::DocumentFromDOCXFile(String::fromUTF8(saved).get(), nullptr, nullptr);
+            ASSERT_TRUE(again);
+            EXPECT_EQ(DOCXPlainText::BodyTextUTF8(again.get(), DOCXPlainText::BodyTextPurpose::Reading), text);
+            if (decision != 0) continue;
+            if (&c == cases) pendingPath = saved;
+            // Read again, the insertion inside the link is one to decide on.
+            again->RejectAllChanges();
+            for (const std::string& problem : rt::checkDOCXParagraphLinks(again.get()))
+                ADD_FAILURE() << "rejected after reading: " << problem;
+            EXPECT_EQ(DOCXPlainText::BodyTextUTF8(again.get(), DOCXPlainText::BodyTextPurpose::Reading), original);
+            const std::string resaved = folder.native("reread.docx");
+            ASSERT_TRUE(
+                DOCXReaderWriter::DocumentToDOCXFile(again.get(), String::fromUTF8(resaved).get(), nullptr, nullptr));
+            const std::string rebody = reviewEntryOf(resaved, "word/document.xml");
+            EXPECT_EQ(testing::Occurrences(rebody, "<w:ins "), 0u) << rebody;
+            EXPECT_EQ(linkTextsOf(firstHyperlinkElement(rebody)).shown, "the example site") << rebody;
+        }
+    }
+    const std::string pending = libreOfficeReviewDump(pendingPath);
+    if (pending.empty()) GTEST_SKIP() << "soffice is missing";
+    EXPECT_EQ(testing::Occurrences(pending, "LINK "), 1u) << pending;
+    EXPECT_NE(pending.find("LINK https://example.org/link\tthe new example site\tkept"), std::string::npos) << pending;
+    EXPECT_NE(pending.find("CHANGE insertion Ann"), std::string::npos) << pending;
+}
+
+// lo_link_insert.docx: LibreOffice's "Visit [the +new +example site] now.", "new " inserted by Ann
+// inside the link. The reader listed only the link's direct runs, so the inserted text was gone
+// from the model, and neither rejecting nor accepting reached the insertion in the package.
+TEST(DOCXReviewEndToEnd, LibreOfficesInsertionInsideAHyperlinkReadsAsInsertedLinkText) {
+    testing::TemporaryFolder folder;
+    for (bool accept : {false, true}) {
+        SCOPED_TRACE(accept ? "accepted" : "rejected");
+        ReviewedPackage e("docx/lo_link_insert.docx");
+        ASSERT_TRUE(e.document);
+        e.check("read");
+        EXPECT_EQ(DOCXPlainText::BodyTextUTF8(e.document.get(), DOCXPlainText::BodyTextPurpose::Reading),
+                  "Visit the new example site now.\n");
+        auto reviews = MutableArray::create();
+        e.document->GetReviewObjectsInRange(reviews.get(),
+                                            e.document->newRange(0, e.content()->GetGlyphLength()).get());
+        ASSERT_EQ(reviews->count(), 1u);
+        auto* insertion = cast<TrackChangeObject>(reviews->objectAtIndex(0));
+        ASSERT_TRUE(insertion);
+        EXPECT_FALSE(insertion->IsDelete());
+        ASSERT_TRUE(insertion->GetAuthor());
+        EXPECT_EQ(insertion->GetAuthor()->toUTF8(), "Ann");
+        EXPECT_EQ(insertion->GetGlyphOffset(), 10u);
+        EXPECT_EQ(insertion->GetGlyphLength(), 4u);
+        if (accept) e.document->AcceptAllChanges();
+        else e.document->RejectAllChanges();
+        e.check(accept ? "accepted" : "rejected");
+        EXPECT_EQ(DOCXPlainText::BodyTextUTF8(e.document.get(), DOCXPlainText::BodyTextPurpose::Reading),
+                  accept ? "Visit the new example site now.\n" : "Visit the example site now.\n");
+        const std::string saved = folder.native(accept ? "accepted.docx" : "rejected.docx");
+        ASSERT_TRUE(e.save(saved));
+        const std::string body = reviewEntryOf(saved, "word/document.xml");
+        EXPECT_EQ(body.find("<w:ins "), std::string::npos) << body;
+        EXPECT_EQ(linkTextsOf(firstHyperlinkElement(body)).shown, accept ? "the new example site" : "the example site")
+            << body;
+    }
 }
 
 // The text of the body's "w:del" elements by the author, in order: deleted text, a deleted tab as

@@ -278,8 +278,9 @@ TEST(DOCXHyperlink, TextHasOneCharacterPerGlyph) {
          u"x"},
         {"<w:r><w:drawing/></w:r><w:r><w:footnoteReference w:id=\"1\"/></w:r><w:r><w:noBreakHyphen/></w:r>",
          u"\uFFFC\uFFFC\u2011"},
-        // Runs nested in the link's revision are not the link's.
-        {"<w:ins><w:r><w:t>zz</w:t></w:r></w:ins><w:r><w:t>a</w:t></w:r>", u"a"},
+        // An insertion's runs are the link's text, a deletion's are not.
+        {"<w:ins><w:r><w:t>zz</w:t></w:r></w:ins><w:r><w:t>a</w:t></w:r>", u"zza"},
+        {"<w:del><w:r><w:delText>zz</w:delText></w:r></w:del><w:r><w:t>a</w:t></w:r>", u"a"},
     };
     for (const Case& c : cases) {
         Ref<XMLDocument> fragment =

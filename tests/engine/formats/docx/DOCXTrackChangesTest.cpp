@@ -50,15 +50,29 @@ TEST(DOCXTrackChanges, TypedTextIsWrappedInOneInsertion) {
     EXPECT_EQ(testing::Utf8Of(insertion->GetAuthor().get()), "R&D <QA>");
 }
 
-TEST(DOCXTrackChanges, TypingInsideAHyperlinkOrRevisionWrapsNothing) {
-    for (const std::string& holder :
-         {std::string("<w:hyperlink r:id=\"rId9\">") + trackRun("link") + "</w:hyperlink>",
-          std::string("<w:ins w:id=\"1\" w:author=\"Bob\">") + trackRun("link") + "</w:ins>"}) {
-        ParsedParagraph p(holder);
+// Text typed into a hyperlink is wrapped inside the link, as LibreOffice writes and reads it: an
+// insertion around the link would cut it in two. Inside another revision nothing is wrapped.
+TEST(DOCXTrackChanges, TypingInsideAHyperlinkIsWrappedInsideItAndInsideARevisionNot) {
+    const std::string ins = std::string("<w:ins") + kTrackStampAttributes + ">";
+    const struct {
+        std::string holder;
+        std::string written;
+    } cases[] = {
+        {"<w:hyperlink r:id=\"rId9\">" + trackRun("link") + "</w:hyperlink>",
+         "<w:hyperlink r:id=\"rId9\">" + trackRun("l") + ins + trackRun("in") + "</w:ins>" + trackRun("k") +
+             "</w:hyperlink>"},
+        {"<w:hyperlink r:id=\"rId9\">" + trackRun("li") + trackRun("nk") + "</w:hyperlink>",
+         "<w:hyperlink r:id=\"rId9\">" + trackRun("l") + ins + trackRun("i") + trackRun("n") + "</w:ins>" +
+             trackRun("k") + "</w:hyperlink>"},
+        {"<w:ins w:id=\"1\" w:author=\"Bob\">" + trackRun("link") + "</w:ins>",
+         "<w:ins w:id=\"1\" w:author=\"Bob\">" + trackRun("link") + "</w:ins>"},
+    };
+    for (const auto& c : cases) {
+        ParsedParagraph p(c.holder);
         auto document = make<DOCXDocument>();
         document->TrackInsertTextChange(trackStamp().get(), p.paragraph.get(), 1, 2, String::literal(u"Ann").get());
-        EXPECT_EQ(testing::Occurrences(p.written(), "w:author=\"Ann\""), 0u) << holder;
-        EXPECT_EQ(p.paragraph->GetGlyphLength(), 5u) << holder;
+        EXPECT_EQ(p.written(), c.written) << c.holder;
+        EXPECT_EQ(p.paragraph->GetGlyphLength(), 5u) << c.holder;
     }
 }
 
