@@ -506,6 +506,19 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         {"a section break after a field's result of two paragraphs, then Return and typing at the section's end",
          {sectionBreakAt(37), typeAt(37, u"\r"), typeAtFirstSectionEnd},
          "docx/lo_content.docx"},
+        // A section break at the end of "Contents" (8) leaves the break a glyph of no paragraph:
+        // the search for the marks a deletion keeps stopped there, so a tracked deletion from
+        // before the break across the whole table of contents into the heading after it took the
+        // mark after the field and the heading's first letters in the package, not in the model.
+        {"a section break before a table of contents, then a tracked deletion across it into the next heading",
+         {trackingAs(u"Ann"), sectionBreakAt(8), deleteBetween(5, 49)},
+         "docx/lo_content.docx"},
+        {"a section break before a table of contents, a tracked deletion across it, every change rejected",
+         {trackingAs(u"Ann"), sectionBreakAt(8), deleteBetween(5, 49), rejectAll},
+         "docx/lo_content.docx"},
+        {"a section break before a table of contents, a tracked deletion across it, every change accepted",
+         {trackingAs(u"Ann"), sectionBreakAt(8), deleteBetween(5, 49), acceptAll},
+         "docx/lo_content.docx"},
         // pd_lists.docx and lo_lists.docx: "Bullet one" (13) and "Bullet two" (24) in a bulleted
         // list, "Between the lists" (35), "Number one" (53) of a numbered one, "Outer A" (100),
         // "Inner a" (108), "Inner b" (116). The joined paragraph is the second one's properties, so
