@@ -536,6 +536,19 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         {"a tracked deletion into a table of contents' second result line, typing with a Return, all accepted",
          {trackingAs(u"Ann"), deleteBetween(9, 29), typeAt(12, u" p\r  p"), acceptAll},
          "docx/lo_content.docx"},
+        // With the text of the table of contents' second result paragraph ("Tables\t1", 28 to 36)
+        // deleted outright, that paragraph holds nothing but its mark: text typed at its start went
+        // to the end of the first result paragraph in the model and into the second in the
+        // package.
+        {"the text of a table of contents' second result line deleted, then typing at that line's start",
+         {untracked, deleteBetween(28, 36), typeAt(28, u"xy")},
+         "docx/lo_content.docx"},
+        {"the text of a table of contents' second result line deleted, typing there tracked, all rejected",
+         {untracked, deleteBetween(28, 36), trackingAs(u"Ann"), typeAt(28, u"xy"), rejectAll},
+         "docx/lo_content.docx"},
+        {"the text of a table of contents' second result line deleted, typing there tracked, all accepted",
+         {untracked, deleteBetween(28, 36), trackingAs(u"Ann"), typeAt(28, u"xy"), acceptAll},
+         "docx/lo_content.docx"},
         // pd_lists.docx and lo_lists.docx: "Bullet one" (13) and "Bullet two" (24) in a bulleted
         // list, "Between the lists" (35), "Number one" (53) of a numbered one, "Outer A" (100),
         // "Inner a" (108), "Inner b" (116). The joined paragraph is the second one's properties, so
