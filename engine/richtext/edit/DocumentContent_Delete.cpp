@@ -46,8 +46,12 @@ bool docxResultParagraphWithoutItsMark(Paragraph1* paragraph) {
 template <class Visit>
 void docxVisitParagraphsHoldingFieldsIn(DocumentContent* content, uint32_t from, uint32_t to, Visit visit) {
     for (uint32_t g = from; g < to;) {
+        // A section's break is a glyph of no paragraph: the range goes on past it.
         Paragraph1* paragraph = content->GetParagraphAtOffset(g);
-        if (!paragraph) break;
+        if (!paragraph) {
+            ++g;
+            continue;
+        }
         const uint32_t after = paragraph->GetGlyphOffset() + paragraph->GetGlyphLength();
         if (after <= g) {
             ++g;

@@ -24,6 +24,39 @@ DOCXParagraph* docxParagraphAtGlyphOffset(DocumentContent* content, uint32_t gly
     return paragraph ? paragraph->GetDOCXParagraphAtOffset(glyphOffset, offsetInside) : nullptr;
 }
 
+// Whether a paragraph of the field's result has a mark: the field then runs over package paragraphs.
+bool fieldResultHoldsMarks(Tsr_Field* field) {
+    FieldContent* result = field->GetFieldContent();
+    for (uint32_t r = 0; result && r < result->BaseChildObject1::GetObjectCount(); ++r)
+        if (auto* paragraph = cast<Paragraph1>(result->BaseChildObject1::GetObject(r));
+            paragraph && paragraph->GetHasEndMarker())
+            return true;
+    return false;
+}
+
+// The package paragraph text typed at the glyph offset of the model paragraph goes into, with the
+// offset inside it. Text typed at the start of a package's field goes before the field in the
+// model (see DocumentContent::SplitTextRun), so into the package paragraph the field starts in:
+// looked up inside the field, the offset is also the start of the result's second paragraph when
+// the first holds no glyph (its text deleted under tracking), whose package paragraph comes after
+// the field's start.
+DOCXParagraph* docxParagraphTakingTypingAt(Paragraph1* at, uint32_t glyphOffset, uint32_t* offsetInside) {
+    for (uint32_t i = 0; i < at->GetObjectCount(); ++i) {
+        auto* field = cast<Tsr_Field>(at->GetObjectEx(i));
+        if (!field || !field->GetDOCXParagraphObject()) continue;
+        if (field->GetGlyphOffset() > glyphOffset) break;
+        // Past a field over package paragraphs the holder's own package paragraph no longer
+        // counts from the holder's start.
+        if (field->GetGlyphOffset() < glyphOffset) {
+            if (fieldResultHoldsMarks(field)) break;
+            continue;
+        }
+        *offsetInside = glyphOffset - at->GetGlyphOffset();
+        return cast<DOCXParagraph>(at->GetDOCXDocumentObject());
+    }
+    return at->GetDOCXParagraphAtOffset(glyphOffset, offsetInside);
+}
+
 }  // namespace
 
 CharacterStyle* DocumentContent::GetOrCreateDefaultCharacterStyle() {
@@ -71,7 +104,7 @@ Ref<Object> DocumentContent::LowLevelInsertParagraphText(TextRunBase* run, Docum
             opened->SetDOCXDocumentObject(paragraph);
         }
     } else if (Paragraph1* at = GetParagraphAtOffset(glyphOffset)) {
-        paragraph = at->GetDOCXParagraphAtOffset(glyphOffset, &inside);
+        paragraph = docxParagraphTakingTypingAt(at, glyphOffset, &inside);
         if (!paragraph && run) {
             // A run put back into a paragraph that has no package paragraph goes to the start of
             // the next one's.

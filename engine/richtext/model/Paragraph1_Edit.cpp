@@ -179,6 +179,12 @@ TextRun* Paragraph1::InsertText(DocumentPosition* position, const String* text) 
         // text at the start of the paragraph holding the caret. The first result paragraph's mark
         // has no glyph here; a later one's has, and no object before the caret holds it.
         auto* atParagraph = atP ? cast<Paragraph1>(atP->GetParent()) : nullptr;
+        // A result paragraph with nothing but its mark holds no object at the caret: the text
+        // opens it all the same.
+        if (!atP) {
+            Paragraph1* inner = GetParagraphAtOffsetEx(p, true, true);
+            if (inner && inner->GetObjectCount() == 0) atParagraph = inner;
+        }
         if (atParagraph && atParagraph != this && atParagraph->GetGlyphOffset() == p &&
             atParagraph->GetDOCXDocumentObject() && (!candidate || candidate->GetParent() != atParagraph)) {
             if (cast<TextRun>(atP)) {
@@ -187,7 +193,7 @@ TextRun* Paragraph1::InsertText(DocumentPosition* position, const String* text) 
                 // An object that is no run (a shape's anchor) opens that paragraph: the text goes
                 // before it, at the paragraph's start, as in the package, in the style of the
                 // paragraph's first run as typing before that run would take it.
-                const auto index = static_cast<uint32_t>(atP->GetIndexInParent());
+                const auto index = atP ? static_cast<uint32_t>(atP->GetIndexInParent()) : 0;
                 TextRun* next = nullptr;
                 for (uint32_t i = index; !next && i < atParagraph->GetObjectCount(); ++i)
                     next = cast<TextRun>(atParagraph->GetObjectEx(i));

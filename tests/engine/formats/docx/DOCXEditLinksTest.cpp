@@ -506,6 +506,49 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         {"a section break after a field's result of two paragraphs, then Return and typing at the section's end",
          {sectionBreakAt(37), typeAt(37, u"\r"), typeAtFirstSectionEnd},
          "docx/lo_content.docx"},
+        // A section break at the end of "Contents" (8) leaves the break a glyph of no paragraph:
+        // the search for the marks a deletion keeps stopped there, so a tracked deletion from
+        // before the break across the whole table of contents into the heading after it took the
+        // mark after the field and the heading's first letters in the package, not in the model.
+        {"a section break before a table of contents, then a tracked deletion across it into the next heading",
+         {trackingAs(u"Ann"), sectionBreakAt(8), deleteBetween(5, 49)},
+         "docx/lo_content.docx"},
+        {"a section break before a table of contents, a tracked deletion across it, every change rejected",
+         {trackingAs(u"Ann"), sectionBreakAt(8), deleteBetween(5, 49), rejectAll},
+         "docx/lo_content.docx"},
+        {"a section break before a table of contents, a tracked deletion across it, every change accepted",
+         {trackingAs(u"Ann"), sectionBreakAt(8), deleteBetween(5, 49), acceptAll},
+         "docx/lo_content.docx"},
+        // With the first result paragraph's text ("Notes and changes\t1", 9 to 28) deleted under
+        // tracking, the field's start is also the start of the second result paragraph: text typed
+        // there, before the field in the model, went into the second package paragraph. Return
+        // inside the result puts its mark before the field, so the text typed after it goes there
+        // too.
+        {"a tracked deletion of a table of contents' first result line, then typing at the field's start",
+         {trackingAs(u"Ann"), deleteBetween(9, 28), typeAt(9, u"xy")},
+         "docx/lo_content.docx"},
+        {"a tracked deletion into a table of contents' second result line, then typing with a Return in it",
+         {trackingAs(u"Ann"), deleteBetween(9, 29), typeAt(12, u" p\r  p")},
+         "docx/lo_content.docx"},
+        {"a tracked deletion into a table of contents' second result line, typing with a Return, all rejected",
+         {trackingAs(u"Ann"), deleteBetween(9, 29), typeAt(12, u" p\r  p"), rejectAll},
+         "docx/lo_content.docx"},
+        {"a tracked deletion into a table of contents' second result line, typing with a Return, all accepted",
+         {trackingAs(u"Ann"), deleteBetween(9, 29), typeAt(12, u" p\r  p"), acceptAll},
+         "docx/lo_content.docx"},
+        // With the text of the table of contents' second result paragraph ("Tables\t1", 28 to 36)
+        // deleted outright, that paragraph holds nothing but its mark: text typed at its start went
+        // to the end of the first result paragraph in the model and into the second in the
+        // package.
+        {"the text of a table of contents' second result line deleted, then typing at that line's start",
+         {untracked, deleteBetween(28, 36), typeAt(28, u"xy")},
+         "docx/lo_content.docx"},
+        {"the text of a table of contents' second result line deleted, typing there tracked, all rejected",
+         {untracked, deleteBetween(28, 36), trackingAs(u"Ann"), typeAt(28, u"xy"), rejectAll},
+         "docx/lo_content.docx"},
+        {"the text of a table of contents' second result line deleted, typing there tracked, all accepted",
+         {untracked, deleteBetween(28, 36), trackingAs(u"Ann"), typeAt(28, u"xy"), acceptAll},
+         "docx/lo_content.docx"},
         // pd_lists.docx and lo_lists.docx: "Bullet one" (13) and "Bullet two" (24) in a bulleted
         // list, "Between the lists" (35), "Number one" (53) of a numbered one, "Outer A" (100),
         // "Inner a" (108), "Inner b" (116). The joined paragraph is the second one's properties, so
