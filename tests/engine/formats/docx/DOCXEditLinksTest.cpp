@@ -354,9 +354,21 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         {"the whole hyperlink deleted, a shape and text where it was, then the shape deleted",
          {deleteBetween(2, 27), rectangleAt(2, false), typeAt(2, u"\rpp"), deleteBetween(3, 4)},
          "docx/lo_link.docx"},
+        // lo_link_insert.docx ("Visit " (0), a hyperlink "the " (6), "new " inserted by Ann (10
+        // to 14), "example site", " now."): a link holding another author's insertion goes whole
+        // too; one holding deleted text, also inside that insertion, stays in both with it, and
+        // rejecting every change gives that text back inside the link.
+        {"the whole hyperlink holding an insertion deleted, then typing there",
+         {untracked, deleteBetween(4, 28), typeAt(4, u"ab")},
+         "docx/lo_link_insert.docx"},
+        {"a tracked deletion inside an insertion in a hyperlink, the whole link deleted untracked, then every "
+         "change rejected",
+         {trackingAs(u"Bob"), deleteBetween(11, 13), untracked, deleteBetween(4, 28), rejectAll},
+         "docx/lo_link_insert.docx"},
         // Undone, the field comes back whole with its text, linked to the link the package paragraph
-        // takes back, and text typed inside it goes into it in both; beside a shape the paragraph
-        // keeps its element, and the link's text comes back into it as plain text in both.
+        // takes back, and text typed inside it goes into it in both. Beside a shape the package
+        // paragraph cannot take its element back: the link's text comes back there as text of its
+        // own, still in the same place as the model's.
         {"the whole hyperlink deleted and undone, then typing inside it",
          {deleteBetween(4, 24), undoOnce, typeAt(10, u"xy")},
          "docx/lo_link.docx"},
