@@ -253,6 +253,11 @@ void BaseChildObject1::DoCopyContent(DocumentPosition* start, DocumentPosition* 
         }
         if (q < s || r > e) {
             taken = c->newPlaceholder(false);
+        } else if (auto* field = cast<Tsr_Field>(c); field && field->GoesWithAllOfItsText()) {
+            // The deletion takes such a field whole: undone, it comes back whole, with its result.
+            CopyParams whole = working.copy();
+            whole.m_bCopySubObjects = true;
+            taken = c->copy(&whole);
         } else if (auto* field = cast<Tsr_Field>(c)) {
             taken = field->CreateNonFieldObject();
         } else if (auto* hidden = cast<HiddenTextRun>(c); hidden && working.m_bConvertHiddenToActualText) {

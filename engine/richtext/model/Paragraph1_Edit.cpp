@@ -80,7 +80,9 @@ uint32_t Paragraph1::DeleteContent(uint32_t t, uint32_t length, MutableArray* de
         const uint32_t end = start + childLength;
         const uint32_t rangeEnd = t + remaining;
         uint32_t removed = 0;
-        if (auto* field = cast<Tsr_Field>(child)) {
+        // A field the range takes whole goes as a whole leaf, where its element leaves the package.
+        auto* field = cast<Tsr_Field>(child);
+        if (field && !(start >= t && end <= rangeEnd && childLength > 0 && field->GoesWithAllOfItsText())) {
             // Worked on wherever the range overlaps its result, also when both end together.
             if (childLength > 0 && start < rangeEnd && t < end) {
                 const uint32_t inField = field->DeleteContent(t > start ? t : start, remaining, deleted);

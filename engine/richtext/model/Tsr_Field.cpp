@@ -252,6 +252,34 @@ uint32_t Tsr_Field::DoInsertContent(DocumentPosition* position, const Array* lis
     return after;
 }
 
+bool Tsr_Field::GoesWithAllOfItsText() {
+    Document1* document = GetDocument();
+    if (!m_pFieldContent || !document || document->m_bTrackChanges || !cast<DOCXFieldBase>(GetDOCXParagraphObject()))
+        return false;
+    for (uint32_t r = 0; r < m_pFieldContent->BaseChildObject1::GetObjectCount(); ++r) {
+        auto* paragraph = cast<Paragraph1>(m_pFieldContent->BaseChildObject1::GetObject(r));
+        for (uint32_t i = 0; paragraph && i < paragraph->GetObjectCount(); ++i)
+            if (cast<HiddenTextRun>(paragraph->GetObjectEx(i))) return false;
+    }
+    return true;
+}
+
+void Tsr_Field::LowLevelInsertObjectContent(DocumentPosition* position, Ref<Object> cookie) {
+    cookie.reset();
+    if (!position || !m_pFieldContent) return;
+    // Straight to the runs: the result's paragraphs are no package paragraphs to make or find.
+    Ref<DocumentPosition> at = position->copy();
+    for (uint32_t r = 0; r < m_pFieldContent->BaseChildObject1::GetObjectCount(); ++r) {
+        auto* paragraph = cast<Paragraph1>(m_pFieldContent->BaseChildObject1::GetObject(r));
+        for (uint32_t i = 0; paragraph && i < paragraph->GetObjectCount(); ++i) {
+            BaseChildObject1* child = paragraph->GetObjectEx(i);
+            if (!child) continue;
+            child->LowLevelInsertObjectContent(at.get(), nullptr);
+            at->m_lOffset += static_cast<int32_t>(child->GetGlyphLength());
+        }
+    }
+}
+
 uint32_t Tsr_Field::DeleteContent(uint32_t glyphOffset, uint32_t length, MutableArray* deleted) {
     if (!m_pFieldContent) return 0;
     uint32_t total = 0;

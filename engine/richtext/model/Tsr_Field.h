@@ -68,6 +68,16 @@ public:
     void SetText(const String* text);
     // Passed on to the result; 0 without one.
     uint32_t DeleteContent(uint32_t glyphOffset, uint32_t length, MutableArray* deleted);
+    // Whether a deletion that takes all of the field's text takes the field as well: a package's
+    // hyperlink or simple field, whose element the package removes with its last text, while no
+    // change is tracked and its result holds no deleted text (the package keeps the link for a
+    // tracked deletion inside it). Left in the model, the empty field stayed linked to the removed
+    // element, and what was later put or typed there went into it.
+    bool GoesWithAllOfItsText();
+    // A field put back whole (a deletion undone): its result's text goes into the package paragraph
+    // at the position, as the text of a run put back there would; the package's own link comes back
+    // with the paragraph's element that the undo restores, and the field is linked to it again.
+    void LowLevelInsertObjectContent(DocumentPosition* position, Ref<Object> cookie) override;
     // A snapshot of a range that cuts into the field holds its result's placeholder, whose content
     // goes back into the result (the snapshot walk's own way through children does not reach it).
     uint32_t DoInsertContent(DocumentPosition* position, const Array* list, bool* lost = nullptr) override;

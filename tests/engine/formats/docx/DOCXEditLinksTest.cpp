@@ -108,6 +108,7 @@ LinkStep trackingAs(const char16_t* author) {
 const LinkStep untracked = [](LinkedPackage& p) { p.document->EnableTrackChanges(false); };
 const LinkStep rejectAll = [](LinkedPackage& p) { p.document->RejectAllChanges(); };
 const LinkStep acceptAll = [](LinkedPackage& p) { p.document->AcceptAllChanges(); };
+const LinkStep undoOnce = [](LinkedPackage& p) { ASSERT_TRUE(p.document->GetUndoManager()->Undo(nullptr)); };
 
 struct LinkCase {
     const char* name;
@@ -344,6 +345,35 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         {"typing after a footnote at a hyperlink's start",
          {[](LinkedPackage& p) { p.document->AddFootnote(p.at(6).get(), String::literal(u"n").get()); },
           typeAt(7, u"dg")},
+         "docx/lo_link.docx"},
+        // lo_link.docx: "Visit " (0), a hyperlink "the example site" (6 to 22), " now." (22). A
+        // deletion taking the whole link's text takes the link from the package and the model
+        // alike: the model kept an empty field linked to the removed element, so a shape put after
+        // it, Return and text typed before it, and the shape deleted again took a letter of that
+        // text from the package instead.
+        {"the whole hyperlink deleted, a shape and text where it was, then the shape deleted",
+         {deleteBetween(2, 27), rectangleAt(2, false), typeAt(2, u"\rpp"), deleteBetween(3, 4)},
+         "docx/lo_link.docx"},
+        // lo_link_insert.docx ("Visit " (0), a hyperlink "the " (6), "new " inserted by Ann (10
+        // to 14), "example site", " now."): a link holding another author's insertion goes whole
+        // too; one holding deleted text, also inside that insertion, stays in both with it, and
+        // rejecting every change gives that text back inside the link.
+        {"the whole hyperlink holding an insertion deleted, then typing there",
+         {untracked, deleteBetween(4, 28), typeAt(4, u"ab")},
+         "docx/lo_link_insert.docx"},
+        {"a tracked deletion inside an insertion in a hyperlink, the whole link deleted untracked, then every "
+         "change rejected",
+         {trackingAs(u"Bob"), deleteBetween(11, 13), untracked, deleteBetween(4, 28), rejectAll},
+         "docx/lo_link_insert.docx"},
+        // Undone, the field comes back whole with its text, linked to the link the package paragraph
+        // takes back, and text typed inside it goes into it in both. Beside a shape the package
+        // paragraph cannot take its element back: the link's text comes back there as text of its
+        // own, still in the same place as the model's.
+        {"the whole hyperlink deleted and undone, then typing inside it",
+         {deleteBetween(4, 24), undoOnce, typeAt(10, u"xy")},
+         "docx/lo_link.docx"},
+        {"the whole hyperlink deleted beside a shape and undone, then typing inside it",
+         {rectangleAt(0, false), deleteBetween(4, 25), undoOnce, typeAt(12, u"xy")},
          "docx/lo_link.docx"},
         {"typing into a hyperlink under tracking, Return inside the link, then every change rejected",
          {trackingAs(u"Ann"), typeAt(180, u"xy"), typeAt(181, u"\r"), rejectAll},

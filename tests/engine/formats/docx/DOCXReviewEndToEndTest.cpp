@@ -24,6 +24,7 @@
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ReviewObjectBase.h"
 #include "engine/richtext/model/Section1.h"
+#include "engine/richtext/model/Tsr_Field.h"
 #include "tests/engine/containers/XMLTestSupport.h"
 #include "tests/engine/formats/docx/DOCXTestPackages.h"
 #include "tests/support/ExternalTools.h"
@@ -317,7 +318,9 @@ TEST(DOCXReviewEndToEnd, ATrackedDeletionOverAHyperlinkKeepsTheLink) {
 
 // Deleting part of the link's text without tracking takes those characters from the link in the
 // model and the package and leaves the rest linked; a range over the whole link text removes the
-// link from the package, as before. Undone, tracked or not, the link's text comes back inside it.
+// link from the package, and from the model too: its empty field stayed linked to the removed
+// element, and a shape put there or text typed there later went apart from the package. Undone,
+// tracked or not, the link's text comes back inside it; redone, it goes again.
 TEST(DOCXReviewEndToEnd, ADeletionInsideAHyperlinkKeepsTheRestLinked) {
     const struct {
         const char* name;
@@ -330,6 +333,15 @@ TEST(DOCXReviewEndToEnd, ADeletionInsideAHyperlinkKeepsTheRestLinked) {
         {"from inside the link on", 10, 25, "Visit the w.\nThe end.\n", "the "},
         {"from before the link into it", 2, 10, "Viexample site now.\nThe end.\n", "example site"},
         {"the whole link text", 6, 22, "Visit  now.\nThe end.\n", nullptr},
+        {"from before the link past its end", 2, 25, "Viw.\nThe end.\n", nullptr},
+    };
+    // The fields the model holds in the link's paragraph.
+    auto fieldsOf = [](ReviewedPackage& e) {
+        Paragraph1* paragraph = e.content()->GetParagraphAtOffset(0);
+        uint32_t fields = 0;
+        for (uint32_t i = 0; paragraph && i < paragraph->GetObjectCount(); ++i)
+            if (cast<Tsr_Field>(paragraph->GetObjectEx(i))) ++fields;
+        return fields;
     };
     const std::string original = "Visit the example site now.\nThe end.\n";
     testing::TemporaryFolder folder;
@@ -341,6 +353,7 @@ TEST(DOCXReviewEndToEnd, ADeletionInsideAHyperlinkKeepsTheRestLinked) {
         e.document->DeleteContent(e.at(c.from).get(), e.at(c.to).get());
         e.check("deletion");
         EXPECT_EQ(DOCXPlainText::BodyTextUTF8(e.document.get(), DOCXPlainText::BodyTextPurpose::Reading), c.text);
+        EXPECT_EQ(fieldsOf(e), c.shownInLink ? 1u : 0u);
         const std::string saved = folder.native(std::to_string(&c - cases) + ".docx");
         ASSERT_TRUE(e.save(saved));
         const std::string body = reviewEntryOf(saved, "word/document.xml");
@@ -358,7 +371,6 @@ TEST(DOCXReviewEndToEnd, ADeletionInsideAHyperlinkKeepsTheRestLinked) {
     // Undone: the snapshot of a range cutting into the link put nothing back, or put the link's
     // text back before or after the link in the package.
     for (const auto& c : cases) {
-        if (!c.shownInLink) continue;
         for (bool tracked : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (tracked ? ", tracked, undone" : ", undone"));
             ReviewedPackage e("docx/lo_link.docx");
@@ -379,6 +391,15 @@ TEST(DOCXReviewEndToEnd, ADeletionInsideAHyperlinkKeepsTheRestLinked) {
             EXPECT_EQ(texts.shown, "the example site") << body;
             EXPECT_EQ(texts.deleted, "") << body;
             EXPECT_EQ(body.find("<w:del "), std::string::npos) << body;
+            EXPECT_EQ(fieldsOf(e), 1u);
+            // Redone, the deletion takes the same text again, and the whole link without tracking.
+            while (undo->GetRedoActionCount() != 0) ASSERT_TRUE(undo->Redo(nullptr));
+            e.check("redone");
+            if (!tracked) {
+                EXPECT_EQ(DOCXPlainText::BodyTextUTF8(e.document.get(), DOCXPlainText::BodyTextPurpose::Reading),
+                          c.text);
+                EXPECT_EQ(fieldsOf(e), c.shownInLink ? 1u : 0u);
+            }
         }
     }
     const std::string inside = libreOfficeReviewDump(insidePath);
