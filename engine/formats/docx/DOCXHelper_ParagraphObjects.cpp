@@ -375,14 +375,13 @@ void leaveParentOnceEmptied(DOCXParagraphObject* emptied) {
 }
 
 void deleteParagraphObjectsAt(XMLTag* element, MutableArray* list, uint32_t offset, uint32_t length,
-                              MutableArray* removed, bool keepDeletions) {
+                              MutableArray* removed) {
     if (!list) return;
     uint32_t start = 0;
     for (uint32_t i = 0; i < list->count() && length > 0;) {
         Ref<DOCXParagraphObject> child(cast<DOCXParagraphObject>(list->objectAtIndex(i)));
         const uint32_t glyphs = child ? child->GetGlyphLength() : 0;
-        auto* revision = keepDeletions ? cast<DOCXRevision>(child.get()) : nullptr;
-        if (!child || start != offset || (revision && revision->m_bDelete)) {
+        if (!child || start != offset) {
             start += glyphs;
             ++i;
             continue;

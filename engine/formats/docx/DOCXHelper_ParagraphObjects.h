@@ -85,10 +85,9 @@ void leaveParentOnceEmptied(DOCXParagraphObject* emptied);
 
 // Walks the list from glyph 0 and removes each object that starts at the offset, with its element
 // (under element, see parentElementIn), until the length is used up or the list ends; removed objects go to
-// removed when it is given. Nothing goes for a length of 0. With keepDeletions, tracked deletions
-// stay.
+// removed when it is given. Nothing goes for a length of 0.
 void deleteParagraphObjectsAt(XMLTag* element, MutableArray* list, uint32_t offset, uint32_t length,
-                              MutableArray* removed, bool keepDeletions = false);
+                              MutableArray* removed);
 
 // The run that starts at the offset, split off when the offset falls inside a run.
 template <typename Holder>
@@ -103,12 +102,11 @@ Ref<DOCXRun> splitRunAtOffsetOf(Holder* holder, uint32_t offset) {
 // Splits at both ends of the range (at its start only when it is not 0), then removes what lies
 // between them.
 template <typename Holder>
-void deleteContentOf(Holder* holder, MutableArray* list, uint32_t offset, uint32_t length, MutableArray* removed,
-                     bool keepDeletions = false) {
+void deleteContentOf(Holder* holder, MutableArray* list, uint32_t offset, uint32_t length, MutableArray* removed) {
     const uint32_t end = length > UINT32_MAX - offset ? UINT32_MAX : offset + length;
     if (offset != 0) holder->SplitRunAtOffset(offset);
     holder->SplitRunAtOffset(end);
-    deleteParagraphObjectsAt(holder->m_pXMLContainerTag, list, offset, end - offset, removed, keepDeletions);
+    deleteParagraphObjectsAt(holder->m_pXMLContainerTag, list, offset, end - offset, removed);
 }
 
 }  // namespace tsr::DOCXHelper

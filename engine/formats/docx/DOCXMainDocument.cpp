@@ -1,5 +1,6 @@
 #include "engine/formats/docx/DOCXMainDocument.h"
 
+#include <optional>
 #include <string>
 
 #include "engine/formats/docx/DOCXDocument.h"
@@ -11,16 +12,21 @@ namespace tsr {
 
 namespace {
 
-int16_t sectionMarginOr(const String* text, int16_t defaultMargin) {
-    if (!text) return defaultMargin;
-    // The low 16 bits of the file's value, as the page-margin interface is 16 bits wide.
-    long long value = 0;
+// The number the text starts with; none for no text or one that starts with none.
+std::optional<long long> decimalIn(const String* text) {
+    if (!text) return std::nullopt;
     try {
-        value = std::stoll(text->toUTF8());
+        return std::stoll(text->toUTF8());
     } catch (...) {
-        return defaultMargin;
+        return std::nullopt;
     }
-    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<unsigned long long>(value) & 0xFFFFu));
+}
+
+int16_t sectionMarginOr(const String* text, int16_t defaultMargin) {
+    // The low 16 bits of the file's value, as the page-margin interface is 16 bits wide.
+    const std::optional<long long> value = decimalIn(text);
+    if (!value) return defaultMargin;
+    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<unsigned long long>(*value) & 0xFFFFu));
 }
 
 Ref<String> decimalTextOf(long long value) { return String::fromUTF8(std::to_string(value)); }
@@ -124,12 +130,9 @@ uint32_t DOCXFootEndnotes::GetNextEntryId() {
         // already uses.
         int32_t largest = 0;
         auto consider = [&largest](const String* text) {
-            if (!text) return;
-            try {
-                const long long value = std::stoll(text->toUTF8());
-                if (value > largest && value <= INT32_MAX) largest = static_cast<int32_t>(value);
-            } catch (...) {
-            }
+            if (const std::optional<long long> value = decimalIn(text);
+                value && *value > largest && *value <= INT32_MAX)
+                largest = static_cast<int32_t>(*value);
         };
         for (const Ref<Object>& item : *m_pFootEndnotes)
             if (auto* note = cast<DOCXFootEndnote>(item.get())) consider(note->m_psId.get());
@@ -189,13 +192,7 @@ void DOCXFootEndnotes::DeleteEndnoteEntry(const String* identifier) {
 bool DOCXFootEndnotes::PutBackEntry(DOCXFootEndnote* note) {
     XMLTag* root = m_pXMLDocument ? m_pXMLDocument->GetRootTag() : nullptr;
     if (!root || !note || !note->m_pXMLTag || !note->m_psId || FindItemByID(note->m_psId.get())) return false;
-    auto number = [](const String* id) {
-        try {
-            return id ? std::stoll(id->toUTF8()) : -1LL;
-        } catch (...) {
-            return -1LL;
-        }
-    };
+    auto number = [](const String* id) { return decimalIn(id).value_or(-1LL); };
     const long long own = number(note->m_psId.get());
     uint32_t index = m_pFootEndnotes->count();
     for (uint32_t i = 0; i < m_pFootEndnotes->count(); ++i) {

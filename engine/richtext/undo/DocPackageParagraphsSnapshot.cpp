@@ -140,11 +140,9 @@ void collectDeletedRuns(Array* list, bool deleted, std::vector<DOCXRun*>& runs) 
 // The deleted run that stands for the model's hidden run of that rank among those at the offset:
 // deleted text takes no glyph, so the offset alone names the first of them for each.
 DOCXRun* deletedRunAt(DOCXParagraph* paragraph, uint32_t offset, uint32_t rank) {
-    auto top = MutableArray::create();
-    for (uint32_t i = 0; i < paragraph->GetObjectCount(); ++i)
-        top->addObject(Ref<Object>(paragraph->GetParagraphObject(i)));
+    paragraph->SetupParagraphObjects();
     std::vector<DOCXRun*> runs;
-    collectDeletedRuns(top.get(), false, runs);
+    collectDeletedRuns(paragraph->m_pParagraphObjects.get(), false, runs);
     for (DOCXRun* run : runs)
         if (paragraph->GetParagraphObjectOffset(run) == offset && rank-- == 0) return run;
     return nullptr;
