@@ -256,8 +256,12 @@ TEST(DOCXReviewEndToEnd, ATrackedDeletionOverAHyperlinkKeepsTheLink) {
             e.check(decisionNames[decision]);
             const std::string text =
                 DOCXPlainText::BodyTextUTF8(e.document.get(), DOCXPlainText::BodyTextPurpose::Reading);
-            if (decision == 1) EXPECT_EQ(text, original);
-            if (decision == 2) EXPECT_EQ(text, c.textAccepted);
+            if (decision == 1) {
+                EXPECT_EQ(text, original);
+            }
+            if (decision == 2) {
+                EXPECT_EQ(text, c.textAccepted);
+            }
 
             const std::string saved = folder.native(std::to_string(&c - cases) + decisionNames[decision] + ".docx");
             ASSERT_TRUE(e.save(saved));
@@ -441,8 +445,9 @@ TEST(DOCXReviewEndToEnd, TextTypedIntoAHyperlinkUnderTrackingIsAnInsertionInside
             e.check("typed");
             if (decision == 1) e.document->RejectAllChanges();
             if (decision == 2) e.document->AcceptAllChanges();
-            if (decision == 3)
+            if (decision == 3) {
                 while (undo->GetUndoActionCount() > steps) ASSERT_TRUE(undo->Undo(nullptr));
+            }
             e.check(decisionNames[decision]);
             const bool kept = decision == 0 || decision == 2;
             const std::string text =
