@@ -621,7 +621,9 @@ TEST(Inflate, DistancesAtTheFullReach) {
         for (bool carefully : {false, true}) {
             Decoded d = decode(stream, uint32_t(expected.size()), carefully);
             EXPECT_EQ(d.status, c.expected) << c.before << " then " << c.distance << (carefully ? " carefully" : "");
-            if (c.expected == InflateStatus::Ok) EXPECT_TRUE(d.out == expected) << c.before << " then " << c.distance;
+            if (c.expected == InflateStatus::Ok) {
+                EXPECT_TRUE(d.out == expected) << c.before << " then " << c.distance;
+            }
         }
     }
 }
