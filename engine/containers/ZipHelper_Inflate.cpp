@@ -278,8 +278,10 @@ constexpr size_t kFastInputSlack = 16;
 // of its distance (8). It refills once, after the look-up that follows the first literal entry or
 // the length, so that the look-up does not wait for the refill: then up to two more literal
 // entries (at most 11 bits each), or the distance (at most 8 + 7 + 13 bits), leave at least 28
-// bits. Each round looks up the next entry as soon as its bits are there: for a match before the
-// match is copied, so that the look-up's wait overlaps the copy.
+// bits. Each round looks up the next entry as soon as its bits are there: for a match, the
+// distance's entry before the length's value is worked out, and the next literal/length entry
+// before the distance's value is and the match copied, so that the look-ups' waits overlap that
+// work. (With the values worked out first, a decode took about a tenth longer.)
 //
 // kNearStart: the output may still be within a distance's reach of its start, so each distance is
 // checked against the bytes written; past that point none can reach before the start.
@@ -360,9 +362,10 @@ __attribute__((always_inline)) inline InflateStatus fastHuffmanRounds(FastRun& r
                 break;
             }
         }
-        const uint32_t length = entryValue(e, bits);
+        const uint64_t lengthBits = bits;
         TSR_INFLATE_CONSUME(e);
         uint32_t d = TSR_INFLATE_DIST(bits & kDistMask);
+        const uint32_t length = entryValue(e, lengthBits);
         TSR_INFLATE_REFILL();
         if (d & kExceptional) [[unlikely]] {
             if (!(d & kLink)) {
@@ -377,13 +380,14 @@ __attribute__((always_inline)) inline InflateStatus fastHuffmanRounds(FastRun& r
                 break;
             }
         }
-        const size_t distance = entryValue(d, bits);
+        const uint64_t distanceBits = bits;
         TSR_INFLATE_CONSUME(d);
+        e = lit[bits & kLitMask];
+        const size_t distance = entryValue(d, distanceBits);
         if (kNearStart && distance > size_t(out - outBegin)) [[unlikely]] {
             status = InflateStatus::DistanceTooFar;
             break;
         }
-        e = lit[bits & kLitMask];
         // Whole words, the first few whatever the length, as most matches are short: this may write
         // up to 39 bytes past the match, inside the slack, which later output overwrites.
         const uint8_t* src = out - distance;
