@@ -181,14 +181,17 @@ public:
     virtual void DeleteFootnote(const String* id);
     virtual void DeleteEndnote(const String* id);
 
-    // Sections; breakType is the package's break type name.
-    virtual DOCXParagraph* AddSectionBreak(DOCXDocumentObject* object, uint32_t offset, const String* breakType);
+    // Sections; breakType is the package's break type name. A paragraph cut for a section break
+    // or a table keeps its deleted text up to kept in its first half (see DOCXParagraph::Split).
+    virtual DOCXParagraph* AddSectionBreak(DOCXDocumentObject* object, uint32_t offset, const String* breakType,
+                                           DOCXParagraphObject* kept = nullptr);
     virtual void DeleteSectionBreak(DOCXParagraph* paragraph);
     virtual void SetSectionColumns(DOCXParagraph* start, DOCXParagraph* end, bool includeEnd, uint32_t count);
     virtual void SetSectionRTL(DOCXDocumentObject* paragraph, int32_t rtl);
 
     // Tables; widths in twips unless said otherwise.
-    virtual DOCXTable* InsertTable(DOCXDocumentObject* object, uint32_t offset, uint32_t cellCount, uint32_t rowCount);
+    virtual DOCXTable* InsertTable(DOCXDocumentObject* object, uint32_t offset, uint32_t cellCount, uint32_t rowCount,
+                                   DOCXParagraphObject* kept = nullptr);
     virtual void DeleteTable(DOCXTable* table);
     virtual DOCXTableRow* InsertTableRow(DOCXTable* table, uint32_t rowIndex, uint32_t cellCount);
     virtual DOCXTableCell* InsertTableCell(DOCXTable* table, uint32_t rowIndex, uint32_t cellIndex);

@@ -352,7 +352,8 @@ void DOCXDocument::SetSectionRTL(DOCXDocumentObject* paragraph, int32_t rtl) {
     section->SetRTL(rtl);
 }
 
-DOCXParagraph* DOCXDocument::AddSectionBreak(DOCXDocumentObject* object, uint32_t offset, const String* breakType) {
+DOCXParagraph* DOCXDocument::AddSectionBreak(DOCXDocumentObject* object, uint32_t offset, const String* breakType,
+                                             DOCXParagraphObject* kept) {
     DOCXMainDocument* body = m_pDOCXMainDocument.get();
     // Sections end only in the body, a paragraph of a block content control included.
     if (docxSectionLevelIndex(docxSectionLevelObjects(body), object) < 0) return nullptr;
@@ -361,7 +362,7 @@ DOCXParagraph* DOCXDocument::AddSectionBreak(DOCXDocumentObject* object, uint32_
     DOCXParagraph* second = nullptr;
     if (auto* paragraph = cast<DOCXParagraph>(object)) {
         breakParagraph = paragraph;
-        second = paragraph->Split(offset);
+        second = paragraph->Split(offset, kept);
         if (!second) return nullptr;
     } else {
         breakParagraph = container->NewParagraph(static_cast<uint32_t>(container->FindDocumentObject(object)));

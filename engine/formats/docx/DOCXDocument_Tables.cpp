@@ -28,10 +28,11 @@ void setDOCXTableAttribute(XMLTag* element, const char16_t* name, const String* 
 
 }  // namespace
 
-DOCXTable* DOCXDocument::InsertTable(DOCXDocumentObject* object, uint32_t offset, uint32_t cellCount,
-                                     uint32_t rowCount) {
+DOCXTable* DOCXDocument::InsertTable(DOCXDocumentObject* object, uint32_t offset, uint32_t cellCount, uint32_t rowCount,
+                                     DOCXParagraphObject* kept) {
     DOCXDocumentObject* before = object;
-    if (auto* paragraph = cast<DOCXParagraph>(object); paragraph && offset != 0) before = paragraph->Split(offset);
+    if (auto* paragraph = cast<DOCXParagraph>(object); paragraph && offset != 0)
+        before = paragraph->Split(offset, kept);
     DOCXDocumentObjectContainer* container = before ? before->GetDocumentObjectContainer() : nullptr;
     const int32_t index = container ? container->FindDocumentObject(before) : -1;
     if (index < 0) return nullptr;

@@ -177,8 +177,13 @@ Ref<Object> DocumentContent::LowLevelAddSectionBreak(DocumentPosition* position,
     Ref<String> name = String::create(std::u16string_view(sectionBreakTypeName(type)));
     if (DOCXParagraph* fieldEnd = sectionBreakFieldEndParagraph(position))
         return Ref<Object>(docx->AddSectionBreak(fieldEnd, fieldEnd->GetGlyphLength(), name.get()));
+    // The model cuts the paragraph as Return does, and its deleted text stays where Return leaves it.
+    auto* paragraph = cast<Paragraph1>(object);
+    DOCXParagraphObject* kept = paragraph ? paragraph->GetDOCXObjectKeptBeforeCut(
+                                                position->GetGlyphOffset(), position->GetAfterParagraphObject(), false)
+                                          : nullptr;
     return Ref<Object>(docx->AddSectionBreak(object->GetDOCXDocumentObject(),
-                                             position->GetGlyphOffset() - object->GetGlyphOffset(), name.get()));
+                                             position->GetGlyphOffset() - object->GetGlyphOffset(), name.get(), kept));
 }
 
 void DocumentContent::LowLevelAddSectionBreakFixup(Paragraph1* before, Paragraph1* made, Ref<Object> docxParagraph,

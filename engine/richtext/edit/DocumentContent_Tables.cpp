@@ -121,7 +121,13 @@ Ref<Object> DocumentContent::LowLevelCreateTable(BaseChildObject1* placed, Docum
             return Ref<Object>(docx->InsertTable(ending, ending->GetGlyphLength(), columns, rows));
     }
     const uint32_t offset = at->GetGlyphOffset() - target->GetGlyphOffset();
-    return Ref<Object>(docx->InsertTable(target->GetDOCXDocumentObject(), offset, columns, rows));
+    // The model cuts a paragraph as for a mark, but at the text's end it keeps all its deleted
+    // text before the table, where a new empty paragraph follows.
+    auto* paragraph = cast<Paragraph1>(target);
+    DOCXParagraphObject* kept =
+        paragraph ? paragraph->GetDOCXObjectKeptBeforeCut(at->GetGlyphOffset(), at->GetAfterParagraphObject(), true)
+                  : nullptr;
+    return Ref<Object>(docx->InsertTable(target->GetDOCXDocumentObject(), offset, columns, rows, kept));
 }
 
 void DocumentContent::LowLevelCreateTableFixup(Table1* table, Ref<Object> docxTable, Paragraph1* paragraphAfter) {

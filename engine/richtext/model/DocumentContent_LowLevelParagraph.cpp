@@ -217,15 +217,9 @@ Ref<Object> DocumentContent::LowLevelCreateParagraph(Paragraph1* reinserted, Doc
     auto* paragraph = at ? cast<DOCXParagraph>(at->GetDOCXDocumentObject()) : nullptr;
     // The model keeps the objects of no length up to the one the position comes after in the
     // first half (see Paragraph1::Split), and at the paragraph's end all of them when the position
-    // comes after none: the package keeps their deleted text there too.
-    const bool atEnd =
-        at && glyphOffset == at->GetGlyphOffset() + at->GetGlyphLength() - (at->GetHasEndMarker() ? 1 : 0);
-    ParagraphObject* after = position->GetAfterParagraphObject();
-    if (!after && atEnd) after = cast<ParagraphObject>(at->GetLastObject());
+    // comes after none.
     DOCXParagraphObject* kept =
-        after && after->GetParent() == at && after->GetGlyphLength() == 0 && after->GetGlyphOffset() == glyphOffset
-            ? after->GetDOCXParagraphObject()
-            : nullptr;
+        at ? at->GetDOCXObjectKeptBeforeCut(glyphOffset, position->GetAfterParagraphObject(), false) : nullptr;
     Ref<DOCXParagraph> second(paragraph ? paragraph->Split(glyphOffset - at->GetGlyphOffset(), kept) : nullptr);
     handSectionEndToSecondHalf(this, paragraph, second.get());
     return Ref<Object>(second.get());

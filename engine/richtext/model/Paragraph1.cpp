@@ -116,6 +116,15 @@ DOCXParagraph* Paragraph1::GetDOCXParagraphOfFieldEndingAt(uint32_t glyphOffset)
     return last ? cast<DOCXParagraph>(last->GetDOCXDocumentObject()) : nullptr;
 }
 
+DOCXParagraphObject* Paragraph1::GetDOCXObjectKeptBeforeCut(uint32_t glyphOffset, ParagraphObject* after,
+                                                            bool keepAllAtEnd) {
+    const bool atEnd = glyphOffset == GetGlyphOffset() + GetGlyphLength() - (GetHasEndMarker() ? 1 : 0);
+    if (atEnd && (keepAllAtEnd || !after)) after = cast<ParagraphObject>(GetLastObject());
+    const bool kept =
+        after && after->GetParent() == this && after->GetGlyphLength() == 0 && after->GetGlyphOffset() == glyphOffset;
+    return kept ? after->GetDOCXParagraphObject() : nullptr;
+}
+
 void Paragraph1::SetHasEndMarker(bool flag) {
     if (flag == m_bHasEndMarker) return;
     const uint32_t mark = GetGlyphOffset() + sumOfChildGlyphLengths();

@@ -9,6 +9,7 @@ namespace tsr {
 
 class CharacterStyle;
 class DOCXParagraph;
+class DOCXParagraphObject;
 class ColumnBreak;
 class HiddenTextRun;
 class InlineItem;
@@ -55,6 +56,12 @@ public:
     // That result paragraph's package paragraph: where a mark, a table or a section break made
     // right after the field cuts the package. None otherwise.
     DOCXParagraph* GetDOCXParagraphOfFieldEndingAt(uint32_t glyphOffset);
+    // Where the package paragraph is cut at the glyph offset for a mark, a table or a section
+    // break: the package object of the leaf of no length up to which this paragraph keeps its
+    // leaves of no length (deleted text) in its first half, so that the package keeps their deleted
+    // text there too. after is the leaf the position comes after; at the text's end, with none, or
+    // always when keepAllAtEnd, the paragraph keeps all of them. None when it keeps none there.
+    DOCXParagraphObject* GetDOCXObjectKeptBeforeCut(uint32_t glyphOffset, ParagraphObject* after, bool keepAllAtEnd);
     bool GetHasEndMarker() const { return m_bHasEndMarker; }
     // Reports the one glyph the mark adds or takes away, so the caches stay right.
     void SetHasEndMarker(bool flag);

@@ -42,7 +42,8 @@ public:
     void AddEndnote(DOCXParagraph* paragraph, uint32_t offset, const String* text, DOCXParagraphObject*) override {
         m_log.add("AddEndnote", {m_log.name(paragraph), RecordingLog::text(offset), RecordingLog::text(text)});
     }
-    DOCXParagraph* AddSectionBreak(DOCXDocumentObject* object, uint32_t offset, const String* breakType) override {
+    DOCXParagraph* AddSectionBreak(DOCXDocumentObject* object, uint32_t offset, const String* breakType,
+                                   DOCXParagraphObject*) override {
         m_log.add("AddSectionBreak", {m_log.name(object), RecordingLog::text(offset), RecordingLog::text(breakType)});
         return nullptr;
     }
@@ -56,8 +57,8 @@ public:
     void SetSectionRTL(DOCXDocumentObject* paragraph, int32_t rtl) override {
         m_log.add("SetSectionRTL", {m_log.name(paragraph), RecordingLog::text(rtl)});
     }
-    DOCXTable* InsertTable(DOCXDocumentObject* object, uint32_t offset, uint32_t cellCount,
-                           uint32_t rowCount) override {
+    DOCXTable* InsertTable(DOCXDocumentObject* object, uint32_t offset, uint32_t cellCount, uint32_t rowCount,
+                           DOCXParagraphObject*) override {
         m_log.add("InsertTable", {m_log.name(object), RecordingLog::text(offset), RecordingLog::text(cellCount),
                                   RecordingLog::text(rowCount)});
         return nullptr;

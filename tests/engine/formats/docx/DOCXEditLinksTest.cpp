@@ -69,6 +69,10 @@ LinkStep deleteBetween(uint32_t from, uint32_t to) {
     return [=](LinkedPackage& p) { p.document->DeleteContent(p.at(from).get(), p.at(to).get()); };
 }
 
+LinkStep tableAt(uint32_t glyph) {
+    return [=](LinkedPackage& p) { p.document->CreateTable(p.at(glyph).get(), 2, 2); };
+}
+
 LinkStep pageBreakAt(uint32_t glyph) {
     return [=](LinkedPackage& p) { p.document->AddPageBreak(p.at(glyph).get()); };
 }
@@ -374,6 +378,29 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
          "docx/lo_link.docx"},
         {"the whole hyperlink deleted beside a shape and undone, then typing inside it",
          {rectangleAt(0, false), deleteBetween(4, 25), undoOnce, typeAt(12, u"xy")},
+         "docx/lo_link.docx"},
+        // lo_link.docx: "Visit " (0), a hyperlink "the example site" (6 to 22), " now." (22 to 27).
+        // A section break or a table at the paragraph's end right after deleted text (the link's
+        // tail and " now.", or the last "."): the model keeps that text before the cut, as Return
+        // does, and the package moved it to the paragraph after the cut, so rejecting the deletion
+        // brought it back a paragraph apart in the two.
+        {"a section break after a hyperlink's deleted tail, then every change rejected",
+         {trackingAs(u"Ann"), deleteBetween(16, 27), sectionBreakAt(16), rejectAll},
+         "docx/lo_link.docx"},
+        {"a table after a hyperlink's deleted tail, then every change rejected",
+         {trackingAs(u"Ann"), deleteBetween(16, 27), tableAt(16), rejectAll},
+         "docx/lo_link.docx"},
+        {"a table after deleted text ending a paragraph, then every change rejected",
+         {trackingAs(u"Ann"), deleteBetween(26, 27), tableAt(26), rejectAll},
+         "docx/lo_link.docx"},
+        {"a table after deleted text ending a paragraph, then every change accepted",
+         {trackingAs(u"Ann"), deleteBetween(26, 27), tableAt(26), acceptAll},
+         "docx/lo_link.docx"},
+        {"a section break after deleted text ending a paragraph, undone, then every change rejected",
+         {trackingAs(u"Ann"), deleteBetween(26, 27), sectionBreakAt(26), undoOnce, rejectAll},
+         "docx/lo_link.docx"},
+        {"a table after deleted text ending a paragraph, undone, then every change rejected",
+         {trackingAs(u"Ann"), deleteBetween(26, 27), tableAt(26), undoOnce, rejectAll},
          "docx/lo_link.docx"},
         {"typing into a hyperlink under tracking, Return inside the link, then every change rejected",
          {trackingAs(u"Ann"), typeAt(180, u"xy"), typeAt(181, u"\r"), rejectAll},
