@@ -445,7 +445,8 @@ Ref<DOCXParagraphObject> DOCXParagraph::InsertText(const String* text, uint32_t 
         auto* next = endsAtOffset && uint64_t(index + 1) < m_pParagraphObjects->count()
                          ? cast<DOCXRevision>(m_pParagraphObjects->objectAtIndex(static_cast<uint32_t>(index + 1)))
                          : nullptr;
-        if (next && next->m_bDelete) target = NewRun(static_cast<uint32_t>(index + 1));
+        // Another author's insertion whose text is all deleted is hidden text to the model too.
+        if (next && (next->m_bDelete || next->GetGlyphLength() == 0)) target = NewRun(static_cast<uint32_t>(index + 1));
     }
     if (!target) {
         uint32_t start = 0;

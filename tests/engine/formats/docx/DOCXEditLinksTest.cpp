@@ -606,6 +606,26 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         {"the text of a table of contents' second result line deleted, typing there tracked, all accepted",
          {untracked, deleteBetween(28, 36), trackingAs(u"Ann"), typeAt(28, u"xy"), acceptAll},
          "docx/lo_content.docx"},
+        // lo_content.docx, changes tracked: "Kept " (129), "added by Ann " inserted by Ann (134 to
+        // 147), "old words " deleted by Bob, "and ", "added by Bob " inserted by Bob, "done.", then
+        // "Visit " (170) and the hyperlink "the example site" (176 to 192). A deletion from inside
+        // Ann's insertion to inside the link leaves insertions holding only deleted text before the
+        // link's visible "mple site". Text typed before such an insertion goes before it in both,
+        // as before a deletion; the package took it into the link, after the link's deleted start.
+        {"a deletion from an insertion into a hyperlink, then typing where it was, then every change rejected",
+         {deleteBetween(136, 183), typeAt(136, u"ab"), rejectAll},
+         "docx/lo_content.docx"},
+        // Return inside the link puts its mark before the link and the deleted text, so the text
+        // typed after the mark opens the paragraph in both.
+        {"a deletion from an insertion into a hyperlink, then typing with a Return inside the link",
+         {deleteBetween(136, 183), typeAt(137, u"y\rab")},
+         "docx/lo_content.docx"},
+        {"a deletion from an insertion into a hyperlink, typing with a Return inside the link, all rejected",
+         {deleteBetween(136, 183), typeAt(137, u"y\rab"), rejectAll},
+         "docx/lo_content.docx"},
+        {"a deletion from an insertion into a hyperlink, typing with a Return inside the link, all accepted",
+         {deleteBetween(136, 183), typeAt(137, u"y\rab"), acceptAll},
+         "docx/lo_content.docx"},
         // pd_lists.docx and lo_lists.docx: "Bullet one" (13) and "Bullet two" (24) in a bulleted
         // list, "Between the lists" (35), "Number one" (53) of a numbered one, "Outer A" (100),
         // "Inner a" (108), "Inner b" (116). The joined paragraph is the second one's properties, so
