@@ -470,12 +470,18 @@ void DOCXDocument::TrackInsertTextChange(const Tsr_TrackChangeInfo* stamp, DOCXP
     int64_t listIndex = -1;
     int32_t elementIndex = -1;
     XMLTag* parentElement = nullptr;
+    DOCXParagraphObject* after = nullptr;
     while (length != 0) {
         uint32_t start = 0;
-        DOCXRun* run = paragraph->GetRunAtOffset(offset, &start);
+        DOCXRun* run = paragraph->GetRunAtOffsetEx(offset, &start, after);
         // A run inside a hyperlink, a field or a revision ends the wrapping.
         if (!run || run->GetDOCXParent() != paragraph || start != offset) break;
         const uint32_t glyphs = run->GetGlyphLength();
+        // Text typed right after a complex field follows the field's end characters.
+        if (runs.empty() && glyphs == 0 && DOCXHelper::isFldCharOfType(run, u"end")) {
+            after = run;
+            continue;
+        }
         const int64_t at = list->indexOfObjectIdenticalTo(run);
         int32_t elementAt = -1;
         XMLTag* holder = DOCXHelper::parentElementIn(paragraphElement, run->m_pXMLContainerTag, &elementAt);

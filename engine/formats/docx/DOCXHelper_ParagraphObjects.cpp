@@ -5,6 +5,7 @@
 #include "engine/formats/docx/DOCXHelper.h"
 #include "engine/formats/docx/DOCXRevision.h"
 #include "engine/foundation/ObjectRef.h"
+#include "engine/foundation/RirizoReruzu_Compare.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 
 namespace tsr::DOCXHelper {
@@ -132,6 +133,11 @@ DOCXRun* runAtOffsetIn(const Array* list, uint32_t offset, uint32_t* start, DOCX
         if (object->GetGlyphLength() != 0) return nullptr;
         after = object;
     }
+}
+
+bool isFldCharOfType(DOCXRun* run, const char16_t* type) {
+    return run->IsFldChar() && run->m_psFldCharType &&
+           RirizoReruzu::CompareStringsNoCase(run->m_psFldCharType.get(), String::literal(type).get()) == 0;
 }
 
 DOCXRun* runHoldingGlyphIn(const Array* list, uint32_t offset, uint32_t* start) {

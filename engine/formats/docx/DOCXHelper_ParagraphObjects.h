@@ -32,6 +32,9 @@ DOCXRun* runAtOffsetIn(const Array* list, uint32_t offset, uint32_t* start, DOCX
 // glyphs never do.
 DOCXRun* runHoldingGlyphIn(const Array* list, uint32_t offset, uint32_t* start);
 
+// Whether the run is a complex field's character of the type ("begin", "separate", "end").
+bool isFldCharOfType(DOCXRun* run, const char16_t* type);
+
 // The run sequence: the runs in document order through fields and insertions; the runs of
 // deletions and the markers are not in it.
 uint32_t runCountIn(const Array* list);

@@ -63,11 +63,6 @@ DOCXParagraphObject* directChildHolding(DOCXBaseChildObject* holder, DOCXParagra
     return object;
 }
 
-bool docxFldCharOfType(DOCXRun* run, const char16_t* type) {
-    return run->IsFldChar() && run->m_psFldCharType &&
-           RirizoReruzu::CompareStringsNoCase(run->m_psFldCharType.get(), String::literal(type).get()) == 0;
-}
-
 // The first of the paragraph's children from the one at the index that is not the end character
 // of a complex field begun before it in the paragraph; none past the last. A cut there keeps a
 // field that ends at the cut whole in the first half, as the model keeps the field before a
@@ -77,12 +72,12 @@ DOCXParagraphObject* docxChildAfterClosingFieldEnds(const Array* objects, uint32
     for (uint32_t i = 0; i < index; ++i) {
         auto* run = cast<DOCXRun>(objects->objectAtIndex(i));
         if (!run) continue;
-        if (docxFldCharOfType(run, u"begin")) ++open;
-        else if (docxFldCharOfType(run, u"end") && open > 0) --open;
+        if (DOCXHelper::isFldCharOfType(run, u"begin")) ++open;
+        else if (DOCXHelper::isFldCharOfType(run, u"end") && open > 0) --open;
     }
     for (; index < objects->count(); ++index) {
         auto* run = cast<DOCXRun>(objects->objectAtIndex(index));
-        if (!run || open == 0 || !docxFldCharOfType(run, u"end"))
+        if (!run || open == 0 || !DOCXHelper::isFldCharOfType(run, u"end"))
             return cast<DOCXParagraphObject>(objects->objectAtIndex(index));
         --open;
     }
@@ -419,6 +414,23 @@ Ref<DOCXParagraphObject> DOCXParagraph::InsertText(const String* text, uint32_t 
         if (before && before->IsText()) {
             DOCXBaseChildObject* parent = before->GetDOCXParent();
             bool qualifies = parent == this;
+            // The last run of a complex field's result: the model puts text typed at the field's
+            // end after the field, so the package does too. Joined to the result, the text would
+            // be the field's (an update replaces it), and a paragraph cut there later would cut
+            // the field too.
+            if (qualifies) {
+                const int64_t index = m_pParagraphObjects->indexOfObjectIdenticalTo(before);
+                const auto next = static_cast<uint32_t>(index + 1);
+                if (index >= 0 && next < m_pParagraphObjects->count()) {
+                    Object* following = m_pParagraphObjects->objectAtIndex(next);
+                    DOCXParagraphObject* past = docxChildAfterClosingFieldEnds(m_pParagraphObjects.get(), next);
+                    if (past != following) {
+                        const int64_t at = past ? m_pParagraphObjects->indexOfObjectIdenticalTo(past) : -1;
+                        qualifies = false;
+                        target = NewRun(at < 0 ? UINT32_MAX : static_cast<uint32_t>(at));
+                    }
+                }
+            }
             // The author's own insertion continues, also one inside a hyperlink's text.
             if (auto* insertion = cast<DOCXRevision>(parent); insertion && !insertion->m_bDelete)
                 qualifies = (insertion->GetDOCXParent() == this || cast<DOCXFieldBase>(insertion->GetDOCXParent())) &&

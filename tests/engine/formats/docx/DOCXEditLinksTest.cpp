@@ -493,6 +493,24 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         {"a table right after a page number field",
          {[](LinkedPackage& p) { p.document->CreateTable(p.at(230).get(), 2, 2); }},
          "doc/pd_main_text.docx"},
+        // Text typed right after the field follows it in both; the package joined it to the
+        // field's result, so a table made inside that text cut the field in the package and the
+        // table read back as part of its result, and a tracked insertion there was never marked,
+        // so rejecting every change kept the text in the package.
+        {"a table inside text typed right after a page number field",
+         {typeAt(230, u"xyz"), [](LinkedPackage& p) { p.document->CreateTable(p.at(231).get(), 3, 1); }},
+         "doc/pd_main_text.docx"},
+        {"a table inside text typed under tracking right after a page number field",
+         {trackingAs(u"Ann"), typeAt(230, u"xyz"),
+          [](LinkedPackage& p) { p.document->CreateTable(p.at(231).get(), 3, 1); }},
+         "doc/pd_main_text.docx"},
+        {"text typed under tracking right after a page number field, every change rejected",
+         {trackingAs(u"Ann"), typeAt(230, u"xyz"), rejectAll},
+         "doc/pd_main_text.docx"},
+        {"text typed under tracking right after a page number field, every change accepted, then a table in it",
+         {trackingAs(u"Ann"), typeAt(230, u"xyz"), acceptAll,
+          [](LinkedPackage& p) { p.document->CreateTable(p.at(231).get(), 3, 1); }},
+         "doc/pd_main_text.docx"},
         // An object put at a field's start goes before the field in both.
         {"a shape at a page number field's start", {rectangleAt(229, false)}, "doc/pd_main_text.docx"},
         {"a footnote at a page number field's start",
