@@ -651,6 +651,15 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         // "List Number" leaves both (the package names its style anew).
         {"a bulleted item joined to a numbered item", {deleteBetween(30, 58)}, "docx/pd_lists.docx"},
         {"an item of a list and of a list style taken out of both", {outOfListBetween(110, 118)}, "docx/lo_lists.docx"},
+        // pd_story.docx: a table whose first row's second cell (89) holds an empty paragraph, a
+        // nested table (90 to 103, its first row's two cells empty, that row's end at 92) and an
+        // empty paragraph (103). A deletion from the nested table's start to that row's end takes
+        // a cell's last mark, and with it the whole nested table, and ends there: it went on over
+        // a glyph after the nested table in the model, and took the enclosing table instead from
+        // the package.
+        {"a nested table's start to its first row's end, a shape after the nested table",
+         {rectangleAt(103, false), deleteBetween(90, 92)},
+         "docx/pd_story.docx"},
         // A comment whose range starts on a row's end starts in the package where the model's
         // range first reaches a paragraph.
         {"a comment from the first row's end", {[](LinkedPackage& p) {

@@ -191,6 +191,26 @@ TEST(DeleteContent, AtATableTheMarkOrTheWholeTableGoes) {
     }
 }
 
+// A range inside a nested table that reaches a cell's last mark takes the nested table whole,
+// and ends with it: what follows the nested table in the outer cell stays. "ab\r", then a table
+// whose cell holds an empty paragraph (3), a table of two empty cells (4 to 7) and "y\r" (7),
+// then "z\r". The recording file does not follow nested tables, so only the model is compared here.
+TEST(DeleteContent, ANestedTableTakenFromACellsEndEndsTheRange) {
+    DeletionFixture f({u"ab"});
+    TableCell1* outer = f.section->NewTable(0xFFFFFFFFu)->NewRow(0)->NewCell(0);
+    TableRow1* row = outer->NewTable(0xFFFFFFFFu)->NewRow(0);
+    row->NewCell(0);
+    row->NewCell(1);
+    rt::appendTextRun(outer->NewParagraph(0xFFFFFFFFu), u"y");
+    rt::appendTextRun(f.section->NewParagraph(0xFFFFFFFFu), u"z");
+    f.attachFile();
+    const std::string before = rt::dumpTree(f.content());
+    f.remove(4, 6);
+    EXPECT_EQ(rt::docProjection(f.content()), "ab\\r\\ry\\u0007\\u0007z\\r");
+    while (f.undo()->CanUndo()) ASSERT_TRUE(f.undo()->Undo(nullptr));
+    EXPECT_EQ(rt::dumpTree(f.content()), before);
+}
+
 // A range over a section break deletes the break through its own undoable edit, in the same
 // undo step; the sections join.
 TEST(DeleteContent, AcrossASectionBreakTheBreakGoesInTheSameStep) {
