@@ -402,6 +402,26 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         {"a table after deleted text ending a paragraph, undone, then every change rejected",
          {trackingAs(u"Ann"), deleteBetween(26, 27), tableAt(26), undoOnce, rejectAll},
          "docx/lo_link.docx"},
+        // lo_link.docx: "Visit " (0), a hyperlink "the example site" (6 to 22), " now.", then "The
+        // end." (28), a comment from the link's start (6). Deleting "the" under tracking puts the
+        // comment's range start into a deletion of its own before the link, which holds no text
+        // and is nothing to the model. Return inside the link puts the mark before the link, and
+        // the text typed after it goes into the link behind its deleted "the" in the model; the
+        // package put it before that deletion, outside the link.
+        {"a comment from a hyperlink's start, its first word deleted, typing with a Return inside the link",
+         {commentBetween(6, 30), trackingAs(u"Ann"), deleteBetween(6, 9), typeAt(7, u"k\rab")},
+         "docx/lo_link.docx"},
+        {"a comment from a hyperlink's start, its first word deleted, typing with a Return inside the link, all "
+         "rejected",
+         {commentBetween(6, 30), trackingAs(u"Ann"), deleteBetween(6, 9), typeAt(7, u"k\rab"), rejectAll},
+         "docx/lo_link.docx"},
+        {"a comment from a hyperlink's start, its first word deleted, typing with a Return inside the link, all "
+         "accepted",
+         {commentBetween(6, 30), trackingAs(u"Ann"), deleteBetween(6, 9), typeAt(7, u"k\rab"), acceptAll},
+         "docx/lo_link.docx"},
+        {"a comment from a hyperlink's start, its first word deleted, Return before the link, typing after it",
+         {commentBetween(6, 30), trackingAs(u"Ann"), deleteBetween(6, 9), typeAt(6, u"\r"), typeAt(7, u"ab")},
+         "docx/lo_link.docx"},
         {"typing into a hyperlink under tracking, Return inside the link, then every change rejected",
          {trackingAs(u"Ann"), typeAt(180, u"xy"), typeAt(181, u"\r"), rejectAll},
          "docx/lo_content.docx"},
