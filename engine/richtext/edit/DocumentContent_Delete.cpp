@@ -373,8 +373,11 @@ uint32_t DocumentContent::DoDeleteContainedTables(DocumentPosition* start, Docum
     BaseChildObject1* last = end->GetDocumentObject(end->m_uiTableLevel);
     if (!first || first == last) return 0;
     const uint32_t from = start->GetGlyphOffset();
+    const uint32_t to = end->GetGlyphOffset();
     std::vector<Ref<Table1>> tables;
-    for (auto* object = cast<DocumentObject1>(first); object && object != last;
+    // An end on a row end has no object of its own, so the walk runs on to the story's end: only
+    // the tables the range reaches into go, not every one after it.
+    for (auto* object = cast<DocumentObject1>(first); object && object != last && object->GetGlyphOffset() < to;
          object = object->GetNextDocumentObject()) {
         auto* table = cast<Table1>(object);
         if (table && table->GetGlyphOffset() >= from) tables.emplace_back(table);

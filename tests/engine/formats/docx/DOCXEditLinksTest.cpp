@@ -673,6 +673,11 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
          {deleteBetween(254, 268)},
          "docx/lo_content.docx",
          "Holds a table\nAfter the inner table\n"},
+        // Nor does such a range take the tables after it: a 2 x 2 table made inside "The end." (153).
+        {"a table from its start to its first row end, with another table after it",
+         {untracked, tableAt(153), deleteBetween(127, 138)},
+         "docx/lo_package.docx",
+         "Before inserted words after.\nThe\n\n\n\n\n end.\n"},
     };
     for (const LinkCase& c : cases) {
         SCOPED_TRACE(c.name);
