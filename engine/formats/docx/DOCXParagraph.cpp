@@ -84,6 +84,17 @@ DOCXParagraphObject* docxChildAfterClosingFieldEnds(const Array* objects, uint32
     return nullptr;
 }
 
+// Whether a run lies in the revision, also in a nested one: the model reads nothing else of it.
+bool revisionHoldsRun(DOCXRevision* revision) {
+    revision->Setup();
+    if (!revision->m_pParagraphObjects) return false;
+    for (const Ref<Object>& child : *revision->m_pParagraphObjects) {
+        if (cast<DOCXRun>(child.get())) return true;
+        if (auto* nested = cast<DOCXRevision>(child.get()); nested && revisionHoldsRun(nested)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 DOCXParagraph::DOCXParagraph(DOCXDocumentObjectContainer* container) : DOCXDocumentObject(container) {}
@@ -457,8 +468,11 @@ Ref<DOCXParagraphObject> DOCXParagraph::InsertText(const String* text, uint32_t 
         auto* next = endsAtOffset && uint64_t(index + 1) < m_pParagraphObjects->count()
                          ? cast<DOCXRevision>(m_pParagraphObjects->objectAtIndex(static_cast<uint32_t>(index + 1)))
                          : nullptr;
-        // Another author's insertion whose text is all deleted is hidden text to the model too.
-        if (next && (next->m_bDelete || next->GetGlyphLength() == 0)) target = NewRun(static_cast<uint32_t>(index + 1));
+        // Another author's insertion whose text is all deleted is hidden text to the model too. A
+        // revision holding no run (a deletion over a comment's range start alone) is nothing to
+        // the model, which types past it, into a link that follows.
+        if (next && revisionHoldsRun(next) && (next->m_bDelete || next->GetGlyphLength() == 0))
+            target = NewRun(static_cast<uint32_t>(index + 1));
     }
     if (!target) {
         uint32_t start = 0;

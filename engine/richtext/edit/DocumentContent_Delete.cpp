@@ -291,8 +291,17 @@ bool DocumentContent::ValidateDeleteContentArguments(DocumentPosition* start, Do
     Table1* t1 = innermostTable(start);
     Table1* t2 = innermostTable(end);
     if (t1 != t2) {
-        if (t1) return start->GetGlyphOffset() == t1->GetGlyphOffset() && !t2;
-        return end->GetGlyphOffset() == t2->GetGlyphOffset();
+        if (!t1) return end->GetGlyphOffset() == t2->GetGlyphOffset();
+        if (start->GetGlyphOffset() != t1->GetGlyphOffset() || t2) return false;
+        // From a table's start the range is taken in the story holding that table, the table
+        // whole. A nested table's story is its cell, which the range may not leave: an end with no
+        // table of its own there is one of that table's row ends. Taken at the outermost level,
+        // the range meant the outer table to the package, which then lost it whole.
+        const uint32_t level = t1->GetTableLevel() - 1;
+        if (level != 0 && end->GetGlyphOffset() >= t1->GetGlyphOffset() + t1->GetGlyphLength()) return false;
+        start->m_uiTableLevel = level;
+        end->m_uiTableLevel = level;
+        return true;
     }
     Paragraph1* p1 = start->GetParagraphEx(false, true);
     Paragraph1* p2 = end->GetParagraphEx(false, true);
@@ -366,8 +375,11 @@ uint32_t DocumentContent::DoDeleteContainedTables(DocumentPosition* start, Docum
     BaseChildObject1* last = end->GetDocumentObject(end->m_uiTableLevel);
     if (!first || first == last) return 0;
     const uint32_t from = start->GetGlyphOffset();
+    const uint32_t to = end->GetGlyphOffset();
     std::vector<Ref<Table1>> tables;
-    for (auto* object = cast<DocumentObject1>(first); object && object != last;
+    // An end on a row end has no object of its own, so the walk runs on to the story's end: only
+    // the tables the range reaches into go, not every one after it.
+    for (auto* object = cast<DocumentObject1>(first); object && object != last && object->GetGlyphOffset() < to;
          object = object->GetNextDocumentObject()) {
         auto* table = cast<Table1>(object);
         if (table && table->GetGlyphOffset() >= from) tables.emplace_back(table);

@@ -119,6 +119,8 @@ struct LinkCase {
     std::vector<LinkStep> steps;
     // lo_package.docx unless named.
     const char* fixture = "docx/lo_package.docx";
+    // Text the body still shows after the steps, where an edit reaching past its range is the fault.
+    const char* keeps = nullptr;
 };
 
 TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
@@ -402,6 +404,26 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         {"a table after deleted text ending a paragraph, undone, then every change rejected",
          {trackingAs(u"Ann"), deleteBetween(26, 27), tableAt(26), undoOnce, rejectAll},
          "docx/lo_link.docx"},
+        // lo_link.docx: "Visit " (0), a hyperlink "the example site" (6 to 22), " now.", then "The
+        // end." (28), a comment from the link's start (6). Deleting "the" under tracking puts the
+        // comment's range start into a deletion of its own before the link, which holds no text
+        // and is nothing to the model. Return inside the link puts the mark before the link, and
+        // the text typed after it goes into the link behind its deleted "the" in the model; the
+        // package put it before that deletion, outside the link.
+        {"a comment from a hyperlink's start, its first word deleted, typing with a Return inside the link",
+         {commentBetween(6, 30), trackingAs(u"Ann"), deleteBetween(6, 9), typeAt(7, u"k\rab")},
+         "docx/lo_link.docx"},
+        {"a comment from a hyperlink's start, its first word deleted, typing with a Return inside the link, all "
+         "rejected",
+         {commentBetween(6, 30), trackingAs(u"Ann"), deleteBetween(6, 9), typeAt(7, u"k\rab"), rejectAll},
+         "docx/lo_link.docx"},
+        {"a comment from a hyperlink's start, its first word deleted, typing with a Return inside the link, all "
+         "accepted",
+         {commentBetween(6, 30), trackingAs(u"Ann"), deleteBetween(6, 9), typeAt(7, u"k\rab"), acceptAll},
+         "docx/lo_link.docx"},
+        {"a comment from a hyperlink's start, its first word deleted, Return before the link, typing after it",
+         {commentBetween(6, 30), trackingAs(u"Ann"), deleteBetween(6, 9), typeAt(6, u"\r"), typeAt(7, u"ab")},
+         "docx/lo_link.docx"},
         {"typing into a hyperlink under tracking, Return inside the link, then every change rejected",
          {trackingAs(u"Ann"), typeAt(180, u"xy"), typeAt(181, u"\r"), rejectAll},
          "docx/lo_content.docx"},
@@ -668,6 +690,23 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         {"a comment from the table's last row end", {[](LinkedPackage& p) {
              p.document->AddComment(p.document->newRange(149, 155).get(), String::literal(u"c").get());
          }}},
+        // lo_content.docx: the cell "Holds a table" (240) holds a 1 x 2 table (254, its row end at
+        // 268), then "After the inner table" (269). A range from the inner table's start to its row
+        // end takes that table whole and ends there. Taken at the outer table's level, it cost the
+        // package the outer table and went on in the model into the paragraph after.
+        {"a nested table from its start to its row end",
+         {untracked, deleteBetween(254, 268)},
+         "docx/lo_content.docx",
+         "Holds a table\nAfter the inner table\n"},
+        {"a nested table from its start to its row end, tracked",
+         {deleteBetween(254, 268)},
+         "docx/lo_content.docx",
+         "Holds a table\nAfter the inner table\n"},
+        // Nor does such a range take the tables after it: a 2 x 2 table made inside "The end." (153).
+        {"a table from its start to its first row end, with another table after it",
+         {untracked, tableAt(153), deleteBetween(127, 138)},
+         "docx/lo_package.docx",
+         "Before inserted words after.\nThe\n\n\n\n\n end.\n"},
     };
     for (const LinkCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -679,6 +718,7 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
                 ADD_FAILURE() << "step " << step << ": " << problem;
         }
         const std::string text = DOCXPlainText::BodyTextUTF8(p.document.get(), DOCXPlainText::BodyTextPurpose::Reading);
+        if (c.keeps) EXPECT_NE(text.find(c.keeps), std::string::npos) << text;
         Ref<Data> saved = DOCXReaderWriter::DocumentToDOCXData(p.document.get(), nullptr, nullptr);
         ASSERT_TRUE(saved);
         Ref<Document1> again = DOCXReaderWriter::DocumentFromDOCXData(saved.get(), nullptr, nullptr);
