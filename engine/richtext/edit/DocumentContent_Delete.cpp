@@ -331,7 +331,7 @@ void DocumentContent::DoDeleteSectionContent(DocumentPosition* start, DocumentPo
     start->StartRelativeToTopLevelParent();
     start->ClearCache();
     end->ClearCache();
-    uint32_t p = start->GetGlyphOffset();
+    const uint32_t p = start->GetGlyphOffset();
     if (end->GetGlyphOffset() <= p) {
         placeAtGlyphOffset(end, p);
         return;
@@ -363,8 +363,6 @@ void DocumentContent::DoDeleteSectionContent(DocumentPosition* start, DocumentPo
         }
         if (count == 0) break;
         n -= std::min(n, count);
-        // A table going whole from a cell's end may have begun before the range.
-        p = std::min(p, start->GetGlyphOffset());
     }
     placeAtGlyphOffset(start, p);
     placeAtGlyphOffset(end, p);
@@ -440,19 +438,11 @@ uint32_t DocumentContent::DeleteParagraphBreak(DocumentPosition* position) {
         return 1;
     }
     // The last mark of a cell is the cell's end in the file and never goes alone: the table that
-    // holds the cell goes whole. So does what the range held of it: counted as one glyph, the
-    // rest of a range ending inside the table went on into what followed it. What follows is
-    // where the table was, a level up: left a level deeper, the position reached past the
-    // paragraph it lies in, and the file took the enclosing table instead of that content.
+    // holds the cell goes whole.
     if (Table1* table = tableEndingCellAt(paragraph)) {
-        const uint32_t at = position->GetGlyphOffset();
-        const uint32_t tableStart = table->GetGlyphOffset();
-        const uint32_t tableEnd = tableStart + table->GetGlyphLength();
-        const uint32_t level = table->GetTableLevel() - 1;
         InternalDeleteTableAndContents(table);
-        placeAtGlyphOffset(position, tableStart);
-        position->m_uiTableLevel = std::min(position->m_uiTableLevel, level);
-        return tableEnd - at;
+        position->ClearCache();
+        return 1;
     }
     if (document && document->GetUndoEnabled()) {
         auto action = make<DocDeleteParagraphBreakUndoAction>(document, position);

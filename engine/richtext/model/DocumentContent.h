@@ -253,9 +253,7 @@ public:
     void DeleteParagraphContent(DocumentPosition* start, DocumentPosition* end, MutableArray* deleted);
     void DoDeleteParagraphContent(DocumentPosition* start, DocumentPosition* end, MutableArray* deleted);
     // The mark at the position: the next paragraph joins. Before a table, the mark of a paragraph
-    // with content stays and the table goes whole instead; a cell's last mark takes its table
-    // whole, and the position moves to where the table was. Answers the glyphs counted from the
-    // position on.
+    // with content stays and the table goes whole instead. Answers the glyphs counted.
     uint32_t DeleteParagraphBreak(DocumentPosition* position);
     void DoDeleteParagraphBreak(DocumentPosition* position);
     void HighLevelDeleteParagraphContent(DocumentPosition* start, DocumentPosition* end, MutableArray* deleted);
