@@ -9,6 +9,7 @@
 #include "engine/formats/docx/DOCXDrawing.h"
 #include "engine/formats/docx/DOCXFieldBase.h"
 #include "engine/formats/docx/DOCXHelper.h"
+#include "engine/formats/docx/DOCXHelper_ParagraphObjects.h"
 #include "engine/formats/docx/DOCXMainDocument.h"
 #include "engine/formats/docx/DOCXParagraphProperties.h"
 #include "engine/formats/docx/DOCXReaderWriter_Drawings.h"
@@ -412,12 +413,11 @@ ParagraphObject* SetupParagraphObjectDOCXRun(Paragraph1* target, DOCXRun* run, D
         if (isDOCXBreakOfType(run, u"column")) made = target->NewColumnBreak(kDOCXModelAppend);
         else made = target->NewPageBreak(kDOCXModelAppend);
     } else if (run->IsFldChar()) {
-        const String* type = run->m_psFldCharType.get();
-        if (type && RirizoReruzu::CompareStringsNoCase(type, String::literal(u"begin").get()) == 0) {
+        if (DOCXHelper::isFldCharOfType(run, u"begin")) {
             Tsr_Field* field = target->NewField();
             context->m_pFieldStack->addObject(field);
             made = field;
-        } else if (type && RirizoReruzu::CompareStringsNoCase(type, String::literal(u"separate").get()) == 0) {
+        } else if (DOCXHelper::isFldCharOfType(run, u"separate")) {
             if (Tsr_Field* field = context->GetOpenField()) field->SeparatorRead();
         } else if (context->m_pFieldStack->count() > 0) {
             context->m_pFieldStack->removeLastObject();

@@ -127,11 +127,10 @@ void appendFieldResultLeaves(MutableArray* expanded, BaseChildObject1* leaf, boo
         expanded->addObject(Ref<Object>(leaf));
         return;
     }
-    for (uint32_t r = 0; r < result->BaseChildObject1::GetObjectCount(); ++r) {
-        auto* paragraph = cast<Paragraph1>(result->BaseChildObject1::GetObject(r));
-        for (uint32_t i = 0; paragraph && i < paragraph->GetObjectCount(); ++i)
-            if (BaseChildObject1* inner = paragraph->GetObjectEx(i)) appendFieldResultLeaves(expanded, inner, docFile);
-    }
+    field->ForEachResultLeaf([expanded, docFile](BaseChildObject1* inner) {
+        appendFieldResultLeaves(expanded, inner, docFile);
+        return true;
+    });
 }
 
 void expandFieldsToTheirResults(MutableArray* objects, bool docFile) {

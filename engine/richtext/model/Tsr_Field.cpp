@@ -252,16 +252,20 @@ uint32_t Tsr_Field::DoInsertContent(DocumentPosition* position, const Array* lis
     return after;
 }
 
+bool Tsr_Field::ForEachResultLeaf(const std::function<bool(BaseChildObject1*)>& visit) {
+    for (uint32_t r = 0; m_pFieldContent && r < m_pFieldContent->BaseChildObject1::GetObjectCount(); ++r) {
+        auto* paragraph = cast<Paragraph1>(m_pFieldContent->BaseChildObject1::GetObject(r));
+        for (uint32_t i = 0; paragraph && i < paragraph->GetObjectCount(); ++i)
+            if (BaseChildObject1* leaf = paragraph->GetObjectEx(i); leaf && !visit(leaf)) return false;
+    }
+    return true;
+}
+
 bool Tsr_Field::GoesWithAllOfItsText() {
     Document1* document = GetDocument();
     if (!m_pFieldContent || !document || document->m_bTrackChanges || !cast<DOCXFieldBase>(GetDOCXParagraphObject()))
         return false;
-    for (uint32_t r = 0; r < m_pFieldContent->BaseChildObject1::GetObjectCount(); ++r) {
-        auto* paragraph = cast<Paragraph1>(m_pFieldContent->BaseChildObject1::GetObject(r));
-        for (uint32_t i = 0; paragraph && i < paragraph->GetObjectCount(); ++i)
-            if (cast<HiddenTextRun>(paragraph->GetObjectEx(i))) return false;
-    }
-    return true;
+    return ForEachResultLeaf([](BaseChildObject1* leaf) { return !cast<HiddenTextRun>(leaf); });
 }
 
 void Tsr_Field::LowLevelInsertObjectContent(DocumentPosition* position, Ref<Object> cookie) {
@@ -269,15 +273,11 @@ void Tsr_Field::LowLevelInsertObjectContent(DocumentPosition* position, Ref<Obje
     if (!position || !m_pFieldContent) return;
     // Straight to the runs: the result's paragraphs are no package paragraphs to make or find.
     Ref<DocumentPosition> at = position->copy();
-    for (uint32_t r = 0; r < m_pFieldContent->BaseChildObject1::GetObjectCount(); ++r) {
-        auto* paragraph = cast<Paragraph1>(m_pFieldContent->BaseChildObject1::GetObject(r));
-        for (uint32_t i = 0; paragraph && i < paragraph->GetObjectCount(); ++i) {
-            BaseChildObject1* child = paragraph->GetObjectEx(i);
-            if (!child) continue;
-            child->LowLevelInsertObjectContent(at.get(), nullptr);
-            at->m_lOffset += static_cast<int32_t>(child->GetGlyphLength());
-        }
-    }
+    ForEachResultLeaf([&at](BaseChildObject1* leaf) {
+        leaf->LowLevelInsertObjectContent(at.get(), nullptr);
+        at->m_lOffset += static_cast<int32_t>(leaf->GetGlyphLength());
+        return true;
+    });
 }
 
 uint32_t Tsr_Field::DeleteContent(uint32_t glyphOffset, uint32_t length, MutableArray* deleted) {

@@ -2,6 +2,8 @@
 // A field inside a paragraph. In glyphs it counts only its result; in the DOC text it occupies a
 // begin mark, its instruction, a separator mark, its result and an end mark. Its only child is
 // its result content.
+#include <functional>
+
 #include "engine/richtext/model/DocumentObject1.h"
 #include "engine/richtext/model/ParagraphObject.h"
 
@@ -68,6 +70,9 @@ public:
     void SetText(const String* text);
     // Passed on to the result; 0 without one.
     uint32_t DeleteContent(uint32_t glyphOffset, uint32_t length, MutableArray* deleted);
+    // Calls visit on each leaf of the result's paragraphs in order, until it answers false; false
+    // then, true when every leaf was visited (also with no result).
+    bool ForEachResultLeaf(const std::function<bool(BaseChildObject1*)>& visit);
     // Whether a deletion that takes all of the field's text takes the field as well: a package's
     // hyperlink or simple field, whose element the package removes with its last text, while no
     // change is tracked and its result holds no deleted text (the package keeps the link for a
