@@ -718,7 +718,9 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
                 ADD_FAILURE() << "step " << step << ": " << problem;
         }
         const std::string text = DOCXPlainText::BodyTextUTF8(p.document.get(), DOCXPlainText::BodyTextPurpose::Reading);
-        if (c.keeps) EXPECT_NE(text.find(c.keeps), std::string::npos) << text;
+        if (c.keeps) {
+            EXPECT_NE(text.find(c.keeps), std::string::npos) << text;
+        }
         Ref<Data> saved = DOCXReaderWriter::DocumentToDOCXData(p.document.get(), nullptr, nullptr);
         ASSERT_TRUE(saved);
         Ref<Document1> again = DOCXReaderWriter::DocumentFromDOCXData(saved.get(), nullptr, nullptr);
