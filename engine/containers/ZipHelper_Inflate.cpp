@@ -95,24 +95,28 @@ inline uint32_t reverseBits(uint32_t code, unsigned length) {
 
 // Where a literal's code leaves room in the primary index for the whole code of a literal after
 // it, the entry gives both, so that runs of literals decode two at a time. Walked from the top:
-// the second code's entry lies at a lower index and is still a single one when it is read.
+// the second code's entry lies at a lower index and is still a single one when it is read. Which
+// entries pair follows no pattern a branch would learn, so each entry is chosen without one.
 void pairLiterals(uint32_t* table) {
     for (unsigned index = (1u << kLitPrimaryBits); index-- > 0;) {
         const uint32_t first = table[index];
-        if (!(first & kLiteral)) continue;
+        // Any entry's low five bits are at most 20 or the primary index bits: a non-literal's
+        // shift reads an entry in the table, which the test below then leaves alone.
         const unsigned firstLength = first & 0x1F;
         const uint32_t second = table[index >> firstLength];
-        if (!(second & kLiteral) || firstLength + (second & 0x1F) > kLitPrimaryBits) continue;
-        table[index] = (first & 0x00FF0000u) | ((second & 0x00FF0000u) << 8) | (2u << 8) | kLiteral |
-                       (firstLength + (second & 0x1F));
+        const unsigned both = firstLength + (second & 0x1F);
+        const uint32_t paired = (first & 0x00FF0000u) | ((second & 0x00FF0000u) << 8) | (2u << 8) | kLiteral | both;
+        const uint32_t pairs = ((first & second) >> 7) & uint32_t(both <= kLitPrimaryBits) & 1u;
+        table[index] = first ^ ((first ^ paired) & (0u - pairs));
     }
 }
 
 // Builds a decoding table for count code lengths. Codes that the set leaves unused decode as
 // invalid. Only the single one-bit code that RFC 1951 allows for a lone distance (and that
-// encoders also emit for a lone literal/length) may leave the code incomplete.
+// encoders also emit for a lone literal/length) may leave the code incomplete. A literal/length
+// table has its literals paired where `pair` is set.
 InflateStatus buildTable(const uint8_t* lengths, unsigned count, TableKind kind, unsigned primaryBits, uint32_t* table,
-                         unsigned tableSize) {
+                         unsigned tableSize, bool pair = true) {
     if (kind == TableKind::LiteralLength && (count <= 256 || lengths[256] == 0))
         return InflateStatus::MissingEndOfBlock;
     unsigned lengthCount[kMaxCodeBits + 1] = {};
@@ -129,10 +133,10 @@ InflateStatus buildTable(const uint8_t* lengths, unsigned count, TableKind kind,
     }
 
     const unsigned primarySize = 1u << primaryBits;
-    // A complete code writes every entry it reaches; only an incomplete one leaves entries unused.
-    if (maxLength == 0 || left > 0)
+    if (maxLength == 0) {  // nothing coded: every code is invalid
         for (unsigned i = 0; i < primarySize; ++i) table[i] = kNoCode;
-    if (maxLength == 0) return InflateStatus::Ok;  // nothing coded: every code is invalid
+        return InflateStatus::Ok;
+    }
     if (left > 0 && (kind == TableKind::CodeLength || maxLength != 1)) return InflateStatus::IncompleteCode;
 
     // Symbols in canonical order: by length, then by value.
@@ -143,55 +147,66 @@ InflateStatus buildTable(const uint8_t* lengths, unsigned count, TableKind kind,
         if (lengths[s]) sorted[offsets[lengths[s]]++] = uint16_t(s);
     const unsigned coded = offsets[kMaxCodeBits];  // after the loop: the end of the last length
 
+    // The codes that fit the primary index, shortest first. While codes of up to `filled` bits go
+    // in, only the table's first 2^filled entries are written; before a longer code's turn those
+    // entries are copied after themselves, so that each shorter code reaches every index that
+    // begins with it by block copies rather than a store per index. The two entries the copies
+    // start from stay invalid only where the code is incomplete; every other index is written.
+    table[0] = table[1] = kNoCode;
+    unsigned filled = 1;
+    uint32_t code = 0;  // the next canonical code, most significant bit first
+    unsigned i = 0;
+    const unsigned shortest = maxLength < primaryBits ? maxLength : primaryBits;
+    for (unsigned len = 1; len <= shortest; ++len) {
+        if (len > filled) {
+            std::memcpy(table + (1u << filled), table, sizeof(uint32_t) << filled);
+            ++filled;
+        }
+        for (unsigned n = lengthCount[len]; n > 0; --n, ++i, ++code)
+            table[reverseBits(code, len)] = entryFor(kind, sorted[i], len);
+        code <<= 1;
+    }
+    for (; filled < primaryBits; ++filled) std::memcpy(table + (1u << filled), table, sizeof(uint32_t) << filled);
+
+    // Longer codes go to subtables, linked from the primary entry of their first primaryBits bits.
     unsigned remaining[kMaxCodeBits + 1];
     std::memcpy(remaining, lengthCount, sizeof remaining);
-
-    uint32_t code = 0;  // the canonical code of the current symbol, most significant bit first
-    unsigned previousLength = 0;
+    unsigned codeLength = primaryBits + 1;
     unsigned nextFree = primarySize;
     uint32_t currentPrefix = UINT32_MAX;
     unsigned subStart = 0, subBits = 0;
-    for (unsigned i = 0; i < coded; ++i) {
+    for (; i < coded; ++i, ++code) {
         const unsigned symbol = sorted[i];
         const unsigned len = lengths[symbol];
-        if (i > 0) {
-            code += 1;
-            code <<= (len - previousLength);
-        }
-        previousLength = len;
+        code <<= (len - codeLength);
+        codeLength = len;
         const uint32_t reversed = reverseBits(code, len);
-        if (len <= primaryBits) {
-            const uint32_t entry = entryFor(kind, symbol, len);
-            for (uint32_t idx = reversed; idx < primarySize; idx += (1u << len)) table[idx] = entry;
-        } else {
-            const uint32_t prefix = reversed & (primarySize - 1);
-            if (prefix != currentPrefix) {
-                // A new subtable, sized to hold every remaining code that shares this prefix.
-                unsigned bits = len - primaryBits;
-                int room = 1 << bits;
-                while (bits + primaryBits < maxLength) {
-                    room -= int(remaining[bits + primaryBits]);
-                    if (room <= 0) break;
-                    ++bits;
-                    room <<= 1;
-                }
-                if (nextFree + (1u << bits) > tableSize) return InflateStatus::OverSubscribedCode;
-                currentPrefix = prefix;
-                subStart = nextFree;
-                subBits = bits;
-                nextFree += 1u << bits;
-                for (unsigned k = 0; k < (1u << bits); ++k) table[subStart + k] = kNoCode;
-                table[prefix] =
-                    (uint32_t(subStart) << 16) | kLink | kExceptional | (uint32_t(subBits) << 8) | primaryBits;
+        const uint32_t prefix = reversed & (primarySize - 1);
+        if (prefix != currentPrefix) {
+            // A new subtable, sized to hold every remaining code that shares this prefix.
+            unsigned bits = len - primaryBits;
+            int room = 1 << bits;
+            while (bits + primaryBits < maxLength) {
+                room -= int(remaining[bits + primaryBits]);
+                if (room <= 0) break;
+                ++bits;
+                room <<= 1;
             }
-            const uint32_t entry = entryFor(kind, symbol, len - primaryBits);
-            const unsigned subLen = len - primaryBits;
-            for (uint32_t idx = reversed >> primaryBits; idx < (1u << subBits); idx += (1u << subLen))
-                table[subStart + idx] = entry;
+            if (nextFree + (1u << bits) > tableSize) return InflateStatus::OverSubscribedCode;
+            currentPrefix = prefix;
+            subStart = nextFree;
+            subBits = bits;
+            nextFree += 1u << bits;
+            for (unsigned k = 0; k < (1u << bits); ++k) table[subStart + k] = kNoCode;
+            table[prefix] = (uint32_t(subStart) << 16) | kLink | kExceptional | (uint32_t(subBits) << 8) | primaryBits;
         }
+        const uint32_t entry = entryFor(kind, symbol, len - primaryBits);
+        const unsigned subLen = len - primaryBits;
+        for (uint32_t idx = reversed >> primaryBits; idx < (1u << subBits); idx += (1u << subLen))
+            table[subStart + idx] = entry;
         remaining[len]--;
     }
-    if (kind == TableKind::LiteralLength) pairLiterals(table);
+    if (kind == TableKind::LiteralLength && pair) pairLiterals(table);
     return InflateStatus::Ok;
 }
 
@@ -549,6 +564,12 @@ private:
 // parts otherwise took a new 43 KB block per part, whose pages the heap hands back and faults in
 // again: most of a small part's table building went to those first touches. A decoder runs to its
 // end within one call and never inside another, so one set per thread serves them all.
+// Pairing literals walks the whole primary table, which costs as much as decoding a few kilobytes
+// of input: most parts of a package are smaller than that, and decoded markedly slower with their
+// tables paired. A block with this much input left behind it may be long enough to win it back.
+constexpr size_t kPairLiteralsInput = 32 << 10;
+std::atomic<bool> g_pairLiteralsAlways{false};
+
 HuffmanTables* threadDynamicTables() {
     thread_local std::unique_ptr<HuffmanTables> tables;
     if (!tables) tables.reset(new HuffmanTables);  // left uninitialised: every entry used is written first
@@ -623,7 +644,9 @@ InflateStatus Decoder::dynamicTables() {
         std::memset(lengths + i, value, repeat);
         i += repeat;
     }
-    st = buildTable(lengths, nlen, TableKind::LiteralLength, kLitPrimaryBits, m_tables->lit, kLitTableSize);
+    const bool pair =
+        size_t(m_end - m_in) >= kPairLiteralsInput || g_pairLiteralsAlways.load(std::memory_order_relaxed);
+    st = buildTable(lengths, nlen, TableKind::LiteralLength, kLitPrimaryBits, m_tables->lit, kLitTableSize, pair);
     if (st != InflateStatus::Ok) return st;
     return buildTable(lengths + nlen, ndist, TableKind::Distance, kDistPrimaryBits, m_tables->dist, kDistTableSize);
 }
@@ -772,6 +795,8 @@ void SetPlainInflateLoopForTesting(bool on) {
     static_cast<void>(on);
 #endif
 }
+
+void SetLiteralPairsAlwaysForTesting(bool on) { g_pairLiteralsAlways.store(on, std::memory_order_relaxed); }
 
 InflateStatus InflateIntoCarefully(const uint8_t* input, uint32_t inputLength, uint8_t* output, uint32_t outputSize,
                                    uint32_t* inputUsed) {

@@ -49,6 +49,9 @@ InflateStatus InflateIntoCarefully(const uint8_t* input, uint32_t inputLength, u
 // Where the processor has BMI2, InflateInto's bulk loop is a variant that uses it: tests switch
 // to the plain loop that other processors run.
 void SetPlainInflateLoopForTesting(bool on);
+// Dynamic blocks decode two literals an entry only where enough input lies behind them for the
+// table work to pay: tests make every block do so, to hold those tables to the same results.
+void SetLiteralPairsAlwaysForTesting(bool on);
 
 // The stream starts at input + startOffset and runs for inputLength bytes. Returns a new
 // buffer of exactly outputSize decoded bytes (release with free), or null when the stream does

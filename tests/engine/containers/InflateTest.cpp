@@ -75,6 +75,16 @@ Decoded decode(const Bytes& in, uint32_t declared, bool carefully = false) {
 
 std::string str(const Bytes& b) { return std::string(b.begin(), b.end()); }
 
+// Dynamic tables with their literals paired whatever the input behind them, for one scope: the
+// test streams are too short to get them otherwise.
+class LiteralPairsAlways {
+public:
+    explicit LiteralPairsAlways(bool on) { ZipHelper::SetLiteralPairsAlwaysForTesting(on); }
+    ~LiteralPairsAlways() { ZipHelper::SetLiteralPairsAlwaysForTesting(false); }
+    LiteralPairsAlways(const LiteralPairsAlways&) = delete;
+    LiteralPairsAlways& operator=(const LiteralPairsAlways&) = delete;
+};
+
 // The code-length code lengths for the alphabet positions, in transmission order.
 constexpr uint8_t kOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
 
@@ -98,6 +108,32 @@ void dynamicHeader(BitWriter& w, bool final, unsigned hlit, unsigned hdist, cons
         if (symbol == 18) w.bits(extra, 7);
     }
     std::free(codes);
+}
+
+// Two dynamic blocks giving "aaaaaaa": the first with a complete distance code of two one-bit
+// codes, the second with the lone one-bit distance code that leaves the other code unused, its
+// match sent with `distanceCode`. Literal/length code: 'a' 1 bit, end of block and length 3 2 bits.
+Bytes loneDistanceCodeStream(unsigned distanceCode) {
+    BitWriter w;
+    uint16_t cl[19] = {};
+    cl[0] = cl[1] = cl[2] = cl[18] = 2;
+    const std::vector<std::pair<unsigned, unsigned>> literalLengths = {{18, 97 - 11}, {1, 0}, {18, 138 - 11},
+                                                                       {18, 20 - 11}, {2, 0}, {2, 0}};
+    auto withDistances = [&](std::vector<std::pair<unsigned, unsigned>> distances) {
+        auto sequence = literalLengths;
+        sequence.insert(sequence.end(), distances.begin(), distances.end());
+        return sequence;
+    };
+    dynamicHeader(w, false, 1, 1, cl, withDistances({{1, 0}, {1, 0}}));
+    w.code(0, 1);  // 'a'
+    w.code(3, 2);  // length 3
+    w.code(0, 1);  // distance 1
+    w.code(2, 2);  // end of block
+    dynamicHeader(w, true, 1, 0, cl, withDistances({{1, 0}}));
+    w.code(3, 2);
+    w.code(distanceCode, 1);
+    w.code(2, 2);
+    return w.finish();
 }
 
 }  // namespace
@@ -195,6 +231,7 @@ TEST(Inflate, DecodesEachBlockType) {
         for (uint8_t b : Bytes{0x00, 0x00, 0xFF, 0xFF, 0x01, 0x01, 0x00, 0xFE, 0xFF, 'E'}) s.push_back(b);
         cases.push_back({"empty stored block then another", s, "E"});
     }
+    cases.push_back({"lone one-bit distance code", loneDistanceCodeStream(0), "aaaaaaa"});
     for (const auto& c : cases) {
         Decoded d = decode(c.stream, uint32_t(c.expected.size()));
         EXPECT_EQ(d.status, InflateStatus::Ok) << c.name << ": " << ZipHelper::InflateStatusText(d.status);
@@ -311,6 +348,9 @@ TEST(Inflate, RejectsDamagedStreams) {
         fixedLiteral(w, 256);
         cases.push_back({"distance beyond the bytes written", w.finish(), 4, InflateStatus::DistanceTooFar});
     }
+    // The unused code is invalid, whatever the block before left in the table.
+    cases.push_back(
+        {"unused half of a lone distance code", loneDistanceCodeStream(1), 7, InflateStatus::InvalidSymbol});
     cases.push_back({"block type 3", {0x07, 0, 0, 0}, 0, InflateStatus::BadBlockType});
     cases.push_back(
         {"type 3 after a good block", {0x00, 0x01, 0x00, 0xFE, 0xFF, 'x', 0x07}, 1, InflateStatus::BadBlockType});
@@ -380,14 +420,18 @@ std::vector<Fixture> loadStreams() {
 TEST(Inflate, MatchesAnIndependentEncoder) {
     const auto streams = loadStreams();
     ASSERT_GT(streams.size(), 100u) << "fixture missing or damaged";
-    for (bool carefully : {false, true}) {
-        for (size_t i = 0; i < streams.size(); ++i) {
-            const auto& fx = streams[i];
-            Decoded d = decode(fx.stream, fx.size, carefully);
-            ASSERT_EQ(d.status, InflateStatus::Ok)
-                << "stream " << i << (carefully ? " carefully" : "") << ": " << ZipHelper::InflateStatusText(d.status);
-            EXPECT_EQ(ZipHelper::CalculteCRC(d.out.data(), fx.size), fx.crc) << "stream " << i << " " << carefully;
-            EXPECT_EQ(d.used, fx.stream.size()) << "stream " << i << " " << carefully;
+    for (bool pairs : {false, true}) {
+        LiteralPairsAlways always(pairs);
+        for (bool carefully : {false, true}) {
+            for (size_t i = 0; i < streams.size(); ++i) {
+                const auto& fx = streams[i];
+                Decoded d = decode(fx.stream, fx.size, carefully);
+                const std::string road = (carefully ? " carefully" : "") + std::string(pairs ? " paired" : "");
+                ASSERT_EQ(d.status, InflateStatus::Ok)
+                    << "stream " << i << road << ": " << ZipHelper::InflateStatusText(d.status);
+                EXPECT_EQ(ZipHelper::CalculteCRC(d.out.data(), fx.size), fx.crc) << "stream " << i << road;
+                EXPECT_EQ(d.used, fx.stream.size()) << "stream " << i << road;
+            }
         }
     }
 }
@@ -465,11 +509,15 @@ TEST(Inflate, LongCodesThroughSubtables) {
         else block.literal(char('a' + i % 14));
     }
     const Bytes stream = block.finish();
-    for (bool carefully : {false, true}) {
-        Decoded d = decode(stream, uint32_t(block.expected().size()), carefully);
-        EXPECT_EQ(d.status, InflateStatus::Ok) << carefully << ": " << ZipHelper::InflateStatusText(d.status);
-        EXPECT_EQ(d.out, block.expected()) << carefully;
-        EXPECT_EQ(d.used, stream.size() - 64) << carefully;
+    for (bool pairs : {false, true}) {
+        LiteralPairsAlways always(pairs);
+        for (bool carefully : {false, true}) {
+            Decoded d = decode(stream, uint32_t(block.expected().size()), carefully);
+            EXPECT_EQ(d.status, InflateStatus::Ok)
+                << carefully << pairs << ": " << ZipHelper::InflateStatusText(d.status);
+            EXPECT_EQ(d.out, block.expected()) << carefully << pairs;
+            EXPECT_EQ(d.used, stream.size() - 64) << carefully << pairs;
+        }
     }
 
     // A distance through a subtable before the first byte: found with the output far from its end.
