@@ -1,13 +1,17 @@
 // Our inflate against zlib's and libdeflate's on the same generated corpus: text-like, XML-like
-// and already-compressed-like data, each as stored, fixed-Huffman and dynamic-Huffman streams.
+// and already-compressed-like data, each as stored, fixed-Huffman and dynamic-Huffman streams; and
+// on the deflated parts of the test suite's packages, as the programs that wrote them chose their
+// blocks, each part decoded on its own as a package's are.
 // Reports MB/s of output (over processor time) for each and, at the end, our speed as a ratio of
 // zlib's and of libdeflate's (goal: at least libdeflate's on the text and XML corpora). On a
 // shared machine, run the three in turn several times and take the medians:
 //   build/release/bench/bench_inflate_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <set>
@@ -15,6 +19,9 @@
 #include <vector>
 
 #include "engine/containers/ZipHelper_Inflate.h"
+#include "engine/containers/ZipHelper_Read.h"
+#include "engine/containers/ZipRecords.h"
+#include "engine/foundation/RirizoReruzu_Files.h"
 
 #ifdef TSR_HAVE_ZLIB
 #include <zlib.h>
@@ -67,10 +74,41 @@ Bytes compressedLike() {
     return out;
 }
 
+// Streams decoded one after another in a run: one for the generated data, thousands of parts for
+// the packages.
 struct Corpus {
-    Bytes original;
-    Bytes stream;
+    std::vector<Bytes> originals;
+    std::vector<Bytes> streams;
+    size_t bytes = 0;  // of all the originals
 };
+
+// Most parts are a few kilobytes: building each block's tables weighs there as much as decoding.
+constexpr int kPackageParts = 3;
+
+void addPackageParts(Corpus* c) {
+    std::vector<std::filesystem::path> paths;
+    for (const auto& file : std::filesystem::recursive_directory_iterator(TSR_FIXTURES_DIR)) {
+        const auto ext = file.path().extension();
+        if (ext == ".xlsx" || ext == ".docx" || ext == ".pptx") paths.push_back(file.path());
+    }
+    std::sort(paths.begin(), paths.end());  // the same order, and so the same cache state, every run
+    for (const auto& path : paths) {
+        tsr::Ref<tsr::Data> file = tsr::RirizoReruzu::ReadDataFromFile(tsr::String::fromUTF8(path.c_str()).get());
+        tsr::Ref<tsr::ZipFile> zip =
+            file ? tsr::ZipHelper::ReadZipFileFromData(file->bytes(), uint32_t(file->length())) : nullptr;
+        if (!zip) continue;  // the damaged packages the tests keep
+        for (const auto& object : *zip->m_pZippedFiles) {
+            auto* entry = static_cast<tsr::ZippedFile*>(object.get());
+            if (entry->m_pZipLocalFileHeader->m_wCompressionMethod != 8) continue;
+            tsr::Ref<tsr::Data> original = tsr::ZipHelper::Decompress(entry);
+            if (!original) continue;
+            const uint8_t* raw = entry->m_pZipFileData->m_pData;
+            c->streams.emplace_back(raw, raw + entry->m_pZipFileData->m_ulDataLength);
+            c->originals.emplace_back(original->bytes(), original->bytes() + original->length());
+            c->bytes += original->length();
+        }
+    }
+}
 
 #ifdef TSR_HAVE_ZLIB
 Bytes deflateRaw(const Bytes& in, int level, int strategy) {
@@ -93,64 +131,91 @@ const Corpus& corpus(int data, int blocks) {
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
     Corpus c;
-    c.original = data == 0 ? textLike() : data == 1 ? xmlLike() : compressedLike();
-    c.stream = blocks == 0   ? deflateRaw(c.original, 0, Z_DEFAULT_STRATEGY)
-               : blocks == 1 ? deflateRaw(c.original, 6, Z_FIXED)
-                             : deflateRaw(c.original, 6, Z_DEFAULT_STRATEGY);
+    if (data == kPackageParts) {
+        addPackageParts(&c);
+        return cache.emplace(key, std::move(c)).first->second;
+    }
+    c.originals.push_back(data == 0 ? textLike() : data == 1 ? xmlLike() : compressedLike());
+    const Bytes& original = c.originals.back();
+    c.streams.push_back(blocks == 0   ? deflateRaw(original, 0, Z_DEFAULT_STRATEGY)
+                        : blocks == 1 ? deflateRaw(original, 6, Z_FIXED)
+                                      : deflateRaw(original, 6, Z_DEFAULT_STRATEGY));
+    c.bytes = original.size();
     return cache.emplace(key, std::move(c)).first->second;
+}
+
+// One output buffer a stream, written before the timing starts so that no run pays for its pages.
+std::vector<Bytes> outputsFor(const Corpus& c) {
+    std::vector<Bytes> outs;
+    for (const Bytes& original : c.originals) outs.emplace_back(original.size(), 0);
+    return outs;
 }
 
 void BM_Ours(benchmark::State& state) {
     const Corpus& c = corpus(int(state.range(0)), int(state.range(1)));
-    Bytes out(c.original.size());
+    if (c.streams.empty()) return state.SkipWithError("no packages found");
+    std::vector<Bytes> outs = outputsFor(c);
     for (auto _ : state) {
-        auto st =
-            tsr::ZipHelper::InflateInto(c.stream.data(), uint32_t(c.stream.size()), out.data(), uint32_t(out.size()));
-        if (st != tsr::ZipHelper::InflateStatus::Ok) state.SkipWithError("decode failed");
-        benchmark::DoNotOptimize(out.data());
+        for (size_t i = 0; i < c.streams.size(); ++i) {
+            const Bytes& stream = c.streams[i];
+            Bytes& out = outs[i];
+            auto st =
+                tsr::ZipHelper::InflateInto(stream.data(), uint32_t(stream.size()), out.data(), uint32_t(out.size()));
+            if (st != tsr::ZipHelper::InflateStatus::Ok) state.SkipWithError("decode failed");
+        }
+        benchmark::DoNotOptimize(outs.data());
     }
-    if (out != c.original) state.SkipWithError("output differs");
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(out.size()));
+    if (outs != c.originals) state.SkipWithError("output differs");
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(c.bytes));
 }
 
 void BM_Zlib(benchmark::State& state) {
     const Corpus& c = corpus(int(state.range(0)), int(state.range(1)));
-    Bytes out(c.original.size());
+    if (c.streams.empty()) return state.SkipWithError("no packages found");
+    std::vector<Bytes> outs = outputsFor(c);
     z_stream z{};
     inflateInit2(&z, -15);
     for (auto _ : state) {
-        inflateReset(&z);
-        z.next_in = const_cast<Bytef*>(c.stream.data());
-        z.avail_in = uInt(c.stream.size());
-        z.next_out = out.data();
-        z.avail_out = uInt(out.size());
-        if (inflate(&z, Z_FINISH) != Z_STREAM_END) state.SkipWithError("zlib failed");
-        benchmark::DoNotOptimize(out.data());
+        for (size_t i = 0; i < c.streams.size(); ++i) {
+            inflateReset(&z);
+            z.next_in = const_cast<Bytef*>(c.streams[i].data());
+            z.avail_in = uInt(c.streams[i].size());
+            z.next_out = outs[i].data();
+            z.avail_out = uInt(outs[i].size());
+            if (inflate(&z, Z_FINISH) != Z_STREAM_END) state.SkipWithError("zlib failed");
+        }
+        benchmark::DoNotOptimize(outs.data());
     }
     inflateEnd(&z);
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(out.size()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(c.bytes));
 }
 
 #ifdef TSR_HAVE_LIBDEFLATE
 void BM_Libdeflate(benchmark::State& state) {
     const Corpus& c = corpus(int(state.range(0)), int(state.range(1)));
-    Bytes out(c.original.size());
+    if (c.streams.empty()) return state.SkipWithError("no packages found");
+    std::vector<Bytes> outs = outputsFor(c);
     libdeflate_decompressor* d = libdeflate_alloc_decompressor();
     for (auto _ : state) {
-        if (libdeflate_deflate_decompress(d, c.stream.data(), c.stream.size(), out.data(), out.size(), nullptr) !=
-            LIBDEFLATE_SUCCESS)
-            state.SkipWithError("libdeflate failed");
-        benchmark::DoNotOptimize(out.data());
+        for (size_t i = 0; i < c.streams.size(); ++i) {
+            if (libdeflate_deflate_decompress(d, c.streams[i].data(), c.streams[i].size(), outs[i].data(),
+                                              outs[i].size(), nullptr) != LIBDEFLATE_SUCCESS)
+                state.SkipWithError("libdeflate failed");
+        }
+        benchmark::DoNotOptimize(outs.data());
     }
     libdeflate_free_decompressor(d);
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(out.size()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(c.bytes));
 }
 #endif
 
 void corpusArgs(benchmark::internal::Benchmark* b) {
-    b->ArgNames({"data", "blocks"});  // data: 0 text, 1 xml, 2 compressed; blocks: 0 stored, 1 fixed, 2 dynamic
+    // data: 0 text, 1 xml, 2 compressed, 3 package parts; blocks: 0 stored, 1 fixed, 2 dynamic (the
+    // parts: as their writers chose)
+    b->ArgNames({"data", "blocks"});
     for (int d = 0; d < 3; ++d)
         for (int k = 0; k < 3; ++k) b->Args({d, k});
+    b->Args({kPackageParts, 2});
 }
 
 BENCHMARK(BM_Ours)->Apply(corpusArgs)->Unit(benchmark::kMillisecond);
@@ -180,8 +245,8 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         std::printf(
-            "\nour MB/s / zlib's and libdeflate's (data: 0 text, 1 xml, 2 compressed; blocks: 0 stored, 1 "
-            "fixed, 2 dynamic)\n");
+            "\nour MB/s / zlib's and libdeflate's (data: 0 text, 1 xml, 2 compressed, 3 package parts; blocks: 0 "
+            "stored, 1 fixed, 2 dynamic)\n");
         for (const auto& [args, ours] : m_speed["BM_Ours"]) {
             const double zlib = m_speed["BM_Zlib"][args];
             const double fast = m_speed["BM_Libdeflate"][args];
