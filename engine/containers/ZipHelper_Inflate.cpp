@@ -279,6 +279,47 @@ __attribute__((always_inline)) inline void copyMatchWords(uint8_t* dst, const ui
     }
 }
 
+// For a distance d under 16, the indexes that repeat a word's first d bytes across its 16, and the
+// largest multiple of d that a store of the repeated word may advance by.
+struct NearPatterns {
+    alignas(16) uint8_t index[16][16] = {};
+    uint8_t step[16] = {};
+    constexpr NearPatterns() {
+        for (unsigned d = 1; d < 16; ++d) {
+            for (unsigned i = 0; i < 16; ++i) index[d][i] = uint8_t(i % d);
+            step[d] = uint8_t(16 - 16 % d);
+        }
+    }
+};
+constexpr NearPatterns kNearPatterns;
+
+// Copies a match whose distance is under 16: its bytes repeat the `distance` bytes before it, so
+// one 16-byte word of them is stored again and again, each store independent of the others. Word
+// copies from the match's own start instead waited on the store before each load (sheets of
+// repeated cells are mostly such matches, many of them long). Reads 16 bytes at src, some past
+// the output's end, and may write 15 bytes past the match.
+__attribute__((always_inline)) inline void copyNearMatch(uint8_t* dst, const uint8_t* src, uint8_t* const stop,
+                                                         size_t distance) {
+    typedef uint8_t Word __attribute__((vector_size(16)));
+    Word word;
+#if defined(__clang__)
+    // No shuffle by a variable index here: the bytes are gathered one by one.
+    uint8_t bytes[16];
+    for (unsigned i = 0; i < 16; ++i) bytes[i] = src[kNearPatterns.index[distance][i]];
+    std::memcpy(&word, bytes, 16);
+#else
+    Word index;
+    std::memcpy(&word, src, 16);
+    std::memcpy(&index, kNearPatterns.index[distance], 16);
+    word = __builtin_shuffle(word, index);
+#endif
+    const size_t step = kNearPatterns.step[distance];
+    do {
+        std::memcpy(dst, &word, 16);
+        dst += step;
+    } while (dst < stop);
+}
+
 // Room the fast loop keeps behind it: two literals from each of three entries, a 258-byte match
 // and the 39 bytes its word copies may write past the match's end.
 constexpr size_t kFastOutputSlack = 6 + 258 + 40 + 8;
@@ -300,7 +341,8 @@ constexpr size_t kFastInputSlack = 16;
 //
 // kNearStart: the output may still be within a distance's reach of its start, so each distance is
 // checked against the bytes written; past that point none can reach before the start.
-template <bool kNearStart>
+// kShuffle: the processor shuffles bytes (SSSE3), which copyNearMatch uses.
+template <bool kNearStart, bool kShuffle>
 __attribute__((always_inline)) inline InflateStatus fastHuffmanRounds(FastRun& run) {
     const uint32_t* const lit = run.lit;
     // The distance table follows the literal/length table: one base register reaches both, the
@@ -410,6 +452,8 @@ __attribute__((always_inline)) inline InflateStatus fastHuffmanRounds(FastRun& r
         uint8_t* const stop = out + length;
         if (distance >= 16) {
             copyMatchWords<16, 2>(dst, src, stop);
+        } else if constexpr (kShuffle) {
+            copyNearMatch(dst, src, stop, distance);
         } else if (distance >= 8) {
             copyMatchWords<8, 5>(dst, src, stop);
         } else if (distance == 1) {
@@ -444,31 +488,34 @@ constexpr size_t kWindowSize = kDistBase[29] + (1u << kDistExtra[29]) - 1;
 
 // Most of a long output lies beyond a window's reach of its start, where the rounds need neither
 // the check nor the register that holds the start.
+template <bool kShuffle>
 __attribute__((always_inline)) inline InflateStatus fastHuffmanLoop(FastRun& run) {
     if (size_t(run.out - run.outBegin) < kWindowSize) {
         uint8_t* const outFastEnd = run.outFastEnd;
         if (size_t(outFastEnd - run.outBegin) > kWindowSize) run.outFastEnd = run.outBegin + kWindowSize;
-        const InflateStatus status = fastHuffmanRounds<true>(run);
+        const InflateStatus status = fastHuffmanRounds<true, kShuffle>(run);
         run.outFastEnd = outFastEnd;
         if (status != InflateStatus::Ok || run.blockEnded || size_t(run.out - run.outBegin) < kWindowSize)
             return status;
     }
-    return fastHuffmanRounds<false>(run);
+    return fastHuffmanRounds<false, kShuffle>(run);
 }
 
-__attribute__((noinline)) InflateStatus fastHuffmanPlain(FastRun& run) { return fastHuffmanLoop(run); }
+__attribute__((noinline)) InflateStatus fastHuffmanPlain(FastRun& run) { return fastHuffmanLoop<false>(run); }
 
 #if defined(__x86_64__) && defined(__GNUC__)
 // The same loop where the processor has the BMI2 shifts and masks, which take the bit counts
-// the loop computes without moving them into the shift register first.
-__attribute__((noinline, target("bmi,bmi2"))) InflateStatus fastHuffmanBmi2(FastRun& run) {
-    return fastHuffmanLoop(run);
+// the loop computes without moving them into the shift register first, and a byte shuffle for
+// the matches of near distances.
+__attribute__((noinline, target("bmi,bmi2,ssse3"))) InflateStatus fastHuffmanBmi2(FastRun& run) {
+    return fastHuffmanLoop<true>(run);
 }
 
 std::atomic<bool> g_plainInflateLoop{false};
 
 InflateStatus fastHuffman(FastRun& run) {
-    static const bool haveBmi2 = __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2");
+    static const bool haveBmi2 =
+        __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("ssse3");
     return haveBmi2 && !g_plainInflateLoop.load(std::memory_order_relaxed) ? fastHuffmanBmi2(run)
                                                                            : fastHuffmanPlain(run);
 }

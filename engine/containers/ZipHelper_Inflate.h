@@ -46,8 +46,8 @@ InflateStatus InflateInto(const uint8_t* input, uint32_t inputLength, uint8_t* o
 // lets tests hold the two to the same results.
 InflateStatus InflateIntoCarefully(const uint8_t* input, uint32_t inputLength, uint8_t* output, uint32_t outputSize,
                                    uint32_t* inputUsed = nullptr);
-// Where the processor has BMI2, InflateInto's bulk loop is a variant that uses it: tests switch
-// to the plain loop that other processors run.
+// Where the processor has BMI2 and SSSE3, InflateInto's bulk loop is a variant that uses them:
+// tests switch to the plain loop that other processors run.
 void SetPlainInflateLoopForTesting(bool on);
 // Dynamic blocks decode two literals an entry only where enough input lies behind them for the
 // table work to pay: tests make every block do so, to hold those tables to the same results.

@@ -594,7 +594,8 @@ void fixedMatch(BitWriter& w, unsigned length, unsigned distance) {
 // pattern shorter than a word, and must give what a byte-by-byte copy gives, as the careful loop
 // does.
 TEST(Inflate, MatchesCopiedAsByteByByte) {
-    const unsigned distances[] = {1, 2, 3, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 100, 600};
+    // Every distance under 16 has a copy of its own where the processor shuffles bytes.
+    const unsigned distances[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 31, 32, 33, 100, 600};
     const unsigned lengths[] = {3, 4, 7, 8, 9, 15, 16, 17, 31, 32, 33, 40, 41, 80, 257, 258};
     BitWriter w;
     w.bits(1, 1);
