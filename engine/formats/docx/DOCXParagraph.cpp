@@ -417,10 +417,11 @@ Ref<DOCXParagraphObject> DOCXParagraph::InsertText(const String* text, uint32_t 
     DOCXRun* target = nullptr;
     uint32_t position = 0;
     DOCXRun* before = nullptr;
+    uint32_t beforeStart = 0;
     if (offset > 0) {
         // The run holding the glyph before the offset: an empty run lying there would take text
         // at a position past its end.
-        uint32_t start = 0;
+        uint32_t& start = beforeStart;
         before = DOCXHelper::runHoldingGlyphIn(m_pParagraphObjects.get(), offset - 1, &start);
         if (before && before->IsText()) {
             DOCXBaseChildObject* parent = before->GetDOCXParent();
@@ -473,6 +474,22 @@ Ref<DOCXParagraphObject> DOCXParagraph::InsertText(const String* text, uint32_t 
         // the model, which types past it, into a link that follows.
         if (next && revisionHoldsRun(next) && (next->m_bDelete || next->GetGlyphLength() == 0))
             target = NewRun(static_cast<uint32_t>(index + 1));
+    }
+    // The same inside a hyperlink's text: after a run of the link that ends at the offset, before
+    // a deletion of the link's text that follows it. Joined to the run after the deletion, the
+    // text would stand after that deleted text in the package and before it in the model, and
+    // rejecting the changes there took the model's run and the package's apart.
+    if (!target && before && before->IsText() && beforeStart + before->GetGlyphLength() == offset) {
+        if (auto* link = cast<DOCXFieldBase>(before->GetDOCXParent())) {
+            MutableArray* runs = link->GetRuns();
+            const int64_t index = runs->indexOfObjectIdenticalTo(before);
+            auto* next = index >= 0 && uint64_t(index + 1) < runs->count()
+                             ? cast<DOCXRevision>(runs->objectAtIndex(static_cast<uint32_t>(index + 1)))
+                             : nullptr;
+            if (next && revisionHoldsRun(next) && (next->m_bDelete || next->GetGlyphLength() == 0))
+                target =
+                    DOCXHelper::newRunInList(link, runs, link->m_pXMLContainerTag, static_cast<uint32_t>(index + 1));
+        }
     }
     if (!target) {
         uint32_t start = 0;

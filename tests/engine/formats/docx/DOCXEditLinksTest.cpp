@@ -404,6 +404,18 @@ TEST(DOCXEditLinks, EveryStepKeepsModelAndPackageParagraphsAlike) {
         {"a table after deleted text ending a paragraph, undone, then every change rejected",
          {trackingAs(u"Ann"), deleteBetween(26, 27), tableAt(26), undoOnce, rejectAll},
          "docx/lo_link.docx"},
+        // Text typed inside the link right before its deleted "exa" (10 to 13) goes before that
+        // deleted text in both; the package joined it to "mple site" behind the deletion, and
+        // rejecting every change then kept the typed text in the package.
+        {"a hyperlink's word partly deleted, typing right before the deleted part, all rejected",
+         {trackingAs(u"Ann"), deleteBetween(10, 13), typeAt(10, u"xy"), rejectAll},
+         "docx/lo_link.docx"},
+        {"a hyperlink's word partly deleted, typing right before the deleted part, all accepted",
+         {trackingAs(u"Ann"), deleteBetween(10, 13), typeAt(10, u"xy"), acceptAll},
+         "docx/lo_link.docx"},
+        {"a hyperlink's word partly deleted, untracked typing right before the deleted part, all rejected",
+         {trackingAs(u"Ann"), deleteBetween(10, 13), untracked, typeAt(10, u"xy"), rejectAll},
+         "docx/lo_link.docx"},
         // lo_link.docx: "Visit " (0), a hyperlink "the example site" (6 to 22), " now.", then "The
         // end." (28), a comment from the link's start (6). Deleting "the" under tracking puts the
         // comment's range start into a deletion of its own before the link, which holds no text
