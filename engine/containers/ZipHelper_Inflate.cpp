@@ -337,7 +337,12 @@ constexpr size_t kFastInputSlack = 16;
 // bits. Each round looks up the next entry as soon as its bits are there: for a match, the
 // distance's entry before the length's value is worked out, and the next literal/length entry
 // before the distance's value is and the match copied, so that the look-ups' waits overlap that
-// work. (With the values worked out first, a decode took about a tenth longer.)
+// work. (With the values worked out first, a decode took about a tenth longer.) Both look-ups
+// that can follow a round's first entry are made before the test that tells a literal from a
+// length: the next literal/length entry and the distance's entry, each at the bits after the
+// first entry's, so that whichever path the test takes finds its look-up made, also after the
+// test was mispredicted (where literals and matches follow no pattern, as in XML). A barrier
+// keeps the compiler from sinking each into its own path.
 //
 // kNearStart: the output may still be within a distance's reach of its start, so each distance is
 // checked against the bytes written; past that point none can reach before the start.
@@ -382,9 +387,13 @@ __attribute__((always_inline)) inline InflateStatus fastHuffmanRounds(FastRun& r
     TSR_INFLATE_REFILL();
     uint32_t e = lit[bits & kLitMask];
     while (in < inFastEnd && out < outFastEnd) {
+        const uint64_t afterFirst = bits >> (e & 63);
+        const uint32_t nextEntry = lit[afterFirst & kLitMask];
+        uint32_t d = TSR_INFLATE_DIST(afterFirst & kDistMask);
+        asm volatile("" : : "r"(nextEntry), "r"(d));
         if (e & kLiteral) {
             TSR_INFLATE_LITERALS(e);
-            e = lit[bits & kLitMask];
+            e = nextEntry;
             TSR_INFLATE_REFILL();
             if (e & kLiteral) {
                 TSR_INFLATE_LITERALS(e);
@@ -402,6 +411,7 @@ __attribute__((always_inline)) inline InflateStatus fastHuffmanRounds(FastRun& r
                 bits >>= kLitPrimaryBits;
                 bitCount -= kLitPrimaryBits;
                 e = lit[(e >> 16) + lowBits(bits, (e >> 8) & 0xF)];
+                d = TSR_INFLATE_DIST(lowBits(bits >> (e & 63), kDistPrimaryBits));
                 if (e & kLiteral) {
                     TSR_INFLATE_CONSUME(e);
                     *out++ = uint8_t(e >> 16);
@@ -421,7 +431,6 @@ __attribute__((always_inline)) inline InflateStatus fastHuffmanRounds(FastRun& r
         }
         const uint64_t lengthBits = bits;
         TSR_INFLATE_CONSUME(e);
-        uint32_t d = TSR_INFLATE_DIST(bits & kDistMask);
         const uint32_t length = entryValue(e, lengthBits);
         TSR_INFLATE_REFILL();
         if (d & kExceptional) [[unlikely]] {
