@@ -342,7 +342,8 @@ constexpr size_t kFastInputSlack = 16;
 // length: the next literal/length entry and the distance's entry, each at the bits after the
 // first entry's, so that whichever path the test takes finds its look-up made, also after the
 // test was mispredicted (where literals and matches follow no pattern, as in XML). A barrier
-// keeps the compiler from sinking each into its own path.
+// keeps the compiler from sinking the next entry's look-up into the literal path (one on the
+// distance's as well measured a few hundredths slower on the text).
 //
 // kNearStart: the output may still be within a distance's reach of its start, so each distance is
 // checked against the bytes written; past that point none can reach before the start.
@@ -390,7 +391,7 @@ __attribute__((always_inline)) inline InflateStatus fastHuffmanRounds(FastRun& r
         const uint64_t afterFirst = bits >> (e & 63);
         const uint32_t nextEntry = lit[afterFirst & kLitMask];
         uint32_t d = TSR_INFLATE_DIST(afterFirst & kDistMask);
-        asm volatile("" : : "r"(nextEntry), "r"(d));
+        asm volatile("" : : "r"(nextEntry));
         if (e & kLiteral) {
             TSR_INFLATE_LITERALS(e);
             e = nextEntry;
