@@ -296,8 +296,8 @@ constexpr NearPatterns kNearPatterns;
 // Copies a match whose distance is under 16: its bytes repeat the `distance` bytes before it, so
 // one 16-byte word of them is stored again and again, each store independent of the others. Word
 // copies from the match's own start instead waited on the store before each load (sheets of
-// repeated cells are mostly such matches, many of them long). Reads 16 bytes at src, some past
-// the output's end, and may write 15 bytes past the match.
+// repeated cells are mostly such matches, many of them long). Reads 16 bytes at src, some of them
+// not yet written, and may write 15 bytes past the match.
 __attribute__((always_inline)) inline void copyNearMatch(uint8_t* dst, const uint8_t* src, uint8_t* const stop,
                                                          size_t distance) {
     typedef uint8_t Word __attribute__((vector_size(16)));
@@ -412,7 +412,7 @@ __attribute__((always_inline)) inline InflateStatus fastHuffmanRounds(FastRun& r
                 bits >>= kLitPrimaryBits;
                 bitCount -= kLitPrimaryBits;
                 e = lit[(e >> 16) + lowBits(bits, (e >> 8) & 0xF)];
-                d = TSR_INFLATE_DIST(lowBits(bits >> (e & 63), kDistPrimaryBits));
+                d = TSR_INFLATE_DIST(lowBits(bits >> (e & 63), kDistPrimaryBits));  // past the longer code
                 if (e & kLiteral) {
                     TSR_INFLATE_CONSUME(e);
                     *out++ = uint8_t(e >> 16);
@@ -524,10 +524,10 @@ __attribute__((noinline, target("bmi,bmi2,ssse3"))) InflateStatus fastHuffmanBmi
 std::atomic<bool> g_plainInflateLoop{false};
 
 InflateStatus fastHuffman(FastRun& run) {
-    static const bool haveBmi2 =
+    static const bool haveBmi2AndShuffle =
         __builtin_cpu_supports("bmi") && __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("ssse3");
-    return haveBmi2 && !g_plainInflateLoop.load(std::memory_order_relaxed) ? fastHuffmanBmi2(run)
-                                                                           : fastHuffmanPlain(run);
+    return haveBmi2AndShuffle && !g_plainInflateLoop.load(std::memory_order_relaxed) ? fastHuffmanBmi2(run)
+                                                                                     : fastHuffmanPlain(run);
 }
 #else
 InflateStatus fastHuffman(FastRun& run) { return fastHuffmanPlain(run); }
