@@ -156,8 +156,8 @@ InflateStatus buildTable(const uint8_t* lengths, unsigned count, TableKind kind,
     unsigned filled = 1;
     uint32_t code = 0;  // the next canonical code, most significant bit first
     unsigned i = 0;
-    const unsigned shortest = maxLength < primaryBits ? maxLength : primaryBits;
-    for (unsigned len = 1; len <= shortest; ++len) {
+    const unsigned longestInPrimary = maxLength < primaryBits ? maxLength : primaryBits;
+    for (unsigned len = 1; len <= longestInPrimary; ++len) {
         if (len > filled) {
             std::memcpy(table + (1u << filled), table, sizeof(uint32_t) << filled);
             ++filled;
@@ -617,16 +617,16 @@ private:
     HuffmanTables* m_tables = nullptr;
 };
 
-// The dynamic tables of the thread's decoders, made once and kept. A package of a thousand small
-// parts otherwise took a new 43 KB block per part, whose pages the heap hands back and faults in
-// again: most of a small part's table building went to those first touches. A decoder runs to its
-// end within one call and never inside another, so one set per thread serves them all.
 // Pairing literals walks the whole primary table, which costs as much as decoding a few kilobytes
 // of input: most parts of a package are smaller than that, and decoded markedly slower with their
 // tables paired. A block with this much input left behind it may be long enough to win it back.
 constexpr size_t kPairLiteralsInput = 32 << 10;
 std::atomic<bool> g_pairLiteralsAlways{false};
 
+// The dynamic tables of the thread's decoders, made once and kept. A package of a thousand small
+// parts otherwise took a new 43 KB block per part, whose pages the heap hands back and faults in
+// again: most of a small part's table building went to those first touches. A decoder runs to its
+// end within one call and never inside another, so one set per thread serves them all.
 HuffmanTables* threadDynamicTables() {
     thread_local std::unique_ptr<HuffmanTables> tables;
     if (!tables) tables.reset(new HuffmanTables);  // left uninitialised: every entry used is written first
