@@ -95,6 +95,17 @@ bool revisionHoldsRun(DOCXRevision* revision) {
     return false;
 }
 
+// The revision right after the list's child at the index (or first, at -1) when the model reads it
+// as hidden text at the offset where that child ends: a deletion, or another author's insertion
+// whose text is all deleted. A revision holding no run (a deletion over a comment's range start
+// alone) is nothing to the model, which types past it. Text typed there goes before it.
+DOCXRevision* hiddenRevisionAfter(const Array* list, int64_t index) {
+    auto* next = uint64_t(index + 1) < list->count()
+                     ? cast<DOCXRevision>(list->objectAtIndex(static_cast<uint32_t>(index + 1)))
+                     : nullptr;
+    return next && revisionHoldsRun(next) && (next->m_bDelete || next->GetGlyphLength() == 0) ? next : nullptr;
+}
+
 }  // namespace
 
 DOCXParagraph::DOCXParagraph(DOCXDocumentObjectContainer* container) : DOCXDocumentObject(container) {}
@@ -421,8 +432,7 @@ Ref<DOCXParagraphObject> DOCXParagraph::InsertText(const String* text, uint32_t 
     if (offset > 0) {
         // The run holding the glyph before the offset: an empty run lying there would take text
         // at a position past its end.
-        uint32_t& start = beforeStart;
-        before = DOCXHelper::runHoldingGlyphIn(m_pParagraphObjects.get(), offset - 1, &start);
+        before = DOCXHelper::runHoldingGlyphIn(m_pParagraphObjects.get(), offset - 1, &beforeStart);
         if (before && before->IsText()) {
             DOCXBaseChildObject* parent = before->GetDOCXParent();
             bool qualifies = parent == this;
@@ -449,7 +459,7 @@ Ref<DOCXParagraphObject> DOCXParagraph::InsertText(const String* text, uint32_t 
                             RirizoReruzu::MatchStringNoCase(insertion->GetAuthor().get(), author);
             if (qualifies) {
                 target = before;
-                position = offset - start;
+                position = offset - beforeStart;
             }
         }
     }
@@ -466,13 +476,7 @@ Ref<DOCXParagraphObject> DOCXParagraph::InsertText(const String* text, uint32_t 
             index = holder ? m_pParagraphObjects->indexOfObjectIdenticalTo(holder) : -1;
             endsAtOffset = index >= 0 && GetParagraphObjectOffset(holder) + holder->GetGlyphLength() == offset;
         }
-        auto* next = endsAtOffset && uint64_t(index + 1) < m_pParagraphObjects->count()
-                         ? cast<DOCXRevision>(m_pParagraphObjects->objectAtIndex(static_cast<uint32_t>(index + 1)))
-                         : nullptr;
-        // Another author's insertion whose text is all deleted is hidden text to the model too. A
-        // revision holding no run (a deletion over a comment's range start alone) is nothing to
-        // the model, which types past it, into a link that follows.
-        if (next && revisionHoldsRun(next) && (next->m_bDelete || next->GetGlyphLength() == 0))
+        if (endsAtOffset && hiddenRevisionAfter(m_pParagraphObjects.get(), index))
             target = NewRun(static_cast<uint32_t>(index + 1));
     }
     // The same inside a hyperlink's text: after a run of the link that ends at the offset, before
@@ -483,10 +487,7 @@ Ref<DOCXParagraphObject> DOCXParagraph::InsertText(const String* text, uint32_t 
         if (auto* link = cast<DOCXFieldBase>(before->GetDOCXParent())) {
             MutableArray* runs = link->GetRuns();
             const int64_t index = runs->indexOfObjectIdenticalTo(before);
-            auto* next = index >= 0 && uint64_t(index + 1) < runs->count()
-                             ? cast<DOCXRevision>(runs->objectAtIndex(static_cast<uint32_t>(index + 1)))
-                             : nullptr;
-            if (next && revisionHoldsRun(next) && (next->m_bDelete || next->GetGlyphLength() == 0))
+            if (index >= 0 && hiddenRevisionAfter(runs, index))
                 target =
                     DOCXHelper::newRunInList(link, runs, link->m_pXMLContainerTag, static_cast<uint32_t>(index + 1));
         }
