@@ -237,10 +237,15 @@ InputProbe InputProbe::Probe(const std::string& path) {
             } else {
                 probe.protection = Protection::Unknown;
             }
-        } else if (file->GetStreamData(String::literal(u"\\PowerPoint Document"))) {
+        } else if (PPTHelper::IsOlderSlideShowOnly(file.get())) {
+            probe.kind = Kind::OlderPPT;
+            probe.detail = "4.0";
+        } else if (file->GetStreamData(PPTHelper::SlideShowStreamPath(file.get(), u"PowerPoint Document"))) {
             // The "Current User" stream's token says whether the records are encrypted.
             const std::optional<uint32_t> token = PPTFiles::CurrentUserToken(file.get());
-            probe.kind = file->GetStreamData(String::literal(u"\\Current User")) ? Kind::PPT : Kind::OlderPPT;
+            probe.kind = file->GetStreamData(PPTHelper::SlideShowStreamPath(file.get(), u"Current User"))
+                             ? Kind::PPT
+                             : Kind::OlderPPT;
             if (token == PPTHelper::kEncryptedHeaderToken) {
                 probe.protection = Protection::RC4CryptoAPI;
                 probe.detail = PPTFiles::ProtectionScheme(file.get());

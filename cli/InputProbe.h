@@ -19,7 +19,8 @@ struct InputProbe {
         OlderDOC,  // such a document in a version older than the 1997 format (detail: its version number)
         OlderWordFile,  // a word processor's file of before 1997 that is no compound file (detail: its version number)
         PPT,  // a compound file with a "PowerPoint Document" and a "Current User" stream: a slide show
-        OlderPPT,  // a "PowerPoint Document" stream without "Current User": an older slide show, or a damaged one
+        OlderPPT,  // a "PowerPoint Document" stream without "Current User": an older slide show, or a damaged
+                   // one; or a file of the 4.0 format alone (detail "4.0")
         OtherCompound,  // a compound file of another kind of document
         Zip,  // a zip archive: an XML office package, a workbook (XLSX) when it holds a workbook part
         DOCX,  // a zip package whose main part is a word-processing document

@@ -66,7 +66,8 @@ std::string slideShowMasterLines(PresentationDocument* presentation) {
 
 std::optional<uint32_t> CurrentUserToken(CompoundFile* file) {
     uint32_t length = 0;
-    const uint8_t* bytes = file ? file->GetStreamData(String::literal(u"\\Current User"), &length) : nullptr;
+    const uint8_t* bytes =
+        file ? file->GetStreamData(PPTHelper::SlideShowStreamPath(file, u"Current User"), &length) : nullptr;
     // The record header, then the atom's size, then the token.
     if (!bytes || length < 16) return std::nullopt;
     return uint32_t(bytes[12]) | uint32_t(bytes[13]) << 8 | uint32_t(bytes[14]) << 16 | uint32_t(bytes[15]) << 24;
@@ -75,9 +76,11 @@ std::optional<uint32_t> CurrentUserToken(CompoundFile* file) {
 std::string ProtectionScheme(CompoundFile* file) {
     const std::string scheme = InputProbe::ProtectionName(InputProbe::Protection::RC4CryptoAPI);
     uint32_t currentLength = 0, documentLength = 0;
-    const uint8_t* current = file ? file->GetStreamData(String::literal(u"\\Current User"), &currentLength) : nullptr;
+    const uint8_t* current =
+        file ? file->GetStreamData(PPTHelper::SlideShowStreamPath(file, u"Current User"), &currentLength) : nullptr;
     const uint8_t* document =
-        file ? file->GetStreamData(String::literal(u"\\PowerPoint Document"), &documentLength) : nullptr;
+        file ? file->GetStreamData(PPTHelper::SlideShowStreamPath(file, u"PowerPoint Document"), &documentLength)
+             : nullptr;
     if (!current || !document) return scheme;
     try {
         // The chain, its directories and the session record are never encrypted.

@@ -29,6 +29,7 @@
 #include "engine/formats/pptx/PPTXSlideBase.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/FileOutputStream.h"
+#include "engine/foundation/ReadProblem.h"
 #include "engine/foundation/RirizoReruzu_Files.h"
 #include "engine/presentation/AnimationTimeline.h"
 #include "engine/presentation/PresentationDocument.h"
@@ -295,8 +296,16 @@ int ConvertToPackage(const CommandLine& commandLine, const std::string& in, cons
         PPTXReaderWriter::PresentationToPPTXFile(presentation, String::createFromUTF8(out).get(), error, info);
     info->m_psPassword = nullptr;
     password = nullptr;
-    if (!saved) return Fail(out, "cannot be written");
     PPTXDocument* package = presentation->m_pPPTXDocument.get();
+    if (!saved) {
+        // A part of the input that does not read cannot be written again: the input is at fault,
+        // however far the read got without that part.
+        if (const ReadProblem& problem = package ? package->GetReadProblem() : ReadProblem())
+            return Fail(in,
+                        std::string(problem.kind == ReadProblem::Kind::Unsupported ? "unsupported: " : "damaged: ") +
+                            problem.text);
+        return Fail(out, "cannot be written");
+    }
     if (const std::string lost = package ? package->GetNotCarriedOver() : std::string(); !lost.empty())
         std::fprintf(stderr, "tessary: %s: not carried over: %s\n", out.c_str(), lost.c_str());
     return kExitSuccess;

@@ -13,6 +13,7 @@
 #include "engine/formats/pptx/PPTXDocument.h"
 #include "engine/formats/pptx/PPTXPresentation.h"
 #include "engine/formats/pptx/PPTXSlideBase.h"
+#include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/presentation/AnimationTimeline.h"
 #include "engine/presentation/PresentationDocument.h"
 #include "engine/presentation/SlideBase.h"
@@ -52,7 +53,19 @@ const XMLTag* elementOfObject(TessaryObjectBase* object) {
     return nullptr;
 }
 
-// The page's objects a reader of the slide sees as its own: all of a notes page's.
+// A notes page's header, footer, date, number and slide picture are the page's furniture, which
+// writers fill in on every page: they are not what the speaker noted.
+bool isNotesPageFurniture(TessaryObjectBase* object) {
+    auto* graphic = cast<TessaryGraphicObjectBase>(object);
+    const XMLTag* placeholder = graphic ? OpenXMLHelper::GetShapePlaceholderTag(graphic->m_pXMLShapeTag) : nullptr;
+    Ref<String> type = placeholder ? placeholder->GetUnquotedAttributeValue(String::literal(u"type").get()) : nullptr;
+    if (!type) return false;
+    for (const char16_t* furniture : {u"hdr", u"ftr", u"dt", u"sldNum", u"sldImg"})
+        if (type->view() == furniture) return true;
+    return false;
+}
+
+// The page's objects a reader of the slide sees as its own; of a notes page, those that hold notes.
 std::vector<TessaryObjectBase*> ownObjectsOf(SlideBase* page) {
     std::vector<TessaryObjectBase*> own;
     if (!page || !page->m_pTopLevelObjects) return own;
@@ -61,8 +74,11 @@ std::vector<TessaryObjectBase*> ownObjectsOf(SlideBase* page) {
     const bool isSlide = cast<Slide>(page) != nullptr && page->m_pPPTXSlideBase;
     const std::unordered_set<const XMLTag*> elements =
         isSlide ? shapeTreeElements(page->m_pPPTXSlideBase) : std::unordered_set<const XMLTag*>();
+    const bool isNotesPage = cast<NotesSlide>(page) != nullptr && page->m_pPPTXSlideBase;
     for (const Ref<TessaryObjectBase>& object : page->m_pTopLevelObjects->GetSubObjects()) {
-        if (!isSlide || elements.count(elementOfObject(object.get()))) own.push_back(object.get());
+        if (isSlide && !elements.count(elementOfObject(object.get()))) continue;
+        if (isNotesPage && isNotesPageFurniture(object.get())) continue;
+        own.push_back(object.get());
     }
     return own;
 }

@@ -372,6 +372,10 @@ public:
 
     // A binary slide show, read through the file road, which alone decrypts. Null after reporting why.
     Ref<PresentationDocument> OpenSlideShow(const std::string& path, const InputProbe& probe) {
+        if (probe.kind == InputProbe::Kind::OlderPPT && probe.detail == "4.0") {
+            Fail(path, "unsupported: a slide show (PPT) in a format older than 1997 (the 4.0 format)");
+            return nullptr;
+        }
         if (probe.kind == InputProbe::Kind::OlderPPT) {
             Fail(path, "unsupported: a slide show older than the 1997 format, or damaged (no \"Current User\" stream)");
             return nullptr;
@@ -574,13 +578,16 @@ private:
     static void FailUnreadablePackage(const std::string& path, const InputProbe& probe,
                                       const std::optional<std::string>& password) {
         const bool encrypted = probe.kind == InputProbe::Kind::EncryptedPackage;
+        std::string mainPart;
         const XLSXFiles::PackageContent content =
-            encrypted ? XLSXFiles::EncryptedFileContent(path, password ? String::createFromUTF8(*password) : nullptr)
-                      : XLSXFiles::ZipFileContent(path);
+            encrypted ? XLSXFiles::EncryptedFileContent(path, password ? String::createFromUTF8(*password) : nullptr,
+                                                        &mainPart)
+                      : XLSXFiles::ZipFileContent(path, &mainPart);
         switch (content) {
             case XLSXFiles::PackageContent::OtherPackage:
-                Fail(path, encrypted ? "not a workbook (the decrypted package holds no workbook part)"
-                                     : "not a workbook (a zip package without a workbook part)");
+                Fail(path, std::string(encrypted ? "not a presentation, document or workbook package once decrypted"
+                                                 : "not a presentation, document or workbook package") +
+                               " (" + mainPart + ")");
                 return;
             case XLSXFiles::PackageContent::Unreadable:
                 Fail(path, encrypted ? "damaged (the encrypted package does not decrypt to a readable zip package)"

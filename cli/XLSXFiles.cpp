@@ -9,19 +9,61 @@
 #include "engine/formats/xlsx/XLSXReaderWriter_EntryPoints.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/RirizoReruzu_Files.h"
+#include "engine/ooxml/ContentTypes.h"
+#include "engine/ooxml/OpenXMLPackagePaths.h"
+#include "engine/ooxml/Relationships.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/WorkbookUIInfo.h"
+#include "platform/foundation/TextServices.h"
 
 namespace tsr::XLSXFiles {
 
 namespace {
 
-PackageContent contentOfPackageData(const Data* data) {
+// The part the package's own relationships name as its document (else the first they name), with
+// the content type the package gives it: a package of no kind the program reads is described in
+// the words of its own parts.
+std::string mainPartOfPackage(const OpenXMLDocument* package) {
+    const MutableArray* relationships =
+        package->m_pRelationships ? package->m_pRelationships->m_pRelationships.get() : nullptr;
+    const Relationship* main = nullptr;
+    for (uint32_t i = 0; relationships && i < relationships->count(); ++i) {
+        auto* relationship = dynamic_cast<Relationship*>(relationships->objectAtIndex(i));
+        if (!relationship || relationship->IsExternal() || !relationship->m_psTarget) continue;
+        if (!main) main = relationship;
+        if (relationship->m_psType && relationship->m_psType->view().ends_with(u"/officeDocument")) {
+            main = relationship;
+            break;
+        }
+    }
+    if (!main) return "it names no main part";
+    Ref<String> name = OpenXMLPackagePaths::ResolvePartName(String::literal(u"/").get(), main->m_psTarget.get());
+    if (!name) return "it names no main part";
+    XMLTag* types = package->m_pContentTypes && package->m_pContentTypes->m_pXMLDocument
+                        ? package->m_pContentTypes->m_pXMLDocument->GetRootTag()
+                        : nullptr;
+    const std::u16string_view extension = name->view().substr(name->view().find_last_of(u'.') + 1);
+    Ref<String> contentType;
+    for (uint32_t i = 0; types && i < types->GetSubTagCount(); ++i) {
+        XMLTag* type = types->GetSubTag(i);
+        Ref<String> partName = type->GetUnquotedAttributeValue(String::literal(u"PartName").get());
+        Ref<String> defaultExtension = type->GetUnquotedAttributeValue(String::literal(u"Extension").get());
+        const bool named = partName && text::EqualIgnoringCase(partName->view(), name->view());
+        if (named || (!contentType && defaultExtension && text::EqualIgnoringCase(defaultExtension->view(), extension)))
+            contentType = type->GetUnquotedAttributeValue(String::literal(u"ContentType").get());
+        if (named) break;
+    }
+    return "its main part is " + name->toUTF8() +
+           (contentType ? ", " + contentType->toUTF8() : std::string(", of no content type"));
+}
+
+PackageContent contentOfPackageData(const Data* data, std::string* mainPart) {
     if (!data) return PackageContent::Unreadable;
     Ref<XLSXDocument> package = make<XLSXDocument>();
     if (!package->ReadFromData(data)) return PackageContent::Unreadable;
-    return XLSXReaderWriter::XLSXDocumentHasWorkbookPart(package.get()) ? PackageContent::Workbook
-                                                                        : PackageContent::OtherPackage;
+    if (XLSXReaderWriter::XLSXDocumentHasWorkbookPart(package.get())) return PackageContent::Workbook;
+    if (mainPart) *mainPart = mainPartOfPackage(package.get());
+    return PackageContent::OtherPackage;
 }
 
 std::string agileAttribute(const XMLTag* tag, const char16_t* name) {
@@ -39,16 +81,16 @@ bool Write(Workbook* workbook, const std::string& path, ErrorOb* error, Workbook
     return XLSXReaderWriter::WorkbookToXLSXFile(workbook, String::createFromUTF8(path), error, uiInfo);
 }
 
-PackageContent ZipFileContent(const std::string& path) {
+PackageContent ZipFileContent(const std::string& path, std::string* mainPart) {
     Ref<Data> data = RirizoReruzu::ReadDataFromFile(String::createFromUTF8(path));
-    return contentOfPackageData(data.get());
+    return contentOfPackageData(data.get(), mainPart);
 }
 
-PackageContent EncryptedFileContent(const std::string& path, const String* password) {
+PackageContent EncryptedFileContent(const std::string& path, const String* password, std::string* mainPart) {
     Ref<CompoundFile> file = CompoundFileHelper::ReadCompoundFile(String::createFromUTF8(path), nullptr);
     if (!file) return PackageContent::Unreadable;
     Ref<MutableData> package = MSOffCryptoHelper::GetDecryptedData(file.get(), password, nullptr);
-    return contentOfPackageData(package.get());
+    return contentOfPackageData(package.get(), mainPart);
 }
 
 std::string ProtectionScheme(EncryptionInfoBase* info) {

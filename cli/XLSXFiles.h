@@ -19,11 +19,12 @@ Ref<Workbook> Read(const std::string& path, ErrorOb* error, WorkbookUIInfo* uiIn
 // A workbook that came protected is written protected under uiInfo's password.
 bool Write(Workbook* workbook, const std::string& path, ErrorOb* error, WorkbookUIInfo* uiInfo);
 
-// What a zip archive or a decrypted package holds.
+// What a zip archive or a decrypted package holds; for another package, mainPart (when given)
+// gets "its main part is NAME, CONTENT TYPE" or "it names no main part".
 enum class PackageContent { Workbook, OtherPackage, Unreadable };
-PackageContent ZipFileContent(const std::string& path);
+PackageContent ZipFileContent(const std::string& path, std::string* mainPart = nullptr);
 // The package inside a protected compound file, decrypted with the password.
-PackageContent EncryptedFileContent(const std::string& path, const String* password);
+PackageContent EncryptedFileContent(const std::string& path, const String* password, std::string* mainPart = nullptr);
 
 // The encryption a protected compound file names: "Standard encryption (SHA1, AES-128)", "Agile
 // encryption (SHA512, AES-256)"; empty for information of neither scheme.

@@ -393,7 +393,8 @@ bool OpenXMLDocument::DoAddZippedFile(const String* path, const uint8_t* bytes, 
 
 bool OpenXMLDocument::DoAddZippedFileFromZippedFile(ZippedFile* entry, MutableArray* list) {
     if (!entry || !entry->m_pZipLocalFileHeader) return false;
-    Ref<Data> data = ZipHelper::Decompress(entry);
+    // A kept part that does not decompress fails the save with the cause noted for the caller.
+    Ref<Data> data = DecompressPart(entry);
     if (!data) return false;
     const bool compress = entry->m_pZipLocalFileHeader->m_wCompressionMethod != 0;
     return DoAddZippedFile(entry->GetFilePath(), data->bytes(), uint32_t(data->length()), list, compress);

@@ -30,19 +30,6 @@ std::string InfoLine(const std::string& counts, const std::string& name) {
     return "<missing " + name + ">";
 }
 
-// The text without its "Notes" blocks.
-std::string WithoutNotes(const std::string& text) {
-    std::istringstream lines(text);
-    std::string kept;
-    bool inNotes = false;
-    for (std::string line; std::getline(lines, line);) {
-        if (line == "Notes") inNotes = true;
-        else if (line.empty() || line.rfind("Slide ", 0) == 0) inNotes = false;
-        if (!inNotes) kept += line + "\n";
-    }
-    return kept;
-}
-
 TEST(TessaryPPTX, CatAndTextConversionEqualTheScriptsText) {
     if (!HavePythonModule("lxml")) GTEST_SKIP() << "python3-lxml is not installed";
     TemporaryFolder folder;
@@ -52,12 +39,7 @@ TEST(TessaryPPTX, CatAndTextConversionEqualTheScriptsText) {
         ASSERT_EQ(expected.status, 0) << expected.output;
         const TessaryRun cat = RunTessary({"cat", FixturePath(fixture)});
         ASSERT_EQ(cat.status, 0) << cat.err;
-        // pptxgenjs gives its notes placeholders an "idx" its notes master's body does not have;
-        // the placeholder look-up of the package layer matches on both, so those placeholders
-        // get no geometry and no object. Their text is compared apart from that.
-        const bool notesUnmatched = std::string(fixture) == "pptx/pptxgenjs.pptx";
-        const auto compared = [&](const std::string& text) { return notesUnmatched ? WithoutNotes(text) : text; };
-        EXPECT_EQ(compared(cat.out), compared(expected.output));
+        EXPECT_EQ(cat.out, expected.output);
         const std::string text = folder.native("deck.txt");
         const TessaryRun convert = RunTessary({"convert", FixturePath(fixture), text});
         ASSERT_EQ(convert.status, 0) << convert.err;
@@ -165,6 +147,72 @@ TEST(TessaryPPTX, RefusalsAreOneLine) {
         if (!c.error.empty()) {
             EXPECT_NE(run.err.find(": " + c.error + "\n"), std::string::npos) << run.err;
         }
+    }
+}
+
+// Decks laid out as other programs write them (tests/fixtures/pptx/realworld/NOTE): `cat` prints
+// what LibreOffice reads from each, and so does `cat` of the deck saved again as .pptx, with
+// nothing named as left out.
+TEST(TessaryPPTX, PresentationsFromOtherProgramsReadAsLibreOfficeReadsThem) {
+    TemporaryFolder folder;
+    const char* const decks[] = {
+        "placeholders.pptx",  // placeholders the layout does not match, or matches with no outline
+        "bare_master.pptx",  // a master and layout without placeholders
+        "notes.pptx",  // notes in "body" idx 1 beside a header, footer, date and number with text
+        "macro.pptm",        "show.ppsx", "template.potx",  // the other kinds of presentation package
+        "dual_storage.ppt",  // the 1997 copy in the "PP97_DUALSTORAGE" storage
+        "notes_frames.ppt",  // a notes page with a second text frame
+    };
+    for (const char* deck : decks) {
+        SCOPED_TRACE(deck);
+        const std::string path = FixturePath(std::string("pptx/realworld/") + deck);
+        const std::string expected = ReadFileText(path + ".expected");
+        ASSERT_FALSE(expected.empty());
+        const TessaryRun cat = RunTessary({"cat", path});
+        EXPECT_EQ(cat.status, 0) << cat.err;
+        EXPECT_EQ(cat.out, expected);
+        const std::string saved = folder.native("saved.pptx");
+        const TessaryRun convert = RunTessary({"convert", path, saved});
+        ASSERT_EQ(convert.status, 0) << convert.err;
+        EXPECT_EQ(convert.err, "");
+        EXPECT_EQ(RunTessary({"cat", saved}).out, expected);
+    }
+    // A deck's info reads it as a presentation whatever the kind of package.
+    const TessaryRun info = RunTessary({"info", FixturePath("pptx/realworld/show.ppsx")});
+    EXPECT_EQ(info.status, 0) << info.err;
+    EXPECT_NE(info.out.find("slides: 2 (0 hidden)\n"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("notes pages: 1\n"), std::string::npos) << info.out;
+}
+
+// A file the program does not read as a presentation says what it is; a package whose part does
+// not decompress is the input's fault when it is saved again, not the output's.
+TEST(TessaryPPTX, OtherKindsAndDamagedPartsAreNamed) {
+    TemporaryFolder folder;
+    const std::string out = folder.native("out.pptx");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string error;
+    };
+    const auto deck = [](const char* name) { return FixturePath(std::string("pptx/realworld/") + name); };
+    const Case cases[] = {
+        {{"cat", deck("pp40only.ppt")},
+         deck("pp40only.ppt") + ": unsupported: a slide show (PPT) in a format older than 1997 (the 4.0 format)"},
+        {{"info", deck("theme_only.thmx")},
+         deck("theme_only.thmx") +
+             ": not a presentation, document or workbook package (its main part is /theme/theme/theme1.xml, "
+             "application/vnd.openxmlformats-officedocument.theme+xml)"},
+        {{"convert", deck("damaged_theme.pptx"), out},
+         deck("damaged_theme.pptx") + ": damaged: ppt/theme/theme1.xml does not decompress ("},
+        {{"convert", deck("damaged_notes_master.pptx"), out},
+         deck("damaged_notes_master.pptx") + ": damaged: ppt/notesMasters/notesMaster1.xml does not decompress ("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1]);
+        const TessaryRun run = RunTessary(c.arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err.rfind("tessary: " + c.error, 0), 0u) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(out));
     }
 }
 

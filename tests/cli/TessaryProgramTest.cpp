@@ -80,8 +80,8 @@ TEST(TessaryErrors, EachFailureNamesTheFileAndTheCause) {
          "not an office document (neither a workbook, comma-separated text, a word-processing document nor a "
          "metafile)"},
         {{"cat", damaged}, damaged, "damaged ("},
-        // A zip archive is read as a workbook package now; one without a workbook part is not a workbook.
-        {{"info", zip}, zip, "not a workbook (a zip package without a workbook part)"},
+        // A zip archive is read as an office package; one whose parts name none is no such package.
+        {{"info", zip}, zip, "not a presentation, document or workbook package (it names no main part)"},
         {{"convert", otherCompound, folder.native("o.csv")},
          otherCompound,
          "not a workbook (a compound file without a \"Workbook\" stream)"},

@@ -208,7 +208,8 @@ TEST(TessaryXLSX, EachPackageFailureNamesItsCause) {
         std::string cause;
     };
     const Case cases[] = {
-        {noWorkbook, kWithXLSXPassword, "not a workbook (the decrypted package holds no workbook part)"},
+        {noWorkbook, kWithXLSXPassword,
+         "not a presentation, document or workbook package once decrypted (it names no main part)"},
         {unknown, kWithXLSXPassword, "unsupported: an unknown password protection scheme"},
         {unknown, {}, "unsupported: an unknown password protection scheme"},
         {tooSlow, kWithXLSXPassword, "unsupported password protection (Agile encryption (SHA512, AES-256))"},
@@ -218,7 +219,7 @@ TEST(TessaryXLSX, EachPackageFailureNamesItsCause) {
         {standardRC4, kWithXLSXPassword, "unsupported (Standard encryption with RC4)"},
         {standardRC4, {}, "unsupported (Standard encryption with RC4)"},
         {damagedZip, {}, "damaged: the zip archive ends inside a record"},
-        {otherZip, {}, "not a workbook (a zip package without a workbook part)"},
+        {otherZip, {}, "not a presentation, document or workbook package (it names no main part)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file + ": " + c.cause);

@@ -42,7 +42,7 @@ struct PPTStreamBytes {
 
 PPTStreamBytes findPPTStream(CompoundFile* file, std::u16string_view path) {
     PPTStreamBytes found;
-    Ref<String> name = String::create(path);
+    Ref<String> name = SlideShowStreamPath(file, path.substr(1));
     if (auto* stream = dynamic_cast<CompoundFileStream*>(file->FindCompoundFileObject(name.get()))) {
         found.bytes = stream->m_pData;
         found.length = stream->m_ulDataLength;
@@ -247,6 +247,28 @@ bool ReadDocumentPart2(BaseBinaryInputStream* stream, UserEditAtom* userEdit, Pe
 bool ReadDocument(BaseBinaryInputStream* documentStream, UserEditAtom* userEdit, PersistObjectDirectory* directory,
                   PPTReadWriteHelper* state) {
     return ReadDocumentPart2(documentStream, userEdit, directory, state);
+}
+
+// ---- where the streams are -------------------------------------------------------------------
+
+Ref<String> SlideShowStreamPath(const CompoundFile* file, std::u16string_view stream) {
+    static constexpr std::u16string_view kDualStorage = u"\\PP97_DUALSTORAGE\\";
+    const auto inStorage = [&](std::u16string_view name) {
+        std::u16string inner(kDualStorage);
+        inner += name;
+        return file->FindCompoundFileObject(String::create(inner).get()) != nullptr;
+    };
+    // The copy decides only when it is whole: a storage of that name without both streams leaves
+    // the root's streams to be read.
+    const bool inDualStorage = file && inStorage(u"PowerPoint Document") && inStorage(u"Current User");
+    std::u16string path(inDualStorage ? kDualStorage : std::u16string_view(u"\\"));
+    path += stream;
+    return String::create(path);
+}
+
+bool IsOlderSlideShowOnly(const CompoundFile* file) {
+    return file && file->FindCompoundFileObject(String::literal(u"\\PP40").get()) &&
+           !file->FindCompoundFileObject(SlideShowStreamPath(file, u"PowerPoint Document").get());
 }
 
 // ---- the entry points ------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 // not all read gets kPPTErrorIncomplete and is marked incompletely read, which the writers refuse
 // to save: what did not read would be lost.
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/foundation/Data.h"
@@ -37,6 +38,14 @@ inline constexpr int32_t kPPTErrorPassword = 0x8002;
 inline constexpr int32_t kPPTErrorUnknownToken = 0x8003;
 inline constexpr uint32_t kPlainHeaderToken = 0xE391C05F;
 inline constexpr uint32_t kEncryptedHeaderToken = 0xF3D1C4DF;
+
+// The path of one of the slide show's streams ("Current User", "PowerPoint Document", "Pictures")
+// in the file: at the root, or, in a file saved in the 95 format with a copy in the 1997 format,
+// in the "PP97_DUALSTORAGE" storage that holds the copy (the root's streams are then the older
+// format's, which this reader does not read).
+Ref<String> SlideShowStreamPath(const CompoundFile* file, std::u16string_view stream);
+// A compound file of the 4.0 format ("PP40" at its root) and none of the 1997 format.
+bool IsOlderSlideShowOnly(const CompoundFile* file);
 
 Ref<PresentationDocument> ReadPresentationFromPPTFile(const String* path, ErrorOb* error, PresentationUIInfo* uiInfo);
 Ref<PresentationDocument> ReadPresentationFromPPTStream(BaseBinaryInputStream* stream, ErrorOb* error,

@@ -303,6 +303,11 @@ bool PPTXDocument::PossiblyRetainContentTypePart(ContentTypePart* part, ContentT
         pptx->*single.field = part;
         return true;
     }
+    for (const char16_t* contentType : kOtherPresentationContentTypes) {
+        if (!pptxContentTypeIs(part, contentType)) continue;
+        pptx->m_pPresentation = part;
+        return true;
+    }
     struct Listed {
         const char16_t* contentType;
         Ref<MutableArray> PPTXContentTypes::*list;
@@ -348,8 +353,10 @@ Ref<XMLDocument> PPTXDocument::ReadPartXMLDocument(const String* path) {
         Ref<String> decoded = OpenXMLPackagePaths::DecodePercentEscapes(name.get());
         entry = findPartEntry(decoded.get());
     }
-    Ref<Data> data = entry ? ZipHelper::Decompress(entry) : nullptr;
-    return data ? XMLDocumentFromPartBytes(data->bytes(), uint32_t(data->length())) : nullptr;
+    // A part that does not decompress or parse is noted as the package's problem: a save, which
+    // writes every part again, then names it.
+    Ref<Data> data = entry ? DecompressPart(entry) : nullptr;
+    return data ? XMLDocumentFromPartBytes(data->bytes(), uint32_t(data->length()), entry->GetFilePath()) : nullptr;
 }
 
 bool PPTXDocument::ReadPresentationFromZipFile() {

@@ -5,6 +5,15 @@ namespace tsr::PPTXPackageNames {
 
 // clang-format off
 constexpr char16_t kPresentationContentType[] = u"application/vnd.openxmlformats-officedocument.presentationml.presentation.main+xml";
+// The main part of a slide show, a template and the macro-enabled forms of all three: each is a
+// presentation part, laid out alike.
+constexpr const char16_t* kOtherPresentationContentTypes[] = {
+    u"application/vnd.openxmlformats-officedocument.presentationml.slideshow.main+xml",
+    u"application/vnd.openxmlformats-officedocument.presentationml.template.main+xml",
+    u"application/vnd.ms-powerpoint.presentation.macroEnabled.main+xml",
+    u"application/vnd.ms-powerpoint.slideshow.macroEnabled.main+xml",
+    u"application/vnd.ms-powerpoint.template.macroEnabled.main+xml",
+};
 constexpr char16_t kSlideContentType[]        = u"application/vnd.openxmlformats-officedocument.presentationml.slide+xml";
 constexpr char16_t kSlideMasterContentType[]  = u"application/vnd.openxmlformats-officedocument.presentationml.slideMaster+xml";
 constexpr char16_t kSlideLayoutContentType[]  = u"application/vnd.openxmlformats-officedocument.presentationml.slideLayout+xml";

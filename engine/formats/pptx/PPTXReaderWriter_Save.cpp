@@ -169,17 +169,37 @@ XMLTag* addObjectShape(PPTXSlideBase* part, TessaryGraphicObjectBase* object) {
     return nullptr;
 }
 
-void carryObjects(TessaryObjectGroup* group, PPTXSlideBase* part, uint32_t depth) {
+bool documentHasCharacters(Document1* document);
+
+// On a notes page the body placeholder already holds the notes object's text (notesObject), and
+// the slide image and empty placeholders are the page's own furniture: what is carried besides is
+// every other object that holds text or a picture.
+struct NotesPageObjects {
+    const TessaryGraphicObjectBase* notesObject = nullptr;
+};
+
+bool isNotesPageContent(TessaryGraphicObjectBase* object, const NotesPageObjects& notes) {
+    if (object == notes.notesObject) return false;
+    if (dynamic_cast<TessaryImage*>(object)) return true;
+    Ref<TessaryDocumentObject> text = object->GetEmbeddedText(false);
+    return text && documentHasCharacters(text->GetDocument());
+}
+
+void carryObjects(TessaryObjectGroup* group, PPTXSlideBase* part, uint32_t depth,
+                  const NotesPageObjects* notes = nullptr) {
     if (!group) return;
     for (const Ref<TessaryObjectBase>& member : group->GetSubObjects()) {
         if (auto* inner = dynamic_cast<TessaryObjectGroup*>(member.get())) {
-            // Members keep their places on the slide; the grouping itself is not written.
-            if (depth > 0) noteNotCarried(part, "group");
-            if (depth < kMaxSavedGroupDepth) carryObjects(inner, part, depth + 1);
+            // Members keep their places on the slide; the grouping itself is not written. A slide
+            // show's notes page holds its objects in the drawing's group, which is no group of the
+            // speaker's.
+            if (depth > (notes ? 1u : 0u)) noteNotCarried(part, "group");
+            if (depth < kMaxSavedGroupDepth) carryObjects(inner, part, depth + 1, notes);
             continue;
         }
         auto* object = dynamic_cast<TessaryGraphicObjectBase*>(member.get());
         if (!object) continue;
+        if (notes && !isNotesPageContent(object, *notes)) continue;
         if (object->m_bBackground_) {
             noteNotCarried(part, "master or layout shape");
             continue;
@@ -288,6 +308,11 @@ void carryNotes(Slide* slide, PPTXSlideBase* part) {
                 geometry->CreateSubTag(String::literal(u"a:avLst").get(), false);
             }
         }
+    }
+    // The notes page's other text boxes and pictures keep their places on the new page.
+    if (page && page->m_pTopLevelObjects) {
+        const NotesPageObjects others{source};
+        carryObjects(page->m_pTopLevelObjects.get(), notesPart, 0, &others);
     }
     if (page && !page->m_pPPTXSlideBase) page->m_pPPTXSlideBase = notesPart;
 }

@@ -44,7 +44,15 @@ Ref<String> PPTXSetupShapeHelper::GetShapePrst(XMLTag* shapeTag, OpenXMLNvSpPr* 
     if (!placeholderTag) return nullptr;
     Ref<PPTXSlideBase> parent;
     XMLTag* parentShape = PPTXHelper::FindParentPlaceholderShape(m_pPPTXSlide, placeholderTag, &parent);
-    return parentShape ? PPTXHelper::GetShapePrst(parent.get(), parentShape, placeholderTag, spPrHolder) : nullptr;
+    if (Ref<String> inherited =
+            parentShape ? PPTXHelper::GetShapePrst(parent.get(), parentShape, placeholderTag, spPrHolder) : nullptr)
+        return inherited;
+    // A placeholder is a shape of the part whatever its layout and master hold: where none of them
+    // names an outline (no match, or matches without a preset, as many writers leave them) it is
+    // the rectangle a placeholder is drawn as, and keeps its text. Without an outline the reader
+    // made no object and the slide lost its title or body.
+    static const Ref<String> rectangle = String::literal(u"rect");
+    return rectangle;
 }
 
 void PPTXSetupShapeHelper::SetupShapeTransform(TessaryObjectBase* object, XMLTag* shapeTag, OpenXMLNvSpPr* nvSpPr,
