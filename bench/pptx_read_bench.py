@@ -17,8 +17,7 @@ slides of both (goal at most 2.1). Each save's text is first checked equal to it
 
 Builds the Release program (build/release), makes the decks of pptx_package_bench.py (N and 2N
 slides, 300 and 600 by default, by LibreOffice and, when installed, pptxgenjs), and checks that
-our text of each equals the script's (notes left out of the pptxgenjs decks, whose notes
-placeholders the package layer does not match; see tests/cli/TessaryPPTXTest.cpp). For each deck
+our text of each equals the script's, notes included. For each deck
 of N slides, `tessary cat` and the script take turns, R rounds (7 by default), and LibreOffice runs
 three times; the times are processor time, user + system, as wait4 reports them. The script
 prints the medians, the ratios (yardstick / ours; goals: at least 20 against LibreOffice, at least
@@ -50,18 +49,6 @@ from pptx_package_bench import build_bench, make_decks  # noqa: E402
 
 SCRIPT = os.path.join(ROOT, 'tests', 'fixtures', 'pptx', 'pptx_text.py')
 PYTHON = '/usr/bin/python3' if os.path.exists('/usr/bin/python3') else 'python3'
-
-
-def without_notes(text):
-    kept, in_notes = [], False
-    for line in text.split('\n'):
-        if line == 'Notes':
-            in_notes = True
-        elif line == '' or line.startswith('Slide '):
-            in_notes = False
-        if not in_notes:
-            kept.append(line)
-    return '\n'.join(kept)
 
 
 def unpacked_size(path):
@@ -108,8 +95,6 @@ def main():
         for maker, count, path in decks:
             ours = subprocess.run([tessary, 'cat', path], check=True, capture_output=True).stdout.decode('utf-8')
             theirs = subprocess.run([PYTHON, SCRIPT, path], check=True, capture_output=True).stdout.decode('utf-8')
-            if maker == 'pptxgenjs':
-                ours, theirs = without_notes(ours), without_notes(theirs)
             if ours != theirs:
                 sys.exit('our text of %s differs from the script\'s' % path)
         print('our text of every deck equals the script\'s')

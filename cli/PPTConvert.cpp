@@ -37,7 +37,7 @@ int Convert(const CommandLine& commandLine, const std::string& in, const std::st
             return Fail(in,
                         "a presentation package (PPTX) cannot be saved as .ppt: only a slide show read "
                         "from a .ppt keeps the records a .ppt is written from");
-        return Fail(in, "not a slide show (.ppt): only a slide show converts to .ppt");
+        return Fail(in, TessaryCommands::ConversionRefusal(in, ".ppt"));
     }
     probe.compoundFile = nullptr;
     Ref<String> password;

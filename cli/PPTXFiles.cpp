@@ -279,9 +279,8 @@ int ConvertToPackage(const CommandLine& commandLine, const std::string& in, cons
     if (IsPresentation(probe, in, commandLine)) {
         presentation = readPresentation(commandLine, in, packageReader(), &password);
     } else if (!mayBeSlideShow(probe)) {
-        return Fail(in, probe.kind == InputProbe::Kind::Damaged
-                            ? "damaged (" + probe.detail + ")"
-                            : "not a presentation (PPTX or PPT): only a presentation converts to .pptx");
+        return Fail(in, probe.kind == InputProbe::Kind::Damaged ? "damaged (" + probe.detail + ")"
+                                                                : TessaryCommands::ConversionRefusal(in, ".pptx"));
     } else {
         presentation = ReadSlideShow(commandLine, in, &password);
         // A slide show that took a password is saved as a plain package, which others must not read.

@@ -24,7 +24,9 @@ namespace tsr::ServeCommand {
 namespace {
 
 constexpr uint32_t kServeDefaultPort = 8080;
-constexpr int kServeTimerSeconds = 3;
+// How often the main thread gives out the server's changes (and the timers' work): a change is
+// printed a fraction of a second after it happens.
+constexpr long kServeTimerNanoseconds = 250'000'000;
 
 // The port as given: digits only, at most 65535.
 bool readServePort(const std::string& text, uint32_t* port) {
@@ -48,19 +50,39 @@ void raiseServeDescriptorLimit() {
     ::setrlimit(RLIMIT_NOFILE, &limit);
 }
 
-// One line on standard error per change the main thread drains.
-std::vector<uint64_t> observeServeNotifications() {
+// One line on standard error per change the main thread drains, in words, with the file as a
+// client names it: its path below the shared folder. A large upload's progress, which the sharing
+// page shows as a bar, would be a line every 128 KB: only its start and end are printed.
+std::vector<uint64_t> observeServeNotifications(const std::filesystem::path& folder) {
+    struct ChangeWords {
+        const char16_t* notification;
+        const char* words;
+    };
+    static constexpr ChangeWords kChangeWords[] = {
+        {u"file_added", "added"},
+        {u"file_modified", "changed"},
+        {u"file_deleted", "deleted"},
+        {u"transfer_started", "upload started"},
+        {u"transfer_finished", "upload finished"},
+    };
     std::vector<uint64_t> tokens;
-    for (const char16_t* name :
-         {u"file_added", u"file_deleted", u"transfer_started", u"transfer_progressed", u"transfer_finished"}) {
+    for (const ChangeWords& change : kChangeWords) {
+        const std::string words = change.words;
         tokens.push_back(NotificationCenter::defaultCenter().addObserver(
-            String::create(std::u16string_view(name)), [](const String* posted, const Dictionary* userInfo) {
-                std::string line = posted->toUTF8();
+            String::create(std::u16string_view(change.notification)),
+            [words, folder](const String*, const Dictionary* userInfo) {
+                std::string line = words;
                 if (userInfo) {
-                    if (const auto* file = cast<String>(userInfo->objectForKey(u"filename"_s.get())))
-                        line += " " + file->toUTF8();
-                    if (const auto* size = cast<Number>(userInfo->objectForKey(u"size"_s.get())))
-                        line += " " + std::to_string(size->longLongValue());
+                    if (const auto* file = cast<String>(userInfo->objectForKey(u"filename"_s.get()))) {
+                        std::string name = file->toUTF8();
+                        const std::string top = folder.string();
+                        if (name.compare(0, top.size(), top) == 0) name.erase(0, top.size());
+                        if (name.empty() || name.front() != '/') name.insert(name.begin(), '/');
+                        line += " " + name;
+                    }
+                    if (const auto* size = cast<Number>(userInfo->objectForKey(u"size"_s.get()));
+                        size && size->longLongValue() > 0)
+                        line += " (" + std::to_string(size->longLongValue()) + " bytes)";
                 }
                 std::fprintf(stderr, "%s\n", line.c_str());
             }));
@@ -119,6 +141,7 @@ int Run(const CommandLine& commandLine) {
     raiseServeDescriptorLimit();
     platformstore::setDocumentsFolder(folder.string());
     SetWebDAVServerOptions(true, true, true);
+    SetWebDAVFolderPageISODates(true);
     Ref<SimpleWebDAVServer> server = make<SimpleWebDAVServer>();
     if (commandLine.user) {
         server->SetCredentials(String::fromUTF8(*commandLine.user), String::fromUTF8(*password));
@@ -134,9 +157,9 @@ int Run(const CommandLine& commandLine) {
     std::printf("http://%s%s%s:%u/\n", v6 ? "[" : "", address.c_str(), v6 ? "]" : "", server->boundPort());
     std::fflush(stdout);
 
-    const std::vector<uint64_t> tokens = observeServeNotifications();
+    const std::vector<uint64_t> tokens = observeServeNotifications(folder);
     std::thread serverThread([&server] { server->runHostLoop(); });
-    const timespec period{kServeTimerSeconds, 0};
+    const timespec period{0, kServeTimerNanoseconds};
     for (;;) {
         const int signal = sigtimedwait(&stopSignals, nullptr, &period);
         if (signal == SIGINT || signal == SIGTERM) break;

@@ -135,9 +135,12 @@ std::optional<std::string> storeDocumentFolder(const CommandLine& commandLine) {
     }
     std::string folder = OfficeFileManager::defaultManager()->GetDocumentsFolder()->toUTF8();
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    // A home the application never ran in has no document folder yet: it is made on first use,
+    // as the application makes it.
     std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) std::filesystem::create_directories(folder, error);
     if (!std::filesystem::is_directory(folder, error)) {
-        Fail(folder, "no document folder (give the application's home with --home DIR)");
+        Fail(folder, "no document folder, and none can be made (give the application's home with --home DIR)");
         return std::nullopt;
     }
     return folder;
@@ -178,7 +181,8 @@ int runStoreList(const CommandLine& commandLine) {
             item->isFolder()
                 ? std::string()
                 : storeNameExtension(std::filesystem::path(item->filename()->toUTF8()).filename().string());
-        out += storeFieldText(item->name()->toUTF8());
+        // The file name, as store info and the other commands take it.
+        out += storeFieldText(std::filesystem::path(item->filename()->toUTF8()).filename().string());
         out += '\t';
         out += item->isFolder() ? "folder" : documentTypeWord(ZozuraVerazEzazed::documentTypeFromFileType(fileType));
         out += '\t';
@@ -327,8 +331,8 @@ int runStoreInfo(const CommandLine& commandLine) {
     const std::string& name = commandLine.operands[1];
     const int32_t fileType = item->fileType();
     const std::string mime = ZozuraVerazEzazed::mimeTypeFromFileType(fileType)->toUTF8();
-    std::printf("file type: %d %s\ndocument type: %d %s\nMIME type: %s\n", fileType, fileTypeWord(fileType),
-                item->documentType(), documentTypeWord(item->documentType()), mime.empty() ? "-" : mime.c_str());
+    std::printf("file type: %s\ndocument type: %s\nMIME type: %s\n", fileTypeWord(fileType),
+                documentTypeWord(item->documentType()), mime.empty() ? "-" : mime.c_str());
     std::fflush(stdout);
 
     const StoreLoad load = loadStoreItem(commandLine, item.get(), name);
@@ -381,10 +385,20 @@ int runStoreVersions(const CommandLine& commandLine) {
     UITableView* table = shown.screen->tableView();
     const int32_t rows = table->numberOfRowsInSection(0);
     if (rows == 0) std::fprintf(stderr, "tessary: %s: no earlier versions\n", commandLine.operands[1].c_str());
+    const Array* versions = shown.screen->versions();
     for (int32_t row = 0; row < rows; ++row) {
         const Ref<UITableViewCell> cell = table->cellForRowAtIndexPath(UIIndexPath{0, row});
-        std::printf("%d\t%s\t%s\n", row + 1, cell && cell->text() ? cell->text()->toUTF8().c_str() : "-",
-                    cell && cell->detailText() ? cell->detailText()->toUTF8().c_str() : "-");
+        // The size in bytes, as store list gives it, where the screen rounds to kilobytes.
+        const auto* version = versions && uint32_t(row) < versions->count()
+                                  ? cast<ZozuraVerazEzazed>(versions->objectAtIndex(uint32_t(row)))
+                                  : nullptr;
+        std::error_code error;
+        const uintmax_t bytes =
+            version && version->filename() ? std::filesystem::file_size(version->filename()->toUTF8(), error) : 0;
+        const std::string size = version && !error            ? std::to_string(bytes)
+                                 : cell && cell->detailText() ? cell->detailText()->toUTF8()
+                                                              : std::string("-");
+        std::printf("%d\t%s\t%s\n", row + 1, cell && cell->text() ? cell->text()->toUTF8().c_str() : "-", size.c_str());
     }
     return std::fflush(stdout) == 0 ? kExitSuccess : Fail("standard output", "write failed");
 }
@@ -421,18 +435,24 @@ int runStoreRevert(const CommandLine& commandLine) {
     return kExitSuccess;
 }
 
+// Every auto-save file the folder holds (".autosaved.NAME", left by an editor that did not close)
+// becomes a visible copy, one line each, as the file browser recovers them one a showing.
 int runStoreRecover(const CommandLine& commandLine) {
     if (!storeDocumentFolder(commandLine)) return kExitFailure;
-    UIAlertView::takeShownAlerts();
-    if (!AutoSaveFileHandler::handleAutoSaveFilesExisting()) {
-        std::printf("no auto-save file to recover\n");
-        return kExitSuccess;
+    int recovered = 0;
+    // Bounded: a copy that cannot be made leaves its auto-save file, which would be found again.
+    for (int attempt = 0; attempt < 10000; ++attempt) {
+        const Ref<String> name = AutoSaveFileHandler::GetFirstRecoveredAutoSaveFilename();
+        if (!name) break;
+        const std::string copy = name->toUTF8();
+        const std::optional<std::string> folder = storeDocumentFolder(commandLine);
+        std::error_code error;
+        if (!folder || !std::filesystem::exists(*folder + "/" + copy, error))
+            return Fail(copy, "an auto-save file could not be recovered");
+        std::printf("recovered: %s\n", copy.c_str());
+        ++recovered;
     }
-    for (const Ref<UIAlertView>& alert : UIAlertView::takeShownAlerts()) {
-        std::string message = alert->message() ? alert->message()->toUTF8() : std::string();
-        for (size_t at; (at = message.find("\r\n")) != std::string::npos;) message.replace(at, 2, "\n");
-        std::printf("%s\n%s\n", alert->title() ? alert->title()->toUTF8().c_str() : "", message.c_str());
-    }
+    if (recovered == 0) std::printf("no auto-save file (.autosaved.NAME) to recover\n");
     return std::fflush(stdout) == 0 ? kExitSuccess : Fail("standard output", "write failed");
 }
 

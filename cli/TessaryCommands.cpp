@@ -94,6 +94,43 @@ bool IsSlideShow(const InputProbe& probe) {
     return probe.kind == InputProbe::Kind::PPT || probe.kind == InputProbe::Kind::OlderPPT;
 }
 
+// What the file is and what convert makes of it, for a refusal; empty for a file convert reads
+// as nothing (missing, unreadable, no office document).
+std::string ConversionsOfInput(const std::string& path) {
+    const InputProbe probe = InputProbe::Probe(path);
+    switch (probe.kind) {
+        case InputProbe::Kind::XLS: return "a binary workbook (XLS) converts to .xlsx, .xls or .csv";
+        case InputProbe::Kind::CSV:
+            if (InputProbe::Extension(path) == ".txt" && TextFiles::IsPlainTextInput(path, probe))
+                return "a plain-text document (.txt) converts to .txt, .doc or .docx";
+            return "comma-separated text (CSV) converts to .xlsx, .xls or .csv";
+        case InputProbe::Kind::DOC:
+        case InputProbe::Kind::DOCX: return "a word-processing document (DOC or DOCX) converts to .doc, .docx or .txt";
+        case InputProbe::Kind::PPT: return "a slide show (PPT) converts to .txt, .ppt or .pptx";
+        case InputProbe::Kind::WMF:
+        case InputProbe::Kind::EMF: return "a metafile (WMF or EMF) converts to .png, .svg or .pdf";
+        case InputProbe::Kind::EncryptedPackage:
+            return "a password-protected package converts as the document it holds does";
+        case InputProbe::Kind::Zip:
+            switch (DOCXFiles::KindOfPackageFile(path)) {
+                case DOCXFiles::PackageKind::Presentation: return "a presentation (PPTX) converts to .txt or .pptx";
+                case DOCXFiles::PackageKind::Workbook: return "a workbook (XLSX) converts to .xlsx, .xls or .csv";
+                default: return "";
+            }
+        default: return "";
+    }
+}
+
+// The kinds of input that convert to an output extension.
+std::string InputsConvertingTo(const std::string& extension) {
+    if (extension == ".xlsx" || extension == ".xls" || extension == ".csv") return "a workbook or comma-separated text";
+    if (extension == ".doc" || extension == ".docx") return "a word-processing document or plain text";
+    if (extension == ".txt") return "a word-processing document, a presentation or plain text";
+    if (extension == ".pptx") return "a presentation (PPTX or PPT)";
+    if (extension == ".ppt") return "a slide show (PPT)";
+    return "a metafile (WMF or EMF)";
+}
+
 int FailOlderDocument(const std::string& file, const InputProbe& probe) {
     if (probe.kind == InputProbe::Kind::OlderWordFile)
         return Fail(file, "unsupported: a word-processing file in a format older than 1997 (version number " +
@@ -653,11 +690,7 @@ int ConvertDocument(Session& session, const std::string& in, const std::string& 
         case InputProbe::Kind::Missing: return Fail(in, "not found");
         case InputProbe::Kind::Unreadable: return Fail(in, "cannot be read (" + probe.detail + ")");
         case InputProbe::Kind::Damaged: return Fail(in, "damaged (" + probe.detail + ")");
-        default:
-            return Fail(in, std::string("not a word-processing document (DOC or DOCX): only one converts to ") +
-                                (format == OutputFormat::DOC    ? ".doc"
-                                 : format == OutputFormat::DOCX ? ".docx"
-                                                                : ".txt"));
+        default: return Fail(in, ConversionRefusal(in, InputProbe::Extension(out)));
     }
     if (format == OutputFormat::DOCX) {
         Ref<Document1> model = session.OpenDocumentModel(in, probe);
@@ -740,7 +773,7 @@ int ConvertPicture(const CommandLine& commandLine, const std::string& in, const 
         case InputProbe::Kind::EMF: break;
         case InputProbe::Kind::Missing: return Fail(in, "not found");
         case InputProbe::Kind::Unreadable: return Fail(in, "cannot be read (" + probe.detail + ")");
-        default: return Fail(in, "not a metafile (WMF or EMF): only metafiles convert to .png, .svg or .pdf");
+        default: return Fail(in, ConversionRefusal(in, InputProbe::Extension(out)));
     }
     const WMFPictureFormat picture = format == OutputFormat::PNG   ? WMFPictureFormat::PNG
                                      : format == OutputFormat::SVG ? WMFPictureFormat::SVG
@@ -772,17 +805,13 @@ int RunConvert(const CommandLine& commandLine) {
         return kExitUsage;
     }
     if (const InputProbe probe = InputProbe::Probe(in); IsSlideShow(probe)) {
-        if (format != OutputFormat::Text)
-            return Fail(in,
-                        "not a workbook or word-processing document (a slide show (PPT): it converts to .txt only)");
+        if (format != OutputFormat::Text) return Fail(in, ConversionRefusal(in, InputProbe::Extension(out)));
         Session session(commandLine);
         return PPTFiles::ConvertToText(in, out, session.OpenSlideShow(in, probe), probe);
     }
     if (const InputProbe probe = InputProbe::Probe(in); PPTXFiles::IsPresentation(probe, in, commandLine)) {
         if (format == OutputFormat::Text) return PPTXFiles::ConvertToText(commandLine, in, out, probe);
-        return Fail(in,
-                    "not a workbook or word-processing document (a presentation (PPTX): only cat, info and "
-                    "convert to .txt or .pptx read it)");
+        return Fail(in, ConversionRefusal(in, InputProbe::Extension(out)));
     }
     if (IsPlainTextFile(in)) return ConvertPlainText(in, out, format);
     Session session(commandLine);
@@ -790,8 +819,7 @@ int RunConvert(const CommandLine& commandLine) {
         return ConvertDocument(session, in, out, format);
     InputProbe probe = InputProbe::Probe(in);
     if (!session.ResolveEncryptedPackage(in, probe, false)) return kExitFailure;
-    if (probe.kind == InputProbe::Kind::DOCX)
-        return Fail(in, "not a workbook (a word-processing package (DOCX): it converts to .doc, .docx or .txt only)");
+    if (probe.kind == InputProbe::Kind::DOCX) return Fail(in, ConversionRefusal(in, InputProbe::Extension(out)));
     Ref<Workbook> workbook = session.Open(in, probe);
     if (!workbook) return kExitFailure;
     // What a password kept from others is not left readable to them once converted.
@@ -1053,6 +1081,13 @@ int Run(const CommandLine& commandLine) {
     }
     std::fputs(kTessaryUsage, stderr);
     return kExitUsage;
+}
+
+std::string ConversionRefusal(const std::string& in, const std::string& extension) {
+    const std::string conversions = ConversionsOfInput(in);
+    const std::string refusal = "only " + InputsConvertingTo(extension) + " converts to " + extension;
+    return conversions.empty() ? "not an input that converts to " + extension + ": " + refusal
+                               : conversions + "; " + refusal;
 }
 
 }  // namespace tsr::TessaryCommands

@@ -16,4 +16,9 @@ int Run(const CommandLine& commandLine);
 // One line on standard error, "tessary: FILE: CAUSE"; answers kExitFailure.
 int Fail(const std::string& file, const std::string& cause);
 
+// Why convert refuses IN for an output of the extension: what IN is and what it converts to, then
+// what converts to that extension ("a workbook (XLSX) converts to .xlsx, .xls or .csv; only a
+// metafile (WMF or EMF) converts to .pdf").
+std::string ConversionRefusal(const std::string& in, const std::string& extension);
+
 }  // namespace tsr::TessaryCommands

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "CloudSDK/Services/CloudOfficeFileManager.h"
+#include "CloudSDK/Services/CloudRirizoReruzu_Files.h"
 #include "CloudSDK/Services/WebDAVServiceDefinition.h"
 #include "cli/PasswordSource.h"
 #include "cli/TessaryCommands.h"
@@ -173,9 +174,15 @@ void printEntries(const Array* entries) {
     }
 }
 
-int reportFailure(const WebDAVCommandTarget& target) {
-    const std::string message = target.error ? target.error->toUTF8() : std::string();
-    std::fprintf(stderr, "tessary: %s\n", message.empty() ? "the server refused the operation" : message.c_str());
+// The account's failure as a sentence after the address it concerns. A sign-in refused when no
+// user was given is the server asking for one.
+int reportFailure(const WebDAVCommandTarget& target, const std::string& url, bool userGiven) {
+    std::string message = target.error ? target.error->toUTF8() : std::string();
+    const std::string refusedSignIn =
+        CloudRirizoReruzu::LocalizeString(String::literal(u"AUTH_FAILED_WRONG_PASSWORD").get(), nullptr)->toUTF8();
+    if (message == refusedSignIn && !userGiven) message = "the server asks for a user name: pass --user";
+    if (message.empty()) message = "the server refused the operation";
+    std::fprintf(stderr, "tessary: %s: %s\n", url.c_str(), message.c_str());
     return kExitFailure;
 }
 
@@ -266,7 +273,7 @@ int Run(const CommandLine& commandLine) {
 
     // Every subcommand starts where the file browser does: the account's top listing.
     if (service->loadFilesInBackground(false)) target->wait();
-    if (target->failedWithMessage()) return reportFailure(*target);
+    if (target->failedWithMessage()) return reportFailure(*target, url, commandLine.user.has_value());
     const Ref<MutableArray> entries = service->enumerateFiles(nullptr);
 
     if (action == "ls") {
@@ -277,7 +284,7 @@ int Run(const CommandLine& commandLine) {
     if (action == "mkdir") {
         service->createFolder(String::fromUTF8(commandLine.operands[2]), nullptr);
         target->wait();
-        return target->failedWithMessage() ? reportFailure(*target) : kExitSuccess;
+        return target->failedWithMessage() ? reportFailure(*target, url, commandLine.user.has_value()) : kExitSuccess;
     }
     if (action == "put") {
         const std::filesystem::path file = commandLine.operands[1];
@@ -295,7 +302,7 @@ int Run(const CommandLine& commandLine) {
         service->saveFile(String::fromUTF8(std::filesystem::absolute(file).string()),
                           String::fromUTF8(file.stem().string()), existing, service->rootFolder());
         target->wait();
-        return target->failedWithMessage() ? reportFailure(*target) : kExitSuccess;
+        return target->failedWithMessage() ? reportFailure(*target, url, commandLine.user.has_value()) : kExitSuccess;
     }
     CloudBaseItem* item = findListedEntry(entries, location.entry, location.entryIsFolder);
     if (!item) {
@@ -306,7 +313,7 @@ int Run(const CommandLine& commandLine) {
         if (item->isFolder()) service->deleteFolder(item);
         else service->deleteFile(item);
         target->wait();
-        return target->failedWithMessage() ? reportFailure(*target) : kExitSuccess;
+        return target->failedWithMessage() ? reportFailure(*target, url, commandLine.user.has_value()) : kExitSuccess;
     }
     // get
     if (item->isFolder()) {
@@ -316,7 +323,7 @@ int Run(const CommandLine& commandLine) {
     Ref<String> local;
     service->loadFile(item, &local);
     target->wait();
-    if (target->failedWithMessage()) return reportFailure(*target);
+    if (target->failedWithMessage()) return reportFailure(*target, url, commandLine.user.has_value());
     const std::filesystem::path from = local->toUTF8();
     const std::filesystem::path to = commandLine.operands[2];
     std::error_code problem;

@@ -87,6 +87,10 @@ bool HandleDeleteRequest(SocketDataObject* connection, WebDAVContextObject* cont
     // Deleting "/" would remove the whole document folder.
     if (isServedRootURI(context) || !context->m_psFileOrFolder) return answerChange(connection, u"403 Forbidden");
     const String* path = context->m_psFileOrFolder;
+    // Nothing there is nothing deleted: the client is told so, not that it succeeded.
+    bool isFolder = false;
+    if (!CR::FileOrFolderExists(context->m_bURIIsFolder ? withoutTrailingDelimiter(path).get() : path, &isFolder))
+        return answerChange(connection, u"404 Not Found");
     const bool deleted =
         context->m_bURIIsFolder ? CR::DeleteFolder(withoutTrailingDelimiter(path)) : CR::DeleteFile(path);
     const bool result = WriteHTTPResponse(connection, u"207 Multi-Status"_s,
@@ -95,10 +99,20 @@ bool HandleDeleteRequest(SocketDataObject* connection, WebDAVContextObject* cont
     return result;
 }
 
-bool HandleMkcolRequest(SocketDataObject* connection, WebDAVContextObject* context) {
+bool HandleMkcolRequest(SocketDataObject* connection, WebDAVContextObject* context, uint64_t bodyLength) {
     if (!GetWebDAVAllowFolderCreation() || !context->m_psFileOrFolder)
         return answerChange(connection, u"403 Forbidden");
+    // The answers a WebDAV client tells apart: a body this server does not read, a name already
+    // taken, a folder whose parent is missing.
+    if (bodyLength != 0 || context->m_bChunkedData) return answerChange(connection, u"415 Unsupported Media Type");
     const Ref<String> path = withoutTrailingDelimiter(context->m_psFileOrFolder);
+    bool isFolder = false;
+    if (CR::FileOrFolderExists(path.get(), &isFolder)) return answerChange(connection, u"405 Method Not Allowed");
+    const std::u16string_view name = path->view();
+    const size_t slash = name.find_last_of(u'/');
+    if (slash != std::u16string_view::npos && slash > 0 &&
+        !CR::FolderExists(String::create(name.substr(0, slash)).get()))
+        return answerChange(connection, u"409 Conflict");
     if (!CR::CreateFolder(path)) return answerChange(connection, u"400 Failed");
     QueueServerNotification(ServerNotificationFileAdded, context->m_psFileOrFolder, 0);
     return answerChange(connection, u"201 Created");

@@ -15,7 +15,8 @@ class WebDAVContextObject;
 bool HandlePutRequest(SocketDataObject* connection, WebDAVContextObject* context, const uint8_t* body,
                       uint64_t bodyLength, const String* targetPath, bool isNew);
 bool HandleDeleteRequest(SocketDataObject* connection, WebDAVContextObject* context);
-bool HandleMkcolRequest(SocketDataObject* connection, WebDAVContextObject* context);
+// A request body, which the method does not take, is refused.
+bool HandleMkcolRequest(SocketDataObject* connection, WebDAVContextObject* context, uint64_t bodyLength);
 bool HandleMoveRequest(SocketDataObject* connection, WebDAVContextObject* context);
 // The Destination without "http://" and the request's host when it starts with them.
 Ref<String> StripDestinationHost(const String* destination, const String* host);

@@ -1,5 +1,6 @@
 #include "webdav/WebDAVClientSocket.h"
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -129,8 +130,13 @@ void WebDAVClientSocket::onClientSocketDidDisconnect(net::ClientSocket*) {
         m_bFinished = true;
         if (!helper) return;
         helper->m_bSuccess = false;
+        // The server as it was asked for, and the system's reason in words ("connection refused").
+        std::string where = m_psServer ? m_psServer->toUTF8() + ":" + std::to_string(m_port) : std::string();
+        std::string reason = m_pSocket->lastError();
+        if (!reason.empty()) reason[0] = char(std::tolower(static_cast<unsigned char>(reason[0])));
+        if (!reason.empty()) where += (where.empty() ? "(" : " (") + reason + ")";
         Ref<String> text = localizedClientText(u"FAILED_CONNECT_SERVER_X");
-        helper->SetError(CR::Replace(text, u"{0}"_s, u""_s, false));
+        helper->SetError(CR::Replace(text, u"{0}"_s, String::fromUTF8(where), false));
         return;
     }
     if (helper && helper->m_bGotHeaders && helper->m_uiBodyLength > 0 && helper->m_pResponseBody)

@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "CloudSDK/Services/CloudFileStreams.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_DateText.h"
@@ -84,6 +86,17 @@ Ref<String> folderPageText(const String* text) {
 Ref<String> tableTextOrKey(std::u16string_view key) {
     const auto found = stringtable::Lookup(key);
     return String::create(found ? *found : key);
+}
+
+// "2026-12-29 21:48" in local time, as a person reads a file's date.
+Ref<String> isoFolderPageDate(const Date* date) {
+    if (!date) return String::create(std::u16string());
+    const std::time_t seconds = static_cast<std::time_t>(date->timeIntervalSince1970());
+    std::tm parts{};
+    localtime_r(&seconds, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &parts);
+    return String::fromUTF8(text);
 }
 
 Ref<String> localizedFolderPageText(std::u16string_view key) {
@@ -320,11 +333,23 @@ bool WriteFolderPage(SocketDataObject* connection, const String* decodedURI) {
     }
 
     std::u16string rows;
-    const Ref<MutableArray> entries = ListFolderEntries(uri);
+    // Below the top, the first row leads up a level.
+    if (uri->view() != u"/") {
+        rows.append(u"    <tr style=\"font-size:12px;font-family:arial;font-weight:normal\">\r\n");
+        rows.append(u"        <td><a href=\"../\">");
+        rows.append(folderPageText(localizedFolderPageText(u"Parent folder"))->view());
+        rows.append(u"</a></td>\r\n        <td></td>\r\n        <td></td>\r\n    </tr>\r\n");
+    }
+    const size_t parentRowLength = rows.size();
+    const Ref<MutableArray> listed = ListFolderEntries(uri);
+    // Folders first, each group in the listing's order, as file browsers show them.
+    std::vector<const String*> entries;
+    for (const Ref<Object>& object : *listed)
+        if (const String* entry = cast<String>(object.get())) entries.push_back(entry);
+    std::stable_partition(entries.begin(), entries.end(), [](const String* entry) { return entry->hasSuffix(u"/"); });
     const int32_t dateType = CR::GetDefaultDateFormatType();
-    for (const Ref<Object>& object : *entries) {
-        const String* entry = cast<String>(object.get());
-        if (!entry) continue;
+    const bool isoDates = GetWebDAVFolderPageISODates();
+    for (const String* entry : entries) {
         const bool folder = entry->hasSuffix(u"/");
         if (keepNames) {
             if (!folder && IsHiddenFileName(GetLastPathComponent(entry))) continue;
@@ -342,12 +367,15 @@ bool WriteFolderPage(SocketDataObject* connection, const String* decodedURI) {
         rows.append(u"</a></td>\r\n        <td>");
         // The date and size as the page's other texts: the date's form and separator are
         // settings and may hold any letter.
-        rows.append(folderPageText(CR::GetDateString(CR::GetFileModifiedTime(entry), dateType, false))->view());
+        const Ref<Date> modified = CR::GetFileModifiedTime(entry);
+        rows.append(folderPageText(isoDates ? isoFolderPageDate(modified.get())
+                                            : CR::GetDateString(modified.get(), dateType, false))
+                        ->view());
         rows.append(u"</td>\r\n        <td>");
         if (!folder) rows.append(folderPageText(FormatSizeInKB(webdavFileSize(entry)))->view());
         rows.append(u"</td>\r\n    </tr>\r\n");
     }
-    if (rows.empty()) {
+    if (rows.size() == parentRowLength) {
         rows.append(u"    <tr style=\"font-size:12px;font-family:arial;font-weight:normal\">\r\n");
         rows.append(u"        <td cols=\"3\">");
         rows.append(folderPageText(localizedFolderPageText(u"NO_FILES_IN_FOLDER"))->view());

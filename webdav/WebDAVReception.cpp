@@ -201,7 +201,7 @@ bool DispatchWebDAVRequest(SocketDataObject* connection, WebDAVContextObject* co
         case WebDAVCommandPropPatch: return HandlePropPatchRequest(connection, context, body, bodyLength);
         case WebDAVCommandDelete: return HandleDeleteRequest(connection, context);
         case WebDAVCommandMove: return HandleMoveRequest(connection, context);
-        case WebDAVCommandMkCol: return HandleMkcolRequest(connection, context);
+        case WebDAVCommandMkCol: return HandleMkcolRequest(connection, context, bodyLength);
         case WebDAVCommandPost: FinishFormUpload(context); return WriteFolderPage(connection, context->m_psDecodedURI);
         default: return WriteMethodNotAllowed(connection);
     }

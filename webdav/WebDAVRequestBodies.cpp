@@ -1,6 +1,7 @@
 #include "webdav/WebDAVRequestBodies.h"
 
 #include <string>
+#include <string_view>
 
 #include "webdav/WebDAVAnswerText.h"
 
@@ -10,12 +11,37 @@ namespace {
 
 // The document parser with a lower bound on open tags: the tree's destructor recurses once per
 // level, so the bound is what keeps a hostile body from using the stack up.
+//
+// It also tells a body that is not well-formed, which the document parser alone would take: an
+// end tag that closes another element than the one open, an element left open, a second root, and
+// a prefix bound to the empty namespace name, which the namespaces recommendation forbids. A
+// client that sends one is told 400, as the protocol asks.
 class WebDAVBoundedBodyParser : public CloudXMLDocumentParser {
 public:
     bool RegisterTag(uint32_t& start, uint32_t& length, bool endTag, bool declaration) override {
         if (!endTag && !declaration && m_pTagStack.size() >= kWebDAVMaxBodyDepth) return false;
+        if (!declaration && endTag && length != 0 &&
+            (m_pTagStack.empty() || !m_pTagStack.back()->MatchNameEx(m_pXMLDocument->m_szXML, start, length)))
+            m_bMalformed = true;
+        if (!declaration && !endTag && m_pTagStack.empty()) {
+            if (m_bRootSeen) m_bMalformed = true;
+            m_bRootSeen = true;
+        }
         return CloudXMLDocumentParser::RegisterTag(start, length, endTag, declaration);
     }
+    CloudXMLAttribute* RegisterAttribute(uint32_t& nameStart, uint32_t& nameLength, uint32_t& valueStart,
+                                         uint32_t& valueLength, bool declaration) override {
+        static constexpr std::u16string_view kPrefixDeclaration = u"xmlns:";
+        const std::u16string_view name(m_pXMLDocument->m_szXML + nameStart, nameLength);
+        // The value's length counts its two quotes.
+        if (!declaration && valueLength <= 2 && name.starts_with(kPrefixDeclaration)) m_bMalformed = true;
+        return CloudXMLDocumentParser::RegisterAttribute(nameStart, nameLength, valueStart, valueLength, declaration);
+    }
+    bool WellFormed() const { return m_bRootSeen && !m_bMalformed && m_pTagStack.empty(); }
+
+private:
+    bool m_bRootSeen = false;
+    bool m_bMalformed = false;
 };
 
 bool isWebDAVNameStart(char16_t c) {
@@ -38,7 +64,7 @@ Ref<CloudXMLDocument> ParseWebDAVRequestBody(const uint8_t* body, uint64_t lengt
     parser->init(document.get());
     Ref<CloudXMLParserOptions> options = make<CloudXMLParserOptions>();
     options->init();
-    if (!CloudXMLHelper::CloudParseXMLEx(parser.get(), options.get())) return nullptr;
+    if (!CloudXMLHelper::CloudParseXMLEx(parser.get(), options.get()) || !parser->WellFormed()) return nullptr;
     return document;
 }
 

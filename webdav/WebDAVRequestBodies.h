@@ -14,8 +14,9 @@ namespace tsr {
 
 inline constexpr uint32_t kWebDAVMaxBodyDepth = 1000;
 
-// Null when the body is not UTF-8, the parser refuses it, or it nests deeper than
-// kWebDAVMaxBodyDepth. A document type declaration is never expanded: the parser refuses it.
+// Null when the body is not UTF-8, the parser refuses it, it is not well-formed (end tags that do
+// not match, an element left open, two roots, a prefix bound to no namespace), or it nests deeper
+// than kWebDAVMaxBodyDepth. A document type declaration is never expanded: the parser refuses it.
 Ref<CloudXMLDocument> ParseWebDAVRequestBody(const uint8_t* body, uint64_t length);
 
 // Without surrounding spaces, tabs and line breaks.

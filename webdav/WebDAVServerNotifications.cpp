@@ -20,6 +20,7 @@ namespace {
 std::atomic<bool> g_bKeepFileNames{true};
 std::atomic<bool> g_bAllowFolderCreation{true};
 std::atomic<bool> g_bAllowUploads{true};
+std::atomic<bool> g_bFolderPageISODates{false};
 
 // A queued change: the record itself when one was handed in, else its fields, of which a record
 // is made only if one is asked for (most are drained on the main thread, which reads the fields).
@@ -80,6 +81,14 @@ Ref<Dictionary> transferUserInfo(const String* file, uint64_t size) {
     return info;
 }
 
+// The file a change was made to, for the observers that name it.
+Ref<Dictionary> changeUserInfo(const String* file) {
+    Ref<MutableDictionary> info = MutableDictionary::create();
+    info->setObjectForKey(file ? Ref<Object>(const_cast<String*>(file)) : Ref<Object>(String::create(std::u16string())),
+                          String::create(std::u16string_view(u"filename")));
+    return info;
+}
+
 void removeScrollPosition(const String* path) {
     std::u16string key(u"scrollY_");
     if (path) key.append(path->view());
@@ -89,11 +98,14 @@ void removeScrollPosition(const String* path) {
 // Whether the change's action took place.
 bool handleServerNotification(int32_t type, const String* file, uint64_t size) {
     switch (type) {
-        case ServerNotificationFileAdded: postServerNotification(u"file_added", nullptr); return true;
-        case ServerNotificationFileModified: removeScrollPosition(file); return true;
+        case ServerNotificationFileAdded: postServerNotification(u"file_added", changeUserInfo(file)); return true;
+        case ServerNotificationFileModified:
+            removeScrollPosition(file);
+            postServerNotification(u"file_modified", changeUserInfo(file));
+            return true;
         case ServerNotificationFileDeleted:
             removeScrollPosition(file);
-            postServerNotification(u"file_deleted", nullptr);
+            postServerNotification(u"file_deleted", changeUserInfo(file));
             return true;
         case ServerNotificationUploadStarted:
             if (size <= kServerTransferThreshold) return false;
@@ -162,6 +174,8 @@ void SetWebDAVServerOptions(bool keepFileNames, bool allowFolderCreation, bool a
 bool GetWebDAVKeepFileNames() { return g_bKeepFileNames; }
 bool GetWebDAVAllowFolderCreation() { return g_bAllowFolderCreation; }
 bool GetWebDAVAllowUploads() { return g_bAllowUploads; }
+void SetWebDAVFolderPageISODates(bool iso) { g_bFolderPageISODates = iso; }
+bool GetWebDAVFolderPageISODates() { return g_bFolderPageISODates; }
 
 void QueueServerNotification(int32_t type, const String* file, uint64_t size) {
     Ref<String> copied = file ? file->copy() : nullptr;

@@ -61,6 +61,10 @@ void SetWebDAVServerOptions(bool keepFileNames, bool allowFolderCreation, bool a
 bool GetWebDAVKeepFileNames();
 bool GetWebDAVAllowFolderCreation();
 bool GetWebDAVAllowUploads();
+// The folder page's dates as ISO 8601 ("2026-12-29 21:48", local time) rather than in the
+// settings' date form: a share served from the command line has no settings a visitor knows.
+void SetWebDAVFolderPageISODates(bool iso);
+bool GetWebDAVFolderPageISODates();
 
 void QueueServerNotification(int32_t type, const String* file, uint64_t size);
 void EnqueueServerNotification(Ref<NotificationObject> record);

@@ -268,13 +268,16 @@ TEST(TessaryDOC, ConvertToDocFailuresNameTheFile) {
     const Case cases[] = {
         {{"convert", csv, folder.native("o.doc")},
          csv,
-         "not a word-processing document (DOC or DOCX): only one converts to .doc"},
+         "comma-separated text (CSV) converts to .xlsx, .xls or .csv; only a word-processing document or plain text "
+         "converts to .doc"},
         {{"convert", csv, folder.native("o.txt")},
          csv,
-         "not a word-processing document (DOC or DOCX): only one converts to .txt"},
+         "comma-separated text (CSV) converts to .xlsx, .xls or .csv; only a word-processing document, a presentation "
+         "or plain text converts to .txt"},
         {{"convert", csv, folder.native("o.docx")},
          csv,
-         "not a word-processing document (DOC or DOCX): only one converts to .docx"},
+         "comma-separated text (CSV) converts to .xlsx, .xls or .csv; only a word-processing document or plain text "
+         "converts to .docx"},
         {{"convert", docCliFixture("lo_xor_paragraphs"), folder.native("o.docx")},
          docCliFixture("lo_xor_paragraphs"),
          "unsupported password protection (XOR obfuscation)"},

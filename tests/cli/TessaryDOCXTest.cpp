@@ -162,16 +162,20 @@ TEST(TessaryDOCX, ConversionsItDoesNotMakeAreRefusedInOneLine) {
     const Case cases[] = {
         {{"convert", docx, folder.native("o.xlsx")},
          docx,
-         "not a workbook (a word-processing package (DOCX): it converts to .doc, .docx or .txt only)"},
+         "a word-processing document (DOC or DOCX) converts to .doc, .docx or .txt; only a workbook or comma-separated "
+         "text converts to .xlsx"},
         {{"convert", docx, folder.native("o.csv")},
          docx,
-         "not a workbook (a word-processing package (DOCX): it converts to .doc, .docx or .txt only)"},
+         "a word-processing document (DOC or DOCX) converts to .doc, .docx or .txt; only a workbook or comma-separated "
+         "text converts to .csv"},
         {{"convert", xlsx, folder.native("o.docx")},
          xlsx,
-         "not a word-processing document (DOC or DOCX): only one converts to .docx"},
+         "a workbook (XLSX) converts to .xlsx, .xls or .csv; only a word-processing document or plain text converts to "
+         ".docx"},
         {{"convert", xlsx, folder.native("o.doc")},
          xlsx,
-         "not a word-processing document (DOC or DOCX): only one converts to .doc"},
+         "a workbook (XLSX) converts to .xlsx, .xls or .csv; only a word-processing document or plain text converts to "
+         ".doc"},
         {{"convert", doc, folder.native("o.xlsx")},
          doc,
          "not a workbook (a word-processing document (DOC): only cat, info and convert to .doc, .docx or .txt "

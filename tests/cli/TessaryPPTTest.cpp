@@ -193,9 +193,11 @@ TEST(TessaryPPT, RefusalsAreOneLine) {
     };
     const Case cases[] = {
         {{"convert", deck, folder.native("out.xlsx")},
-         "not a workbook or word-processing document (a slide show (PPT): it converts to .txt only)"},
+         "a slide show (PPT) converts to .txt, .ppt or .pptx; only a workbook or comma-separated text converts to "
+         ".xlsx"},
         {{"convert", deck, folder.native("out.docx")},
-         "not a workbook or word-processing document (a slide show (PPT): it converts to .txt only)"},
+         "a slide show (PPT) converts to .txt, .ppt or .pptx; only a word-processing document or plain text converts "
+         "to .docx"},
         {{"cat", unknownToken},
          "damaged (its \"Current User\" stream names neither a plain nor an encrypted slide show)"},
         {{"info", noCurrentUser},

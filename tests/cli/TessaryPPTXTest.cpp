@@ -124,18 +124,18 @@ TEST(TessaryPPTX, RefusalsAreOneLine) {
     };
     const Case cases[] = {
         {{"convert", deck, folder.native("out.xlsx")},
-         "not a workbook or word-processing document (a presentation (PPTX): only cat, info and convert to .txt "
-         "or .pptx read it)"},
+         "a presentation (PPTX) converts to .txt or .pptx; only a workbook or comma-separated text converts to .xlsx"},
         {{"convert", deck, folder.native("out.doc")},
-         "not a workbook or word-processing document (a presentation (PPTX): only cat, info and convert to .txt "
-         "or .pptx read it)"},
+         "a presentation (PPTX) converts to .txt or .pptx; only a word-processing document or plain text converts to "
+         ".doc"},
         {{"cat", broken}, "damaged (the presentation in the package does not read)"},
         {{"convert", deck, folder.native("missing/out.txt")}, "cannot be written"},
         {{"convert", deck, folder.native("missing/out.pptx")}, "cannot be written"},
         {{"convert", FixturePath("xlsx/lo.xlsx"), folder.native("out.pptx")},
-         "not a presentation (PPTX or PPT): only a presentation converts to .pptx"},
+         "a workbook (XLSX) converts to .xlsx, .xls or .csv; only a presentation (PPTX or PPT) converts to .pptx"},
         {{"convert", FixturePath("doc/lo_conversion.doc"), folder.native("out.pptx")},
-         "not a presentation (PPTX or PPT): only a presentation converts to .pptx"},
+         "a word-processing document (DOC or DOCX) converts to .doc, .docx or .txt; only a presentation (PPTX or PPT) "
+         "converts to .pptx"},
         {{"convert", folder.native("none.ppt"), folder.native("out.pptx")}, "not found"},
     };
     for (const Case& c : cases) {

@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 
 #include "TessaryRunner.h"
+#include "tests/support/ExternalTools.h"
 
 namespace tsr::testing {
 namespace {
@@ -93,7 +95,7 @@ TEST(TessaryErrors, EachFailureNamesTheFileAndTheCause) {
         // A picture is drawn from a metafile only.
         {{"convert", csv, folder.native("o.pdf")},
          csv,
-         "not a metafile (WMF or EMF): only metafiles convert to .png, .svg or .pdf"},
+         "comma-separated text (CSV) converts to .xlsx, .xls or .csv; only a metafile (WMF or EMF) converts to .pdf"},
         {{"convert", csv, folder.native("noextension")},
          folder.native("noextension"),
          "unsupported output format (no extension); use .xlsx, .xls or .csv (.doc, .docx or .txt for a "
@@ -286,6 +288,51 @@ TEST(TessaryCSV, InfoShowsFormatProtectionAndUsedRange) {
     const TessaryRun emptyRun = RunTessary({"info", empty});
     EXPECT_EQ(emptyRun.status, 0) << emptyRun.err;
     EXPECT_NE(emptyRun.out.find(": empty\n"), std::string::npos) << emptyRun.out;
+}
+
+// `./tessary` installs what building and running the program needs, and nothing the tests alone
+// use: every library the program's build requires through pkg-config comes from a package of the
+// plain list, and the plain list holds no test framework, yardstick or independent reader.
+TEST(TessaryBootstrap, TheProgramsListHoldsItsBuildNeedsAndNoTestTool) {
+    const std::string bootstrap = std::string(TSR_SOURCE_DIR) + "/scripts/bootstrap";
+    const ToolRun run = RunShell("'" + bootstrap + "' --list");
+    const ToolRun all = RunShell("'" + bootstrap + "' --list --test");
+    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_EQ(all.status, 0) << all.output;
+    const std::vector<std::string> runPackages = OutputLines(run.output);
+    const std::vector<std::string> allPackages = OutputLines(all.output);
+    for (const char* needed : {"cmake", "ninja-build", "g++", "pkg-config"})
+        EXPECT_NE(std::find(runPackages.begin(), runPackages.end(), needed), runPackages.end()) << needed;
+    for (const std::string& package : runPackages) {
+        EXPECT_NE(std::find(allPackages.begin(), allPackages.end(), package), allPackages.end()) << package;
+        for (const char* testTool : {"libreoffice", "python3", "lighttpd", "apache2", "litmus", "cadaver", "wrk",
+                                     "emf2svg", "gtest", "gmock", "benchmark", "curl", "antiword", "catdoc"})
+            EXPECT_EQ(package.find(testTool), std::string::npos) << package << " is a test tool";
+    }
+    // The modules the program's part of the build asks pkg-config for, each resolved to the package
+    // that installed its .pc file.
+    const std::string cmake = ReadFileText(std::string(TSR_SOURCE_DIR) + "/CMakeLists.txt");
+    const std::string programPart = cmake.substr(0, cmake.find("if(TSR_BUILD_TESTS"));
+    std::vector<std::string> modules;
+    for (size_t at = programPart.find("pkg_check_modules("); at != std::string::npos;
+         at = programPart.find("pkg_check_modules(", at + 1)) {
+        const std::string call = programPart.substr(at, programPart.find(')', at) - at);
+        if (call.find(" REQUIRED") == std::string::npos) continue;
+        std::istringstream words(call.substr(call.find(" REQUIRED") + 9));
+        for (std::string word; words >> word;)
+            if (word != "IMPORTED_TARGET") modules.push_back(word);
+    }
+    ASSERT_GE(modules.size(), 5u) << "no pkg-config modules found in CMakeLists.txt";
+    if (!HaveCommand("dpkg") || !HaveCommand("pkg-config")) GTEST_SKIP() << "dpkg or pkg-config is missing";
+    for (const std::string& module : modules) {
+        SCOPED_TRACE(module);
+        const ToolRun owner =
+            RunShell("dpkg -S \"$(pkg-config --variable=pcfiledir " + module + ")/" + module + ".pc\" | cut -d: -f1");
+        ASSERT_EQ(owner.status, 0) << owner.output;
+        const std::string package = OutputLines(owner.output).empty() ? "" : OutputLines(owner.output)[0];
+        EXPECT_NE(std::find(runPackages.begin(), runPackages.end(), package), runPackages.end())
+            << package << " (for " << module << ") is not in the program's list";
+    }
 }
 
 }  // namespace

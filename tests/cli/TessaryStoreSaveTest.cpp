@@ -3,6 +3,7 @@
 // a protected workbook, and the operands refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -51,8 +52,10 @@ TEST_F(TessaryStoreSaveTest, SaveKeepsVersionsThatRevertBringsBack) {
     ASSERT_EQ(rows.size(), 2u) << run.out;
     EXPECT_EQ(rows[0].substr(0, 2), "1\t");
     EXPECT_EQ(rows[1].substr(0, 2), "2\t");
-    // Each row: number, date, size.
-    EXPECT_NE(rows[1].find(" KB"), std::string::npos) << rows[1];
+    // Each row: number, date, size in bytes (as store list gives it).
+    EXPECT_EQ(rows[1].substr(rows[1].rfind('\t') + 1),
+              std::to_string(std::filesystem::file_size(m_docs + "/._2_Book.xlsx")))
+        << rows[1];
 
     run = store({"revert", "Book.xlsx", "2"});
     ASSERT_EQ(run.status, 0) << run.err;
@@ -68,14 +71,21 @@ TEST_F(TessaryStoreSaveTest, SaveKeepsVersionsThatRevertBringsBack) {
 TEST_F(TessaryStoreSaveTest, RecoverTurnsALeftOverAutoSaveFileIntoACopy) {
     TessaryRun run = store({"recover"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "no auto-save file to recover\n");
+    EXPECT_EQ(run.out, "no auto-save file (.autosaved.NAME) to recover\n");
     std::filesystem::copy_file(m_docs + "/Book.xlsx", m_docs + "/.autosaved.Book.xlsx");
+    std::filesystem::copy_file(m_docs + "/Locked.xls", m_docs + "/.autosaved.Locked.xls");
     run = store({"recover"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "Recovered file");
-    EXPECT_NE(run.out.find("\n\n Book (Recovered).xlsx.\n"), std::string::npos) << run.out;
+    // One line a recovered document, every one in one run (in the folder's order).
+    std::vector<std::string> lines = OutputLines(run.out);
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"recovered: Book (Recovered).xlsx", "recovered: Locked (Recovered).xls"}))
+        << run.out;
     EXPECT_EQ(ReadFileBytes(m_docs + "/Book (Recovered).xlsx"), ReadFileBytes(m_docs + "/Book.xlsx"));
+    EXPECT_EQ(ReadFileBytes(m_docs + "/Locked (Recovered).xls"), ReadFileBytes(m_docs + "/Locked.xls"));
     EXPECT_FALSE(std::filesystem::exists(m_docs + "/.autosaved.Book.xlsx"));
+    EXPECT_FALSE(std::filesystem::exists(m_docs + "/.autosaved.Locked.xls"));
 }
 
 TEST_F(TessaryStoreSaveTest, ProtectedWorkbookSavesWithItsPassword) {

@@ -90,8 +90,9 @@ TEST_F(TessaryStoreTest, ListShowsFoldersFirstThenDocumentsInEitherOrder) {
     EXPECT_EQ(byTime.err, "");
     // A link is listed with its own size and time.
     EXPECT_EQ(names(byTime.out),
-              (std::vector<std::string>{"alpha", "Sub folder", "inside-link", "way-out", "notes", "table", "Locked",
-                                        "scan", "Book", "book", "Letter", "Letter", "Old", "data", "README"}))
+              (std::vector<std::string>{"alpha", "Sub folder", "inside-link.txt", "way-out.txt", "notes.txt",
+                                        "table.csv", "Locked.xls", "scan.pdf", "Book.xlsx", "book.one", "Letter.doc",
+                                        "Letter.DocX", "Old.XLS", "data.xml", "README"}))
         << byTime.out;
     const TessaryRun bySize = RunTessary({"store", "list", "--sort", "size", "--home", m_home.path().string()});
     ASSERT_EQ(bySize.status, 0) << bySize.err;
@@ -100,10 +101,10 @@ TEST_F(TessaryStoreTest, ListShowsFoldersFirstThenDocumentsInEitherOrder) {
     EXPECT_EQ(sized[0], "alpha");
     EXPECT_EQ(sized[1], "Sub folder");
     // Smallest first: "one" (3 bytes) then "<a/>" (4).
-    EXPECT_EQ(sized[2], "book");
-    EXPECT_EQ(sized[3], "data");
+    EXPECT_EQ(sized[2], "book.one");
+    EXPECT_EQ(sized[3], "data.xml");
 
-    // Each field of a line: name, kind, extension, MIME type, size, time.
+    // Each field of a line: file name (as store info takes it), kind, extension, MIME type, size, time.
     const std::vector<std::string> lines = OutputLines(byTime.out);
     auto lineOf = [&lines](const std::string& start) {
         for (const std::string& line : lines)
@@ -111,15 +112,15 @@ TEST_F(TessaryStoreTest, ListShowsFoldersFirstThenDocumentsInEitherOrder) {
         return std::string();
     };
     EXPECT_EQ(lineOf("alpha\t").substr(0, 17), "alpha\tfolder\t-\t-\t");
-    EXPECT_EQ(lineOf("Old\t"), "Old\tspreadsheet\tXLS\tapplication/vnd.ms-excel\t" +
-                                   std::to_string(std::filesystem::file_size(m_docs + "/Old.XLS")) +
-                                   "\t2023-11-14T22:15:00Z");
-    EXPECT_EQ(lineOf("scan\t"), "scan\tunknown\tpdf\tapplication/pdf\t9\t2023-11-14T22:23:20Z");
-    EXPECT_NE(lineOf("book\t").find("\tnotebook\tone\t-\t3\t"), std::string::npos);
-    EXPECT_NE(lineOf("data\t").find("\tspreadsheet\txml\t-\t4\t"), std::string::npos);
+    EXPECT_EQ(lineOf("Old.XLS\t"), "Old.XLS\tspreadsheet\tXLS\tapplication/vnd.ms-excel\t" +
+                                       std::to_string(std::filesystem::file_size(m_docs + "/Old.XLS")) +
+                                       "\t2023-11-14T22:15:00Z");
+    EXPECT_EQ(lineOf("scan.pdf\t"), "scan.pdf\tunknown\tpdf\tapplication/pdf\t9\t2023-11-14T22:23:20Z");
+    EXPECT_NE(lineOf("book.one\t").find("\tnotebook\tone\t-\t3\t"), std::string::npos);
+    EXPECT_NE(lineOf("data.xml\t").find("\tspreadsheet\txml\t-\t4\t"), std::string::npos);
     EXPECT_NE(lineOf("README\t").find("\tunknown\t-\t-\t12\t"), std::string::npos);
-    EXPECT_NE(lineOf("notes\t").find("\tword-processing\ttxt\ttext/plain\t"), std::string::npos);
-    EXPECT_NE(lineOf("Letter\tword-processing\tDocX\t")
+    EXPECT_NE(lineOf("notes.txt\t").find("\tword-processing\ttxt\ttext/plain\t"), std::string::npos);
+    EXPECT_NE(lineOf("Letter.DocX\tword-processing\tDocX\t")
                   .find("application/vnd.openxmlformats-officedocument.wordprocessingml.document"),
               std::string::npos);
     // Hidden names never show.
@@ -140,7 +141,7 @@ TEST_F(TessaryStoreTest, ListAgreesWithStatAndFile) {
             if (tab == std::string::npos) break;
         }
         ASSERT_EQ(fields.size(), 6u) << line;
-        const std::string file = m_docs + "/" + fields[0] + (fields[2] == "-" ? "" : "." + fields[2]);
+        const std::string file = m_docs + "/" + fields[0];
         const ToolRun stat = RunShell("TZ=UTC stat -c '%s %y' '" + file + "'");
         ASSERT_EQ(stat.status, 0) << file;
         EXPECT_EQ(stat.output.substr(0, stat.output.find(' ')), fields[4]) << file;
@@ -160,6 +161,15 @@ TEST_F(TessaryStoreTest, ListAgreesWithStatAndFile) {
     EXPECT_EQ(checkedMime, 9);
 }
 
+// A home the application never ran in gets its document folder on first use.
+TEST(TessaryStoreNames, AHomeWithoutItsDocumentFolderGetsOne) {
+    TemporaryFolder home;
+    const TessaryRun run = RunTessary({"store", "list", "--home", home.path().string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(std::filesystem::is_directory(home.native("Documents")));
+}
+
 TEST(TessaryStoreNames, CharactersThatWouldBreakALineAreEscaped) {
     TemporaryFolder home;
     std::filesystem::create_directories(home.native("Documents"));
@@ -168,7 +178,7 @@ TEST(TessaryStoreNames, CharactersThatWouldBreakALineAreEscaped) {
     ASSERT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> lines = OutputLines(run.out);
     ASSERT_EQ(lines.size(), 1u) << run.out;
-    EXPECT_EQ(lines[0].rfind("tab\\there\\nand\\\\back\tword-processing\ttxt\ttext/plain\t1\t", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[0].rfind("tab\\there\\nand\\\\back.txt\tword-processing\ttxt\ttext/plain\t1\t", 0), 0u) << lines[0];
 }
 
 TEST_F(TessaryStoreTest, InfoLoadsEachDocumentByItsType) {
@@ -179,23 +189,23 @@ TEST_F(TessaryStoreTest, InfoLoadsEachDocumentByItsType) {
     };
     const Case cases[] = {
         {"Book.xlsx", 0,
-         "file type: 11 XLSX\ndocument type: 1 spreadsheet\n"
+         "file type: XLSX\ndocument type: spreadsheet\n"
          "MIME type: application/vnd.openxmlformats-officedocument.spreadsheetml.sheet\n"
          "loaded: workbook, 3 sheets\n"},
         {"Old.XLS", 0,
-         "file type: 0 XLS\ndocument type: 1 spreadsheet\nMIME type: application/vnd.ms-excel\n"
+         "file type: XLS\ndocument type: spreadsheet\nMIME type: application/vnd.ms-excel\n"
          "loaded: workbook, 3 sheets\n"},
-        {"table.csv", 0, "file type: 2 CSV\ndocument type: 1 spreadsheet\nMIME type: -\nloaded: workbook, 1 sheet\n"},
+        {"table.csv", 0, "file type: CSV\ndocument type: spreadsheet\nMIME type: -\nloaded: workbook, 1 sheet\n"},
         {"notes.txt", 0,
-         "file type: 5 TXT\ndocument type: 0 word-processing\nMIME type: text/plain\n"
+         "file type: TXT\ndocument type: word-processing\nMIME type: text/plain\n"
          "loaded: text document, 4 paragraphs\n"},
         {"inside-link.txt", 0,
-         "file type: 5 TXT\ndocument type: 0 word-processing\nMIME type: text/plain\n"
+         "file type: TXT\ndocument type: word-processing\nMIME type: text/plain\n"
          "loaded: text document, 4 paragraphs\n"},
-        {"data.xml", 1, "file type: 1 XML\ndocument type: 1 spreadsheet\nMIME type: -\nloaded: no\n"},
-        {"scan.pdf", 1, "file type: 7 PDF\ndocument type: -1 unknown\nMIME type: application/pdf\nloaded: no\n"},
-        {"book.one", 1, "file type: 8 ONE\ndocument type: 3 notebook\nMIME type: -\nloaded: no\n"},
-        {"README", 1, "file type: -1 unknown\ndocument type: -1 unknown\nMIME type: -\nloaded: no\n"},
+        {"data.xml", 1, "file type: XML\ndocument type: spreadsheet\nMIME type: -\nloaded: no\n"},
+        {"scan.pdf", 1, "file type: PDF\ndocument type: unknown\nMIME type: application/pdf\nloaded: no\n"},
+        {"book.one", 1, "file type: ONE\ndocument type: notebook\nMIME type: -\nloaded: no\n"},
+        {"README", 1, "file type: unknown\ndocument type: unknown\nMIME type: -\nloaded: no\n"},
     };
     for (const Case& c : cases) {
         const TessaryRun run = RunTessary({"store", "info", c.name, "--home", m_home.path().string()});
@@ -208,7 +218,7 @@ TEST_F(TessaryStoreTest, InfoLoadsEachDocumentByItsType) {
     for (const char* name : {"Letter.doc", "Letter.DocX"}) {
         const TessaryRun run = RunTessary({"store", "info", name, "--home", m_home.path().string()});
         EXPECT_EQ(run.status, 0) << name << ": " << run.err;
-        EXPECT_NE(run.out.find("document type: 0 word-processing\n"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("document type: word-processing\n"), std::string::npos) << run.out;
         EXPECT_NE(run.out.find("loaded: word-processing document, "), std::string::npos) << run.out;
     }
 }
@@ -252,7 +262,7 @@ TEST_F(TessaryStoreTest, RefusesNamesOutsideTheFolderAndWrongCommandLines) {
         {{"store", "info", "missing.xlsx", "--home", home}, 1, "not found in the document folder"},
         {{"store", "info", "Sub folder", "--home", home}, 1, "a folder, not a document"},
         {{"store", "list", "--home", m_home.native("nowhere")}, 1, "not a folder"},
-        {{"store", "list", "--home", m_docs}, 1, "no document folder"},
+        {{"store", "list", "--home", m_home.native("outside.txt")}, 1, "not a folder"},
         {{"store"}, 2, "store needs list, info, save, versions, revert or recover"},
         {{"store", "info"}, 2, "store info needs one NAME"},
         {{"store", "info", "a", "b"}, 2, "store info needs one NAME"},

@@ -35,8 +35,8 @@ TEST(TessaryWebDAV, RefusesWhatItCannotRun) {
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "");
     }
-    // Nothing listens on the discard port: the connection failure's text.
+    // Nothing listens on the discard port: the address, the server and the system's reason.
     const TessaryRun closed = RunTessary({"webdav", "ls", "http://127.0.0.1:9/"});
     EXPECT_EQ(closed.status, 1);
-    EXPECT_NE(closed.err.find("FAILED_CONNECT_SERVER"), std::string::npos) << closed.err;
+    EXPECT_EQ(closed.err, "tessary: http://127.0.0.1:9/: cannot connect to 127.0.0.1:9 (connection refused)\n");
 }

@@ -12,9 +12,7 @@
 #
 # litmus-expected.txt is litmus 0.13's outcome of every test ("suite test outcome"), recorded
 # from this script and checked against what the server is meant to do: COPY is refused, locks are
-# advisory and never expire, PROPPATCH stores nothing, DELETE of a missing name and MKCOL of an
-# existing folder or with a body succeed, a missing parent is 400 where litmus wants 409, the
-# lenient parser takes litmus's two malformed PROPFIND bodies, and "100 Continue" is never sent.
+# advisory and never expire, PROPPATCH stores nothing, and "100 Continue" is never sent.
 set -u
 tessary=$1
 source_dir=$2
@@ -170,11 +168,11 @@ check "DELETE" "207" "$(code -X DELETE "${url}Sub%20Folder/")"
 check "DELETE /" "403" "$(code -X DELETE "$url")"
 check "MOVE /" "403" "$(code -X MOVE -H "Destination: ${url}x/" "$url")"
 
-# Transfer notices of the 5 MB upload arrive with the server's every-3-seconds drain: waited for,
-# up to twice that.
+# Transfer notices of the 5 MB upload arrive with the server's drain, four times a second: waited
+# for, up to six seconds. Each change is a line in words with the file's path in the share.
 transfer_notices() {
-    grep -q '^transfer_started .*five.bin' "$work/share.stderr" && grep -q '^transfer_progressed' "$work/share.stderr" &&
-        grep -q '^transfer_finished .*five.bin' "$work/share.stderr"
+    grep -q '^upload started /five.bin (5000000 bytes)$' "$work/share.stderr" &&
+        grep -q '^upload finished /five.bin$' "$work/share.stderr" && grep -q '^deleted /Sub Folder/$' "$work/share.stderr"
 }
 for _ in $(seq 60); do transfer_notices && break; sleep 0.1; done
 check "transfer notices" "yes" "$(transfer_notices && echo yes)"

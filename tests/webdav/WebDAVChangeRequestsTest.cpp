@@ -119,7 +119,7 @@ TEST(WebDAVChangeRequests, DeleteRemovesFilesAndFoldersButNeverTheRoot) {
     const Case cases[] = {
         {"/file.txt", "HTTP/1.1 200 Success", "", "file.txt"},
         {"/sub", "HTTP/1.1 200 Success", "", "sub"},  // a folder named without its "/"
-        {"/nothing.txt", "HTTP/1.1 200 Success", "", ""},
+        {"/nothing.txt", "", "HTTP/1.1 404 Not Found", ""},  // nothing there: nothing deleted
         {"/", "", "HTTP/1.1 403 Forbidden", ""},
     };
     for (const Case& c : cases) {
@@ -148,7 +148,7 @@ TEST(WebDAVChangeRequests, DeleteRemovesFilesAndFoldersButNeverTheRoot) {
     takeQueuedChanges();
 }
 
-TEST(WebDAVChangeRequests, MkcolCreatesOneLevelWhenAllowed) {
+TEST(WebDAVChangeRequests, MkcolCreatesOneNewLevelWhenAllowed) {
     WebDAVServedFolder folder;
     folder.make("file.txt");
     struct Case {
@@ -157,14 +157,21 @@ TEST(WebDAVChangeRequests, MkcolCreatesOneLevelWhenAllowed) {
         const char* status;
     };
     const Case cases[] = {
-        {"/new/", true, "HTTP/1.1 201 Created"},     {"/new/", true, "HTTP/1.1 201 Created"},  // again: it exists
-        {"/a/b/", true, "HTTP/1.1 400 Failed"},  // no parent
-        {"/file.txt/", true, "HTTP/1.1 400 Failed"}, {"/other/", false, "HTTP/1.1 403 Forbidden"},
+        {"/new/", true, "HTTP/1.1 201 Created"},
+        {"/new/", true, "HTTP/1.1 405 Method Not Allowed"},  // again: the name is taken
+        {"/a/b/", true, "HTTP/1.1 409 Conflict"},  // no parent
+        {"/file.txt/", true, "HTTP/1.1 405 Method Not Allowed"},  // a file has the name
+        {"/other/", false, "HTTP/1.1 403 Forbidden"},
     };
     for (const Case& c : cases) {
         SetWebDAVServerOptions(true, c.allowed, true);
         EXPECT_EQ(WebDAVStatusLine(request(std::string("MKCOL ") + c.path + " HTTP/1.1\r\n\r\n")), c.status) << c.path;
     }
+    // A body, which the method does not take, is refused before anything is made.
+    SetWebDAVServerOptions(true, true, true);
+    EXPECT_EQ(WebDAVStatusLine(request("MKCOL /bodied/ HTTP/1.1\r\nContent-Length: 5\r\n\r\nhello")),
+              "HTTP/1.1 415 Unsupported Media Type");
+    EXPECT_FALSE(fs::exists(folder.root() + "/bodied"));
     EXPECT_TRUE(fs::is_directory(folder.root() + "/new"));
     EXPECT_FALSE(fs::exists(folder.root() + "/a"));
     EXPECT_FALSE(fs::exists(folder.root() + "/other"));

@@ -216,8 +216,8 @@ TEST(WebDAVClientSocket, RefusedConnectionFailsWithTheConnectText) {
     EXPECT_TRUE(run.started);
     EXPECT_FALSE(run.ok);
     ASSERT_NE(run.error, nullptr);
-    EXPECT_EQ(run.error->toUTF8(),
-              CR::Replace(CR::LocalizeString(u"FAILED_CONNECT_SERVER_X"_s, nullptr), u"{0}"_s, u""_s, false)->toUTF8());
+    // The server and the system's reason, in words.
+    EXPECT_EQ(run.error->toUTF8(), "cannot connect to 127.0.0.1:1 (connection refused)");
     // An attempt that cannot even start gives no socket.
     EXPECT_EQ(ConnectWebDAVSocket(u""_s, 80, false), nullptr);
     EXPECT_EQ(ConnectWebDAVSocket(u"127.0.0.1"_s, 70000, false), nullptr);

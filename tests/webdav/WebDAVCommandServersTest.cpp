@@ -192,9 +192,11 @@ bool roundTripsSignedIn(const TemporaryFolder& folder, const std::string& base, 
         const CommandRun wrong = RunTessary(
             {"webdav", "ls", base, "--user", "anna", "--password-file", folder.native("wrong")}, environment);
         EXPECT_EQ(wrong.status, 1);
-        EXPECT_EQ(
-            wrong.err,
-            "tessary: " + CloudRirizoReruzu::LocalizeString(u"AUTH_FAILED_WRONG_PASSWORD"_s, nullptr)->toUTF8() + "\n");
+        EXPECT_EQ(wrong.err, "tessary: " + base + ": the server did not accept the user name and password\n");
+        // Without a user the refusal is the server asking for one.
+        const CommandRun anonymous = RunTessary({"webdav", "ls", base}, environment);
+        EXPECT_EQ(anonymous.status, 1);
+        EXPECT_EQ(anonymous.err, "tessary: " + base + ": the server asks for a user name: pass --user\n");
     }
     return dated;
 }

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -182,6 +184,41 @@ TEST(WebDAVGetRequests, TheFolderPageListsWhatAClientMayOpen) {
 
     page = WebDAVResponseBody(exchange.exchange(getRequest("/Empty/")));
     EXPECT_NE(page.find("<td cols=\"3\">There are no files in this folder.</td>"), std::string::npos);
+}
+
+// Folders come before files, a page below the top leads up a level, and a share served from the
+// command line dates its entries in ISO 8601.
+TEST(WebDAVGetRequests, TheFolderPageListsFoldersFirstAndLeadsUp) {
+    WebDAVServedFolder folder;
+    folder.make("a file.txt", "1");
+    folder.make("z folder/inner.txt", "2");
+    folder.make("m folder/");
+    const std::string stamp = folder.root() + "/a file.txt";
+    const std::filesystem::file_time_type when = std::filesystem::file_time_type::clock::now();
+    std::filesystem::last_write_time(stamp, when);
+    WebDAVExchange exchange;
+    SetWebDAVFolderPageISODates(true);
+    std::string page = WebDAVResponseBody(exchange.exchange(getRequest("/")));
+    SetWebDAVFolderPageISODates(false);
+    const size_t zFolder = page.find("<a href=\"z%20folder/\">"), mFolder = page.find("<a href=\"m%20folder/\">"),
+                 file = page.find("<a href=\"a%20file.txt\">");
+    ASSERT_NE(zFolder, std::string::npos) << page;
+    ASSERT_NE(mFolder, std::string::npos) << page;
+    ASSERT_NE(file, std::string::npos) << page;
+    EXPECT_LT(std::max(zFolder, mFolder), file);
+    EXPECT_EQ(page.find("href=\"../\""), std::string::npos);  // the top has no parent
+    const std::time_t seconds =
+        std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(std::filesystem::last_write_time(stamp)));
+    std::tm parts{};
+    localtime_r(&seconds, &parts);
+    char iso[32];
+    std::strftime(iso, sizeof iso, "%Y-%m-%d %H:%M", &parts);
+    EXPECT_NE(page.find(std::string("</a></td>\r\n        <td>") + iso + "</td>", file), std::string::npos) << page;
+
+    page = WebDAVResponseBody(exchange.exchange(getRequest("/z%20folder/")));
+    const size_t up = page.find("<a href=\"../\">Parent folder</a>");
+    ASSERT_NE(up, std::string::npos) << page;
+    EXPECT_LT(up, page.find("<a href=\"inner.txt\">"));
 }
 
 TEST(WebDAVGetRequests, AFolderNameCannotAddMarkupToThePage) {

@@ -164,9 +164,6 @@ TEST_F(WebDAVPropfind, NamesAskedForAreAnsweredOrListedAsNotFoundWithTheirNamesp
         {"<propfind xmlns=\"DAV:\"><prop><bigbox xmlns=\"http://example.com/boxschema/\"/><lockdiscovery/></prop>"
          "</propfind>",
          "", "<bigbox xmlns=\"http://example.com/boxschema/\"/><D:lockdiscovery/>"},
-        // A prefix "bound" to the empty name is bound to nothing: the name cannot be written back.
-        {"<D:propfind xmlns:D=\"DAV:\"><D:prop><bar:foo xmlns:bar=\"\"/><D:getcontentlength/></D:prop></D:propfind>",
-         "<D:getcontentlength>2</D:getcontentlength>", ""},
         // Declared only on the root.
         {"<D:propfind xmlns:D=\"DAV:\" xmlns:R=\"urn:r\"><D:prop><R:author/></D:prop></D:propfind>", "",
          "<R:author xmlns:R=\"urn:r\"/>"},
@@ -205,11 +202,12 @@ TEST_F(WebDAVPropfind, AllpropAndPropnameAreReadInsideProp) {
     EXPECT_EQ(WebDAVXMLProblem(body), "");
 }
 
-TEST_F(WebDAVPropfind, BodiesTheParserRefusesAreBadRequests) {
+TEST_F(WebDAVPropfind, BodiesThatAreNotWellFormedAreBadRequests) {
     std::string deep;
     for (int i = 0; i < 1001; ++i) deep += "<a>";
     std::string shallow;
     for (int i = 0; i < 999; ++i) shallow += "<a>";
+    for (int i = 0; i < 999; ++i) shallow += "</a>";
     std::string laughs = "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\">";
     laughs += "<!ENTITY lol2 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">]>";
     laughs += "<D:propfind xmlns:D=\"DAV:\"><D:prop><D:displayname>&lol2;</D:displayname></D:prop></D:propfind>";
@@ -223,6 +221,18 @@ TEST_F(WebDAVPropfind, BodiesTheParserRefusesAreBadRequests) {
         {laughs, "HTTP/1.1 400 Bad Request"},
         {"<D:propfind xmlns:D=\"DAV:\"><D:prop <<", "HTTP/1.1 400 Bad Request"},
         {std::string("<propfind>\xff\xfe</propfind>"), "HTTP/1.1 400 Bad Request"},
+        // Not well-formed, though the document parser alone takes them: an element left open, an
+        // end tag of another element, two roots, a prefix bound to the empty namespace name.
+        {"<foo>", "HTTP/1.1 400 Bad Request"},
+        {"<D:propfind xmlns:D=\"DAV:\"><D:allprop/></D:prop>", "HTTP/1.1 400 Bad Request"},
+        {"<D:propfind xmlns:D=\"DAV:\"><D:allprop/></D:propfind><D:propfind xmlns:D=\"DAV:\"/>",
+         "HTTP/1.1 400 Bad Request"},
+        {"<D:propfind xmlns:D=\"DAV:\"><D:prop><bar:foo xmlns:bar=\"\"/></D:prop></D:propfind>",
+         "HTTP/1.1 400 Bad Request"},
+        // The same shapes written well: empty elements, a default namespace undeclared.
+        {"<?xml version=\"1.0\"?>\n<D:propfind xmlns:D=\"DAV:\"><D:prop><D:getetag/><x:y xmlns:x=\"urn:x\" "
+         "xmlns=\"\"/></D:prop></D:propfind>\n",
+         "HTTP/1.1 207 Multi-Status"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(WebDAVStatusLine(propfind("/", "0", c.body)), c.status) << c.body.substr(0, 60);

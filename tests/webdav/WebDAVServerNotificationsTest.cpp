@@ -20,7 +20,7 @@ namespace {
 
 struct PostedServerNotice {
     std::string name;
-    int64_t size = -1;  // -1: no user info
+    int64_t size = -1;  // -1: no size given
     std::string filename;
 };
 
@@ -32,14 +32,15 @@ public:
         // Nothing a previous test left behind may be drained into this one.
         while (DequeueServerNotification()) {
         }
-        for (const char* name :
-             {"file_added", "file_deleted", "transfer_started", "transfer_progressed", "transfer_finished"}) {
+        for (const char* name : {"file_added", "file_modified", "file_deleted", "transfer_started",
+                                 "transfer_progressed", "transfer_finished"}) {
             m_tokens.push_back(NotificationCenter::defaultCenter().addObserver(
                 String::fromUTF8(name), [this](const String* posted, const Dictionary* info) {
                     PostedServerNotice notice;
                     notice.name = posted->toUTF8();
                     if (info) {
-                        notice.size = cast<Number>(info->objectForKey(String::fromUTF8("size")))->longLongValue();
+                        if (const auto* size = cast<Number>(info->objectForKey(String::fromUTF8("size"))))
+                            notice.size = size->longLongValue();
                         notice.filename = cast<String>(info->objectForKey(String::fromUTF8("filename")))->toUTF8();
                     }
                     notices.push_back(notice);
@@ -86,6 +87,10 @@ TEST(WebDAVServerNotifications, FolderAndSmallFileInOnePeriodPostTwoAddsAndOneAc
     QueueServerNotification(ServerNotificationFileAdded, String::fromUTF8("/docs/New/a.txt"), 12);
     CloudServiceSDK::timerEvent();
     EXPECT_EQ(recorder.names(), (std::vector<std::string>{"file_added", "file_added"}));
+    // Each names the file it added, for the lines the server prints.
+    ASSERT_EQ(recorder.notices.size(), 2u);
+    EXPECT_EQ(recorder.notices[0].filename, "/docs/New");
+    EXPECT_EQ(recorder.notices[1].filename, "/docs/New/a.txt");
     EXPECT_EQ(recorder.actions, 1);
     EXPECT_EQ(DequeueServerNotification(), nullptr);
 }
@@ -178,7 +183,9 @@ TEST(WebDAVServerNotifications, DeletingOrModifyingADocumentDropsItsScrollPositi
     EXPECT_EQ(settings->objectForKey(String::fromUTF8("scrollY_/docs/changed.workbook")), nullptr);
     EXPECT_NE(settings->objectForKey(String::fromUTF8("scrollY_/docs/kept.workbook")), nullptr);
     settings->removeObjectForKey(String::fromUTF8("scrollY_/docs/kept.workbook"));
-    EXPECT_EQ(recorder.names(), (std::vector<std::string>{"file_deleted"}));
+    EXPECT_EQ(recorder.names(), (std::vector<std::string>{"file_deleted", "file_modified"}));
+    EXPECT_EQ(recorder.notices.front().filename, "/docs/gone.workbook");
+    EXPECT_EQ(recorder.notices.back().filename, "/docs/changed.workbook");
     EXPECT_EQ(recorder.actions, 1);
 }
 
