@@ -229,10 +229,15 @@ TEST_F(FormulaEvaluationTest, DatesWithAndWithoutAFormat) {
     WorksheetError times;
     EXPECT_FALSE(WorkbookHelper::GetCellDateValue(Op(Num(1), Node::NodeMultiply, Num(2)), 0, 0, &times));
     EXPECT_EQ(times.GetErrorType(), ErrorDate);
-    // Dates in "*" show #ERROR! while their number is still computed.
-    EXPECT_EQ(Show(Op(DateSerial(2), Node::NodeMultiply, Num(2)), &code), u"#ERROR!");
+    // A date in "*", "/", "^" and unary minus is its serial number, shown as a number.
+    EXPECT_EQ(Show(Op(DateSerial(2), Node::NodeMultiply, Num(2)), &code), u"4");
     EXPECT_EQ(code, ErrorNone);
     EXPECT_EQ(NumberOf(Op(DateSerial(2), Node::NodeMultiply, Num(2))), 4);
+    EXPECT_EQ(Show(Op(DateSerial(45351), Node::NodeDivide, Num(2)), &code), u"22675.5");
+    EXPECT_EQ(Show(Op(DateSerial(3), Node::NodePower, Num(2)), &code), u"9");
+    EXPECT_EQ(Show(Op(DateSerial(3), Node::NodeMultiply, DateSerial(2)), &code), u"6");
+    EXPECT_EQ(Show(Unary(Node::NodeNegate, DateSerial(45351)), &code), u"-45351");
+    EXPECT_EQ(code, ErrorNone);
 }
 
 TEST_F(FormulaEvaluationTest, ReferencesAndErrorPropagation) {
