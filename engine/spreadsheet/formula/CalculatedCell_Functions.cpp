@@ -13,6 +13,7 @@
 #include "engine/foundation/RirizoReruzu_Dates.h"
 #include "engine/foundation/RirizoReruzu_Numbers.h"
 #include "engine/spreadsheet/ExactLookupIndex.h"
+#include "engine/spreadsheet/WorkbookHelper.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/Cell.h"
@@ -209,9 +210,11 @@ Ref<String> CalculatedCell::GetFunctionTextValue(CellFormat* format, MutableArra
                                           handler->GetTimeFormatType());
         case CellTypeLogical: return GetLogicalValueAsText(format, stack, row, column, error);
         case CellTypeError: {
-            // An error-typed result shows the text of its code and raises nothing.
+            // An error-typed result shows the text of its code and raises nothing: the text an
+            // error cell of that code shows (#NULL! too, which the holder's texts lack).
             const double code = GetNumberValue(stack, row, column, false, error);
             if (Failed(error)) return error->GetErrorValue();
+            if (Ref<String> text = WorkbookHelper::GetErrorValue(TruncatedInt32(code))) return text;
             return WorksheetError::GetErrorTypeString(TruncatedInt32(code));
         }
         default: return GetNumberValueAsText(format, stack, row, column, false, error, displayType, 0, 0);
