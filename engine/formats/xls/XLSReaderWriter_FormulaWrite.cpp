@@ -444,6 +444,10 @@ void AppendFormulaDWord(std::vector<uint8_t>& buffer, uint8_t token, uint32_t va
 }
 
 void AppendFormulaDouble(std::vector<uint8_t>& buffer, uint8_t token, double value) {
+    // A constant past every double (=1E999) is the #NUM! it evaluates to: no token of the file
+    // holds an infinity or a not-a-number.
+    if (token == kPtgNum && !std::isfinite(value))
+        return AppendFormulaByte(buffer, kPtgErr, GetErrorConstantBiffValue(ErrorNum));
     AppendFormulaToken(buffer, token, nullptr, 0);
     LittleEndianAppender(buffer).AppendDouble(value);
 }
