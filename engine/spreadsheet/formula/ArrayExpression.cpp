@@ -48,10 +48,14 @@ bool IsElementOperator(int32_t kind) {
     }
 }
 
-// Whether anything under the value spreads into several elements. Bounded by the tree's depth,
-// which the parser and the readers already bound.
-bool Spreads(CellBase* value) {
-    if (!value) return false;
+// How deep an expression is followed element by element; a deeper one (only a made-up formula
+// nests operators so) is taken as one value by Spreads and refused as #VALUE! by EvaluateInto, so
+// neither recursion can run the stack out.
+constexpr uint32_t kMaxDepth = 64;
+
+// Whether anything under the value spreads into several elements.
+bool Spreads(CellBase* value, uint32_t depth = 0) {
+    if (!value || depth > kMaxDepth) return false;
     if (value->GetType() == CellBase::ValueKindRange) {
         auto* range = dynamic_cast<CellRange*>(value);
         return range && range->GetPositionCount() > 1;
@@ -62,10 +66,10 @@ bool Spreads(CellBase* value) {
     switch (node->GetType()) {
         case Node::NodeRange:
         case Node::NodeArray:
-        case Node::NodeConstant: return Spreads(node->GetLHS());
+        case Node::NodeConstant: return Spreads(node->GetLHS(), depth + 1);
         default:
             if (!IsElementOperator(node->GetType())) return false;
-            return Spreads(node->GetLHS()) || Spreads(node->GetRHS());
+            return Spreads(node->GetLHS(), depth + 1) || Spreads(node->GetRHS(), depth + 1);
     }
 }
 
@@ -274,8 +278,12 @@ bool Combine(int32_t kind, const Value& a, const Value& b, Value* out, Worksheet
 }
 
 bool EvaluateInto(CellBase* value, MutableArray* stack, uint32_t row, uint32_t column, Value* out,
-                  WorksheetError* error) {
+                  WorksheetError* error, uint32_t depth = 0) {
     *out = Value{};
+    if (depth > kMaxDepth) {
+        error->SetInvalidValue();
+        return false;
+    }
     if (value && value->GetType() == CellBase::ValueKindRange) {
         auto* range = dynamic_cast<CellRange*>(value);
         if (!range) {
@@ -291,17 +299,17 @@ bool EvaluateInto(CellBase* value, MutableArray* stack, uint32_t row, uint32_t c
     if (node) {
         const int32_t kind = node->GetType();
         if (kind == Node::NodeRange || kind == Node::NodeArray ||
-            (kind == Node::NodeConstant && Spreads(node->GetLHS())))
-            return EvaluateInto(node->GetLHS(), stack, row, column, out, error);
-        if (IsElementOperator(kind) && Spreads(value)) {
+            (kind == Node::NodeConstant && Spreads(node->GetLHS(), depth + 1)))
+            return EvaluateInto(node->GetLHS(), stack, row, column, out, error, depth + 1);
+        if (IsElementOperator(kind) && Spreads(value, depth)) {
             if (kind == Node::NodeNegate || kind == Node::NodeUnaryPlus || kind == Node::NodePercent) {
-                if (!EvaluateInto(node->GetRHS(), stack, row, column, out, error)) return false;
+                if (!EvaluateInto(node->GetRHS(), stack, row, column, out, error, depth + 1)) return false;
                 for (Element& e : out->elements) e = Unary(kind, e);
                 return true;
             }
             Value left, right;
-            if (!EvaluateInto(node->GetLHS(), stack, row, column, &left, error) ||
-                !EvaluateInto(node->GetRHS(), stack, row, column, &right, error))
+            if (!EvaluateInto(node->GetLHS(), stack, row, column, &left, error, depth + 1) ||
+                !EvaluateInto(node->GetRHS(), stack, row, column, &right, error, depth + 1))
                 return false;
             return Combine(kind, left, right, out, error);
         }

@@ -357,6 +357,21 @@ TEST_F(DeepEvaluationTest, DeeplyNestedFormulaComputes) {
     EXPECT_EQ(Show(root), u"-3");
 }
 
+// SUMPRODUCT follows an operator over a range element by element only to a bounded depth, so
+// that no nesting runs its recursion out of stack: past the bound the argument is one value.
+TEST_F(DeepEvaluationTest, DeepArrayExpressionInSumProductEnds) {
+    for (uint32_t row = 0; row < 3; ++row) Put(0, row, Num(row + 1));
+    Ref<Cell> shallow = Op(Area(0, 0, 0, 2), CalculatedCell::NodeMultiply, Num(2));
+    for (int i = 0; i < 2; ++i) shallow = Unary(CalculatedCell::NodeNegate, shallow);
+    EXPECT_EQ(Show(Call(CalculatedCell::FunctionSUMPRODUCT, {shallow})), u"12");
+    Ref<Cell> deep = Op(Area(0, 0, 0, 2), CalculatedCell::NodeMultiply, Num(2));
+    for (int i = 0; i < 100; ++i) deep = Unary(CalculatedCell::NodeNegate, deep);
+    int32_t error = -1;
+    const std::u16string shown = Show(Call(CalculatedCell::FunctionSUMPRODUCT, {deep}), &error);
+    EXPECT_NE(shown, u"12");
+    EXPECT_FALSE(shown.empty());
+}
+
 TEST_F(DeepEvaluationTest, LongCycleIsCircular) {
     BuildChain(30000);
     // Close the loop: A1 now refers to the last cell.
