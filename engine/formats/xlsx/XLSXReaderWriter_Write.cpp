@@ -359,10 +359,14 @@ private:
 // The error texts a file knows; the engine's own errors are written as #VALUE!.
 const char16_t* xlsxErrorText(int32_t code) { return WorksheetError::GetStandardErrorText(code); }
 
-// The code of an error text a file knows; #VALUE! (3) for any other.
+// The code of an error text a file knows, or that an error cell of the workbook shows
+// (#GETTING_DATA, written as #N/A); #VALUE! (3) for any other.
 int32_t xlsxErrorCodeOfText(const String* text) {
-    for (int32_t code = ErrorNull; text && code <= ErrorNA; ++code)
+    for (int32_t code = ErrorNull; text && code <= ErrorGettingData; ++code) {
         if (text->view() == xlsxErrorText(code)) return code;
+        if (Ref<String> shown = WorkbookHelper::GetErrorValue(code); shown && text->view() == shown->view())
+            return code;
+    }
     return ErrorValue;
 }
 
