@@ -56,6 +56,11 @@ Ref<String> GetDateTimeValue(CellFormat* format, double serial, bool gmt, bool d
             if (text) return text;
         }
     }
+    // A format of the file's own renders the serial itself: a date holds whole seconds, and the
+    // format may show tenths of one (mm:ss.0).
+    if (format && gmt && serial >= 0 && format->GetRenderedFileFormat_()) {
+        if (Ref<String> text = format->GetNumberValue(5, serial, nullptr, 0, 0, 0, date1904)) return text;
+    }
     if (!(serial >= 0)) {
         // A serial that is not a number has no date either.
         return String::literal(serial < 0 ? u"##########" : u"#NUM!");

@@ -221,9 +221,10 @@ bool Worksheet::WriteToCSVStream(WSBaseOutputStream* stream, MutableString* erro
                     WorksheetError error;
                     // Each cell is written once: its text is not kept in the cell.
                     text = cell->newValueUncached(GetDefaultFormat(column, row), stack, row, column, &error);
-                    // The engine's own errors (#CIRC!, #ARG! ...) mean nothing to the programs
-                    // that read the text: they get the standard error a spreadsheet shows.
-                    if (text && error.GetErrorType() >= ErrorCircular &&
+                    // The engine's own errors (#CIRC!, #ARG! ...) and the general text of a code
+                    // without one of its own mean nothing to the programs that read the text:
+                    // they get the standard error a spreadsheet shows (#NULL! is one of them).
+                    if (text && error.HasError() &&
                         text->isEqualToString(WorksheetError::GetErrorTypeString(error.GetErrorType()).get()))
                         text = String::create(
                             std::u16string_view(WorksheetError::GetStandardErrorText(error.GetErrorType())));

@@ -1,6 +1,7 @@
 #include "engine/formats/xls/XLSReaderWriter_FormulaWrite.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/formats/xls/XLSReaderWriter.h"
@@ -311,14 +312,6 @@ uint8_t CachedErrorCode(int32_t errorType) {
     return kFileErrorValue;
 }
 
-// A date serial of the workbook's own date system in the system the written file declares: the
-// 1904 system counts from 1904-01-01, 1462 days after the 1900 system's day 0.
-double DateSerialForFile(double serial, bool workbook1904, bool file1904) {
-    constexpr double kDaysFrom1900To1904System = 1462;
-    if (workbook1904 == file1904) return serial;
-    return workbook1904 ? serial + kDaysFrom1900To1904System : serial - kDaysFrom1900To1904System;
-}
-
 // The result other readers show until they recalculate: a date is cached as the serial of the date
 // system the file declares, which may not be the one the workbook was read in.
 CachedResult ComputeCachedResult(Worksheet* worksheet, uint32_t row, uint32_t column, Cell* cell, bool file1904) {
@@ -346,6 +339,10 @@ CachedResult ComputeCachedResult(Worksheet* worksheet, uint32_t row, uint32_t co
                 else result.kind = CellBase::CellTypeNumber;
                 if (type == CellBase::CellTypeDateTime && worksheet)
                     result.number = DateSerialForFile(result.number, worksheet->Use1904DateSystem(), file1904);
+                // A result past every double is the error a spreadsheet shows for it: no file
+                // holds an infinity or a not-a-number as a cached number.
+                if (result.kind == CellBase::CellTypeNumber && !std::isfinite(result.number))
+                    setError(WorksheetError::ErrorNum);
                 break;
             case CellBase::CellTypeEmpty:
                 result.kind = CellBase::CellTypeNumber;
@@ -447,6 +444,10 @@ void AppendFormulaDWord(std::vector<uint8_t>& buffer, uint8_t token, uint32_t va
 }
 
 void AppendFormulaDouble(std::vector<uint8_t>& buffer, uint8_t token, double value) {
+    // A constant past every double (=1E999) is the #NUM! it evaluates to: no token of the file
+    // holds an infinity or a not-a-number.
+    if (token == kPtgNum && !std::isfinite(value))
+        return AppendFormulaByte(buffer, kPtgErr, GetErrorConstantBiffValue(ErrorNum));
     AppendFormulaToken(buffer, token, nullptr, 0);
     LittleEndianAppender(buffer).AppendDouble(value);
 }
@@ -475,6 +476,12 @@ uint16_t GetErrorBiffValue(int32_t errorType) {
         case WorksheetError::ErrorDate: return 0x24;
         default: return 0xFFFF;
     }
+}
+
+double DateSerialForFile(double serial, bool workbook1904, bool file1904) {
+    constexpr double kDaysFrom1900To1904System = 1462;
+    if (workbook1904 == file1904) return serial;
+    return workbook1904 ? serial + kDaysFrom1900To1904System : serial - kDaysFrom1900To1904System;
 }
 
 uint8_t GetErrorConstantBiffValue(int32_t errorCode) {

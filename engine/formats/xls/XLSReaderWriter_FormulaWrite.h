@@ -77,6 +77,9 @@ uint16_t GetErrorBiffValue(int32_t errorType);
 // The file code of a cell error code (1 "#NULL!" ... 8 "#GETTING_DATA") for error constants and
 // array values; 0x00 ("#NULL!") for any other code.
 uint8_t GetErrorConstantBiffValue(int32_t errorCode);
+// A date serial of the workbook's own date system in the system the written file declares: the
+// 1904 system counts from 1904-01-01, 1462 days after the 1900 system's day 0.
+double DateSerialForFile(double serial, bool workbook1904, bool file1904);
 
 }  // namespace XLSReaderWriter
 }  // namespace tsr

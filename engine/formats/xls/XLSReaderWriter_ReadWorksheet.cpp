@@ -1,6 +1,7 @@
 // The records of one worksheet substream: cells, rows and columns, default sizes, window and
 // panes, merged cells and shared formulas; and the RK number encoding.
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -634,9 +635,13 @@ uint64_t Bits(double number) {
 constexpr uint64_t kLow34 = (uint64_t{1} << 34) - 1;
 }  // namespace
 
+// An RK value holds a number only when reading it back gives the same double: the hundredfold
+// form of one whose hundredfold has short bits may not divide back to it (0.09999999999999999
+// would come back as 0.1), and the hundredfold of a large number is an infinity.
 bool NumFitsIntoRk(double number) {
-    if ((Bits(number) & kLow34) == 0) return true;
-    return (Bits(number * 100.0) & kLow34) == 0;
+    if (!std::isfinite(number)) return false;
+    if ((Bits(number) & kLow34) != 0 && (Bits(number * 100.0) & kLow34) != 0) return false;
+    return Bits(NumFromRk(RkFromNum(number))) == Bits(number);
 }
 
 uint32_t RkFromNum(double number) {

@@ -5,6 +5,7 @@
 
 #include "engine/formats/xls/XLSCellInfo.h"
 #include "engine/formats/xls/XLSReaderWriter.h"
+#include "engine/formats/xls/XLSReaderWriter_FormulaWrite.h"
 #include "engine/formats/xls/XLSRecordNumbers.h"
 #include "engine/foundation/BaseBinaryOutputStream.h"
 #include "engine/foundation/RirizoReruzu_Dates.h"
@@ -252,6 +253,10 @@ bool WriteLabel(BaseBinaryOutputStream* stream, uint16_t row, uint16_t column, c
 }
 
 bool WriteNumber(BaseBinaryOutputStream* stream, uint16_t row, uint16_t column, double number, uint16_t xfIndex) {
+    // No cell of the file holds an infinity or a not-a-number (other readers refuse the file): a
+    // number past every double is the error a spreadsheet shows for it.
+    if (!std::isfinite(number))
+        return WriteBoolErr(stream, row, column, xfIndex, GetErrorConstantBiffValue(ErrorNum), true);
     if (NumFitsIntoRk(number))
         return WriteCellHeader(stream, kXLSRecordRK, 10, row, column, xfIndex) &&
                RirizoReruzu::WriteDWord(stream, RkFromNum(number));
@@ -336,11 +341,12 @@ bool WriteCell(BaseBinaryOutputStream* stream, XLSInfo* info, Worksheet* workshe
                     default: dateXF = 0; break;
                 }
             }
-            Ref<Date> date = cell->GetDateValue(stack.get(), row, column, &error);
-            if (!date)
-                return WriteNumber(stream, r, c, WorkbookHelper::GetCellNumberValue(cell.get(), row, column, &error),
-                                   dateXF);
-            return WriteDateTime(stream, info, r, c, date.get(), dateXF);
+            // The serial the cell holds, in the date system the file declares: a date made from it
+            // would keep whole seconds only (10.627 s would be written as 11 s).
+            return WriteNumber(
+                stream, r, c,
+                DateSerialForFile(cell->GetNumber_(), worksheet->Use1904DateSystem(), info && info->m_b1904DateSystem),
+                dateXF);
         }
         case CellBase::CellTypeLogical:
             return WriteBool(stream, r, c, WorkbookHelper::GetCellLogicalValue(cell.get(), row, column, &error),

@@ -359,10 +359,14 @@ private:
 // The error texts a file knows; the engine's own errors are written as #VALUE!.
 const char16_t* xlsxErrorText(int32_t code) { return WorksheetError::GetStandardErrorText(code); }
 
-// The code of an error text a file knows; #VALUE! (3) for any other.
+// The code of an error text a file knows, or that an error cell of the workbook shows
+// (#GETTING_DATA, written as #N/A); #VALUE! (3) for any other.
 int32_t xlsxErrorCodeOfText(const String* text) {
-    for (int32_t code = ErrorNull; text && code <= ErrorNA; ++code)
+    for (int32_t code = ErrorNull; text && code <= ErrorGettingData; ++code) {
         if (text->view() == xlsxErrorText(code)) return code;
+        if (Ref<String> shown = WorkbookHelper::GetErrorValue(code); shown && text->view() == shown->view())
+            return code;
+    }
     return ErrorValue;
 }
 
@@ -379,8 +383,11 @@ void writeXLSXNumberCell(Markup& markup, double value) {
     markup.NumberLeaf(u"v", value);
 }
 
+// The cached result is the formula's value at its own position (row, column), where a range it
+// uses where one value is wanted takes the cell of that row or column: the value the text export
+// and the binary workbook writer give the same cell.
 template <typename Markup>
-void writeXLSXFormulaCell(Cell* cell, Markup& markup) {
+void writeXLSXFormulaCell(Cell* cell, Markup& markup, uint32_t row, uint32_t column) {
     Ref<CalculatedCell> node = cell->GetFormulaNode();
     if (!node) return;
     Ref<String> formula = FormulaFileSyntax::GetFileFormulaString(node.get());
@@ -401,7 +408,7 @@ void writeXLSXFormulaCell(Cell* cell, Markup& markup) {
         case CalculatedCell::NodeUnaryPlus:
         case CalculatedCell::NodePercent:
             result = Result::Number;
-            number = WorkbookHelper::GetCellNumberValue(cell, kWriteNoIndex, kWriteNoIndex, &error);
+            number = WorkbookHelper::GetCellNumberValue(cell, row, column, &error);
             break;
         case CalculatedCell::NodeEqual:
         case CalculatedCell::NodeNotEqual:
@@ -410,7 +417,7 @@ void writeXLSXFormulaCell(Cell* cell, Markup& markup) {
         case CalculatedCell::NodeGreaterEqual:
         case CalculatedCell::NodeLessEqual:
             result = Result::Logical;
-            logical = WorkbookHelper::GetCellLogicalValue(cell, kWriteNoIndex, kWriteNoIndex, &error);
+            logical = WorkbookHelper::GetCellLogicalValue(cell, row, column, &error);
             break;
         // A constant may be a text or a logical as much as a number.
         case CalculatedCell::NodeConstant:
@@ -423,18 +430,18 @@ void writeXLSXFormulaCell(Cell* cell, Markup& markup) {
             if (error.HasError()) break;
             if (baseType == CellTypeLogical) {
                 result = Result::Logical;
-                logical = WorkbookHelper::GetCellLogicalValue(cell, kWriteNoIndex, kWriteNoIndex, &error);
+                logical = WorkbookHelper::GetCellLogicalValue(cell, row, column, &error);
             } else if (baseType == CellTypeNumber || baseType == CellTypeDateTime || baseType == CellTypeEmpty) {
                 // A reference to an empty cell is 0 wherever it is used.
                 result = Result::Number;
-                number = WorkbookHelper::GetCellNumberValue(cell, kWriteNoIndex, kWriteNoIndex, &error);
+                number = WorkbookHelper::GetCellNumberValue(cell, row, column, &error);
             } else if (baseType == CellTypeError) {
                 // An error value the formula hands on (=#N/A, a reference to an error) is its own.
-                Ref<String> shown = WorkbookHelper::GetCellValue(cell, kWriteNoIndex, kWriteNoIndex, nullptr, &error);
+                Ref<String> shown = WorkbookHelper::GetCellValue(cell, row, column, nullptr, &error);
                 error.SetErrorType(xlsxErrorCodeOfText(shown.get()));
             } else {
                 result = Result::Text;
-                text = WorkbookHelper::GetCellValue(cell, kWriteNoIndex, kWriteNoIndex, nullptr, &error);
+                text = WorkbookHelper::GetCellValue(cell, row, column, nullptr, &error);
             }
             break;
         }
@@ -483,7 +490,7 @@ void writeXLSXKeptFormulaCell(Cell* cell, const String* formula, Markup& markup)
 }
 
 template <typename Markup>
-void writeXLSXCell(Cell* cell, Markup& markup) {
+void writeXLSXCell(Cell* cell, Markup& markup, uint32_t row, uint32_t column) {
     CellFormat* format = cell->GetFormat();
     uint32_t xfIndex = xlsxXfIndexOfFormat(format);
     const int32_t type = cell->GetCellType();
@@ -521,7 +528,7 @@ void writeXLSXCell(Cell* cell, Markup& markup) {
             writeXLSXErrorCell(markup, xlsxErrorText(code >= 1 && code <= 8 ? int32_t(code) : 0));
             break;
         }
-        case CellTypeFormula: writeXLSXFormulaCell(cell, markup); break;
+        case CellTypeFormula: writeXLSXFormulaCell(cell, markup, row, column); break;
         default: writeXLSXNumberCell(markup, cell->GetNumber_()); break;
     }
 }
@@ -592,7 +599,7 @@ void writeXLSXRowsAsText(Worksheet* worksheet, XLSXWorksheet* xlsxWorksheet, uin
                 row.OpenContent();
                 XLSXTextMarkup cellMarkup(out, u"c");
                 cellMarkup.ReferenceAttribute(u"r", r, c);
-                writeXLSXCell(cell, cellMarkup);
+                writeXLSXCell(cell, cellMarkup, r, c);
             });
         });
     }
@@ -815,7 +822,7 @@ void AddWorksheetColumnInfo(XLSXWorksheet* xlsxWorksheet, Worksheet* worksheet) 
 void SetupXLSXCellFromCell(Cell* cell, XMLTag* cellTag) {
     if (!cell || !cellTag) return;
     XLSXTagMarkup markup(cellTag);
-    writeXLSXCell(cell, markup);
+    writeXLSXCell(cell, markup, kWriteNoIndex, kWriteNoIndex);
 }
 
 }  // namespace tsr::XLSXReaderWriter

@@ -139,8 +139,11 @@ int32_t CalculatedCell::GetBaseType(MutableArray* stack, WorksheetError* error) 
         case NodeGreaterEqual:
         case NodeLessEqual: return CellTypeLogical;
         case NodeConcatenate: return CellTypeText;
-        case NodeNegate:
         case NodeUnaryPlus: return TypeOf(m_pRHS, stack, error);
+        case NodeNegate: {
+            const int32_t type = TypeOf(m_pRHS, stack, error);
+            return type == CellTypeDateTime ? CellTypeNumber : type;
+        }
         case NodePercent: {
             const int32_t type = TypeOf(m_pRHS, stack, error);
             return type == BaseTypeUnset ? BaseTypeUnset : CellTypeNumber;
@@ -155,8 +158,9 @@ int32_t CalculatedCell::GetBaseType(MutableArray* stack, WorksheetError* error) 
             const int32_t r = ArithmeticType(TypeOf(m_pRHS, stack, error));
             if (error->HasError() || r == BaseTypeUnset) return BaseTypeUnset;
             const bool additive = m_eType == NodeAdd || m_eType == NodeSubtract;
-            if (l == r)
-                return (l == CellTypeDateTime) ? (m_eType == NodeSubtract ? CellTypeNumber : CellTypeDateTime) : l;
+            // Only a sum keeps a date a date: a difference of two is days, and a product, a
+            // quotient or a power of a date is the arithmetic of its serial number.
+            if (l == r) return (l == CellTypeDateTime && m_eType != NodeAdd) ? CellTypeNumber : l;
             if (r == CellTypeEmpty) return l;
             if (l == CellTypeEmpty) return r;
             if ((l == CellTypeNumber && r == CellTypeDateTime) || (l == CellTypeDateTime && r == CellTypeNumber))
@@ -185,16 +189,10 @@ Ref<String> CalculatedCell::GetValue(CellFormat* format, MutableArray* stack, ui
         case NodeFunction: return GetFunctionTextValue(format, stack, row, column, error);
         case NodeAdd: return GetAddValue(format, stack, row, column, error);
         case NodeSubtract: return GetSubtractValue(format, stack, row, column, error);
+        // A date operand is its serial number, as in every spreadsheet: =B2*1 is 45351.
         case NodeMultiply:
         case NodeDivide:
-        case NodePower: {
-            const int32_t l = TypeAt(m_pLHS, stack, row, column, error);
-            if (error->HasError()) return nullptr;
-            const int32_t r = TypeAt(m_pRHS, stack, row, column, error);
-            if (error->HasError()) return nullptr;
-            if (l == CellTypeDateTime || r == CellTypeDateTime) return WorksheetError::GetGeneralErrorString();
-            return GetNumberValueAsText(format, stack, row, column, false, error, 0, 0, 0);
-        }
+        case NodePower: return GetNumberValueAsText(format, stack, row, column, false, error, 0, 0, 0);
         case NodeEqual:
         case NodeNotEqual:
         case NodeLess:
@@ -206,9 +204,8 @@ Ref<String> CalculatedCell::GetValue(CellFormat* format, MutableArray* stack, ui
         case NodeUnaryPlus: {
             const int32_t type = TypeAt(m_pRHS, stack, row, column, error);
             if (error->HasError() || RaiseOperandErrorValue(m_pRHS, stack, row, column, error)) return nullptr;
-            if (type == CellTypeDateTime) return WorksheetError::GetGeneralErrorString();
-            // Unary plus leaves a text as it is; minus reads the number the text spells.
-            if (type == CellTypeText && m_eType == NodeUnaryPlus)
+            // Unary plus leaves a text or a date as it is; minus reads the number either stands for.
+            if ((type == CellTypeText || type == CellTypeDateTime) && m_eType == NodeUnaryPlus)
                 return TextOf(m_pRHS, format, true, stack, row, column, error);
             return GetNumberValueAsText(format, stack, row, column, false, error, 0, 0, 0);
         }
@@ -487,7 +484,8 @@ Ref<String> CalculatedCell::GetAddValue(CellFormat* format, MutableArray* stack,
         if (!sum) return nullptr;
         return RR::GetTimeString(sum, format ? format->GetTimeFormatType() : 0, true);
     }
-    return WorksheetError::GetGeneralErrorString();
+    error->SetInvalidValue();
+    return error->GetErrorValue();
 }
 
 Ref<String> CalculatedCell::GetSubtractValue(CellFormat* format, MutableArray* stack, uint32_t row, uint32_t column,
@@ -500,7 +498,10 @@ Ref<String> CalculatedCell::GetSubtractValue(CellFormat* format, MutableArray* s
     auto numeric = [](int32_t type) {
         return type == CellTypeEmpty || type == CellTypeNumber || type == CellTypeDateTime;
     };
-    if (!numeric(l) || !numeric(r)) return WorksheetError::GetGeneralErrorString();
+    if (!numeric(l) || !numeric(r)) {
+        error->SetInvalidValue();
+        return error->GetErrorValue();
+    }
 
     const double left = NumberOf(m_pLHS, stack, row, column, false, error);
     if (error->HasError()) return nullptr;

@@ -13,6 +13,7 @@
 #include "engine/foundation/RirizoReruzu_Dates.h"
 #include "engine/foundation/RirizoReruzu_Numbers.h"
 #include "engine/spreadsheet/ExactLookupIndex.h"
+#include "engine/spreadsheet/WorkbookHelper.h"
 #include "engine/spreadsheet/Worksheet.h"
 #include "engine/spreadsheet/WorksheetError.h"
 #include "engine/spreadsheet/cells/Cell.h"
@@ -20,6 +21,7 @@
 #include "engine/spreadsheet/cells/CellCriteria.h"
 #include "engine/spreadsheet/cells/CellFormat.h"
 #include "engine/spreadsheet/cells/CellRange.h"
+#include "engine/spreadsheet/formula/ArrayExpression.h"
 #include "engine/spreadsheet/formula/CalculatedCell.h"
 #include "engine/spreadsheet/functions/FunctionArguments.h"
 #include "engine/spreadsheet/functions/FunctionHandler.h"
@@ -208,9 +210,11 @@ Ref<String> CalculatedCell::GetFunctionTextValue(CellFormat* format, MutableArra
                                           handler->GetTimeFormatType());
         case CellTypeLogical: return GetLogicalValueAsText(format, stack, row, column, error);
         case CellTypeError: {
-            // An error-typed result shows the text of its code and raises nothing.
+            // An error-typed result shows the text of its code and raises nothing: the text an
+            // error cell of that code shows (#NULL! too, which the holder's texts lack).
             const double code = GetNumberValue(stack, row, column, false, error);
             if (Failed(error)) return error->GetErrorValue();
+            if (Ref<String> text = WorkbookHelper::GetErrorValue(TruncatedInt32(code))) return text;
             return WorksheetError::GetErrorTypeString(TruncatedInt32(code));
         }
         default: return GetNumberValueAsText(format, stack, row, column, false, error, displayType, 0, 0);
@@ -478,6 +482,9 @@ double CalculatedCell::CalculateSumProduct(MutableArray* stack, uint32_t row, ui
         CellBase* value = nullptr;
         CellRange* range = nullptr;
         Ref<MutableArray> entries;
+        // An operator over ranges, evaluated element by element: (E2:E6>2)*G2:G6.
+        bool computed = false;
+        ArrayExpression::Value elements;
     };
     std::vector<Factor> factors(argumentCount);
     int64_t size = 0;
@@ -498,6 +505,10 @@ double CalculatedCell::CalculateSumProduct(MutableArray* stack, uint32_t row, ui
                 factor.entries = MutableArray::create();
                 array->GetCellsInArray(factor.entries.get(), error);
                 count = factor.entries->count();
+            } else if (ArrayExpression::IsArrayExpression(factor.value)) {
+                if (!ArrayExpression::Evaluate(factor.value, stack, row, column, &factor.elements, error)) return 0.0;
+                factor.computed = true;
+                count = static_cast<int64_t>(factor.elements.elements.size());
             } else {
                 count = factor.value->GetValueCount();
             }
@@ -514,10 +525,13 @@ double CalculatedCell::CalculateSumProduct(MutableArray* stack, uint32_t row, ui
     // A position where no range stores a cell holds 0 in every range, so its product adds 0 and
     // raises nothing: with a range among the factors only the positions some range stores are
     // walked, in order, and a whole-column product costs what the columns hold.
+    // A computed factor holds every position already, and one may be an error where no range
+    // stores a cell: then every position is walked.
     std::vector<int64_t> positions;
     bool sparse = false;
+    const bool computed = std::any_of(factors.begin(), factors.end(), [](const Factor& f) { return f.computed; });
     for (const Factor& factor : factors) {
-        if (!factor.range) continue;
+        if (!factor.range || computed) continue;
         sparse = true;
         const uint32_t top = factor.range->GetTopRow(), left = factor.range->GetLeftCol();
         const int64_t width = factor.range->GetWidth();
@@ -540,6 +554,14 @@ double CalculatedCell::CalculateSumProduct(MutableArray* stack, uint32_t row, ui
             double v = 0.0;
             CellBase* value = factor.value;
             Ref<CellBase> keep;
+            if (factor.computed) {
+                // As in ranges, only numbers count: a truth value, a text or an empty element is 0.
+                const ArrayExpression::Element& e = factor.elements.elements[static_cast<size_t>(j)];
+                if (e.type == CellTypeError) error->SetErrorType(static_cast<int32_t>(e.number));
+                else if (e.type == CellTypeNumber) v = e.number;
+                product *= v;
+                continue;
+            }
             if (factor.range) {
                 keep = factor.range->GetCellInRangeByIndex(static_cast<uint64_t>(j), error);
                 value = keep.get();

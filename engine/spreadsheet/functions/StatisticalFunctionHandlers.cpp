@@ -149,7 +149,11 @@ void CountFunctionHandler::NumberFunctionCallback(CellBase* argument, double* re
         if (probe.ListValue(argument, Rule::NumbersOnly, &value, true)) *result += 1;
         return;
     }
-    if (reader.Classify(argument, Rule::NumbersOnly) == Take::Number) *result += 1;
+    // In a cell a truth value counts as well, as LibreOffice counts it (it holds one as the number
+    // 1 or 0); texts, errors and empty cells never do.
+    if (reader.Classify(argument, Rule::NumbersOnly) == Take::Number ||
+        reader.BaseType(argument) == CellBase::CellTypeLogical)
+        *result += 1;
 }
 
 void CountAFunctionHandler::NumberFunctionCallback(CellBase* argument, double* result, int32_t /*index*/,

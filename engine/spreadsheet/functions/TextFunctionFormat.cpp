@@ -334,12 +334,25 @@ int32_t RenderDate(const Section& section, double serial, bool date1904, std::u1
         if (token.kind == Kind::FractionOfSecond) fractionDigits = std::max(fractionDigits, token.count);
         if (token.kind == Kind::AmPm) twelveHour = true;
     }
-    // The time is rounded to the shown precision before it is split, so 23:59:59.6 shows as the
-    // next day's 00:00:00 rather than as 23:59:59 or 23:59:60.
+    // Without fractions of a second, the time is rounded to the second before it is split, so
+    // 23:59:59.6 shows as the next day's 00:00:00 rather than as 23:59:59 or 23:59:60.
     int64_t scale = 1;
     for (int32_t i = 0; i < fractionDigits; ++i) scale *= 10;
     const int64_t unitsPerDay = 86400 * scale;
-    const int64_t total = std::llround(serial * static_cast<double>(unitsPerDay));
+    int64_t total = std::llround(serial * static_cast<double>(unitsPerDay));
+    if (fractionDigits > 0) {
+        // With them, the shown digits are the fraction rounded within its own second, as
+        // LibreOffice shows it: 10.627 s is 00:10.6, and 59.96 s stays 00:59.9 rather than
+        // carrying into the next minute. Microseconds first take out the error of the day
+        // fraction, so 11 s, held as 10.999999999999998, is 11.0.
+        constexpr int64_t kMicro = 1000000;
+        const int64_t micro = std::llround(serial * 86400.0 * static_cast<double>(kMicro));
+        const int64_t divisor = kMicro / scale;
+        int64_t digits = (micro % kMicro) / divisor;
+        if (2 * ((micro % kMicro) % divisor) >= divisor) ++digits;
+        if (digits >= scale) digits = scale - 1;
+        total = micro / kMicro * scale + digits;
+    }
     const int64_t days = total / unitsPerDay;
     const int64_t rest = total % unitsPerDay;
     const int64_t seconds = rest / scale;

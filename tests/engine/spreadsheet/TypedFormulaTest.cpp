@@ -36,6 +36,16 @@ TEST(TypedFormulaTest, ResultsOfTypedFormulas) {
         {u"=ISNA(NA())", u"TRUE"},
         {u"=ISERROR(NA())", u"TRUE"},
         {u"=SUMPRODUCT({1,2,3},{4,5,6})", u"32"},
+        // An operator over arrays inside SUMPRODUCT works element by element; a single value or a
+        // single row serves every element, and where one side has no element the product is #N/A.
+        {u"=SUMPRODUCT(({1,2,3}>1)*{4,5,6})", u"11"},
+        {u"=SUMPRODUCT(({1,2,3}>1)*1)", u"2"},
+        {u"=SUMPRODUCT(-{1,2,3})", u"-6"},
+        {u"=SUMPRODUCT(({\"a\",\"b\",\"c\"}=\"B\")*1)", u"1"},
+        {u"=SUMPRODUCT({1,2;3,4}*{1,2})", u"16"},
+        {u"=SUMPRODUCT({1,2,3}*{1,2})", u"#N/A"},
+        {u"=SUMPRODUCT({1,2}/{1,0})", u"#DIV/0!"},
+        {u"=SUMPRODUCT(({1,2,3}>2)+{\"x\",1,1})", u"#VALUE!"},
         {u"=SUM({1,2,3})", u"6"},
         {u"=ROWS(A1)", u"1"},
         {u"=MOD(-3,2)", u"1"},

@@ -261,6 +261,10 @@ TEST_F(XLSFormulaWriteTest, FormulaRecordsCacheTheirResult) {
         {u"=#N/A", "02 00 2A 00 00 00 FF FF", "1C 2A"},
         // An empty cell's value is 0.
         {u"=Z99", kZero, "44 62 00 19 C0"},
+        // No infinity in the result nor in the tokens: a result past every double is cached as
+        // #NUM!, and so is a constant past it, written as the error constant it evaluates to.
+        {u"=1E308*10", "02 00 24 00 00 00 FF FF", "1F A0 C8 EB 85 F3 CC E1 7F  1F 00 00 00 00 00 00 24 40  05"},
+        {u"=1E999", "02 00 24 00 00 00 FF FF", "1C 24"},
     };
     for (const RecordCase& test : cases) {
         SCOPED_TRACE(tsr::testing::U8(test.formula));

@@ -190,7 +190,9 @@ TEST(XLSReadLibreOffice, EverySheetEqualsLibreOfficesOwnCSV) {
     ErrorOb error;
     Ref<Workbook> wb = XLSReaderWriter::WorkbookFromXLSFile(path.get(), &error, &ui);
     ASSERT_TRUE(wb);
-    ExpectSheetsEqual(wb.get(), "lo_mixed", {"Chart", "Numbers", "Text", "Layout"});
+    // LibreOffice writes an error cell as the formula =#N/A with the cell's own error cached, and
+    // its CSV shows that formula recalculated; the file's value of Numbers!C4 is #DIV/0!.
+    ExpectSheetsEqual(wb.get(), "lo_mixed", {"Chart", "Numbers", "Text", "Layout"}, {{"Numbers", 4, 3, "#DIV/0!"}});
     EXPECT_EQ(ui.m_uiSelectedTab, 3u);
 
     // What the CSV cannot show: merges, frozen panes and widths of the layout sheet.

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,12 @@ TEST(XLSReadRK, DecodingAndEncoding) {
     EXPECT_FALSE(XLSReaderWriter::NumFitsIntoRk(1.0 / 3));
     for (double v : {1.0, 0.01, 100.0, -2.5, 1234.56})
         EXPECT_DOUBLE_EQ(XLSReaderWriter::NumFromRk(XLSReaderWriter::RkFromNum(v)), v) << v;
+    // Only a number that comes back as the same double: the hundredfold of the largest double is
+    // an infinity, and 0.09999999999999999 times 100 is 10, which would read back as 0.1.
+    const double largest = std::numeric_limits<double>::max();
+    for (double v : {largest, -largest, std::nextafter(0.1, 0.0), std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_FALSE(XLSReaderWriter::NumFitsIntoRk(v)) << v;
 }
 
 TEST(XLSReadNumberType, BuiltInAndFileFormats) {

@@ -257,6 +257,20 @@ TEST_F(XLSXWriteWorkbookTest, ValuesOfEachCellType) {
         {"text constant formula", [this] { Type(2, 0, u"=\"abc\""); },
          "<c r=\"C1\" t=\"str\"><f>&quot;abc&quot;</f><v>abc</v></c>"},
         {"error formula", [this] { Type(2, 0, u"=#N/A"); }, "<c r=\"C1\" t=\"e\"><f>#N/A</f><v>#N/A</v></c>"},
+        // An error handed on by a reference or a function caches that error, as the cell itself
+        // is written (#GETTING_DATA as #N/A).
+        {"#NULL! through a function",
+         [this] {
+             Type(0, 0, u"#NULL!");
+             Type(2, 0, u"=IF(TRUE,A1,0)");
+         },
+         "<c r=\"C1\" t=\"e\"><f>IF(TRUE,A1,0)</f><v>#NULL!</v></c>"},
+        {"#GETTING_DATA through a reference",
+         [this] {
+             Type(0, 0, u"#GETTING_DATA");
+             Type(2, 0, u"=A1");
+         },
+         "<c r=\"C1\" t=\"e\"><f>A1</f><v>#N/A</v></c>"},
         {"number constant formula", [this] { Type(2, 0, u"=0.25"); }, "<c r=\"C1\"><f>0.25</f><v>0.25</v></c>"},
         {"exact result", [this] { Type(2, 0, u"=1/3"); }, "<c r=\"C1\"><f>1/3</f><v>0.3333333333333333</v></c>"},
     };

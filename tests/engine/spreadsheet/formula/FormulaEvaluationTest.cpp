@@ -229,10 +229,15 @@ TEST_F(FormulaEvaluationTest, DatesWithAndWithoutAFormat) {
     WorksheetError times;
     EXPECT_FALSE(WorkbookHelper::GetCellDateValue(Op(Num(1), Node::NodeMultiply, Num(2)), 0, 0, &times));
     EXPECT_EQ(times.GetErrorType(), ErrorDate);
-    // Dates in "*" show #ERROR! while their number is still computed.
-    EXPECT_EQ(Show(Op(DateSerial(2), Node::NodeMultiply, Num(2)), &code), u"#ERROR!");
+    // A date in "*", "/", "^" and unary minus is its serial number, shown as a number.
+    EXPECT_EQ(Show(Op(DateSerial(2), Node::NodeMultiply, Num(2)), &code), u"4");
     EXPECT_EQ(code, ErrorNone);
     EXPECT_EQ(NumberOf(Op(DateSerial(2), Node::NodeMultiply, Num(2))), 4);
+    EXPECT_EQ(Show(Op(DateSerial(45351), Node::NodeDivide, Num(2)), &code), u"22675.5");
+    EXPECT_EQ(Show(Op(DateSerial(3), Node::NodePower, Num(2)), &code), u"9");
+    EXPECT_EQ(Show(Op(DateSerial(3), Node::NodeMultiply, DateSerial(2)), &code), u"6");
+    EXPECT_EQ(Show(Unary(Node::NodeNegate, DateSerial(45351)), &code), u"-45351");
+    EXPECT_EQ(code, ErrorNone);
 }
 
 TEST_F(FormulaEvaluationTest, ReferencesAndErrorPropagation) {
@@ -350,6 +355,21 @@ TEST_F(DeepEvaluationTest, DeeplyNestedFormulaComputes) {
     EXPECT_EQ(NumberOf(root, &error), -3);
     EXPECT_EQ(error, ErrorNone);
     EXPECT_EQ(Show(root), u"-3");
+}
+
+// SUMPRODUCT follows an operator over a range element by element only to a bounded depth, so
+// that no nesting runs its recursion out of stack: past the bound the argument is one value.
+TEST_F(DeepEvaluationTest, DeepArrayExpressionInSumProductEnds) {
+    for (uint32_t row = 0; row < 3; ++row) Put(0, row, Num(row + 1));
+    Ref<Cell> shallow = Op(Area(0, 0, 0, 2), CalculatedCell::NodeMultiply, Num(2));
+    for (int i = 0; i < 2; ++i) shallow = Unary(CalculatedCell::NodeNegate, shallow);
+    EXPECT_EQ(Show(Call(CalculatedCell::FunctionSUMPRODUCT, {shallow})), u"12");
+    Ref<Cell> deep = Op(Area(0, 0, 0, 2), CalculatedCell::NodeMultiply, Num(2));
+    for (int i = 0; i < 100; ++i) deep = Unary(CalculatedCell::NodeNegate, deep);
+    int32_t error = -1;
+    const std::u16string shown = Show(Call(CalculatedCell::FunctionSUMPRODUCT, {deep}), &error);
+    EXPECT_NE(shown, u"12");
+    EXPECT_FALSE(shown.empty());
 }
 
 TEST_F(DeepEvaluationTest, LongCycleIsCircular) {

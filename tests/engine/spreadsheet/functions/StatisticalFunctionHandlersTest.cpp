@@ -22,7 +22,7 @@ protected:
 TEST_F(StatisticalFunctionHandlersTest, WhichCellsEachFunctionTakes) {
     PutMixedColumn();
     const Ref<CellBase> mixed = Range(0, 0, 0, 5);
-    Expect(50, {mixed}, {3}, "COUNT: numbers and the date");
+    Expect(50, {mixed}, {4}, "COUNT: numbers, the date and TRUE (a number to LibreOffice)");
     Expect(77, {mixed}, {5}, "COUNTA: every present value");
     Expect(3, {mixed}, {40003.0 / 3}, "AVERAGE: numbers and the date");
     Expect(46, {mixed}, {40004.0 / 5}, "AVERAGEA: text 0, TRUE 1");

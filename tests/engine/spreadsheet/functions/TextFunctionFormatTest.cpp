@@ -148,6 +148,13 @@ TEST_F(TextFunctionFormatTest, DateAndTimeFormats) {
         {1.5, u"[mm]", "2160"},
         {1.5, u"[s]", "129600"},
         {0.5000058, u"hh:mm:ss.000", "12:00:00.501"},
+        // Fractions of a second round within their second, as LibreOffice shows them: 59.96 s
+        // stays in its minute, and 11 s (10.999999999999998 from its day fraction) is 11.0.
+        {10.627 / 86400, u"mm:ss.0", "00:10.6"},
+        {10.627 / 86400, u"mm:ss.00", "00:10.63"},
+        {59.96 / 86400, u"mm:ss.0", "00:59.9"},
+        {11.0 / 86400, u"mm:ss.0", "00:11.0"},
+        {3725.25 / 86400, u"[h]:mm:ss.0", "1:02:05.3"},
         {0.999999, u"hh:mm:ss", "00:00:00"},
         {43861, u"dd.mm.yyyy", "31.01.2020"},
         {61, u"yyyy-mm-dd", "1900-03-01"},

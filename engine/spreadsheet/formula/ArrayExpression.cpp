@@ -1,0 +1,332 @@
+#include "engine/spreadsheet/formula/ArrayExpression.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/foundation/RirizoReruzu_Compare.h"
+#include "engine/spreadsheet/WorksheetError.h"
+#include "engine/spreadsheet/cells/Cell.h"
+#include "engine/spreadsheet/cells/CellArray.h"
+#include "engine/spreadsheet/cells/CellRange.h"
+#include "engine/spreadsheet/cells/CellType.h"
+#include "engine/spreadsheet/formula/CalculatedCell.h"
+#include "engine/spreadsheet/functions/ArgumentValues.h"
+#include "engine/spreadsheet/functions/FunctionArguments.h"
+#include "engine/spreadsheet/functions/FunctionHandler.h"
+#include "engine/spreadsheet/functions/MathKernels.h"
+
+namespace tsr::ArrayExpression {
+
+namespace {
+
+using Node = CalculatedCell;
+
+// The formula node an operand of a tree holds, or null for any other operand.
+Ref<CalculatedCell> NodeOfOperand(CellBase* value) {
+    auto* cell = dynamic_cast<Cell*>(value);
+    if (!cell || cell->GetCellType() != CellTypeFormula) return nullptr;
+    return cell->GetFormulaNode();
+}
+
+bool IsElementOperator(int32_t kind) {
+    switch (kind) {
+        case Node::NodeAdd:
+        case Node::NodeSubtract:
+        case Node::NodeMultiply:
+        case Node::NodeDivide:
+        case Node::NodePower:
+        case Node::NodeEqual:
+        case Node::NodeNotEqual:
+        case Node::NodeLess:
+        case Node::NodeGreater:
+        case Node::NodeGreaterEqual:
+        case Node::NodeLessEqual:
+        case Node::NodeNegate:
+        case Node::NodeUnaryPlus:
+        case Node::NodePercent: return true;
+        default: return false;
+    }
+}
+
+// How deep an expression is followed element by element; a deeper one (only a made-up formula
+// nests operators so) is taken as one value by Spreads and refused as #VALUE! by EvaluateInto, so
+// neither recursion can run the stack out.
+constexpr uint32_t kMaxDepth = 64;
+
+// Whether anything under the value spreads into several elements.
+bool Spreads(CellBase* value, uint32_t depth = 0) {
+    if (!value || depth > kMaxDepth) return false;
+    if (value->GetType() == CellBase::ValueKindRange) {
+        auto* range = dynamic_cast<CellRange*>(value);
+        return range && range->GetPositionCount() > 1;
+    }
+    if (value->GetType() == CellBase::ValueKindArray) return true;
+    Ref<CalculatedCell> node = NodeOfOperand(value);
+    if (!node) return false;
+    switch (node->GetType()) {
+        case Node::NodeRange:
+        case Node::NodeArray:
+        case Node::NodeConstant: return Spreads(node->GetLHS(), depth + 1);
+        default:
+            if (!IsElementOperator(node->GetType())) return false;
+            return Spreads(node->GetLHS(), depth + 1) || Spreads(node->GetRHS(), depth + 1);
+    }
+}
+
+Element ErrorElement(int32_t code) {
+    Element e;
+    e.type = CellTypeError;
+    e.number = code;
+    return e;
+}
+
+// One value read as an element: a date is its serial number, an error value its code.
+Element ElementOf(CellBase* value, MutableArray* stack, uint32_t row, uint32_t column) {
+    Element e;
+    if (!value) return e;
+    WorksheetError error;
+    const int32_t type = value->GetBaseType(stack, &error);
+    if (error.HasError()) return ErrorElement(error.GetErrorType());
+    switch (type) {
+        case CellTypeEmpty: return e;
+        case CellTypeError:
+            FunctionArguments::RaiseErrorOf(value, stack, row, column, &error);
+            return ErrorElement(error.HasError() ? error.GetErrorType() : ErrorValue);
+        case CellTypeText: {
+            e.type = CellTypeText;
+            e.text = value->newValue(nullptr, false, stack, row, column, &error);
+            if (!e.text) e.text = String::create(std::u16string());
+            break;
+        }
+        case CellTypeLogical:
+            e.type = CellTypeLogical;
+            e.number = value->GetLogicalValue(stack, row, column, &error) ? 1.0 : 0.0;
+            break;
+        case CellTypeNumber:
+        case CellTypeDateTime:
+            e.type = CellTypeNumber;
+            e.number = value->GetNumberValue(stack, row, column, false, &error);
+            break;
+        default: return ErrorElement(ErrorValue);
+    }
+    return error.HasError() ? ErrorElement(error.GetErrorType()) : e;
+}
+
+bool TooLarge(uint64_t rows, uint64_t columns, WorksheetError* error) {
+    if (rows * columns <= kMaxElements) return false;
+    error->SetInvalidValue();
+    return true;
+}
+
+bool RangeElements(CellRange* range, MutableArray* stack, uint32_t row, uint32_t column, Value* out,
+                   WorksheetError* error) {
+    if (!range->GetValid()) {
+        error->SetInvalidReference();
+        return false;
+    }
+    if (TooLarge(range->GetHeight(), range->GetWidth(), error)) return false;
+    out->rows = range->GetHeight();
+    out->columns = range->GetWidth();
+    out->elements.assign(static_cast<size_t>(range->GetPositionCount()), Element{});
+    // Only the stored cells are read; every other position is empty.
+    const uint32_t top = range->GetTopRow(), left = range->GetLeftCol();
+    range->ForEachStoredCell([&](uint32_t cellRow, uint32_t cellColumn, Cell* cell) {
+        const uint64_t index = uint64_t{cellRow - top} * out->columns + (cellColumn - left);
+        if (index < out->elements.size()) out->elements[index] = ElementOf(cell, stack, row, column);
+        return true;
+    });
+    return true;
+}
+
+bool ArrayElements(CellArray* array, MutableArray* stack, uint32_t row, uint32_t column, Value* out,
+                   WorksheetError* error) {
+    const uint32_t rows = array->GetRowCount(), columns = array->GetColumnCount();
+    if (rows == 0 || columns == 0) {
+        *out = Value{};
+        out->elements.push_back(ErrorElement(ErrorValue));
+        return true;
+    }
+    if (TooLarge(rows, columns, error)) return false;
+    out->rows = rows;
+    out->columns = columns;
+    out->elements.clear();
+    out->elements.reserve(size_t{rows} * columns);
+    for (uint32_t r = 0; r < rows; ++r) {
+        for (uint32_t c = 0; c < columns; ++c) {
+            WorksheetError missing;
+            CellBase* entry = array->GetCellInArray(r, c, &missing);
+            out->elements.push_back(missing.HasError() ? ErrorElement(ErrorNA) : ElementOf(entry, stack, row, column));
+        }
+    }
+    return true;
+}
+
+// An element as an operand of arithmetic: a truth value is 1 or 0, an empty one 0, a text the
+// number it spells.
+bool ArithmeticNumber(const Element& e, double* number, int32_t* errorCode) {
+    switch (e.type) {
+        case CellTypeError: *errorCode = static_cast<int32_t>(e.number); return false;
+        case CellTypeText:
+            if (e.text && ArgumentValues::NumberFromText(e.text->u16(), number)) return true;
+            *errorCode = ErrorValue;
+            return false;
+        case CellTypeEmpty: *number = 0.0; return true;
+        default: *number = e.number; return true;
+    }
+}
+
+Element NumberElement(double number) {
+    if (!std::isfinite(number)) return ErrorElement(ErrorNum);
+    Element e;
+    e.type = CellTypeNumber;
+    e.number = number;
+    return e;
+}
+
+Element Arithmetic(int32_t kind, const Element& a, const Element& b) {
+    double left = 0.0, right = 0.0;
+    int32_t code = ErrorValue;
+    if (!ArithmeticNumber(a, &left, &code) || !ArithmeticNumber(b, &right, &code)) return ErrorElement(code);
+    switch (kind) {
+        case Node::NodeAdd: return NumberElement(left + right);
+        case Node::NodeSubtract: return NumberElement(left - right);
+        case Node::NodeMultiply: return NumberElement(left * right);
+        case Node::NodeDivide: return right == 0.0 ? ErrorElement(ErrorDivZero) : NumberElement(left / right);
+        default: return NumberElement(std::pow(left, right));
+    }
+}
+
+// Spreadsheets order numbers before texts before truth values; an empty element is the empty
+// value of the other side's kind.
+int32_t KindRank(int32_t type) { return type == CellTypeText ? 1 : type == CellTypeLogical ? 2 : 0; }
+
+Element Comparison(int32_t kind, Element a, Element b) {
+    if (a.type == CellTypeError) return a;
+    if (b.type == CellTypeError) return b;
+    auto asEmptyOf = [](Element& empty, const Element& other) {
+        if (empty.type != CellTypeEmpty) return;
+        empty.type = other.type == CellTypeEmpty ? CellTypeNumber : other.type;
+        empty.number = 0.0;
+        if (empty.type == CellTypeText) empty.text = String::create(std::u16string());
+    };
+    asEmptyOf(a, b);
+    asEmptyOf(b, a);
+    int32_t c = 0;
+    if (KindRank(a.type) != KindRank(b.type)) {
+        c = KindRank(a.type) < KindRank(b.type) ? -1 : 1;
+    } else if (a.type == CellTypeText) {
+        c = RirizoReruzu::CompareStringsNoCase(a.text.get(), b.text.get());
+    } else {
+        double l = a.number, r = b.number;
+        // Numbers that show the same at 15 significant digits are equal, as in a formula's own
+        // comparison.
+        if (l != r && FunctionKernels::ApproxValue(l) == FunctionKernels::ApproxValue(r)) r = l;
+        c = l < r ? -1 : (l > r ? 1 : 0);
+    }
+    bool result = false;
+    switch (kind) {
+        case Node::NodeEqual: result = c == 0; break;
+        case Node::NodeNotEqual: result = c != 0; break;
+        case Node::NodeLess: result = c < 0; break;
+        case Node::NodeGreater: result = c > 0; break;
+        case Node::NodeGreaterEqual: result = c >= 0; break;
+        default: result = c <= 0; break;
+    }
+    Element e;
+    e.type = CellTypeLogical;
+    e.number = result ? 1.0 : 0.0;
+    return e;
+}
+
+Element Unary(int32_t kind, const Element& a) {
+    if (kind == Node::NodeUnaryPlus) return a;
+    double value = 0.0;
+    int32_t code = ErrorValue;
+    if (!ArithmeticNumber(a, &value, &code)) return ErrorElement(code);
+    return NumberElement(kind == Node::NodeNegate ? -value : value / 100.0);
+}
+
+// The element at (r, c) of a value of the combined shape: a single value serves every position,
+// a single row every row and a single column every column; past the value's own shape it is #N/A.
+const Element* ElementAt(const Value& v, uint32_t r, uint32_t c) {
+    const uint32_t vr = v.rows == 1 ? 0 : r, vc = v.columns == 1 ? 0 : c;
+    if (vr >= v.rows || vc >= v.columns) return nullptr;
+    return &v.elements[size_t{vr} * v.columns + vc];
+}
+
+bool Combine(int32_t kind, const Value& a, const Value& b, Value* out, WorksheetError* error) {
+    const uint32_t rows = std::max(a.rows, b.rows), columns = std::max(a.columns, b.columns);
+    if (TooLarge(rows, columns, error)) return false;
+    Value result;
+    result.rows = rows;
+    result.columns = columns;
+    result.elements.reserve(size_t{rows} * columns);
+    const bool arithmetic = kind == Node::NodeAdd || kind == Node::NodeSubtract || kind == Node::NodeMultiply ||
+                            kind == Node::NodeDivide || kind == Node::NodePower;
+    for (uint32_t r = 0; r < rows; ++r) {
+        for (uint32_t c = 0; c < columns; ++c) {
+            const Element* left = ElementAt(a, r, c);
+            const Element* right = ElementAt(b, r, c);
+            if (!left || !right) result.elements.push_back(ErrorElement(ErrorNA));
+            else if (left->type == CellTypeError) result.elements.push_back(*left);
+            else if (arithmetic) result.elements.push_back(Arithmetic(kind, *left, *right));
+            else result.elements.push_back(Comparison(kind, *left, *right));
+        }
+    }
+    *out = std::move(result);
+    return true;
+}
+
+bool EvaluateInto(CellBase* value, MutableArray* stack, uint32_t row, uint32_t column, Value* out,
+                  WorksheetError* error, uint32_t depth = 0) {
+    *out = Value{};
+    if (depth > kMaxDepth) {
+        error->SetInvalidValue();
+        return false;
+    }
+    if (value && value->GetType() == CellBase::ValueKindRange) {
+        auto* range = dynamic_cast<CellRange*>(value);
+        if (!range) {
+            error->SetInvalidReference();
+            return false;
+        }
+        return RangeElements(range, stack, row, column, out, error);
+    }
+    if (value && value->GetType() == CellBase::ValueKindArray) {
+        if (auto* array = dynamic_cast<CellArray*>(value)) return ArrayElements(array, stack, row, column, out, error);
+    }
+    Ref<CalculatedCell> node = NodeOfOperand(value);
+    if (node) {
+        const int32_t kind = node->GetType();
+        if (kind == Node::NodeRange || kind == Node::NodeArray ||
+            (kind == Node::NodeConstant && Spreads(node->GetLHS(), depth + 1)))
+            return EvaluateInto(node->GetLHS(), stack, row, column, out, error, depth + 1);
+        if (IsElementOperator(kind) && Spreads(value, depth)) {
+            if (kind == Node::NodeNegate || kind == Node::NodeUnaryPlus || kind == Node::NodePercent) {
+                if (!EvaluateInto(node->GetRHS(), stack, row, column, out, error, depth + 1)) return false;
+                for (Element& e : out->elements) e = Unary(kind, e);
+                return true;
+            }
+            Value left, right;
+            if (!EvaluateInto(node->GetLHS(), stack, row, column, &left, error, depth + 1) ||
+                !EvaluateInto(node->GetRHS(), stack, row, column, &right, error, depth + 1))
+                return false;
+            return Combine(kind, left, right, out, error);
+        }
+    }
+    out->elements.push_back(ElementOf(value, stack, row, column));
+    return true;
+}
+
+}  // namespace
+
+bool IsArrayExpression(CellBase* value) {
+    Ref<CalculatedCell> node = NodeOfOperand(value);
+    return node && IsElementOperator(node->GetType()) && Spreads(value);
+}
+
+bool Evaluate(CellBase* value, MutableArray* stack, uint32_t row, uint32_t column, Value* out, WorksheetError* error) {
+    return EvaluateInto(value, stack, row, column, out, error);
+}
+
+}  // namespace tsr::ArrayExpression

@@ -1,0 +1,49 @@
+#pragma once
+// An operator expression over ranges evaluated element by element, the way an argument that takes
+// an array reads it: in SUMPRODUCT((E2:E6>2)*G2:G6) the argument is the five products of a
+// comparison and a cell, not the one value the formula's own row would intersect.
+#include <cstdint>
+#include <vector>
+
+#include "platform/foundation/Array.h"
+#include "platform/foundation/String.h"
+
+namespace tsr {
+class CellBase;
+class WorksheetError;
+}  // namespace tsr
+
+namespace tsr::ArrayExpression {
+
+// One element: its base type (CellTypeNumber, CellTypeText, CellTypeLogical, CellTypeError or
+// CellTypeEmpty) with the number, the truth value as 1 or 0, or the error code in number.
+struct Element {
+    int32_t type = 0;
+    double number = 0.0;
+    Ref<String> text;
+};
+
+// The elements row by row; a single value is one row of one.
+struct Value {
+    uint32_t rows = 1;
+    uint32_t columns = 1;
+    std::vector<Element> elements;
+};
+
+// At most this many elements are made for one expression (a product of two whole columns has
+// about a million); a larger one is #VALUE!.
+constexpr uint64_t kMaxElements = uint64_t{1} << 22;
+
+// Whether the value is an operator (arithmetic, comparison, sign, percent) with a range or an
+// array constant somewhere among its operands: only element by element has it a meaning.
+bool IsArrayExpression(CellBase* value);
+
+// Evaluates the value for the formula at (row, column): ranges and array constants give their
+// elements, any other operand (a reference, a constant, a function call) one value, and operators
+// combine elements pairwise, a single value serving every element. Where two shapes differ, the
+// result takes the larger of each and the elements only one side has are #N/A. An element's error
+// stays in the element; false, with the holder set, only when the whole cannot be evaluated (a
+// broken reference, too many elements).
+bool Evaluate(CellBase* value, MutableArray* stack, uint32_t row, uint32_t column, Value* out, WorksheetError* error);
+
+}  // namespace tsr::ArrayExpression
