@@ -8,6 +8,7 @@
 
 #include "engine/drawing/objects/ImageAttributes1.h"
 #include "engine/drawing/objects/TessaryImage.h"
+#include "engine/formats/doc/DocPlainText.h"
 #include "engine/formats/docx/DOCXDocument.h"
 #include "engine/formats/docx/DOCXDrawing.h"
 #include "engine/formats/docx/DOCXHelper.h"
@@ -227,6 +228,52 @@ void DOCXCreatorDocumentIterator1::SetupDOCXSectionPropertiesFromSection(DOCXSec
     }
 }
 
+namespace {
+
+// The model's line break is U+000B, as in DOC text; a carriage return or line feed in a run
+// cannot stay in a text element either.
+bool isCreatorLineBreak(char16_t unit) { return unit == 0x000B || unit == 0x000D || unit == 0x000A; }
+
+// The model keeps a binary document's optional and non-breaking hyphens as that text has them
+// (U+001F, U+001E): controls that no text element may hold, so each is an element of its own.
+constexpr char16_t kCreatorOptionalHyphen = 0x001F;
+constexpr char16_t kCreatorNonBreakingHyphen = 0x001E;
+
+// The element a unit of the text is written as when it cannot stand in a text element, or null.
+const char16_t* creatorSpecialRunName(char16_t unit) {
+    if (unit == u'\t') return u"tab";
+    if (isCreatorLineBreak(unit)) return u"br";
+    if (unit == kCreatorOptionalHyphen) return u"softHyphen";
+    if (unit == kCreatorNonBreakingHyphen) return u"noBreakHyphen";
+    return nullptr;
+}
+
+// What a reader sees of those units in the text: the hyphens as their characters.
+char16_t creatorShownUnit(char16_t unit) {
+    if (unit == kCreatorOptionalHyphen) return 0x00AD;
+    if (unit == kCreatorNonBreakingHyphen) return 0x2011;
+    return unit;
+}
+
+TextRun* creatorFirstTextRun(BaseChildObject1* node) {
+    if (!node) return nullptr;
+    if (auto* run = dynamic_cast<TextRun*>(node)) return run;
+    for (uint32_t i = 0; i < node->GetObjectCount(); ++i)
+        if (TextRun* run = creatorFirstTextRun(node->GetObject(i))) return run;
+    return nullptr;
+}
+
+// A phonetic guide read from a binary document is a field with no result: what it shows is its
+// base text (the reading above it is lost with the field's code).
+bool creatorPhoneticGuideBase(Tsr_Field* field, std::u16string* base) {
+    if (!field || field->GetFieldContent() || !field->m_pFieldInstructions) return false;
+    Ref<MutableString> instruction = MutableString::create();
+    field->m_pFieldInstructions->AppendText(instruction.get(), true);
+    return DocPlainText::PhoneticGuideBaseText(instruction->view(), *base) && !base->empty();
+}
+
+}  // namespace
+
 // --- leaves -------------------------------------------------------------------------------------
 
 void DOCXCreatorDocumentIterator1::HandleLeaf(BaseChildObject1* node, int32_t level) {
@@ -241,6 +288,8 @@ void DOCXCreatorDocumentIterator1::HandleLeaf(BaseChildObject1* node, int32_t le
             m_fieldResultParagraphs.push_back(0);
             result->DoIterate(level + 1, 0, 1, this);
             m_fieldResultParagraphs.pop_back();
+        } else if (std::u16string base; creatorPhoneticGuideBase(field, &base)) {
+            writeTextPieces(base, creatorFirstTextRun(field->m_pFieldInstructions.get()));
         }
     } else if (auto* anchor = dynamic_cast<ObjectAnchor*>(node)) {
         FloatingItem* floating = anchor->GetFloatingItem();
@@ -274,35 +323,35 @@ void applyCreatorCharacterStyle(DOCXRun* docxRun, CharacterStyle* style) {
     properties->SetBold(bold);
     properties->SetItalic(italic);
     properties->SetUnderlineStyle(underline ? 1 : 0);
-    properties->SetColor(OpenXMLHelper::ColorStringFromColor(color, true, true, false, false).get());
+    // A text colour is six hexadecimal digits; only a highlight goes by name.
+    properties->SetColor(OpenXMLHelper::ColorStringFromColor(color, false, true, false, false).get());
     properties->SetHighlight(OpenXMLHelper::ColorStringFromColor(highlight, true, false, false, false).get());
 }
-
-// The model's line break is U+000B, as in DOC text; a carriage return or line feed in a run
-// cannot stay in a text element either.
-bool isCreatorLineBreak(char16_t unit) { return unit == 0x000B || unit == 0x000D || unit == 0x000A; }
 
 }  // namespace
 
 void DOCXCreatorDocumentIterator1::writeTextRun(TextRun* run) {
-    DOCXParagraph* paragraph = topParagraph();
     const MutableString* text = run->GetText();
-    const std::u16string_view view = text ? text->view() : std::u16string_view();
+    writeTextPieces(text ? text->view() : std::u16string_view(), run);
+}
+
+void DOCXCreatorDocumentIterator1::writeTextPieces(std::u16string_view view, TextRun* styleSource) {
+    DOCXParagraph* paragraph = topParagraph();
     // A line break or a tab inside the text is a run of its own: every reader takes a text
     // element's tab for a blank, and the words on either side of a break would run together.
-    auto isBreakOrTab = [](char16_t unit) { return unit == u'\t' || isCreatorLineBreak(unit); };
+    auto isSpecial = [](char16_t unit) { return creatorSpecialRunName(unit) != nullptr; };
     size_t start = 0;
     while (true) {
-        const auto end = std::find_if(view.begin() + start, view.end(), isBreakOrTab);
+        const auto end = std::find_if(view.begin() + start, view.end(), isSpecial);
         const size_t stop = size_t(end - view.begin());
         if (stop > start || (start == 0 && end == view.end())) {
             DOCXRun* docxRun = paragraph->NewRun(paragraph->GetObjectCount());
             Ref<String> piece = String::create(view.substr(start, stop - start));
             docxRun->AppendText(DOCXHelper::ProcessTextForOutput(piece.get()).get());
-            applyCreatorCharacterStyle(docxRun, run->GetCharacterStyle());
+            if (styleSource) applyCreatorCharacterStyle(docxRun, styleSource->GetCharacterStyle());
         }
         if (end == view.end()) break;
-        writeSpecialRun(*end == u'\t' ? u"tab" : u"br", run);
+        writeSpecialRun(creatorSpecialRunName(*end), styleSource);
         start = stop + 1;
     }
 }
@@ -368,14 +417,14 @@ public:
         if (auto* run = dynamic_cast<TextRun*>(node)) {
             const MutableString* text = run->GetText();
             if (!text) return;
-            std::u16string units(text->view());
-            std::replace_if(units.begin(), units.end(), isCreatorLineBreak, u'\n');
-            m_line += DOCXHelper::ProcessTextForOutput(String::create(std::move(units)).get())->view();
+            AddText(text->view());
         } else if (auto* field = dynamic_cast<Tsr_Field*>(node)) {
             if (FieldContent* result = field->GetFieldContent()) {
                 m_fieldResultParagraphs.push_back(0);
                 result->DoIterate(level + 1, 0, 1, this);
                 m_fieldResultParagraphs.pop_back();
+            } else if (std::u16string base; creatorPhoneticGuideBase(field, &base)) {
+                AddText(base);
             }
         }
     }
@@ -383,6 +432,13 @@ public:
     std::u16string m_text;
 
 private:
+    void AddText(std::u16string_view text) {
+        std::u16string units(text);
+        std::replace_if(units.begin(), units.end(), isCreatorLineBreak, u'\n');
+        std::transform(units.begin(), units.end(), units.begin(), creatorShownUnit);
+        m_line += DOCXHelper::ProcessTextForOutput(String::create(std::move(units)).get())->view();
+    }
+
     std::u16string m_line;
     std::vector<uint32_t> m_fieldResultParagraphs;
 };

@@ -10,6 +10,7 @@
 // shapes, charts and cell widths and spans are left out.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/richtext/model/DocumentIterator1.h"
@@ -60,6 +61,9 @@ private:
     void popObject();
     void startParagraph(Paragraph1* paragraph);
     void writeTextRun(TextRun* run);
+    // Text in runs formatted as the style source (none: unformatted), its tabs, breaks and hyphens
+    // in elements of their own.
+    void writeTextPieces(std::u16string_view text, TextRun* styleSource);
     // A run of one element ("br", "tab") in the paragraph on top, formatted as the text run.
     void writeSpecialRun(const char16_t* localName, TextRun* styleSource);
     void writeInlinePicture(BaseChildObject1* item);

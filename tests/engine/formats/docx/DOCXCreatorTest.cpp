@@ -170,8 +170,10 @@ TEST(DOCXCreator, RunFormattingAndColours) {
     } cases[] = {
         {"nothing defined",
          [](CharacterStyle*) {},
-         {"<w:color w:val=\"black\"/>", "<w:sz w:val=\"24\"/>"},
+         {"<w:color w:val=\"000000\"/>", "<w:sz w:val=\"24\"/>"},
          {"<w:highlight", "<w:b/>", "<w:i/>", "<w:u "}},
+        // A text colour is never written by name, which that element does not take.
+        {"red", [](CharacterStyle* s) { s->SetTextColor_(0xFF0000FF); }, {"<w:color w:val=\"FF0000\"/>"}, {"\"red\""}},
         {"an unnamed colour",
          [](CharacterStyle* s) { s->SetTextColor_(0x123456FF); },
          {"<w:color w:val=\"123456\"/>"},
@@ -212,6 +214,35 @@ TEST(DOCXCreator, LineBreaksTabsAndFieldResultsKeepTheirText) {
     auto* paragraph = dynamic_cast<DOCXParagraph*>(d.package->GetDocumentObject(0));
     ASSERT_NE(paragraph, nullptr);
     EXPECT_EQ(paragraph->GetGlyphLength(), 22u) << "one, break, two, tab, three, link, \" end\" and the mark";
+}
+
+// What a binary document's text holds that no text element may: its optional and non-breaking
+// hyphens, and a phonetic guide, a field that shows its base text and has no result. Any other
+// field without a result shows nothing.
+TEST(DOCXCreator, HyphensAndPhoneticGuidesKeepWhatTheyShow) {
+    struct Case {
+        const char* why;
+        std::u16string text;
+        const char16_t* instruction;  // a field after the text with no result, or null
+        const char* written;  // the paragraph's runs, their formatting aside
+    };
+    const Case cases[] = {
+        {"an optional hyphen", u"extra\x1Fordinary", nullptr,
+         "<w:r><w:t>extra</w:t></w:r><w:r><w:softHyphen/></w:r><w:r><w:t>ordinary</w:t></w:r>"},
+        {"a non-breaking hyphen", u"well\x1Eknown", nullptr,
+         "<w:r><w:t>well</w:t></w:r><w:r><w:noBreakHyphen/></w:r><w:r><w:t>known</w:t></w:r>"},
+        {"a phonetic guide", u"a ", u"EQ \\* jc0 \\* hps12 \\o\\ad(\\s\\up 11(\u306B\u307B\u3093),\u65E5\u672C)",
+         "<w:r><w:t xml:space=\"preserve\">a </w:t></w:r><w:r><w:t>\xE6\x97\xA5\xE6\x9C\xAC</w:t></w:r>"},
+        {"another field without a result", u"a", u"PAGE", "<w:r><w:t>a</w:t></w:r>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        CreatorDoc d;
+        Paragraph1* p = d.paragraph(c.text);
+        if (c.instruction) p->NewField()->SetInstructionsText_(String::literal(c.instruction).get());
+        const std::string main = std::regex_replace(d.written(), std::regex("<w:rPr>.*?</w:rPr>"), "");
+        EXPECT_NE(main.find(std::string("</w:pPr>") + c.written + "</w:p>"), std::string::npos) << main;
+    }
 }
 
 TEST(DOCXCreator, TablesGetACellForEveryModelCell) {
