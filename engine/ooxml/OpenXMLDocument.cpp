@@ -401,7 +401,9 @@ bool OpenXMLDocument::DoAddZippedFile(const String* path, const uint8_t* bytes, 
 
 bool OpenXMLDocument::DoAddZippedFileFromZippedFile(ZippedFile* entry, MutableArray* list) {
     if (!entry || !entry->m_pZipLocalFileHeader) return false;
-    Ref<Data> data = ZipHelper::Decompress(entry);
+    // Noted: a part copied as it came that does not decompress is the source's fault, which the
+    // caller of a failed save can then name.
+    Ref<Data> data = ZipHelper::Decompress(entry, &m_readProblem);
     if (!data) return false;
     const bool compress = entry->m_pZipLocalFileHeader->m_wCompressionMethod != 0;
     return DoAddZippedFile(entry->GetFilePath(), data->bytes(), uint32_t(data->length()), list, compress);

@@ -5,6 +5,7 @@
 // and what a conversion writes reads so too.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,58 @@ TEST(TessaryWordRealWorld, PackagesConvertToDOCWithTheirText) {
         expectSameLines(ReadFileText(text),
                         ReadFileText(FixturePath("docx/realworld/" + std::string(c.name) + ".lo.txt")));
     }
+}
+
+// A protected package that also holds a stub document stream for programs that read only binary
+// documents is the package: it opens with its password (that of lo-agile-sha512-aes256.docx,
+// whose streams it holds) and reads as lo_package.docx, from which that one was made.
+TEST(TessaryWordRealWorld, ProtectedPackageBesideAStubDocumentOpensWithItsPassword) {
+    const std::string path = realWorldPackage("gs_agile_stub");
+    const TessaryRun info = RunTessary({"info", path});
+    EXPECT_NE(info.out.find("format: password-protected office package"), std::string::npos) << info.out;
+    EXPECT_EQ(info.err.find("older than the 1997 format"), std::string::npos) << info.err;
+    TemporaryFolder folder;
+    const std::string text = folder.native("out.txt");
+    const TessaryRun run = RunTessary({"convert", path, text}, {{"TESSARY_PASSWORD", "p\xC3\xA4ss-W0rd"}});
+    ASSERT_EQ(run.status, 0) << run.err;
+    expectSameLines(ReadFileText(text), ReadFileText(FixturePath("docx/lo_package.lo.txt")));
+}
+
+// Inputs the program does not read are refused for what they are, and the fault named is the
+// input's, on one line.
+TEST(TessaryWordRealWorld, InputsItCannotReadAreNamedForWhatTheyAre) {
+    struct Case {
+        const char* why;
+        std::string input;
+        const char* command;
+        const char* output;  // the file convert writes, or null for cat and info
+        const char* cause;
+    };
+    const std::string xml2003 = FixturePath("docx/realworld/lo_word2003.xml");
+    const std::string damaged = realWorldPackage("bx_damaged_part");
+    const Case cases[] = {
+        {"a single-file XML document of 2003, not comma-separated text", xml2003, "cat", nullptr,
+         "a Word 2003 XML document, not supported"},
+        {"the same converted", xml2003, "convert", "out.docx", "a Word 2003 XML document, not supported"},
+        {"the same as a workbook", xml2003, "convert", "out.csv", "a Word 2003 XML document, not supported"},
+        {"a package whose part copied on save does not inflate", damaged, "convert", "out.docx",
+         "damaged (word/webSettings.xml does not decompress"},
+    };
+    TemporaryFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::vector<std::string> arguments = {c.command, c.input};
+        if (c.output) arguments.push_back(folder.native(c.output));
+        const TessaryRun run = RunTessary(arguments);
+        EXPECT_NE(run.status, 0);
+        EXPECT_EQ(run.err.rfind("tessary: " + c.input + ": " + c.cause, 0), 0u) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+        if (c.output) EXPECT_FALSE(std::filesystem::exists(folder.native(c.output)));
+    }
+    // What the damaged package's reading needs is sound: it prints its body.
+    const TessaryRun cat = RunTessary({"cat", damaged});
+    EXPECT_EQ(cat.status, 0) << cat.err;
+    EXPECT_EQ(cat.out.rfind("Package tests\n", 0), 0u) << cat.out;
 }
 
 // A binary document converted to a package keeps what LibreOffice shows of it: the optional
