@@ -132,11 +132,13 @@ TEST(TessaryWordRealWorld, InputsItCannotReadAreNamedForWhatTheyAre) {
 }
 
 // A binary document converted to a package keeps what LibreOffice shows of it: the optional
-// hyphens (U+00AD) and a phonetic guide's base text. Our reading of the package and, where it is
+// hyphens (U+00AD), a phonetic guide's base text, and each list level's number format, start
+// and number text (lo_lists: "5.", "e)", "v.", which the package's own definitions numbered
+// "1.", "a.", "a."). Our reading of the package and, where it is
 // installed, LibreOffice's reading of it give LibreOffice's text of the .doc.
 TEST(TessaryWordRealWorld, DOCToDOCXKeepsWhatTheDocumentShows) {
     TemporaryFolder folder;
-    const char* const names[] = {"lo_soft_hyphen", "lo_ruby"};
+    const char* const names[] = {"lo_soft_hyphen", "lo_ruby", "lo_lists"};
     std::vector<std::string> packages;
     for (const char* name : names) {
         SCOPED_TRACE(name);

@@ -15,8 +15,10 @@
 #include "engine/formats/docx/DOCXHelper_Conversions.h"
 #include "engine/formats/docx/DOCXMainDocument.h"
 #include "engine/formats/docx/DOCXModifier.h"
+#include "engine/formats/docx/DOCXNumbering.h"
 #include "engine/formats/docx/DOCXParagraphProperties.h"
 #include "engine/formats/docx/DOCXReaderWriter.h"
+#include "engine/formats/docx/DOCXReaderWriter_Model.h"
 #include "engine/formats/docx/DOCXRun.h"
 #include "engine/formats/docx/DOCXRunProperties.h"
 #include "engine/formats/docx/DOCXSectionProperties.h"
@@ -29,6 +31,7 @@
 #include "engine/richtext/model/FloatingItem.h"
 #include "engine/richtext/model/InlineItem.h"
 #include "engine/richtext/model/LineSpacing.h"
+#include "engine/richtext/model/ListGrouping.h"
 #include "engine/richtext/model/MarginInfo.h"
 #include "engine/richtext/model/ObjectAnchor.h"
 #include "engine/richtext/model/PaperInfo.h"
@@ -183,6 +186,7 @@ void DOCXCreatorDocumentIterator1::startParagraph(Paragraph1* paragraph) {
         } else {
             docxParagraph->SetBulleted(level);
         }
+        applyListLevels(paragraph, docxParagraph.get());
     } else {
         int32_t alignment = 0;
         double left = 0, right = 0, top = 0, bottom = 0;
@@ -210,6 +214,46 @@ void DOCXCreatorDocumentIterator1::startParagraph(Paragraph1* paragraph) {
     }
     paragraph->SetDOCXDocumentObject(docxParagraph.get());
     pushObject(docxParagraph.get());
+}
+
+void DOCXCreatorDocumentIterator1::SetLists(const Array* lists) {
+    m_listOfParagraph.clear();
+    for (uint32_t i = 0; lists && i < lists->count(); ++i) {
+        const auto* grouping = cast<ListGrouping>(lists->objectAtIndex(i));
+        if (!grouping) continue;
+        for (const Ref<Object>& member : grouping->GetParagraphs()->objects())
+            if (auto* listed = cast<Paragraph1>(member.get())) m_listOfParagraph.emplace(listed, grouping);
+    }
+}
+
+void DOCXCreatorDocumentIterator1::applyListLevels(const Paragraph1* paragraph, DOCXParagraph* docxParagraph) {
+    const auto found = m_listOfParagraph.find(paragraph);
+    DOCXListNum* num = found != m_listOfParagraph.end() ? docxParagraph->m_pDOCXListNum.get() : nullptr;
+    DOCXNumbering* numbering = num ? m_pDOCXDocument->GetNumbering() : nullptr;
+    DOCXListAbstractNum* abstractNum =
+        numbering ? numbering->FindListAbstractNum(num->m_psAbstractNumId.get()) : nullptr;
+    XMLTag* definition = abstractNum ? abstractNum->m_pAbstractNum.get() : nullptr;
+    // A list written for several model lists (adjacent ones join) takes the first one's levels.
+    if (!definition || !m_leveledLists.insert(definition).second) return;
+    const ListGrouping* grouping = found->second;
+    const Ref<String> levelName = String::literal(u"w:ilvl"), valueName = String::literal(u"w:val");
+    for (uint32_t i = 0; i < definition->GetSubTagCount(); ++i) {
+        XMLTag* lvl = definition->GetSubTag(i);
+        if (!lvl->MatchName(std::u16string_view(u"w:lvl"))) continue;
+        const int64_t index =
+            DOCXReaderWriter::IntegerValueOfDOCXText(lvl->GetUnquotedAttributeValue(levelName.get()).get());
+        ListStyle* level =
+            index >= 0 && index <= ListGrouping::kMaxListLevel ? grouping->GetStyleAtLevel(uint32_t(index)) : nullptr;
+        // Bullets keep the written definition's, whose fonts draw them.
+        if (!level || level->GetStyle() == ListStyle::kBullet) continue;
+        if (XMLTag* start = lvl->FindSubTag(String::literal(u"w:start").get(), 0))
+            start->SetAttribute(valueName.get(), DOCXHelper::decimalText(level->GetStartAt()).get());
+        if (XMLTag* format = lvl->FindSubTag(String::literal(u"w:numFmt").get(), 0))
+            format->SetAttribute(valueName.get(), DOCXReaderWriter::ListStyleToNumFmt(level->GetStyle()).get());
+        if (XMLTag* text = lvl->FindSubTag(String::literal(u"w:lvlText").get(), 0))
+            DOCXHelper::setEscapedAttribute(text, valueName.get(),
+                                            level->GetFormat() ? level->GetFormat() : String::literal(u"").get());
+    }
 }
 
 void DOCXCreatorDocumentIterator1::SetupDOCXSectionPropertiesFromSection(DOCXSectionProperties* properties,
@@ -463,6 +507,7 @@ Ref<DOCXDocument> DOCXDocumentFromDocumentEx(Document1* model, const String* pre
     DOCXHelper::SetupEmptyDOCXDocumentEx(package.get(), false, prefix);
     auto iterator = make<DOCXCreatorDocumentIterator1>();
     iterator->init(package.get());
+    iterator->SetLists(model->GetDocumentContent()->m_pLists.get());
     InternalCallsScope internalCalls(model);
     // A walk that failed leaves a half-filled package, which is never saved.
     if (!model->GetDocumentContent()->Iterate(iterator.get())) return nullptr;

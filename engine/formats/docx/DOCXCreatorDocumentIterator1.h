@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/richtext/model/DocumentIterator1.h"
@@ -26,6 +28,8 @@ class DOCXSectionProperties;
 class Paragraph1;
 class Section1;
 class TextRun;
+class ListGrouping;
+class XMLTag;
 
 class DOCXCreatorDocumentIterator1 : public DocumentIterator1 {
 public:
@@ -34,6 +38,8 @@ public:
 
     // The package is the caller's and must outlive the walk.
     void init(DOCXDocument* document);
+    // The model's list definitions, whose levels' number formats the lists written take.
+    void SetLists(const Array* lists);
 
     void HandleObjectStart(BaseChildObject1* node, int32_t level, int32_t index, int32_t count) override;
     void HandleObjectEnd(BaseChildObject1* node, int32_t level, int32_t index, int32_t count) override;
@@ -67,12 +73,18 @@ private:
     // A run of one element ("br", "tab") in the paragraph on top, formatted as the text run.
     void writeSpecialRun(const char16_t* localName, TextRun* styleSource);
     void writeInlinePicture(BaseChildObject1* item);
+    // The list the paragraph was given takes the levels of the model's list the paragraph is in.
+    void applyListLevels(const Paragraph1* paragraph, DOCXParagraph* docxParagraph);
 
     // The outer rows' cell positions while a nested table is walked.
     std::vector<uint32_t> m_outerCellIndexes;
     // The paragraphs met so far in each field result being walked, innermost last: a result's
     // text joins the paragraph on top.
     std::vector<uint32_t> m_fieldResultParagraphs;
+    // Each list paragraph's list definition in the model, and the definitions written that took
+    // one's levels already.
+    std::unordered_map<const Paragraph1*, const ListGrouping*> m_listOfParagraph;
+    std::unordered_set<const XMLTag*> m_leveledLists;
 };
 
 }  // namespace tsr
