@@ -158,5 +158,25 @@ TEST(TessaryWordRealWorld, DOCToDOCXKeepsWhatTheDocumentShows) {
     }
 }
 
+// LibreOffice reads a package converted from a binary document with the paragraph styles it reads
+// the binary document with: headings stay headings, a document's own styles keep their names
+// (check_styles.py, by each paragraph's text). The LibreOffice documents of the .doc fixtures.
+TEST(TessaryWordRealWorld, DOCToDOCXKeepsParagraphStyles) {
+    TemporaryFolder folder;
+    std::string pairs;
+    for (const char* name : {"lo_styles_sections", "lo_main_text", "lo_conversion", "lo_lists", "lo_paragraphs",
+                             "lo_fields", "lo_stories", "lo_edits", "lo_properties", "lo_table3"}) {
+        const std::string source = FixturePath("doc/" + std::string(name) + ".doc");
+        const std::string package = folder.native(std::string(name) + ".docx");
+        const TessaryRun run = RunTessary({"convert", source, package});
+        ASSERT_EQ(run.status, 0) << name << ": " << run.err;
+        pairs += " '" + source + "' '" + package + "'";
+    }
+    const ToolRun check = RunPythonChecker("'" + FixturePath("docx/realworld/check_styles.py") + "'" + pairs);
+    if (check.status == kToolMissing)
+        GTEST_SKIP() << "the style check needs LibreOffice (soffice) and python3 with lxml";
+    EXPECT_EQ(check.status, 0) << check.output;
+}
+
 }  // namespace
 }  // namespace tsr::testing

@@ -8,6 +8,7 @@
 
 #include "engine/drawing/objects/ImageAttributes1.h"
 #include "engine/drawing/objects/TessaryImage.h"
+#include "engine/formats/doc/DOC_STD.h"
 #include "engine/formats/doc/DocPlainText.h"
 #include "engine/formats/docx/DOCXDocument.h"
 #include "engine/formats/docx/DOCXDrawing.h"
@@ -22,6 +23,7 @@
 #include "engine/formats/docx/DOCXRun.h"
 #include "engine/formats/docx/DOCXRunProperties.h"
 #include "engine/formats/docx/DOCXSectionProperties.h"
+#include "engine/formats/docx/DOCXStyles.h"
 #include "engine/formats/docx/DOCXTable.h"
 #include "engine/foundation/ObjectRef.h"
 #include "engine/ooxml/OpenXMLHelper.h"
@@ -33,6 +35,7 @@
 #include "engine/richtext/model/LineSpacing.h"
 #include "engine/richtext/model/ListGrouping.h"
 #include "engine/richtext/model/MarginInfo.h"
+#include "engine/richtext/model/NamedStyle.h"
 #include "engine/richtext/model/ObjectAnchor.h"
 #include "engine/richtext/model/PaperInfo.h"
 #include "engine/richtext/model/Paragraph1.h"
@@ -168,6 +171,27 @@ void DOCXCreatorDocumentIterator1::HandleObjectEnd(BaseChildObject1* node, int32
     }
 }
 
+namespace {
+
+// The paragraph's named style: its paragraph style's, else, as a binary document's reader links
+// it, that of its first text run's character style where that is a paragraph style.
+NamedStyle* creatorParagraphNamedStyle(Paragraph1* paragraph, ParagraphStyle1* style) {
+    if (NamedStyle* named = style ? style->GetNamedStyle() : nullptr) return named;
+    for (uint32_t i = 0; i < paragraph->GetObjectCount(); ++i) {
+        auto* run = dynamic_cast<TextRun*>(paragraph->GetObject(i));
+        if (!run) continue;
+        CharacterStyle* character = run->GetCharacterStyle();
+        NamedStyle* named = character ? character->GetNamedStyle() : nullptr;
+        constexpr uint16_t kParagraphStyleKind = 1;
+        const StdfBase* kind =
+            named && named->m_pSTD && named->m_pSTD->stdf ? named->m_pSTD->stdf->stdfBase.get() : nullptr;
+        return named && (!kind || kind->stk == kParagraphStyleKind) ? named : nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void DOCXCreatorDocumentIterator1::startParagraph(Paragraph1* paragraph) {
     auto* container = dynamic_cast<DOCXDocumentObjectContainer*>(topObject());
     if (!container) throw std::runtime_error("paragraph outside a story");
@@ -205,6 +229,10 @@ void DOCXCreatorDocumentIterator1::startParagraph(Paragraph1* paragraph) {
         docxParagraph->SetTopMargin(twipsFromInches16(top));
         docxParagraph->SetBottomMargin(twipsFromInches16(bottom));
     }
+    // The named style goes over by its name and formatting (a heading stays a heading, a numbered
+    // one too, in place of the list paragraphs' own); the paragraph's own formatting follows it.
+    if (Ref<String> styleId = paragraphStyleIdOf(creatorParagraphNamedStyle(paragraph, style), 0))
+        docxParagraph->GetParagraphProperties()->SetStyle(styleId.get());
     if (LineSpacing* spacing = style ? style->GetLineSpacing() : nullptr) {
         if (spacing->IsMultiplier()) {
             docxParagraph->SetSpacingLine(creatorLineValue(spacing->GetMultipler() * 240), 1);
@@ -254,6 +282,107 @@ void DOCXCreatorDocumentIterator1::applyListLevels(const Paragraph1* paragraph, 
             DOCXHelper::setEscapedAttribute(text, valueName.get(),
                                             level->GetFormat() ? level->GetFormat() : String::literal(u"").get());
     }
+}
+
+namespace {
+
+std::u16string lowerASCII(std::u16string_view text) {
+    std::u16string lower(text);
+    for (char16_t& ch : lower)
+        if (ch >= u'A' && ch <= u'Z') ch = char16_t(ch - u'A' + u'a');
+    return lower;
+}
+
+// The value of a style element's child ("w:name"), or none.
+Ref<String> creatorStyleChildValue(const XMLTag* style, const char16_t* child) {
+    XMLTag* tag = style ? style->FindSubTag(String::literal(child).get(), 0) : nullptr;
+    return tag ? tag->GetUnquotedAttributeValue(String::literal(u"w:val").get()) : nullptr;
+}
+
+XMLTag* creatorValuedChild(XMLTag* parent, const char16_t* name, const String* value) {
+    XMLTag* tag = parent->CreateSubTag(String::literal(name).get(), false);
+    if (value) tag->AddAttribute(String::literal(u"w:val").get(), value);
+    return tag;
+}
+
+// The named style's formatting as a style element's paragraph and run properties: what its own
+// styles and its bases set.
+void writeCreatorStyleFormatting(XMLTag* element, NamedStyle* named) {
+    if (ParagraphStyle1* paragraph = named->m_pParagraphStyle.get()) {
+        int32_t alignment = 0;
+        if (paragraph->GetAlignment(&alignment)) {
+            XMLTag* properties = element->CreateSubTag(String::literal(u"w:pPr").get(), false);
+            creatorValuedChild(properties, u"w:jc", DOCXModifier::TextAlignmentToString(alignment).get());
+        }
+    }
+    CharacterStyle* character = named->m_pCharacterStyle.get();
+    if (!character) return;
+    XMLTag* run = element->CreateSubTag(String::literal(u"w:rPr").get(), false);
+    ObjectRef font;
+    if (character->GetFontName(&font) && font.Str()) {
+        XMLTag* fonts = run->CreateSubTag(String::literal(u"w:rFonts").get(), false);
+        const Ref<String> escaped = DOCXHelper::escapedAttributeValue(font.Str());
+        fonts->AddAttribute(String::literal(u"w:ascii").get(), escaped.get());
+        fonts->AddAttribute(String::literal(u"w:hAnsi").get(), escaped.get());
+    }
+    bool flag = false;
+    if (character->GetBold(&flag)) creatorValuedChild(run, u"w:b", String::literal(flag ? u"1" : u"0").get());
+    flag = false;
+    if (character->GetItalic(&flag)) creatorValuedChild(run, u"w:i", String::literal(flag ? u"1" : u"0").get());
+    uint32_t color = 0;
+    if (character->GetTextColor(&color))
+        if (Ref<String> hex = OpenXMLHelper::ColorStringFromColor(color, false, true, false, false))
+            creatorValuedChild(run, u"w:color", hex.get());
+    double size = 0;
+    if (character->GetFontSize(&size) && size > 0 && size < 1638)
+        creatorValuedChild(run, u"w:sz", DOCXHelper::decimalText(int64_t(std::lround(size * 2))).get());
+}
+
+}  // namespace
+
+Ref<String> DOCXCreatorDocumentIterator1::paragraphStyleIdOf(NamedStyle* named, uint32_t depth) {
+    // Bases chain as deep as the file's style sheet; the reader refuses cycles, the depth bounds.
+    constexpr uint32_t kMostStyleBases = 32;
+    String* name = named ? named->styleName() : nullptr;
+    if (!name || name->empty() || depth > kMostStyleBases) return nullptr;
+    if (auto known = m_styleIds.find(named); known != m_styleIds.end()) return known->second;
+    DOCXStyles* styles = m_pDOCXDocument->GetStyles();
+    if (!styles || !styles->m_pXMLDocument) return nullptr;
+    if (!m_partStylesRead) {
+        m_partStylesRead = true;
+        for (const Ref<Object>& object : styles->m_pStyles_->objects()) {
+            auto* style = cast<OXMLStyle_>(object.get());
+            if (!style || !style->m_psStyleId) continue;
+            m_takenStyleIds.insert(std::u16string(style->m_psStyleId->view()));
+            if (Ref<String> partName = creatorStyleChildValue(style->m_pXMLStyleTag, u"w:name"))
+                m_partStyleIdsByName.emplace(lowerASCII(partName->view()), style->m_psStyleId);
+        }
+    }
+    if (auto same = m_partStyleIdsByName.find(lowerASCII(name->view())); same != m_partStyleIdsByName.end()) {
+        m_styleIds.emplace(named, same->second);
+        return same->second;
+    }
+    // Taken before the base is asked for, so that a base chain back to the style ends here.
+    std::u16string id;
+    for (char16_t ch : name->view())
+        if ((ch >= u'A' && ch <= u'Z') || (ch >= u'a' && ch <= u'z') || (ch >= u'0' && ch <= u'9')) id += ch;
+    if (id.empty()) id = u"Style";
+    const std::u16string stem = id;
+    for (uint32_t n = 2; m_takenStyleIds.count(id); ++n) id = stem + DOCXHelper::decimalText(n)->u16();
+    m_takenStyleIds.insert(id);
+    Ref<String> styleId = String::create(id);
+    m_styleIds.emplace(named, styleId);
+    NamedStyle* base = named->m_pParagraphStyle ? named->m_pParagraphStyle->GetNamedStyle() : nullptr;
+    Ref<String> baseId = base && base != named ? paragraphStyleIdOf(base, depth + 1) : nullptr;
+    Ref<OXMLStyle_> style =
+        styles->CreateParagraphStyle(styleId.get(), DOCXHelper::escapedAttributeValue(name).get(),
+                                     baseId ? baseId.get() : String::literal(u"Normal").get(), nullptr, false);
+    if (!style) return nullptr;
+    // A style the document uses is shown among the styles, not hidden as the part's own helpers are.
+    style->m_pXMLStyleTag->DeleteSubTagByName(String::literal(u"w:semiHidden").get());
+    writeCreatorStyleFormatting(style->m_pXMLStyleTag, named);
+    styles->AddStyle(std::move(style));
+    return styleId;
 }
 
 void DOCXCreatorDocumentIterator1::SetupDOCXSectionPropertiesFromSection(DOCXSectionProperties* properties,

@@ -29,6 +29,7 @@ class Paragraph1;
 class Section1;
 class TextRun;
 class ListGrouping;
+class NamedStyle;
 class XMLTag;
 
 class DOCXCreatorDocumentIterator1 : public DocumentIterator1 {
@@ -75,6 +76,9 @@ private:
     void writeInlinePicture(BaseChildObject1* item);
     // The list the paragraph was given takes the levels of the model's list the paragraph is in.
     void applyListLevels(const Paragraph1* paragraph, DOCXParagraph* docxParagraph);
+    // The id of the styles part's paragraph style for the named style: the part's own of that
+    // name, else one written now with its base, formatting and name; none without a name.
+    Ref<String> paragraphStyleIdOf(NamedStyle* named, uint32_t depth);
 
     // The outer rows' cell positions while a nested table is walked.
     std::vector<uint32_t> m_outerCellIndexes;
@@ -85,6 +89,12 @@ private:
     // one's levels already.
     std::unordered_map<const Paragraph1*, const ListGrouping*> m_listOfParagraph;
     std::unordered_set<const XMLTag*> m_leveledLists;
+    // The named styles' ids in the styles part, the ids taken and the part's styles by name
+    // (lower case), read from the part at the first style asked for.
+    std::unordered_map<const NamedStyle*, Ref<String>> m_styleIds;
+    std::unordered_set<std::u16string> m_takenStyleIds;
+    std::unordered_map<std::u16string, Ref<String>> m_partStyleIdsByName;
+    bool m_partStylesRead = false;
 };
 
 }  // namespace tsr

@@ -11,6 +11,7 @@
 #include "engine/formats/docx/DOCXMainDocument.h"
 #include "engine/formats/docx/DOCXModifier.h"
 #include "engine/formats/docx/DOCXReaderWriter.h"
+#include "engine/formats/docx/DOCXStyles.h"
 #include "engine/formats/docx/DOCXTable.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/CharacterStyle.h"
@@ -18,6 +19,7 @@
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/LineSpacing.h"
 #include "engine/richtext/model/MarginInfo.h"
+#include "engine/richtext/model/NamedStyle.h"
 #include "engine/richtext/model/PaperInfo.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
@@ -243,6 +245,53 @@ TEST(DOCXCreator, HyphensAndPhoneticGuidesKeepWhatTheyShow) {
         const std::string main = std::regex_replace(d.written(), std::regex("<w:rPr>.*?</w:rPr>"), "");
         EXPECT_NE(main.find(std::string("</w:pPr>") + c.written + "</w:p>"), std::string::npos) << main;
     }
+}
+
+// A paragraph's named style is written into the styles part by its name, base and formatting,
+// once however many paragraphs use it, and the paragraph names it; a name the part already has
+// (whatever its letter case) is that style; a style without a name is none.
+TEST(DOCXCreator, NamedStylesGoOverByNameBaseAndFormatting) {
+    CreatorDoc d;
+    Ref<NamedStyle> body = make<NamedStyle>(d.document.get());
+    body->setStyleName(String::literal(u"Tessary Body").get());
+    body->m_pCharacterStyle->SetItalic_(true);
+    Ref<NamedStyle> heading = make<NamedStyle>(d.document.get());
+    heading->setStyleName(String::literal(u"Heading 1").get());
+    heading->m_pParagraphStyle->SetNamedStyle_(body.get());
+    heading->m_pCharacterStyle->SetBold_(true);
+    heading->m_pCharacterStyle->SetFontSize_(16, 1.0);
+    heading->m_pCharacterStyle->SetTextColor_(0xFF0000FF);
+    Ref<NamedStyle> normal = make<NamedStyle>(d.document.get());
+    normal->setStyleName(String::literal(u"normal").get());
+    Ref<NamedStyle> unnamed = make<NamedStyle>(d.document.get());
+    struct Use {
+        NamedStyle* style;
+        const char* pStyle;  // null: none written
+    };
+    const Use uses[] = {{heading.get(), "Heading1"},
+                        {heading.get(), "Heading1"},
+                        {body.get(), "TessaryBody"},
+                        {normal.get(), "Normal"},
+                        {unnamed.get(), nullptr}};
+    for (const Use& use : uses) d.paragraph(u"text")->GetOrCreateParagraphStyle()->SetNamedStyle_(use.style);
+    const std::string main = d.written();
+    const std::vector<std::string> written = matches(main, "<w:pStyle w:val=\"([^\"]*)\"/>");
+    std::vector<std::string> expected;
+    for (const Use& use : uses)
+        if (use.pStyle) expected.push_back(use.pStyle);
+    EXPECT_EQ(written, expected) << main;
+    const std::string styles = xmltest::Write(d.package->GetStyles()->m_pXMLDocument.get());
+    EXPECT_EQ(testing::Occurrences(styles, "w:styleId=\"Heading1\""), 1u) << styles;
+    EXPECT_EQ(testing::Occurrences(styles, "w:styleId=\"Normal\""), 1u) << styles;
+    EXPECT_NE(styles.find("<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:name w:val=\"Heading 1\"/>"
+                          "<w:basedOn w:val=\"TessaryBody\"/><w:uiPriority w:val=\"99\"/><w:rPr><w:b w:val=\"1\"/>"
+                          "<w:color w:val=\"FF0000\"/><w:sz w:val=\"32\"/></w:rPr></w:style>"),
+              std::string::npos)
+        << styles;
+    EXPECT_NE(styles.find("<w:name w:val=\"Tessary Body\"/><w:basedOn w:val=\"Normal\"/><w:uiPriority w:val=\"99\"/>"
+                          "<w:rPr><w:i w:val=\"1\"/></w:rPr>"),
+              std::string::npos)
+        << styles;
 }
 
 TEST(DOCXCreator, TablesGetACellForEveryModelCell) {
