@@ -269,6 +269,8 @@ void SetupNamedStyle(DOCDocument* document, Document1* model, NamedStyle* namedS
     if (!namedStyle || !namedStyle->m_pSTD) return;
     const DOC_STD* definition = namedStyle->m_pSTD;
     const uint16_t base = definition->stdf->stdfBase->istdBase;
+    constexpr uint16_t kParagraphStyleKind = 1;
+    namedStyle->m_bParagraphStyleKind = definition->stdf->stdfBase->stk == kParagraphStyleKind;
     if (const UPX* characters = definition->m_pCharacterUPX.get()) {
         SetupStyleObjectFromCHPXSPRMs(nullptr, document, model, namedStyle->m_pCharacterStyle.get(),
                                       characters->m_sprms.get());

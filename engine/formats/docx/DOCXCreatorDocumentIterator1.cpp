@@ -8,7 +8,6 @@
 
 #include "engine/drawing/objects/ImageAttributes1.h"
 #include "engine/drawing/objects/TessaryImage.h"
-#include "engine/formats/doc/DOC_STD.h"
 #include "engine/formats/doc/DocPlainText.h"
 #include "engine/formats/docx/DOCXDocument.h"
 #include "engine/formats/docx/DOCXDrawing.h"
@@ -182,10 +181,7 @@ NamedStyle* creatorParagraphNamedStyle(Paragraph1* paragraph, ParagraphStyle1* s
         if (!run) continue;
         CharacterStyle* character = run->GetCharacterStyle();
         NamedStyle* named = character ? character->GetNamedStyle() : nullptr;
-        constexpr uint16_t kParagraphStyleKind = 1;
-        const StdfBase* kind =
-            named && named->m_pSTD && named->m_pSTD->stdf ? named->m_pSTD->stdf->stdfBase.get() : nullptr;
-        return named && (!kind || kind->stk == kParagraphStyleKind) ? named : nullptr;
+        return named && named->m_bParagraphStyleKind ? named : nullptr;
     }
     return nullptr;
 }
