@@ -117,6 +117,12 @@ bool Write(Document1* document, const std::string& path, ErrorOb* error, const s
     return written;
 }
 
+std::string DamagedInputCause(Document1* document) {
+    const DOCXDocument* package = document ? document->GetDOCXDocument() : nullptr;
+    if (!package || package->GetReadProblem().kind != ReadProblem::Kind::Damaged) return "";
+    return package->GetReadProblem().text;
+}
+
 void PrintInfo(Document1* document, std::FILE* out) {
     const DOCXPlainText::BodyText body = DOCXPlainText::GetBodyText(document, DOCXPlainText::BodyTextPurpose::Counting);
     uint32_t words = 0, characters = 0, spaces = 0;

@@ -36,6 +36,9 @@ bool WriteMainStory(Document1* document, std::FILE* out);
 bool WriteText(Document1* document, const std::string& path);
 // The kept package saved at path; one that came protected is sealed again under the password.
 bool Write(Document1* document, const std::string& path, ErrorOb* error, const std::optional<std::string>& password);
+// Why the kept package's parts could not all be copied into a save: a part the package read
+// around, or copies as it came, that no longer decompresses ("" when nothing of the input failed).
+std::string DamagedInputCause(Document1* document);
 // Sections, paragraphs, tables, pictures, notes, comments, words and characters as for a
 // binary document, then headers and footers and tracked changes.
 void PrintInfo(Document1* document, std::FILE* out);

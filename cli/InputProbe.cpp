@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <string_view>
 
 #include "cli/DOCXFiles.h"
 #include "cli/PPTFiles.h"
@@ -132,6 +133,43 @@ bool LooksLikeEnhancedMetafile(const std::string& head, bool namedEMF) {
            (namedEMF || std::memcmp(bytes + 40, " EMF", 4) == 0);
 }
 
+void setEncryptedPackageProtection(InputProbe& probe, const CompoundFile* file) {
+    Ref<EncryptionInfoBase> info = MSOffCryptoHelper::ReadEncryptionInfoFromCompoundFile(file);
+    probe.detail = XLSXFiles::ProtectionScheme(info.get());
+    if (dynamic_cast<EncryptionInfoAgile*>(info.get())) {
+        probe.protection = InputProbe::Protection::Agile;
+    } else if (dynamic_cast<EncryptionInfoStandard*>(info.get())) {
+        probe.protection = InputProbe::Protection::Standard;
+    } else {
+        probe.protection = InputProbe::Protection::Unknown;
+    }
+}
+
+// Whether text is the single-file XML word-processing format of 2003: its root element is
+// "wordDocument" (under any prefix) and the text names that format's namespace. Its content is
+// no comma-separated text, and no reader here reads it.
+bool LooksLikeWordXML2003(const std::string& head) {
+    std::string_view text(head);
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    // Past the declaration, processing instructions, comments and white space to the root.
+    size_t at = 0;
+    while (at < text.size()) {
+        at = text.find('<', at);
+        if (at == std::string_view::npos || at + 1 >= text.size()) return false;
+        if (text[at + 1] != '?' && text[at + 1] != '!') break;
+        const size_t end = text.find('>', at);
+        if (end == std::string_view::npos) return false;
+        at = end + 1;
+    }
+    if (at >= text.size()) return false;
+    const size_t nameEnd = text.find_first_of(" \t\r\n/>", at + 1);
+    if (nameEnd == std::string_view::npos) return false;
+    std::string_view name = text.substr(at + 1, nameEnd - at - 1);
+    if (const size_t colon = name.find(':'); colon != std::string_view::npos) name.remove_prefix(colon + 1);
+    return name == "wordDocument" &&
+           text.find("http://schemas.microsoft.com/office/word/2003/wordml") != std::string_view::npos;
+}
+
 }  // namespace
 
 std::string InputProbe::Extension(const std::string& path) {
@@ -207,7 +245,14 @@ InputProbe InputProbe::Probe(const std::string& path) {
         uint32_t length = 0;
         const uint8_t* stream = file->GetStreamData(String::literal(u"\\Workbook"), &length);
         if (!stream) stream = file->GetStreamData(String::literal(u"\\Book"), &length);
-        if (stream && StartsOlderThanBiff8(stream, length).value_or(false)) {
+        // A protected package may carry a stub document stream beside it, for programs that read
+        // only binary documents: the encrypted package with its encryption information decides.
+        const bool encryptedPackage = file->GetStreamData(String::literal(u"\\EncryptedPackage")) &&
+                                      file->GetStreamData(String::literal(u"\\EncryptionInfo"));
+        if (encryptedPackage) {
+            probe.kind = Kind::EncryptedPackage;
+            setEncryptedPackageProtection(probe, file.get());
+        } else if (stream && StartsOlderThanBiff8(stream, length).value_or(false)) {
             probe.kind = Kind::OlderXLS;
         } else if (stream) {
             probe.kind = Kind::XLS;
@@ -228,15 +273,7 @@ InputProbe InputProbe::Probe(const std::string& path) {
             }
         } else if (file->GetStreamData(String::literal(u"\\EncryptedPackage"))) {
             probe.kind = Kind::EncryptedPackage;
-            Ref<EncryptionInfoBase> info = MSOffCryptoHelper::ReadEncryptionInfoFromCompoundFile(file.get());
-            probe.detail = XLSXFiles::ProtectionScheme(info.get());
-            if (dynamic_cast<EncryptionInfoAgile*>(info.get())) {
-                probe.protection = Protection::Agile;
-            } else if (dynamic_cast<EncryptionInfoStandard*>(info.get())) {
-                probe.protection = Protection::Standard;
-            } else {
-                probe.protection = Protection::Unknown;
-            }
+            setEncryptedPackageProtection(probe, file.get());
         } else if (PPTHelper::IsOlderSlideShowOnly(file.get())) {
             probe.kind = Kind::OlderPPT;
             probe.detail = "4.0";
@@ -277,6 +314,11 @@ InputProbe InputProbe::Probe(const std::string& path) {
     }
     if (LooksLikeWindowsMetafile(head)) {
         probe.kind = Kind::WMF;
+        return probe;
+    }
+    if (LooksLikeWordXML2003(head)) {
+        probe.kind = Kind::NotOffice;
+        probe.detail = "a Word 2003 XML document, not supported";
         return probe;
     }
     probe.kind = LooksLikeText(head) ? Kind::CSV : Kind::NotOffice;

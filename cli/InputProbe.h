@@ -27,7 +27,7 @@ struct InputProbe {
         WMF,  // a Windows metafile, with or without the placeable header
         EMF,  // an enhanced metafile
         Damaged,  // a compound file that does not read
-        NotOffice,  // none of the above
+        NotOffice,  // none of the above (detail names a format that is known but not read)
     };
     // XOR to RC4CryptoAPI protect binary workbooks and documents (RC4CryptoAPI slide shows too);
     // Standard and Agile encrypt XML packages.

@@ -217,9 +217,10 @@ public:
             case InputProbe::Kind::Missing: Fail(path, "not found"); return nullptr;
             case InputProbe::Kind::Unreadable: Fail(path, "cannot be read (" + probe.detail + ")"); return nullptr;
             case InputProbe::Kind::NotOffice:
-                Fail(path,
-                     "not an office document (neither a workbook, comma-separated text, a word-processing "
-                     "document nor a metafile)");
+                Fail(path, !probe.detail.empty()
+                               ? probe.detail
+                               : "not an office document (neither a workbook, comma-separated text, a "
+                                 "word-processing document nor a metafile)");
                 return nullptr;
             case InputProbe::Kind::Damaged: Fail(path, "damaged (" + probe.detail + ")"); return nullptr;
             case InputProbe::Kind::OlderXLS:
@@ -676,6 +677,10 @@ int ConvertWordPackage(Session& session, const std::string& in, const std::strin
                                                     : DOCXFiles::WriteText(document, out);
     session.Progress()->Finish();
     if (saved) return kExitSuccess;
+    // A package that read may still hold a part that does not decompress, which a save copies: the
+    // input is at fault, not the file written.
+    if (const std::string cause = DOCXFiles::DamagedInputCause(document); !cause.empty())
+        return Fail(in, "damaged (" + cause + ")");
     return Fail(out, WriteFailureCause(out, error->ErrorString() ? error->ErrorString()->toUTF8() : std::string()));
 }
 
@@ -690,6 +695,9 @@ int ConvertDocument(Session& session, const std::string& in, const std::string& 
         case InputProbe::Kind::Missing: return Fail(in, "not found");
         case InputProbe::Kind::Unreadable: return Fail(in, "cannot be read (" + probe.detail + ")");
         case InputProbe::Kind::Damaged: return Fail(in, "damaged (" + probe.detail + ")");
+        case InputProbe::Kind::NotOffice:
+            if (!probe.detail.empty()) return Fail(in, probe.detail);
+            [[fallthrough]];
         default: return Fail(in, ConversionRefusal(in, InputProbe::Extension(out)));
     }
     if (format == OutputFormat::DOCX) {

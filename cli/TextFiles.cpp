@@ -43,7 +43,8 @@ uint64_t plainTextCharacterCount(std::u16string_view units) {
 
 bool IsPlainTextInput(const std::string& path, const InputProbe& probe) {
     if (InputProbe::Extension(path) != ".txt") return false;
-    return probe.kind == InputProbe::Kind::CSV || probe.kind == InputProbe::Kind::NotOffice;
+    // A file of a known format that is not read is refused as that, whatever its name.
+    return probe.kind == InputProbe::Kind::CSV || (probe.kind == InputProbe::Kind::NotOffice && probe.detail.empty());
 }
 
 Ref<Document> Read(const std::string& path) { return ReadDocumentFromTextFile(String::createFromUTF8(path)); }

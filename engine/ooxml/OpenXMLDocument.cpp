@@ -14,6 +14,7 @@
 #include "engine/foundation/RirizoReruzu_Buffers.h"
 #include "engine/foundation/RirizoReruzu_XMLText.h"
 #include "engine/ooxml/OpenXMLHelper.h"
+#include "engine/ooxml/OpenXMLNamespaces.h"
 #include "engine/ooxml/OpenXMLPackagePaths.h"
 #include "engine/ooxml/Styles_.h"
 #include "platform/foundation/TextServices.h"
@@ -121,7 +122,13 @@ Ref<XMLDocument> OpenXMLDocument::xmlDocumentFromEntry(ZippedFile* entry) const 
     if (!document)
         NoteReadProblem(ReadProblem::Kind::Damaged,
                         entry->GetFilePath()->toUTF8() + " " + (text ? failure : std::string("is not UTF-8 text")));
+    useHousePrefixes(document.get());
     return document;
+}
+
+void OpenXMLDocument::useHousePrefixes(XMLDocument* document) const {
+    if (document && m_uiHousePrefixCount_ > 0)
+        OpenXMLNamespaces::UseHousePrefixes(document, {m_pHousePrefixes_, m_uiHousePrefixCount_});
 }
 
 Ref<XMLDocument> OpenXMLDocument::XMLDocumentFromPartBytes(const uint8_t* bytes, uint32_t length) const {
@@ -140,6 +147,7 @@ Ref<XMLDocument> OpenXMLDocument::XMLDocumentFromPartBytes(const uint8_t* bytes,
         if (!name.empty() && name.front() == u'/') name.remove_prefix(1);
         NoteReadProblem(ReadProblem::Kind::Damaged, String::create(name)->toUTF8() + " " + failure);
     }
+    useHousePrefixes(document.get());
     return document;
 }
 

@@ -24,6 +24,7 @@ class BaseBinaryOutputStream;
 class CompoundFile;
 class ObjectRef;
 class Styles_;
+struct OpenXMLHousePrefix;
 class ZipFile;
 class ZippedFile;
 
@@ -119,6 +120,10 @@ public:
 
     uint32_t m_uiDrawingNumber_ = 1;
     bool m_bPreserveWhitespace = false;
+    // The prefixes a format's reader names its namespaces by: every part it parses is renamed to
+    // them (see OpenXMLNamespaces). None by default.
+    const OpenXMLHousePrefix* m_pHousePrefixes_ = nullptr;
+    size_t m_uiHousePrefixCount_ = 0;
     Ref<CompoundFile> m_pCompoundFile;
     Ref<ZipFile> m_pZipFile;
     Ref<ContentTypes> m_pContentTypes;
@@ -131,6 +136,7 @@ public:
 
 private:
     Ref<XMLDocument> xmlDocumentFromEntry(ZippedFile* entry) const;
+    void useHousePrefixes(XMLDocument* document) const;
     // Reading is const for the package's trees; what it met is noted all the same.
     mutable ReadProblem m_readProblem;
     std::vector<std::string> m_readWarnings;

@@ -266,15 +266,27 @@ std::vector<std::string> plainDOCFixtures() {
 const char* const kConvertedDOCXFixtures[] = {"pd_content", "lo_content", "lx_control", "lo_package",
                                               "pd_package", "pd_lists",   "lo_lists",   "pd_story"};
 
-// Text lines less their list labels ("1. ", "a. ", "\u2022 ", "o "): a package built from the model
-// numbers its lists with definitions of its own, whose labels beyond the first level read otherwise.
+// Text lines less their list labels ("1. ", "a. ", "e) ", "\u2022 ", "o "): a binary document built
+// from the model numbers its lists with definitions of its own, whose labels beyond the first level
+// read otherwise (a package built from one keeps the binary document's).
 std::vector<std::string> withoutListLabels(std::vector<std::string> lines) {
     for (std::string& line : lines) {
-        if (line.rfind("\xE2\x80\xA2 ", 0) == 0) line.erase(0, 4);
-        else if (line.rfind("o ", 0) == 0) line.erase(0, 2);
-        else if (const size_t dot = line.find(". "); dot != std::string::npos && dot > 0 && dot <= 4 &&
-                                                     std::all_of(line.begin(), line.begin() + dot, ::isalnum))
-            line.erase(0, dot + 2);
+        if (line.rfind("\xE2\x80\xA2 ", 0) == 0) {
+            line.erase(0, 4);
+            continue;
+        }
+        if (line.rfind("o ", 0) == 0) {
+            line.erase(0, 2);
+            continue;
+        }
+        for (const char* end : {". ", ") "}) {
+            const size_t at = line.find(end);
+            if (at != std::string::npos && at > 0 && at <= 4 &&
+                std::all_of(line.begin(), line.begin() + at, ::isalnum)) {
+                line.erase(0, at + 2);
+                break;
+            }
+        }
     }
     return lines;
 }

@@ -4,13 +4,17 @@
 #include "engine/formats/doc/DocHelper1.h"
 #include "engine/formats/doc/DocOperands.h"
 #include "engine/formats/doc/DocParseState.h"
+#include "engine/formats/doc/DocPlainText.h"
 #include "engine/formats/doc/ListTables.h"
 #include "engine/formats/doc/PAP.h"
 #include "engine/formats/doc/PropertyRuns.h"
 #include "engine/formats/doc/SPRM.h"
 #include "engine/formats/doc/TabOperands.h"
+#include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/BorderInfo.h"
+#include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/LineSpacing.h"
+#include "engine/richtext/model/ListGrouping.h"
 #include "engine/richtext/model/ListInfo.h"
 #include "engine/richtext/model/MarginInfo.h"
 #include "engine/richtext/model/NamedStyle.h"
@@ -24,6 +28,7 @@ namespace {
 constexpr uint16_t kNoListOverride = 0xF801;
 constexpr uint16_t kMostListOverride = 0x7FE;
 constexpr uint8_t kBulletNumberFormat = 23;
+constexpr uint8_t kNoNumberFormat = 0xFF;
 constexpr uint8_t kDeepestListLevel = 8;
 constexpr uint16_t kSingleLine = 240;
 constexpr uint16_t kMostMultipleLineValue = 0x843F;
@@ -169,10 +174,76 @@ void SetupParagraphStyle(ParagraphStyle1* style, DOCDocument* document, const PA
         setupParagraphBorders(style, pap);
 }
 
+namespace {
+
+// The list's levels as the model's list styles: number format, start and number text, the text's
+// level places written "%1" to "%9" and a symbol font's bullet as the character it draws.
+Ref<ListGrouping> newListGroupingOfList(const LSTF* list) {
+    Ref<ListGrouping> grouping = make<ListGrouping>();
+    grouping->SetLowLevelDocumentList(const_cast<LSTF*>(list));
+    for (uint32_t i = 0; i < list->m_pLVLs->count() && i <= ListGrouping::kMaxListLevel; ++i) {
+        const LVL* level = cast<LVL>(list->m_pLVLs->objectAtIndex(i));
+        if (!level || !level->pLvlf) continue;
+        const uint8_t nfc = level->pLvlf->nfc;
+        const bool bullet = nfc == kBulletNumberFormat;
+        Ref<ListStyle> style = make<ListStyle>();
+        style->SetStyle_(bullet                   ? ListStyle::kBullet
+                         : nfc == kNoNumberFormat ? ListStyle::kNone
+                                                  : DocPlainText::ListStyleOfNumberFormat(nfc));
+        style->SetStartAt_(level->pLvlf->iStartAt);
+        std::u16string text;
+        for (char16_t ch : level->pXst->rgtchar) {
+            if (ch <= kDeepestListLevel && !bullet) {
+                text += u'%';
+                text += char16_t(u'1' + ch);
+            } else {
+                text += bullet ? DocPlainText::BulletCharacterOfSymbolCode(ch) : ch;
+            }
+        }
+        Ref<MutableString> format = MutableString::create(text);
+        style->SetFormat_(format.get());
+        grouping->SetStyle(style.get(), i);
+    }
+    return grouping;
+}
+
+// The list the paragraph's list override names, or none.
+const LSTF* listOfParagraph(DOCDocument* document, const PAP* pap) {
+    const uint16_t ilfo = pap->m_ilfo;
+    const Array* overrides = document->m_pListInfo->rgLfo.get();
+    if (ilfo < 1 || ilfo > kMostListOverride || ilfo > overrides->count()) return nullptr;
+    const auto* override_ = cast<LFO>(overrides->objectAtIndex(ilfo - 1u));
+    return override_ ? document->m_pPlfLst->FindLSTF(uint32_t(override_->lsid)) : nullptr;
+}
+
+// The paragraph joins the model's grouping of its list, made at the list's first paragraph, so
+// that a file built from the model can give each level the list's own number format.
+void addParagraphToListGrouping(Paragraph1* paragraph, DOCDocument* document, const PAP* pap) {
+    const LSTF* list = listOfParagraph(document, pap);
+    Document1* model = list ? paragraph->GetDocument() : nullptr;
+    DocumentContent* content = model ? model->GetDocumentContent() : nullptr;
+    if (!content || !content->m_pLists) return;
+    ListGrouping* grouping = nullptr;
+    // From the last list first: a document's list paragraphs mostly follow their list's.
+    for (uint32_t i = content->m_pLists->count(); i-- > 0 && !grouping;) {
+        auto* candidate = cast<ListGrouping>(content->m_pLists->objectAtIndex(i));
+        if (candidate && candidate->GetLowLevelDocumentList() == list) grouping = candidate;
+    }
+    if (!grouping) {
+        Ref<ListGrouping> made = newListGroupingOfList(list);
+        grouping = made.get();
+        content->m_pLists->addObject(std::move(made));
+    }
+    grouping->AddParagraph(paragraph);
+}
+
+}  // namespace
+
 void SetupParagraph(Paragraph1* paragraph, DOCDocument* document, const PAP* pap, DocParseState* state) {
     if (!paragraph || !pap) return;
     SetupParagraphStyle(paragraph->GetOrCreateParagraphStyle(), document, pap, state);
     paragraph->m_b3RTL = pap->m_fBiDi ? 1 : 0;
+    if (pap->m_ilfo != 0) addParagraphToListGrouping(paragraph, document, pap);
 }
 
 void SetupParagraphStyleNamedStyle(DOCDocument* document, Document1* model, ParagraphStyle1* style, uint16_t istd) {
@@ -198,6 +269,8 @@ void SetupNamedStyle(DOCDocument* document, Document1* model, NamedStyle* namedS
     if (!namedStyle || !namedStyle->m_pSTD) return;
     const DOC_STD* definition = namedStyle->m_pSTD;
     const uint16_t base = definition->stdf->stdfBase->istdBase;
+    constexpr uint16_t kParagraphStyleKind = 1;
+    namedStyle->m_bParagraphStyleKind = definition->stdf->stdfBase->stk == kParagraphStyleKind;
     if (const UPX* characters = definition->m_pCharacterUPX.get()) {
         SetupStyleObjectFromCHPXSPRMs(nullptr, document, model, namedStyle->m_pCharacterStyle.get(),
                                       characters->m_sprms.get());

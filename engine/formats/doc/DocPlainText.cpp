@@ -98,8 +98,10 @@ constexpr uint8_t kDocBulletFormat = 23;
 constexpr uint8_t kDocNoNumberFormat = 0xFF;
 constexpr uint32_t kDocListLevels = 9;
 
+}  // namespace
+
 // The numbering format of a list level's nfc in the rich-text model's codes, for its number text.
-int32_t docListNumberFormat(uint8_t nfc) {
+int32_t ListStyleOfNumberFormat(uint8_t nfc) {
     switch (nfc) {
         case 1: return DocumentHelper::kListUpperRoman;
         case 2: return DocumentHelper::kListLowerRoman;
@@ -112,6 +114,8 @@ int32_t docListNumberFormat(uint8_t nfc) {
         default: return DocumentHelper::kListDecimal;
     }
 }
+
+namespace {
 
 // The labels of the main story's list paragraphs, counted in reading order. An override without
 // level overrides numbers on with every other such override of its list; one with its own level
@@ -157,7 +161,7 @@ public:
             const uint32_t number = counter.started[ch] ? counter.value[ch] : startOf(list, data, ch);
             const uint8_t nfc = format->pLvlf->fLegal ? 0 : shown->pLvlf->nfc;
             if (nfc == kDocNoNumberFormat || nfc == kDocBulletFormat) continue;
-            Ref<String> text = DocumentHelper::GetNumberStringForListStyle(docListNumberFormat(nfc), number);
+            Ref<String> text = DocumentHelper::GetNumberStringForListStyle(ListStyleOfNumberFormat(nfc), number);
             if (text) label += text->u16();
         }
         if (label.empty()) return {};

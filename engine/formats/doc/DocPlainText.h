@@ -43,6 +43,9 @@ MainStoryCounts CountMainStory(DOCDocument* document);
 // character the font draws there (list labels of both word-processing formats).
 char16_t BulletCharacterOfSymbolCode(char16_t ch);
 
+// The list style (a number format of the rich-text model) a level's number format stands for.
+int32_t ListStyleOfNumberFormat(uint8_t nfc);
+
 // The base text of a field instruction that sets a phonetic guide over it (EQ with the overstrike
 // switch, as "EQ \* jc0 \* hps12 \o\ad(\s\up 11(reading),base)"): the overstrike's arguments
 // but the raised one. False for any other instruction.

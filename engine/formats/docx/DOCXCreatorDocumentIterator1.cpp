@@ -8,17 +8,21 @@
 
 #include "engine/drawing/objects/ImageAttributes1.h"
 #include "engine/drawing/objects/TessaryImage.h"
+#include "engine/formats/doc/DocPlainText.h"
 #include "engine/formats/docx/DOCXDocument.h"
 #include "engine/formats/docx/DOCXDrawing.h"
 #include "engine/formats/docx/DOCXHelper.h"
 #include "engine/formats/docx/DOCXHelper_Conversions.h"
 #include "engine/formats/docx/DOCXMainDocument.h"
 #include "engine/formats/docx/DOCXModifier.h"
+#include "engine/formats/docx/DOCXNumbering.h"
 #include "engine/formats/docx/DOCXParagraphProperties.h"
 #include "engine/formats/docx/DOCXReaderWriter.h"
+#include "engine/formats/docx/DOCXReaderWriter_Model.h"
 #include "engine/formats/docx/DOCXRun.h"
 #include "engine/formats/docx/DOCXRunProperties.h"
 #include "engine/formats/docx/DOCXSectionProperties.h"
+#include "engine/formats/docx/DOCXStyles.h"
 #include "engine/formats/docx/DOCXTable.h"
 #include "engine/foundation/ObjectRef.h"
 #include "engine/ooxml/OpenXMLHelper.h"
@@ -28,7 +32,9 @@
 #include "engine/richtext/model/FloatingItem.h"
 #include "engine/richtext/model/InlineItem.h"
 #include "engine/richtext/model/LineSpacing.h"
+#include "engine/richtext/model/ListGrouping.h"
 #include "engine/richtext/model/MarginInfo.h"
+#include "engine/richtext/model/NamedStyle.h"
 #include "engine/richtext/model/ObjectAnchor.h"
 #include "engine/richtext/model/PaperInfo.h"
 #include "engine/richtext/model/Paragraph1.h"
@@ -164,6 +170,24 @@ void DOCXCreatorDocumentIterator1::HandleObjectEnd(BaseChildObject1* node, int32
     }
 }
 
+namespace {
+
+// The paragraph's named style: its paragraph style's, else, as a binary document's reader links
+// it, that of its first text run's character style where that is a paragraph style.
+NamedStyle* creatorParagraphNamedStyle(Paragraph1* paragraph, ParagraphStyle1* style) {
+    if (NamedStyle* named = style ? style->GetNamedStyle() : nullptr) return named;
+    for (uint32_t i = 0; i < paragraph->GetObjectCount(); ++i) {
+        auto* run = dynamic_cast<TextRun*>(paragraph->GetObject(i));
+        if (!run) continue;
+        CharacterStyle* character = run->GetCharacterStyle();
+        NamedStyle* named = character ? character->GetNamedStyle() : nullptr;
+        return named && named->m_bParagraphStyleKind ? named : nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void DOCXCreatorDocumentIterator1::startParagraph(Paragraph1* paragraph) {
     auto* container = dynamic_cast<DOCXDocumentObjectContainer*>(topObject());
     if (!container) throw std::runtime_error("paragraph outside a story");
@@ -182,6 +206,7 @@ void DOCXCreatorDocumentIterator1::startParagraph(Paragraph1* paragraph) {
         } else {
             docxParagraph->SetBulleted(level);
         }
+        applyListLevels(paragraph, docxParagraph.get());
     } else {
         int32_t alignment = 0;
         double left = 0, right = 0, top = 0, bottom = 0;
@@ -200,6 +225,10 @@ void DOCXCreatorDocumentIterator1::startParagraph(Paragraph1* paragraph) {
         docxParagraph->SetTopMargin(twipsFromInches16(top));
         docxParagraph->SetBottomMargin(twipsFromInches16(bottom));
     }
+    // The named style goes over by its name and formatting (a heading stays a heading, a numbered
+    // one too, in place of the list paragraphs' own); the paragraph's own formatting follows it.
+    if (Ref<String> styleId = paragraphStyleIdOf(creatorParagraphNamedStyle(paragraph, style), 0))
+        docxParagraph->GetParagraphProperties()->SetStyle(styleId.get());
     if (LineSpacing* spacing = style ? style->GetLineSpacing() : nullptr) {
         if (spacing->IsMultiplier()) {
             docxParagraph->SetSpacingLine(creatorLineValue(spacing->GetMultipler() * 240), 1);
@@ -209,6 +238,147 @@ void DOCXCreatorDocumentIterator1::startParagraph(Paragraph1* paragraph) {
     }
     paragraph->SetDOCXDocumentObject(docxParagraph.get());
     pushObject(docxParagraph.get());
+}
+
+void DOCXCreatorDocumentIterator1::SetLists(const Array* lists) {
+    m_listOfParagraph.clear();
+    for (uint32_t i = 0; lists && i < lists->count(); ++i) {
+        const auto* grouping = cast<ListGrouping>(lists->objectAtIndex(i));
+        if (!grouping) continue;
+        for (const Ref<Object>& member : grouping->GetParagraphs()->objects())
+            if (auto* listed = cast<Paragraph1>(member.get())) m_listOfParagraph.emplace(listed, grouping);
+    }
+}
+
+void DOCXCreatorDocumentIterator1::applyListLevels(const Paragraph1* paragraph, DOCXParagraph* docxParagraph) {
+    const auto found = m_listOfParagraph.find(paragraph);
+    DOCXListNum* num = found != m_listOfParagraph.end() ? docxParagraph->m_pDOCXListNum.get() : nullptr;
+    DOCXNumbering* numbering = num ? m_pDOCXDocument->GetNumbering() : nullptr;
+    DOCXListAbstractNum* abstractNum =
+        numbering ? numbering->FindListAbstractNum(num->m_psAbstractNumId.get()) : nullptr;
+    XMLTag* definition = abstractNum ? abstractNum->m_pAbstractNum.get() : nullptr;
+    // A list written for several model lists (adjacent ones join) takes the first one's levels.
+    if (!definition || !m_leveledLists.insert(definition).second) return;
+    const ListGrouping* grouping = found->second;
+    const Ref<String> levelName = String::literal(u"w:ilvl"), valueName = String::literal(u"w:val");
+    for (uint32_t i = 0; i < definition->GetSubTagCount(); ++i) {
+        XMLTag* lvl = definition->GetSubTag(i);
+        if (!lvl->MatchName(std::u16string_view(u"w:lvl"))) continue;
+        const int64_t index =
+            DOCXReaderWriter::IntegerValueOfDOCXText(lvl->GetUnquotedAttributeValue(levelName.get()).get());
+        ListStyle* level =
+            index >= 0 && index <= ListGrouping::kMaxListLevel ? grouping->GetStyleAtLevel(uint32_t(index)) : nullptr;
+        // Bullets keep the written definition's, whose fonts draw them.
+        if (!level || level->GetStyle() == ListStyle::kBullet) continue;
+        if (XMLTag* start = lvl->FindSubTag(String::literal(u"w:start").get(), 0))
+            start->SetAttribute(valueName.get(), DOCXHelper::decimalText(level->GetStartAt()).get());
+        if (XMLTag* format = lvl->FindSubTag(String::literal(u"w:numFmt").get(), 0))
+            format->SetAttribute(valueName.get(), DOCXReaderWriter::ListStyleToNumFmt(level->GetStyle()).get());
+        if (XMLTag* text = lvl->FindSubTag(String::literal(u"w:lvlText").get(), 0))
+            DOCXHelper::setEscapedAttribute(text, valueName.get(),
+                                            level->GetFormat() ? level->GetFormat() : String::literal(u"").get());
+    }
+}
+
+namespace {
+
+std::u16string lowerASCII(std::u16string_view text) {
+    std::u16string lower(text);
+    for (char16_t& ch : lower)
+        if (ch >= u'A' && ch <= u'Z') ch = char16_t(ch - u'A' + u'a');
+    return lower;
+}
+
+// The value of a style element's child ("w:name"), or none.
+Ref<String> creatorStyleChildValue(const XMLTag* style, const char16_t* child) {
+    XMLTag* tag = style ? style->FindSubTag(String::literal(child).get(), 0) : nullptr;
+    return tag ? tag->GetUnquotedAttributeValue(String::literal(u"w:val").get()) : nullptr;
+}
+
+XMLTag* creatorValuedChild(XMLTag* parent, const char16_t* name, const String* value) {
+    XMLTag* tag = parent->CreateSubTag(String::literal(name).get(), false);
+    if (value) tag->AddAttribute(String::literal(u"w:val").get(), value);
+    return tag;
+}
+
+// The named style's formatting as a style element's paragraph and run properties: what its own
+// styles and its bases set.
+void writeCreatorStyleFormatting(XMLTag* element, NamedStyle* named) {
+    if (ParagraphStyle1* paragraph = named->m_pParagraphStyle.get()) {
+        int32_t alignment = 0;
+        if (paragraph->GetAlignment(&alignment)) {
+            XMLTag* properties = element->CreateSubTag(String::literal(u"w:pPr").get(), false);
+            creatorValuedChild(properties, u"w:jc", DOCXModifier::TextAlignmentToString(alignment).get());
+        }
+    }
+    CharacterStyle* character = named->m_pCharacterStyle.get();
+    if (!character) return;
+    XMLTag* run = element->CreateSubTag(String::literal(u"w:rPr").get(), false);
+    ObjectRef font;
+    if (character->GetFontName(&font) && font.Str()) {
+        XMLTag* fonts = run->CreateSubTag(String::literal(u"w:rFonts").get(), false);
+        const Ref<String> escaped = DOCXHelper::escapedAttributeValue(font.Str());
+        fonts->AddAttribute(String::literal(u"w:ascii").get(), escaped.get());
+        fonts->AddAttribute(String::literal(u"w:hAnsi").get(), escaped.get());
+    }
+    bool flag = false;
+    if (character->GetBold(&flag)) creatorValuedChild(run, u"w:b", String::literal(flag ? u"1" : u"0").get());
+    flag = false;
+    if (character->GetItalic(&flag)) creatorValuedChild(run, u"w:i", String::literal(flag ? u"1" : u"0").get());
+    uint32_t color = 0;
+    if (character->GetTextColor(&color))
+        if (Ref<String> hex = OpenXMLHelper::ColorStringFromColor(color, false, true, false, false))
+            creatorValuedChild(run, u"w:color", hex.get());
+    double size = 0;
+    if (character->GetFontSize(&size) && size > 0 && size < 1638)
+        creatorValuedChild(run, u"w:sz", DOCXHelper::decimalText(int64_t(std::lround(size * 2))).get());
+}
+
+}  // namespace
+
+Ref<String> DOCXCreatorDocumentIterator1::paragraphStyleIdOf(NamedStyle* named, uint32_t depth) {
+    // Bases chain as deep as the file's style sheet; the reader refuses cycles, the depth bounds.
+    constexpr uint32_t kMostStyleBases = 32;
+    String* name = named ? named->styleName() : nullptr;
+    if (!name || name->empty() || depth > kMostStyleBases) return nullptr;
+    if (auto known = m_styleIds.find(named); known != m_styleIds.end()) return known->second;
+    DOCXStyles* styles = m_pDOCXDocument->GetStyles();
+    if (!styles || !styles->m_pXMLDocument) return nullptr;
+    if (!m_partStylesRead) {
+        m_partStylesRead = true;
+        for (const Ref<Object>& object : styles->m_pStyles_->objects()) {
+            auto* style = cast<OXMLStyle_>(object.get());
+            if (!style || !style->m_psStyleId) continue;
+            m_takenStyleIds.insert(std::u16string(style->m_psStyleId->view()));
+            if (Ref<String> partName = creatorStyleChildValue(style->m_pXMLStyleTag, u"w:name"))
+                m_partStyleIdsByName.emplace(lowerASCII(partName->view()), style->m_psStyleId);
+        }
+    }
+    if (auto same = m_partStyleIdsByName.find(lowerASCII(name->view())); same != m_partStyleIdsByName.end()) {
+        m_styleIds.emplace(named, same->second);
+        return same->second;
+    }
+    // Taken before the base is asked for, so that a base chain back to the style ends here.
+    std::u16string id;
+    for (char16_t ch : name->view())
+        if ((ch >= u'A' && ch <= u'Z') || (ch >= u'a' && ch <= u'z') || (ch >= u'0' && ch <= u'9')) id += ch;
+    if (id.empty()) id = u"Style";
+    const std::u16string stem = id;
+    for (uint32_t n = 2; m_takenStyleIds.count(id); ++n) id = stem + DOCXHelper::decimalText(n)->u16();
+    m_takenStyleIds.insert(id);
+    Ref<String> styleId = String::create(id);
+    m_styleIds.emplace(named, styleId);
+    NamedStyle* base = named->m_pParagraphStyle ? named->m_pParagraphStyle->GetNamedStyle() : nullptr;
+    Ref<String> baseId = base && base != named ? paragraphStyleIdOf(base, depth + 1) : nullptr;
+    Ref<OXMLStyle_> style =
+        styles->CreateParagraphStyle(styleId.get(), DOCXHelper::escapedAttributeValue(name).get(),
+                                     baseId ? baseId.get() : String::literal(u"Normal").get(), nullptr, false);
+    if (!style) return nullptr;
+    // A style the document uses is shown among the styles, not hidden as the part's own helpers are.
+    style->m_pXMLStyleTag->DeleteSubTagByName(String::literal(u"w:semiHidden").get());
+    writeCreatorStyleFormatting(style->m_pXMLStyleTag, named);
+    styles->AddStyle(std::move(style));
+    return styleId;
 }
 
 void DOCXCreatorDocumentIterator1::SetupDOCXSectionPropertiesFromSection(DOCXSectionProperties* properties,
@@ -227,6 +397,52 @@ void DOCXCreatorDocumentIterator1::SetupDOCXSectionPropertiesFromSection(DOCXSec
     }
 }
 
+namespace {
+
+// The model's line break is U+000B, as in DOC text; a carriage return or line feed in a run
+// cannot stay in a text element either.
+bool isCreatorLineBreak(char16_t unit) { return unit == 0x000B || unit == 0x000D || unit == 0x000A; }
+
+// The model keeps a binary document's optional and non-breaking hyphens as that text has them
+// (U+001F, U+001E): controls that no text element may hold, so each is an element of its own.
+constexpr char16_t kCreatorOptionalHyphen = 0x001F;
+constexpr char16_t kCreatorNonBreakingHyphen = 0x001E;
+
+// The element a unit of the text is written as when it cannot stand in a text element, or null.
+const char16_t* creatorSpecialRunName(char16_t unit) {
+    if (unit == u'\t') return u"tab";
+    if (isCreatorLineBreak(unit)) return u"br";
+    if (unit == kCreatorOptionalHyphen) return u"softHyphen";
+    if (unit == kCreatorNonBreakingHyphen) return u"noBreakHyphen";
+    return nullptr;
+}
+
+// What a reader sees of those units in the text: the hyphens as their characters.
+char16_t creatorShownUnit(char16_t unit) {
+    if (unit == kCreatorOptionalHyphen) return 0x00AD;
+    if (unit == kCreatorNonBreakingHyphen) return 0x2011;
+    return unit;
+}
+
+TextRun* creatorFirstTextRun(BaseChildObject1* node) {
+    if (!node) return nullptr;
+    if (auto* run = dynamic_cast<TextRun*>(node)) return run;
+    for (uint32_t i = 0; i < node->GetObjectCount(); ++i)
+        if (TextRun* run = creatorFirstTextRun(node->GetObject(i))) return run;
+    return nullptr;
+}
+
+// A phonetic guide read from a binary document is a field with no result: what it shows is its
+// base text (the reading above it is lost with the field's code).
+bool creatorPhoneticGuideBase(Tsr_Field* field, std::u16string* base) {
+    if (!field || field->GetFieldContent() || !field->m_pFieldInstructions) return false;
+    Ref<MutableString> instruction = MutableString::create();
+    field->m_pFieldInstructions->AppendText(instruction.get(), true);
+    return DocPlainText::PhoneticGuideBaseText(instruction->view(), *base) && !base->empty();
+}
+
+}  // namespace
+
 // --- leaves -------------------------------------------------------------------------------------
 
 void DOCXCreatorDocumentIterator1::HandleLeaf(BaseChildObject1* node, int32_t level) {
@@ -241,6 +457,8 @@ void DOCXCreatorDocumentIterator1::HandleLeaf(BaseChildObject1* node, int32_t le
             m_fieldResultParagraphs.push_back(0);
             result->DoIterate(level + 1, 0, 1, this);
             m_fieldResultParagraphs.pop_back();
+        } else if (std::u16string base; creatorPhoneticGuideBase(field, &base)) {
+            writeTextPieces(base, creatorFirstTextRun(field->m_pFieldInstructions.get()));
         }
     } else if (auto* anchor = dynamic_cast<ObjectAnchor*>(node)) {
         FloatingItem* floating = anchor->GetFloatingItem();
@@ -274,35 +492,35 @@ void applyCreatorCharacterStyle(DOCXRun* docxRun, CharacterStyle* style) {
     properties->SetBold(bold);
     properties->SetItalic(italic);
     properties->SetUnderlineStyle(underline ? 1 : 0);
-    properties->SetColor(OpenXMLHelper::ColorStringFromColor(color, true, true, false, false).get());
+    // A text colour is six hexadecimal digits; only a highlight goes by name.
+    properties->SetColor(OpenXMLHelper::ColorStringFromColor(color, false, true, false, false).get());
     properties->SetHighlight(OpenXMLHelper::ColorStringFromColor(highlight, true, false, false, false).get());
 }
-
-// The model's line break is U+000B, as in DOC text; a carriage return or line feed in a run
-// cannot stay in a text element either.
-bool isCreatorLineBreak(char16_t unit) { return unit == 0x000B || unit == 0x000D || unit == 0x000A; }
 
 }  // namespace
 
 void DOCXCreatorDocumentIterator1::writeTextRun(TextRun* run) {
-    DOCXParagraph* paragraph = topParagraph();
     const MutableString* text = run->GetText();
-    const std::u16string_view view = text ? text->view() : std::u16string_view();
+    writeTextPieces(text ? text->view() : std::u16string_view(), run);
+}
+
+void DOCXCreatorDocumentIterator1::writeTextPieces(std::u16string_view view, TextRun* styleSource) {
+    DOCXParagraph* paragraph = topParagraph();
     // A line break or a tab inside the text is a run of its own: every reader takes a text
     // element's tab for a blank, and the words on either side of a break would run together.
-    auto isBreakOrTab = [](char16_t unit) { return unit == u'\t' || isCreatorLineBreak(unit); };
+    auto isSpecial = [](char16_t unit) { return creatorSpecialRunName(unit) != nullptr; };
     size_t start = 0;
     while (true) {
-        const auto end = std::find_if(view.begin() + start, view.end(), isBreakOrTab);
+        const auto end = std::find_if(view.begin() + start, view.end(), isSpecial);
         const size_t stop = size_t(end - view.begin());
         if (stop > start || (start == 0 && end == view.end())) {
             DOCXRun* docxRun = paragraph->NewRun(paragraph->GetObjectCount());
             Ref<String> piece = String::create(view.substr(start, stop - start));
             docxRun->AppendText(DOCXHelper::ProcessTextForOutput(piece.get()).get());
-            applyCreatorCharacterStyle(docxRun, run->GetCharacterStyle());
+            if (styleSource) applyCreatorCharacterStyle(docxRun, styleSource->GetCharacterStyle());
         }
         if (end == view.end()) break;
-        writeSpecialRun(*end == u'\t' ? u"tab" : u"br", run);
+        writeSpecialRun(creatorSpecialRunName(*end), styleSource);
         start = stop + 1;
     }
 }
@@ -368,14 +586,14 @@ public:
         if (auto* run = dynamic_cast<TextRun*>(node)) {
             const MutableString* text = run->GetText();
             if (!text) return;
-            std::u16string units(text->view());
-            std::replace_if(units.begin(), units.end(), isCreatorLineBreak, u'\n');
-            m_line += DOCXHelper::ProcessTextForOutput(String::create(std::move(units)).get())->view();
+            AddText(text->view());
         } else if (auto* field = dynamic_cast<Tsr_Field*>(node)) {
             if (FieldContent* result = field->GetFieldContent()) {
                 m_fieldResultParagraphs.push_back(0);
                 result->DoIterate(level + 1, 0, 1, this);
                 m_fieldResultParagraphs.pop_back();
+            } else if (std::u16string base; creatorPhoneticGuideBase(field, &base)) {
+                AddText(base);
             }
         }
     }
@@ -383,6 +601,13 @@ public:
     std::u16string m_text;
 
 private:
+    void AddText(std::u16string_view text) {
+        std::u16string units(text);
+        std::replace_if(units.begin(), units.end(), isCreatorLineBreak, u'\n');
+        std::transform(units.begin(), units.end(), units.begin(), creatorShownUnit);
+        m_line += DOCXHelper::ProcessTextForOutput(String::create(std::move(units)).get())->view();
+    }
+
     std::u16string m_line;
     std::vector<uint32_t> m_fieldResultParagraphs;
 };
@@ -407,6 +632,7 @@ Ref<DOCXDocument> DOCXDocumentFromDocumentEx(Document1* model, const String* pre
     DOCXHelper::SetupEmptyDOCXDocumentEx(package.get(), false, prefix);
     auto iterator = make<DOCXCreatorDocumentIterator1>();
     iterator->init(package.get());
+    iterator->SetLists(model->GetDocumentContent()->m_pLists.get());
     InternalCallsScope internalCalls(model);
     // A walk that failed leaves a half-filled package, which is never saved.
     if (!model->GetDocumentContent()->Iterate(iterator.get())) return nullptr;

@@ -10,6 +10,9 @@
 // shapes, charts and cell widths and spans are left out.
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/richtext/model/DocumentIterator1.h"
@@ -25,6 +28,9 @@ class DOCXSectionProperties;
 class Paragraph1;
 class Section1;
 class TextRun;
+class ListGrouping;
+class NamedStyle;
+class XMLTag;
 
 class DOCXCreatorDocumentIterator1 : public DocumentIterator1 {
 public:
@@ -33,6 +39,8 @@ public:
 
     // The package is the caller's and must outlive the walk.
     void init(DOCXDocument* document);
+    // The model's list definitions, whose levels' number formats the lists written take.
+    void SetLists(const Array* lists);
 
     void HandleObjectStart(BaseChildObject1* node, int32_t level, int32_t index, int32_t count) override;
     void HandleObjectEnd(BaseChildObject1* node, int32_t level, int32_t index, int32_t count) override;
@@ -60,15 +68,33 @@ private:
     void popObject();
     void startParagraph(Paragraph1* paragraph);
     void writeTextRun(TextRun* run);
+    // Text in runs formatted as the style source (none: unformatted), its tabs, breaks and hyphens
+    // in elements of their own.
+    void writeTextPieces(std::u16string_view text, TextRun* styleSource);
     // A run of one element ("br", "tab") in the paragraph on top, formatted as the text run.
     void writeSpecialRun(const char16_t* localName, TextRun* styleSource);
     void writeInlinePicture(BaseChildObject1* item);
+    // The list the paragraph was given takes the levels of the model's list the paragraph is in.
+    void applyListLevels(const Paragraph1* paragraph, DOCXParagraph* docxParagraph);
+    // The id of the styles part's paragraph style for the named style: the part's own of that
+    // name, else one written now with its base, formatting and name; none without a name.
+    Ref<String> paragraphStyleIdOf(NamedStyle* named, uint32_t depth);
 
     // The outer rows' cell positions while a nested table is walked.
     std::vector<uint32_t> m_outerCellIndexes;
     // The paragraphs met so far in each field result being walked, innermost last: a result's
     // text joins the paragraph on top.
     std::vector<uint32_t> m_fieldResultParagraphs;
+    // Each list paragraph's list definition in the model, and the definitions written that took
+    // one's levels already.
+    std::unordered_map<const Paragraph1*, const ListGrouping*> m_listOfParagraph;
+    std::unordered_set<const XMLTag*> m_leveledLists;
+    // The named styles' ids in the styles part, the ids taken and the part's styles by name
+    // (lower case), read from the part at the first style asked for.
+    std::unordered_map<const NamedStyle*, Ref<String>> m_styleIds;
+    std::unordered_set<std::u16string> m_takenStyleIds;
+    std::unordered_map<std::u16string, Ref<String>> m_partStyleIdsByName;
+    bool m_partStylesRead = false;
 };
 
 }  // namespace tsr

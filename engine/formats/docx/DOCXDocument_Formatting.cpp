@@ -189,7 +189,8 @@ void DOCXDocument::SetTextStrikethrough(DOCXParagraph* first, uint32_t firstOffs
 
 void DOCXDocument::SetTextColor(DOCXParagraph* first, uint32_t firstOffset, DOCXParagraph* last, uint32_t lastOffset,
                                 uint32_t length, uint32_t rgba) {
-    const Ref<String> color = OpenXMLHelper::ColorStringFromColor(rgba, true, true, false, false);
+    // A text colour is six hexadecimal digits; only a highlight goes by name.
+    const Ref<String> color = OpenXMLHelper::ColorStringFromColor(rgba, false, true, false, false);
     SetTextColorParagraphIterator iterator(color.get());
     formatDOCXTextRange(first, firstOffset, last, lastOffset, length, &iterator);
 }

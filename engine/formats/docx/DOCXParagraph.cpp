@@ -141,19 +141,31 @@ void DOCXParagraph::SetupParagraphObjects() {
         return tag->GetUnquotedAttributeValueEx(prefix.get(), String::literal(localName).get());
     };
     // An inline content control holds runs of the paragraph: they are read where it stands, as the
-    // paragraph's own, so that its text is not lost (the control itself stays in the file).
+    // paragraph's own, so that its text is not lost (the control itself stays in the file). So do
+    // the runs of a phonetic guide's base, which a run holds as its content (the reading above the
+    // base is no text of the line), and those of custom and smart-tag markup.
     std::vector<XMLTag*> children;
+    auto holdsRuns = [&](XMLTag* content) {
+        DOCXHelper::splitRunsOfSeveralContents(content, p);
+        return content;
+    };
     std::function<void(XMLTag*)> collect = [&](XMLTag* container) {
         for (uint32_t i = 0; i < container->GetSubTagCount(); ++i) {
             XMLTag* child = container->GetSubTag(i);
-            if (!DOCXHelper::elementNameIs(child, p, u"sdt")) {
-                children.push_back(child);
-                continue;
-            }
             // Nesting is bounded by the parser's element depth (4,096), a few thousand frames at most.
-            if (XMLTag* content = child->FindSubTagEx(prefix.get(), String::literal(u"sdtContent").get(), 0)) {
-                DOCXHelper::splitRunsOfSeveralContents(content, p);
-                collect(content);
+            if (DOCXHelper::elementNameIs(child, p, u"sdt")) {
+                if (XMLTag* content = child->FindSubTagEx(prefix.get(), String::literal(u"sdtContent").get(), 0))
+                    collect(holdsRuns(content));
+            } else if (XMLTag* ruby = DOCXHelper::elementNameIs(child, p, u"r")
+                                          ? child->FindSubTagEx(prefix.get(), String::literal(u"ruby").get(), 0)
+                                          : nullptr) {
+                if (XMLTag* base = ruby->FindSubTagEx(prefix.get(), String::literal(u"rubyBase").get(), 0))
+                    collect(holdsRuns(base));
+            } else if (DOCXHelper::elementNameIs(child, p, u"smartTag") ||
+                       DOCXHelper::elementNameIs(child, p, u"customXml")) {
+                collect(holdsRuns(child));
+            } else {
+                children.push_back(child);
             }
         }
     };

@@ -99,29 +99,44 @@ void SetupListLevelStyle(ListStyle* style, XMLTag* level) {
     }
 }
 
+namespace {
+
+// The number formats of list levels but "none" and "bullet", in the order of the model's list
+// styles from 2.
+// clang-format off
+constexpr const char16_t* kDOCXNumberedFormats[] = {
+    u"aiueo", u"aiueoFullWidth", u"arabicAbjad", u"arabicAlpha", u"bahtText", u"cardinalText", u"chicago",
+    u"chineseCounting", u"chineseCountingThousand", u"chineseLegalSimplified", u"chosung", u"custom",
+    u"decimal", u"decimalEnclosedCircle", u"decimalEnclosedCircleChinese", u"decimalEnclosedFullstop",
+    u"decimalEnclosedParen", u"decimalFullWidth", u"decimalHalfWidth", u"decimalZero", u"dollarText",
+    u"ganada", u"hebrew1", u"hebrew2", u"hex", u"hindiConsonants", u"hindiCounting", u"hindiNumbers",
+    u"hindiVowels", u"ideographDigital", u"ideographEnclosedCircle", u"ideographLegalTraditional",
+    u"ideographTraditional", u"ideographZodiac", u"ideographZodiacTraditional", u"iroha", u"irohaFullWidth",
+    u"japaneseCounting", u"japaneseDigitalTenThousand", u"japaneseLegal", u"koreanCounting", u"koreanDigital",
+    u"koreanDigital2", u"koreanLegal", u"lowerLetter", u"lowerRoman", u"numberInDash", u"ordinal",
+    u"ordinalText", u"russianLower", u"russianUpper", u"taiwaneseCounting", u"taiwaneseCountingThousand",
+    u"taiwaneseDigital", u"thaiCounting", u"thaiLetters", u"thaiNumbers", u"upperLetter", u"upperRoman",
+    u"vietnameseCounting"};
+// clang-format on
+
+}  // namespace
+
 int32_t NumFmtToListStyle(const String* format) {
-    // clang-format off
-    static constexpr const char16_t* kNumberedFormats[] = {
-        u"aiueo", u"aiueoFullWidth", u"arabicAbjad", u"arabicAlpha", u"bahtText", u"cardinalText", u"chicago",
-        u"chineseCounting", u"chineseCountingThousand", u"chineseLegalSimplified", u"chosung", u"custom",
-        u"decimal", u"decimalEnclosedCircle", u"decimalEnclosedCircleChinese", u"decimalEnclosedFullstop",
-        u"decimalEnclosedParen", u"decimalFullWidth", u"decimalHalfWidth", u"decimalZero", u"dollarText",
-        u"ganada", u"hebrew1", u"hebrew2", u"hex", u"hindiConsonants", u"hindiCounting", u"hindiNumbers",
-        u"hindiVowels", u"ideographDigital", u"ideographEnclosedCircle", u"ideographLegalTraditional",
-        u"ideographTraditional", u"ideographZodiac", u"ideographZodiacTraditional", u"iroha", u"irohaFullWidth",
-        u"japaneseCounting", u"japaneseDigitalTenThousand", u"japaneseLegal", u"koreanCounting", u"koreanDigital",
-        u"koreanDigital2", u"koreanLegal", u"lowerLetter", u"lowerRoman", u"numberInDash", u"ordinal",
-        u"ordinalText", u"russianLower", u"russianUpper", u"taiwaneseCounting", u"taiwaneseCountingThousand",
-        u"taiwaneseDigital", u"thaiCounting", u"thaiLetters", u"thaiNumbers", u"upperLetter", u"upperRoman",
-        u"vietnameseCounting"};
-    // clang-format on
     constexpr int32_t kDecimal = 14;
     if (!format) return kDecimal;
     if (format->view() == u"none") return 0;
     if (format->view() == u"bullet") return 1;
-    for (size_t i = 0; i < std::size(kNumberedFormats); ++i)
-        if (format->view() == kNumberedFormats[i]) return int32_t(i) + 2;
+    for (size_t i = 0; i < std::size(kDOCXNumberedFormats); ++i)
+        if (format->view() == kDOCXNumberedFormats[i]) return int32_t(i) + 2;
     return kDecimal;
+}
+
+Ref<String> ListStyleToNumFmt(int32_t style) {
+    if (style == 0) return String::literal(u"none");
+    if (style == 1) return String::literal(u"bullet");
+    if (style >= 2 && size_t(style - 2) < std::size(kDOCXNumberedFormats))
+        return String::literal(kDOCXNumberedFormats[style - 2]);
+    return String::literal(u"decimal");
 }
 
 int32_t JcToNumberAlignment(const String* text) {

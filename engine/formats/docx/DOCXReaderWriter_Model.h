@@ -136,6 +136,8 @@ void SetupListLevelStyle(ListStyle* style, XMLTag* level);
 // "none" 0, "bullet" 1, then the other formats from 2 in alphabetical order; anything else 14
 // (decimal). Letter case counts.
 int32_t NumFmtToListStyle(const String* format);
+// The number format a list style writes ("decimal" for one the formats do not name).
+Ref<String> ListStyleToNumFmt(int32_t style);
 int32_t JcToNumberAlignment(const String* text);
 
 // --- comments ------------------------------------------------------------------------------------

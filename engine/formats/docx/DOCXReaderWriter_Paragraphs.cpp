@@ -172,11 +172,12 @@ bool isDOCXBreakOfType(DOCXRun* run, const char16_t* name) {
     return type && RirizoReruzu::CompareStringsNoCase(type, String::literal(name).get()) == 0;
 }
 
-// The one character the model reads a run of no text as (a tab, a line break, a no-break hyphen),
+// The one character the model reads a run of no text as (a tab, a line break, a hyphen),
 // 0 for any other: deleted, it is hidden text like a deleted word, so that it can be decided on.
 char16_t characterOfDOCXRun(DOCXRun* run) {
     if (run->IsTab() || run->IsPTab()) return u'\t';
     if (run->isNoBreakHyphen()) return u'\u2011';
+    if (run->isSoftHyphen()) return u'\u00AD';
     if (run->isCarriageReturn()) return u'\r';
     if (!run->IsBreak()) return 0;
     return isDOCXBreakOfType(run, u"column") || isDOCXBreakOfType(run, u"page") ? 0 : u'\r';

@@ -88,6 +88,7 @@ DOCXRun::GlyphKind DOCXRun::glyphKind() {
     if (IsBreak() || isCarriageReturn()) return GlyphKind::Break;
     if (IsTab() || IsPTab()) return GlyphKind::Tab;
     if (isNoBreakHyphen()) return GlyphKind::NoBreakHyphen;
+    if (isSoftHyphen()) return GlyphKind::SoftHyphen;
     if (IsFootnoteReference() || IsEndnoteReference() || IsCommentReference()) return GlyphKind::Object;
     return GlyphKind::None;
 }
@@ -108,6 +109,7 @@ void DOCXRun::appendGlyphText(MutableString* text) {
         case GlyphKind::Tab: text->appendCharacter(u'\t'); break;
         case GlyphKind::Break: text->appendCharacter(u'\r'); break;
         case GlyphKind::NoBreakHyphen: text->appendCharacter(0x2011); break;
+        case GlyphKind::SoftHyphen: text->appendCharacter(0x00AD); break;
         case GlyphKind::Object: text->appendCharacter(0xFFFC); break;
     }
 }
@@ -348,6 +350,11 @@ bool DOCXRun::IsCommentReference() {
 bool DOCXRun::isNoBreakHyphen() {
     if (!m_pXMLNoBreakHyphenTag) m_pXMLNoBreakHyphenTag = findPrefixedChild(u"noBreakHyphen");
     return m_pXMLNoBreakHyphenTag != nullptr;
+}
+
+bool DOCXRun::isSoftHyphen() {
+    if (!m_pXMLSoftHyphenTag) m_pXMLSoftHyphenTag = findPrefixedChild(u"softHyphen");
+    return m_pXMLSoftHyphenTag != nullptr;
 }
 
 bool DOCXRun::isCarriageReturn() {

@@ -74,9 +74,10 @@ public:
     bool IsEndnoteReference();
     bool IsEndnoteRef();
     bool IsCommentReference();
-    // A non-breaking hyphen ("noBreakHyphen") and a carriage return ("cr", a line break) are
-    // visible characters, each one glyph like a break.
+    // A non-breaking hyphen ("noBreakHyphen"), an optional hyphen ("softHyphen", U+00AD) and a
+    // carriage return ("cr", a line break) are characters, each one glyph like a break.
     bool isNoBreakHyphen();
+    bool isSoftHyphen();
     bool isCarriageReturn();
 
     // The characters the run shows in its glyph positions: its text; a tab U+0009; a break or
@@ -111,10 +112,11 @@ public:
     Ref<String> m_psCommentReferenceID;
     bool m_bDeletedText = false;
     XMLTag* m_pXMLNoBreakHyphenTag = nullptr;
+    XMLTag* m_pXMLSoftHyphenTag = nullptr;
     XMLTag* m_pXMLCarriageReturnTag = nullptr;
 
 private:
-    enum class GlyphKind { Text, None, Tab, Break, NoBreakHyphen, Object };
+    enum class GlyphKind { Text, None, Tab, Break, NoBreakHyphen, SoftHyphen, Object };
     // The one rule that decides both the glyph length and the glyph text.
     GlyphKind glyphKind();
     // The first child of that local name in the run's prefix.

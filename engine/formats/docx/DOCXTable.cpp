@@ -42,6 +42,49 @@ int32_t tableChildIndex(const XMLTag* parent, std::u16string_view prefix, std::u
     return -1;
 }
 
+// Content controls and custom markup may wrap a table's rows or a row's cells; what they hold
+// belongs to the table as if it stood there itself. Wrappers nest, so the depth is bounded.
+constexpr uint32_t kDOCXTableMostWrapperDepth = 64;
+
+bool isTableChildWrapper(const XMLTag* tag, std::u16string_view prefix) {
+    return DOCXHelper::elementNameIs(tag, prefix, u"sdt") || DOCXHelper::elementNameIs(tag, prefix, u"customXml");
+}
+
+// The children of a wrapper that hold its content: a content control's sdtContent children, and a
+// custom element's own children but its properties.
+template <class Visit>
+void visitWrappedTableChildren(XMLTag* parent, std::u16string_view prefix, Visit& visit, uint32_t depth) {
+    for (uint32_t i = 0; parent && i < parent->GetSubTagCount(); ++i) {
+        XMLTag* child = parent->GetSubTag(i);
+        if (!isTableChildWrapper(child, prefix)) {
+            visit(child);
+            continue;
+        }
+        if (depth >= kDOCXTableMostWrapperDepth) continue;
+        if (DOCXHelper::elementNameIs(child, prefix, u"customXml")) {
+            visitWrappedTableChildren(child, prefix, visit, depth + 1);
+            continue;
+        }
+        for (uint32_t k = 0; k < child->GetSubTagCount(); ++k)
+            if (DOCXHelper::elementNameIs(child->GetSubTag(k), prefix, u"sdtContent"))
+                visitWrappedTableChildren(child->GetSubTag(k), prefix, visit, depth + 1);
+    }
+}
+
+// Takes the element out of the parent or out of the wrapper that holds it.
+bool deleteWrappedTableChild(XMLTag* parent, XMLTag* element, std::u16string_view prefix, uint32_t depth) {
+    if (!parent || !element) return false;
+    if (parent->DeleteSubTag(element)) return true;
+    if (depth >= kDOCXTableMostWrapperDepth) return false;
+    for (uint32_t i = 0; i < parent->GetSubTagCount(); ++i) {
+        XMLTag* child = parent->GetSubTag(i);
+        const bool holds =
+            isTableChildWrapper(child, prefix) || DOCXHelper::elementNameIs(child, prefix, u"sdtContent");
+        if (holds && deleteWrappedTableChild(child, element, prefix, depth + 1)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 // --- grid -------------------------------------------------------------------------------------
@@ -281,8 +324,7 @@ void DOCXTableRow::SetupTableRow() {
     m_pCells = MutableArray::create();
     if (!m_pXMLContainerTag) return;
     const Ref<String> prefix = GetNamespace();
-    for (uint32_t i = 0; i < m_pXMLContainerTag->GetSubTagCount(); ++i) {
-        XMLTag* child = m_pXMLContainerTag->GetSubTag(i);
+    auto visit = [&](XMLTag* child) {
         if (DOCXHelper::elementNameIs(child, prefix->view(), u"tc")) {
             auto cell = make<DOCXTableCell>(this);
             cell->m_pXMLContainerTag = child;
@@ -291,7 +333,8 @@ void DOCXTableRow::SetupTableRow() {
             m_pRowProperties = make<DOCXTableRowProperties>(this);
             m_pRowProperties->m_pXMLPropertiesTag = child;
         }
-    }
+    };
+    visitWrappedTableChildren(m_pXMLContainerTag.get(), prefix->view(), visit, 0);
 }
 
 uint32_t DOCXTableRow::GetCellCount() {
@@ -308,7 +351,8 @@ DOCXTableCell* DOCXTableRow::GetCell(uint32_t index) {
 bool DOCXTableRow::DeleteCell(uint32_t index) {
     DOCXTableCell* cell = GetCell(index);
     if (!cell) return true;
-    if (m_pXMLContainerTag && cell->m_pXMLContainerTag) m_pXMLContainerTag->DeleteSubTag(cell->m_pXMLContainerTag);
+    if (m_pXMLContainerTag && cell->m_pXMLContainerTag)
+        deleteWrappedTableChild(m_pXMLContainerTag, cell->m_pXMLContainerTag, GetNamespace()->view(), 0);
     m_pCells->removeObjectAtIndex(index);
     return true;
 }
@@ -360,8 +404,7 @@ void DOCXTable::SetupTable() {
     m_pRows = MutableArray::create();
     if (!m_pXMLContainerTag) return;
     const Ref<String> prefix = GetNamespace();
-    for (uint32_t i = 0; i < m_pXMLContainerTag->GetSubTagCount(); ++i) {
-        XMLTag* child = m_pXMLContainerTag->GetSubTag(i);
+    auto visit = [&](XMLTag* child) {
         if (DOCXHelper::elementNameIs(child, prefix->view(), u"tblGrid")) {
             m_pTableGrid = make<DOCXTableGrid>(this);
             m_pTableGrid->m_pXMLTableGridTag = child;
@@ -370,7 +413,8 @@ void DOCXTable::SetupTable() {
             row->m_pXMLContainerTag = child;
             m_pRows->addObject(row);
         }
-    }
+    };
+    visitWrappedTableChildren(m_pXMLContainerTag.get(), prefix->view(), visit, 0);
 }
 
 void DOCXTable::SetupTableProperties() {
@@ -580,7 +624,8 @@ void DOCXTable::SyncTableWidth() {
 bool DOCXTable::DeleteRow(uint32_t index) {
     DOCXTableRow* row = GetRow(index);
     if (!row) return true;
-    if (m_pXMLContainerTag && row->m_pXMLContainerTag) m_pXMLContainerTag->DeleteSubTag(row->m_pXMLContainerTag);
+    if (m_pXMLContainerTag && row->m_pXMLContainerTag)
+        deleteWrappedTableChild(m_pXMLContainerTag, row->m_pXMLContainerTag, GetNamespace()->view(), 0);
     m_pRows->removeObjectAtIndex(index);
     return true;
 }

@@ -29,6 +29,7 @@ void NamedStyle::setContent(NamedStyle* target) const {
     target->m_pCharacterStyle->SetOwner_(target);
     target->m_pParagraphStyle->SetOwner_(target);
     target->m_pSTD = m_pSTD;
+    target->m_bParagraphStyleKind = m_bParagraphStyleKind;
 }
 
 }  // namespace tsr

@@ -41,6 +41,10 @@ public:
     Ref<ParagraphStyle1> m_pParagraphStyle;
     // The style definition of the DOC file the style was read from; not owned.
     DOC_STD* m_pSTD = nullptr;
+    // Whether the DOC file's style sheet defines the style for paragraphs. A DOC file's runs are
+    // linked to their paragraph's style as well as to the character styles they take, and a
+    // writer of another format tells the two by this (m_pSTD may be gone by then).
+    bool m_bParagraphStyleKind = false;
 };
 
 }  // namespace tsr

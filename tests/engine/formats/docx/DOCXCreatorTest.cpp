@@ -11,6 +11,7 @@
 #include "engine/formats/docx/DOCXMainDocument.h"
 #include "engine/formats/docx/DOCXModifier.h"
 #include "engine/formats/docx/DOCXReaderWriter.h"
+#include "engine/formats/docx/DOCXStyles.h"
 #include "engine/formats/docx/DOCXTable.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/CharacterStyle.h"
@@ -18,6 +19,7 @@
 #include "engine/richtext/model/DocumentPosition.h"
 #include "engine/richtext/model/LineSpacing.h"
 #include "engine/richtext/model/MarginInfo.h"
+#include "engine/richtext/model/NamedStyle.h"
 #include "engine/richtext/model/PaperInfo.h"
 #include "engine/richtext/model/Paragraph1.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
@@ -170,8 +172,10 @@ TEST(DOCXCreator, RunFormattingAndColours) {
     } cases[] = {
         {"nothing defined",
          [](CharacterStyle*) {},
-         {"<w:color w:val=\"black\"/>", "<w:sz w:val=\"24\"/>"},
+         {"<w:color w:val=\"000000\"/>", "<w:sz w:val=\"24\"/>"},
          {"<w:highlight", "<w:b/>", "<w:i/>", "<w:u "}},
+        // A text colour is never written by name, which that element does not take.
+        {"red", [](CharacterStyle* s) { s->SetTextColor_(0xFF0000FF); }, {"<w:color w:val=\"FF0000\"/>"}, {"\"red\""}},
         {"an unnamed colour",
          [](CharacterStyle* s) { s->SetTextColor_(0x123456FF); },
          {"<w:color w:val=\"123456\"/>"},
@@ -212,6 +216,82 @@ TEST(DOCXCreator, LineBreaksTabsAndFieldResultsKeepTheirText) {
     auto* paragraph = dynamic_cast<DOCXParagraph*>(d.package->GetDocumentObject(0));
     ASSERT_NE(paragraph, nullptr);
     EXPECT_EQ(paragraph->GetGlyphLength(), 22u) << "one, break, two, tab, three, link, \" end\" and the mark";
+}
+
+// What a binary document's text holds that no text element may: its optional and non-breaking
+// hyphens, and a phonetic guide, a field that shows its base text and has no result. Any other
+// field without a result shows nothing.
+TEST(DOCXCreator, HyphensAndPhoneticGuidesKeepWhatTheyShow) {
+    struct Case {
+        const char* why;
+        std::u16string text;
+        const char16_t* instruction;  // a field after the text with no result, or null
+        const char* written;  // the paragraph's runs, their formatting aside
+    };
+    const Case cases[] = {
+        {"an optional hyphen", u"extra\x1Fordinary", nullptr,
+         "<w:r><w:t>extra</w:t></w:r><w:r><w:softHyphen/></w:r><w:r><w:t>ordinary</w:t></w:r>"},
+        {"a non-breaking hyphen", u"well\x1Eknown", nullptr,
+         "<w:r><w:t>well</w:t></w:r><w:r><w:noBreakHyphen/></w:r><w:r><w:t>known</w:t></w:r>"},
+        {"a phonetic guide", u"a ", u"EQ \\* jc0 \\* hps12 \\o\\ad(\\s\\up 11(\u306B\u307B\u3093),\u65E5\u672C)",
+         "<w:r><w:t xml:space=\"preserve\">a </w:t></w:r><w:r><w:t>\xE6\x97\xA5\xE6\x9C\xAC</w:t></w:r>"},
+        {"another field without a result", u"a", u"PAGE", "<w:r><w:t>a</w:t></w:r>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        CreatorDoc d;
+        Paragraph1* p = d.paragraph(c.text);
+        if (c.instruction) p->NewField()->SetInstructionsText_(String::literal(c.instruction).get());
+        const std::string main = std::regex_replace(d.written(), std::regex("<w:rPr>.*?</w:rPr>"), "");
+        EXPECT_NE(main.find(std::string("</w:pPr>") + c.written + "</w:p>"), std::string::npos) << main;
+    }
+}
+
+// A paragraph's named style is written into the styles part by its name, base and formatting,
+// once however many paragraphs use it, and the paragraph names it; a name the part already has
+// (whatever its letter case) is that style; a style without a name is none.
+TEST(DOCXCreator, NamedStylesGoOverByNameBaseAndFormatting) {
+    CreatorDoc d;
+    Ref<NamedStyle> body = make<NamedStyle>(d.document.get());
+    body->setStyleName(String::literal(u"Tessary Body").get());
+    body->m_pCharacterStyle->SetItalic_(true);
+    Ref<NamedStyle> heading = make<NamedStyle>(d.document.get());
+    heading->setStyleName(String::literal(u"Heading 1").get());
+    heading->m_pParagraphStyle->SetNamedStyle_(body.get());
+    heading->m_pCharacterStyle->SetBold_(true);
+    heading->m_pCharacterStyle->SetFontSize_(16, 1.0);
+    heading->m_pCharacterStyle->SetTextColor_(0xFF0000FF);
+    Ref<NamedStyle> normal = make<NamedStyle>(d.document.get());
+    normal->setStyleName(String::literal(u"normal").get());
+    Ref<NamedStyle> unnamed = make<NamedStyle>(d.document.get());
+    struct Use {
+        NamedStyle* style;
+        const char* pStyle;  // null: none written
+    };
+    const Use uses[] = {{heading.get(), "Heading1"},
+                        {heading.get(), "Heading1"},
+                        {body.get(), "TessaryBody"},
+                        {normal.get(), "Normal"},
+                        {unnamed.get(), nullptr}};
+    for (const Use& use : uses) d.paragraph(u"text")->GetOrCreateParagraphStyle()->SetNamedStyle_(use.style);
+    const std::string main = d.written();
+    const std::vector<std::string> written = matches(main, "<w:pStyle w:val=\"([^\"]*)\"/>");
+    std::vector<std::string> expected;
+    for (const Use& use : uses)
+        if (use.pStyle) expected.push_back(use.pStyle);
+    EXPECT_EQ(written, expected) << main;
+    const std::string styles = xmltest::Write(d.package->GetStyles()->m_pXMLDocument.get());
+    EXPECT_EQ(testing::Occurrences(styles, "w:styleId=\"Heading1\""), 1u) << styles;
+    EXPECT_EQ(testing::Occurrences(styles, "w:styleId=\"Normal\""), 1u) << styles;
+    EXPECT_NE(styles.find("<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:name w:val=\"Heading 1\"/>"
+                          "<w:basedOn w:val=\"TessaryBody\"/><w:uiPriority w:val=\"99\"/><w:rPr><w:b w:val=\"1\"/>"
+                          "<w:color w:val=\"FF0000\"/><w:sz w:val=\"32\"/></w:rPr></w:style>"),
+              std::string::npos)
+        << styles;
+    EXPECT_NE(styles.find("<w:name w:val=\"Tessary Body\"/><w:basedOn w:val=\"Normal\"/><w:uiPriority w:val=\"99\"/>"
+                          "<w:rPr><w:i w:val=\"1\"/></w:rPr>"),
+              std::string::npos)
+        << styles;
 }
 
 TEST(DOCXCreator, TablesGetACellForEveryModelCell) {

@@ -115,14 +115,15 @@ TEST(DOCXDocumentTextRanges, ARangeLeavingACellEndsInItsLastParagraph) {
         << written;
 }
 
-TEST(DOCXDocumentTextRanges, ColoursAreWrittenByNameOrAsSixHexDigits) {
+TEST(DOCXDocumentTextRanges, TextColoursAreSixHexDigitsHighlightsNames) {
     struct Case {
         uint32_t rgba;
         bool highlight;
         const char* expected;  // the run properties, "" for none
     };
     const Case cases[] = {
-        {0xFF0000FF, false, "<w:rPr><w:color w:val=\"red\"/></w:rPr>"},
+        // A text colour is six hexadecimal digits, also one that has a name.
+        {0xFF0000FF, false, "<w:rPr><w:color w:val=\"FF0000\"/></w:rPr>"},
         {0x1F497DFF, false, "<w:rPr><w:color w:val=\"1F497D\"/></w:rPr>"},
         {0x1F497D00, false, ""},
         {0xFFFF00FF, true, "<w:rPr><w:highlight w:val=\"yellow\"/></w:rPr>"},

@@ -107,28 +107,21 @@ TEST(DOCXDocumentRead, ReadsAFileAsItReadsData) {
     EXPECT_FALSE(make<DOCXDocument>()->DoReadFromFile(nullptr));
 }
 
-struct PrefixCase {
-    const char* prefix;
-    bool bodyFound;
-};
+class DOCXMainDocumentPrefix : public ::testing::TestWithParam<const char*> {};
 
-class DOCXMainDocumentPrefix : public ::testing::TestWithParam<PrefixCase> {};
-
-// Elements are matched by the prefix "w", not by namespace: the same namespace under another
-// prefix gives a document whose body is not found, which still reads.
-TEST_P(DOCXMainDocumentPrefix, BodyIsFoundByThePrefixW) {
+// Elements are matched by namespace: the namespace under any prefix gives the body, read under the
+// prefix "w" the reader names its elements by.
+TEST_P(DOCXMainDocumentPrefix, BodyIsFoundByTheNamespace) {
     std::vector<PackageEntry> entries = testing::DOCXMinimalEntries();
-    entries[2].bytes = DOCXDocumentXML("Text", GetParam().prefix);
+    entries[2].bytes = DOCXDocumentXML("Text", GetParam());
     Ref<DOCXDocument> package = testing::ReadDOCXPackage(entries);
     ASSERT_TRUE(package);
     EXPECT_EQ(package->GetNamespace()->toUTF8(), "w");
-    EXPECT_EQ(package->m_pDOCXMainDocument->m_pXMLContainerTag != nullptr, GetParam().bodyFound);
-    // The body's one paragraph is listed only where the body is found.
-    EXPECT_EQ(package->GetDocumentObjectCount(), GetParam().bodyFound ? 1u : 0u);
+    EXPECT_NE(package->m_pDOCXMainDocument->m_pXMLContainerTag, nullptr);
+    EXPECT_EQ(package->GetDocumentObjectCount(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Prefixes, DOCXMainDocumentPrefix,
-                         ::testing::Values(PrefixCase{"w", true}, PrefixCase{"x", false}, PrefixCase{"W", false}));
+INSTANTIATE_TEST_SUITE_P(Prefixes, DOCXMainDocumentPrefix, ::testing::Values("w", "x", "W"));
 
 TEST(DOCXDocumentRead, StylesGiveTheirDefaultsAndEveryStyleInOrder) {
     const std::string styles = DOCXPartXML(

@@ -48,8 +48,14 @@ TEST(DOCXParagraph, LengthsRunsAndTheObjectAnOffsetFinds) {
          "<w:proofErr w:type=\"spellStart\"/><w:ins w:id=\"2\"><w:r><w:t>cd</w:t></w:r></w:ins>"
          "<w:fldSimple w:instr=\"PAGE\"><w:r><w:t>7</w:t></w:r></w:fldSimple>",
          6, 3, 3, "w:ins", "cd", 2},
-        // Text inside a smart tag is not the paragraph's.
-        {"<w:smartTag w:element=\"place\"><w:r><w:t>Paris</w:t></w:r></w:smartTag>", 1, 0, 0, "(none)", "(none)", 0},
+        // Runs inside smart tags, custom markup and a phonetic guide's base are the paragraph's,
+        // the guide's reading is not.
+        {"<w:smartTag w:element=\"place\"><w:r><w:t>Paris</w:t></w:r></w:smartTag>", 6, 1, 2, "w:r", "Paris", 0},
+        {"<w:customXml w:element=\"n\"><w:customXmlPr/><w:r><w:t>ab</w:t></w:r></w:customXml><w:r><w:t>cd</w:t></w:r>",
+         5, 2, 2, "w:r", "cd", 2},
+        {"<w:r><w:ruby><w:rubyPr/><w:rt><w:r><w:t>xyz</w:t></w:r></w:rt><w:rubyBase><w:r><w:t>ab</w:t></w:r>"
+         "</w:rubyBase></w:ruby></w:r><w:r><w:t>cd</w:t></w:r>",
+         5, 2, 2, "w:r", "cd", 2},
         // A tab, a break and a drawing take one offset each; field characters and codes none.
         {"<w:r><w:tab/></w:r><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText>PAGE</w:instrText>"
          "</w:r><w:r><w:br/></w:r><w:r><w:drawing/></w:r>",

@@ -40,7 +40,6 @@ TEST(DOCXRun, GlyphLengthAndGlyphTextByContent) {
         {"<w:footnoteRef/>", 0, u""},
         {"<w:endnoteRef/>", 0, u""},
         {"<w:rPr><w:b/></w:rPr>", 0, u""},
-        {"<w:softHyphen/>", 0, u""},
         {"<w:sym w:font=\"Symbol\" w:char=\"F0E0\"/>", 0, u""},
         {"<w:tab/>", 1, u"\t"},
         {"<w:ptab w:relativeTo=\"margin\" w:alignment=\"right\" w:leader=\"none\"/>", 1, u"\t"},
@@ -48,6 +47,7 @@ TEST(DOCXRun, GlyphLengthAndGlyphTextByContent) {
         {"<w:br w:type=\"page\"/>", 1, u"\r"},
         {"<w:cr/>", 1, u"\r"},
         {"<w:noBreakHyphen/>", 1, u"\u2011"},
+        {"<w:softHyphen/>", 1, u"\u00AD"},
         {"<w:drawing><wp:inline/></w:drawing>", 1, u"\uFFFC"},
         {"<w:pict/>", 1, u"\uFFFC"},
         {"<mc:AlternateContent><mc:Choice Requires=\"wps\"/><mc:Fallback><w:pict/></mc:Fallback>"

@@ -45,11 +45,35 @@ TEST(DOCXTable, ListsEveryCellWhateverTheGridSays) {
         "<w:tr/>");
     EXPECT_EQ(f.table->GetColumnCount(), 1u);
     ASSERT_EQ(f.table->GetRowCount(), 2u);
-    // Cells wrapped in other elements are not the row's.
-    EXPECT_EQ(f.table->GetRow(0)->GetCellCount(), 3u);
-    EXPECT_EQ(f.table->GetRow(0)->GetCell(3), nullptr);
+    // A cell inside a content control is the row's, where it stands.
+    ASSERT_EQ(f.table->GetRow(0)->GetCellCount(), 4u);
+    const XMLTag* wrapped = f.document->GetRootTag()->GetSubTag(2)->GetSubTag(3)->GetSubTag(0)->GetSubTag(0);
+    EXPECT_EQ(f.table->GetRow(0)->GetCell(2)->m_pXMLContainerTag.get(), wrapped);
+    EXPECT_EQ(f.table->GetRow(0)->GetCell(4), nullptr);
     EXPECT_EQ(f.table->GetRow(2), nullptr);
     EXPECT_EQ(ParsedTable("<w:tr/>").table->GetColumnCount(), 0u);
+}
+
+// Rows inside content controls (nested ones too) and inside custom markup are the table's, in
+// document order; deleting one takes it out of the control that holds it, so it is not saved.
+TEST(DOCXTable, RowsAndCellsInsideWrappersAreTheTables) {
+    ParsedTable f(
+        "<w:tblGrid/><w:tr><w:tc><w:p/></w:tc></w:tr>"
+        "<w:sdt><w:sdtPr/><w:sdtContent><w:tr><w:tc><w:p/></w:tc></w:tr></w:sdtContent></w:sdt>"
+        "<w:sdt><w:sdtContent><w:sdt><w:sdtContent><w:tr><w:tc/><w:sdt><w:sdtContent><w:tc/></w:sdtContent>"
+        "</w:sdt></w:tr></w:sdtContent></w:sdt></w:sdtContent></w:sdt>"
+        "<w:customXml w:element=\"x\"><w:tr/></w:customXml>");
+    ASSERT_EQ(f.table->GetRowCount(), 4u);
+    EXPECT_EQ(f.table->GetRow(1)->GetCellCount(), 1u);
+    EXPECT_EQ(f.table->GetRow(2)->GetCellCount(), 2u);
+    EXPECT_EQ(f.table->GetRow(3)->GetCellCount(), 0u);
+    EXPECT_TRUE(f.table->GetRow(2)->DeleteCell(1));
+    EXPECT_TRUE(f.table->DeleteRow(1));
+    EXPECT_EQ(f.written(),
+              "<w:tblGrid/><w:tr><w:tc><w:p/></w:tc></w:tr><w:sdt><w:sdtPr/><w:sdtContent/></w:sdt>"
+              "<w:sdt><w:sdtContent><w:sdt><w:sdtContent><w:tr><w:tc/><w:sdt><w:sdtContent/></w:sdt></w:tr>"
+              "</w:sdtContent></w:sdt></w:sdtContent></w:sdt><w:customXml w:element=\"x\"><w:tr/></w:customXml>");
+    EXPECT_EQ(f.table->GetRowCount(), 3u);
 }
 
 TEST(DOCXTable, InsertColumnsOnABareTableMakesPropertiesAndGridOnly) {
