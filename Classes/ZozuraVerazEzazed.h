@@ -126,6 +126,7 @@ public:
     uint32_t sheetVersion() const;
     // Shifts the versions up by one (version 10 dropped) and copies the file at path in as version 1.
     bool addFileVersion(const String* path);
+    void dropNewestFileVersion();
     bool revertToVersion(uint32_t version);
     bool removeFileVersions();
     bool renameFileVersions(const String* oldPath, const String* newPath);

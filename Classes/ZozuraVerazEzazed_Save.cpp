@@ -179,8 +179,12 @@ bool ZozuraVerazEzazed::saveWorkbookToFilename(const String* target, bool autosa
     // A folder at the target is neither kept as a version nor replaced.
     if (isFolder) return false;
     if (exists && !writable) return false;
-    if (FileVersionsEnabled() && !autosave) addFileVersion(target);
-    if (!manager->replaceFileAtPathWithFileAtPathError(target, temporaryPath.get(), nullptr)) return false;
+    const bool versioned = FileVersionsEnabled() && !autosave && addFileVersion(target);
+    if (!manager->replaceFileAtPathWithFileAtPathError(target, temporaryPath.get(), nullptr)) {
+        // Not saved: no version of a content that is still the file's.
+        if (versioned) dropNewestFileVersion();
+        return false;
+    }
     if (itemPathExists(temporaryPath.get())) manager->removeItemAtPathError(temporaryPath.get(), nullptr);
     return true;
 }
@@ -307,6 +311,15 @@ bool ZozuraVerazEzazed::addFileVersion(const String* path) {
     bool isFolder = false;
     // Only files are versions: a folder at the path is left alone and nothing is shifted for it.
     if (itemPathExists(path, &isFolder) && isFolder) return false;
+    // The copy is made first, under a name no listing shows (version 0): a copy that cannot be
+    // written (a full disk) leaves the versions as they were, where shifting them first left a
+    // gap at version 1 and the oldest version deleted for nothing.
+    const bool present = itemPathExists(path);
+    const Ref<String> staged = versionedFilename(m_filename.get(), 0);
+    if (present && !manager->copyFileDurablyAtPathToPathError(path, staged.get(), true, nullptr)) {
+        if (itemPathExists(staged.get())) manager->removeItemAtPathError(staged.get(), nullptr);
+        return false;
+    }
     const uint32_t next = nextVersionNumber();
     if (next >= kItemKeptVersions)
         manager->removeItemAtPathError(versionedFilename(m_filename.get(), next).get(), nullptr);
@@ -317,9 +330,23 @@ bool ZozuraVerazEzazed::addFileVersion(const String* path) {
             break;
         --slot;
     }
-    if (!itemPathExists(path)) return false;
-    return manager->copyFileDurablyAtPathToPathError(path, versionedFilename(m_filename.get(), slot).get(), false,
-                                                     nullptr);
+    // A file not there yet shifts the versions and adds none.
+    if (!present) return false;
+    return manager->moveItemAtPathToPathError(staged.get(), versionedFilename(m_filename.get(), slot).get(), nullptr);
+}
+
+// Takes back the version a save or revert had just added when the step after it failed: version 1
+// goes and the others move back up, so a failed step leaves the versions as it found them (but for
+// the oldest, dropped when all were taken).
+void ZozuraVerazEzazed::dropNewestFileVersion() {
+    platformstore::ScopedFileLock lock(itemSaveLockPath());
+    OfficeFileManager* manager = OfficeFileManager::defaultManager();
+    manager->removeItemAtPathError(versionedFilename(m_filename.get(), kItemNewestVersion).get(), nullptr);
+    for (uint32_t version = kItemNewestVersion + 1; version <= kItemKeptVersions; ++version) {
+        const Ref<String> from = versionedFilename(m_filename.get(), version);
+        if (!itemPathExists(from.get())) break;
+        manager->moveItemAtPathToPathError(from.get(), versionedFilename(m_filename.get(), version - 1).get(), nullptr);
+    }
 }
 
 bool ZozuraVerazEzazed::revertToVersion(uint32_t version) {
@@ -331,6 +358,8 @@ bool ZozuraVerazEzazed::revertToVersion(uint32_t version) {
             // file is never missing or half written (the platform's copy would need a deletion first).
             reverted = OfficeFileManager::defaultManager()->copyFileDurablyAtPathToPathError(
                 versionedFilename(m_filename.get(), version + 1).get(), m_filename.get(), true, nullptr);
+            // A revert that could not put the version in place changes nothing.
+            if (!reverted) dropNewestFileVersion();
         }
     }
     SendAnalyticsEvent(u"Action"_s.get(), u"Reverted file"_s.get(), nullptr, 0);

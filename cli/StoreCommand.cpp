@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "cli/PasswordSource.h"
 #include "cli/TessaryCommands.h"
 #include "engine/formats/docx/DOCXPlainText.h"
+#include "engine/foundation/FileOutputStream.h"
 #include "engine/presentation/PresentationDocument.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/spreadsheet/Workbook.h"
@@ -308,6 +310,19 @@ int storeLoadFailure(ZozuraVerazEzazed* item, const std::string& name, const Sto
     return Fail(name, "damaged or not a " + std::string(fileTypeWord(fileType)) + " file");
 }
 
+// A file's bytes, or nothing when it cannot be read.
+std::optional<std::string> readStoreFile(const std::string& path) {
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (!in) return std::nullopt;
+    std::string bytes;
+    char buffer[65536];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;) bytes.append(buffer, got);
+    const bool failed = std::ferror(in) != 0;
+    std::fclose(in);
+    if (failed) return std::nullopt;
+    return bytes;
+}
+
 // The item of document NAME (the second operand) in the document folder; null, with a message,
 // when there is none.
 Ref<ZozuraVerazEzazed> storeDocumentItem(const CommandLine& commandLine) {
@@ -353,12 +368,27 @@ int runStoreSave(const CommandLine& commandLine) {
     if (!load.reason.empty()) return Fail(name, load.reason);
     if (!load.loaded || !item->workbook()) return storeLoadFailure(item.get(), name, load);
     const bool writable = OfficeFileManager::defaultManager()->isWritableFileAtPath(item->filename());
+    // What the save is to keep as version 1, to tell afterwards whether it was kept.
+    const std::string path = item->filename()->toUTF8();
+    const std::string versionPath = ZozuraVerazEzazed::versionedFilename(item->filename(), 1)->toUTF8();
+    const std::optional<std::string> previous = FileVersionsEnabled() ? readStoreFile(path) : std::nullopt;
     const bool saved = item->save();
     item->unLoad();
     if (!saved)
         return Fail(name, writable ? "not saved: the new file could not be written in its place"
                                    : "not saved: the file is read-only");
-    std::printf("saved: %s%s\n", name.c_str(), FileVersionsEnabled() ? " (version 1 keeps the previous file)" : "");
+    if (!FileVersionsEnabled()) {
+        std::printf("saved: %s\n", name.c_str());
+        return kExitSuccess;
+    }
+    if (previous && readStoreFile(versionPath) != previous) {
+        // Saved, but the previous content is not among the versions: said, and a failure.
+        std::printf("saved: %s (the previous file could not be kept as version 1)\n", name.c_str());
+        const int failure = FileReplacement::LastFailure();
+        return Fail(name, std::string("the previous file was not kept as a version") +
+                              (failure != 0 ? std::string(" (") + std::strerror(failure) + ")" : std::string()));
+    }
+    std::printf("saved: %s (version 1 keeps the previous file)\n", name.c_str());
     return kExitSuccess;
 }
 

@@ -2,6 +2,7 @@
 // from the store's fixtures: the versions each save keeps, the screen's rows, a revert, a recovery,
 // a protected workbook, and the operands refused.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "tests/cli/TessaryRunner.h"
+#include "tests/support/ExternalTools.h"
 
 namespace tsr::testing {
 
@@ -86,6 +88,37 @@ TEST_F(TessaryStoreSaveTest, RecoverTurnsALeftOverAutoSaveFileIntoACopy) {
     EXPECT_EQ(ReadFileBytes(m_docs + "/Locked (Recovered).xls"), ReadFileBytes(m_docs + "/Locked.xls"));
     EXPECT_FALSE(std::filesystem::exists(m_docs + "/.autosaved.Book.xlsx"));
     EXPECT_FALSE(std::filesystem::exists(m_docs + "/.autosaved.Locked.xls"));
+}
+
+// On a full disk a save that fails leaves the file and its versions as they were, and says so
+// with status 1: a document folder on a small tmpfs, mounted where the test runs as root.
+TEST(TessaryStoreFullDisk, AFailedSaveKeepsTheFileAndItsVersions) {
+    TemporaryFolder home;
+    const std::string docs = home.native("Documents");
+    std::filesystem::create_directories(docs);
+    if (::geteuid() != 0 || RunShell("mount -t tmpfs -o size=200k tmpfs '" + docs + "' 2>&1").status != 0)
+        GTEST_SKIP() << "mounting a small tmpfs needs root";
+    struct Unmount {
+        std::string path;
+        ~Unmount() { RunShell("umount '" + path + "'"); }
+    } unmount{docs};
+    std::filesystem::copy_file(FixturePath("store/lo.xlsx"), docs + "/Book.xlsx");
+    const auto save = [&] { return RunTessary({"store", "save", "Book.xlsx", "--home", home.path().string()}); };
+    ASSERT_EQ(save().status, 0);  // version 1 is the fixture
+    const std::vector<uint8_t> current = ReadFileBytes(docs + "/Book.xlsx");
+    const std::vector<uint8_t> version = ReadFileBytes(docs + "/._1_Book.xlsx");
+    // Room for the new file's temporary copy and little more.
+    const ToolRun fill = RunShell("free=$(df -B1 --output=avail '" + docs + "' | tail -1); head -c $((free - 12288)) " +
+                                  "/dev/zero > '" + docs + "/.filler'");
+    ASSERT_EQ(fill.status, 0) << fill.output;
+    const TessaryRun failed = save();
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_NE(failed.err.find("Book.xlsx: not saved"), std::string::npos) << failed.err;
+    EXPECT_EQ(failed.out.find("version 1 keeps"), std::string::npos) << failed.out;
+    EXPECT_EQ(ReadFileBytes(docs + "/Book.xlsx"), current);
+    EXPECT_EQ(ReadFileBytes(docs + "/._1_Book.xlsx"), version);
+    EXPECT_FALSE(std::filesystem::exists(docs + "/._2_Book.xlsx"));
+    EXPECT_FALSE(std::filesystem::exists(docs + "/._0_Book.xlsx"));
 }
 
 TEST_F(TessaryStoreSaveTest, ProtectedWorkbookSavesWithItsPassword) {
