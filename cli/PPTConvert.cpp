@@ -54,6 +54,7 @@ int Convert(const CommandLine& commandLine, const std::string& in, const std::st
     password = nullptr;
     if (saved) return kExitSuccess;
     const std::string reason = error->ErrorString() ? error->ErrorString()->toUTF8() : std::string();
+    if (FileReplacement::LastFailure() != 0) return Fail(out, TessaryCommands::OutputFailure(out));
     return Fail(out, "cannot be written" + (reason.empty() ? std::string() : " (" + reason + ")"));
 }
 

@@ -9,6 +9,7 @@
 #include "cli/CommandLine.h"
 #include "cli/ExitRelease.h"
 #include "cli/InputProbe.h"
+#include "cli/PPTFiles.h"
 #include "cli/PasswordSource.h"
 #include "cli/PresentationText.h"
 #include "cli/TessaryCommands.h"
@@ -84,11 +85,24 @@ struct PresentationReader {
     int32_t passwordNeeded;
     int32_t wrongPassword;
     const char* damaged;
+    // The codes of a refusal whose error text names the part and the cause; -1 for none.
+    int32_t damagedWithCause = -1;
+    int32_t unsupportedWithCause = -1;
 };
+
+// Why a read failed: the reader's own cause when it gave one, else its general verdict.
+std::string presentationReadFailure(const PresentationReader& reader, const ErrorOb* error) {
+    const std::string cause = error && error->ErrorString() ? error->ErrorString()->toUTF8() : std::string();
+    const int32_t code = error ? error->GetErrorCode() : 0;
+    if (!cause.empty() && code == reader.damagedWithCause) return "damaged: " + cause;
+    if (!cause.empty() && code == reader.unsupportedWithCause) return "unsupported: " + cause;
+    return reader.damaged;
+}
 
 PresentationReader packageReader() {
     return {PPTXReaderWriter::PresentationFromPPTXFile, PPTXReaderWriter::kPPTXErrorPasswordNeeded,
-            PPTXReaderWriter::kPPTXErrorWrongPassword, "damaged (the presentation in the package does not read)"};
+            PPTXReaderWriter::kPPTXErrorWrongPassword,  "damaged (the presentation in the package does not read)",
+            PPTXReaderWriter::kPPTXErrorDamaged,        PPTXReaderWriter::kPPTXErrorUnsupported};
 }
 
 PresentationReader slideShowReader() {
@@ -117,9 +131,10 @@ Ref<PresentationDocument> readPresentation(const CommandLine& commandLine, const
         const Ref<PPTXDocument> package = std::move(probed.package);
         probed.path.clear();
         if (password) PasswordSource::Wipe(*password);
-        Ref<PresentationDocument> presentation =
-            PPTXReaderWriter::PresentationFromReadPPTXPackage(package.get(), make<PresentationUIInfo>().get());
-        if (!presentation) Fail(path, "damaged (the presentation in the package does not read)");
+        Ref<ErrorOb> error = make<ErrorOb>();
+        Ref<PresentationDocument> presentation = PPTXReaderWriter::PresentationFromReadPPTXPackage(
+            package.get(), make<PresentationUIInfo>().get(), error.get());
+        if (!presentation) Fail(path, presentationReadFailure(packageReader(), error.get()));
         return ExitRelease::Kept(std::move(presentation));
     }
     const bool given = password.has_value();
@@ -157,7 +172,7 @@ Ref<PresentationDocument> readPresentation(const CommandLine& commandLine, const
         } else if (wrong) {
             Fail(path, "wrong password");
         } else {
-            Fail(path, reader.damaged);
+            Fail(path, presentationReadFailure(reader, error.get()));
         }
         return nullptr;
     }
@@ -234,7 +249,7 @@ int WriteTextFile(PresentationDocument* presentation, const std::string& out, co
             presentation, [&](const std::string& text) { return file.Write(text.data(), uint32_t(text.size())); }) &&
         file.Commit();
     if (written) return kExitSuccess;
-    return Fail(out, "cannot be written");
+    return Fail(out, TessaryCommands::OutputFailure(out));
 }
 
 namespace {
@@ -285,6 +300,9 @@ int ConvertToPackage(const CommandLine& commandLine, const std::string& in, cons
         presentation = ReadSlideShow(commandLine, in, &password);
         // A slide show that took a password is saved as a plain package, which others must not read.
         protectedInput = protectedInput || password;
+        // What did not read would be missing from the package as if the slide show had never held
+        // it: the same verdict as cat and info give.
+        if (presentation && PPTFiles::IsIncomplete(presentation.get())) return Fail(in, PPTFiles::kIncompleteCause);
     }
     if (!presentation) return kExitFailure;
     if (protectedInput) FileReplacement::SetOwnerOnly(true);
@@ -303,7 +321,7 @@ int ConvertToPackage(const CommandLine& commandLine, const std::string& in, cons
             return Fail(in,
                         std::string(problem.kind == ReadProblem::Kind::Unsupported ? "unsupported: " : "damaged: ") +
                             problem.text);
-        return Fail(out, "cannot be written");
+        return Fail(out, TessaryCommands::OutputFailure(out));
     }
     if (const std::string lost = package ? package->GetNotCarriedOver() : std::string(); !lost.empty())
         std::fprintf(stderr, "tessary: %s: not carried over: %s\n", out.c_str(), lost.c_str());

@@ -194,6 +194,12 @@ std::string WriteFailureCause(const std::string& path, const std::string& engine
     if (::access(folder.c_str(), W_OK) != 0) return "cannot be written: no permission to write in its folder";
     if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return "cannot be written: it is a folder";
     if (!FileReplacement::MayReplace(String::createFromUTF8(path))) return "cannot be written: the file is read-only";
+    // The system's reason for the write that failed (a full disk, a quota), in its own words.
+    if (const int failure = FileReplacement::LastFailure(); failure != 0) {
+        std::string reason = std::strerror(failure);
+        if (!reason.empty()) reason[0] = char(std::tolower(static_cast<unsigned char>(reason[0])));
+        return "cannot be written: " + reason;
+    }
     return "cannot be written" + (engineText.empty() ? std::string() : " (" + engineText + ")");
 }
 
@@ -1090,6 +1096,8 @@ int Run(const CommandLine& commandLine) {
     std::fputs(kTessaryUsage, stderr);
     return kExitUsage;
 }
+
+std::string OutputFailure(const std::string& out) { return WriteFailureCause(out, std::string()); }
 
 std::string ConversionRefusal(const std::string& in, const std::string& extension) {
     const std::string conversions = ConversionsOfInput(in);

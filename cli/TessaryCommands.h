@@ -21,4 +21,8 @@ int Fail(const std::string& file, const std::string& cause);
 // metafile (WMF or EMF) converts to .pdf").
 std::string ConversionRefusal(const std::string& in, const std::string& extension);
 
+// Why OUT could not be written, as one cause ("cannot be written: no space left on device"), from
+// its folder and the system's reason for this thread's last failed write.
+std::string OutputFailure(const std::string& out);
+
 }  // namespace tsr::TessaryCommands

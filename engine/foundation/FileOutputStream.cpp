@@ -229,9 +229,20 @@ void FileReplacement::RemoveUnfinishedFiles() {
     }
 }
 
+namespace {
+
+thread_local int t_lastReplacementFailure = 0;
+
+}  // namespace
+
+int FileReplacement::LastFailure() { return t_lastReplacementFailure; }
+
 bool FileReplacement::Write(const void* bytes, uint32_t length) {
     if (!m_pStream || m_bFailed) return false;
-    if (length != 0 && !RirizoReruzu::WriteData(m_pStream, bytes, 0, length)) m_bFailed = true;
+    if (length != 0 && !RirizoReruzu::WriteData(m_pStream, bytes, 0, length)) {
+        m_bFailed = true;
+        t_lastReplacementFailure = errno;
+    }
     return !m_bFailed;
 }
 
@@ -246,9 +257,15 @@ int32_t FileReplacementStream::WriteData(const void* buffer, uint32_t offset, ui
 bool FileReplacement::Commit() {
     if (!m_pStream) return false;
     bool ok = !m_bFailed;
-    ok = m_pStream->FlushAndClose() && ok;
+    if (!m_pStream->FlushAndClose() && ok) {
+        ok = false;
+        t_lastReplacementFailure = errno;
+    }
     m_pStream = nullptr;
-    if (ok) ok = ::rename(m_tempPath.c_str(), m_target.c_str()) == 0;
+    if (ok && ::rename(m_tempPath.c_str(), m_target.c_str()) != 0) {
+        ok = false;
+        t_lastReplacementFailure = errno;
+    }
     ForgetUnfinished(m_iUnfinishedSlot);
     m_iUnfinishedSlot = -1;
     if (!ok) {

@@ -76,6 +76,9 @@ public:
     bool Write(const void* bytes, uint32_t length);
     // Puts the file in place; false (and the old file kept) when any write or this step failed.
     bool Commit();
+    // The system's error (errno) that made this thread's last failed write or commit fail, 0 when
+    // none has: a caller names the cause ("no space left on device") without seeing the file.
+    static int LastFailure();
 
 private:
     std::string m_target;

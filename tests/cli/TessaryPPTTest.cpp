@@ -206,7 +206,7 @@ TEST(TessaryPPT, RefusalsAreOneLine) {
          "unsupported: a slide show older than the 1997 format, or damaged (no \"Current User\" stream)"},
         {{"info", "--records", deck},
          "not a binary workbook (a slide show): --records lists the records of an .xls only"},
-        {{"convert", deck, folder.native("missing/out.txt")}, "cannot be written"},
+        {{"convert", deck, folder.native("missing/out.txt")}, "cannot be written: its folder does not exist"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments[0] + " " + c.arguments.back());

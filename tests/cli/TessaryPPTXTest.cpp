@@ -129,8 +129,8 @@ TEST(TessaryPPTX, RefusalsAreOneLine) {
          "a presentation (PPTX) converts to .txt or .pptx; only a word-processing document or plain text converts to "
          ".doc"},
         {{"cat", broken}, "damaged (the presentation in the package does not read)"},
-        {{"convert", deck, folder.native("missing/out.txt")}, "cannot be written"},
-        {{"convert", deck, folder.native("missing/out.pptx")}, "cannot be written"},
+        {{"convert", deck, folder.native("missing/out.txt")}, "cannot be written: its folder does not exist"},
+        {{"convert", deck, folder.native("missing/out.pptx")}, "cannot be written: its folder does not exist"},
         {{"convert", FixturePath("xlsx/lo.xlsx"), folder.native("out.pptx")},
          "a workbook (XLSX) converts to .xlsx, .xls or .csv; only a presentation (PPTX or PPT) converts to .pptx"},
         {{"convert", FixturePath("doc/lo_conversion.doc"), folder.native("out.pptx")},
@@ -184,8 +184,8 @@ TEST(TessaryPPTX, PresentationsFromOtherProgramsReadAsLibreOfficeReadsThem) {
     EXPECT_NE(info.out.find("notes pages: 1\n"), std::string::npos) << info.out;
 }
 
-// A file the program does not read as a presentation says what it is; a package whose part does
-// not decompress is the input's fault when it is saved again, not the output's.
+// A file the program does not read as a presentation says what it is; a deck with a part that does
+// not read is damaged for every command, and a save names the input, not the output.
 TEST(TessaryPPTX, OtherKindsAndDamagedPartsAreNamed) {
     TemporaryFolder folder;
     const std::string out = folder.native("out.pptx");
@@ -201,10 +201,6 @@ TEST(TessaryPPTX, OtherKindsAndDamagedPartsAreNamed) {
          deck("theme_only.thmx") +
              ": not a presentation, document or workbook package (its main part is /theme/theme/theme1.xml, "
              "application/vnd.openxmlformats-officedocument.theme+xml)"},
-        {{"convert", deck("damaged_theme.pptx"), out},
-         deck("damaged_theme.pptx") + ": damaged: ppt/theme/theme1.xml does not decompress ("},
-        {{"convert", deck("damaged_notes_master.pptx"), out},
-         deck("damaged_notes_master.pptx") + ": damaged: ppt/notesMasters/notesMaster1.xml does not decompress ("},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments[0] + " " + c.arguments[1]);
@@ -213,6 +209,31 @@ TEST(TessaryPPTX, OtherKindsAndDamagedPartsAreNamed) {
         EXPECT_EQ(run.err.rfind("tessary: " + c.error, 0), 0u) << run.err;
         EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
         EXPECT_FALSE(std::filesystem::exists(out));
+    }
+    // A damaged deck has one verdict, whichever command reads it: the part at fault and why.
+    struct Damaged {
+        const char* name;
+        const char* cause;
+    };
+    const Damaged damaged[] = {
+        {"damaged_theme.pptx", "damaged: ppt/theme/theme1.xml does not decompress ("},
+        {"damaged_notes_master.pptx", "damaged: ppt/notesMasters/notesMaster1.xml does not decompress ("},
+        {"deep_slide.pptx", "damaged: ppt/slides/slide2.xml is not well-formed XML (nesting deeper than"},
+        {"edit_loop.ppt", "damaged: part of the file could not be read"},
+    };
+    for (const Damaged& d : damaged) {
+        for (const std::vector<std::string>& arguments :
+             {std::vector<std::string>{"info", deck(d.name)}, std::vector<std::string>{"cat", deck(d.name)},
+              std::vector<std::string>{"convert", deck(d.name), out},
+              std::vector<std::string>{"convert", deck(d.name), folder.native("out.txt")}}) {
+            SCOPED_TRACE(arguments[0] + " " + d.name + (arguments.size() > 2 ? " " + arguments[2] : ""));
+            const TessaryRun run = RunTessary(arguments);
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err.rfind("tessary: " + deck(d.name) + ": " + d.cause, 0), 0u) << run.err;
+            EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+            EXPECT_FALSE(std::filesystem::exists(out));
+            EXPECT_FALSE(std::filesystem::exists(folder.native("out.txt")));
+        }
     }
 }
 

@@ -335,5 +335,34 @@ TEST(TessaryBootstrap, TheProgramsListHoldsItsBuildNeedsAndNoTestTool) {
     }
 }
 
+// A conversion onto a full filesystem names the cause, and leaves nothing there: a tmpfs of a few
+// kilobytes, mounted where the test runs as root.
+TEST(TessaryOutputs, AFullFilesystemIsNamedAsTheCause) {
+    TemporaryFolder folder;
+    const std::string mount = folder.native("full");
+    std::filesystem::create_directories(mount);
+    if (::geteuid() != 0 || RunShell("mount -t tmpfs -o size=64k tmpfs '" + mount + "' 2>&1").status != 0)
+        GTEST_SKIP() << "mounting a small tmpfs needs root";
+    struct Unmount {
+        std::string path;
+        ~Unmount() { RunShell("umount '" + path + "'"); }
+    } unmount{mount};
+    // All but a few kilobytes taken.
+    ASSERT_EQ(RunShell("head -c 61440 /dev/zero > '" + mount + "/filler'").status, 0);
+    const std::pair<const char*, const char*> cases[] = {
+        {"xlsx/lo.xlsx", "out.xlsx"}, {"xlsx/lo.xlsx", "out.xls"},       {"ooxml/lo.docx", "out.docx"},
+        {"ooxml/lo.docx", "out.doc"}, {"pptx/lo_deck.pptx", "out.pptx"}, {"ppt/features.ppt", "out.ppt"},
+    };
+    for (const auto& [input, output] : cases) {
+        SCOPED_TRACE(output);
+        const std::string out = mount + "/" + output;
+        const TessaryRun run = RunTessary({"convert", FixturePath(input), out});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "tessary: " + out + ": cannot be written: no space left on device\n");
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+    EXPECT_EQ(OutputLines(RunShell("ls -A '" + mount + "'").output), std::vector<std::string>{"filler"});
+}
+
 }  // namespace
 }  // namespace tsr::testing

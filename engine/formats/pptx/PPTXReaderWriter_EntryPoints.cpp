@@ -11,6 +11,7 @@
 #include "engine/formats/pptx/PPTXSlideBase.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/MemoryInputStream.h"
+#include "engine/foundation/ReadProblem.h"
 #include "engine/foundation/RirizoReruzu_Files.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
 #include "engine/ooxml/OpenXMLHelper.h"
@@ -39,11 +40,22 @@ Ref<PresentationDocument> presentationFromPPTXBytes(const Data* data, ReadStream
     return nullptr;
 }
 
-// What a package that read becomes: the presentation that keeps it.
-Ref<PresentationDocument> presentationKeepingPackage(PPTXDocument* package, PresentationUIInfo* uiInfo) {
+// What a package that read becomes: the presentation that keeps it. A part the reading needed that
+// did not decompress or parse makes the package damaged, as it does for the other formats: read
+// past, it left a slide empty or a layout's shapes out, and a save could not write it again.
+Ref<PresentationDocument> presentationKeepingPackage(PPTXDocument* package, PresentationUIInfo* uiInfo,
+                                                     ErrorOb* error) {
     if (!PPTXDocumentHasPresentationPart(package)) return nullptr;
     Ref<PresentationDocument> presentation = PresentationFromPPTXDocument(package);
     if (!presentation) return nullptr;
+    if (const ReadProblem& problem = package->GetReadProblem()) {
+        if (error) {
+            error->SetError(String::fromUTF8(problem.text));
+            error->SetErrorCode(problem.kind == ReadProblem::Kind::Unsupported ? kPPTXErrorUnsupported
+                                                                               : kPPTXErrorDamaged);
+        }
+        return nullptr;
+    }
     auto info = make<PPTInfo>();
     info->m_pPresentationUIInfo = uiInfo;
     presentation->m_pPPTInfo = info;
@@ -107,22 +119,23 @@ bool PPTXDocumentHasPresentationPart(PPTXDocument* document) {
     return parts && parts->m_pPresentationXML_ && parts->m_pPresentationXML_->GetRootTag();
 }
 
-Ref<PresentationDocument> PresentationFromUnencryptedPPTXStream(BaseBinaryInputStream* stream, ErrorOb*,
+Ref<PresentationDocument> PresentationFromUnencryptedPPTXStream(BaseBinaryInputStream* stream, ErrorOb* error,
                                                                 PresentationUIInfo* uiInfo) {
     try {
         if (!stream) return nullptr;
         auto package = make<PPTXDocument>();
         if (!package->ReadFromStream(stream)) return nullptr;
-        return presentationKeepingPackage(package.get(), uiInfo);
+        return presentationKeepingPackage(package.get(), uiInfo, error);
     } catch (const std::exception&) {
     }
     return nullptr;
 }
 
-Ref<PresentationDocument> PresentationFromReadPPTXPackage(PPTXDocument* package, PresentationUIInfo* uiInfo) {
+Ref<PresentationDocument> PresentationFromReadPPTXPackage(PPTXDocument* package, PresentationUIInfo* uiInfo,
+                                                          ErrorOb* error) {
     try {
         if (!package) return nullptr;
-        return presentationKeepingPackage(package, uiInfo);
+        return presentationKeepingPackage(package, uiInfo, error);
     } catch (const std::exception&) {
     }
     return nullptr;

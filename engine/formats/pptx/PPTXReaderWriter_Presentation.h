@@ -45,6 +45,10 @@ namespace PPTXReaderWriter {
 
 inline constexpr int32_t kPPTXErrorPasswordNeeded = 0x8000;
 inline constexpr int32_t kPPTXErrorWrongPassword = 0x8002;
+// A part the reading needed does not decompress or parse (the error's text names it and why), or
+// breaks a limit the reader keeps.
+inline constexpr int32_t kPPTXErrorDamaged = 0x8003;
+inline constexpr int32_t kPPTXErrorUnsupported = 0x8004;
 
 // Time-node lists and the shape search below them nest no deeper than this: the XML parser allows
 // thousands of levels, and each level is a few frames of the walk. Office programs write a handful.
@@ -73,7 +77,8 @@ bool PPTXDocumentHasPresentationPart(PPTXDocument* document);
 // The presentation of a package already read from a zip archive, as the unencrypted road makes it
 // after its read; the presentation keeps the package. Null when it holds no presentation or a
 // reader raises. For a caller that read the package to learn what it holds.
-Ref<PresentationDocument> PresentationFromReadPPTXPackage(PPTXDocument* package, PresentationUIInfo* uiInfo);
+Ref<PresentationDocument> PresentationFromReadPPTXPackage(PPTXDocument* package, PresentationUIInfo* uiInfo,
+                                                          ErrorOb* error = nullptr);
 // Raises what its readers raise; the entry points catch it.
 Ref<PresentationDocument> PresentationFromPPTXDocument(PPTXDocument* document);
 
