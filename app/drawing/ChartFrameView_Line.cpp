@@ -244,7 +244,10 @@ void ChartFrameView::drawLineChart(graphics::Context* context, const Rect& /*rec
     const Rect area = startChartRecords(context, chart, 6 * nSeries * nCat + nCat);
     const std::unique_ptr<float, FreeDeleter> negativeTotals(GetIndividualAcumulativeMin(chart, nCat));
     const std::unique_ptr<float, FreeDeleter> positiveTotals(GetIndividualAcumulativeMax(chart, nCat));
-    const float minY = float(GetMinYValueShownInGrid(chart)), maxY = float(GetMaxYValueShownInGrid(chart));
+    // The bounds are kept as the integers they are: a saturated bound made a float rounds past
+    // the integer range (2^31), and back again it would not fit.
+    const int32_t lowestShown = GetMinYValueShownInGrid(chart), highestShown = GetMaxYValueShownInGrid(chart);
+    const float minY = float(lowestShown), maxY = float(highestShown);
     const LineChartScale scale(chart, nCat, minY, maxY, negativeTotals.get(), positiveTotals.get());
     const bool stackedKind = chart->m_bStacked || chart->m_b100Percent;
     std::vector<float> startSums(size_t(nCat), 0.0f), endSums(size_t(nCat), 0.0f);
@@ -288,7 +291,7 @@ void ChartFrameView::drawLineChart(graphics::Context* context, const Rect& /*rec
                {1, 0, 0.25f}, 0);
     if (chart->m_b3D || line->m_bArea || IsNull(first) || !first->m_bMarkers) return;
     std::fill(startSums.begin(), startSums.end(), 0.0f);
-    m_barChartRange = {chart, int32_t(minY), int32_t(maxY), nCat};
+    m_barChartRange = {chart, lowestShown, highestShown, nCat};
     for (int64_t s = 0; s < nSeries; ++s) {
         const TessaryDataSeries* series = chart->m_pSeries[size_t(s)].get();
         if (IsNull(series) || series->m_pData.empty()) continue;

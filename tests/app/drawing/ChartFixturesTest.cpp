@@ -193,6 +193,21 @@ TEST(ChartFixtures, ScatterAndBubbleMarksSitAtTheirXValues) {
     }
 }
 
+// A value past the integer range (10^10) saturates the value axis; its bounds go back to integers
+// for the markers without leaving the range (UBSan stops the test where they would).
+TEST(ChartFixtures, ALineChartWithAValuePastTheIntegerRangeDraws) {
+    for (const int number : {1, 2, 3}) {
+        SCOPED_TRACE(number);
+        Ref<TessaryChartBase> chart = fixtureChart(number, "lo_line_charts.xlsx");
+        ASSERT_TRUE(chart);
+        ASSERT_FALSE(chart->m_pSeries.empty());
+        ASSERT_FALSE(chart->m_pSeries[0]->m_pData.empty());
+        chart->m_pSeries[0]->m_pData[0]->m_dYValue = 1e10;
+        const DrawnChart drawn = drawFixtureChart(chart.get());
+        EXPECT_FALSE(graphics::RecordingOf(drawn.context.get())->operations.empty());
+    }
+}
+
 // A title and a legend placed by their layouts: the title from its origin across the rest of the
 // view (the layout LibreOffice writes has no extent), the legend's first row at its origin.
 TEST(ChartFixtures, TitleAndLegendInTheirLayouts) {
