@@ -1,8 +1,10 @@
 #include "webdav/WebDAVClientRequests.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +26,35 @@ namespace tsr {
 namespace CR = CloudRirizoReruzu;
 
 namespace {
+
+// An HTTP date as RFC 1123 writes it ("Tue, 29 Dec 2026 21:48:00 GMT"), the day's name optional;
+// null for any other text.
+Ref<Date> DateFromHTTPDateString(const String* text) {
+    if (!text) return nullptr;
+    std::string value = text->toUTF8();
+    const size_t comma = value.find(',');
+    if (comma != std::string::npos) value.erase(0, comma + 1);
+    static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    int day = 0, year = 0, hour = 0, minute = 0, second = 0;
+    char month[4] = {0}, zone[4] = {0};
+    if (std::sscanf(value.c_str(), " %2d %3s %4d %2d:%2d:%2d %3s", &day, month, &year, &hour, &minute, &second, zone) !=
+            7 ||
+        std::strcmp(zone, "GMT") != 0)
+        return nullptr;
+    int monthIndex = -1;
+    for (int m = 0; m < 12; ++m)
+        if (std::strcmp(month, kMonths[m]) == 0) monthIndex = m;
+    if (monthIndex < 0 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60 || year < 1970) return nullptr;
+    std::tm parts{};
+    parts.tm_year = year - 1900;
+    parts.tm_mon = monthIndex;
+    parts.tm_mday = day;
+    parts.tm_hour = hour;
+    parts.tm_min = minute;
+    parts.tm_sec = second;
+    return Date::withTimeIntervalSince1970(double(timegm(&parts)));
+}
 
 std::u16string_view requestView(const String* text) { return text ? text->view() : std::u16string_view(); }
 
@@ -341,6 +372,10 @@ bool ReadMultiStatusItems(const String* listedPath, const Data* body, MutableArr
                                         type->view() == u"application/webdav-collaction");
             } else if (local == u"modificationdate") {
                 modified = DateFromISO8601UTCString(property->GetCText(true));
+            } else if (local == u"getlastmodified") {
+                // The protocol's own date, which every server sends; a server's own
+                // "modificationdate" is taken before it.
+                if (!modified) modified = DateFromHTTPDateString(property->GetCText(true));
             } else if (local == u"getcontentlength") {
                 const Ref<String> text = property->GetCText(true);
                 size = readContentLengthText(requestView(text));

@@ -496,6 +496,8 @@ void WebDAVService::DistributeItemsIntoFolder(WebDAVFolder* target, const Array*
         if (collection) {
             Ref<WebDAVFolder> folder = WebDAVFolder::init(this, item->m_psHRef, String::create(text), nullptr);
             folder->m_psDomain = item->m_psDomain;
+            // A folder's date as the server gives it, as a document's is.
+            folder->setModifiedTime(Ref<Date>(item->modifiedTime()));
             folders->addObject(folder);
             continue;
         }

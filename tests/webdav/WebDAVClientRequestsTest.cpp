@@ -248,6 +248,41 @@ TEST(WebDAVClientRequests, ListingTakesTheDomainOfAbsoluteAddressesAndProperties
     EXPECT_DOUBLE_EQ(item->modifiedTime()->timeIntervalSince1970(), 1709212455.0);
 }
 
+// The date every server sends is the protocol's getlastmodified (RFC 1123); a server's own
+// modificationdate, where it sends one too, is taken first. A date in no form read gives none.
+TEST(WebDAVClientRequests, ListingDatesComeFromGetLastModified) {
+    struct Case {
+        const char* properties;
+        double seconds;  // -1: no date
+    };
+    const Case cases[] = {
+        {"<D:getlastmodified>Thu, 29 Feb 2024 13:14:15 GMT</D:getlastmodified>", 1709212455.0},
+        {"<D:getlastmodified>29 Feb 2024 13:14:15 GMT</D:getlastmodified>", 1709212455.0},
+        {"<D:getlastmodified>Thu, 29 Feb 2024 13:14:15 GMT</D:getlastmodified>"
+         "<D:modificationdate>2024-03-05T10:20:30Z</D:modificationdate>",
+         1709634030.0},
+        {"<D:getlastmodified>yesterday</D:getlastmodified>", -1},
+        {"<D:getlastmodified>Thu, 29 Foo 2024 13:14:15 GMT</D:getlastmodified>", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.properties);
+        const std::string xml = std::string(
+                                    "<D:multistatus xmlns:D=\"DAV:\"><D:response><D:href>/d/x.txt</D:href>"
+                                    "<D:propstat><D:prop><D:getcontentlength>1</D:getcontentlength>") +
+                                c.properties + "</D:prop></D:propstat></D:response></D:multistatus>";
+        Ref<MutableArray> items = MutableArray::create();
+        ASSERT_TRUE(ReadMultiStatusItems(u"/d/"_s, clientBody(xml), items));
+        ASSERT_EQ(items->count(), 1u);
+        const WebDAVItem* item = cast<WebDAVItem>(items->objectAtIndex(0));
+        if (c.seconds < 0) {
+            EXPECT_EQ(item->modifiedTime(), nullptr);
+        } else {
+            ASSERT_NE(item->modifiedTime(), nullptr);
+            EXPECT_DOUBLE_EQ(item->modifiedTime()->timeIntervalSince1970(), c.seconds);
+        }
+    }
+}
+
 TEST(WebDAVClientRequests, ListingReadsEveryPrefixAResponseDeclaresForDAV) {
     // As Apache answers for entries with a stored property: that property under "ns0", its own
     // ones under "lp1", both declared for "DAV:" on the response.

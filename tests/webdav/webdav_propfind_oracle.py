@@ -6,11 +6,12 @@ Usage: webdav_propfind_oracle.py URL [--user U --password P --auth digest|basic]
 Prints one line per entry other than the listed folder: "D" or "F", the size, the name (the
 display name when it is not empty, else the decoded path without a trailing "/"), tab-separated;
 with --dates a fourth field, the DAV modificationdate as "YYYY-MM-DD HH:MM:SS" UTC when the
-server gives one in the form "YYYY-MM-DDTHH:MM:SSZ", else "-".
+server gives one in the form "YYYY-MM-DDTHH:MM:SSZ", else its getlastmodified (RFC 1123), else "-".
 Exits 77 when curl or lxml is missing.
 """
 import argparse
 import datetime
+import email.utils
 import shutil
 import subprocess
 import sys
@@ -44,11 +45,18 @@ D = '{DAV:}'
 
 def modification_date(prop):
     text = prop.findtext(D + 'modificationdate')
-    if text is None or len(text) != 20:
+    if text is not None and len(text) == 20:
+        try:
+            return datetime.datetime.strptime(text, '%Y-%m-%dT%H:%M:%SZ').strftime('%Y-%m-%d %H:%M:%S')
+        except ValueError:
+            pass
+    # Else the protocol's own date, in the form of RFC 1123.
+    text = prop.findtext(D + 'getlastmodified')
+    if text is None or not text.strip().endswith('GMT'):
         return '-'
     try:
-        return datetime.datetime.strptime(text, '%Y-%m-%dT%H:%M:%SZ').strftime('%Y-%m-%d %H:%M:%S')
-    except ValueError:
+        return email.utils.parsedate_to_datetime(text.strip()).strftime('%Y-%m-%d %H:%M:%S')
+    except (TypeError, ValueError):
         return '-'
 
 
