@@ -37,6 +37,27 @@ TEST(TessaryChartRender, InfoListsTheChartsInSheetOrder) {
     EXPECT_NE(run.out.find("  10. Data: column chart (cylinder, 3-D), 3 series"), std::string::npos) << run.out;
 }
 
+// A chart part in the default namespace (as openpyxl writes them) is found as the same chart with
+// the "c:" prefix LibreOffice writes when it saves that workbook again: the same kinds, series and
+// frames in the same order (openpyxl writes no caches, so its categories are not counted here).
+TEST(TessaryChartRender, ChartsInTheDefaultNamespaceAreFound) {
+    const auto charts = [](const std::string& fixture) {
+        const TessaryRun run = RunTessary({"info", tsr::testing::FixturePath("ooxml/charts/" + fixture)});
+        EXPECT_EQ(run.status, 0) << run.err;
+        std::vector<std::string> lines;
+        for (const std::string& line : tsr::testing::OutputLines(run.out)) {
+            if (line.rfind("  ", 0) != 0 || line.find(" chart") == std::string::npos) continue;
+            const size_t categories = line.find(" categories, ");
+            const size_t counted = line.rfind(", ", categories);
+            lines.push_back(line.substr(0, counted) + line.substr(categories + 11));
+        }
+        return lines;
+    };
+    const std::vector<std::string> openpyxl = charts("openpyxl_charts.xlsx");
+    EXPECT_EQ(openpyxl.size(), 8u);
+    EXPECT_EQ(openpyxl, charts("lo_charts.xlsx"));
+}
+
 TEST(TessaryChartRender, SizeFromTheFrame) {
     // The frames are 5,759,640 x 3,599,640 EMU: 6.30 x 3.94 inches.
     const std::string in = tsr::testing::FixturePath(kChartFolder + "lo_bar_charts.xlsx");

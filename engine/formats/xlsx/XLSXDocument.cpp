@@ -1,5 +1,9 @@
 #include "engine/formats/xlsx/XLSXDocument.h"
 
+#include <iterator>
+
+#include "engine/ooxml/OpenXMLNamespaces.h"
+
 #include <string_view>
 #include <vector>
 
@@ -167,7 +171,27 @@ XLSXStringTableEntry* XLSXStringTable::FindOrAddEntry(const String* text) {
 
 // --- XLSXDocument: reading -------------------------------------------------------------------
 
-XLSXDocument::XLSXDocument() { m_bPreserveWhitespace = false; }
+namespace {
+
+// The drawing and chart parts' readers name elements with these prefixes; a writer that puts a
+// chart part in the default namespace (as some libraries do) is read under them. The workbook's
+// own parts are read by namespace and are not renamed.
+// clang-format off
+constexpr OpenXMLHousePrefix kXLSXDrawingHousePrefixes[] = {
+    {u"http://schemas.openxmlformats.org/drawingml/2006/chart", u"c"},
+    {u"http://schemas.openxmlformats.org/drawingml/2006/main", u"a"},
+    {u"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing", u"xdr"},
+    {u"http://schemas.openxmlformats.org/officeDocument/2006/relationships", u"r"},
+};
+// clang-format on
+
+}  // namespace
+
+XLSXDocument::XLSXDocument() {
+    m_bPreserveWhitespace = false;
+    m_pHousePrefixes_ = kXLSXDrawingHousePrefixes;
+    m_uiHousePrefixCount_ = std::size(kXLSXDrawingHousePrefixes);
+}
 XLSXDocument::~XLSXDocument() = default;
 
 bool XLSXDocument::DoReadFromStream(BaseBinaryInputStream* stream) {
