@@ -11,6 +11,7 @@
 #include "engine/formats/xlsx/XLSXDocument.h"
 #include "engine/foundation/RirizoReruzu_Files.h"
 #include "engine/ooxml/OpenXMLBase.h"
+#include "engine/ooxml/OpenXMLPackagePaths.h"
 #include "engine/ooxml/OpenXMLReaderWriter_Charts.h"
 #include "engine/ooxml/OpenXMLSetupShapeHelper.h"
 #include "engine/ooxml/Relationships.h"
@@ -68,25 +69,13 @@ Ref<String> folderOf(const String* path) {
     return String::create(slash == std::u16string_view::npos ? std::u16string_view() : text.substr(0, slash));
 }
 
-// "/xl/worksheets/sheet1.xml" from "worksheets/sheet1.xml" in "/xl", "../drawings/d.xml" in
-// "/xl/worksheets" and so on.
-Ref<String> resolvePartName(const String* folder, const String* target) {
-    std::u16string_view rest = target->view();
-    std::u16string base = rest.starts_with(u"/") ? u"" : std::u16string(folder->view());
-    if (rest.starts_with(u"/")) rest.remove_prefix(1);
-    while (!rest.empty()) {
-        const size_t slash = rest.find(u'/');
-        const std::u16string_view part = rest.substr(0, slash);
-        rest = slash == std::u16string_view::npos ? std::u16string_view() : rest.substr(slash + 1);
-        if (part == u"..") {
-            const size_t up = base.rfind(u'/');
-            base.resize(up == std::u16string::npos ? 0 : up);
-        } else if (!part.empty() && part != u".") {
-            base += u"/";
-            base += part;
-        }
-    }
-    return String::create(base);
+// The part a relationship of the package names, through the engine's resolver, which refuses
+// targets outside the package (a URI, a path above its root) and external relationships; null for
+// those.
+Ref<String> internalTargetPart(const Relationships* relationships, const String* id, const String* folder) {
+    const Relationship* relationship = relationships && id ? relationships->FindRelationshipForID(id) : nullptr;
+    if (!relationship || relationship->IsExternal() || !relationship->m_psTarget) return nullptr;
+    return OpenXMLPackagePaths::ResolvePartName(folder, relationship->m_psTarget.get());
 }
 
 Ref<String> relsPartOf(const String* part) {
@@ -123,7 +112,8 @@ Ref<XMLDocument> workbookTheme(XLSXDocument* package, Relationships* workbookRel
     static const Ref<String> themeType =
         String::literal(u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme");
     const String* target = workbookRels ? workbookRels->GetTargetForType(themeType.get()) : nullptr;
-    return target ? package->GetXMLDocumentFromZippedFile(resolvePartName(workbookFolder, target).get()) : nullptr;
+    const Ref<String> part = target ? OpenXMLPackagePaths::ResolvePartName(workbookFolder, target) : nullptr;
+    return part ? package->GetXMLDocumentFromZippedFile(part.get()) : nullptr;
 }
 
 // The frame's size: its own extent when it has one, else its anchor's.
@@ -207,21 +197,20 @@ bool ReadCharts(const std::string& path, std::vector<WorkbookChart>& charts, std
     static const Ref<String> nameAttribute = String::literal(u"name");
     for (uint32_t i = 0; i < sheets->GetSubTagCount() && workbookRels; ++i) {
         const XMLTag* sheet = sheets->GetSubTag(i);
-        const Ref<String> id = relationshipIdOf(sheet);
-        const String* target = id ? workbookRels->GetTargetForID(id.get()) : nullptr;
-        if (!target) continue;
-        const Ref<String> sheetPart = resolvePartName(workbookFolder.get(), target);
+        const Ref<String> sheetPart =
+            internalTargetPart(workbookRels.get(), relationshipIdOf(sheet).get(), workbookFolder.get());
+        if (!sheetPart) continue;
         const Ref<XMLDocument> sheetXML = package->GetXMLDocumentFromZippedFile(sheetPart.get());
         const Ref<String> drawingId =
             relationshipIdOf(childNamed(sheetXML ? sheetXML->GetRootTag() : nullptr, u"drawing"));
         if (!drawingId) continue;
         Ref<Relationships> sheetRels =
             package->RelationshipsFromXML(package->GetXMLDocumentFromZippedFile(relsPartOf(sheetPart.get()).get()));
-        const String* drawingTarget = sheetRels ? sheetRels->GetTargetForID(drawingId.get()) : nullptr;
-        if (!drawingTarget) continue;
+        const Ref<String> drawingPart =
+            internalTargetPart(sheetRels.get(), drawingId.get(), folderOf(sheetPart.get()).get());
+        if (!drawingPart) continue;
         const Ref<String> name = sheet->GetUnquotedAttributeValue(nameAttribute.get());
-        readDrawingCharts(package.get(), resolvePartName(folderOf(sheetPart.get()).get(), drawingTarget).get(),
-                          name ? name->toUTF8() : std::string(), theme.get(), charts);
+        readDrawingCharts(package.get(), drawingPart.get(), name ? name->toUTF8() : std::string(), theme.get(), charts);
     }
     return true;
 }

@@ -58,6 +58,44 @@ TEST(TessaryChartRender, ChartsInTheDefaultNamespaceAreFound) {
     EXPECT_EQ(openpyxl, charts("lo_charts.xlsx"));
 }
 
+// A drawing named by a target outside the package (above its root, a URI, an external
+// relationship) is no part of it: its charts are not read, where a resolver of its own once
+// clamped "../../../xl/drawings/drawing1.xml" to the package's drawing.
+TEST(TessaryChartRender, DrawingsOutsideThePackageAreNotRead) {
+    if (!tsr::testing::HavePythonModule("zipfile")) GTEST_SKIP() << "python3 is not installed";
+    tsr::testing::TemporaryFolder folder;
+    const std::string source = tsr::testing::FixturePath(kChartFolder + "lo_line_charts.xlsx");
+    struct Case {
+        const char* target;
+        const char* what;
+        bool read;
+    };
+    const Case cases[] = {
+        {"Target=\"../drawings/drawing1.xml\"", "the package's own target", true},
+        {"Target=\"../../../xl/drawings/drawing1.xml\"", "above the root", false},
+        {"Target=\"file:///xl/drawings/drawing1.xml\"", "a URI", false},
+        {"Target=\"../drawings/drawing1.xml\" TargetMode=\"External\"", "external", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string out = folder.native("outside.xlsx");
+        const tsr::testing::ToolRun made = tsr::testing::RunPythonChecker(
+            "-c \"import sys, zipfile\n"
+            "src = zipfile.ZipFile(sys.argv[1]); dst = zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED)\n"
+            "for i in src.infolist():\n"
+            "    d = src.read(i.filename)\n"
+            "    if i.filename == 'xl/worksheets/_rels/sheet1.xml.rels':\n"
+            "        d = d.replace(b'Target=\\\"../drawings/drawing1.xml\\\"', sys.argv[3].encode())\n"
+            "    dst.writestr(i, d)\n"
+            "dst.close()\" '" +
+            source + "' '" + out + "' '" + c.target + "'");
+        ASSERT_EQ(made.status, 0) << made.output;
+        const TessaryRun run = RunTessary({"info", out});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out.find(" chart, ") != std::string::npos, c.read) << run.out;
+    }
+}
+
 TEST(TessaryChartRender, SizeFromTheFrame) {
     // The frames are 5,759,640 x 3,599,640 EMU: 6.30 x 3.94 inches.
     const std::string in = tsr::testing::FixturePath(kChartFolder + "lo_bar_charts.xlsx");
