@@ -839,7 +839,14 @@ int RunConvert(const CommandLine& commandLine) {
     // What a password kept from others is not left readable to them once converted.
     if (probe.protection != InputProbe::Protection::None) FileReplacement::SetOwnerOnly(true);
     const bool saved = session.Save(workbook, out);
-    return saved ? kExitSuccess : kExitFailure;
+    if (!saved) return kExitFailure;
+    // A package's charts, comments and pictures are not in the model: the copy is named short of
+    // them rather than losing them quietly.
+    if (probe.kind == InputProbe::Kind::Zip) {
+        if (const std::string lost = XLSXFiles::PartsNotCarriedOver(in); !lost.empty())
+            std::fprintf(stderr, "tessary: %s: not carried over: %s\n", out.c_str(), lost.c_str());
+    }
+    return kExitSuccess;
 }
 
 const char* FormatName(InputProbe::Kind kind) {

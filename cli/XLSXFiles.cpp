@@ -5,6 +5,7 @@
 #include "engine/containers/EncryptionInfo.h"
 #include "engine/containers/MSOffCryptoHelper.h"
 #include "engine/containers/XMLTag.h"
+#include "engine/containers/ZipFile.h"
 #include "engine/formats/xlsx/XLSXDocument.h"
 #include "engine/formats/xlsx/XLSXReaderWriter_EntryPoints.h"
 #include "engine/foundation/ErrorOb.h"
@@ -91,6 +92,59 @@ PackageContent EncryptedFileContent(const std::string& path, const String* passw
     if (!file) return PackageContent::Unreadable;
     Ref<MutableData> package = MSOffCryptoHelper::GetDecryptedData(file.get(), password, nullptr);
     return contentOfPackageData(package.get(), mainPart);
+}
+
+std::string PartsNotCarriedOver(const std::string& path) {
+    Ref<Data> data = RirizoReruzu::ReadDataFromFile(String::createFromUTF8(path));
+    Ref<XLSXDocument> package = make<XLSXDocument>();
+    if (!data || !package->ReadFromData(data.get()) || !package->m_pZipFile) return std::string();
+    struct Kind {
+        std::u16string_view contentType;  // of the parts counted, empty for pictures by folder
+        const char* one;
+        const char* many;
+        uint32_t count = 0;
+    };
+    Kind kinds[] = {
+        {u"application/vnd.openxmlformats-officedocument.drawingml.chart+xml", "chart", "charts"},
+        {u"application/vnd.openxmlformats-officedocument.spreadsheetml.comments+xml", "comment", "comments"},
+        {u"", "picture", "pictures"},
+        {u"application/vnd.openxmlformats-officedocument.spreadsheetml.table+xml", "table", "tables"},
+        {u"application/vnd.openxmlformats-officedocument.spreadsheetml.pivotTable+xml", "pivot table", "pivot tables"},
+    };
+    const XMLTag* types = package->m_pContentTypes && package->m_pContentTypes->m_pXMLDocument
+                              ? package->m_pContentTypes->m_pXMLDocument->GetRootTag()
+                              : nullptr;
+    for (uint32_t i = 0; types && i < types->GetSubTagCount(); ++i) {
+        const XMLTag* type = types->GetSubTag(i);
+        const Ref<String> contentType = type->GetUnquotedAttributeValue(String::literal(u"ContentType").get());
+        const Ref<String> partName = type->GetUnquotedAttributeValue(String::literal(u"PartName").get());
+        if (!contentType || !partName) continue;
+        for (Kind& kind : kinds) {
+            if (kind.contentType.empty() || contentType->view() != kind.contentType) continue;
+            if (kind.contentType.ends_with(u"comments+xml")) {
+                // A comments part holds each comment of its sheet.
+                const Ref<XMLDocument> comments = package->GetXMLDocumentFromZippedFile(partName.get());
+                const XMLTag* root = comments ? comments->GetRootTag() : nullptr;
+                for (uint32_t j = 0; root && j < root->GetSubTagCount(); ++j) {
+                    const XMLTag* list = root->GetSubTag(j);
+                    if (list->NameView().ends_with(u"commentList")) kind.count += list->GetSubTagCount();
+                }
+            } else {
+                ++kind.count;
+            }
+        }
+    }
+    for (const auto& object : *package->m_pZipFile->m_pZippedFiles) {
+        auto* entry = dynamic_cast<ZippedFile*>(object.get());
+        if (entry && entry->GetFilePath() && entry->GetFilePath()->view().starts_with(u"xl/media/")) ++kinds[2].count;
+    }
+    std::string lost;
+    for (const Kind& kind : kinds) {
+        if (kind.count == 0) continue;
+        if (!lost.empty()) lost += ", ";
+        lost += std::to_string(kind.count) + " " + (kind.count == 1 ? kind.one : kind.many);
+    }
+    return lost;
 }
 
 std::string ProtectionScheme(EncryptionInfoBase* info) {

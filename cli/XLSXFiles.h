@@ -26,6 +26,10 @@ PackageContent ZipFileContent(const std::string& path, std::string* mainPart = n
 // The package inside a protected compound file, decrypted with the password.
 PackageContent EncryptedFileContent(const std::string& path, const String* password, std::string* mainPart = nullptr);
 
+// What a workbook package holds that the workbook model does not, and so no converted or saved copy
+// of it: "10 charts, 3 comments, 2 pictures"; empty when it holds none of these.
+std::string PartsNotCarriedOver(const std::string& path);
+
 // The encryption a protected compound file names: "Standard encryption (SHA1, AES-128)", "Agile
 // encryption (SHA512, AES-256)"; empty for information of neither scheme.
 std::string ProtectionScheme(EncryptionInfoBase* info);

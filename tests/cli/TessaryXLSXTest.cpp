@@ -299,4 +299,22 @@ TEST(TessaryXLSX, RoundTripsThroughEachFormatKeepTheValues) {
 }
 
 }  // namespace
+// A workbook's charts, comments and pictures are not in the model: every conversion of it names
+// them on one line of standard error, and succeeds.
+TEST(TessaryXLSX, PartsTheModelDoesNotHoldAreNamed) {
+    TemporaryFolder folder;
+    for (const char* out : {"copy.xlsx", "copy.xls", "copy.csv"}) {
+        SCOPED_TRACE(out);
+        const std::string path = folder.native(out);
+        const TessaryRun run = RunTessary({"convert", FixturePath("xlsx/kept/parts.xlsx"), path});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "tessary: " + path + ": not carried over: 1 chart, 2 comments, 1 picture\n");
+        EXPECT_TRUE(std::filesystem::exists(path));
+    }
+    // A workbook without them converts without the line.
+    const TessaryRun plain = RunTessary({"convert", FixturePath("xlsx/lo.xlsx"), folder.native("plain.xlsx")});
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_EQ(plain.err, "");
+}
+
 }  // namespace tsr::testing
