@@ -105,7 +105,14 @@ bool SimpleHTTPServer::handleResponseWritten(net::AsyncSocket* socket) {
     if (!state) return false;
     bool readMore = false;
     const bool result = handleResponse(state, &readMore);
-    if (result && readMore) issueRead(socket);
+    if (!result || !readMore) return result;
+    // Requests sent behind the one answered are answered in turn, before more is read: they
+    // arrived in the same read and no new read would bring them again.
+    if (state->m_pWebDavContext && state->m_pWebDavContext->m_bRequestBytesWaiting && !socket->isDisconnecting()) {
+        handleRequestFromData(nullptr, socket, false, &readMore);
+        if (!readMore) return result;
+    }
+    issueRead(socket);
     return result;
 }
 

@@ -27,6 +27,7 @@ bool SimpleWebDAVServer::initWithTCPPort(uint32_t tcpPort, Object* target, std::
 bool SimpleWebDAVServer::handleRequest(SocketDataObject* state, bool skip, bool* readMore) {
     std::lock_guard<std::recursive_mutex> guard(state->lock);
     WebDAVContextObject* context = state->m_pWebDavContext;
+    context->m_bRequestBytesWaiting = false;
     const Data* block = state->receivedData;
     const bool buffered = context->m_pBuffer && context->m_pBuffer->length() > 0;
     if (buffered) {
@@ -39,7 +40,28 @@ bool SimpleWebDAVServer::handleRequest(SocketDataObject* state, bool skip, bool*
 
     const bool result = ReceiveWebDAVRequest(state, block, context);
     if (context->m_bStartOfCommand) {
+        // The answered request ended at the offset; what follows was sent after it (pipelined)
+        // and is read once the answer is out. A connection that closes keeps nothing.
+        const uint64_t next = std::min<uint64_t>(context->m_uiBufferOffset, block->length());
+        const bool keepRest = next < block->length() && !context->m_bCloseConnection && !state->disconnected;
+        Ref<MutableData> buffer = std::move(context->m_pBuffer);
         context->Reset();
+        if (keepRest) {
+            if (buffered) {
+                // The rest stays where it is: an erase for each of many small requests would
+                // move the bytes after them each time.
+                context->m_pBuffer = std::move(buffer);
+                context->m_uiBufferOffset = next;
+            } else {
+                context->m_pBuffer = buffer ? std::move(buffer) : MutableData::create();
+                context->m_pBuffer->setLength(0);
+                context->m_pBuffer->appendBytes(block->bytes() + next, block->length() - next);
+            }
+            context->m_bRequestBytesWaiting = true;
+        } else {
+            if (buffer) buffer->setLength(0);
+            context->m_pBuffer = std::move(buffer);
+        }
         state->m_headerDeadline.reset();
         if (readMore) *readMore = false;
         return result;

@@ -18,13 +18,23 @@ public:
                                          password ? String::fromUTF8(password).get() : nullptr)) {}
 
     // False when the server stopped reading: the request was answered and the connection closed,
-    // or a response is still waiting (it never is here: responses run to their end).
+    // or a response is still waiting (it never is here: responses run to their end). Requests
+    // that follow the answered one in the bytes are answered in turn, as the server's
+    // connection layer does once each answer is written.
     bool feed(const std::string& bytes) {
         m_state->receivedData = Data::create(bytes.data(), bytes.size());
         bool readMore = false;
         m_server->handleRequest(m_state, false, &readMore);
-        for (int writes = 0; !readMore && !m_state->disconnected && writes < 1 << 20; ++writes)
-            m_server->handleResponse(m_state, &readMore);
+        m_state->receivedData = nullptr;
+        for (int steps = 0; !m_state->disconnected && steps < 1 << 22; ++steps) {
+            if (!readMore) {
+                m_server->handleResponse(m_state, &readMore);
+            } else if (context()->m_bRequestBytesWaiting) {
+                m_server->handleRequest(m_state, false, &readMore);
+            } else {
+                break;
+            }
+        }
         return readMore && !m_state->disconnected;
     }
     // Everything written since the last call.
