@@ -65,6 +65,9 @@ protected:
     // its time; 0 or less when it already has.
     double nextReadTimeout(const SocketDataObject* state) const;
     void issueRead(net::AsyncSocket* socket);
+    // After a request was handed on: reads more, hands a waiting request back once its time has
+    // come, or leaves the connection to its answer.
+    void continueAfterRequest(net::AsyncSocket* socket, bool readMore);
 
     void onSocketDidAcceptNewSocket(net::AsyncSocket* listener, net::AsyncSocket* newSocket) override;
     void onSocketDidConnect(net::AsyncSocket* socket) override;

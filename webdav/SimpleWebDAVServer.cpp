@@ -36,9 +36,17 @@ bool SimpleWebDAVServer::handleRequest(SocketDataObject* state, bool skip, bool*
     }
     if (readMore) *readMore = true;
     if (skip) return true;
-    if (!block) block = Data::create();
+    // Handed back with nothing new and nothing buffered (a request waiting without a body):
+    // an empty block, held for the call.
+    const Ref<Data> empty = block ? nullptr : Data::create();
+    if (!block) block = empty;
 
     const bool result = ReceiveWebDAVRequest(state, block, context);
+    // A sign-in that must wait: nothing more is read until the connection layer hands the
+    // request back, its bytes kept as for a request not yet whole.
+    const bool held = !context->m_bStartOfCommand && context->m_dSignInWaitSeconds > 0;
+    state->m_dResumeAfterSeconds = held ? context->m_dSignInWaitSeconds : 0;
+    context->m_dSignInWaitSeconds = 0;
     if (context->m_bStartOfCommand) {
         // The answered request ended at the offset; what follows was sent after it (pipelined)
         // and is read once the answer is out. A connection that closes keeps nothing.
@@ -81,6 +89,7 @@ bool SimpleWebDAVServer::handleRequest(SocketDataObject* state, bool skip, bool*
         if (from) context->m_HeaderScan.Clear();
     }
     context->m_uiBufferOffset = 0;
+    if (held && readMore) *readMore = false;
     if (context->m_bCached) {
         state->m_headerDeadline.reset();
     } else if (!state->m_headerDeadline && context->m_pBuffer && context->m_pBuffer->length()) {

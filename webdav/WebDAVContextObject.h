@@ -78,7 +78,14 @@ public:
 
     Ref<String> m_psUser;
     Ref<String> m_psPassword;
+    // The nonce this connection was challenged with.
     Ref<String> m_psNOnce;
+    // The last answer was right but its nonce could not be taken: the challenge says stale.
+    bool m_bNonceStale = false;
+    // The client's address (AsyncSocket::peerAddress); its failed sign-ins are counted together.
+    std::string m_sPeerAddress;
+    // A sign-in answer waits this long before it is checked (the address failed before); 0: none.
+    double m_dSignInWaitSeconds = 0;
     bool m_bAuthenticated = false;
     bool m_bCached = false;
     Ref<MutableData> m_pBuffer;

@@ -14,6 +14,7 @@
 #include "webdav/WebDAVMethodHandlers.h"
 #include "webdav/WebDAVResponses.h"
 #include "webdav/WebDAVServerNotifications.h"
+#include "webdav/WebDAVSignInRecords.h"
 #include "webdav/WebDAVUploadFiles.h"
 
 namespace tsr {
@@ -104,7 +105,21 @@ bool ReceiveWebDAVRequest(SocketDataObject* connection, const Data* block, WebDA
     if (context->m_iRefusedStatus == WebDAVRefusalHeaderTooLarge)
         return answerWebDAVRequestEarly(connection, context, webdavRefusalStatus(WebDAVRefusalHeaderTooLarge), true);
 
-    if (!CheckWebDAVAuthorization(context)) {
+    // An address that failed to sign in again and again waits before its next answer is even
+    // looked at: answering at once would let it try passwords as fast as it can send them, and
+    // a wait only before the answer is sent would be cut short by closing the connection.
+    const bool checked = WebDAVSignInWillBeChecked(context);
+    if (checked) {
+        context->m_dSignInWaitSeconds = ReserveWebDAVSignInCheck(context->m_sPeerAddress);
+        if (context->m_dSignInWaitSeconds > 0) {
+            context->m_bStartOfCommand = false;
+            return true;
+        }
+    }
+    const WebDAVSignIn signIn = CheckWebDAVSignIn(context);
+    if (checked && (signIn == WebDAVSignIn::Passed || signIn == WebDAVSignIn::Failed))
+        NoteWebDAVSignInResult(context->m_sPeerAddress, signIn == WebDAVSignIn::Passed);
+    if (signIn != WebDAVSignIn::Passed) {
         if (webdavBodyMayBePending(context)) context->m_bCloseConnection = true;
         const bool written = WriteUnauthorizedResponse(connection, context);
         context->m_bStartOfCommand = true;
