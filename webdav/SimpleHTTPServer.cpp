@@ -155,6 +155,14 @@ void SimpleHTTPServer::onSocketDidAcceptNewSocket(net::AsyncSocket*, net::AsyncS
         newSocket->disconnect();
         return;
     }
+    const std::string& address = newSocket->peerAddress();
+    const size_t fromAddress =
+        std::count_if(m_connectedSockets.begin(), m_connectedSockets.end(),
+                      [&address](const Ref<net::AsyncSocket>& s) { return s->peerAddress() == address; });
+    if (fromAddress >= kMaxConnectionsPerAddress) {
+        newSocket->disconnect();
+        return;
+    }
     m_connectedSockets.emplace_back(newSocket);
 }
 

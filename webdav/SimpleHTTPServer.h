@@ -25,6 +25,9 @@ public:
     static constexpr double kHeaderBlockSeconds = 60.0;
     // Connections beyond this are closed as soon as they are accepted.
     static constexpr size_t kMaxConnections = 512;
+    // Connections from one client address beyond this are closed as soon as they are accepted,
+    // so that one client cannot hold every connection and lock the others out.
+    static constexpr size_t kMaxConnectionsPerAddress = 64;
     static constexpr double kHostLoopSliceSeconds = 1.0;
 
     SimpleHTTPServer();
