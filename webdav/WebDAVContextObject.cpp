@@ -159,6 +159,7 @@ void WebDAVContextObject::Reset() {
     m_iRefusedStatus = WebDAVRefusalNone;
     m_bFramingInvalid = false;
     m_bRequestBytesWaiting = false;
+    m_bUploadStartNoticed = false;
     m_HeaderScan.Clear();
 }
 

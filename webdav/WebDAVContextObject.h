@@ -86,6 +86,8 @@ public:
     std::string m_sPeerAddress;
     // A sign-in answer waits this long before it is checked (the address failed before); 0: none.
     double m_dSignInWaitSeconds = 0;
+    // The upload's start was reported.
+    bool m_bUploadStartNoticed = false;
     bool m_bAuthenticated = false;
     bool m_bCached = false;
     Ref<MutableData> m_pBuffer;

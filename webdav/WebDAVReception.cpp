@@ -83,16 +83,12 @@ bool PrepareBodyTarget(const Data* block, WebDAVContextObject* context, Ref<Stri
 }
 
 bool ReceiveWebDAVRequest(SocketDataObject* connection, const Data* block, WebDAVContextObject* context) {
-    bool parsedNow = false;
     while (!context->m_bCached) {
         if (!ParseRequestHeaders(block, context)) {
             context->m_bStartOfCommand = false;
             return true;
         }
-        if (context->m_pslHeaderLines && !context->m_pslHeaderLines->empty()) {
-            parsedNow = true;
-            break;
-        }
+        if (context->m_pslHeaderLines && !context->m_pslHeaderLines->empty()) break;
         if (context->m_iRefusedStatus == WebDAVRefusalHeaderTooLarge) break;
         // Empty lines before a request line are passed over, as clients may send one after a body.
         context->m_bCached = false;
@@ -129,8 +125,12 @@ bool ReceiveWebDAVRequest(SocketDataObject* connection, const Data* block, WebDA
         return answerWebDAVRequestEarly(connection, context, webdavRefusalStatus(context->m_iRefusedStatus),
                                         webdavBodyMayBePending(context));
 
-    if (parsedNow && context->m_eCommand == WebDAVCommandPut)
+    // Once a request: the first call to get here, which is the one that parsed the headers
+    // unless the sign-in waited.
+    if (context->m_eCommand == WebDAVCommandPut && !context->m_bUploadStartNoticed) {
+        context->m_bUploadStartNoticed = true;
         QueueServerNotification(ServerNotificationUploadStarted, context->m_psFileOrFolder, context->m_uiContentLength);
+    }
 
     // Where this call's part of the body starts, before a form upload moves past what it read.
     const uint64_t bodyStart = std::min<uint64_t>(block->length(), context->m_uiBufferOffset);

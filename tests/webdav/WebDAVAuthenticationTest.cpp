@@ -10,6 +10,7 @@
 #include "tests/webdav/WebDAVExchange.h"
 #include "tests/webdav/WebDAVServedFolder.h"
 #include "webdav/WebDAVAuthentication.h"
+#include "webdav/WebDAVServerNotifications.h"
 #include "webdav/WebDAVSignInRecords.h"
 
 using namespace tsr;
@@ -310,8 +311,28 @@ TEST(WebDAVAuthentication, RepeatedFailuresFromOneAddressWaitLongerAndLonger) {
         EXPECT_EQ(WebDAVStatusLine(exchange.take()), "HTTP/1.1 401 Unauthorized") << round;
         expected *= 2;
     }
-    // The right password, once its turn comes, passes and forgets the failures.
+    // An upload whose answer waited is reported once it passes, as any other.
+    DigestFields put;
+    put.method = "PUT";
+    put.uri = "/held.txt";
+    WebDAVExchange upload("anna", "s3cret", "192.0.2.7");
+    while (DequeueServerNotification()) {
+    }
+    const std::string putNonce = challengedNonce(upload);
+    const std::string putRequest = digestRequest(put, putNonce);
+    upload.feed(putRequest.substr(0, putRequest.size() - 2) + "Content-Length: 2\r\n\r\nok");
+    EXPECT_DOUBLE_EQ(upload.held(), expected);
+    EXPECT_EQ(DequeueServerNotification(), nullptr);
     clock.advance(expected);
+    upload.resume();
+    EXPECT_EQ(WebDAVStatusLine(upload.take()), "HTTP/1.1 201 Created");
+    EXPECT_EQ(ReadFileText(folder.root() + "/held.txt"), "ok");
+    const Ref<NotificationObject> started = DequeueServerNotification();
+    ASSERT_NE(started, nullptr);
+    EXPECT_EQ(started->m_eType, ServerNotificationUploadStarted);
+    while (DequeueServerNotification()) {
+    }
+    // The right password then passes at once, and the failures are forgotten.
     WebDAVExchange right("anna", "s3cret", "192.0.2.7");
     attempt(right, DigestFields());
     EXPECT_EQ(right.held(), 0);

@@ -107,7 +107,9 @@ TEST(WebDAVReception, ABodyEndsWhereItsFramingSaysAndTheNextRequestFollows) {
             exchange.feed(c.request.substr(cut));
             const std::string response = exchange.take();
             EXPECT_EQ(WebDAVStatusLine(response).substr(9, 3), c.status) << cut;
-            if (c.stored) EXPECT_EQ(ReadFileText(folder.root() + "/up.txt"), c.stored) << cut;
+            if (c.stored) {
+                EXPECT_EQ(ReadFileText(folder.root() + "/up.txt"), c.stored) << cut;
+            }
             EXPECT_NE(response.find("\r\n\r\nn7"), std::string::npos) << response;
             EXPECT_FALSE(exchange.closed());
         }
