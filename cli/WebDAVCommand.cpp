@@ -236,6 +236,16 @@ int Run(const CommandLine& commandLine) {
         std::fprintf(stderr, "tessary: %s\n", error.c_str());
         return kExitUsage;
     }
+    // The name becomes the last segment of the new folder's address as it stands: a "/" or a
+    // dot segment in it would make the folder somewhere else than in the URL's folder.
+    if (action == "mkdir") {
+        const std::string& name = commandLine.operands[2];
+        if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
+            std::fprintf(stderr, "tessary: %s: a folder name is one name, without \"/\", and not \".\" or \"..\"\n",
+                         name.c_str());
+            return kExitUsage;
+        }
+    }
     std::optional<std::string> password;
     int status = kExitSuccess;
     if (!readCredentials(commandLine, location, password, status)) return status;

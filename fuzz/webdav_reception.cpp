@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -17,6 +18,13 @@
 #include "webdav/SocketDataObject.h"
 #include "webdav/WebDAVServerNotifications.h"
 #include "webdav/WebDAVServerPaths.h"
+#include "webdav/WebDAVSignInRecords.h"
+
+namespace {
+
+tsr::WebDAVSignInClock::time_point webdavFuzzNow{};
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace tsr;
@@ -28,6 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ++data;
     --size;
 
+    // Failed sign-ins of one input do not make the next wait; the clock is the target's own.
+    ForgetWebDAVSignInRecords();
+    SetWebDAVSignInClock([] { return webdavFuzzNow; });
     Ref<SimpleWebDAVServer> server = make<SimpleWebDAVServer>();
     Ref<SocketDataObject> state =
         signIn ? SocketDataObject::init(u"anna"_s, u"s3cret"_s) : SocketDataObject::init(nullptr, nullptr);
@@ -37,9 +48,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         state->receivedData = Data::create(data + at, length);
         bool readMore = false;
         server->handleRequest(state, false, &readMore);
-        for (int writes = 0; !readMore && !state->disconnected; ++writes) {
-            if (writes > 1 << 16) std::abort();
-            server->handleResponse(state, &readMore);
+        // As the connection layer runs it: answers written, requests sent behind them answered
+        // in turn, and a sign-in that must wait handed back once the clock has moved on.
+        for (int steps = 0; !state->disconnected; ++steps) {
+            if (steps > 1 << 16) std::abort();
+            if (state->m_dResumeAfterSeconds > 0) {
+                webdavFuzzNow += std::chrono::duration_cast<WebDAVSignInClock::duration>(
+                    std::chrono::duration<double>(state->m_dResumeAfterSeconds));
+                state->m_dResumeAfterSeconds = 0;
+                state->receivedData = nullptr;
+                server->handleRequest(state, false, &readMore);
+            } else if (!readMore) {
+                server->handleResponse(state, &readMore);
+            } else if (state->m_pWebDavContext->m_bRequestBytesWaiting) {
+                state->receivedData = nullptr;
+                server->handleRequest(state, false, &readMore);
+            } else {
+                break;
+            }
         }
         const WebDAVContextObject* context = state->m_pWebDavContext;
         if (context->m_pBuffer && context->m_pBuffer->length() > at + length) std::abort();

@@ -85,6 +85,7 @@ bool SimpleHTTPServer::handleRequestFromData(Data* bytes, net::AsyncSocket* sock
         if (!state) {
             Ref<SocketDataObject> created = SocketDataObject::init(user, password);
             created->socket = socket;
+            created->m_pWebDavContext->m_sPeerAddress = socket->peerAddress();
             state = created.get();
             socket->setUserData(std::move(created));
         } else {
@@ -105,8 +106,32 @@ bool SimpleHTTPServer::handleResponseWritten(net::AsyncSocket* socket) {
     if (!state) return false;
     bool readMore = false;
     const bool result = handleResponse(state, &readMore);
-    if (result && readMore) issueRead(socket);
+    if (!result || !readMore) return result;
+    // Requests sent behind the one answered are answered in turn, before more is read: they
+    // arrived in the same read and no new read would bring them again.
+    if (state->m_pWebDavContext && state->m_pWebDavContext->m_bRequestBytesWaiting && !socket->isDisconnecting()) {
+        handleRequestFromData(nullptr, socket, false, &readMore);
+        continueAfterRequest(socket, readMore);
+        return result;
+    }
+    issueRead(socket);
     return result;
+}
+
+void SimpleHTTPServer::continueAfterRequest(net::AsyncSocket* socket, bool readMore) {
+    auto* state = cast<SocketDataObject>(socket->userData());
+    if (state && state->m_dResumeAfterSeconds > 0) {
+        const double wait = state->m_dResumeAfterSeconds;
+        state->m_dResumeAfterSeconds = 0;
+        Ref<net::AsyncSocket> keep(socket);
+        socket->callAfter(wait, [this, keep] {
+            bool more = false;
+            handleRequestFromData(nullptr, keep.get(), false, &more);
+            continueAfterRequest(keep.get(), more);
+        });
+        return;
+    }
+    if (readMore) issueRead(socket);
 }
 
 double SimpleHTTPServer::nextReadTimeout(const SocketDataObject* state) const {
@@ -130,6 +155,14 @@ void SimpleHTTPServer::onSocketDidAcceptNewSocket(net::AsyncSocket*, net::AsyncS
         newSocket->disconnect();
         return;
     }
+    const std::string& address = newSocket->peerAddress();
+    const size_t fromAddress =
+        std::count_if(m_connectedSockets.begin(), m_connectedSockets.end(),
+                      [&address](const Ref<net::AsyncSocket>& s) { return s->peerAddress() == address; });
+    if (fromAddress >= kMaxConnectionsPerAddress) {
+        newSocket->disconnect();
+        return;
+    }
     m_connectedSockets.emplace_back(newSocket);
 }
 
@@ -138,7 +171,7 @@ void SimpleHTTPServer::onSocketDidConnect(net::AsyncSocket* socket) { issueRead(
 void SimpleHTTPServer::onSocketDidReadData(net::AsyncSocket* socket, Data* data, int64_t) {
     bool readMore = false;
     handleRequestFromData(data, socket, false, &readMore);
-    if (readMore) issueRead(socket);
+    continueAfterRequest(socket, readMore);
 }
 
 void SimpleHTTPServer::onSocketDidWriteData(net::AsyncSocket* socket, int64_t) { handleResponseWritten(socket); }

@@ -25,6 +25,9 @@ public:
     static constexpr double kHeaderBlockSeconds = 60.0;
     // Connections beyond this are closed as soon as they are accepted.
     static constexpr size_t kMaxConnections = 512;
+    // Connections from one client address beyond this are closed as soon as they are accepted,
+    // so that one client cannot hold every connection and lock the others out.
+    static constexpr size_t kMaxConnectionsPerAddress = 64;
     static constexpr double kHostLoopSliceSeconds = 1.0;
 
     SimpleHTTPServer();
@@ -65,6 +68,9 @@ protected:
     // its time; 0 or less when it already has.
     double nextReadTimeout(const SocketDataObject* state) const;
     void issueRead(net::AsyncSocket* socket);
+    // After a request was handed on: reads more, hands a waiting request back once its time has
+    // come, or leaves the connection to its answer.
+    void continueAfterRequest(net::AsyncSocket* socket, bool readMore);
 
     void onSocketDidAcceptNewSocket(net::AsyncSocket* listener, net::AsyncSocket* newSocket) override;
     void onSocketDidConnect(net::AsyncSocket* socket) override;

@@ -27,6 +27,7 @@ bool SimpleWebDAVServer::initWithTCPPort(uint32_t tcpPort, Object* target, std::
 bool SimpleWebDAVServer::handleRequest(SocketDataObject* state, bool skip, bool* readMore) {
     std::lock_guard<std::recursive_mutex> guard(state->lock);
     WebDAVContextObject* context = state->m_pWebDavContext;
+    context->m_bRequestBytesWaiting = false;
     const Data* block = state->receivedData;
     const bool buffered = context->m_pBuffer && context->m_pBuffer->length() > 0;
     if (buffered) {
@@ -35,11 +36,40 @@ bool SimpleWebDAVServer::handleRequest(SocketDataObject* state, bool skip, bool*
     }
     if (readMore) *readMore = true;
     if (skip) return true;
-    if (!block) block = Data::create();
+    // Handed back with nothing new and nothing buffered (a request waiting without a body):
+    // an empty block, held for the call.
+    const Ref<Data> empty = block ? nullptr : Data::create();
+    if (!block) block = empty;
 
     const bool result = ReceiveWebDAVRequest(state, block, context);
+    // A sign-in that must wait: nothing more is read until the connection layer hands the
+    // request back, its bytes kept as for a request not yet whole.
+    const bool held = !context->m_bStartOfCommand && context->m_dSignInWaitSeconds > 0;
+    state->m_dResumeAfterSeconds = held ? context->m_dSignInWaitSeconds : 0;
+    context->m_dSignInWaitSeconds = 0;
     if (context->m_bStartOfCommand) {
+        // The answered request ended at the offset; what follows was sent after it (pipelined)
+        // and is read once the answer is out. A connection that closes keeps nothing.
+        const uint64_t next = std::min<uint64_t>(context->m_uiBufferOffset, block->length());
+        const bool keepRest = next < block->length() && !context->m_bCloseConnection && !state->disconnected;
+        Ref<MutableData> buffer = std::move(context->m_pBuffer);
         context->Reset();
+        if (keepRest) {
+            if (buffered) {
+                // The rest stays where it is: an erase for each of many small requests would
+                // move the bytes after them each time.
+                context->m_pBuffer = std::move(buffer);
+                context->m_uiBufferOffset = next;
+            } else {
+                context->m_pBuffer = buffer ? std::move(buffer) : MutableData::create();
+                context->m_pBuffer->setLength(0);
+                context->m_pBuffer->appendBytes(block->bytes() + next, block->length() - next);
+            }
+            context->m_bRequestBytesWaiting = true;
+        } else {
+            if (buffer) buffer->setLength(0);
+            context->m_pBuffer = std::move(buffer);
+        }
         state->m_headerDeadline.reset();
         if (readMore) *readMore = false;
         return result;
@@ -59,6 +89,7 @@ bool SimpleWebDAVServer::handleRequest(SocketDataObject* state, bool skip, bool*
         if (from) context->m_HeaderScan.Clear();
     }
     context->m_uiBufferOffset = 0;
+    if (held && readMore) *readMore = false;
     if (context->m_bCached) {
         state->m_headerDeadline.reset();
     } else if (!state->m_headerDeadline && context->m_pBuffer && context->m_pBuffer->length()) {

@@ -55,6 +55,9 @@ public:
     std::recursive_mutex lock;
     // When the header block being received must be complete; nothing between requests.
     std::optional<std::chrono::steady_clock::time_point> m_headerDeadline;
+    // Set by the request handling: the request is to be handed back after this many seconds,
+    // with nothing read meanwhile; 0 when it is not waiting.
+    double m_dResumeAfterSeconds = 0;
     // The server's credentials generation this connection's context last took.
     uint64_t m_credentialsGeneration = 0;
     // Without a socket: the bytes written, and whether the connection was told to close.

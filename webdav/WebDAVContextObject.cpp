@@ -157,6 +157,9 @@ void WebDAVContextObject::Reset() {
     m_bPostDraining = false;
     m_uiBufferClip = 0;
     m_iRefusedStatus = WebDAVRefusalNone;
+    m_bFramingInvalid = false;
+    m_bRequestBytesWaiting = false;
+    m_bUploadStartNoticed = false;
     m_HeaderScan.Clear();
 }
 
@@ -286,12 +289,11 @@ bool ReadRequestHeaderBlock(const Data* block, WebDAVContextObject* context) {
         context->m_psRequestURI = String::create(uriText);
     }
     context->m_eCommand = methodName.command;
-    // The five headers the request needs, found in one pass over its lines.
-    static constexpr std::u16string_view kRequestHeaders[] = {u"Host", u"Transfer-Encoding", u"Content-Length",
-                                                              u"X-Expected-Entity-Length", u"Connection"};
+    // The host and connection headers, found in one pass over its lines; the framing in another.
+    static constexpr std::u16string_view kRequestHeaders[] = {u"Host", u"Connection"};
     std::optional<std::u16string_view> values[std::size(kRequestHeaders)];
     FindHeaderValueViews(lines, kRequestHeaders, values);
-    const auto& [host, transferEncoding, contentLength, expectedLength, connection] = values;
+    const auto& [host, connection] = values;
     if (!host) context->m_psHost = nullptr;
     else if (sameRequestText(context->m_psRepeatedHost, *host)) context->m_psHost = context->m_psRepeatedHost;
     else context->m_psHost = String::create(*host);
@@ -300,14 +302,20 @@ bool ReadRequestHeaderBlock(const Data* block, WebDAVContextObject* context) {
     context->m_psFileOrFolder = nullptr;
     context->m_bURIIsFolder = false;
 
-    context->m_bChunkedData = transferEncoding && IsChunkedCodingValue(*transferEncoding);
-    bool invalidLength = false;
-    const auto& length = contentLength ? contentLength : expectedLength;
-    context->m_uiContentLength = length ? ReadContentLengthValue(*length, &invalidLength) : 0;
-    context->m_bApproximateContentLength = !contentLength && expectedLength;
-    if (invalidLength && context->m_iRefusedStatus == WebDAVRefusalNone)
-        context->m_iRefusedStatus = WebDAVRefusalBadRequest;
+    context->m_bChunkedData = false;
+    context->m_uiContentLength = 0;
+    context->m_bApproximateContentLength = false;
     context->m_bCloseConnection = !IsKeepAliveValue(connection);
+    // Only a chunked body or one length frames a request. Anything else leaves its end to a guess,
+    // which a proxy in front may make differently: the request is refused without a body, and
+    // the connection closes, since the next request's start is no better known.
+    const int32_t framing = ReadRequestFraming(lines, &context->m_bChunkedData, &context->m_uiContentLength,
+                                               &context->m_bApproximateContentLength);
+    context->m_bFramingInvalid = framing != WebDAVRefusalNone;
+    if (context->m_bFramingInvalid) {
+        context->m_iRefusedStatus = framing;
+        context->m_bCloseConnection = true;
+    }
     context->m_bCached = true;
     return true;
 }

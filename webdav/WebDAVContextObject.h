@@ -25,6 +25,7 @@ enum WebDAVRefusal : int32_t {
     WebDAVRefusalBadRequest = 400,  // a path the server will not map, a length it cannot hold
     WebDAVRefusalForbidden = 403,  // a target that resolves outside the served folder
     WebDAVRefusalHeaderTooLarge = 431,  // 64 KiB of header block without its empty line
+    WebDAVRefusalNotImplemented = 501,  // a transfer coding other than chunked
 };
 
 // How far ExtractHeaderLines got in a header block that was not complete yet, so that bytes
@@ -77,7 +78,16 @@ public:
 
     Ref<String> m_psUser;
     Ref<String> m_psPassword;
+    // The nonce this connection was challenged with.
     Ref<String> m_psNOnce;
+    // The last answer was right but its nonce could not be taken: the challenge says stale.
+    bool m_bNonceStale = false;
+    // The client's address (AsyncSocket::peerAddress); its failed sign-ins are counted together.
+    std::string m_sPeerAddress;
+    // A sign-in answer waits this long before it is checked (the address failed before); 0: none.
+    double m_dSignInWaitSeconds = 0;
+    // The upload's start was reported.
+    bool m_bUploadStartNoticed = false;
     bool m_bAuthenticated = false;
     bool m_bCached = false;
     Ref<MutableData> m_pBuffer;
@@ -129,6 +139,12 @@ public:
     bool m_bPostDraining = false;
     // Set by ParseRequestHeaders or the chunk reader when the request must not be served.
     int32_t m_iRefusedStatus = WebDAVRefusalNone;
+    // The request's framing (its body's length or coding) could not be read: where its body ends,
+    // and so where a next request would start, is unknown, and the connection closes.
+    bool m_bFramingInvalid = false;
+    // The buffer holds bytes sent after the last answered request (a pipelined request, or its
+    // start): they are read before anything more from the socket.
+    bool m_bRequestBytesWaiting = false;
     WebDAVHeaderScan m_HeaderScan;
     // The texts of the last request read on this connection. A client asking again and again
     // sends the same request line and headers: the next request takes these objects again

@@ -129,6 +129,85 @@ void FindHeaderValueViews(const Array* lines, std::span<const std::u16string_vie
 
 bool IsChunkedCodingValue(std::u16string_view value) { return equalsNoCaseASCII(value, u"chunked"); }
 
+namespace {
+
+// A request's length is plain decimal digits: a sign, a space or a second value inside it could
+// be read one way here and another way by a proxy in front, and the body's end is then a guess.
+bool readStrictContentLength(std::u16string_view text, uint64_t* length) {
+    if (text.empty()) return false;
+    uint64_t value = 0;
+    for (const char16_t c : text) {
+        if (c < u'0' || c > u'9') return false;
+        const uint64_t digit = c - u'0';
+        if (value > (UINT64_C(0x7FFFFFFFFFFFFFFF) - digit) / 10) return false;
+        value = value * 10 + digit;
+    }
+    *length = value;
+    return true;
+}
+
+}  // namespace
+
+int32_t ReadRequestFraming(const Array* lines, bool* chunked, uint64_t* length, bool* approximate) {
+    size_t lengthLines = 0, chunkedCodings = 0;
+    bool anyCoding = false, unknownCoding = false, chunkedLast = false;
+    std::optional<std::u16string_view> lengthValue, expectedValue;
+    if (lines) {
+        bool requestLine = true;
+        for (const Ref<Object>& entry : *lines) {
+            const String* line = cast<String>(entry.get());
+            // The request line may hold a colon in its target; it is no header.
+            if (requestLine || !line) {
+                requestLine = false;
+                continue;
+            }
+            const std::u16string_view text = line->view();
+            const size_t colon = text.find(u':');
+            if (colon == std::u16string_view::npos) continue;
+            const std::u16string_view name = trimHTTPView(text.substr(0, colon));
+            const std::u16string_view value = trimHTTPView(text.substr(colon + 1));
+            if (equalsNoCaseASCII(name, u"Content-Length")) {
+                ++lengthLines;
+                lengthValue = value;
+            } else if (equalsNoCaseASCII(name, u"X-Expected-Entity-Length")) {
+                if (!expectedValue) expectedValue = value;
+            } else if (equalsNoCaseASCII(name, u"Transfer-Encoding")) {
+                anyCoding = true;
+                // Codings are listed in the order they were applied, over one line or several.
+                std::u16string_view rest = value;
+                for (;;) {
+                    const size_t comma = rest.find(u',');
+                    const std::u16string_view coding = trimHTTPView(rest.substr(0, comma));
+                    if (!coding.empty()) {
+                        const bool isChunked = IsChunkedCodingValue(coding);
+                        chunkedCodings += isChunked;
+                        unknownCoding = unknownCoding || !isChunked;
+                        chunkedLast = isChunked;
+                    }
+                    if (comma == std::u16string_view::npos) break;
+                    rest = rest.substr(comma + 1);
+                }
+            }
+        }
+    }
+    if (unknownCoding) return WebDAVRefusalNotImplemented;
+    if (anyCoding && (chunkedCodings != 1 || !chunkedLast)) return WebDAVRefusalBadRequest;
+    if (lengthLines > 1 || (anyCoding && lengthLines)) return WebDAVRefusalBadRequest;
+    uint64_t value = 0;
+    bool invalid = false;
+    if (lengthValue) {
+        if (!readStrictContentLength(*lengthValue, &value)) return WebDAVRefusalBadRequest;
+    } else if (expectedValue) {
+        // What a client expects to send beside its chunks is a hint and stays read as it was.
+        value = ReadContentLengthValue(*expectedValue, &invalid);
+        if (invalid) return WebDAVRefusalBadRequest;
+    }
+    if (chunked) *chunked = anyCoding;
+    if (length) *length = value;
+    if (approximate) *approximate = !lengthValue && expectedValue;
+    return WebDAVRefusalNone;
+}
+
 bool IsKeepAliveValue(const std::optional<std::u16string_view>& connection) {
     return !connection || equalsNoCaseASCII(*connection, u"keep-alive");
 }
@@ -249,26 +328,35 @@ bool WebDAVHelper::DataIsChunked(const Array* lines) {
     return value && IsChunkedCodingValue(*value);
 }
 
-bool WebDAVHelper::ExtractChunkHeaderLine(const Data* bytes, uint64_t* position, uint64_t* size, bool* tooLong) {
-    if (tooLong) *tooLong = false;
+bool WebDAVHelper::ExtractChunkHeaderLine(const Data* bytes, uint64_t* position, uint64_t* size, bool* invalid) {
+    if (invalid) *invalid = false;
     const uint64_t length = bytes ? bytes->length() : 0;
     if (length == 0) return false;
     const uint8_t* data = bytes->bytes();
     const uint8_t* cr = findByteFrom(data, *position, length, '\r');
     if (!cr) return false;
     const uint64_t crAt = cr - data;
-    if (crAt + 1 >= length || data[crAt + 1] != '\n') return false;
+    if (crAt + 1 >= length) return false;
+    // A size line is hexadecimal digits, then at most spaces and extensions after a ";". Read
+    // any other way ("-5", "zz", a line without digits) it would end the body where the peer
+    // did not: such a line is refused (*invalid) rather than taken as a size of 0.
+    const auto refuse = [&] {
+        if (invalid) *invalid = true;
+        return false;
+    };
+    if (data[crAt + 1] != '\n') return refuse();
     uint64_t value = 0;
     int digits = 0;
-    for (uint64_t i = *position; i < crAt; ++i) {
+    uint64_t i = *position;
+    for (; i < crAt; ++i) {
         const int digit = hexDigitValue(data[i]);
         if (digit < 0) break;
-        if (++digits > kMaxChunkSizeDigits) {
-            if (tooLong) *tooLong = true;
-            return false;
-        }
+        if (++digits > kMaxChunkSizeDigits) return refuse();
         value = value * 16 + static_cast<uint64_t>(digit);
     }
+    if (digits == 0) return refuse();
+    while (i < crAt && (data[i] == ' ' || data[i] == '\t')) ++i;
+    if (i < crAt && data[i] != ';') return refuse();
     *size = value;
     *position = crAt + 2;
     return true;
@@ -286,9 +374,9 @@ bool WebDAVHelper::ChunkedDataComplete(const Data* bytes, WebDAVContextObject* s
     for (;;) {
         const uint64_t lineStart = q;
         uint64_t size = 0, at = q;
-        bool tooLong = false;
-        if (!ExtractChunkHeaderLine(bytes, &at, &size, &tooLong)) {
-            if (tooLong) state->m_iRefusedStatus = WebDAVRefusalBadRequest;
+        bool invalid = false;
+        if (!ExtractChunkHeaderLine(bytes, &at, &size, &invalid)) {
+            if (invalid) state->m_iRefusedStatus = WebDAVRefusalBadRequest;
             return false;
         }
         if (size == 0) {
@@ -308,6 +396,13 @@ bool WebDAVHelper::ChunkedDataComplete(const Data* bytes, WebDAVContextObject* s
             return true;
         }
         if (at + size + 2 > length) {
+            q = lineStart;
+            return false;
+        }
+        // A chunk's data ends with its line break; other bytes there mean its size was not the
+        // size of what was sent.
+        if (data[at + size] != '\r' || data[at + size + 1] != '\n') {
+            state->m_iRefusedStatus = WebDAVRefusalBadRequest;
             q = lineStart;
             return false;
         }

@@ -36,10 +36,12 @@ public:
     // *invalid (when given) is set for a length of 2^63 or more, or a negative one.
     static uint64_t GetContentLength(const Array* lines, bool* approximate, bool* invalid = nullptr);
     static bool DataIsChunked(const Array* lines);
-    // *tooLong (when given) is set for a size of more than kMaxChunkSizeDigits digits; the
-    // answer is then false and the position stays.
-    static bool ExtractChunkHeaderLine(const Data* bytes, uint64_t* position, uint64_t* size, bool* tooLong = nullptr);
-    // A chunk size that is too long sets state->m_iRefusedStatus to WebDAVRefusalBadRequest.
+    // *invalid (when given) is set for a line that is no chunk size: no hexadecimal digits, more
+    // than kMaxChunkSizeDigits of them, anything but spaces or an extension after them, or a CR
+    // without its LF. The answer is then false and the position stays.
+    static bool ExtractChunkHeaderLine(const Data* bytes, uint64_t* position, uint64_t* size, bool* invalid = nullptr);
+    // A size line that is invalid, or chunk data not followed by its line break, sets
+    // state->m_iRefusedStatus to WebDAVRefusalBadRequest.
     static bool ChunkedDataComplete(const Data* bytes, WebDAVContextObject* state, bool intoFile,
                                     const uint8_t** decoded, uint64_t* decodedLength, uint64_t* decodedThisCall,
                                     const String* filePath);
@@ -55,6 +57,12 @@ void FindHeaderValueViews(const Array* lines, std::span<const std::u16string_vie
 // A Content-Length or X-Expected-Entity-Length value as GetContentLength reads it.
 uint64_t ReadContentLengthValue(std::u16string_view value, bool* invalid);
 bool IsChunkedCodingValue(std::u16string_view value);
+// How a request's body is framed, from its header lines: chunked, or its length (from
+// Content-Length, or X-Expected-Entity-Length as an approximate one when that is missing).
+// WebDAVRefusalNone, or the status for framing the server must not guess at: 501 for a transfer
+// coding other than chunked, 400 for two lengths, a length beside a coding, chunked applied twice
+// or not last, and a length that is not plain decimal digits. The outputs are set only for None.
+int32_t ReadRequestFraming(const Array* lines, bool* chunked, uint64_t* length, bool* approximate);
 bool IsKeepAliveValue(const std::optional<std::u16string_view>& connection);
 
 // False when the line holds no ":" (the name is then the whole trimmed line, the value empty).

@@ -14,6 +14,7 @@
 #include "webdav/WebDAVMethodHandlers.h"
 #include "webdav/WebDAVResponses.h"
 #include "webdav/WebDAVServerNotifications.h"
+#include "webdav/WebDAVSignInRecords.h"
 #include "webdav/WebDAVUploadFiles.h"
 
 namespace tsr {
@@ -34,17 +35,15 @@ bool answerWebDAVRequestEarly(SocketDataObject* connection, WebDAVContextObject*
 // A body that was announced and may not have arrived whole: answering before it is read leaves
 // its bytes on the connection, where they would be read as the next request.
 bool webdavBodyMayBePending(const WebDAVContextObject* context) {
-    if (context->m_bChunkedData || context->m_uiContentLength > 0) return true;
-    // A length that could not be read leaves the body's end unknown.
-    Ref<MutableString> value = MutableString::create();
-    return context->m_iRefusedStatus == WebDAVRefusalBadRequest &&
-           WebDAVHelper::GetHeaderValue(context->m_pslHeaderLines, u"Content-Length"_s, value);
+    // Framing that could not be read leaves the body's end unknown.
+    return context->m_bChunkedData || context->m_uiContentLength > 0 || context->m_bFramingInvalid;
 }
 
 std::u16string_view webdavRefusalStatus(int32_t refusal) {
     switch (refusal) {
         case WebDAVRefusalForbidden: return u"403 Forbidden";
         case WebDAVRefusalHeaderTooLarge: return u"431 Request Header Fields Too Large";
+        case WebDAVRefusalNotImplemented: return u"501 Not Implemented";
         default: return u"400 Bad Request";
     }
 }
@@ -84,16 +83,12 @@ bool PrepareBodyTarget(const Data* block, WebDAVContextObject* context, Ref<Stri
 }
 
 bool ReceiveWebDAVRequest(SocketDataObject* connection, const Data* block, WebDAVContextObject* context) {
-    bool parsedNow = false;
     while (!context->m_bCached) {
         if (!ParseRequestHeaders(block, context)) {
             context->m_bStartOfCommand = false;
             return true;
         }
-        if (context->m_pslHeaderLines && !context->m_pslHeaderLines->empty()) {
-            parsedNow = true;
-            break;
-        }
+        if (context->m_pslHeaderLines && !context->m_pslHeaderLines->empty()) break;
         if (context->m_iRefusedStatus == WebDAVRefusalHeaderTooLarge) break;
         // Empty lines before a request line are passed over, as clients may send one after a body.
         context->m_bCached = false;
@@ -106,7 +101,21 @@ bool ReceiveWebDAVRequest(SocketDataObject* connection, const Data* block, WebDA
     if (context->m_iRefusedStatus == WebDAVRefusalHeaderTooLarge)
         return answerWebDAVRequestEarly(connection, context, webdavRefusalStatus(WebDAVRefusalHeaderTooLarge), true);
 
-    if (!CheckWebDAVAuthorization(context)) {
+    // An address that failed to sign in again and again waits before its next answer is even
+    // looked at: answering at once would let it try passwords as fast as it can send them, and
+    // a wait only before the answer is sent would be cut short by closing the connection.
+    const bool checked = WebDAVSignInWillBeChecked(context);
+    if (checked) {
+        context->m_dSignInWaitSeconds = ReserveWebDAVSignInCheck(context->m_sPeerAddress);
+        if (context->m_dSignInWaitSeconds > 0) {
+            context->m_bStartOfCommand = false;
+            return true;
+        }
+    }
+    const WebDAVSignIn signIn = CheckWebDAVSignIn(context);
+    if (checked && (signIn == WebDAVSignIn::Passed || signIn == WebDAVSignIn::Failed))
+        NoteWebDAVSignInResult(context->m_sPeerAddress, signIn == WebDAVSignIn::Passed);
+    if (signIn != WebDAVSignIn::Passed) {
         if (webdavBodyMayBePending(context)) context->m_bCloseConnection = true;
         const bool written = WriteUnauthorizedResponse(connection, context);
         context->m_bStartOfCommand = true;
@@ -116,9 +125,16 @@ bool ReceiveWebDAVRequest(SocketDataObject* connection, const Data* block, WebDA
         return answerWebDAVRequestEarly(connection, context, webdavRefusalStatus(context->m_iRefusedStatus),
                                         webdavBodyMayBePending(context));
 
-    if (parsedNow && context->m_eCommand == WebDAVCommandPut)
+    // Once a request: the first call to get here, which is the one that parsed the headers
+    // unless the sign-in waited.
+    if (context->m_eCommand == WebDAVCommandPut && !context->m_bUploadStartNoticed) {
+        context->m_bUploadStartNoticed = true;
         QueueServerNotification(ServerNotificationUploadStarted, context->m_psFileOrFolder, context->m_uiContentLength);
+    }
 
+    // Where this call's part of the body starts, before a form upload moves past what it read.
+    const uint64_t bodyStart = std::min<uint64_t>(block->length(), context->m_uiBufferOffset);
+    const uint64_t receivedBefore = context->m_uiContentReceived;
     Ref<String> targetPath;
     bool isNew = false;
     const bool streamed = PrepareBodyTarget(block, context, &targetPath, &isNew);
@@ -130,8 +146,18 @@ bool ReceiveWebDAVRequest(SocketDataObject* connection, const Data* block, WebDA
     uint64_t bodyLength = 0, fresh = 0;
     bool success = true, complete = false;
     const uint64_t available = block->length() - std::min<uint64_t>(block->length(), context->m_uiBufferOffset);
+    // Where the body ends in this block once it is whole: bytes past it are the next request's,
+    // never this one's.
+    uint64_t bodyEnd = bodyStart;
     if (!context->m_bChunkedData) {
-        fresh = available - std::min(available, context->m_uiBufferClip);
+        // A body held in memory is offered whole each time from its start; a streamed one only
+        // in what is new.
+        const uint64_t wanted =
+            context->m_uiContentLength - (streamed ? std::min(context->m_uiContentLength, receivedBefore) : 0);
+        bodyEnd = bodyStart + std::min(block->length() - bodyStart, wanted);
+        fresh = std::min(available, wanted);
+        // A form upload marks what of the new bytes are file data; the rest it has counted itself.
+        if (context->m_eCommand == WebDAVCommandPost) fresh = available - std::min(available, context->m_uiBufferClip);
         if (streamed) {
             // A form upload opens its file itself, once it has found the file part.
             if (!context->m_pStream && context->m_eCommand != WebDAVCommandPost)
@@ -166,6 +192,7 @@ bool ReceiveWebDAVRequest(SocketDataObject* connection, const Data* block, WebDA
         if (held > memoryLimit) return answerWebDAVRequestEarly(connection, context, u"413 Payload Too Large", true);
         body = streamed ? nullptr : decoded;
         bodyLength = decodedLength;
+        bodyEnd = context->m_uiBufferOffset;
     }
     if (context->m_eCommand == WebDAVCommandPut) ReportTransferProgress(context, fresh, false);
     if (!success) {
@@ -179,6 +206,7 @@ bool ReceiveWebDAVRequest(SocketDataObject* connection, const Data* block, WebDA
     }
     const bool result = DispatchWebDAVRequest(connection, context, body, bodyLength, targetPath, isNew);
     context->m_bStartOfCommand = true;
+    context->m_uiBufferOffset = bodyEnd;
     return result;
 }
 

@@ -6,6 +6,7 @@
 #include <sys/sendfile.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -139,7 +140,8 @@ struct AsyncSocket::Impl {
           delegate(delegate),
           readTimeout(loop->m_pImpl->io),
           writeTimeout(loop->m_pImpl->io),
-          acceptRetryTimer(loop->m_pImpl->io) {}
+          acceptRetryTimer(loop->m_pImpl->io),
+          delayTimer(loop->m_pImpl->io) {}
 
     AsyncSocketLoop* loop;
     AsyncSocketDelegate* delegate;
@@ -152,6 +154,9 @@ struct AsyncSocket::Impl {
     AsyncSocketTimeout readTimeout;
     AsyncSocketTimeout writeTimeout;
     asio::steady_timer acceptRetryTimer;
+    // callAfter's.
+    asio::steady_timer delayTimer;
+    std::string peer;
     std::array<uint8_t, 65536> readBuffer;
     // What the delegate was handed last; filled again for the next read when nobody kept it.
     Ref<MutableData> readData;
@@ -197,6 +202,13 @@ void startAsyncAccept(AsyncSocket* self) {
         // A response goes out as a head and then body blocks; waiting to fill packets would
         // hold each head back for a round trip.
         accepted.set_option(AsioTcp::no_delay(true), ignored);
+        const AsioTcp::endpoint remote = accepted.remote_endpoint(ignored);
+        if (!ignored) {
+            asio::ip::address address = remote.address();
+            if (address.is_v6() && address.to_v6().is_v4_mapped())
+                address = asio::ip::make_address_v4(asio::ip::v4_mapped, address.to_v6());
+            connection->m_pImpl->peer = address.to_string();
+        }
         connection->m_pImpl->socket.emplace(std::move(accepted));
         impl.delegate->onSocketDidAcceptNewSocket(keep.get(), connection.get());
         if (!connection->m_pImpl->closed) impl.delegate->onSocketDidConnect(connection.get());
@@ -414,6 +426,7 @@ void closeAsyncSocket(AsyncSocket* self, int32_t error) {
     impl.readTimeout.timer.cancel();
     impl.writeTimeout.timer.cancel();
     impl.acceptRetryTimer.cancel();
+    impl.delayTimer.cancel();
     impl.writes.clear();
     asio::post(impl.loop->m_pImpl->io, [keep] { keep->m_pImpl->delegate->onSocketDidDisconnect(keep.get()); });
 }
@@ -470,6 +483,19 @@ void runAsyncSocketReadTurn(AsyncSocketLoop::Impl& loop) {
 }
 
 }  // namespace
+
+const std::string& AsyncSocket::peerAddress() const { return m_pImpl->peer; }
+
+void AsyncSocket::callAfter(double seconds, std::function<void()> action) {
+    Impl& impl = *m_pImpl;
+    if (impl.closed) return;
+    impl.delayTimer.expires_after(asyncSocketSeconds(std::max(seconds, 0.0)));
+    Ref<AsyncSocket> keep(this);
+    impl.delayTimer.async_wait([keep, action = std::move(action)](const asio::error_code& error) {
+        if (error || keep->m_pImpl->closed) return;
+        action();
+    });
+}
 
 void AsyncSocket::readDataWithTimeout(double timeoutSeconds, int64_t tag) {
     Impl& impl = *m_pImpl;

@@ -94,6 +94,12 @@ public:
     void disconnect();
     void disconnectAfterWriting();
     bool isDisconnecting() const;
+    // The address of an accepted connection's peer as text ("127.0.0.1", "::1"; an IPv4 peer of
+    // an IPv6 listener in its IPv4 form), or "" when there is none.
+    const std::string& peerAddress() const;
+    // Runs the action on the loop after the given time, unless the socket has closed by then.
+    // A second call replaces a pending one.
+    void callAfter(double seconds, std::function<void()> action);
 
     // The value the owner keeps with the socket.
     Object* userData() const { return m_pUserData.get(); }

@@ -27,6 +27,15 @@ TEST(TessaryWebDAV, RefusesWhatItCannotRun) {
         {{"webdav", "ls", "http://h/", "--password", "x"}, 2, "goes with --user"},
         // No terminal to ask on and no password file.
         {{"webdav", "ls", "http://127.0.0.1:9/", "--user", "anna"}, 2, "--user needs a password"},
+        // A folder name that would lead elsewhere is refused before anything is asked or sent
+        // (nothing listens on port 9: a request would fail as "cannot connect").
+        {{"webdav", "mkdir", "http://127.0.0.1:9/normal/", "../../evil"}, 2, "a folder name is one name"},
+        {{"webdav", "mkdir", "http://127.0.0.1:9/normal/", ".."}, 2, "a folder name is one name"},
+        {{"webdav", "mkdir", "http://127.0.0.1:9/normal/", "."}, 2, "a folder name is one name"},
+        {{"webdav", "mkdir", "http://127.0.0.1:9/", "a/b"}, 2, "a folder name is one name"},
+        {{"webdav", "mkdir", "http://127.0.0.1:9/", "new/"}, 2, "a folder name is one name"},
+        {{"webdav", "mkdir", "http://127.0.0.1:9/", ""}, 2, "a folder name is one name"},
+        {{"webdav", "mkdir", "http://127.0.0.1:9/", "../x", "--user", "anna"}, 2, "a folder name is one name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.arguments));
@@ -39,4 +48,8 @@ TEST(TessaryWebDAV, RefusesWhatItCannotRun) {
     const TessaryRun closed = RunTessary({"webdav", "ls", "http://127.0.0.1:9/"});
     EXPECT_EQ(closed.status, 1);
     EXPECT_EQ(closed.err, "tessary: http://127.0.0.1:9/: cannot connect to 127.0.0.1:9 (connection refused)\n");
+    // A name with dots inside it is a name like any other, and is sent.
+    const TessaryRun dotted = RunTessary({"webdav", "mkdir", "http://127.0.0.1:9/", "..a.."});
+    EXPECT_EQ(dotted.status, 1);
+    EXPECT_NE(dotted.err.find("cannot connect"), std::string::npos) << dotted.err;
 }

@@ -93,16 +93,20 @@ check "70 KiB header" "HTTP/1.1 431 Request Header Fields Too Large" "$(python3 
 # One byte a second (the header block must be whole within 60 s) is checked by
 # serve_webdav_clients.sh, beside litmus's own long wait, so that the two waits overlap.
 
-# Memory while serving: 500 idle connections, downloads beside them, and twice that again.
+# Memory while serving: idle connections, downloads beside them, and twice that again. One address
+# holds at most 64 connections, so this one holds 60 and has room for the downloads.
 # The server is timeout's child.
 tessary_pid=$(pgrep -P "$server_pid")
 hwm() { grep VmHWM "/proc/$tessary_pid/status" | tr -dc 0-9; }
-idle_result=$(python3 "$probe" idle "$port" 500 $(for _ in $(seq 20); do echo /mebibyte.bin; done) | sort | uniq -c | tr -s ' ' | tr '\n' ';')
-check "GETs beside 500 idle connections" " 20 HTTP/1.1 200 OK; 1 idle 500;" "$idle_result"
+idle_result=$(python3 "$probe" idle "$port" 60 $(for _ in $(seq 20); do echo /mebibyte.bin; done) | sort | uniq -c | tr -s ' ' | tr '\n' ';')
+check "GETs beside 60 idle connections" " 20 HTTP/1.1 200 OK; 1 idle 60;" "$idle_result"
+# 500 from one address: 64 are kept, the rest and a GET beside them closed unanswered.
+check "one address holds 64 connections of 500" " 1 ; 1 idle 64;" \
+    "$(python3 "$probe" idle "$port" 500 /ten.bin | sort | uniq -c | tr -s ' ' | tr '\n' ';')"
 for _ in $(seq 20); do curl -s "${url}mebibyte.bin" -o /dev/null; done
 first_hwm=$(hwm)
 for _ in 1 2 3; do
-    python3 "$probe" idle "$port" 500 $(for _ in $(seq 20); do echo /mebibyte.bin; done) >/dev/null
+    python3 "$probe" idle "$port" 60 $(for _ in $(seq 20); do echo /mebibyte.bin; done) >/dev/null
     for _ in $(seq 40); do curl -s "${url}mebibyte.bin" -o /dev/null; done
 done
 last_hwm=$(hwm)

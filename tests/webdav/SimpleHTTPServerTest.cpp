@@ -112,6 +112,33 @@ TEST(SimpleHTTPServer, ConnectionsKeepTheirOwnRequests) {
     EXPECT_TRUE(second.closedByServer());
 }
 
+TEST(SimpleHTTPServer, OneAddressHoldsNoMoreThanItsShareOfConnections) {
+    static_assert(SimpleHTTPServer::kMaxConnectionsPerAddress < SimpleHTTPServer::kMaxConnections);
+    WebDAVServedFolder folder;
+    RunningWebDAVServer server;
+    std::vector<std::unique_ptr<LoopbackClient>> idle;
+    for (size_t i = 0; i < SimpleHTTPServer::kMaxConnectionsPerAddress; ++i) {
+        idle.push_back(std::make_unique<LoopbackClient>(server.port()));
+        ASSERT_TRUE(idle.back()->connected());
+    }
+    // Each held connection is still served; one more from the address is closed at once.
+    idle.front()->send("OPTIONS / HTTP/1.1\r\n\r\n");
+    EXPECT_EQ(statusOf(idle.front()->response()), "HTTP/1.1 200 OK");
+    LoopbackClient extra(server.port());
+    ASSERT_TRUE(extra.connected());
+    EXPECT_TRUE(extra.closedByServer());
+    // Once one of them closes, the address may open another.
+    idle.pop_back();
+    bool served = false;
+    for (int attempt = 0; attempt < 50 && !served; ++attempt) {
+        LoopbackClient next(server.port());
+        next.send("OPTIONS / HTTP/1.1\r\n\r\n");
+        served = statusOf(next.response()) == "HTTP/1.1 200 OK";
+        if (!served) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(served);
+}
+
 TEST(SimpleHTTPServer, NewCredentialsApplyToOpenConnections) {
     WebDAVServedFolder folder;
     RunningWebDAVServer server;

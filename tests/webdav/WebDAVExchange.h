@@ -12,20 +12,35 @@ namespace tsr::testing {
 
 class WebDAVExchange {
 public:
-    explicit WebDAVExchange(const char* user = nullptr, const char* password = nullptr)
+    // Each exchange is a client of its own address unless given one: failed sign-ins count
+    // against an address, and tests that do not look at that must not add up.
+    explicit WebDAVExchange(const char* user = nullptr, const char* password = nullptr, std::string address = "")
         : m_server(make<SimpleWebDAVServer>()),
           m_state(SocketDataObject::init(user ? String::fromUTF8(user).get() : nullptr,
-                                         password ? String::fromUTF8(password).get() : nullptr)) {}
+                                         password ? String::fromUTF8(password).get() : nullptr)) {
+        static int exchanges = 0;
+        context()->m_sPeerAddress = address.empty() ? "exchange-" + std::to_string(++exchanges) : std::move(address);
+    }
 
     // False when the server stopped reading: the request was answered and the connection closed,
-    // or a response is still waiting (it never is here: responses run to their end).
+    // a response is still waiting (it never is here: responses run to their end), or a sign-in
+    // waits (held()). Requests that follow the answered one in the bytes are answered in turn,
+    // as the server's connection layer does once each answer is written.
     bool feed(const std::string& bytes) {
         m_state->receivedData = Data::create(bytes.data(), bytes.size());
         bool readMore = false;
         m_server->handleRequest(m_state, false, &readMore);
-        for (int writes = 0; !readMore && !m_state->disconnected && writes < 1 << 20; ++writes)
-            m_server->handleResponse(m_state, &readMore);
-        return readMore && !m_state->disconnected;
+        m_state->receivedData = nullptr;
+        return run(readMore);
+    }
+    // The seconds a held request waits before the connection layer hands it back; 0: none held.
+    double held() const { return m_state->m_dResumeAfterSeconds; }
+    // Hands a held request back, as the connection layer does once its wait is over.
+    bool resume() {
+        m_state->m_dResumeAfterSeconds = 0;
+        bool readMore = false;
+        m_server->handleRequest(m_state, false, &readMore);
+        return run(readMore);
     }
     // Everything written since the last call.
     std::string take() {
@@ -43,6 +58,19 @@ public:
     SimpleWebDAVServer* server() const { return m_server.get(); }
 
 private:
+    bool run(bool readMore) {
+        for (int steps = 0; !m_state->disconnected && !held() && steps < 1 << 22; ++steps) {
+            if (!readMore) {
+                m_server->handleResponse(m_state, &readMore);
+            } else if (context()->m_bRequestBytesWaiting) {
+                m_server->handleRequest(m_state, false, &readMore);
+            } else {
+                break;
+            }
+        }
+        return readMore && !m_state->disconnected;
+    }
+
     Ref<SimpleWebDAVServer> m_server;
     Ref<SocketDataObject> m_state;
 };

@@ -56,13 +56,13 @@ TEST(WebDAVReception, OneByteAtATimeMakesOneRequest) {
     drainReceptionNotifications();
 }
 
-TEST(WebDAVReception, PipelinedRequestsAreDiscardedAndEmptyLinesPassedOver) {
+TEST(WebDAVReception, PipelinedRequestsAreAnsweredInOrderAndEmptyLinesPassedOver) {
     WebDAVServedFolder folder;
     WebDAVExchange exchange;
     const std::string options = "OPTIONS / HTTP/1.1\r\n\r\n";
     std::string response = exchange.exchange(options + "COPY / HTTP/1.1\r\n\r\n");
     EXPECT_EQ(WebDAVStatusLine(response), "HTTP/1.1 200 OK");
-    EXPECT_EQ(response.find("405"), std::string::npos);
+    EXPECT_NE(response.find("\r\n\r\nHTTP/1.1 405 Unrecognized method"), std::string::npos) << response;
     // A client may end a body with an extra line break; the next request still counts.
     response = exchange.exchange("\r\n\r\nCOPY / HTTP/1.1\r\n\r\n");
     EXPECT_EQ(WebDAVStatusLine(response), "HTTP/1.1 405 Unrecognized method");
@@ -71,6 +71,107 @@ TEST(WebDAVReception, PipelinedRequestsAreDiscardedAndEmptyLinesPassedOver) {
     response = exchange.exchange("BREW /pot HTTP/1.1\r\n\r\n");
     EXPECT_EQ(WebDAVStatusLine(response), "HTTP/1.1 405 Unrecognized method");
     EXPECT_FALSE(exchange.closed());
+}
+
+TEST(WebDAVReception, ABodyEndsWhereItsFramingSaysAndTheNextRequestFollows) {
+    WebDAVServedFolder folder;
+    for (int i = 0; i < 100; ++i) folder.make("n" + std::to_string(i) + ".txt", "n" + std::to_string(i));
+    const std::string get = "GET /n7.txt HTTP/1.1\r\n\r\n";
+    const std::string lockBody =
+        "<?xml version=\"1.0\"?><D:lockinfo xmlns:D=\"DAV:\"><D:lockscope><D:shared/></D:lockscope>"
+        "<D:locktype><D:write/></D:locktype></D:lockinfo>";
+    struct Case {
+        const char* name;
+        std::string request;  // with the GET behind it
+        const char* status;
+        const char* stored;  // what /up.txt holds afterwards, or nothing
+    };
+    const Case cases[] = {
+        {"length", "PUT /up.txt HTTP/1.1\r\nContent-Length: 3\r\n\r\nabc" + get, "201", "abc"},
+        {"chunks", "PUT /up.txt HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nab\r\n1;e=x\r\nc\r\n0\r\n\r\n" + get,
+         "201", "abc"},
+        {"chunks with a trailer",
+         "PUT /up.txt HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n3 \r\nabc\r\n0\r\nX-T: 1\r\n\r\n" + get, "201",
+         "abc"},
+        {"a body held in memory",
+         "LOCK /n7.txt HTTP/1.1\r\nContent-Length: " + std::to_string(lockBody.size()) + "\r\n\r\n" + lockBody + get,
+         "201", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Whole, and cut inside the body: the body never takes the next request's bytes.
+        for (const size_t cut : {c.request.size(), c.request.size() - get.size() - 2}) {
+            std::filesystem::remove(folder.root() + "/up.txt");
+            WebDAVExchange exchange;
+            exchange.feed(c.request.substr(0, cut));
+            exchange.feed(c.request.substr(cut));
+            const std::string response = exchange.take();
+            EXPECT_EQ(WebDAVStatusLine(response).substr(9, 3), c.status) << cut;
+            if (c.stored) {
+                EXPECT_EQ(ReadFileText(folder.root() + "/up.txt"), c.stored) << cut;
+            }
+            EXPECT_NE(response.find("\r\n\r\nn7"), std::string::npos) << response;
+            EXPECT_FALSE(exchange.closed());
+        }
+    }
+    // A hundred requests in one write, each answered once, in order.
+    std::string hundred;
+    for (int i = 0; i < 100; ++i) hundred += "GET /n" + std::to_string(i) + ".txt HTTP/1.1\r\nHost: h\r\n\r\n";
+    WebDAVExchange exchange;
+    EXPECT_TRUE(exchange.feed(hundred));
+    const std::string responses = exchange.take();
+    size_t at = 0;
+    for (int i = 0; i < 100; ++i) {
+        const std::string body = "\r\n\r\nn" + std::to_string(i);
+        at = responses.find(body, at);
+        ASSERT_NE(at, std::string::npos) << i;
+        at += body.size();
+    }
+    EXPECT_EQ(responses.find("HTTP/1.1", at), std::string::npos) << "answered once each";
+    drainReceptionNotifications();
+}
+
+TEST(WebDAVReception, UnreadableFramingIsRefusedAndTouchesNothing) {
+    WebDAVServedFolder folder;
+    folder.make("kept.txt", "kept");
+    struct Case {
+        const char* name;
+        const char* request;
+        const char* status;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"two lengths",          "Content-Length: 3\r\nContent-Length: 8\r\n\r\nabcdefgh",                  "400"},
+        {"length and chunked",   "Content-Length: 3\r\nTransfer-Encoding: chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n", "400"},
+        {"gzip and chunked",     "Transfer-Encoding: gzip, chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n",         "501"},
+        {"negative chunk size",  "Transfer-Encoding: chunked\r\n\r\n-5\r\nabcde\r\n0\r\n\r\n",            "400"},
+        {"letters as chunk size", "Transfer-Encoding: chunked\r\n\r\nzz\r\nabc\r\n0\r\n\r\n",              "400"},
+        {"size then other text", "Transfer-Encoding: chunked\r\n\r\n3x\r\nabc\r\n0\r\n\r\n",              "400"},
+        {"empty size line",      "Transfer-Encoding: chunked\r\n\r\n\r\n",                                 "400"},
+        {"data longer than size", "Transfer-Encoding: chunked\r\n\r\n2\r\nabc\r\n0\r\n\r\n",              "400"},
+    };
+    // clang-format on
+    // With uploads allowed the body would stream into the target; without, it is held in memory.
+    for (const bool uploads : {true, false}) {
+        SetWebDAVServerOptions(true, true, uploads);
+        for (const Case& c : cases) {
+            for (const char* target : {"new.txt", "kept.txt"}) {
+                SCOPED_TRACE(std::string(c.name) + " " + target + (uploads ? "" : ", uploads off"));
+                WebDAVExchange exchange;
+                exchange.feed(std::string("PUT /") + target + " HTTP/1.1\r\n" + c.request +
+                              "OPTIONS / HTTP/1.1\r\n\r\n");
+                const std::string response = exchange.take();
+                EXPECT_EQ(WebDAVStatusLine(response).substr(9, 3), c.status);
+                EXPECT_EQ(response.find("HTTP/1.1", 1), std::string::npos) << "nothing behind it is answered";
+                EXPECT_TRUE(exchange.closed());
+                EXPECT_FALSE(std::filesystem::exists(folder.root() + "/new.txt"));
+                EXPECT_EQ(ReadFileText(folder.root() + "/kept.txt"), "kept");
+                EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.root()), {}), 1)
+                    << "no upload left behind";
+            }
+        }
+    }
+    drainReceptionNotifications();
 }
 
 TEST(WebDAVReception, TheConnectionClosesWhenTheRequestAsks) {

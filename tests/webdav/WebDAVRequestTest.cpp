@@ -170,33 +170,55 @@ TEST(WebDAVRequest, HeaderBlocksWithoutTheirEndAreRefusedPast64KiB) {
     EXPECT_TRUE(context->m_bCloseConnection);
 }
 
-TEST(WebDAVRequest, BodyLengthsAndKeepAlive) {
+TEST(WebDAVRequest, BodyFramingAndKeepAlive) {
     struct Case {
         const char* headers;
+        bool chunked;
         uint64_t length;
         bool approximate;
         bool close;
         int32_t refused;
     };
+    // Framing that could be read two ways is refused, and closes: where its body ends, and so
+    // where the next request starts, is unknown.
     // clang-format off
     const Case cases[] = {
-        {"",                                                           0,  false, false, WebDAVRefusalNone},
-        {"Content-Length: 12\r\nX-Expected-Entity-Length: 99\r\n",     12, false, false, WebDAVRefusalNone},
-        {"X-Expected-Entity-Length: 99\r\n",                           99, true,  false, WebDAVRefusalNone},
-        {"Content-Length: 6000000000\r\n",                             6000000000, false, false, WebDAVRefusalNone},
-        {"Content-Length: 9223372036854775807\r\n",                    9223372036854775807u, false, false, WebDAVRefusalNone},
-        {"Content-Length: 9223372036854775808\r\n",                    0,  false, false, WebDAVRefusalBadRequest},
-        {"Content-Length: -1\r\n",                                     0,  false, false, WebDAVRefusalBadRequest},
-        {"Content-Length: ten\r\n",                                    0,  false, false, WebDAVRefusalNone},
-        {"Connection: Keep-Alive\r\n",                                 0,  false, false, WebDAVRefusalNone},
-        {"Connection: close\r\n",                                      0,  false, true,  WebDAVRefusalNone},
-        {"Connection: TE\r\n",                                         0,  false, true,  WebDAVRefusalNone},
+        {"",                                                           false, 0,  false, false, WebDAVRefusalNone},
+        {"Content-Length: 12\r\nX-Expected-Entity-Length: 99\r\n",     false, 12, false, false, WebDAVRefusalNone},
+        {"X-Expected-Entity-Length: 99\r\n",                           false, 99, true,  false, WebDAVRefusalNone},
+        {"Content-Length: 6000000000\r\n",                             false, 6000000000, false, false, WebDAVRefusalNone},
+        {"Content-Length: 9223372036854775807\r\n",                    false, 9223372036854775807u, false, false, WebDAVRefusalNone},
+        {"Content-Length: 9223372036854775808\r\n",                    false, 0,  false, true,  WebDAVRefusalBadRequest},
+        {"Content-Length: -1\r\n",                                     false, 0,  false, true,  WebDAVRefusalBadRequest},
+        {"Content-Length: ten\r\n",                                    false, 0,  false, true,  WebDAVRefusalBadRequest},
+        {"Content-Length: +3\r\n",                                     false, 0,  false, true,  WebDAVRefusalBadRequest},
+        {"Content-Length: 3 5\r\n",                                    false, 0,  false, true,  WebDAVRefusalBadRequest},
+        {"Content-Length: 3, 3\r\n",                                   false, 0,  false, true,  WebDAVRefusalBadRequest},
+        {"Content-Length:\r\n",                                        false, 0,  false, true,  WebDAVRefusalBadRequest},
+        {"Content-Length: 3\r\nContent-Length: 3\r\n",                 false, 0,  false, true,  WebDAVRefusalBadRequest},
+        {"Content-Length: 3\r\nContent-Length: 8\r\n",                 false, 0,  false, true,  WebDAVRefusalBadRequest},
+        {"Transfer-Encoding: chunked\r\n",                             true,  0,  false, false, WebDAVRefusalNone},
+        {"transfer-encoding: Chunked\r\n",                             true,  0,  false, false, WebDAVRefusalNone},
+        {"Transfer-Encoding: chunked\r\nX-Expected-Entity-Length: 99\r\n", true, 99, true, false, WebDAVRefusalNone},
+        {"Content-Length: 3\r\nTransfer-Encoding: chunked\r\n",        false, 0,  false, true,  WebDAVRefusalBadRequest},
+        {"Transfer-Encoding: chunked\r\nContent-Length: 3\r\n",        false, 0,  false, true,  WebDAVRefusalBadRequest},
+        {"Transfer-Encoding: chunked, chunked\r\n",                    false, 0,  false, true,  WebDAVRefusalBadRequest},
+        {"Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n", false, 0, false, true,  WebDAVRefusalBadRequest},
+        {"Transfer-Encoding:\r\n",                                     false, 0,  false, true,  WebDAVRefusalBadRequest},
+        {"Transfer-Encoding: gzip, chunked\r\n",                       false, 0,  false, true,  WebDAVRefusalNotImplemented},
+        {"Transfer-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n",  false, 0,  false, true,  WebDAVRefusalNotImplemented},
+        {"Transfer-Encoding: chunked, gzip\r\n",                       false, 0,  false, true,  WebDAVRefusalNotImplemented},
+        {"Transfer-Encoding: identity\r\n",                            false, 0,  false, true,  WebDAVRefusalNotImplemented},
+        {"Connection: Keep-Alive\r\n",                                 false, 0,  false, false, WebDAVRefusalNone},
+        {"Connection: close\r\n",                                      false, 0,  false, true,  WebDAVRefusalNone},
+        {"Connection: TE\r\n",                                         false, 0,  false, true,  WebDAVRefusalNone},
     };
     // clang-format on
     WebDAVServedFolder folder;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.headers);
         Ref<WebDAVContextObject> context = parsedRequest(std::string("PUT /f HTTP/1.1\r\n") + c.headers + "\r\n");
+        EXPECT_EQ(context->m_bChunkedData, c.chunked);
         EXPECT_EQ(context->m_uiContentLength, c.length);
         EXPECT_EQ(context->m_bApproximateContentLength, c.approximate);
         EXPECT_EQ(context->m_bCloseConnection, c.close);
