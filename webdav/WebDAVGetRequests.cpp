@@ -342,11 +342,16 @@ bool WriteFolderPage(SocketDataObject* connection, const String* decodedURI) {
     }
     const size_t parentRowLength = rows.size();
     const Ref<MutableArray> listed = ListFolderEntries(uri);
-    // Folders first, each group in the listing's order, as file browsers show them.
+    // Folders first, each group by name (the folder's own order is the file system's), as file
+    // browsers show them.
     std::vector<const String*> entries;
     for (const Ref<Object>& object : *listed)
         if (const String* entry = cast<String>(object.get())) entries.push_back(entry);
-    std::stable_partition(entries.begin(), entries.end(), [](const String* entry) { return entry->hasSuffix(u"/"); });
+    std::stable_sort(entries.begin(), entries.end(), [](const String* a, const String* b) {
+        const bool aFolder = a->hasSuffix(u"/"), bFolder = b->hasSuffix(u"/");
+        if (aFolder != bFolder) return aFolder;
+        return CR::CompareStringsNoCase(a, b) < 0;
+    });
     const int32_t dateType = CR::GetDefaultDateFormatType();
     const bool isoDates = GetWebDAVFolderPageISODates();
     for (const String* entry : entries) {
@@ -399,7 +404,8 @@ bool WriteFolderPage(SocketDataObject* connection, const String* decodedURI) {
     page.append(u"    <h2>").append(title->view()).append(u"</h2>\r\n");
     appendGetLine(
         page, u"    <div style=\"background-color:white;border-top:1px solid black;border-bottom:1px solid black\">");
-    appendGetLines(page, {u"    <table cellpadding=5 cellspacing=0>", u"    <thead>"});
+    // The table spans its box, so that the header bar reaches across every column.
+    appendGetLines(page, {u"    <table cellpadding=5 cellspacing=0 style=\"width:100%\">", u"    <thead>"});
     appendGetLine(page,
                   u"    <tr style=\"background-color:#696A91;color:white;font-size:12px;font-family:arial;font-weight:"
                   u"bold\">");

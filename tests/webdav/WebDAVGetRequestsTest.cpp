@@ -186,8 +186,8 @@ TEST(WebDAVGetRequests, TheFolderPageListsWhatAClientMayOpen) {
     EXPECT_NE(page.find("<td cols=\"3\">There are no files in this folder.</td>"), std::string::npos);
 }
 
-// Folders come before files, a page below the top leads up a level, and a share served from the
-// command line dates its entries in ISO 8601.
+// Folders come before files, each by name, a page below the top leads up a level, and a share
+// served from the command line dates its entries in ISO 8601.
 TEST(WebDAVGetRequests, TheFolderPageListsFoldersFirstAndLeadsUp) {
     WebDAVServedFolder folder;
     folder.make("a file.txt", "1");
@@ -205,7 +205,10 @@ TEST(WebDAVGetRequests, TheFolderPageListsFoldersFirstAndLeadsUp) {
     ASSERT_NE(zFolder, std::string::npos) << page;
     ASSERT_NE(mFolder, std::string::npos) << page;
     ASSERT_NE(file, std::string::npos) << page;
-    EXPECT_LT(std::max(zFolder, mFolder), file);
+    EXPECT_LT(mFolder, zFolder);  // by name within each group
+    EXPECT_LT(zFolder, file);
+    // The header bar reaches across the table.
+    EXPECT_NE(page.find("<table cellpadding=5 cellspacing=0 style=\"width:100%\">"), std::string::npos);
     EXPECT_EQ(page.find("href=\"../\""), std::string::npos);  // the top has no parent
     const std::time_t seconds =
         std::chrono::system_clock::to_time_t(std::chrono::file_clock::to_sys(std::filesystem::last_write_time(stamp)));
