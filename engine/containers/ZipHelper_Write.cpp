@@ -158,10 +158,41 @@ Ref<ZippedFile> CreateZippedFile(const String* path, const uint8_t* bytes, uint3
     return entry;
 }
 
+namespace {
+
+// The ZIP64 end of central directory record (56 bytes) and its locator (20 bytes).
+constexpr uint64_t kZip64EndRecordsLength = 56 + 20;
+
+void putZipLittleEndian(std::vector<uint8_t>& bytes, uint64_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes.push_back(uint8_t(value >> (8 * i)));
+}
+
+bool writeZip64EndRecords(BaseBinaryOutputStream* stream, uint64_t count, uint64_t cdSize, uint64_t cdOffset,
+                          uint64_t recordOffset) {
+    std::vector<uint8_t> bytes;
+    bytes.reserve(kZip64EndRecordsLength);
+    putZipLittleEndian(bytes, 0x06064B50, 4);  // the record
+    putZipLittleEndian(bytes, 44, 8);  // its size after this field
+    putZipLittleEndian(bytes, 45, 2);  // made by: 4.5, the version that has ZIP64
+    putZipLittleEndian(bytes, 45, 2);  // needed to extract
+    putZipLittleEndian(bytes, 0, 4);  // this disk
+    putZipLittleEndian(bytes, 0, 4);  // the disk the central directory starts on
+    putZipLittleEndian(bytes, count, 8);  // entries on this disk
+    putZipLittleEndian(bytes, count, 8);  // entries in all
+    putZipLittleEndian(bytes, cdSize, 8);
+    putZipLittleEndian(bytes, cdOffset, 8);
+    putZipLittleEndian(bytes, 0x07064B50, 4);  // the locator
+    putZipLittleEndian(bytes, 0, 4);  // the disk the record is on
+    putZipLittleEndian(bytes, recordOffset, 8);
+    putZipLittleEndian(bytes, 1, 4);  // disks in all
+    return stream->WriteData(bytes.data(), 0, uint32_t(bytes.size())) == int32_t(bytes.size());
+}
+
+}  // namespace
+
 bool DoWriteZipFile(BaseBinaryOutputStream* stream, const Array* entries) {
     if (!stream) return false;
     const uint32_t count = entries ? entries->count() : 0;
-    if (count > 0xFFFF) return false;
     std::vector<Ref<ZipFileHeader>> central;
     central.reserve(count);
     for (uint32_t i = 0; i < count; ++i) {
@@ -200,20 +231,25 @@ bool DoWriteZipFile(BaseBinaryOutputStream* stream, const Array* entries) {
     const uint32_t cdStart = stream->GetPosition();
     uint64_t cdEnd = cdStart;
     for (const auto& h : central) cdEnd += 46 + h->m_usFileNameLength + h->m_usExtraFieldLength;
-    if (cdEnd + 22 > 0xFFFFFFFFu) return false;
+    // More entries than the end record's 16-bit counts hold (a deck of 33,000 slides has twice
+    // that) are counted by the ZIP64 end record and its locator before it, which readers of
+    // packages take; the end record then says 0xFFFF.
+    const bool zip64Counts = count > 0xFFFF;
+    if (cdEnd + (zip64Counts ? kZip64EndRecordsLength : 0) + 22 > 0xFFFFFFFFu) return false;
     for (const auto& h : central)
         if (!h->Write(stream)) return false;
     const uint32_t cdFinish = stream->GetPosition();
+    if (zip64Counts && !writeZip64EndRecords(stream, count, cdFinish - cdStart, cdStart, cdFinish)) return false;
     auto end = make<ZipEndOfCentralDirectoryRecord>();
-    end->m_usEntries = uint16_t(count);
-    end->m_usCDEntries = uint16_t(count);
+    end->m_usEntries = uint16_t(zip64Counts ? 0xFFFF : count);
+    end->m_usCDEntries = uint16_t(zip64Counts ? 0xFFFF : count);
     end->m_ulCDSize = cdFinish - cdStart;
     end->m_ulCDOffset = cdStart;
     return end->Write(stream);
 }
 
 uint64_t GetZipFileSize(const Array* entries) {
-    uint64_t size = 22;
+    uint64_t size = 22 + (entries && entries->count() > 0xFFFF ? kZip64EndRecordsLength : 0);
     for (uint32_t i = 0; entries && i < entries->count(); ++i) {
         auto* entry = dynamic_cast<ZippedFile*>(entries->objectAtIndex(i));
         if (!entry || !entry->m_pZipLocalFileHeader || !entry->m_pZipFileData) continue;

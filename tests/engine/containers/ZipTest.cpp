@@ -347,6 +347,35 @@ TEST(ZipWriting, IndependentReadersReadOurArchives) {
     EXPECT_NE(unzip.output.find("No errors detected"), std::string::npos) << unzip.output;
 }
 
+// More entries than the end record's 16-bit counts hold are counted by the ZIP64 end record: our
+// reader and independent ones find every entry.
+TEST(ZipWriting, ArchivesOfMoreThan65535EntriesCountThemAll) {
+    tsr::testing::FixedZipEntryDates fixed;
+    constexpr uint32_t kEntries = 70000;
+    std::vector<Ref<Object>> entries;
+    entries.reserve(kEntries);
+    for (uint32_t i = 0; i < kEntries; ++i)
+        entries.push_back(entry(("p/" + std::to_string(i) + ".xml").c_str(), std::to_string(i), false));
+    const Ref<Array> list = Array::create(std::move(entries));
+    bool ok = false;
+    const Bytes bytes = writtenZip(list.get(), &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ZipHelper::GetZipFileSize(list.get()), bytes.size());
+    const Ref<ZipFile> read = readBytes(bytes);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->m_pZippedFiles->count(), kEntries);
+    EXPECT_EQ(contents(read->FindZippedFile(String::fromUTF8("p/69999.xml").get())), "69999");
+    if (!HavePythonModule("zipfile")) return;
+    TemporaryFolder dir;
+    tsr::testing::WriteFileBytes(dir.native("many.zip"), bytes);
+    const ToolRun run = RunShell(tsr::testing::PythonProgram() +
+                                 " -c 'import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
+                                 "print(len(z.infolist()), z.testzip(), z.read(\"p/65536.xml\").decode())' '" +
+                                 dir.native("many.zip") + "'");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, "70000 None 65536\n");
+}
+
 // ---- reading ------------------------------------------------------------------------------------
 
 TEST(ZipReading, ArchivesOfIndependentWriters) {
