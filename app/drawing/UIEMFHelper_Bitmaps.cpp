@@ -1,7 +1,8 @@
 // The bitmap records of enhanced metafiles: device-independent bitmaps converted to 32-bit
 // pixels (or used in place at 16 bits), the one-bit mask a source-paint record leaves for the
-// source-and record after it, the pattern copy, and the image a selected clip path holds back.
+// source-and record after it, and the pattern copy.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -16,7 +17,6 @@ constexpr uint32_t kEMFPatternCopy = 0x00F00021;
 constexpr uint32_t kEMFSourceCopy = 0x00CC0020;
 constexpr uint32_t kEMFSourceAnd = 0x008800C6;
 constexpr uint32_t kEMFSourcePaint = 0x00EE0086;
-constexpr uint32_t kEMFCopyPenMix = 13;
 constexpr uint32_t kDIBHeaderSize = 40;
 
 // The fields of the 40-byte header at the start of a bitmap buffer.
@@ -154,25 +154,18 @@ Ref<graphics::Image> emfBitmapImage(EMFPlayback& playback, const EMFBitmapRecord
                                    pixels.size());
 }
 
-// The transform a bitmap record is drawn with, left in force after it.
-void placeEMFBitmap(EMFPlayback& playback, const XForm* matrix) {
-    if (playback.rop2 != kEMFCopyPenMix) playback.context->setCTM(playback.baseTransform);
-    if (matrix) playback.appendTransformIfUsable(TransformOfXForm(*matrix));
-}
-
-Rect emfDestinationRect(const EMFPlayback& playback, double xDest, double yDest, double cxDest, double cyDest) {
-    float sx = 1, sy = 1;
-    if (playback.viewportExtentSet) {
-        if (cxDest != 0) sx = float(playback.viewportExtentX) / float(cxDest);
-        if (cyDest != 0) sy = float(playback.viewportExtentY) / float(cyDest);
-    }
-    return {{float(xDest * sx), float(yDest * sy)}, {float(cxDest * sx), float(cyDest * sy)}};
-}
-
-void showEMFImage(EMFPlayback& playback, Ref<graphics::Image> image, const Rect& rect) {
-    playback.pendingImageRect = rect;
-    if (!playback.clipPathSelected) playback.context->drawImage(rect, *image);
-    else playback.pendingImage = std::move(image);
+// The image over the destination rectangle in logical units, through the transform in force: its
+// stored first row at the rectangle's y + cy edge and its first column at x, as the device draws a
+// bottom-up bitmap, so that a rectangle of negative extent (or a mapping that turns an axis)
+// mirrors it.
+void showEMFImage(EMFPlayback& playback, const graphics::Image& image, double x, double y, double cx, double cy) {
+    if (cx == 0 || cy == 0 || !std::isfinite(x + y + cx + cy)) return;
+    graphics::Context* context = playback.context;
+    context->saveGState();
+    // The unit square onto the rectangle, (0, 1) (where the context puts the first row) onto y + cy.
+    context->concatCTM({cx, 0, 0, cy, x, y});
+    context->drawImage({{0, 0}, {1, 1}}, image);
+    context->restoreGState();
 }
 
 // A one-bit pattern as opaque pixels, bit 1 the table's second colour and bit 0 its first (white
@@ -210,16 +203,13 @@ Ref<graphics::Image> emfPatternImage(const EMR_CREATEDIBPATTERNBRUSHPTRecord& br
 void playEMFPatternCopy(EMFPlayback& playback, const EMR_BITBLTRecord& record) {
     graphics::Context* context = playback.context;
     context->saveGState();
-    if (playback.rop2 != kEMFCopyPenMix) context->setCTM(playback.baseTransform);
     const int64_t cx = record.cxDest, cy = record.cyDest;
     const double x = cx < 0 ? double(int64_t(record.xDest) + cx) : record.xDest;
     const double y = cy < 0 ? double(int64_t(record.yDest) + cy) : record.yDest;
     const Rect normalised{{float(x), float(y)}, {float(std::llabs(cx)), float(std::llabs(cy))}};
-    context->setLineWidth(0);
-    if (playback.patternBrush) {
-        if (Ref<graphics::Image> pattern = emfPatternImage(*playback.patternBrush))
-            context->drawImage(emfDestinationRect(playback, record.xDest, record.yDest, cx, cy), *pattern);
-        playback.pendingImageRect = normalised;
+    if (playback.dc.patternBrush) {
+        if (Ref<graphics::Image> pattern = emfPatternImage(*playback.dc.patternBrush))
+            showEMFImage(playback, *pattern, x, y, double(std::llabs(cx)), double(std::llabs(cy)));
     } else {
         graphics::Path rectangle;
         rectangle.addRect(normalised);
@@ -228,10 +218,8 @@ void playEMFPatternCopy(EMFPlayback& playback, const EMR_BITBLTRecord& record) {
         const graphics::Transform matrix = TransformOfXForm(*record.XformSrc);
         graphics::Path path;
         path.addPath(rectangle, matrix.isInvertible() ? matrix : graphics::Transform{});
-        playback.pendingImageRect = normalised;
         context->addPath(path);
-        context->closePath();
-        playback.paint();
+        context->fillPath();
     }
     context->restoreGState();
 }
@@ -244,9 +232,7 @@ void PlayEMFBitBlt(EMFPlayback& playback, const EMR_BITBLTRecord& record) {
     // Every other operation is drawn as a plain copy.
     Ref<graphics::Image> image = emfBitmapImage(playback, record, false);
     if (!image) return;
-    placeEMFBitmap(playback, record.XformSrc.get());
-    showEMFImage(playback, std::move(image),
-                 emfDestinationRect(playback, record.xDest, record.yDest, record.cxDest, record.cyDest));
+    showEMFImage(playback, *image, record.xDest, record.yDest, record.cxDest, record.cyDest);
 }
 
 namespace {
@@ -261,13 +247,12 @@ void saveEMFMask(EMFPlayback& playback, const EMFBitmapRecordBase& record) {
 }
 
 // Source copy and source and: the picture, masked by a saved mask for source and.
-void drawEMFStretchedBitmap(EMFPlayback& playback, const EMFBitmapRecordBase& record, uint32_t operation,
-                            const XForm* matrix, const Rect& destination) {
+void drawEMFStretchedBitmap(EMFPlayback& playback, const EMFBitmapRecordBase& record, uint32_t operation, double x,
+                            double y, double cx, double cy) {
     const bool useMask = operation == kEMFSourceAnd && playback.hasSavedMask;
     Ref<graphics::Image> image = emfBitmapImage(playback, record, useMask);
     if (!image) return;
-    placeEMFBitmap(playback, matrix);
-    showEMFImage(playback, std::move(image), destination);
+    showEMFImage(playback, *image, x, y, cx, cy);
 }
 
 }  // namespace
@@ -276,33 +261,19 @@ void PlayEMFStretchBlt(EMFPlayback& playback, const EMR_STRETCHBLTRecord& record
     const uint32_t operation = record.BitBltRasterOperation;
     if (operation == kEMFSourcePaint) return saveEMFMask(playback, record);
     if (operation != kEMFSourceAnd && operation != kEMFSourceCopy) return;
-    drawEMFStretchedBitmap(playback, record, operation, record.XformSrc.get(),
-                           emfDestinationRect(playback, record.xDest, record.yDest, record.cxDest, record.cyDest));
+    drawEMFStretchedBitmap(playback, record, operation, record.xDest, record.yDest, record.cxDest, record.cyDest);
 }
 
 void PlayEMFStretchDIBits(EMFPlayback& playback, const EMR_STRETCHDIBITSRecord& record) {
     const uint32_t operation = record.BitBltRasterOperation;
     if (operation == kEMFSourcePaint) {
         saveEMFMask(playback, record);
-        playback.clipPathSelected = false;
         return;
     }
     if (operation != kEMFSourceAnd && operation != kEMFSourceCopy) return;
-    drawEMFStretchedBitmap(playback, record, operation, nullptr,
-                           emfDestinationRect(playback, record.xDest, record.yDest, record.cxDest, record.cyDest));
-}
-
-void DrawEMFPendingImageClipped(EMFPlayback& playback) {
-    if (!playback.pendingImage || !playback.imageClip) return;
-    graphics::Context* context = playback.context;
-    context->saveGState();
-    playback.imageClip->close();
-    context->addPath(*playback.imageClip);
-    context->closePath();
-    context->setCTM(playback.initialTransform);
-    context->clip();
-    context->drawImage(playback.pendingImageRect, *playback.pendingImage);
-    context->restoreGState();
+    // The extents are read as unsigned words; a negative one mirrors the picture, as programs write it.
+    drawEMFStretchedBitmap(playback, record, operation, record.xDest, record.yDest, int32_t(record.cxDest),
+                           int32_t(record.cyDest));
 }
 
 }  // namespace tsr
