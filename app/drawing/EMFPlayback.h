@@ -9,17 +9,11 @@
 #include <vector>
 
 #include "app/drawing/DCSelector.h"
+#include "app/drawing/MetafileShapes.h"
 #include "engine/drawing/emf/EMFHelper.h"
 #include "platform/graphics/DrawingContext.h"
 
 namespace tsr {
-
-// One part of a clip: the area a path covers, in the context's base space. The clip is the
-// intersection of its layers.
-struct EMFClipLayer {
-    graphics::Path path;
-    graphics::FillRule rule = graphics::FillRule::Winding;
-};
 
 // What a device context holds that the records change and EMR_SAVEDC keeps: the mapping from
 // logical units to device units (mode, window and viewport), the world transform and the clip.
@@ -28,10 +22,7 @@ struct EMFDeviceState {
     double windowOrgX = 0, windowOrgY = 0, windowExtX = 1, windowExtY = 1;
     double viewportOrgX = 0, viewportOrgY = 0, viewportExtX = 1, viewportExtY = 1;
     graphics::Transform world;
-    // No clip when empty.
-    std::vector<EMFClipLayer> clip;
-    // A clip that shows nothing (an empty region selected, an intersection of disjoint parts).
-    bool clipEmpty = false;
+    MetafileClip clip;
 
     // The pen: its style, width in logical units (0: one device pixel) and its own dash lengths.
     uint32_t penStyle = 0;
@@ -108,8 +99,6 @@ void RestoreEMFDeviceState(EMFPlayback& playback, int32_t savedDC);
 // Clip records. Logical rectangles and paths are taken through the transform in force when the
 // record comes, regions in device units.
 void PlayEMFClipRecord(EMFPlayback& playback, const EMFRecordBase& record);
-// The clip of the device state applied to the context (inside a saved state of the caller's).
-void ApplyEMFClip(EMFPlayback& playback);
 
 // The bitmap records and the pattern copy (EMR_BITBLT, EMR_STRETCHBLT, EMR_STRETCHDIBITS).
 void PlayEMFBitBlt(EMFPlayback& playback, const EMR_BITBLTRecord& record);

@@ -1,8 +1,13 @@
 #include "app/drawing/MetafileText.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <optional>
 
 #include "platform/foundation/TextEncoding.h"
+#include "platform/text/TextDrawing.h"
+#include "platform/text/TextFont.h"
 
 namespace tsr {
 
@@ -41,6 +46,85 @@ std::u16string DecodeMetafileText(const uint8_t* bytes, size_t length, uint8_t c
     text.reserve(length);
     for (size_t i = 0; i < length; ++i) text.push_back(char16_t(bytes[i]));
     return text;
+}
+
+void DrawMetafileString(graphics::Context* context, const graphics::Transform& pictureTransform,
+                        std::u16string_view characters, double x, double y, const MetafileFont& font,
+                        uint32_t alignment, const std::vector<double>& advances, const graphics::Color& color) {
+    if (!context || characters.empty() || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(font.height)) return;
+    const graphics::Transform ctm = context->getCTM();
+    const double det = std::fabs(ctm.determinant());
+    const double pixel = det > 0 && std::isfinite(det) ? 1 / std::sqrt(det) : 1;
+    const double height = std::fabs(font.height);
+    // A font without a face name is the device's default sans-serif face; a face named with its
+    // style after the family ("Arial Bold") is that family in the style.
+    std::string family = font.family.empty() ? std::string("Arial") : font.family;
+    bool bold = font.bold;
+    if (family.size() > 5) {
+        std::string tail = family.substr(family.size() - 5);
+        for (char& c : tail) c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (tail == " bold") {
+            family.resize(family.size() - 5);
+            bold = true;
+        }
+    }
+    Ref<text::TextFont> textFont =
+        text::TextFont::fontWithFamily(family, bold, font.italic, float(height > 0 ? height : 12));
+    if (!textFont) return;
+    double size = height;
+    if (font.height > 0) {
+        // A positive height is the cell's (ascent and descent), not the characters' em.
+        const double cell = double(textFont->ascender()) + textFont->descender();
+        if (cell > 0) size = height * height / cell;
+    } else if (font.height == 0) {
+        // The device's default: 16 pixels.
+        size = 16 * pixel;
+    }
+    // A font is never drawn larger than a bitmap may be wide: a height of 2^31 units would ask the
+    // font engine for glyphs it cannot scale.
+    size = std::min(double(graphics::kMaximumImageSide), size);
+    if (!(size > 0) || !std::isfinite(size)) return;
+    textFont = textFont->fontWithSize(float(size));
+
+    // The text's own space runs y down as the picture does; where the mapping turns y up it is
+    // turned back so that glyphs stand upright.
+    const bool flipped = (ctm.determinant() > 0) != (pictureTransform.determinant() > 0);
+    const double escapement = std::isfinite(font.escapement) ? font.escapement / 10 * 3.14159265358979 / 180 : 0;
+    graphics::Transform textSpace = graphics::Transform::rotation(-escapement);
+    if (flipped) textSpace = textSpace.concat(graphics::Transform::scaling(1, -1));
+    textSpace = textSpace.concat(graphics::Transform::translation(x, y)).concat(ctm);
+    if (!textSpace.isInvertible()) return;
+
+    double width = 0;
+    if (!advances.empty()) {
+        for (double advance : advances) width += advance;
+    } else {
+        width = textFont->widthOfString(characters);
+    }
+    double left = 0;
+    if ((alignment & 0x06) == 0x06) left = -width / 2;
+    else if (alignment & 0x02) left = -width;
+    double top = 0;
+    if ((alignment & 0x18) == 0x18) top = -textFont->ascender();
+    else if (alignment & 0x08) top = -(double(textFont->ascender()) + textFont->descender());
+
+    context->saveGState();
+    context->setCTM(textSpace);
+    context->setFillColor(color);
+    if (advances.empty() || characters.size() < 2) {
+        text::DrawStringAtPoint(context, characters, textFont.get(), {float(left), float(top)});
+    } else {
+        double pen = left;
+        for (size_t i = 0; i < characters.size(); ++i) {
+            // A surrogate pair stays together, at its first unit's place.
+            const size_t length =
+                (characters[i] >= 0xD800 && characters[i] < 0xDC00 && i + 1 < characters.size()) ? 2 : 1;
+            text::DrawStringAtPoint(context, characters.substr(i, length), textFont.get(), {float(pen), float(top)});
+            for (size_t k = 0; k < length && i + k < advances.size(); ++k) pen += advances[i + k];
+            i += length - 1;
+        }
+    }
+    context->restoreGState();
 }
 
 }  // namespace tsr

@@ -20,9 +20,6 @@ namespace {
 constexpr uint32_t kGeometricPen = 0x10000;
 constexpr uint32_t kNullPenStyle = 5;
 constexpr uint32_t kStockObject = 0x80000000;
-// A font is never drawn larger than a bitmap may be wide: a height of 2^31 units would ask the
-// font engine for glyphs it cannot scale.
-constexpr double kLargestEMFFontSize = graphics::kMaximumImageSide;
 
 graphics::Color opaqueColorOfEMF(const ColorRef& color) {
     return graphics::Color::rgb(color.Red / 255.0, color.Green / 255.0, color.Blue / 255.0, 1);
@@ -372,38 +369,11 @@ bool emfArcRunsWithAngles(const EMFPlayback& playback) {
 }
 
 // The arc of the ellipse in the box from the ray through start to the ray through end, in the
-// arc direction; the same rays make a whole ellipse. Returns false for a box of no area.
+// arc direction; the same rays make a whole ellipse. False for a box of no area.
 bool addEMFEllipticalArc(EMFPlayback& playback, graphics::Path& path, const RectL& box, const PointL& start,
                          const PointL& end, bool lineToStart) {
-    const double left = std::min<double>(box.Left, box.Right), right = std::max<double>(box.Left, box.Right);
-    const double top = std::min<double>(box.Top, box.Bottom), bottom = std::max<double>(box.Top, box.Bottom);
-    const double rx = (right - left) / 2, ry = (bottom - top) / 2;
-    if (!(rx > 0) || !(ry > 0)) return false;
-    const double cx = (left + right) / 2, cy = (top + bottom) / 2;
-    const double t0 = std::atan2((start.y - cy) / ry, (start.x - cx) / rx);
-    const double t1 = std::atan2((end.y - cy) / ry, (end.x - cx) / rx);
-    const bool increasing = emfArcRunsWithAngles(playback);
-    constexpr double kTwoPi = 6.283185307179586;
-    double sweep = increasing ? t1 - t0 : t0 - t1;
-    while (sweep <= 1e-9) sweep += kTwoPi;
-    if (sweep > kTwoPi) sweep = kTwoPi;
-    const double direction = increasing ? 1 : -1;
-    const int segments = int(std::ceil(sweep / (kTwoPi / 4) - 1e-9));
-    const double step = direction * sweep / segments;
-    // Each quarter (or less) as a cubic Bézier.
-    const double k = 4.0 / 3.0 * std::tan(step / 4);
-    double t = t0;
-    const double sx = cx + rx * std::cos(t), sy = cy + ry * std::sin(t);
-    if (lineToStart && path.hasCurrentPoint()) path.lineTo(sx, sy);
-    else path.moveTo(sx, sy);
-    for (int i = 0; i < segments; ++i) {
-        const double u = t + step;
-        const double x0 = std::cos(t), y0 = std::sin(t), x1 = std::cos(u), y1 = std::sin(u);
-        path.curveTo(cx + rx * (x0 - k * y0), cy + ry * (y0 + k * x0), cx + rx * (x1 + k * y1), cy + ry * (y1 - k * x1),
-                     cx + rx * x1, cy + ry * y1);
-        t = u;
-    }
-    return true;
+    return AddMetafileEllipticalArc(path, box.Left, box.Top, box.Right, box.Bottom, start.x, start.y, end.x, end.y,
+                                    emfArcRunsWithAngles(playback), lineToStart);
 }
 
 // EMR_ARC (open), EMR_CHORD (closed by a line) and EMR_PIE (closed through the centre).
@@ -447,77 +417,18 @@ std::u16string emfFaceName(const LogFont& font) {
     return name;
 }
 
-// The text drawn at a reference point in logical units: the reference aligned as the text
-// alignment says (left, centre or right; top, baseline or bottom), in the face the font names
-// (its weight and slant; a metric-compatible substitute or the nearest face where the machine
-// lacks it), its height in logical units, turned by its escapement, upright on the device
-// whichever way the mapping runs. Spacing values, when given, place each character.
 void drawEMFString(EMFPlayback& playback, std::u16string_view characters, double x, double y,
                    const std::vector<double>& advances) {
     const LogFont* font = playback.dc.font;
-    if (!font || characters.empty() || !std::isfinite(x) || !std::isfinite(y)) return;
-    const std::u16string face = emfFaceName(*font);
-    const bool bold = font->Weight_ >= 600, italic = font->Italic != 0;
-    const double height = std::fabs(double(font->Height));
-    Ref<text::TextFont> textFont =
-        text::TextFont::fontWithFamily(utf::encodeUTF8(face), bold, italic, float(height > 0 ? height : 12));
-    if (!textFont) return;
-    double size = height;
-    if (font->Height > 0) {
-        // A positive height is the cell's (ascent and descent), not the characters' em.
-        const double cell = double(textFont->ascender()) + textFont->descender();
-        if (cell > 0) size = height * height / cell;
-    } else if (font->Height == 0) {
-        // The device's default: 16 pixels.
-        size = 16 * emfPixelInUserUnits(playback);
-    }
-    size = std::min(kLargestEMFFontSize, size);
-    if (!(size > 0) || !std::isfinite(size)) return;
-    textFont = textFont->fontWithSize(float(size));
-
-    graphics::Context* context = playback.context;
-    const graphics::Transform ctm = context->getCTM();
-    // The text's own space runs y down as the picture does; where the mapping turns y up it is
-    // turned back so that glyphs stand upright.
-    const bool flipped = (ctm.determinant() > 0) != (playback.initialTransform.determinant() > 0);
-    const double escapement = double(font->Escapement) / 10 * 3.14159265358979 / 180;
-    graphics::Transform textSpace = graphics::Transform::rotation(-escapement);
-    if (flipped) textSpace = textSpace.concat(graphics::Transform::scaling(1, -1));
-    textSpace = textSpace.concat(graphics::Transform::translation(x, y)).concat(ctm);
-    if (!textSpace.isInvertible()) return;
-
-    double width = 0;
-    if (!advances.empty()) {
-        for (double advance : advances) width += advance;
-    } else {
-        width = textFont->widthOfString(characters);
-    }
-    const uint32_t alignment = playback.dc.textAlignment;
-    double left = 0;
-    if ((alignment & 0x06) == 0x06) left = -width / 2;
-    else if (alignment & 0x02) left = -width;
-    double top = 0;
-    if ((alignment & 0x18) == 0x18) top = -textFont->ascender();
-    else if (alignment & 0x08) top = -(double(textFont->ascender()) + textFont->descender());
-
-    context->saveGState();
-    context->setCTM(textSpace);
-    // Text before any text colour is drawn black, a device context's default text colour.
-    context->setFillColor(playback.dc.textColor.value_or(graphics::Color::blackColor()));
-    if (advances.empty() || characters.size() < 2) {
-        text::DrawStringAtPoint(context, characters, textFont.get(), {float(left), float(top)});
-    } else {
-        double pen = left;
-        for (size_t i = 0; i < characters.size(); ++i) {
-            // A surrogate pair stays together, at its first unit's place.
-            const size_t length =
-                (characters[i] >= 0xD800 && characters[i] < 0xDC00 && i + 1 < characters.size()) ? 2 : 1;
-            text::DrawStringAtPoint(context, characters.substr(i, length), textFont.get(), {float(pen), float(top)});
-            for (size_t k = 0; k < length && i + k < advances.size(); ++k) pen += advances[i + k];
-            i += length - 1;
-        }
-    }
-    context->restoreGState();
+    if (!font) return;
+    MetafileFont spec;
+    spec.family = utf::encodeUTF8(emfFaceName(*font));
+    spec.height = font->Height;
+    spec.bold = font->Weight_ >= 600;
+    spec.italic = font->Italic != 0;
+    spec.escapement = font->Escapement;
+    DrawMetafileString(playback.context, playback.initialTransform, characters, x, y, spec, playback.dc.textAlignment,
+                       advances, playback.dc.textColor.value_or(graphics::Color::blackColor()));
 }
 
 // The spacing values of a text record, one for each character, in logical units; none when the
@@ -916,10 +827,10 @@ bool UIEMFHelper::PlayEMFObjectInContext(graphics::Context* context, const EMFOb
         if (drawing) {
             if (report) ++report->drawingRecords;
             applyEMFLineForDrawing(playback);
-            const bool clipped = playback.dc.clipEmpty || !playback.dc.clip.empty();
+            const bool clipped = playback.dc.clip.active();
             if (clipped) {
                 context->saveGState();
-                ApplyEMFClip(playback);
+                playback.dc.clip.apply(context);
             }
             played = playEMFRecord(playback, record.get());
             if (clipped) context->restoreGState();

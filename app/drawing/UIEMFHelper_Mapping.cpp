@@ -184,77 +184,6 @@ void RestoreEMFDeviceState(EMFPlayback& playback, int32_t savedDC) {
 
 namespace {
 
-// A rectangle as a path in base space, through the transform given.
-graphics::Path basePathOfRect(double left, double top, double right, double bottom, const graphics::Transform& to) {
-    graphics::Path rect, path;
-    rect.addRect({{float(std::min(left, right)), float(std::min(top, bottom))},
-                  {float(std::fabs(right - left)), float(std::fabs(bottom - top))}});
-    path.addPath(rect, to);
-    return path;
-}
-
-// Beyond any picture: the complement of an area is this with the area cut out of it.
-graphics::Path everywhere() {
-    graphics::Path path;
-    // Within what a raster backend can place (24 bits of whole pixels), and far past any picture.
-    const float far = 4e6f;
-    path.addRect({{-far, -far}, {2 * far, 2 * far}});
-    return path;
-}
-
-EMFClipLayer complementOf(const graphics::Path& area) {
-    EMFClipLayer layer{everywhere(), graphics::FillRule::EvenOdd};
-    layer.path.addPath(area, {});
-    return layer;
-}
-
-constexpr uint32_t kRegionAnd = 1, kRegionOr = 2, kRegionXor = 3, kRegionDiff = 4, kRegionCopy = 5;
-
-// The clip combined with an area as a region mode says. Intersections and differences stay exact;
-// a union or an exclusive or with a clip of more than one layer is taken with its last layer only
-// (what the area adds or takes away there), the layers before it kept as they are.
-void combineEMFClip(EMFDeviceState& dc, EMFClipLayer area, uint32_t mode) {
-    switch (mode) {
-        case kRegionAnd:
-            if (dc.clipEmpty) return;
-            dc.clip.push_back(std::move(area));
-            return;
-        case kRegionDiff:
-            if (dc.clipEmpty) return;
-            dc.clip.push_back(complementOf(area.path));
-            return;
-        case kRegionCopy:
-            dc.clip.assign(1, std::move(area));
-            dc.clipEmpty = false;
-            return;
-        case kRegionOr:
-            // A union with everything is everything.
-            if (dc.clip.empty() && !dc.clipEmpty) return;
-            if (dc.clipEmpty) {
-                dc.clip.assign(1, std::move(area));
-                dc.clipEmpty = false;
-                return;
-            }
-            dc.clip.back().path.addPath(area.path, {});
-            dc.clip.back().rule = graphics::FillRule::Winding;
-            return;
-        case kRegionXor:
-            if (dc.clipEmpty) {
-                dc.clip.assign(1, std::move(area));
-                dc.clipEmpty = false;
-                return;
-            }
-            if (dc.clip.empty()) {
-                dc.clip.push_back(complementOf(area.path));
-                return;
-            }
-            dc.clip.back().path.addPath(area.path, {});
-            dc.clip.back().rule = graphics::FillRule::EvenOdd;
-            return;
-        default: return;
-    }
-}
-
 // The rectangles of a region's data (a 32-byte header, then its rectangles), in device units,
 // as one path in base space; none when the data is too short for its header.
 std::optional<graphics::Path> regionPath(const EMFPlayback& playback, const uint8_t* data, uint32_t size) {
@@ -269,7 +198,7 @@ std::optional<graphics::Path> regionPath(const EMFPlayback& playback, const uint
                       right = int32_t(LittleEndian::LoadDWord(r + 8)),
                       bottom = int32_t(LittleEndian::LoadDWord(r + 12));
         if (right <= left || bottom <= top) continue;
-        path.addPath(basePathOfRect(left, top, right, bottom, playback.deviceTransform), {});
+        path.addPath(MetafileRectPath(left, top, right, bottom, playback.deviceTransform), {});
     }
     return path;
 }
@@ -277,7 +206,7 @@ std::optional<graphics::Path> regionPath(const EMFPlayback& playback, const uint
 }  // namespace
 
 void PlayEMFClipRecord(EMFPlayback& playback, const EMFRecordBase& record) {
-    EMFDeviceState& dc = playback.dc;
+    MetafileClip& clip = playback.dc.clip;
     const graphics::Transform& ctm = playback.context->getCTM();
     switch (record.Type_) {
         case 0x1A:
@@ -285,35 +214,29 @@ void PlayEMFClipRecord(EMFPlayback& playback, const EMFRecordBase& record) {
                 // The offset is in logical units: the same move in base space for every layer.
                 const Point from = ctm.apply(Point{0, 0});
                 const Point to = ctm.apply(Point{float(r->Offset->x), float(r->Offset->y)});
-                const graphics::Transform move = graphics::Transform::translation(to.x - from.x, to.y - from.y);
-                for (EMFClipLayer& layer : dc.clip) {
-                    graphics::Path moved;
-                    moved.addPath(layer.path, move);
-                    layer.path = std::move(moved);
-                }
+                clip.offset(to.x - from.x, to.y - from.y);
             }
             break;
         case 0x1D:
             if (auto* r = dynamic_cast<const EMR_EXCLUDECLIPRECTRecord*>(&record)) {
                 const RectL& c = *r->Clip;
-                combineEMFClip(dc, {basePathOfRect(c.Left, c.Top, c.Right, c.Bottom, ctm)}, kRegionDiff);
+                clip.combine({MetafileRectPath(c.Left, c.Top, c.Right, c.Bottom, ctm)}, kMetafileRegionDiff);
             }
             break;
         case 0x1E:
             if (auto* r = dynamic_cast<const EMR_INTERSECTCLIPRECTRecord*>(&record)) {
                 const RectL& c = *r->Clip;
-                combineEMFClip(dc, {basePathOfRect(c.Left, c.Top, c.Right, c.Bottom, ctm)}, kRegionAnd);
+                clip.combine({MetafileRectPath(c.Left, c.Top, c.Right, c.Bottom, ctm)}, kMetafileRegionAnd);
             }
             break;
         case 0x43:
             if (auto* r = dynamic_cast<const EMR_SELECTCLIPPATHRecord*>(&record)) {
                 // The path the last bracket made, already in base space; it is used up.
                 graphics::Context* context = playback.context;
-                if (!context->isPathEmpty()) {
-                    EMFClipLayer layer{context->basePath(), playback.nonZeroMode() ? graphics::FillRule::Winding
-                                                                                   : graphics::FillRule::EvenOdd};
-                    combineEMFClip(dc, std::move(layer), r->RegionMode_);
-                }
+                if (!context->isPathEmpty())
+                    clip.combine({context->basePath(),
+                                  playback.nonZeroMode() ? graphics::FillRule::Winding : graphics::FillRule::EvenOdd},
+                                 r->RegionMode_);
                 context->beginPath();
                 playback.figure.reset();
             }
@@ -321,47 +244,23 @@ void PlayEMFClipRecord(EMFPlayback& playback, const EMFRecordBase& record) {
         case 0x4B:
             if (auto* r = dynamic_cast<const EMR_EXTSELECTCLIPRGNRecord*>(&record)) {
                 const std::optional<graphics::Path> region = regionPath(playback, r->RgnData.get(), r->RgnDataSize);
+                const uint32_t mode = r->RegionMode_;
                 if (!region) {
                     // Without a region only a copy means anything: the clip is taken away.
-                    if (r->RegionMode_ == kRegionCopy) {
-                        dc.clip.clear();
-                        dc.clipEmpty = false;
+                    if (mode == kMetafileRegionCopy) clip.clear();
+                } else if (region->isEmpty()) {
+                    // An empty region leaves nothing to draw in, copied or intersected.
+                    if (mode == kMetafileRegionCopy || mode == kMetafileRegionAnd) {
+                        clip.clear();
+                        clip.empty = true;
                     }
-                } else if (region->isEmpty() && r->RegionMode_ == kRegionCopy) {
-                    dc.clip.clear();
-                    dc.clipEmpty = true;
-                } else if (region->isEmpty() && r->RegionMode_ == kRegionAnd) {
-                    dc.clip.clear();
-                    dc.clipEmpty = true;
-                } else if (!region->isEmpty()) {
-                    combineEMFClip(dc, {*region}, r->RegionMode_);
+                } else {
+                    clip.combine({*region}, mode);
                 }
             }
             break;
         default: break;
     }
-}
-
-void ApplyEMFClip(EMFPlayback& playback) {
-    graphics::Context* context = playback.context;
-    const graphics::Transform ctm = context->getCTM();
-    // A clip is made from a path of its own: the path being built (a bracket's, the current
-    // point of a line) is put back afterwards.
-    const graphics::Path pending = context->basePath();
-    context->setCTM({});
-    if (playback.dc.clipEmpty) {
-        context->clipToRect({{0, 0}, {0, 0}});
-    } else {
-        for (const EMFClipLayer& layer : playback.dc.clip) {
-            context->beginPath();
-            context->addPath(layer.path);
-            if (layer.rule == graphics::FillRule::EvenOdd) context->eoClip();
-            else context->clip();
-        }
-    }
-    context->beginPath();
-    context->addPath(pending);
-    context->setCTM(ctm);
 }
 
 }  // namespace tsr
