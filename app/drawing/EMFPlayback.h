@@ -76,8 +76,10 @@ struct EMFPlayback {
     int64_t savedMaskRowLength = 0;
     bool hasSavedMask = false;
 
-    // Records of drawing kinds the player does not draw, by type.
-    std::map<uint32_t, uint32_t> notDrawn;
+    // The records and the index of the one playing, for the pair of bitmap records that make a
+    // masked picture.
+    const std::vector<Ref<EMFRecordBase>>* records = nullptr;
+    size_t recordIndex = 0;
 
     bool nonZeroMode() const { return dc.mode == graphics::DrawingMode::FillStroke; }
     void paint() { context->drawPath(dc.mode); }

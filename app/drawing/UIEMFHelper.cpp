@@ -819,8 +819,12 @@ bool UIEMFHelper::PlayEMFObjectInContext(graphics::Context* context, const EMFOb
                                    .concat(playback.initialTransform);
     playback.updateTransform();
 
-    for (const Ref<EMFRecordBase>& record : object->m_pRecords) {
+    const auto& records = object->m_pRecords;
+    playback.records = &records;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const Ref<EMFRecordBase>& record = records[i];
         if (!record) continue;
+        playback.recordIndex = i;
         const uint32_t type = record->Type_;
         const bool drawing = isEMFDrawingRecord(type);
         bool played = true;

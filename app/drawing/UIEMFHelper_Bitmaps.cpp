@@ -226,15 +226,6 @@ void playEMFPatternCopy(EMFPlayback& playback, const EMR_BITBLTRecord& record) {
 
 }  // namespace
 
-void PlayEMFBitBlt(EMFPlayback& playback, const EMR_BITBLTRecord& record) {
-    if (record.BitBltRasterOperation == kEMFDestinationUnchanged) return;
-    if (record.BitBltRasterOperation == kEMFPatternCopy) return playEMFPatternCopy(playback, record);
-    // Every other operation is drawn as a plain copy.
-    Ref<graphics::Image> image = emfBitmapImage(playback, record, false);
-    if (!image) return;
-    showEMFImage(playback, *image, record.xDest, record.yDest, record.cxDest, record.cyDest);
-}
-
 namespace {
 
 void saveEMFMask(EMFPlayback& playback, const EMFBitmapRecordBase& record) {
@@ -246,34 +237,127 @@ void saveEMFMask(EMFPlayback& playback, const EMFBitmapRecordBase& record) {
     playback.hasSavedMask = true;
 }
 
-// Source copy and source and: the picture, masked by a saved mask for source and.
-void drawEMFStretchedBitmap(EMFPlayback& playback, const EMFBitmapRecordBase& record, uint32_t operation, double x,
-                            double y, double cx, double cy) {
+uint32_t emfRasterOperationOf(const EMFRecordBase* record) {
+    if (auto* r = dynamic_cast<const EMR_STRETCHBLTRecord*>(record)) return r->BitBltRasterOperation;
+    if (auto* r = dynamic_cast<const EMR_STRETCHDIBITSRecord*>(record)) return r->BitBltRasterOperation;
+    if (auto* r = dynamic_cast<const EMR_BITBLTRecord*>(record)) return r->BitBltRasterOperation;
+    return 0;
+}
+
+// Whether a source-and bitmap record comes after the one playing before another source paint:
+// plain copies may stand between the mask and its picture.
+bool masksALaterPicture(const EMFPlayback& playback) {
+    if (!playback.records) return false;
+    const auto& records = *playback.records;
+    for (size_t i = playback.recordIndex + 1; i < records.size(); ++i) {
+        const uint32_t operation = emfRasterOperationOf(records[i].get());
+        if (operation == kEMFSourceAnd) return true;
+        if (operation == kEMFSourcePaint) return false;
+    }
+    return false;
+}
+
+// The destination rectangle filled with a colour (black, white), combined as the mode says.
+void fillEMFDestination(EMFPlayback& playback, double x, double y, double cx, double cy, const graphics::Color& color,
+                        graphics::BlendMode blend) {
+    graphics::Context* context = playback.context;
+    context->saveGState();
+    context->setBlendMode(blend);
+    context->setFillColor(color);
+    context->beginPath();
+    context->addRect(
+        {{float(std::min(x, x + cx)), float(std::min(y, y + cy))}, {float(std::fabs(cx)), float(std::fabs(cy))}});
+    context->fillPath();
+    context->restoreGState();
+}
+
+constexpr uint32_t kEMFBlackness = 0x00000042, kEMFWhiteness = 0x00FF0062, kEMFDestinationInvert = 0x00550009,
+                   kEMFSourceInvert = 0x00660046, kEMFNotSourceCopy = 0x00330008;
+
+// A bitmap record's raster operation over its destination rectangle (logical units). The
+// operations that combine the source with what is there are drawn with the blend that gives
+// their result on black and white: and as a product, or as the lighter, exclusive or as the
+// difference. A source paint followed at once by a source and is the pair that makes a masked
+// picture: its bits are kept as the mask of the next picture. Other operations are not drawn.
+void playEMFBitmap(EMFPlayback& playback, const EMFBitmapRecordBase& record, uint32_t operation, double x, double y,
+                   double cx, double cy) {
+    switch (operation) {
+        case kEMFDestinationUnchanged: return;
+        case kEMFBlackness:
+            return fillEMFDestination(playback, x, y, cx, cy, graphics::Color::blackColor(),
+                                      graphics::BlendMode::Normal);
+        case kEMFWhiteness:
+            return fillEMFDestination(playback, x, y, cx, cy, graphics::Color::whiteColor(),
+                                      graphics::BlendMode::Normal);
+        case kEMFDestinationInvert:
+            return fillEMFDestination(playback, x, y, cx, cy, graphics::Color::whiteColor(),
+                                      graphics::BlendMode::Difference);
+        case kEMFSourcePaint:
+            if (masksALaterPicture(playback)) return saveEMFMask(playback, record);
+            break;
+        case kEMFSourceCopy:
+        case kEMFSourceAnd:
+        case kEMFSourceInvert:
+        case kEMFNotSourceCopy: break;
+        default: return;
+    }
     const bool useMask = operation == kEMFSourceAnd && playback.hasSavedMask;
     Ref<graphics::Image> image = emfBitmapImage(playback, record, useMask);
     if (!image) return;
+    if (operation == kEMFNotSourceCopy) {
+        // Any source format becomes 32-bit pixels of the inverted colours.
+        std::vector<uint8_t> inverted(size_t(image->width()) * image->height() * 4);
+        for (uint32_t row = 0; row < image->height(); ++row)
+            for (uint32_t column = 0; column < image->width(); ++column) {
+                uint8_t rgba[4];
+                image->pixelAt(column, row, rgba);
+                uint8_t* out = &inverted[size_t(row) * image->width() * 4 + size_t(column) * 4];
+                out[0] = uint8_t(255 - rgba[2]);
+                out[1] = uint8_t(255 - rgba[1]);
+                out[2] = uint8_t(255 - rgba[0]);
+                out[3] = 255;
+            }
+        image = graphics::Image::create(image->width(), image->height(), graphics::ImageFormat::ARGB32,
+                                        image->width() * 4, inverted.data(), inverted.size());
+        if (!image) return;
+    }
+    graphics::Context* context = playback.context;
+    context->saveGState();
+    // A masked picture is drawn over what is there; the mask made its transparency.
+    if (!useMask) {
+        if (operation == kEMFSourceAnd) context->setBlendMode(graphics::BlendMode::Multiply);
+        else if (operation == kEMFSourcePaint) context->setBlendMode(graphics::BlendMode::Lighten);
+        else if (operation == kEMFSourceInvert) context->setBlendMode(graphics::BlendMode::Difference);
+    }
     showEMFImage(playback, *image, x, y, cx, cy);
+    context->restoreGState();
 }
 
 }  // namespace
 
+void PlayEMFBitBlt(EMFPlayback& playback, const EMR_BITBLTRecord& record) {
+    if (record.BitBltRasterOperation == kEMFPatternCopy) return playEMFPatternCopy(playback, record);
+    playEMFBitmap(playback, record, record.BitBltRasterOperation, record.xDest, record.yDest, record.cxDest,
+                  record.cyDest);
+}
+
 void PlayEMFStretchBlt(EMFPlayback& playback, const EMR_STRETCHBLTRecord& record) {
-    const uint32_t operation = record.BitBltRasterOperation;
-    if (operation == kEMFSourcePaint) return saveEMFMask(playback, record);
-    if (operation != kEMFSourceAnd && operation != kEMFSourceCopy) return;
-    drawEMFStretchedBitmap(playback, record, operation, record.xDest, record.yDest, record.cxDest, record.cyDest);
+    if (record.BitBltRasterOperation == kEMFPatternCopy) {
+        EMR_BITBLTRecord copy;
+        copy.xDest = record.xDest;
+        copy.yDest = record.yDest;
+        copy.cxDest = record.cxDest;
+        copy.cyDest = record.cyDest;
+        return playEMFPatternCopy(playback, copy);
+    }
+    playEMFBitmap(playback, record, record.BitBltRasterOperation, record.xDest, record.yDest, record.cxDest,
+                  record.cyDest);
 }
 
 void PlayEMFStretchDIBits(EMFPlayback& playback, const EMR_STRETCHDIBITSRecord& record) {
-    const uint32_t operation = record.BitBltRasterOperation;
-    if (operation == kEMFSourcePaint) {
-        saveEMFMask(playback, record);
-        return;
-    }
-    if (operation != kEMFSourceAnd && operation != kEMFSourceCopy) return;
     // The extents are read as unsigned words; a negative one mirrors the picture, as programs write it.
-    drawEMFStretchedBitmap(playback, record, operation, record.xDest, record.yDest, int32_t(record.cxDest),
-                           int32_t(record.cyDest));
+    playEMFBitmap(playback, record, record.BitBltRasterOperation, record.xDest, record.yDest, int32_t(record.cxDest),
+                  int32_t(record.cyDest));
 }
 
 }  // namespace tsr

@@ -22,6 +22,9 @@ namespace tsr {
 namespace {
 
 constexpr uint32_t kSourceCopy = 0x00CC0020;
+constexpr uint32_t kWMFSourceAnd = 0x008800C6, kWMFSourcePaint = 0x00EE0086, kWMFSourceInvert = 0x00660046;
+constexpr uint32_t kWMFBlackness = 0x00000042, kWMFWhiteness = 0x00FF0062, kWMFDestinationInvert = 0x00550009;
+constexpr uint32_t kWMFPatternCopy = 0x00F00021;
 constexpr uint16_t kBaselineAlignment = 0x0018;
 
 // What the device context holds that the records change and META_SAVEDC keeps: the window and
@@ -460,6 +463,20 @@ bool playRecord(WMFPlayback& playback, WMFRecordBase* record) {
                                             playback.currentTextColor(), dc.brush, r->X, r->Y, dc.textAlignment,
                                             r->fwOpts, &r->Rectangle, r->Dx.get());
             break;
+        case 0x061D:
+            // A pattern copy fills the rectangle with the brush; the operations without a source
+            // as for the bitmap records.
+            if (auto* r = dynamic_cast<META_PATBLTRecord*>(record)) {
+                const Rect rect = rectOfBox(r->XLeft, r->YLeft, int16_t(int32_t(r->XLeft) + r->Width),
+                                            int16_t(int32_t(r->YLeft) + r->Height));
+                if (r->RasterOperation == kWMFPatternCopy) {
+                    context->fillRect(rect);
+                } else {
+                    UIWMFHelper::DeviceIndependentBitmap(context, true, r->RasterOperation, r->Height, r->Width,
+                                                         r->Height, r->Width, r->XLeft, r->YLeft, nullptr);
+                }
+            }
+            break;
         case 0x0940:
             if (auto* r = dynamic_cast<META_DIBBITBLTRecord*>(record))
                 UIWMFHelper::DeviceIndependentBitmap(context, r->WithoutBitmap, r->RasterOperation, r->Height, r->Width,
@@ -687,7 +704,28 @@ void UIWMFHelper::DrawWMFTextExt(graphics::Context* context, const Tsr_Font* fon
 void UIWMFHelper::DeviceIndependentBitmap(graphics::Context* context, bool withoutBitmap, uint32_t rasterOperation,
                                           int16_t srcHeight, int16_t srcWidth, int16_t destHeight, int16_t destWidth,
                                           int16_t x, int16_t y, const tsr::DeviceIndependentBitmap* dib) {
-    if (!context || withoutBitmap || rasterOperation != kSourceCopy || !dib) return;
+    if (!context) return;
+    const Rect destination{{float(x), float(y)}, {float(destWidth), float(destHeight)}};
+    // The operations without a source fill the destination: black, white, or white combined as
+    // a difference (the destination inverted).
+    if (rasterOperation == kWMFBlackness || rasterOperation == kWMFWhiteness ||
+        rasterOperation == kWMFDestinationInvert) {
+        context->saveGState();
+        if (rasterOperation == kWMFDestinationInvert) context->setBlendMode(graphics::BlendMode::Difference);
+        context->setFillColor(rasterOperation == kWMFBlackness ? graphics::Color::blackColor()
+                                                               : graphics::Color::whiteColor());
+        context->fillRect(destination);
+        context->restoreGState();
+        return;
+    }
+    // The operations that combine the source with what is there take the blend that gives their
+    // result on black and white: and as a product, or as the lighter, exclusive or as the difference.
+    graphics::BlendMode blend = graphics::BlendMode::Normal;
+    if (rasterOperation == kWMFSourceAnd) blend = graphics::BlendMode::Multiply;
+    else if (rasterOperation == kWMFSourcePaint) blend = graphics::BlendMode::Lighten;
+    else if (rasterOperation == kWMFSourceInvert) blend = graphics::BlendMode::Difference;
+    else if (rasterOperation != kSourceCopy) return;
+    if (withoutBitmap || !dib) return;
     const BitmapInfoHeader* header = dib->GetInfoHeader();
     if (!header || !dib->BitmapBuffer || dib->BitmapBufferLen == 0) return;
     // A top-down DIB (negative height) or one without an image size gives no row length.
@@ -715,7 +753,10 @@ void UIWMFHelper::DeviceIndependentBitmap(graphics::Context* context, bool witho
     Ref<graphics::Image> image = graphics::Image::createFromRGBBytes(
         uint32_t(srcWidth), uint32_t(srcHeight), uint32_t(rowLength), converted.data(), converted.size());
     if (!image) return;
-    context->drawImage({{float(x), float(y)}, {float(destWidth), float(destHeight)}}, *image);
+    context->saveGState();
+    context->setBlendMode(blend);
+    context->drawImage(destination, *image);
+    context->restoreGState();
 }
 
 graphics::Path UIWMFHelper::RoundRectPath(double l, double t, double r, double bt, double a, double b) {

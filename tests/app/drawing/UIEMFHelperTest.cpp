@@ -1002,7 +1002,8 @@ TEST(UIEMFHelper, BitmapsThatDoNotHoldTheirPicturesAreNotDrawn) {
         {"no rows", stretchDIBits({0, 0, 3, 2, 3, 0, kSourceCopy}, header24, Bytes(24))},
         {"a negative height", stretchDIBits({0, 0, 3, 2, 3, -2, kSourceCopy}, header24, Bytes(24))},
         {"two bits a pixel", stretchDIBits({0, 0, 3, 2, 3, 2, kSourceCopy}, dibHeader(3, 2, 2, 0), Bytes(8))},
-        {"another raster operation", stretchDIBits({0, 0, 3, 2, 3, 2, 0x00330008}, header24, Bytes(24))},
+        {"a raster operation not drawn (merge paint)",
+         stretchDIBits({0, 0, 3, 2, 3, 2, 0x00BB0226}, header24, Bytes(24))},
         {"a bit-block transfer that leaves the destination",
          bitBlt({0, 0, 3, 2, 3, 2, 0x00AA0029}, header24, Bytes(24))},
     };
@@ -1048,6 +1049,40 @@ TEST(UIEMFHelper, ASourcePaintMaskMakesTheNextSourceAndTransparentOnce) {
     EXPECT_EQ(pixelOf(*image, 8, 0)[3], 0) << "the first row's second byte is the second row's first";
     EXPECT_EQ(pixelOf(*image, 8, 1)[3], 255) << "past the saved mask";
     EXPECT_EQ(pixelOf(*image, 11, 1)[3], 255);
+}
+
+TEST(UIEMFHelper, RasterOperationsCombineTheSourceWithWhatIsThere) {
+    // A blue rectangle under (0, 0)–(20, 20), then a 1 x 1 bitmap of the source colour stretched
+    // over it with the operation: the pixel at (10, 10) after it, and away from the rectangle
+    // (where nothing was) at (30, 10) for the operations drawn over a 40 x 20 destination.
+    const Bytes one = dibHeader(1, 1, 24, 0);
+    struct Case {
+        const char* name;
+        uint32_t rop;
+        Bytes source;  // blue, green, red, pad
+        std::vector<int> over, alone;
+    };
+    const Case cases[] = {
+        {"SRCCOPY: the source", kSourceCopy, {0, 0, 255, 0}, {255, 0, 0, 255}, {255, 0, 0, 255}},
+        {"SRCAND: each component's and", kSourceAnd, {255, 255, 0, 0}, {0, 0, 255, 255}, {0, 255, 255, 255}},
+        {"SRCPAINT: each component's or", kSourcePaint, {0, 0, 255, 0}, {255, 0, 255, 255}, {255, 0, 0, 255}},
+        {"SRCINVERT: exclusive or", 0x00660046, {255, 255, 255, 0}, {255, 255, 0, 255}, {255, 255, 255, 255}},
+        {"NOTSRCCOPY: the source inverted", 0x00330008, {255, 255, 0, 0}, {255, 0, 0, 255}, {255, 0, 0, 255}},
+        {"BLACKNESS", 0x00000042, {}, {0, 0, 0, 255}, {0, 0, 0, 255}},
+        {"WHITENESS", 0x00FF0062, {}, {255, 255, 255, 255}, {255, 255, 255, 255}},
+        {"DSTINVERT: blue becomes yellow", 0x00550009, {}, {255, 255, 0, 255}, {255, 255, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes blit = c.source.empty() ? bitBlt({0, 0, 40, 20, 0, 0, c.rop})
+                                            : stretchDIBits({0, 0, 40, 20, 1, 1, c.rop}, one, c.source);
+        Ref<graphics::Image> image = UIEMFHelper::CGImageFromEMFObjectImageSize(
+            metafileOf({createBrush(1, 0, 0, 0, 255), selectObject(0x80000008), rectangle({0, 0, 20, 20}), blit}).get(),
+            {});
+        ASSERT_TRUE(image);
+        EXPECT_EQ(pixelOf(*image, 10, 10), c.over);
+        EXPECT_EQ(pixelOf(*image, 30, 10), c.alone);
+    }
 }
 
 TEST(UIEMFHelper, APatternCopyFillsTheNormalisedRectangleWithTheBrush) {

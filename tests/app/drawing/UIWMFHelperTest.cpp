@@ -581,7 +581,7 @@ TEST(UIWMFHelper, DIBsThatCannotBeDrawnAsTheyAreDrawNothing) {
         Bytes record;
     };
     const Case cases[] = {
-        {"a raster operation other than source copy", stretchDIB(0x00EE0086, 2, 2, 0, 0, 2, 2, twoByTwo24())},
+        {"a raster operation not drawn (merge paint)", stretchDIB(0x00BB0226, 2, 2, 0, 0, 2, 2, twoByTwo24())},
         {"a top-down DIB (negative height)", stretchDIB(kSourceCopy, 2, 2, 0, 0, 2, 2, twoByTwo24(-2))},
         {"an image size of 0", stretchDIB(kSourceCopy, 2, 2, 0, 0, 2, 2, twoByTwo24(2, 0))},
         {"rows shorter than the source width", stretchDIB(kSourceCopy, 3, 2, 0, 0, 2, 2, twoByTwo24())},
@@ -591,6 +591,40 @@ TEST(UIWMFHelper, DIBsThatCannotBeDrawnAsTheyAreDrawNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(play(metafileOf({c.record})).of(Kind::Image).empty());
+    }
+}
+
+TEST(UIWMFHelper, RasterOperationsCombineTheSourceWithWhatIsThere) {
+    // A blue rectangle, then the operation over it: the bitmap operations with a 2 x 2 source of
+    // one colour, the others as META_PATBLT; the pixel in the middle afterwards.
+    auto oneColour = [](uint8_t b, uint8_t g, uint8_t r) {
+        return dib(2, 2, 24, 16, {}, {b, g, r, b, g, r, 0, 0, b, g, r, b, g, r, 0, 0});
+    };
+    auto patBlt = [](uint32_t rop) { return WmfRecord(0x061D, WmfPayload().D(rop).W(100).W(100).W(0).W(0)); };
+    struct Case {
+        const char* name;
+        Bytes record;
+        std::vector<int> pixel;
+    };
+    const Case cases[] = {
+        {"SRCAND", stretchDIB(0x008800C6, 2, 2, 0, 0, 100, 100, oneColour(255, 255, 0)), {0, 0, 255, 255}},
+        {"SRCPAINT", stretchDIB(0x00EE0086, 2, 2, 0, 0, 100, 100, oneColour(0, 0, 255)), {255, 0, 255, 255}},
+        {"SRCINVERT", stretchDIB(0x00660046, 2, 2, 0, 0, 100, 100, oneColour(255, 255, 255)), {255, 255, 0, 255}},
+        {"BLACKNESS", patBlt(0x00000042), {0, 0, 0, 255}},
+        {"WHITENESS", patBlt(0x00FF0062), {255, 255, 255, 255}},
+        {"DSTINVERT", patBlt(0x00550009), {255, 255, 0, 255}},
+        {"PATCOPY: the brush", patBlt(0x00F00021), {0, 0, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<graphics::Image> image = UIWMFHelper::CGImageFromWMFObjectImageSize(
+            metafileOf({createBrush(0, 0, 0, 255), selectObject(0), rectangle(0, 0, 100, 100), c.record}, 100, 100)
+                .get(),
+            {});
+        ASSERT_TRUE(image);
+        uint8_t rgba[4];
+        image->pixelAt(image->width() / 2, image->height() / 2, rgba);
+        EXPECT_EQ((std::vector<int>{rgba[0], rgba[1], rgba[2], rgba[3]}), c.pixel);
     }
 }
 
