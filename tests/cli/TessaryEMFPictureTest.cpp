@@ -150,4 +150,14 @@ TEST(TessaryEMFPicture, DrawingsLookAsTheReferenceRendererDrawsThem) {
     EXPECT_EQ(run.status, 0) << run.output;
 }
 
+// The metafiles of tests/fixtures/drawing/render/realworld (LibreOffice-made and hand-made, see
+// the NOTE there) drawn by us and compared with the stored LibreOffice renderings: each file at
+// least at its floor of SSIM (0.9, or the figure measured where LibreOffice draws otherwise).
+TEST(TessaryMetafileRealWorld, PicturesLookAsLibreOfficeDrawsThem) {
+    const tsr::testing::ToolRun run = tsr::testing::RunPythonChecker(
+        tsr::testing::FixturePath("drawing/render/realworld/compare.py") + " " + tsr::testing::TessaryPath());
+    if (run.status == tsr::testing::kToolMissing) GTEST_SKIP() << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
 }  // namespace
