@@ -106,6 +106,10 @@ void PlayEMFClipRecord(EMFPlayback& playback, const EMFRecordBase& record);
 void PlayEMFBitBlt(EMFPlayback& playback, const EMR_BITBLTRecord& record);
 void PlayEMFStretchBlt(EMFPlayback& playback, const EMR_STRETCHBLTRecord& record);
 void PlayEMFStretchDIBits(EMFPlayback& playback, const EMR_STRETCHDIBITSRecord& record);
+// EMR_ALPHABLEND (the bitmap's alpha and the constant alpha) and EMR_TRANSPARENTBLT (one colour
+// left out).
+void PlayEMFAlphaBlend(EMFPlayback& playback, const EMR_ALPHABLENDRecord& record);
+void PlayEMFTransparentBlt(EMFPlayback& playback, const EMR_TRANSPARENTBLTRecord& record);
 
 // The matrix of an XForm record field.
 inline graphics::Transform TransformOfXForm(const XForm& form) {

@@ -731,6 +731,12 @@ bool playEMFRecord(EMFPlayback& playback, const EMFRecordBase* record) {
         case 0x51:
             if (auto* r = emfRecordAs<EMR_STRETCHDIBITSRecord>(record)) PlayEMFStretchDIBits(playback, *r);
             break;
+        case 0x72:
+            if (auto* r = emfRecordAs<EMR_ALPHABLENDRecord>(record)) PlayEMFAlphaBlend(playback, *r);
+            break;
+        case 0x74:
+            if (auto* r = emfRecordAs<EMR_TRANSPARENTBLTRecord>(record)) PlayEMFTransparentBlt(playback, *r);
+            break;
         case 0x52:
             if (auto* r = emfRecordAs<EMR_EXTCREATEFONTINDIRECTWRecord>(record)) {
                 playback.objects[r->ihFonts] = const_cast<EMR_EXTCREATEFONTINDIRECTWRecord*>(r);

@@ -360,4 +360,50 @@ void PlayEMFStretchDIBits(EMFPlayback& playback, const EMR_STRETCHDIBITSRecord& 
                   int32_t(record.cyDest));
 }
 
+namespace {
+
+// 32-bit pixels of a record's bitmap as playEMFBitmap would draw them, for the records that change
+// their alpha first; empty when the bitmap is not converted.
+std::vector<uint8_t> emfPixelsOf(const EMFBitmapRecordBase& record) {
+    const std::optional<EMFSourceBitmap> source = sourceBitmapOf(record);
+    return source ? convertEMFDIB(record, *source) : std::vector<uint8_t>{};
+}
+
+void showEMFPixels(EMFPlayback& playback, std::vector<uint8_t>& pixels, const EMFBitmapDestRecordBase& record) {
+    holdEMFColoursToAlpha(pixels);
+    const uint32_t width = uint32_t(record.cxSrc), height = uint32_t(record.cySrc);
+    Ref<graphics::Image> image =
+        graphics::Image::create(width, height, graphics::ImageFormat::ARGB32, width * 4, pixels.data(), pixels.size());
+    if (image) showEMFImage(playback, *image, record.xDest, record.yDest, record.cxDest, record.cyDest);
+}
+
+}  // namespace
+
+void PlayEMFAlphaBlend(EMFPlayback& playback, const EMR_ALPHABLENDRecord& record) {
+    std::vector<uint8_t> pixels = emfPixelsOf(record);
+    if (pixels.empty()) return;
+    // With AC_SRC_ALPHA the bitmap's own alpha (its colours premultiplied by it) counts; without,
+    // the bitmap is opaque. The constant alpha then scales every pixel.
+    const bool ownAlpha = (record.AlphaFormat & 0x01) != 0;
+    const uint32_t constant = record.SrcConstantAlpha;
+    for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        if (!ownAlpha) pixels[i + 3] = 255;
+        for (size_t k = 0; k < 4; ++k) pixels[i + k] = uint8_t(pixels[i + k] * constant / 255);
+    }
+    showEMFPixels(playback, pixels, record);
+}
+
+void PlayEMFTransparentBlt(EMFPlayback& playback, const EMR_TRANSPARENTBLTRecord& record) {
+    std::vector<uint8_t> pixels = emfPixelsOf(record);
+    if (pixels.empty()) return;
+    // The pixels of the transparent colour are left out; the rest are opaque.
+    const ColorRef& key = *record.TransparentColor;
+    for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        const bool transparent = pixels[i] == key.Blue && pixels[i + 1] == key.Green && pixels[i + 2] == key.Red;
+        if (transparent) pixels[i] = pixels[i + 1] = pixels[i + 2] = pixels[i + 3] = 0;
+        else pixels[i + 3] = 255;
+    }
+    showEMFPixels(playback, pixels, record);
+}
+
 }  // namespace tsr

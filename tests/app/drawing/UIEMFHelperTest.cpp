@@ -1085,6 +1085,51 @@ TEST(UIEMFHelper, RasterOperationsCombineTheSourceWithWhatIsThere) {
     }
 }
 
+// EMR_ALPHABLEND or EMR_TRANSPARENTBLT of a bitmap over (0, 0)-(20, 20): four bytes after the
+// destination (the blend function, or the transparent colour), then the source fields.
+Bytes blendRecord(uint32_t type, const Bytes& four, const Bytes& bmi, const Bytes& bits, int32_t cxSrc, int32_t cySrc) {
+    EmfPayload payload;
+    rectL(payload, {0, 0, 0, 0}).D(0).D(0).D(20).D(20).Bytes(four).D(0).D(0);
+    identityXForm(payload).D(0).D(0);
+    payload.D(108).D(uint32_t(bmi.size())).D(108 + uint32_t(bmi.size())).D(uint32_t(bits.size()));
+    payload.D(uint32_t(cxSrc)).D(uint32_t(cySrc)).Bytes(bmi).Bytes(bits);
+    return EmfRecord(type, payload);
+}
+
+TEST(UIEMFHelper, AlphaBlendsAndTransparentTransfersLeaveOutWhatTheySay) {
+    // Two pixels in a row: blue at alpha 255 and red at alpha 0 (premultiplied: black), 32 bits.
+    const Bytes bits = {255, 0, 0, 255, 0, 0, 0, 0};
+    struct Case {
+        const char* name;
+        Bytes record;
+        std::vector<int> left, right;  // pixels (2, 10) and (17, 10)
+    };
+    const Case cases[] = {
+        {"the bitmap's alpha (AC_SRC_ALPHA) at a constant alpha of 255",
+         blendRecord(0x72, {0, 0, 255, 1}, dibHeader(2, 1, 32, 8), bits, 2, 1),
+         {0, 0, 255, 255},
+         {0, 0, 0, 0}},
+        {"no alpha of its own: opaque, then half by the constant alpha",
+         blendRecord(0x72, {0, 0, 128, 0}, dibHeader(2, 1, 32, 8), bits, 2, 1),
+         {0, 0, 255, 128},
+         {0, 0, 0, 128}},
+        {"a transparent colour (blue) left out",
+         blendRecord(0x74, {0, 0, 255, 0}, dibHeader(2, 1, 24, 8), {255, 0, 0, 0, 0, 255, 0, 0}, 2, 1),
+         {0, 0, 0, 0},
+         {255, 0, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<graphics::Image> image = UIEMFHelper::CGImageFromEMFObjectImageSize(metafileOf({c.record}).get(), {});
+        ASSERT_TRUE(image);
+        const auto near = [](const std::vector<int>& actual, const std::vector<int>& expected) {
+            for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(actual[k], expected[k], 2) << k;
+        };
+        near(pixelOf(*image, 2, 10), c.left);
+        near(pixelOf(*image, 17, 10), c.right);
+    }
+}
+
 TEST(UIEMFHelper, APatternCopyFillsTheNormalisedRectangleWithTheBrush) {
     const Played played =
         play(metafileOf({createBrush(1, 0, 0, 0, 255), bitBlt({100, 10, -50, 20, 0, 0, kPatternCopy})}));
