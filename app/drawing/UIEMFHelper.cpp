@@ -847,6 +847,10 @@ bool UIEMFHelper::PlayEMFObjectInContext(graphics::Context* context, const EMFOb
         } else {
             playEMFRecord(playback, record.get());
         }
+        // EMF+ records ride in comments and are not played: a picture drawn by them alone is one
+        // the player leaves out.
+        if (report && dynamic_cast<const EMR_COMMENT_EMFPLUSRecord*>(record.get()))
+            ++report->notDrawn["EMR_COMMENT (EMF+)"];
         if (!played && report) {
             const char* name = EMFRecordTypeName(type);
             ++report->notDrawn[name ? name : "type " + std::to_string(type)];

@@ -1298,6 +1298,14 @@ TEST(UIEMFHelper, TheReportCountsDrawingRecordsAndTheKindsNotDrawn) {
     ASSERT_TRUE(UIEMFHelper::PlayEMFObjectInContext(context.get(), object.get(), &report));
     EXPECT_EQ(report.drawingRecords, 3u);
     EXPECT_EQ(report.notDrawn, (std::map<std::string, uint32_t>{{"EMR_PAINTRGN", 2}}));
+
+    // EMF+ records (in comments) are not played: they count among the kinds not drawn.
+    MetafilePlaybackReport plus;
+    // A comment of 16 bytes: the EMF+ identifier and an EMF+ end-of-file record.
+    const Bytes comment = EmfRecord(0x46, EmfPayload().D(16).D(0x2B464D45).W(0x4002).W(0).D(12).D(0));
+    Ref<EMFObject> dual = metafileOf({comment});
+    ASSERT_TRUE(UIEMFHelper::PlayEMFObjectInContext(graphics::CreateRecordingContext(100).get(), dual.get(), &plus));
+    EXPECT_EQ(plus.notDrawn, (std::map<std::string, uint32_t>{{"EMR_COMMENT (EMF+)", 1}}));
 }
 
 }  // namespace
