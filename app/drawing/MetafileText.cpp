@@ -111,18 +111,33 @@ void DrawMetafileString(graphics::Context* context, const graphics::Transform& p
     context->saveGState();
     context->setCTM(textSpace);
     context->setFillColor(color);
-    if (advances.empty() || characters.size() < 2) {
+    if (advances.empty()) {
         text::DrawStringAtPoint(context, characters, textFont.get(), {float(left), float(top)});
     } else {
-        double pen = left;
-        for (size_t i = 0; i < characters.size(); ++i) {
-            // A surrogate pair stays together, at its first unit's place.
-            const size_t length =
-                (characters[i] >= 0xD800 && characters[i] < 0xDC00 && i + 1 < characters.size()) ? 2 : 1;
-            text::DrawStringAtPoint(context, characters.substr(i, length), textFont.get(), {float(pen), float(top)});
-            for (size_t k = 0; k < length && i + k < advances.size(); ++k) pen += advances[i + k];
-            i += length - 1;
+        // One shaping of the whole string, each glyph placed where the spacing values put the
+        // character it stands for (glyphs of one character follow each other by their advances).
+        const text::ShapedLine shaped = textFont->shapeString(characters);
+        std::vector<double> starts(characters.size() + 1, left);
+        for (size_t i = 0; i < characters.size(); ++i)
+            starts[i + 1] = starts[i] + (i < advances.size() ? advances[i] : 0);
+        graphics::GlyphRun run;
+        run.face = textFont->face();
+        run.pointSize = textFont->pointSize();
+        run.text = std::u16string(characters);
+        const double baseline = top + textFont->ascender();
+        uint32_t cluster = UINT32_MAX;
+        double withinCluster = 0;
+        for (const text::ShapedGlyph& glyph : shaped.glyphs) {
+            if (glyph.cluster != cluster) {
+                cluster = glyph.cluster;
+                withinCluster = 0;
+            }
+            const double pen = starts[std::min<size_t>(cluster, characters.size())] + withinCluster;
+            run.glyphs.push_back(glyph.glyph);
+            run.positions.push_back({float(pen + glyph.xOffset), float(baseline - glyph.yOffset)});
+            withinCluster += glyph.xAdvance;
         }
+        context->showGlyphRun(run);
     }
     context->restoreGState();
 }

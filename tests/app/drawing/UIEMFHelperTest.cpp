@@ -868,8 +868,11 @@ TEST(UIEMFHelper, TextSpacingPlacesEachCharacterAndEscapementTurnsIt) {
     const Played spaced =
         play(metafileOf({createFont(1, -20, u"Arial"), textAlign(24), textOut(10, 50, u"ab", 2, 0, true)}));
     const auto runs = spaced.of(Kind::Glyphs);
-    ASSERT_EQ(runs.size(), 2u);
-    EXPECT_NEAR(glyphOrigin(spaced, runs[1]).x - glyphOrigin(spaced, runs[0]).x, 30, 1e-3);
+    ASSERT_EQ(runs.size(), 1u);
+    ASSERT_EQ(runs[0].glyphs.positions.size(), 2u);
+    const Point a = runs[0].ctm.apply(runs[0].glyphs.positions[0]), b = runs[0].ctm.apply(runs[0].glyphs.positions[1]);
+    EXPECT_NEAR(b.x - a.x, 30, 1e-3);
+    EXPECT_NEAR(glyphOrigin(spaced, runs[0]).x, 10, 1e-3);
     // An escapement of 90 degrees runs the text up the picture.
     const Played turned = play(
         metafileOf({createFont(1, -20, u"Arial", 400, 0, 0, 900), textAlign(24), textOut(50, 80, u"ab", 2, 0, false)}));
