@@ -143,10 +143,11 @@ bool ConvertEMFToPicture(const std::string& in, const std::string& out, WMFPictu
     }
     ApplyRequestedPictureSize(requested, width, height);
     const Size space{float(playbackWidth), float(playbackHeight)};
-    return DrawMetafilePicture(out, format, width, height, space, [&](graphics::Context* context) {
-        // The records' space is the playback size, scaled onto the picture's pixels.
-        UIEMFHelper::PlayEMFObjectInContext(context, metafile.get());
-    });
+    return DrawMetafilePicture(in, out, format, width, height, space,
+                               [&](graphics::Context* context, MetafilePlaybackReport* report) {
+                                   // The records' space is the playback size, scaled onto the picture's pixels.
+                                   UIEMFHelper::PlayEMFObjectInContext(context, metafile.get(), report);
+                               });
 }
 
 }  // namespace tsr

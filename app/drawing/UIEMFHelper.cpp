@@ -5,32 +5,21 @@
 #include <string>
 
 #include "app/drawing/EMFPlayback.h"
+#include "app/drawing/MetafileText.h"
 #include "app/drawing/UIWMFHelper.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/String.h"
+#include "platform/foundation/Utf.h"
 #include "platform/text/TextDrawing.h"
 #include "platform/text/TextFont.h"
 
 namespace tsr {
-
-bool EMFPlayback::setTransformIfUsable(const graphics::Transform& transform) {
-    if (!transform.isInvertible()) return false;
-    context->setCTM(transform);
-    return true;
-}
-
-bool EMFPlayback::appendTransformIfUsable(const graphics::Transform& matrix) {
-    return setTransformIfUsable(matrix.concat(context->getCTM()));
-}
 
 namespace {
 
 constexpr uint32_t kGeometricPen = 0x10000;
 constexpr uint32_t kNullPenStyle = 5;
 constexpr uint32_t kStockObject = 0x80000000;
-// A font is never drawn larger than a bitmap may be wide: a height of 2^31 units would ask the
-// font engine for glyphs it cannot scale.
-constexpr double kLargestEMFFontSize = graphics::kMaximumImageSide;
 
 graphics::Color opaqueColorOfEMF(const ColorRef& color) {
     return graphics::Color::rgb(color.Red / 255.0, color.Green / 255.0, color.Blue / 255.0, 1);
@@ -54,12 +43,12 @@ Rect rectOfEMFBox(const RectL& box) {
 // --- brushes and pens ----------------------------------------------------------------------------
 
 void setEMFBrush(EMFPlayback& playback, uint32_t style, const ColorRef* color, uint32_t hatch) {
-    playback.brushStyle = style;
-    playback.brushHatch = hatch;
+    playback.dc.brushStyle = style;
+    playback.dc.brushHatch = hatch;
     if (color) {
-        playback.brushColor.Red = color->Red;
-        playback.brushColor.Green = color->Green;
-        playback.brushColor.Blue = color->Blue;
+        playback.dc.brushColor.Red = color->Red;
+        playback.dc.brushColor.Green = color->Green;
+        playback.dc.brushColor.Blue = color->Blue;
     }
 }
 
@@ -70,7 +59,7 @@ void applyEMFBrush(graphics::Context* context, uint32_t style, const ColorRef& c
 }
 
 void applyCurrentEMFBrush(EMFPlayback& playback) {
-    applyEMFBrush(playback.context, playback.brushStyle, playback.brushColor);
+    applyEMFBrush(playback.context, playback.dc.brushStyle, playback.dc.brushColor);
 }
 
 void selectEMFBrush(EMFPlayback& playback, const LogBrushEx& brush) {
@@ -78,61 +67,72 @@ void selectEMFBrush(EMFPlayback& playback, const LogBrushEx& brush) {
     setEMFBrush(playback, brush.BrushStyle, brush.Color_.get(), brush.BrushHatch);
 }
 
-// A geometric pen's width is measured in the bitmap's pixels: the size (width, width) through
-// the transform in force, taken relative to the bitmap's own.
-double emfDeviceWidth(const EMFPlayback& playback, double width) {
-    const graphics::Transform& ctm = playback.context->getCTM();
-    const graphics::Transform& initial = playback.initialTransform;
-    const double inBase = ctm.a * width + ctm.c * width;
-    const double inBaseY = ctm.b * width + ctm.d * width;
-    const double det = initial.determinant();
-    if (det == 0) return 0;
-    // The inverse of the initial transform's linear part, applied to the base-space size.
-    return std::fabs((initial.d * inBase - initial.c * inBaseY) / det);
+// The pen is applied at each record that draws, as the transform then in force gives its width:
+// a geometric pen is as wide as it says in logical units, a cosmetic one (and one of width 0) a
+// pixel, and no line is drawn thinner than a pixel. Dashes scale with the width.
+double emfPixelInUserUnits(const EMFPlayback& playback) {
+    const double det = std::fabs(playback.context->getCTM().determinant());
+    return det > 0 && std::isfinite(det) ? 1 / std::sqrt(det) : 1;
 }
 
-double applyEMFPen(EMFPlayback& playback, uint32_t style, double width, const ColorRef* color) {
-    double lineWidth = 1.0;
-    if (style & kGeometricPen) lineWidth = 64 * emfDeviceWidth(playback, width);
-    playback.context->setLineWidth(lineWidth);
+void applyEMFLineForDrawing(EMFPlayback& playback) {
+    const EMFDeviceState& dc = playback.dc;
+    const double pixel = emfPixelInUserUnits(playback);
+    const double width = std::max(dc.penWidth, pixel);
+    graphics::Context* context = playback.context;
+    context->setLineWidth(width);
+    const double w = width;
+    switch (dc.penStyle & 0xF) {
+        case 7: {
+            // Lengths that are all zero or not finite leave the line solid (the context's rule).
+            // A cosmetic pen's lengths are in pixels, a geometric one's in logical units.
+            const double unit = (dc.penStyle & kGeometricPen) ? 1 : pixel;
+            std::vector<double> lengths;
+            for (double entry : dc.penEntries) lengths.push_back(entry * unit);
+            context->setLineDash(0, lengths);
+            break;
+        }
+        case 4: context->setLineDash(0, {4 * w, 3 * w, w, 3 * w, w, 3 * w}); break;
+        case 3: context->setLineDash(0, {4 * w, 3 * w, w, 3 * w}); break;
+        case 2: context->setLineDash(0, {w, w}); break;
+        case 1: context->setLineDash(0, {4 * w, 3 * w}); break;
+        default: context->setLineDash(0, {}); break;
+    }
+}
+
+void applyEMFPen(EMFPlayback& playback, uint32_t style, double width, const ColorRef* color,
+                 std::vector<double> entries = {}) {
+    playback.dc.penStyle = style;
+    playback.dc.penWidth = std::isfinite(width) ? std::fabs(width) : 0;
+    playback.dc.penEntries = std::move(entries);
     graphics::Color stroke = color ? opaqueColorOfEMF(*color) : graphics::Color::rgb(1, 1, 1, 1);
-    if (style == kNullPenStyle) stroke.alpha = 0;
+    if ((style & 0xF) == kNullPenStyle) stroke.alpha = 0;
     playback.context->setStrokeColor(stroke);
-    return lineWidth;
 }
 
 void applyEMFCreatePen(EMFPlayback& playback, const EMR_CREATEPENRecord& record) {
     const LogPen& pen = *record.LogPen_;
-    applyEMFPen(playback, pen.PenStyle_, pen.Width->x, pen.ColorRef_.get());
+    // A pen of the older record is as wide as its width in logical units; its style has no type bit.
+    applyEMFPen(playback, pen.PenStyle_ & 0xF, pen.Width->x, pen.ColorRef_.get());
+    playback.context->setLineJoin(graphics::LineJoin::Round);
+    playback.context->setLineCap(graphics::LineCap::Round);
 }
 
 void applyEMFExtendedPen(EMFPlayback& playback, const EMR_EXTCREATEPENRecord& record) {
     const LogPenEx& pen = *record.elp;
-    const double w = applyEMFPen(playback, pen.PenStyle_, pen.Width, pen.ColorRef_.get());
-    graphics::Context* context = playback.context;
     const uint32_t style = pen.PenStyle_;
+    std::vector<double> entries;
+    if ((style & 0xF) == 7 && record.elp->StyleEntry)
+        for (uint32_t i = 0; i < pen.NumStyleEntries; ++i) entries.push_back(double(pen.StyleEntry[i]));
+    applyEMFPen(playback, style, (style & kGeometricPen) ? double(pen.Width) : 0, pen.ColorRef_.get(),
+                std::move(entries));
+    graphics::Context* context = playback.context;
     context->setLineJoin((style & 0x1000)   ? graphics::LineJoin::Bevel
                          : (style & 0x2000) ? graphics::LineJoin::Miter
                                             : graphics::LineJoin::Round);
     context->setLineCap((style & 0x100)   ? graphics::LineCap::Square
                         : (style & 0x200) ? graphics::LineCap::Butt
                                           : graphics::LineCap::Round);
-    switch (style & 7) {
-        case 7: {
-            // Lengths that are all zero or not finite leave the line solid (the context's rule).
-            std::vector<double> lengths;
-            const uint32_t count = record.elp->StyleEntry ? pen.NumStyleEntries : 0;
-            for (uint32_t i = 0; i < count; ++i) lengths.push_back(double(pen.StyleEntry[i]));
-            context->setLineDash(0, lengths);
-            break;
-        }
-        case 5: context->setLineDash(1.0, {}); break;
-        case 4: context->setLineDash(0, {4 * w, 3 * w, w, 3 * w, w, 3 * w}); break;
-        case 3: context->setLineDash(0, {4 * w, 3 * w, w, 3 * w}); break;
-        case 2: context->setLineDash(0, {w, w}); break;
-        case 1: context->setLineDash(0, {4 * w, 3 * w}); break;
-        default: break;
-    }
 }
 
 // --- objects ---------------------------------------------------------------------------------------
@@ -146,7 +146,7 @@ void selectEMFStockFont(EMFPlayback& playback, uint8_t charSet, uint8_t pitchAnd
     LogFont* font = defaultEMFFont(playback);
     font->CharSet = charSet;
     font->PitchAndFamily_ = pitchAndFamily;
-    playback.font = font;
+    playback.dc.font = font;
 }
 
 void selectEMFStockObject(EMFPlayback& playback, uint32_t index) {
@@ -156,7 +156,7 @@ void selectEMFStockObject(EMFPlayback& playback, uint32_t index) {
         setEMFBrush(playback, 0, &grey, 0);
         applyCurrentEMFBrush(playback);
     };
-    auto pen = [&](uint32_t style, const ColorRef* color) { applyEMFPen(playback, style, 1, color); };
+    auto pen = [&](uint32_t style, const ColorRef* color) { applyEMFPen(playback, style, 0, color); };
     ColorRef white, black;
     white.Red = white.Green = white.Blue = 255;
     switch (index - kStockObject) {
@@ -184,7 +184,7 @@ void selectEMFStockObject(EMFPlayback& playback, uint32_t index) {
         case 0x13: break;
         default: Log("pSelectobject->ihObject value unknown"); break;
     }
-    playback.patternBrush = nullptr;
+    playback.dc.patternBrush = nullptr;
 }
 
 void selectEMFObject(EMFPlayback& playback, uint32_t index) {
@@ -198,86 +198,40 @@ void selectEMFObject(EMFPlayback& playback, uint32_t index) {
     } else if (auto* extendedPen = dynamic_cast<EMR_EXTCREATEPENRecord*>(object)) {
         applyEMFExtendedPen(playback, *extendedPen);
     } else if (auto* font = dynamic_cast<EMR_EXTCREATEFONTINDIRECTWRecord*>(object)) {
-        playback.font = dynamic_cast<const LogFont*>(font->elw.get());
+        playback.dc.font = dynamic_cast<const LogFont*>(font->elw.get());
     } else {
-        playback.patternBrush = dynamic_cast<const EMR_CREATEDIBPATTERNBRUSHPTRecord*>(object);
+        playback.dc.patternBrush = dynamic_cast<const EMR_CREATEDIBPATTERNBRUSHPTRecord*>(object);
         return;
     }
-    playback.patternBrush = nullptr;
-}
-
-// --- mapping ---------------------------------------------------------------------------------------
-
-// The window is mapped onto the viewport extent when one was given (device units, one a unit of
-// the bitmap), else onto the whole bitmap. Programs that write a window of 2540 units on a
-// viewport of 96 ask for hundredths of a millimetre at 96 dpi, not for the window to fill the
-// picture: mapped onto the whole bitmap, their drawings came out several times too large.
-void setEMFWindowExtent(EMFPlayback& playback, const SizeL& extent) {
-    const bool onViewport = playback.viewportExtentSet && playback.viewportExtentX && playback.viewportExtentY;
-    const double targetX = onViewport ? double(playback.viewportExtentX) : double(playback.width);
-    const double targetY = onViewport ? double(playback.viewportExtentY) : double(playback.height);
-    const double sx = targetX / extent.cx, sy = targetY / extent.cy;
-    const graphics::Transform mapping =
-        graphics::Transform::scaling(sx, sy)
-            .concat(graphics::Transform::translation(-playback.windowOrigin.x * sx, -playback.windowOrigin.y * sy))
-            .concat(playback.initialTransform);
-    playback.setTransformIfUsable(mapping);
-    playback.mappingSet = true;
-}
-
-void setEMFViewportExtent(EMFPlayback& playback, const SizeL& extent) {
-    playback.viewportExtentX = extent.cx;
-    playback.viewportExtentY = extent.cy;
-    playback.viewportExtentSet = true;
-    if (playback.headerHasExtension2) return;
-    // A y-up mapping of the frame onto the bitmap: the bitmap's raw coordinates, origin at the
-    // bottom-left corner.
-    const RectL& frame = *playback.header->Frame_;
-    const int64_t frameWidth = int64_t(frame.Right) - frame.Left, frameHeight = int64_t(frame.Bottom) - frame.Top;
-    const float tx = float(-int64_t(frame.Left) * playback.width) / float(frameWidth);
-    const float ty = float(int64_t(frame.Bottom) * playback.width) / float(frameHeight);
-    const float sx = float(playback.width) / float(extent.cx), sy = -float(playback.height) / float(extent.cy);
-    const graphics::Transform rawSpace =
-        graphics::Transform{1, 0, 0, -1, 0, double(playback.height)}.concat(playback.initialTransform);
-    playback.setTransformIfUsable(
-        graphics::Transform::scaling(sx, sy).concat(graphics::Transform::translation(tx, ty)).concat(rawSpace));
-    playback.mappingSet = true;
-}
-
-void setEMFViewportOrigin(EMFPlayback& playback, const PointL& origin) {
-    graphics::Context* context = playback.context;
-    if (!playback.mappingSet) {
-        context->setCTM(playback.initialTransform);
-        playback.mappingSet = true;
-    }
-    const double s = double(playback.width) / double(int64_t(playback.header->Bounds->Right) - origin.x);
-    const graphics::Transform step =
-        graphics::Transform::scaling(s, s).concat(graphics::Transform::translation(origin.x, origin.y));
-    const graphics::Transform base = step.concat(playback.initialTransform);
-    // A scale that is not finite (the origin at the bounds' right edge) or zero maps nothing.
-    if (base.isInvertible()) {
-        playback.baseTransform = base;
-        playback.appendTransformIfUsable(step);
-    }
-    if (playback.savedBeforeViewport) playback.viewportAfterSave = true;
-}
-
-void setEMFWorldTransform(EMFPlayback& playback, const XForm& form) {
-    const graphics::Transform world = TransformOfXForm(form).concat(playback.baseTransform);
-    playback.setTransformIfUsable(world);
+    playback.dc.patternBrush = nullptr;
 }
 
 // --- paths -----------------------------------------------------------------------------------------
 
-// Segments go to the figure path, and to the image clip path while the mode is non-zero.
-template <class Add>
-void addToEMFFigure(EMFPlayback& playback, Add add) {
-    if (!playback.figure) return;
-    add(*playback.figure);
-    if (playback.nonZeroMode()) {
-        if (!playback.imageClip) playback.imageClip.emplace();
-        add(*playback.imageClip);
+// Inside a bracket a shape goes to the figure being built; outside it is drawn at once, stroked
+// alone when open, filled and stroked when closed.
+void emitEMFShape(EMFPlayback& playback, const graphics::Path& path, bool closed) {
+    if (path.isEmpty()) return;
+    if (playback.bracketDepth > 0) {
+        if (playback.figure) playback.figure->addPath(path, {});
+        return;
     }
+    graphics::Context* context = playback.context;
+    context->beginPath();
+    context->addPath(path);
+    context->drawPath(closed ? playback.dc.mode : graphics::DrawingMode::Stroke);
+}
+
+void setEMFPosition(EMFPlayback& playback, double x, double y) {
+    playback.dc.positionX = x;
+    playback.dc.positionY = y;
+}
+
+// The figure's current point, or the current position when the figure has none yet.
+graphics::Path& emfFigureFromPosition(EMFPlayback& playback) {
+    graphics::Path& figure = *playback.figure;
+    if (!figure.hasCurrentPoint()) figure.moveTo(playback.dc.positionX, playback.dc.positionY);
+    return figure;
 }
 
 void drawEMFPoly(EMFPlayback& playback, const PolyRecordBase& record, bool closed) {
@@ -288,9 +242,7 @@ void drawEMFPoly(EMFPlayback& playback, const PolyRecordBase& record, bool close
         else path.lineTo(p.x, p.y);
     }
     if (closed) path.close();
-    playback.context->beginPath();
-    playback.context->addPath(path);
-    playback.paint();
+    emitEMFShape(playback, path, closed);
 }
 
 void drawEMFPolyPoly(EMFPlayback& playback, const PolyPolyRecordBase& record, bool closed) {
@@ -308,13 +260,10 @@ void drawEMFPolyPoly(EMFPlayback& playback, const PolyPolyRecordBase& record, bo
             if (closed) path.close();
         }
     }
-    graphics::Context* context = playback.context;
-    context->beginPath();
-    context->addPath(path);
-    if (closed) context->closePath();
-    playback.paint();
+    emitEMFShape(playback, path, closed);
 }
 
+// An open curve: stroked, never filled. An incomplete last group is ignored.
 void drawEMFPolyBezier(EMFPlayback& playback, const PolyRecordBase& record) {
     const auto& points = record.aPoints_;
     if (points.empty()) return;
@@ -322,93 +271,139 @@ void drawEMFPolyBezier(EMFPlayback& playback, const PolyRecordBase& record) {
     const Point first = emfPointAt(points, 0, small);
     graphics::Path path;
     path.moveTo(first.x, first.y);
-    Point last = first;
-    // An incomplete last group is ignored.
     for (size_t i = 1; i + 2 < points.size(); i += 3) {
         const Point c1 = emfPointAt(points, i, small), c2 = emfPointAt(points, i + 1, small),
                     end = emfPointAt(points, i + 2, small);
         path.curveTo(c1.x, c1.y, c2.x, c2.y, end.x, end.y);
-        last = end;
     }
-    if (last.x != first.x || last.y != first.y) path.moveTo(first.x, first.y);
+    emitEMFShape(playback, path, false);
+}
+
+// Segments from the current position, which they move; inside a bracket they extend its figure.
+template <class Add>
+void drawEMFFromPosition(EMFPlayback& playback, Add add) {
+    if (playback.bracketDepth > 0) {
+        if (!playback.figure) return;
+        graphics::Path& figure = emfFigureFromPosition(playback);
+        add(figure);
+        const Point end = figure.currentPoint();
+        setEMFPosition(playback, end.x, end.y);
+        return;
+    }
+    graphics::Path path;
+    path.moveTo(playback.dc.positionX, playback.dc.positionY);
+    add(path);
+    const Point end = path.currentPoint();
+    setEMFPosition(playback, end.x, end.y);
     graphics::Context* context = playback.context;
     context->beginPath();
     context->addPath(path);
-    context->closePath();
-    playback.paint();
+    context->strokePath();
 }
 
 void addEMFPolyBezierTo(EMFPlayback& playback, const PolyRecordBase& record) {
     const auto& points = record.aPoints_;
     const bool small = record.m_b3SmallPoints;
-    // An incomplete last group is dropped.
-    for (size_t i = 0; i + 2 < points.size(); i += 3) {
-        const Point c1 = emfPointAt(points, i, small), c2 = emfPointAt(points, i + 1, small),
-                    end = emfPointAt(points, i + 2, small);
-        addToEMFFigure(playback, [&](graphics::Path& path) { path.curveTo(c1.x, c1.y, c2.x, c2.y, end.x, end.y); });
-    }
+    drawEMFFromPosition(playback, [&](graphics::Path& path) {
+        // An incomplete last group is dropped.
+        for (size_t i = 0; i + 2 < points.size(); i += 3) {
+            const Point c1 = emfPointAt(points, i, small), c2 = emfPointAt(points, i + 1, small),
+                        end = emfPointAt(points, i + 2, small);
+            path.curveTo(c1.x, c1.y, c2.x, c2.y, end.x, end.y);
+        }
+    });
 }
 
 void addEMFPolyLineTo(EMFPlayback& playback, const PolyRecordBase& record) {
-    for (size_t i = 0; i < record.aPoints_.size(); ++i) {
-        const Point p = emfPointAt(record.aPoints_, i, record.m_b3SmallPoints);
-        addToEMFFigure(playback, [&](graphics::Path& path) { path.lineTo(p.x, p.y); });
-    }
+    drawEMFFromPosition(playback, [&](graphics::Path& path) {
+        for (size_t i = 0; i < record.aPoints_.size(); ++i) {
+            const Point p = emfPointAt(record.aPoints_, i, record.m_b3SmallPoints);
+            path.lineTo(p.x, p.y);
+        }
+    });
 }
 
-// One quadratic curve from the path's current point to end, its control point where the
-// tangents at start and end of a circle about the box's centre meet. Where they do not meet
-// (an end straight above or below the centre, parallel tangents) a line goes to end instead.
-void addEMFArcTo(graphics::Path& path, const RectL& box, const PointL& start, const PointL& end) {
-    const double cx = (double(box.Left) + box.Right) / 2, cy = (double(box.Top) + box.Bottom) / 2;
-    const float m1 = float((start.y - cy) / (start.x - cx));
-    const float m2 = float((end.y - cy) / (end.x - cx));
-    const float k1 = float(start.x) + float(start.y) * m1;
-    const float k2 = float(end.x) + float(end.y) * m2;
-    const float x = (k1 * m2 - m1 * k2) / (m2 - m1), y = (k2 - k1) / (m2 - m1);
-    if (std::isfinite(x) && std::isfinite(y)) path.quadTo(x, y, end.x, end.y);
-    else path.lineTo(end.x, end.y);
+// EMR_POLYDRAW: points each with its kind, moves, lines, Bézier groups and closes, from the
+// current position. A Bézier group short of its three points ends the record there.
+void drawEMFPolyDraw(EMFPlayback& playback, const PolyRecordBase& record, const uint8_t* types) {
+    if (!types) return;
+    const auto& points = record.aPoints_;
+    const bool small = record.m_b3SmallPoints;
+    drawEMFFromPosition(playback, [&](graphics::Path& path) {
+        for (size_t i = 0; i < points.size();) {
+            const uint8_t type = types[i];
+            const Point p = emfPointAt(points, i, small);
+            switch (type & 0x06) {
+                case 0x06:
+                    path.moveTo(p.x, p.y);
+                    ++i;
+                    break;
+                case 0x02:
+                    path.lineTo(p.x, p.y);
+                    ++i;
+                    break;
+                case 0x04: {
+                    if (i + 2 >= points.size()) return;
+                    const Point c2 = emfPointAt(points, i + 1, small), end = emfPointAt(points, i + 2, small);
+                    path.curveTo(p.x, p.y, c2.x, c2.y, end.x, end.y);
+                    i += 3;
+                    // The group's last kind says whether it closes.
+                    if (types[i - 1] & 0x01) path.close();
+                    continue;
+                }
+                default: return;  // no kind: the record is malformed from here on
+            }
+            if (type & 0x01) path.close();
+        }
+    });
 }
 
-void drawEMFArc(EMFPlayback& playback, const EMR_ARCRecord& record) {
+// Whether arcs run clockwise in the context's base space: the device's y runs down, so a
+// counter-clockwise arc there is clockwise in logical units that keep that direction, and the
+// other way round where the mapping turns y up.
+bool emfArcRunsWithAngles(const EMFPlayback& playback) {
+    // Angles grow from +x towards +y in logical units; on a y-down device that is clockwise.
+    const double logicalDet = playback.dc.world.concat(playback.pageTransform()).determinant();
+    const bool yKept = logicalDet > 0;
+    return playback.dc.arcsClockwise == yKept;
+}
+
+// The arc of the ellipse in the box from the ray through start to the ray through end, in the
+// arc direction; the same rays make a whole ellipse. False for a box of no area.
+bool addEMFEllipticalArc(EMFPlayback& playback, graphics::Path& path, const RectL& box, const PointL& start,
+                         const PointL& end, bool lineToStart) {
+    return AddMetafileEllipticalArc(path, box.Left, box.Top, box.Right, box.Bottom, start.x, start.y, end.x, end.y,
+                                    emfArcRunsWithAngles(playback), lineToStart);
+}
+
+// EMR_ARC (open), EMR_CHORD (closed by a line) and EMR_PIE (closed through the centre).
+void drawEMFArcShape(EMFPlayback& playback, const RectL& box, const PointL& start, const PointL& end, uint32_t type) {
     graphics::Path path;
-    path.moveTo(record.Start->x, record.Start->y);
-    addEMFArcTo(path, *record.Box, *record.Start, *record.End_);
-    playback.context->beginPath();
-    playback.context->addPath(path);
-    playback.paint();
+    if (!addEMFEllipticalArc(playback, path, box, start, end, false)) return;
+    if (type == 0x2F) path.lineTo((double(box.Left) + box.Right) / 2, (double(box.Top) + box.Bottom) / 2);
+    if (type != 0x2D) path.close();
+    emitEMFShape(playback, path, type != 0x2D);
 }
 
 void drawEMFRoundRect(EMFPlayback& playback, const EMR_ROUNDRECTRecord& record) {
     const RectL& box = *record.Box;
-    playback.context->beginPath();
-    playback.context->addPath(UIWMFHelper::RoundRectPath(box.Left, box.Top, box.Right, box.Bottom,
-                                                         record.Corner->cx / 2.0, record.Corner->cy / 2.0));
-    playback.paint();
+    emitEMFShape(playback,
+                 UIWMFHelper::RoundRectPath(box.Left, box.Top, box.Right, box.Bottom, record.Corner->cx / 2.0,
+                                            record.Corner->cy / 2.0),
+                 true);
 }
 
-void closeEMFFigure(EMFPlayback& playback) {
-    if (playback.nonZeroMode() && playback.imageClip && !playback.imageClip->isEmpty()) {
-        DrawEMFPendingImageClipped(playback);
-        playback.imageClip.reset();
-    }
-    if (playback.figure) playback.figure->close();
-}
-
-// EMR_FILLPATH, EMR_STROKEANDFILLPATH, EMR_STROKEPATH.
+// EMR_FILLPATH, EMR_STROKEANDFILLPATH, EMR_STROKEPATH: the path the bracket left, used up. A
+// stroke alone leaves open figures open.
 void paintEMFPath(EMFPlayback& playback, graphics::DrawingMode mode) {
-    if (playback.figure && !playback.figure->isEmpty()) {
-        playback.context->closePath();
-        playback.context->drawPath(mode);
-        playback.pendingImage = nullptr;
-    }
+    graphics::Context* context = playback.context;
+    if (!context->isPathEmpty()) context->drawPath(mode);
     playback.figure.reset();
-    playback.clipPathSelected = false;
 }
 
 graphics::DrawingMode emfFillOnlyMode(const EMFPlayback& playback) {
-    return playback.mode == graphics::DrawingMode::EOFillStroke ? graphics::DrawingMode::EOFill
-                                                                : graphics::DrawingMode::Fill;
+    return playback.dc.mode == graphics::DrawingMode::EOFillStroke ? graphics::DrawingMode::EOFill
+                                                                   : graphics::DrawingMode::Fill;
 }
 
 // --- text ------------------------------------------------------------------------------------------
@@ -422,32 +417,66 @@ std::u16string emfFaceName(const LogFont& font) {
     return name;
 }
 
-void drawEMFText(EMFPlayback& playback, const EMR_EXTTEXTOutWRecord& record) {
-    const EmrText& text = *record.wEmrText;
-    const LogFont* font = playback.font;
-    Ref<String> faceName = font ? String::create(emfFaceName(*font)) : nullptr;
-    if (faceName && faceName->view().empty()) faceName = nullptr;
-    const double size = font ? std::min(kLargestEMFFontSize, double(std::llabs(int64_t(font->Height)))) : 0;
-    const Ref<String> fontName = UIWMFHelper::FontNameFromWMFFontString(faceName.get());
+void drawEMFString(EMFPlayback& playback, std::u16string_view characters, double x, double y,
+                   const std::vector<double>& advances) {
+    const LogFont* font = playback.dc.font;
+    if (!font) return;
+    MetafileFont spec;
+    spec.family = utf::encodeUTF8(emfFaceName(*font));
+    spec.height = font->Height;
+    spec.bold = font->Weight_ >= 600;
+    spec.italic = font->Italic != 0;
+    spec.escapement = font->Escapement;
+    DrawMetafileString(playback.context, playback.initialTransform, characters, x, y, spec, playback.dc.textAlignment,
+                       advances, playback.dc.textColor.value_or(graphics::Color::blackColor()));
+}
 
-    const RectL& frame = *playback.header->Frame_;
-    const double x = text.Reference->x;
-    double y = double(text.Reference->y) * double(playback.height) / double(int64_t(frame.Bottom) - frame.Top);
-    if (record.iGraphicsMode == 1) y *= record.eyScale;
-    if (playback.textAlignment & (0x08 | 0x10)) y -= 0.3 * size;
+// The spacing values of a text record, one for each character, in logical units; none when the
+// record gives none or not one for every character.
+std::vector<double> emfAdvances(const EmrText& text, bool horizontalAndVertical) {
+    std::vector<double> advances;
+    // The reader keeps one value a character: with pairs of values (ETO_PDY) that is half of them,
+    // and the text is laid out by its font instead.
+    // An offset of 0 points at the record's own fields, not at spacing values.
+    if (!text.DxBuffer || text.Chars == 0 || text.offDx == 0 || horizontalAndVertical) return advances;
+    for (uint32_t i = 0; i < text.Chars; ++i) advances.push_back(double(int32_t(text.DxBuffer[i])));
+    return advances;
+}
 
+void drawEMFTextRecord(EMFPlayback& playback, const EmrText& text, std::u16string_view characters) {
+    const uint32_t options = text.Options;
     graphics::Context* context = playback.context;
-    // Text before any text colour is drawn black, a device context's default text colour.
-    context->setFillColor(playback.textColor.value_or(graphics::Color::blackColor()));
-    if (std::isfinite(y) && size > 0 && text.Chars > 0 && text.StringBuffer) {
-        std::u16string characters;
-        characters.reserve(text.Chars);
-        const uint8_t* bytes = text.StringBuffer.get();
-        for (uint32_t i = 0; i < text.Chars; ++i) characters.push_back(char16_t(bytes[2 * i] | bytes[2 * i + 1] << 8));
-        if (Ref<text::TextFont> textFont = text::TextFont::fontWithName(fontName->view(), float(size)))
-            text::DrawStringAtPoint(context, characters, textFont.get(), {float(x), float(y)});
+    // ETO_OPAQUE fills the record's rectangle with the background colour first.
+    if ((options & 0x02) && playback.dc.backgroundColor) {
+        const RectL& r = *text.Rectangle;
+        context->saveGState();
+        context->setFillColor(*playback.dc.backgroundColor);
+        context->fillRect(rectOfEMFBox(r));
+        context->restoreGState();
     }
-    applyCurrentEMFBrush(playback);
+    const bool clipped = (options & 0x04) != 0;
+    if (clipped) {
+        context->saveGState();
+        context->clipToRect(rectOfEMFBox(*text.Rectangle));
+    }
+    drawEMFString(playback, characters, text.Reference->x, text.Reference->y,
+                  emfAdvances(text, (options & 0x2000) != 0));
+    if (clipped) context->restoreGState();
+}
+
+void drawEMFTextW(EMFPlayback& playback, const EmrText& text) {
+    if (text.Chars == 0 || !text.StringBuffer) return;
+    std::u16string characters;
+    characters.reserve(text.Chars);
+    const uint8_t* bytes = text.StringBuffer.get();
+    for (uint32_t i = 0; i < text.Chars; ++i) characters.push_back(char16_t(bytes[2 * i] | bytes[2 * i + 1] << 8));
+    drawEMFTextRecord(playback, text, characters);
+}
+
+void drawEMFTextA(EMFPlayback& playback, const EmrText& text) {
+    if (text.Chars == 0 || !text.StringBuffer) return;
+    const uint8_t charSet = playback.dc.font ? playback.dc.font->CharSet : 0;
+    drawEMFTextRecord(playback, text, DecodeMetafileText(text.StringBuffer.get(), text.Chars, charSet));
 }
 
 // --- the record loop -------------------------------------------------------------------------------
@@ -457,7 +486,62 @@ const Record* emfRecordAs(const EMFRecordBase* record) {
     return dynamic_cast<const Record*>(record);
 }
 
-void playEMFRecord(EMFPlayback& playback, const EMFRecordBase* record) {
+// The records that put something on the picture: the clip and the pen apply to them.
+bool isEMFDrawingRecord(uint32_t type) {
+    switch (type) {
+        case 0x02:
+        case 0x03:
+        case 0x04:
+        case 0x05:
+        case 0x06:
+        case 0x07:
+        case 0x08:
+        case 0x29:
+        case 0x2A:
+        case 0x2B:
+        case 0x2C:
+        case 0x2D:
+        case 0x2E:
+        case 0x2F:
+        case 0x35:
+        case 0x36:
+        case 0x37:
+        case 0x38:
+        case 0x3E:
+        case 0x3F:
+        case 0x40:
+        case 0x47:
+        case 0x48:
+        case 0x49:
+        case 0x4A:
+        case 0x4C:
+        case 0x4D:
+        case 0x4E:
+        case 0x4F:
+        case 0x50:
+        case 0x51:
+        case 0x53:
+        case 0x54:
+        case 0x55:
+        case 0x56:
+        case 0x57:
+        case 0x58:
+        case 0x59:
+        case 0x5A:
+        case 0x5B:
+        case 0x5C:
+        case 0x60:
+        case 0x61:
+        case 0x6C:
+        case 0x72:
+        case 0x74:
+        case 0x76: return true;
+        default: return false;
+    }
+}
+
+// Plays one record; false for a record of a drawing kind the player does not draw.
+bool playEMFRecord(EMFPlayback& playback, const EMFRecordBase* record) {
     graphics::Context* context = playback.context;
     switch (record->Type_) {
         case 0x02:
@@ -488,72 +572,48 @@ void playEMFRecord(EMFPlayback& playback, const EMFRecordBase* record) {
             if (auto* r = emfRecordAs<PolyPolyRecordBase>(record)) drawEMFPolyPoly(playback, *r, true);
             break;
         case 0x09:
-            if (auto* r = emfRecordAs<EMR_SETWINDOWEXTEXRecord>(record)) setEMFWindowExtent(playback, *r->Extent);
-            break;
         case 0x0A:
-            if (auto* r = emfRecordAs<EMR_SETWINDOWORGEXRecord>(record)) {
-                playback.windowOrigin = {float(r->Origin->x), float(r->Origin->y)};
-                playback.mappingSet = true;
-            }
-            break;
         case 0x0B:
-            if (auto* r = emfRecordAs<EMR_SETVIEWPORTEXTEXRecord>(record)) setEMFViewportExtent(playback, *r->Extent);
-            break;
         case 0x0C:
-            if (auto* r = emfRecordAs<EMR_SETVIEWPORTORGEXRecord>(record)) setEMFViewportOrigin(playback, *r->Origin);
-            break;
+        case 0x11:
+        case 0x1F:
+        case 0x20:
+        case 0x23:
+        case 0x24: PlayEMFMappingRecord(playback, *record); break;
         case 0x13:
             if (auto* r = emfRecordAs<EMR_SETPOLYFILLMODERecord>(record))
-                playback.mode =
+                playback.dc.mode =
                     r->PolygonFillMode_ == 1 ? graphics::DrawingMode::EOFillStroke : graphics::DrawingMode::FillStroke;
             break;
         case 0x14:
-            if (auto* r = emfRecordAs<EMR_SETROP2Record>(record)) playback.rop2 = r->ROP2Mode;
+            if (auto* r = emfRecordAs<EMR_SETROP2Record>(record)) playback.dc.rop2 = r->ROP2Mode;
             break;
         case 0x16:
-            if (auto* r = emfRecordAs<EMR_SETTEXTALIGNRecord>(record)) playback.textAlignment = r->TextAlignmentMode;
+            if (auto* r = emfRecordAs<EMR_SETTEXTALIGNRecord>(record)) playback.dc.textAlignment = r->TextAlignmentMode;
             break;
         case 0x18:
             if (auto* r = emfRecordAs<EMR_SETTEXTCOLORRecord>(record))
-                playback.textColor = opaqueColorOfEMF(*r->Color_);
+                playback.dc.textColor = opaqueColorOfEMF(*r->Color_);
             break;
+        case 0x19:
+            if (auto* r = emfRecordAs<EMR_SETBKCOLORRecord>(record))
+                playback.dc.backgroundColor = opaqueColorOfEMF(*r->Color_);
+            break;
+        case 0x1A:
+        case 0x1D:
+        case 0x1E:
+        case 0x43:
+        case 0x4B: PlayEMFClipRecord(playback, *record); break;
         case 0x1B:
             if (auto* r = emfRecordAs<EMR_MOVETOEXRecord>(record)) {
                 const double x = r->Offset->x, y = r->Offset->y;
-                if (playback.bracketDepth > 0) {
-                    if (playback.figure) {
-                        playback.figure->moveTo(x, y);
-                        if (playback.nonZeroMode()) {
-                            playback.imageClip.emplace();
-                            playback.imageClip->moveTo(x, y);
-                        }
-                    }
-                } else {
-                    context->moveToPoint(x, y);
-                }
+                if (playback.bracketDepth > 0 && playback.figure) playback.figure->moveTo(x, y);
+                setEMFPosition(playback, x, y);
             }
             break;
-        case 0x21:
-            playback.savedStates->saveDC();
-            if (!playback.viewportAfterSave) playback.savedBeforeViewport = true;
-            break;
+        case 0x21: SaveEMFDeviceState(playback); break;
         case 0x22:
-            if (auto* r = emfRecordAs<EMR_RESTOREDCRecord>(record)) {
-                const graphics::Transform current = context->getCTM();
-                // At most the states saved are restored, however large the count.
-                playback.savedStates->restoreDC(r->SavedDC);
-                if (playback.savedBeforeViewport && playback.viewportAfterSave) {
-                    context->setCTM(current);
-                    playback.savedBeforeViewport = false;
-                }
-            }
-            break;
-        case 0x23:
-            if (auto* r = emfRecordAs<EMR_SETWORLDTRANSFORMRecord>(record)) setEMFWorldTransform(playback, *r->Xform_);
-            break;
-        case 0x24:
-            if (auto* r = emfRecordAs<EMR_MODIFYWORLDTRANSFORMRecord>(record))
-                setEMFWorldTransform(playback, *r->Xform_);
+            if (auto* r = emfRecordAs<EMR_RESTOREDCRecord>(record)) RestoreEMFDeviceState(playback, r->SavedDC);
             break;
         case 0x25:
             if (auto* r = emfRecordAs<EMR_SELECTOBJECTRecord>(record)) selectEMFObject(playback, r->ihObject);
@@ -578,69 +638,90 @@ void playEMFRecord(EMFPlayback& playback, const EMFRecordBase* record) {
                 const double start = r->StartAngle * 3.14159265358979 / 180;
                 const double sweep = r->SweepAngle * 3.14159265358979 / 180;
                 const double cx = r->Center->x, cy = r->Center->y, radius = r->Radius;
-                if (std::isfinite(start) && std::isfinite(sweep))
-                    addToEMFFigure(playback, [&](graphics::Path& path) {
-                        path.addArc(cx, cy, radius, start, start + sweep, sweep < 0);
+                // Angles count counter-clockwise on the device, that is towards -y in logical
+                // units that keep the device's direction.
+                const bool yKept = playback.dc.world.concat(playback.pageTransform()).determinant() > 0;
+                const double a0 = yKept ? -start : start, a1 = yKept ? -(start + sweep) : start + sweep;
+                if (std::isfinite(a0) && std::isfinite(a1) && std::fabs(sweep) < 1e4)
+                    drawEMFFromPosition(playback, [&](graphics::Path& path) {
+                        path.lineTo(cx + radius * std::cos(a0), cy + radius * std::sin(a0));
+                        path.addArc(cx, cy, radius, a0, a1, (a1 < a0));
                     });
             }
             break;
         case 0x2A:
             if (auto* r = emfRecordAs<EMR_ELLIPSERecord>(record)) {
-                context->addEllipseInRect(rectOfEMFBox(*r->Box));
-                playback.paint();
+                graphics::Path path;
+                path.addEllipseInRect(rectOfEMFBox(*r->Box));
+                emitEMFShape(playback, path, true);
             }
             break;
         case 0x2B:
             if (auto* r = emfRecordAs<EMR_RECTANGLERecord>(record)) {
-                context->addRect(rectOfEMFBox(*r->Box));
-                playback.paint();
+                graphics::Path path;
+                path.addRect(rectOfEMFBox(*r->Box));
+                emitEMFShape(playback, path, true);
             }
             break;
         case 0x2C:
             if (auto* r = emfRecordAs<EMR_ROUNDRECTRecord>(record)) drawEMFRoundRect(playback, *r);
             break;
         case 0x2D:
-            if (auto* r = emfRecordAs<EMR_ARCRecord>(record)) drawEMFArc(playback, *r);
+            if (auto* r = emfRecordAs<EMR_ARCRecord>(record))
+                drawEMFArcShape(playback, *r->Box, *r->Start, *r->End_, 0x2D);
+            break;
+        case 0x2E:
+            if (auto* r = emfRecordAs<EMR_CHORDRecord>(record))
+                drawEMFArcShape(playback, *r->Box, *r->Start, *r->End_, 0x2E);
+            break;
+        case 0x2F:
+            if (auto* r = emfRecordAs<EMR_PIERecord>(record))
+                drawEMFArcShape(playback, *r->Box, *r->Start, *r->End_, 0x2F);
             break;
         case 0x36:
             if (auto* r = emfRecordAs<EMR_LINETORecord>(record)) {
                 const double x = r->Point_->x, y = r->Point_->y;
-                if (playback.bracketDepth > 0) {
-                    addToEMFFigure(playback, [&](graphics::Path& path) { path.lineTo(x, y); });
-                } else {
-                    const Point from = context->getPathCurrentPoint();
-                    context->moveToPoint(from.x, from.y);
-                    context->addLineToPoint(x, y);
-                    context->strokePath();
-                    // The next line starts where this one ended.
-                    context->moveToPoint(x, y);
-                }
+                drawEMFFromPosition(playback, [&](graphics::Path& path) { path.lineTo(x, y); });
             }
             break;
         case 0x37:
-            if (auto* r = emfRecordAs<EMR_ARCTORecord>(record))
-                addToEMFFigure(playback, [&](graphics::Path& path) {
-                    path.lineTo(r->Start->x, r->Start->y);
-                    addEMFArcTo(path, *r->Box, *r->Start, *r->End_);
+            if (auto* r = emfRecordAs<EMR_ARCTORecord>(record)) {
+                const EMR_ARCTORecord& arc = *r;
+                drawEMFFromPosition(playback, [&](graphics::Path& path) {
+                    addEMFEllipticalArc(playback, path, *arc.Box, *arc.Start, *arc.End_, true);
                 });
+            }
+            break;
+        case 0x38:
+            if (auto* r = emfRecordAs<EMR_POLYDRAWRecord>(record)) drawEMFPolyDraw(playback, *r, r->abTypes.get());
+            break;
+        case 0x5C:
+            if (auto* r = emfRecordAs<EMR_POLYDRAW16Record>(record)) drawEMFPolyDraw(playback, *r, r->abTypes.get());
+            break;
+        case 0x39:
+            if (auto* r = emfRecordAs<EMR_SETARCDIRECTIONRecord>(record))
+                playback.dc.arcsClockwise = r->ArcDirection_ == 2;
+            break;
+        case 0x3A:
+            if (auto* r = emfRecordAs<EMR_SETMITERLIMITRecord>(record)) context->setMiterLimit(double(r->MiterLimit));
             break;
         case 0x3B:
             ++playback.bracketDepth;
             playback.figure.emplace();
             break;
         case 0x3C:
-            if (playback.figure) context->addPath(*playback.figure);
-            if (playback.bracketDepth > 0) --playback.bracketDepth;
+            if (playback.bracketDepth > 0) {
+                context->beginPath();
+                if (playback.figure) context->addPath(*playback.figure);
+                --playback.bracketDepth;
+            }
             break;
-        case 0x3D: closeEMFFigure(playback); break;
+        case 0x3D:
+            if (playback.figure) playback.figure->close();
+            break;
         case 0x3E: paintEMFPath(playback, emfFillOnlyMode(playback)); break;
-        case 0x3F: paintEMFPath(playback, playback.mode); break;
+        case 0x3F: paintEMFPath(playback, playback.dc.mode); break;
         case 0x40: paintEMFPath(playback, graphics::DrawingMode::Stroke); break;
-        case 0x43:
-            playback.paint();
-            playback.figure.reset();
-            playback.clipPathSelected = true;
-            break;
         case 0x4C:
             if (auto* r = emfRecordAs<EMR_BITBLTRecord>(record)) PlayEMFBitBlt(playback, *r);
             break;
@@ -650,14 +731,23 @@ void playEMFRecord(EMFPlayback& playback, const EMFRecordBase* record) {
         case 0x51:
             if (auto* r = emfRecordAs<EMR_STRETCHDIBITSRecord>(record)) PlayEMFStretchDIBits(playback, *r);
             break;
+        case 0x72:
+            if (auto* r = emfRecordAs<EMR_ALPHABLENDRecord>(record)) PlayEMFAlphaBlend(playback, *r);
+            break;
+        case 0x74:
+            if (auto* r = emfRecordAs<EMR_TRANSPARENTBLTRecord>(record)) PlayEMFTransparentBlt(playback, *r);
+            break;
         case 0x52:
             if (auto* r = emfRecordAs<EMR_EXTCREATEFONTINDIRECTWRecord>(record)) {
                 playback.objects[r->ihFonts] = const_cast<EMR_EXTCREATEFONTINDIRECTWRecord*>(r);
-                playback.font = dynamic_cast<const LogFont*>(r->elw.get());
+                playback.dc.font = dynamic_cast<const LogFont*>(r->elw.get());
             }
             break;
+        case 0x53:
+            if (auto* r = emfRecordAs<EMR_EXTTEXTOutARecord>(record)) drawEMFTextA(playback, *r->aEmrText);
+            break;
         case 0x54:
-            if (auto* r = emfRecordAs<EMR_EXTTEXTOutWRecord>(record)) drawEMFText(playback, *r);
+            if (auto* r = emfRecordAs<EMR_EXTTEXTOutWRecord>(record)) drawEMFTextW(playback, *r->wEmrText);
             break;
         case 0x5E:
             if (auto* r = emfRecordAs<EMR_CREATEDIBPATTERNBRUSHPTRecord>(record))
@@ -669,8 +759,9 @@ void playEMFRecord(EMFPlayback& playback, const EMFRecordBase* record) {
                 playback.objects[r->ihPen] = const_cast<EMR_EXTCREATEPENRecord*>(r);
             }
             break;
-        default: break;
+        default: return !isEMFDrawingRecord(record->Type_);
     }
+    return true;
 }
 
 }  // namespace
@@ -704,32 +795,67 @@ Ref<graphics::Image> UIEMFHelper::CGImageFromEMFObjectImageSize(const EMFObject*
     return image;
 }
 
-bool UIEMFHelper::PlayEMFObjectInContext(graphics::Context* context, const EMFObject* object) {
+bool UIEMFHelper::PlayEMFObjectInContext(graphics::Context* context, const EMFObject* object,
+                                         MetafilePlaybackReport* report) {
     EMFPlayback playback;
     if (!context || !PlaybackSizeOfEMFObject(object, playback.width, playback.height)) return false;
     playback.context = context;
     playback.object = object;
     playback.header = object->m_pHeaderRecord->Header_.get();
-    playback.headerHasExtension2 =
-        dynamic_cast<const EmfMetafileHeaderExtension2*>(object->m_pHeaderRecord.get()) != nullptr;
     playback.savedStates = make<DCSelector>(context);
-    playback.brushColor.Red = playback.brushColor.Green = playback.brushColor.Blue = 255;
+    playback.dc.brushColor.Red = playback.dc.brushColor.Green = playback.dc.brushColor.Blue = 255;
+    const EMFHeader& header = *playback.header;
+    if (header.Device->cx > 0 && header.Millimeters->cx > 0)
+        playback.devicePixelsPerMillimetreX = double(header.Device->cx) / header.Millimeters->cx;
+    if (header.Device->cy > 0 && header.Millimeters->cy > 0)
+        playback.devicePixelsPerMillimetreY = double(header.Device->cy) / header.Millimeters->cy;
 
     // The context is handed back with as many states saved as it came with.
     context->saveGState();
     playback.initialTransform = context->getCTM();
     context->setFillColor(graphics::Color::rgb(1, 1, 1, 1));
-    const RectL& bounds = *playback.header->Bounds;
-    playback.baseTransform =
-        graphics::Transform::translation(-double(bounds.Left), -double(bounds.Top)).concat(playback.initialTransform);
-    // Until a mapping record comes, the bounds' far corner maps onto the bitmap's (when they give
-    // a usable scale: bounds whose left and right cancel do not).
-    const double sx = double(playback.width) / (double(bounds.Left) + bounds.Right);
-    const double sy = double(playback.height) / (double(bounds.Top) + bounds.Bottom);
-    playback.setTransformIfUsable(graphics::Transform::scaling(sx, sy).concat(playback.initialTransform));
+    context->setLineJoin(graphics::LineJoin::Round);
+    context->setLineCap(graphics::LineCap::Round);
+    // The bounds' top-left device pixel is the picture's; their height spans the picture's.
+    const RectL& bounds = *header.Bounds;
+    const int64_t boundsHeight = int64_t(bounds.Bottom) - bounds.Top;
+    const double sy = boundsHeight > 0 ? double(playback.height) / double(boundsHeight) : 1;
+    playback.deviceTransform = graphics::Transform::translation(-double(bounds.Left), -double(bounds.Top))
+                                   .concat(graphics::Transform::scaling(1, sy))
+                                   .concat(playback.initialTransform);
+    playback.updateTransform();
 
-    for (const Ref<EMFRecordBase>& record : object->m_pRecords)
-        if (record) playEMFRecord(playback, record.get());
+    const auto& records = object->m_pRecords;
+    playback.records = &records;
+    for (size_t i = 0; i < records.size(); ++i) {
+        const Ref<EMFRecordBase>& record = records[i];
+        if (!record) continue;
+        playback.recordIndex = i;
+        const uint32_t type = record->Type_;
+        const bool drawing = isEMFDrawingRecord(type);
+        bool played = true;
+        if (drawing) {
+            if (report) ++report->drawingRecords;
+            applyEMFLineForDrawing(playback);
+            const bool clipped = playback.dc.clip.active();
+            if (clipped) {
+                context->saveGState();
+                playback.dc.clip.apply(context);
+            }
+            played = playEMFRecord(playback, record.get());
+            if (clipped) context->restoreGState();
+        } else {
+            playEMFRecord(playback, record.get());
+        }
+        // EMF+ records ride in comments and are not played: a picture drawn by them alone is one
+        // the player leaves out.
+        if (report && dynamic_cast<const EMR_COMMENT_EMFPLUSRecord*>(record.get()))
+            ++report->notDrawn["EMR_COMMENT (EMF+)"];
+        if (!played && report) {
+            const char* name = EMFRecordTypeName(type);
+            ++report->notDrawn[name ? name : "type " + std::to_string(type)];
+        }
+    }
     playback.savedStates->restoreDC(0);
     context->restoreGState();
     return true;

@@ -1,10 +1,11 @@
 #pragma once
 // Enhanced metafiles played onto a drawing context: the records of a parsed metafile become calls
 // on the context, in file order, with a small playback state of their own (objects, paths,
-// mapping, the bitmap records' mask and pending image). Records that do not draw what pictures
-// from office documents use are skipped.
+// mapping modes with window and viewport, world transform, clip, the bitmap records' mask).
+// Records of kinds it does not draw are skipped, and counted for callers that ask.
 #include <cstdint>
 
+#include "app/drawing/MetafileReport.h"
 #include "platform/graphics/DrawingContext.h"
 
 namespace tsr {
@@ -25,9 +26,12 @@ public:
     static Ref<graphics::Image> CGImageFromEMFObjectImageSize(const EMFObject* object, Size imageSize);
 
     // Plays the records onto the context, whose transform at the call stands for the bitmap's
-    // (y down, one unit per pixel of the playback size). The context is handed back with as many
-    // saved states as it came with. False without a header record or a playback size.
-    static bool PlayEMFObjectInContext(graphics::Context* context, const EMFObject* object);
+    // (y down, one unit per pixel of the playback size): the bounds' top-left device pixel at
+    // its origin. The context is handed back with as many saved states as it came with. False
+    // without a header record or a playback size. The report, when given, counts the drawing
+    // records and those of kinds not drawn.
+    static bool PlayEMFObjectInContext(graphics::Context* context, const EMFObject* object,
+                                       MetafilePlaybackReport* report = nullptr);
 };
 
 }  // namespace tsr

@@ -1,7 +1,8 @@
 // The bitmap records of enhanced metafiles: device-independent bitmaps converted to 32-bit
 // pixels (or used in place at 16 bits), the one-bit mask a source-paint record leaves for the
-// source-and record after it, the pattern copy, and the image a selected clip path holds back.
+// source-and record after it, and the pattern copy.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -16,7 +17,6 @@ constexpr uint32_t kEMFPatternCopy = 0x00F00021;
 constexpr uint32_t kEMFSourceCopy = 0x00CC0020;
 constexpr uint32_t kEMFSourceAnd = 0x008800C6;
 constexpr uint32_t kEMFSourcePaint = 0x00EE0086;
-constexpr uint32_t kEMFCopyPenMix = 13;
 constexpr uint32_t kDIBHeaderSize = 40;
 
 // The fields of the 40-byte header at the start of a bitmap buffer.
@@ -154,25 +154,18 @@ Ref<graphics::Image> emfBitmapImage(EMFPlayback& playback, const EMFBitmapRecord
                                    pixels.size());
 }
 
-// The transform a bitmap record is drawn with, left in force after it.
-void placeEMFBitmap(EMFPlayback& playback, const XForm* matrix) {
-    if (playback.rop2 != kEMFCopyPenMix) playback.context->setCTM(playback.baseTransform);
-    if (matrix) playback.appendTransformIfUsable(TransformOfXForm(*matrix));
-}
-
-Rect emfDestinationRect(const EMFPlayback& playback, double xDest, double yDest, double cxDest, double cyDest) {
-    float sx = 1, sy = 1;
-    if (playback.viewportExtentSet) {
-        if (cxDest != 0) sx = float(playback.viewportExtentX) / float(cxDest);
-        if (cyDest != 0) sy = float(playback.viewportExtentY) / float(cyDest);
-    }
-    return {{float(xDest * sx), float(yDest * sy)}, {float(cxDest * sx), float(cyDest * sy)}};
-}
-
-void showEMFImage(EMFPlayback& playback, Ref<graphics::Image> image, const Rect& rect) {
-    playback.pendingImageRect = rect;
-    if (!playback.clipPathSelected) playback.context->drawImage(rect, *image);
-    else playback.pendingImage = std::move(image);
+// The image over the destination rectangle in logical units, through the transform in force: its
+// stored first row at the rectangle's y + cy edge and its first column at x, as the device draws a
+// bottom-up bitmap, so that a rectangle of negative extent (or a mapping that turns an axis)
+// mirrors it.
+void showEMFImage(EMFPlayback& playback, const graphics::Image& image, double x, double y, double cx, double cy) {
+    if (cx == 0 || cy == 0 || !std::isfinite(x + y + cx + cy)) return;
+    graphics::Context* context = playback.context;
+    context->saveGState();
+    // The unit square onto the rectangle, (0, 1) (where the context puts the first row) onto y + cy.
+    context->concatCTM({cx, 0, 0, cy, x, y});
+    context->drawImage({{0, 0}, {1, 1}}, image);
+    context->restoreGState();
 }
 
 // A one-bit pattern as opaque pixels, bit 1 the table's second colour and bit 0 its first (white
@@ -210,16 +203,13 @@ Ref<graphics::Image> emfPatternImage(const EMR_CREATEDIBPATTERNBRUSHPTRecord& br
 void playEMFPatternCopy(EMFPlayback& playback, const EMR_BITBLTRecord& record) {
     graphics::Context* context = playback.context;
     context->saveGState();
-    if (playback.rop2 != kEMFCopyPenMix) context->setCTM(playback.baseTransform);
     const int64_t cx = record.cxDest, cy = record.cyDest;
     const double x = cx < 0 ? double(int64_t(record.xDest) + cx) : record.xDest;
     const double y = cy < 0 ? double(int64_t(record.yDest) + cy) : record.yDest;
     const Rect normalised{{float(x), float(y)}, {float(std::llabs(cx)), float(std::llabs(cy))}};
-    context->setLineWidth(0);
-    if (playback.patternBrush) {
-        if (Ref<graphics::Image> pattern = emfPatternImage(*playback.patternBrush))
-            context->drawImage(emfDestinationRect(playback, record.xDest, record.yDest, cx, cy), *pattern);
-        playback.pendingImageRect = normalised;
+    if (playback.dc.patternBrush) {
+        if (Ref<graphics::Image> pattern = emfPatternImage(*playback.dc.patternBrush))
+            showEMFImage(playback, *pattern, x, y, double(std::llabs(cx)), double(std::llabs(cy)));
     } else {
         graphics::Path rectangle;
         rectangle.addRect(normalised);
@@ -228,26 +218,13 @@ void playEMFPatternCopy(EMFPlayback& playback, const EMR_BITBLTRecord& record) {
         const graphics::Transform matrix = TransformOfXForm(*record.XformSrc);
         graphics::Path path;
         path.addPath(rectangle, matrix.isInvertible() ? matrix : graphics::Transform{});
-        playback.pendingImageRect = normalised;
         context->addPath(path);
-        context->closePath();
-        playback.paint();
+        context->fillPath();
     }
     context->restoreGState();
 }
 
 }  // namespace
-
-void PlayEMFBitBlt(EMFPlayback& playback, const EMR_BITBLTRecord& record) {
-    if (record.BitBltRasterOperation == kEMFDestinationUnchanged) return;
-    if (record.BitBltRasterOperation == kEMFPatternCopy) return playEMFPatternCopy(playback, record);
-    // Every other operation is drawn as a plain copy.
-    Ref<graphics::Image> image = emfBitmapImage(playback, record, false);
-    if (!image) return;
-    placeEMFBitmap(playback, record.XformSrc.get());
-    showEMFImage(playback, std::move(image),
-                 emfDestinationRect(playback, record.xDest, record.yDest, record.cxDest, record.cyDest));
-}
 
 namespace {
 
@@ -260,49 +237,173 @@ void saveEMFMask(EMFPlayback& playback, const EMFBitmapRecordBase& record) {
     playback.hasSavedMask = true;
 }
 
-// Source copy and source and: the picture, masked by a saved mask for source and.
-void drawEMFStretchedBitmap(EMFPlayback& playback, const EMFBitmapRecordBase& record, uint32_t operation,
-                            const XForm* matrix, const Rect& destination) {
+uint32_t emfRasterOperationOf(const EMFRecordBase* record) {
+    if (auto* r = dynamic_cast<const EMR_STRETCHBLTRecord*>(record)) return r->BitBltRasterOperation;
+    if (auto* r = dynamic_cast<const EMR_STRETCHDIBITSRecord*>(record)) return r->BitBltRasterOperation;
+    if (auto* r = dynamic_cast<const EMR_BITBLTRecord*>(record)) return r->BitBltRasterOperation;
+    return 0;
+}
+
+// Whether a source-and bitmap record comes after the one playing before another source paint:
+// plain copies may stand between the mask and its picture.
+bool masksALaterPicture(const EMFPlayback& playback) {
+    if (!playback.records) return false;
+    const auto& records = *playback.records;
+    for (size_t i = playback.recordIndex + 1; i < records.size(); ++i) {
+        const uint32_t operation = emfRasterOperationOf(records[i].get());
+        if (operation == kEMFSourceAnd) return true;
+        if (operation == kEMFSourcePaint) return false;
+    }
+    return false;
+}
+
+// The destination rectangle filled with a colour (black, white), combined as the mode says.
+void fillEMFDestination(EMFPlayback& playback, double x, double y, double cx, double cy, const graphics::Color& color,
+                        graphics::BlendMode blend) {
+    graphics::Context* context = playback.context;
+    context->saveGState();
+    context->setBlendMode(blend);
+    context->setFillColor(color);
+    context->beginPath();
+    context->addRect(
+        {{float(std::min(x, x + cx)), float(std::min(y, y + cy))}, {float(std::fabs(cx)), float(std::fabs(cy))}});
+    context->fillPath();
+    context->restoreGState();
+}
+
+constexpr uint32_t kEMFBlackness = 0x00000042, kEMFWhiteness = 0x00FF0062, kEMFDestinationInvert = 0x00550009,
+                   kEMFSourceInvert = 0x00660046, kEMFNotSourceCopy = 0x00330008;
+
+// A bitmap record's raster operation over its destination rectangle (logical units). The
+// operations that combine the source with what is there are drawn with the blend that gives
+// their result on black and white: and as a product, or as the lighter, exclusive or as the
+// difference. A source paint followed at once by a source and is the pair that makes a masked
+// picture: its bits are kept as the mask of the next picture. Other operations are not drawn.
+void playEMFBitmap(EMFPlayback& playback, const EMFBitmapRecordBase& record, uint32_t operation, double x, double y,
+                   double cx, double cy) {
+    switch (operation) {
+        case kEMFDestinationUnchanged: return;
+        case kEMFBlackness:
+            return fillEMFDestination(playback, x, y, cx, cy, graphics::Color::blackColor(),
+                                      graphics::BlendMode::Normal);
+        case kEMFWhiteness:
+            return fillEMFDestination(playback, x, y, cx, cy, graphics::Color::whiteColor(),
+                                      graphics::BlendMode::Normal);
+        case kEMFDestinationInvert:
+            return fillEMFDestination(playback, x, y, cx, cy, graphics::Color::whiteColor(),
+                                      graphics::BlendMode::Difference);
+        case kEMFSourcePaint:
+            if (masksALaterPicture(playback)) return saveEMFMask(playback, record);
+            break;
+        case kEMFSourceCopy:
+        case kEMFSourceAnd:
+        case kEMFSourceInvert:
+        case kEMFNotSourceCopy: break;
+        default: return;
+    }
     const bool useMask = operation == kEMFSourceAnd && playback.hasSavedMask;
     Ref<graphics::Image> image = emfBitmapImage(playback, record, useMask);
     if (!image) return;
-    placeEMFBitmap(playback, matrix);
-    showEMFImage(playback, std::move(image), destination);
+    if (operation == kEMFNotSourceCopy) {
+        // Any source format becomes 32-bit pixels of the inverted colours.
+        std::vector<uint8_t> inverted(size_t(image->width()) * image->height() * 4);
+        for (uint32_t row = 0; row < image->height(); ++row)
+            for (uint32_t column = 0; column < image->width(); ++column) {
+                uint8_t rgba[4];
+                image->pixelAt(column, row, rgba);
+                uint8_t* out = &inverted[size_t(row) * image->width() * 4 + size_t(column) * 4];
+                out[0] = uint8_t(255 - rgba[2]);
+                out[1] = uint8_t(255 - rgba[1]);
+                out[2] = uint8_t(255 - rgba[0]);
+                out[3] = 255;
+            }
+        image = graphics::Image::create(image->width(), image->height(), graphics::ImageFormat::ARGB32,
+                                        image->width() * 4, inverted.data(), inverted.size());
+        if (!image) return;
+    }
+    graphics::Context* context = playback.context;
+    context->saveGState();
+    // A masked picture is drawn over what is there; the mask made its transparency.
+    if (!useMask) {
+        if (operation == kEMFSourceAnd) context->setBlendMode(graphics::BlendMode::Multiply);
+        else if (operation == kEMFSourcePaint) context->setBlendMode(graphics::BlendMode::Lighten);
+        else if (operation == kEMFSourceInvert) context->setBlendMode(graphics::BlendMode::Difference);
+    }
+    showEMFImage(playback, *image, x, y, cx, cy);
+    context->restoreGState();
 }
 
 }  // namespace
 
+void PlayEMFBitBlt(EMFPlayback& playback, const EMR_BITBLTRecord& record) {
+    if (record.BitBltRasterOperation == kEMFPatternCopy) return playEMFPatternCopy(playback, record);
+    playEMFBitmap(playback, record, record.BitBltRasterOperation, record.xDest, record.yDest, record.cxDest,
+                  record.cyDest);
+}
+
 void PlayEMFStretchBlt(EMFPlayback& playback, const EMR_STRETCHBLTRecord& record) {
-    const uint32_t operation = record.BitBltRasterOperation;
-    if (operation == kEMFSourcePaint) return saveEMFMask(playback, record);
-    if (operation != kEMFSourceAnd && operation != kEMFSourceCopy) return;
-    drawEMFStretchedBitmap(playback, record, operation, record.XformSrc.get(),
-                           emfDestinationRect(playback, record.xDest, record.yDest, record.cxDest, record.cyDest));
+    if (record.BitBltRasterOperation == kEMFPatternCopy) {
+        EMR_BITBLTRecord copy;
+        copy.xDest = record.xDest;
+        copy.yDest = record.yDest;
+        copy.cxDest = record.cxDest;
+        copy.cyDest = record.cyDest;
+        return playEMFPatternCopy(playback, copy);
+    }
+    playEMFBitmap(playback, record, record.BitBltRasterOperation, record.xDest, record.yDest, record.cxDest,
+                  record.cyDest);
 }
 
 void PlayEMFStretchDIBits(EMFPlayback& playback, const EMR_STRETCHDIBITSRecord& record) {
-    const uint32_t operation = record.BitBltRasterOperation;
-    if (operation == kEMFSourcePaint) {
-        saveEMFMask(playback, record);
-        playback.clipPathSelected = false;
-        return;
-    }
-    if (operation != kEMFSourceAnd && operation != kEMFSourceCopy) return;
-    drawEMFStretchedBitmap(playback, record, operation, nullptr,
-                           emfDestinationRect(playback, record.xDest, record.yDest, record.cxDest, record.cyDest));
+    // The extents are read as unsigned words; a negative one mirrors the picture, as programs write it.
+    playEMFBitmap(playback, record, record.BitBltRasterOperation, record.xDest, record.yDest, int32_t(record.cxDest),
+                  int32_t(record.cyDest));
 }
 
-void DrawEMFPendingImageClipped(EMFPlayback& playback) {
-    if (!playback.pendingImage || !playback.imageClip) return;
-    graphics::Context* context = playback.context;
-    context->saveGState();
-    playback.imageClip->close();
-    context->addPath(*playback.imageClip);
-    context->closePath();
-    context->setCTM(playback.initialTransform);
-    context->clip();
-    context->drawImage(playback.pendingImageRect, *playback.pendingImage);
-    context->restoreGState();
+namespace {
+
+// 32-bit pixels of a record's bitmap as playEMFBitmap would draw them, for the records that change
+// their alpha first; empty when the bitmap is not converted.
+std::vector<uint8_t> emfPixelsOf(const EMFBitmapRecordBase& record) {
+    const std::optional<EMFSourceBitmap> source = sourceBitmapOf(record);
+    return source ? convertEMFDIB(record, *source) : std::vector<uint8_t>{};
+}
+
+void showEMFPixels(EMFPlayback& playback, std::vector<uint8_t>& pixels, const EMFBitmapDestRecordBase& record) {
+    holdEMFColoursToAlpha(pixels);
+    const uint32_t width = uint32_t(record.cxSrc), height = uint32_t(record.cySrc);
+    Ref<graphics::Image> image =
+        graphics::Image::create(width, height, graphics::ImageFormat::ARGB32, width * 4, pixels.data(), pixels.size());
+    if (image) showEMFImage(playback, *image, record.xDest, record.yDest, record.cxDest, record.cyDest);
+}
+
+}  // namespace
+
+void PlayEMFAlphaBlend(EMFPlayback& playback, const EMR_ALPHABLENDRecord& record) {
+    std::vector<uint8_t> pixels = emfPixelsOf(record);
+    if (pixels.empty()) return;
+    // With AC_SRC_ALPHA the bitmap's own alpha (its colours premultiplied by it) counts; without,
+    // the bitmap is opaque. The constant alpha then scales every pixel.
+    const bool ownAlpha = (record.AlphaFormat & 0x01) != 0;
+    const uint32_t constant = record.SrcConstantAlpha;
+    for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        if (!ownAlpha) pixels[i + 3] = 255;
+        for (size_t k = 0; k < 4; ++k) pixels[i + k] = uint8_t(pixels[i + k] * constant / 255);
+    }
+    showEMFPixels(playback, pixels, record);
+}
+
+void PlayEMFTransparentBlt(EMFPlayback& playback, const EMR_TRANSPARENTBLTRecord& record) {
+    std::vector<uint8_t> pixels = emfPixelsOf(record);
+    if (pixels.empty()) return;
+    // The pixels of the transparent colour are left out; the rest are opaque.
+    const ColorRef& key = *record.TransparentColor;
+    for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        const bool transparent = pixels[i] == key.Blue && pixels[i + 1] == key.Green && pixels[i + 2] == key.Red;
+        if (transparent) pixels[i] = pixels[i + 1] = pixels[i + 2] = pixels[i + 3] = 0;
+        else pixels[i + 3] = 255;
+    }
+    showEMFPixels(playback, pixels, record);
 }
 
 }  // namespace tsr

@@ -4,9 +4,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "app/drawing/DCSelector.h"
+#include "app/drawing/MetafileShapes.h"
+#include "app/drawing/MetafileText.h"
 #include "app/drawing/SelectObjArray.h"
 #include "engine/drawing/wmf/DeviceIndependentBitmap.h"
 #include "engine/drawing/wmf/WMFHelper.h"
@@ -19,7 +22,28 @@ namespace tsr {
 namespace {
 
 constexpr uint32_t kSourceCopy = 0x00CC0020;
+constexpr uint32_t kWMFSourceAnd = 0x008800C6, kWMFSourcePaint = 0x00EE0086, kWMFSourceInvert = 0x00660046;
+constexpr uint32_t kWMFBlackness = 0x00000042, kWMFWhiteness = 0x00FF0062, kWMFDestinationInvert = 0x00550009;
+constexpr uint32_t kWMFPatternCopy = 0x00F00021;
 constexpr uint16_t kBaselineAlignment = 0x0018;
+
+// What the device context holds that the records change and META_SAVEDC keeps: the window and
+// viewport, the clip, pen, brush, font and text settings.
+struct WMFDeviceState {
+    uint16_t mapMode = 1;
+    Point windowOrigin;
+    Size windowExtent;
+    double viewportOrgX = 0, viewportOrgY = 0, viewportExtX = 1, viewportExtY = 1;
+    MetafileClip clip;
+    graphics::DrawingMode mode = graphics::DrawingMode::EOFillStroke;
+    const Tsr_Font* font = nullptr;
+    const META_CREATEBRUSHINDIRECTRecord* brush = nullptr;
+    double penWidth = 0;
+    bool hasTextColor = false;
+    graphics::Color textColor;
+    uint16_t textAlignment = 0;
+    Point position;
+};
 
 // The state one playback keeps besides the context's own.
 struct WMFPlayback {
@@ -29,24 +53,44 @@ struct WMFPlayback {
     float height = 0;
     Ref<SelectObjArray> objects;
     Ref<DCSelector> savedStates;
-    graphics::DrawingMode mode = graphics::DrawingMode::EOFillStroke;
-    const Tsr_Font* font = nullptr;
-    const META_CREATEBRUSHINDIRECTRecord* brush = nullptr;
-    bool hasTextColor = false;
-    graphics::Color textColor;
-    uint16_t textAlignment = 0;
-    Point windowOrigin;
-    Size windowExtent;
-    Size viewportScale{1, 1};
-    Point position;
+    WMFDeviceState dc;
+    std::vector<WMFDeviceState> savedDCs;
+    // The viewport first set stands for the picture: a file that sets it once with its window is
+    // drawn as its window says, and a later viewport moves or scales the drawing against it.
+    bool viewportOriginSet = false, viewportExtentSet = false;
+    double firstViewportOrgX = 0, firstViewportOrgY = 0, firstViewportExtX = 1, firstViewportExtY = 1;
 
+    // Logical units onto the picture: through the window and viewport, then the first viewport
+    // onto the playback size.
     void remap() {
-        context->setCTM(initialTransform);
-        UIWMFHelper::TranslateScaleTransform(context, width, height, windowExtent, {-windowOrigin.x, -windowOrigin.y},
-                                             viewportScale);
+        double sx = dc.viewportExtX / dc.windowExtent.width, sy = dc.viewportExtY / dc.windowExtent.height;
+        if (dc.mapMode == 7) {
+            // One unit is as long both ways: the smaller scale, each axis keeping its direction.
+            const double s = std::min(std::fabs(sx), std::fabs(sy));
+            sx = std::copysign(s, sx);
+            sy = std::copysign(s, sy);
+        }
+        const double px = double(width) / firstViewportExtX, py = double(height) / firstViewportExtY;
+        const graphics::Transform mapping{sx * px,
+                                          0,
+                                          0,
+                                          sy * py,
+                                          (dc.viewportOrgX - firstViewportOrgX - dc.windowOrigin.x * sx) * px,
+                                          (dc.viewportOrgY - firstViewportOrgY - dc.windowOrigin.y * sy) * py};
+        const graphics::Transform ctm = mapping.concat(initialTransform);
+        if (ctm.isInvertible()) context->setCTM(ctm);
     }
-    void paint() { context->drawPath(mode); }
-    const graphics::Color* currentTextColor() const { return hasTextColor ? &textColor : nullptr; }
+    void paint() { context->drawPath(dc.mode); }
+    const graphics::Color* currentTextColor() const { return dc.hasTextColor ? &dc.textColor : nullptr; }
+    double pixelInUserUnits() const {
+        const double det = std::fabs(context->getCTM().determinant());
+        return det > 0 && std::isfinite(det) ? 1 / std::sqrt(det) : 1;
+    }
+    // Arcs run counter-clockwise on the picture: towards smaller angles while the mapping keeps
+    // y running down, towards larger ones where it turns y up.
+    bool arcAnglesIncrease() const {
+        return (context->getCTM().determinant() > 0) != (initialTransform.determinant() > 0);
+    }
 };
 
 graphics::Color opaqueColorOf(const ColorRef& color) {
@@ -91,16 +135,48 @@ void playRoundRect(WMFPlayback& playback, const META_ROUNDRECTRecord& record) {
     playback.paint();
 }
 
+// META_ARC (open), META_CHORD (closed by a line), META_PIE (closed through the centre).
+void playArcShape(WMFPlayback& playback, int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t x1,
+                  int16_t y1, int16_t x2, int16_t y2, uint16_t function) {
+    graphics::Path path;
+    if (!AddMetafileEllipticalArc(path, left, top, right, bottom, x1, y1, x2, y2, playback.arcAnglesIncrease(), false))
+        return;
+    if (function == 0x081A) path.lineTo((double(left) + right) / 2, (double(top) + bottom) / 2);
+    if (function != 0x0817) path.close();
+    graphics::Context* context = playback.context;
+    context->beginPath();
+    context->addPath(path);
+    context->drawPath(function == 0x0817 ? graphics::DrawingMode::Stroke : playback.dc.mode);
+}
+
 void playSelect(WMFPlayback& playback, uint16_t index) {
     Object* object = playback.objects->getSelectObj(index);
     if (auto* pen = dynamic_cast<META_CREATEPENINDIRECTRecord*>(object)) {
         UIWMFHelper::activatePenPenRecord(playback.context, pen);
+        playback.dc.penWidth = std::abs(int32_t(pen->Pen_.Width.x));
     } else if (auto* brush = dynamic_cast<META_CREATEBRUSHINDIRECTRecord*>(object)) {
         UIWMFHelper::activateBrush(playback.context, brush);
-        playback.brush = brush;
+        playback.dc.brush = brush;
     } else if (auto* font = dynamic_cast<META_CREATEFONTINDIRECTRecord*>(object)) {
-        playback.font = &font->Font_;
+        playback.dc.font = &font->Font_;
+    } else if (auto* region = dynamic_cast<META_CREATEREGIONRecord*>(object)) {
+        (void)region;  // selected as a clip by META_SELECTCLIPREGION only
     }
+}
+
+// A region's scans (each a band of top and bottom with pairs of left and right) as one path
+// through the transform in force.
+graphics::Path pathOfWMFRegion(const WMFRegion& region, const graphics::Transform& ctm) {
+    graphics::Path path;
+    for (const Ref<Scan>& scan : region.aScans) {
+        if (!scan || !scan->ScanLines) continue;
+        const double top = int16_t(scan->Top), bottom = int16_t(scan->Bottom);
+        for (uint32_t i = 0; i + 1 < scan->Count; i += 2) {
+            const double left = int16_t(scan->ScanLines[i]), right = int16_t(scan->ScanLines[i + 1]);
+            if (right > left && bottom > top) path.addPath(MetafileRectPath(left, top, right, bottom, ctm), {});
+        }
+    }
+    return path;
 }
 
 bool isObjectCreation(uint16_t function) {
@@ -117,60 +193,206 @@ bool isObjectCreation(uint16_t function) {
     }
 }
 
-void playRecord(WMFPlayback& playback, WMFRecordBase* record) {
+// The records that put something on the picture: the clip and the pen apply to them.
+bool isWMFDrawingRecord(uint16_t function) {
+    switch (function) {
+        case 0x0213:
+        case 0x0324:
+        case 0x0325:
+        case 0x0538:
+        case 0x0418:
+        case 0x041B:
+        case 0x061C:
+        case 0x061D:
+        case 0x0817:
+        case 0x081A:
+        case 0x0830:
+        case 0x0521:
+        case 0x0A32:
+        case 0x0940:
+        case 0x0B41:
+        case 0x0F43:
+        case 0x0922:
+        case 0x0B23:
+        case 0x041F:
+        case 0x0228:
+        case 0x0429:
+        case 0x012A:
+        case 0x012B:
+        case 0x0548:
+        case 0x0419:
+        case 0x0D33: return true;
+        default: return false;
+    }
+}
+
+void saveWMFState(WMFPlayback& playback) {
+    playback.savedStates->saveDC();
+    playback.savedDCs.push_back(playback.dc);
+}
+
+void restoreWMFState(WMFPlayback& playback, int16_t savedDC) {
+    const uint32_t before = playback.savedStates->dcCount();
+    playback.savedStates->restoreDC(savedDC);
+    const uint32_t restored = before - std::min(before, playback.savedStates->dcCount());
+    for (uint32_t i = 0; i < restored && !playback.savedDCs.empty(); ++i) {
+        playback.dc = std::move(playback.savedDCs.back());
+        playback.savedDCs.pop_back();
+    }
+    if (restored) playback.remap();
+}
+
+// A scaling record's factor, when its denominator is not 0.
+std::optional<double> wmfScale(int16_t num, int16_t denom) {
+    if (denom == 0 || num == 0) return std::nullopt;
+    return double(num) / double(denom);
+}
+
+// Plays one record; false for a record of a drawing kind the player does not draw.
+bool playRecord(WMFPlayback& playback, WMFRecordBase* record) {
     graphics::Context* context = playback.context;
     const uint16_t function = record->RecordFunction;
     if (isObjectCreation(function)) {
         playback.objects->addSelectObj(record);
-        return;
+        return true;
     }
+    WMFDeviceState& dc = playback.dc;
     switch (function) {
-        case 0x001E:  // META_SAVEDC
-            playback.savedStates->saveDC();
-            break;
+        case 0x001E: saveWMFState(playback); break;
         case 0x0127:
-            if (auto* r = dynamic_cast<META_RESTOREDCRecord*>(record)) playback.savedStates->restoreDC(r->nSavedDC);
+            if (auto* r = dynamic_cast<META_RESTOREDCRecord*>(record)) restoreWMFState(playback, r->nSavedDC);
+            break;
+        case 0x0103:
+            if (auto* r = dynamic_cast<META_SETMAPMODERecord*>(record)) {
+                dc.mapMode = r->MapMode_;
+                playback.remap();
+            }
             break;
         case 0x0106:
             if (auto* r = dynamic_cast<META_SETPOLYFILLMODERecord*>(record))
-                playback.mode =
+                dc.mode =
                     r->PolyFillMode == 1 ? graphics::DrawingMode::EOFillStroke : graphics::DrawingMode::FillStroke;
             break;
         case 0x012E:
-            if (auto* r = dynamic_cast<META_SETTEXTALIGNRecord*>(record)) playback.textAlignment = r->TextAlignmentMode;
+            if (auto* r = dynamic_cast<META_SETTEXTALIGNRecord*>(record)) dc.textAlignment = r->TextAlignmentMode;
             break;
         case 0x0209:
             if (auto* r = dynamic_cast<META_SETTEXTCOLORRecord*>(record)) {
-                playback.textColor = opaqueColorOf(r->ColorRef_);
-                playback.hasTextColor = true;
+                dc.textColor = opaqueColorOf(r->ColorRef_);
+                dc.hasTextColor = true;
             }
             break;
         case 0x020B:
             if (auto* r = dynamic_cast<META_SETWINDOWORGRecord*>(record)) {
-                playback.windowOrigin = {float(r->X), float(r->Y)};
+                dc.windowOrigin = {float(r->X), float(r->Y)};
+                playback.remap();
+            }
+            break;
+        case 0x020F:
+            if (auto* r = dynamic_cast<META_OFFSETWINDOWORGRecord*>(record)) {
+                dc.windowOrigin = {dc.windowOrigin.x + r->XOffset, dc.windowOrigin.y + r->YOffset};
                 playback.remap();
             }
             break;
         case 0x020C:
             if (auto* r = dynamic_cast<META_SETWINDOWEXTRecord*>(record); r && r->X != 0 && r->Y != 0) {
-                playback.windowExtent = {float(r->X), float(r->Y)};
+                dc.windowExtent = {float(r->X), float(r->Y)};
+                playback.remap();
+            }
+            break;
+        case 0x0410:
+            // A zero denominator leaves the mapping as it was.
+            if (auto* r = dynamic_cast<META_SCALEWINDOWEXTRecord*>(record)) {
+                const auto fx = wmfScale(r->xNum, r->xDenom), fy = wmfScale(r->yNum, r->yDenom);
+                if (fx && fy) {
+                    dc.windowExtent = {float(dc.windowExtent.width * *fx), float(dc.windowExtent.height * *fy)};
+                    playback.remap();
+                }
+            }
+            break;
+        case 0x020D:
+            if (auto* r = dynamic_cast<META_SETVIEWPORTORGRecord*>(record)) {
+                dc.viewportOrgX = r->X;
+                dc.viewportOrgY = r->Y;
+                if (!playback.viewportOriginSet) {
+                    playback.viewportOriginSet = true;
+                    playback.firstViewportOrgX = r->X;
+                    playback.firstViewportOrgY = r->Y;
+                }
+                playback.remap();
+            }
+            break;
+        case 0x0211:
+            if (auto* r = dynamic_cast<META_OFFSETVIEWPORTORGRecord*>(record)) {
+                dc.viewportOrgX += r->XOffset;
+                dc.viewportOrgY += r->YOffset;
+                playback.remap();
+            }
+            break;
+        case 0x020E:
+            if (auto* r = dynamic_cast<META_SETVIEWPORTEXTRecord*>(record); r && r->X != 0 && r->Y != 0) {
+                dc.viewportExtX = r->X;
+                dc.viewportExtY = r->Y;
+                if (!playback.viewportExtentSet) {
+                    playback.viewportExtentSet = true;
+                    playback.firstViewportExtX = r->X;
+                    playback.firstViewportExtY = r->Y;
+                }
                 playback.remap();
             }
             break;
         case 0x0412:
             // A zero denominator leaves the mapping as it was.
-            if (auto* r = dynamic_cast<META_SCALEVIEWPORTEXTRecord*>(record); r && r->xDenom != 0 && r->yDenom != 0) {
-                playback.viewportScale = {float(r->xNum) / float(r->xDenom), float(r->yNum) / float(r->yDenom)};
-                playback.remap();
+            if (auto* r = dynamic_cast<META_SCALEVIEWPORTEXTRecord*>(record)) {
+                const auto fx = wmfScale(r->xNum, r->xDenom), fy = wmfScale(r->yNum, r->yDenom);
+                if (fx && fy) {
+                    dc.viewportExtX *= *fx;
+                    dc.viewportExtY *= *fy;
+                    playback.remap();
+                }
+            }
+            break;
+        case 0x0416:
+            if (auto* r = dynamic_cast<META_INTERSECTCLIPRECTRecord*>(record))
+                dc.clip.combine({MetafileRectPath(r->Left, r->Top, r->Right, r->Bottom, context->getCTM())},
+                                kMetafileRegionAnd);
+            break;
+        case 0x0415:
+            if (auto* r = dynamic_cast<META_EXCLUDECLIPRECTRecord*>(record))
+                dc.clip.combine({MetafileRectPath(r->Left, r->Top, r->Right, r->Bottom, context->getCTM())},
+                                kMetafileRegionDiff);
+            break;
+        case 0x0220:
+            if (auto* r = dynamic_cast<META_OFFSETCLIPRGNRecord*>(record)) {
+                const graphics::Transform& ctm = context->getCTM();
+                const Point from = ctm.apply(Point{0, 0}), to = ctm.apply(Point{float(r->XOffset), float(r->YOffset)});
+                dc.clip.offset(to.x - from.x, to.y - from.y);
+            }
+            break;
+        case 0x012C:
+            if (auto* r = dynamic_cast<META_SELECTCLIPREGIONRecord*>(record)) {
+                // A region object becomes the clip; any other index takes the clip away.
+                auto* region = dynamic_cast<META_CREATEREGIONRecord*>(playback.objects->getSelectObj(r->Region_));
+                if (region && region->Region_) {
+                    const graphics::Path path = pathOfWMFRegion(*region->Region_, context->getCTM());
+                    if (path.isEmpty()) {
+                        dc.clip.clear();
+                        dc.clip.empty = true;
+                    } else {
+                        dc.clip.combine({path}, kMetafileRegionCopy);
+                    }
+                } else {
+                    dc.clip.clear();
+                }
             }
             break;
         case 0x0214:
-            if (auto* r = dynamic_cast<META_MOVETORecord*>(record)) playback.position = {float(r->X), float(r->Y)};
+            if (auto* r = dynamic_cast<META_MOVETORecord*>(record)) dc.position = {float(r->X), float(r->Y)};
             break;
         case 0x0213:
             if (auto* r = dynamic_cast<META_LINETORecord*>(record)) {
-                context->moveToPoint(playback.position.x, playback.position.y);
-                playback.position = {float(r->X), float(r->Y)};
+                context->moveToPoint(dc.position.x, dc.position.y);
+                dc.position = {float(r->X), float(r->Y)};
                 context->addLineToPoint(r->X, r->Y);
                 context->strokePath();
             }
@@ -182,10 +404,11 @@ void playRecord(WMFPlayback& playback, WMFRecordBase* record) {
             }
             break;
         case 0x0325:
+            // An open line: stroked, never filled.
             if (auto* r = dynamic_cast<META_POLYLINERecord*>(record)) {
                 context->beginPath();
                 addPolyPoints(context, *r, false);
-                playback.paint();
+                context->strokePath();
             }
             break;
         case 0x0538:
@@ -207,6 +430,21 @@ void playRecord(WMFPlayback& playback, WMFRecordBase* record) {
         case 0x061C:
             if (auto* r = dynamic_cast<META_ROUNDRECTRecord*>(record)) playRoundRect(playback, *r);
             break;
+        case 0x0817:
+            if (auto* r = dynamic_cast<META_ARCRecord*>(record))
+                playArcShape(playback, r->LeftRect, r->TopRect, r->RightRect, r->BottomRect, r->XStartArc, r->YStartArc,
+                             r->XEndArc, r->YEndArc, function);
+            break;
+        case 0x081A:
+            if (auto* r = dynamic_cast<META_PIERecord*>(record))
+                playArcShape(playback, r->LeftRect, r->TopRect, r->RightRect, r->BottomRect, r->XRadial1, r->YRadial1,
+                             r->XRadial2, r->YRadial2, function);
+            break;
+        case 0x0830:
+            if (auto* r = dynamic_cast<META_CHORDRecord*>(record))
+                playArcShape(playback, r->LeftRect, r->TopRect, r->RightRect, r->BottomRect, r->XRadial1, r->YRadial1,
+                             r->XRadial2, r->YRadial2, function);
+            break;
         case 0x01F0:
             if (auto* r = dynamic_cast<META_DELETEOBJECTRecord*>(record))
                 playback.objects->deleteSelectObj(r->ObjectIndex);
@@ -216,15 +454,28 @@ void playRecord(WMFPlayback& playback, WMFRecordBase* record) {
             break;
         case 0x0521:
             if (auto* r = dynamic_cast<META_TEXTOutRecord*>(record))
-                UIWMFHelper::DrawWMFText(context, playback.font, r->StringLength, r->String_.get(),
-                                         playback.currentTextColor(), playback.brush, r->XStart, r->YStart,
-                                         playback.textAlignment);
+                UIWMFHelper::DrawWMFText(context, dc.font, r->StringLength, r->String_.get(),
+                                         playback.currentTextColor(), dc.brush, r->XStart, r->YStart, dc.textAlignment);
             break;
         case 0x0A32:
             if (auto* r = dynamic_cast<META_EXTTEXTOutRecord*>(record))
-                UIWMFHelper::DrawWMFTextExt(context, playback.font, r->StringLength, r->String_.get(),
-                                            playback.currentTextColor(), playback.brush, r->X, r->Y,
-                                            playback.textAlignment, r->fwOpts, &r->Rectangle, r->Dx.get());
+                UIWMFHelper::DrawWMFTextExt(context, dc.font, r->StringLength, r->String_.get(),
+                                            playback.currentTextColor(), dc.brush, r->X, r->Y, dc.textAlignment,
+                                            r->fwOpts, &r->Rectangle, r->Dx.get());
+            break;
+        case 0x061D:
+            // A pattern copy fills the rectangle with the brush; the operations without a source
+            // as for the bitmap records.
+            if (auto* r = dynamic_cast<META_PATBLTRecord*>(record)) {
+                const Rect rect = rectOfBox(r->XLeft, r->YLeft, int16_t(int32_t(r->XLeft) + r->Width),
+                                            int16_t(int32_t(r->YLeft) + r->Height));
+                if (r->RasterOperation == kWMFPatternCopy) {
+                    context->fillRect(rect);
+                } else {
+                    UIWMFHelper::DeviceIndependentBitmap(context, true, r->RasterOperation, r->Height, r->Width,
+                                                         r->Height, r->Width, r->XLeft, r->YLeft, nullptr);
+                }
+            }
             break;
         case 0x0940:
             if (auto* r = dynamic_cast<META_DIBBITBLTRecord*>(record))
@@ -242,8 +493,9 @@ void playRecord(WMFPlayback& playback, WMFRecordBase* record) {
                 UIWMFHelper::DeviceIndependentBitmap(context, false, r->RasterOperation, r->SrcHeight, r->SrcWidth,
                                                      r->DestHeight, r->DestWidth, r->xDst, r->yDst, r->DIB.get());
             break;
-        default: break;
+        default: return !isWMFDrawingRecord(function);
     }
+    return true;
 }
 
 // 24-bit rows with blue and red swapped, as the Part's conversion lays them out.
@@ -321,7 +573,8 @@ Size UIWMFHelper::PixelSizeWithinBounds(double width, double height) {
     return {toPixels(width), toPixels(height)};
 }
 
-bool UIWMFHelper::PlayWMFObjectInContext(graphics::Context* context, const WMFObject* object, Size imageSize) {
+bool UIWMFHelper::PlayWMFObjectInContext(graphics::Context* context, const WMFObject* object, Size imageSize,
+                                         MetafilePlaybackReport* report) {
     if (!context || !object || !object->m_pHeaderRecord) return false;
     const Size size = PlaybackSizeOfWMFObject(object, imageSize);
     WMFPlayback playback;
@@ -329,7 +582,11 @@ bool UIWMFHelper::PlayWMFObjectInContext(graphics::Context* context, const WMFOb
     playback.initialTransform = context->getCTM();
     playback.width = size.width;
     playback.height = size.height;
-    playback.windowExtent = size;
+    // Until a window record comes the picture shows the placeable header's box (or the size
+    // given), one unit a point.
+    playback.dc.windowExtent = size;
+    if (auto* placeable = dynamic_cast<const META_PLACEABLERecord*>(object->m_pHeaderRecord.get()))
+        playback.dc.windowOrigin = {float(placeable->BoundingBox->Left), float(placeable->BoundingBox->Top)};
     const auto& records = object->m_pRecords;
     size_t start = 0;
     uint32_t objectCount = 0;
@@ -343,8 +600,32 @@ bool UIWMFHelper::PlayWMFObjectInContext(graphics::Context* context, const WMFOb
     playback.savedStates = make<DCSelector>(context);
     // The context is handed back with as many states saved as it came with.
     context->saveGState();
-    for (size_t i = start; i < records.size(); ++i)
-        if (records[i]) playRecord(playback, records[i].get());
+    playback.remap();
+    for (size_t i = start; i < records.size(); ++i) {
+        WMFRecordBase* record = records[i].get();
+        if (!record) continue;
+        const uint16_t function = record->RecordFunction;
+        const bool drawing = isWMFDrawingRecord(function);
+        bool played = true;
+        if (drawing) {
+            if (report) ++report->drawingRecords;
+            // A pen of width 0, or thinner than a pixel, draws a pixel wide.
+            context->setLineWidth(std::max(playback.dc.penWidth, playback.pixelInUserUnits()));
+            const bool clipped = playback.dc.clip.active();
+            if (clipped) {
+                context->saveGState();
+                playback.dc.clip.apply(context);
+            }
+            played = playRecord(playback, record);
+            if (clipped) context->restoreGState();
+        } else {
+            playRecord(playback, record);
+        }
+        if (!played && report) {
+            const char* name = WMFRecordFunctionName(function);
+            ++report->notDrawn[name ? name : "function " + std::to_string(function)];
+        }
+    }
     playback.savedStates->restoreDC(0);
     context->restoreGState();
     return true;
@@ -364,7 +645,7 @@ void UIWMFHelper::activatePenPen(graphics::Context* context, const Pen* pen) {
     if (!context || !pen) return;
     context->setLineWidth(float(pen->Width.x));
     graphics::Color color = opaqueColorOf(pen->ColorRef_);
-    if (pen->PenStyle_ == 5) color.alpha = 0;
+    if ((pen->PenStyle_ & 0xF) == 5) color.alpha = 0;
     context->setStrokeColor(color);
 }
 
@@ -378,39 +659,73 @@ Ref<String> UIWMFHelper::FontNameFromWMFFontString(const String* faceName) {
     return String::literal(u"ArialMT");
 }
 
+namespace {
+
+void drawWMFString(graphics::Context* context, const Tsr_Font* font, int16_t length, const uint8_t* bytes,
+                   const graphics::Color* textColor, const META_CREATEBRUSHINDIRECTRecord* brush, int16_t x, int16_t y,
+                   uint16_t alignment, const uint16_t* widths) {
+    if (!context || !font || length <= 0 || !bytes) return;
+    const std::u16string text = DecodeMetafileText(bytes, size_t(length), font->CharSet);
+    const size_t faceLength = strnlen(reinterpret_cast<const char*>(font->Facename), sizeof font->Facename);
+    MetafileFont spec;
+    // The face name is in the font's character set too.
+    spec.family = utf::encodeUTF8(DecodeMetafileText(font->Facename, faceLength, font->CharSet));
+    spec.height = font->Height;
+    spec.bold = font->Weight_ >= 600;
+    spec.italic = font->Italic;
+    spec.escapement = font->Escapement;
+    std::vector<double> advances;
+    // One width a byte: a string of two-byte characters has fewer characters than widths, and
+    // its characters are then laid out by the font.
+    if (widths && text.size() == size_t(length))
+        for (int16_t i = 0; i < length; ++i) advances.push_back(double(int16_t(widths[i])));
+    // Every context here starts flipped (y down on a y-up surface): text stands upright in that
+    // orientation.
+    DrawMetafileString(context, graphics::Transform{1, 0, 0, -1, 0, 0}, text, x, y, spec, alignment, advances,
+                       textColor ? *textColor : graphics::Color::blackColor());
+    if (brush) UIWMFHelper::activateBrush(context, brush);
+}
+
+}  // namespace
+
 void UIWMFHelper::DrawWMFText(graphics::Context* context, const Tsr_Font* font, int16_t length, const uint8_t* bytes,
                               const graphics::Color* textColor, const META_CREATEBRUSHINDIRECTRecord* brush, int16_t x,
                               int16_t y, uint16_t alignment) {
-    if (!context || !font || length <= 0 || !bytes) return;
-    const std::optional<std::u16string> text =
-        utf::decodeUTF8(std::string_view(reinterpret_cast<const char*>(bytes), size_t(length)));
-    if (!text) return;
-    const size_t faceLength = strnlen(reinterpret_cast<const char*>(font->Facename), sizeof font->Facename);
-    const Ref<String> faceName =
-        String::createFromUTF8(std::string_view(reinterpret_cast<const char*>(font->Facename), faceLength));
-    const Ref<String> fontName = FontNameFromWMFFontString(faceName.get());
-    const float size = float(std::abs(int32_t(font->Height)));
-    // Text before any text colour is drawn black, as a device context's default text colour.
-    context->setFillColor(textColor ? *textColor : graphics::Color::blackColor());
-    if (size > 0) {
-        if (Ref<text::TextFont> textFont = text::TextFont::fontWithName(fontName->view(), size)) {
-            const float top = alignment == kBaselineAlignment ? float(y) - size : float(y);
-            text::DrawStringAtPoint(context, *text, textFont.get(), {float(x), top});
-        }
-    }
-    if (brush) activateBrush(context, brush);
+    drawWMFString(context, font, length, bytes, textColor, brush, x, y, alignment, nullptr);
 }
 
 void UIWMFHelper::DrawWMFTextExt(graphics::Context* context, const Tsr_Font* font, int16_t length, const uint8_t* bytes,
                                  const graphics::Color* textColor, const META_CREATEBRUSHINDIRECTRecord* brush,
-                                 int16_t x, int16_t y, uint16_t alignment, uint16_t, const WMFRect*, const uint16_t*) {
-    DrawWMFText(context, font, length, bytes, textColor, brush, x, y, alignment);
+                                 int16_t x, int16_t y, uint16_t alignment, uint16_t, const WMFRect*,
+                                 const uint16_t* widths) {
+    drawWMFString(context, font, length, bytes, textColor, brush, x, y, alignment, widths);
 }
 
 void UIWMFHelper::DeviceIndependentBitmap(graphics::Context* context, bool withoutBitmap, uint32_t rasterOperation,
                                           int16_t srcHeight, int16_t srcWidth, int16_t destHeight, int16_t destWidth,
                                           int16_t x, int16_t y, const tsr::DeviceIndependentBitmap* dib) {
-    if (!context || withoutBitmap || rasterOperation != kSourceCopy || !dib) return;
+    if (!context) return;
+    const Rect destination{{float(x), float(y)}, {float(destWidth), float(destHeight)}};
+    // The operations without a source fill the destination: black, white, or white combined as
+    // a difference (the destination inverted).
+    if (rasterOperation == kWMFBlackness || rasterOperation == kWMFWhiteness ||
+        rasterOperation == kWMFDestinationInvert) {
+        context->saveGState();
+        if (rasterOperation == kWMFDestinationInvert) context->setBlendMode(graphics::BlendMode::Difference);
+        context->setFillColor(rasterOperation == kWMFBlackness ? graphics::Color::blackColor()
+                                                               : graphics::Color::whiteColor());
+        context->fillRect(destination);
+        context->restoreGState();
+        return;
+    }
+    // The operations that combine the source with what is there take the blend that gives their
+    // result on black and white: and as a product, or as the lighter, exclusive or as the difference.
+    graphics::BlendMode blend = graphics::BlendMode::Normal;
+    if (rasterOperation == kWMFSourceAnd) blend = graphics::BlendMode::Multiply;
+    else if (rasterOperation == kWMFSourcePaint) blend = graphics::BlendMode::Lighten;
+    else if (rasterOperation == kWMFSourceInvert) blend = graphics::BlendMode::Difference;
+    else if (rasterOperation != kSourceCopy) return;
+    if (withoutBitmap || !dib) return;
     const BitmapInfoHeader* header = dib->GetInfoHeader();
     if (!header || !dib->BitmapBuffer || dib->BitmapBufferLen == 0) return;
     // A top-down DIB (negative height) or one without an image size gives no row length.
@@ -438,7 +753,10 @@ void UIWMFHelper::DeviceIndependentBitmap(graphics::Context* context, bool witho
     Ref<graphics::Image> image = graphics::Image::createFromRGBBytes(
         uint32_t(srcWidth), uint32_t(srcHeight), uint32_t(rowLength), converted.data(), converted.size());
     if (!image) return;
-    context->drawImage({{float(x), float(y)}, {float(destWidth), float(destHeight)}}, *image);
+    context->saveGState();
+    context->setBlendMode(blend);
+    context->drawImage(destination, *image);
+    context->restoreGState();
 }
 
 graphics::Path UIWMFHelper::RoundRectPath(double l, double t, double r, double bt, double a, double b) {

@@ -1,9 +1,10 @@
 #pragma once
 // Windows metafiles played onto a drawing context: the records of a parsed metafile become calls
-// on the context, in file order. Records that do not draw what pictures from office documents
-// use are skipped.
+// on the context, in file order, through the window and viewport the records set and within
+// their clip. Records of kinds it does not draw are skipped, and counted for callers that ask.
 #include <cstdint>
 
+#include "app/drawing/MetafileReport.h"
 #include "platform/foundation/String.h"
 #include "platform/graphics/DrawingContext.h"
 
@@ -35,8 +36,10 @@ public:
     static Ref<graphics::Image> CGImageFromWMFObjectImageSize(const WMFObject* object, Size imageSize);
 
     // Plays the records onto the context, whose transform at the call stands for the bitmap's
-    // (y down, one unit per point of the playback size). False without a header record.
-    static bool PlayWMFObjectInContext(graphics::Context* context, const WMFObject* object, Size imageSize);
+    // (y down, one unit per point of the playback size). False without a header record. The
+    // report, when given, counts the drawing records and those of kinds not drawn.
+    static bool PlayWMFObjectInContext(graphics::Context* context, const WMFObject* object, Size imageSize,
+                                       MetafilePlaybackReport* report = nullptr);
 
     static void activateLogBrush(graphics::Context* context, const LogBrush* brush);
     static void activateBrush(graphics::Context* context, const META_CREATEBRUSHINDIRECTRecord* record);

@@ -15,6 +15,12 @@ void Context::saveGState() {
     m_backend->save();
 }
 
+void Context::setBlendMode(BlendMode mode) {
+    if (m_state.blend == mode) return;
+    m_state.blend = mode;
+    m_backend->setBlendMode(mode);
+}
+
 void Context::restoreGState() {
     // Cairo puts its context in an error state, and draws nothing more, on a restore it has no
     // save for.

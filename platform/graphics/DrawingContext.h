@@ -31,6 +31,11 @@ struct LineStyle {
     double dashPhase = 0;
 };
 
+// How what is drawn combines with what is there: painted over it, or each colour component
+// multiplied by it, the lighter of the two, or their difference. On black and white these are the
+// raster operations and, or and exclusive or.
+enum class BlendMode : uint8_t { Normal, Multiply, Lighten, Difference };
+
 // How images drawn larger or smaller than their pixels are sampled.
 enum class InterpolationQuality : uint8_t { Default, None };
 
@@ -41,6 +46,7 @@ struct GraphicsState {
     LineStyle line;
     bool antialias = true;
     InterpolationQuality interpolation = InterpolationQuality::Default;
+    BlendMode blend = BlendMode::Normal;
 };
 
 // One run of glyphs, positions in user space (the pen's baseline points).
@@ -68,6 +74,8 @@ public:
     virtual void drawLinearGradient(const Gradient& gradient, Point start, Point end, const Transform& ctm,
                                     bool extendStart, bool extendEnd) = 0;
     virtual void drawGlyphs(const GlyphRun& run, const Transform& ctm, const Color& color, bool antialias) = 0;
+    // What follows combines with what is there so, until a restore brings back the mode saved.
+    virtual void setBlendMode(BlendMode mode) { (void)mode; }
     // The path filled with a linear gradient: what a clip to the path and the gradient painted
     // through it show. A backend that can fill with a gradient at once does so; a clip made for one
     // fill costs a raster backend a mask and a pass of its own.
@@ -121,6 +129,8 @@ public:
     void setLineDash(double phase, const std::vector<double>& lengths);
     void setShouldAntialias(bool antialias) { m_state.antialias = antialias; }
     void setInterpolationQuality(InterpolationQuality quality) { m_state.interpolation = quality; }
+    // Part of the saved state.
+    void setBlendMode(BlendMode mode);
 
     // The current path, in user space as given; kept in base space.
     void beginPath();

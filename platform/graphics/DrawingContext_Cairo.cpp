@@ -61,6 +61,14 @@ public:
 
     void save() override { cairo_save(m_cairo); }
     void restore() override { cairo_restore(m_cairo); }
+    void setBlendMode(BlendMode mode) override {
+        switch (mode) {
+            case BlendMode::Normal: cairo_set_operator(m_cairo, CAIRO_OPERATOR_OVER); break;
+            case BlendMode::Multiply: cairo_set_operator(m_cairo, CAIRO_OPERATOR_MULTIPLY); break;
+            case BlendMode::Lighten: cairo_set_operator(m_cairo, CAIRO_OPERATOR_LIGHTEN); break;
+            case BlendMode::Difference: cairo_set_operator(m_cairo, CAIRO_OPERATOR_DIFFERENCE); break;
+        }
+    }
 
     void fill(const Path& path, FillRule rule, const Color& color, bool antialias) override {
         setPath(path);

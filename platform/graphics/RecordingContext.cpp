@@ -12,11 +12,26 @@ RecordedOperation recordedOperationOf(RecordedOperation::Kind kind) {
 }
 }  // namespace
 
-void RecordingBackend::save() { operations.push_back(recordedOperationOf(RecordedOperation::Kind::Save)); }
-void RecordingBackend::restore() { operations.push_back(recordedOperationOf(RecordedOperation::Kind::Restore)); }
+RecordedOperation RecordingBackend::operationOf(RecordedOperation::Kind kind) const {
+    RecordedOperation op = recordedOperationOf(kind);
+    op.blend = m_blend;
+    return op;
+}
+
+void RecordingBackend::save() {
+    m_savedBlends.push_back(m_blend);
+    operations.push_back(recordedOperationOf(RecordedOperation::Kind::Save));
+}
+void RecordingBackend::restore() {
+    if (!m_savedBlends.empty()) {
+        m_blend = m_savedBlends.back();
+        m_savedBlends.pop_back();
+    }
+    operations.push_back(recordedOperationOf(RecordedOperation::Kind::Restore));
+}
 
 void RecordingBackend::fill(const Path& path, FillRule rule, const Color& color, bool) {
-    RecordedOperation op = recordedOperationOf(RecordedOperation::Kind::Fill);
+    RecordedOperation op = operationOf(RecordedOperation::Kind::Fill);
     op.path = path;
     op.rule = rule;
     op.color = color;
@@ -24,7 +39,7 @@ void RecordingBackend::fill(const Path& path, FillRule rule, const Color& color,
 }
 
 void RecordingBackend::stroke(const Path& path, const Transform& ctm, const LineStyle& line, const Color& color, bool) {
-    RecordedOperation op = recordedOperationOf(RecordedOperation::Kind::Stroke);
+    RecordedOperation op = operationOf(RecordedOperation::Kind::Stroke);
     op.path = path;
     op.ctm = ctm;
     op.line = line;
@@ -40,7 +55,7 @@ void RecordingBackend::clip(const Path& path, FillRule rule) {
 }
 
 void RecordingBackend::drawImage(const Image& image, const Transform& imageToBase, bool) {
-    RecordedOperation op = recordedOperationOf(RecordedOperation::Kind::Image);
+    RecordedOperation op = operationOf(RecordedOperation::Kind::Image);
     op.image = Ref<Image>(const_cast<Image*>(&image));
     op.ctm = imageToBase;
     operations.push_back(std::move(op));
@@ -48,7 +63,7 @@ void RecordingBackend::drawImage(const Image& image, const Transform& imageToBas
 
 void RecordingBackend::drawLinearGradient(const Gradient& gradient, Point start, Point end, const Transform& ctm, bool,
                                           bool) {
-    RecordedOperation op = recordedOperationOf(RecordedOperation::Kind::Gradient);
+    RecordedOperation op = operationOf(RecordedOperation::Kind::Gradient);
     op.gradient = gradient;
     op.start = start;
     op.end = end;
@@ -57,7 +72,7 @@ void RecordingBackend::drawLinearGradient(const Gradient& gradient, Point start,
 }
 
 void RecordingBackend::drawGlyphs(const GlyphRun& run, const Transform& ctm, const Color& color, bool) {
-    RecordedOperation op = recordedOperationOf(RecordedOperation::Kind::Glyphs);
+    RecordedOperation op = operationOf(RecordedOperation::Kind::Glyphs);
     op.glyphs = run;
     op.ctm = ctm;
     op.color = color;

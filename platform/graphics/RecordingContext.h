@@ -21,6 +21,7 @@ struct RecordedOperation {
     Point start, end;
     GlyphRun glyphs;  // positions in user space
     std::string faceFamily;  // Glyphs: the face's family name
+    BlendMode blend = BlendMode::Normal;  // Fill, Stroke, Image, Gradient, Glyphs
 };
 
 class RecordingBackend : public DrawingBackend {
@@ -35,8 +36,14 @@ public:
     void drawLinearGradient(const Gradient& gradient, Point start, Point end, const Transform& ctm, bool extendStart,
                             bool extendEnd) override;
     void drawGlyphs(const GlyphRun& run, const Transform& ctm, const Color& color, bool antialias) override;
+    void setBlendMode(BlendMode mode) override { m_blend = mode; }
 
     std::vector<RecordedOperation> operations;
+
+private:
+    RecordedOperation operationOf(RecordedOperation::Kind kind) const;
+    BlendMode m_blend = BlendMode::Normal;
+    std::vector<BlendMode> m_savedBlends;
 };
 
 // A recording context with the transform of a flipped context of that height, as the Cairo

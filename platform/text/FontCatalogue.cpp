@@ -123,6 +123,32 @@ Ref<FontFace> FaceForName(std::u16string_view faceName) {
     return face;
 }
 
+Ref<FontFace> FaceForFamily(std::string_view family, bool bold, bool italic) {
+    FaceCatalogue& catalogue = faceCatalogue();
+    std::lock_guard<std::mutex> guard(catalogue.lock);
+    // Kept beside the faces by name under a key no face name has (names hold no control codes).
+    std::u16string key = u"\x01";
+    key += bold ? u'b' : u'r';
+    key += italic ? u'i' : u'r';
+    key += utf::decodeUTF8Lossy(family);
+    auto found = catalogue.byName.find(key);
+    if (found != catalogue.byName.end()) return found->second;
+    if (!catalogue.configTried) {
+        catalogue.configTried = true;
+#if defined(TSR_LEAKS_CHECKED)
+        __lsan_disable();
+#endif
+        catalogue.config = FcInitLoadConfigAndFonts();
+#if defined(TSR_LEAKS_CHECKED)
+        __lsan_enable();
+#endif
+    }
+    if (!catalogue.config) return nullptr;
+    Ref<FontFace> face = faceForRequest(catalogue, FaceRequest{std::string(family), bold, italic});
+    if (face) catalogue.byName.emplace(std::move(key), face);
+    return face;
+}
+
 Ref<FontFace> FaceFromFile(const std::string& path, uint32_t faceIndex) {
     FaceCatalogue& catalogue = faceCatalogue();
     std::lock_guard<std::mutex> guard(catalogue.lock);

@@ -79,5 +79,8 @@ std::mutex& FreetypeLibraryLock();
 // Faces by face name through fontconfig, and by file, each loaded once per process.
 Ref<FontFace> FaceForName(std::u16string_view faceName);
 Ref<FontFace> FaceFromFile(const std::string& path, uint32_t faceIndex);
+// The face fontconfig gives for a family name as it stands ("Times New Roman") in a style: the
+// family's own face, a metric-compatible substitute, or the nearest it has.
+Ref<FontFace> FaceForFamily(std::string_view family, bool bold, bool italic);
 
 }  // namespace tsr::text

@@ -10,6 +10,12 @@ Ref<TextFont> TextFont::fontWithName(std::u16string_view faceName, float pointSi
     return make<TextFont>(std::move(face), pointSize);
 }
 
+Ref<TextFont> TextFont::fontWithFamily(std::string_view family, bool bold, bool italic, float pointSize) {
+    Ref<FontFace> face = FaceForFamily(family, bold, italic);
+    if (!face) return nullptr;
+    return make<TextFont>(std::move(face), pointSize);
+}
+
 Ref<TextFont> TextFont::fontFromFile(const std::string& path, float pointSize, uint32_t faceIndex) {
     Ref<FontFace> face = FaceFromFile(path, faceIndex);
     if (!face) return nullptr;

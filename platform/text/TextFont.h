@@ -37,6 +37,9 @@ public:
     // there is one). Never none while fontconfig finds any outline font; an empty name asks for
     // the default family.
     static Ref<TextFont> fontWithName(std::u16string_view faceName, float pointSize);
+    // The face for a family name as it stands, in a style, as fontconfig substitutes it (an
+    // empty family asks for the default one). Never none while fontconfig finds any outline font.
+    static Ref<TextFont> fontWithFamily(std::string_view family, bool bold, bool italic, float pointSize);
     // The face at index faceIndex of a font file; none when FreeType reads no face there.
     static Ref<TextFont> fontFromFile(const std::string& path, float pointSize, uint32_t faceIndex = 0);
 

@@ -97,6 +97,48 @@ TEST(TessaryEMFPicture, AMetafileWithoutAPictureSizeIsRefusedWithOneLine) {
     EXPECT_EQ(EmfPngSize(ReadFileBytes(folder.native("b.png"))), (std::pair<uint32_t, uint32_t>(100, 50)));
 }
 
+TEST(TessaryEMFPicture, ABlankPictureSaysWhatWasNotDrawnAndFailsUnlessTheFileDrawsNothing) {
+    using namespace tsr::testing;
+    TemporaryFolder folder;
+    auto box = [](EmfPayload payload, int32_t l, int32_t t, int32_t r, int32_t b) {
+        return payload.D(uint32_t(l)).D(uint32_t(t)).D(uint32_t(r)).D(uint32_t(b));
+    };
+    const std::vector<uint8_t> paintRegion = EmfRecord(0x4A, box(EmfPayload(), 0, 0, 10, 10).D(0));
+    const std::vector<uint8_t> rectangle = EmfRecord(0x2B, box(EmfPayload(), 10, 10, 60, 40));
+    const std::vector<uint8_t> nullBrush = EmfRecord(0x25, EmfPayload().D(0x80000005));
+    const std::vector<uint8_t> nullPen = EmfRecord(0x25, EmfPayload().D(0x80000008));
+    struct Case {
+        const char* name;
+        std::vector<std::vector<uint8_t>> records;
+        int status;
+        const char* says;  // on standard error; empty: nothing
+    };
+    const Case cases[] = {
+        {"records of a kind not drawn",
+         {paintRegion, paintRegion},
+         1,
+         "drew no visible content: 2 records of kinds not drawn: EMR_PAINTRGN (2)"},
+        {"nothing but invisible shapes",
+         {nullBrush, nullPen, rectangle},
+         0,
+         "drew no visible content: its 1 drawing records draw nothing visible"},
+        {"no drawing at all", {}, 0, "drew no visible content: its 0 drawing records draw nothing visible"},
+        {"a visible rectangle beside a kind not drawn", {paintRegion, rectangle}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::vector<uint8_t>> records = c.records;
+        records.push_back(EmfEOF());
+        WriteFileBytes(folder.native("in.emf"), EmfFile(records));
+        for (const char* out : {"out.png", "out.svg"}) {
+            const TessaryRun run = RunTessary({"convert", folder.native("in.emf"), folder.native(out)});
+            EXPECT_EQ(run.status, c.status) << out << ": " << run.err;
+            if (*c.says) EXPECT_NE(run.err.find(c.says), std::string::npos) << out << ": " << run.err;
+            else EXPECT_EQ(run.err, "") << out;
+        }
+    }
+}
+
 // The enhanced metafiles of tests/fixtures/drawing/render drawn by us and compared with
 // LibreOffice's renderings of them, our SVG and PDF with our PNG, and the hand-made files' pixels
 // checked exactly (see the NOTE there).
@@ -104,6 +146,16 @@ TEST(TessaryEMFPicture, DrawingsLookAsTheReferenceRendererDrawsThem) {
     const tsr::testing::ToolRun run =
         tsr::testing::RunPythonChecker(tsr::testing::FixturePath("drawing/render/compare_renderings.py") + " " +
                                        tsr::testing::TessaryPath() + " --emf");
+    if (run.status == tsr::testing::kToolMissing) GTEST_SKIP() << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
+// The metafiles of tests/fixtures/drawing/render/realworld (LibreOffice-made and hand-made, see
+// the NOTE there) drawn by us and compared with the stored LibreOffice renderings: each file at
+// least at its floor of SSIM (0.9, or the figure measured where LibreOffice draws otherwise).
+TEST(TessaryMetafileRealWorld, PicturesLookAsLibreOfficeDrawsThem) {
+    const tsr::testing::ToolRun run = tsr::testing::RunPythonChecker(
+        tsr::testing::FixturePath("drawing/render/realworld/compare.py") + " " + tsr::testing::TessaryPath());
     if (run.status == tsr::testing::kToolMissing) GTEST_SKIP() << run.output;
     EXPECT_EQ(run.status, 0) << run.output;
 }

@@ -49,6 +49,20 @@ TEST(TessaryWMFPicture, APlaceableMetafileIsDrawnAtItsPhysicalSize) {
     }
 }
 
+TEST(TessaryWMFPicture, ABlankPictureNamesTheRecordsNotDrawn) {
+    using namespace tsr::testing;
+    TemporaryFolder folder;
+    // A flood fill (not drawn) in a window of 120 x 80 units: a blank picture that fails.
+    const std::vector<uint8_t> windowExt = WmfRecord(0x020C, WmfPayload().W(80).W(120));
+    const std::vector<uint8_t> floodFill = WmfRecord(0x0419, WmfPayload().W(0).B(0).B(0).B(0).B(0).W(5).W(5));
+    WriteFileBytes(folder.native("flood.wmf"), WmfFile({windowExt, floodFill, WmfEOF()}));
+    const TessaryRun run = RunTessary({"convert", folder.native("flood.wmf"), folder.native("out.png")});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("drew no visible content: 1 records of kinds not drawn: META_FLOODFILL (1)"),
+              std::string::npos)
+        << run.err;
+}
+
 TEST(TessaryWMFPicture, AMetafileWithoutBoxIsDrawnAtItsWindowExtent) {
     using namespace tsr::testing;
     TemporaryFolder folder;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,16 @@ Bytes shape(uint32_t type, const Box& box) {
 Bytes rectangle(const Box& box) { return shape(0x2B, box); }
 Bytes pair(uint32_t type, int32_t x, int32_t y) { return EmfRecord(type, EmfPayload().D(uint32_t(x)).D(uint32_t(y))); }
 Bytes windowExt(int32_t cx, int32_t cy) { return pair(0x09, cx, cy); }
+Bytes mapMode(uint32_t mode) { return EmfRecord(0x11, EmfPayload().D(mode)); }
+Bytes scaleExt(uint32_t type, int32_t xNum, int32_t xDenom, int32_t yNum, int32_t yDenom) {
+    return EmfRecord(type, EmfPayload().D(uint32_t(xNum)).D(uint32_t(xDenom)).D(uint32_t(yNum)).D(uint32_t(yDenom)));
+}
+Bytes scaleViewportExt(int32_t xNum, int32_t xDenom, int32_t yNum, int32_t yDenom) {
+    return scaleExt(0x1F, xNum, xDenom, yNum, yDenom);
+}
+Bytes scaleWindowExt(int32_t xNum, int32_t xDenom, int32_t yNum, int32_t yDenom) {
+    return scaleExt(0x20, xNum, xDenom, yNum, yDenom);
+}
 Bytes windowOrg(int32_t x, int32_t y) { return pair(0x0A, x, y); }
 Bytes viewportExt(int32_t cx, int32_t cy) { return pair(0x0B, cx, cy); }
 Bytes viewportOrg(int32_t x, int32_t y) { return pair(0x0C, x, y); }
@@ -98,23 +109,37 @@ Bytes extCreatePen(uint32_t index, uint32_t style, uint32_t width, const std::ve
     for (uint32_t entry : entries) payload.D(entry);
     return EmfRecord(0x5F, payload);
 }
-Bytes createFont(uint32_t index, int32_t height, const std::u16string& face) {
+Bytes createFont(uint32_t index, int32_t height, const std::u16string& face, uint32_t weight = 400, uint8_t italic = 0,
+                 uint8_t charSet = 0, int32_t escapement = 0) {
     EmfPayload payload;
-    payload.D(index).D(uint32_t(height)).D(0).D(0).D(0).D(400).Zeros(8);
+    payload.D(index).D(uint32_t(height)).D(0).D(uint32_t(escapement)).D(0).D(weight);
+    payload.B(italic).B(0).B(0).B(charSet).Zeros(4);
     for (size_t i = 0; i < 32; ++i) payload.W(i < face.size() ? face[i] : 0);
     return EmfRecord(0x52, payload);
 }
-Bytes textOut(int32_t x, int32_t y, const std::u16string& text, uint32_t graphicsMode = 2, float eyScale = 0) {
+// EMR_EXTTEXTOUTW; with spacing, 30 units a character.
+Bytes textOut(int32_t x, int32_t y, const std::u16string& text, uint32_t graphicsMode = 2, float eyScale = 0,
+              bool spacing = true) {
     EmfPayload payload;
     rectL(payload, {0, 0, 0, 0}).D(graphicsMode).D(floatBits(0)).D(floatBits(eyScale));
     const uint32_t chars = uint32_t(text.size());
-    const uint32_t offString = 76, offDx = offString + (2 * chars + 3) / 4 * 4;
+    const uint32_t offString = 76, offDx = spacing ? offString + (2 * chars + 3) / 4 * 4 : 0;
     payload.D(uint32_t(x)).D(uint32_t(y)).D(chars).D(offString).D(0);
     rectL(payload, {0, 0, 0, 0}).D(offDx);
     for (char16_t c : text) payload.W(c);
-    while (payload.bytes().size() + 8 < offDx) payload.B(0);
-    for (uint32_t i = 0; i < chars; ++i) payload.D(10);
+    while (payload.bytes().size() % 4) payload.B(0);
+    if (spacing)
+        for (uint32_t i = 0; i < chars; ++i) payload.D(30);
     return EmfRecord(0x54, payload);
+}
+// EMR_EXTTEXTOUTA: the bytes in the font's character set, no spacing.
+Bytes textOutA(int32_t x, int32_t y, const Bytes& bytes) {
+    EmfPayload payload;
+    rectL(payload, {0, 0, 0, 0}).D(2).D(floatBits(0)).D(floatBits(0));
+    payload.D(uint32_t(x)).D(uint32_t(y)).D(uint32_t(bytes.size())).D(76).D(0);
+    rectL(payload, {0, 0, 0, 0}).D(0).Bytes(bytes);
+    while (payload.bytes().size() % 4) payload.B(0);
+    return EmfRecord(0x53, payload);
 }
 Bytes poly(uint32_t type, const std::vector<std::pair<int32_t, int32_t>>& points, bool small, int64_t count = -1) {
     EmfPayload payload;
@@ -233,11 +258,11 @@ Played play(const Ref<EMFObject>& object) {
     return played;
 }
 
-void expectRect(const Rect& actual, const Rect& expected) {
-    EXPECT_NEAR(actual.origin.x, expected.origin.x, 1e-3);
-    EXPECT_NEAR(actual.origin.y, expected.origin.y, 1e-3);
-    EXPECT_NEAR(actual.size.width, expected.size.width, 1e-3);
-    EXPECT_NEAR(actual.size.height, expected.size.height, 1e-3);
+void expectRect(const Rect& actual, const Rect& expected, double tolerance = 1e-3) {
+    EXPECT_NEAR(actual.origin.x, expected.origin.x, tolerance);
+    EXPECT_NEAR(actual.origin.y, expected.origin.y, tolerance);
+    EXPECT_NEAR(actual.size.width, expected.size.width, tolerance);
+    EXPECT_NEAR(actual.size.height, expected.size.height, tolerance);
 }
 
 // --- size and mapping -----------------------------------------------------------------------------
@@ -296,55 +321,133 @@ TEST(UIEMFHelper, TheBitmapIsThePlaybackSizeBoundedByThePixelCap) {
     EXPECT_FALSE(UIEMFHelper::CGImageFromEMFObjectImageSize(metafileOf({}, {5, 0, 5, 9}).get(), {10, 10}));
 }
 
-TEST(UIEMFHelper, MappingRecordsPlaceTheRectangle) {
+// The reference device of header(): 1920 x 1080 pixels on 508 x 286 millimetres.
+constexpr double kPixelsPerMillimetreX = 1920.0 / 508, kPixelsPerMillimetreY = 1080.0 / 286;
+
+TEST(UIEMFHelper, MappingModesPlaceTheFigure) {
+    // Each case draws one rectangle after its mapping records, on bounds of 200 x 100 device
+    // pixels from (0, 0) unless it says otherwise; the expected rectangle is in picture pixels.
     struct Case {
         const char* name;
-        Box bounds;
         std::vector<Bytes> mapping;
         Box drawn;
         Rect pixels;
+        Box bounds = {0, 0, 200, 100};
     };
+    const double inchX = 25.4 * kPixelsPerMillimetreX, inchY = 25.4 * kPixelsPerMillimetreY;
     const Case cases[] = {
-        {"before any mapping, the bounds' far corner is the bitmap's",
-         {50, 25, 250, 125},
+        {"MM_TEXT: logical units are device pixels, from the bounds' corner",
          {},
-         {0, 0, 300, 150},
+         {60, 35, 160, 85},
+         {{10, 10}, {100, 50}},
+         {50, 25, 250, 125}},
+        {"MM_TEXT ignores the extents but moves by the origins",
+         {windowExt(1000, 500), viewportExt(10, 10), windowOrg(10, 10), viewportOrg(5, 0)},
+         {10, 10, 30, 20},
+         {{5, 0}, {20, 10}}},
+        {"MM_ANISOTROPIC maps the window onto the viewport",
+         {mapMode(8), windowExt(1000, 500), viewportExt(200, 100)},
+         {0, 0, 1000, 500},
          {{0, 0}, {200, 100}}},
-        {"window origin then extent",
-         {0, 0, 200, 100},
-         {windowOrg(100, 50), windowExt(1000, 500)},
+        {"MM_ANISOTROPIC with both origins",
+         {mapMode(8), windowOrg(100, 50), windowExt(1000, 500), viewportOrg(20, 10), viewportExt(100, 50)},
          {100, 50, 1100, 550},
-         {{0, 0}, {200, 100}}},
-        {"a window on a viewport extent maps onto that extent",
-         {0, 0, 200, 100},
-         {viewportExt(96, 96), windowExt(2540, 2540), windowOrg(0, 0)},
-         {0, 0, 2540, 1270},
-         {{0, 0}, {96, 48}}},
-        {"the origin waits for the next extent",
-         {0, 0, 200, 100},
-         {windowExt(1000, 500), windowOrg(100, 50)},
+         {{20, 10}, {100, 50}}},
+        {"the records may come in any order",
+         {viewportExt(100, 50), windowExt(1000, 500), viewportOrg(20, 10), windowOrg(100, 50), mapMode(8)},
          {100, 50, 1100, 550},
-         {{20, 10}, {200, 100}}},
-        {"bounds whose left and right cancel keep one unit a pixel",
-         {-100, -50, 100, 50},
-         {},
+         {{20, 10}, {100, 50}}},
+        {"a negative viewport extent turns y up",
+         {mapMode(8), windowExt(100, 100), viewportExt(100, -100), viewportOrg(0, 100)},
+         {0, 0, 50, 50},
+         {{0, 50}, {50, 50}}},
+        {"MM_ISOTROPIC takes the smaller scale both ways",
+         {mapMode(7), windowExt(100, 100), viewportExt(200, 100)},
+         {0, 0, 100, 100},
+         {{0, 0}, {100, 100}}},
+        {"MM_ISOTROPIC keeps each axis' direction",
+         {mapMode(7), windowExt(100, 100), viewportExt(200, -100), viewportOrg(0, 100)},
+         {0, 0, 50, 50},
+         {{0, 50}, {50, 50}}},
+        {"MM_HIMETRIC: hundredths of a millimetre, y up",
+         {mapMode(3)},
+         {0, -2540, 2540, 0},
+         {{0, 0}, {float(inchX), float(inchY)}}},
+        {"MM_LOMETRIC: tenths of a millimetre",
+         {mapMode(2)},
+         {0, -254, 254, 0},
+         {{0, 0}, {float(inchX), float(inchY)}}},
+        {"MM_LOENGLISH: hundredths of an inch",
+         {mapMode(4)},
+         {0, -100, 100, 0},
+         {{0, 0}, {float(inchX), float(inchY)}}},
+        {"MM_HIENGLISH: thousandths of an inch",
+         {mapMode(5)},
+         {0, -1000, 1000, 0},
+         {{0, 0}, {float(inchX), float(inchY)}}},
+        {"MM_TWIPS: twentieths of a point", {mapMode(6)}, {0, -1440, 1440, 0}, {{0, 0}, {float(inchX), float(inchY)}}},
+        {"a metric mode ignores the extents",
+         {mapMode(3), windowExt(10, 10), viewportExt(1000, 1000)},
+         {0, -2540, 2540, 0},
+         {{0, 0}, {float(inchX), float(inchY)}}},
+        {"MM_ANISOTROPIC after a metric mode starts from its extents",
+         {mapMode(3), mapMode(8)},
+         {0, -2540, 2540, 0},
+         {{0, 0}, {float(inchX), float(inchY)}}},
+        {"MM_TEXT again takes the extents back to one",
+         {mapMode(8), windowExt(10, 10), viewportExt(20, 20), mapMode(1), mapMode(8)},
          {10, 10, 30, 20},
          {{10, 10}, {20, 10}}},
-        {"a zero window extent maps nothing",
-         {0, 0, 200, 100},
-         {windowExt(0, 500)},
-         {10, 10, 30, 20},
-         {{10, 10}, {20, 10}}},
-        {"a viewport origin at the bounds' right edge maps nothing",
-         {0, 0, 200, 100},
-         {windowExt(200, 100), viewportOrg(200, 0)},
-         {10, 10, 30, 20},
-         {{10, 10}, {20, 10}}},
-        {"a viewport origin scales by the width left of it",
-         {0, 0, 200, 100},
-         {viewportOrg(100, 10)},
+        {"the viewport extent scaled",
+         {mapMode(8), windowExt(100, 100), viewportExt(100, 100), scaleViewportExt(1, 2, 3, 2)},
+         {0, 0, 20, 20},
+         {{0, 0}, {10, 30}}},
+        {"the window extent scaled",
+         {mapMode(8), windowExt(100, 100), viewportExt(100, 100), scaleWindowExt(2, 1, 1, 2)},
+         {0, 0, 20, 20},
+         {{0, 0}, {10, 40}}},
+        {"a scale with a zero denominator changes nothing",
+         {mapMode(8), windowExt(100, 100), viewportExt(200, 200), scaleViewportExt(1, 0, 1, 1)},
          {0, 0, 10, 10},
-         {{100, 10}, {20, 20}}},
+         {{0, 0}, {20, 20}}},
+        {"a zero extent is refused",
+         {mapMode(8), windowExt(100, 100), viewportExt(200, 200), windowExt(0, 500), viewportExt(10, 0)},
+         {0, 0, 10, 10},
+         {{0, 0}, {20, 20}}},
+        {"the world transform applies before the mapping",
+         {mapMode(8), windowExt(100, 100), viewportExt(200, 200), worldTransform(0x23, 1, 0, 0, 1, 10, 0)},
+         {0, 0, 10, 10},
+         {{20, 0}, {20, 20}}},
+        {"a world transform replaces the one before",
+         {worldTransform(0x23, 3, 0, 0, 3, 0, 0), worldTransform(0x23, 2, 0, 0, 2, 5, 0)},
+         {0, 0, 10, 10},
+         {{5, 0}, {20, 20}}},
+        {"a singular world transform is refused",
+         {worldTransform(0x23, 2, 0, 0, 2, 0, 0), worldTransform(0x23, 0, 0, 0, 0, 0, 0)},
+         {0, 0, 10, 10},
+         {{0, 0}, {20, 20}}},
+        {"modify, identity",
+         {worldTransform(0x23, 2, 0, 0, 2, 5, 0), worldTransform(0x24, 3, 0, 0, 3, 0, 0, 1)},
+         {0, 0, 10, 10},
+         {{0, 0}, {10, 10}}},
+        {"modify, left multiply: the record's matrix first",
+         {worldTransform(0x23, 1, 0, 0, 1, 10, 0), worldTransform(0x24, 2, 0, 0, 2, 0, 0, 2)},
+         {0, 0, 10, 10},
+         {{10, 0}, {20, 20}}},
+        {"modify, right multiply: the record's matrix last",
+         {worldTransform(0x23, 1, 0, 0, 1, 10, 0), worldTransform(0x24, 2, 0, 0, 2, 0, 0, 3)},
+         {0, 0, 10, 10},
+         {{20, 0}, {20, 20}}},
+        {"modify, set", {worldTransform(0x24, 2, 0, 0, 2, 5, 0, 4)}, {0, 0, 10, 10}, {{5, 0}, {20, 20}}},
+        {"restoring a state brings its mapping back",
+         {saveDC(), mapMode(8), windowExt(10, 10), viewportExt(20, 20), worldTransform(0x23, 1, 0, 0, 1, 5, 5),
+          restoreDC(-1)},
+         {10, 10, 30, 20},
+         {{10, 10}, {20, 10}}},
+        {"a restore keeps the mapping of the state restored, not the first",
+         {mapMode(8), windowExt(10, 10), viewportExt(20, 20), saveDC(), viewportExt(40, 40), restoreDC(-1)},
+         {0, 0, 10, 10},
+         {{0, 0}, {20, 20}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -357,34 +460,11 @@ TEST(UIEMFHelper, MappingRecordsPlaceTheRectangle) {
     }
 }
 
-TEST(UIEMFHelper, TheViewportExtentMapsTheFrameWithoutTheSecondExtension) {
-    // 100 x 100 pixels for a frame of 2000 x 2000: the y-up mapping raised by the frame's bottom
-    // in pixels, a viewport of 50 x 100 scaling x by 2.
-    const Box bounds{0, 0, 100, 100}, frame{0, 0, 2000, 2000};
-    const Played plain = play(metafileOf({viewportExt(50, 100), rectangle({0, 0, 20, 10})}, bounds, frame, false));
-    ASSERT_EQ(plain.of(Kind::Fill).size(), 1u);
-    expectRect(plain.pixelBounds(plain.of(Kind::Fill)[0]), {{0, 0}, {40, 10}});
-    // With both extensions the extent is only kept for the bitmap records.
-    const Played extended = play(metafileOf({viewportExt(50, 100), rectangle({0, 0, 20, 10})}, bounds, frame));
-    expectRect(extended.pixelBounds(extended.of(Kind::Fill)[0]), {{0, 0}, {20, 10}});
-    // A zero extent maps nothing.
-    const Played zero = play(metafileOf({viewportExt(0, 100), rectangle({0, 0, 20, 10})}, bounds, frame, false));
-    expectRect(zero.pixelBounds(zero.of(Kind::Fill)[0]), {{0, 0}, {20, 10}});
-}
-
-TEST(UIEMFHelper, WorldTransformsStartFromTheBaseTransform) {
-    const Box bounds{10, 20, 210, 120};
-    for (const Bytes& transform : {worldTransform(0x23, 2, 0, 0, 2, 5, 0),
-                                   worldTransform(0x24, 2, 0, 0, 2, 5, 0, 1) /* identity mode, still set */}) {
-        // A first transform that the second replaces rather than combines with.
-        const Played played =
-            play(metafileOf({worldTransform(0x23, 3, 0, 0, 3, 0, 0), transform, rectangle({10, 20, 20, 30})}, bounds));
-        ASSERT_EQ(played.of(Kind::Fill).size(), 1u);
-        expectRect(played.pixelBounds(played.of(Kind::Fill)[0]), {{15, 20}, {20, 20}});
-    }
-    // A singular matrix is not applied.
-    const Played singular = play(metafileOf({worldTransform(0x23, 0, 0, 0, 0, 0, 0), rectangle({10, 20, 20, 30})}));
-    EXPECT_EQ(singular.of(Kind::Fill)[0].path.boundingBox().size.width, 10);
+TEST(UIEMFHelper, TheBoundsHeightSpansThePictureHeight) {
+    // Bounds 200 x 50 on a frame of 2 : 1: the picture is 100 high, so a device pixel is 2 high.
+    const Played played = play(metafileOf({rectangle({0, 0, 10, 10})}, {0, 0, 200, 50}, {0, 0, 2000, 1000}));
+    ASSERT_EQ(played.of(Kind::Fill).size(), 1u);
+    expectRect(played.pixelBounds(played.of(Kind::Fill)[0]), {{0, 0}, {10, 20}});
 }
 
 TEST(UIEMFHelper, RestoringStatesStopsAtTheStatesSaved) {
@@ -413,9 +493,6 @@ TEST(UIEMFHelper, RestoringStatesStopsAtTheStatesSaved) {
         ASSERT_EQ(played.of(Kind::Fill).size(), 1u);
         EXPECT_FLOAT_EQ(played.of(Kind::Fill)[0].path.boundingBox().size.width, c.width);
     }
-    // A viewport origin set after the first save survives its restore.
-    const Played viewport = play(metafileOf({saveDC(), viewportOrg(100, 0), restoreDC(-1), rectangle({0, 0, 10, 10})}));
-    expectRect(viewport.pixelBounds(viewport.of(Kind::Fill)[0]), {{100, 0}, {20, 20}});
 }
 
 // --- objects --------------------------------------------------------------------------------------
@@ -447,8 +524,8 @@ TEST(UIEMFHelper, ObjectsActWhenCreatedAndWhenSelected) {
 }
 
 TEST(UIEMFHelper, ExtendedPenStylesGiveTheirDashes) {
-    // A geometric pen (0x10000) of width 1 at one unit a pixel: w = 64.
-    constexpr double w = 64;
+    // A geometric pen (0x10000) of width 8 at one unit a pixel: as wide in pixels.
+    constexpr double w = 8;
     struct Case {
         const char* name;
         uint32_t style;
@@ -480,37 +557,74 @@ TEST(UIEMFHelper, ExtendedPenStylesGiveTheirDashes) {
          {},
          graphics::LineCap::Round,
          graphics::LineJoin::Round},
-        {"null dash", 0x10005, {}, {}, graphics::LineCap::Round, graphics::LineJoin::Round},
+        {"null: an invisible line", 0x10005, {}, {}, graphics::LineCap::Round, graphics::LineJoin::Round},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Played played = play(metafileOf({extCreatePen(1, c.style, 1, c.entries), rectangle({0, 0, 10, 10})}));
+        const Played played = play(metafileOf({extCreatePen(1, c.style, 8, c.entries), rectangle({0, 0, 10, 10})}));
         const auto strokes = played.of(Kind::Stroke);
         ASSERT_EQ(strokes.size(), 1u);
         EXPECT_EQ(strokes[0].line.width, w);
         EXPECT_EQ(strokes[0].line.dashes, c.dashes);
         EXPECT_EQ(strokes[0].line.cap, c.cap);
         EXPECT_EQ(strokes[0].line.join, c.join);
-        EXPECT_EQ(strokes[0].color, Color::rgb(0, 0, 128 / 255.0));
+        EXPECT_EQ(strokes[0].color, Color::rgb(0, 0, 128 / 255.0, (c.style & 0xF) == 5 ? 0 : 1));
     }
-    // A cosmetic pen is one unit wide whatever its width says.
-    const Played cosmetic = play(metafileOf({extCreatePen(1, 0x00001, 7), rectangle({0, 0, 10, 10})}));
-    EXPECT_EQ(cosmetic.of(Kind::Stroke)[0].line.width, 1);
-    EXPECT_EQ(cosmetic.of(Kind::Stroke)[0].line.dashes, (std::vector<double>{4, 3}));
+    // A cosmetic pen is one pixel wide whatever its width says, under any mapping; so is a
+    // geometric pen thinner than a pixel, and one of the older record's pens of width 0.
+    struct Width {
+        const char* name;
+        std::vector<Bytes> records;
+        double width;
+        std::vector<double> dashes;
+    };
+    const Width widths[] = {
+        {"cosmetic", {extCreatePen(1, 0x00001, 7)}, 1, {4, 3}},
+        {"cosmetic at a scale of 4",
+         {mapMode(8), windowExt(1, 1), viewportExt(4, 4), extCreatePen(1, 0x00001, 7)},
+         0.25,
+         {1, 0.75}},
+        {"geometric at a scale of 4: in logical units",
+         {mapMode(8), windowExt(1, 1), viewportExt(4, 4), extCreatePen(1, 0x10000, 3)},
+         3,
+         {}},
+        {"geometric, thinner than a pixel", {extCreatePen(1, 0x10000, 0)}, 1, {}},
+        {"the older record's width in logical units",
+         {mapMode(8), windowExt(1, 1), viewportExt(2, 2), createPen(1, 0, 5, 0, 0, 0)},
+         5,
+         {}},
+        {"the pen's width follows a later mapping",
+         {createPen(1, 0, 0, 0, 0, 0), mapMode(8), windowExt(1, 1), viewportExt(2, 2)},
+         0.5,
+         {}},
+    };
+    for (const Width& c : widths) {
+        SCOPED_TRACE(c.name);
+        std::vector<Bytes> records = c.records;
+        records.push_back(rectangle({0, 0, 10, 10}));
+        const Played played = play(metafileOf(records));
+        ASSERT_EQ(played.of(Kind::Stroke).size(), 1u);
+        EXPECT_DOUBLE_EQ(played.of(Kind::Stroke)[0].line.width, c.width);
+        EXPECT_EQ(played.of(Kind::Stroke)[0].line.dashes, c.dashes);
+    }
 }
 
 // --- shapes and paths -----------------------------------------------------------------------------
 
-TEST(UIEMFHelper, PolylinesArePaintedWithTheMode) {
+TEST(UIEMFHelper, OpenShapesAreStrokedAndClosedOnesFilledWithTheMode) {
     const Played played = play(metafileOf({
-        poly(0x04, {{0, 0}, {10, 0}, {10, 10}}, false),  // filled as well as stroked
+        poly(0x04, {{0, 0}, {10, 0}, {10, 10}}, false),  // a polyline: stroked only
         poly(0x57, {{0, 0}, {20, 0}, {20, 20}}, true),
+        poly(0x02, {{0, 0}, {5, 5}, {10, 5}, {15, 0}}, false),  // a Bézier curve: stroked only
+        poly(0x56, {{0, 0}, {30, 0}, {30, 30}}, true),  // a polygon: filled and stroked
     }));
     const auto fills = played.of(Kind::Fill);
-    ASSERT_EQ(fills.size(), 2u);
+    ASSERT_EQ(fills.size(), 1u);
     EXPECT_EQ(fills[0].rule, graphics::FillRule::EvenOdd);
-    EXPECT_EQ(played.of(Kind::Stroke).size(), 2u);
-    EXPECT_FLOAT_EQ(fills[1].path.boundingBox().size.width, 20);
+    EXPECT_FLOAT_EQ(fills[0].path.boundingBox().size.width, 30);
+    const auto strokes = played.of(Kind::Stroke);
+    ASSERT_EQ(strokes.size(), 4u);
+    EXPECT_NE(strokes[2].path.elements().back().kind, graphics::PathElement::Kind::Close) << "the curve stays open";
 
     const Played winding = play(metafileOf({fillMode(2), poly(0x56, {{0, 0}, {10, 0}, {10, 10}}, true)}));
     EXPECT_EQ(winding.of(Kind::Fill)[0].rule, graphics::FillRule::Winding);
@@ -532,8 +646,9 @@ TEST(UIEMFHelper, PathBracketsBuildTheFigureAndFillOrStrokeIt) {
         {beginPath(), moveTo(0, 0), lineTo(40, 0),
          poly(0x58, {{40, 10}, {50, 20}, {40, 30}, {0, 30}, {99, 99}}, true),  // the incomplete group is dropped
          closeFigure(), endPath(), fillPath(),
-         // After the fill the figure is gone: line-to records draw nothing until the next bracket.
-         angleArc(50, 50, 10, 0, 90), beginPath(), moveTo(0, 0), lineTo(5, 5), endPath(), strokePath()}));
+         // Shapes inside a bracket join its figure instead of being drawn; a stroke leaves the
+         // open figure open.
+         beginPath(), moveTo(0, 0), lineTo(5, 5), rectangle({0, 0, 2, 2}), endPath(), strokePath()}));
     const auto fills = played.of(Kind::Fill);
     ASSERT_EQ(fills.size(), 1u);
     EXPECT_FLOAT_EQ(fills[0].path.boundingBox().size.width, 50);
@@ -541,12 +656,133 @@ TEST(UIEMFHelper, PathBracketsBuildTheFigureAndFillOrStrokeIt) {
     const auto strokes = played.of(Kind::Stroke);
     ASSERT_EQ(strokes.size(), 1u);
     EXPECT_FLOAT_EQ(strokes[0].path.boundingBox().size.width, 5);
+    ASSERT_GE(strokes[0].path.elements().size(), 2u);
+    EXPECT_EQ(strokes[0].path.elements()[1].kind, graphics::PathElement::Kind::LineTo);
+    EXPECT_NE(strokes[0].path.elements()[2].kind, graphics::PathElement::Kind::Close);
 }
 
-TEST(UIEMFHelper, AnAngleArcOutsideABracketDrawsNothing) {
-    const Played played = play(metafileOf({angleArc(50, 50, 10, 0, 90), strokePath()}));
-    EXPECT_TRUE(played.of(Kind::Stroke).empty());
-    EXPECT_TRUE(played.of(Kind::Fill).empty());
+Bytes arcRecord(uint32_t type, const Box& box, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    EmfPayload payload;
+    rectL(payload, box).D(uint32_t(x1)).D(uint32_t(y1)).D(uint32_t(x2)).D(uint32_t(y2));
+    return EmfRecord(type, payload);
+}
+Bytes arcDirection(uint32_t direction) { return single(0x39, direction); }
+
+TEST(UIEMFHelper, ArcsPiesAndChordsRunFromTheStartRayToTheEndRay) {
+    // The circle in (0, 0)–(100, 100); start ray to the right, end ray upwards on the picture.
+    const std::vector<Bytes> yUp = {mapMode(8), windowExt(100, 100), viewportExt(100, -100), viewportOrg(0, 100)};
+    struct Case {
+        const char* name;
+        std::vector<Bytes> records;
+        bool filled;
+        Rect pixels;  // of what is drawn
+    };
+    const Case cases[] = {
+        {"an arc runs counter-clockwise on the picture",
+         {arcRecord(0x2D, {0, 0, 100, 100}, 100, 50, 50, 0)},
+         false,
+         {{50, 0}, {50, 50}}},
+        {"clockwise after EMR_SETARCDIRECTION",
+         {arcDirection(2), arcRecord(0x2D, {0, 0, 100, 100}, 100, 50, 50, 0)},
+         false,
+         {{0, 0}, {100, 100}}},
+        {"the rays need not touch the ellipse",
+         {arcRecord(0x2D, {0, 0, 100, 100}, 500, 50, 50, -300)},
+         false,
+         {{50, 0}, {50, 50}}},
+        {"one ray twice is the whole ellipse",
+         {arcRecord(0x2D, {0, 0, 100, 100}, 100, 50, 100, 50)},
+         false,
+         {{0, 0}, {100, 100}}},
+        {"a chord closes the arc with a line",
+         {arcRecord(0x2E, {0, 0, 100, 100}, 100, 50, 50, 0)},
+         true,
+         {{50, 0}, {50, 50}}},
+        {"a pie closes it through the centre",
+         {arcRecord(0x2F, {0, 0, 100, 100}, 0, 50, 50, 100)},
+         true,
+         {{0, 50}, {50, 50}}},
+        {"counter-clockwise on the picture when the mapping turns y up",
+         [&] {
+             std::vector<Bytes> records = yUp;
+             records.push_back(arcRecord(0x2F, {0, 0, 100, 100}, 100, 50, 50, 100));
+             return records;
+         }(),
+         true,
+         {{50, 0}, {50, 50}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Played played = play(metafileOf(c.records));
+        const auto strokes = played.of(Kind::Stroke);
+        ASSERT_EQ(strokes.size(), 1u);
+        const Rect box = played.pixelBounds(strokes[0]);
+        EXPECT_NEAR(box.origin.x, c.pixels.origin.x, 0.5);
+        EXPECT_NEAR(box.origin.y, c.pixels.origin.y, 0.5);
+        EXPECT_NEAR(box.size.width, c.pixels.size.width, 0.5);
+        EXPECT_NEAR(box.size.height, c.pixels.size.height, 0.5);
+        EXPECT_EQ(played.of(Kind::Fill).size(), c.filled ? 1u : 0u);
+    }
+    // A box of no area draws nothing.
+    const Played flat = play(metafileOf({arcRecord(0x2E, {0, 10, 100, 10}, 100, 10, 0, 10)}));
+    EXPECT_TRUE(flat.of(Kind::Stroke).empty());
+}
+
+TEST(UIEMFHelper, AnAngleArcDrawsFromTheCurrentPosition) {
+    // A line from (0, 50) to the arc's start at angle 0, then a quarter counter-clockwise (up).
+    const Played played = play(metafileOf({moveTo(0, 50), angleArc(50, 50, 10, 0, 90), lineTo(50, 0)}));
+    const auto strokes = played.of(Kind::Stroke);
+    ASSERT_EQ(strokes.size(), 2u);
+    const Rect box = played.pixelBounds(strokes[0]);
+    EXPECT_NEAR(box.origin.x, 0, 1e-3);
+    EXPECT_NEAR(box.origin.y, 40, 1e-3);
+    EXPECT_NEAR(box.size.width, 60, 1e-3);
+    EXPECT_NEAR(box.size.height, 10, 1e-3);
+    // The next line starts where the arc ended.
+    expectRect(played.pixelBounds(strokes[1]), {{50, 0}, {0, 40}});
+}
+
+Bytes polyDraw(const std::vector<std::pair<int32_t, int32_t>>& points, const Bytes& types) {
+    EmfPayload payload;
+    rectL(payload, {0, 0, 0, 0}).D(uint32_t(points.size()));
+    for (const auto& [x, y] : points) payload.W(uint16_t(x)).W(uint16_t(y));
+    payload.Bytes(types);
+    while (payload.bytes().size() % 4) payload.B(0);
+    return EmfRecord(0x5C, payload);
+}
+
+TEST(UIEMFHelper, PolyDrawTakesEachPointsKind) {
+    using PK = graphics::PathElement::Kind;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int32_t, int32_t>> points;
+        Bytes types;
+        std::vector<PK> kinds;  // after the move to the current position
+    };
+    const Case cases[] = {
+        {"move, line, a Bézier group that closes",
+         {{10, 10}, {20, 10}, {30, 20}, {30, 30}, {20, 40}},
+         {0x06, 0x02, 0x04, 0x04, 0x05},
+         {PK::MoveTo, PK::LineTo, PK::CurveTo, PK::Close}},
+        {"lines from the current position", {{5, 5}, {6, 6}}, {0x02, 0x03}, {PK::LineTo, PK::LineTo, PK::Close}},
+        {"a Bézier group short of its points ends the record",
+         {{10, 10}, {20, 20}, {30, 30}},
+         {0x06, 0x04, 0x04},
+         {PK::MoveTo}},
+        {"a point of no kind ends the record", {{10, 10}, {20, 20}, {30, 30}}, {0x02, 0x00, 0x02}, {PK::LineTo}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Played played = play(metafileOf({moveTo(1, 1), polyDraw(c.points, c.types)}));
+        const auto strokes = played.of(Kind::Stroke);
+        ASSERT_EQ(strokes.size(), 1u);
+        EXPECT_TRUE(played.of(Kind::Fill).empty());
+        std::vector<PK> kinds;
+        for (const auto& element : strokes[0].path.elements()) kinds.push_back(element.kind);
+        ASSERT_FALSE(kinds.empty());
+        kinds.erase(kinds.begin());
+        EXPECT_EQ(kinds, c.kinds);
+    }
 }
 
 TEST(UIEMFHelper, ALineOutsideABracketIsStrokedAtOnce) {
@@ -559,58 +795,120 @@ TEST(UIEMFHelper, ALineOutsideABracketIsStrokedAtOnce) {
 
 // --- text -----------------------------------------------------------------------------------------
 
-TEST(UIEMFHelper, TextTakesArialByNameAndIsRaisedForBaselineAlignment) {
-    Ref<text::TextFont> font = text::TextFont::fontWithName(u"ArialMT", 20);
+// Where a glyph run's first pen position lands on the picture, in pixels (y down).
+Point glyphOrigin(const Played& played, const RecordedOperation& op) {
+    const Point p = op.ctm.apply(op.glyphs.positions[0]);
+    return {p.x, played.height - p.y};
+}
+
+TEST(UIEMFHelper, TextIsAlignedOnTheReferencePointInTheFaceTheFontNames) {
     struct Case {
         const char* name;
         uint32_t alignment;
         std::u16string face;
-        float top;  // of the text drawn at (50, 40) on a frame as high as the bitmap
+        uint32_t weight;
+        uint8_t italic;
         const char* postScriptName;
+        int baseline;  // 0 at the reference, 1 an ascent below it, -1 a descent above it
+        int horizontal;  // 0 from the reference, 1 centred on it, 2 ending there
     };
     const Case cases[] = {
-        {"baseline alignment raises the text by 0.3 of its size", 24, u"Arial", 34, "LiberationSans"},
-        {"bottom alignment too", 8, u"Arial", 34, "LiberationSans"},
-        {"top alignment draws it at the point", 0, u"Arial", 40, "LiberationSans"},
-        {"the face \"arial bold\" is the bold face", 0, u"arial bold", 40, "LiberationSans-Bold"},
-        {"a face without a name is regular Arial", 0, u"", 40, "LiberationSans"},
+        {"baseline alignment puts the baseline on the point", 24, u"Arial", 400, 0, "LiberationSans", 0, 0},
+        {"top alignment puts the top on it", 0, u"Arial", 400, 0, "LiberationSans", 1, 0},
+        {"bottom alignment the bottom", 8, u"Arial", 400, 0, "LiberationSans", -1, 0},
+        {"centred", 24 | 6, u"Arial", 400, 0, "LiberationSans", 0, 1},
+        {"right", 24 | 2, u"Arial", 400, 0, "LiberationSans", 0, 2},
+        {"a weight of 700 is the bold face", 24, u"Arial", 700, 0, "LiberationSans-Bold", 0, 0},
+        {"any family by its name: a metric-compatible substitute", 24, u"Times New Roman", 400, 0, "LiberationSerif", 0,
+         0},
+        {"italic", 24, u"Courier New", 400, 1, "LiberationMono-Italic", 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Played played = play(metafileOf(
-            {createFont(1, -20, c.face), textAlign(c.alignment), textColor(0, 0, 255), textOut(50, 40, u"Hi")},
-            {0, 0, 200, 100}, {0, 0, 200, 100}));
+        const Played played = play(metafileOf({createFont(1, -20, c.face, c.weight, c.italic), textAlign(c.alignment),
+                                               textColor(0, 0, 255), textOut(50, 40, u"Hi", 2, 0, false)},
+                                              {0, 0, 200, 100}, {0, 0, 200, 100}));
         const auto runs = played.of(Kind::Glyphs);
         ASSERT_EQ(runs.size(), 1u);
         EXPECT_EQ(runs[0].glyphs.text, u"Hi");
-        EXPECT_EQ(runs[0].glyphs.pointSize, 20);
+        EXPECT_FLOAT_EQ(runs[0].glyphs.pointSize, 20);
         EXPECT_EQ(runs[0].glyphs.face->postScriptName(), c.postScriptName);
-        EXPECT_FLOAT_EQ(runs[0].glyphs.positions[0].x, 50);
-        EXPECT_NEAR(runs[0].glyphs.positions[0].y, c.top + font->ascender(), 1e-4);
+        const std::string name = c.postScriptName;
+        Ref<text::TextFont> font = text::TextFont::fontWithName(std::u16string(name.begin(), name.end()), 20);
+        const double width = font->widthOfString(u"Hi");
+        const double baseline = c.baseline == 0 ? 40 : c.baseline > 0 ? 40 + font->ascender() : 40 - font->descender();
+        const Point origin = glyphOrigin(played, runs[0]);
+        EXPECT_NEAR(origin.y, baseline, 1e-3);
+        EXPECT_NEAR(origin.x, 50 - c.horizontal * width / 2, 1e-3);
         EXPECT_EQ(runs[0].color, Color::rgb(0, 0, 1));
     }
 }
 
-TEST(UIEMFHelper, TextYIsScaledByTheFrameAndGivesTheBrushBackItsFill) {
-    // H = 100 on a frame 1000 high: y 400 is drawn at 40; in graphics mode 1 eyScale doubles it.
-    Ref<text::TextFont> font = text::TextFont::fontWithName(u"ArialMT", 10);
-    const Played played =
-        play(metafileOf({createFont(1, 10, u"Arial"), createBrush(2, 0, 0, 255, 0), textOut(5, 400, u"a"),
-                         textOut(5, 400, u"b", 1, 2), rectangle({0, 0, 4, 4})}));
+TEST(UIEMFHelper, TextFollowsTheMappingAndStandsUpright) {
+    // A window of 200 logical units on 100 pixels, y up: a font 40 units high is 20 pixels, its
+    // reference (20, 160) lands at (10, 20), and the glyphs stand upright.
+    const Played played = play(metafileOf({mapMode(8), windowExt(200, 200), viewportExt(100, -100), viewportOrg(0, 100),
+                                           createFont(1, -40, u"Arial"), createBrush(2, 0, 0, 255, 0), textAlign(24),
+                                           textOut(20, 160, u"a"), rectangle({0, 0, 4, 4})}));
     const auto runs = played.of(Kind::Glyphs);
-    ASSERT_EQ(runs.size(), 2u);
-    EXPECT_NEAR(runs[0].glyphs.positions[0].y, 40 + font->ascender(), 1e-4);
-    EXPECT_NEAR(runs[1].glyphs.positions[0].y, 80 + font->ascender(), 1e-4);
+    ASSERT_EQ(runs.size(), 1u);
+    const Point origin = glyphOrigin(played, runs[0]);
+    EXPECT_NEAR(origin.x, 10, 1e-3);
+    EXPECT_NEAR(origin.y, 20, 1e-3);
+    // One unit down the glyphs' own space is half a pixel down the picture.
+    const Point below = runs[0].ctm.apply(Point{runs[0].glyphs.positions[0].x, runs[0].glyphs.positions[0].y + 1});
+    EXPECT_NEAR(played.height - below.y - origin.y, 0.5, 1e-4);
     EXPECT_EQ(runs[0].color, Color::blackColor()) << "text before any text colour is black";
     ASSERT_EQ(played.of(Kind::Fill).size(), 1u);
     EXPECT_EQ(played.of(Kind::Fill)[0].color, Color::rgb(0, 1, 0)) << "the brush fills shapes again after text";
 }
 
-TEST(UIEMFHelper, TextAtANonFinitePositionOrWithoutAFontIsNotDrawn) {
-    // A frame of no height makes y infinite; no font gives no size; a huge height is capped.
-    EXPECT_TRUE(play(metafileOf({createFont(1, 10, u"Arial"), textOut(5, 40, u"a")}, {0, 0, 200, 100}, {0, 0, 0, 0}))
-                    .of(Kind::Glyphs)
-                    .empty());
+TEST(UIEMFHelper, TextSpacingPlacesEachCharacterAndEscapementTurnsIt) {
+    // With spacing values each character is drawn at its own place: 30 units apart.
+    const Played spaced =
+        play(metafileOf({createFont(1, -20, u"Arial"), textAlign(24), textOut(10, 50, u"ab", 2, 0, true)}));
+    const auto runs = spaced.of(Kind::Glyphs);
+    ASSERT_EQ(runs.size(), 1u);
+    ASSERT_EQ(runs[0].glyphs.positions.size(), 2u);
+    const Point a = runs[0].ctm.apply(runs[0].glyphs.positions[0]), b = runs[0].ctm.apply(runs[0].glyphs.positions[1]);
+    EXPECT_NEAR(b.x - a.x, 30, 1e-3);
+    EXPECT_NEAR(glyphOrigin(spaced, runs[0]).x, 10, 1e-3);
+    // An escapement of 90 degrees runs the text up the picture.
+    const Played turned = play(
+        metafileOf({createFont(1, -20, u"Arial", 400, 0, 0, 900), textAlign(24), textOut(50, 80, u"ab", 2, 0, false)}));
+    ASSERT_EQ(turned.of(Kind::Glyphs).size(), 1u);
+    const auto run = turned.of(Kind::Glyphs)[0];
+    const Point start = run.ctm.apply(run.glyphs.positions[0]), along = run.ctm.apply(run.glyphs.positions[1]);
+    EXPECT_NEAR(along.x - start.x, 0, 1e-3);
+    EXPECT_GT(along.y - start.y, 0) << "up the picture (base space runs y up)";
+}
+
+TEST(UIEMFHelper, EightBitTextIsDecodedInTheFontsCharacterSet) {
+    struct Case {
+        const char* name;
+        uint8_t charSet;
+        Bytes bytes;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {"ANSI: code page 1252", 0, {0x80, 0xE9}, u"\u20AC\u00E9"},
+        {"RUSSIAN: 1251", 204, {0xCF, 0xF0}, u"\u041F\u0440"},
+        {"GREEK: 1253", 161, {0xC1, 0xE2}, u"\u0391\u03B2"},
+        {"EASTEUROPE: 1250", 238, {0x8A, 0xB9}, u"\u0160\u0105"},
+        {"SHIFTJIS: 932", 128, {0x82, 0xA0}, u"\u3042"},
+        {"SYMBOL: the codes as they are", 2, {0x61, 0xB7}, u"a\u00B7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Played played =
+            play(metafileOf({createFont(1, -20, u"Arial", 400, 0, c.charSet), textOutA(10, 50, c.bytes)}));
+        const auto runs = played.of(Kind::Glyphs);
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_EQ(runs[0].glyphs.text, c.text);
+    }
+}
+
+TEST(UIEMFHelper, TextWithoutAFontIsNotDrawnAndAHugeHeightIsCapped) {
     EXPECT_TRUE(play(metafileOf({textOut(5, 40, u"a")})).of(Kind::Glyphs).empty());
     const Played huge = play(metafileOf({createFont(1, -2147483647 - 1, u"Arial"), textOut(5, 40, u"a")}));
     ASSERT_EQ(huge.of(Kind::Glyphs).size(), 1u);
@@ -707,7 +1005,8 @@ TEST(UIEMFHelper, BitmapsThatDoNotHoldTheirPicturesAreNotDrawn) {
         {"no rows", stretchDIBits({0, 0, 3, 2, 3, 0, kSourceCopy}, header24, Bytes(24))},
         {"a negative height", stretchDIBits({0, 0, 3, 2, 3, -2, kSourceCopy}, header24, Bytes(24))},
         {"two bits a pixel", stretchDIBits({0, 0, 3, 2, 3, 2, kSourceCopy}, dibHeader(3, 2, 2, 0), Bytes(8))},
-        {"another raster operation", stretchDIBits({0, 0, 3, 2, 3, 2, 0x00330008}, header24, Bytes(24))},
+        {"a raster operation not drawn (merge paint)",
+         stretchDIBits({0, 0, 3, 2, 3, 2, 0x00BB0226}, header24, Bytes(24))},
         {"a bit-block transfer that leaves the destination",
          bitBlt({0, 0, 3, 2, 3, 2, 0x00AA0029}, header24, Bytes(24))},
     };
@@ -755,6 +1054,85 @@ TEST(UIEMFHelper, ASourcePaintMaskMakesTheNextSourceAndTransparentOnce) {
     EXPECT_EQ(pixelOf(*image, 11, 1)[3], 255);
 }
 
+TEST(UIEMFHelper, RasterOperationsCombineTheSourceWithWhatIsThere) {
+    // A blue rectangle under (0, 0)–(20, 20), then a 1 x 1 bitmap of the source colour stretched
+    // over it with the operation: the pixel at (10, 10) after it, and away from the rectangle
+    // (where nothing was) at (30, 10) for the operations drawn over a 40 x 20 destination.
+    const Bytes one = dibHeader(1, 1, 24, 0);
+    struct Case {
+        const char* name;
+        uint32_t rop;
+        Bytes source;  // blue, green, red, pad
+        std::vector<int> over, alone;
+    };
+    const Case cases[] = {
+        {"SRCCOPY: the source", kSourceCopy, {0, 0, 255, 0}, {255, 0, 0, 255}, {255, 0, 0, 255}},
+        {"SRCAND: each component's and", kSourceAnd, {255, 255, 0, 0}, {0, 0, 255, 255}, {0, 255, 255, 255}},
+        {"SRCPAINT: each component's or", kSourcePaint, {0, 0, 255, 0}, {255, 0, 255, 255}, {255, 0, 0, 255}},
+        {"SRCINVERT: exclusive or", 0x00660046, {255, 255, 255, 0}, {255, 255, 0, 255}, {255, 255, 255, 255}},
+        {"NOTSRCCOPY: the source inverted", 0x00330008, {255, 255, 0, 0}, {255, 0, 0, 255}, {255, 0, 0, 255}},
+        {"BLACKNESS", 0x00000042, {}, {0, 0, 0, 255}, {0, 0, 0, 255}},
+        {"WHITENESS", 0x00FF0062, {}, {255, 255, 255, 255}, {255, 255, 255, 255}},
+        {"DSTINVERT: blue becomes yellow", 0x00550009, {}, {255, 255, 0, 255}, {255, 255, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes blit = c.source.empty() ? bitBlt({0, 0, 40, 20, 0, 0, c.rop})
+                                            : stretchDIBits({0, 0, 40, 20, 1, 1, c.rop}, one, c.source);
+        Ref<graphics::Image> image = UIEMFHelper::CGImageFromEMFObjectImageSize(
+            metafileOf({createBrush(1, 0, 0, 0, 255), selectObject(0x80000008), rectangle({0, 0, 20, 20}), blit}).get(),
+            {});
+        ASSERT_TRUE(image);
+        EXPECT_EQ(pixelOf(*image, 10, 10), c.over);
+        EXPECT_EQ(pixelOf(*image, 30, 10), c.alone);
+    }
+}
+
+// EMR_ALPHABLEND or EMR_TRANSPARENTBLT of a bitmap over (0, 0)-(20, 20): four bytes after the
+// destination (the blend function, or the transparent colour), then the source fields.
+Bytes blendRecord(uint32_t type, const Bytes& four, const Bytes& bmi, const Bytes& bits, int32_t cxSrc, int32_t cySrc) {
+    EmfPayload payload;
+    rectL(payload, {0, 0, 0, 0}).D(0).D(0).D(20).D(20).Bytes(four).D(0).D(0);
+    identityXForm(payload).D(0).D(0);
+    payload.D(108).D(uint32_t(bmi.size())).D(108 + uint32_t(bmi.size())).D(uint32_t(bits.size()));
+    payload.D(uint32_t(cxSrc)).D(uint32_t(cySrc)).Bytes(bmi).Bytes(bits);
+    return EmfRecord(type, payload);
+}
+
+TEST(UIEMFHelper, AlphaBlendsAndTransparentTransfersLeaveOutWhatTheySay) {
+    // Two pixels in a row: blue at alpha 255 and red at alpha 0 (premultiplied: black), 32 bits.
+    const Bytes bits = {255, 0, 0, 255, 0, 0, 0, 0};
+    struct Case {
+        const char* name;
+        Bytes record;
+        std::vector<int> left, right;  // pixels (2, 10) and (17, 10)
+    };
+    const Case cases[] = {
+        {"the bitmap's alpha (AC_SRC_ALPHA) at a constant alpha of 255",
+         blendRecord(0x72, {0, 0, 255, 1}, dibHeader(2, 1, 32, 8), bits, 2, 1),
+         {0, 0, 255, 255},
+         {0, 0, 0, 0}},
+        {"no alpha of its own: opaque, then half by the constant alpha",
+         blendRecord(0x72, {0, 0, 128, 0}, dibHeader(2, 1, 32, 8), bits, 2, 1),
+         {0, 0, 255, 128},
+         {0, 0, 0, 128}},
+        {"a transparent colour (blue) left out",
+         blendRecord(0x74, {0, 0, 255, 0}, dibHeader(2, 1, 24, 8), {255, 0, 0, 0, 0, 255, 0, 0}, 2, 1),
+         {0, 0, 0, 0},
+         {255, 0, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<graphics::Image> image = UIEMFHelper::CGImageFromEMFObjectImageSize(metafileOf({c.record}).get(), {});
+        ASSERT_TRUE(image);
+        const auto near = [](const std::vector<int>& actual, const std::vector<int>& expected) {
+            for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(actual[k], expected[k], 2) << k;
+        };
+        near(pixelOf(*image, 2, 10), c.left);
+        near(pixelOf(*image, 17, 10), c.right);
+    }
+}
+
 TEST(UIEMFHelper, APatternCopyFillsTheNormalisedRectangleWithTheBrush) {
     const Played played =
         play(metafileOf({createBrush(1, 0, 0, 0, 255), bitBlt({100, 10, -50, 20, 0, 0, kPatternCopy})}));
@@ -780,34 +1158,157 @@ TEST(UIEMFHelper, APatternCopyFillsTheNormalisedRectangleWithTheBrush) {
     EXPECT_TRUE(flat.of(Kind::Fill).empty());
 }
 
-TEST(UIEMFHelper, TheViewportExtentScalesTheDestination) {
-    const Played played = play(metafileOf({viewportExt(1000, 1000), stretchDIBits({0, 0, 500, 500, 1, 1, kSourceCopy},
-                                                                                  dibHeader(1, 1, 24, 0), Bytes(4, 0))},
-                                          {0, 0, 2000, 2000}, {0, 0, 1000, 1000}));
-    const auto images = played.of(Kind::Image);
-    ASSERT_EQ(images.size(), 1u);
-    const Point a = played.imageCorner(images[0], 0, 0), b = played.imageCorner(images[0], 1, 1);
-    EXPECT_NEAR(std::fabs(b.x - a.x), 1000, 1e-3);
+TEST(UIEMFHelper, BitmapsAreDrawnThroughTheMapping) {
+    const Bytes bitmap = dibHeader(1, 1, 24, 0);
+    struct Case {
+        const char* name;
+        std::vector<Bytes> records;
+        Point firstRow, lastRow;  // where the image's corners (0, 0) and (1, 1) land on the picture
+    };
+    const Case cases[] = {
+        {"a bottom-up picture: its first row at the bottom",
+         {stretchDIBits({10, 20, 30, 20, 1, 1, kSourceCopy}, bitmap, Bytes(4, 0))},
+         {10, 40},
+         {40, 20}},
+        {"half the size under a window twice the viewport",
+         {mapMode(8), windowExt(200, 200), viewportExt(100, 100),
+          stretchDIBits({20, 40, 100, 60, 1, 1, kSourceCopy}, bitmap, Bytes(4, 0))},
+         {10, 50},
+         {60, 20}},
+        {"a negative height stands it on its head",
+         {stretchDIBits({10, 40, 30, -20, 1, 1, kSourceCopy}, bitmap, Bytes(4, 0))},
+         {10, 20},
+         {40, 40}},
+        {"a mapping that turns y up keeps it upright",
+         {mapMode(8), windowExt(100, 100), viewportExt(100, -100), viewportOrg(0, 100),
+          stretchDIBits({10, 80, 30, -20, 1, 1, kSourceCopy}, bitmap, Bytes(4, 0))},
+         {10, 40},
+         {40, 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Played played = play(metafileOf(c.records));
+        const auto images = played.of(Kind::Image);
+        ASSERT_EQ(images.size(), 1u);
+        const Point a = played.imageCorner(images[0], 0, 0), b = played.imageCorner(images[0], 1, 1);
+        EXPECT_NEAR(a.x, c.firstRow.x, 1e-3);
+        EXPECT_NEAR(a.y, c.firstRow.y, 1e-3);
+        EXPECT_NEAR(b.x, c.lastRow.x, 1e-3);
+        EXPECT_NEAR(b.y, c.lastRow.y, 1e-3);
+    }
 }
 
-TEST(UIEMFHelper, ASelectedClipPathHoldsTheImageUntilTheFigureCloses) {
-    const Bytes bitmap = dibHeader(1, 1, 24, 0);
-    const Played played = play(
-        metafileOf({selectClipPath(), stretchDIBits({0, 0, 100, 100, 1, 1, kSourceCopy}, bitmap, {0, 0, 255, 0}),
-                    fillMode(2), beginPath(), moveTo(10, 10), lineTo(60, 10), lineTo(60, 40), closeFigure(), endPath(),
-                    // A second close has no image clip path left; the pending image is dropped at the end.
-                    closeFigure()}));
-    const auto images = played.of(Kind::Image);
-    ASSERT_EQ(images.size(), 1u);
-    const auto clips = played.of(Kind::Clip);
-    ASSERT_EQ(clips.size(), 1u);
-    expectRect(played.pixelBounds(clips[0]), {{10, 10}, {50, 30}});
+// --- clipping -------------------------------------------------------------------------------------
 
-    // In the even-odd mode the image stays held back.
-    const Played evenOdd =
-        play(metafileOf({selectClipPath(), stretchDIBits({0, 0, 100, 100, 1, 1, kSourceCopy}, bitmap, {0, 0, 255, 0}),
-                         beginPath(), moveTo(10, 10), lineTo(60, 10), closeFigure(), endPath()}));
-    EXPECT_TRUE(evenOdd.of(Kind::Image).empty());
+Bytes clipRect(uint32_t type, const Box& box) { return shape(type, box); }
+// EMR_EXTSELECTCLIPRGN with a region of these rectangles (none: a record without region data).
+Bytes selectClipRegion(uint32_t mode, const std::vector<Box>& rects, bool withData = true) {
+    EmfPayload region;
+    if (withData) {
+        region.D(32).D(1).D(uint32_t(rects.size())).D(16 * uint32_t(rects.size())).Zeros(16);
+        for (const Box& box : rects) rectL(region, box);
+    }
+    EmfPayload payload;
+    payload.D(uint32_t(region.bytes().size())).D(mode).Bytes(region.bytes());
+    return EmfRecord(0x4B, payload);
+}
+
+TEST(UIEMFHelper, ClipRecordsClipWhatFollows) {
+    const Bytes triangle[] = {beginPath(), moveTo(10, 10), lineTo(60, 10), lineTo(60, 40), closeFigure(), endPath()};
+    struct Case {
+        const char* name;
+        std::vector<Bytes> records;
+        std::vector<Rect> clips;  // the clip layers applied to the rectangle drawn last, in pixels
+        std::vector<graphics::FillRule> rules;
+    };
+    using graphics::FillRule;
+    const float far = 4e6f;
+    const Case cases[] = {
+        {"no clip", {}, {}, {}},
+        {"an intersection in logical units",
+         {mapMode(8), windowExt(2, 2), viewportExt(1, 1), clipRect(0x1E, {20, 20, 100, 100})},
+         {{{10, 10}, {40, 40}}},
+         {FillRule::Winding}},
+        {"two intersections, both kept",
+         {clipRect(0x1E, {0, 0, 50, 50}), clipRect(0x1E, {10, 10, 80, 80})},
+         {{{0, 0}, {50, 50}}, {{10, 10}, {70, 70}}},
+         {FillRule::Winding, FillRule::Winding}},
+        {"an exclusion: everything but the rectangle",
+         {clipRect(0x1D, {10, 10, 20, 20})},
+         {{{-far, 100 - far}, {2 * far, 2 * far}}},
+         {FillRule::EvenOdd}},
+        {"a region in device units, from the bounds' corner, replacing the clip",
+         {clipRect(0x1E, {0, 0, 5, 5}), selectClipRegion(5, {{20, 20, 60, 60}})},
+         {{{20, 20}, {40, 40}}},
+         {FillRule::Winding}},
+        {"a region joined to the clip",
+         {clipRect(0x1E, {0, 0, 10, 10}), selectClipRegion(2, {{50, 0, 60, 10}})},
+         {{{0, 0}, {60, 10}}},
+         {FillRule::Winding}},
+        {"a copy without a region takes the clip away",
+         {clipRect(0x1E, {0, 0, 10, 10}), selectClipRegion(5, {}, false)},
+         {},
+         {}},
+        {"an empty region shows nothing", {selectClipRegion(5, {})}, {{{0, 100}, {0, 0}}}, {FillRule::Winding}},
+        {"the path of a bracket",
+         {triangle[0], triangle[1], triangle[2], triangle[3], triangle[4], triangle[5], selectClipPath()},
+         {{{10, 10}, {50, 30}}},
+         {FillRule::EvenOdd}},
+        {"restoring a state brings its clip back", {saveDC(), clipRect(0x1E, {0, 0, 10, 10}), restoreDC(-1)}, {}, {}},
+        {"an offset moves the clip",
+         {clipRect(0x1E, {0, 0, 10, 10}), pair(0x1A, 5, 7)},
+         {{{5, 7}, {10, 10}}},
+         {FillRule::Winding}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Bytes> records = c.records;
+        records.push_back(rectangle({0, 0, 100, 100}));
+        const Played played = play(metafileOf(records, {0, 0, 200, 100}, {0, 0, 2000, 1000}));
+        const auto clips = played.of(Kind::Clip);
+        ASSERT_EQ(clips.size(), c.clips.size());
+        for (size_t i = 0; i < clips.size(); ++i) {
+            // Single precision at millions of pixels is a pixel or so.
+            expectRect(played.pixelBounds(clips[i]), c.clips[i], c.clips[i].size.width > 1e6 ? 2 : 1e-3);
+            EXPECT_EQ(clips[i].rule, c.rules[i]);
+        }
+        ASSERT_EQ(played.of(Kind::Fill).size(), 1u) << "the clip path is not painted";
+    }
+}
+
+TEST(UIEMFHelper, ClipsShowOnThePicture) {
+    // A red rectangle over the whole picture, drawn with a hole excluded and inside a region.
+    Ref<graphics::Image> image = UIEMFHelper::CGImageFromEMFObjectImageSize(
+        metafileOf({createBrush(1, 0, 255, 0, 0), selectClipRegion(5, {{0, 0, 100, 100}}),
+                    clipRect(0x1D, {20, 20, 40, 40}), rectangle({-10, -10, 300, 300})})
+            .get(),
+        {});
+    ASSERT_TRUE(image);
+    EXPECT_EQ(pixelOf(*image, 10, 10), (std::vector<int>{255, 0, 0, 255}));
+    EXPECT_EQ(pixelOf(*image, 30, 30)[3], 0) << "the excluded hole";
+    EXPECT_EQ(pixelOf(*image, 150, 50)[3], 0) << "outside the region";
+}
+
+// --- what is not drawn ----------------------------------------------------------------------------
+
+TEST(UIEMFHelper, TheReportCountsDrawingRecordsAndTheKindsNotDrawn) {
+    MetafilePlaybackReport report;
+    EmfPayload paint;
+    const Bytes paintRegion = EmfRecord(0x4A, rectL(paint, {0, 0, 0, 0}).D(0));
+    Ref<EMFObject> object =
+        metafileOf({rectangle({0, 0, 10, 10}), paintRegion, paintRegion, mapMode(8), textColor(1, 2, 3)});
+    Ref<graphics::Context> context = graphics::CreateRecordingContext(100);
+    ASSERT_TRUE(UIEMFHelper::PlayEMFObjectInContext(context.get(), object.get(), &report));
+    EXPECT_EQ(report.drawingRecords, 3u);
+    EXPECT_EQ(report.notDrawn, (std::map<std::string, uint32_t>{{"EMR_PAINTRGN", 2}}));
+
+    // EMF+ records (in comments) are not played: they count among the kinds not drawn.
+    MetafilePlaybackReport plus;
+    // A comment of 16 bytes: the EMF+ identifier and an EMF+ end-of-file record.
+    const Bytes comment = EmfRecord(0x46, EmfPayload().D(16).D(0x2B464D45).W(0x4002).W(0).D(12).D(0));
+    Ref<EMFObject> dual = metafileOf({comment});
+    ASSERT_TRUE(UIEMFHelper::PlayEMFObjectInContext(graphics::CreateRecordingContext(100).get(), dual.get(), &plus));
+    EXPECT_EQ(plus.notDrawn, (std::map<std::string, uint32_t>{{"EMR_COMMENT (EMF+)", 1}}));
 }
 
 }  // namespace

@@ -39,6 +39,18 @@ Bytes windowExt(int16_t x, int16_t y) { return WmfRecord(0x020C, WmfPayload().W(
 Bytes scaleViewport(int16_t xNum, int16_t xDenom, int16_t yNum, int16_t yDenom) {
     return WmfRecord(0x0412, WmfPayload().W(uint16_t(yDenom)).W(uint16_t(yNum)).W(uint16_t(xDenom)).W(uint16_t(xNum)));
 }
+Bytes wmfPair(uint16_t function, int16_t x, int16_t y) {
+    return WmfRecord(function, WmfPayload().W(uint16_t(y)).W(uint16_t(x)));
+}
+Bytes offsetWindowOrg(int16_t x, int16_t y) { return wmfPair(0x020F, x, y); }
+Bytes viewportOrg(int16_t x, int16_t y) { return wmfPair(0x020D, x, y); }
+Bytes viewportExt(int16_t x, int16_t y) { return wmfPair(0x020E, x, y); }
+Bytes offsetViewportOrg(int16_t x, int16_t y) { return wmfPair(0x0211, x, y); }
+Bytes scaleWindowExt(int16_t xNum, int16_t xDenom, int16_t yNum, int16_t yDenom) {
+    return WmfRecord(0x0410, WmfPayload().W(uint16_t(yDenom)).W(uint16_t(yNum)).W(uint16_t(xDenom)).W(uint16_t(xNum)));
+}
+Bytes mapMode(uint16_t mode) { return WmfRecord(0x0103, WmfPayload().W(mode)); }
+Bytes restoreDC(int16_t n) { return WmfRecord(0x0127, WmfPayload().W(uint16_t(n))); }
 Bytes lineTo(int16_t x, int16_t y) { return WmfRecord(0x0213, WmfPayload().W(uint16_t(y)).W(uint16_t(x))); }
 Bytes createPen(uint16_t style, int16_t width, uint8_t r, uint8_t g, uint8_t b) {
     return WmfRecord(0x02FA, WmfPayload().W(style).W(uint16_t(width)).W(0).B(r).B(g).B(b).B(0));
@@ -46,9 +58,9 @@ Bytes createPen(uint16_t style, int16_t width, uint8_t r, uint8_t g, uint8_t b) 
 Bytes createBrush(uint16_t style, uint8_t r, uint8_t g, uint8_t b) {
     return WmfRecord(0x02FC, WmfPayload().W(style).B(r).B(g).B(b).B(0).W(0));
 }
-Bytes createFont(int16_t height, const std::string& face) {
+Bytes createFont(int16_t height, const std::string& face, uint16_t weight = 400, uint8_t charSet = 0) {
     WmfPayload payload;
-    payload.W(uint16_t(height)).W(0).W(0).W(0).W(400).Zeros(8);
+    payload.W(uint16_t(height)).W(0).W(0).W(0).W(weight).B(0).B(0).B(0).B(charSet).Zeros(4);
     for (char c : face) payload.B(uint8_t(c));
     payload.B(0);
     return WmfRecord(0x02FB, payload);
@@ -206,6 +218,22 @@ TEST(UIWMFHelper, TheWindowIsMappedOntoTheBitmap) {
          {windowOrg(100, 50), windowExt(500, 250), scaleViewport(1, 0, 1, 2)},
          {{0, 0}, {1000, 500}}},
         {"a later origin replaces the earlier", {windowOrg(100, 50), windowOrg(0, 0)}, {{100, 50}, {500, 250}}},
+        {"the window origin offset", {windowOrg(50, 0), offsetWindowOrg(50, 50)}, {{0, 0}, {500, 250}}},
+        {"the window extent scaled", {windowExt(500, 250), scaleWindowExt(2, 1, 2, 1)}, {{100, 50}, {500, 250}}},
+        {"a viewport set once with the window changes nothing",
+         {windowOrg(100, 50), windowExt(500, 250), viewportOrg(10, 10), viewportExt(250, 125)},
+         {{0, 0}, {1000, 500}}},
+        {"a later viewport extent scales against the first",
+         {windowOrg(100, 50), windowExt(500, 250), viewportExt(250, 125), viewportExt(125, 125)},
+         {{0, 0}, {500, 500}}},
+        {"a later viewport origin moves against the first, in its units",
+         {windowOrg(100, 50), windowExt(500, 250), viewportExt(250, 125), viewportOrg(0, 0), offsetViewportOrg(25, 0)},
+         {{100, 0}, {1000, 500}}},
+        {"a negative window extent turns y up", {windowOrg(0, 500), windowExt(1000, -500)}, {{100, 200}, {500, 250}}},
+        {"the isotropic mode takes the smaller scale",
+         {mapMode(7), windowExt(500, 500), viewportExt(1000, 500), viewportExt(1000, 1000)},
+         {{200, 100}, {1000, 500}}},
+        {"a restore brings the window back", {saveDC(), windowExt(500, 250), restoreDC(-1)}, {{100, 50}, {500, 250}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,6 +245,126 @@ TEST(UIWMFHelper, TheWindowIsMappedOntoTheBitmap) {
         expectRect(played.pixelBounds(fills[0]), c.pixels);
         EXPECT_EQ(fills[0].rule, graphics::FillRule::EvenOdd) << "even-odd until a fill mode says otherwise";
     }
+}
+
+Bytes clipRect(uint16_t function, int16_t l, int16_t t, int16_t r, int16_t b) {
+    return WmfRecord(function, WmfPayload().W(uint16_t(b)).W(uint16_t(r)).W(uint16_t(t)).W(uint16_t(l)));
+}
+// META_CREATEREGION of one band with one rectangle.
+Bytes createRegion(int16_t l, int16_t t, int16_t r, int16_t b) {
+    WmfPayload payload;
+    payload.W(0).W(6).D(0).W(34).W(1).W(1).W(uint16_t(l)).W(uint16_t(t)).W(uint16_t(r)).W(uint16_t(b));
+    payload.W(2).W(uint16_t(t)).W(uint16_t(b)).W(uint16_t(l)).W(uint16_t(r)).W(2);
+    return WmfRecord(0x06FF, payload);
+}
+Bytes selectClipRegion(uint16_t index) { return WmfRecord(0x012C, WmfPayload().W(index)); }
+
+TEST(UIWMFHelper, ClipRecordsClipWhatFollows) {
+    struct Case {
+        const char* name;
+        std::vector<Bytes> records;
+        std::vector<Rect> clips;  // in pixels
+        std::vector<graphics::FillRule> rules;
+    };
+    using graphics::FillRule;
+    const Case cases[] = {
+        {"an intersection in logical units",
+         {windowExt(500, 250), clipRect(0x0416, 10, 10, 60, 60)},
+         {{{20, 20}, {100, 100}}},
+         {FillRule::Winding}},
+        {"an exclusion",
+         {clipRect(0x0415, 10, 10, 60, 60)},
+         {{{-4e6f, 500 - 4e6f}, {8e6f, 8e6f}}},
+         {FillRule::EvenOdd}},
+        {"an offset moves it",
+         {clipRect(0x0416, 10, 10, 60, 60), wmfPair(0x0220, 5, 5)},
+         {{{15, 15}, {50, 50}}},
+         {FillRule::Winding}},
+        {"a region replaces it",
+         {clipRect(0x0416, 0, 0, 5, 5), createRegion(100, 100, 200, 150), selectClipRegion(0)},
+         {{{100, 100}, {100, 50}}},
+         {FillRule::Winding}},
+        {"a restore takes it back", {saveDC(), clipRect(0x0416, 10, 10, 60, 60), restoreDC(-1)}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Bytes> records = c.records;
+        records.push_back(rectangle(0, 0, 300, 300));
+        const Played played = play(metafileOf(records));
+        const auto clips = played.of(Kind::Clip);
+        ASSERT_EQ(clips.size(), c.clips.size());
+        for (size_t i = 0; i < clips.size(); ++i) {
+            const Rect box = played.pixelBounds(clips[i]);
+            const double tolerance = c.clips[i].size.width > 1e6 ? 2 : 1e-3;
+            EXPECT_NEAR(box.origin.x, c.clips[i].origin.x, tolerance);
+            EXPECT_NEAR(box.origin.y, c.clips[i].origin.y, tolerance);
+            EXPECT_NEAR(box.size.width, c.clips[i].size.width, tolerance);
+            EXPECT_NEAR(box.size.height, c.clips[i].size.height, tolerance);
+            EXPECT_EQ(clips[i].rule, c.rules[i]);
+        }
+        EXPECT_EQ(played.of(Kind::Fill).size(), 1u);
+    }
+}
+
+Bytes arcRecord(uint16_t function, int16_t l, int16_t t, int16_t r, int16_t b, int16_t x1, int16_t y1, int16_t x2,
+                int16_t y2) {
+    return WmfRecord(function, WmfPayload()
+                                   .W(uint16_t(y2))
+                                   .W(uint16_t(x2))
+                                   .W(uint16_t(y1))
+                                   .W(uint16_t(x1))
+                                   .W(uint16_t(b))
+                                   .W(uint16_t(r))
+                                   .W(uint16_t(t))
+                                   .W(uint16_t(l)));
+}
+
+TEST(UIWMFHelper, ArcsPiesAndChordsRunCounterClockwiseOnThePicture) {
+    struct Case {
+        const char* name;
+        std::vector<Bytes> records;
+        bool filled;
+        Rect pixels;
+    };
+    const Case cases[] = {
+        {"an arc from the right ray to the top one",
+         {arcRecord(0x0817, 0, 0, 100, 100, 100, 50, 50, 0)},
+         false,
+         {{50, 0}, {50, 50}}},
+        {"a chord", {arcRecord(0x0830, 0, 0, 100, 100, 100, 50, 50, 0)}, true, {{50, 0}, {50, 50}}},
+        {"a pie from the left ray to the bottom one",
+         {arcRecord(0x081A, 0, 0, 100, 100, 0, 50, 50, 100)},
+         true,
+         {{0, 50}, {50, 50}}},
+        {"still counter-clockwise when the window turns y up",
+         {windowOrg(0, 500), windowExt(1000, -500), arcRecord(0x081A, 0, 400, 100, 500, 100, 450, 50, 500)},
+         true,
+         {{50, 0}, {50, 50}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Played played = play(metafileOf(c.records));
+        const auto strokes = played.of(Kind::Stroke);
+        ASSERT_EQ(strokes.size(), 1u);
+        const Rect box = played.pixelBounds(strokes[0]);
+        EXPECT_NEAR(box.origin.x, c.pixels.origin.x, 0.5);
+        EXPECT_NEAR(box.origin.y, c.pixels.origin.y, 0.5);
+        EXPECT_NEAR(box.size.width, c.pixels.size.width, 0.5);
+        EXPECT_NEAR(box.size.height, c.pixels.size.height, 0.5);
+        EXPECT_EQ(played.of(Kind::Fill).size(), c.filled ? 1u : 0u);
+    }
+}
+
+TEST(UIWMFHelper, APolylineIsStrokedOnlyAndPensAreAtLeastAPixelWide) {
+    WmfPayload points;
+    points.W(3).W(0).W(0).W(10).W(0).W(10).W(10);
+    const Played played = play(metafileOf({createPen(0, 0, 0, 0, 0), selectObject(0), WmfRecord(0x0325, points)}));
+    ASSERT_EQ(played.of(Kind::Stroke).size(), 1u);
+    EXPECT_TRUE(played.of(Kind::Fill).empty());
+    EXPECT_DOUBLE_EQ(played.of(Kind::Stroke)[0].line.width, 1) << "a pen of width 0 is a pixel wide";
+    const Played scaled =
+        play(metafileOf({windowExt(2000, 1000), createPen(0, 0, 0, 0, 0), selectObject(0), WmfRecord(0x0325, points)}));
+    EXPECT_DOUBLE_EQ(scaled.of(Kind::Stroke)[0].line.width, 2) << "in logical units, two a pixel";
 }
 
 TEST(UIWMFHelper, ALineWithoutAMoveStartsAtTheOrigin) {
@@ -326,50 +474,76 @@ TEST(UIWMFHelper, SavedStatesLeftOpenAreRestoredAtTheEnd) {
 
 // --- text -----------------------------------------------------------------------------------------
 
-TEST(UIWMFHelper, TextIsPlacedByItsAlignmentInArialOfTheFontsHeight) {
-    Ref<text::TextFont> font = text::TextFont::fontWithName(u"ArialMT", 12);
+// Where a glyph run's first pen position lands on the picture, in pixels (y down).
+Point glyphOrigin(const Played& played, const RecordedOperation& op) {
+    const Point p = op.ctm.apply(op.glyphs.positions[0]);
+    return {p.x, played.height - p.y};
+}
+
+TEST(UIWMFHelper, TextIsAlignedOnItsPointInTheFaceTheFontNames) {
     struct Case {
         const char* name;
         uint16_t alignment;
         std::string face;
-        float top;  // of the text drawn at (50, 40)
+        uint16_t weight;
         const char* postScriptName;
+        int baseline;  // 0 at the point, 1 an ascent below it, -1 a descent above it
     };
     const Case cases[] = {
-        {"baseline alignment raises the text by its height", 0x0018, "Arial", 28, "LiberationSans"},
-        {"any other alignment draws it at the point", 0x0008, "Arial", 40, "LiberationSans"},
-        {"the face \"arial bold\" is the bold face", 0, "arial bold", 40, "LiberationSans-Bold"},
-        {"a face without a name is regular Arial", 0, "", 40, "LiberationSans"},
+        {"baseline alignment puts the baseline on the point", 0x0018, "Arial", 400, "LiberationSans", 0},
+        {"bottom alignment the bottom", 0x0008, "Arial", 400, "LiberationSans", -1},
+        {"top alignment the top", 0, "Arial", 400, "LiberationSans", 1},
+        {"a weight of 700 is bold", 0, "Arial", 700, "LiberationSans-Bold", 1},
+        {"the face \"arial bold\" is the bold face", 0, "arial bold", 400, "LiberationSans-Bold", 1},
+        {"a face without a name is regular Arial", 0, "", 400, "LiberationSans", 1},
+        {"any family: a metric-compatible substitute", 0, "Times New Roman", 400, "LiberationSerif", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Played played = play(metafileOf({createFont(-12, c.face), selectObject(0), textAlign(c.alignment),
-                                               textColor(0, 0, 255), textOut(50, 40, "Hi")}));
+        const Played played = play(metafileOf({createFont(-12, c.face, c.weight), selectObject(0),
+                                               textAlign(c.alignment), textColor(0, 0, 255), textOut(50, 40, "Hi")}));
         const auto runs = played.of(Kind::Glyphs);
         ASSERT_EQ(runs.size(), 1u);
         EXPECT_EQ(runs[0].glyphs.text, u"Hi");
         EXPECT_EQ(runs[0].glyphs.pointSize, 12);
         EXPECT_EQ(runs[0].glyphs.face->postScriptName(), c.postScriptName);
-        EXPECT_FLOAT_EQ(runs[0].glyphs.positions[0].x, 50);
-        EXPECT_NEAR(runs[0].glyphs.positions[0].y, c.top + font->ascender(), 1e-4);
+        const std::string name = c.postScriptName;
+        Ref<text::TextFont> font = text::TextFont::fontWithName(std::u16string(name.begin(), name.end()), 12);
+        const Point origin = glyphOrigin(played, runs[0]);
+        EXPECT_NEAR(origin.x, 50, 1e-3);
+        const double baseline = c.baseline == 0 ? 40 : c.baseline > 0 ? 40 + font->ascender() : 40 - font->descender();
+        EXPECT_NEAR(origin.y, baseline, 1e-3);
         EXPECT_EQ(runs[0].color, Color::rgb(0, 0, 1));
     }
 }
 
-TEST(UIWMFHelper, TextNeedsAFontAndUTF8AndGivesTheBrushBackItsFill) {
-    // Without a font nothing is drawn; a Windows-1252 e acute is not UTF-8 and drops the string.
-    EXPECT_TRUE(play(metafileOf({textOut(5, 5, "Hi")})).of(Kind::Glyphs).empty());
-    EXPECT_TRUE(play(metafileOf({createFont(12, "Arial"), selectObject(0), textOut(5, 5, "caf\xE9")}))
-                    .of(Kind::Glyphs)
-                    .empty());
-    const Played played = play(metafileOf({createFont(12, "Arial"), createBrush(0, 0, 255, 0), selectObject(0),
-                                           selectObject(1), textOut(5, 5, "caf\xC3\xA9"), rectangle(0, 0, 4, 4)}));
-    const auto runs = played.of(Kind::Glyphs);
-    ASSERT_EQ(runs.size(), 1u);
-    EXPECT_EQ(runs[0].glyphs.text, u"caf\u00E9");
-    EXPECT_EQ(runs[0].color, Color::blackColor()) << "text before any text colour is black";
-    ASSERT_EQ(played.of(Kind::Fill).size(), 1u);
-    EXPECT_EQ(played.of(Kind::Fill)[0].color, Color::rgb(0, 1, 0)) << "the brush fills shapes again after text";
+TEST(UIWMFHelper, TextIsDecodedInTheFontsCharacterSetAndGivesTheBrushBackItsFill) {
+    EXPECT_TRUE(play(metafileOf({textOut(5, 5, "Hi")})).of(Kind::Glyphs).empty()) << "no font, no text";
+    struct Case {
+        const char* name;
+        uint8_t charSet;
+        std::string bytes;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {"ANSI: code page 1252", 0, "caf\xE9 \x80", u"caf\u00E9 \u20AC"},
+        {"RUSSIAN: 1251", 204, "\xCF\xF0", u"\u041F\u0440"},
+        {"HEBREW: 1255", 177, "\xF9", u"\u05E9"},
+        {"GB2312: 936", 134, "\xC4\xE3", u"\u4F60"},
+        {"OEM: 437", 255, "\x82", u"\u00E9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Played played =
+            play(metafileOf({createFont(12, "Arial", 400, c.charSet), createBrush(0, 0, 255, 0), selectObject(0),
+                             selectObject(1), textOut(5, 5, c.bytes), rectangle(0, 0, 4, 4)}));
+        const auto runs = played.of(Kind::Glyphs);
+        ASSERT_EQ(runs.size(), 1u);
+        EXPECT_EQ(runs[0].glyphs.text, c.text);
+        EXPECT_EQ(runs[0].color, Color::blackColor()) << "text before any text colour is black";
+        ASSERT_EQ(played.of(Kind::Fill).size(), 1u);
+        EXPECT_EQ(played.of(Kind::Fill)[0].color, Color::rgb(0, 1, 0)) << "the brush fills shapes again after text";
+    }
 }
 
 // --- bitmaps --------------------------------------------------------------------------------------
@@ -407,7 +581,7 @@ TEST(UIWMFHelper, DIBsThatCannotBeDrawnAsTheyAreDrawNothing) {
         Bytes record;
     };
     const Case cases[] = {
-        {"a raster operation other than source copy", stretchDIB(0x00EE0086, 2, 2, 0, 0, 2, 2, twoByTwo24())},
+        {"a raster operation not drawn (merge paint)", stretchDIB(0x00BB0226, 2, 2, 0, 0, 2, 2, twoByTwo24())},
         {"a top-down DIB (negative height)", stretchDIB(kSourceCopy, 2, 2, 0, 0, 2, 2, twoByTwo24(-2))},
         {"an image size of 0", stretchDIB(kSourceCopy, 2, 2, 0, 0, 2, 2, twoByTwo24(2, 0))},
         {"rows shorter than the source width", stretchDIB(kSourceCopy, 3, 2, 0, 0, 2, 2, twoByTwo24())},
@@ -417,6 +591,40 @@ TEST(UIWMFHelper, DIBsThatCannotBeDrawnAsTheyAreDrawNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(play(metafileOf({c.record})).of(Kind::Image).empty());
+    }
+}
+
+TEST(UIWMFHelper, RasterOperationsCombineTheSourceWithWhatIsThere) {
+    // A blue rectangle, then the operation over it: the bitmap operations with a 2 x 2 source of
+    // one colour, the others as META_PATBLT; the pixel in the middle afterwards.
+    auto oneColour = [](uint8_t b, uint8_t g, uint8_t r) {
+        return dib(2, 2, 24, 16, {}, {b, g, r, b, g, r, 0, 0, b, g, r, b, g, r, 0, 0});
+    };
+    auto patBlt = [](uint32_t rop) { return WmfRecord(0x061D, WmfPayload().D(rop).W(100).W(100).W(0).W(0)); };
+    struct Case {
+        const char* name;
+        Bytes record;
+        std::vector<int> pixel;
+    };
+    const Case cases[] = {
+        {"SRCAND", stretchDIB(0x008800C6, 2, 2, 0, 0, 100, 100, oneColour(255, 255, 0)), {0, 0, 255, 255}},
+        {"SRCPAINT", stretchDIB(0x00EE0086, 2, 2, 0, 0, 100, 100, oneColour(0, 0, 255)), {255, 0, 255, 255}},
+        {"SRCINVERT", stretchDIB(0x00660046, 2, 2, 0, 0, 100, 100, oneColour(255, 255, 255)), {255, 255, 0, 255}},
+        {"BLACKNESS", patBlt(0x00000042), {0, 0, 0, 255}},
+        {"WHITENESS", patBlt(0x00FF0062), {255, 255, 255, 255}},
+        {"DSTINVERT", patBlt(0x00550009), {255, 255, 0, 255}},
+        {"PATCOPY: the brush", patBlt(0x00F00021), {0, 0, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<graphics::Image> image = UIWMFHelper::CGImageFromWMFObjectImageSize(
+            metafileOf({createBrush(0, 0, 0, 255), selectObject(0), rectangle(0, 0, 100, 100), c.record}, 100, 100)
+                .get(),
+            {});
+        ASSERT_TRUE(image);
+        uint8_t rgba[4];
+        image->pixelAt(image->width() / 2, image->height() / 2, rgba);
+        EXPECT_EQ((std::vector<int>{rgba[0], rgba[1], rgba[2], rgba[3]}), c.pixel);
     }
 }
 
