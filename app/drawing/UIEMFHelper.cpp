@@ -421,13 +421,13 @@ void drawEMFString(EMFPlayback& playback, std::u16string_view characters, double
                    const std::vector<double>& advances) {
     const LogFont* font = playback.dc.font;
     if (!font) return;
-    MetafileFont spec;
-    spec.family = utf::encodeUTF8(emfFaceName(*font));
-    spec.height = font->Height;
-    spec.bold = font->Weight_ >= 600;
-    spec.italic = font->Italic != 0;
-    spec.escapement = font->Escapement;
-    DrawMetafileString(playback.context, playback.initialTransform, characters, x, y, spec, playback.dc.textAlignment,
+    MetafileFont face;
+    face.family = utf::encodeUTF8(emfFaceName(*font));
+    face.height = font->Height;
+    face.bold = font->Weight_ >= 600;
+    face.italic = font->Italic != 0;
+    face.escapement = font->Escapement;
+    DrawMetafileString(playback.context, playback.initialTransform, characters, x, y, face, playback.dc.textAlignment,
                        advances, playback.dc.textColor.value_or(graphics::Color::blackColor()));
 }
 

@@ -667,13 +667,13 @@ void drawWMFString(graphics::Context* context, const Tsr_Font* font, int16_t len
     if (!context || !font || length <= 0 || !bytes) return;
     const std::u16string text = DecodeMetafileText(bytes, size_t(length), font->CharSet);
     const size_t faceLength = strnlen(reinterpret_cast<const char*>(font->Facename), sizeof font->Facename);
-    MetafileFont spec;
+    MetafileFont face;
     // The face name is in the font's character set too.
-    spec.family = utf::encodeUTF8(DecodeMetafileText(font->Facename, faceLength, font->CharSet));
-    spec.height = font->Height;
-    spec.bold = font->Weight_ >= 600;
-    spec.italic = font->Italic;
-    spec.escapement = font->Escapement;
+    face.family = utf::encodeUTF8(DecodeMetafileText(font->Facename, faceLength, font->CharSet));
+    face.height = font->Height;
+    face.bold = font->Weight_ >= 600;
+    face.italic = font->Italic;
+    face.escapement = font->Escapement;
     std::vector<double> advances;
     // One width a byte: a string of two-byte characters has fewer characters than widths, and
     // its characters are then laid out by the font.
@@ -681,7 +681,7 @@ void drawWMFString(graphics::Context* context, const Tsr_Font* font, int16_t len
         for (int16_t i = 0; i < length; ++i) advances.push_back(double(int16_t(widths[i])));
     // Every context here starts flipped (y down on a y-up surface): text stands upright in that
     // orientation.
-    DrawMetafileString(context, graphics::Transform{1, 0, 0, -1, 0, 0}, text, x, y, spec, alignment, advances,
+    DrawMetafileString(context, graphics::Transform{1, 0, 0, -1, 0, 0}, text, x, y, face, alignment, advances,
                        textColor ? *textColor : graphics::Color::blackColor());
     if (brush) UIWMFHelper::activateBrush(context, brush);
 }
