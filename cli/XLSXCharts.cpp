@@ -225,8 +225,8 @@ std::string DescribeChart(const TessaryChartBase* chart) {
         if (bar->m_eBarType > 0 && bar->m_eBarType < 4) trait(shapes[bar->m_eBarType]);
     } else if (const auto* line = dynamic_cast<const TessaryLineChart*>(chart)) {
         kind = line->m_bArea ? "area chart" : "line chart";
-    } else if (dynamic_cast<const TessaryPieChart*>(chart)) {
-        kind = "pie chart";
+    } else if (const auto* pie = dynamic_cast<const TessaryPieChart*>(chart)) {
+        kind = pie->m_bDoughnut ? "doughnut chart" : "pie chart";
     } else if (dynamic_cast<const TessaryScatterChart*>(chart)) {
         kind = "scatter chart";
     } else if (dynamic_cast<const TessaryStockChart*>(chart)) {

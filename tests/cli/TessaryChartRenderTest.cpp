@@ -54,8 +54,10 @@ TEST(TessaryChartRender, ChartsInTheDefaultNamespaceAreFound) {
         return lines;
     };
     const std::vector<std::string> openpyxl = charts("openpyxl_charts.xlsx");
-    EXPECT_EQ(openpyxl.size(), 8u);
+    ASSERT_EQ(openpyxl.size(), 8u);
     EXPECT_EQ(openpyxl, charts("lo_charts.xlsx"));
+    // The fifth is the doughnut openpyxl wrote, named as one.
+    EXPECT_EQ(openpyxl[4].rfind("  5. Data: doughnut chart, 2 series", 0), 0u) << openpyxl[4];
 }
 
 // A drawing named by a target outside the package (above its root, a URI, an external
