@@ -1,8 +1,11 @@
 #pragma once
 // The count of drawing states a metafile saved and has not yet restored, so that a restore asks
 // the context for no more restores than there were saves.
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "platform/foundation/Object.h"
 
@@ -31,5 +34,27 @@ private:
     std::atomic<graphics::Context*> _context;
     std::atomic<uint32_t> _dcCount{0};
 };
+
+// A player's own device state (mapping, pen, brush, clip, …) saved beside the selector's count,
+// and brought back by as many restores as the selector made: the two stacks never part. Answers
+// how many states were restored.
+template <typename State>
+void SaveDeviceState(DCSelector* selector, std::vector<State>& saved, const State& current) {
+    selector->saveDC();
+    saved.push_back(current);
+}
+
+template <typename State>
+uint32_t RestoreDeviceState(DCSelector* selector, std::vector<State>& saved, State& current, int32_t savedDC) {
+    const uint32_t before = selector->dcCount();
+    // At most the states saved are restored, however large the count.
+    selector->restoreDC(savedDC);
+    const uint32_t restored = before - std::min(before, selector->dcCount());
+    for (uint32_t i = 0; i < restored && !saved.empty(); ++i) {
+        current = std::move(saved.back());
+        saved.pop_back();
+    }
+    return restored;
+}
 
 }  // namespace tsr

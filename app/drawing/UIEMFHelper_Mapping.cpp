@@ -164,20 +164,12 @@ void PlayEMFMappingRecord(EMFPlayback& playback, const EMFRecordBase& record) {
 }
 
 void SaveEMFDeviceState(EMFPlayback& playback) {
-    playback.savedStates->saveDC();
-    playback.savedDCs.push_back(playback.dc);
+    SaveDeviceState(playback.savedStates.get(), playback.savedDCs, playback.dc);
 }
 
 void RestoreEMFDeviceState(EMFPlayback& playback, int32_t savedDC) {
-    const uint32_t before = playback.savedStates->dcCount();
-    // At most the states saved are restored, however large the count.
-    playback.savedStates->restoreDC(savedDC);
-    const uint32_t restored = before - std::min(before, playback.savedStates->dcCount());
-    for (uint32_t i = 0; i < restored && !playback.savedDCs.empty(); ++i) {
-        playback.dc = std::move(playback.savedDCs.back());
-        playback.savedDCs.pop_back();
-    }
-    if (restored) playback.updateTransform();
+    if (RestoreDeviceState(playback.savedStates.get(), playback.savedDCs, playback.dc, savedDC))
+        playback.updateTransform();
 }
 
 // --- clipping --------------------------------------------------------------------------------------

@@ -227,19 +227,11 @@ bool isWMFDrawingRecord(uint16_t function) {
 }
 
 void saveWMFState(WMFPlayback& playback) {
-    playback.savedStates->saveDC();
-    playback.savedDCs.push_back(playback.dc);
+    SaveDeviceState(playback.savedStates.get(), playback.savedDCs, playback.dc);
 }
 
 void restoreWMFState(WMFPlayback& playback, int16_t savedDC) {
-    const uint32_t before = playback.savedStates->dcCount();
-    playback.savedStates->restoreDC(savedDC);
-    const uint32_t restored = before - std::min(before, playback.savedStates->dcCount());
-    for (uint32_t i = 0; i < restored && !playback.savedDCs.empty(); ++i) {
-        playback.dc = std::move(playback.savedDCs.back());
-        playback.savedDCs.pop_back();
-    }
-    if (restored) playback.remap();
+    if (RestoreDeviceState(playback.savedStates.get(), playback.savedDCs, playback.dc, savedDC)) playback.remap();
 }
 
 // A scaling record's factor, when its denominator is not 0.
