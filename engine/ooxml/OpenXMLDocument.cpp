@@ -127,8 +127,7 @@ Ref<XMLDocument> OpenXMLDocument::xmlDocumentFromEntry(ZippedFile* entry) const 
 }
 
 void OpenXMLDocument::useHousePrefixes(XMLDocument* document) const {
-    if (document && m_uiHousePrefixCount_ > 0)
-        OpenXMLNamespaces::UseHousePrefixes(document, {m_pHousePrefixes_, m_uiHousePrefixCount_});
+    if (document && !m_housePrefixes.empty()) OpenXMLNamespaces::UseHousePrefixes(document, m_housePrefixes);
 }
 
 Ref<XMLDocument> OpenXMLDocument::XMLDocumentFromPartBytes(const uint8_t* bytes, uint32_t length) const {

@@ -6,12 +6,14 @@
 //
 // The format packages derive from it and add their own parts through the overridable operations.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/containers/XMLDocument.h"
 #include "engine/foundation/ReadProblem.h"
 #include "engine/ooxml/ContentTypes.h"
+#include "engine/ooxml/OpenXMLNamespaces.h"
 #include "engine/ooxml/Relationships.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Data.h"
@@ -24,7 +26,6 @@ class BaseBinaryOutputStream;
 class CompoundFile;
 class ObjectRef;
 class Styles_;
-struct OpenXMLHousePrefix;
 class ZipFile;
 class ZippedFile;
 
@@ -122,8 +123,7 @@ public:
     bool m_bPreserveWhitespace = false;
     // The prefixes a format's reader names its namespaces by: every part it parses is renamed to
     // them (see OpenXMLNamespaces). None by default.
-    const OpenXMLHousePrefix* m_pHousePrefixes_ = nullptr;
-    size_t m_uiHousePrefixCount_ = 0;
+    std::span<const OpenXMLHousePrefix> m_housePrefixes;
     Ref<CompoundFile> m_pCompoundFile;
     Ref<ZipFile> m_pZipFile;
     Ref<ContentTypes> m_pContentTypes;

@@ -1,7 +1,5 @@
 #include "engine/formats/docx/DOCXDocument.h"
 
-#include <iterator>
-
 #include "engine/formats/docx/DOCXContentTypes.h"
 #include "engine/formats/docx/DOCXMainDocument.h"
 #include "engine/formats/docx/DOCXNumbering.h"
@@ -33,8 +31,7 @@ constexpr OpenXMLHousePrefix kDOCXHousePrefixes[] = {
 
 DOCXDocument::DOCXDocument() : m_pUsedLists(MutableArray::create()), m_pObjectCallback(MutableArray::create()) {
     m_bPreserveWhitespace = false;
-    m_pHousePrefixes_ = kDOCXHousePrefixes;
-    m_uiHousePrefixCount_ = std::size(kDOCXHousePrefixes);
+    m_housePrefixes = kDOCXHousePrefixes;
 }
 
 DOCXDocument::~DOCXDocument() = default;

@@ -1,7 +1,5 @@
 #include "engine/formats/xlsx/XLSXDocument.h"
 
-#include <iterator>
-
 #include "engine/ooxml/OpenXMLNamespaces.h"
 
 #include <string_view>
@@ -189,8 +187,7 @@ constexpr OpenXMLHousePrefix kXLSXDrawingHousePrefixes[] = {
 
 XLSXDocument::XLSXDocument() {
     m_bPreserveWhitespace = false;
-    m_pHousePrefixes_ = kXLSXDrawingHousePrefixes;
-    m_uiHousePrefixCount_ = std::size(kXLSXDrawingHousePrefixes);
+    m_housePrefixes = kXLSXDrawingHousePrefixes;
 }
 XLSXDocument::~XLSXDocument() = default;
 
