@@ -35,15 +35,15 @@ uint32_t CountComments(Document1* model) {
     return comments;
 }
 
-namespace {
-
-struct LossItem {
-    uint32_t count;
-    const char* one;
-    const char* many;
-};
-
-}  // namespace
+std::string JoinLosses(std::span<const LossItem> items) {
+    std::string line;
+    for (const LossItem& item : items) {
+        if (item.count == 0) continue;
+        if (!line.empty()) line += ", ";
+        line += std::to_string(item.count) + " " + (item.count == 1 ? item.one : item.many);
+    }
+    return line;
+}
 
 std::string NotCarriedOver(Document1* model, Target target) {
     const DOCXPlainText::BodyCounts body =
@@ -70,13 +70,7 @@ std::string NotCarriedOver(Document1* model, Target target) {
         {fieldCodes, "field code", "field codes"},
         {trackedChanges, "tracked change", "tracked changes"},
     };
-    std::string line;
-    for (const LossItem& item : items) {
-        if (item.count == 0) continue;
-        if (!line.empty()) line += ", ";
-        line += std::to_string(item.count) + " " + (item.count == 1 ? item.one : item.many);
-    }
-    return line;
+    return JoinLosses(items);
 }
 
 }  // namespace tsr::DocumentLosses

@@ -3,6 +3,7 @@
 // a file from the rich-text model carries the body (text, paragraphs, tables, pictures, field
 // results) and drops the rest, which the program names rather than lose in silence.
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace tsr {
@@ -12,6 +13,15 @@ class Document1;
 namespace DocumentLosses {
 
 enum class Target { DOC, DOCX };
+
+// One kind of thing a conversion leaves out: how many, and its name for one and for more.
+struct LossItem {
+    uint32_t count;
+    const char* one;
+    const char* many;
+};
+// "2 headers, 5 footnotes": the items that have a count, in their order; empty when none has.
+std::string JoinLosses(std::span<const LossItem> items);
 
 // Headers and footers of the model's sections, each counted once (one a section inherits is the
 // earlier section's).

@@ -1,5 +1,9 @@
 #include "cli/XLSXFiles.h"
 
+#include <vector>
+
+#include "cli/DocumentLosses.h"
+
 #include "engine/containers/CompoundFile.h"
 #include "engine/containers/CompoundFileHelper.h"
 #include "engine/containers/EncryptionInfo.h"
@@ -100,16 +104,15 @@ std::string PartsNotCarriedOver(const std::string& path) {
     if (!data || !package->ReadFromData(data.get()) || !package->m_pZipFile) return std::string();
     struct Kind {
         std::u16string_view contentType;  // of the parts counted, empty for pictures by folder
-        const char* one;
-        const char* many;
-        uint32_t count = 0;
+        DocumentLosses::LossItem loss;
     };
     Kind kinds[] = {
-        {u"application/vnd.openxmlformats-officedocument.drawingml.chart+xml", "chart", "charts"},
-        {u"application/vnd.openxmlformats-officedocument.spreadsheetml.comments+xml", "comment", "comments"},
-        {u"", "picture", "pictures"},
-        {u"application/vnd.openxmlformats-officedocument.spreadsheetml.table+xml", "table", "tables"},
-        {u"application/vnd.openxmlformats-officedocument.spreadsheetml.pivotTable+xml", "pivot table", "pivot tables"},
+        {u"application/vnd.openxmlformats-officedocument.drawingml.chart+xml", {0, "chart", "charts"}},
+        {u"application/vnd.openxmlformats-officedocument.spreadsheetml.comments+xml", {0, "comment", "comments"}},
+        {u"", {0, "picture", "pictures"}},
+        {u"application/vnd.openxmlformats-officedocument.spreadsheetml.table+xml", {0, "table", "tables"}},
+        {u"application/vnd.openxmlformats-officedocument.spreadsheetml.pivotTable+xml",
+         {0, "pivot table", "pivot tables"}},
     };
     const XMLTag* types = package->m_pContentTypes && package->m_pContentTypes->m_pXMLDocument
                               ? package->m_pContentTypes->m_pXMLDocument->GetRootTag()
@@ -127,24 +130,21 @@ std::string PartsNotCarriedOver(const std::string& path) {
                 const XMLTag* root = comments ? comments->GetRootTag() : nullptr;
                 for (uint32_t j = 0; root && j < root->GetSubTagCount(); ++j) {
                     const XMLTag* list = root->GetSubTag(j);
-                    if (list->NameView().ends_with(u"commentList")) kind.count += list->GetSubTagCount();
+                    if (list->NameView().ends_with(u"commentList")) kind.loss.count += list->GetSubTagCount();
                 }
             } else {
-                ++kind.count;
+                ++kind.loss.count;
             }
         }
     }
     for (const auto& object : *package->m_pZipFile->m_pZippedFiles) {
         auto* entry = dynamic_cast<ZippedFile*>(object.get());
-        if (entry && entry->GetFilePath() && entry->GetFilePath()->view().starts_with(u"xl/media/")) ++kinds[2].count;
+        if (entry && entry->GetFilePath() && entry->GetFilePath()->view().starts_with(u"xl/media/"))
+            ++kinds[2].loss.count;
     }
-    std::string lost;
-    for (const Kind& kind : kinds) {
-        if (kind.count == 0) continue;
-        if (!lost.empty()) lost += ", ";
-        lost += std::to_string(kind.count) + " " + (kind.count == 1 ? kind.one : kind.many);
-    }
-    return lost;
+    std::vector<DocumentLosses::LossItem> losses;
+    for (const Kind& kind : kinds) losses.push_back(kind.loss);
+    return DocumentLosses::JoinLosses(losses);
 }
 
 std::string ProtectionScheme(EncryptionInfoBase* info) {
