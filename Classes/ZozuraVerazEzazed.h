@@ -106,6 +106,9 @@ public:
     // place. The target holds either its old bytes or the new ones at every moment; saves of all
     // threads and processes of one user take turns.
     bool saveWorkbookToFilename(const String* target, bool autosave);
+    // Whether the last save to a file that was there kept it as the newest version: a save that
+    // could not copy it (a full disk) still puts the new content in place.
+    bool lastSaveKeptVersion() const { return m_bLastSaveKeptVersion; }
     // The loaded document written in the format of the type identifier; null for any other.
     Ref<Data> saveWorkbookToDataWithType(const String* typeIdentifier, bool autosave);
     bool autosaveWithFilename(const String* path) { return saveWorkbookToFilename(path, true); }
@@ -177,6 +180,7 @@ private:
     Ref<String> m_name;
     Ref<String> m_filename;
     Ref<String> m_password;
+    bool m_bLastSaveKeptVersion = false;
     Ref<StorageService> m_service;
     Ref<CloudBaseItem> m_cookie;
     Ref<Object> m_serviceFolder;

@@ -96,6 +96,7 @@ bool ZozuraVerazEzazed::save() {
 }
 
 bool ZozuraVerazEzazed::saveWorkbookToFilename(const String* target, bool autosave) {
+    m_bLastSaveKeptVersion = false;
     if (!target || target->view().empty()) return false;
     const Ref<MutableString> errorText = MutableString::create();
     const Ref<ErrorOb> error = make<ErrorOb>();
@@ -180,6 +181,7 @@ bool ZozuraVerazEzazed::saveWorkbookToFilename(const String* target, bool autosa
     if (isFolder) return false;
     if (exists && !writable) return false;
     const bool versioned = FileVersionsEnabled() && !autosave && addFileVersion(target);
+    m_bLastSaveKeptVersion = versioned && exists;
     if (!manager->replaceFileAtPathWithFileAtPathError(target, temporaryPath.get(), nullptr)) {
         // Not saved: no version of a content that is still the file's.
         if (versioned) dropNewestFileVersion();

@@ -310,19 +310,6 @@ int storeLoadFailure(ZozuraVerazEzazed* item, const std::string& name, const Sto
     return Fail(name, "damaged or not a " + std::string(fileTypeWord(fileType)) + " file");
 }
 
-// A file's bytes, or nothing when it cannot be read.
-std::optional<std::string> readStoreFile(const std::string& path) {
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (!in) return std::nullopt;
-    std::string bytes;
-    char buffer[65536];
-    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;) bytes.append(buffer, got);
-    const bool failed = std::ferror(in) != 0;
-    std::fclose(in);
-    if (failed) return std::nullopt;
-    return bytes;
-}
-
 // The item of document NAME (the second operand) in the document folder; null, with a message,
 // when there is none.
 Ref<ZozuraVerazEzazed> storeDocumentItem(const CommandLine& commandLine) {
@@ -368,10 +355,6 @@ int runStoreSave(const CommandLine& commandLine) {
     if (!load.reason.empty()) return Fail(name, load.reason);
     if (!load.loaded || !item->workbook()) return storeLoadFailure(item.get(), name, load);
     const bool writable = OfficeFileManager::defaultManager()->isWritableFileAtPath(item->filename());
-    // What the save is to keep as version 1, to tell afterwards whether it was kept.
-    const std::string path = item->filename()->toUTF8();
-    const std::string versionPath = ZozuraVerazEzazed::versionedFilename(item->filename(), 1)->toUTF8();
-    const std::optional<std::string> previous = FileVersionsEnabled() ? readStoreFile(path) : std::nullopt;
     const bool saved = item->save();
     item->unLoad();
     if (!saved)
@@ -381,7 +364,7 @@ int runStoreSave(const CommandLine& commandLine) {
         std::printf("saved: %s\n", name.c_str());
         return kExitSuccess;
     }
-    if (previous && readStoreFile(versionPath) != previous) {
+    if (!item->lastSaveKeptVersion()) {
         // Saved, but the previous content is not among the versions: said, and a failure.
         std::printf("saved: %s (the previous file could not be kept as version 1)\n", name.c_str());
         const int failure = FileReplacement::LastFailure();
