@@ -1,5 +1,5 @@
 #pragma once
-// What the reflection table (ElementReflection_Table.h, written by scripts/ooxml/gen_elements.py)
+// What the reflection table (ElementReflection_Table.h, written by scripts/generate/ooxml_elements.py)
 // says of each element class, so that tests can walk element objects without knowing their classes.
 #include <string_view>
 #include <vector>

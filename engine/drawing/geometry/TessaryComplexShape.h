@@ -215,7 +215,7 @@ struct PresetOutlineFrame {
 };
 
 // Draws the outline of an OfficeArt shape type number; false for a number without one. Written by
-// scripts/gen_preset_outlines.py from PresetOutlines.txt.
+// scripts/generate/preset_outlines.py from PresetOutlines.txt.
 bool drawPresetOutlineByType(int32_t type, PresetOutlineFrame& frame);
 
 // What the generated outlines draw with. An arc starts at the current point; eqR draws a circle of

@@ -41,7 +41,7 @@ using tsr::testing::outlineNotation;
 TEST(PresetOutlinesTest, GeneratedOutlinesMatchTheirDescriptor) {
     if (!tsr::testing::HavePython3()) GTEST_SKIP() << "no python3";
     const tsr::testing::GeneratorRun run =
-        tsr::testing::RunGeneratorCheck(std::string(TSR_SOURCE_DIR) + "/scripts/gen_preset_outlines.py");
+        tsr::testing::RunGeneratorCheck(std::string(TSR_SOURCE_DIR) + "/scripts/generate/preset_outlines.py");
     EXPECT_EQ(run.status, 0) << run.output;
 }
 

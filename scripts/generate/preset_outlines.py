@@ -13,8 +13,8 @@ The file's header says what a row may hold. Expressions are parsed once with Pyt
 then both evaluated and written out as C++ with the same order of operations, so the two sides
 round alike.
 
-    python3 scripts/gen_preset_outlines.py           # rewrite what the descriptor changes
-    python3 scripts/gen_preset_outlines.py --check   # exit 1 with a diff when out of date
+    python3 scripts/generate/preset_outlines.py           # rewrite what the descriptor changes
+    python3 scripts/generate/preset_outlines.py --check   # exit 1 with a diff when out of date
 """
 
 import ast
@@ -24,7 +24,7 @@ import re
 import sys
 
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "generate"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import genlib  # noqa: E402
 from genlib import GenerateError  # noqa: E402
@@ -648,7 +648,7 @@ def golden_lines(blocks):
     by_name = {}
     for b in blocks:
         by_name[(b.kind, b.name)] = b
-    lines = ["# Golden point lists of the preset outlines, written by scripts/gen_preset_outlines.py from",
+    lines = ["# Golden point lists of the preset outlines, written by scripts/generate/preset_outlines.py from",
              "# engine/drawing/geometry/PresetOutlines.txt, each row evaluated in Python with the preset's",
              "# default adjust points: do not edit by hand.",
              "# preset NAME r RATIO; point X Y MINX MAXX MINY MAXY (the defaults used); path SHADE STROKE FILL;",
