@@ -163,25 +163,62 @@ void DocumentGraphicWrapper::LowLevelSetBorder(bool on) {
 
 // The DOCX drawing keeps a border only while it is on: a change of one value while it is off stays
 // in the model, and switching it on writes them all.
-#define TSR_BORDER_WRITE(Name, Type, DOCCall)                                                                   \
-    void DocumentGraphicWrapper::LowLevelSet##Name(Type value) {                                                \
-        TessaryGraphicObjectBase* shape = wrappedShape(m_pGraphic.get());                                       \
-        if (!shape) return;                                                                                     \
-        TessaryLineStyle* line = shape->GetLineStyle();                                                         \
-        const bool on = GetBorder();                                                                            \
-        writeGraphicThrough(                                                                                    \
-            this, [&](OfficeArtSpContainer* c, Document1*) { OfficeBinaryHelper::DOCCall(c, value); },          \
-            [&](DOCXDocument* p, DOCXDocumentObject* o, uint32_t off) {                                         \
-                if (on)                                                                                         \
-                    p->SetFloatingItemBorder(o, off, line->GetColor_(), line->GetThickness(), line->GetStyle(), \
-                                             line->GetOpacity());                                               \
-            });                                                                                                 \
-    }
-TSR_BORDER_WRITE(BorderColor, uint32_t, SetShapeLineColor)
-TSR_BORDER_WRITE(BorderWidth, double, SetShapeLineThickness)
-TSR_BORDER_WRITE(BorderStyle, int32_t, SetShapeLineStyle)
-TSR_BORDER_WRITE(BorderOpacity, double, SetShapeLineOpacity)
-#undef TSR_BORDER_WRITE
+
+void DocumentGraphicWrapper::LowLevelSetBorderColor(uint32_t value) {
+    TessaryGraphicObjectBase* shape = wrappedShape(m_pGraphic.get());
+    if (!shape) return;
+    TessaryLineStyle* line = shape->GetLineStyle();
+    const bool on = GetBorder();
+    writeGraphicThrough(
+        this, [&](OfficeArtSpContainer* c, Document1*) { OfficeBinaryHelper::SetShapeLineColor(c, value); },
+        [&](DOCXDocument* p, DOCXDocumentObject* o, uint32_t off) {
+            if (on)
+                p->SetFloatingItemBorder(o, off, line->GetColor_(), line->GetThickness(), line->GetStyle(),
+                                         line->GetOpacity());
+        });
+}
+
+void DocumentGraphicWrapper::LowLevelSetBorderWidth(double value) {
+    TessaryGraphicObjectBase* shape = wrappedShape(m_pGraphic.get());
+    if (!shape) return;
+    TessaryLineStyle* line = shape->GetLineStyle();
+    const bool on = GetBorder();
+    writeGraphicThrough(
+        this, [&](OfficeArtSpContainer* c, Document1*) { OfficeBinaryHelper::SetShapeLineThickness(c, value); },
+        [&](DOCXDocument* p, DOCXDocumentObject* o, uint32_t off) {
+            if (on)
+                p->SetFloatingItemBorder(o, off, line->GetColor_(), line->GetThickness(), line->GetStyle(),
+                                         line->GetOpacity());
+        });
+}
+
+void DocumentGraphicWrapper::LowLevelSetBorderStyle(int32_t value) {
+    TessaryGraphicObjectBase* shape = wrappedShape(m_pGraphic.get());
+    if (!shape) return;
+    TessaryLineStyle* line = shape->GetLineStyle();
+    const bool on = GetBorder();
+    writeGraphicThrough(
+        this, [&](OfficeArtSpContainer* c, Document1*) { OfficeBinaryHelper::SetShapeLineStyle(c, value); },
+        [&](DOCXDocument* p, DOCXDocumentObject* o, uint32_t off) {
+            if (on)
+                p->SetFloatingItemBorder(o, off, line->GetColor_(), line->GetThickness(), line->GetStyle(),
+                                         line->GetOpacity());
+        });
+}
+
+void DocumentGraphicWrapper::LowLevelSetBorderOpacity(double value) {
+    TessaryGraphicObjectBase* shape = wrappedShape(m_pGraphic.get());
+    if (!shape) return;
+    TessaryLineStyle* line = shape->GetLineStyle();
+    const bool on = GetBorder();
+    writeGraphicThrough(
+        this, [&](OfficeArtSpContainer* c, Document1*) { OfficeBinaryHelper::SetShapeLineOpacity(c, value); },
+        [&](DOCXDocument* p, DOCXDocumentObject* o, uint32_t off) {
+            if (on)
+                p->SetFloatingItemBorder(o, off, line->GetColor_(), line->GetThickness(), line->GetStyle(),
+                                         line->GetOpacity());
+        });
+}
 
 void DocumentGraphicWrapper::LowLevelSetOpacity(double opacity) {
     writeGraphicThrough(
@@ -326,24 +363,77 @@ void DocumentGraphicWrapper::InternalSetFillColor(uint32_t rgba) {
 
 // Arrowheads: the DOC write touches the one value; the DOCX drawing is rewritten at both ends, and
 // a length or width of an end without arrowhead stays in the model.
-#define TSR_ARROW_MEMBER(Name, Type, DOCCall, StyleGetter, AlwaysDOCX)                                     \
-    void DocumentGraphicWrapper::InternalSet##Name(Type value) {                                           \
-        if (auto* line = cast<TessaryLine>(m_pGraphic.get())) {                                            \
-            line->Set##Name##_(value);                                                                     \
-            writeGraphicThrough(                                                                           \
-                this, [&](OfficeArtSpContainer* c, Document1*) { OfficeBinaryHelper::DOCCall(c, value); }, \
-                [](DOCXDocument*, DOCXDocumentObject*, uint32_t) {});                                      \
-            if (AlwaysDOCX || line->StyleGetter() != 0) writeDOCXArrows();                                 \
-        }                                                                                                  \
-        SetParentDirty();                                                                                  \
+
+void DocumentGraphicWrapper::InternalSetStartArrowheadStyle(int32_t value) {
+    if (auto* line = cast<TessaryLine>(m_pGraphic.get())) {
+        line->SetStartArrowheadStyle_(value);
+        writeGraphicThrough(
+            this, [&](OfficeArtSpContainer* c, Document1*) { OfficeBinaryHelper::SetLineStartArrow(c, value); },
+            [](DOCXDocument*, DOCXDocumentObject*, uint32_t) {});
+        if (true || line->GetStartArrowheadStyle() != 0) writeDOCXArrows();
     }
-TSR_ARROW_MEMBER(StartArrowheadStyle, int32_t, SetLineStartArrow, GetStartArrowheadStyle, true)
-TSR_ARROW_MEMBER(StartArrowLength, double, SetLineStartArrowLength, GetStartArrowheadStyle, false)
-TSR_ARROW_MEMBER(StartArrowWidth, double, SetLineStartArrowWidth, GetStartArrowheadStyle, false)
-TSR_ARROW_MEMBER(EndArrowheadStyle, int32_t, SetLineEndArrow, GetEndArrowheadStyle, true)
-TSR_ARROW_MEMBER(EndArrowLength, double, SetLineEndArrowLength, GetEndArrowheadStyle, false)
-TSR_ARROW_MEMBER(EndArrowWidth, double, SetLineEndArrowWidth, GetEndArrowheadStyle, false)
-#undef TSR_ARROW_MEMBER
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::InternalSetStartArrowLength(double value) {
+    if (auto* line = cast<TessaryLine>(m_pGraphic.get())) {
+        line->SetStartArrowLength_(value);
+        writeGraphicThrough(
+            this, [&](OfficeArtSpContainer* c, Document1*) { OfficeBinaryHelper::SetLineStartArrowLength(c, value); },
+            [](DOCXDocument*, DOCXDocumentObject*, uint32_t) {});
+        if (false || line->GetStartArrowheadStyle() != 0) writeDOCXArrows();
+    }
+
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::InternalSetStartArrowWidth(double value) {
+    if (auto* line = cast<TessaryLine>(m_pGraphic.get())) {
+        line->SetStartArrowWidth_(value);
+        writeGraphicThrough(
+            this, [&](OfficeArtSpContainer* c, Document1*) { OfficeBinaryHelper::SetLineStartArrowWidth(c, value); },
+            [](DOCXDocument*, DOCXDocumentObject*, uint32_t) {});
+        if (false || line->GetStartArrowheadStyle() != 0) writeDOCXArrows();
+    }
+
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::InternalSetEndArrowheadStyle(int32_t value) {
+    if (auto* line = cast<TessaryLine>(m_pGraphic.get())) {
+        line->SetEndArrowheadStyle_(value);
+        writeGraphicThrough(
+            this, [&](OfficeArtSpContainer* c, Document1*) { OfficeBinaryHelper::SetLineEndArrow(c, value); },
+            [](DOCXDocument*, DOCXDocumentObject*, uint32_t) {});
+        if (true || line->GetEndArrowheadStyle() != 0) writeDOCXArrows();
+    }
+
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::InternalSetEndArrowLength(double value) {
+    if (auto* line = cast<TessaryLine>(m_pGraphic.get())) {
+        line->SetEndArrowLength_(value);
+        writeGraphicThrough(
+            this, [&](OfficeArtSpContainer* c, Document1*) { OfficeBinaryHelper::SetLineEndArrowLength(c, value); },
+            [](DOCXDocument*, DOCXDocumentObject*, uint32_t) {});
+        if (false || line->GetEndArrowheadStyle() != 0) writeDOCXArrows();
+    }
+
+    SetParentDirty();
+}
+
+void DocumentGraphicWrapper::InternalSetEndArrowWidth(double value) {
+    if (auto* line = cast<TessaryLine>(m_pGraphic.get())) {
+        line->SetEndArrowWidth_(value);
+        writeGraphicThrough(
+            this, [&](OfficeArtSpContainer* c, Document1*) { OfficeBinaryHelper::SetLineEndArrowWidth(c, value); },
+            [](DOCXDocument*, DOCXDocumentObject*, uint32_t) {});
+        if (false || line->GetEndArrowheadStyle() != 0) writeDOCXArrows();
+    }
+
+    SetParentDirty();
+}
 
 void DocumentGraphicWrapper::InternalSetLineConnectorType(int32_t type) {
     if (auto* line = cast<TessaryLine>(m_pGraphic.get())) {

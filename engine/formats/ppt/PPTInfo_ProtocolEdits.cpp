@@ -176,28 +176,63 @@ void PPTInfo::SetShapeLineOpacity(TessaryObjectBase* object, double opacity) {
 
 // The arrowhead edits: the record writer of the one value, or the whole arrowhead of the XML with
 // the line's other two values. Arrowheads are a line's alone.
-#define TSR_PPT_ARROW_EDIT(Operation, Type, RecordWriter, XMLWriter, StyleOf, WidthOf, LengthOf)                  \
-    void PPTInfo::Operation(TessaryObjectBase* object, Type value) {                                              \
-        routePPTShapeEdit(                                                                                        \
-            object, [&](OfficeArtSpContainer* container) { OfficeBinaryHelper::RecordWriter(container, value); }, \
-            [&](TessaryGraphicObjectBase* shape, XMLTag* element) {                                               \
-                auto* line = cast<TessaryLine>(shape);                                                            \
-                if (line) PPTXHelper::XMLWriter(element, StyleOf, WidthOf, LengthOf);                             \
-            });                                                                                                   \
-    }
-TSR_PPT_ARROW_EDIT(SetLineStartArrow, int32_t, SetLineStartArrow, SetStartArrow, value, line->GetStartArrowWidth(),
-                   line->GetStartArrowLength())
-TSR_PPT_ARROW_EDIT(SetLineStartArrowLength, double, SetLineStartArrowLength, SetStartArrow,
-                   line->GetStartArrowheadStyle(), line->GetStartArrowWidth(), value)
-TSR_PPT_ARROW_EDIT(SetLineStartArrowWidth, double, SetLineStartArrowWidth, SetStartArrow,
-                   line->GetStartArrowheadStyle(), value, line->GetStartArrowLength())
-TSR_PPT_ARROW_EDIT(SetLineEndArrow, int32_t, SetLineEndArrow, SetEndArrow, value, line->GetEndArrowWidth(),
-                   line->GetEndArrowLength())
-TSR_PPT_ARROW_EDIT(SetLineEndArrowLength, double, SetLineEndArrowLength, SetEndArrow, line->GetEndArrowheadStyle(),
-                   line->GetEndArrowWidth(), value)
-TSR_PPT_ARROW_EDIT(SetLineEndArrowWidth, double, SetLineEndArrowWidth, SetEndArrow, line->GetEndArrowheadStyle(), value,
-                   line->GetEndArrowLength())
-#undef TSR_PPT_ARROW_EDIT
+
+void PPTInfo::SetLineStartArrow(TessaryObjectBase* object, int32_t value) {
+    routePPTShapeEdit(
+        object, [&](OfficeArtSpContainer* container) { OfficeBinaryHelper::SetLineStartArrow(container, value); },
+        [&](TessaryGraphicObjectBase* shape, XMLTag* element) {
+            auto* line = cast<TessaryLine>(shape);
+            if (line)
+                PPTXHelper::SetStartArrow(element, value, line->GetStartArrowWidth(), line->GetStartArrowLength());
+        });
+}
+
+void PPTInfo::SetLineStartArrowLength(TessaryObjectBase* object, double value) {
+    routePPTShapeEdit(
+        object, [&](OfficeArtSpContainer* container) { OfficeBinaryHelper::SetLineStartArrowLength(container, value); },
+        [&](TessaryGraphicObjectBase* shape, XMLTag* element) {
+            auto* line = cast<TessaryLine>(shape);
+            if (line)
+                PPTXHelper::SetStartArrow(element, line->GetStartArrowheadStyle(), line->GetStartArrowWidth(), value);
+        });
+}
+
+void PPTInfo::SetLineStartArrowWidth(TessaryObjectBase* object, double value) {
+    routePPTShapeEdit(
+        object, [&](OfficeArtSpContainer* container) { OfficeBinaryHelper::SetLineStartArrowWidth(container, value); },
+        [&](TessaryGraphicObjectBase* shape, XMLTag* element) {
+            auto* line = cast<TessaryLine>(shape);
+            if (line)
+                PPTXHelper::SetStartArrow(element, line->GetStartArrowheadStyle(), value, line->GetStartArrowLength());
+        });
+}
+
+void PPTInfo::SetLineEndArrow(TessaryObjectBase* object, int32_t value) {
+    routePPTShapeEdit(
+        object, [&](OfficeArtSpContainer* container) { OfficeBinaryHelper::SetLineEndArrow(container, value); },
+        [&](TessaryGraphicObjectBase* shape, XMLTag* element) {
+            auto* line = cast<TessaryLine>(shape);
+            if (line) PPTXHelper::SetEndArrow(element, value, line->GetEndArrowWidth(), line->GetEndArrowLength());
+        });
+}
+
+void PPTInfo::SetLineEndArrowLength(TessaryObjectBase* object, double value) {
+    routePPTShapeEdit(
+        object, [&](OfficeArtSpContainer* container) { OfficeBinaryHelper::SetLineEndArrowLength(container, value); },
+        [&](TessaryGraphicObjectBase* shape, XMLTag* element) {
+            auto* line = cast<TessaryLine>(shape);
+            if (line) PPTXHelper::SetEndArrow(element, line->GetEndArrowheadStyle(), line->GetEndArrowWidth(), value);
+        });
+}
+
+void PPTInfo::SetLineEndArrowWidth(TessaryObjectBase* object, double value) {
+    routePPTShapeEdit(
+        object, [&](OfficeArtSpContainer* container) { OfficeBinaryHelper::SetLineEndArrowWidth(container, value); },
+        [&](TessaryGraphicObjectBase* shape, XMLTag* element) {
+            auto* line = cast<TessaryLine>(shape);
+            if (line) PPTXHelper::SetEndArrow(element, line->GetEndArrowheadStyle(), value, line->GetEndArrowLength());
+        });
+}
 
 void PPTInfo::SetShapeText(TessaryObjectBase* object, Object* document, Object* rootOwner) {
     auto* text = cast<Document1>(document);

@@ -243,37 +243,173 @@ int32_t GetParagraphLevel(const XMLTag* paragraphTag) {
     return level;
 }
 
-// clang-format off
-#define TSR_PPTX_PARAGRAPH_PROPERTY(Name, step)                                                                       \
-    void SetupParagraph##Name(PPTXSlideBase* slide, XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr, XMLTag* paragraphTag, \
-                              ParagraphStyle1* style) {                                                              \
-        paragraphProperty(slide, txBodyTag, nvSpPr, paragraphTag, style, 0.0, step);                                \
-    }                                                                                                                \
-    void SetupParagraph##Name##FromLstStyle(PPTXSlideBase* slide, XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr,         \
-                                            int32_t level, ParagraphStyle1* style) {                                 \
-        paragraphPropertyFromLstStyle(slide, txBodyTag, nvSpPr, level, style, 0.0, step);                           \
-    }                                                                                                                \
-    void SetupParagraph##Name##FromParentShapeLstStyle(PPTXSlideBase* slide, OpenXMLNvSpPr* nvSpPr, int32_t level,  \
-                                                       ParagraphStyle1* style) {                                     \
-        paragraphPropertyFromParentShapeLstStyle(slide, nvSpPr, level, style, 0.0, step);                           \
-    }                                                                                                                \
-    void SetupParagraph##Name##FromMasterStyles(PPTXSlideBase* slide, OpenXMLNvSpPr* nvSpPr, int32_t level,         \
-                                                ParagraphStyle1* style) {                                            \
-        paragraphPropertyFromMasterStyles(slide, nvSpPr, level, style, 0.0, step);                                  \
-    }                                                                                                                \
-    bool SetupParagraph##Name##WithPropertyTag(XMLTag* levelTag, int32_t level, ParagraphStyle1* style) {           \
-        return levelTag && step(levelTag, level, style, 0.0);                                                        \
-    }
-// clang-format on
+void SetupParagraphAlignment(PPTXSlideBase* slide, XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr, XMLTag* paragraphTag,
+                             ParagraphStyle1* style) {
+    paragraphProperty(slide, txBodyTag, nvSpPr, paragraphTag, style, 0.0, alignmentStep);
+}
 
-TSR_PPTX_PARAGRAPH_PROPERTY(Alignment, alignmentStep)
-TSR_PPTX_PARAGRAPH_PROPERTY(Indent, indentStep)
-TSR_PPTX_PARAGRAPH_PROPERTY(LeftMargin, leftMarginStep)
-TSR_PPTX_PARAGRAPH_PROPERTY(RightMargin, rightMarginStep)
-TSR_PPTX_PARAGRAPH_PROPERTY(SpaceAbove, spaceAboveStep)
-TSR_PPTX_PARAGRAPH_PROPERTY(SpaceBelow, spaceBelowStep)
-TSR_PPTX_PARAGRAPH_PROPERTY(ListStyle, listStyleStep)
-#undef TSR_PPTX_PARAGRAPH_PROPERTY
+void SetupParagraphAlignmentFromLstStyle(PPTXSlideBase* slide, XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr, int32_t level,
+                                         ParagraphStyle1* style) {
+    paragraphPropertyFromLstStyle(slide, txBodyTag, nvSpPr, level, style, 0.0, alignmentStep);
+}
+
+void SetupParagraphAlignmentFromParentShapeLstStyle(PPTXSlideBase* slide, OpenXMLNvSpPr* nvSpPr, int32_t level,
+                                                    ParagraphStyle1* style) {
+    paragraphPropertyFromParentShapeLstStyle(slide, nvSpPr, level, style, 0.0, alignmentStep);
+}
+
+void SetupParagraphAlignmentFromMasterStyles(PPTXSlideBase* slide, OpenXMLNvSpPr* nvSpPr, int32_t level,
+                                             ParagraphStyle1* style) {
+    paragraphPropertyFromMasterStyles(slide, nvSpPr, level, style, 0.0, alignmentStep);
+}
+
+bool SetupParagraphAlignmentWithPropertyTag(XMLTag* levelTag, int32_t level, ParagraphStyle1* style) {
+    return levelTag && alignmentStep(levelTag, level, style, 0.0);
+}
+
+void SetupParagraphIndent(PPTXSlideBase* slide, XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr, XMLTag* paragraphTag,
+                          ParagraphStyle1* style) {
+    paragraphProperty(slide, txBodyTag, nvSpPr, paragraphTag, style, 0.0, indentStep);
+}
+
+void SetupParagraphIndentFromLstStyle(PPTXSlideBase* slide, XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr, int32_t level,
+                                      ParagraphStyle1* style) {
+    paragraphPropertyFromLstStyle(slide, txBodyTag, nvSpPr, level, style, 0.0, indentStep);
+}
+
+void SetupParagraphIndentFromParentShapeLstStyle(PPTXSlideBase* slide, OpenXMLNvSpPr* nvSpPr, int32_t level,
+                                                 ParagraphStyle1* style) {
+    paragraphPropertyFromParentShapeLstStyle(slide, nvSpPr, level, style, 0.0, indentStep);
+}
+
+void SetupParagraphIndentFromMasterStyles(PPTXSlideBase* slide, OpenXMLNvSpPr* nvSpPr, int32_t level,
+                                          ParagraphStyle1* style) {
+    paragraphPropertyFromMasterStyles(slide, nvSpPr, level, style, 0.0, indentStep);
+}
+
+bool SetupParagraphIndentWithPropertyTag(XMLTag* levelTag, int32_t level, ParagraphStyle1* style) {
+    return levelTag && indentStep(levelTag, level, style, 0.0);
+}
+
+void SetupParagraphLeftMargin(PPTXSlideBase* slide, XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr, XMLTag* paragraphTag,
+                              ParagraphStyle1* style) {
+    paragraphProperty(slide, txBodyTag, nvSpPr, paragraphTag, style, 0.0, leftMarginStep);
+}
+
+void SetupParagraphLeftMarginFromLstStyle(PPTXSlideBase* slide, XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr, int32_t level,
+                                          ParagraphStyle1* style) {
+    paragraphPropertyFromLstStyle(slide, txBodyTag, nvSpPr, level, style, 0.0, leftMarginStep);
+}
+
+void SetupParagraphLeftMarginFromParentShapeLstStyle(PPTXSlideBase* slide, OpenXMLNvSpPr* nvSpPr, int32_t level,
+                                                     ParagraphStyle1* style) {
+    paragraphPropertyFromParentShapeLstStyle(slide, nvSpPr, level, style, 0.0, leftMarginStep);
+}
+
+void SetupParagraphLeftMarginFromMasterStyles(PPTXSlideBase* slide, OpenXMLNvSpPr* nvSpPr, int32_t level,
+                                              ParagraphStyle1* style) {
+    paragraphPropertyFromMasterStyles(slide, nvSpPr, level, style, 0.0, leftMarginStep);
+}
+
+bool SetupParagraphLeftMarginWithPropertyTag(XMLTag* levelTag, int32_t level, ParagraphStyle1* style) {
+    return levelTag && leftMarginStep(levelTag, level, style, 0.0);
+}
+
+void SetupParagraphRightMargin(PPTXSlideBase* slide, XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr, XMLTag* paragraphTag,
+                               ParagraphStyle1* style) {
+    paragraphProperty(slide, txBodyTag, nvSpPr, paragraphTag, style, 0.0, rightMarginStep);
+}
+
+void SetupParagraphRightMarginFromLstStyle(PPTXSlideBase* slide, XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr,
+                                           int32_t level, ParagraphStyle1* style) {
+    paragraphPropertyFromLstStyle(slide, txBodyTag, nvSpPr, level, style, 0.0, rightMarginStep);
+}
+
+void SetupParagraphRightMarginFromParentShapeLstStyle(PPTXSlideBase* slide, OpenXMLNvSpPr* nvSpPr, int32_t level,
+                                                      ParagraphStyle1* style) {
+    paragraphPropertyFromParentShapeLstStyle(slide, nvSpPr, level, style, 0.0, rightMarginStep);
+}
+
+void SetupParagraphRightMarginFromMasterStyles(PPTXSlideBase* slide, OpenXMLNvSpPr* nvSpPr, int32_t level,
+                                               ParagraphStyle1* style) {
+    paragraphPropertyFromMasterStyles(slide, nvSpPr, level, style, 0.0, rightMarginStep);
+}
+
+bool SetupParagraphRightMarginWithPropertyTag(XMLTag* levelTag, int32_t level, ParagraphStyle1* style) {
+    return levelTag && rightMarginStep(levelTag, level, style, 0.0);
+}
+
+void SetupParagraphSpaceAbove(PPTXSlideBase* slide, XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr, XMLTag* paragraphTag,
+                              ParagraphStyle1* style) {
+    paragraphProperty(slide, txBodyTag, nvSpPr, paragraphTag, style, 0.0, spaceAboveStep);
+}
+
+void SetupParagraphSpaceAboveFromLstStyle(PPTXSlideBase* slide, XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr, int32_t level,
+                                          ParagraphStyle1* style) {
+    paragraphPropertyFromLstStyle(slide, txBodyTag, nvSpPr, level, style, 0.0, spaceAboveStep);
+}
+
+void SetupParagraphSpaceAboveFromParentShapeLstStyle(PPTXSlideBase* slide, OpenXMLNvSpPr* nvSpPr, int32_t level,
+                                                     ParagraphStyle1* style) {
+    paragraphPropertyFromParentShapeLstStyle(slide, nvSpPr, level, style, 0.0, spaceAboveStep);
+}
+
+void SetupParagraphSpaceAboveFromMasterStyles(PPTXSlideBase* slide, OpenXMLNvSpPr* nvSpPr, int32_t level,
+                                              ParagraphStyle1* style) {
+    paragraphPropertyFromMasterStyles(slide, nvSpPr, level, style, 0.0, spaceAboveStep);
+}
+
+bool SetupParagraphSpaceAboveWithPropertyTag(XMLTag* levelTag, int32_t level, ParagraphStyle1* style) {
+    return levelTag && spaceAboveStep(levelTag, level, style, 0.0);
+}
+
+void SetupParagraphSpaceBelow(PPTXSlideBase* slide, XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr, XMLTag* paragraphTag,
+                              ParagraphStyle1* style) {
+    paragraphProperty(slide, txBodyTag, nvSpPr, paragraphTag, style, 0.0, spaceBelowStep);
+}
+
+void SetupParagraphSpaceBelowFromLstStyle(PPTXSlideBase* slide, XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr, int32_t level,
+                                          ParagraphStyle1* style) {
+    paragraphPropertyFromLstStyle(slide, txBodyTag, nvSpPr, level, style, 0.0, spaceBelowStep);
+}
+
+void SetupParagraphSpaceBelowFromParentShapeLstStyle(PPTXSlideBase* slide, OpenXMLNvSpPr* nvSpPr, int32_t level,
+                                                     ParagraphStyle1* style) {
+    paragraphPropertyFromParentShapeLstStyle(slide, nvSpPr, level, style, 0.0, spaceBelowStep);
+}
+
+void SetupParagraphSpaceBelowFromMasterStyles(PPTXSlideBase* slide, OpenXMLNvSpPr* nvSpPr, int32_t level,
+                                              ParagraphStyle1* style) {
+    paragraphPropertyFromMasterStyles(slide, nvSpPr, level, style, 0.0, spaceBelowStep);
+}
+
+bool SetupParagraphSpaceBelowWithPropertyTag(XMLTag* levelTag, int32_t level, ParagraphStyle1* style) {
+    return levelTag && spaceBelowStep(levelTag, level, style, 0.0);
+}
+
+void SetupParagraphListStyle(PPTXSlideBase* slide, XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr, XMLTag* paragraphTag,
+                             ParagraphStyle1* style) {
+    paragraphProperty(slide, txBodyTag, nvSpPr, paragraphTag, style, 0.0, listStyleStep);
+}
+
+void SetupParagraphListStyleFromLstStyle(PPTXSlideBase* slide, XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr, int32_t level,
+                                         ParagraphStyle1* style) {
+    paragraphPropertyFromLstStyle(slide, txBodyTag, nvSpPr, level, style, 0.0, listStyleStep);
+}
+
+void SetupParagraphListStyleFromParentShapeLstStyle(PPTXSlideBase* slide, OpenXMLNvSpPr* nvSpPr, int32_t level,
+                                                    ParagraphStyle1* style) {
+    paragraphPropertyFromParentShapeLstStyle(slide, nvSpPr, level, style, 0.0, listStyleStep);
+}
+
+void SetupParagraphListStyleFromMasterStyles(PPTXSlideBase* slide, OpenXMLNvSpPr* nvSpPr, int32_t level,
+                                             ParagraphStyle1* style) {
+    paragraphPropertyFromMasterStyles(slide, nvSpPr, level, style, 0.0, listStyleStep);
+}
+
+bool SetupParagraphListStyleWithPropertyTag(XMLTag* levelTag, int32_t level, ParagraphStyle1* style) {
+    return levelTag && listStyleStep(levelTag, level, style, 0.0);
+}
 
 void SetupParagraphLineSpacing(PPTXSlideBase* slide, XMLTag* txBodyTag, OpenXMLNvSpPr* nvSpPr, XMLTag* paragraphTag,
                                ParagraphStyle1* style, double lineSpacingReduction) {

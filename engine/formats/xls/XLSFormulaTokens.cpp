@@ -254,7 +254,6 @@ RgceArea RgceAreaRel::ResolvedAt(uint16_t baseColumn, uint16_t baseRow) const {
 
 // --- Reference tokens ------------------------------------------------------------------------------------
 
-
 Ref<PtgRecord> PtgRef3d::CreateRefError() const {
     Ref<PtgRefErr3d> error = make<PtgRefErr3d>(CopyDataType(0x3C, m_ptgRecordNumber));
     error->Setixti(m_ixti);
@@ -349,35 +348,11 @@ bool PtgStr::WriteToStream(BaseBinaryOutputStream* stream) const {
     return OfficeBinaryHelper::WriteShortUnicodeString(true, m_psstring.get(), false, stream);
 }
 
-bool PtgErr::ReadFromStream(BaseBinaryInputStream* stream) {
-    m_err = RirizoReruzu::ReadByteX(stream);
-    return true;
-}
-bool PtgErr::WriteToStream(BaseBinaryOutputStream* stream) const { return RirizoReruzu::WriteByte(stream, m_err); }
-
-bool PtgBool::ReadFromStream(BaseBinaryInputStream* stream) {
-    m_booleanValue = RirizoReruzu::ReadBoolX(stream);
-    return true;
-}
-bool PtgBool::WriteToStream(BaseBinaryOutputStream* stream) const {
-    return RirizoReruzu::WriteBool(stream, m_booleanValue);
-}
-
-bool PtgInt::ReadFromStream(BaseBinaryInputStream* stream) {
-    m_value = RirizoReruzu::ReadUShortX(stream);
-    return true;
-}
-bool PtgInt::WriteToStream(BaseBinaryOutputStream* stream) const { return RirizoReruzu::WriteUShort(stream, m_value); }
 bool PtgInt::GetAsText(XLSFormulaTextStack& stack) const {
     stack.emplace_back(RirizoReruzu::IntToString(m_value, 0)->u16());
     return true;
 }
 
-bool PtgNum::ReadFromStream(BaseBinaryInputStream* stream) {
-    m_value = RirizoReruzu::ReadDoubleX(stream);
-    return true;
-}
-bool PtgNum::WriteToStream(BaseBinaryOutputStream* stream) const { return RirizoReruzu::WriteDouble(stream, m_value); }
 bool PtgNum::GetAsText(XLSFormulaTextStack& stack) const {
     Ref<MutableString> text = MutableString::create();
     RirizoReruzu::FormatDoubleStringEx(text.get(), m_value, false);
@@ -431,12 +406,6 @@ bool PtgArray::WriteExtraToStream(BaseBinaryOutputStream* stream) const {
 
 // --- Functions, names and control tokens ---------------------------------------------------------------------
 
-bool PtgFunc::ReadFromStream(BaseBinaryInputStream* stream) {
-    m_iftab = RirizoReruzu::ReadUShortX(stream);
-    return true;
-}
-bool PtgFunc::WriteToStream(BaseBinaryOutputStream* stream) const { return RirizoReruzu::WriteUShort(stream, m_iftab); }
-
 bool PtgFuncVar::ReadFromStream(BaseBinaryInputStream* stream) {
     m_cparams = RirizoReruzu::ReadByteX(stream);
     const uint16_t word = RirizoReruzu::ReadUShortX(stream);
@@ -447,23 +416,6 @@ bool PtgFuncVar::ReadFromStream(BaseBinaryInputStream* stream) {
 bool PtgFuncVar::WriteToStream(BaseBinaryOutputStream* stream) const {
     const uint16_t word = static_cast<uint16_t>((m_tab & 0x7FFF) | (m_fCeFunc ? 0x8000 : 0));
     return RirizoReruzu::WriteByte(stream, m_cparams) && RirizoReruzu::WriteUShort(stream, word);
-}
-
-bool PtgName::ReadFromStream(BaseBinaryInputStream* stream) {
-    m_nameindex = RirizoReruzu::ReadULongX(stream);
-    return true;
-}
-bool PtgName::WriteToStream(BaseBinaryOutputStream* stream) const {
-    return RirizoReruzu::WriteULong(stream, m_nameindex);
-}
-
-bool PtgNameX::ReadFromStream(BaseBinaryInputStream* stream) {
-    m_ixti = RirizoReruzu::ReadUShortX(stream);
-    m_nameindex = RirizoReruzu::ReadULongX(stream);
-    return true;
-}
-bool PtgNameX::WriteToStream(BaseBinaryOutputStream* stream) const {
-    return RirizoReruzu::WriteUShort(stream, m_ixti) && RirizoReruzu::WriteULong(stream, m_nameindex);
 }
 
 bool PtgExpBase::ReadFromStream(BaseBinaryInputStream* stream) {
@@ -508,35 +460,6 @@ bool PtgAttrSpace::GetAsText(XLSFormulaTextStack& stack) const {
 }
 
 // --- Memory tokens -------------------------------------------------------------------------------------------
-
-bool PtgMemErr::ReadFromStream(BaseBinaryInputStream* stream) {
-    m_err = RirizoReruzu::ReadByteX(stream);
-    m_unused1 = RirizoReruzu::ReadByteX(stream);
-    m_unused2 = RirizoReruzu::ReadUShortX(stream);
-    m_cce = RirizoReruzu::ReadUShortX(stream);
-    return true;
-}
-bool PtgMemErr::WriteToStream(BaseBinaryOutputStream* stream) const {
-    return RirizoReruzu::WriteByte(stream, m_err) && RirizoReruzu::WriteByte(stream, m_unused1) &&
-           RirizoReruzu::WriteUShort(stream, m_unused2) && RirizoReruzu::WriteUShort(stream, m_cce);
-}
-
-bool PtgMemNoMem::ReadFromStream(BaseBinaryInputStream* stream) {
-    m_unused = RirizoReruzu::ReadULongX(stream);
-    m_cce = RirizoReruzu::ReadUShortX(stream);
-    return true;
-}
-bool PtgMemNoMem::WriteToStream(BaseBinaryOutputStream* stream) const {
-    return RirizoReruzu::WriteULong(stream, m_unused) && RirizoReruzu::WriteUShort(stream, m_cce);
-}
-
-bool PtgMemFunc::ReadFromStream(BaseBinaryInputStream* stream) {
-    m_cce = RirizoReruzu::ReadUShortX(stream);
-    return true;
-}
-bool PtgMemFunc::WriteToStream(BaseBinaryOutputStream* stream) const {
-    return RirizoReruzu::WriteUShort(stream, m_cce);
-}
 
 // --- Natural-language tokens -----------------------------------------------------------------------------------
 
@@ -585,15 +508,6 @@ bool PtgExtraElf::MoveReferences(const XLSMoveCellReferences* mover, uint16_t co
     return true;
 }
 
-bool PtgElfLel::ReadFromStream(BaseBinaryInputStream* stream) {
-    m_ilel = RirizoReruzu::ReadUShortX(stream);
-    m_reserved = RirizoReruzu::ReadUShortX(stream);
-    return true;
-}
-bool PtgElfLel::WriteToStream(BaseBinaryOutputStream* stream) const {
-    return RirizoReruzu::WriteUShort(stream, m_ilel) && RirizoReruzu::WriteUShort(stream, m_reserved);
-}
-
 namespace {
 // The radical tokens fall back to the radical label token, the others to the plain label token.
 Ref<PtgRecord> elfLabelErrorFor(uint32_t number) {
@@ -621,14 +535,6 @@ bool PtgElfBaseS::WriteExtraToStream(BaseBinaryOutputStream* stream) const {
 }
 bool PtgElfBaseS::MoveReferences(const XLSMoveCellReferences* mover, uint16_t column, uint16_t row) {
     return !m_pExtraElf || m_pExtraElf->MoveReferences(mover, column, row);
-}
-
-bool PtgSxName::ReadFromStream(BaseBinaryInputStream* stream) {
-    m_sxIndex = RirizoReruzu::ReadULongX(stream);
-    return true;
-}
-bool PtgSxName::WriteToStream(BaseBinaryOutputStream* stream) const {
-    return RirizoReruzu::WriteULong(stream, m_sxIndex);
 }
 
 // --- Parsed formulas and the parser ----------------------------------------------------------------------------
@@ -665,87 +571,6 @@ bool XLSParsedFormula::WriteToStream(XLSRecordReadWriteHelper*, MemoryOutputStre
     for (const auto& token : m_pRgce)
         if (!token->WriteExtraToStream(stream)) return false;
     return true;
-}
-
-Ref<PtgRecord> XLSFormulaParser::CreatePtgRecord(uint32_t number) {
-    switch (number) {
-        case 0x1801: return make<PtgElfLel>(number);
-        case 0x1802: return make<PtgElfRw>(number);
-        case 0x1803: return make<PtgElfCol>(number);
-        case 0x1806: return make<PtgElfRwV>(number);
-        case 0x1807: return make<PtgElfColV>(number);
-        case 0x180A: return make<PtgElfRadical>(number);
-        case 0x180B: return make<PtgElfRadicalS>(number);
-        case 0x180D: return make<PtgElfColS>(number);
-        case 0x180F: return make<PtgElfColSV>(number);
-        case 0x1810: return make<PtgElfRadicalLel>(number);
-        case 0x181D: return make<PtgSxName>(number);
-        case 0x1901: return make<PtgAttrSemi>(number);
-        case 0x1902: return make<PtgAttrIf>(number);
-        case 0x1904: return make<PtgAttrChoose>(number);
-        case 0x1908: return make<PtgAttrGoto>(number);
-        case 0x1910: return make<PtgAttrSum>(number);
-        case 0x1920:
-        case 0x1921: return make<PtgAttrBaxcel>(number);
-        case 0x1940: return make<PtgAttrSpace>(number);
-        case 0x1941: return make<PtgAttrSpaceSemi>(number);
-        default: break;
-    }
-    if (number > 0xFF) return nullptr;
-    switch (number) {
-        case 0x01: return make<PtgExp>(number);
-        case 0x02: return make<PtgTbl>(number);
-        case 0x03: return make<PtgAdd>(number);
-        case 0x04: return make<PtgSub>(number);
-        case 0x05: return make<PtgMul>(number);
-        case 0x06: return make<PtgDiv>(number);
-        case 0x07: return make<PtgPower>(number);
-        case 0x08: return make<PtgConcat>(number);
-        case 0x09: return make<PtgLt>(number);
-        case 0x0A: return make<PtgLe>(number);
-        case 0x0B: return make<PtgEq>(number);
-        case 0x0C: return make<PtgGe>(number);
-        case 0x0D: return make<PtgGt>(number);
-        case 0x0E: return make<PtgNe>(number);
-        case 0x0F: return make<PtgIsect>(number);
-        case 0x10: return make<PtgUnion>(number);
-        case 0x11: return make<PtgRange>(number);
-        case 0x12: return make<PtgUplus>(number);
-        case 0x13: return make<PtgUminus>(number);
-        case 0x14: return make<PtgPercent>(number);
-        case 0x15: return make<PtgParen>(number);
-        case 0x16: return make<PtgMissArg>(number);
-        case 0x17: return make<PtgStr>(number);
-        case 0x1C: return make<PtgErr>(number);
-        case 0x1D: return make<PtgBool>(number);
-        case 0x1E: return make<PtgInt>(number);
-        case 0x1F: return make<PtgNum>(number);
-        default: break;
-    }
-    if (number < 0x20 || number > 0x7D) return nullptr;
-    // The class-carrying tokens: the three data-type classes share one class.
-    switch (0x20 | (number & 0x1F)) {
-        case 0x20: return make<PtgArray>(number);
-        case 0x21: return make<PtgFunc>(number);
-        case 0x22: return make<PtgFuncVar>(number);
-        case 0x23: return make<PtgName>(number);
-        case 0x24: return make<PtgRef>(number);
-        case 0x25: return make<PtgArea>(number);
-        case 0x26: return make<PtgMemArea>(number);
-        case 0x27: return make<PtgMemErr>(number);
-        case 0x28: return make<PtgMemNoMem>(number);
-        case 0x29: return make<PtgMemFunc>(number);
-        case 0x2A: return make<PtgRefErr>(number);
-        case 0x2B: return make<PtgAreaErr>(number);
-        case 0x2C: return make<PtgRefN>(number);
-        case 0x2D: return make<PtgAreaN>(number);
-        case 0x39: return make<PtgNameX>(number);
-        case 0x3A: return make<PtgRef3d>(number);
-        case 0x3B: return make<PtgArea3d>(number);
-        case 0x3C: return make<PtgRefErr3d>(number);
-        case 0x3D: return make<PtgAreaErr3d>(number);
-        default: return nullptr;
-    }
 }
 
 Ref<XLSParsedFormula> XLSFormulaParser::ParseFormula(const uint8_t* bytes, uint32_t length) {

@@ -392,25 +392,62 @@ bool XLSWorksheet::SetCellColor(uint32_t column, uint32_t row, Apply apply) {
     return true;
 }
 
-#define TSR_XLS_CELL_GETTER(Type, Name, Standard)                                                       \
-    Type XLSWorksheet::GetCell##Name(uint32_t column, uint32_t row) const {                             \
-        return GetCellAttribute(column, row, Type(Standard), [&](uint16_t i) { return Get##Name(i); }); \
-    }
-TSR_XLS_CELL_GETTER(uint32_t, TextColor, kXLSFormatBlack)
-TSR_XLS_CELL_GETTER(uint32_t, BackgroundColor, kXLSFormatWhite)
-TSR_XLS_CELL_GETTER(Ref<String>, FontName, nullptr)
-TSR_XLS_CELL_GETTER(double, FontSize, kXLSFormatDefaultFontSize)
-TSR_XLS_CELL_GETTER(bool, Bold, false)
-TSR_XLS_CELL_GETTER(bool, Italic, false)
-TSR_XLS_CELL_GETTER(int32_t, Underline, 0)
-TSR_XLS_CELL_GETTER(bool, Wrap, false)
-TSR_XLS_CELL_GETTER(int32_t, VerticalAlignment, kXLSFormatDefaultVerticalAlignment)
-TSR_XLS_CELL_GETTER(int32_t, HorizontalAlignment, 0)
-TSR_XLS_CELL_GETTER(int32_t, TopBorderStyle, 0)
-TSR_XLS_CELL_GETTER(int32_t, BottomBorderStyle, 0)
-TSR_XLS_CELL_GETTER(int32_t, LeftBorderStyle, 0)
-TSR_XLS_CELL_GETTER(int32_t, RightBorderStyle, 0)
-#undef TSR_XLS_CELL_GETTER
+uint32_t XLSWorksheet::GetCellTextColor(uint32_t column, uint32_t row) const {
+    return GetCellAttribute(column, row, uint32_t(kXLSFormatBlack), [&](uint16_t i) { return GetTextColor(i); });
+}
+
+uint32_t XLSWorksheet::GetCellBackgroundColor(uint32_t column, uint32_t row) const {
+    return GetCellAttribute(column, row, uint32_t(kXLSFormatWhite), [&](uint16_t i) { return GetBackgroundColor(i); });
+}
+
+Ref<String> XLSWorksheet::GetCellFontName(uint32_t column, uint32_t row) const {
+    return GetCellAttribute(column, row, Ref<String>(nullptr), [&](uint16_t i) { return GetFontName(i); });
+}
+
+double XLSWorksheet::GetCellFontSize(uint32_t column, uint32_t row) const {
+    return GetCellAttribute(column, row, double(kXLSFormatDefaultFontSize), [&](uint16_t i) { return GetFontSize(i); });
+}
+
+bool XLSWorksheet::GetCellBold(uint32_t column, uint32_t row) const {
+    return GetCellAttribute(column, row, bool(false), [&](uint16_t i) { return GetBold(i); });
+}
+
+bool XLSWorksheet::GetCellItalic(uint32_t column, uint32_t row) const {
+    return GetCellAttribute(column, row, bool(false), [&](uint16_t i) { return GetItalic(i); });
+}
+
+int32_t XLSWorksheet::GetCellUnderline(uint32_t column, uint32_t row) const {
+    return GetCellAttribute(column, row, int32_t(0), [&](uint16_t i) { return GetUnderline(i); });
+}
+
+bool XLSWorksheet::GetCellWrap(uint32_t column, uint32_t row) const {
+    return GetCellAttribute(column, row, bool(false), [&](uint16_t i) { return GetWrap(i); });
+}
+
+int32_t XLSWorksheet::GetCellVerticalAlignment(uint32_t column, uint32_t row) const {
+    return GetCellAttribute(column, row, int32_t(kXLSFormatDefaultVerticalAlignment),
+                            [&](uint16_t i) { return GetVerticalAlignment(i); });
+}
+
+int32_t XLSWorksheet::GetCellHorizontalAlignment(uint32_t column, uint32_t row) const {
+    return GetCellAttribute(column, row, int32_t(0), [&](uint16_t i) { return GetHorizontalAlignment(i); });
+}
+
+int32_t XLSWorksheet::GetCellTopBorderStyle(uint32_t column, uint32_t row) const {
+    return GetCellAttribute(column, row, int32_t(0), [&](uint16_t i) { return GetTopBorderStyle(i); });
+}
+
+int32_t XLSWorksheet::GetCellBottomBorderStyle(uint32_t column, uint32_t row) const {
+    return GetCellAttribute(column, row, int32_t(0), [&](uint16_t i) { return GetBottomBorderStyle(i); });
+}
+
+int32_t XLSWorksheet::GetCellLeftBorderStyle(uint32_t column, uint32_t row) const {
+    return GetCellAttribute(column, row, int32_t(0), [&](uint16_t i) { return GetLeftBorderStyle(i); });
+}
+
+int32_t XLSWorksheet::GetCellRightBorderStyle(uint32_t column, uint32_t row) const {
+    return GetCellAttribute(column, row, int32_t(0), [&](uint16_t i) { return GetRightBorderStyle(i); });
+}
 
 bool XLSWorksheet::GetCellNumberFormat(uint32_t column, uint32_t row, uint32_t* format, String* custom) const {
     const XLSCell* cell = GetCell(column, row);
@@ -418,43 +455,174 @@ bool XLSWorksheet::GetCellNumberFormat(uint32_t column, uint32_t row, uint32_t* 
 }
 
 // The setters of one attribute for a cell, for the default format of rows and of columns.
-#define TSR_XLS_FORMAT_SETTERS(Name, Type)                                                                 \
-    void XLSWorksheet::SetCell##Name(uint32_t column, uint32_t row, Type value) {                          \
-        SetCellFormat(column, row, [&](uint16_t i) { return Set##Name(i, value); });                       \
-    }                                                                                                      \
-    void XLSWorksheet::SetDefaultRow##Name(uint32_t firstRow, uint32_t count, Type value) {                \
-        SetRowsFormat(firstRow, count, [&](uint16_t* i) { return (*i = Set##Name(*i, value)), true; });    \
-    }                                                                                                      \
-    void XLSWorksheet::SetDefaultCol##Name(uint32_t firstColumn, uint32_t count, Type value) {             \
-        SetColsFormat(firstColumn, count, [&](uint16_t* i) { return (*i = Set##Name(*i, value)), true; }); \
-    }
-TSR_XLS_FORMAT_SETTERS(TopBorderStyle, int32_t)
-TSR_XLS_FORMAT_SETTERS(BottomBorderStyle, int32_t)
-TSR_XLS_FORMAT_SETTERS(LeftBorderStyle, int32_t)
-TSR_XLS_FORMAT_SETTERS(RightBorderStyle, int32_t)
-TSR_XLS_FORMAT_SETTERS(VerticalAlignment, int32_t)
-TSR_XLS_FORMAT_SETTERS(HorizontalAlignment, int32_t)
-TSR_XLS_FORMAT_SETTERS(FontName, const String*)
-TSR_XLS_FORMAT_SETTERS(FontSize, double)
-TSR_XLS_FORMAT_SETTERS(Bold, bool)
-TSR_XLS_FORMAT_SETTERS(Italic, bool)
-TSR_XLS_FORMAT_SETTERS(Underline, int32_t)
-TSR_XLS_FORMAT_SETTERS(Wrap, bool)
-#undef TSR_XLS_FORMAT_SETTERS
 
-#define TSR_XLS_COLOR_SETTERS(Name)                                                                 \
-    bool XLSWorksheet::SetCell##Name(uint32_t column, uint32_t row, uint32_t color) {               \
-        return SetCellColor(column, row, [&](uint16_t* i) { return Set##Name(i, color); });         \
-    }                                                                                               \
-    bool XLSWorksheet::SetDefaultRow##Name(uint32_t firstRow, uint32_t count, uint32_t color) {     \
-        return SetRowsFormat(firstRow, count, [&](uint16_t* i) { return Set##Name(i, color); });    \
-    }                                                                                               \
-    bool XLSWorksheet::SetDefaultCol##Name(uint32_t firstColumn, uint32_t count, uint32_t color) {  \
-        return SetColsFormat(firstColumn, count, [&](uint16_t* i) { return Set##Name(i, color); }); \
-    }
-TSR_XLS_COLOR_SETTERS(TextColor)
-TSR_XLS_COLOR_SETTERS(BackgroundColor)
-#undef TSR_XLS_COLOR_SETTERS
+void XLSWorksheet::SetCellTopBorderStyle(uint32_t column, uint32_t row, int32_t value) {
+    SetCellFormat(column, row, [&](uint16_t i) { return SetTopBorderStyle(i, value); });
+}
+
+void XLSWorksheet::SetDefaultRowTopBorderStyle(uint32_t firstRow, uint32_t count, int32_t value) {
+    SetRowsFormat(firstRow, count, [&](uint16_t* i) { return (*i = SetTopBorderStyle(*i, value)), true; });
+}
+
+void XLSWorksheet::SetDefaultColTopBorderStyle(uint32_t firstColumn, uint32_t count, int32_t value) {
+    SetColsFormat(firstColumn, count, [&](uint16_t* i) { return (*i = SetTopBorderStyle(*i, value)), true; });
+}
+
+void XLSWorksheet::SetCellBottomBorderStyle(uint32_t column, uint32_t row, int32_t value) {
+    SetCellFormat(column, row, [&](uint16_t i) { return SetBottomBorderStyle(i, value); });
+}
+
+void XLSWorksheet::SetDefaultRowBottomBorderStyle(uint32_t firstRow, uint32_t count, int32_t value) {
+    SetRowsFormat(firstRow, count, [&](uint16_t* i) { return (*i = SetBottomBorderStyle(*i, value)), true; });
+}
+
+void XLSWorksheet::SetDefaultColBottomBorderStyle(uint32_t firstColumn, uint32_t count, int32_t value) {
+    SetColsFormat(firstColumn, count, [&](uint16_t* i) { return (*i = SetBottomBorderStyle(*i, value)), true; });
+}
+
+void XLSWorksheet::SetCellLeftBorderStyle(uint32_t column, uint32_t row, int32_t value) {
+    SetCellFormat(column, row, [&](uint16_t i) { return SetLeftBorderStyle(i, value); });
+}
+
+void XLSWorksheet::SetDefaultRowLeftBorderStyle(uint32_t firstRow, uint32_t count, int32_t value) {
+    SetRowsFormat(firstRow, count, [&](uint16_t* i) { return (*i = SetLeftBorderStyle(*i, value)), true; });
+}
+
+void XLSWorksheet::SetDefaultColLeftBorderStyle(uint32_t firstColumn, uint32_t count, int32_t value) {
+    SetColsFormat(firstColumn, count, [&](uint16_t* i) { return (*i = SetLeftBorderStyle(*i, value)), true; });
+}
+
+void XLSWorksheet::SetCellRightBorderStyle(uint32_t column, uint32_t row, int32_t value) {
+    SetCellFormat(column, row, [&](uint16_t i) { return SetRightBorderStyle(i, value); });
+}
+
+void XLSWorksheet::SetDefaultRowRightBorderStyle(uint32_t firstRow, uint32_t count, int32_t value) {
+    SetRowsFormat(firstRow, count, [&](uint16_t* i) { return (*i = SetRightBorderStyle(*i, value)), true; });
+}
+
+void XLSWorksheet::SetDefaultColRightBorderStyle(uint32_t firstColumn, uint32_t count, int32_t value) {
+    SetColsFormat(firstColumn, count, [&](uint16_t* i) { return (*i = SetRightBorderStyle(*i, value)), true; });
+}
+
+void XLSWorksheet::SetCellVerticalAlignment(uint32_t column, uint32_t row, int32_t value) {
+    SetCellFormat(column, row, [&](uint16_t i) { return SetVerticalAlignment(i, value); });
+}
+
+void XLSWorksheet::SetDefaultRowVerticalAlignment(uint32_t firstRow, uint32_t count, int32_t value) {
+    SetRowsFormat(firstRow, count, [&](uint16_t* i) { return (*i = SetVerticalAlignment(*i, value)), true; });
+}
+
+void XLSWorksheet::SetDefaultColVerticalAlignment(uint32_t firstColumn, uint32_t count, int32_t value) {
+    SetColsFormat(firstColumn, count, [&](uint16_t* i) { return (*i = SetVerticalAlignment(*i, value)), true; });
+}
+
+void XLSWorksheet::SetCellHorizontalAlignment(uint32_t column, uint32_t row, int32_t value) {
+    SetCellFormat(column, row, [&](uint16_t i) { return SetHorizontalAlignment(i, value); });
+}
+
+void XLSWorksheet::SetDefaultRowHorizontalAlignment(uint32_t firstRow, uint32_t count, int32_t value) {
+    SetRowsFormat(firstRow, count, [&](uint16_t* i) { return (*i = SetHorizontalAlignment(*i, value)), true; });
+}
+
+void XLSWorksheet::SetDefaultColHorizontalAlignment(uint32_t firstColumn, uint32_t count, int32_t value) {
+    SetColsFormat(firstColumn, count, [&](uint16_t* i) { return (*i = SetHorizontalAlignment(*i, value)), true; });
+}
+
+void XLSWorksheet::SetCellFontName(uint32_t column, uint32_t row, const String* value) {
+    SetCellFormat(column, row, [&](uint16_t i) { return SetFontName(i, value); });
+}
+
+void XLSWorksheet::SetDefaultRowFontName(uint32_t firstRow, uint32_t count, const String* value) {
+    SetRowsFormat(firstRow, count, [&](uint16_t* i) { return (*i = SetFontName(*i, value)), true; });
+}
+
+void XLSWorksheet::SetDefaultColFontName(uint32_t firstColumn, uint32_t count, const String* value) {
+    SetColsFormat(firstColumn, count, [&](uint16_t* i) { return (*i = SetFontName(*i, value)), true; });
+}
+
+void XLSWorksheet::SetCellFontSize(uint32_t column, uint32_t row, double value) {
+    SetCellFormat(column, row, [&](uint16_t i) { return SetFontSize(i, value); });
+}
+
+void XLSWorksheet::SetDefaultRowFontSize(uint32_t firstRow, uint32_t count, double value) {
+    SetRowsFormat(firstRow, count, [&](uint16_t* i) { return (*i = SetFontSize(*i, value)), true; });
+}
+
+void XLSWorksheet::SetDefaultColFontSize(uint32_t firstColumn, uint32_t count, double value) {
+    SetColsFormat(firstColumn, count, [&](uint16_t* i) { return (*i = SetFontSize(*i, value)), true; });
+}
+
+void XLSWorksheet::SetCellBold(uint32_t column, uint32_t row, bool value) {
+    SetCellFormat(column, row, [&](uint16_t i) { return SetBold(i, value); });
+}
+
+void XLSWorksheet::SetDefaultRowBold(uint32_t firstRow, uint32_t count, bool value) {
+    SetRowsFormat(firstRow, count, [&](uint16_t* i) { return (*i = SetBold(*i, value)), true; });
+}
+
+void XLSWorksheet::SetDefaultColBold(uint32_t firstColumn, uint32_t count, bool value) {
+    SetColsFormat(firstColumn, count, [&](uint16_t* i) { return (*i = SetBold(*i, value)), true; });
+}
+
+void XLSWorksheet::SetCellItalic(uint32_t column, uint32_t row, bool value) {
+    SetCellFormat(column, row, [&](uint16_t i) { return SetItalic(i, value); });
+}
+
+void XLSWorksheet::SetDefaultRowItalic(uint32_t firstRow, uint32_t count, bool value) {
+    SetRowsFormat(firstRow, count, [&](uint16_t* i) { return (*i = SetItalic(*i, value)), true; });
+}
+
+void XLSWorksheet::SetDefaultColItalic(uint32_t firstColumn, uint32_t count, bool value) {
+    SetColsFormat(firstColumn, count, [&](uint16_t* i) { return (*i = SetItalic(*i, value)), true; });
+}
+
+void XLSWorksheet::SetCellUnderline(uint32_t column, uint32_t row, int32_t value) {
+    SetCellFormat(column, row, [&](uint16_t i) { return SetUnderline(i, value); });
+}
+
+void XLSWorksheet::SetDefaultRowUnderline(uint32_t firstRow, uint32_t count, int32_t value) {
+    SetRowsFormat(firstRow, count, [&](uint16_t* i) { return (*i = SetUnderline(*i, value)), true; });
+}
+
+void XLSWorksheet::SetDefaultColUnderline(uint32_t firstColumn, uint32_t count, int32_t value) {
+    SetColsFormat(firstColumn, count, [&](uint16_t* i) { return (*i = SetUnderline(*i, value)), true; });
+}
+
+void XLSWorksheet::SetCellWrap(uint32_t column, uint32_t row, bool value) {
+    SetCellFormat(column, row, [&](uint16_t i) { return SetWrap(i, value); });
+}
+
+void XLSWorksheet::SetDefaultRowWrap(uint32_t firstRow, uint32_t count, bool value) {
+    SetRowsFormat(firstRow, count, [&](uint16_t* i) { return (*i = SetWrap(*i, value)), true; });
+}
+
+void XLSWorksheet::SetDefaultColWrap(uint32_t firstColumn, uint32_t count, bool value) {
+    SetColsFormat(firstColumn, count, [&](uint16_t* i) { return (*i = SetWrap(*i, value)), true; });
+}
+
+bool XLSWorksheet::SetCellTextColor(uint32_t column, uint32_t row, uint32_t color) {
+    return SetCellColor(column, row, [&](uint16_t* i) { return SetTextColor(i, color); });
+}
+
+bool XLSWorksheet::SetDefaultRowTextColor(uint32_t firstRow, uint32_t count, uint32_t color) {
+    return SetRowsFormat(firstRow, count, [&](uint16_t* i) { return SetTextColor(i, color); });
+}
+
+bool XLSWorksheet::SetDefaultColTextColor(uint32_t firstColumn, uint32_t count, uint32_t color) {
+    return SetColsFormat(firstColumn, count, [&](uint16_t* i) { return SetTextColor(i, color); });
+}
+
+bool XLSWorksheet::SetCellBackgroundColor(uint32_t column, uint32_t row, uint32_t color) {
+    return SetCellColor(column, row, [&](uint16_t* i) { return SetBackgroundColor(i, color); });
+}
+
+bool XLSWorksheet::SetDefaultRowBackgroundColor(uint32_t firstRow, uint32_t count, uint32_t color) {
+    return SetRowsFormat(firstRow, count, [&](uint16_t* i) { return SetBackgroundColor(i, color); });
+}
+
+bool XLSWorksheet::SetDefaultColBackgroundColor(uint32_t firstColumn, uint32_t count, uint32_t color) {
+    return SetColsFormat(firstColumn, count, [&](uint16_t* i) { return SetBackgroundColor(i, color); });
+}
 
 void XLSWorksheet::SetCellPredefinedNumberFormat(uint32_t column, uint32_t row, uint32_t format) {
     SetCellFormat(column, row, [&](uint16_t i) { return SetPredefinedNumberFormat(i, format); });

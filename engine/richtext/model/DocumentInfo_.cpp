@@ -65,41 +65,121 @@ void noDocRecordWrite(OfficeArtSpContainer*) {}
 }  // namespace
 
 // An edit that both routes carry: the item's setter, or the record writer of the same value.
-#define TSR_DOC_SHAPE_EDIT(Operation, Type, ItemSetter, RecordWriter)                                          \
-    void DocumentInfo_::Operation(TessaryObjectBase* object, Type value) {                                     \
-        dispatchDocShapeEdit(                                                                                  \
-            object, [value](auto* item) { item->ItemSetter(value); },                                          \
-            [value](OfficeArtSpContainer* container) { OfficeBinaryHelper::RecordWriter(container, value); }); \
-    }
-TSR_DOC_SHAPE_EDIT(SetShapeFillColor, uint32_t, SetFillColor_, SetShapeFillColor)
-TSR_DOC_SHAPE_EDIT(SetShapeFillOpacity, double, SetOpacity, SetShapeFillOpacity)
-TSR_DOC_SHAPE_EDIT(SetShapeHasLine, bool, SetBorder, SetShapeHasLine)
-TSR_DOC_SHAPE_EDIT(SetShapeLineThickness, double, SetBorderWidth, SetShapeLineThickness)
-TSR_DOC_SHAPE_EDIT(SetShapeLineStyle, int32_t, SetBorderStyle, SetShapeLineStyle)
-TSR_DOC_SHAPE_EDIT(SetShapeLineOpacity, double, SetBorderOpacity, SetShapeLineOpacity)
-TSR_DOC_SHAPE_EDIT(SetLineStartArrow, int32_t, SetStartArrowheadStyle, SetLineStartArrow)
-TSR_DOC_SHAPE_EDIT(SetLineEndArrow, int32_t, SetEndArrowheadStyle, SetLineEndArrow)
-TSR_DOC_SHAPE_EDIT(SetLineStartArrowLength, double, SetStartArrowLength, SetLineStartArrowLength)
-TSR_DOC_SHAPE_EDIT(SetLineEndArrowLength, double, SetEndArrowLength, SetLineEndArrowLength)
-TSR_DOC_SHAPE_EDIT(SetLineStartArrowWidth, double, SetStartArrowWidth, SetLineStartArrowWidth)
-TSR_DOC_SHAPE_EDIT(SetLineEndArrowWidth, double, SetEndArrowWidth, SetLineEndArrowWidth)
-TSR_DOC_SHAPE_EDIT(SetShapeRotation, double, SetRotation, SetShapeRotation)
-#undef TSR_DOC_SHAPE_EDIT
+
+void DocumentInfo_::SetShapeFillColor(TessaryObjectBase* object, uint32_t value) {
+    dispatchDocShapeEdit(
+        object, [value](auto* item) { item->SetFillColor_(value); },
+        [value](OfficeArtSpContainer* container) { OfficeBinaryHelper::SetShapeFillColor(container, value); });
+}
+
+void DocumentInfo_::SetShapeFillOpacity(TessaryObjectBase* object, double value) {
+    dispatchDocShapeEdit(
+        object, [value](auto* item) { item->SetOpacity(value); },
+        [value](OfficeArtSpContainer* container) { OfficeBinaryHelper::SetShapeFillOpacity(container, value); });
+}
+
+void DocumentInfo_::SetShapeHasLine(TessaryObjectBase* object, bool value) {
+    dispatchDocShapeEdit(
+        object, [value](auto* item) { item->SetBorder(value); },
+        [value](OfficeArtSpContainer* container) { OfficeBinaryHelper::SetShapeHasLine(container, value); });
+}
+
+void DocumentInfo_::SetShapeLineThickness(TessaryObjectBase* object, double value) {
+    dispatchDocShapeEdit(
+        object, [value](auto* item) { item->SetBorderWidth(value); },
+        [value](OfficeArtSpContainer* container) { OfficeBinaryHelper::SetShapeLineThickness(container, value); });
+}
+
+void DocumentInfo_::SetShapeLineStyle(TessaryObjectBase* object, int32_t value) {
+    dispatchDocShapeEdit(
+        object, [value](auto* item) { item->SetBorderStyle(value); },
+        [value](OfficeArtSpContainer* container) { OfficeBinaryHelper::SetShapeLineStyle(container, value); });
+}
+
+void DocumentInfo_::SetShapeLineOpacity(TessaryObjectBase* object, double value) {
+    dispatchDocShapeEdit(
+        object, [value](auto* item) { item->SetBorderOpacity(value); },
+        [value](OfficeArtSpContainer* container) { OfficeBinaryHelper::SetShapeLineOpacity(container, value); });
+}
+
+void DocumentInfo_::SetLineStartArrow(TessaryObjectBase* object, int32_t value) {
+    dispatchDocShapeEdit(
+        object, [value](auto* item) { item->SetStartArrowheadStyle(value); },
+        [value](OfficeArtSpContainer* container) { OfficeBinaryHelper::SetLineStartArrow(container, value); });
+}
+
+void DocumentInfo_::SetLineEndArrow(TessaryObjectBase* object, int32_t value) {
+    dispatchDocShapeEdit(
+        object, [value](auto* item) { item->SetEndArrowheadStyle(value); },
+        [value](OfficeArtSpContainer* container) { OfficeBinaryHelper::SetLineEndArrow(container, value); });
+}
+
+void DocumentInfo_::SetLineStartArrowLength(TessaryObjectBase* object, double value) {
+    dispatchDocShapeEdit(
+        object, [value](auto* item) { item->SetStartArrowLength(value); },
+        [value](OfficeArtSpContainer* container) { OfficeBinaryHelper::SetLineStartArrowLength(container, value); });
+}
+
+void DocumentInfo_::SetLineEndArrowLength(TessaryObjectBase* object, double value) {
+    dispatchDocShapeEdit(
+        object, [value](auto* item) { item->SetEndArrowLength(value); },
+        [value](OfficeArtSpContainer* container) { OfficeBinaryHelper::SetLineEndArrowLength(container, value); });
+}
+
+void DocumentInfo_::SetLineStartArrowWidth(TessaryObjectBase* object, double value) {
+    dispatchDocShapeEdit(
+        object, [value](auto* item) { item->SetStartArrowWidth(value); },
+        [value](OfficeArtSpContainer* container) { OfficeBinaryHelper::SetLineStartArrowWidth(container, value); });
+}
+
+void DocumentInfo_::SetLineEndArrowWidth(TessaryObjectBase* object, double value) {
+    dispatchDocShapeEdit(
+        object, [value](auto* item) { item->SetEndArrowWidth(value); },
+        [value](OfficeArtSpContainer* container) { OfficeBinaryHelper::SetLineEndArrowWidth(container, value); });
+}
+
+void DocumentInfo_::SetShapeRotation(TessaryObjectBase* object, double value) {
+    dispatchDocShapeEdit(
+        object, [value](auto* item) { item->SetRotation(value); },
+        [value](OfficeArtSpContainer* container) { OfficeBinaryHelper::SetShapeRotation(container, value); });
+}
 
 // An edit that only a top object's item carries.
-#define TSR_DOC_ITEM_EDIT(Operation, Type, ItemSetter)                                   \
-    void DocumentInfo_::Operation(TessaryObjectBase* object, Type value) {               \
-        dispatchDocShapeEdit(                                                            \
-            object, [value](auto* item) { item->ItemSetter(value); }, noDocRecordWrite); \
-    }
-TSR_DOC_ITEM_EDIT(SetLineConnectorType, int32_t, SetLineConnectorType)
-TSR_DOC_ITEM_EDIT(SetLineConnectionPoint, double, SetLineConnectionPoint)
-TSR_DOC_ITEM_EDIT(SetTriangleApexRatio, double, SetTriangleApexRatio)
-TSR_DOC_ITEM_EDIT(SetRectangleRoundedCorners, bool, SetRectangleRoundedCorners)
-TSR_DOC_ITEM_EDIT(SetRectangleCornerRadiusRatio, double, SetRectangleCornerRadiusRatio)
-TSR_DOC_ITEM_EDIT(SetRectangleTextBox, bool, SetRectangleTextBox)
-TSR_DOC_ITEM_EDIT(SetTextAlignment, int32_t, SetTextAlignment)
-#undef TSR_DOC_ITEM_EDIT
+
+void DocumentInfo_::SetLineConnectorType(TessaryObjectBase* object, int32_t value) {
+    dispatchDocShapeEdit(
+        object, [value](auto* item) { item->SetLineConnectorType(value); }, noDocRecordWrite);
+}
+
+void DocumentInfo_::SetLineConnectionPoint(TessaryObjectBase* object, double value) {
+    dispatchDocShapeEdit(
+        object, [value](auto* item) { item->SetLineConnectionPoint(value); }, noDocRecordWrite);
+}
+
+void DocumentInfo_::SetTriangleApexRatio(TessaryObjectBase* object, double value) {
+    dispatchDocShapeEdit(
+        object, [value](auto* item) { item->SetTriangleApexRatio(value); }, noDocRecordWrite);
+}
+
+void DocumentInfo_::SetRectangleRoundedCorners(TessaryObjectBase* object, bool value) {
+    dispatchDocShapeEdit(
+        object, [value](auto* item) { item->SetRectangleRoundedCorners(value); }, noDocRecordWrite);
+}
+
+void DocumentInfo_::SetRectangleCornerRadiusRatio(TessaryObjectBase* object, double value) {
+    dispatchDocShapeEdit(
+        object, [value](auto* item) { item->SetRectangleCornerRadiusRatio(value); }, noDocRecordWrite);
+}
+
+void DocumentInfo_::SetRectangleTextBox(TessaryObjectBase* object, bool value) {
+    dispatchDocShapeEdit(
+        object, [value](auto* item) { item->SetRectangleTextBox(value); }, noDocRecordWrite);
+}
+
+void DocumentInfo_::SetTextAlignment(TessaryObjectBase* object, int32_t value) {
+    dispatchDocShapeEdit(
+        object, [value](auto* item) { item->SetTextAlignment(value); }, noDocRecordWrite);
+}
 
 void DocumentInfo_::SetShapeFillType(TessaryObjectBase* object, int32_t type) {
     dispatchDocShapeEdit(

@@ -74,20 +74,45 @@ uint32_t FloatingItem::GetFillColor_() const {
 
 uint32_t FloatingItem::GetFillColor() const { return ColorTransformHelper::RGBAToClientColor(GetFillColor_()); }
 
-#define TSR_FLOATING_LINE_GETTER(Type, Name, LineGetter) \
-    Type FloatingItem::Name() const {                    \
-        auto* line = cast<TessaryLine>(GetGraphic());    \
-        return line ? line->LineGetter() : Type(0);      \
-    }
-TSR_FLOATING_LINE_GETTER(int32_t, GetStartArrowheadStyle, GetStartArrowheadStyle)
-TSR_FLOATING_LINE_GETTER(double, GetStartArrowLength, GetStartArrowLength)
-TSR_FLOATING_LINE_GETTER(double, GetStartArrowWidth, GetStartArrowWidth)
-TSR_FLOATING_LINE_GETTER(int32_t, GetEndArrowheadStyle, GetEndArrowheadStyle)
-TSR_FLOATING_LINE_GETTER(double, GetEndArrowLength, GetEndArrowLength)
-TSR_FLOATING_LINE_GETTER(double, GetEndArrowWidth, GetEndArrowWidth)
-TSR_FLOATING_LINE_GETTER(int32_t, GetLineConnectorType, GetConnectorType)
-TSR_FLOATING_LINE_GETTER(double, GetLineConnectionPoint, GetConnectionPoint)
-#undef TSR_FLOATING_LINE_GETTER
+int32_t FloatingItem::GetStartArrowheadStyle() const {
+    auto* line = cast<TessaryLine>(GetGraphic());
+    return line ? line->GetStartArrowheadStyle() : int32_t(0);
+}
+
+double FloatingItem::GetStartArrowLength() const {
+    auto* line = cast<TessaryLine>(GetGraphic());
+    return line ? line->GetStartArrowLength() : double(0);
+}
+
+double FloatingItem::GetStartArrowWidth() const {
+    auto* line = cast<TessaryLine>(GetGraphic());
+    return line ? line->GetStartArrowWidth() : double(0);
+}
+
+int32_t FloatingItem::GetEndArrowheadStyle() const {
+    auto* line = cast<TessaryLine>(GetGraphic());
+    return line ? line->GetEndArrowheadStyle() : int32_t(0);
+}
+
+double FloatingItem::GetEndArrowLength() const {
+    auto* line = cast<TessaryLine>(GetGraphic());
+    return line ? line->GetEndArrowLength() : double(0);
+}
+
+double FloatingItem::GetEndArrowWidth() const {
+    auto* line = cast<TessaryLine>(GetGraphic());
+    return line ? line->GetEndArrowWidth() : double(0);
+}
+
+int32_t FloatingItem::GetLineConnectorType() const {
+    auto* line = cast<TessaryLine>(GetGraphic());
+    return line ? line->GetConnectorType() : int32_t(0);
+}
+
+double FloatingItem::GetLineConnectionPoint() const {
+    auto* line = cast<TessaryLine>(GetGraphic());
+    return line ? line->GetConnectionPoint() : double(0);
+}
 
 double FloatingItem::GetApexRatio() const {
     auto* triangle = cast<QuilletTriangle>(GetGraphic());
@@ -117,14 +142,217 @@ double FloatingItem::HeldFraction(double value) {
     return value < 0.0 ? 0.0 : value;
 }
 
-#define TSR_FLOATING_SETTER(Name, Type, Kind, Current, Prepare)                                             \
-    void FloatingItem::Set##Name(Type value) {                                                              \
-        FloatingPropertyCallsScope calls(this);                                                             \
-        TSR_ITEM_GRAPHIC_SETTER_BODY(Name, Kind, Current, Prepare,                                          \
-                                     (registerFloatingPropertyUndo<DocSet##Name##UndoAction>(this, value))) \
-    }
-TSR_ITEM_GRAPHIC_SETTERS(TSR_FLOATING_SETTER)
-#undef TSR_FLOATING_SETTER
+void FloatingItem::SetRotation(double value) {
+    FloatingPropertyCallsScope calls(this);
+
+    auto* object = cast<TessaryObjectBase>(GetGraphic());
+    if (!object) return;
+    if (value == (object->GetRotation())) return;
+    (registerFloatingPropertyUndo<DocSetRotationUndoAction>(this, value));
+    m_pGraphicWrapper->InternalSetRotation(value);
+}
+
+void FloatingItem::SetFlipX(bool value) {
+    FloatingPropertyCallsScope calls(this);
+
+    auto* object = cast<TessaryGraphicObjectBase>(GetGraphic());
+    if (!object) return;
+    if (value == (object->GetFlipX())) return;
+    (registerFloatingPropertyUndo<DocSetFlipXUndoAction>(this, value));
+    m_pGraphicWrapper->InternalSetFlipX(value);
+}
+
+void FloatingItem::SetFlipY(bool value) {
+    FloatingPropertyCallsScope calls(this);
+
+    auto* object = cast<TessaryGraphicObjectBase>(GetGraphic());
+    if (!object) return;
+    if (value == (object->GetFlipY())) return;
+    (registerFloatingPropertyUndo<DocSetFlipYUndoAction>(this, value));
+    m_pGraphicWrapper->InternalSetFlipY(value);
+}
+
+void FloatingItem::SetBorder(bool value) {
+    FloatingPropertyCallsScope calls(this);
+
+    auto* object = cast<TessaryGraphicObjectBase>(GetGraphic());
+    if (!object) return;
+    if (value == (object->GetLineStyle()->GetHasLine())) return;
+    (registerFloatingPropertyUndo<DocSetBorderUndoAction>(this, value));
+    m_pGraphicWrapper->InternalSetBorder(value);
+}
+
+void FloatingItem::SetBorderWidth(double value) {
+    FloatingPropertyCallsScope calls(this);
+
+    auto* object = cast<TessaryGraphicObjectBase>(GetGraphic());
+    if (!object) return;
+    if (value == (ItemGraphicProperties::BorderWidth(object))) return;
+    (registerFloatingPropertyUndo<DocSetBorderWidthUndoAction>(this, value));
+    m_pGraphicWrapper->InternalSetBorderWidth(value);
+}
+
+void FloatingItem::SetBorderStyle(int32_t value) {
+    FloatingPropertyCallsScope calls(this);
+
+    auto* object = cast<TessaryGraphicObjectBase>(GetGraphic());
+    if (!object) return;
+    if (value == (ItemGraphicProperties::BorderStyle(object))) return;
+    (registerFloatingPropertyUndo<DocSetBorderStyleUndoAction>(this, value));
+    m_pGraphicWrapper->InternalSetBorderStyle(value);
+}
+
+void FloatingItem::SetBorderOpacity(double value) {
+    FloatingPropertyCallsScope calls(this);
+
+    auto* object = cast<TessaryGraphicObjectBase>(GetGraphic());
+    if (!object) return;
+    value = HeldFraction(value);
+    if (value == (ItemGraphicProperties::BorderOpacity(object))) return;
+    (registerFloatingPropertyUndo<DocSetBorderOpacityUndoAction>(this, value));
+    m_pGraphicWrapper->InternalSetBorderOpacity(value);
+}
+
+void FloatingItem::SetOpacity(double value) {
+    FloatingPropertyCallsScope calls(this);
+
+    auto* object = cast<TessaryGraphicObjectBase>(GetGraphic());
+    if (!object) return;
+    value = HeldFraction(value);
+    if (value == (ItemGraphicProperties::Opacity(object))) return;
+    (registerFloatingPropertyUndo<DocSetOpacityUndoAction>(this, value));
+    m_pGraphicWrapper->InternalSetOpacity(value);
+}
+
+void FloatingItem::SetFillType(int32_t value) {
+    FloatingPropertyCallsScope calls(this);
+
+    auto* object = cast<TessaryGraphicObjectBase>(GetGraphic());
+    if (!object) return;
+    if (value == (object->GetFillStyle()->GetFillType())) return;
+    (registerFloatingPropertyUndo<DocSetFillTypeUndoAction>(this, value));
+    m_pGraphicWrapper->InternalSetFillType(value);
+}
+
+void FloatingItem::SetStartArrowheadStyle(int32_t value) {
+    FloatingPropertyCallsScope calls(this);
+
+    auto* object = cast<TessaryLine>(GetGraphic());
+    if (!object) return;
+    if (value == (object->GetStartArrowheadStyle())) return;
+    (registerFloatingPropertyUndo<DocSetStartArrowheadStyleUndoAction>(this, value));
+    m_pGraphicWrapper->InternalSetStartArrowheadStyle(value);
+}
+
+void FloatingItem::SetStartArrowLength(double value) {
+    FloatingPropertyCallsScope calls(this);
+
+    auto* object = cast<TessaryLine>(GetGraphic());
+    if (!object) return;
+    if (value == (object->GetStartArrowLength())) return;
+    (registerFloatingPropertyUndo<DocSetStartArrowLengthUndoAction>(this, value));
+    m_pGraphicWrapper->InternalSetStartArrowLength(value);
+}
+
+void FloatingItem::SetStartArrowWidth(double value) {
+    FloatingPropertyCallsScope calls(this);
+
+    auto* object = cast<TessaryLine>(GetGraphic());
+    if (!object) return;
+    if (value == (object->GetStartArrowWidth())) return;
+    (registerFloatingPropertyUndo<DocSetStartArrowWidthUndoAction>(this, value));
+    m_pGraphicWrapper->InternalSetStartArrowWidth(value);
+}
+
+void FloatingItem::SetEndArrowheadStyle(int32_t value) {
+    FloatingPropertyCallsScope calls(this);
+
+    auto* object = cast<TessaryLine>(GetGraphic());
+    if (!object) return;
+    if (value == (object->GetEndArrowheadStyle())) return;
+    (registerFloatingPropertyUndo<DocSetEndArrowheadStyleUndoAction>(this, value));
+    m_pGraphicWrapper->InternalSetEndArrowheadStyle(value);
+}
+
+void FloatingItem::SetEndArrowLength(double value) {
+    FloatingPropertyCallsScope calls(this);
+
+    auto* object = cast<TessaryLine>(GetGraphic());
+    if (!object) return;
+    if (value == (object->GetEndArrowLength())) return;
+    (registerFloatingPropertyUndo<DocSetEndArrowLengthUndoAction>(this, value));
+    m_pGraphicWrapper->InternalSetEndArrowLength(value);
+}
+
+void FloatingItem::SetEndArrowWidth(double value) {
+    FloatingPropertyCallsScope calls(this);
+
+    auto* object = cast<TessaryLine>(GetGraphic());
+    if (!object) return;
+    if (value == (object->GetEndArrowWidth())) return;
+    (registerFloatingPropertyUndo<DocSetEndArrowWidthUndoAction>(this, value));
+    m_pGraphicWrapper->InternalSetEndArrowWidth(value);
+}
+
+void FloatingItem::SetLineConnectorType(int32_t value) {
+    FloatingPropertyCallsScope calls(this);
+
+    auto* object = cast<TessaryLine>(GetGraphic());
+    if (!object) return;
+    if (value == (object->GetConnectorType())) return;
+    (registerFloatingPropertyUndo<DocSetLineConnectorTypeUndoAction>(this, value));
+    m_pGraphicWrapper->InternalSetLineConnectorType(value);
+}
+
+void FloatingItem::SetLineConnectionPoint(double value) {
+    FloatingPropertyCallsScope calls(this);
+
+    auto* object = cast<TessaryLine>(GetGraphic());
+    if (!object) return;
+    if (value == (object->GetConnectionPoint())) return;
+    (registerFloatingPropertyUndo<DocSetLineConnectionPointUndoAction>(this, value));
+    m_pGraphicWrapper->InternalSetLineConnectionPoint(value);
+}
+
+void FloatingItem::SetTriangleApexRatio(double value) {
+    FloatingPropertyCallsScope calls(this);
+
+    auto* object = cast<QuilletTriangle>(GetGraphic());
+    if (!object) return;
+    if (value == (object->GetApexRatio())) return;
+    (registerFloatingPropertyUndo<DocSetTriangleApexRatioUndoAction>(this, value));
+    m_pGraphicWrapper->InternalSetTriangleApexRatio(value);
+}
+
+void FloatingItem::SetRectangleRoundedCorners(bool value) {
+    FloatingPropertyCallsScope calls(this);
+
+    auto* object = cast<QuilletRectangle>(GetGraphic());
+    if (!object) return;
+    if (value == (object->GetHasCornerRadius())) return;
+    (registerFloatingPropertyUndo<DocSetRectangleRoundedCornersUndoAction>(this, value));
+    m_pGraphicWrapper->InternalSetRectangleRoundedCorners(value);
+}
+
+void FloatingItem::SetRectangleCornerRadiusRatio(double value) {
+    FloatingPropertyCallsScope calls(this);
+
+    auto* object = cast<QuilletRectangle>(GetGraphic());
+    if (!object) return;
+    if (value == (object->GetCornerRadiusRatio())) return;
+    (registerFloatingPropertyUndo<DocSetRectangleCornerRadiusRatioUndoAction>(this, value));
+    m_pGraphicWrapper->InternalSetRectangleCornerRadiusRatio(value);
+}
+
+void FloatingItem::SetRectangleTextBox(bool value) {
+    FloatingPropertyCallsScope calls(this);
+
+    auto* object = cast<QuilletRectangle>(GetGraphic());
+    if (!object) return;
+    if (value == (object->IsTextBox())) return;
+    (registerFloatingPropertyUndo<DocSetRectangleTextBoxUndoAction>(this, value));
+    m_pGraphicWrapper->InternalSetRectangleTextBox(value);
+}
 
 void FloatingItem::SetBorderColor_(uint32_t rgba) {
     if (!cast<TessaryGraphicObjectBase>(GetGraphic()) || rgba == GetBorderColor_()) return;

@@ -164,12 +164,196 @@ double InlineItem::HeldFraction(double value) {
     return std::clamp(value, 0.0, 1.0);
 }
 
-#define TSR_INLINE_SETTER(Name, Type, Kind, Current, Prepare)                                           \
-    void InlineItem::Set##Name(Type value) {                                                            \
-        withInternalCalls([&] { TSR_ITEM_GRAPHIC_SETTER_BODY(Name, Kind, Current, Prepare, (void)0) }); \
-    }
-TSR_ITEM_GRAPHIC_SETTERS(TSR_INLINE_SETTER)
-#undef TSR_INLINE_SETTER
+void InlineItem::SetRotation(double value) {
+    withInternalCalls([&] {
+        auto* object = cast<TessaryObjectBase>(GetGraphic());
+        if (!object) return;
+        if (value == (object->GetRotation())) return;
+        m_pGraphicWrapper->InternalSetRotation(value);
+    });
+}
+
+void InlineItem::SetFlipX(bool value) {
+    withInternalCalls([&] {
+        auto* object = cast<TessaryGraphicObjectBase>(GetGraphic());
+        if (!object) return;
+        if (value == (object->GetFlipX())) return;
+        m_pGraphicWrapper->InternalSetFlipX(value);
+    });
+}
+
+void InlineItem::SetFlipY(bool value) {
+    withInternalCalls([&] {
+        auto* object = cast<TessaryGraphicObjectBase>(GetGraphic());
+        if (!object) return;
+        if (value == (object->GetFlipY())) return;
+        m_pGraphicWrapper->InternalSetFlipY(value);
+    });
+}
+
+void InlineItem::SetBorder(bool value) {
+    withInternalCalls([&] {
+        auto* object = cast<TessaryGraphicObjectBase>(GetGraphic());
+        if (!object) return;
+        if (value == (object->GetLineStyle()->GetHasLine())) return;
+        m_pGraphicWrapper->InternalSetBorder(value);
+    });
+}
+
+void InlineItem::SetBorderWidth(double value) {
+    withInternalCalls([&] {
+        auto* object = cast<TessaryGraphicObjectBase>(GetGraphic());
+        if (!object) return;
+        if (value == (ItemGraphicProperties::BorderWidth(object))) return;
+        m_pGraphicWrapper->InternalSetBorderWidth(value);
+    });
+}
+
+void InlineItem::SetBorderStyle(int32_t value) {
+    withInternalCalls([&] {
+        auto* object = cast<TessaryGraphicObjectBase>(GetGraphic());
+        if (!object) return;
+        if (value == (ItemGraphicProperties::BorderStyle(object))) return;
+        m_pGraphicWrapper->InternalSetBorderStyle(value);
+    });
+}
+
+void InlineItem::SetBorderOpacity(double value) {
+    withInternalCalls([&] {
+        auto* object = cast<TessaryGraphicObjectBase>(GetGraphic());
+        if (!object) return;
+        value = HeldFraction(value);
+        if (value == (ItemGraphicProperties::BorderOpacity(object))) return;
+        m_pGraphicWrapper->InternalSetBorderOpacity(value);
+    });
+}
+
+void InlineItem::SetOpacity(double value) {
+    withInternalCalls([&] {
+        auto* object = cast<TessaryGraphicObjectBase>(GetGraphic());
+        if (!object) return;
+        value = HeldFraction(value);
+        if (value == (ItemGraphicProperties::Opacity(object))) return;
+        m_pGraphicWrapper->InternalSetOpacity(value);
+    });
+}
+
+void InlineItem::SetFillType(int32_t value) {
+    withInternalCalls([&] {
+        auto* object = cast<TessaryGraphicObjectBase>(GetGraphic());
+        if (!object) return;
+        if (value == (object->GetFillStyle()->GetFillType())) return;
+        m_pGraphicWrapper->InternalSetFillType(value);
+    });
+}
+
+void InlineItem::SetStartArrowheadStyle(int32_t value) {
+    withInternalCalls([&] {
+        auto* object = cast<TessaryLine>(GetGraphic());
+        if (!object) return;
+        if (value == (object->GetStartArrowheadStyle())) return;
+        m_pGraphicWrapper->InternalSetStartArrowheadStyle(value);
+    });
+}
+
+void InlineItem::SetStartArrowLength(double value) {
+    withInternalCalls([&] {
+        auto* object = cast<TessaryLine>(GetGraphic());
+        if (!object) return;
+        if (value == (object->GetStartArrowLength())) return;
+        m_pGraphicWrapper->InternalSetStartArrowLength(value);
+    });
+}
+
+void InlineItem::SetStartArrowWidth(double value) {
+    withInternalCalls([&] {
+        auto* object = cast<TessaryLine>(GetGraphic());
+        if (!object) return;
+        if (value == (object->GetStartArrowWidth())) return;
+        m_pGraphicWrapper->InternalSetStartArrowWidth(value);
+    });
+}
+
+void InlineItem::SetEndArrowheadStyle(int32_t value) {
+    withInternalCalls([&] {
+        auto* object = cast<TessaryLine>(GetGraphic());
+        if (!object) return;
+        if (value == (object->GetEndArrowheadStyle())) return;
+        m_pGraphicWrapper->InternalSetEndArrowheadStyle(value);
+    });
+}
+
+void InlineItem::SetEndArrowLength(double value) {
+    withInternalCalls([&] {
+        auto* object = cast<TessaryLine>(GetGraphic());
+        if (!object) return;
+        if (value == (object->GetEndArrowLength())) return;
+        m_pGraphicWrapper->InternalSetEndArrowLength(value);
+    });
+}
+
+void InlineItem::SetEndArrowWidth(double value) {
+    withInternalCalls([&] {
+        auto* object = cast<TessaryLine>(GetGraphic());
+        if (!object) return;
+        if (value == (object->GetEndArrowWidth())) return;
+        m_pGraphicWrapper->InternalSetEndArrowWidth(value);
+    });
+}
+
+void InlineItem::SetLineConnectorType(int32_t value) {
+    withInternalCalls([&] {
+        auto* object = cast<TessaryLine>(GetGraphic());
+        if (!object) return;
+        if (value == (object->GetConnectorType())) return;
+        m_pGraphicWrapper->InternalSetLineConnectorType(value);
+    });
+}
+
+void InlineItem::SetLineConnectionPoint(double value) {
+    withInternalCalls([&] {
+        auto* object = cast<TessaryLine>(GetGraphic());
+        if (!object) return;
+        if (value == (object->GetConnectionPoint())) return;
+        m_pGraphicWrapper->InternalSetLineConnectionPoint(value);
+    });
+}
+
+void InlineItem::SetTriangleApexRatio(double value) {
+    withInternalCalls([&] {
+        auto* object = cast<QuilletTriangle>(GetGraphic());
+        if (!object) return;
+        if (value == (object->GetApexRatio())) return;
+        m_pGraphicWrapper->InternalSetTriangleApexRatio(value);
+    });
+}
+
+void InlineItem::SetRectangleRoundedCorners(bool value) {
+    withInternalCalls([&] {
+        auto* object = cast<QuilletRectangle>(GetGraphic());
+        if (!object) return;
+        if (value == (object->GetHasCornerRadius())) return;
+        m_pGraphicWrapper->InternalSetRectangleRoundedCorners(value);
+    });
+}
+
+void InlineItem::SetRectangleCornerRadiusRatio(double value) {
+    withInternalCalls([&] {
+        auto* object = cast<QuilletRectangle>(GetGraphic());
+        if (!object) return;
+        if (value == (object->GetCornerRadiusRatio())) return;
+        m_pGraphicWrapper->InternalSetRectangleCornerRadiusRatio(value);
+    });
+}
+
+void InlineItem::SetRectangleTextBox(bool value) {
+    withInternalCalls([&] {
+        auto* object = cast<QuilletRectangle>(GetGraphic());
+        if (!object) return;
+        if (value == (object->IsTextBox())) return;
+        m_pGraphicWrapper->InternalSetRectangleTextBox(value);
+    });
+}
 
 void InlineItem::SetBorderColor_(uint32_t rgba) {
     if (!cast<TessaryGraphicObjectBase>(GetGraphic()) || rgba == GetBorderColor_()) return;

@@ -48,7 +48,28 @@ public:
     // SetRotation, SetFlipX, SetFlipY, SetBorder, SetBorderWidth, SetBorderStyle, SetBorderOpacity,
     // SetOpacity, SetFillType, the arrowhead, connector, apex and rectangle setters. The
     // opacities are held to 0 ... 1 (a value that is not a number to 0) before they are compared.
-    TSR_ITEM_GRAPHIC_SETTERS(TSR_DECLARE_ITEM_GRAPHIC_SETTER)
+    void SetRotation(double value);
+    void SetFlipX(bool value);
+    void SetFlipY(bool value);
+    void SetBorder(bool value);
+    void SetBorderWidth(double value);
+    void SetBorderStyle(int32_t value);
+    void SetBorderOpacity(double value);
+    void SetOpacity(double value);
+    void SetFillType(int32_t value);
+    void SetStartArrowheadStyle(int32_t value);
+    void SetStartArrowLength(double value);
+    void SetStartArrowWidth(double value);
+    void SetEndArrowheadStyle(int32_t value);
+    void SetEndArrowLength(double value);
+    void SetEndArrowWidth(double value);
+    void SetLineConnectorType(int32_t value);
+    void SetLineConnectionPoint(double value);
+    void SetTriangleApexRatio(double value);
+    void SetRectangleRoundedCorners(bool value);
+    void SetRectangleCornerRadiusRatio(double value);
+    void SetRectangleTextBox(bool value);
+
     void SetBorderColor(uint32_t clientColor);
     void SetBorderColor_(uint32_t rgba);
     void SetFillColor(uint32_t clientColor);

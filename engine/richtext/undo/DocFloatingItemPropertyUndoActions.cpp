@@ -8,60 +8,305 @@
 
 namespace tsr {
 
-// Title key, the getter Setup reads the old value with, the wrapper operation undo and redo call.
-#define TSR_FLOATING_VALUE_UNDO_ACTION_BODY(Class, Type, NewField, OldField, Title, Getter, WrapperOperation) \
-    Class::Class(Document1* document, FloatingItem* item, Type value)                                         \
-        : DocFloatingItemUndoAction(document, item, Title), NewField(value) {}                                \
-    void Class::Setup() {                                                                                     \
-        if (m_pFloatingItem_) OldField = m_pFloatingItem_->Getter();                                          \
-        KeepPackageMarkup();                                                                                  \
-    }                                                                                                         \
-    bool Class::DoApplyUndo(DocUndoCookie*) {                                                                 \
-        if (m_pFloatingItem_) m_pFloatingItem_->GetGraphicWrapper()->WrapperOperation(OldField);              \
-        RestorePackageMarkup();                                                                               \
-        return true;                                                                                          \
-    }                                                                                                         \
-    bool Class::DoApplyRedo(DocUndoCookie*) {                                                                 \
-        if (m_pFloatingItem_) m_pFloatingItem_->GetGraphicWrapper()->WrapperOperation(NewField);              \
-        return true;                                                                                          \
-    }
+DocSetRotationUndoAction::DocSetRotationUndoAction(Document1* document, FloatingItem* item, double value)
+    : DocFloatingItemUndoAction(document, item, u"Set Rotation"), m_rotation(value) {}
+void DocSetRotationUndoAction::Setup() {
+    if (m_pFloatingItem_) m_oldRotation = m_pFloatingItem_->GetRotation();
+    KeepPackageMarkup();
+}
+bool DocSetRotationUndoAction::DoApplyUndo(DocUndoCookie*) {
+    if (m_pFloatingItem_) m_pFloatingItem_->GetGraphicWrapper()->InternalSetRotation(m_oldRotation);
+    RestorePackageMarkup();
+    return true;
+}
+bool DocSetRotationUndoAction::DoApplyRedo(DocUndoCookie*) {
+    if (m_pFloatingItem_) m_pFloatingItem_->GetGraphicWrapper()->InternalSetRotation(m_rotation);
+    return true;
+}
 
-// clang-format off
-TSR_FLOATING_VALUE_UNDO_ACTION_BODY(DocSetRotationUndoAction, double, m_rotation, m_oldRotation, u"Set Rotation", GetRotation, InternalSetRotation)
-TSR_FLOATING_VALUE_UNDO_ACTION_BODY(DocSetFillTypeUndoAction, int32_t, m_fillType, m_oldFillType, u"Set Fill Type", GetFillType, InternalSetFillType)
-TSR_FLOATING_VALUE_UNDO_ACTION_BODY(DocSetFillColorUndoAction, uint32_t, m_color, m_oldColor, u"Set Fill Color", GetFillColor_, InternalSetFillColor)
-TSR_FLOATING_VALUE_UNDO_ACTION_BODY(DocSetBorderColorUndoAction, uint32_t, m_color, m_oldColor, u"Set Border Color", GetBorderColor_, InternalSetBorderColor)
-TSR_FLOATING_VALUE_UNDO_ACTION_BODY(DocSetBorderWidthUndoAction, double, m_width, m_oldWidth, u"Set Border Width", GetBorderWidth, InternalSetBorderWidth)
-TSR_FLOATING_VALUE_UNDO_ACTION_BODY(DocSetBorderStyleUndoAction, int32_t, m_style, m_oldStyle, u"Set Border Style", GetBorderStyle, InternalSetBorderStyle)
-TSR_FLOATING_VALUE_UNDO_ACTION_BODY(DocSetBorderOpacityUndoAction, double, m_dOpacity, m_dOldOpacity, u"Set Border Opacity", GetBorderOpacity, InternalSetBorderOpacity)
-TSR_FLOATING_VALUE_UNDO_ACTION_BODY(DocSetOpacityUndoAction, double, m_dOpacity, m_dOldOpacity, u"Set Opacity", GetOpacity, InternalSetOpacity)
-TSR_FLOATING_VALUE_UNDO_ACTION_BODY(DocSetStartArrowheadStyleUndoAction, int32_t, m_style, m_oldStyle, u"Set Start Arrowhead Style", GetStartArrowheadStyle, InternalSetStartArrowheadStyle)
-TSR_FLOATING_VALUE_UNDO_ACTION_BODY(DocSetStartArrowLengthUndoAction, double, m_length, m_oldLength, u"Set Start Arrow Length", GetStartArrowLength, InternalSetStartArrowLength)
-TSR_FLOATING_VALUE_UNDO_ACTION_BODY(DocSetStartArrowWidthUndoAction, double, m_width, m_oldWidth, u"Set Start Arrow Width", GetStartArrowWidth, InternalSetStartArrowWidth)
-TSR_FLOATING_VALUE_UNDO_ACTION_BODY(DocSetEndArrowheadStyleUndoAction, int32_t, m_style, m_oldStyle, u"Set End Arrowhead Style", GetEndArrowheadStyle, InternalSetEndArrowheadStyle)
-TSR_FLOATING_VALUE_UNDO_ACTION_BODY(DocSetEndArrowLengthUndoAction, double, m_length, m_oldLength, u"Set End Arrow Length", GetEndArrowLength, InternalSetEndArrowLength)
-TSR_FLOATING_VALUE_UNDO_ACTION_BODY(DocSetEndArrowWidthUndoAction, double, m_width, m_oldWidth, u"Set End Arrow Width", GetEndArrowWidth, InternalSetEndArrowWidth)
-TSR_FLOATING_VALUE_UNDO_ACTION_BODY(DocSetLineConnectorTypeUndoAction, int32_t, m_eType, m_eOldType, u"Set Line Connector Type", GetLineConnectorType, InternalSetLineConnectorType)
-TSR_FLOATING_VALUE_UNDO_ACTION_BODY(DocSetLineConnectionPointUndoAction, double, m_dConnectionPoint, m_dOldConnectionPoint, u"Set Line Connection Point", GetLineConnectionPoint, InternalSetLineConnectionPoint)
-TSR_FLOATING_VALUE_UNDO_ACTION_BODY(DocSetTriangleApexRatioUndoAction, double, m_dApexRatio, m_dOldApexRatio, u"Set Apex", GetApexRatio, InternalSetTriangleApexRatio)
-TSR_FLOATING_VALUE_UNDO_ACTION_BODY(DocSetRectangleCornerRadiusRatioUndoAction, double, m_dRadiusRatio, m_dOldRadiusRatio, u"Set Corner Radius", GetCornerRadiusRatio, InternalSetRectangleCornerRadiusRatio)
-// clang-format on
-#undef TSR_FLOATING_VALUE_UNDO_ACTION_BODY
+DocSetFillTypeUndoAction::DocSetFillTypeUndoAction(Document1* document, FloatingItem* item, int32_t value)
+    : DocFloatingItemUndoAction(document, item, u"Set Fill Type"), m_fillType(value) {}
+void DocSetFillTypeUndoAction::Setup() {
+    if (m_pFloatingItem_) m_oldFillType = m_pFloatingItem_->GetFillType();
+    KeepPackageMarkup();
+}
+bool DocSetFillTypeUndoAction::DoApplyUndo(DocUndoCookie*) {
+    if (m_pFloatingItem_) m_pFloatingItem_->GetGraphicWrapper()->InternalSetFillType(m_oldFillType);
+    RestorePackageMarkup();
+    return true;
+}
+bool DocSetFillTypeUndoAction::DoApplyRedo(DocUndoCookie*) {
+    if (m_pFloatingItem_) m_pFloatingItem_->GetGraphicWrapper()->InternalSetFillType(m_fillType);
+    return true;
+}
+
+DocSetFillColorUndoAction::DocSetFillColorUndoAction(Document1* document, FloatingItem* item, uint32_t value)
+    : DocFloatingItemUndoAction(document, item, u"Set Fill Color"), m_color(value) {}
+void DocSetFillColorUndoAction::Setup() {
+    if (m_pFloatingItem_) m_oldColor = m_pFloatingItem_->GetFillColor_();
+    KeepPackageMarkup();
+}
+bool DocSetFillColorUndoAction::DoApplyUndo(DocUndoCookie*) {
+    if (m_pFloatingItem_) m_pFloatingItem_->GetGraphicWrapper()->InternalSetFillColor(m_oldColor);
+    RestorePackageMarkup();
+    return true;
+}
+bool DocSetFillColorUndoAction::DoApplyRedo(DocUndoCookie*) {
+    if (m_pFloatingItem_) m_pFloatingItem_->GetGraphicWrapper()->InternalSetFillColor(m_color);
+    return true;
+}
+
+DocSetBorderColorUndoAction::DocSetBorderColorUndoAction(Document1* document, FloatingItem* item, uint32_t value)
+    : DocFloatingItemUndoAction(document, item, u"Set Border Color"), m_color(value) {}
+void DocSetBorderColorUndoAction::Setup() {
+    if (m_pFloatingItem_) m_oldColor = m_pFloatingItem_->GetBorderColor_();
+    KeepPackageMarkup();
+}
+bool DocSetBorderColorUndoAction::DoApplyUndo(DocUndoCookie*) {
+    if (m_pFloatingItem_) m_pFloatingItem_->GetGraphicWrapper()->InternalSetBorderColor(m_oldColor);
+    RestorePackageMarkup();
+    return true;
+}
+bool DocSetBorderColorUndoAction::DoApplyRedo(DocUndoCookie*) {
+    if (m_pFloatingItem_) m_pFloatingItem_->GetGraphicWrapper()->InternalSetBorderColor(m_color);
+    return true;
+}
+
+DocSetBorderWidthUndoAction::DocSetBorderWidthUndoAction(Document1* document, FloatingItem* item, double value)
+    : DocFloatingItemUndoAction(document, item, u"Set Border Width"), m_width(value) {}
+void DocSetBorderWidthUndoAction::Setup() {
+    if (m_pFloatingItem_) m_oldWidth = m_pFloatingItem_->GetBorderWidth();
+    KeepPackageMarkup();
+}
+bool DocSetBorderWidthUndoAction::DoApplyUndo(DocUndoCookie*) {
+    if (m_pFloatingItem_) m_pFloatingItem_->GetGraphicWrapper()->InternalSetBorderWidth(m_oldWidth);
+    RestorePackageMarkup();
+    return true;
+}
+bool DocSetBorderWidthUndoAction::DoApplyRedo(DocUndoCookie*) {
+    if (m_pFloatingItem_) m_pFloatingItem_->GetGraphicWrapper()->InternalSetBorderWidth(m_width);
+    return true;
+}
+
+DocSetBorderStyleUndoAction::DocSetBorderStyleUndoAction(Document1* document, FloatingItem* item, int32_t value)
+    : DocFloatingItemUndoAction(document, item, u"Set Border Style"), m_style(value) {}
+void DocSetBorderStyleUndoAction::Setup() {
+    if (m_pFloatingItem_) m_oldStyle = m_pFloatingItem_->GetBorderStyle();
+    KeepPackageMarkup();
+}
+bool DocSetBorderStyleUndoAction::DoApplyUndo(DocUndoCookie*) {
+    if (m_pFloatingItem_) m_pFloatingItem_->GetGraphicWrapper()->InternalSetBorderStyle(m_oldStyle);
+    RestorePackageMarkup();
+    return true;
+}
+bool DocSetBorderStyleUndoAction::DoApplyRedo(DocUndoCookie*) {
+    if (m_pFloatingItem_) m_pFloatingItem_->GetGraphicWrapper()->InternalSetBorderStyle(m_style);
+    return true;
+}
+
+DocSetBorderOpacityUndoAction::DocSetBorderOpacityUndoAction(Document1* document, FloatingItem* item, double value)
+    : DocFloatingItemUndoAction(document, item, u"Set Border Opacity"), m_dOpacity(value) {}
+void DocSetBorderOpacityUndoAction::Setup() {
+    if (m_pFloatingItem_) m_dOldOpacity = m_pFloatingItem_->GetBorderOpacity();
+    KeepPackageMarkup();
+}
+bool DocSetBorderOpacityUndoAction::DoApplyUndo(DocUndoCookie*) {
+    if (m_pFloatingItem_) m_pFloatingItem_->GetGraphicWrapper()->InternalSetBorderOpacity(m_dOldOpacity);
+    RestorePackageMarkup();
+    return true;
+}
+bool DocSetBorderOpacityUndoAction::DoApplyRedo(DocUndoCookie*) {
+    if (m_pFloatingItem_) m_pFloatingItem_->GetGraphicWrapper()->InternalSetBorderOpacity(m_dOpacity);
+    return true;
+}
+
+DocSetOpacityUndoAction::DocSetOpacityUndoAction(Document1* document, FloatingItem* item, double value)
+    : DocFloatingItemUndoAction(document, item, u"Set Opacity"), m_dOpacity(value) {}
+void DocSetOpacityUndoAction::Setup() {
+    if (m_pFloatingItem_) m_dOldOpacity = m_pFloatingItem_->GetOpacity();
+    KeepPackageMarkup();
+}
+bool DocSetOpacityUndoAction::DoApplyUndo(DocUndoCookie*) {
+    if (m_pFloatingItem_) m_pFloatingItem_->GetGraphicWrapper()->InternalSetOpacity(m_dOldOpacity);
+    RestorePackageMarkup();
+    return true;
+}
+bool DocSetOpacityUndoAction::DoApplyRedo(DocUndoCookie*) {
+    if (m_pFloatingItem_) m_pFloatingItem_->GetGraphicWrapper()->InternalSetOpacity(m_dOpacity);
+    return true;
+}
+
+DocSetStartArrowheadStyleUndoAction::DocSetStartArrowheadStyleUndoAction(Document1* document, FloatingItem* item,
+                                                                         int32_t value)
+    : DocFloatingItemUndoAction(document, item, u"Set Start Arrowhead Style"), m_style(value) {}
+void DocSetStartArrowheadStyleUndoAction::Setup() {
+    if (m_pFloatingItem_) m_oldStyle = m_pFloatingItem_->GetStartArrowheadStyle();
+    KeepPackageMarkup();
+}
+bool DocSetStartArrowheadStyleUndoAction::DoApplyUndo(DocUndoCookie*) {
+    if (m_pFloatingItem_) m_pFloatingItem_->GetGraphicWrapper()->InternalSetStartArrowheadStyle(m_oldStyle);
+    RestorePackageMarkup();
+    return true;
+}
+bool DocSetStartArrowheadStyleUndoAction::DoApplyRedo(DocUndoCookie*) {
+    if (m_pFloatingItem_) m_pFloatingItem_->GetGraphicWrapper()->InternalSetStartArrowheadStyle(m_style);
+    return true;
+}
+
+DocSetStartArrowLengthUndoAction::DocSetStartArrowLengthUndoAction(Document1* document, FloatingItem* item,
+                                                                   double value)
+    : DocFloatingItemUndoAction(document, item, u"Set Start Arrow Length"), m_length(value) {}
+void DocSetStartArrowLengthUndoAction::Setup() {
+    if (m_pFloatingItem_) m_oldLength = m_pFloatingItem_->GetStartArrowLength();
+    KeepPackageMarkup();
+}
+bool DocSetStartArrowLengthUndoAction::DoApplyUndo(DocUndoCookie*) {
+    if (m_pFloatingItem_) m_pFloatingItem_->GetGraphicWrapper()->InternalSetStartArrowLength(m_oldLength);
+    RestorePackageMarkup();
+    return true;
+}
+bool DocSetStartArrowLengthUndoAction::DoApplyRedo(DocUndoCookie*) {
+    if (m_pFloatingItem_) m_pFloatingItem_->GetGraphicWrapper()->InternalSetStartArrowLength(m_length);
+    return true;
+}
+
+DocSetStartArrowWidthUndoAction::DocSetStartArrowWidthUndoAction(Document1* document, FloatingItem* item, double value)
+    : DocFloatingItemUndoAction(document, item, u"Set Start Arrow Width"), m_width(value) {}
+void DocSetStartArrowWidthUndoAction::Setup() {
+    if (m_pFloatingItem_) m_oldWidth = m_pFloatingItem_->GetStartArrowWidth();
+    KeepPackageMarkup();
+}
+bool DocSetStartArrowWidthUndoAction::DoApplyUndo(DocUndoCookie*) {
+    if (m_pFloatingItem_) m_pFloatingItem_->GetGraphicWrapper()->InternalSetStartArrowWidth(m_oldWidth);
+    RestorePackageMarkup();
+    return true;
+}
+bool DocSetStartArrowWidthUndoAction::DoApplyRedo(DocUndoCookie*) {
+    if (m_pFloatingItem_) m_pFloatingItem_->GetGraphicWrapper()->InternalSetStartArrowWidth(m_width);
+    return true;
+}
+
+DocSetEndArrowheadStyleUndoAction::DocSetEndArrowheadStyleUndoAction(Document1* document, FloatingItem* item,
+                                                                     int32_t value)
+    : DocFloatingItemUndoAction(document, item, u"Set End Arrowhead Style"), m_style(value) {}
+void DocSetEndArrowheadStyleUndoAction::Setup() {
+    if (m_pFloatingItem_) m_oldStyle = m_pFloatingItem_->GetEndArrowheadStyle();
+    KeepPackageMarkup();
+}
+bool DocSetEndArrowheadStyleUndoAction::DoApplyUndo(DocUndoCookie*) {
+    if (m_pFloatingItem_) m_pFloatingItem_->GetGraphicWrapper()->InternalSetEndArrowheadStyle(m_oldStyle);
+    RestorePackageMarkup();
+    return true;
+}
+bool DocSetEndArrowheadStyleUndoAction::DoApplyRedo(DocUndoCookie*) {
+    if (m_pFloatingItem_) m_pFloatingItem_->GetGraphicWrapper()->InternalSetEndArrowheadStyle(m_style);
+    return true;
+}
+
+DocSetEndArrowLengthUndoAction::DocSetEndArrowLengthUndoAction(Document1* document, FloatingItem* item, double value)
+    : DocFloatingItemUndoAction(document, item, u"Set End Arrow Length"), m_length(value) {}
+void DocSetEndArrowLengthUndoAction::Setup() {
+    if (m_pFloatingItem_) m_oldLength = m_pFloatingItem_->GetEndArrowLength();
+    KeepPackageMarkup();
+}
+bool DocSetEndArrowLengthUndoAction::DoApplyUndo(DocUndoCookie*) {
+    if (m_pFloatingItem_) m_pFloatingItem_->GetGraphicWrapper()->InternalSetEndArrowLength(m_oldLength);
+    RestorePackageMarkup();
+    return true;
+}
+bool DocSetEndArrowLengthUndoAction::DoApplyRedo(DocUndoCookie*) {
+    if (m_pFloatingItem_) m_pFloatingItem_->GetGraphicWrapper()->InternalSetEndArrowLength(m_length);
+    return true;
+}
+
+DocSetEndArrowWidthUndoAction::DocSetEndArrowWidthUndoAction(Document1* document, FloatingItem* item, double value)
+    : DocFloatingItemUndoAction(document, item, u"Set End Arrow Width"), m_width(value) {}
+void DocSetEndArrowWidthUndoAction::Setup() {
+    if (m_pFloatingItem_) m_oldWidth = m_pFloatingItem_->GetEndArrowWidth();
+    KeepPackageMarkup();
+}
+bool DocSetEndArrowWidthUndoAction::DoApplyUndo(DocUndoCookie*) {
+    if (m_pFloatingItem_) m_pFloatingItem_->GetGraphicWrapper()->InternalSetEndArrowWidth(m_oldWidth);
+    RestorePackageMarkup();
+    return true;
+}
+bool DocSetEndArrowWidthUndoAction::DoApplyRedo(DocUndoCookie*) {
+    if (m_pFloatingItem_) m_pFloatingItem_->GetGraphicWrapper()->InternalSetEndArrowWidth(m_width);
+    return true;
+}
+
+DocSetLineConnectorTypeUndoAction::DocSetLineConnectorTypeUndoAction(Document1* document, FloatingItem* item,
+                                                                     int32_t value)
+    : DocFloatingItemUndoAction(document, item, u"Set Line Connector Type"), m_eType(value) {}
+void DocSetLineConnectorTypeUndoAction::Setup() {
+    if (m_pFloatingItem_) m_eOldType = m_pFloatingItem_->GetLineConnectorType();
+    KeepPackageMarkup();
+}
+bool DocSetLineConnectorTypeUndoAction::DoApplyUndo(DocUndoCookie*) {
+    if (m_pFloatingItem_) m_pFloatingItem_->GetGraphicWrapper()->InternalSetLineConnectorType(m_eOldType);
+    RestorePackageMarkup();
+    return true;
+}
+bool DocSetLineConnectorTypeUndoAction::DoApplyRedo(DocUndoCookie*) {
+    if (m_pFloatingItem_) m_pFloatingItem_->GetGraphicWrapper()->InternalSetLineConnectorType(m_eType);
+    return true;
+}
+
+DocSetLineConnectionPointUndoAction::DocSetLineConnectionPointUndoAction(Document1* document, FloatingItem* item,
+                                                                         double value)
+    : DocFloatingItemUndoAction(document, item, u"Set Line Connection Point"), m_dConnectionPoint(value) {}
+void DocSetLineConnectionPointUndoAction::Setup() {
+    if (m_pFloatingItem_) m_dOldConnectionPoint = m_pFloatingItem_->GetLineConnectionPoint();
+    KeepPackageMarkup();
+}
+bool DocSetLineConnectionPointUndoAction::DoApplyUndo(DocUndoCookie*) {
+    if (m_pFloatingItem_) m_pFloatingItem_->GetGraphicWrapper()->InternalSetLineConnectionPoint(m_dOldConnectionPoint);
+    RestorePackageMarkup();
+    return true;
+}
+bool DocSetLineConnectionPointUndoAction::DoApplyRedo(DocUndoCookie*) {
+    if (m_pFloatingItem_) m_pFloatingItem_->GetGraphicWrapper()->InternalSetLineConnectionPoint(m_dConnectionPoint);
+    return true;
+}
+
+DocSetTriangleApexRatioUndoAction::DocSetTriangleApexRatioUndoAction(Document1* document, FloatingItem* item,
+                                                                     double value)
+    : DocFloatingItemUndoAction(document, item, u"Set Apex"), m_dApexRatio(value) {}
+void DocSetTriangleApexRatioUndoAction::Setup() {
+    if (m_pFloatingItem_) m_dOldApexRatio = m_pFloatingItem_->GetApexRatio();
+    KeepPackageMarkup();
+}
+bool DocSetTriangleApexRatioUndoAction::DoApplyUndo(DocUndoCookie*) {
+    if (m_pFloatingItem_) m_pFloatingItem_->GetGraphicWrapper()->InternalSetTriangleApexRatio(m_dOldApexRatio);
+    RestorePackageMarkup();
+    return true;
+}
+bool DocSetTriangleApexRatioUndoAction::DoApplyRedo(DocUndoCookie*) {
+    if (m_pFloatingItem_) m_pFloatingItem_->GetGraphicWrapper()->InternalSetTriangleApexRatio(m_dApexRatio);
+    return true;
+}
+
+DocSetRectangleCornerRadiusRatioUndoAction::DocSetRectangleCornerRadiusRatioUndoAction(Document1* document,
+                                                                                       FloatingItem* item, double value)
+    : DocFloatingItemUndoAction(document, item, u"Set Corner Radius"), m_dRadiusRatio(value) {}
+void DocSetRectangleCornerRadiusRatioUndoAction::Setup() {
+    if (m_pFloatingItem_) m_dOldRadiusRatio = m_pFloatingItem_->GetCornerRadiusRatio();
+    KeepPackageMarkup();
+}
+bool DocSetRectangleCornerRadiusRatioUndoAction::DoApplyUndo(DocUndoCookie*) {
+    if (m_pFloatingItem_)
+        m_pFloatingItem_->GetGraphicWrapper()->InternalSetRectangleCornerRadiusRatio(m_dOldRadiusRatio);
+    RestorePackageMarkup();
+    return true;
+}
+bool DocSetRectangleCornerRadiusRatioUndoAction::DoApplyRedo(DocUndoCookie*) {
+    if (m_pFloatingItem_) m_pFloatingItem_->GetGraphicWrapper()->InternalSetRectangleCornerRadiusRatio(m_dRadiusRatio);
+    return true;
+}
+
 
 // Apply(item, value) sets the flag: through the wrapper, or for the flips through the item's own
 // setter (the undo manager is off while undoing, so it records nothing).
-#define TSR_FLOATING_FLAG_UNDO_ACTION_BODY(Class, Field, Title, Apply)        \
-    Class::Class(Document1* document, FloatingItem* item, bool value)         \
-        : DocFloatingItemUndoAction(document, item, Title), Field(value) {}   \
-    bool Class::DoApplyUndo(DocUndoCookie*) {                                 \
-        if (FloatingItem* item = m_pFloatingItem_.get()) Apply(item, !Field); \
-        RestorePackageMarkup();                                               \
-        return true;                                                          \
-    }                                                                         \
-    bool Class::DoApplyRedo(DocUndoCookie*) {                                 \
-        if (FloatingItem* item = m_pFloatingItem_.get()) Apply(item, Field);  \
-        return true;                                                          \
-    }
 
 namespace {
 void applyFloatingBorder(FloatingItem* item, bool on) { item->GetGraphicWrapper()->InternalSetBorder(on); }
@@ -75,13 +320,71 @@ void applyFloatingTextBox(FloatingItem* item, bool textBox) {
 }
 }  // namespace
 
-TSR_FLOATING_FLAG_UNDO_ACTION_BODY(DocSetBorderUndoAction, m_bBorder, u"Set Border", applyFloatingBorder)
-TSR_FLOATING_FLAG_UNDO_ACTION_BODY(DocSetFlipXUndoAction, m_bFlipX, u"Set Flip X", applyFloatingFlipX)
-TSR_FLOATING_FLAG_UNDO_ACTION_BODY(DocSetFlipYUndoAction, m_bFlipY, u"Set Flip Y", applyFloatingFlipY)
-TSR_FLOATING_FLAG_UNDO_ACTION_BODY(DocSetRectangleRoundedCornersUndoAction, m_bRoundedCorners, u"Set Rounded Corners",
-                                   applyFloatingRoundedCorners)
-TSR_FLOATING_FLAG_UNDO_ACTION_BODY(DocSetRectangleTextBoxUndoAction, m_bTextBox, u"Set Text Box", applyFloatingTextBox)
-#undef TSR_FLOATING_FLAG_UNDO_ACTION_BODY
+DocSetBorderUndoAction::DocSetBorderUndoAction(Document1* document, FloatingItem* item, bool value)
+    : DocFloatingItemUndoAction(document, item, u"Set Border"), m_bBorder(value) {}
+bool DocSetBorderUndoAction::DoApplyUndo(DocUndoCookie*) {
+    if (FloatingItem* item = m_pFloatingItem_.get()) applyFloatingBorder(item, !m_bBorder);
+    RestorePackageMarkup();
+    return true;
+}
+
+bool DocSetBorderUndoAction::DoApplyRedo(DocUndoCookie*) {
+    if (FloatingItem* item = m_pFloatingItem_.get()) applyFloatingBorder(item, m_bBorder);
+    return true;
+}
+
+DocSetFlipXUndoAction::DocSetFlipXUndoAction(Document1* document, FloatingItem* item, bool value)
+    : DocFloatingItemUndoAction(document, item, u"Set Flip X"), m_bFlipX(value) {}
+bool DocSetFlipXUndoAction::DoApplyUndo(DocUndoCookie*) {
+    if (FloatingItem* item = m_pFloatingItem_.get()) applyFloatingFlipX(item, !m_bFlipX);
+    RestorePackageMarkup();
+    return true;
+}
+
+bool DocSetFlipXUndoAction::DoApplyRedo(DocUndoCookie*) {
+    if (FloatingItem* item = m_pFloatingItem_.get()) applyFloatingFlipX(item, m_bFlipX);
+    return true;
+}
+
+DocSetFlipYUndoAction::DocSetFlipYUndoAction(Document1* document, FloatingItem* item, bool value)
+    : DocFloatingItemUndoAction(document, item, u"Set Flip Y"), m_bFlipY(value) {}
+bool DocSetFlipYUndoAction::DoApplyUndo(DocUndoCookie*) {
+    if (FloatingItem* item = m_pFloatingItem_.get()) applyFloatingFlipY(item, !m_bFlipY);
+    RestorePackageMarkup();
+    return true;
+}
+
+bool DocSetFlipYUndoAction::DoApplyRedo(DocUndoCookie*) {
+    if (FloatingItem* item = m_pFloatingItem_.get()) applyFloatingFlipY(item, m_bFlipY);
+    return true;
+}
+
+DocSetRectangleRoundedCornersUndoAction::DocSetRectangleRoundedCornersUndoAction(Document1* document,
+                                                                                 FloatingItem* item, bool value)
+    : DocFloatingItemUndoAction(document, item, u"Set Rounded Corners"), m_bRoundedCorners(value) {}
+bool DocSetRectangleRoundedCornersUndoAction::DoApplyUndo(DocUndoCookie*) {
+    if (FloatingItem* item = m_pFloatingItem_.get()) applyFloatingRoundedCorners(item, !m_bRoundedCorners);
+    RestorePackageMarkup();
+    return true;
+}
+
+bool DocSetRectangleRoundedCornersUndoAction::DoApplyRedo(DocUndoCookie*) {
+    if (FloatingItem* item = m_pFloatingItem_.get()) applyFloatingRoundedCorners(item, m_bRoundedCorners);
+    return true;
+}
+
+DocSetRectangleTextBoxUndoAction::DocSetRectangleTextBoxUndoAction(Document1* document, FloatingItem* item, bool value)
+    : DocFloatingItemUndoAction(document, item, u"Set Text Box"), m_bTextBox(value) {}
+bool DocSetRectangleTextBoxUndoAction::DoApplyUndo(DocUndoCookie*) {
+    if (FloatingItem* item = m_pFloatingItem_.get()) applyFloatingTextBox(item, !m_bTextBox);
+    RestorePackageMarkup();
+    return true;
+}
+
+bool DocSetRectangleTextBoxUndoAction::DoApplyRedo(DocUndoCookie*) {
+    if (FloatingItem* item = m_pFloatingItem_.get()) applyFloatingTextBox(item, m_bTextBox);
+    return true;
+}
 
 namespace {
 // The shape's text object, made when the shape has none; none for another kind of object.

@@ -9,52 +9,225 @@
 
 namespace tsr {
 
-#define TSR_FLOATING_VALUE_UNDO_ACTION(Class, Type, NewField, OldField) \
-    class Class : public DocFloatingItemUndoAction {                    \
-    public:                                                             \
-        Class(Document1* document, FloatingItem* item, Type value);     \
-        void Setup() override;                                          \
-        bool DoApplyUndo(DocUndoCookie* cookie) override;               \
-        bool DoApplyRedo(DocUndoCookie* cookie) override;               \
-        Type NewField;                                                  \
-        Type OldField = 0;                                              \
-    };
+class DocSetRotationUndoAction : public DocFloatingItemUndoAction {
+public:
+    DocSetRotationUndoAction(Document1* document, FloatingItem* item, double value);
+    void Setup() override;
+    bool DoApplyUndo(DocUndoCookie* cookie) override;
+    bool DoApplyRedo(DocUndoCookie* cookie) override;
+    double m_rotation;
+    double m_oldRotation = 0;
+};
 
-TSR_FLOATING_VALUE_UNDO_ACTION(DocSetRotationUndoAction, double, m_rotation, m_oldRotation)
-TSR_FLOATING_VALUE_UNDO_ACTION(DocSetFillTypeUndoAction, int32_t, m_fillType, m_oldFillType)
-TSR_FLOATING_VALUE_UNDO_ACTION(DocSetFillColorUndoAction, uint32_t, m_color, m_oldColor)
-TSR_FLOATING_VALUE_UNDO_ACTION(DocSetBorderColorUndoAction, uint32_t, m_color, m_oldColor)
-TSR_FLOATING_VALUE_UNDO_ACTION(DocSetBorderWidthUndoAction, double, m_width, m_oldWidth)
-TSR_FLOATING_VALUE_UNDO_ACTION(DocSetBorderStyleUndoAction, int32_t, m_style, m_oldStyle)
-TSR_FLOATING_VALUE_UNDO_ACTION(DocSetBorderOpacityUndoAction, double, m_dOpacity, m_dOldOpacity)
-TSR_FLOATING_VALUE_UNDO_ACTION(DocSetOpacityUndoAction, double, m_dOpacity, m_dOldOpacity)
-TSR_FLOATING_VALUE_UNDO_ACTION(DocSetStartArrowheadStyleUndoAction, int32_t, m_style, m_oldStyle)
-TSR_FLOATING_VALUE_UNDO_ACTION(DocSetStartArrowLengthUndoAction, double, m_length, m_oldLength)
-TSR_FLOATING_VALUE_UNDO_ACTION(DocSetStartArrowWidthUndoAction, double, m_width, m_oldWidth)
-TSR_FLOATING_VALUE_UNDO_ACTION(DocSetEndArrowheadStyleUndoAction, int32_t, m_style, m_oldStyle)
-TSR_FLOATING_VALUE_UNDO_ACTION(DocSetEndArrowLengthUndoAction, double, m_length, m_oldLength)
-TSR_FLOATING_VALUE_UNDO_ACTION(DocSetEndArrowWidthUndoAction, double, m_width, m_oldWidth)
-TSR_FLOATING_VALUE_UNDO_ACTION(DocSetLineConnectorTypeUndoAction, int32_t, m_eType, m_eOldType)
-TSR_FLOATING_VALUE_UNDO_ACTION(DocSetLineConnectionPointUndoAction, double, m_dConnectionPoint, m_dOldConnectionPoint)
-TSR_FLOATING_VALUE_UNDO_ACTION(DocSetTriangleApexRatioUndoAction, double, m_dApexRatio, m_dOldApexRatio)
-TSR_FLOATING_VALUE_UNDO_ACTION(DocSetRectangleCornerRadiusRatioUndoAction, double, m_dRadiusRatio, m_dOldRadiusRatio)
-#undef TSR_FLOATING_VALUE_UNDO_ACTION
+class DocSetFillTypeUndoAction : public DocFloatingItemUndoAction {
+public:
+    DocSetFillTypeUndoAction(Document1* document, FloatingItem* item, int32_t value);
+    void Setup() override;
+    bool DoApplyUndo(DocUndoCookie* cookie) override;
+    bool DoApplyRedo(DocUndoCookie* cookie) override;
+    int32_t m_fillType;
+    int32_t m_oldFillType = 0;
+};
 
-#define TSR_FLOATING_FLAG_UNDO_ACTION(Class, Field)                 \
-    class Class : public DocFloatingItemUndoAction {                \
-    public:                                                         \
-        Class(Document1* document, FloatingItem* item, bool value); \
-        bool DoApplyUndo(DocUndoCookie* cookie) override;           \
-        bool DoApplyRedo(DocUndoCookie* cookie) override;           \
-        bool Field;                                                 \
-    };
+class DocSetFillColorUndoAction : public DocFloatingItemUndoAction {
+public:
+    DocSetFillColorUndoAction(Document1* document, FloatingItem* item, uint32_t value);
+    void Setup() override;
+    bool DoApplyUndo(DocUndoCookie* cookie) override;
+    bool DoApplyRedo(DocUndoCookie* cookie) override;
+    uint32_t m_color;
+    uint32_t m_oldColor = 0;
+};
 
-TSR_FLOATING_FLAG_UNDO_ACTION(DocSetBorderUndoAction, m_bBorder)
-TSR_FLOATING_FLAG_UNDO_ACTION(DocSetFlipXUndoAction, m_bFlipX)
-TSR_FLOATING_FLAG_UNDO_ACTION(DocSetFlipYUndoAction, m_bFlipY)
-TSR_FLOATING_FLAG_UNDO_ACTION(DocSetRectangleRoundedCornersUndoAction, m_bRoundedCorners)
-TSR_FLOATING_FLAG_UNDO_ACTION(DocSetRectangleTextBoxUndoAction, m_bTextBox)
-#undef TSR_FLOATING_FLAG_UNDO_ACTION
+class DocSetBorderColorUndoAction : public DocFloatingItemUndoAction {
+public:
+    DocSetBorderColorUndoAction(Document1* document, FloatingItem* item, uint32_t value);
+    void Setup() override;
+    bool DoApplyUndo(DocUndoCookie* cookie) override;
+    bool DoApplyRedo(DocUndoCookie* cookie) override;
+    uint32_t m_color;
+    uint32_t m_oldColor = 0;
+};
+
+class DocSetBorderWidthUndoAction : public DocFloatingItemUndoAction {
+public:
+    DocSetBorderWidthUndoAction(Document1* document, FloatingItem* item, double value);
+    void Setup() override;
+    bool DoApplyUndo(DocUndoCookie* cookie) override;
+    bool DoApplyRedo(DocUndoCookie* cookie) override;
+    double m_width;
+    double m_oldWidth = 0;
+};
+
+class DocSetBorderStyleUndoAction : public DocFloatingItemUndoAction {
+public:
+    DocSetBorderStyleUndoAction(Document1* document, FloatingItem* item, int32_t value);
+    void Setup() override;
+    bool DoApplyUndo(DocUndoCookie* cookie) override;
+    bool DoApplyRedo(DocUndoCookie* cookie) override;
+    int32_t m_style;
+    int32_t m_oldStyle = 0;
+};
+
+class DocSetBorderOpacityUndoAction : public DocFloatingItemUndoAction {
+public:
+    DocSetBorderOpacityUndoAction(Document1* document, FloatingItem* item, double value);
+    void Setup() override;
+    bool DoApplyUndo(DocUndoCookie* cookie) override;
+    bool DoApplyRedo(DocUndoCookie* cookie) override;
+    double m_dOpacity;
+    double m_dOldOpacity = 0;
+};
+
+class DocSetOpacityUndoAction : public DocFloatingItemUndoAction {
+public:
+    DocSetOpacityUndoAction(Document1* document, FloatingItem* item, double value);
+    void Setup() override;
+    bool DoApplyUndo(DocUndoCookie* cookie) override;
+    bool DoApplyRedo(DocUndoCookie* cookie) override;
+    double m_dOpacity;
+    double m_dOldOpacity = 0;
+};
+
+class DocSetStartArrowheadStyleUndoAction : public DocFloatingItemUndoAction {
+public:
+    DocSetStartArrowheadStyleUndoAction(Document1* document, FloatingItem* item, int32_t value);
+    void Setup() override;
+    bool DoApplyUndo(DocUndoCookie* cookie) override;
+    bool DoApplyRedo(DocUndoCookie* cookie) override;
+    int32_t m_style;
+    int32_t m_oldStyle = 0;
+};
+
+class DocSetStartArrowLengthUndoAction : public DocFloatingItemUndoAction {
+public:
+    DocSetStartArrowLengthUndoAction(Document1* document, FloatingItem* item, double value);
+    void Setup() override;
+    bool DoApplyUndo(DocUndoCookie* cookie) override;
+    bool DoApplyRedo(DocUndoCookie* cookie) override;
+    double m_length;
+    double m_oldLength = 0;
+};
+
+class DocSetStartArrowWidthUndoAction : public DocFloatingItemUndoAction {
+public:
+    DocSetStartArrowWidthUndoAction(Document1* document, FloatingItem* item, double value);
+    void Setup() override;
+    bool DoApplyUndo(DocUndoCookie* cookie) override;
+    bool DoApplyRedo(DocUndoCookie* cookie) override;
+    double m_width;
+    double m_oldWidth = 0;
+};
+
+class DocSetEndArrowheadStyleUndoAction : public DocFloatingItemUndoAction {
+public:
+    DocSetEndArrowheadStyleUndoAction(Document1* document, FloatingItem* item, int32_t value);
+    void Setup() override;
+    bool DoApplyUndo(DocUndoCookie* cookie) override;
+    bool DoApplyRedo(DocUndoCookie* cookie) override;
+    int32_t m_style;
+    int32_t m_oldStyle = 0;
+};
+
+class DocSetEndArrowLengthUndoAction : public DocFloatingItemUndoAction {
+public:
+    DocSetEndArrowLengthUndoAction(Document1* document, FloatingItem* item, double value);
+    void Setup() override;
+    bool DoApplyUndo(DocUndoCookie* cookie) override;
+    bool DoApplyRedo(DocUndoCookie* cookie) override;
+    double m_length;
+    double m_oldLength = 0;
+};
+
+class DocSetEndArrowWidthUndoAction : public DocFloatingItemUndoAction {
+public:
+    DocSetEndArrowWidthUndoAction(Document1* document, FloatingItem* item, double value);
+    void Setup() override;
+    bool DoApplyUndo(DocUndoCookie* cookie) override;
+    bool DoApplyRedo(DocUndoCookie* cookie) override;
+    double m_width;
+    double m_oldWidth = 0;
+};
+
+class DocSetLineConnectorTypeUndoAction : public DocFloatingItemUndoAction {
+public:
+    DocSetLineConnectorTypeUndoAction(Document1* document, FloatingItem* item, int32_t value);
+    void Setup() override;
+    bool DoApplyUndo(DocUndoCookie* cookie) override;
+    bool DoApplyRedo(DocUndoCookie* cookie) override;
+    int32_t m_eType;
+    int32_t m_eOldType = 0;
+};
+
+class DocSetLineConnectionPointUndoAction : public DocFloatingItemUndoAction {
+public:
+    DocSetLineConnectionPointUndoAction(Document1* document, FloatingItem* item, double value);
+    void Setup() override;
+    bool DoApplyUndo(DocUndoCookie* cookie) override;
+    bool DoApplyRedo(DocUndoCookie* cookie) override;
+    double m_dConnectionPoint;
+    double m_dOldConnectionPoint = 0;
+};
+
+class DocSetTriangleApexRatioUndoAction : public DocFloatingItemUndoAction {
+public:
+    DocSetTriangleApexRatioUndoAction(Document1* document, FloatingItem* item, double value);
+    void Setup() override;
+    bool DoApplyUndo(DocUndoCookie* cookie) override;
+    bool DoApplyRedo(DocUndoCookie* cookie) override;
+    double m_dApexRatio;
+    double m_dOldApexRatio = 0;
+};
+
+class DocSetRectangleCornerRadiusRatioUndoAction : public DocFloatingItemUndoAction {
+public:
+    DocSetRectangleCornerRadiusRatioUndoAction(Document1* document, FloatingItem* item, double value);
+    void Setup() override;
+    bool DoApplyUndo(DocUndoCookie* cookie) override;
+    bool DoApplyRedo(DocUndoCookie* cookie) override;
+    double m_dRadiusRatio;
+    double m_dOldRadiusRatio = 0;
+};
+
+class DocSetBorderUndoAction : public DocFloatingItemUndoAction {
+public:
+    DocSetBorderUndoAction(Document1* document, FloatingItem* item, bool value);
+    bool DoApplyUndo(DocUndoCookie* cookie) override;
+    bool DoApplyRedo(DocUndoCookie* cookie) override;
+    bool m_bBorder;
+};
+
+class DocSetFlipXUndoAction : public DocFloatingItemUndoAction {
+public:
+    DocSetFlipXUndoAction(Document1* document, FloatingItem* item, bool value);
+    bool DoApplyUndo(DocUndoCookie* cookie) override;
+    bool DoApplyRedo(DocUndoCookie* cookie) override;
+    bool m_bFlipX;
+};
+
+class DocSetFlipYUndoAction : public DocFloatingItemUndoAction {
+public:
+    DocSetFlipYUndoAction(Document1* document, FloatingItem* item, bool value);
+    bool DoApplyUndo(DocUndoCookie* cookie) override;
+    bool DoApplyRedo(DocUndoCookie* cookie) override;
+    bool m_bFlipY;
+};
+
+class DocSetRectangleRoundedCornersUndoAction : public DocFloatingItemUndoAction {
+public:
+    DocSetRectangleRoundedCornersUndoAction(Document1* document, FloatingItem* item, bool value);
+    bool DoApplyUndo(DocUndoCookie* cookie) override;
+    bool DoApplyRedo(DocUndoCookie* cookie) override;
+    bool m_bRoundedCorners;
+};
+
+class DocSetRectangleTextBoxUndoAction : public DocFloatingItemUndoAction {
+public:
+    DocSetRectangleTextBoxUndoAction(Document1* document, FloatingItem* item, bool value);
+    bool DoApplyUndo(DocUndoCookie* cookie) override;
+    bool DoApplyRedo(DocUndoCookie* cookie) override;
+    bool m_bTextBox;
+};
 
 // Keeps the shape's text document before the edit (the text object is made when the shape has
 // none); undo and redo hand the item to the cookie so that the editor reloads its text view.

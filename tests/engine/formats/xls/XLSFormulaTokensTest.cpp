@@ -6,6 +6,7 @@
 #include "engine/formats/xls/XLSFormulaTokens.h"
 #include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/MemoryOutputStream.h"
+#include "tests/support/GeneratorCheck.h"
 #include "tests/support/Hex.h"
 #include "tests/support/ReadErrorExpectation.h"
 #include "tests/support/StreamBytes.h"
@@ -385,6 +386,13 @@ TEST(XLSParsedFormula, ReferencesFollowInsertedAndDeletedRowsAndColumns) {
         EXPECT_EQ(movedFormulaBytes(c.tokens, c.extra, c.mover.get()), HexBytes(c.expected)) << c.what;
     // The 2-D pass leaves 3-D references alone.
     EXPECT_EQ(movedFormulaBytes("3A 00 00 04 00 02 00", "", insertRows(0, 1).get()), HexBytes("3A 00 00 04 00 02 00"));
+}
+
+TEST(XLSFormulaParser, GeneratedTokenClassesMatchTheirTable) {
+    if (!testing::HavePython3()) GTEST_SKIP() << "python3 is not installed";
+    const testing::GeneratorRun run =
+        testing::RunGeneratorCheck(std::string(TSR_SOURCE_DIR) + "/scripts/generate/xls_tokens.py");
+    EXPECT_EQ(run.status, 0) << run.output;
 }
 
 }  // namespace
