@@ -1,78 +1,20 @@
 #include "cli/DOCXFiles.h"
 
 #include <cstdint>
-#include <string_view>
 
 #include "cli/DocumentLosses.h"
 
-#include "engine/containers/CompoundFile.h"
-#include "engine/containers/CompoundFileHelper.h"
-#include "engine/containers/MSOffCryptoHelper.h"
-#include "engine/containers/ZipFile.h"
-#include "engine/containers/ZipHelper_Read.h"
 #include "engine/formats/doc/DocHelper_Conversion.h"
 #include "engine/formats/docx/DOCXDocument.h"
 #include "engine/formats/docx/DOCXPlainText.h"
 #include "engine/formats/docx/DOCXReaderWriter.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/FileOutputStream.h"
-#include "engine/foundation/RirizoReruzu_Files.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentUIInfo.h"
 
 namespace tsr {
 namespace DOCXFiles {
-
-namespace {
-
-// The content types part names the main part's type; the package's kind is the first main
-// type found among these families.
-PackageKind packageKindOfContentTypes(std::string_view types) {
-    struct Family {
-        PackageKind kind;
-        const char* marks[2];
-    };
-    static constexpr Family kPackageFamilies[] = {
-        {PackageKind::WordProcessing, {"wordprocessingml.", "ms-word."}},
-        {PackageKind::Workbook, {"spreadsheetml.", "ms-excel."}},
-        {PackageKind::Presentation, {"presentationml.", "ms-powerpoint."}},
-    };
-    for (const Family& family : kPackageFamilies) {
-        for (const char* mark : family.marks) {
-            for (size_t at = types.find(mark); at != std::string_view::npos; at = types.find(mark, at + 1)) {
-                const size_t end = types.find('"', at);
-                const std::string_view type = types.substr(at, end == std::string_view::npos ? end : end - at);
-                if (type.find("main+xml") != std::string_view::npos) return family.kind;
-            }
-        }
-    }
-    return PackageKind::Other;
-}
-
-}  // namespace
-
-PackageKind KindOfPackageData(const Data* data) {
-    if (!data || data->length() == 0 || data->length() > UINT32_MAX) return PackageKind::Unreadable;
-    Ref<ZipFile> zip = ZipHelper::ReadZipFileFromData(data->bytes(), uint32_t(data->length()));
-    if (!zip) return PackageKind::Unreadable;
-    ZippedFile* entry = zip->FindZippedFile(String::literal(u"[Content_Types].xml").get());
-    Ref<Data> types = entry ? ZipHelper::Decompress(entry) : nullptr;
-    if (!types) return PackageKind::Other;
-    return packageKindOfContentTypes(
-        std::string_view(reinterpret_cast<const char*>(types->bytes()), size_t(types->length())));
-}
-
-PackageKind KindOfPackageFile(const std::string& path) {
-    Ref<Data> data = RirizoReruzu::ReadDataFromFile(String::createFromUTF8(path));
-    return KindOfPackageData(data.get());
-}
-
-PackageKind KindOfEncryptedPackage(const std::string& path, const String* password, ErrorOb* error) {
-    Ref<CompoundFile> file = CompoundFileHelper::ReadCompoundFile(String::createFromUTF8(path), nullptr);
-    if (!file) return PackageKind::Unreadable;
-    Ref<MutableData> package = MSOffCryptoHelper::GetDecryptedData(file.get(), password, error);
-    return KindOfPackageData(package.get());
-}
 
 const char* PackageKindName(PackageKind kind) {
     switch (kind) {
@@ -92,7 +34,6 @@ Ref<Document1> Read(const std::string& path, const std::optional<std::string>& p
     info->m_psPassword = nullptr;
     return document;
 }
-
 
 bool WriteMainStory(Document1* document, std::FILE* out) {
     const std::string text = DOCXPlainText::BodyTextUTF8(document, DOCXPlainText::BodyTextPurpose::Printing);

@@ -1,29 +1,24 @@
 #pragma once
 // The program's road to the word-processing package reader: reading a package, plain or
 // password-protected, into the rich-text model, what cat and info print of it, convert's text
-// output and its re-save; and what an office package (zip) holds, told by its content types.
+// output and its re-save; and the name of what an office package holds.
 #include <cstdio>
 #include <optional>
 #include <string>
 
+#include "engine/ooxml/OpenXMLReaderWriter_PackageKind.h"
 #include "platform/foundation/Object.h"
 
 namespace tsr {
 
-class Data;
 class Document1;
 class ErrorOb;
 class String;
 
 namespace DOCXFiles {
 
-// What the main part of an office package is, by its content type.
-enum class PackageKind { WordProcessing, Workbook, Presentation, Other, Unreadable };
-PackageKind KindOfPackageData(const Data* data);
-PackageKind KindOfPackageFile(const std::string& path);
-// The package inside a protected compound file decrypted with the password; error gets the
-// decryption's code (a needed or wrong password) when it fails.
-PackageKind KindOfEncryptedPackage(const std::string& path, const String* password, ErrorOb* error);
+// What the main part of an office package is, by its content type (OpenXMLReaderWriter tells it).
+using PackageKind = OpenXMLPackageKind;
 const char* PackageKindName(PackageKind kind);
 
 // error receives the reader's code: DOCXReaderWriter::kDOCXErrorPasswordNeeded or

@@ -11,18 +11,28 @@
 #include <optional>
 #include <string_view>
 
-#include "cli/DOCXFiles.h"
 #include "cli/PPTFiles.h"
 #include "cli/XLSXFiles.h"
 #include "engine/containers/CompoundFile.h"
 #include "engine/containers/CompoundFileHelper.h"
 #include "engine/containers/EncryptionInfo.h"
 #include "engine/containers/MSOffCryptoHelper.h"
+#include "engine/containers/XMLTag.h"
 #include "engine/formats/ppt/PPTHelper_Read.h"
 #include "engine/formats/xls/XLSRecordNumbers.h"
 #include "engine/foundation/ErrorOb.h"
+#include "engine/ooxml/OpenXMLReaderWriter_PackageKind.h"
 
 namespace tsr {
+
+InputProbe::InputProbe() = default;
+InputProbe::~InputProbe() = default;
+InputProbe::InputProbe(const InputProbe&) = default;
+InputProbe::InputProbe(InputProbe&&) noexcept = default;
+InputProbe& InputProbe::operator=(const InputProbe&) = default;
+InputProbe& InputProbe::operator=(InputProbe&&) noexcept = default;
+
+void InputProbe::ReleaseCompoundFile() { compoundFile = nullptr; }
 
 namespace {
 
@@ -133,9 +143,39 @@ bool LooksLikeEnhancedMetafile(const std::string& head, bool namedEMF) {
            (namedEMF || std::memcmp(bytes + 40, " EMF", 4) == 0);
 }
 
+std::string agileKeyAttribute(const XMLTag* tag, const char16_t* name) {
+    Ref<String> value = tag ? tag->GetUnquotedAttributeValue(String::create(std::u16string_view(name)).get()) : nullptr;
+    return value ? value->toUTF8() : std::string();
+}
+
+// The encryption a protected compound file names: "Standard encryption (SHA1, AES-128)", "Agile
+// encryption (SHA512, AES-256)"; empty for information of neither scheme.
+std::string packageProtectionScheme(EncryptionInfoBase* info) {
+    if (auto* agile = dynamic_cast<EncryptionInfoAgile*>(info)) {
+        const XMLTag* key = agile->GetKeyDataTag();
+        const std::string hash = agileKeyAttribute(key, u"hashAlgorithm");
+        const std::string bits = agileKeyAttribute(key, u"keyBits");
+        const std::string cipher = agileKeyAttribute(key, u"cipherAlgorithm");
+        return "Agile encryption (" + (hash.empty() ? std::string("unknown hash") : hash) + ", " +
+               (cipher.empty() ? std::string("AES") : cipher) + (bits.empty() ? "" : "-" + bits) + ")";
+    }
+    if (auto* standard = dynamic_cast<EncryptionInfoStandard*>(info)) {
+        const EncryptionHeader* header = standard->EncryptionHeader_.get();
+        // The cipher is the one the header's algorithm names, or with none named the one the
+        // flags name; the key size may be left at 0.
+        const EncryptionHeaderFlags* flags = standard->EncryptionHeader_Flags.get();
+        if (header && (header->AlgID == 0x6801 || (header->AlgID == 0 && flags && !flags->fAES)))
+            return XLSXFiles::kStandardRC4Scheme;
+        std::string cipher = "AES";
+        if (header && header->KeySize != 0) cipher += "-" + std::to_string(header->KeySize);
+        return "Standard encryption (SHA1, " + cipher + ")";
+    }
+    return "";
+}
+
 void setEncryptedPackageProtection(InputProbe& probe, const CompoundFile* file) {
     Ref<EncryptionInfoBase> info = MSOffCryptoHelper::ReadEncryptionInfoFromCompoundFile(file);
-    probe.detail = XLSXFiles::ProtectionScheme(info.get());
+    probe.detail = packageProtectionScheme(info.get());
     if (dynamic_cast<EncryptionInfoAgile*>(info.get())) {
         probe.protection = InputProbe::Protection::Agile;
     } else if (dynamic_cast<EncryptionInfoStandard*>(info.get())) {
@@ -279,7 +319,7 @@ InputProbe InputProbe::Probe(const std::string& path) {
             probe.detail = "4.0";
         } else if (file->GetStreamData(PPTHelper::SlideShowStreamPath(file.get(), u"PowerPoint Document"))) {
             // The "Current User" stream's token says whether the records are encrypted.
-            const std::optional<uint32_t> token = PPTFiles::CurrentUserToken(file.get());
+            const std::optional<uint32_t> token = PPTHelper::CurrentUserHeaderToken(file.get());
             probe.kind = file->GetStreamData(PPTHelper::SlideShowStreamPath(file.get(), u"Current User"))
                              ? Kind::PPT
                              : Kind::OlderPPT;
@@ -299,7 +339,8 @@ InputProbe InputProbe::Probe(const std::string& path) {
     }
     if (head.size() >= 4 && head.compare(0, 4, "PK\x03\x04") == 0) {
         // The content types name the main part; a workbook's reader tells its own refusals.
-        const bool wordProcessing = DOCXFiles::KindOfPackageFile(path) == DOCXFiles::PackageKind::WordProcessing;
+        const bool wordProcessing =
+            OpenXMLReaderWriter::KindOfPackageFile(String::createFromUTF8(path)) == OpenXMLPackageKind::WordProcessing;
         probe.kind = wordProcessing ? Kind::DOCX : Kind::Zip;
         return probe;
     }

@@ -3,9 +3,11 @@
 // extension: the program picks its reader from this and names the cause when it has none.
 #include <string>
 
-#include "engine/containers/CompoundFile.h"
+#include "platform/foundation/Object.h"
 
 namespace tsr {
+
+class CompoundFile;
 
 struct InputProbe {
     enum class Kind {
@@ -40,6 +42,17 @@ struct InputProbe {
     // A document's compound file as the probe read it, so that its reader does not read the file
     // a second time; none for every other kind.
     Ref<CompoundFile> compoundFile;
+
+    // Defined beside the reader, where the compound file is a complete type.
+    InputProbe();
+    ~InputProbe();
+    InputProbe(const InputProbe&);
+    InputProbe(InputProbe&&) noexcept;
+    InputProbe& operator=(const InputProbe&);
+    InputProbe& operator=(InputProbe&&) noexcept;
+
+    // Lets the probe's compound file go, for a reader that opens the file itself.
+    void ReleaseCompoundFile();
 
     static InputProbe Probe(const std::string& path);
     // The lower-case extension with its dot ("" for none).

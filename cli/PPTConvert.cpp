@@ -39,7 +39,7 @@ int Convert(const CommandLine& commandLine, const std::string& in, const std::st
                         "from a .ppt keeps the records a .ppt is written from");
         return Fail(in, TessaryCommands::ConversionRefusal(in, ".ppt"));
     }
-    probe.compoundFile = nullptr;
+    probe.ReleaseCompoundFile();
     Ref<String> password;
     Ref<PresentationDocument> document = PPTXFiles::ReadSlideShow(commandLine, in, &password);
     if (!document) return kExitFailure;

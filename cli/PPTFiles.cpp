@@ -7,8 +7,6 @@
 #include "cli/PPTXFiles.h"
 #include "cli/PresentationText.h"
 #include "cli/TessaryCommands.h"
-#include "engine/containers/CompoundFile.h"
-#include "engine/containers/EncryptionInfo.h"
 #include "engine/formats/ppt/PPTHelper_Read.h"
 #include "engine/formats/ppt/PPTInfo.h"
 #include "engine/formats/ppt/PPTReadWriteHelper.h"
@@ -64,54 +62,10 @@ std::string slideShowMasterLines(PresentationDocument* presentation) {
 
 }  // namespace
 
-std::optional<uint32_t> CurrentUserToken(CompoundFile* file) {
-    uint32_t length = 0;
-    const uint8_t* bytes =
-        file ? file->GetStreamData(PPTHelper::SlideShowStreamPath(file, u"Current User"), &length) : nullptr;
-    // The record header, then the atom's size, then the token.
-    if (!bytes || length < 16) return std::nullopt;
-    return uint32_t(bytes[12]) | uint32_t(bytes[13]) << 8 | uint32_t(bytes[14]) << 16 | uint32_t(bytes[15]) << 24;
-}
-
 std::string ProtectionScheme(CompoundFile* file) {
     const std::string scheme = InputProbe::ProtectionName(InputProbe::Protection::RC4CryptoAPI);
-    uint32_t currentLength = 0, documentLength = 0;
-    const uint8_t* current =
-        file ? file->GetStreamData(PPTHelper::SlideShowStreamPath(file, u"Current User"), &currentLength) : nullptr;
-    const uint8_t* document =
-        file ? file->GetStreamData(PPTHelper::SlideShowStreamPath(file, u"PowerPoint Document"), &documentLength)
-             : nullptr;
-    if (!current || !document) return scheme;
-    try {
-        // The chain, its directories and the session record are never encrypted.
-        Ref<PPTInfo> info = make<PPTInfo>();
-        info->init(nullptr);
-        auto* state = cast<PPTReadWriteHelper>(info->m_pReadWriteHelper_.get());
-        Ref<CurrentUserAtom> atom = make<CurrentUserAtom>();
-        Ref<MemoryInputStream> currentStream = make<MemoryInputStream>(current, currentLength);
-        if (!state || !atom->ReadFromStream(currentStream.get(), state)) return scheme;
-        state->m_pCurrentUserAtom = atom;
-        Ref<MemoryInputStream> stream = make<MemoryInputStream>(document, documentLength);
-        ObjectRef directoryHolder, userEditHolder;
-        PPTHelper::CreateAndReadUserEditAtomAndPersistObjectDirector(stream.get(), &directoryHolder, &userEditHolder,
-                                                                     state);
-        auto* directory = cast<PersistObjectDirectory>(directoryHolder.Object());
-        auto* userEdit = cast<UserEditAtom>(userEditHolder.Object());
-        const PersistObjectEntry* entry =
-            directory && userEdit ? directory->FindEntry(userEdit->encryptSessionPersistIdRef) : nullptr;
-        if (!entry || !stream->SetOffset(entry->m_dwOffset)) return scheme;
-        Ref<CryptSession10Container> session = make<CryptSession10Container>();
-        if (!session->ReadFromStream(stream.get(), state) || session->rh_.recType != 0x2F14 || !session->data ||
-            !session->data->EncryptionHeader_)
-            return scheme;
-        // A key size of 0 stands for 40 bits.
-        const uint32_t bits =
-            session->data->EncryptionHeader_->KeySize ? session->data->EncryptionHeader_->KeySize : 40;
-        return scheme + " (" + std::to_string(bits) + "-bit key)";
-    } catch (const Exception&) {
-    } catch (const std::bad_alloc&) {
-    }
-    return scheme;
+    const uint32_t bits = PPTHelper::EncryptionSessionKeyBits(file);
+    return bits ? scheme + " (" + std::to_string(bits) + "-bit key)" : scheme;
 }
 
 Ref<PresentationDocument> Read(const std::string& path, const std::optional<std::string>& password, ErrorOb* error) {

@@ -22,9 +22,6 @@ namespace PPTFiles {
 inline constexpr int32_t kPasswordNeeded = -0x8002;
 inline constexpr int32_t kWrongPassword = 0x8002;
 
-// The header token of a slide show's "Current User" stream, when the stream is long enough to hold
-// one.
-std::optional<uint32_t> CurrentUserToken(CompoundFile* file);
 // "RC4 CryptoAPI (N-bit key)" from the encryption session the newest user edit names, or "RC4
 // CryptoAPI" when it cannot be found.
 std::string ProtectionScheme(CompoundFile* file);

@@ -13,10 +13,6 @@
 #include "cli/PasswordSource.h"
 #include "cli/PresentationText.h"
 #include "cli/TessaryCommands.h"
-#include "engine/containers/CompoundFile.h"
-#include "engine/containers/CompoundFileHelper.h"
-#include "engine/containers/MSOffCryptoHelper.h"
-#include "engine/containers/XMLTag.h"
 #include "engine/drawing/objects/TessaryDocumentObject.h"
 #include "engine/drawing/objects/TessaryGraphicObjectBase.h"
 #include "engine/drawing/objects/TessaryImage.h"
@@ -32,6 +28,7 @@
 #include "engine/foundation/FileOutputStream.h"
 #include "engine/foundation/ReadProblem.h"
 #include "engine/foundation/RirizoReruzu_Files.h"
+#include "engine/ooxml/OpenXMLReaderWriter_PackageKind.h"
 #include "engine/presentation/AnimationTimeline.h"
 #include "engine/presentation/PresentationDocument.h"
 #include "engine/presentation/PresentationUIInfo.h"
@@ -199,10 +196,9 @@ bool IsPresentation(const InputProbe& probe, const std::string& path, const Comm
     std::optional<std::string> password;
     std::string problem;
     if (passwords.Given(password, problem) && password) {
-        Ref<CompoundFile> file = CompoundFileHelper::ReadCompoundFile(String::createFromUTF8(path), nullptr);
         Ref<String> key = String::createFromUTF8(*password);
         PasswordSource::Wipe(*password);
-        Ref<MutableData> package = file ? MSOffCryptoHelper::GetDecryptedData(file.get(), key.get(), nullptr) : nullptr;
+        Ref<Data> package = OpenXMLReaderWriter::DecryptPackageFile(String::createFromUTF8(path), key.get(), nullptr);
         if (package) return presentationPackageOf(package.get()) != nullptr;
     }
     return hasPresentationExtension(path);

@@ -4,10 +4,6 @@
 
 #include "cli/DocumentLosses.h"
 
-#include "engine/containers/CompoundFile.h"
-#include "engine/containers/CompoundFileHelper.h"
-#include "engine/containers/EncryptionInfo.h"
-#include "engine/containers/MSOffCryptoHelper.h"
 #include "engine/containers/XMLTag.h"
 #include "engine/containers/ZipFile.h"
 #include "engine/formats/xlsx/XLSXDocument.h"
@@ -16,6 +12,7 @@
 #include "engine/foundation/RirizoReruzu_Files.h"
 #include "engine/ooxml/ContentTypes.h"
 #include "engine/ooxml/OpenXMLPackagePaths.h"
+#include "engine/ooxml/OpenXMLReaderWriter_PackageKind.h"
 #include "engine/ooxml/Relationships.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "engine/spreadsheet/WorkbookUIInfo.h"
@@ -71,11 +68,6 @@ PackageContent contentOfPackageData(const Data* data, std::string* mainPart) {
     return PackageContent::OtherPackage;
 }
 
-std::string agileAttribute(const XMLTag* tag, const char16_t* name) {
-    Ref<String> value = tag ? tag->GetUnquotedAttributeValue(String::create(std::u16string_view(name)).get()) : nullptr;
-    return value ? value->toUTF8() : std::string();
-}
-
 }  // namespace
 
 Ref<Workbook> Read(const std::string& path, ErrorOb* error, WorkbookUIInfo* uiInfo) {
@@ -92,9 +84,7 @@ PackageContent ZipFileContent(const std::string& path, std::string* mainPart) {
 }
 
 PackageContent EncryptedFileContent(const std::string& path, const String* password, std::string* mainPart) {
-    Ref<CompoundFile> file = CompoundFileHelper::ReadCompoundFile(String::createFromUTF8(path), nullptr);
-    if (!file) return PackageContent::Unreadable;
-    Ref<MutableData> package = MSOffCryptoHelper::GetDecryptedData(file.get(), password, nullptr);
+    Ref<Data> package = OpenXMLReaderWriter::DecryptPackageFile(String::createFromUTF8(path), password, nullptr);
     return contentOfPackageData(package.get(), mainPart);
 }
 
@@ -145,29 +135,6 @@ std::string PartsNotCarriedOver(const std::string& path) {
     std::vector<DocumentLosses::LossItem> losses;
     for (const Kind& kind : kinds) losses.push_back(kind.loss);
     return DocumentLosses::JoinLosses(losses);
-}
-
-std::string ProtectionScheme(EncryptionInfoBase* info) {
-    if (auto* agile = dynamic_cast<EncryptionInfoAgile*>(info)) {
-        const XMLTag* key = agile->GetKeyDataTag();
-        const std::string hash = agileAttribute(key, u"hashAlgorithm");
-        const std::string bits = agileAttribute(key, u"keyBits");
-        const std::string cipher = agileAttribute(key, u"cipherAlgorithm");
-        return "Agile encryption (" + (hash.empty() ? std::string("unknown hash") : hash) + ", " +
-               (cipher.empty() ? std::string("AES") : cipher) + (bits.empty() ? "" : "-" + bits) + ")";
-    }
-    if (auto* standard = dynamic_cast<EncryptionInfoStandard*>(info)) {
-        const EncryptionHeader* header = standard->EncryptionHeader_.get();
-        // The cipher is the one the header's algorithm names, or with none named the one the
-        // flags name; the key size may be left at 0.
-        const EncryptionHeaderFlags* flags = standard->EncryptionHeader_Flags.get();
-        if (header && (header->AlgID == 0x6801 || (header->AlgID == 0 && flags && !flags->fAES)))
-            return kStandardRC4Scheme;
-        std::string cipher = "AES";
-        if (header && header->KeySize != 0) cipher += "-" + std::to_string(header->KeySize);
-        return "Standard encryption (SHA1, " + cipher + ")";
-    }
-    return "";
 }
 
 }  // namespace tsr::XLSXFiles

@@ -7,7 +7,6 @@
 
 namespace tsr {
 
-class EncryptionInfoBase;
 class ErrorOb;
 class String;
 class Workbook;
@@ -30,9 +29,6 @@ PackageContent EncryptedFileContent(const std::string& path, const String* passw
 // of it: "10 charts, 3 comments, 2 pictures"; empty when it holds none of these.
 std::string PartsNotCarriedOver(const std::string& path);
 
-// The encryption a protected compound file names: "Standard encryption (SHA1, AES-128)", "Agile
-// encryption (SHA512, AES-256)"; empty for information of neither scheme.
-std::string ProtectionScheme(EncryptionInfoBase* info);
 // Standard encryption naming RC4 as its cipher, which the reader does not open.
 inline constexpr const char* kStandardRC4Scheme = "Standard encryption (SHA1, RC4)";
 

@@ -8,6 +8,7 @@
 // not all read gets kPPTErrorIncomplete and is marked incompletely read, which the writers refuse
 // to save: what did not read would be lost.
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +39,13 @@ inline constexpr int32_t kPPTErrorPassword = 0x8002;
 inline constexpr int32_t kPPTErrorUnknownToken = 0x8003;
 inline constexpr uint32_t kPlainHeaderToken = 0xE391C05F;
 inline constexpr uint32_t kEncryptedHeaderToken = 0xF3D1C4DF;
+
+// The header token of a slide show's "Current User" stream, when the stream is long enough to hold
+// one (PPTHelper_Probe.cpp).
+std::optional<uint32_t> CurrentUserHeaderToken(CompoundFile* file);
+// The key size in bits of the encryption session the newest user edit names; 0 when the chain or
+// the session cannot be read.
+uint32_t EncryptionSessionKeyBits(CompoundFile* file);
 
 // The path of one of the slide show's streams ("Current User", "PowerPoint Document", "Pictures")
 // in the file: at the root, or, in a file saved in the 95 format with a copy in the 1997 format,

@@ -1,0 +1,71 @@
+#include "engine/ooxml/OpenXMLReaderWriter_PackageKind.h"
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/foundation/Data.h"
+#include "engine/containers/CompoundFile.h"
+#include "engine/containers/CompoundFileHelper.h"
+#include "engine/containers/MSOffCryptoHelper.h"
+#include "engine/containers/ZipFile.h"
+#include "engine/containers/ZipHelper_Read.h"
+#include "engine/foundation/RirizoReruzu_Files.h"
+
+namespace tsr::OpenXMLReaderWriter {
+
+// The codes are the decryption's own, named here so that callers need not reach the container.
+static_assert(kPackageErrorNoPassword == MSOffCryptoHelper::kErrorNoPassword);
+static_assert(kPackageErrorWrongPassword == MSOffCryptoHelper::kErrorWrongPassword);
+
+namespace {
+
+// The content types part names the main part's type; the package's kind is the first main
+// type found among these families.
+OpenXMLPackageKind packageKindOfContentTypes(std::string_view types) {
+    struct Family {
+        OpenXMLPackageKind kind;
+        const char* marks[2];
+    };
+    static constexpr Family kPackageFamilies[] = {
+        {OpenXMLPackageKind::WordProcessing, {"wordprocessingml.", "ms-word."}},
+        {OpenXMLPackageKind::Workbook, {"spreadsheetml.", "ms-excel."}},
+        {OpenXMLPackageKind::Presentation, {"presentationml.", "ms-powerpoint."}},
+    };
+    for (const Family& family : kPackageFamilies) {
+        for (const char* mark : family.marks) {
+            for (size_t at = types.find(mark); at != std::string_view::npos; at = types.find(mark, at + 1)) {
+                const size_t end = types.find('"', at);
+                const std::string_view type = types.substr(at, end == std::string_view::npos ? end : end - at);
+                if (type.find("main+xml") != std::string_view::npos) return family.kind;
+            }
+        }
+    }
+    return OpenXMLPackageKind::Other;
+}
+
+}  // namespace
+
+OpenXMLPackageKind KindOfPackageData(const Data* data) {
+    if (!data || data->length() == 0 || data->length() > UINT32_MAX) return OpenXMLPackageKind::Unreadable;
+    Ref<ZipFile> zip = ZipHelper::ReadZipFileFromData(data->bytes(), uint32_t(data->length()));
+    if (!zip) return OpenXMLPackageKind::Unreadable;
+    ZippedFile* entry = zip->FindZippedFile(String::literal(u"[Content_Types].xml").get());
+    Ref<Data> types = entry ? ZipHelper::Decompress(entry) : nullptr;
+    if (!types) return OpenXMLPackageKind::Other;
+    return packageKindOfContentTypes(
+        std::string_view(reinterpret_cast<const char*>(types->bytes()), size_t(types->length())));
+}
+
+OpenXMLPackageKind KindOfPackageFile(const String* path) {
+    Ref<Data> data = RirizoReruzu::ReadDataFromFile(path);
+    return KindOfPackageData(data.get());
+}
+
+Ref<Data> DecryptPackageFile(const String* path, const String* password, ErrorOb* error) {
+    Ref<CompoundFile> file = CompoundFileHelper::ReadCompoundFile(path, nullptr);
+    if (!file) return nullptr;
+    Ref<MutableData> package = MSOffCryptoHelper::GetDecryptedData(file.get(), password, error);
+    return Ref<Data>(package.get());
+}
+
+}  // namespace tsr::OpenXMLReaderWriter
