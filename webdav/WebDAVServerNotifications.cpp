@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "CloudSDK/CloudServiceSDK.h"
 #include "CloudSDK/Services/CloudOfficeFileManager.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Strings.h"
 #include "platform/foundation/Dictionary.h"
@@ -180,12 +181,14 @@ bool GetWebDAVFolderPageISODates() { return g_bFolderPageISODates; }
 void QueueServerNotification(int32_t type, const String* file, uint64_t size) {
     Ref<String> copied = file ? file->copy() : nullptr;
     ServerChangeQueue& queue = serverChangeQueue();
+    CloudServiceSDK::SetTimerWork(&DispatchServerNotifications);
     std::lock_guard<std::mutex> guard(queue.lock);
     queue.changes.push_back(ServerChange{nullptr, type, std::move(copied), size});
 }
 
 void EnqueueServerNotification(Ref<NotificationObject> record) {
     ServerChangeQueue& queue = serverChangeQueue();
+    CloudServiceSDK::SetTimerWork(&DispatchServerNotifications);
     std::lock_guard<std::mutex> guard(queue.lock);
     const int32_t type = record ? record->m_eType : 0;
     queue.changes.push_back(ServerChange{std::move(record), type, nullptr, 0});

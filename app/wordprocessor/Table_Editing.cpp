@@ -1,10 +1,10 @@
 // What a table does with the caret, with typing that reaches it, with its list numbers and with
 // its style: everything is passed to the cells, taken in reading order (row by row, left to right).
-#include "Classes/UI/TableProperties.h"
 #include "app/wordprocessor/Document.h"
 #include "app/wordprocessor/Line.h"
 #include "app/wordprocessor/Paragraph.h"
 #include "app/wordprocessor/Table.h"
+#include "app/wordprocessor/TableProperties.h"
 
 namespace tsr {
 

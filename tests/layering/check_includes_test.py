@@ -44,9 +44,33 @@ class CheckIncludesTest(unittest.TestCase):
                 for problem, start in zip(sorted(problems), sorted(expected)):
                     self.assertTrue(problem.startswith(start), problem)
 
+    def test_layers_let_includes_go_down_only(self):
+        layers = [
+            ("base", ["base/"], []),
+            ("kit", ["ui/kit."], ["base"]),
+            ("models", ["models/"], ["kit", "base"]),
+            ("shell", ["ui/"], ["models", "kit", "base"]),
+        ]
+        shared = {"ui/config.h": "build values"}
+        cases = [
+            ("down one and two layers", {"models/m.cpp": '#include "ui/kit.h"\n#include "base/b.h"\n'}, []),
+            ("up from the bottom", {"base/b.cpp": '#include "models/m.h"\n'},
+             ["base/b.cpp:1: includes models/m.h: the base layer may not include the models layer"]),
+            ("a file of the narrower prefix is of its own layer",
+             {"ui/kit.cpp": '#include "ui/shell.h"\n', "ui/shell.cpp": '#include "ui/kit.h"\n'},
+             ["ui/kit.cpp:1: includes ui/shell.h: the kit layer may not include the shell layer"]),
+            ("a shared header from a layer below it", {"models/m.cpp": '#include "ui/config.h"\n'}, []),
+            ("a header of no layer", {"base/b.cpp": '#include "gtest/gtest.h"\n'}, []),
+        ]
+        for name, files, expected in cases:
+            with self.subTest(name):
+                self.assertEqual(check_includes.check_layers(self.tree(files), layers, shared), expected)
+
     def test_the_repository_keeps_its_rules(self):
         root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
         self.assertEqual(check_includes.check(root, check_includes.RULES), [])
+        self.assertEqual(
+            check_includes.check_layers(root, check_includes.LAYERS, check_includes.SHARED_HEADERS), [])
 
 
 if __name__ == "__main__":

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Classes/UI/TableProperties.h"
 #include "app/wordprocessor/Table.h"
+#include "app/wordprocessor/TableProperties.h"
 #include "app/wordprocessor/TextBlock.h"
 #include "tests/app/wordprocessor/ContainerTestSupport.h"
 

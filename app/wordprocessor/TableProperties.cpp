@@ -1,4 +1,4 @@
-#include "Classes/UI/TableProperties.h"
+#include "app/wordprocessor/TableProperties.h"
 
 namespace tsr {
 
