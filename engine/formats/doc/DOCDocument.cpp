@@ -32,8 +32,9 @@ DOCDocument::~DOCDocument() = default;
 
 // Inserting, deleting and moving text live in DOCDocument_Insert.cpp, DOCDocument_Delete.cpp and
 // DOCDocument_Move.cpp, the formatting setters in DOCDocument_Formatting.cpp, sections, notes and
-// text boxes in DOCDocument_Sections.cpp, tracked changes and comments in DOCDocument_Review.cpp;
-// the operations below answer the neutral value until their edits are written.
+// text boxes in DOCDocument_Sections.cpp, tracked changes and comments in DOCDocument_Review.cpp,
+// pictures in DOCDocument_Pictures.cpp and floating shapes in DOCDocument_FloatingShapes.cpp; here
+// are the stories' offsets and the text buffer.
 uint32_t DOCDocument::GetHeaderDocumentOffset() { return GetFootnoteDocumentOffset() + GetFootnoteDocumentSize(); }
 uint32_t DOCDocument::GetAnnotationDocumentOffset() { return GetHeaderDocumentOffset() + GetHeaderDocumentSize(); }
 

@@ -4,10 +4,9 @@
 // position (CP) in the file's text streams, so that saving rewrites the file with the edits in
 // place.
 //
-// The text, formatting, list, table, moving, section, note, text-box, tracked-change and comment
-// edits work on the file read; the operations not yet built (pictures and floating shapes) answer
-// the neutral value (nothing changed, no record, offset 0), so the model's edits can call them
-// unconditionally.
+// The text, formatting, list, table, moving, section, note, text-box, tracked-change, comment,
+// picture and floating-shape edits all work on the file read (pictures in DOCDocument_Pictures.cpp,
+// floating pictures and shapes in DOCDocument_FloatingShapes.cpp).
 #include <cstdint>
 #include <string>
 #include <utility>
