@@ -3,13 +3,19 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/foundation/Data.h"
 #include "engine/containers/CompoundFile.h"
 #include "engine/containers/CompoundFileHelper.h"
 #include "engine/containers/MSOffCryptoHelper.h"
+#include "engine/containers/XMLTag.h"
 #include "engine/containers/ZipFile.h"
 #include "engine/containers/ZipHelper_Read.h"
 #include "engine/foundation/RirizoReruzu_Files.h"
+#include "engine/ooxml/ContentTypes.h"
+#include "engine/ooxml/OpenXMLDocument.h"
+#include "engine/ooxml/OpenXMLPackagePaths.h"
+#include "engine/ooxml/Relationships.h"
+#include "platform/foundation/Data.h"
+#include "platform/foundation/TextServices.h"
 
 namespace tsr::OpenXMLReaderWriter {
 
@@ -66,6 +72,41 @@ Ref<Data> DecryptPackageFile(const String* path, const String* password, ErrorOb
     if (!file) return nullptr;
     Ref<MutableData> package = MSOffCryptoHelper::GetDecryptedData(file.get(), password, error);
     return Ref<Data>(package.get());
+}
+
+OpenXMLPackagePart MainPartOfPackage(const OpenXMLDocument* package) {
+    const MutableArray* relationships =
+        package->m_pRelationships ? package->m_pRelationships->m_pRelationships.get() : nullptr;
+    const Relationship* main = nullptr;
+    for (uint32_t i = 0; relationships && i < relationships->count(); ++i) {
+        auto* relationship = dynamic_cast<Relationship*>(relationships->objectAtIndex(i));
+        if (!relationship || relationship->IsExternal() || !relationship->m_psTarget) continue;
+        if (!main) main = relationship;
+        if (relationship->m_psType && relationship->m_psType->view().ends_with(u"/officeDocument")) {
+            main = relationship;
+            break;
+        }
+    }
+    OpenXMLPackagePart part;
+    if (!main) return part;
+    Ref<String> name = OpenXMLPackagePaths::ResolvePartName(String::literal(u"/").get(), main->m_psTarget.get());
+    if (!name) return part;
+    part.name = name;
+    XMLTag* types = package->m_pContentTypes && package->m_pContentTypes->m_pXMLDocument
+                        ? package->m_pContentTypes->m_pXMLDocument->GetRootTag()
+                        : nullptr;
+    const std::u16string_view extension = name->view().substr(name->view().find_last_of(u'.') + 1);
+    for (uint32_t i = 0; types && i < types->GetSubTagCount(); ++i) {
+        XMLTag* type = types->GetSubTag(i);
+        Ref<String> partName = type->GetUnquotedAttributeValue(String::literal(u"PartName").get());
+        Ref<String> defaultExtension = type->GetUnquotedAttributeValue(String::literal(u"Extension").get());
+        const bool named = partName && text::EqualIgnoringCase(partName->view(), name->view());
+        if (named ||
+            (!part.contentType && defaultExtension && text::EqualIgnoringCase(defaultExtension->view(), extension)))
+            part.contentType = type->GetUnquotedAttributeValue(String::literal(u"ContentType").get());
+        if (named) break;
+    }
+    return part;
 }
 
 }  // namespace tsr::OpenXMLReaderWriter

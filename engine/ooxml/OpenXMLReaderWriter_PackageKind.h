@@ -12,9 +12,16 @@ namespace tsr {
 
 class Data;
 class ErrorOb;
+class OpenXMLDocument;
 class String;
 
 enum class OpenXMLPackageKind { WordProcessing, Workbook, Presentation, Other, Unreadable };
+
+// A part of a package by its name ("/word/document.xml") and the content type the package gives it.
+struct OpenXMLPackagePart {
+    Ref<String> name;
+    Ref<String> contentType;
+};
 
 }  // namespace tsr
 
@@ -31,5 +38,10 @@ OpenXMLPackageKind KindOfPackageFile(const String* path);
 Ref<Data> DecryptPackageFile(const String* path, const String* password, ErrorOb* error);
 constexpr int32_t kPackageErrorNoPassword = 0x8000;
 constexpr int32_t kPackageErrorWrongPassword = 0x8002;
+
+// The part the package's own relationships name as its document (else the first internal one they
+// name), with the content type its Override gives it, else the Default of its extension (case
+// ignored); no name when the relationships name none, no content type when none is given.
+OpenXMLPackagePart MainPartOfPackage(const OpenXMLDocument* package);
 
 }  // namespace tsr::OpenXMLReaderWriter

@@ -26,7 +26,6 @@ RULES = [
     ("the command line reaches containers only through the probe", ["cli/"], ["engine/containers/"], {
         "cli/InputProbe.cpp": "the probe reads compound files and encryption information itself",
         "cli/XLSXCharts.cpp": "the chart look-up walks the package; it moves to engine/formats/xlsx",
-        "cli/XLSXFiles.cpp": "the workbook package's parts not carried over; to move to engine/formats/xlsx",
     }),
 ]
 
