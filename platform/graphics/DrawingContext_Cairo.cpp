@@ -155,6 +155,7 @@ public:
     }
 
     void drawGlyphs(const GlyphRun& run, const Transform& ctm, const Color& color, bool antialias) override {
+        if (!glyphSizeDrawable(ctm.concat(m_base), run.pointSize)) return;
         std::vector<cairo_glyph_t> glyphs(run.glyphs.size());
         for (size_t i = 0; i < glyphs.size(); ++i) glyphs[i] = {run.glyphs[i], run.positions[i].x, run.positions[i].y};
         cairo_save(m_cairo);
@@ -238,6 +239,18 @@ private:
             }
         }
         cairo_identity_matrix(m_cairo);
+    }
+
+    // FreeType holds a size in whole pixels per em below 65,536; Cairo, refused a larger one, puts
+    // the context in error (nothing more draws on it) and loses the scaled font's glyph table. An
+    // em that large is far wider than any page, so such a run is left out. The sizes are the ones
+    // Cairo asks for: the length of the em's x axis on the device and the em's area over it.
+    static bool glyphSizeDrawable(const Transform& userToDevice, double pointSize) {
+        constexpr double kLargestEmPixels = 65535.0;
+        const double across = std::hypot(userToDevice.a, userToDevice.b) * std::fabs(pointSize);
+        const double area = std::fabs(userToDevice.determinant()) * pointSize * pointSize;
+        if (!std::isfinite(across) || !std::isfinite(area) || across >= kLargestEmPixels) return false;
+        return across == 0 || area / across < kLargestEmPixels;
     }
 
     static cairo_pattern_t* linearPatternOf(const Gradient& gradient, Point start, Point end, bool extend) {
