@@ -4,6 +4,7 @@
 #include <cairo-svg.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -206,12 +207,24 @@ private:
         cairo_set_matrix(m_cairo, &m);
     }
 
+    // Cairo keeps device coordinates in 24.8 fixed point: a point past 2^23 pixels wraps to the
+    // other side, and a clip of such wrapped figures has crashed its filling. Points are held
+    // within 2^22 pixels of the base space's origin, far outside any surface: a figure reaching
+    // that far is bent out there, where wrapping made it another figure.
+    static Point heldInCairoRange(Point p) {
+        static constexpr float kFarthest = 4194304.0f;
+        const auto hold = [](float v) { return std::isnan(v) ? 0.0f : std::clamp(v, -kFarthest, kFarthest); };
+        return {hold(p.x), hold(p.y)};
+    }
+
     void setPath(const Path& path) {
         const cairo_matrix_t m = cairoMatrixOf(m_base);
         cairo_set_matrix(m_cairo, &m);
         cairo_new_path(m_cairo);
         Point current;
-        for (const PathElement& e : path.elements()) {
+        for (const PathElement& element : path.elements()) {
+            PathElement e = element;
+            for (Point& p : e.p) p = heldInCairoRange(p);
             switch (e.kind) {
                 case PathElement::Kind::MoveTo:
                     cairo_move_to(m_cairo, e.p[0].x, e.p[0].y);
