@@ -61,7 +61,7 @@ Ref<String> lightDOCXPictureName(int32_t type, uint32_t drawingNumber) {
 // The light level counts from 1 for a list item; an item that never got a level, or one deeper
 // than a definition goes, is held to the levels a list has.
 uint32_t lightDOCXListLevel(int32_t level) {
-    return uint32_t(std::clamp<int32_t>(level - 1, 0, kLightDOCXDeepestListLevel));
+    return uint32_t(std::clamp<int64_t>(int64_t(level) - 1, 0, kLightDOCXDeepestListLevel));
 }
 
 void applyLightDOCXRunStyle(DOCXRun* run, const StyleChange* style) {

@@ -146,6 +146,10 @@ TEST(DOCXCreatorDocumentIterator, ParagraphMarginsListsAndSpacing) {
          [](Paragraph* p) { p->setBulletedAndIndent(true, false), p->SetLevel(0); },
          {"<w:ilvl w:val=\"0\"/>"},
          {}},
+        {"bulleted at the lowest level a 32-bit number holds",
+         [](Paragraph* p) { p->setBulletedAndIndent(true, false), p->SetLevel(INT32_MIN); },
+         {"<w:ilvl w:val=\"0\"/>"},
+         {}},
         {"numbered level 1",
          [](Paragraph* p) {
              p->setBulleted(true, false, true);
