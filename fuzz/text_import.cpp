@@ -3,6 +3,7 @@
 // its length pass counts (two more bytes for the mark when it is wide), the reopened document has
 // as many paragraphs as the first whenever the save was wide, and the round trip through the
 // engine's model keeps the paragraphs (an imported line holds no break for it to split at).
+#include <algorithm>
 #include <cstdint>
 
 #include "app/wordprocessor/EngineDocumentConversion.h"
@@ -30,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
     Ref<Document1> engine = CreateEngineDocumentFromDocument(document.get());
     if (!engine) __builtin_trap();
+    // The engine's section always holds a paragraph, so an empty file comes back with one.
     Ref<Document> back = CreateDocumentFromEngineDocument(engine.get());
-    if (!back || paragraphs(back.get()) != paragraphs(document.get())) __builtin_trap();
+    if (!back || paragraphs(back.get()) != std::max(paragraphs(document.get()), 1u)) __builtin_trap();
     return 0;
 }

@@ -44,9 +44,10 @@ int16_t lightDOCXMarginTwips(int32_t twips) { return int16_t(std::clamp<int32_t>
 // an extent past what the drawing's 32-bit field holds stops there.
 int32_t lightDOCXTwipsToEMU(uint32_t twips) { return SaturatingCast<int32_t>(double(twips) * 635.0); }
 
-// The shown size in whole twips: the natural size times the ratio in thousandths, truncated.
+// The shown size in whole twips: the natural size times the ratio in thousandths, truncated; a
+// ratio of up to 65.535 can take it past 32 bits, where it stops.
 uint32_t lightDOCXShownTwips(uint32_t naturalTwips, uint16_t ratio) {
-    return uint32_t(double(ratio) * double(naturalTwips) / 1000.0);
+    return SaturatingCast<uint32_t>(double(ratio) * double(naturalTwips) / 1000.0);
 }
 
 Ref<String> lightDOCXPictureName(int32_t type, uint32_t drawingNumber) {
@@ -60,7 +61,7 @@ Ref<String> lightDOCXPictureName(int32_t type, uint32_t drawingNumber) {
 // The light level counts from 1 for a list item; an item that never got a level, or one deeper
 // than a definition goes, is held to the levels a list has.
 uint32_t lightDOCXListLevel(int32_t level) {
-    return uint32_t(std::clamp<int32_t>(level - 1, 0, kLightDOCXDeepestListLevel));
+    return uint32_t(std::clamp<int64_t>(int64_t(level) - 1, 0, kLightDOCXDeepestListLevel));
 }
 
 void applyLightDOCXRunStyle(DOCXRun* run, const StyleChange* style) {

@@ -4,6 +4,7 @@
 #include <cairo-svg.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -155,6 +156,7 @@ public:
     }
 
     void drawGlyphs(const GlyphRun& run, const Transform& ctm, const Color& color, bool antialias) override {
+        if (!glyphSizeDrawable(ctm.concat(m_base), run.pointSize)) return;
         std::vector<cairo_glyph_t> glyphs(run.glyphs.size());
         for (size_t i = 0; i < glyphs.size(); ++i) glyphs[i] = {run.glyphs[i], run.positions[i].x, run.positions[i].y};
         cairo_save(m_cairo);
@@ -205,12 +207,24 @@ private:
         cairo_set_matrix(m_cairo, &m);
     }
 
+    // Cairo keeps device coordinates in 24.8 fixed point: a point past 2^23 pixels wraps to the
+    // other side, and a clip of such wrapped figures has crashed its filling. Points are held
+    // within 2^22 pixels of the base space's origin, far outside any surface: a figure reaching
+    // that far is bent out there, where wrapping made it another figure.
+    static Point heldInCairoRange(Point p) {
+        static constexpr float kFarthest = 4194304.0f;
+        const auto hold = [](float v) { return std::isnan(v) ? 0.0f : std::clamp(v, -kFarthest, kFarthest); };
+        return {hold(p.x), hold(p.y)};
+    }
+
     void setPath(const Path& path) {
         const cairo_matrix_t m = cairoMatrixOf(m_base);
         cairo_set_matrix(m_cairo, &m);
         cairo_new_path(m_cairo);
         Point current;
-        for (const PathElement& e : path.elements()) {
+        for (const PathElement& element : path.elements()) {
+            PathElement e = element;
+            for (Point& p : e.p) p = heldInCairoRange(p);
             switch (e.kind) {
                 case PathElement::Kind::MoveTo:
                     cairo_move_to(m_cairo, e.p[0].x, e.p[0].y);
@@ -238,6 +252,18 @@ private:
             }
         }
         cairo_identity_matrix(m_cairo);
+    }
+
+    // FreeType holds a size in whole pixels per em below 65,536; Cairo, refused a larger one, puts
+    // the context in error (nothing more draws on it) and loses the scaled font's glyph table. An
+    // em that large is far wider than any page, so such a run is left out. The sizes are the ones
+    // Cairo asks for: the length of the em's x axis on the device and the em's area over it.
+    static bool glyphSizeDrawable(const Transform& userToDevice, double pointSize) {
+        constexpr double kLargestEmPixels = 65535.0;
+        const double across = std::hypot(userToDevice.a, userToDevice.b) * std::fabs(pointSize);
+        const double area = std::fabs(userToDevice.determinant()) * pointSize * pointSize;
+        if (!std::isfinite(across) || !std::isfinite(area) || across >= kLargestEmPixels) return false;
+        return across == 0 || area / across < kLargestEmPixels;
     }
 
     static cairo_pattern_t* linearPatternOf(const Gradient& gradient, Point start, Point end, bool extend) {

@@ -318,7 +318,12 @@ bool XLSWorksheet::GetDimensions(uint32_t* firstRow, uint32_t* lastRow, uint16_t
     uint16_t columnLow = 0xFFFF;
     uint16_t columnHigh = 0;
     bool anyCells = false;
+    const XLSRow* previous = nullptr;
     for (const Ref<XLSRow>& row : m_pRows) {
+        // Of two rows with one number only the first is written and holds the cells: the second's
+        // column range would widen the sheet's with columns no record of the writing holds.
+        if (previous && previous->GetRow() == row->GetRow()) continue;
+        previous = row.get();
         rowLow = std::min<uint32_t>(rowLow, row->GetRow());
         rowHigh = std::max<uint32_t>(rowHigh, row->GetRow());
         uint16_t first = 0;

@@ -146,6 +146,10 @@ TEST(DOCXCreatorDocumentIterator, ParagraphMarginsListsAndSpacing) {
          [](Paragraph* p) { p->setBulletedAndIndent(true, false), p->SetLevel(0); },
          {"<w:ilvl w:val=\"0\"/>"},
          {}},
+        {"bulleted at the lowest level a 32-bit number holds",
+         [](Paragraph* p) { p->setBulletedAndIndent(true, false), p->SetLevel(INT32_MIN); },
+         {"<w:ilvl w:val=\"0\"/>"},
+         {}},
         {"numbered level 1",
          [](Paragraph* p) {
              p->setBulleted(true, false, true);
@@ -381,6 +385,15 @@ TEST(DOCXCreatorDocumentIterator, PicturesWithTheirPartsAndSizes) {
          "media/image1.png",
          {"2147483647", "63500"},
          {"2147483647", "63500"}},
+        {"a shown size past 32 bits of twips held at the end",
+         2,
+         4294967295u,
+         1440,
+         65535,
+         1000,
+         "media/image1.png",
+         {"2147483647", "914400"},
+         {"2147483647", "914400"}},
         {"metafile without a part name", ImageAttributes::kEMFImage, 1440, 1440, 1000, 1000, "", {}, {}},
         {"no picture kind", ImageAttributes::kNoImage, 1440, 1440, 1000, 1000, "", {}, {}},
     };

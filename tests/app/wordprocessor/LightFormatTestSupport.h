@@ -10,6 +10,7 @@
 #include "app/wordprocessor/StyleObject.h"
 #include "app/wordprocessor/Table.h"
 #include "app/wordprocessor/TextBlock.h"
+#include "engine/foundation/NumericConversion.h"
 
 namespace tsr::lighttest {
 
@@ -20,7 +21,7 @@ inline std::string describeLightStyle(const StyleChange* style) {
     const float size = style->fontSize();
     std::snprintf(line, sizeof line, "mask=%d flags=%d color=%08x back=%08x size=%u font=%d", style->mask(),
                   (style->bold() ? 1 : 0) | (style->italic() ? 2 : 0) | (style->underline() ? 4 : 0), style->color(),
-                  style->backColor(), size > 0 ? unsigned(size) : 0u, style->fontNameIndex());
+                  style->backColor(), SaturatingCast<uint32_t>(size), style->fontNameIndex());
     return line;
 }
 
