@@ -6,7 +6,9 @@
 // parse found, so its time is what the elements, attributes and lists cost to make and release,
 // the least a parse into such a tree takes; Floor adds to it one vector pass over the text, the
 // least reading a parse can do; FloorWithDecoding adds the widening of the UTF-8 bytes into a new
-// string, the least the decoding before a parse can do.
+// string, the least the decoding before a parse can do. PugixmlTreeAlone is the yardstick's
+// counterpart of TreeAlone: pugixml's own tree of the part, made through its interface from a
+// record of what its parse built, and released.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -15,6 +17,7 @@
 #endif
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -264,6 +267,60 @@ void Pugixml(benchmark::State& state, const char* name) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * part.utf8.size()));
 }
+
+// The yardstick's own tree without its reading, the counterpart of TessaryTreeAlone: the
+// elements, attributes and text nodes pugixml's parse of the part made, built again through its
+// own interface from a record of that tree and released. Its names and values are copied into
+// the new document (the interface has no other way), which its parse writes in place instead:
+// if anything, this overstates what pugixml's tree costs.
+struct PugixmlEvent {
+    enum Kind : uint8_t { Element, Attribute, Text, End } kind;
+    const char* name;  // null-terminated in the recorded document
+    const char* value;
+    size_t valueLength;
+};
+
+void RecordPugixmlEvents(pugi::xml_node node, std::vector<PugixmlEvent>& events) {
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+            events.push_back({PugixmlEvent::Text, nullptr, child.value(), std::strlen(child.value())});
+            continue;
+        }
+        if (child.type() != pugi::node_element) continue;
+        events.push_back({PugixmlEvent::Element, child.name(), nullptr, 0});
+        for (pugi::xml_attribute a = child.first_attribute(); a; a = a.next_attribute())
+            events.push_back({PugixmlEvent::Attribute, a.name(), a.value(), std::strlen(a.value())});
+        RecordPugixmlEvents(child, events);
+        events.push_back({PugixmlEvent::End, nullptr, nullptr, 0});
+    }
+}
+
+void PugixmlTreeAlone(benchmark::State& state, const char* name) {
+    const Part& part = Parts().at(name);
+    pugi::xml_document recorded;
+    if (!recorded.load_buffer(part.utf8.data(), part.utf8.size())) return state.SkipWithError("parse failed");
+    std::vector<PugixmlEvent> events;
+    RecordPugixmlEvents(recorded, events);
+    std::vector<pugi::xml_node> open;
+    for (auto _ : state) {
+        pugi::xml_document document;
+        open.assign(1, document);
+        for (const PugixmlEvent& e : events) {
+            switch (e.kind) {
+                case PugixmlEvent::Element: open.push_back(open.back().append_child(e.name)); break;
+                case PugixmlEvent::Attribute:
+                    open.back().append_attribute(e.name).set_value(e.value, e.valueLength);
+                    break;
+                case PugixmlEvent::Text:
+                    open.back().append_child(pugi::node_pcdata).set_value(e.value, e.valueLength);
+                    break;
+                case PugixmlEvent::End: open.pop_back(); break;
+            }
+        }
+        benchmark::DoNotOptimize(document.first_child());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * part.utf8.size()));
+}
 #endif
 
 // The console output plus a table of MB/s and ratios at the end.
@@ -290,8 +347,9 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-8s %6s %9s %12s %10s %7s %11s %9s %16s %16s %16s\n", "part", "MB", "Tessary", "Tessary+UTF8",
-                    "tree alone", "floor", "floor+UTF8", "pugixml", "ratio", "tree alone ratio", "floor ratio");
+        std::printf("\n%-8s %6s %9s %12s %10s %7s %11s %9s %10s %16s %16s %16s %12s\n", "part", "MB", "Tessary",
+                    "Tessary+UTF8", "tree alone", "floor", "floor+UTF8", "pugixml", "its tree", "ratio",
+                    "tree alone ratio", "floor ratio", "trees ratio");
         for (auto& [part, rates] : m_rates) {
             const double ours = rates["Tessary"];
             const double decoded = rates["TessaryWithDecoding"];
@@ -299,20 +357,24 @@ public:
             const double floor = rates["TessaryFloor"];
             const double floorDecoded = rates["TessaryFloorWithDecoding"];
             const double yardstick = rates.count("pugixml") ? rates["pugixml"] : 0;
+            const double itsTree = rates.count("PugixmlTreeAlone") ? rates["PugixmlTreeAlone"] : 0;
             const auto ratio = [yardstick](double rate) {
                 return yardstick > 0 && rate > 0 ? std::to_string(rate / yardstick).substr(0, 4) : std::string("n/a");
             };
-            std::printf("%-8s %6.2f %9.1f %12.1f %10.1f %7.1f %11.1f %9.1f %16s %16s %16s\n", part.c_str(),
+            const std::string trees =
+                itsTree > 0 && tree > 0 ? std::to_string(tree / itsTree).substr(0, 4) : std::string("n/a");
+            std::printf("%-8s %6.2f %9.1f %12.1f %10.1f %7.1f %11.1f %9.1f %10.1f %16s %16s %16s %12s\n", part.c_str(),
                         static_cast<double>(Parts().at(part).utf8.size()) / 1e6, ours, decoded, tree, floor,
-                        floorDecoded, yardstick, (ratio(ours) + " / " + ratio(decoded)).c_str(), ratio(tree).c_str(),
-                        (ratio(floor) + " / " + ratio(floorDecoded)).c_str());
+                        floorDecoded, yardstick, itsTree, (ratio(ours) + " / " + ratio(decoded)).c_str(),
+                        ratio(tree).c_str(), (ratio(floor) + " / " + ratio(floorDecoded)).c_str(), trees.c_str());
         }
         std::printf(
             "MB/s of processor time; ratio: Tessary / pugixml, parse alone / with the UTF-8 decoding; tree alone: the\n"
             "elements, attributes and lists of the parse made and released without reading the text, against the\n"
             "yardstick's whole parse; floor: the tree alone and one vector pass over the text for the units markup\n"
             "turns on (the least a parse into this tree does), alone / after widening the UTF-8 bytes into a new\n"
-            "string (the least the decoding does)\n");
+            "string (the least the decoding does); its tree: pugixml's own tree made from a record of it and\n"
+            "released, without reading the text; trees ratio: our tree alone against it\n");
     }
 
 private:
@@ -345,6 +407,8 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond);
 #ifdef TSR_HAVE_PUGIXML
         benchmark::RegisterBenchmark((std::string("pugixml/") + name).c_str(), Pugixml, name)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("PugixmlTreeAlone/") + name).c_str(), PugixmlTreeAlone, name)
             ->Unit(benchmark::kMillisecond);
 #endif
     }

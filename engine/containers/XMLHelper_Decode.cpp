@@ -368,6 +368,22 @@ size_t findNumericReferenceStart(std::u16string_view s, size_t from) {
     size_t q = from;
 #ifdef __SSE2__
     const __m128i ampersand = _mm_set1_epi16(u'&'), hash = _mm_set1_epi16(u'#');
+    // Most parts hold no ampersand at all, and every parse runs this pass over its whole text:
+    // 32 units are asked only for an ampersand at once, and looked at closely where one stands.
+    for (; q + 33 <= n; q += 32) {
+        const auto at = [units, q](size_t k) {
+            return _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + q + k));
+        };
+        const __m128i any =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(at(0), ampersand), _mm_cmpeq_epi16(at(8), ampersand)),
+                         _mm_or_si128(_mm_cmpeq_epi16(at(16), ampersand), _mm_cmpeq_epi16(at(24), ampersand)));
+        if (!_mm_movemask_epi8(any)) continue;
+        for (size_t k = 0; k < 32; k += 8) {
+            const int hits =
+                _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(at(k), ampersand), _mm_cmpeq_epi16(at(k + 1), hash)));
+            if (hits) return q + k + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(hits)) / 2);
+        }
+    }
     for (; q + 9 <= n; q += 8) {
         const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + q));
         const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + q + 1));

@@ -22,12 +22,25 @@ Ref<String> ViewString(std::u16string_view units) {
     return String::create(units);
 }
 
+// A parsed tree is tens of megabytes, read once more by its release: each list's items are
+// asked for before the walk tests the first of them, so that their misses overlap instead of
+// following one another down the list.
+template <class T>
+__attribute__((always_inline)) inline void prefetchListItems(const XMLNodeList<T>& list) {
+    for (T* const* item = list.begin(); item != list.end(); ++item) {
+        // The fields the walk tests lie at both ends of the object, which may straddle two lines.
+        __builtin_prefetch(reinterpret_cast<const char*>(*item) + sizeof(Object) - 8);
+        __builtin_prefetch(reinterpret_cast<const char*>(*item) + sizeof(T) - 8);
+    }
+}
+
 }  // namespace
 
 // Nearly every tag of a parsed tree is one the parse made and nothing but its parent holds:
 // taking it apart here spares a virtual destructor and a free per tag and attribute, which
 // was much of what releasing a large part cost.
 __attribute__((always_inline)) inline void XMLTag::EndParsedItems(XMLNodePool::RegionRelease& blocks) {
+    prefetchListItems(m_pAttributes);
     m_pAttributes.Dismantle([&blocks](XMLAttribute* attribute) {
         if (attribute->EndsWithItsBlock()) blocks.Give(attribute);
         else attribute->releaseOwned();
@@ -37,11 +50,17 @@ __attribute__((always_inline)) inline void XMLTag::EndParsedItems(XMLNodePool::R
 
 __attribute__((always_inline)) inline void XMLTag::EndParsed(std::vector<XMLTag*>& pending,
                                                              XMLNodePool::RegionRelease& blocks) {
+    prefetchListItems(m_pSubTags);
     m_pSubTags.Dismantle([&pending, &blocks](XMLTag* child) {
         // A leaf (half the elements of a part) ends here: stacking it to take it off again next
         // cost more than ending it.
-        if (!child->m_pSubTags.Exists() && child->EndsWithItsBlock()) child->EndParsedItems(blocks);
-        else pending.push_back(child);
+        if (!child->m_pSubTags.Exists() && child->EndsWithItsBlock()) {
+            child->EndParsedItems(blocks);
+        } else {
+            // Its list is read when it comes off the stack: on its way by then.
+            if (child->m_pSubTags.Exists()) __builtin_prefetch(child->m_pSubTags.begin());
+            pending.push_back(child);
+        }
     });
     EndParsedItems(blocks);
 }
