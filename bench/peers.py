@@ -583,6 +583,7 @@ def main():
     # The charts' exporter starts its own office: the same kind of kept profile, made on its first run.
     os.environ['TSR_LO_PROFILE'] = os.path.join(work, 'lo-chart-profile')
     started = datetime.datetime.now(datetime.timezone.utc)
+    commit = commit_of()
     load_start = os.getloadavg()
     try:
         # The profile is made and warmed before anything is timed or made with it.
@@ -614,7 +615,7 @@ def main():
           'uncounted run of each; the ratio is the peer\'s time over ours (for rates, our rate over the peer\'s), so '
           'above 1 we take less. The peer\'s start-up is its run on an empty input, in the same rounds: shown, not '
           'taken off. LibreOffice 7.4 headless with a warmed private profile.' %
-          ((started.strftime('%Y-%m-%d %H:%M'), commit_of(), os.cpu_count()) + load_start + load_end + (args.rounds,)))
+          ((started.strftime('%Y-%m-%d %H:%M'), commit, os.cpu_count()) + load_start + load_end + (args.rounds,)))
     print()
     print('| job | peer | ours | peer | ratio | peer\'s start-up | load | re-run |')
     print('|---|---|---|---|---|---|---|---|')
