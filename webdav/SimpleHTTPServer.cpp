@@ -68,6 +68,10 @@ bool SimpleHTTPServer::handleResponse(SocketDataObject*, bool* readMore) {
     return true;
 }
 
+bool SimpleHTTPServer::nextBodyIntoFile(SocketDataObject*, int*, uint64_t*) { return false; }
+
+void SimpleHTTPServer::bodyReadIntoFile(SocketDataObject*, uint64_t, bool) {}
+
 bool SimpleHTTPServer::handleRequestFromData(Data* bytes, net::AsyncSocket* socket, bool skip, bool* readMore) {
     auto* state = cast<SocketDataObject>(socket->userData());
     // The credentials are taken again only when they have changed since this connection last
@@ -147,6 +151,13 @@ void SimpleHTTPServer::issueRead(net::AsyncSocket* socket) {
         socket->disconnect();
         return;
     }
+    auto* state = cast<SocketDataObject>(socket->userData());
+    int file = -1;
+    uint64_t count = 0;
+    if (state && nextBodyIntoFile(state, &file, &count)) {
+        socket->readIntoFile(file, count, timeout, 0);
+        return;
+    }
     socket->readDataWithTimeout(timeout, 0);
 }
 
@@ -171,6 +182,15 @@ void SimpleHTTPServer::onSocketDidConnect(net::AsyncSocket* socket) { issueRead(
 void SimpleHTTPServer::onSocketDidReadData(net::AsyncSocket* socket, Data* data, int64_t) {
     bool readMore = false;
     handleRequestFromData(data, socket, false, &readMore);
+    continueAfterRequest(socket, readMore);
+}
+
+void SimpleHTTPServer::onSocketDidReadIntoFile(net::AsyncSocket* socket, uint64_t written, bool complete, int64_t) {
+    auto* state = cast<SocketDataObject>(socket->userData());
+    if (!state) return;
+    bodyReadIntoFile(state, written, complete);
+    bool readMore = false;
+    handleRequestFromData(nullptr, socket, false, &readMore);
     continueAfterRequest(socket, readMore);
 }
 

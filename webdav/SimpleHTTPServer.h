@@ -55,6 +55,12 @@ public:
     // The hooks a subclass overrides; here both do nothing and answer true.
     virtual bool handleRequest(SocketDataObject* state, bool skip, bool* readMore);
     virtual bool handleResponse(SocketDataObject* state, bool* readMore);
+    // Where the connection's next bytes go when they are a body bound for a file: its descriptor
+    // and how many to read into it; false (the default) to read them as usual.
+    virtual bool nextBodyIntoFile(SocketDataObject* state, int* fileDescriptor, uint64_t* count);
+    // Those bytes have been written (written of them; all when complete is true); the request is
+    // then handed on as after any read.
+    virtual void bodyReadIntoFile(SocketDataObject* state, uint64_t written, bool complete);
     bool handleRequestFromData(Data* bytes, net::AsyncSocket* socket, bool skip, bool* readMore);
     bool handleResponseWritten(net::AsyncSocket* socket);
 
@@ -76,6 +82,7 @@ protected:
     void onSocketDidConnect(net::AsyncSocket* socket) override;
     void onSocketDidReadData(net::AsyncSocket* socket, Data* data, int64_t tag) override;
     void onSocketDidWriteData(net::AsyncSocket* socket, int64_t tag) override;
+    void onSocketDidReadIntoFile(net::AsyncSocket* socket, uint64_t written, bool complete, int64_t tag) override;
     void onSocketWillDisconnectWithError(net::AsyncSocket* socket, int32_t error) override;
     void onSocketDidDisconnect(net::AsyncSocket* socket) override;
 

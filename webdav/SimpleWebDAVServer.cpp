@@ -100,6 +100,16 @@ bool SimpleWebDAVServer::handleRequest(SocketDataObject* state, bool skip, bool*
     return result;
 }
 
+bool SimpleWebDAVServer::nextBodyIntoFile(SocketDataObject* state, int* fileDescriptor, uint64_t* count) {
+    std::lock_guard<std::recursive_mutex> guard(state->lock);
+    return WebDAVBodyIntoFile(state->m_pWebDavContext, fileDescriptor, count);
+}
+
+void SimpleWebDAVServer::bodyReadIntoFile(SocketDataObject* state, uint64_t written, bool complete) {
+    std::lock_guard<std::recursive_mutex> guard(state->lock);
+    NoteWebDAVBodyReadIntoFile(state->m_pWebDavContext, written, complete);
+}
+
 bool SimpleWebDAVServer::handleResponse(SocketDataObject* state, bool* readMore) {
     std::lock_guard<std::recursive_mutex> guard(state->lock);
     WebDAVContextObject* context = state->m_pWebDavContext;

@@ -20,6 +20,8 @@ public:
 
     bool handleRequest(SocketDataObject* state, bool skip, bool* readMore) override;
     bool handleResponse(SocketDataObject* state, bool* readMore) override;
+    bool nextBodyIntoFile(SocketDataObject* state, int* fileDescriptor, uint64_t* count) override;
+    void bodyReadIntoFile(SocketDataObject* state, uint64_t written, bool complete) override;
     void hostLoopSliceEnded() override;
 
 private:

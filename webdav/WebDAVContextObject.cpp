@@ -158,6 +158,7 @@ void WebDAVContextObject::Reset() {
     m_uiBufferClip = 0;
     m_iRefusedStatus = WebDAVRefusalNone;
     m_bFramingInvalid = false;
+    m_bBodyFileFailed = false;
     m_bRequestBytesWaiting = false;
     m_bUploadStartNoticed = false;
     m_HeaderScan.Clear();

@@ -142,6 +142,8 @@ public:
     // The request's framing (its body's length or coding) could not be read: where its body ends,
     // and so where a next request would start, is unknown, and the connection closes.
     bool m_bFramingInvalid = false;
+    // The file refused a write of the body the socket was reading into it.
+    bool m_bBodyFileFailed = false;
     // The buffer holds bytes sent after the last answered request (a pipelined request, or its
     // start): they are read before anything more from the socket.
     bool m_bRequestBytesWaiting = false;

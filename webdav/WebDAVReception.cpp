@@ -82,6 +82,29 @@ bool PrepareBodyTarget(const Data* block, WebDAVContextObject* context, Ref<Stri
     return true;
 }
 
+bool WebDAVBodyIntoFile(const WebDAVContextObject* context, int* fileDescriptor, uint64_t* count) {
+    if (!context || !context->m_bCached || context->m_bStartOfCommand || context->m_eCommand != WebDAVCommandPut)
+        return false;
+    if (context->m_bChunkedData || context->m_bApproximateContentLength || context->m_bFramingInvalid ||
+        context->m_iRefusedStatus != WebDAVRefusalNone || context->m_bBodyFileFailed)
+        return false;
+    if (!context->m_pStream || context->m_pStream->GetFileDescriptor() < 0) return false;
+    if (context->m_pBuffer && context->m_pBuffer->length() > 0) return false;
+    const uint64_t left =
+        context->m_uiContentLength - std::min(context->m_uiContentLength, context->m_uiContentReceived);
+    if (left < kWebDAVDownloadBlock) return false;
+    *fileDescriptor = context->m_pStream->GetFileDescriptor();
+    *count = std::min(left, kWebDAVUploadSegment);
+    return true;
+}
+
+void NoteWebDAVBodyReadIntoFile(WebDAVContextObject* context, uint64_t written, bool complete) {
+    if (!context) return;
+    context->m_uiContentReceived += written;
+    if (!complete) context->m_bBodyFileFailed = true;
+    ReportTransferProgress(context, written, false);
+}
+
 bool ReceiveWebDAVRequest(SocketDataObject* connection, const Data* block, WebDAVContextObject* context) {
     while (!context->m_bCached) {
         if (!ParseRequestHeaders(block, context)) {
@@ -162,7 +185,7 @@ bool ReceiveWebDAVRequest(SocketDataObject* connection, const Data* block, WebDA
             // A form upload opens its file itself, once it has found the file part.
             if (!context->m_pStream && context->m_eCommand != WebDAVCommandPost)
                 context->m_pStream = std::make_unique<CloudFileOutputStream>(targetPath, true);
-            if (fresh && !context->m_pStream) success = false;
+            if ((fresh && !context->m_pStream) || context->m_bBodyFileFailed) success = false;
             const uint8_t* at = block->bytes() + context->m_uiBufferOffset;
             for (uint64_t done = 0; done < fresh && success;) {
                 const uint32_t piece = static_cast<uint32_t>(std::min<uint64_t>(fresh - done, UINT32_C(1) << 30));

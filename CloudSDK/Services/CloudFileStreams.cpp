@@ -59,6 +59,8 @@ CloudFileOutputStream::~CloudFileOutputStream() = default;
 
 bool CloudFileOutputStream::HasSpaceAvailable() { return m_pStream->hasSpaceAvailable(); }
 
+int CloudFileOutputStream::GetFileDescriptor() const { return m_pStream ? m_pStream->fileDescriptor() : -1; }
+
 int32_t CloudFileOutputStream::WriteData(const void* buffer, uint32_t offset, uint32_t count) {
     count = std::min<uint32_t>(count, std::numeric_limits<int32_t>::max());
     return static_cast<int32_t>(m_pStream->write(static_cast<const uint8_t*>(buffer) + offset, count));

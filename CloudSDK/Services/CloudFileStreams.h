@@ -45,6 +45,8 @@ public:
     ~CloudFileOutputStream() override;
 
     bool HasSpaceAvailable() override;
+    // -1 when the file could not be opened.
+    int GetFileDescriptor() const;
     int32_t WriteData(const void* buffer, uint32_t offset, uint32_t count) override;
     bool WriteByte(uint8_t value) override;
 

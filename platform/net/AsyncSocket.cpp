@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/sendfile.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +19,8 @@
 #define ASIO_STANDALONE 1
 #define ASIO_NO_DEPRECATED 1
 #include <asio.hpp>
+
+#include "platform/store/PlatformFileStream.h"
 
 namespace tsr::net {
 
@@ -160,6 +163,12 @@ struct AsyncSocket::Impl {
     std::array<uint8_t, 65536> readBuffer;
     // What the delegate was handed last; filled again for the next read when nobody kept it.
     Ref<MutableData> readData;
+    // readIntoFile's: the file, the bytes still to come, those written, and the buffer, kept
+    // from one transfer to the next (an upload asks for one after another) until a plain read.
+    int fileReadDescriptor = -1;
+    uint64_t fileReadLeft = 0;
+    uint64_t fileReadWritten = 0;
+    std::unique_ptr<uint8_t[]> fileReadBuffer;
     bool reading = false;
     std::deque<PendingWrite> writes;
     // The storage of the last bytes written, for the owner's next write (takeWriteBuffer).
@@ -497,6 +506,71 @@ void AsyncSocket::callAfter(double seconds, std::function<void()> action) {
     });
 }
 
+namespace {
+
+void endFileRead(AsyncSocket* self, bool complete, int64_t tag) {
+    AsyncSocket::Impl& impl = *self->m_pImpl;
+    impl.reading = false;
+    impl.fileReadDescriptor = -1;
+    impl.fileReadLeft = 0;
+    impl.delegate->onSocketDidReadIntoFile(self, std::exchange(impl.fileReadWritten, 0), complete, tag);
+}
+
+void continueFileRead(AsyncSocket* self, double timeoutSeconds, int64_t tag) {
+    AsyncSocket::Impl& impl = *self->m_pImpl;
+    impl.readTimeout.deadline =
+        timeoutSeconds > 0 ? AsyncSocketClock::now() + asyncSocketSeconds(timeoutSeconds) : kAsyncSocketNoDeadline;
+    armTimeout(self, kAsyncSocketReadTimeout);
+    const size_t wanted = static_cast<size_t>(std::min<uint64_t>(impl.fileReadLeft, AsyncSocket::kReadIntoFileBlock));
+    Ref<AsyncSocket> keep(self);
+    impl.socket->async_read_some(
+        asio::buffer(impl.fileReadBuffer.get(), wanted),
+        [keep, wanted, timeoutSeconds, tag](const asio::error_code& error, size_t count) {
+            AsyncSocket::Impl& impl = *keep->m_pImpl;
+            if (impl.closed) return;
+            if (error) {
+                closeAsyncSocket(keep.get(), error == asio::error::eof ? AsyncSocketNoError : AsyncSocketOtherError);
+                return;
+            }
+            // What has arrived meanwhile joins the same write: a fast sender's bytes go to the
+            // file in a few large writes rather than in one for each arrival. An end or an error
+            // here is left for the next read to find.
+            size_t filled = count;
+            while (filled < wanted) {
+                const ssize_t n = ::recv(impl.socket->native_handle(), impl.fileReadBuffer.get() + filled,
+                                         wanted - filled, MSG_DONTWAIT);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) break;
+                filled += static_cast<size_t>(n);
+            }
+            if (!platformstore::WriteWholeToDescriptor(impl.fileReadDescriptor, impl.fileReadBuffer.get(), filled)) {
+                endFileRead(keep.get(), false, tag);
+                return;
+            }
+            impl.fileReadWritten += filled;
+            impl.fileReadLeft -= filled;
+            if (impl.fileReadLeft == 0) {
+                endFileRead(keep.get(), true, tag);
+                return;
+            }
+            continueFileRead(keep.get(), timeoutSeconds, tag);
+        });
+}
+
+}  // namespace
+
+void AsyncSocket::readIntoFile(int fileDescriptor, uint64_t count, double timeoutSeconds, int64_t tag) {
+    Impl& impl = *m_pImpl;
+    if (impl.closed || impl.disconnectWhenWritten || !impl.socket || impl.reading || count == 0) return;
+    impl.reading = true;
+    impl.fileReadDescriptor = fileDescriptor;
+    impl.fileReadLeft = count;
+    impl.fileReadWritten = 0;
+    // Not cleared: every byte of it is received before it is written.
+    if (!impl.fileReadBuffer) impl.fileReadBuffer.reset(new uint8_t[kReadIntoFileBlock]);
+    continueFileRead(this, timeoutSeconds, tag);
+}
+
 void AsyncSocket::readDataWithTimeout(double timeoutSeconds, int64_t tag) {
     Impl& impl = *m_pImpl;
     if (impl.closed || impl.disconnectWhenWritten || !impl.socket) return;
@@ -505,6 +579,8 @@ void AsyncSocket::readDataWithTimeout(double timeoutSeconds, int64_t tag) {
     armTimeout(this, kAsyncSocketReadTimeout);
     if (impl.reading) return;
     impl.reading = true;
+    // A connection back to plain reads holds no upload buffer.
+    impl.fileReadBuffer.reset();
     Ref<AsyncSocket> keep(this);
     impl.socket->async_read_some(
         asio::buffer(impl.readBuffer), [keep, tag](const asio::error_code& error, size_t count) {

@@ -31,6 +31,11 @@ public:
     virtual void onSocketDidConnect(AsyncSocket* socket) = 0;
     virtual void onSocketDidReadData(AsyncSocket* socket, Data* data, int64_t tag) = 0;
     virtual void onSocketDidWriteData(AsyncSocket* socket, int64_t tag) = 0;
+    // After readIntoFile: written bytes went into the file, all that were asked for when complete
+    // is true; false when the file refused a write (what came before it is written).
+    virtual void onSocketDidReadIntoFile(AsyncSocket* socket, uint64_t written, bool complete, int64_t tag) {
+        (void)socket, (void)written, (void)complete, (void)tag;
+    }
     // Only for a close with an error; a peer that ends the connection cleanly is not an error.
     virtual void onSocketWillDisconnectWithError(AsyncSocket* socket, int32_t error) = 0;
     virtual void onSocketDidDisconnect(AsyncSocket* socket) = 0;
@@ -76,6 +81,14 @@ public:
     // renews the pending one's time-out. A time-out of 0 or less waits for ever. The data the
     // delegate is handed is filled again by the next read unless the delegate kept a reference.
     void readDataWithTimeout(double timeoutSeconds, int64_t tag);
+    // Reads the next count bytes (count > 0) and writes them into the open file at its offset as
+    // they arrive, from one buffer of the socket's own: whatever the connection holds, up to
+    // kReadIntoFileBlock bytes, goes out in one write, and no byte passes through the delegate
+    // or is copied on the way. Nothing past count is read, so what the peer sent after those
+    // bytes is there for the next read. The caller keeps the file open until the delegate hears
+    // onSocketDidReadIntoFile; a close or a time-out ends the transfer as it ends a read.
+    static constexpr size_t kReadIntoFileBlock = 256u << 10;
+    void readIntoFile(int fileDescriptor, uint64_t count, double timeoutSeconds, int64_t tag);
     // Writes are queued and sent in order; the time-out closes the socket when a write makes no
     // progress for that long (0 or less: never).
     void writeData(std::vector<uint8_t> bytes, double timeoutSeconds, int64_t tag);

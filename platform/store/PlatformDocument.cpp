@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/store/PlatformFileStream.h"
 
 namespace tsr {
 
@@ -37,17 +38,6 @@ public:
 private:
     int m_fd = -1;
 };
-
-bool writeAllDocumentBytes(int fd, const uint8_t* bytes, size_t length) {
-    while (length > 0) {
-        const ssize_t wrote = ::write(fd, bytes, length);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) return false;
-        bytes += wrote;
-        length -= static_cast<size_t>(wrote);
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -105,7 +95,7 @@ bool PlatformDocument::writeUnderLock(const std::string& path, int32_t operation
     LockedDocumentFile file(path, flags, LOCK_EX);
     if (file.fd() < 0) return false;
     if (::ftruncate(file.fd(), 0) != 0) return false;
-    if (!writeAllDocumentBytes(file.fd(), contents->bytes(), contents->length())) return false;
+    if (!platformstore::WriteWholeToDescriptor(file.fd(), contents->bytes(), contents->length())) return false;
     return ::fsync(file.fd()) == 0;
 }
 

@@ -59,6 +59,17 @@ void PlatformFileOutputStream::close() {
     m_fd = -1;
 }
 
+bool WriteWholeToDescriptor(int fd, const uint8_t* bytes, size_t length) {
+    while (length > 0) {
+        const ssize_t wrote = ::write(fd, bytes, length);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return false;
+        bytes += wrote;
+        length -= static_cast<size_t>(wrote);
+    }
+    return true;
+}
+
 int64_t PlatformFileOutputStream::write(const void* buffer, size_t count) {
     if (m_fd < 0) return -1;
     const auto* at = static_cast<const uint8_t*>(buffer);

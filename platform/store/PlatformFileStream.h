@@ -30,6 +30,10 @@ private:
     int m_fd = -1;
 };
 
+// Writes all length bytes to the open descriptor (again after an interruption); false when it
+// takes no more (the disk is full, the descriptor is bad), some of them perhaps written.
+bool WriteWholeToDescriptor(int fd, const uint8_t* bytes, size_t length);
+
 class PlatformFileOutputStream {
 public:
     // append: writes go after the file's content; otherwise the content is replaced.
@@ -43,6 +47,8 @@ public:
     bool hasSpaceAvailable() const { return m_fd >= 0; }
     // Bytes written (all of them unless the disk fills), or -1.
     int64_t write(const void* buffer, size_t count);
+    // The open file's descriptor, -1 when it is not open; it stays the stream's.
+    int fileDescriptor() const { return m_fd; }
 
 private:
     std::string m_path;

@@ -73,6 +73,19 @@ public:
             text.append(buffer, static_cast<size_t>(got));
         }
     }
+    // Reads until what has come ends with suffix, or 5 s pass without a byte.
+    std::string readUntil(std::string_view suffix) {
+        std::string text;
+        char buffer[65536];
+        while (!text.ends_with(suffix)) {
+            pollfd p{m_fd, POLLIN, 0};
+            if (::poll(&p, 1, 5000) <= 0) break;
+            const ssize_t got = ::read(m_fd, buffer, sizeof buffer);
+            if (got <= 0) break;
+            text.append(buffer, static_cast<size_t>(got));
+        }
+        return text;
+    }
     // True once the server has closed the connection (within 5 s).
     bool closedByServer() {
         char byte;
@@ -239,4 +252,67 @@ TEST(SimpleHTTPServer, AFileChangedBeforeRequestsArriveIsNeverAnsweredAsItWas) {
         std::fwrite(text.data(), 1, text.size(), file);
         std::fclose(file);
     }
+}
+
+// An upload's body goes from the socket into its file a segment at a time: whole whether it comes
+// at once or in pieces, the segments' ends falling anywhere, and the request sent right behind it
+// on the same connection is read as a request of its own, not as part of the body.
+TEST(SimpleHTTPServer, UploadsGoWholeIntoTheirFilesAndTheNextRequestIsServed) {
+    struct Case {
+        size_t length;
+        size_t piece;  // 0: the body and the next request sent in one write
+    };
+    // clang-format off
+    const Case cases[] = {
+        {(3u << 20) + 12345, 0},           // segments, then a remainder of ordinary blocks
+        {(1u << 20) + 65536, 0},           // a remainder of exactly one block
+        {(2u << 20) + 1, 100000},          // a client sending in small pieces
+        {65535, 0},                        // below one block: never read into the file
+    };
+    // clang-format on
+    WebDAVServedFolder folder;
+    folder.make("a.txt", "alpha");
+    RunningWebDAVServer server;
+    LoopbackClient client(server.port());
+    ASSERT_TRUE(client.connected());
+    int n = 0;
+    for (const Case& c : cases) {
+        std::string body(c.length, '\0');
+        for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>((i * 7919 + i / 65536 + n) & 0xFF);
+        const std::string name = "up" + std::to_string(n++) + ".bin";
+        const std::string request = "PUT /" + name + " HTTP/1.1\r\nContent-Length: " + std::to_string(body.size()) +
+                                    "\r\n\r\n" + body + "GET /a.txt HTTP/1.1\r\n\r\n";
+        if (c.piece == 0) {
+            client.send(request);
+        } else {
+            for (size_t at = 0; at < request.size(); at += c.piece) {
+                client.send(request.substr(at, c.piece));
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+        const std::string answers = client.readUntil("\r\n\r\nalpha");
+        EXPECT_EQ(statusOf(answers), "HTTP/1.1 201 Created") << name;
+        EXPECT_NE(answers.find("HTTP/1.1 200 OK"), std::string::npos) << name;
+        EXPECT_TRUE(answers.ends_with("\r\n\r\nalpha")) << name;
+        EXPECT_EQ(ReadFileText(folder.root() + "/" + name), body) << name;
+    }
+}
+
+// A client that goes away in the middle of its upload leaves neither the file nor its hidden
+// partial file behind.
+TEST(SimpleHTTPServer, AnUploadCutOffMidwayLeavesNothing) {
+    WebDAVServedFolder folder;
+    RunningWebDAVServer server;
+    {
+        LoopbackClient client(server.port());
+        client.send("PUT /cut.bin HTTP/1.1\r\nContent-Length: " + std::to_string(4u << 20) + "\r\n\r\n" +
+                    std::string(2u << 20, 'z'));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    bool empty = false;
+    for (int attempt = 0; attempt < 50 && !empty; ++attempt) {
+        empty = std::filesystem::is_empty(folder.root());
+        if (!empty) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(empty);
 }

@@ -34,6 +34,7 @@
 #include "engine/spreadsheet/cells/CellRefBase.h"
 #include "engine/spreadsheet/cells/SpreadsheetBaseHelper.h"
 #include "engine/spreadsheet/formula/CalculatedCell.h"
+#include "engine/spreadsheet/formula/PendingFormula.h"
 #include "engine/spreadsheet/functions/FunctionHandler.h"
 #include "engine/spreadsheet/grammar/BNFHelper.h"
 
@@ -414,6 +415,9 @@ XLSXCellTold describeXLSXPlacelessReference(const String* reference) {
 
 struct XLSXSheetReadState {
     Worksheet* sheet = nullptr;
+    // The editor reads formulas as files write them: a formula parsed again later, outside the
+    // read, needs no change of separators (which rebuilds the grammar each time).
+    bool editorSyntaxIsFiles = false;
     XLSXWorksheet* part = nullptr;
     XLSXDocument* package = nullptr;
     XLSXStyles* styles = nullptr;
@@ -521,6 +525,45 @@ bool xlsxFormulaCallsUncomputedFunction(const CalculatedCell* formula) {
     return false;
 }
 
+// A formula as the file wrote it, parsed again whenever its node is asked for. A workbook read to
+// be converted or shown asks for each tree only for a moment, and the trees of a sheet of formulas
+// take several times the memory of their texts. Only formulas whose parse depends on nothing but
+// the text and the worksheet are kept so (see xlsxFormulaMayWait): parsed later, they give the
+// tree they gave when read.
+class XLSXPendingFormulaText final : public PendingFormula {
+public:
+    TSR_SMALL_OBJECT_POOLED
+    explicit XLSXPendingFormulaText(Ref<String> text) : m_psText(std::move(text)) {}
+
+    Ref<CalculatedCell> Decode(Worksheet* worksheet) const override {
+        if (!worksheet) return nullptr;
+        // The text is the file's, whatever separators the editor uses where it is parsed again.
+        XLSXFileSyntaxScope fileSyntax;
+        const Ref<Cell> cell = cast<Cell>(BNFHelper::CellFromText(worksheet, m_psText.get(), nullptr));
+        if (!cell || cell->GetCellType() != CellBase::CellTypeFormula) return nullptr;
+        return Ref<CalculatedCell>(cell->GetDecodedFormulaNode_());
+    }
+
+private:
+    Ref<String> m_psText;
+};
+
+// Whether a formula just read may wait as its text: a plain formula of the cell alone (no array
+// formula's range, no data table), naming no other sheet, no external book and no table, whose
+// tree is made of what parsing the text alone decides, read where the editor's separators are
+// the file's.
+bool xlsxFormulaMayWait(const XLSXSheetReadState& state, const XMLTag* cellTag, const String* formula) {
+    if (!state.editorSyntaxIsFiles) return false;
+    const XLSXReadNames& names = xlsxReadNames();
+    const XMLTag* tag = cellTag->FindSubTagEx(state.prefix.get(), names.f.get(), 0);
+    if (!tag) return false;
+    const Ref<String> type = tag->GetUnquotedAttributeValue(names.t.get());
+    if (type && type->view() != u"shared") return false;
+    for (const char16_t c : formula->view())
+        if (c == u'!' || c == u'[' || c == u'\'') return false;
+    return true;
+}
+
 // A formula cell. What the model parses and computes is stored as a formula. One that calls a
 // function the engine does not compute shows the result the file cached for it, as the binary
 // reader's do. Text the formula grammar does not take (structured, 3-D and external references,
@@ -536,7 +579,12 @@ void readXLSXFormula(XLSXSheetReadState& state, const XLSXCellPlace& place, cons
     const bool cached = xlsxCachedFormulaResult(state, cellTag, &cachedText, &cachedKind);
     if (cell && cell->GetCellType() == CellBase::CellTypeFormula) {
         CalculatedCell* node = cell->GetCalculatedCell();
-        if (!cached || !node || !xlsxFormulaCallsUncomputedFunction(node)) return;
+        if (!node) return;
+        if (!cached || !xlsxFormulaCallsUncomputedFunction(node)) {
+            if (xlsxFormulaMayWait(state, cellTag, formula.get()))
+                cell->SetPendingFormula(make<XLSXPendingFormulaText>(formula));
+            return;
+        }
         // The cached result takes the place for a moment, so that it is read as any value is.
         state.sheet->SetCell(place.column, place.row, nullptr);
         setXLSXCellValue(state, place, cachedText.get(), cachedKind);
@@ -923,6 +971,7 @@ void SetupWorksheetFromXLSXWorksheet(Worksheet* worksheet, XLSXWorksheet* xlsxWo
 
     XLSXSheetReadState state;
     state.sheet = worksheet;
+    state.editorSyntaxIsFiles = !fileSyntax.changed();
     state.part = xlsxWorksheet;
     XLSXWorkbook* book = xlsxWorksheet->m_pXLSXWorkbook;
     state.package = book ? book->m_pXLSXDocument : nullptr;

@@ -39,6 +39,8 @@ public:
     ~XLSXFileSyntaxScope();
     XLSXFileSyntaxScope(const XLSXFileSyntaxScope&) = delete;
     XLSXFileSyntaxScope& operator=(const XLSXFileSyntaxScope&) = delete;
+    // Whether the editor's separators were not the file's (and are set back at the end).
+    bool changed() const { return m_bChanged; }
 
 private:
     bool m_bChanged = false;

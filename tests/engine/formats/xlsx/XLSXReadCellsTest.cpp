@@ -158,6 +158,58 @@ TEST(XLSXReadCells, SharedFormulas) {
     }
 }
 
+// A plain formula waits as its text until its tree is asked for; one whose parse depends on more
+// than its text (another sheet, an array's range) is parsed for good. Either way it computes, shows
+// its formula, follows an edit that moves its references, and parses the file's syntax again
+// after the editor's separators changed.
+TEST(XLSXReadCells, FormulasWaitingAsTheirTextBehaveAsParsedOnes) {
+    testing::XLSXReadPackage parts;
+    parts.sheets = {
+        "<sheetData><row r=\"1\"><c r=\"A1\"><v>1.5</v></c><c r=\"B1\"><v>4</v></c>"
+        "<c r=\"C1\"><f>ROUND(A1*B1,1)+SUM(A1:B1)+0.5</f><v>12</v></c>"
+        "<c r=\"D1\"><f>Two!A1+1</f><v>3</v></c>"
+        "<c r=\"E1\"><f t=\"array\" ref=\"E1\">A1+B1</f><v>5.5</v></c>"
+        "<c r=\"F1\"><f>SUM(A1,B1,0.5)</f><v>6</v></c></row></sheetData>",
+        "<sheetData><row r=\"1\"><c r=\"A1\"><v>2</v></c></row></sheetData>"};
+    testing::XLSXReadResult read = testing::ReadXLSXIntoWorkbook(parts);
+    Worksheet* sheet = read.Sheet(0);
+    ASSERT_NE(sheet, nullptr);
+    // First asked for where the editor separates arguments with ";" and decimals with ",": the
+    // waiting text is still read as the file wrote it.
+    const char16_t decimal = RirizoReruzu::get_cDecimalSeparator();
+    const char16_t thousand = RirizoReruzu::get_cThousandSeparator();
+    const char16_t list = RirizoReruzu::get_cListSeparator();
+    RirizoReruzu::set_cDecimalSeparator(u',');
+    RirizoReruzu::set_cThousandSeparator(u'.');
+    RirizoReruzu::set_cListSeparator(u';');
+    BNFHelper::Reset();
+    ASSERT_NE(sheet->GetCell(5, 0), nullptr);
+    EXPECT_TRUE(sheet->GetCell(5, 0)->HasPendingFormula_());
+    EXPECT_EQ(sheet->GetCellValue(5, 0)->toUTF8(), "6");
+    RirizoReruzu::set_cDecimalSeparator(decimal);
+    RirizoReruzu::set_cThousandSeparator(thousand);
+    RirizoReruzu::set_cListSeparator(list);
+    BNFHelper::Reset();
+
+    struct Expected {
+        uint32_t column;
+        bool waits;
+        const char* value;
+    };
+    for (const Expected& e : {Expected{2, true, "12"}, Expected{3, false, "3"}, Expected{4, false, "5.5"}}) {
+        Ref<Cell> cell = sheet->GetCell(e.column, 0);
+        ASSERT_NE(cell, nullptr) << e.column;
+        EXPECT_EQ(cell->GetCellType(), CellBase::CellTypeFormula) << e.column;
+        EXPECT_EQ(cell->HasPendingFormula_(), e.waits) << e.column;
+        EXPECT_EQ(sheet->GetCellValue(e.column, 0)->toUTF8(), e.value) << e.column;
+    }
+    EXPECT_EQ(sheet->GetEditString(2, 0)->toUTF8(), "=ROUND(A1*B1,1)+SUM(A1:B1)+0.5");
+
+    sheet->InsertRows(0, 1);
+    EXPECT_EQ(sheet->GetEditString(2, 1)->toUTF8(), "=ROUND(A2*B2,1)+SUM(A2:B2)+0.5");
+    EXPECT_EQ(sheet->GetCellValue(2, 1)->toUTF8(), "12");
+}
+
 struct SizeCase {
     const char* what;
     const char* body;

@@ -1,0 +1,628 @@
+#!/usr/bin/python3
+"""README's performance table, measured again: every row one job done by `./tessary` and by a
+program a user may pick for the same job today, side by side on the same input in one run.
+
+usage: bench/peers.py [--rounds R] [--only KEY,...] [--list] [--keep DIR] [--tessary PATH]
+
+The peers are Debian packages: `scripts/bootstrap --bench` installs them. Builds the Release
+program (build/release) unless --tessary names one. Makes every input itself
+with independent tools: workbooks, documents and decks are written as flat OpenDocument files and
+saved as .xls, .xlsx, .doc, .docx, .ppt and .pptx by LibreOffice; charts by openpyxl; metafiles,
+texts and CSV by the writers of the other scripts here. LibreOffice runs with a private profile of
+its own (under the work folder), made and warmed by an uncounted conversion before its first
+timed run, so that no row pays for a first start.
+
+Each row runs its two sides in pairs, ours then the peer's, R times (A B A B; 2 by default), after
+one uncounted run of each, and takes the median processor time (user + system) of each side's
+whole process tree (wait4 of the process, which holds the times of the children it waited for).
+The peer's start-up, the same command on an empty input, runs in the same rounds and is printed
+beside the row, never taken off. The servers' rows time the servers' own processes, and their
+transfers as rates. The one-minute load average is printed beside every row.
+
+The output is README's table (Markdown), headed by its date, commit, machine and load. Rows that
+measure a library inside one process (inflate, XML parsing) are not here: bench/README.md names
+their programs. Not run by CI.
+"""
+import argparse, collections, datetime, os, shutil, signal, statistics, subprocess, sys, tempfile, time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+sys.path.insert(0, HERE)
+PYTHON = '/usr/bin/python3' if os.path.exists('/usr/bin/python3') else sys.executable
+
+# The work folder of this run, the program and LibreOffice's command with its private profile.
+Context = collections.namedtuple('Context', 'work tessary soffice')
+# One side-by-side pair: a key for --only, the job and the peer as README names them, our command,
+# the peer's, the peer's on an empty input (or None), and the command that re-runs the row alone.
+Pair = collections.namedtuple('Pair', 'key job peer ours theirs start rerun limit', defaults=(600,))
+
+
+def tree_seconds(command, cwd, limit=None):
+    """Processor seconds (user + system) of command and the processes it waited for; with a limit
+    (wall seconds), None when it has not ended by then (its process group is stopped)."""
+    process = subprocess.Popen(command, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                               start_new_session=True)
+    deadline = time.monotonic() + limit if limit else None
+    while True:
+        pid, status, usage = os.wait4(process.pid, os.WNOHANG if deadline else 0)
+        if pid:
+            process.returncode = os.waitstatus_to_exitcode(status)
+            if process.returncode != 0:
+                sys.exit('failed (status %d): %s' % (process.returncode, ' '.join(command)))
+            return usage.ru_utime + usage.ru_stime
+        if time.monotonic() > deadline:
+            os.killpg(process.pid, signal.SIGKILL)
+            os.waitpid(process.pid, 0)
+            return None
+        time.sleep(0.05)
+
+
+def load_average():
+    return os.getloadavg()[0]
+
+
+# The inputs, each made once in the work folder (kept there with --keep).
+
+def made(context, name, make):
+    path = os.path.join(context.work, name)
+    if not os.path.exists(path):
+        make(path)
+        if not os.path.exists(path):
+            sys.exit('no %s was made' % path)
+    return path
+
+
+def saved_by_libreoffice(context, name, write_flat, flat_extension, filter_name):
+    """name (in the work folder), saved by LibreOffice with filter_name from the flat document that
+    write_flat writes."""
+    def make(path):
+        stem = os.path.splitext(path)[0]
+        source = stem + '-source.' + flat_extension
+        write_flat(source)
+        folder = os.path.join(context.work, 'made-' + os.path.basename(stem))
+        os.makedirs(folder, exist_ok=True)
+        # LibreOffice's status is not to be trusted either way (it answers 1 after some conversions
+        # that wrote their file): the file itself tells.
+        subprocess.run(context.soffice + ['--convert-to', filter_name, '--outdir', folder, source],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        made_path = os.path.join(folder, os.path.basename(stem) + '-source' + os.path.splitext(path)[1])
+        if os.path.exists(made_path):
+            os.rename(made_path, path)
+    return made(context, name, make)
+
+
+def workbook(context, extension, rows=20000):
+    from convert_bench import write_empty_source, write_source
+    write = (lambda path: write_source(path, rows)) if rows else write_empty_source
+    name = ('book' if rows else 'empty-book') + '.' + extension
+    filter_name = {'xls': 'xls:MS Excel 97', 'xlsx': 'xlsx:Calc MS Excel 2007 XML'}[extension]
+    return saved_by_libreoffice(context, name, write, 'fods', filter_name)
+
+
+def document(context, extension, paragraphs=9000):
+    from doc_read_bench import write_source
+    from convert_bench import write_one_paragraph_document
+    write = (lambda path: write_source(path, paragraphs, note_every=20)) if paragraphs else write_one_paragraph_document
+    name = ('document%d' % paragraphs if paragraphs else 'empty-document') + '.' + extension
+    filter_name = {'doc': 'doc:MS Word 97', 'docx': 'docx:MS Word 2007 XML'}[extension]
+    return saved_by_libreoffice(context, name, write, 'fodt', filter_name)
+
+
+def drawings_document(context, drawings=2000):
+    from docx_read_bench import write_drawings_source
+    return saved_by_libreoffice(context, 'drawings.docx', lambda path: write_drawings_source(path, drawings), 'fodt',
+                                'docx:MS Word 2007 XML')
+
+
+def deck(context, extension, slides=300):
+    def write(path):
+        import make_lo_fixtures
+        from ppt_read_bench import slide
+        with open(path, 'w', encoding='utf-8') as out:
+            out.write(make_lo_fixtures.HEAD + ''.join(slide(n) for n in range(1, slides + 1)) + make_lo_fixtures.TAIL)
+    sys.path.insert(0, os.path.join(ROOT, 'tests', 'fixtures', 'pptx'))
+    filter_name = {'ppt': 'ppt:MS PowerPoint 97', 'pptx': 'pptx:Impress MS PowerPoint 2007 XML'}[extension]
+    return saved_by_libreoffice(context, 'deck%d.%s' % (slides, extension), write, 'fodp', filter_name)
+
+
+def encrypted_deck(context):
+    plain = deck(context, 'ppt', 600)
+    return made(context, 'deck600-rc4.ppt', lambda path: subprocess.run(
+        [PYTHON, os.path.join(ROOT, 'tests', 'fixtures', 'ppt', 'encrypt_ppt.py'), plain, path, PASSWORD, '128'],
+        check=True, stdout=subprocess.DEVNULL))
+
+
+def text_file(context, megabytes):
+    from text_bench import write_text
+    return made(context, 'text%d.txt' % megabytes, lambda path: write_text(path, megabytes))
+
+
+def paragraphs_text(context, paragraphs):
+    from light_docx_bench import write_text
+    return made(context, 'paragraphs%d.txt' % paragraphs, lambda path: write_text(path, paragraphs))
+
+
+def one_line_text(context):
+    def write(path):
+        with open(path, 'w', encoding='utf-8') as out:
+            out.write('One line.\n')
+    return made(context, 'one-line.txt', write)
+
+
+def csv_rows(context, rows, lookup):
+    from csv_convert_bench import write_rows
+    return made(context, 'rows%d%s.csv' % (rows, '-lookup' if lookup else ''), lambda path: write_rows(path, rows, lookup))
+
+
+def chart_book(context, kind, points=100000):
+    from chart_render_bench import write_chart_book
+    return made(context, 'chart-%s-%d.xlsx' % (kind, points), lambda path: write_chart_book(path, points, context.work,
+                                                                                           kind))
+
+
+def metafile(context, kind, records=10000):
+    from metafile_render_bench import write_enhanced_metafile, write_metafile
+    write = write_enhanced_metafile if kind == 'emf' else write_metafile
+    return made(context, 'picture%d.%s' % (records, kind), lambda path: write(path, records))
+
+
+def script(context, name, text):
+    return made(context, name, lambda path: open(path, 'w').write(text))
+
+
+PASSWORD = 'peers'
+CHART_WIDTH, CHART_HEIGHT = 1200, 600
+# LibreOffice has not finished some of these charts in minutes: a side past this many seconds of
+# wall time is stopped and reported as not finished.
+CHART_LIMIT = 120
+EXPORT_CHARTS = os.path.join(ROOT, 'tests', 'fixtures', 'drawing', 'charts', 'export_lo_charts.py')
+
+LIGHT_DOCX_WRITE = r'''
+import sys, docx
+document = docx.Document()
+with open(sys.argv[1], encoding='utf-8') as f:
+    for line in f:
+        document.add_paragraph(line.rstrip('\n'))
+document.save(sys.argv[2])
+'''
+
+
+def lo(context, source, convert_to, text_input=False):
+    """LibreOffice's conversion of source, into a folder of its own."""
+    infilter = ['--infilter=Text (encoded):UTF8,LF,,'] if text_input else []
+    return context.soffice + infilter + ['--convert-to', convert_to, '--outdir', os.path.join(context.work, 'lo'),
+                                         source]
+
+
+def out(context, name):
+    return os.path.join(context.work, 'out', name)
+
+
+def pairs(context):
+    """Every row of README's table, in its order."""
+    from docx_read_bench import PYTHON_DOCX_SCRIPT, PYTHON_DOCX_SHAPES_SCRIPT
+    c, t = context, context.tessary
+    rows = []
+
+    def pair(key, job, peer, ours, theirs, start, rerun):
+        rows.append(Pair(key, job, peer, ours, theirs, start, rerun))
+
+    # Workbooks: 20,000 rows of ten columns, four formulas a row (200,000 cells).
+    if wanted('xls-csv') or wanted('xlsx-csv') or wanted('xlsx-xlsx'):
+        for ext in ('xls', 'xlsx'):
+            book, empty = workbook(c, ext), workbook(c, ext, rows=0)
+            job = '`.%s` → `.csv`, 200,000 cells (%.1f MB)' % (ext, os.path.getsize(book) / 1e6)
+            ours = [t, 'convert', '-q', book, out(c, ext + '.csv')]
+            pair(ext + '-csv', job, 'LibreOffice', ours, lo(c, book, 'csv'), lo(c, empty, 'csv'),
+                 'bench/peers.py --only %s-csv' % ext)
+            pair(ext + '-csv', 'the same', 'ssconvert', ours, ['ssconvert', book, out(c, 'g-' + ext + '.csv')],
+                 ['ssconvert', empty, out(c, 'g-empty.csv')], 'bench/peers.py --only %s-csv' % ext)
+        book, empty = workbook(c, 'xlsx'), workbook(c, 'xlsx', rows=0)
+        pair('xlsx-xlsx', '`.xlsx` → `.xlsx`, the same workbook', 'ssconvert',
+             [t, 'convert', '-q', book, out(c, 'ours.xlsx')], ['ssconvert', book, out(c, 'g.xlsx')],
+             ['ssconvert', empty, out(c, 'g-empty.xlsx')], 'bench/peers.py --only xlsx-xlsx')
+    if wanted('csv-csv'):
+        one = made(c, 'one-row.csv', lambda path: open(path, 'w').write('1,2,=A1+B1\n'))
+        for rows_count, lookup, job in ((160000, False, '`.csv` → `.csv`, 160,000 formula rows'),
+                                        (10000, True, '`.csv` → `.csv`, 10,000 rows with a VLOOKUP each')):
+            rows_csv = csv_rows(c, rows_count, lookup)
+            pair('csv-csv', job, 'ssconvert', [t, 'convert', '-q', rows_csv, out(c, 'rows.csv')],
+                 ['ssconvert', rows_csv, out(c, 'g-rows.csv')], ['ssconvert', one, out(c, 'g-one.csv')],
+                 'bench/peers.py --only csv-csv')
+
+    # Documents: 9,000 paragraphs of bold and italic runs, a table every 50, a footnote every 20.
+    for key, job, script_name, text in (('docx-cat', '`cat` of a `.docx` of 295,200 words', 'paragraphs.py',
+                                         PYTHON_DOCX_SCRIPT),
+                                        ('docx-drawings', '`info` of a `.docx` of 2,000 drawings', 'shapes.py',
+                                         PYTHON_DOCX_SHAPES_SCRIPT)):
+        if not wanted(key):
+            continue
+        source = document(c, 'docx') if key == 'docx-cat' else drawings_document(c)
+        empty = document(c, 'docx', paragraphs=0)
+        ours = [t, 'cat' if key == 'docx-cat' else 'info', source]
+        pair(key, job, 'LibreOffice (`--convert-to txt`)', ours, lo(c, source, 'txt'), lo(c, empty, 'txt'),
+             'bench/peers.py --only ' + key)
+        reader = script(c, script_name, text)
+        peer = 'python-docx (every paragraph printed)' if key == 'docx-cat' else 'python-docx (inline shapes listed)'
+        pair(key, 'the same', peer, ours, [PYTHON, reader, source], [PYTHON, reader, empty],
+             'bench/peers.py --only ' + key)
+    if wanted('doc'):
+        doc, empty = document(c, 'doc'), document(c, 'doc', paragraphs=0)
+        docx, empty_docx = document(c, 'docx'), document(c, 'docx', paragraphs=0)
+        size = '%.1f MB' % (os.path.getsize(doc) / 1e6)
+        # antiword refuses a document as short as one paragraph: the text readers start on ten.
+        short = document(c, 'doc', paragraphs=10)
+        for peer, theirs, start in (('catdoc', ['catdoc', '-w', doc], ['catdoc', '-w', short]),
+                                    ('antiword', ['antiword', '-w', '0', doc], ['antiword', '-w', '0', short]),
+                                    ('LibreOffice (`--convert-to txt`)', lo(c, doc, 'txt'), lo(c, empty, 'txt'))):
+            pair('doc', '`cat` of a %s `.doc`' % size if peer == 'catdoc' else 'the same', peer, [t, 'cat', doc],
+                 theirs, start, 'bench/peers.py --only doc')
+        for target, job, source, source_empty in (('doc', '`.doc` → `.doc`', doc, empty),
+                                                  ('docx', '`.doc` → `.docx`', doc, empty),
+                                                  ('doc', '`.docx` → `.doc`, the same words', docx, empty_docx)):
+            filter_name = {'doc': 'doc:MS Word 97', 'docx': 'docx:MS Word 2007 XML'}[target]
+            pair('doc', job, 'LibreOffice', [t, 'convert', '-q', source, out(c, 'converted.' + target)],
+                 lo(c, source, filter_name), lo(c, source_empty, filter_name), 'bench/peers.py --only doc')
+
+    # Plain text: 10 MB of lines in Latin, Greek and Chinese; 100,000 paragraphs of 100 letters.
+    if wanted('text'):
+        text, one = text_file(c, 10), one_line_text(c)
+        utf16 = 'txt:Text (encoded):UNICODE,CRLF,,'
+        pair('text', '`.txt` → `.txt` (UTF-16), 10 MB', 'iconv', [t, 'convert', '-q', text, out(c, 'text.txt')],
+             ['iconv', '-f', 'UTF-8', '-t', 'UTF-16LE', '-o', out(c, 'iconv.txt'), text],
+             ['iconv', '-f', 'UTF-8', '-t', 'UTF-16LE', '-o', out(c, 'iconv-one.txt'), one], 'bench/peers.py --only text')
+        pair('text', 'the same', 'LibreOffice', [t, 'convert', '-q', text, out(c, 'text.txt')],
+             lo(c, text, utf16, True), lo(c, one, utf16, True), 'bench/peers.py --only text')
+        pair('text', '`.txt` → `.doc`, 10 MB', 'LibreOffice', [t, 'convert', '-q', text, out(c, 'text.doc')],
+             lo(c, text, 'doc:MS Word 97', True), lo(c, one, 'doc:MS Word 97', True), 'bench/peers.py --only text')
+        lines = paragraphs_text(c, 100000)
+        ours = [t, 'convert', '-q', lines, out(c, 'lines.docx')]
+        pair('text', '`.txt` → `.docx`, 100,000 paragraphs', 'LibreOffice', ours,
+             lo(c, lines, 'docx:MS Word 2007 XML', True), lo(c, one, 'docx:MS Word 2007 XML', True),
+             'bench/peers.py --only text')
+        writer = script(c, 'light_docx_write.py', LIGHT_DOCX_WRITE)
+        pair('text', 'the same', 'python-docx (the lines added as paragraphs)', ours,
+             [PYTHON, writer, lines, out(c, 'python-docx.docx')], [PYTHON, writer, one, out(c, 'python-docx-one.docx')],
+             'bench/peers.py --only text')
+
+    # Slide shows: 300 slides of a title, three points, a rectangle, an ellipse and notes.
+    if wanted('slides'):
+        ppt, pptx, empty_ppt, empty_pptx = deck(c, 'ppt'), deck(c, 'pptx'), deck(c, 'ppt', 1), deck(c, 'pptx', 1)
+        flat = 'fodp'
+        pair('slides', '`cat` of a 300-slide `.pptx`', 'LibreOffice (flat export)', [t, 'cat', pptx], lo(c, pptx, flat),
+             lo(c, empty_pptx, flat), 'bench/peers.py --only slides')
+        walker = os.path.join(ROOT, 'tests', 'fixtures', 'pptx', 'pptx_text.py')
+        pair('slides', 'the same', 'a zipfile and lxml script', [t, 'cat', pptx], [PYTHON, walker, pptx],
+             [PYTHON, walker, empty_pptx], 'bench/peers.py --only slides')
+        pair('slides', '`cat` of a 300-slide `.ppt`', 'LibreOffice (flat export)', [t, 'cat', ppt], lo(c, ppt, flat),
+             lo(c, empty_ppt, flat), 'bench/peers.py --only slides')
+        for source, empty, target, job in ((ppt, empty_ppt, 'ppt', '`.ppt` → `.ppt`, 300 slides'),
+                                           (pptx, empty_pptx, 'pptx', '`.pptx` → `.pptx`, 300 slides'),
+                                           (ppt, empty_ppt, 'pptx', '`.ppt` → `.pptx`, 300 slides')):
+            filter_name = {'ppt': 'ppt:MS PowerPoint 97', 'pptx': 'pptx:Impress MS PowerPoint 2007 XML'}[target]
+            pair('slides', job, 'LibreOffice', [t, 'convert', '-q', source, out(c, 'deck.' + target)],
+                 lo(c, source, filter_name), lo(c, empty, filter_name), 'bench/peers.py --only slides')
+        locked = encrypted_deck(c)
+        pair('slides', '`cat` of a 600-slide `.ppt` (RC4 CryptoAPI)', 'msoffcrypto-tool (decrypting it alone)',
+             [t, 'cat', locked, '--password', PASSWORD],
+             ['msoffcrypto-tool', '-p', PASSWORD, locked, out(c, 'decrypted.ppt')], None, 'bench/peers.py --only slides')
+
+    # Charts of 100,000 points drawn at 1200 x 600 pixels; LibreOffice through python3-uno.
+    if wanted('charts'):
+        small = chart_book(c, 'column', 4)
+        for kind, shape in (('column', '100,000 points'), ('line', '100,000 points'), ('scatter', '100,000 points'),
+                            ('radar', '100,000 points'), ('surface', '100 x 1,000 points')):
+            book = chart_book(c, kind)
+            rows.append(Pair('charts', '`render` of a %s chart of %s' % (kind, shape), 'LibreOffice (start, load, export)',
+                             [t, 'render', book, '--chart', '1', out(c, kind + '.png'), '--width', str(CHART_WIDTH)],
+                             [PYTHON, EXPORT_CHARTS, book, out(c, 'lo-' + kind), '%dx%d' % (CHART_WIDTH, CHART_HEIGHT)],
+                             [PYTHON, EXPORT_CHARTS, small, out(c, 'lo-small'), '%dx%d' % (CHART_WIDTH, CHART_HEIGHT)],
+                             'bench/peers.py --only charts', CHART_LIMIT))
+
+    # Metafiles of 10,000 drawing records on 1000 x 1000.
+    if wanted('metafiles'):
+        for kind, converter in (('wmf', 'wmf2svg'), ('emf', 'emf2svg-conv')):
+            picture = metafile(c, kind)
+            tiny = metafile(c, kind, 1)
+            svg = out(c, kind + '.svg')
+            to_svg = (['emf2svg-conv', '-i', picture, '-o', svg] if kind == 'emf' else ['wmf2svg', '-o', svg, picture])
+            tiny_svg = (['emf2svg-conv', '-i', tiny, '-o', svg] if kind == 'emf' else ['wmf2svg', '-o', svg, tiny])
+            both = lambda first: ['sh', '-c', '"$@" && rsvg-convert -o "%s" "%s"' % (out(c, kind + '-rsvg.png'), svg),
+                                  'sh'] + first
+            ours = [t, 'convert', picture, out(c, kind + '.png')]
+            pair('metafiles', '`.%s` → `.png`, 10,000 records' % kind, '%s + rsvg-convert' % converter, ours,
+                 both(to_svg), both(tiny_svg), 'bench/peers.py --only metafiles')
+            pair('metafiles', 'the same', 'LibreOffice', ours, lo(c, picture, 'png'), lo(c, tiny, 'png'),
+                 'bench/peers.py --only metafiles')
+
+    # The document store: 10,000 small documents of mixed kinds and 100 folders.
+    if wanted('store'):
+        from store_list_bench import make_folder
+        home = os.path.join(c.work, 'store-home')
+        if not os.path.isdir(home):
+            make_folder(home, 10000)
+        pair('store', '`store list` of 10,000 documents', '`ls -l`', [t, 'store', 'list', '--home', home],
+             ['ls', '-l', os.path.join(home, 'Documents')], None, 'bench/peers.py --only store')
+    return rows
+
+
+ONLY = None
+
+
+def wanted(key):
+    return ONLY is None or key in ONLY
+
+
+def median_or_none(values):
+    values = [v for v in values if v is not None]
+    return statistics.median(values) if values else None
+
+
+def measure(pair, rounds, cwd):
+    """Medians of ours, theirs and the peer's start-up, A B (S) A B (S) after one uncounted run of
+    each; None for a side whose uncounted run did not finish within the row's limit (it is not run
+    again)."""
+    sides = [pair.ours, pair.theirs] + ([pair.start] if pair.start else [])
+    finished = [tree_seconds(command, cwd, pair.limit) is not None for command in sides]
+    times = [[] for _ in sides]
+    for _ in range(rounds):
+        for i, command in enumerate(sides):
+            if finished[i]:
+                times[i].append(tree_seconds(command, cwd, pair.limit))
+    medians = [median_or_none(t) for t in times]
+    return medians[0], medians[1], medians[2] if pair.start else None
+
+
+# The servers: `tessary serve` and lighttpd with mod_webdav over the same folder.
+
+
+class Servers:
+    """Ours and lighttpd serving one folder on free loopback ports, until closed."""
+
+    def __init__(self, tessary, work):
+        from webdav_load import free_port, wait_for_port
+        self.share = os.path.join(work, 'share')
+        os.makedirs(self.share, exist_ok=True)
+        with open(os.path.join(self.share, 'small.bin'), 'wb') as f:
+            f.write(bytes((7 * i + 3) & 0xFF for i in range(4096)))
+        self.big = os.path.join(work, 'upload.bin')
+        if not os.path.exists(self.big) or os.path.getsize(self.big) != 1 << 30:
+            with open(self.big, 'wb') as f:
+                block = os.urandom(1 << 20)
+                for _ in range(1024):
+                    f.write(block)
+        shutil.copyfile(self.big, os.path.join(self.share, 'big.bin'))
+        listing = os.path.join(self.share, 'list')
+        if not os.path.isdir(listing):
+            os.mkdir(listing)
+            for i in range(10000):
+                with open(os.path.join(listing, 'Dokument %05d é.txt' % i), 'wb') as f:
+                    f.write(bytes(i % 100))
+        self.ours_port, self.theirs_port = free_port(), free_port()
+        self.ours = subprocess.Popen([tessary, 'serve', self.share, '--port', str(self.ours_port)],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        config = os.path.join(work, 'lighttpd.conf')
+        uploads = os.path.join(work, 'lighttpd-uploads')
+        os.makedirs(uploads, exist_ok=True)
+        with open(config, 'w') as f:
+            f.write('server.document-root = "%s"\nserver.bind = "127.0.0.1"\nserver.port = %d\n'
+                    'server.errorlog = "%s"\nserver.max-keep-alive-requests = 1000000\n'
+                    'mimetype.assign = (".bin" => "application/octet-stream")\n'
+                    'server.modules += ("mod_webdav")\nwebdav.activate = "enable"\nwebdav.is-readonly = "disable"\n'
+                    'server.upload-dirs = ("%s")\n' % (self.share, self.theirs_port, os.path.join(work, 'lighttpd.log'),
+                                                       uploads))
+        self.theirs = subprocess.Popen(['lighttpd', '-D', '-f', config], stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL)
+        wait_for_port(self.ours_port)
+        wait_for_port(self.theirs_port)
+
+    def close(self):
+        for process in (self.ours, self.theirs):
+            process.terminate()
+            process.wait()
+
+
+def curl_rate(arguments):
+    text = subprocess.run(['curl', '-s', '-f'] + arguments, check=True, capture_output=True, text=True).stdout
+    return float(text)
+
+
+def transfer_rates(servers, rounds, upload):
+    """Median rates (bytes a second) of 1 GiB uploads or downloads by curl, ours then lighttpd's, and
+    each server's processor seconds a transfer."""
+    from webdav_load import cpu_seconds, warm_page_cache
+    rates, cpu = ([], []), ([], [])
+    for r in range(rounds + 1):
+        for side, (port, process) in enumerate(((servers.ours_port, servers.ours),
+                                                (servers.theirs_port, servers.theirs))):
+            url = 'http://127.0.0.1:%d/' % port
+            before = cpu_seconds(process.pid)
+            if upload:
+                warm_page_cache(servers.big)
+                rate = curl_rate(['-H', 'Expect:', '-T', servers.big, '-o', '/dev/null', '-w', '%{speed_upload}',
+                                  url + 'uploaded%d.bin' % r])
+                os.remove(os.path.join(servers.share, 'uploaded%d.bin' % r))
+            else:
+                warm_page_cache(os.path.join(servers.share, 'big.bin'))
+                rate = curl_rate(['-o', '/dev/null', '-w', '%{speed_download}', url + 'big.bin'])
+            if r:  # the first round is not counted
+                rates[side].append(rate)
+                cpu[side].append(cpu_seconds(process.pid) - before)
+    return [statistics.median(x) for x in rates], [statistics.median(x) for x in cpu]
+
+
+def request_seconds(servers, rounds, seconds=5):
+    """Median processor seconds a request of each server under wrk (GETs of a 4 KiB file)."""
+    import re
+    from webdav_load import cpu_seconds
+    per_request = ([], [])
+    for _ in range(rounds):
+        for side, (port, process) in enumerate(((servers.ours_port, servers.ours),
+                                                (servers.theirs_port, servers.theirs))):
+            before = cpu_seconds(process.pid)
+            text = subprocess.run(['wrk', '-t2', '-c32', '-d%ds' % seconds, 'http://127.0.0.1:%d/small.bin' % port],
+                                  check=True, capture_output=True, text=True).stdout
+            requests = int(re.search(r'(\d+) requests in', text).group(1))
+            per_request[side].append((cpu_seconds(process.pid) - before) / requests)
+    return [statistics.median(x) for x in per_request]
+
+
+LXML_LISTING = r'''
+import subprocess, sys
+from lxml import etree
+body = subprocess.run(['curl', '-s', '-X', 'PROPFIND', '-H', 'Depth: 1', sys.argv[1]], check=True,
+                      capture_output=True).stdout
+ns = {'d': 'DAV:'}
+items = []
+for response in etree.fromstring(body).iterfind('d:response', ns):
+    name = response.findtext('d:href', namespaces=ns)
+    size = response.findtext('.//d:getcontentlength', namespaces=ns)
+    folder = response.find('.//d:resourcetype/d:collection', ns) is not None
+    items.append((name, int(size or 0), folder))
+items.sort()
+print(len(items))
+'''
+
+
+def server_rows(context, rounds):
+    """The servers' and the WebDAV client's rows: (job, peer, ours, theirs, ratio, start, load, rerun)."""
+    results = []
+    servers = Servers(context.tessary, context.work)
+    try:
+        if wanted('serve'):
+            load = load_average()
+            ours, theirs = request_seconds(servers, rounds)
+            results.append(('`serve`: GETs of a 4 KiB file under wrk, processor time a request', 'lighttpd',
+                            '%.1f µs' % (ours * 1e6), '%.1f µs' % (theirs * 1e6), theirs / ours, '—', load,
+                            'bench/peers.py --only serve'))
+            for upload, job in ((False, '`serve`: a 1 GiB download by curl, rate'),
+                                (True, '`serve`: a 1 GiB upload by curl (PUT), rate')):
+                load = load_average()
+                (ours, theirs), (ours_cpu, theirs_cpu) = transfer_rates(servers, rounds, upload)
+                results.append((job + ' (server processor time)', 'lighttpd',
+                                '%.0f MB/s (%.2f s)' % (ours / 1e6, ours_cpu), '%.0f MB/s (%.2f s)' % (theirs / 1e6, theirs_cpu),
+                                ours / theirs, '—', load, 'bench/peers.py --only serve'))
+        if wanted('client'):
+            listing = script(context, 'lxml_listing.py', LXML_LISTING)
+            url = 'http://127.0.0.1:%d/' % servers.theirs_port
+            load = load_average()
+            ours_cmd = [context.tessary, 'webdav', 'ls', url + 'list/']
+            theirs_cmd = [PYTHON, listing, url + 'list/']
+            pair = Pair('client', '', '', ours_cmd, theirs_cmd, None, '')
+            ours, theirs, _ = measure(pair, rounds, context.work)
+            results.append(('`webdav ls` of a folder of 10,000 files (from lighttpd)', 'curl + lxml',
+                            '%.3f s' % ours, '%.3f s' % theirs, theirs / ours, '—', load, 'bench/peers.py --only client'))
+            load = load_average()
+            get = Pair('client', '', '', [context.tessary, 'webdav', 'get', url + 'big.bin', out(context, 'got.bin')],
+                       ['curl', '-s', '-f', '-o', out(context, 'curl-got.bin'), url + 'big.bin'], None, '')
+            ours, theirs, _ = measure(get, rounds, context.work)
+            results.append(('`webdav get` of a 1 GiB file (from lighttpd), processor time', 'curl', '%.3f s' % ours,
+                            '%.3f s' % theirs, theirs / ours, '—', load, 'bench/peers.py --only client'))
+            load = load_average()
+            put = Pair('client', '', '', [context.tessary, 'webdav', 'put', servers.big, url + 'put/'],
+                       ['curl', '-s', '-f', '-H', 'Expect:', '-T', servers.big, url + 'put/curl.bin'], None, '')
+            os.makedirs(os.path.join(servers.share, 'put'), exist_ok=True)
+            ours, theirs, _ = measure(put, rounds, context.work)
+            results.append(('`webdav put` of a 1 GiB file (to lighttpd), processor time', 'curl', '%.3f s' % ours,
+                            '%.3f s' % theirs, theirs / ours, '—', load, 'bench/peers.py --only client'))
+    finally:
+        servers.close()
+    return results
+
+
+def figure(seconds, limit):
+    return 'not finished in %d s' % limit if seconds is None else '%.3f s' % seconds
+
+
+def ratio_text(value):
+    if value is None:
+        return '—'
+    return '%.0f' % value if value >= 100 else '%.1f' % value if value >= 10 else '%.2f' % value
+
+
+def commit_of():
+    try:
+        return subprocess.run(['git', '-C', ROOT, 'rev-parse', '--short', 'HEAD'], check=True, capture_output=True,
+                              text=True).stdout.strip()
+    except (OSError, subprocess.CalledProcessError):
+        return 'unknown'
+
+
+def build_tessary():
+    from convert_bench import build_tessary as build
+    return build()
+
+
+KEYS = ('xls-csv', 'xlsx-csv', 'xlsx-xlsx', 'csv-csv', 'docx-cat', 'docx-drawings', 'doc', 'text', 'slides', 'charts',
+        'metafiles', 'store', 'serve', 'client')
+
+
+def main():
+    global ONLY
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument('--rounds', type=int, default=2, help='A B pairs a row (2: A B A B)')
+    parser.add_argument('--only', help='comma-separated row keys (see --list)')
+    parser.add_argument('--list', action='store_true', help='print the row keys and end')
+    parser.add_argument('--keep', help='make the inputs in this folder and keep them for the next run')
+    parser.add_argument('--tessary', help='the program to time (default: build/release, built first)')
+    args = parser.parse_args()
+    if args.list:
+        print('\n'.join(KEYS))
+        return
+    if args.only:
+        ONLY = set(args.only.split(','))
+        unknown = ONLY - set(KEYS)
+        if unknown:
+            sys.exit('unknown rows: %s (see --list)' % ', '.join(sorted(unknown)))
+    tessary = os.path.abspath(args.tessary) if args.tessary else build_tessary()
+    work = os.path.abspath(args.keep) if args.keep else tempfile.mkdtemp(prefix='peers-')
+    os.makedirs(os.path.join(work, 'out'), exist_ok=True)
+    os.makedirs(os.path.join(work, 'lo'), exist_ok=True)
+    from benchtools import headless_soffice
+    context = Context(work, tessary, headless_soffice(work, 'lo-profile'))
+    # The charts' exporter starts its own office: the same kind of kept profile, made on its first run.
+    os.environ['TSR_LO_PROFILE'] = os.path.join(work, 'lo-chart-profile')
+    started = datetime.datetime.now(datetime.timezone.utc)
+    commit = commit_of()
+    load_start = os.getloadavg()
+    try:
+        # The profile is made and warmed before anything is timed or made with it.
+        subprocess.run(context.soffice + ['--convert-to', 'pdf', '--outdir', os.path.join(work, 'lo'),
+                                          one_line_text(context)], check=True, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+        lines = []
+        for pair in pairs(context):
+            load = load_average()
+            try:
+                ours, theirs, start = measure(pair, args.rounds, work)
+            except SystemExit as failure:
+                # One program failing leaves the other rows to be measured; the row says why.
+                lines.append((pair.job, pair.peer, 'failed', str(failure), None, '—', load, pair.rerun))
+                continue
+            lines.append((pair.job, pair.peer, figure(ours, pair.limit), figure(theirs, pair.limit),
+                          theirs / ours if ours and theirs is not None else None,
+                          figure(start, pair.limit) if pair.start else '—', load, pair.rerun))
+            print('measured: %s / %s' % (pair.job, pair.peer), file=sys.stderr)
+        if wanted('serve') or wanted('client'):
+            lines += server_rows(context, args.rounds)
+    finally:
+        if not args.keep:
+            shutil.rmtree(work, ignore_errors=True)
+    load_end = os.getloadavg()
+    print('Measured %s UTC by `bench/peers.py` at commit `%s` (Release build), on %d processors shared with other '
+          'work: load average %.1f / %.1f / %.1f at the start, %.1f / %.1f / %.1f at the end. Processor time (user + '
+          'system) of each whole process tree, medians of %d rounds of pairs (ours, then the peer), after one '
+          'uncounted run of each; the ratio is the peer\'s time over ours (for rates, our rate over the peer\'s), so '
+          'above 1 we take less. The peer\'s start-up is its run on an empty input, in the same rounds: shown, not '
+          'taken off. LibreOffice 7.4 headless with a warmed private profile.' %
+          ((started.strftime('%Y-%m-%d %H:%M'), commit, os.cpu_count()) + load_start + load_end + (args.rounds,)))
+    print()
+    print('| job | peer | ours | peer | ratio | peer\'s start-up | load | re-run |')
+    print('|---|---|---|---|---|---|---|---|')
+    for job, peer, ours, theirs, ratio, start, load, rerun in lines:
+        print('| %s | %s | %s | %s | %s | %s | %.1f | `%s` |' % (job, peer, ours, theirs, ratio_text(ratio), start, load,
+                                                               rerun))
+
+
+if __name__ == '__main__':
+    main()
