@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/containers/XMLDocument.h"
+#include "engine/containers/XMLTag.h"
 #include "engine/drawing/objects/ImageAttributes1.h"
 #include "engine/drawing/objects/TessaryImage.h"
 #include "engine/formats/doc/DocPlainText.h"
@@ -35,6 +37,7 @@
 #include "engine/richtext/model/ListGrouping.h"
 #include "engine/richtext/model/MarginInfo.h"
 #include "engine/richtext/model/NamedStyle.h"
+#include "engine/richtext/model/Note1.h"
 #include "engine/richtext/model/ObjectAnchor.h"
 #include "engine/richtext/model/PaperInfo.h"
 #include "engine/richtext/model/Paragraph1.h"
@@ -133,9 +136,11 @@ void DOCXCreatorDocumentIterator1::HandleObjectStart(BaseChildObject1* node, int
         docxCell->SetBackgroundColor(cell->GetBackgroundColor_());
         pushObject(docxCell);
     } else if (auto* section = dynamic_cast<Section1*>(node)) {
-        if (index == count - 1)
-            SetupDOCXSectionPropertiesFromSection(m_pDOCXDocument->m_pDOCXMainDocument->GetSectionProperties(),
-                                                  section);
+        if (index == count - 1) {
+            DOCXSectionProperties* properties = m_pDOCXDocument->m_pDOCXMainDocument->GetSectionProperties();
+            SetupDOCXSectionPropertiesFromSection(properties, section);
+            writeSectionHeadersFooters(properties, section);
+        }
     }
 }
 
@@ -167,7 +172,53 @@ void DOCXCreatorDocumentIterator1::HandleObjectEnd(BaseChildObject1* node, int32
         DOCXParagraphProperties* properties = last->GetParagraphProperties();
         properties->SetupXMLPropertiesTag();
         SetupDOCXSectionPropertiesFromSection(properties->GetSectionProperties(), section);
+        writeSectionHeadersFooters(properties->GetSectionProperties(), section);
     }
+}
+
+void DOCXCreatorDocumentIterator1::writeSectionHeadersFooters(DOCXSectionProperties* properties, Section1* section) {
+    if (!properties || !section) return;
+    // clang-format off
+    static constexpr struct {
+        uint32_t kind;
+        bool header;
+        void (DOCXSectionProperties::*name)(const String*);
+    } kCreatorHeaderFooterKinds[] = {
+        {Section1::kDefaultHeaderKind, true, &DOCXSectionProperties::SetDefaultHeaderReference},
+        {Section1::kDefaultFooterKind, false, &DOCXSectionProperties::SetDefaultFooterReference},
+        {Section1::kEvenHeaderKind, true, &DOCXSectionProperties::SetEvenHeaderReference},
+        {Section1::kEvenFooterKind, false, &DOCXSectionProperties::SetEvenFooterReference},
+        {Section1::kFirstHeaderKind, true, &DOCXSectionProperties::SetFirstHeaderReference},
+        {Section1::kFirstFooterKind, false, &DOCXSectionProperties::SetFirstFooterReference},
+    };
+    // clang-format on
+    bool firstPage = false;
+    for (const auto& slot : kCreatorHeaderFooterKinds) {
+        HeaderFooter1* model = section->GetHeaderFooter(slot.kind);
+        if (!model || model->GetInheritFrom() || model->GetObjectCount() == 0) continue;
+        Ref<String> id;
+        Ref<DOCXHeaderFooter> part = m_pDOCXDocument->CreateHeaderFooter(slot.header, &id);
+        pushObject(part.get());
+        m_inHeaderFooter = true;
+        const uint32_t children = model->GetObjectCount();
+        for (uint32_t i = 0; i < children; ++i)
+            if (BaseChildObject1* child = model->GetObject(i)) child->DoIterate(1, int32_t(i), int32_t(children), this);
+        m_inHeaderFooter = false;
+        popObject();
+        // A part needs a paragraph.
+        if (part->GetDocumentObjectCount() == 0) part->NewParagraph(0);
+        (properties->*slot.name)(id.get());
+        const bool even = slot.kind == Section1::kEvenHeaderKind || slot.kind == Section1::kEvenFooterKind;
+        const bool first = slot.kind == Section1::kFirstHeaderKind || slot.kind == Section1::kFirstFooterKind;
+        firstPage = firstPage || first;
+        if (even && !m_evenHeadersWritten) {
+            m_evenHeadersWritten = true;
+            if (XMLDocument* settings = m_pDOCXDocument->GetSettingsXMLDocument())
+                settings->GetRootTag()->CreateSubTag(String::literal(u"w:evenAndOddHeaders").get(), false);
+        }
+    }
+    // A first page's own header shows only where the section says its first page differs.
+    if (firstPage && section->m_bDifferentFirstPage) properties->SetTitlePage(true);
 }
 
 namespace {
@@ -450,7 +501,13 @@ void DOCXCreatorDocumentIterator1::HandleLeaf(BaseChildObject1* node, int32_t le
     if (auto* run = dynamic_cast<TextRun*>(node)) {
         writeTextRun(run);
     } else if (auto* item = dynamic_cast<InlineItem*>(node)) {
-        writeInlinePicture(item);
+        if (!m_inHeaderFooter) writeInlinePicture(item);
+    } else if (auto* note = dynamic_cast<FootEndNote*>(node)) {
+        if (m_inHeaderFooter) return;
+        DOCXParagraph* paragraph = topParagraph();
+        // The paragraph mark is the last glyph: the reference goes after what is written so far.
+        const uint32_t offset = paragraph->GetGlyphLength() - 1;
+        writeNote(paragraph, offset, note);
     } else if (auto* field = dynamic_cast<Tsr_Field*>(node)) {
         // The code is not written, but what the field shows is the paragraph's text.
         if (FieldContent* result = field->GetFieldContent()) {
@@ -463,7 +520,7 @@ void DOCXCreatorDocumentIterator1::HandleLeaf(BaseChildObject1* node, int32_t le
     } else if (auto* anchor = dynamic_cast<ObjectAnchor*>(node)) {
         FloatingItem* floating = anchor->GetFloatingItem();
         TessaryImage* picture = floating ? creatorPicture(floating->GetGraphic()) : nullptr;
-        if (!picture || !picture->GetImage()) return;
+        if (!picture || !picture->GetImage() || m_inHeaderFooter) return;
         DOCXParagraph* paragraph = topParagraph();
         // The paragraph mark is the last glyph: the anchor goes after what is written so far.
         m_pDOCXDocument->AddFloatingImage(paragraph, paragraph->GetGlyphLength() - 1, floating->GetLeft(),
@@ -536,6 +593,54 @@ void DOCXCreatorDocumentIterator1::writeSpecialRun(const char16_t* localName, Te
     docxRun->m_pXMLContainerTag->CreateSubTag(String::create(std::move(name)).get(), false);
 }
 
+namespace {
+
+// A note's text as a binary document's story holds it: its number mark first, a paragraph mark
+// after each paragraph. The paragraphs' texts, marks left out and controls no text element holds
+// dropped.
+std::vector<Ref<String>> creatorNoteParagraphs(std::u16string_view text) {
+    constexpr char16_t kNoteNumberMark = 0x0002;
+    if (!text.empty() && text.front() == kNoteNumberMark) text.remove_prefix(1);
+    std::vector<Ref<String>> paragraphs;
+    while (true) {
+        const size_t end = std::min(text.find(u'\r'), text.size());
+        std::u16string piece(text.substr(0, end));
+        std::replace_if(piece.begin(), piece.end(), isCreatorLineBreak, u' ');
+        std::erase(piece, kNoteNumberMark);
+        paragraphs.push_back(DOCXHelper::ProcessTextForOutput(String::create(std::move(piece)).get()));
+        if (end + 1 >= text.size()) break;
+        text.remove_prefix(end + 1);
+    }
+    return paragraphs;
+}
+
+}  // namespace
+
+void DOCXCreatorDocumentIterator1::writeNote(DOCXParagraph* paragraph, uint32_t offset, FootEndNote* note) {
+    const std::vector<Ref<String>> paragraphs = creatorNoteParagraphs(note->GetShownNoteText()->view());
+    if (note->m_bEndnote) m_pDOCXDocument->AddEndnote(paragraph, offset, paragraphs.front().get());
+    else m_pDOCXDocument->AddFootnote(paragraph, offset, paragraphs.front().get());
+    if (paragraphs.size() == 1) return;
+    DOCXFootEndnotes* notes =
+        note->m_bEndnote ? m_pDOCXDocument->m_pEndnotes.get() : m_pDOCXDocument->m_pFootnotes.get();
+    const uint32_t count = notes ? notes->m_pFootEndnotes->count() : 0;
+    auto* written = count ? cast<DOCXFootEndnote>(notes->m_pFootEndnotes->objectAtIndex(count - 1)) : nullptr;
+    if (!written || !written->m_pXMLTag) return;
+    // The later paragraphs follow the first in its style, without the number.
+    const Ref<String> style = String::literal(note->m_bEndnote ? u"EndnoteText" : u"FootnoteText");
+    for (size_t i = 1; i < paragraphs.size(); ++i) {
+        XMLTag* element = written->m_pXMLTag->CreateSubTag(String::literal(u"w:p").get(), false);
+        element->CreateSubTag(String::literal(u"w:pPr").get(), false)
+            ->CreateSubTagWithAttribute(String::literal(u"w:pStyle").get(), String::literal(u"w:val").get(),
+                                        style.get());
+        if (paragraphs[i]->empty()) continue;
+        element->CreateSubTag(String::literal(u"w:r").get(), false)
+            ->CreateSubTagWithAttribute(String::literal(u"w:t").get(), String::literal(u"xml:space").get(),
+                                        String::literal(u"preserve").get())
+            ->SetCText(paragraphs[i]);
+    }
+}
+
 void DOCXCreatorDocumentIterator1::writeInlinePicture(BaseChildObject1* node) {
     auto* item = static_cast<InlineItem*>(node);
     const uint32_t drawingNumber = m_pDOCXDocument->GetNextDrawingNumber_();
@@ -595,10 +700,14 @@ public:
             } else if (std::u16string base; creatorPhoneticGuideBase(field, &base)) {
                 AddText(base);
             }
+        } else if (auto* note = dynamic_cast<FootEndNote*>(node); note && m_bNoteNumbers) {
+            const uint32_t number = ++(note->m_bEndnote ? m_uiEndnotes : m_uiFootnotes);
+            AddText(note->m_bEndnote ? creatorLowerRoman(number) : DOCXHelper::decimalText(number)->u16());
         }
     }
 
     std::u16string m_text;
+    bool m_bNoteNumbers = false;
 
 private:
     void AddText(std::u16string_view text) {
@@ -608,15 +717,29 @@ private:
         m_line += DOCXHelper::ProcessTextForOutput(String::create(std::move(units)).get())->view();
     }
 
+    // Lower-case roman numerals; numbers past 3999 in decimal.
+    static std::u16string creatorLowerRoman(uint32_t number) {
+        if (number == 0 || number > 3999) return DOCXHelper::decimalText(number)->u16();
+        static constexpr std::pair<uint32_t, const char16_t*> kNumerals[] = {
+            {1000, u"m"}, {900, u"cm"}, {500, u"d"}, {400, u"cd"}, {100, u"c"}, {90, u"xc"}, {50, u"l"},
+            {40, u"xl"},  {10, u"x"},   {9, u"ix"},  {5, u"v"},    {4, u"iv"},  {1, u"i"}};
+        std::u16string text;
+        for (const auto& [value, numeral] : kNumerals)
+            for (; number >= value; number -= value) text += numeral;
+        return text;
+    }
+
     std::u16string m_line;
     std::vector<uint32_t> m_fieldResultParagraphs;
+    uint32_t m_uiFootnotes = 0, m_uiEndnotes = 0;
 };
 
 }  // namespace
 
-std::u16string DOCXCreatorDocumentIterator1::GetWrittenText(Document1* model) {
+std::u16string DOCXCreatorDocumentIterator1::GetWrittenText(Document1* model, bool noteNumbers) {
     if (!model || !model->GetDocumentContent()) return {};
     auto iterator = make<DOCXWrittenTextDocumentIterator1>();
+    iterator->m_bNoteNumbers = noteNumbers;
     InternalCallsScope internalCalls(model);
     model->GetDocumentContent()->Iterate(iterator.get());
     return iterator->m_text;

@@ -4,10 +4,11 @@
 // every paragraph and table made to its model node, so that later edits of the model reach this
 // package as they reach one that was read.
 //
-// It writes the body only: sections, paragraphs with their list membership, alignment, indents and
-// spacing, tables, text runs with their character formatting, the visible result of fields, and
-// pictures. Headers, footers, notes, comments, field codes, page and column breaks, deleted text,
-// shapes, charts and cell widths and spans are left out.
+// It writes sections, paragraphs with their list membership, alignment, indents and spacing,
+// tables, text runs with their character formatting, the visible result of fields, pictures, each
+// section's own headers and footers (their pictures left out), and footnotes and endnotes with
+// their shown text. Comments, field codes, page and column breaks, deleted text, shapes, charts
+// and cell widths and spans are left out.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,6 +26,7 @@ class DOCXBaseChildObject;
 class DOCXDocument;
 class DOCXParagraph;
 class DOCXSectionProperties;
+class FootEndNote;
 class Paragraph1;
 class Section1;
 class TextRun;
@@ -52,8 +54,9 @@ public:
     // per paragraph (cells' too), line breaks as LF, fields as their results, hidden and deleted
     // text and the controls a run cannot hold left out. Empty lines are left out too, as the
     // writer adds empty paragraphs of its own (cells a row did not fill, a paragraph after a
-    // section's last table).
-    static std::u16string GetWrittenText(Document1* model);
+    // section's last table). With noteNumbers, each note's reference shows its number as a reader
+    // numbers a package's notes by default: footnotes 1, 2, 3, endnotes i, ii, iii.
+    static std::u16string GetWrittenText(Document1* model, bool noteNumbers = false);
 
     DOCXDocument* m_pDOCXDocument = nullptr;
     // The open containers: the main document at the bottom, then paragraphs, or tables, rows and
@@ -74,6 +77,11 @@ private:
     // A run of one element ("br", "tab") in the paragraph on top, formatted as the text run.
     void writeSpecialRun(const char16_t* localName, TextRun* styleSource);
     void writeInlinePicture(BaseChildObject1* item);
+    // The note's reference at the offset and its paragraphs in the notes part.
+    void writeNote(DOCXParagraph* paragraph, uint32_t offset, FootEndNote* note);
+    // The section's headers and footers of its own, each a part of the package named by the
+    // section's properties; those it takes from the section before are not named again.
+    void writeSectionHeadersFooters(DOCXSectionProperties* properties, Section1* section);
     // The list the paragraph was given takes the levels of the model's list the paragraph is in.
     void applyListLevels(const Paragraph1* paragraph, DOCXParagraph* docxParagraph);
     // The id of the styles part's paragraph style for the named style: the part's own of that
@@ -95,6 +103,10 @@ private:
     std::unordered_set<std::u16string> m_takenStyleIds;
     std::unordered_map<std::u16string, Ref<String>> m_partStyleIdsByName;
     bool m_partStylesRead = false;
+    // Set while a header or footer is walked: its part has no relationships of its own for
+    // pictures, and it holds no notes.
+    bool m_inHeaderFooter = false;
+    bool m_evenHeadersWritten = false;
 };
 
 }  // namespace tsr
