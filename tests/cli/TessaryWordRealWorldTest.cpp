@@ -219,6 +219,29 @@ TEST(TessaryWordRealWorld, DOCToDOCXKeepsHeadersFootersAndNotes) {
     }
 }
 
+// A binary document's lists go into a package as one list each, however many paragraphs of other
+// text stand between their items, and its headings as paragraphs of heading styles that carry
+// their outline levels (lo_headings: outline-numbered headings of two levels, a numbered list
+// whose third item follows a paragraph of text). LibreOffice numbers the package as the .doc,
+// and the numbering part holds one definition per list.
+TEST(TessaryWordRealWorld, DOCToDOCXWritesEachListOnceAndHeadingsByOutlineLevel) {
+    TemporaryFolder folder;
+    const std::string package = folder.native("lo_headings.docx");
+    const TessaryRun run = RunTessary({"convert", FixturePath("doc/realworld/lo_headings.doc"), package});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const ToolRun parts = RunPythonChecker(
+        "-c 'import re, sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); n = z.read(\"word/numbering.xml\").decode();"
+        " s = z.read(\"word/styles.xml\").decode();"
+        " print(n.count(\"<w:abstractNum \"), n.count(\"<w:num \"),"
+        " re.findall(r\"w:styleId=\\\"(Heading\\d)\\\".*?<w:outlineLvl w:val=\\\"(\\d)\\\"\", s))' '" +
+        package + "'");
+    if (parts.status != 0) GTEST_SKIP() << parts.output;
+    EXPECT_EQ(parts.output, "2 2 [('Heading1', '0'), ('Heading2', '1')]\n");
+    if (!libreOfficeTextOf({package}, folder)) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    expectSameLines(ReadFileText(folder.native("lo/lo_headings.txt")),
+                    ReadFileText(FixturePath("doc/realworld/lo_headings.lo.txt")));
+}
+
 // A binary document built from a package keeps its footnotes and endnotes: LibreOffice reads the
 // same notes in it as in the package (lo_package, and the package built from lo_stories.doc), and
 // standard error names the headers and footers it leaves out, not the notes.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -250,12 +251,25 @@ void DOCXCreatorDocumentIterator1::startParagraph(Paragraph1* paragraph) {
         uint32_t level = 0;
         style->GetNumbered(&numbered);
         style->GetIndentLevel(&level);
-        if (numbered) {
-            uint32_t number = 0;
-            style->GetNumber(&number);
-            docxParagraph->SetNumbered(number, level);
+        uint32_t number = 0;
+        if (numbered) style->GetNumber(&number);
+        const auto grouping = m_listOfParagraph.find(paragraph);
+        const auto written =
+            grouping != m_listOfParagraph.end() ? m_listParagraphs.find(grouping->second) : m_listParagraphs.end();
+        if (written != m_listParagraphs.end() && written->second->m_bBulleted_ == !numbered) {
+            // A later paragraph of a list written already (text between them) goes on with that
+            // list, as in the model, rather than starting a list of its own.
+            DOCXParagraph* member = written->second.get();
+            docxParagraph->JoinParagraphToParagraphList(member);
+            docxParagraph->m_bInList_ = true;
+            docxParagraph->m_bBulleted_ = !numbered;
+            docxParagraph->m_uiNumber_ = number;
+            docxParagraph->m_uiLevel = level;
+            docxParagraph->AddParagraphListXML(member->GetStyle());
         } else {
-            docxParagraph->SetBulleted(level);
+            if (numbered) docxParagraph->SetNumbered(number, level);
+            else docxParagraph->SetBulleted(level);
+            if (grouping != m_listOfParagraph.end()) m_listParagraphs[grouping->second] = docxParagraph;
         }
         applyListLevels(paragraph, docxParagraph.get());
     } else {
@@ -278,8 +292,13 @@ void DOCXCreatorDocumentIterator1::startParagraph(Paragraph1* paragraph) {
     }
     // The named style goes over by its name and formatting (a heading stays a heading, a numbered
     // one too, in place of the list paragraphs' own); the paragraph's own formatting follows it.
-    if (Ref<String> styleId = paragraphStyleIdOf(creatorParagraphNamedStyle(paragraph, style), 0))
+    NamedStyle* named = creatorParagraphNamedStyle(paragraph, style);
+    m_pParagraphBaseline = nullptr;
+    if (Ref<String> styleId = paragraphStyleIdOf(named, 0)) {
         docxParagraph->GetParagraphProperties()->SetStyle(styleId.get());
+        if (auto baseline = m_styleBaselines.find(named); baseline != m_styleBaselines.end())
+            m_pParagraphBaseline = &baseline->second;
+    }
     if (LineSpacing* spacing = style ? style->GetLineSpacing() : nullptr) {
         if (spacing->IsMultiplier()) {
             docxParagraph->SetSpacingLine(creatorLineValue(spacing->GetMultipler() * 240), 1);
@@ -352,18 +371,41 @@ XMLTag* creatorValuedChild(XMLTag* parent, const char16_t* name, const String* v
     return tag;
 }
 
-// The named style's formatting as a style element's paragraph and run properties: what its own
-// styles and its bases set.
-void writeCreatorStyleFormatting(XMLTag* element, NamedStyle* named) {
+// "heading 3" gives 2, the outline level of that heading; none for other names.
+std::optional<uint32_t> creatorHeadingOutlineLevel(std::u16string_view name) {
+    constexpr std::u16string_view kHeading = u"heading ";
+    if (name.size() != kHeading.size() + 1 || lowerASCII(name.substr(0, kHeading.size())) != kHeading) return {};
+    const char16_t digit = name.back();
+    if (digit < u'1' || digit > u'9') return {};
+    return uint32_t(digit - u'1');
+}
+
+// The named style's paragraph formatting as a style element's paragraph properties: its
+// alignment, and a heading's outline level.
+void writeCreatorStyleParagraphFormatting(XMLTag* element, NamedStyle* named) {
+    XMLTag* properties = nullptr;
+    auto paragraphProperties = [&] {
+        if (!properties) properties = element->CreateSubTag(String::literal(u"w:pPr").get(), false);
+        return properties;
+    };
     if (ParagraphStyle1* paragraph = named->m_pParagraphStyle.get()) {
         int32_t alignment = 0;
-        if (paragraph->GetAlignment(&alignment)) {
-            XMLTag* properties = element->CreateSubTag(String::literal(u"w:pPr").get(), false);
-            creatorValuedChild(properties, u"w:jc", DOCXModifier::TextAlignmentToString(alignment).get());
-        }
+        // An alignment the element has no value for (the natural one) is left to the base.
+        if (paragraph->GetAlignment(&alignment))
+            if (Ref<String> value = DOCXModifier::TextAlignmentToString(alignment))
+                creatorValuedChild(paragraphProperties(), u"w:jc", value.get());
     }
+    if (const std::optional<uint32_t> level = creatorHeadingOutlineLevel(named->styleName()->view()))
+        creatorValuedChild(paragraphProperties(), u"w:outlineLvl", DOCXHelper::decimalText(*level).get());
+}
+
+}  // namespace
+
+DOCXCreatorDocumentIterator1::RunBaseline DOCXCreatorDocumentIterator1::writeStyleRunFormatting(XMLTag* element,
+                                                                                                NamedStyle* named) {
+    RunBaseline baseline;
     CharacterStyle* character = named->m_pCharacterStyle.get();
-    if (!character) return;
+    if (!character) return baseline;
     XMLTag* run = element->CreateSubTag(String::literal(u"w:rPr").get(), false);
     ObjectRef font;
     if (character->GetFontName(&font) && font.Str()) {
@@ -371,21 +413,34 @@ void writeCreatorStyleFormatting(XMLTag* element, NamedStyle* named) {
         const Ref<String> escaped = DOCXHelper::escapedAttributeValue(font.Str());
         fonts->AddAttribute(String::literal(u"w:ascii").get(), escaped.get());
         fonts->AddAttribute(String::literal(u"w:hAnsi").get(), escaped.get());
+        baseline.font = std::u16string(font.Str()->view());
     }
     bool flag = false;
-    if (character->GetBold(&flag)) creatorValuedChild(run, u"w:b", String::literal(flag ? u"1" : u"0").get());
+    if (character->GetBold(&flag)) {
+        creatorValuedChild(run, u"w:b", String::literal(flag ? u"1" : u"0").get());
+        baseline.bold = flag;
+    }
     flag = false;
-    if (character->GetItalic(&flag)) creatorValuedChild(run, u"w:i", String::literal(flag ? u"1" : u"0").get());
+    if (character->GetItalic(&flag)) {
+        creatorValuedChild(run, u"w:i", String::literal(flag ? u"1" : u"0").get());
+        baseline.italic = flag;
+    }
     uint32_t color = 0;
     if (character->GetTextColor(&color))
-        if (Ref<String> hex = OpenXMLHelper::ColorStringFromColor(color, false, true, false, false))
+        if (Ref<String> hex = OpenXMLHelper::ColorStringFromColor(color, false, true, false, false)) {
             creatorValuedChild(run, u"w:color", hex.get());
+            baseline.color = color;
+        }
     double size = 0;
-    if (character->GetFontSize(&size) && size > 0 && size < 1638)
-        creatorValuedChild(run, u"w:sz", DOCXHelper::decimalText(int64_t(std::lround(size * 2))).get());
+    if (character->GetFontSize(&size) && size > 0 && size < 1638) {
+        const int64_t halfPoints = int64_t(std::lround(size * 2));
+        creatorValuedChild(run, u"w:sz", DOCXHelper::decimalText(halfPoints).get());
+        creatorValuedChild(run, u"w:szCs", DOCXHelper::decimalText(halfPoints).get());
+        baseline.halfPoints = halfPoints;
+    }
+    return baseline;
 }
 
-}  // namespace
 
 Ref<String> DOCXCreatorDocumentIterator1::paragraphStyleIdOf(NamedStyle* named, uint32_t depth) {
     // Bases chain as deep as the file's style sheet; the reader refuses cycles, the depth bounds.
@@ -402,12 +457,18 @@ Ref<String> DOCXCreatorDocumentIterator1::paragraphStyleIdOf(NamedStyle* named, 
             if (!style || !style->m_psStyleId) continue;
             m_takenStyleIds.insert(std::u16string(style->m_psStyleId->view()));
             if (Ref<String> partName = creatorStyleChildValue(style->m_pXMLStyleTag, u"w:name"))
-                m_partStyleIdsByName.emplace(lowerASCII(partName->view()), style->m_psStyleId);
+                m_partStylesByName.emplace(lowerASCII(partName->view()),
+                                           PartStyle{style->m_psStyleId, style->m_pXMLStyleTag});
         }
     }
-    if (auto same = m_partStyleIdsByName.find(lowerASCII(name->view())); same != m_partStyleIdsByName.end()) {
-        m_styleIds.emplace(named, same->second);
-        return same->second;
+    if (auto same = m_partStylesByName.find(lowerASCII(name->view())); same != m_partStylesByName.end()) {
+        // The part's style of that name takes the document's run formatting, which its runs then
+        // leave to it.
+        XMLTag* element = same->second.element;
+        element->DeleteSubTagByName(String::literal(u"w:rPr").get());
+        m_styleBaselines[named] = writeStyleRunFormatting(element, named);
+        m_styleIds.emplace(named, same->second.id);
+        return same->second.id;
     }
     // Taken before the base is asked for, so that a base chain back to the style ends here.
     std::u16string id;
@@ -427,7 +488,8 @@ Ref<String> DOCXCreatorDocumentIterator1::paragraphStyleIdOf(NamedStyle* named, 
     if (!style) return nullptr;
     // A style the document uses is shown among the styles, not hidden as the part's own helpers are.
     style->m_pXMLStyleTag->DeleteSubTagByName(String::literal(u"w:semiHidden").get());
-    writeCreatorStyleFormatting(style->m_pXMLStyleTag, named);
+    writeCreatorStyleParagraphFormatting(style->m_pXMLStyleTag, named);
+    m_styleBaselines[named] = writeStyleRunFormatting(style->m_pXMLStyleTag, named);
     styles->AddStyle(std::move(style));
     return styleId;
 }
@@ -530,7 +592,16 @@ void DOCXCreatorDocumentIterator1::HandleLeaf(BaseChildObject1* node, int32_t le
 
 namespace {
 
-void applyCreatorCharacterStyle(DOCXRun* docxRun, CharacterStyle* style) {
+// A toggle the paragraph's style turns on, turned off for the run.
+void creatorRunToggleOff(DOCXRunProperties* properties, const char16_t* name) {
+    properties->SetupXMLPropertiesTag();
+    if (XMLTag* element = properties->m_pXMLPropertiesTag)
+        creatorValuedChild(element, name, String::literal(u"0").get());
+}
+
+}  // namespace
+
+void DOCXCreatorDocumentIterator1::applyCharacterStyle(DOCXRun* docxRun, CharacterStyle* style) {
     if (!style) return;
     bool bold = false, italic = false, underline = false;
     uint32_t color = 0x000000FF, highlight = 0xFFFFFF00;
@@ -543,18 +614,27 @@ void applyCreatorCharacterStyle(DOCXRun* docxRun, CharacterStyle* style) {
     style->GetHighlightColor(&highlight);
     style->GetFontSize(&size);
     style->GetFontName(&font);
+    // What the paragraph's style gives the run is left to it: only what differs is the run's own.
+    static const RunBaseline kNoBaseline;
+    const RunBaseline& base = m_pParagraphBaseline ? *m_pParagraphBaseline : kNoBaseline;
     DOCXRunProperties* properties = docxRun->GetRunProperties();
-    properties->SetFont(font.Str());
-    properties->SetFontSize(size);
-    properties->SetBold(bold);
-    properties->SetItalic(italic);
-    properties->SetUnderlineStyle(underline ? 1 : 0);
+    if (font.Str() && (!base.font || *base.font != font.Str()->view())) properties->SetFont(font.Str());
+    if (!base.halfPoints || *base.halfPoints != int64_t(std::lround(size * 2))) properties->SetFontSize(size);
+    if (base.bold.value_or(false) != bold) {
+        if (bold) properties->SetBold(true);
+        else creatorRunToggleOff(properties, u"w:b");
+    }
+    if (base.italic.value_or(false) != italic) {
+        if (italic) properties->SetItalic(true);
+        else creatorRunToggleOff(properties, u"w:i");
+    }
+    if (underline) properties->SetUnderlineStyle(1);
     // A text colour is six hexadecimal digits; only a highlight goes by name.
-    properties->SetColor(OpenXMLHelper::ColorStringFromColor(color, false, true, false, false).get());
-    properties->SetHighlight(OpenXMLHelper::ColorStringFromColor(highlight, true, false, false, false).get());
+    if (!base.color || *base.color != color)
+        properties->SetColor(OpenXMLHelper::ColorStringFromColor(color, false, true, false, false).get());
+    if (Ref<String> shown = OpenXMLHelper::ColorStringFromColor(highlight, true, false, false, false))
+        properties->SetHighlight(shown.get());
 }
-
-}  // namespace
 
 void DOCXCreatorDocumentIterator1::writeTextRun(TextRun* run) {
     const MutableString* text = run->GetText();
@@ -574,7 +654,7 @@ void DOCXCreatorDocumentIterator1::writeTextPieces(std::u16string_view view, Tex
             DOCXRun* docxRun = paragraph->NewRun(paragraph->GetObjectCount());
             Ref<String> piece = String::create(view.substr(start, stop - start));
             docxRun->AppendText(DOCXHelper::ProcessTextForOutput(piece.get()).get());
-            if (styleSource) applyCreatorCharacterStyle(docxRun, styleSource->GetCharacterStyle());
+            if (styleSource) applyCharacterStyle(docxRun, styleSource->GetCharacterStyle());
         }
         if (end == view.end()) break;
         writeSpecialRun(creatorSpecialRunName(*end), styleSource);
@@ -586,7 +666,7 @@ void DOCXCreatorDocumentIterator1::writeSpecialRun(const char16_t* localName, Te
     DOCXParagraph* paragraph = topParagraph();
     if (!paragraph) return;
     DOCXRun* docxRun = paragraph->NewRun(paragraph->GetObjectCount());
-    if (styleSource) applyCreatorCharacterStyle(docxRun, styleSource->GetCharacterStyle());
+    if (styleSource) applyCharacterStyle(docxRun, styleSource->GetCharacterStyle());
     std::u16string name(docxRun->GetNamespace()->view());
     name += u':';
     name += localName;

@@ -10,6 +10,7 @@
 // their shown text. Comments, field codes, page and column breaks, deleted text, shapes, charts
 // and cell widths and spans are left out.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -22,7 +23,9 @@
 namespace tsr {
 
 class Document1;
+class CharacterStyle;
 class DOCXBaseChildObject;
+class DOCXRun;
 class DOCXDocument;
 class DOCXParagraph;
 class DOCXSectionProperties;
@@ -76,6 +79,11 @@ private:
     void writeTextPieces(std::u16string_view text, TextRun* styleSource);
     // A run of one element ("br", "tab") in the paragraph on top, formatted as the text run.
     void writeSpecialRun(const char16_t* localName, TextRun* styleSource);
+    // The character style's formatting on the run, less what the paragraph's style gives it.
+    void applyCharacterStyle(DOCXRun* docxRun, CharacterStyle* style);
+    // The named style's run formatting as the style element's run properties, and what it sets.
+    struct RunBaseline;
+    RunBaseline writeStyleRunFormatting(XMLTag* element, NamedStyle* named);
     void writeInlinePicture(BaseChildObject1* item);
     // The note's reference at the offset and its paragraphs in the notes part.
     void writeNote(DOCXParagraph* paragraph, uint32_t offset, FootEndNote* note);
@@ -97,11 +105,27 @@ private:
     // one's levels already.
     std::unordered_map<const Paragraph1*, const ListGrouping*> m_listOfParagraph;
     std::unordered_set<const XMLTag*> m_leveledLists;
+    // The first paragraph written of each model list, whose package list its later paragraphs join.
+    std::unordered_map<const ListGrouping*, Ref<DOCXParagraph>> m_listParagraphs;
     // The named styles' ids in the styles part, the ids taken and the part's styles by name
     // (lower case), read from the part at the first style asked for.
     std::unordered_map<const NamedStyle*, Ref<String>> m_styleIds;
     std::unordered_set<std::u16string> m_takenStyleIds;
-    std::unordered_map<std::u16string, Ref<String>> m_partStyleIdsByName;
+    struct PartStyle {
+        Ref<String> id;
+        XMLTag* element;
+    };
+    std::unordered_map<std::u16string, PartStyle> m_partStylesByName;
+    // What each paragraph style written gives its runs (what it sets), and the one of the
+    // paragraph being written; none where the paragraph has no style written here.
+    struct RunBaseline {
+        std::optional<std::u16string> font;
+        std::optional<bool> bold, italic;
+        std::optional<uint32_t> color;
+        std::optional<int64_t> halfPoints;
+    };
+    std::unordered_map<const NamedStyle*, RunBaseline> m_styleBaselines;
+    const RunBaseline* m_pParagraphBaseline = nullptr;
     bool m_partStylesRead = false;
     // Set while a header or footer is walked: its part has no relationships of its own for
     // pictures, and it holds no notes.
