@@ -153,14 +153,9 @@ Ref<String> convertedNoteText(FootEndNote* note) {
 void SetupNotes(DOCDocument* document, Document1* model) {
     auto places = make<ConvertedNotePlaces>();
     model->GetDocumentContent()->Iterate(places.get());
-    // Last first: each note's reference takes the place of its stand-in, and the places before it
-    // stay where they were.
-    for (auto place = places->m_places.rbegin(); place != places->m_places.rend(); ++place) {
-        if (place->cp >= document->GetMainDocumentSize()) continue;
-        const Ref<String> text = convertedNoteText(place->note);
-        if (place->note->m_bEndnote) document->AddEndnote(place->cp, text.get());
-        else document->AddFootnote(place->cp, text.get());
-        document->DeleteMainDocumentText(place->cp + 1, 1);
+    for (const ConvertedNotePlaces::Place& place : places->m_places) {
+        if (place.cp >= document->GetMainDocumentSize()) continue;
+        document->PlaceNote(place.cp, place.note->m_bEndnote, convertedNoteText(place.note).get());
     }
 }
 

@@ -46,8 +46,8 @@ void SetupRmdThreading(DOCDocument* document, Document1* model);
 void SetupFormattingFKPs(DOCDocument* document, MutableArray* chpxs, MutableArray* papxs,
                          BaseBinaryOutputStream* dataStream);
 void SetupFIB(DOCDocument* document, Document1* model);
-// Each note of the main text, in place of the stand-in character the text has for it, through the
-// file's own note insertion (reference mark, note story, both plexes); run on the finished file.
+// Each note of the main text, its reference in place of the stand-in character the text has for
+// it, through the file's own note insertion (note story, both plexes); run on the finished file.
 void SetupNotes(DOCDocument* document, Document1* model);
 
 // Counts over the text a DOC save would write (marks and special characters included): words,
