@@ -111,6 +111,8 @@ TEST(TessaryWordRealWorld, InputsItCannotReadAreNamedForWhatTheyAre) {
          "a Word 2003 XML document, not supported"},
         {"the same converted", xml2003, "convert", "out.docx", "a Word 2003 XML document, not supported"},
         {"the same as a workbook", xml2003, "convert", "out.csv", "a Word 2003 XML document, not supported"},
+        {"the same in UTF-16", FixturePath("docx/realworld/lo_word2003_utf16.xml"), "cat", nullptr,
+         "a Word 2003 XML document, not supported"},
         {"a package whose part copied on save does not inflate", damaged, "convert", "out.docx",
          "damaged (word/webSettings.xml does not decompress"},
     };
