@@ -8,8 +8,9 @@ Builds the Release program (build/release) and writes the flat text document of 
 benchmarks (doc_read_bench.py: N paragraphs, 9,000 by default, about 200,000 words, bold and
 italic runs, a table of 4 x 5 cells every 50 paragraphs, a footnote every 20 paragraphs), saved by
 LibreOffice as .doc ("MS Word 97") and as .docx ("MS Word 2007 XML"). Our two outputs are first
-checked: the words of LibreOffice's text export of each equal those of LibreOffice's export of the
-input, less the footnotes (which the conversion does not carry over and names on standard error).
+checked: the words of LibreOffice's body text of each equal those of LibreOffice's export of the
+input (the notes' texts, which LibreOffice's text export puts after the body, left out of both),
+and each output holds as many footnotes as the input.
 Then each conversion and LibreOffice's are timed in processor time (user + system of the process
 and what it waited for) in R alternating rounds (3 by default) of blocks as docx_read_bench.py
 runs them, and the ratios (LibreOffice / ours; the goal is 10 each way) are printed side by side
@@ -50,7 +51,7 @@ def libreoffice_words(soffice, work, path):
 
 
 # A footnote's reference shows its number in LibreOffice's text, glued to the word before it, and
-# the note's own text follows the body there; neither is in our output, which leaves the notes out.
+# the note's own text follows the body there: the bodies are compared without either.
 NOTE_TEXT = re.compile(r'^Note \d+:')
 NOTE_REFERENCE = re.compile(r'(?<=[a-z])\d+$')
 
@@ -75,14 +76,25 @@ def convert(tessary, source, target, work):
     return run.stderr.strip()
 
 
+def footnotes_of(tessary, path):
+    """The footnotes `tessary info` counts in path."""
+    info = subprocess.run([tessary, 'info', path], capture_output=True, text=True, check=True).stdout
+    found = re.search(r'footnotes (\d+)', info)
+    return int(found.group(1)) if found else 0
+
+
 def check_outputs(tessary, soffice, work, doc, docx):
     expected = body_words(libreoffice_words(soffice, work, doc))
+    notes = footnotes_of(tessary, doc)
     for source, target in ((doc, os.path.join(work, 'out.docx')), (docx, os.path.join(work, 'out.doc'))):
         said = convert(tessary, source, target, work)
         ours = body_words(libreoffice_words(soffice, work, target))
-        print('%s -> %s: %s; %d words, LibreOffice\'s export of the input less the notes: %s' % (
+        kept = footnotes_of(tessary, target)
+        print('%s -> %s: %s; %d words, LibreOffice\'s export of the input less the notes: %s; %d of %d footnotes' % (
             os.path.basename(source), os.path.basename(target), said or 'nothing left out', len(ours),
-            'equal' if ours == expected else 'DIFFERENT'))
+            'equal' if ours == expected else 'DIFFERENT', kept, notes))
+        if kept != notes:
+            sys.exit('%s holds %d footnotes, the input %d' % (target, kept, notes))
         if ours != expected:
             first = next((i for i, (a, b) in enumerate(zip(ours, expected)) if a != b), min(len(ours), len(expected)))
             sys.exit('our words differ from LibreOffice\'s at word %d: %r against %r' % (

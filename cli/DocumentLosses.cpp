@@ -6,6 +6,8 @@
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/CommentX.h"
 #include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/InlineItem.h"
+#include "engine/richtext/model/ObjectAnchor.h"
 #include "engine/richtext/model/Section1.h"
 
 namespace tsr::DocumentLosses {
@@ -24,6 +26,31 @@ HeaderFooterCounts CountHeadersFooters(Document1* model) {
         }
     }
     return counts;
+}
+
+namespace {
+
+uint32_t countLossPictures(BaseChildObject1* node) {
+    if (!node) return 0;
+    if (dynamic_cast<InlineItem*>(node) || dynamic_cast<ObjectAnchor*>(node)) return 1;
+    uint32_t pictures = 0;
+    for (uint32_t i = 0; i < node->GetObjectCount(); ++i) pictures += countLossPictures(node->GetObject(i));
+    return pictures;
+}
+
+}  // namespace
+
+uint32_t CountHeaderFooterPictures(Document1* model) {
+    uint32_t pictures = 0;
+    DocumentContent* content = model->GetDocumentContent();
+    for (uint32_t i = 0; content && i < content->BaseChildObject1::GetObjectCount(); ++i) {
+        auto* section = cast<Section1>(content->BaseChildObject1::GetObject(i));
+        for (uint32_t kind = 0; section && kind < Section1::kHeaderFooterKindCount; ++kind) {
+            HeaderFooter1* part = section->GetHeaderFooter(kind);
+            if (part && !part->GetInheritFrom()) pictures += countLossPictures(part);
+        }
+    }
+    return pictures;
 }
 
 uint32_t CountComments(Document1* model) {
@@ -48,7 +75,11 @@ std::string JoinLosses(std::span<const LossItem> items) {
 std::string NotCarriedOver(Document1* model, Target target) {
     const DOCXPlainText::BodyCounts body =
         DOCXPlainText::GetBodyText(model, DOCXPlainText::BodyTextPurpose::Counting).counts;
-    const HeaderFooterCounts parts = CountHeadersFooters(model);
+    // A package built from the model carries headers, footers and notes, its headers' pictures
+    // excepted; a DOC file built from it the main text and the notes.
+    const bool toDOC = target == Target::DOC;
+    const HeaderFooterCounts parts = toDOC ? CountHeadersFooters(model) : HeaderFooterCounts{};
+    const uint32_t headerPictures = toDOC ? 0 : CountHeaderFooterPictures(model);
     const uint32_t comments = CountComments(model);
     // A shape with a text box is named once, for its text.
     const uint32_t shapes = body.drawingShapes - std::min(body.drawingShapes, body.drawingTextBoxes);
@@ -60,8 +91,7 @@ std::string NotCarriedOver(Document1* model, Target target) {
     const LossItem items[] = {
         {parts.headers, "header", "headers"},
         {parts.footers, "footer", "footers"},
-        {body.footnotes, "footnote", "footnotes"},
-        {body.endnotes, "endnote", "endnotes"},
+        {headerPictures, "header or footer picture", "header or footer pictures"},
         {comments, "comment", "comments"},
         {body.drawingTextBoxes, "text-box text", "text-box texts"},
         {shapes, "shape", "shapes"},

@@ -1,7 +1,8 @@
 #pragma once
 // What a conversion between the two word-processing formats leaves behind: the writer that builds
 // a file from the rich-text model carries the body (text, paragraphs, tables, pictures, field
-// results) and drops the rest, which the program names rather than lose in silence.
+// results) and the notes, and a package built from it the headers and footers too; what it drops
+// the program names rather than lose in silence.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -29,6 +30,8 @@ struct HeaderFooterCounts {
     uint32_t headers = 0, footers = 0;
 };
 HeaderFooterCounts CountHeadersFooters(Document1* model);
+// Pictures inline or floating in those headers and footers.
+uint32_t CountHeaderFooterPictures(Document1* model);
 // The comments of the model's review objects.
 uint32_t CountComments(Document1* model);
 

@@ -185,10 +185,38 @@ void setEncryptedPackageProtection(InputProbe& probe, const CompoundFile* file) 
     }
 }
 
-// Whether text is the single-file XML word-processing format of 2003: its root element is
-// "wordDocument" (under any prefix) and the text names that format's namespace. Its content is
-// no comma-separated text, and no reader here reads it.
+// The markup of a head in UTF-16 (after a byte-order mark, or starting "<" without one) as 8-bit
+// text: each unit below 0x80 as its character, any other as '?'; empty for a head in no UTF-16.
+std::string narrowedUTF16Markup(std::string_view head) {
+    if (head.size() < 2) return {};
+    bool bigEndian = false;
+    if (uint8_t(head[0]) == 0xFF && uint8_t(head[1]) == 0xFE) {
+        head.remove_prefix(2);
+    } else if (uint8_t(head[0]) == 0xFE && uint8_t(head[1]) == 0xFF) {
+        head.remove_prefix(2);
+        bigEndian = true;
+    } else if (head[0] == '<' && head[1] == '\0') {
+    } else if (head[0] == '\0' && head[1] == '<') {
+        bigEndian = true;
+    } else {
+        return {};
+    }
+    std::string text;
+    text.reserve(head.size() / 2);
+    for (size_t at = 0; at + 1 < head.size(); at += 2) {
+        const uint16_t unit = bigEndian ? uint16_t(uint8_t(head[at]) << 8 | uint8_t(head[at + 1]))
+                                        : uint16_t(uint8_t(head[at + 1]) << 8 | uint8_t(head[at]));
+        text.push_back(unit < 0x80 ? char(unit) : '?');
+    }
+    return text;
+}
+
+// Whether text is the single-file XML word-processing format of 2003, in UTF-8 or UTF-16: its
+// root element is "wordDocument" (under any prefix) and the text names that format's namespace.
+// Its content is no comma-separated text, and no reader here reads it.
 bool LooksLikeWordXML2003(const std::string& head) {
+    if (const std::string narrowed = narrowedUTF16Markup(head); !narrowed.empty() && narrowed != head)
+        return LooksLikeWordXML2003(narrowed);
     std::string_view text(head);
     if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     // Past the declaration, processing instructions, comments and white space to the root.

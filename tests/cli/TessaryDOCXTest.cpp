@@ -511,15 +511,14 @@ TEST(TessaryDOCXConversion, ProtectedInputsConvertToUnprotectedFilesOfTheirOwner
 
 // What the target cannot hold is counted in the model and named on one line; the conversion
 // succeeds. lo_package.docx has a header, a footer, two footnotes, an endnote, a comment and
-// tracked changes; the .doc made from it keeps only the tracked changes, which a package built
-// from the model does not.
+// tracked changes; the .doc made from it keeps the notes and the tracked changes, and a package
+// built from that keeps the notes but not the tracked changes.
 TEST(TessaryDOCXConversion, WhatIsNotCarriedOverIsNamedOnOneLine) {
     TemporaryFolder folder;
     const std::string doc = folder.native("package.doc");
     const TessaryRun toDOC = RunTessary({"convert", docxCliFixture("lo_package"), doc});
     ASSERT_EQ(toDOC.status, 0) << toDOC.err;
-    EXPECT_EQ(toDOC.err,
-              "tessary: " + doc + ": not carried over: 1 header, 1 footer, 2 footnotes, 1 endnote, 1 comment\n");
+    EXPECT_EQ(toDOC.err, "tessary: " + doc + ": not carried over: 1 header, 1 footer, 1 comment\n");
     const std::string docx = folder.native("package.docx");
     const TessaryRun back = RunTessary({"convert", doc, docx});
     ASSERT_EQ(back.status, 0) << back.err;

@@ -111,6 +111,8 @@ TEST(TessaryWordRealWorld, InputsItCannotReadAreNamedForWhatTheyAre) {
          "a Word 2003 XML document, not supported"},
         {"the same converted", xml2003, "convert", "out.docx", "a Word 2003 XML document, not supported"},
         {"the same as a workbook", xml2003, "convert", "out.csv", "a Word 2003 XML document, not supported"},
+        {"the same in UTF-16", FixturePath("docx/realworld/lo_word2003_utf16.xml"), "cat", nullptr,
+         "a Word 2003 XML document, not supported"},
         {"a package whose part copied on save does not inflate", damaged, "convert", "out.docx",
          "damaged (word/webSettings.xml does not decompress"},
     };
@@ -175,6 +177,100 @@ TEST(TessaryWordRealWorld, DOCToDOCXKeepsParagraphStyles) {
     const ToolRun check = RunPythonChecker("'" + FixturePath("docx/realworld/check_styles.py") + "'" + pairs);
     if (check.status == kToolMissing)
         GTEST_SKIP() << "the style check needs LibreOffice (soffice) and python3 with lxml";
+    EXPECT_EQ(check.status, 0) << check.output;
+}
+
+// Headers, footers, footnotes and endnotes of a binary document go into the package built from it:
+// LibreOffice reads the package with the headers, footers and notes (a note of two paragraphs
+// too) it reads the .doc with (check_stories.py), and its text of the package, where the notes'
+// numbers stand, is its text of the .doc. The realworld fixtures and lo_stories (whose comments
+// and tracked changes a package built from the model leaves out, and says so).
+TEST(TessaryWordRealWorld, DOCToDOCXKeepsHeadersFootersAndNotes) {
+    struct StoriesCase {
+        const char* doc;
+        const char* losses;  // what standard error names, after "not carried over: "
+    };
+    // clang-format off
+    const StoriesCase cases[] = {
+        {"doc/realworld/lo_notes", ""},
+        {"doc/realworld/lo_first_page", ""},
+        {"doc/lo_stories", "3 comments, 2 tracked changes"},
+    };
+    // clang-format on
+    TemporaryFolder folder;
+    std::vector<std::string> packages;
+    std::string pairs;
+    for (const StoriesCase& c : cases) {
+        SCOPED_TRACE(c.doc);
+        const std::string package = folder.native(std::filesystem::path(c.doc).filename().string() + ".docx");
+        const TessaryRun run = RunTessary({"convert", FixturePath(std::string(c.doc) + ".doc"), package});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, *c.losses ? "tessary: " + package + ": not carried over: " + c.losses + "\n" : "");
+        packages.push_back(package);
+        pairs += " '" + FixturePath(std::string(c.doc) + ".doc") + "' '" + package + "'";
+    }
+    const ToolRun check = RunPythonChecker("'" + FixturePath("doc/realworld/check_stories.py") + "'" + pairs);
+    if (check.status == kToolMissing)
+        GTEST_SKIP() << "the stories check needs LibreOffice (soffice) and python3 with lxml";
+    EXPECT_EQ(check.status, 0) << check.output;
+    ASSERT_TRUE(libreOfficeTextOf(packages, folder));
+    for (const char* name : {"lo_notes", "lo_first_page"}) {
+        SCOPED_TRACE(std::string("LibreOffice's reading of ") + name + ".docx");
+        expectSameLines(ReadFileText(folder.native("lo/" + std::string(name) + ".txt")),
+                        ReadFileText(FixturePath("doc/realworld/" + std::string(name) + ".lo.txt")));
+    }
+}
+
+// A binary document's lists go into a package as one list each, however many paragraphs of other
+// text stand between their items, and its headings as paragraphs of heading styles that carry
+// their outline levels (lo_headings: outline-numbered headings of two levels, a numbered list
+// whose third item follows a paragraph of text). LibreOffice numbers the package as the .doc,
+// and the numbering part holds one definition per list.
+TEST(TessaryWordRealWorld, DOCToDOCXWritesEachListOnceAndHeadingsByOutlineLevel) {
+    TemporaryFolder folder;
+    const std::string package = folder.native("lo_headings.docx");
+    const TessaryRun run = RunTessary({"convert", FixturePath("doc/realworld/lo_headings.doc"), package});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const ToolRun parts = RunPythonChecker(
+        "-c 'import re, sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); n = z.read(\"word/numbering.xml\").decode();"
+        " s = z.read(\"word/styles.xml\").decode();"
+        " print(n.count(\"<w:abstractNum \"), n.count(\"<w:num \"),"
+        " re.findall(r\"w:styleId=\\\"(Heading\\d)\\\".*?<w:outlineLvl w:val=\\\"(\\d)\\\"\", s))' '" +
+        package + "'");
+    if (parts.status != 0) GTEST_SKIP() << parts.output;
+    EXPECT_EQ(parts.output, "2 2 [('Heading1', '0'), ('Heading2', '1')]\n");
+    if (!libreOfficeTextOf({package}, folder)) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    expectSameLines(ReadFileText(folder.native("lo/lo_headings.txt")),
+                    ReadFileText(FixturePath("doc/realworld/lo_headings.lo.txt")));
+}
+
+// A binary document built from a package keeps its footnotes and endnotes: LibreOffice reads the
+// same notes in it as in the package (lo_package, and the package built from lo_stories.doc), and
+// standard error names the headers and footers it leaves out, not the notes.
+TEST(TessaryWordRealWorld, DOCXToDOCKeepsNotes) {
+    TemporaryFolder folder;
+    const std::string notesPackage = folder.native("lo_stories.docx");
+    ASSERT_EQ(RunTessary({"convert", FixturePath("doc/lo_stories.doc"), notesPackage}).status, 0);
+    struct NotesCase {
+        std::string package;
+        const char* losses;
+    };
+    const NotesCase cases[] = {
+        {FixturePath("docx/lo_package.docx"), "1 header, 1 footer, 1 comment"},
+        {notesPackage, "6 headers, 6 footers"},
+    };
+    std::string pairs;
+    for (const NotesCase& c : cases) {
+        SCOPED_TRACE(c.package);
+        const std::string doc = folder.native(std::filesystem::path(c.package).stem().string() + ".doc");
+        const TessaryRun run = RunTessary({"convert", c.package, doc});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "tessary: " + doc + ": not carried over: " + c.losses + "\n");
+        pairs += " '" + c.package + "' '" + doc + "'";
+    }
+    const ToolRun check = RunPythonChecker("'" + FixturePath("doc/realworld/check_stories.py") + "' --notes" + pairs);
+    if (check.status == kToolMissing)
+        GTEST_SKIP() << "the stories check needs LibreOffice (soffice) and python3 with lxml";
     EXPECT_EQ(check.status, 0) << check.output;
 }
 

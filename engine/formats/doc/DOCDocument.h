@@ -347,6 +347,10 @@ public:
     // Notes and comments.
     virtual void AddFootnote(uint32_t cp, const String* text);
     virtual void AddEndnote(uint32_t cp, const String* text);
+    // A note whose reference takes the place of the main-text character at cp (a stand-in a file
+    // built from a document holds for it): as AddFootnote or AddEndnote, the main text keeping its
+    // length, so that notes placed one after the other move nothing of the main text.
+    void PlaceNote(uint32_t cp, bool endnote, const String* text);
     virtual void AddComment(CommentX* comment);
     virtual void DeleteComment(CommentX* comment);
     virtual void SetCommentText(CommentX* comment, const String* text);

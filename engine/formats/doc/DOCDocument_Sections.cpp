@@ -44,11 +44,16 @@ Ref<GenericPLCElement> newNoteReferenceElement() {
     return element;
 }
 
+// inPlace: the character at cp becomes the reference mark, the text keeping its length.
 void addNote(DOCDocument* document, Ref<GenericPLC>& refPlex, Ref<GenericPLC>& textPlex, bool endnote, uint32_t cp,
-             const String* text) {
-    if (cp > document->GetMainDocumentSize()) return;
-    Ref<String> mark = make<String>(&kNoteReferenceMark, 1);
-    document->InsertMainDocumentText(mark.get(), cp, false);
+             const String* text, bool inPlace) {
+    if (cp > document->GetMainDocumentSize() || (inPlace && cp == document->GetMainDocumentSize())) return;
+    if (inPlace) {
+        document->SetTextChar(document->GetMainDocumentOffset() + cp, kNoteReferenceMark);
+    } else {
+        Ref<String> mark = make<String>(&kNoteReferenceMark, 1);
+        document->InsertMainDocumentText(mark.get(), cp, false);
+    }
     document->SetupFootEndnoteCharacterProperties(document->GetMainDocumentOffset() + cp);
 
     if (!refPlex) refPlex = make<GenericPLC>(2);
@@ -150,11 +155,16 @@ void DOCDocument::DeleteSectionBreak(uint32_t cp) {
 }
 
 void DOCDocument::AddFootnote(uint32_t cp, const String* text) {
-    addNote(this, m_pPlcffndRef, m_pPlcffndTxt, false, cp, text);
+    addNote(this, m_pPlcffndRef, m_pPlcffndTxt, false, cp, text, false);
 }
 
 void DOCDocument::AddEndnote(uint32_t cp, const String* text) {
-    addNote(this, m_pPlcfendRef, m_pPlcfendTxt, true, cp, text);
+    addNote(this, m_pPlcfendRef, m_pPlcfendTxt, true, cp, text, false);
+}
+
+void DOCDocument::PlaceNote(uint32_t cp, bool endnote, const String* text) {
+    if (endnote) addNote(this, m_pPlcfendRef, m_pPlcfendTxt, true, cp, text, true);
+    else addNote(this, m_pPlcffndRef, m_pPlcffndTxt, false, cp, text, true);
 }
 
 void DOCDocument::SetShapeText(OfficeArtSpContainer* shape, Document1* text) {

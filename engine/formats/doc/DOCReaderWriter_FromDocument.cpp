@@ -50,6 +50,7 @@ Ref<DOCDocument> DOCDocumentFromDocument(Document1* model) {
     dataStream.PadToBoundary(0, kConvertedDataStreamBoundary);
     Ref<MutableData> bytes = dataStream.TakeData();
     if (bytes && bytes->length() > 0) doc->m_dataStream = std::move(bytes);
+    DocHelper1::SetupNotes(doc, model);
     return document;
 }
 

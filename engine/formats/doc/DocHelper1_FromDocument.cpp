@@ -14,6 +14,7 @@
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/MarginInfo.h"
+#include "engine/richtext/model/Note1.h"
 #include "engine/richtext/model/PaperInfo.h"
 #include "engine/richtext/model/RichTextTwips.h"
 #include "engine/richtext/model/Section1.h"
@@ -114,6 +115,47 @@ void SetupDocumentText(DOCDocument* document, Document1* model) {
         const uint32_t mark = starts->m_starts[i] - 1;
         if (starts->m_starts[i] > 0 && document->GetTextChar(mark) == kConvertedParagraphMark)
             document->SetTextChar(mark, kConvertedSectionMark);
+    }
+}
+
+namespace {
+
+// Where each note stands in the written main text: the walk of the text's length, which writes a
+// stand-in character for a note's reference.
+class ConvertedNotePlaces : public TextLengthDocumentIterator1 {
+public:
+    void HandleLeaf(BaseChildObject1* node, int32_t level) override {
+        if (auto* note = dynamic_cast<FootEndNote*>(node)) m_places.push_back({m_ulTextLength, note});
+        TextLengthDocumentIterator1::HandleLeaf(node, level);
+    }
+    struct Place {
+        uint32_t cp;
+        FootEndNote* note;
+    };
+    std::vector<Place> m_places;
+};
+
+// A note's shown text as the story takes it after its number mark: without a number mark, the
+// blank after it or a paragraph mark at its end, which a note read from a binary document keeps.
+Ref<String> convertedNoteText(FootEndNote* note) {
+    Ref<String> shown = note->GetShownNoteText();
+    std::u16string_view text = shown->view();
+    if (!text.empty() && text.front() == 0x0002) text.remove_prefix(1);
+    if (!text.empty() && (text.front() == u'\t' || text.front() == u' ')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == u'\r' || text.back() == 0x0002)) text.remove_suffix(1);
+    std::u16string kept(text);
+    std::erase(kept, char16_t(0x0002));
+    return String::create(std::move(kept));
+}
+
+}  // namespace
+
+void SetupNotes(DOCDocument* document, Document1* model) {
+    auto places = make<ConvertedNotePlaces>();
+    model->GetDocumentContent()->Iterate(places.get());
+    for (const ConvertedNotePlaces::Place& place : places->m_places) {
+        if (place.cp >= document->GetMainDocumentSize()) continue;
+        document->PlaceNote(place.cp, place.note->m_bEndnote, convertedNoteText(place.note).get());
     }
 }
 

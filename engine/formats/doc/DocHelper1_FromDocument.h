@@ -5,8 +5,9 @@
 // DOCDocumentFromDocument runs them in order; the writer passes over the model's tree fill in the
 // text and the runs.
 //
-// Only the main text is converted: headers and footers, notes, comments and text-box texts of
-// the model stay out of the new file, as do a section's orientation, columns and break type.
+// The main text is converted, and the footnotes and endnotes with their shown text: headers and
+// footers, comments and text-box texts of the model stay out of the new file, as do a section's
+// orientation, columns and break type.
 #include <cstdint>
 
 namespace tsr {
@@ -45,6 +46,9 @@ void SetupRmdThreading(DOCDocument* document, Document1* model);
 void SetupFormattingFKPs(DOCDocument* document, MutableArray* chpxs, MutableArray* papxs,
                          BaseBinaryOutputStream* dataStream);
 void SetupFIB(DOCDocument* document, Document1* model);
+// Each note of the main text, its reference in place of the stand-in character the text has for
+// it, through the file's own note insertion (note story, both plexes); run on the finished file.
+void SetupNotes(DOCDocument* document, Document1* model);
 
 // Counts over the text a DOC save would write (marks and special characters included): words,
 // characters other than white space, white-space characters, paragraphs holding a character

@@ -55,9 +55,6 @@ constexpr DOCXRetainedPart kDOCXRetainedParts[] = {
 };
 // clang-format on
 
-#undef TSR_DOCX_TYPE
-#undef TSR_DOCX_REL
-
 void createDOCXContentTypesEntry(DOCXContentTypes* contentTypes, const DOCXCreatedPart& part) {
     auto entry = make<ContentTypePart>(String::literal(part.partName), String::literal(part.contentType));
     contentTypes->*part.field = entry;
@@ -89,6 +86,13 @@ void DOCXContentTypes::CreateSettingsPart() { createDOCXContentTypesEntry(this, 
 void DOCXContentTypes::CreateWebSettingsPart() { createDOCXContentTypesEntry(this, kDOCXWebSettingsPart); }
 void DOCXContentTypes::CreateCommentsPart() { createDOCXContentTypesEntry(this, kDOCXCommentsPart); }
 
+void DOCXContentTypes::CreateHeaderFooterPart(const String* partName, bool header) {
+    auto entry = make<ContentTypePart>(
+        partName->copy(), String::literal(header ? TSR_DOCX_TYPE("header+xml") : TSR_DOCX_TYPE("footer+xml")));
+    m_pHeadersAndFooters->addObject(entry);
+    CreateOverrideTag(entry.get());
+}
+
 bool DOCXContentTypes::RetainWordprocessingPart(ContentTypePart* part) {
     if (!part || !part->m_psContentType) return false;
     for (const DOCXRetainedPart& retained : kDOCXRetainedParts) {
@@ -106,5 +110,17 @@ void DOCXRelationships::CreateEndnotesPart() { createDOCXRelationshipElement(thi
 void DOCXRelationships::CreateSettingsPart() { createDOCXRelationshipElement(this, kDOCXSettingsPart); }
 void DOCXRelationships::CreateWebSettingsPart() { createDOCXRelationshipElement(this, kDOCXWebSettingsPart); }
 void DOCXRelationships::CreateCommentsPart() { createDOCXRelationshipElement(this, kDOCXCommentsPart); }
+
+void DOCXRelationships::CreateHeaderFooterRelationship(const String* id, bool header, const String* target) {
+    if (!m_pXMLDocument) return;
+    XMLTag* element =
+        OpenXMLHelper::AppendTemplateTag(m_pXMLDocument->GetRootTag(), u"Relationship",
+                                         {{u"Type", header ? TSR_DOCX_REL("header") : TSR_DOCX_REL("footer")}});
+    element->AddAttribute(String::literal(u"Id").get(), id);
+    element->AddAttribute(String::literal(u"Target").get(), target);
+}
+
+#undef TSR_DOCX_TYPE
+#undef TSR_DOCX_REL
 
 }  // namespace tsr

@@ -31,6 +31,9 @@ public:
     void CreateSettingsPart();
     void CreateWebSettingsPart();
     void CreateCommentsPart();
+    // A header or footer part made after reading, at the name given ("/word/header1.xml"),
+    // listed with the others.
+    void CreateHeaderFooterPart(const String* partName, bool header);
 
     // Stores an Override entry of a word-processing content type (case ignored) in its field, a
     // header or footer appended to the list; false for any other content type.
@@ -60,6 +63,8 @@ public:
     void CreateSettingsPart();
     void CreateWebSettingsPart();
     void CreateCommentsPart();
+    // A header's or footer's relationship under the id given, its target beside the main document.
+    void CreateHeaderFooterRelationship(const String* id, bool header, const String* target);
 };
 
 }  // namespace tsr

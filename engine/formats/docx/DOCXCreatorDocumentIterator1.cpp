@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
+#include "engine/containers/XMLDocument.h"
+#include "engine/containers/XMLTag.h"
 #include "engine/drawing/objects/ImageAttributes1.h"
 #include "engine/drawing/objects/TessaryImage.h"
 #include "engine/formats/doc/DocPlainText.h"
@@ -35,6 +38,7 @@
 #include "engine/richtext/model/ListGrouping.h"
 #include "engine/richtext/model/MarginInfo.h"
 #include "engine/richtext/model/NamedStyle.h"
+#include "engine/richtext/model/Note1.h"
 #include "engine/richtext/model/ObjectAnchor.h"
 #include "engine/richtext/model/PaperInfo.h"
 #include "engine/richtext/model/Paragraph1.h"
@@ -133,9 +137,11 @@ void DOCXCreatorDocumentIterator1::HandleObjectStart(BaseChildObject1* node, int
         docxCell->SetBackgroundColor(cell->GetBackgroundColor_());
         pushObject(docxCell);
     } else if (auto* section = dynamic_cast<Section1*>(node)) {
-        if (index == count - 1)
-            SetupDOCXSectionPropertiesFromSection(m_pDOCXDocument->m_pDOCXMainDocument->GetSectionProperties(),
-                                                  section);
+        if (index == count - 1) {
+            DOCXSectionProperties* properties = m_pDOCXDocument->m_pDOCXMainDocument->GetSectionProperties();
+            SetupDOCXSectionPropertiesFromSection(properties, section);
+            writeSectionHeadersFooters(properties, section);
+        }
     }
 }
 
@@ -167,7 +173,53 @@ void DOCXCreatorDocumentIterator1::HandleObjectEnd(BaseChildObject1* node, int32
         DOCXParagraphProperties* properties = last->GetParagraphProperties();
         properties->SetupXMLPropertiesTag();
         SetupDOCXSectionPropertiesFromSection(properties->GetSectionProperties(), section);
+        writeSectionHeadersFooters(properties->GetSectionProperties(), section);
     }
+}
+
+void DOCXCreatorDocumentIterator1::writeSectionHeadersFooters(DOCXSectionProperties* properties, Section1* section) {
+    if (!properties || !section) return;
+    // clang-format off
+    static constexpr struct {
+        uint32_t kind;
+        bool header;
+        void (DOCXSectionProperties::*name)(const String*);
+    } kCreatorHeaderFooterKinds[] = {
+        {Section1::kDefaultHeaderKind, true, &DOCXSectionProperties::SetDefaultHeaderReference},
+        {Section1::kDefaultFooterKind, false, &DOCXSectionProperties::SetDefaultFooterReference},
+        {Section1::kEvenHeaderKind, true, &DOCXSectionProperties::SetEvenHeaderReference},
+        {Section1::kEvenFooterKind, false, &DOCXSectionProperties::SetEvenFooterReference},
+        {Section1::kFirstHeaderKind, true, &DOCXSectionProperties::SetFirstHeaderReference},
+        {Section1::kFirstFooterKind, false, &DOCXSectionProperties::SetFirstFooterReference},
+    };
+    // clang-format on
+    bool firstPage = false;
+    for (const auto& slot : kCreatorHeaderFooterKinds) {
+        HeaderFooter1* model = section->GetHeaderFooter(slot.kind);
+        if (!model || model->GetInheritFrom() || model->GetObjectCount() == 0) continue;
+        Ref<String> id;
+        Ref<DOCXHeaderFooter> part = m_pDOCXDocument->CreateHeaderFooter(slot.header, &id);
+        pushObject(part.get());
+        m_inHeaderFooter = true;
+        const uint32_t children = model->GetObjectCount();
+        for (uint32_t i = 0; i < children; ++i)
+            if (BaseChildObject1* child = model->GetObject(i)) child->DoIterate(1, int32_t(i), int32_t(children), this);
+        m_inHeaderFooter = false;
+        popObject();
+        // A part needs a paragraph.
+        if (part->GetDocumentObjectCount() == 0) part->NewParagraph(0);
+        (properties->*slot.name)(id.get());
+        const bool even = slot.kind == Section1::kEvenHeaderKind || slot.kind == Section1::kEvenFooterKind;
+        const bool first = slot.kind == Section1::kFirstHeaderKind || slot.kind == Section1::kFirstFooterKind;
+        firstPage = firstPage || first;
+        if (even && !m_evenHeadersWritten) {
+            m_evenHeadersWritten = true;
+            if (XMLDocument* settings = m_pDOCXDocument->GetSettingsXMLDocument())
+                settings->GetRootTag()->CreateSubTag(String::literal(u"w:evenAndOddHeaders").get(), false);
+        }
+    }
+    // A first page's own header shows only where the section says its first page differs.
+    if (firstPage && section->m_bDifferentFirstPage) properties->SetTitlePage(true);
 }
 
 namespace {
@@ -199,12 +251,25 @@ void DOCXCreatorDocumentIterator1::startParagraph(Paragraph1* paragraph) {
         uint32_t level = 0;
         style->GetNumbered(&numbered);
         style->GetIndentLevel(&level);
-        if (numbered) {
-            uint32_t number = 0;
-            style->GetNumber(&number);
-            docxParagraph->SetNumbered(number, level);
+        uint32_t number = 0;
+        if (numbered) style->GetNumber(&number);
+        const auto grouping = m_listOfParagraph.find(paragraph);
+        const auto written =
+            grouping != m_listOfParagraph.end() ? m_listParagraphs.find(grouping->second) : m_listParagraphs.end();
+        if (written != m_listParagraphs.end() && written->second->m_bBulleted_ == !numbered) {
+            // A later paragraph of a list written already (text between them) goes on with that
+            // list, as in the model, rather than starting a list of its own.
+            DOCXParagraph* member = written->second.get();
+            docxParagraph->JoinParagraphToParagraphList(member);
+            docxParagraph->m_bInList_ = true;
+            docxParagraph->m_bBulleted_ = !numbered;
+            docxParagraph->m_uiNumber_ = number;
+            docxParagraph->m_uiLevel = level;
+            docxParagraph->AddParagraphListXML(member->GetStyle());
         } else {
-            docxParagraph->SetBulleted(level);
+            if (numbered) docxParagraph->SetNumbered(number, level);
+            else docxParagraph->SetBulleted(level);
+            if (grouping != m_listOfParagraph.end()) m_listParagraphs[grouping->second] = docxParagraph;
         }
         applyListLevels(paragraph, docxParagraph.get());
     } else {
@@ -227,8 +292,13 @@ void DOCXCreatorDocumentIterator1::startParagraph(Paragraph1* paragraph) {
     }
     // The named style goes over by its name and formatting (a heading stays a heading, a numbered
     // one too, in place of the list paragraphs' own); the paragraph's own formatting follows it.
-    if (Ref<String> styleId = paragraphStyleIdOf(creatorParagraphNamedStyle(paragraph, style), 0))
+    NamedStyle* named = creatorParagraphNamedStyle(paragraph, style);
+    m_pParagraphBaseline = nullptr;
+    if (Ref<String> styleId = paragraphStyleIdOf(named, 0)) {
         docxParagraph->GetParagraphProperties()->SetStyle(styleId.get());
+        if (auto baseline = m_styleBaselines.find(named); baseline != m_styleBaselines.end())
+            m_pParagraphBaseline = &baseline->second;
+    }
     if (LineSpacing* spacing = style ? style->GetLineSpacing() : nullptr) {
         if (spacing->IsMultiplier()) {
             docxParagraph->SetSpacingLine(creatorLineValue(spacing->GetMultipler() * 240), 1);
@@ -301,18 +371,41 @@ XMLTag* creatorValuedChild(XMLTag* parent, const char16_t* name, const String* v
     return tag;
 }
 
-// The named style's formatting as a style element's paragraph and run properties: what its own
-// styles and its bases set.
-void writeCreatorStyleFormatting(XMLTag* element, NamedStyle* named) {
+// "heading 3" gives 2, the outline level of that heading; none for other names.
+std::optional<uint32_t> creatorHeadingOutlineLevel(std::u16string_view name) {
+    constexpr std::u16string_view kHeading = u"heading ";
+    if (name.size() != kHeading.size() + 1 || lowerASCII(name.substr(0, kHeading.size())) != kHeading) return {};
+    const char16_t digit = name.back();
+    if (digit < u'1' || digit > u'9') return {};
+    return uint32_t(digit - u'1');
+}
+
+// The named style's paragraph formatting as a style element's paragraph properties: its
+// alignment, and a heading's outline level.
+void writeCreatorStyleParagraphFormatting(XMLTag* element, NamedStyle* named) {
+    XMLTag* properties = nullptr;
+    auto paragraphProperties = [&] {
+        if (!properties) properties = element->CreateSubTag(String::literal(u"w:pPr").get(), false);
+        return properties;
+    };
     if (ParagraphStyle1* paragraph = named->m_pParagraphStyle.get()) {
         int32_t alignment = 0;
-        if (paragraph->GetAlignment(&alignment)) {
-            XMLTag* properties = element->CreateSubTag(String::literal(u"w:pPr").get(), false);
-            creatorValuedChild(properties, u"w:jc", DOCXModifier::TextAlignmentToString(alignment).get());
-        }
+        // An alignment the element has no value for (the natural one) is left to the base.
+        if (paragraph->GetAlignment(&alignment))
+            if (Ref<String> value = DOCXModifier::TextAlignmentToString(alignment))
+                creatorValuedChild(paragraphProperties(), u"w:jc", value.get());
     }
+    if (const std::optional<uint32_t> level = creatorHeadingOutlineLevel(named->styleName()->view()))
+        creatorValuedChild(paragraphProperties(), u"w:outlineLvl", DOCXHelper::decimalText(*level).get());
+}
+
+}  // namespace
+
+DOCXCreatorDocumentIterator1::RunBaseline DOCXCreatorDocumentIterator1::writeStyleRunFormatting(XMLTag* element,
+                                                                                                NamedStyle* named) {
+    RunBaseline baseline;
     CharacterStyle* character = named->m_pCharacterStyle.get();
-    if (!character) return;
+    if (!character) return baseline;
     XMLTag* run = element->CreateSubTag(String::literal(u"w:rPr").get(), false);
     ObjectRef font;
     if (character->GetFontName(&font) && font.Str()) {
@@ -320,21 +413,34 @@ void writeCreatorStyleFormatting(XMLTag* element, NamedStyle* named) {
         const Ref<String> escaped = DOCXHelper::escapedAttributeValue(font.Str());
         fonts->AddAttribute(String::literal(u"w:ascii").get(), escaped.get());
         fonts->AddAttribute(String::literal(u"w:hAnsi").get(), escaped.get());
+        baseline.font = std::u16string(font.Str()->view());
     }
     bool flag = false;
-    if (character->GetBold(&flag)) creatorValuedChild(run, u"w:b", String::literal(flag ? u"1" : u"0").get());
+    if (character->GetBold(&flag)) {
+        creatorValuedChild(run, u"w:b", String::literal(flag ? u"1" : u"0").get());
+        baseline.bold = flag;
+    }
     flag = false;
-    if (character->GetItalic(&flag)) creatorValuedChild(run, u"w:i", String::literal(flag ? u"1" : u"0").get());
+    if (character->GetItalic(&flag)) {
+        creatorValuedChild(run, u"w:i", String::literal(flag ? u"1" : u"0").get());
+        baseline.italic = flag;
+    }
     uint32_t color = 0;
     if (character->GetTextColor(&color))
-        if (Ref<String> hex = OpenXMLHelper::ColorStringFromColor(color, false, true, false, false))
+        if (Ref<String> hex = OpenXMLHelper::ColorStringFromColor(color, false, true, false, false)) {
             creatorValuedChild(run, u"w:color", hex.get());
+            baseline.color = color;
+        }
     double size = 0;
-    if (character->GetFontSize(&size) && size > 0 && size < 1638)
-        creatorValuedChild(run, u"w:sz", DOCXHelper::decimalText(int64_t(std::lround(size * 2))).get());
+    if (character->GetFontSize(&size) && size > 0 && size < 1638) {
+        const int64_t halfPoints = int64_t(std::lround(size * 2));
+        creatorValuedChild(run, u"w:sz", DOCXHelper::decimalText(halfPoints).get());
+        creatorValuedChild(run, u"w:szCs", DOCXHelper::decimalText(halfPoints).get());
+        baseline.halfPoints = halfPoints;
+    }
+    return baseline;
 }
 
-}  // namespace
 
 Ref<String> DOCXCreatorDocumentIterator1::paragraphStyleIdOf(NamedStyle* named, uint32_t depth) {
     // Bases chain as deep as the file's style sheet; the reader refuses cycles, the depth bounds.
@@ -351,12 +457,18 @@ Ref<String> DOCXCreatorDocumentIterator1::paragraphStyleIdOf(NamedStyle* named, 
             if (!style || !style->m_psStyleId) continue;
             m_takenStyleIds.insert(std::u16string(style->m_psStyleId->view()));
             if (Ref<String> partName = creatorStyleChildValue(style->m_pXMLStyleTag, u"w:name"))
-                m_partStyleIdsByName.emplace(lowerASCII(partName->view()), style->m_psStyleId);
+                m_partStylesByName.emplace(lowerASCII(partName->view()),
+                                           PartStyle{style->m_psStyleId, style->m_pXMLStyleTag});
         }
     }
-    if (auto same = m_partStyleIdsByName.find(lowerASCII(name->view())); same != m_partStyleIdsByName.end()) {
-        m_styleIds.emplace(named, same->second);
-        return same->second;
+    if (auto same = m_partStylesByName.find(lowerASCII(name->view())); same != m_partStylesByName.end()) {
+        // The part's style of that name takes the document's run formatting, which its runs then
+        // leave to it.
+        XMLTag* element = same->second.element;
+        element->DeleteSubTagByName(String::literal(u"w:rPr").get());
+        m_styleBaselines[named] = writeStyleRunFormatting(element, named);
+        m_styleIds.emplace(named, same->second.id);
+        return same->second.id;
     }
     // Taken before the base is asked for, so that a base chain back to the style ends here.
     std::u16string id;
@@ -376,7 +488,8 @@ Ref<String> DOCXCreatorDocumentIterator1::paragraphStyleIdOf(NamedStyle* named, 
     if (!style) return nullptr;
     // A style the document uses is shown among the styles, not hidden as the part's own helpers are.
     style->m_pXMLStyleTag->DeleteSubTagByName(String::literal(u"w:semiHidden").get());
-    writeCreatorStyleFormatting(style->m_pXMLStyleTag, named);
+    writeCreatorStyleParagraphFormatting(style->m_pXMLStyleTag, named);
+    m_styleBaselines[named] = writeStyleRunFormatting(style->m_pXMLStyleTag, named);
     styles->AddStyle(std::move(style));
     return styleId;
 }
@@ -450,7 +563,13 @@ void DOCXCreatorDocumentIterator1::HandleLeaf(BaseChildObject1* node, int32_t le
     if (auto* run = dynamic_cast<TextRun*>(node)) {
         writeTextRun(run);
     } else if (auto* item = dynamic_cast<InlineItem*>(node)) {
-        writeInlinePicture(item);
+        if (!m_inHeaderFooter) writeInlinePicture(item);
+    } else if (auto* note = dynamic_cast<FootEndNote*>(node)) {
+        if (m_inHeaderFooter) return;
+        DOCXParagraph* paragraph = topParagraph();
+        // The paragraph mark is the last glyph: the reference goes after what is written so far.
+        const uint32_t offset = paragraph->GetGlyphLength() - 1;
+        writeNote(paragraph, offset, note);
     } else if (auto* field = dynamic_cast<Tsr_Field*>(node)) {
         // The code is not written, but what the field shows is the paragraph's text.
         if (FieldContent* result = field->GetFieldContent()) {
@@ -463,7 +582,7 @@ void DOCXCreatorDocumentIterator1::HandleLeaf(BaseChildObject1* node, int32_t le
     } else if (auto* anchor = dynamic_cast<ObjectAnchor*>(node)) {
         FloatingItem* floating = anchor->GetFloatingItem();
         TessaryImage* picture = floating ? creatorPicture(floating->GetGraphic()) : nullptr;
-        if (!picture || !picture->GetImage()) return;
+        if (!picture || !picture->GetImage() || m_inHeaderFooter) return;
         DOCXParagraph* paragraph = topParagraph();
         // The paragraph mark is the last glyph: the anchor goes after what is written so far.
         m_pDOCXDocument->AddFloatingImage(paragraph, paragraph->GetGlyphLength() - 1, floating->GetLeft(),
@@ -473,7 +592,16 @@ void DOCXCreatorDocumentIterator1::HandleLeaf(BaseChildObject1* node, int32_t le
 
 namespace {
 
-void applyCreatorCharacterStyle(DOCXRun* docxRun, CharacterStyle* style) {
+// A toggle the paragraph's style turns on, turned off for the run.
+void creatorRunToggleOff(DOCXRunProperties* properties, const char16_t* name) {
+    properties->SetupXMLPropertiesTag();
+    if (XMLTag* element = properties->m_pXMLPropertiesTag)
+        creatorValuedChild(element, name, String::literal(u"0").get());
+}
+
+}  // namespace
+
+void DOCXCreatorDocumentIterator1::applyCharacterStyle(DOCXRun* docxRun, CharacterStyle* style) {
     if (!style) return;
     bool bold = false, italic = false, underline = false;
     uint32_t color = 0x000000FF, highlight = 0xFFFFFF00;
@@ -486,18 +614,27 @@ void applyCreatorCharacterStyle(DOCXRun* docxRun, CharacterStyle* style) {
     style->GetHighlightColor(&highlight);
     style->GetFontSize(&size);
     style->GetFontName(&font);
+    // What the paragraph's style gives the run is left to it: only what differs is the run's own.
+    static const RunBaseline kNoBaseline;
+    const RunBaseline& base = m_pParagraphBaseline ? *m_pParagraphBaseline : kNoBaseline;
     DOCXRunProperties* properties = docxRun->GetRunProperties();
-    properties->SetFont(font.Str());
-    properties->SetFontSize(size);
-    properties->SetBold(bold);
-    properties->SetItalic(italic);
-    properties->SetUnderlineStyle(underline ? 1 : 0);
+    if (font.Str() && (!base.font || *base.font != font.Str()->view())) properties->SetFont(font.Str());
+    if (!base.halfPoints || *base.halfPoints != int64_t(std::lround(size * 2))) properties->SetFontSize(size);
+    if (base.bold.value_or(false) != bold) {
+        if (bold) properties->SetBold(true);
+        else creatorRunToggleOff(properties, u"w:b");
+    }
+    if (base.italic.value_or(false) != italic) {
+        if (italic) properties->SetItalic(true);
+        else creatorRunToggleOff(properties, u"w:i");
+    }
+    if (underline) properties->SetUnderlineStyle(1);
     // A text colour is six hexadecimal digits; only a highlight goes by name.
-    properties->SetColor(OpenXMLHelper::ColorStringFromColor(color, false, true, false, false).get());
-    properties->SetHighlight(OpenXMLHelper::ColorStringFromColor(highlight, true, false, false, false).get());
+    if (!base.color || *base.color != color)
+        properties->SetColor(OpenXMLHelper::ColorStringFromColor(color, false, true, false, false).get());
+    if (Ref<String> shown = OpenXMLHelper::ColorStringFromColor(highlight, true, false, false, false))
+        properties->SetHighlight(shown.get());
 }
-
-}  // namespace
 
 void DOCXCreatorDocumentIterator1::writeTextRun(TextRun* run) {
     const MutableString* text = run->GetText();
@@ -517,7 +654,7 @@ void DOCXCreatorDocumentIterator1::writeTextPieces(std::u16string_view view, Tex
             DOCXRun* docxRun = paragraph->NewRun(paragraph->GetObjectCount());
             Ref<String> piece = String::create(view.substr(start, stop - start));
             docxRun->AppendText(DOCXHelper::ProcessTextForOutput(piece.get()).get());
-            if (styleSource) applyCreatorCharacterStyle(docxRun, styleSource->GetCharacterStyle());
+            if (styleSource) applyCharacterStyle(docxRun, styleSource->GetCharacterStyle());
         }
         if (end == view.end()) break;
         writeSpecialRun(creatorSpecialRunName(*end), styleSource);
@@ -529,11 +666,59 @@ void DOCXCreatorDocumentIterator1::writeSpecialRun(const char16_t* localName, Te
     DOCXParagraph* paragraph = topParagraph();
     if (!paragraph) return;
     DOCXRun* docxRun = paragraph->NewRun(paragraph->GetObjectCount());
-    if (styleSource) applyCreatorCharacterStyle(docxRun, styleSource->GetCharacterStyle());
+    if (styleSource) applyCharacterStyle(docxRun, styleSource->GetCharacterStyle());
     std::u16string name(docxRun->GetNamespace()->view());
     name += u':';
     name += localName;
     docxRun->m_pXMLContainerTag->CreateSubTag(String::create(std::move(name)).get(), false);
+}
+
+namespace {
+
+// A note's text as a binary document's story holds it: its number mark first, a paragraph mark
+// after each paragraph. The paragraphs' texts, marks left out and controls no text element holds
+// dropped.
+std::vector<Ref<String>> creatorNoteParagraphs(std::u16string_view text) {
+    constexpr char16_t kNoteNumberMark = 0x0002;
+    if (!text.empty() && text.front() == kNoteNumberMark) text.remove_prefix(1);
+    std::vector<Ref<String>> paragraphs;
+    while (true) {
+        const size_t end = std::min(text.find(u'\r'), text.size());
+        std::u16string piece(text.substr(0, end));
+        std::replace_if(piece.begin(), piece.end(), isCreatorLineBreak, u' ');
+        std::erase(piece, kNoteNumberMark);
+        paragraphs.push_back(DOCXHelper::ProcessTextForOutput(String::create(std::move(piece)).get()));
+        if (end + 1 >= text.size()) break;
+        text.remove_prefix(end + 1);
+    }
+    return paragraphs;
+}
+
+}  // namespace
+
+void DOCXCreatorDocumentIterator1::writeNote(DOCXParagraph* paragraph, uint32_t offset, FootEndNote* note) {
+    const std::vector<Ref<String>> paragraphs = creatorNoteParagraphs(note->GetShownNoteText()->view());
+    if (note->m_bEndnote) m_pDOCXDocument->AddEndnote(paragraph, offset, paragraphs.front().get());
+    else m_pDOCXDocument->AddFootnote(paragraph, offset, paragraphs.front().get());
+    if (paragraphs.size() == 1) return;
+    DOCXFootEndnotes* notes =
+        note->m_bEndnote ? m_pDOCXDocument->m_pEndnotes.get() : m_pDOCXDocument->m_pFootnotes.get();
+    const uint32_t count = notes ? notes->m_pFootEndnotes->count() : 0;
+    auto* written = count ? cast<DOCXFootEndnote>(notes->m_pFootEndnotes->objectAtIndex(count - 1)) : nullptr;
+    if (!written || !written->m_pXMLTag) return;
+    // The later paragraphs follow the first in its style, without the number.
+    const Ref<String> style = String::literal(note->m_bEndnote ? u"EndnoteText" : u"FootnoteText");
+    for (size_t i = 1; i < paragraphs.size(); ++i) {
+        XMLTag* element = written->m_pXMLTag->CreateSubTag(String::literal(u"w:p").get(), false);
+        element->CreateSubTag(String::literal(u"w:pPr").get(), false)
+            ->CreateSubTagWithAttribute(String::literal(u"w:pStyle").get(), String::literal(u"w:val").get(),
+                                        style.get());
+        if (paragraphs[i]->empty()) continue;
+        element->CreateSubTag(String::literal(u"w:r").get(), false)
+            ->CreateSubTagWithAttribute(String::literal(u"w:t").get(), String::literal(u"xml:space").get(),
+                                        String::literal(u"preserve").get())
+            ->SetCText(paragraphs[i]);
+    }
 }
 
 void DOCXCreatorDocumentIterator1::writeInlinePicture(BaseChildObject1* node) {
@@ -595,10 +780,14 @@ public:
             } else if (std::u16string base; creatorPhoneticGuideBase(field, &base)) {
                 AddText(base);
             }
+        } else if (auto* note = dynamic_cast<FootEndNote*>(node); note && m_bNoteNumbers) {
+            const uint32_t number = ++(note->m_bEndnote ? m_uiEndnotes : m_uiFootnotes);
+            AddText(note->m_bEndnote ? creatorLowerRoman(number) : DOCXHelper::decimalText(number)->u16());
         }
     }
 
     std::u16string m_text;
+    bool m_bNoteNumbers = false;
 
 private:
     void AddText(std::u16string_view text) {
@@ -608,15 +797,29 @@ private:
         m_line += DOCXHelper::ProcessTextForOutput(String::create(std::move(units)).get())->view();
     }
 
+    // Lower-case roman numerals; numbers past 3999 in decimal.
+    static std::u16string creatorLowerRoman(uint32_t number) {
+        if (number == 0 || number > 3999) return DOCXHelper::decimalText(number)->u16();
+        static constexpr std::pair<uint32_t, const char16_t*> kNumerals[] = {
+            {1000, u"m"}, {900, u"cm"}, {500, u"d"}, {400, u"cd"}, {100, u"c"}, {90, u"xc"}, {50, u"l"},
+            {40, u"xl"},  {10, u"x"},   {9, u"ix"},  {5, u"v"},    {4, u"iv"},  {1, u"i"}};
+        std::u16string text;
+        for (const auto& [value, numeral] : kNumerals)
+            for (; number >= value; number -= value) text += numeral;
+        return text;
+    }
+
     std::u16string m_line;
     std::vector<uint32_t> m_fieldResultParagraphs;
+    uint32_t m_uiFootnotes = 0, m_uiEndnotes = 0;
 };
 
 }  // namespace
 
-std::u16string DOCXCreatorDocumentIterator1::GetWrittenText(Document1* model) {
+std::u16string DOCXCreatorDocumentIterator1::GetWrittenText(Document1* model, bool noteNumbers) {
     if (!model || !model->GetDocumentContent()) return {};
     auto iterator = make<DOCXWrittenTextDocumentIterator1>();
+    iterator->m_bNoteNumbers = noteNumbers;
     InternalCallsScope internalCalls(model);
     model->GetDocumentContent()->Iterate(iterator.get());
     return iterator->m_text;

@@ -4,11 +4,13 @@
 // every paragraph and table made to its model node, so that later edits of the model reach this
 // package as they reach one that was read.
 //
-// It writes the body only: sections, paragraphs with their list membership, alignment, indents and
-// spacing, tables, text runs with their character formatting, the visible result of fields, and
-// pictures. Headers, footers, notes, comments, field codes, page and column breaks, deleted text,
-// shapes, charts and cell widths and spans are left out.
+// It writes sections, paragraphs with their list membership, alignment, indents and spacing,
+// tables, text runs with their character formatting, the visible result of fields, pictures, each
+// section's own headers and footers (their pictures left out), and footnotes and endnotes with
+// their shown text. Comments, field codes, page and column breaks, deleted text, shapes, charts
+// and cell widths and spans are left out.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,10 +23,13 @@
 namespace tsr {
 
 class Document1;
+class CharacterStyle;
 class DOCXBaseChildObject;
+class DOCXRun;
 class DOCXDocument;
 class DOCXParagraph;
 class DOCXSectionProperties;
+class FootEndNote;
 class Paragraph1;
 class Section1;
 class TextRun;
@@ -52,8 +57,9 @@ public:
     // per paragraph (cells' too), line breaks as LF, fields as their results, hidden and deleted
     // text and the controls a run cannot hold left out. Empty lines are left out too, as the
     // writer adds empty paragraphs of its own (cells a row did not fill, a paragraph after a
-    // section's last table).
-    static std::u16string GetWrittenText(Document1* model);
+    // section's last table). With noteNumbers, each note's reference shows its number as a reader
+    // numbers a package's notes by default: footnotes 1, 2, 3, endnotes i, ii, iii.
+    static std::u16string GetWrittenText(Document1* model, bool noteNumbers = false);
 
     DOCXDocument* m_pDOCXDocument = nullptr;
     // The open containers: the main document at the bottom, then paragraphs, or tables, rows and
@@ -73,7 +79,17 @@ private:
     void writeTextPieces(std::u16string_view text, TextRun* styleSource);
     // A run of one element ("br", "tab") in the paragraph on top, formatted as the text run.
     void writeSpecialRun(const char16_t* localName, TextRun* styleSource);
+    // The character style's formatting on the run, less what the paragraph's style gives it.
+    void applyCharacterStyle(DOCXRun* docxRun, CharacterStyle* style);
+    // The named style's run formatting as the style element's run properties, and what it sets.
+    struct RunBaseline;
+    RunBaseline writeStyleRunFormatting(XMLTag* element, NamedStyle* named);
     void writeInlinePicture(BaseChildObject1* item);
+    // The note's reference at the offset and its paragraphs in the notes part.
+    void writeNote(DOCXParagraph* paragraph, uint32_t offset, FootEndNote* note);
+    // The section's headers and footers of its own, each a part of the package named by the
+    // section's properties; those it takes from the section before are not named again.
+    void writeSectionHeadersFooters(DOCXSectionProperties* properties, Section1* section);
     // The list the paragraph was given takes the levels of the model's list the paragraph is in.
     void applyListLevels(const Paragraph1* paragraph, DOCXParagraph* docxParagraph);
     // The id of the styles part's paragraph style for the named style: the part's own of that
@@ -89,12 +105,32 @@ private:
     // one's levels already.
     std::unordered_map<const Paragraph1*, const ListGrouping*> m_listOfParagraph;
     std::unordered_set<const XMLTag*> m_leveledLists;
+    // The first paragraph written of each model list, whose package list its later paragraphs join.
+    std::unordered_map<const ListGrouping*, Ref<DOCXParagraph>> m_listParagraphs;
     // The named styles' ids in the styles part, the ids taken and the part's styles by name
     // (lower case), read from the part at the first style asked for.
     std::unordered_map<const NamedStyle*, Ref<String>> m_styleIds;
     std::unordered_set<std::u16string> m_takenStyleIds;
-    std::unordered_map<std::u16string, Ref<String>> m_partStyleIdsByName;
+    struct PartStyle {
+        Ref<String> id;
+        XMLTag* element;
+    };
+    std::unordered_map<std::u16string, PartStyle> m_partStylesByName;
+    // What each paragraph style written gives its runs (what it sets), and the one of the
+    // paragraph being written; none where the paragraph has no style written here.
+    struct RunBaseline {
+        std::optional<std::u16string> font;
+        std::optional<bool> bold, italic;
+        std::optional<uint32_t> color;
+        std::optional<int64_t> halfPoints;
+    };
+    std::unordered_map<const NamedStyle*, RunBaseline> m_styleBaselines;
+    const RunBaseline* m_pParagraphBaseline = nullptr;
     bool m_partStylesRead = false;
+    // Set while a header or footer is walked: its part has no relationships of its own for
+    // pictures, and it holds no notes.
+    bool m_inHeaderFooter = false;
+    bool m_evenHeadersWritten = false;
 };
 
 }  // namespace tsr

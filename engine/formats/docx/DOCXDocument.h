@@ -16,6 +16,7 @@
 // DOCXModifier offers as class operations are here too, under the same names: the modifier
 // forwards to them.
 #include <cstdint>
+#include <vector>
 
 #include "engine/ooxml/OpenXMLDocument.h"
 #include "platform/foundation/Array.h"
@@ -97,6 +98,10 @@ public:
     XMLDocument* GetSettingsXMLDocument();
     XMLDocument* GetWebSettingsXMLDocument();
     XMLDocument* GetCommentsXMLDocument();
+    // A new empty header or footer part ("w:hdr" or "w:ftr") under the next free name, with its
+    // content types entry and the main document's relationship, whose id *relationshipId gets;
+    // saved with the package.
+    Ref<DOCXHeaderFooter> CreateHeaderFooter(bool header, Ref<String>* relationshipId);
     // The styles; an empty styles object without a tree (so nothing is written for it) when the
     // package has no styles part.
     DOCXStyles* GetStyles();
@@ -140,6 +145,7 @@ public:
     bool AddSettingsZipFile(MutableArray* list);
     bool AddWebSettingsZipFile(MutableArray* list);
     bool AddCommentsZipFile(MutableArray* list);
+    bool AddCreatedHeaderFooterZipFiles(MutableArray* list);
 
     Ref<DOCXMainDocument> m_pDOCXMainDocument;
     Ref<DOCXRelationships> m_pMainDocumentRelationships;
@@ -151,6 +157,12 @@ public:
     Ref<XMLDocument> m_pSettingsXMLDocument;
     Ref<XMLDocument> m_pWebSettingsXMLDocument;
     Ref<XMLDocument> m_pCommentsXMLDocument;
+    // The headers and footers CreateHeaderFooter made, each with the entry name it is saved under.
+    struct CreatedHeaderFooter {
+        Ref<String> entryName;
+        Ref<DOCXHeaderFooter> part;
+    };
+    std::vector<CreatedHeaderFooter> m_createdHeadersFooters;
     uint32_t m_uiNextCommentID = 0;
     // NumberedListUsage records.
     Ref<MutableArray> m_pUsedLists;

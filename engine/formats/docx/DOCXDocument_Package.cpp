@@ -270,7 +270,7 @@ Ref<MutableArray> DOCXDocument::GetSaveZipFiles() {
         {&DOCXDocument::AddFontTableZipFile, true},     {&DOCXDocument::AddNumberingZipFile, false},
         {&DOCXDocument::AddFootnotesZipFile, false},    {&DOCXDocument::AddEndnotesZipFile, false},
         {&DOCXDocument::AddSettingsZipFile, false},     {&DOCXDocument::AddWebSettingsZipFile, false},
-        {&DOCXDocument::AddCommentsZipFile, false},
+        {&DOCXDocument::AddCommentsZipFile, false},     {&DOCXDocument::AddCreatedHeaderFooterZipFiles, false},
     };
     Ref<MutableArray> list = MutableArray::create();
     std::vector<const Object*> borrowed;
@@ -350,6 +350,12 @@ bool DOCXDocument::AddWebSettingsZipFile(MutableArray* list) {
 
 bool DOCXDocument::AddCommentsZipFile(MutableArray* list) {
     return DoAddZipFile(String::literal(u"word/comments.xml").get(), m_pCommentsXMLDocument.get(), list);
+}
+
+bool DOCXDocument::AddCreatedHeaderFooterZipFiles(MutableArray* list) {
+    for (const CreatedHeaderFooter& created : m_createdHeadersFooters)
+        if (!DoAddZipFile(created.entryName.get(), created.part->m_pXMLDocument_.get(), list)) return false;
+    return true;
 }
 
 }  // namespace tsr

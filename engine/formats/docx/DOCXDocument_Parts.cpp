@@ -78,6 +78,29 @@ DOCXStyles* DOCXDocument::GetStyles() {
     return dynamic_cast<DOCXStyles*>(m_pStyles.get());
 }
 
+Ref<DOCXHeaderFooter> DOCXDocument::CreateHeaderFooter(bool header, Ref<String>* relationshipId) {
+    const std::u16string stem = header ? u"header" : u"footer";
+    std::u16string file;
+    // A package read may already hold a part of that name, which its own relationships name.
+    for (uint32_t n = uint32_t(m_createdHeadersFooters.size()) + 1;; ++n) {
+        file = stem + DOCXHelper::decimalText(n)->u16() + u".xml";
+        if (!FindZippedFileForTarget(nullptr, String::create(u"/word/" + file).get())) break;
+    }
+    Ref<DOCXHeaderFooter> part = make<DOCXHeaderFooter>(m_pDOCXMainDocument.get());
+    part->m_bHeader = header;
+    part->m_pXMLDocument_ = DOCXHelper::newPartWithWordDeclarations(header ? u"w:hdr" : u"w:ftr");
+    part->m_pXMLContainerTag = part->m_pXMLDocument_->GetRootTag();
+    Ref<String> id = String::create(u"rIdCreated" + file.substr(0, file.size() - 4));
+    part->m_psRelationshipId = id;
+    if (DOCXContentTypes* contentTypes = GetDOCXContentTypes())
+        contentTypes->CreateHeaderFooterPart(String::create(u"/word/" + file).get(), header);
+    if (m_pMainDocumentRelationships)
+        m_pMainDocumentRelationships->CreateHeaderFooterRelationship(id.get(), header, String::create(file).get());
+    m_createdHeadersFooters.push_back({String::create(u"word/" + file), part});
+    if (relationshipId) *relationshipId = std::move(id);
+    return part;
+}
+
 Ref<XMLDocument> DOCXDocument::SetupSettingsXMLDocument() {
     Ref<XMLDocument> document = DOCXHelper::newFixedPartDocument(
         u"w:settings", {{u"xmlns:o", u"urn:schemas-microsoft-com:office:office"},

@@ -223,6 +223,16 @@ DOCXNumberProperties* DOCXParagraphProperties::GetNumberProperties() {
     return m_pNumberProperties.get();
 }
 
+DOCXNumberProperties* DOCXParagraphProperties::FindNumberProperties() {
+    if (!m_pNumberProperties && !findPropertyChild(u"numPr")) return nullptr;
+    return GetNumberProperties();
+}
+
+DOCXSectionProperties* DOCXParagraphProperties::FindSectionProperties() {
+    if (!m_pSectionProperties && !findPropertyChild(u"sectPr")) return nullptr;
+    return GetSectionProperties();
+}
+
 void DOCXParagraphProperties::SetupNumberProperties() {
     if (m_pNumberProperties) return;
     m_pNumberProperties = make<DOCXNumberProperties>(this);

@@ -94,10 +94,16 @@ public:
 
     // Never nil: made empty (over the "numPr" when there is one) on first request.
     DOCXNumberProperties* GetNumberProperties();
+    // The number properties when the paragraph has them (made from its numPr on first asking),
+    // else none: a reading asks every paragraph, and an object for each would cost more than
+    // the paragraph.
+    DOCXNumberProperties* FindNumberProperties();
     void SetupNumberProperties();
     void SetupNumberPropertiesFromXMLTag(XMLTag* numPr);
     // Never nil: made over the "sectPr" when there is one on first request.
     DOCXSectionProperties* GetSectionProperties();
+    // As FindNumberProperties, for a sectPr.
+    DOCXSectionProperties* FindSectionProperties();
     void SetupSectionProperties();
 
     // False, the flags untouched, without "w:pPr" or "pBdr"; otherwise each flag given says

@@ -66,7 +66,7 @@ DOCXStyle* DOCXParagraph::GetStyle(uint32_t* conditionalBits) {
         if (DOCXStyles* styles = document ? document->GetStyles() : nullptr) {
             const String* styleId = properties->GetStyle();
             if (styleId && styleId->length() > 0) m_pStyle = cast<DOCXStyle>(styles->FindStyle(styleId));
-            else if (IsInList(properties->GetNumberProperties(), nullptr)) m_pStyle = styles->m_pDefaultTableStyle;
+            else if (IsInList(properties->FindNumberProperties(), nullptr)) m_pStyle = styles->m_pDefaultTableStyle;
             else m_pStyle = styles->m_pDefaultParagraphStyle;
         }
     }
@@ -232,14 +232,14 @@ bool DOCXParagraph::IsInList(DOCXNumberProperties* numberProperties, DOCXDocumen
 
 void DOCXParagraph::GetListInfo(bool* inList, bool* bulleted, uint32_t* level, uint32_t* number,
                                 DOCXDocument* document) {
-    DOCXNumberProperties* properties = GetParagraphProperties()->GetNumberProperties();
+    DOCXNumberProperties* properties = GetParagraphProperties()->FindNumberProperties();
     bool listed = IsInList(properties, document);
     if (!listed) {
         StyleChainWalk walk;
         for (DOCXStyle* style = GetStyle(nullptr); !listed && walk.Enter(style); style = style->basedOnStyle()) {
             DOCXParagraphProperties* styleProperties = style->GetParagraphProperties();
             if (!styleProperties) continue;
-            properties = styleProperties->GetNumberProperties();
+            properties = styleProperties->FindNumberProperties();
             listed = IsInList(properties, document);
         }
     }
@@ -250,7 +250,7 @@ void DOCXParagraph::GetListInfo(bool* inList, bool* bulleted, uint32_t* level, u
         m_uiNumber_ = GetListNumber_(properties, &numbered, document);
         m_bBulleted_ = !numbered;
     }
-    const String* numId = properties->GetNumId();
+    const String* numId = properties ? properties->GetNumId() : nullptr;
     if (numId && numId->length() > 0) {
         DOCXNumbering* numbering = numberingPart(document);
         m_pDOCXListNum = numbering ? numbering->FindListNum(numId) : nullptr;
@@ -292,7 +292,7 @@ uint32_t DOCXParagraph::GetListNumber_(DOCXNumberProperties* numberProperties, b
     // so the walk back never goes further than the nearest such item.
     bool continued = false;
     for (DOCXParagraph* previous = GetPrevParagraph(); previous; previous = previous->GetPrevParagraph()) {
-        DOCXNumberProperties* theirs = previous->GetParagraphProperties()->GetNumberProperties();
+        DOCXNumberProperties* theirs = previous->GetParagraphProperties()->FindNumberProperties();
         if (!IsInList(theirs, document)) break;
         const uint32_t theirLevel = theirs->GetListLevel();
         if (!paragraphSameNumId(theirs->GetNumId(), numId)) {

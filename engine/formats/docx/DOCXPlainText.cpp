@@ -63,7 +63,7 @@ public:
         if (!source) return {};
         const String* numId = nullptr;
         const String* levelText = nullptr;
-        if (DOCXNumberProperties* own = source->GetParagraphProperties()->GetNumberProperties()) {
+        if (DOCXNumberProperties* own = source->GetParagraphProperties()->FindNumberProperties()) {
             numId = own->GetNumId();
             levelText = own->GetLevel();
         }
@@ -71,7 +71,7 @@ public:
         for (DOCXStyle* style = source->GetStyle(nullptr); (!numId || numId->length() == 0) && walk.Enter(style);
              style = style->basedOnStyle()) {
             DOCXParagraphProperties* properties = style->GetParagraphProperties();
-            DOCXNumberProperties* theirs = properties ? properties->GetNumberProperties() : nullptr;
+            DOCXNumberProperties* theirs = properties ? properties->FindNumberProperties() : nullptr;
             if (!theirs || !theirs->GetNumId()) continue;
             numId = theirs->GetNumId();
             if (!levelText) levelText = theirs->GetLevel();

@@ -187,7 +187,7 @@ void DoSetupDocumentObjectContainer1FromDOCXDocumentObjectContainer(ObjectRef* h
                 paragraph->SetDOCXDocumentObject(docxParagraph);
                 SetupParagraph1FromDOCXParagraph(paragraph, docxParagraph, context, inTable);
             }
-            DOCXSectionProperties* section = properties ? properties->GetSectionProperties() : nullptr;
+            DOCXSectionProperties* section = properties ? properties->FindSectionProperties() : nullptr;
             // Only a paragraph of the body ends a section: elsewhere (a cell, a header, a note)
             // the current container is no section and the properties stay in the file.
             auto* currentSection = cast<Section1>(current);

@@ -216,9 +216,10 @@ void DOCXSectionProperties::setReference(Ref<XMLTag>& element, Ref<String>& fiel
     }
     if (!ensureSectionElement(element)) return;
     if (!element) {
-        element = m_pXMLPropertiesTag->CreateSubTagWithAttribute(
-            String::literal(header ? u"w:headerReference" : u"w:footerReference").get(),
-            String::literal(u"w:type").get(), String::literal(kind).get());
+        // The references open the section's properties, ahead of its page setup.
+        element = m_pXMLPropertiesTag->CreateSubTagEx(
+            String::literal(header ? u"w:headerReference" : u"w:footerReference").get(), false, 0);
+        element->AddAttribute(String::literal(u"w:type").get(), String::literal(kind).get());
     }
     setSectionAttribute(element, String::literal(u"r:id").get(), relationshipId);
 }
@@ -240,6 +241,22 @@ void DOCXSectionProperties::SetEvenFooterReference(const String* id) {
 }
 void DOCXSectionProperties::SetFirstFooterReference(const String* id) {
     setReference(m_pXMLFirstFooterReferenceTag, m_psFirstFooterReferenceId, false, u"first", id);
+}
+
+void DOCXSectionProperties::SetTitlePage(bool titlePage) {
+    const Ref<String> name = prefixed(u"titlePg");
+    XMLTag* present = m_pXMLPropertiesTag ? m_pXMLPropertiesTag->FindSubTag(name.get(), 0) : nullptr;
+    if (!titlePage) {
+        if (present) m_pXMLPropertiesTag->DeleteSubTag(present);
+        return;
+    }
+    if (present || !ensureSectionElement(nullptr)) return;
+    // It comes before the document grid, the last of the elements written here.
+    uint32_t at = m_pXMLPropertiesTag->GetSubTagCount();
+    if (m_pXMLDocGridTag)
+        for (uint32_t i = 0; i < m_pXMLPropertiesTag->GetSubTagCount(); ++i)
+            if (m_pXMLPropertiesTag->GetSubTag(i) == m_pXMLDocGridTag.get()) at = i;
+    m_pXMLPropertiesTag->CreateSubTagEx(name.get(), false, at);
 }
 
 Ref<DOCXSectionProperties> DOCXSectionProperties::copy() const {

@@ -61,6 +61,8 @@ public:
     void SetDefaultFooterReference(const String* relationshipId);
     void SetEvenFooterReference(const String* relationshipId);
     void SetFirstFooterReference(const String* relationshipId);
+    // "w:titlePg": the section's first page shows its own header and footer.
+    void SetTitlePage(bool titlePage);
 
     // A new object with the same owners, elements and texts, editing the same elements; it has
     // no "sectPr" of its own and is not set up.

@@ -283,15 +283,73 @@ TEST(DOCXCreator, NamedStylesGoOverByNameBaseAndFormatting) {
     const std::string styles = xmltest::Write(d.package->GetStyles()->m_pXMLDocument.get());
     EXPECT_EQ(testing::Occurrences(styles, "w:styleId=\"Heading1\""), 1u) << styles;
     EXPECT_EQ(testing::Occurrences(styles, "w:styleId=\"Normal\""), 1u) << styles;
+    // A heading's style carries its outline level.
     EXPECT_NE(styles.find("<w:style w:type=\"paragraph\" w:styleId=\"Heading1\"><w:name w:val=\"Heading 1\"/>"
-                          "<w:basedOn w:val=\"TessaryBody\"/><w:uiPriority w:val=\"99\"/><w:rPr><w:b w:val=\"1\"/>"
-                          "<w:color w:val=\"FF0000\"/><w:sz w:val=\"32\"/></w:rPr></w:style>"),
+                          "<w:basedOn w:val=\"TessaryBody\"/><w:uiPriority w:val=\"99\"/><w:pPr>"
+                          "<w:outlineLvl w:val=\"0\"/></w:pPr><w:rPr><w:b w:val=\"1\"/><w:color w:val=\"FF0000\"/>"
+                          "<w:sz w:val=\"32\"/><w:szCs w:val=\"32\"/></w:rPr></w:style>"),
               std::string::npos)
         << styles;
     EXPECT_NE(styles.find("<w:name w:val=\"Tessary Body\"/><w:basedOn w:val=\"Normal\"/><w:uiPriority w:val=\"99\"/>"
                           "<w:rPr><w:i w:val=\"1\"/></w:rPr>"),
               std::string::npos)
         << styles;
+}
+
+// The run formatting of the style "Body" the cases below give their paragraph.
+void creatorBodyFormatting(CharacterStyle* s) {
+    s->SetFontName_(String::literal(u"Body Face").get());
+    s->SetFontSize_(14, 1.0);
+    s->SetBold_(true);
+    s->SetTextColor_(0x112233FF);
+}
+
+// A run in a paragraph whose style was written here carries only what differs from that style: the
+// style's font, size, colour and toggles are left to it, a toggle the style turns on and the run
+// not is turned off. A paragraph without a style keeps every run's formatting on the run.
+TEST(DOCXCreator, RunsLeaveToTheirParagraphStyleWhatItGives) {
+    const struct {
+        const char* name;
+        bool styled;
+        void (*run)(CharacterStyle*);  // after the style's own formatting
+        const char* runMarkup;  // the run as written
+    } cases[] = {
+        {"as the style", true, [](CharacterStyle*) {}, "<w:r><w:t>text</w:t></w:r>"},
+        {"another face, not bold", true,
+         [](CharacterStyle* s) {
+             s->SetFontName_(String::literal(u"Other Face").get());
+             s->SetBold_(false);
+         },
+         "<w:r><w:rPr><w:rFonts w:ascii=\"Other Face\" w:hAnsi=\"Other Face\"/><w:b w:val=\"0\"/></w:rPr>"
+         "<w:t>text</w:t></w:r>"},
+        {"italic and larger", true,
+         [](CharacterStyle* s) {
+             s->SetFontSize_(20, 1.0);
+             s->SetItalic_(true);
+         },
+         "<w:r><w:rPr><w:sz w:val=\"40\"/><w:szCs w:val=\"40\"/><w:i/></w:rPr><w:t>text</w:t></w:r>"},
+        {"no paragraph style", false,
+         [](CharacterStyle* s) {
+             s->SetBold_(false);
+             s->SetTextColor_(0x000000FF);
+         },
+         "<w:r><w:rPr><w:rFonts w:ascii=\"Body Face\" w:hAnsi=\"Body Face\"/><w:sz w:val=\"28\"/>"
+         "<w:szCs w:val=\"28\"/><w:color w:val=\"000000\"/></w:rPr><w:t>text</w:t></w:r>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CreatorDoc d;
+        Ref<NamedStyle> body = make<NamedStyle>(d.document.get());
+        body->setStyleName(String::literal(u"Body").get());
+        creatorBodyFormatting(body->m_pCharacterStyle.get());
+        Paragraph1* paragraph = d.paragraph(u"");
+        if (c.styled) paragraph->GetOrCreateParagraphStyle()->SetNamedStyle_(body.get());
+        CharacterStyle* run = rt::appendTextRun(paragraph, u"text")->GetOrCreateCharacterStyle();
+        creatorBodyFormatting(run);
+        c.run(run);
+        const std::string main = d.written();
+        EXPECT_NE(main.find(c.runMarkup), std::string::npos) << main;
+    }
 }
 
 TEST(DOCXCreator, TablesGetACellForEveryModelCell) {

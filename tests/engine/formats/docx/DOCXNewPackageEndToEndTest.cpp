@@ -51,10 +51,8 @@ public:
     std::vector<std::pair<int, int>> pages;
 };
 
-std::string expectedJSON(Document1* model, const std::u16string& written) {
-    auto counts = make<ConvertedModelCounts>();
-    model->GetDocumentContent()->Iterate(counts.get());
-    std::string json = "{\"lines\": [";
+std::string jsonLines(const std::u16string& written) {
+    std::string json = "[";
     std::u16string_view rest(written);
     bool first = true;
     while (!rest.empty()) {
@@ -64,7 +62,16 @@ std::string expectedJSON(Document1* model, const std::u16string& written) {
         json += testing::JsonText(String::create(rest.substr(0, end))->toUTF8());
         rest.remove_prefix(end == std::u16string_view::npos ? rest.size() : end + 1);
     }
-    json += "], \"tables\": " + std::to_string(counts->tables) + ", \"pictures\": " + std::to_string(counts->pictures);
+    return json + "]";
+}
+
+// The lines python-docx reads, and those LibreOffice shows (with the notes' numbers).
+std::string expectedJSON(Document1* model, const std::u16string& written) {
+    auto counts = make<ConvertedModelCounts>();
+    model->GetDocumentContent()->Iterate(counts.get());
+    std::string json = "{\"lines\": " + jsonLines(written);
+    json += ", \"shown_lines\": " + jsonLines(DOCXCreatorDocumentIterator1::GetWrittenText(model, true));
+    json += ", \"tables\": " + std::to_string(counts->tables) + ", \"pictures\": " + std::to_string(counts->pictures);
     json += ", \"pages\": [";
     for (size_t i = 0; i < counts->pages.size(); ++i)
         json += (i ? ", [" : "[") + std::to_string(counts->pages[i].first) + ", " +

@@ -83,9 +83,10 @@ TEST(DOCXSectionProperties, SettersMakeSectPrAndPlaceTheirElements) {
     f.section->SetCols(String::literal(u"2").get(), String::literal(u"720").get());
     f.section->SetCols(String::literal(u"3").get(), nullptr);
     f.section->SetDefaultFooterReference(String::literal(u"rId9").get());
+    // A reference opens the properties, ahead of the page setup, as the schema orders them.
     EXPECT_EQ(f.written(),
-              "<w:p/><w:sectPr><w:cols w:num=\"3\"/><w:pgMar w:top=\"5\"/><w:pgSz w:w=\"100\"/>"
-              "<w:type w:val=\"continuous\"/><w:footerReference w:type=\"default\" r:id=\"rId9\"/></w:sectPr>");
+              "<w:p/><w:sectPr><w:footerReference w:type=\"default\" r:id=\"rId9\"/><w:cols w:num=\"3\"/>"
+              "<w:pgMar w:top=\"5\"/><w:pgSz w:w=\"100\"/><w:type w:val=\"continuous\"/></w:sectPr>");
 
     f.section->SetCols(nullptr, nullptr);
     f.section->SetPageSize(nullptr, nullptr);
