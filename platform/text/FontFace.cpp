@@ -192,6 +192,12 @@ FontFace::~FontFace() {
     }
 }
 
+bool FontFace::hasGlyphFor(uint32_t codePoint) const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    hb_codepoint_t glyph = 0;
+    return hb_font_get_nominal_glyph(m_shapingFont, codePoint, &glyph) && glyph != 0;
+}
+
 int64_t FontFace::shape(std::u16string_view text, std::vector<DesignGlyph>* out) const {
     if (text.empty()) return 0;
     // The tables are read through the FreeType face on first use.

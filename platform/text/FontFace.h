@@ -47,6 +47,8 @@ public:
     // character) and within them runs of one script, each shaped on its own. Answers the sum of
     // the advances.
     int64_t shape(std::u16string_view text, std::vector<DesignGlyph>* out) const;
+    // Whether the face's character map holds the character.
+    bool hasGlyphFor(uint32_t codePoint) const;
 
     // For a drawing layer that renders from the same face. FreeType faces are not to be used from
     // two threads at once: hold faceLock() while using it.
@@ -82,5 +84,14 @@ Ref<FontFace> FaceFromFile(const std::string& path, uint32_t faceIndex);
 // The face fontconfig gives for a family name as it stands ("Times New Roman") in a style: the
 // family's own face, a metric-compatible substitute, or the nearest it has.
 Ref<FontFace> FaceForFamily(std::string_view family, bool bold, bool italic);
+// The installed family that stands in for one the machine lacks: the metric-compatible face
+// (Arial and Helvetica: Liberation Sans; Times New Roman and Times: Liberation Serif; Courier New
+// and Courier: Liberation Mono; Calibri: Carlito; Cambria: Caladea) or the generic family's face;
+// empty for any other, which DejaVu Sans then stands in for.
+std::string InstalledFamilyForFamily(std::string_view family);
+// The families of the faces the private configuration holds, sorted, each once.
+std::vector<std::string> InstalledFamilyNames();
+// The first face, in a fixed order, whose character map holds the character; none when none does.
+Ref<FontFace> FallbackFaceFor(uint32_t codePoint);
 
 }  // namespace tsr::text

@@ -22,6 +22,8 @@ Ref<TextFont> TextFont::fontFromFile(const std::string& path, float pointSize, u
     return make<TextFont>(std::move(face), pointSize);
 }
 
+std::vector<std::string> TextFont::familyNames() { return InstalledFamilyNames(); }
+
 TextFont::TextFont(Ref<FontFace> face, float pointSize) : m_face(std::move(face)), m_pointSize(pointSize) {}
 
 TextFont::~TextFont() = default;

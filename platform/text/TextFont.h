@@ -42,6 +42,8 @@ public:
     static Ref<TextFont> fontWithFamily(std::string_view family, bool bold, bool italic, float pointSize);
     // The face at index faceIndex of a font file; none when FreeType reads no face there.
     static Ref<TextFont> fontFromFile(const std::string& path, float pointSize, uint32_t faceIndex = 0);
+    // The families a font chooser offers: those of the project's installed faces, sorted.
+    static std::vector<std::string> familyNames();
 
     TextFont(Ref<FontFace> face, float pointSize);
     ~TextFont() override;
