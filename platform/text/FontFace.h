@@ -53,6 +53,8 @@ public:
     // For a drawing layer that renders from the same face. FreeType faces are not to be used from
     // two threads at once: hold faceLock() while using it.
     FT_FaceRec_* freetypeFace() const { return m_freetypeFace; }
+    // At the face's design units; shaped under faceLock() as well.
+    hb_font_t* shapingFont() const { return m_shapingFont; }
     std::mutex& faceLock() const { return m_lock; }
 
     // Empty; load() fills it.
