@@ -886,7 +886,7 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
             }
             // Room the line height adds beyond the fonts' goes above the baseline.
             const double baseline = top + lineHeight - bandMetrics.descent - bandMetrics.leading;
-            if (paragraph.rightToLeft) std::reverse(band.begin(), band.end());
+            // Lines stay in the order of the text, whatever side of the band they are on.
             for (auto& placed : band) {
                 placed.baselineFromTop = baseline;
                 laid.lines.push_back(std::move(placed));
