@@ -530,6 +530,14 @@ double styledLineHeight(const CTParagraphStyle* style, const LayoutMetrics& metr
     return std::max(height, 0.0);
 }
 
+// The distance from a line's top to its baseline: the fonts' ascent, less what a line height
+// smaller than theirs takes away. Room a larger line height adds goes below the line, so a
+// paragraph's first baseline stands where its fonts put it.
+double styledBaselineDrop(const CTParagraphStyle* style, const LayoutMetrics& metrics) {
+    const double natural = metrics.ascent + metrics.descent + metrics.leading;
+    return metrics.ascent + std::min(0.0, styledLineHeight(style, metrics) - natural);
+}
+
 }  // namespace
 
 // --- lines from a paragraph's range -----------------------------------------------------------
@@ -811,14 +819,14 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
             const LayoutSpan* span = builder.spanAt(lineStart);
             const LayoutMetrics guess = fontLayoutMetrics(span ? span->font.get() : layoutDefaultFont().get());
             const double guessHeight = styledLineHeight(style, guess);
-            // A line fits when all but the leading below it does.
-            if (top + guessHeight - guess.leading > height + 1e-6 && !(guessHeight == 0 && top <= height)) {
+            // A line fits when its glyphs' room does (the leading and extra height below need not).
+            const double guessInk = styledBaselineDrop(style, guess) + guess.descent;
+            if (top + guessInk > height + 1e-6 && !(guessHeight == 0 && top <= height)) {
                 full = true;
                 break;
             }
             const double bandTop = region.top() - top;
-            std::vector<LayoutInterval> segments =
-                region.segments(bandTop, bandTop - std::max(guessHeight - guess.leading, 1e-6));
+            std::vector<LayoutInterval> segments = region.segments(bandTop, bandTop - std::max(guessInk, 1e-6));
             if (segments.empty()) {
                 top += std::max(guessHeight / 4, minimumStep);
                 continue;
@@ -879,13 +887,12 @@ CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t star
                 continue;
             }
             const double lineHeight = styledLineHeight(style, bandMetrics);
-            if (top + lineHeight - bandMetrics.leading > height + 1e-6) {
+            const double baseline = top + styledBaselineDrop(style, bandMetrics);
+            if (baseline + bandMetrics.descent > height + 1e-6) {
                 // The band's own fonts are taller than the guess and it no longer fits.
                 full = true;
                 break;
             }
-            // Room the line height adds beyond the fonts' goes above the baseline.
-            const double baseline = top + lineHeight - bandMetrics.descent - bandMetrics.leading;
             // Lines stay in the order of the text, whatever side of the band they are on.
             for (auto& placed : band) {
                 placed.baselineFromTop = baseline;
