@@ -20,7 +20,8 @@
 #include "platform/text/TextFont.h"
 
 namespace tsr {
-namespace {
+// Named rather than anonymous: the line builder, a friend of the lines and runs, holds these.
+namespace framesetting {
 
 using text::FontFace;
 using text::TextFont;
@@ -538,7 +539,9 @@ double styledBaselineDrop(const CTParagraphStyle* style, const LayoutMetrics& me
     return metrics.ascent + std::min(0.0, styledLineHeight(style, metrics) - natural);
 }
 
-}  // namespace
+}  // namespace framesetting
+
+using namespace framesetting;
 
 // --- lines from a paragraph's range -----------------------------------------------------------
 
