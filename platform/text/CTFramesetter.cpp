@@ -339,7 +339,8 @@ LayoutParagraph layoutParagraph(const std::u16string& text, const std::vector<La
             shapeLayoutItem(text, paragraph, span, script, item);
         }
         for (LayoutGlyph& glyph : item.glyphs) {
-            if (text[glyph.cluster] == u'\t' || text[glyph.cluster] == 0x2028) glyph.advance = 0;
+            // A tab's room is set where its line is laid out (its own glyph's where no stop applies).
+            if (text[glyph.cluster] == 0x2028) glyph.advance = 0;
             paragraph.advance[glyph.cluster - start] += glyph.advance;
             paragraph.glyphAdvance[glyph.cluster - start] += glyph.advance;
         }
@@ -557,6 +558,10 @@ public:
     uint32_t fill(uint32_t start, double width, double leadingEdge, bool* fits) {
         const uint32_t base = m_paragraph.start;
         const uint32_t end = m_paragraph.contentEnd;
+        // A width measured from these same advances, summed in another order and kept in single
+        // precision, must still hold its text.
+        const double room = width;
+        width = room + 1e-3;
         double x = 0, xInk = 0;
         uint32_t lastBreak = 0, lastGrapheme = 0;
         *fits = true;
@@ -573,7 +578,7 @@ public:
             if (c == 0x2028) return i + 1;
             double advance = m_paragraph.advance[r];
             if (c == u'\t') {
-                advance = tabAdvance(i, leadingEdge + x, width - x);
+                advance = tabAdvance(i, leadingEdge + x, room - x);
                 m_paragraph.tabAdvance[r] = advance;
             }
             x += advance;

@@ -1,12 +1,12 @@
 #include "platform/text/TextDrawing.h"
 
-#include <unicode/brkiter.h>
-#include <unicode/locid.h>
-
 #include <algorithm>
-#include <memory>
+#include <cmath>
 
 #include "platform/graphics/DrawingContext.h"
+#include "platform/text/AttributedString.h"
+#include "platform/text/CTFramesetter.h"
+#include "platform/text/CTParagraphStyle.h"
 #include "platform/text/TextFont.h"
 
 namespace tsr::text {
@@ -15,68 +15,9 @@ namespace {
 bool isLineBreakUnit(char16_t c) { return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029; }
 bool isTrailingSpace(char16_t c) { return c == u' ' || c == u'\t'; }
 
-// Break opportunities of one paragraph (offsets into it, its end last): ICU's line breaks or its
-// character (grapheme) boundaries.
-std::vector<uint32_t> breakOpportunities(std::u16string_view paragraph, bool words) {
-    std::vector<uint32_t> offsets;
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> iterator(
-        words ? icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status)
-              : icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status) || !iterator) {
-        for (uint32_t i = 1; i <= paragraph.size(); ++i) offsets.push_back(i);
-        return offsets;
-    }
-    const icu::UnicodeString text(false, paragraph.data(), int32_t(paragraph.size()));
-    iterator->setText(text);
-    for (int32_t at = iterator->next(); at != icu::BreakIterator::DONE; at = iterator->next())
-        offsets.push_back(uint32_t(at));
-    if (offsets.empty() || offsets.back() != paragraph.size()) offsets.push_back(uint32_t(paragraph.size()));
-    return offsets;
-}
-
 uint32_t withoutTrailingSpaces(std::u16string_view text, uint32_t start, uint32_t end) {
     while (end > start && isTrailingSpace(text[end - 1])) --end;
     return end;
-}
-
-void wrapParagraph(std::u16string_view text, uint32_t start, uint32_t end, const TextFont* font, float width,
-                   LineBreakMode mode, std::vector<TextLineRange>& lines) {
-    if (!(width > 0) || font->widthOfString(text.substr(start, end - start)) <= width) {
-        lines.push_back({start, withoutTrailingSpaces(text, start, end) - start});
-        return;
-    }
-    const std::u16string_view paragraph = text.substr(start, end - start);
-    const std::vector<uint32_t> breaks = breakOpportunities(paragraph, mode == LineBreakMode::WordWrap);
-    std::vector<uint32_t> characters;
-    uint32_t lineStart = 0;
-    size_t next = 0;
-    while (lineStart < paragraph.size()) {
-        // The last opportunity whose line, trailing spaces aside, fits.
-        uint32_t fits = lineStart;
-        size_t at = next;
-        while (at < breaks.size()) {
-            const uint32_t candidate = breaks[at];
-            const uint32_t visibleEnd = withoutTrailingSpaces(paragraph, lineStart, candidate);
-            if (font->widthOfString(paragraph.substr(lineStart, visibleEnd - lineStart)) > width) break;
-            fits = candidate;
-            ++at;
-        }
-        if (fits == lineStart) {
-            // Not even one word fits: break it between characters, one character at least.
-            if (characters.empty()) characters = breakOpportunities(paragraph, false);
-            auto first = std::upper_bound(characters.begin(), characters.end(), lineStart);
-            fits = first == characters.end() ? uint32_t(paragraph.size()) : *first;
-            for (auto it = first; it != characters.end(); ++it) {
-                if (font->widthOfString(paragraph.substr(lineStart, *it - lineStart)) > width) break;
-                fits = *it;
-            }
-            while (at < breaks.size() && breaks[at] <= fits) ++at;
-        }
-        lines.push_back({start + lineStart, withoutTrailingSpaces(paragraph, lineStart, fits) - lineStart});
-        lineStart = fits;
-        next = at;
-    }
 }
 
 void drawLine(graphics::Context* context, std::u16string_view line, const TextFont* font, Point topLeft) {
@@ -97,25 +38,50 @@ void drawLine(graphics::Context* context, std::u16string_view line, const TextFo
     context->showGlyphRun(run);
 }
 
+// The text in the font, with the paragraph style the string drawing lays lines out by: tabs as
+// wide as the font's own, and the break mode.
+Ref<MutableAttributedString> drawingString(std::u16string_view text, const TextFont* font, LineBreakMode mode) {
+    Ref<MutableAttributedString> string = make<MutableAttributedString>(String::create(text).get());
+    if (string->length() == 0) return string;
+    string->addAttribute(kCTFontAttributeName(), Ref<TextFont>(const_cast<TextFont*>(font)), {0, string->length()});
+    const uint8_t breakMode =
+        mode == LineBreakMode::CharacterWrap ? kCTLineBreakByCharWrapping : kCTLineBreakByWordWrapping;
+    const double noTabStops = 0;
+    const CTParagraphStyleSetting settings[] = {
+        {kCTParagraphStyleSpecifierLineBreakMode, 1, &breakMode},
+        {kCTParagraphStyleSpecifierDefaultTabInterval, sizeof noTabStops, &noTabStops},
+    };
+    string->addAttribute(kCTParagraphStyleAttributeName(), CTParagraphStyleCreate(settings, std::size(settings)),
+                         {0, string->length()});
+    return string;
+}
+
 }  // namespace
 
 Size SizeWithFont(std::u16string_view text, const TextFont* font) {
     if (!font) return {};
-    return font->sizeWithString(text);
+    if (text.empty()) return {0, font->lineHeight()};
+    Ref<CTLine> line = CTLineCreateWithAttributedString(drawingString(text, font, LineBreakMode::WordWrap).get());
+    return {float(line->typographicBounds(nullptr, nullptr, nullptr)), font->lineHeight()};
 }
 
 std::vector<TextLineRange> WrapTextLines(std::u16string_view text, const TextFont* font, float width,
                                          LineBreakMode mode) {
     std::vector<TextLineRange> lines;
     if (!font) return lines;
-    uint32_t start = 0;
-    for (uint32_t i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && !isLineBreakUnit(text[i])) continue;
-        wrapParagraph(text, start, i, font, width, mode, lines);
-        // A CR LF pair is one break.
-        if (i + 1 < text.size() && text[i] == u'\r' && text[i + 1] == u'\n') ++i;
-        start = i + 1;
+    // The framesetter's lines in a column of the width, as tall as the text needs.
+    Ref<MutableAttributedString> string = drawingString(text, font, mode);
+    graphics::Path column;
+    column.addRect({{0, 0}, {width > 0 && std::isfinite(width) ? width : 1e9f, 1e9f}});
+    Ref<CTFrame> frame = CTFramesetterCreateWithAttributedString(string.get())->createFrame({0, 0}, column, nullptr);
+    for (const Ref<CTLine>& line : frame->lines()) {
+        const uint32_t start = uint32_t(line->stringRange().location);
+        uint32_t end = start + uint32_t(line->stringRange().length);
+        while (end > start && isLineBreakUnit(text[end - 1])) --end;
+        lines.push_back({start, withoutTrailingSpaces(text, start, end) - start});
     }
+    // Text that is empty or ends in a break has an empty last line.
+    if (text.empty() || isLineBreakUnit(text.back())) lines.push_back({uint32_t(text.size()), 0});
     return lines;
 }
 
@@ -124,7 +90,7 @@ Size SizeWithFontConstrainedToWidth(std::u16string_view text, const TextFont* fo
     float widest = 0;
     const std::vector<TextLineRange> lines = WrapTextLines(text, font, width, mode);
     for (const TextLineRange& line : lines)
-        widest = std::max(widest, font->widthOfString(text.substr(line.start, line.length)));
+        widest = std::max(widest, SizeWithFont(text.substr(line.start, line.length), font).width);
     return {widest, font->lineHeight() * float(lines.size())};
 }
 
