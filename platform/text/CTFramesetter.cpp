@@ -180,7 +180,10 @@ void shapeLayoutItem(const std::u16string& text, const LayoutParagraph& paragrap
                      hb_script_t script, LayoutItem& item) {
     const FontFace* face = item.font->face();
     const double scale = item.font->pointSize() / face->unitsPerEm();
-    hb_buffer_t* buffer = hb_buffer_create();
+    // One buffer per thread, reused from item to item.
+    thread_local std::unique_ptr<hb_buffer_t, void (*)(hb_buffer_t*)> held(hb_buffer_create(), hb_buffer_destroy);
+    hb_buffer_t* buffer = held.get();
+    hb_buffer_clear_contents(buffer);
     hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.data() + paragraph.start),
                         int(paragraph.contentEnd - paragraph.start), item.start - paragraph.start,
                         int(item.end - item.start));
@@ -206,7 +209,6 @@ void shapeLayoutItem(const std::u16string& text, const LayoutParagraph& paragrap
     for (unsigned i = 0; i < count; ++i)
         item.glyphs.push_back({infos[i].codepoint, paragraph.start + infos[i].cluster, positions[i].x_advance * scale,
                                positions[i].x_offset * scale, positions[i].y_offset * scale});
-    hb_buffer_destroy(buffer);
 }
 
 // The face for each character: the span's own where it has the character, else a fallback that
@@ -229,8 +231,22 @@ Ref<TextFont> layoutFontFor(const std::u16string& text, size_t i, const LayoutSp
     return make<TextFont>(fallback, span.font->pointSize());
 }
 
+// Whether the text holds a unit of a right-to-left block (Hebrew, Arabic, Syriac, Thaana, N'Ko,
+// Samaritan, Mandaic and their presentation forms), a surrogate (which may start one) or a
+// directional control; text without any is all at level 0 and skips the bidirectional algorithm.
+bool mayHoldRightToLeftText(std::u16string_view text) {
+    for (char16_t unit : text)
+        if ((unit >= 0x0590 && unit <= 0x08FF) || (unit >= 0xFB1D && unit <= 0xFDFF) ||
+            (unit >= 0xFE70 && unit <= 0xFEFF) || (unit >= 0xD800 && unit <= 0xDFFF) || unit == 0x200F ||
+            (unit >= 0x202A && unit <= 0x202E) || (unit >= 0x2066 && unit <= 0x2069))
+            return true;
+    return false;
+}
+
+// breaking: whether the paragraph's lines are to be broken (a single line needs no break
+// opportunities, only graphemes for tracking).
 LayoutParagraph layoutParagraph(const std::u16string& text, const std::vector<LayoutSpan>& spans, uint32_t start,
-                                uint32_t limit) {
+                                uint32_t limit, bool breaking = true) {
     LayoutParagraph paragraph;
     paragraph.start = start;
     uint32_t at = start;
@@ -257,7 +273,8 @@ LayoutParagraph layoutParagraph(const std::u16string& text, const std::vector<La
     std::vector<UBiDiLevel> levels(length, 0);
     UBiDiLevel baseLevel = 0;
     const CTWritingDirection direction = paragraph.style->baseWritingDirection;
-    if (length > 0) {
+    if (length > 0 && (direction == kCTWritingDirectionRightToLeft ||
+                       mayHoldRightToLeftText(std::u16string_view(text).substr(start, length)))) {
         UErrorCode status = U_ZERO_ERROR;
         UBiDi* bidi = ubidi_openSized(int32_t(length), 0, &status);
         const UBiDiLevel requested = direction == kCTWritingDirectionRightToLeft   ? 1
@@ -279,7 +296,9 @@ LayoutParagraph layoutParagraph(const std::u16string& text, const std::vector<La
 
     // Break opportunities.
     const icu::UnicodeString unicode(false, text.data() + start, int32_t(length));
+    const bool tracked = std::any_of(spans.begin(), spans.end(), [](const LayoutSpan& span) { return span.kern != 0; });
     for (bool lines : {true, false}) {
+        if (!breaking && (lines || !tracked)) continue;
         std::vector<uint8_t>& marks = lines ? paragraph.lineBreakBefore : paragraph.graphemeBefore;
         if (icu::BreakIterator* iterator = layoutBreakIterator(lines)) {
             iterator->setText(unicode);
@@ -299,14 +318,23 @@ LayoutParagraph layoutParagraph(const std::u16string& text, const std::vector<La
     Ref<TextFont> previousFont;
     hb_script_t currentScript = HB_SCRIPT_COMMON;
     size_t i = start;
+    // A span whose font holds all its characters here takes no look-up character by character.
+    size_t checkedSpan = SIZE_MAX;
+    bool spanCovered = false;
     while (i < paragraph.contentEnd) {
         const size_t span = spanAt(uint32_t(i));
+        if (span != checkedSpan) {
+            checkedSpan = span;
+            const size_t to = std::min<size_t>(spans[span].end, paragraph.contentEnd);
+            spanCovered =
+                spans[span].font && spans[span].font->face()->coversText(std::u16string_view(text).substr(i, to - i));
+        }
         size_t next = 0;
         const uint32_t codePoint = layoutCodePointAt(text, i, &next);
         next = std::min<size_t>(next, paragraph.contentEnd);
         const hb_script_t script = layoutScript(codePoint);
         Ref<TextFont> font =
-            spans[span].delegate ? spans[span].font : layoutFontFor(text, i, spans[span], previousFont);
+            spans[span].delegate || spanCovered ? spans[span].font : layoutFontFor(text, i, spans[span], previousFont);
         const UBiDiLevel level = levels[i - start];
         LayoutItem* item = paragraph.items.empty() ? nullptr : &paragraph.items.back();
         const bool scriptBreaks =
@@ -1038,7 +1066,7 @@ Ref<CTLine> CTLine::createWithAttributedString(const AttributedString* string) {
         std::u16string flat = text;
         for (char16_t& c : flat)
             if (isParagraphSeparator(c)) c = u' ';
-        paragraph = layoutParagraph(flat, spans, 0, uint32_t(flat.size()));
+        paragraph = layoutParagraph(flat, spans, 0, uint32_t(flat.size()), false);
         CTLineBuilder builder(flat, spans, paragraph);
         bool fits = true;
         builder.fill(0, std::numeric_limits<double>::infinity(), 0, &fits);

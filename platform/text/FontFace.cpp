@@ -198,6 +198,17 @@ bool FontFace::hasGlyphFor(uint32_t codePoint) const {
     return hb_font_get_nominal_glyph(m_shapingFont, codePoint, &glyph) && glyph != 0;
 }
 
+bool FontFace::coversText(std::u16string_view text) const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    for (size_t i = 0; i < text.size();) {
+        const uint32_t codePoint = shapingCodePointAt(text, i);
+        hb_codepoint_t glyph = 0;
+        if (codePoint >= 0x20 && (!hb_font_get_nominal_glyph(m_shapingFont, codePoint, &glyph) || glyph == 0))
+            return false;
+    }
+    return true;
+}
+
 int64_t FontFace::shape(std::u16string_view text, std::vector<DesignGlyph>* out) const {
     if (text.empty()) return 0;
     // The tables are read through the FreeType face on first use.

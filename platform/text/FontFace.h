@@ -49,6 +49,8 @@ public:
     int64_t shape(std::u16string_view text, std::vector<DesignGlyph>* out) const;
     // Whether the face's character map holds the character.
     bool hasGlyphFor(uint32_t codePoint) const;
+    // Whether the character map holds every character of the text (controls aside).
+    bool coversText(std::u16string_view text) const;
 
     // For a drawing layer that renders from the same face. FreeType faces are not to be used from
     // two threads at once: hold faceLock() while using it.

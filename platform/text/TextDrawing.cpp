@@ -38,22 +38,28 @@ void drawLine(graphics::Context* context, std::u16string_view line, const TextFo
     context->showGlyphRun(run);
 }
 
-// The text in the font, with the paragraph style the string drawing lays lines out by: tabs as
-// wide as the font's own, and the break mode.
-Ref<MutableAttributedString> drawingString(std::u16string_view text, const TextFont* font, LineBreakMode mode) {
-    Ref<MutableAttributedString> string = make<MutableAttributedString>(String::create(text).get());
-    if (string->length() == 0) return string;
-    string->addAttribute(kCTFontAttributeName(), Ref<TextFont>(const_cast<TextFont*>(font)), {0, string->length()});
-    const uint8_t breakMode =
-        mode == LineBreakMode::CharacterWrap ? kCTLineBreakByCharWrapping : kCTLineBreakByWordWrapping;
-    const double noTabStops = 0;
-    const CTParagraphStyleSetting settings[] = {
-        {kCTParagraphStyleSpecifierLineBreakMode, 1, &breakMode},
-        {kCTParagraphStyleSpecifierDefaultTabInterval, sizeof noTabStops, &noTabStops},
+// The paragraph style the string drawing lays lines out by: tabs as wide as the font's own, and
+// the break mode. Made once per mode.
+CTParagraphStyle* drawingParagraphStyle(LineBreakMode mode) {
+    auto make = [](uint8_t breakMode) {
+        const double noTabStops = 0;
+        const CTParagraphStyleSetting settings[] = {
+            {kCTParagraphStyleSpecifierLineBreakMode, 1, &breakMode},
+            {kCTParagraphStyleSpecifierDefaultTabInterval, sizeof noTabStops, &noTabStops},
+        };
+        return new Ref<CTParagraphStyle>(CTParagraphStyleCreate(settings, std::size(settings)));
     };
-    string->addAttribute(kCTParagraphStyleAttributeName(), CTParagraphStyleCreate(settings, std::size(settings)),
-                         {0, string->length()});
-    return string;
+    static Ref<CTParagraphStyle>* words = make(kCTLineBreakByWordWrapping);
+    static Ref<CTParagraphStyle>* characters = make(kCTLineBreakByCharWrapping);
+    return (mode == LineBreakMode::CharacterWrap ? characters : words)->get();
+}
+
+Ref<AttributedString> drawingString(std::u16string_view text, const TextFont* font, LineBreakMode mode) {
+    Ref<MutableDictionary> attributes = MutableDictionary::create();
+    attributes->setObjectForKey(Ref<TextFont>(const_cast<TextFont*>(font)), Ref<String>(kCTFontAttributeName()));
+    attributes->setObjectForKey(Ref<CTParagraphStyle>(drawingParagraphStyle(mode)),
+                                Ref<String>(kCTParagraphStyleAttributeName()));
+    return make<AttributedString>(String::create(text).get(), attributes.get());
 }
 
 }  // namespace
@@ -70,7 +76,7 @@ std::vector<TextLineRange> WrapTextLines(std::u16string_view text, const TextFon
     std::vector<TextLineRange> lines;
     if (!font) return lines;
     // The framesetter's lines in a column of the width, as tall as the text needs.
-    Ref<MutableAttributedString> string = drawingString(text, font, mode);
+    Ref<AttributedString> string = drawingString(text, font, mode);
     graphics::Path column;
     column.addRect({{0, 0}, {width > 0 && std::isfinite(width) ? width : 1e9f, 1e9f}});
     Ref<CTFrame> frame = CTFramesetterCreateWithAttributedString(string.get())->createFrame({0, 0}, column, nullptr);
