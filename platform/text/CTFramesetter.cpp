@@ -231,18 +231,6 @@ Ref<TextFont> layoutFontFor(const std::u16string& text, size_t i, const LayoutSp
     return make<TextFont>(fallback, span.font->pointSize());
 }
 
-// Whether the text holds a unit of a right-to-left block (Hebrew, Arabic, Syriac, Thaana, N'Ko,
-// Samaritan, Mandaic and their presentation forms), a surrogate (which may start one) or a
-// directional control; text without any is all at level 0 and skips the bidirectional algorithm.
-bool mayHoldRightToLeftText(std::u16string_view text) {
-    for (char16_t unit : text)
-        if ((unit >= 0x0590 && unit <= 0x08FF) || (unit >= 0xFB1D && unit <= 0xFDFF) ||
-            (unit >= 0xFE70 && unit <= 0xFEFF) || (unit >= 0xD800 && unit <= 0xDFFF) || unit == 0x200F ||
-            (unit >= 0x202A && unit <= 0x202E) || (unit >= 0x2066 && unit <= 0x2069))
-            return true;
-    return false;
-}
-
 // breaking: whether the paragraph's lines are to be broken (a single line needs no break
 // opportunities, only graphemes for tracking).
 LayoutParagraph layoutParagraph(const std::u16string& text, const std::vector<LayoutSpan>& spans, uint32_t start,
@@ -274,7 +262,7 @@ LayoutParagraph layoutParagraph(const std::u16string& text, const std::vector<La
     UBiDiLevel baseLevel = 0;
     const CTWritingDirection direction = paragraph.style->baseWritingDirection;
     if (length > 0 && (direction == kCTWritingDirectionRightToLeft ||
-                       mayHoldRightToLeftText(std::u16string_view(text).substr(start, length)))) {
+                       text::MayHoldRightToLeft(std::u16string_view(text).substr(start, length)))) {
         UErrorCode status = U_ZERO_ERROR;
         UBiDi* bidi = ubidi_openSized(int32_t(length), 0, &status);
         const UBiDiLevel requested = direction == kCTWritingDirectionRightToLeft   ? 1

@@ -40,18 +40,6 @@ uint32_t shapingCodePointAt(std::u16string_view text, size_t& i) {
     return unit;
 }
 
-// Whether the text holds a unit of a right-to-left block (Hebrew, Arabic, Syriac, Thaana, N'Ko,
-// Samaritan, Mandaic and their presentation forms, or a surrogate, which may start one); text
-// without any is one left-to-right run and skips the bidirectional algorithm.
-bool mayHoldRightToLeft(std::u16string_view text) {
-    for (char16_t unit : text)
-        if ((unit >= 0x0590 && unit <= 0x08FF) || (unit >= 0xFB1D && unit <= 0xFDFF) ||
-            (unit >= 0xFE70 && unit <= 0xFEFF) || (unit >= 0xD800 && unit <= 0xDFFF) || unit == 0x200F ||
-            (unit >= 0x202A && unit <= 0x202E) || (unit >= 0x2066 && unit <= 0x2069))
-            return true;
-    return false;
-}
-
 struct DirectionRun {
     uint32_t start;
     uint32_t length;
@@ -60,7 +48,7 @@ struct DirectionRun {
 
 std::vector<DirectionRun> directionRunsInVisualOrder(std::u16string_view text) {
     const uint32_t length = uint32_t(text.size());
-    if (!mayHoldRightToLeft(text)) return {{0, length, false}};
+    if (!MayHoldRightToLeft(text)) return {{0, length, false}};
     UErrorCode status = U_ZERO_ERROR;
     UBiDi* bidi = ubidi_openSized(int32_t(length), 0, &status);
     std::vector<DirectionRun> runs;
@@ -136,6 +124,15 @@ int64_t shapeRun(hb_font_t* font, std::u16string_view text, const ScriptRun& run
 }
 
 }  // namespace
+
+bool MayHoldRightToLeft(std::u16string_view text) {
+    for (char16_t unit : text)
+        if ((unit >= 0x0590 && unit <= 0x08FF) || (unit >= 0xFB1D && unit <= 0xFDFF) ||
+            (unit >= 0xFE70 && unit <= 0xFEFF) || (unit >= 0xD800 && unit <= 0xDFFF) || unit == 0x200F ||
+            (unit >= 0x202A && unit <= 0x202E) || (unit >= 0x2066 && unit <= 0x2069))
+            return true;
+    return false;
+}
 
 std::mutex& FreetypeLibraryLock() {
     static std::mutex lock;

@@ -78,6 +78,12 @@ private:
     mutable std::mutex m_lock;
 };
 
+// Whether the text holds a unit of a right-to-left block (Hebrew, Arabic, Syriac, Thaana, N'Ko,
+// Samaritan, Mandaic and their presentation forms), a surrogate (which may start one) or a
+// directional control; text without any is one left-to-right run and skips the bidirectional
+// algorithm.
+bool MayHoldRightToLeft(std::u16string_view text);
+
 // Every FreeType face is made and released under this lock: the library they share is not safe
 // to use from two threads at once.
 std::mutex& FreetypeLibraryLock();
