@@ -1042,6 +1042,23 @@ Size CTFramesetterSuggestFrameSizeWithConstraints(const CTFramesetter* framesett
 
 // --- lines ------------------------------------------------------------------------------------
 
+double text::MeasureLineWidth(std::u16string_view line, const TextFont* font) {
+    if (line.empty() || !font) return 0;
+    // One span of the font and nothing else: the text shaped as a line is, without the line.
+    const std::u16string flat(line);
+    std::vector<LayoutSpan> spans(1);
+    spans[0].end = uint32_t(flat.size());
+    spans[0].font = Ref<TextFont>(const_cast<TextFont*>(font));
+    spans[0].paragraph = layoutDefaultParagraph();
+    std::u16string shaped = flat;
+    for (char16_t& c : shaped)
+        if (isParagraphSeparator(c)) c = u' ';
+    const LayoutParagraph paragraph = layoutParagraph(shaped, spans, 0, uint32_t(shaped.size()), false);
+    double width = 0;
+    for (double advance : paragraph.advance) width += advance;
+    return width;
+}
+
 Ref<CTLine> CTLine::createWithAttributedString(const AttributedString* string) {
     if (!string || string->length() == 0) return make<CTLine>();
     const std::u16string& text = string->text();

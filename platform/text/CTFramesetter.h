@@ -11,6 +11,7 @@
 // a word is wider than the line), ordered by the Unicode bidirectional algorithm, and characters
 // the font lacks are drawn from a fallback face.
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/foundation/Dictionary.h"
@@ -155,6 +156,12 @@ public:
 private:
     Ref<AttributedString> m_string;
 };
+
+namespace text {
+// The width of the text as one line in the font, measured as lines are laid out (characters the
+// font lacks in their fallback face; tabs as wide as the font's own), without making the line.
+double MeasureLineWidth(std::u16string_view line, const TextFont* font);
+}  // namespace text
 
 // The platform's calls, over the classes above.
 Ref<CTFramesetter> CTFramesetterCreateWithAttributedString(const AttributedString* string);

@@ -20,22 +20,29 @@ uint32_t withoutTrailingSpaces(std::u16string_view text, uint32_t start, uint32_
     return end;
 }
 
-void drawLine(graphics::Context* context, std::u16string_view line, const TextFont* font, Point topLeft) {
-    const ShapedLine shaped = font->shapeString(line);
-    graphics::GlyphRun run;
-    run.face = font->face();
-    run.pointSize = font->pointSize();
-    run.text = std::u16string(line);
-    run.glyphs.reserve(shaped.glyphs.size());
-    run.positions.reserve(shaped.glyphs.size());
+Ref<AttributedString> drawingString(std::u16string_view text, const TextFont* font, LineBreakMode mode);
+
+// One line laid out by the text layout, each run's glyphs in its own face (a fallback where the
+// font lacks a character), the baseline an ascender below the top; the context is y-down. Answers
+// the line's width.
+float drawLine(graphics::Context* context, std::u16string_view line, const TextFont* font, Point topLeft) {
+    if (line.empty()) return 0;
+    Ref<CTLine> laid = CTLineCreateWithAttributedString(drawingString(line, font, LineBreakMode::WordWrap).get());
     const float baseline = topLeft.y + font->ascender();
-    float pen = topLeft.x;
-    for (const ShapedGlyph& glyph : shaped.glyphs) {
-        run.glyphs.push_back(glyph.glyph);
-        run.positions.push_back({pen + glyph.xOffset, baseline - glyph.yOffset});
-        pen += glyph.xAdvance;
+    for (const Ref<CTRun>& each : laid->glyphRuns()) {
+        const TextFont* runFont = each->font();
+        if (!runFont || each->glyphs().empty()) continue;
+        graphics::GlyphRun run;
+        run.face = runFont->face();
+        run.pointSize = runFont->pointSize();
+        const CFRange range = each->stringRange();
+        run.text = std::u16string(line.substr(size_t(range.location), size_t(range.length)));
+        run.glyphs = each->glyphs();
+        run.positions.reserve(each->positions().size());
+        for (const Point& p : each->positions()) run.positions.push_back({topLeft.x + p.x, baseline - p.y});
+        context->showGlyphRun(run);
     }
-    context->showGlyphRun(run);
+    return float(laid->typographicBounds(nullptr, nullptr, nullptr));
 }
 
 // The paragraph style the string drawing lays lines out by: tabs as wide as the font's own, and
@@ -66,9 +73,7 @@ Ref<AttributedString> drawingString(std::u16string_view text, const TextFont* fo
 
 Size SizeWithFont(std::u16string_view text, const TextFont* font) {
     if (!font) return {};
-    if (text.empty()) return {0, font->lineHeight()};
-    Ref<CTLine> line = CTLineCreateWithAttributedString(drawingString(text, font, LineBreakMode::WordWrap).get());
-    return {float(line->typographicBounds(nullptr, nullptr, nullptr)), font->lineHeight()};
+    return {float(MeasureLineWidth(text, font)), font->lineHeight()};
 }
 
 std::vector<TextLineRange> WrapTextLines(std::u16string_view text, const TextFont* font, float width,
@@ -102,8 +107,7 @@ Size SizeWithFontConstrainedToWidth(std::u16string_view text, const TextFont* fo
 
 Size DrawStringAtPoint(graphics::Context* context, std::u16string_view text, const TextFont* font, Point point) {
     if (!context || !font) return {};
-    drawLine(context, text, font, point);
-    return font->sizeWithString(text);
+    return {drawLine(context, text, font, point), font->lineHeight()};
 }
 
 Size DrawStringInRect(graphics::Context* context, std::u16string_view text, const TextFont* font, const Rect& rect,
@@ -115,7 +119,7 @@ Size DrawStringInRect(graphics::Context* context, std::u16string_view text, cons
         // Lines that would pass the rectangle's bottom are left out; the first is always drawn.
         if (height > 0 && height + lineHeight > rect.size.height) break;
         const std::u16string_view shown = text.substr(line.start, line.length);
-        const float width = font->widthOfString(shown);
+        const float width = SizeWithFont(shown, font).width;
         float x = rect.origin.x;
         if (alignment == TextAlignment::Center) x += (rect.size.width - width) / 2;
         if (alignment == TextAlignment::Right) x += rect.size.width - width;
