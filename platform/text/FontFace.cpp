@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
 #include <hb-ft.h>
 #include <hb-ot.h>
 #include <hb.h>
@@ -155,6 +156,10 @@ Ref<FontFace> FontFace::load(const std::string& path, uint32_t faceIndex) {
     face->m_faceIndex = faceIndex;
     if (freetype->family_name) face->m_familyName = freetype->family_name;
     if (const char* name = FT_Get_Postscript_Name(freetype)) face->m_postScriptName = name;
+    face->m_bold = (freetype->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+    face->m_italic = (freetype->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+    if (const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(freetype, FT_SFNT_OS2)))
+        face->m_bold = face->m_bold || os2->usWeightClass >= 600;
     // HarfBuzz reads the tables through the FreeType face; the face stays ours to release.
     face->m_shapingFace = hb_ft_face_create(freetype, nullptr);
     face->m_shapingFont = hb_font_create(face->m_shapingFace);

@@ -35,6 +35,9 @@ public:
     uint32_t faceIndex() const { return m_faceIndex; }
     const std::string& familyName() const { return m_familyName; }
     const std::string& postScriptName() const { return m_postScriptName; }
+    // The face's own style: bold (by its style flags or a weight of 600 or more), italic or oblique.
+    bool isBold() const { return m_bold; }
+    bool isItalic() const { return m_italic; }
     uint32_t unitsPerEm() const { return m_unitsPerEm; }
     // Design units, all positive.
     int32_t ascender() const { return m_ascender; }
@@ -67,6 +70,8 @@ private:
     uint32_t m_faceIndex = 0;
     std::string m_familyName;
     std::string m_postScriptName;
+    bool m_bold = false;
+    bool m_italic = false;
     uint32_t m_unitsPerEm = 1000;
     int32_t m_ascender = 0;
     int32_t m_descender = 0;

@@ -31,6 +31,12 @@ TextFont::~TextFont() = default;
 Ref<TextFont> TextFont::fontWithSize(float pointSize) const { return make<TextFont>(m_face, pointSize); }
 
 std::string TextFont::familyName() const { return m_face->familyName(); }
+bool TextFont::isBold() const { return m_face->isBold(); }
+bool TextFont::isItalic() const { return m_face->isItalic(); }
+
+Ref<TextFont> TextFont::fontWithTraits(bool bold, bool italic) const {
+    return fontWithFamily(m_face->familyName(), bold, italic, m_pointSize);
+}
 
 // Design units to points: one rounding, of the exact product, so equal unit counts always give
 // equal widths.

@@ -53,6 +53,12 @@ public:
     const FontFace* face() const { return m_face.get(); }
     // The face's family as the font file names it ("Liberation Sans").
     std::string familyName() const;
+    // The face's traits, as a font chooser shows them.
+    bool isBold() const;
+    bool isItalic() const;
+    // The same family in the other style: the face fontconfig gives for this family, bold and
+    // italic as asked, at this size.
+    Ref<TextFont> fontWithTraits(bool bold, bool italic) const;
 
     // The text on one line: its width, and the font's line height.
     Size sizeWithString(std::u16string_view text) const;

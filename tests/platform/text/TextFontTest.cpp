@@ -233,6 +233,15 @@ TEST(TextFont, MissingFacesMapToMetricCompatibleOnes) {
     Ref<text::TextFont> family = text::TextFont::fontWithFamily("Times New Roman", true, true, 10.0f);
     ASSERT_TRUE(family);
     EXPECT_EQ(family->face()->postScriptName(), "LiberationSerif-BoldItalic");
+    EXPECT_TRUE(family->isBold());
+    EXPECT_TRUE(family->isItalic());
+    // The other styles of the same family, by traits.
+    Ref<text::TextFont> regular = family->fontWithTraits(false, false);
+    EXPECT_EQ(regular->face()->postScriptName(), "LiberationSerif");
+    EXPECT_FALSE(regular->isBold());
+    EXPECT_FALSE(regular->isItalic());
+    EXPECT_EQ(regular->pointSize(), 10.0f);
+    EXPECT_EQ(regular->fontWithTraits(true, false)->face()->postScriptName(), "LiberationSerif-Bold");
 }
 
 TEST(TextFont, FamilyListAndFallbackComeFromTheInstalledFaces) {
