@@ -362,7 +362,7 @@ void ChartFrameView::drawText3D(const Rect& rect, const String* text, Point3D an
     graphics::Context* context = graphics::GetCurrentContext();
     text::TextFont* font = chartLabelFont();
     if (!context || !font) return;
-    const Size size = font->sizeWithString(text->view());
+    const Size size = text::SizeWithFont(text->view(), font);
     text::DrawStringAtPoint(context, text->view(), font, {at.x, at.y - size.height / 2});
 }
 

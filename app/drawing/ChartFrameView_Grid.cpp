@@ -96,7 +96,7 @@ void ChartFrameView::drawGrid(graphics::Context* context, const Rect& area, int3
     const TessaryDataSeries* first = firstChartSeries(chart);
     text::TextFont* font = chartLabelFont();
     const auto labelSize = [&](const String* text) {
-        return font && text ? font->sizeWithString(text->view()) : Size{0, 0};
+        return font && text ? text::SizeWithFont(text->view(), font) : Size{0, 0};
     };
     const auto drawLabel = [&](const String* text, const Rect& rect, text::TextAlignment alignment) {
         if (font && text)

@@ -9,6 +9,7 @@
 #include "app/drawing/ChartFrameView.h"
 #include "engine/drawing/objects/TessaryChart.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
+#include "platform/text/TextDrawing.h"
 #include "platform/text/TextFont.h"
 
 namespace tsr {
@@ -32,7 +33,7 @@ int64_t TruncChartValue(double value) {
 
 Size ChartFrameView::SizeOfChartText(std::u16string_view text) const {
     text::TextFont* font = chartLabelFont();
-    return font ? font->sizeWithString(text) : Size{0, 0};
+    return text::SizeWithFont(text, font);
 }
 
 Size ChartFrameView::SizeOfChartText(const String* text) const {

@@ -137,7 +137,7 @@ void ChartFrameView::drawLegend(graphics::Context* context, const Rect& rect, Te
     text::TextFont* font = chartLabelFont();
     const auto label = [&](std::u16string_view text, float y) {
         if (!font) return;
-        const Size size = font->sizeWithString(text);
+        const Size size = text::SizeWithFont(text, font);
         text::DrawStringInRect(context, text, font, {{x0 + 30 * s, y}, size}, text::LineBreakMode::WordWrap,
                                text::TextAlignment::Left);
     };

@@ -122,7 +122,7 @@ void ChartFrameView::drawRadarChart(graphics::Context* context, const Rect& /*re
     const float k = std::min(hs, vs);
     const float F = hs < vs ? 1 + 1.5f * (hs - 1) : vs;
     text::TextFont* font = chartLabelFont();
-    const auto textSize = [font](std::u16string_view text) { return font ? font->sizeWithString(text) : Size{0, 0}; };
+    const auto textSize = [font](std::u16string_view text) { return text::SizeWithFont(text, font); };
     const float th = textSize(u"PM").height;
 
     // Every positive labelled value of series 0 widens the reserve by 8 x the scale.

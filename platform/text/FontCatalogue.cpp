@@ -6,16 +6,21 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <cctype>
 #include <functional>
 #include <map>
+#include <set>
 #include <unordered_map>
 
+#include "platform/foundation/Log.h"
 #include "platform/foundation/Utf.h"
 #include "platform/text/FontFace.h"
 #include "platform/text/FontNames.h"
 
 namespace tsr::text {
 namespace {
+
+constexpr const char* kFallbackFamily = "DejaVu Sans";
 
 // Names are looked up as the caller holds them, without a string made for each look-up.
 struct FaceNameHash {
@@ -29,6 +34,10 @@ struct FaceCatalogue {
     bool configTried = false;
     std::unordered_map<std::u16string, Ref<FontFace>, FaceNameHash, std::equal_to<>> byName;
     std::map<std::pair<std::string, uint32_t>, Ref<FontFace>> byFile;
+    std::set<std::pair<std::string, uint32_t>> failedFiles;
+    std::vector<Ref<FontFace>> fallbackFaces;
+    bool fallbackFacesMade = false;
+    std::unordered_map<uint32_t, Ref<FontFace>> fallbackByCodePoint;
 };
 
 // Never released: faces handed out live as long as the process may use them.
@@ -37,12 +46,62 @@ FaceCatalogue& faceCatalogue() {
     return *catalogue;
 }
 
-Ref<FontFace> cachedFaceFromFile(FaceCatalogue& catalogue, const std::string& path, uint32_t faceIndex) {
+// The project's own font configuration: only the folders of the faces the bootstrap installs,
+// none of the machine's configuration files. A machine that also holds other cuts of the same
+// families (an older Liberation beside Liberation 2, which some browsers bring) so resolves every
+// name exactly as a clean one does, and layout is the same everywhere.
+// clang-format off
+constexpr const char* kPrivateFontConfiguration = R"(<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>/usr/share/fonts/truetype/liberation2</dir>
+  <dir>/usr/share/fonts/truetype/crosextra</dir>
+  <dir>/usr/share/fonts/truetype/dejavu</dir>
+  <dir>/usr/share/fonts/truetype/wqy</dir>
+  <dir>/usr/share/fonts/opentype/fonts-hosny-amiri</dir>
+  <dir>/usr/share/fonts/truetype/ezra</dir>
+  <cachedir prefix="xdg">tessary/fontconfig</cachedir>
+  <config><rescan><int>0</int></rescan></config>
+</fontconfig>
+)";
+// clang-format on
+
+FcConfig* catalogueConfig(FaceCatalogue& catalogue) {
+    if (catalogue.configTried) return catalogue.config;
+    catalogue.configTried = true;
+#if defined(TSR_LEAKS_CHECKED)
+    // Parsing its configuration, fontconfig 2.14 loses a few hundred bytes once per process; the
+    // checked builds would report them as ours.
+    __lsan_disable();
+#endif
+    FcConfig* config = FcConfigCreate();
+    if (config &&
+        FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kPrivateFontConfiguration), FcTrue) &&
+        FcConfigBuildFonts(config)) {
+        catalogue.config = config;
+    } else if (config) {
+        FcConfigDestroy(config);
+        Log("fonts: the private font configuration did not load; text is not drawn");
+    }
+#if defined(TSR_LEAKS_CHECKED)
+    __lsan_enable();
+#endif
+    return catalogue.config;
+}
+
+Ref<FontFace> cachedFaceFromFile(FaceCatalogue& catalogue, const std::string& path, uint32_t faceIndex,
+                                 bool* failedNow = nullptr) {
     auto key = std::make_pair(path, faceIndex);
     auto found = catalogue.byFile.find(key);
     if (found != catalogue.byFile.end()) return found->second;
+    if (catalogue.failedFiles.count(key)) return nullptr;
     Ref<FontFace> face = FontFace::load(path, faceIndex);
-    if (face) catalogue.byFile.emplace(key, face);
+    if (face) {
+        catalogue.byFile.emplace(key, face);
+    } else {
+        catalogue.failedFiles.insert(key);
+        if (failedNow) *failedNow = true;
+    }
     return face;
 }
 
@@ -51,7 +110,14 @@ Ref<FontFace> faceFromPattern(FaceCatalogue& catalogue, FcPattern* pattern) {
     int index = 0;
     if (FcPatternGetString(pattern, FC_FILE, 0, &file) != FcResultMatch || !file) return nullptr;
     if (FcPatternGetInteger(pattern, FC_INDEX, 0, &index) != FcResultMatch) index = 0;
-    return cachedFaceFromFile(catalogue, reinterpret_cast<const char*>(file), uint32_t(index));
+    bool failedNow = false;
+    Ref<FontFace> face =
+        cachedFaceFromFile(catalogue, reinterpret_cast<const char*>(file), uint32_t(index), &failedNow);
+    // Said once per face: the caller goes on to the next one.
+    if (failedNow)
+        Log("fonts: the face %d of %s does not load; another stands in for it", index,
+            reinterpret_cast<const char*>(file));
+    return face;
 }
 
 // An installed face whose PostScript name is exactly the one asked for.
@@ -69,12 +135,57 @@ Ref<FontFace> faceWithPostScriptName(FaceCatalogue& catalogue, const std::string
     return face;
 }
 
-// The family in the style, as fontconfig substitutes it; the best match first, then the rest of
-// fontconfig's order until a face loads.
-Ref<FontFace> faceForRequest(FaceCatalogue& catalogue, const FaceRequest& request) {
+bool familyInstalled(FaceCatalogue& catalogue, const std::string& family) {
     FcPattern* pattern = FcPatternCreate();
-    if (!request.family.empty())
-        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(request.family.c_str()));
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
+    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, nullptr);
+    FcFontSet* fonts = FcFontList(catalogue.config, pattern, objects);
+    const bool found = fonts && fonts->nfont > 0;
+    if (fonts) FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return found;
+}
+
+}  // namespace
+
+std::string InstalledFamilyForFamily(std::string_view family) {
+    std::string lower;
+    for (char c : family) lower += char(std::tolower(static_cast<unsigned char>(c)));
+    // clang-format off
+    static const std::pair<std::string_view, std::string_view> kStandIns[] = {
+        // Faces of the same widths, so that documents break their lines where they were written.
+        {"arial", "Liberation Sans"}, {"helvetica", "Liberation Sans"}, {"arimo", "Liberation Sans"},
+        {"nimbus sans", "Liberation Sans"}, {"nimbus sans l", "Liberation Sans"},
+        {"times new roman", "Liberation Serif"}, {"times", "Liberation Serif"}, {"tinos", "Liberation Serif"},
+        {"nimbus roman", "Liberation Serif"}, {"nimbus roman no9 l", "Liberation Serif"},
+        {"courier new", "Liberation Mono"}, {"courier", "Liberation Mono"}, {"cousine", "Liberation Mono"},
+        {"nimbus mono", "Liberation Mono"}, {"nimbus mono l", "Liberation Mono"},
+        {"calibri", "Carlito"}, {"cambria", "Caladea"},
+        // The generic families, as a stock system configures them.
+        {"sans-serif", "DejaVu Sans"}, {"sans", "DejaVu Sans"}, {"serif", "DejaVu Serif"},
+        {"monospace", "DejaVu Sans Mono"}, {"mono", "DejaVu Sans Mono"},
+    };
+    // clang-format on
+    for (const auto& [name, standIn] : kStandIns)
+        if (lower == name) return std::string(standIn);
+    return {};
+}
+
+namespace {
+
+// The family in the style: the family itself where a face of it is installed, else its
+// metric-compatible stand-in, else DejaVu Sans; fontconfig picks the style within the family, and
+// its order of the rest is the last resort until a face loads.
+Ref<FontFace> faceForRequest(FaceCatalogue& catalogue, const FaceRequest& request) {
+    std::string family = request.family;
+    if (family.empty() || !familyInstalled(catalogue, family)) {
+        family = InstalledFamilyForFamily(family);
+        if (family.empty() || !familyInstalled(catalogue, family)) family = kFallbackFamily;
+    }
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
@@ -102,19 +213,7 @@ Ref<FontFace> FaceForName(std::u16string_view faceName) {
     std::lock_guard<std::mutex> guard(catalogue.lock);
     auto found = catalogue.byName.find(faceName);
     if (found != catalogue.byName.end()) return found->second;
-    if (!catalogue.configTried) {
-        catalogue.configTried = true;
-#if defined(TSR_LEAKS_CHECKED)
-        // Parsing its configuration files, fontconfig 2.14 loses a few hundred bytes once per
-        // process; the checked builds would report them as ours.
-        __lsan_disable();
-#endif
-        catalogue.config = FcInitLoadConfigAndFonts();
-#if defined(TSR_LEAKS_CHECKED)
-        __lsan_enable();
-#endif
-    }
-    if (!catalogue.config) return nullptr;
+    if (!catalogueConfig(catalogue)) return nullptr;
     const std::string name = utf::encodeUTF8(faceName);
     Ref<FontFace> face;
     if (!name.empty()) face = faceWithPostScriptName(catalogue, name);
@@ -133,17 +232,7 @@ Ref<FontFace> FaceForFamily(std::string_view family, bool bold, bool italic) {
     key += utf::decodeUTF8Lossy(family);
     auto found = catalogue.byName.find(key);
     if (found != catalogue.byName.end()) return found->second;
-    if (!catalogue.configTried) {
-        catalogue.configTried = true;
-#if defined(TSR_LEAKS_CHECKED)
-        __lsan_disable();
-#endif
-        catalogue.config = FcInitLoadConfigAndFonts();
-#if defined(TSR_LEAKS_CHECKED)
-        __lsan_enable();
-#endif
-    }
-    if (!catalogue.config) return nullptr;
+    if (!catalogueConfig(catalogue)) return nullptr;
     Ref<FontFace> face = faceForRequest(catalogue, FaceRequest{std::string(family), bold, italic});
     if (face) catalogue.byName.emplace(std::move(key), face);
     return face;
@@ -153,6 +242,54 @@ Ref<FontFace> FaceFromFile(const std::string& path, uint32_t faceIndex) {
     FaceCatalogue& catalogue = faceCatalogue();
     std::lock_guard<std::mutex> guard(catalogue.lock);
     return cachedFaceFromFile(catalogue, path, faceIndex);
+}
+
+std::vector<std::string> InstalledFamilyNames() {
+    FaceCatalogue& catalogue = faceCatalogue();
+    std::lock_guard<std::mutex> guard(catalogue.lock);
+    std::set<std::string> families;
+    if (FcConfig* config = catalogueConfig(catalogue)) {
+        FcPattern* pattern = FcPatternCreate();
+        FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
+        FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+        FcFontSet* fonts = FcFontList(config, pattern, objects);
+        for (int i = 0; fonts && i < fonts->nfont; ++i) {
+            FcChar8* family = nullptr;
+            // The first family name is the face's own (English) one; the rest are translations.
+            if (FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch && family)
+                families.insert(reinterpret_cast<const char*>(family));
+        }
+        if (fonts) FcFontSetDestroy(fonts);
+        FcObjectSetDestroy(objects);
+        FcPatternDestroy(pattern);
+    }
+    return {families.begin(), families.end()};
+}
+
+Ref<FontFace> FallbackFaceFor(uint32_t codePoint) {
+    FaceCatalogue& catalogue = faceCatalogue();
+    std::lock_guard<std::mutex> guard(catalogue.lock);
+    auto found = catalogue.fallbackByCodePoint.find(codePoint);
+    if (found != catalogue.fallbackByCodePoint.end()) return found->second;
+    if (!catalogueConfig(catalogue)) return nullptr;
+    if (!catalogue.fallbackFacesMade) {
+        catalogue.fallbackFacesMade = true;
+        // A fixed order, so that a character missing from the text's face is always drawn in the
+        // same other one: the general faces first, then those of the scripts they lack.
+        for (const char* family : {"DejaVu Sans", "Liberation Sans", "WenQuanYi Micro Hei", "Amiri", "Ezra SIL"})
+            if (familyInstalled(catalogue, family))
+                if (Ref<FontFace> face = faceForRequest(catalogue, FaceRequest{family, false, false}))
+                    catalogue.fallbackFaces.push_back(std::move(face));
+    }
+    Ref<FontFace> face;
+    for (const Ref<FontFace>& candidate : catalogue.fallbackFaces)
+        if (candidate->hasGlyphFor(codePoint)) {
+            face = candidate;
+            break;
+        }
+    // Bounded: a text of many distinct rare characters must not grow the table without end.
+    if (catalogue.fallbackByCodePoint.size() < 65536) catalogue.fallbackByCodePoint.emplace(codePoint, face);
+    return face;
 }
 
 }  // namespace tsr::text

@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
 #include <hb-ft.h>
 #include <hb-ot.h>
 #include <hb.h>
@@ -40,18 +41,6 @@ uint32_t shapingCodePointAt(std::u16string_view text, size_t& i) {
     return unit;
 }
 
-// Whether the text holds a unit of a right-to-left block (Hebrew, Arabic, Syriac, Thaana, N'Ko,
-// Samaritan, Mandaic and their presentation forms, or a surrogate, which may start one); text
-// without any is one left-to-right run and skips the bidirectional algorithm.
-bool mayHoldRightToLeft(std::u16string_view text) {
-    for (char16_t unit : text)
-        if ((unit >= 0x0590 && unit <= 0x08FF) || (unit >= 0xFB1D && unit <= 0xFDFF) ||
-            (unit >= 0xFE70 && unit <= 0xFEFF) || (unit >= 0xD800 && unit <= 0xDFFF) || unit == 0x200F ||
-            (unit >= 0x202A && unit <= 0x202E) || (unit >= 0x2066 && unit <= 0x2069))
-            return true;
-    return false;
-}
-
 struct DirectionRun {
     uint32_t start;
     uint32_t length;
@@ -60,7 +49,7 @@ struct DirectionRun {
 
 std::vector<DirectionRun> directionRunsInVisualOrder(std::u16string_view text) {
     const uint32_t length = uint32_t(text.size());
-    if (!mayHoldRightToLeft(text)) return {{0, length, false}};
+    if (!MayHoldRightToLeft(text)) return {{0, length, false}};
     UErrorCode status = U_ZERO_ERROR;
     UBiDi* bidi = ubidi_openSized(int32_t(length), 0, &status);
     std::vector<DirectionRun> runs;
@@ -137,6 +126,15 @@ int64_t shapeRun(hb_font_t* font, std::u16string_view text, const ScriptRun& run
 
 }  // namespace
 
+bool MayHoldRightToLeft(std::u16string_view text) {
+    for (char16_t unit : text)
+        if ((unit >= 0x0590 && unit <= 0x08FF) || (unit >= 0xFB1D && unit <= 0xFDFF) ||
+            (unit >= 0xFE70 && unit <= 0xFEFF) || (unit >= 0xD800 && unit <= 0xDFFF) || unit == 0x200F ||
+            (unit >= 0x202A && unit <= 0x202E) || (unit >= 0x2066 && unit <= 0x2069))
+            return true;
+    return false;
+}
+
 std::mutex& FreetypeLibraryLock() {
     static std::mutex lock;
     return lock;
@@ -158,6 +156,10 @@ Ref<FontFace> FontFace::load(const std::string& path, uint32_t faceIndex) {
     face->m_faceIndex = faceIndex;
     if (freetype->family_name) face->m_familyName = freetype->family_name;
     if (const char* name = FT_Get_Postscript_Name(freetype)) face->m_postScriptName = name;
+    face->m_bold = (freetype->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+    face->m_italic = (freetype->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+    if (const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(freetype, FT_SFNT_OS2)))
+        face->m_bold = face->m_bold || os2->usWeightClass >= 600;
     // HarfBuzz reads the tables through the FreeType face; the face stays ours to release.
     face->m_shapingFace = hb_ft_face_create(freetype, nullptr);
     face->m_shapingFont = hb_font_create(face->m_shapingFace);
@@ -190,6 +192,23 @@ FontFace::~FontFace() {
         std::lock_guard<std::mutex> guard(FreetypeLibraryLock());
         FT_Done_Face(m_freetypeFace);
     }
+}
+
+bool FontFace::hasGlyphFor(uint32_t codePoint) const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    hb_codepoint_t glyph = 0;
+    return hb_font_get_nominal_glyph(m_shapingFont, codePoint, &glyph) && glyph != 0;
+}
+
+bool FontFace::coversText(std::u16string_view text) const {
+    std::lock_guard<std::mutex> guard(m_lock);
+    for (size_t i = 0; i < text.size();) {
+        const uint32_t codePoint = shapingCodePointAt(text, i);
+        hb_codepoint_t glyph = 0;
+        if (codePoint >= 0x20 && (!hb_font_get_nominal_glyph(m_shapingFont, codePoint, &glyph) || glyph == 0))
+            return false;
+    }
+    return true;
 }
 
 int64_t FontFace::shape(std::u16string_view text, std::vector<DesignGlyph>* out) const {

@@ -35,6 +35,9 @@ public:
     uint32_t faceIndex() const { return m_faceIndex; }
     const std::string& familyName() const { return m_familyName; }
     const std::string& postScriptName() const { return m_postScriptName; }
+    // The face's own style: bold (by its style flags or a weight of 600 or more), italic or oblique.
+    bool isBold() const { return m_bold; }
+    bool isItalic() const { return m_italic; }
     uint32_t unitsPerEm() const { return m_unitsPerEm; }
     // Design units, all positive.
     int32_t ascender() const { return m_ascender; }
@@ -47,10 +50,16 @@ public:
     // character) and within them runs of one script, each shaped on its own. Answers the sum of
     // the advances.
     int64_t shape(std::u16string_view text, std::vector<DesignGlyph>* out) const;
+    // Whether the face's character map holds the character.
+    bool hasGlyphFor(uint32_t codePoint) const;
+    // Whether the character map holds every character of the text (controls aside).
+    bool coversText(std::u16string_view text) const;
 
     // For a drawing layer that renders from the same face. FreeType faces are not to be used from
     // two threads at once: hold faceLock() while using it.
     FT_FaceRec_* freetypeFace() const { return m_freetypeFace; }
+    // At the face's design units; shaped under faceLock() as well.
+    hb_font_t* shapingFont() const { return m_shapingFont; }
     std::mutex& faceLock() const { return m_lock; }
 
     // Empty; load() fills it.
@@ -61,6 +70,8 @@ private:
     uint32_t m_faceIndex = 0;
     std::string m_familyName;
     std::string m_postScriptName;
+    bool m_bold = false;
+    bool m_italic = false;
     uint32_t m_unitsPerEm = 1000;
     int32_t m_ascender = 0;
     int32_t m_descender = 0;
@@ -72,6 +83,12 @@ private:
     mutable std::mutex m_lock;
 };
 
+// Whether the text holds a unit of a right-to-left block (Hebrew, Arabic, Syriac, Thaana, N'Ko,
+// Samaritan, Mandaic and their presentation forms), a surrogate (which may start one) or a
+// directional control; text without any is one left-to-right run and skips the bidirectional
+// algorithm.
+bool MayHoldRightToLeft(std::u16string_view text);
+
 // Every FreeType face is made and released under this lock: the library they share is not safe
 // to use from two threads at once.
 std::mutex& FreetypeLibraryLock();
@@ -82,5 +99,14 @@ Ref<FontFace> FaceFromFile(const std::string& path, uint32_t faceIndex);
 // The face fontconfig gives for a family name as it stands ("Times New Roman") in a style: the
 // family's own face, a metric-compatible substitute, or the nearest it has.
 Ref<FontFace> FaceForFamily(std::string_view family, bool bold, bool italic);
+// The installed family that stands in for one the machine lacks: the metric-compatible face
+// (Arial and Helvetica: Liberation Sans; Times New Roman and Times: Liberation Serif; Courier New
+// and Courier: Liberation Mono; Calibri: Carlito; Cambria: Caladea) or the generic family's face;
+// empty for any other, which DejaVu Sans then stands in for.
+std::string InstalledFamilyForFamily(std::string_view family);
+// The families of the faces the private configuration holds, sorted, each once.
+std::vector<std::string> InstalledFamilyNames();
+// The first face, in a fixed order, whose character map holds the character; none when none does.
+Ref<FontFace> FallbackFaceFor(uint32_t codePoint);
 
 }  // namespace tsr::text

@@ -1,12 +1,12 @@
 #include "platform/text/TextDrawing.h"
 
-#include <unicode/brkiter.h>
-#include <unicode/locid.h>
-
 #include <algorithm>
-#include <memory>
+#include <cmath>
 
 #include "platform/graphics/DrawingContext.h"
+#include "platform/text/AttributedString.h"
+#include "platform/text/CTFramesetter.h"
+#include "platform/text/CTParagraphStyle.h"
 #include "platform/text/TextFont.h"
 
 namespace tsr::text {
@@ -15,107 +15,84 @@ namespace {
 bool isLineBreakUnit(char16_t c) { return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029; }
 bool isTrailingSpace(char16_t c) { return c == u' ' || c == u'\t'; }
 
-// Break opportunities of one paragraph (offsets into it, its end last): ICU's line breaks or its
-// character (grapheme) boundaries.
-std::vector<uint32_t> breakOpportunities(std::u16string_view paragraph, bool words) {
-    std::vector<uint32_t> offsets;
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> iterator(
-        words ? icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status)
-              : icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status) || !iterator) {
-        for (uint32_t i = 1; i <= paragraph.size(); ++i) offsets.push_back(i);
-        return offsets;
-    }
-    const icu::UnicodeString text(false, paragraph.data(), int32_t(paragraph.size()));
-    iterator->setText(text);
-    for (int32_t at = iterator->next(); at != icu::BreakIterator::DONE; at = iterator->next())
-        offsets.push_back(uint32_t(at));
-    if (offsets.empty() || offsets.back() != paragraph.size()) offsets.push_back(uint32_t(paragraph.size()));
-    return offsets;
-}
-
 uint32_t withoutTrailingSpaces(std::u16string_view text, uint32_t start, uint32_t end) {
     while (end > start && isTrailingSpace(text[end - 1])) --end;
     return end;
 }
 
-void wrapParagraph(std::u16string_view text, uint32_t start, uint32_t end, const TextFont* font, float width,
-                   LineBreakMode mode, std::vector<TextLineRange>& lines) {
-    if (!(width > 0) || font->widthOfString(text.substr(start, end - start)) <= width) {
-        lines.push_back({start, withoutTrailingSpaces(text, start, end) - start});
-        return;
+Ref<AttributedString> drawingString(std::u16string_view text, const TextFont* font, LineBreakMode mode);
+
+// One line laid out by the text layout, each run's glyphs in its own face (a fallback where the
+// font lacks a character), the baseline an ascender below the top; the context is y-down. Answers
+// the line's width.
+float drawLine(graphics::Context* context, std::u16string_view line, const TextFont* font, Point topLeft) {
+    if (line.empty()) return 0;
+    Ref<CTLine> laid = CTLineCreateWithAttributedString(drawingString(line, font, LineBreakMode::WordWrap).get());
+    const float baseline = topLeft.y + font->ascender();
+    for (const Ref<CTRun>& each : laid->glyphRuns()) {
+        const TextFont* runFont = each->font();
+        if (!runFont || each->glyphs().empty()) continue;
+        graphics::GlyphRun run;
+        run.face = runFont->face();
+        run.pointSize = runFont->pointSize();
+        const CFRange range = each->stringRange();
+        run.text = std::u16string(line.substr(size_t(range.location), size_t(range.length)));
+        run.glyphs = each->glyphs();
+        run.positions.reserve(each->positions().size());
+        for (const Point& p : each->positions()) run.positions.push_back({topLeft.x + p.x, baseline - p.y});
+        context->showGlyphRun(run);
     }
-    const std::u16string_view paragraph = text.substr(start, end - start);
-    const std::vector<uint32_t> breaks = breakOpportunities(paragraph, mode == LineBreakMode::WordWrap);
-    std::vector<uint32_t> characters;
-    uint32_t lineStart = 0;
-    size_t next = 0;
-    while (lineStart < paragraph.size()) {
-        // The last opportunity whose line, trailing spaces aside, fits.
-        uint32_t fits = lineStart;
-        size_t at = next;
-        while (at < breaks.size()) {
-            const uint32_t candidate = breaks[at];
-            const uint32_t visibleEnd = withoutTrailingSpaces(paragraph, lineStart, candidate);
-            if (font->widthOfString(paragraph.substr(lineStart, visibleEnd - lineStart)) > width) break;
-            fits = candidate;
-            ++at;
-        }
-        if (fits == lineStart) {
-            // Not even one word fits: break it between characters, one character at least.
-            if (characters.empty()) characters = breakOpportunities(paragraph, false);
-            auto first = std::upper_bound(characters.begin(), characters.end(), lineStart);
-            fits = first == characters.end() ? uint32_t(paragraph.size()) : *first;
-            for (auto it = first; it != characters.end(); ++it) {
-                if (font->widthOfString(paragraph.substr(lineStart, *it - lineStart)) > width) break;
-                fits = *it;
-            }
-            while (at < breaks.size() && breaks[at] <= fits) ++at;
-        }
-        lines.push_back({start + lineStart, withoutTrailingSpaces(paragraph, lineStart, fits) - lineStart});
-        lineStart = fits;
-        next = at;
-    }
+    return float(laid->typographicBounds(nullptr, nullptr, nullptr));
 }
 
-void drawLine(graphics::Context* context, std::u16string_view line, const TextFont* font, Point topLeft) {
-    const ShapedLine shaped = font->shapeString(line);
-    graphics::GlyphRun run;
-    run.face = font->face();
-    run.pointSize = font->pointSize();
-    run.text = std::u16string(line);
-    run.glyphs.reserve(shaped.glyphs.size());
-    run.positions.reserve(shaped.glyphs.size());
-    const float baseline = topLeft.y + font->ascender();
-    float pen = topLeft.x;
-    for (const ShapedGlyph& glyph : shaped.glyphs) {
-        run.glyphs.push_back(glyph.glyph);
-        run.positions.push_back({pen + glyph.xOffset, baseline - glyph.yOffset});
-        pen += glyph.xAdvance;
-    }
-    context->showGlyphRun(run);
+// The paragraph style the string drawing lays lines out by: tabs as wide as the font's own, and
+// the break mode. Made once per mode.
+CTParagraphStyle* drawingParagraphStyle(LineBreakMode mode) {
+    auto make = [](uint8_t breakMode) {
+        const double noTabStops = 0;
+        const CTParagraphStyleSetting settings[] = {
+            {kCTParagraphStyleSpecifierLineBreakMode, 1, &breakMode},
+            {kCTParagraphStyleSpecifierDefaultTabInterval, sizeof noTabStops, &noTabStops},
+        };
+        return new Ref<CTParagraphStyle>(CTParagraphStyleCreate(settings, std::size(settings)));
+    };
+    static Ref<CTParagraphStyle>* words = make(kCTLineBreakByWordWrapping);
+    static Ref<CTParagraphStyle>* characters = make(kCTLineBreakByCharWrapping);
+    return (mode == LineBreakMode::CharacterWrap ? characters : words)->get();
+}
+
+Ref<AttributedString> drawingString(std::u16string_view text, const TextFont* font, LineBreakMode mode) {
+    Ref<MutableDictionary> attributes = MutableDictionary::create();
+    attributes->setObjectForKey(Ref<TextFont>(const_cast<TextFont*>(font)), Ref<String>(kCTFontAttributeName()));
+    attributes->setObjectForKey(Ref<CTParagraphStyle>(drawingParagraphStyle(mode)),
+                                Ref<String>(kCTParagraphStyleAttributeName()));
+    return make<AttributedString>(String::create(text).get(), attributes.get());
 }
 
 }  // namespace
 
 Size SizeWithFont(std::u16string_view text, const TextFont* font) {
     if (!font) return {};
-    return font->sizeWithString(text);
+    return {float(MeasureLineWidth(text, font)), font->lineHeight()};
 }
 
 std::vector<TextLineRange> WrapTextLines(std::u16string_view text, const TextFont* font, float width,
                                          LineBreakMode mode) {
     std::vector<TextLineRange> lines;
     if (!font) return lines;
-    uint32_t start = 0;
-    for (uint32_t i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && !isLineBreakUnit(text[i])) continue;
-        wrapParagraph(text, start, i, font, width, mode, lines);
-        // A CR LF pair is one break.
-        if (i + 1 < text.size() && text[i] == u'\r' && text[i + 1] == u'\n') ++i;
-        start = i + 1;
+    // The framesetter's lines in a column of the width, as tall as the text needs.
+    Ref<AttributedString> string = drawingString(text, font, mode);
+    graphics::Path column;
+    column.addRect({{0, 0}, {width > 0 && std::isfinite(width) ? width : 1e9f, 1e9f}});
+    Ref<CTFrame> frame = CTFramesetterCreateWithAttributedString(string.get())->createFrame({0, 0}, column, nullptr);
+    for (const Ref<CTLine>& line : frame->lines()) {
+        const uint32_t start = uint32_t(line->stringRange().location);
+        uint32_t end = start + uint32_t(line->stringRange().length);
+        while (end > start && isLineBreakUnit(text[end - 1])) --end;
+        lines.push_back({start, withoutTrailingSpaces(text, start, end) - start});
     }
+    // Text that is empty or ends in a break has an empty last line.
+    if (text.empty() || isLineBreakUnit(text.back())) lines.push_back({uint32_t(text.size()), 0});
     return lines;
 }
 
@@ -124,14 +101,13 @@ Size SizeWithFontConstrainedToWidth(std::u16string_view text, const TextFont* fo
     float widest = 0;
     const std::vector<TextLineRange> lines = WrapTextLines(text, font, width, mode);
     for (const TextLineRange& line : lines)
-        widest = std::max(widest, font->widthOfString(text.substr(line.start, line.length)));
+        widest = std::max(widest, SizeWithFont(text.substr(line.start, line.length), font).width);
     return {widest, font->lineHeight() * float(lines.size())};
 }
 
 Size DrawStringAtPoint(graphics::Context* context, std::u16string_view text, const TextFont* font, Point point) {
     if (!context || !font) return {};
-    drawLine(context, text, font, point);
-    return font->sizeWithString(text);
+    return {drawLine(context, text, font, point), font->lineHeight()};
 }
 
 Size DrawStringInRect(graphics::Context* context, std::u16string_view text, const TextFont* font, const Rect& rect,
@@ -143,7 +119,7 @@ Size DrawStringInRect(graphics::Context* context, std::u16string_view text, cons
         // Lines that would pass the rectangle's bottom are left out; the first is always drawn.
         if (height > 0 && height + lineHeight > rect.size.height) break;
         const std::u16string_view shown = text.substr(line.start, line.length);
-        const float width = font->widthOfString(shown);
+        const float width = SizeWithFont(shown, font).width;
         float x = rect.origin.x;
         if (alignment == TextAlignment::Center) x += (rect.size.width - width) / 2;
         if (alignment == TextAlignment::Right) x += rect.size.width - width;

@@ -2,8 +2,9 @@
 // Strings measured and drawn as the platform's string drawing does it: a point is the top-left
 // corner of the first line (y growing downwards, as in a flipped context), lines are the font's
 // line height apart, and glyphs are HarfBuzz's unhinted positions drawn from the same FreeType
-// face. Text wider than a given width is wrapped at word boundaries (ICU's line breaks; a word
-// wider than the line is broken between characters) or between characters.
+// face. Text is measured and wrapped by the text layout (CTFramesetter.h): at word boundaries
+// (ICU's line breaks; a word wider than the line is broken between graphemes) or between
+// graphemes, characters the font lacks measured in their fallback face.
 #include <cstdint>
 #include <string_view>
 #include <vector>

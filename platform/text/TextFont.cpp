@@ -22,6 +22,8 @@ Ref<TextFont> TextFont::fontFromFile(const std::string& path, float pointSize, u
     return make<TextFont>(std::move(face), pointSize);
 }
 
+std::vector<std::string> TextFont::familyNames() { return InstalledFamilyNames(); }
+
 TextFont::TextFont(Ref<FontFace> face, float pointSize) : m_face(std::move(face)), m_pointSize(pointSize) {}
 
 TextFont::~TextFont() = default;
@@ -29,6 +31,12 @@ TextFont::~TextFont() = default;
 Ref<TextFont> TextFont::fontWithSize(float pointSize) const { return make<TextFont>(m_face, pointSize); }
 
 std::string TextFont::familyName() const { return m_face->familyName(); }
+bool TextFont::isBold() const { return m_face->isBold(); }
+bool TextFont::isItalic() const { return m_face->isItalic(); }
+
+Ref<TextFont> TextFont::fontWithTraits(bool bold, bool italic) const {
+    return fontWithFamily(m_face->familyName(), bold, italic, m_pointSize);
+}
 
 // Design units to points: one rounding, of the exact product, so equal unit counts always give
 // equal widths.

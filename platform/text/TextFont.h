@@ -42,6 +42,8 @@ public:
     static Ref<TextFont> fontWithFamily(std::string_view family, bool bold, bool italic, float pointSize);
     // The face at index faceIndex of a font file; none when FreeType reads no face there.
     static Ref<TextFont> fontFromFile(const std::string& path, float pointSize, uint32_t faceIndex = 0);
+    // The families a font chooser offers: those of the project's installed faces, sorted.
+    static std::vector<std::string> familyNames();
 
     TextFont(Ref<FontFace> face, float pointSize);
     ~TextFont() override;
@@ -51,6 +53,12 @@ public:
     const FontFace* face() const { return m_face.get(); }
     // The face's family as the font file names it ("Liberation Sans").
     std::string familyName() const;
+    // The face's traits, as a font chooser shows them.
+    bool isBold() const;
+    bool isItalic() const;
+    // The same family in the other style: the face fontconfig gives for this family, bold and
+    // italic as asked, at this size.
+    Ref<TextFont> fontWithTraits(bool bold, bool italic) const;
 
     // The text on one line: its width, and the font's line height.
     Size sizeWithString(std::u16string_view text) const;

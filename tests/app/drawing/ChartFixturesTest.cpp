@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -82,6 +83,25 @@ TEST(ChartFixtures, FlatColumnAxisTexts) {
     // fixtures have no legend).
     EXPECT_EQ(drawn.texts, (std::vector<std::string>{"North", "South", "East", "West", "0", "10", "20", "30", "40",
                                                      "50", "60", "Clustered columns"}));
+}
+
+// A title in characters the chart's face lacks is measured in the face it is drawn in, so its
+// box holds it on one line.
+TEST(ChartFixtures, ATitleInChineseIsDrawnWholeInItsFallbackFace) {
+    if (!std::filesystem::exists("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"))
+        GTEST_SKIP() << "the bootstrap's CJK face is not installed";
+    Ref<TessaryChartBase> chart = fixtureChart(1);
+    ASSERT_TRUE(chart);
+    chart->m_psTitle = String::literal(u"\u5404\u5730\u533A\u9500\u552E\u989D");
+    const DrawnChart drawn = drawFixtureChart(chart.get());
+    ASSERT_FALSE(drawn.texts.empty());
+    EXPECT_EQ(drawn.texts.back(), "\u5404\u5730\u533A\u9500\u552E\u989D");
+    const RecordedOperation* title = nullptr;
+    for (const RecordedOperation& op : graphics::RecordingOf(drawn.context.get())->operations)
+        if (op.kind == RecordedOperation::Kind::Glyphs) title = &op;
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->faceFamily, "WenQuanYi Micro Hei");
+    for (uint32_t glyph : title->glyphs.glyphs) EXPECT_NE(glyph, 0u);
 }
 
 TEST(ChartFixtures, SlantingLabelsAreDrawnWhole) {

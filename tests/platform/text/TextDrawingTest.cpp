@@ -2,6 +2,7 @@
 // broken into, and where glyphs land.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/graphics/RecordingContext.h"
@@ -107,6 +108,32 @@ TEST(TextDrawing, TextAtAPointHasItsTopLeftCornerThere) {
     EXPECT_FLOAT_EQ(run.positions[1].x, 10 + font->widthOfString(u"A"));
     EXPECT_EQ(ops[0].color, graphics::Color::rgb(0, 0.5, 0));
     EXPECT_EQ(ops[0].faceFamily, "Liberation Sans");
+}
+
+// Characters the font lacks are measured and drawn in the face that has them, so that the width
+// measured is the width drawn.
+TEST(TextDrawing, CharactersTheFontLacksComeFromTheirFallbackFace) {
+    if (!std::filesystem::exists("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"))
+        GTEST_SKIP() << "the bootstrap's CJK face is not installed";
+    Ref<TextFont> font = arial(20);
+    Ref<TextFont> chinese = TextFont::fontWithFamily("WenQuanYi Micro Hei", false, false, 20);
+    ASSERT_TRUE(chinese);
+    const Size size = SizeWithFont(u"Tab \u8868\u683C", font.get());
+    EXPECT_NEAR(size.width, font->widthOfString(u"Tab ") + chinese->widthOfString(u"\u8868\u683C"), 1e-3);
+    Ref<graphics::Context> context = graphics::CreateRecordingContext(200);
+    const Size drawn = DrawStringAtPoint(context.get(), u"Tab \u8868\u683C", font.get(), {10, 30});
+    EXPECT_FLOAT_EQ(drawn.width, size.width);
+    const auto& ops = graphics::RecordingOf(context.get())->operations;
+    ASSERT_EQ(ops.size(), 2u);
+    EXPECT_EQ(ops[0].faceFamily, "Liberation Sans");
+    EXPECT_EQ(ops[1].faceFamily, "WenQuanYi Micro Hei");
+    for (uint32_t glyph : ops[1].glyphs.glyphs) EXPECT_NE(glyph, 0u) << "no missing-glyph box";
+    EXPECT_NEAR(ops[1].glyphs.positions[0].x, 10 + font->widthOfString(u"Tab "), 1e-3);
+    // Wrapped between the two ideographs when only one fits.
+    const float oneIdeograph = font->widthOfString(u"Tab ") + chinese->widthOfString(u"\u8868") + 0.5f;
+    EXPECT_EQ(linesOf(u"Tab \u8868\u683C",
+                      WrapTextLines(u"Tab \u8868\u683C", font.get(), oneIdeograph, LineBreakMode::WordWrap)),
+              (std::vector<std::u16string>{u"Tab \u8868", u"\u683C"}));
 }
 
 TEST(TextDrawing, LinesInARectangleArePlacedByTheAlignment) {

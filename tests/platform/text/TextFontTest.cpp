@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -170,19 +171,21 @@ TEST(TextFont, FaceNamesAskFontconfigForFamilyAndStyle) {
     }
 }
 
-// The installed faces vary from machine to machine; the metric-compatible family the bootstrap
-// installs must be what these names reach.
+// The faces come from the project's own font configuration, never the machine's: a machine that
+// also holds Liberation 1.x (which some browser packages bring) reaches the Liberation 2 faces by
+// every name, as a clean one does.
 TEST(TextFont, FaceNamesFindInstalledFaces) {
     const std::string liberation = "/usr/share/fonts/truetype/liberation2/LiberationSans-Bold.ttf";
     if (!std::filesystem::exists(liberation)) GTEST_SKIP() << "fonts-liberation2 is not installed";
     Ref<text::TextFont> exact = text::TextFont::fontWithName(u"LiberationSans-Bold", 12.0f);
     ASSERT_TRUE(exact);
     EXPECT_EQ(exact->face()->postScriptName(), "LiberationSans-Bold");
+    EXPECT_EQ(exact->face()->path(), liberation);
     EXPECT_EQ(exact->familyName(), "Liberation Sans");
 
     Ref<text::TextFont> arial = text::TextFont::fontWithName(u"Arial-BoldMT", 12.0f);
     ASSERT_TRUE(arial);
-    EXPECT_EQ(arial->face(), exact->face()) << arial->face()->postScriptName();
+    EXPECT_EQ(arial->face(), exact->face()) << arial->face()->path();
     // The same name twice is the same face, loaded once.
     EXPECT_EQ(text::TextFont::fontWithName(u"Arial-BoldMT", 30.0f)->face(), arial->face());
 
@@ -191,6 +194,74 @@ TEST(TextFont, FaceNamesFindInstalledFaces) {
     EXPECT_NE(italic->face()->postScriptName().find("Italic"), std::string::npos) << italic->face()->postScriptName();
     EXPECT_GT(italic->widthOfString(u"Hello"), 0.0f);
     EXPECT_TRUE(text::TextFont::fontWithName(u"", 12.0f));
+}
+
+// What documents name reaches the metric-compatible face, whatever else the machine has; a face
+// with no stand-in reaches DejaVu Sans.
+TEST(TextFont, MissingFacesMapToMetricCompatibleOnes) {
+    if (!std::filesystem::exists("/usr/share/fonts/truetype/liberation2") ||
+        !std::filesystem::exists("/usr/share/fonts/truetype/crosextra/Carlito-Regular.ttf"))
+        GTEST_SKIP() << "the bootstrap's faces are not installed";
+    struct FaceCase {
+        const char16_t* name;
+        const char* postScriptName;
+    };
+    const FaceCase cases[] = {
+        {u"Helvetica", "LiberationSans"},
+        {u"ArialMT", "LiberationSans"},
+        {u"Arial-BoldMT", "LiberationSans-Bold"},
+        {u"Helvetica-BoldOblique", "LiberationSans-BoldItalic"},
+        {u"TimesNewRomanPSMT", "LiberationSerif"},
+        {u"Times-Bold", "LiberationSerif-Bold"},
+        {u"Courier", "LiberationMono"},
+        {u"CourierNewPS-BoldMT", "LiberationMono-Bold"},
+        {u"Calibri", "Carlito"},
+        {u"Calibri-Italic", "Carlito-Italic"},
+        {u"Cambria-Bold", "Caladea-Bold"},
+        {u"NoSuchFaceAnywhere", "DejaVuSans"},
+        {u"NoSuchFaceAnywhere-Bold", "DejaVuSans-Bold"},
+        {u"", "DejaVuSans"},
+    };
+    for (const FaceCase& c : cases) {
+        SCOPED_TRACE(utf::encodeUTF8(c.name));
+        Ref<text::TextFont> font = text::TextFont::fontWithName(c.name, 12.0f);
+        ASSERT_TRUE(font);
+        EXPECT_EQ(font->face()->postScriptName(), c.postScriptName);
+        // None of the machine's other font folders is reached.
+        EXPECT_EQ(font->face()->path().find("/truetype/liberation/"), std::string::npos) << font->face()->path();
+    }
+    Ref<text::TextFont> family = text::TextFont::fontWithFamily("Times New Roman", true, true, 10.0f);
+    ASSERT_TRUE(family);
+    EXPECT_EQ(family->face()->postScriptName(), "LiberationSerif-BoldItalic");
+    EXPECT_TRUE(family->isBold());
+    EXPECT_TRUE(family->isItalic());
+    // The other styles of the same family, by traits.
+    Ref<text::TextFont> regular = family->fontWithTraits(false, false);
+    EXPECT_EQ(regular->face()->postScriptName(), "LiberationSerif");
+    EXPECT_FALSE(regular->isBold());
+    EXPECT_FALSE(regular->isItalic());
+    EXPECT_EQ(regular->pointSize(), 10.0f);
+    EXPECT_EQ(regular->fontWithTraits(true, false)->face()->postScriptName(), "LiberationSerif-Bold");
+}
+
+TEST(TextFont, FamilyListAndFallbackComeFromTheInstalledFaces) {
+    if (!std::filesystem::exists("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"))
+        GTEST_SKIP() << "the bootstrap's CJK face is not installed";
+    const std::vector<std::string> families = text::TextFont::familyNames();
+    EXPECT_TRUE(std::is_sorted(families.begin(), families.end()));
+    for (const char* family : {"Liberation Sans", "Liberation Serif", "Liberation Mono", "Carlito", "Caladea",
+                               "DejaVu Sans", "WenQuanYi Micro Hei", "Amiri", "Ezra SIL"})
+        EXPECT_NE(std::find(families.begin(), families.end(), family), families.end()) << family;
+    // Characters the text's face lacks come from a face that has them, always the same one.
+    Ref<text::FontFace> chinese = text::FallbackFaceFor(0x4E2D);
+    ASSERT_TRUE(chinese);
+    EXPECT_EQ(chinese->familyName(), "WenQuanYi Micro Hei");
+    EXPECT_TRUE(chinese->hasGlyphFor(0x4E2D));
+    Ref<text::FontFace> latin = text::FallbackFaceFor('A');
+    ASSERT_TRUE(latin);
+    EXPECT_EQ(latin->familyName(), "DejaVu Sans");
+    // A private-use character no face holds has no fallback.
+    EXPECT_FALSE(text::FallbackFaceFor(0xF8FF0));
 }
 
 }  // namespace

@@ -1,0 +1,1258 @@
+#include "platform/text/CTFramesetter.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <hb.h>
+#include <unicode/brkiter.h>
+#include <unicode/ubidi.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <numeric>
+
+#include "platform/foundation/Number.h"
+#include "platform/graphics/DrawingContext.h"
+#include "platform/text/CTParagraphStyle.h"
+#include "platform/text/CTRunDelegate.h"
+#include "platform/text/FontFace.h"
+#include "platform/text/TextFont.h"
+
+namespace tsr {
+// Named rather than anonymous: the line builder, a friend of the lines and runs, holds these.
+namespace framesetting {
+
+using text::FontFace;
+using text::TextFont;
+
+constexpr double kUnboundedExtent = 1e9;
+
+String* frameFillRuleKey() {
+    static Ref<String>* key = new Ref<String>(String::literal(u"CTFramePathFillRule"));
+    return key->get();
+}
+
+// --- the attributes the layout reads, once per run of the string --------------------------------
+
+struct LayoutSpan {
+    uint32_t start = 0, end = 0;
+    Ref<Dictionary> attributes;
+    Ref<TextFont> font;
+    const CTParagraphStyle* paragraph = nullptr;
+    const CTRunDelegate* delegate = nullptr;
+    double kern = 0;
+    bool kerningOff = false;
+    bool ligaturesOff = false;
+    double baselineOffset = 0;
+    graphics::Color color = graphics::Color::blackColor();
+    int32_t underline = 0, strikethrough = 0;
+    graphics::Color underlineColor;
+    bool hasUnderlineColor = false;
+};
+
+const Ref<TextFont>& layoutDefaultFont() {
+    // The platform's default: Helvetica at 12 points, here its metric-compatible face.
+    static Ref<TextFont>* font = new Ref<TextFont>(TextFont::fontWithName(u"Helvetica", 12));
+    return *font;
+}
+
+const CTParagraphStyle* layoutDefaultParagraph() {
+    static Ref<CTParagraphStyle>* style = new Ref<CTParagraphStyle>(make<CTParagraphStyle>());
+    return style->get();
+}
+
+double layoutNumber(Dictionary* attributes, String* key, double otherwise, bool* present = nullptr) {
+    const auto* number = dynamic_cast<const Number*>(attributes->objectForKey(key));
+    if (present) *present = number != nullptr;
+    if (!number) return otherwise;
+    const double value = number->doubleValue();
+    return std::isfinite(value) ? value : otherwise;
+}
+
+graphics::Color layoutColor(Object* value, bool* present) {
+    const auto* color = dynamic_cast<const TextColor*>(value);
+    *present = color != nullptr;
+    if (!color) return graphics::Color::blackColor();
+    return graphics::Color::rgb(color->red(), color->green(), color->blue(), color->alpha());
+}
+
+std::vector<LayoutSpan> layoutSpans(const AttributedString* string) {
+    std::vector<LayoutSpan> spans;
+    uint32_t start = 0;
+    for (const AttributedString::AttributeRun& run : string->attributeRuns()) {
+        LayoutSpan span;
+        span.start = start;
+        span.end = run.end;
+        start = run.end;
+        Dictionary* attributes = run.attributes.get();
+        span.attributes = run.attributes;
+        auto* font = dynamic_cast<TextFont*>(attributes->objectForKey(kCTFontAttributeName()));
+        span.font = font ? Ref<TextFont>(font) : layoutDefaultFont();
+        if (span.font && !(span.font->pointSize() >= 0 && std::isfinite(span.font->pointSize())))
+            span.font = span.font->fontWithSize(12);
+        auto* paragraph = dynamic_cast<CTParagraphStyle*>(attributes->objectForKey(kCTParagraphStyleAttributeName()));
+        span.paragraph = paragraph ? paragraph : layoutDefaultParagraph();
+        span.delegate = dynamic_cast<CTRunDelegate*>(attributes->objectForKey(kCTRunDelegateAttributeName()));
+        bool kernSet = false;
+        span.kern = layoutNumber(attributes, kCTKernAttributeName(), 0, &kernSet);
+        span.kerningOff = kernSet && span.kern == 0;
+        span.ligaturesOff = layoutNumber(attributes, kCTLigatureAttributeName(), 1) == 0;
+        const double size = span.font ? span.font->pointSize() : 12;
+        span.baselineOffset = layoutNumber(attributes, kCTBaselineOffsetAttributeName(), 0) +
+                              layoutNumber(attributes, kCTSuperscriptAttributeName(), 0) * size / 3;
+        bool colorSet = false;
+        span.color = layoutColor(attributes->objectForKey(kCTForegroundColorAttributeName()), &colorSet);
+        span.underline = int32_t(layoutNumber(attributes, kCTUnderlineStyleAttributeName(), 0));
+        span.strikethrough = int32_t(layoutNumber(attributes, kCTStrikethroughStyleAttributeName(), 0));
+        span.underlineColor =
+            layoutColor(attributes->objectForKey(kCTUnderlineColorAttributeName()), &span.hasUnderlineColor);
+        spans.push_back(std::move(span));
+    }
+    return spans;
+}
+
+// --- a paragraph shaped once: glyphs by item, advances by character -----------------------------
+
+struct LayoutGlyph {
+    uint32_t glyph = 0;
+    uint32_t cluster = 0;  // string index
+    double advance = 0;
+    double xOffset = 0, yOffset = 0;
+};
+
+struct LayoutItem {
+    uint32_t start = 0, end = 0;  // string indexes
+    size_t span = 0;
+    Ref<TextFont> font;
+    uint8_t level = 0;
+    std::vector<LayoutGlyph> glyphs;  // visual order
+};
+
+bool isParagraphSeparator(char16_t c) { return c == u'\n' || c == u'\r' || c == 0x2029; }
+bool isLayoutWhitespace(char16_t c) {
+    return c == u' ' || c == u'\t' || c == 0x3000 || isParagraphSeparator(c) || c == 0x2028;
+}
+
+uint32_t layoutCodePointAt(std::u16string_view text, size_t i, size_t* next) {
+    const char16_t unit = text[i];
+    if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+        *next = i + 2;
+        return 0x10000 + ((uint32_t(unit) - 0xD800) << 10) + (uint32_t(text[i + 1]) - 0xDC00);
+    }
+    *next = i + 1;
+    return unit;
+}
+
+// ICU's iterators are costly to make: one of each per thread, given each paragraph in turn.
+icu::BreakIterator* layoutBreakIterator(bool lines) {
+    thread_local std::unique_ptr<icu::BreakIterator> lineIterator, characterIterator;
+    std::unique_ptr<icu::BreakIterator>& iterator = lines ? lineIterator : characterIterator;
+    if (!iterator) {
+        UErrorCode status = U_ZERO_ERROR;
+        iterator.reset(lines ? icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status)
+                             : icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        if (U_FAILURE(status)) iterator.reset();
+    }
+    return iterator.get();
+}
+
+struct LayoutParagraph {
+    uint32_t start = 0;  // string index of the first character
+    uint32_t contentEnd = 0;  // before the paragraph separator
+    uint32_t end = 0;  // after it
+    const CTParagraphStyle* style = nullptr;
+    bool rightToLeft = false;
+    std::vector<LayoutItem> items;
+    std::vector<double> advance;  // per character (relative index), the whole cluster on its first
+    std::vector<double> glyphAdvance;  // the part of it that is the glyphs' own (tracking aside)
+    std::vector<uint8_t> lineBreakBefore;  // 1 where a line may begin
+    std::vector<uint8_t> graphemeBefore;
+    std::vector<double> tabAdvance;  // per tab character, set as its line is laid out
+};
+
+hb_script_t layoutScript(uint32_t codePoint) { return hb_unicode_script(hb_unicode_funcs_get_default(), codePoint); }
+bool isNeutralLayoutScript(hb_script_t script) {
+    return script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN;
+}
+
+void shapeLayoutItem(const std::u16string& text, const LayoutParagraph& paragraph, const LayoutSpan& span,
+                     hb_script_t script, LayoutItem& item) {
+    const FontFace* face = item.font->face();
+    const double scale = item.font->pointSize() / face->unitsPerEm();
+    // One buffer per thread, reused from item to item.
+    thread_local std::unique_ptr<hb_buffer_t, void (*)(hb_buffer_t*)> held(hb_buffer_create(), hb_buffer_destroy);
+    hb_buffer_t* buffer = held.get();
+    hb_buffer_clear_contents(buffer);
+    hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.data() + paragraph.start),
+                        int(paragraph.contentEnd - paragraph.start), item.start - paragraph.start,
+                        int(item.end - item.start));
+    const bool rightToLeft = item.level & 1;
+    hb_buffer_set_direction(buffer, rightToLeft ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+    hb_buffer_set_script(buffer, isNeutralLayoutScript(script) ? HB_SCRIPT_LATIN : script);
+    hb_buffer_set_language(buffer, hb_language_from_string("en", -1));
+    hb_feature_t features[3];
+    unsigned featureCount = 0;
+    if (span.kerningOff) features[featureCount++] = {HB_TAG('k', 'e', 'r', 'n'), 0, 0, ~0u};
+    if (span.ligaturesOff) {
+        features[featureCount++] = {HB_TAG('l', 'i', 'g', 'a'), 0, 0, ~0u};
+        features[featureCount++] = {HB_TAG('c', 'l', 'i', 'g'), 0, 0, ~0u};
+    }
+    {
+        std::lock_guard<std::mutex> guard(face->faceLock());
+        hb_shape(face->shapingFont(), buffer, features, featureCount);
+    }
+    unsigned count = 0;
+    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer, nullptr);
+    item.glyphs.reserve(count);
+    for (unsigned i = 0; i < count; ++i)
+        item.glyphs.push_back({infos[i].codepoint, paragraph.start + infos[i].cluster, positions[i].x_advance * scale,
+                               positions[i].x_offset * scale, positions[i].y_offset * scale});
+}
+
+// The face for each character: the span's own where it has the character, else a fallback that
+// has it; marks, joiners and spaces stay with the character before, so clusters keep one face.
+Ref<TextFont> layoutFontFor(const std::u16string& text, size_t i, const LayoutSpan& span, const Ref<TextFont>& before) {
+    size_t next = 0;
+    const uint32_t codePoint = layoutCodePointAt(text, i, &next);
+    const hb_unicode_general_category_t category =
+        hb_unicode_general_category(hb_unicode_funcs_get_default(), codePoint);
+    const bool sticks = category == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK ||
+                        category == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK ||
+                        category == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK || codePoint == 0x200D ||
+                        codePoint == 0x200C || (codePoint >= 0xFE00 && codePoint <= 0xFE0F) || codePoint == ' ';
+    if (sticks && before && before->face()->hasGlyphFor(codePoint)) return before;
+    if (!span.font) return span.font;
+    if (codePoint < 0x20 || span.font->face()->hasGlyphFor(codePoint)) return span.font;
+    Ref<FontFace> fallback = text::FallbackFaceFor(codePoint);
+    if (!fallback || fallback.get() == span.font->face()) return span.font;
+    if (before && before->face() == fallback.get() && before->pointSize() == span.font->pointSize()) return before;
+    return make<TextFont>(fallback, span.font->pointSize());
+}
+
+// breaking: whether the paragraph's lines are to be broken (a single line needs no break
+// opportunities, only graphemes for tracking).
+LayoutParagraph layoutParagraph(const std::u16string& text, const std::vector<LayoutSpan>& spans, uint32_t start,
+                                uint32_t limit, bool breaking = true) {
+    LayoutParagraph paragraph;
+    paragraph.start = start;
+    uint32_t at = start;
+    while (at < limit && !isParagraphSeparator(text[at])) ++at;
+    paragraph.contentEnd = at;
+    if (at < limit) at += (text[at] == u'\r' && at + 1 < limit && text[at + 1] == u'\n') ? 2 : 1;
+    paragraph.end = at;
+    auto spanAt = [&](uint32_t index) {
+        return size_t(std::upper_bound(spans.begin(), spans.end(), index,
+                                       [](uint32_t i, const LayoutSpan& span) { return i < span.end; }) -
+                      spans.begin());
+    };
+    const size_t firstSpan = spanAt(std::min(start, uint32_t(text.size() - 1)));
+    paragraph.style = spans.empty() ? layoutDefaultParagraph() : spans[firstSpan].paragraph;
+    const uint32_t length = paragraph.contentEnd - start;
+    paragraph.advance.assign(length, 0);
+    paragraph.glyphAdvance.assign(length, 0);
+    paragraph.lineBreakBefore.assign(length + 1, 0);
+    paragraph.graphemeBefore.assign(length + 1, 0);
+    paragraph.tabAdvance.assign(length, 0);
+
+    // Levels by the bidirectional algorithm, the base direction from the style or the first
+    // strong character.
+    std::vector<UBiDiLevel> levels(length, 0);
+    UBiDiLevel baseLevel = 0;
+    const CTWritingDirection direction = paragraph.style->baseWritingDirection;
+    if (length > 0 && (direction == kCTWritingDirectionRightToLeft ||
+                       text::MayHoldRightToLeft(std::u16string_view(text).substr(start, length)))) {
+        UErrorCode status = U_ZERO_ERROR;
+        UBiDi* bidi = ubidi_openSized(int32_t(length), 0, &status);
+        const UBiDiLevel requested = direction == kCTWritingDirectionRightToLeft   ? 1
+                                     : direction == kCTWritingDirectionLeftToRight ? 0
+                                                                                   : UBIDI_DEFAULT_LTR;
+        if (U_SUCCESS(status))
+            ubidi_setPara(bidi, reinterpret_cast<const UChar*>(text.data() + start), int32_t(length), requested,
+                          nullptr, &status);
+        if (U_SUCCESS(status)) {
+            const UBiDiLevel* got = ubidi_getLevels(bidi, &status);
+            if (U_SUCCESS(status) && got) std::copy(got, got + length, levels.begin());
+            baseLevel = ubidi_getParaLevel(bidi);
+        }
+        if (bidi) ubidi_close(bidi);
+    } else if (direction == kCTWritingDirectionRightToLeft) {
+        baseLevel = 1;
+    }
+    paragraph.rightToLeft = baseLevel & 1;
+
+    // Break opportunities.
+    const icu::UnicodeString unicode(false, text.data() + start, int32_t(length));
+    const bool tracked = std::any_of(spans.begin(), spans.end(), [](const LayoutSpan& span) { return span.kern != 0; });
+    for (bool lines : {true, false}) {
+        if (!breaking && (lines || !tracked)) continue;
+        std::vector<uint8_t>& marks = lines ? paragraph.lineBreakBefore : paragraph.graphemeBefore;
+        if (icu::BreakIterator* iterator = layoutBreakIterator(lines)) {
+            iterator->setText(unicode);
+            for (int32_t b = iterator->first(); b != icu::BreakIterator::DONE; b = iterator->next())
+                if (b >= 0 && uint32_t(b) <= length) marks[size_t(b)] = 1;
+        } else {
+            std::fill(marks.begin(), marks.end(), 1);
+        }
+    }
+    if (paragraph.style->lineBreakMode == kCTLineBreakByCharWrapping)
+        paragraph.lineBreakBefore = paragraph.graphemeBefore;
+    // A forced line break within the paragraph ends its line.
+    for (uint32_t i = 0; i < length; ++i)
+        if (text[start + i] == 0x2028) paragraph.lineBreakBefore[i + 1] = 1;
+
+    // Items of one span, level, script and face.
+    Ref<TextFont> previousFont;
+    hb_script_t currentScript = HB_SCRIPT_COMMON;
+    size_t i = start;
+    // A span whose font holds all its characters here takes no look-up character by character.
+    size_t checkedSpan = SIZE_MAX;
+    bool spanCovered = false;
+    while (i < paragraph.contentEnd) {
+        const size_t span = spanAt(uint32_t(i));
+        if (span != checkedSpan) {
+            checkedSpan = span;
+            const size_t to = std::min<size_t>(spans[span].end, paragraph.contentEnd);
+            spanCovered =
+                spans[span].font && spans[span].font->face()->coversText(std::u16string_view(text).substr(i, to - i));
+        }
+        size_t next = 0;
+        const uint32_t codePoint = layoutCodePointAt(text, i, &next);
+        next = std::min<size_t>(next, paragraph.contentEnd);
+        const hb_script_t script = layoutScript(codePoint);
+        Ref<TextFont> font =
+            spans[span].delegate || spanCovered ? spans[span].font : layoutFontFor(text, i, spans[span], previousFont);
+        const UBiDiLevel level = levels[i - start];
+        LayoutItem* item = paragraph.items.empty() ? nullptr : &paragraph.items.back();
+        const bool scriptBreaks =
+            item && !isNeutralLayoutScript(script) && !isNeutralLayoutScript(currentScript) && script != currentScript;
+        if (!item || item->span != span || item->level != level || item->font.get() != font.get() || scriptBreaks ||
+            spans[span].delegate) {
+            paragraph.items.push_back({uint32_t(i), uint32_t(next), span, font, level, {}});
+            currentScript = script;
+        } else {
+            item->end = uint32_t(next);
+            if (isNeutralLayoutScript(currentScript)) currentScript = script;
+        }
+        previousFont = font;
+        i = next;
+    }
+    // Shaped item by item; a run delegate's character takes the room its delegate asks for.
+    currentScript = HB_SCRIPT_COMMON;
+    for (LayoutItem& item : paragraph.items) {
+        const LayoutSpan& span = spans[item.span];
+        if (span.delegate) {
+            const double width = span.delegate->width();
+            for (uint32_t c = item.start; c < item.end; ++c) item.glyphs.push_back({0, c, width, 0, 0});
+        } else if (item.font) {
+            hb_script_t script = HB_SCRIPT_COMMON;
+            for (size_t c = item.start; c < item.end && isNeutralLayoutScript(script);) {
+                size_t after = 0;
+                script = layoutScript(layoutCodePointAt(text, c, &after));
+                c = after;
+            }
+            shapeLayoutItem(text, paragraph, span, script, item);
+        }
+        for (LayoutGlyph& glyph : item.glyphs) {
+            // A tab's room is set where its line is laid out (its own glyph's where no stop applies).
+            if (text[glyph.cluster] == 0x2028) glyph.advance = 0;
+            paragraph.advance[glyph.cluster - start] += glyph.advance;
+            paragraph.glyphAdvance[glyph.cluster - start] += glyph.advance;
+        }
+        // Tracking after each cluster.
+        if (span.kern != 0)
+            for (uint32_t c = item.start; c < item.end; ++c)
+                if (paragraph.graphemeBefore[c - start + 1]) paragraph.advance[c - start] += span.kern;
+    }
+    return paragraph;
+}
+
+// --- the frame's region: the interior of the path across a band --------------------------------
+
+struct LayoutInterval {
+    double left = 0, right = 0;
+};
+
+class LayoutRegion {
+public:
+    LayoutRegion(const graphics::Path& path, bool evenOdd) : m_evenOdd(evenOdd) {
+        std::vector<Point> polygon;
+        Point current{0, 0}, start{0, 0};
+        auto closePolygon = [&] {
+            if (polygon.size() >= 2) m_polygons.push_back(polygon);
+            polygon.clear();
+        };
+        for (const graphics::PathElement& element : path.elements()) {
+            switch (element.kind) {
+                case graphics::PathElement::Kind::MoveTo:
+                    closePolygon();
+                    current = start = element.p[0];
+                    polygon.push_back(current);
+                    break;
+                case graphics::PathElement::Kind::LineTo:
+                    current = element.p[0];
+                    polygon.push_back(current);
+                    break;
+                case graphics::PathElement::Kind::QuadTo:
+                case graphics::PathElement::Kind::CurveTo: {
+                    const bool cubic = element.kind == graphics::PathElement::Kind::CurveTo;
+                    const Point p0 = current;
+                    for (int step = 1; step <= 16; ++step) {
+                        const double t = step / 16.0, u = 1 - t;
+                        Point p;
+                        if (cubic) {
+                            p.x = float(u * u * u * p0.x + 3 * u * u * t * element.p[0].x +
+                                        3 * u * t * t * element.p[1].x + t * t * t * element.p[2].x);
+                            p.y = float(u * u * u * p0.y + 3 * u * u * t * element.p[0].y +
+                                        3 * u * t * t * element.p[1].y + t * t * t * element.p[2].y);
+                        } else {
+                            p.x = float(u * u * p0.x + 2 * u * t * element.p[0].x + t * t * element.p[1].x);
+                            p.y = float(u * u * p0.y + 2 * u * t * element.p[0].y + t * t * element.p[1].y);
+                        }
+                        polygon.push_back(p);
+                    }
+                    current = polygon.back();
+                    break;
+                }
+                case graphics::PathElement::Kind::Close:
+                    closePolygon();
+                    current = start;
+                    break;
+            }
+        }
+        closePolygon();
+        bool any = false;
+        for (const auto& each : m_polygons)
+            for (const Point& p : each) {
+                if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+                    m_polygons.clear();
+                    return;
+                }
+                if (!any) m_bounds = {p.x, p.y, p.x, p.y};
+                any = true;
+                m_bounds.minX = std::min(m_bounds.minX, double(p.x));
+                m_bounds.maxX = std::max(m_bounds.maxX, double(p.x));
+                m_bounds.minY = std::min(m_bounds.minY, double(p.y));
+                m_bounds.maxY = std::max(m_bounds.maxY, double(p.y));
+            }
+        // A lone rectangle, the common frame, needs no crossings.
+        if (m_polygons.size() == 1) {
+            const auto& p = m_polygons[0];
+            size_t corners = p.size();
+            if (corners == 5 && p[4].x == p[0].x && p[4].y == p[0].y) corners = 4;
+            if (corners == 4) {
+                bool axisAligned = true;
+                for (size_t k = 0; k < 4; ++k) {
+                    const Point& a = p[k];
+                    const Point& b = p[(k + 1) % 4];
+                    if (a.x != b.x && a.y != b.y) axisAligned = false;
+                }
+                m_isRectangle = axisAligned;
+            }
+        }
+    }
+    LayoutRegion(double left, double bottom, double width, double height) {
+        m_bounds = {left, bottom, left + width, bottom + height};
+        m_isRectangle = true;
+        m_polygons.push_back({});
+    }
+
+    bool empty() const { return m_polygons.empty() || !(height() > 0) || !(m_bounds.maxX - m_bounds.minX > 0); }
+    double top() const { return m_bounds.maxY; }
+    double bottom() const { return m_bounds.minY; }
+    double left() const { return m_bounds.minX; }
+    double height() const { return m_bounds.maxY - m_bounds.minY; }
+    double width() const { return m_bounds.maxX - m_bounds.minX; }
+
+    // The interior across the whole band from top down to bottom: what is inside at its top, its
+    // middle and its bottom alike, left to right.
+    std::vector<LayoutInterval> segments(double bandTop, double bandBottom) const {
+        if (m_isRectangle) {
+            if (bandBottom < m_bounds.minY - 1e-6 || bandTop > m_bounds.maxY + 1e-6) return {};
+            return {{m_bounds.minX, m_bounds.maxX}};
+        }
+        const double inset = std::min(1e-3, (bandTop - bandBottom) / 4);
+        std::vector<LayoutInterval> result = crossingsAt(bandTop - inset);
+        for (double y : {(bandTop + bandBottom) / 2, bandBottom + inset}) {
+            if (result.empty()) break;
+            result = intersected(result, crossingsAt(y));
+        }
+        return result;
+    }
+
+private:
+    std::vector<LayoutInterval> crossingsAt(double y) const {
+        std::vector<std::pair<double, int>> crossings;
+        for (const auto& polygon : m_polygons)
+            for (size_t k = 0; k < polygon.size(); ++k) {
+                const Point& a = polygon[k];
+                const Point& b = polygon[(k + 1) % polygon.size()];
+                if ((a.y <= y && b.y > y) || (b.y <= y && a.y > y)) {
+                    const double x = a.x + (y - a.y) * (double(b.x) - a.x) / (double(b.y) - a.y);
+                    crossings.push_back({x, b.y > a.y ? 1 : -1});
+                }
+            }
+        std::sort(crossings.begin(), crossings.end());
+        std::vector<LayoutInterval> inside;
+        int winding = 0;
+        for (size_t k = 0; k < crossings.size(); ++k) {
+            const bool wasInside = m_evenOdd ? (winding & 1) : winding != 0;
+            winding += m_evenOdd ? 1 : crossings[k].second;
+            const bool isInside = m_evenOdd ? (winding & 1) : winding != 0;
+            if (!wasInside && isInside) inside.push_back({crossings[k].first, crossings[k].first});
+            if (wasInside && !isInside && !inside.empty()) inside.back().right = crossings[k].first;
+        }
+        std::erase_if(inside, [](const LayoutInterval& i) { return !(i.right > i.left); });
+        return inside;
+    }
+
+    static std::vector<LayoutInterval> intersected(const std::vector<LayoutInterval>& a,
+                                                   const std::vector<LayoutInterval>& b) {
+        std::vector<LayoutInterval> out;
+        size_t i = 0, j = 0;
+        while (i < a.size() && j < b.size()) {
+            const double left = std::max(a[i].left, b[j].left), right = std::min(a[i].right, b[j].right);
+            if (right > left) out.push_back({left, right});
+            if (a[i].right < b[j].right) ++i;
+            else ++j;
+        }
+        return out;
+    }
+
+    struct Bounds {
+        double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    };
+    std::vector<std::vector<Point>> m_polygons;
+    Bounds m_bounds;
+    bool m_evenOdd = true;
+    bool m_isRectangle = false;
+};
+
+// Room a line needs: the ascent, descent and leading of the fonts and delegates on it.
+struct LayoutMetrics {
+    double ascent = 0, descent = 0, leading = 0;
+};
+
+LayoutMetrics fontLayoutMetrics(const TextFont* font) {
+    if (!font) return {};
+    return {font->ascender(), font->descender(),
+            double(font->lineHeight()) - double(font->ascender()) - double(font->descender())};
+}
+
+double styledLineHeight(const CTParagraphStyle* style, const LayoutMetrics& metrics) {
+    double height = metrics.ascent + metrics.descent + metrics.leading;
+    if (style->lineHeightMultiple > 0) height *= style->lineHeightMultiple;
+    if (style->minimumLineHeight > 0) height = std::max(height, style->minimumLineHeight);
+    if (style->maximumLineHeight > 0) height = std::min(height, style->maximumLineHeight);
+    return std::max(height, 0.0);
+}
+
+// The distance from a line's top to its baseline: the fonts' ascent, less what a line height
+// smaller than theirs takes away. Room a larger line height adds goes below the line, so a
+// paragraph's first baseline stands where its fonts put it.
+double styledBaselineDrop(const CTParagraphStyle* style, const LayoutMetrics& metrics) {
+    const double natural = metrics.ascent + metrics.descent + metrics.leading;
+    return metrics.ascent + std::min(0.0, styledLineHeight(style, metrics) - natural);
+}
+
+}  // namespace framesetting
+
+using namespace framesetting;
+
+// --- lines from a paragraph's range -----------------------------------------------------------
+
+class CTLineBuilder {
+public:
+    CTLineBuilder(const std::u16string& text, const std::vector<LayoutSpan>& spans, LayoutParagraph& paragraph)
+        : m_text(text), m_spans(spans), m_paragraph(paragraph) {}
+
+    // Where the line that starts at start within this width ends: after the last break
+    // opportunity whose text (trailing whitespace aside) fits, else after the graphemes that fit,
+    // at least one. leadingEdge: the line's distance from the segment's leading edge, which tab
+    // stops count from. fits receives whether the first grapheme fitted.
+    uint32_t fill(uint32_t start, double width, double leadingEdge, bool* fits) {
+        const uint32_t base = m_paragraph.start;
+        const uint32_t end = m_paragraph.contentEnd;
+        // A width measured from these same advances, summed in another order and kept in single
+        // precision, must still hold its text.
+        const double room = width;
+        width = room + 1e-3;
+        double x = 0, xInk = 0;
+        uint32_t lastBreak = 0, lastGrapheme = 0;
+        *fits = true;
+        for (uint32_t i = start; i < end; ++i) {
+            const uint32_t r = i - base;
+            if (i > start) {
+                if (m_paragraph.lineBreakBefore[r]) {
+                    if (xInk <= width) lastBreak = i;
+                    else break;
+                }
+                if (m_paragraph.graphemeBefore[r] && xInk <= width) lastGrapheme = i;
+            }
+            const char16_t c = m_text[i];
+            if (c == 0x2028) return i + 1;
+            double advance = m_paragraph.advance[r];
+            if (c == u'\t') {
+                advance = tabAdvance(i, leadingEdge + x, room - x);
+                m_paragraph.tabAdvance[r] = advance;
+            }
+            x += advance;
+            if (!isLayoutWhitespace(c)) xInk = x;
+            if (xInk > width && lastBreak > 0) return lastBreak;
+            if (xInk > width) {
+                // The first word does not fit: broken between graphemes, without walking on
+                // through a word that may be the whole text.
+                if (lastGrapheme > 0) return lastGrapheme;
+                *fits = false;
+                return nextGrapheme(start);
+            }
+        }
+        if (xInk <= width) return end;
+        if (lastBreak > 0) return lastBreak;
+        if (lastGrapheme > 0) return lastGrapheme;
+        *fits = false;
+        return nextGrapheme(start);
+    }
+
+    uint32_t nextGrapheme(uint32_t at) const {
+        uint32_t i = at + 1;
+        while (i < m_paragraph.contentEnd && !m_paragraph.graphemeBefore[i - m_paragraph.start]) ++i;
+        return std::min(i, m_paragraph.contentEnd);
+    }
+
+    // The tab at index i, its pen at x from the leading edge: up to the next stop after it, less
+    // what lines up there for right, centred and decimal stops.
+    double tabAdvance(uint32_t i, double x, double room) {
+        const CTParagraphStyle* style = m_paragraph.style;
+        const CTTextTab* stop = nullptr;
+        for (const CTTextTab& tab : style->tabStops)
+            if (tab.location > x + 1e-6) {
+                stop = &tab;
+                break;
+            }
+        double location = 0;
+        CTTextAlignment alignment = kCTTextAlignmentLeft;
+        if (stop) {
+            location = stop->location;
+            alignment = stop->alignment;
+        } else if (style->defaultTabInterval > 0) {
+            location = (std::floor((x + 1e-6) / style->defaultTabInterval) + 1) * style->defaultTabInterval;
+        } else {
+            return m_paragraph.advance[i - m_paragraph.start];
+        }
+        double advance = location - x;
+        if (alignment != kCTTextAlignmentLeft && alignment != kCTTextAlignmentNatural) {
+            // The text after the tab, to the next tab or the end of the paragraph (no further
+            // than the line can hold).
+            double after = 0;
+            for (uint32_t k = i + 1; k < m_paragraph.contentEnd && after <= room; ++k) {
+                const char16_t c = m_text[k];
+                if (c == u'\t' || c == 0x2028) break;
+                if (alignment == kCTTextAlignmentJustified && (c == u'.' || c == u',')) break;
+                after += m_paragraph.advance[k - m_paragraph.start];
+            }
+            // Justified stands for decimal here: the separator at the stop.
+            if (alignment == kCTTextAlignmentRight || alignment == kCTTextAlignmentJustified) advance -= after;
+            else if (alignment == kCTTextAlignmentCenter) advance -= after / 2;
+        }
+        return std::max(advance, 0.0);
+    }
+
+    // The line of [start, end) (end may run over the paragraph's separator), spaces widened by
+    // extraPerSpace.
+    Ref<CTLine> build(uint32_t start, uint32_t end, double extraPerSpace) {
+        Ref<CTLine> line = make<CTLine>();
+        line->m_range = {start, int64_t(end) - start};
+        const uint32_t contentEnd = std::min(end, m_paragraph.contentEnd);
+        struct Piece {
+            const LayoutItem* item;
+            uint32_t start, end;
+        };
+        std::vector<Piece> pieces;
+        for (const LayoutItem& item : m_paragraph.items) {
+            if (item.end <= start || item.start >= contentEnd) continue;
+            pieces.push_back({&item, std::max(item.start, start), std::min(item.end, contentEnd)});
+        }
+        // Visual order by the pieces' levels.
+        std::vector<UBiDiLevel> levels;
+        for (const Piece& piece : pieces) levels.push_back(piece.item->level);
+        std::vector<int32_t> order(pieces.size());
+        std::iota(order.begin(), order.end(), 0);
+        if (!pieces.empty() && std::any_of(levels.begin(), levels.end(), [](UBiDiLevel l) { return l != 0; }))
+            ubidi_reorderVisual(levels.data(), int32_t(levels.size()), order.data());
+        LayoutMetrics lineMetrics;
+        double x = 0;
+        for (int32_t index : order) {
+            const Piece& piece = pieces[size_t(index)];
+            const LayoutItem& item = *piece.item;
+            const LayoutSpan& span = m_spans[item.span];
+            Ref<CTRun> run = make<CTRun>();
+            run->m_range = {piece.start, int64_t(piece.end) - piece.start};
+            run->m_attributes = span.attributes;
+            run->m_font = item.font;
+            run->m_rightToLeft = item.level & 1;
+            run->m_isDelegate = span.delegate != nullptr;
+            run->m_x = x;
+            run->m_baselineOffset = span.baselineOffset;
+            run->m_color = span.color;
+            run->m_underline = span.underline;
+            run->m_strikethrough = span.strikethrough;
+            run->m_underlineColor = span.underlineColor;
+            run->m_hasUnderlineColor = span.hasUnderlineColor;
+            LayoutMetrics metrics = fontLayoutMetrics(item.font.get());
+            if (span.delegate) metrics = {span.delegate->ascent(), span.delegate->descent(), 0};
+            run->m_ascent = metrics.ascent;
+            run->m_descent = metrics.descent;
+            run->m_leading = metrics.leading;
+            const double shift = span.baselineOffset;
+            lineMetrics.ascent = std::max(lineMetrics.ascent, metrics.ascent + shift);
+            lineMetrics.descent = std::max(lineMetrics.descent, metrics.descent - shift);
+            lineMetrics.leading = std::max(lineMetrics.leading, metrics.leading);
+            // Glyphs of the piece; a cluster's extra (tracking, tab, widened space) on its first
+            // glyph in visual order.
+            uint32_t lastCluster = UINT32_MAX;
+            // The piece's glyphs lie together: clusters rise through a left-to-right item and fall
+            // through a right-to-left one.
+            const bool falling = item.level & 1;
+            auto before = [&](const LayoutGlyph& glyph, uint32_t index) {
+                return falling ? glyph.cluster >= index : glyph.cluster < index;
+            };
+            auto first = std::partition_point(item.glyphs.begin(), item.glyphs.end(), [&](const LayoutGlyph& glyph) {
+                return before(glyph, falling ? piece.end : piece.start);
+            });
+            auto last = std::partition_point(first, item.glyphs.end(), [&](const LayoutGlyph& glyph) {
+                return before(glyph, falling ? piece.start : piece.end);
+            });
+            for (auto it = first; it != last; ++it) {
+                const LayoutGlyph& glyph = *it;
+                if (glyph.cluster < piece.start || glyph.cluster >= piece.end) continue;
+                double advance = glyph.advance;
+                if (glyph.cluster != lastCluster) {
+                    const uint32_t r = glyph.cluster - m_paragraph.start;
+                    const char16_t c = m_text[glyph.cluster];
+                    double clusterAdvance = m_paragraph.advance[r];
+                    if (c == u'\t') clusterAdvance = m_paragraph.tabAdvance[r];
+                    advance += clusterAdvance - m_paragraph.glyphAdvance[r];
+                    if (c == u' ' && extraPerSpace > 0 && glyph.cluster + 1 < contentEnd) advance += extraPerSpace;
+                    lastCluster = glyph.cluster;
+                }
+                run->m_glyphs.push_back(glyph.glyph);
+                run->m_positions.push_back({float(x + glyph.xOffset), float(shift + glyph.yOffset)});
+                run->m_advances.push_back({float(advance), 0});
+                run->m_stringIndices.push_back(glyph.cluster);
+                x += advance;
+            }
+            run->m_width = x - run->m_x;
+            line->m_runs.push_back(std::move(run));
+        }
+        // The separator belongs to the last run in logical order.
+        if (end > contentEnd && !line->m_runs.empty()) {
+            CTRun* last = line->m_runs.front().get();
+            for (const Ref<CTRun>& run : line->m_runs)
+                if (run->m_range.location + run->m_range.length > last->m_range.location + last->m_range.length)
+                    last = run.get();
+            last->m_range.length = int64_t(end) - last->m_range.location;
+        }
+        if (line->m_runs.empty()) {
+            // An empty line still has the height of its font.
+            const LayoutSpan* span = spanAt(start);
+            lineMetrics = fontLayoutMetrics(span ? span->font.get() : layoutDefaultFont().get());
+        }
+        line->m_width = x;
+        line->m_ascent = lineMetrics.ascent;
+        line->m_descent = lineMetrics.descent;
+        line->m_leading = lineMetrics.leading;
+        double trailing = 0;
+        for (uint32_t i = contentEnd; i > start && isLayoutWhitespace(m_text[i - 1]); --i) {
+            const uint32_t r = i - 1 - m_paragraph.start;
+            trailing += m_text[i - 1] == u'\t' ? m_paragraph.tabAdvance[r] : m_paragraph.advance[r];
+        }
+        line->m_trailingWhitespaceWidth = std::min(trailing, x);
+        return line;
+    }
+
+    const LayoutSpan* spanAt(uint32_t index) const {
+        if (m_spans.empty()) return nullptr;
+        auto found = std::upper_bound(m_spans.begin(), m_spans.end(), index,
+                                      [](uint32_t i, const LayoutSpan& span) { return i < span.end; });
+        if (found == m_spans.end()) --found;
+        return &*found;
+    }
+
+    // The natural width of [start, end) without its trailing whitespace, and its spaces.
+    double inkWidth(uint32_t start, uint32_t end, uint32_t* spaces) const {
+        const uint32_t contentEnd = std::min(end, m_paragraph.contentEnd);
+        uint32_t last = contentEnd;
+        while (last > start && isLayoutWhitespace(m_text[last - 1])) --last;
+        double width = 0;
+        *spaces = 0;
+        for (uint32_t i = start; i < last; ++i) {
+            const uint32_t r = i - m_paragraph.start;
+            width += m_text[i] == u'\t' ? m_paragraph.tabAdvance[r] : m_paragraph.advance[r];
+            if (m_text[i] == u' ') ++*spaces;
+        }
+        return width;
+    }
+
+private:
+    const std::u16string& m_text;
+    const std::vector<LayoutSpan>& m_spans;
+    LayoutParagraph& m_paragraph;
+};
+
+// --- frames -----------------------------------------------------------------------------------
+
+struct CTFramesetter::Laid {
+    struct PlacedLine {
+        Ref<CTLine> line;
+        double x = 0;  // from the region's left
+        double baselineFromTop = 0;
+    };
+    std::vector<PlacedLine> lines;
+    uint32_t visibleEnd = 0;
+    double bottomFromTop = 0;  // of the last line
+};
+
+namespace {
+
+CTFramesetter::Laid layOutInRegion(const AttributedString* string, uint32_t start, uint32_t limit,
+                                   const LayoutRegion& region) {
+    CTFramesetter::Laid laid;
+    laid.visibleEnd = start;
+    if (region.empty() || start >= limit) return laid;
+    const std::u16string& text = string->text();
+    const std::vector<LayoutSpan> spans = layoutSpans(string);
+    const double height = region.height();
+    double top = 0;  // from the region's top, downwards
+    bool firstLine = true;
+    uint32_t at = start;
+    // Bands with no room step down by a part of a line, never by less than a bounded share of the
+    // region, so a region with little interior ends.
+    const double minimumStep = std::max(height / 100000.0, 1e-3);
+    while (at < limit) {
+        LayoutParagraph paragraph = layoutParagraph(text, spans, at, limit);
+        CTLineBuilder builder(text, spans, paragraph);
+        const CTParagraphStyle* style = paragraph.style;
+        if (!firstLine) top += std::max(0.0, style->paragraphSpacingBefore);
+        uint32_t lineStart = at;
+        bool firstOfParagraph = true;
+        bool full = false;
+        bool placedAny = false;
+        while (!placedAny || lineStart < paragraph.contentEnd) {
+            const LayoutSpan* span = builder.spanAt(lineStart);
+            const LayoutMetrics guess = fontLayoutMetrics(span ? span->font.get() : layoutDefaultFont().get());
+            const double guessHeight = styledLineHeight(style, guess);
+            // A line fits when its glyphs' room does (the leading and extra height below need not).
+            const double guessInk = styledBaselineDrop(style, guess) + guess.descent;
+            if (top + guessInk > height + 1e-6 && !(guessHeight == 0 && top <= height)) {
+                full = true;
+                break;
+            }
+            const double bandTop = region.top() - top;
+            std::vector<LayoutInterval> segments = region.segments(bandTop, bandTop - std::max(guessInk, 1e-6));
+            if (segments.empty()) {
+                top += std::max(guessHeight / 4, minimumStep);
+                continue;
+            }
+            // Each segment a line of its own, left to right (right to left for a right-to-left
+            // paragraph); the head indent on the leading one, the tail indent on the trailing one.
+            if (paragraph.rightToLeft) std::reverse(segments.begin(), segments.end());
+            size_t widest = 0;
+            for (size_t k = 1; k < segments.size(); ++k)
+                if (segments[k].right - segments[k].left > segments[widest].right - segments[widest].left) widest = k;
+            std::vector<CTFramesetter::Laid::PlacedLine> band;
+            LayoutMetrics bandMetrics;
+            for (size_t k = 0; k < segments.size() && (lineStart < paragraph.contentEnd || band.empty()); ++k) {
+                const double segmentWidth = segments[k].right - segments[k].left;
+                double lead = 0, trail = 0;
+                if (k == 0) lead = firstOfParagraph ? style->firstLineHeadIndent : style->headIndent;
+                if (k + 1 == segments.size()) {
+                    trail =
+                        style->tailIndent > 0 ? std::max(0.0, segmentWidth - style->tailIndent) : -style->tailIndent;
+                }
+                const double width = std::max(0.0, segmentWidth - lead - trail);
+                uint32_t lineEnd = paragraph.contentEnd;
+                bool fits = true;
+                if (lineStart < paragraph.contentEnd) lineEnd = builder.fill(lineStart, width, lead, &fits);
+                // A segment too narrow for the first grapheme is passed over, unless no segment of
+                // the band is wider: then it takes one grapheme, so the text always moves on.
+                if (!fits && !(k == widest && band.empty())) continue;
+                const bool endsParagraph = lineEnd >= paragraph.contentEnd;
+                const uint32_t rangeEnd = endsParagraph ? paragraph.end : lineEnd;
+                uint32_t spaces = 0;
+                const double ink = builder.inkWidth(lineStart, rangeEnd, &spaces);
+                double extra = 0;
+                const bool hardEnd = endsParagraph || text[lineEnd - 1] == 0x2028;
+                if (style->alignment == kCTTextAlignmentJustified && !hardEnd && spaces > 0 && ink < width)
+                    extra = (width - ink) / spaces;
+                Ref<CTLine> line = builder.build(lineStart, rangeEnd, extra);
+                const double inkWidth = ink + extra * spaces;
+                CTTextAlignment alignment = style->alignment;
+                if (alignment == kCTTextAlignmentNatural || alignment == kCTTextAlignmentJustified)
+                    alignment = paragraph.rightToLeft ? kCTTextAlignmentRight : kCTTextAlignmentLeft;
+                double offset = 0;
+                if (alignment == kCTTextAlignmentRight) offset = width - inkWidth;
+                else if (alignment == kCTTextAlignmentCenter) offset = (width - inkWidth) / 2;
+                double x = segments[k].left - region.left() + (paragraph.rightToLeft ? trail : lead) + offset;
+                // A right-to-left line's trailing whitespace lies at its left.
+                if (paragraph.rightToLeft && alignment == kCTTextAlignmentRight) x -= line->trailingWhitespaceWidth();
+                LayoutMetrics metrics;
+                line->typographicBounds(&metrics.ascent, &metrics.descent, &metrics.leading);
+                bandMetrics.ascent = std::max(bandMetrics.ascent, metrics.ascent);
+                bandMetrics.descent = std::max(bandMetrics.descent, metrics.descent);
+                bandMetrics.leading = std::max(bandMetrics.leading, metrics.leading);
+                band.push_back({line, x, 0});
+                lineStart = rangeEnd;
+                firstOfParagraph = false;
+            }
+            if (band.empty()) {
+                top += std::max(guessHeight / 4, minimumStep);
+                continue;
+            }
+            const double lineHeight = styledLineHeight(style, bandMetrics);
+            const double baseline = top + styledBaselineDrop(style, bandMetrics);
+            if (baseline + bandMetrics.descent > height + 1e-6) {
+                // The band's own fonts are taller than the guess and it no longer fits.
+                full = true;
+                break;
+            }
+            // Lines stay in the order of the text, whatever side of the band they are on.
+            for (auto& placed : band) {
+                placed.baselineFromTop = baseline;
+                laid.lines.push_back(std::move(placed));
+            }
+            laid.visibleEnd = std::max(laid.visibleEnd, lineStart);
+            laid.bottomFromTop = baseline + bandMetrics.descent;
+            top += lineHeight + std::max(0.0, style->lineSpacing);
+            firstLine = false;
+            placedAny = true;
+        }
+        if (full) break;
+        at = paragraph.end;
+        top += std::max(0.0, style->paragraphSpacing);
+    }
+    return laid;
+}
+
+uint32_t clampedLimit(const AttributedString* string, CFRange range, uint32_t* start) {
+    const int64_t length = string->length();
+    const int64_t from = std::clamp<int64_t>(range.location, 0, length);
+    *start = uint32_t(from);
+    if (range.length <= 0) return uint32_t(length);
+    return uint32_t(std::min<int64_t>(length, from + range.length));
+}
+
+bool frameIsEvenOdd(const Dictionary* attributes) {
+    if (!attributes) return false;
+    const auto* rule = dynamic_cast<const Number*>(attributes->objectForKey(kCTFramePathFillRuleAttributeName()));
+    return rule && rule->longLongValue() == kCTFramePathFillEvenOdd;
+}
+
+void drawRunGlyphs(graphics::Context* context, const CTRun* run, Point origin) {
+    const TextFont* font = run->font();
+    if (!font || run->glyphs().empty()) return;
+    graphics::GlyphRun glyphs;
+    glyphs.face = font->face();
+    glyphs.pointSize = font->pointSize();
+    glyphs.glyphs = run->glyphs();
+    // The context draws glyphs upright in a y-down space: the line's y-up space flipped about its
+    // baseline.
+    for (const Point& p : run->positions()) glyphs.positions.push_back({p.x, -p.y});
+    context->saveGState();
+    context->translateCTM(origin.x, origin.y);
+    context->scaleCTM(1, -1);
+    context->showGlyphRun(glyphs);
+    context->restoreGState();
+}
+
+}  // namespace
+
+String* kCTFramePathFillRuleAttributeName() { return frameFillRuleKey(); }
+
+CTFramesetter::CTFramesetter(const AttributedString* string)
+    : m_string(string ? string->copy() : make<AttributedString>()) {}
+
+Ref<CTFrame> CTFramesetter::createFrame(CFRange range, const graphics::Path& path,
+                                        const Dictionary* frameAttributes) const {
+    uint32_t start = 0;
+    const uint32_t limit = clampedLimit(m_string.get(), range, &start);
+    Ref<CTFrame> frame = make<CTFrame>();
+    frame->m_path = path;
+    frame->m_range = {start, int64_t(limit) - start};
+    const LayoutRegion region(path, frameIsEvenOdd(frameAttributes));
+    const Laid laid = layOutInRegion(m_string.get(), start, limit, region);
+    for (const Laid::PlacedLine& placed : laid.lines) {
+        frame->m_lines.push_back(placed.line);
+        frame->m_origins.push_back({float(placed.x), float(region.height() - placed.baselineFromTop)});
+    }
+    frame->m_visible = {start, int64_t(laid.visibleEnd) - start};
+    return frame;
+}
+
+Size CTFramesetter::suggestFrameSizeWithConstraints(CFRange range, const Dictionary* frameAttributes, Size constraints,
+                                                    CFRange* fitRange) const {
+    (void)frameAttributes;
+    uint32_t start = 0;
+    const uint32_t limit = clampedLimit(m_string.get(), range, &start);
+    auto bounded = [](float value) {
+        return std::isfinite(value) && value > 0 && value < kUnboundedExtent ? double(value) : kUnboundedExtent;
+    };
+    const LayoutRegion region(0, 0, bounded(constraints.width), bounded(constraints.height));
+    const Laid laid = layOutInRegion(m_string.get(), start, limit, region);
+    double width = 0;
+    for (const Laid::PlacedLine& placed : laid.lines) {
+        double ascent = 0;
+        const double lineWidth = placed.line->typographicBounds(&ascent, nullptr, nullptr);
+        width = std::max(width, placed.x + lineWidth - placed.line->trailingWhitespaceWidth());
+    }
+    if (fitRange) *fitRange = {start, int64_t(laid.visibleEnd) - start};
+    return {float(std::ceil(width * 64) / 64), float(std::ceil(laid.bottomFromTop * 64) / 64)};
+}
+
+void CTFrame::draw(graphics::Context* context) const {
+    if (!context) return;
+    const Rect bounds = m_path.boundingBox();
+    for (size_t i = 0; i < m_lines.size(); ++i)
+        m_lines[i]->draw(context, {bounds.origin.x + m_origins[i].x, bounds.origin.y + m_origins[i].y});
+}
+
+void CTFrameGetLineOrigins(const CTFrame* frame, CFRange range, Point* origins) {
+    if (!frame || !origins) return;
+    const int64_t count = int64_t(frame->lineOrigins().size());
+    const int64_t from = std::clamp<int64_t>(range.location, 0, count);
+    const int64_t to = range.length <= 0 ? count : std::min(count, from + range.length);
+    for (int64_t i = from; i < to; ++i) origins[i - from] = frame->lineOrigins()[size_t(i)];
+}
+
+Ref<CTFramesetter> CTFramesetterCreateWithAttributedString(const AttributedString* string) {
+    return make<CTFramesetter>(string);
+}
+
+Ref<CTFrame> CTFramesetterCreateFrame(const CTFramesetter* framesetter, CFRange range, const graphics::Path& path,
+                                      const Dictionary* frameAttributes) {
+    return framesetter->createFrame(range, path, frameAttributes);
+}
+
+Size CTFramesetterSuggestFrameSizeWithConstraints(const CTFramesetter* framesetter, CFRange range,
+                                                  const Dictionary* frameAttributes, Size constraints,
+                                                  CFRange* fitRange) {
+    return framesetter->suggestFrameSizeWithConstraints(range, frameAttributes, constraints, fitRange);
+}
+
+// --- lines ------------------------------------------------------------------------------------
+
+double text::MeasureLineWidth(std::u16string_view line, const TextFont* font) {
+    if (line.empty() || !font) return 0;
+    // One span of the font and nothing else: the text shaped as a line is, without the line.
+    const std::u16string flat(line);
+    std::vector<LayoutSpan> spans(1);
+    spans[0].end = uint32_t(flat.size());
+    spans[0].font = Ref<TextFont>(const_cast<TextFont*>(font));
+    spans[0].paragraph = layoutDefaultParagraph();
+    std::u16string shaped = flat;
+    for (char16_t& c : shaped)
+        if (isParagraphSeparator(c)) c = u' ';
+    const LayoutParagraph paragraph = layoutParagraph(shaped, spans, 0, uint32_t(shaped.size()), false);
+    double width = 0;
+    for (double advance : paragraph.advance) width += advance;
+    return width;
+}
+
+Ref<CTLine> CTLine::createWithAttributedString(const AttributedString* string) {
+    if (!string || string->length() == 0) return make<CTLine>();
+    const std::u16string& text = string->text();
+    const std::vector<LayoutSpan> spans = layoutSpans(string);
+    // The whole string as one paragraph: separators in it are characters of the line.
+    LayoutParagraph paragraph;
+    {
+        // Laid as a paragraph up to each separator would break it; a copy with separators shown
+        // as spaces is shaped instead, indexes unchanged.
+        std::u16string flat = text;
+        for (char16_t& c : flat)
+            if (isParagraphSeparator(c)) c = u' ';
+        paragraph = layoutParagraph(flat, spans, 0, uint32_t(flat.size()), false);
+        CTLineBuilder builder(flat, spans, paragraph);
+        bool fits = true;
+        builder.fill(0, std::numeric_limits<double>::infinity(), 0, &fits);
+        return builder.build(0, uint32_t(flat.size()), 0);
+    }
+}
+
+int64_t CTLine::glyphCount() const {
+    int64_t count = 0;
+    for (const Ref<CTRun>& run : m_runs) count += run->glyphCount();
+    return count;
+}
+
+double CTLine::typographicBounds(double* ascent, double* descent, double* leading) const {
+    if (ascent) *ascent = m_ascent;
+    if (descent) *descent = m_descent;
+    if (leading) *leading = m_leading;
+    return m_width;
+}
+
+namespace {
+
+// The caret's x before the character at index in the run: the run's advances before it, from its
+// left edge, or from its right edge for a right-to-left run.
+double runCaretEdge(const CTRun* run, double runX, double runWidth, int64_t index) {
+    double before = 0;
+    const auto& indices = run->stringIndices();
+    for (size_t g = 0; g < indices.size(); ++g)
+        if (indices[g] < index) before += run->advances()[g].width;
+    return (run->status() & kCTRunStatusRightToLeft) ? runX + runWidth - before : runX + before;
+}
+
+}  // namespace
+
+double CTLine::offsetForStringIndex(int64_t index, double* secondaryOffset) const {
+    index = std::clamp<int64_t>(index, m_range.location, m_range.location + m_range.length);
+    const CTRun* holding = nullptr;
+    const CTRun* before = nullptr;
+    for (const Ref<CTRun>& run : m_runs) {
+        const CFRange r = run->m_range;
+        if (index >= r.location && index < r.location + r.length) holding = run.get();
+        if (index - 1 >= r.location && index - 1 < r.location + r.length) before = run.get();
+    }
+    double primary = 0;
+    if (holding) primary = runCaretEdge(holding, holding->m_x, holding->m_width, index);
+    else if (before) primary = runCaretEdge(before, before->m_x, before->m_width, index);
+    else primary = m_runs.empty() ? 0 : (index <= m_range.location ? 0 : m_width);
+    if (secondaryOffset)
+        *secondaryOffset =
+            before && index > m_range.location ? runCaretEdge(before, before->m_x, before->m_width, index) : primary;
+    return primary;
+}
+
+int64_t CTLine::stringIndexForPosition(Point position) const {
+    if (m_runs.empty()) return m_range.location;
+    const double x = position.x;
+    const CTRun* run = m_runs.front().get();
+    for (const Ref<CTRun>& each : m_runs)
+        if (x >= each->m_x) run = each.get();
+    const bool rightToLeft = run->status() & kCTRunStatusRightToLeft;
+    const auto& indices = run->stringIndices();
+    // The run's characters that carry glyphs; the separator at a line's end is not one to land on.
+    int64_t contentEnd = run->m_range.location;
+    for (int64_t index : indices) contentEnd = std::max(contentEnd, index + 1);
+    if (indices.empty()) return run->m_range.location;
+    if (x < run->m_x) return rightToLeft ? contentEnd : run->m_range.location;
+    double gx = run->m_x;
+    for (size_t g = 0; g < indices.size();) {
+        // One cluster: the glyphs of one string index together.
+        const int64_t cluster = indices[g];
+        double width = 0;
+        size_t h = g;
+        while (h < indices.size() && indices[h] == cluster) width += run->advances()[h++].width;
+        int64_t after = contentEnd;
+        for (int64_t index : indices)
+            if (index > cluster) after = std::min(after, index);
+        if (x < gx + width) {
+            const bool firstHalf = x < gx + width / 2;
+            return rightToLeft ? (firstHalf ? after : cluster) : (firstHalf ? cluster : after);
+        }
+        gx += width;
+        g = h;
+    }
+    return rightToLeft ? run->m_range.location : contentEnd;
+}
+
+Rect CTLine::imageBounds(graphics::Context* context) const {
+    bool any = false;
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (const Ref<CTRun>& run : m_runs) {
+        const Rect r = run->imageBounds(context, {0, 0});
+        if (!(r.size.width > 0 || r.size.height > 0)) continue;
+        if (!any) {
+            minX = r.origin.x, minY = r.origin.y, maxX = r.origin.x + r.size.width, maxY = r.origin.y + r.size.height;
+        }
+        any = true;
+        minX = std::min(minX, double(r.origin.x));
+        minY = std::min(minY, double(r.origin.y));
+        maxX = std::max(maxX, double(r.origin.x) + r.size.width);
+        maxY = std::max(maxY, double(r.origin.y) + r.size.height);
+    }
+    return {{float(minX), float(minY)}, {float(maxX - minX), float(maxY - minY)}};
+}
+
+void CTLine::draw(graphics::Context* context, Point origin) const {
+    if (!context) return;
+    for (const Ref<CTRun>& run : m_runs) {
+        if (run->m_isDelegate) continue;
+        context->saveGState();
+        context->setFillColor(run->m_color);
+        drawRunGlyphs(context, run.get(), origin);
+        const TextFont* font = run->font();
+        if (font && (run->m_underline || run->m_strikethrough) && run->m_width > 0) {
+            FT_Face face = font->face()->freetypeFace();
+            const double scale = font->pointSize() / font->face()->unitsPerEm();
+            double thickness =
+                face && face->underline_thickness > 0 ? face->underline_thickness * scale : font->pointSize() / 14;
+            const double position =
+                face && face->underline_position ? face->underline_position * scale : -font->pointSize() / 10;
+            if (run->m_underline) {
+                context->setFillColor(run->m_hasUnderlineColor ? run->m_underlineColor : run->m_color);
+                const double lineThickness =
+                    (run->m_underline & 0x0F) == kCTUnderlineStyleThick ? thickness * 2 : thickness;
+                const double y = origin.y + run->m_baselineOffset + position;
+                context->fillRect({{float(origin.x + run->m_x), float(y - lineThickness / 2)},
+                                   {float(run->m_width), float(lineThickness)}});
+                if ((run->m_underline & 0x0F) == kCTUnderlineStyleDouble)
+                    context->fillRect({{float(origin.x + run->m_x), float(y - lineThickness * 2.5)},
+                                       {float(run->m_width), float(lineThickness)}});
+            }
+            if (run->m_strikethrough) {
+                context->setFillColor(run->m_color);
+                const double y = origin.y + run->m_baselineOffset + font->xHeight() / 2;
+                context->fillRect(
+                    {{float(origin.x + run->m_x), float(y - thickness / 2)}, {float(run->m_width), float(thickness)}});
+            }
+        }
+        context->restoreGState();
+    }
+}
+
+// --- runs -------------------------------------------------------------------------------------
+
+double CTRun::typographicBounds(CFRange range, double* ascent, double* descent, double* leading) const {
+    if (ascent) *ascent = m_ascent;
+    if (descent) *descent = m_descent;
+    if (leading) *leading = m_leading;
+    if (range.length == 0 && range.location == 0) return m_width;
+    double width = 0;
+    const int64_t end = range.length == 0 ? int64_t(m_glyphs.size()) : range.location + range.length;
+    for (int64_t g = std::max<int64_t>(0, range.location); g < end && g < int64_t(m_glyphs.size()); ++g)
+        width += m_advances[size_t(g)].width;
+    return width;
+}
+
+Rect CTRun::imageBounds(graphics::Context* context, CFRange range) const {
+    (void)context;
+    if (!m_font || m_isDelegate) return {};
+    const FontFace* face = m_font->face();
+    const double scale = m_font->pointSize() / face->unitsPerEm();
+    const int64_t count = int64_t(m_glyphs.size());
+    const int64_t from = std::clamp<int64_t>(range.location, 0, count);
+    const int64_t to = range.length <= 0 ? count : std::min(count, from + range.length);
+    bool any = false;
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    std::lock_guard<std::mutex> guard(face->faceLock());
+    for (int64_t g = from; g < to; ++g) {
+        hb_glyph_extents_t extents{};
+        if (!hb_font_get_glyph_extents(face->shapingFont(), m_glyphs[size_t(g)], &extents)) continue;
+        if (extents.width == 0 || extents.height == 0) continue;
+        const Point p = m_positions[size_t(g)];
+        const double left = p.x + extents.x_bearing * scale, right = left + extents.width * scale;
+        const double top = p.y + extents.y_bearing * scale, bottom = top + extents.height * scale;
+        if (!any) minX = left, maxX = right, minY = bottom, maxY = top;
+        any = true;
+        minX = std::min(minX, left);
+        maxX = std::max(maxX, right);
+        minY = std::min(minY, bottom);
+        maxY = std::max(maxY, top);
+    }
+    return {{float(minX), float(minY)}, {float(maxX - minX), float(maxY - minY)}};
+}
+
+}  // namespace tsr

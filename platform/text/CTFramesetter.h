@@ -1,0 +1,207 @@
+#pragma once
+// Attributed text laid out into frames, lines and runs, as the platform's text framework does it.
+// A framesetter fills a frame from a path: the path's interior (by the even-odd rule when the
+// frame's attributes ask for it, so that shapes inside are holes) is cut into bands a line high
+// from the top down, and each band into the segments of the interior across it; text flows
+// through the segments left to right, each a line of its own. Coordinates are the path's: y grows
+// upwards, and line origins (the left end of the baseline) are given from the bottom-left corner
+// of the path's bounding box. Indexes and ranges are UTF-16 units of the attributed string.
+//
+// Text is shaped by HarfBuzz over FreeType, broken by ICU's line breaks (between graphemes where
+// a word is wider than the line), ordered by the Unicode bidirectional algorithm, and characters
+// the font lacks are drawn from a fallback face.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/foundation/Dictionary.h"
+#include "platform/graphics/DrawingTypes.h"
+#include "platform/graphics/Geometry.h"
+#include "platform/text/AttributedString.h"
+
+namespace tsr::graphics {
+class Context;
+}
+namespace tsr::text {
+class TextFont;
+}
+
+namespace tsr {
+
+struct CFRange {
+    int64_t location = 0;
+    int64_t length = 0;
+    bool operator==(const CFRange&) const = default;
+};
+inline CFRange CFRangeMake(int64_t location, int64_t length) { return {location, length}; }
+
+// Frame attributes: kCTFramePathFillRuleAttributeName takes a Number of CTFramePathFillRule.
+String* kCTFramePathFillRuleAttributeName();
+enum CTFramePathFillRule : int32_t { kCTFramePathFillEvenOdd = 0, kCTFramePathFillWindingNumber = 1 };
+
+enum CTRunStatus : uint32_t { kCTRunStatusNoStatus = 0, kCTRunStatusRightToLeft = 1, kCTRunStatusNonMonotonic = 2 };
+
+// A run of glyphs of one font and one set of attributes, in one direction.
+class CTRun : public Object {
+public:
+    CFRange stringRange() const { return m_range; }
+    Dictionary* attributes() const { return m_attributes.get(); }
+    uint32_t status() const { return m_rightToLeft ? kCTRunStatusRightToLeft : kCTRunStatusNoStatus; }
+    int64_t glyphCount() const { return int64_t(m_glyphs.size()); }
+    const std::vector<uint32_t>& glyphs() const { return m_glyphs; }
+    // Each glyph's pen position from the line's origin (y: the baseline offset), in visual order.
+    const std::vector<Point>& positions() const { return m_positions; }
+    const std::vector<Size>& advances() const { return m_advances; }
+    // The string index each glyph stands for.
+    const std::vector<int64_t>& stringIndices() const { return m_stringIndices; }
+    const text::TextFont* font() const { return m_font.get(); }
+    // The run's width (of the glyphs in range; all of them for a zero length), with its ascent,
+    // descent and leading written where given.
+    double typographicBounds(CFRange range, double* ascent, double* descent, double* leading) const;
+    // The inked extent of the glyphs in range, from the line's origin, y up; the context is not
+    // needed for it.
+    Rect imageBounds(graphics::Context* context, CFRange range) const;
+
+private:
+    friend class CTLineBuilder;
+    CFRange m_range;
+    Ref<Dictionary> m_attributes;
+    Ref<text::TextFont> m_font;
+    bool m_rightToLeft = false;
+    bool m_isDelegate = false;
+    std::vector<uint32_t> m_glyphs;
+    std::vector<Point> m_positions;
+    std::vector<Size> m_advances;
+    std::vector<int64_t> m_stringIndices;
+    double m_x = 0;  // the run's left edge from the line's origin
+    double m_width = 0;
+    double m_ascent = 0, m_descent = 0, m_leading = 0;
+    double m_baselineOffset = 0;
+    graphics::Color m_color = graphics::Color::blackColor();
+    int32_t m_underline = 0, m_strikethrough = 0;
+    graphics::Color m_underlineColor = graphics::Color::blackColor();
+    bool m_hasUnderlineColor = false;
+
+    friend class CTLine;
+};
+
+class CTLine : public Object {
+public:
+    // One line of the whole string, never broken (line breaks in it stay characters of the line).
+    static Ref<CTLine> createWithAttributedString(const AttributedString* string);
+
+    CFRange stringRange() const { return m_range; }
+    // In visual order, left to right.
+    const std::vector<Ref<CTRun>>& glyphRuns() const { return m_runs; }
+    int64_t glyphCount() const;
+    // The width (trailing whitespace included), with the ascent, descent and leading where given.
+    double typographicBounds(double* ascent, double* descent, double* leading) const;
+    double trailingWhitespaceWidth() const { return m_trailingWhitespaceWidth; }
+    // The x from the line's origin of the caret before the character at the index: primary on the
+    // side of the character's own direction; secondary, where given, on the side of the character
+    // before it (the same unless the direction changes there). Indexes outside the line are
+    // clamped to its ends.
+    double offsetForStringIndex(int64_t index, double* secondaryOffset) const;
+    // The index of the caret nearest the position (x from the line's origin): within a character,
+    // before it in the half on its leading side and after it in the other.
+    int64_t stringIndexForPosition(Point position) const;
+    Rect imageBounds(graphics::Context* context) const;
+    // Draws the line with its origin at the point, in the context's user space taken as y-up.
+    void draw(graphics::Context* context, Point origin) const;
+
+private:
+    friend class CTLineBuilder;
+    CFRange m_range;
+    std::vector<Ref<CTRun>> m_runs;
+    double m_width = 0;
+    double m_ascent = 0, m_descent = 0, m_leading = 0;
+    double m_trailingWhitespaceWidth = 0;
+};
+
+class CTFrame : public Object {
+public:
+    CFRange stringRange() const { return m_range; }
+    CFRange visibleStringRange() const { return m_visible; }
+    const std::vector<Ref<CTLine>>& lines() const { return m_lines; }
+    const std::vector<Point>& lineOrigins() const { return m_origins; }
+    const graphics::Path& path() const { return m_path; }
+    // Draws every line at its origin plus the path's bottom-left corner, in the context's user space
+    // taken as y-up.
+    void draw(graphics::Context* context) const;
+
+private:
+    friend class CTFramesetter;
+    CFRange m_range;
+    CFRange m_visible;
+    std::vector<Ref<CTLine>> m_lines;
+    std::vector<Point> m_origins;
+    graphics::Path m_path;
+};
+
+class CTFramesetter : public Object {
+public:
+    explicit CTFramesetter(const AttributedString* string);
+
+    const AttributedString* attributedString() const { return m_string.get(); }
+    // The text from range.location (to its end for a zero length) laid out in the path.
+    Ref<CTFrame> createFrame(CFRange range, const graphics::Path& path, const Dictionary* frameAttributes) const;
+    // The size the range takes within the constraints (a constraint that is not positive or not
+    // finite is none): the widest line and the height down to the last line's bottom. fitRange
+    // receives what fits.
+    Size suggestFrameSizeWithConstraints(CFRange range, const Dictionary* frameAttributes, Size constraints,
+                                         CFRange* fitRange) const;
+
+    struct Laid;
+
+private:
+    Ref<AttributedString> m_string;
+};
+
+namespace text {
+// The width of the text as one line in the font, measured as lines are laid out (characters the
+// font lacks in their fallback face; tabs as wide as the font's own), without making the line.
+double MeasureLineWidth(std::u16string_view line, const TextFont* font);
+}  // namespace text
+
+// The platform's calls, over the classes above.
+Ref<CTFramesetter> CTFramesetterCreateWithAttributedString(const AttributedString* string);
+Ref<CTFrame> CTFramesetterCreateFrame(const CTFramesetter* framesetter, CFRange range, const graphics::Path& path,
+                                      const Dictionary* frameAttributes);
+Size CTFramesetterSuggestFrameSizeWithConstraints(const CTFramesetter* framesetter, CFRange range,
+                                                  const Dictionary* frameAttributes, Size constraints,
+                                                  CFRange* fitRange);
+inline CFRange CTFrameGetVisibleStringRange(const CTFrame* frame) { return frame->visibleStringRange(); }
+inline CFRange CTFrameGetStringRange(const CTFrame* frame) { return frame->stringRange(); }
+inline const std::vector<Ref<CTLine>>& CTFrameGetLines(const CTFrame* frame) { return frame->lines(); }
+// Origins of the lines in range (all from range.location for a zero length) written to origins.
+void CTFrameGetLineOrigins(const CTFrame* frame, CFRange range, Point* origins);
+inline void CTFrameDraw(const CTFrame* frame, graphics::Context* context) { frame->draw(context); }
+inline Ref<CTLine> CTLineCreateWithAttributedString(const AttributedString* string) {
+    return CTLine::createWithAttributedString(string);
+}
+inline CFRange CTLineGetStringRange(const CTLine* line) { return line->stringRange(); }
+inline const std::vector<Ref<CTRun>>& CTLineGetGlyphRuns(const CTLine* line) { return line->glyphRuns(); }
+inline double CTLineGetTypographicBounds(const CTLine* line, double* ascent, double* descent, double* leading) {
+    return line->typographicBounds(ascent, descent, leading);
+}
+inline double CTLineGetTrailingWhitespaceWidth(const CTLine* line) { return line->trailingWhitespaceWidth(); }
+inline double CTLineGetOffsetForStringIndex(const CTLine* line, int64_t index, double* secondaryOffset) {
+    return line->offsetForStringIndex(index, secondaryOffset);
+}
+inline int64_t CTLineGetStringIndexForPosition(const CTLine* line, Point position) {
+    return line->stringIndexForPosition(position);
+}
+inline void CTLineDraw(const CTLine* line, graphics::Context* context, Point textPosition) {
+    line->draw(context, textPosition);
+}
+inline CFRange CTRunGetStringRange(const CTRun* run) { return run->stringRange(); }
+inline Dictionary* CTRunGetAttributes(const CTRun* run) { return run->attributes(); }
+inline double CTRunGetTypographicBounds(const CTRun* run, CFRange range, double* ascent, double* descent,
+                                        double* leading) {
+    return run->typographicBounds(range, ascent, descent, leading);
+}
+inline Rect CTRunGetImageBounds(const CTRun* run, graphics::Context* context, CFRange range) {
+    return run->imageBounds(context, range);
+}
+
+}  // namespace tsr

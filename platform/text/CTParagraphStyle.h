@@ -1,0 +1,107 @@
+#pragma once
+// A paragraph's layout settings as the platform's paragraph style holds them, made from a list of
+// settings (specifier, size, value) and read back by specifier. Distances are in points; a
+// tail indent that is not positive counts from the line's trailing edge, a positive one from its
+// leading edge.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/foundation/Object.h"
+
+namespace tsr {
+
+enum CTTextAlignment : uint8_t {
+    kCTTextAlignmentLeft = 0,
+    kCTTextAlignmentRight = 1,
+    kCTTextAlignmentCenter = 2,
+    kCTTextAlignmentJustified = 3,
+    kCTTextAlignmentNatural = 4,
+};
+
+enum CTLineBreakMode : uint8_t {
+    kCTLineBreakByWordWrapping = 0,
+    kCTLineBreakByCharWrapping = 1,
+    kCTLineBreakByClipping = 2,
+    kCTLineBreakByTruncatingHead = 3,
+    kCTLineBreakByTruncatingTail = 4,
+    kCTLineBreakByTruncatingMiddle = 5,
+};
+
+enum CTWritingDirection : int8_t {
+    kCTWritingDirectionNatural = -1,
+    kCTWritingDirectionLeftToRight = 0,
+    kCTWritingDirectionRightToLeft = 1,
+};
+
+enum CTParagraphStyleSpecifier : uint32_t {
+    kCTParagraphStyleSpecifierAlignment = 0,
+    kCTParagraphStyleSpecifierFirstLineHeadIndent = 1,
+    kCTParagraphStyleSpecifierHeadIndent = 2,
+    kCTParagraphStyleSpecifierTailIndent = 3,
+    kCTParagraphStyleSpecifierTabStops = 4,
+    kCTParagraphStyleSpecifierDefaultTabInterval = 5,
+    kCTParagraphStyleSpecifierLineBreakMode = 6,
+    kCTParagraphStyleSpecifierLineHeightMultiple = 7,
+    kCTParagraphStyleSpecifierMaximumLineHeight = 8,
+    kCTParagraphStyleSpecifierMinimumLineHeight = 9,
+    kCTParagraphStyleSpecifierLineSpacing = 10,
+    kCTParagraphStyleSpecifierParagraphSpacing = 11,
+    kCTParagraphStyleSpecifierParagraphSpacingBefore = 12,
+    kCTParagraphStyleSpecifierBaseWritingDirection = 13,
+};
+
+// A tab stop: where it stands from the line's leading edge, and how text after it lines up there
+// (left: starts at it; right: ends at it; centre: centred on it; decimal: the first '.' or ',' at it).
+struct CTTextTab {
+    CTTextAlignment alignment = kCTTextAlignmentLeft;
+    double location = 0;
+    bool operator==(const CTTextTab&) const = default;
+};
+
+struct CTParagraphStyleSetting {
+    CTParagraphStyleSpecifier spec;
+    size_t valueSize;
+    const void* value;  // CTTextAlignment, CTLineBreakMode, CTWritingDirection: one byte; distances
+                        // and the multiple: a double; tab stops: a std::vector<CTTextTab>
+};
+
+class CTParagraphStyle : public Object {
+public:
+    // The settings given, the defaults for the rest; a setting of the wrong size is ignored.
+    static Ref<CTParagraphStyle> create(const CTParagraphStyleSetting* settings, size_t count);
+    CTParagraphStyle();
+
+    // The value for a specifier written to value when valueSize is its size; false otherwise.
+    bool getValueForSpecifier(CTParagraphStyleSpecifier spec, size_t valueSize, void* value) const;
+
+    CTTextAlignment alignment = kCTTextAlignmentNatural;
+    double firstLineHeadIndent = 0;
+    double headIndent = 0;
+    double tailIndent = 0;
+    // Sorted by location. Without any, stops stand every default interval (none where it is 0:
+    // a tab is then as wide as a space).
+    std::vector<CTTextTab> tabStops;
+    double defaultTabInterval = 36;
+    CTLineBreakMode lineBreakMode = kCTLineBreakByWordWrapping;
+    double lineHeightMultiple = 0;  // 0: the font's line height as it is
+    double maximumLineHeight = 0;  // 0: no limit
+    double minimumLineHeight = 0;
+    double lineSpacing = 0;  // added between the lines of the paragraph
+    double paragraphSpacing = 0;  // after the paragraph
+    double paragraphSpacingBefore = 0;
+    CTWritingDirection baseWritingDirection = kCTWritingDirectionNatural;
+
+    bool isEqual(const Object* other) const override;
+    size_t hash() const override;
+};
+
+inline Ref<CTParagraphStyle> CTParagraphStyleCreate(const CTParagraphStyleSetting* settings, size_t count) {
+    return CTParagraphStyle::create(settings, count);
+}
+inline bool CTParagraphStyleGetValueForSpecifier(const CTParagraphStyle* style, CTParagraphStyleSpecifier spec,
+                                                 size_t valueSize, void* value) {
+    return style && style->getValueForSpecifier(spec, valueSize, value);
+}
+
+}  // namespace tsr

@@ -1,0 +1,450 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Number.h"
+#include "platform/graphics/RecordingContext.h"
+#include "platform/text/AttributedString.h"
+#include "platform/text/CTFramesetter.h"
+#include "platform/text/CTParagraphStyle.h"
+#include "platform/text/CTRunDelegate.h"
+#include "platform/text/TextFont.h"
+
+namespace tsr {
+namespace {
+
+bool layoutFacesInstalled() { return std::filesystem::exists("/usr/share/fonts/truetype/liberation2"); }
+
+Ref<text::TextFont> sans(float size) { return text::TextFont::fontWithName(u"LiberationSans", size); }
+
+Ref<MutableAttributedString> styled(std::u16string text, float size = 12, Ref<CTParagraphStyle> style = nullptr) {
+    Ref<MutableAttributedString> string = make<MutableAttributedString>(String::create(std::move(text)).get());
+    if (string->length() == 0) return string;
+    string->addAttribute(kCTFontAttributeName(), sans(size), {0, string->length()});
+    if (style) string->addAttribute(kCTParagraphStyleAttributeName(), style, {0, string->length()});
+    return string;
+}
+
+graphics::Path rectPath(double x, double y, double width, double height) {
+    graphics::Path path;
+    path.addRect({{float(x), float(y)}, {float(width), float(height)}});
+    return path;
+}
+
+Ref<CTFrame> frameOf(const AttributedString* string, const graphics::Path& path,
+                     const Dictionary* attributes = nullptr) {
+    Ref<CTFramesetter> setter = CTFramesetterCreateWithAttributedString(string);
+    return CTFramesetterCreateFrame(setter.get(), {0, 0}, path, attributes);
+}
+
+std::u16string lineText(const AttributedString* string, const CTLine* line) {
+    const CFRange r = line->stringRange();
+    return string->text().substr(size_t(r.location), size_t(r.length));
+}
+
+Ref<CTParagraphStyle> styleWith(std::vector<CTParagraphStyleSetting> settings) {
+    return CTParagraphStyleCreate(settings.data(), settings.size());
+}
+
+const std::u16string kProse =
+    u"The quick brown fox jumps over the lazy dog while the five boxing wizards jump quickly, and a "
+    u"wizard's job is to vex chumps quickly in fog. Pack my box with five dozen liquor jugs.";
+
+// Lines cover the text in order, each within the frame, broken after spaces; origins are from the
+// path's bottom-left corner, y up, a line's pitch apart.
+TEST(CTFramesetter, FillsARectangleLineByLine) {
+    if (!layoutFacesInstalled()) GTEST_SKIP() << "the bootstrap's faces are not installed";
+    Ref<MutableAttributedString> string = styled(kProse);
+    Ref<CTFrame> frame = frameOf(string.get(), rectPath(10, 20, 200, 400));
+    const auto& lines = CTFrameGetLines(frame.get());
+    ASSERT_GT(lines.size(), 3u);
+    EXPECT_EQ(CTFrameGetVisibleStringRange(frame.get()), CFRangeMake(0, string->length()));
+    std::vector<Point> origins(lines.size());
+    CTFrameGetLineOrigins(frame.get(), {0, 0}, origins.data());
+    double ascent = 0, descent = 0, leading = 0;
+    lines[0]->typographicBounds(&ascent, &descent, &leading);
+    Ref<text::TextFont> font = sans(12);
+    EXPECT_FLOAT_EQ(float(ascent), font->ascender());
+    EXPECT_FLOAT_EQ(origins[0].y, float(400 - ascent));
+    int64_t next = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        const CFRange range = lines[i]->stringRange();
+        EXPECT_EQ(range.location, next);
+        next = range.location + range.length;
+        EXPECT_LE(lines[i]->typographicBounds(nullptr, nullptr, nullptr) - lines[i]->trailingWhitespaceWidth(), 200.0);
+        EXPECT_EQ(origins[i].x, 0);
+        if (i > 0) EXPECT_NEAR(origins[i - 1].y - origins[i].y, font->lineHeight(), 1e-3);
+        // Words are whole: a line ends after a space, or with the text.
+        if (i + 1 < lines.size()) EXPECT_EQ(lineText(string.get(), lines[i].get()).back(), u' ');
+        // A line one word longer would not have fitted.
+        if (i + 1 < lines.size()) {
+            const std::u16string withNext = lineText(string.get(), lines[i].get()) +
+                                            lineText(string.get(), lines[i + 1].get()).substr(0, 0) +
+                                            lineText(string.get(), lines[i + 1].get())
+                                                .substr(0, lineText(string.get(), lines[i + 1].get()).find(u' '));
+            EXPECT_GT(font->widthOfString(withNext), 200.0f) << std::string(withNext.begin(), withNext.end());
+        }
+    }
+    EXPECT_EQ(next, string->length());
+
+    // A frame too short for every line shows the lines that fit.
+    Ref<CTFrame> short_ = frameOf(string.get(), rectPath(0, 0, 200, 30));
+    EXPECT_EQ(short_->lines().size(), 2u);
+    EXPECT_EQ(CTFrameGetVisibleStringRange(short_.get()).length,
+              lines[1]->stringRange().location + lines[1]->stringRange().length);
+}
+
+// With the even-odd rule a rectangle inside the frame is a hole: the lines across it are cut in
+// two, one on each side; by the winding rule the same path (both drawn the same way) has none.
+TEST(CTFramesetter, EvenOddHolesCutLinesIntoSegments) {
+    if (!layoutFacesInstalled()) GTEST_SKIP() << "the bootstrap's faces are not installed";
+    std::u16string text;
+    for (int i = 0; i < 8; ++i) text += kProse + u" ";
+    Ref<MutableAttributedString> string = styled(text);
+    graphics::Path path = rectPath(0, 0, 300, 200);
+    path.addRect({{100, 60}, {100, 80}});
+    Ref<MutableDictionary> evenOdd = MutableDictionary::create();
+    evenOdd->setObjectForKey(Number::withInt(kCTFramePathFillEvenOdd),
+                             Ref<String>(kCTFramePathFillRuleAttributeName()));
+    Ref<CTFrame> frame = frameOf(string.get(), path, evenOdd.get());
+    const auto& lines = frame->lines();
+    const auto& origins = frame->lineOrigins();
+    size_t cut = 0, whole = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        double ascent = 0, descent = 0;
+        const double width =
+            lines[i]->typographicBounds(&ascent, &descent, nullptr) - lines[i]->trailingWhitespaceWidth();
+        const double top = origins[i].y + ascent, bottom = origins[i].y - descent;
+        const bool acrossHole = bottom < 140 && top > 60;
+        if (acrossHole) {
+            // Left of the hole, or right of it, never over it.
+            if (origins[i].x < 100) EXPECT_LE(origins[i].x + width, 100.0 + 1e-3);
+            else EXPECT_GE(origins[i].x, 200.0f);
+            ++cut;
+        } else {
+            EXPECT_EQ(origins[i].x, 0);
+            EXPECT_LE(width, 300.0);
+            ++whole;
+        }
+        if (i > 0) {
+            // Lines follow each other in the text.
+            EXPECT_EQ(lines[i]->stringRange().location,
+                      lines[i - 1]->stringRange().location + lines[i - 1]->stringRange().length);
+        }
+    }
+    EXPECT_GE(cut, 8u);
+    EXPECT_EQ(cut % 2, 0u);
+    EXPECT_GT(whole, 4u);
+    // The pair of a band shares its baseline.
+    for (size_t i = 1; i < lines.size(); ++i)
+        if (origins[i].x >= 200) EXPECT_EQ(origins[i].y, origins[i - 1].y);
+
+    Ref<CTFrame> winding = frameOf(string.get(), path, nullptr);
+    for (const Point& origin : winding->lineOrigins()) EXPECT_EQ(origin.x, 0);
+}
+
+// Right-to-left text in a left-to-right line: laid out in visual order, and a caret's offset and a
+// position's index agree with each other across the change of direction.
+TEST(CTLine, BidiTextIsHitTestedInVisualOrder) {
+    if (!layoutFacesInstalled()) GTEST_SKIP() << "the bootstrap's faces are not installed";
+    const std::u16string text = u"abc \u05D0\u05D1\u05D2 def";
+    Ref<MutableAttributedString> string = styled(text, 20);
+    Ref<CTLine> line = CTLineCreateWithAttributedString(string.get());
+    const auto& runs = line->glyphRuns();
+    ASSERT_GE(runs.size(), 3u);
+    // Visual order: "abc ", then the Hebrew run, then " def".
+    bool sawRightToLeft = false;
+    for (const Ref<CTRun>& run : runs)
+        if (run->status() & kCTRunStatusRightToLeft) {
+            sawRightToLeft = true;
+            EXPECT_EQ(run->stringRange(), CFRangeMake(4, 3));
+            // Its first character is drawn rightmost.
+            ASSERT_EQ(run->stringIndices().size(), 3u);
+            EXPECT_EQ(run->stringIndices().front(), 6);
+            EXPECT_EQ(run->stringIndices().back(), 4);
+        }
+    EXPECT_TRUE(sawRightToLeft);
+    const double beforeFirst = line->offsetForStringIndex(4, nullptr);
+    const double beforeLast = line->offsetForStringIndex(6, nullptr);
+    // The caret before the first Hebrew letter is at the run's right edge, where " def" starts;
+    // the one before its last letter near its left edge.
+    EXPECT_GT(beforeFirst, beforeLast);
+    EXPECT_EQ(beforeFirst, line->offsetForStringIndex(7, nullptr));
+    double secondary = 0;
+    const double primary = line->offsetForStringIndex(4, &secondary);
+    EXPECT_EQ(primary, beforeFirst);
+    // The other side: the end of "abc ", at the run's left.
+    EXPECT_LT(secondary, primary);
+    for (int64_t i = 0; i < int64_t(text.size()); ++i) {
+        if (text[size_t(i)] == u' ') continue;
+        SCOPED_TRACE(i);
+        const bool rightToLeft = i >= 4 && i < 7;
+        // Just inside the character's leading edge lands before it.
+        const double caret = line->offsetForStringIndex(i, nullptr);
+        const double inside = rightToLeft ? caret - 1 : caret + 1;
+        EXPECT_EQ(line->stringIndexForPosition({float(inside), 0}), i);
+    }
+    EXPECT_EQ(line->stringIndexForPosition({-50, 0}), 0);
+    EXPECT_EQ(line->stringIndexForPosition({5000, 0}), int64_t(text.size()));
+}
+
+double delegateAscent(void*) { return 40; }
+double delegateDescent(void*) { return 10; }
+double delegateWidth(void* refCon) { return *static_cast<double*>(refCon); }
+
+// An object replacement character takes the room its delegate asks for, and its line is as tall.
+TEST(CTLine, RunDelegatesTakeTheirRoom) {
+    if (!layoutFacesInstalled()) GTEST_SKIP() << "the bootstrap's faces are not installed";
+    double width = 50;
+    CTRunDelegateCallbacks callbacks;
+    callbacks.getAscent = delegateAscent;
+    callbacks.getDescent = delegateDescent;
+    callbacks.getWidth = delegateWidth;
+    Ref<MutableAttributedString> string = styled(u"a\uFFFCb");
+    string->addAttribute(kCTRunDelegateAttributeName(), CTRunDelegateCreate(&callbacks, &width), {1, 1});
+    Ref<CTLine> line = CTLineCreateWithAttributedString(string.get());
+    double ascent = 0, descent = 0;
+    const double lineWidth = line->typographicBounds(&ascent, &descent, nullptr);
+    EXPECT_EQ(ascent, 40);
+    EXPECT_EQ(descent, 10);
+    const double a = sans(12)->widthOfString(u"a");
+    EXPECT_NEAR(line->offsetForStringIndex(2, nullptr), a + 50, 1e-4);
+    EXPECT_NEAR(lineWidth, a + 50 + sans(12)->widthOfString(u"b"), 1e-4);
+    ASSERT_EQ(line->glyphRuns().size(), 3u);
+    EXPECT_EQ(line->glyphRuns()[1]->stringRange(), CFRangeMake(1, 1));
+    EXPECT_EQ(line->glyphRuns()[1]->typographicBounds({0, 0}, nullptr, nullptr, nullptr), 50);
+
+    // In a frame, the tall line is placed lower.
+    Ref<CTFrame> frame = frameOf(string.get(), rectPath(0, 0, 300, 100));
+    ASSERT_EQ(frame->lines().size(), 1u);
+    EXPECT_FLOAT_EQ(frame->lineOrigins()[0].y, 100 - 40);
+}
+
+// Tab stops: left ones start the text after them there, right ones end it there, centred ones
+// centre it, and without stops tabs stand every default interval.
+TEST(CTLine, TabStopsPlaceTheTextAfterThem) {
+    if (!layoutFacesInstalled()) GTEST_SKIP() << "the bootstrap's faces are not installed";
+    const std::vector<CTTextTab> tabs = {
+        {kCTTextAlignmentLeft, 100}, {kCTTextAlignmentRight, 250}, {kCTTextAlignmentCenter, 350}};
+    const double interval = 40;
+    Ref<CTParagraphStyle> style =
+        styleWith({{kCTParagraphStyleSpecifierTabStops, sizeof tabs, &tabs},
+                   {kCTParagraphStyleSpecifierDefaultTabInterval, sizeof interval, &interval}});
+    const std::u16string text = u"a\tbb\tccc\tdd\te";
+    Ref<MutableAttributedString> string = styled(text, 12, style);
+    Ref<CTLine> line = CTLineCreateWithAttributedString(string.get());
+    Ref<text::TextFont> font = sans(12);
+    EXPECT_NEAR(line->offsetForStringIndex(2, nullptr), 100, 1e-3);  // "bb" from 100
+    EXPECT_NEAR(line->offsetForStringIndex(8, nullptr), 250, 1e-3);  // "ccc" ends at 250
+    const double dd = font->widthOfString(u"dd");
+    EXPECT_NEAR(line->offsetForStringIndex(9, nullptr), 350 - dd / 2, 1e-3);
+    // Past the last stop, the next multiple of the interval.
+    const double afterDd = 350 + dd / 2;
+    EXPECT_NEAR(line->offsetForStringIndex(12, nullptr), (std::floor(afterDd / interval) + 1) * interval, 1e-3);
+
+    // Without stops: every 40 points.
+    Ref<MutableAttributedString> plain =
+        styled(u"a\tb", 12, styleWith({{kCTParagraphStyleSpecifierDefaultTabInterval, sizeof interval, &interval}}));
+    EXPECT_NEAR(CTLineCreateWithAttributedString(plain.get())->offsetForStringIndex(2, nullptr), 40, 1e-3);
+}
+
+// Alignment places each line within its width; justified lines but the last fill it.
+TEST(CTFramesetter, AlignmentsAndIndentsPlaceLines) {
+    if (!layoutFacesInstalled()) GTEST_SKIP() << "the bootstrap's faces are not installed";
+    struct AlignCase {
+        CTTextAlignment alignment;
+        const char* name;
+    };
+    const AlignCase cases[] = {{kCTTextAlignmentLeft, "left"},
+                               {kCTTextAlignmentRight, "right"},
+                               {kCTTextAlignmentCenter, "centre"},
+                               {kCTTextAlignmentJustified, "justified"},
+                               {kCTTextAlignmentNatural, "natural"}};
+    const double head = 20, first = 30, tail = -10;
+    for (const AlignCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint8_t alignment = c.alignment;
+        Ref<CTParagraphStyle> style = styleWith({{kCTParagraphStyleSpecifierAlignment, 1, &alignment},
+                                                 {kCTParagraphStyleSpecifierHeadIndent, sizeof head, &head},
+                                                 {kCTParagraphStyleSpecifierFirstLineHeadIndent, sizeof first, &first},
+                                                 {kCTParagraphStyleSpecifierTailIndent, sizeof tail, &tail}});
+        Ref<MutableAttributedString> string = styled(kProse, 12, style);
+        Ref<CTFrame> frame = frameOf(string.get(), rectPath(0, 0, 240, 400));
+        const auto& lines = frame->lines();
+        ASSERT_GT(lines.size(), 2u);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            SCOPED_TRACE(i);
+            const double indent = i == 0 ? first : head;
+            const double room = 240 - indent + tail;
+            const double ink =
+                lines[i]->typographicBounds(nullptr, nullptr, nullptr) - lines[i]->trailingWhitespaceWidth();
+            const double x = frame->lineOrigins()[i].x;
+            const bool last = i + 1 == lines.size();
+            switch (c.alignment) {
+                case kCTTextAlignmentLeft:
+                case kCTTextAlignmentNatural: EXPECT_NEAR(x, indent, 1e-3); break;
+                case kCTTextAlignmentRight: EXPECT_NEAR(x + ink, indent + room, 1e-3); break;
+                case kCTTextAlignmentCenter: EXPECT_NEAR(x + ink / 2, indent + room / 2, 1e-3); break;
+                case kCTTextAlignmentJustified:
+                    EXPECT_NEAR(x, indent, 1e-3);
+                    if (!last) EXPECT_NEAR(ink, room, 1e-3);
+                    else EXPECT_LT(ink, room);
+                    break;
+            }
+        }
+    }
+}
+
+// Line height multiple, minimum height, line and paragraph spacing set the pitch.
+TEST(CTFramesetter, LineHeightsAndParagraphSpacingSetThePitch) {
+    if (!layoutFacesInstalled()) GTEST_SKIP() << "the bootstrap's faces are not installed";
+    Ref<text::TextFont> font = sans(12);
+    const double natural = font->lineHeight();
+    struct PitchCase {
+        const char* name;
+        CTParagraphStyleSpecifier spec;
+        double value;
+        double pitch;  // within a paragraph
+    };
+    const PitchCase cases[] = {
+        {"multiple", kCTParagraphStyleSpecifierLineHeightMultiple, 1.5, natural * 1.5},
+        {"minimum", kCTParagraphStyleSpecifierMinimumLineHeight, 30, 30},
+        {"maximum", kCTParagraphStyleSpecifierMaximumLineHeight, 10, 10},
+        {"line spacing", kCTParagraphStyleSpecifierLineSpacing, 4, natural + 4},
+    };
+    for (const PitchCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<CTParagraphStyle> style = styleWith({{c.spec, sizeof c.value, &c.value}});
+        Ref<CTFrame> frame = frameOf(styled(kProse, 12, style).get(), rectPath(0, 0, 200, 500));
+        const auto& origins = frame->lineOrigins();
+        ASSERT_GT(origins.size(), 2u);
+        for (size_t i = 1; i < origins.size(); ++i) EXPECT_NEAR(origins[i - 1].y - origins[i].y, c.pitch, 1e-3);
+    }
+    const double after = 10, before = 6;
+    Ref<CTParagraphStyle> spaced =
+        styleWith({{kCTParagraphStyleSpecifierParagraphSpacing, sizeof after, &after},
+                   {kCTParagraphStyleSpecifierParagraphSpacingBefore, sizeof before, &before}});
+    Ref<CTFrame> frame = frameOf(styled(u"one\ntwo\n\nfour", 12, spaced).get(), rectPath(0, 0, 200, 500));
+    ASSERT_EQ(frame->lines().size(), 4u);
+    const auto& origins = frame->lineOrigins();
+    // The first line has no space before it at the top of the frame.
+    EXPECT_NEAR(origins[0].y, 500 - font->ascender(), 1e-3);
+    for (size_t i = 1; i < 4; ++i) EXPECT_NEAR(origins[i - 1].y - origins[i].y, natural + after + before, 1e-3);
+    // The separator is on its paragraph's line; the empty paragraph has a line of its own.
+    EXPECT_EQ(frame->lines()[1]->stringRange(), CFRangeMake(4, 4));
+    EXPECT_EQ(frame->lines()[2]->stringRange(), CFRangeMake(8, 1));
+}
+
+// The suggested size is what the lines take: the widest line and down to the last line's bottom;
+// a height constraint limits the range that fits.
+TEST(CTFramesetter, SuggestedSizesFitTheLines) {
+    if (!layoutFacesInstalled()) GTEST_SKIP() << "the bootstrap's faces are not installed";
+    Ref<MutableAttributedString> string = styled(kProse);
+    Ref<CTFramesetter> setter = CTFramesetterCreateWithAttributedString(string.get());
+    Ref<text::TextFont> font = sans(12);
+    CFRange fit;
+    // Unconstrained: one line as wide as the text.
+    const Size one = CTFramesetterSuggestFrameSizeWithConstraints(setter.get(), {0, 0}, nullptr, {0, 0}, &fit);
+    EXPECT_NEAR(one.width, font->widthOfString(kProse), 0.02);
+    EXPECT_NEAR(one.height, font->ascender() + font->descender(), 0.02);
+    EXPECT_EQ(fit, CFRangeMake(0, string->length()));
+    // Within 200 points: the lines a frame of that width holds, and a frame of the size suggested
+    // holds them all.
+    const Size narrow = setter->suggestFrameSizeWithConstraints({0, 0}, nullptr, {200, 1e30f}, &fit);
+    EXPECT_LE(narrow.width, 200);
+    EXPECT_EQ(fit, CFRangeMake(0, string->length()));
+    Ref<CTFrame> frame = setter->createFrame({0, 0}, rectPath(0, 0, 200, narrow.height), nullptr);
+    EXPECT_EQ(frame->visibleStringRange(), CFRangeMake(0, string->length()));
+    const size_t lines = frame->lines().size();
+    EXPECT_NEAR(narrow.height, (lines - 1) * font->lineHeight() + font->ascender() + font->descender(), 0.05);
+    // Height for two lines: what fits is the first two lines.
+    setter->suggestFrameSizeWithConstraints({0, 0}, nullptr, {200, float(2 * font->lineHeight())}, &fit);
+    EXPECT_EQ(fit.length, frame->lines()[1]->stringRange().location + frame->lines()[1]->stringRange().length);
+    // A range from within the text.
+    setter->suggestFrameSizeWithConstraints({10, 20}, nullptr, {0, 0}, &fit);
+    EXPECT_EQ(fit, CFRangeMake(10, 20));
+}
+
+// What cannot hold text holds none, and what can hardly hold it takes a grapheme a line; neither
+// loops nor grows without bound.
+TEST(CTFramesetter, DegenerateFramesEndTheLayout) {
+    if (!layoutFacesInstalled()) GTEST_SKIP() << "the bootstrap's faces are not installed";
+    Ref<MutableAttributedString> string = styled(kProse);
+    graphics::Path line;
+    line.moveTo(0, 0);
+    line.lineTo(100, 100);
+    graphics::Path nonFinite;
+    nonFinite.moveTo(0, 0);
+    nonFinite.lineTo(100, 0);
+    nonFinite.lineTo(std::nan(""), 100);
+    nonFinite.lineTo(0, 100);
+    nonFinite.close();
+    const graphics::Path empties[] = {rectPath(0, 0, 0, 100), rectPath(0, 0, 100, 0), line, graphics::Path(),
+                                      nonFinite};
+    for (size_t i = 0; i < std::size(empties); ++i) {
+        SCOPED_TRACE(i);
+        Ref<CTFrame> frame = frameOf(string.get(), empties[i]);
+        EXPECT_TRUE(frame->lines().empty());
+        EXPECT_EQ(frame->visibleStringRange().length, 0);
+    }
+    // Narrower than a glyph: one grapheme a line, "é" (e and a combining accent) kept whole.
+    Ref<MutableAttributedString> accented = styled(u"ae\u0301b");
+    Ref<CTFrame> thin = frameOf(accented.get(), rectPath(0, 0, 1, 200));
+    ASSERT_EQ(thin->lines().size(), 3u);
+    EXPECT_EQ(thin->lines()[1]->stringRange(), CFRangeMake(1, 2));
+
+    // A million characters without a break: broken between characters within the width, each
+    // line one frame wide, and the layout stops where the frame does.
+    Ref<MutableAttributedString> endless = styled(std::u16string(1000000, u'x'));
+    Ref<CTFrame> frame = frameOf(endless.get(), rectPath(0, 0, 300, 300));
+    ASSERT_FALSE(frame->lines().empty());
+    const double x = sans(12)->widthOfString(u"x");
+    for (const Ref<CTLine>& each : frame->lines()) {
+        EXPECT_LE(each->typographicBounds(nullptr, nullptr, nullptr), 300.0);
+        EXPECT_EQ(each->stringRange().length, int64_t(std::floor(300 / x)));
+    }
+    EXPECT_LT(frame->visibleStringRange().length, 1000000);
+}
+
+// Drawing a frame shows each run's glyphs at its line's origin, upright in a y-up space.
+TEST(CTFrame, DrawsItsLinesAtTheirOrigins) {
+    if (!layoutFacesInstalled()) GTEST_SKIP() << "the bootstrap's faces are not installed";
+    Ref<MutableAttributedString> string = styled(u"Hello world, drawn twice over two lines.");
+    string->addAttribute(kCTForegroundColorAttributeName(), make<TextColor>(1, 0, 0, 1), {0, 5});
+    string->addAttribute(kCTUnderlineStyleAttributeName(), Number::withInt(kCTUnderlineStyleSingle), {6, 5});
+    Ref<CTFrame> frame = frameOf(string.get(), rectPath(50, 100, 120, 100));
+    ASSERT_EQ(frame->lines().size(), 2u);
+    // The context's own space taken as y-up, as callers flip a page's.
+    Ref<graphics::Context> context = graphics::CreateRecordingContext(400);
+    context->translateCTM(0, 400);
+    context->scaleCTM(1, -1);
+    CTFrameDraw(frame.get(), context.get());
+    const auto& operations = graphics::RecordingOf(context.get())->operations;
+    std::vector<const graphics::RecordedOperation*> glyphs;
+    size_t underlines = 0;
+    for (const auto& operation : operations) {
+        if (operation.kind == graphics::RecordedOperation::Kind::Glyphs) glyphs.push_back(&operation);
+        if (operation.kind == graphics::RecordedOperation::Kind::Fill) ++underlines;
+    }
+    ASSERT_GE(glyphs.size(), 3u);
+    EXPECT_EQ(glyphs[0]->color, graphics::Color::rgb(1, 0, 0));
+    EXPECT_EQ(glyphs[1]->color, graphics::Color::blackColor());
+    EXPECT_EQ(underlines, 1u);
+    // The first glyph's pen: the line's origin plus the path's corner (the recording's base space
+    // is y-up, as the page's user space was made here).
+    const Point origin = frame->lineOrigins()[0];
+    const Point pen = glyphs[0]->ctm.apply(glyphs[0]->glyphs.positions[0]);
+    EXPECT_NEAR(pen.x, 50 + origin.x, 1e-3);
+    EXPECT_NEAR(pen.y, 100 + origin.y, 1e-3);
+    // Upright: glyphs drawn with the transform a flipped context starts with, as the string
+    // drawing of a page draws them.
+    EXPECT_EQ(glyphs[0]->ctm.d > 0, graphics::CreateRecordingContext(400)->getCTM().d > 0);
+}
+
+}  // namespace
+}  // namespace tsr
