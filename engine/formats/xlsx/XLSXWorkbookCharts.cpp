@@ -1,9 +1,9 @@
 #include "engine/formats/xlsx/XLSXWorkbookCharts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <string>
 #include <utility>
 
