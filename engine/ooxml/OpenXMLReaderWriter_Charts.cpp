@@ -159,6 +159,11 @@ Ref<TessaryChartBase> chartForPlotArea(Object* owner, const DML_21_2_plotArea* p
         if (const DML_21_2_lineChart* flat = plot->m_pLineChart.get()) {
             if (flat->m_pMarker_Show) chart->m_bMarked = flat->m_pMarker_Show->m_bMarker_Show;
             if (flat->m_pSmooth) chart->m_bSmoothLine = flat->m_pSmooth->m_bSmooth;
+            // Writers smooth the series rather than the group (c:ser/c:smooth, on by default
+            // where openpyxl writes it).
+            const auto* firstSeries =
+                flat->m_pSers.empty() ? nullptr : dynamic_cast<const DML_21_2_ser_Line*>(flat->m_pSers[0].get());
+            if (firstSeries && firstSeries->m_pSmooth && firstSeries->m_pSmooth->m_bSmooth) chart->m_bSmoothLine = true;
         }
         *selected = const_cast<DML_21_2_line_chart_Base*>(line);
         return chart;
