@@ -293,6 +293,7 @@ public:
 
 private:
     static constexpr size_t kChunk = 4096;
+    static constexpr size_t kStrokeSegments = 64;
 
     void flush(bool pieceEnds) {
         if (m_pending.empty()) {
@@ -319,10 +320,21 @@ private:
             return;
         }
         for (const Point& q : m_kept) {
-            if (m_open) m_context->addLineToPoint(q.x, q.y);
-            else m_context->moveToPoint(q.x, q.y);
-            m_open = true;
-            m_any = true;
+            if (!m_open) {
+                m_context->moveToPoint(q.x, q.y);
+                m_open = m_any = true;
+                continue;
+            }
+            m_context->addLineToPoint(q.x, q.y);
+            // A long line back and forth across the same pixels costs the rasteriser far more
+            // as one outline than in pieces: it is stroked every so many segments, the next
+            // piece going on from the same point (the round caps join them).
+            if (++m_segments >= kStrokeSegments) {
+                m_context->strokePath();
+                m_context->beginPath();
+                m_context->moveToPoint(q.x, q.y);
+                m_segments = 0;
+            }
         }
         if (pieceEnds) m_open = false;
     }
@@ -348,6 +360,7 @@ private:
     bool m_open = false;
     bool m_any = false;
     size_t m_drawn = 0;
+    size_t m_segments = 0;
     std::vector<Point> m_pending, m_kept;
 };
 
@@ -375,10 +388,11 @@ void ChartFrameView::drawFlatLines(graphics::Context* context, const Rect& area,
     // As the scatter kinds stroke theirs.
     context->setLineWidth(2.5f * scaleFactor());
     context->setLineJoin(graphics::LineJoin::Round);
-    context->setLineCap(graphics::LineCap::Butt);
+    context->setLineCap(graphics::LineCap::Round);
     for (int64_t s = 0; s < nSeries && nCat >= 2; ++s) {
         const TessaryDataSeries* series = chart->m_pSeries[size_t(s)].get();
         if (IsNull(series)) continue;
+        SetStrokeColorRGBA(context, series->m_color_);
         context->beginPath();
         FlatLineStroke stroke(context, column, line->m_bSmoothLine);
         for (int32_t i = 0; i < nCat; ++i) {
@@ -399,29 +413,30 @@ void ChartFrameView::drawFlatLines(graphics::Context* context, const Rect& area,
                         area.origin.y + area.size.height * y});
         }
         stroke.gap();
-        SetStrokeColorRGBA(context, series->m_color_);
         if (stroke.anyPath()) context->strokePath();
     }
     context->restoreGState();
     if (IsNull(first) || !first->m_bMarkers) return;
-    // Markers far wider than a column: of each column's run of markers, those the line's
-    // decimation keeps (its ends, lowest and highest) cover what all of them would.
+    // A marker is far wider than a pixel: of the markers of each strip as wide as half a marker,
+    // the strip's first and last and its lowest and highest are drawn, so the band the markers
+    // cover keeps its edges (within a quarter marker), while a chart whose values stand apart
+    // keeps every marker.
     std::fill(sums.begin(), sums.end(), 0.0f);
     const float catW = area.size.width / float(std::max(nCat, 1));
     static constexpr float kMarkerLocations[2] = {0, 1};
     std::vector<Point> pending, kept;
+    const float markerHalf = 7 * scaleFactor();
+    const float strip = std::max(column, markerHalf);
     for (int64_t s = 0; s < nSeries; ++s) {
         const TessaryDataSeries* series = chart->m_pSeries[size_t(s)].get();
         if (IsNull(series) || series->m_pData.empty()) continue;
         const graphics::Color colour = CGColorFromRGBA(series->m_color_);
         const auto drawPending = [&](bool all) {
             kept.clear();
-            const size_t ready = all || completeChartColumns(pending, column) == 0
-                                     ? pending.size()
-                                     : completeChartColumns(pending, column);
-            DecimateChartPolyline(pending.data(), ready, 0, column, kept);
-            for (const Point& q : kept)
-                DrawDiamondMarker(context, kMarkerLocations, colour, q.x, q.y, 7 * scaleFactor());
+            const size_t complete = completeChartColumns(pending, strip);
+            const size_t ready = all || complete == 0 ? pending.size() : complete;
+            DecimateChartPolyline(pending.data(), ready, 0, strip, kept);
+            for (const Point& q : kept) DrawDiamondMarker(context, kMarkerLocations, colour, q.x, q.y, markerHalf);
             pending.erase(pending.begin(), pending.begin() + std::ptrdiff_t(ready));
         };
         // Positions past the category count belong to a series with empty slots: no scale reaches them.

@@ -308,7 +308,7 @@ TEST(ChartLines, MarkersFollowTheFirstSeriesAndTheFlatKind) {
     EXPECT_EQ(gradientsOf(run.operations()).size(), 2u);  // the marker and the legend swatch
 }
 
-// The strokes of a flat line chart's series: one path each, 2.5 wide.
+// The strokes of a flat line chart's series, 2.5 wide.
 std::vector<RecordedOperation> flatLineStrokes(const std::vector<RecordedOperation>& ops) {
     std::vector<RecordedOperation> strokes;
     for (const RecordedOperation& op : ops)
@@ -359,10 +359,17 @@ TEST(ChartLines, ManyPointsDrawWhatThePixelsShow) {
     chart->m_bShowLegend = false;
     LineTestRun run = drawLineTestChart(chart.get());
     const std::vector<RecordedOperation> ops = run.operations();
+    // Stroked in pieces of 64 segments, each going on from the last one's end.
     const std::vector<RecordedOperation> strokes = flatLineStrokes(ops);
-    ASSERT_EQ(strokes.size(), 1u);
+    ASSERT_FALSE(strokes.empty());
+    std::vector<graphics::PathElement> elements;
+    for (size_t k = 0; k < strokes.size(); ++k) {
+        const auto& piece = strokes[k].path.elements();
+        EXPECT_LE(piece.size(), 65u);
+        if (k > 0) EXPECT_EQ(piece.front().p[0].x, elements.back().p[0].x);
+        elements.insert(elements.end(), piece.begin() + (k > 0 ? 1 : 0), piece.end());
+    }
     const Rect area = chartAreaOf(run, chart.get());
-    const auto& elements = strokes[0].path.elements();
     EXPECT_LE(elements.size(), 4 * size_t(area.size.width + 2));
     // The line still reaches the lowest value and the spike.
     float top = INFINITY, bottom = -INFINITY;
