@@ -1,5 +1,7 @@
 #include "app/drawing/ChartFrameView.h"
 
+#include <algorithm>
+
 #include "engine/drawing/objects/TessaryChart.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
 #include "platform/graphics/DrawingContext.h"
@@ -102,12 +104,21 @@ Rect ChartFrameView::GetChartArea(graphics::Context* context, TessaryChartBase* 
     }
     slot *= chart->m_b3D ? 0.85f : 1.0f;
     const float lw = GetMaximumSizeOfCategoryLabels(chart, false).width;
-    float top = Y1;
+    float top = Y1, height = H1;
     if (!plotRect) {
         const bool fits = lw <= slot || !(axisType & (1 | 4));
         if (!fits) top = chart->m_b3D ? 22.0f : 30.0f;
+        // The title keeps its own room above the plot: the plot starts below it and keeps its
+        // bottom.
+        if (chart->m_psTitle && !RirizoReruzu::IsNull(chart->m_psTitle.get())) {
+            const float below = y + GetTitleSize(context, inner, chart).height + 5 * s;
+            if (top < below) {
+                height -= below - top;
+                top = below;
+            }
+        }
     }
-    return {{X1, top}, {W1, H1}};
+    return {{X1, top}, {W1, std::max(height, 0.0f)}};
 }
 
 }  // namespace tsr

@@ -110,6 +110,12 @@ std::vector<RecordedOperation> gradientsOf(const std::vector<RecordedOperation>&
 
 TEST(ChartLegend, EntriesPerKind) {
     const std::vector<LineTestValues> four = {{1, 2}, {3, 4}, {5, 6}, {7, 8}};
+    const auto stackedBars = [&four](bool vertical) {
+        Ref<TessaryBarChart> chart = makeLineTestChart<TessaryBarChart>({"x", "y"}, four);
+        chart->m_bVertical = vertical;
+        chart->m_bStacked = vertical;
+        return chart;
+    };
     struct Case {
         const char* what;
         Ref<TessaryChartBase> chart;
@@ -124,6 +130,11 @@ TEST(ChartLegend, EntriesPerKind) {
          {"A", "B", "C"}},
         {"stock lists its series", makeLineTestChart<TessaryStockChart>({"x", "y"}, four), {"A", "B", "C", "D"}},
         {"scatter of one lists none", makeLineTestChart<TessaryScatterChart>({"1", "2"}, {{1, 2}}), {}},
+        {"clustered columns list their series in order",
+         makeLineTestChart<TessaryBarChart>({"x", "y"}, four),
+         {"A", "B", "C", "D"}},
+        {"stacked columns list the top series first", stackedBars(true), {"D", "C", "B", "A"}},
+        {"horizontal bars list the top bar first", stackedBars(false), {"D", "C", "B", "A"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -132,11 +143,12 @@ TEST(ChartLegend, EntriesPerKind) {
         for (const Ref<LegendMarker>& m : markers) labels.push_back(m->m_psLabel ? m->m_psLabel->toUTF8() : "");
         EXPECT_EQ(labels, c.labels);
         if (dynamic_cast<TessaryStockChart*>(c.chart.get())) {
-            for (const Ref<LegendMarker>& m : markers) EXPECT_EQ(m->m_color, 0xFFFFFF00u);
+            for (const Ref<LegendMarker>& m : markers) EXPECT_EQ(m->m_color, 0x000000FFu);
         } else if (dynamic_cast<TessaryPieChart*>(c.chart.get())) {
             EXPECT_EQ(markers[1]->m_color, c.chart->GetCategory(1)->m_color_);
         } else if (!markers.empty()) {
-            EXPECT_EQ(markers[0]->m_color, c.chart->GetSeries(0)->m_color_);
+            const bool reversed = c.labels.front() == "D";
+            EXPECT_EQ(markers[0]->m_color, c.chart->GetSeries(reversed ? 3 : 0)->m_color_);
         }
     }
 }
@@ -235,6 +247,26 @@ TEST(ChartTitle, SizeAndPlace) {
     ASSERT_NE(placed, nullptr);
     // Centred in (100, 15, 200, 30).
     EXPECT_NEAR(placed->glyphs.positions[0].x, 100 + (200 - title.width) / 2, 0.5);
+}
+
+// The plot starts below its title, whichever kind it is, and keeps its bottom.
+TEST(ChartTitle, ThePlotLeavesTheTitleItsRoom) {
+    const std::vector<LineTestValues> values = {{10, 20, 30}, {5, 15, 25}};
+    const std::vector<Ref<TessaryChartBase>> charts = {
+        makeLineTestChart<TessaryLineChart>({"a", "b", "c"}, values),
+        makeLineTestChart<TessaryBarChart>({"a", "b", "c"}, values),
+        makeLineTestChart<TessaryScatterChart>({"1", "2", "3"}, values),
+        makeLineTestChart<TessaryRadarChart>({"a", "b", "c"}, values),
+    };
+    for (const Ref<TessaryChartBase>& chart : charts) {
+        LineTestRun run = lineTestView(chart.get());
+        const Rect untitled = chartAreaOf(run, chart.get());
+        chart->m_psTitle = String::createFromUTF8("A title of some length");
+        const Rect titled = chartAreaOf(run, chart.get());
+        const Size title = run.view->GetTitleSize(run.context.get(), run.view->GetRectInner(), chart.get());
+        EXPECT_GE(titled.origin.y, run.view->GetRectInner().origin.y + title.height);
+        EXPECT_NEAR(titled.origin.y + titled.size.height, untitled.origin.y + untitled.size.height, 1e-3);
+    }
 }
 
 // --- lines, areas and markers -------------------------------------------------------------------
