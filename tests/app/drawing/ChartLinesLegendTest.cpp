@@ -269,6 +269,23 @@ TEST(ChartTitle, ThePlotLeavesTheTitleItsRoom) {
     }
 }
 
+// The category labels under the plot stay inside the frame, for areas (whose labels stand on
+// the category lines) as for lines, and the value labels right of its left edge (within the
+// point the grid loses to whole points).
+TEST(ChartTitle, AxisLabelsStayInsideTheFrame) {
+    for (const bool area : {false, true}) {
+        Ref<TessaryLineChart> chart = makeLineTestChart<TessaryLineChart>({"North", "South", "East"}, {{10, 60, 30}});
+        chart->m_bArea = area;
+        LineTestRun run = lineTestView(chart.get());
+        const Rect plot = chartAreaOf(run, chart.get());
+        const Rect inner = run.view->GetRectInner();
+        const float labelHeight = run.view->SizeOfChartText(u"North").height;
+        EXPECT_LE(plot.origin.y + plot.size.height + labelHeight, inner.origin.y + inner.size.height + 1e-3) << area;
+        const float widest = run.view->SizeOfChartText(u"60").width;
+        EXPECT_GE(plot.origin.x - widest - 5 - 0.007f * plot.size.width, inner.origin.x - 1) << area;
+    }
+}
+
 // --- lines, areas and markers -------------------------------------------------------------------
 
 TEST(ChartLines, RibbonsCapsAndDepthSlots) {
