@@ -115,7 +115,9 @@ Size ChartFrameView::GetLegendSize(graphics::Context* /*context*/, TessaryChartB
         for (const Ref<TessaryDataSeries>& entry : series)
             row(IsNull(entry.get()) ? std::u16string_view() : legendLabelView(entry->GetLabel()), 40 * s);
     } else if (type == 2) {
-        row(IsNull(series[0].get()) ? std::u16string_view() : legendLabelView(series[0]->GetLabel()), 40 * s);
+        // A row for every entry drawn, each measured, so that none is cut at the frame's edge.
+        for (const Ref<LegendMarker>& marker : GetLegendLabelsAndColor(chart))
+            row(legendLabelView(marker->m_psLabel), 40 * s);
     } else if (!IsNull(series[0].get())) {
         for (const Ref<TessaryDataValue>& value : series[0]->m_pData)
             if (!IsNull(value.get()) && !IsNull(value->m_pCategory))

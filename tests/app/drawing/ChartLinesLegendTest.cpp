@@ -168,6 +168,13 @@ TEST(ChartLegend, SizesAndRows) {
     EXPECT_FLOAT_EQ(stockSize.height, 150);  // five texts whatever the series
     EXPECT_FLOAT_EQ(stockSize.width, std::max(volume + 40, close + 30));
 
+    // A scatter chart's legend has a row for each series it lists, as wide as the widest.
+    Ref<TessaryScatterChart> scatter = makeLineTestChart<TessaryScatterChart>({"1", "2"}, {{1, 2}, {3, 4}, {5, 6}});
+    scatter->GetSeries(1)->SetLabel(String::createFromUTF8("Longer").get());
+    const Size scatterSize = run.view->GetLegendSize(nullptr, scatter.get());
+    EXPECT_FLOAT_EQ(scatterSize.width, widest + 40);
+    EXPECT_FLOAT_EQ(scatterSize.height, 60);
+
     line->m_bShowLegend = false;
     EXPECT_EQ(run.view->GetLegendSize(nullptr, line.get()).width, 0);
     EXPECT_EQ(run.view->GetLegendSize(nullptr, line.get()).height, 0);
