@@ -72,8 +72,10 @@ bool RenderChart(const WorkbookChart& entry, const std::string& out, WMFPictureF
         Ref<ChartFrameView> view = make<ChartFrameView>(Rect{{0, 0}, space});
         view->SetQuilletObjectBase(chart);
         view->setTopLevelUnitsPerLogicalUnit(float(dpi));
-        // As a slide view gives it: one logical unit in points over 72.
-        view->SetTextScaleFactor(view->UnitFromLogicalUnit(1.0 / view->scaleFactor()) / 72);
+        // As a slide view gives it (one logical unit in points over 72), with the chart's texts
+        // at the 10 points a workbook's chart text has unless its part says otherwise: the view
+        // draws them at 18 units.
+        view->SetTextScaleFactor(view->UnitFromLogicalUnit(1.0 / view->scaleFactor()) / 72 * (10.0 / 18));
         graphics::PushContext(context);
         view->drawRect({{0, 0}, space});
         graphics::PopContext();
