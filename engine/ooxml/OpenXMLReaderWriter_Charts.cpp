@@ -201,7 +201,9 @@ Ref<TessaryChartBase> chartForPlotArea(Object* owner, const DML_21_2_plotArea* p
     }
     if (const DML_21_2_scatterChart* scatter = plot->m_pScatterChart.get()) {
         const Ref<TessaryScatterChart> chart = make<TessaryScatterChart>(owner);
-        switch (scatter->m_pScatterStyle ? scatter->m_pScatterStyle->m_eScatterStyle : 0) {
+        // A scatter chart without its style (openpyxl writes none) is read as lines, as another
+        // program re-saving it writes it: drawn as none, it showed an empty plot.
+        switch (scatter->m_pScatterStyle ? scatter->m_pScatterStyle->m_eScatterStyle : 1) {
             case 1: chart->m_bLine = true; break;  // line
             case 2: chart->m_bLine = chart->m_bMarked = true; break;  // lineMarker
             case 3: chart->m_bLine = false, chart->m_bMarked = true; break;  // marker

@@ -61,6 +61,14 @@ TEST(XLSXWorkbookCharts, ChartsWithoutCachesReadTheCellsAsTheOtherProgramCachesT
         EXPECT_EQ(chartData(ours[i].chart.get()), chartData(theirs[i].chart.get()));
         EXPECT_EQ(ours[i].sheet, "Bob's data");
     }
+    // openpyxl writes the scatter chart without its style: read as the lines LibreOffice's copy
+    // states.
+    const auto* scatter = dynamic_cast<const TessaryScatterChart*>(ours[2].chart.get());
+    const auto* resaved = dynamic_cast<const TessaryScatterChart*>(theirs[2].chart.get());
+    ASSERT_TRUE(scatter && resaved);
+    EXPECT_TRUE(resaved->m_bLine);
+    EXPECT_EQ(scatter->m_bLine, resaved->m_bLine);
+    EXPECT_EQ(scatter->m_bMarked, resaved->m_bMarked);
     // The formulas are computed and the blank cell stays an empty slot.
     const std::vector<std::string> bars = chartData(ours[0].chart.get());
     ASSERT_EQ(bars.size(), 2u);
