@@ -19,7 +19,7 @@ wall clock (900 by default; the time used by then is printed as a lower bound of
 (--times), both medians, the ratio (goal >= 10) and the load average; then, under callgrind, the
 instructions of the chart drawing (ChartFrameView::drawOther and what it calls) for G and 2G
 points (G = N unless given: callgrind takes minutes a run at 100,000 points), and their ratio
-(goal at most 2.2). Not run by CI.
+(goal at most 1.2: a flat chart draws what its pixels show, whatever its points). Not run by CI.
 """
 import argparse, os, shutil, signal, statistics, subprocess, sys, tempfile, time
 
@@ -165,7 +165,7 @@ def measure_kind(kind, args, tessary, folder):
                                       '--width', str(WIDTH)], 'ChartFrameView::drawOther', folder)
               for path in (smaller, larger)]
     print('  instructions of the chart drawing for %d and %d points: %d and %d million; twice the points: %.3f '
-          '(goal <= 2.2)' % (points, 2 * points, counts[0] // 1000000, counts[1] // 1000000, counts[1] / counts[0]))
+          '(goal <= 1.2)' % (points, 2 * points, counts[0] // 1000000, counts[1] // 1000000, counts[1] / counts[0]))
 
 
 def main():

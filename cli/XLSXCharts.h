@@ -1,27 +1,22 @@
 #pragma once
-// The charts of a SpreadsheetML package: found in each sheet's drawing part in sheet order,
-// listed by `tessary info`, and drawn into a picture by `tessary render`.
+// The command line's side of a workbook's charts (found by XLSXWorkbookCharts): listed by
+// `tessary info` and drawn into a picture by `tessary render`.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/WMFFiles.h"
 #include "engine/drawing/objects/TessaryChart.h"
+#include "engine/formats/xlsx/XLSXWorkbookCharts.h"
 #include "platform/foundation/Object.h"
 
 namespace tsr {
 
 namespace XLSXCharts {
 
-struct WorkbookChart {
-    Ref<TessaryChartBase> chart;
-    std::string sheet;
-    // The frame's size in inches: from its extent, else 6 x 4.
-    double widthInches = 6;
-    double heightInches = 4;
-};
+using XLSXWorkbookCharts::WorkbookChart;
 
-// The package's charts, numbered from 1 in this order; false (error set) when the file does not
+// The charts of the file, numbered from 1 in sheet order; false (error set) when the file does not
 // read as a package with a workbook.
 bool ReadCharts(const std::string& path, std::vector<WorkbookChart>& charts, std::string& error);
 

@@ -1,5 +1,7 @@
 #include "app/drawing/ChartFrameView.h"
 
+#include <algorithm>
+
 #include "engine/drawing/objects/TessaryChart.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
 #include "platform/graphics/DrawingContext.h"
@@ -90,11 +92,16 @@ Rect ChartFrameView::GetChartArea(graphics::Context* context, TessaryChartBase* 
         yw = GetYAxisTextSize(context, {{X, Y}, {W, H - lh}}, chart).width;
         xh = GetXAxisTextSize(context, {{X + yw + 5 * s, Y}, {W - yw - 5 * s, H - lh}}, chart).height;
     }
-    const float X1 = X + yw + 5 * s, Y1 = Y + xh + 5 * s, W1 = W - yw - 5 * s, H1 = H - xh - 5 * s;
+    // The value labels of the category charts stand a margin of the width left of the axis.
     const int32_t axisType = AxisTypeFromChartType(chart);
+    if (hasAxes && (axisType == 1 || axisType == 4)) yw += (chart->m_b3D ? 0.02f : 0.007f) * W;
+    const float X1 = X + yw + 5 * s, Y1 = Y + xh + 5 * s, W1 = W - yw - 5 * s, H1 = H - xh - 5 * s;
     float slot = 0;
     if (axisType & 1) {
         slot = W1 / float(GetCategoriesCount(chart));
+    } else if (axisType & 4) {
+        // An area chart's labels stand on the category lines, one fewer gap than categories.
+        slot = W1 / float(std::max(GetCategoriesCount(chart) - 1, 1));
     } else if (axisType & 8) {
         const int32_t increment = GetValueIncrementFromMaxValue(1.0f);
         const int32_t n = increment != 0 ? 1 / increment + 1 : 1;
@@ -102,12 +109,26 @@ Rect ChartFrameView::GetChartArea(graphics::Context* context, TessaryChartBase* 
     }
     slot *= chart->m_b3D ? 0.85f : 1.0f;
     const float lw = GetMaximumSizeOfCategoryLabels(chart, false).width;
-    float top = Y1;
+    float top = Y1, height = H1;
     if (!plotRect) {
         const bool fits = lw <= slot || !(axisType & (1 | 4));
-        if (!fits) top = chart->m_b3D ? 22.0f : 30.0f;
+        // Slanting labels want room; a plot with axes keeps its bottom, above its labels.
+        if (!fits) {
+            const float lowered = chart->m_b3D ? 22.0f : 30.0f;
+            if (hasAxes) height -= lowered - top;
+            top = lowered;
+        }
+        // The title keeps its own room above the plot: the plot starts below it and keeps its
+        // bottom.
+        if (chart->m_psTitle && !RirizoReruzu::IsNull(chart->m_psTitle.get())) {
+            const float below = y + GetTitleSize(context, inner, chart).height + 5 * s;
+            if (top < below) {
+                height -= below - top;
+                top = below;
+            }
+        }
     }
-    return {{X1, top}, {W1, H1}};
+    return {{X1, top}, {W1, std::max(height, 0.0f)}};
 }
 
 }  // namespace tsr

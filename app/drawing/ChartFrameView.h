@@ -78,6 +78,24 @@ void DrawDiamondMarker(graphics::Context* context, const float locations[2], con
 // A turn by -t about the unit axis u (the transpose of the right-handed rotation matrix).
 Point3D RotatePointAroundAxis(float t, Point3D u, Point3D p);
 
+// A value axis: its ends, a whole number of steps apart, and the step. Grid lines, their labels
+// and every plotted value take their places from the same scale.
+struct ChartAxisScale {
+    double minimum = 0;
+    double maximum = 1;
+    double step = 1;
+    int32_t intervals() const;
+    // The value's place from the minimum (0) to the maximum (1).
+    double fraction(double value) const { return (value - minimum) / (maximum - minimum); }
+    // The label of the grid line k steps above the minimum.
+    Ref<String> label(int32_t k) const;
+};
+
+// An axis over lo..hi and 0: the smallest step of 1, 2 or 5 times a power of ten that spans the
+// range in at most eight, the ends the first multiples of it past the values (a maximum on a
+// multiple gets one step more, as the other programs draw them).
+ChartAxisScale ChartNiceAxisScale(double lo, double hi);
+
 // One entry of a chart legend; the label stays owned by its series or category.
 class LegendMarker : public Object {
 public:
@@ -179,6 +197,9 @@ public:
                  int32_t categoryIndex, const graphics::Color& colour);
     // Lines and areas: ribbons and slabs in the polygon buffer; flat line charts add markers.
     void drawLineChart(graphics::Context* context, const Rect& rect, TessaryChartBase* chart);
+    // A flat line chart's series, each stroked as one path cut to the picture's pixel columns,
+    // and their markers, over the grid already drawn.
+    void drawFlatLines(graphics::Context* context, const Rect& area, TessaryChartBase* chart);
     void drawArea(graphics::Context* context, const Rect& area, TessaryChartBase* chart, float minY, float maxY,
                   const float* negativeTotals, const float* positiveTotals, const float* seriesLow,
                   const float* seriesHigh, int32_t seriesIndex);
@@ -189,6 +210,12 @@ public:
                             int32_t categoryIndex, float fraction);
     // The legend swatch: a shaded square 15 x the scale wide with its top-left corner at (x, y).
     void drawMarker(graphics::Context* context, float x, float y, int32_t kind, uint32_t colour);
+    // The x and y scales of a scatter or bubble chart, from the x values of series 0's positions
+    // and the plotted y values.
+    static void GetXYChartScales(const TessaryChartBase* chart, ChartAxisScale* x, ChartAxisScale* y);
+    // The x value of every position of series 0: its category label's number, or the positions from
+    // 1 when some label is not a number.
+    static std::vector<float> GetXYPositionValues(const TessaryChartBase* chart);
     // Drawn straight into the context over the grid.
     void drawScatterChart(graphics::Context* context, const Rect& rect, TessaryChartBase* chart);
     void drawStockChart(graphics::Context* context, const Rect& rect, TessaryChartBase* chart);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Classes/UI/DrawingFunctions.h"
+#include "app/drawing/ChartDecimation.h"
 #include "app/drawing/ChartFrameView.h"
 #include "engine/drawing/objects/TessaryChart.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
@@ -79,18 +80,10 @@ void ChartFrameView::drawGrid(graphics::Context* context, const Rect& area, int3
     const float X = std::trunc(area.origin.x), Y = std::trunc(area.origin.y);
     const float W = std::trunc(area.size.width), H = std::trunc(area.size.height);
     const Rect R0 = GetRectInner();
-    float minX = float(GetMinXValueShownInGrid(chart));
-    float maxX = float(GetMaxXValueShownInGrid(chart));
-    if (axisType == 8) {
-        const TessaryDataSeries* first = firstChartSeries(chart);
-        maxX = UseXValuesForXAxis(chart) ? float(GetMaxXValueShownInGrid(chart))
-                                         : float(first ? first->m_pData.size() : 0);
-    }
-    float minY = float(GetMinYValueShownInGrid(chart));
+    const float minY = float(GetMinYValueShownInGrid(chart));
     const bool summed = chart->m_bStacked || chart->m_b100Percent;
-    float maxY = summed ? GetMaximumSumYValueInSeries(chart) : GetMaximumYValueInSeries(chart);
-    float rangeX = maxX - minX, magX = std::max(maxX, -minX);
-    float rangeY = maxY - minY, magY = std::max(maxY, -minY);
+    const float maxY = summed ? GetMaximumSumYValueInSeries(chart) : GetMaximumYValueInSeries(chart);
+    const float rangeY = maxY - minY, magY = std::max(maxY, -minY);
     const bool catX = axisType == 1 || axisType == 4;
     const bool hasSeries = !chart->m_pSeries.empty();
     const TessaryDataSeries* first = firstChartSeries(chart);
@@ -118,8 +111,11 @@ void ChartFrameView::drawGrid(graphics::Context* context, const Rect& area, int3
         const int32_t nC = axisType == 4 ? nCat - 1 : nCat;
         const uint32_t grid = kChartGridColor;
         if (catX) {
-            for (int32_t i = 0; i <= nC; ++i) {
-                const float xi = float(i) / float(nC), xn = float(i + 1) / float(nC);
+            // Category boundaries nearer than a few units would lay the plot grey: every stride-th
+            // is drawn, the last always.
+            const int32_t stride = nC > 0 ? int32_t(std::clamp(std::ceil(4.0 * nC / std::max(Lc, 1.0f)), 1.0, 1e9)) : 1;
+            for (int32_t i = 0; i <= nC; i = i < nC ? std::min(i + stride, nC) : nC + 1) {
+                const float xi = float(i) / float(nC), xn = float(std::min(i + stride, nC)) / float(nC);
                 for (int32_t j = 0; j < levels; ++j) {
                     if (i < nC) addLine({xi, 1 - f(j), 0.25f}, {xn, 1 - f(j), 0.25f}, grid);
                     if (j >= 1) addLine({xi, 1 - f(j - 1), 0.25f}, {xi, 1 - f(j), 0.25f}, grid);
@@ -156,13 +152,26 @@ void ChartFrameView::drawGrid(graphics::Context* context, const Rect& area, int3
             float slot = Lc / float(nC);
             if (chart->m_b3D) slot *= 0.85f;
             const float offset = axisType == 4 ? 0 : slot / 2;
-            for (size_t i = 0; i < first->m_pData.size(); ++i) {
+            const Ref<String> noLabel = String::create(std::u16string_view());
+            const auto labelOf = [&](size_t i) -> const String* {
+                const TessaryDataValue* value = first->m_pData[i].get();
+                const String* text =
+                    IsNull(value) || IsNull(value->m_pCategory) ? nullptr : value->m_pCategory->GetLabel();
+                return text ? text : noLabel.get();
+            };
+            // Labels that would overprint each other are thinned to every n-th, as many as fit; a
+            // slanting label takes its height along the axis (over the square root of 2).
+            const float lineHeight = labelSize(noLabel.get()).height;
+            const std::vector<uint32_t> shown = ThinChartLabels(
+                uint32_t(std::min<size_t>(first->m_pData.size(), UINT32_MAX)), slot, 4 * s, [&](uint32_t i) {
+                    if (!catX) return lineHeight;
+                    return slant ? lineHeight * 1.4142135f : labelSize(labelOf(i)).width;
+                });
+            for (const uint32_t i : shown) {
                 const TessaryDataValue* value = first->m_pData[i].get();
                 if (IsNull(value)) continue;
                 context->saveGState();
-                const String* text = IsNull(value->m_pCategory) ? nullptr : value->m_pCategory->GetLabel();
-                const Ref<String> empty = String::create(std::u16string_view());
-                if (!text) text = empty.get();
+                const String* text = labelOf(i);
                 context->setFillColor(graphics::Color::rgb(0, 0, 0, 1));
                 context->setShouldAntialias(true);
                 const Size size = labelSize(text);
@@ -213,62 +222,40 @@ void ChartFrameView::drawGrid(graphics::Context* context, const Rect& area, int3
             context->restoreGState();
         }
     } else if (axisType == 8) {
-        if (const auto* bubble = dynamic_cast<const TessaryBubbleChart*>(chart);
-            bubble && chart->m_pSeries.size() <= 2) {
-            float lo = 0, hi = 0;
-            if (first)
-                for (const Ref<TessaryDataValue>& value : first->m_pData) {
-                    if (IsNull(value.get())) continue;
-                    lo = std::min(lo, float(value->m_dYValue));
-                    hi = std::max(hi, float(value->m_dYValue));
-                }
-            const int64_t i = GetValueIncrementFromMaxValue(maxX);
-            maxX = i == 0 ? 0 : float(i * (TruncChartValue(maxX) / i + 1));
-            const int64_t d = GetValueDecrementFromMinValue(std::floor(lo)), i2 = GetValueIncrementFromMaxValue(hi);
-            const int64_t S = std::max(i2, -d);
-            minY = d == 0 ? 0 : float(-S * (TruncChartValue(std::floor(lo)) / -S + 1));
-            maxY = i2 == 0 ? 0 : float(S * (TruncChartValue(hi) / S + 1));
-            magX = std::max(maxX, -minX);
-            rangeY = maxY - minY;
-            magY = std::max(maxY, -minY);
-        }
-        const int32_t stepX = maxX > -minX ? GetValueIncrementFromMaxValue(maxX) : -GetValueDecrementFromMinValue(minX);
-        const int32_t stepY = maxY > -minY ? GetValueIncrementFromMaxValue(maxY) : -GetValueDecrementFromMinValue(minY);
-        const float spH = GetHorizontalGridLineSpacingForChart(chart, area, rangeX, magX);
-        const float spV = GetVerticalGridLineSpacingForChart(chart, area, rangeY, magY);
+        ChartAxisScale xScale, yScale;
+        GetXYChartScales(chart, &xScale, &yScale);
         if (hasSeries) {
-            const float nX = W / spH, nY = H / spV;
-            const int32_t columns = chartLevelsBelow(nX + 1), rows = chartLevelsBelow(nY + 1);
-            for (int32_t k = 0; k < columns; ++k) {
-                const float x = X - 0.5f + float(k) * W / nX;
+            const int32_t columns = xScale.intervals(), rows = yScale.intervals();
+            for (int32_t k = 0; k <= columns; ++k) {
+                const float x = X - 0.5f + float(k) * W / float(columns);
                 context->moveToPoint(x, Y);
                 context->addLineToPoint(x, Y + H);
             }
-            for (int32_t k = 0; k < rows; ++k) {
-                const float y = Y + H + 0.5f - float(k) * H / nY;
+            for (int32_t k = 0; k <= rows; ++k) {
+                const float y = Y + H + 0.5f - float(k) * H / float(rows);
                 context->moveToPoint(X, y);
                 context->addLineToPoint(X + W, y);
             }
             // Text drawing leaves the current path alone: the lines wait for the finish.
-            for (int32_t k = 0; k < columns; ++k) {
-                const Ref<String> text =
-                    ChartAxisLabelText(TruncChartValue(double(TruncChartValue(minX)) + double(k) * stepX), false);
+            for (int32_t k = 0; k <= columns; ++k) {
+                const Ref<String> text = xScale.label(k);
                 const Size size = labelSize(text.get());
                 context->saveGState();
                 context->setFillColor(graphics::Color::rgb(0, 0, 0, 1));
                 context->setShouldAntialias(true);
-                drawLabel(text.get(), {{X + float(k) * spH - size.width / 2, Y + H}, size}, text::TextAlignment::Left);
+                drawLabel(text.get(), {{X + float(k) * W / float(columns) - size.width / 2, Y + H}, size},
+                          text::TextAlignment::Left);
                 context->restoreGState();
             }
-            for (int32_t k = 0; k < rows; ++k) {
-                const Ref<String> text =
-                    ChartAxisLabelText(TruncChartValue(double(TruncChartValue(minY)) + double(k) * stepY), false);
+            for (int32_t k = 0; k <= rows; ++k) {
+                const Ref<String> text = yScale.label(k);
                 const Size size = labelSize(text.get());
                 context->saveGState();
                 context->setFillColor(graphics::Color::rgb(0, 0, 0, 1));
                 context->setShouldAntialias(true);
                 drawLabel(text.get(),
-                          {{R0.origin.x, Y + H - float(k) * spV - size.height / 2}, {size.width + 5 * s, size.height}},
+                          {{R0.origin.x, Y + H - float(k) * H / float(rows) - size.height / 2},
+                           {size.width + 5 * s, size.height}},
                           text::TextAlignment::Left);
                 context->restoreGState();
             }

@@ -66,13 +66,20 @@ std::vector<Ref<LegendMarker>> ChartFrameView::GetLegendLabelsAndColor(const Tes
                 if (!IsNull(value.get()) && !IsNull(value->m_pCategory))
                     add(value->m_pCategory->GetLabel(), value->m_pCategory->m_color_);
             break;
-        case 1:
+        case 1: {
             for (const Ref<TessaryDataSeries>& entry : series)
                 if (!IsNull(entry.get())) add(entry->GetLabel(), entry->m_color_);
+            // Stacked columns and horizontal bars list their series top down as they are drawn,
+            // the last series first, as the other programs show them.
+            const auto* bar = dynamic_cast<const TessaryBarChart*>(chart);
+            if (bar && (!bar->m_bVertical || chart->m_bStacked || chart->m_b100Percent))
+                std::reverse(markers.begin(), markers.end());
             break;
+        }
         case 3:
+            // Stock series are drawn in black: so are their marks.
             for (const Ref<TessaryDataSeries>& entry : series)
-                if (!IsNull(entry.get())) add(entry->GetLabel(), 0xFFFFFF00);
+                if (!IsNull(entry.get())) add(entry->GetLabel(), 0x000000FF);
             break;
         default: {
             // A scatter chart's last series has no entry: series k is drawn in series k - 1's colour.
@@ -108,7 +115,9 @@ Size ChartFrameView::GetLegendSize(graphics::Context* /*context*/, TessaryChartB
         for (const Ref<TessaryDataSeries>& entry : series)
             row(IsNull(entry.get()) ? std::u16string_view() : legendLabelView(entry->GetLabel()), 40 * s);
     } else if (type == 2) {
-        row(IsNull(series[0].get()) ? std::u16string_view() : legendLabelView(series[0]->GetLabel()), 40 * s);
+        // A row for every entry drawn, each measured, so that none is cut at the frame's edge.
+        for (const Ref<LegendMarker>& marker : GetLegendLabelsAndColor(chart))
+            row(legendLabelView(marker->m_psLabel), 40 * s);
     } else if (!IsNull(series[0].get())) {
         for (const Ref<TessaryDataValue>& value : series[0]->m_pData)
             if (!IsNull(value.get()) && !IsNull(value->m_pCategory))
@@ -155,9 +164,22 @@ void ChartFrameView::drawLegend(graphics::Context* context, const Rect& rect, Te
         }
         return;
     }
+    const bool stock = GetLegendTypeFromChart(chart) == 3;
     for (size_t k = 0; k < markers.size(); ++k) {
         const float y = y0 + float(k) * 30 * s;
-        drawMarker(context, x0, y, 1, markers[k]->m_color);
+        if (stock) {
+            // A stock series is a mark on its category's line: a short line of its own.
+            context->saveGState();
+            SetStrokeColorRGBA(context, markers[k]->m_color);
+            context->setLineWidth(1.5f * s);
+            context->beginPath();
+            context->moveToPoint(x0, y + 7.5f * s);
+            context->addLineToPoint(x0 + 20 * s, y + 7.5f * s);
+            context->strokePath();
+            context->restoreGState();
+        } else {
+            drawMarker(context, x0, y, 1, markers[k]->m_color);
+        }
         if (markers[k]->m_psLabel) label(legendLabelView(markers[k]->m_psLabel), y);
     }
 }

@@ -1,7 +1,8 @@
-// Line and area charts: a line is a thin ribbon and an area a slab in the unit space over the chart
-// area, each series in its own depth slot, drawn far to near with the grid like the bars. Flat
-// line charts get a shaded diamond at every value, drawn on top. The legend's swatch lives here
-// too, since it is shaded the same way.
+// Line and area charts: a 3-D line is a thin ribbon and an area a slab in the unit space over the
+// chart area, each series in its own depth slot, drawn far to near with the grid like the bars.
+// Flat line charts are stroked straight into the context over their grid, one path per series
+// cut to the pixel columns of the picture, with a shaded diamond at the values those keep. The
+// legend's swatch lives here too, since it is shaded the same way.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "Classes/UI/DrawingFunctions.h"
+#include "app/drawing/ChartDecimation.h"
 #include "app/drawing/ChartFrameView.h"
 #include "engine/drawing/objects/TessaryChart.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
@@ -44,6 +46,32 @@ struct LineChartScale {
     // The fraction of the axis from its bottom.
     float fraction(float v, size_t c) const { return (M[c] * v / D[c] - minY) / range; }
     float unitY(float v, size_t c) const { return 1 - fraction(v, c); }
+};
+
+// What a line or area chart's drawing reads of its values once: the category totals, the value
+// axis and the scale onto it. The bounds are kept as the integers they are: a saturated bound
+// made a float rounds past the integer range (2^31), and back again it would not fit.
+struct LineChartSetup {
+    explicit LineChartSetup(const TessaryChartBase* chart, int32_t nCat)
+        : negativeTotals(ChartFrameView::GetIndividualAcumulativeMin(chart, nCat)),
+          positiveTotals(ChartFrameView::GetIndividualAcumulativeMax(chart, nCat)),
+          lowestShown(ChartFrameView::GetMinYValueShownInGrid(chart)),
+          highestShown(ChartFrameView::GetMaxYValueShownInGrid(chart)),
+          minY(float(lowestShown)),
+          maxY(float(highestShown)),
+          scale(chart, nCat, minY, maxY, negativeTotals.get(), positiveTotals.get()),
+          stackedKind(chart->m_bStacked || chart->m_b100Percent) {}
+    // The value's level: its series' running sum in a stacked kind.
+    float accumulate(float& sum, double y) const {
+        sum = stackedKind ? float(double(sum) + y) : float(y);
+        return sum;
+    }
+
+    std::unique_ptr<float, FreeDeleter> negativeTotals, positiveTotals;
+    int32_t lowestShown, highestShown;
+    float minY, maxY;
+    LineChartScale scale;
+    bool stackedKind;
 };
 
 struct LineDepthSlot {
@@ -234,27 +262,219 @@ void ChartFrameView::drawArea(graphics::Context* /*context*/, const Rect& area, 
     release();
 }
 
+namespace {
+
+// How many of the points (x not decreasing) lie before the last one's pixel column: those whose
+// columns are complete.
+size_t completeChartColumns(const std::vector<Point>& points, float column) {
+    if (points.empty() || !(column > 0)) return points.size();
+    const double last = std::floor(double(points.back().x) / column);
+    size_t n = points.size();
+    while (n > 0 && std::floor(double(points[n - 1].x) / column) == last) --n;
+    return n;
+}
+
+// Points of one series fed in order and stroked as one path (a gap in the values starts a new
+// piece), cut to what the columns of the picture show; the points wait in a short buffer, so a
+// series of any length needs the same room.
+class FlatLineStroke {
+public:
+    FlatLineStroke(graphics::Context* context, float column, bool smooth)
+        : m_context(context), m_column(column), m_smooth(smooth) {}
+
+    void add(Point p) {
+        m_pending.push_back(p);
+        if (m_pending.size() >= kChunk) flush(false);
+    }
+    // The piece ends here: the next point starts another.
+    void gap() { flush(true); }
+    size_t drawnPoints() const { return m_drawn; }
+    bool anyPath() const { return m_any; }
+
+private:
+    static constexpr size_t kChunk = 4096;
+    static constexpr size_t kStrokeSegments = 64;
+
+    void flush(bool pieceEnds) {
+        if (m_pending.empty()) {
+            if (pieceEnds) m_open = false;
+            return;
+        }
+        m_kept.clear();
+        // A smooth line of few points keeps every one for its curve. Inside a piece the last
+        // column's points wait for the rest of their column.
+        size_t ready = pieceEnds ? m_pending.size() : completeChartColumns(m_pending, m_column);
+        if (ready == 0) {
+            // One column holds the whole buffer: its ends and extremes stand for it.
+            m_kept.clear();
+            DecimateChartPolyline(m_pending.data(), m_pending.size(), 0, m_column, m_kept);
+            m_pending.swap(m_kept);
+            return;
+        }
+        if (m_smooth && !m_open && pieceEnds && m_pending.size() <= 2048) m_kept = m_pending;
+        else DecimateChartPolyline(m_pending.data(), ready, 0, m_column, m_kept);
+        m_pending.erase(m_pending.begin(), m_pending.begin() + std::ptrdiff_t(ready));
+        m_drawn += m_kept.size();
+        if (m_smooth && !m_open && pieceEnds && m_kept.size() > 2) {
+            smoothPiece();
+            return;
+        }
+        for (const Point& q : m_kept) {
+            if (!m_open) {
+                m_context->moveToPoint(q.x, q.y);
+                m_open = m_any = true;
+                continue;
+            }
+            m_context->addLineToPoint(q.x, q.y);
+            // A long line back and forth across the same pixels costs the rasteriser far more
+            // as one outline than in pieces: it is stroked every so many segments, the next
+            // piece going on from the same point (the round caps join them).
+            if (++m_segments >= kStrokeSegments) {
+                m_context->strokePath();
+                m_context->beginPath();
+                m_context->moveToPoint(q.x, q.y);
+                m_segments = 0;
+            }
+        }
+        if (pieceEnds) m_open = false;
+    }
+
+    // Through every point with tangents parallel to the line between its neighbours (a third of
+    // the way to each), as a spline through them is drawn.
+    void smoothPiece() {
+        const std::vector<Point>& k = m_kept;
+        m_context->moveToPoint(k[0].x, k[0].y);
+        for (size_t i = 0; i + 1 < k.size(); ++i) {
+            const Point p0 = i > 0 ? k[i - 1] : k[i], p1 = k[i], p2 = k[i + 1];
+            const Point p3 = i + 2 < k.size() ? k[i + 2] : k[i + 1];
+            m_context->addCurveToPoint(p1.x + (p2.x - p0.x) / 6, p1.y + (p2.y - p0.y) / 6, p2.x - (p3.x - p1.x) / 6,
+                                       p2.y - (p3.y - p1.y) / 6, p2.x, p2.y);
+        }
+        m_any = true;
+        m_open = false;
+    }
+
+    graphics::Context* m_context;
+    float m_column;
+    bool m_smooth;
+    bool m_open = false;
+    bool m_any = false;
+    size_t m_drawn = 0;
+    size_t m_segments = 0;
+    std::vector<Point> m_pending, m_kept;
+};
+
+// The width of a device pixel in the context's user space, across.
+float chartPixelColumn(graphics::Context* context) {
+    const auto& m = context->getCTM();
+    const double scale = std::hypot(m.a, m.b);
+    return scale > 0 && std::isfinite(scale) ? float(1 / scale) : 1.0f;
+}
+
+}  // namespace
+
+void ChartFrameView::drawFlatLines(graphics::Context* context, const Rect& area, TessaryChartBase* chart) {
+    auto* line = dynamic_cast<TessaryLineChart*>(chart);
+    const int64_t nSeries = int64_t(chart->m_pSeries.size());
+    const TessaryDataSeries* first = nSeries > 0 ? chart->m_pSeries[0].get() : nullptr;
+    const int32_t nCat = GetCategoriesCount(chart);
+    const LineChartSetup setup(chart, nCat);
+    const LineChartScale& scale = setup.scale;
+    std::vector<float> sums(size_t(std::max(nCat, 0)), 0.0f);
+    const auto accumulate = [&setup](float& sum, double y) { return setup.accumulate(sum, y); };
+    const float column = chartPixelColumn(context);
+    const float half = nCat > 0 ? 1 / (2 * float(nCat)) : 0;
+    context->saveGState();
+    // As the scatter kinds stroke theirs.
+    context->setLineWidth(2.5f * scaleFactor());
+    context->setLineJoin(graphics::LineJoin::Round);
+    context->setLineCap(graphics::LineCap::Round);
+    for (int64_t s = 0; s < nSeries && nCat >= 2; ++s) {
+        const TessaryDataSeries* series = chart->m_pSeries[size_t(s)].get();
+        if (IsNull(series)) continue;
+        SetStrokeColorRGBA(context, series->m_color_);
+        context->beginPath();
+        FlatLineStroke stroke(context, column, line->m_bSmoothLine);
+        for (int32_t i = 0; i < nCat; ++i) {
+            const TessaryDataValue* value = series->GetValue(uint32_t(i));
+            if (!IsValidDataValue(value)) {
+                stroke.gap();
+                continue;
+            }
+            const float y = scale.unitY(accumulate(sums[size_t(i)], value->m_dYValue), size_t(i));
+            // A degenerate value axis gives no place to the line.
+            if (!std::isfinite(y)) {
+                stroke.gap();
+                continue;
+            }
+            // Straight onto the area, as the markers are: the flat camera's perspective would
+            // move a point across a pixel column by its height.
+            stroke.add({area.origin.x + area.size.width * (float(i) / float(nCat) + half),
+                        area.origin.y + area.size.height * y});
+        }
+        stroke.gap();
+        if (stroke.anyPath()) context->strokePath();
+    }
+    context->restoreGState();
+    if (IsNull(first) || !first->m_bMarkers) return;
+    // A marker is far wider than a pixel: of the markers of each strip as wide as half a marker,
+    // the strip's first and last and its lowest and highest are drawn, so the band the markers
+    // cover keeps its edges (within a quarter marker), while a chart whose values stand apart
+    // keeps every marker.
+    std::fill(sums.begin(), sums.end(), 0.0f);
+    const float catW = area.size.width / float(std::max(nCat, 1));
+    static constexpr float kMarkerLocations[2] = {0, 1};
+    std::vector<Point> pending, kept;
+    const float markerHalf = 7 * scaleFactor();
+    const float strip = std::max(column, markerHalf);
+    for (int64_t s = 0; s < nSeries; ++s) {
+        const TessaryDataSeries* series = chart->m_pSeries[size_t(s)].get();
+        if (IsNull(series) || series->m_pData.empty()) continue;
+        const graphics::Color colour = CGColorFromRGBA(series->m_color_);
+        const auto drawPending = [&](bool all) {
+            kept.clear();
+            const size_t complete = completeChartColumns(pending, strip);
+            const size_t ready = all || complete == 0 ? pending.size() : complete;
+            DecimateChartPolyline(pending.data(), ready, 0, strip, kept);
+            for (const Point& q : kept) DrawDiamondMarker(context, kMarkerLocations, colour, q.x, q.y, markerHalf);
+            pending.erase(pending.begin(), pending.begin() + std::ptrdiff_t(ready));
+        };
+        // Positions past the category count belong to a series with empty slots: no scale reaches them.
+        const size_t count = std::min(series->m_pData.size(), size_t(std::max(nCat, 0)));
+        for (size_t j = 0; j < count; ++j) {
+            const TessaryDataValue* value = series->m_pData[j].get();
+            if (!IsValidDataValue(value)) continue;
+            const float fraction = scale.fraction(accumulate(sums[j], value->m_dYValue), j);
+            pending.push_back({area.origin.x + float(j) * catW + catW / 2,
+                               area.origin.y + area.size.height - area.size.height * fraction});
+            if (pending.size() >= 4096) drawPending(false);
+        }
+        drawPending(true);
+    }
+}
+
 void ChartFrameView::drawLineChart(graphics::Context* context, const Rect& /*rect*/, TessaryChartBase* chart) {
     auto* line = dynamic_cast<TessaryLineChart*>(chart);
     if (!line) return;
     const int64_t nSeries = int64_t(chart->m_pSeries.size());
-    const TessaryDataSeries* first = nSeries > 0 ? chart->m_pSeries[0].get() : nullptr;
     const int32_t nCat = GetCategoriesCount(chart);
-    // Six records per value at most, and the markers' room.
-    const Rect area = startChartRecords(context, chart, 6 * nSeries * nCat + nCat);
-    const std::unique_ptr<float, FreeDeleter> negativeTotals(GetIndividualAcumulativeMin(chart, nCat));
-    const std::unique_ptr<float, FreeDeleter> positiveTotals(GetIndividualAcumulativeMax(chart, nCat));
-    // The bounds are kept as the integers they are: a saturated bound made a float rounds past
-    // the integer range (2^31), and back again it would not fit.
-    const int32_t lowestShown = GetMinYValueShownInGrid(chart), highestShown = GetMaxYValueShownInGrid(chart);
-    const float minY = float(lowestShown), maxY = float(highestShown);
-    const LineChartScale scale(chart, nCat, minY, maxY, negativeTotals.get(), positiveTotals.get());
-    const bool stackedKind = chart->m_bStacked || chart->m_b100Percent;
+    // A flat line chart strokes its lines over the grid: its records are the grid's only.
+    if (!chart->m_b3D && !line->m_bArea) {
+        const Rect area = startChartRecords(context, chart, 0);
+        draw3D(context, area, {3.1416926f, 0.0001f, 1.5707964f}, {0.5f, 0.5f, 0}, 1000, false, true, {0, 1, -0.25f},
+               {1, 0, 0.25f}, 0);
+        if (context) drawFlatLines(context, area, chart);
+        return;
+    }
+    // Six records per value at most.
+    const Rect area = startChartRecords(context, chart, 6 * nSeries * nCat);
+    const LineChartSetup setup(chart, nCat);
+    const LineChartScale& scale = setup.scale;
+    const float minY = setup.minY, maxY = setup.maxY;
+    const float* negativeTotalsOf = setup.negativeTotals.get();
+    const float* positiveTotalsOf = setup.positiveTotals.get();
     std::vector<float> startSums(size_t(nCat), 0.0f), endSums(size_t(nCat), 0.0f);
-    const auto accumulate = [stackedKind](float& sum, double y) {
-        sum = stackedKind ? float(double(sum) + y) : float(y);
-        return sum;
-    };
+    const auto accumulate = [&setup](float& sum, double y) { return setup.accumulate(sum, y); };
     if (!line->m_bArea) {
         for (int64_t s = 0; s < nSeries && nCat >= 2; ++s) {
             const TessaryDataSeries* series = chart->m_pSeries[size_t(s)].get();
@@ -280,8 +500,8 @@ void ChartFrameView::drawLineChart(graphics::Context* context, const Rect& /*rec
         // The lowest level counts from 0, as a series that never goes below it reaches the base.
         for (int64_t s = 0; s < nSeries; ++s) lowest.get()[s] = std::min(lowest.get()[s], 0.0f);
         for (int64_t s = 0; s < nSeries; ++s)
-            drawArea(context, area, chart, minY, maxY, negativeTotals.get(), positiveTotals.get(), lowest.get(),
-                     highest.get(), int32_t(s));
+            drawArea(context, area, chart, minY, maxY, negativeTotalsOf, positiveTotalsOf, lowest.get(), highest.get(),
+                     int32_t(s));
     }
     if (chart->m_b3D)
         draw3D(context, area, {3.4557519f, -0.18849556f, 1.5393804f}, {0.5f, 0.5f, 0}, 1000, true, false,
@@ -289,22 +509,5 @@ void ChartFrameView::drawLineChart(graphics::Context* context, const Rect& /*rec
     else
         draw3D(context, area, {3.1416926f, 0.0001f, 1.5707964f}, {0.5f, 0.5f, 0}, 1000, false, true, {0, 1, -0.25f},
                {1, 0, 0.25f}, 0);
-    if (chart->m_b3D || line->m_bArea || IsNull(first) || !first->m_bMarkers) return;
-    std::fill(startSums.begin(), startSums.end(), 0.0f);
-    m_barChartRange = {chart, lowestShown, highestShown, nCat};
-    for (int64_t s = 0; s < nSeries; ++s) {
-        const TessaryDataSeries* series = chart->m_pSeries[size_t(s)].get();
-        if (IsNull(series) || series->m_pData.empty()) continue;
-        // Positions past the category count belong to a series with empty slots: no scale reaches them.
-        const size_t count = std::min(series->m_pData.size(), size_t(nCat));
-        for (size_t j = 0; j < count; ++j) {
-            const TessaryDataValue* value = series->m_pData[j].get();
-            if (!IsValidDataValue(value)) continue;
-            const float sum = accumulate(startSums[j], value->m_dYValue);
-            drawMarkerForChart(context, area, chart, int32_t(s), int32_t(j), scale.fraction(sum, j));
-        }
-    }
-    m_barChartRange = {};
 }
-
 }  // namespace tsr

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <numbers>
@@ -83,6 +84,41 @@ double ChartLeadingNumber(const String* label) {
     char* end = nullptr;
     const double number = std::strtod(text.c_str(), &end);
     return end == text.c_str() ? 0 : number;
+}
+
+int32_t ChartAxisScale::intervals() const {
+    const double n = std::round((maximum - minimum) / step);
+    return n >= 1 && n <= ChartFrameView::kChartMaxGridLevels ? int32_t(n) : 1;
+}
+
+Ref<String> ChartAxisScale::label(int32_t k) const {
+    const double value = minimum + double(k) * step;
+    if (step >= 1 && std::abs(value) < 9.2e18) return ChartAxisLabelText(TruncChartValue(std::round(value)), false);
+    // As many decimals as the step has.
+    const int decimals = std::clamp(int(-std::floor(std::log10(step) + 1e-9)), 0, 15);
+    char text[48];
+    std::snprintf(text, sizeof text, "%.*f", decimals, std::abs(value) < step / 2 ? 0.0 : value);
+    return String::fromUTF8(text);
+}
+
+ChartAxisScale ChartNiceAxisScale(double lo, double hi) {
+    lo = std::min(lo, 0.0);
+    hi = std::max(hi, 0.0);
+    ChartAxisScale scale;
+    const double range = hi - lo;
+    if (!(range > 0) || !std::isfinite(range)) return scale;
+    const double raw = range / 8;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    double step = 10 * power;
+    for (const double m : {1.0, 2.0, 5.0})
+        if (m * power >= raw * (1 - 1e-12)) {
+            step = m * power;
+            break;
+        }
+    scale.step = step;
+    scale.maximum = hi > 0 ? step * (std::floor(hi / step + 1e-9) + 1) : 0;
+    scale.minimum = lo < 0 ? -step * (std::floor(-lo / step + 1e-9) + 1) : 0;
+    return scale;
 }
 
 bool ChartFrameView::IsValidCategory(const TessaryDataCategory* /*category*/) { return true; }

@@ -30,27 +30,6 @@ XYPixelArea xyPixelArea(const Rect& area) {
             std::trunc(area.size.height)};
 }
 
-// The x value of every position of series 0, found once for the drawing.
-std::vector<float> xyPositionValues(const TessaryChartBase* chart) {
-    std::vector<float> xs;
-    const TessaryDataSeries* first = chart->m_pSeries.empty() ? nullptr : chart->m_pSeries[0].get();
-    size_t longest = 0;
-    for (const Ref<TessaryDataSeries>& series : chart->m_pSeries)
-        if (!IsNull(series.get())) longest = std::max(longest, series->m_pData.size());
-    xs.resize(longest);
-    const bool fromLabels = ChartFrameView::UseXValuesForXAxis(chart);
-    for (size_t k = 0; k < longest; ++k) {
-        if (!fromLabels) {
-            xs[k] = float(k + 1);
-            continue;
-        }
-        const TessaryDataValue* value = IsNull(first) ? nullptr : first->GetValue(uint32_t(k));
-        xs[k] = IsNull(value) || IsNull(value->m_pCategory) ? 0.0f
-                                                            : float(ChartLeadingNumber(value->m_pCategory->GetLabel()));
-    }
-    return xs;
-}
-
 uint32_t xySeriesColor(const TessaryChartBase* chart, size_t index) {
     const TessaryDataSeries* series = index < chart->m_pSeries.size() ? chart->m_pSeries[index].get() : nullptr;
     return IsNull(series) ? 0x000000FF : series->m_color_;
@@ -70,6 +49,56 @@ struct ScatterPoint {
 
 }  // namespace
 
+std::vector<float> ChartFrameView::GetXYPositionValues(const TessaryChartBase* chart) {
+    std::vector<float> xs;
+    const TessaryDataSeries* first = chart->m_pSeries.empty() ? nullptr : chart->m_pSeries[0].get();
+    size_t longest = 0;
+    for (const Ref<TessaryDataSeries>& series : chart->m_pSeries)
+        if (!IsNull(series.get())) longest = std::max(longest, series->m_pData.size());
+    xs.resize(longest);
+    const bool fromLabels = UseXValuesForXAxis(chart);
+    for (size_t k = 0; k < longest; ++k) {
+        if (!fromLabels) {
+            xs[k] = float(k + 1);
+            continue;
+        }
+        const TessaryDataValue* value = IsNull(first) ? nullptr : first->GetValue(uint32_t(k));
+        xs[k] = IsNull(value) || IsNull(value->m_pCategory) ? 0.0f
+                                                            : float(ChartLeadingNumber(value->m_pCategory->GetLabel()));
+    }
+    return xs;
+}
+
+void ChartFrameView::GetXYChartScales(const TessaryChartBase* chart, ChartAxisScale* x, ChartAxisScale* y) {
+    const std::vector<float> xs = GetXYPositionValues(chart);
+    double xLo = 0, xHi = 0, yLo = 0, yHi = 0;
+    const std::vector<Ref<TessaryDataSeries>>& list = chart->m_pSeries;
+    // A scatter chart's series 0 holds the x values; a bubble chart of one series keeps its sizes
+    // in series 1.
+    const bool scatter = dynamic_cast<const TessaryScatterChart*>(chart) != nullptr;
+    const size_t first = scatter ? 1 : 0;
+    const size_t end = !scatter && list.size() == 2 ? 1 : list.size();
+    for (size_t sIndex = first; sIndex < end; ++sIndex) {
+        const TessaryDataSeries* series = list[sIndex].get();
+        if (IsNull(series)) continue;
+        for (size_t k = 0; k < series->m_pData.size(); ++k) {
+            const TessaryDataValue* value = series->m_pData[k].get();
+            if (!IsValidDataValue(value) || !std::isfinite(value->m_dYValue)) continue;
+            yLo = std::min(yLo, value->m_dYValue);
+            yHi = std::max(yHi, value->m_dYValue);
+        }
+    }
+    // The x values of series 0's positions.
+    const TessaryDataSeries* positions = list.empty() ? nullptr : list[0].get();
+    for (size_t k = 0; !IsNull(positions) && k < positions->m_pData.size() && k < xs.size(); ++k) {
+        if (!IsValidDataValue(positions->m_pData[k].get()) || !std::isfinite(xs[k])) continue;
+        xLo = std::min(xLo, double(xs[k]));
+        xHi = std::max(xHi, double(xs[k]));
+    }
+    if (x) *x = ChartNiceAxisScale(xLo, xHi);
+    if (y) *y = ChartNiceAxisScale(yLo, yHi);
+}
+
 void ChartFrameView::drawScatterChart(graphics::Context* context, const Rect& /*rect*/, TessaryChartBase* chart) {
     auto* scatter = dynamic_cast<TessaryScatterChart*>(chart);
     if (!scatter || !context) return;
@@ -80,16 +109,14 @@ void ChartFrameView::drawScatterChart(graphics::Context* context, const Rect& /*
     drawGrid(context, area, axisType, chart);
     if (list.size() < 2) return;
     const int32_t nCat = GetCategoriesCount(chart);
-    const float minY = float(GetMinYValueShownInGrid(chart)), maxY = float(GetMaxYValueShownInGrid(chart));
-    const float maxX = float(GetMaxXValueShownInGrid(chart));
-    // A degenerate range gives no place to any mark.
-    if (maxX == 0 || maxY == minY) return;
+    ChartAxisScale xScale, yScale;
+    GetXYChartScales(chart, &xScale, &yScale);
     const XYPixelArea p = xyPixelArea(area);
     const float s = scaleFactor();
     const float L = 40 * s;
-    const std::vector<float> xs = xyPositionValues(chart);
-    const auto px = [&](size_t k) { return p.X + p.W * (k < xs.size() ? xs[k] : 0.0f) / maxX; };
-    const auto py = [&](double y) { return p.Y + p.H - p.H * (float(y) - minY) / (maxY - minY); };
+    const std::vector<float> xs = GetXYPositionValues(chart);
+    const auto px = [&](size_t k) { return float(p.X + p.W * xScale.fraction(k < xs.size() ? xs[k] : 0.0f)); };
+    const auto py = [&](double y) { return float(p.Y + p.H - p.H * yScale.fraction(y)); };
     const auto pointAt = [&](const TessaryDataSeries* series, size_t k) {
         const TessaryDataValue* value = series->GetValue(uint32_t(k));
         return ScatterPoint{px(k), py(IsValidDataValue(value) ? value->m_dYValue : 0)};
@@ -103,12 +130,13 @@ void ChartFrameView::drawScatterChart(graphics::Context* context, const Rect& /*
             if (!scatter->m_bSmoothLine) {
                 context->beginPath();
                 context->setLineWidth(3 * s);
-                const ScatterPoint start = pointAt(series, 0);
-                context->moveToPoint(start.x, start.y);
+                bool started = false;
                 for (size_t k = 0; k < series->m_pData.size(); ++k) {
                     if (!IsValidDataValue(series->m_pData[k].get())) continue;
                     const ScatterPoint q = pointAt(series, k);
-                    context->addLineToPoint(q.x, q.y);
+                    if (started) context->addLineToPoint(q.x, q.y);
+                    else context->moveToPoint(q.x, q.y);
+                    started = true;
                 }
                 context->strokePath();
                 continue;
@@ -156,8 +184,7 @@ void ChartFrameView::drawScatterChart(graphics::Context* context, const Rect& /*
         for (size_t k = 0; k < series->m_pData.size(); ++k) {
             const TessaryDataValue* value = series->m_pData[k].get();
             if (!IsValidDataValue(value)) continue;
-            const double y = double(p.Y + p.H) - double(p.H) * (value->m_dYValue - double(minY)) / double(maxY - minY);
-            DrawDiamondMarker(context, kXYGradientLocations, colour, px(k), float(y), 7 * s);
+            DrawDiamondMarker(context, kXYGradientLocations, colour, px(k), py(value->m_dYValue), 7 * s);
         }
     }
 }
@@ -235,38 +262,18 @@ void ChartFrameView::drawBubbleChart(graphics::Context* context, const Rect& /*r
     const Rect area = GetChartArea(context, chart);
     drawGrid(context, area, axisType, chart);
     const size_t nSeries = list.size();
-    float minX = float(GetMinXValueShownInGrid(chart)), maxX = float(GetMaxXValueShownInGrid(chart));
-    float minY = float(GetMinYValueShownInGrid(chart)), maxY = float(GetMaxYValueShownInGrid(chart));
-    const std::vector<float> xs = xyPositionValues(chart);
+    ChartAxisScale xScale, yScale;
+    GetXYChartScales(chart, &xScale, &yScale);
+    const std::vector<float> xs = GetXYPositionValues(chart);
     const auto xAt = [&xs](size_t k) { return k < xs.size() ? xs[k] : 0.0f; };
-    if (nSeries <= 2) {
-        minX = maxX = minY = maxY = 0;
-        const TessaryDataSeries* first = nSeries > 0 ? list[0].get() : nullptr;
-        for (size_t k = 0; !IsNull(first) && k < first->m_pData.size(); ++k) {
-            const TessaryDataValue* value = first->m_pData[k].get();
-            if (!IsValidDataValue(value)) continue;
-            minX = std::min(minX, xAt(k));
-            maxX = std::max(maxX, xAt(k));
-            minY = std::min(minY, float(value->m_dYValue));
-            maxY = std::max(maxY, float(value->m_dYValue));
-        }
-        const auto saturated = [](double v) { return float(std::clamp(v, -2147483648.0, 2147483647.0)); };
-        const int64_t incX = GetValueIncrementFromMaxValue(maxX);
-        maxX = incX == 0 ? 0 : saturated(double(incX * (TruncChartValue(std::ceil(maxX)) / incX + 1)));
-        const int64_t dec = GetValueDecrementFromMinValue(minY), inc = GetValueIncrementFromMaxValue(maxY);
-        const int64_t step = std::max(inc, -dec);
-        minY = dec == 0 ? 0 : saturated(double(-step * (TruncChartValue(std::floor(minY)) / -step + 1)));
-        const int64_t upStep = dec != 0 ? step : inc;
-        maxY = inc == 0 ? 0 : saturated(double(upStep * (TruncChartValue(std::ceil(maxY)) / upStep + 1)));
-    }
     if (nSeries < 2) return;
     const XYPixelArea p = xyPixelArea(area);
     float maxSize = 0;
     const TessaryDataSeries* sizes = list[1].get();
     for (size_t k = 0; !IsNull(sizes) && k < sizes->m_pData.size(); ++k)
         if (!IsNull(sizes->m_pData[k].get())) maxSize = std::max(maxSize, float(sizes->m_pData[k]->m_dYValue));
-    // A degenerate range, or sizes that are all 0, give no place or size to any bubble.
-    if (maxX == minX || maxY == minY || (nSeries == 2 && maxSize == 0)) return;
+    // Sizes that are all 0 give no size to any bubble.
+    if (nSeries == 2 && !(maxSize > 0)) return;
     const size_t drawn = nSeries == 2 ? 1 : nSeries;
     for (size_t sIndex = 0; sIndex < drawn; ++sIndex) {
         const TessaryDataSeries* series = list[sIndex].get();
@@ -275,14 +282,16 @@ void ChartFrameView::drawBubbleChart(graphics::Context* context, const Rect& /*r
         for (size_t k = 0; k < series->m_pData.size(); ++k) {
             const TessaryDataValue* value = series->m_pData[k].get();
             if (!IsValidDataValue(value)) continue;
-            const float cx = p.X + p.W * (xAt(k) - minX) / (maxX - minX);
-            const float cy = (p.Y + p.H) - p.H * (float(value->m_dYValue) - minY) / (maxY - minY);
-            float d = std::min(p.W, p.H);
+            const float cx = float(p.X + p.W * xScale.fraction(xAt(k)));
+            const float cy = float(p.Y + p.H - p.H * yScale.fraction(value->m_dYValue));
+            // The largest bubble a quarter of the plot's smaller side across; the others by area.
+            float d = std::min(p.W, p.H) / 4;
             if (nSeries == 2) {
                 const TessaryDataValue* size = IsNull(sizes) ? nullptr : sizes->GetValue(uint32_t(k));
-                d = d * (IsNull(size) ? 0.0f : float(size->m_dYValue)) / maxSize;
+                const float share = IsNull(size) ? 0.0f : float(size->m_dYValue) / maxSize;
+                d = share > 0 ? d * std::sqrt(share) : 0;
             }
-            const float radius = float((double(d) / 2) / double(maxX - minX));
+            const float radius = d / 2;
             if (!(radius > 0) || !std::isfinite(radius) || !std::isfinite(cx) || !std::isfinite(cy)) continue;
             context->saveGState();
             context->beginPath();

@@ -159,6 +159,11 @@ Ref<TessaryChartBase> chartForPlotArea(Object* owner, const DML_21_2_plotArea* p
         if (const DML_21_2_lineChart* flat = plot->m_pLineChart.get()) {
             if (flat->m_pMarker_Show) chart->m_bMarked = flat->m_pMarker_Show->m_bMarker_Show;
             if (flat->m_pSmooth) chart->m_bSmoothLine = flat->m_pSmooth->m_bSmooth;
+            // Writers smooth the series rather than the group (c:ser/c:smooth, on by default
+            // where openpyxl writes it).
+            const auto* firstSeries =
+                flat->m_pSers.empty() ? nullptr : dynamic_cast<const DML_21_2_ser_Line*>(flat->m_pSers[0].get());
+            if (firstSeries && firstSeries->m_pSmooth && firstSeries->m_pSmooth->m_bSmooth) chart->m_bSmoothLine = true;
         }
         *selected = const_cast<DML_21_2_line_chart_Base*>(line);
         return chart;
@@ -196,7 +201,9 @@ Ref<TessaryChartBase> chartForPlotArea(Object* owner, const DML_21_2_plotArea* p
     }
     if (const DML_21_2_scatterChart* scatter = plot->m_pScatterChart.get()) {
         const Ref<TessaryScatterChart> chart = make<TessaryScatterChart>(owner);
-        switch (scatter->m_pScatterStyle ? scatter->m_pScatterStyle->m_eScatterStyle : 0) {
+        // A scatter chart without its style (openpyxl writes none) is read as lines, as another
+        // program re-saving it writes it: drawn as none, it showed an empty plot.
+        switch (scatter->m_pScatterStyle ? scatter->m_pScatterStyle->m_eScatterStyle : 1) {
             case 1: chart->m_bLine = true; break;  // line
             case 2: chart->m_bLine = chart->m_bMarked = true; break;  // lineMarker
             case 3: chart->m_bLine = false, chart->m_bMarked = true; break;  // marker
@@ -365,6 +372,15 @@ namespace {
 // index, since series s is drawn in the colour of series s - 1 and the legend lists series 0 to
 // n - 2. A bubble chart of one series takes its sizes as a second series; of two, a third empty
 // slot keeps the second from being read as sizes (several series are drawn at one size).
+// A series' name: its reference's cached text, else the text it states itself (c:tx/c:v, as
+// openpyxl writes a literal title).
+Ref<String> chartSeriesName(const DML_21_2_ser_Base* ser) {
+    const DML_21_2_tx_Series* tx = ser ? ser->m_pTx_Series.get() : nullptr;
+    if (!tx) return nullptr;
+    if (tx->m_pStrRef) return tx->m_pStrRef->GetString();
+    return tx->m_pV_Numeric ? tx->m_pV_Numeric->m_psV : nullptr;
+}
+
 void readChartXYData(TessaryChartBase* chart, const DML_21_2_chart_Base* owner) {
     const bool scatter = cast<TessaryScatterChart>(chart) != nullptr;
     const DML_21_2_xVal* firstX = nullptr;
@@ -384,8 +400,7 @@ void readChartXYData(TessaryChartBase* chart, const DML_21_2_chart_Base* owner) 
             if (!firstSizes) firstSizes = bubble->m_pBubbleSize.get();
         }
         TessaryDataSeries* named = chart->GetOrCreateDataSeries(index);
-        if (ser->m_pTx_Series && ser->m_pTx_Series->m_pStrRef)
-            named->m_psLabel_ = ser->m_pTx_Series->m_pStrRef->GetString();
+        if (Ref<String> name = chartSeriesName(ser.get())) named->m_psLabel_ = std::move(name);
         TessaryDataSeries* values = scatter ? chart->GetOrCreateDataSeries(index + 1) : named;
         if (yVal && values) readChartValues(chart, values, yVal->m_pNumRef.get());
         if (!firstX) firstX = xVal;
@@ -457,8 +472,7 @@ void ReadChartData(TessaryChartBase* chart, DML_21_2_Base* chartTypeElement) {
         const uint32_t index = ser->m_pIdx ? ser->m_pIdx->m_uiIndex : 0;
         if (index >= kMaxChartSeriesIndex) continue;
         TessaryDataSeries* series = chart->GetOrCreateDataSeries(index);
-        if (ser->m_pTx_Series && ser->m_pTx_Series->m_pStrRef)
-            series->m_psLabel_ = ser->m_pTx_Series->m_pStrRef->GetString();
+        if (Ref<String> name = chartSeriesName(ser.get())) series->m_psLabel_ = std::move(name);
         readChartCategories(chart, ser->m_pCat.get());
         if (ser->m_pVal_Values) readChartValues(chart, series, ser->m_pVal_Values->m_pNumRef.get());
     }

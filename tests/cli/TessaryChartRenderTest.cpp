@@ -38,26 +38,22 @@ TEST(TessaryChartRender, InfoListsTheChartsInSheetOrder) {
 }
 
 // A chart part in the default namespace (as openpyxl writes them) is found as the same chart with
-// the "c:" prefix LibreOffice writes when it saves that workbook again: the same kinds, series and
-// frames in the same order (openpyxl writes no caches, so its categories are not counted here).
+// the "c:" prefix LibreOffice writes when it saves that workbook again: the same kinds, series,
+// categories (openpyxl writes no caches: they come from the cells) and frames in the same order.
 TEST(TessaryChartRender, ChartsInTheDefaultNamespaceAreFound) {
     const auto charts = [](const std::string& fixture) {
         const TessaryRun run = RunTessary({"info", tsr::testing::FixturePath("ooxml/charts/" + fixture)});
         EXPECT_EQ(run.status, 0) << run.err;
         std::vector<std::string> lines;
-        for (const std::string& line : tsr::testing::OutputLines(run.out)) {
-            if (line.rfind("  ", 0) != 0 || line.find(" chart") == std::string::npos) continue;
-            const size_t categories = line.find(" categories, ");
-            const size_t counted = line.rfind(", ", categories);
-            lines.push_back(line.substr(0, counted) + line.substr(categories + 11));
-        }
+        for (const std::string& line : tsr::testing::OutputLines(run.out))
+            if (line.rfind("  ", 0) == 0 && line.find(" chart") != std::string::npos) lines.push_back(line);
         return lines;
     };
     const std::vector<std::string> openpyxl = charts("openpyxl_charts.xlsx");
     ASSERT_EQ(openpyxl.size(), 8u);
     EXPECT_EQ(openpyxl, charts("lo_charts.xlsx"));
     // The fifth is the doughnut openpyxl wrote, named as one.
-    EXPECT_EQ(openpyxl[4].rfind("  5. Data: doughnut chart, 2 series", 0), 0u) << openpyxl[4];
+    EXPECT_EQ(openpyxl[4].rfind("  5. Data: doughnut chart, 2 series, 4 categories", 0), 0u) << openpyxl[4];
 }
 
 // A drawing named by a target outside the package (above its root, a URI, an external

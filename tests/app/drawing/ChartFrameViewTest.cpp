@@ -561,20 +561,22 @@ std::vector<std::pair<Point, Point>> strokedSegments(graphics::Context* context,
 }
 
 TEST(ChartFrameViewGrid, ScatterRadarAndSurface) {
-    // Scatter: x from 0 to 8 in a 300-point area: ten vertical lines 33.3 apart, labels 0 to 9.
+    // Scatter: x values up to 7 in a 300-point area: an axis of 0 to 8 in steps of 1, its nine
+    // lines 300 / 8 apart and labelled at them, the values at the same places.
     Ref<TessaryScatterChart> scatter = makeChart<TessaryScatterChart>({"1.5", "2", "7"}, {{1, 2, 3}});
     GridRun run = drawGridOf(scatter.get());
     EXPECT_TRUE(run.lines.empty());
     int vertical = 0;
     for (const auto& [a, b] : strokedSegments(run.context.get(), 300))
         if (a.x == b.x) {
-            EXPECT_NEAR(a.x, 10 - 0.5 + vertical * 300.0 / 9, 1e-3);
+            EXPECT_NEAR(a.x, 10 - 0.5 + vertical * 300.0 / 8, 1e-3);
             ++vertical;
         }
-    EXPECT_EQ(vertical, 10);
+    EXPECT_EQ(vertical, 9);
     const std::vector<std::string> texts = glyphTexts(run.context.get());
-    EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 10),
-              (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}));
+    ASSERT_GE(texts.size(), 9u);
+    EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 9),
+              (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8"}));
 
     // Radar: rings of three segments each (0 to 30 in four steps: five rings), a label per spoke.
     Ref<TessaryRadarChart> radar = makeChart<TessaryRadarChart>({"A", "B", "C"}, {{10, 20, 30}});

@@ -78,6 +78,8 @@ std::vector<ChartPolygon> lineTestRecords(TessaryChartBase* chart, bool grid = f
     return faces;
 }
 
+Rect chartAreaOf(LineTestRun& run, TessaryChartBase* chart) { return run.view->GetChartArea(run.context.get(), chart); }
+
 size_t countOperations(const std::vector<RecordedOperation>& ops, RecordedOperation::Kind kind) {
     size_t n = 0;
     for (const RecordedOperation& op : ops) n += op.kind == kind;
@@ -108,6 +110,12 @@ std::vector<RecordedOperation> gradientsOf(const std::vector<RecordedOperation>&
 
 TEST(ChartLegend, EntriesPerKind) {
     const std::vector<LineTestValues> four = {{1, 2}, {3, 4}, {5, 6}, {7, 8}};
+    const auto stackedBars = [&four](bool vertical) {
+        Ref<TessaryBarChart> chart = makeLineTestChart<TessaryBarChart>({"x", "y"}, four);
+        chart->m_bVertical = vertical;
+        chart->m_bStacked = vertical;
+        return chart;
+    };
     struct Case {
         const char* what;
         Ref<TessaryChartBase> chart;
@@ -122,6 +130,11 @@ TEST(ChartLegend, EntriesPerKind) {
          {"A", "B", "C"}},
         {"stock lists its series", makeLineTestChart<TessaryStockChart>({"x", "y"}, four), {"A", "B", "C", "D"}},
         {"scatter of one lists none", makeLineTestChart<TessaryScatterChart>({"1", "2"}, {{1, 2}}), {}},
+        {"clustered columns list their series in order",
+         makeLineTestChart<TessaryBarChart>({"x", "y"}, four),
+         {"A", "B", "C", "D"}},
+        {"stacked columns list the top series first", stackedBars(true), {"D", "C", "B", "A"}},
+        {"horizontal bars list the top bar first", stackedBars(false), {"D", "C", "B", "A"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -130,11 +143,12 @@ TEST(ChartLegend, EntriesPerKind) {
         for (const Ref<LegendMarker>& m : markers) labels.push_back(m->m_psLabel ? m->m_psLabel->toUTF8() : "");
         EXPECT_EQ(labels, c.labels);
         if (dynamic_cast<TessaryStockChart*>(c.chart.get())) {
-            for (const Ref<LegendMarker>& m : markers) EXPECT_EQ(m->m_color, 0xFFFFFF00u);
+            for (const Ref<LegendMarker>& m : markers) EXPECT_EQ(m->m_color, 0x000000FFu);
         } else if (dynamic_cast<TessaryPieChart*>(c.chart.get())) {
             EXPECT_EQ(markers[1]->m_color, c.chart->GetCategory(1)->m_color_);
         } else if (!markers.empty()) {
-            EXPECT_EQ(markers[0]->m_color, c.chart->GetSeries(0)->m_color_);
+            const bool reversed = c.labels.front() == "D";
+            EXPECT_EQ(markers[0]->m_color, c.chart->GetSeries(reversed ? 3 : 0)->m_color_);
         }
     }
 }
@@ -153,6 +167,13 @@ TEST(ChartLegend, SizesAndRows) {
     const Size stockSize = run.view->GetLegendSize(nullptr, stock.get());
     EXPECT_FLOAT_EQ(stockSize.height, 150);  // five texts whatever the series
     EXPECT_FLOAT_EQ(stockSize.width, std::max(volume + 40, close + 30));
+
+    // A scatter chart's legend has a row for each series it lists, as wide as the widest.
+    Ref<TessaryScatterChart> scatter = makeLineTestChart<TessaryScatterChart>({"1", "2"}, {{1, 2}, {3, 4}, {5, 6}});
+    scatter->GetSeries(1)->SetLabel(String::createFromUTF8("Longer").get());
+    const Size scatterSize = run.view->GetLegendSize(nullptr, scatter.get());
+    EXPECT_FLOAT_EQ(scatterSize.width, widest + 40);
+    EXPECT_FLOAT_EQ(scatterSize.height, 60);
 
     line->m_bShowLegend = false;
     EXPECT_EQ(run.view->GetLegendSize(nullptr, line.get()).width, 0);
@@ -235,11 +256,49 @@ TEST(ChartTitle, SizeAndPlace) {
     EXPECT_NEAR(placed->glyphs.positions[0].x, 100 + (200 - title.width) / 2, 0.5);
 }
 
+// The plot starts below its title, whichever kind it is, and keeps its bottom.
+TEST(ChartTitle, ThePlotLeavesTheTitleItsRoom) {
+    const std::vector<LineTestValues> values = {{10, 20, 30}, {5, 15, 25}};
+    const std::vector<Ref<TessaryChartBase>> charts = {
+        makeLineTestChart<TessaryLineChart>({"a", "b", "c"}, values),
+        makeLineTestChart<TessaryBarChart>({"a", "b", "c"}, values),
+        makeLineTestChart<TessaryScatterChart>({"1", "2", "3"}, values),
+        makeLineTestChart<TessaryRadarChart>({"a", "b", "c"}, values),
+    };
+    for (const Ref<TessaryChartBase>& chart : charts) {
+        LineTestRun run = lineTestView(chart.get());
+        const Rect untitled = chartAreaOf(run, chart.get());
+        chart->m_psTitle = String::createFromUTF8("A title of some length");
+        const Rect titled = chartAreaOf(run, chart.get());
+        const Size title = run.view->GetTitleSize(run.context.get(), run.view->GetRectInner(), chart.get());
+        EXPECT_GE(titled.origin.y, run.view->GetRectInner().origin.y + title.height);
+        EXPECT_NEAR(titled.origin.y + titled.size.height, untitled.origin.y + untitled.size.height, 1e-3);
+    }
+}
+
+// The category labels under the plot stay inside the frame, for areas (whose labels stand on
+// the category lines) as for lines, and the value labels right of its left edge (within the
+// point the grid loses to whole points).
+TEST(ChartTitle, AxisLabelsStayInsideTheFrame) {
+    for (const bool area : {false, true}) {
+        Ref<TessaryLineChart> chart = makeLineTestChart<TessaryLineChart>({"North", "South", "East"}, {{10, 60, 30}});
+        chart->m_bArea = area;
+        LineTestRun run = lineTestView(chart.get());
+        const Rect plot = chartAreaOf(run, chart.get());
+        const Rect inner = run.view->GetRectInner();
+        const float labelHeight = run.view->SizeOfChartText(u"North").height;
+        EXPECT_LE(plot.origin.y + plot.size.height + labelHeight, inner.origin.y + inner.size.height + 1e-3) << area;
+        const float widest = run.view->SizeOfChartText(u"60").width;
+        EXPECT_GE(plot.origin.x - widest - 5 - 0.007f * plot.size.width, inner.origin.x - 1) << area;
+    }
+}
+
 // --- lines, areas and markers -------------------------------------------------------------------
 
 TEST(ChartLines, RibbonsCapsAndDepthSlots) {
     Ref<TessaryLineChart> chart =
         makeLineTestChart<TessaryLineChart>({"a", "b", "c", "d"}, {{10, 10, 10, 10}, {20, 20, 20, 20}});
+    chart->m_b3D = true;
     const std::vector<ChartPolygon> faces = lineTestRecords(chart.get());
     // Per series: the first segment 5 records, the middle one 4, the last 5.
     ASSERT_EQ(faces.size(), 28u);
@@ -266,6 +325,7 @@ TEST(ChartLines, StackedSeriesShareTheSums) {
     for (bool stacked : {false, true}) {
         Ref<TessaryLineChart> chart = makeLineTestChart<TessaryLineChart>({"a", "b"}, {{10, 10}, {20, 20}});
         chart->m_bStacked = stacked;
+        chart->m_b3D = true;
         const std::vector<ChartPolygon> faces = lineTestRecords(chart.get());
         ASSERT_EQ(faces.size(), 12u);
         const float axis = stacked ? 40 : 30;  // 30 stacked passes 30: the bound goes beyond
@@ -302,6 +362,91 @@ TEST(ChartLines, MarkersFollowTheFirstSeriesAndTheFlatKind) {
     EXPECT_TRUE(lineTestRecords(single.get()).empty());
     LineTestRun run = drawLineTestChart(single.get());
     EXPECT_EQ(gradientsOf(run.operations()).size(), 2u);  // the marker and the legend swatch
+}
+
+// The strokes of a flat line chart's series, 2.5 wide.
+std::vector<RecordedOperation> flatLineStrokes(const std::vector<RecordedOperation>& ops) {
+    std::vector<RecordedOperation> strokes;
+    for (const RecordedOperation& op : ops)
+        if (op.kind == RecordedOperation::Kind::Stroke && op.line.width == 2.5f) strokes.push_back(op);
+    return strokes;
+}
+
+TEST(ChartLines, AFlatSeriesIsOnePathThroughItsValues) {
+    // Series B has no value at c: the path moves on to d.
+    Ref<TessaryLineChart> chart =
+        makeLineTestChart<TessaryLineChart>({"a", "b", "c", "d"}, {{10, 20, 30, 10}, {5, 15, std::nullopt, 25}});
+    chart->m_bShowLegend = false;
+    LineTestRun run = drawLineTestChart(chart.get());
+    EXPECT_TRUE(lineTestRecords(chart.get()).empty());
+    const std::vector<RecordedOperation> strokes = flatLineStrokes(run.operations());
+    ASSERT_EQ(strokes.size(), 2u);
+    EXPECT_EQ(strokes[0].color, CGColorFromRGBA(chart->GetSeries(0)->m_color_));
+    EXPECT_EQ(strokes[1].color, CGColorFromRGBA(chart->GetSeries(1)->m_color_));
+    using Kind = graphics::PathElement::Kind;
+    const auto kinds = [](const RecordedOperation& op) {
+        std::vector<Kind> result;
+        for (const graphics::PathElement& e : op.path.elements()) result.push_back(e.kind);
+        return result;
+    };
+    EXPECT_EQ(kinds(strokes[0]), (std::vector<Kind>{Kind::MoveTo, Kind::LineTo, Kind::LineTo, Kind::LineTo}));
+    EXPECT_EQ(kinds(strokes[1]), (std::vector<Kind>{Kind::MoveTo, Kind::LineTo, Kind::MoveTo}));
+    // At the category centres and at the values on the axis the grid labels (0 to 40); the grid
+    // goes through the flat camera, whose perspective moves it by less than a tenth of a point.
+    const Rect area = chartAreaOf(run, chart.get());
+    const double values[] = {10, 20, 30, 10};
+    for (size_t i = 0; i < 4; ++i) {
+        const Point p = strokes[0].path.elements()[i].p[0];
+        EXPECT_NEAR(p.x, area.origin.x + area.size.width * (double(i) + 0.5) / 4, 0.1) << i;
+        EXPECT_NEAR(300 - p.y, area.origin.y + area.size.height * (1 - values[i] / 40), 0.1) << i;
+    }
+}
+
+TEST(ChartLines, ManyPointsDrawWhatThePixelsShow) {
+    // 60,000 values (the model holds 65,535 a series) across a plot a few hundred points wide.
+    std::vector<LineTestValues> series(1);
+    std::vector<std::string> labels;
+    for (int i = 0; i < 60000; ++i) {
+        series[0].push_back(double((i * 7919) % 97));
+        labels.push_back("C" + std::to_string(i));
+    }
+    series[0][30000] = 250;  // one spike, the highest value
+    Ref<TessaryLineChart> chart = makeLineTestChart<TessaryLineChart>(labels, series);
+    chart->m_bShowLegend = false;
+    LineTestRun run = drawLineTestChart(chart.get());
+    const std::vector<RecordedOperation> ops = run.operations();
+    // Stroked in pieces of 64 segments, each going on from the last one's end.
+    const std::vector<RecordedOperation> strokes = flatLineStrokes(ops);
+    ASSERT_FALSE(strokes.empty());
+    std::vector<graphics::PathElement> elements;
+    for (size_t k = 0; k < strokes.size(); ++k) {
+        const auto& piece = strokes[k].path.elements();
+        EXPECT_LE(piece.size(), 65u);
+        if (k > 0) EXPECT_EQ(piece.front().p[0].x, elements.back().p[0].x);
+        elements.insert(elements.end(), piece.begin() + (k > 0 ? 1 : 0), piece.end());
+    }
+    const Rect area = chartAreaOf(run, chart.get());
+    EXPECT_LE(elements.size(), 4 * size_t(area.size.width + 2));
+    // The line still reaches the lowest value and the spike.
+    float top = INFINITY, bottom = -INFINITY;
+    for (const graphics::PathElement& e : elements) {
+        top = std::min(top, 300 - e.p[0].y);
+        bottom = std::max(bottom, 300 - e.p[0].y);
+    }
+    EXPECT_NEAR(top, area.origin.y + area.size.height * (1 - 250.0 / 300), 0.2);
+    EXPECT_NEAR(bottom, area.origin.y + area.size.height, 0.2);
+    // Markers and labels are thinned alike: far fewer than the values, labels apart.
+    size_t diamonds = 0;
+    for (const RecordedOperation& op : ops)
+        if (op.kind == RecordedOperation::Kind::Stroke && op.line.width == 3) ++diamonds;
+    EXPECT_LE(diamonds, 4 * size_t(area.size.width + 2));
+    std::vector<const RecordedOperation*> categoryLabels;
+    for (const RecordedOperation& op : ops)
+        if (op.kind == RecordedOperation::Kind::Glyphs && utf::encodeUTF8(op.glyphs.text).rfind("C", 0) == 0)
+            categoryLabels.push_back(&op);
+    ASSERT_GT(categoryLabels.size(), 2u);
+    EXPECT_LT(categoryLabels.size(), 100u);
+    EXPECT_EQ(utf::encodeUTF8(categoryLabels[0]->glyphs.text), "C0");
 }
 
 TEST(ChartLines, DiamondLimits) {
@@ -389,8 +534,6 @@ std::vector<RecordedOperation> strokesOf(const std::vector<RecordedOperation>& o
     return result;
 }
 
-Rect chartAreaOf(LineTestRun& run, TessaryChartBase* chart) { return run.view->GetChartArea(run.context.get(), chart); }
-
 TEST(ChartScatter, SeriesZeroGivesXAndColours) {
     Ref<TessaryScatterChart> one = makeLineTestChart<TessaryScatterChart>({"2", "4"}, {{1, 2}});
     one->m_bLine = true;
@@ -405,17 +548,17 @@ TEST(ChartScatter, SeriesZeroGivesXAndColours) {
     const std::vector<RecordedOperation> lines = strokesOf(run.operations(), 3);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].color, CGColorFromRGBA(chart->GetSeries(0)->m_color_));
-    // x from the labels on an axis to 9 (8 passes to 9); the value axis counts series 0's values
-    // too, so y also runs to 9.
+    // x from the labels on an axis to 9 (8 passes to 9); y over series 1's values only (series 0
+    // holds the x values) on an axis to 6, both the grid's own scales.
     const Rect area = chartAreaOf(run, chart.get());
     const float X = std::trunc(area.origin.x), W = std::trunc(area.size.width);
     const float Y = std::trunc(area.origin.y), H = std::trunc(area.size.height);
     const std::vector<graphics::PathElement>& path = lines[0].path.elements();
-    ASSERT_EQ(path.size(), 4u);  // the first point twice
-    const float expectedX[] = {2, 2, 4, 8}, expectedY[] = {1, 1, 5, 3};
-    for (size_t i = 0; i < 4; ++i) {
+    ASSERT_EQ(path.size(), 3u);
+    const float expectedX[] = {2, 4, 8}, expectedY[] = {1, 5, 3};
+    for (size_t i = 0; i < 3; ++i) {
         EXPECT_NEAR(path[i].p[0].x, X + W * expectedX[i] / 9, 0.01) << i;
-        EXPECT_NEAR(300 - path[i].p[0].y, Y + H - H * expectedY[i] / 9, 0.01) << i;
+        EXPECT_NEAR(300 - path[i].p[0].y, Y + H - H * expectedY[i] / 6, 0.01) << i;
     }
 }
 
@@ -430,8 +573,8 @@ TEST(ChartScatter, PositionsWithoutNumbersAndSmoothHandles) {
     ASSERT_EQ(segments.size(), 3u);  // one path per segment
     const Rect area = chartAreaOf(run, chart.get());
     const float X = std::trunc(area.origin.x), W = std::trunc(area.size.width);
-    // Positions 1 to 4 on an axis to 5 (no numeric labels).
-    EXPECT_NEAR(segments[0].path.elements()[0].p[0].x, X + W * 1 / 5, 0.01);
+    // Positions 1 to 4 (no numeric labels) on an axis to 4.5 in steps of 0.5.
+    EXPECT_NEAR(segments[0].path.elements()[0].p[0].x, X + W * 1 / 4.5, 0.01);
     // The second segment leaves P(1) along the mean angle of its steps (a peak: level), 40 long.
     const auto& curve = segments[1].path.elements()[1];
     ASSERT_EQ(curve.kind, graphics::PathElement::Kind::CurveTo);
@@ -489,11 +632,12 @@ TEST(ChartBubble, SizesAndRanges) {
         const std::vector<RecordedOperation> discs = gradientsOf(run.operations());
         ASSERT_EQ(discs.size(), c.bubbles);
         if (c.series.size() != 2 || c.bubbles == 0) continue;
-        // The largest size gets the diameter min(W, H) / (maxX - minX): x from 0 to 4 here.
+        // The largest size gets a quarter of the plot's smaller side across, the others their
+        // share of its area; each sits at its x on the grid's axis (0 to 3.5 for x up to 3).
         const Rect area = chartAreaOf(run, chart.get());
         const float d = std::min(std::trunc(area.size.width), std::trunc(area.size.height)) / 4;
         EXPECT_NEAR(discs[1].end.y - discs[1].start.y, d, 0.01);
-        EXPECT_NEAR(discs[0].end.y - discs[0].start.y, d / 2, 0.01);
+        EXPECT_NEAR(discs[0].end.y - discs[0].start.y, d * std::sqrt(0.5f), 0.01);
     }
 }
 

@@ -1,0 +1,480 @@
+#include "engine/formats/xlsx/XLSXWorkbookCharts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+
+#include "engine/containers/XMLDocument.h"
+#include "engine/containers/XMLTag.h"
+#include "engine/formats/xlsx/XLSXDocument.h"
+#include "engine/formats/xlsx/XLSXReaderWriter_EntryPoints.h"
+#include "engine/ooxml/OpenXMLPackagePaths.h"
+#include "engine/ooxml/OpenXMLReaderWriter_Charts.h"
+#include "engine/ooxml/OpenXMLSetupShapeHelper.h"
+#include "engine/ooxml/Relationships.h"
+#include "engine/ooxml/charts/DML_Charts.h"
+#include "engine/spreadsheet/Workbook.h"
+#include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/cells/Cell.h"
+
+namespace tsr::XLSXWorkbookCharts {
+
+namespace {
+
+constexpr double kWorkbookChartEMUPerInch = 914400;
+// Where a cell anchor has no extent of its own, its cells are measured at the sheet defaults:
+// columns of 64 pixels and rows of 20 at 96 dpi.
+constexpr double kDefaultColumnInches = 64.0 / 96;
+constexpr double kDefaultRowInches = 20.0 / 96;
+
+std::u16string_view chartLookupLocalName(const XMLTag* tag) {
+    const std::u16string_view name = tag->NameView();
+    const size_t colon = name.find(u':');
+    return colon == std::u16string_view::npos ? name : name.substr(colon + 1);
+}
+
+XMLTag* chartLookupChild(const XMLTag* tag, std::u16string_view local) {
+    if (!tag) return nullptr;
+    for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i)
+        if (XMLTag* child = tag->GetSubTag(i); child && chartLookupLocalName(child) == local) return child;
+    return nullptr;
+}
+
+Ref<String> relationshipIdOf(const XMLTag* tag) {
+    static const Ref<String> prefix = String::literal(u"r");
+    static const Ref<String> id = String::literal(u"id");
+    return tag ? tag->GetUnquotedAttributeValueEx(prefix.get(), id.get()) : nullptr;
+}
+
+double numberAttribute(const XMLTag* tag, const char16_t* name) {
+    if (!tag) return 0;
+    const Ref<String> value = tag->GetUnquotedAttributeValue(String::create(std::u16string_view(name)).get());
+    if (!value) return 0;
+    const std::string text = value->toUTF8();
+    char* end = nullptr;
+    const double number = std::strtod(text.c_str(), &end);
+    return end == text.c_str() || !std::isfinite(number) ? 0 : number;
+}
+
+double childNumber(const XMLTag* tag, std::u16string_view local) {
+    const XMLTag* child = chartLookupChild(tag, local);
+    if (!child) return 0;
+    const std::string text = std::string(child->CTextView().begin(), child->CTextView().end());
+    const double number = std::strtod(text.c_str(), nullptr);
+    return std::isfinite(number) ? number : 0;
+}
+
+Ref<String> folderOf(const String* path) {
+    const std::u16string_view text = path->view();
+    const size_t slash = text.rfind(u'/');
+    return String::create(slash == std::u16string_view::npos ? std::u16string_view() : text.substr(0, slash));
+}
+
+// The part a relationship of the package names, through the engine's resolver, which refuses
+// targets outside the package (a URI, a path above its root) and external relationships; null for
+// those.
+Ref<String> internalTargetPart(const Relationships* relationships, const String* id, const String* folder) {
+    const Relationship* relationship = relationships && id ? relationships->FindRelationshipForID(id) : nullptr;
+    if (!relationship || relationship->IsExternal() || !relationship->m_psTarget) return nullptr;
+    return OpenXMLPackagePaths::ResolvePartName(folder, relationship->m_psTarget.get());
+}
+
+Ref<String> relsPartOf(const String* part) {
+    const std::u16string_view text = part->view();
+    const size_t slash = text.rfind(u'/');
+    const std::u16string_view folder = slash == std::u16string_view::npos ? u"" : text.substr(0, slash);
+    const std::u16string_view name = slash == std::u16string_view::npos ? text : text.substr(slash + 1);
+    return String::create(std::u16string(folder) + u"/_rels/" + std::u16string(name) + u".rels");
+}
+
+// The drawing reader's questions answered for one drawing part of a sheet.
+class SheetDrawingHook : public OpenXMLSetupShapeHelper {
+public:
+    SheetDrawingHook(XLSXDocument* package, Ref<Relationships> relationships, Ref<String> folder, XMLDocument* theme)
+        : m_pPackage(package),
+          m_pDrawingRelationships(std::move(relationships)),
+          m_psFolder(std::move(folder)),
+          m_pTheme(theme) {}
+    OpenXMLDocument* GetOpenXMLDocument() override { return m_pPackage; }
+    Ref<Relationships> GetRelationships() override { return m_pDrawingRelationships; }
+    Ref<String> GetContainerStartPath() override { return m_psFolder; }
+    // The series take their colours from the theme's accents.
+    XMLDocument* GetThemeXMLDocument() override { return m_pTheme.get(); }
+
+private:
+    XLSXDocument* m_pPackage;
+    Ref<Relationships> m_pDrawingRelationships;
+    Ref<String> m_psFolder;
+    Ref<XMLDocument> m_pTheme;
+};
+
+// The workbook's theme part, through its relationship.
+Ref<XMLDocument> workbookTheme(XLSXDocument* package, Relationships* workbookRels, const String* workbookFolder) {
+    static const Ref<String> themeType =
+        String::literal(u"http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme");
+    const String* target = workbookRels ? workbookRels->GetTargetForType(themeType.get()) : nullptr;
+    const Ref<String> part = target ? OpenXMLPackagePaths::ResolvePartName(workbookFolder, target) : nullptr;
+    return part ? package->GetXMLDocumentFromZippedFile(part.get()) : nullptr;
+}
+
+// The frame's size: its own extent when it has one, else its anchor's.
+void sizeFromAnchor(const XMLTag* anchor, const XMLTag* frame, WorkbookChart& entry) {
+    const XMLTag* xfrm = chartLookupChild(frame, u"xfrm");
+    const XMLTag* ext = chartLookupChild(xfrm, u"ext");
+    double cx = numberAttribute(ext, u"cx"), cy = numberAttribute(ext, u"cy");
+    if (!(cx > 0 && cy > 0)) {
+        const XMLTag* anchorExt = chartLookupChild(anchor, u"ext");
+        cx = numberAttribute(anchorExt, u"cx");
+        cy = numberAttribute(anchorExt, u"cy");
+    }
+    if (cx > 0 && cy > 0) {
+        entry.widthInches = cx / kWorkbookChartEMUPerInch;
+        entry.heightInches = cy / kWorkbookChartEMUPerInch;
+        return;
+    }
+    const XMLTag* from = chartLookupChild(anchor, u"from");
+    const XMLTag* to = chartLookupChild(anchor, u"to");
+    if (!from || !to) return;
+    const double width = (childNumber(to, u"col") - childNumber(from, u"col")) * kDefaultColumnInches +
+                         (childNumber(to, u"colOff") - childNumber(from, u"colOff")) / kWorkbookChartEMUPerInch;
+    const double height = (childNumber(to, u"row") - childNumber(from, u"row")) * kDefaultRowInches +
+                          (childNumber(to, u"rowOff") - childNumber(from, u"rowOff")) / kWorkbookChartEMUPerInch;
+    if (width > 0 && height > 0) {
+        entry.widthInches = width;
+        entry.heightInches = height;
+    }
+}
+
+// The workbook's cells, read into the model the first time a chart names cells it keeps no values
+// of: most writers cache them, and reading every sheet would cost more than the charts.
+class ReferencedCells {
+public:
+    explicit ReferencedCells(const Data* data) : m_pData(data) {}
+
+    std::vector<CellPoint> pointsOf(std::u16string_view formula) {
+        std::vector<CellPoint> points;
+        std::vector<CellArea> areas;
+        if (!ParseCellReference(formula, areas)) return points;
+        const Workbook* book = workbook();
+        if (!book) return points;
+        for (const CellArea& area : areas) {
+            Worksheet* sheet = book->FindWorksheetByName(String::create(area.sheet).get());
+            if (!sheet) return {};
+            // Cells past the sheet's last row are empty: a whole column stops there, its other
+            // slots counted, not read one by one.
+            const uint32_t rows = sheet->GetRowExtent();
+            const uint64_t width = uint64_t(area.lastColumn) - area.firstColumn + 1;
+            for (uint32_t row = area.firstRow; row <= area.lastRow && row < rows; ++row)
+                for (uint32_t column = area.firstColumn; column <= area.lastColumn; ++column) {
+                    if (points.size() >= OpenXMLReaderWriter::kMaxChartPointIndex) return points;
+                    points.push_back(pointAt(sheet, column, row));
+                }
+            const uint64_t readRows = area.firstRow < rows ? std::min(area.lastRow + 1, rows) - area.firstRow : 0;
+            const uint64_t empty = (uint64_t(area.lastRow) - area.firstRow + 1 - readRows) * width;
+            points.resize(size_t(std::min<uint64_t>(points.size() + empty, OpenXMLReaderWriter::kMaxChartPointIndex)));
+        }
+        return points;
+    }
+
+private:
+    const Workbook* workbook() {
+        if (!m_bRead) {
+            m_bRead = true;
+            m_pWorkbook = XLSXReaderWriter::WorkbookFromUnencryptedXLSXData(m_pData, nullptr, nullptr);
+        }
+        return m_pWorkbook.get();
+    }
+
+    static CellPoint pointAt(Worksheet* sheet, uint32_t column, uint32_t row) {
+        CellPoint point;
+        const Ref<Cell> cell = sheet->GetCell(column, row);
+        if (!cell || cell->IsBlank()) return point;
+        const int32_t type = cell->GetBaseType(nullptr, nullptr);
+        if (type == CellTypeNumber || type == CellTypeDateTime || type == CellTypeLogical) {
+            const double value = cell->GetNumberValue(nullptr, row, column, false, nullptr);
+            if (!std::isfinite(value)) return point;
+            point.present = point.number = true;
+            point.value = value;
+            return point;
+        }
+        if (type == CellTypeError) return point;
+        point.text = sheet->GetCellValue(column, row);
+        point.present = point.text && point.text->length() > 0;
+        return point;
+    }
+
+    const Data* m_pData;
+    bool m_bRead = false;
+    Ref<Workbook> m_pWorkbook;
+};
+
+// A cache element in the reference's own namespace prefix, as its writer would have put it.
+Ref<String> siblingName(const XMLTag* tag, std::u16string_view local) {
+    const std::u16string_view name = tag->NameView();
+    const size_t colon = name.find(u':');
+    std::u16string full(colon == std::u16string_view::npos ? std::u16string_view() : name.substr(0, colon + 1));
+    full += local;
+    return String::create(full);
+}
+
+// The chart reader reads a value's text where the tree's slices point, so the cache's texts are
+// laid end to end in one buffer that every value tag holds.
+void addCache(XMLTag* reference, bool numbers, const std::vector<CellPoint>& points) {
+    std::u16string units;
+    std::vector<std::pair<uint32_t, uint32_t>> slices;
+    for (const CellPoint& point : points) {
+        if (!point.present || point.number != numbers) {
+            slices.emplace_back(0, UINT32_MAX);
+            continue;
+        }
+        const size_t start = units.size();
+        if (numbers) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.17g", point.value);
+            for (const char* c = text; *c; ++c) units += char16_t(*c);
+        } else {
+            units += point.text->view();
+        }
+        slices.emplace_back(uint32_t(start), uint32_t(units.size() - start));
+    }
+    const Ref<XMLTextBuffer> buffer = make<XMLTextBuffer>(String::create(std::move(units)));
+    XMLTag* cache = reference->CreateSubTag(siblingName(reference, numbers ? u"numCache" : u"strCache").get(), false);
+    static const Ref<String> valName = String::literal(u"val");
+    static const Ref<String> idxName = String::literal(u"idx");
+    XMLTag* count = cache->CreateSubTag(siblingName(reference, u"ptCount").get(), false);
+    count->AddAttribute(valName.get(), String::fromUTF8(std::to_string(points.size())).get());
+    const Ref<String> ptName = siblingName(reference, u"pt");
+    const Ref<String> vName = siblingName(reference, u"v");
+    for (size_t i = 0; i < slices.size(); ++i) {
+        if (slices[i].second == UINT32_MAX) continue;
+        XMLTag* pt = cache->CreateSubTag(ptName.get(), false);
+        pt->AddAttribute(idxName.get(), String::fromUTF8(std::to_string(i)).get());
+        XMLTag* v = pt->CreateSubTag(vName.get(), false);
+        v->SetTextBuffer(buffer.get());
+        v->SetCText(buffer->m_szUnits, slices[i].first, slices[i].second);
+    }
+}
+
+bool anyText(const std::vector<CellPoint>& points) {
+    for (const CellPoint& point : points)
+        if (point.present && !point.number) return true;
+    return false;
+}
+
+// The chart part of one graphic frame's c:chart, its caches filled from the cells it names where
+// it keeps none, read into a chart object.
+Ref<TessaryChartBase> readFrameChart(XLSXDocument* package, XMLTag* frame, XMLTag* chartTag, SheetDrawingHook* hook,
+                                     ReferencedCells& cells) {
+    const Ref<Relationships> relationships = hook->GetRelationships();
+    const Ref<String> part =
+        internalTargetPart(relationships.get(), relationshipIdOf(chartTag).get(), hook->GetContainerStartPath().get());
+    const Ref<XMLDocument> document = part ? package->GetXMLDocumentFromZippedFile(part.get()) : nullptr;
+    XMLTag* root = document ? document->GetRootTag() : nullptr;
+    if (!root) return nullptr;
+    FillReferenceCaches(root, [&cells](std::u16string_view formula) { return cells.pointsOf(formula); });
+    const Ref<DML_21_2_chartSpace> chartSpace = DML_21_2_chartSpace::ParseChartSpace(root, nullptr);
+    Ref<TessaryChartBase> chart =
+        OpenXMLReaderWriter::ChartFromChartSpace(nullptr, chartSpace.get(), nullptr, nullptr, hook);
+    if (chart) chart->m_pXMLShapeTag = frame;
+    return chart;
+}
+
+void readDrawingCharts(XLSXDocument* package, const String* drawingPart, const std::string& sheetName,
+                       XMLDocument* theme, ReferencedCells& cells, std::vector<WorkbookChart>& charts) {
+    const Ref<XMLDocument> drawing = package->GetXMLDocumentFromZippedFile(drawingPart);
+    XMLTag* root = drawing ? drawing->GetRootTag() : nullptr;
+    if (!root) return;
+    Ref<Relationships> relationships =
+        package->RelationshipsFromXML(package->GetXMLDocumentFromZippedFile(relsPartOf(drawingPart).get()));
+    if (!relationships) return;
+    Ref<SheetDrawingHook> hook = make<SheetDrawingHook>(package, relationships, folderOf(drawingPart), theme);
+    for (uint32_t i = 0; i < root->GetSubTagCount(); ++i) {
+        XMLTag* anchor = root->GetSubTag(i);
+        XMLTag* frame = chartLookupChild(anchor, u"graphicFrame");
+        XMLTag* graphicData = chartLookupChild(chartLookupChild(frame, u"graphic"), u"graphicData");
+        XMLTag* chartTag = chartLookupChild(graphicData, u"chart");
+        if (!chartTag) continue;
+        Ref<TessaryChartBase> chart = readFrameChart(package, frame, chartTag, hook.get(), cells);
+        if (!chart) continue;
+        WorkbookChart entry;
+        entry.chart = std::move(chart);
+        entry.sheet = sheetName;
+        sizeFromAnchor(anchor, frame, entry);
+        charts.push_back(std::move(entry));
+    }
+}
+
+// Column letters then row digits, each after an optional "$"; false past the sheet's size.
+bool parseCellName(std::u16string_view& text, uint32_t& column, uint32_t& row) {
+    size_t at = 0;
+    if (at < text.size() && text[at] == u'$') ++at;
+    uint64_t letters = 0;
+    size_t start = at;
+    while (at < text.size() && at - start < 4) {
+        char16_t c = text[at];
+        if (c >= u'a' && c <= u'z') c = char16_t(c - u'a' + u'A');
+        if (c < u'A' || c > u'Z') break;
+        letters = letters * 26 + (c - u'A' + 1);
+        ++at;
+    }
+    if (at == start) return false;
+    if (at < text.size() && text[at] == u'$') ++at;
+    uint64_t digits = 0;
+    start = at;
+    while (at < text.size() && text[at] >= u'0' && text[at] <= u'9' && at - start < 8) {
+        digits = digits * 10 + (text[at] - u'0');
+        ++at;
+    }
+    if (at == start || digits == 0 || letters > Worksheet::GetMaxCols() || digits > Worksheet::GetMaxRows())
+        return false;
+    column = uint32_t(letters - 1);
+    row = uint32_t(digits - 1);
+    text.remove_prefix(at);
+    return true;
+}
+
+bool parseArea(std::u16string_view& text, CellArea& area) {
+    area.sheet.clear();
+    if (!text.empty() && text.front() == u'\'') {
+        size_t at = 1;
+        for (;;) {
+            if (at >= text.size()) return false;
+            if (text[at] == u'\'') {
+                if (at + 1 < text.size() && text[at + 1] == u'\'') {
+                    area.sheet += u'\'';
+                    at += 2;
+                    continue;
+                }
+                ++at;
+                break;
+            }
+            area.sheet += text[at++];
+        }
+        text.remove_prefix(at);
+    } else {
+        const size_t bang = text.find(u'!');
+        if (bang == std::u16string_view::npos) return false;
+        area.sheet = std::u16string(text.substr(0, bang));
+        text.remove_prefix(bang);
+    }
+    if (area.sheet.empty() || text.empty() || text.front() != u'!') return false;
+    text.remove_prefix(1);
+    if (!parseCellName(text, area.firstColumn, area.firstRow)) return false;
+    area.lastColumn = area.firstColumn;
+    area.lastRow = area.firstRow;
+    if (!text.empty() && text.front() == u':') {
+        text.remove_prefix(1);
+        if (!parseCellName(text, area.lastColumn, area.lastRow)) return false;
+    }
+    if (area.lastColumn < area.firstColumn) std::swap(area.lastColumn, area.firstColumn);
+    if (area.lastRow < area.firstRow) std::swap(area.lastRow, area.firstRow);
+    return true;
+}
+
+}  // namespace
+
+uint32_t FileSeriesCount(const TessaryChartBase* chart) {
+    if (!chart) return 0;
+    uint32_t present = 0;
+    for (const Ref<TessaryDataSeries>& series : chart->m_pSeries) present += series ? 1 : 0;
+    const size_t size = chart->m_pSeries.size();
+    if (dynamic_cast<const TessaryScatterChart*>(chart)) return size > 0 && chart->m_pSeries[0] ? present - 1 : present;
+    // One series with its sizes beside it; two series are kept with an empty third slot.
+    if (dynamic_cast<const TessaryBubbleChart*>(chart) && size == 2) return std::min<uint32_t>(present, 1);
+    return present;
+}
+
+bool ParseCellReference(std::u16string_view text, std::vector<CellArea>& areas) {
+    areas.clear();
+    while (!text.empty() && text.front() == u' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == u' ') text.remove_suffix(1);
+    const bool grouped = !text.empty() && text.front() == u'(';
+    if (grouped) {
+        if (text.back() != u')') return false;
+        text = text.substr(1, text.size() - 2);
+    }
+    for (;;) {
+        CellArea area;
+        if (!parseArea(text, area)) return false;
+        areas.push_back(std::move(area));
+        if (text.empty()) return true;
+        if (!grouped || text.front() != u',') return false;
+        text.remove_prefix(1);
+    }
+}
+
+void FillReferenceCaches(XMLTag* tag, const CellPointsOf& cellsOf) {
+    if (!tag) return;
+    for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) {
+        XMLTag* child = tag->GetSubTag(i);
+        if (!child) continue;
+        const std::u16string_view local = chartLookupLocalName(child);
+        const bool numbers = local == u"numRef";
+        if (!numbers && local != u"strRef") {
+            FillReferenceCaches(child, cellsOf);
+            continue;
+        }
+        const XMLTag* formula = chartLookupChild(child, u"f");
+        if (!formula || chartLookupChild(child, numbers ? u"numCache" : u"strCache")) continue;
+        const std::vector<CellPoint> points = cellsOf(formula->CTextView());
+        if (points.empty()) continue;
+        // Categories written as a number reference over texts are labels: a string reference
+        // beside it (which the chart reader takes first) keeps them.
+        if (numbers && chartLookupLocalName(tag) == u"cat" && anyText(points)) {
+            XMLTag* strRef = tag->CreateSubTag(siblingName(child, u"strRef").get(), false);
+            XMLTag* strFormula = strRef->CreateSubTag(siblingName(child, u"f").get(), false);
+            const Ref<XMLTextBuffer> text = make<XMLTextBuffer>(String::create(formula->CTextView()));
+            strFormula->SetTextBuffer(text.get());
+            strFormula->SetCText(text->m_szUnits, 0, text->m_uiLength);
+            addCache(strRef, false, points);
+            continue;
+        }
+        addCache(child, numbers, points);
+    }
+}
+
+bool ReadCharts(const Data* data, std::vector<WorkbookChart>& charts, std::string& error) {
+    charts.clear();
+    Ref<XLSXDocument> package = make<XLSXDocument>();
+    if (!data || !package->ReadFromData(data)) {
+        error = "damaged (not a readable package)";
+        return false;
+    }
+    const String* workbookPart = package->DetermineWorkbookPartName();
+    const Ref<XMLDocument> workbook = workbookPart ? package->GetXMLDocumentFromZippedFile(workbookPart) : nullptr;
+    XMLTag* sheets = chartLookupChild(workbook ? workbook->GetRootTag() : nullptr, u"sheets");
+    if (!sheets) {
+        error = "not a workbook (the package has no sheet list)";
+        return false;
+    }
+    const Ref<String> workbookFolder = folderOf(workbookPart);
+    Ref<Relationships> workbookRels =
+        package->RelationshipsFromXML(package->GetXMLDocumentFromZippedFile(relsPartOf(workbookPart).get()));
+    const Ref<XMLDocument> theme = workbookTheme(package.get(), workbookRels.get(), workbookFolder.get());
+    ReferencedCells cells(data);
+    static const Ref<String> nameAttribute = String::literal(u"name");
+    for (uint32_t i = 0; i < sheets->GetSubTagCount() && workbookRels; ++i) {
+        const XMLTag* sheet = sheets->GetSubTag(i);
+        const Ref<String> sheetPart =
+            internalTargetPart(workbookRels.get(), relationshipIdOf(sheet).get(), workbookFolder.get());
+        if (!sheetPart) continue;
+        const Ref<XMLDocument> sheetXML = package->GetXMLDocumentFromZippedFile(sheetPart.get());
+        const Ref<String> drawingId =
+            relationshipIdOf(chartLookupChild(sheetXML ? sheetXML->GetRootTag() : nullptr, u"drawing"));
+        if (!drawingId) continue;
+        Ref<Relationships> sheetRels =
+            package->RelationshipsFromXML(package->GetXMLDocumentFromZippedFile(relsPartOf(sheetPart.get()).get()));
+        const Ref<String> drawingPart =
+            internalTargetPart(sheetRels.get(), drawingId.get(), folderOf(sheetPart.get()).get());
+        if (!drawingPart) continue;
+        const Ref<String> name = sheet->GetUnquotedAttributeValue(nameAttribute.get());
+        readDrawingCharts(package.get(), drawingPart.get(), name ? name->toUTF8() : std::string(), theme.get(), cells,
+                          charts);
+    }
+    return true;
+}
+
+}  // namespace tsr::XLSXWorkbookCharts

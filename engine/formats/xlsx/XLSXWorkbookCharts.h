@@ -1,0 +1,71 @@
+#pragma once
+// The charts of a SpreadsheetML package: found in each sheet's drawing part in sheet order, each
+// with its sheet and its frame's size. Parts are reached only through the engine's part-name
+// resolver, so a relationship that names a URI, a target above the package root or an external
+// part reads nothing.
+//
+// A chart part may name cells without keeping their values (openpyxl writes no caches): a
+// reference without a cache is given one from the workbook's own cells before the part is read,
+// so the chart shows what the cells hold (formulas computed), never an empty plot.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/drawing/objects/TessaryChart.h"
+#include "platform/foundation/Data.h"
+#include "platform/foundation/Object.h"
+
+namespace tsr {
+class XMLTag;
+}  // namespace tsr
+
+namespace tsr::XLSXWorkbookCharts {
+
+struct WorkbookChart {
+    Ref<TessaryChartBase> chart;
+    std::string sheet;
+    // The frame's size in inches: from its extent, else 6 x 4.
+    double widthInches = 6;
+    double heightInches = 4;
+};
+
+// The package's charts, numbered from 1 in this order; false (error set) when the bytes do not
+// read as a package with a workbook.
+bool ReadCharts(const Data* data, std::vector<WorkbookChart>& charts, std::string& error);
+
+// The series the chart part holds: a scatter chart keeps its x values as a series of their own
+// (series 0) and a bubble chart of one series its sizes (series 1); neither is one of the file's.
+uint32_t FileSeriesCount(const TessaryChartBase* chart);
+
+// One area of a chart's cell reference ("'My sheet'!$B$2:$B$9", "Data!C3"): the sheet's name as
+// written (quotes and doubled quotes undone) and the zero-based first and last column and row.
+struct CellArea {
+    std::u16string sheet;
+    uint32_t firstColumn = 0;
+    uint32_t firstRow = 0;
+    uint32_t lastColumn = 0;
+    uint32_t lastRow = 0;
+};
+
+// The areas of a reference, one or several in parentheses separated by commas; false for a text
+// that is not such a reference (a defined name, a formula, a cell outside the sheet).
+bool ParseCellReference(std::u16string_view text, std::vector<CellArea>& areas);
+
+// The values the cells of one area give a chart's cache, in the order a cache numbers them (row
+// by row); a point is either a number or a text, or missing for an empty cell.
+struct CellPoint {
+    bool present = false;
+    bool number = false;
+    double value = 0;
+    Ref<String> text;
+};
+
+// Adds a string or number cache to every c:strRef and c:numRef under the tag that has a formula
+// and no cache, from the points the callback gives for the formula's text (an empty list leaves
+// the reference without one). Bounded by the chart reader's own point cap.
+using CellPointsOf = std::function<std::vector<CellPoint>(std::u16string_view formula)>;
+void FillReferenceCaches(XMLTag* tag, const CellPointsOf& cellsOf);
+
+}  // namespace tsr::XLSXWorkbookCharts
