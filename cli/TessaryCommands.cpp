@@ -296,6 +296,7 @@ public:
         m_progress->Stage("writing " + path);
         bool saved = false;
         std::string engineText;
+        std::string leftOut;
         if (format == OutputFormat::CSV) {
             Worksheet* sheet = workbook->FindWorksheetByIndex(0);
             Ref<MutableString> errorText = MutableString::create();
@@ -316,6 +317,8 @@ public:
             saved = XLSXFiles::Write(workbook, path, error, m_progress);
             m_progress->m_psPassword = nullptr;
             if (!saved && error->ErrorString()) engineText = error->ErrorString()->toUTF8();
+            // Parts of the package read that went with a sheet the workbook no longer has.
+            if (saved) leftOut = XLSXFiles::NamePartCounts(m_progress->m_savePartsLeftOut);
         } else {
             Ref<ErrorOb> error = make<ErrorOb>();
             // The converted file is written without password protection.
@@ -325,6 +328,8 @@ public:
         }
         m_progress->Finish();
         if (!saved) Fail(path, WriteFailureCause(path, engineText));
+        if (!leftOut.empty())
+            std::fprintf(stderr, "tessary: %s: not carried over: %s\n", path.c_str(), leftOut.c_str());
         return saved;
     }
 
@@ -838,14 +843,13 @@ int RunConvert(const CommandLine& commandLine) {
     if (!workbook) return kExitFailure;
     // What a password kept from others is not left readable to them once converted.
     if (probe.protection != InputProbe::Protection::None) FileReplacement::SetOwnerOnly(true);
+    // A package's charts, comments and pictures are not in the model: a package saved again
+    // copies them, a copy in another format is named short of them rather than losing them
+    // quietly. They are counted from the read before the save lets go of it.
+    const std::string lost = format == OutputFormat::XLSX ? std::string() : XLSXFiles::PartsNotCarriedOver(workbook);
     const bool saved = session.Save(workbook, out);
     if (!saved) return kExitFailure;
-    // A package's charts, comments and pictures are not in the model: the copy is named short of
-    // them rather than losing them quietly.
-    if (probe.kind == InputProbe::Kind::Zip) {
-        if (const std::string lost = XLSXFiles::PartsNotCarriedOver(in); !lost.empty())
-            std::fprintf(stderr, "tessary: %s: not carried over: %s\n", out.c_str(), lost.c_str());
-    }
+    if (!lost.empty()) std::fprintf(stderr, "tessary: %s: not carried over: %s\n", out.c_str(), lost.c_str());
     return kExitSuccess;
 }
 

@@ -12,6 +12,8 @@
 #include "engine/containers/ZipFile.h"
 #include "engine/formats/xlsx/XLSXDocument.h"
 #include "engine/formats/xlsx/XLSXReaderWriter_EntryPoints.h"
+#include "engine/formats/xlsx/XLSXReaderWriter_KeptParts.h"
+#include "engine/formats/xlsx/XLSXSpreadsheetModifier.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/RirizoReruzu_Files.h"
 #include "engine/ooxml/ContentTypes.h"
@@ -98,53 +100,21 @@ PackageContent EncryptedFileContent(const std::string& path, const String* passw
     return contentOfPackageData(package.get(), mainPart);
 }
 
-std::string PartsNotCarriedOver(const std::string& path) {
-    Ref<Data> data = RirizoReruzu::ReadDataFromFile(String::createFromUTF8(path));
-    Ref<XLSXDocument> package = make<XLSXDocument>();
-    if (!data || !package->ReadFromData(data.get()) || !package->m_pZipFile) return std::string();
-    struct Kind {
-        std::u16string_view contentType;  // of the parts counted, empty for pictures by folder
-        DocumentLosses::LossItem loss;
+std::string NamePartCounts(const WorkbookPartCounts& counts) {
+    const DocumentLosses::LossItem losses[] = {
+        {counts.charts, "chart", "charts"},
+        {counts.comments, "comment", "comments"},
+        {counts.pictures, "picture", "pictures"},
+        {counts.tables, "table", "tables"},
+        {counts.pivotTables, "pivot table", "pivot tables"},
     };
-    Kind kinds[] = {
-        {u"application/vnd.openxmlformats-officedocument.drawingml.chart+xml", {0, "chart", "charts"}},
-        {u"application/vnd.openxmlformats-officedocument.spreadsheetml.comments+xml", {0, "comment", "comments"}},
-        {u"", {0, "picture", "pictures"}},
-        {u"application/vnd.openxmlformats-officedocument.spreadsheetml.table+xml", {0, "table", "tables"}},
-        {u"application/vnd.openxmlformats-officedocument.spreadsheetml.pivotTable+xml",
-         {0, "pivot table", "pivot tables"}},
-    };
-    const XMLTag* types = package->m_pContentTypes && package->m_pContentTypes->m_pXMLDocument
-                              ? package->m_pContentTypes->m_pXMLDocument->GetRootTag()
-                              : nullptr;
-    for (uint32_t i = 0; types && i < types->GetSubTagCount(); ++i) {
-        const XMLTag* type = types->GetSubTag(i);
-        const Ref<String> contentType = type->GetUnquotedAttributeValue(String::literal(u"ContentType").get());
-        const Ref<String> partName = type->GetUnquotedAttributeValue(String::literal(u"PartName").get());
-        if (!contentType || !partName) continue;
-        for (Kind& kind : kinds) {
-            if (kind.contentType.empty() || contentType->view() != kind.contentType) continue;
-            if (kind.contentType.ends_with(u"comments+xml")) {
-                // A comments part holds each comment of its sheet.
-                const Ref<XMLDocument> comments = package->GetXMLDocumentFromZippedFile(partName.get());
-                const XMLTag* root = comments ? comments->GetRootTag() : nullptr;
-                for (uint32_t j = 0; root && j < root->GetSubTagCount(); ++j) {
-                    const XMLTag* list = root->GetSubTag(j);
-                    if (list->NameView().ends_with(u"commentList")) kind.loss.count += list->GetSubTagCount();
-                }
-            } else {
-                ++kind.loss.count;
-            }
-        }
-    }
-    for (const auto& object : *package->m_pZipFile->m_pZippedFiles) {
-        auto* entry = dynamic_cast<ZippedFile*>(object.get());
-        if (entry && entry->GetFilePath() && entry->GetFilePath()->view().starts_with(u"xl/media/"))
-            ++kinds[2].loss.count;
-    }
-    std::vector<DocumentLosses::LossItem> losses;
-    for (const Kind& kind : kinds) losses.push_back(kind.loss);
     return DocumentLosses::JoinLosses(losses);
+}
+
+std::string PartsNotCarriedOver(Workbook* workbook) {
+    auto* modifier = workbook ? dynamic_cast<XLSXSpreadsheetModifier*>(workbook->GetSpreadsheetModifier()) : nullptr;
+    if (!modifier) return std::string();
+    return NamePartCounts(XLSXReaderWriter::CountPartsNotHeld(modifier->m_pXLSXDocument_.get()));
 }
 
 std::string ProtectionScheme(EncryptionInfoBase* info) {

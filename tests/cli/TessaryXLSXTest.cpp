@@ -299,17 +299,31 @@ TEST(TessaryXLSX, RoundTripsThroughEachFormatKeepTheValues) {
 }
 
 }  // namespace
-// A workbook's charts, comments and pictures are not in the model: every conversion of it names
-// them on one line of standard error, and succeeds.
-TEST(TessaryXLSX, PartsTheModelDoesNotHoldAreNamed) {
+// A workbook's charts, comments and pictures are not in the model: a copy in another format names
+// them on one line of standard error, and succeeds; a package saved again keeps them, as an
+// independent reader finds them.
+TEST(TessaryXLSX, PartsTheModelDoesNotHoldAreNamedOrKept) {
     TemporaryFolder folder;
-    for (const char* out : {"copy.xlsx", "copy.xls", "copy.csv"}) {
+    for (const char* out : {"copy.xls", "copy.csv"}) {
         SCOPED_TRACE(out);
         const std::string path = folder.native(out);
         const TessaryRun run = RunTessary({"convert", FixturePath("xlsx/kept/parts.xlsx"), path});
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err, "tessary: " + path + ": not carried over: 1 chart, 2 comments, 1 picture\n");
         EXPECT_TRUE(std::filesystem::exists(path));
+    }
+    const std::string counter = FixturePath("xlsx/kept/count_kept_parts.py");
+    for (const char* source : {"xlsx/kept/parts.xlsx", "xlsx/kept/lo-parts.xlsx"}) {
+        SCOPED_TRACE(source);
+        const std::string path = folder.native("copy.xlsx");
+        const TessaryRun run = RunTessary({"convert", FixturePath(source), path});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        const ToolRun original = RunPythonChecker(counter + " " + FixturePath(source));
+        if (original.status == kToolMissing) GTEST_SKIP() << "openpyxl is not installed";
+        const ToolRun copy = RunPythonChecker(counter + " " + path);
+        EXPECT_EQ(copy.status, 0) << copy.output;
+        EXPECT_EQ(copy.output, original.output);
     }
     // A workbook without them converts without the line.
     const TessaryRun plain = RunTessary({"convert", FixturePath("xlsx/lo.xlsx"), folder.native("plain.xlsx")});

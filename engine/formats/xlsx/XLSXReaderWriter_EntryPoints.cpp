@@ -13,6 +13,7 @@
 #include "engine/formats/xlsx/XLSXDocument.h"
 #include "engine/formats/xlsx/XLSXHelper.h"
 #include "engine/formats/xlsx/XLSXHelper_EmptyPackage.h"
+#include "engine/formats/xlsx/XLSXReaderWriter_KeptParts.h"
 #include "engine/formats/xlsx/XLSXReaderWriter_ReadCells.h"
 #include "engine/formats/xlsx/XLSXReaderWriter_ReadStyles.h"
 #include "engine/formats/xlsx/XLSXReaderWriter_Write.h"
@@ -98,6 +99,10 @@ private:
     Workbook* m_workbook;
     bool m_previous;
 };
+
+void noteXLSXPartsLeftOut(WorkbookUIInfo* uiInfo, const WorkbookPartCounts& leftOut) {
+    if (uiInfo) uiInfo->m_savePartsLeftOut = leftOut;
+}
 
 void markSavedXLSXWorkbookClean(Workbook* workbook, const WorkbookUIInfo* uiInfo) {
     if (!uiInfo || uiInfo->m_bSetCleanOnSave) workbook->SetClean(false);
@@ -360,9 +365,11 @@ bool WorkbookToXLSXFile(Workbook* workbook, const String* path, ErrorOb* error, 
             setEntryPointErrorCode(error, kXLSXErrorPasswordNeeded);
             return false;
         }
+        const KeptPackageParts kept = KeptPackageParts::Collect(workbook);
         Ref<XLSXSpreadsheetModifier> modifier = newXLSXPackageModifier(workbook);
         XLSXDocument* document = modifier->m_pXLSXDocument_.get();
         SetupXLSXWorkbookFromWorkbook(workbook, document->GetXLSXWorkbook());
+        noteXLSXPartsLeftOut(uiInfo, kept.AddTo(document));
         // Edits made to the package read earlier never reach the file: it is written from the model.
         workbook->DetachLowLevelWorkbook();
         workbook->SetSpreadsheetModifier(modifier);
@@ -384,11 +391,13 @@ Ref<Data> WorkbookToXLSXData(Workbook* workbook, ErrorOb* error, WorkbookUIInfo*
             setEntryPointErrorCode(error, kXLSXErrorPasswordNeeded);
             return nullptr;
         }
+        const KeptPackageParts kept = KeptPackageParts::Collect(workbook);
         workbook->DetachLowLevelWorkbook();
         Ref<XLSXSpreadsheetModifier> modifier = newXLSXPackageModifier(workbook);
         XLSXDocument* document = modifier->m_pXLSXDocument_.get();
         workbook->SetSpreadsheetModifier(modifier);
         SetupXLSXWorkbookFromWorkbook(workbook, document->GetXLSXWorkbook());
+        noteXLSXPartsLeftOut(uiInfo, kept.AddTo(document));
         document->m_pCompoundFile = compound;
         Ref<Data> bytes = compound ? WorkbookToEncryptedXLSXData(workbook, error, uiInfo) : document->SaveToData();
         if (bytes) markSavedXLSXWorkbookClean(workbook, uiInfo);
