@@ -325,6 +325,24 @@ TEST(TessaryXLSX, PartsTheModelDoesNotHoldAreNamedOrKept) {
         EXPECT_EQ(copy.status, 0) << copy.output;
         EXPECT_EQ(copy.output, original.output);
     }
+    // A part to carry over whose data no longer decompresses fails the save with the part named,
+    // and writes nothing.
+    std::vector<uint8_t> damaged = ReadFileBytes(FixturePath("xlsx/kept/lo-parts.xlsx"));
+    const std::string name = "xl/charts/chart1.xml";
+    const auto at = std::search(damaged.begin(), damaged.end(), name.begin(), name.end());
+    ASSERT_NE(at, damaged.end());
+    const size_t header = size_t(at - damaged.begin()) - 30;
+    const size_t data = header + 30 + name.size() + (damaged[header + 28] | damaged[header + 29] << 8);
+    damaged[data + 50] ^= 0xFF;
+    WriteFileBytes(folder.native("damaged.xlsx"), damaged);
+    const TessaryRun refused = RunTessary({"convert", folder.native("damaged.xlsx"), folder.native("out.xlsx")});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("tessary: " + folder.native("out.xlsx") +
+                               ": not written: the workbook's package is damaged (xl/charts/chart1.xml does not "
+                               "decompress"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(folder.native("out.xlsx")));
     // A workbook without them converts without the line.
     const TessaryRun plain = RunTessary({"convert", FixturePath("xlsx/lo.xlsx"), folder.native("plain.xlsx")});
     EXPECT_EQ(plain.status, 0);

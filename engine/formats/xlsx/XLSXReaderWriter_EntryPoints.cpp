@@ -377,6 +377,9 @@ bool WorkbookToXLSXFile(Workbook* workbook, const String* path, ErrorOb* error, 
         const bool saved =
             compound ? WorkbookToEncryptedXLSXFile(workbook, path, error, uiInfo) : document->SaveToFile(path);
         if (saved) markSavedXLSXWorkbookClean(workbook, uiInfo);
+        // A part carried over from the package read that does not decompress fails the save: the
+        // input is damaged, the part named.
+        else setEntryPointReadProblem(error, document->GetReadProblem());
         return saved;
     } catch (const std::exception&) {
     }
@@ -401,6 +404,7 @@ Ref<Data> WorkbookToXLSXData(Workbook* workbook, ErrorOb* error, WorkbookUIInfo*
         document->m_pCompoundFile = compound;
         Ref<Data> bytes = compound ? WorkbookToEncryptedXLSXData(workbook, error, uiInfo) : document->SaveToData();
         if (bytes) markSavedXLSXWorkbookClean(workbook, uiInfo);
+        else setEntryPointReadProblem(error, document->GetReadProblem());
         return bytes;
     } catch (const std::exception&) {
     }

@@ -24,6 +24,8 @@ namespace tsr::XLSXReaderWriter {
 namespace {
 
 constexpr std::u16string_view kKeptMainNamespace = u"http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+constexpr std::u16string_view kKeptChartContentType =
+    u"application/vnd.openxmlformats-officedocument.drawingml.chart+xml";
 constexpr std::u16string_view kKeptRelationshipsNamespace =
     u"http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
@@ -241,6 +243,74 @@ void keptAddContentType(ContentTypes* target, std::u16string_view partName, cons
     target->CreateOverrideTag(&part);
 }
 
+std::u16string keptFolded(std::u16string_view text) {
+    std::u16string folded(text);
+    for (char16_t& unit : folded) unit = text::FoldCase(unit);
+    return folded;
+}
+
+// The sheet names a formula refers to ("Data!$A$1", "'My data'!A1:B2", "(Data!A1,Notes!B2)"),
+// letter case folded; a name of another workbook ("[1]Data!A1") is none of this one's.
+std::vector<std::u16string> keptSheetNamesOfFormula(std::u16string_view formula) {
+    std::vector<std::u16string> names;
+    size_t at = 0;
+    while (at < formula.size()) {
+        const size_t bang = formula.find(u'!', at);
+        if (bang == std::u16string_view::npos) break;
+        std::u16string name;
+        if (bang > at && formula[bang - 1] == u'\'') {
+            // A quoted name: back to its opening quote, '' standing for one quote.
+            size_t open = bang - 1;
+            while (open > at) {
+                --open;
+                if (formula[open] != u'\'') continue;
+                if (open > at && formula[open - 1] == u'\'') {
+                    --open;
+                    continue;
+                }
+                break;
+            }
+            for (size_t i = open + 1; i + 1 < bang; ++i) {
+                name.push_back(formula[i]);
+                if (formula[i] == u'\'' && formula[i + 1] == u'\'') ++i;
+            }
+            // "[1]'Name'!" is a sheet of another workbook.
+            if (open > 0 && formula[open - 1] == u']') name.clear();
+        } else {
+            size_t start = bang;
+            while (start > at && formula[start - 1] != u'(' && formula[start - 1] != u',' &&
+                   formula[start - 1] != u' ' && formula[start - 1] != u'=')
+                --start;
+            name = std::u16string(formula.substr(start, bang - start));
+        }
+        if (!name.empty() && name.find(u'[') == std::u16string::npos) names.push_back(keptFolded(name));
+        at = bang + 1;
+    }
+    return names;
+}
+
+void keptCollectFormulas(const XMLTag* tag, std::vector<std::u16string>* formulas) {
+    if (keptLocalName(tag->NameView()) == u"f") {
+        if (const Ref<String> text = tag->GetCText(true)) formulas->push_back(std::u16string(text->view()));
+    }
+    for (const XMLTag* child : tag->m_pSubTags) keptCollectFormulas(child, formulas);
+}
+
+// Whether the element or one below it is a chart reference ("c:chart r:id") to one of the ids.
+bool keptRefersToChart(const XMLTag* tag, const std::unordered_set<std::u16string>& ids) {
+    if (keptLocalName(tag->NameView()) == u"chart") {
+        for (const XMLAttribute* attribute : tag->m_pAttributes) {
+            const std::u16string_view name = attribute->NameView();
+            if (keptPrefix(name).empty() || keptLocalName(name) != u"id" || keptIsNamespaceDeclaration(name)) continue;
+            const Ref<String> id = attribute->GetUnquotedValue(true);
+            if (id && ids.contains(std::u16string(id->view()))) return true;
+        }
+    }
+    for (const XMLTag* child : tag->m_pSubTags)
+        if (keptRefersToChart(child, ids)) return true;
+    return false;
+}
+
 XLSXSpreadsheetModifier* keptModifierOf(Workbook* workbook) {
     return dynamic_cast<XLSXSpreadsheetModifier*>(workbook->GetSpreadsheetModifier());
 }
@@ -256,7 +326,7 @@ WorkbookPartCounts CountPartsNotHeld(XLSXDocument* package,
         uint32_t* count;
     };
     const Kind kinds[] = {
-        {u"application/vnd.openxmlformats-officedocument.drawingml.chart+xml", &counts.charts},
+        {kKeptChartContentType, &counts.charts},
         {u"application/vnd.openxmlformats-officedocument.spreadsheetml.comments+xml", &counts.comments},
         {u"application/vnd.openxmlformats-officedocument.spreadsheetml.table+xml", &counts.tables},
         {u"application/vnd.openxmlformats-officedocument.spreadsheetml.pivotTable+xml", &counts.pivotTables},
@@ -320,6 +390,42 @@ KeptPackageParts KeptPackageParts::Collect(Workbook* workbook) {
         kept.m_sheetParts.push_back(std::move(part));
     }
     return kept;
+}
+
+std::unordered_set<std::u16string> KeptPackageParts::removedSheetNames() const {
+    std::unordered_set<std::u16string> removed;
+    XLSXDocument* source = m_source.get();
+    // The workbook part as it was read; a package this program made holds it in its tree only.
+    const std::u16string workbookPart = keptPartName(source->DetermineWorkbookPartName());
+    Ref<XMLDocument> book = source->GetXMLDocumentFromZippedFile(String::create(workbookPart).get());
+    Ref<Relationships> relationships = keptRelationshipsOfPart(source, workbookPart);
+    if (!book || !relationships) {
+        book = source->GetXLSXWorkbook()->m_pWorkbookXML_;
+        relationships = source->m_pWorkbookRelationships;
+    }
+    const XMLTag* root = book ? book->GetRootTag() : nullptr;
+    if (!root || !relationships) return removed;
+    std::unordered_set<std::u16string> current;
+    for (const Ref<XLSXWorksheet>& part : m_sheetParts)
+        if (const Ref<MutableString> path = part ? part->GetPath() : nullptr)
+            current.insert(keptKey(keptPartName(path.get())));
+    const std::u16string folder = keptFolderOf(workbookPart);
+    for (uint32_t i = 0; i < root->GetSubTagCount(); ++i) {
+        const XMLTag* sheets = root->GetSubTag(i);
+        if (keptLocalName(sheets->NameView()) != u"sheets") continue;
+        for (uint32_t j = 0; j < sheets->GetSubTagCount(); ++j) {
+            const XMLTag* sheet = sheets->GetSubTag(j);
+            const Ref<String> name = sheet->GetUnquotedAttributeValue(String::literal(u"name").get());
+            Ref<String> id;
+            for (const XMLAttribute* attribute : sheet->m_pAttributes)
+                if (!keptPrefix(attribute->NameView()).empty() && keptLocalName(attribute->NameView()) == u"id")
+                    id = attribute->GetUnquotedValue(true);
+            const Relationship* relationship = id ? relationships->FindRelationshipForID(id.get()) : nullptr;
+            const std::u16string part = keptTargetOf(relationship, folder);
+            if (name && !part.empty() && !current.contains(keptKey(part))) removed.insert(keptFolded(name->view()));
+        }
+    }
+    return removed;
 }
 
 WorkbookPartCounts KeptPackageParts::AddTo(XLSXDocument* target) const {
@@ -471,8 +577,27 @@ WorkbookPartCounts KeptPackageParts::AddTo(XLSXDocument* target) const {
             for (const auto& entry : *entries) target->m_pZipFile->m_pZippedFiles->addObject(entry);
     }
 
+    // The sheets the workbook part listed when it was read whose parts no sheet of the workbook
+    // came from: a chart of their cells is left out with its anchor in its drawing.
+    const XMLTag* sourceTypes = source->m_pContentTypes && source->m_pContentTypes->m_pXMLDocument
+                                    ? source->m_pContentTypes->m_pXMLDocument->GetRootTag()
+                                    : nullptr;
+    const std::unordered_set<std::u16string> removedSheets = removedSheetNames();
+    auto namesRemovedSheet = [&](const std::u16string& name) {
+        bool fromDefault = false;
+        if (removedSheets.empty() || keptContentTypeOf(sourceTypes, name, &fromDefault) != kKeptChartContentType)
+            return false;
+        const Ref<XMLDocument> chart = source->GetXMLDocumentFromZippedFile(String::create(name).get());
+        std::vector<std::u16string> formulas;
+        if (chart && chart->GetRootTag()) keptCollectFormulas(chart->GetRootTag(), &formulas);
+        for (const std::u16string& formula : formulas)
+            for (const std::u16string& sheet : keptSheetNamesOfFormula(formula))
+                if (removedSheets.contains(sheet)) return true;
+        return false;
+    };
     // Whatever a kept part relates to is kept with it, its relationships part too.
     std::unordered_set<std::u16string> keptRelationshipParts;
+    std::unordered_map<std::u16string, std::unordered_set<std::u16string>> droppedCharts;  // by drawing
     while (!pending.empty()) {
         const std::u16string name = pending.front();
         pending.pop_front();
@@ -480,14 +605,38 @@ WorkbookPartCounts KeptPackageParts::AddTo(XLSXDocument* target) const {
         if (!relationships) continue;
         keptRelationshipParts.insert(keptKey(keptRelationshipsPartOf(name)));
         MutableArray* records = keptRecordsOf(relationships.get());
-        for (uint32_t j = 0; records && j < records->count(); ++j)
-            reach(keptTargetOf(dynamic_cast<Relationship*>(records->objectAtIndex(j)), keptFolderOf(name)));
+        for (uint32_t j = 0; records && j < records->count(); ++j) {
+            auto* relationship = dynamic_cast<Relationship*>(records->objectAtIndex(j));
+            const std::u16string target = keptTargetOf(relationship, keptFolderOf(name));
+            if (!target.empty() && !kept.contains(keptKey(target)) && namesRemovedSheet(target)) {
+                droppedCharts[name].insert(std::u16string(relationship->m_psId ? relationship->m_psId->view() : u""));
+                continue;
+            }
+            reach(target);
+        }
+    }
+    // A drawing that held such a chart is written again without its anchors and relationships.
+    std::unordered_set<std::u16string> rewritten;
+    for (const auto& [drawing, ids] : droppedCharts) {
+        const Ref<XMLDocument> tree = source->GetXMLDocumentFromZippedFile(String::create(drawing).get());
+        const Ref<Relationships> relationships = keptRelationshipsOfPart(source, drawing);
+        XMLTag* root = tree ? tree->GetRootTag() : nullptr;
+        if (!root || !relationships || !relationships->m_pXMLDocument) continue;
+        for (uint32_t i = root->GetSubTagCount(); i-- > 0;)
+            if (keptRefersToChart(root->GetSubTag(i), ids)) root->DeleteSubTag(root->GetSubTag(i));
+        for (const std::u16string& id : ids) relationships->DeleteRelationship(String::create(id).get());
+        const std::u16string relsName = keptRelationshipsPartOf(drawing);
+        Ref<MutableArray> entries = MutableArray::create();
+        if (!target->DoAddZipFile(String::create(drawing.substr(1)).get(), tree.get(), entries.get()) ||
+            !target->DoAddZipFile(String::create(relsName.substr(1)).get(), relationships->m_pXMLDocument.get(),
+                                  entries.get()))
+            continue;
+        for (const auto& entry : *entries) target->m_pZipFile->m_pZippedFiles->addObject(entry);
+        rewritten.insert(keptKey(drawing));
+        rewritten.insert(keptKey(relsName));
     }
 
     // The parts themselves, in the source's order, with their content types.
-    const XMLTag* sourceTypes = source->m_pContentTypes && source->m_pContentTypes->m_pXMLDocument
-                                    ? source->m_pContentTypes->m_pXMLDocument->GetRootTag()
-                                    : nullptr;
     std::unordered_set<std::u16string> copied;
     for (const auto& object : *source->m_pZipFile->m_pZippedFiles) {
         auto* entry = dynamic_cast<ZippedFile*>(object.get());
@@ -498,7 +647,7 @@ WorkbookPartCounts KeptPackageParts::AddTo(XLSXDocument* target) const {
         if (!part && !keptRelationshipParts.contains(key)) continue;
         // A part whose name the new package gives one of its own is left out.
         if (written.contains(key) || !copied.insert(key).second) continue;
-        target->m_pZipFile->m_pZippedFiles->addObject(entry);
+        if (!rewritten.contains(key)) target->m_pZipFile->m_pZippedFiles->addObject(entry);
         if (!part) continue;
         bool fromDefault = false;
         const std::u16string contentType = keptContentTypeOf(sourceTypes, name, &fromDefault);

@@ -6,9 +6,12 @@
 // sheet the workbook still has reaches it; a sheet's elements that refer to its kept parts
 // (drawing, legacyDrawing, tableParts, ...) and the workbook's pivotCaches and externalReferences
 // go into the new trees with them. What only a sheet the workbook no longer has reached is left
-// out and counted, for the caller to name.
+// out and counted, for the caller to name, and so is a chart whose formulas name such a sheet,
+// its anchor taken out of its drawing.
 #include <functional>
+#include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/spreadsheet/WorkbookUIInfo.h"
@@ -40,6 +43,10 @@ public:
     WorkbookPartCounts AddTo(XLSXDocument* target) const;
 
 private:
+    // The sheets (names case-folded) the source's workbook part listed when read whose parts no
+    // sheet of the workbook came from.
+    std::unordered_set<std::u16string> removedSheetNames() const;
+
     Ref<XLSXDocument> m_source;
     // Null for a sheet that came from no part of the source.
     std::vector<Ref<XLSXWorksheet>> m_sheetParts;

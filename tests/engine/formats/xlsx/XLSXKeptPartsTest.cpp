@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <set>
 #include <string>
@@ -152,18 +153,22 @@ TEST(XLSXKeptParts, SheetElementsNameTheirParts) {
         << relationships;
 }
 
+// A relationships part of (id, type under the office relationships URI, target).
+std::string keptRelationshipsXML(const std::vector<std::array<std::string, 3>>& items) {
+    std::string text =
+        "<?xml version=\"1.0\"?><Relationships "
+        "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    for (const auto& [id, type, target] : items)
+        text += "<Relationship Id=\"" + id +
+                "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                "relationships/" +
+                type + "\" Target=\"" + target + "\"/>";
+    return text + "</Relationships>";
+}
+
 // A package of its own: the main namespace under a prefix, a table on the sheet and a pivot cache
 // of the workbook (with its records) whose id the new workbook part gives anew.
 std::vector<PackageEntry> keptPivotPackage() {
-    const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
-    auto relationships = [&](const std::vector<std::array<std::string, 3>>& items) {
-        std::string text =
-            "<?xml version=\"1.0\"?><Relationships "
-            "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
-        for (const auto& [id, type, target] : items)
-            text += "<Relationship Id=\"" + id + "\" Type=\"" + rel + type + "\" Target=\"" + target + "\"/>";
-        return text + "</Relationships>";
-    };
     return {
         {"[Content_Types].xml",
          testing::XLSXContentTypesXML(
@@ -173,26 +178,26 @@ std::vector<PackageEntry> keptPivotPackage() {
              testing::XLSXOverride("/xl/pivotCache/pivotCacheDefinition1.xml",
                                    "spreadsheetml.pivotCacheDefinition+xml") +
              testing::XLSXOverride("/xl/pivotCache/pivotCacheRecords1.xml", "spreadsheetml.pivotCacheRecords+xml"))},
-        {"_rels/.rels", relationships({{"rId1", "officeDocument", "xl/workbook.xml"}})},
+        {"_rels/.rels", keptRelationshipsXML({{"rId1", "officeDocument", "xl/workbook.xml"}})},
         {"xl/workbook.xml",
          std::string("<?xml version=\"1.0\"?><x:workbook xmlns:x=\"") + testing::kXLSXMainNamespace +
              "\" xmlns:rel=\"" + testing::kXLSXRelNamespace +
              "\"><x:sheets><x:sheet name=\"Data\" sheetId=\"1\" rel:id=\"rId1\"/></x:sheets>"
              "<x:calcPr/><x:pivotCaches><x:pivotCache cacheId=\"3\" rel:id=\"rId9\"/></x:pivotCaches></x:workbook>"},
         {"xl/_rels/workbook.xml.rels",
-         relationships({{"rId1", "worksheet", "worksheets/sheet1.xml"},
-                        {"rId9", "pivotCacheDefinition", "pivotCache/pivotCacheDefinition1.xml"}})},
+         keptRelationshipsXML({{"rId1", "worksheet", "worksheets/sheet1.xml"},
+                               {"rId9", "pivotCacheDefinition", "pivotCache/pivotCacheDefinition1.xml"}})},
         {"xl/worksheets/sheet1.xml",
          std::string("<?xml version=\"1.0\"?><x:worksheet xmlns:x=\"") + testing::kXLSXMainNamespace +
              "\" xmlns:rel=\"" + testing::kXLSXRelNamespace +
              "\"><x:sheetData><x:row r=\"1\"><x:c r=\"A1\"><x:v>1</x:v></x:c></x:row></x:sheetData>"
              "<x:tableParts count=\"1\"><x:tablePart rel:id=\"rId5\"/></x:tableParts></x:worksheet>"},
-        {"xl/worksheets/_rels/sheet1.xml.rels", relationships({{"rId5", "table", "../tables/table1.xml"}})},
+        {"xl/worksheets/_rels/sheet1.xml.rels", keptRelationshipsXML({{"rId5", "table", "../tables/table1.xml"}})},
         {"xl/tables/table1.xml",
          "<table xmlns=\"" + std::string(testing::kXLSXMainNamespace) + "\" id=\"1\" name=\"T\" ref=\"A1:A1\"/>"},
         {"xl/pivotCache/pivotCacheDefinition1.xml", "<pivotCacheDefinition/>"},
         {"xl/pivotCache/_rels/pivotCacheDefinition1.xml.rels",
-         relationships({{"rId1", "pivotCacheRecords", "pivotCacheRecords1.xml"}})},
+         keptRelationshipsXML({{"rId1", "pivotCacheRecords", "pivotCacheRecords1.xml"}})},
         {"xl/pivotCache/pivotCacheRecords1.xml", "<pivotCacheRecords/>"},
     };
 }
@@ -229,6 +234,90 @@ TEST(XLSXKeptParts, WorkbookAndPrefixedSheetElementsAreCarried) {
     const size_t tables = sheet.find("<x:tableParts count=\"1\" " + mainDeclared + "><x:tablePart r:id=\"rId5\"/>");
     EXPECT_NE(tables, std::string::npos) << sheet;
     EXPECT_LT(sheet.find("<pageMargins"), tables) << sheet;
+}
+
+// Two sheets, the second with a drawing of three charts: the first of the other sheet's cells
+// (its name quoted), the second of its own, the third of another workbook's sheet of that name.
+std::vector<PackageEntry> keptChartsPackage() {
+    const std::string chartNamespace = "http://schemas.openxmlformats.org/drawingml/2006/chart";
+    auto chart = [&](const std::string& formula) {
+        return "<c:chartSpace xmlns:c=\"" + chartNamespace +
+               "\"><c:chart><c:plotArea><c:barChart><c:ser><c:val>"
+               "<c:numRef><c:f>" +
+               formula +
+               "</c:f></c:numRef></c:val></c:ser></c:barChart></c:plotArea>"
+               "</c:chart></c:chartSpace>";
+    };
+    auto anchor = [&](const std::string& id) {
+        return "<xdr:oneCellAnchor><xdr:graphicFrame><a:graphic><a:graphicData><c:chart xmlns:c=\"" + chartNamespace +
+               "\" r:id=\"" + id + "\"/></a:graphicData></a:graphic></xdr:graphicFrame></xdr:oneCellAnchor>";
+    };
+    return {
+        {"[Content_Types].xml", testing::XLSXContentTypesXML(
+                                    testing::XLSXOverride("/xl/workbook.xml", "spreadsheetml.sheet.main+xml") +
+                                    testing::XLSXOverride("/xl/worksheets/sheet1.xml", "spreadsheetml.worksheet+xml") +
+                                    testing::XLSXOverride("/xl/worksheets/sheet2.xml", "spreadsheetml.worksheet+xml") +
+                                    testing::XLSXOverride("/xl/drawings/drawing1.xml", "drawing+xml") +
+                                    testing::XLSXOverride("/xl/charts/chart1.xml", "drawingml.chart+xml") +
+                                    testing::XLSXOverride("/xl/charts/chart2.xml", "drawingml.chart+xml") +
+                                    testing::XLSXOverride("/xl/charts/chart3.xml", "drawingml.chart+xml"))},
+        {"_rels/.rels", keptRelationshipsXML({{"rId1", "officeDocument", "xl/workbook.xml"}})},
+        {"xl/workbook.xml", testing::XLSXWorkbookXML("<sheet name=\"My Data\" sheetId=\"1\" r:id=\"rId1\"/>"
+                                                     "<sheet name=\"Summary\" sheetId=\"2\" r:id=\"rId2\"/>")},
+        {"xl/_rels/workbook.xml.rels", keptRelationshipsXML({{"rId1", "worksheet", "worksheets/sheet1.xml"},
+                                                             {"rId2", "worksheet", "worksheets/sheet2.xml"}})},
+        {"xl/worksheets/sheet1.xml", testing::XLSXSheetXML("<sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"
+                                                           "</sheetData>")},
+        {"xl/worksheets/sheet2.xml", testing::XLSXSheetXML("<sheetData/><drawing r:id=\"rId1\"/>")},
+        {"xl/worksheets/_rels/sheet2.xml.rels",
+         keptRelationshipsXML({{"rId1", "drawing", "../drawings/drawing1.xml"}})},
+        {"xl/drawings/drawing1.xml",
+         "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
+         "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" xmlns:r=\"" +
+             std::string(testing::kXLSXRelNamespace) + "\">" + anchor("rId1") + anchor("rId2") + anchor("rId3") +
+             "</xdr:wsDr>"},
+        {"xl/drawings/_rels/drawing1.xml.rels", keptRelationshipsXML({{"rId1", "chart", "../charts/chart1.xml"},
+                                                                      {"rId2", "chart", "../charts/chart2.xml"},
+                                                                      {"rId3", "chart", "../charts/chart3.xml"}})},
+        {"xl/charts/chart1.xml", chart("('My Data'!$A$1,Summary!$A$1)")},
+        {"xl/charts/chart2.xml", chart("Summary!$A$1:$A$2")},
+        {"xl/charts/chart3.xml", chart("[1]'My Data'!$A$1")},
+    };
+}
+
+// A chart of a sheet the workbook no longer has is left out, its anchor with it; the others stay
+// as they were. Unedited, the save keeps all three.
+TEST(XLSXKeptParts, ChartOfARemovedSheetIsLeftOutWithItsAnchor) {
+    Ref<Data> source = testing::BuildPackageArchive(keptChartsPackage());
+    const KeptPartMap original = keptPartsOf(source.get());
+    {
+        Ref<Workbook> workbook = keptRead(source.get());
+        ASSERT_TRUE(workbook);
+        const KeptSave save = keptSave(workbook.get());
+        EXPECT_FALSE(save.leftOut.Any());
+        const KeptPartMap copy = keptPartsOf(save.bytes.get());
+        for (const char* name :
+             {"xl/drawings/drawing1.xml", "xl/charts/chart1.xml", "xl/charts/chart2.xml", "xl/charts/chart3.xml"})
+            EXPECT_EQ(copy.count(name) ? copy.at(name) : "", original.at(name)) << name;
+    }
+    Ref<Workbook> workbook = keptRead(source.get());
+    ASSERT_TRUE(workbook);
+    workbook->DeleteWorksheet(0);
+    const KeptSave save = keptSave(workbook.get());
+    EXPECT_EQ(save.leftOut.charts, 1u);
+    const KeptPartMap copy = keptPartsOf(save.bytes.get());
+    EXPECT_FALSE(copy.contains("xl/charts/chart1.xml"));
+    for (const char* name : {"xl/charts/chart2.xml", "xl/charts/chart3.xml"})
+        EXPECT_EQ(copy.count(name) ? copy.at(name) : "", original.at(name)) << name;
+    const std::string drawing = copy.at("xl/drawings/drawing1.xml");
+    size_t anchors = 0;
+    for (size_t at = drawing.find("<xdr:oneCellAnchor>"); at != std::string::npos;
+         at = drawing.find("<xdr:oneCellAnchor>", at + 1))
+        ++anchors;
+    EXPECT_EQ(anchors, 2u) << drawing;
+    EXPECT_EQ(drawing.find("r:id=\"rId1\""), std::string::npos) << drawing;
+    EXPECT_EQ(copy.at("xl/drawings/_rels/drawing1.xml.rels").find("chart1.xml"), std::string::npos);
+    expectKeptPackageWhole(copy);
 }
 
 // A sheet the workbook no longer has takes its drawing, charts, picture and comments with it, and
