@@ -26,6 +26,8 @@ namespace {
 constexpr std::u16string_view kKeptMainNamespace = u"http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 constexpr std::u16string_view kKeptChartContentType =
     u"application/vnd.openxmlformats-officedocument.drawingml.chart+xml";
+constexpr std::u16string_view kKeptPivotCacheContentType =
+    u"application/vnd.openxmlformats-officedocument.spreadsheetml.pivotCacheDefinition+xml";
 constexpr std::u16string_view kKeptRelationshipsNamespace =
     u"http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
@@ -296,6 +298,14 @@ void keptCollectFormulas(const XMLTag* tag, std::vector<std::u16string>* formula
     for (const XMLTag* child : tag->m_pSubTags) keptCollectFormulas(child, formulas);
 }
 
+// The first element of the local name at or below the element, depth first.
+const XMLTag* keptFindElement(const XMLTag* tag, std::u16string_view local) {
+    if (keptLocalName(tag->NameView()) == local) return tag;
+    for (const XMLTag* child : tag->m_pSubTags)
+        if (const XMLTag* found = keptFindElement(child, local)) return found;
+    return nullptr;
+}
+
 // Whether the element or one below it is a chart reference ("c:chart r:id") to one of the ids.
 bool keptRefersToChart(const XMLTag* tag, const std::unordered_set<std::u16string>& ids) {
     if (keptLocalName(tag->NameView()) == u"chart") {
@@ -467,11 +477,42 @@ WorkbookPartCounts KeptPackageParts::AddTo(XLSXDocument* target) const {
     for (const String* name : {target->DetermineStylesPartName(), target->DetermineSharedStringsPartName()})
         if (name) written.insert(keptKey(keptPartName(name)));
 
+    // The sheets the workbook part listed when it was read whose parts no sheet of the workbook
+    // came from, and the pivot caches of their cells: those are left out with the pivot tables
+    // drawn from them.
+    const XMLTag* sourceTypes = source->m_pContentTypes && source->m_pContentTypes->m_pXMLDocument
+                                    ? source->m_pContentTypes->m_pXMLDocument->GetRootTag()
+                                    : nullptr;
+    const std::unordered_set<std::u16string> removedSheets = removedSheetNames();
+    std::unordered_set<std::u16string> droppedCaches;
+    auto cacheOfRemovedSheet = [&](const std::u16string& name) {
+        bool fromDefault = false;
+        if (removedSheets.empty() || keptContentTypeOf(sourceTypes, name, &fromDefault) != kKeptPivotCacheContentType)
+            return false;
+        const Ref<XMLDocument> cache = source->GetXMLDocumentFromZippedFile(String::create(name).get());
+        const XMLTag* sourceTag =
+            cache && cache->GetRootTag() ? keptFindElement(cache->GetRootTag(), u"worksheetSource") : nullptr;
+        const Ref<String> sheet =
+            sourceTag ? sourceTag->GetUnquotedAttributeValue(String::literal(u"sheet").get()) : nullptr;
+        return sheet && removedSheets.contains(keptFolded(sheet->view()));
+    };
+    // A pivot table whose cache is left out goes with it.
+    auto tableOfDroppedCache = [&](const std::u16string& name) {
+        if (droppedCaches.empty()) return false;
+        const Ref<Relationships> relationships = keptRelationshipsOfPart(source, name);
+        MutableArray* records = keptRecordsOf(relationships.get());
+        for (uint32_t j = 0; records && j < records->count(); ++j)
+            if (droppedCaches.contains(
+                    keptKey(keptTargetOf(dynamic_cast<Relationship*>(records->objectAtIndex(j)), keptFolderOf(name)))))
+                return true;
+        return false;
+    };
+
     // What the package, the workbook part and each sheet kept reach, part by part.
     std::unordered_set<std::u16string> kept;
     std::deque<std::u16string> pending;
     auto reach = [&](const std::u16string& name) {
-        if (name.empty() || owned.contains(keptKey(name))) return false;
+        if (name.empty() || owned.contains(keptKey(name)) || droppedCaches.contains(keptKey(name))) return false;
         if (!source->m_pZipFile->FindZippedFile(String::create(name).get())) return false;
         if (kept.insert(keptKey(name)).second) pending.push_back(name);
         return true;
@@ -497,6 +538,10 @@ WorkbookPartCounts KeptPackageParts::AddTo(XLSXDocument* target) const {
         auto* relationship = dynamic_cast<Relationship*>(workbookRecords->objectAtIndex(i));
         if (!relationship || !relationship->m_psId) continue;
         const std::u16string name = keptTargetOf(relationship, workbookFolder);
+        if (!name.empty() && cacheOfRemovedSheet(name)) {
+            droppedCaches.insert(keptKey(name));
+            continue;
+        }
         if (!reach(name)) continue;
         target->m_pWorkbookRelationships->GetOrCreateXMLDocument();
         workbookIds[std::u16string(relationship->m_psId->view())] = target->m_pWorkbookRelationships->AddRelationship(
@@ -507,15 +552,27 @@ WorkbookPartCounts KeptPackageParts::AddTo(XLSXDocument* target) const {
         source->GetXLSXWorkbook()->m_pWorkbookXML_ ? source->GetXLSXWorkbook()->m_pWorkbookXML_->GetRootTag() : nullptr;
     XMLTag* targetWorkbookRoot = targetBook->m_pWorkbookXML_ ? targetBook->m_pWorkbookXML_->GetRootTag() : nullptr;
     for (uint32_t i = 0; sourceWorkbookRoot && targetWorkbookRoot && i < sourceWorkbookRoot->GetSubTagCount(); ++i) {
-        const XMLTag* element = sourceWorkbookRoot->GetSubTag(i);
+        XMLTag* element = sourceWorkbookRoot->GetSubTag(i);
         if (!keptIsMainElement(sourceWorkbookRoot, element, u"pivotCaches") &&
             !keptIsMainElement(sourceWorkbookRoot, element, u"externalReferences"))
             continue;
-        Ref<XMLTag> copy =
-            keptCopyOfElement(sourceWorkbookRoot, element, targetWorkbookRoot, [&](const String* id) -> Ref<String> {
-                const auto found = id ? workbookIds.find(std::u16string(id->view())) : workbookIds.end();
-                return found == workbookIds.end() ? nullptr : found->second;
+        auto rename = [&](const String* id) -> Ref<String> {
+            const auto found = id ? workbookIds.find(std::u16string(id->view())) : workbookIds.end();
+            return found == workbookIds.end() ? nullptr : found->second;
+        };
+        // Each cache or link whose part was left out goes; the list goes when none is left.
+        Ref<XMLTag> listed = element->copy();
+        for (uint32_t j = listed->GetSubTagCount(); j-- > 0;) {
+            XMLTag* item = listed->GetSubTag(j);
+            bool mapped = true;
+            keptRenameRelationshipIds(sourceWorkbookRoot, item, [&](const String* id) -> Ref<String> {
+                mapped = mapped && rename(id);
+                return Ref<String>(id ? id->copy() : nullptr);
             });
+            if (!mapped) listed->DeleteSubTag(item);
+        }
+        if (listed->GetSubTagCount() == 0) continue;
+        Ref<XMLTag> copy = keptCopyOfElement(sourceWorkbookRoot, listed.get(), targetWorkbookRoot, rename);
         if (copy) keptInsertInOrder(targetWorkbookRoot, std::move(copy), kWorkbookOrder);
     }
 
@@ -544,7 +601,7 @@ WorkbookPartCounts KeptPackageParts::AddTo(XLSXDocument* target) const {
             auto* relationship = dynamic_cast<Relationship*>(records->objectAtIndex(j));
             if (!relationship || !relationship->m_psId) continue;
             const std::u16string name = keptTargetOf(relationship, sourceFolder);
-            if (!reach(name)) continue;
+            if (tableOfDroppedCache(name) || !reach(name)) continue;
             sheetRelationships->AddRelationshipWithID(
                 relationship->m_psId.get(), relationship->m_psType.get(),
                 keptTargetText(relationship, sourceFolder, keptFolderOf(targetName), name).get(), nullptr);
@@ -577,12 +634,7 @@ WorkbookPartCounts KeptPackageParts::AddTo(XLSXDocument* target) const {
             for (const auto& entry : *entries) target->m_pZipFile->m_pZippedFiles->addObject(entry);
     }
 
-    // The sheets the workbook part listed when it was read whose parts no sheet of the workbook
-    // came from: a chart of their cells is left out with its anchor in its drawing.
-    const XMLTag* sourceTypes = source->m_pContentTypes && source->m_pContentTypes->m_pXMLDocument
-                                    ? source->m_pContentTypes->m_pXMLDocument->GetRootTag()
-                                    : nullptr;
-    const std::unordered_set<std::u16string> removedSheets = removedSheetNames();
+    // A chart of such a sheet's cells is left out with its anchor in its drawing.
     auto namesRemovedSheet = [&](const std::u16string& name) {
         bool fromDefault = false;
         if (removedSheets.empty() || keptContentTypeOf(sourceTypes, name, &fromDefault) != kKeptChartContentType)

@@ -6,8 +6,9 @@
 // sheet the workbook still has reaches it; a sheet's elements that refer to its kept parts
 // (drawing, legacyDrawing, tableParts, ...) and the workbook's pivotCaches and externalReferences
 // go into the new trees with them. What only a sheet the workbook no longer has reached is left
-// out and counted, for the caller to name, and so is a chart whose formulas name such a sheet,
-// its anchor taken out of its drawing.
+// out and counted, for the caller to name, and so is a chart whose formulas name such a sheet
+// (its anchor taken out of its drawing) and a pivot cache of such a sheet's cells with the pivot
+// tables drawn from it.
 #include <functional>
 #include <string>
 #include <string_view>

@@ -174,7 +174,9 @@ std::vector<PackageEntry> keptPivotPackage() {
          testing::XLSXContentTypesXML(
              testing::XLSXOverride("/xl/workbook.xml", "spreadsheetml.sheet.main+xml") +
              testing::XLSXOverride("/xl/worksheets/sheet1.xml", "spreadsheetml.worksheet+xml") +
+             testing::XLSXOverride("/xl/worksheets/sheet2.xml", "spreadsheetml.worksheet+xml") +
              testing::XLSXOverride("/xl/tables/table1.xml", "spreadsheetml.table+xml") +
+             testing::XLSXOverride("/xl/pivotTables/pivotTable1.xml", "spreadsheetml.pivotTable+xml") +
              testing::XLSXOverride("/xl/pivotCache/pivotCacheDefinition1.xml",
                                    "spreadsheetml.pivotCacheDefinition+xml") +
              testing::XLSXOverride("/xl/pivotCache/pivotCacheRecords1.xml", "spreadsheetml.pivotCacheRecords+xml"))},
@@ -182,10 +184,12 @@ std::vector<PackageEntry> keptPivotPackage() {
         {"xl/workbook.xml",
          std::string("<?xml version=\"1.0\"?><x:workbook xmlns:x=\"") + testing::kXLSXMainNamespace +
              "\" xmlns:rel=\"" + testing::kXLSXRelNamespace +
-             "\"><x:sheets><x:sheet name=\"Data\" sheetId=\"1\" rel:id=\"rId1\"/></x:sheets>"
+             "\"><x:sheets><x:sheet name=\"Data\" sheetId=\"1\" rel:id=\"rId1\"/>"
+             "<x:sheet name=\"Pivot\" sheetId=\"2\" rel:id=\"rId2\"/></x:sheets>"
              "<x:calcPr/><x:pivotCaches><x:pivotCache cacheId=\"3\" rel:id=\"rId9\"/></x:pivotCaches></x:workbook>"},
         {"xl/_rels/workbook.xml.rels",
          keptRelationshipsXML({{"rId1", "worksheet", "worksheets/sheet1.xml"},
+                               {"rId2", "worksheet", "worksheets/sheet2.xml"},
                                {"rId9", "pivotCacheDefinition", "pivotCache/pivotCacheDefinition1.xml"}})},
         {"xl/worksheets/sheet1.xml",
          std::string("<?xml version=\"1.0\"?><x:worksheet xmlns:x=\"") + testing::kXLSXMainNamespace +
@@ -193,9 +197,17 @@ std::vector<PackageEntry> keptPivotPackage() {
              "\"><x:sheetData><x:row r=\"1\"><x:c r=\"A1\"><x:v>1</x:v></x:c></x:row></x:sheetData>"
              "<x:tableParts count=\"1\"><x:tablePart rel:id=\"rId5\"/></x:tableParts></x:worksheet>"},
         {"xl/worksheets/_rels/sheet1.xml.rels", keptRelationshipsXML({{"rId5", "table", "../tables/table1.xml"}})},
+        {"xl/worksheets/sheet2.xml", testing::XLSXSheetXML("<sheetData/>")},
+        {"xl/worksheets/_rels/sheet2.xml.rels",
+         keptRelationshipsXML({{"rId7", "pivotTable", "../pivotTables/pivotTable1.xml"}})},
+        {"xl/pivotTables/pivotTable1.xml", "<pivotTableDefinition cacheId=\"3\"/>"},
+        {"xl/pivotTables/_rels/pivotTable1.xml.rels",
+         keptRelationshipsXML({{"rId1", "pivotCacheDefinition", "../pivotCache/pivotCacheDefinition1.xml"}})},
         {"xl/tables/table1.xml",
          "<table xmlns=\"" + std::string(testing::kXLSXMainNamespace) + "\" id=\"1\" name=\"T\" ref=\"A1:A1\"/>"},
-        {"xl/pivotCache/pivotCacheDefinition1.xml", "<pivotCacheDefinition/>"},
+        {"xl/pivotCache/pivotCacheDefinition1.xml",
+         "<pivotCacheDefinition><cacheSource type=\"worksheet\"><worksheetSource ref=\"A1:A1\" sheet=\"Data\"/>"
+         "</cacheSource></pivotCacheDefinition>"},
         {"xl/pivotCache/_rels/pivotCacheDefinition1.xml.rels",
          keptRelationshipsXML({{"rId1", "pivotCacheRecords", "pivotCacheRecords1.xml"}})},
         {"xl/pivotCache/pivotCacheRecords1.xml", "<pivotCacheRecords/>"},
@@ -209,8 +221,8 @@ TEST(XLSXKeptParts, WorkbookAndPrefixedSheetElementsAreCarried) {
     const KeptSave save = keptSave(workbook.get());
     const KeptPartMap copy = keptPartsOf(save.bytes.get());
     expectKeptPackageWhole(copy);
-    for (const char* name :
-         {"xl/tables/table1.xml", "xl/pivotCache/pivotCacheDefinition1.xml", "xl/pivotCache/pivotCacheRecords1.xml"})
+    for (const char* name : {"xl/tables/table1.xml", "xl/pivotCache/pivotCacheDefinition1.xml",
+                             "xl/pivotCache/pivotCacheRecords1.xml", "xl/pivotTables/pivotTable1.xml"})
         EXPECT_TRUE(copy.contains(name)) << name;
     // The pivot cache's new id is the one its relationship has in the new workbook relationships.
     // (The reader reads the relationships namespace under its own prefix, whatever the file's.)
@@ -230,10 +242,29 @@ TEST(XLSXKeptParts, WorkbookAndPrefixedSheetElementsAreCarried) {
         << newId << " in " << book;
     std::string sheet;
     for (const auto& [name, bytes] : copy)
-        if (name.starts_with("xl/worksheets/sheet")) sheet = bytes;
+        if (name.starts_with("xl/worksheets/sheet") && bytes.find("tableParts") != std::string::npos) sheet = bytes;
     const size_t tables = sheet.find("<x:tableParts count=\"1\" " + mainDeclared + "><x:tablePart r:id=\"rId5\"/>");
     EXPECT_NE(tables, std::string::npos) << sheet;
     EXPECT_LT(sheet.find("<pageMargins"), tables) << sheet;
+}
+
+// The pivot cache of a removed sheet's cells goes with the pivot tables drawn from it, on
+// whatever sheet they stand, and the workbook's list of caches.
+TEST(XLSXKeptParts, PivotCacheOfARemovedSheetGoesWithItsTables) {
+    Ref<Workbook> workbook = keptRead(testing::BuildPackageArchive(keptPivotPackage()).get());
+    ASSERT_TRUE(workbook);
+    workbook->DeleteWorksheet(0);
+    const KeptSave save = keptSave(workbook.get());
+    ASSERT_TRUE(save.bytes);
+    EXPECT_EQ(save.leftOut.pivotTables, 1u);
+    EXPECT_EQ(save.leftOut.tables, 1u);
+    const KeptPartMap copy = keptPartsOf(save.bytes.get());
+    for (const char* gone : {"xl/pivotCache/pivotCacheDefinition1.xml", "xl/pivotCache/pivotCacheRecords1.xml",
+                             "xl/pivotTables/pivotTable1.xml", "xl/tables/table1.xml"})
+        EXPECT_FALSE(copy.contains(gone)) << gone;
+    EXPECT_EQ(copy.at("xl/workbook.xml").find("pivotCache"), std::string::npos) << copy.at("xl/workbook.xml");
+    EXPECT_EQ(copy.at("xl/_rels/workbook.xml.rels").find("pivotCache"), std::string::npos);
+    expectKeptPackageWhole(copy);
 }
 
 // Two sheets, the second with a drawing of three charts: the first of the other sheet's cells
