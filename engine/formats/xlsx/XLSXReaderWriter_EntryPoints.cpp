@@ -365,11 +365,13 @@ bool WorkbookToXLSXFile(Workbook* workbook, const String* path, ErrorOb* error, 
             setEntryPointErrorCode(error, kXLSXErrorPasswordNeeded);
             return false;
         }
-        const KeptPackageParts kept = KeptPackageParts::Collect(workbook);
+        KeptPackageParts kept = KeptPackageParts::Collect(workbook);
         Ref<XLSXSpreadsheetModifier> modifier = newXLSXPackageModifier(workbook);
         XLSXDocument* document = modifier->m_pXLSXDocument_.get();
         SetupXLSXWorkbookFromWorkbook(workbook, document->GetXLSXWorkbook());
         noteXLSXPartsLeftOut(uiInfo, kept.AddTo(document));
+        // The package read (its sheets' trees above all) is let go before the new one is written.
+        kept = KeptPackageParts();
         // Edits made to the package read earlier never reach the file: it is written from the model.
         workbook->DetachLowLevelWorkbook();
         workbook->SetSpreadsheetModifier(modifier);
@@ -394,13 +396,14 @@ Ref<Data> WorkbookToXLSXData(Workbook* workbook, ErrorOb* error, WorkbookUIInfo*
             setEntryPointErrorCode(error, kXLSXErrorPasswordNeeded);
             return nullptr;
         }
-        const KeptPackageParts kept = KeptPackageParts::Collect(workbook);
+        KeptPackageParts kept = KeptPackageParts::Collect(workbook);
         workbook->DetachLowLevelWorkbook();
         Ref<XLSXSpreadsheetModifier> modifier = newXLSXPackageModifier(workbook);
         XLSXDocument* document = modifier->m_pXLSXDocument_.get();
         workbook->SetSpreadsheetModifier(modifier);
         SetupXLSXWorkbookFromWorkbook(workbook, document->GetXLSXWorkbook());
         noteXLSXPartsLeftOut(uiInfo, kept.AddTo(document));
+        kept = KeptPackageParts();
         document->m_pCompoundFile = compound;
         Ref<Data> bytes = compound ? WorkbookToEncryptedXLSXData(workbook, error, uiInfo) : document->SaveToData();
         if (bytes) markSavedXLSXWorkbookClean(workbook, uiInfo);
