@@ -255,6 +255,7 @@ bool CommandContext::Save(Workbook* workbook, const std::string& path) {
     m_progress->Stage("writing " + path);
     bool saved = false;
     std::string engineText;
+    std::string leftOut;
     if (format == OutputFormat::CSV) {
         Worksheet* sheet = workbook->FindWorksheetByIndex(0);
         Ref<MutableString> errorText = MutableString::create();
@@ -275,6 +276,8 @@ bool CommandContext::Save(Workbook* workbook, const std::string& path) {
         saved = XLSXFiles::Write(workbook, path, error, m_progress);
         m_progress->m_psPassword = nullptr;
         if (!saved && error->ErrorString()) engineText = error->ErrorString()->toUTF8();
+        // Parts of the package read that went with a sheet the workbook no longer has.
+        if (saved) leftOut = XLSXFiles::NamePartCounts(m_progress->m_savePartsLeftOut);
     } else {
         Ref<ErrorOb> error = make<ErrorOb>();
         // The converted file is written without password protection.
@@ -284,6 +287,7 @@ bool CommandContext::Save(Workbook* workbook, const std::string& path) {
     }
     m_progress->Finish();
     if (!saved) Fail(path, WriteFailureCause(path, engineText));
+    if (!leftOut.empty()) std::fprintf(stderr, "tessary: %s: not carried over: %s\n", path.c_str(), leftOut.c_str());
     return saved;
 }
 

@@ -187,14 +187,13 @@ int Run(const CommandLine& commandLine) {
     if (!workbook) return kExitFailure;
     // What a password kept from others is not left readable to them once converted.
     if (probe.protection != InputProbe::Protection::None) FileReplacement::SetOwnerOnly(true);
+    // A package's charts, comments and pictures are not in the model: a package saved again
+    // copies them, a copy in another format is named short of them rather than losing them
+    // quietly. They are counted from the read before the save lets go of it.
+    const std::string lost = format == OutputFormat::XLSX ? std::string() : XLSXFiles::PartsNotCarriedOver(workbook);
     const bool saved = session.Save(workbook, out);
     if (!saved) return kExitFailure;
-    // A package's charts, comments and pictures are not in the model: the copy is named short of
-    // them rather than losing them quietly.
-    if (probe.kind == InputProbe::Kind::Zip) {
-        if (const std::string lost = XLSXFiles::PartsNotCarriedOver(in); !lost.empty())
-            std::fprintf(stderr, "tessary: %s: not carried over: %s\n", out.c_str(), lost.c_str());
-    }
+    if (!lost.empty()) std::fprintf(stderr, "tessary: %s: not carried over: %s\n", out.c_str(), lost.c_str());
     return kExitSuccess;
 }
 

@@ -6,7 +6,8 @@
 
 #include "engine/formats/xlsx/XLSXDocument.h"
 #include "engine/formats/xlsx/XLSXReaderWriter_EntryPoints.h"
-#include "engine/formats/xlsx/XLSXReaderWriter_PartsOutsideModel.h"
+#include "engine/formats/xlsx/XLSXReaderWriter_KeptParts.h"
+#include "engine/formats/xlsx/XLSXSpreadsheetModifier.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/RirizoReruzu_Files.h"
 #include "engine/ooxml/OpenXMLReaderWriter_PackageKind.h"
@@ -54,17 +55,21 @@ PackageContent EncryptedFileContent(const std::string& path, const String* passw
     return contentOfPackageData(package.get(), mainPart);
 }
 
-std::string PartsNotCarriedOver(const std::string& path) {
-    Ref<Data> data = RirizoReruzu::ReadDataFromFile(String::createFromUTF8(path));
-    Ref<XLSXDocument> package = make<XLSXDocument>();
-    if (!data || !package->ReadFromData(data.get()) || !package->m_pZipFile) return std::string();
-    const XLSXReaderWriter::PartsOutsideModel parts = XLSXReaderWriter::CountPartsOutsideModel(package.get());
-    const DocumentLosses::LossItem losses[] = {{parts.charts, "chart", "charts"},
-                                               {parts.comments, "comment", "comments"},
-                                               {parts.pictures, "picture", "pictures"},
-                                               {parts.tables, "table", "tables"},
-                                               {parts.pivotTables, "pivot table", "pivot tables"}};
+std::string NamePartCounts(const WorkbookPartCounts& counts) {
+    const DocumentLosses::LossItem losses[] = {
+        {counts.charts, "chart", "charts"},
+        {counts.comments, "comment", "comments"},
+        {counts.pictures, "picture", "pictures"},
+        {counts.tables, "table", "tables"},
+        {counts.pivotTables, "pivot table", "pivot tables"},
+    };
     return DocumentLosses::JoinLosses(losses);
+}
+
+std::string PartsNotCarriedOver(Workbook* workbook) {
+    auto* modifier = workbook ? dynamic_cast<XLSXSpreadsheetModifier*>(workbook->GetSpreadsheetModifier()) : nullptr;
+    if (!modifier) return std::string();
+    return NamePartCounts(XLSXReaderWriter::CountPartsNotHeld(modifier->m_pXLSXDocument_.get()));
 }
 
 }  // namespace tsr::XLSXFiles

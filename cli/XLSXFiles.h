@@ -11,6 +11,7 @@ class ErrorOb;
 class String;
 class Workbook;
 class WorkbookUIInfo;
+struct WorkbookPartCounts;
 
 namespace XLSXFiles {
 
@@ -25,9 +26,12 @@ PackageContent ZipFileContent(const std::string& path, std::string* mainPart = n
 // The package inside a protected compound file, decrypted with the password.
 PackageContent EncryptedFileContent(const std::string& path, const String* password, std::string* mainPart = nullptr);
 
-// What a workbook package holds that the workbook model does not, and so no converted or saved copy
-// of it: "10 charts, 3 comments, 2 pictures"; empty when it holds none of these.
-std::string PartsNotCarriedOver(const std::string& path);
+// "10 charts, 3 comments, 2 pictures": the counts that are not 0, in that order.
+std::string NamePartCounts(const WorkbookPartCounts& counts);
+// What the package a workbook was read from holds that the workbook model does not, and so no
+// copy of it in another format: named as above; empty when it holds none of these or the workbook
+// came from no package. A package saved again keeps them (the save says what it left out).
+std::string PartsNotCarriedOver(Workbook* workbook);
 
 // Standard encryption naming RC4 as its cipher, which the reader does not open.
 inline constexpr const char* kStandardRC4Scheme = "Standard encryption (SHA1, RC4)";

@@ -774,9 +774,18 @@ bool UIEMFHelper::PlaybackSizeOfEMFObject(const EMFObject* object, int64_t& widt
     const RectL& frame = *header.Frame_;
     width = int64_t(bounds.Right) - bounds.Left;
     const int64_t frameWidth = int64_t(frame.Right) - frame.Left;
-    // Differences of 32-bit values need 33 bits, so their product is taken in 128.
-    height = frameWidth != 0 ? int64_t(__int128(int64_t(frame.Bottom) - frame.Top) * width / frameWidth)
-                             : int64_t(bounds.Bottom) - bounds.Top;
+    // Differences of 32-bit values need 33 bits, so their product is taken in 128. The frame is
+    // in hundredths of a millimetre, which rarely give whole pixels: the height is the nearest,
+    // not the one below (a 160-pixel picture's frame of 4233 gives 159.98).
+    if (frameWidth != 0) {
+        const __int128 scaled = __int128(int64_t(frame.Bottom) - frame.Top) * width;
+        const __int128 half = (frameWidth < 0 ? -frameWidth : frameWidth) / 2;
+        const __int128 rounded = (scaled < 0) == (frameWidth < 0) ? scaled + (frameWidth < 0 ? -half : half)
+                                                                  : scaled - (frameWidth < 0 ? -half : half);
+        height = int64_t(rounded / frameWidth);
+    } else {
+        height = int64_t(bounds.Bottom) - bounds.Top;
+    }
     return width > 0 && height > 0;
 }
 

@@ -92,18 +92,29 @@ Ref<String> Relationships::AddRelationship(const String* type, const String* tar
 Ref<String> Relationships::AddRelationshipEx(const String* type, const String* target, uint32_t first) {
     if (!m_pXMLDocument) return nullptr;
     Ref<String> id = GetUniqueReferenceID(first);
+    AddRelationshipWithID(id.get(), type, target, nullptr);
+    return id;
+}
+
+Relationship* Relationships::AddRelationshipWithID(const String* id, const String* type, const String* target,
+                                                   const String* targetMode) {
+    if (!m_pXMLDocument || !id) return nullptr;
     XMLTag* tag = OpenXMLHelper::AppendConstantTag(m_pXMLDocument->GetRootTag(), u"Relationship");
     // Attribute values are stored as written: a target made from a file name may hold "&".
-    addRelationshipAttribute(tag, u"Id", id.get());
+    addRelationshipAttribute(tag, u"Id", RirizoReruzu::XMLEncodeWithAutoRelease(id, true).get());
     addRelationshipAttribute(tag, u"Type", RirizoReruzu::XMLEncodeWithAutoRelease(type, true).get());
     addRelationshipAttribute(tag, u"Target", RirizoReruzu::XMLEncodeWithAutoRelease(target, true).get());
+    if (targetMode)
+        addRelationshipAttribute(tag, u"TargetMode", RirizoReruzu::XMLEncodeWithAutoRelease(targetMode, true).get());
     auto relationship = make<Relationship>();
-    relationship->m_psId = id;
+    relationship->m_psId = id->copy();
     relationship->m_psType = type ? type->copy() : nullptr;
     relationship->m_psTarget = target ? target->copy() : nullptr;
+    relationship->m_psTargetMode = targetMode ? targetMode->copy() : nullptr;
     relationship->m_pXMLTag = tag;
+    Relationship* added = relationship.get();
     m_pRelationships->addObject(std::move(relationship));
-    return id;
+    return added;
 }
 
 bool Relationships::deleteRelationshipRecord(Relationship* relationship) {

@@ -45,6 +45,10 @@ public:
     // id. The tree must exist (GetOrCreateXMLDocument).
     Ref<String> AddRelationship(const String* type, const String* target);
     Ref<String> AddRelationshipEx(const String* type, const String* target, uint32_t first);
+    // Appends one under the id given (a relationship carried over keeps the id its source part
+    // refers to it by); the target mode may be null. The caller keeps the ids distinct.
+    Relationship* AddRelationshipWithID(const String* id, const String* type, const String* target,
+                                        const String* targetMode);
     // Removes the first relationship that matches exactly, element and record; false when none does.
     bool DeleteRelationship(const String* id);
     bool DeleteRelationshipByType(const String* type);

@@ -10,6 +10,17 @@
 
 namespace tsr {
 
+// What a workbook package holds that the workbook model does not, by kind: the parts counted (a
+// comments part by its comments, the pictures by the files of the package's media folder).
+struct WorkbookPartCounts {
+    uint32_t charts = 0;
+    uint32_t comments = 0;
+    uint32_t pictures = 0;
+    uint32_t tables = 0;
+    uint32_t pivotTables = 0;
+    bool Any() const { return charts + comments + pictures + tables + pivotTables != 0; }
+};
+
 class WorkbookUIInfo : public OfficeUIInfo {
 public:
     // WorkbookUIInfo::init.
@@ -43,6 +54,10 @@ public:
     // What a load left out of the workbook it read, one line per part ("xl/worksheets/sheet1.xml:
     // 2 cells left out ..."), for the caller to tell the user; empty when it read everything.
     std::vector<std::string> m_readWarnings;
+    // What a save of a workbook read from a package could not carry over of that package's other
+    // parts (those of a sheet the workbook no longer has), for the caller to name; none when it
+    // kept them all.
+    WorkbookPartCounts m_savePartsLeftOut;
 };
 
 }  // namespace tsr

@@ -70,6 +70,22 @@ TEST_F(TessaryStoreSaveTest, SaveKeepsVersionsThatRevertBringsBack) {
     EXPECT_EQ(run.out.find("._"), std::string::npos) << run.out;
 }
 
+// A workbook saved in the store keeps its charts, pictures and comments, as an independent reader
+// finds them.
+TEST_F(TessaryStoreSaveTest, SaveKeepsTheChartsPicturesAndComments) {
+    std::filesystem::copy_file(FixturePath("xlsx/kept/lo-parts.xlsx"), m_docs + "/Charts.xlsx");
+    const TessaryRun run = store({"save", "Charts.xlsx"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string counter = FixturePath("xlsx/kept/count_kept_parts.py") + " ";
+    const ToolRun original = RunPythonChecker(counter + m_docs + "/._1_Charts.xlsx");
+    if (original.status == kToolMissing) GTEST_SKIP() << "openpyxl is not installed";
+    ASSERT_EQ(original.status, 0) << original.output;
+    EXPECT_EQ(original.output, "Data: 2 charts, 1 pictures, 2 comments\nNotes: 0 charts, 0 pictures, 1 comments\n");
+    const ToolRun saved = RunPythonChecker(counter + m_docs + "/Charts.xlsx");
+    EXPECT_EQ(saved.status, 0) << saved.output;
+    EXPECT_EQ(saved.output, original.output);
+}
+
 TEST_F(TessaryStoreSaveTest, RecoverTurnsALeftOverAutoSaveFileIntoACopy) {
     TessaryRun run = store({"recover"});
     ASSERT_EQ(run.status, 0) << run.err;

@@ -299,11 +299,12 @@ TEST(TessaryXLSX, RoundTripsThroughEachFormatKeepTheValues) {
 }
 
 }  // namespace
-// A workbook's charts, comments and pictures are not in the model: every conversion of it names
-// them on one line of standard error, and succeeds.
-TEST(TessaryXLSX, PartsTheModelDoesNotHoldAreNamed) {
+// A workbook's charts, comments and pictures are not in the model: a copy in another format names
+// them on one line of standard error, and succeeds; a package saved again keeps them, as an
+// independent reader finds them.
+TEST(TessaryXLSX, PartsTheModelDoesNotHoldAreNamedOrKept) {
     TemporaryFolder folder;
-    for (const char* out : {"copy.xlsx", "copy.xls", "copy.csv"}) {
+    for (const char* out : {"copy.xls", "copy.csv"}) {
         SCOPED_TRACE(out);
         const std::string path = folder.native(out);
         const TessaryRun run = RunTessary({"convert", FixturePath("xlsx/kept/parts.xlsx"), path});
@@ -311,6 +312,37 @@ TEST(TessaryXLSX, PartsTheModelDoesNotHoldAreNamed) {
         EXPECT_EQ(run.err, "tessary: " + path + ": not carried over: 1 chart, 2 comments, 1 picture\n");
         EXPECT_TRUE(std::filesystem::exists(path));
     }
+    const std::string counter = FixturePath("xlsx/kept/count_kept_parts.py");
+    for (const char* source : {"xlsx/kept/parts.xlsx", "xlsx/kept/lo-parts.xlsx"}) {
+        SCOPED_TRACE(source);
+        const std::string path = folder.native("copy.xlsx");
+        const TessaryRun run = RunTessary({"convert", FixturePath(source), path});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        const ToolRun original = RunPythonChecker(counter + " " + FixturePath(source));
+        if (original.status == kToolMissing) GTEST_SKIP() << "openpyxl is not installed";
+        const ToolRun copy = RunPythonChecker(counter + " " + path);
+        EXPECT_EQ(copy.status, 0) << copy.output;
+        EXPECT_EQ(copy.output, original.output);
+    }
+    // A part to carry over whose data no longer decompresses fails the save with the part named,
+    // and writes nothing.
+    std::vector<uint8_t> damaged = ReadFileBytes(FixturePath("xlsx/kept/lo-parts.xlsx"));
+    const std::string name = "xl/charts/chart1.xml";
+    const auto at = std::search(damaged.begin(), damaged.end(), name.begin(), name.end());
+    ASSERT_NE(at, damaged.end());
+    const size_t header = size_t(at - damaged.begin()) - 30;
+    const size_t data = header + 30 + name.size() + (damaged[header + 28] | damaged[header + 29] << 8);
+    damaged[data + 50] ^= 0xFF;
+    WriteFileBytes(folder.native("damaged.xlsx"), damaged);
+    const TessaryRun refused = RunTessary({"convert", folder.native("damaged.xlsx"), folder.native("out.xlsx")});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("tessary: " + folder.native("out.xlsx") +
+                               ": not written: the workbook's package is damaged (xl/charts/chart1.xml does not "
+                               "decompress"),
+              std::string::npos)
+        << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(folder.native("out.xlsx")));
     // A workbook without them converts without the line.
     const TessaryRun plain = RunTessary({"convert", FixturePath("xlsx/lo.xlsx"), folder.native("plain.xlsx")});
     EXPECT_EQ(plain.status, 0);

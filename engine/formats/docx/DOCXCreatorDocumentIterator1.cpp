@@ -135,6 +135,18 @@ void DOCXCreatorDocumentIterator1::HandleObjectStart(BaseChildObject1* node, int
         DOCXTableCell* docxCell = docxRow ? docxRow->GetCell(m_uiCellIndex++) : nullptr;
         if (!docxCell) throw std::runtime_error("cell outside a row");
         docxCell->SetBackgroundColor(cell->GetBackgroundColor_());
+        if (const MarginInfo* margins = cell->GetMarginInfo(); margins && docxCell->GetTableCellProperties()) {
+            auto twipsOf = [&](uint16_t bit, double inches) {
+                return (margins->GetMask_() & bit) != 0 && std::isfinite(inches) && inches >= 0 && inches < 22.75
+                           ? int32_t(std::lround(inches * 1440))
+                           : -1;
+            };
+            docxCell->GetTableCellProperties()->SetCellMargins(
+                {twipsOf(MarginInfo::kTopMarginBit, margins->GetTopMargin_()),
+                 twipsOf(MarginInfo::kLeftMarginBit, margins->GetLeftMargin_()),
+                 twipsOf(MarginInfo::kBottomMarginBit, margins->GetBottomMargin_()),
+                 twipsOf(MarginInfo::kRightMarginBit, margins->GetRightMargin_())});
+        }
         pushObject(docxCell);
     } else if (auto* section = dynamic_cast<Section1*>(node)) {
         if (index == count - 1) {

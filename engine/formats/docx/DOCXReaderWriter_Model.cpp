@@ -4,7 +4,9 @@
 #include "engine/formats/docx/DOCXReaderWriter_Model.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <limits>
+#include <optional>
 
 #include "engine/containers/ZipFile.h"
 #include "engine/formats/docx/DOCXDocument.h"
@@ -220,7 +222,56 @@ void SetupTableCell1FromDOCXDocumentObjectContainer(TableCell1* cell, DOCXTableC
     cell->EnsureHasAParagraph();
 }
 
-void SetupCellMargins(TableCell1*, DOCXTableCell*) {}
+namespace {
+
+// The twips of a side of "w:tcMar" or "w:tblCellMar" (the first of its names there): "w:w" of
+// type "dxa" or of no type, 0 for "nil"; none for a fraction ("pct") or "auto".
+std::optional<int16_t> docxCellMarginSide(const XMLTag* margins, const String* prefix,
+                                          std::initializer_list<const char16_t*> names) {
+    for (const char16_t* name : names) {
+        const XMLTag* side = margins ? margins->FindSubTagEx(prefix, String::literal(name).get(), 0) : nullptr;
+        if (!side) continue;
+        const Ref<String> type = side->GetUnquotedAttributeValueEx(prefix, String::literal(u"type").get());
+        if (type && type->view() == u"nil") return int16_t(0);
+        if (type && type->view() != u"dxa") return std::nullopt;
+        const Ref<String> width = side->GetUnquotedAttributeValueEx(prefix, String::literal(u"w").get());
+        if (!width) return std::nullopt;
+        return TwipsValueOfDOCXText(width.get());
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void SetupCellMargins(TableCell1* cell, DOCXTableCell* docxCell) {
+    if (!cell || !docxCell) return;
+    const Ref<String> prefix = docxCell->GetNamespace();
+    DOCXTableCellProperties* cellProperties = docxCell->GetTableCellProperties();
+    const XMLTag* own =
+        cellProperties && cellProperties->m_pXMLPropertiesTag
+            ? cellProperties->m_pXMLPropertiesTag->FindSubTagEx(prefix.get(), String::literal(u"tcMar").get(), 0)
+            : nullptr;
+    // A side the cell does not give is the table's, for all its cells.
+    DOCXTable* table = docxCell->GetTableRow() ? docxCell->GetTableRow()->GetTable() : nullptr;
+    DOCXTableProperties* tableProperties = table ? table->GetTableProperties() : nullptr;
+    const XMLTag* shared =
+        tableProperties && tableProperties->m_pXMLPropertiesTag
+            ? tableProperties->m_pXMLPropertiesTag->FindSubTagEx(prefix.get(), String::literal(u"tblCellMar").get(), 0)
+            : nullptr;
+    auto side = [&](std::initializer_list<const char16_t*> names) {
+        const std::optional<int16_t> value = docxCellMarginSide(own, prefix.get(), names);
+        return value ? value : docxCellMarginSide(shared, prefix.get(), names);
+    };
+    // Left and right are also named by the reading direction's start and end.
+    const std::optional<int16_t> top = side({u"top"}), bottom = side({u"bottom"});
+    const std::optional<int16_t> left = side({u"left", u"start"}), right = side({u"right", u"end"});
+    if (!top && !bottom && !left && !right) return;
+    MarginInfo* margins = cell->GetOrCreateMarginInfo();
+    if (left) margins->SetLeftMargin_(*left / 1440.0);
+    if (right) margins->SetRightMargin_(*right / 1440.0);
+    if (top) margins->SetTopMargin_(*top / 1440.0);
+    if (bottom) margins->SetBottomMargin_(*bottom / 1440.0);
+}
 
 void SetupSection1FromDOCXSectionProperties(Section1* section, DOCXSectionProperties* properties,
                                             DocFromDOCXHelper* context) {

@@ -93,8 +93,9 @@ void DoSetupDocumentObjectContainer1FromDOCXDocumentObjectContainer(ObjectRef* h
                                                                     DocFromDOCXHelper* context, bool inTable);
 void SetupTableCell1FromDOCXDocumentObjectContainer(TableCell1* cell, DOCXTableCell* docxCell,
                                                     DocFromDOCXHelper* context);
-// The cell's margins are read but not written anywhere: the model keeps no cell margins, and
-// the paragraph style a cell answers for is the document's default one.
+// The cell's margins ("w:tcMar", each side it lacks from its table's "w:tblCellMar") into the
+// model cell's own margin information, not into a paragraph style: a cell answers for the
+// document's default style, which every cell would overwrite in turn.
 void SetupCellMargins(TableCell1* cell, DOCXTableCell* docxCell);
 void SetupSection1FromDOCXSectionProperties(Section1* section, DOCXSectionProperties* properties,
                                             DocFromDOCXHelper* context);

@@ -243,6 +243,25 @@ void DOCXTableCellProperties::SetBackgroundColor(uint32_t color) {
                                    OpenXMLHelper::ColorStringFromColor(color, false, true, false, false).get());
 }
 
+void DOCXTableCellProperties::SetCellMargins(const int32_t (&twips)[4]) {
+    if (std::all_of(std::begin(twips), std::end(twips), [](int32_t side) { return side < 0; })) return;
+    if (!m_pXMLPropertiesTag) {
+        DOCXTableCell* cell = m_pDOCXTableCell.get();
+        if (!cell || !cell->m_pXMLContainerTag) return;
+        m_pXMLPropertiesTag = cell->m_pXMLContainerTag->CreateSubTagEx(String::literal(u"w:tcPr").get(), false, 0);
+    }
+    const Ref<String> name = String::literal(u"w:tcMar");
+    m_pXMLPropertiesTag->DeleteSubTagByName(name.get());
+    XMLTag* margins = m_pXMLPropertiesTag->CreateSubTag(name.get(), false);
+    const char16_t* sides[4] = {u"w:top", u"w:left", u"w:bottom", u"w:right"};
+    for (size_t i = 0; i < 4; ++i) {
+        if (twips[i] < 0) continue;
+        XMLTag* side = margins->CreateSubTag(String::literal(sides[i]).get(), false);
+        side->SetAttribute(String::literal(u"w:w").get(), DOCXHelper::decimalText(twips[i]).get());
+        side->SetAttribute(String::literal(u"w:type").get(), String::literal(u"dxa").get());
+    }
+}
+
 // --- cell -------------------------------------------------------------------------------------
 
 DOCXTableCell::DOCXTableCell(DOCXTableRow* row) : m_pDOCXTableRow(row) {}

@@ -84,6 +84,9 @@ public:
     // cell has none so the colour is saved.
     void SetBackgroundColor(uint32_t color);
     Ref<String> GetCnfStyle() const;
+    // Writes "w:tcMar" with the sides given (twips, top, left, bottom, right in that order; a
+    // negative one is left out), making "w:tcPr" when the cell has none; nothing for none given.
+    void SetCellMargins(const int32_t (&twips)[4]);
 
     WeakRef<DOCXTableCell> m_pDOCXTableCell;
     Ref<DOCXWidthProperty> m_pWidthProperty;

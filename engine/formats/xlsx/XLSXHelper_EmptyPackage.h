@@ -1,8 +1,9 @@
 #pragma once
 // The empty SpreadsheetML package a save starts from: content types, package relationships, the
-// styles template, a workbook part with no sheets and the workbook's relationships. Nothing of a
-// package read earlier is reused, so the new package has an empty source archive and a save
-// writes exactly the parts built here and by the workbook writer.
+// styles template, a workbook part with no sheets and the workbook's relationships. The new
+// package's source archive starts empty: a save writes the parts built here and by the workbook
+// writer, and the parts of a package read earlier that the save carries over
+// (XLSXReaderWriter_KeptParts.h) are put in that archive.
 #include "platform/foundation/Object.h"
 
 namespace tsr {

@@ -13,6 +13,7 @@
 #include "engine/formats/xlsx/XLSXDocument.h"
 #include "engine/formats/xlsx/XLSXHelper.h"
 #include "engine/formats/xlsx/XLSXHelper_EmptyPackage.h"
+#include "engine/formats/xlsx/XLSXReaderWriter_KeptParts.h"
 #include "engine/formats/xlsx/XLSXReaderWriter_ReadCells.h"
 #include "engine/formats/xlsx/XLSXReaderWriter_ReadStyles.h"
 #include "engine/formats/xlsx/XLSXReaderWriter_Write.h"
@@ -98,6 +99,10 @@ private:
     Workbook* m_workbook;
     bool m_previous;
 };
+
+void noteXLSXPartsLeftOut(WorkbookUIInfo* uiInfo, const WorkbookPartCounts& leftOut) {
+    if (uiInfo) uiInfo->m_savePartsLeftOut = leftOut;
+}
 
 void markSavedXLSXWorkbookClean(Workbook* workbook, const WorkbookUIInfo* uiInfo) {
     if (!uiInfo || uiInfo->m_bSetCleanOnSave) workbook->SetClean(false);
@@ -360,9 +365,13 @@ bool WorkbookToXLSXFile(Workbook* workbook, const String* path, ErrorOb* error, 
             setEntryPointErrorCode(error, kXLSXErrorPasswordNeeded);
             return false;
         }
+        KeptPackageParts kept = KeptPackageParts::Collect(workbook);
         Ref<XLSXSpreadsheetModifier> modifier = newXLSXPackageModifier(workbook);
         XLSXDocument* document = modifier->m_pXLSXDocument_.get();
         SetupXLSXWorkbookFromWorkbook(workbook, document->GetXLSXWorkbook());
+        noteXLSXPartsLeftOut(uiInfo, kept.AddTo(document));
+        // The package read (its sheets' trees above all) is let go before the new one is written.
+        kept = KeptPackageParts();
         // Edits made to the package read earlier never reach the file: it is written from the model.
         workbook->DetachLowLevelWorkbook();
         workbook->SetSpreadsheetModifier(modifier);
@@ -370,6 +379,9 @@ bool WorkbookToXLSXFile(Workbook* workbook, const String* path, ErrorOb* error, 
         const bool saved =
             compound ? WorkbookToEncryptedXLSXFile(workbook, path, error, uiInfo) : document->SaveToFile(path);
         if (saved) markSavedXLSXWorkbookClean(workbook, uiInfo);
+        // A part carried over from the package read that does not decompress fails the save: the
+        // input is damaged, the part named.
+        else setEntryPointReadProblem(error, document->GetReadProblem());
         return saved;
     } catch (const std::exception&) {
     }
@@ -384,14 +396,18 @@ Ref<Data> WorkbookToXLSXData(Workbook* workbook, ErrorOb* error, WorkbookUIInfo*
             setEntryPointErrorCode(error, kXLSXErrorPasswordNeeded);
             return nullptr;
         }
+        KeptPackageParts kept = KeptPackageParts::Collect(workbook);
         workbook->DetachLowLevelWorkbook();
         Ref<XLSXSpreadsheetModifier> modifier = newXLSXPackageModifier(workbook);
         XLSXDocument* document = modifier->m_pXLSXDocument_.get();
         workbook->SetSpreadsheetModifier(modifier);
         SetupXLSXWorkbookFromWorkbook(workbook, document->GetXLSXWorkbook());
+        noteXLSXPartsLeftOut(uiInfo, kept.AddTo(document));
+        kept = KeptPackageParts();
         document->m_pCompoundFile = compound;
         Ref<Data> bytes = compound ? WorkbookToEncryptedXLSXData(workbook, error, uiInfo) : document->SaveToData();
         if (bytes) markSavedXLSXWorkbookClean(workbook, uiInfo);
+        else setEntryPointReadProblem(error, document->GetReadProblem());
         return bytes;
     } catch (const std::exception&) {
     }

@@ -6,7 +6,9 @@
 // encrypted package. A protected package is checked against the information object's password
 // before anything is decrypted, and its compound file stays with the workbook: saving writes the
 // new package encrypted again under that password, with fresh keys and salts each time. Every
-// save builds a new package from the model; nothing of the package read is reused.
+// save builds the workbook's parts anew from the model and copies the package's other parts as
+// they were (XLSXReaderWriter_KeptParts.h); what it leaves out of them, with a sheet the workbook
+// no longer has, is counted in the information object's m_savePartsLeftOut.
 //
 // The operations catch whatever is raised while they run and answer null (false). On the
 // protected road the error object receives kXLSXErrorPasswordNeeded, kXLSXErrorWrongPassword,

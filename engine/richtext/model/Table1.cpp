@@ -15,6 +15,7 @@
 #include "engine/richtext/model/DocSerializeHelper.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/MarginInfo.h"
 #include "engine/richtext/model/RichTextTwips.h"
 #include "engine/richtext/undo/DocTablePartUndoActions.h"
 
@@ -849,6 +850,16 @@ void TableCell1::Copy_(BaseChildObject1* target, const CopyParams* params) {
     cell->m_bMergedWithCellAbove = m_bMergedWithCellAbove;
     cell->m_uiColSpan = m_uiColSpan;
     cell->m_uiFirstCol = m_uiFirstCol;
+    cell->m_pMarginInfo = nullptr;
+    if (m_pMarginInfo) {
+        Ref<InfoBase> margins = m_pMarginInfo->copy();
+        cell->m_pMarginInfo = Ref<MarginInfo>(dynamic_cast<MarginInfo*>(margins.get()));
+    }
+}
+
+MarginInfo* TableCell1::GetOrCreateMarginInfo() {
+    if (!m_pMarginInfo) m_pMarginInfo = make<MarginInfo>(this);
+    return m_pMarginInfo.get();
 }
 
 uint32_t TableCell1::GetLength(DocSerializeHelper* context) {

@@ -13,6 +13,7 @@ class DOCXTableRow;
 class DocSerializeHelper;
 class String;
 class TableRow1;
+class MarginInfo;
 class TableCell1;
 
 // One grid column of a table: its stored width, before the display scaling.
@@ -240,6 +241,12 @@ public:
     // The DOC file's cell boundaries only.
     void SetDisplayedWidth(int16_t twips);
 
+    // --- margins between the cell's edges and its text, in inches, as the file gives them
+    // (left, right, top, bottom, each set or not); null when it gives none, and the table's or
+    // the application's defaults hold.
+    MarginInfo* GetMarginInfo() const { return m_pMarginInfo.get(); }
+    MarginInfo* GetOrCreateMarginInfo();
+
     // --- merge and span
     bool GetMergedWithCellAbove() const { return m_bMergedWithCellAbove; }
     void SetMergedWithCellAbove_(bool merged) { m_bMergedWithCellAbove = merged; }
@@ -285,6 +292,7 @@ public:
     bool m_bMergedWithCellAbove = false;
     uint32_t m_uiColSpan = 1;
     uint32_t m_uiFirstCol = 0;
+    Ref<MarginInfo> m_pMarginInfo;
 };
 
 // What a range snapshot keeps of a table, row or cell that the range cuts: only what it was

@@ -275,7 +275,13 @@ TEST(UIEMFHelper, ThePlaybackSizeIsTheBoundsWidthInTheFramesProportions) {
         int64_t width, height;
     };
     const Case cases[] = {
-        {"the frame's proportions, truncated", {0, 0, 199, 99}, {0, 0, 5000, 2500}, true, 199, 99},
+        {"the frame's proportions, a half rounded up", {0, 0, 199, 99}, {0, 0, 5000, 2500}, true, 199, 100},
+        {"a frame in hundredths of a millimetre short of whole pixels",
+         {0, 0, 240, 160},
+         {0, 0, 6350, 4233},
+         true,
+         240,
+         160},
         {"a frame of no width takes the bounds' height", {0, 0, 300, 120}, {0, 0, 0, 2500}, true, 300, 120},
         {"a product past 32 bits",
          {-2147483647 - 1, 0, 2147483647, 10},
@@ -303,7 +309,7 @@ TEST(UIEMFHelper, TheBitmapIsThePlaybackSizeBoundedByThePixelCap) {
         UIEMFHelper::CGImageFromEMFObjectImageSize(metafileOf({}, {0, 0, 199, 99}, {0, 0, 5000, 2500}).get(), {1, 1});
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width(), 199u);
-    EXPECT_EQ(image->height(), 99u);
+    EXPECT_EQ(image->height(), 100u) << "199 wide in a frame of 2 to 1: 99.5, rounded";
 
     // 2^31 device units a side: a bounded bitmap that the records still fill.
     Ref<EMFObject> huge = metafileOf({createBrush(1, 0, 255, 0, 0), rectangle({0, 0, 2147483647, 2147483647})},

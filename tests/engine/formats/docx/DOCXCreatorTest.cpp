@@ -372,6 +372,19 @@ TEST(DOCXCreator, TablesGetACellForEveryModelCell) {
     }
 }
 
+// A cell's own margins are written into its properties, only the sides it has.
+TEST(DOCXCreator, CellMarginsGoIntoTheCellsProperties) {
+    CreatorDoc d;
+    Table1* table = d.table({{u"a", u"b"}});
+    MarginInfo* margins = cast<TableCell1>(table->GetRow(0)->GetObject(0))->GetOrCreateMarginInfo();
+    margins->SetLeftMargin_(0.1);
+    margins->SetTopMargin_(0.05);
+    const std::string main = d.written();
+    EXPECT_EQ(matches(main, "<w:tcMar>(.*?)</w:tcMar>"),
+              std::vector<std::string>{"<w:top w:w=\"72\" w:type=\"dxa\"/><w:left w:w=\"144\" w:type=\"dxa\"/>"})
+        << main;
+}
+
 TEST(DOCXCreator, SectionEndingWithATableGetsAParagraphForItsProperties) {
     CreatorDoc d;
     d.table({{u"a"}});

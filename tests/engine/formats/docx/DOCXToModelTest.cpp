@@ -624,6 +624,56 @@ TEST(DOCXToModelTables, GridSpansWidthsHeightsAndNesting) {
     EXPECT_EQ(docxMisfit->m_pTableGrid->m_pXMLTableGridTag->GetSubTagCount(), 0u);
 }
 
+// A cell's margins come from its own "w:tcMar", each side it lacks from its table's
+// "w:tblCellMar", into the model cell; the document's default paragraph style keeps its own.
+TEST(DOCXToModelTables, CellMarginsFromTheCellElseItsTable) {
+    auto side = [](const char* name, const char* width, const char* type = "dxa") {
+        return std::string("<w:") + name + " w:w=\"" + width + "\" w:type=\"" + type + "\"/>";
+    };
+    const std::string tableMargins = "<w:tblCellMar>" + side("top", "20") + side("left", "108") + side("bottom", "40") +
+                                     side("right", "108") + "</w:tblCellMar>";
+    struct Case {
+        const char* name;
+        std::string tableProperties, cellMargins;
+        bool any;
+        double top, left, bottom, right;  // twips
+    };
+    const Case cases[] = {
+        {"the cell's four sides, left and right by the reading direction's names", "",
+         side("top", "144") + side("start", "288") + side("bottom", "72") + side("end", "1440"), true, 144, 288, 72,
+         1440},
+        {"no margins of its own: the table's", tableMargins, "", true, 20, 108, 40, 108},
+        {"a side of its own, the others the table's", tableMargins, side("left", "0", "nil"), true, 20, 0, 40, 108},
+        {"a fraction is no length", "", side("top", "50", "pct") + side("right", "360"), true, 0, 0, 0, 360},
+        {"neither gives any", "", "", false, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelPackage source;
+        const std::string cellProperties =
+            c.cellMargins.empty() ? "" : "<w:tcPr><w:tcMar>" + c.cellMargins + "</w:tcMar></w:tcPr>";
+        source.body = "<w:tbl><w:tblPr>" + c.tableProperties + "</w:tblPr><w:tr><w:tc>" + cellProperties +
+                      paragraphXML("", runXML("a")) + "</w:tc></w:tr></w:tbl>" + paragraphXML("", "");
+        Ref<Document1> model = source.read();
+        ASSERT_TRUE(model);
+        auto* table = cast<Table1>(objectAt(sectionAt(model.get(), 0), 0));
+        ASSERT_TRUE(table);
+        auto* cell = cast<TableCell1>(objectAt(objectAt(table, 0), 0));
+        ASSERT_TRUE(cell);
+        const MarginInfo* margins = cell->GetMarginInfo();
+        ASSERT_EQ(margins != nullptr, c.any);
+        if (margins) {
+            EXPECT_DOUBLE_EQ(margins->GetTopMargin(), c.top / 1440);
+            EXPECT_DOUBLE_EQ(margins->GetLeftMargin(), c.left / 1440);
+            EXPECT_DOUBLE_EQ(margins->GetBottomMargin(), c.bottom / 1440);
+            EXPECT_DOUBLE_EQ(margins->GetRightMargin(), c.right / 1440);
+        }
+        // The document's default paragraph style is no place for one cell's margins.
+        const MarginInfo* own = model->GetDocumentContent()->GetParagraphStyle()->GetMarginInfo_();
+        if (own && c.left > 0) EXPECT_NE(own->GetLeftMargin_(), c.left / 1440);
+    }
+}
+
 // Packages other writers made (tests/fixtures/docx/NOTE): each reads into a model whose
 // paragraphs and objects agree with the package's, and one protected package reads as its plain
 // original does.
