@@ -276,6 +276,13 @@ bool CommandContext::Save(Workbook* workbook, const std::string& path) {
         saved = XLSXFiles::Write(workbook, path, error, m_progress);
         m_progress->m_psPassword = nullptr;
         if (!saved && error->ErrorString()) engineText = error->ErrorString()->toUTF8();
+        // A part of the package read, carried over unchanged, that no longer decompresses: the
+        // input is at fault, not the file written.
+        if (!saved && error->GetErrorCode() == XLSXReaderWriter::kXLSXErrorDamaged) {
+            m_progress->Finish();
+            Fail(path, "not written: the workbook's package is damaged (" + engineText + ")");
+            return false;
+        }
         // Parts of the package read that went with a sheet the workbook no longer has.
         if (saved) leftOut = XLSXFiles::NamePartCounts(m_progress->m_savePartsLeftOut);
     } else {

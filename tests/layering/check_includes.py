@@ -25,7 +25,6 @@ SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".mm")
 RULES = [
     ("the command line reaches containers only through the probe", ["cli/"], ["engine/containers/"], {
         "cli/InputProbe.cpp": "the probe reads compound files and encryption information itself",
-        "cli/XLSXCharts.cpp": "the chart look-up walks the package; it moves to engine/formats/xlsx",
     }),
 ]
 
