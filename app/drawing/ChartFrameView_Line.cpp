@@ -262,116 +262,6 @@ void ChartFrameView::drawArea(graphics::Context* /*context*/, const Rect& area, 
     release();
 }
 
-namespace {
-
-// How many of the points (x not decreasing) lie before the last one's pixel column: those whose
-// columns are complete.
-size_t completeChartColumns(const std::vector<Point>& points, float column) {
-    if (points.empty() || !(column > 0)) return points.size();
-    const double last = std::floor(double(points.back().x) / column);
-    size_t n = points.size();
-    while (n > 0 && std::floor(double(points[n - 1].x) / column) == last) --n;
-    return n;
-}
-
-// Points of one series fed in order and stroked as one path (a gap in the values starts a new
-// piece), cut to what the columns of the picture show; the points wait in a short buffer, so a
-// series of any length needs the same room.
-class FlatLineStroke {
-public:
-    FlatLineStroke(graphics::Context* context, float column, bool smooth)
-        : m_context(context), m_column(column), m_smooth(smooth) {}
-
-    void add(Point p) {
-        m_pending.push_back(p);
-        if (m_pending.size() >= kChunk) flush(false);
-    }
-    // The piece ends here: the next point starts another.
-    void gap() { flush(true); }
-    size_t drawnPoints() const { return m_drawn; }
-    bool anyPath() const { return m_any; }
-
-private:
-    static constexpr size_t kChunk = 4096;
-    static constexpr size_t kStrokeSegments = 64;
-
-    void flush(bool pieceEnds) {
-        if (m_pending.empty()) {
-            if (pieceEnds) m_open = false;
-            return;
-        }
-        m_kept.clear();
-        // A smooth line of few points keeps every one for its curve. Inside a piece the last
-        // column's points wait for the rest of their column.
-        size_t ready = pieceEnds ? m_pending.size() : completeChartColumns(m_pending, m_column);
-        if (ready == 0) {
-            // One column holds the whole buffer: its ends and extremes stand for it.
-            m_kept.clear();
-            DecimateChartPolyline(m_pending.data(), m_pending.size(), 0, m_column, m_kept);
-            m_pending.swap(m_kept);
-            return;
-        }
-        if (m_smooth && !m_open && pieceEnds && m_pending.size() <= 2048) m_kept = m_pending;
-        else DecimateChartPolyline(m_pending.data(), ready, 0, m_column, m_kept);
-        m_pending.erase(m_pending.begin(), m_pending.begin() + std::ptrdiff_t(ready));
-        m_drawn += m_kept.size();
-        if (m_smooth && !m_open && pieceEnds && m_kept.size() > 2) {
-            smoothPiece();
-            return;
-        }
-        for (const Point& q : m_kept) {
-            if (!m_open) {
-                m_context->moveToPoint(q.x, q.y);
-                m_open = m_any = true;
-                continue;
-            }
-            m_context->addLineToPoint(q.x, q.y);
-            // A long line back and forth across the same pixels costs the rasteriser far more
-            // as one outline than in pieces: it is stroked every so many segments, the next
-            // piece going on from the same point (the round caps join them).
-            if (++m_segments >= kStrokeSegments) {
-                m_context->strokePath();
-                m_context->beginPath();
-                m_context->moveToPoint(q.x, q.y);
-                m_segments = 0;
-            }
-        }
-        if (pieceEnds) m_open = false;
-    }
-
-    // Through every point with tangents parallel to the line between its neighbours (a third of
-    // the way to each), as a spline through them is drawn.
-    void smoothPiece() {
-        const std::vector<Point>& k = m_kept;
-        m_context->moveToPoint(k[0].x, k[0].y);
-        for (size_t i = 0; i + 1 < k.size(); ++i) {
-            const Point p0 = i > 0 ? k[i - 1] : k[i], p1 = k[i], p2 = k[i + 1];
-            const Point p3 = i + 2 < k.size() ? k[i + 2] : k[i + 1];
-            m_context->addCurveToPoint(p1.x + (p2.x - p0.x) / 6, p1.y + (p2.y - p0.y) / 6, p2.x - (p3.x - p1.x) / 6,
-                                       p2.y - (p3.y - p1.y) / 6, p2.x, p2.y);
-        }
-        m_any = true;
-        m_open = false;
-    }
-
-    graphics::Context* m_context;
-    float m_column;
-    bool m_smooth;
-    bool m_open = false;
-    bool m_any = false;
-    size_t m_drawn = 0;
-    size_t m_segments = 0;
-    std::vector<Point> m_pending, m_kept;
-};
-
-// The width of a device pixel in the context's user space, across.
-float chartPixelColumn(graphics::Context* context) {
-    const auto& m = context->getCTM();
-    const double scale = std::hypot(m.a, m.b);
-    return scale > 0 && std::isfinite(scale) ? float(1 / scale) : 1.0f;
-}
-
-}  // namespace
 
 void ChartFrameView::drawFlatLines(graphics::Context* context, const Rect& area, TessaryChartBase* chart) {
     auto* line = dynamic_cast<TessaryLineChart*>(chart);
@@ -382,7 +272,7 @@ void ChartFrameView::drawFlatLines(graphics::Context* context, const Rect& area,
     const LineChartScale& scale = setup.scale;
     std::vector<float> sums(size_t(std::max(nCat, 0)), 0.0f);
     const auto accumulate = [&setup](float& sum, double y) { return setup.accumulate(sum, y); };
-    const float column = chartPixelColumn(context);
+    const float column = ChartPixelColumn(context);
     const float half = nCat > 0 ? 1 / (2 * float(nCat)) : 0;
     context->saveGState();
     // As the scatter kinds stroke theirs.
@@ -394,7 +284,7 @@ void ChartFrameView::drawFlatLines(graphics::Context* context, const Rect& area,
         if (IsNull(series)) continue;
         SetStrokeColorRGBA(context, series->m_color_);
         context->beginPath();
-        FlatLineStroke stroke(context, column, line->m_bSmoothLine);
+        ChartPolylineStroke stroke(context, column, line->m_bSmoothLine);
         for (int32_t i = 0; i < nCat; ++i) {
             const TessaryDataValue* value = series->GetValue(uint32_t(i));
             if (!IsValidDataValue(value)) {
@@ -433,7 +323,7 @@ void ChartFrameView::drawFlatLines(graphics::Context* context, const Rect& area,
         const graphics::Color colour = CGColorFromRGBA(series->m_color_);
         const auto drawPending = [&](bool all) {
             kept.clear();
-            const size_t complete = completeChartColumns(pending, strip);
+            const size_t complete = ChartCompleteColumns(pending, strip);
             const size_t ready = all || complete == 0 ? pending.size() : complete;
             DecimateChartPolyline(pending.data(), ready, 0, strip, kept);
             for (const Point& q : kept) DrawDiamondMarker(context, kMarkerLocations, colour, q.x, q.y, markerHalf);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Classes/UI/DrawingFunctions.h"
+#include "app/drawing/ChartDecimation.h"
 #include "app/drawing/ChartFrameView.h"
 #include "engine/drawing/objects/TessaryChart.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
@@ -122,22 +123,27 @@ void ChartFrameView::drawScatterChart(graphics::Context* context, const Rect& /*
         return ScatterPoint{px(k), py(IsValidDataValue(value) ? value->m_dYValue : 0)};
     };
     if (scatter->m_bLine) {
+        context->saveGState();
         std::vector<ScatterPoint> inHandles, outHandles;
         for (size_t sIndex = 1; sIndex < list.size(); ++sIndex) {
             const TessaryDataSeries* series = list[sIndex].get();
             if (IsNull(series)) continue;
             SetStrokeColorRGBA(context, xySeriesColor(chart, sIndex - 1));
             if (!scatter->m_bSmoothLine) {
-                context->beginPath();
+                // Cut to the picture's pixel columns and stroked in pieces, as a flat line chart's
+                // series is: a long series back and forth across the same pixels otherwise costs
+                // the rasteriser seconds.
                 context->setLineWidth(3 * s);
-                bool started = false;
+                context->setLineJoin(graphics::LineJoin::Round);
+                context->setLineCap(graphics::LineCap::Round);
+                context->beginPath();
+                ChartPolylineStroke stroke(context, ChartPixelColumn(context), false);
                 for (size_t k = 0; k < series->m_pData.size(); ++k) {
                     if (!IsValidDataValue(series->m_pData[k].get())) continue;
                     const ScatterPoint q = pointAt(series, k);
-                    if (started) context->addLineToPoint(q.x, q.y);
-                    else context->moveToPoint(q.x, q.y);
-                    started = true;
+                    stroke.add({q.x, q.y});
                 }
+                stroke.gap();
                 context->strokePath();
                 continue;
             }
@@ -175,6 +181,7 @@ void ChartFrameView::drawScatterChart(graphics::Context* context, const Rect& /*
                 context->strokePath();
             }
         }
+        context->restoreGState();
     }
     if (!markers) return;
     for (size_t sIndex = 1; sIndex < list.size(); ++sIndex) {

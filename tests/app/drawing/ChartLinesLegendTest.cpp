@@ -562,6 +562,39 @@ TEST(ChartScatter, SeriesZeroGivesXAndColours) {
     }
 }
 
+TEST(ChartScatter, ManyPointsDrawWhatThePixelsShow) {
+    // 20,000 points x = 1, 2, ... back and forth between 0 and 96.
+    std::vector<std::string> labels;
+    std::vector<LineTestValues> series(2);
+    for (int i = 0; i < 20000; ++i) {
+        labels.push_back(std::to_string(i + 1));
+        series[0].push_back(double(i + 1));
+        series[1].push_back(double((i * 7919) % 97));
+    }
+    Ref<TessaryScatterChart> chart = makeLineTestChart<TessaryScatterChart>(labels, series);
+    chart->m_bLine = true;
+    chart->GetSeries(0)->m_bMarkers = false;
+    chart->m_bShowLegend = false;
+    LineTestRun run = drawLineTestChart(chart.get());
+    const std::vector<RecordedOperation> pieces = strokesOf(run.operations(), 3);
+    ASSERT_FALSE(pieces.empty());
+    size_t elements = 0;
+    float top = INFINITY, bottom = -INFINITY;
+    for (const RecordedOperation& piece : pieces) {
+        elements += piece.path.elements().size();
+        for (const graphics::PathElement& e : piece.path.elements()) {
+            top = std::min(top, e.p[0].y);
+            bottom = std::max(bottom, e.p[0].y);
+        }
+    }
+    const Rect area = chartAreaOf(run, chart.get());
+    EXPECT_LE(elements, 4 * size_t(area.size.width + 2) + pieces.size());
+    // Still from the lowest value (0) to the highest (96) of an axis to 100.
+    const float H = std::trunc(area.size.height), Y = std::trunc(area.origin.y);
+    EXPECT_NEAR(300 - top, Y + H, 0.01);
+    EXPECT_NEAR(300 - bottom, Y + H - H * 96 / 100, 0.01);
+}
+
 TEST(ChartScatter, PositionsWithoutNumbersAndSmoothHandles) {
     Ref<TessaryScatterChart> chart =
         makeLineTestChart<TessaryScatterChart>({"a", "b", "c", "d"}, {{0, 0, 0, 0}, {1, 3, 1, 3}});
