@@ -33,6 +33,15 @@ std::u16string_view legendLabelView(const String* label) {
     return IsNull(label) ? std::u16string_view() : label->view();
 }
 
+// The value band i of five of a surface chart's legend, "lo - hi".
+std::string surfaceBandText(float low, float high, int i) {
+    const float lo = low + (float(i) / 5) * (high - 1 - low);
+    const float hi = low + (float(i + 1) / 5) * (high - 1 - low);
+    char text[64];
+    std::snprintf(text, sizeof text, "%g - %g", double(lo), double(hi));
+    return text;
+}
+
 bool hasChartTitle(const TessaryChartBase* chart) { return !IsNull(chart) && !IsNull(chart->m_psTitle.get()); }
 
 Ref<text::TextFont> chartTitleFont(const ChartFrameView& view) {
@@ -111,6 +120,13 @@ Size ChartFrameView::GetLegendSize(graphics::Context* /*context*/, TessaryChartB
         return {width, height};
     }
     if (series.empty()) return {40 * s, 0};
+    if (dynamic_cast<const TessarySurfaceChart*>(chart)) {
+        // The legend draws its value bands, not its series: it is as wide as the widest band.
+        const float low = float(GetMinYValueShownInGrid(chart)), high = float(GetMaxYValueShownInGrid(chart));
+        for (int i = 0; i < 5; ++i)
+            width = std::max(
+                width, SizeOfChartText(String::createFromUTF8(surfaceBandText(low, high, i))->view()).width + 40 * s);
+    }
     if (type == 1) {
         for (const Ref<TessaryDataSeries>& entry : series)
             row(IsNull(entry.get()) ? std::u16string_view() : legendLabelView(entry->GetLabel()), 40 * s);
@@ -156,11 +172,7 @@ void ChartFrameView::drawLegend(graphics::Context* context, const Rect& rect, Te
             const float* band = kSurfaceLegendBands[i];
             const float y = y0 + float(i) * 30 * s;
             drawMarker(context, x0, y, 1, RGBAFromCGColor(graphics::Color::rgb(band[0], band[1], band[2], 1)));
-            const float lo = low + (float(i) / 5) * (high - 1 - low);
-            const float hi = low + (float(i + 1) / 5) * (high - 1 - low);
-            char text[64];
-            std::snprintf(text, sizeof text, "%g - %g", double(lo), double(hi));
-            label(String::createFromUTF8(text)->view(), y);
+            label(String::createFromUTF8(surfaceBandText(low, high, i))->view(), y);
         }
         return;
     }

@@ -222,6 +222,10 @@ TEST(ChartLegend, SurfaceBands) {
     EXPECT_EQ(lineTestGlyphTexts(run.operations()),
               (std::vector<std::string>{"0 - 1.8", "1.8 - 3.6", "3.6 - 5.4", "5.4 - 7.2", "7.2 - 9"}));
     EXPECT_EQ(gradientsOf(run.operations()).size(), 5u);
+    // The legend is as wide as its widest band, not as its series' names: no band is cut at the
+    // frame's right edge.
+    const float widest = run.view->SizeOfChartText(u"1.8 - 3.6").width;
+    EXPECT_GE(run.view->GetLegendSize(nullptr, surface.get()).width, widest + 40);
 }
 
 TEST(ChartTitle, SizeAndPlace) {
