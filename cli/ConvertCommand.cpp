@@ -190,7 +190,11 @@ int Run(const CommandLine& commandLine) {
     // A package's charts, comments and pictures are not in the model: a package saved again
     // copies them, a copy in another format is named short of them rather than losing them
     // quietly. They are counted from the read before the save lets go of it.
-    const std::string lost = format == OutputFormat::XLSX ? std::string() : XLSXFiles::PartsNotCarriedOver(workbook);
+    // A binary workbook's are counted as it is read; none of them reaches any copy.
+    const std::string lost = probe.kind == InputProbe::Kind::XLS
+                                 ? XLSXFiles::NamePartCounts(session.Progress()->m_readPartsNotHeld)
+                             : format == OutputFormat::XLSX ? std::string()
+                                                            : XLSXFiles::PartsNotCarriedOver(workbook);
     const bool saved = session.Save(workbook, out);
     if (!saved) return kExitFailure;
     if (!lost.empty()) std::fprintf(stderr, "tessary: %s: not carried over: %s\n", out.c_str(), lost.c_str());

@@ -58,6 +58,10 @@ public:
     // parts (those of a sheet the workbook no longer has), for the caller to name; none when it
     // kept them all.
     WorkbookPartCounts m_savePartsLeftOut;
+    // What the workbook read held that the model does not (a binary workbook's charts, comments
+    // and pictures), for the caller to name when it writes a copy; none for a package, whose save
+    // carries such parts over.
+    WorkbookPartCounts m_readPartsNotHeld;
 };
 
 }  // namespace tsr

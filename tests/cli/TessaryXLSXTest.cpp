@@ -304,12 +304,24 @@ TEST(TessaryXLSX, RoundTripsThroughEachFormatKeepTheValues) {
 // independent reader finds them.
 TEST(TessaryXLSX, PartsTheModelDoesNotHoldAreNamedOrKept) {
     TemporaryFolder folder;
-    for (const char* out : {"copy.xls", "copy.csv"}) {
-        SCOPED_TRACE(out);
-        const std::string path = folder.native(out);
-        const TessaryRun run = RunTessary({"convert", FixturePath("xlsx/kept/parts.xlsx"), path});
+    // A binary workbook's charts, comments and pictures reach no copy, not even a binary one.
+    const struct {
+        const char* source;
+        const char* out;
+        const char* lost;
+    } named[] = {
+        {"xlsx/kept/parts.xlsx", "copy.xls", "1 chart, 2 comments, 1 picture"},
+        {"xlsx/kept/parts.xlsx", "copy.csv", "1 chart, 2 comments, 1 picture"},
+        {"xls/kept/lo-parts.xls", "copy.xlsx", "2 charts, 3 comments, 1 picture"},
+        {"xls/kept/lo-parts.xls", "copy.xls", "2 charts, 3 comments, 1 picture"},
+        {"xls/kept/lo-parts.xls", "copy.csv", "2 charts, 3 comments, 1 picture"},
+    };
+    for (const auto& c : named) {
+        SCOPED_TRACE(std::string(c.source) + " to " + c.out);
+        const std::string path = folder.native(c.out);
+        const TessaryRun run = RunTessary({"convert", FixturePath(c.source), path});
         EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.err, "tessary: " + path + ": not carried over: 1 chart, 2 comments, 1 picture\n");
+        EXPECT_EQ(run.err, "tessary: " + path + ": not carried over: " + c.lost + "\n");
         EXPECT_TRUE(std::filesystem::exists(path));
     }
     const std::string counter = FixturePath("xlsx/kept/count_kept_parts.py");

@@ -48,6 +48,35 @@ Ref<MutableData> ReadStreamFromCompound(BaseBinaryInputStream* stream, ErrorOb* 
     return nullptr;
 }
 
+// The charts (chart substreams, embedded or chart sheets), comments (NOTE records) and pictures
+// (objects of the picture kind) of a workbook stream, none of which the workbook model holds, so
+// that a copy made from the model can name what it is short of. Walked after the read, when a
+// protected stream's bodies have been decrypted in place.
+WorkbookPartCounts countXLSPartsNotHeld(const uint8_t* bytes, uint32_t length) {
+    constexpr uint16_t kChartSubstream = 0x0020;
+    constexpr uint16_t kNoteRecord = 0x001C;
+    constexpr uint16_t kCommonObjectData = 0x0015;
+    constexpr uint16_t kPictureObject = 0x0008;
+    WorkbookPartCounts counts;
+    const LittleEndianReader stream(bytes, length);
+    for (uint64_t at = 0; stream.HasAt(at, 4);) {
+        const uint16_t number = stream.WordAt(at);
+        const uint16_t size = stream.WordAt(at + 2);
+        const uint64_t body = at + 4;
+        if (number == kXLSRecordBOF && size >= 4 && stream.HasAt(body, 4) &&
+            stream.WordAt(body + 2) == kChartSubstream) {
+            ++counts.charts;
+        } else if (number == kNoteRecord) {
+            ++counts.comments;
+        } else if (number == kXLSRecordObj && size >= 6 && stream.HasAt(body, 6) &&
+                   stream.WordAt(body) == kCommonObjectData && stream.WordAt(body + 4) == kPictureObject) {
+            ++counts.pictures;
+        }
+        at = body + size;
+    }
+    return counts;
+}
+
 // Steps 3 to 8 of a read, shared by the file, data and stream entry points. The bytes are
 // decrypted in place when the workbook is protected, so they must be the caller's own copy.
 Ref<Workbook> ReadWorkbookFromBytes(MutableData* bytes, ErrorOb* error, WorkbookUIInfo* uiInfo, bool fromFile) {
@@ -80,6 +109,8 @@ Ref<Workbook> ReadWorkbookFromBytes(MutableData* bytes, ErrorOb* error, Workbook
     // The record handlers point into the stream's bytes only while they run; the context keeps
     // copies of what it needs.
     info->m_currentSheet.m_pCurrentWorksheet = nullptr;
+    if (uiInfo)
+        uiInfo->m_readPartsNotHeld = countXLSPartsNotHeld(bytes->bytes(), static_cast<uint32_t>(bytes->length()));
     workbook->SetClean(true);
     return workbook;
 }
