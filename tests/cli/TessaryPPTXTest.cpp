@@ -159,6 +159,7 @@ TEST(TessaryPPTX, PresentationsFromOtherProgramsReadAsLibreOfficeReadsThem) {
         "placeholders.pptx",  // placeholders the layout does not match, or matches with no outline
         "bare_master.pptx",  // a master and layout without placeholders
         "notes.pptx",  // notes in "body" idx 1 beside a header, footer, date and number with text
+        "notes_ns0.pptx",  // the same with every part's namespaces under prefixes of the writer's own
         "macro.pptm",        "show.ppsx", "template.potx",  // the other kinds of presentation package
         "dual_storage.ppt",  // the 1997 copy in the "PP97_DUALSTORAGE" storage
         "notes_frames.ppt",  // a notes page with a second text frame

@@ -259,7 +259,28 @@ Ref<String> PPTXRelationships::GetNextUniqueSlideLayoutFilename() const {
 
 // --- PPTXDocument: reading -------------------------------------------------------------------
 
-PPTXDocument::PPTXDocument() { m_bPreserveWhitespace = true; }
+namespace {
+
+// The prefixes the presentation reader and writer name elements by. Other writers bind the same
+// namespaces to prefixes of their own ("ns0:") or to the default namespace.
+// clang-format off
+constexpr OpenXMLHousePrefix kPPTXHousePrefixes[] = {
+    {u"http://schemas.openxmlformats.org/presentationml/2006/main", u"p"},
+    {u"http://schemas.openxmlformats.org/drawingml/2006/main", u"a"},
+    {u"http://schemas.openxmlformats.org/officeDocument/2006/relationships", u"r"},
+    {u"http://schemas.openxmlformats.org/drawingml/2006/chart", u"c"},
+    {u"http://schemas.openxmlformats.org/drawingml/2006/diagram", u"dgm"},
+    {u"http://schemas.openxmlformats.org/drawingml/2006/picture", u"pic"},
+    {u"http://schemas.openxmlformats.org/markup-compatibility/2006", u"mc"},
+};
+// clang-format on
+
+}  // namespace
+
+PPTXDocument::PPTXDocument() {
+    m_bPreserveWhitespace = true;
+    m_housePrefixes = kPPTXHousePrefixes;
+}
 
 PPTXDocument::~PPTXDocument() = default;
 
