@@ -1,7 +1,7 @@
 #include "Classes/OfficeFileManager.h"
 
 #include "Classes/iOSFileManager.h"
-#include "app/wordprocessor/Document.h"
+#include "app/wordprocessor/light/Document.h"
 #include "engine/presentation/PresentationDocument.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/spreadsheet/Workbook.h"

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <limits>
 
-#include "Classes/UI/BaseOfficeDocumentFrameView.h"
 #include "Classes/UI/UIFoundationFunctions.h"
-#include "app/wordprocessor/DocumentObjectContainer.h"
-#include "app/wordprocessor/Paragraph.h"
+#include "Classes/UI/frames/BaseOfficeDocumentFrameView.h"
+#include "app/wordprocessor/light/DocumentObjectContainer.h"
+#include "app/wordprocessor/light/Paragraph.h"
 #include "engine/drawing/objects/TessaryDocumentObject.h"
 #include "engine/drawing/objects/TessaryGraphicObjectBase.h"
 #include "engine/formats/doc/DOCReaderWriter.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "Classes/UI/UIFoundationFunctions.h"
-#include "app/wordprocessor/PlainTextFiles.h"
+#include "app/wordprocessor/light/PlainTextFiles.h"
 #include "engine/formats/doc/DOCReaderWriter.h"
 #include "engine/formats/docx/DOCXReaderWriter.h"
 #include "engine/formats/ppt/PPTReaderWriter.h"

@@ -17,12 +17,12 @@
 #include <fstream>
 #include <string>
 
-#include "app/wordprocessor/Document.h"
-#include "app/wordprocessor/DocumentView.h"
-#include "app/wordprocessor/InsertionPoint.h"
-#include "app/wordprocessor/Paragraph.h"
-#include "app/wordprocessor/Table.h"
-#include "app/wordprocessor/TextBlock.h"
+#include "app/wordprocessor/light/Document.h"
+#include "app/wordprocessor/light/Paragraph.h"
+#include "app/wordprocessor/light/Table.h"
+#include "app/wordprocessor/light/TextBlock.h"
+#include "app/wordprocessor/view/DocumentView.h"
+#include "app/wordprocessor/view/InsertionPoint.h"
 #include "bench/CpuTimeRatioReporter.h"
 
 namespace {

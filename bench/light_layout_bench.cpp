@@ -21,12 +21,12 @@
 #include <string>
 #include <vector>
 
-#include "app/wordprocessor/Document.h"
-#include "app/wordprocessor/DocumentView.h"
-#include "app/wordprocessor/Line.h"
-#include "app/wordprocessor/Paragraph.h"
-#include "app/wordprocessor/TextBlock.h"
-#include "app/wordprocessor/TextDocumentIterators.h"
+#include "app/wordprocessor/layout/Line.h"
+#include "app/wordprocessor/light/Document.h"
+#include "app/wordprocessor/light/Paragraph.h"
+#include "app/wordprocessor/light/TextBlock.h"
+#include "app/wordprocessor/light/TextDocumentIterators.h"
+#include "app/wordprocessor/view/DocumentView.h"
 #include "bench/CpuTimeRatioReporter.h"
 #include "platform/text/TextFont.h"
 

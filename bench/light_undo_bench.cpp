@@ -15,10 +15,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/wordprocessor/Document.h"
-#include "app/wordprocessor/DocumentView.h"
-#include "app/wordprocessor/Paragraph.h"
-#include "app/wordprocessor/TextBlock.h"
+#include "app/wordprocessor/light/Document.h"
+#include "app/wordprocessor/light/Paragraph.h"
+#include "app/wordprocessor/light/TextBlock.h"
+#include "app/wordprocessor/view/DocumentView.h"
 #include "bench/CpuTimeRatioReporter.h"
 
 namespace {

@@ -14,10 +14,10 @@
 #include <cstring>
 #include <string>
 
-#include "app/wordprocessor/Document.h"
-#include "app/wordprocessor/Block.h"
-#include "app/wordprocessor/Paragraph.h"
-#include "app/wordprocessor/PlainTextFiles.h"
+#include "app/wordprocessor/light/Block.h"
+#include "app/wordprocessor/light/Document.h"
+#include "app/wordprocessor/light/Paragraph.h"
+#include "app/wordprocessor/light/PlainTextFiles.h"
 #include "engine/foundation/FileOutputStream.h"
 #include "engine/foundation/RirizoReruzu_Files.h"
 #include "platform/foundation/LargePageHeap.h"

@@ -14,7 +14,7 @@
 
 #include "Classes/OfficeFileManager.h"
 #include "Classes/ZozuraVerazEzazed.h"
-#include "app/wordprocessor/Document.h"
+#include "app/wordprocessor/light/Document.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/presentation/PresentationDocument.h"
 #include "engine/presentation/PresentationUIInfo.h"

@@ -15,7 +15,7 @@
 #include "Classes/EditFileVersionsViewController.h"
 #include "Classes/OfficeFileManager.h"
 #include "Classes/ZozuraVerazEzazed.h"
-#include "app/wordprocessor/Document.h"
+#include "app/wordprocessor/light/Document.h"
 #include "cli/PasswordSource.h"
 #include "cli/TessaryCommands.h"
 #include "engine/formats/docx/DOCXPlainText.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/wordprocessor/Document.h"
+#include "app/wordprocessor/light/Document.h"
 
 namespace tsr {
 

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/wordprocessor/DOCXCreatorDocumentIterator.h"
-#include "app/wordprocessor/Document.h"
-#include "app/wordprocessor/DocumentObjectContainer.h"
+#include "app/wordprocessor/light/DOCXCreatorDocumentIterator.h"
+#include "app/wordprocessor/light/Document.h"
+#include "app/wordprocessor/light/DocumentObjectContainer.h"
 #include "engine/formats/docx/DOCXDocument.h"
 #include "platform/foundation/Exception.h"
 #include "tests/app/wordprocessor/LightFormatTestSupport.h"

@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/wordprocessor/Document.h"
-#include "app/wordprocessor/ImageBlock.h"
-#include "app/wordprocessor/Paragraph.h"
-#include "app/wordprocessor/StyleObject.h"
-#include "app/wordprocessor/TextBlock.h"
+#include "app/wordprocessor/light/Document.h"
+#include "app/wordprocessor/light/ImageBlock.h"
+#include "app/wordprocessor/light/Paragraph.h"
+#include "app/wordprocessor/light/StyleObject.h"
+#include "app/wordprocessor/light/TextBlock.h"
 #include "platform/graphics/Picture.h"
 
 namespace {

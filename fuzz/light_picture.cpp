@@ -3,7 +3,7 @@
 // bytes recorded in an image block give that picture or the 40 by 40 block without one.
 #include <cstdint>
 
-#include "app/wordprocessor/ImageBlock.h"
+#include "app/wordprocessor/light/ImageBlock.h"
 #include "platform/graphics/PictureCodec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

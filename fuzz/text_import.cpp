@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/wordprocessor/EngineDocumentConversion.h"
-#include "app/wordprocessor/PlainTextFiles.h"
-#include "app/wordprocessor/TextDocumentIterators.h"
+#include "app/wordprocessor/light/EngineDocumentConversion.h"
+#include "app/wordprocessor/light/PlainTextFiles.h"
+#include "app/wordprocessor/light/TextDocumentIterators.h"
 #include "engine/richtext/edit/Document1.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

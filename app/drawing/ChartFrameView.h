@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Classes/UI/ShapeFrameView.h"
+#include "Classes/UI/frames/ShapeFrameView.h"
 #include "platform/foundation/String.h"
 #include "platform/graphics/DrawingTypes.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "Classes/UI/DrawingFunctions.h"
+#include "Classes/UI/foundation/DrawingFunctions.h"
 #include "app/drawing/ChartFrameView.h"
 #include "platform/graphics/DrawingContext.h"
 #include "platform/text/TextDrawing.h"

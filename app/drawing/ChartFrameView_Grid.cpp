@@ -8,7 +8,7 @@
 #include <numbers>
 #include <string>
 
-#include "Classes/UI/DrawingFunctions.h"
+#include "Classes/UI/foundation/DrawingFunctions.h"
 #include "app/drawing/ChartDecimation.h"
 #include "app/drawing/ChartFrameView.h"
 #include "engine/drawing/objects/TessaryChart.h"

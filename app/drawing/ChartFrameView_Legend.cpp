@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "Classes/UI/DrawingFunctions.h"
+#include "Classes/UI/foundation/DrawingFunctions.h"
 #include "app/drawing/ChartFrameView.h"
 #include "engine/drawing/objects/TessaryChart.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"

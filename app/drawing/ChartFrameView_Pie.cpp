@@ -7,7 +7,7 @@
 #include <numbers>
 #include <vector>
 
-#include "Classes/UI/DrawingFunctions.h"
+#include "Classes/UI/foundation/DrawingFunctions.h"
 #include "app/drawing/ChartFrameView.h"
 #include "engine/drawing/objects/TessaryChart.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Classes/OfficeFileManager.h"
-#include "app/wordprocessor/Document.h"
+#include "app/wordprocessor/light/Document.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentUIInfo.h"

@@ -11,7 +11,7 @@
 
 #include "Classes/OfficeFileManager.h"
 #include "Classes/ZozuraVerazEzazed.h"
-#include "app/wordprocessor/Document.h"
+#include "app/wordprocessor/light/Document.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/spreadsheet/Workbook.h"
 #include "tests/support/ExternalTools.h"

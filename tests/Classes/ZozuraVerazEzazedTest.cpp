@@ -10,7 +10,7 @@
 #include "Classes/BuildConfiguration.h"
 #include "Classes/UI/Analytics.h"
 #include "Classes/ZozuraVerazEzazed.h"
-#include "app/wordprocessor/Document.h"
+#include "app/wordprocessor/light/Document.h"
 #include "engine/presentation/PresentationDocument.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/spreadsheet/Workbook.h"

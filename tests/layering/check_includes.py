@@ -30,8 +30,8 @@ RULES = [
 
 BELOW_APPLICATION = ["engine", "platform"]
 SERVICES = ["CloudSDK", "exchange", "webdav"]
-UI_FOUNDATION = ["Classes/UI/FontManager.", "Classes/UI/DrawingFunctions.", "Classes/UI/InputLanguage."]
-UI_FRAMES = ["Classes/UI/BaseOfficeDocumentFrameView.", "Classes/UI/ShapeFrameView."]
+UI_FOUNDATION = ["Classes/UI/foundation/"]
+UI_FRAMES = ["Classes/UI/frames/"]
 EDITOR_SCREENS = ["Classes/UI/spreadsheet/", "Classes/UI/wordprocessor/", "Classes/UI/presentation/"]
 
 # (layer, path prefixes, the layers it may include besides its own), from the bottom up.

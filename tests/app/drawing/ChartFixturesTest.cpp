@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/UI/DrawingFunctions.h"
+#include "Classes/UI/foundation/DrawingFunctions.h"
 #include "app/drawing/ChartFrameView.h"
 #include "engine/containers/XMLDocument.h"
 #include "engine/drawing/objects/TessaryChart.h"

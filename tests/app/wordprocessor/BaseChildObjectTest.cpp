@@ -3,7 +3,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "app/wordprocessor/BaseChildObject.h"
+#include "app/wordprocessor/light/BaseChildObject.h"
 #include "tests/app/wordprocessor/LightTestSupport.h"
 
 namespace tsr {

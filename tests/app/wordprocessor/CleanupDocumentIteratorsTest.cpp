@@ -3,7 +3,7 @@
 #include <functional>
 #include <map>
 
-#include "app/wordprocessor/CleanupDocumentIterators.h"
+#include "app/wordprocessor/light/CleanupDocumentIterators.h"
 #include "tests/app/wordprocessor/ContainerTestSupport.h"
 #include "tests/app/wordprocessor/ParagraphTestSupport.h"
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/wordprocessor/ImageBlock.h"
-#include "app/wordprocessor/LightByteFormat.h"
-#include "app/wordprocessor/Paragraph.h"
-#include "app/wordprocessor/Table.h"
-#include "app/wordprocessor/TextBlock.h"
+#include "app/wordprocessor/light/ImageBlock.h"
+#include "app/wordprocessor/light/LightByteFormat.h"
+#include "app/wordprocessor/light/Paragraph.h"
+#include "app/wordprocessor/light/Table.h"
+#include "app/wordprocessor/light/TextBlock.h"
 #include "platform/foundation/TextServices.h"
 #include "platform/foundation/Utf.h"
 #include "platform/services/Pasteboard.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "Classes/UI/InputLanguage.h"
-#include "app/wordprocessor/Paragraph.h"
-#include "app/wordprocessor/Table.h"
-#include "app/wordprocessor/TextBlock.h"
+#include "Classes/UI/foundation/InputLanguage.h"
+#include "app/wordprocessor/light/Paragraph.h"
+#include "app/wordprocessor/light/Table.h"
+#include "app/wordprocessor/light/TextBlock.h"
 #include "tests/app/wordprocessor/ContainerTestSupport.h"
 
 namespace tsr {

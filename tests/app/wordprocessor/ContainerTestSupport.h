@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/wordprocessor/Paragraph.h"
-#include "app/wordprocessor/Table.h"
+#include "app/wordprocessor/light/Paragraph.h"
+#include "app/wordprocessor/light/Table.h"
 #include "tests/app/wordprocessor/LightTestSupport.h"
 
 namespace tsr::lighttest {

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/wordprocessor/DOCXCreatorDocumentIterator.h"
-#include "app/wordprocessor/ImageBlock.h"
-#include "app/wordprocessor/Paragraph.h"
-#include "app/wordprocessor/StyleObject.h"
-#include "app/wordprocessor/Table.h"
-#include "app/wordprocessor/TextBlock.h"
+#include "app/wordprocessor/light/DOCXCreatorDocumentIterator.h"
+#include "app/wordprocessor/light/ImageBlock.h"
+#include "app/wordprocessor/light/Paragraph.h"
+#include "app/wordprocessor/light/StyleObject.h"
+#include "app/wordprocessor/light/Table.h"
+#include "app/wordprocessor/light/TextBlock.h"
 #include "engine/formats/docx/DOCXDocument.h"
 #include "engine/formats/docx/DOCXHelper.h"
 #include "engine/formats/docx/DOCXMainDocument.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/wordprocessor/DocumentObjectContainer.h"
+#include "app/wordprocessor/light/DocumentObjectContainer.h"
 #include "tests/app/wordprocessor/ContainerTestSupport.h"
 
 namespace tsr {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/wordprocessor/Document.h"
+#include "app/wordprocessor/light/Document.h"
 #include "tests/app/wordprocessor/ContainerTestSupport.h"
 
 namespace tsr {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/wordprocessor/Paragraph.h"
-#include "app/wordprocessor/PlainTextFiles.h"
-#include "app/wordprocessor/Table.h"
-#include "app/wordprocessor/TextBlock.h"
+#include "app/wordprocessor/light/Paragraph.h"
+#include "app/wordprocessor/light/PlainTextFiles.h"
+#include "app/wordprocessor/light/Table.h"
+#include "app/wordprocessor/light/TextBlock.h"
 #include "tests/app/wordprocessor/LightTestSupport.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"

@@ -1,4 +1,4 @@
-#include "app/wordprocessor/EngineDocumentConversion.h"
+#include "app/wordprocessor/light/EngineDocumentConversion.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "Classes/UI/FontManager.h"
-#include "app/wordprocessor/PlainTextFiles.h"
+#include "Classes/UI/foundation/FontManager.h"
+#include "app/wordprocessor/light/PlainTextFiles.h"
 #include "engine/formats/doc/DOCReaderWriter.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/foundation/ObjectRef.h"

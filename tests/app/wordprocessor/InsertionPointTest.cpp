@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "app/wordprocessor/InsertionPoint.h"
-#include "app/wordprocessor/Paragraph.h"
-#include "app/wordprocessor/UITextInputInsertionPoint.h"
+#include "app/wordprocessor/light/Paragraph.h"
+#include "app/wordprocessor/view/InsertionPoint.h"
+#include "app/wordprocessor/view/UITextInputInsertionPoint.h"
 #include "tests/app/wordprocessor/LightTestSupport.h"
 
 namespace tsr {

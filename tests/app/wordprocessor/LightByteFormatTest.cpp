@@ -3,8 +3,8 @@
 #include <sstream>
 #include <typeinfo>
 
-#include "app/wordprocessor/Document.h"
-#include "app/wordprocessor/LightByteFormat.h"
+#include "app/wordprocessor/light/Document.h"
+#include "app/wordprocessor/light/LightByteFormat.h"
 #include "engine/containers/ZipHelper_CRC.h"
 #include "platform/graphics/PictureCodec.h"
 #include "tests/app/wordprocessor/ContainerTestSupport.h"

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <string>
 
-#include "app/wordprocessor/DocumentObjectContainer.h"
-#include "app/wordprocessor/ImageBlock.h"
-#include "app/wordprocessor/Paragraph.h"
-#include "app/wordprocessor/StyleObject.h"
-#include "app/wordprocessor/Table.h"
-#include "app/wordprocessor/TextBlock.h"
+#include "app/wordprocessor/light/DocumentObjectContainer.h"
+#include "app/wordprocessor/light/ImageBlock.h"
+#include "app/wordprocessor/light/Paragraph.h"
+#include "app/wordprocessor/light/StyleObject.h"
+#include "app/wordprocessor/light/Table.h"
+#include "app/wordprocessor/light/TextBlock.h"
 #include "engine/foundation/NumericConversion.h"
 
 namespace tsr::lighttest {

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "app/wordprocessor/Block.h"
-#include "app/wordprocessor/Document.h"
-#include "app/wordprocessor/DocumentIterator.h"
-#include "app/wordprocessor/DocumentObject.h"
-#include "app/wordprocessor/ImageBlock.h"
-#include "app/wordprocessor/TextBlock.h"
+#include "app/wordprocessor/light/Block.h"
+#include "app/wordprocessor/light/Document.h"
+#include "app/wordprocessor/light/DocumentIterator.h"
+#include "app/wordprocessor/light/DocumentObject.h"
+#include "app/wordprocessor/light/ImageBlock.h"
+#include "app/wordprocessor/light/TextBlock.h"
 #include "platform/text/TextFont.h"
 #include "tests/support/Files.h"
 

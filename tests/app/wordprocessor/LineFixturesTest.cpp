@@ -9,7 +9,7 @@
 #include <string>
 
 #include "Classes/OfficeFileManager.h"
-#include "app/wordprocessor/Paragraph.h"
+#include "app/wordprocessor/light/Paragraph.h"
 #include "tests/app/wordprocessor/LightTestSupport.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/TemporaryFolder.h"

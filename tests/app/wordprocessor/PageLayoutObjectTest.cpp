@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "app/wordprocessor/PageLayoutObject.h"
+#include "app/wordprocessor/layout/PageLayoutObject.h"
 
 namespace tsr {
 namespace {

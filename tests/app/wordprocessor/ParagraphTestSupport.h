@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/wordprocessor/Paragraph.h"
+#include "app/wordprocessor/light/Paragraph.h"
 #include "tests/app/wordprocessor/LightTestSupport.h"
 
 namespace tsr::lighttest {

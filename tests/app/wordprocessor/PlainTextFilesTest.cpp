@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/wordprocessor/PlainTextFiles.h"
+#include "app/wordprocessor/light/PlainTextFiles.h"
 #include "engine/foundation/MemoryInputStream.h"
 #include "tests/app/wordprocessor/ContainerTestSupport.h"
 #include "tests/support/TemporaryFolder.h"

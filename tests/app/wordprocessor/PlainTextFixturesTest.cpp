@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/wordprocessor/EngineDocumentConversion.h"
-#include "app/wordprocessor/Paragraph.h"
-#include "app/wordprocessor/PlainTextFiles.h"
-#include "app/wordprocessor/TextBlock.h"
+#include "app/wordprocessor/light/EngineDocumentConversion.h"
+#include "app/wordprocessor/light/Paragraph.h"
+#include "app/wordprocessor/light/PlainTextFiles.h"
+#include "app/wordprocessor/light/TextBlock.h"
 #include "engine/formats/doc/DOCReaderWriter.h"
 #include "engine/foundation/ErrorOb.h"
 #include "engine/richtext/edit/Document1.h"

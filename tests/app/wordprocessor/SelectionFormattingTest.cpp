@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/wordprocessor/Paragraph.h"
-#include "app/wordprocessor/Table.h"
-#include "app/wordprocessor/TextBlock.h"
+#include "app/wordprocessor/light/Paragraph.h"
+#include "app/wordprocessor/light/Table.h"
+#include "app/wordprocessor/light/TextBlock.h"
 #include "tests/app/wordprocessor/ContainerTestSupport.h"
 
 namespace tsr {

@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "Classes/UI/FontManager.h"
-#include "app/wordprocessor/Document.h"
-#include "app/wordprocessor/StyleObject.h"
+#include "Classes/UI/foundation/FontManager.h"
+#include "app/wordprocessor/light/Document.h"
+#include "app/wordprocessor/light/StyleObject.h"
 #include "platform/foundation/TextServices.h"
 
 namespace tsr {

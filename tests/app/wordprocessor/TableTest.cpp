@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/wordprocessor/Table.h"
-#include "app/wordprocessor/TableProperties.h"
-#include "app/wordprocessor/TextBlock.h"
+#include "app/wordprocessor/editor/TableProperties.h"
+#include "app/wordprocessor/light/Table.h"
+#include "app/wordprocessor/light/TextBlock.h"
 #include "tests/app/wordprocessor/ContainerTestSupport.h"
 
 namespace tsr {

@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/wordprocessor/TextDocumentIterators.h"
+#include "app/wordprocessor/light/TextDocumentIterators.h"
 #include "platform/foundation/Exception.h"
 #include "tests/app/wordprocessor/ContainerTestSupport.h"
 #include "tests/app/wordprocessor/ParagraphTestSupport.h"

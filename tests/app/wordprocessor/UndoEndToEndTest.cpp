@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "Classes/OfficeFileManager.h"
-#include "app/wordprocessor/DOCXCreatorDocumentIterator.h"
-#include "app/wordprocessor/EngineDocumentConversion.h"
-#include "app/wordprocessor/Paragraph.h"
-#include "app/wordprocessor/PlainTextFiles.h"
-#include "app/wordprocessor/Table.h"
+#include "app/wordprocessor/light/DOCXCreatorDocumentIterator.h"
+#include "app/wordprocessor/light/EngineDocumentConversion.h"
+#include "app/wordprocessor/light/Paragraph.h"
+#include "app/wordprocessor/light/PlainTextFiles.h"
+#include "app/wordprocessor/light/Table.h"
 #include "engine/richtext/edit/Document1.h"
 #include "platform/foundation/Utf.h"
 #include "platform/graphics/Picture.h"
@@ -174,7 +174,7 @@ TEST(LightUndoEndToEnd, AScriptOfStepsUndoesToTheFileAndRedoesToTheEdit) {
     redoAll();
     EXPECT_EQ(undoPlainText(e.document.get()), editedText);
     EXPECT_EQ(undoLightBytes(e.document.get()), editedBytes) << editedRuns << "-- now:\n"
-                                                                << lighttest::lightRuns(e.document.get());
+                                                             << lighttest::lightRuns(e.document.get());
     undoAll();
     redoAll();
     undoAll();

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/wordprocessor/Table.h"
-#include "app/wordprocessor/UndoManager.h"
+#include "app/wordprocessor/editor/UndoManager.h"
+#include "app/wordprocessor/light/Table.h"
 #include "tests/app/wordprocessor/ContainerTestSupport.h"
 
 namespace tsr {

@@ -2,10 +2,10 @@
 // What the undo tests print beside a failed comparison of light byte forms.
 #include <string>
 
-#include "app/wordprocessor/Paragraph.h"
-#include "app/wordprocessor/StyleObject.h"
-#include "app/wordprocessor/Table.h"
-#include "app/wordprocessor/TextBlock.h"
+#include "app/wordprocessor/light/Paragraph.h"
+#include "app/wordprocessor/light/StyleObject.h"
+#include "app/wordprocessor/light/Table.h"
+#include "app/wordprocessor/light/TextBlock.h"
 
 namespace tsr::lighttest {
 

@@ -1,0 +1,47 @@
+#pragma once
+// The style of a light table as the insert-table command and the table overlay read and write it:
+// how many header, footer and header-column rows it has, the colours of each kind of row, and the
+// character style applied to header, body and footer rows. Colours are 0xRRGGBBAA; 0xFFFFFF00 is
+// no colour.
+#include <cstdint>
+
+#include "app/wordprocessor/light/StyleObject.h"
+#include "platform/foundation/Object.h"
+
+namespace tsr {
+
+class ParagraphProperties : public Object {
+public:
+    // A character style with an empty mask: applying it changes nothing.
+    ParagraphProperties();
+
+    StyleChange* characterStyle() const { return _characterStyle.get(); }
+    void setCharacterStyle(Ref<StyleChange> style) { _characterStyle = std::move(style); }
+
+private:
+    Ref<StyleChange> _characterStyle;
+};
+
+class TableProperties : public Object {
+public:
+    // No header, footer, header-column or normal rows, no alternating colours, line thickness 1,
+    // every colour none.
+    TableProperties();
+
+    int32_t numberOfHeaderRows = 0;
+    int32_t numberOfFooterRows = 0;
+    int32_t numberOfHeaderColumns = 0;
+    int32_t numberOfNormalRows = 0;
+    bool alternatingRowColors = false;
+    int32_t lineThickness = 1;
+    uint32_t headerRowColor = kLightNoColor;
+    uint32_t headerColumnColor = kLightNoColor;
+    uint32_t rowColor = kLightNoColor;
+    uint32_t rowColorAlternate = kLightNoColor;
+    uint32_t footerColor = kLightNoColor;
+    Ref<ParagraphProperties> headerRowProperties;
+    Ref<ParagraphProperties> bodyRowProperties;
+    Ref<ParagraphProperties> footerRowProperties;
+};
+
+}  // namespace tsr

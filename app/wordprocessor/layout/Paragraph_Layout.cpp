@@ -1,0 +1,531 @@
+// Breaking a paragraph's blocks into lines, and the queries over the lines.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/wordprocessor/light/DocumentObjectContainer.h"
+#include "app/wordprocessor/light/ImageBlock.h"
+#include "app/wordprocessor/light/Paragraph.h"
+#include "app/wordprocessor/light/StyleObject.h"
+#include "app/wordprocessor/light/TextBlock.h"
+#include "app/wordprocessor/view/DocumentView.h"
+#include "platform/foundation/Log.h"
+#include "platform/text/TextFont.h"
+
+namespace tsr {
+
+static bool isParagraphBreakCharacter(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == 0x000B || c == 0x00A0;
+}
+
+// A width added to a line's width: both are whole units on the line.
+static uint32_t paragraphWidthSum(uint32_t lineWidth, float wordWidth) {
+    const double sum = double(lineWidth) + double(wordWidth);
+    if (!(sum > 0)) return 0;
+    return sum >= double(UINT32_MAX) ? UINT32_MAX : uint32_t(sum);
+}
+
+static Line* paragraphLineAt(const MutableArray* lines, uint32_t index) {
+    return lines && index < lines->count() ? cast<Line>(lines->objectAtIndex(index)) : nullptr;
+}
+
+// The identity hook through which queries read the line list.
+static const MutableArray* ThreadSafeArray(const MutableArray* array) { return array; }
+
+static void setParagraphLineStart(Line* line, Block* block, int32_t blockIndex, uint32_t index) {
+    line->setStartBlock(block);
+    line->setIndexOfStartBlock(blockIndex);
+    line->setUiStartIndexWithinBlock(index);
+}
+
+static void setParagraphLineEnd(Line* line, Block* block, int32_t blockIndex, uint32_t index) {
+    line->setEndBlock(block);
+    line->setIndexOfEndBlock(blockIndex);
+    line->setUiEndIndexWithinBlock(index);
+}
+
+float Paragraph::xHeightOfStyle(const StyleObject* style) const {
+    Ref<text::TextFont> font = FontFromStyle(style);
+    return font ? font->sizeWithString(u"x").height : 0.0f;
+}
+
+float Paragraph::defaultLineHeight() const { return xHeightOfStyle(defaultParagraphStyle()); }
+
+float Paragraph::GetLineSpacingMultiplier() const {
+    return bLineSpacingIsMultiplier() ? float(lineSpacing()) / 240.0f : 1.0f;
+}
+
+void Paragraph::SetLineSpacingMultiplier(float multiplier) {
+    const float spacing = multiplier * 240.0f;
+    setLineSpacing(spacing > 0 ? (spacing >= float(UINT32_MAX) ? UINT32_MAX : uint32_t(spacing)) : 0);
+    setBLineSpacingIsMultiplier(true);
+}
+
+Size Paragraph::getWidthOfNextWordFromString(const String* string, const StyleObject* style, int32_t& index,
+                                             bool& hardBreak, bool& foundWordDelimiter) const {
+    Ref<text::TextFont> font = FontFromStyle(style);
+    return measureNextWord(string, font.get(), index, hardBreak, foundWordDelimiter);
+}
+
+// The block's font is made once per block rather than once per word.
+Size Paragraph::measureNextWord(const String* string, const text::TextFont* font, int32_t& index, bool& hardBreak,
+                                bool& foundWordDelimiter) const {
+    hardBreak = false;
+    foundWordDelimiter = false;
+    const std::u16string_view text = string ? string->view() : std::u16string_view();
+    const size_t start = size_t(std::max(index, 0));
+    size_t p = start;
+    while (p < text.size()) {
+        if (isParagraphBreakCharacter(text[p])) {
+            // A line feed, carriage return or no-break space that a word ended before is read as
+            // a character of the next word: otherwise the scan would stop at it for good.
+            const char16_t c = text[p];
+            if (p == start && (c == u'\r' || c == u'\n' || c == 0x00A0)) {
+                ++p;
+                continue;
+            }
+            break;
+        }
+        ++p;
+    }
+    size_t measuredEnd = p;
+    if (p < text.size() && text[p] == u' ') ++measuredEnd;
+    Size size;
+    if (font && measuredEnd > start) size = font->sizeWithString(text.substr(start, measuredEnd - start));
+    if (size.height == 0) size.height = font ? font->sizeWithString(u"x").height : 0.0f;
+    index = int32_t(p);
+    if (p < text.size()) {
+        if (text[p] == u' ' || text[p] == u'\t') {
+            index = int32_t(p + 1);
+            foundWordDelimiter = true;
+        } else if (text[p] == 0x000B && p == start) {
+            index = int32_t(p + 1);
+            hardBreak = true;
+        }
+    }
+    return size;
+}
+
+void Paragraph::adjustCharIndex(TextBlock* block, int32_t remainingLength, int32_t& index) const {
+    if (!block) return;
+    const int32_t start = index, length = block->blockLength();
+    int32_t k = 1;
+    for (;; ++k) {
+        const float width = block->widthBetween(uint32_t(start), uint32_t(start + k));
+        if (int64_t(width) >= remainingLength || start + k >= length) break;
+    }
+    index = start + k - 1;
+}
+
+int32_t Paragraph::findIndexOfPreviousLineEndingWithHardBreakStartingFromLine(int32_t lineIndex) const {
+    for (int32_t k = std::min<int64_t>(lineIndex, _lines->count()) - 1; k >= 0; --k)
+        if (paragraphLineAt(_lines.get(), uint32_t(k))->endsWithHardBreak()) return k;
+    return -1;
+}
+
+void Paragraph::addLinesFromBlock(Block* block, int32_t& blockIndex, uint32_t& startIndex, bool firstBlock,
+                                  int32_t maxLineWidth, Block*& breakBlock, uint32_t& breakIndex) {
+    if (!block) return;
+    const float m = GetLineSpacingMultiplier();
+    auto* textBlock = cast<TextBlock>(block);
+    auto* imageBlock = cast<ImageBlock>(block);
+    Ref<text::TextFont> font = FontFromStyle(block->style());
+    const float descent = font ? font->descender() : 0.0f;
+    const int32_t thisBlockIndex = blockIndex;
+    const uint32_t callStart = startIndex;
+
+    if (firstBlock || _lines->count() == 0) {
+        Ref<Line> first = make<Line>();
+        setParagraphLineStart(first, block, 0, startIndex);
+        setParagraphLineEnd(first, block, 0, startIndex + 1);
+        first->setParagraph(this);
+        first->setMaxdescender(descent);
+        if (textBlock) {
+            const float height = xHeightOfStyle(block->style()) * m;
+            const uint32_t whole = height > 0 ? uint32_t(height) : 0;
+            block->setHeight(whole);
+            first->setHeight(float(whole));
+        } else if (imageBlock) {
+            first->setHeight(imageBlock->GetDisplayHeight());
+        }
+        _lines->addObject(first);
+    }
+    Ref<Line> line = cast<Line>(_lines->lastObject());
+    Ref<Line> previousLine;
+    const bool widthWasZero = block->width() == 0;
+    bool isLast = blockIndex == blockCount() - 1;
+    bool rewound = false;
+    const uint32_t length = textBlock ? uint32_t(textBlock->blockLength()) : 1;
+
+    if (textBlock && length == 0) {
+        // A line begun by a break in the block before has no start yet; left so, it would end
+        // the paragraph as a line with an end and nowhere to begin.
+        if (!line->startBlock()) setParagraphLineStart(line, block, thisBlockIndex, 0);
+        setParagraphLineEnd(line, block, thisBlockIndex, 0);
+    } else if (startIndex < length) {
+        uint32_t index = startIndex;
+        while (index < length) {
+            const uint32_t wordStart = index;
+            bool hardBreak = false, delimiter = false;
+            Size word;
+            if (imageBlock) {
+                word = Size{imageBlock->GetDisplayWidth(), imageBlock->GetDisplayHeight()};
+                ++index;
+                delimiter = true;
+            } else {
+                int32_t next = int32_t(index);
+                word = measureNextWord(textBlock->text(), font.get(), next, hardBreak, delimiter);
+                index = uint32_t(next);
+            }
+            if (wordStart == callStart && line->endsWithHardBreak()) {
+                hardBreak = true;
+                index = wordStart;
+                word.width = 0;
+            }
+
+            bool breaking = false, endedHere = false;
+            if (line->width() == 0 || !line->containsDelimiter() || hardBreak) {
+                if (double(line->width()) + double(word.width) > double(maxLineWidth) && !hardBreak) {
+                    index = wordStart;
+                    int32_t fitted = int32_t(index);
+                    adjustCharIndex(textBlock, int32_t(int64_t(maxLineWidth) - int64_t(line->width())), fitted);
+                    index = std::max(uint32_t(fitted), wordStart + 1);
+                    line->setWidth(paragraphWidthSum(line->width(), block->widthBetween(wordStart, index)));
+                    endedHere = true;
+                } else if (hardBreak) {
+                    endedHere = true;
+                }
+                if (endedHere) {
+                    breakBlock = block;
+                    breakIndex = index;
+                    if (!line->startBlock()) {
+                        if (previousLine)
+                            setParagraphLineStart(line, previousLine->endBlock(), previousLine->indexOfEndBlock(),
+                                                  previousLine->uiEndIndexWithinBlock());
+                        else setParagraphLineStart(line, block, thisBlockIndex, wordStart);
+                    }
+                    breaking = true;
+                }
+            }
+
+            bool grow = false, growFromTwo = false;
+            if (line->width() == 0 && !line->setup()) {
+                line->setSetup(true);
+                if (_lines->count() >= 2) {
+                    // A line goes on where the one before it ended, also when that one was ended
+                    // while an earlier block was laid out: lines never overlap or leave a gap.
+                    const Line* before =
+                        previousLine ? previousLine.get() : paragraphLineAt(_lines.get(), _lines->count() - 2);
+                    if (before && before->endBlock())
+                        setParagraphLineStart(line, before->endBlock(), before->indexOfEndBlock(),
+                                              before->uiEndIndexWithinBlock());
+                    else setParagraphLineStart(line, block, thisBlockIndex, wordStart);
+                }
+                // A split word's part is already counted by the split.
+                if (!endedHere) line->setWidth(paragraphWidthSum(line->width(), word.width));
+                line->setHeight(std::max(line->height(), word.height * m));
+                const int32_t startBlockIndex = indexOfObject(line->startBlock());
+                if (!cast<TextBlock>(line->startBlock()) && previousLine && startBlockIndex != kLightNotFound &&
+                    startBlockIndex + 1 < blockCount()) {
+                    setParagraphLineStart(line, blockAtIndex(startBlockIndex + 1), startBlockIndex + 1, 0);
+                    line->setWidth(0);
+                }
+                growFromTwo = true;
+            } else if (double(word.width) > double(int64_t(maxLineWidth) - int64_t(line->width())) &&
+                       line->containsDelimiter()) {
+                if (!hardBreak) index = wordStart;
+                breaking = true;
+            } else if (hardBreak) {
+                breaking = true;
+            } else {
+                if (!endedHere) line->setWidth(paragraphWidthSum(line->width(), word.width));
+                grow = true;
+            }
+            if (grow) line->setHeight(std::max(line->height(), word.height * m));
+            if (grow || growFromTwo) {
+                line->setMaxdescender(std::max(line->maxdescender(), descent));
+                if (widthWasZero) {
+                    block->setWidth(block->width() + int32_t(word.width));
+                    block->setHeight(std::max(uint32_t(block->height()), uint32_t(std::max(word.height, 0.0f))));
+                }
+                if (delimiter) {
+                    breakBlock = block;
+                    breakIndex = index;
+                    line->setRememberWidth(line->width());
+                }
+            }
+            if (delimiter) line->setContainsDelimiter(true);
+
+            if (breaking) {
+                const bool oneCharacterException = textBlock && length == 1 && delimiter;
+                if (hardBreak) {
+                    // Just before the hard break, also when it opens the block: keeping the end
+                    // the line had would leave it ending in an earlier block than it starts in.
+                    setParagraphLineEnd(line, block, thisBlockIndex, index >= 1 ? index - 1 : 0);
+                } else if (!oneCharacterException && breakBlock) {
+                    setParagraphLineEnd(line, breakBlock, indexOfObject(breakBlock),
+                                        breakBlock == block ? index : breakIndex);
+                } else if (oneCharacterException && index >= length) {
+                    // The lone character stayed on this line: the line ends after it, not where
+                    // the previous block left the end.
+                    setParagraphLineEnd(line, block, thisBlockIndex, index);
+                }
+                line->setEndsWithHardBreak(hardBreak);
+                if (line->height() == 0) line->setHeight(block->height());
+                if (breakBlock && breakBlock != block) {
+                    const int32_t breakBlockIndex = indexOfObject(breakBlock);
+                    if (breakBlockIndex != kLightNotFound &&
+                        (int64_t(breakIndex) < breakBlock->blockLength() || !cast<TextBlock>(breakBlock))) {
+                        // The word began in an earlier block: go on from its last break opportunity.
+                        blockIndex = breakBlockIndex - 1;
+                        startIndex = breakIndex;
+                        index = length;
+                        isLast = false;
+                        rewound = true;
+                    }
+                    if (line->rememberWidth() != 0 && !oneCharacterException) line->setWidth(line->rememberWidth());
+                }
+                if (!(index >= length && isLast && !hardBreak)) {
+                    Ref<Line> next = make<Line>();
+                    next->setParagraph(this);
+                    if (hardBreak) {
+                        next->setSetup(true);
+                        setParagraphLineStart(next, block, thisBlockIndex, index >= 1 ? index - 1 : 0);
+                        if (isLast) {
+                            setParagraphLineEnd(next, block, thisBlockIndex, index);
+                            next->setHeight(defaultLineHeight() * m);
+                            next->setWidth(1);
+                        }
+                    }
+                    _lines->addObject(next);
+                    previousLine = line;
+                    line = next;
+                }
+            }
+            if (index == length) setParagraphLineEnd(line, block, thisBlockIndex, length);
+        }
+    }
+    if (!rewound) {
+        if (isLast && line->height() == 0) line->setHeight(defaultLineHeight() * m);
+        startIndex = 0;
+    }
+}
+
+// Where a partial layout may go on: just after the hard break that ends the restart line, with a
+// new line begun at it, as a full layout would have left it. False when the lines no longer fit
+// the blocks, and the paragraph is laid out whole.
+bool Paragraph::laysOutFrom(int32_t restartLine, int32_t& blockIndex, uint32_t& startIndex) {
+    Line* restart = paragraphLineAt(_lines.get(), uint32_t(restartLine));
+    if (!restart) return false;
+    auto* block = cast<TextBlock>(restart->endBlock());
+    const int32_t at = block ? indexOfObject(block) : kLightNotFound;
+    const uint32_t end = restart->uiEndIndexWithinBlock();
+    if (at == kLightNotFound || end >= uint32_t(block->blockLength()) || block->text()->view()[end] != 0x000B)
+        return false;
+    _lines->removeObjectsInRange(uint32_t(restartLine) + 1, _lines->count() - uint32_t(restartLine) - 1);
+    Ref<Line> next = make<Line>();
+    next->setParagraph(this);
+    next->setSetup(true);
+    setParagraphLineStart(next, block, at, end);
+    setParagraphLineEnd(next, block, at, end + 1);
+    if (at == blockCount() - 1) {
+        next->setHeight(defaultLineHeight() * GetLineSpacingMultiplier());
+        next->setWidth(1);
+    }
+    _lines->addObject(next);
+    blockIndex = at;
+    startIndex = end + 1;
+    return true;
+}
+
+void Paragraph::recalculateLines(Rect rectangle, bool* lineCountChanged, uint32_t fromLine) {
+    setWidth(TruncateToInt32(rectangle.size.width));
+    const int32_t maxLineWidth = width();
+    if (lineCountChanged) *lineCountChanged = false;
+    const uint32_t before = _lines->count();
+    const float heightBefore = height();
+    const int32_t restart = findIndexOfPreviousLineEndingWithHardBreakStartingFromLine(int32_t(fromLine));
+    int32_t blockIndex = 0;
+    uint32_t startIndex = 0;
+    bool partial = restart >= 1 && laysOutFrom(restart, blockIndex, startIndex);
+    if (!partial) {
+        std::lock_guard<std::recursive_mutex> hold(_linesLock);
+        _lines->removeAllObjects();
+    }
+    Block* breakBlock = nullptr;
+    uint32_t breakIndex = 0;
+    const int32_t count = blockCount();
+    bool first = !partial;
+    for (; blockIndex < count; ++blockIndex) {
+        Block* block = blockAtIndex(blockIndex);
+        block->resetDimensions();
+        addLinesFromBlock(block, blockIndex, startIndex, first, maxLineWidth, breakBlock, breakIndex);
+        first = false;
+    }
+    if (alignment() == 3)
+        for (const Ref<Object>& object : *_lines)
+            cast<Line>(object.get())->distributeWidthAcrossJustifiedCharacters(width());
+    if (lineCountChanged) *lineCountChanged = _lines->count() != before;
+    if (height() != heightBefore) DocumentObjectContainer::childHeightChanged(this);
+}
+
+void Paragraph::recalculateLines() { recalculateLines(Rect{Point{}, Size{float(width()), 0}}, nullptr, 0); }
+
+void Paragraph::resizeLine(Line* line) {
+    if (!line) return;
+    const float scale = GetViewScaleFactor(), m = GetLineSpacingMultiplier();
+    float h = 0, w = 0, d = 0;
+    const int32_t first = line->indexOfStartBlock(), last = line->indexOfEndBlock();
+    for (int32_t k = first; k <= last; ++k) {
+        auto* block = cast<TextBlock>(blockAtIndex(k));
+        if (!block) continue;
+        const uint32_t count = uint32_t(block->blockLength());
+        const StyleChange* style = block->style();
+        Ref<String> name = style ? GetFontNameFromStyle(style) : nullptr;
+        Ref<text::TextFont> font =
+            style ? text::TextFont::fontWithName(name ? name->view() : std::u16string_view(), style->fontSize())
+                  : nullptr;
+        if (first == last) w += block->widthBetween(line->uiStartIndexWithinBlock(), line->uiEndIndexWithinBlock());
+        else if (k == first) w += block->widthBetween(line->uiStartIndexWithinBlock(), count);
+        else if (k == last) w += block->widthBetween(0, line->uiEndIndexWithinBlock());
+        else {
+            w += block->widthBetween(0, count);
+            const float whole = font ? scale * font->sizeWithString(block->text()->view()).height : 0.0f;
+            h = std::max(h, whole * m);
+            block->setHeight(whole > 0 ? uint32_t(whole) : 0);
+        }
+        block->setWidth(int32_t(block->widthBetween(0, count)));
+        if (font) {
+            h = std::max(h, scale * font->sizeWithString(u"x").height * m);
+            d = std::max(d, scale * font->descender());
+        }
+    }
+    line->setHeight(h);
+    line->setWidth(w > 0 ? uint32_t(w) : 0);
+    line->setMaxdescender(d);
+}
+
+void Paragraph::resizeLines() {
+    for (const Ref<Object>& object : *_lines) resizeLine(cast<Line>(object.get()));
+}
+
+float Paragraph::height() const {
+    float total = 0;
+    for (const Ref<Object>& object : *ThreadSafeArray(_lines.get())) total += cast<Line>(object.get())->height();
+    return total;
+}
+
+float Paragraph::YFromLine(Line* line) const {
+    float y = 0;
+    for (const Ref<Object>& object : *ThreadSafeArray(_lines.get())) {
+        if (object.get() == line) return y;
+        y += cast<Line>(object.get())->height();
+    }
+    return 0;
+}
+
+Line* Paragraph::lineFromY(float y) const {
+    const MutableArray* lines = ThreadSafeArray(_lines.get());
+    float bottom = 0;
+    for (const Ref<Object>& object : *lines) {
+        bottom += cast<Line>(object.get())->height();
+        if (bottom > y) return cast<Line>(object.get());
+    }
+    return cast<Line>(lines->lastObject());
+}
+
+Line* Paragraph::firstLine() const { return cast<Line>(ThreadSafeArray(_lines.get())->firstObject()); }
+Line* Paragraph::lastLine() const { return cast<Line>(ThreadSafeArray(_lines.get())->lastObject()); }
+
+Line* Paragraph::getLineFromBlock(const Block* block, uint32_t index) const {
+    return getLineFromBlockAndBlockIndexFavourEarlierLine(block, index, false);
+}
+
+Line* Paragraph::getLineFromBlockAndBlockIndexFavourEarlierLine(const Block* block, uint32_t index,
+                                                                bool favourEarlierLine) const {
+    const int32_t b = indexOfObject(block);
+    if (b == kLightNotFound) return nullptr;
+    const MutableArray* lines = ThreadSafeArray(_lines.get());
+    for (uint32_t n = 0; n < lines->count(); ++n) {
+        Line* line = cast<Line>(lines->objectAtIndex(n));
+        const int32_t start = line->indexOfStartBlock(), end = line->indexOfEndBlock();
+        if (start > b) return line;
+        if (start <= b && end > b) return line;
+        if (start <= b && end == b) {
+            const uint32_t e = line->uiEndIndexWithinBlock();
+            if (line->endsWithHardBreak()
+                    ? index <= e
+                    : (index < e || (index == e && (n + 1 == lines->count() || favourEarlierLine))))
+                return line;
+        }
+    }
+    return nullptr;
+}
+
+// A line's end, as the number of characters before it, when its block is still where the line
+// says; -1 otherwise.
+static int64_t paragraphOffsetOfLinePlace(const Paragraph* paragraph, const std::vector<int64_t>& offsets,
+                                          const Block* block, int32_t blockIndex, uint32_t index) {
+    if (!block || blockIndex < 0 || blockIndex >= paragraph->blockCount() ||
+        paragraph->blockAtIndex(blockIndex) != block || index > uint32_t(block->blockLength()))
+        return -1;
+    return offsets[size_t(blockIndex)] + index;
+}
+
+bool Paragraph::verifyLines() const {
+    const int32_t count = blockCount();
+    std::vector<int64_t> offsets(size_t(count) + 1, 0);
+    for (int32_t k = 0; k < count; ++k) offsets[size_t(k) + 1] = offsets[size_t(k)] + blockAtIndex(k)->blockLength();
+    bool sound = true;
+    int64_t reached = 0;
+    const uint32_t lineCount = _lines->count();
+    for (uint32_t n = 0; n < lineCount; ++n) {
+        const Line* line = paragraphLineAt(_lines.get(), n);
+        const int64_t start = paragraphOffsetOfLinePlace(this, offsets, line->startBlock(), line->indexOfStartBlock(),
+                                                         line->uiStartIndexWithinBlock());
+        const int64_t end = paragraphOffsetOfLinePlace(this, offsets, line->endBlock(), line->indexOfEndBlock(),
+                                                       line->uiEndIndexWithinBlock());
+        if (line->paragraph() != this) {
+            Log("line %u: belongs to another paragraph", n);
+            sound = false;
+        }
+        if (start < 0 || end < 0) {
+            Log("line %u: its start or end block is gone, moved or shorter than the line (%d:%u-%d:%u)", n,
+                line->indexOfStartBlock(), line->uiStartIndexWithinBlock(), line->indexOfEndBlock(),
+                line->uiEndIndexWithinBlock());
+            sound = false;
+            continue;
+        }
+        if (end < start) {
+            Log("line %u: ends at character %lld before it starts at %lld", n, (long long)end, (long long)start);
+            sound = false;
+        }
+        if (start != reached) {
+            Log("line %u: starts at character %lld where the line before ends at %lld", n, (long long)start,
+                (long long)reached);
+            sound = false;
+        }
+        reached = end;
+    }
+    if (lineCount == 0 && count > 0) {
+        Log("no lines for %d blocks", count);
+        sound = false;
+    } else if (lineCount > 0 && reached != offsets.back()) {
+        Log("the lines end at character %lld of %lld", (long long)reached, (long long)offsets.back());
+        sound = false;
+    }
+    return sound;
+}
+
+void Paragraph::logBlocks() const {
+    for (int32_t k = 0; k < blockCount(); ++k) {
+        Block* block = blockAtIndex(k);
+        const auto* text = cast<TextBlock>(block);
+        const std::string content = text && text->text() ? text->text()->toUTF8() : std::string();
+        Log("block %d: %s, length %d, width %d, height %u%s%s%s", k, text ? "text" : "picture", block->blockLength(),
+            block->width(), uint32_t(block->height()), text ? " \"" : "", content.c_str(), text ? "\"" : "");
+    }
+}
+
+}  // namespace tsr

@@ -1,0 +1,286 @@
+#include "app/wordprocessor/light/EngineDocumentConversion.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "Classes/UI/foundation/FontManager.h"
+#include "app/wordprocessor/light/Paragraph.h"
+#include "app/wordprocessor/light/Table.h"
+#include "app/wordprocessor/light/TextBlock.h"
+#include "engine/foundation/ObjectRef.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/CharacterStyle.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/LineSpacing.h"
+#include "engine/richtext/model/MarginInfo.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
+#include "engine/richtext/model/Section1.h"
+#include "engine/richtext/model/Table1.h"
+#include "engine/richtext/model/TextRun.h"
+#include "platform/foundation/Exception.h"
+
+namespace tsr {
+namespace {
+
+constexpr double kEngineTwipsPerInch = 1440.0;
+// A list item's text sits this far right of its margin in the engine's layout, and the light
+// model draws its bullet inside the margin.
+constexpr double kEngineListItemIndentInches = 0.3;
+constexpr double kEngineDefaultFontPoints = 11.0;
+
+// Whole points, as the light model keeps them; values beyond what a float or an unsigned holds
+// stop at the ends rather than converting out of range.
+float engineFontPointsForLight(double points) {
+    if (!(points > 0)) return 0.0f;
+    const double whole = std::trunc(points);
+    return whole >= double(std::numeric_limits<float>::max()) ? std::numeric_limits<float>::max() : float(whole);
+}
+
+uint32_t engineSpacingForLight(double value) {
+    if (!(value > 0)) return 0;
+    if (value >= double(std::numeric_limits<uint32_t>::max())) return std::numeric_limits<uint32_t>::max();
+    return uint32_t(value);
+}
+
+// Keeps the internal-calls permission for the whole build and gives it back however it ends.
+class EngineBuildCallsScope {
+public:
+    explicit EngineBuildCallsScope(Document1* document) : m_document(document) {
+        m_document->SetInternalCallsAllowed(true);
+    }
+    ~EngineBuildCallsScope() { m_document->SetInternalCallsAllowed(false); }
+    EngineBuildCallsScope(const EngineBuildCallsScope&) = delete;
+    EngineBuildCallsScope& operator=(const EngineBuildCallsScope&) = delete;
+
+private:
+    Document1* m_document;
+};
+
+void setEngineParagraphFormatting(const Paragraph* paragraph, Paragraph1* engineParagraph) {
+    ParagraphStyle1* style = engineParagraph->GetOrCreateParagraphStyle();
+    style->SetAlignment_(paragraph->alignment());
+    const int32_t number = paragraph->GetBulletNumber();
+    style->SetList_(paragraph->isBulleted());
+    style->SetNumbered_(number > 0);
+    style->SetNumber_(uint32_t(number));
+    // Level 0 (not in a list) becomes all bits set, which comes back as 0.
+    style->SetIndentLevel_(uint32_t(paragraph->GetLevel()) - 1u);
+    LineSpacing* spacing = style->GetOrCreateLineSpacing();
+    if (paragraph->bLineSpacingIsMultiplier())
+        spacing->SetLineSpacingMultiplier_(paragraph->lineSpacing() / 240.0, 0.0);
+    else spacing->SetLineSpacingPointSize_(double(paragraph->lineSpacing()));
+    MarginInfo* margins = style->GetOrCreateMarginInfo();
+    margins->SetLeftMargin_(paragraph->leftMarginTwips() / kEngineTwipsPerInch);
+    margins->SetRightMargin_(paragraph->rightMarginTwips() / kEngineTwipsPerInch);
+    margins->SetTopMargin_(paragraph->topMarginTwips() / kEngineTwipsPerInch);
+    margins->SetBottomMargin_(paragraph->bottomMarginTwips() / kEngineTwipsPerInch);
+}
+
+void addEngineRunForBlock(TextBlock* block, Paragraph1* engineParagraph) {
+    TextRun* run = engineParagraph->NewTextRun(uint32_t(-1));
+    run->SetText(block->text());
+    const StyleChange* style = block->style();
+    if (!style) return;
+    Ref<CharacterStyle> characterStyle = make<CharacterStyle>();
+    characterStyle->SetBold(style->bold());
+    characterStyle->SetItalic(style->italic());
+    characterStyle->SetUnderline(style->underline());
+    characterStyle->SetTextColor(style->color());
+    characterStyle->SetHighlightColor(style->backColor());
+    characterStyle->SetFontSize(double(style->fontSize()));
+    Ref<String> family = GetFontFamilyName(style->fontNameIndex());
+    characterStyle->SetFontName(family.get());
+    run->ModifyStyle(characterStyle.get(), false);
+}
+
+void addEngineParagraph(Paragraph* paragraph, DocumentObjectContainer1* engineContainer) {
+    Paragraph1* engineParagraph = engineContainer->NewParagraph(uint32_t(-1));
+    setEngineParagraphFormatting(paragraph, engineParagraph);
+    const int32_t blocks = paragraph->blockCount();
+    for (int32_t i = 0; i < blocks; ++i)
+        if (auto* block = cast<TextBlock>(paragraph->blockAtIndex(i))) addEngineRunForBlock(block, engineParagraph);
+}
+
+void addEngineTable(Table* table, DocumentObjectContainer1* engineContainer) {
+    Table1* engineTable = engineContainer->NewTable(uint32_t(-1));
+    const uint32_t rows = table->objects() ? table->objects()->count() : 0;
+    for (uint32_t r = 0; r < rows; ++r) {
+        auto* row = cast<TableRow>(table->GetObjectAtIndex(int32_t(r)));
+        if (!row) continue;
+        TableRow1* engineRow = engineTable->NewRow(uint32_t(-1));
+        const int32_t cells = row->cellCount();
+        for (int32_t c = 0; c < cells; ++c) {
+            TableCell* cell = row->cellAtIndex(c);
+            if (!cell) continue;
+            engineRow->NewCell(uint32_t(-1))->m_colBackground = cell->m_colBackground();
+        }
+    }
+}
+
+// The run's text into the target block and, at each line break, new paragraphs of the same
+// formatting; answers the paragraph and block later runs go on in.
+void splitEngineRunText(const String* text, Paragraph1* engineParagraph, DocumentObjectContainer* container,
+                        Ref<Paragraph>& paragraph, Ref<TextBlock>& target) {
+    std::u16string_view rest = text->view();
+    for (;;) {
+        const size_t lineBreak = rest.find_first_of(u"\r\n");
+        if (lineBreak == std::u16string_view::npos) break;
+        Ref<String> before = String::create(rest.substr(0, lineBreak));
+        target->setText(before.get());
+        rest = rest.substr(lineBreak + 1);
+        if (rest.empty()) return;
+        paragraph = NewParagraphFromEngineParagraph(engineParagraph, container);
+        target = paragraph->NewTextBlock(true, true);
+    }
+    Ref<String> last = String::create(rest);
+    target->setText(last.get());
+}
+
+void setLightStyleFromEngineStyle(CharacterStyle* engineStyle, StyleChange* style) {
+    style->setMask(0x7F);
+    bool flag = style->bold();
+    if (engineStyle->GetBold(&flag)) style->setBold(flag);
+    flag = style->italic();
+    if (engineStyle->GetItalic(&flag)) style->setItalic(flag);
+    flag = style->underline();
+    if (engineStyle->GetUnderline(&flag)) style->setUnderline(flag);
+    uint32_t colour = style->color();
+    if (engineStyle->GetTextColor(&colour)) style->setColor(colour);
+    colour = style->backColor();
+    if (engineStyle->GetHighlightColor(&colour)) style->setBackColor(colour);
+    double points = 0;
+    style->setFontSize(engineStyle->GetFontSize(&points) ? engineFontPointsForLight(points)
+                                                         : float(kEngineDefaultFontPoints));
+    ObjectRef family;
+    engineStyle->GetFontName(&family);
+    style->setFontNameIndex(GetFontFamilyIndex(family.Str()));
+}
+
+void addLightParagraphFromEngine(Paragraph1* engineParagraph, DocumentObjectContainer* container) {
+    Ref<Paragraph> paragraph = NewParagraphFromEngineParagraph(engineParagraph, container);
+    const uint32_t children = engineParagraph->GetObjectCount();
+    for (uint32_t j = 0; j < children; ++j) {
+        auto* run = cast<TextRun>(engineParagraph->GetObject(j));
+        if (!run) continue;
+        Ref<TextBlock> target;
+        if (j == 0) target = cast<TextBlock>(paragraph->blockAtIndex(0));
+        if (!target) target = paragraph->NewTextBlock(true, true);
+        if (const String* text = run->GetText())
+            splitEngineRunText(text, engineParagraph, container, paragraph, target);
+        CharacterStyle* engineStyle = run->GetCharacterStyle();
+        if (!engineStyle) continue;
+        // Blocks made here always have their own style, so the document's default is not touched.
+        if (StyleChange* style = target->ownStyle()) setLightStyleFromEngineStyle(engineStyle, style);
+    }
+}
+
+void addLightTableFromEngine(Table1* engineTable, DocumentObjectContainer* container) {
+    Ref<Table> table = container->NewTable();
+    const uint32_t rows = engineTable->GetObjectCount();
+    for (uint32_t r = 0; r < rows; ++r) {
+        auto* engineRow = cast<TableRow1>(engineTable->GetObject(r));
+        if (!engineRow) continue;
+        Ref<TableRow> row = table->NewRow();
+        const uint32_t cells = engineRow->GetObjectCount();
+        for (uint32_t c = 0; c < cells; ++c) {
+            auto* engineCell = cast<TableCell1>(engineRow->GetObject(c));
+            if (!engineCell) continue;
+            Ref<TableCell> cell = row->NewCell();
+            cell->SetCellBackgroundColor(engineCell->m_colBackground);
+            AddEngineObjectsToContainer(engineCell, cell.get());
+        }
+    }
+}
+
+}  // namespace
+
+int32_t EngineMarginInchesToTwips(double inches) {
+    if (std::isnan(inches)) return 0;
+    const double twips = std::round(inches * kEngineTwipsPerInch);
+    if (twips <= double(std::numeric_limits<int16_t>::min())) return std::numeric_limits<int16_t>::min();
+    if (twips >= double(std::numeric_limits<int16_t>::max())) return std::numeric_limits<int16_t>::max();
+    return int32_t(twips);
+}
+
+Ref<Document1> CreateEngineDocumentFromDocument(Document* document) {
+    if (!document) return nullptr;
+    try {
+        Ref<Document1> engineDocument = make<Document1>();
+        {
+            EngineBuildCallsScope calls(engineDocument.get());
+            Section1* section = engineDocument->GetDocumentContent()->NewSection(uint32_t(-1));
+            const uint32_t count = document->objects() ? document->objects()->count() : 0;
+            for (uint32_t i = 0; i < count; ++i) {
+                BaseChildObject* object = document->GetObjectAtIndex(int32_t(i));
+                if (auto* paragraph = cast<Paragraph>(object)) addEngineParagraph(paragraph, section);
+                else if (auto* table = cast<Table>(object)) addEngineTable(table, section);
+            }
+            // Glyph offsets were counted while the tree grew; the writer needs them whole.
+            engineDocument->GetDocumentContent()->ClearCache();
+        }
+        return engineDocument;
+    } catch (const Exception&) {
+        return nullptr;
+    }
+}
+
+Ref<Document1> EngineDocumentFromDocument(Document* document) { return CreateEngineDocumentFromDocument(document); }
+
+Ref<Document> CreateDocumentFromEngineDocument(Document1* engineDocument) {
+    if (!engineDocument) return nullptr;
+    try {
+        Ref<Document> document = make<Document>();
+        AddEngineObjectsToContainer(engineDocument->GetSection(0), document.get());
+        return document;
+    } catch (const Exception&) {
+        return nullptr;
+    }
+}
+
+void AddEngineObjectsToContainer(BaseChildObject1* engineContainer, DocumentObjectContainer* container) {
+    if (!engineContainer || !container) return;
+    const uint32_t count = engineContainer->GetObjectCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        BaseChildObject1* object = engineContainer->GetObject(i);
+        if (auto* engineParagraph = cast<Paragraph1>(object)) addLightParagraphFromEngine(engineParagraph, container);
+        else if (auto* engineTable = cast<Table1>(object)) addLightTableFromEngine(engineTable, container);
+    }
+}
+
+Ref<Paragraph> NewParagraphFromEngineParagraph(Paragraph1* engineParagraph, DocumentObjectContainer* container) {
+    if (!container) return nullptr;
+    Ref<Paragraph> paragraph = container->NewParagraph();
+    ParagraphStyle1* style = engineParagraph ? engineParagraph->GetParagraphStyle() : nullptr;
+    if (!style) return paragraph;
+    int32_t alignment = 0;
+    style->GetAlignment(&alignment);
+    paragraph->setAlignment(alignment);
+    bool list = false;
+    bool numbered = false;
+    uint32_t number = 0;
+    uint32_t indentLevel = 0;
+    style->GetList(&list);
+    style->GetNumbered(&numbered);
+    style->GetNumber(&number);
+    style->GetIndentLevel(&indentLevel);
+    paragraph->setBulletedNumber(list, numbered ? int32_t(number) : 0);
+    paragraph->SetLevel(int32_t(indentLevel + 1u));
+    if (const LineSpacing* spacing = style->GetLineSpacing()) {
+        // The engine's multiplier is already reduced.
+        paragraph->setBLineSpacingIsMultiplier(spacing->IsMultiplier());
+        paragraph->setLineSpacing(
+            engineSpacingForLight(spacing->IsMultiplier() ? spacing->GetMultipler() * 240.0 : spacing->GetPointSize()));
+    }
+    if (const MarginInfo* margins = style->GetMarginInfo()) {
+        const double listIndent = list ? kEngineListItemIndentInches : 0.0;
+        paragraph->setLeftMarginTwips(EngineMarginInchesToTwips(margins->GetLeftMargin() + listIndent));
+        paragraph->setRightMarginTwips(EngineMarginInchesToTwips(margins->GetRightMargin()));
+        paragraph->setTopMarginTwips(EngineMarginInchesToTwips(margins->GetTopMargin()));
+        paragraph->setBottomMarginTwips(EngineMarginInchesToTwips(margins->GetBottomMargin()));
+    }
+    return paragraph;
+}
+
+}  // namespace tsr

@@ -1,0 +1,445 @@
+// Writing and reading the light model's byte format: the records of every class, the container
+// form that wraps a list of paragraphs and tables, and the whole byte string of a selection.
+#include "app/wordprocessor/light/LightByteFormat.h"
+
+#include <cmath>
+#include <limits>
+#include <new>
+#include <unordered_map>
+
+#include "app/wordprocessor/light/DocumentObjectContainer.h"
+#include "app/wordprocessor/light/ImageBlock.h"
+#include "app/wordprocessor/light/Paragraph.h"
+#include "app/wordprocessor/light/StyleObject.h"
+#include "app/wordprocessor/light/Table.h"
+#include "app/wordprocessor/light/TextBlock.h"
+#include "platform/graphics/PictureCodec.h"
+
+namespace tsr {
+
+static_assert(kLightPastedPixelBudget == picture::kMaximumPixels,
+              "a paste may hold as many pixels as one picture the decoder allows");
+
+namespace {
+
+// The PNG of each picture block for the innermost write session alive on this thread.
+thread_local std::unordered_map<const ImageBlock*, Ref<Data>>* lightWriteSessionPNGs = nullptr;
+thread_local LightFormatWriteSession::Encodings* lightWriteSessionCurrent = nullptr;
+
+constexpr uint64_t kLightNodeHeaderLength = 8;
+constexpr uint64_t kLightObjectHeaderLength = 13;
+constexpr uint64_t kLightContainerFormOverhead = 12;
+
+// Sizes are floats; the record holds them as whole unsigned numbers, cut toward zero.
+uint32_t lightFontSizeField(float size) {
+    if (!(size > 0.0f)) return 0;
+    if (size >= 4294967295.0f) return std::numeric_limits<uint32_t>::max();
+    return uint32_t(std::trunc(size));
+}
+
+// The blocks the format has a kind for.
+bool isLightFormatBlock(Object* object) { return cast<TextBlock>(object) || cast<ImageBlock>(object); }
+bool isLightFormatObject(Object* object) { return cast<Paragraph>(object) || cast<Table>(object); }
+
+// The record a block writes its style as: its own, its effective one, else the defaults.
+void serializeLightBlockStyle(const Block* block, uint8_t*& cursor) {
+    if (const StyleChange* style = block->style()) {
+        style->serializeTo(cursor);
+        return;
+    }
+    Ref<StyleChange> defaults = make<StyleChange>();
+    defaults->serializeTo(cursor);
+}
+
+Ref<StyleChange> deserializeLightBlockStyle(LightByteReader& cursor, uint32_t version) {
+    Ref<StyleChange> style = make<StyleChange>();
+    return style->deserialize(cursor, version) ? style : nullptr;
+}
+
+}  // namespace
+
+struct LightFormatWriteSession::Encodings {
+    std::unordered_map<const ImageBlock*, Ref<Data>> pngs;
+};
+
+LightFormatWriteSession::LightFormatWriteSession()
+    : m_encodings(std::make_unique<Encodings>()), m_previous(lightWriteSessionCurrent) {
+    lightWriteSessionCurrent = m_encodings.get();
+    lightWriteSessionPNGs = &m_encodings->pngs;
+}
+
+LightFormatWriteSession::~LightFormatWriteSession() {
+    lightWriteSessionCurrent = m_previous;
+    lightWriteSessionPNGs = m_previous ? &m_previous->pngs : nullptr;
+}
+
+// --- character style and picture attributes -------------------------------------------------
+
+void StyleChange::serializeTo(uint8_t*& cursor) const {
+    writeLightI32(cursor, mask());
+    writeLightU32(cursor, (bold() ? 1u : 0u) | (italic() ? 2u : 0u) | (underline() ? 4u : 0u));
+    writeLightU32(cursor, color());
+    writeLightU32(cursor, backColor());
+    writeLightU32(cursor, lightFontSizeField(fontSize()));
+    writeLightI32(cursor, fontNameIndex());
+}
+
+bool StyleChange::deserialize(LightByteReader& cursor, uint32_t) {
+    int32_t maskField = 0, fontIndex = 0;
+    uint32_t flags = 0, colour = 0, background = 0, size = 0;
+    if (!cursor.readI32(maskField) || !cursor.readU32(flags) || !cursor.readU32(colour) ||
+        !cursor.readU32(background) || !cursor.readU32(size) || !cursor.readI32(fontIndex))
+        return false;
+    setMask(maskField);
+    // Only the low byte of the flags carries meaning.
+    setBold((flags & 1u) != 0);
+    setItalic((flags & 2u) != 0);
+    setUnderline((flags & 4u) != 0);
+    setColor(colour);
+    setBackColor(background);
+    setFontSize(float(size));
+    setFontNameIndex(fontIndex);
+    return true;
+}
+
+void ImageAttributes::serializeTo(uint8_t*& cursor) const {
+    writeLightU32(cursor, m_uiOriginalWidth);
+    writeLightU32(cursor, m_uiOriginalHeight);
+    writeLightU16(cursor, m_usXRatio);
+    writeLightU16(cursor, m_usYRatio);
+}
+
+bool ImageAttributes::deserialize(LightByteReader& cursor, uint32_t) {
+    uint32_t width = 0, height = 0;
+    uint16_t xRatio = 0, yRatio = 0;
+    if (!cursor.readU32(width) || !cursor.readU32(height) || !cursor.readU16(xRatio) || !cursor.readU16(yRatio))
+        return false;
+    m_uiOriginalWidth = width;
+    m_uiOriginalHeight = height;
+    m_usXRatio = xRatio;
+    m_usYRatio = yRatio;
+    return true;
+}
+
+// --- nodes and document objects -------------------------------------------------------------
+
+uint64_t BaseChildObject::serializedLength() const { return kLightNodeHeaderLength; }
+
+void BaseChildObject::serializeTo(uint8_t*& cursor) const {
+    writeLightI32(cursor, width());
+    writeLightI32(cursor, leftMargin());
+}
+
+bool BaseChildObject::deserialize(LightByteReader& cursor, uint32_t) {
+    int32_t nodeWidth = 0, margin = 0;
+    if (!cursor.readI32(nodeWidth) || !cursor.readI32(margin)) return false;
+    setWidth(nodeWidth);
+    setLeftMargin(margin);
+    return true;
+}
+
+uint64_t DocumentObject::serializedLength() const {
+    return BaseChildObject::serializedLength() + kLightObjectHeaderLength;
+}
+
+void DocumentObject::serializeTo(uint8_t*& cursor) const {
+    BaseChildObject::serializeTo(cursor);
+    // The object's own fields: a table answers the list questions for its first cell, but keeps
+    // fields of its own, and those are what the form carries.
+    writeLightU8(cursor, m_bBulleted.load(std::memory_order_relaxed) ? 1 : 0);
+    writeLightI32(cursor, bulletNumber.load(std::memory_order_relaxed));
+    writeLightI32(cursor, level.load(std::memory_order_relaxed));
+    writeLightI32(cursor, alignment());
+}
+
+bool DocumentObject::deserialize(LightByteReader& cursor, uint32_t version) {
+    if (!BaseChildObject::deserialize(cursor, version)) return false;
+    uint8_t bulleted = 0;
+    int32_t number = 0, depth = 0, align = 0;
+    if (!cursor.readU8(bulleted) || !cursor.readI32(number) || !cursor.readI32(depth) || !cursor.readI32(align))
+        return false;
+    m_bBulleted.store(bulleted != 0, std::memory_order_relaxed);
+    bulletNumber.store(number, std::memory_order_relaxed);
+    level.store(depth, std::memory_order_relaxed);
+    _alignment.store(align, std::memory_order_relaxed);
+    return true;
+}
+
+// --- blocks ---------------------------------------------------------------------------------
+
+uint64_t TextBlock::serializedLength() const {
+    return StyleChange::kSerializedLength + 4 + 2 * uint64_t(blockLength());
+}
+
+void TextBlock::serializeTo(uint8_t*& cursor) const {
+    serializeLightBlockStyle(this, cursor);
+    const std::u16string_view units = text() ? text()->view() : std::u16string_view();
+    writeLightU32(cursor, uint32_t(units.size()));
+    for (char16_t unit : units) writeLightU16(cursor, uint16_t(unit));
+}
+
+bool TextBlock::deserialize(LightByteReader& cursor, uint32_t version) {
+    Ref<StyleChange> style = deserializeLightBlockStyle(cursor, version);
+    uint32_t length = 0;
+    if (!style || !cursor.readU32(length)) return false;
+    const uint8_t* bytes = nullptr;
+    if (!cursor.readBytes(size_t(length) * 2, bytes)) return false;
+    std::u16string units(length, u'\0');
+    for (uint32_t k = 0; k < length; ++k) units[k] = char16_t(bytes[2 * k] | (bytes[2 * k + 1] << 8));
+    setStyle(std::move(style));
+    setMText(MutableString::create(std::move(units)));
+    return true;
+}
+
+Ref<Data> ImageBlock::pngForWriting() const {
+    if (lightWriteSessionPNGs) {
+        auto found = lightWriteSessionPNGs->find(this);
+        if (found != lightWriteSessionPNGs->end()) return found->second;
+    }
+    Picture* shown = const_cast<ImageBlock*>(this)->image();
+    Ref<Data> png = shown ? picture::EncodePictureAsPNG(shown) : nullptr;
+    if (!png) png = Data::create();
+    if (lightWriteSessionPNGs) lightWriteSessionPNGs->emplace(this, png);
+    return png;
+}
+
+uint64_t ImageBlock::serializedLength() const {
+    return StyleChange::kSerializedLength + 4 + uint64_t(pngForWriting()->length()) +
+           ImageAttributes::kSerializedLength;
+}
+
+void ImageBlock::serializeTo(uint8_t*& cursor) const {
+    serializeLightBlockStyle(this, cursor);
+    Ref<Data> png = pngForWriting();
+    writeLightU32(cursor, uint32_t(png->length()));
+    if (png->length() > 0) std::memcpy(cursor, png->bytes(), png->length());
+    cursor += png->length();
+    m_pImageAttributes->serializeTo(cursor);
+}
+
+bool ImageBlock::deserialize(LightByteReader& cursor, uint32_t version) {
+    Ref<StyleChange> style = deserializeLightBlockStyle(cursor, version);
+    uint32_t length = 0;
+    const uint8_t* bytes = nullptr;
+    if (!style || !cursor.readU32(length) || !cursor.readBytes(length, bytes)) return false;
+    Ref<ImageAttributes> read = make<ImageAttributes>();
+    if (!read->deserialize(cursor, version)) return false;
+    setStyle(std::move(style));
+    // The decoder refuses pictures past its pixel limit: pasted data cannot ask for more.
+    Ref<Picture> picture = picture::DecodePicture(bytes, length);
+    if (picture) {
+        const uint64_t pixels = uint64_t(picture->pixelWidth()) * picture->pixelHeight();
+        if (pixels > cursor.picturePixelsLeft) picture = nullptr;
+        else cursor.picturePixelsLeft -= pixels;
+    }
+    _image = nullptr;
+    updateAttributes(picture.get());
+    m_pImageAttributes->m_uiOriginalWidth = read->m_uiOriginalWidth;
+    m_pImageAttributes->m_uiOriginalHeight = read->m_uiOriginalHeight;
+    m_pImageAttributes->m_usXRatio = read->m_usXRatio;
+    m_pImageAttributes->m_usYRatio = read->m_usYRatio;
+    if (picture) {
+        // What setupFromAttributes would decode again from the bytes just recorded.
+        _image = std::move(picture);
+        setWidth(TwipsToPixels(int32_t(std::min<uint32_t>(read->m_uiOriginalWidth, 0x7FFFFFFF))));
+        setHeight(
+            uint32_t(std::max(0, TwipsToPixels(int32_t(std::min<uint32_t>(read->m_uiOriginalHeight, 0x7FFFFFFF))))));
+    } else {
+        setupFromAttributes();
+    }
+    return true;
+}
+
+// --- paragraphs and tables ------------------------------------------------------------------
+
+uint64_t Paragraph::serializedLength() const {
+    uint64_t length = DocumentObject::serializedLength() + 4;
+    if (objects())
+        for (const Ref<Object>& object : objects()->objects())
+            if (isLightFormatBlock(object.get())) length += 4 + cast<Block>(object.get())->serializedLength();
+    return length;
+}
+
+void Paragraph::serializeTo(uint8_t*& cursor) const {
+    DocumentObject::serializeTo(cursor);
+    uint32_t count = 0;
+    if (objects())
+        for (const Ref<Object>& object : objects()->objects()) count += isLightFormatBlock(object.get()) ? 1 : 0;
+    writeLightU32(cursor, count);
+    if (!objects()) return;
+    for (const Ref<Object>& object : objects()->objects()) {
+        if (const auto* image = cast<ImageBlock>(object.get())) {
+            writeLightU32(cursor, kLightImageBlockKind);
+            image->serializeTo(cursor);
+        } else if (const auto* text = cast<TextBlock>(object.get())) {
+            writeLightU32(cursor, kLightTextBlockKind);
+            text->serializeTo(cursor);
+        }
+    }
+}
+
+bool Paragraph::deserialize(LightByteReader& cursor, uint32_t version) {
+    uint32_t count = 0;
+    if (!DocumentObject::deserialize(cursor, version) || !cursor.readU32(count)) return false;
+    for (uint32_t k = 0; k < count; ++k) {
+        uint32_t kind = 0;
+        if (!cursor.readU32(kind)) return false;
+        Ref<Block> block;
+        if (kind == kLightTextBlockKind) block = make<TextBlock>();
+        else block = make<ImageBlock>();
+        if (!block->deserialize(cursor, version)) return false;
+        AddObject(std::move(block));
+    }
+    return true;
+}
+
+uint64_t Table::serializedLength() const {
+    uint64_t length = DocumentObject::serializedLength() + 4;
+    if (objects())
+        for (const Ref<Object>& object : objects()->objects())
+            if (const auto* row = cast<TableRow>(object.get())) length += row->serializedLength();
+    return length;
+}
+
+void Table::serializeTo(uint8_t*& cursor) const {
+    DocumentObject::serializeTo(cursor);
+    uint32_t count = 0;
+    if (objects())
+        for (const Ref<Object>& object : objects()->objects()) count += cast<TableRow>(object.get()) ? 1 : 0;
+    writeLightU32(cursor, count);
+    if (!objects()) return;
+    for (const Ref<Object>& object : objects()->objects())
+        if (const auto* row = cast<TableRow>(object.get())) row->serializeTo(cursor);
+}
+
+bool Table::deserialize(LightByteReader& cursor, uint32_t version) {
+    if (cursor.tableDepth >= kLightMaximumTableDepth) return false;
+    uint32_t count = 0;
+    if (!DocumentObject::deserialize(cursor, version) || !cursor.readU32(count)) return false;
+    ++cursor.tableDepth;
+    bool complete = true;
+    for (uint32_t k = 0; k < count && complete; ++k) {
+        Ref<TableRow> row = make<TableRow>();
+        // The cells share the row's width as they come: it is the table's from the start.
+        row->setWidth(width());
+        complete = row->deserialize(cursor, version);
+        if (complete) AddObject(std::move(row));
+    }
+    --cursor.tableDepth;
+    return complete;
+}
+
+uint64_t TableRow::serializedLength() const {
+    uint64_t length = 4;
+    for (int32_t k = 0, n = cellCount(); k < n; ++k)
+        if (const TableCell* cell = cellAtIndex(k)) length += cell->serializedLength(cell->objects());
+    return length;
+}
+
+void TableRow::serializeTo(uint8_t*& cursor) const {
+    uint32_t count = 0;
+    for (int32_t k = 0, n = cellCount(); k < n; ++k) count += cellAtIndex(k) ? 1 : 0;
+    writeLightU32(cursor, count);
+    for (int32_t k = 0, n = cellCount(); k < n; ++k)
+        if (const TableCell* cell = cellAtIndex(k)) cell->serialize(cell->objects(), cursor);
+}
+
+bool TableRow::deserialize(LightByteReader& cursor, uint32_t) {
+    uint32_t count = 0;
+    if (!cursor.readU32(count)) return false;
+    bool complete = true;
+    for (uint32_t k = 0; k < count && complete; ++k) {
+        Ref<TableCell> cell = make<TableCell>();
+        complete = cell->deserialize(cursor, cell->objects());
+        // Shared out once below: sharing after every cell costs the square of the count.
+        if (complete) BaseChildObject::AddObject(std::move(cell));
+    }
+    updateCellWidths();
+    return complete;
+}
+
+bool TableCell::deserialize(LightByteReader& cursor, MutableArray* list, uint32_t version) {
+    if (version == 0 && !cursor.skip(4)) return false;
+    return DocumentObjectContainer::deserialize(cursor, list, version);
+}
+
+// --- container forms ------------------------------------------------------------------------
+
+uint64_t DocumentObjectContainer::serializedLength(const Array* list) const {
+    uint64_t length = kLightContainerFormOverhead;
+    if (list)
+        for (const Ref<Object>& object : *list)
+            if (isLightFormatObject(object.get())) length += 4 + cast<DocumentObject>(object.get())->serializedLength();
+    return length;
+}
+
+void DocumentObjectContainer::serialize(const Array* list, uint8_t*& cursor) const {
+    writeLightU32(cursor, kLightFormatVersion);
+    uint32_t count = 0;
+    if (list)
+        for (const Ref<Object>& object : *list) count += isLightFormatObject(object.get()) ? 1 : 0;
+    writeLightU32(cursor, count);
+    if (list)
+        for (const Ref<Object>& object : *list) {
+            if (!isLightFormatObject(object.get())) continue;
+            writeLightU32(cursor, cast<Paragraph>(object.get()) ? kLightParagraphKind : kLightTableKind);
+            cast<DocumentObject>(object.get())->serializeTo(cursor);
+        }
+    writeLightU32(cursor, m_colBackground());
+}
+
+bool DocumentObjectContainer::deserialize(LightByteReader& cursor, MutableArray* list) {
+    uint32_t version = 0;
+    return cursor.readU32(version) && deserialize(cursor, list, version);
+}
+
+bool DocumentObjectContainer::deserialize(LightByteReader& cursor, MutableArray* list, uint32_t version) {
+    uint32_t count = 0;
+    if (!list || !cursor.readU32(count)) return false;
+    const bool ownChildren = list == objects();
+    for (uint32_t k = 0; k < count; ++k) {
+        uint32_t kind = 0;
+        if (!cursor.readU32(kind)) return false;
+        Ref<DocumentObject> object;
+        if (kind == kLightParagraphKind) {
+            object = Paragraph::initWithText(String::literal(u"").get());
+        } else {
+            object = make<Table>();
+            object->setWidth(width());
+        }
+        if (!object->deserialize(cursor, version)) return false;
+        if (ownChildren) AddObject(std::move(object));
+        else list->addObject(std::move(object));
+    }
+    uint32_t background = 0;
+    if (!cursor.readU32(background)) return false;
+    setBackgroundColour(background);
+    return true;
+}
+
+Ref<Data> DocumentObjectContainer::dataFromDocumentObjects(const Array* list) const {
+    LightFormatWriteSession session;
+    const uint64_t length = serializedLength(list);
+    if (length > std::numeric_limits<uint32_t>::max()) return nullptr;
+    Ref<MutableData> data;
+    try {
+        data = MutableData::create();
+        data->setLength(size_t(length));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    uint8_t* cursor = data->mutableBytes();
+    serialize(list, cursor);
+    if (cursor != data->mutableBytes() + length) return nullptr;
+    return data;
+}
+
+Ref<MutableArray> DocumentObjectContainer::documentObjectsFromData(const Data* data) {
+    if (!data) return nullptr;
+    Ref<MutableArray> list = MutableArray::create();
+    LightByteReader cursor(data->bytes(), data->length());
+    if (!deserialize(cursor, list.get())) return nullptr;
+    return list;
+}
+
+}  // namespace tsr

@@ -1,0 +1,269 @@
+#include "app/wordprocessor/light/PlainTextFiles.h"
+
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <string_view>
+
+#include "app/wordprocessor/light/Paragraph.h"
+#include "app/wordprocessor/light/TextBlock.h"
+#include "app/wordprocessor/light/TextDocumentIterators.h"
+#include "engine/foundation/FileOutputStream.h"
+#include "engine/foundation/MemoryInputStream.h"
+#include "engine/foundation/RirizoReruzu_Files.h"
+#include "engine/foundation/RirizoReruzu_Values.h"
+#include "engine/foundation/SafeMalloc.h"
+#include "engine/foundation/UTF8Helper.h"
+#include "platform/foundation/Exception.h"
+
+namespace tsr {
+namespace {
+
+TextBlock* plainTextLineBlock(Paragraph* paragraph) {
+    return paragraph ? cast<TextBlock>(paragraph->blockAtIndex(0)) : nullptr;
+}
+
+// Appends a line's units to its block as TextBlock::appendChar would, one run at a time: a file of
+// millions of lines spends its time here, and a character at a time grows each text repeatedly.
+void appendPlainTextLineUnits(TextBlock* block, std::u16string_view units) {
+    MutableString* text = block ? block->text() : nullptr;
+    if (!text) {
+        if (block)
+            for (char16_t unit : units) block->appendChar(unit);
+        return;
+    }
+    size_t start = 0;
+    for (size_t i = 0; i < units.size(); ++i) {
+        const char16_t c = units[i];
+        // The three the block maps to typographic characters.
+        if (c != 0x85 && c != 0x93 && c != 0x94) continue;
+        text->append(units.substr(start, i - start));
+        block->appendChar(c);
+        start = i + 1;
+    }
+    text->append(units.substr(start));
+}
+
+// Splits UTF-16 units into paragraphs of the document by the import's line rule.
+void appendPlainTextLines(Document* document, std::u16string_view units) {
+    Ref<Paragraph> paragraph = document->NewParagraph();
+    TextBlock* block = plainTextLineBlock(paragraph.get());
+    const size_t count = units.size();
+    size_t start = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const char16_t c = units[i];
+        if (c != u'\n' && c != u'\r') continue;
+        appendPlainTextLineUnits(block, units.substr(start, i - start));
+        if (i + 1 < count) {
+            paragraph = document->NewParagraph();
+            block = plainTextLineBlock(paragraph.get());
+            const char16_t next = units[i + 1];
+            if ((c == u'\r' && next == u'\n') || (c == u'\n' && next == u'\r')) ++i;
+        }
+        start = i + 1;
+    }
+    if (start < count) appendPlainTextLineUnits(block, units.substr(start));
+}
+
+// One byte a character (ISO 8859-1), or one 16-bit unit of two bytes, byte-swapped when swap is set;
+// an odd last byte of wide text is not read.
+std::u16string plainTextUnitsOfBytes(const uint8_t* bytes, size_t length, bool wide, bool swap) {
+    std::u16string units(wide ? length / 2 : length, u'\0');
+    if (!wide) {
+        for (size_t i = 0; i < length; ++i) units[i] = char16_t(bytes[i]);
+    } else if (swap) {
+        for (size_t i = 0; i < units.size(); ++i) units[i] = char16_t((bytes[2 * i] << 8) | bytes[2 * i + 1]);
+    } else {
+        for (size_t i = 0; i < units.size(); ++i) units[i] = char16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    }
+    return units;
+}
+
+Ref<Document> documentFromUnitBytes(const uint8_t* bytes, size_t length, bool wide, bool swap) {
+    Ref<Document> document = make<Document>();
+    appendPlainTextLines(document.get(), plainTextUnitsOfBytes(bytes, length, wide, swap));
+    return document;
+}
+
+Ref<Document> documentFromNarrowBytes(const uint8_t* bytes, size_t length) {
+    return documentFromUnitBytes(bytes, length, false, false);
+}
+
+Ref<Document> documentFromUTF8Bytes(const uint8_t* bytes, size_t length) {
+    // The mark says how the file is encoded; kept as U+FEFF it would make every save wide.
+    if (length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
+        bytes += 3;
+        length -= 3;
+    }
+    Ref<String> decoded = String::createFromUTF8(std::string_view(reinterpret_cast<const char*>(bytes), length));
+    // The shape test lets through overlong forms, surrogates and 5- or 6-byte sequences that the
+    // decoder refuses; reading those bytes narrow keeps the text instead of opening it empty.
+    if (!decoded) return documentFromNarrowBytes(bytes, length);
+    return CreateDocumentFromString(decoded.get());
+}
+
+// Whether unmarked 16-bit text is wide: read from the stream's position, which is left as found.
+bool guessUnmarkedTextIsWide(BaseBinaryInputStream* stream) {
+    const uint32_t start = stream->GetOffset();
+    uint32_t total = 0;
+    uint32_t below = 0;
+    bool wide = false;
+    bool decided = false;
+    try {
+        while (stream->GetBytesRemaining() >= 2) {
+            const uint16_t unit = RirizoReruzu::ReadWordX(stream);
+            ++total;
+            if (unit < 0x100) ++below;
+            if (total >= 100 && uint32_t(uint64_t(below) * 100 / total) > 89) {
+                wide = true;
+                decided = true;
+                break;
+            }
+        }
+    } catch (const Exception&) {
+    }
+    if (!decided) wide = total > 0 && uint32_t(uint64_t(below) * 100 / total) > 49;
+    stream->SetOffset(start);
+    return wide;
+}
+
+// The bytes are all in memory, so each form is read where it lies rather than through a stream
+// a unit at a time.
+Ref<Document> documentFromTextBytes(const uint8_t* bytes, uint32_t length) {
+    if (length == 0) return make<Document>();
+    bool allASCII = false;
+    bool utf8 = false;
+    try {
+        utf8 = UTF8Helper::IsUTF8(bytes, length, &allASCII);
+    } catch (const Exception&) {
+        // A sequence cut off by the end of the file: not UTF-8, so the other forms are tried
+        // rather than the whole file refused.
+        utf8 = false;
+    }
+    if (utf8 && allASCII) return documentFromNarrowBytes(bytes, length);
+    if (utf8) return documentFromUTF8Bytes(bytes, length);
+    if (length % 2 == 1) return documentFromNarrowBytes(bytes, length);
+    const uint16_t first = uint16_t(bytes[0] | (bytes[1] << 8));
+    if (first == 0xFEFF || first == 0xFFFE) return documentFromUnitBytes(bytes + 2, length - 2, true, first == 0xFFFE);
+    MemoryInputStream stream(bytes, length);
+    return documentFromUnitBytes(bytes, length, guessUnmarkedTextIsWide(&stream), false);
+}
+
+}  // namespace
+
+uint8_t* CreateTextBufferFromDocument(Document* document, uint32_t* length) {
+    if (length) *length = 0;
+    if (!document) return nullptr;
+    TextLengthDocumentIterator lengthPass(false);
+    lengthPass.m_bTextualOutput = true;
+    document->Iterate(&lengthPass);
+    const bool wide = lengthPass.m_bUnicode;
+    const uint64_t characters = lengthPass.m_ulTextLength;
+    const uint64_t size = wide ? 2 * (characters + 1) : characters;
+    if (size > std::numeric_limits<uint32_t>::max()) return nullptr;
+    auto* buffer = static_cast<uint8_t*>(SafeMalloc(size ? size_t(size) : 1));
+    TextCopyDocumentIterator copyPass(wide, buffer, uint32_t(size), false);
+    copyPass.m_bTextualOutput = true;
+    if (wide) {
+        buffer[0] = 0xFF;
+        buffer[1] = 0xFE;
+        copyPass.m_ulOffset = 2;
+    }
+    document->Iterate(&copyPass);
+    if (length) *length = uint32_t(size);
+    return buffer;
+}
+
+bool WriteDocumentToTextFile(Document* document, const String* path) {
+    if (!document || !path) return false;
+    uint32_t length = 0;
+    std::unique_ptr<uint8_t, FreeDeleter> buffer(CreateTextBufferFromDocument(document, &length));
+    if (!buffer) return false;
+    return FileOutputStream::WriteBinaryDataToFile(path, buffer.get(), length);
+}
+
+Ref<Data> CreateTextDataFromDocument(Document* document) {
+    uint32_t length = 0;
+    std::unique_ptr<uint8_t, FreeDeleter> buffer(CreateTextBufferFromDocument(document, &length));
+    if (!buffer) return nullptr;
+    return Data::create(buffer.get(), length);
+}
+
+Ref<Data> DocumentToTextData(Document* document) { return CreateTextDataFromDocument(document); }
+
+Ref<Document> ReadDocumentFromTextFile(const String* path) {
+    if (!path) return nullptr;
+    try {
+        Ref<Data> data = RirizoReruzu::ReadDataFromFile(path);
+        if (!data) return nullptr;
+        return documentFromTextBytes(data->bytes(), uint32_t(data->length()));
+    } catch (const Exception&) {
+        return nullptr;
+    }
+}
+
+Ref<Document> CreateDocumentFromTextData(const Data* data) {
+    if (!data) return nullptr;
+    if (data->length() > std::numeric_limits<uint32_t>::max()) return nullptr;
+    try {
+        return documentFromTextBytes(data->bytes(), uint32_t(data->length()));
+    } catch (const Exception&) {
+        return nullptr;
+    }
+}
+
+Ref<Document> DocumentFromTextData(const Data* data) { return CreateDocumentFromTextData(data); }
+
+Ref<Document> CreateDocumentFromTextStream(BaseBinaryInputStream* stream, bool wide, bool swap) {
+    Ref<Document> document = make<Document>();
+    if (!stream) return document;
+    // Read the characters first, then split them: the same line rule as decoded strings.
+    std::u16string units;
+    try {
+        const uint32_t remaining = stream->GetBytesRemaining();
+        const uint32_t count = wide ? remaining >> 1 : remaining;
+        units.reserve(count);
+        for (uint32_t i = 0; i < count; ++i) {
+            if (!wide) {
+                units.push_back(char16_t(RirizoReruzu::ReadByteX(stream)));
+                continue;
+            }
+            uint16_t unit = RirizoReruzu::ReadWordX(stream);
+            if (swap) unit = uint16_t((unit >> 8) | (unit << 8));
+            units.push_back(char16_t(unit));
+        }
+    } catch (const Exception&) {
+        // What was read before the failure still becomes paragraphs.
+    }
+    appendPlainTextLines(document.get(), units);
+    return document;
+}
+
+Ref<Document> CreateDocumentFromUnmarkedTextStream(BaseBinaryInputStream* stream) {
+    if (!stream) return make<Document>();
+    return CreateDocumentFromTextStream(stream, guessUnmarkedTextIsWide(stream), false);
+}
+
+Ref<Document> CreateDocumentFromString(const String* string) {
+    Ref<Document> document = make<Document>();
+    appendPlainTextLines(document.get(), string ? string->view() : std::u16string_view());
+    return document;
+}
+
+Ref<Document> CreateDocumentFromUTF8Data(const Data* data) {
+    if (!data || data->length() == 0) return nullptr;
+    return documentFromUTF8Bytes(data->bytes(), data->length());
+}
+
+Ref<Document> CreateDocumentFromUTF8File(const String* path) {
+    if (!path) return nullptr;
+    try {
+        Ref<Data> data = RirizoReruzu::ReadDataFromFile(path);
+        if (!data) return nullptr;
+        return documentFromUTF8Bytes(data->bytes(), data->length());
+    } catch (const Exception&) {
+        return nullptr;
+    }
+}
+
+}  // namespace tsr

@@ -1,0 +1,46 @@
+#pragma once
+// Plain-text files into and out of light documents. Export writes the document's textual
+// character stream in ISO 8859-1 when every character fits in 8 bits, else as UTF-16LE after FF FE;
+// paragraphs are joined by CR LF. Import guesses the encoding of arbitrary bytes and makes one
+// paragraph per line, a CR LF or LF CR pair counting as one break and a break at the very end
+// making no empty paragraph.
+#include <cstdint>
+
+#include "app/wordprocessor/light/Document.h"
+#include "platform/foundation/Data.h"
+#include "platform/foundation/String.h"
+
+namespace tsr {
+
+class BaseBinaryInputStream;
+
+// The whole file image in a buffer the caller frees with free(); *length receives its size. Null
+// (and *length 0) when the image would not fit 32 bits. A failed allocation raises the engine's
+// out-of-memory exception.
+uint8_t* CreateTextBufferFromDocument(Document* document, uint32_t* length);
+// Creates or truncates the file; false when the image is too large or the write fails.
+bool WriteDocumentToTextFile(Document* document, const String* path);
+// Null when the image is too large.
+Ref<Data> CreateTextDataFromDocument(Document* document);
+Ref<Data> DocumentToTextData(Document* document);
+
+// Null when the file cannot be read; a document without objects for an empty file.
+Ref<Document> ReadDocumentFromTextFile(const String* path);
+// Null for no data; a document without objects for empty data.
+Ref<Document> CreateDocumentFromTextData(const Data* data);
+Ref<Document> DocumentFromTextData(const Data* data);
+// From the stream's read position to its end, one byte a character (ISO 8859-1) or, when wide, one
+// 16-bit little-endian unit a character, byte-swapped when swap is set. A read that fails leaves
+// the document as far as it got.
+Ref<Document> CreateDocumentFromTextStream(BaseBinaryInputStream* stream, bool wide, bool swap);
+// Decides between one and two bytes a character from how many 16-bit units have a zero high byte.
+Ref<Document> CreateDocumentFromUnmarkedTextStream(BaseBinaryInputStream* stream);
+// The string's UTF-16 units split into paragraphs; no string gives one empty paragraph.
+Ref<Document> CreateDocumentFromString(const String* string);
+// Null for no or empty data. A leading EF BB BF is the mark, not text; bytes the strict decoder
+// rejects are read one byte a character so that nothing of the file is lost.
+Ref<Document> CreateDocumentFromUTF8Data(const Data* data);
+// Null when the file cannot be read.
+Ref<Document> CreateDocumentFromUTF8File(const String* path);
+
+}  // namespace tsr

@@ -1,0 +1,72 @@
+#pragma once
+// A run of characters in one character style, and a run that also carries a link target.
+#include <cstdint>
+
+#include "app/wordprocessor/light/Block.h"
+#include "platform/foundation/String.h"
+
+namespace tsr {
+
+class TextBlock : public Block {
+public:
+    // Empty text, width and height 0.
+    TextBlock();
+    ~TextBlock() override;
+
+    // The block's own string, not a copy; none only after setText or setMText with none.
+    MutableString* text() const { return _mText.get(); }
+    MutableString* mText() const { return _mText.get(); }
+    // A mutable copy of the string: the block never shares the caller's string.
+    void setText(const String* text);
+    // That very string.
+    void setMText(Ref<MutableString> text) { _mText = std::move(text); }
+
+    // UTF-16 code units.
+    int32_t blockLength() const override;
+    int32_t characterCount() const { return blockLength(); }
+    // The characters [start, end) measured with the font of the block's style; 0.0 outside the
+    // text, and without a view to give a font.
+    float widthBetween(uint32_t start, uint32_t end) override;
+    // Not empty, and nothing but U+0020.
+    bool justSpaces() const;
+    void resetDimensions() override;
+    // Appends the unit, with 0x85, 0x93 and 0x94 (where text from an 8-bit code page put an
+    // ellipsis and curly double quotes) made U+2026, U+201C and U+201D.
+    void appendChar(char16_t character);
+    void appendString(const String* string);
+    // Range operations outside the text raise "NSRangeException", as the string's own do.
+    void insertString(const String* string, int32_t index);
+    void deleteCharactersInRange(uint32_t location, uint32_t length);
+
+    // The style record, then the counted text (a link's address is not part of the format).
+    uint64_t serializedLength() const override;
+    void serializeTo(uint8_t*& cursor) const override;
+    bool deserialize(LightByteReader& cursor, uint32_t version) override;
+
+    Ref<BaseChildObject> copyObject() const override;
+    // Base, then a copy of this block's own style (none when it has none) and of its text.
+    void Copy(BaseChildObject* target) const override;
+
+private:
+    MutableString& ensuredText();
+
+    Ref<MutableString> _mText;
+};
+
+class HyperTextBlock : public TextBlock {
+public:
+    HyperTextBlock();
+    ~HyperTextBlock() override;
+
+    String* urlString() const { return _urlString.get(); }
+    void setUrlString(Ref<String> url) { _urlString = std::move(url); }
+
+    Ref<BaseChildObject> copyObject() const override;
+    // Base, then the link.
+    void Copy(BaseChildObject* target) const override;
+
+private:
+    Ref<String> _urlString;
+};
+
+}  // namespace tsr
