@@ -148,22 +148,55 @@ DOCXRun* DOCXHelper::NewDrawingRun(DOCXParagraph* paragraph, uint32_t offset, DO
     return paragraph->NewRun(index < 0 ? UINT32_MAX : uint32_t(index));
 }
 
-#define TSR_DOCX_ADD_SHAPE(Operation, Markup)                                                                  \
-    void DOCXDocument::Operation(DOCXParagraph* paragraph, uint32_t offset, bool isInline, double x, double y, \
-                                 double width, double height) {                                                \
-        addShapeRun(this, paragraph, offset, isInline, x, y, width, height, DOCXHelper::Markup);               \
-    }
-TSR_DOCX_ADD_SHAPE(DoAddLine, AddLine)
-TSR_DOCX_ADD_SHAPE(DoAddElbowConnector, AddElbowConnector)
-TSR_DOCX_ADD_SHAPE(DoAddCurvedConnector, AddCurvedConnector)
-TSR_DOCX_ADD_SHAPE(DoAddEllipse, AddEllipse)
-TSR_DOCX_ADD_SHAPE(DoAddTriangle, AddTriangle)
-TSR_DOCX_ADD_SHAPE(DoAddRectangle, AddRectangle)
-TSR_DOCX_ADD_SHAPE(DoAddDiamond, AddDiamond)
-TSR_DOCX_ADD_SHAPE(DoAddPentagon, AddPentagon)
-TSR_DOCX_ADD_SHAPE(DoAddHexagon, AddHexagon)
-TSR_DOCX_ADD_SHAPE(DoAddOctagon, AddOctagon)
-#undef TSR_DOCX_ADD_SHAPE
+void DOCXDocument::DoAddLine(DOCXParagraph* paragraph, uint32_t offset, bool isInline, double x, double y, double width,
+                             double height) {
+    addShapeRun(this, paragraph, offset, isInline, x, y, width, height, DOCXHelper::AddLine);
+}
+
+void DOCXDocument::DoAddElbowConnector(DOCXParagraph* paragraph, uint32_t offset, bool isInline, double x, double y,
+                                       double width, double height) {
+    addShapeRun(this, paragraph, offset, isInline, x, y, width, height, DOCXHelper::AddElbowConnector);
+}
+
+void DOCXDocument::DoAddCurvedConnector(DOCXParagraph* paragraph, uint32_t offset, bool isInline, double x, double y,
+                                        double width, double height) {
+    addShapeRun(this, paragraph, offset, isInline, x, y, width, height, DOCXHelper::AddCurvedConnector);
+}
+
+void DOCXDocument::DoAddEllipse(DOCXParagraph* paragraph, uint32_t offset, bool isInline, double x, double y,
+                                double width, double height) {
+    addShapeRun(this, paragraph, offset, isInline, x, y, width, height, DOCXHelper::AddEllipse);
+}
+
+void DOCXDocument::DoAddTriangle(DOCXParagraph* paragraph, uint32_t offset, bool isInline, double x, double y,
+                                 double width, double height) {
+    addShapeRun(this, paragraph, offset, isInline, x, y, width, height, DOCXHelper::AddTriangle);
+}
+
+void DOCXDocument::DoAddRectangle(DOCXParagraph* paragraph, uint32_t offset, bool isInline, double x, double y,
+                                  double width, double height) {
+    addShapeRun(this, paragraph, offset, isInline, x, y, width, height, DOCXHelper::AddRectangle);
+}
+
+void DOCXDocument::DoAddDiamond(DOCXParagraph* paragraph, uint32_t offset, bool isInline, double x, double y,
+                                double width, double height) {
+    addShapeRun(this, paragraph, offset, isInline, x, y, width, height, DOCXHelper::AddDiamond);
+}
+
+void DOCXDocument::DoAddPentagon(DOCXParagraph* paragraph, uint32_t offset, bool isInline, double x, double y,
+                                 double width, double height) {
+    addShapeRun(this, paragraph, offset, isInline, x, y, width, height, DOCXHelper::AddPentagon);
+}
+
+void DOCXDocument::DoAddHexagon(DOCXParagraph* paragraph, uint32_t offset, bool isInline, double x, double y,
+                                double width, double height) {
+    addShapeRun(this, paragraph, offset, isInline, x, y, width, height, DOCXHelper::AddHexagon);
+}
+
+void DOCXDocument::DoAddOctagon(DOCXParagraph* paragraph, uint32_t offset, bool isInline, double x, double y,
+                                double width, double height) {
+    addShapeRun(this, paragraph, offset, isInline, x, y, width, height, DOCXHelper::AddOctagon);
+}
 
 namespace {
 

@@ -139,28 +139,56 @@ DML_20_1_2_2_graphic* DOCXDrawing::GetDML_graphic() {
     return anchor ? anchor->m_pDML_graphic_.get() : nullptr;
 }
 
-// Each link of the chain is looked for under the one before and kept once found.
-#define TSR_DOCX_DRAWING_CHAIN(accessor, field, parentTag, childName)    \
-    XMLTag* DOCXDrawing::accessor() {                                    \
-        if (!field) field = findDrawingChildNamed(parentTag, childName); \
-        return field;                                                    \
-    }
-
 namespace {
 XMLTag* graphicTagOf(DML_20_1_2_2_graphic* graphic) { return graphic ? graphic->m_pXMLTag : nullptr; }
 }  // namespace
 
-TSR_DOCX_DRAWING_CHAIN(GetXMLGraphicDataTag, m_pXMLGraphicDataTag, graphicTagOf(GetDML_graphic()), u"a:graphicData")
-TSR_DOCX_DRAWING_CHAIN(GetXMLPicTag, m_pXMLPicTag, GetXMLGraphicDataTag(), u"pic:pic")
-TSR_DOCX_DRAWING_CHAIN(GetXMLChartTag, m_pXMLChartTag, GetXMLGraphicDataTag(), u"c:chart")
-TSR_DOCX_DRAWING_CHAIN(GetXMLDiagramTag, m_pXMLDiagramTag, GetXMLGraphicDataTag(), u"dgm:relIds")
-TSR_DOCX_DRAWING_CHAIN(GetXMLBlipFillTag, m_pXMLBlipFillTag, GetXMLPicTag(), u"pic:blipFill")
-TSR_DOCX_DRAWING_CHAIN(GetXMLBlipTag, m_pXMLBlipTag, GetXMLBlipFillTag(), u"a:blip")
-TSR_DOCX_DRAWING_CHAIN(GetXMLSpPrTag, m_pXMLSpPrTag, GetXMLPicTag(), u"pic:spPr")
-TSR_DOCX_DRAWING_CHAIN(GetXMLXFrmTag, m_pXMLXFrmTag, GetXMLSpPrTag(), u"a:xfrm")
-TSR_DOCX_DRAWING_CHAIN(GetXMLExtTag, m_pXMLExtTag, GetXMLXFrmTag(), u"a:ext")
+// Each link of the chain is looked for under the one before and kept once found.
+XMLTag* DOCXDrawing::GetXMLGraphicDataTag() {
+    if (!m_pXMLGraphicDataTag)
+        m_pXMLGraphicDataTag = findDrawingChildNamed(graphicTagOf(GetDML_graphic()), u"a:graphicData");
+    return m_pXMLGraphicDataTag;
+}
 
-#undef TSR_DOCX_DRAWING_CHAIN
+XMLTag* DOCXDrawing::GetXMLPicTag() {
+    if (!m_pXMLPicTag) m_pXMLPicTag = findDrawingChildNamed(GetXMLGraphicDataTag(), u"pic:pic");
+    return m_pXMLPicTag;
+}
+
+XMLTag* DOCXDrawing::GetXMLChartTag() {
+    if (!m_pXMLChartTag) m_pXMLChartTag = findDrawingChildNamed(GetXMLGraphicDataTag(), u"c:chart");
+    return m_pXMLChartTag;
+}
+
+XMLTag* DOCXDrawing::GetXMLDiagramTag() {
+    if (!m_pXMLDiagramTag) m_pXMLDiagramTag = findDrawingChildNamed(GetXMLGraphicDataTag(), u"dgm:relIds");
+    return m_pXMLDiagramTag;
+}
+
+XMLTag* DOCXDrawing::GetXMLBlipFillTag() {
+    if (!m_pXMLBlipFillTag) m_pXMLBlipFillTag = findDrawingChildNamed(GetXMLPicTag(), u"pic:blipFill");
+    return m_pXMLBlipFillTag;
+}
+
+XMLTag* DOCXDrawing::GetXMLBlipTag() {
+    if (!m_pXMLBlipTag) m_pXMLBlipTag = findDrawingChildNamed(GetXMLBlipFillTag(), u"a:blip");
+    return m_pXMLBlipTag;
+}
+
+XMLTag* DOCXDrawing::GetXMLSpPrTag() {
+    if (!m_pXMLSpPrTag) m_pXMLSpPrTag = findDrawingChildNamed(GetXMLPicTag(), u"pic:spPr");
+    return m_pXMLSpPrTag;
+}
+
+XMLTag* DOCXDrawing::GetXMLXFrmTag() {
+    if (!m_pXMLXFrmTag) m_pXMLXFrmTag = findDrawingChildNamed(GetXMLSpPrTag(), u"a:xfrm");
+    return m_pXMLXFrmTag;
+}
+
+XMLTag* DOCXDrawing::GetXMLExtTag() {
+    if (!m_pXMLExtTag) m_pXMLExtTag = findDrawingChildNamed(GetXMLXFrmTag(), u"a:ext");
+    return m_pXMLExtTag;
+}
 
 XMLTag* DOCXDrawing::GetXMLShapeTag() const {
     return IsPicture() ? DOCXHelper::GetXMLShapeFromXMLPict(m_pXMLDrawingTag_) : nullptr;

@@ -161,20 +161,48 @@ XMLTag* CreateXMLShapeTag(XMLTag* pict, const String* shapeId, const String* sha
 
 // --- markup of each basic shape ----------------------------------------------------------------
 
-#define TSR_DOCX_BASIC_SHAPE_TAGS(Name, Definition, ...)                                                             \
-    XMLTag* Name(XMLTag* runTag, const String* shapeTypeId, const String* shapeId, bool isInline, int16_t x,         \
-                 int16_t y, int16_t width, int16_t height) {                                                         \
-        return basicShapeTags(runTag, Definition, shapeTypeId, shapeId, isInline, x, y, width, height, __VA_ARGS__); \
-    }
-TSR_DOCX_BASIC_SHAPE_TAGS(DoAddLineTags, kLineShapeType, {u"straight", nullptr})
-TSR_DOCX_BASIC_SHAPE_TAGS(DoAddElbowConnectorTags, kElbowConnectorShapeType, {u"elbow", u",26178,-56077"})
-TSR_DOCX_BASIC_SHAPE_TAGS(DoAddCurvedConnectorTags, kCurvedConnectorShapeType, {u"curved", u"10800,-22468,-83553"})
-TSR_DOCX_BASIC_SHAPE_TAGS(DoAddTriangleTags, kTriangleShapeType, {})
-TSR_DOCX_BASIC_SHAPE_TAGS(DoAddDiamondTags, kDiamondShapeType, {})
-TSR_DOCX_BASIC_SHAPE_TAGS(DoAddPentagonTags, kPentagonShapeType, {})
-TSR_DOCX_BASIC_SHAPE_TAGS(DoAddHexagonTags, kHexagonShapeType, {})
-TSR_DOCX_BASIC_SHAPE_TAGS(DoAddOctagonTags, kOctagonShapeType, {})
-#undef TSR_DOCX_BASIC_SHAPE_TAGS
+XMLTag* DoAddLineTags(XMLTag* runTag, const String* shapeTypeId, const String* shapeId, bool isInline, int16_t x,
+                      int16_t y, int16_t width, int16_t height) {
+    return basicShapeTags(runTag, kLineShapeType, shapeTypeId, shapeId, isInline, x, y, width, height,
+                          {u"straight", nullptr});
+}
+
+XMLTag* DoAddElbowConnectorTags(XMLTag* runTag, const String* shapeTypeId, const String* shapeId, bool isInline,
+                                int16_t x, int16_t y, int16_t width, int16_t height) {
+    return basicShapeTags(runTag, kElbowConnectorShapeType, shapeTypeId, shapeId, isInline, x, y, width, height,
+                          {u"elbow", u",26178,-56077"});
+}
+
+XMLTag* DoAddCurvedConnectorTags(XMLTag* runTag, const String* shapeTypeId, const String* shapeId, bool isInline,
+                                 int16_t x, int16_t y, int16_t width, int16_t height) {
+    return basicShapeTags(runTag, kCurvedConnectorShapeType, shapeTypeId, shapeId, isInline, x, y, width, height,
+                          {u"curved", u"10800,-22468,-83553"});
+}
+
+XMLTag* DoAddTriangleTags(XMLTag* runTag, const String* shapeTypeId, const String* shapeId, bool isInline, int16_t x,
+                          int16_t y, int16_t width, int16_t height) {
+    return basicShapeTags(runTag, kTriangleShapeType, shapeTypeId, shapeId, isInline, x, y, width, height, {});
+}
+
+XMLTag* DoAddDiamondTags(XMLTag* runTag, const String* shapeTypeId, const String* shapeId, bool isInline, int16_t x,
+                         int16_t y, int16_t width, int16_t height) {
+    return basicShapeTags(runTag, kDiamondShapeType, shapeTypeId, shapeId, isInline, x, y, width, height, {});
+}
+
+XMLTag* DoAddPentagonTags(XMLTag* runTag, const String* shapeTypeId, const String* shapeId, bool isInline, int16_t x,
+                          int16_t y, int16_t width, int16_t height) {
+    return basicShapeTags(runTag, kPentagonShapeType, shapeTypeId, shapeId, isInline, x, y, width, height, {});
+}
+
+XMLTag* DoAddHexagonTags(XMLTag* runTag, const String* shapeTypeId, const String* shapeId, bool isInline, int16_t x,
+                         int16_t y, int16_t width, int16_t height) {
+    return basicShapeTags(runTag, kHexagonShapeType, shapeTypeId, shapeId, isInline, x, y, width, height, {});
+}
+
+XMLTag* DoAddOctagonTags(XMLTag* runTag, const String* shapeTypeId, const String* shapeId, bool isInline, int16_t x,
+                         int16_t y, int16_t width, int16_t height) {
+    return basicShapeTags(runTag, kOctagonShapeType, shapeTypeId, shapeId, isInline, x, y, width, height, {});
+}
 
 XMLTag* DoAddEllipseTags(XMLTag* runTag, const String* shapeId, bool isInline, int16_t x, int16_t y, int16_t width,
                          int16_t height) {
@@ -213,20 +241,45 @@ XMLTag* addPlainShape(DOCXDocument* document, DOCXRun* run, PlainShapeTags tags,
 
 }  // namespace
 
-#define TSR_DOCX_SHAPE_WITH_TYPE(Name, Tags)                                                               \
-    XMLTag* Name(DOCXDocument* document, DOCXRun* run, bool isInline, int16_t x, int16_t y, int16_t width, \
-                 int16_t height) {                                                                         \
-        return addShapeWithType(document, run, Tags, isInline, x, y, width, height);                       \
-    }
-TSR_DOCX_SHAPE_WITH_TYPE(AddLine, DoAddLineTags)
-TSR_DOCX_SHAPE_WITH_TYPE(AddElbowConnector, DoAddElbowConnectorTags)
-TSR_DOCX_SHAPE_WITH_TYPE(AddCurvedConnector, DoAddCurvedConnectorTags)
-TSR_DOCX_SHAPE_WITH_TYPE(AddTriangle, DoAddTriangleTags)
-TSR_DOCX_SHAPE_WITH_TYPE(AddDiamond, DoAddDiamondTags)
-TSR_DOCX_SHAPE_WITH_TYPE(AddPentagon, DoAddPentagonTags)
-TSR_DOCX_SHAPE_WITH_TYPE(AddHexagon, DoAddHexagonTags)
-TSR_DOCX_SHAPE_WITH_TYPE(AddOctagon, DoAddOctagonTags)
-#undef TSR_DOCX_SHAPE_WITH_TYPE
+XMLTag* AddLine(DOCXDocument* document, DOCXRun* run, bool isInline, int16_t x, int16_t y, int16_t width,
+                int16_t height) {
+    return addShapeWithType(document, run, DoAddLineTags, isInline, x, y, width, height);
+}
+
+XMLTag* AddElbowConnector(DOCXDocument* document, DOCXRun* run, bool isInline, int16_t x, int16_t y, int16_t width,
+                          int16_t height) {
+    return addShapeWithType(document, run, DoAddElbowConnectorTags, isInline, x, y, width, height);
+}
+
+XMLTag* AddCurvedConnector(DOCXDocument* document, DOCXRun* run, bool isInline, int16_t x, int16_t y, int16_t width,
+                           int16_t height) {
+    return addShapeWithType(document, run, DoAddCurvedConnectorTags, isInline, x, y, width, height);
+}
+
+XMLTag* AddTriangle(DOCXDocument* document, DOCXRun* run, bool isInline, int16_t x, int16_t y, int16_t width,
+                    int16_t height) {
+    return addShapeWithType(document, run, DoAddTriangleTags, isInline, x, y, width, height);
+}
+
+XMLTag* AddDiamond(DOCXDocument* document, DOCXRun* run, bool isInline, int16_t x, int16_t y, int16_t width,
+                   int16_t height) {
+    return addShapeWithType(document, run, DoAddDiamondTags, isInline, x, y, width, height);
+}
+
+XMLTag* AddPentagon(DOCXDocument* document, DOCXRun* run, bool isInline, int16_t x, int16_t y, int16_t width,
+                    int16_t height) {
+    return addShapeWithType(document, run, DoAddPentagonTags, isInline, x, y, width, height);
+}
+
+XMLTag* AddHexagon(DOCXDocument* document, DOCXRun* run, bool isInline, int16_t x, int16_t y, int16_t width,
+                   int16_t height) {
+    return addShapeWithType(document, run, DoAddHexagonTags, isInline, x, y, width, height);
+}
+
+XMLTag* AddOctagon(DOCXDocument* document, DOCXRun* run, bool isInline, int16_t x, int16_t y, int16_t width,
+                   int16_t height) {
+    return addShapeWithType(document, run, DoAddOctagonTags, isInline, x, y, width, height);
+}
 
 XMLTag* AddEllipse(DOCXDocument* document, DOCXRun* run, bool isInline, int16_t x, int16_t y, int16_t width,
                    int16_t height) {
