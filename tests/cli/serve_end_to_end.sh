@@ -37,7 +37,10 @@ start_server() {
     local out=$work/out.$#.$RANDOM
     # A small quarantine: the sanitizer otherwise keeps 256 MB of freed blocks, which would read
     # as growth in the memory check.
-    ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=4 timeout 300 "$tessary" serve "$share" --port 0 "$@" >"$out" 2>>"$work/stderr" &
+    # --foreground: a signal handed on by timeout is followed by a SIGCONT, which, arriving while
+    # the leak checker stops the exiting server's threads, cancels their stop and leaves both
+    # waiting for ever.
+    ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=4 timeout --foreground 300 "$tessary" serve "$share" --port 0 "$@" >"$out" 2>>"$work/stderr" &
     server_pid=$!
     pids+=("$server_pid")
     for _ in $(seq 100); do

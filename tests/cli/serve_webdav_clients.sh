@@ -41,7 +41,10 @@ source "$source_dir/tests/cli/serve_checks.sh"
 start_server() {
     local name=$1
     mkdir -p "$work/$name"
-    ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=4 timeout 600 "$tessary" serve "$work/$name" --port 0 >"$work/$name.out" 2>"$work/$name.stderr" &
+    # --foreground: a signal handed on by timeout is followed by a SIGCONT, which, arriving while
+    # the leak checker stops the exiting server's threads, cancels their stop and leaves both
+    # waiting for ever.
+    ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=4 timeout --foreground 600 "$tessary" serve "$work/$name" --port 0 >"$work/$name.out" 2>"$work/$name.stderr" &
     server_pid=$!
     server_pids+=("$server_pid")
     url=
