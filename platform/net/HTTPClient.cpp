@@ -12,6 +12,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/JSONSerialization.h"
+#include "platform/store/PlatformFileStream.h"
 
 namespace tsr {
 
@@ -70,19 +71,6 @@ bool openBodyFile(HTTPTransfer& transfer, const std::string& pattern) {
     return true;
 }
 
-bool writeAll(int fd, const char* bytes, size_t length) {
-    while (length > 0) {
-        const ssize_t wrote = ::write(fd, bytes, length);
-        if (wrote < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes += wrote;
-        length -= size_t(wrote);
-    }
-    return true;
-}
-
 size_t receiveBody(char* bytes, size_t size, size_t count, void* context) {
     auto& transfer = *static_cast<HTTPTransfer*>(context);
     const size_t length = size * count;
@@ -95,8 +83,8 @@ size_t receiveBody(char* bytes, size_t size, size_t count, void* context) {
                                                                     : transfer.temporaryFolder;
         if (!openBodyFile(transfer, folder + "/tsr-http-body-XXXXXX")) return 0;
         transfer.spilled = true;
-        if (!writeAll(transfer.bodyFd, reinterpret_cast<const char*>(transfer.response.body.data()),
-                      transfer.response.body.size())) {
+        if (!platformstore::WriteWholeToDescriptor(transfer.bodyFd, transfer.response.body.data(),
+                                                   transfer.response.body.size())) {
             transfer.fileFailed = true;
             transfer.fileFailure = "cannot write " + transfer.bodyPath;
             return 0;
@@ -105,7 +93,7 @@ size_t receiveBody(char* bytes, size_t size, size_t count, void* context) {
         transfer.response.body.shrink_to_fit();
     }
     if (transfer.bodyFd >= 0) {
-        if (!writeAll(transfer.bodyFd, bytes, length)) {
+        if (!platformstore::WriteWholeToDescriptor(transfer.bodyFd, reinterpret_cast<const uint8_t*>(bytes), length)) {
             transfer.fileFailed = true;
             transfer.fileFailure = "cannot write " + transfer.bodyPath;
             return 0;

@@ -12,6 +12,7 @@
 
 #include "platform/crypto/Crypto.h"
 #include "platform/store/PlatformFileManager.h"
+#include "platform/store/PlatformFileStream.h"
 
 namespace tsr::platformstore {
 
@@ -48,17 +49,6 @@ bool readWholeKeyStoreFile(int fd, std::vector<uint8_t>& out) {
         if (out.size() + size_t(got) > kKeyStoreMaximumFile) return false;
         out.insert(out.end(), buffer.data(), buffer.data() + got);
     }
-}
-
-bool writeWholeKeyStoreFile(int fd, const uint8_t* bytes, size_t length) {
-    while (length > 0) {
-        const ssize_t wrote = ::write(fd, bytes, length);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) return false;
-        bytes += wrote;
-        length -= size_t(wrote);
-    }
-    return true;
 }
 
 void appendKeyStoreField(std::vector<uint8_t>& out, std::string_view field) {
@@ -135,7 +125,7 @@ KeyStore::Status KeyStore::load(Items& items, bool create) {
         const int out = ::mkostemp(partial.data(), O_CLOEXEC);  // made 0600
         if (out < 0) return refuse("cannot create " + keyPath, Status::Unavailable);
         const bool wrote =
-            writeWholeKeyStoreFile(out, items.master.bytes.data(), kKeyStoreKeyLength) && ::fsync(out) == 0;
+            WriteWholeToDescriptor(out, items.master.bytes.data(), kKeyStoreKeyLength) && ::fsync(out) == 0;
         if (::close(out) != 0 || !wrote || ::link(partial.c_str(), keyPath.c_str()) != 0) {
             ::unlink(partial.c_str());
             return refuse("cannot write " + keyPath, Status::Unavailable);
@@ -228,7 +218,7 @@ KeyStore::Status KeyStore::save(const Items& items) {
     std::string partial = m_folder + "/secrets.XXXXXX";
     const int fd = ::mkostemp(partial.data(), O_CLOEXEC);  // made 0600
     if (fd < 0) return refuse("cannot create a file in " + m_folder, Status::Unavailable);
-    const bool wrote = writeWholeKeyStoreFile(fd, sealed.data(), sealed.size()) && ::fsync(fd) == 0;
+    const bool wrote = WriteWholeToDescriptor(fd, sealed.data(), sealed.size()) && ::fsync(fd) == 0;
     if (::close(fd) != 0 || !wrote || ::rename(partial.c_str(), sealedPath.c_str()) != 0) {
         ::unlink(partial.c_str());
         return refuse("cannot write " + sealedPath, Status::Unavailable);
