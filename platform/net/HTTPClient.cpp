@@ -301,7 +301,10 @@ std::shared_ptr<HTTPTask> HTTPClient::send(HTTPRequest request, Success success,
             curl_easy_setopt(easy, CURLOPT_MIMEPOST, mime);
             if (request.method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
         } else if (!request.body.empty() || request.method == "POST") {
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, reinterpret_cast<const char*>(request.body.data()));
+            // Never null: a null body would make curl read the body from standard input.
+            static const char kNoBody[] = "";
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS,
+                             request.body.empty() ? kNoBody : reinterpret_cast<const char*>(request.body.data()));
             curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
             if (request.method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
         } else if (request.method == "HEAD") {

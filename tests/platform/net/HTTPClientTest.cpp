@@ -215,6 +215,18 @@ TEST_F(HTTPClientLoopback, UploadsFromAFileBytesAndAForm) {
                 << c.name;
         }
     }
+    // An empty POST sends an empty body.
+    HTTPRequest empty;
+    empty.method = "POST";
+    empty.path = "/upload";
+    HTTPOutcome none = sendAndWait(*client, empty);
+    ASSERT_TRUE(none.response) << (none.error ? none.error->message : "no answer");
+    Ref<Object> emptyAnswer = none.response->JSONObject();
+    ASSERT_TRUE(cast<Dictionary>(emptyAnswer.get()));
+    EXPECT_EQ(cast<Number>(cast<Dictionary>(emptyAnswer.get())->objectForKey(String::fromUTF8("length").get()))
+                  ->longLongValue(),
+              0);
+
     // The upload's progress reached the whole file.
     HTTPRequest request;
     request.method = "PUT";
