@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 
 #include "platform/crypto/PublicKey.h"
 #include "platform/store/PlatformFileStream.h"
