@@ -1,10 +1,11 @@
 #pragma once
 // The spelling checker: the first misspelt word of a string from an index, and replacement
-// guesses for a word, in a language given by its code ("en", "de"). The word-list checker knows
-// the words of one list per language; a language it has no list for has no misspelt words.
+// guesses for a word, in a language given by its code ("en", "en_US", "de"). UITextChecker checks
+// with the Hunspell dictionaries installed on the machine; a language with no dictionary has no
+// misspelt words.
 #include <cstddef>
 #include <functional>
-#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -22,8 +23,8 @@ struct TextCheckerRange {
 
 class TextChecker : public Object {
 public:
-    // What the program checks with: the installed factory's checker, by default a word-list
-    // checker over the machine's English word list (/usr/share/dict/words) when there is one.
+    // What the program checks with: the installed factory's checker, by default a UITextChecker
+    // over the machine's dictionaries.
     static Ref<TextChecker> create();
     // For tests and a desktop layer; none puts the default back.
     static void setFactory(std::function<Ref<TextChecker>()> factory);
@@ -34,38 +35,47 @@ public:
                                                            std::string_view language) = 0;
     virtual std::vector<std::u16string> guessesForWordRange(TextCheckerRange range, std::u16string_view string,
                                                             std::string_view language) = 0;
+
+    // Words are runs of letters, with an apostrophe between two letters kept inside ("don't"):
+    // what a checker looks up, and what tests compare with.
+    static std::vector<TextCheckerRange> wordRanges(std::u16string_view string);
 };
 
-class WordListTextChecker : public TextChecker {
+class UITextChecker : public TextChecker {
 public:
-    // The guesses are at most this many, in the list's order.
+    // The guesses are at most this many, in the dictionary's order of likelihood.
     static constexpr size_t kMaximumGuesses = 10;
 
-    // The words of the language; a word is also spelt right when its lower-case form is listed.
-    void setWords(std::string_view language, const std::vector<std::u16string>& words);
-    // One word a line, UTF-8; false when the file cannot be read.
-    bool loadWordsFromFile(std::string_view language, const char* path);
-    bool hasWordsFor(std::string_view language) const;
+    // Dictionaries are found as <folder>/<language>.aff beside <language>.dic; by default in the
+    // machine's Hunspell folders. Tests point this at their own; an empty list puts the default
+    // back. Checkers made afterwards see the change.
+    static void setDictionaryFolders(std::vector<std::string> folders);
+    // The languages a dictionary is installed for ("en_US", "de_DE"), sorted.
+    static std::vector<std::string> availableLanguages();
+    // The language of the current locale ("en_US" for en_US.UTF-8), for checking what the user types.
+    static std::string currentLanguage();
+
+    // Learned words are spelt right in every language for every checker of the process; ignored
+    // words only for this checker (the document it checks).
+    static void learnWord(std::u16string_view word);
+    static void unlearnWord(std::u16string_view word);
+    static bool hasLearnedWord(std::u16string_view word);
+    void ignoreWord(std::u16string_view word);
+    const std::unordered_set<std::u16string>& ignoredWords() const { return m_ignored; }
+    void setIgnoredWords(std::vector<std::u16string> words);
 
     TextCheckerRange rangeOfMisspelledWordInString(std::u16string_view string, size_t startingAt, bool wrap,
                                                    std::string_view language) override;
-    // The listed words one edit (a letter added, removed, changed, or two neighbours swapped)
-    // away from the word in the range.
     std::vector<std::u16string> guessesForWordRange(TextCheckerRange range, std::u16string_view string,
                                                     std::string_view language) override;
 
-    // Words are the runs of letters: what the checker looks up, and what tests compare with.
-    static std::vector<TextCheckerRange> wordRanges(std::u16string_view string);
+    // Whether the language has a dictionary: "en" is answered by en_US (else any en_*).
+    static bool hasDictionaryFor(std::string_view language);
 
 private:
-    struct WordList {
-        std::vector<std::u16string> ordered;
-        std::unordered_set<std::u16string> lookup;
-    };
-    bool isKnownWord(const WordList& list, std::u16string_view word) const;
-    const WordList* listFor(std::string_view language) const;
+    bool isSpeltRight(std::u16string_view word, std::string_view language);
 
-    std::map<std::string, WordList, std::less<>> m_lists;
+    std::unordered_set<std::u16string> m_ignored;
 };
 
 }  // namespace tsr

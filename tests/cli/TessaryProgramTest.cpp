@@ -306,8 +306,10 @@ TEST(TessaryBootstrap, TheProgramsListHoldsItsBuildNeedsAndNoTestTool) {
     for (const std::string& package : runPackages) {
         EXPECT_NE(std::find(allPackages.begin(), allPackages.end(), package), allPackages.end()) << package;
         for (const char* testTool : {"libreoffice", "python3", "lighttpd", "apache2", "litmus", "cadaver", "wrk",
-                                     "emf2svg", "gtest", "gmock", "benchmark", "curl", "antiword", "catdoc"})
+                                     "emf2svg", "gtest", "gmock", "benchmark", "antiword", "catdoc"})
             EXPECT_EQ(package.find(testTool), std::string::npos) << package << " is a test tool";
+        // The curl program is a test client; libcurl, which the program links, is not.
+        EXPECT_NE(package, "curl") << package << " is a test tool";
     }
     // The modules the program's part of the build asks pkg-config for, each resolved to the package
     // that installed its .pc file.

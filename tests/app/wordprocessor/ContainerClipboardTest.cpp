@@ -312,24 +312,26 @@ TEST_F(LightClipboard, CountingStepsBetweenTwoPositions) {
     EXPECT_EQ(body.document->charactersInSelectionRange(ClipboardBody::range(body.at(0), 1, body.at(1), 2).get()), 5u);
 }
 
-// A checker over a word list, installed for the containers made during the test.
+// The default checker over a dictionary of the test's words alone (every other word misspelt),
+// installed for the containers made during the test.
 class LightSpelling : public LightClipboard {
 protected:
     void SetUp() override {
         LightClipboard::SetUp();
         text::SetCurrentLocale("en_US");
-        TextChecker::setFactory([this] {
-            Ref<WordListTextChecker> checker = make<WordListTextChecker>();
-            checker->setWords("en", words);
-            return checker;
-        });
+        std::string list = std::to_string(words.size()) + "\n";
+        for (const std::u16string& word : words) list += utf::encodeUTF8(word) + "\n";
+        dictionaries.write("en_US.aff", "SET UTF-8\nTRY esiarntolcdugmphbyfvkw\n");
+        dictionaries.write("en_US.dic", list);
+        UITextChecker::setDictionaryFolders({dictionaries.native("")});
     }
     void TearDown() override {
-        TextChecker::setFactory(nullptr);
+        UITextChecker::setDictionaryFolders({});
         text::SetCurrentLocale(nullptr);
         LightClipboard::TearDown();
     }
     std::vector<std::u16string> words = {u"the", u"cat", u"sat", u"on", u"mat", u"and", u"caf\u00e9", u"scatter"};
+    testing::TemporaryFolder dictionaries;
 };
 
 std::string spellingErrorsOf(const Document* document) {
@@ -345,7 +347,7 @@ std::string spellingErrorsOf(const Document* document) {
     return out;
 }
 
-TEST_F(LightSpelling, TheMisspeltWordsAreThoseMissingFromTheList) {
+TEST_F(LightSpelling, TheMisspeltWordsAreThoseMissingFromTheDictionary) {
     if (!testing::HavePython()) GTEST_SKIP() << "python3 is not installed";
     testing::TemporaryFolder folder;
     writeTexts(folder, kClipboardTexts);

@@ -1,0 +1,75 @@
+#include "platform/net/Reachability.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <memory>
+#include <thread>
+
+#include "platform/foundation/RunLoop.h"
+
+namespace tsr {
+
+void Reachability::reachabilityForHostName(std::string host, std::function<void(bool reachable)> answer) {
+    std::thread([host = std::move(host), answer = std::move(answer)] {
+        addrinfo hints{};
+        hints.ai_family = AF_UNSPEC;
+        hints.ai_socktype = SOCK_STREAM;
+        addrinfo* found = nullptr;
+        const bool reachable = !host.empty() && ::getaddrinfo(host.c_str(), nullptr, &hints, &found) == 0 && found;
+        if (found) ::freeaddrinfo(found);
+        RunLoop::mainRunLoop().performBlock([answer, reachable] {
+            if (answer) answer(reachable);
+        });
+    }).detach();
+}
+
+bool Reachability::isLocalNetworkReachable() {
+    ifaddrs* interfaces = nullptr;
+    if (::getifaddrs(&interfaces) != 0) return false;
+    bool reachable = false;
+    for (const ifaddrs* it = interfaces; it && !reachable; it = it->ifa_next) {
+        if (!it->ifa_addr || it->ifa_addr->sa_family != AF_INET) continue;
+        if (!(it->ifa_flags & IFF_UP) || (it->ifa_flags & IFF_LOOPBACK)) continue;
+        const auto* address = reinterpret_cast<const sockaddr_in*>(it->ifa_addr);
+        // 127/8 on an interface not flagged as loopback is loopback all the same.
+        if ((ntohl(address->sin_addr.s_addr) >> 24) == 127) continue;
+        reachable = true;
+    }
+    ::freeifaddrs(interfaces);
+    return reachable;
+}
+
+LocalNetworkMonitor::LocalNetworkMonitor(std::function<void(bool reachable)> changed, double interval)
+    : m_changed(std::move(changed)), m_probe(&Reachability::isLocalNetworkReachable), m_interval(interval) {}
+
+LocalNetworkMonitor::~LocalNetworkMonitor() { stop(); }
+
+void LocalNetworkMonitor::start() {
+    if (m_timer) return;
+    m_last = -1;
+    // The first look on the next turn; the token keeps it from reaching a monitor already gone.
+    std::weak_ptr<int> alive = m_alive;
+    RunLoop::mainRunLoop().performBlock([this, alive] {
+        if (alive.lock()) look();
+    });
+    m_timer = RunLoop::mainRunLoop().scheduleTimer(m_interval, true, [this] { look(); });
+}
+
+void LocalNetworkMonitor::stop() {
+    if (m_timer) RunLoop::mainRunLoop().invalidateTimer(m_timer);
+    m_timer = 0;
+}
+
+void LocalNetworkMonitor::look() {
+    if (!m_timer) return;
+    const int now = m_probe && m_probe() ? 1 : 0;
+    if (now == m_last) return;
+    m_last = now;
+    if (m_changed) m_changed(now == 1);
+}
+
+}  // namespace tsr

@@ -1,0 +1,95 @@
+// JSON text to the project's objects and back: what each kind becomes, the text's key order, and
+// the refusals (malformed text, bad UTF-8, runaway nesting, objects JSON cannot hold).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "platform/foundation/Array.h"
+#include "platform/foundation/Dictionary.h"
+#include "platform/foundation/Null.h"
+#include "platform/foundation/Number.h"
+#include "platform/foundation/String.h"
+#include "platform/net/JSONSerialization.h"
+
+namespace tsr {
+namespace {
+
+Ref<Object> readJSONText(const std::string& text, std::string* error = nullptr) {
+    return JSONSerialization::JSONObjectWithBytes(text.data(), text.size(), error);
+}
+
+TEST(JSONSerialization, ReadsEachKindIntoTheProjectsObjects) {
+    std::string error;
+    Ref<Object> read = readJSONText(
+        R"({"z": 1, "a": [true, false, null, -9223372036854775808, 18446744073709551615, 2.5e-3, "caf\u00e9 \ud83d\ude00"], "m": {}})",
+        &error);
+    ASSERT_TRUE(read) << error;
+    auto* top = cast<Dictionary>(read.get());
+    ASSERT_TRUE(top);
+    // Keys keep the text's order.
+    ASSERT_EQ(top->count(), 3u);
+    EXPECT_EQ(cast<String>(top->entries()[0].first.get())->view(), u"z");
+    EXPECT_EQ(cast<String>(top->entries()[1].first.get())->view(), u"a");
+    auto* items = cast<Array>(top->entries()[1].second.get());
+    ASSERT_TRUE(items);
+    ASSERT_EQ(items->count(), 7u);
+    auto numberAt = [&](uint32_t k) { return cast<Number>(items->objects()[k].get()); };
+    EXPECT_EQ(numberAt(0)->kind(), Number::Kind::Boolean);
+    EXPECT_TRUE(numberAt(0)->boolValue());
+    EXPECT_FALSE(numberAt(1)->boolValue());
+    EXPECT_EQ(items->objects()[2].get(), Null::null());
+    EXPECT_EQ(numberAt(3)->kind(), Number::Kind::Integer);
+    EXPECT_EQ(numberAt(3)->longLongValue(), INT64_MIN);
+    // Beyond 64-bit signed integers a number is a double rather than wrapped round.
+    EXPECT_EQ(numberAt(4)->kind(), Number::Kind::Double);
+    EXPECT_DOUBLE_EQ(numberAt(4)->doubleValue(), 18446744073709551615.0);
+    EXPECT_DOUBLE_EQ(numberAt(5)->doubleValue(), 0.0025);
+    EXPECT_EQ(cast<String>(items->objects()[6].get())->view(), u"caf\u00e9 \U0001F600");
+    EXPECT_EQ(cast<Dictionary>(top->entries()[2].second.get())->count(), 0u);
+
+    // Written again, the text is the same values in the same order.
+    EXPECT_EQ(JSONSerialization::stringWithJSONObject(read.get()),
+              "{\"z\":1,\"a\":[true,false,null,-9223372036854775808,1.8446744073709552e+19,0.0025,"
+              "\"caf\xc3\xa9 \xf0\x9f\x98\x80\"],\"m\":{}}");
+}
+
+TEST(JSONSerialization, RefusesWhatIsNotJSONOrNestsTooDeep) {
+    const std::string deep(JSONSerialization::kMaximumDepth + 1, '[');
+    const std::string deepClosed = deep + std::string(deep.size(), ']');
+    const std::string shallow =
+        std::string(JSONSerialization::kMaximumDepth, '[') + std::string(JSONSerialization::kMaximumDepth, ']');
+    for (const std::string& text : {std::string(""), std::string("{"), std::string("[1,]"), std::string("{1:2}"),
+                                    std::string("\"\xff\""), std::string("\"\\ud800\""), std::string("NaN"),
+                                    std::string("[1] [2]"), deep, deepClosed, std::string(1000000, '[')}) {
+        std::string error;
+        EXPECT_FALSE(readJSONText(text, &error)) << text.substr(0, 20);
+        EXPECT_FALSE(error.empty()) << text.substr(0, 20);
+    }
+    EXPECT_TRUE(readJSONText(shallow));
+    EXPECT_FALSE(JSONSerialization::JSONObjectWithData(nullptr));
+}
+
+TEST(JSONSerialization, WritingRefusesObjectsJSONCannotHold) {
+    Ref<MutableDictionary> numberKey = MutableDictionary::create();
+    numberKey->setObjectForKey(String::fromUTF8("v"), Number::withInt(1));
+    Ref<Object> nested = String::fromUTF8("leaf");
+    for (size_t k = 0; k <= JSONSerialization::kMaximumDepth + 1; ++k) nested = Array::create({nested});
+    const std::vector<Ref<Object>> unwritable = {numberKey, Number::withDouble(NAN), Number::withDouble(INFINITY),
+                                                 Data::create(), nested};
+    for (const Ref<Object>& held : unwritable) {
+        const Object* object = held.get();
+        std::string error;
+        EXPECT_FALSE(JSONSerialization::dataWithJSONObject(object, &error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(JSONSerialization::stringWithJSONObject(object), "");
+    }
+    // Control characters and quotes are escaped; a lone surrogate cannot be UTF-8 and is replaced.
+    Ref<Data> written = JSONSerialization::dataWithJSONObject(String::create(std::u16string(u"a\"\n\x01\xd800")).get());
+    ASSERT_TRUE(written);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(written->bytes()), written->length()),
+              "\"a\\\"\\n\\u0001\xef\xbf\xbd\"");
+}
+
+}  // namespace
+}  // namespace tsr
