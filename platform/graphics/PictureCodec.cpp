@@ -6,8 +6,39 @@
 
 namespace tsr::picture {
 
+namespace {
+// The size the last refused header announced on this thread. The decoders find it inside their
+// libraries' callbacks, which return through longjmp and carry no message of ours.
+struct RefusedPictureSize {
+    bool refused = false;
+    uint64_t width = 0, height = 0;
+};
+RefusedPictureSize& refusedPictureSize() {
+    thread_local RefusedPictureSize size;
+    return size;
+}
+}  // namespace
+
 bool PictureSizeAllowed(uint64_t width, uint64_t height) {
-    return width > 0 && height > 0 && width * height <= kMaximumPixels;
+    // Sides are checked first, so that the product cannot overflow.
+    if (width > 0 && height > 0 && width <= kMaximumSide && height <= kMaximumSide && width * height <= kMaximumPixels)
+        return true;
+    refusedPictureSize() = {true, width, height};
+    return false;
+}
+
+Ref<Picture> DecodePicture(const uint8_t* bytes, size_t length, std::string& error) {
+    error.clear();
+    refusedPictureSize() = {};
+    Ref<Picture> picture = DecodePicture(bytes, length);
+    if (picture) return picture;
+    const RefusedPictureSize& refused = refusedPictureSize();
+    if (refused.refused)
+        error = "picture of " + std::to_string(refused.width) + " x " + std::to_string(refused.height) +
+                " pixels is larger than " + std::to_string(kMaximumSide) + " a side or " +
+                std::to_string(kMaximumPixels) + " pixels";
+    else error = "not a picture of a known format, or damaged";
+    return nullptr;
 }
 
 Ref<Picture> DecodePicture(const uint8_t* bytes, size_t length) {

@@ -4,6 +4,7 @@
 // libjpeg-turbo and giflib.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/foundation/Data.h"
 #include "platform/graphics/Picture.h"
@@ -13,11 +14,16 @@ namespace tsr::picture {
 // A picture whose header announces more pixels than this is not decoded: its pixels would be
 // allocated before a byte of them is read.
 inline constexpr uint64_t kMaximumPixels = uint64_t(64) << 20;
+// Nor one wider or higher than this: no surface could take it.
+inline constexpr uint64_t kMaximumSide = 16384;
 
 // The picture the bytes hold (the first frame of an animation); none when no codec reads them,
 // they are cut short or damaged, or the picture is larger than kMaximumPixels. 16-bit channels
 // keep their high byte, palettes and transparency keys become colour and alpha channels.
 Ref<Picture> DecodePicture(const uint8_t* bytes, size_t length);
+// The same, and when no picture comes back, why: a picture over the cap says its size
+// ("picture of 20000 x 20000 pixels is larger than 16384 a side or 67108864 pixels").
+Ref<Picture> DecodePicture(const uint8_t* bytes, size_t length, std::string& error);
 
 // The picture as a PNG of its own layout (zlib's default compression, adaptive row filters); none
 // for no picture, an empty one, or when the encoder fails.
