@@ -33,11 +33,29 @@ struct LineStyle {
 
 // How what is drawn combines with what is there: painted over it, or each colour component
 // multiplied by it, the lighter of the two, or their difference. On black and white these are the
-// raster operations and, or and exclusive or.
-enum class BlendMode : uint8_t { Normal, Multiply, Lighten, Difference };
+// raster operations and, or and exclusive or. Copy puts what is drawn in place of what is there,
+// alpha and all; Clear erases where it draws.
+enum class BlendMode : uint8_t { Normal, Multiply, Lighten, Difference, Screen, Overlay, Darken, Copy, Clear };
 
 // How images drawn larger or smaller than their pixels are sampled.
 enum class InterpolationQuality : uint8_t { Default, None };
+
+// A shadow cast beneath what is drawn: offset in base space (y up, so a negative height falls
+// below on a flipped context), blurred by the radius, in its colour. None while the colour is clear.
+struct Shadow {
+    Size offset;
+    double blur = 0;
+    Color color = Color::clearColor();
+    bool casts() const { return color.alpha > 0; }
+    bool operator==(const Shadow& other) const {
+        return offset.width == other.offset.width && offset.height == other.offset.height && blur == other.blur &&
+               color == other.color;
+    }
+};
+
+// A blur larger than this is taken as this: the platform draws nothing different past it, and a
+// blur's cost grows with its radius.
+inline constexpr double kMaximumShadowBlur = 128;
 
 struct GraphicsState {
     Transform ctm;
@@ -47,6 +65,13 @@ struct GraphicsState {
     bool antialias = true;
     InterpolationQuality interpolation = InterpolationQuality::Default;
     BlendMode blend = BlendMode::Normal;
+    Shadow shadow;
+    // Multiplies the alpha of everything drawn (colours, gradients, images, layers).
+    double alpha = 1;
+    // The clip's bounding box in base space; unbounded (and not a rectangle one can draw) until
+    // the first clip on a surface without an extent.
+    Rect clipBox;
+    bool clipBounded = false;
 };
 
 // One run of glyphs, positions in user space (the pen's baseline points).
@@ -74,6 +99,22 @@ public:
     virtual void drawLinearGradient(const Gradient& gradient, Point start, Point end, const Transform& ctm,
                                     bool extendStart, bool extendEnd) = 0;
     virtual void drawGlyphs(const GlyphRun& run, const Transform& ctm, const Color& color, bool antialias) = 0;
+    // Painted over the clip between two circles in user space; beyond them only where extended.
+    virtual void drawRadialGradient(const Gradient& gradient, Point startCenter, double startRadius, Point endCenter,
+                                    double endRadius, const Transform& ctm, bool extendStart, bool extendEnd) = 0;
+    // What follows shows only as much as the mask's pixels let through (its alpha, or the grey of
+    // an image without alpha), until the restore that ends the state the mask was set in.
+    virtual void clipToMask(const Image& mask, const Transform& imageToBase, bool smooth) = 0;
+    // What is drawn between these goes into a layer of its own, composited at the end with the
+    // alpha and blend mode given at the beginning.
+    virtual void beginTransparencyLayer(double alpha, BlendMode mode) = 0;
+    virtual void endTransparencyLayer() = 0;
+    // Multiplies the alpha of what follows, until a restore brings back the alpha saved.
+    virtual void setAlpha(double alpha) = 0;
+    // What is drawn between these casts the shadow beneath itself: drawn into a group, whose
+    // alpha is blurred, coloured, offset and composited first, and the group over it.
+    virtual void beginShadow(const Shadow& shadow) = 0;
+    virtual void endShadow() = 0;
     // What follows combines with what is there so, until a restore brings back the mode saved.
     virtual void setBlendMode(BlendMode mode) { (void)mode; }
     // The path filled with a linear gradient: what a clip to the path and the gradient painted
@@ -131,6 +172,13 @@ public:
     void setInterpolationQuality(InterpolationQuality quality) { m_state.interpolation = quality; }
     // Part of the saved state.
     void setBlendMode(BlendMode mode);
+    // Clamped to [0, 1]; not a number is ignored.
+    void setAlpha(double alpha);
+    // A shadow for what is drawn while it is set, in the platform's colour (black at a third);
+    // part of the saved state. A blur that is negative or not a number is 0, one past
+    // kMaximumShadowBlur that; an offset that is not finite leaves no shadow.
+    void setShadow(Size offset, double blur);
+    void setShadowWithColor(Size offset, double blur, const Color& color);
 
     // The current path, in user space as given; kept in base space.
     void beginPath();
@@ -161,6 +209,21 @@ public:
     void clip();
     void eoClip();
     void clipToRect(const Rect& rect);
+    // The image's pixels, placed as drawImage would place them and sampled at the interpolation
+    // quality in force, become a mask for what follows.
+    void clipToMask(const Rect& rect, const Image& mask);
+    // The smallest rectangle in user space that holds what the clip lets through; the surface's
+    // extent before any clip; for a surface without one, an infinite rectangle until clipped.
+    Rect getClipBoundingBox() const;
+
+    // Transparency layers: drawing between begin and end is composited as one picture, with the
+    // alpha, blend mode and shadow in force at the beginning (inside, alpha is 1, the mode Normal
+    // and no shadow). An
+    // end without a begin is ignored; a restore inside a layer cannot reach past its begin; an end
+    // restores any state saved inside the layer first.
+    void beginTransparencyLayer();
+    void endTransparencyLayer();
+    uint32_t transparencyLayerCount() const { return uint32_t(m_layers.size()); }
 
     // The image's first row lands at the rectangle's larger y, as on the platform: in a flipped
     // (y-down) context a top-down image stands on its head and a bottom-up one stands upright.
@@ -172,6 +235,10 @@ public:
     // would show, with the clip gone afterwards; consumes the path.
     void fillPathWithLinearGradient(const Gradient& gradient, Point start, Point end, bool extendStart = false,
                                     bool extendEnd = false);
+    // Painted over the clip between the circles, from the start circle's colour to the end's;
+    // within the start circle and beyond the end circle only where extended.
+    void drawRadialGradient(const Gradient& gradient, Point startCenter, double startRadius, Point endCenter,
+                            double endRadius, bool extendStart = false, bool extendEnd = false);
     void showGlyphRun(const GlyphRun& run);
 
     Ref<Image> makeImage() { return m_backend->makeImage(); }
@@ -187,6 +254,17 @@ private:
     GraphicsState m_state;
     std::vector<GraphicsState> m_saved;
     Path m_path;
+    struct OpenLayer {
+        GraphicsState state;
+        size_t savedDepth;
+    };
+    std::vector<OpenLayer> m_layers;
+    void narrowClip(const Rect& baseBox);
+    // Runs draw inside the state's shadow, when it casts one.
+    template <class Draw>
+    void shadowed(Draw draw);
+    // From the image's pixels to base space, placed in the rectangle; false when nothing shows.
+    bool imageToBase(const Rect& rect, const Image& image, Transform& toBase) const;
     // Set by replacePathWithStrokedPath: the line the current path is to be painted with.
     bool m_pathIsStrokedOutline = false;
     LineStyle m_outlineLine;
@@ -203,6 +281,10 @@ Ref<Context> CreateBitmapContext(uint32_t width, uint32_t height);
 using VectorWriter = std::function<bool(const uint8_t* bytes, size_t length)>;
 Ref<Context> CreatePDFContext(VectorWriter writer, double width, double height);
 Ref<Context> CreateSVGContext(VectorWriter writer, double width, double height);
+
+// A plane of 8-bit alpha, rows stride bytes apart, blurred in place as a Gaussian of that standard
+// deviation would blur it (three box blurs each way); nothing for a deviation of 0.
+void BlurAlphaPlane(uint8_t* pixels, int width, int height, int stride, double deviation);
 
 // The transform a flipped context of that height starts with.
 inline Transform FlippedTransform(double height) { return {1, 0, 0, -1, 0, height}; }
