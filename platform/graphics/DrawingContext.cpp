@@ -388,6 +388,21 @@ void Context::drawRadialGradient(const Gradient& gradient, Point startCenter, do
     });
 }
 
+bool Context::beginPage(const Rect& mediaBox) {
+    if (!pathPointsFinite({mediaBox.origin.x, mediaBox.origin.y, mediaBox.size.width, mediaBox.size.height}))
+        return false;
+    if (!(mediaBox.size.width > 0) || !(mediaBox.size.height > 0)) return false;
+    if (!m_backend->beginPage(mediaBox.size.width, mediaBox.size.height)) return false;
+    m_saved.clear();
+    m_layers.clear();
+    beginPath();
+    m_state = GraphicsState{};
+    m_state.ctm =
+        Transform::translation(-mediaBox.origin.x, -mediaBox.origin.y).concat(FlippedTransform(mediaBox.size.height));
+    m_state.clipBounded = m_backend->pictureBounds(m_state.clipBox);
+    return true;
+}
+
 void DrawingBackend::fillWithLinearGradient(const Path& path, FillRule rule, const Gradient& gradient, Point start,
                                             Point end, const Transform& ctm, bool extendStart, bool extendEnd, bool) {
     save();

@@ -136,6 +136,13 @@ public:
     virtual bool isPixelSurface() const { return false; }
     // Ends a vector surface's page and writes what remains; false when the surface failed.
     virtual bool finish() { return true; }
+    // A document's pages: a new page of that size in points (the page before it ended first),
+    // and its end. False where the surface has no pages, or when it failed.
+    virtual bool beginPage(double width, double height) {
+        (void)width, (void)height;
+        return false;
+    }
+    virtual bool endPage() { return false; }
 };
 
 class Context : public Object {
@@ -241,6 +248,12 @@ public:
                             double endRadius, bool extendStart = false, bool extendEnd = false);
     void showGlyphRun(const GlyphRun& run);
 
+    // A new page of a PDF document, its media box in points: the state starts again (a flipped
+    // transform with the box's origin at the top-left corner, no clip, no saved states). False
+    // for a box that is empty or not finite, or a context without pages.
+    bool beginPage(const Rect& mediaBox);
+    bool endPage() { return m_backend->endPage(); }
+
     Ref<Image> makeImage() { return m_backend->makeImage(); }
     bool finish() { return m_backend->finish(); }
     DrawingBackend* backend() const { return m_backend.get(); }
@@ -281,6 +294,17 @@ Ref<Context> CreateBitmapContext(uint32_t width, uint32_t height);
 using VectorWriter = std::function<bool(const uint8_t* bytes, size_t length)>;
 Ref<Context> CreatePDFContext(VectorWriter writer, double width, double height);
 Ref<Context> CreateSVGContext(VectorWriter writer, double width, double height);
+
+// What a PDF says of itself.
+struct PDFDocumentInfo {
+    std::string title;
+    std::string author;
+    std::string creator;
+};
+// A PDF of many pages, each begun with beginPage at its own media box; text is drawn as text (its
+// face embedded, its characters searchable). Drawing before the first page goes onto a page of
+// 612 x 792 points.
+Ref<Context> CreatePDFDocumentContext(VectorWriter writer, const PDFDocumentInfo& info);
 
 // A plane of 8-bit alpha, rows stride bytes apart, blurred in place as a Gaussian of that standard
 // deviation would blur it (three box blurs each way); nothing for a deviation of 0.

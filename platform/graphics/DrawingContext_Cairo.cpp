@@ -73,6 +73,38 @@ void BlurAlphaPlane(uint8_t* pixels, int width, int height, int stride, double d
 
 namespace {
 
+bool vectorSizeAllowed(double width, double height) {
+    return std::isfinite(width) && std::isfinite(height) && width > 0 && height > 0 && width <= 1e6 && height <= 1e6;
+}
+
+// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
+std::string utf8Of(const std::u16string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        uint32_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        else if (c >= 0xD800 && c < 0xE000) c = 0xFFFD;
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xC0 | c >> 6);
+            out += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += char(0xE0 | c >> 12);
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xF0 | c >> 18);
+            out += char(0x80 | ((c >> 12) & 0x3F));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
 class CairoBackend : public DrawingBackend {
 public:
     // base: from the context's base space (y up, as the platform's identity) to Cairo's device
@@ -320,7 +352,16 @@ public:
         {
             // HarfBuzz shapes with the same FreeType face on other threads.
             std::lock_guard<std::mutex> guard(run.face->faceLock());
-            cairo_show_glyphs(m_cairo, glyphs.data(), int(glyphs.size()));
+            const std::string utf8 = utf8Of(run.text);
+            if (!m_isBitmap && !utf8.empty() && cairo_surface_has_show_text_glyphs(m_surface)) {
+                // The run's text goes with its glyphs, so that a reader of the PDF finds it as it
+                // was written (ligatures, fallbacks and all) rather than guessing from the face.
+                cairo_text_cluster_t cluster{int(utf8.size()), int(glyphs.size())};
+                cairo_show_text_glyphs(m_cairo, utf8.data(), int(utf8.size()), glyphs.data(), int(glyphs.size()),
+                                       &cluster, 1, cairo_text_cluster_flags_t(0));
+            } else {
+                cairo_show_glyphs(m_cairo, glyphs.data(), int(glyphs.size()));
+            }
         }
         cairo_restore(m_cairo);
     }
@@ -343,15 +384,45 @@ public:
     }
     bool isPixelSurface() const override { return m_isBitmap; }
 
+    bool beginPage(double width, double height) override {
+        if (!m_isDocument || !vectorSizeAllowed(width, height)) return false;
+        if (m_pageOpen) endPage();
+        cairo_pdf_surface_set_size(m_surface, width, height);
+        m_width = width;
+        m_height = height;
+        m_base = {1, 0, 0, -1, 0, height};
+        m_pageOpen = true;
+        return ok();
+    }
+
+    bool endPage() override {
+        if (!m_pageOpen) return false;
+        unwindState();
+        cairo_show_page(m_cairo);
+        m_pageOpen = false;
+        return ok();
+    }
+
+    // A document's pages end with the surface; a page not ended is ended here.
+    void setDocument() { m_isDocument = true; }
+    cairo_surface_t* surface() const { return m_surface; }
+
     bool finish() override {
-        while (!m_shadows.empty()) endShadow();
-        while (!m_layers.empty()) endTransparencyLayer();
-        while (!m_masks.empty()) popMask();
+        if (m_pageOpen) endPage();
+        unwindState();
         cairo_surface_finish(m_surface);
         return cairo_surface_status(m_surface) == CAIRO_STATUS_SUCCESS && !(m_writeFailed && *m_writeFailed);
     }
 
 private:
+    // What is still open is composited, and every save restored.
+    void unwindState() {
+        while (!m_shadows.empty()) endShadow();
+        while (!m_layers.empty()) endTransparencyLayer();
+        while (!m_masks.empty()) popMask();
+        while (!m_savedAlphas.empty()) restore();
+    }
+
     void setUserMatrix(const Transform& ctm) {
         const cairo_matrix_t m = cairoMatrixOf(ctm.concat(m_base));
         cairo_set_matrix(m_cairo, &m);
@@ -553,6 +624,8 @@ private:
     double m_width;
     double m_height;
     bool m_isBitmap;
+    bool m_isDocument = false;
+    bool m_pageOpen = false;
     double m_alpha = 1;
     std::vector<double> m_savedAlphas;
     struct PendingMask {
@@ -569,10 +642,6 @@ private:
     std::vector<LayerComposite> m_layers;
     std::vector<Shadow> m_shadows;
 };
-
-bool vectorSizeAllowed(double width, double height) {
-    return std::isfinite(width) && std::isfinite(height) && width > 0 && height > 0 && width <= 1e6 && height <= 1e6;
-}
 
 Ref<Context> contextOverSurface(std::unique_ptr<CairoBackend> backend, double height) {
     if (!backend->ok()) return nullptr;
@@ -624,6 +693,24 @@ Ref<Context> CreateBitmapContext(uint32_t width, uint32_t height) {
 
 Ref<Context> CreatePDFContext(VectorWriter writer, double width, double height) {
     return vectorContext(std::move(writer), width, height, cairo_pdf_surface_create_for_stream);
+}
+
+Ref<Context> CreatePDFDocumentContext(VectorWriter writer, const PDFDocumentInfo& info) {
+    // Pages get their sizes as they begin; the surface is made at the size of the first page
+    // most documents have, which beginPage changes.
+    Ref<Context> context = CreatePDFContext(std::move(writer), 612, 792);
+    if (!context) return nullptr;
+    auto* backend = static_cast<CairoBackend*>(context->backend());
+    backend->setDocument();
+    cairo_surface_t* surface = backend->surface();
+    const std::pair<cairo_pdf_metadata_t, const std::string*> fields[] = {
+        {CAIRO_PDF_METADATA_TITLE, &info.title},
+        {CAIRO_PDF_METADATA_AUTHOR, &info.author},
+        {CAIRO_PDF_METADATA_CREATOR, &info.creator},
+    };
+    for (const auto& [field, value] : fields)
+        if (!value->empty()) cairo_pdf_surface_set_metadata(surface, field, value->c_str());
+    return context;
 }
 
 Ref<Context> CreateSVGContext(VectorWriter writer, double width, double height) {
