@@ -1,7 +1,8 @@
 #pragma once
 // Pictures from and to their encoded bytes: PNG of every kind (interlaced, 16-bit, palette, grey,
-// alpha), JPEG and GIF are read; pictures are written as PNG. The codecs are the system's libpng,
-// libjpeg-turbo and giflib.
+// alpha), JPEG, GIF, BMP and TIFF (turned upright by its orientation) are read; pictures are
+// written as PNG. BMP is read by our own code; the other codecs are the system's libpng,
+// libjpeg-turbo, giflib and libtiff.
 #include <cstddef>
 #include <cstdint>
 #include <string>
