@@ -349,6 +349,13 @@ void Context::drawImage(const Rect& rect, const Image& image) {
     shadowed([&] { m_backend->drawImage(image, toBase, m_state.interpolation != InterpolationQuality::None); });
 }
 
+void Context::drawTiledImage(const Rect& rect, const Image& image) {
+    if (!pathPointsFinite({rect.origin.x, rect.origin.y, rect.size.width, rect.size.height})) return;
+    Transform toBase;
+    if (!imageToBase(rect, image, toBase)) return;
+    shadowed([&] { m_backend->drawTiledImage(image, toBase, m_state.interpolation != InterpolationQuality::None); });
+}
+
 void Context::drawLinearGradient(const Gradient& gradient, Point start, Point end, bool extendStart, bool extendEnd) {
     if (gradient.stops.empty() || !m_state.ctm.isInvertible()) return;
     if (!std::isfinite(start.x) || !std::isfinite(start.y) || !std::isfinite(end.x) || !std::isfinite(end.y)) return;
@@ -424,6 +431,8 @@ namespace {
 struct ContextStackEntry {
     Ref<Context> context;
     bool isImageContext = false;
+    bool opaque = false;
+    double scale = 1;
 };
 
 std::vector<ContextStackEntry>& contextStack() {
@@ -451,9 +460,33 @@ bool BeginImageContext(Size size) {
     return true;
 }
 
+bool BeginImageContextWithOptions(Size size, bool opaque, double scale) {
+    if (scale == 0) scale = 1;
+    if (!std::isfinite(scale) || !(scale > 0)) return false;
+    const double width = std::floor(double(size.width) * scale), height = std::floor(double(size.height) * scale);
+    if (!(width >= 1) || !(height >= 1) || !(width <= kMaximumImageSide) || !(height <= kMaximumImageSide))
+        return false;
+    Ref<Context> context = CreateBitmapContext(uint32_t(width), uint32_t(height));
+    if (!context) return false;
+    // A point is scale pixels, the origin at the top-left corner as at a scale of 1.
+    context->setCTM(Transform::scaling(scale, -scale).concat(Transform::translation(0, height)));
+    contextStack().push_back({std::move(context), true, opaque, scale});
+    return true;
+}
+
+double GetCurrentImageContextScale() {
+    if (contextStack().empty() || !contextStack().back().isImageContext) return 1;
+    return contextStack().back().scale;
+}
+
 Ref<Image> GetImageFromCurrentImageContext() {
     if (contextStack().empty() || !contextStack().back().isImageContext) return nullptr;
-    return contextStack().back().context->makeImage();
+    Ref<Image> image = contextStack().back().context->makeImage();
+    // Without alpha, what was drawn shows as it would over black.
+    if (image && contextStack().back().opaque)
+        return Image::create(image->width(), image->height(), ImageFormat::RGB24, image->bytesPerRow(), image->bytes(),
+                             size_t(image->bytesPerRow()) * image->height());
+    return image;
 }
 
 void EndImageContext() {

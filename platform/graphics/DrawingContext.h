@@ -98,6 +98,8 @@ public:
     virtual void drawImage(const Image& image, const Transform& imageToBase, bool smooth) = 0;
     virtual void drawLinearGradient(const Gradient& gradient, Point start, Point end, const Transform& ctm,
                                     bool extendStart, bool extendEnd) = 0;
+    // The image repeated across the clip, one copy where imageToBase places it.
+    virtual void drawTiledImage(const Image& image, const Transform& imageToBase, bool smooth) = 0;
     virtual void drawGlyphs(const GlyphRun& run, const Transform& ctm, const Color& color, bool antialias) = 0;
     // Painted over the clip between two circles in user space; beyond them only where extended.
     virtual void drawRadialGradient(const Gradient& gradient, Point startCenter, double startRadius, Point endCenter,
@@ -235,6 +237,9 @@ public:
     // The image's first row lands at the rectangle's larger y, as on the platform: in a flipped
     // (y-down) context a top-down image stands on its head and a bottom-up one stands upright.
     void drawImage(const Rect& rect, const Image& image);
+    // The image repeated over the clip, each tile the rectangle's size, one of them at the
+    // rectangle, each placed as drawImage places it.
+    void drawTiledImage(const Rect& rect, const Image& image);
     // Painted over the clip; beyond the ends only where extended.
     void drawLinearGradient(const Gradient& gradient, Point start, Point end, bool extendStart = false,
                             bool extendEnd = false);
@@ -325,5 +330,11 @@ bool BeginImageContext(Size size);
 Ref<Image> GetImageFromCurrentImageContext();
 // Ends the context BeginImageContext made current; nothing when the current one is another.
 void EndImageContext();
+// A bitmap context of the size in points at a scale of pixels to a point (0 is the host's, 1; a
+// scale that is not finite or not positive, or a bitmap past the caps, makes none), made current.
+// An opaque one gives images without alpha.
+bool BeginImageContextWithOptions(Size size, bool opaque, double scale);
+// The scale of the current image context; 1 for another context or none.
+double GetCurrentImageContextScale();
 
 }  // namespace tsr::graphics

@@ -301,6 +301,20 @@ public:
         cairo_surface_destroy(source);
     }
 
+    void drawTiledImage(const Image& image, const Transform& imageToBase, bool smooth) override {
+        cairo_surface_t* source = imageSurfaceOf(image);
+        if (!source) return;
+        cairo_save(m_cairo);
+        setUserMatrix(imageToBase);
+        cairo_set_source_surface(m_cairo, source, 0, 0);
+        cairo_pattern_t* pattern = cairo_get_source(m_cairo);
+        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+        cairo_pattern_set_filter(pattern, smooth ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+        paintWithAlpha();
+        cairo_restore(m_cairo);
+        cairo_surface_destroy(source);
+    }
+
     void drawLinearGradient(const Gradient& gradient, Point start, Point end, const Transform& ctm, bool extendStart,
                             bool extendEnd) override {
         // Cairo extends both ends or neither: an end not extended is cut by a clip across it.

@@ -57,11 +57,19 @@ void RecordingBackend::clip(const Path& path, FillRule rule) {
     operations.push_back(std::move(op));
 }
 
-void RecordingBackend::drawImage(const Image& image, const Transform& imageToBase, bool) {
-    RecordedOperation op = operationOf(RecordedOperation::Kind::Image);
+void RecordingBackend::recordImage(RecordedOperation::Kind kind, const Image& image, const Transform& imageToBase) {
+    RecordedOperation op = operationOf(kind);
     op.image = Ref<Image>(const_cast<Image*>(&image));
     op.ctm = imageToBase;
     operations.push_back(std::move(op));
+}
+
+void RecordingBackend::drawImage(const Image& image, const Transform& imageToBase, bool) {
+    recordImage(RecordedOperation::Kind::Image, image, imageToBase);
+}
+
+void RecordingBackend::drawTiledImage(const Image& image, const Transform& imageToBase, bool) {
+    recordImage(RecordedOperation::Kind::TiledImage, image, imageToBase);
 }
 
 void RecordingBackend::drawLinearGradient(const Gradient& gradient, Point start, Point end, const Transform& ctm,

@@ -21,14 +21,15 @@ struct RecordedOperation {
         RadialGradient,
         ClipMask,
         BeginLayer,
-        EndLayer
+        EndLayer,
+        TiledImage
     };
     Kind kind = Kind::Fill;
     Path path;  // Fill, Stroke, Clip: in base space
     FillRule rule = FillRule::Winding;
     Color color;  // Fill, Stroke, Glyphs
     LineStyle line;  // Stroke
-    Transform ctm;  // Stroke, Gradient, Glyphs; Image: from image pixels to base space
+    Transform ctm;  // Stroke, Gradient, Glyphs; Image, TiledImage, ClipMask: from image pixels to base space
     Ref<Image> image;
     Gradient gradient;
     Point start, end;  // Gradient; RadialGradient: the circles' centres
@@ -55,6 +56,7 @@ public:
     void drawGlyphs(const GlyphRun& run, const Transform& ctm, const Color& color, bool antialias) override;
     void drawRadialGradient(const Gradient& gradient, Point startCenter, double startRadius, Point endCenter,
                             double endRadius, const Transform& ctm, bool extendStart, bool extendEnd) override;
+    void drawTiledImage(const Image& image, const Transform& imageToBase, bool smooth) override;
     void clipToMask(const Image& mask, const Transform& imageToBase, bool smooth) override;
     void beginTransparencyLayer(double alpha, BlendMode mode) override;
     void endTransparencyLayer() override;
@@ -69,6 +71,7 @@ public:
 
 private:
     RecordedOperation operationOf(RecordedOperation::Kind kind) const;
+    void recordImage(RecordedOperation::Kind kind, const Image& image, const Transform& imageToBase);
     BlendMode m_blend = BlendMode::Normal;
     double m_alpha = 1;
     std::vector<Shadow> m_shadows;
