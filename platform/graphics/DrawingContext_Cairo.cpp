@@ -281,38 +281,12 @@ public:
     }
 
     void drawImage(const Image& image, const Transform& imageToBase, bool smooth) override {
-        cairo_surface_t* source = imageSurfaceOf(image);
-        if (!source) return;
-        cairo_save(m_cairo);
-        setUserMatrix(imageToBase);
-        cairo_set_source_surface(m_cairo, source, 0, 0);
-        cairo_pattern_t* pattern = cairo_get_source(m_cairo);
         // Edge pixels are held, not faded into transparency, when the image is scaled.
-        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-        cairo_pattern_set_filter(pattern, smooth ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
-        cairo_rectangle(m_cairo, 0, 0, image.width(), image.height());
-        if (m_alpha >= 1) {
-            cairo_fill(m_cairo);
-        } else {
-            cairo_clip(m_cairo);
-            cairo_paint_with_alpha(m_cairo, m_alpha);
-        }
-        cairo_restore(m_cairo);
-        cairo_surface_destroy(source);
+        paintImage(image, imageToBase, smooth, CAIRO_EXTEND_PAD);
     }
 
     void drawTiledImage(const Image& image, const Transform& imageToBase, bool smooth) override {
-        cairo_surface_t* source = imageSurfaceOf(image);
-        if (!source) return;
-        cairo_save(m_cairo);
-        setUserMatrix(imageToBase);
-        cairo_set_source_surface(m_cairo, source, 0, 0);
-        cairo_pattern_t* pattern = cairo_get_source(m_cairo);
-        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
-        cairo_pattern_set_filter(pattern, smooth ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
-        paintWithAlpha();
-        cairo_restore(m_cairo);
-        cairo_surface_destroy(source);
+        paintImage(image, imageToBase, smooth, CAIRO_EXTEND_REPEAT);
     }
 
     void drawLinearGradient(const Gradient& gradient, Point start, Point end, const Transform& ctm, bool extendStart,
@@ -499,6 +473,25 @@ private:
         const double area = std::fabs(userToDevice.determinant()) * pointSize * pointSize;
         if (!std::isfinite(across) || !std::isfinite(area) || across >= kLargestEmPixels) return false;
         return across == 0 || area / across < kLargestEmPixels;
+    }
+
+    // The image placed in user space; padded, it covers its own rectangle, repeated the clip.
+    void paintImage(const Image& image, const Transform& imageToBase, bool smooth, cairo_extend_t extend) {
+        cairo_surface_t* source = imageSurfaceOf(image);
+        if (!source) return;
+        cairo_save(m_cairo);
+        setUserMatrix(imageToBase);
+        cairo_set_source_surface(m_cairo, source, 0, 0);
+        cairo_pattern_t* pattern = cairo_get_source(m_cairo);
+        cairo_pattern_set_extend(pattern, extend);
+        cairo_pattern_set_filter(pattern, smooth ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+        if (extend != CAIRO_EXTEND_REPEAT) {
+            cairo_rectangle(m_cairo, 0, 0, image.width(), image.height());
+            cairo_clip(m_cairo);
+        }
+        paintWithAlpha();
+        cairo_restore(m_cairo);
+        cairo_surface_destroy(source);
     }
 
     void paintWithAlpha() {

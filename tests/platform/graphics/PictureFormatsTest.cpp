@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/graphics/PictureCodec.h"
+#include "tests/support/Files.h"
 
 namespace tsr {
 namespace {
@@ -155,6 +156,77 @@ TEST(PictureFormats, DamagedOrOversizedTIFFsAreRefused) {
     std::vector<uint8_t> badOffset = greyTiffOf(3, 2, stored, 1);
     badOffset[4] = 0xF0;  // the first directory far past the end
     EXPECT_FALSE(picture::DecodePicture(badOffset.data(), badOffset.size(), error));
+}
+
+// The photo fixture with an Exif block after its start: a big-endian directory of one entry, the
+// Orientation, as cameras write it.
+std::vector<uint8_t> photoWithExifOrientation(uint16_t orientation) {
+    std::vector<uint8_t> jpeg = testing::ReadFileBytes(testing::FixturePath("light/pictures/photo.jpg"));
+    const std::vector<uint8_t> tiff = {'M',
+                                       'M',
+                                       0,
+                                       42,
+                                       0,
+                                       0,
+                                       0,
+                                       8,
+                                       0,
+                                       1,
+                                       0x01,
+                                       0x12,
+                                       0,
+                                       3,
+                                       0,
+                                       0,
+                                       0,
+                                       1,
+                                       uint8_t(orientation >> 8),
+                                       uint8_t(orientation),
+                                       0,
+                                       0,
+                                       0,
+                                       0,
+                                       0,
+                                       0};
+    std::vector<uint8_t> app1 = {0xFF, 0xE1, 0, uint8_t(2 + 6 + tiff.size()), 'E', 'x', 'i', 'f', 0, 0};
+    app1.insert(app1.end(), tiff.begin(), tiff.end());
+    jpeg.insert(jpeg.begin() + 2, app1.begin(), app1.end());
+    return jpeg;
+}
+
+// Each orientation turns the photo as OrientPicture's table does: the corners of the stored
+// picture land where the orientation says.
+TEST(PictureFormats, AJPEGIsTurnedUprightByItsExifOrientation) {
+    const std::vector<uint8_t> plain = photoWithExifOrientation(1);
+    Ref<Picture> stored = picture::DecodePicture(plain.data(), plain.size());
+    ASSERT_TRUE(stored);
+    const uint32_t w = stored->pixelWidth(), h = stored->pixelHeight(), n = stored->channels();
+    const auto pixel = [n](const Picture& p, uint32_t x, uint32_t y) {
+        return std::vector<uint8_t>(p.row(y) + size_t(x) * n, p.row(y) + size_t(x) * n + n);
+    };
+    // The corners differ, so that each lands where only one turn puts it.
+    const std::vector<std::vector<uint8_t>> corners = {pixel(*stored, 0, 0), pixel(*stored, w - 1, 0),
+                                                       pixel(*stored, w - 1, h - 1), pixel(*stored, 0, h - 1)};
+    for (size_t i = 1; i < 4; ++i) ASSERT_NE(corners[0], corners[i]) << i;
+    struct Case {
+        uint16_t orientation;
+        bool transposed;
+        // Where the stored top-left pixel shows: 0 top-left, 1 top-right, 2 bottom-right, 3 bottom-left.
+        int corner;
+    };
+    const Case cases[] = {{1, false, 0}, {2, false, 1}, {3, false, 2}, {4, false, 3},
+                          {5, true, 0},  {6, true, 1},  {7, true, 2},  {8, true, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("orientation " + std::to_string(c.orientation));
+        const std::vector<uint8_t> bytes = photoWithExifOrientation(c.orientation);
+        Ref<Picture> shown = picture::DecodePicture(bytes.data(), bytes.size());
+        ASSERT_TRUE(shown);
+        const uint32_t sw = c.transposed ? h : w, sh = c.transposed ? w : h;
+        ASSERT_EQ(shown->pixelWidth(), sw);
+        ASSERT_EQ(shown->pixelHeight(), sh);
+        const uint32_t cx = c.corner == 1 || c.corner == 2 ? sw - 1 : 0, cy = c.corner >= 2 ? sh - 1 : 0;
+        EXPECT_EQ(pixel(*shown, cx, cy), pixel(*stored, 0, 0));
+    }
 }
 
 }  // namespace
