@@ -151,6 +151,17 @@ std::vector<ReferencePicture> referencePictures() {
              c.scaleCTM(1, -1);
              c.drawTiledImage({{0, 0}, {20, 20}}, *referenceTile());
          }},
+        {"cropped", 0.98,
+         [](Context& c) {
+             Ref<Image> middle = referenceTile()->createWithImageInRect({{5, 5}, {10, 10}});
+             for (Point at : {Point{20, 20}, Point{60, 50}}) {
+                 c.saveGState();
+                 c.translateCTM(at.x, at.y + 10);
+                 c.scaleCTM(1, -1);
+                 c.drawImage({{0, 0}, {10, 10}}, *middle);
+                 c.restoreGState();
+             }
+         }},
     };
 }
 
