@@ -62,7 +62,9 @@ void Context::restoreGState() {
     // save for.
     if (m_saved.empty()) return;
     if (!m_layers.empty() && m_saved.size() <= m_layers.back().savedDepth) return;
+    const Transform textMatrix = m_state.textMatrix;
     m_state = std::move(m_saved.back());
+    m_state.textMatrix = textMatrix;
     m_saved.pop_back();
     m_backend->restore();
 }
@@ -329,7 +331,9 @@ void Context::endTransparencyLayer() {
     while (m_saved.size() > m_layers.back().savedDepth) restoreGState();
     m_backend->endTransparencyLayer();
     if (m_layers.back().state.shadow.casts()) m_backend->endShadow();
+    const Transform textMatrix = m_state.textMatrix;
     m_state = std::move(m_layers.back().state);
+    m_state.textMatrix = textMatrix;
     m_layers.pop_back();
 }
 
@@ -418,10 +422,22 @@ void DrawingBackend::fillWithLinearGradient(const Path& path, FillRule rule, con
     restore();
 }
 
+void Context::setTextMatrix(const Transform& matrix) {
+    if (matrix.isFinite()) m_state.textMatrix = matrix;
+}
+
+void Context::setTextPosition(double x, double y) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return;
+    m_state.textMatrix.tx = x;
+    m_state.textMatrix.ty = y;
+}
+
 void Context::showGlyphRun(const GlyphRun& run) {
     if (run.glyphs.empty() || !run.face || !(run.pointSize > 0) || !std::isfinite(run.pointSize)) return;
     if (!m_state.ctm.isInvertible()) return;
-    shadowed([&] { m_backend->drawGlyphs(run, m_state.ctm, m_state.fillColor, m_state.antialias); });
+    const Transform glyphsToBase = m_state.textMatrix.concat(m_state.ctm);
+    if (!glyphsToBase.isInvertible()) return;
+    shadowed([&] { m_backend->drawGlyphs(run, glyphsToBase, m_state.fillColor, m_state.antialias); });
 }
 
 // --- the current-context stack -------------------------------------------------------------------

@@ -66,6 +66,9 @@ struct GraphicsState {
     InterpolationQuality interpolation = InterpolationQuality::Default;
     BlendMode blend = BlendMode::Normal;
     Shadow shadow;
+    // From text space to user space for glyphs: applied to a run's glyphs and positions before the
+    // CTM. Not part of the saved state, as on the platform.
+    Transform textMatrix;
     // Multiplies the alpha of everything drawn (colours, gradients, images, layers).
     double alpha = 1;
     // The clip's bounding box in base space; unbounded (and not a rectangle one can draw) until
@@ -251,7 +254,13 @@ public:
     // within the start circle and beyond the end circle only where extended.
     void drawRadialGradient(const Gradient& gradient, Point startCenter, double startRadius, Point endCenter,
                             double endRadius, bool extendStart = false, bool extendEnd = false);
+    // The run's positions are in text space: the text matrix, then the CTM.
     void showGlyphRun(const GlyphRun& run);
+    // A matrix that is not finite is ignored.
+    void setTextMatrix(const Transform& matrix);
+    const Transform& getTextMatrix() const { return m_state.textMatrix; }
+    // The text matrix's translation.
+    void setTextPosition(double x, double y);
 
     // A new page of a PDF document, its media box in points: the state starts again (a flipped
     // transform with the box's origin at the top-left corner, no clip, no saved states). False
