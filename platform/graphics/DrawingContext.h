@@ -33,11 +33,29 @@ struct LineStyle {
 
 // How what is drawn combines with what is there: painted over it, or each colour component
 // multiplied by it, the lighter of the two, or their difference. On black and white these are the
-// raster operations and, or and exclusive or.
-enum class BlendMode : uint8_t { Normal, Multiply, Lighten, Difference };
+// raster operations and, or and exclusive or. Copy puts what is drawn in place of what is there,
+// alpha and all; Clear erases where it draws.
+enum class BlendMode : uint8_t { Normal, Multiply, Lighten, Difference, Screen, Overlay, Darken, Copy, Clear };
 
 // How images drawn larger or smaller than their pixels are sampled.
 enum class InterpolationQuality : uint8_t { Default, None };
+
+// A shadow cast beneath what is drawn: offset in base space (y up, so a negative height falls
+// below on a flipped context), blurred by the radius, in its colour. None while the colour is clear.
+struct Shadow {
+    Size offset;
+    double blur = 0;
+    Color color = Color::clearColor();
+    bool casts() const { return color.alpha > 0; }
+    bool operator==(const Shadow& other) const {
+        return offset.width == other.offset.width && offset.height == other.offset.height && blur == other.blur &&
+               color == other.color;
+    }
+};
+
+// A blur larger than this is taken as this: the platform draws nothing different past it, and a
+// blur's cost grows with its radius.
+inline constexpr double kMaximumShadowBlur = 128;
 
 struct GraphicsState {
     Transform ctm;
@@ -47,6 +65,16 @@ struct GraphicsState {
     bool antialias = true;
     InterpolationQuality interpolation = InterpolationQuality::Default;
     BlendMode blend = BlendMode::Normal;
+    Shadow shadow;
+    // From text space to user space for glyphs: applied to a run's glyphs and positions before the
+    // CTM. Not part of the saved state, as on the platform.
+    Transform textMatrix;
+    // Multiplies the alpha of everything drawn (colours, gradients, images, layers).
+    double alpha = 1;
+    // The clip's bounding box in base space; unbounded (and not a rectangle one can draw) until
+    // the first clip on a surface without an extent.
+    Rect clipBox;
+    bool clipBounded = false;
 };
 
 // One run of glyphs, positions in user space (the pen's baseline points).
@@ -73,7 +101,25 @@ public:
     virtual void drawImage(const Image& image, const Transform& imageToBase, bool smooth) = 0;
     virtual void drawLinearGradient(const Gradient& gradient, Point start, Point end, const Transform& ctm,
                                     bool extendStart, bool extendEnd) = 0;
+    // The image repeated across the clip, one copy where imageToBase places it.
+    virtual void drawTiledImage(const Image& image, const Transform& imageToBase, bool smooth) = 0;
     virtual void drawGlyphs(const GlyphRun& run, const Transform& ctm, const Color& color, bool antialias) = 0;
+    // Painted over the clip between two circles in user space; beyond them only where extended.
+    virtual void drawRadialGradient(const Gradient& gradient, Point startCenter, double startRadius, Point endCenter,
+                                    double endRadius, const Transform& ctm, bool extendStart, bool extendEnd) = 0;
+    // What follows shows only as much as the mask's pixels let through (its alpha, or the grey of
+    // an image without alpha), until the restore that ends the state the mask was set in.
+    virtual void clipToMask(const Image& mask, const Transform& imageToBase, bool smooth) = 0;
+    // What is drawn between these goes into a layer of its own, composited at the end with the
+    // alpha and blend mode given at the beginning.
+    virtual void beginTransparencyLayer(double alpha, BlendMode mode) = 0;
+    virtual void endTransparencyLayer() = 0;
+    // Multiplies the alpha of what follows, until a restore brings back the alpha saved.
+    virtual void setAlpha(double alpha) = 0;
+    // What is drawn between these casts the shadow beneath itself: drawn into a group, whose
+    // alpha is blurred, coloured, offset and composited first, and the group over it.
+    virtual void beginShadow(const Shadow& shadow) = 0;
+    virtual void endShadow() = 0;
     // What follows combines with what is there so, until a restore brings back the mode saved.
     virtual void setBlendMode(BlendMode mode) { (void)mode; }
     // The path filled with a linear gradient: what a clip to the path and the gradient painted
@@ -95,6 +141,13 @@ public:
     virtual bool isPixelSurface() const { return false; }
     // Ends a vector surface's page and writes what remains; false when the surface failed.
     virtual bool finish() { return true; }
+    // A document's pages: a new page of that size in points (the page before it ended first),
+    // and its end. False where the surface has no pages, or when it failed.
+    virtual bool beginPage(double width, double height) {
+        (void)width, (void)height;
+        return false;
+    }
+    virtual bool endPage() { return false; }
 };
 
 class Context : public Object {
@@ -131,6 +184,13 @@ public:
     void setInterpolationQuality(InterpolationQuality quality) { m_state.interpolation = quality; }
     // Part of the saved state.
     void setBlendMode(BlendMode mode);
+    // Clamped to [0, 1]; not a number is ignored.
+    void setAlpha(double alpha);
+    // A shadow for what is drawn while it is set, in the platform's colour (black at a third);
+    // part of the saved state. A blur that is negative or not a number is 0, one past
+    // kMaximumShadowBlur that; an offset that is not finite leaves no shadow.
+    void setShadow(Size offset, double blur);
+    void setShadowWithColor(Size offset, double blur, const Color& color);
 
     // The current path, in user space as given; kept in base space.
     void beginPath();
@@ -161,10 +221,28 @@ public:
     void clip();
     void eoClip();
     void clipToRect(const Rect& rect);
+    // The image's pixels, placed as drawImage would place them and sampled at the interpolation
+    // quality in force, become a mask for what follows.
+    void clipToMask(const Rect& rect, const Image& mask);
+    // The smallest rectangle in user space that holds what the clip lets through; the surface's
+    // extent before any clip; for a surface without one, an infinite rectangle until clipped.
+    Rect getClipBoundingBox() const;
+
+    // Transparency layers: drawing between begin and end is composited as one picture, with the
+    // alpha, blend mode and shadow in force at the beginning (inside, alpha is 1, the mode Normal
+    // and no shadow). An
+    // end without a begin is ignored; a restore inside a layer cannot reach past its begin; an end
+    // restores any state saved inside the layer first.
+    void beginTransparencyLayer();
+    void endTransparencyLayer();
+    uint32_t transparencyLayerCount() const { return uint32_t(m_layers.size()); }
 
     // The image's first row lands at the rectangle's larger y, as on the platform: in a flipped
     // (y-down) context a top-down image stands on its head and a bottom-up one stands upright.
     void drawImage(const Rect& rect, const Image& image);
+    // The image repeated over the clip, each tile the rectangle's size, one of them at the
+    // rectangle, each placed as drawImage places it.
+    void drawTiledImage(const Rect& rect, const Image& image);
     // Painted over the clip; beyond the ends only where extended.
     void drawLinearGradient(const Gradient& gradient, Point start, Point end, bool extendStart = false,
                             bool extendEnd = false);
@@ -172,7 +250,23 @@ public:
     // would show, with the clip gone afterwards; consumes the path.
     void fillPathWithLinearGradient(const Gradient& gradient, Point start, Point end, bool extendStart = false,
                                     bool extendEnd = false);
+    // Painted over the clip between the circles, from the start circle's colour to the end's;
+    // within the start circle and beyond the end circle only where extended.
+    void drawRadialGradient(const Gradient& gradient, Point startCenter, double startRadius, Point endCenter,
+                            double endRadius, bool extendStart = false, bool extendEnd = false);
+    // The run's positions are in text space: the text matrix, then the CTM.
     void showGlyphRun(const GlyphRun& run);
+    // A matrix that is not finite is ignored.
+    void setTextMatrix(const Transform& matrix);
+    const Transform& getTextMatrix() const { return m_state.textMatrix; }
+    // The text matrix's translation.
+    void setTextPosition(double x, double y);
+
+    // A new page of a PDF document, its media box in points: the state starts again (a flipped
+    // transform with the box's origin at the top-left corner, no clip, no saved states). False
+    // for a box that is empty or not finite, or a context without pages.
+    bool beginPage(const Rect& mediaBox);
+    bool endPage() { return m_backend->endPage(); }
 
     Ref<Image> makeImage() { return m_backend->makeImage(); }
     bool finish() { return m_backend->finish(); }
@@ -187,6 +281,17 @@ private:
     GraphicsState m_state;
     std::vector<GraphicsState> m_saved;
     Path m_path;
+    struct OpenLayer {
+        GraphicsState state;
+        size_t savedDepth;
+    };
+    std::vector<OpenLayer> m_layers;
+    void narrowClip(const Rect& baseBox);
+    // Runs draw inside the state's shadow, when it casts one.
+    template <class Draw>
+    void shadowed(Draw draw);
+    // From the image's pixels to base space, placed in the rectangle; false when nothing shows.
+    bool imageToBase(const Rect& rect, const Image& image, Transform& toBase) const;
     // Set by replacePathWithStrokedPath: the line the current path is to be painted with.
     bool m_pathIsStrokedOutline = false;
     LineStyle m_outlineLine;
@@ -204,6 +309,21 @@ using VectorWriter = std::function<bool(const uint8_t* bytes, size_t length)>;
 Ref<Context> CreatePDFContext(VectorWriter writer, double width, double height);
 Ref<Context> CreateSVGContext(VectorWriter writer, double width, double height);
 
+// What a PDF says of itself.
+struct PDFDocumentInfo {
+    std::string title;
+    std::string author;
+    std::string creator;
+};
+// A PDF of many pages, each begun with beginPage at its own media box; text is drawn as text (its
+// face embedded, its characters searchable). Drawing before the first page goes onto a page of
+// 612 x 792 points.
+Ref<Context> CreatePDFDocumentContext(VectorWriter writer, const PDFDocumentInfo& info);
+
+// A plane of 8-bit alpha, rows stride bytes apart, blurred in place as a Gaussian of that standard
+// deviation would blur it (three box blurs each way); nothing for a deviation of 0.
+void BlurAlphaPlane(uint8_t* pixels, int width, int height, int stride, double deviation);
+
 // The transform a flipped context of that height starts with.
 inline Transform FlippedTransform(double height) { return {1, 0, 0, -1, 0, height}; }
 
@@ -219,5 +339,11 @@ bool BeginImageContext(Size size);
 Ref<Image> GetImageFromCurrentImageContext();
 // Ends the context BeginImageContext made current; nothing when the current one is another.
 void EndImageContext();
+// A bitmap context of the size in points at a scale of pixels to a point (0 is the host's, 1; a
+// scale that is not finite or not positive, or a bitmap past the caps, makes none), made current.
+// An opaque one gives images without alpha.
+bool BeginImageContextWithOptions(Size size, bool opaque, double scale);
+// The scale of the current image context; 1 for another context or none.
+double GetCurrentImageContextScale();
 
 }  // namespace tsr::graphics

@@ -35,6 +35,76 @@ cairo_font_face_t* cairoFaceFor(const text::FontFace* face) {
     return cairoFace;
 }
 
+// Three box blurs in each direction, which come within a few percent of a Gaussian of that
+// standard deviation (the widths as W3C's filter effects give them: for an even width, two boxes
+// leaning half a sample either way and one a sample wider, so that nothing shifts).
+void blurAlphaRuns(uint8_t* first, int count, ptrdiff_t step, int before, int after, std::vector<uint8_t>& scratch) {
+    const uint32_t box = uint32_t(before + after + 1);
+    scratch.resize(size_t(count));
+    for (int i = 0; i < count; ++i) scratch[size_t(i)] = first[i * step];
+    uint32_t sum = 0;
+    for (int i = -before; i <= after; ++i)
+        if (i >= 0 && i < count) sum += scratch[size_t(i)];
+    for (int i = 0; i < count; ++i) {
+        first[i * step] = uint8_t((sum + box / 2) / box);
+        const int leaving = i - before, entering = i + after + 1;
+        if (leaving >= 0 && leaving < count) sum -= scratch[size_t(leaving)];
+        if (entering >= 0 && entering < count) sum += scratch[size_t(entering)];
+    }
+}
+
+}  // namespace
+
+void BlurAlphaPlane(uint8_t* pixels, int width, int height, int stride, double deviation) {
+    if (!(deviation > 0) || width <= 0 || height <= 0) return;
+    const int box = std::max(1, int(std::floor(deviation * 3 * std::sqrt(2 * M_PI) / 4 + 0.5)));
+    if (box == 1) return;
+    const int half = box / 2;
+    const bool even = box % 2 == 0;
+    const int befores[3] = {half, even ? half - 1 : half, half};
+    const int afters[3] = {even ? half - 1 : half, half, half};
+    std::vector<uint8_t> scratch;
+    for (int pass = 0; pass < 3; ++pass)
+        for (int y = 0; y < height; ++y)
+            blurAlphaRuns(pixels + size_t(stride) * y, width, 1, befores[pass], afters[pass], scratch);
+    for (int pass = 0; pass < 3; ++pass)
+        for (int x = 0; x < width; ++x) blurAlphaRuns(pixels + x, height, stride, befores[pass], afters[pass], scratch);
+}
+
+namespace {
+
+bool vectorSizeAllowed(double width, double height) {
+    return std::isfinite(width) && std::isfinite(height) && width > 0 && height > 0 && width <= 1e6 && height <= 1e6;
+}
+
+// UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
+std::string utf8Of(const std::u16string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        uint32_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        else if (c >= 0xD800 && c < 0xE000) c = 0xFFFD;
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xC0 | c >> 6);
+            out += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += char(0xE0 | c >> 12);
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xF0 | c >> 18);
+            out += char(0x80 | ((c >> 12) & 0x3F));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
 class CairoBackend : public DrawingBackend {
 public:
     // base: from the context's base space (y up, as the platform's identity) to Cairo's device
@@ -52,6 +122,7 @@ public:
         cairo_set_fill_rule(m_cairo, CAIRO_FILL_RULE_WINDING);
     }
     ~CairoBackend() override {
+        for (PendingMask& mask : m_masks) cairo_surface_destroy(mask.surface);
         cairo_destroy(m_cairo);
         cairo_surface_destroy(m_surface);
     }
@@ -60,15 +131,118 @@ public:
         return cairo_surface_status(m_surface) == CAIRO_STATUS_SUCCESS && cairo_status(m_cairo) == CAIRO_STATUS_SUCCESS;
     }
 
-    void save() override { cairo_save(m_cairo); }
-    void restore() override { cairo_restore(m_cairo); }
-    void setBlendMode(BlendMode mode) override {
-        switch (mode) {
-            case BlendMode::Normal: cairo_set_operator(m_cairo, CAIRO_OPERATOR_OVER); break;
-            case BlendMode::Multiply: cairo_set_operator(m_cairo, CAIRO_OPERATOR_MULTIPLY); break;
-            case BlendMode::Lighten: cairo_set_operator(m_cairo, CAIRO_OPERATOR_LIGHTEN); break;
-            case BlendMode::Difference: cairo_set_operator(m_cairo, CAIRO_OPERATOR_DIFFERENCE); break;
+    void save() override {
+        cairo_save(m_cairo);
+        m_savedAlphas.push_back(m_alpha);
+    }
+    void restore() override {
+        // A mask set since the matching save ends here: what was drawn under it is composited
+        // through it now.
+        while (!m_masks.empty() && m_masks.back().depth == m_savedAlphas.size()) popMask();
+        cairo_restore(m_cairo);
+        if (!m_savedAlphas.empty()) {
+            m_alpha = m_savedAlphas.back();
+            m_savedAlphas.pop_back();
         }
+    }
+    void setBlendMode(BlendMode mode) override { cairo_set_operator(m_cairo, cairoOperatorOf(mode)); }
+    void setAlpha(double alpha) override { m_alpha = alpha; }
+
+    void beginTransparencyLayer(double alpha, BlendMode mode) override {
+        save();
+        m_layers.push_back({alpha, mode});
+        cairo_push_group(m_cairo);
+        cairo_set_operator(m_cairo, CAIRO_OPERATOR_OVER);
+        m_alpha = 1;
+    }
+    void endTransparencyLayer() override {
+        if (m_layers.empty()) return;
+        const LayerComposite layer = m_layers.back();
+        m_layers.pop_back();
+        while (!m_masks.empty() && m_masks.back().depth > m_savedAlphas.size() - 1) popMask();
+        cairo_pop_group_to_source(m_cairo);
+        cairo_set_operator(m_cairo, cairoOperatorOf(layer.mode));
+        cairo_paint_with_alpha(m_cairo, layer.alpha);
+        restore();
+    }
+
+    void beginShadow(const Shadow& shadow) override {
+        m_shadows.push_back(shadow);
+        cairo_push_group(m_cairo);
+    }
+
+    void endShadow() override {
+        if (m_shadows.empty()) return;
+        const Shadow shadow = m_shadows.back();
+        m_shadows.pop_back();
+        cairo_pattern_t* drawn = cairo_pop_group(m_cairo);
+        // The drawing's alpha, on pixels of the device (a page's are points), blurred.
+        const int width = int(std::ceil(m_width)), height = int(std::ceil(m_height));
+        cairo_surface_t* alpha = writableImageSurface(CAIRO_FORMAT_A8, width, height);
+        if (alpha) {
+            cairo_t* painter = cairo_create(alpha);
+            cairo_set_source(painter, drawn);
+            cairo_paint(painter);
+            cairo_destroy(painter);
+            cairo_surface_flush(alpha);
+            BlurAlphaPlane(cairo_image_surface_get_data(alpha), width, height, cairo_image_surface_get_stride(alpha),
+                           shadow.blur / 2);
+            cairo_surface_mark_dirty(alpha);
+            // The shadow's colour through the blurred alpha, moved by the offset (y up in base
+            // space, down on the device). The state's alpha is in the drawing's already.
+            cairo_save(m_cairo);
+            cairo_identity_matrix(m_cairo);
+            const Color& c = shadow.color;
+            cairo_set_source_rgba(m_cairo, c.red, c.green, c.blue, c.alpha);
+            cairo_mask_surface(m_cairo, alpha, shadow.offset.width, -shadow.offset.height);
+            cairo_restore(m_cairo);
+            cairo_surface_destroy(alpha);
+        }
+        cairo_save(m_cairo);
+        cairo_identity_matrix(m_cairo);
+        cairo_set_source(m_cairo, drawn);
+        cairo_paint(m_cairo);
+        cairo_restore(m_cairo);
+        cairo_pattern_destroy(drawn);
+    }
+
+    void clipToMask(const Image& mask, const Transform& imageToBase, bool smooth) override {
+        cairo_surface_t* surface = maskSurfaceOf(mask);
+        if (!surface) return;
+        // Cairo has no clip by a mask: what follows is drawn into a group, and the group is
+        // painted through the mask when the state ends.
+        m_masks.push_back({surface, imageToBase, m_savedAlphas.size(), smooth});
+        cairo_push_group(m_cairo);
+    }
+
+    void drawRadialGradient(const Gradient& gradient, Point startCenter, double startRadius, Point endCenter,
+                            double endRadius, const Transform& ctm, bool extendStart, bool extendEnd) override {
+        cairo_pattern_t* pattern =
+            cairo_pattern_create_radial(startCenter.x, startCenter.y, startRadius, endCenter.x, endCenter.y, endRadius);
+        addStops(pattern, gradient);
+        // Cairo pads both ends or neither: one end alone is the unpadded gradient with that end's
+        // colour filling the start circle, or everything outside the end circle.
+        const bool both = extendStart && extendEnd;
+        cairo_pattern_set_extend(pattern, both ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
+        cairo_save(m_cairo);
+        setUserMatrix(ctm);
+        cairo_set_source(m_cairo, pattern);
+        paintWithAlpha();
+        if (!both && (extendStart || extendEnd)) {
+            const GradientStop& stop = extendStart ? gradient.stops.front() : gradient.stops.back();
+            setColor(stop.color);
+            cairo_new_path(m_cairo);
+            if (extendStart) {
+                cairo_arc(m_cairo, startCenter.x, startCenter.y, startRadius, 0, 2 * M_PI);
+            } else {
+                cairo_set_fill_rule(m_cairo, CAIRO_FILL_RULE_EVEN_ODD);
+                cairo_rectangle(m_cairo, -4194304.0, -4194304.0, 8388608.0, 8388608.0);
+                cairo_arc(m_cairo, endCenter.x, endCenter.y, endRadius, 0, 2 * M_PI);
+            }
+            cairo_fill(m_cairo);
+        }
+        cairo_restore(m_cairo);
+        cairo_pattern_destroy(pattern);
     }
 
     void fill(const Path& path, FillRule rule, const Color& color, bool antialias) override {
@@ -107,19 +281,12 @@ public:
     }
 
     void drawImage(const Image& image, const Transform& imageToBase, bool smooth) override {
-        cairo_surface_t* source = imageSurfaceOf(image);
-        if (!source) return;
-        cairo_save(m_cairo);
-        setUserMatrix(imageToBase);
-        cairo_set_source_surface(m_cairo, source, 0, 0);
-        cairo_pattern_t* pattern = cairo_get_source(m_cairo);
         // Edge pixels are held, not faded into transparency, when the image is scaled.
-        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-        cairo_pattern_set_filter(pattern, smooth ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
-        cairo_rectangle(m_cairo, 0, 0, image.width(), image.height());
-        cairo_fill(m_cairo);
-        cairo_restore(m_cairo);
-        cairo_surface_destroy(source);
+        paintImage(image, imageToBase, smooth, CAIRO_EXTEND_PAD);
+    }
+
+    void drawTiledImage(const Image& image, const Transform& imageToBase, bool smooth) override {
+        paintImage(image, imageToBase, smooth, CAIRO_EXTEND_REPEAT);
     }
 
     void drawLinearGradient(const Gradient& gradient, Point start, Point end, const Transform& ctm, bool extendStart,
@@ -130,7 +297,7 @@ public:
         setUserMatrix(ctm);
         if (extendStart != extendEnd) clipToGradientSide(start, end, extendStart);
         cairo_set_source(m_cairo, pattern);
-        cairo_paint(m_cairo);
+        paintWithAlpha();
         cairo_restore(m_cairo);
         cairo_pattern_destroy(pattern);
     }
@@ -143,7 +310,7 @@ public:
                                                    antialias);
             return;
         }
-        cairo_pattern_t* pattern = linearPatternOf(gradient, start, end, extendStart);
+        cairo_pattern_t* pattern = linearPatternOf(gradient, start, end, extendStart, m_alpha);
         setPath(path);
         cairo_set_antialias(m_cairo, antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
         cairo_set_fill_rule(m_cairo, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
@@ -173,7 +340,16 @@ public:
         {
             // HarfBuzz shapes with the same FreeType face on other threads.
             std::lock_guard<std::mutex> guard(run.face->faceLock());
-            cairo_show_glyphs(m_cairo, glyphs.data(), int(glyphs.size()));
+            const std::string utf8 = utf8Of(run.text);
+            if (!m_isBitmap && !utf8.empty() && cairo_surface_has_show_text_glyphs(m_surface)) {
+                // The run's text goes with its glyphs, so that a reader of the PDF finds it as it
+                // was written (ligatures, fallbacks and all) rather than guessing from the face.
+                cairo_text_cluster_t cluster{int(utf8.size()), int(glyphs.size())};
+                cairo_show_text_glyphs(m_cairo, utf8.data(), int(utf8.size()), glyphs.data(), int(glyphs.size()),
+                                       &cluster, 1, cairo_text_cluster_flags_t(0));
+            } else {
+                cairo_show_glyphs(m_cairo, glyphs.data(), int(glyphs.size()));
+            }
         }
         cairo_restore(m_cairo);
     }
@@ -196,12 +372,45 @@ public:
     }
     bool isPixelSurface() const override { return m_isBitmap; }
 
+    bool beginPage(double width, double height) override {
+        if (!m_isDocument || !vectorSizeAllowed(width, height)) return false;
+        if (m_pageOpen) endPage();
+        cairo_pdf_surface_set_size(m_surface, width, height);
+        m_width = width;
+        m_height = height;
+        m_base = {1, 0, 0, -1, 0, height};
+        m_pageOpen = true;
+        return ok();
+    }
+
+    bool endPage() override {
+        if (!m_pageOpen) return false;
+        unwindState();
+        cairo_show_page(m_cairo);
+        m_pageOpen = false;
+        return ok();
+    }
+
+    // A document's pages end with the surface; a page not ended is ended here.
+    void setDocument() { m_isDocument = true; }
+    cairo_surface_t* surface() const { return m_surface; }
+
     bool finish() override {
+        if (m_pageOpen) endPage();
+        unwindState();
         cairo_surface_finish(m_surface);
         return cairo_surface_status(m_surface) == CAIRO_STATUS_SUCCESS && !(m_writeFailed && *m_writeFailed);
     }
 
 private:
+    // What is still open is composited, and every save restored.
+    void unwindState() {
+        while (!m_shadows.empty()) endShadow();
+        while (!m_layers.empty()) endTransparencyLayer();
+        while (!m_masks.empty()) popMask();
+        while (!m_savedAlphas.empty()) restore();
+    }
+
     void setUserMatrix(const Transform& ctm) {
         const cairo_matrix_t m = cairoMatrixOf(ctm.concat(m_base));
         cairo_set_matrix(m_cairo, &m);
@@ -266,16 +475,107 @@ private:
         return across == 0 || area / across < kLargestEmPixels;
     }
 
-    static cairo_pattern_t* linearPatternOf(const Gradient& gradient, Point start, Point end, bool extend) {
-        cairo_pattern_t* pattern = cairo_pattern_create_linear(start.x, start.y, end.x, end.y);
+    // The image placed in user space; padded, it covers its own rectangle, repeated the clip.
+    void paintImage(const Image& image, const Transform& imageToBase, bool smooth, cairo_extend_t extend) {
+        cairo_surface_t* source = imageSurfaceOf(image);
+        if (!source) return;
+        cairo_save(m_cairo);
+        setUserMatrix(imageToBase);
+        cairo_set_source_surface(m_cairo, source, 0, 0);
+        cairo_pattern_t* pattern = cairo_get_source(m_cairo);
+        cairo_pattern_set_extend(pattern, extend);
+        cairo_pattern_set_filter(pattern, smooth ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+        if (extend != CAIRO_EXTEND_REPEAT) {
+            cairo_rectangle(m_cairo, 0, 0, image.width(), image.height());
+            cairo_clip(m_cairo);
+        }
+        paintWithAlpha();
+        cairo_restore(m_cairo);
+        cairo_surface_destroy(source);
+    }
+
+    void paintWithAlpha() {
+        if (m_alpha >= 1) cairo_paint(m_cairo);
+        else cairo_paint_with_alpha(m_cairo, m_alpha);
+    }
+
+    // Each stop's own alpha, and the state's when it is a fill's pattern.
+    void addStops(cairo_pattern_t* pattern, const Gradient& gradient, double alpha = 1) const {
         for (const GradientStop& stop : gradient.stops)
-            cairo_pattern_add_color_stop_rgba(pattern, stop.location, stop.color.red, stop.color.green, stop.color.blue,
-                                              stop.color.alpha);
+            cairo_pattern_add_color_stop_rgba(pattern, std::clamp(stop.location, 0.0, 1.0), stop.color.red,
+                                              stop.color.green, stop.color.blue, stop.color.alpha * alpha);
+    }
+
+    cairo_pattern_t* linearPatternOf(const Gradient& gradient, Point start, Point end, bool extend,
+                                     double alpha = 1) const {
+        cairo_pattern_t* pattern = cairo_pattern_create_linear(start.x, start.y, end.x, end.y);
+        addStops(pattern, gradient, alpha);
         cairo_pattern_set_extend(pattern, extend ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
         return pattern;
     }
 
-    void setColor(const Color& c) { cairo_set_source_rgba(m_cairo, c.red, c.green, c.blue, c.alpha); }
+    void setColor(const Color& c) { cairo_set_source_rgba(m_cairo, c.red, c.green, c.blue, c.alpha * m_alpha); }
+
+    static cairo_operator_t cairoOperatorOf(BlendMode mode) {
+        switch (mode) {
+            case BlendMode::Normal: return CAIRO_OPERATOR_OVER;
+            case BlendMode::Multiply: return CAIRO_OPERATOR_MULTIPLY;
+            case BlendMode::Lighten: return CAIRO_OPERATOR_LIGHTEN;
+            case BlendMode::Difference: return CAIRO_OPERATOR_DIFFERENCE;
+            case BlendMode::Screen: return CAIRO_OPERATOR_SCREEN;
+            case BlendMode::Overlay: return CAIRO_OPERATOR_OVERLAY;
+            case BlendMode::Darken: return CAIRO_OPERATOR_DARKEN;
+            case BlendMode::Copy: return CAIRO_OPERATOR_SOURCE;
+            case BlendMode::Clear: return CAIRO_OPERATOR_CLEAR;
+        }
+        return CAIRO_OPERATOR_OVER;
+    }
+
+    void popMask() {
+        PendingMask mask = m_masks.back();
+        m_masks.pop_back();
+        cairo_pop_group_to_source(m_cairo);
+        cairo_save(m_cairo);
+        setUserMatrix(Transform{});
+        const cairo_matrix_t m = cairoMatrixOf(mask.imageToBase.concat(m_base));
+        cairo_set_matrix(m_cairo, &m);
+        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask.surface);
+        cairo_pattern_set_filter(pattern, mask.smooth ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+        cairo_mask(m_cairo, pattern);
+        cairo_pattern_destroy(pattern);
+        cairo_restore(m_cairo);
+        cairo_surface_destroy(mask.surface);
+    }
+
+    // A new image surface ready for its pixels to be written; none when Cairo makes none.
+    static cairo_surface_t* writableImageSurface(cairo_format_t format, int width, int height) {
+        cairo_surface_t* surface = cairo_image_surface_create(format, width, height);
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(surface);
+            return nullptr;
+        }
+        cairo_surface_flush(surface);
+        return surface;
+    }
+
+    // An alpha-only surface of the mask: its alpha where it has one, its grey otherwise.
+    static cairo_surface_t* maskSurfaceOf(const Image& image) {
+        const int width = int(image.width()), height = int(image.height());
+        cairo_surface_t* surface = writableImageSurface(CAIRO_FORMAT_A8, width, height);
+        if (!surface) return nullptr;
+        uint8_t* target = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        const bool hasAlpha = image.format() == ImageFormat::ARGB32;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                uint8_t rgba[4];
+                image.pixelAt(uint32_t(x), uint32_t(y), rgba);
+                target[size_t(stride) * y + x] =
+                    hasAlpha ? rgba[3] : uint8_t((rgba[0] * 299 + rgba[1] * 587 + rgba[2] * 114 + 500) / 1000);
+            }
+        cairo_surface_mark_dirty(surface);
+        return surface;
+    }
 
     // The half-plane on the extended side of the gradient's far end (or near end), so that a pad
     // shows on that side only.
@@ -300,12 +600,8 @@ private:
     static cairo_surface_t* imageSurfaceOf(const Image& image) {
         const int width = int(image.width()), height = int(image.height());
         const cairo_format_t format = image.format() == ImageFormat::ARGB32 ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24;
-        cairo_surface_t* surface = cairo_image_surface_create(format, width, height);
-        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(surface);
-            return nullptr;
-        }
-        cairo_surface_flush(surface);
+        cairo_surface_t* surface = writableImageSurface(format, width, height);
+        if (!surface) return nullptr;
         uint8_t* target = cairo_image_surface_get_data(surface);
         const int stride = cairo_image_surface_get_stride(surface);
         for (int y = 0; y < height; ++y) {
@@ -335,11 +631,24 @@ private:
     double m_width;
     double m_height;
     bool m_isBitmap;
+    bool m_isDocument = false;
+    bool m_pageOpen = false;
+    double m_alpha = 1;
+    std::vector<double> m_savedAlphas;
+    struct PendingMask {
+        cairo_surface_t* surface;
+        Transform imageToBase;
+        size_t depth;  // the saves in force when it was set
+        bool smooth;
+    };
+    std::vector<PendingMask> m_masks;
+    struct LayerComposite {
+        double alpha;
+        BlendMode mode;
+    };
+    std::vector<LayerComposite> m_layers;
+    std::vector<Shadow> m_shadows;
 };
-
-bool vectorSizeAllowed(double width, double height) {
-    return std::isfinite(width) && std::isfinite(height) && width > 0 && height > 0 && width <= 1e6 && height <= 1e6;
-}
 
 Ref<Context> contextOverSurface(std::unique_ptr<CairoBackend> backend, double height) {
     if (!backend->ok()) return nullptr;
@@ -391,6 +700,24 @@ Ref<Context> CreateBitmapContext(uint32_t width, uint32_t height) {
 
 Ref<Context> CreatePDFContext(VectorWriter writer, double width, double height) {
     return vectorContext(std::move(writer), width, height, cairo_pdf_surface_create_for_stream);
+}
+
+Ref<Context> CreatePDFDocumentContext(VectorWriter writer, const PDFDocumentInfo& info) {
+    // Pages get their sizes as they begin; the surface is made at the size of the first page
+    // most documents have, which beginPage changes.
+    Ref<Context> context = CreatePDFContext(std::move(writer), 612, 792);
+    if (!context) return nullptr;
+    auto* backend = static_cast<CairoBackend*>(context->backend());
+    backend->setDocument();
+    cairo_surface_t* surface = backend->surface();
+    const std::pair<cairo_pdf_metadata_t, const std::string*> fields[] = {
+        {CAIRO_PDF_METADATA_TITLE, &info.title},
+        {CAIRO_PDF_METADATA_AUTHOR, &info.author},
+        {CAIRO_PDF_METADATA_CREATOR, &info.creator},
+    };
+    for (const auto& [field, value] : fields)
+        if (!value->empty()) cairo_pdf_surface_set_metadata(surface, field, value->c_str());
+    return context;
 }
 
 Ref<Context> CreateSVGContext(VectorWriter writer, double width, double height) {

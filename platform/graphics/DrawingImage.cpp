@@ -1,5 +1,7 @@
 #include "platform/graphics/DrawingImage.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace tsr::graphics {
@@ -40,6 +42,20 @@ Ref<Image> Image::createFromRGBBytes(uint32_t width, uint32_t height, uint32_t b
             target[x] = 0xFF000000u | uint32_t(source[0]) << 16 | uint32_t(source[1]) << 8 | source[2];
     }
     return make<Image>(width, height, ImageFormat::RGB24, width * 4, std::move(words));
+}
+
+Ref<Image> Image::createWithImageInRect(const Rect& rect) const {
+    for (float v : {rect.origin.x, rect.origin.y, rect.size.width, rect.size.height})
+        if (!std::isfinite(v)) return nullptr;
+    const double x0 = std::max(0.0, std::floor(double(rect.origin.x)));
+    const double y0 = std::max(0.0, std::floor(double(rect.origin.y)));
+    const double x1 = std::min(double(m_width), std::ceil(double(rect.origin.x) + rect.size.width));
+    const double y1 = std::min(double(m_height), std::ceil(double(rect.origin.y) + rect.size.height));
+    if (!(x1 > x0) || !(y1 > y0)) return nullptr;
+    const uint32_t left = uint32_t(x0), top = uint32_t(y0);
+    const uint32_t width = uint32_t(x1 - x0), height = uint32_t(y1 - y0);
+    const size_t start = size_t(top) * m_bytesPerRow + size_t(left) * BytesPerPixel(m_format);
+    return create(width, height, m_format, m_bytesPerRow, m_bytes.data() + start, m_bytes.size() - start);
 }
 
 void Image::pixelAt(uint32_t x, uint32_t y, uint8_t rgba[4]) const {

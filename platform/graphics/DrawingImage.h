@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/foundation/Object.h"
+#include "platform/graphics/Geometry.h"
 #include "platform/graphics/Picture.h"
 
 namespace tsr::graphics {
@@ -32,6 +33,10 @@ public:
     ImageFormat format() const { return m_format; }
     uint32_t bytesPerRow() const { return m_bytesPerRow; }
     const uint8_t* bytes() const { return m_bytes.data(); }
+
+    // The part of the image within the rectangle (in pixels from the top-left corner, widened to
+    // whole pixels and cut to the image), as a new image; none when nothing of it is left.
+    Ref<Image> createWithImageInRect(const Rect& rect) const;
 
     // A pixel as straight (not premultiplied) red, green, blue and alpha; opaque without alpha.
     void pixelAt(uint32_t x, uint32_t y, uint8_t rgba[4]) const;

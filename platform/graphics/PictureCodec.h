@@ -1,9 +1,11 @@
 #pragma once
 // Pictures from and to their encoded bytes: PNG of every kind (interlaced, 16-bit, palette, grey,
-// alpha), JPEG and GIF are read; pictures are written as PNG. The codecs are the system's libpng,
-// libjpeg-turbo and giflib.
+// alpha), JPEG, GIF, BMP and TIFF (turned upright by its orientation) are read; pictures are
+// written as PNG. BMP is read by our own code; the other codecs are the system's libpng,
+// libjpeg-turbo, giflib and libtiff.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/foundation/Data.h"
 #include "platform/graphics/Picture.h"
@@ -13,11 +15,16 @@ namespace tsr::picture {
 // A picture whose header announces more pixels than this is not decoded: its pixels would be
 // allocated before a byte of them is read.
 inline constexpr uint64_t kMaximumPixels = uint64_t(64) << 20;
+// Nor one wider or higher than this: no surface could take it.
+inline constexpr uint64_t kMaximumSide = 16384;
 
 // The picture the bytes hold (the first frame of an animation); none when no codec reads them,
 // they are cut short or damaged, or the picture is larger than kMaximumPixels. 16-bit channels
 // keep their high byte, palettes and transparency keys become colour and alpha channels.
 Ref<Picture> DecodePicture(const uint8_t* bytes, size_t length);
+// The same, and when no picture comes back, why: a picture over the cap says its size
+// ("picture of 20000 x 20000 pixels is larger than 16384 a side or 67108864 pixels").
+Ref<Picture> DecodePicture(const uint8_t* bytes, size_t length, std::string& error);
 
 // The picture as a PNG of its own layout (zlib's default compression, adaptive row filters); none
 // for no picture, an empty one, or when the encoder fails.

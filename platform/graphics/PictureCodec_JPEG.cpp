@@ -2,6 +2,7 @@
 // holds only plain values, and the pixel buffer lives in its caller.
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 // jpeglib.h needs size_t and FILE declared first.
 #include <jerror.h>
 #include <jpeglib.h>
@@ -103,6 +104,43 @@ void cmykToRgb(std::vector<uint8_t>& pixels, size_t pixelCount, bool inverted) {
     pixels.resize(pixelCount * 3);
 }
 
+// The orientation an Exif block (APP1) records in its first directory; 1 without one. Only the
+// segments before the first scan are walked, each checked against the bytes there.
+int jpegExifOrientation(const uint8_t* bytes, size_t length) {
+    size_t at = 2;
+    while (at + 4 <= length && bytes[at] == 0xFF) {
+        const uint8_t marker = bytes[at + 1];
+        if (marker == 0xDA || marker == 0xD9) break;
+        const size_t segment = size_t(bytes[at + 2]) << 8 | bytes[at + 3];
+        if (segment < 2 || at + 2 + segment > length) break;
+        if (marker == 0xE1 && segment >= 8 + 8 && std::memcmp(bytes + at + 4, "Exif\0\0", 6) == 0) {
+            const uint8_t* tiff = bytes + at + 10;
+            const size_t size = segment - 8;
+            const bool little = tiff[0] == 'I' && tiff[1] == 'I';
+            if (!little && !(tiff[0] == 'M' && tiff[1] == 'M')) return 1;
+            const auto half = [&](size_t o) {
+                return uint32_t(little ? tiff[o] | tiff[o + 1] << 8 : tiff[o] << 8 | tiff[o + 1]);
+            };
+            const auto word = [&](size_t o) {
+                return little ? half(o) | half(o + 2) << 16 : half(o) << 16 | half(o + 2);
+            };
+            const size_t directory = word(4);
+            if (directory + 2 > size) return 1;
+            const size_t entries = half(directory);
+            for (size_t i = 0; i < entries && directory + 2 + i * 12 + 12 <= size; ++i) {
+                const size_t entry = directory + 2 + i * 12;
+                if (half(entry) == 0x0112 && half(entry + 2) == 3) {
+                    const uint32_t value = half(entry + 8);
+                    return value >= 1 && value <= 8 ? int(value) : 1;
+                }
+            }
+            return 1;
+        }
+        at += 2 + segment;
+    }
+    return 1;
+}
+
 }  // namespace
 
 Ref<Picture> DecodeJPEGPicture(const uint8_t* bytes, size_t length) {
@@ -122,7 +160,9 @@ Ref<Picture> DecodeJPEGPicture(const uint8_t* bytes, size_t length) {
     jpeg_destroy_decompress(&info);
     if (!read) return nullptr;
     if (state.cmyk) cmykToRgb(pixels, size_t(state.width) * state.height, inverted);
-    return make<Picture>(state.width, state.height, state.layout, std::move(pixels));
+    // Cameras store the sensor's rows and say in Exif how to turn them upright.
+    return OrientPicture(make<Picture>(state.width, state.height, state.layout, std::move(pixels)),
+                         jpegExifOrientation(bytes, length));
 }
 
 }  // namespace tsr::picture

@@ -9,19 +9,37 @@
 namespace tsr::graphics {
 
 struct RecordedOperation {
-    enum class Kind : uint8_t { Fill, Stroke, Clip, Image, Gradient, Glyphs, Save, Restore };
+    enum class Kind : uint8_t {
+        Fill,
+        Stroke,
+        Clip,
+        Image,
+        Gradient,
+        Glyphs,
+        Save,
+        Restore,
+        RadialGradient,
+        ClipMask,
+        BeginLayer,
+        EndLayer,
+        TiledImage
+    };
     Kind kind = Kind::Fill;
     Path path;  // Fill, Stroke, Clip: in base space
     FillRule rule = FillRule::Winding;
     Color color;  // Fill, Stroke, Glyphs
     LineStyle line;  // Stroke
-    Transform ctm;  // Stroke, Gradient, Glyphs; Image: from image pixels to base space
+    Transform ctm;  // Stroke, Gradient, Glyphs; Image, TiledImage, ClipMask: from image pixels to base space
     Ref<Image> image;
     Gradient gradient;
-    Point start, end;
+    Point start, end;  // Gradient; RadialGradient: the circles' centres
+    double startRadius = 0, endRadius = 0;  // RadialGradient
+    bool extendStart = false, extendEnd = false;  // Gradient, RadialGradient
+    double alpha = 1;  // the state's alpha for what is drawn; BeginLayer: the layer's
+    Shadow shadow;  // what is drawn (a layer at its beginning): the shadow it casts, none when clear
     GlyphRun glyphs;  // positions in user space
     std::string faceFamily;  // Glyphs: the face's family name
-    BlendMode blend = BlendMode::Normal;  // Fill, Stroke, Image, Gradient, Glyphs
+    BlendMode blend = BlendMode::Normal;  // Fill, Stroke, Image, Gradient, Glyphs; BeginLayer
 };
 
 class RecordingBackend : public DrawingBackend {
@@ -36,14 +54,32 @@ public:
     void drawLinearGradient(const Gradient& gradient, Point start, Point end, const Transform& ctm, bool extendStart,
                             bool extendEnd) override;
     void drawGlyphs(const GlyphRun& run, const Transform& ctm, const Color& color, bool antialias) override;
+    void drawRadialGradient(const Gradient& gradient, Point startCenter, double startRadius, Point endCenter,
+                            double endRadius, const Transform& ctm, bool extendStart, bool extendEnd) override;
+    void drawTiledImage(const Image& image, const Transform& imageToBase, bool smooth) override;
+    void clipToMask(const Image& mask, const Transform& imageToBase, bool smooth) override;
+    void beginTransparencyLayer(double alpha, BlendMode mode) override;
+    void endTransparencyLayer() override;
     void setBlendMode(BlendMode mode) override { m_blend = mode; }
+    void setAlpha(double alpha) override { m_alpha = alpha; }
+    void beginShadow(const Shadow& shadow) override { m_shadows.push_back(shadow); }
+    void endShadow() override {
+        if (!m_shadows.empty()) m_shadows.pop_back();
+    }
 
     std::vector<RecordedOperation> operations;
 
 private:
     RecordedOperation operationOf(RecordedOperation::Kind kind) const;
+    void recordImage(RecordedOperation::Kind kind, const Image& image, const Transform& imageToBase);
     BlendMode m_blend = BlendMode::Normal;
-    std::vector<BlendMode> m_savedBlends;
+    double m_alpha = 1;
+    std::vector<Shadow> m_shadows;
+    struct SavedPaint {
+        BlendMode blend;
+        double alpha;
+    };
+    std::vector<SavedPaint> m_saved;
 };
 
 // A recording context with the transform of a flipped context of that height, as the Cairo

@@ -164,6 +164,18 @@ TEST(DrawingContext, StatesCairoWouldFailOnNeverReachIt) {
          [](Context& c) {
              c.setLineDash(0, {2, -1});
          }},
+        {"path points that are not finite, filled and stroked",
+         [&](Context& c) {
+             c.moveToPoint(nan, 1);
+             c.addLineToPoint(inf, 2);
+             c.addCurveToPoint(1, 1, nan, 2, 3, 3);
+             c.addArc(4, 4, inf, 0, 1, false);
+             c.addRect({{0, 0}, {float(inf), 2}});
+             c.fillPath();
+             c.moveToPoint(1, 1);
+             c.addLineToPoint(nan, nan);
+             c.strokePath();
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,6 +188,18 @@ TEST(DrawingContext, StatesCairoWouldFailOnNeverReachIt) {
         ASSERT_TRUE(image);
         EXPECT_EQ(pixelOf(*image, 4, 4), (Rgba{255, 0, 0, 255}));
     }
+}
+
+TEST(DrawingContext, PathPointsThatAreNotFiniteAreLeftOut) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    Recorded rec;
+    rec.context->moveToPoint(1, 1);
+    rec.context->addLineToPoint(nan, 5);
+    rec.context->addQuadCurveToPoint(2, std::numeric_limits<double>::infinity(), 3, 3);
+    rec.context->addLineToPoint(4, 4);
+    const auto& elements = rec.context->basePath().elements();
+    ASSERT_EQ(elements.size(), 2u);
+    EXPECT_FLOAT_EQ(elements[1].p[0].x, 4);
 }
 
 TEST(DrawingContext, ATransformThatIsNotFiniteIsNotTaken) {

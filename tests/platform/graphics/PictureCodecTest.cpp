@@ -163,6 +163,33 @@ TEST(PictureCodec, PicturesAnnouncingMoreThanTheCapAreRefused) {
     EXPECT_FALSE(decodeBytes(gif));
 }
 
+// A picture within the pixel cap but wider than any surface is refused too, and the error says
+// what the header announced.
+TEST(PictureCodec, ARefusedPictureSaysItsSize) {
+    struct Case {
+        uint32_t width, height;
+        bool decodes;
+    };
+    const Case cases[] = {{16385, 1, false}, {1, 16385, false}, {8193, 8192, false}, {20000, 20000, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const std::vector<uint8_t> png = pngHeaderOfSize(c.width, c.height);
+        std::string error;
+        EXPECT_FALSE(picture::DecodePicture(png.data(), png.size(), error));
+        EXPECT_EQ(error, "picture of " + std::to_string(c.width) + " x " + std::to_string(c.height) +
+                             " pixels is larger than 16384 a side or 67108864 pixels");
+    }
+    // A small picture's damage is no size error, and a good one clears the last error.
+    std::vector<uint8_t> cut = pictureFixture("photo.jpg");
+    cut.resize(40);
+    std::string error;
+    EXPECT_FALSE(picture::DecodePicture(cut.data(), cut.size(), error));
+    EXPECT_EQ(error, "not a picture of a known format, or damaged");
+    const std::vector<uint8_t> good = pictureFixture("photo.jpg");
+    EXPECT_TRUE(picture::DecodePicture(good.data(), good.size(), error));
+    EXPECT_EQ(error, "");
+}
+
 TEST(PictureCodec, PNGWrittenForEachLayoutReadsBackTheSame) {
     for (PixelLayout layout : {PixelLayout::Grey, PixelLayout::GreyAlpha, PixelLayout::RGB, PixelLayout::RGBA}) {
         SCOPED_TRACE(int(layout));

@@ -1,0 +1,84 @@
+#pragma once
+// Printing as the platform offers it: a page renderer that knows its paper and printable
+// rectangles, how many pages it has and how to draw each (header, content, footer and the print
+// formatters it holds), print information for the job, and printing to PDF, a renderer's pages
+// drawn one after another into a PDF of the paper's size. The application's renderers subclass
+// the renderer; the print panel hands the PDF to the host. Drawing goes to the current context
+// (graphics::GetCurrentContext), as on the platform.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Object.h"
+#include "platform/graphics/DrawingContext.h"
+#include "platform/graphics/Geometry.h"
+
+namespace tsr {
+
+enum class UIPrintInfoOrientation : uint8_t { Portrait, Landscape };
+enum class UIPrintInfoDuplex : uint8_t { None, LongEdge, ShortEdge };
+
+class UIPrintInfo : public Object {
+public:
+    static Ref<UIPrintInfo> printInfo() { return make<UIPrintInfo>(); }
+    std::string jobName;
+    UIPrintInfoOrientation orientation = UIPrintInfoOrientation::Portrait;
+    UIPrintInfoDuplex duplex = UIPrintInfoDuplex::None;
+};
+
+class UIPrintPageRenderer;
+
+// A formatter lays out content of its own over pages from its starting page on.
+class UIPrintFormatter : public Object {
+public:
+    // The pages the content needs; 1 unless a subclass knows better.
+    virtual int64_t pageCount() const { return 1; }
+    // Draws the part of the content that falls on the page (an index from the formatter's first).
+    virtual void drawInRectForPageAtIndex(Rect rect, int64_t pageIndex) { (void)rect, (void)pageIndex; }
+    int64_t startPage() const { return m_startPage; }
+    UIPrintPageRenderer* printPageRenderer() const { return m_renderer; }
+
+private:
+    friend class UIPrintPageRenderer;
+    int64_t m_startPage = 0;
+    UIPrintPageRenderer* m_renderer = nullptr;
+};
+
+class UIPrintPageRenderer : public Object {
+public:
+    // Heights of the bands at the top and bottom of the printable rectangle.
+    double headerHeight = 0;
+    double footerHeight = 0;
+
+    // The sheet and the part of it a printer reaches, in points with the origin at the top-left
+    // corner; the print panel sets them for the paper chosen.
+    Rect paperRect() const { return m_paperRect; }
+    Rect printableRect() const { return m_printableRect; }
+    void setPaperRect(const Rect& rect) { m_paperRect = rect; }
+    void setPrintableRect(const Rect& rect) { m_printableRect = rect; }
+
+    // The pages the formatters reach unless a subclass counts its own.
+    virtual int64_t numberOfPages() const;
+    // Draws the header, the content, the formatters of the page and the footer, in that order.
+    virtual void drawPageAtIndex(int64_t pageIndex, Rect printableRect);
+    virtual void drawHeaderForPageAtIndex(int64_t pageIndex, Rect headerRect) { (void)pageIndex, (void)headerRect; }
+    virtual void drawContentForPageAtIndex(int64_t pageIndex, Rect contentRect) { (void)pageIndex, (void)contentRect; }
+    virtual void drawFooterForPageAtIndex(int64_t pageIndex, Rect footerRect) { (void)pageIndex, (void)footerRect; }
+    virtual void drawPrintFormatterForPageAtIndex(UIPrintFormatter* formatter, int64_t pageIndex);
+
+    void addPrintFormatterStartingAtPageAtIndex(Ref<UIPrintFormatter> formatter, int64_t pageIndex);
+    const std::vector<Ref<UIPrintFormatter>>& printFormatters() const { return m_formatters; }
+    std::vector<UIPrintFormatter*> printFormattersForPageAtIndex(int64_t pageIndex) const;
+
+private:
+    Rect m_paperRect{{0, 0}, {612, 792}};
+    Rect m_printableRect{{18, 18}, {576, 756}};
+    std::vector<Ref<UIPrintFormatter>> m_formatters;
+};
+
+// The renderer's pages, each at the paper's size (the print panel has chosen the paper for the
+// job's orientation), drawn into a PDF titled with the job's name; false when there are no pages, the paper has no
+// size, or the PDF could not be written.
+bool PrintRendererToPDF(UIPrintPageRenderer& renderer, const UIPrintInfo& info, graphics::VectorWriter writer);
+
+}  // namespace tsr

@@ -1,0 +1,146 @@
+// Shadows: cast beneath what is drawn, offset in base space, blurred, and clamped before Cairo;
+// recorded with the operations they fall under.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "platform/graphics/DrawingContext.h"
+#include "platform/graphics/RecordingContext.h"
+
+namespace tsr::graphics {
+namespace {
+
+int shadowAlphaAt(const Image& image, uint32_t x, uint32_t y) {
+    uint8_t rgba[4];
+    image.pixelAt(x, y, rgba);
+    return rgba[3];
+}
+
+// A red square from (10, 10) to (30, 30), its shadow 10 to the right and 10 down (a negative
+// height in the flipped context's base space).
+Ref<Image> squareWithShadow(double blur, const Color& colour) {
+    Ref<Context> context = CreateBitmapContext(60, 60);
+    context->setShadowWithColor({10, -10}, blur, colour);
+    context->setFillColor(Color::rgb(1, 0, 0));
+    context->fillRect({{10, 10}, {20, 20}});
+    return context->makeImage();
+}
+
+TEST(DrawingShadow, AShadowFallsBeneathTheDrawingAtItsOffset) {
+    Ref<Image> image = squareWithShadow(0, Color::rgb(0, 0, 1, 0.5));
+    uint8_t rgba[4];
+    image->pixelAt(20, 20, rgba);
+    EXPECT_EQ(rgba[0], 255) << "the drawing stands over its shadow";
+    EXPECT_EQ(rgba[2], 0);
+    image->pixelAt(35, 35, rgba);
+    EXPECT_EQ(rgba[2], 255);
+    EXPECT_NEAR(rgba[3], 128, 1);
+    EXPECT_EQ(shadowAlphaAt(*image, 38, 5), 0) << "nothing above the shadow's offset";
+    EXPECT_EQ(shadowAlphaAt(*image, 45, 45), 0);
+}
+
+// Blurred, the shadow's edge is half covered, its middle fully and the fall-off wider the larger
+// the blur; the platform's default colour is black at a third.
+TEST(DrawingShadow, ABlurSoftensTheShadowsEdges) {
+    const Ref<Image> sharp = squareWithShadow(0, Color::blackColor());
+    const Ref<Image> soft = squareWithShadow(8, Color::blackColor());
+    const Ref<Image> softer = squareWithShadow(16, Color::blackColor());
+    // Row 30, below the square: only the shadow's (x 20..40, y 20..40) middle column.
+    EXPECT_EQ(shadowAlphaAt(*sharp, 30, 39), 255);
+    EXPECT_EQ(shadowAlphaAt(*sharp, 30, 41), 0);
+    EXPECT_NEAR(shadowAlphaAt(*soft, 30, 40), 128, 20) << "the edge half covered";
+    EXPECT_GT(shadowAlphaAt(*soft, 30, 42), 30);
+    EXPECT_LT(shadowAlphaAt(*soft, 30, 37), 250);
+    EXPECT_GT(shadowAlphaAt(*softer, 30, 46), shadowAlphaAt(*soft, 30, 46));
+
+    Ref<Context> context = CreateBitmapContext(60, 60);
+    context->setShadow({10, -10}, 0);
+    context->fillRect({{10, 10}, {20, 20}});
+    EXPECT_NEAR(shadowAlphaAt(*context->makeImage(), 35, 35), 85, 1);
+}
+
+TEST(DrawingShadow, ShadowValuesCairoCouldNotTakeAreClampedOrRefused) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        Size offset;
+        double blur;
+        bool casts;
+        double blurTaken;
+    };
+    const Case cases[] = {
+        {"a blur of a million", {3, 3}, 1e6, true, kMaximumShadowBlur},
+        {"a blur that is not a number", {3, 3}, nan, true, 0},
+        {"a negative blur", {3, 3}, -5, true, 0},
+        {"an offset that is not finite", {std::numeric_limits<float>::infinity(), 0}, 2, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<Context> context = CreateBitmapContext(40, 40);
+        context->setShadow(c.offset, c.blur);
+        EXPECT_EQ(context->state().shadow.casts(), c.casts);
+        EXPECT_EQ(context->state().shadow.blur, c.blurTaken);
+        // Drawn with it, then without: both show, so Cairo has not failed the context.
+        context->setFillColor(Color::rgb(1, 0, 0));
+        context->fillRect({{0, 0}, {10, 10}});
+        context->setShadow({0, 0}, 0);
+        context->setShadowWithColor({0, 0}, 0, Color::clearColor());
+        context->fillRect({{30, 30}, {10, 10}});
+        Ref<Image> image = context->makeImage();
+        EXPECT_EQ(shadowAlphaAt(*image, 5, 5), 255);
+        EXPECT_EQ(shadowAlphaAt(*image, 35, 35), 255);
+    }
+}
+
+// A recording marks what each operation casts: the shadow set before a clip falls under the
+// fill, goes with the restore, and a layer casts it as a whole while its contents cast none.
+TEST(DrawingShadow, ARecordingKeepsShadowsWithTheStateTheyWereSetIn) {
+    using Kind = RecordedOperation::Kind;
+    Ref<Context> context = CreateRecordingContext(100);
+    const std::vector<RecordedOperation>& ops = RecordingOf(context.get())->operations;
+    context->saveGState();
+    context->setShadowWithColor({2, -3}, 4, Color::rgb(0, 0, 1, 0.5));
+    context->clipToRect({{0, 0}, {50, 50}});
+    context->fillRect({{1, 1}, {5, 5}});
+    context->beginTransparencyLayer();
+    context->fillRect({{1, 1}, {5, 5}});
+    EXPECT_FALSE(context->state().shadow.casts());
+    context->endTransparencyLayer();
+    context->restoreGState();
+    context->fillRect({{1, 1}, {5, 5}});
+    const std::vector<Kind> kinds = {Kind::Save, Kind::Clip,     Kind::Fill,    Kind::BeginLayer,
+                                     Kind::Fill, Kind::EndLayer, Kind::Restore, Kind::Fill};
+    ASSERT_EQ(ops.size(), kinds.size());
+    for (size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(ops[i].kind, kinds[i]) << i;
+    const Shadow set{{2, -3}, 4, Color::rgb(0, 0, 1, 0.5)};
+    EXPECT_EQ(ops[2].shadow, set);
+    EXPECT_EQ(ops[3].shadow, set);
+    EXPECT_FALSE(ops[4].shadow.casts()) << "inside the layer";
+    EXPECT_FALSE(ops[7].shadow.casts()) << "after the restore";
+}
+
+// A dot spread by the blur keeps its weight (give or take the rounding), falls off from its middle
+// alike on every side, and stays centred.
+TEST(DrawingShadow, ABlurOfAnAlphaPlaneKeepsItsWeightAndCentre) {
+    for (double deviation : {1.0, 2.0, 3.0}) {
+        SCOPED_TRACE(deviation);
+        std::vector<uint8_t> plane(21 * 21, 0);
+        for (int y = 9; y <= 11; ++y)
+            for (int x = 9; x <= 11; ++x) plane[size_t(y) * 21 + x] = 255;
+        BlurAlphaPlane(plane.data(), 21, 21, 21, deviation);
+        int sum = 0;
+        for (uint8_t v : plane) sum += v;
+        EXPECT_NEAR(sum, 9 * 255, 9 * 255 / 10);
+        const auto at = [&](int x, int y) { return plane[size_t(y) * 21 + x]; };
+        EXPECT_GT(at(10, 10), at(13, 10));
+        EXPECT_GT(at(13, 10), 0);
+        EXPECT_EQ(at(13, 10), at(7, 10)) << "left and right alike";
+        EXPECT_EQ(at(10, 13), at(10, 7)) << "above and below alike";
+        EXPECT_NEAR(at(13, 10), at(10, 13), 1) << "across and down alike, but for the rounding";
+    }
+}
+
+}  // namespace
+}  // namespace tsr::graphics

@@ -1,0 +1,170 @@
+// PDF documents of many pages and printing to them, read back by poppler's pdfinfo and pdftotext
+// (independent readers): page count and sizes, the document's info, and the text word for word.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/UIPrintPageRenderer.h"
+#include "platform/text/TextDrawing.h"
+#include "platform/text/TextFont.h"
+#include "tests/support/ExternalTools.h"
+#include "tests/support/Files.h"
+#include "tests/support/TemporaryFolder.h"
+
+namespace tsr {
+namespace {
+
+graphics::VectorWriter pdfBytesInto(std::vector<uint8_t>& bytes) {
+    return [&bytes](const uint8_t* data, size_t length) {
+        bytes.insert(bytes.end(), data, data + length);
+        return true;
+    };
+}
+
+// pdfinfo's "Page    N size: W x H pts" lines, and its Title, Author and Creator.
+std::string pdfInfoOf(const std::string& path) { return testing::RunShell("pdfinfo -f 1 -l 99 '" + path + "'").output; }
+
+// The sizes of pdfinfo's "Page    N size:  W x H pts" lines, in page order, as "WxH".
+std::vector<std::string> pdfPageSizesOf(const std::string& infoText) {
+    std::vector<std::string> sizes;
+    size_t at = 0;
+    while ((at = infoText.find(" size: ", at)) != std::string::npos) {
+        double width = 0, height = 0;
+        if (std::sscanf(infoText.c_str() + at, " size: %lf x %lf", &width, &height) == 2)
+            sizes.push_back(std::to_string(int(width)) + "x" + std::to_string(int(height)));
+        at += 7;
+    }
+    return sizes;
+}
+
+std::string pdfTextOfPage(const std::string& path, int page) {
+    return testing::RunShell("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + path +
+                             "' -")
+        .output;
+}
+
+// Three pages of different content: a title, a line of words, and two lines at the foot.
+class ThreePageRenderer : public UIPrintPageRenderer {
+public:
+    int64_t numberOfPages() const override { return 3; }
+    void drawContentForPageAtIndex(int64_t pageIndex, Rect contentRect) override {
+        graphics::Context* context = graphics::GetCurrentContext();
+        Ref<text::TextFont> font = text::TextFont::fontWithName(u"ArialMT", 14);
+        static const char16_t* const texts[] = {u"Quarterly report", u"Revenue rose by twelve percent",
+                                                u"Appendix tables"};
+        text::DrawStringAtPoint(context, texts[pageIndex], font.get(), contentRect.origin);
+    }
+    void drawFooterForPageAtIndex(int64_t pageIndex, Rect footerRect) override {
+        Ref<text::TextFont> font = text::TextFont::fontWithName(u"ArialMT", 9);
+        const std::u16string footer = u"Page " + std::u16string(1, char16_t(u'1' + pageIndex));
+        text::DrawStringAtPoint(graphics::GetCurrentContext(), footer, font.get(), footerRect.origin);
+        footers.push_back(footerRect);
+    }
+    std::vector<Rect> footers;
+};
+
+bool havePoppler() { return testing::HaveCommand("pdfinfo") && testing::HaveCommand("pdftotext"); }
+
+TEST(PrintToPDF, ARenderersPagesPrintToAPDFOfThePaperSizeWithTheirText) {
+    if (!havePoppler()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+    ThreePageRenderer renderer;
+    renderer.setPaperRect({{0, 0}, {595, 842}});
+    renderer.setPrintableRect({{36, 36}, {523, 770}});
+    renderer.footerHeight = 20;
+    Ref<UIPrintInfo> info = UIPrintInfo::printInfo();
+    info->jobName = "Quarterly report";
+    std::vector<uint8_t> pdf;
+    ASSERT_TRUE(PrintRendererToPDF(renderer, *info, pdfBytesInto(pdf)));
+    EXPECT_EQ(graphics::GetCurrentContext(), nullptr) << "the PDF context is current only while printing";
+    ASSERT_EQ(renderer.footers.size(), 3u);
+    EXPECT_FLOAT_EQ(renderer.footers[0].origin.y, 36 + 770 - 20);
+
+    testing::TemporaryFolder folder;
+    const std::string path = (folder.path() / "printed.pdf").string();
+    testing::WriteFileBytes(path, pdf);
+    const std::string infoText = pdfInfoOf(path);
+    EXPECT_NE(infoText.find("Pages:           3"), std::string::npos) << infoText;
+    EXPECT_NE(infoText.find("Title:           Quarterly report"), std::string::npos) << infoText;
+    EXPECT_EQ(pdfPageSizesOf(infoText), (std::vector<std::string>{"595x842", "595x842", "595x842"})) << infoText;
+    const char* const expected[] = {"Quarterly report\n\nPage 1", "Revenue rose by twelve percent\n\nPage 2",
+                                    "Appendix tables\n\nPage 3"};
+    for (int page = 1; page <= 3; ++page)
+        EXPECT_NE(pdfTextOfPage(path, page).find(expected[page - 1]), std::string::npos) << pdfTextOfPage(path, page);
+}
+
+// Each page at its own media box, the document's info as given, and the state starting again
+// on each page: a clip or a transform left on one page does not reach the next.
+TEST(PrintToPDF, APDFDocumentHasPagesOfTheirOwnSizesAndItsInfo) {
+    if (!havePoppler()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+    std::vector<uint8_t> pdf;
+    Ref<graphics::Context> context =
+        graphics::CreatePDFDocumentContext(pdfBytesInto(pdf), {"Sizes", "A. Writer", "Tessary"});
+    ASSERT_TRUE(context);
+    EXPECT_FALSE(context->beginPage({{0, 0}, {0, 100}})) << "an empty media box";
+    Ref<text::TextFont> font = text::TextFont::fontWithName(u"ArialMT", 12);
+    const Size sizes[] = {{200, 300}, {612, 792}, {842, 595}};
+    const char16_t* const words[] = {u"small page", u"letter page", u"landscape page"};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(context->beginPage({{0, 0}, sizes[i]}));
+        EXPECT_EQ(context->getCTM(), graphics::FlippedTransform(sizes[i].height));
+        EXPECT_FLOAT_EQ(context->getClipBoundingBox().size.width, sizes[i].width);
+        text::DrawStringAtPoint(context.get(), words[i], font.get(), {20, 20});
+        context->saveGState();
+        context->clipToRect({{0, 0}, {1, 1}});
+        context->scaleCTM(3, 3);
+        EXPECT_TRUE(context->endPage());
+    }
+    EXPECT_FALSE(context->endPage()) << "no page is open";
+    ASSERT_TRUE(context->finish());
+
+    testing::TemporaryFolder folder;
+    const std::string path = (folder.path() / "sizes.pdf").string();
+    testing::WriteFileBytes(path, pdf);
+    const std::string infoText = pdfInfoOf(path);
+    EXPECT_NE(infoText.find("Pages:           3"), std::string::npos) << infoText;
+    EXPECT_NE(infoText.find("Author:          A. Writer"), std::string::npos) << infoText;
+    EXPECT_NE(infoText.find("Creator:         Tessary"), std::string::npos) << infoText;
+    EXPECT_EQ(pdfPageSizesOf(infoText), (std::vector<std::string>{"200x300", "612x792", "842x595"})) << infoText;
+    EXPECT_NE(pdfTextOfPage(path, 2).find("letter page"), std::string::npos) << pdfTextOfPage(path, 2);
+    EXPECT_NE(pdfTextOfPage(path, 3).find("landscape page"), std::string::npos) << pdfTextOfPage(path, 3);
+}
+
+// Without pages or paper there is nothing to print, and a bitmap has no pages.
+TEST(PrintToPDF, NothingToPrintIsAFailure) {
+    std::vector<uint8_t> pdf;
+    UIPrintPageRenderer empty;
+    EXPECT_EQ(empty.numberOfPages(), 0);
+    EXPECT_FALSE(PrintRendererToPDF(empty, *UIPrintInfo::printInfo(), pdfBytesInto(pdf)));
+    ThreePageRenderer noPaper;
+    noPaper.setPaperRect({{0, 0}, {0, 0}});
+    EXPECT_FALSE(PrintRendererToPDF(noPaper, *UIPrintInfo::printInfo(), pdfBytesInto(pdf)));
+    EXPECT_TRUE(pdf.empty());
+    EXPECT_FALSE(graphics::CreateBitmapContext(10, 10)->beginPage({{0, 0}, {10, 10}}));
+}
+
+// Formatters count the renderer's pages from where they start and draw their own page indexes.
+TEST(PrintToPDF, FormattersCountAndDrawTheirPagesFromWhereTheyStart) {
+    struct CountingFormatter : UIPrintFormatter {
+        int64_t pages;
+        std::vector<int64_t> drawn;
+        explicit CountingFormatter(int64_t n) : pages(n) {}
+        int64_t pageCount() const override { return pages; }
+        void drawInRectForPageAtIndex(Rect, int64_t pageIndex) override { drawn.push_back(pageIndex); }
+    };
+    UIPrintPageRenderer renderer;
+    Ref<CountingFormatter> first = make<CountingFormatter>(2), second = make<CountingFormatter>(3);
+    renderer.addPrintFormatterStartingAtPageAtIndex(first, 0);
+    renderer.addPrintFormatterStartingAtPageAtIndex(second, 1);
+    EXPECT_EQ(renderer.numberOfPages(), 4);
+    EXPECT_EQ(renderer.printFormattersForPageAtIndex(1).size(), 2u);
+    for (int64_t page = 0; page < renderer.numberOfPages(); ++page)
+        renderer.drawPageAtIndex(page, renderer.printableRect());
+    EXPECT_EQ(first->drawn, (std::vector<int64_t>{0, 1}));
+    EXPECT_EQ(second->drawn, (std::vector<int64_t>{0, 1, 2}));
+    EXPECT_EQ(second->printPageRenderer(), &renderer);
+}
+
+}  // namespace
+}  // namespace tsr
