@@ -119,7 +119,14 @@ bool STTB::Write(BaseBinaryOutputStream* stream) {
 }
 
 bool STTB::WriteExtraData(BaseBinaryOutputStream* stream, StringTableEntry* entry) {
-    return entry->WriteExtraData(stream);
+    // Every entry of a table carries the table's own count of extra bytes: an entry added since
+    // the read, which has none of its own, is given zeros, since fewer would misframe every later
+    // entry; more cannot be written.
+    const uint32_t start = stream->GetPosition();
+    if (!entry->WriteExtraData(stream)) return false;
+    const uint32_t written = stream->GetPosition() - start;
+    if (written > m_nExtraData) return false;
+    return stream->Pad(m_nExtraData - written);
 }
 
 uint32_t STTB::GetEntryCount() { return m_pEntries->count(); }

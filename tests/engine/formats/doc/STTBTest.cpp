@@ -159,6 +159,17 @@ TEST(STTB, NewTableAndPlainEntriesExtraData) {
     ASSERT_TRUE(table.Read(&stream));
     EXPECT_EQ(table.EntryAt(0)->m_ulExtraDataLength, 4u);
     EXPECT_EQ(sttbBytesOf(table), (std::vector<uint8_t>{0xFF, 0xFF, 1, 0, 4, 0, 1, 0, 'q', 0, 0, 0, 0, 0}));
+
+    // An entry added since the read carries the table's extra bytes too, so the table reads back.
+    table.AddEntry(StringTableEntry::initWithString(String::literal(u"r")).get(), 1);
+    const std::vector<uint8_t> grown = sttbBytesOf(table);
+    EXPECT_EQ(grown,
+              (std::vector<uint8_t>{0xFF, 0xFF, 2, 0, 4, 0, 1, 0, 'q', 0, 0, 0, 0, 0, 1, 0, 'r', 0, 0, 0, 0, 0}));
+    MemoryInputStream again(grown.data(), uint32_t(grown.size()));
+    SttbfBkmk reread;
+    ASSERT_TRUE(reread.Read(&again));
+    ASSERT_EQ(reread.GetEntryCount(), 2u);
+    EXPECT_EQ(sttbStringAt(reread, 1), u"r");
 }
 
 TEST(STTB, FindAddAndDeleteEntries) {
