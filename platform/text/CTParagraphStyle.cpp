@@ -35,7 +35,7 @@ Ref<CTParagraphStyle> CTParagraphStyle::create(const CTParagraphStyleSetting* se
     Ref<CTParagraphStyle> style = make<CTParagraphStyle>();
     for (size_t i = 0; settings && i < count; ++i) {
         const CTParagraphStyleSetting& setting = settings[i];
-        switch (setting.spec) {
+        switch (setting.specifier) {
             case kCTParagraphStyleSpecifierAlignment: {
                 uint8_t alignment = 0;
                 if (readSetting(setting, alignment) && alignment <= kCTTextAlignmentNatural)
@@ -84,8 +84,8 @@ Ref<CTParagraphStyle> CTParagraphStyle::create(const CTParagraphStyleSetting* se
     return style;
 }
 
-bool CTParagraphStyle::getValueForSpecifier(CTParagraphStyleSpecifier spec, size_t valueSize, void* value) const {
-    switch (spec) {
+bool CTParagraphStyle::getValueForSpecifier(CTParagraphStyleSpecifier specifier, size_t valueSize, void* value) const {
+    switch (specifier) {
         case kCTParagraphStyleSpecifierAlignment: return writeValue(uint8_t(alignment), valueSize, value);
         case kCTParagraphStyleSpecifierFirstLineHeadIndent: return writeValue(firstLineHeadIndent, valueSize, value);
         case kCTParagraphStyleSpecifierHeadIndent: return writeValue(headIndent, valueSize, value);

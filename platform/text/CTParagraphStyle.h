@@ -60,7 +60,7 @@ struct CTTextTab {
 };
 
 struct CTParagraphStyleSetting {
-    CTParagraphStyleSpecifier spec;
+    CTParagraphStyleSpecifier specifier;
     size_t valueSize;
     const void* value;  // CTTextAlignment, CTLineBreakMode, CTWritingDirection: one byte; distances
                         // and the multiple: a double; tab stops: a std::vector<CTTextTab>
@@ -73,7 +73,7 @@ public:
     CTParagraphStyle();
 
     // The value for a specifier written to value when valueSize is its size; false otherwise.
-    bool getValueForSpecifier(CTParagraphStyleSpecifier spec, size_t valueSize, void* value) const;
+    bool getValueForSpecifier(CTParagraphStyleSpecifier specifier, size_t valueSize, void* value) const;
 
     CTTextAlignment alignment = kCTTextAlignmentNatural;
     double firstLineHeadIndent = 0;
@@ -99,9 +99,9 @@ public:
 inline Ref<CTParagraphStyle> CTParagraphStyleCreate(const CTParagraphStyleSetting* settings, size_t count) {
     return CTParagraphStyle::create(settings, count);
 }
-inline bool CTParagraphStyleGetValueForSpecifier(const CTParagraphStyle* style, CTParagraphStyleSpecifier spec,
+inline bool CTParagraphStyleGetValueForSpecifier(const CTParagraphStyle* style, CTParagraphStyleSpecifier specifier,
                                                  size_t valueSize, void* value) {
-    return style && style->getValueForSpecifier(spec, valueSize, value);
+    return style && style->getValueForSpecifier(specifier, valueSize, value);
 }
 
 }  // namespace tsr

@@ -57,8 +57,8 @@ class Token:
             raise GenerateError(f"{self.where}: the block is one of {', '.join(BLOCKS)}")
         self.fields = []
         if self.form == "fields":
-            for spec in self.args:
-                kind, _, rest = spec.partition(":")
+            for argument in self.args:
+                kind, _, rest = argument.partition(":")
                 name, _, start = rest.partition("=")
                 if kind not in FIELD_TYPES or not name:
                     raise GenerateError(f"{self.where}: a field is TYPE:NAME with TYPE one of "

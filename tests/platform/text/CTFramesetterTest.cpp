@@ -307,7 +307,7 @@ TEST(CTFramesetter, LineHeightsAndParagraphSpacingSetThePitch) {
     const double natural = font->lineHeight();
     struct PitchCase {
         const char* name;
-        CTParagraphStyleSpecifier spec;
+        CTParagraphStyleSpecifier specifier;
         double value;
         double pitch;  // within a paragraph
     };
@@ -319,7 +319,7 @@ TEST(CTFramesetter, LineHeightsAndParagraphSpacingSetThePitch) {
     };
     for (const PitchCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Ref<CTParagraphStyle> style = styleWith({{c.spec, sizeof c.value, &c.value}});
+        Ref<CTParagraphStyle> style = styleWith({{c.specifier, sizeof c.value, &c.value}});
         Ref<CTFrame> frame = frameOf(styled(kProse, 12, style).get(), rectPath(0, 0, 200, 500));
         const auto& origins = frame->lineOrigins();
         ASSERT_GT(origins.size(), 2u);
