@@ -119,7 +119,6 @@ constexpr int32_t kUnknownScheme = XLSReaderWriter::kXLSErrorUnknownEncryption;
 constexpr int32_t kWrongPassword = XLSReaderWriter::kXLSErrorWrongPassword;
 constexpr int32_t kUnsupportedScheme = XLSReaderWriter::kXLSErrorProtectionUnsupported;
 // Tries at the prompt before a wrong password is final.
-constexpr int kPromptAttempts = 3;
 
 }  // namespace
 
@@ -151,28 +150,10 @@ Ref<Result> CommandContext::ReadWithPasswords(const std::string& path, bool prot
         if (password) PasswordSource::Wipe(*password);
         if (result) return result;
         const int32_t code = error->GetErrorCode();
-        const bool needed = code == neededCode;
-        const bool wrong = code == wrongCode;
-        if ((needed || (wrong && prompts > 0)) && !given && PasswordSource::CanPrompt() && prompts < kPromptAttempts) {
-            password = PasswordSource::Prompt(path, wrong);
-            ++prompts;
-            if (!password) {
-                Fail(path, "password needed (none was entered)");
-                return nullptr;
-            }
-            std::string tooLong;
-            if (PasswordSource::CheckLength(password, tooLong)) continue;
-            Fail(path, tooLong);
-            return nullptr;
-        }
-        if (needed) {
-            Fail(path,
-                 "password needed (give it with --password-file F, TESSARY_PASSWORD or at the prompt on a "
-                 "terminal)");
-        } else if (wrong) {
-            Fail(path, "wrong password");
-        } else {
-            reportDamaged(error.get());
+        switch (PasswordSource::NextAttempt(path, code == neededCode, code == wrongCode, given, prompts, password)) {
+            case PasswordSource::AfterFailure::Again: continue;
+            case PasswordSource::AfterFailure::Stop: return nullptr;
+            case PasswordSource::AfterFailure::NotPassword: reportDamaged(error.get()); return nullptr;
         }
         return nullptr;
     }
@@ -441,27 +422,11 @@ Ref<Workbook> CommandContext::OpenWithPassword(const std::string& path, const In
         if (refusedScheme && (code == kPasswordNeeded || code == kWrongPassword || code == kUnknownScheme)) {
             code = kUnsupportedScheme;
         }
-        const bool mayPrompt = !given && PasswordSource::CanPrompt() && prompts < kPromptAttempts;
-        if ((code == kPasswordNeeded || (code == kWrongPassword && prompts > 0)) && mayPrompt) {
-            wipePassword();
-            password = PasswordSource::Prompt(path, code == kWrongPassword);
-            ++prompts;
-            if (password) {
-                std::string tooLong;
-                if (PasswordSource::CheckLength(password, tooLong)) continue;
-                Fail(path, tooLong);
-                return nullptr;
-            }
-            Fail(path, "password needed (none was entered)");
-            return nullptr;
-        }
+        const PasswordSource::AfterFailure next = PasswordSource::NextAttempt(
+            path, code == kPasswordNeeded, code == kWrongPassword, given, prompts, password);
+        if (next == PasswordSource::AfterFailure::Again) continue;
+        if (next == PasswordSource::AfterFailure::Stop) return nullptr;
         switch (code) {
-            case kPasswordNeeded:
-                Fail(path,
-                     "password needed (give it with --password-file F, TESSARY_PASSWORD or at the prompt "
-                     "on a terminal)");
-                return nullptr;
-            case kWrongPassword: Fail(path, "wrong password"); return nullptr;
             case XLSReaderWriter::kXLSErrorOlderThanBiff8:
                 Fail(path, "unsupported: a binary workbook older than BIFF8");
                 return nullptr;

@@ -47,7 +47,6 @@ using TessaryCommands::kExitFailure;
 using TessaryCommands::kExitSuccess;
 
 // Tries at the prompt before a wrong password is final, as for the other formats.
-constexpr int kPresentationPromptAttempts = 3;
 
 // A plain package that IsPresentation read to decide, kept for the command that follows: the
 // command takes it instead of reading and unpacking the file a second time.
@@ -149,27 +148,12 @@ Ref<PresentationDocument> readPresentation(const CommandLine& commandLine, const
         const int32_t code = error->GetErrorCode();
         const bool needed = !password && (code == reader.passwordNeeded || code == reader.wrongPassword);
         const bool wrong = password && code == reader.wrongPassword;
-        if ((needed || (wrong && prompts > 0)) && !given && PasswordSource::CanPrompt() &&
-            prompts < kPresentationPromptAttempts) {
-            password = PasswordSource::Prompt(path, wrong);
-            ++prompts;
-            if (!password) {
-                Fail(path, "password needed (none was entered)");
+        switch (PasswordSource::NextAttempt(path, needed, wrong, given, prompts, password)) {
+            case PasswordSource::AfterFailure::Again: continue;
+            case PasswordSource::AfterFailure::Stop: return nullptr;
+            case PasswordSource::AfterFailure::NotPassword:
+                Fail(path, presentationReadFailure(reader, error.get()));
                 return nullptr;
-            }
-            std::string tooLong;
-            if (PasswordSource::CheckLength(password, tooLong)) continue;
-            Fail(path, tooLong);
-            return nullptr;
-        }
-        if (needed) {
-            Fail(path,
-                 "password needed (give it with --password-file F, TESSARY_PASSWORD or at the prompt on "
-                 "a terminal)");
-        } else if (wrong) {
-            Fail(path, "wrong password");
-        } else {
-            Fail(path, presentationReadFailure(reader, error.get()));
         }
         return nullptr;
     }

@@ -14,6 +14,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/Interruption.h"
+#include "cli/TessaryCommands.h"
 
 namespace tsr {
 
@@ -164,6 +165,29 @@ std::optional<std::string> PasswordSource::Prompt(const std::string& fileName, b
     }
     StripLineEnd(line);
     return line;
+}
+
+PasswordSource::AfterFailure PasswordSource::NextAttempt(const std::string& path, bool needed, bool wrong, bool given,
+                                                         int& prompts, std::optional<std::string>& password) {
+    using TessaryCommands::Fail;
+    if (!needed && !wrong) return AfterFailure::NotPassword;
+    if ((needed || prompts > 0) && !given && CanPrompt() && prompts < kPromptAttempts) {
+        if (password) Wipe(*password);
+        password = Prompt(path, wrong);
+        ++prompts;
+        if (!password) {
+            Fail(path, "password needed (none was entered)");
+            return AfterFailure::Stop;
+        }
+        std::string tooLong;
+        if (CheckLength(password, tooLong)) return AfterFailure::Again;
+        Fail(path, tooLong);
+        return AfterFailure::Stop;
+    }
+    Fail(path, needed ? "password needed (give it with --password-file F, TESSARY_PASSWORD or at the prompt on a "
+                        "terminal)"
+                      : "wrong password");
+    return AfterFailure::Stop;
 }
 
 }  // namespace tsr

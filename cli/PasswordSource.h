@@ -35,6 +35,17 @@ public:
     // Overwrites the text before it is let go, so the password does not linger in freed memory.
     static void Wipe(std::string& text);
 
+    // What follows a read of path that failed, needed telling that it wants a password and got
+    // none, wrong that the one it got is wrong. With no password given without asking and a
+    // terminal to ask on, a first needed one, or a wrong one that was asked for, is asked for
+    // again (at most kPromptAttempts times, counted in prompts): Again, with password the new
+    // one and the old one wiped. Otherwise the failure is one line on standard error: Stop. NotPassword when the
+    // failure was neither, for the caller to report.
+    static constexpr int kPromptAttempts = 3;
+    enum class AfterFailure { Again, Stop, NotPassword };
+    static AfterFailure NextAttempt(const std::string& path, bool needed, bool wrong, bool given, int& prompts,
+                                    std::optional<std::string>& password);
+
 private:
     std::optional<std::string> m_file;
     std::optional<std::string> m_option;
