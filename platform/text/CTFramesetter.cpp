@@ -1044,6 +1044,13 @@ Size CTFramesetterSuggestFrameSizeWithConstraints(const CTFramesetter* framesett
 
 double text::MeasureLineWidth(std::u16string_view line, const TextFont* font) {
     if (line.empty() || !font) return 0;
+    // Text the face holds whole, with no tab or separator, shapes to the same advances without
+    // the paragraph's break and level tables: words of a document are measured this way by the
+    // thousand.
+    if (std::none_of(line.begin(), line.end(), [](char16_t c) { return c == u'\t' || isParagraphSeparator(c); }) &&
+        font->face()->coversText(line)) {
+        return font->widthOfString(line);
+    }
     // One span of the font and nothing else: the text shaped as a line is, without the line.
     const std::u16string flat(line);
     std::vector<LayoutSpan> spans(1);

@@ -11,6 +11,7 @@
 #include "app/wordprocessor/light/TextBlock.h"
 #include "app/wordprocessor/view/DocumentView.h"
 #include "platform/foundation/Log.h"
+#include "platform/text/TextDrawing.h"
 #include "platform/text/TextFont.h"
 
 namespace tsr {
@@ -47,7 +48,7 @@ static void setParagraphLineEnd(Line* line, Block* block, int32_t blockIndex, ui
 
 float Paragraph::xHeightOfStyle(const StyleObject* style) const {
     Ref<text::TextFont> font = FontFromStyle(style);
-    return font ? font->sizeWithString(u"x").height : 0.0f;
+    return font ? font->lineHeight() : 0.0f;
 }
 
 float Paragraph::defaultLineHeight() const { return xHeightOfStyle(defaultParagraphStyle()); }
@@ -92,8 +93,10 @@ Size Paragraph::measureNextWord(const String* string, const text::TextFont* font
     size_t measuredEnd = p;
     if (p < text.size() && text[p] == u' ') ++measuredEnd;
     Size size;
-    if (font && measuredEnd > start) size = font->sizeWithString(text.substr(start, measuredEnd - start));
-    if (size.height == 0) size.height = font ? font->sizeWithString(u"x").height : 0.0f;
+    // Measured as the text layout lays a line out, so a character the font lacks takes the width of
+    // the face that draws it.
+    if (font && measuredEnd > start) size = text::SizeWithFont(text.substr(start, measuredEnd - start), font);
+    if (size.height == 0) size.height = font ? font->lineHeight() : 0.0f;
     index = int32_t(p);
     if (p < text.size()) {
         if (text[p] == u' ' || text[p] == u'\t') {
@@ -391,13 +394,13 @@ void Paragraph::resizeLine(Line* line) {
         else if (k == last) w += block->widthBetween(0, line->uiEndIndexWithinBlock());
         else {
             w += block->widthBetween(0, count);
-            const float whole = font ? scale * font->sizeWithString(block->text()->view()).height : 0.0f;
+            const float whole = font ? scale * font->lineHeight() : 0.0f;
             h = std::max(h, whole * m);
             block->setHeight(whole > 0 ? uint32_t(whole) : 0);
         }
         block->setWidth(int32_t(block->widthBetween(0, count)));
         if (font) {
-            h = std::max(h, scale * font->sizeWithString(u"x").height * m);
+            h = std::max(h, scale * font->lineHeight() * m);
             d = std::max(d, scale * font->descender());
         }
     }

@@ -1,6 +1,7 @@
 #include "app/wordprocessor/light/TextBlock.h"
 
 #include "app/wordprocessor/light/StyleObject.h"
+#include "platform/text/CTFramesetter.h"
 #include "platform/text/TextFont.h"
 
 namespace tsr {
@@ -16,7 +17,7 @@ float TextBlock::widthBetween(uint32_t start, uint32_t end) {
     if (start > end || end > uint32_t(blockLength())) return 0.0f;
     Ref<text::TextFont> font = FontFromStyle(style());
     if (!font) return 0.0f;
-    return font->widthOfString(_mText->view().substr(start, end - start));
+    return float(text::MeasureLineWidth(_mText->view().substr(start, end - start), font.get()));
 }
 
 bool TextBlock::justSpaces() const {

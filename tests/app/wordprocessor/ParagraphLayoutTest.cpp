@@ -7,6 +7,9 @@
 #include <mutex>
 #include <thread>
 
+#include "app/wordprocessor/light/TextBlock.h"
+#include "platform/text/CTFramesetter.h"
+#include "platform/text/FontFace.h"
 #include "tests/app/wordprocessor/ParagraphTestSupport.h"
 
 namespace tsr {
@@ -68,6 +71,26 @@ TEST(ParagraphLayout, BreaksAtWordsHardBreaksAndInsideOverlongWords) {
         EXPECT_EQ(total, f.paragraph->getCharacterCount()) << c.name;
         EXPECT_TRUE(f.paragraph->verifyLines()) << c.name;
     }
+}
+
+// Words are measured as the text layout lays a line out: a character the run's face lacks takes
+// the width of the face that draws it, not of the face's missing-glyph box.
+TEST(ParagraphLayout, WordsOfAScriptTheFaceLacksTakeTheirDrawnWidth) {
+    ParagraphFixture f;
+    const Ref<text::TextFont> font = f.view->FontFromStyle(ParagraphFixture::style().get());
+    ASSERT_FALSE(font->face()->coversText(u"\u6771\u4EAC"));
+    const float drawn = float(text::MeasureLineWidth(u"\u6771\u4EAC ", font.get()));
+    ASSERT_GT(std::fabs(drawn - f.widthOf(u"\u6771\u4EAC ")), 1.0f) << "the fallback face must differ to tell";
+    f.setBlocks(u"\u6771\u4EAC \u6771\u4EAC \u6771\u4EAC");
+    layOut(f, int32_t(2 * drawn) + 1);
+    EXPECT_EQ(describeLines(f.paragraph), "0:0-0:6 0:6-0:8");
+    const String* text = cast<TextBlock>(f.paragraph->objects()->objectAtIndex(0))->text();
+    int32_t index = 0;
+    bool hardBreak = false, delimiter = false;
+    const Size word =
+        f.paragraph->getWidthOfNextWordFromString(text, ParagraphFixture::style().get(), index, hardBreak, delimiter);
+    EXPECT_NEAR(word.width, drawn, 0.01f);
+    EXPECT_EQ(index, 3);
 }
 
 TEST(ParagraphLayout, HeightsFollowTheXHeightAndTheSpacingMultiplier) {
