@@ -245,12 +245,15 @@ TEST(TessaryWordRealWorld, DOCToDOCXWritesEachListOnceAndHeadingsByOutlineLevel)
 }
 
 // A binary document built from a package keeps its footnotes and endnotes: LibreOffice reads the
-// same notes in it as in the package (lo_package, and the package built from lo_stories.doc), and
-// standard error names the headers and footers it leaves out, not the notes.
+// same notes in it as in the package (lo_package, and the packages built from lo_stories.doc and
+// from lo_notes.doc, whose footnote has two paragraphs), and standard error names the headers and
+// footers it leaves out, not the notes.
 TEST(TessaryWordRealWorld, DOCXToDOCKeepsNotes) {
     TemporaryFolder folder;
     const std::string notesPackage = folder.native("lo_stories.docx");
     ASSERT_EQ(RunTessary({"convert", FixturePath("doc/lo_stories.doc"), notesPackage}).status, 0);
+    const std::string twoParagraphNote = folder.native("lo_notes.docx");
+    ASSERT_EQ(RunTessary({"convert", FixturePath("doc/realworld/lo_notes.doc"), twoParagraphNote}).status, 0);
     struct NotesCase {
         std::string package;
         const char* losses;
@@ -258,6 +261,7 @@ TEST(TessaryWordRealWorld, DOCXToDOCKeepsNotes) {
     const NotesCase cases[] = {
         {FixturePath("docx/lo_package.docx"), "1 header, 1 footer, 1 comment"},
         {notesPackage, "6 headers, 6 footers"},
+        {twoParagraphNote, "2 headers, 2 footers"},
     };
     std::string pairs;
     for (const NotesCase& c : cases) {

@@ -83,6 +83,9 @@ public:
     Ref<String> m_psId;
     WeakRef<DOCXMainDocument> m_pDOCXMainDocument;
     Ref<XMLTag> m_pXMLTag;
+    // The shown text of the paragraphs after the first, each after a paragraph mark, as the
+    // model's note (one paragraph, linked to the first) reads them; none for a note of one.
+    Ref<String> m_psLaterParagraphsText;
 };
 
 // The text of one comment: its container element is the "w:comment" element.

@@ -512,6 +512,24 @@ void SetupFootEndnoteFromDOCXFootEndnote(Note1* note, DOCXFootEndnote* docxNote,
     docxNote->InsertDocumentObject(docxParagraph.get(), 0xFFFFFFFFu);
     Ref<MutableArray> bodyFields = context->BeginStoryFields();
     SetupParagraph1FromDOCXParagraph(text, docxParagraph.get(), context, false);
+    // The model's note is one paragraph, linked to the package's first; the later paragraphs are
+    // read as the first is, and their shown texts kept with the package's note, so that the
+    // note's shown text (a document built from the model takes it) holds them all after
+    // paragraph marks, as a binary document's note reads.
+    Ref<MutableString> later = MutableString::create();
+    for (uint32_t k = 1;; ++k) {
+        XMLTag* laterElement = element->FindSubTagEx(prefix.get(), String::literal(u"p").get(), k);
+        if (!laterElement) break;
+        Ref<DOCXParagraph> laterParagraph = make<DOCXParagraph>(docxNote);
+        laterParagraph->m_pXMLContainerTag = laterElement;
+        Ref<Paragraph1> scratch = make<Paragraph1>(true);
+        SetupParagraph1FromDOCXParagraph(scratch.get(), laterParagraph.get(), context, false);
+        later->appendString(String::literal(u"\r").get());
+        for (uint32_t i = 0; i < scratch->GetObjectCount(); ++i)
+            if (auto* run = cast<TextRun>(scratch->GetObject(i)); run && run->GetText())
+                later->appendString(run->GetText());
+    }
+    if (!later->empty()) docxNote->m_psLaterParagraphsText = later;
     context->EndStoryFields(std::move(bodyFields));
     text->SetDOCXDocumentObject(docxParagraph.get());
 }

@@ -1,6 +1,8 @@
 #include "engine/richtext/model/Note1.h"
 
 #include "engine/formats/docx/DOCXDocument.h"
+#include "engine/formats/docx/DOCXDocumentObject.h"
+#include "engine/formats/docx/DOCXMainDocument.h"
 #include "engine/formats/docx/DOCXRun.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocSerializeHelper.h"
@@ -29,6 +31,12 @@ Ref<String> Note1::GetShownNoteText() {
     for (uint32_t i = 0; paragraph && i < paragraph->GetObjectCount(); ++i)
         if (auto* run = cast<TextRun>(paragraph->GetObject(i)); run && run->GetText())
             text->appendString(run->GetText());
+    // A package's note of several paragraphs is linked by its first; the others' text is kept
+    // with the package's note.
+    auto* linked = paragraph ? cast<DOCXParagraph>(paragraph->GetDOCXDocumentObject()) : nullptr;
+    auto* packageNote = linked ? dynamic_cast<DOCXFootEndnote*>(linked->GetDocumentObjectContainer()) : nullptr;
+    if (packageNote && packageNote->m_psLaterParagraphsText)
+        text->appendString(packageNote->m_psLaterParagraphsText.get());
     return text;
 }
 

@@ -329,6 +329,9 @@ TEST(DOCXToModelFields, FieldLeftOpenInAHeaderEndsWithIt) {
     EXPECT_EQ(textOf(section->GetDefaultHeader()), "1\n");
 }
 
+// The model's note text is its first paragraph, linked to the package's; its shown text has the
+// later paragraphs after paragraph marks, as a binary document's note reads, so that a document
+// built from the model keeps them.
 TEST(DOCXToModelNotes, NoteTextIsItsFirstParagraphAndAMissingNoteIsEmpty) {
     const std::string footnotes =
         DOCXPartXML("footnotes",
@@ -346,6 +349,7 @@ TEST(DOCXToModelNotes, NoteTextIsItsFirstParagraphAndAMissingNoteIsEmpty) {
     auto* note = cast<FootEndNote>(objectAt(paragraph, 1));
     ASSERT_TRUE(note && note->GetNoteText(false));
     EXPECT_EQ(textOf(note->GetNoteText(false)), " Note one\n");
+    EXPECT_EQ(note->GetShownNoteText()->toUTF8(), " Note one\rsecond paragraph");
     auto* missing = cast<FootEndNote>(objectAt(paragraph, 3));
     ASSERT_TRUE(missing && missing->GetNoteText(false));
     EXPECT_EQ(textOf(missing->GetNoteText(false)), "\n");
