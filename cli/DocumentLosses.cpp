@@ -9,6 +9,8 @@
 #include "engine/richtext/model/InlineItem.h"
 #include "engine/richtext/model/ObjectAnchor.h"
 #include "engine/richtext/model/Section1.h"
+#include "engine/richtext/model/Table1.h"
+#include "engine/richtext/model/Tsr_Field.h"
 
 namespace tsr::DocumentLosses {
 
@@ -30,27 +32,30 @@ HeaderFooterCounts CountHeadersFooters(Document1* model) {
 
 namespace {
 
-uint32_t countLossPictures(BaseChildObject1* node) {
-    if (!node) return 0;
-    if (dynamic_cast<InlineItem*>(node) || dynamic_cast<ObjectAnchor*>(node)) return 1;
-    uint32_t pictures = 0;
-    for (uint32_t i = 0; i < node->GetObjectCount(); ++i) pictures += countLossPictures(node->GetObject(i));
-    return pictures;
+void countHeaderFooterContent(BaseChildObject1* node, HeaderFooterContentCounts& counts) {
+    if (!node) return;
+    if (dynamic_cast<InlineItem*>(node) || dynamic_cast<ObjectAnchor*>(node)) {
+        ++counts.pictures;
+        return;
+    }
+    if (dynamic_cast<Tsr_Field*>(node)) ++counts.fields;
+    if (dynamic_cast<Table1*>(node)) ++counts.tables;
+    for (uint32_t i = 0; i < node->GetObjectCount(); ++i) countHeaderFooterContent(node->GetObject(i), counts);
 }
 
 }  // namespace
 
-uint32_t CountHeaderFooterPictures(Document1* model) {
-    uint32_t pictures = 0;
+HeaderFooterContentCounts CountHeaderFooterContent(Document1* model) {
+    HeaderFooterContentCounts counts;
     DocumentContent* content = model->GetDocumentContent();
     for (uint32_t i = 0; content && i < content->BaseChildObject1::GetObjectCount(); ++i) {
         auto* section = cast<Section1>(content->BaseChildObject1::GetObject(i));
         for (uint32_t kind = 0; section && kind < Section1::kHeaderFooterKindCount; ++kind) {
             HeaderFooter1* part = section->GetHeaderFooter(kind);
-            if (part && !part->GetInheritFrom()) pictures += countLossPictures(part);
+            if (part && !part->GetInheritFrom()) countHeaderFooterContent(part, counts);
         }
     }
-    return pictures;
+    return counts;
 }
 
 uint32_t CountComments(Document1* model) {
@@ -75,11 +80,14 @@ std::string JoinLosses(std::span<const LossItem> items) {
 std::string NotCarriedOver(Document1* model, Target target) {
     const DOCXPlainText::BodyCounts body =
         DOCXPlainText::GetBodyText(model, DOCXPlainText::BodyTextPurpose::Counting).counts;
-    // A package built from the model carries headers, footers and notes, its headers' pictures
-    // excepted; a DOC file built from it the main text and the notes.
+    // Both writers carry headers, footers and notes, the headers' pictures excepted; a DOC file
+    // built from the model holds a header's text as plain paragraphs, its fields as their results
+    // and its tables' cells as paragraphs.
     const bool toDOC = target == Target::DOC;
-    const HeaderFooterCounts parts = toDOC ? CountHeadersFooters(model) : HeaderFooterCounts{};
-    const uint32_t headerPictures = toDOC ? 0 : CountHeaderFooterPictures(model);
+    const HeaderFooterContentCounts inParts = CountHeaderFooterContent(model);
+    const uint32_t headerPictures = inParts.pictures;
+    const uint32_t headerFields = toDOC ? inParts.fields : 0;
+    const uint32_t headerTables = toDOC ? inParts.tables : 0;
     const uint32_t comments = CountComments(model);
     // A shape with a text box is named once, for its text.
     const uint32_t shapes = body.drawingShapes - std::min(body.drawingShapes, body.drawingTextBoxes);
@@ -89,9 +97,9 @@ std::string NotCarriedOver(Document1* model, Target target) {
     const uint32_t fieldCodes = target == Target::DOCX ? body.fields : 0;
     const uint32_t trackedChanges = target == Target::DOCX ? body.trackedChanges : 0;
     const LossItem items[] = {
-        {parts.headers, "header", "headers"},
-        {parts.footers, "footer", "footers"},
         {headerPictures, "header or footer picture", "header or footer pictures"},
+        {headerFields, "header or footer field code", "header or footer field codes"},
+        {headerTables, "header or footer table layout", "header or footer table layouts"},
         {comments, "comment", "comments"},
         {body.drawingTextBoxes, "text-box text", "text-box texts"},
         {shapes, "shape", "shapes"},

@@ -1,8 +1,8 @@
 #pragma once
-// What a conversion between the two word-processing formats leaves behind: the writer that builds
-// a file from the rich-text model carries the body (text, paragraphs, tables, pictures, field
-// results) and the notes, and a package built from it the headers and footers too; what it drops
-// the program names rather than lose in silence.
+// What a conversion between the two word-processing formats leaves behind: the writers that build
+// a file from the rich-text model carry the body (text, paragraphs, tables, pictures, field
+// results), the notes, and the headers and footers (a binary document's as plain paragraphs);
+// what they drop the program names rather than lose in silence.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -30,8 +30,12 @@ struct HeaderFooterCounts {
     uint32_t headers = 0, footers = 0;
 };
 HeaderFooterCounts CountHeadersFooters(Document1* model);
-// Pictures inline or floating in those headers and footers.
-uint32_t CountHeaderFooterPictures(Document1* model);
+// What those headers and footers hold: pictures inline or floating, fields (a field inside
+// another's result too) and tables.
+struct HeaderFooterContentCounts {
+    uint32_t pictures = 0, fields = 0, tables = 0;
+};
+HeaderFooterContentCounts CountHeaderFooterContent(Document1* model);
 // The comments of the model's review objects.
 uint32_t CountComments(Document1* model);
 

@@ -511,14 +511,14 @@ TEST(TessaryDOCXConversion, ProtectedInputsConvertToUnprotectedFilesOfTheirOwner
 
 // What the target cannot hold is counted in the model and named on one line; the conversion
 // succeeds. lo_package.docx has a header, a footer, two footnotes, an endnote, a comment and
-// tracked changes; the .doc made from it keeps the notes and the tracked changes, and a package
-// built from that keeps the notes but not the tracked changes.
+// tracked changes; the .doc made from it keeps the header, the footer, the notes and the tracked
+// changes, and a package built from that keeps them but not the tracked changes.
 TEST(TessaryDOCXConversion, WhatIsNotCarriedOverIsNamedOnOneLine) {
     TemporaryFolder folder;
     const std::string doc = folder.native("package.doc");
     const TessaryRun toDOC = RunTessary({"convert", docxCliFixture("lo_package"), doc});
     ASSERT_EQ(toDOC.status, 0) << toDOC.err;
-    EXPECT_EQ(toDOC.err, "tessary: " + doc + ": not carried over: 1 header, 1 footer, 1 comment\n");
+    EXPECT_EQ(toDOC.err, "tessary: " + doc + ": not carried over: 1 comment\n");
     const std::string docx = folder.native("package.docx");
     const TessaryRun back = RunTessary({"convert", doc, docx});
     ASSERT_EQ(back.status, 0) << back.err;

@@ -244,11 +244,12 @@ TEST(TessaryWordRealWorld, DOCToDOCXWritesEachListOnceAndHeadingsByOutlineLevel)
                     ReadFileText(FixturePath("doc/realworld/lo_headings.lo.txt")));
 }
 
-// A binary document built from a package keeps its footnotes and endnotes: LibreOffice reads the
-// same notes in it as in the package (lo_package, and the packages built from lo_stories.doc and
-// from lo_notes.doc, whose footnote has two paragraphs), and standard error names the headers and
-// footers it leaves out, not the notes.
-TEST(TessaryWordRealWorld, DOCXToDOCKeepsNotes) {
+// A binary document built from a package keeps its headers, footers, footnotes and endnotes:
+// LibreOffice reads the same stories in it as in the package (lo_package, and the packages built
+// from lo_stories.doc, whose six sections have headers and footers of every kind, and from
+// lo_notes.doc, whose footnote has two paragraphs), and standard error names only what the
+// binary document cannot hold.
+TEST(TessaryWordRealWorld, DOCXToDOCKeepsHeadersFootersAndNotes) {
     TemporaryFolder folder;
     const std::string notesPackage = folder.native("lo_stories.docx");
     ASSERT_EQ(RunTessary({"convert", FixturePath("doc/lo_stories.doc"), notesPackage}).status, 0);
@@ -259,9 +260,9 @@ TEST(TessaryWordRealWorld, DOCXToDOCKeepsNotes) {
         const char* losses;
     };
     const NotesCase cases[] = {
-        {FixturePath("docx/lo_package.docx"), "1 header, 1 footer, 1 comment"},
-        {notesPackage, "6 headers, 6 footers"},
-        {twoParagraphNote, "2 headers, 2 footers"},
+        {FixturePath("docx/lo_package.docx"), "1 comment"},
+        {notesPackage, ""},
+        {twoParagraphNote, ""},
     };
     std::string pairs;
     for (const NotesCase& c : cases) {
@@ -269,10 +270,10 @@ TEST(TessaryWordRealWorld, DOCXToDOCKeepsNotes) {
         const std::string doc = folder.native(std::filesystem::path(c.package).stem().string() + ".doc");
         const TessaryRun run = RunTessary({"convert", c.package, doc});
         ASSERT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.err, "tessary: " + doc + ": not carried over: " + c.losses + "\n");
+        EXPECT_EQ(run.err, *c.losses ? "tessary: " + doc + ": not carried over: " + c.losses + "\n" : "");
         pairs += " '" + c.package + "' '" + doc + "'";
     }
-    const ToolRun check = RunPythonChecker("'" + FixturePath("doc/realworld/check_stories.py") + "' --notes" + pairs);
+    const ToolRun check = RunPythonChecker("'" + FixturePath("doc/realworld/check_stories.py") + "'" + pairs);
     if (check.status == kToolMissing)
         GTEST_SKIP() << "the stories check needs LibreOffice (soffice) and python3 with lxml";
     EXPECT_EQ(check.status, 0) << check.output;

@@ -155,6 +155,7 @@ public:
     // its end): anything else is the caller's error, asserted in debug builds and changing nothing.
     void InsertFootnoteText(const String* text, uint32_t cp, bool splitParagraphProperties);
     void InsertEndnoteText(const String* text, uint32_t cp, bool splitParagraphProperties);
+    void InsertHeaderText(const String* text, uint32_t cp, bool splitParagraphProperties);
     void InsertTextboxText(const String* text, uint32_t cp, bool splitParagraphProperties);
     void InsertCommentText(const String* text, uint32_t cp, bool splitParagraphProperties);
     void InsertedMainDocumentContent(uint32_t cp, uint32_t length, uint32_t kind);
@@ -351,6 +352,12 @@ public:
     // built from a document holds for it): as AddFootnote or AddEndnote, the main text keeping its
     // length, so that notes placed one after the other move nothing of the main text.
     void PlaceNote(uint32_t cp, bool endnote, const String* text);
+    // Fills an empty header document with the stories given, six a section in the file's order
+    // (even, odd and first page headers and footers as the plex numbers them), after six empty
+    // note separators; a null story is empty (the section before's shows). Each story is whole
+    // paragraphs, each ended by its mark; the guard mark after each and the document's last mark
+    // are added here.
+    void PlaceHeaderStories(const std::vector<Ref<String>>& stories);
     virtual void AddComment(CommentX* comment);
     virtual void DeleteComment(CommentX* comment);
     virtual void SetCommentText(CommentX* comment, const String* text);

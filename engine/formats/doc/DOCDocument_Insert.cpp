@@ -80,7 +80,7 @@ void DOCDocument::InsertParagraphBreak(uint32_t cp, int32_t tableLevel) {
 
 namespace {
 
-enum class InsertStory { Main, Footnote, Endnote, Textbox, Comment };
+enum class InsertStory { Main, Footnote, Endnote, Header, Textbox, Comment };
 
 // The common steps of the per-story insertions. cp is story-relative and must lie within the
 // story or at its end: the copy into the buffer trusts it.
@@ -100,6 +100,10 @@ void insertStoryText(DOCDocument* document, InsertStory story, const String* tex
         case InsertStory::Endnote:
             offset = document->GetEndnoteDocumentOffset();
             size = document->GetEndnoteDocumentSize();
+            break;
+        case InsertStory::Header:
+            offset = document->GetHeaderDocumentOffset();
+            size = document->GetHeaderDocumentSize();
             break;
         case InsertStory::Textbox:
             offset = document->GetTextboxDocumentOffset();
@@ -123,6 +127,7 @@ void insertStoryText(DOCDocument* document, InsertStory story, const String* tex
             break;
         case InsertStory::Footnote: document->InsertedFootnoteContent(cp, length); break;
         case InsertStory::Endnote: document->InsertedEndnoteContent(cp, length); break;
+        case InsertStory::Header: document->InsertedHeaderContent(cp, length); break;
         case InsertStory::Textbox: document->InsertedTextboxContent(cp, length); break;
         case InsertStory::Comment: document->InsertedCommentContent(cp, length, split); break;
     }
@@ -145,6 +150,10 @@ void DOCDocument::InsertFootnoteText(const String* text, uint32_t cp, bool split
 
 void DOCDocument::InsertEndnoteText(const String* text, uint32_t cp, bool splitParagraphProperties) {
     insertStoryText(this, InsertStory::Endnote, text, cp, splitParagraphProperties);
+}
+
+void DOCDocument::InsertHeaderText(const String* text, uint32_t cp, bool splitParagraphProperties) {
+    insertStoryText(this, InsertStory::Header, text, cp, splitParagraphProperties);
 }
 
 void DOCDocument::InsertTextboxText(const String* text, uint32_t cp, bool splitParagraphProperties) {

@@ -167,6 +167,35 @@ void DOCDocument::PlaceNote(uint32_t cp, bool endnote, const String* text) {
     else addNote(this, m_pPlcffndRef, m_pPlcffndTxt, false, cp, text, true);
 }
 
+void DOCDocument::PlaceHeaderStories(const std::vector<Ref<String>>& stories) {
+    if (GetHeaderDocumentSize() != 0 || m_pPlcfhdd) return;
+    constexpr size_t kNoteSeparators = 6;
+    std::u16string body;
+    std::vector<uint32_t> starts(kNoteSeparators, 0);
+    for (const Ref<String>& story : stories) {
+        starts.push_back(uint32_t(body.size()));
+        if (!story || story->length() == 0) continue;
+        body.append(story->data(), story->length());
+        body.push_back(kSectionParagraphMark);
+    }
+    if (body.empty()) return;
+    // The header document ends with one more mark, where the plex's second-to-last position
+    // stands; its last position is past it and read by no one.
+    body.push_back(kSectionParagraphMark);
+    const uint32_t size = uint32_t(body.size());
+    InsertHeaderText(String::create(std::move(body)).get(), 0, true);
+    // Each paragraph its own properties, as the stories' paragraphs are told apart by them.
+    const uint32_t offset = GetHeaderDocumentOffset();
+    SplitParagraphFKPAndPXAtOffset(offset);
+    for (uint32_t cp = 0; cp < size; ++cp)
+        if (GetTextChar(offset + cp) == kSectionParagraphMark) SplitParagraphFKPAndPXAtOffset(offset + cp + 1);
+    Ref<GenericPLC> plex = make<GenericPLC>(0);
+    for (uint32_t start : starts) plex->AddElementEx(start, nullptr, size + 1, false, 0);
+    plex->AddElementEx(size - 1, nullptr, size + 1, false, 0);
+    m_pPlcfhdd = std::move(plex);
+    AddOrDeleteDocumentTerminatorAsNecessary();
+}
+
 void DOCDocument::SetShapeText(OfficeArtSpContainer* shape, Document1* text) {
     if (!shape) return;
     shape->GetOrCreateShapePrimaryOptions();

@@ -51,6 +51,7 @@ Ref<DOCDocument> DOCDocumentFromDocument(Document1* model) {
     Ref<MutableData> bytes = dataStream.TakeData();
     if (bytes && bytes->length() > 0) doc->m_dataStream = std::move(bytes);
     DocHelper1::SetupNotes(doc, model);
+    DocHelper1::SetupHeaderStories(doc, model);
     return document;
 }
 

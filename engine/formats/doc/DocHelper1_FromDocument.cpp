@@ -3,9 +3,11 @@
 #include "engine/formats/doc/DocHelper1_FromDocument.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "engine/formats/doc/DOCDocument.h"
+#include "engine/formats/doc/DOP.h"
 #include "engine/formats/doc/DocHelper1_WriterPasses.h"
 #include "engine/formats/doc/DocHelper_DefaultStyles.h"
 #include "engine/formats/doc/DocHelper_TextWrite.h"
@@ -64,6 +66,8 @@ void addConvertedSection(DOCDocument* document, uint32_t cpMin, uint32_t cpMax, 
     addConvertedSectionLength(sepx, sprmSDyaHdrTop, section->m_headerDistance);
     addConvertedSectionLength(sepx, sprmSDyaHdrBottom, section->m_footerDistance);
     sepx->m_pPRLs->addObject(SPRM::initWithWord(sprmSDxaColumns, kConvertedColumnSpacing));
+    // The first page's header and footer show only where the section says it has a title page.
+    if (section->m_bDifferentFirstPage) sepx->m_pPRLs->addObject(SPRM::initWithByte(sprmSFTitlePage, 1));
     document->m_pSections->addObject(std::move(properties));
 }
 
@@ -157,6 +161,51 @@ void SetupNotes(DOCDocument* document, Document1* model) {
         if (place.cp >= document->GetMainDocumentSize()) continue;
         document->PlaceNote(place.cp, place.note->m_bEndnote, convertedNoteText(place.note).get());
     }
+}
+
+namespace {
+
+// The story a header or footer of its own gives: its paragraphs, each ended by its mark, a
+// table's cells as paragraphs of their own (the story carries no table properties); none for one
+// that holds no text.
+Ref<String> convertedHeaderFooterText(HeaderFooter1* part) {
+    Ref<MutableString> text = MutableString::create();
+    part->AppendText(text.get(), true);
+    std::u16string kept;
+    kept.reserve(text->length());
+    for (char16_t c : text->view()) {
+        if (c == u'\n') continue;
+        kept.push_back(c == 0x07 ? u'\r' : c);
+    }
+    if (kept.find_first_not_of(u"\r") == std::u16string::npos) return nullptr;
+    if (kept.back() != u'\r') kept.push_back(u'\r');
+    return String::create(std::move(kept));
+}
+
+}  // namespace
+
+void SetupHeaderStories(DOCDocument* document, Document1* model) {
+    DocumentContent* content = model->GetDocumentContent();
+    const uint32_t sectionCount = content->BaseChildObject1::GetObjectCount();
+    std::vector<Ref<String>> stories;
+    bool any = false;
+    std::array<bool, Section1::kHeaderFooterKindCount> shownBefore{};
+    for (uint32_t i = 0; i < sectionCount; ++i) {
+        auto* section = cast<Section1>(content->BaseChildObject1::GetObject(i));
+        for (uint32_t kind = 0; kind < Section1::kHeaderFooterKindCount; ++kind) {
+            HeaderFooter1* part = section ? section->GetHeaderFooter(kind) : nullptr;
+            const bool own = part && !part->GetInheritFrom();
+            Ref<String> text = own ? convertedHeaderFooterText(part) : nullptr;
+            // An empty story takes the section before's in the file; one of its own that is empty
+            // after a section that showed one is an empty paragraph, so that it stays empty.
+            if (!text && own && shownBefore[kind]) text = String::literal(u"\r");
+            if (text) shownBefore[kind] = true;
+            any = any || text;
+            stories.push_back(std::move(text));
+        }
+    }
+    if (any) document->PlaceHeaderStories(stories);
+    document->m_pDOP->m_pDOP->fFacingPages = any && content->m_bDifferentOddEvenHeaders;
 }
 
 void SetupFontTable(DOCDocument* document, Document1* /*model*/) {

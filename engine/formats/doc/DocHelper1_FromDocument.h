@@ -49,6 +49,10 @@ void SetupFIB(DOCDocument* document, Document1* model);
 // Each note of the main text, its reference in place of the stand-in character the text has for
 // it, through the file's own note insertion (note story, both plexes); run on the finished file.
 void SetupNotes(DOCDocument* document, Document1* model);
+// Each section's headers and footers of its own as the header document's stories, a slot that
+// inherits left empty so that the section before's shows; the document's odd and even switch
+// with them. Run on the finished file, after the notes, whose story comes before.
+void SetupHeaderStories(DOCDocument* document, Document1* model);
 
 // Counts over the text a DOC save would write (marks and special characters included): words,
 // characters other than white space, white-space characters, paragraphs holding a character

@@ -16,7 +16,6 @@
 namespace tsr::DocHelper1 {
 
 namespace {
-constexpr uint16_t sprmSFTitlePage = 0x300A;
 constexpr uint16_t sprmSFPgnRestart = 0x3011;
 constexpr uint16_t sprmSFEndnote = 0x3012;
 constexpr uint16_t sprmSBOrientation = 0x301D;

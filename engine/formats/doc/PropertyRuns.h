@@ -25,6 +25,7 @@ constexpr uint16_t sprmCDttmRMarkDel = 0x6864;
 constexpr uint16_t sprmCIstd = 0x4A30;
 // Section break kind and column count.
 constexpr uint16_t sprmSBkc = 0x3009;
+constexpr uint16_t sprmSFTitlePage = 0x300A;
 constexpr uint16_t sprmSCcolumns = 0x500B;
 // Page setup of a section, lengths in twips.
 constexpr uint16_t sprmSDxaColumns = 0x900C;

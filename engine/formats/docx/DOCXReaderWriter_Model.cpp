@@ -137,6 +137,12 @@ void SetupEnableTrackChangesFromDOCXDocument(Document1* model, DOCXDocument* doc
     document->m_pSettingsXMLDocument = docxModelPartOfTarget(document, target);
     XMLTag* root = document->m_pSettingsXMLDocument ? document->m_pSettingsXMLDocument->GetRootTag() : nullptr;
     if (root && root->FindSubTag(String::literal(u"w:trackRevisions").get(), 0)) model->EnableTrackChanges_(true);
+    // Even pages show the even header and footer only where the settings say so.
+    if (XMLTag* even = root ? root->FindSubTag(String::literal(u"w:evenAndOddHeaders").get(), 0) : nullptr) {
+        Ref<String> value = even->GetUnquotedAttributeValue(String::literal(u"w:val").get());
+        model->GetDocumentContent()->m_bDifferentOddEvenHeaders =
+            !value || (value->view() != u"0" && value->view() != u"false" && value->view() != u"off");
+    }
 }
 
 void SetupSection1FromDOCXMainDocument(Section1* section, DOCXMainDocument* mainDocument, DocFromDOCXHelper* context) {
@@ -297,6 +303,7 @@ void SetupSection1FromDOCXSectionProperties(Section1* section, DOCXSectionProper
     if (String* type = properties->GetType(); type && !type->empty())
         section->SetBreakType_(SectionBreakTypeFromString(type));
     SetupSection1HeadersFootersFromDOCXSectionProperties(section, properties, context);
+    section->m_bDifferentFirstPage = properties->GetTitlePage();
     section->m_b3RTL = properties->GetRTL();
 }
 

@@ -243,6 +243,23 @@ void DOCXSectionProperties::SetFirstFooterReference(const String* id) {
     setReference(m_pXMLFirstFooterReferenceTag, m_psFirstFooterReferenceId, false, u"first", id);
 }
 
+namespace {
+
+// An on-off element's value: on without "val", off for "0", "false" or "off".
+bool sectionSwitchIsOn(XMLTag* element, const String* valueName) {
+    Ref<String> value = element->GetUnquotedAttributeValue(valueName);
+    if (!value) return true;
+    const std::u16string_view text = value->view();
+    return text != u"0" && text != u"false" && text != u"off";
+}
+
+}  // namespace
+
+bool DOCXSectionProperties::GetTitlePage() const {
+    XMLTag* present = m_pXMLPropertiesTag ? m_pXMLPropertiesTag->FindSubTag(prefixed(u"titlePg").get(), 0) : nullptr;
+    return present && sectionSwitchIsOn(present, prefixed(u"val").get());
+}
+
 void DOCXSectionProperties::SetTitlePage(bool titlePage) {
     const Ref<String> name = prefixed(u"titlePg");
     XMLTag* present = m_pXMLPropertiesTag ? m_pXMLPropertiesTag->FindSubTag(name.get(), 0) : nullptr;

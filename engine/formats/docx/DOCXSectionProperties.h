@@ -63,6 +63,7 @@ public:
     void SetFirstFooterReference(const String* relationshipId);
     // "w:titlePg": the section's first page shows its own header and footer.
     void SetTitlePage(bool titlePage);
+    bool GetTitlePage() const;
 
     // A new object with the same owners, elements and texts, editing the same elements; it has
     // no "sectPr" of its own and is not set up.
