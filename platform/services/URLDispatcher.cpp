@@ -8,8 +8,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -332,6 +334,28 @@ bool URLDispatcher::canOpenURL(const URL* url) const {
     if (fd < 0) return false;
     ::close(fd);
     return true;
+}
+
+std::vector<std::string> URLDispatcher::servedSchemes() const {
+    std::vector<std::string> schemes;
+    {
+        std::lock_guard<std::mutex> hold(m_state->lock);
+        for (const auto& [scheme, handler] : m_state->handlers) schemes.push_back(scheme);
+    }
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(m_state->folder, ignored)) {
+        const std::string name = entry.path().filename().string();
+        constexpr std::string_view kSuffix = ".socket";
+        if (name.size() <= kSuffix.size() || !std::string_view(name).ends_with(kSuffix)) continue;
+        const std::string scheme = normalisedURLScheme(std::string_view(name).substr(0, name.size() - kSuffix.size()));
+        if (scheme.empty() || std::find(schemes.begin(), schemes.end(), scheme) != schemes.end()) continue;
+        const int fd = connectToSchemeSocket(socketPathForScheme(scheme));
+        if (fd < 0) continue;
+        ::close(fd);
+        schemes.push_back(scheme);
+    }
+    std::sort(schemes.begin(), schemes.end());
+    return schemes;
 }
 
 bool URLDispatcher::openURL(const URL* url) {

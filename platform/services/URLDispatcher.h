@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/services/URL.h"
 
@@ -51,6 +52,10 @@ public:
     // Whether the URL was handed over: posted to this process's handler, or taken by the process
     // that serves its scheme. The handler's own answer comes later and is not reported here.
     bool openURL(const URL* url);
+
+    // The schemes served now, by this process or a live one of this user, sorted (for a menu of the
+    // applications a document can be handed to).
+    std::vector<std::string> servedSchemes() const;
 
     // The socket that serves a scheme ("" for a malformed scheme).
     std::string socketPathForScheme(std::string_view scheme) const;

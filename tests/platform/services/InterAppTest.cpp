@@ -229,8 +229,10 @@ TEST(URLDispatcher, AnotherProcessOfTheUserGetsTheURLAndReadsThePasteboard) {
     ASSERT_GT(partner, 0);
     ASSERT_EQ(readPartnerLine(results), "ready");
 
-    // The scheme is served elsewhere: this process may not take it too.
+    // The scheme is served elsewhere: this process may not take it too, but lists it.
     EXPECT_FALSE(ours.registerScheme("other-app", [](const URL*) { return true; }));
+    ASSERT_TRUE(ours.registerScheme("ours", [](const URL*) { return true; }));
+    EXPECT_EQ(ours.servedSchemes(), (std::vector<std::string>{"other-app", "ours"}));
     Ref<NamedPasteboard> board = store.pasteboardWithUniqueName();
     ASSERT_TRUE(board);
     board->setData(Data::create("hello", 5).get(), u"text");
@@ -247,6 +249,7 @@ TEST(URLDispatcher, AnotherProcessOfTheUserGetsTheURLAndReadsThePasteboard) {
     // taken over.
     EXPECT_FALSE(ours.canOpenURL(url.get()));
     EXPECT_FALSE(ours.openURL(url.get()));
+    EXPECT_EQ(ours.servedSchemes(), std::vector<std::string>{"ours"});
     EXPECT_TRUE(ours.registerScheme("other-app", [](const URL*) { return true; }));
 }
 
