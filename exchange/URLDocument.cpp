@@ -269,6 +269,8 @@ Ref<URL> URLDocument::getOpenURL(const String* scheme, const Data* certificate) 
     Ref<NamedPasteboard> pasteboard = store ? store->pasteboardWithUniqueName() : nullptr;
     if (!pasteboard) return nullptr;
     const bool modern = isIOS7OrLater();
+    // No receiver would take a payload beyond the caps; it is not built.
+    if (m_documentData && m_documentData->length() > PasteboardStore::kMaximumPasteboardBytes) return nullptr;
     Ref<Data> emptyDocument = m_documentData ? nullptr : Data::create();
     const Data* document = m_documentData ? static_cast<const Data*>(m_documentData.get()) : emptyDocument.get();
 

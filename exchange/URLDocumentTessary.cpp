@@ -71,11 +71,18 @@ bool URLDocumentTessary::ensureIdentity(std::string* error) {
     std::string passphrase;
     const auto found = keys->find(kPassphraseService, kPassphraseAccount, &passphrase);
     OPENSSL_cleanse(passphrase.data(), passphrase.size());
-    if (found == platformstore::KeyStore::Status::Success && ::access((base + ".p12").c_str(), R_OK) == 0 &&
-        ::access((base + ".der").c_str(), R_OK) == 0)
-        return true;
+    const bool haveIdentity = ::access((base + ".p12").c_str(), F_OK) == 0;
+    const bool haveCertificate = ::access((base + ".der").c_str(), F_OK) == 0;
+    if (found == platformstore::KeyStore::Status::Success && haveIdentity && haveCertificate) return true;
     if (found != platformstore::KeyStore::Status::Success && found != platformstore::KeyStore::Status::NotFound) {
         setIdentitySetupError(error, "the key store is refused or damaged: " + keys->lastError());
+        return false;
+    }
+    // An identity someone provisioned is never replaced, even when it cannot be used as it stands.
+    if (haveIdentity || haveCertificate) {
+        setIdentitySetupError(error, found == platformstore::KeyStore::Status::Success
+                                         ? "the identity in " + folder + " lacks its .p12 or its .der"
+                                         : "the identity in " + folder + " has no passphrase in the key store");
         return false;
     }
     const std::string library = folder.substr(0, folder.rfind('/'));
@@ -90,9 +97,7 @@ bool URLDocumentTessary::ensureIdentity(std::string* error) {
               writePrivateIdentityFile(base + ".p12", files.pkcs12) &&
               writePrivateIdentityFile(base + ".der", files.certificateDER);
     if (ok) {
-        const auto stored = found == platformstore::KeyStore::Status::Success
-                                ? keys->update(kPassphraseService, kPassphraseAccount, passphrase)
-                                : keys->add(kPassphraseService, kPassphraseAccount, passphrase);
+        const auto stored = keys->add(kPassphraseService, kPassphraseAccount, passphrase);
         ok = stored == platformstore::KeyStore::Status::Success;
         if (!ok) setIdentitySetupError(error, "the passphrase cannot be stored: " + keys->lastError());
     } else if (error && error->empty()) {

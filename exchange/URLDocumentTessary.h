@@ -18,8 +18,9 @@ public:
     Ref<String> ourCertName() const override;
     Ref<String> ourCertPassphrase() const override;
 
-    // Makes the identity when its files or its passphrase are missing; false with the reason when
-    // there is no home or the files cannot be written.
+    // Makes the identity when neither of its files is there; false with the reason when there is no
+    // home, the files cannot be written, or a provisioned identity lacks a file or its passphrase
+    // (it is then left as it is).
     static bool ensureIdentity(std::string* error = nullptr);
     // The key-store entry that holds the identity's passphrase.
     static constexpr const char* kPassphraseService = "tessary.exchange";

@@ -405,5 +405,22 @@ TEST(URLDocument, IdentityIsMadeOnceAndItsPassphraseIsNotBesideIt) {
     EXPECT_EQ(key->modulusBytes(), 256u);
 }
 
+TEST(URLDocument, AProvisionedIdentityIsNeverReplaced) {
+    testing::TemporaryFolder home;
+    const char* previous = std::getenv("TESSARY_HOME");
+    const std::string kept = previous ? previous : "";
+    ::setenv("TESSARY_HOME", home.path().c_str(), 1);
+    std::filesystem::create_directories(home.native("Library/Exchange"));
+    std::filesystem::permissions(home.native("Library/Exchange"), std::filesystem::perms::owner_all);
+    home.write("Library/Exchange/URLDocument Tessary.p12", std::string("provisioned identity"));
+    home.write("Library/Exchange/URLDocument Tessary.der", std::string("provisioned certificate"));
+    std::string error;
+    EXPECT_FALSE(URLDocumentTessary::ensureIdentity(&error));
+    EXPECT_NE(error.find("no passphrase"), std::string::npos) << error;
+    EXPECT_EQ(home.read("Library/Exchange/URLDocument Tessary.p12"), "provisioned identity");
+    EXPECT_EQ(home.read("Library/Exchange/URLDocument Tessary.der"), "provisioned certificate");
+    ::setenv("TESSARY_HOME", kept.c_str(), 1);
+}
+
 }  // namespace
 }  // namespace tsr
