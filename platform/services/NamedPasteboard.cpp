@@ -264,9 +264,15 @@ Ref<NamedPasteboard> PasteboardStore::pasteboardWithUniqueName() {
             ::unlink(path.c_str());
             return nullptr;
         }
+        m_created.push_back(name);
         return make<NamedPasteboard>(std::move(name), path);
     }
     return nullptr;
+}
+
+void PasteboardStore::removePasteboardsCreatedHere() {
+    for (const std::string& name : m_created) removePasteboardWithName(name);
+    m_created.clear();
 }
 
 Ref<NamedPasteboard> PasteboardStore::pasteboardWithName(std::string_view name) const {

@@ -65,12 +65,16 @@ public:
     // than the cap.
     Ref<NamedPasteboard> pasteboardWithName(std::string_view name) const;
     bool removePasteboardWithName(std::string_view name);
+    // Removes the pasteboards this store made that are still there, as the platform discards an
+    // application's pasteboards when it ends; the shell calls it then.
+    void removePasteboardsCreatedHere();
 
     // Names are 1 to 128 letters, digits, ".", "_" and "-", not beginning with ".".
     static bool isValidPasteboardName(std::string_view name);
 
 private:
     std::string m_folder;
+    std::vector<std::string> m_created;
 };
 
 }  // namespace tsr

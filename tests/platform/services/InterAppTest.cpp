@@ -104,6 +104,13 @@ TEST(PasteboardStore, UniqueNamesLookupWithoutCreatingAndRemoval) {
     EXPECT_FALSE(store.removePasteboardWithName(first->name()));
     // Writes leave no temporary file behind.
     EXPECT_EQ(testing::FolderEntries(store.folder()).size(), 1u);
+
+    // At the end, what this store made goes; what another process made stays.
+    PasteboardStore other(store.folder());
+    Ref<NamedPasteboard> theirs = other.pasteboardWithUniqueName();
+    ASSERT_TRUE(theirs);
+    store.removePasteboardsCreatedHere();
+    EXPECT_EQ(testing::FolderEntries(store.folder()), std::vector<std::string>{theirs->name()});
 }
 
 TEST(PasteboardStore, RefusesNamesAndFilesItMustNotRead) {
