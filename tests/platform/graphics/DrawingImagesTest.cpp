@@ -24,6 +24,87 @@ Ref<Image> numberedImage() {
     return Image::createFromRGBBytes(4, 2, 12, rgb.data(), rgb.size());
 }
 
+// Image masks of each depth, four pixels: a sample of 0 paints all of the fill colour, the
+// largest none, those between the rest in proportion.
+TEST(DrawingImages, AnImageMaskPaintsWhereItsSamplesAreZero) {
+    struct Case {
+        uint32_t bits;
+        std::vector<uint8_t> bytes;
+        uint8_t coverage[4];
+    };
+    const Case cases[] = {
+        {1, {0x50}, {255, 0, 255, 0}},
+        {2, {0x1B}, {255, 170, 85, 0}},
+        {4, {0x0F, 0x84}, {255, 0, 119, 187}},
+        {8, {0, 255, 128, 64}, {255, 0, 127, 191}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bits);
+        Ref<Image> mask = Image::createMask(4, 1, c.bits, uint32_t(c.bytes.size()), c.bytes.data(), c.bytes.size());
+        ASSERT_TRUE(mask);
+        EXPECT_TRUE(mask->isMask());
+        Ref<Context> context = CreateBitmapContext(4, 1);
+        context->setInterpolationQuality(InterpolationQuality::None);
+        context->setFillColor(Color::rgb(0, 1, 0));
+        context->drawImage({{0, 0}, {4, 1}}, *mask);
+        Ref<Image> drawn = context->makeImage();
+        for (uint32_t x = 0; x < 4; ++x) {
+            EXPECT_EQ(mask->maskCoverageAt(x, 0), c.coverage[x]) << x;
+            uint8_t rgba[4];
+            drawn->pixelAt(x, 0, rgba);
+            EXPECT_NEAR(rgba[3], c.coverage[x], 1) << "drawn in the fill colour, pixel " << x;
+            if (rgba[3] > 0) EXPECT_NEAR(rgba[1], 255, 2) << x;
+        }
+    }
+    const uint8_t bytes[2] = {0, 0};
+    EXPECT_FALSE(Image::createMask(4, 1, 3, 2, bytes, 2)) << "a depth of 3";
+    EXPECT_FALSE(Image::createMask(17, 1, 1, 2, bytes, 2)) << "a row longer than its bytes";
+    EXPECT_FALSE(Image::createMask(8, 2, 1, 1, bytes, 1)) << "fewer bytes than rows";
+    EXPECT_FALSE(Image::createMask(0, 1, 8, 1, bytes, 2)) << "no width";
+}
+
+// As a clip an image mask lets through what it would paint; an image shown through a mask keeps
+// its colours where the mask paints (stretched over it), and the recording keeps the fill colour
+// an image mask is drawn in.
+TEST(DrawingImages, AnImageMaskClipsAndMasksAnImage) {
+    const uint8_t bits[1] = {0x40};  // samples 0 1: the left half paints
+    Ref<Image> mask = Image::createMask(2, 1, 1, 1, bits, 1);
+    ASSERT_TRUE(mask);
+    Ref<Context> context = CreateBitmapContext(20, 10);
+    context->setInterpolationQuality(InterpolationQuality::None);
+    context->clipToMask({{0, 0}, {20, 10}}, *mask);
+    context->setFillColor(Color::rgb(1, 0, 0));
+    context->fillRect({{0, 0}, {20, 10}});
+    EXPECT_EQ(redOfPixel(*context->makeImage(), 5, 5), 255u);
+    uint8_t rgba[4];
+    context->makeImage()->pixelAt(15, 5, rgba);
+    EXPECT_EQ(rgba[3], 0) << "where the mask's sample is 1";
+
+    Ref<Image> seen = numberedImage()->createWithMask(*mask);
+    ASSERT_TRUE(seen);
+    const uint32_t shown[4] = {255, 255, 0, 0};
+    for (uint32_t x = 0; x < 4; ++x) {
+        seen->pixelAt(x, 1, rgba);
+        EXPECT_EQ(rgba[3], shown[x]) << x;
+        if (shown[x]) EXPECT_EQ(rgba[0], 50 + 10 * x) << x;
+    }
+    const std::vector<uint8_t> grey = {255, 255, 255, 64, 64, 64};
+    Ref<Image> byGrey = numberedImage()->createWithMask(*Image::createFromRGBBytes(1, 2, 3, grey.data(), grey.size()));
+    byGrey->pixelAt(0, 1, rgba);
+    EXPECT_EQ(rgba[3], 64) << "a grey image's samples are the alpha";
+
+    Ref<Context> recording = CreateRecordingContext(10);
+    recording->setFillColor(Color::rgb(0, 0, 1));
+    recording->drawImage({{0, 0}, {2, 1}}, *mask);
+    recording->drawTiledImage({{0, 0}, {2, 1}}, *mask);
+    const auto& ops = RecordingOf(recording.get())->operations;
+    ASSERT_EQ(ops.size(), 2u);
+    EXPECT_EQ(ops[0].kind, RecordedOperation::Kind::ImageMask);
+    EXPECT_EQ(ops[1].kind, RecordedOperation::Kind::TiledImageMask);
+    EXPECT_EQ(ops[0].color, Color::rgb(0, 0, 1));
+    EXPECT_EQ(ops[0].image.get(), mask.get());
+}
+
 TEST(DrawingImages, AnImageCutToARectangleKeepsTheWholePixelsItTouches) {
     Ref<Image> image = numberedImage();
     const float nan = std::numeric_limits<float>::quiet_NaN();

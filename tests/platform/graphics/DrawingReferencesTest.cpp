@@ -91,6 +91,38 @@ Ref<Image> referenceTile() {
     return Image::createFromRGBBytes(20, 20, 60, rgb.data(), rgb.size());
 }
 
+// The mask pictures' pixels as make_svg_references.py makes them: an image mask of a disc, one bit
+// a pixel, 0 (paint) inside it; a grey ramp from left to right; red growing to the right and green
+// downwards over blue at half.
+Ref<Image> referenceDiscMask() {
+    std::vector<uint8_t> bits(5 * 40, 0);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            if (!(std::pow(x - 19.5, 2) + std::pow(y - 19.5, 2) < 18 * 18))
+                bits[size_t(y) * 5 + x / 8] |= 0x80 >> (x % 8);
+    return Image::createMask(40, 40, 1, 5, bits.data(), bits.size());
+}
+
+Ref<Image> referenceRampOrColours(bool ramp) {
+    std::vector<uint8_t> rgb;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const uint8_t grey = uint8_t(x * 255 / 39);
+            const uint8_t pixel[3] = {grey, ramp ? grey : uint8_t(y * 255 / 39), ramp ? grey : uint8_t(128)};
+            rgb.insert(rgb.end(), pixel, pixel + 3);
+        }
+    return Image::createFromRGBBytes(40, 40, 120, rgb.data(), rgb.size());
+}
+
+// Runs draw with the image's rectangle at (x, y) 40 on a side, its first row at the top.
+void atUpright40(Context& c, double x, double y, const std::function<void(const Rect&)>& draw) {
+    c.saveGState();
+    c.translateCTM(x, y + 40);
+    c.scaleCTM(1, -1);
+    draw({{0, 0}, {40, 40}});
+    c.restoreGState();
+}
+
 struct ReferencePicture {
     const char* name;
     double least;
@@ -161,6 +193,20 @@ std::vector<ReferencePicture> referencePictures() {
                  c.drawImage({{0, 0}, {10, 10}}, *middle);
                  c.restoreGState();
              }
+         }},
+        {"masks", 0.98,
+         [](Context& c) {
+             c.setInterpolationQuality(InterpolationQuality::None);
+             Ref<Image> disc = referenceDiscMask();
+             c.setFillColor(Color::rgb(192 / 255.0, 0, 0));
+             atUpright40(c, 5, 5, [&](const Rect& r) { c.drawImage(r, *disc); });
+             atUpright40(c, 55, 5, [&](const Rect& r) {
+                 c.clipToMask(r, *disc);
+                 c.setFillColor(Color::rgb(0, 0, 192 / 255.0));
+                 c.fillRect({{-5, -5}, {50, 50}});
+             });
+             Ref<Image> seen = referenceRampOrColours(false)->createWithMask(*referenceRampOrColours(true));
+             atUpright40(c, 30, 55, [&](const Rect& r) { c.drawImage(r, *seen); });
          }},
     };
 }
