@@ -171,6 +171,8 @@ public:
             cairo_set_source(m_cairo, drawn);
             cairo_set_operator(m_cairo, cairoOperatorOf(layer.mode));
             cairo_paint_with_alpha(m_cairo, layer.alpha);
+            // The group's last reference goes below, not in the restore.
+            cairo_set_source_rgb(m_cairo, 0, 0, 0);
         }
         cairo_pattern_destroy(drawn);
         restore();
@@ -653,27 +655,23 @@ private:
         for (const ActiveMask& mask : m_masks)
             if (mask.level == m_groupLevel) masks.push_back(&mask);
         // Every mask but the last, and the alpha, are taken into the patterns first.
+        // One group through a mask, or at an alpha, into another; the pattern is released after the
+        // group it was painted into (Cairo's SVG surface loses memory when the last reference to a
+        // group goes inside cairo_pop_group).
+        const auto narrowedOnce = [&](cairo_pattern_t* pattern, const ActiveMask* mask, double by) {
+            cairo_push_group(m_cairo);
+            cairo_set_operator(m_cairo, CAIRO_OPERATOR_OVER);
+            cairo_set_source(m_cairo, pattern);
+            if (mask) maskWith(*mask);
+            else cairo_paint_with_alpha(m_cairo, by);
+            cairo_pattern_t* result = cairo_pop_group(m_cairo);
+            cairo_pattern_destroy(pattern);
+            return result;
+        };
         const auto narrowed = [&](cairo_pattern_t* pattern, double by) {
             cairo_pattern_t* result = cairo_pattern_reference(pattern);
-            for (size_t i = 0; i < masks.size(); ++i) {
-                const bool withAlpha = i == 0 && by < 1, withMask = i + 1 < masks.size();
-                if (!withAlpha && !withMask) break;
-                cairo_push_group(m_cairo);
-                cairo_set_operator(m_cairo, CAIRO_OPERATOR_OVER);
-                cairo_set_source(m_cairo, result);
-                if (withMask) maskWith(*masks[i]);
-                else cairo_paint_with_alpha(m_cairo, by);
-                cairo_pattern_destroy(result);
-                result = cairo_pop_group(m_cairo);
-                if (withAlpha && withMask) {
-                    cairo_push_group(m_cairo);
-                    cairo_set_operator(m_cairo, CAIRO_OPERATOR_OVER);
-                    cairo_set_source(m_cairo, result);
-                    cairo_paint_with_alpha(m_cairo, by);
-                    cairo_pattern_destroy(result);
-                    result = cairo_pop_group(m_cairo);
-                }
-            }
+            if (by < 1) result = narrowedOnce(result, nullptr, by);
+            for (size_t i = 0; i + 1 < masks.size(); ++i) result = narrowedOnce(result, masks[i], 1);
             return result;
         };
         cairo_pattern_t* source = narrowed(drawn, alpha);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,10 +17,26 @@
 #include "tests/support/Files.h"
 #include "tests/support/TemporaryFolder.h"
 
+#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
+#include <sanitizer/lsan_interface.h>
+#define TSR_DRAWING_REFERENCES_LSAN 1
+#endif
+
 namespace tsr::graphics {
 namespace {
 
 constexpr uint32_t kReferenceSide = 100;
+
+// Cairo 1.16 loses the copy it makes of a group painted onto an SVG surface when the group is
+// released before the surface (about 470 bytes a group, inside cairo_pattern_destroy; keeping the
+// groups longer loses more). While one of these lives, the leak checker does not count what is
+// allocated; the same drawing on bitmaps is checked.
+struct CairoSVGLeaksIgnored {
+#ifdef TSR_DRAWING_REFERENCES_LSAN
+    CairoSVGLeaksIgnored() { __lsan_disable(); }
+    ~CairoSVGLeaksIgnored() { __lsan_enable(); }
+#endif
+};
 
 // Luma of each pixel, composited over white.
 std::vector<double> greyOfImage(const Image& image) {
@@ -225,6 +242,88 @@ TEST(DrawingReferences, PicturesDrawnThroughTheLayerMatchAnIndependentRenderer) 
         const double similarity = structuralSimilarity(drawn, reference, kReferenceSide, kReferenceSide);
         RecordProperty(std::string("ssim_") + p.name, std::to_string(similarity));
         EXPECT_GE(similarity, p.least);
+    }
+}
+
+// The picture drawn on white through an SVG context into the folder (NAME.svg), and rsvg-convert's
+// rendering of it in grey; empty when a step failed.
+std::vector<double> greyOfPictureThroughSVG(const ReferencePicture& p, const std::filesystem::path& folder) {
+    const CairoSVGLeaksIgnored leaksIgnored;
+    std::vector<uint8_t> svg;
+    Ref<Context> context = CreateSVGContext(
+        [&svg](const uint8_t* bytes, size_t length) {
+            svg.insert(svg.end(), bytes, bytes + length);
+            return true;
+        },
+        kReferenceSide, kReferenceSide);
+    if (!context) return {};
+    context->setFillColor(Color::whiteColor());
+    context->fillRect({{0, 0}, {100, 100}});
+    p.draw(*context);
+    if (!context->finish()) return {};
+    const std::string path = (folder / (std::string(p.name) + ".svg")).string();
+    const std::string png = (folder / (std::string(p.name) + ".png")).string();
+    testing::WriteFileBytes(path, svg);
+    if (testing::RunShell("rsvg-convert -w 100 -h 100 -b white -o '" + png + "' '" + path + "'").status != 0) return {};
+    return greyOfPNGFile(png);
+}
+
+// Each picture drawn through an SVG context and rendered by rsvg-convert matches the layer's own
+// bitmap of it, and the reference where there is one; Python's XML parser finds an svg root of the
+// picture's size. Beyond the references: a line of text (glyphs upright, in place), a multiplying
+// blend over colour, and a rotated and scaled transform with a stroked curve.
+TEST(DrawingReferences, PicturesWrittenAsSVGRenderAsTheLayerDrawsThem) {
+    if (!testing::HaveCommand("rsvg-convert")) GTEST_SKIP() << "rsvg-convert (librsvg2-bin) is not installed";
+    std::vector<ReferencePicture> pictures = referencePictures();
+    const size_t references = pictures.size();
+    pictures.push_back({"text", 0.98, [](Context& c) {
+                            Ref<text::TextFont> font = text::TextFont::fontWithName(u"ArialMT", 14);
+                            c.setFillColor(Color::rgb(0, 0, 0.5));
+                            text::DrawStringAtPoint(&c, u"Page text", font.get(), {8, 30});
+                        }});
+    pictures.push_back({"multiply", 0.98, [](Context& c) {
+                            c.setFillColor(Color::rgb(1, 1, 0));
+                            c.fillRect({{10, 10}, {60, 60}});
+                            c.setBlendMode(BlendMode::Multiply);
+                            c.setFillColor(Color::rgb(0, 1, 1));
+                            c.fillRect({{30, 30}, {60, 60}});
+                        }});
+    pictures.push_back({"transformed", 0.98, [](Context& c) {
+                            c.translateCTM(50, 50);
+                            c.rotateCTM(0.5);
+                            c.scaleCTM(1.5, 0.75);
+                            c.setLineWidth(3);
+                            c.setStrokeColor(Color::rgb(0.8, 0.1, 0.1));
+                            c.moveToPoint(-25, 0);
+                            c.addCurveToPoint(-10, -30, 10, 30, 25, 0);
+                            c.strokePath();
+                            c.setFillColor(Color::rgb(0.1, 0.6, 0.1, 0.7));
+                            c.fillRect({{-20, 10}, {40, 15}});
+                        }});
+    testing::TemporaryFolder folder;
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        const ReferencePicture& p = pictures[i];
+        SCOPED_TRACE(p.name);
+        const std::vector<double> rendered = greyOfPictureThroughSVG(p, folder.path());
+        ASSERT_EQ(rendered.size(), size_t(kReferenceSide * kReferenceSide));
+        const testing::ToolRun structure = testing::RunPythonChecker(
+            "-c 'import sys, xml.etree.ElementTree as E; r = E.parse(sys.argv[1]).getroot(); "
+            "print(r.tag, r.get(\"width\"), r.get(\"height\"), r.get(\"viewBox\"))' '" +
+            (folder.path() / (std::string(p.name) + ".svg")).string() + "'");
+        EXPECT_EQ(structure.output, "{http://www.w3.org/2000/svg}svg 100px 100px 0 0 100 100\n");
+        Ref<Context> bitmap = CreateBitmapContext(kReferenceSide, kReferenceSide);
+        bitmap->setFillColor(Color::whiteColor());
+        bitmap->fillRect({{0, 0}, {100, 100}});
+        p.draw(*bitmap);
+        const double similarity =
+            structuralSimilarity(rendered, greyOfImage(*bitmap->makeImage()), kReferenceSide, kReferenceSide);
+        RecordProperty(std::string("svg_ssim_") + p.name, std::to_string(similarity));
+        EXPECT_GE(similarity, p.least) << "against the bitmap";
+        if (i >= references) continue;
+        const std::vector<double> reference =
+            greyOfPNGFile(testing::FixturePath(std::string("graphics/") + p.name + ".png"));
+        EXPECT_GE(structuralSimilarity(rendered, reference, kReferenceSide, kReferenceSide), p.least)
+            << "against the reference";
     }
 }
 
