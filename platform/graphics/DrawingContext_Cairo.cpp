@@ -761,6 +761,23 @@ private:
     static cairo_surface_t* imageSurfaceOf(const Image& image) {
         const int width = int(image.width()), height = int(image.height());
         const cairo_format_t format = image.format() == ImageFormat::ARGB32 ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24;
+        const bool cairoWords = image.format() == ImageFormat::ARGB32 || image.format() == ImageFormat::RGB24;
+        if (cairoWords && int(image.bytesPerRow()) == cairo_format_stride_for_width(format, width)) {
+            // An image's pixels never change: Cairo reads them where they are rather than from a
+            // copy made for each drawing, and the surface keeps the image as long as Cairo keeps
+            // the surface (a PDF page, until it ends).
+            static cairo_user_data_key_t imageKey;
+            cairo_surface_t* surface = cairo_image_surface_create_for_data(const_cast<uint8_t*>(image.bytes()), format,
+                                                                           width, height, int(image.bytesPerRow()));
+            image.retain();
+            if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS &&
+                cairo_surface_set_user_data(surface, &imageKey, const_cast<Image*>(&image), [](void* held) {
+                    static_cast<Image*>(held)->release();
+                }) == CAIRO_STATUS_SUCCESS)
+                return surface;
+            image.release();
+            cairo_surface_destroy(surface);
+        }
         cairo_surface_t* surface = writableImageSurface(format, width, height);
         if (!surface) return nullptr;
         uint8_t* target = cairo_image_surface_get_data(surface);
@@ -768,7 +785,7 @@ private:
         for (int y = 0; y < height; ++y) {
             const uint8_t* source = image.bytes() + size_t(image.bytesPerRow()) * y;
             uint8_t* row = target + size_t(stride) * y;
-            if (image.format() != ImageFormat::RGB555) {
+            if (cairoWords) {
                 std::memcpy(row, source, size_t(width) * 4);
                 continue;
             }

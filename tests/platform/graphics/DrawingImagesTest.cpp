@@ -3,10 +3,14 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "platform/graphics/DrawingContext.h"
 #include "platform/graphics/RecordingContext.h"
+#include "tests/support/ExternalTools.h"
+#include "tests/support/Files.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace tsr::graphics {
 namespace {
@@ -103,6 +107,32 @@ TEST(DrawingImages, AnImageMaskClipsAndMasksAnImage) {
     EXPECT_EQ(ops[1].kind, RecordedOperation::Kind::TiledImageMask);
     EXPECT_EQ(ops[0].color, Color::rgb(0, 0, 1));
     EXPECT_EQ(ops[0].image.get(), mask.get());
+}
+
+// Surfaces read an image's pixels where they are: a PDF page writes them when it ends, after the
+// caller has let the image go.
+TEST(DrawingImages, AnImageLetGoBeforeItsPageEndsIsStillWritten) {
+    std::vector<uint8_t> pdf;
+    Ref<Context> context = CreatePDFContext(
+        [&pdf](const uint8_t* bytes, size_t length) {
+            pdf.insert(pdf.end(), bytes, bytes + length);
+            return true;
+        },
+        20, 20);
+    ASSERT_TRUE(context);
+    {
+        const std::vector<uint8_t> red = {255, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0};
+        Ref<Image> image = Image::createFromRGBBytes(2, 2, 6, red.data(), red.size());
+        context->drawImage({{0, 0}, {20, 20}}, *image);
+    }
+    ASSERT_TRUE(context->finish());
+    if (!testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    testing::TemporaryFolder folder;
+    const std::string path = (folder.path() / "image.pdf").string();
+    testing::WriteFileBytes(path, pdf);
+    const testing::ToolRun pixel =
+        testing::RunShell("pdftoppm -r 72 -x 10 -y 10 -W 1 -H 1 '" + path + "' | tail -c 3 | od -An -tu1");
+    EXPECT_EQ(pixel.output, " 255   0   0\n");
 }
 
 TEST(DrawingImages, AnImageCutToARectangleKeepsTheWholePixelsItTouches) {
