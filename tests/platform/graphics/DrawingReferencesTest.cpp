@@ -327,13 +327,16 @@ TEST(DrawingReferences, PicturesWrittenAsSVGRenderAsTheLayerDrawsThem) {
     }
 }
 
-// Three of the pictures as the pages of a PDF, each with a line of text, rasterised by pdftoppm
-// at two pixels a point, match the layer's own bitmaps of them at that scale. The figure is 0.97
-// rather than 0.99: poppler rasterises glyphs with FreeType's hinting and its own coverage, the
-// layer unhinted through Cairo (without the text the pages measure 0.987 to 1 at a pixel a point;
-// with it 0.94 there and 0.972 to 0.975 at two).
+// Three of the pictures as the pages of a PDF, each with a line of text, read by poppler and
+// rasterised at two pixels a point, match the layer's own bitmaps of them at that scale: through
+// Cairo (pdftocairo) at 0.99, and through poppler's own rasteriser (pdftoppm) at 0.96. The
+// difference is the glyphs' coverage: without the text the pages measure 0.987 to 1 through
+// pdftoppm at a pixel a point, with it 0.972 to 0.975 at two; hinting the layer's glyphs brings
+// that only to 0.976 to 0.979 (slight 0.975 to 0.979, medium and full alike, metrics hinted or
+// not), while the same pages through pdftocairo measure 0.9992 to 1.
 TEST(DrawingReferences, APDFsPagesRasterisedByPopplerMatchTheLayersBitmaps) {
-    if (!testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    if (!testing::HaveCommand("pdftoppm") || !testing::HaveCommand("pdftocairo"))
+        GTEST_SKIP() << "pdftoppm and pdftocairo (poppler-utils) are not installed";
     std::vector<ReferencePicture> pages;
     for (const ReferencePicture& p : referencePictures())
         if (std::string(p.name) == "radial" || std::string(p.name) == "evenodd" || std::string(p.name) == "dashes")
@@ -365,19 +368,25 @@ TEST(DrawingReferences, APDFsPagesRasterisedByPopplerMatchTheLayersBitmaps) {
     testing::TemporaryFolder folder;
     const std::string path = (folder.path() / "pages.pdf").string();
     testing::WriteFileBytes(path, pdf);
-    const std::string prefix = (folder.path() / "page").string();
-    ASSERT_EQ(testing::RunShell("pdftoppm -r 144 -png '" + path + "' '" + prefix + "'").status, 0);
-    for (size_t i = 0; i < pages.size(); ++i) {
-        SCOPED_TRACE(pages[i].name);
-        Ref<Context> bitmap = CreateBitmapContext(2 * kReferenceSide, 2 * kReferenceSide);
-        bitmap->scaleCTM(2, 2);
-        drawPage(*bitmap, pages[i]);
-        const std::vector<double> raster = greyOfPNGFile(prefix + "-" + std::to_string(i + 1) + ".png");
-        ASSERT_EQ(raster.size(), size_t(4 * kReferenceSide * kReferenceSide));
-        const double similarity =
-            structuralSimilarity(greyOfImage(*bitmap->makeImage()), raster, 2 * kReferenceSide, 2 * kReferenceSide);
-        RecordProperty(std::string("pdf_ssim_") + pages[i].name, std::to_string(similarity));
-        EXPECT_GE(similarity, 0.96);
+    struct Rasteriser {
+        const char* program;
+        double least;
+    };
+    for (const Rasteriser& r : {Rasteriser{"pdftocairo", 0.99}, Rasteriser{"pdftoppm", 0.96}}) {
+        const std::string prefix = (folder.path() / r.program).string();
+        ASSERT_EQ(testing::RunShell(std::string(r.program) + " -r 144 -png '" + path + "' '" + prefix + "'").status, 0);
+        for (size_t i = 0; i < pages.size(); ++i) {
+            SCOPED_TRACE(std::string(r.program) + ", " + pages[i].name);
+            Ref<Context> bitmap = CreateBitmapContext(2 * kReferenceSide, 2 * kReferenceSide);
+            bitmap->scaleCTM(2, 2);
+            drawPage(*bitmap, pages[i]);
+            const std::vector<double> raster = greyOfPNGFile(prefix + "-" + std::to_string(i + 1) + ".png");
+            ASSERT_EQ(raster.size(), size_t(4 * kReferenceSide * kReferenceSide));
+            const double similarity =
+                structuralSimilarity(greyOfImage(*bitmap->makeImage()), raster, 2 * kReferenceSide, 2 * kReferenceSide);
+            RecordProperty(std::string(r.program) + "_ssim_" + pages[i].name, std::to_string(similarity));
+            EXPECT_GE(similarity, r.least);
+        }
     }
 }
 
