@@ -40,9 +40,9 @@ public:
             const double numerator = m_seconds[ratio.numerator], denominator = m_seconds[ratio.denominator];
             if (numerator <= 0 || denominator <= 0) continue;
             if (ratio.goal > 0)
-                std::printf("%-*s %.2f (goal <= %.1f)\n", int(width + 1), (ratio.label + ":").c_str(),
+                std::printf("%-*s %.3g (goal <= %.3g)\n", int(width + 1), (ratio.label + ":").c_str(),
                             numerator / denominator, ratio.goal);
-            else std::printf("%-*s %.2f\n", int(width + 1), (ratio.label + ":").c_str(), numerator / denominator);
+            else std::printf("%-*s %.3g\n", int(width + 1), (ratio.label + ":").c_str(), numerator / denominator);
         }
     }
 

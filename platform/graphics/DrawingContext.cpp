@@ -350,14 +350,18 @@ bool Context::imageToBase(const Rect& rect, const Image& image, Transform& toBas
 void Context::drawImage(const Rect& rect, const Image& image) {
     Transform toBase;
     if (!imageToBase(rect, image, toBase)) return;
-    shadowed([&] { m_backend->drawImage(image, toBase, m_state.interpolation != InterpolationQuality::None); });
+    const bool smooth = m_state.interpolation != InterpolationQuality::None;
+    if (image.isMask()) shadowed([&] { m_backend->drawImageMask(image, toBase, smooth, m_state.fillColor, false); });
+    else shadowed([&] { m_backend->drawImage(image, toBase, smooth); });
 }
 
 void Context::drawTiledImage(const Rect& rect, const Image& image) {
     if (!pathPointsFinite({rect.origin.x, rect.origin.y, rect.size.width, rect.size.height})) return;
     Transform toBase;
     if (!imageToBase(rect, image, toBase)) return;
-    shadowed([&] { m_backend->drawTiledImage(image, toBase, m_state.interpolation != InterpolationQuality::None); });
+    const bool smooth = m_state.interpolation != InterpolationQuality::None;
+    if (image.isMask()) shadowed([&] { m_backend->drawImageMask(image, toBase, smooth, m_state.fillColor, true); });
+    else shadowed([&] { m_backend->drawTiledImage(image, toBase, smooth); });
 }
 
 void Context::drawLinearGradient(const Gradient& gradient, Point start, Point end, bool extendStart, bool extendEnd) {

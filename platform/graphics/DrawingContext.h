@@ -107,9 +107,13 @@ public:
     // Painted over the clip between two circles in user space; beyond them only where extended.
     virtual void drawRadialGradient(const Gradient& gradient, Point startCenter, double startRadius, Point endCenter,
                                     double endRadius, const Transform& ctm, bool extendStart, bool extendEnd) = 0;
-    // What follows shows only as much as the mask's pixels let through (its alpha, or the grey of
-    // an image without alpha), until the restore that ends the state the mask was set in.
+    // What follows shows only as much as the mask's pixels let through (Image::maskCoverageAt),
+    // until the restore that ends the state the mask was set in.
     virtual void clipToMask(const Image& mask, const Transform& imageToBase, bool smooth) = 0;
+    // An image mask (Image::isMask) painted in the colour through itself, placed as drawImage
+    // places an image; repeated across the clip when tiled, as drawTiledImage repeats one.
+    virtual void drawImageMask(const Image& mask, const Transform& imageToBase, bool smooth, const Color& color,
+                               bool tiled) = 0;
     // What is drawn between these goes into a layer of its own, composited at the end with the
     // alpha and blend mode given at the beginning.
     virtual void beginTransparencyLayer(double alpha, BlendMode mode) = 0;
@@ -222,7 +226,9 @@ public:
     void eoClip();
     void clipToRect(const Rect& rect);
     // The image's pixels, placed as drawImage would place them and sampled at the interpolation
-    // quality in force, become a mask for what follows.
+    // quality in force, become a mask for what follows: an image mask lets through what it would
+    // paint, an image its alpha, or its grey when it has none. What is drawn under it shows as it
+    // is drawn; the mask ends with the state it was set in.
     void clipToMask(const Rect& rect, const Image& mask);
     // The smallest rectangle in user space that holds what the clip lets through; the surface's
     // extent before any clip; for a surface without one, an infinite rectangle until clipped.
@@ -238,7 +244,8 @@ public:
     uint32_t transparencyLayerCount() const { return uint32_t(m_layers.size()); }
 
     // The image's first row lands at the rectangle's larger y, as on the platform: in a flipped
-    // (y-down) context a top-down image stands on its head and a bottom-up one stands upright.
+    // (y-down) context a top-down image stands on its head and a bottom-up one stands upright. An
+    // image mask paints the fill colour through itself.
     void drawImage(const Rect& rect, const Image& image);
     // The image repeated over the clip, each tile the rectangle's size, one of them at the
     // rectangle, each placed as drawImage places it.

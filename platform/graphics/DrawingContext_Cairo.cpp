@@ -106,6 +106,8 @@ std::string utf8Of(const std::u16string& text) {
 }
 
 class CairoBackend : public DrawingBackend {
+    struct ActiveMask;
+
 public:
     // base: from the context's base space (y up, as the platform's identity) to Cairo's device
     // space (y down).
@@ -122,7 +124,7 @@ public:
         cairo_set_fill_rule(m_cairo, CAIRO_FILL_RULE_WINDING);
     }
     ~CairoBackend() override {
-        for (PendingMask& mask : m_masks) cairo_surface_destroy(mask.surface);
+        for (ActiveMask& mask : m_masks) cairo_surface_destroy(mask.surface);
         cairo_destroy(m_cairo);
         cairo_surface_destroy(m_surface);
     }
@@ -136,9 +138,8 @@ public:
         m_savedAlphas.push_back(m_alpha);
     }
     void restore() override {
-        // A mask set since the matching save ends here: what was drawn under it is composited
-        // through it now.
-        while (!m_masks.empty() && m_masks.back().depth == m_savedAlphas.size()) popMask();
+        // A mask set since the matching save ends here.
+        while (!m_masks.empty() && m_masks.back().depth >= m_savedAlphas.size()) dropMask();
         cairo_restore(m_cairo);
         if (!m_savedAlphas.empty()) {
             m_alpha = m_savedAlphas.back();
@@ -152,6 +153,7 @@ public:
         save();
         m_layers.push_back({alpha, mode});
         cairo_push_group(m_cairo);
+        ++m_groupLevel;
         cairo_set_operator(m_cairo, CAIRO_OPERATOR_OVER);
         m_alpha = 1;
     }
@@ -159,16 +161,27 @@ public:
         if (m_layers.empty()) return;
         const LayerComposite layer = m_layers.back();
         m_layers.pop_back();
-        while (!m_masks.empty() && m_masks.back().depth > m_savedAlphas.size() - 1) popMask();
-        cairo_pop_group_to_source(m_cairo);
-        cairo_set_operator(m_cairo, cairoOperatorOf(layer.mode));
-        cairo_paint_with_alpha(m_cairo, layer.alpha);
+        cairo_pattern_t* drawn = cairo_pop_group(m_cairo);
+        --m_groupLevel;
+        // The masks set inside the layer end with it (at the restore); those set outside it take
+        // the layer as one drawing.
+        if (masksApply()) {
+            compositeThroughMasks(drawn, nullptr, layer.alpha, cairoOperatorOf(layer.mode));
+        } else {
+            cairo_set_source(m_cairo, drawn);
+            cairo_set_operator(m_cairo, cairoOperatorOf(layer.mode));
+            cairo_paint_with_alpha(m_cairo, layer.alpha);
+            // The group's last reference goes below, not in the restore.
+            cairo_set_source_rgb(m_cairo, 0, 0, 0);
+        }
+        cairo_pattern_destroy(drawn);
         restore();
     }
 
     void beginShadow(const Shadow& shadow) override {
         m_shadows.push_back(shadow);
         cairo_push_group(m_cairo);
+        ++m_groupLevel;
     }
 
     void endShadow() override {
@@ -176,6 +189,13 @@ public:
         const Shadow shadow = m_shadows.back();
         m_shadows.pop_back();
         cairo_pattern_t* drawn = cairo_pop_group(m_cairo);
+        --m_groupLevel;
+        masked([&] { compositeShadow(shadow, drawn); });
+        cairo_pattern_destroy(drawn);
+    }
+
+    // The shadow beneath, then the drawing over it.
+    void compositeShadow(const Shadow& shadow, cairo_pattern_t* drawn) {
         // The drawing's alpha, on pixels of the device (a page's are points), blurred.
         const int width = int(std::ceil(m_width)), height = int(std::ceil(m_height));
         cairo_surface_t* alpha = writableImageSurface(CAIRO_FORMAT_A8, width, height);
@@ -203,16 +223,37 @@ public:
         cairo_set_source(m_cairo, drawn);
         cairo_paint(m_cairo);
         cairo_restore(m_cairo);
-        cairo_pattern_destroy(drawn);
     }
 
     void clipToMask(const Image& mask, const Transform& imageToBase, bool smooth) override {
         cairo_surface_t* surface = maskSurfaceOf(mask);
         if (!surface) return;
-        // Cairo has no clip by a mask: what follows is drawn into a group, and the group is
-        // painted through the mask when the state ends.
-        m_masks.push_back({surface, imageToBase, m_savedAlphas.size(), smooth});
-        cairo_push_group(m_cairo);
+        // Cairo has no clip by a mask: each drawing made while it is set goes into a group of its
+        // own, composited through the mask at once (see masked). A group held open until the
+        // restore would keep what is drawn off the surface until then.
+        m_masks.push_back({surface, imageToBase, m_savedAlphas.size(), m_groupLevel, smooth});
+    }
+
+    void drawImageMask(const Image& mask, const Transform& imageToBase, bool smooth, const Color& color,
+                       bool tiled) override {
+        cairo_surface_t* surface = maskSurfaceOf(mask);
+        if (!surface) return;
+        masked([&] {
+            cairo_save(m_cairo);
+            setColor(color);
+            setUserMatrix(imageToBase);
+            cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+            cairo_pattern_set_extend(pattern, tiled ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_PAD);
+            cairo_pattern_set_filter(pattern, smooth ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+            if (!tiled) {
+                cairo_rectangle(m_cairo, 0, 0, mask.width(), mask.height());
+                cairo_clip(m_cairo);
+            }
+            cairo_mask(m_cairo, pattern);
+            cairo_pattern_destroy(pattern);
+            cairo_restore(m_cairo);
+        });
+        cairo_surface_destroy(surface);
     }
 
     void drawRadialGradient(const Gradient& gradient, Point startCenter, double startRadius, Point endCenter,
@@ -224,6 +265,17 @@ public:
         // colour filling the start circle, or everything outside the end circle.
         const bool both = extendStart && extendEnd;
         cairo_pattern_set_extend(pattern, both ? CAIRO_EXTEND_PAD : CAIRO_EXTEND_NONE);
+        masked([&] {
+            paintRadialGradient(gradient, pattern, startCenter, startRadius, endCenter, endRadius, ctm, extendStart,
+                                extendEnd);
+        });
+        cairo_pattern_destroy(pattern);
+    }
+
+    void paintRadialGradient(const Gradient& gradient, cairo_pattern_t* pattern, Point startCenter, double startRadius,
+                             Point endCenter, double endRadius, const Transform& ctm, bool extendStart,
+                             bool extendEnd) {
+        const bool both = extendStart && extendEnd;
         cairo_save(m_cairo);
         setUserMatrix(ctm);
         cairo_set_source(m_cairo, pattern);
@@ -242,19 +294,25 @@ public:
             cairo_fill(m_cairo);
         }
         cairo_restore(m_cairo);
-        cairo_pattern_destroy(pattern);
     }
 
     void fill(const Path& path, FillRule rule, const Color& color, bool antialias) override {
-        setPath(path);
-        setColor(color);
-        cairo_set_antialias(m_cairo, antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
-        cairo_set_fill_rule(m_cairo, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-        cairo_fill(m_cairo);
+        masked([&] {
+            setPath(path);
+            setColor(color);
+            cairo_set_antialias(m_cairo, antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+            cairo_set_fill_rule(m_cairo,
+                                rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+            cairo_fill(m_cairo);
+        });
     }
 
     void stroke(const Path& path, const Transform& ctm, const LineStyle& line, const Color& color,
                 bool antialias) override {
+        masked([&] { strokePath(path, ctm, line, color, antialias); });
+    }
+
+    void strokePath(const Path& path, const Transform& ctm, const LineStyle& line, const Color& color, bool antialias) {
         setPath(path);
         setColor(color);
         cairo_set_antialias(m_cairo, antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
@@ -293,12 +351,14 @@ public:
                             bool extendEnd) override {
         // Cairo extends both ends or neither: an end not extended is cut by a clip across it.
         cairo_pattern_t* pattern = linearPatternOf(gradient, start, end, extendStart || extendEnd);
-        cairo_save(m_cairo);
-        setUserMatrix(ctm);
-        if (extendStart != extendEnd) clipToGradientSide(start, end, extendStart);
-        cairo_set_source(m_cairo, pattern);
-        paintWithAlpha();
-        cairo_restore(m_cairo);
+        masked([&] {
+            cairo_save(m_cairo);
+            setUserMatrix(ctm);
+            if (extendStart != extendEnd) clipToGradientSide(start, end, extendStart);
+            cairo_set_source(m_cairo, pattern);
+            paintWithAlpha();
+            cairo_restore(m_cairo);
+        });
         cairo_pattern_destroy(pattern);
     }
 
@@ -311,19 +371,26 @@ public:
             return;
         }
         cairo_pattern_t* pattern = linearPatternOf(gradient, start, end, extendStart, m_alpha);
-        setPath(path);
-        cairo_set_antialias(m_cairo, antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
-        cairo_set_fill_rule(m_cairo, rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-        // The pattern takes the user space in force when it is set; the path is already placed.
-        setUserMatrix(ctm);
-        cairo_set_source(m_cairo, pattern);
-        cairo_fill(m_cairo);
-        cairo_identity_matrix(m_cairo);
+        masked([&] {
+            setPath(path);
+            cairo_set_antialias(m_cairo, antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+            cairo_set_fill_rule(m_cairo,
+                                rule == FillRule::EvenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
+            // The pattern takes the user space in force when it is set; the path is already placed.
+            setUserMatrix(ctm);
+            cairo_set_source(m_cairo, pattern);
+            cairo_fill(m_cairo);
+            cairo_identity_matrix(m_cairo);
+        });
         cairo_pattern_destroy(pattern);
     }
 
     void drawGlyphs(const GlyphRun& run, const Transform& ctm, const Color& color, bool antialias) override {
         if (!glyphSizeDrawable(ctm.concat(m_base), run.pointSize)) return;
+        masked([&] { showGlyphs(run, ctm, color, antialias); });
+    }
+
+    void showGlyphs(const GlyphRun& run, const Transform& ctm, const Color& color, bool antialias) {
         std::vector<cairo_glyph_t> glyphs(run.glyphs.size());
         for (size_t i = 0; i < glyphs.size(); ++i) glyphs[i] = {run.glyphs[i], run.positions[i].x, run.positions[i].y};
         cairo_save(m_cairo);
@@ -407,7 +474,7 @@ private:
     void unwindState() {
         while (!m_shadows.empty()) endShadow();
         while (!m_layers.empty()) endTransparencyLayer();
-        while (!m_masks.empty()) popMask();
+        while (!m_masks.empty()) dropMask();
         while (!m_savedAlphas.empty()) restore();
     }
 
@@ -479,6 +546,12 @@ private:
     void paintImage(const Image& image, const Transform& imageToBase, bool smooth, cairo_extend_t extend) {
         cairo_surface_t* source = imageSurfaceOf(image);
         if (!source) return;
+        masked([&] { paintImageSurface(source, image, imageToBase, smooth, extend); });
+        cairo_surface_destroy(source);
+    }
+
+    void paintImageSurface(cairo_surface_t* source, const Image& image, const Transform& imageToBase, bool smooth,
+                           cairo_extend_t extend) {
         cairo_save(m_cairo);
         setUserMatrix(imageToBase);
         cairo_set_source_surface(m_cairo, source, 0, 0);
@@ -491,11 +564,10 @@ private:
         }
         paintWithAlpha();
         cairo_restore(m_cairo);
-        cairo_surface_destroy(source);
     }
 
     void paintWithAlpha() {
-        if (m_alpha >= 1) cairo_paint(m_cairo);
+        if (m_alpha >= 1 || m_coverageOnly) cairo_paint(m_cairo);
         else cairo_paint_with_alpha(m_cairo, m_alpha);
     }
 
@@ -514,7 +586,9 @@ private:
         return pattern;
     }
 
-    void setColor(const Color& c) { cairo_set_source_rgba(m_cairo, c.red, c.green, c.blue, c.alpha * m_alpha); }
+    void setColor(const Color& c) {
+        cairo_set_source_rgba(m_cairo, c.red, c.green, c.blue, m_coverageOnly ? 1 : c.alpha * m_alpha);
+    }
 
     static cairo_operator_t cairoOperatorOf(BlendMode mode) {
         switch (mode) {
@@ -531,20 +605,112 @@ private:
         return CAIRO_OPERATOR_OVER;
     }
 
-    void popMask() {
-        PendingMask mask = m_masks.back();
+    void dropMask() {
+        cairo_surface_destroy(m_masks.back().surface);
         m_masks.pop_back();
-        cairo_pop_group_to_source(m_cairo);
+    }
+
+    // Whether masks apply to what is drawn now: those set at the level of groups (layers and
+    // shadows) that drawing goes into. A group begun under a mask takes it as a whole when it ends.
+    bool masksApply() const {
+        for (const ActiveMask& mask : m_masks)
+            if (mask.level == m_groupLevel) return true;
+        return false;
+    }
+
+    // Runs draw, through the masks that apply: into a group of its own, composited through them
+    // with the operator in force.
+    template <class Draw>
+    void masked(Draw draw) {
+        if (!masksApply()) {
+            draw();
+            return;
+        }
+        cairo_push_group(m_cairo);
+        cairo_set_operator(m_cairo, CAIRO_OPERATOR_OVER);
+        draw();
+        cairo_pattern_t* drawn = cairo_pop_group(m_cairo);
+        const cairo_operator_t op = cairo_get_operator(m_cairo);
+        cairo_pattern_t* coverage = nullptr;
+        if (op == CAIRO_OPERATOR_SOURCE || op == CAIRO_OPERATOR_CLEAR) {
+            // What a copy or a clear replaces is where the drawing reaches, whatever its alpha:
+            // the drawing again with its colours opaque.
+            cairo_push_group(m_cairo);
+            cairo_set_operator(m_cairo, CAIRO_OPERATOR_OVER);
+            m_coverageOnly = true;
+            draw();
+            m_coverageOnly = false;
+            coverage = cairo_pop_group(m_cairo);
+        }
+        compositeThroughMasks(drawn, coverage, 1, op);
+        cairo_pattern_destroy(drawn);
+        if (coverage) cairo_pattern_destroy(coverage);
+    }
+
+    // The drawn group at that alpha through every mask that applies, onto the target with the
+    // operator. A copy or a clear replaces what is there only where the coverage (the drawn group
+    // when none is given) and the masks reach, as it would without a mask.
+    void compositeThroughMasks(cairo_pattern_t* drawn, cairo_pattern_t* coverage, double alpha, cairo_operator_t op) {
+        std::vector<const ActiveMask*> masks;
+        for (const ActiveMask& mask : m_masks)
+            if (mask.level == m_groupLevel) masks.push_back(&mask);
+        // Every mask but the last, and the alpha, are taken into the patterns first.
+        // One group through a mask, or at an alpha, into another; the pattern is released after the
+        // group it was painted into (Cairo's SVG surface loses memory when the last reference to a
+        // group goes inside cairo_pop_group).
+        const auto narrowedOnce = [&](cairo_pattern_t* pattern, const ActiveMask* mask, double by) {
+            cairo_push_group(m_cairo);
+            cairo_set_operator(m_cairo, CAIRO_OPERATOR_OVER);
+            cairo_set_source(m_cairo, pattern);
+            if (mask) maskWith(*mask);
+            else cairo_paint_with_alpha(m_cairo, by);
+            cairo_pattern_t* result = cairo_pop_group(m_cairo);
+            cairo_pattern_destroy(pattern);
+            return result;
+        };
+        const auto narrowed = [&](cairo_pattern_t* pattern, double by) {
+            cairo_pattern_t* result = cairo_pattern_reference(pattern);
+            if (by < 1) result = narrowedOnce(result, nullptr, by);
+            for (size_t i = 0; i + 1 < masks.size(); ++i) result = narrowedOnce(result, masks[i], 1);
+            return result;
+        };
+        cairo_pattern_t* source = narrowed(drawn, alpha);
         cairo_save(m_cairo);
-        setUserMatrix(Transform{});
+        if (op == CAIRO_OPERATOR_SOURCE || op == CAIRO_OPERATOR_CLEAR) {
+            cairo_pattern_t* reach = narrowed(coverage ? coverage : drawn, coverage ? 1 : alpha);
+            cairo_set_source(m_cairo, reach);
+            cairo_set_operator(m_cairo, CAIRO_OPERATOR_DEST_OUT);
+            maskWith(*masks.back());
+            cairo_pattern_destroy(reach);
+            if (op == CAIRO_OPERATOR_SOURCE) {
+                cairo_set_source(m_cairo, source);
+                cairo_set_operator(m_cairo, CAIRO_OPERATOR_ADD);
+                maskWith(*masks.back());
+            }
+        } else {
+            cairo_set_source(m_cairo, source);
+            cairo_set_operator(m_cairo, op);
+            maskWith(*masks.back());
+        }
+        cairo_restore(m_cairo);
+        cairo_pattern_destroy(source);
+    }
+
+    // The source painted through the mask, placed where it was set. As an image drawn, its edge
+    // pixels are held to its rectangle rather than faded when it is scaled.
+    void maskWith(const ActiveMask& mask) {
+        cairo_save(m_cairo);
         const cairo_matrix_t m = cairoMatrixOf(mask.imageToBase.concat(m_base));
         cairo_set_matrix(m_cairo, &m);
+        cairo_rectangle(m_cairo, 0, 0, cairo_image_surface_get_width(mask.surface),
+                        cairo_image_surface_get_height(mask.surface));
+        cairo_clip(m_cairo);
         cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask.surface);
+        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
         cairo_pattern_set_filter(pattern, mask.smooth ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
         cairo_mask(m_cairo, pattern);
         cairo_pattern_destroy(pattern);
         cairo_restore(m_cairo);
-        cairo_surface_destroy(mask.surface);
     }
 
     // A new image surface ready for its pixels to be written; none when Cairo makes none.
@@ -558,21 +724,16 @@ private:
         return surface;
     }
 
-    // An alpha-only surface of the mask: its alpha where it has one, its grey otherwise.
+    // An alpha-only surface of what the image lets through as a mask.
     static cairo_surface_t* maskSurfaceOf(const Image& image) {
         const int width = int(image.width()), height = int(image.height());
         cairo_surface_t* surface = writableImageSurface(CAIRO_FORMAT_A8, width, height);
         if (!surface) return nullptr;
         uint8_t* target = cairo_image_surface_get_data(surface);
         const int stride = cairo_image_surface_get_stride(surface);
-        const bool hasAlpha = image.format() == ImageFormat::ARGB32;
         for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                uint8_t rgba[4];
-                image.pixelAt(uint32_t(x), uint32_t(y), rgba);
-                target[size_t(stride) * y + x] =
-                    hasAlpha ? rgba[3] : uint8_t((rgba[0] * 299 + rgba[1] * 587 + rgba[2] * 114 + 500) / 1000);
-            }
+            for (int x = 0; x < width; ++x)
+                target[size_t(stride) * y + x] = image.maskCoverageAt(uint32_t(x), uint32_t(y));
         cairo_surface_mark_dirty(surface);
         return surface;
     }
@@ -600,6 +761,23 @@ private:
     static cairo_surface_t* imageSurfaceOf(const Image& image) {
         const int width = int(image.width()), height = int(image.height());
         const cairo_format_t format = image.format() == ImageFormat::ARGB32 ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24;
+        const bool cairoWords = image.format() == ImageFormat::ARGB32 || image.format() == ImageFormat::RGB24;
+        if (cairoWords && int(image.bytesPerRow()) == cairo_format_stride_for_width(format, width)) {
+            // An image's pixels never change: Cairo reads them where they are rather than from a
+            // copy made for each drawing, and the surface keeps the image as long as Cairo keeps
+            // the surface (a PDF page, until it ends).
+            static cairo_user_data_key_t imageKey;
+            cairo_surface_t* surface = cairo_image_surface_create_for_data(const_cast<uint8_t*>(image.bytes()), format,
+                                                                           width, height, int(image.bytesPerRow()));
+            image.retain();
+            if (cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS &&
+                cairo_surface_set_user_data(surface, &imageKey, const_cast<Image*>(&image), [](void* held) {
+                    static_cast<Image*>(held)->release();
+                }) == CAIRO_STATUS_SUCCESS)
+                return surface;
+            image.release();
+            cairo_surface_destroy(surface);
+        }
         cairo_surface_t* surface = writableImageSurface(format, width, height);
         if (!surface) return nullptr;
         uint8_t* target = cairo_image_surface_get_data(surface);
@@ -607,7 +785,7 @@ private:
         for (int y = 0; y < height; ++y) {
             const uint8_t* source = image.bytes() + size_t(image.bytesPerRow()) * y;
             uint8_t* row = target + size_t(stride) * y;
-            if (image.format() != ImageFormat::RGB555) {
+            if (cairoWords) {
                 std::memcpy(row, source, size_t(width) * 4);
                 continue;
             }
@@ -635,13 +813,17 @@ private:
     bool m_pageOpen = false;
     double m_alpha = 1;
     std::vector<double> m_savedAlphas;
-    struct PendingMask {
+    struct ActiveMask {
         cairo_surface_t* surface;
         Transform imageToBase;
         size_t depth;  // the saves in force when it was set
+        int level;  // the groups open when it was set
         bool smooth;
     };
-    std::vector<PendingMask> m_masks;
+    std::vector<ActiveMask> m_masks;
+    int m_groupLevel = 0;
+    // Set while a drawing is made again for where it reaches: colours are opaque.
+    bool m_coverageOnly = false;
     struct LayerComposite {
         double alpha;
         BlendMode mode;

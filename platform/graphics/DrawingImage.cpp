@@ -44,6 +44,26 @@ Ref<Image> Image::createFromRGBBytes(uint32_t width, uint32_t height, uint32_t b
     return make<Image>(width, height, ImageFormat::RGB24, width * 4, std::move(words));
 }
 
+Ref<Image> Image::createMask(uint32_t width, uint32_t height, uint32_t bitsPerComponent, uint32_t bytesPerRow,
+                             const uint8_t* bytes, size_t length) {
+    if (!imageSizeAllowed(width, height) || !bytes) return nullptr;
+    if (bitsPerComponent != 1 && bitsPerComponent != 2 && bitsPerComponent != 4 && bitsPerComponent != 8)
+        return nullptr;
+    const uint64_t row = (uint64_t(width) * bitsPerComponent + 7) / 8;
+    if (bytesPerRow < row || uint64_t(bytesPerRow) * (height - 1) + row > length) return nullptr;
+    const uint32_t largest = (1u << bitsPerComponent) - 1;
+    std::vector<uint8_t> coverage(size_t(width) * height);
+    for (uint32_t y = 0; y < height; ++y) {
+        const uint8_t* source = bytes + size_t(bytesPerRow) * y;
+        for (uint32_t x = 0; x < width; ++x) {
+            const uint64_t bit = uint64_t(x) * bitsPerComponent;
+            const uint32_t sample = (source[bit / 8] >> (8 - bitsPerComponent - bit % 8)) & largest;
+            coverage[size_t(width) * y + x] = uint8_t(255 - (sample * 255 + largest / 2) / largest);
+        }
+    }
+    return make<Image>(width, height, ImageFormat::A8, width, std::move(coverage));
+}
+
 Ref<Image> Image::createWithImageInRect(const Rect& rect) const {
     for (float v : {rect.origin.x, rect.origin.y, rect.size.width, rect.size.height})
         if (!std::isfinite(v)) return nullptr;
@@ -72,6 +92,10 @@ void Image::pixelAt(uint32_t x, uint32_t y, uint8_t rgba[4]) const {
         rgba[3] = 255;
         return;
     }
+    if (m_format == ImageFormat::A8) {
+        rgba[3] = *p;
+        return;
+    }
     uint32_t word;
     std::memcpy(&word, p, 4);
     const uint32_t alpha = m_format == ImageFormat::ARGB32 ? word >> 24 : 255;
@@ -82,6 +106,33 @@ void Image::pixelAt(uint32_t x, uint32_t y, uint8_t rgba[4]) const {
         rgba[i] = uint8_t(channel[i] > 255 ? 255 : channel[i]);
     }
     rgba[3] = uint8_t(alpha);
+}
+
+uint8_t Image::maskCoverageAt(uint32_t x, uint32_t y) const {
+    if (x >= m_width || y >= m_height) return 0;
+    if (m_format == ImageFormat::A8) return m_bytes[size_t(m_bytesPerRow) * y + x];
+    uint8_t rgba[4];
+    pixelAt(x, y, rgba);
+    if (m_format == ImageFormat::ARGB32) return rgba[3];
+    return uint8_t((rgba[0] * 299 + rgba[1] * 587 + rgba[2] * 114 + 500) / 1000);
+}
+
+Ref<Image> Image::createWithMask(const Image& mask) const {
+    std::vector<uint8_t> words(size_t(m_width) * m_height * 4);
+    for (uint32_t y = 0; y < m_height; ++y) {
+        const uint32_t my = uint32_t((uint64_t(y) * 2 + 1) * mask.height() / (uint64_t(m_height) * 2));
+        for (uint32_t x = 0; x < m_width; ++x) {
+            const uint32_t mx = uint32_t((uint64_t(x) * 2 + 1) * mask.width() / (uint64_t(m_width) * 2));
+            const uint32_t coverage = mask.maskCoverageAt(mx, my);
+            uint8_t rgba[4];
+            pixelAt(x, y, rgba);
+            const uint32_t alpha = (rgba[3] * coverage + 127) / 255;
+            uint32_t word = alpha << 24;
+            for (int c = 0; c < 3; ++c) word |= ((rgba[c] * alpha + 127) / 255) << (16 - 8 * c);
+            std::memcpy(&words[(size_t(y) * m_width + x) * 4], &word, 4);
+        }
+    }
+    return make<Image>(m_width, m_height, ImageFormat::ARGB32, m_width * 4, std::move(words));
 }
 
 Ref<Picture> Image::toPicture() const {

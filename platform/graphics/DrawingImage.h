@@ -14,6 +14,9 @@ enum class ImageFormat : uint8_t {
     ARGB32,  // 32-bit native-endian words, alpha in the top byte, colours premultiplied
     RGB24,  // 32-bit native-endian words, the top byte unused
     RGB555,  // 16-bit native-endian words: 5 bits each of red, green and blue, the top bit unused
+    // An image mask: a byte a pixel, how much of the fill colour it paints (255 all of it). Drawn,
+    // it paints the fill colour through itself; as a clip, it lets through what it would paint.
+    A8,
 };
 
 class Image : public Object {
@@ -26,7 +29,16 @@ public:
     static Ref<Image> createFromRGBBytes(uint32_t width, uint32_t height, uint32_t bytesPerRow, const uint8_t* bytes,
                                          size_t length);
 
-    static uint32_t BytesPerPixel(ImageFormat format) { return format == ImageFormat::RGB555 ? 2 : 4; }
+    // An image mask of samples bitsPerComponent (1, 2, 4 or 8) bits deep, packed from each byte's
+    // high bits, rows bytesPerRow apart, decoded as the platform decodes them: a sample of 0 paints
+    // and the largest value leaves the pixel untouched. None for another depth, or as create.
+    static Ref<Image> createMask(uint32_t width, uint32_t height, uint32_t bitsPerComponent, uint32_t bytesPerRow,
+                                 const uint8_t* bytes, size_t length);
+
+    static uint32_t BytesPerPixel(ImageFormat format) {
+        return format == ImageFormat::RGB555 ? 2 : format == ImageFormat::A8 ? 1 : 4;
+    }
+    bool isMask() const { return m_format == ImageFormat::A8; }
 
     uint32_t width() const { return m_width; }
     uint32_t height() const { return m_height; }
@@ -38,8 +50,16 @@ public:
     // whole pixels and cut to the image), as a new image; none when nothing of it is left.
     Ref<Image> createWithImageInRect(const Rect& rect) const;
 
-    // A pixel as straight (not premultiplied) red, green, blue and alpha; opaque without alpha.
+    // A pixel as straight (not premultiplied) red, green, blue and alpha; opaque without alpha. An
+    // image mask's pixels are black, as opaque as they paint.
     void pixelAt(uint32_t x, uint32_t y, uint8_t rgba[4]) const;
+    // How much of what is drawn the pixel lets through when the image masks it: an image mask's
+    // coverage, an image's alpha where it has one and its grey (the samples as alpha) otherwise.
+    uint8_t maskCoverageAt(uint32_t x, uint32_t y) const;
+    // The image shown through the mask, which is stretched over it (each pixel takes the mask's
+    // pixel under its centre): an ARGB32 image whose alpha is the image's times the mask's
+    // coverage.
+    Ref<Image> createWithMask(const Image& mask) const;
     // The image as a picture with straight alpha, for the codecs.
     Ref<Picture> toPicture() const;
 

@@ -72,6 +72,13 @@ void RecordingBackend::drawTiledImage(const Image& image, const Transform& image
     recordImage(RecordedOperation::Kind::TiledImage, image, imageToBase);
 }
 
+void RecordingBackend::drawImageMask(const Image& mask, const Transform& imageToBase, bool, const Color& color,
+                                     bool tiled) {
+    recordImage(tiled ? RecordedOperation::Kind::TiledImageMask : RecordedOperation::Kind::ImageMask, mask,
+                imageToBase);
+    operations.back().color = color;
+}
+
 void RecordingBackend::drawLinearGradient(const Gradient& gradient, Point start, Point end, const Transform& ctm,
                                           bool extendStart, bool extendEnd) {
     RecordedOperation op = operationOf(RecordedOperation::Kind::Gradient);

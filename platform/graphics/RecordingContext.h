@@ -22,14 +22,18 @@ struct RecordedOperation {
         ClipMask,
         BeginLayer,
         EndLayer,
-        TiledImage
+        TiledImage,
+        ImageMask,
+        TiledImageMask
     };
     Kind kind = Kind::Fill;
     Path path;  // Fill, Stroke, Clip: in base space
     FillRule rule = FillRule::Winding;
-    Color color;  // Fill, Stroke, Glyphs
+    Color color;  // Fill, Stroke, Glyphs, ImageMask, TiledImageMask
     LineStyle line;  // Stroke
-    Transform ctm;  // Stroke, Gradient, Glyphs; Image, TiledImage, ClipMask: from image pixels to base space
+    // Stroke, Gradient, Glyphs; Image, TiledImage, ClipMask, ImageMask, TiledImageMask: from image
+    // pixels to base space
+    Transform ctm;
     Ref<Image> image;
     Gradient gradient;
     Point start, end;  // Gradient; RadialGradient: the circles' centres
@@ -58,6 +62,8 @@ public:
                             double endRadius, const Transform& ctm, bool extendStart, bool extendEnd) override;
     void drawTiledImage(const Image& image, const Transform& imageToBase, bool smooth) override;
     void clipToMask(const Image& mask, const Transform& imageToBase, bool smooth) override;
+    void drawImageMask(const Image& mask, const Transform& imageToBase, bool smooth, const Color& color,
+                       bool tiled) override;
     void beginTransparencyLayer(double alpha, BlendMode mode) override;
     void endTransparencyLayer() override;
     void setBlendMode(BlendMode mode) override { m_blend = mode; }

@@ -152,6 +152,102 @@ TEST(DrawingCompositing, AMaskImageClipsByItsGreyOrItsAlpha) {
     }
 }
 
+// A 2 x 1 grey mask over a 30 x 10 surface: white (x < 15) lets through, black keeps out.
+Ref<Image> halfWhiteMask() {
+    const std::vector<uint8_t> grey = {255, 255, 255, 0, 0, 0};
+    return Image::createFromRGBBytes(2, 1, 6, grey.data(), grey.size());
+}
+
+// What is drawn under a mask reaches the surface as it is drawn, whether or not a save stands
+// before it: an image taken while the mask is in force shows it.
+TEST(DrawingCompositing, WhatIsDrawnUnderAMaskShowsBeforeTheMasksStateEnds) {
+    for (bool saved : {true, false}) {
+        const std::string what = saved ? "after a save" : "without a save";
+        Ref<Context> context = CreateBitmapContext(30, 10);
+        if (saved) context->saveGState();
+        context->setInterpolationQuality(InterpolationQuality::None);
+        context->clipToMask({{0, 0}, {30, 10}}, *halfWhiteMask());
+        context->setFillColor(kCompositeRed);
+        context->fillRect({{0, 0}, {30, 10}});
+        Ref<Image> image = context->makeImage();
+        expectPixelNear(*image, 5, 5, {255, 0, 0, 255}, 1, what);
+        expectPixelNear(*image, 25, 5, {0, 0, 0, 0}, 1, what);
+        if (saved) context->restoreGState();
+        context->fillRect({{0, 0}, {30, 10}});
+        // The restore brings back the black fill colour too.
+        expectPixelNear(*context->makeImage(), 25, 5, {0, 0, 0, saved ? 255 : 0}, 1,
+                        what + ": the mask ends with its state");
+    }
+}
+
+// Under a mask, a blend mode combines what is drawn with what lies beneath, and a copy or a clear
+// replaces only where the shape is, as without a mask. Grey 0.5 beneath; the shape covers x 5 to
+// 20, the mask x below 15.
+TEST(DrawingCompositing, UnderAMaskBlendModesMeetWhatLiesBeneath) {
+    struct Case {
+        const char* name;
+        BlendMode mode;
+        Color color;
+        CompositedPixel shapeInMask;
+    };
+    const Case cases[] = {
+        {"normal", BlendMode::Normal, kCompositeRed, {255, 0, 0, 255}},
+        {"multiply", BlendMode::Multiply, kCompositeRed, {128, 0, 0, 255}},
+        {"screen", BlendMode::Screen, kCompositeBlue, {128, 128, 255, 255}},
+        {"copy", BlendMode::Copy, Color::rgb(1, 0, 0, 0.5), {255, 0, 0, 128}},
+        {"clear", BlendMode::Clear, kCompositeRed, {0, 0, 0, 0}},
+    };
+    const CompositedPixel beneath{128, 128, 128, 255};
+    for (const Case& c : cases) {
+        Ref<Context> context = CreateBitmapContext(30, 10);
+        context->setFillColor(Color::grey(128 / 255.0));
+        context->fillRect({{0, 0}, {30, 10}});
+        context->saveGState();
+        context->setInterpolationQuality(InterpolationQuality::None);
+        context->clipToMask({{0, 0}, {30, 10}}, *halfWhiteMask());
+        context->setBlendMode(c.mode);
+        context->setFillColor(c.color);
+        context->fillRect({{5, 0}, {15, 10}});
+        context->restoreGState();
+        Ref<Image> image = context->makeImage();
+        expectPixelNear(*image, 10, 5, c.shapeInMask, 2, std::string(c.name) + ", the shape within the mask");
+        expectPixelNear(*image, 2, 5, beneath, 1, std::string(c.name) + ", the mask outside the shape");
+        expectPixelNear(*image, 17, 5, beneath, 1, std::string(c.name) + ", the shape outside the mask");
+    }
+}
+
+// Two masks of grey 0.5 let a quarter through; a layer begun under a mask is masked as one
+// picture: its two overlapping squares at alpha 0.5 show as one, and only where the mask lets
+// them.
+TEST(DrawingCompositing, MasksNarrowOneAnotherAndTakeALayerAsAWhole) {
+    const std::vector<uint8_t> half = {128, 128, 128};
+    Ref<Image> grey = Image::createFromRGBBytes(1, 1, 3, half.data(), half.size());
+    Ref<Context> context = CreateBitmapContext(30, 10);
+    context->saveGState();
+    context->clipToMask({{0, 0}, {30, 10}}, *grey);
+    context->saveGState();
+    context->clipToMask({{0, 0}, {30, 10}}, *grey);
+    context->setFillColor(kCompositeRed);
+    context->fillRect({{0, 0}, {30, 10}});
+    context->restoreGState();
+    context->restoreGState();
+    expectPixelNear(*context->makeImage(), 15, 5, {255, 0, 0, 64}, 2, "two masks of a half");
+
+    Ref<Context> layered = CreateBitmapContext(30, 10);
+    layered->setInterpolationQuality(InterpolationQuality::None);
+    layered->clipToMask({{0, 0}, {30, 10}}, *halfWhiteMask());
+    layered->setAlpha(0.5);
+    layered->beginTransparencyLayer();
+    layered->setFillColor(kCompositeRed);
+    layered->fillRect({{0, 0}, {20, 10}});
+    layered->fillRect({{10, 0}, {20, 10}});
+    layered->endTransparencyLayer();
+    Ref<Image> image = layered->makeImage();
+    expectPixelNear(*image, 5, 5, {255, 0, 0, 128}, 2, "the layer, one square");
+    expectPixelNear(*image, 12, 5, {255, 0, 0, 128}, 2, "the layer, the overlap");
+    expectPixelNear(*image, 20, 5, {0, 0, 0, 0}, 1, "the layer, outside the mask");
+}
+
 // Two overlapping opaque squares in a layer of alpha 0.5 show as one picture at half alpha; drawn
 // at alpha 0.5 without the layer, their overlap is darker.
 TEST(DrawingCompositing, ATransparencyLayerCompositesItsDrawingAsOne) {

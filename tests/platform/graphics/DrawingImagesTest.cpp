@@ -3,10 +3,14 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "platform/graphics/DrawingContext.h"
 #include "platform/graphics/RecordingContext.h"
+#include "tests/support/ExternalTools.h"
+#include "tests/support/Files.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace tsr::graphics {
 namespace {
@@ -22,6 +26,113 @@ Ref<Image> numberedImage() {
     std::vector<uint8_t> rgb;
     for (int i = 1; i <= 8; ++i) rgb.insert(rgb.end(), {uint8_t(i * 10), 0, 0});
     return Image::createFromRGBBytes(4, 2, 12, rgb.data(), rgb.size());
+}
+
+// Image masks of each depth, four pixels: a sample of 0 paints all of the fill colour, the
+// largest none, those between the rest in proportion.
+TEST(DrawingImages, AnImageMaskPaintsWhereItsSamplesAreZero) {
+    struct Case {
+        uint32_t bits;
+        std::vector<uint8_t> bytes;
+        uint8_t coverage[4];
+    };
+    const Case cases[] = {
+        {1, {0x50}, {255, 0, 255, 0}},
+        {2, {0x1B}, {255, 170, 85, 0}},
+        {4, {0x0F, 0x84}, {255, 0, 119, 187}},
+        {8, {0, 255, 128, 64}, {255, 0, 127, 191}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bits);
+        Ref<Image> mask = Image::createMask(4, 1, c.bits, uint32_t(c.bytes.size()), c.bytes.data(), c.bytes.size());
+        ASSERT_TRUE(mask);
+        EXPECT_TRUE(mask->isMask());
+        Ref<Context> context = CreateBitmapContext(4, 1);
+        context->setInterpolationQuality(InterpolationQuality::None);
+        context->setFillColor(Color::rgb(0, 1, 0));
+        context->drawImage({{0, 0}, {4, 1}}, *mask);
+        Ref<Image> drawn = context->makeImage();
+        for (uint32_t x = 0; x < 4; ++x) {
+            EXPECT_EQ(mask->maskCoverageAt(x, 0), c.coverage[x]) << x;
+            uint8_t rgba[4];
+            drawn->pixelAt(x, 0, rgba);
+            EXPECT_NEAR(rgba[3], c.coverage[x], 1) << "drawn in the fill colour, pixel " << x;
+            if (rgba[3] > 0) EXPECT_NEAR(rgba[1], 255, 2) << x;
+        }
+    }
+    const uint8_t bytes[2] = {0, 0};
+    EXPECT_FALSE(Image::createMask(4, 1, 3, 2, bytes, 2)) << "a depth of 3";
+    EXPECT_FALSE(Image::createMask(17, 1, 1, 2, bytes, 2)) << "a row longer than its bytes";
+    EXPECT_FALSE(Image::createMask(8, 2, 1, 1, bytes, 1)) << "fewer bytes than rows";
+    EXPECT_FALSE(Image::createMask(0, 1, 8, 1, bytes, 2)) << "no width";
+}
+
+// As a clip an image mask lets through what it would paint; an image shown through a mask keeps
+// its colours where the mask paints (stretched over it), and the recording keeps the fill colour
+// an image mask is drawn in.
+TEST(DrawingImages, AnImageMaskClipsAndMasksAnImage) {
+    const uint8_t bits[1] = {0x40};  // samples 0 1: the left half paints
+    Ref<Image> mask = Image::createMask(2, 1, 1, 1, bits, 1);
+    ASSERT_TRUE(mask);
+    Ref<Context> context = CreateBitmapContext(20, 10);
+    context->setInterpolationQuality(InterpolationQuality::None);
+    context->clipToMask({{0, 0}, {20, 10}}, *mask);
+    context->setFillColor(Color::rgb(1, 0, 0));
+    context->fillRect({{0, 0}, {20, 10}});
+    EXPECT_EQ(redOfPixel(*context->makeImage(), 5, 5), 255u);
+    uint8_t rgba[4];
+    context->makeImage()->pixelAt(15, 5, rgba);
+    EXPECT_EQ(rgba[3], 0) << "where the mask's sample is 1";
+
+    Ref<Image> seen = numberedImage()->createWithMask(*mask);
+    ASSERT_TRUE(seen);
+    const uint32_t shown[4] = {255, 255, 0, 0};
+    for (uint32_t x = 0; x < 4; ++x) {
+        seen->pixelAt(x, 1, rgba);
+        EXPECT_EQ(rgba[3], shown[x]) << x;
+        if (shown[x]) EXPECT_EQ(rgba[0], 50 + 10 * x) << x;
+    }
+    const std::vector<uint8_t> grey = {255, 255, 255, 64, 64, 64};
+    Ref<Image> byGrey = numberedImage()->createWithMask(*Image::createFromRGBBytes(1, 2, 3, grey.data(), grey.size()));
+    byGrey->pixelAt(0, 1, rgba);
+    EXPECT_EQ(rgba[3], 64) << "a grey image's samples are the alpha";
+
+    Ref<Context> recording = CreateRecordingContext(10);
+    recording->setFillColor(Color::rgb(0, 0, 1));
+    recording->drawImage({{0, 0}, {2, 1}}, *mask);
+    recording->drawTiledImage({{0, 0}, {2, 1}}, *mask);
+    const auto& ops = RecordingOf(recording.get())->operations;
+    ASSERT_EQ(ops.size(), 2u);
+    EXPECT_EQ(ops[0].kind, RecordedOperation::Kind::ImageMask);
+    EXPECT_EQ(ops[1].kind, RecordedOperation::Kind::TiledImageMask);
+    EXPECT_EQ(ops[0].color, Color::rgb(0, 0, 1));
+    EXPECT_EQ(ops[0].image.get(), mask.get());
+}
+
+// Surfaces read an image's pixels where they are: a PDF page writes them when it ends, after the
+// caller has let the image go.
+TEST(DrawingImages, AnImageLetGoBeforeItsPageEndsIsStillWritten) {
+    std::vector<uint8_t> pdf;
+    Ref<Context> context = CreatePDFContext(
+        [&pdf](const uint8_t* bytes, size_t length) {
+            pdf.insert(pdf.end(), bytes, bytes + length);
+            return true;
+        },
+        20, 20);
+    ASSERT_TRUE(context);
+    {
+        const std::vector<uint8_t> red = {255, 0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0};
+        Ref<Image> image = Image::createFromRGBBytes(2, 2, 6, red.data(), red.size());
+        context->drawImage({{0, 0}, {20, 20}}, *image);
+    }
+    ASSERT_TRUE(context->finish());
+    if (!testing::HaveCommand("pdftoppm")) GTEST_SKIP() << "pdftoppm (poppler-utils) is not installed";
+    testing::TemporaryFolder folder;
+    const std::string path = (folder.path() / "image.pdf").string();
+    testing::WriteFileBytes(path, pdf);
+    const testing::ToolRun pixel =
+        testing::RunShell("pdftoppm -r 72 -x 10 -y 10 -W 1 -H 1 '" + path + "' | tail -c 3 | od -An -tu1");
+    EXPECT_EQ(pixel.output, " 255   0   0\n");
 }
 
 TEST(DrawingImages, AnImageCutToARectangleKeepsTheWholePixelsItTouches) {
