@@ -35,6 +35,17 @@ namespace {
 
 WebDAVServiceDefinition* webDAVDefinition() { return WebDAVServiceDefinition::sharedManager(); }
 
+// So that a stored record naming the class makes a WebDAV account.
+void registerWebDAVServiceClass() {
+    static const bool registered = [] {
+        StorageService::registerServiceClass("WebDAVService",
+                                             [] { return Ref<StorageService>(make<WebDAVService>()); });
+        return true;
+    }();
+    (void)registered;
+}
+[[maybe_unused]] const bool kWebDAVServiceClassRegistered = (registerWebDAVServiceClass(), true);
+
 bool startsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
     if (text.size() < prefix.size()) return false;
     return CR::MatchStringNoCase(String::create(text.substr(0, prefix.size())), String::create(prefix));
@@ -95,13 +106,8 @@ int32_t SortWebDAVItemHelper::Compare(Object* a, Object* b) {
 // --- settings ---
 
 Ref<WebDAVService> WebDAVService::initForNewAccount(CloudServiceAccountDefinition* definition) {
-    Ref<WebDAVService> service = make<WebDAVService>();
-    service->setDefinition(definition ? definition : webDAVDefinition());
-    // A new account starts with the form's defaults: port "80", SSL off.
-    service->setValueAtIndexPath(u"80"_s, *webDAVDefinition()->portIndexPath());
-    service->setValueAtIndexPath(Number::withBool(false), *webDAVDefinition()->sslIndexPath());
-    service->setup();
-    return service;
+    registerWebDAVServiceClass();
+    return cast<WebDAVService>(StorageService::initForNewAccount(definition ? definition : webDAVDefinition()));
 }
 
 WebDAVService::~WebDAVService() = default;
@@ -129,7 +135,8 @@ uint32_t WebDAVService::port() {
 }
 
 void WebDAVService::setPort(uint32_t port) {
-    setValueAtIndexPath(Number::withInt(port), *webDAVDefinition()->portIndexPath());
+    // The port field keeps the text of its control, as the form enters it.
+    setValueAtIndexPath(String::fromUTF8(std::to_string(port)), *webDAVDefinition()->portIndexPath());
 }
 
 bool WebDAVService::useSSL() {
@@ -362,7 +369,9 @@ void WebDAVService::deleteFolderFinished(Object* folder) {
 bool WebDAVService::loadFile(CloudBaseItem* item, Ref<String>* filename) {
     Ref<WebDAVDocument> document(cast<WebDAVDocument>(item));
     if (!document) return true;
+    // A name that gives no file in the temporary folder ("..", nothing left) is not downloaded.
     const Ref<String> local = FilenameForDocument(document);
+    if (!local) return false;
     document->setItemFullFileName(local);
     if (filename) *filename = local;
     Ref<WebDAVService> self(this);
