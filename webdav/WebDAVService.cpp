@@ -88,6 +88,18 @@ bool hiddenEntryName(const String* text) {
     return !text || (text->length() > 0 && text->view().front() == u'.') || text->view() == u"desktop.ini";
 }
 
+// SortWebDAVItemHelper's order. The client's listing mostly arrives in it already, and a check of
+// neighbours costs a tenth of a sort; otherwise each name is collated once rather than at every
+// comparison (a listing of thousands spent most of its time here). Only a strictly rising run is
+// left as it is, so that names that tie come out as the sort leaves them.
+void sortWebDAVEntriesUnlessOrdered(MutableArray* entries) {
+    bool ordered = true;
+    for (uint32_t i = 1; i < entries->count() && ordered; ++i)
+        ordered = CR::CompareStrings(cast<CloudBaseItem>(entries->objectAtIndex(i - 1))->itemName(),
+                                     cast<CloudBaseItem>(entries->objectAtIndex(i))->itemName()) < 0;
+    if (!ordered) WebDAVHelper::SortWebDAVItems(entries);
+}
+
 void onMainThread(std::function<void()> block) { RunLoop::mainRunLoop().performBlock(std::move(block)); }
 
 template <class Work>
@@ -521,9 +533,8 @@ void WebDAVService::DistributeItemsIntoFolder(WebDAVFolder* target, const Array*
         document->m_psDomain = item->m_psDomain;
         documents->addObject(document);
     }
-    Ref<SortWebDAVItemHelper> sorter = make<SortWebDAVItemHelper>();
-    CR::QuickSortArray(folders, sorter);
-    CR::QuickSortArray(documents, sorter);
+    sortWebDAVEntriesUnlessOrdered(folders);
+    sortWebDAVEntriesUnlessOrdered(documents);
     for (const Array* group : {static_cast<const Array*>(folders.get()), static_cast<const Array*>(documents.get())}) {
         for (const Ref<Object>& entry : *group) {
             WebDAVItem* item = cast<WebDAVItem>(entry.get());
