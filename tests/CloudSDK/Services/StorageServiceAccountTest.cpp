@@ -360,8 +360,8 @@ TEST(StorageServiceAccount, RecordsKeepEveryFieldButTheSecrets) {
 
     const Ref<Dictionary> record = recordOf(archived);
     ASSERT_NE(record, nullptr);
-    EXPECT_EQ(recordKeys(record), (std::vector<std::string>{"class", "desc", "keyid", "port", "server",
-                                                            "serviceClass", "servicedisplayorder", "ssl", "username"}));
+    EXPECT_EQ(recordKeys(record), (std::vector<std::string>{"class", "desc", "keyid", "port", "server", "serviceClass",
+                                                            "servicedisplayorder", "ssl", "username"}));
     EXPECT_EQ(textOf(record->objectForKey(u"class"_s)), "WebDAVService");
     EXPECT_EQ(textOf(record->objectForKey(u"serviceClass"_s)), "Other WebDAV");
     EXPECT_EQ(keys.secret(account->secretsId() + "/pw"), "s3cret");
