@@ -73,7 +73,7 @@ Ref<String> storageTemporaryFolder() {
     return folder;
 }
 
-std::string realFolderPath(const std::string& path) {
+std::string storageRealFolderPath(const std::string& path) {
     char resolved[PATH_MAX];
     return ::realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
 }
@@ -157,8 +157,8 @@ void StorageService::unLoadFile(const String* path) {
     struct stat status {};
     if (::lstat(file.c_str(), &status) != 0) return;  // already gone
     // The folder the file is in, resolved, must be the temporary folder or one below it.
-    const std::string temporary = realFolderPath(CloudGetTemporaryFolder()->toUTF8());
-    const std::string parent = realFolderPath(file.substr(0, file.rfind('/') + 1));
+    const std::string temporary = storageRealFolderPath(CloudGetTemporaryFolder()->toUTF8());
+    const std::string parent = storageRealFolderPath(file.substr(0, file.rfind('/') + 1));
     const bool inside = !temporary.empty() && !parent.empty() &&
                         (parent == temporary || parent.compare(0, temporary.size() + 1, temporary + "/") == 0);
     if (!S_ISREG(status.st_mode) || !inside) {

@@ -94,11 +94,11 @@ void writeAccountSecret(PS::KeyStore& store, const std::string& account, const S
         Log("account secrets: the key file did not take a secret: %s", store.lastError().c_str());
 }
 
-Object* recordValue(const Dictionary* record, const char* key) {
+Object* accountRecordValue(const Dictionary* record, const char* key) {
     return record ? record->objectForKey(String::fromUTF8(key)) : nullptr;
 }
 
-bool emptyText(const Object* value) {
+bool accountEmptyText(const Object* value) {
     const String* text = cast<const String>(value);
     return !text || text->length() == 0;
 }
@@ -135,7 +135,7 @@ void StorageService::setKeyStoreFolder(std::string folder) {
 
 void StorageService::createStructure(CloudServiceAccountDefinition* definition, const Dictionary* record) {
     m_pDefinition = Ref<CloudServiceAccountDefinition>(definition);
-    const Number* order = cast<Number>(recordValue(record, "servicedisplayorder"));
+    const Number* order = cast<Number>(accountRecordValue(record, "servicedisplayorder"));
     m_iDisplayOrder = order ? static_cast<int32_t>(order->longLongValue()) : 0;
     m_psAuthToken = record ? nullptr : String::create(std::u16string_view());
     m_uiUniqueId = accountList().uniqueAccountId();
@@ -173,10 +173,10 @@ Ref<StorageService> StorageService::initForNewAccount(CloudServiceAccountDefinit
 
 Ref<StorageService> StorageService::initWithCoder(const Dictionary* record) {
     if (!record) return nullptr;
-    const String* kind = cast<String>(recordValue(record, "serviceClass"));
+    const String* kind = cast<String>(accountRecordValue(record, "serviceClass"));
     CloudServiceAccountDefinition* definition = CloudServiceAccountDefinition::definitionForServiceName(kind);
     if (!definition) return nullptr;
-    const String* className = cast<String>(recordValue(record, kRecordClassKey));
+    const String* className = cast<String>(accountRecordValue(record, kRecordClassKey));
     Ref<StorageService> account =
         makeServiceOfClass(className ? className->toUTF8().c_str() : definition->serviceClass());
     if (!account) return nullptr;
@@ -187,11 +187,11 @@ Ref<StorageService> StorageService::initWithCoder(const Dictionary* record) {
 }
 
 void StorageService::readSecrets(const Dictionary* record) {
-    const String* id = cast<String>(recordValue(record, kRecordSecretsKey));
+    const String* id = cast<String>(accountRecordValue(record, kRecordSecretsKey));
     m_sSecretsId = id && id->length() > 0 ? id->toUTF8() : newSecretsId();
     // A record from an older settings file may still hold them: they move to the key file.
-    const String* oldPassword = cast<String>(recordValue(record, "pw"));
-    const String* oldToken = cast<String>(recordValue(record, "serviceAuth"));
+    const String* oldPassword = cast<String>(accountRecordValue(record, "pw"));
+    const String* oldToken = cast<String>(accountRecordValue(record, "serviceAuth"));
     const CloudIndexPath* at = m_pDefinition ? m_pDefinition->passwordFieldIndex() : nullptr;
     if (oldPassword || oldToken) {
         m_bRecordNeedsRewrite = true;
@@ -465,11 +465,11 @@ Ref<String> StorageService::validateUniqueNameInAccount(const StorageService* ac
 }
 
 Ref<String> StorageService::validateUsernameInAccount(const Object* value) {
-    return emptyText(value) ? CR::LocalizeString(u"MUST_ENTER_USERNAME"_s, nullptr) : nullptr;
+    return accountEmptyText(value) ? CR::LocalizeString(u"MUST_ENTER_USERNAME"_s, nullptr) : nullptr;
 }
 
 Ref<String> StorageService::validatePasswordInAccount(const Object* value) {
-    return emptyText(value) ? CR::LocalizeString(u"MUST_ENTER_PASSWORD"_s, nullptr) : nullptr;
+    return accountEmptyText(value) ? CR::LocalizeString(u"MUST_ENTER_PASSWORD"_s, nullptr) : nullptr;
 }
 
 int32_t StorageService::sortDisplayOrder(const StorageService* other) const {

@@ -83,7 +83,7 @@ bool checkerPasses(const std::string& arguments, std::string* output) {
     return run.status == 0;
 }
 
-std::string quoted(const std::string& text) { return "'" + text + "'"; }
+std::string contractQuoted(const std::string& text) { return "'" + text + "'"; }
 
 // The entries as the checker reads them: "D name" or "F name.ext".
 std::string listingText(const Array* entries) {
@@ -182,8 +182,8 @@ void runContract(const TemporaryFolder& folder, uint16_t port) {
                  "\"servicedisplayorder\": 0, \"desc\": \"Team\", \"username\": \"anna\", \"server\": "
                  "\"127.0.0.1/docs\", \"port\": \"" +
                      std::to_string(port) + "\", \"ssl\": false}}");
-    EXPECT_TRUE(checkerPasses("records " + quoted(settingsPath) + " " + quoted(folder.native("keys")) + " " +
-                                  quoted(folder.native("expected-records.json")),
+    EXPECT_TRUE(checkerPasses("records " + contractQuoted(settingsPath) + " " + contractQuoted(folder.native("keys")) +
+                                  " " + contractQuoted(folder.native("expected-records.json")),
                               &out))
         << out;
 
@@ -212,8 +212,8 @@ void runContract(const TemporaryFolder& folder, uint16_t port) {
     Ref<MutableArray> top = account->enumerateFiles(nullptr);
     ASSERT_NE(top, nullptr);
     folder.write("listing-top", listingText(top));
-    EXPECT_TRUE(
-        checkerPasses("propfind " + quoted(base) + " anna s3cret " + quoted(folder.native("listing-top")), &out))
+    EXPECT_TRUE(checkerPasses(
+        "propfind " + contractQuoted(base) + " anna s3cret " + contractQuoted(folder.native("listing-top")), &out))
         << out;
     CloudBaseItem* sub = entryNamed(top, "My Folder");
     ASSERT_NE(sub, nullptr);
@@ -222,8 +222,9 @@ void runContract(const TemporaryFolder& folder, uint16_t port) {
     EXPECT_TRUE(loading);
     ASSERT_TRUE(recorder->waitForReport());
     folder.write("listing-sub", listingText(account->enumerateFiles(sub)));
-    EXPECT_TRUE(checkerPasses(
-        "propfind " + quoted(base + "My%20Folder/") + " anna s3cret " + quoted(folder.native("listing-sub")), &out))
+    EXPECT_TRUE(checkerPasses("propfind " + contractQuoted(base + "My%20Folder/") + " anna s3cret " +
+                                  contractQuoted(folder.native("listing-sub")),
+                              &out))
         << out;
 
     // Download: the local copy holds the served bytes.
@@ -249,7 +250,8 @@ void runContract(const TemporaryFolder& folder, uint16_t port) {
     folder.write("after-uploads.json", "{\"files\": {\"Résumé 2024.ods\": " + std::string("\"") + local->toUTF8() +
                                            "\", \"New Report.docx\": \"" + folder.native("New Report.docx") +
                                            "\", \"a file é.txt\": \"" + folder.native("replacement.txt") + "\"}}");
-    EXPECT_TRUE(checkerPasses("state " + quoted(docs) + " " + quoted(folder.native("after-uploads.json")), &out))
+    EXPECT_TRUE(checkerPasses(
+        "state " + contractQuoted(docs) + " " + contractQuoted(folder.native("after-uploads.json")), &out))
         << out;
 
     // Rename, then delete the renamed document.
@@ -261,7 +263,9 @@ void runContract(const TemporaryFolder& folder, uint16_t port) {
     folder.write("empty", "");
     folder.write("after-rename.json",
                  "{\"files\": {\"renamed.txt\": \"" + folder.native("empty") + "\"}, \"absent\": [\"plain.txt\"]}");
-    EXPECT_TRUE(checkerPasses("state " + quoted(docs) + " " + quoted(folder.native("after-rename.json")), &out)) << out;
+    EXPECT_TRUE(
+        checkerPasses("state " + contractQuoted(docs) + " " + contractQuoted(folder.native("after-rename.json")), &out))
+        << out;
     ASSERT_TRUE(account->deleteFile(plain));
     ASSERT_TRUE(recorder->waitForReport());
     EXPECT_EQ(recorder->reports.back(), "deleted item renamed");
@@ -271,21 +275,25 @@ void runContract(const TemporaryFolder& folder, uint16_t port) {
     ASSERT_TRUE(recorder->waitForReport());
     EXPECT_EQ(recorder->reports.back(), "created (none)");
     folder.write("after-mkcol.json", "{\"folders\": [\"Made Here\"], \"absent\": [\"renamed.txt\"]}");
-    EXPECT_TRUE(checkerPasses("state " + quoted(docs) + " " + quoted(folder.native("after-mkcol.json")), &out)) << out;
+    EXPECT_TRUE(
+        checkerPasses("state " + contractQuoted(docs) + " " + contractQuoted(folder.native("after-mkcol.json")), &out))
+        << out;
     CloudBaseItem* made = entryNamed(account->enumerateFiles(nullptr), "Made Here");
     ASSERT_NE(made, nullptr);
     ASSERT_TRUE(account->deleteFolder(made));
     ASSERT_TRUE(recorder->waitForReport());
     EXPECT_EQ(recorder->reports.back(), "deleted (none)");
     folder.write("after-rmcol.json", "{\"absent\": [\"Made Here\"], \"folders\": [\"My Folder\"]}");
-    EXPECT_TRUE(checkerPasses("state " + quoted(docs) + " " + quoted(folder.native("after-rmcol.json")), &out)) << out;
+    EXPECT_TRUE(
+        checkerPasses("state " + contractQuoted(docs) + " " + contractQuoted(folder.native("after-rmcol.json")), &out))
+        << out;
 
     // The listing after all of it still equals PROPFIND's.
     ASSERT_TRUE(account->loadFilesInBackground(true));
     ASSERT_TRUE(recorder->waitForReport());
     folder.write("listing-end", listingText(account->enumerateFiles(nullptr)));
-    EXPECT_TRUE(
-        checkerPasses("propfind " + quoted(base) + " anna s3cret " + quoted(folder.native("listing-end")), &out))
+    EXPECT_TRUE(checkerPasses(
+        "propfind " + contractQuoted(base) + " anna s3cret " + contractQuoted(folder.native("listing-end")), &out))
         << out;
     account->unLoadFile(local);
     EXPECT_FALSE(std::filesystem::exists(local->toUTF8()));

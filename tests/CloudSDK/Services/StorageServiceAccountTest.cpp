@@ -23,9 +23,10 @@ using namespace tsr::testing;
 
 namespace {
 
-constexpr CloudIndexPath kUser{0, 0}, kPassword{0, 1}, kDescription{0, 2}, kServer{1, 0}, kPort{1, 1}, kSSL{1, 2};
+constexpr CloudIndexPath kAtUser{0, 0}, kAtPassword{0, 1}, kAtDescription{0, 2}, kAtServer{1, 0}, kAtPort{1, 1},
+    kAtSSL{1, 2};
 
-std::string localized(const char* key) {
+std::string localizedAccountText(const char* key) {
     return CloudRirizoReruzu::LocalizeString(String::fromUTF8(key), nullptr)->toUTF8();
 }
 
@@ -45,8 +46,8 @@ struct WebDAVForm {
     explicit WebDAVForm(StorageService* account) {
         account->startAccountEdit();
         const std::pair<CloudIndexPath, FakeFormControl*> all[] = {
-            {kUser, user},     {kPassword, password}, {kDescription, description},
-            {kServer, server}, {kPort, port},         {kSSL, ssl}};
+            {kAtUser, user},     {kAtPassword, password}, {kAtDescription, description},
+            {kAtServer, server}, {kAtPort, port},         {kAtSSL, ssl}};
         for (const auto& [at, control] : all) {
             // The form shows each value in its control, then hands the control over.
             if (control->controlKind() == CloudFormControl::Kind::Text)
@@ -134,11 +135,11 @@ std::vector<std::string> recordKeys(const Dictionary* record) {
 TEST(StorageServiceAccount, NewAccountsStartWithTheFieldsDefaults) {
     const Ref<StorageService> webdav = newWebDAVAccount();
     EXPECT_NE(cast<WebDAVService>(webdav), nullptr);
-    EXPECT_EQ(textOf(webdav->valueAtIndexPath(kPort)), "80");
-    EXPECT_EQ(textOf(webdav->valueAtIndexPath(kSSL)), "off");
-    EXPECT_EQ(textOf(webdav->valueAtIndexPath(kServer)), "");
+    EXPECT_EQ(textOf(webdav->valueAtIndexPath(kAtPort)), "80");
+    EXPECT_EQ(textOf(webdav->valueAtIndexPath(kAtSSL)), "off");
+    EXPECT_EQ(textOf(webdav->valueAtIndexPath(kAtServer)), "");
     EXPECT_EQ(textOf(webdav->name()), "WebDAV");
-    EXPECT_EQ(textOf(webdav->nameLabel()), localized("DESCRIPTION"));
+    EXPECT_EQ(textOf(webdav->nameLabel()), localizedAccountText("DESCRIPTION"));
     EXPECT_EQ(textOf(webdav->authToken()), "");
     EXPECT_EQ(webdav->displayOrder(), 0);
 
@@ -167,9 +168,9 @@ TEST(StorageServiceAccount, PositionsOutOfRangeAreIgnored) {
         EXPECT_EQ(account->UIControlForIndexPath(at), nullptr);
     }
     // An absent value puts the field's default back.
-    account->setValueAtIndexPath(u"8080"_s, kPort);
-    account->setValueAtIndexPath(nullptr, kPort);
-    EXPECT_EQ(textOf(account->valueAtIndexPath(kPort)), "80");
+    account->setValueAtIndexPath(u"8080"_s, kAtPort);
+    account->setValueAtIndexPath(nullptr, kAtPort);
+    EXPECT_EQ(textOf(account->valueAtIndexPath(kAtPort)), "80");
     // A plain account has no fields at all.
     const Ref<StorageService> plain = make<StorageService>();
     plain->setValueAtIndexPath(u"x"_s, {0, 0});
@@ -179,18 +180,18 @@ TEST(StorageServiceAccount, PositionsOutOfRangeAreIgnored) {
 
 TEST(StorageServiceAccount, EditCancelFailedCheckAndEditAgain) {
     const Ref<StorageService> account = newWebDAVAccount();
-    account->setValueAtIndexPath(u"old.example"_s, kServer);
+    account->setValueAtIndexPath(u"old.example"_s, kAtServer);
     {
         WebDAVForm form(account);
         form.server->type("new.example");
         // The form's typing reaches the values only when they are taken.
-        EXPECT_EQ(textOf(account->valueAtIndexPath(kServer)), "old.example");
+        EXPECT_EQ(textOf(account->valueAtIndexPath(kAtServer)), "old.example");
         // A value the service learns during an edit goes to both sets.
-        account->setValueAtIndexPath(u"learned"_s, kUser);
-        EXPECT_EQ(textOf(account->valueAtIndexPath(kUser)), "learned");
+        account->setValueAtIndexPath(u"learned"_s, kAtUser);
+        EXPECT_EQ(textOf(account->valueAtIndexPath(kAtUser)), "learned");
         account->cancelAccountEdit();
-        EXPECT_EQ(textOf(account->valueAtIndexPath(kUser)), "learned");
-        EXPECT_EQ(textOf(account->valueAtIndexPath(kServer)), "old.example");
+        EXPECT_EQ(textOf(account->valueAtIndexPath(kAtUser)), "learned");
+        EXPECT_EQ(textOf(account->valueAtIndexPath(kAtServer)), "old.example");
     }
     {
         // Save took the form's values, the check failed, then Cancel.
@@ -198,23 +199,24 @@ TEST(StorageServiceAccount, EditCancelFailedCheckAndEditAgain) {
         form.server->type("typed.example");
         form.password->type("pw1");
         EXPECT_EQ(account->validateAccount(), nullptr);
-        EXPECT_EQ(textOf(account->valueAtIndexPath(kServer)), "typed.example");
+        EXPECT_EQ(textOf(account->valueAtIndexPath(kAtServer)), "typed.example");
         account->cancelAccountEdit();
-        EXPECT_EQ(textOf(account->valueAtIndexPath(kServer)), "old.example");
+        EXPECT_EQ(textOf(account->valueAtIndexPath(kAtServer)), "old.example");
         EXPECT_EQ(textOf(account->password()), "");
     }
     // The next edit starts from what the form had given; the saved values are unchanged.
     account->startAccountEdit();
-    EXPECT_EQ(textOf(account->valueAtIndexPath(kServer)), "typed.example");
+    EXPECT_EQ(textOf(account->valueAtIndexPath(kAtServer)), "typed.example");
     EXPECT_EQ(textOf(account->password()), "pw1");
     account->copyUpdateDataToSaveddData();
     EXPECT_FALSE(account->editing());
-    EXPECT_EQ(textOf(account->valueAtIndexPath(kServer)), "typed.example");
+    EXPECT_EQ(textOf(account->valueAtIndexPath(kAtServer)), "typed.example");
 }
 
 TEST(StorageServiceAccount, ValidationNamesEachMissingValueOnItsLine) {
-    const std::string description = localized("MUST_ENTER_DESCRIPTION"), user = localized("MUST_ENTER_USERNAME"),
-                      password = localized("MUST_ENTER_PASSWORD");
+    const std::string description = localizedAccountText("MUST_ENTER_DESCRIPTION"),
+                      user = localizedAccountText("MUST_ENTER_USERNAME"),
+                      password = localizedAccountText("MUST_ENTER_PASSWORD");
     struct Case {
         const char* description;
         const char* user;
@@ -262,11 +264,11 @@ TEST(StorageServiceAccount, TheSSLSwitchSetsThePortText) {
     form.ssl->turn(false);
     EXPECT_EQ(textOf(form.port->text()), "80");
     // Registered again at its place, the switch is not subscribed twice; elsewhere it changes nothing.
-    account->setUIControlForIndexPath(kSSL, form.ssl);
+    account->setUIControlForIndexPath(kAtSSL, form.ssl);
     EXPECT_EQ(form.ssl->handlerCount(), 1u);
     EXPECT_EQ(form.port->handlerCount(), 0u);
     // Without a text control at the port the switch does nothing.
-    account->setUIControlForIndexPath(kPort, make<FakeFormControl>(CloudFormControl::Kind::Other));
+    account->setUIControlForIndexPath(kAtPort, make<FakeFormControl>(CloudFormControl::Kind::Other));
     form.ssl->turn(true);
     EXPECT_EQ(textOf(form.port->text()), "80");
 }
@@ -351,8 +353,8 @@ TEST(StorageServiceAccount, RecordsKeepEveryFieldButTheSecrets) {
     account->setName(u"Team files"_s);
     account->setUsername(u"anna"_s);
     account->setPassword(u"s3cret"_s);
-    account->setValueAtIndexPath(u"dav.example/team"_s, kServer);
-    account->setValueAtIndexPath(Number::withBool(true), kSSL);
+    account->setValueAtIndexPath(u"dav.example/team"_s, kAtServer);
+    account->setValueAtIndexPath(Number::withBool(true), kAtSSL);
     account->setAuthToken(u"token-1"_s);
     account->setDisplayOrder(3);
     const Ref<Data> archived = account->archivedRecord();
@@ -369,7 +371,7 @@ TEST(StorageServiceAccount, RecordsKeepEveryFieldButTheSecrets) {
 
     const Ref<StorageService> read = StorageService::accountFromArchivedRecord(archived);
     ASSERT_NE(cast<WebDAVService>(read), nullptr);
-    for (const CloudIndexPath at : {kUser, kPassword, kDescription, kServer, kPort, kSSL})
+    for (const CloudIndexPath at : {kAtUser, kAtPassword, kAtDescription, kAtServer, kAtPort, kAtSSL})
         EXPECT_EQ(textOf(read->valueAtIndexPath(at)), textOf(account->valueAtIndexPath(at)));
     EXPECT_EQ(textOf(read->authToken()), "token-1");
     EXPECT_EQ(read->displayOrder(), 3);
@@ -402,8 +404,8 @@ TEST(StorageServiceAccount, AnOlderRecordsSecretsMoveToTheKeyFile) {
     EXPECT_EQ(rewritten->objectForKey(u"pw"_s), nullptr);
     EXPECT_EQ(rewritten->objectForKey(u"serviceAuth"_s), nullptr);
     // Fields the record lacks read as the null marker, not as their defaults.
-    EXPECT_EQ(account->valueAtIndexPath(kPort), nullptr);
-    EXPECT_EQ(account->latestFieldValue(kPort).get(), Null::null());
+    EXPECT_EQ(account->valueAtIndexPath(kAtPort), nullptr);
+    EXPECT_EQ(account->latestFieldValue(kAtPort).get(), Null::null());
     // The key file is the user's alone.
     for (const auto& entry : std::filesystem::directory_iterator(keys.folder())) {
         struct stat status {};

@@ -22,7 +22,7 @@ using namespace tsr::testing;
 
 namespace {
 
-Ref<String> optionalText(const char* text) { return text ? String::fromUTF8(text) : nullptr; }
+Ref<String> storageOptionalText(const char* text) { return text ? String::fromUTF8(text) : nullptr; }
 
 std::string withoutSlashes(const std::string& text) {
     std::string flat;
@@ -31,7 +31,7 @@ std::string withoutSlashes(const std::string& text) {
     return flat;
 }
 
-std::string temporaryFolder() {
+std::string storageTemporaryFolderPath() {
     const std::string folder = CloudGetTemporaryFolder()->toUTF8();
     std::filesystem::create_directories(folder);
     return folder;
@@ -75,7 +75,7 @@ TEST(StorageItem, FullNameJoinsNameAndExtension) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.full);
         const Ref<CloudBaseItem> item =
-            make<CloudBaseItem>(optionalText(c.name), optionalText(c.extension), nullptr, false);
+            make<CloudBaseItem>(storageOptionalText(c.name), storageOptionalText(c.extension), nullptr, false);
         EXPECT_EQ(textOf(item->itemFullName()), c.full);
     }
 }
@@ -119,7 +119,7 @@ TEST(StorageItem, ListingPublishesFolderFlagFileNameAndParent) {
 }
 
 TEST(StorageService, LocalNamesStayInTheTemporaryFolder) {
-    const std::string tmp = temporaryFolder() + "/";
+    const std::string tmp = storageTemporaryFolderPath() + "/";
     struct Case {
         const char* name;
         const char* extension;
@@ -139,8 +139,8 @@ TEST(StorageService, LocalNamesStayInTheTemporaryFolder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Ref<String> local =
-            StorageService::FilenameForDocumentNameExtension(optionalText(c.name), optionalText(c.extension));
+        const Ref<String> local = StorageService::FilenameForDocumentNameExtension(storageOptionalText(c.name),
+                                                                                   storageOptionalText(c.extension));
         EXPECT_EQ(textOf(local), c.local ? tmp + c.local : "(none)");
     }
     // A name with a NUL inside loses it too.
@@ -149,7 +149,7 @@ TEST(StorageService, LocalNamesStayInTheTemporaryFolder) {
 }
 
 TEST(StorageService, FileNameFromNameKeepsPathsInsideAndPlacesNames) {
-    const std::string tmp = temporaryFolder();
+    const std::string tmp = storageTemporaryFolderPath();
     struct Case {
         std::string name;
         std::string path;  // "(none)": refused
@@ -171,7 +171,7 @@ TEST(StorageService, FileNameFromNameKeepsPathsInsideAndPlacesNames) {
 }
 
 TEST(StorageService, UnLoadFileRemovesOnlyRegularFilesInTheTemporaryFolder) {
-    const std::string tmp = temporaryFolder();
+    const std::string tmp = storageTemporaryFolderPath();
     TemporaryFolder outside;
     outside.write("keep.txt", "keep");
     const Ref<StorageService> service = make<StorageService>();
@@ -285,7 +285,7 @@ TEST(StorageService, TargetsThatHaveGoneAreSkipped) {
 }
 
 TEST(StorageService, FinishingOperationsInvokeTheirPairs) {
-    const std::string tmp = temporaryFolder();
+    const std::string tmp = storageTemporaryFolderPath();
     const Ref<StorageService> service = make<StorageService>();
     const Ref<PairRecorder> recorder = make<PairRecorder>();
     recorder->attach(service);
