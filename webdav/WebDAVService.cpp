@@ -35,6 +35,17 @@ namespace {
 
 WebDAVServiceDefinition* webDAVDefinition() { return WebDAVServiceDefinition::sharedManager(); }
 
+// So that a stored record naming the class makes a WebDAV account.
+void registerWebDAVServiceClass() {
+    static const bool registered = [] {
+        StorageService::registerServiceClass("WebDAVService",
+                                             [] { return Ref<StorageService>(make<WebDAVService>()); });
+        return true;
+    }();
+    (void)registered;
+}
+[[maybe_unused]] const bool kWebDAVServiceClassRegistered = (registerWebDAVServiceClass(), true);
+
 bool startsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
     if (text.size() < prefix.size()) return false;
     return CR::MatchStringNoCase(String::create(text.substr(0, prefix.size())), String::create(prefix));
@@ -77,6 +88,18 @@ bool hiddenEntryName(const String* text) {
     return !text || (text->length() > 0 && text->view().front() == u'.') || text->view() == u"desktop.ini";
 }
 
+// SortWebDAVItemHelper's order. The client's listing mostly arrives in it already, and a check of
+// neighbours costs a tenth of a sort; otherwise each name is collated once rather than at every
+// comparison (a listing of thousands spent most of its time here). Only a strictly rising run is
+// left as it is, so that names that tie come out as the sort leaves them.
+void sortWebDAVEntriesUnlessOrdered(MutableArray* entries) {
+    bool ordered = true;
+    for (uint32_t i = 1; i < entries->count() && ordered; ++i)
+        ordered = CR::CompareStrings(cast<CloudBaseItem>(entries->objectAtIndex(i - 1))->itemName(),
+                                     cast<CloudBaseItem>(entries->objectAtIndex(i))->itemName()) < 0;
+    if (!ordered) WebDAVHelper::SortWebDAVItems(entries);
+}
+
 void onMainThread(std::function<void()> block) { RunLoop::mainRunLoop().performBlock(std::move(block)); }
 
 template <class Work>
@@ -95,13 +118,8 @@ int32_t SortWebDAVItemHelper::Compare(Object* a, Object* b) {
 // --- settings ---
 
 Ref<WebDAVService> WebDAVService::initForNewAccount(CloudServiceAccountDefinition* definition) {
-    Ref<WebDAVService> service = make<WebDAVService>();
-    service->setDefinition(definition ? definition : webDAVDefinition());
-    // A new account starts with the form's defaults: port "80", SSL off.
-    service->setValueAtIndexPath(u"80"_s, *webDAVDefinition()->portIndexPath());
-    service->setValueAtIndexPath(Number::withBool(false), *webDAVDefinition()->sslIndexPath());
-    service->setup();
-    return service;
+    registerWebDAVServiceClass();
+    return cast<WebDAVService>(StorageService::initForNewAccount(definition ? definition : webDAVDefinition()));
 }
 
 WebDAVService::~WebDAVService() = default;
@@ -129,7 +147,8 @@ uint32_t WebDAVService::port() {
 }
 
 void WebDAVService::setPort(uint32_t port) {
-    setValueAtIndexPath(Number::withInt(port), *webDAVDefinition()->portIndexPath());
+    // The port field keeps the text of its control, as the form enters it.
+    setValueAtIndexPath(String::fromUTF8(std::to_string(port)), *webDAVDefinition()->portIndexPath());
 }
 
 bool WebDAVService::useSSL() {
@@ -362,7 +381,9 @@ void WebDAVService::deleteFolderFinished(Object* folder) {
 bool WebDAVService::loadFile(CloudBaseItem* item, Ref<String>* filename) {
     Ref<WebDAVDocument> document(cast<WebDAVDocument>(item));
     if (!document) return true;
+    // A name that gives no file in the temporary folder ("..", nothing left) is not downloaded.
     const Ref<String> local = FilenameForDocument(document);
+    if (!local) return false;
     document->setItemFullFileName(local);
     if (filename) *filename = local;
     Ref<WebDAVService> self(this);
@@ -512,9 +533,8 @@ void WebDAVService::DistributeItemsIntoFolder(WebDAVFolder* target, const Array*
         document->m_psDomain = item->m_psDomain;
         documents->addObject(document);
     }
-    Ref<SortWebDAVItemHelper> sorter = make<SortWebDAVItemHelper>();
-    CR::QuickSortArray(folders, sorter);
-    CR::QuickSortArray(documents, sorter);
+    sortWebDAVEntriesUnlessOrdered(folders);
+    sortWebDAVEntriesUnlessOrdered(documents);
     for (const Array* group : {static_cast<const Array*>(folders.get()), static_cast<const Array*>(documents.get())}) {
         for (const Ref<Object>& entry : *group) {
             WebDAVItem* item = cast<WebDAVItem>(entry.get());

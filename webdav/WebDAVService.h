@@ -32,7 +32,8 @@ public:
     ~WebDAVService() override;
 
     // --- settings ---
-    virtual void setup();
+    const char* serviceClassName() const override { return "WebDAVService"; }
+    void setup() override;
     virtual Ref<String> server();
     void setServer(const String* server);
     virtual uint32_t port();

@@ -21,13 +21,15 @@ Ref<String> CloudBaseItem::itemFullName() const {
     return String::create(std::move(text));
 }
 
-bool CloudBaseItem::EnsureSubItemsAreLoaded(bool* loading) {
+bool CloudBaseItem::ensureSubItemsAreLoaded(bool* loading) {
     if (loading) *loading = false;
     return true;
 }
 
-bool CloudBaseItem::ItemExistsInFolder(const String*) { return false; }
+bool CloudBaseItem::EnsureSubItemsAreLoaded(bool* loading) { return ensureSubItemsAreLoaded(loading); }
 
-bool CloudBaseItem::IsSameAs(const CloudBaseItem*) const { return false; }
+bool CloudBaseItem::ItemExistsInFolder(const String* name) { return itemExistsInFolder(name); }
+
+bool CloudBaseItem::IsSameAs(const CloudBaseItem* other) const { return isSameAs(other); }
 
 }  // namespace tsr

@@ -1,7 +1,8 @@
 #pragma once
 // One file or folder of a storage account as the storage library holds it while the user browses.
-// Only the shared fields and the overridable questions are here so far; the name arithmetic of a
-// listed folder and the service contract come with the storage framework.
+// Every adapter derives its folders and documents from it. The item owns its texts and its date;
+// it does not own its service or its parent (the parent owns its children through the adapter's
+// child list). The folder flag a browser reads is published only when the parent is listed.
 #include <cstdint>
 
 #include "platform/foundation/Date.h"
@@ -15,16 +16,38 @@ class StorageService;
 class CloudBaseItem : public Object {
 public:
     CloudBaseItem() = default;
+    // Sets the name, the extension, the given folder flag, the content type, service and parent;
+    // the published folder flag stays false until the parent is listed.
     CloudBaseItem(StorageService* service, CloudBaseItem* parentFolder, const String* name, const String* extension,
                   const String* mimeType, bool isFolder);
+    // Without service and parent.
+    CloudBaseItem(const String* name, const String* extension, const String* mimeType, bool isFolder)
+        : CloudBaseItem(nullptr, nullptr, name, extension, mimeType, isFolder) {}
+    // Without a content type.
+    CloudBaseItem(StorageService* service, CloudBaseItem* parentFolder, const String* name, const String* extension,
+                  bool isFolder)
+        : CloudBaseItem(service, parentFolder, name, extension, nullptr, isFolder) {}
 
-    // The name and the extension joined by "."; the bare name without an extension.
+    // The name and the extension joined by "."; the bare name when the extension is absent or
+    // empty (the platform's path-extension rule adds no "." for an empty one).
     Ref<String> itemFullName() const;
 
-    // Overridable questions; the base answers for an item without children that equals nothing.
+    // The base's answers for an item without children that equals nothing.
+    bool ensureSubItemsAreLoaded(bool* loading);
+    bool itemExistsInFolder(const String*) { return false; }
+    bool isSameAs(const CloudBaseItem*) const { return false; }
+
+    // Overridable questions. A folder class loads its children (the result comes later through the
+    // service's list pair) and sets *loading; adapters compare their own identifiers.
     virtual bool EnsureSubItemsAreLoaded(bool* loading);
     virtual bool ItemExistsInFolder(const String* name);
     virtual bool IsSameAs(const CloudBaseItem* other) const;
+
+    Ref<String> GetFullName() const { return itemFullName(); }
+    void SetName(const String* name) { setItemName(name); }
+    String* GetMimeType() const { return _itemMimeType.get(); }
+    void SetMimeType(const String* type) { setItemMimeType(type); }
+    String* filename() const { return _itemFileName.get(); }
 
     bool isFolder() const { return _isFolder; }
     void setIsFolder(bool value) { _isFolder = value; }

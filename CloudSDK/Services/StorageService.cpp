@@ -1,13 +1,23 @@
 #include "CloudSDK/Services/StorageService.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdlib>
 #include <string>
 
+#include "CloudSDK/Services/CloudErrorOb.h"
 #include "CloudSDK/Services/CloudOfficeFileManager.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Files.h"
+#include "CloudSDK/Services/CloudRirizoReruzu_Sort.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Strings.h"
 #include "engine/foundation/ErrorOb.h"
-#include "platform/foundation/Array.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/net/Reachability.h"
+#include "platform/ui/UIKit.h"
 
 namespace tsr {
 
@@ -16,29 +26,88 @@ namespace CR = CloudRirizoReruzu;
 namespace {
 
 // The platform's path rule: one "/" between folder and name.
-Ref<String> joinStoragePath(const String* folder, const String* name) {
+Ref<String> joinStoragePath(const String* folder, std::u16string_view name) {
     std::u16string text(folder ? folder->view() : std::u16string_view());
     if (!text.empty() && text.back() != u'/') text.push_back(u'/');
-    if (name) text.append(name->view());
+    text.append(name);
     return String::create(std::move(text));
+}
+
+// A name from a service as one file name: no "/", NUL or other control character, nor any of the
+// characters invalid in file names, so that it cannot step out of the temporary folder.
+std::u16string storageLocalComponent(std::u16string_view name) {
+    std::u16string kept;
+    kept.reserve(name.size());
+    for (const char16_t c : name)
+        if (c >= 0x20 && c != 0x7f && c != u'/' && CR::ValidFilenameCharacter(c)) kept.push_back(c);
+    return kept;
+}
+
+bool refusedLocalComponent(std::u16string_view component) {
+    return component.empty() || component == u"." || component == u"..";
+}
+
+// Whether path lies below folder by its text: folder and "/" start it and no segment after them is
+// "." or "..".
+bool storagePathBelow(std::u16string_view path, std::u16string_view folder) {
+    if (folder.empty()) return false;
+    std::u16string prefix(folder);
+    if (prefix.back() != u'/') prefix.push_back(u'/');
+    if (path.size() <= prefix.size() || path.substr(0, prefix.size()) != prefix) return false;
+    std::u16string_view rest = path.substr(prefix.size());
+    while (!rest.empty()) {
+        const size_t slash = rest.find(u'/');
+        const std::u16string_view segment = rest.substr(0, slash);
+        if (segment == u"." || segment == u"..") return false;
+        if (slash == std::u16string_view::npos) break;
+        rest.remove_prefix(slash + 1);
+    }
+    return path.find(u'\0') == std::u16string_view::npos;
+}
+
+// The temporary folder, made (for the user alone) when it is not there yet: a fresh home has none,
+// and a download into it would fail.
+Ref<String> storageTemporaryFolder() {
+    const Ref<String> folder = CloudGetTemporaryFolder();
+    if (folder && folder->length() > 0) ::mkdir(folder->toUTF8().c_str(), 0700);
+    return folder;
+}
+
+std::string storageRealFolderPath(const std::string& path) {
+    char resolved[PATH_MAX];
+    return ::realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
 }
 
 }  // namespace
 
+StorageService::~StorageService() = default;
+
+// --- callback pairs ---
+
 void StorageService::setPair(Pair which, Object* target, StorageSelector selector) {
     std::lock_guard<std::mutex> hold(m_PairLock);
-    m_Pairs[static_cast<int>(which)] = {target, selector};
+    m_Pairs[static_cast<int>(which)] = {WeakRef<Object>(target), selector};
 }
 
 StorageService::CallbackPair StorageService::pair(Pair which) const {
     std::lock_guard<std::mutex> hold(m_PairLock);
-    return m_Pairs[static_cast<int>(which)];
+    const HeldPair& held = m_Pairs[static_cast<int>(which)];
+    Ref<Object> target = held.target.lock();
+    return {target, target ? held.selector : nullptr};
 }
 
 void StorageService::invoke(Pair which, Object* argument) {
     const CallbackPair callback = pair(which);
     if (callback.target && callback.selector) callback.selector(callback.target, argument);
 }
+
+void StorageService::setViewController(UIViewController* screen) { m_pViewController = Ref<UIViewController>(screen); }
+
+void StorageService::setNavigationController(UINavigationController* navigation) { _navigationController = navigation; }
+
+// --- operations the adapters override ---
+
+void StorageService::startNewConnection() {}
 
 void StorageService::checkCredentials() {}
 
@@ -52,13 +121,6 @@ bool StorageService::deleteFolder(CloudBaseItem*) { return false; }
 
 bool StorageService::loadFile(CloudBaseItem* /*item*/, Ref<String>* /*filename*/) { return false; }
 
-void StorageService::unLoadFile(const String* path) {
-    if (!path || path->length() == 0) return;
-    const Ref<String> local = filenameFromName(path);
-    Log("unLoadFile:removing file %s", local->toUTF8().c_str());
-    CR::DeleteFile(local);
-}
-
 bool StorageService::renameFile(CloudBaseItem*, const String*) { return false; }
 
 bool StorageService::deleteFile(CloudBaseItem*) { return false; }
@@ -68,31 +130,103 @@ bool StorageService::saveFile(const String* /*path*/, const String* /*name*/, Cl
     return false;
 }
 
+void StorageService::Logout() {}
+
+void StorageService::closeSession() {}
+
+Ref<String> StorageService::filename() { return nullptr; }
+
 bool StorageService::itemExists(const String*, bool, CloudBaseItem*) { return false; }
 
+bool StorageService::representsSameFolderAs(const StorageService*) const { return false; }
+
+void StorageService::sessionFinished(bool) {}
+
+void StorageService::setup() {}
+
+// --- local files ---
+
+void StorageService::unLoadFile(const String* path) {
+    if (!path || path->length() == 0) return;
+    const Ref<String> local = filenameFromName(path);
+    if (!local) {
+        Log("unLoadFile: %s names no file in the temporary folder; nothing removed", path->toUTF8().c_str());
+        return;
+    }
+    const std::string file = local->toUTF8();
+    struct stat status {};
+    if (::lstat(file.c_str(), &status) != 0) return;  // already gone
+    // The folder the file is in, resolved, must be the temporary folder or one below it.
+    const std::string temporary = storageRealFolderPath(CloudGetTemporaryFolder()->toUTF8());
+    const std::string parent = storageRealFolderPath(file.substr(0, file.rfind('/') + 1));
+    const bool inside = !temporary.empty() && !parent.empty() &&
+                        (parent == temporary || parent.compare(0, temporary.size() + 1, temporary + "/") == 0);
+    if (!S_ISREG(status.st_mode) || !inside) {
+        Log("unLoadFile: %s is not a regular file in the temporary folder; left", file.c_str());
+        return;
+    }
+    Log("unLoadFile:removing file %s", file.c_str());
+    if (::unlink(file.c_str()) != 0) Log("unLoadFile: %s could not be removed", file.c_str());
+}
+
 Ref<String> StorageService::FilenameFromWorksheetName(const String* name, const String* extension) {
-    return joinStoragePath(CloudGetTemporaryFolder(), CR::FilenameFromStubExt(name, extension));
+    return joinStoragePath(storageTemporaryFolder(), CR::FilenameFromStubExt(name, extension)->view());
 }
 
 Ref<String> StorageService::filenameFromName(const String* name) {
     if (!name) return nullptr;
     const Ref<String> temporary = CloudGetTemporaryFolder();
-    if (temporary->length() > 0 && name->view().find(temporary->view()) != std::u16string_view::npos)
-        return String::create(name->view());
-    return joinStoragePath(temporary, name);
+    if (storagePathBelow(name->view(), temporary->view())) return String::create(name->view());
+    const std::u16string component = storageLocalComponent(name->view());
+    if (refusedLocalComponent(component)) return nullptr;
+    return joinStoragePath(temporary, component);
 }
 
 Ref<String> StorageService::FilenameForDocumentNameExtension(const String* name, const String* extension) {
-    Ref<String> valid = CR::GetValidFilename(name);
-    return joinStoragePath(CloudGetTemporaryFolder(),
-                           CR::FilenameFromStubExt(valid, extension ? extension : u""_s.get()));
+    std::u16string component = storageLocalComponent(name ? name->view() : std::u16string_view());
+    component.push_back(u'.');
+    component.append(storageLocalComponent(extension ? extension->view() : std::u16string_view()));
+    if (refusedLocalComponent(component)) return nullptr;
+    return joinStoragePath(storageTemporaryFolder(), component);
 }
 
 Ref<String> StorageService::FilenameForDocument(const CloudBaseItem* item) {
     return FilenameForDocumentNameExtension(item ? item->itemName() : nullptr, item ? item->itemExtension() : nullptr);
 }
 
-void StorageService::GenericFinishedWithError(ErrorOb* error) {
+Ref<String> StorageService::modifyFileName(const String* name, CloudBaseItem* folder) {
+    const std::u16string_view whole = name ? name->view() : std::u16string_view();
+    const size_t dot = whole.rfind(u'.');
+    const std::u16string_view stem = dot == std::u16string_view::npos ? whole : whole.substr(0, dot);
+    const std::u16string_view extension =
+        dot == std::u16string_view::npos ? std::u16string_view() : whole.substr(dot + 1);
+    if (!itemExists(name, false, folder)) return String::create(stem);
+    const Ref<String> word = CR::LocalizeString(u"Copy"_s, nullptr);
+    for (int32_t n = 1; n <= kMaxCopyNumber; ++n) {
+        std::u16string candidate(stem);
+        candidate.push_back(u'-');
+        candidate.append(word->view());
+        for (const char c : std::to_string(n)) candidate.push_back(static_cast<char16_t>(c));
+        const size_t stemLength = candidate.size();
+        // A name without an extension gets no "." either, or it would never clash with its copies.
+        if (dot != std::u16string_view::npos) {
+            candidate.push_back(u'.');
+            candidate.append(extension);
+        }
+        if (!itemExists(String::create(candidate), false, folder))
+            return String::create(candidate.substr(0, stemLength));
+    }
+    Log("modifyFileName: every copy name up to %d is taken", kMaxCopyNumber);
+    GenericFinishedWithError(make<CloudErrorOb>(EEXIST));
+    return nullptr;
+}
+
+// --- failures ---
+
+void StorageService::GenericFinishedWithError(Ref<ErrorOb> error) {
+    // The error is held here and released once, when this returns, whether or not a target listens.
+    const CallbackPair callback = pair(Pair::Error);
+    if (!callback.target || !callback.selector) return;
     Ref<String> message;
     if (error && error->ErrorString() && error->ErrorString()->length() > 0) {
         message = String::create(error->ErrorString()->view());
@@ -100,9 +234,12 @@ void StorageService::GenericFinishedWithError(ErrorOb* error) {
         const std::string code = std::to_string(error ? error->GetErrorCode() : 0);
         message = CR::Replace(CR::LocalizeString(u"OPERATION_FAILED_ERROR_CODE_X"_s, nullptr), u"{0}"_s,
                               String::fromUTF8(code), false);
+        if (message && message->length() == 0) message = nullptr;
     }
-    invoke(Pair::Error, message);
+    callback.selector(callback.target, message);
 }
+
+// --- finishing operations ---
 
 void StorageService::createFolderFinished(Object*) { invoke(Pair::CreatedFolder, nullptr); }
 
@@ -112,7 +249,11 @@ void StorageService::deleteFolderFinished(Object*) { invoke(Pair::Deleted, nullp
 
 void StorageService::getFilesFinished(CloudBaseItem* folder) { invoke(Pair::GetDocuments, folder); }
 
-void StorageService::getSubFilesFinished(CloudBaseItem* folder) { getFilesFinished(folder); }
+void StorageService::getSubFilesFinished(CloudBaseItem* folder) {
+    if (auto* screen = dynamic_cast<CloudFileListScreen*>(m_pViewController.get())) screen->reloadDelegateData();
+    // The list pair itself, not an adapter's getFilesFinished: a sub-folder is no new top folder.
+    invoke(Pair::GetDocuments, folder);
+}
 
 void StorageService::deleteFileFinished(CloudBaseItem* item) {
     invoke(Pair::Deleted, item);
@@ -125,32 +266,66 @@ void StorageService::doLoadFile(CloudBaseItem* item) { invoke(Pair::Loaded, item
 
 void StorageService::getFileContentsFinished(CloudBaseItem* item) { doLoadFile(item); }
 
-int32_t StorageService::serviceId() { return m_pDefinition ? m_pDefinition->serviceId() : -1; }
+void StorageService::publishListedChildren(CloudBaseItem* folder, MutableArray* children, CloudSortHelper* sorter) {
+    if (!children) return;
+    if (sorter) CR::QuickSortArray(children, sorter);
+    for (const Ref<Object>& entry : *children) {
+        CloudBaseItem* child = cast<CloudBaseItem>(entry.get());
+        if (!child) continue;
+        child->setIsFolder(child->isFolderTemp());
+        if (!child->isFolder()) {
+            child->setItemFileName(child->itemFullName());
+            child->setParentFolder(folder);
+        }
+        child->setService(this);
+    }
+}
+
+bool StorageService::canCreateFilesInFolder(const String* folderPath) const {
+    return !m_pDefinition || m_pDefinition->canCreateFilesInFolder(folderPath);
+}
+
+bool StorageService::canCreateFoldersInFolder(const String* folderPath) const {
+    return !m_pDefinition || m_pDefinition->canCreateFoldersInFolder(folderPath);
+}
+
+// --- screens ---
+
+void StorageService::popFileListControllerWithDelay() {
+    WeakRef<StorageService> self(this);
+    RunLoop::mainRunLoop().scheduleTimer(1.0, false, [self] {
+        if (Ref<StorageService> alive = self.lock()) alive->popFileListController();
+    });
+}
+
+void StorageService::popFileListController() {
+    if (Ref<UINavigationController> navigation = _navigationController.lock())
+        navigation->popViewControllerAnimated(true);
+}
+
+// --- reachability ---
 
 Ref<String> StorageService::reachabilityHostName() {
     return m_pDefinition ? Ref<String>(m_pDefinition->reachabilityHostName()) : nullptr;
 }
 
-Ref<Object> StorageService::valueAtIndexPath(CloudIndexPath path) const {
-    std::lock_guard<std::mutex> hold(m_ValueLock);
-    const auto found = m_Values.find(path);
-    return found == m_Values.end() ? nullptr : found->second;
-}
-
-void StorageService::setValueAtIndexPath(Object* value, CloudIndexPath path) {
-    std::lock_guard<std::mutex> hold(m_ValueLock);
-    if (value) m_Values[path] = Ref<Object>(value);
-    else m_Values.erase(path);
-}
-
-Ref<String> StorageService::username() const {
-    const CloudIndexPath* at = m_pDefinition ? m_pDefinition->usernameFieldIndex() : nullptr;
-    return at ? cast<String>(valueAtIndexPath(*at)) : nullptr;
-}
-
-Ref<String> StorageService::password() const {
-    const CloudIndexPath* at = m_pDefinition ? m_pDefinition->passwordFieldIndex() : nullptr;
-    return at ? cast<String>(valueAtIndexPath(*at)) : nullptr;
+bool StorageService::reachable() {
+    const Ref<String> host = reachabilityHostName();
+    struct Answer {
+        bool given = false;
+        bool reachable = false;
+    };
+    auto answer = std::make_shared<Answer>();
+    Reachability::reachabilityForHostName(host ? host->toUTF8() : std::string(), [answer](bool reachable) {
+        answer->given = true;
+        answer->reachable = reachable;
+    });
+    // The answer is posted to the main run loop, which is this thread's: turn it until it comes.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!answer->given && std::chrono::steady_clock::now() < until) {
+        if (RunLoop::mainRunLoop().runOnce() == 0) RunLoop::mainRunLoop().waitForWork(0.05);
+    }
+    return answer->given && answer->reachable;
 }
 
 }  // namespace tsr

@@ -1,40 +1,62 @@
 #pragma once
-// A storage service and its items, as the file browser and the document item see them. Every file
-// operation returns at once; its result reaches the caller later, on the main thread, through a
-// pair (target, operation) the caller registered before. The base service holds an account's field
-// values, starts no transfer (its loads and saves answer false, so a document item on it never
-// waits for a download) and reports through the pairs; the services themselves derive from it.
+// One configured account of a storage service and the base of every service adapter. Every file
+// operation is called on the main thread and returns at once with whether it started; its result
+// reaches the caller later, on the main thread, through a pair (target, operation) the caller
+// registered before. A downloaded or saved document lives as a local copy in the storage library's
+// temporary folder, named from the item's name. The base answers false to every operation it
+// cannot do, so a caller on it never waits for a result.
+//
+// The same object holds the account's settings (one value per field of its definition), its place
+// in the account list, and its keyed record (StorageService_Account.cpp).
 #include <cstdint>
-#include <map>
 #include <mutex>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "CloudSDK/Services/CloudBaseItem.h"
+#include "CloudSDK/Services/CloudServiceAccountDefinition.h"
+#include "CloudSDK/Services/CloudServicePropertyField.h"
+#include "CloudSDK/Services/CloudSortHelper.h"
+#include "platform/foundation/Array.h"
+#include "platform/foundation/Dictionary.h"
 #include "platform/foundation/String.h"
+#include "platform/ui/UIKit.h"
 
 namespace tsr {
 
-class CloudServiceAccountDefinition;
 class ErrorOb;
 
 // The operation of a callback pair: called with the registered target and the operation's argument
 // (none for the finishing operations that report no object).
 using StorageSelector = void (*)(Object* target, Object* argument);
 
-// A field position of an account form: (group, row).
-struct CloudIndexPath {
-    int32_t group = 0;
-    int32_t row = 0;
-    bool operator<(const CloudIndexPath& other) const {
-        return group != other.group ? group < other.group : row < other.row;
-    }
+// The file-list screen that a finished sub-folder listing asks to reload; the screen, above this
+// library, implements it.
+class CloudFileListScreen {
+public:
+    virtual ~CloudFileListScreen() = default;
+    virtual void reloadDelegateData() = 0;
+};
+
+// What an account needs of the account list: run-time numbers, saving the list, and dropping the
+// accounts of a kind. The list installs itself with StorageService::setAccountList; until then
+// numbers come from a counter, saving keeps nothing and nothing is dropped.
+class CloudAccountList {
+public:
+    virtual ~CloudAccountList() = default;
+    // One more than the highest number among the listed accounts.
+    virtual uint32_t uniqueAccountId() = 0;
+    virtual bool saveAccounts() = 0;
+    // Logs out and drops every account whose class is exactly className, then saves.
+    virtual void removeAccountsWithServiceClass(const char* className) = 0;
 };
 
 class StorageService : public Object {
 public:
-    // One callback pair. Targets are not owned: a caller that goes away first clears its pairs.
+    // One callback pair. Targets are held weakly: a target that has gone is skipped.
     struct CallbackPair {
-        Object* target = nullptr;
+        Ref<Object> target;
         StorageSelector selector = nullptr;
     };
     enum class Pair {
@@ -49,8 +71,12 @@ public:
         Count
     };
 
+    StorageService() = default;
+    ~StorageService() override;
+
     // The pairs are read while an operation finishes, so they are set and read under a lock.
     void setPair(Pair pair, Object* target, StorageSelector selector);
+    // The pair with its target held for the call; a gone target reads as none.
     CallbackPair pair(Pair pair) const;
     void setLoadedDelegate(Object* target, StorageSelector selector) { setPair(Pair::Loaded, target, selector); }
     void setDeletedDelegate(Object* target, StorageSelector selector) { setPair(Pair::Deleted, target, selector); }
@@ -69,32 +95,59 @@ public:
         setPair(Pair::Authenticate, target, selector);
     }
 
-    // --- file operations (main thread; true: started) ---
+    // The screen the service works for (owned) and the file browser's navigation stack (not owned).
+    UIViewController* viewController() const { return m_pViewController.get(); }
+    void setViewController(UIViewController* screen);
+    UINavigationController* navigationController() const { return _navigationController.get(); }
+    void setNavigationController(UINavigationController* navigation);
+
+    // --- overridable operations (main thread; true: started) ---
+    virtual void startNewConnection();
+    // Tests the credentials and reports through the credential-check pair (none for success) or,
+    // on failure, the error pair.
     virtual void checkCredentials();
-    // The folder's loaded entries, published; none before the folder has been listed.
+    // The folder's loaded entries, published; the root's without a folder; none before listing.
     virtual Ref<MutableArray> enumerateFiles(CloudBaseItem* folder);
     virtual bool loadFilesInBackground(bool modal);
     virtual bool createFolder(const String* name, CloudBaseItem* parentFolder);
     virtual bool deleteFolder(CloudBaseItem* folder);
     // True when a download of the item has started; filename then names the local copy to come.
     virtual bool loadFile(CloudBaseItem* item, Ref<String>* filename);
-    // Deletes the local copy of that name; an empty or null path is left alone.
+    // Removes the local copy of that name or path: only a regular file inside the temporary folder
+    // (anything else is left and logged); an empty or null text is left alone without a word.
     virtual void unLoadFile(const String* path);
     virtual bool renameFile(CloudBaseItem* item, const String* newName);
     virtual bool deleteFile(CloudBaseItem* item);
-    // True when an upload has started: an update of item when given, else a new file in folder.
+    // True when an upload has started: a replacement of item when given, else a new file in folder.
     virtual bool saveFile(const String* path, const String* name, CloudBaseItem* item, Object* folder);
+    virtual void Logout();
+    virtual void closeSession();
+    virtual Ref<String> filename();
+    // Whether the folder's loaded children hold one of that kind whose full name is name, case aside.
     virtual bool itemExists(const String* name, bool isFolder, CloudBaseItem* folder);
+    virtual bool representsSameFolderAs(const StorageService* other) const;
+    virtual bool supportEncryptedFiles() { return true; }
+    virtual bool supportsTextFiles() { return true; }
+    virtual bool alwaysProvidesFileSizes() { return true; }
+    virtual void sessionFinished(bool flag);
+    // Makes the account derive what it works with from its settings; the base has nothing to derive.
+    virtual void setup();
 
     // --- local files in the storage library's temporary folder ---
+    // A name from a service loses "/", NUL and the control characters (and the characters invalid
+    // in file names); a name that leaves nothing, or only "." or "..", gives none.
     static Ref<String> FilenameFromWorksheetName(const String* name, const String* extension);
     static Ref<String> filenameFromName(const String* name);
     static Ref<String> FilenameForDocumentNameExtension(const String* name, const String* extension);
     static Ref<String> FilenameForDocument(const CloudBaseItem* item);
+    // The name without extension under which a copy of name may go into folder: the stem, or the
+    // stem with "-Copy" and the first free number. Gives up (none) after 10,000 numbers.
+    Ref<String> modifyFileName(const String* name, CloudBaseItem* folder);
+    static constexpr int32_t kMaxCopyNumber = 10000;
 
     // Reports a failure through the error pair: the error's text, or the operation-failed text with
-    // its code when the text is empty.
-    void GenericFinishedWithError(ErrorOb* error);
+    // its code when the text is empty. The error is the service's from here on.
+    void GenericFinishedWithError(Ref<ErrorOb> error);
 
     // --- finishing operations (main thread) ---
     virtual void createFolderFinished(Object* ignored);
@@ -107,55 +160,140 @@ public:
     virtual void doLoadFile(CloudBaseItem* item);
     virtual void getFileContentsFinished(CloudBaseItem* item);
 
-    // Without a screen there is no file list to leave and no view to reload.
-    void popFileListControllerWithDelay() {}
-    Object* viewController() const { return nullptr; }
+    // Sorts the folder's children with the sorter and publishes them: each takes its folder flag;
+    // a document its file name (full name) and the folder as parent; every child the service.
+    void publishListedChildren(CloudBaseItem* folder, MutableArray* children, CloudSortHelper* sorter);
 
-    // --- the account ---
-    // The service's type code, as ServiceDisplayName names it; -1 for none.
-    virtual int32_t serviceId();
+    bool canCreateFilesInFolder(const String* folderPath) const;
+    bool canCreateFoldersInFolder(const String* folderPath) const;
+
+    void popFileListControllerWithDelay();
+    void popFileListController();
+
     virtual Ref<String> reachabilityHostName();
-    CloudServiceAccountDefinition* definition() const { return m_pDefinition; }
-    void setDefinition(CloudServiceAccountDefinition* definition) { m_pDefinition = definition; }
-    // The field values by position; a position without a value answers none.
-    Ref<Object> valueAtIndexPath(CloudIndexPath path) const;
-    void setValueAtIndexPath(Object* value, CloudIndexPath path);
-    // The values at the definition's user-name and password positions; none without them.
+    // Whether the reachability host resolves; waits for the platform's answer, turning the main
+    // run loop, at most 10 seconds.
+    bool reachable();
+
+    // ======== the account (StorageService_Account.cpp) ========
+    // A new account of the definition with the fields' defaults; an object of the definition's
+    // storage-service class when that class is registered, else a plain StorageService.
+    static Ref<StorageService> initForNewAccount(CloudServiceAccountDefinition* definition);
+    // The account a keyed record describes; none when its kind is unknown or not enabled, or the
+    // record is not one.
+    static Ref<StorageService> initWithCoder(const Dictionary* record);
+    // The record as a property-list dictionary: class, display order, kind, every field's saved
+    // value except the password. The password and the token go to the key file.
+    Ref<MutableDictionary> encodeWithCoder();
+    // The same in and out of property-list bytes (what the account list stores as data).
+    Ref<Data> archivedRecord();
+    static Ref<StorageService> accountFromArchivedRecord(const Data* data);
+
+    // Storage-service classes by name, so a record can make an object of the class it names.
+    using ServiceFactory = Ref<StorageService> (*)();
+    static void registerServiceClass(const char* className, ServiceFactory factory);
+    // The class a record names; subclasses answer their own.
+    virtual const char* serviceClassName() const { return "StorageService"; }
+
+    static void setAccountList(CloudAccountList* list);
+    static CloudAccountList& accountList();
+    // The key file's folder; unset, the application's (Library/Keychain in its home).
+    static void setKeyStoreFolder(std::string folder);
+
+    CloudServiceAccountDefinition* definition() const { return m_pDefinition.get(); }
+    const char* serviceClass() const { return m_pDefinition ? m_pDefinition->serviceClass() : ""; }
+    // The kind's service id; -1 without a definition.
+    virtual int32_t serviceId() { return m_pDefinition ? m_pDefinition->serviceId() : -1; }
+    int32_t groupCount() const { return m_pDefinition ? m_pDefinition->groupCount() : 0; }
+    int32_t fieldCountForGroup(int32_t group) const;
+    CloudServicePropertyField* fieldAtIndexPath(CloudIndexPath position) const;
+    String* accountImage() const { return m_pDefinition ? m_pDefinition->accountImage() : nullptr; }
+
+    // Values by position: the edited values while an edit is under way, else the saved ones; none
+    // for a position out of range or the null marker.
+    Ref<Object> valueAtIndexPath(CloudIndexPath position) const;
+    // Writes both the saved and the edited value; none becomes the field's default (or the null
+    // marker). Out of range: nothing happens.
+    void setValueAtIndexPath(Object* value, CloudIndexPath position);
+    // The edited value as it is, the null marker included; none only out of range.
+    Ref<Object> latestFieldValue(CloudIndexPath position) const;
+
+    Ref<String> name() const;
+    void setName(const String* value);
+    Ref<String> nameLabel() const;
     Ref<String> username() const;
+    void setUsername(const String* value);
     Ref<String> password() const;
+    void setPassword(const String* value);
+    Ref<String> authToken() const;
+    void setAuthToken(const String* token);
+    uint32_t uniqueId() const { return m_uiUniqueId; }
+    int32_t displayOrder() const { return m_iDisplayOrder; }
+    void setDisplayOrder(int32_t order) { m_iDisplayOrder = order; }
+    bool editing() const { return m_bEditing; }
+
+    // --- editing, in the order of a form's life ---
+    void startAccountEdit();
+    void setUIControlForIndexPath(CloudIndexPath position, CloudFormControl* control);
+    // The registered control; none for no control or a position out of range.
+    Ref<CloudFormControl> UIControlForIndexPath(CloudIndexPath position) const;
+    void onFieldChangeMethod(CloudFormControl* control);
+    void copyUIDataToAccountUpdateData();
+    // copyUIDataToAccountUpdateData, then the definition's check; none means valid.
+    Ref<String> validateAccount();
+    // When the kind checks credentials on save, starts the check, reporting to (target, operation)
+    // through the credential-check and error pairs; otherwise calls the operation with none after
+    // the current event.
+    void checkCredentialsIfRequiredWithResultCallback(Object* target, StorageSelector operation,
+                                                      UIViewController* screen);
+    void saveAccountData();
+    void copyUpdateDataToSaveddData();
+    void cancelAccountEdit();
+
+    static Ref<String> validateUniqueNameInAccount(const StorageService* account);
+    static Ref<String> validateUsernameInAccount(const Object* value);
+    static Ref<String> validatePasswordInAccount(const Object* value);
+
+    // -1 when this account's display order is below the other's, else 1 (equal orders give 1).
+    int32_t sortDisplayOrder(const StorageService* other) const;
+
+    // Where the key file keeps this account's password and token.
+    const std::string& secretsId() const { return m_sSecretsId; }
+    // True after a record that still held a password or token was read: they are in the key file
+    // now, and the settings should be written again to drop them.
+    bool recordNeedsRewrite() const { return m_bRecordNeedsRewrite; }
+    // Drops the password and token from the key file (an account being deleted).
+    void removeStoredSecrets();
 
 private:
     void invoke(Pair which, Object* argument);
+    bool validPosition(CloudIndexPath position) const;
+    // The shape of the definition's fields with the record's values (or the defaults without one).
+    void createStructure(CloudServiceAccountDefinition* definition, const Dictionary* record);
+    void readSecrets(const Dictionary* record);
+    void writeSecrets();
 
     mutable std::mutex m_PairLock;
-    CallbackPair m_Pairs[static_cast<int>(Pair::Count)];
-    CloudServiceAccountDefinition* m_pDefinition = nullptr;  // a shared definition, never released
+    struct HeldPair {
+        WeakRef<Object> target;
+        StorageSelector selector = nullptr;
+    };
+    HeldPair m_Pairs[static_cast<int>(Pair::Count)];
+    Ref<UIViewController> m_pViewController;
+    WeakRef<UINavigationController> _navigationController;
+
+    int32_t m_iDisplayOrder = 0;
+    Ref<String> m_psAuthToken;
+    uint32_t m_uiUniqueId = 0;
+    // Values are strings, boolean numbers or the null marker; one row per field of each group.
+    std::vector<std::vector<Ref<Object>>> m_pGroupValues;
+    std::vector<std::vector<Ref<Object>>> m_pGroupUpdateValues;
+    std::vector<std::vector<Ref<CloudFormControl>>> m_pUIGroupControls;
+    Ref<CloudServiceAccountDefinition> m_pDefinition;
+    bool m_bEditing = false;
     mutable std::mutex m_ValueLock;
-    std::map<CloudIndexPath, Ref<Object>> m_Values;
-};
-
-// What a service kind offers, as far as its accounts read it: its id, its field positions, whether
-// the kind is enabled. The definitions of the kinds derive from it.
-class CloudServiceAccountDefinition : public Object {
-public:
-    int32_t serviceId() const { return m_iServiceId; }
-    bool enabled() const { return m_bEnabled; }
-    void setEnabled(bool enabled) { m_bEnabled = enabled; }
-    const CloudIndexPath* usernameFieldIndex() const {
-        return m_bHasCredentials ? &m_ipUsernameFieldIndexPath : nullptr;
-    }
-    const CloudIndexPath* passwordFieldIndex() const {
-        return m_bHasCredentials ? &m_ipPasswordFieldIndexPath : nullptr;
-    }
-    String* reachabilityHostName() const { return m_psReachabilityHostName.get(); }
-
-protected:
-    int32_t m_iServiceId = -1;
-    bool m_bEnabled = true;
-    bool m_bHasCredentials = false;
-    CloudIndexPath m_ipUsernameFieldIndexPath;
-    CloudIndexPath m_ipPasswordFieldIndexPath;
-    Ref<String> m_psReachabilityHostName;
+    std::string m_sSecretsId;
+    bool m_bRecordNeedsRewrite = false;
 };
 
 }  // namespace tsr

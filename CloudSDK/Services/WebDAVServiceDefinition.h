@@ -1,8 +1,8 @@
 #pragma once
-// The definition of WebDAV server accounts, as far as their storage service reads it: the kind's id
-// and whether it is enabled, and where the account keeps its user name, password, server, port
-// and SSL switch. The account form's fields, validation and images come with the account screens.
-#include "CloudSDK/Services/StorageService.h"
+// The definition of accounts on a WebDAV server the user names: user name, password and
+// description in the first group; server, port and SSL switch in the second. Saving an account
+// checks its credentials with the server first; turning the SSL switch sets the port to 443 or 80.
+#include "CloudSDK/Services/CloudServiceAccountDefinition.h"
 
 namespace tsr {
 
@@ -11,16 +11,25 @@ public:
     // The one definition of the kind, made on first use and kept for the life of the process.
     static WebDAVServiceDefinition* sharedManager();
 
+    // Where the WebDAV storage service reads and writes its server, port and SSL switch.
     const CloudIndexPath* serverIndexPath() const { return &m_puiServer; }
     const CloudIndexPath* portIndexPath() const { return &m_puiPort; }
     const CloudIndexPath* sslIndexPath() const { return &m_puiSSL; }
 
-    WebDAVServiceDefinition();
+    // Description, user name and password as edited, one line per failed check; then the account
+    // derives its connection server and root from the server value, whatever the checks found.
+    Ref<String> validateAccount(StorageService* account) override;
+    // The SSL switch changed: the port's text control shows 443 when it is on, 80 when off.
+    void changeMethod1(StorageService* account) override;
+
+    WebDAVServiceDefinition() { initWebDAVServiceDefinition(); }
 
 private:
-    CloudIndexPath m_puiServer{0, 1};
+    void initWebDAVServiceDefinition();
+
+    CloudIndexPath m_puiServer{1, 0};
     CloudIndexPath m_puiPort{1, 1};
-    CloudIndexPath m_puiSSL{2, 1};
+    CloudIndexPath m_puiSSL{1, 2};
 };
 
 }  // namespace tsr

@@ -98,10 +98,10 @@ inline WebDAVListingRun RunWebDAVListing(const std::string& server, uint32_t por
     return run;
 }
 
-// A program started for one test under `timeout`, so it cannot outlive a crashed test; stopped
-// with SIGTERM, and killed ten seconds later if that did not end it (a sanitizer's leak check at
-// exit was once seen to hang, which left the test waiting for ever). Its first line of output is
-// kept (a peer prints its ports there).
+// A program started for one test under `timeout --foreground`, so it cannot outlive a crashed test
+// and a Ctrl-C at the terminal reaches it too; stopped with SIGTERM, and killed ten seconds later
+// if that did not end it (a sanitizer's leak check at exit was once seen to hang, which left the
+// test waiting for ever). Its first line of output is kept (a peer prints its ports there).
 class WebDAVTestProcess {
 public:
     explicit WebDAVTestProcess(const std::vector<std::string>& arguments, bool readFirstLine = false) {
@@ -113,7 +113,7 @@ public:
             close(pipeEnds[0]);
             close(pipeEnds[1]);
             std::vector<char*> argv;
-            std::vector<std::string> all = {"timeout", "-k", "10", "120"};
+            std::vector<std::string> all = {"timeout", "--foreground", "-k", "10", "120"};
             all.insert(all.end(), arguments.begin(), arguments.end());
             for (std::string& a : all) argv.push_back(a.data());
             argv.push_back(nullptr);
