@@ -14,28 +14,11 @@ tree from wait4, start-up included (a few milliseconds on either side); the serv
 counted. Prints each side's median, the ratio ours / curl (goal at most 1.2), the rounds' ratios and
 the load average. Not run by CI.
 """
-import argparse, os, shutil, socket, statistics, subprocess, sys, tempfile, time, urllib.request
+import argparse, os, shutil, statistics, subprocess, sys, tempfile, time, urllib.request
 
-from benchtools import build_release_bench
+from benchtools import build_release_bench, free_port, measured
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-
-
-def free_port():
-    s = socket.socket()
-    s.bind(('127.0.0.1', 0))
-    port = s.getsockname()[1]
-    s.close()
-    return port
-
-
-def measured(command, env=None):
-    """Processor seconds of one process tree run to its end."""
-    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, env=env)
-    _, status, usage = os.wait4(process.pid, 0)
-    if os.waitstatus_to_exitcode(status) != 0:
-        sys.exit('failed: %s' % ' '.join(command))
-    return usage.ru_utime + usage.ru_stime
 
 
 def main():
@@ -72,11 +55,11 @@ def main():
         env = dict(os.environ, TSR_HTTP_BENCH_URL=url, TSR_HTTP_BENCH_FILE=got)
         ours, theirs = [], []
         for _ in range(args.rounds):
-            ours.append(measured([bench, '--benchmark_filter=DownloadToFile'], env))
+            ours.append(measured([bench, '--benchmark_filter=DownloadToFile'], env)[0])
             if os.path.getsize(got) != size:
                 sys.exit('our download has %d bytes, not %d' % (os.path.getsize(got), size))
             os.remove(got)
-            theirs.append(measured(['curl', '-s', '-f', '-o', got, url]))
+            theirs.append(measured(['curl', '-s', '-f', '-o', got, url])[0])
             os.remove(got)
         ratios = sorted(a / b for a, b in zip(ours, theirs))
         print('download of %d MiB: ours %.3f s, curl %.3f s processor time, ratio %.2f (goal at most 1.2); '
