@@ -141,7 +141,9 @@ struct NetService::Session : std::enable_shared_from_this<Session> {
             NetService& service = *session.owner;
             service.m_published = error == NetServiceError::None;
             if (error != NetServiceError::None) service.fail(error, reason);
-            if (session.registered) session.registered(error, reason);
+            // A copy: the callback may publish again, which replaces the one held.
+            const Registered registered = session.registered;
+            if (registered) registered(error, reason);
         });
     }
 
