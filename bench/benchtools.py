@@ -1,13 +1,30 @@
 """What the benchmark scripts share: building one of our benchmark programs, its Google Benchmark
-medians, callgrind's count of the instructions of one function of a program's run, and
-LibreOffice's command line."""
-import json, os, shutil, subprocess, sys
+medians, callgrind's count of the instructions of one function of a program's run, a free loopback
+port, the processor time of one process run to its end, and LibreOffice's command line."""
+import json, os, shutil, socket, subprocess, sys
 
 
 def headless_soffice(work, profile='profile', program='soffice'):
     """LibreOffice without a window and with a user profile of its own under work, so that a run
     neither waits on nor changes the user's office."""
     return [program, '--headless', '--norestore', '-env:UserInstallation=file://' + os.path.join(work, profile)]
+
+
+def free_port():
+    """A loopback TCP port no one listens on now."""
+    with socket.socket() as s:
+        s.bind(('127.0.0.1', 0))
+        return s.getsockname()[1]
+
+
+def measured(command, env=None):
+    """Processor seconds (user + system, its children included) and peak resident KiB of one
+    process run to its end; exits on a failure."""
+    process = subprocess.Popen(command, stdout=subprocess.DEVNULL, env=env)
+    _, status, usage = os.wait4(process.pid, 0)
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit('failed: %s' % ' '.join(command))
+    return usage.ru_utime + usage.ru_stime, usage.ru_maxrss
 
 
 def build_release_bench(root, target):

@@ -23,21 +23,13 @@ alternating the sides. Prints each side's median processor time (user + system o
 the ratios ours / curl (goals: put at most 1.25, get at most 1.5) and our peak resident memory
 (goal under 64 MiB).
 """
-import argparse, json, os, resource, shutil, socket, statistics, subprocess, sys, tempfile, time, urllib.parse
+import argparse, json, os, resource, shutil, statistics, subprocess, sys, tempfile, time, urllib.parse
 
 from lxml import etree
 
-from benchtools import build_release_bench
+from benchtools import build_release_bench, free_port, measured
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-
-
-def free_port():
-    s = socket.socket()
-    s.bind(('127.0.0.1', 0))
-    port = s.getsockname()[1]
-    s.close()
-    return port
 
 
 def curl_and_lxml(url):
@@ -56,15 +48,6 @@ def curl_and_lxml(url):
         items.append((not folder, href, int(prop.findtext('{DAV:}getcontentlength') or 0)))
     items.sort()
     return transfer + time.process_time() - start, len(items)
-
-
-def measured(command):
-    """Processor seconds and peak resident KiB of one process run to its end."""
-    process = subprocess.Popen(command, stdout=subprocess.DEVNULL)
-    _, status, usage = os.wait4(process.pid, 0)
-    if os.waitstatus_to_exitcode(status) != 0:
-        sys.exit('failed: %s' % ' '.join(command))
-    return usage.ru_utime + usage.ru_stime, usage.ru_maxrss
 
 
 def build_release_tessary():

@@ -36,14 +36,9 @@ import argparse, multiprocessing, os, re, selectors, shutil, socket, subprocess,
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, 'bench'))
+from benchtools import free_port  # noqa: E402
 
 TICKS = os.sysconf('SC_CLK_TCK')
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(('127.0.0.1', 0))
-        return s.getsockname()[1]
 
 
 def cpu_split(pid):

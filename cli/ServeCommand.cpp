@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -15,6 +17,8 @@
 #include "cli/TessaryCommands.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Number.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/net/NetService.h"
 #include "platform/store/PlatformFileManager.h"
 #include "webdav/SimpleWebDAVServer.h"
 #include "webdav/WebDAVServerNotifications.h"
@@ -90,6 +94,44 @@ std::vector<uint64_t> observeServeNotifications(const std::filesystem::path& fol
     return tokens;
 }
 
+// Served on loopback only, the folder is not announced: no one else could open it.
+bool serveBindsLoopbackOnly(const std::string& address) {
+    return address.rfind("127.", 0) == 0 || address == "::1" || address == "localhost";
+}
+
+// The sharing page's announcement: an "_http._tcp" service named by the start time, registered
+// without renaming, and a lookup of it in "local." that finds the address others reach the folder
+// at. Both answer on the main run loop; a failure only costs the announcement, never the serving.
+struct ServeAnnouncement {
+    std::unique_ptr<NetService> published;
+    std::unique_ptr<NetService> lookup;
+};
+
+ServeAnnouncement announceServe(uint32_t port) {
+    ServeAnnouncement announcement;
+    const std::string name = "calcora_" + std::to_string(static_cast<long>(std::time(nullptr)));
+    announcement.published = std::make_unique<NetService>("", "_http._tcp", name, static_cast<uint16_t>(port));
+    NetService* published = announcement.published.get();
+    const bool started = published->publish([published](NetServiceError error, const std::string&) {
+        if (error == NetServiceError::None) {
+            std::fprintf(stderr, "announced on the local network as \"%s\" (_http._tcp)\n", published->name().c_str());
+        } else {
+            std::fprintf(stderr, "not announced on the local network: %s\n", published->failureReason().c_str());
+        }
+    });
+    if (!started) {
+        std::fprintf(stderr, "not announced on the local network: %s\n", published->failureReason().c_str());
+        return announcement;
+    }
+    announcement.lookup = std::make_unique<NetService>("local.", "_http._tcp", name, static_cast<uint16_t>(port));
+    // Until the lookup answers, the address printed first stands; an unanswered lookup changes nothing.
+    announcement.lookup->resolveWithTimeout(10.0, [port](NetServiceError error, const NetServiceResolution& found) {
+        if (error != NetServiceError::None || found.addresses.empty()) return;
+        std::fprintf(stderr, "found on the local network at http://%s:%u/\n", found.addresses.front().c_str(), port);
+    });
+    return announcement;
+}
+
 }  // namespace
 
 int Run(const CommandLine& commandLine) {
@@ -158,14 +200,20 @@ int Run(const CommandLine& commandLine) {
     std::fflush(stdout);
 
     const std::vector<uint64_t> tokens = observeServeNotifications(folder);
+    ServeAnnouncement announcement;
+    if (!serveBindsLoopbackOnly(address)) announcement = announceServe(server->boundPort());
     std::thread serverThread([&server] { server->runHostLoop(); });
     const timespec period{0, kServeTimerNanoseconds};
     for (;;) {
         const int signal = sigtimedwait(&stopSignals, nullptr, &period);
         if (signal == SIGINT || signal == SIGTERM) break;
         if (signal < 0 && errno != EAGAIN && errno != EINTR) break;
-        if (signal < 0 && errno == EAGAIN) CloudServiceSDK::timerEvent();
+        if (signal < 0 && errno == EAGAIN) {
+            CloudServiceSDK::timerEvent();
+            RunLoop::mainRunLoop().runUntilIdle();
+        }
     }
+    announcement = {};
     server->stopHostLoop();
     serverThread.join();
     CloudServiceSDK::timerEvent();

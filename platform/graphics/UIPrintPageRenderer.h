@@ -3,8 +3,8 @@
 // rectangles, how many pages it has and how to draw each (header, content, footer and the print
 // formatters it holds), print information for the job, and printing to PDF, a renderer's pages
 // drawn one after another into a PDF of the paper's size. The application's renderers subclass
-// the renderer; the print panel hands the PDF to the host. Drawing goes to the current context
-// (graphics::GetCurrentContext), as on the platform.
+// the renderer; the print panel (UIPrintInteractionController.h) hands the PDF to the host. Drawing goes to the current
+// context (graphics::GetCurrentContext), as on the platform.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,6 +17,7 @@ namespace tsr {
 
 enum class UIPrintInfoOrientation : uint8_t { Portrait, Landscape };
 enum class UIPrintInfoDuplex : uint8_t { None, LongEdge, ShortEdge };
+enum class UIPrintInfoOutputType : uint8_t { General, Photo, Grayscale };
 
 class UIPrintInfo : public Object {
 public:
@@ -24,6 +25,7 @@ public:
     std::string jobName;
     UIPrintInfoOrientation orientation = UIPrintInfoOrientation::Portrait;
     UIPrintInfoDuplex duplex = UIPrintInfoDuplex::None;
+    UIPrintInfoOutputType outputType = UIPrintInfoOutputType::General;
 };
 
 class UIPrintPageRenderer;

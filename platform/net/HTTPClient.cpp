@@ -19,6 +19,11 @@ namespace tsr {
 
 namespace {
 
+// What one read from the connection may bring: the library's 16 KiB default costs a receive for
+// every 16 KiB of a large download. The library still hands the body over 16 KiB at a time, so
+// a body going to a file is gathered to the same size before each write.
+constexpr long kHTTPReceiveBufferBytes = 256 * 1024;
+
 void initialiseCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -55,9 +60,11 @@ struct HTTPTransfer {
     // The body's file while it is written: the download's temporary sibling, or the spill file.
     int bodyFd = -1;
     std::string bodyPath;
+    std::vector<uint8_t> pendingWrite;  // body bytes not yet written to bodyFd
     bool spilled = false;
     FILE* upload = nullptr;
     uint64_t lastReported = 0;
+    CURL* easy = nullptr;
 };
 
 bool openBodyFile(HTTPTransfer& transfer, const std::string& pattern) {
@@ -70,6 +77,53 @@ bool openBodyFile(HTTPTransfer& transfer, const std::string& pattern) {
     }
     transfer.bodyPath = name;
     return true;
+}
+
+// At most one report a mebibyte moved (and the last), so a large transfer does not flood the loop.
+void postProgressReport(HTTPTransfer& transfer, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t uploadTotal,
+                        curl_off_t uploaded) {
+    const uint64_t moved = uint64_t(downloaded) + uint64_t(uploaded);
+    const bool complete =
+        (downloadTotal > 0 && downloaded == downloadTotal) || (uploadTotal > 0 && uploaded == uploadTotal);
+    if (moved == transfer.lastReported || (moved < transfer.lastReported + (1u << 20) && !complete)) return;
+    transfer.lastReported = moved;
+    HTTPClient::Progress progress = transfer.progress;
+    RunLoop::mainRunLoop().performBlock([progress, uploaded, uploadTotal, downloaded, downloadTotal] {
+        progress(uint64_t(uploaded), uint64_t(uploadTotal), uint64_t(downloaded), uint64_t(downloadTotal));
+    });
+}
+
+int reportProgress(void* context, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t uploadTotal,
+                   curl_off_t uploaded) {
+    auto& transfer = *static_cast<HTTPTransfer*>(context);
+    if (transfer.task->isCancelled()) return 1;
+    if (transfer.progress) postProgressReport(transfer, downloadTotal, downloaded, uploadTotal, uploaded);
+    return 0;
+}
+
+// The library calls its progress function once for all it read in one turn, which with large reads
+// on a fast connection can be tens of mebibytes: a body's progress is also told as it arrives.
+void reportBodyProgress(HTTPTransfer& transfer) {
+    if (!transfer.progress || transfer.response.bodyLength < transfer.lastReported + (1u << 20)) return;
+    curl_off_t downloadTotal = 0, uploadTotal = 0, uploaded = 0;
+    curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &downloadTotal);
+    curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_UPLOAD_T, &uploadTotal);
+    curl_easy_getinfo(transfer.easy, CURLINFO_SIZE_UPLOAD_T, &uploaded);
+    postProgressReport(transfer, downloadTotal > 0 ? downloadTotal : 0, curl_off_t(transfer.response.bodyLength),
+                       uploadTotal > 0 ? uploadTotal : 0, uploaded);
+}
+
+// Writes the gathered body bytes; false (and the transfer's file failure set) when they cannot be.
+bool flushPendingBody(HTTPTransfer& transfer) {
+    if (transfer.bodyFd < 0 || transfer.pendingWrite.empty()) return true;
+    const bool wrote = platformstore::WriteWholeToDescriptor(transfer.bodyFd, transfer.pendingWrite.data(),
+                                                             transfer.pendingWrite.size());
+    transfer.pendingWrite.clear();
+    if (!wrote) {
+        transfer.fileFailed = true;
+        transfer.fileFailure = "cannot write " + transfer.bodyPath;
+    }
+    return wrote;
 }
 
 size_t receiveBody(char* bytes, size_t size, size_t count, void* context) {
@@ -94,15 +148,24 @@ size_t receiveBody(char* bytes, size_t size, size_t count, void* context) {
         transfer.response.body.shrink_to_fit();
     }
     if (transfer.bodyFd >= 0) {
-        if (!platformstore::WriteWholeToDescriptor(transfer.bodyFd, reinterpret_cast<const uint8_t*>(bytes), length)) {
-            transfer.fileFailed = true;
-            transfer.fileFailure = "cannot write " + transfer.bodyPath;
+        if (transfer.pendingWrite.capacity() == 0) transfer.pendingWrite.reserve(size_t(kHTTPReceiveBufferBytes));
+        if (transfer.pendingWrite.size() + length > size_t(kHTTPReceiveBufferBytes) && !flushPendingBody(transfer))
             return 0;
+        if (length >= size_t(kHTTPReceiveBufferBytes)) {
+            if (!platformstore::WriteWholeToDescriptor(transfer.bodyFd, reinterpret_cast<const uint8_t*>(bytes),
+                                                       length)) {
+                transfer.fileFailed = true;
+                transfer.fileFailure = "cannot write " + transfer.bodyPath;
+                return 0;
+            }
+        } else {
+            transfer.pendingWrite.insert(transfer.pendingWrite.end(), bytes, bytes + length);
         }
     } else {
         transfer.response.body.insert(transfer.response.body.end(), bytes, bytes + length);
     }
     transfer.response.bodyLength += length;
+    reportBodyProgress(transfer);
     return length;
 }
 
@@ -134,24 +197,6 @@ size_t sendFromFile(char* buffer, size_t size, size_t count, void* context) {
     const size_t read = std::fread(buffer, 1, size * count, transfer.upload);
     if (read == 0 && std::ferror(transfer.upload)) return CURL_READFUNC_ABORT;
     return read;
-}
-
-int reportProgress(void* context, curl_off_t downloadTotal, curl_off_t downloaded, curl_off_t uploadTotal,
-                   curl_off_t uploaded) {
-    auto& transfer = *static_cast<HTTPTransfer*>(context);
-    if (transfer.task->isCancelled()) return 1;
-    if (!transfer.progress) return 0;
-    const uint64_t moved = uint64_t(downloaded) + uint64_t(uploaded);
-    const bool complete =
-        (downloadTotal > 0 && downloaded == downloadTotal) || (uploadTotal > 0 && uploaded == uploadTotal);
-    // At most one report a mebibyte moved (and the last), so a large transfer does not flood the loop.
-    if (moved == transfer.lastReported || (moved < transfer.lastReported + (1u << 20) && !complete)) return 0;
-    transfer.lastReported = moved;
-    HTTPClient::Progress progress = transfer.progress;
-    RunLoop::mainRunLoop().performBlock([progress, uploaded, uploadTotal, downloaded, downloadTotal] {
-        progress(uint64_t(uploaded), uint64_t(uploadTotal), uint64_t(downloaded), uint64_t(downloadTotal));
-    });
-    return 0;
 }
 
 }  // namespace
@@ -246,6 +291,7 @@ std::shared_ptr<HTTPTask> HTTPClient::send(HTTPRequest request, Success success,
         HTTPTransfer& t = *transfer;
         const HTTPRequest& request = t.request;
         CURL* easy = curl_easy_init();
+        t.easy = easy;
         curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
         curl_easy_setopt(easy, CURLOPT_SHARE, core->share);
         curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");  // the cookie engine, in memory only
@@ -264,6 +310,7 @@ std::shared_ptr<HTTPTask> HTTPClient::send(HTTPRequest request, Success success,
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, long(seconds * 1000));
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, long(std::ceil(seconds)));
+        curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kHTTPReceiveBufferBytes);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &receiveBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &receiveHeader);
@@ -329,6 +376,7 @@ std::shared_ptr<HTTPTask> HTTPClient::send(HTTPRequest request, Success success,
 
         // The download file is replaced only by a whole body; a failed one leaves nothing behind.
         bool ok = code == CURLE_OK && status < 400;
+        if (ok && !flushPendingBody(t)) ok = false;
         if (t.bodyFd >= 0 && ::close(t.bodyFd) != 0 && ok) {
             ok = false;
             t.fileFailed = true;

@@ -11,6 +11,7 @@
 #include "platform/text/TextFont.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
+#include "tests/support/PDFInfo.h"
 #include "tests/support/TemporaryFolder.h"
 
 namespace tsr {
@@ -21,22 +22,6 @@ graphics::VectorWriter pdfBytesInto(std::vector<uint8_t>& bytes) {
         bytes.insert(bytes.end(), data, data + length);
         return true;
     };
-}
-
-// pdfinfo's "Page    N size: W x H pts" lines, and its Title, Author and Creator.
-std::string pdfInfoOf(const std::string& path) { return testing::RunShell("pdfinfo -f 1 -l 99 '" + path + "'").output; }
-
-// The sizes of pdfinfo's "Page    N size:  W x H pts" lines, in page order, as "WxH".
-std::vector<std::string> pdfPageSizesOf(const std::string& infoText) {
-    std::vector<std::string> sizes;
-    size_t at = 0;
-    while ((at = infoText.find(" size: ", at)) != std::string::npos) {
-        double width = 0, height = 0;
-        if (std::sscanf(infoText.c_str() + at, " size: %lf x %lf", &width, &height) == 2)
-            sizes.push_back(std::to_string(int(width)) + "x" + std::to_string(int(height)));
-        at += 7;
-    }
-    return sizes;
 }
 
 std::string pdfTextOfPage(const std::string& path, int page) {
@@ -84,10 +69,11 @@ TEST(PrintToPDF, ARenderersPagesPrintToAPDFOfThePaperSizeWithTheirText) {
     testing::TemporaryFolder folder;
     const std::string path = (folder.path() / "printed.pdf").string();
     testing::WriteFileBytes(path, pdf);
-    const std::string infoText = pdfInfoOf(path);
+    const std::string infoText = testing::PDFInfoOf(path);
     EXPECT_NE(infoText.find("Pages:           3"), std::string::npos) << infoText;
     EXPECT_NE(infoText.find("Title:           Quarterly report"), std::string::npos) << infoText;
-    EXPECT_EQ(pdfPageSizesOf(infoText), (std::vector<std::string>{"595x842", "595x842", "595x842"})) << infoText;
+    EXPECT_EQ(testing::PDFPageSizesOf(infoText), (std::vector<std::string>{"595x842", "595x842", "595x842"}))
+        << infoText;
     const char* const expected[] = {"Quarterly report\n\nPage 1", "Revenue rose by twelve percent\n\nPage 2",
                                     "Appendix tables\n\nPage 3"};
     for (int page = 1; page <= 3; ++page)
@@ -122,11 +108,12 @@ TEST(PrintToPDF, APDFDocumentHasPagesOfTheirOwnSizesAndItsInfo) {
     testing::TemporaryFolder folder;
     const std::string path = (folder.path() / "sizes.pdf").string();
     testing::WriteFileBytes(path, pdf);
-    const std::string infoText = pdfInfoOf(path);
+    const std::string infoText = testing::PDFInfoOf(path);
     EXPECT_NE(infoText.find("Pages:           3"), std::string::npos) << infoText;
     EXPECT_NE(infoText.find("Author:          A. Writer"), std::string::npos) << infoText;
     EXPECT_NE(infoText.find("Creator:         Tessary"), std::string::npos) << infoText;
-    EXPECT_EQ(pdfPageSizesOf(infoText), (std::vector<std::string>{"200x300", "612x792", "842x595"})) << infoText;
+    EXPECT_EQ(testing::PDFPageSizesOf(infoText), (std::vector<std::string>{"200x300", "612x792", "842x595"}))
+        << infoText;
     EXPECT_NE(pdfTextOfPage(path, 2).find("letter page"), std::string::npos) << pdfTextOfPage(path, 2);
     EXPECT_NE(pdfTextOfPage(path, 3).find("landscape page"), std::string::npos) << pdfTextOfPage(path, 3);
 }
