@@ -606,6 +606,22 @@ TEST(PageLayoutPageObjects, ParagraphFrameByPositionSearchesTheBodyOrTheHeaderAn
     EXPECT_EQ(f.page->GetParagraphFrameFromDocumentPosition(f.d.at(16).get(), false),
               column->GetColumnFrames()[0].get());
     EXPECT_EQ(f.page->GetParagraphFrameFromDocumentPosition(nullptr, true), nullptr);
+
+    // A header's positions count from the header: only the header and footer columns are asked,
+    // though a body frame covers the same offsets.
+    HeaderFooter1* header = f.section->GetOrCreateDefaultHeader();
+    header->NewParagraph(0xFFFFFFFFu)->NewTextRun(0)->SetText(String::literal(u"head line").get());
+    Ref<DocumentPosition> inHeader = header->newStartPosition();
+    ASSERT_EQ(inHeader->m_start.get(), header);
+    Ref<ParagraphFrame> headerFrame = ParagraphFrame::initWithCTFrame(nullptr, inHeader.get());
+    headerFrame->SetLength(4);
+    Ref<HeaderFooterInfo> headerColumn = f.page->NewHeaderFooterInfo();
+    headerColumn->AddParagraphFrame(headerFrame);
+    f.page->setHeaderInfo(headerColumn);
+    f.page->setFooterInfo(f.page->NewHeaderFooterInfo());
+    EXPECT_EQ(f.page->GetParagraphFrameFromDocumentPosition(inHeader.get(), true), headerFrame.get());
+    inHeader->Move(6);
+    EXPECT_EQ(f.page->GetParagraphFrameFromDocumentPosition(inHeader.get(), true), nullptr);
 }
 
 }  // namespace
