@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "CloudSDK/Services/CloudSortHelper.h"
 #include "CloudSDK/Services/StorageService.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/String.h"

@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/wordprocessor/light/Block.h"
 #include "engine/foundation/SafeMalloc.h"
 #include "platform/foundation/Object.h"
 #include "platform/graphics/Geometry.h"
 
 namespace tsr {
 
-class Block;
 class Paragraph;
 
 class Line : public Object {

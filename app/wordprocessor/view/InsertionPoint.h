@@ -5,13 +5,13 @@
 // read alike are still two places to type.
 #include <cstdint>
 
+#include "app/wordprocessor/light/Block.h"
+#include "app/wordprocessor/light/DocumentObject.h"
 #include "platform/foundation/Object.h"
 #include "platform/graphics/Geometry.h"
 
 namespace tsr {
 
-class Block;
-class DocumentObject;
 
 class InsertionPoint : public Object {
 public:

@@ -232,6 +232,28 @@ void DOCXDrawing::GetPosition(int32_t* x, int32_t* y) {
     }
 }
 
+namespace {
+
+int32_t positionModeOfRelativeFrom(const String* relativeFrom) {
+    const std::u16string_view from = relativeFrom ? relativeFrom->view() : std::u16string_view();
+    if (from == u"page") return 1;
+    if (from == u"column" || from == u"character" || from == u"paragraph" || from == u"line") return 2;
+    return 0;
+}
+
+}  // namespace
+
+void DOCXDrawing::GetPositionModes(int32_t* horizontal, int32_t* vertical) {
+    if (horizontal) *horizontal = 0;
+    if (vertical) *vertical = 0;
+    XMLTag* anchor = IsDrawingML() ? GetXMLAnchorTag() : nullptr;
+    if (!anchor) return;
+    if (const XMLTag* position = findDrawingChildNamed(anchor, u"wp:positionH"); position && horizontal)
+        *horizontal = positionModeOfRelativeFrom(drawingAttribute(position, u"relativeFrom").get());
+    if (const XMLTag* position = findDrawingChildNamed(anchor, u"wp:positionV"); position && vertical)
+        *vertical = positionModeOfRelativeFrom(drawingAttribute(position, u"relativeFrom").get());
+}
+
 void DOCXDrawing::GetOriginalExtent(int32_t* width, int32_t* height) {
     if (width) *width = 0;
     if (height) *height = 0;

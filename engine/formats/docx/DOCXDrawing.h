@@ -67,6 +67,10 @@ public:
     Ref<String> GetShapeType() const;
     // The floating position: an anchor's offsets ("wp:align" reads as 0), a VML shape's margins.
     void GetPosition(int32_t* x, int32_t* y);
+    // What the anchor's offsets are measured from, as the floating item keeps it: 1 the page, 0 the
+    // margin, 2 the column or character (horizontally) and the paragraph or line (vertically).
+    // Both 0 for a drawing without an anchor's positions.
+    void GetPositionModes(int32_t* horizontal, int32_t* vertical);
     // The drawing's size: "wp:extent", or a VML shape's "width" and "height" (12 points when
     // missing).
     void GetOriginalExtent(int32_t* width, int32_t* height);

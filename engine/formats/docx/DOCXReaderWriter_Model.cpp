@@ -295,6 +295,8 @@ void SetupSection1FromDOCXSectionProperties(Section1* section, DOCXSectionProper
         margins->SetRightMargin_(TwipsValueOfDOCXText(right.get()) / 1440.0);
         margins->SetTopMargin_(TwipsValueOfDOCXText(top.get()) / 1440.0);
         margins->SetBottomMargin_(TwipsValueOfDOCXText(bottom.get()) / 1440.0);
+        if (header && !header->empty()) section->m_headerDistance = TwipsValueOfDOCXText(header.get()) / 1440.0;
+        if (footer && !footer->empty()) section->m_footerDistance = TwipsValueOfDOCXText(footer.get()) / 1440.0;
     }
     if (String* columns = properties->GetColsNum(); columns && !columns->empty()) {
         const int64_t count = IntegerValueOfDOCXText(columns);

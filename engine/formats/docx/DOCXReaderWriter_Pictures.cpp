@@ -114,6 +114,7 @@ void SetupFloatingItemFromDOCXDrawing(FloatingItem* item, DOCXDrawing* drawing, 
     // The box edges are 16-bit twips like the offsets; the sums wrap as the fields do.
     item->m_rightTwips = int16_t(uint16_t(item->m_leftTwips + DOCXHelper::EMUToTwips(width)));
     item->m_bottomTwips = int16_t(uint16_t(item->m_topTwips + DOCXHelper::EMUToTwips(height)));
+    drawing->GetPositionModes(&item->m_iHorizontalPosition, &item->m_iVerticalPosition);
     int32_t wrap = 0;
     bool below = false;
     GetDrawingWrapDetails(drawing, &wrap, &below);

@@ -1,0 +1,221 @@
+#pragma once
+// The layout record of one page: the sections with text on it, its columns, its header and footer
+// columns, the objects it shows (floating objects, inline images, breaks, notes, tracked changes
+// and misspelt ranges) and its paper geometry. The page owns all of it, so releasing the page
+// releases the whole tree of records.
+//
+// Page-setup quantities (paper, margins, printable and available heights, footnote height) are
+// inches; rectangles are points from the page's top-left corner, y down.
+#include <cstdint>
+#include <vector>
+
+#include "app/wordprocessor/layout/LayoutRecords.h"
+#include "app/wordprocessor/layout/PageObjectRecords.h"
+#include "app/wordprocessor/layout/ReviewRecords.h"
+#include "platform/graphics/CALayer.h"
+#include "platform/graphics/DrawingTypes.h"
+
+namespace tsr {
+
+class ColumnBreak;
+class DocumentInfo;
+class DocumentRange;
+class FloatingItem;
+class FootEndNote;
+class InlineItem;
+class PageBreak;
+class ReviewObjectBase;
+
+class CoreTextPageInfo : public Object {
+public:
+    // A plain record without lists' owner or continuation: what the footnote measurement uses to
+    // stand for a page.
+    CoreTextPageInfo();
+    ~CoreTextPageInfo() override;
+    // The page the layout makes: every list empty, a new empty continuation, the document info as
+    // parent.
+    static Ref<CoreTextPageInfo> initWithDocumentInfo(DocumentInfo* info);
+    // A page shown by a layer, without a column list.
+    static Ref<CoreTextPageInfo> initWithLayer(Ref<CALayer> layer);
+
+    // --- properties
+    CALayer* pageLayer() const { return _pageLayer.get(); }
+    void setPageLayer(Ref<CALayer> layer) { _pageLayer = std::move(layer); }
+    int32_t pageNumber() const { return _pageNumber; }
+    void setPageNumber(int32_t number) { _pageNumber = number; }
+    std::vector<Ref<ColumnInfo>>& columnInfos() { return _columnInfos; }
+    void setColumnInfos(std::vector<Ref<ColumnInfo>> columns);
+    std::vector<Ref<FloatingItemInfo>>& floatingObjects() { return _floatingObjects; }
+    void setFloatingObjects(std::vector<Ref<FloatingItemInfo>> objects) { _floatingObjects = std::move(objects); }
+    bool IsSetup() const { return _IsSetup; }
+    void setIsSetup(bool setup) { _IsSetup = setup; }
+    bool pageFilledByLastAction() const { return _pageFilledByLastAction; }
+    void setPageFilledByLastAction(bool filled) { _pageFilledByLastAction = filled; }
+    bool lastPage() const { return _lastPage; }
+    void setLastPage(bool last) { _lastPage = last; }
+    bool markedForDeletion() const { return _markedForDeletion; }
+    void setMarkedForDeletion(bool marked) { _markedForDeletion = marked; }
+    bool endNotesPageOnly() const { return _endNotesPageOnly; }
+    void setEndNotesPageOnly(bool only) { _endNotesPageOnly = only; }
+    ColumnContinuationObject* pageContinuationInfo() const { return _pageContinuationInfo.get(); }
+    void setPageContinuationInfo(Ref<ColumnContinuationObject> continuation) {
+        _pageContinuationInfo = std::move(continuation);
+    }
+    // The page takes over the creator's header and footer columns.
+    HeaderFooterInfo* headerInfo() const { return _headerInfo.get(); }
+    void setHeaderInfo(Ref<HeaderFooterInfo> info) { _headerInfo = std::move(info); }
+    HeaderFooterInfo* footerInfo() const { return _footerInfo.get(); }
+    void setFooterInfo(Ref<HeaderFooterInfo> info) { _footerInfo = std::move(info); }
+    std::vector<Ref<InlineImageInfo>>& inlineItems() { return _inlineItems; }
+    void setInlineItems(std::vector<Ref<InlineImageInfo>> items) { _inlineItems = std::move(items); }
+    std::vector<Ref<TrackChangeInfo>>& trackChanges() { return _trackChanges; }
+    void setTrackChanges(std::vector<Ref<TrackChangeInfo>> changes) { _trackChanges = std::move(changes); }
+    DocumentInfo* parent() const { return _parent; }
+    std::vector<Ref<SectionInfo>>& sectionInfos() { return _sectionInfos; }
+
+    // --- the page's parts
+    // A column owned by the page's list, in layout order.
+    ColumnInfo* NewColumn();
+    // A header or footer column whose owner is this page; the caller holds the only reference
+    // until it hands it over with setHeaderInfo or setFooterInfo.
+    Ref<HeaderFooterInfo> NewHeaderFooterInfo();
+    float GetPixelsPerLogicalUnit() const;
+
+    // --- geometry (inches unless said)
+    // Read from the main section once and kept; 0, asked again next time, without a section.
+    double GetPaperWidth();
+    double GetPaperHeight();
+    bool GetPaperWidthSetup() const { return m_fCachedPaperWidth != 0; }
+    bool GetPaperHeightSetup() const { return m_fCachedPaperHeight != 0; }
+    void SetFixedPaperHeight(double height) { m_fCachedPaperHeight = height; }
+    double GetTopMargin() const;
+    double GetLeftMargin() const;
+    double GetRightMargin() const;
+    double GetBottomMargin() const;
+    // At least one point wide on a page with a section.
+    double GetPrintableWidth();
+    // Between the body's top and bottom: a header or footer taller than its margin pushes the
+    // body inwards. At least one point on a page with a section.
+    double GetPrintableHeight();
+    // The printable height less the footnote area and its 0.1-inch gap.
+    double GetAvailableHeightForMainTextLayout();
+    double GetAvailableHeightForWrappedTextLayout() { return GetPaperHeight(); }
+    // What the last column leaves of the printable height.
+    double GetRemainingHeightOnPage();
+    // Points: the lowest column bottom, never above the top margin.
+    float GetNextAvailableY() const;
+    Rect GetHeaderRect() const;
+    Rect GetFooterRect() const;
+    // a scaled from the paper width to b; 0 on a page without paper.
+    double proportionateScreenWidth(double a, double b);
+
+    // --- sections and columns
+    SectionInfo* GetMainSectionInfo() const;
+    SectionInfo* GetLastSectionInfo() const;
+    void AddSectionInfo(SectionInfo* section);
+    void RemoveSection(SectionInfo* section);
+    ColumnInfo* GetFirstColumnInfoForSectionInfo(const SectionInfo* section) const;
+    ColumnInfo* GetColumnInfoAtIndex(uint32_t index, const SectionInfo* section) const;
+    uint32_t GetCountOfColumnsForSectionInfo(const SectionInfo* section) const;
+    float GetMaxColumnHeightForSectionInfo(const SectionInfo* section) const;
+
+    // --- the footnote area
+    double GetFootnoteHeight() const { return m_fLogHeightForFootnotes; }
+    void SetFootnoteHeight(double height) { m_fLogHeightForFootnotes = height; }
+    // What the page's footnotes need, each padded by 5 per cent of its own height.
+    double CalculateFootnotesHeight();
+    // Lays out every footnote and stacks them up from the bottom of the footnote area.
+    void CreateFootnoteFrames();
+
+    // No frame holds a glyph (also without a column list).
+    bool IsEmpty() const;
+
+    // --- page objects (CoreTextPageInfo_Objects.cpp)
+    std::vector<Ref<DocumentRange>>& GetSpellingErrors() { return spellingErrors; }
+    void AddSpellingError(DocumentRange* range);
+    std::vector<Ref<FootnoteInfo>>& GetFootnotes() { return footnotes; }
+    std::vector<Ref<FootnoteInfo>>& GetEndnotes() { return endnotes; }
+    std::vector<Ref<PageBreakInfo>>& GetPageBreaks() { return pageBreaks; }
+    std::vector<Ref<ColumnBreakInfo>>& GetColumnBreaks() { return columnBreaks; }
+    void AddFootnote(FootnoteInfo* note);
+    void AddTrackedChange(TrackChangeInfo* change);
+    void AddInlineImages(const std::vector<Ref<InlineImageInfo>>& images);
+    void AddPageBreaks(const std::vector<Ref<PageBreakInfo>>& breaks);
+    void RemoveFloatingItemFromList(const FloatingItemInfo* info);
+    void RemoveEndNotes() { endnotes.clear(); }
+
+    // One entry per model object: the entry already listed, else a new one appended. The list
+    // owns what they return. A floating item whose anchor or anchor's paragraph is gone has no
+    // place in the text and gets no entry.
+    FootnoteInfo* findOrCreateFootnoteInfo(FootEndNote* note);
+    FootnoteInfo* findOrCreateEndnoteInfo(FootEndNote* note);
+    PageBreakInfo* findOrCreatePageBreakInfo(PageBreak* pageBreak);
+    ColumnBreakInfo* findOrCreateColumnBreakInfo(ColumnBreak* columnBreak);
+    FloatingItemInfo* findOrCreateFloatingItemInfo(FloatingItem* item);
+    InlineImageInfo* findOrCreateInlineImageInfo(InlineItem* item);
+    TrackChangeInfo* FindOrCreateTrackChangeInfo(ReviewObjectBase* object, DocumentInfo* info);
+
+    bool FootOrEndNoteAtOffset(uint32_t glyphOffset) const;
+    void ReplaceFloatingObject(FloatingItem* oldItem, FloatingItem* newItem);
+    // Cuts the floating objects' areas, 10 points wider on every side, out of the text path of a
+    // column (page points), mirrored into the path's bottom-up coordinates: filled by the
+    // even-odd rule each becomes a hole. skipLast leaves the last floating object out.
+    void AddPathCutouts(graphics::Path& path, const Rect& columnRect, bool skipLast);
+    static Rect GetTransformedRect(const Rect& r, const Rect& frame);
+    static float NormalizeAngle(float radians);
+    void DeleteTrackChangesInRange(const DocumentRange* range);
+    TrackChangeInfo* trackChangeFromDocumentPosition(const DocumentPosition* position, bool unused);
+    DocumentRange* spellErrorFromDocumentPosition(const DocumentPosition* position) const;
+    void InvalidateSpellErrorsFrom(const DocumentPosition* from, const DocumentPosition* to);
+    void invalidateSpellingErrors();
+    void SetSelectedSpellError(DocumentRange* range) { m_pSelectedSpellError = range; }
+    DocumentRange* GetSelectedSpellError() const { return m_pSelectedSpellError; }
+    void SetSelectedTrackChange(TrackChangeInfo* change) { m_pSelectedTrackChange = change; }
+    TrackChangeInfo* GetSelectedTrackChange() const { return m_pSelectedTrackChange; }
+    void invalidatePageContinuationInfo();
+    void ResetHeaderFooterRects();
+    // Forgets the page's layout before it is laid out again; forgetPaperSize also forgets the
+    // paper, read again from the main section next time.
+    void setNeedsLayout(bool forgetPaperSize);
+
+    // --- page queries (the layout's lookups by position)
+    ParagraphFrame* GetParagraphFrameFromDocumentPosition(const DocumentPosition* position, ColumnInfo* column,
+                                                          bool favourStart) const;
+    ParagraphFrame* GetParagraphFrameFromDocumentPosition(const DocumentPosition* position, bool favourStart) const;
+
+    std::vector<Ref<PageBreakInfo>> pageBreaks;
+    std::vector<Ref<ColumnBreakInfo>> columnBreaks;
+    std::vector<Ref<DocumentRange>> spellingErrors;
+    std::vector<Ref<FootnoteInfo>> footnotes;
+    std::vector<Ref<FootnoteInfo>> endnotes;
+    double m_fCachedPaperHeight = 0;
+    double m_fCachedPaperWidth = 0;
+    DocumentRange* m_pSelectedSpellError = nullptr;
+    TrackChangeInfo* m_pSelectedTrackChange = nullptr;
+    double m_fLogHeightForFootnotes = 0;
+
+private:
+    // Every list emptied, the endnotes kept when asked.
+    void emptyLists(bool keepEndnotes);
+    FootnoteInfo* findOrCreateNoteInfo(std::vector<Ref<FootnoteInfo>>& list, FootEndNote* note);
+
+    Ref<HeaderFooterInfo> _headerInfo;
+    Ref<HeaderFooterInfo> _footerInfo;
+    std::vector<Ref<SectionInfo>> _sectionInfos;
+    std::vector<Ref<ColumnInfo>> _columnInfos;
+    bool _hasColumnInfos = false;
+    std::vector<Ref<FloatingItemInfo>> _floatingObjects;
+    DocumentInfo* _parent = nullptr;
+    Ref<CALayer> _pageLayer;
+    int32_t _pageNumber = 0;
+    bool _IsSetup = false;
+    bool _pageFilledByLastAction = false;
+    bool _lastPage = false;
+    bool _markedForDeletion = false;
+    bool _endNotesPageOnly = false;
+    Ref<ColumnContinuationObject> _pageContinuationInfo;
+    std::vector<Ref<InlineImageInfo>> _inlineItems;
+    std::vector<Ref<TrackChangeInfo>> _trackChanges;
+};
+
+}  // namespace tsr

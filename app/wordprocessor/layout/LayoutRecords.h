@@ -1,0 +1,304 @@
+#pragma once
+// The records a laid-out page is a tree of: a column holds the frames laid out in it, in order; a
+// frame is a paragraph frame (one text frame over one range of one paragraph) or a table frame,
+// whose cells hold columns of their own. A section info answers a section's page setup, and a
+// continuation says where the layout of the next column, page or cell resumes.
+//
+// Ownership goes top-down: a column owns its frames and its two positions, a table frame its
+// rows, a row its cells and a cell its column, so releasing a page releases the whole tree.
+// Links upwards (a column's owner, its section) are plain pointers. Rectangles are points from
+// the page's top-left corner, y down; a section's geometry is inches, as the model keeps it.
+#include <cstdint>
+#include <vector>
+
+#include "engine/richtext/model/DocumentPosition.h"
+#include "platform/foundation/Object.h"
+#include "platform/graphics/Geometry.h"
+#include "platform/text/CTFramesetter.h"
+
+namespace tsr {
+
+class ColumnInfo;
+class HeaderFooter1;
+class Section1;
+class SectionInfo;
+class Table1;
+class TableCell1;
+class TableContinuationObject;
+class TableRow1;
+
+// --- frames ---------------------------------------------------------------------------------------
+
+class ColumnFrame : public Object {
+public:
+    ColumnFrame() = default;
+    ~ColumnFrame() override;
+
+    virtual DocumentPosition* startPosition() const { return m_start.get(); }
+    virtual DocumentPosition* endPosition() const { return m_end.get(); }
+    // The zero rectangle here; a paragraph frame answers its own, a table frame its rows' union.
+    virtual Rect GetRect();
+    // The end becomes the start moved on by the count. The end object keeps its identity from
+    // the second call on, so whoever holds it sees the new end.
+    virtual void SetLength(uint32_t glyphCount);
+    virtual void SetIsLastColumnFrameInSection(bool last) { m_bLastColumnFrameInSection = last; }
+    virtual bool IsLastColumnFrameInSection() const { return m_bLastColumnFrameInSection; }
+
+    Ref<DocumentPosition> m_start;
+    Ref<DocumentPosition> m_end;  // none until the first SetLength
+    Rect rect;
+    bool m_bLastColumnFrameInSection = false;
+};
+
+class ParagraphFrame : public ColumnFrame {
+public:
+    // Takes over the caller's frame; the start is copied.
+    static Ref<ParagraphFrame> initWithCTFrame(Ref<CTFrame> textFrame, const DocumentPosition* start);
+
+    CTFrame* GetTextFrame() const { return m_textFrame.get(); }
+    void SetFrame(Ref<CTFrame> textFrame) { m_textFrame = std::move(textFrame); }
+    // Drops the text frame before the range is laid out again.
+    void Reuse() { m_textFrame = nullptr; }
+
+    void SetRect(const Rect& r) { rect = r; }
+    Rect GetRect() override { return rect; }
+    void SetDrawRect(const Rect& r) { drawRect = r; }
+    Rect GetDrawRect() const { return drawRect; }
+
+    uint32_t GetCountOfLines() const;
+    float GetHeightOfFirstLine() const;
+    // The frame begins its paragraph: list numbers and bullets are drawn only there.
+    bool GetFirstParagraphFrameForParagraph() const;
+    // With favourStart a boundary position belongs to the frame that begins there
+    // (start <= p < end), without it to the one that ends there (start < p <= end).
+    bool ContainsDocumentPosition(const DocumentPosition* position, bool favourStart) const;
+    // The count is read as signed: all ones moves both positions back by one glyph.
+    void IncrementDocumentOffsetsBy(uint32_t glyphCount);
+
+    Ref<CTFrame> m_textFrame;
+    Rect drawRect;
+};
+
+// --- columns --------------------------------------------------------------------------------------
+
+class ColumnInfo : public Object {
+public:
+    // The owner is not held: the page or table cell that makes the column owns it.
+    explicit ColumnInfo(Object* parent) : _parent(parent) {}
+    ~ColumnInfo() override;
+    static Ref<ColumnInfo> initWithParent(Object* parent) { return make<ColumnInfo>(parent); }
+
+    DocumentPosition* start() const { return _start.get(); }
+    // Both setters take over the caller's reference (the layout stores fresh copies).
+    void setStart(Ref<DocumentPosition> position) { _start = std::move(position); }
+    DocumentPosition* end() const { return _end.get(); }
+    void setEnd(Ref<DocumentPosition> position) { _end = std::move(position); }
+    const Rect& rect() const { return _rect; }
+    void setRect(const Rect& r) { _rect = r; }
+    bool m_bRectSetup() const { return _m_bRectSetup; }
+    void setM_bRectSetup(bool setup) { _m_bRectSetup = setup; }
+    Object* parent() const { return _parent; }
+    void setParent(Object* parent) { _parent = parent; }
+    SectionInfo* sectionInfo() const { return _sectionInfo; }
+    void setSectionInfo(SectionInfo* section) { _sectionInfo = section; }
+
+    std::vector<Ref<ColumnFrame>>& GetColumnFrames() { return columnFrames; }
+    const std::vector<Ref<ColumnFrame>>& GetColumnFrames() const { return columnFrames; }
+    float GetHeight() const { return _rect.size.height; }
+    // The list takes over the caller's frame; none is not added.
+    void AddParagraphFrame(Ref<ColumnFrame> frame);
+    void AddTableFrame(Ref<ColumnFrame> frame);
+    void EmptyParagraphFrames() { columnFrames.clear(); }
+    void RemoveLastColumnFrame();
+    // The union of the frames' rectangles; with no frames only the height becomes 0.
+    void UpdateRectFromParagraphFrames();
+    // Start and end take over the first frame's start and the last frame's end, keeping their
+    // identity; nothing without frames.
+    void UpdateDocumentOffsetsFromParagraphFrames();
+
+    std::vector<Ref<ColumnFrame>> columnFrames;
+
+private:
+    Ref<DocumentPosition> _start;
+    Ref<DocumentPosition> _end;
+    Rect _rect;
+    bool _m_bRectSetup = false;
+    Object* _parent = nullptr;
+    SectionInfo* _sectionInfo = nullptr;
+};
+
+class HeaderFooterInfo : public ColumnInfo {
+public:
+    using ColumnInfo::ColumnInfo;
+    HeaderFooter1* headerOrFooter() const { return _headerOrFooter; }
+    void setHeaderOrFooter(HeaderFooter1* content) { _headerOrFooter = content; }
+
+private:
+    HeaderFooter1* _headerOrFooter = nullptr;
+};
+
+// --- sections -------------------------------------------------------------------------------------
+
+// A section's page setup, made safe to lay out: paper that is missing, not positive or not finite
+// reads as Letter (8.5 x 11 inches) and margins or distances that are not finite read as 0, so
+// no rectangle built from them is NaN or divides by nothing.
+class SectionInfo : public Object {
+public:
+    explicit SectionInfo(Section1* section);
+    ~SectionInfo() override;
+    static Ref<SectionInfo> initWithSection(Section1* section) { return make<SectionInfo>(section); }
+
+    Section1* section() const { return _section.get(); }
+    void setSection(Section1* section);
+
+    double GetLeftMargin() const;
+    double GetRightMargin() const;
+    double GetTopMargin() const;
+    double GetBottomMargin() const;
+    // Rounded to single precision, answered as double.
+    double GetPaperWidth() const;
+    double GetPaperHeight() const;
+    // 0 without a section.
+    double GetHeaderDistance() const;
+    double GetFooterDistance() const;
+    // The section's header or footer for that page; notFirstPage 0 selects the first-page content
+    // of a section that has one.
+    HeaderFooter1* GetHeader(uint32_t pageNumber, uint32_t notFirstPage) const;
+    HeaderFooter1* GetFooter(uint32_t pageNumber, uint32_t notFirstPage) const;
+    // Inches; the page number is not consulted.
+    Rect GetHeaderRect(uint32_t pageNumber) const;
+    Rect GetFooterRect(uint32_t pageNumber) const;
+
+private:
+    Ref<Section1> _section;
+};
+
+// --- continuations --------------------------------------------------------------------------------
+
+class ColumnContinuationObject : public Object {
+public:
+    ColumnContinuationObject();
+    ~ColumnContinuationObject() override;
+    static Ref<ColumnContinuationObject> init() { return make<ColumnContinuationObject>(); }
+    // Holds the position itself (a counted reference), no table continuation.
+    static Ref<ColumnContinuationObject> initWithDocumentPosition(DocumentPosition* position);
+
+    DocumentPosition* position() const { return _position.get(); }
+    void setPosition(DocumentPosition* position) { _position = position; }
+    TableContinuationObject* tablePosition() const { return _tablePosition.get(); }
+    // Takes over the caller's reference.
+    void setTablePosition(Ref<TableContinuationObject> table);
+
+    bool IsEmpty() const { return !_position && !_tablePosition; }
+    // Keeps both objects: the position goes to the start of its text, the table part is emptied.
+    void empty();
+    // Drops both.
+    void reset();
+    // Takes over what the other holds; a part the other lacks keeps its value here.
+    void Copy(const ColumnContinuationObject* other);
+    DocumentPosition* GetFirstDocumentPosition() const;
+    DocumentPosition* GetLastDocumentPosition() const;
+    Section1* GetSection() const;
+    // Read as signed, as ParagraphFrame::IncrementDocumentOffsetsBy reads it.
+    void IncrementBy(uint32_t glyphCount);
+    // -1 when this one resumes before the other, +1 after, 0 at the same place or when this one is
+    // empty.
+    int Compare(const ColumnContinuationObject* other) const;
+
+private:
+    Ref<DocumentPosition> _position;
+    Ref<TableContinuationObject> _tablePosition;
+};
+
+// --- tables ---------------------------------------------------------------------------------------
+// The table layout fills these; here they are the records and their areas.
+
+class TableCellFrame : public Object {
+public:
+    TableCell1* cell() const { return _cell; }
+    void setCell(TableCell1* cell) { _cell = cell; }
+    ColumnInfo* columnInfo() const { return _columnInfo.get(); }
+    void setColumnInfo(ColumnInfo* column) { _columnInfo = column; }
+    // The column's rectangle; zero without one.
+    Rect GetRect() const;
+    void SetHeight(float height);
+    void SetWidth(float width);
+    // No frame of the cell's column holds a glyph.
+    bool isEmpty() const;
+
+private:
+    Ref<ColumnInfo> _columnInfo;
+    TableCell1* _cell = nullptr;
+};
+
+class TableRowFrame : public Object {
+public:
+    static Ref<TableRowFrame> init() { return make<TableRowFrame>(); }
+    TableRow1* row() const { return _row; }
+    void setRow(TableRow1* row) { _row = row; }
+    float height() const { return _height; }
+    void setHeight(float height) { _height = height; }
+    std::vector<Ref<TableCellFrame>>& cells() { return _cells; }
+    const std::vector<Ref<TableCellFrame>>& GetObjects() const { return _cells; }
+    TableCellFrame* NewTableCellFrame(TableCell1* cell);
+    // The cells' union, at least the row's height tall.
+    Rect GetRect() const;
+    bool isEmpty() const;
+
+private:
+    std::vector<Ref<TableCellFrame>> _cells;
+    TableRow1* _row = nullptr;
+    float _height = 0;
+};
+
+class TableFrame : public ColumnFrame {
+public:
+    static Ref<TableFrame> initWithTable(Table1* table, const DocumentPosition* start);
+
+    Table1* table() const { return _table; }
+    void setTable(Table1* table) { _table = table; }
+    std::vector<Ref<TableRowFrame>>& rows() { return _rows; }
+    const std::vector<Ref<TableRowFrame>>& GetObjects() const { return _rows; }
+    TableRowFrame* InsertNewTableRowFrame(TableRow1* row, uint32_t index);
+    TableRowFrame* NewTableRowFrame(TableRow1* row);
+    // The rows' union.
+    Rect GetRect() override;
+    // The last paragraph frame of the last cell, through nested tables; none when that cell ends
+    // in no paragraph frame.
+    ParagraphFrame* lastParagraphFrame() const;
+    void UpdateDocumentOffsetsFromParagraphFrames();
+
+private:
+    std::vector<Ref<TableRowFrame>> _rows;
+    Table1* _table = nullptr;
+};
+
+class TableContinuationObject : public Object {
+public:
+    static Ref<TableContinuationObject> init() { return make<TableContinuationObject>(); }
+
+    Table1* table() const { return _table; }
+    void setTable(Table1* table) { _table = table; }
+    uint32_t uiRow() const { return _uiRow; }
+    void setUiRow(uint32_t row) { _uiRow = row; }
+    // One entry per cell of the resuming row; none stands for a cell with nothing to resume.
+    std::vector<Ref<ColumnContinuationObject>>& cellContinutationObjects() { return _cells; }
+    const std::vector<Ref<ColumnContinuationObject>>& cellContinutationObjects() const { return _cells; }
+    void setCellContinutationObjects(std::vector<Ref<ColumnContinuationObject>> cells) { _cells = std::move(cells); }
+
+    void empty();
+    void Copy(const TableContinuationObject* other);
+    Ref<TableContinuationObject> Clone() const;
+    DocumentPosition* GetFirstDocumentPosition() const;
+    DocumentPosition* GetLastDocumentPosition() const;
+    void IncrementBy(uint32_t glyphCount);
+    // 0 without entries; the longer list first; else the first unequal pair of cells decides.
+    int Compare(const TableContinuationObject* other) const;
+
+private:
+    std::vector<Ref<ColumnContinuationObject>> _cells;
+    Table1* _table = nullptr;
+    uint32_t _uiRow = 0;
+};
+
+}  // namespace tsr
