@@ -303,13 +303,20 @@ Ref<Document1> CommandContext::OpenDocumentModel(const std::string& path, const 
 }
 
 Ref<Document1> CommandContext::OpenWordPackage(const std::string& path, const InputProbe& probe) {
-    return ExitRelease::Kept(ReadWithPasswords<Document1>(
+    Ref<Document1> document = ExitRelease::Kept(ReadWithPasswords<Document1>(
         path, probe.protection != InputProbe::Protection::None,
         [&](const std::optional<std::string>& password, ErrorOb* error) {
             return DOCXFiles::Read(path, password, error);
         },
         DOCXReaderWriter::kDOCXErrorPasswordNeeded, DOCXReaderWriter::kDOCXErrorWrongPassword,
         [&](const ErrorOb*) { Fail(path, "damaged (not a readable word-processing package)"); }));
+    // A part the reading left out as past a cap is the document's verdict for every command, as it
+    // is for the other packages: read on without it, the document would lack it unannounced.
+    if (const std::string cause = DOCXFiles::UnsupportedInputCause(document.get()); !cause.empty()) {
+        Fail(path, "unsupported: " + cause);
+        return nullptr;
+    }
+    return document;
 }
 
 bool CommandContext::ResolveEncryptedPackage(const std::string& path, InputProbe& probe, bool printContent) {

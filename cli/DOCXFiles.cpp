@@ -58,10 +58,20 @@ bool Write(Document1* document, const std::string& path, ErrorOb* error, const s
     return written;
 }
 
-std::string DamagedInputCause(Document1* document) {
+namespace {
+
+std::string docxReadProblemText(Document1* document, ReadProblem::Kind kind) {
     const DOCXDocument* package = document ? document->GetDOCXDocument() : nullptr;
-    if (!package || package->GetReadProblem().kind != ReadProblem::Kind::Damaged) return "";
+    if (!package || package->GetReadProblem().kind != kind) return "";
     return package->GetReadProblem().text;
+}
+
+}  // namespace
+
+std::string DamagedInputCause(Document1* document) { return docxReadProblemText(document, ReadProblem::Kind::Damaged); }
+
+std::string UnsupportedInputCause(Document1* document) {
+    return docxReadProblemText(document, ReadProblem::Kind::Unsupported);
 }
 
 void PrintInfo(Document1* document, std::FILE* out) {

@@ -34,6 +34,9 @@ bool Write(Document1* document, const std::string& path, ErrorOb* error, const s
 // Why the kept package's parts could not all be copied into a save: a part the package read
 // around, or copies as it came, that no longer decompresses ("" when nothing of the input failed).
 std::string DamagedInputCause(Document1* document);
+// Why a part the reading needed was left out as past a cap or in a form that is not read (a chart
+// of more points than a chart is read with); "" when none was.
+std::string UnsupportedInputCause(Document1* document);
 // Sections, paragraphs, tables, pictures, notes, comments, words and characters as for a
 // binary document, then headers and footers and tracked changes.
 void PrintInfo(Document1* document, std::FILE* out);

@@ -165,6 +165,13 @@ int Run(const CommandLine& commandLine) {
     }
     Ref<Workbook> workbook = session.Open(path, probe);
     if (!workbook) return kExitFailure;
+    // The charts of a plain package, numbered as render takes them. One that does not read is the
+    // workbook's verdict, given before anything is listed.
+    std::vector<XLSXCharts::WorkbookChart> charts;
+    if (probe.kind == InputProbe::Kind::Zip && !wasEncrypted) {
+        std::string error;
+        if (!XLSXCharts::ReadCharts(path, charts, error)) return Fail(path, error);
+    }
     if (!headerFirst) printHeader();
     const uint32_t count = workbook->GetWorksheetCount();
     std::printf("sheets: %u\n", count);
@@ -174,17 +181,12 @@ int Run(const CommandLine& commandLine) {
         std::printf("  %u. %s: %s\n", i + 1, sheet->GetName()->toUTF8().c_str(),
                     range.empty() ? "empty" : range.c_str());
     }
-    // The charts of a plain package, numbered as render takes them.
-    if (probe.kind == InputProbe::Kind::Zip && !wasEncrypted) {
-        std::vector<XLSXCharts::WorkbookChart> charts;
-        std::string error;
-        if (XLSXCharts::ReadCharts(path, charts, error) && !charts.empty()) {
-            std::printf("charts: %zu\n", charts.size());
-            for (size_t i = 0; i < charts.size(); ++i)
-                std::printf("  %zu. %s: %s, %.2f x %.2f in\n", i + 1, charts[i].sheet.c_str(),
-                            XLSXCharts::DescribeChart(charts[i].chart.get()).c_str(), charts[i].widthInches,
-                            charts[i].heightInches);
-        }
+    if (!charts.empty()) {
+        std::printf("charts: %zu\n", charts.size());
+        for (size_t i = 0; i < charts.size(); ++i)
+            std::printf("  %zu. %s: %s, %.2f x %.2f in\n", i + 1, charts[i].sheet.c_str(),
+                        XLSXCharts::DescribeChart(charts[i].chart.get()).c_str(), charts[i].widthInches,
+                        charts[i].heightInches);
     }
     return std::fflush(stdout) == 0 ? kExitSuccess : kExitFailure;
 }

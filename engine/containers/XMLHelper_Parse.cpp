@@ -261,7 +261,7 @@ bool HandleComment(XMLDocumentParser* builder, uint32_t* position) {
 }
 
 bool ParseXMLEx(XMLDocumentParser* builder, const XMLParserOptions* options) {
-    XMLNodePool::ParseScope nodes;
+    XMLNodePool::ParseScope nodes(builder->m_pXMLDocument->m_uiXMLLength);
     XMLTextBuffer* textBuffer = builder->m_pXMLDocument->m_pXMLBuffer.get();
     builder->m_bRegionKeepsText = textBuffer && XMLNodePool::KeepForParse(textBuffer);
     builder->m_pArena = XMLNodePool::CurrentParseArena();

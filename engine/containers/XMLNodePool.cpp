@@ -24,6 +24,20 @@ constexpr size_t kLargest = kLargestPooled;
 // them, 520 MB for 2,000 drawings. A whole part's parse reaches the large chunks within a few.
 constexpr size_t kFirstChunkSize = 4 * 1024;
 constexpr size_t kChunkDoublings = 11;
+constexpr size_t kLargestChunkSize = kFirstChunkSize << kChunkDoublings;
+// A parse of a small text starts from a chunk its tree fits in: a slide's part and its
+// relationships part are a few hundred characters each, whose trees take a kilobyte or two, and
+// 4 KB chunks for both were half of what an empty slide cost. About four bytes of tree a unit of
+// text, in a power of two from 1 KB; texts from 1,024 units take the page as before.
+constexpr size_t kSmallestFirstChunkSize = 1024;
+constexpr size_t kTreeBytesPerUnit = 4;
+
+size_t firstChunkSizeFor(size_t textUnits) {
+    if (textUnits >= kFirstChunkSize / kTreeBytesPerUnit) return kFirstChunkSize;
+    size_t size = kSmallestFirstChunkSize;
+    while (size < textUnits * kTreeBytesPerUnit) size *= 2;
+    return size;
+}
 
 // The blocks of one parse. Counts its live blocks (plus one for the parse itself) and frees
 // its memory with the last of them, whichever thread that is on. While the parse runs, blocks
@@ -34,6 +48,7 @@ struct Region : ParseArena {
     static constexpr int64_t kBias = int64_t{1} << 62;
     std::atomic<int64_t> live{kBias};
     std::vector<char*> chunks;
+    size_t firstChunk = kFirstChunkSize;
 
     void* Take(size_t bytes) {
         void* block = TakeUncounted(bytes);
@@ -42,7 +57,10 @@ struct Region : ParseArena {
     }
     void* TakeUncounted(size_t bytes) {
         if (static_cast<size_t>(end - cursor) < bytes) {
-            size_t size = kFirstChunkSize << (chunks.size() < kChunkDoublings ? chunks.size() : kChunkDoublings);
+            // Doubling from a smaller first chunk takes two steps more to reach the largest.
+            const size_t doublings = chunks.size() < kChunkDoublings + 2 ? chunks.size() : kChunkDoublings + 2;
+            size_t size = firstChunk << doublings;
+            if (size > kLargestChunkSize) size = kLargestChunkSize;
             if (size < bytes) size = bytes;
             auto* chunk = static_cast<char*>(std::malloc(size));
             if (!chunk) throw std::bad_alloc();
@@ -171,6 +189,10 @@ ParseArena* CurrentParseArena() { return t_region; }
 
 ParseScope::ParseScope() : m_pPrevious(t_region) {
     t_region = g_parseRegions.load(std::memory_order_relaxed) ? new Region() : nullptr;
+}
+
+ParseScope::ParseScope(size_t textUnits) : ParseScope() {
+    if (t_region) t_region->firstChunk = firstChunkSizeFor(textUnits);
 }
 
 ParseScope::~ParseScope() {

@@ -42,6 +42,8 @@ struct ParseArena : ArenaHead {
 class ParseScope {
 public:
     ParseScope();
+    // For the parse of a text of that many units, whose first chunk is sized by it.
+    explicit ParseScope(size_t textUnits);
     ~ParseScope();
     ParseScope(const ParseScope&) = delete;
     ParseScope& operator=(const ParseScope&) = delete;

@@ -111,8 +111,11 @@ Ref<Data> OpenXMLDocument::DecompressPart(ZippedFile* entry) const {
 }
 
 Ref<XMLDocument> OpenXMLDocument::xmlDocumentFromEntry(ZippedFile* entry) const {
-    Ref<Data> data = DecompressPart(entry);
-    if (!data) return nullptr;
+    return XMLDocumentFromDecompressedPart(entry, DecompressPart(entry));
+}
+
+Ref<XMLDocument> OpenXMLDocument::XMLDocumentFromDecompressedPart(ZippedFile* entry, Ref<Data> data) const {
+    if (!entry || !data) return nullptr;
     Ref<String> text = packagePartText(data->bytes(), uint32_t(data->length()));
     // The bytes go before the parse: a sheet part's text and tree are large enough already.
     data.reset();

@@ -59,6 +59,9 @@ public:
     Ref<XMLDocument> XMLDocumentFromPartBytes(const uint8_t* bytes, uint32_t length, const String* partName) const;
     // The entry's bytes, checked as every part's are; null with the read problem noted.
     Ref<Data> DecompressPart(ZippedFile* entry) const;
+    // The entry's bytes from DecompressPart parsed as GetXMLDocumentFromZippedFile parses them,
+    // the bytes given up before the parse; null with the read problem noted.
+    Ref<XMLDocument> XMLDocumentFromDecompressedPart(ZippedFile* entry, Ref<Data> data) const;
 
     // --- what reading met ----------------------------------------------------------------
     // The first problem that made the package, or a part its reader asked for, unreadable: the

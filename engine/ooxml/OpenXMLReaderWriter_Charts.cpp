@@ -4,12 +4,16 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/containers/XMLDocument.h"
 #include "engine/containers/XMLTag.h"
+#include "engine/containers/ZipFile.h"
 #include "engine/drawing/objects/TessaryChart.h"
 #include "engine/foundation/ColorTransformHelper.h"
+#include "engine/foundation/ReadProblem.h"
 #include "engine/foundation/RirizoReruzu_Numbers.h"
 #include "engine/ooxml/OpenXMLDocument.h"
 #include "engine/ooxml/OpenXMLGrpXfrm.h"
@@ -17,6 +21,7 @@
 #include "engine/ooxml/OpenXMLReaderWriter_ThemeColors.h"
 #include "engine/ooxml/OpenXMLSetupShapeHelper.h"
 #include "engine/ooxml/Relationships.h"
+#include "engine/ooxml/charts/ChartElementParse.h"
 #include "engine/ooxml/charts/DML_ChartPlot.h"
 #include "engine/ooxml/charts/DML_ChartRichText.h"
 #include "engine/ooxml/charts/DML_ChartSeries.h"
@@ -27,19 +32,34 @@ namespace tsr::OpenXMLReaderWriter {
 namespace {
 
 // A number of a chart part: the C locale's form whatever the engine's, and only finite values.
-bool chartFiniteNumber(const String* text, double* value) {
-    if (!text) return false;
-    const std::string utf8 = text->toUTF8();
-    const char* begin = utf8.data();
-    const char* end = begin + utf8.size();
-    while (begin < end && (*begin == ' ' || *begin == '\t' || *begin == '\n' || *begin == '\r')) ++begin;
-    while (end > begin && (end[-1] == ' ' || end[-1] == '\t' || end[-1] == '\n' || end[-1] == '\r')) --end;
-    if (begin < end && *begin == '+') ++begin;
+bool chartFiniteNumberUnits(std::u16string_view units, double* value) {
+    size_t begin = 0, end = units.size();
+    const auto space = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; };
+    while (begin < end && space(units[begin])) ++begin;
+    while (end > begin && space(units[end - 1])) --end;
+    if (begin < end && units[begin] == u'+') ++begin;
+    // A number is plain ASCII, and nearly always short enough for the buffer on the stack.
+    char buffer[64];
+    std::string longer;
+    char* ascii = buffer;
+    if (end - begin > sizeof buffer) {
+        longer.resize(end - begin);
+        ascii = longer.data();
+    }
+    for (size_t i = begin; i < end; ++i) {
+        if (units[i] > 0x7F) return false;
+        ascii[i - begin] = char(units[i]);
+    }
     double parsed = 0;
-    const auto [stop, error] = std::from_chars(begin, end, parsed);
-    if (error != std::errc() || stop != end || !std::isfinite(parsed)) return false;
+    const char* last = ascii + (end - begin);
+    const auto [stop, error] = std::from_chars(ascii, last, parsed);
+    if (error != std::errc() || stop != last || !std::isfinite(parsed)) return false;
     *value = parsed;
     return true;
+}
+
+bool chartFiniteNumber(const String* text, double* value) {
+    return text && chartFiniteNumberUnits(text->view(), value);
 }
 
 double chartLayoutNumber(const DML_21_2_Base* element, double fallback) {
@@ -54,40 +74,76 @@ uint32_t chartPointBound(const DML_21_2_cache_Base* cache) {
     return std::min(cache->m_pPtCount_->m_uiPointCount, kMaxChartPointIndex);
 }
 
+// One cached point's value: its text where the point was parsed into objects, else the tag the
+// parse left it in (null for a point without a value).
+struct ChartCachedValue {
+    const String* text = nullptr;
+    const XMLTag* tag = nullptr;
+
+    bool Number(double* value) const {
+        if (text || !tag) return chartFiniteNumber(text, value);
+        const std::u16string_view units = tag->CTextView();
+        // Read as OpenXMLTagText reads it: a text with a reference decoded first.
+        if (!tag->CTextIsCData() && units.find(u'&') != std::u16string_view::npos)
+            return chartFiniteNumber(OpenXMLTagText(tag).get(), value);
+        return chartFiniteNumberUnits(units, value);
+    }
+    Ref<String> Label() const { return text || !tag ? Ref<String>(const_cast<String*>(text)) : OpenXMLTagText(tag); }
+};
+
+// Each point of a cache below its bound, with its index and value, from the cache's point objects
+// or, where the parse left the points in the tree, from its tags.
+template <class Point, class Visit>
+void forEachCachedPoint(const DML_21_2_cache_Base* cache, Visit visit) {
+    const uint32_t bound = chartPointBound(cache);
+    if (cache->m_pPts_.empty()) {
+        const XMLTag* tag = cache->m_pXMLTag;
+        uint32_t index = 0;
+        XMLTag* value = nullptr;
+        for (uint32_t i = 0; tag && i < tag->GetSubTagCount(); ++i)
+            if (ChartElementParse::PointOfTag(tag->GetSubTag(i), &index, &value) && index < bound)
+                visit(index, ChartCachedValue{nullptr, value});
+        return;
+    }
+    for (const Ref<DML_21_2_Base>& item : cache->m_pPts_) {
+        const auto* point = static_cast<const Point*>(item.get());
+        if (point->m_uiIdx >= bound) continue;
+        if constexpr (std::is_same_v<Point, DML_21_2_pt_Numeric>) {
+            if (point->m_pV_Numeric) visit(point->m_uiIdx, ChartCachedValue{point->m_pV_Numeric->m_psV.get(), nullptr});
+        } else {
+            visit(point->m_uiIdx,
+                  ChartCachedValue{point->m_pV_Text ? point->m_pV_Text->m_psV.get() : nullptr, nullptr});
+        }
+    }
+}
+
 // Category labels from a reference's cache: texts as they stand, numbers in the engine's form. Scatter
 // and bubble x values arrive this way too, so the drawing reads them from the labels.
 void readChartLabelCaches(TessaryChartBase* chart, const DML_21_2_strRef* strRef, const DML_21_2_numRef* numRef,
                           TessaryDataSeries* xSeries) {
-    const DML_21_2_strCache* strCache = strRef ? strRef->m_pStrCache.get() : nullptr;
-    if (strCache) {
-        const uint32_t bound = chartPointBound(strCache);
-        for (const Ref<DML_21_2_Base>& item : strCache->m_pPts_) {
-            const auto* point = static_cast<const DML_21_2_pt_String*>(item.get());
-            if (point->m_uiIdx >= bound) continue;
-            if (TessaryDataCategory* category = chart->GetOrCreateDataCategory(point->m_uiIdx))
-                category->m_psLabel_ = point->m_pV_Text ? point->m_pV_Text->m_psV : nullptr;
-        }
+    if (const DML_21_2_strCache* strCache = strRef ? strRef->m_pStrCache.get() : nullptr) {
+        forEachCachedPoint<DML_21_2_pt_String>(strCache, [&](uint32_t index, const ChartCachedValue& value) {
+            if (TessaryDataCategory* category = chart->GetOrCreateDataCategory(index))
+                category->m_psLabel_ = value.Label();
+        });
         return;
     }
     const DML_21_2_numCache* numCache = numRef ? numRef->m_pNumCache.get() : nullptr;
     if (!numCache) return;
-    const uint32_t bound = chartPointBound(numCache);
-    for (const Ref<DML_21_2_Base>& item : numCache->m_pPts_) {
-        const auto* point = static_cast<const DML_21_2_pt_Numeric*>(item.get());
+    forEachCachedPoint<DML_21_2_pt_Numeric>(numCache, [&](uint32_t index, const ChartCachedValue& cached) {
         double value = 0;
-        if (point->m_uiIdx >= bound || !point->m_pV_Numeric) continue;
-        if (!chartFiniteNumber(point->m_pV_Numeric->m_psV.get(), &value)) continue;
+        if (!cached.Number(&value)) return;
         const Ref<MutableString> label = MutableString::create();
         RirizoReruzu::FormatDoubleString(label.get(), value);
-        TessaryDataCategory* category = chart->GetOrCreateDataCategory(point->m_uiIdx);
-        if (!category) continue;
+        TessaryDataCategory* category = chart->GetOrCreateDataCategory(index);
+        if (!category) return;
         category->m_psLabel_ = label;
-        if (!xSeries) continue;
-        if (TessaryDataValue* dataValue = xSeries->GetOrCreateDataValue(point->m_uiIdx)) {
+        if (!xSeries) return;
+        if (TessaryDataValue* dataValue = xSeries->GetOrCreateDataValue(index)) {
             dataValue->m_pCategory = category;
             dataValue->m_dXValue = dataValue->m_dYValue = value;
         }
-    }
+    });
 }
 
 void readChartCategories(TessaryChartBase* chart, const DML_21_2_cat* cat) {
@@ -97,17 +153,14 @@ void readChartCategories(TessaryChartBase* chart, const DML_21_2_cat* cat) {
 void readChartValues(TessaryChartBase* chart, TessaryDataSeries* series, const DML_21_2_numRef* numRef) {
     const DML_21_2_numCache* numCache = numRef ? numRef->m_pNumCache.get() : nullptr;
     if (!numCache) return;
-    const uint32_t bound = chartPointBound(numCache);
-    for (const Ref<DML_21_2_Base>& item : numCache->m_pPts_) {
-        const auto* point = static_cast<const DML_21_2_pt_Numeric*>(item.get());
+    forEachCachedPoint<DML_21_2_pt_Numeric>(numCache, [&](uint32_t index, const ChartCachedValue& cached) {
         double value = 0;
-        if (point->m_uiIdx >= bound || !point->m_pV_Numeric) continue;
-        if (!chartFiniteNumber(point->m_pV_Numeric->m_psV.get(), &value)) continue;
-        TessaryDataValue* dataValue = series->GetOrCreateDataValue(point->m_uiIdx);
-        if (!dataValue) continue;
-        dataValue->m_pCategory = chart->GetOrCreateDataCategory(point->m_uiIdx);
+        if (!cached.Number(&value)) return;
+        TessaryDataValue* dataValue = series->GetOrCreateDataValue(index);
+        if (!dataValue) return;
+        dataValue->m_pCategory = chart->GetOrCreateDataCategory(index);
         dataValue->m_dYValue = value;
-    }
+    });
 }
 
 const DML_21_2_chart_Base* chartTypeSeriesOwner(const DML_21_2_Base* element) {
@@ -261,17 +314,69 @@ void AddChartToContainer(XMLTag* frameTag, XMLTag* chartTag, Object* owner, Draw
     const String* target = relationships && id ? relationships->GetTargetForID(id.get()) : nullptr;
     if (!document || !target) return;
     const Ref<String> startPath = hook->GetContainerStartPath();
-    const Ref<XMLDocument> part = document->GetXMLDocumentFromZippedFileEx(startPath.get(), target);
-    XMLTag* root = part ? part->GetRootTag() : nullptr;
-    if (!root) return;
-    const Ref<DML_21_2_chartSpace> chartSpace = DML_21_2_chartSpace::ParseChartSpace(root, nullptr);
-    const Ref<TessaryChartBase> chart = ChartFromChartSpace(owner, chartSpace.get(), nullptr, nullptr, hook);
+    const Ref<XMLDocument> part = ReadChartPart(document, startPath.get(), target);
+    const Ref<TessaryChartBase> chart = ChartFromChartPart(owner, part ? part->GetRootTag() : nullptr, hook);
     if (!chart) return;
     chart->m_pXMLShapeTag = frameTag;
     if (frameTransform)
         chart->SetExtent_(frameTransform->GetLeft(), frameTransform->GetTop(), frameTransform->GetRight(),
                           frameTransform->GetBottom());
     container->push_back(chart);
+}
+
+uint64_t CountChartPartPoints(const uint8_t* bytes, size_t length) {
+    // UTF-16 is read one unit at a time from its order: the markup is ASCII, so the other byte of
+    // each unit is zero where it matters and a character past ASCII matches nothing.
+    size_t first = 0, step = 1, count = length;
+    if (length >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
+        first = bytes[0] == 0xFF ? 2 : 3;
+        step = 2;
+        count = (length - 2) / 2;
+    }
+    const auto at = [&](size_t i) -> uint8_t {
+        const size_t byte = first + i * step;
+        if (step == 2 && bytes[byte ^ 1] != 0) return 0x80;
+        return bytes[byte];
+    };
+    uint64_t points = 0;
+    for (size_t i = 0; i + 1 < count; ++i) {
+        if (at(i) != '<') continue;
+        const uint8_t lead = at(i + 1);
+        if (lead == '/' || lead == '!' || lead == '?') continue;
+        // The name runs to white space, '/' or '>'; its local part follows the last colon.
+        size_t local = i + 1, end = i + 1;
+        for (; end < count; ++end) {
+            const uint8_t c = at(end);
+            if (c == ':') local = end + 1;
+            else if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '/' || c == '>' || c == '<') break;
+        }
+        if (end < count && end - local == 2 && at(local) == 'p' && at(local + 1) == 't') ++points;
+        i = end - 1;
+    }
+    return points;
+}
+
+Ref<XMLDocument> ReadChartPart(OpenXMLDocument* package, const String* startFolder, const String* target) {
+    ZippedFile* entry = package && target ? package->FindZippedFileForTarget(startFolder, target) : nullptr;
+    Ref<Data> data = entry ? package->DecompressPart(entry) : nullptr;
+    if (!data) return nullptr;
+    if (CountChartPartPoints(data->bytes(), data->length()) > kMaxChartPoints) {
+        package->NoteReadProblem(ReadProblem::Kind::Unsupported, entry->GetFilePath()->toUTF8() + " holds more than " +
+                                                                     std::to_string(kMaxChartPoints) +
+                                                                     " chart points, the most a chart is read with");
+        return nullptr;
+    }
+    return package->XMLDocumentFromDecompressedPart(entry, std::move(data));
+}
+
+Ref<TessaryChartBase> ChartFromChartPart(Object* owner, XMLTag* root, OpenXMLSetupShapeHelper* hook) {
+    if (!root) return nullptr;
+    Ref<DML_21_2_chartSpace> chartSpace;
+    {
+        const ChartElementParse::PointsLeftInTreeScope pointsLeftInTree;
+        chartSpace = DML_21_2_chartSpace::ParseChartSpace(root, nullptr);
+    }
+    return ChartFromChartSpace(owner, chartSpace.get(), nullptr, nullptr, hook);
 }
 
 Ref<TessaryChartBase> ChartFromChartSpace(Object* owner, DML_21_2_chartSpace* chartSpace, Object* /*callerObject*/,
@@ -282,7 +387,6 @@ Ref<TessaryChartBase> ChartFromChartSpace(Object* owner, DML_21_2_chartSpace* ch
     DML_21_2_Base* selected = nullptr;
     Ref<TessaryChartBase> chart = chartForPlotArea(owner, plot, &selected);
     if (!chart) return nullptr;
-    chart->m_pChartSpace = chartSpace;
     ReadChartTitle(chart.get(), chartSpace, hook);
     ReadChartLegend(chart.get(), chartSpace, hook);
     ReadChartData(chart.get(), selected);
@@ -502,7 +606,6 @@ void ReadChartSeriesInfo(TessaryChartBase* chart, DML_21_2_Base* chartTypeElemen
 Ref<TessaryChartLayout> ChartLayoutFromLayout(DML_21_2_layout* layout) {
     if (!layout) return nullptr;
     const Ref<TessaryChartLayout> result = make<TessaryChartLayout>();
-    result->m_pLayout = layout;
     // Without a manual layout the area is placed automatically: inside the plot, in edge mode.
     result->m_bInner = true;
     result->m_bXModeEdge = result->m_bYModeEdge = result->m_bWModeEdge = result->m_bHModeEdge = true;

@@ -226,3 +226,61 @@ TEST(TessaryChartRender, PiesRadarsAndSurfacesMatchTheirValues) {
 }
 
 }  // namespace
+
+// A chart part with more points than a chart is read with is refused before it is parsed, and
+// every command that reads the chart gives that verdict with its cause, for each package kind;
+// the same part a thousand points longer reads as before.
+TEST(TessaryChartRender, ChartsPastThePointLimitAreTheFilesVerdict) {
+    if (!tsr::testing::HavePythonModule("zipfile")) GTEST_SKIP() << "python3 is not installed";
+    tsr::testing::TemporaryFolder folder;
+    // The first value cache of the chart part grows by the given number of points.
+    const auto grown = [&](const std::string& fixture, const std::string& part, uint32_t points) {
+        const std::string out = folder.native(std::to_string(points) + "-" + fixture);
+        const tsr::testing::ToolRun made = tsr::testing::RunPythonChecker(
+            "-c \"import sys, zipfile\n"
+            "src = zipfile.ZipFile(sys.argv[1]); dst = zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED)\n"
+            "more = b'<c:pt idx=\\\"0\\\"><c:v>1</c:v></c:pt>' * int(sys.argv[4])\n"
+            "for i in src.infolist():\n"
+            "    d = src.read(i.filename)\n"
+            "    if i.filename == sys.argv[3]:\n"
+            "        d = d.replace(b'</c:numCache>', more + b'</c:numCache>', 1)\n"
+            "    dst.writestr(i, d)\n"
+            "dst.close()\" '" +
+            tsr::testing::FixturePath("ooxml/charts/" + fixture) + "' '" + out + "' '" + part + "' " +
+            std::to_string(points));
+        EXPECT_EQ(made.status, 0) << made.output;
+        return out;
+    };
+    const std::string cause = " holds more than 1048576 chart points, the most a chart is read with";
+    struct Case {
+        const char* fixture;
+        const char* part;
+        std::vector<std::vector<std::string>> commands;
+    };
+    const Case cases[] = {
+        {"lo_charts.xlsx", "xl/charts/chart1.xml", {{"info"}, {"render", "--chart", "1", "out.png"}}},
+        {"lo_charts.pptx", "ppt/charts/chart1.xml", {{"info"}, {"cat"}, {"convert", "out.pptx"}}},
+        {"lo_charts.docx",
+         "word/charts/chart1.xml",
+         {{"info"}, {"cat"}, {"convert", "out.docx"}, {"convert", "out.doc"}}},
+    };
+    for (const Case& c : cases) {
+        for (const uint32_t points : {1000u, 1048576u}) {
+            const std::string in = grown(c.fixture, c.part, points);
+            for (const std::vector<std::string>& command : c.commands) {
+                SCOPED_TRACE(std::string(c.fixture) + " " + command[0] + " " + std::to_string(points));
+                std::vector<std::string> arguments = {command[0], in};
+                for (size_t i = 1; i < command.size(); ++i)
+                    arguments.push_back(command[i].rfind("out.", 0) == 0 ? folder.native(command[i]) : command[i]);
+                const TessaryRun run = RunTessary(arguments);
+                if (points == 1000) {
+                    EXPECT_EQ(run.status, 0) << run.err;
+                    continue;
+                }
+                EXPECT_EQ(run.status, 1);
+                EXPECT_NE(run.err.find(in + ": unsupported: " + c.part + cause), std::string::npos) << run.err;
+                EXPECT_EQ(run.err.find("cannot be written"), std::string::npos) << run.err;
+            }
+        }
+    }
+}

@@ -44,8 +44,6 @@ public:
     bool m_bWModeEdge = false;
     bool m_bHModeEdge = false;
     Ref<TessaryRect> m_pArea;
-    // The parsed layout element, not held: the chart's chart-space element owns it.
-    Object* m_pLayout = nullptr;
 };
 
 // A colour and a label: what a category and a series have in common.
@@ -137,7 +135,6 @@ public:
     Ref<TessaryChartLayout> m_pTitleArea;
     Ref<TessaryChartLayout> m_pPlotArea;
     Ref<TessaryChartLayout> m_pLegendArea;
-    Ref<Object> m_pChartSpace;  // the parsed chart part
 
 protected:
     // The kind's own members, for Copy_.

@@ -98,12 +98,14 @@ DOCXDocument* packageOfDrawingRun(DOCXRun* run) {
 
 // A main-document relationship's part read from the "word" folder; none for a missing id,
 // target or part.
-Ref<XMLDocument> drawingPartOfId(DOCXDocument* package, const String* id, Ref<String>* targetOut = nullptr) {
+const String* drawingTargetOfId(DOCXDocument* package, const String* id) {
     Relationships* relationships = package ? package->m_pMainDocumentRelationships.get() : nullptr;
-    const String* target = relationships && id ? relationships->GetTargetForID(id) : nullptr;
-    if (!target) return nullptr;
-    if (targetOut) *targetOut = Ref<String>(const_cast<String*>(target));
-    return package->GetXMLDocumentFromZippedFileEx(String::literal(u"/word").get(), target);
+    return relationships && id ? relationships->GetTargetForID(id) : nullptr;
+}
+
+Ref<XMLDocument> drawingPartOfId(DOCXDocument* package, const String* id) {
+    const String* target = drawingTargetOfId(package, id);
+    return target ? package->GetXMLDocumentFromZippedFileEx(String::literal(u"/word").get(), target) : nullptr;
 }
 
 Ref<FloatingItem> floatingItemForGraphic(ObjectAnchor* anchor, DOCXRun* run, DocFromDOCXHelper* context) {
@@ -120,16 +122,12 @@ Ref<TessaryObjectBase> SetupChartFromDOCXRun(Object* parent, DOCXRun* run, DocFr
     if (!reference) return nullptr;
     DOCXDocument* package = packageOfDrawingRun(run);
     const Ref<String> id = reference->GetUnquotedAttributeValue(String::literal(u"r:id").get());
-    Ref<String> target;
-    const Ref<XMLDocument> part = drawingPartOfId(package, id.get(), &target);
+    const Ref<XMLDocument> part = OpenXMLReaderWriter::ReadChartPart(package, String::literal(u"/word").get(),
+                                                                     drawingTargetOfId(package, id.get()));
     XMLTag* root = part ? part->GetRootTag() : nullptr;
     if (!root) return nullptr;
-    const Ref<Relationships> chartRelationships = package->RelationshipsFromXML(package->GetXMLDocumentFromZippedFileEx(
-        String::literal(u"/word").get(), OpenXMLHelper::RelTargetFromTarget(target.get()).get()));
-    const Ref<DML_21_2_chartSpace> chartSpace = DML_21_2_chartSpace::ParseChartSpace(root, nullptr);
     auto helper = make<DOCXSetupShapeHelper>(package);
-    Ref<TessaryObjectBase> chart = OpenXMLReaderWriter::ChartFromChartSpace(
-        parent, chartSpace.get(), String::literal(u"/word").get(), chartRelationships.get(), helper.get());
+    Ref<TessaryObjectBase> chart = OpenXMLReaderWriter::ChartFromChartPart(parent, root, helper.get());
     if (chart) SetupGraphicObjectExtentFromDOCXRun(chart.get(), run);
     return chart;
 }

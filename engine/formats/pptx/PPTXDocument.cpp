@@ -293,6 +293,7 @@ bool PPTXDocument::DoReadFromStream(BaseBinaryInputStream* stream) {
     m_bPartIndexBuilt = false;
     m_partIndex.clear();
     m_inheritedPartTrees.clear();
+    m_inheritedPartRelationships.clear();
     if (!OpenXMLDocument::DoReadFromStream(stream)) return false;
     ReadPresentationFromZipFile();
     ReadPresentationRelationshipsFromZipFile();
@@ -471,6 +472,18 @@ Ref<XMLDocument> PPTXDocument::GetInheritedPartXMLDocument(const String* path) {
     return found->second;
 }
 
+Ref<PPTXRelationships> PPTXDocument::GetInheritedPartRelationships(const String* path) {
+    if (!path) return nullptr;
+    auto [found, added] = m_inheritedPartRelationships.try_emplace(OpenXMLPackagePaths::EntryKey(path->view()));
+    if (added) {
+        const Ref<String> name = OpenXMLHelper::RelTargetFromTarget(path);
+        const Ref<Relationships> read = RelationshipsFromXML(ReadPartXMLDocument(name.get()));
+        found->second = Ref<PPTXRelationships>(dynamic_cast<PPTXRelationships*>(read.get()));
+        if (!found->second) found->second = make<PPTXRelationships>();
+    }
+    return found->second;
+}
+
 void PPTXDocument::DeletePartFromZipFile(const String* path) {
     if (!path || !m_pZipFile) return;
     m_pZipFile->DeleteZippedFile(path);
@@ -482,6 +495,7 @@ void PPTXDocument::DeletePartFromZipFile(const String* path) {
     m_bPartIndexBuilt = false;
     m_partIndex.clear();
     m_inheritedPartTrees.clear();
+    m_inheritedPartRelationships.clear();
 }
 
 // --- PPTXDocument: saving --------------------------------------------------------------------

@@ -122,6 +122,10 @@ public:
     // a notes slide's notes master), parsed once per part and shared by every object that inherits
     // from it. Those objects only read it; the parts a save writes have trees of their own.
     Ref<XMLDocument> GetInheritedPartXMLDocument(const String* path);
+    // The relationships of such a part, read once per part and shared in the same way: every slide
+    // makes a layout object of its own, and each read the layout's relationships part again (about
+    // 5 KB a slide with its parse).
+    Ref<PPTXRelationships> GetInheritedPartRelationships(const String* path);
     // Removes a part, and the entry of its relationships, from the kept archive.
     void DeletePartFromZipFile(const String* path);
 
@@ -169,6 +173,7 @@ private:
 
     std::unordered_map<std::u16string, Ref<ZippedFile>> m_partIndex;
     std::unordered_map<std::u16string, Ref<XMLDocument>> m_inheritedPartTrees;
+    std::unordered_map<std::u16string, Ref<PPTXRelationships>> m_inheritedPartRelationships;
     bool m_bPartIndexBuilt = false;
     std::unordered_set<std::u16string> m_saveListNames;
     std::vector<std::pair<std::string, uint32_t>> m_notCarriedOver;

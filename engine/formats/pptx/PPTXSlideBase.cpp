@@ -83,6 +83,10 @@ Ref<Part> makeRelatedSlidePart(PPTXSlideBase* owner, const char16_t* relationshi
     else part->m_pXMLSlideDocument = document->GetInheritedPartXMLDocument(part->m_psPath.get());
     if (!part->m_pXMLSlideDocument)
         if (Ref<Part> listed = listedUnsavedSlidePart<Part>(owner, part->m_psPath.get())) return listed;
+    // An inherited part's relationships are only read too, and shared with its tree.
+    if constexpr (!std::is_same_v<Part, PPTXNotesSlide>)
+        if (part->m_pXMLSlideDocument)
+            part->m_pSlideRelationships = document->GetInheritedPartRelationships(part->m_psPath.get());
     return part;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/containers/XMLTag.h"
 #include "engine/formats/xlsx/XLSXDocument.h"
 #include "engine/formats/xlsx/XLSXReaderWriter_EntryPoints.h"
+#include "engine/foundation/ReadProblem.h"
 #include "engine/ooxml/OpenXMLPackagePaths.h"
 #include "engine/ooxml/OpenXMLReaderWriter_Charts.h"
 #include "engine/ooxml/OpenXMLSetupShapeHelper.h"
@@ -271,13 +272,11 @@ Ref<TessaryChartBase> readFrameChart(XLSXDocument* package, XMLTag* frame, XMLTa
     const Ref<Relationships> relationships = hook->GetRelationships();
     const Ref<String> part =
         internalTargetPart(relationships.get(), relationshipIdOf(chartTag).get(), hook->GetContainerStartPath().get());
-    const Ref<XMLDocument> document = part ? package->GetXMLDocumentFromZippedFile(part.get()) : nullptr;
+    const Ref<XMLDocument> document = OpenXMLReaderWriter::ReadChartPart(package, nullptr, part.get());
     XMLTag* root = document ? document->GetRootTag() : nullptr;
     if (!root) return nullptr;
     FillReferenceCaches(root, [&cells](std::u16string_view formula) { return cells.pointsOf(formula); });
-    const Ref<DML_21_2_chartSpace> chartSpace = DML_21_2_chartSpace::ParseChartSpace(root, nullptr);
-    Ref<TessaryChartBase> chart =
-        OpenXMLReaderWriter::ChartFromChartSpace(nullptr, chartSpace.get(), nullptr, nullptr, hook);
+    Ref<TessaryChartBase> chart = OpenXMLReaderWriter::ChartFromChartPart(nullptr, root, hook);
     if (chart) chart->m_pXMLShapeTag = frame;
     return chart;
 }
@@ -473,6 +472,13 @@ bool ReadCharts(const Data* data, std::vector<WorkbookChart>& charts, std::strin
         const Ref<String> name = sheet->GetUnquotedAttributeValue(nameAttribute.get());
         readDrawingCharts(package.get(), drawingPart.get(), name ? name->toUTF8() : std::string(), theme.get(), cells,
                           charts);
+        // A chart part that does not read (or holds more points than a chart is read with) is the
+        // workbook's verdict, as a damaged sheet is: no list that leaves it out silently.
+        if (const ReadProblem& problem = package->GetReadProblem()) {
+            charts.clear();
+            error = (problem.kind == ReadProblem::Kind::Unsupported ? "unsupported: " : "damaged: ") + problem.text;
+            return false;
+        }
     }
     return true;
 }

@@ -19,6 +19,35 @@ class DML_21_2_pt_String;
 
 namespace tsr::ChartElementParse {
 
+// While one lives on a thread, the caches and literals parsed there make no objects for their
+// points: a reader that takes the points from the cache's own tags (the chart model's) is spared
+// the point, its value and the value's string, most of what a parsed point costs.
+class PointsLeftInTreeScope {
+public:
+    PointsLeftInTreeScope() : m_bOuter(t_bPointsLeftInTree) { t_bPointsLeftInTree = true; }
+    ~PointsLeftInTreeScope() { t_bPointsLeftInTree = m_bOuter; }
+    PointsLeftInTreeScope(const PointsLeftInTreeScope&) = delete;
+    PointsLeftInTreeScope& operator=(const PointsLeftInTreeScope&) = delete;
+    static bool Active() { return t_bPointsLeftInTree; }
+
+private:
+    static inline thread_local bool t_bPointsLeftInTree = false;
+    bool m_bOuter;
+};
+
+// A point's tag as a point's parse reads it, for the readers of points left in the tree: its
+// "idx" (0 without one; of two, the later) and its first child, the value (null without one).
+// False for a tag that is not a point.
+inline bool PointOfTag(const XMLTag* tag, uint32_t* index, XMLTag** value) {
+    if (!tag || !ElementParse::NameIs(tag, u"c:pt")) return false;
+    *index = 0;
+    for (uint32_t i = 0; i < tag->GetAttributeCount(); ++i)
+        if (const XMLAttribute* attribute = tag->m_pAttributes[i]; ElementParse::NameIs(attribute, u"idx"))
+            *index = ElementParse::UnsignedValue(attribute);
+    *value = tag->GetSubTag(0);
+    return true;
+}
+
 // Attributes to the class's own chain (those it does not name are dropped, not kept), then every
 // child to ParseSubTag, whose chain ends in the base's hook that keeps what no class names.
 template <class Element>
@@ -33,6 +62,15 @@ void Walk(Element& element, XMLTag* tag, Object* context) {
     // lists ahead, as the general walk does for larger subtrees, only adds early reads of tags
     // not there yet, and the largest caches lost time to it.
     constexpr uint32_t kManyChildren = 64;
+    if constexpr (
+        requires { element.m_pPts_; } || requires { element.m_pPts; }) {
+        if (PointsLeftInTreeScope::Active()) {
+            for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i)
+                if (XMLTag* child = tag->m_pSubTags[i]; !ElementParse::NameIs(child, u"c:pt"))
+                    element.ParseSubTag(child, context);
+            return;
+        }
+    }
     if (tag->GetSubTagCount() >= kManyChildren) {
         for (uint32_t i = 0; i < tag->GetSubTagCount(); ++i) element.ParseSubTag(tag->m_pSubTags[i], context);
         return;

@@ -311,7 +311,16 @@ void DML_21_2_externalData::CreateXMLTag(XMLTag* parent) {
 // --- data references and caches -------------------------------------------------------------
 
 Ref<String> DML_21_2_strRef::GetString() const {
-    if (!m_pStrCache || m_pStrCache->m_pPts_.empty()) return nullptr;
+    if (!m_pStrCache) return nullptr;
+    if (m_pStrCache->m_pPts_.empty()) {
+        // Parsed for the chart model, the points stayed in the tree.
+        const XMLTag* cache = m_pStrCache->m_pXMLTag;
+        uint32_t index = 0;
+        XMLTag* value = nullptr;
+        for (uint32_t i = 0; cache && i < cache->GetSubTagCount(); ++i)
+            if (ChartElementParse::PointOfTag(cache->GetSubTag(i), &index, &value)) return OpenXMLTagText(value);
+        return nullptr;
+    }
     const auto* point = static_cast<const DML_21_2_pt_String*>(m_pStrCache->m_pPts_.front().get());
     if (!point || !point->m_pV_Text || !point->m_pV_Text->m_psV) return nullptr;
     return point->m_pV_Text->m_psV;
@@ -333,6 +342,11 @@ void DML_21_2_cache_Base::SetupXMLTag() {
 
 Ref<DML_21_2_strCache> DML_21_2_strCache::ParseStrCache(XMLTag* tag, Object* context) {
     Ref<DML_21_2_strCache> element = MakeOpenXMLElement<DML_21_2_strCache>(tag);
+    // Points left in the tree make no strings to share.
+    if (ChartElementParse::PointsLeftInTreeScope::Active()) {
+        ChartElementParse::Walk(*element, tag, context);
+        return element;
+    }
     {
         const ChartCategoryTexts::Filling filling(element.get());
         ChartElementParse::Walk(*element, tag, context);

@@ -218,6 +218,41 @@ TEST(XMLParser, NestingDepthIsCapped) {
     EXPECT_EQ(document->GetRootTag()->GetSubTagCount(), 10000u);
 }
 
+// A short text starts its region from a small chunk: one whose tree outgrows it (many small
+// elements, attributes and runs in a few hundred units) takes further chunks and keeps every item.
+TEST(XMLParser, ShortTextsWhoseTreesOutgrowTheirFirstChunk) {
+    const auto repeated = [](const std::string& item, int count) {
+        std::string text = "<r>";
+        for (int i = 0; i < count; ++i) text += item;
+        return text + "</r>";
+    };
+    struct Case {
+        const char* what;
+        std::string xml;
+        uint32_t children;
+    } cases[] = {
+        {"empty elements", repeated("<a/>", 60), 60},
+        {"attributes", repeated("<a b='1' c='2'/>", 40), 40},
+        {"text runs", repeated("<a>x</a>", 90), 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_LT(c.xml.size(), 1024u);
+        Ref<XMLDocument> document = Parse(c.xml.c_str());
+        ASSERT_TRUE(document);
+        XMLTag* root = document->GetRootTag();
+        ASSERT_EQ(root->GetSubTagCount(), c.children);
+        XMLTag* last = root->GetSubTag(c.children - 1);
+        EXPECT_EQ(std::u16string(last->NameView()), u"a");
+        if (last->GetAttributeCount() > 0) {
+            EXPECT_EQ(Utf8(last->GetUnquotedAttributeValue(String::literal(u"c").get()).get()), "2");
+        }
+        if (c.what == std::string("text runs")) {
+            EXPECT_EQ(std::u16string(last->CTextView()), u"x");
+        }
+    }
+}
+
 // What a failed parse says about the text, and references to no XML character, which make a
 // document that the markup alone would let through fail.
 TEST(XMLParser, SaysWhyATextDoesNotParse) {

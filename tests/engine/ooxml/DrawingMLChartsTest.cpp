@@ -8,6 +8,7 @@
 #include "engine/drawing/objects/TessaryChart.h"
 #include "engine/drawing/officeart/OfficeArtDrawingGroup.h"
 #include "engine/foundation/ColorTransformHelper.h"
+#include "engine/foundation/ReadProblem.h"
 #include "engine/ooxml/DML_Fills.h"
 #include "engine/ooxml/OpenXMLReaderWriter_Charts.h"
 #include "engine/ooxml/OpenXMLReaderWriter_ElementColors.h"
@@ -56,11 +57,54 @@ std::string series(int idx, const std::string& name, const std::vector<std::stri
     return text + "</c:numCache></c:numRef></c:val></c:ser>";
 }
 
+// What a chart read from its part holds, in one text: its title and flags, each area, each
+// category's label and each series' label, colour, flags and values.
+std::string chartModelText(const TessaryChartBase* chart) {
+    if (!chart) return "none";
+    const auto text = [](const String* string) { return string ? string->toUTF8() : std::string("(null)"); };
+    const auto area = [](const TessaryChartLayout* layout) {
+        if (!layout) return std::string("-");
+        double x = 0, y = 0, w = 0, h = 0;
+        layout->GetLayout(&x, &y, &w, &h);
+        return std::to_string(layout->m_bInner) + std::to_string(layout->m_bXModeEdge) +
+               std::to_string(layout->m_bYModeEdge) + " " + std::to_string(x) + "," + std::to_string(y) + "," +
+               std::to_string(w) + "," + std::to_string(h);
+    };
+    std::string out = text(chart->m_psTitle.get()) + " legend " + std::to_string(chart->m_bShowLegend) + " areas " +
+                      area(chart->m_pTitleArea.get()) + " / " + area(chart->m_pPlotArea.get()) + " / " +
+                      area(chart->m_pLegendArea.get()) + "\ncategories";
+    for (uint32_t i = 0; i < chart->GetCategoryCount(); ++i)
+        out += " " + (chart->GetCategory(i) ? text(chart->GetCategory(i)->m_psLabel_.get()) : "-");
+    for (uint32_t s = 0; s < chart->GetSeriesCount(); ++s) {
+        const TessaryDataSeries* series = chart->GetSeries(s);
+        if (!series) {
+            out += "\nseries -";
+            continue;
+        }
+        out += "\nseries " + text(series->m_psLabel_.get()) + " " + std::to_string(series->m_color_) + " " +
+               std::to_string(series->m_bLine) + std::to_string(series->m_bMarkers);
+        for (uint32_t i = 0; i < series->GetValueCount(); ++i) {
+            const TessaryDataValue* value = series->GetValue(i);
+            out += value ? " " + std::to_string(value->m_dXValue) + ":" + std::to_string(value->m_dYValue) + "@" +
+                               (value->m_pCategory ? text(value->m_pCategory->m_psLabel_.get()) : "-")
+                         : " -";
+        }
+    }
+    return out;
+}
+
+// A chart part's text read into a chart from its parsed point objects, as ChartFromChartSpace
+// reads a chart space a caller parsed; and again as the readers of packages read their parts,
+// with the points left in the tree, which must make the same chart.
 struct ParsedChart {
     explicit ParsedChart(const std::string& text, OpenXMLSetupShapeHelper* hook = nullptr) {
         document = xmltest::Parse(text.c_str());
         space = DML_21_2_chartSpace::ParseChartSpace(document->GetRootTag(), nullptr);
         chart = OpenXMLReaderWriter::ChartFromChartSpace(nullptr, space.get(), nullptr, nullptr, hook);
+        const Ref<XMLDocument> again = xmltest::Parse(text.c_str());
+        const Ref<TessaryChartBase> fromTree =
+            OpenXMLReaderWriter::ChartFromChartPart(nullptr, again->GetRootTag(), hook);
+        EXPECT_EQ(chartModelText(fromTree.get()), chartModelText(chart.get())) << "points read from the tree";
     }
     Ref<XMLDocument> document;
     Ref<DML_21_2_chartSpace> space;
@@ -231,6 +275,33 @@ TEST(DrawingMLCharts, IndexesFromTheFileAreBounded) {
     EXPECT_EQ(only->GetValue(0), nullptr);  // "1,5" was skipped: the slot stays empty
 }
 
+TEST(DrawingMLCharts, CachedTextsAsTheyAreWritten) {
+    // References, CDATA, white space and a point without a value: read from the tree as from the
+    // point objects (ParsedChart compares the two).
+    const ParsedChart parsed(chartSpaceText(
+        "<c:barChart><c:ser><c:idx val=\"0\"/><c:tx><c:strRef><c:strCache><c:pt idx=\"0\"><c:v>R &amp; D</c:v>"
+        "</c:pt></c:strCache></c:strRef></c:tx><c:cat><c:strRef><c:strCache><c:ptCount val=\"4\"/>"
+        "<c:pt idx=\"0\"><c:v><![CDATA[a<b]]></c:v></c:pt><c:pt idx=\"1\"/><c:pt idx=\"2\"><c:v>&#x41;</c:v></c:pt>"
+        "<c:pt idx=\"3\"><c:v></c:v></c:pt></c:strCache></c:strRef></c:cat><c:val><c:numRef><c:numCache>"
+        "<c:ptCount val=\"4\"/><c:pt idx=\"0\"><c:v> +2.5\n</c:v></c:pt><c:pt idx=\"1\"><c:v>1&#48;</c:v></c:pt>"
+        "<c:pt idx=\"2\"/><c:pt idx=\"3\"><c:v><![CDATA[7]]></c:v></c:pt></c:numCache></c:numRef></c:val></c:ser>"
+        "</c:barChart>"));
+    TessaryChartBase* chart = parsed.chart.get();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(labelOf(chart->GetSeries(0)->m_psLabel_.get()), "R & D");
+    ASSERT_EQ(chart->GetCategoryCount(), 4u);
+    EXPECT_EQ(labelOf(chart->GetCategory(0)->m_psLabel_.get()), "a<b");
+    EXPECT_EQ(labelOf(chart->GetCategory(1)->m_psLabel_.get()), "(null)");
+    EXPECT_EQ(labelOf(chart->GetCategory(2)->m_psLabel_.get()), "A");
+    EXPECT_EQ(labelOf(chart->GetCategory(3)->m_psLabel_.get()), "");
+    const TessaryDataSeries* series = chart->GetSeries(0);
+    ASSERT_EQ(series->GetValueCount(), 4u);
+    EXPECT_DOUBLE_EQ(series->GetValue(0)->m_dYValue, 2.5);
+    EXPECT_DOUBLE_EQ(series->GetValue(1)->m_dYValue, 10);
+    EXPECT_EQ(series->GetValue(2), nullptr);
+    EXPECT_DOUBLE_EQ(series->GetValue(3)->m_dYValue, 7);
+}
+
 TEST(DrawingMLCharts, NumericCategoryCacheIsFormatted) {
     const ParsedChart parsed(chartSpaceText(
         "<c:barChart><c:ser><c:idx val=\"0\"/><c:cat><c:numRef><c:numCache><c:ptCount val=\"2\"/>"
@@ -326,7 +397,6 @@ TEST(DrawingMLCharts, TitleLegendAndLayouts) {
     // A plot area layout without manualLayout keeps its defaults.
     ASSERT_NE(chart->m_pPlotArea, nullptr);
     EXPECT_TRUE(chart->m_pPlotArea->m_bInner);
-    EXPECT_EQ(chart->m_pChartSpace, parsed.space);
 
     // A pie without a title takes the first series' cached name; a bar chart does not.
     const ParsedChart pie(chartSpaceText("<c:pieChart>" + series(0, "Share", {"x"}, {"1"}) + "</c:pieChart>",
@@ -412,6 +482,49 @@ TEST(DrawingMLCharts, ChartThroughAGraphicFrame) {
     // A relationship whose part is missing adds nothing.
     const tsr::testing::DrawingMLTestSlide missing(frame, nullptr, relationship);
     EXPECT_TRUE(missing.objects.empty());
+    EXPECT_FALSE(missing.package->GetReadProblem());
+
+    // A part of more points than a chart is read with adds nothing either, and is the package's
+    // problem, named with its cause.
+    std::string points;
+    for (uint32_t i = 0; i <= OpenXMLReaderWriter::kMaxChartPoints; ++i) points += "<c:pt/>";
+    const tsr::testing::DrawingMLTestSlide over(
+        frame, nullptr, relationship,
+        {{"ppt/charts/chart1.xml",
+          chartSpaceText("<c:lineChart><c:ser><c:idx val=\"0\"/><c:val><c:numRef><c:numCache>" + points +
+                         "</c:numCache></c:numRef></c:val></c:ser></c:lineChart>")}});
+    EXPECT_TRUE(over.objects.empty());
+    EXPECT_EQ(over.package->GetReadProblem().kind, ReadProblem::Kind::Unsupported);
+    EXPECT_EQ(over.package->GetReadProblem().text,
+              "ppt/charts/chart1.xml holds more than 1048576 chart points, the most a chart is read with");
+}
+
+TEST(DrawingMLCharts, PointsOfAChartPartAreCountedBeforeItIsParsed) {
+    const auto utf16 = [](const std::string& ascii, bool little) {
+        std::string bytes = little ? "\xFF\xFE" : "\xFE\xFF";
+        for (const char c : ascii) bytes += little ? std::string{c, '\0'} : std::string{'\0', c};
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+        uint64_t points;
+    } cases[] = {
+        {"start tags only", "<c:pt idx=\"0\"><c:v>1</c:v></c:pt><c:pt idx=\"1\"/>", 2},
+        {"any prefix or none", "<pt/><x:pt>\n<pt\tidx=\"2\">", 3},
+        {"other names", "<c:ptCount val=\"9\"/><c:p/><c:pts/><ptx/>", 0},
+        {"declarations and instructions", "<?pt x?><!DOCTYPE pt><!-- x -->", 0},
+        {"a name the part ends in", "<c:pt", 0},
+        {"UTF-16 in its byte orders", utf16("<c:pt/><c:pt/>", true), 2},
+        {"UTF-16 big-endian", utf16("<c:pt/><c:pt/><c:pt/>", false), 3},
+        {"UTF-16 characters past ASCII", utf16("<c:pt/>", true).replace(2, 2, "\x3C\x01"), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(
+            OpenXMLReaderWriter::CountChartPartPoints(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size()),
+            c.points);
+    }
 }
 
 TEST(DrawingMLCharts, ColoursOfParsedColourElements) {

@@ -78,6 +78,12 @@ TEST(PPTXSlidePartsTest, InheritedPartsAreMadeOncePerOwnerWithTheirPaths) {
     Ref<PPTXSlideLayout> other = third->GetPPTXSlideLayout();
     EXPECT_NE(layout, other);
     EXPECT_EQ(PathOf(layout), PathOf(other));
+    // They share the layout's relationships, read once as its tree is (a read for every slide
+    // cost a parse a slide), and each finds its master through them; another layout has its own.
+    EXPECT_EQ(layout->GetSlideRelationships(), other->GetSlideRelationships());
+    EXPECT_NE(layout->GetSlideRelationships(),
+              SlideAt(package.get(), 1)->GetPPTXSlideLayout()->GetSlideRelationships());
+    EXPECT_EQ("/ppt/slideMasters/slideMaster1.xml", PathOf(other->GetPPTXSlideMaster()));
     EXPECT_EQ("10",
               AttributeOf(
                   other->FindPlaceholderShapeXMLTagByType(String::literal(u"title").get())->GetSubTag(0)->GetSubTag(0),
