@@ -35,6 +35,13 @@ public:
     double shadowOpacity = 0;
     Size shadowOffset{0, -3};
     double shadowRadius = 3;
+    // A line of that width and colour just inside the bounds, over the contents and sublayers.
+    double borderWidth = 0;
+    graphics::Color borderColor = graphics::Color::blackColor();
+    // Corners rounded to that radius: the background always, the contents and sublayers too when
+    // masking to the bounds.
+    double cornerRadius = 0;
+    bool masksToBounds = false;
     // Not retained, as on the platform.
     CALayerDelegate* delegate = nullptr;
 
