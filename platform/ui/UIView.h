@@ -178,6 +178,8 @@ public:
     // From this view's coordinates to its superview's (the window's placement on the screen for
     // a view without one).
     Transform transformToSuperview() const;
+    // The same for what is shown now, while an animation moves the view.
+    Transform shownTransformToSuperview() const;
     // From this view's coordinates to the screen's.
     Transform transformToScreen() const;
 
@@ -251,7 +253,6 @@ private:
     // Drawn in the view's own coordinates (what its transform and place map to the superview).
     void composeContent(graphics::Context* context, const Rect& limit);
     Rect coveredRect(const Presentation& shown) const;
-    Transform shownTransformToSuperview() const;
     Transform toSuperview(const Presentation& p) const;
     Rect contentRect() const;
 

@@ -149,9 +149,40 @@ void UIWindow::addDamage(const Rect& rect) {
     }
 }
 
+namespace {
+
+// The rectangle (in the view's superview's coordinates, mapped to the window by toWindow) grown
+// by every shadow-casting view it reaches under the view.
+bool growByShadows(const UIView* view, const Transform& toWindow, Rect& damage) {
+    if (view->isHidden() || !(view->presentation().alpha > 0)) return false;
+    const Rect covered = RectApplyTransform(view->coveredRectInSuperview(), toWindow);
+    if (!RectIntersectsRect(covered, damage)) return false;
+    bool grew = false;
+    const CALayer* layer = view->layer();
+    if (layer->shadowOpacity > 0 && layer->shadowColor.alpha > 0) {
+        const Rect all = RectUnion(damage, covered);
+        grew = !(all == damage);
+        damage = all;
+    }
+    const Transform inner = view->shownTransformToSuperview().concat(toWindow);
+    for (const Ref<UIView>& child : view->subviews()) grew = growByShadows(child.get(), inner, damage) || grew;
+    return grew;
+}
+
+}  // namespace
+
 std::vector<Rect> UIWindow::takeDamage() {
     std::vector<Rect> taken;
     taken.swap(m_damage);
+    for (Rect& r : taken) {
+        // A shadow taken in may reach another: grow until nothing more is reached.
+        for (int round = 0; round < 8; ++round) {
+            bool grew = false;
+            for (const Ref<UIView>& child : subviews()) grew = growByShadows(child.get(), Transform{}, r) || grew;
+            if (!grew) break;
+        }
+        r = RectIntersection(r, bounds());
+    }
     return taken;
 }
 

@@ -57,6 +57,8 @@ public:
     bool isVisible() const { return m_visible && !isHidden(); }
 
     // The damage since the last take, in the window's points: rectangles the host draws again.
+    // A rectangle that reaches a view casting a shadow takes in all that view covers: its shadow
+    // is the blur of all it draws, not only of the part within the rectangle.
     void addDamage(const Rect& rect);
     std::vector<Rect> takeDamage();
     bool hasDamage() const { return !m_damage.empty(); }
