@@ -76,7 +76,11 @@ inline std::optional<Transform> TransformInvert(const Transform& t) {
 inline bool TransformIsIdentity(const Transform& t) { return t == Transform{}; }
 // The bounding box of the rectangle's corners mapped by the transform.
 inline Rect RectApplyTransform(const Rect& r, const Transform& t) {
-    if (TransformIsIdentity(t)) return r;
+    // Most views only move: a translation keeps the rectangle's shape.
+    if (t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1) {
+        const Rect s = RectStandardize(r);
+        return RectMake(s.origin.x + t.tx, s.origin.y + t.ty, s.size.width, s.size.height);
+    }
     const Rect s = RectStandardize(r);
     double xs[4] = {s.origin.x, s.origin.x + s.size.width, s.origin.x, s.origin.x + s.size.width};
     double ys[4] = {s.origin.y, s.origin.y, s.origin.y + s.size.height, s.origin.y + s.size.height};

@@ -45,6 +45,13 @@ Rect shadowExtent(const CALayer& layer, const Rect& bounds) {
     return RectInset(shadow, -spread, -spread);
 }
 
+// drawRect starts from the platform's defaults, whatever was drawn before it.
+void resetDrawingState(graphics::Context* context) {
+    context->setFillColor(graphics::Color::blackColor());
+    context->setStrokeColor(graphics::Color::blackColor());
+    context->setLineWidth(1);
+}
+
 }  // namespace
 
 void UIViewLayer::renderInContext(graphics::Context* context) {
@@ -76,6 +83,8 @@ UIView::~UIView() {
 
 Transform UIView::toSuperview(const Presentation& p) const {
     const double w = p.bounds.size.width, h = p.bounds.size.height;
+    if (TransformIsIdentity(p.transform))
+        return Transform::translation(p.center.x - p.bounds.origin.x - w / 2, p.center.y - p.bounds.origin.y - h / 2);
     return Transform::translation(-p.bounds.origin.x - w / 2, -p.bounds.origin.y - h / 2)
         .concat(p.transform)
         .concat(Transform::translation(p.center.x, p.center.y));
@@ -365,7 +374,12 @@ void UIView::sizeToFit() {
 
 void UIView::drawRect(const Rect&, graphics::Context*) {}
 
-void UIView::setNeedsDisplay() { setNeedsDisplayInRect(m_model.bounds); }
+void UIView::setNeedsDisplay() {
+    // All the view shows, its shadow included: a change of its layer's fields shows after this.
+    m_dirty = m_model.bounds;
+    m_needsDisplay = true;
+    damageShownArea();
+}
 
 void UIView::setNeedsDisplayInRect(const Rect& rect) {
     const Rect r = RectIntersection(RectStandardize(rect), m_model.bounds);
@@ -376,9 +390,9 @@ void UIView::setNeedsDisplayInRect(const Rect& rect) {
 
 Rect UIView::coveredRect(const Presentation& shown) const {
     Rect own = shown.bounds;
-    own = RectUnion(own, shadowExtent(*m_layer, shown.bounds));
+    if (m_layer->shadowOpacity > 0) own = RectUnion(own, shadowExtent(*m_layer, shown.bounds));
     const bool clips = m_clipsToBounds || m_layer->masksToBounds;
-    if (!clips) {
+    if (!clips && !(m_subviews.empty() && m_layer->sublayers().empty())) {
         for (const Ref<UIView>& child : m_subviews)
             if (!child->m_hidden) own = RectUnion(own, child->coveredRectInSuperview());
         for (const Ref<CALayer>& sublayer : m_layer->sublayers()) own = RectUnion(own, sublayer->frame);
@@ -413,8 +427,8 @@ void UIView::drawHierarchyInContext(graphics::Context* context, const Rect& limi
 }
 
 void UIView::composeInSuperview(graphics::Context* context, const Rect& limit) {
+    // The superview has culled this view against the limit.
     if (m_hidden || !(m_shown.alpha > 0)) return;
-    if (!RectIntersectsRect(coveredRect(m_shown), limit)) return;
     const Transform t = shownTransformToSuperview();
     // A view flattened by its transform covers nothing.
     const std::optional<Transform> back = TransformInvert(t);
@@ -427,24 +441,26 @@ void UIView::composeInSuperview(graphics::Context* context, const Rect& limit) {
 
 void UIView::composeContent(graphics::Context* context, const Rect& limit) {
     if (m_hidden || !(m_shown.alpha > 0)) return;
-    Ref<UIView> self(this);
     const CALayer& layer = *m_layer;
     const Rect bounds = m_shown.bounds;
     const bool shadowed = layer.shadowOpacity > 0 && layer.shadowColor.alpha > 0;
     const bool grouped = shadowed || m_shown.alpha < 1;
-    context->saveGState();
-    if (shadowed) {
-        // The shadow's offset and blur are in the layer's points; the context takes them in its
-        // base space, which the transform in force maps the view's points to.
-        const Transform& ctm = context->getCTM();
-        const double w = layer.shadowOffset.width, h = layer.shadowOffset.height;
-        const Size offset{float(ctm.a * w + ctm.c * h), float(ctm.b * w + ctm.d * h)};
-        const double scale = std::sqrt(std::fabs(ctm.determinant()));
-        graphics::Color colour = layer.shadowColor;
-        colour.alpha *= std::clamp(layer.shadowOpacity, 0.0, 1.0);
-        context->setShadowWithColor(offset, layer.shadowRadius * scale, colour);
-    }
+    // Only a group needs a state of its own here: the colours and line set below are set again
+    // by whoever draws next, and drawRect starts from the defaults in a state of its own.
     if (grouped) {
+        context->saveGState();
+        if (shadowed && m_window) m_window->noteShadowedView(this);
+        if (shadowed) {
+            // The shadow's offset and blur are in the layer's points; the context takes them in
+            // its base space, which the transform in force maps the view's points to.
+            const Transform& ctm = context->getCTM();
+            const double w = layer.shadowOffset.width, h = layer.shadowOffset.height;
+            const Size offset{float(ctm.a * w + ctm.c * h), float(ctm.b * w + ctm.d * h)};
+            const double scale = std::sqrt(std::fabs(ctm.determinant()));
+            graphics::Color colour = layer.shadowColor;
+            colour.alpha *= std::clamp(layer.shadowOpacity, 0.0, 1.0);
+            context->setShadowWithColor(offset, layer.shadowRadius * scale, colour);
+        }
         context->setAlpha(m_shown.alpha);
         context->beginTransparencyLayer();
     }
@@ -465,26 +481,55 @@ void UIView::composeContent(graphics::Context* context, const Rect& limit) {
             context->clipToRect(bounds);
         }
         graphics::PushContext(context);
-        drawRect(drawn, context);
+        const Size tile = tiledLayerTileSize();
+        if (tile.width > 0 && tile.height > 0) {
+            // The tiles from the bounds' origin that the region touches, each on its own.
+            const double x0 = bounds.origin.x, y0 = bounds.origin.y;
+            for (double ty = std::floor((RectGetMinY(drawn) - y0) / tile.height);
+                 y0 + ty * tile.height < RectGetMaxY(drawn); ++ty)
+                for (double tx = std::floor((RectGetMinX(drawn) - x0) / tile.width);
+                     x0 + tx * tile.width < RectGetMaxX(drawn); ++tx) {
+                    const Rect piece = RectIntersection(
+                        RectMake(x0 + tx * tile.width, y0 + ty * tile.height, tile.width, tile.height), bounds);
+                    if (RectIsEmpty(piece)) continue;
+                    context->saveGState();
+                    context->clipToRect(piece);
+                    resetDrawingState(context);
+                    drawRect(piece, context);
+                    context->restoreGState();
+                }
+        } else {
+            resetDrawingState(context);
+            drawRect(drawn, context);
+        }
         graphics::PopContext();
         context->restoreGState();
     }
     m_needsDisplay = false;
     m_dirty = {};
     const bool clips = m_clipsToBounds || layer.masksToBounds;
-    context->saveGState();
     Rect inner = limit;
     if (clips) {
+        context->saveGState();
         addViewShape(context, bounds, radius);
         context->clip();
         inner = RectIntersection(limit, bounds);
     }
     if (!RectIsEmpty(inner)) {
-        for (const Ref<CALayer>& sublayer : std::vector<Ref<CALayer>>(layer.sublayers()))
+        // By index, each child held while it draws: a drawRect that changes the tree changes
+        // what is drawn next, never what is being drawn.
+        for (size_t i = 0; i < layer.sublayers().size(); ++i) {
+            Ref<CALayer> sublayer = layer.sublayers()[i];
             if (RectIntersectsRect(sublayer->frame, inner)) sublayer->renderInContext(context);
-        for (const Ref<UIView>& child : std::vector<Ref<UIView>>(m_subviews)) child->composeInSuperview(context, inner);
+        }
+        for (size_t i = 0; i < m_subviews.size(); ++i) {
+            UIView* child = m_subviews[i].get();
+            if (child->m_hidden || !RectIntersectsRect(child->coveredRect(child->m_shown), inner)) continue;
+            Ref<UIView> held(child);
+            child->composeInSuperview(context, inner);
+        }
     }
-    context->restoreGState();
+    if (clips) context->restoreGState();
     if (layer.borderWidth > 0 && layer.borderColor.alpha > 0) {
         // The border lies inside the bounds, over the content and the subviews.
         const double half = layer.borderWidth / 2;
@@ -493,8 +538,10 @@ void UIView::composeContent(graphics::Context* context, const Rect& limit) {
         addViewShape(context, RectInset(bounds, half, half), std::max(0.0, radius - half));
         context->strokePath();
     }
-    if (grouped) context->endTransparencyLayer();
-    context->restoreGState();
+    if (grouped) {
+        context->endTransparencyLayer();
+        context->restoreGState();
+    }
 }
 
 // --- coordinates ----------------------------------------------------------------------

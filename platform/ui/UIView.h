@@ -159,6 +159,10 @@ public:
     // Drawing. drawRect draws the view's own content in its bounds' coordinates into the current
     // context (also passed); the rectangle is the part that needs drawing.
     virtual void drawRect(const Rect& rect, graphics::Context* context);
+    // A view whose layer is tiled (for large content: pages, sheets) answers the size of a tile;
+    // its drawRect is then asked once for each tile the region to draw touches, with the tile as
+    // the rectangle and the clip. None (the default) draws in one piece.
+    virtual Size tiledLayerTileSize() const { return {}; }
     void setNeedsDisplay();
     void setNeedsDisplayInRect(const Rect& rect);
     // Marked since the view was last drawn, and the part marked (in the view's coordinates).

@@ -149,41 +149,38 @@ void UIWindow::addDamage(const Rect& rect) {
     }
 }
 
-namespace {
-
-// The rectangle (in the view's superview's coordinates, mapped to the window by toWindow) grown
-// by every shadow-casting view it reaches under the view.
-bool growByShadows(const UIView* view, const Transform& toWindow, Rect& damage) {
-    if (view->isHidden() || !(view->presentation().alpha > 0)) return false;
-    const Rect covered = RectApplyTransform(view->coveredRectInSuperview(), toWindow);
-    if (!RectIntersectsRect(covered, damage)) return false;
-    bool grew = false;
-    const CALayer* layer = view->layer();
-    if (layer->shadowOpacity > 0 && layer->shadowColor.alpha > 0) {
-        const Rect all = RectUnion(damage, covered);
-        grew = !(all == damage);
-        damage = all;
-    }
-    const Transform inner = view->shownTransformToSuperview().concat(toWindow);
-    for (const Ref<UIView>& child : view->subviews()) grew = growByShadows(child.get(), inner, damage) || grew;
-    return grew;
-}
-
-}  // namespace
-
 std::vector<Rect> UIWindow::takeDamage() {
     std::vector<Rect> taken;
     taken.swap(m_damage);
+    if (taken.empty()) return taken;
+    // Where each shadow-casting view covers now; those gone, moved away or no longer casting
+    // one are forgotten.
+    std::vector<Rect> shadows;
+    std::erase_if(m_shadowedViews, [&](const WeakRef<UIView>& weak) {
+        UIView* view = weak.get();
+        if (!view || view->window() != this || !(view->layer()->shadowOpacity > 0)) return true;
+        Rect covered = view->coveredRectInSuperview();
+        for (const UIView* v = view->superview(); v && v != this; v = v->superview())
+            covered = RectApplyTransform(covered, v->shownTransformToSuperview());
+        shadows.push_back(covered);
+        return false;
+    });
     for (Rect& r : taken) {
         // A shadow taken in may reach another: grow until nothing more is reached.
-        for (int round = 0; round < 8; ++round) {
-            bool grew = false;
-            for (const Ref<UIView>& child : subviews()) grew = growByShadows(child.get(), Transform{}, r) || grew;
-            if (!grew) break;
+        for (bool grew = !shadows.empty(); grew;) {
+            grew = false;
+            for (const Rect& shadow : shadows)
+                if (RectIntersectsRect(shadow, r) && !(RectUnion(shadow, r) == r)) r = RectUnion(shadow, r), grew = true;
         }
         r = RectIntersection(r, bounds());
     }
     return taken;
+}
+
+void UIWindow::noteShadowedView(UIView* view) {
+    for (const WeakRef<UIView>& known : m_shadowedViews)
+        if (known.get() == view) return;
+    m_shadowedViews.emplace_back(view);
 }
 
 bool UIWindow::takeLayoutPending() {

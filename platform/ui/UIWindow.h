@@ -62,6 +62,8 @@ public:
     void addDamage(const Rect& rect);
     std::vector<Rect> takeDamage();
     bool hasDamage() const { return !m_damage.empty(); }
+    // For views: one that casts a shadow was drawn.
+    void noteShadowedView(UIView* view);
     // Some view asked to be laid out.
     void noteNeedsLayout() { m_layoutPending = true; }
     bool takeLayoutPending();
@@ -103,6 +105,7 @@ private:
     Ref<UIScreen> m_screen;
     Ref<UIViewController> m_rootViewController;
     std::vector<Rect> m_damage;
+    std::vector<WeakRef<UIView>> m_shadowedViews;
     std::vector<ActiveTouch> m_touches;
     Point m_lastTapLocation;
     double m_lastTapTime = -1;

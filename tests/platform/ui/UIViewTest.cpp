@@ -388,3 +388,33 @@ TEST(UIViewDrawing, ALayersRenderInContextDrawsTheViewAndItsSubviews) {
 
 }  // namespace
 }  // namespace tsr
+
+namespace tsr {
+namespace {
+
+TEST(UIViewDrawing, ATiledViewDrawsEachTileTheDamageTouches) {
+    HeadlessHost host;
+    struct Tiled : UIView {
+        std::vector<Rect> tiles;
+        Size tiledLayerTileSize() const override { return {100, 100}; }
+        void drawRect(const Rect& rect, graphics::Context* context) override {
+            tiles.push_back(rect);
+            // Drawing beyond the tile shows nowhere but in it.
+            context->setFillColor(graphics::Color::rgb(0, 1, 0));
+            context->fillRect(bounds());
+        }
+    };
+    Ref<Tiled> page = make<Tiled>();
+    page->setFrame(RectMake(0, 0, 250, 150));
+    host.window()->addSubview(page);
+    host.runOnce();
+    EXPECT_EQ(page->tiles.size(), 6u);
+    EXPECT_EQ(page->tiles.back(), RectMake(200, 100, 50, 50));
+    page->tiles.clear();
+    page->setNeedsDisplayInRect(RectMake(90, 10, 20, 20));
+    host.runOnce();
+    EXPECT_EQ(page->tiles, (std::vector<Rect>{RectMake(0, 0, 100, 100), RectMake(100, 0, 100, 100)}));
+}
+
+}  // namespace
+}  // namespace tsr
