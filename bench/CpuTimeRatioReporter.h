@@ -40,7 +40,7 @@ public:
             const double numerator = m_seconds[ratio.numerator], denominator = m_seconds[ratio.denominator];
             if (numerator <= 0 || denominator <= 0) continue;
             if (ratio.goal > 0)
-                std::printf("%-*s %.2f (goal <= %.1f)\n", int(width + 1), (ratio.label + ":").c_str(),
+                std::printf("%-*s %.2f (goal <= %g)\n", int(width + 1), (ratio.label + ":").c_str(),
                             numerator / denominator, ratio.goal);
             else std::printf("%-*s %.2f\n", int(width + 1), (ratio.label + ":").c_str(), numerator / denominator);
         }
