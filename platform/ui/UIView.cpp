@@ -17,23 +17,6 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 Point pointAtInfinity() { return {float(kInfinity), float(kInfinity)}; }
 
-// The path of the bounds with the layer's corners rounded.
-void addViewShape(graphics::Context* context, const Rect& bounds, double radius) {
-    const double w = bounds.size.width, h = bounds.size.height;
-    const double r = std::min({std::max(0.0, radius), w / 2, h / 2});
-    if (!(r > 0)) {
-        context->addRect(bounds);
-        return;
-    }
-    const double x = bounds.origin.x, y = bounds.origin.y;
-    context->moveToPoint(x + r, y);
-    context->addArc(x + w - r, y + r, r, -M_PI / 2, 0, false);
-    context->addArc(x + w - r, y + h - r, r, 0, M_PI / 2, false);
-    context->addArc(x + r, y + h - r, r, M_PI / 2, M_PI, false);
-    context->addArc(x + r, y + r, r, M_PI, 3 * M_PI / 2, false);
-    context->closePath();
-}
-
 // How far a layer's shadow reaches beyond the bounds on each side: its blur spreads about twice
 // its radius.
 Rect shadowExtent(const CALayer& layer, const Rect& bounds) {
@@ -467,7 +450,7 @@ void UIView::composeContent(graphics::Context* context, const Rect& limit) {
     const double radius = layer.cornerRadius;
     if (layer.backgroundColor.alpha > 0) {
         context->setFillColor(layer.backgroundColor);
-        addViewShape(context, bounds, radius);
+        AddLayerShape(context, bounds, radius);
         context->fillPath();
     }
     const Rect drawn = RectIntersection(limit, bounds);
@@ -475,7 +458,7 @@ void UIView::composeContent(graphics::Context* context, const Rect& limit) {
         context->saveGState();
         // What a view draws stays within its bounds, as its layer's picture does.
         if (radius > 0 && layer.masksToBounds) {
-            addViewShape(context, bounds, radius);
+            AddLayerShape(context, bounds, radius);
             context->clip();
         } else {
             context->clipToRect(bounds);
@@ -511,7 +494,7 @@ void UIView::composeContent(graphics::Context* context, const Rect& limit) {
     Rect inner = limit;
     if (clips) {
         context->saveGState();
-        addViewShape(context, bounds, radius);
+        AddLayerShape(context, bounds, radius);
         context->clip();
         inner = RectIntersection(limit, bounds);
     }
@@ -535,7 +518,7 @@ void UIView::composeContent(graphics::Context* context, const Rect& limit) {
         const double half = layer.borderWidth / 2;
         context->setStrokeColor(layer.borderColor);
         context->setLineWidth(layer.borderWidth);
-        addViewShape(context, RectInset(bounds, half, half), std::max(0.0, radius - half));
+        AddLayerShape(context, RectInset(bounds, half, half), std::max(0.0, radius - half));
         context->strokePath();
     }
     if (grouped) {
