@@ -33,19 +33,19 @@ void EditFileVersionsViewController::viewDidLoad() {
     // The base tints the view.
     DarkTintedTableViewController::viewDidLoad();
     UIViewController* parent = parentViewController();
-    const double width = parent ? parent->view()->frame().width : 0;
-    Ref<UIView> header = make<UIView>(UIRect{0, 0, width, 80});
+    const double width = parent ? parent->view()->frame().size.width : 0;
+    Ref<UIView> header = make<UIView>(RectMake(0, 0, width, 80));
 
     // The buttons hold no reference to the screen, which owns them through its table.
     Ref<UIButton> preview = UIButton::buttonWithType(UIButton::ButtonTypeRoundedRect);
-    preview->setFrame(UIRect{10, 20, width / 2 - 20, 40});
+    preview->setFrame(RectMake(10, 20, width / 2 - 20, 40));
     preview->setTitle(versionsLocalized(u"Preview"));
     preview->setTouchUpInsideAction([this] { previewVersion(); });
     preview->setTag(kPreviewButtonTag);
     header->addSubview(preview);
 
     Ref<UIButton> revert = UIButton::buttonWithType(UIButton::ButtonTypeRoundedRect);
-    revert->setFrame(UIRect{width / 2 + 10, 20, width / 2 - 20, 40});
+    revert->setFrame(RectMake(width / 2 + 10, 20, width / 2 - 20, 40));
     revert->setTitle(versionsLocalized(u"Revert"));
     revert->setTouchUpInsideAction([this] { revertVersion(); });
     revert->setTag(kRevertButtonTag);

@@ -33,6 +33,30 @@ void RunLoop::invalidateTimer(uint64_t timer) {
     m_timers.erase(timer);
 }
 
+uint64_t RunLoop::performBlockAfterDelay(double delay, std::function<void()> block, const void* target) {
+    // A delay that is negative or not a number is none.
+    if (!(delay > 0)) delay = 0;
+    const double now = Date::currentTimeIntervalSinceReferenceDate();
+    std::lock_guard<std::mutex> guard(m_lock);
+    const uint64_t id = m_nextTimer++;
+    m_timers.emplace(id, Timer{now + delay, delay, false, std::move(block), target});
+    return id;
+}
+
+void RunLoop::cancelPreviousPerformRequests(const void* target) {
+    if (!target) return;
+    std::lock_guard<std::mutex> guard(m_lock);
+    std::erase_if(m_timers, [target](const auto& entry) { return entry.second.target == target; });
+}
+
+bool RunLoop::nextTimerDate(double& date) {
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_timers.empty()) return false;
+    date = m_timers.begin()->second.fireAt;
+    for (const auto& [id, timer] : m_timers) date = std::min(date, timer.fireAt);
+    return true;
+}
+
 size_t RunLoop::runOnce() {
     std::vector<std::function<void()>> blocks;
     {

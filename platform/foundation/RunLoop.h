@@ -28,6 +28,14 @@ public:
     // repeats. The answer identifies the timer for invalidateTimer.
     uint64_t scheduleTimer(double interval, bool repeats, std::function<void()> block);
     void invalidateTimer(uint64_t timer);
+    // A delayed message: the block once, after the delay, on behalf of the target (any pointer
+    // that names who asked, or null). cancelPreviousPerformRequests drops every one the target
+    // asked for that has not run, as an object going away does.
+    uint64_t performBlockAfterDelay(double delay, std::function<void()> block, const void* target = nullptr);
+    void cancelPreviousPerformRequests(const void* target);
+    // When the earliest timer is due; false when there is none. A clock that only moves when told
+    // (a test's, a headless host's) steps from one of these to the next.
+    bool nextTimerDate(double& date);
 
     // One turn: the blocks posted before it began, then the timers due by the clock. Answers how
     // many blocks and timers ran.
@@ -46,6 +54,7 @@ private:
         double interval;
         bool repeats;
         std::function<void()> block;
+        const void* target = nullptr;
     };
     std::mutex m_lock;
     std::condition_variable m_posted;

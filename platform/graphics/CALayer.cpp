@@ -36,10 +36,54 @@ void CALayer::setNeedsDisplayInRect(const Rect& rect) {
     m_needsDisplay = true;
 }
 
+void AddLayerShape(graphics::Context* context, const Rect& bounds, double cornerRadius) {
+    const double w = bounds.size.width, h = bounds.size.height;
+    const double r = std::min({std::max(0.0, cornerRadius), w / 2, h / 2});
+    if (!(r > 0)) {
+        context->addRect(bounds);
+        return;
+    }
+    const double x = bounds.origin.x, y = bounds.origin.y;
+    context->moveToPoint(x + r, y);
+    context->addArc(x + w - r, y + r, r, -M_PI / 2, 0, false);
+    context->addArc(x + w - r, y + h - r, r, 0, M_PI / 2, false);
+    context->addArc(x + r, y + h - r, r, M_PI / 2, M_PI, false);
+    context->addArc(x + r, y + r, r, M_PI, 3 * M_PI / 2, false);
+    context->closePath();
+}
+
 void CALayer::fillBackground(graphics::Context* context) {
     if (!(backgroundColor.alpha > 0)) return;
     context->setFillColor(backgroundColor);
-    context->fillRect(bounds());
+    AddLayerShape(context, bounds(), cornerRadius);
+    context->fillPath();
+}
+
+void CALayer::strokeBorder(graphics::Context* context) {
+    if (!(borderWidth > 0) || !(borderColor.alpha > 0)) return;
+    // Just inside the bounds: half the line either side of a path inset by half its width.
+    const double half = borderWidth / 2;
+    Rect inset = bounds();
+    inset.origin = {float(half), float(half)};
+    inset.size = {float(std::max(0.0, inset.size.width - borderWidth)),
+                  float(std::max(0.0, inset.size.height - borderWidth))};
+    context->saveGState();
+    context->setStrokeColor(borderColor);
+    context->setLineWidth(borderWidth);
+    AddLayerShape(context, inset, std::max(0.0, cornerRadius - half));
+    context->strokePath();
+    context->restoreGState();
+}
+
+void CALayer::beginMask(graphics::Context* context) {
+    if (!masksToBounds) return;
+    context->saveGState();
+    AddLayerShape(context, bounds(), cornerRadius);
+    context->clip();
+}
+
+void CALayer::endMask(graphics::Context* context) {
+    if (masksToBounds) context->restoreGState();
 }
 
 void CALayer::drawInContext(graphics::Context* context) {
@@ -48,11 +92,14 @@ void CALayer::drawInContext(graphics::Context* context) {
 
 void CALayer::renderContents(graphics::Context* context) {
     fillBackground(context);
+    beginMask(context);
     context->saveGState();
     drawInContext(context);
     context->restoreGState();
     markDisplayed();
     for (const Ref<CALayer>& sublayer : m_sublayers) sublayer->renderInContext(context);
+    endMask(context);
+    strokeBorder(context);
 }
 
 void CALayer::renderInContext(graphics::Context* context) {
@@ -98,11 +145,14 @@ uint32_t CATiledLayer::drawTilesInRect(graphics::Context* context, const Rect& r
 
 void CATiledLayer::renderContents(graphics::Context* context) {
     fillBackground(context);
+    beginMask(context);
     // A context without an extent (a recording) shows the whole layer.
     const Rect clip = context->getClipBoundingBox();
     drawTilesInRect(context, std::isfinite(clip.size.width) && std::isfinite(clip.size.height) ? clip : bounds());
     markDisplayed();
     for (const Ref<CALayer>& sublayer : sublayers()) sublayer->renderInContext(context);
+    endMask(context);
+    strokeBorder(context);
 }
 
 }  // namespace tsr

@@ -19,6 +19,10 @@ public:
     virtual void drawLayerInContext(CALayer* layer, graphics::Context* context) = 0;
 };
 
+// The path of the bounds with the corners rounded to the radius (none when it is not positive;
+// at most half the shorter side).
+void AddLayerShape(graphics::Context* context, const Rect& bounds, double cornerRadius);
+
 class CALayer : public Object {
 public:
     static Ref<CALayer> layer() { return make<CALayer>(); }
@@ -35,6 +39,13 @@ public:
     double shadowOpacity = 0;
     Size shadowOffset{0, -3};
     double shadowRadius = 3;
+    // A line of that width and colour just inside the bounds, over the contents and sublayers.
+    double borderWidth = 0;
+    graphics::Color borderColor = graphics::Color::blackColor();
+    // Corners rounded to that radius: the background always, the contents and sublayers too when
+    // masking to the bounds.
+    double cornerRadius = 0;
+    bool masksToBounds = false;
     // Not retained, as on the platform.
     CALayerDelegate* delegate = nullptr;
 
@@ -65,7 +76,12 @@ protected:
     // The contents and sublayers, in the layer's space, drawn by renderInContext.
     virtual void renderContents(graphics::Context* context);
     void markDisplayed() { m_needsDisplay = false, m_dirty = {}; }
+    // The background within the rounded bounds; the border over everything.
     void fillBackground(graphics::Context* context);
+    void strokeBorder(graphics::Context* context);
+    // What masksToBounds clips the contents and sublayers to, until the matching restore.
+    void beginMask(graphics::Context* context);
+    void endMask(graphics::Context* context);
 };
 
 // A layer drawn tile by tile: each tile drawn on its own (its clip the tile), and only the tiles

@@ -4,23 +4,6 @@
 
 namespace tsr {
 
-Ref<UIColor> UIColor::colorWithRedGreenBlueAlpha(double red, double green, double blue, double alpha) {
-    return make<UIColor>(red, green, blue, alpha);
-}
-
-Ref<UIColor> UIColor::darkTintColor() { return colorWithRedGreenBlueAlpha(0.11, 0.20, 0.33, 1.0); }
-
-void UIView::addSubview(Ref<UIView> view) {
-    if (view) m_subviews.push_back(std::move(view));
-}
-
-UIView* UIView::viewWithTag(int32_t tag) {
-    if (m_tag == tag) return this;
-    for (const Ref<UIView>& child : m_subviews)
-        if (UIView* found = child->viewWithTag(tag)) return found;
-    return nullptr;
-}
-
 bool UIButton::sendTouchUpInside() {
     if (!m_enabled || !m_action) return false;
     // The action may rebuild the screen that holds this button.
@@ -56,16 +39,6 @@ Ref<UITableViewCell> UITableView::cellForRowAtIndexPath(UIIndexPath indexPath) {
     if (!m_dataSource || indexPath.row < 0 || indexPath.row >= numberOfRowsInSection(indexPath.section)) return nullptr;
     return m_dataSource->tableViewCellForRowAtIndexPath(this, indexPath);
 }
-
-UIView* UIViewController::view() {
-    if (!m_view) {
-        loadView();
-        viewDidLoad();
-    }
-    return m_view.get();
-}
-
-UIViewController* UIViewController::parentViewController() const { return m_navigationController; }
 
 UITableView* UITableViewController::tableView() { return static_cast<UITableView*>(view()); }
 

@@ -1,9 +1,11 @@
 #pragma once
-// Headless stand-ins for the platform's screen classes: views with frames, tags and tint colours,
-// buttons, table views with their cells and selection, view controllers, the navigation stack and
-// alerts. They draw nothing: they record what a screen built and let a test (or the command-line
-// program) read it back and press what the user would press. A button is pressed by sending its
-// action; an alert's button by calling its delegate.
+// The view layer in one include: views, responders and events, gesture recognisers, view
+// controllers, windows and screens, the application and the device, animations. Beside them,
+// until the controls layer replaces them, stand-ins for the controls the screens use: buttons,
+// table views with their cells and selection, the navigation stack and alerts. The stand-ins
+// draw nothing of their own: they record what a screen built and let a test (or the
+// command-line program) read it back and press what the user would press. A button is pressed
+// by sending its action; an alert's button by calling its delegate.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -12,61 +14,23 @@
 
 #include "platform/foundation/Array.h"
 #include "platform/foundation/String.h"
+#include "platform/ui/UIAnimation.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIColor.h"
+#include "platform/ui/UIEvent.h"
+#include "platform/ui/UIGeometry.h"
+#include "platform/ui/UIGestureRecognizer.h"
+#include "platform/ui/UIResponder.h"
+#include "platform/ui/UIView.h"
+#include "platform/ui/UIViewController.h"
+#include "platform/ui/UIWindow.h"
 
 namespace tsr {
-
-struct UIRect {
-    double x = 0;
-    double y = 0;
-    double width = 0;
-    double height = 0;
-    bool operator==(const UIRect&) const = default;
-};
 
 struct UIIndexPath {
     int32_t section = 0;
     int32_t row = 0;
     bool operator==(const UIIndexPath&) const = default;
-};
-
-class UIColor : public Object {
-public:
-    UIColor(double red, double green, double blue, double alpha)
-        : m_red(red), m_green(green), m_blue(blue), m_alpha(alpha) {}
-    static Ref<UIColor> colorWithRedGreenBlueAlpha(double red, double green, double blue, double alpha);
-    // The application's dark tint: the screens' controls and selection.
-    static Ref<UIColor> darkTintColor();
-    double red() const { return m_red; }
-    double green() const { return m_green; }
-    double blue() const { return m_blue; }
-    double alpha() const { return m_alpha; }
-
-private:
-    double m_red, m_green, m_blue, m_alpha;
-};
-
-class UIView : public Object {
-public:
-    UIView() = default;
-    explicit UIView(const UIRect& frame) : m_frame(frame) {}
-    const UIRect& frame() const { return m_frame; }
-    void setFrame(const UIRect& frame) { m_frame = frame; }
-    int32_t tag() const { return m_tag; }
-    void setTag(int32_t tag) { m_tag = tag; }
-    UIColor* tintColor() const { return m_tintColor.get(); }
-    void setTintColor(Ref<UIColor> color) { m_tintColor = std::move(color); }
-    // Every platform version this program stands in for supports view tinting.
-    void setModernTintColor(Ref<UIColor> color) { setTintColor(std::move(color)); }
-    void addSubview(Ref<UIView> view);
-    const std::vector<Ref<UIView>>& subviews() const { return m_subviews; }
-    // This view or the first of its descendants (depth first) with the tag; null when none has it.
-    UIView* viewWithTag(int32_t tag);
-
-private:
-    UIRect m_frame;
-    int32_t m_tag = 0;
-    Ref<UIColor> m_tintColor;
-    std::vector<Ref<UIView>> m_subviews;
 };
 
 class UIButton : public UIView {
@@ -156,30 +120,6 @@ private:
 };
 
 class UINavigationController;
-
-class UIViewController : public Object {
-public:
-    String* title() const { return m_title.get(); }
-    void setTitle(Ref<String> title) { m_title = std::move(title); }
-    // Loads the view on first use (loadView, then viewDidLoad).
-    UIView* view();
-    bool isViewLoaded() const { return m_view != nullptr; }
-    virtual void loadView() { m_view = make<UIView>(); }
-    virtual void viewDidLoad() {}
-    virtual void viewDidAppear(bool) {}
-    // Set while the screen is on a navigation stack; both are owners, so no reference is held.
-    UINavigationController* navigationController() const { return m_navigationController; }
-    UIViewController* parentViewController() const;
-
-protected:
-    void setView(Ref<UIView> view) { m_view = std::move(view); }
-
-private:
-    friend class UINavigationController;
-    Ref<String> m_title;
-    Ref<UIView> m_view;
-    UINavigationController* m_navigationController = nullptr;
-};
 
 class UITableViewController : public UIViewController, public UITableViewDataSource {
 public:

@@ -24,7 +24,7 @@ struct VersionsScreen {
 VersionsScreen showVersionsScreen(const tsr::testing::TemporaryFolder& folder, const std::string& document) {
     VersionsScreen shown;
     shown.navigation = make<UINavigationController>(make<UIViewController>());
-    shown.navigation->view()->setFrame(UIRect{0, 0, 320, 480});
+    shown.navigation->view()->setFrame(RectMake(0, 0, 320, 480));
     Ref<ZozuraVerazEzazed> item = make<ZozuraVerazEzazed>();
     item->setFilename(folder.engine(document));
     item->setName(u"Notes"_s);
@@ -71,8 +71,8 @@ TEST(EditFileVersionsViewController, StatesWithAndWithoutVersions) {
         ASSERT_NE(revert, nullptr);
         EXPECT_EQ(preview->title()->toUTF8(), "Preview");
         EXPECT_EQ(revert->title()->toUTF8(), "Revert");
-        EXPECT_EQ(preview->frame(), (UIRect{10, 20, 140, 40}));
-        EXPECT_EQ(revert->frame(), (UIRect{170, 20, 140, 40}));
+        EXPECT_EQ(preview->frame(), RectMake(10, 20, 140, 40));
+        EXPECT_EQ(revert->frame(), RectMake(170, 20, 140, 40));
         EXPECT_EQ(preview->isEnabled(), c.enabled);
         EXPECT_EQ(revert->isEnabled(), c.enabled);
         EXPECT_EQ(shown.table()->indexPathForSelectedRow().has_value(), c.versions > 0);

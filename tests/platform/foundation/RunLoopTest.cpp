@@ -107,3 +107,27 @@ TEST_F(RunLoopClockTest, WaitingForWorkEndsWhenABlockIsPostedOrATimerIsDue) {
     EXPECT_TRUE(loop.waitForWork(60));
     loop.invalidateTimer(timer);
 }
+
+TEST_F(RunLoopClockTest, DelayedMessagesRunOnceAndTheirTargetCanCancelThem) {
+    RunLoop& loop = RunLoop::mainRunLoop();
+    std::vector<std::string> ran;
+    int owner = 0, other = 0;
+    loop.performBlockAfterDelay(
+        2, [&] { ran.push_back("owner's"); }, &owner);
+    loop.performBlockAfterDelay(
+        1, [&] { ran.push_back("other's"); }, &other);
+    loop.performBlockAfterDelay(-5, [&] { ran.push_back("now"); });
+    double next = 0;
+    ASSERT_TRUE(loop.nextTimerDate(next));
+    EXPECT_EQ(next, 1000.0);
+    loop.runUntilIdle();
+    EXPECT_EQ(ran, (std::vector<std::string>{"now"}));
+    ASSERT_TRUE(loop.nextTimerDate(next));
+    EXPECT_EQ(next, 1001.0);
+    loop.cancelPreviousPerformRequests(&owner);
+    g_runLoopTestSeconds = 1010;
+    loop.runUntilIdle();
+    loop.runUntilIdle();
+    EXPECT_EQ(ran, (std::vector<std::string>{"now", "other's"}));
+    EXPECT_FALSE(loop.nextTimerDate(next));
+}

@@ -120,5 +120,47 @@ TEST(CALayer, ATiledLayerDrawsOnlyTheTilesARectangleTouches) {
     EXPECT_EQ(grey.clips.size(), 2u) << "the tiles under a 300 by 200 picture";
 }
 
+// Rounded corners, a border and a mask: the corner shows what lies beneath, the border lies just
+// inside the bounds over the sublayer, and the mask cuts the sublayer to the rounded bounds.
+TEST(CALayer, RoundedCornersBordersAndTheMaskShape) {
+    Ref<CALayer> card = CALayer::layer();
+    card->frame = {{10, 10}, {40, 40}};
+    card->backgroundColor = graphics::Color::whiteColor();
+    card->cornerRadius = 10;
+    card->borderWidth = 4;
+    card->borderColor = graphics::Color::rgb(0, 0, 1);
+    FillingDelegate red;
+    red.colour = graphics::Color::rgb(1, 0, 0);
+    Ref<CALayer> inner = CALayer::layer();
+    inner->frame = {{20, 20}, {40, 40}};
+    inner->delegate = &red;
+    card->addSublayer(inner);
+    struct Case {
+        bool masks;
+        uint32_t x, y;
+        uint32_t rgb;
+    };
+    const Case cases[] = {
+        {true, 11, 11, 0x000000},  // outside the rounded corner
+        {true, 12, 30, 0x0000ff},  // the border
+        {true, 25, 25, 0xffffff},  // the background
+        {true, 40, 40, 0xff0000},  // the sublayer, inside
+        {true, 48, 35, 0x0000ff},  // the border over the sublayer
+        {true, 55, 55, 0x000000},  // the sublayer, masked away
+        {false, 55, 55, 0xff0000},  // the sublayer, not masked
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.x << "," << c.y << (c.masks ? " masked" : ""));
+        card->masksToBounds = c.masks;
+        Ref<graphics::Context> bitmap = graphics::CreateBitmapContext(70, 70);
+        bitmap->setFillColor(graphics::Color::blackColor());
+        bitmap->fillRect({{0, 0}, {70, 70}});
+        card->renderInContext(bitmap.get());
+        uint8_t p[4];
+        bitmap->makeImage()->pixelAt(c.x, c.y, p);
+        EXPECT_EQ(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2], c.rgb);
+    }
+}
+
 }  // namespace
 }  // namespace tsr

@@ -15,6 +15,7 @@
 #include "platform/text/TextFont.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
+#include "tests/support/ImageSimilarity.h"
 #include "tests/support/TemporaryFolder.h"
 
 #if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
@@ -37,67 +38,6 @@ struct CairoSVGLeaksIgnored {
     ~CairoSVGLeaksIgnored() { __lsan_enable(); }
 #endif
 };
-
-// Luma of each pixel, composited over white.
-std::vector<double> greyOfImage(const Image& image) {
-    std::vector<double> grey;
-    for (uint32_t y = 0; y < image.height(); ++y)
-        for (uint32_t x = 0; x < image.width(); ++x) {
-            uint8_t p[4];
-            image.pixelAt(x, y, p);
-            const double a = p[3] / 255.0;
-            const auto over = [&](int c) { return p[c] * a + 255 * (1 - a); };
-            grey.push_back(0.299 * over(0) + 0.587 * over(1) + 0.114 * over(2));
-        }
-    return grey;
-}
-
-std::vector<double> greyOfPNGFile(const std::string& path) {
-    const std::vector<uint8_t> png = testing::ReadFileBytes(path);
-    Ref<Picture> picture = picture::DecodePicture(png.data(), png.size());
-    std::vector<double> grey;
-    if (!picture) return grey;
-    const uint32_t n = picture->channels();
-    for (uint32_t y = 0; y < picture->pixelHeight(); ++y)
-        for (uint32_t x = 0; x < picture->pixelWidth(); ++x) {
-            const uint8_t* p = picture->row(y) + size_t(x) * n;
-            const double a = n == 4 ? p[3] / 255.0 : n == 2 ? p[1] / 255.0 : 1;
-            const auto over = [&](int c) { return (n >= 3 ? p[c] : p[0]) * a + 255 * (1 - a); };
-            grey.push_back(0.299 * over(0) + 0.587 * over(1) + 0.114 * over(2));
-        }
-    return grey;
-}
-
-// The mean SSIM over every 7 × 7 window that lies inside the pictures, with the usual constants
-// for 8-bit values and sample (n - 1) variances.
-double structuralSimilarity(const std::vector<double>& a, const std::vector<double>& b, uint32_t width,
-                            uint32_t height) {
-    constexpr int kWindow = 7;
-    const double c1 = std::pow(0.01 * 255, 2), c2 = std::pow(0.03 * 255, 2);
-    const double n = kWindow * kWindow;
-    double sum = 0;
-    int windows = 0;
-    for (uint32_t y = 0; y + kWindow <= height; ++y)
-        for (uint32_t x = 0; x + kWindow <= width; ++x) {
-            double ma = 0, mb = 0;
-            for (int j = 0; j < kWindow; ++j)
-                for (int i = 0; i < kWindow; ++i) {
-                    ma += a[(y + j) * width + x + i];
-                    mb += b[(y + j) * width + x + i];
-                }
-            ma /= n, mb /= n;
-            double va = 0, vb = 0, cov = 0;
-            for (int j = 0; j < kWindow; ++j)
-                for (int i = 0; i < kWindow; ++i) {
-                    const double da = a[(y + j) * width + x + i] - ma, db = b[(y + j) * width + x + i] - mb;
-                    va += da * da, vb += db * db, cov += da * db;
-                }
-            va /= n - 1, vb /= n - 1, cov /= n - 1;
-            sum += ((2 * ma * mb + c1) * (2 * cov + c2)) / ((ma * ma + mb * mb + c1) * (va + vb + c2));
-            ++windows;
-        }
-    return windows ? sum / windows : 0;
-}
 
 // The tile make_svg_references.py puts in the pattern: squares of 10 of red, green / blue, white.
 Ref<Image> referenceTile() {
@@ -232,14 +172,14 @@ TEST(DrawingReferences, PicturesDrawnThroughTheLayerMatchAnIndependentRenderer) 
     for (const ReferencePicture& p : referencePictures()) {
         SCOPED_TRACE(p.name);
         const std::vector<double> reference =
-            greyOfPNGFile(testing::FixturePath(std::string("graphics/") + p.name + ".png"));
+            testing::GreyOfPNGFile(testing::FixturePath(std::string("graphics/") + p.name + ".png"));
         ASSERT_EQ(reference.size(), size_t(kReferenceSide * kReferenceSide));
         Ref<Context> context = CreateBitmapContext(kReferenceSide, kReferenceSide);
         context->setFillColor(Color::whiteColor());
         context->fillRect({{0, 0}, {100, 100}});
         p.draw(*context);
-        const std::vector<double> drawn = greyOfImage(*context->makeImage());
-        const double similarity = structuralSimilarity(drawn, reference, kReferenceSide, kReferenceSide);
+        const std::vector<double> drawn = testing::GreyOfImage(*context->makeImage());
+        const double similarity = testing::StructuralSimilarity(drawn, reference, kReferenceSide, kReferenceSide);
         RecordProperty(std::string("ssim_") + p.name, std::to_string(similarity));
         EXPECT_GE(similarity, p.least);
     }
@@ -265,7 +205,7 @@ std::vector<double> greyOfPictureThroughSVG(const ReferencePicture& p, const std
     const std::string png = (folder / (std::string(p.name) + ".png")).string();
     testing::WriteFileBytes(path, svg);
     if (testing::RunShell("rsvg-convert -w 100 -h 100 -b white -o '" + png + "' '" + path + "'").status != 0) return {};
-    return greyOfPNGFile(png);
+    return testing::GreyOfPNGFile(png);
 }
 
 // Each picture drawn through an SVG context and rendered by rsvg-convert matches the layer's own
@@ -315,14 +255,14 @@ TEST(DrawingReferences, PicturesWrittenAsSVGRenderAsTheLayerDrawsThem) {
         bitmap->setFillColor(Color::whiteColor());
         bitmap->fillRect({{0, 0}, {100, 100}});
         p.draw(*bitmap);
-        const double similarity =
-            structuralSimilarity(rendered, greyOfImage(*bitmap->makeImage()), kReferenceSide, kReferenceSide);
+        const double similarity = testing::StructuralSimilarity(rendered, testing::GreyOfImage(*bitmap->makeImage()),
+                                                                kReferenceSide, kReferenceSide);
         RecordProperty(std::string("svg_ssim_") + p.name, std::to_string(similarity));
         EXPECT_GE(similarity, p.least) << "against the bitmap";
         if (i >= references) continue;
         const std::vector<double> reference =
-            greyOfPNGFile(testing::FixturePath(std::string("graphics/") + p.name + ".png"));
-        EXPECT_GE(structuralSimilarity(rendered, reference, kReferenceSide, kReferenceSide), p.least)
+            testing::GreyOfPNGFile(testing::FixturePath(std::string("graphics/") + p.name + ".png"));
+        EXPECT_GE(testing::StructuralSimilarity(rendered, reference, kReferenceSide, kReferenceSide), p.least)
             << "against the reference";
     }
 }
@@ -380,10 +320,10 @@ TEST(DrawingReferences, APDFsPagesRasterisedByPopplerMatchTheLayersBitmaps) {
             Ref<Context> bitmap = CreateBitmapContext(2 * kReferenceSide, 2 * kReferenceSide);
             bitmap->scaleCTM(2, 2);
             drawPage(*bitmap, pages[i]);
-            const std::vector<double> raster = greyOfPNGFile(prefix + "-" + std::to_string(i + 1) + ".png");
+            const std::vector<double> raster = testing::GreyOfPNGFile(prefix + "-" + std::to_string(i + 1) + ".png");
             ASSERT_EQ(raster.size(), size_t(4 * kReferenceSide * kReferenceSide));
-            const double similarity =
-                structuralSimilarity(greyOfImage(*bitmap->makeImage()), raster, 2 * kReferenceSide, 2 * kReferenceSide);
+            const double similarity = testing::StructuralSimilarity(testing::GreyOfImage(*bitmap->makeImage()), raster,
+                                                                    2 * kReferenceSide, 2 * kReferenceSide);
             RecordProperty(std::string(r.program) + "_ssim_" + pages[i].name, std::to_string(similarity));
             EXPECT_GE(similarity, r.least);
         }
@@ -394,8 +334,8 @@ TEST(DrawingReferences, APDFsPagesRasterisedByPopplerMatchTheLayersBitmaps) {
 TEST(DrawingReferences, TheSimilarityMeasureTellsAlikeFromUnlike) {
     std::vector<double> a(400), b(400);
     for (size_t i = 0; i < a.size(); ++i) a[i] = double((i * 37) % 256), b[i] = 255 - a[i];
-    EXPECT_DOUBLE_EQ(structuralSimilarity(a, a, 20, 20), 1);
-    EXPECT_LT(structuralSimilarity(a, b, 20, 20), 0.1);
+    EXPECT_DOUBLE_EQ(testing::StructuralSimilarity(a, a, 20, 20), 1);
+    EXPECT_LT(testing::StructuralSimilarity(a, b, 20, 20), 0.1);
 }
 
 }  // namespace

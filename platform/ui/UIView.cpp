@@ -1,0 +1,615 @@
+#include "platform/ui/UIView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/ui/UIAnimation.h"
+#include "platform/ui/UIGestureRecognizer.h"
+#include "platform/ui/UIViewController.h"
+#include "platform/ui/UIWindow.h"
+
+namespace tsr {
+
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+Point pointAtInfinity() { return {float(kInfinity), float(kInfinity)}; }
+
+// How far a layer's shadow reaches beyond the bounds on each side: its blur spreads about twice
+// its radius.
+Rect shadowExtent(const CALayer& layer, const Rect& bounds) {
+    if (!(layer.shadowOpacity > 0) || !(layer.shadowColor.alpha > 0)) return {};
+    const double spread = 2 * std::min(std::max(0.0, layer.shadowRadius), graphics::kMaximumShadowBlur) + 1;
+    Rect shadow = bounds;
+    shadow.origin.x += layer.shadowOffset.width;
+    shadow.origin.y += layer.shadowOffset.height;
+    return RectInset(shadow, -spread, -spread);
+}
+
+// drawRect starts from the platform's defaults, whatever was drawn before it.
+void resetDrawingState(graphics::Context* context) {
+    context->setFillColor(graphics::Color::blackColor());
+    context->setStrokeColor(graphics::Color::blackColor());
+    context->setLineWidth(1);
+}
+
+}  // namespace
+
+void UIViewLayer::renderInContext(graphics::Context* context) {
+    if (!context || !m_view) return;
+    // Everything the view and its subviews cover, however far out.
+    m_view->drawHierarchyInContext(context, RectMake(-1e9, -1e9, 2e9, 2e9));
+}
+
+UIView::UIView() { initCommon(); }
+
+UIView::UIView(const Rect& frame) {
+    initCommon();
+    setFrame(frame);
+}
+
+void UIView::initCommon() {
+    m_layer = make<UIViewLayer>(this);
+    // The layer's own drawing defaults suit a view: no shadow until one is asked for.
+    m_shown = m_model;
+}
+
+UIView::~UIView() {
+    m_layer->viewGone();
+    for (const Ref<UIView>& child : m_subviews) child->m_superview = nullptr;
+    for (const Ref<UIGestureRecognizer>& recognizer : m_recognizers) recognizer->setView(nullptr);
+}
+
+// --- geometry ----------------------------------------------------------------
+
+Transform UIView::toSuperview(const Presentation& p) const {
+    const double w = p.bounds.size.width, h = p.bounds.size.height;
+    if (TransformIsIdentity(p.transform))
+        return Transform::translation(p.center.x - p.bounds.origin.x - w / 2, p.center.y - p.bounds.origin.y - h / 2);
+    return Transform::translation(-p.bounds.origin.x - w / 2, -p.bounds.origin.y - h / 2)
+        .concat(p.transform)
+        .concat(Transform::translation(p.center.x, p.center.y));
+}
+
+Transform UIView::transformToSuperview() const { return toSuperview(m_model); }
+Transform UIView::shownTransformToSuperview() const { return toSuperview(m_shown); }
+
+Transform UIView::transformToScreen() const {
+    Transform t;
+    for (const UIView* v = this; v; v = v->m_superview) t = t.concat(v->transformToSuperview());
+    return t;
+}
+
+Rect UIView::frame() const { return RectApplyTransform(m_model.bounds, transformToSuperview()); }
+
+Rect UIView::presentationFrame() const { return RectApplyTransform(m_shown.bounds, shownTransformToSuperview()); }
+
+void UIView::setFrame(const Rect& frame) {
+    const Rect f = RectStandardize(frame);
+    if (!std::isfinite(f.origin.x) || !std::isfinite(f.origin.y) || !std::isfinite(f.size.width) ||
+        !std::isfinite(f.size.height))
+        return;
+    Rect b = m_model.bounds;
+    b.size = f.size;
+    // Centre first: setBounds resizes the subviews, which may read the frame.
+    m_model.center = {float(RectGetMidX(f)), float(RectGetMidY(f))};
+    UIViewAnimator::shared().modelChanged(this, UIViewAnimator::Center);
+    setBounds(b);
+}
+
+void UIView::setBounds(const Rect& bounds) {
+    const Rect b = RectStandardize(bounds);
+    if (!std::isfinite(b.origin.x) || !std::isfinite(b.origin.y) || !std::isfinite(b.size.width) ||
+        !std::isfinite(b.size.height))
+        return;
+    if (b == m_model.bounds) return;
+    const Size old = m_model.bounds.size;
+    m_model.bounds = b;
+    UIViewAnimator::shared().modelChanged(this, UIViewAnimator::Bounds);
+    m_layer->frame = frame();
+    if (!(old == b.size)) {
+        if (m_autoresizesSubviews) resizeSubviews(old);
+        setNeedsLayout();
+        boundsSizeChanged(old);
+    }
+}
+
+void UIView::setCenter(Point center) {
+    if (!std::isfinite(center.x) || !std::isfinite(center.y) || center == m_model.center) return;
+    m_model.center = center;
+    UIViewAnimator::shared().modelChanged(this, UIViewAnimator::Center);
+    m_layer->frame = frame();
+}
+
+void UIView::setTransform(const Transform& transform) {
+    if (!transform.isFinite() || transform == m_model.transform) return;
+    m_model.transform = transform;
+    UIViewAnimator::shared().modelChanged(this, UIViewAnimator::TransformValue);
+    m_layer->frame = frame();
+}
+
+void UIView::setAlpha(double alpha) {
+    if (std::isnan(alpha)) return;
+    alpha = std::clamp(alpha, 0.0, 1.0);
+    if (alpha == m_model.alpha) return;
+    m_model.alpha = alpha;
+    UIViewAnimator::shared().modelChanged(this, UIViewAnimator::Alpha);
+    m_layer->opacity = alpha;
+}
+
+void UIView::setPresentation(const Presentation& shown) {
+    if (shown == m_shown) return;
+    damageShownArea();
+    m_shown = shown;
+    damageShownArea();
+}
+
+// The platform shares a superview's change of size among the flexible margins and sides of each
+// subview in proportion to their sizes.
+void UIView::resizeSubviews(Size old) {
+    const double dw = double(m_model.bounds.size.width) - old.width;
+    const double dh = double(m_model.bounds.size.height) - old.height;
+    const auto share = [](double delta, double oldTotal, double parts[3], const bool flexible[3]) {
+        double flexibleSum = 0;
+        int count = 0;
+        for (int i = 0; i < 3; ++i)
+            if (flexible[i]) flexibleSum += std::max(0.0, parts[i]), ++count;
+        if (!count) return;
+        (void)oldTotal;
+        for (int i = 0; i < 3; ++i) {
+            if (!flexible[i]) continue;
+            parts[i] += flexibleSum > 0 ? delta * std::max(0.0, parts[i]) / flexibleSum : delta / count;
+        }
+    };
+    for (const Ref<UIView>& child : std::vector<Ref<UIView>>(m_subviews)) {
+        const uint32_t mask = child->m_autoresizingMask;
+        if (mask == UIViewAutoresizingNone) continue;
+        const Rect f = child->frame();
+        double h[3] = {f.origin.x, f.size.width, old.width - f.origin.x - f.size.width};
+        const bool hf[3] = {bool(mask & UIViewAutoresizingFlexibleLeftMargin),
+                            bool(mask & UIViewAutoresizingFlexibleWidth),
+                            bool(mask & UIViewAutoresizingFlexibleRightMargin)};
+        double v[3] = {f.origin.y, f.size.height, old.height - f.origin.y - f.size.height};
+        const bool vf[3] = {bool(mask & UIViewAutoresizingFlexibleTopMargin),
+                            bool(mask & UIViewAutoresizingFlexibleHeight),
+                            bool(mask & UIViewAutoresizingFlexibleBottomMargin)};
+        if (dw != 0) share(dw, old.width, h, hf);
+        if (dh != 0) share(dh, old.height, v, vf);
+        child->setFrame(RectMake(h[0], v[0], std::max(0.0, h[1]), std::max(0.0, v[1])));
+    }
+}
+
+// --- the tree -----------------------------------------------------------------
+
+bool UIView::isDescendantOfView(const UIView* view) const {
+    for (const UIView* v = this; v; v = v->m_superview)
+        if (v == view) return true;
+    return false;
+}
+
+bool UIView::canAdopt(const UIView* view) const {
+    // A view added to itself or below itself would make the tree a cycle.
+    return view && !isDescendantOfView(view) && !dynamic_cast<const UIWindow*>(view);
+}
+
+UIWindow* UIView::window() const { return m_window; }
+
+void UIView::setWindowRecursively(UIWindow* window) {
+    if (m_window == window) return;
+    willMoveToWindow(window);
+    // A view leaving its window leaves its first-responder status behind.
+    if (!window && isFirstResponder()) resignFirstResponder();
+    m_window = window;
+    for (const Ref<UIView>& child : std::vector<Ref<UIView>>(m_subviews)) child->setWindowRecursively(window);
+    didMoveToWindow();
+}
+
+void UIView::detachFromSuperview() {
+    UIView* parent = m_superview;
+    if (!parent) return;
+    damageShownArea();
+    parent->willRemoveSubview(this);
+    Ref<UIView> self(this);
+    auto& siblings = parent->m_subviews;
+    siblings.erase(
+        std::remove_if(siblings.begin(), siblings.end(), [&](const Ref<UIView>& v) { return v.get() == this; }),
+        siblings.end());
+    m_superview = nullptr;
+}
+
+void UIView::attach(Ref<UIView> view, size_t index) {
+    UIWindow* newWindow = window();
+    if (dynamic_cast<UIWindow*>(this)) newWindow = static_cast<UIWindow*>(this);
+    view->willMoveToSuperview(this);
+    if (view->m_superview == this) {
+        // A move within the same superview: its place changes, nothing else.
+        const auto at =
+            std::find_if(m_subviews.begin(), m_subviews.end(), [&](const Ref<UIView>& v) { return v == view; });
+        const size_t old = size_t(at - m_subviews.begin());
+        m_subviews.erase(at);
+        if (index > old) --index;
+        m_subviews.insert(m_subviews.begin() + std::min(index, m_subviews.size()), view);
+        view->damageShownArea();
+        view->didMoveToSuperview();
+        return;
+    }
+    view->detachFromSuperview();
+    m_subviews.insert(m_subviews.begin() + std::min(index, m_subviews.size()), view);
+    view->m_superview = this;
+    view->setWindowRecursively(newWindow);
+    didAddSubview(view.get());
+    view->didMoveToSuperview();
+    view->damageShownArea();
+    setNeedsLayout();
+}
+
+bool UIView::addSubview(Ref<UIView> view) {
+    if (!canAdopt(view.get())) return false;
+    attach(std::move(view), m_subviews.size());
+    return true;
+}
+
+bool UIView::insertSubviewAtIndex(Ref<UIView> view, size_t index) {
+    if (!canAdopt(view.get())) return false;
+    attach(std::move(view), index);
+    return true;
+}
+
+bool UIView::insertSubviewAboveSubview(Ref<UIView> view, UIView* sibling) {
+    if (!canAdopt(view.get())) return false;
+    const auto at =
+        std::find_if(m_subviews.begin(), m_subviews.end(), [&](const Ref<UIView>& v) { return v.get() == sibling; });
+    attach(std::move(view), at == m_subviews.end() ? m_subviews.size() : size_t(at - m_subviews.begin()) + 1);
+    return true;
+}
+
+bool UIView::insertSubviewBelowSubview(Ref<UIView> view, UIView* sibling) {
+    if (!canAdopt(view.get())) return false;
+    const auto at =
+        std::find_if(m_subviews.begin(), m_subviews.end(), [&](const Ref<UIView>& v) { return v.get() == sibling; });
+    attach(std::move(view), at == m_subviews.end() ? m_subviews.size() : size_t(at - m_subviews.begin()));
+    return true;
+}
+
+void UIView::bringSubviewToFront(UIView* view) {
+    if (view && view->m_superview == this) attach(Ref<UIView>(view), m_subviews.size());
+}
+
+void UIView::sendSubviewToBack(UIView* view) {
+    if (view && view->m_superview == this) attach(Ref<UIView>(view), 0);
+}
+
+void UIView::exchangeSubviewAtIndex(size_t index1, size_t index2) {
+    if (index1 >= m_subviews.size() || index2 >= m_subviews.size() || index1 == index2) return;
+    std::swap(m_subviews[index1], m_subviews[index2]);
+    m_subviews[index1]->damageShownArea();
+    m_subviews[index2]->damageShownArea();
+}
+
+void UIView::removeFromSuperview() {
+    if (!m_superview) return;
+    Ref<UIView> self(this);
+    willMoveToSuperview(nullptr);
+    detachFromSuperview();
+    setWindowRecursively(nullptr);
+    didMoveToSuperview();
+}
+
+UIView* UIView::viewWithTag(int32_t tag) {
+    if (m_tag == tag) return this;
+    for (const Ref<UIView>& child : m_subviews)
+        if (UIView* found = child->viewWithTag(tag)) return found;
+    return nullptr;
+}
+
+// --- appearance ----------------------------------------------------------------
+
+void UIView::setHidden(bool hidden) {
+    if (hidden == m_hidden) return;
+    m_hidden = hidden;
+    m_layer->hidden = hidden;
+    damageShownArea();
+    if (hidden && isFirstResponder()) resignFirstResponder();
+}
+
+void UIView::setBackgroundColor(Ref<UIColor> color) {
+    m_backgroundColor = std::move(color);
+    m_layer->backgroundColor = m_backgroundColor ? m_backgroundColor->color() : graphics::Color::clearColor();
+    damageShownArea();
+}
+
+void UIView::setClipsToBounds(bool clips) {
+    if (clips == m_clipsToBounds) return;
+    damageShownArea();
+    m_clipsToBounds = clips;
+    m_layer->masksToBounds = clips;
+    damageShownArea();
+}
+
+// --- layout ----------------------------------------------------------------------
+
+void UIView::setNeedsLayout() {
+    m_needsLayout = true;
+    if (m_window) m_window->noteNeedsLayout();
+}
+
+void UIView::layoutIfNeeded() {
+    Ref<UIView> self(this);
+    if (m_needsLayout) {
+        m_needsLayout = false;
+        layoutSubviews();
+    }
+    for (const Ref<UIView>& child : std::vector<Ref<UIView>>(m_subviews))
+        if (child->m_superview == this) child->layoutIfNeeded();
+}
+
+Size UIView::sizeThatFits(Size) const { return m_model.bounds.size; }
+
+void UIView::sizeToFit() {
+    const Rect f = frame();
+    const Size s = sizeThatFits(f.size);
+    setFrame({f.origin, s});
+}
+
+// --- drawing -----------------------------------------------------------------------
+
+void UIView::drawRect(const Rect&, graphics::Context*) {}
+
+void UIView::setNeedsDisplay() {
+    // All the view shows, its shadow included: a change of its layer's fields shows after this.
+    m_dirty = m_model.bounds;
+    m_needsDisplay = true;
+    damageShownArea();
+}
+
+void UIView::setNeedsDisplayInRect(const Rect& rect) {
+    const Rect r = RectIntersection(RectStandardize(rect), m_model.bounds);
+    m_dirty = m_needsDisplay ? RectUnion(m_dirty, r) : r;
+    m_needsDisplay = true;
+    if (!RectIsEmpty(r)) damageWindowRect(r);
+}
+
+Rect UIView::coveredRect(const Presentation& shown) const {
+    Rect own = shown.bounds;
+    if (m_layer->shadowOpacity > 0) own = RectUnion(own, shadowExtent(*m_layer, shown.bounds));
+    const bool clips = m_clipsToBounds || m_layer->masksToBounds;
+    if (!clips && !(m_subviews.empty() && m_layer->sublayers().empty())) {
+        for (const Ref<UIView>& child : m_subviews)
+            if (!child->m_hidden) own = RectUnion(own, child->coveredRectInSuperview());
+        for (const Ref<CALayer>& sublayer : m_layer->sublayers()) own = RectUnion(own, sublayer->frame);
+    }
+    return RectApplyTransform(own, toSuperview(shown));
+}
+
+Rect UIView::coveredRectInSuperview() const { return coveredRect(m_shown); }
+
+void UIView::damageWindowRect(const Rect& inView) {
+    if (!m_window) return;
+    Rect r = inView;
+    for (const UIView* v = this; v && v != m_window; v = v->m_superview) {
+        if (v->m_hidden) return;
+        r = RectApplyTransform(r, v->shownTransformToSuperview());
+    }
+    m_window->addDamage(r);
+}
+
+void UIView::damageShownArea() {
+    if (!m_window) return;
+    if (this == m_window) {
+        m_window->addDamage(m_shown.bounds);
+        return;
+    }
+    if (m_superview) m_superview->damageWindowRect(coveredRect(m_shown));
+}
+
+void UIView::drawHierarchyInContext(graphics::Context* context, const Rect& limit) {
+    if (!context) return;
+    composeContent(context, limit);
+}
+
+void UIView::composeInSuperview(graphics::Context* context, const Rect& limit) {
+    // The superview has culled this view against the limit.
+    if (m_hidden || !(m_shown.alpha > 0)) return;
+    const Transform t = shownTransformToSuperview();
+    // A view flattened by its transform covers nothing.
+    const std::optional<Transform> back = TransformInvert(t);
+    if (!back) return;
+    context->saveGState();
+    context->concatCTM(t);
+    composeContent(context, RectApplyTransform(limit, *back));
+    context->restoreGState();
+}
+
+void UIView::composeContent(graphics::Context* context, const Rect& limit) {
+    if (m_hidden || !(m_shown.alpha > 0)) return;
+    const CALayer& layer = *m_layer;
+    const Rect bounds = m_shown.bounds;
+    const bool shadowed = layer.shadowOpacity > 0 && layer.shadowColor.alpha > 0;
+    const bool grouped = shadowed || m_shown.alpha < 1;
+    // Only a group needs a state of its own here: the colours and line set below are set again
+    // by whoever draws next, and drawRect starts from the defaults in a state of its own.
+    if (grouped) {
+        context->saveGState();
+        if (shadowed && m_window) m_window->noteShadowedView(this);
+        if (shadowed) {
+            // The shadow's offset and blur are in the layer's points; the context takes them in
+            // its base space, which the transform in force maps the view's points to.
+            const Transform& ctm = context->getCTM();
+            const double w = layer.shadowOffset.width, h = layer.shadowOffset.height;
+            const Size offset{float(ctm.a * w + ctm.c * h), float(ctm.b * w + ctm.d * h)};
+            const double scale = std::sqrt(std::fabs(ctm.determinant()));
+            graphics::Color colour = layer.shadowColor;
+            colour.alpha *= std::clamp(layer.shadowOpacity, 0.0, 1.0);
+            context->setShadowWithColor(offset, layer.shadowRadius * scale, colour);
+        }
+        context->setAlpha(m_shown.alpha);
+        context->beginTransparencyLayer();
+    }
+    const double radius = layer.cornerRadius;
+    if (layer.backgroundColor.alpha > 0) {
+        context->setFillColor(layer.backgroundColor);
+        AddLayerShape(context, bounds, radius);
+        context->fillPath();
+    }
+    const Rect drawn = RectIntersection(limit, bounds);
+    if (!RectIsEmpty(drawn)) {
+        context->saveGState();
+        // What a view draws stays within its bounds, as its layer's picture does.
+        if (radius > 0 && layer.masksToBounds) {
+            AddLayerShape(context, bounds, radius);
+            context->clip();
+        } else {
+            context->clipToRect(bounds);
+        }
+        graphics::PushContext(context);
+        const Size tile = tiledLayerTileSize();
+        if (tile.width > 0 && tile.height > 0) {
+            // The tiles from the bounds' origin that the region touches, each on its own.
+            const double x0 = bounds.origin.x, y0 = bounds.origin.y;
+            for (double ty = std::floor((RectGetMinY(drawn) - y0) / tile.height);
+                 y0 + ty * tile.height < RectGetMaxY(drawn); ++ty)
+                for (double tx = std::floor((RectGetMinX(drawn) - x0) / tile.width);
+                     x0 + tx * tile.width < RectGetMaxX(drawn); ++tx) {
+                    const Rect piece = RectIntersection(
+                        RectMake(x0 + tx * tile.width, y0 + ty * tile.height, tile.width, tile.height), bounds);
+                    if (RectIsEmpty(piece)) continue;
+                    context->saveGState();
+                    context->clipToRect(piece);
+                    resetDrawingState(context);
+                    drawRect(piece, context);
+                    context->restoreGState();
+                }
+        } else {
+            resetDrawingState(context);
+            drawRect(drawn, context);
+        }
+        graphics::PopContext();
+        context->restoreGState();
+    }
+    m_needsDisplay = false;
+    m_dirty = {};
+    const bool clips = m_clipsToBounds || layer.masksToBounds;
+    Rect inner = limit;
+    if (clips) {
+        context->saveGState();
+        AddLayerShape(context, bounds, radius);
+        context->clip();
+        inner = RectIntersection(limit, bounds);
+    }
+    if (!RectIsEmpty(inner)) {
+        // By index, each child held while it draws: a drawRect that changes the tree changes
+        // what is drawn next, never what is being drawn.
+        for (size_t i = 0; i < layer.sublayers().size(); ++i) {
+            Ref<CALayer> sublayer = layer.sublayers()[i];
+            if (RectIntersectsRect(sublayer->frame, inner)) sublayer->renderInContext(context);
+        }
+        for (size_t i = 0; i < m_subviews.size(); ++i) {
+            UIView* child = m_subviews[i].get();
+            if (child->m_hidden || !RectIntersectsRect(child->coveredRect(child->m_shown), inner)) continue;
+            Ref<UIView> held(child);
+            child->composeInSuperview(context, inner);
+        }
+    }
+    if (clips) context->restoreGState();
+    if (layer.borderWidth > 0 && layer.borderColor.alpha > 0) {
+        // The border lies inside the bounds, over the content and the subviews.
+        const double half = layer.borderWidth / 2;
+        context->setStrokeColor(layer.borderColor);
+        context->setLineWidth(layer.borderWidth);
+        AddLayerShape(context, RectInset(bounds, half, half), std::max(0.0, radius - half));
+        context->strokePath();
+    }
+    if (grouped) {
+        context->endTransparencyLayer();
+        context->restoreGState();
+    }
+}
+
+// --- coordinates ----------------------------------------------------------------------
+
+Point UIView::convertPointToView(Point point, const UIView* view) const {
+    const UIView* target = view;
+    if (!target) {
+        target = this;
+        while (target->m_superview) target = target->m_superview;
+    }
+    if (target == this) return point;
+    const std::optional<Transform> back = TransformInvert(target->transformToScreen());
+    if (!back) return pointAtInfinity();
+    return back->apply(transformToScreen().apply(point));
+}
+
+Point UIView::convertPointFromView(Point point, const UIView* view) const {
+    if (!view) {
+        const UIView* root = this;
+        while (root->m_superview) root = root->m_superview;
+        view = root;
+    }
+    return view->convertPointToView(point, this);
+}
+
+Rect UIView::convertRectToView(const Rect& rect, const UIView* view) const {
+    const UIView* target = view;
+    if (!target) {
+        target = this;
+        while (target->m_superview) target = target->m_superview;
+    }
+    if (target == this) return rect;
+    const std::optional<Transform> back = TransformInvert(target->transformToScreen());
+    if (!back) return {pointAtInfinity(), {}};
+    return RectApplyTransform(rect, transformToScreen().concat(*back));
+}
+
+Rect UIView::convertRectFromView(const Rect& rect, const UIView* view) const {
+    if (!view) {
+        const UIView* root = this;
+        while (root->m_superview) root = root->m_superview;
+        view = root;
+    }
+    return view->convertRectToView(rect, this);
+}
+
+// --- hit testing ----------------------------------------------------------------------------
+
+bool UIView::pointInside(Point point, UIEvent*) const { return RectContainsPoint(m_model.bounds, point); }
+
+UIView* UIView::hitTest(Point point, UIEvent* event) {
+    if (m_hidden || !m_userInteractionEnabled || m_model.alpha < 0.01) return nullptr;
+    if (!pointInside(point, event)) return nullptr;
+    for (auto it = m_subviews.rbegin(); it != m_subviews.rend(); ++it) {
+        UIView* child = it->get();
+        // A child whose transform cannot be inverted has no point under the finger.
+        const std::optional<Transform> back = TransformInvert(child->transformToSuperview());
+        if (!back) continue;
+        if (UIView* hit = child->hitTest(back->apply(point), event)) return hit;
+    }
+    return this;
+}
+
+// --- responders and recognisers ------------------------------------------------------------
+
+UIResponder* UIView::nextResponder() const {
+    if (m_viewController) return m_viewController;
+    return m_superview;
+}
+
+void UIView::addGestureRecognizer(Ref<UIGestureRecognizer> recognizer) {
+    if (!recognizer) return;
+    if (UIView* old = recognizer->view(); old && old != this) old->removeGestureRecognizer(recognizer.get());
+    if (std::find(m_recognizers.begin(), m_recognizers.end(), recognizer) != m_recognizers.end()) return;
+    recognizer->setView(this);
+    m_recognizers.push_back(std::move(recognizer));
+}
+
+void UIView::removeGestureRecognizer(UIGestureRecognizer* recognizer) {
+    const auto at = std::find_if(m_recognizers.begin(), m_recognizers.end(),
+                                 [&](const Ref<UIGestureRecognizer>& r) { return r.get() == recognizer; });
+    if (at == m_recognizers.end()) return;
+    Ref<UIGestureRecognizer> kept = *at;
+    m_recognizers.erase(at);
+    kept->setView(nullptr);
+}
+
+}  // namespace tsr

@@ -1,0 +1,289 @@
+#pragma once
+// Views: rectangles in a tree that draw themselves into a drawing context and answer touches.
+// A view's place in its superview is its centre, its bounds' size and its transform (applied
+// about the centre); its own coordinates are its bounds (y down, the origin at the bounds'
+// origin). Its frame is the box that holds its bounds as the superview sees them. What a view
+// draws is composed into its window's one picture; a change that shows (geometry, colour,
+// order, setNeedsDisplay) marks the window's region it covers as damaged, and the host draws
+// that region again on its next turn.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/graphics/CALayer.h"
+#include "platform/ui/UIColor.h"
+#include "platform/ui/UIGeometry.h"
+#include "platform/ui/UIResponder.h"
+
+namespace tsr {
+
+class UIWindow;
+class UIViewController;
+class UIGestureRecognizer;
+class UIView;
+
+// The margins and sides of a view that follow its superview's size.
+enum UIViewAutoresizing : uint32_t {
+    UIViewAutoresizingNone = 0,
+    UIViewAutoresizingFlexibleLeftMargin = 1 << 0,
+    UIViewAutoresizingFlexibleWidth = 1 << 1,
+    UIViewAutoresizingFlexibleRightMargin = 1 << 2,
+    UIViewAutoresizingFlexibleTopMargin = 1 << 3,
+    UIViewAutoresizingFlexibleHeight = 1 << 4,
+    UIViewAutoresizingFlexibleBottomMargin = 1 << 5,
+};
+
+// Where a view's drawing goes when its bounds change size: drawn again (Redraw) or stretched
+// and placed as it was drawn; the drawing itself is redone on every composition here, so the
+// mode says how drawRect's rectangle relates to the bounds.
+enum class UIViewContentMode : uint8_t {
+    ScaleToFill,
+    ScaleAspectFit,
+    ScaleAspectFill,
+    Redraw,
+    Center,
+    Top,
+    Bottom,
+    Left,
+    Right,
+    TopLeft,
+    TopRight,
+    BottomLeft,
+    BottomRight,
+};
+
+// The view's layer: what the view draws shown with its layer's border, rounded corners and
+// shadow. The layer's fields are plain values: a view shows a change of them once it is marked
+// for display. Its renderInContext draws the view and its subviews (a view's screenshot).
+class UIViewLayer : public CALayer {
+public:
+    explicit UIViewLayer(UIView* view) : m_view(view) {}
+    void renderInContext(graphics::Context* context) override;
+    UIView* view() const { return m_view; }
+
+private:
+    friend class UIView;
+    void viewGone() { m_view = nullptr; }
+    UIView* m_view;  // the owner
+};
+
+class UIView : public UIResponder {
+public:
+    UIView();
+    explicit UIView(const Rect& frame);
+    ~UIView() override;
+
+    // Geometry.
+    Rect frame() const;
+    void setFrame(const Rect& frame);
+    const Rect& bounds() const { return m_model.bounds; }
+    void setBounds(const Rect& bounds);
+    Point center() const { return m_model.center; }
+    void setCenter(Point center);
+    const Transform& transform() const { return m_model.transform; }
+    // A transform that is not finite is not taken. One that cannot be inverted flattens the view
+    // to nothing on the screen and puts it out of reach of touches; the window is not affected.
+    void setTransform(const Transform& transform);
+
+    // The tree. A view moves from its old superview to its new one; a view is not added to itself
+    // or to one of its own descendants (answers false then).
+    bool addSubview(Ref<UIView> view);
+    bool insertSubviewAtIndex(Ref<UIView> view, size_t index);
+    bool insertSubviewAboveSubview(Ref<UIView> view, UIView* sibling);
+    bool insertSubviewBelowSubview(Ref<UIView> view, UIView* sibling);
+    void bringSubviewToFront(UIView* view);
+    void sendSubviewToBack(UIView* view);
+    void exchangeSubviewAtIndex(size_t index1, size_t index2);
+    void removeFromSuperview();
+    const std::vector<Ref<UIView>>& subviews() const { return m_subviews; }
+    UIView* superview() const { return m_superview; }
+    UIWindow* window() const;
+    bool isDescendantOfView(const UIView* view) const;
+    // This view or the first of its descendants (depth first) with the tag; null when none has it.
+    UIView* viewWithTag(int32_t tag);
+    // Told as the tree changes.
+    virtual void willMoveToSuperview(UIView*) {}
+    virtual void didMoveToSuperview() {}
+    virtual void willMoveToWindow(UIWindow*) {}
+    virtual void didMoveToWindow() {}
+    virtual void didAddSubview(UIView*) {}
+    virtual void willRemoveSubview(UIView*) {}
+
+    // Appearance.
+    bool isHidden() const { return m_hidden; }
+    void setHidden(bool hidden);
+    double alpha() const { return m_model.alpha; }
+    // Clamped to [0, 1]; not a number is not taken.
+    void setAlpha(double alpha);
+    bool isOpaque() const { return m_opaque; }
+    void setOpaque(bool opaque) { m_opaque = opaque; }
+    UIColor* backgroundColor() const { return m_backgroundColor.get(); }
+    void setBackgroundColor(Ref<UIColor> color);
+    bool clipsToBounds() const { return m_clipsToBounds; }
+    void setClipsToBounds(bool clips);
+    bool isUserInteractionEnabled() const { return m_userInteractionEnabled; }
+    void setUserInteractionEnabled(bool enabled) { m_userInteractionEnabled = enabled; }
+    bool isMultipleTouchEnabled() const { return m_multipleTouchEnabled; }
+    void setMultipleTouchEnabled(bool enabled) { m_multipleTouchEnabled = enabled; }
+    bool isExclusiveTouch() const { return m_exclusiveTouch; }
+    void setExclusiveTouch(bool exclusive) { m_exclusiveTouch = exclusive; }
+    int32_t tag() const { return m_tag; }
+    void setTag(int32_t tag) { m_tag = tag; }
+    UIColor* tintColor() const { return m_tintColor.get(); }
+    void setTintColor(Ref<UIColor> color) { m_tintColor = std::move(color); }
+    // Every platform version this program stands in for supports view tinting.
+    void setModernTintColor(Ref<UIColor> color) { setTintColor(std::move(color)); }
+    UIViewContentMode contentMode() const { return m_contentMode; }
+    void setContentMode(UIViewContentMode mode) { m_contentMode = mode; }
+    // The part of the bounds (in unit coordinates) that stretches when the content is scaled.
+    const Rect& contentStretch() const { return m_contentStretch; }
+    void setContentStretch(const Rect& stretch) { m_contentStretch = stretch; }
+    UIViewLayer* layer() const { return m_layer.get(); }
+
+    // Layout.
+    uint32_t autoresizingMask() const { return m_autoresizingMask; }
+    void setAutoresizingMask(uint32_t mask) { m_autoresizingMask = mask; }
+    bool autoresizesSubviews() const { return m_autoresizesSubviews; }
+    void setAutoresizesSubviews(bool autoresizes) { m_autoresizesSubviews = autoresizes; }
+    // Lays out the subviews; by default nothing beyond the autoresizing already done.
+    virtual void layoutSubviews() {}
+    void setNeedsLayout();
+    bool needsLayout() const { return m_needsLayout; }
+    // Lays out this view, then its subviews, where marked.
+    void layoutIfNeeded();
+    // The size that suits the view within the size given; by default its current size.
+    virtual Size sizeThatFits(Size size) const;
+    void sizeToFit();
+
+    // Drawing. drawRect draws the view's own content in its bounds' coordinates into the current
+    // context (also passed); the rectangle is the part that needs drawing.
+    virtual void drawRect(const Rect& rect, graphics::Context* context);
+    // A view whose layer is tiled (for large content: pages, sheets) answers the size of a tile;
+    // its drawRect is then asked once for each tile the region to draw touches, with the tile as
+    // the rectangle and the clip. None (the default) draws in one piece.
+    virtual Size tiledLayerTileSize() const { return {}; }
+    void setNeedsDisplay();
+    void setNeedsDisplayInRect(const Rect& rect);
+    // Marked since the view was last drawn, and the part marked (in the view's coordinates).
+    bool needsDisplay() const { return m_needsDisplay; }
+    const Rect& dirtyRect() const { return m_dirty; }
+    // The view and its subviews drawn into a context whose user space is the view's bounds'
+    // coordinates, as the window composes them (with alpha, transform, shadow, clipping and
+    // border), limited to the rectangle given (in the same coordinates).
+    void drawHierarchyInContext(graphics::Context* context, const Rect& limit);
+
+    // Coordinates. A point that cannot be mapped (into a view whose transform or an ancestor's
+    // cannot be inverted) comes back at infinity, inside no rectangle.
+    Point convertPointToView(Point point, const UIView* view) const;
+    Point convertPointFromView(Point point, const UIView* view) const;
+    Rect convertRectToView(const Rect& rect, const UIView* view) const;
+    Rect convertRectFromView(const Rect& rect, const UIView* view) const;
+    // From this view's coordinates to its superview's (the window's placement on the screen for
+    // a view without one).
+    Transform transformToSuperview() const;
+    // The same for what is shown now, while an animation moves the view.
+    Transform shownTransformToSuperview() const;
+    // From this view's coordinates to the screen's.
+    Transform transformToScreen() const;
+
+    // Hit testing: the deepest view under the point (in this view's coordinates) that takes
+    // touches; none when the view is hidden, faint (alpha below 0.01), not interactive or the
+    // point is outside it.
+    virtual UIView* hitTest(Point point, UIEvent* event);
+    virtual bool pointInside(Point point, UIEvent* event) const;
+
+    // Gesture recognisers, in the order added.
+    void addGestureRecognizer(Ref<UIGestureRecognizer> recognizer);
+    void removeGestureRecognizer(UIGestureRecognizer* recognizer);
+    const std::vector<Ref<UIGestureRecognizer>>& gestureRecognizers() const { return m_recognizers; }
+
+    // The controller whose view this is (it is the view's next responder), not retained.
+    UIViewController* viewController() const { return m_viewController; }
+    void setViewController(UIViewController* controller) { m_viewController = controller; }
+    UIResponder* nextResponder() const override;
+
+    // Animations (UIAnimation.cpp). Changes of frame, bounds, centre, transform, alpha and
+    // background made in the block move there over the duration on the run loop's clock; the
+    // completion is called on a later turn, with false when the animation was cut short.
+    static void animateWithDuration(double duration, const std::function<void()>& animations,
+                                    std::function<void(bool finished)> completion = nullptr);
+    static void animateWithDurationDelay(double duration, double delay, const std::function<void()>& animations,
+                                         std::function<void(bool finished)> completion = nullptr);
+    // The older form: changes between begin and commit animate as one.
+    static void beginAnimations();
+    static void setAnimationDuration(double duration);
+    static void setAnimationDelay(double delay);
+    static void setAnimationDidStop(std::function<void(bool finished)> didStop);
+    static void commitAnimations();
+    static void setAnimationsEnabled(bool enabled);
+    static bool areAnimationsEnabled();
+
+    // What is shown now: the model values while no animation moves them.
+    struct Presentation {
+        Point center;
+        Rect bounds;
+        Transform transform;
+        double alpha = 1;
+        bool operator==(const Presentation&) const = default;
+    };
+    const Presentation& presentation() const { return m_shown; }
+    Rect presentationFrame() const;
+
+    // For the window: the region the subtree covers in its superview, its shadow and subviews
+    // that are not clipped included.
+    Rect coveredRectInSuperview() const;
+    // For the animator: a presented value set and the change shown.
+    void setPresentation(const Presentation& shown);
+    // For the animator and subclasses: damage where the view's subtree is shown now.
+    void damageShownArea();
+
+protected:
+    // Called when the bounds' size changes, so that subclasses may follow.
+    virtual void boundsSizeChanged(Size) {}
+
+private:
+    friend class UIWindow;
+    friend class UIViewAnimator;
+    void initCommon();
+    bool canAdopt(const UIView* view) const;
+    void attach(Ref<UIView> view, size_t index);
+    void detachFromSuperview();
+    void setWindowRecursively(UIWindow* window);
+    void resizeSubviews(Size old);
+    void damageWindowRect(const Rect& inView);
+    // Drawn in the superview's coordinates, limited to a rectangle there.
+    void composeInSuperview(graphics::Context* context, const Rect& limit);
+    // Drawn in the view's own coordinates (what its transform and place map to the superview).
+    void composeContent(graphics::Context* context, const Rect& limit);
+    Rect coveredRect(const Presentation& shown) const;
+    Transform toSuperview(const Presentation& p) const;
+    Rect contentRect() const;
+
+    Presentation m_model;
+    Presentation m_shown;
+    UIView* m_superview = nullptr;
+    UIWindow* m_window = nullptr;
+    UIViewController* m_viewController = nullptr;
+    std::vector<Ref<UIView>> m_subviews;
+    std::vector<Ref<UIGestureRecognizer>> m_recognizers;
+    Ref<UIViewLayer> m_layer;
+    Ref<UIColor> m_backgroundColor;
+    Ref<UIColor> m_tintColor;
+    Rect m_dirty;
+    Rect m_contentStretch{{0, 0}, {1, 1}};
+    int32_t m_tag = 0;
+    uint32_t m_autoresizingMask = UIViewAutoresizingNone;
+    UIViewContentMode m_contentMode = UIViewContentMode::ScaleToFill;
+    bool m_hidden = false;
+    bool m_opaque = true;
+    bool m_clipsToBounds = false;
+    bool m_userInteractionEnabled = true;
+    bool m_multipleTouchEnabled = false;
+    bool m_exclusiveTouch = false;
+    bool m_autoresizesSubviews = true;
+    bool m_needsLayout = true;
+    bool m_needsDisplay = true;
+};
+
+}  // namespace tsr

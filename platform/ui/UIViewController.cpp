@@ -1,0 +1,209 @@
+#include "platform/ui/UIViewController.h"
+
+#include <algorithm>
+
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UIKit.h"
+#include "platform/ui/UIWindow.h"
+
+namespace tsr {
+
+namespace {
+
+constexpr double kPresentationDuration = 0.3;
+constexpr Size kFormSheetSize{540, 620};
+
+std::vector<UIViewController*>& liveControllers() {
+    static std::vector<UIViewController*> list;
+    return list;
+}
+
+}  // namespace
+
+bool UIBarButtonItem::sendAction() {
+    if (!m_enabled || !m_action) return false;
+    // The action may rebuild the bar that holds this item.
+    const std::function<void()> action = m_action;
+    action();
+    return true;
+}
+
+void UINavigationItem::setLeftBarButtonItem(Ref<UIBarButtonItem> item) {
+    m_left.clear();
+    if (item) m_left.push_back(std::move(item));
+}
+
+void UINavigationItem::setRightBarButtonItem(Ref<UIBarButtonItem> item) {
+    m_right.clear();
+    if (item) m_right.push_back(std::move(item));
+}
+
+UIViewController::UIViewController() { liveControllers().push_back(this); }
+
+UIViewController::~UIViewController() {
+    std::erase(liveControllers(), this);
+    if (m_view && m_view->viewController() == this) m_view->setViewController(nullptr);
+    if (m_presented) m_presented->m_presenting = nullptr;
+}
+
+void UIViewController::setTitle(Ref<String> title) {
+    m_title = std::move(title);
+    navigationItem()->setTitle(m_title);
+}
+
+UINavigationItem* UIViewController::navigationItem() {
+    if (!m_navigationItem) {
+        m_navigationItem = make<UINavigationItem>();
+        m_navigationItem->setTitle(m_title);
+    }
+    return m_navigationItem.get();
+}
+
+void UIViewController::setToolbarItems(std::vector<Ref<UIBarButtonItem>> items, bool) {
+    m_toolbarItems = std::move(items);
+}
+
+void UIViewController::setEditing(bool editing, bool) { m_editing = editing; }
+
+void UIViewController::loadView() { setView(make<UIView>(UIScreen::mainScreen()->applicationFrame())); }
+
+UIView* UIViewController::view() {
+    if (!m_view) {
+        loadView();
+        if (!m_view) setView(make<UIView>());
+        viewDidLoad();
+    }
+    return m_view.get();
+}
+
+void UIViewController::setView(Ref<UIView> view) {
+    if (m_view && m_view->viewController() == this) m_view->setViewController(nullptr);
+    m_view = std::move(view);
+    if (m_view) m_view->setViewController(this);
+}
+
+UIViewController* UIViewController::parentViewController() const {
+    if (m_navigationController) return m_navigationController;
+    return m_presenting;
+}
+
+UIResponder* UIViewController::nextResponder() const { return m_view ? m_view->superview() : nullptr; }
+
+bool UIViewController::shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation orientation) {
+    return orientation == UIInterfaceOrientation::Portrait;
+}
+
+void UIViewController::beginAppearanceTransition(bool appearing, bool animated) {
+    Ref<UIViewController> self(this);
+    if (appearing) {
+        if (m_appearance == Appearance::Appeared || m_appearance == Appearance::Appearing) return;
+        m_appearance = Appearance::Appearing;
+        m_appearanceAnimated = animated;
+        viewWillAppear(animated);
+    } else {
+        if (m_appearance == Appearance::Disappeared || m_appearance == Appearance::Disappearing) return;
+        m_appearance = Appearance::Disappearing;
+        m_appearanceAnimated = animated;
+        viewWillDisappear(animated);
+    }
+}
+
+void UIViewController::endAppearanceTransition() {
+    Ref<UIViewController> self(this);
+    if (m_appearance == Appearance::Appearing) {
+        m_appearance = Appearance::Appeared;
+        viewDidAppear(m_appearanceAnimated);
+    } else if (m_appearance == Appearance::Disappearing) {
+        m_appearance = Appearance::Disappeared;
+        viewDidDisappear(m_appearanceAnimated);
+    }
+}
+
+bool UIViewController::presentViewController(Ref<UIViewController> controller, bool animated,
+                                             std::function<void()> completion) {
+    if (!controller || controller.get() == this || m_presented || controller->m_presenting) return false;
+    UIWindow* window = isViewLoaded() ? m_view->window() : nullptr;
+    if (!window) return false;
+    m_presented = controller;
+    controller->m_presenting = this;
+    controller->m_orientation = m_orientation;
+    UIView* shown = controller->view();
+    const Rect area = window->bounds();
+    const bool sheet = controller->m_modalStyle == ModalPresentationStyle::FormSheet &&
+                       area.size.width > kFormSheetSize.width && area.size.height > kFormSheetSize.height;
+    const Rect target =
+        sheet ? RectMake(RectGetMidX(area) - kFormSheetSize.width / 2, RectGetMidY(area) - kFormSheetSize.height / 2,
+                         kFormSheetSize.width, kFormSheetSize.height)
+              : area;
+    shown->setAutoresizingMask(sheet ? UIViewAutoresizingFlexibleLeftMargin | UIViewAutoresizingFlexibleRightMargin |
+                                           UIViewAutoresizingFlexibleTopMargin | UIViewAutoresizingFlexibleBottomMargin
+                                     : UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+    controller->m_shownAsSheet = sheet;
+    controller->beginAppearanceTransition(true, animated);
+    if (!sheet) beginAppearanceTransition(false, animated);
+    if (animated) {
+        // Up from below the window's foot.
+        shown->setFrame(RectMake(target.origin.x, area.size.height, target.size.width, target.size.height));
+        window->addSubview(shown);
+        Ref<UIViewController> self(this);
+        UIView::animateWithDuration(
+            kPresentationDuration, [&] { shown->setFrame(target); },
+            [self, controller, sheet, completion](bool) {
+                controller->endAppearanceTransition();
+                if (!sheet) self->endAppearanceTransition();
+                if (completion) completion();
+            });
+        return true;
+    }
+    shown->setFrame(target);
+    window->addSubview(shown);
+    controller->endAppearanceTransition();
+    if (!sheet) endAppearanceTransition();
+    if (completion) completion();
+    return true;
+}
+
+void UIViewController::dismissViewControllerAnimated(bool animated, std::function<void()> completion) {
+    Ref<UIViewController> presenter(m_presented ? this : m_presenting);
+    if (!presenter || !presenter->m_presented) return;
+    Ref<UIViewController> controller = presenter->m_presented;
+    // What the dismissed controller itself presents goes with it.
+    if (controller->m_presented) controller->dismissViewControllerAnimated(false);
+    UIView* shown = controller->view();
+    const bool sheet = controller->m_shownAsSheet;
+    controller->beginAppearanceTransition(false, animated);
+    if (!sheet) presenter->beginAppearanceTransition(true, animated);
+    auto done = [presenter, controller, sheet, completion](bool) {
+        controller->view()->removeFromSuperview();
+        controller->m_presenting = nullptr;
+        if (presenter->m_presented == controller) presenter->m_presented = nullptr;
+        controller->endAppearanceTransition();
+        if (!sheet) presenter->endAppearanceTransition();
+        if (completion) completion();
+    };
+    if (animated && shown->window()) {
+        const Rect f = shown->frame();
+        const double below = shown->window()->bounds().size.height;
+        UIView::animateWithDuration(
+            kPresentationDuration, [&] { shown->setFrame(RectMake(f.origin.x, below, f.size.width, f.size.height)); },
+            done);
+        return;
+    }
+    done(true);
+}
+
+void UIViewController::didReceiveMemoryWarning() {
+    if (!m_view || m_view->window() || m_presented) return;
+    setView(nullptr);
+    viewDidUnload();
+}
+
+void UIViewController::sendMemoryWarningToAll() {
+    // Copied, with references, as a controller told may release others.
+    std::vector<Ref<UIViewController>> told;
+    for (UIViewController* controller : liveControllers())
+        if (controller->tryRetain()) told.push_back(Ref<UIViewController>::adopt(controller));
+    for (const Ref<UIViewController>& controller : told) controller->didReceiveMemoryWarning();
+}
+
+}  // namespace tsr

@@ -1,0 +1,118 @@
+#pragma once
+// Windows and screens. A window is the root of a view tree shown on a screen: it holds the root
+// view controller, gathers the damage its views report for the host to draw again, and hands a
+// person's touches, keys and shakes to the views, recognisers and responders they are meant for.
+// A screen is a display's size in points and its pixels a point: the main screen (a tablet's
+// 1024 by 768 points or a phone's 320 by 568) and, while connected, a second one for a show.
+#include <cstdint>
+#include <vector>
+
+#include "platform/ui/UIView.h"
+#include "platform/ui/UIViewController.h"
+
+namespace tsr {
+
+class UIScreen : public Object {
+public:
+    UIScreen(Size size, double scale);
+    static UIScreen* mainScreen();
+    // The main screen first.
+    static std::vector<Ref<UIScreen>> screens();
+    // For hosts: the main screen's size and scale (not finite or not positive: 1), and a second
+    // screen connected or gone (posting the screen notifications below).
+    static void setMainScreen(Size size, double scale);
+    static Ref<UIScreen> connectScreen(Size size, double scale);
+    static void disconnectScreen(UIScreen* screen);
+
+    Rect bounds() const { return {{0, 0}, m_size}; }
+    // The bounds less the status bar (20 points at the top) on the main screen.
+    Rect applicationFrame() const;
+    double scale() const { return m_scale; }
+    void setSize(Size size) { m_size = size; }
+
+private:
+    Size m_size;
+    double m_scale;
+};
+
+extern const char16_t* const UIScreenDidConnectNotification;
+extern const char16_t* const UIScreenDidDisconnectNotification;
+
+class UIWindow : public UIView {
+public:
+    explicit UIWindow(const Rect& frame);
+    ~UIWindow() override;
+
+    UIScreen* screen() const { return m_screen.get(); }
+    void setScreen(Ref<UIScreen> screen) { m_screen = std::move(screen); }
+
+    // The root controller's view fills the window and follows its size.
+    UIViewController* rootViewController() const { return m_rootViewController.get(); }
+    void setRootViewController(Ref<UIViewController> controller);
+    void makeKeyAndVisible();
+    void makeKeyWindow();
+    bool isKeyWindow() const;
+    static UIWindow* keyWindow();
+    // Shown: made visible and not hidden since.
+    bool isVisible() const { return m_visible && !isHidden(); }
+
+    // The damage since the last take, in the window's points: rectangles the host draws again.
+    // A rectangle that reaches a view casting a shadow takes in all that view covers: its shadow
+    // is the blur of all it draws, not only of the part within the rectangle.
+    void addDamage(const Rect& rect);
+    std::vector<Rect> takeDamage();
+    bool hasDamage() const { return !m_damage.empty(); }
+    // For views: one that casts a shadow was drawn.
+    void noteShadowedView(UIView* view);
+    // Some view asked to be laid out.
+    void noteNeedsLayout() { m_layoutPending = true; }
+    bool takeLayoutPending();
+
+    // What a person does, as the host reports it (window points, the run loop's clock). A touch
+    // is named by the finger's number from when it lands until it lifts.
+    void touchBegan(uint32_t finger, Point location);
+    void touchMoved(uint32_t finger, Point location);
+    void touchEnded(uint32_t finger, Point location);
+    void touchCancelled(uint32_t finger);
+    // Several fingers changing at once, as one event.
+    struct TouchChange {
+        uint32_t finger;
+        UITouchPhase phase;
+        Point location;
+    };
+    void sendTouches(const std::vector<TouchChange>& changes);
+    // A key to the first responder (then along its chain); false when no one took it.
+    bool sendKey(const std::string& key);
+    // The shake: began and ended to the first responder, or to the window's root view's chain.
+    void sendShake();
+
+    // Rotates to the orientation when the root controller allows it: the rotation calls, the
+    // window's bounds turned (a landscape window is the wider way), and the did-rotate call after
+    // the duration. False when the controller refused or the orientation is the current one.
+    bool rotateToInterfaceOrientation(UIInterfaceOrientation orientation, double duration);
+    UIInterfaceOrientation interfaceOrientation() const { return m_orientation; }
+
+    UIResponder* nextResponder() const override;
+
+private:
+    struct ActiveTouch {
+        uint32_t finger;
+        Ref<UITouch> touch;
+    };
+    void deliver(UITouchPhase phase, const UITouchSet& touches, UIEvent* event);
+    uint32_t tapCountFor(Point location, double now);
+
+    Ref<UIScreen> m_screen;
+    Ref<UIViewController> m_rootViewController;
+    std::vector<Rect> m_damage;
+    std::vector<WeakRef<UIView>> m_shadowedViews;
+    std::vector<ActiveTouch> m_touches;
+    Point m_lastTapLocation;
+    double m_lastTapTime = -1;
+    uint32_t m_lastTapCount = 0;
+    UIInterfaceOrientation m_orientation = UIInterfaceOrientation::Portrait;
+    bool m_visible = false;
+    bool m_layoutPending = true;
+};
+
+}  // namespace tsr

@@ -1,0 +1,420 @@
+// Views: geometry, the tree, coordinates, hit testing, layout and the damage a change reports to
+// the window the headless host composes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/PictureCodec.h"
+#include "platform/ui/UIKit.h"
+#include "platform/ui/host/HeadlessHost.h"
+
+namespace tsr {
+namespace {
+
+Ref<UIView> viewAt(double x, double y, double w, double h) { return make<UIView>(RectMake(x, y, w, h)); }
+
+void expectPointNear(Point actual, Point expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-3);
+    EXPECT_NEAR(actual.y, expected.y, 1e-3);
+}
+
+void expectRectNear(const Rect& actual, const Rect& expected) {
+    EXPECT_NEAR(actual.origin.x, expected.origin.x, 1e-3);
+    EXPECT_NEAR(actual.origin.y, expected.origin.y, 1e-3);
+    EXPECT_NEAR(actual.size.width, expected.size.width, 1e-3);
+    EXPECT_NEAR(actual.size.height, expected.size.height, 1e-3);
+}
+
+TEST(UIViewGeometry, FrameBoundsCentreAndTransformStayConsistent) {
+    Ref<UIView> view = viewAt(10, 20, 100, 50);
+    EXPECT_EQ(view->center(), (Point{60, 45}));
+    EXPECT_EQ(view->bounds(), RectMake(0, 0, 100, 50));
+    // The bounds' origin scrolls the content; the frame does not move.
+    view->setBounds(RectMake(30, 40, 100, 50));
+    EXPECT_EQ(view->frame(), RectMake(10, 20, 100, 50));
+    // A transform applies about the centre: the frame is the box around the turned bounds.
+    view->setTransform(Transform::rotation(M_PI / 2));
+    expectRectNear(view->frame(), RectMake(35, -5, 50, 100));
+    EXPECT_EQ(view->bounds().size, (Size{100, 50}));
+    view->setTransform(Transform::scaling(2, 2));
+    expectRectNear(view->frame(), RectMake(-40, -5, 200, 100));
+    // Values that are not finite are not taken.
+    view->setCenter({NAN, 3});
+    view->setTransform({NAN, 0, 0, 1, 0, 0});
+    EXPECT_EQ(view->center(), (Point{60, 45}));
+    EXPECT_EQ(view->transform(), Transform::scaling(2, 2));
+    view->setAlpha(7);
+    EXPECT_EQ(view->alpha(), 1);
+    view->setAlpha(-1);
+    EXPECT_EQ(view->alpha(), 0);
+}
+
+std::vector<int32_t> tagsOf(const UIView* view) {
+    std::vector<int32_t> tags;
+    for (const Ref<UIView>& child : view->subviews()) tags.push_back(child->tag());
+    return tags;
+}
+
+TEST(UIViewTree, SubviewOrderFollowsEachOperation) {
+    Ref<UIView> parent = make<UIView>();
+    std::vector<Ref<UIView>> kids;
+    for (int32_t i = 1; i <= 3; ++i) {
+        kids.push_back(make<UIView>());
+        kids.back()->setTag(i);
+        parent->addSubview(kids.back());
+    }
+    EXPECT_EQ(tagsOf(parent.get()), (std::vector<int32_t>{1, 2, 3}));
+    parent->bringSubviewToFront(kids[0].get());
+    EXPECT_EQ(tagsOf(parent.get()), (std::vector<int32_t>{2, 3, 1}));
+    parent->sendSubviewToBack(kids[0].get());
+    EXPECT_EQ(tagsOf(parent.get()), (std::vector<int32_t>{1, 2, 3}));
+    Ref<UIView> four = make<UIView>();
+    four->setTag(4);
+    parent->insertSubviewAtIndex(four, 1);
+    EXPECT_EQ(tagsOf(parent.get()), (std::vector<int32_t>{1, 4, 2, 3}));
+    parent->insertSubviewAboveSubview(kids[0], kids[2].get());
+    EXPECT_EQ(tagsOf(parent.get()), (std::vector<int32_t>{4, 2, 3, 1}));
+    parent->insertSubviewBelowSubview(four, kids[1].get());
+    EXPECT_EQ(tagsOf(parent.get()), (std::vector<int32_t>{4, 2, 3, 1}));
+    parent->exchangeSubviewAtIndex(0, 3);
+    EXPECT_EQ(tagsOf(parent.get()), (std::vector<int32_t>{1, 2, 3, 4}));
+    // Adding to another parent moves the view.
+    Ref<UIView> other = make<UIView>();
+    other->addSubview(kids[1]);
+    EXPECT_EQ(tagsOf(parent.get()), (std::vector<int32_t>{1, 3, 4}));
+    EXPECT_EQ(kids[1]->superview(), other.get());
+    kids[1]->removeFromSuperview();
+    EXPECT_EQ(kids[1]->superview(), nullptr);
+    EXPECT_TRUE(other->subviews().empty());
+    EXPECT_EQ(parent->viewWithTag(4), four.get());
+    EXPECT_EQ(parent->viewWithTag(9), nullptr);
+}
+
+TEST(UIViewTree, AViewIsNotAddedToItselfOrBelowItself) {
+    Ref<UIView> root = make<UIView>();
+    Ref<UIView> child = make<UIView>();
+    Ref<UIView> grandchild = make<UIView>();
+    root->addSubview(child);
+    child->addSubview(grandchild);
+    EXPECT_FALSE(root->addSubview(root));
+    EXPECT_FALSE(grandchild->addSubview(root));
+    EXPECT_FALSE(grandchild->insertSubviewAtIndex(child, 0));
+    EXPECT_FALSE(child->insertSubviewAboveSubview(root, grandchild.get()));
+    EXPECT_EQ(root->superview(), nullptr);
+    EXPECT_EQ(child->superview(), root.get());
+    EXPECT_EQ(grandchild->subviews().size(), 0u);
+}
+
+TEST(UIViewTree, TheWindowFollowsTheTreeAndTheViewsAreTold) {
+    HeadlessHost host;
+    struct Watching : UIView {
+        std::vector<std::string> calls;
+        void didMoveToWindow() override { calls.push_back(window() ? "in window" : "out of window"); }
+        void didMoveToSuperview() override { calls.push_back(superview() ? "in superview" : "out of superview"); }
+    };
+    Ref<UIView> container = make<UIView>();
+    Ref<Watching> watched = make<Watching>();
+    container->addSubview(watched);
+    EXPECT_EQ(watched->window(), nullptr);
+    host.window()->addSubview(container);
+    EXPECT_EQ(watched->window(), host.window());
+    container->removeFromSuperview();
+    EXPECT_EQ(watched->window(), nullptr);
+    EXPECT_EQ(watched->calls, (std::vector<std::string>{"in superview", "in window", "out of window"}));
+}
+
+TEST(UIViewCoordinates, PointsAndRectanglesConvertThroughTransformsAndBounds) {
+    HeadlessHost host;
+    Ref<UIView> a = viewAt(100, 100, 200, 200);
+    Ref<UIView> b = viewAt(50, 50, 100, 100);
+    Ref<UIView> c = viewAt(300, 10, 40, 40);
+    host.window()->addSubview(a);
+    a->addSubview(b);
+    host.window()->addSubview(c);
+    expectPointNear(b->convertPointToView({0, 0}, nullptr), {150, 150});
+    expectPointNear(b->convertPointToView({10, 10}, c.get()), {-140, 150});
+    expectPointNear(c->convertPointFromView({10, 10}, b.get()), {-140, 150});
+    // a scrolled by 20 down: everything in it shows 20 higher.
+    a->setBounds(RectMake(0, 20, 200, 200));
+    expectPointNear(b->convertPointToView({0, 0}, nullptr), {150, 130});
+    // b doubled about its centre (100, 100 in a): its corner lands at (0, 0) in a.
+    b->setTransform(Transform::scaling(2, 2));
+    expectPointNear(b->convertPointToView({0, 0}, a.get()), {0, 0});
+    expectRectNear(b->convertRectToView(RectMake(0, 0, 10, 10), a.get()), RectMake(0, 0, 20, 20));
+    expectPointNear(a->convertPointToView({100, 100}, b.get()), {50, 50});
+    // Round trips come back.
+    const Point p{17, 33};
+    expectPointNear(c->convertPointFromView(c->convertPointToView(p, b.get()), b.get()), p);
+    // Into a view flattened by its transform no point maps.
+    b->setTransform(Transform::scaling(0, 1));
+    EXPECT_TRUE(std::isinf(a->convertPointToView({5, 5}, b.get()).x));
+}
+
+// A view that remembers which touches it was given.
+struct TouchLog : UIView {
+    std::vector<std::string>* log = nullptr;
+    std::string name;
+    void touchesBegan(const UITouchSet&, UIEvent*) override { log->push_back(name + " began"); }
+    void touchesMoved(const UITouchSet&, UIEvent*) override { log->push_back(name + " moved"); }
+    void touchesEnded(const UITouchSet& touches, UIEvent*) override {
+        log->push_back(name + " ended " + std::to_string(touches.front()->tapCount()));
+    }
+    void touchesCancelled(const UITouchSet&, UIEvent*) override { log->push_back(name + " cancelled"); }
+};
+
+TEST(UIViewHitTesting, TheDeepestTouchableViewUnderThePointAnswers) {
+    Ref<UIView> root = viewAt(0, 0, 300, 300);
+    Ref<UIView> back = viewAt(0, 0, 200, 200);
+    Ref<UIView> front = viewAt(100, 100, 100, 100);
+    Ref<UIView> inner = viewAt(10, 10, 20, 20);
+    for (auto [v, t] : {std::pair{back.get(), 1}, {front.get(), 2}, {inner.get(), 3}}) v->setTag(t);
+    root->addSubview(back);
+    root->addSubview(front);
+    front->addSubview(inner);
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        Point at;
+        int32_t tag;  // 0: the root, -1: none
+    };
+    const std::vector<Case> cases = {
+        {"in back only", [] {}, {50, 50}, 1},
+        {"front over back", [] {}, {150, 150}, 2},
+        {"inner in front", [] {}, {115, 115}, 3},
+        {"outside everything", [] {}, {350, 10}, -1},
+        {"root's own area", [] {}, {250, 20}, 0},
+        {"hidden front", [&] { front->setHidden(true); }, {150, 150}, 1},
+        {"faint front", [&] { front->setAlpha(0.005); }, {150, 150}, 1},
+        {"front not interactive", [&] { front->setUserInteractionEnabled(false); }, {115, 115}, 1},
+        {"inner outside its parent's bounds", [&] { inner->setFrame(RectMake(120, 0, 20, 20)); }, {225, 105}, 0},
+        {"front turned half round", [&] { front->setTransform(Transform::rotation(M_PI)); }, {185, 185}, 3},
+        {"front flattened", [&] { front->setTransform(Transform::scaling(0, 0)); }, {150, 150}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        front->setHidden(false), front->setAlpha(1), front->setUserInteractionEnabled(true);
+        front->setTransform({}), inner->setFrame(RectMake(10, 10, 20, 20));
+        c.change();
+        UIView* hit = root->hitTest(c.at, nullptr);
+        if (c.tag < 0) {
+            EXPECT_EQ(hit, nullptr);
+        } else if (c.tag == 0) {
+            EXPECT_EQ(hit, root.get());
+        } else {
+            ASSERT_NE(hit, nullptr);
+            EXPECT_EQ(hit->tag(), c.tag);
+        }
+    }
+}
+
+TEST(UIViewHitTesting, AFlattenedViewLeavesTheRestOfTheWindowTouchable) {
+    HeadlessHost host;
+    std::vector<std::string> log;
+    Ref<TouchLog> flat = make<TouchLog>();
+    Ref<TouchLog> beside = make<TouchLog>();
+    flat->log = beside->log = &log;
+    flat->name = "flat", beside->name = "beside";
+    flat->setFrame(RectMake(0, 0, 100, 100));
+    beside->setFrame(RectMake(200, 0, 100, 100));
+    host.window()->addSubview(beside);
+    host.window()->addSubview(flat);
+    flat->setTransform({0, 0, 0, 0, 0, 0});
+    host.tap({50, 50});
+    host.tap({250, 50});
+    EXPECT_EQ(log, (std::vector<std::string>{"beside began", "beside ended 1"}));
+    host.runUntilIdle();
+}
+
+TEST(UIViewLayout, AutoresizingSharesTheChangeAmongTheFlexibleParts) {
+    struct Case {
+        uint32_t mask;
+        Rect expected;
+    };
+    // The child sits at (10, 20) 100 × 50 in a 200 × 100 parent that grows to 300 × 200.
+    const std::vector<Case> cases = {
+        {UIViewAutoresizingNone, RectMake(10, 20, 100, 50)},
+        {UIViewAutoresizingFlexibleWidth, RectMake(10, 20, 200, 50)},
+        {UIViewAutoresizingFlexibleLeftMargin, RectMake(110, 20, 100, 50)},
+        {UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight, RectMake(10, 20, 200, 150)},
+        {UIViewAutoresizingFlexibleTopMargin | UIViewAutoresizingFlexibleBottomMargin, RectMake(10, 60, 100, 50)},
+        // Left margin 10 and width 100 share 100 in proportion: 10/110 and 100/110.
+        {UIViewAutoresizingFlexibleLeftMargin | UIViewAutoresizingFlexibleWidth,
+         RectMake(10 + 100.0 * 10 / 110, 20, 100 + 100.0 * 100 / 110, 50)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mask);
+        Ref<UIView> parent = viewAt(0, 0, 200, 100);
+        Ref<UIView> child = viewAt(10, 20, 100, 50);
+        child->setAutoresizingMask(c.mask);
+        parent->addSubview(child);
+        parent->setFrame(RectMake(0, 0, 300, 200));
+        expectRectNear(child->frame(), c.expected);
+    }
+}
+
+TEST(UIViewLayout, LayoutRunsOnceWhereMarkedOnTheHostsTurn) {
+    HeadlessHost host;
+    struct Counting : UIView {
+        int layouts = 0;
+        void layoutSubviews() override { ++layouts; }
+        Size sizeThatFits(Size) const override { return {42, 24}; }
+    };
+    Ref<Counting> outer = make<Counting>();
+    Ref<Counting> inner = make<Counting>();
+    outer->addSubview(inner);
+    host.window()->addSubview(outer);
+    host.runOnce();
+    EXPECT_EQ(outer->layouts, 1);
+    EXPECT_EQ(inner->layouts, 1);
+    host.runOnce();
+    EXPECT_EQ(outer->layouts, 1);
+    inner->setNeedsLayout();
+    inner->setNeedsLayout();
+    host.runOnce();
+    EXPECT_EQ(outer->layouts, 1);
+    EXPECT_EQ(inner->layouts, 2);
+    // A change of size lays out again; a move does not.
+    outer->setFrame(RectMake(5, 5, 10, 10));
+    host.runOnce();
+    EXPECT_EQ(outer->layouts, 2);
+    outer->setCenter({100, 100});
+    host.runOnce();
+    EXPECT_EQ(outer->layouts, 2);
+    outer->sizeToFit();
+    EXPECT_EQ(outer->frame(), RectMake(95, 95, 42, 24));
+}
+
+// A view that fills what it is asked to draw and remembers the rectangles.
+struct Painter : UIView {
+    std::vector<Rect> asked;
+    graphics::Color colour = graphics::Color::rgb(1, 0, 0);
+    void drawRect(const Rect& rect, graphics::Context* context) override {
+        asked.push_back(rect);
+        context->setFillColor(colour);
+        context->fillRect(bounds());
+    }
+};
+
+uint32_t pixelAt(HeadlessHost& host, uint32_t x, uint32_t y) {
+    uint8_t p[4];
+    host.image()->pixelAt(x, y, p);
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+TEST(UIViewDrawing, OnlyTheDamagedRegionIsDrawnAgain) {
+    HeadlessHost host(HeadlessHost::kPhoneSize);
+    Ref<Painter> left = make<Painter>();
+    Ref<Painter> right = make<Painter>();
+    left->setFrame(RectMake(0, 0, 100, 100));
+    right->setFrame(RectMake(200, 0, 100, 100));
+    right->colour = graphics::Color::rgb(0, 0, 1);
+    host.window()->addSubview(left);
+    host.window()->addSubview(right);
+    std::vector<Rect> drawn = host.runOnce();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0], RectMake(0, 0, 320, 568));
+    EXPECT_EQ(pixelAt(host, 50, 50), 0xff0000ffu);
+    EXPECT_EQ(pixelAt(host, 250, 50), 0x0000ffffu);
+    EXPECT_EQ(pixelAt(host, 150, 50), 0x000000ffu);
+    left->asked.clear(), right->asked.clear();
+    // Nothing changed: nothing drawn.
+    EXPECT_TRUE(host.runOnce().empty());
+    right->setNeedsDisplayInRect(RectMake(10.5, 10, 20, 20));
+    drawn = host.runOnce();
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0], RectMake(210, 10, 21, 20));
+    EXPECT_TRUE(left->asked.empty());
+    ASSERT_EQ(right->asked.size(), 1u);
+    EXPECT_EQ(right->asked[0], RectMake(10, 10, 21, 20));
+    // A move damages where the view was and where it goes.
+    left->setCenter({60, 250});
+    drawn = host.runOnce();
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(pixelAt(host, 5, 5), 0x000000ffu);
+    EXPECT_EQ(pixelAt(host, 60, 250), 0xff0000ffu);
+    // Hidden: the region clears.
+    right->setHidden(true);
+    host.runOnce();
+    EXPECT_EQ(pixelAt(host, 250, 50), 0x000000ffu);
+}
+
+TEST(UIViewDrawing, DrawRectWorksInTheViewsOwnCoordinatesYDown) {
+    HeadlessHost host(HeadlessHost::kPhoneSize, 2);
+    struct Corner : UIView {
+        void drawRect(const Rect&, graphics::Context* context) override {
+            EXPECT_EQ(graphics::GetCurrentContext(), context);
+            context->setFillColor(graphics::Color::rgb(0, 1, 0));
+            context->fillRect(RectMake(0, 0, 10, 5));
+        }
+    };
+    Ref<Corner> view = make<Corner>();
+    view->setFrame(RectMake(40, 30, 50, 50));
+    view->setBackgroundColor(UIColor::whiteColor());
+    host.window()->addSubview(view);
+    host.runOnce();
+    ASSERT_EQ(host.image()->width(), 640u);
+    // The view's top-left corner at (40, 30) points is (80, 60) pixels; the green is 20 × 10.
+    EXPECT_EQ(pixelAt(host, 81, 61), 0x00ff00ffu);
+    EXPECT_EQ(pixelAt(host, 99, 69), 0x00ff00ffu);
+    EXPECT_EQ(pixelAt(host, 101, 61), 0xffffffffu);
+    EXPECT_EQ(pixelAt(host, 81, 71), 0xffffffffu);
+    EXPECT_EQ(pixelAt(host, 79, 59), 0x000000ffu);
+    // The PNG the host writes reads back the same.
+    Ref<Data> png = host.pngData();
+    ASSERT_TRUE(png);
+    Ref<Picture> picture = picture::DecodePicture(png->bytes(), png->length());
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->pixelWidth(), 640u);
+    EXPECT_EQ(picture->pixelHeight(), 1136u);
+}
+
+TEST(UIViewDrawing, ALayersRenderInContextDrawsTheViewAndItsSubviews) {
+    Ref<UIView> view = viewAt(100, 100, 20, 20);
+    view->setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(1, 0, 0, 1));
+    Ref<UIView> sub = viewAt(10, 0, 10, 20);
+    sub->setBackgroundColor(UIColor::colorWithRedGreenBlueAlpha(0, 0, 1, 1));
+    view->addSubview(sub);
+    Ref<graphics::Context> shot = graphics::CreateBitmapContext(20, 20);
+    view->layer()->renderInContext(shot.get());
+    Ref<graphics::Image> image = shot->makeImage();
+    uint8_t p[4];
+    image->pixelAt(5, 5, p);
+    EXPECT_EQ((std::vector<int>{p[0], p[1], p[2], p[3]}), (std::vector<int>{255, 0, 0, 255}));
+    image->pixelAt(15, 5, p);
+    EXPECT_EQ((std::vector<int>{p[0], p[1], p[2], p[3]}), (std::vector<int>{0, 0, 255, 255}));
+}
+
+}  // namespace
+}  // namespace tsr
+
+namespace tsr {
+namespace {
+
+TEST(UIViewDrawing, ATiledViewDrawsEachTileTheDamageTouches) {
+    HeadlessHost host;
+    struct Tiled : UIView {
+        std::vector<Rect> tiles;
+        Size tiledLayerTileSize() const override { return {100, 100}; }
+        void drawRect(const Rect& rect, graphics::Context* context) override {
+            tiles.push_back(rect);
+            // Drawing beyond the tile shows nowhere but in it.
+            context->setFillColor(graphics::Color::rgb(0, 1, 0));
+            context->fillRect(bounds());
+        }
+    };
+    Ref<Tiled> page = make<Tiled>();
+    page->setFrame(RectMake(0, 0, 250, 150));
+    host.window()->addSubview(page);
+    host.runOnce();
+    EXPECT_EQ(page->tiles.size(), 6u);
+    EXPECT_EQ(page->tiles.back(), RectMake(200, 100, 50, 50));
+    page->tiles.clear();
+    page->setNeedsDisplayInRect(RectMake(90, 10, 20, 20));
+    host.runOnce();
+    EXPECT_EQ(page->tiles, (std::vector<Rect>{RectMake(0, 0, 100, 100), RectMake(100, 0, 100, 100)}));
+}
+
+}  // namespace
+}  // namespace tsr

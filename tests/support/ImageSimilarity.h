@@ -1,0 +1,77 @@
+#pragma once
+// Pictures compared as a person would see them: the luma of each pixel over white, and the mean
+// structural similarity (SSIM) of two such planes. The drawing and view tests compare what the
+// layers draw with an independent renderer's PNG by it.
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/DrawingImage.h"
+#include "platform/graphics/PictureCodec.h"
+#include "tests/support/Files.h"
+
+namespace tsr::testing {
+
+// Luma of each pixel, composited over white.
+inline std::vector<double> GreyOfImage(const graphics::Image& image) {
+    std::vector<double> grey;
+    for (uint32_t y = 0; y < image.height(); ++y)
+        for (uint32_t x = 0; x < image.width(); ++x) {
+            uint8_t p[4];
+            image.pixelAt(x, y, p);
+            const double a = p[3] / 255.0;
+            const auto over = [&](int c) { return p[c] * a + 255 * (1 - a); };
+            grey.push_back(0.299 * over(0) + 0.587 * over(1) + 0.114 * over(2));
+        }
+    return grey;
+}
+
+inline std::vector<double> GreyOfPNGFile(const std::string& path) {
+    const std::vector<uint8_t> png = ReadFileBytes(path);
+    Ref<Picture> picture = picture::DecodePicture(png.data(), png.size());
+    std::vector<double> grey;
+    if (!picture) return grey;
+    const uint32_t n = picture->channels();
+    for (uint32_t y = 0; y < picture->pixelHeight(); ++y)
+        for (uint32_t x = 0; x < picture->pixelWidth(); ++x) {
+            const uint8_t* p = picture->row(y) + size_t(x) * n;
+            const double a = n == 4 ? p[3] / 255.0 : n == 2 ? p[1] / 255.0 : 1;
+            const auto over = [&](int c) { return (n >= 3 ? p[c] : p[0]) * a + 255 * (1 - a); };
+            grey.push_back(0.299 * over(0) + 0.587 * over(1) + 0.114 * over(2));
+        }
+    return grey;
+}
+
+// The mean SSIM over every 7 × 7 window that lies inside the pictures, with the usual constants
+// for 8-bit values and sample (n - 1) variances.
+inline double StructuralSimilarity(const std::vector<double>& a, const std::vector<double>& b, uint32_t width,
+                                   uint32_t height) {
+    constexpr int kWindow = 7;
+    const double c1 = std::pow(0.01 * 255, 2), c2 = std::pow(0.03 * 255, 2);
+    const double n = kWindow * kWindow;
+    double sum = 0;
+    int windows = 0;
+    for (uint32_t y = 0; y + kWindow <= height; ++y)
+        for (uint32_t x = 0; x + kWindow <= width; ++x) {
+            double ma = 0, mb = 0;
+            for (int j = 0; j < kWindow; ++j)
+                for (int i = 0; i < kWindow; ++i) {
+                    ma += a[(y + j) * width + x + i];
+                    mb += b[(y + j) * width + x + i];
+                }
+            ma /= n, mb /= n;
+            double va = 0, vb = 0, cov = 0;
+            for (int j = 0; j < kWindow; ++j)
+                for (int i = 0; i < kWindow; ++i) {
+                    const double da = a[(y + j) * width + x + i] - ma, db = b[(y + j) * width + x + i] - mb;
+                    va += da * da, vb += db * db, cov += da * db;
+                }
+            va /= n - 1, vb /= n - 1, cov /= n - 1;
+            sum += ((2 * ma * mb + c1) * (2 * cov + c2)) / ((ma * ma + mb * mb + c1) * (va + vb + c2));
+            ++windows;
+        }
+    return windows ? sum / windows : 0;
+}
+
+}  // namespace tsr::testing
