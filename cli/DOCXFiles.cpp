@@ -36,17 +36,21 @@ Ref<Document1> Read(const std::string& path, const std::optional<std::string>& p
 }
 
 bool WriteMainStory(Document1* document, std::FILE* out) {
-    const std::string text = DOCXPlainText::BodyTextUTF8(document, DOCXPlainText::BodyTextPurpose::Printing);
-    return std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    return DOCXPlainText::WriteBodyTextUTF8(
+        document, DOCXPlainText::BodyTextPurpose::Printing,
+        [out](std::string_view bytes) { return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size(); });
 }
 
 bool WriteText(Document1* document, const std::string& path) {
-    const std::string text = DOCXPlainText::BodyTextUTF8(document, DOCXPlainText::BodyTextPurpose::Reading);
-    if (text.size() > UINT32_MAX) return false;
     FileReplacement file(String::createFromUTF8(path).get());
     if (!file.IsOpen()) return false;
-    if (!text.empty() && !file.Write(text.data(), uint32_t(text.size()))) return false;
-    return file.Commit();
+    // Written as the walk makes it; a failed piece leaves the file uncommitted, so that the
+    // target is not replaced.
+    const bool written = DOCXPlainText::WriteBodyTextUTF8(
+        document, DOCXPlainText::BodyTextPurpose::Reading, [&file](std::string_view bytes) {
+            return bytes.size() <= UINT32_MAX && file.Write(bytes.data(), uint32_t(bytes.size()));
+        });
+    return written && file.Commit();
 }
 
 bool Write(Document1* document, const std::string& path, ErrorOb* error, const std::optional<std::string>& password) {

@@ -152,11 +152,12 @@ void DOCXDocument::AddComment(CommentX* comment) {
     if (!reference || !reference->m_pXMLContainerTag) return;
     XMLTag* properties = OpenXMLHelper::AppendTemplateTag(reference->m_pXMLContainerTag.get(), u"w:rPr");
     OpenXMLHelper::AppendTemplateTag(properties, u"w:rStyle", {{u"w:val", u"CommentReference"}});
-    reference->m_pXMLCommentReferenceTag =
+    DOCXRun::Children& children = reference->GetChildren();
+    children.m_pXMLCommentReferenceTag =
         OpenXMLHelper::AppendTemplateTag(reference->m_pXMLContainerTag.get(), u"w:commentReference");
-    reference->m_psCommentReferenceID = DOCXHelper::decimalText(id);
-    reference->m_pXMLCommentReferenceTag->SetAttribute(String::literal(u"w:id").get(),
-                                                       reference->m_psCommentReferenceID.get());
+    children.m_psCommentReferenceID = DOCXHelper::decimalText(id);
+    children.m_pXMLCommentReferenceTag->SetAttribute(String::literal(u"w:id").get(),
+                                                     children.m_psCommentReferenceID.get());
     comment->m_pDOCXCommentReferenceRun = reference;
 }
 

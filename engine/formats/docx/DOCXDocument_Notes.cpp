@@ -16,12 +16,13 @@ namespace {
 struct NoteNames {
     const char16_t* reference;
     const char16_t* referenceStyle;
-    XMLTag* DOCXRun::*referenceTag;
+    XMLTag* DOCXRun::Children::*referenceTag;
 };
 
 constexpr NoteNames kFootnoteNames = {u"w:footnoteReference", u"FootnoteReference",
-                                      &DOCXRun::m_pXMLFootnoteReferenceTag};
-constexpr NoteNames kEndnoteNames = {u"w:endnoteReference", u"EndnoteReference", &DOCXRun::m_pXMLEndnoteReferenceTag};
+                                      &DOCXRun::Children::m_pXMLFootnoteReferenceTag};
+constexpr NoteNames kEndnoteNames = {u"w:endnoteReference", u"EndnoteReference",
+                                     &DOCXRun::Children::m_pXMLEndnoteReferenceTag};
 
 // The reference run at the offset: a run cut there or a revision the offset falls inside is split,
 // so the reference sits between the halves.
@@ -29,12 +30,12 @@ void addNoteReferenceRun(DOCXParagraph* paragraph, uint32_t offset, const String
                          DOCXParagraphObject* before) {
     DOCXRun* run = DOCXHelper::NewDrawingRun(paragraph, offset, before);
     if (!run || !run->m_pXMLContainerTag) return;
-    run->m_psFootEndnoteReferenceID = id ? id->copy() : nullptr;
+    run->GetChildren().m_psFootEndnoteReferenceID = id ? id->copy() : nullptr;
     XMLTag* properties = OpenXMLHelper::AppendTemplateTag(run->m_pXMLContainerTag.get(), u"w:rPr");
     OpenXMLHelper::AppendTemplateTag(properties, u"w:rStyle", {{u"w:val", names.referenceStyle}});
     XMLTag* reference = OpenXMLHelper::AppendTemplateTag(run->m_pXMLContainerTag.get(), names.reference);
     reference->SetAttribute(String::literal(u"w:id").get(), id);
-    run->*names.referenceTag = reference;
+    run->GetChildren().*names.referenceTag = reference;
 }
 
 void appendNoteStyleRunProperties(OXMLStyle_* style, bool reference) {
@@ -98,7 +99,7 @@ Ref<Object> DOCXDocument::KeepNoteReference(DOCXParagraphObject* object) {
     const bool endnote = run->IsEndnoteReference();
     if (!endnote && !run->IsFootnoteReference()) return nullptr;
     DOCXFootEndnotes* notes = endnote ? m_pEndnotes.get() : m_pFootnotes.get();
-    DOCXFootEndnote* note = notes ? notes->FindItemByID(run->m_psFootEndnoteReferenceID.get()) : nullptr;
+    DOCXFootEndnote* note = notes ? notes->FindItemByID(run->GetFootEndnoteReferenceID()) : nullptr;
     if (!note) return nullptr;
     auto kept = make<DOCXKeptNoteReference>();
     kept->m_pRunMarkup = run->m_pXMLContainerTag->copy();

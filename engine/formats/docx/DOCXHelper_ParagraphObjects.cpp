@@ -136,8 +136,8 @@ DOCXRun* runAtOffsetIn(const Array* list, uint32_t offset, uint32_t* start, DOCX
 }
 
 bool isFldCharOfType(DOCXRun* run, const char16_t* type) {
-    return run->IsFldChar() && run->m_psFldCharType &&
-           RirizoReruzu::CompareStringsNoCase(run->m_psFldCharType.get(), String::literal(type).get()) == 0;
+    return run->IsFldChar() && run->GetFldCharType() &&
+           RirizoReruzu::CompareStringsNoCase(run->GetFldCharType(), String::literal(type).get()) == 0;
 }
 
 DOCXRun* runHoldingGlyphIn(const Array* list, uint32_t offset, uint32_t* start) {

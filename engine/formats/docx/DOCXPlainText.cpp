@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
+#include <string_view>
 
 #include "engine/containers/XMLTag.h"
 #include "engine/drawing/objects/TessaryChart.h"
@@ -267,8 +269,44 @@ public:
 
     std::u16string text;
     BodyCounts counts;
+    // Where the text goes as UTF-8 as it is made, when it is wanted so: the body of a large
+    // document is then never held twice (and as UTF-16) beside the document. Only the last unit
+    // of `text` stays, which is all the walk looks back at.
+    std::string* m_pUTF8 = nullptr;
+    // Where the sink's bytes go on from there as they gather, when they need not be kept whole;
+    // once it fails, nothing more is handed to it.
+    const std::function<bool(std::string_view)>* m_pWrite = nullptr;
+    bool m_bWriteFailed = false;
+
+    // Whatever is left of the text into the UTF-8 sink, and the sink on to the writer.
+    void SettleAllText() {
+        if (!m_pUTF8) return;
+        m_pUTF8->append(utf::encodeUTF8(text));
+        text.clear();
+        PassOn(0);
+    }
 
 private:
+    // The text but its last unit (and a surrogate pair that unit ends) into the UTF-8 sink, in
+    // pieces large enough that the encoding runs over long stretches.
+    void SettleText() {
+        constexpr size_t kSettledPiece = 16 * 1024;
+        if (!m_pUTF8 || text.size() < kSettledPiece) return;
+        size_t keep = 1;
+        if ((text.back() & 0xFC00) == 0xDC00 && (text[text.size() - 2] & 0xFC00) == 0xD800) keep = 2;
+        const size_t settled = text.size() - keep;
+        m_pUTF8->append(utf::encodeUTF8(std::u16string_view(text).substr(0, settled)));
+        text.erase(0, settled);
+        PassOn(4 * kSettledPiece);
+    }
+
+    // The sink's bytes to the writer once they are at least `least`.
+    void PassOn(size_t least) {
+        if (!m_pWrite || m_pUTF8->size() < least || m_pUTF8->empty()) return;
+        if (!m_bWriteFailed && !(*m_pWrite)(*m_pUTF8)) m_bWriteFailed = true;
+        m_pUTF8->clear();
+    }
+
     // A paragraph's text and its line end; a paragraph without a mark (one that ends a section
     // or starts a field's result) still ends its line where the file has its mark.
     void ParagraphText(Paragraph1* paragraph, bool endsLine) {
@@ -309,6 +347,7 @@ private:
         // A field whose result runs on into later paragraphs took this paragraph's mark to the
         // end of its first result paragraph.
         if (endsLine && !spanned) text.push_back(m_bForCounting ? u'\r' : u'\n');
+        SettleText();
     }
 
     // The result's first paragraph continues the field's line, and when later paragraphs of the
@@ -353,20 +392,40 @@ private:
     std::unique_ptr<DOCXTextNoteNumbering> m_pFootnoteNumbers, m_pEndnoteNumbers;
 };
 
-}  // namespace
-
-BodyText GetBodyText(Document1* document, BodyTextPurpose purpose) {
-    DOCXBodyText body(purpose, document->GetDOCXDocument());
+void walkDOCXBody(DOCXBodyText& body, Document1* document) {
     DocumentContent* content = document->GetDocumentContent();
     for (uint32_t i = 0; i < content->BaseChildObject1::GetObjectCount(); ++i) {
         ++body.counts.sections;
         body.Container(content->BaseChildObject1::GetObject(i), 0);
     }
+}
+
+}  // namespace
+
+BodyText GetBodyText(Document1* document, BodyTextPurpose purpose) {
+    DOCXBodyText body(purpose, document->GetDOCXDocument());
+    walkDOCXBody(body, document);
     return BodyText{std::move(body.text), body.counts};
 }
 
 std::string BodyTextUTF8(Document1* document, BodyTextPurpose purpose) {
-    return utf::encodeUTF8(GetBodyText(document, purpose).text);
+    std::string utf8;
+    DOCXBodyText body(purpose, document->GetDOCXDocument());
+    body.m_pUTF8 = &utf8;
+    walkDOCXBody(body, document);
+    body.SettleAllText();
+    return utf8;
+}
+
+bool WriteBodyTextUTF8(Document1* document, BodyTextPurpose purpose,
+                       const std::function<bool(std::string_view)>& write) {
+    std::string utf8;
+    DOCXBodyText body(purpose, document->GetDOCXDocument());
+    body.m_pUTF8 = &utf8;
+    body.m_pWrite = &write;
+    walkDOCXBody(body, document);
+    body.SettleAllText();
+    return !body.m_bWriteFailed;
 }
 
 }  // namespace tsr::DOCXPlainText

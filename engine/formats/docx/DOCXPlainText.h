@@ -3,7 +3,9 @@
 // what it holds, in one walk of the model: paragraphs (each cell's too) one line each, fields as
 // their results, notes, comments and deleted text left out.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace tsr {
 
@@ -33,6 +35,10 @@ struct BodyText {
 enum class BodyTextPurpose { Reading, Printing, Counting };
 BodyText GetBodyText(Document1* document, BodyTextPurpose purpose);
 std::string BodyTextUTF8(Document1* document, BodyTextPurpose purpose);
+// The same text handed to `write` in pieces as the walk makes it, so that a large body is never
+// held whole; false when `write` failed (nothing more is handed to it then).
+bool WriteBodyTextUTF8(Document1* document, BodyTextPurpose purpose,
+                       const std::function<bool(std::string_view)>& write);
 
 }  // namespace DOCXPlainText
 }  // namespace tsr

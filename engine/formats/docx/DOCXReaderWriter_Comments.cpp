@@ -115,7 +115,7 @@ uint32_t walkCommentObjects(const CommentWalk& walk, MutableArray* objects, uint
                 comment->m_pDOCXCommentEndMarker = marker;
             }
         } else if (auto* run = cast<DOCXRun>(object); run && run->IsCommentReference()) {
-            const uint32_t commentId = commentIdOfText(run->m_psCommentReferenceID.get());
+            const uint32_t commentId = commentIdOfText(run->GetCommentReferenceID());
             Ref<CommentX> comment = commentOfStart(walk, commentId);
             if (!comment) {
                 comment = newCommentAt(walk, offset, commentId);

@@ -168,7 +168,7 @@ HiddenTextRun* newHiddenTextRunOf(Paragraph1* target, DOCXRun* run) {
 }
 
 bool isDOCXBreakOfType(DOCXRun* run, const char16_t* name) {
-    const String* type = run->m_psBreakType.get();
+    const String* type = run->GetBreakType();
     return type && RirizoReruzu::CompareStringsNoCase(type, String::literal(name).get()) == 0;
 }
 
@@ -345,7 +345,7 @@ TextRun* newCharacterRun(Paragraph1* target, char16_t character) {
 // A note's model text, from the note with that id in the notes part; a note the package lacks
 // gets one empty paragraph.
 void setupReferencedNote(Note1* note, DOCXFootEndnotes* notes, DOCXRun* run, DocFromDOCXHelper* context) {
-    DOCXFootEndnote* docxNote = notes ? notes->FindItemByID(run->m_psFootEndnoteReferenceID.get()) : nullptr;
+    DOCXFootEndnote* docxNote = notes ? notes->FindItemByID(run->GetFootEndnoteReferenceID()) : nullptr;
     if (docxNote) SetupFootEndnoteFromDOCXFootEndnote(note, docxNote, context);
     if (!note->GetNoteText(false)) note->GetNoteText(true);
 }
@@ -431,9 +431,9 @@ ParagraphObject* SetupParagraphObjectDOCXRun(Paragraph1* target, DOCXRun* run, D
         if (instructions && instructions->BaseChildObject1::GetObjectCount() == 0)
             instructions->NewParagraphEx(0, false);
         auto* first = instructions ? cast<Paragraph1>(instructions->BaseChildObject1::GetObject(0)) : nullptr;
-        if (first && run->m_pXMLInstrTextTag) {
+        if (first && run->GetInstrTextTag()) {
             TextRun* instruction = first->NewTextRun(kDOCXModelAppend);
-            instruction->SetText(run->m_pXMLInstrTextTag->GetCText(true).get());
+            instruction->SetText(run->GetInstrTextTag()->GetCText(true).get());
         }
     } else if (run->IsFootnoteReference() || run->IsEndnoteReference()) {
         const bool endnote = !run->IsFootnoteReference();
@@ -456,6 +456,8 @@ ParagraphObject* SetupParagraphObjectDOCXRun(Paragraph1* target, DOCXRun* run, D
 
 void SetupTextRunFromDOCXRun(TextRun* textRun, DOCXRun* run, DOCXStyle* style, uint32_t bits, DocFromDOCXHelper*) {
     textRun->SetText(ProcessTextForInput(run->GetText()).get());
+    // The model holds the text now, and the package's text element too.
+    run->ReleaseReadText();
     DOCXRunProperties* properties = run->GetRunProperties();
     Ref<String> font = properties->GetFont_();
     bool sizeFound = false, boldFound = false, italicFound = false, underlineFound = false;
@@ -497,6 +499,7 @@ void SetupTextRunFromDOCXRun(TextRun* textRun, DOCXRun* run, DOCXStyle* style, u
         if (properties->GetShadingColor_(&shading)) characterStyle->SetHighlightColor_(shading);
     }
     textRun->SetStyle_(characterStyle.get());
+    run->ReleaseReadProperties();
 }
 
 void SetupFootEndnoteFromDOCXFootEndnote(Note1* note, DOCXFootEndnote* docxNote, DocFromDOCXHelper* context) {

@@ -62,6 +62,10 @@ void DOCXRun::SetupText() {
     }
 }
 
+void DOCXRun::ReleaseReadText() {
+    if (m_pTextTag) m_psText_ = nullptr;
+}
+
 MutableString* DOCXRun::GetText() {
     SetupText();
     return m_psText_.get();
@@ -121,6 +125,8 @@ void DOCXRun::SetupRunProperties() {
     m_pRunProperties->Setup_(false);
 }
 
+void DOCXRun::ReleaseReadProperties() { m_pRunProperties = nullptr; }
+
 DOCXRunProperties* DOCXRun::GetRunProperties() {
     SetupRunProperties();
     return m_pRunProperties.get();
@@ -128,6 +134,7 @@ DOCXRunProperties* DOCXRun::GetRunProperties() {
 
 void DOCXRun::writeTextToElement() {
     // A copy: an element copied later must not share a string the run goes on changing.
+    SetupText();
     if (m_pTextTag) m_pTextTag->SetCText(String::create(m_psText_->view()));
 }
 
@@ -234,132 +241,138 @@ void DOCXRun::DeleteMedia() {
     if (IsDrawing()) {
         if (Ref<String> id = m_pDrawing->GetBlipEmbedRefId()) document->deleteMainDocumentMedia(id.get());
     } else if (IsFootnoteReference()) {
-        document->DeleteFootnote(m_psFootEndnoteReferenceID.get());
+        document->DeleteFootnote(GetFootEndnoteReferenceID());
     } else if (IsEndnoteReference()) {
-        document->DeleteEndnote(m_psFootEndnoteReferenceID.get());
+        document->DeleteEndnote(GetFootEndnoteReferenceID());
     }
 }
 
 // --- the other children ------------------------------------------------------------------------
 
+DOCXRun::Children& DOCXRun::GetChildren() {
+    if (!m_pChildren) m_pChildren = std::make_unique<Children>();
+    return *m_pChildren;
+}
+
+XMLTag* DOCXRun::findChildOnce(XMLTag* Children::*field, const char16_t* localName) {
+    if (m_pChildren && m_pChildren.get()->*field) return m_pChildren.get()->*field;
+    XMLTag* found = findPrefixedChild(localName);
+    if (found) GetChildren().*field = found;
+    return found;
+}
+
+namespace {
+
+// The reference child of that literal name, kept with its "w:id" in the run's children once
+// found; looked for again while missing.
+XMLTag* findRunReferenceOnce(DOCXRun* run, XMLTag* DOCXRun::Children::*field, std::u16string_view name,
+                             Ref<String> DOCXRun::Children::*id) {
+    if (const DOCXRun::Children* children = run->FoundChildren(); children && children->*field) return children->*field;
+    Ref<String> foundId;
+    XMLTag* found = findRunReference(run->m_pXMLContainerTag.get(), name, foundId);
+    if (!found) return nullptr;
+    DOCXRun::Children& children = run->GetChildren();
+    children.*field = found;
+    children.*id = std::move(foundId);
+    return found;
+}
+
+// The first child of that literal name, kept in the run's children once found.
+XMLTag* findRunChildNamedOnce(DOCXRun* run, XMLTag* DOCXRun::Children::*field, std::u16string_view name) {
+    if (const DOCXRun::Children* children = run->FoundChildren(); children && children->*field) return children->*field;
+    XMLTag* found = OpenXMLHelper::findDrawingChildNamed(run->m_pXMLContainerTag.get(), name);
+    if (found) run->GetChildren().*field = found;
+    return found;
+}
+
+}  // namespace
+
 void DOCXRun::SetupBreak() {
-    if (m_pXMLBreakTag) return;
-    m_pXMLBreakTag = findPrefixedChild(u"br");
-    if (m_pXMLBreakTag)
-        m_psBreakType =
-            m_pXMLBreakTag->GetUnquotedAttributeValueEx(GetNamespace().get(), String::literal(u"type").get());
+    if (m_pChildren && m_pChildren->m_pXMLBreakTag) return;
+    if (XMLTag* tag = findChildOnce(&Children::m_pXMLBreakTag, u"br"))
+        m_pChildren->m_psBreakType =
+            tag->GetUnquotedAttributeValueEx(GetNamespace().get(), String::literal(u"type").get());
 }
 
-void DOCXRun::SetupTab() {
-    if (!m_pXMLTabTag) m_pXMLTabTag = findPrefixedChild(u"tab");
-}
+void DOCXRun::SetupTab() { findChildOnce(&Children::m_pXMLTabTag, u"tab"); }
 
-void DOCXRun::SetupPTab() {
-    if (!m_pXMLPTabTag) m_pXMLPTabTag = findPrefixedChild(u"ptab");
-}
+void DOCXRun::SetupPTab() { findChildOnce(&Children::m_pXMLPTabTag, u"ptab"); }
 
 void DOCXRun::SetupFldChar() {
-    if (m_pXMLFldCharTag) return;
-    m_pXMLFldCharTag = findPrefixedChild(u"fldChar");
-    if (m_pXMLFldCharTag)
-        m_psFldCharType =
-            m_pXMLFldCharTag->GetUnquotedAttributeValueEx(GetNamespace().get(), String::literal(u"fldCharType").get());
+    if (m_pChildren && m_pChildren->m_pXMLFldCharTag) return;
+    if (XMLTag* tag = findChildOnce(&Children::m_pXMLFldCharTag, u"fldChar"))
+        m_pChildren->m_psFldCharType =
+            tag->GetUnquotedAttributeValueEx(GetNamespace().get(), String::literal(u"fldCharType").get());
 }
 
-void DOCXRun::SetupInstrText() {
-    if (!m_pXMLInstrTextTag) m_pXMLInstrTextTag = findPrefixedChild(u"instrText");
-}
+void DOCXRun::SetupInstrText() { findChildOnce(&Children::m_pXMLInstrTextTag, u"instrText"); }
 
 void DOCXRun::SetupFootnoteReference() {
-    if (!m_pXMLFootnoteReferenceTag)
-        m_pXMLFootnoteReferenceTag =
-            findRunReference(m_pXMLContainerTag, u"w:footnoteReference", m_psFootEndnoteReferenceID);
+    findRunReferenceOnce(this, &Children::m_pXMLFootnoteReferenceTag, u"w:footnoteReference",
+                         &Children::m_psFootEndnoteReferenceID);
 }
 
-void DOCXRun::SetupFootnoteRef() {
-    if (!m_pXMLFootnoteRefTag)
-        m_pXMLFootnoteRefTag = OpenXMLHelper::findDrawingChildNamed(m_pXMLContainerTag, u"w:footnoteRef");
-}
+void DOCXRun::SetupFootnoteRef() { findRunChildNamedOnce(this, &Children::m_pXMLFootnoteRefTag, u"w:footnoteRef"); }
 
 void DOCXRun::SetupEndnoteReference() {
-    if (!m_pXMLEndnoteReferenceTag)
-        m_pXMLEndnoteReferenceTag =
-            findRunReference(m_pXMLContainerTag, u"w:endnoteReference", m_psFootEndnoteReferenceID);
+    findRunReferenceOnce(this, &Children::m_pXMLEndnoteReferenceTag, u"w:endnoteReference",
+                         &Children::m_psFootEndnoteReferenceID);
 }
 
-void DOCXRun::SetupEndnoteRef() {
-    if (!m_pXMLEndnoteRefTag)
-        m_pXMLEndnoteRefTag = OpenXMLHelper::findDrawingChildNamed(m_pXMLContainerTag, u"w:endnoteRef");
-}
+void DOCXRun::SetupEndnoteRef() { findRunChildNamedOnce(this, &Children::m_pXMLEndnoteRefTag, u"w:endnoteRef"); }
 
 void DOCXRun::SetupCommentReference() {
-    if (!m_pXMLCommentReferenceTag)
-        m_pXMLCommentReferenceTag = findRunReference(m_pXMLContainerTag, u"w:commentReference", m_psCommentReferenceID);
+    findRunReferenceOnce(this, &Children::m_pXMLCommentReferenceTag, u"w:commentReference",
+                         &Children::m_psCommentReferenceID);
 }
 
 bool DOCXRun::IsBreak() {
     SetupBreak();
-    return m_pXMLBreakTag != nullptr;
+    return m_pChildren && m_pChildren->m_pXMLBreakTag;
 }
 
-bool DOCXRun::IsTab() {
-    SetupTab();
-    return m_pXMLTabTag != nullptr;
-}
+bool DOCXRun::IsTab() { return findChildOnce(&Children::m_pXMLTabTag, u"tab") != nullptr; }
 
-bool DOCXRun::IsPTab() {
-    SetupPTab();
-    return m_pXMLPTabTag != nullptr;
-}
+bool DOCXRun::IsPTab() { return findChildOnce(&Children::m_pXMLPTabTag, u"ptab") != nullptr; }
 
 bool DOCXRun::IsFldChar() {
     SetupFldChar();
-    return m_pXMLFldCharTag != nullptr;
+    return m_pChildren && m_pChildren->m_pXMLFldCharTag;
 }
 
-bool DOCXRun::IsInstrText() {
-    SetupInstrText();
-    return m_pXMLInstrTextTag != nullptr;
-}
+bool DOCXRun::IsInstrText() { return findChildOnce(&Children::m_pXMLInstrTextTag, u"instrText") != nullptr; }
 
 bool DOCXRun::IsFootnoteReference() {
     SetupFootnoteReference();
-    return m_pXMLFootnoteReferenceTag != nullptr;
+    return m_pChildren && m_pChildren->m_pXMLFootnoteReferenceTag;
 }
 
 bool DOCXRun::IsFootnoteRef() {
     SetupFootnoteRef();
-    return m_pXMLFootnoteRefTag != nullptr;
+    return m_pChildren && m_pChildren->m_pXMLFootnoteRefTag;
 }
 
 bool DOCXRun::IsEndnoteReference() {
     SetupEndnoteReference();
-    return m_pXMLEndnoteReferenceTag != nullptr;
+    return m_pChildren && m_pChildren->m_pXMLEndnoteReferenceTag;
 }
 
 bool DOCXRun::IsEndnoteRef() {
     SetupEndnoteRef();
-    return m_pXMLEndnoteRefTag != nullptr;
+    return m_pChildren && m_pChildren->m_pXMLEndnoteRefTag;
 }
 
 bool DOCXRun::IsCommentReference() {
     SetupCommentReference();
-    return m_pXMLCommentReferenceTag != nullptr;
+    return m_pChildren && m_pChildren->m_pXMLCommentReferenceTag;
 }
 
 bool DOCXRun::isNoBreakHyphen() {
-    if (!m_pXMLNoBreakHyphenTag) m_pXMLNoBreakHyphenTag = findPrefixedChild(u"noBreakHyphen");
-    return m_pXMLNoBreakHyphenTag != nullptr;
+    return findChildOnce(&Children::m_pXMLNoBreakHyphenTag, u"noBreakHyphen") != nullptr;
 }
 
-bool DOCXRun::isSoftHyphen() {
-    if (!m_pXMLSoftHyphenTag) m_pXMLSoftHyphenTag = findPrefixedChild(u"softHyphen");
-    return m_pXMLSoftHyphenTag != nullptr;
-}
+bool DOCXRun::isSoftHyphen() { return findChildOnce(&Children::m_pXMLSoftHyphenTag, u"softHyphen") != nullptr; }
 
-bool DOCXRun::isCarriageReturn() {
-    if (!m_pXMLCarriageReturnTag) m_pXMLCarriageReturnTag = findPrefixedChild(u"cr");
-    return m_pXMLCarriageReturnTag != nullptr;
-}
+bool DOCXRun::isCarriageReturn() { return findChildOnce(&Children::m_pXMLCarriageReturnTag, u"cr") != nullptr; }
 
 }  // namespace tsr

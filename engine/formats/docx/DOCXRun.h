@@ -8,6 +8,7 @@
 // A run counts in its paragraph's offsets by its glyph length: its text's UTF-16 units when it
 // has a text element, else 1 for a tab, break, drawing or reference, else 0.
 #include <cstdint>
+#include <memory>
 
 #include "engine/formats/docx/DOCXDocumentObject.h"
 
@@ -91,29 +92,54 @@ public:
     // The caller lists the new run.
     Ref<DOCXRun> splitOff(uint32_t index, XMLTag* searchRoot, DOCXBaseChildObject* newParent, bool keepTextElementName);
 
+    // The special children other than text and drawing, each found when first asked for. Few
+    // runs hold any, so they are kept apart and made with the first one found or set: a run of
+    // text is less than half the size it would be with them in it.
+    struct Children {
+        XMLTag* m_pXMLBreakTag = nullptr;
+        XMLTag* m_pXMLTabTag = nullptr;
+        XMLTag* m_pXMLPTabTag = nullptr;
+        Ref<String> m_psBreakType;
+        XMLTag* m_pXMLFldCharTag = nullptr;
+        Ref<String> m_psFldCharType;
+        XMLTag* m_pXMLInstrTextTag = nullptr;
+        XMLTag* m_pXMLFootnoteReferenceTag = nullptr;
+        XMLTag* m_pXMLFootnoteRefTag = nullptr;
+        XMLTag* m_pXMLEndnoteReferenceTag = nullptr;
+        XMLTag* m_pXMLEndnoteRefTag = nullptr;
+        Ref<String> m_psFootEndnoteReferenceID;
+        XMLTag* m_pXMLCommentReferenceTag = nullptr;
+        // The comment's "w:id"; a run made for a new comment may be given it before its element.
+        Ref<String> m_psCommentReferenceID;
+        XMLTag* m_pXMLNoBreakHyphenTag = nullptr;
+        XMLTag* m_pXMLSoftHyphenTag = nullptr;
+        XMLTag* m_pXMLCarriageReturnTag = nullptr;
+    };
+    // Made on first use, for a caller that sets one of them.
+    Children& GetChildren();
+    // Null while none was found or set.
+    const Children* FoundChildren() const { return m_pChildren.get(); }
+    String* GetBreakType() const { return m_pChildren ? m_pChildren->m_psBreakType.get() : nullptr; }
+    String* GetFldCharType() const { return m_pChildren ? m_pChildren->m_psFldCharType.get() : nullptr; }
+    XMLTag* GetInstrTextTag() const { return m_pChildren ? m_pChildren->m_pXMLInstrTextTag : nullptr; }
+    String* GetFootEndnoteReferenceID() const {
+        return m_pChildren ? m_pChildren->m_psFootEndnoteReferenceID.get() : nullptr;
+    }
+    String* GetCommentReferenceID() const { return m_pChildren ? m_pChildren->m_psCommentReferenceID.get() : nullptr; }
+
+    // Lets go of the decoded text the run keeps, once a reader has taken its copy: the text
+    // element holds the same text (every change is written back to it), and the next question
+    // decodes it again. A run without a text element keeps its text, which is held nowhere else.
+    void ReleaseReadText();
+    // Lets go of the properties' wrapper in the same way: it only caches what the run's "rPr"
+    // says, and the next question makes it again from there.
+    void ReleaseReadProperties();
+
     XMLTag* m_pTextTag = nullptr;
     Ref<DOCXRunProperties> m_pRunProperties;
     Ref<MutableString> m_psText_;
     Ref<DOCXDrawing> m_pDrawing;
-    XMLTag* m_pXMLBreakTag = nullptr;
-    XMLTag* m_pXMLTabTag = nullptr;
-    XMLTag* m_pXMLPTabTag = nullptr;
-    Ref<String> m_psBreakType;
-    XMLTag* m_pXMLFldCharTag = nullptr;
-    Ref<String> m_psFldCharType;
-    XMLTag* m_pXMLInstrTextTag = nullptr;
-    XMLTag* m_pXMLFootnoteReferenceTag = nullptr;
-    XMLTag* m_pXMLFootnoteRefTag = nullptr;
-    XMLTag* m_pXMLEndnoteReferenceTag = nullptr;
-    XMLTag* m_pXMLEndnoteRefTag = nullptr;
-    Ref<String> m_psFootEndnoteReferenceID;
-    XMLTag* m_pXMLCommentReferenceTag = nullptr;
-    // The comment's "w:id"; a run made for a new comment may be given it before its element.
-    Ref<String> m_psCommentReferenceID;
     bool m_bDeletedText = false;
-    XMLTag* m_pXMLNoBreakHyphenTag = nullptr;
-    XMLTag* m_pXMLSoftHyphenTag = nullptr;
-    XMLTag* m_pXMLCarriageReturnTag = nullptr;
 
 private:
     enum class GlyphKind { Text, None, Tab, Break, NoBreakHyphen, SoftHyphen, Object };
@@ -123,6 +149,11 @@ private:
     XMLTag* findPrefixedChild(const char16_t* localName) const;
     // The text in the element, as one string the element does not share with the run.
     void writeTextToElement();
+    // The child of that local name in the run's prefix, looked for while the field is empty and
+    // kept in the run's children once found.
+    XMLTag* findChildOnce(XMLTag* Children::*field, const char16_t* localName);
+
+    std::unique_ptr<Children> m_pChildren;
 };
 
 }  // namespace tsr

@@ -372,7 +372,7 @@ public:
         run->m_pXMLContainerTag->CreateSubTagWithAttribute(String::literal(u"w:commentReference").get(),
                                                            String::literal(u"w:id").get(),
                                                            String::fromUTF8(std::to_string(id)).get());
-        run->m_psCommentReferenceID = String::fromUTF8(std::to_string(id));
+        run->GetChildren().m_psCommentReferenceID = String::fromUTF8(std::to_string(id));
         comment->m_pXMLCommentContentTag = element.get();
         comment->m_pDOCXCommentStartMarker = start.get();
         comment->m_pDOCXCommentEndMarker = end.get();

@@ -11,6 +11,7 @@
 #include "engine/formats/docx/DOCXDrawing.h"
 #include "engine/formats/docx/DOCXFieldBase.h"
 #include "engine/formats/docx/DOCXMainDocument.h"
+#include "engine/formats/docx/DOCXRunProperties.h"
 #include "tests/engine/formats/docx/DOCXFragments.h"
 #include "tests/engine/formats/docx/DOCXTestPackages.h"
 
@@ -80,17 +81,17 @@ TEST(DOCXRun, ReadsTheTypesAndIdsOfItsChildren) {
     XMLTag* p = fragment->GetRootTag();
     Ref<DOCXRun> pageBreak = RunOver(p->GetSubTag(0));
     EXPECT_TRUE(pageBreak->IsBreak());
-    EXPECT_EQ(Utf8Of(pageBreak->m_psBreakType), "page");
+    EXPECT_EQ(Utf8Of(pageBreak->GetBreakType()), "page");
     Ref<DOCXRun> field = RunOver(p->GetSubTag(1));
     EXPECT_TRUE(field->IsFldChar());
-    EXPECT_EQ(Utf8Of(field->m_psFldCharType), "begin");
+    EXPECT_EQ(Utf8Of(field->GetFldCharType()), "begin");
     Ref<DOCXRun> endnote = RunOver(p->GetSubTag(2));
     EXPECT_TRUE(endnote->IsEndnoteReference());
     EXPECT_FALSE(endnote->IsFootnoteReference());
-    EXPECT_EQ(Utf8Of(endnote->m_psFootEndnoteReferenceID), "7");
+    EXPECT_EQ(Utf8Of(endnote->GetFootEndnoteReferenceID()), "7");
     Ref<DOCXRun> comment = RunOver(p->GetSubTag(3));
     EXPECT_TRUE(comment->IsCommentReference());
-    EXPECT_EQ(Utf8Of(comment->m_psCommentReferenceID), "3");
+    EXPECT_EQ(Utf8Of(comment->GetCommentReferenceID()), "3");
     Ref<DOCXRun> deleted = RunOver(p->GetSubTag(4));
     EXPECT_TRUE(deleted->IsText());
     EXPECT_TRUE(deleted->m_bDeletedText);
@@ -163,15 +164,50 @@ TEST(DOCXRun, TextEditsAndTheKeptSpaces) {
         {"markup characters are kept as text", "<w:r><w:t>a</w:t></w:r>",
          [](DOCXRun* r) { r->AppendText(String::literal(u"<&>\"").get()); }, "<w:t>a&lt;&amp;&gt;&quot;</w:t>"},
     };
-    for (const Case& c : cases) {
-        Ref<XMLDocument> fragment = ParseDOCXFragment(c.run);
-        Ref<DOCXRun> run = RunOver(fragment->GetRootTag());
-        c.edit(run);
-        EXPECT_EQ(WrittenChildren(fragment->GetRootTag()), String::fromUTF8(c.written)->toUTF8()) << c.name;
-        // A wrapper made afresh over the element reads what the first one wrote.
-        EXPECT_EQ(Utf8Of(RunOver(fragment->GetRootTag())->GetText()), Utf8Of(run->GetText())) << c.name;
-        EXPECT_EQ(run->GetGlyphLength(), run->IsText() ? run->GetTextLength() : 1u) << c.name;
+    // Each edit also after the reader let go of the text it took (as the model's read does), and
+    // the text asked for again after the edit.
+    for (const bool released : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(released ? "after the read text was let go" : "with the read text kept");
+            Ref<XMLDocument> fragment = ParseDOCXFragment(c.run);
+            Ref<DOCXRun> run = RunOver(fragment->GetRootTag());
+            if (released) {
+                run->GetText();
+                run->ReleaseReadText();
+            }
+            c.edit(run);
+            EXPECT_EQ(WrittenChildren(fragment->GetRootTag()), String::fromUTF8(c.written)->toUTF8()) << c.name;
+            const std::string edited = Utf8Of(run->GetText());
+            // A wrapper made afresh over the element reads what the first one wrote.
+            EXPECT_EQ(Utf8Of(RunOver(fragment->GetRootTag())->GetText()), edited) << c.name;
+            run->ReleaseReadText();
+            EXPECT_EQ(Utf8Of(run->GetText()), edited) << c.name;
+            EXPECT_EQ(run->GetGlyphLength(), run->IsText() ? run->GetTextLength() : 1u) << c.name;
+        }
     }
+}
+
+// A run outside any element holds its text alone: letting go of the read text keeps it.
+TEST(DOCXRun, TextWithoutAnElementIsKeptWhenTheReadTextGoes) {
+    Ref<DOCXRun> run = make<DOCXRun>();
+    run->AppendText(String::literal(u"only here").get());
+    run->ReleaseReadText();
+    EXPECT_EQ(Utf8Of(run->GetText()), "only here");
+}
+
+// The properties' wrapper made again after the read let go of it reads the element, and its
+// setters write to the same element.
+TEST(DOCXRun, PropertiesMadeAgainReadAndWriteTheSameElement) {
+    Ref<XMLDocument> fragment = ParseDOCXFragment("<w:r><w:rPr><w:b/></w:rPr><w:t>x</w:t></w:r>");
+    Ref<DOCXRun> run = RunOver(fragment->GetRootTag());
+    bool set = false;
+    EXPECT_TRUE(run->GetRunProperties()->GetBold(&set));
+    run->ReleaseReadProperties();
+    set = false;
+    EXPECT_TRUE(run->GetRunProperties()->GetBold(&set));
+    EXPECT_TRUE(set);
+    run->GetRunProperties()->SetItalic(true);
+    EXPECT_EQ(WrittenChildren(fragment->GetRootTag()), "<w:rPr><w:b/><w:i/></w:rPr><w:t>x</w:t>");
 }
 
 TEST(DOCXRun, DeletionsPastTheTextAreCutToIt) {

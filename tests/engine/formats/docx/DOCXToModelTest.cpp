@@ -26,6 +26,7 @@
 #include "engine/richtext/model/TabInfo.h"
 #include "engine/richtext/model/TabStop1.h"
 #include "engine/richtext/model/Tsr_TrackChangeInfo.h"
+#include "platform/foundation/Utf.h"
 #include "tests/engine/formats/docx/DOCXTestPackages.h"
 #include "tests/support/Files.h"
 #include "tests/support/richtext/DOCXTreeCheck.h"
@@ -864,6 +865,54 @@ TEST(DOCXToModelEntryPoints, PackagesHoldWhatTheirSourcesWrote) {
         EXPECT_EQ(review.comments, source.comments);
         EXPECT_EQ(review.revisions, source.revisions);
         for (const std::string& problem : checkDOCXParagraphLinks(model.get())) ADD_FAILURE() << problem;
+    }
+}
+
+// A body far longer than the pieces its UTF-8 text is made in: a character outside the basic
+// plane in every paragraph (so that pieces end next to surrogate pairs), a list whose labels look
+// back at the line's start, and tables whose rows the printed text joins with tabs. Whichever
+// way the text is asked for, it is the same bytes, and the writer gets it in several pieces.
+TEST(DOCXToModelEntryPoints, BodyTextIsTheSameWhetherWholeOrInPieces) {
+    const std::string numbering =
+        "<w:abstractNum w:abstractNumId=\"0\"><w:lvl w:ilvl=\"0\"><w:start w:val=\"1\"/>"
+        "<w:numFmt w:val=\"decimal\"/><w:lvlText w:val=\"%1.\"/></w:lvl></w:abstractNum>"
+        "<w:num w:numId=\"1\"><w:abstractNumId w:val=\"0\"/></w:num>";
+    ModelPackage package;
+    for (int i = 0; i < 4000; ++i) {
+        const std::string text =
+            "paragraph " + std::to_string(i) + std::string(size_t(i % 37), 'x') + " \xF0\x9F\x98\x80";
+        const std::string properties =
+            i % 7 == 0 ? "<w:numPr><w:ilvl w:val=\"0\"/><w:numId w:val=\"1\"/></w:numPr>" : "";
+        package.body += paragraphXML(properties, runXML(text));
+        if (i % 250 == 0)
+            package.body += "<w:tbl><w:tr><w:tc>" + paragraphXML("", runXML("a\xF0\x9F\x98\x80")) + "</w:tc><w:tc>" +
+                            paragraphXML("", runXML("b")) + "</w:tc></w:tr></w:tbl>";
+    }
+    package.part("rIdN", "numbering", "numbering.xml", DOCXPartXML("numbering", numbering));
+    Ref<Document1> model = package.read();
+    ASSERT_TRUE(model);
+    for (const auto purpose : {DOCXPlainText::BodyTextPurpose::Reading, DOCXPlainText::BodyTextPurpose::Printing,
+                               DOCXPlainText::BodyTextPurpose::Counting}) {
+        SCOPED_TRACE(int(purpose));
+        const std::string whole = utf::encodeUTF8(DOCXPlainText::GetBodyText(model.get(), purpose).text);
+        ASSERT_GT(whole.size(), size_t(100000));
+        EXPECT_EQ(DOCXPlainText::BodyTextUTF8(model.get(), purpose), whole);
+        std::string written;
+        size_t pieces = 0;
+        EXPECT_TRUE(DOCXPlainText::WriteBodyTextUTF8(model.get(), purpose, [&](std::string_view bytes) {
+            ++pieces;
+            written += bytes;
+            return true;
+        }));
+        EXPECT_GT(pieces, size_t(1));
+        EXPECT_TRUE(written == whole);
+        // A writer that fails is told no more, and the failure is the answer.
+        size_t calls = 0;
+        EXPECT_FALSE(DOCXPlainText::WriteBodyTextUTF8(model.get(), purpose, [&](std::string_view) {
+            ++calls;
+            return false;
+        }));
+        EXPECT_EQ(calls, size_t(1));
     }
 }
 

@@ -364,7 +364,7 @@ TEST(Comments, APackageCommentNamesItsMarkersUntilItIsDeleted) {
     ASSERT_EQ(made->count(), 8u);
     EXPECT_EQ(restored->m_pDOCXCommentStartMarker.get(), made->objectAtIndex(5));
     EXPECT_EQ(restored->m_pDOCXCommentStartMarker.get()->m_uiID, start->m_uiID + 1);
-    EXPECT_EQ(restored->m_pDOCXCommentReferenceRun.get()->m_psCommentReferenceID->u16(), u"1");
+    EXPECT_EQ(restored->m_pDOCXCommentReferenceRun.get()->GetCommentReferenceID()->u16(), u"1");
     // Once the package lets them go, the comment names nothing.
     made->removeAllObjects();
     EXPECT_EQ(restored->m_pXMLCommentContentTag.get(), nullptr);
