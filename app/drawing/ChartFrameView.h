@@ -232,6 +232,14 @@ public:
     // Drawn straight into the context over the grid.
     void drawRadarChart(graphics::Context* context, const Rect& rect, TessaryChartBase* chart);
 
+    // --- what the chart part says of the chart's own look -------------------------------------
+    // Whether the category axis has grid lines: a chart part draws them only where its category
+    // (or date) axis names major grid lines. A chart without a chart part keeps them.
+    static bool ChartHasCategoryGridLines(const TessaryChartBase* chart);
+    // The chart space's outline as its shape properties give it (a solid RGB line, at least one
+    // pixel wide, inside the frame); nothing for no line, no fill or a colour of another kind.
+    void drawChartSpaceOutline(graphics::Context* context, const Rect& inner, const TessaryChartBase* chart);
+
     // --- legend and title -------------------------------------------------------------------
     static int32_t GetLegendTypeFromChart(const TessaryChartBase* chart);
     static std::vector<Ref<LegendMarker>> GetLegendLabelsAndColor(const TessaryChartBase* chart);

@@ -127,7 +127,10 @@ void ChartFrameView::drawScatterChart(graphics::Context* context, const Rect& /*
         std::vector<ScatterPoint> inHandles, outHandles;
         for (size_t sIndex = 1; sIndex < list.size(); ++sIndex) {
             const TessaryDataSeries* series = list[sIndex].get();
-            if (IsNull(series)) continue;
+            // The series whose colour the line takes gives its line too: a file may leave some of a
+            // line chart's series without one (markers only).
+            const TessaryDataSeries* style = list[sIndex - 1].get();
+            if (IsNull(series) || (!IsNull(style) && !style->m_bLine)) continue;
             SetStrokeColorRGBA(context, xySeriesColor(chart, sIndex - 1));
             if (!scatter->m_bSmoothLine) {
                 // Cut to the picture's pixel columns and stroked in pieces, as a flat line chart's
