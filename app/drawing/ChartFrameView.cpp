@@ -9,6 +9,7 @@
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/ooxml/charts/DML_ChartAxes.h"
 #include "engine/ooxml/charts/DML_ChartPlot.h"
+#include "engine/ooxml/charts/DML_ChartSeries.h"
 #include "engine/ooxml/charts/DML_Charts.h"
 #include "platform/graphics/DrawingContext.h"
 #include "platform/text/TextFont.h"
@@ -91,6 +92,23 @@ bool ChartFrameView::ChartHasCategoryGridLines(const TessaryChartBase* chart) {
             return true;
     }
     return false;
+}
+
+float ChartFrameView::ChartMarkerHalfDiagonal(const TessaryChartBase* chart, size_t seriesIndex) const {
+    const float s = scaleFactor();
+    const DML_21_2_plotArea* plot = chartPartPlotArea(chart);
+    if (!plot) return 7 * s;
+    for (const DML_21_2_chart_Base* group : {static_cast<const DML_21_2_chart_Base*>(plot->m_pLineChart.get()),
+                                             static_cast<const DML_21_2_chart_Base*>(plot->m_pScatterChart.get())}) {
+        if (!group) continue;
+        for (const Ref<DML_21_2_ser_Base>& ser : group->m_pSers) {
+            if (!ser || (ser->m_pIdx ? ser->m_pIdx->m_uiIndex : 0) != seriesIndex) continue;
+            const DML_21_2_size* size = ser->m_pMarker_ ? ser->m_pMarker_->m_pSize.get() : nullptr;
+            if (size && size->m_uiSize >= 2 && size->m_uiSize <= 72) return float(size->m_uiSize) * 96 / 72 / 2 * s;
+            return 7 * s;
+        }
+    }
+    return 7 * s;
 }
 
 void ChartFrameView::drawChartSpaceOutline(graphics::Context* context, const Rect& inner,

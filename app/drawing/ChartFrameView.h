@@ -239,6 +239,9 @@ public:
     // The chart space's outline as its shape properties give it (a solid RGB line, at least one
     // pixel wide, inside the frame); nothing for no line, no fill or a colour of another kind.
     void drawChartSpaceOutline(graphics::Context* context, const Rect& inner, const TessaryChartBase* chart);
+    // Half the diagonal of a diamond marker of the file's series of that index: its marker's size
+    // (points, 2 to 72, at 96 dpi) where the file gives one, else 7 x the scale.
+    float ChartMarkerHalfDiagonal(const TessaryChartBase* chart, size_t seriesIndex) const;
 
     // --- legend and title -------------------------------------------------------------------
     static int32_t GetLegendTypeFromChart(const TessaryChartBase* chart);

@@ -191,10 +191,11 @@ void ChartFrameView::drawScatterChart(graphics::Context* context, const Rect& /*
         const TessaryDataSeries* series = list[sIndex].get();
         if (IsNull(series)) continue;
         const graphics::Color colour = CGColorFromRGBA(xySeriesColor(chart, sIndex - 1));
+        const float half = ChartMarkerHalfDiagonal(chart, sIndex - 1);
         for (size_t k = 0; k < series->m_pData.size(); ++k) {
             const TessaryDataValue* value = series->m_pData[k].get();
             if (!IsValidDataValue(value)) continue;
-            DrawDiamondMarker(context, kXYGradientLocations, colour, px(k), py(value->m_dYValue), 7 * s);
+            DrawDiamondMarker(context, kXYGradientLocations, colour, px(k), py(value->m_dYValue), half);
         }
     }
 }

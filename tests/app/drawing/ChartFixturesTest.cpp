@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Classes/UI/foundation/DrawingFunctions.h"
@@ -19,6 +20,8 @@
 #include "engine/foundation/RirizoReruzu_Files.h"
 #include "engine/ooxml/OpenXMLReaderWriter_Charts.h"
 #include "engine/ooxml/OpenXMLSetupShapeHelper.h"
+#include "engine/ooxml/charts/DML_ChartPlot.h"
+#include "engine/ooxml/charts/DML_ChartSeries.h"
 #include "engine/ooxml/charts/DML_Charts.h"
 #include "platform/foundation/Utf.h"
 #include "platform/graphics/RecordingContext.h"
@@ -167,10 +170,10 @@ TEST(ChartFixtures, ThreeDBarsAppendTheirRecordsInEverySeriesColour) {
     }
 }
 
-// The centre x of each shape the drawing clipped to a curved outline (diamond markers are straight,
-// bubbles are arcs) or, for straight ones, the middle of the path's horizontal extent.
-std::vector<float> clippedShapeCentres(graphics::Context* context, bool curved) {
-    std::vector<float> centres;
+// The horizontal extent of each shape the drawing clipped to a curved outline (bubbles are arcs)
+// or to a straight one (diamond markers).
+std::vector<std::pair<float, float>> clippedShapeSpans(graphics::Context* context, bool curved) {
+    std::vector<std::pair<float, float>> spans;
     for (const RecordedOperation& op : graphics::RecordingOf(context)->operations) {
         if (op.kind != RecordedOperation::Kind::Clip) continue;
         float lo = 1e9f, hi = -1e9f;
@@ -184,8 +187,15 @@ std::vector<float> clippedShapeCentres(graphics::Context* context, bool curved) 
                 hi = std::max(hi, float(element.p[i].x));
             }
         }
-        if (hasCurve == curved && hi > lo) centres.push_back((lo + hi) / 2);
+        if (hasCurve == curved && hi > lo) spans.emplace_back(lo, hi);
     }
+    return spans;
+}
+
+// The centre x of each of those shapes.
+std::vector<float> clippedShapeCentres(graphics::Context* context, bool curved) {
+    std::vector<float> centres;
+    for (const auto& [lo, hi] : clippedShapeSpans(context, curved)) centres.push_back((lo + hi) / 2);
     return centres;
 }
 
@@ -474,6 +484,42 @@ TEST(ChartFixtures, ScatterSeriesWithoutALineDrawOnlyMarkers) {
         // The grid and the outline are grey; the lines may be stroked in pieces.
         if (number == 9) EXPECT_EQ(lines, 0u);
         else EXPECT_GT(lines, 0u);
+    }
+}
+
+// Diamond markers are as large as the file's marker size (5 points here, 6.67 pixels across at 96
+// dpi), in line and scatter charts alike; a series whose marker has no size keeps the view's 14
+// units.
+TEST(ChartFixtures, MarkersTakeTheSizeTheFileGivesThem) {
+    const float fileWidth = 5 * 96.0f / 72;
+    for (const int number : {1, 9}) {
+        SCOPED_TRACE(number);
+        Ref<TessaryChartBase> chart = fixtureChart(number, "lo_line_charts.xlsx");
+        ASSERT_TRUE(chart);
+        chart->m_bShowLegend = false;
+        const auto widths = [&] {
+            std::vector<float> found;
+            const DrawnChart drawn = drawFixtureChart(chart.get());
+            for (const auto& [lo, hi] : clippedShapeSpans(drawn.context.get(), false)) found.push_back(hi - lo);
+            return found;
+        };
+        std::vector<float> sized = widths();
+        ASSERT_FALSE(sized.empty());
+        for (const float width : sized) EXPECT_NEAR(width, fileWidth, 1e-3);
+        // The first series' marker without its size.
+        auto* space = dynamic_cast<DML_21_2_chartSpace*>(chart->m_pChartSpace.get());
+        ASSERT_TRUE(space && space->m_pChart_ && space->m_pChart_->m_pPlotArea);
+        DML_21_2_plotArea* plot = space->m_pChart_->m_pPlotArea.get();
+        DML_21_2_chart_Base* group = number == 1 ? static_cast<DML_21_2_chart_Base*>(plot->m_pLineChart.get())
+                                                 : static_cast<DML_21_2_chart_Base*>(plot->m_pScatterChart.get());
+        ASSERT_TRUE(group && !group->m_pSers.empty() && group->m_pSers[0]->m_pMarker_);
+        group->m_pSers[0]->m_pMarker_->m_pSize = nullptr;
+        const std::vector<float> unsized = widths();
+        ASSERT_EQ(unsized.size(), sized.size());
+        const size_t large = size_t(
+            std::count_if(unsized.begin(), unsized.end(), [](float width) { return std::abs(width - 14) < 1e-3; }));
+        // One series of the three lines (four values), of the two scatter series (five).
+        EXPECT_EQ(large, number == 1 ? 4u : 5u);
     }
 }
 
