@@ -94,6 +94,22 @@ bool ChartFrameView::ChartHasCategoryGridLines(const TessaryChartBase* chart) {
     return false;
 }
 
+bool ChartFrameView::ChartCategoryAxisReversed(const TessaryChartBase* chart) {
+    const DML_21_2_plotArea* plot = chartPartPlotArea(chart);
+    if (!plot) return false;
+    static const Ref<String> valName = String::literal(u"val");
+    for (const Ref<DML_21_2_Base>& axis : plot->m_pAxes) {
+        const auto* category = dynamic_cast<const DML_21_2_catAx*>(axis.get());
+        if (!category) continue;
+        // The category axis keeps its scaling as the file wrote it.
+        const XMLTag* orientation = OpenXMLHelper::findDrawingChildNamed(
+            OpenXMLHelper::findDrawingChildNamed(category->m_pXMLTag, u"c:scaling"), u"c:orientation");
+        const Ref<String> value = orientation ? orientation->GetUnquotedAttributeValue(valName.get()) : nullptr;
+        return value && value->view() == u"maxMin";
+    }
+    return false;
+}
+
 float ChartFrameView::ChartMarkerHalfDiagonal(const TessaryChartBase* chart, size_t seriesIndex) const {
     const float s = scaleFactor();
     const DML_21_2_plotArea* plot = chartPartPlotArea(chart);

@@ -236,6 +236,9 @@ public:
     // Whether the category axis has grid lines: a chart part draws them only where its category
     // (or date) axis names major grid lines. A chart without a chart part keeps them.
     static bool ChartHasCategoryGridLines(const TessaryChartBase* chart);
+    // Whether the category axis runs from its last category to its first (orientation maxMin): a
+    // radar chart then lays its spokes out counter-clockwise.
+    static bool ChartCategoryAxisReversed(const TessaryChartBase* chart);
     // The chart space's outline as its shape properties give it (a solid RGB line, at least one
     // pixel wide, inside the frame); nothing for no line, no fill or a colour of another kind.
     void drawChartSpaceOutline(graphics::Context* context, const Rect& inner, const TessaryChartBase* chart);

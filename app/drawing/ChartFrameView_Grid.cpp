@@ -286,6 +286,7 @@ void ChartFrameView::drawGrid(graphics::Context* context, const Rect& area, int3
         const float nR = H / spV;
         const double angleStep = 2 * std::numbers::pi / double(n);
         const int32_t spokes = std::min(n, kChartMaxGridLevels);
+        const bool reversed = ChartCategoryAxisReversed(chart);
         if (n >= 1) {
             const int32_t rings = chartLevelsBelow(nR + 1);
             for (int32_t r = 0; r < rings; ++r) {
@@ -307,7 +308,8 @@ void ChartFrameView::drawGrid(graphics::Context* context, const Rect& area, int3
                 const Ref<String> empty = String::create(std::u16string_view());
                 if (!label) label = empty.get();
                 const Size size = labelSize(label);
-                const double a = -std::numbers::pi / 2 + double(q) * angleStep;
+                const double turned = -std::numbers::pi / 2 + double(q) * angleStep;
+                const double a = reversed ? std::numbers::pi - turned : turned;
                 const Rect rect{{float(cx + std::cos(a) * (D / 2 + size.width / 2 + 15 * s) - size.width / 2),
                                  float(cy + std::sin(a) * (D + 30 * s + thPM - size.height / 2) / 2 - size.height / 2)},
                                 size};
