@@ -232,6 +232,20 @@ public:
     // Drawn straight into the context over the grid.
     void drawRadarChart(graphics::Context* context, const Rect& rect, TessaryChartBase* chart);
 
+    // --- what the chart part says of the chart's own look -------------------------------------
+    // Whether the category axis has grid lines: a chart part draws them only where its category
+    // (or date) axis names major grid lines. A chart without a chart part keeps them.
+    static bool ChartHasCategoryGridLines(const TessaryChartBase* chart);
+    // Whether the category axis runs from its last category to its first (orientation maxMin): a
+    // radar chart then lays its spokes out counter-clockwise.
+    static bool ChartCategoryAxisReversed(const TessaryChartBase* chart);
+    // The chart space's outline as its shape properties give it (a solid RGB line, at least one
+    // pixel wide, inside the frame); nothing for no line, no fill or a colour of another kind.
+    void drawChartSpaceOutline(graphics::Context* context, const Rect& inner, const TessaryChartBase* chart);
+    // Half the diagonal of a diamond marker of the file's series of that index: its marker's size
+    // (points, 2 to 72, at 96 dpi) where the file gives one, else 7 x the scale.
+    float ChartMarkerHalfDiagonal(const TessaryChartBase* chart, size_t seriesIndex) const;
+
     // --- legend and title -------------------------------------------------------------------
     static int32_t GetLegendTypeFromChart(const TessaryChartBase* chart);
     static std::vector<Ref<LegendMarker>> GetLegendLabelsAndColor(const TessaryChartBase* chart);

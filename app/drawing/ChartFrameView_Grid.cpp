@@ -110,6 +110,9 @@ void ChartFrameView::drawGrid(graphics::Context* context, const Rect& area, int3
         const auto f = [nV1](int32_t j) { return float(j) / nV1; };
         const int32_t nC = axisType == 4 ? nCat - 1 : nCat;
         const uint32_t grid = kChartGridColor;
+        // A flat chart whose file names no category grid lines draws the value axis's line alone
+        // where the category boundaries would stand; a 3-D chart keeps its walls.
+        const bool categoryLines = chart->m_b3D || ChartHasCategoryGridLines(chart);
         if (catX) {
             // Category boundaries nearer than a few units would lay the plot grey: every stride-th
             // is drawn, the last always.
@@ -118,7 +121,8 @@ void ChartFrameView::drawGrid(graphics::Context* context, const Rect& area, int3
                 const float xi = float(i) / float(nC), xn = float(std::min(i + stride, nC)) / float(nC);
                 for (int32_t j = 0; j < levels; ++j) {
                     if (i < nC) addLine({xi, 1 - f(j), 0.25f}, {xn, 1 - f(j), 0.25f}, grid);
-                    if (j >= 1) addLine({xi, 1 - f(j - 1), 0.25f}, {xi, 1 - f(j), 0.25f}, grid);
+                    if (j >= 1 && (i == 0 || categoryLines))
+                        addLine({xi, 1 - f(j - 1), 0.25f}, {xi, 1 - f(j), 0.25f}, grid);
                     if (i == 0) addChartDepthLine(this, 0, 1 - f(j), 0.25f, -0.25f);
                 }
                 addChartDepthLine(this, xi, 1, 0.25f, -0.25f);
@@ -127,7 +131,8 @@ void ChartFrameView::drawGrid(graphics::Context* context, const Rect& area, int3
             for (int32_t i = 0; i <= nCat; ++i) {
                 const float yi = 1 - float(i) / float(nCat), yn = 1 - float(i + 1) / float(nCat);
                 for (int32_t j = 0; j < levels; ++j) {
-                    if (j + 1 < levels) addLine({f(j), yi, 0.25f}, {f(j + 1), yi, 0.25f}, grid);
+                    if (j + 1 < levels && (i == 0 || categoryLines))
+                        addLine({f(j), yi, 0.25f}, {f(j + 1), yi, 0.25f}, grid);
                     if (i < nCat) addLine({f(j), yi, 0.25f}, {f(j), yn, 0.25f}, grid);
                     if (i == 0) addChartDepthLine(this, f(j), 1, 0.25f, -0.25f);
                 }
@@ -281,6 +286,7 @@ void ChartFrameView::drawGrid(graphics::Context* context, const Rect& area, int3
         const float nR = H / spV;
         const double angleStep = 2 * std::numbers::pi / double(n);
         const int32_t spokes = std::min(n, kChartMaxGridLevels);
+        const bool reversed = ChartCategoryAxisReversed(chart);
         if (n >= 1) {
             const int32_t rings = chartLevelsBelow(nR + 1);
             for (int32_t r = 0; r < rings; ++r) {
@@ -302,7 +308,8 @@ void ChartFrameView::drawGrid(graphics::Context* context, const Rect& area, int3
                 const Ref<String> empty = String::create(std::u16string_view());
                 if (!label) label = empty.get();
                 const Size size = labelSize(label);
-                const double a = -std::numbers::pi / 2 + double(q) * angleStep;
+                const double turned = -std::numbers::pi / 2 + double(q) * angleStep;
+                const double a = reversed ? std::numbers::pi - turned : turned;
                 const Rect rect{{float(cx + std::cos(a) * (D / 2 + size.width / 2 + 15 * s) - size.width / 2),
                                  float(cy + std::sin(a) * (D + 30 * s + thPM - size.height / 2) / 2 - size.height / 2)},
                                 size};

@@ -176,7 +176,8 @@ void ChartFrameView::drawMarkerForChart(graphics::Context* context, const Rect& 
     const float cx = area.origin.x + float(categoryIndex) * catW + catW / 2;
     const float cy = area.origin.y + area.size.height - area.size.height * fraction;
     static constexpr float kMarkerLocations[2] = {0, 1};
-    DrawDiamondMarker(context, kMarkerLocations, CGColorFromRGBA(series->m_color_), cx, cy, 7 * scaleFactor());
+    DrawDiamondMarker(context, kMarkerLocations, CGColorFromRGBA(series->m_color_), cx, cy,
+                      ChartMarkerHalfDiagonal(chart, size_t(seriesIndex)));
 }
 
 float** ChartFrameView::GetValuesForAreas(const Rect& /*area*/, const TessaryChartBase* chart, float minY, float maxY,
@@ -321,12 +322,14 @@ void ChartFrameView::drawFlatLines(graphics::Context* context, const Rect& area,
         const TessaryDataSeries* series = chart->m_pSeries[size_t(s)].get();
         if (IsNull(series) || series->m_pData.empty()) continue;
         const graphics::Color colour = CGColorFromRGBA(series->m_color_);
+        // The strips stay as wide as half the view's own marker whatever the file's size.
+        const float drawnHalf = ChartMarkerHalfDiagonal(chart, size_t(s));
         const auto drawPending = [&](bool all) {
             kept.clear();
             const size_t complete = ChartCompleteColumns(pending, strip);
             const size_t ready = all || complete == 0 ? pending.size() : complete;
             DecimateChartPolyline(pending.data(), ready, 0, strip, kept);
-            for (const Point& q : kept) DrawDiamondMarker(context, kMarkerLocations, colour, q.x, q.y, markerHalf);
+            for (const Point& q : kept) DrawDiamondMarker(context, kMarkerLocations, colour, q.x, q.y, drawnHalf);
             pending.erase(pending.begin(), pending.begin() + std::ptrdiff_t(ready));
         };
         // Positions past the category count belong to a series with empty slots: no scale reaches them.

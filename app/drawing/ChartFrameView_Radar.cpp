@@ -136,7 +136,10 @@ void ChartFrameView::drawRadarChart(graphics::Context* context, const Rect& /*re
         }
     const float D = k * std::min(W - lw, H) - th - 30 * s;
     const double cx = X + halfW, cy = Y + halfH * F;
-    const std::vector<float> angles = radarAngles(nCat);
+    std::vector<float> angles = radarAngles(nCat);
+    // A reversed category axis turns the other way from 12 o'clock: each angle mirrored about it.
+    if (ChartCategoryAxisReversed(chart))
+        for (float& t : angles) t = float(std::numbers::pi - double(t));
     const double range = double(maxY) - double(minY);
     // Equal bounds give no scale for the values: only the grid and the spokes stand.
     const bool scaled = range != 0;

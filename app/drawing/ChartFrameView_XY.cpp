@@ -127,7 +127,10 @@ void ChartFrameView::drawScatterChart(graphics::Context* context, const Rect& /*
         std::vector<ScatterPoint> inHandles, outHandles;
         for (size_t sIndex = 1; sIndex < list.size(); ++sIndex) {
             const TessaryDataSeries* series = list[sIndex].get();
-            if (IsNull(series)) continue;
+            // The series whose colour the line takes gives its line too: a file may leave some of a
+            // line chart's series without one (markers only).
+            const TessaryDataSeries* style = list[sIndex - 1].get();
+            if (IsNull(series) || (!IsNull(style) && !style->m_bLine)) continue;
             SetStrokeColorRGBA(context, xySeriesColor(chart, sIndex - 1));
             if (!scatter->m_bSmoothLine) {
                 // Cut to the picture's pixel columns and stroked in pieces, as a flat line chart's
@@ -188,10 +191,11 @@ void ChartFrameView::drawScatterChart(graphics::Context* context, const Rect& /*
         const TessaryDataSeries* series = list[sIndex].get();
         if (IsNull(series)) continue;
         const graphics::Color colour = CGColorFromRGBA(xySeriesColor(chart, sIndex - 1));
+        const float half = ChartMarkerHalfDiagonal(chart, sIndex - 1);
         for (size_t k = 0; k < series->m_pData.size(); ++k) {
             const TessaryDataValue* value = series->m_pData[k].get();
             if (!IsValidDataValue(value)) continue;
-            DrawDiamondMarker(context, kXYGradientLocations, colour, px(k), py(value->m_dYValue), 7 * s);
+            DrawDiamondMarker(context, kXYGradientLocations, colour, px(k), py(value->m_dYValue), half);
         }
     }
 }

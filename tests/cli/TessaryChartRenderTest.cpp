@@ -225,6 +225,17 @@ TEST(TessaryChartRender, PiesRadarsAndSurfacesMatchTheirValues) {
     }
 }
 
+// Every chart with a picture of LibreOffice's beside it keeps the likeness (SSIM) last measured
+// for it, within the tolerance compare_with_lo.py states: a change of the drawing's look that
+// moves away from what the file asks for (an outline dropped, grid lines the file does not name,
+// lines on a series the file leaves without) shows as a fall there.
+TEST(TessaryChartRender, ChartsKeepTheirLikenessToTheOtherProgram) {
+    const tsr::testing::ToolRun run = tsr::testing::RunPythonChecker(
+        tsr::testing::FixturePath(kChartFolder + "compare_with_lo.py") + " " + tsr::testing::TessaryPath() + " --hold");
+    if (run.status == tsr::testing::kToolMissing) GTEST_SKIP() << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
 }  // namespace
 
 // A chart part with more points than a chart is read with is refused before it is parsed, and

@@ -8,16 +8,20 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Classes/UI/foundation/DrawingFunctions.h"
 #include "app/drawing/ChartFrameView.h"
 #include "engine/containers/XMLDocument.h"
+#include "engine/containers/XMLHelper.h"
 #include "engine/drawing/objects/TessaryChart.h"
 #include "engine/formats/xlsx/XLSXDocument.h"
 #include "engine/foundation/RirizoReruzu_Files.h"
 #include "engine/ooxml/OpenXMLReaderWriter_Charts.h"
 #include "engine/ooxml/OpenXMLSetupShapeHelper.h"
+#include "engine/ooxml/charts/DML_ChartPlot.h"
+#include "engine/ooxml/charts/DML_ChartSeries.h"
 #include "engine/ooxml/charts/DML_Charts.h"
 #include "platform/foundation/Utf.h"
 #include "platform/graphics/RecordingContext.h"
@@ -166,10 +170,10 @@ TEST(ChartFixtures, ThreeDBarsAppendTheirRecordsInEverySeriesColour) {
     }
 }
 
-// The centre x of each shape the drawing clipped to a curved outline (diamond markers are straight,
-// bubbles are arcs) or, for straight ones, the middle of the path's horizontal extent.
-std::vector<float> clippedShapeCentres(graphics::Context* context, bool curved) {
-    std::vector<float> centres;
+// The horizontal extent of each shape the drawing clipped to a curved outline (bubbles are arcs)
+// or to a straight one (diamond markers).
+std::vector<std::pair<float, float>> clippedShapeSpans(graphics::Context* context, bool curved) {
+    std::vector<std::pair<float, float>> spans;
     for (const RecordedOperation& op : graphics::RecordingOf(context)->operations) {
         if (op.kind != RecordedOperation::Kind::Clip) continue;
         float lo = 1e9f, hi = -1e9f;
@@ -183,8 +187,15 @@ std::vector<float> clippedShapeCentres(graphics::Context* context, bool curved) 
                 hi = std::max(hi, float(element.p[i].x));
             }
         }
-        if (hasCurve == curved && hi > lo) centres.push_back((lo + hi) / 2);
+        if (hasCurve == curved && hi > lo) spans.emplace_back(lo, hi);
     }
+    return spans;
+}
+
+// The centre x of each of those shapes.
+std::vector<float> clippedShapeCentres(graphics::Context* context, bool curved) {
+    std::vector<float> centres;
+    for (const auto& [lo, hi] : clippedShapeSpans(context, curved)) centres.push_back((lo + hi) / 2);
     return centres;
 }
 
@@ -344,6 +355,171 @@ TEST(ChartFixtures, SurfacePiecesInTheBandColours) {
         // Values 2 to 31 on an axis to 40: four of the five bands.
         EXPECT_EQ(used.size(), 4u);
         EXPECT_GE(pieces, 15u * 2);
+    }
+}
+
+// A chart part of our own: a clustered bar group of two series over three categories, its axes
+// (the category axis with grid lines or not) and the chart space's shape properties.
+struct HandChart {
+    HandChart(bool columns, bool categoryGrid, const std::string& spaceProperties) {
+        std::string series;
+        for (int s = 0; s < 2; ++s) {
+            series += "<c:ser><c:idx val=\"" + std::to_string(s) + "\"/><c:order val=\"" + std::to_string(s) +
+                      "\"/><c:cat><c:strRef><c:f>S!A1:A3</c:f><c:strCache><c:ptCount val=\"3\"/><c:pt "
+                      "idx=\"0\"><c:v>A</c:v></c:pt><c:pt idx=\"1\"><c:v>B</c:v></c:pt><c:pt "
+                      "idx=\"2\"><c:v>C</c:v></c:pt></c:strCache></c:strRef></c:cat><c:val><c:numRef><c:f>S!B1:B3</"
+                      "c:f><c:numCache><c:formatCode>General</c:formatCode><c:ptCount val=\"3\"/><c:pt "
+                      "idx=\"0\"><c:v>12</c:v></c:pt><c:pt idx=\"1\"><c:v>30</c:v></c:pt><c:pt "
+                      "idx=\"2\"><c:v>45</c:v></c:pt></c:numCache></c:numRef></c:val></c:ser>";
+        }
+        const std::string text =
+            "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
+            "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><c:chart><c:plotArea><c:barChart>"
+            "<c:barDir val=\"" +
+            std::string(columns ? "col" : "bar") + "\"/><c:grouping val=\"clustered\"/>" + series +
+            "<c:axId val=\"1\"/><c:axId val=\"2\"/></c:barChart><c:catAx><c:axId val=\"1\"/>" +
+            (categoryGrid ? "<c:majorGridlines/>" : "") +
+            "<c:crossAx val=\"2\"/></c:catAx><c:valAx><c:axId val=\"2\"/><c:majorGridlines/><c:crossAx "
+            "val=\"1\"/></c:valAx></c:plotArea><c:legend><c:legendPos val=\"r\"/></c:legend></c:chart>" +
+            spaceProperties + "</c:chartSpace>";
+        document = XMLHelper::ParseXML(String::fromUTF8(text), false, false);
+        space = DML_21_2_chartSpace::ParseChartSpace(document ? document->GetRootTag() : nullptr, nullptr);
+        chart = OpenXMLReaderWriter::ChartFromChartSpace(nullptr, space.get(), nullptr, nullptr, nullptr);
+        if (chart) chart->SetExtent_(0, 0, 605, 378);
+    }
+    Ref<XMLDocument> document;
+    Ref<DML_21_2_chartSpace> space;
+    Ref<TessaryChartBase> chart;
+};
+
+// The chart space's outline is the line its shape properties give: a solid RGB line at its width
+// (points at 96 dpi, one pixel at least) just inside the frame; no line, a line without a fill or
+// a theme colour the view does not resolve draw none.
+TEST(ChartFixtures, TheChartSpaceOutlineIsTheFilesLine) {
+    struct Case {
+        const char* properties;
+        bool drawn;
+        double width;
+    };
+    const Case cases[] = {
+        {"<c:spPr><a:solidFill><a:srgbClr val=\"ffffff\"/></a:solidFill><a:ln w=\"9360\"><a:solidFill><a:srgbClr "
+         "val=\"123456\"/></a:solidFill></a:ln></c:spPr>",
+         true, 1},
+        {"<c:spPr><a:ln w=\"38100\"><a:solidFill><a:srgbClr val=\"123456\"/></a:solidFill></a:ln></c:spPr>", true, 4},
+        {"<c:spPr><a:ln><a:solidFill><a:srgbClr val=\"123456\"/></a:solidFill></a:ln></c:spPr>", true, 1},
+        {"<c:spPr><a:ln w=\"9360\"><a:noFill/></a:ln></c:spPr>", false, 0},
+        {"<c:spPr><a:ln w=\"9360\"><a:solidFill><a:schemeClr val=\"tx1\"/></a:solidFill></a:ln></c:spPr>", false, 0},
+        {"", false, 0},
+    };
+    const graphics::Color colour = CGColorFromRGBA(0x123456FF);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.properties);
+        HandChart hand(true, false, c.properties);
+        ASSERT_TRUE(hand.chart);
+        const DrawnChart drawn = drawFixtureChart(hand.chart.get());
+        std::vector<RecordedOperation> outlines;
+        for (const RecordedOperation& op : graphics::RecordingOf(drawn.context.get())->operations)
+            if (op.kind == RecordedOperation::Kind::Stroke && op.color.red == colour.red &&
+                op.color.green == colour.green && op.color.blue == colour.blue)
+                outlines.push_back(op);
+        ASSERT_EQ(outlines.size(), c.drawn ? 1u : 0u);
+        if (!c.drawn) continue;
+        EXPECT_EQ(outlines[0].line.width, c.width);
+        const Rect box = outlines[0].path.boundingBox();
+        EXPECT_NEAR(box.origin.x, c.width / 2, 1e-4);
+        EXPECT_NEAR(box.origin.y, c.width / 2, 1e-4);
+        EXPECT_NEAR(box.size.width, 605 - c.width, 1e-4);
+        EXPECT_NEAR(box.size.height, 378 - c.width, 1e-4);
+    }
+}
+
+// The category boundaries of a flat chart are drawn only where the category axis has grid lines;
+// the value axis's own line (left of columns, under bars) stays either way, and so do the value
+// grid lines.
+TEST(ChartFixtures, CategoryGridLinesOnlyWhereTheAxisHasThem) {
+    struct Case {
+        bool columns;
+        bool categoryGrid;
+    };
+    for (const Case& c : {Case{true, true}, Case{true, false}, Case{false, true}, Case{false, false}}) {
+        SCOPED_TRACE(::testing::Message() << "columns " << c.columns << ", category grid " << c.categoryGrid);
+        HandChart hand(c.columns, c.categoryGrid, "");
+        ASSERT_TRUE(hand.chart);
+        const DrawnChart drawn = drawFixtureChart(hand.chart.get());
+        // Front grid lines (z 0.25) along the value direction: at each category boundary for
+        // columns (x constant), for bars (y constant).
+        std::set<float> boundaries, levels;
+        for (size_t i = 1; i <= drawn.view->pPolygonsOrder.size(); ++i) {
+            const ChartPolygon& record = drawn.view->Polygons[i];
+            const Point3D a = record.corners[0], b = record.corners[2];
+            if (record.isPolygon || record.isShadow || a.z != 0.25f || b.z != 0.25f) continue;
+            const bool alongValues = c.columns ? a.x == b.x && a.y != b.y : a.y == b.y && a.x != b.x;
+            const bool alongCategories = c.columns ? a.y == b.y && a.x != b.x : a.x == b.x && a.y != b.y;
+            if (alongValues) boundaries.insert(c.columns ? a.x : a.y);
+            if (alongCategories) levels.insert(c.columns ? a.y : a.x);
+        }
+        // Three categories: four boundaries, of which the axis's is always drawn (x 0, or y 1).
+        EXPECT_EQ(boundaries.size(), c.categoryGrid ? 4u : 1u);
+        EXPECT_TRUE(boundaries.count(c.columns ? 0.0f : 1.0f));
+        // 0 to 50 in steps of 10.
+        EXPECT_EQ(levels.size(), 6u);
+    }
+}
+
+// A scatter chart's series draws its line only where the file gives it one: LibreOffice's
+// "markers" charts keep the line-and-marker style with each series' line left without a fill.
+TEST(ChartFixtures, ScatterSeriesWithoutALineDrawOnlyMarkers) {
+    for (const int number : {9, 10}) {
+        SCOPED_TRACE(number);
+        Ref<TessaryChartBase> chart = fixtureChart(number, "lo_line_charts.xlsx");
+        ASSERT_TRUE(chart);
+        chart->m_bShowLegend = false;
+        const DrawnChart drawn = drawFixtureChart(chart.get());
+        // A marker's outline is a diamond 14 units across; a line runs over the plot.
+        size_t lines = 0;
+        for (const RecordedOperation& op : graphics::RecordingOf(drawn.context.get())->operations)
+            if (op.kind == RecordedOperation::Kind::Stroke && op.path.boundingBox().size.width > 100 &&
+                !(op.color.red == op.color.green && op.color.green == op.color.blue))
+                ++lines;
+        // The grid and the outline are grey; the lines may be stroked in pieces.
+        if (number == 9) EXPECT_EQ(lines, 0u);
+        else EXPECT_GT(lines, 0u);
+    }
+}
+
+// Diamond markers are as large as the file's marker size (5 points here, 6.67 pixels across at 96
+// dpi), in line and scatter charts alike; a series whose marker has no size keeps the view's 14
+// units.
+TEST(ChartFixtures, MarkersTakeTheSizeTheFileGivesThem) {
+    const float fileWidth = 5 * 96.0f / 72;
+    for (const int number : {1, 9}) {
+        SCOPED_TRACE(number);
+        Ref<TessaryChartBase> chart = fixtureChart(number, "lo_line_charts.xlsx");
+        ASSERT_TRUE(chart);
+        chart->m_bShowLegend = false;
+        const auto widths = [&] {
+            std::vector<float> found;
+            const DrawnChart drawn = drawFixtureChart(chart.get());
+            for (const auto& [lo, hi] : clippedShapeSpans(drawn.context.get(), false)) found.push_back(hi - lo);
+            return found;
+        };
+        std::vector<float> sized = widths();
+        ASSERT_FALSE(sized.empty());
+        for (const float width : sized) EXPECT_NEAR(width, fileWidth, 1e-3);
+        // The first series' marker without its size.
+        auto* space = dynamic_cast<DML_21_2_chartSpace*>(chart->m_pChartSpace.get());
+        ASSERT_TRUE(space && space->m_pChart_ && space->m_pChart_->m_pPlotArea);
+        DML_21_2_plotArea* plot = space->m_pChart_->m_pPlotArea.get();
+        DML_21_2_chart_Base* group = number == 1 ? static_cast<DML_21_2_chart_Base*>(plot->m_pLineChart.get())
+                                                 : static_cast<DML_21_2_chart_Base*>(plot->m_pScatterChart.get());
+        ASSERT_TRUE(group && !group->m_pSers.empty() && group->m_pSers[0]->m_pMarker_);
+        group->m_pSers[0]->m_pMarker_->m_pSize = nullptr;
+        const std::vector<float> unsized = widths();
+        ASSERT_EQ(unsized.size(), sized.size());
+        const size_t large = size_t(
+            std::count_if(unsized.begin(), unsized.end(), [](float width) { return std::abs(width - 14) < 1e-3; }));
+        // One series of the three lines (four values), of the two scatter series (five).
+        EXPECT_EQ(large, number == 1 ? 4u : 5u);
     }
 }
 
