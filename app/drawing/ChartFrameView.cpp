@@ -60,83 +60,33 @@ void ChartFrameView::drawOther(const Rect& /*rect*/) {
     m_categoryLabelSizes = {};
 }
 
-namespace {
-
-const DML_21_2_plotArea* chartPartPlotArea(const TessaryChartBase* chart) {
-    const auto* space = chart ? dynamic_cast<const DML_21_2_chartSpace*>(chart->m_pChartSpace.get()) : nullptr;
-    const DML_21_2_chart_* element = space ? space->m_pChart_.get() : nullptr;
-    return element ? element->m_pPlotArea.get() : nullptr;
-}
-
-// The colour of a solid RGB line in the shape properties under tag, its alpha applied; 0 (clear)
-// for any other line or none.
-uint32_t chartPartLineColour(const XMLTag* tag) {
-    uint32_t colour = 0;
-    double points = 0, alpha = 1;
-    int32_t dash = 0;
-    if (!tag || !OpenXMLHelper::GetLineDetailsFromXMLPicTag(tag, &colour, &points, &dash, &alpha) || colour == 0)
-        return 0;
-    return (colour & 0xFFFFFF00u) | uint32_t(std::clamp(alpha, 0.0, 1.0) * 255 + 0.5);
-}
-
-}  // namespace
-
 bool ChartFrameView::ChartHasCategoryGridLines(const TessaryChartBase* chart) {
-    const DML_21_2_plotArea* plot = chartPartPlotArea(chart);
-    if (!plot) return true;
-    for (const Ref<DML_21_2_Base>& axis : plot->m_pAxes) {
-        if (const auto* category = dynamic_cast<const DML_21_2_catAx*>(axis.get());
-            category && category->m_pMajorGridlines)
-            return true;
-        if (const auto* date = dynamic_cast<const DML_21_2_dateAx*>(axis.get()); date && date->m_pMajorGridlines)
-            return true;
-    }
-    return false;
+    // A chart that no part describes keeps its grid.
+    return !chart || !chart->m_partLook.fromPart || chart->m_partLook.categoryGridLines;
 }
 
 bool ChartFrameView::ChartCategoryAxisReversed(const TessaryChartBase* chart) {
-    const DML_21_2_plotArea* plot = chartPartPlotArea(chart);
-    if (!plot) return false;
-    static const Ref<String> valName = String::literal(u"val");
-    for (const Ref<DML_21_2_Base>& axis : plot->m_pAxes) {
-        const auto* category = dynamic_cast<const DML_21_2_catAx*>(axis.get());
-        if (!category) continue;
-        // The category axis keeps its scaling as the file wrote it.
-        const XMLTag* orientation = OpenXMLHelper::findDrawingChildNamed(
-            OpenXMLHelper::findDrawingChildNamed(category->m_pXMLTag, u"c:scaling"), u"c:orientation");
-        const Ref<String> value = orientation ? orientation->GetUnquotedAttributeValue(valName.get()) : nullptr;
-        return value && value->view() == u"maxMin";
-    }
-    return false;
+    return chart && chart->m_partLook.fromPart && chart->m_partLook.categoryAxisReversed;
 }
 
 float ChartFrameView::ChartMarkerHalfDiagonal(const TessaryChartBase* chart, size_t seriesIndex) const {
     const float s = scaleFactor();
-    const DML_21_2_plotArea* plot = chartPartPlotArea(chart);
-    if (!plot) return 7 * s;
-    for (const DML_21_2_chart_Base* group : {static_cast<const DML_21_2_chart_Base*>(plot->m_pLineChart.get()),
-                                             static_cast<const DML_21_2_chart_Base*>(plot->m_pScatterChart.get())}) {
-        if (!group) continue;
-        for (const Ref<DML_21_2_ser_Base>& ser : group->m_pSers) {
-            if (!ser || (ser->m_pIdx ? ser->m_pIdx->m_uiIndex : 0) != seriesIndex) continue;
-            const DML_21_2_size* size = ser->m_pMarker_ ? ser->m_pMarker_->m_pSize.get() : nullptr;
-            if (size && size->m_uiSize >= 2 && size->m_uiSize <= 72) return float(size->m_uiSize) * 96 / 72 / 2 * s;
-            return 7 * s;
-        }
+    if (!chart) return 7 * s;
+    for (const auto& [index, size] : chart->m_partLook.markerSizes) {
+        if (index != seriesIndex) continue;
+        if (size >= 2 && size <= 72) return float(size) * 96 / 72 / 2 * s;
+        return 7 * s;
     }
     return 7 * s;
 }
 
 void ChartFrameView::drawChartSpaceOutline(graphics::Context* context, const Rect& inner,
                                            const TessaryChartBase* chart) {
-    const auto* space = chart ? dynamic_cast<const DML_21_2_chartSpace*>(chart->m_pChartSpace.get()) : nullptr;
-    if (!context || !space) return;
-    const uint32_t colour = chartPartLineColour(space->m_pXMLTag);
+    if (!context || !chart || !chart->m_partLook.fromPart) return;
+    const uint32_t colour = chart->m_partLook.outlineColour;
     if (!colour) return;
-    double points = 0;
-    OpenXMLHelper::GetLineDetailsFromXMLPicTag(space->m_pXMLTag, nullptr, &points, nullptr, nullptr);
     // A line of no width is drawn as thin as the device draws (one pixel); the frame is at 96 dpi.
-    const float width = std::max(1.0f, std::round(float(points) * 96 / 72 * scaleFactor()));
+    const float width = std::max(1.0f, std::round(float(chart->m_partLook.outlineWidth) * 96 / 72 * scaleFactor()));
     if (!(inner.size.width > width) || !(inner.size.height > width)) return;
     context->saveGState();
     context->setShouldAntialias(false);

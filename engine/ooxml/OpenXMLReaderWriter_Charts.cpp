@@ -1,5 +1,6 @@
 #include "engine/ooxml/OpenXMLReaderWriter_Charts.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -22,6 +23,7 @@
 #include "engine/ooxml/OpenXMLSetupShapeHelper.h"
 #include "engine/ooxml/Relationships.h"
 #include "engine/ooxml/charts/ChartElementParse.h"
+#include "engine/ooxml/charts/DML_ChartAxes.h"
 #include "engine/ooxml/charts/DML_ChartPlot.h"
 #include "engine/ooxml/charts/DML_ChartRichText.h"
 #include "engine/ooxml/charts/DML_ChartSeries.h"
@@ -369,6 +371,53 @@ Ref<XMLDocument> ReadChartPart(OpenXMLDocument* package, const String* startFold
     return package->XMLDocumentFromDecompressedPart(entry, std::move(data));
 }
 
+namespace {
+
+// The look the chart view takes from the part: the chart space's outline, the category axis's
+// grid lines and direction, and the line and scatter series' marker sizes.
+void readChartPartLook(TessaryChartBase* chart, const DML_21_2_chartSpace* chartSpace, const DML_21_2_plotArea* plot) {
+    TessaryChartBase::PartLook& look = chart->m_partLook;
+    look = {};
+    look.fromPart = true;
+    if (chartSpace && chartSpace->m_pXMLTag) {
+        uint32_t colour = 0;
+        double points = 0, alpha = 1;
+        int32_t dash = 0;
+        if (OpenXMLHelper::GetLineDetailsFromXMLPicTag(chartSpace->m_pXMLTag, &colour, &points, &dash, &alpha) &&
+            colour != 0) {
+            look.outlineColour = (colour & 0xFFFFFF00u) | uint32_t(std::clamp(alpha, 0.0, 1.0) * 255 + 0.5);
+            look.outlineWidth = points;
+        }
+    }
+    static const Ref<String> valName = String::literal(u"val");
+    bool categorySeen = false;
+    for (const Ref<DML_21_2_Base>& axis : plot->m_pAxes) {
+        if (const auto* category = dynamic_cast<const DML_21_2_catAx*>(axis.get())) {
+            if (category->m_pMajorGridlines) look.categoryGridLines = true;
+            if (!categorySeen) {
+                categorySeen = true;
+                // The category axis keeps its scaling as the file wrote it.
+                const XMLTag* orientation = OpenXMLHelper::findDrawingChildNamed(
+                    OpenXMLHelper::findDrawingChildNamed(category->m_pXMLTag, u"c:scaling"), u"c:orientation");
+                const Ref<String> value = orientation ? orientation->GetUnquotedAttributeValue(valName.get()) : nullptr;
+                look.categoryAxisReversed = value && value->view() == u"maxMin";
+            }
+        }
+        if (const auto* date = dynamic_cast<const DML_21_2_dateAx*>(axis.get()); date && date->m_pMajorGridlines)
+            look.categoryGridLines = true;
+    }
+    for (const DML_21_2_chart_Base* group : {static_cast<const DML_21_2_chart_Base*>(plot->m_pLineChart.get()),
+                                             static_cast<const DML_21_2_chart_Base*>(plot->m_pScatterChart.get())}) {
+        if (!group) continue;
+        for (const Ref<DML_21_2_ser_Base>& ser : group->m_pSers) {
+            const DML_21_2_size* size = ser && ser->m_pMarker_ ? ser->m_pMarker_->m_pSize.get() : nullptr;
+            if (size) look.markerSizes.emplace_back(ser->m_pIdx ? ser->m_pIdx->m_uiIndex : 0, size->m_uiSize);
+        }
+    }
+}
+
+}  // namespace
+
 Ref<TessaryChartBase> ChartFromChartPart(Object* owner, XMLTag* root, OpenXMLSetupShapeHelper* hook) {
     if (!root) return nullptr;
     Ref<DML_21_2_chartSpace> chartSpace;
@@ -404,6 +453,7 @@ Ref<TessaryChartBase> ChartFromChartSpace(Object* owner, DML_21_2_chartSpace* ch
     // numbers them from 1, keeping 0 for volume bars it does not have, would shift every role.
     if (cast<TessaryStockChart>(chart.get()))
         std::erase_if(chart->m_pSeries, [](const Ref<TessaryDataSeries>& series) { return !series; });
+    readChartPartLook(chart.get(), chartSpace, plot);
     return chart;
 }
 

@@ -192,6 +192,7 @@ void TessaryChartBase::Copy_(TessaryChartBase* target) const {
     copyChartArea(m_pTitleArea, target->m_pTitleArea);
     copyChartArea(m_pPlotArea, target->m_pPlotArea);
     copyChartArea(m_pLegendArea, target->m_pLegendArea);
+    target->m_partLook = m_partLook;
     CopyKindMembers_(target);
 }
 

@@ -136,6 +136,19 @@ public:
     Ref<TessaryChartLayout> m_pPlotArea;
     Ref<TessaryChartLayout> m_pLegendArea;
 
+    // What the chart part says of the chart's look beyond its data, read with it: the part itself
+    // is not kept, its tree being most of a chart's cost.
+    struct PartLook {
+        bool fromPart = false;  // a chart part gave it
+        uint32_t outlineColour = 0;  // the chart space's solid RGB line with its alpha; 0 for none
+        double outlineWidth = 0;  // points
+        bool categoryGridLines = false;
+        bool categoryAxisReversed = false;
+        // The marker size (points) of each line or scatter series by its index, as the file gives it.
+        std::vector<std::pair<uint32_t, uint32_t>> markerSizes;
+    };
+    PartLook m_partLook;
+
 protected:
     // The kind's own members, for Copy_.
     virtual void CopyKindMembers_(TessaryChartBase* target) const { (void)target; }

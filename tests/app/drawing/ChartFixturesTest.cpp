@@ -507,13 +507,7 @@ TEST(ChartFixtures, MarkersTakeTheSizeTheFileGivesThem) {
         ASSERT_FALSE(sized.empty());
         for (const float width : sized) EXPECT_NEAR(width, fileWidth, 1e-3);
         // The first series' marker without its size.
-        auto* space = dynamic_cast<DML_21_2_chartSpace*>(chart->m_pChartSpace.get());
-        ASSERT_TRUE(space && space->m_pChart_ && space->m_pChart_->m_pPlotArea);
-        DML_21_2_plotArea* plot = space->m_pChart_->m_pPlotArea.get();
-        DML_21_2_chart_Base* group = number == 1 ? static_cast<DML_21_2_chart_Base*>(plot->m_pLineChart.get())
-                                                 : static_cast<DML_21_2_chart_Base*>(plot->m_pScatterChart.get());
-        ASSERT_TRUE(group && !group->m_pSers.empty() && group->m_pSers[0]->m_pMarker_);
-        group->m_pSers[0]->m_pMarker_->m_pSize = nullptr;
+        std::erase_if(chart->m_partLook.markerSizes, [](const auto& entry) { return entry.first == 0; });
         const std::vector<float> unsized = widths();
         ASSERT_EQ(unsized.size(), sized.size());
         const size_t large = size_t(
