@@ -1,13 +1,15 @@
-// A word-processing package edited through the rich-text model, whose edits are written into the
-// kept package as they happen. The input is one byte n, n bytes of edit script, then the package
-// (a zip archive, read without a password). The script is a list of edits: a byte choosing the
-// family (modulo the families' count) and the edit within it (divided by that count), then the
-// edit's own bytes; positions are taken modulo the document's length. The families are text,
-// character and paragraph formatting, tables, sections, floating shapes with their
-// appearance, and review marks (tracking, comments, notes, accepting and rejecting, tab stops). A script that runs out
-// reads zeros. After the edits every model paragraph must still agree with its package paragraph
-// (tests/support/richtext/DOCXTreeCheck.h); the document is then saved through the kept package, and the save must read
-// again into the edited document's text.
+#pragma once
+// The edits of the word-processing edit targets (docx_edit, docx_edit_links): a word-processing
+// package edited through the rich-text model, whose edits are written into the kept package as
+// they happen. The input is one byte n, n bytes of edit script, then the package (a zip archive,
+// read without a password). The script is a list of edits: a byte choosing the family (modulo the
+// families' count) and the edit within it (divided by that count), then the edit's own bytes;
+// positions are taken modulo the document's length. The families are text, character and
+// paragraph formatting, tables, sections, floating shapes with their appearance, and review marks
+// (tracking, comments, notes, accepting and rejecting, tab stops). A script that runs out reads
+// zeros. After the edits every model paragraph must still agree with its package paragraph
+// (tests/support/richtext/DOCXTreeCheck.h); where the target saves, the document is then saved
+// through the kept package, and the save must read again into the edited document's text.
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -35,30 +37,30 @@
 #include "platform/foundation/Data.h"
 #include "tests/support/richtext/DOCXTreeCheck.h"
 
-namespace {
+namespace tsr::fuzzing {
 
-using DOCXEditScript = tsr::fuzzing::EditScript;
+using DOCXEditScript = EditScript;
 
 // A glyph offset of the document; its last glyph (the closing mark) is never a place to edit.
-uint32_t docxEditGlyph(tsr::Document1* document, DOCXEditScript& script) {
+inline uint32_t docxEditGlyph(tsr::Document1* document, DOCXEditScript& script) {
     const uint32_t length = document->GetDocumentContent()->GetGlyphLength();
     return length > 1 ? script.Word() % length : 0;
 }
 
-tsr::Ref<tsr::DocumentPosition> docxEditPosition(tsr::Document1* document, uint32_t glyph) {
+inline tsr::Ref<tsr::DocumentPosition> docxEditPosition(tsr::Document1* document, uint32_t glyph) {
     return document->GetDocumentContent()->newOffsetPosition(glyph);
 }
 
 // The end of a range starting at the glyph: up to 47 further, short of the closing mark.
-uint32_t docxEditRangeEnd(tsr::Document1* document, uint32_t glyph, DOCXEditScript& script) {
+inline uint32_t docxEditRangeEnd(tsr::Document1* document, uint32_t glyph, DOCXEditScript& script) {
     const uint32_t length = document->GetDocumentContent()->GetGlyphLength();
     const uint32_t end = glyph + script.Byte() % 48;
     return length == 0 ? 0 : std::min(end, length - 1);
 }
 
-tsr::Ref<tsr::String> docxEditText(DOCXEditScript& script) { return tsr::String::create(script.Text(true)); }
+inline tsr::Ref<tsr::String> docxEditText(DOCXEditScript& script) { return tsr::String::create(script.Text(true)); }
 
-void docxEditTextFamily(tsr::Document1* document, uint8_t edit, DOCXEditScript& script) {
+inline void docxEditTextFamily(tsr::Document1* document, uint8_t edit, DOCXEditScript& script) {
     const uint32_t glyph = docxEditGlyph(document, script);
     switch (edit % 3) {
         case 0: document->InsertText(docxEditPosition(document, glyph).get(), docxEditText(script).get()); break;
@@ -72,7 +74,7 @@ void docxEditTextFamily(tsr::Document1* document, uint8_t edit, DOCXEditScript& 
     }
 }
 
-void docxEditCharacterFamily(tsr::Document1* document, uint8_t edit, DOCXEditScript& script) {
+inline void docxEditCharacterFamily(tsr::Document1* document, uint8_t edit, DOCXEditScript& script) {
     const uint32_t glyph = docxEditGlyph(document, script);
     const uint32_t end = docxEditRangeEnd(document, glyph, script);
     const uint8_t value = script.Byte();
@@ -92,7 +94,7 @@ void docxEditCharacterFamily(tsr::Document1* document, uint8_t edit, DOCXEditScr
                                style.get());
 }
 
-void docxEditParagraphFamily(tsr::Document1* document, uint8_t edit, DOCXEditScript& script) {
+inline void docxEditParagraphFamily(tsr::Document1* document, uint8_t edit, DOCXEditScript& script) {
     const uint32_t glyph = docxEditGlyph(document, script);
     const uint32_t end = docxEditRangeEnd(document, glyph, script);
     const uint8_t value = script.Byte();
@@ -116,7 +118,7 @@ void docxEditParagraphFamily(tsr::Document1* document, uint8_t edit, DOCXEditScr
                                   style.get());
 }
 
-void docxEditTableFamily(tsr::Document1* document, uint8_t edit, DOCXEditScript& script) {
+inline void docxEditTableFamily(tsr::Document1* document, uint8_t edit, DOCXEditScript& script) {
     const uint32_t glyph = docxEditGlyph(document, script);
     const uint8_t value = script.Byte();
     tsr::Ref<tsr::DocumentPosition> at = docxEditPosition(document, glyph);
@@ -133,7 +135,7 @@ void docxEditTableFamily(tsr::Document1* document, uint8_t edit, DOCXEditScript&
     }
 }
 
-void docxEditSectionFamily(tsr::Document1* document, uint8_t edit, DOCXEditScript& script) {
+inline void docxEditSectionFamily(tsr::Document1* document, uint8_t edit, DOCXEditScript& script) {
     const uint32_t glyph = docxEditGlyph(document, script);
     const uint8_t value = script.Byte();
     tsr::Ref<tsr::DocumentPosition> at = docxEditPosition(document, glyph);
@@ -147,7 +149,7 @@ void docxEditSectionFamily(tsr::Document1* document, uint8_t edit, DOCXEditScrip
 
 // A floating basic shape drawn at the glyph, then up to three changes of its appearance (the
 // last may delete it).
-void docxEditShapeFamily(tsr::Document1* document, uint8_t edit, DOCXEditScript& script) {
+inline void docxEditShapeFamily(tsr::Document1* document, uint8_t edit, DOCXEditScript& script) {
     static constexpr int32_t kDOCXEditShapes[] = {3, 4, 5, 6, 7, 8, 11, 12, 13, 14};
     const uint32_t glyph = docxEditGlyph(document, script);
     const uint8_t box = script.Byte();
@@ -183,7 +185,7 @@ void docxEditShapeFamily(tsr::Document1* document, uint8_t edit, DOCXEditScript&
 
 // Review marks: the tracking switch (the text family's typing and deleting are then tracked),
 // comments, notes, accepting or rejecting every change, and tab stops.
-void docxEditReviewFamily(tsr::Document1* document, uint8_t edit, DOCXEditScript& script) {
+inline void docxEditReviewFamily(tsr::Document1* document, uint8_t edit, DOCXEditScript& script) {
     const uint32_t glyph = docxEditGlyph(document, script);
     const uint32_t end = docxEditRangeEnd(document, glyph, script);
     const uint8_t value = script.Byte();
@@ -209,24 +211,25 @@ void docxEditReviewFamily(tsr::Document1* document, uint8_t edit, DOCXEditScript
 }
 
 using DOCXEditFamily = void (*)(tsr::Document1*, uint8_t, DOCXEditScript&);
-constexpr std::array<DOCXEditFamily, 7> docxEditFamilies = {
+inline constexpr std::array<DOCXEditFamily, 7> docxEditFamilies = {
     docxEditTextFamily,    docxEditCharacterFamily, docxEditParagraphFamily, docxEditTableFamily,
     docxEditSectionFamily, docxEditShapeFamily,     docxEditReviewFamily};
 
-constexpr int kDOCXEditMostEdits = 48;
+inline constexpr int kDOCXEditMostEdits = 48;
 
-[[noreturn]] void docxEditFailure(const std::string& problems) {
+[[noreturn]] inline void docxEditFailure(const std::string& problems) {
     std::fprintf(stderr, "docx_edit: %s\n", problems.c_str());
     std::abort();
 }
 
 // What is wrong with the edited document: links that no longer agree, then a save that fails or
 // reads back into another text. Empty when nothing is.
-std::string docxEditProblems(tsr::Document1* document, tsr::Data* bytes) {
+inline std::string docxEditProblems(tsr::Document1* document, tsr::Data* bytes, bool saves) {
     std::string problems;
     for (const std::string& problem : tsr::testing::richtext::checkDOCXParagraphLinks(document))
         problems += problem + "\n";
     if (!problems.empty()) return "a model paragraph no longer agrees with its package paragraph\n" + problems;
+    if (!saves) return "";
 
     tsr::Ref<tsr::ErrorOb> error = tsr::make<tsr::ErrorOb>();
     const std::string text = tsr::DOCXPlainText::BodyTextUTF8(document, tsr::DOCXPlainText::BodyTextPurpose::Reading);
@@ -253,9 +256,9 @@ std::string docxEditProblems(tsr::Document1* document, tsr::Data* bytes) {
     return "";
 }
 
-}  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+// One input of a target; with saves false the edited document is only checked for its links.
+inline int docxEditRun(const uint8_t* data, size_t size, bool saves) {
     if (size < 1 || size > (1u << 20)) return 0;
     const size_t scriptSize = data[0];
     if (1 + scriptSize + 4 > size) return 0;
@@ -287,13 +290,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (size_t at = from; at < script.Offset() && at < scriptSize; ++at)
             std::fprintf(stderr, " %02x", data[1 + at]);
         std::fprintf(stderr, "\n");
-        if (const std::string problems = docxEditProblems(document.get(), bytes.get()); !problems.empty()) {
+        if (const std::string problems = docxEditProblems(document.get(), bytes.get(), saves); !problems.empty()) {
             if (traceTree)
                 std::fprintf(stderr, "%s", tsr::testing::richtext::dumpTree(document->GetDocumentContent()).c_str());
             docxEditFailure(problems);
         }
     }
-    if (const std::string problems = docxEditProblems(document.get(), bytes.get()); !problems.empty())
+    if (const std::string problems = docxEditProblems(document.get(), bytes.get(), saves); !problems.empty())
         docxEditFailure(problems);
     return 0;
 }
+
+}  // namespace tsr::fuzzing
