@@ -16,8 +16,16 @@ namespace {
 //
 // It also tells a body that is not well-formed, which the document parser alone would take: an
 // end tag that closes another element than the one open, an element left open, a second root, an
-// attribute given twice on one element, and a prefix bound to the empty namespace name, which the
-// namespaces recommendation forbids. A client that sends one is told 400, as the protocol asks.
+// attribute given twice on one element, and what the namespaces recommendation forbids: a name
+// whose colons do not split it into a prefix and a local name (":a", "a:", "a:b:c"), and a prefix
+// bound to the empty namespace name. A client that sends one is told 400, as the protocol asks.
+// At most one colon, with something on either side of it.
+bool webDAVQualifiedNameShape(std::u16string_view name) {
+    const size_t colon = name.find(u':');
+    if (colon == std::u16string_view::npos) return true;
+    return colon != 0 && colon + 1 != name.size() && name.find(u':', colon + 1) == std::u16string_view::npos;
+}
+
 class WebDAVBoundedBodyParser : public CloudXMLDocumentParser {
 public:
     bool RegisterTag(uint32_t& start, uint32_t& length, bool endTag, bool declaration) override {
@@ -30,6 +38,8 @@ public:
             m_bRootSeen = true;
         }
         if (!endTag) m_AttributeNames.clear();
+        if (!declaration && !webDAVQualifiedNameShape(std::u16string_view(m_pXMLDocument->m_szXML + start, length)))
+            m_bMalformed = true;
         return CloudXMLDocumentParser::RegisterTag(start, length, endTag, declaration);
     }
     CloudXMLAttribute* RegisterAttribute(uint32_t& nameStart, uint32_t& nameLength, uint32_t& valueStart,
@@ -42,6 +52,7 @@ public:
         if (std::find(m_AttributeNames.begin(), m_AttributeNames.end(), name) != m_AttributeNames.end())
             m_bMalformed = true;
         m_AttributeNames.push_back(name);
+        if (!declaration && !webDAVQualifiedNameShape(name)) m_bMalformed = true;
         return CloudXMLDocumentParser::RegisterAttribute(nameStart, nameLength, valueStart, valueLength, declaration);
     }
     bool WellFormed() const { return m_bRootSeen && !m_bMalformed && m_pTagStack.empty(); }
