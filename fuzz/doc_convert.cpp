@@ -5,6 +5,7 @@
 // is then saved once more without its DOC file, through a new one built from the model, which must
 // read again. The seeds are doc_read's.
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "engine/formats/doc/DOCReaderWriter.h"
@@ -31,7 +32,18 @@ void docConvertSaveAndReadAgain(tsr::Document1* model, tsr::DocumentUIInfo* info
     tsr::ErrorOb againError;
     tsr::Ref<tsr::Document1> again = tsr::DOCReaderWriter::DocumentFromDOCData(saved.get(), &againError, info);
     if (!again) __builtin_trap();
-    if (docConvertModelText(model) != docConvertModelText(again.get())) __builtin_trap();
+    const std::u16string text = docConvertModelText(model), textAgain = docConvertModelText(again.get());
+    if (text != textAgain) {
+        // Where the two texts part, so that a finding says what the save changed.
+        size_t at = 0;
+        while (at < text.size() && at < textAgain.size() && text[at] == textAgain[at]) ++at;
+        std::fprintf(stderr, "doc_convert: the save reads into another text: %zu and %zu units, apart from unit %zu",
+                     text.size(), textAgain.size(), at);
+        if (at < text.size() && at < textAgain.size())
+            std::fprintf(stderr, " (U+%04X, then U+%04X)", unsigned(text[at]), unsigned(textAgain[at]));
+        std::fprintf(stderr, "\n");
+        __builtin_trap();
+    }
 }
 
 // The model without its DOC file, saved through a new DOC file built from it: what that save
