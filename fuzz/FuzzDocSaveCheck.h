@@ -2,6 +2,7 @@
 // The check the DOC fuzz targets end with: what they hold is saved, and a save that is made must
 // read again with the same text and main story; a refused save must say why.
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,12 @@ inline void docFuzzSaveAndReadAgain(DOCDocument* document) {
     }
     ErrorOb againError;
     Ref<DOCDocument> again = DocHelper::ReadDOCDocumentFromDOCData(saved.get(), &againError, nullptr, nullptr);
-    if (!again) __builtin_trap();
+    if (!again) {
+        // What the reader said, so that a finding tells where its save went wrong.
+        const String* said = againError.ErrorString();
+        std::fprintf(stderr, "a save does not read again: %s\n", said ? said->toUTF8().c_str() : "(no message)");
+        __builtin_trap();
+    }
     if (docFuzzText(again.get()) != text) __builtin_trap();
     if (DocPlainText::MainStoryUTF8(again.get()) != story) __builtin_trap();
 }

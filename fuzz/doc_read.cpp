@@ -1,47 +1,31 @@
 // Whole DOC files through the reading entry for data in memory, without a password and with the
-// seeds' password ("Secret 7"), and the main story of what reads as text. An input that does not
-// start like a compound file is three bare streams instead: two 32-bit little-endian lengths
-// (WordDocument, then the table stream, offered as both "0Table" and "1Table"), those streams,
-// and the rest as the Data stream. What reads is also saved, when it can be, and the save must read
-// again with the same text. Before that, every character run, paragraph, style, section and row end
-// of what reads goes into the rich-text model's styles, and a table of the row ends' cell counts
-// takes its column grid from the file's row definitions. The whole file is then walked into the
-// rich-text model, which is saved and read again, and saved once more without its DOC file,
-// through a new one built from the model, which must read again. Last, the model is saved as a
-// new word-processing package, which must read again with the text the writer keeps.
+// seeds' password ("Secret 7"), and the main story of what reads as text; an input that does not
+// start like a compound file is three bare streams (fuzz/FuzzDocRead.h). What reads is saved, when
+// it can be, and the save must read again with the same text. Before that, every character run,
+// paragraph, style, section and row end of what reads goes into the rich-text model's styles, and a
+// table of the row ends' cell counts takes its column grid from the file's row definitions. The
+// whole conversion into the rich-text model and the saves made from it are doc_convert's and
+// doc_to_docx's, so that each runs fast enough to reach depth.
 #include <cstdint>
-#include <cstring>
-#include <exception>
-#include <string>
 #include <vector>
 
-#include "engine/containers/CompoundFileHelper.h"
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/formats/doc/DOCReaderWriter.h"
 #include "engine/formats/doc/DocHelper1.h"
 #include "engine/formats/doc/DocHelper_Conversion.h"
-#include "engine/formats/doc/DocHelper_Read.h"
-#include "engine/formats/doc/DocHelper_Save.h"
 #include "engine/formats/doc/DocParseState.h"
 #include "engine/formats/doc/DocPlainText.h"
 #include "engine/formats/doc/PAP.h"
-#include "engine/formats/docx/DOCXCreatorDocumentIterator1.h"
-#include "engine/formats/docx/DOCXReaderWriter.h"
-#include "engine/foundation/ErrorOb.h"
-#include "engine/foundation/MemoryInputStream.h"
 #include "engine/foundation/ObjectRef.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentContent.h"
-#include "engine/richtext/model/DocumentUIInfo.h"
 #include "engine/richtext/model/ParagraphStyle1.h"
 #include "engine/richtext/model/Section1.h"
 #include "engine/richtext/model/Table1.h"
+#include "fuzz/FuzzDocRead.h"
 #include "fuzz/FuzzDocSaveCheck.h"
-#include "platform/foundation/Data.h"
 
 namespace {
-
-uint32_t docFuzzLength(const uint8_t* p) { return uint32_t(p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24); }
 
 // A table of the row ends' cell counts at the start of a model backed by the file, its grid read
 // from the file's row definitions: the row scans run over whatever the text holds there.
@@ -91,105 +75,22 @@ void docFuzzConvertProperties(tsr::DOCDocument* document) {
     docFuzzTableGrid(document, rowCells);
 }
 
-// The model without its DOC file, saved through a new DOC file built from it: what that save
-// writes must read again.
-void docFuzzConvertedSave(tsr::Document1* model) {
-    model->m_pDOCDocument = nullptr;
-    tsr::ErrorOb error;
-    tsr::Ref<tsr::MutableData> saved = tsr::DOCReaderWriter::DocumentToDOCData(model, &error, nullptr);
-    if (saved && !tsr::DOCReaderWriter::DocumentFromDOCData(saved.get(), &error, nullptr)) __builtin_trap();
-}
-
-// The model saved as a new package built from it: the package reads again, and shows the text
-// the writer keeps of the model.
-void docFuzzDOCXSave(tsr::Document1* model) {
-    const std::u16string written = tsr::DOCXCreatorDocumentIterator1::GetWrittenText(model);
-    tsr::ErrorOb error;
-    tsr::Ref<tsr::Data> saved = tsr::DOCXReaderWriter::DocumentToDOCXData(model, &error, nullptr);
-    if (!saved) return;
-    tsr::Ref<tsr::Document1> again = tsr::DOCXReaderWriter::DocumentFromDOCXData(saved.get(), &error, nullptr);
-    if (!again) __builtin_trap();
-    if (tsr::DOCXCreatorDocumentIterator1::GetWrittenText(again.get()) != written) __builtin_trap();
-}
-
-std::u16string docFuzzModelText(tsr::Document1* model) {
-    tsr::Ref<tsr::MutableString> text = model->GetDocumentContent()->GetText(false);
-    return text ? text->u16() : std::u16string();
-}
-
-// The whole conversion of what read into the rich-text model; for a compound file, through the
-// data entry, then saved through the document and read again into the same text. Either model is
-// then saved once more through a DOC file built from it.
-void docFuzzConvertDocument(tsr::DOCDocument* document, const uint8_t* data, size_t size, bool compound,
-                            tsr::DocumentUIInfo* info) {
-    if (!compound) {
-        tsr::Ref<tsr::Document1> model;
-        try {
-            model = tsr::DOCReaderWriter::DocumentFromDOCDocument(document, nullptr);
-        } catch (const std::exception&) {
-        }
-        if (model) {
-            docFuzzConvertedSave(model.get());
-            docFuzzDOCXSave(model.get());
-        }
-        return;
-    }
-    tsr::ErrorOb error;
-    tsr::Ref<tsr::Data> bytes = tsr::Data::create(data, size);
-    tsr::Ref<tsr::Document1> model = tsr::DOCReaderWriter::DocumentFromDOCData(bytes.get(), &error, info);
-    if (!model) return;
-    tsr::Ref<tsr::MutableData> saved = tsr::DOCReaderWriter::DocumentToDOCData(model.get(), &error, nullptr);
-    if (saved) {
-        // A save that is made reads again, as the first read did, into the same text.
-        tsr::ErrorOb againError;
-        tsr::Ref<tsr::Document1> again = tsr::DOCReaderWriter::DocumentFromDOCData(saved.get(), &againError, info);
-        if (!again) __builtin_trap();
-        if (docFuzzModelText(model.get()) != docFuzzModelText(again.get())) __builtin_trap();
-    }
-    docFuzzConvertedSave(model.get());
-    docFuzzDOCXSave(model.get());
-}
-
 void docFuzzRead(const uint8_t* data, size_t size, tsr::DocumentUIInfo* info) {
-    tsr::ErrorOb error;
-    tsr::Ref<tsr::DOCDocument> document;
-    if (size >= 8 && std::memcmp(data, tsr::CompoundFileHelper::kSignature, 8) == 0) {
-        tsr::Ref<tsr::Data> bytes = tsr::Data::create(data, size);
-        document = tsr::DocHelper::ReadDOCDocumentFromDOCData(bytes.get(), &error, nullptr, info);
-    } else {
-        if (size < 8) return;
-        const uint64_t wordLength = docFuzzLength(data), tableLength = docFuzzLength(data + 4);
-        if (8 + wordLength + tableLength > size) return;
-        // Each stream is its own copy: decryption works in place.
-        std::vector<uint8_t> word(data + 8, data + 8 + wordLength);
-        std::vector<uint8_t> table0(data + 8 + wordLength, data + 8 + wordLength + tableLength);
-        std::vector<uint8_t> table1 = table0;
-        tsr::Ref<tsr::MutableData> dataStream = tsr::MutableData::create();
-        dataStream->appendBytes(data + 8 + wordLength + tableLength, size - 8 - wordLength - tableLength);
-        tsr::MemoryInputStream wordStream(word.data(), uint32_t(word.size()));
-        tsr::MemoryInputStream table0Stream(table0.data(), uint32_t(table0.size()));
-        tsr::MemoryInputStream table1Stream(table1.data(), uint32_t(table1.size()));
-        document = tsr::DocHelper::DoReadDOCDocumentFromDOC(&wordStream, &table0Stream, &table1Stream, dataStream.get(),
-                                                            &error, nullptr, info);
-    }
+    tsr::Ref<tsr::DOCDocument> document = tsr::fuzzing::docFuzzReadDocument(data, size, info);
     if (!document) return;
     // What the program prints of a document: the counts of its main text, and its text file.
     tsr::DocPlainText::CountMainStory(document.get());
     tsr::DocPlainText::WriteMainStoryUTF8(
         document.get(), [](const char*, size_t) { return true; }, true);
     docFuzzConvertProperties(document.get());
-    docFuzzConvertDocument(document.get(), data, size,
-                           size >= 8 && std::memcmp(data, tsr::CompoundFileHelper::kSignature, 8) == 0, info);
     tsr::fuzzing::docFuzzSaveAndReadAgain(document.get());
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > (1u << 20)) return 0;
+    if (size > tsr::fuzzing::kDocFuzzMostBytes) return 0;
     docFuzzRead(data, size, nullptr);
-    tsr::Ref<tsr::DocumentUIInfo> info = tsr::make<tsr::DocumentUIInfo>();
-    info->m_psPassword = tsr::String::fromUTF8("Secret 7");
-    docFuzzRead(data, size, info.get());
+    docFuzzRead(data, size, tsr::fuzzing::docFuzzPasswordInfo().get());
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -59,7 +60,10 @@ void checkXMLAnswer(const std::string& response) {
     if (end == std::string::npos) std::abort();
     const std::string body = response.substr(end + 4);
     if (body.empty()) return;
-    if (!tsr::testing::WebDAVXMLProblem(body).empty()) std::abort();
+    if (const std::string problem = tsr::testing::WebDAVXMLProblem(body); !problem.empty()) {
+        std::fprintf(stderr, "webdav_bodies: %s\n%s\n", problem.c_str(), body.c_str());
+        std::abort();
+    }
 }
 
 }  // namespace

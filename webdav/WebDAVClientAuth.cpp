@@ -340,7 +340,10 @@ void TakeResponseCookies(HTTPAuthContext* context, const Array* headerLines) {
     bool secure = false, httpOnly = false;
     Ref<MutableArray> pairs = MutableArray::create();
     for (const Ref<Object>& entry : *pieces) {
-        const std::u16string_view piece = TrimWebDAVText(static_cast<const String*>(entry.get())->view());
+        // An empty piece ("a=1;;b=2", a closing ";") is split off as a null entry, not a string.
+        const String* text = cast<String>(entry.get());
+        if (!text) continue;
+        const std::u16string_view piece = TrimWebDAVText(text->view());
         if (piece.empty()) continue;
         if (EqualsWebDAVNoCase(piece, u"secure")) {
             secure = true;

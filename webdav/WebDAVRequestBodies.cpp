@@ -1,7 +1,9 @@
 #include "webdav/WebDAVRequestBodies.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "webdav/WebDAVAnswerText.h"
 
@@ -13,9 +15,17 @@ namespace {
 // level, so the bound is what keeps a hostile body from using the stack up.
 //
 // It also tells a body that is not well-formed, which the document parser alone would take: an
-// end tag that closes another element than the one open, an element left open, a second root, and
-// a prefix bound to the empty namespace name, which the namespaces recommendation forbids. A
-// client that sends one is told 400, as the protocol asks.
+// end tag that closes another element than the one open, an element left open, a second root, an
+// attribute given twice on one element, and what the namespaces recommendation forbids: a name
+// whose colons do not split it into a prefix and a local name (":a", "a:", "a:b:c"), and a prefix
+// bound to the empty namespace name. A client that sends one is told 400, as the protocol asks.
+// At most one colon, with something on either side of it.
+bool webDAVQualifiedNameShape(std::u16string_view name) {
+    const size_t colon = name.find(u':');
+    if (colon == std::u16string_view::npos) return true;
+    return colon != 0 && colon + 1 != name.size() && name.find(u':', colon + 1) == std::u16string_view::npos;
+}
+
 class WebDAVBoundedBodyParser : public CloudXMLDocumentParser {
 public:
     bool RegisterTag(uint32_t& start, uint32_t& length, bool endTag, bool declaration) override {
@@ -27,6 +37,9 @@ public:
             if (m_bRootSeen) m_bMalformed = true;
             m_bRootSeen = true;
         }
+        if (!endTag) m_AttributeNames.clear();
+        if (!declaration && !webDAVQualifiedNameShape(std::u16string_view(m_pXMLDocument->m_szXML + start, length)))
+            m_bMalformed = true;
         return CloudXMLDocumentParser::RegisterTag(start, length, endTag, declaration);
     }
     CloudXMLAttribute* RegisterAttribute(uint32_t& nameStart, uint32_t& nameLength, uint32_t& valueStart,
@@ -35,6 +48,11 @@ public:
         const std::u16string_view name(m_pXMLDocument->m_szXML + nameStart, nameLength);
         // The value's length counts its two quotes.
         if (!declaration && valueLength <= 2 && name.starts_with(kPrefixDeclaration)) m_bMalformed = true;
+        // A namespace declared twice would come back twice in an answer that repeats it.
+        if (std::find(m_AttributeNames.begin(), m_AttributeNames.end(), name) != m_AttributeNames.end())
+            m_bMalformed = true;
+        m_AttributeNames.push_back(name);
+        if (!declaration && !webDAVQualifiedNameShape(name)) m_bMalformed = true;
         return CloudXMLDocumentParser::RegisterAttribute(nameStart, nameLength, valueStart, valueLength, declaration);
     }
     bool WellFormed() const { return m_bRootSeen && !m_bMalformed && m_pTagStack.empty(); }
@@ -42,6 +60,8 @@ public:
 private:
     bool m_bRootSeen = false;
     bool m_bMalformed = false;
+    // The names of the open start tag's attributes, as views of the document's text.
+    std::vector<std::u16string_view> m_AttributeNames;
 };
 
 bool isWebDAVNameStart(char16_t c) {

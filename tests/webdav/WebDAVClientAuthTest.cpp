@@ -201,6 +201,10 @@ TEST(WebDAVClientAuth, CookiesAreTakenFromTheFirstSetCookieAndSentOnListings) {
     TakeResponseCookies(bare, authLines({"Set-Cookie: a=2"}));
     EXPECT_EQ(bare->m_pCookies->count(), 2u);
     EXPECT_EQ(cookieOf(bare), "Cookie: a=1");
+    // Empty pieces between and after the semicolons are skipped.
+    Ref<HTTPAuthContext> gaps = HTTPAuthContext::init(u"u"_s, u"p"_s);
+    TakeResponseCookies(gaps, authLines({"Set-Cookie: sid=;; b=2; path=/;"}));
+    EXPECT_EQ(cookieOf(gaps), "Cookie: sid=;b=2");
     Ref<HTTPAuthContext> none = HTTPAuthContext::init(u"u"_s, u"p"_s);
     TakeResponseCookies(none, authLines({"HTTP/1.1 207 Multi-Status"}));
     EXPECT_EQ(cookieOf(none), "");

@@ -229,9 +229,23 @@ TEST_F(WebDAVPropfind, BodiesThatAreNotWellFormedAreBadRequests) {
          "HTTP/1.1 400 Bad Request"},
         {"<D:propfind xmlns:D=\"DAV:\"><D:prop><bar:foo xmlns:bar=\"\"/></D:prop></D:propfind>",
          "HTTP/1.1 400 Bad Request"},
+        // An attribute given twice on one element: a namespace declared twice, any other name.
+        {"<D:propfind xmlns:D=\"DAV:\"><D:prop><p xmlns=\"urn:a\" xmlns=\"urn:b\"/></D:prop></D:propfind>",
+         "HTTP/1.1 400 Bad Request"},
+        {"<D:propfind xmlns:D=\"DAV:\"><D:prop a=\"1\" a=\"2\"><D:getetag/></D:prop></D:propfind>",
+         "HTTP/1.1 400 Bad Request"},
+        // Names the colons do not split into a prefix and a local name.
+        {"<D:propfind xmlns:D=\"DAV:\"><D:prop><:color xmlns=\"urn:a\"/></D:prop></D:propfind>",
+         "HTTP/1.1 400 Bad Request"},
+        {"<D:propfind xmlns:D=\"DAV:\"><D:prop><D:a:b/></D:prop></D:propfind>", "HTTP/1.1 400 Bad Request"},
+        {"<D:propfind xmlns:D=\"DAV:\"><D:prop><D:getetag x:=\"1\"/></D:prop></D:propfind>",
+         "HTTP/1.1 400 Bad Request"},
         // The same shapes written well: empty elements, a default namespace undeclared.
         {"<?xml version=\"1.0\"?>\n<D:propfind xmlns:D=\"DAV:\"><D:prop><D:getetag/><x:y xmlns:x=\"urn:x\" "
          "xmlns=\"\"/></D:prop></D:propfind>\n",
+         "HTTP/1.1 207 Multi-Status"},
+        // The same name on two elements, each once.
+        {"<D:propfind xmlns:D=\"DAV:\"><D:prop xmlns:x=\"urn:x\"><x:y xmlns:x=\"urn:x\"/></D:prop></D:propfind>",
          "HTTP/1.1 207 Multi-Status"},
     };
     for (const Case& c : cases) {

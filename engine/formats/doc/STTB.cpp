@@ -87,7 +87,16 @@ bool STTB::Read(BaseBinaryInputStream* stream) {
 }
 
 bool STTB::ReadExtraData(BaseBinaryInputStream* stream, StringTableEntry* entry) {
-    return entry->ReadExtraData(stream, m_nExtraData);
+    // An entry that reads a record of its own size stops at the record's end; the rest of the
+    // table's count of extra bytes belongs to it too, as the writer pads it, and is skipped, since
+    // reading on from there would misframe every later entry.
+    const uint32_t start = stream->GetOffset();
+    if (!entry->ReadExtraData(stream, m_nExtraData)) return false;
+    const uint32_t consumed = stream->GetOffset() - start;
+    if (consumed >= m_nExtraData) return true;
+    if (m_nExtraData - consumed > stream->GetBytesRemaining()) RirizoReruzu::RaiseReadError();
+    stream->Skip(m_nExtraData - consumed);
+    return true;
 }
 
 bool STTB::Write(BaseBinaryOutputStream* stream) {

@@ -252,6 +252,20 @@ TEST(StringTables, ThreadedCommentTablesReadFixedExtraData) {
     EXPECT_EQ(mdp->m_dttm, 0x12345678u);
     EXPECT_EQ(mdp->m_nIbstAuthor, -2);
 
+    // A table giving more extra bytes than the record: the rest is the entry's too, skipped when
+    // read and padded when written, so the next entry reads where it starts.
+    std::vector<uint8_t> padded = {0xFF, 0xFF, 2, 0, 12, 0};
+    for (const char16_t letter : {u'm', u'n'}) {
+        padded.insert(padded.end(), {1, 0, uint8_t(letter), 0});
+        tsr::testing::AppendLE32(padded, 0x12345678);
+        padded.insert(padded.end(), {0, 0, 0xFE, 0xFF, 0, 0, 0, 0});
+    }
+    STTB_Message paddedMessages;
+    expectSttbRoundTrip(paddedMessages, padded);
+    ASSERT_EQ(paddedMessages.GetEntryCount(), 2u);
+    EXPECT_EQ(sttbStringAt(paddedMessages, 1), u"n");
+    EXPECT_EQ(static_cast<MessageEntry*>(paddedMessages.EntryAt(1))->m_pMdp->m_nIbstAuthor, -2);
+
     STTB_AuthorAttrib authors;
     expectSttbRoundTrip(authors, {0xFF, 0xFF, 1, 0, 2, 0, 0, 0, 0xFF, 0xFF});
     EXPECT_EQ(static_cast<AuthorAttribEntry*>(authors.EntryAt(0))->m_nAuthorIndex, -1);
