@@ -114,8 +114,9 @@ void TargetCheck::openReferralURL(const URL* url) {
 
 Ref<URL> TargetCheck::connection(const URL* request, const URL* redirectResponse) {
     // The address about to be loaded is the one to open, once it is the store's: the address that
-    // answered with the redirect is only on the way there.
-    if (redirectResponse || !m_piTunesURL_) m_piTunesURL_ = Ref<URL>(const_cast<URL*>(request));
+    // answered with a redirect is only on the way there.
+    (void)redirectResponse;
+    m_piTunesURL_ = Ref<URL>(const_cast<URL*>(request));
     if (isStoreHost(m_piTunesURL_.get())) {
         ++m_loadGeneration;
         m_loading = false;
