@@ -13,6 +13,7 @@
 #include "exchange/TargetCheck.h"
 #include "platform/foundation/RunLoop.h"
 #include "tests/exchange/ExchangeRuntime.h"
+#include "tests/exchange/ExchangeTestIdentities.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/Files.h"
 
