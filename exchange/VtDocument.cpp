@@ -1,5 +1,6 @@
 #include "exchange/VtDocument.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -137,7 +138,10 @@ Ref<VtDocument> VtDocument::initWithURL(const URL* url, const String* sourceAppl
         default: return nullptr;
     }
     if (!vtHostMatches(url)) return nullptr;
-    Ref<MutableDictionary> attributes = getURLAttributes(url);
+    // Only the values read here are decoded: a version 2 document's bytes are read once, by its own
+    // receipt.
+    Ref<MutableDictionary> attributes =
+        queryAttributes(url, {u"name", u"callbackScheme", u"uti", u"refid", u"release"});
     document->m_psFileDisplayName = vtAttribute(attributes.get(), u"name");
     document->m_psCallersURLScheme = vtAttribute(attributes.get(), u"callbackScheme");
     document->m_psFileUTI = vtAttribute(attributes.get(), u"uti");
@@ -220,10 +224,21 @@ Ref<String> VtDocument::makeURLQuery(const Dictionary* table) {
     return String::create(std::move(query));
 }
 
-Ref<MutableDictionary> VtDocument::getURLAttributes(const URL* url) {
+Ref<MutableDictionary> VtDocument::getURLAttributes(const URL* url) { return queryAttributes(url, {}); }
+
+Ref<MutableDictionary> VtDocument::queryAttributes(const URL* url, std::initializer_list<std::u16string_view> keys) {
     Ref<MutableDictionary> attributes = MutableDictionary::create();
+    forEachQueryPiece(url, [&](const String* key, std::string_view rawValue) {
+        if (keys.size() && std::find(keys.begin(), keys.end(), key->view()) == keys.end()) return;
+        if (Ref<String> value = urlDecode(String::fromUTF8(rawValue).get()))
+            attributes->setObjectForKey(value, Ref<String>(const_cast<String*>(key)));
+    });
+    return attributes;
+}
+
+void VtDocument::forEachQueryPiece(const URL* url, const std::function<void(const String*, std::string_view)>& each) {
     std::optional<std::string_view> query = url ? url->rawQuery() : std::nullopt;
-    if (!query) return attributes;
+    if (!query) return;
     size_t at = 0;
     while (at <= query->size()) {
         size_t end = query->find('&', at);
@@ -232,11 +247,9 @@ Ref<MutableDictionary> VtDocument::getURLAttributes(const URL* url) {
         at = end + 1;
         const size_t equals = piece.find('=');
         if (equals == std::string_view::npos || piece.find('=', equals + 1) != std::string_view::npos) continue;
-        Ref<String> key = urlDecode(String::fromUTF8(piece.substr(0, equals)).get());
-        Ref<String> value = urlDecode(String::fromUTF8(piece.substr(equals + 1)).get());
-        if (key && value) attributes->setObjectForKey(value, key);
+        if (Ref<String> key = urlDecode(String::fromUTF8(piece.substr(0, equals)).get()))
+            each(key.get(), piece.substr(equals + 1));
     }
-    return attributes;
 }
 
 Object* VtDocument::getFileProperty(const String* key) const {

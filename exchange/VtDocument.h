@@ -9,6 +9,8 @@
 // processes of one user reach the same ones; URLs go through the URLDispatcher.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 
 #include "platform/foundation/Data.h"
 #include "platform/foundation/Dictionary.h"
@@ -113,6 +115,11 @@ public:
     Ref<String> description() const override;
 
 protected:
+    // The query's attributes as getURLAttributes reads them, only those of the keys given (all
+    // when none are).
+    static Ref<MutableDictionary> queryAttributes(const URL* url, std::initializer_list<std::u16string_view> keys);
+    // Each piece of exactly two parts whose key decodes, with the value as written, in order.
+    static void forEachQueryPiece(const URL* url, const std::function<void(const String*, std::string_view)>& each);
     // "<scheme>://vtdocument<path><segment><query of the table>", logged as the version's to be
     // sent; none without a scheme.
     static Ref<String> formURLString(const String* scheme, std::u16string_view path, const String* segment,

@@ -268,6 +268,7 @@ TEST_F(VtExchange, VersionTwoReceiptDecodesFileDataOrHasNoBytes) {
     const Case cases[] = {
         {"file_data=QUJD", "ABC"},
         {"file_data=YQ%3D%3D", "a"},
+        {"file_data=%2F%2f8%3d", "\xff\xff"},
         {"file_data=", ""},
         {"name=n", "<none>"},
         {"file_data=abc", "<none>"},
@@ -431,6 +432,22 @@ TEST_F(VtExchange, VersionTwoAnswerCarriesTheBytesAndTheReleaseStillCarriesThem)
     EXPECT_NE(m_runtime.partners()[1].find("file_data=Ky%2F7%2Fw%3D%3D"), std::string::npos);
     EXPECT_FALSE(VtDocument::getResponse(vtURL(m_runtime.partners()[1]).get(), &refId, &released));
     EXPECT_TRUE(released);
+
+    // Every length of the last quartet, against the engine's Base64 escaped by urlEncode.
+    for (size_t length = 0; length <= 7; ++length) {
+        SCOPED_TRACE(length);
+        std::vector<uint8_t> bytes(length);
+        for (size_t i = 0; i < length; ++i) bytes[i] = uint8_t(0xF8 + i * 37);
+        editor->getFileData()->mutableVector() = bytes;
+        ASSERT_TRUE(editor->saveBack());
+        const std::string url = m_runtime.partners().back();
+        Ref<String> expected =
+            VtDocument::urlEncode(String::fromUTF8(EncodeExchangeBase64(bytes.data(), length)).get());
+        EXPECT_TRUE(url.ends_with("&file_data=" + expected->toUTF8())) << url;
+        Ref<MutableData> back = VtDocument::getResponse(vtURL(url).get(), &refId, &released);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->vector(), bytes);
+    }
 }
 
 TEST_F(VtExchange, HandOverFailsWithoutAPartnerSchemeOrWithAnotherKindOfReferenceId) {
