@@ -456,6 +456,11 @@ TEST_F(VtExchange, HandOverFailsWithoutAPartnerSchemeOrWithAnotherKindOfReferenc
         VtDocument::initWithData(MutableData::create({1}).get(), nullptr, nullptr, String::literal(u"partner").get());
     EXPECT_FALSE(initiator->edit(Number::withInt(7).get()));
     EXPECT_TRUE(m_runtime.ours().empty());
+    EXPECT_TRUE(initiator->checkForTargetApp());
+    {
+        ScopedConfigurationOverride unserved(ConfigurationValue::EditAndReturnURLScheme, std::string("nobody-here"));
+        EXPECT_FALSE(initiator->checkForTargetApp());
+    }
     EXPECT_EQ(m_runtime.pasteboardCount(), 0u);
 
     // No scheme to be answered at: the base kind, whose hand-over forms nothing and fails.
