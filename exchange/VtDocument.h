@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "platform/foundation/Data.h"
 #include "platform/foundation/Dictionary.h"
