@@ -7,7 +7,7 @@ namespace tsr {
 
 namespace {
 
-constexpr size_t kConfigurationValueCount = 7;
+constexpr size_t kConfigurationValueCount = 10;
 
 // The build's own values, in the order of ConfigurationValue; flags are "1" or "0".
 const std::array<const char*, kConfigurationValueCount> kBuiltConfiguration = {
@@ -18,6 +18,9 @@ const std::array<const char*, kConfigurationValueCount> kBuiltConfiguration = {
     "tessary-edit-return",  // EditAndReturnURLScheme
     "org.tessary.exchange-partner.",  // SaveBackPartnerPrefix
     "org.tessary.exchange-sample",  // SaveBackSampleClientIdentifier
+    "",  // PartnerStoreWebHost
+    "",  // PartnerStoreTabletAppId
+    "",  // PartnerStorePhoneAppId
 };
 
 std::array<std::optional<std::string>, kConfigurationValueCount>& configurationOverrides() {
@@ -48,6 +51,16 @@ Ref<String> SaveBackPartnerPrefix() {
 }
 Ref<String> SaveBackSampleClientIdentifier() {
     return String::fromUTF8(configurationText(ConfigurationValue::SaveBackSampleClientIdentifier));
+}
+
+Ref<String> PartnerStoreWebHost() {
+    return String::fromUTF8(configurationText(ConfigurationValue::PartnerStoreWebHost));
+}
+Ref<String> PartnerStoreTabletAppId() {
+    return String::fromUTF8(configurationText(ConfigurationValue::PartnerStoreTabletAppId));
+}
+Ref<String> PartnerStorePhoneAppId() {
+    return String::fromUTF8(configurationText(ConfigurationValue::PartnerStorePhoneAppId));
 }
 
 ScopedConfigurationOverride::ScopedConfigurationOverride(ConfigurationValue value, bool flag)

@@ -24,6 +24,11 @@ bool UseEngineWordProcessor();
 Ref<String> EditAndReturnURLScheme();
 Ref<String> SaveBackPartnerPrefix();
 Ref<String> SaveBackSampleClientIdentifier();
+// Where the partner check offers the editing application when it is missing: the store's web host
+// and the store ids of the tablet and phone editions. Empty (the build's value): no store, no offer.
+Ref<String> PartnerStoreWebHost();
+Ref<String> PartnerStoreTabletAppId();
+Ref<String> PartnerStorePhoneAppId();
 
 enum class ConfigurationValue {
     FileVersionsEnabled,
@@ -33,6 +38,9 @@ enum class ConfigurationValue {
     EditAndReturnURLScheme,
     SaveBackPartnerPrefix,
     SaveBackSampleClientIdentifier,
+    PartnerStoreWebHost,
+    PartnerStoreTabletAppId,
+    PartnerStorePhoneAppId,
 };
 
 // For tests only: the value reads as given until the override goes out of scope. Overrides of one

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ProcessCpuTime.h"
 #include "exchange/PayloadCrypto.h"
 #include "exchange/URLQuery.h"
 #include "platform/crypto/SelfSignedIdentity.h"
@@ -28,27 +29,9 @@ namespace {
 
 using namespace tsr;
 
-double cpuSeconds(int who) {
-    rusage usage{};
-    getrusage(who, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// Processor time of a shell command's whole tree.
-double shellCpuSeconds(const std::string& command) {
-    const double before = cpuSeconds(RUSAGE_CHILDREN);
-    if (std::system(command.c_str()) != 0) {
-        std::fprintf(stderr, "failed: %s\n", command.c_str());
-        std::exit(1);
-    }
-    return cpuSeconds(RUSAGE_CHILDREN) - before;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using bench::cpuSeconds;
+using bench::median;
+using bench::shellCpuSeconds;
 
 void writeBenchFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     FILE* file = std::fopen(path.c_str(), "wb");

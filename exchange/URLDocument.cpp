@@ -33,13 +33,61 @@ Ref<String>& systemVersionSlot() {
     return version;
 }
 
-int exchangeBase64Value(char16_t c) {
-    if (c >= u'A' && c <= u'Z') return c - u'A';
-    if (c >= u'a' && c <= u'z') return c - u'a' + 26;
-    if (c >= u'0' && c <= u'9') return c - u'0' + 52;
-    if (c == u'+') return 62;
-    if (c == u'/') return 63;
-    return -1;
+// The value of each ASCII character in the alphabet; -1 for the others.
+struct ExchangeBase64Table {
+    int8_t value[128];
+    constexpr ExchangeBase64Table() : value() {
+        for (int8_t& v : value) v = -1;
+        for (int i = 0; i < 26; ++i) {
+            value['A' + i] = int8_t(i);
+            value['a' + i] = int8_t(26 + i);
+        }
+        for (int i = 0; i < 10; ++i) value['0' + i] = int8_t(52 + i);
+        value['+'] = 62;
+        value['/'] = 63;
+    }
+};
+constexpr ExchangeBase64Table kExchangeBase64Table;
+
+template <class Char>
+int exchangeBase64Value(Char c) {
+    return uint32_t(c) < 128 ? kExchangeBase64Table.value[uint32_t(c)] : -1;
+}
+
+template <class Char>
+std::optional<std::vector<uint8_t>> decodeExchangeBase64Text(std::basic_string_view<Char> text) {
+    if (text.size() % 4 != 0) return std::nullopt;
+    size_t padding = 0;
+    if (!text.empty() && text.back() == Char('='))
+        padding = text.size() >= 2 && text[text.size() - 2] == Char('=') ? 2 : 1;
+    std::vector<uint8_t> out(text.size() / 4 * 3);
+    uint8_t* at = out.data();
+    // Every quartet but the last has no padding: four digits, three bytes.
+    const size_t whole = text.empty() ? 0 : text.size() - 4;
+    for (size_t i = 0; i < whole; i += 4) {
+        const int a = exchangeBase64Value(text[i]), b = exchangeBase64Value(text[i + 1]),
+                  c = exchangeBase64Value(text[i + 2]), d = exchangeBase64Value(text[i + 3]);
+        if ((a | b | c | d) < 0) return std::nullopt;
+        const uint32_t v = uint32_t(a) << 18 | uint32_t(b) << 12 | uint32_t(c) << 6 | uint32_t(d);
+        at[0] = uint8_t(v >> 16);
+        at[1] = uint8_t(v >> 8);
+        at[2] = uint8_t(v);
+        at += 3;
+    }
+    if (!text.empty()) {
+        uint32_t v = 0;
+        for (size_t j = 0; j < 4; ++j) {
+            const bool pad = j >= 4 - padding;
+            const int digit = pad ? 0 : exchangeBase64Value(text[whole + j]);
+            if (digit < 0) return std::nullopt;
+            v = (v << 6) | uint32_t(digit);
+        }
+        *at++ = uint8_t(v >> 16);
+        if (padding < 2) *at++ = uint8_t(v >> 8);
+        if (padding < 1) *at++ = uint8_t(v);
+    }
+    out.resize(size_t(at - out.data()));
+    return out;
 }
 
 Ref<String> stringAttribute(const Dictionary* attributes, std::u16string_view key) {
@@ -85,25 +133,11 @@ std::string EncodeExchangeBase64(const uint8_t* bytes, size_t length) {
 }
 
 std::optional<std::vector<uint8_t>> DecodeExchangeBase64(std::u16string_view text) {
-    if (text.size() % 4 != 0) return std::nullopt;
-    size_t padding = 0;
-    if (!text.empty() && text.back() == u'=') padding = text.size() >= 2 && text[text.size() - 2] == u'=' ? 2 : 1;
-    std::vector<uint8_t> out;
-    out.reserve(text.size() / 4 * 3);
-    for (size_t i = 0; i < text.size(); i += 4) {
-        const bool last = i + 4 == text.size();
-        uint32_t v = 0;
-        for (size_t j = 0; j < 4; ++j) {
-            const bool pad = last && j >= 4 - padding;
-            const int digit = pad ? 0 : exchangeBase64Value(text[i + j]);
-            if (digit < 0) return std::nullopt;
-            v = (v << 6) | uint32_t(digit);
-        }
-        out.push_back(uint8_t(v >> 16));
-        if (!(last && padding == 2)) out.push_back(uint8_t(v >> 8));
-        if (!(last && padding >= 1)) out.push_back(uint8_t(v));
-    }
-    return out;
+    return decodeExchangeBase64Text(text);
+}
+
+std::optional<std::vector<uint8_t>> DecodeExchangeBase64(std::string_view text) {
+    return decodeExchangeBase64Text(text);
 }
 
 Ref<URLDocument> URLDocument::initWithTitle(const String* title, MutableData* data, const String* contentUTI) {

@@ -109,5 +109,6 @@ private:
 // not whole quartets gives nothing.
 std::string EncodeExchangeBase64(const uint8_t* bytes, size_t length);
 std::optional<std::vector<uint8_t>> DecodeExchangeBase64(std::u16string_view text);
+std::optional<std::vector<uint8_t>> DecodeExchangeBase64(std::string_view text);
 
 }  // namespace tsr

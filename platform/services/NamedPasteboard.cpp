@@ -18,6 +18,7 @@ namespace tsr {
 namespace {
 
 constexpr char kPasteboardMagic[8] = {'T', 'S', 'R', 'P', 'B', 'R', 'D', '1'};
+constexpr char kPasteboardListMagic[8] = {'T', 'S', 'R', 'P', 'B', 'R', 'D', 'L'};
 constexpr uint32_t kMaximumPasteboardTypeBytes = 1024;
 
 class PasteboardFile {
@@ -80,40 +81,50 @@ private:
 
 enum class PasteboardRead { AllBytes, OneType, TypesOnly };
 
+// Reads count representations at the file's position (for OneType, the first of that type alone,
+// after which the rest are not read); false when the file is damaged.
+bool readPasteboardRepresentations(PasteboardFile& file, uint32_t count, PasteboardRead mode,
+                                   std::u16string_view wanted, std::vector<PasteboardItem>& items) {
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t typeLength = 0;
+        if (!file.readLittleEndian(&typeLength) || typeLength > kMaximumPasteboardTypeBytes) return false;
+        std::string type(typeLength, '\0');
+        uint64_t dataLength = 0;
+        if (!file.read(type.data(), typeLength) || !file.readLittleEndian(&dataLength)) return false;
+        std::optional<std::u16string> decodedType = utf::decodeUTF8(type);
+        if (!decodedType) return false;
+        std::u16string type16 = std::move(*decodedType);
+        const bool keep = mode == PasteboardRead::AllBytes || (mode == PasteboardRead::OneType && type16 == wanted);
+        if (keep) {
+            if (dataLength > PasteboardStore::kMaximumPasteboardBytes) return false;
+            std::vector<uint8_t> bytes;
+            bytes.resize(size_t(dataLength));
+            if (!file.read(bytes.data(), dataLength)) return false;
+            items.push_back(PasteboardItem{std::move(type16), Data::create(std::move(bytes))});
+            if (mode == PasteboardRead::OneType) return true;
+        } else {
+            if (!file.skip(dataLength)) return false;
+            if (mode == PasteboardRead::TypesOnly) items.push_back(PasteboardItem{std::move(type16), nullptr});
+        }
+    }
+    return true;
+}
+
+bool readPasteboardHeader(PasteboardFile& file, const char (&expected)[8], uint32_t* count) {
+    char magic[8];
+    return file.read(magic, sizeof(magic)) && std::memcmp(magic, expected, sizeof(magic)) == 0 &&
+           file.readLittleEndian(count);
+}
+
 // The representations of the file (for OneType, the first of that type alone); nothing when the
 // file is refused or damaged.
 std::optional<std::vector<PasteboardItem>> readPasteboardFile(const std::string& path, PasteboardRead mode,
                                                               std::u16string_view wanted = {}) {
     PasteboardFile file(path);
-    if (!file.isOpen()) return std::nullopt;
-    char magic[8];
     uint32_t count = 0;
-    if (!file.read(magic, sizeof(magic)) || std::memcmp(magic, kPasteboardMagic, sizeof(magic)) != 0 ||
-        !file.readLittleEndian(&count))
-        return std::nullopt;
+    if (!file.isOpen() || !readPasteboardHeader(file, kPasteboardMagic, &count)) return std::nullopt;
     std::vector<PasteboardItem> items;
-    for (uint32_t i = 0; i < count; ++i) {
-        uint32_t typeLength = 0;
-        if (!file.readLittleEndian(&typeLength) || typeLength > kMaximumPasteboardTypeBytes) return std::nullopt;
-        std::string type(typeLength, '\0');
-        uint64_t dataLength = 0;
-        if (!file.read(type.data(), typeLength) || !file.readLittleEndian(&dataLength)) return std::nullopt;
-        std::optional<std::u16string> decodedType = utf::decodeUTF8(type);
-        if (!decodedType) return std::nullopt;
-        std::u16string type16 = std::move(*decodedType);
-        const bool keep = mode == PasteboardRead::AllBytes || (mode == PasteboardRead::OneType && type16 == wanted);
-        if (keep) {
-            if (dataLength > PasteboardStore::kMaximumPasteboardBytes) return std::nullopt;
-            std::vector<uint8_t> bytes;
-            bytes.resize(size_t(dataLength));
-            if (!file.read(bytes.data(), dataLength)) return std::nullopt;
-            items.push_back(PasteboardItem{std::move(type16), Data::create(std::move(bytes))});
-            if (mode == PasteboardRead::OneType) return items;
-        } else {
-            if (!file.skip(dataLength)) return std::nullopt;
-            if (mode == PasteboardRead::TypesOnly) items.push_back(PasteboardItem{std::move(type16), nullptr});
-        }
-    }
+    if (!readPasteboardRepresentations(file, count, mode, wanted, items)) return std::nullopt;
     return items;
 }
 
@@ -133,34 +144,49 @@ bool writeAllToPasteboardFile(int fd, const void* bytes, size_t length) {
     return true;
 }
 
-// Writes the representations to a temporary file beside the pasteboard's and renames it over.
-bool writePasteboardFile(const std::string& path, const std::vector<PasteboardItem>& items) {
-    uint64_t total = sizeof(kPasteboardMagic) + 4;
+uint64_t pasteboardRepresentationsSize(const std::vector<PasteboardItem>& items) {
+    uint64_t total = 4;
     for (const PasteboardItem& item : items) total += 12 + item.type.size() * 3 + (item.data ? item.data->length() : 0);
-    if (total > PasteboardStore::kMaximumPasteboardBytes) return false;
+    return total;
+}
 
-    std::string temporary = path + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = ::fchmod(fd, 0600) == 0;
-    std::string header(kPasteboardMagic, sizeof(kPasteboardMagic));
-    appendPasteboardLittleEndian(header, items.size(), 4);
-    ok = ok && writeAllToPasteboardFile(fd, header.data(), header.size());
+bool writePasteboardRepresentations(int fd, const std::vector<PasteboardItem>& items) {
+    std::string count;
+    appendPasteboardLittleEndian(count, items.size(), 4);
+    if (!writeAllToPasteboardFile(fd, count.data(), count.size())) return false;
     for (const PasteboardItem& item : items) {
-        if (!ok) break;
         const std::string type = utf::encodeUTF8(item.type);
         std::string head;
         appendPasteboardLittleEndian(head, type.size(), 4);
         head += type;
         const size_t length = item.data ? item.data->length() : 0;
         appendPasteboardLittleEndian(head, length, 8);
-        ok = writeAllToPasteboardFile(fd, head.data(), head.size()) &&
-             (length == 0 || writeAllToPasteboardFile(fd, item.data->bytes(), length));
+        if (!writeAllToPasteboardFile(fd, head.data(), head.size()) ||
+            (length != 0 && !writeAllToPasteboardFile(fd, item.data->bytes(), length)))
+            return false;
     }
+    return true;
+}
+
+// Writes a temporary file beside the pasteboard's (the body after the magic written by the
+// function) and renames it over.
+template <class WriteBody>
+bool replacePasteboardFile(const std::string& path, const char (&magic)[8], WriteBody writeBody) {
+    std::string temporary = path + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fchmod(fd, 0600) == 0 && writeAllToPasteboardFile(fd, magic, sizeof(magic)) && writeBody(fd);
     ok = (::close(fd) == 0) && ok;
     if (ok) ok = ::rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok) ::unlink(temporary.c_str());
     return ok;
+}
+
+bool writePasteboardFile(const std::string& path, const std::vector<PasteboardItem>& items) {
+    if (sizeof(kPasteboardMagic) + pasteboardRepresentationsSize(items) > PasteboardStore::kMaximumPasteboardBytes)
+        return false;
+    return replacePasteboardFile(path, kPasteboardMagic,
+                                 [&](int fd) { return writePasteboardRepresentations(fd, items); });
 }
 
 std::unique_ptr<PasteboardStore>& sharedPasteboardStoreSlot() {
@@ -280,6 +306,39 @@ Ref<NamedPasteboard> PasteboardStore::pasteboardWithName(std::string_view name) 
     std::string path = m_folder + "/" + std::string(name);
     if (!PasteboardFile(path).isOpen()) return nullptr;
     return make<NamedPasteboard>(std::string(name), std::move(path));
+}
+
+std::optional<std::vector<std::vector<PasteboardItem>>> PasteboardStore::generalPasteboardItems() const {
+    const std::string path = generalPasteboardPath();
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 && errno == ENOENT) return std::vector<std::vector<PasteboardItem>>{};
+    PasteboardFile file(path);
+    uint32_t count = 0;
+    if (!file.isOpen() || !readPasteboardHeader(file, kPasteboardListMagic, &count)) return std::nullopt;
+    std::vector<std::vector<PasteboardItem>> items;
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t representations = 0;
+        std::vector<PasteboardItem> item;
+        if (!file.readLittleEndian(&representations) ||
+            !readPasteboardRepresentations(file, representations, PasteboardRead::AllBytes, {}, item))
+            return std::nullopt;
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+bool PasteboardStore::setGeneralPasteboardItems(const std::vector<std::vector<PasteboardItem>>& items) {
+    uint64_t total = sizeof(kPasteboardListMagic) + 4;
+    for (const std::vector<PasteboardItem>& item : items) total += pasteboardRepresentationsSize(item);
+    if (total > kMaximumPasteboardBytes || !EnsurePrivateFolder(m_folder)) return false;
+    return replacePasteboardFile(generalPasteboardPath(), kPasteboardListMagic, [&](int fd) {
+        std::string count;
+        appendPasteboardLittleEndian(count, items.size(), 4);
+        if (!writeAllToPasteboardFile(fd, count.data(), count.size())) return false;
+        for (const std::vector<PasteboardItem>& item : items)
+            if (!writePasteboardRepresentations(fd, item)) return false;
+        return true;
+    });
 }
 
 bool PasteboardStore::removePasteboardWithName(std::string_view name) {

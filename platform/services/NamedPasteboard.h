@@ -6,6 +6,11 @@
 //
 // The file: "TSRPBRD1", a little-endian 32-bit count of representations, then for each a 32-bit
 // length and the UTF-8 type name, a 64-bit length and the bytes.
+//
+// The store also holds the user's general pasteboard, a list of items each with several typed
+// representations, in the file ".general" beside the named ones (the leading dot keeps it out of
+// reach of a lookup by name): "TSRPBRDL", a 32-bit count of items, then each item as a 32-bit
+// count of representations followed by the representations as above.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -65,6 +70,14 @@ public:
     // than the cap.
     Ref<NamedPasteboard> pasteboardWithName(std::string_view name) const;
     bool removePasteboardWithName(std::string_view name);
+
+    // The items of the general pasteboard (none when it was never written); nothing when its file
+    // is refused (another owner, open to others, over the cap) or damaged.
+    std::optional<std::vector<std::vector<PasteboardItem>>> generalPasteboardItems() const;
+    // Replaces the general pasteboard's items in one step; false when they cannot be written (over
+    // the cap, the folder unusable), the pasteboard then keeping what it held.
+    bool setGeneralPasteboardItems(const std::vector<std::vector<PasteboardItem>>& items);
+    std::string generalPasteboardPath() const { return m_folder + "/.general"; }
     // Removes the pasteboards this store made that are still there, as the platform discards an
     // application's pasteboards when it ends; the shell calls it then.
     void removePasteboardsCreatedHere();
