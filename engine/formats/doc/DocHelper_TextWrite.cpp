@@ -196,8 +196,17 @@ void RedistributeFKPs(DOCDocument* document, PLC* binTable) {
     Ref<FKP> page = newDocRunPage(binTable, 0, 0, writeEmpty, skip);
     DocRunPageSpace space(page.get());
     const uint32_t runCount = runs->count();
+    // A page records one FC per run and its last run's end, so a gap between two read pages
+    // closes on writing. The reader gives a paragraph in such a gap the run after it (the first
+    // whose FCs end past its mark), so that run takes the gap; left to the run before it, the
+    // cells of a row read back as plain paragraphs.
+    const bool paragraphs = cast<PlcBtePapx>(binTable) != nullptr;
     for (uint32_t i = 0; i < runCount; ++i) {
         PX* run = static_cast<PX*>(runs->objectAtIndex(i));
+        if (paragraphs && i > 0) {
+            const PX* before = static_cast<PX*>(runs->objectAtIndex(i - 1));
+            if (before->m_fcMax < run->m_fcMin) run->m_fcMin = before->m_fcMax;
+        }
         if (page->m_pPXs->count() == 0) page->m_fcMin = run->m_fcMin;
         page->m_fcMax = run->m_fcMax;
         page->AddPX(run, page->m_pPXs->count());

@@ -226,6 +226,51 @@ TEST(DocSaveTest, OversizedParagraphRunsGoToTheDataStream) {
     EXPECT_EQ(bytes[0] | bytes[1] << 8, 600);
 }
 
+// Two read paragraph pages with a gap between them: the reader gives a paragraph in the gap the run
+// after it, and the page written in their place (one FC per run) must still do so. It gave the gap
+// to the run before it, so a row's cells read back as paragraphs outside the table.
+TEST(DocSaveTest, ParagraphsBetweenReadPagesKeepTheRunAfterThem) {
+    tsr::Ref<tsr::DOCDocument> document = docSaveHandMade(600, 1);
+    document->m_pPAPXFKPs_->Empty();
+    const uint32_t gapStart = 0x800 + 200, gapEnd = 0x800 + 260;
+    uint32_t paramOf[2] = {};
+    for (uint32_t i = 0; i < 2; ++i) {
+        const uint32_t fcMin = i ? gapEnd : 0x800, fcMax = i ? 0x800 + 600 : gapStart;
+        tsr::Ref<tsr::PAPX_FKP> page = tsr::make<tsr::PAPX_FKP>(fcMin, fcMax);
+        tsr::Ref<tsr::PAPX> run = tsr::make<tsr::PAPX>(fcMin, fcMax);
+        paramOf[i] = 0x10000 + i;
+        run->m_pSPRMs->addObject(tsr::SPRM::initWithDWord(0x6412, paramOf[i]));
+        page->AddPX(run.get(), 0);
+        document->m_pPAPXFKPs_->AddElement(page, i);
+    }
+    tsr::DocHelper::RedistributeFKPs(document.get(), document->m_pPAPXFKPs_.get());
+    ASSERT_EQ(document->m_pPAPXFKPs_->m_pElements->count(), 1u);
+    tsr::MemoryOutputStream written;
+    ASSERT_TRUE(static_cast<tsr::FKP*>(document->m_pPAPXFKPs_->m_pElements->objectAtIndex(0))->Write(&written));
+    uint32_t length = 0;
+    const uint8_t* bytes = written.GetBytes(&length);
+    ASSERT_EQ(length, tsr::FKP::kPageSize);
+    tsr::MemoryInputStream stream(bytes, length);
+    tsr::Ref<tsr::PAPX_FKP> reread = tsr::make<tsr::PAPX_FKP>(0, 0);
+    ASSERT_TRUE(reread->Read(&stream, nullptr));
+    struct Probe {
+        uint32_t fc;
+        uint32_t run;
+    };
+    for (const Probe probe : {Probe{0x800, 0}, Probe{gapStart - 1, 0}, Probe{gapStart, 1}, Probe{gapEnd - 1, 1},
+                              Probe{gapEnd, 1}, Probe{0x800 + 599, 1}}) {
+        SCOPED_TRACE(probe.fc);
+        const tsr::PX* found = nullptr;
+        for (const tsr::Ref<tsr::Object>& each : reread->m_pPXs->objects()) {
+            const auto* run = static_cast<const tsr::PX*>(each.get());
+            if (run->m_fcMin <= probe.fc && probe.fc < run->m_fcMax) found = run;
+        }
+        ASSERT_NE(found, nullptr);
+        ASSERT_EQ(found->m_pSPRMs->count(), 1u);
+        EXPECT_EQ(static_cast<const tsr::SPRM*>(found->m_pSPRMs->objectAtIndex(0))->m_dwParam, paramOf[probe.run]);
+    }
+}
+
 // A text of no characters cannot be covered by a piece, and 8-bit text whose doubled offset would
 // pass 30 bits cannot be addressed: both saves fail.
 TEST(DocSaveTest, UnaddressableTextFailsTheSave) {
