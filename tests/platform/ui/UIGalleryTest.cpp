@@ -15,10 +15,10 @@
 namespace tsr {
 namespace {
 
-struct Spec {
+struct SceneView {
     Rect frame;
     uint32_t fill = 0;  // 0xRRGGBB; 0xffffffff: none
-    std::vector<Spec> children;
+    std::vector<SceneView> children;
     Transform transform;
     double alpha = 1;
     bool clips = false;
@@ -38,7 +38,7 @@ Ref<UIColor> colourOf(uint32_t rgb) {
                                                (rgb & 255) / 255.0, 1);
 }
 
-Ref<UIView> build(const Spec& s) {
+Ref<UIView> build(const SceneView& s) {
     Ref<UIView> view = make<UIView>(s.frame);
     if (s.fill != kNone) view->setBackgroundColor(colourOf(s.fill));
     view->setTransform(s.transform);
@@ -54,7 +54,7 @@ Ref<UIView> build(const Spec& s) {
         layer->shadowRadius = s.shadowRadius;
         layer->shadowOpacity = s.shadowOpacity;
     }
-    for (const Spec& child : s.children) view->addSubview(build(child));
+    for (const SceneView& child : s.children) view->addSubview(build(child));
     return view;
 }
 
@@ -63,8 +63,8 @@ Transform turned(double degrees, double scale = 1) {
     return {scale * std::cos(r), scale * std::sin(r), -scale * std::sin(r), scale * std::cos(r), 0, 0};
 }
 
-Spec box(double x, double y, double w, double h, uint32_t fill, std::vector<Spec> children = {}) {
-    Spec s;
+SceneView box(double x, double y, double w, double h, uint32_t fill, std::vector<SceneView> children = {}) {
+    SceneView s;
     s.frame = RectMake(x, y, w, h);
     s.fill = fill;
     s.children = std::move(children);
@@ -72,46 +72,46 @@ Spec box(double x, double y, double w, double h, uint32_t fill, std::vector<Spec
 }
 
 // The scenes of make_gallery.py, built as views.
-std::vector<std::pair<std::string, Spec>> gallery() {
-    std::vector<std::pair<std::string, Spec>> scenes;
+std::vector<std::pair<std::string, SceneView>> gallery() {
+    std::vector<std::pair<std::string, SceneView>> scenes;
     {
-        Spec grandchild = box(20, 10, 20, 20, 0xcc0000);
+        SceneView grandchild = box(20, 10, 20, 20, 0xcc0000);
         grandchild.transform = turned(45);
-        Spec child = box(10, 10, 60, 40, 0xffcc00, {grandchild});
+        SceneView child = box(10, 10, 60, 40, 0xffcc00, {grandchild});
         child.transform = turned(0, 0.75);
-        Spec parent = box(30, 20, 100, 80, 0x3366cc, {child});
+        SceneView parent = box(30, 20, 100, 80, 0x3366cc, {child});
         parent.transform = turned(20);
         scenes.push_back({"nested", parent});
     }
     {
-        Spec clipping = box(10, 20, 60, 60, 0x2e8b57, {box(30, 30, 60, 60, 0xff8800)});
+        SceneView clipping = box(10, 20, 60, 60, 0x2e8b57, {box(30, 30, 60, 60, 0xff8800)});
         clipping.clips = true;
         scenes.push_back({"clipping", box(0, 0, 160, 120, kNone,
                                           {clipping, box(90, 20, 40, 40, 0x2e8b57, {box(20, 20, 40, 40, 0xff8800)})})});
     }
     {
-        Spec group = box(20, 20, 90, 80, kNone, {box(0, 0, 60, 60, 0xff0000), box(30, 20, 60, 60, 0x0000ff)});
+        SceneView group = box(20, 20, 90, 80, kNone, {box(0, 0, 60, 60, 0xff0000), box(30, 20, 60, 60, 0x0000ff)});
         group.alpha = 0.5;
-        Spec faint = box(120, 30, 30, 60, 0x00aa00);
+        SceneView faint = box(120, 30, 30, 60, 0x00aa00);
         faint.alpha = 0.3;
         scenes.push_back({"alpha", box(0, 0, 160, 120, kNone, {box(0, 50, 160, 20, 0x000000), group, faint})});
     }
     {
-        Spec hiddenChild = box(10, 10, 40, 40, 0xffffff);
+        SceneView hiddenChild = box(10, 10, 40, 40, 0xffffff);
         hiddenChild.hidden = true;
-        Spec hiddenParent = box(90, 10, 60, 100, 0x884400, {box(10, 10, 40, 40, 0x00ccff)});
+        SceneView hiddenParent = box(90, 10, 60, 100, 0x884400, {box(10, 10, 40, 40, 0x00ccff)});
         hiddenParent.hidden = true;
         scenes.push_back({"hidden", box(0, 0, 160, 120, kNone,
                                         {box(10, 10, 60, 100, 0x884400, {hiddenChild, box(10, 60, 40, 30, 0x00ccff)}),
                                          hiddenParent})});
     }
     {
-        Spec shadowed = box(20, 20, 50, 50, 0xcc3333);
+        SceneView shadowed = box(20, 20, 50, 50, 0xcc3333);
         shadowed.shadowed = true;
         shadowed.shadowOffset = {4, 6};
         shadowed.shadowRadius = 6;
         shadowed.shadowOpacity = 0.6;
-        Spec rounded = box(90, 25, 50, 70, 0xffffff, {box(-10, 40, 80, 40, 0x66aa22)});
+        SceneView rounded = box(90, 25, 50, 70, 0xffffff, {box(-10, 40, 80, 40, 0x66aa22)});
         rounded.borderWidth = 3;
         rounded.borderColour = 0x003366;
         rounded.radius = 12;
