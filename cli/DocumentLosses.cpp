@@ -14,23 +14,21 @@
 
 namespace tsr::DocumentLosses {
 
-HeaderFooterCounts CountHeadersFooters(Document1* model) {
-    HeaderFooterCounts counts;
+namespace {
+
+// Each header and footer a section has of its own (one it inherits is the earlier section's),
+// with its slot's kind.
+template <class Visit>
+void forEachOwnHeaderFooter(Document1* model, Visit visit) {
     DocumentContent* content = model->GetDocumentContent();
     for (uint32_t i = 0; content && i < content->BaseChildObject1::GetObjectCount(); ++i) {
         auto* section = cast<Section1>(content->BaseChildObject1::GetObject(i));
         for (uint32_t kind = 0; section && kind < Section1::kHeaderFooterKindCount; ++kind) {
             HeaderFooter1* part = section->GetHeaderFooter(kind);
-            if (!part || part->GetInheritFrom()) continue;
-            const bool header = kind == Section1::kEvenHeaderKind || kind == Section1::kDefaultHeaderKind ||
-                                kind == Section1::kFirstHeaderKind;
-            ++(header ? counts.headers : counts.footers);
+            if (part && !part->GetInheritFrom()) visit(kind, part);
         }
     }
-    return counts;
 }
-
-namespace {
 
 void countHeaderFooterContent(BaseChildObject1* node, HeaderFooterContentCounts& counts) {
     if (!node) return;
@@ -45,16 +43,19 @@ void countHeaderFooterContent(BaseChildObject1* node, HeaderFooterContentCounts&
 
 }  // namespace
 
+HeaderFooterCounts CountHeadersFooters(Document1* model) {
+    HeaderFooterCounts counts;
+    forEachOwnHeaderFooter(model, [&counts](uint32_t kind, HeaderFooter1*) {
+        const bool header = kind == Section1::kEvenHeaderKind || kind == Section1::kDefaultHeaderKind ||
+                            kind == Section1::kFirstHeaderKind;
+        ++(header ? counts.headers : counts.footers);
+    });
+    return counts;
+}
+
 HeaderFooterContentCounts CountHeaderFooterContent(Document1* model) {
     HeaderFooterContentCounts counts;
-    DocumentContent* content = model->GetDocumentContent();
-    for (uint32_t i = 0; content && i < content->BaseChildObject1::GetObjectCount(); ++i) {
-        auto* section = cast<Section1>(content->BaseChildObject1::GetObject(i));
-        for (uint32_t kind = 0; section && kind < Section1::kHeaderFooterKindCount; ++kind) {
-            HeaderFooter1* part = section->GetHeaderFooter(kind);
-            if (part && !part->GetInheritFrom()) countHeaderFooterContent(part, counts);
-        }
-    }
+    forEachOwnHeaderFooter(model, [&counts](uint32_t, HeaderFooter1* part) { countHeaderFooterContent(part, counts); });
     return counts;
 }
 
