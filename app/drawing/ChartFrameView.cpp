@@ -6,11 +6,6 @@
 #include "Classes/UI/foundation/DrawingFunctions.h"
 #include "engine/drawing/objects/TessaryChart.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
-#include "engine/ooxml/OpenXMLHelper.h"
-#include "engine/ooxml/charts/DML_ChartAxes.h"
-#include "engine/ooxml/charts/DML_ChartPlot.h"
-#include "engine/ooxml/charts/DML_ChartSeries.h"
-#include "engine/ooxml/charts/DML_Charts.h"
 #include "platform/graphics/DrawingContext.h"
 #include "platform/text/TextFont.h"
 

@@ -183,12 +183,14 @@ void DOCDocument::PlaceHeaderStories(const std::vector<Ref<String>>& stories) {
     // stands; its last position is past it and read by no one.
     body.push_back(kSectionParagraphMark);
     const uint32_t size = uint32_t(body.size());
+    std::vector<uint32_t> paragraphEnds;
+    for (uint32_t cp = 0; cp < size; ++cp)
+        if (body[cp] == kSectionParagraphMark) paragraphEnds.push_back(cp + 1);
     InsertHeaderText(String::create(std::move(body)).get(), 0, true);
     // Each paragraph its own properties, as the stories' paragraphs are told apart by them.
     const uint32_t offset = GetHeaderDocumentOffset();
     SplitParagraphFKPAndPXAtOffset(offset);
-    for (uint32_t cp = 0; cp < size; ++cp)
-        if (GetTextChar(offset + cp) == kSectionParagraphMark) SplitParagraphFKPAndPXAtOffset(offset + cp + 1);
+    for (const uint32_t end : paragraphEnds) SplitParagraphFKPAndPXAtOffset(offset + end);
     Ref<GenericPLC> plex = make<GenericPLC>(0);
     for (uint32_t start : starts) plex->AddElementEx(start, nullptr, size + 1, false, 0);
     plex->AddElementEx(size - 1, nullptr, size + 1, false, 0);
