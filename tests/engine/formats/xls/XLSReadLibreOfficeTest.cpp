@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "engine/formats/xls/XLSReaderWriter.h"
 #include "engine/foundation/ErrorOb.h"
@@ -138,7 +139,11 @@ bool SameValue(const std::string& oursText, const std::string& theirsText) {
 }
 
 std::string WriteCSV(Worksheet* sheet) {
-    const std::string path = ::testing::TempDir() + "xlsread_" + sheet->GetName()->toUTF8() + ".csv";
+    // The test's shards run at once and several workbooks have a sheet of one name: the process
+    // and a count keep their files apart.
+    static int written = 0;
+    const std::string path = ::testing::TempDir() + "xlsread_" + std::to_string(getpid()) + "_" +
+                             std::to_string(++written) + "_" + sheet->GetName()->toUTF8() + ".csv";
     Ref<MutableString> error = MutableString::create();
     Ref<String> name = String::createFromUTF8(path);
     if (!Workbook::WriteWorksheetToCSVFile(sheet, name.get(), error.get()))
