@@ -79,21 +79,7 @@ void UndoStyleChange::doUndoRedoWithBlocks(const Array* blocks) {
     // it: the kept table goes back in front of what now stands in its place, not in front of that
     // object.
     auto* following = cast<DocumentObject>(container->GetObjectAtIndex(int32_t(uiStartDocumentObjectIndex())));
-    bool keptTablesOnly = blocks->count() > 0;
-    for (uint32_t k = 0; k < blocks->count(); ++k)
-        keptTablesOnly = keptTablesOnly && cast<Table>(blocks->objectAtIndex(k));
-    if (startsAtTable && cast<Table>(following) && keptTablesOnly) {
-        // What stands in its place is a table too: a paste at its start would land in its first
-        // cell, so the kept tables go back as children at their own place.
-        std::vector<Ref<DocumentObject>> copies;
-        for (uint32_t k = 0; k < blocks->count(); ++k) {
-            Ref<DocumentObject> copy = cast<Table>(blocks->objectAtIndex(k))->copy();
-            copy->setParent(container);
-            copy->recalculateLines();
-            copies.push_back(std::move(copy));
-        }
-        container->insertDocumentObjects(copies, int32_t(uiStartDocumentObjectIndex()));
-    } else {
+    if (!startsAtTable || !putKeptTablesAtPlace(container, blocks, uiStartDocumentObjectIndex())) {
         if (startsAtTable && following) {
             range->ipstart()->setParagraph(following);
             following->moveInsertionPointToStart(range->ipstart());

@@ -105,6 +105,24 @@ void UndoContainerRecord::pasteDeletedContent(DocumentObjectContainer* container
     }
 }
 
+bool UndoContainerRecord::putKeptTablesAtPlace(DocumentObjectContainer* container, const Array* blocks,
+                                               uint32_t position) {
+    if (!container || !blocks || blocks->count() == 0 || position > uint32_t(INT32_MAX) ||
+        !cast<Table>(container->GetObjectAtIndex(int32_t(position))))
+        return false;
+    for (uint32_t k = 0; k < blocks->count(); ++k)
+        if (!cast<Table>(blocks->objectAtIndex(k))) return false;
+    std::vector<Ref<DocumentObject>> copies;
+    for (uint32_t k = 0; k < blocks->count(); ++k) {
+        Ref<DocumentObject> copy = cast<Table>(blocks->objectAtIndex(k))->copy();
+        copy->setParent(container);
+        copy->recalculateLines();
+        copies.push_back(std::move(copy));
+    }
+    container->insertDocumentObjects(copies, int32_t(position));
+    return true;
+}
+
 // --- typing ---------------------------------------------------------------------------------
 
 Ref<UndoInsertText> UndoInsertText::initWithDocument(const DocumentObjectContainer* container, DocumentView* view,
@@ -226,7 +244,8 @@ void UndoDeleteRange::putContentBack() {
     // A paste that is redone makes what the paste made; only a deletion's copy is put back as
     // the deletion took it.
     if (cast<UndoPasteBlocks>(this)) container->pasteArray(_deletedBlocks.get(), a.get());
-    else pasteDeletedContent(container, _deletedBlocks.get(), a.get());
+    else if (!putKeptTablesAtPlace(container, _deletedBlocks.get(), uiStartDocumentObjectIndex()))
+        pasteDeletedContent(container, _deletedBlocks.get(), a.get());
     recalculateChildren(container, uiStartDocumentObjectIndex(), uiEndDocumentObjectIndex());
     auto* first = cast<DocumentObject>(container->GetObjectAtIndex(int32_t(uiStartDocumentObjectIndex())));
     if (auto* table = cast<Table>(first)) {

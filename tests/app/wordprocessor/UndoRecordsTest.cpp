@@ -564,6 +564,30 @@ TEST(LightUndoRecords, StepsThatWouldLoseContentRecordNothingOrDoNothing) {
         body.view->redo();
         EXPECT_EQ(describeLight(body.document.get()), u"[[in,;,]|,]|x");
     }
+    {
+        SCOPED_TRACE("a table taken whole before another table comes back at its place, not into the other's cell");
+        UndoBody body({u"x"});
+        body.caretAt(body.at(0), 0);
+        body.view->insertTable(1, 2, true);
+        body.view->endUndoStep();
+        body.caretAt(body.at(1), 0);
+        body.view->insertTable(2, 1, true);
+        body.view->endUndoStep();
+        body.type(u"b");
+        body.caretAt(cellParagraph(body, 0, 0, 0), 0);
+        body.type(u"a");
+        ASSERT_EQ(describeLight(body.document.get()), u"[a,]|[b;]|x");
+        // A range over two cells of the first table takes that table whole.
+        body.select(cellParagraph(body, 0, 0, 0), 0, cellParagraph(body, 0, 0, 1), 0);
+        body.view->deleteCharacterBeforeCurrentInsertionPoint(true, false);
+        body.view->endUndoStep();
+        ASSERT_EQ(describeLight(body.document.get()), u"[b;]|x");
+        body.view->undo();
+        EXPECT_EQ(describeLight(body.document.get()), u"[a,]|[b;]|x");
+        EXPECT_TRUE(linesHold(body.document.get()));
+        body.view->redo();
+        EXPECT_EQ(describeLight(body.document.get()), u"[b;]|x");
+    }
 }
 
 TEST(LightUndoRecords, CharacterStyleUndoRestoresTheRunsAndTheSelection) {
