@@ -131,8 +131,8 @@ void UIPrintInteractionController::runJob(uint64_t job) {
     Size paper = paperSize;
     if (info->orientation == UIPrintInfoOrientation::Landscape) std::swap(paper.width, paper.height);
     renderer->setPaperRect({{0, 0}, paper});
-    renderer->setPrintableRect(
-        {{paperMargin, paperMargin}, {paper.width - 2 * paperMargin, paper.height - 2 * paperMargin}});
+    const auto margin = float(paperMargin);
+    renderer->setPrintableRect({{margin, margin}, {paper.width - 2 * margin, paper.height - 2 * margin}});
 
     std::vector<uint8_t> pdf;
     std::string error;
