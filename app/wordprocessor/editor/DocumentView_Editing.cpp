@@ -378,8 +378,7 @@ Ref<SelectionRange> widenedStyleRange(const SelectionRange* range) {
     wide->ipstart()->fromInsertionPoint(range->ipstart());
     wide->ipend()->fromInsertionPoint(range->ipend());
     wide->setSelected(true);
-    if (DocumentObject* paragraph = wide->ipstart()->paragraph()) paragraph->moveBackwards(wide->ipstart());
-    if (DocumentObject* paragraph = wide->ipend()->paragraph()) paragraph->moveForwards(wide->ipend());
+    UndoStyleChange::widenByOneCharacter(wide.get());
     return wide;
 }
 

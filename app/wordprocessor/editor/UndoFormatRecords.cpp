@@ -1,4 +1,6 @@
 // The formatting records: character styles, table edits, paragraph formats and cell colours.
+#include <algorithm>
+
 #include "app/wordprocessor/editor/UndoRecords.h"
 #include "app/wordprocessor/light/Document.h"
 #include "app/wordprocessor/light/Paragraph.h"
@@ -54,6 +56,29 @@ void UndoStyleChange::deleteKeptRange(DocumentObjectContainer*, DocumentView* vi
     view->deleteCharacterBeforeCurrentInsertionPoint(false, false, false);
 }
 
+namespace {
+
+void stepOneCharacter(InsertionPoint* point, bool forwards) {
+    DocumentObject* object = point->paragraph();
+    auto* paragraph = cast<Paragraph>(object);
+    if (!paragraph) {
+        if (object && forwards) object->moveForwards(point);
+        else if (object) object->moveBackwards(point);
+        return;
+    }
+    const int32_t at = paragraph->charIndexOfInsertionPoint(point);
+    const int32_t to = forwards ? std::min(at + 1, paragraph->getCharacterCount()) : std::max(at - 1, 0);
+    if (to != at) paragraph->updateInsertionPointFromCharIndex(point, to);
+}
+
+}  // namespace
+
+void UndoStyleChange::widenByOneCharacter(SelectionRange* range) {
+    if (!range) return;
+    stepOneCharacter(range->ipstart(), false);
+    stepOneCharacter(range->ipend(), true);
+}
+
 void UndoStyleChange::doUndoRedoWithBlocks(const Array* blocks) {
     DocumentObjectContainer* container = locateContainer();
     DocumentView* view = documentView();
@@ -66,8 +91,7 @@ void UndoStyleChange::doUndoRedoWithBlocks(const Array* blocks) {
     range->setSelected(true);
     const bool startsAtTable = cast<Table>(container->GetObjectAtIndex(int32_t(uiStartDocumentObjectIndex())));
     // The kept content was copied from the range widened by one character on each side.
-    if (DocumentObject* paragraph = range->ipstart()->paragraph()) paragraph->moveBackwards(range->ipstart());
-    if (DocumentObject* paragraph = range->ipend()->paragraph()) paragraph->moveForwards(range->ipend());
+    widenByOneCharacter(range.get());
     selectionTakes(range->ipstart(), range->ipend());
     setSelected(true);
     deleteKeptRange(container, view);

@@ -178,6 +178,10 @@ public:
 
     void doUndoRedoWithBlocks(const Array* blocks);
     void PerformUndo() override { doUndoRedoWithBlocks(_originalBlocks.get()); }
+    // The start one character back and the end one forwards, each within its paragraph. By
+    // character, not by run: a step from an empty run into the next empty run passes no character,
+    // and the change's copy and its undo's range must cover the same characters.
+    static void widenByOneCharacter(SelectionRange* range);
     void PerformRedo() override { doUndoRedoWithBlocks(_finalBlocks.get()); }
 
 protected:

@@ -614,6 +614,25 @@ TEST(LightUndoRecords, CharacterStyleUndoRestoresTheRunsAndTheSelection) {
         EXPECT_EQ(lightBytes(body.document.get()), before);
     }
     {
+        SCOPED_TRACE("at a bare caret where an undone table stood");
+        UndoBody body({u"alpha", u"delta"});
+        body.caretAt(body.at(0), 0);
+        body.view->applyStyle(boldStyleChange().get(), true);
+        body.view->endUndoStep();
+        body.view->insertTable(1, 1, true);
+        body.view->endUndoStep();
+        body.view->undo();
+        ASSERT_EQ(describeLight(body.document.get()), u"alpha|delta");
+        body.view->applyStyle(boldStyleChange().get(), true);
+        body.view->endUndoStep();
+        body.view->undo();
+
+        EXPECT_EQ(describeLight(body.document.get()), u"alpha|delta");
+        body.view->undo();
+        EXPECT_EQ(describeLight(body.document.get()), u"alpha|delta");
+        EXPECT_TRUE(linesHold(body.document.get()));
+    }
+    {
         SCOPED_TRACE("at a bare caret the selection stays hidden");
         UndoBody body({u"abc"});
         body.caretAt(body.at(0), 1);
