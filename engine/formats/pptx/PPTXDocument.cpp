@@ -1,6 +1,7 @@
 #include "engine/formats/pptx/PPTXDocument.h"
 
 #include <algorithm>
+#include <set>
 #include <string_view>
 
 #include "engine/containers/XMLTag.h"
@@ -297,8 +298,34 @@ bool PPTXDocument::DoReadFromStream(BaseBinaryInputStream* stream) {
     if (!OpenXMLDocument::DoReadFromStream(stream)) return false;
     ReadPresentationFromZipFile();
     ReadPresentationRelationshipsFromZipFile();
+    DropPartsListedTwice();
     ReadThemeFromZipFile();
     return true;
+}
+
+void PPTXDocument::DropPartsListedTwice() {
+    // Two entries of one part would be two slides (or masters) read from it, each edited on its
+    // own and saved into the one part: what the earlier was given would be lost to the later.
+    // The part is shown once, as it is saved once.
+    PPTXPresentation* presentation = m_pPPTXPresentation.get();
+    XMLTag* root =
+        presentation && presentation->m_pPresentationXML_ ? presentation->m_pPresentationXML_->GetRootTag() : nullptr;
+    if (!root) return;
+    std::set<std::u16string> named;
+    for (MutableArray* parts :
+         {presentation->m_pSlideMasters.get(), presentation->m_pNotesMasters.get(), presentation->m_pSlides.get()}) {
+        for (uint32_t k = 0; k < parts->count();) {
+            auto* part = static_cast<PPTXSlideBase*>(parts->objectAtIndex(k));
+            Ref<String> path = part->GetPath();
+            if (!path || named.insert(OpenXMLPackagePaths::EntryKey(path->view())).second) {
+                ++k;
+                continue;
+            }
+            for (uint32_t i = 0; i < root->GetSubTagCount(); ++i)
+                if (root->GetSubTag(i)->DeleteSubTag(part->m_pXMLSlideTag)) break;
+            parts->removeObjectAtIndex(k);
+        }
+    }
 }
 
 Ref<ContentTypes> PPTXDocument::CreateContentTypes() { return make<PPTXContentTypes>(this); }

@@ -103,6 +103,9 @@ public:
     bool ReadPresentationRelationshipsFromZipFile();
     // False, and no theme, when the presentation has no theme relationship.
     bool ReadThemeFromZipFile();
+    // Once the presentation's relationships are read: an entry of an id list naming a part an
+    // earlier entry names goes, from the list and from the tree.
+    void DropPartsListedTwice();
     // The part object of the presentation part's tree (taken over); empty lists for no tree.
     Ref<PPTXPresentation> PPTXPresentationFromXML(Ref<XMLDocument> xml);
 

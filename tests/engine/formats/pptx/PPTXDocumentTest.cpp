@@ -299,14 +299,22 @@ TEST(PPTXDocumentTest, SeveralThemesAreSavedEachWithItsOwnContent) {
     EXPECT_NE(std::string::npos, savedWithout.Text("ppt/theme/theme2.xml").find("name=\"Notes theme\""));
 }
 
-TEST(PPTXDocumentTest, APartListedTwiceIsWrittenOnce) {
+TEST(PPTXDocumentTest, APartListedTwiceIsOneSlideAndWrittenOnce) {
+    // Two slides read from one part would each be edited on its own and saved into that part, the
+    // later save losing what the earlier slide was given: the later entry goes.
     HandDeck deck = MakeHandDeck();
     deck.Set("ppt/presentation.xml", testing::HandDeckPresentation("<p:sldIdLst><p:sldId id=\"256\" r:id=\"rId2\"/>"
-                                                                   "<p:sldId id=\"257\" r:id=\"rId2\"/></p:sldIdLst>"));
+                                                                   "<p:sldId id=\"257\" r:id=\"rId2\"/>"
+                                                                   "<p:sldId id=\"258\" r:id=\"rId3\"/></p:sldIdLst>"));
     Ref<PPTXDocument> package = ReadPPTX(deck);
+    EXPECT_EQ((std::vector<std::string>{"256", "258"}), testing::SlideIDs(package->GetPPTXPresentation()));
     SavedPPTX saved(package.get());
     std::vector<std::string> names = saved.Names();
     EXPECT_EQ(1, std::count(names.begin(), names.end(), "ppt/slides/slide1.xml"));
+    const std::string presentation = saved.Text("ppt/presentation.xml");
+    EXPECT_EQ(std::string::npos, presentation.find("id=\"257\"")) << presentation;
+    EXPECT_NE(std::string::npos, presentation.find("id=\"258\"")) << presentation;
+    EXPECT_EQ((std::vector<std::string>{"256", "258"}), testing::SlideIDs(saved.Reread()->GetPPTXPresentation()));
 }
 
 }  // namespace
