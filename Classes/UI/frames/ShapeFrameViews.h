@@ -1,7 +1,9 @@
 #pragma once
 // The frame views of the shape kinds, each made by the container for its kind of model object.
-// Each shows the dotted selection frame and moves its object keeping its size; until each kind
-// draws its own outline they draw as the plain shape view does.
+// Each shows the dotted selection frame, draws the model's outline through the shape view and
+// moves its object keeping its size; the line adds its arrowheads, the rectangle the placeholder
+// of an empty text box, the triangle its text rectangle. The picture views draw the frame alone
+// until they draw their pictures.
 #include <cstdint>
 
 #include "Classes/UI/frames/FloatingItemContainerView.h"
@@ -21,13 +23,39 @@ public:
 class LineFrameView : public SizedShapeFrameView {
 public:
     using SizedShapeFrameView::SizedShapeFrameView;
-    // A line is reshaped by its end handles, never turned.
+    // A line is reshaped by its end handles, never turned, filled or given text, and shows no
+    // selection frame.
     bool canRotate() const override { return false; }
+    bool SupportsEmbeddedText() const override { return false; }
+    bool ShapeMayBeFilled() const override { return false; }
+    bool shouldDrawFrame() const override { return false; }
+    bool shouldDrawHandles() const override { return ShapeFrameView::shouldDrawFrame() && !IsGrouped(); }
+    float GetOpacity() const override;
+    int32_t GetConnectorType() const;
+    bool GetVerticalFirst() const;
+    // The arrowheads' length setting in view points, plus the line's thickness.
+    float GetStartArrowLength() const;
+    float GetEndArrowLength() const;
+    // Both arrowheads into the current path.
+    void constructArrowPath(graphics::Context* context);
+    // The arrowheads, solid whatever the line's dashes, at the line's opacity.
+    void drawOther(const Rect& rect) override;
+
+private:
+    float arrowLengthInView(double setting) const;
 };
+
+// The direction in which a line leaves one of its ends, pointing from the tip into the line.
+float LineEndAngle(float startX, float startY, float endX, float endY, int32_t connectorType, bool flipX, bool flipY,
+                   bool verticalFirst, bool isStart);
 
 class RectangleFrameView : public SizedShapeFrameView {
 public:
     using SizedShapeFrameView::SizedShapeFrameView;
+    // An empty text box that is not being edited shows where its text goes and how to start.
+    void drawOtherAfter(const Rect& rect) override;
+    // Whether the placeholder of an empty text box is drawn now.
+    bool ShowsEmptyTextBoxHint() const;
 };
 
 class EllipseFrameView : public SizedShapeFrameView {
@@ -38,6 +66,8 @@ public:
 class TriangleFrameView : public SizedShapeFrameView {
 public:
     using SizedShapeFrameView::SizedShapeFrameView;
+    // The middle half of the triangle's width, under the apex, over its full height.
+    Rect GetTextFrame() const override;
 };
 
 class PolygonFrameView : public SizedShapeFrameView {
@@ -48,6 +78,7 @@ public:
 class ComplexShapeFrameView : public SizedShapeFrameView {
 public:
     using SizedShapeFrameView::SizedShapeFrameView;
+    int32_t m_eFillDrawingMode = 0;  // declared; nothing reads or writes it
 };
 
 class ImageFrameView : public SizedShapeFrameView {
