@@ -1,0 +1,181 @@
+// The shape views' drawing of a slide against LibreOffice's picture of the same slide
+// (tests/fixtures/drawing/render/shapes/NOTE): each shape's box compared in grey after a
+// 1.5-pixel Gaussian blur by SSIM over 7 x 7 windows, and the area each paints.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Classes/UI/frames/FloatingItemContainerView.h"
+#include "engine/formats/pptx/PPTXReaderWriter_Presentation.h"
+#include "engine/foundation/ErrorOb.h"
+#include "engine/presentation/PresentationDocument.h"
+#include "engine/presentation/SlideBase.h"
+#include "platform/graphics/DrawingContext.h"
+#include "platform/graphics/PictureCodec.h"
+#include "tests/support/ImageSimilarity.h"
+
+namespace tsr {
+namespace {
+
+class RenderedSlide : public FloatingItemContainerView {
+public:
+    RenderedSlide(const Rect& frame, double slideWidth)
+        : FloatingItemContainerView(frame), m_pointsPerInch(frame.size.width / slideWidth) {
+        setTopLevelView(true);
+    }
+    float UnitFromLogicalUnit(double value) const override { return float(value * m_pointsPerInch); }
+    double LogicalUnitFromUnit(float value) const override { return double(value) / m_pointsPerInch; }
+
+private:
+    double m_pointsPerInch;
+};
+
+std::vector<double> blurred(const std::vector<double>& grey, int w, int h, double sigma) {
+    const int radius = int(std::ceil(3 * sigma));
+    std::vector<double> kernel(size_t(2 * radius + 1));
+    double sum = 0;
+    for (int i = -radius; i <= radius; ++i) sum += kernel[size_t(i + radius)] = std::exp(-i * i / (2 * sigma * sigma));
+    for (double& k : kernel) k /= sum;
+    std::vector<double> across(grey.size()), out(grey.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            double v = 0;
+            for (int i = -radius; i <= radius; ++i)
+                v += kernel[size_t(i + radius)] * grey[size_t(y) * w + std::clamp(x + i, 0, w - 1)];
+            across[size_t(y) * w + x] = v;
+        }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            double v = 0;
+            for (int i = -radius; i <= radius; ++i)
+                v += kernel[size_t(i + radius)] * across[size_t(std::clamp(y + i, 0, h - 1)) * w + x];
+            out[size_t(y) * w + x] = v;
+        }
+    return out;
+}
+
+std::vector<double> crop(const std::vector<double>& plane, int w, const Rect& r) {
+    std::vector<double> out;
+    for (int y = int(r.origin.y); y < int(r.origin.y + r.size.height); ++y)
+        for (int x = int(r.origin.x); x < int(r.origin.x + r.size.width); ++x) out.push_back(plane[size_t(y) * w + x]);
+    return out;
+}
+
+// Pixels that are not paper: darker than 0.97 in grey (values 0 to 255).
+size_t paintedArea(const std::vector<double>& plane) {
+    size_t n = 0;
+    for (double v : plane) n += v < 0.97 * 255;
+    return n;
+}
+
+struct RenderedRow;
+void measureSlideBody(std::vector<RenderedRow>& out);
+void measureSlide(std::vector<RenderedRow>& out) { measureSlideBody(out); }
+
+struct RenderedRow {
+    const char* name;
+    const char* waitsFor;
+    double ssim = 0, ourArea = 0, theirArea = 0;
+};
+
+// Draws the slide and measures every shape against LibreOffice's picture, once for both tests.
+const std::vector<RenderedRow>& renderedRows() {
+    static const std::vector<RenderedRow> rows = [] {
+        std::vector<RenderedRow> out;
+        measureSlide(out);
+        return out;
+    }();
+    return rows;
+}
+
+TEST(ShapeRendering, ShapesMatchLibreOfficesPictureOfTheSlide) {
+    const auto& rows = renderedRows();
+    ASSERT_EQ(rows.size(), 14u);
+    for (const RenderedRow& row : rows) {
+        if (row.waitsFor) continue;
+        SCOPED_TRACE(row.name);
+        EXPECT_GE(row.ssim, 0.95);
+        EXPECT_NEAR(row.ourArea, row.theirArea, 0.02 * row.theirArea + 1);
+    }
+}
+
+TEST(ShapeRendering, ShapesWhoseModelIsNotYetRead) {
+    std::string waiting;
+    for (const RenderedRow& row : renderedRows())
+        if (row.waitsFor) waiting += std::string("\n  ") + row.name + ": " + row.waitsFor;
+    if (!waiting.empty()) GTEST_SKIP() << "rows waiting for the model:" << waiting;
+}
+
+void measureSlideBody(std::vector<RenderedRow>& out) {
+    const std::string folder = std::string(TSR_FIXTURES_DIR) + "/drawing/render/shapes/";
+    Ref<ErrorOb> error = make<ErrorOb>();
+    Ref<String> path = String::fromUTF8(folder + "shapes.pptx");
+    Ref<PresentationDocument> deck = PPTXReaderWriter::PresentationFromPPTXFile(path.get(), error.get(), nullptr);
+    ASSERT_TRUE(deck);
+    const std::vector<double> theirs = testing::GreyOfPNGFile(folder + "shapes.png");
+    const int w = 1058, h = 595;  // LibreOffice's picture: 96 pixels an inch
+    ASSERT_EQ(theirs.size(), size_t(w) * h);
+    ASSERT_NEAR(deck->m_slideWidth * 96, w, 1);
+
+    Ref<RenderedSlide> slide = make<RenderedSlide>(RectMake(0, 0, w, h), deck->m_slideWidth);
+    SlideBase* page = deck->GetSlides().at(0).get();
+    for (uint32_t i = 0; i < page->GetObjectCount(); ++i)
+        if (BaseOfficeDocumentFrameView* view = slide->insertQuilletObject(page->GetObjectAtIndex(i)))
+            view->applyTransformations();
+    Ref<graphics::Context> context = graphics::CreateBitmapContext(w, h);
+    ASSERT_TRUE(context);
+    context->setFillColor(graphics::Color::whiteColor());
+    context->fillRect(RectMake(0, 0, w, h));
+    slide->drawHierarchyInContext(context.get(), slide->bounds());
+    Ref<graphics::Image> picture = context->makeImage();
+    ASSERT_TRUE(picture);
+    const std::vector<double> ours = testing::GreyOfImage(*picture);
+    if (const char* out = std::getenv("TSR_SHAPE_RENDERING_PNG")) {
+        Ref<Data> png = picture::EncodePictureAsPNG(picture->toPicture().get());
+        if (FILE* f = png ? std::fopen(out, "wb") : nullptr) {
+            std::fwrite(png->bytes(), 1, png->length(), f);
+            std::fclose(f);
+        }
+    }
+
+    const std::vector<double> theirsBlurred = blurred(theirs, w, h, 1.5), oursBlurred = blurred(ours, w, h, 1.5);
+    // What the model read from the package does not yet hold for a row is named in waitsFor:
+    // such a row is measured and printed, and the test says what it waits for.
+    const RenderedRow rows[] = {
+        {"solid rectangle", nullptr},
+        {"solid ellipse", nullptr},
+        {"linear gradient", nullptr},
+        {"radial gradient",
+         "the DrawingML reader's focus of a path gradient (fillToRect into TessaryGradient::m_direction)"},
+        {"no line", nullptr},
+        {"right arrow", nullptr},
+        {"star", "TessaryComplexShape's star5 outline (SetupPathPoints_Star turns it)"},
+        {"cube", "TessaryComplexShape's cube depth and face shades"},
+        {"can", "TessaryComplexShape's can face shades (the lid lighter, the body plain)"},
+        {"decision", nullptr},
+        {"dashed line with arrowhead", "custom dashes (a:custDash) in TessaryLineStyle"},
+        {"dotted line", "custom dashes (a:custDash) in TessaryLineStyle"},
+        {"line with two arrowheads", "the DrawingML reader's arrowhead lengths (w and len) in QuilletArrowhead"},
+        {"translucent ellipse", nullptr},
+    };
+    ASSERT_EQ(slide->viewObjects().size(), std::size(rows));
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        // The object's box and 6 pixels around it for outlines and arrowheads.
+        const Rect f = slide->viewObjects()[i]->unrotatedFrame();
+        const Rect box = RectIntersection(RectInset(f, 12, 12), RectMake(0, 0, w, h));
+        const auto a = crop(oursBlurred, w, box), b = crop(theirsBlurred, w, box);
+        const double ssim = testing::StructuralSimilarity(a, b, uint32_t(box.size.width), uint32_t(box.size.height));
+        const double ourArea = double(paintedArea(crop(ours, w, box)));
+        const double theirArea = double(paintedArea(crop(theirs, w, box)));
+        std::printf("%-28s SSIM %.4f  area %6.0f vs %6.0f\n", rows[i].name, ssim, ourArea, theirArea);
+        out.push_back({rows[i].name, rows[i].waitsFor, ssim, ourArea, theirArea});
+    }
+}
+
+}  // namespace
+}  // namespace tsr
