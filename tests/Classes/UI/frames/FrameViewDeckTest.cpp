@@ -20,6 +20,7 @@
 #include "engine/presentation/PresentationDocument.h"
 #include "engine/presentation/SlideBase.h"
 #include "platform/ui/host/HeadlessHost.h"
+#include "tests/Classes/UI/frames/InchSlideContainer.h"
 #include "tests/support/ExternalTools.h"
 #include "tests/support/TemporaryFolder.h"
 
@@ -28,25 +29,15 @@ namespace {
 
 constexpr double kCm = 1 / 2.54;  // inches
 
-// A slide's container: top-level, one logical unit an inch, its points per inch from its width.
-class DeckContainer : public FloatingItemContainerView {
+// A slide's container that counts the long presses its children report.
+class DeckContainer : public testing::InchSlideContainer {
 public:
-    DeckContainer(const Rect& frame, double slideWidth)
-        : FloatingItemContainerView(frame), m_pointsPerInch(frame.size.width / slideWidth) {
-        setTopLevelView(true);
-    }
-    float UnitFromLogicalUnit(double value) const override { return float(value * m_pointsPerInch); }
-    double LogicalUnitFromUnit(float value) const override { return double(value) / m_pointsPerInch; }
+    using InchSlideContainer::InchSlideContainer;
     bool RespondsToFrameViewMessage(FrameViewMessage message) const override {
-        return message == FrameViewMessage::downOnDraggable ||
-               FloatingItemContainerView::RespondsToFrameViewMessage(message);
+        return message == FrameViewMessage::downOnDraggable || InchSlideContainer::RespondsToFrameViewMessage(message);
     }
     void downOnDraggable(BaseOfficeDocumentFrameView*) override { ++longPresses; }
-    double pointsPerInch() const { return m_pointsPerInch; }
     int longPresses = 0;
-
-private:
-    double m_pointsPerInch;
 };
 
 struct Listed {

@@ -16,23 +16,11 @@
 #include "engine/presentation/SlideBase.h"
 #include "platform/graphics/DrawingContext.h"
 #include "platform/graphics/PictureCodec.h"
+#include "tests/Classes/UI/frames/InchSlideContainer.h"
 #include "tests/support/ImageSimilarity.h"
 
 namespace tsr {
 namespace {
-
-class RenderedSlide : public FloatingItemContainerView {
-public:
-    RenderedSlide(const Rect& frame, double slideWidth)
-        : FloatingItemContainerView(frame), m_pointsPerInch(frame.size.width / slideWidth) {
-        setTopLevelView(true);
-    }
-    float UnitFromLogicalUnit(double value) const override { return float(value * m_pointsPerInch); }
-    double LogicalUnitFromUnit(float value) const override { return double(value) / m_pointsPerInch; }
-
-private:
-    double m_pointsPerInch;
-};
 
 std::vector<double> blurred(const std::vector<double>& grey, int w, int h, double sigma) {
     const int radius = int(std::ceil(3 * sigma));
@@ -121,7 +109,8 @@ void measureSlideBody(std::vector<RenderedRow>& out) {
     ASSERT_EQ(theirs.size(), size_t(w) * h);
     ASSERT_NEAR(deck->m_slideWidth * 96, w, 1);
 
-    Ref<RenderedSlide> slide = make<RenderedSlide>(RectMake(0, 0, w, h), deck->m_slideWidth);
+    Ref<testing::InchSlideContainer> slide =
+        make<testing::InchSlideContainer>(RectMake(0, 0, w, h), deck->m_slideWidth);
     SlideBase* page = deck->GetSlides().at(0).get();
     for (uint32_t i = 0; i < page->GetObjectCount(); ++i)
         if (BaseOfficeDocumentFrameView* view = slide->insertQuilletObject(page->GetObjectAtIndex(i)))
