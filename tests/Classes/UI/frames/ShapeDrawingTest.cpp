@@ -554,3 +554,24 @@ TEST(BasicShapeFrameViews, TriangleTextRectangleAndTheEmptyTextBoxHint) {
 
 }  // namespace
 }  // namespace tsr
+
+namespace tsr {
+namespace {
+
+TEST(ComplexShapeFrameViewDrawing, ShadedFacesAreFilledLighterAndDarker) {
+    // The cube's top face lighter, its side darker, its front as the fill is.
+    ShapePage page;
+    TessaryComplexShape* cube = page.top->NewComplexShape_(100, 100, 200, 100, String::literal(u"cube").get());
+    cube->SetFillColor_(0x808080FF);
+    BaseOfficeDocumentFrameView* view = page.insert(cube);
+    ASSERT_NE(dynamic_cast<ComplexShapeFrameView*>(view), nullptr);
+    const DrawnShape d = drawShape(view);
+    ASSERT_EQ(d.fills.size(), 3u);
+    EXPECT_NEAR(d.fills[0].color.red, (0x80 + 25) / 255.0, 1e-9);
+    EXPECT_NEAR(d.fills[1].color.red, (0x80 - 25) / 255.0, 1e-9);
+    EXPECT_NEAR(d.fills[2].color.red, 0x80 / 255.0, 1e-9);
+    EXPECT_EQ(view->frameType(), 2);
+}
+
+}  // namespace
+}  // namespace tsr
