@@ -82,7 +82,7 @@ const std::vector<RenderedRow>& renderedRows() {
 
 TEST(ShapeRendering, ShapesMatchLibreOfficesPictureOfTheSlide) {
     const auto& rows = renderedRows();
-    ASSERT_EQ(rows.size(), 14u);
+    ASSERT_EQ(rows.size(), 16u);
     for (const RenderedRow& row : rows) {
         if (row.waitsFor) continue;
         SCOPED_TRACE(row.name);
@@ -150,12 +150,15 @@ void measureSlideBody(std::vector<RenderedRow>& out) {
         {"dotted line", "custom dashes (a:custDash) in TessaryLineStyle"},
         {"line with two arrowheads", "the DrawingML reader's arrowhead lengths (w and len) in QuilletArrowhead"},
         {"translucent ellipse", nullptr},
+        {"turned rectangle", nullptr},
+        {"mirrored right arrow", nullptr},
     };
     ASSERT_EQ(slide->viewObjects().size(), std::size(rows));
     for (size_t i = 0; i < std::size(rows); ++i) {
         SCOPED_TRACE(rows[i].name);
-        // The object's box and 6 pixels around it for outlines and arrowheads.
-        const Rect f = slide->viewObjects()[i]->unrotatedFrame();
+        // The object's box (a turned one's as the view shows it) and 6 pixels around it for
+        // outlines and arrowheads.
+        const Rect f = slide->viewObjects()[i]->frame();
         const Rect box = RectIntersection(RectInset(f, 12, 12), RectMake(0, 0, w, h));
         const auto a = crop(oursBlurred, w, box), b = crop(theirsBlurred, w, box);
         const double ssim = testing::StructuralSimilarity(a, b, uint32_t(box.size.width), uint32_t(box.size.height));
