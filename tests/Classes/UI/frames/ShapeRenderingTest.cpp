@@ -60,51 +60,22 @@ size_t paintedArea(const std::vector<double>& plane) {
     return n;
 }
 
-struct RenderedRow;
-void measureSlideBody(std::vector<RenderedRow>& out);
-void measureSlide(std::vector<RenderedRow>& out) { measureSlideBody(out); }
-
 struct RenderedRow {
     const char* name;
-    const char* waitsFor;
+    const char* waitsFor;  // what the model read from the package does not yet hold for the row
     double ssim = 0, ourArea = 0, theirArea = 0;
 };
 
-// Draws the slide and measures every shape against LibreOffice's picture, once for both tests.
-const std::vector<RenderedRow>& renderedRows() {
-    static const std::vector<RenderedRow> rows = [] {
-        std::vector<RenderedRow> out;
-        measureSlide(out);
-        return out;
-    }();
-    return rows;
-}
-
-TEST(ShapeRendering, ShapesMatchLibreOfficesPictureOfTheSlide) {
-    const auto& rows = renderedRows();
-    ASSERT_EQ(rows.size(), 16u);
-    for (const RenderedRow& row : rows) {
-        if (row.waitsFor) continue;
-        SCOPED_TRACE(row.name);
-        EXPECT_GE(row.ssim, 0.95);
-        EXPECT_NEAR(row.ourArea, row.theirArea, 0.02 * row.theirArea + 1);
-    }
-}
-
-TEST(ShapeRendering, ShapesWhoseModelIsNotYetRead) {
-    std::string waiting;
-    for (const RenderedRow& row : renderedRows())
-        if (row.waitsFor) waiting += std::string("\n  ") + row.name + ": " + row.waitsFor;
-    if (!waiting.empty()) GTEST_SKIP() << "rows waiting for the model:" << waiting;
-}
-
-void measureSlideBody(std::vector<RenderedRow>& out) {
+// Draws the deck's slide with its frame views at the size of LibreOffice's picture of it and
+// measures each object's box (a turned one's as the view shows it, and 6 pixels around it for
+// outlines and arrowheads), its rows named in drawing order.
+void measureSlide(const std::string& deckName, const std::vector<RenderedRow>& names, std::vector<RenderedRow>& out) {
     const std::string folder = std::string(TSR_FIXTURES_DIR) + "/drawing/render/shapes/";
     Ref<ErrorOb> error = make<ErrorOb>();
-    Ref<String> path = String::fromUTF8(folder + "shapes.pptx");
+    Ref<String> path = String::fromUTF8(folder + deckName + ".pptx");
     Ref<PresentationDocument> deck = PPTXReaderWriter::PresentationFromPPTXFile(path.get(), error.get(), nullptr);
     ASSERT_TRUE(deck);
-    const std::vector<double> theirs = testing::GreyOfPNGFile(folder + "shapes.png");
+    const std::vector<double> theirs = testing::GreyOfPNGFile(folder + deckName + ".png");
     const int w = 1058, h = 595;  // LibreOffice's picture: 96 pixels an inch
     ASSERT_EQ(theirs.size(), size_t(w) * h);
     ASSERT_NEAR(deck->m_slideWidth * 96, w, 1);
@@ -123,50 +94,97 @@ void measureSlideBody(std::vector<RenderedRow>& out) {
     Ref<graphics::Image> picture = context->makeImage();
     ASSERT_TRUE(picture);
     const std::vector<double> ours = testing::GreyOfImage(*picture);
-    if (const char* out = std::getenv("TSR_SHAPE_RENDERING_PNG")) {
+    if (const char* keep = std::getenv("TSR_SHAPE_RENDERING_PNG")) {
         Ref<Data> png = picture::EncodePictureAsPNG(picture->toPicture().get());
-        if (FILE* f = png ? std::fopen(out, "wb") : nullptr) {
+        if (FILE* f = png ? std::fopen((std::string(keep) + "-" + deckName + ".png").c_str(), "wb") : nullptr) {
             std::fwrite(png->bytes(), 1, png->length(), f);
             std::fclose(f);
         }
     }
-
     const std::vector<double> theirsBlurred = blurred(theirs, w, h, 1.5), oursBlurred = blurred(ours, w, h, 1.5);
-    // What the model read from the package does not yet hold for a row is named in waitsFor:
-    // such a row is measured and printed, and the test says what it waits for.
-    const RenderedRow rows[] = {
-        {"solid rectangle", nullptr},
-        {"solid ellipse", nullptr},
-        {"linear gradient", nullptr},
-        {"radial gradient",
-         "the DrawingML reader's focus of a path gradient (fillToRect into TessaryGradient::m_direction)"},
-        {"no line", nullptr},
-        {"right arrow", nullptr},
-        {"star", "TessaryComplexShape's star5 outline (SetupPathPoints_Star turns it)"},
-        {"cube", "TessaryComplexShape's cube depth and face shades"},
-        {"can", "TessaryComplexShape's can face shades (the lid lighter, the body plain)"},
-        {"decision", nullptr},
-        {"dashed line with arrowhead", "custom dashes (a:custDash) in TessaryLineStyle"},
-        {"dotted line", "custom dashes (a:custDash) in TessaryLineStyle"},
-        {"line with two arrowheads", "the DrawingML reader's arrowhead lengths (w and len) in QuilletArrowhead"},
-        {"translucent ellipse", nullptr},
-        {"turned rectangle", nullptr},
-        {"mirrored right arrow", nullptr},
-    };
-    ASSERT_EQ(slide->viewObjects().size(), std::size(rows));
-    for (size_t i = 0; i < std::size(rows); ++i) {
-        SCOPED_TRACE(rows[i].name);
-        // The object's box (a turned one's as the view shows it) and 6 pixels around it for
-        // outlines and arrowheads.
+    ASSERT_EQ(slide->viewObjects().size(), names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
         const Rect f = slide->viewObjects()[i]->frame();
         const Rect box = RectIntersection(RectInset(f, 12, 12), RectMake(0, 0, w, h));
         const auto a = crop(oursBlurred, w, box), b = crop(theirsBlurred, w, box);
-        const double ssim = testing::StructuralSimilarity(a, b, uint32_t(box.size.width), uint32_t(box.size.height));
-        const double ourArea = double(paintedArea(crop(ours, w, box)));
-        const double theirArea = double(paintedArea(crop(theirs, w, box)));
-        std::printf("%-28s SSIM %.4f  area %6.0f vs %6.0f\n", rows[i].name, ssim, ourArea, theirArea);
-        out.push_back({rows[i].name, rows[i].waitsFor, ssim, ourArea, theirArea});
+        RenderedRow row = names[i];
+        row.ssim = testing::StructuralSimilarity(a, b, uint32_t(box.size.width), uint32_t(box.size.height));
+        row.ourArea = double(paintedArea(crop(ours, w, box)));
+        row.theirArea = double(paintedArea(crop(theirs, w, box)));
+        std::printf("%-28s SSIM %.4f  area %6.0f vs %6.0f\n", row.name, row.ssim, row.ourArea, row.theirArea);
+        out.push_back(row);
     }
+}
+
+// Each deck drawn and measured once for the tests that read it.
+const std::vector<RenderedRow>& shapeRows() {
+    static const std::vector<RenderedRow> rows = [] {
+        const std::vector<RenderedRow> names = {
+            {"solid rectangle", nullptr},
+            {"solid ellipse", nullptr},
+            {"linear gradient", nullptr},
+            {"radial gradient",
+             "the DrawingML reader's focus of a path gradient (fillToRect into TessaryGradient::m_direction)"},
+            {"no line", nullptr},
+            {"right arrow", nullptr},
+            {"star", "TessaryComplexShape's star5 outline (SetupPathPoints_Star turns it)"},
+            {"cube", "TessaryComplexShape's cube depth and face shades"},
+            {"can", "TessaryComplexShape's can face shades (the lid lighter, the body plain)"},
+            {"decision", nullptr},
+            {"dashed line with arrowhead", "custom dashes (a:custDash) in TessaryLineStyle"},
+            {"dotted line", "custom dashes (a:custDash) in TessaryLineStyle"},
+            {"line with two arrowheads", "the DrawingML reader's arrowhead lengths (w and len) in QuilletArrowhead"},
+            {"translucent ellipse", nullptr},
+            {"turned rectangle", nullptr},
+            {"mirrored right arrow", nullptr},
+        };
+        std::vector<RenderedRow> out;
+        measureSlide("shapes", names, out);
+        return out;
+    }();
+    return rows;
+}
+
+const std::vector<RenderedRow>& patternRows() {
+    static const std::vector<RenderedRow> rows = [] {
+        const std::vector<RenderedRow> names = {{"horz", nullptr}, {"wdUpDiag", nullptr}, {"lgGrid", nullptr},
+                                                {"vert", nullptr}, {"wdDnDiag", nullptr}, {"openDmnd", nullptr}};
+        std::vector<RenderedRow> out;
+        measureSlide("patterns", names, out);
+        return out;
+    }();
+    return rows;
+}
+
+TEST(ShapeRendering, ShapesMatchLibreOfficesPictureOfTheSlide) {
+    const auto& rows = shapeRows();
+    ASSERT_EQ(rows.size(), 16u);
+    for (const RenderedRow& row : rows) {
+        if (row.waitsFor) continue;
+        SCOPED_TRACE(row.name);
+        EXPECT_GE(row.ssim, 0.95);
+        EXPECT_NEAR(row.ourArea, row.theirArea, 0.02 * row.theirArea + 1);
+    }
+}
+
+// LibreOffice reads a package's preset patterns back as hatches of its own spacing (lines 3.8
+// pixels apart at this size, where a preset's cell is 8 pixels), so the textures do not line up
+// pixel by pixel: what each pattern fill paints is compared by area, and the texture's SSIM is
+// printed beside it.
+TEST(ShapeRendering, PatternFillsPaintTheAreaLibreOfficePaints) {
+    const auto& rows = patternRows();
+    ASSERT_EQ(rows.size(), 6u);
+    for (const RenderedRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_NEAR(row.ourArea, row.theirArea, 0.02 * row.theirArea + 1);
+    }
+}
+
+TEST(ShapeRendering, ShapesWhoseModelIsNotYetRead) {
+    std::string waiting;
+    for (const RenderedRow& row : shapeRows())
+        if (row.waitsFor) waiting += std::string("\n  ") + row.name + ": " + row.waitsFor;
+    if (!waiting.empty()) GTEST_SKIP() << "rows waiting for the model:" << waiting;
 }
 
 }  // namespace
