@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Classes/UI/foundation/DrawingFunctions.h"
+#include "Classes/UI/frames/FloatingItemContainerView.h"
 #include "engine/drawing/objects/TessaryChart.h"
 #include "engine/foundation/RirizoReruzu_Strings.h"
 #include "platform/graphics/DrawingContext.h"
@@ -12,6 +13,16 @@
 namespace tsr {
 
 ChartFrameView::ChartFrameView(const Rect& frame) : ShapeFrameView(frame) { initWithFrame(frame); }
+
+void ChartFrameView::RegisterWithContainers() {
+    FloatingItemContainerView::SetChartFrameViewMaker(
+        [](const Rect& frame) -> Ref<ShapeFrameView> { return make<ChartFrameView>(frame); });
+}
+
+namespace {
+// Containers make chart views wherever the chart drawing is linked in.
+const bool chartFrameViewRegistered = (ChartFrameView::RegisterWithContainers(), true);
+}  // namespace
 
 ChartFrameView* ChartFrameView::initWithFrame(const Rect& frame) {
     setFrame(frame);
@@ -92,14 +103,7 @@ void ChartFrameView::drawChartSpaceOutline(graphics::Context* context, const Rec
     context->restoreGState();
 }
 
-void ChartFrameView::SetContentPosition(double x, double y) {
-    auto* object = dynamic_cast<TessaryGraphicObjectBase*>(GetQuilletObjectBase());
-    if (!object) return;
-    const double px = object->GetPosition()->GetX(), py = object->GetPosition()->GetY();
-    const double ex = object->GetEnd()->GetX(), ey = object->GetEnd()->GetY();
-    object->SetPosition(x, y);
-    object->SetEnd(x + (ex - px), y + (ey - py));
-}
+void ChartFrameView::SetContentPosition(double x, double y) { MoveObjectKeepingSize(x, y); }
 
 Rect ChartFrameView::GetChartArea(graphics::Context* context, TessaryChartBase* chart) {
     const float s = scaleFactor();

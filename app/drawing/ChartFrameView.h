@@ -126,7 +126,9 @@ public:
     static const char16_t* GetChartFontFace() { return u"ArialMT"; }
     float getTextScaleFactor() const { return scaleFactor() * m_fTextScaleFactor; }
     // Moves the object to (x, y) logical units keeping its size.
-    void SetContentPosition(double x, double y);
+    void SetContentPosition(double x, double y) override;
+    // Makes containers give charts this view (done once the chart drawing is linked in).
+    static void RegisterWithContainers();
     Rect GetChartArea(graphics::Context* context, TessaryChartBase* chart);
 
     // --- value ranges and scaling -----------------------------------------------------------

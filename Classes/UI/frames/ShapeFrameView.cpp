@@ -1,48 +1,209 @@
 #include "Classes/UI/frames/ShapeFrameView.h"
 
 #include <cmath>
+#include <numbers>
 
-#include "Classes/UI/foundation/DrawingFunctions.h"
+#include "Classes/UI/frames/PathAction.h"
+#include "engine/drawing/objects/QuilletShapes.h"
+#include "engine/drawing/objects/TessaryChart.h"
 #include "engine/drawing/objects/TessaryFillStyle.h"
 #include "engine/drawing/objects/TessaryGraphicObjectBase.h"
 #include "engine/drawing/objects/TessaryLineStyle.h"
+#include "engine/drawing/objects/TessaryObjectGroup.h"
 #include "platform/graphics/DrawingContext.h"
 
 namespace tsr {
 
+namespace {
+
+// Subtracts 2 pi while the angle is 2 pi or more; below that it is returned unchanged.
+double shapeFrameNormalizeAngle(double radians) {
+    if (!std::isfinite(radians)) return 0;
+    const double twoPi = 2 * std::numbers::pi;
+    if (radians >= twoPi) radians = std::fmod(radians, twoPi);
+    return radians;
+}
+
+}  // namespace
+
+ShapeFrameView::~ShapeFrameView() = default;
+
+void ShapeFrameView::SetQuilletObjectBase(TessaryObjectBase* object) {
+    BaseOfficeDocumentFrameView::SetQuilletObjectBase(object);
+    if (SupportsEmbeddedText() && !m_pShapeTextView) {
+        // The text view draws the shape's text once it exists; until then its place is kept by
+        // an empty view, laid out as the text view will be.
+        m_pShapeTextView = make<UIView>(GetTextFrame());
+        m_pShapeTextView->setUserInteractionEnabled(false);
+        m_pShapeTextView->setBackgroundColor(UIColor::clearColor());
+        m_pShapeTextView->setOpaque(false);
+        auto* shape = dynamic_cast<TessaryGraphicObjectBase*>(object);
+        if (shape && shape->GetTextRotation() != 0) {
+            const double a = shape->GetTextRotation(), c = std::cos(a), s = std::sin(a);
+            m_pShapeTextView->setTransform({c, s, -s, c, 0, 0});
+        }
+        if (auto* rectangle = dynamic_cast<QuilletRectangle*>(object); rectangle && rectangle->IsTextBox())
+            m_eVerticalAlign = 0;
+        addSubview(m_pShapeTextView);
+    }
+    shapeOpacity = GetOpacity();
+}
+
+void ShapeFrameView::SetTextScaleFactor(float factor) {
+    m_fTextScaleFactor = factor;
+    setScaleFactor(scaleFactor());
+}
+
+void ShapeFrameView::setScaleFactor(float scale) {
+    BaseOfficeDocumentFrameView::setScaleFactor(scale);
+    DoPositionShapeTextView(true);
+}
+
+void ShapeFrameView::DoPositionShapeTextView(bool) {
+    if (m_pShapeTextView) m_pShapeTextView->setFrame(GetTextFrame());
+}
+
+Point ShapeFrameView::GetFrameOffsetRelativeToParentOrigin() const {
+    // The delegate's view of the superview's origin, plus this view's unturned origin there.
+    Point p{0, 0};
+    if (BaseOfficeDocumentFrameView* d = delegate(); d && superview()) p = superview()->convertPointToView({0, 0}, d);
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) p = {0, 0};
+    const Point o = unrotatedFrame().origin;
+    return {p.x + o.x, p.y + o.y};
+}
+
 Rect ShapeFrameView::GetRectInner() const {
     auto* object = dynamic_cast<TessaryGraphicObjectBase*>(GetQuilletObjectBase());
-    if (!object) return {0, 0, frame().size.width, frame().size.height};
-    const double ox = std::trunc(frame().origin.x), oy = std::trunc(frame().origin.y);
+    if (!object) return {0, 0, bounds().size.width, bounds().size.height};
+    const Point offset = GetFrameOffsetRelativeToParentOrigin();
+    const double ox = std::trunc(offset.x), oy = std::trunc(offset.y);
+    const BaseOfficeDocumentFrameView* parent = parentFrame();
+    const BaseOfficeDocumentFrameView* units = parent ? parent : this;
     QuilletPosition* position = object->GetPosition();
     QuilletPosition* end = object->GetEnd();
-    const float x0 = UnitFromLogicalUnit(position->GetX()) - float(ox);
-    const float y0 = UnitFromLogicalUnit(position->GetY()) - float(oy);
-    const float x1 = UnitFromLogicalUnit(end->GetX()) - float(ox);
-    const float y1 = UnitFromLogicalUnit(end->GetY()) - float(oy);
+    const float x0 = units->UnitFromLogicalUnit(position->GetX()) - float(ox);
+    const float y0 = units->UnitFromLogicalUnit(position->GetY()) - float(oy);
+    const float x1 = units->UnitFromLogicalUnit(end->GetX()) - float(ox);
+    const float y1 = units->UnitFromLogicalUnit(end->GetY()) - float(oy);
     return {x0, y0, x1 - x0, y1 - y0};
 }
+
+float ShapeFrameView::GetOpacity() const {
+    auto* shape = dynamic_cast<TessaryGraphicObjectBase*>(GetQuilletObjectBase());
+    return shape ? float(shape->GetFillStyle()->GetOpacity()) : 1.0f;
+}
+
+void ShapeFrameView::SetOpacity(float opacity) {
+    auto* shape = dynamic_cast<TessaryGraphicObjectBase*>(GetQuilletObjectBase());
+    if (shape) {
+        if (ShapeMayBeFilled()) shape->SetFillOpacity(opacity);
+        shape->SetLineOpacity(opacity);
+    }
+    shapeOpacity = opacity;
+}
+
+float ShapeFrameView::GetBorderWidth() const {
+    auto* shape = dynamic_cast<TessaryGraphicObjectBase*>(GetQuilletObjectBase());
+    return shape ? float(shape->GetLineStyle()->GetThickness()) : 0.0f;
+}
+
+void ShapeFrameView::MoveObjectKeepingSize(double x, double y) {
+    auto* shape = dynamic_cast<TessaryGraphicObjectBase*>(GetQuilletObjectBase());
+    if (!shape) return;
+    const double px = shape->GetPosition()->GetX(), py = shape->GetPosition()->GetY();
+    const double qx = shape->GetEnd()->GetX(), qy = shape->GetEnd()->GetY();
+    shape->SetPosition(x, y);
+    shape->SetEnd(qx - px + x, qy - py + y);
+}
+
+bool ShapeFrameView::IsGrouped() const {
+    TessaryObjectBase* object = GetQuilletObjectBase();
+    if (!object) return false;
+    if (auto* group = dynamic_cast<TessaryObjectGroup*>(object->m_pParent)) return !group->IsControlGroup();
+    return dynamic_cast<TessaryDiagram*>(object->m_pParent) != nullptr;
+}
+
+bool ShapeFrameView::shouldDrawFrame() const {
+    BaseOfficeDocumentFrameView* d = delegate();
+    return d && d->isSelectedFrame(this);
+}
+
+bool ShapeFrameView::shouldDrawHandles() const { return shouldDrawFrame() && !IsGrouped(); }
 
 void ShapeFrameView::drawRect(const Rect& rect) {
     graphics::Context* context = graphics::GetCurrentContext();
     auto* object = dynamic_cast<TessaryGraphicObjectBase*>(GetQuilletObjectBase());
-    if (context && object) {
-        const Rect inner = GetRectInner();
+    if (!context) return;
+    context->setAlpha(shapeOpacity);
+    Ref<PathAction> action = make<PathAction>();
+    action->m_rect = GetRectInner();
+    action->scaleFactor = scaleFactor();
+    if (object) {
         TessaryFillStyle* fill = object->GetFillStyle();
-        if (fill && fill->GetFillType() == kTessaryFillSolid) {
-            SetFillColorRGBA(context, fill->GetColor_());
-            context->fillRect(inner);
+        if (fill && ShapeMayBeFilled()) {
+            action->m_bFilling = true;
+            action->m_pFillStyle = fill;
+            action->m_bSubActionMode = true;
+            constructPathForShape(context, action.get());
         }
         TessaryLineStyle* line = object->GetLineStyle();
         if (line && line->GetHasLine()) {
-            context->saveGState();
-            SetStrokeColorRGBA(context, line->GetColor_());
-            context->setLineWidth(line->GetThickness());
-            context->strokeRect(inner);
-            context->restoreGState();
+            action->m_bFilling = false;
+            action->m_pLineStyle = line;
+            constructPathForShape(context, action.get());
         }
     }
     drawOther(rect);
+    context->setAlpha(1.0);
+    BaseOfficeDocumentFrameView::drawRect(rect);
+    drawOtherAfter(rect);
+}
+
+void ShapeFrameView::constructPathForShape(graphics::Context* context, PathAction* action) {
+    constructPathForPoints(context, GetRectInner(), action);
+}
+
+void ShapeFrameView::constructPathForPoints(graphics::Context* context, const Rect& r, PathAction* action) {
+    auto* object = dynamic_cast<TessaryGraphicObjectBase*>(GetQuilletObjectBase());
+    if (!object || !context || !action) return;
+    auto mapX = [&](double x) { return r.origin.x + x * r.size.width; };
+    auto mapY = [&](double y) { return r.origin.y + y * r.size.height; };
+    context->beginPath();
+    for (const auto& path : object->GetPaths()) {
+        if (!path) continue;
+        for (const auto& p : path->m_pPoints) {
+            if (!p) continue;
+            switch (p->m_type) {
+                case TessaryPathPoint::kMove: context->moveToPoint(mapX(p->m_x1_), mapY(p->m_y1_)); break;
+                case TessaryPathPoint::kLine: context->addLineToPoint(mapX(p->m_x1_), mapY(p->m_y1_)); break;
+                case TessaryPathPoint::kArc: {
+                    const double rx = r.size.width * p->m_wR_, ry = r.size.height * p->m_hR_;
+                    if (!(rx > 0 && ry > 0)) break;
+                    const double s = shapeFrameNormalizeAngle(p->m_stAng);
+                    const double e = shapeFrameNormalizeAngle(p->m_stAng + p->m_swAng);
+                    const Point c = context->getPathCurrentPoint();
+                    const double mx = c.x - rx * std::cos(s), my = c.y - ry * std::sin(s);
+                    context->saveGState();
+                    context->translateCTM(0, my);
+                    context->scaleCTM(1, ry / rx);
+                    context->translateCTM(0, -my);
+                    context->addArc(mx, my, rx, s, e, p->m_bDir);
+                    context->restoreGState();
+                    break;
+                }
+                case TessaryPathPoint::kQuadratic:
+                    context->addQuadCurveToPoint(mapX(p->m_x1_), mapY(p->m_y1_), mapX(p->m_x2_), mapY(p->m_y2_));
+                    break;
+                case TessaryPathPoint::kClose: context->closePath(); break;
+                default:
+                    context->addCurveToPoint(mapX(p->m_x1_), mapY(p->m_y1_), mapX(p->m_x2_), mapY(p->m_y2_),
+                                             mapX(p->m_x3_), mapY(p->m_y3_));
+                    break;
+            }
+        }
+        if (action->m_bSubActionMode) action->performActionWithPath(path.get(), context);
+    }
+    if (!action->m_bSubActionMode) action->performActionWithPath(nullptr, context);
 }
 
 }  // namespace tsr

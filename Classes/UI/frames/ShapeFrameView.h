@@ -1,29 +1,73 @@
 #pragma once
-// The frame view of a drawing shape, in the least form the chart view stands on: the shape's
-// rectangle in the view, a solid fill and outline of it, and the text scale. Outline paths, fill
-// styles and the embedded text view come with the shape views themselves.
+// The frame view of a drawing shape: the model's outline paths mapped into the shape's
+// rectangle, filled by its fill style and stroked by its line style through a PathAction, at the
+// shape's opacity; hooks before and after the selection frame for what a kind draws beyond its
+// outline; and the place of the shape's text (an empty view until the text view draws it). The
+// selection frame is drawn while the container has the shape selected, thicker and without
+// handles for a member of a group.
+#include <cstdint>
+
 #include "Classes/UI/frames/BaseOfficeDocumentFrameView.h"
 
 namespace tsr {
 
+class PathAction;
+
 class ShapeFrameView : public BaseOfficeDocumentFrameView {
 public:
     explicit ShapeFrameView(const Rect& frame) : BaseOfficeDocumentFrameView(frame) {}
+    ~ShapeFrameView() override;
 
-    void SetTextScaleFactor(float factor) { m_fTextScaleFactor = factor; }
+    void SetQuilletObjectBase(TessaryObjectBase* object) override;
+    void SetTextScaleFactor(float factor);
     float GetTextScaleFactor() const { return m_fTextScaleFactor; }
+    void setScaleFactor(float scale) override;
+
+    virtual bool SupportsEmbeddedText() const { return true; }
+    virtual bool ShapeMayBeFilled() const { return true; }
+    // Where the shape's text goes, in the view's coordinates: the shape's own rectangle.
+    virtual Rect GetTextFrame() const { return GetContainerRect(); }
+    // The view that stands where the text goes; none for kinds without text.
+    UIView* GetShapeTextView() const { return m_pShapeTextView.get(); }
+    virtual void DoPositionShapeTextView(bool adjustHeight);
+    int32_t GetVerticalAlign() const { return m_eVerticalAlign; }
 
     // The object's rectangle in the view: its position and end point in view points, less the
     // view's own origin; the whole view without an object.
     Rect GetRectInner() const;
+    Point GetFrameOffsetRelativeToParentOrigin() const override;
 
-    // Into the current context: the object's solid fill and outline over the inner rectangle
-    // (nothing for an object without them), then drawOther.
-    virtual void drawRect(const Rect& rect);
+    virtual float GetOpacity() const;
+    virtual void SetOpacity(float opacity);
+    float GetShapeOpacity() const { return shapeOpacity; }
+    float GetBorderWidth() const;
+
+    // A member of a group that is not a control group, or of a diagram's shapes.
+    bool IsGrouped() const;
+    bool shouldDrawFrame() const override;
+    bool shouldDrawHandles() const override;
+    float GetFrameWidth() const override { return IsGrouped() ? 3.0f : 1.0f; }
+
+    using BaseOfficeDocumentFrameView::drawRect;
+    // Into the current context: the fill and outline passes at the shape's opacity, drawOther,
+    // the selection frame and handles at full opacity, then drawOtherAfter.
+    void drawRect(const Rect& rect) override;
     virtual void drawOther(const Rect& rect) { (void)rect; }
-    virtual bool SupportsEmbeddedText() const { return true; }
+    virtual void drawOtherAfter(const Rect& rect) { (void)rect; }
+    void constructPathForShape(graphics::Context* context, PathAction* action);
+    void constructPathForPoints(graphics::Context* context, const Rect& rect, PathAction* action);
 
+    int32_t m_eVerticalAlign = 1;
     float m_fTextScaleFactor = 1.0f;
+    float shapeOpacity = 1.0f;
+
+protected:
+    // The move of the shape kinds: the position to (x, y), the end point by as much, so the
+    // object keeps its size; nothing without a drawn object.
+    void MoveObjectKeepingSize(double x, double y);
+
+private:
+    Ref<UIView> m_pShapeTextView;
 };
 
 }  // namespace tsr

@@ -1,0 +1,124 @@
+#include "Classes/UI/frames/FloatingItemContainerView.h"
+
+#include "Classes/UI/frames/ShapeFrameViews.h"
+#include "engine/drawing/geometry/TessaryComplexShape.h"
+#include "engine/drawing/objects/QuilletShapes.h"
+#include "engine/drawing/objects/TessaryChart.h"
+#include "engine/drawing/objects/TessaryImage.h"
+#include "engine/drawing/objects/TessaryLine.h"
+#include "engine/drawing/objects/TessaryObjectGroup.h"
+#include "engine/drawing/objects/TessaryTable.h"
+
+namespace tsr {
+
+namespace {
+
+FloatingItemContainerView::ChartFrameViewMaker& chartFrameViewMaker() {
+    static FloatingItemContainerView::ChartFrameViewMaker maker;
+    return maker;
+}
+
+}  // namespace
+
+void FloatingItemContainerView::SetChartFrameViewMaker(ChartFrameViewMaker maker) {
+    chartFrameViewMaker() = std::move(maker);
+}
+
+Rect FloatingItemContainerView::GetAdjustedFrameRect(TessaryObjectBase* object) const {
+    if (!HasUsableGeometry(object)) return {};
+    const Rect r = GetObjectBaseRect(object);
+    const float m = BaseOfficeDocumentFrameView::GetFrameMargin(m_fScaleFactor);
+    return {r.origin.x - m, r.origin.y - m, r.size.width + 2 * m, r.size.height + 2 * m};
+}
+
+void FloatingItemContainerView::setUpChild(BaseOfficeDocumentFrameView* view, TessaryObjectBase* object,
+                                           SetupOrder order) {
+    switch (order) {
+        case SetupOrder::ScaleObjectAdd:
+            view->setScaleFactor(m_fScaleFactor);
+            view->SetQuilletObjectBase(object);
+            addFrame(view);
+            break;
+        case SetupOrder::ObjectScaleAdd:
+            view->SetQuilletObjectBase(object);
+            view->setScaleFactor(m_fScaleFactor);
+            addFrame(view);
+            break;
+        case SetupOrder::ScaleAddObject:
+            view->setScaleFactor(m_fScaleFactor);
+            addFrame(view);
+            view->SetQuilletObjectBase(object);
+            break;
+    }
+    view->setDelegate(GetDelegate());
+}
+
+#define TSR_FRAME_VIEW_ADDER(name, View, order)                                                   \
+    Ref<BaseOfficeDocumentFrameView> FloatingItemContainerView::name(TessaryObjectBase* object) { \
+        Ref<View> view = make<View>(GetAdjustedFrameRect(object));                                \
+        setUpChild(view.get(), object, SetupOrder::order);                                        \
+        return view;                                                                              \
+    }
+
+TSR_FRAME_VIEW_ADDER(addLineFrameFromQuilletLine, LineFrameView, ScaleObjectAdd)
+TSR_FRAME_VIEW_ADDER(addRectangleFrameFromQuilletRectangle, RectangleFrameView, ObjectScaleAdd)
+TSR_FRAME_VIEW_ADDER(addTriangleFrameFromQuilletTriangle, TriangleFrameView, ScaleObjectAdd)
+TSR_FRAME_VIEW_ADDER(addPolygonFrameFromQuilletPolygon, PolygonFrameView, ScaleObjectAdd)
+TSR_FRAME_VIEW_ADDER(addEllipseFrameFromQuilletEllipse, EllipseFrameView, ScaleObjectAdd)
+TSR_FRAME_VIEW_ADDER(addComplexFrameFromTessaryComplexShape, ComplexShapeFrameView, ScaleObjectAdd)
+TSR_FRAME_VIEW_ADDER(addDiagramFrameFromTessaryDiagram, DiagramFrameView, ScaleAddObject)
+TSR_FRAME_VIEW_ADDER(addTableFrameFromTessaryTable, TableFrameView, ScaleAddObject)
+TSR_FRAME_VIEW_ADDER(addShapeFrameFromTessaryShape, ShapeFrameView, ScaleObjectAdd)
+
+#undef TSR_FRAME_VIEW_ADDER
+
+Ref<BaseOfficeDocumentFrameView> FloatingItemContainerView::addImageFrameFromQuilletImage(TessaryObjectBase* object) {
+    Ref<ImageFrameView> view = make<ImageFrameView>(GetAdjustedFrameRect(object));
+    setUpChild(view.get(), object, SetupOrder::ScaleObjectAdd);
+    if (auto* image = dynamic_cast<TessaryImage*>(object); image && image->GetImage())
+        view->SetImageData(image->GetImage()->m_pData_.get(), image->GetImage()->m_type);
+    return view;
+}
+
+Ref<BaseOfficeDocumentFrameView> FloatingItemContainerView::addChartFrameFromTessaryChart(TessaryObjectBase* object) {
+    const Rect frame = GetAdjustedFrameRect(object);
+    Ref<ShapeFrameView> view = chartFrameViewMaker() ? chartFrameViewMaker()(frame) : nullptr;
+    if (!view) view = make<ShapeFrameView>(frame);
+    setUpChild(view.get(), object, SetupOrder::ScaleObjectAdd);
+    return view;
+}
+
+BaseOfficeDocumentFrameView* FloatingItemContainerView::insertQuilletObject(TessaryObjectBase* object) {
+    return insertQuilletObjectAtDepth(object, 0);
+}
+
+BaseOfficeDocumentFrameView* FloatingItemContainerView::insertQuilletObjectAtDepth(TessaryObjectBase* object,
+                                                                                   uint32_t depth) {
+    if (!object) return nullptr;
+    if (auto* group = dynamic_cast<TessaryObjectGroup*>(object)) {
+        if (depth >= kMaximumGroupDepth) return nullptr;
+        // A member inserted may not change the list, but a copy costs little against a view.
+        const std::vector<Ref<TessaryObjectBase>> members = group->GetSubObjects();
+        for (const auto& member : members) insertQuilletObjectAtDepth(member.get(), depth + 1);
+        return nullptr;
+    }
+    Ref<BaseOfficeDocumentFrameView> view;
+    if (dynamic_cast<TessaryLine*>(object)) view = addLineFrameFromQuilletLine(object);
+    else if (dynamic_cast<TessaryImage*>(object)) view = addImageFrameFromQuilletImage(object);
+    else if (dynamic_cast<QuilletRectangle*>(object)) view = addRectangleFrameFromQuilletRectangle(object);
+    else if (dynamic_cast<QuilletTriangle*>(object)) view = addTriangleFrameFromQuilletTriangle(object);
+    else if (dynamic_cast<QuilletPolygon*>(object)) view = addPolygonFrameFromQuilletPolygon(object);
+    else if (dynamic_cast<QuilletEllipse*>(object)) view = addEllipseFrameFromQuilletEllipse(object);
+    else if (dynamic_cast<TessaryComplexShape*>(object)) view = addComplexFrameFromTessaryComplexShape(object);
+    else if (dynamic_cast<TessaryDiagram*>(object)) view = addDiagramFrameFromTessaryDiagram(object);
+    else if (dynamic_cast<TessaryTable*>(object)) view = addTableFrameFromTessaryTable(object);
+    else if (dynamic_cast<TessaryChartBase*>(object)) view = addChartFrameFromTessaryChart(object);
+    else view = addShapeFrameFromTessaryShape(object);
+    if (!view) return nullptr;
+    if (auto* shape = dynamic_cast<TessaryGraphicObjectBase*>(object); shape && shape->m_bBackground_)
+        view->setUserInteractionEnabled(false);
+    // The container holds the view through its children.
+    return view.get();
+}
+
+}  // namespace tsr

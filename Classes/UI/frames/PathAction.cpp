@@ -1,0 +1,378 @@
+#include "Classes/UI/frames/PathAction.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <mutex>
+
+#include "Classes/UI/foundation/DrawingFunctions.h"
+#include "engine/drawing/objects/TessaryFillStyle.h"
+#include "engine/drawing/objects/TessaryLineStyle.h"
+#include "engine/drawing/objects/TessaryPathPoint.h"
+#include "platform/foundation/Data.h"
+#include "platform/graphics/DrawingContext.h"
+#include "platform/graphics/PictureCodec.h"
+
+namespace tsr {
+
+namespace {
+
+// A length of the model that is not finite or is negative counts as 0.
+double pathActionLength(double v) { return std::isfinite(v) && v > 0 ? v : 0; }
+
+double pathActionUnit(double v) { return std::clamp(v, 0.0, 1.0); }
+
+// Device RGB of a packed colour with the shade added to red, green and blue, each held to 0..1.
+graphics::Color pathActionShadedColor(uint32_t rgba, float shade, bool keepAlpha) {
+    const double s = std::isfinite(shade) ? shade : 0;
+    return graphics::Color::rgb(
+        pathActionUnit(double((rgba >> 24) & 0xFF) / 255 + s), pathActionUnit(double((rgba >> 16) & 0xFF) / 255 + s),
+        pathActionUnit(double((rgba >> 8) & 0xFF) / 255 + s), keepAlpha ? double(rgba & 0xFF) / 255 : 1.0);
+}
+
+// A decoded picture as an image of the drawing layer: straight colours premultiplied into
+// native ARGB words.
+Ref<graphics::Image> pathActionImageOf(const Picture* picture) {
+    if (!picture || picture->pixelWidth() == 0 || picture->pixelHeight() == 0) return nullptr;
+    const uint32_t w = picture->pixelWidth(), h = picture->pixelHeight();
+    std::vector<uint8_t> bytes(size_t(w) * h * 4);
+    const uint32_t channels = uint32_t(picture->channels());
+    for (uint32_t y = 0; y < h; ++y) {
+        const uint8_t* row = picture->row(y);
+        for (uint32_t x = 0; x < w; ++x) {
+            const uint8_t* p = row + size_t(x) * channels;
+            uint32_t r = 0, g = 0, b = 0, a = 255;
+            switch (picture->layout()) {
+                case PixelLayout::Grey: r = g = b = p[0]; break;
+                case PixelLayout::GreyAlpha: r = g = b = p[0], a = p[1]; break;
+                case PixelLayout::RGB: r = p[0], g = p[1], b = p[2]; break;
+                case PixelLayout::RGBA: r = p[0], g = p[1], b = p[2], a = p[3]; break;
+            }
+            const uint32_t word = (a << 24) | ((r * a / 255) << 16) | ((g * a / 255) << 8) | (b * a / 255);
+            std::memcpy(&bytes[(size_t(y) * w + x) * 4], &word, 4);
+        }
+    }
+    return graphics::Image::create(w, h, graphics::ImageFormat::ARGB32, w * 4, bytes.data(), bytes.size());
+}
+
+// The picture's grey (or alpha, where it has one) as an image mask of the same size.
+Ref<graphics::Image> pathActionMaskOf(const Picture* picture) {
+    if (!picture || picture->pixelWidth() == 0 || picture->pixelHeight() == 0) return nullptr;
+    const uint32_t w = picture->pixelWidth(), h = picture->pixelHeight();
+    std::vector<uint8_t> bytes(size_t(w) * h);
+    const uint32_t channels = uint32_t(picture->channels());
+    for (uint32_t y = 0; y < h; ++y)
+        for (uint32_t x = 0; x < w; ++x) {
+            const uint8_t* p = picture->row(y) + size_t(x) * channels;
+            uint8_t v = p[0];
+            if (picture->layout() == PixelLayout::GreyAlpha) v = p[1];
+            else if (picture->layout() == PixelLayout::RGBA) v = p[3];
+            else if (picture->layout() == PixelLayout::RGB) v = uint8_t((p[0] + p[1] + p[2]) / 3);
+            bytes[size_t(y) * w + x] = v;
+        }
+    return graphics::Image::create(w, h, graphics::ImageFormat::A8, w, bytes.data(), bytes.size());
+}
+
+Ref<Picture> pathActionDecode(const Data* data) {
+    if (!data || data->length() == 0) return nullptr;
+    // The codecs refuse pictures over 16,384 a side or 64 M pixels before reading their pixels.
+    return picture::DecodePicture(data->bytes(), data->length());
+}
+
+// How much of the mask lets the foreground through, on average.
+double pathActionMaskCoverage(const graphics::Image& mask) {
+    double sum = 0;
+    for (uint32_t y = 0; y < mask.height(); ++y)
+        for (uint32_t x = 0; x < mask.width(); ++x) sum += mask.maskCoverageAt(x, y);
+    const double n = double(mask.width()) * mask.height();
+    return n > 0 ? sum / n / 255 : 0;
+}
+
+// The size of one user unit in device pixels, the smaller of the two axes.
+double pathActionDeviceScale(const graphics::Context* context) {
+    const Transform& t = context->getCTM();
+    return std::min(std::hypot(t.a, t.b), std::hypot(t.c, t.d));
+}
+
+std::string& patternTileFolderOverride() {
+    static std::string folder;
+    return folder;
+}
+
+std::vector<std::filesystem::path> patternTileFolders() {
+    if (!patternTileFolderOverride().empty()) return {patternTileFolderOverride()};
+    std::vector<std::filesystem::path> folders;
+    std::error_code ignored;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ignored);
+    if (exe.empty()) return folders;
+    // Installed beside the program, or the source tree's resources above a build folder.
+    std::filesystem::path dir = exe.parent_path();
+    for (int up = 0; up < 4 && !dir.empty(); ++up, dir = dir.parent_path())
+        folders.push_back(dir / "resources" / "patterns");
+    return folders;
+}
+
+// Tile number of each preset pattern type, in the model's order.
+// clang-format off
+constexpr int kPatternTiles[54] = {
+    43, 25, 27, 26, 28, 33, 5, 37, 15, 22, 16, 21, 15, 39, 38, 20, 34, 46,
+    30, 44, 13, 20, 14, 19, 24, 21, 47, 2, 3, 4, 5, 6, 1, 7, 8, 9,
+    10, 11, 12, 36, 40, 45, 29, 43, 48, 42, 41, 16, 19, 32, 17, 18, 35, 31,
+};
+// clang-format on
+
+}  // namespace
+
+std::string PatternTileNameForType(int32_t type) {
+    if (type < 0 || type > 53) return "1.png";
+    return std::to_string(kPatternTiles[type]) + ".png";
+}
+
+void SetPatternTileFolderForTesting(const std::string& folder) { patternTileFolderOverride() = folder; }
+
+graphics::Image* PatternTileNamed(const std::string& name) {
+    static std::mutex lock;
+    static std::map<std::string, Ref<graphics::Image>> cache;
+    std::lock_guard<std::mutex> guard(lock);
+    const std::string key = patternTileFolderOverride() + "|" + name;
+    if (auto it = cache.find(key); it != cache.end()) return it->second.get();
+    Ref<graphics::Image> tile;
+    for (const auto& folder : patternTileFolders()) {
+        const std::string path = (folder / name).string();
+        if (access(path.c_str(), R_OK) != 0) continue;
+        Ref<Data> data = Data::createWithContentsOfFile(path.c_str());
+        tile = pathActionMaskOf(pathActionDecode(data.get()).get());
+        if (tile) break;
+    }
+    cache[key] = tile;
+    return tile.get();
+}
+
+void DrawPatternCell(const TessaryPattern* pattern, graphics::Context* context) {
+    if (!pattern || !context) return;
+    Ref<graphics::Image> mask;
+    if (ImageAttributes1* picture = pattern->GetImage())
+        mask = pathActionMaskOf(pathActionDecode(picture->m_pData_.get()).get());
+    if (!mask) mask = Ref<graphics::Image>(PatternTileNamed(PatternTileNameForType(pattern->GetPatternType())));
+    if (!mask) return;
+    const Rect cell{0, 0, float(mask->width()), float(mask->height())};
+    context->saveGState();
+    context->clipToMask(cell, *mask);
+    SetFillColorRGBA(context, pattern->GetForegroundColor_());
+    context->fillRect(cell);
+    context->restoreGState();
+}
+
+void PathAction::performActionWithPath(const TessaryPath* path, graphics::Context* context) {
+    if (!context) return;
+    if (m_bFilling) {
+        if (m_bSubActionMode) {
+            if (!path || !path->m_bFill) {
+                context->beginPath();
+                return;
+            }
+        } else if (!m_pFillStyle || m_pFillStyle->GetFillType() != kTessaryFillGradient) {
+            context->beginPath();
+            return;
+        }
+        const float shade = path ? float(path->m_dShadeAdjust) : 0.0f;
+        FillWithFillStyle(context, m_pFillStyle, m_rect, shade);
+        return;
+    }
+    if (m_bSubActionMode && (!path || !path->m_bBorders)) {
+        context->beginPath();
+        return;
+    }
+    if (!m_pLineStyle) {
+        context->beginPath();
+        return;
+    }
+    context->setLineWidth(pathActionLength(m_pLineStyle->GetThickness()) * pathActionLength(scaleFactor));
+    SetStrokeColorRGBA(context, m_pLineStyle->GetColor_());
+    SetLineDashFromLineStyle(context, m_pLineStyle);
+    context->strokePath();
+}
+
+void PathAction::SetLineDashFromLineStyle(graphics::Context* context, TessaryLineStyle* line) const {
+    if (!context || !line) return;
+    const double t = pathActionLength(line->GetThickness()) * pathActionLength(scaleFactor);
+    // A dash of zeros would draw nothing at all: a line without width is solid.
+    switch (line->GetStyle()) {
+        case 1: context->setLineDash(0, t > 0 ? std::vector<double>{t, t} : std::vector<double>{}); break;
+        case 2: context->setLineDash(0, t > 0 ? std::vector<double>{2 * t, 2 * t} : std::vector<double>{}); break;
+        case 3: context->setLineDash(0, t > 0 ? std::vector<double>{4 * t, 4 * t} : std::vector<double>{}); break;
+        case 4:
+            context->setLineDash(0, t > 0 ? std::vector<double>{0, 2 * t} : std::vector<double>{});
+            context->setLineCap(graphics::LineCap::Round);
+            break;
+        default: context->setLineDash(0, {}); break;
+    }
+}
+
+void PathAction::FillWithFillStyle(graphics::Context* context, TessaryFillStyle* fill, const Rect& rect, float shade) {
+    if (!context) return;
+    if (!fill) {
+        context->beginPath();
+        return;
+    }
+    switch (fill->GetFillType()) {
+        case kTessaryFillSolid: {
+            const uint32_t c = fill->GetColor_();
+            const int32_t s = std::isfinite(shade) ? int32_t(std::clamp(shade * 255.0f, -255.0f, 255.0f)) : 0;
+            auto channel = [&](int shift) { return uint32_t(std::clamp(int32_t((c >> shift) & 0xFF) + s, 0, 255)); };
+            SetFillColorRGBA(context, (channel(24) << 24) | (channel(16) << 16) | (channel(8) << 8) | (c & 0xFF));
+            context->fillPath();
+            return;
+        }
+        case kTessaryFillPicture: {
+            Ref<graphics::Image> image;
+            if (ImageAttributes1* picture = fill->GetImage())
+                image = pathActionImageOf(pathActionDecode(picture->m_pData_.get()).get());
+            context->saveGState();
+            context->clip();
+            if (image && !RectIsEmpty(m_rect)) {
+                // Pictures stand upright in the views' y-down space.
+                context->translateCTM(0, 2 * double(m_rect.origin.y) + m_rect.size.height);
+                context->scaleCTM(1, -1);
+                context->drawImage(m_rect, *image);
+            }
+            context->restoreGState();
+            return;
+        }
+        case kTessaryFillGradient: DrawGradient(context, fill, rect, shade); return;
+        case kTessaryFillPattern: {
+            TessaryPattern* pattern = fill->m_pPattern.get();
+            context->saveGState();
+            context->clip();
+            if (pattern) {
+                context->setFillColor(pathActionShadedColor(pattern->GetBackgroundColor_(), shade, false));
+                context->fillRect(rect);
+                Ref<graphics::Image> mask;
+                if (ImageAttributes1* picture = pattern->GetImage())
+                    mask = pathActionMaskOf(pathActionDecode(picture->m_pData_.get()).get());
+                if (!mask)
+                    mask = Ref<graphics::Image>(PatternTileNamed(PatternTileNameForType(pattern->GetPatternType())));
+                if (mask) {
+                    const double scale = pathActionDeviceScale(context);
+                    const double cellW = mask->width(), cellH = mask->height();
+                    SetFillColorRGBA(context, pattern->GetForegroundColor_());
+                    if (cellW * scale < 1 || cellH * scale < 1) {
+                        // Cells smaller than a pixel: their average, so that tiling stays bounded.
+                        const double coverage = pathActionMaskCoverage(*mask);
+                        context->saveGState();
+                        context->setAlpha(context->state().alpha * coverage);
+                        context->fillRect(rect);
+                        context->restoreGState();
+                    } else {
+                        context->translateCTM(0, 2 * double(rect.origin.y) + rect.size.height);
+                        context->scaleCTM(1, -1);
+                        context->drawTiledImage({rect.origin.x, rect.origin.y, float(cellW), float(cellH)}, *mask);
+                    }
+                }
+            }
+            context->restoreGState();
+            return;
+        }
+        default: context->beginPath(); return;
+    }
+}
+
+void PathAction::DrawGradient(graphics::Context* context, TessaryFillStyle* fill, const Rect& rect, float shade) {
+    TessaryGradient* g = fill ? fill->m_pGradient.get() : nullptr;
+    if (!context || !g) return;
+    graphics::Gradient gradient;
+    for (const auto& stop : g->GetGraduationColors()) {
+        if (!stop) continue;
+        const double at = std::isfinite(stop->GetPercentage()) ? pathActionUnit(stop->GetPercentage()) : 0;
+        gradient.stops.push_back({at, pathActionShadedColor(stop->GetColor_(), shade, true)});
+    }
+    // Stops out of order or outside 0..1 are sorted and clamped before the gradient is made.
+    std::stable_sort(
+        gradient.stops.begin(), gradient.stops.end(),
+        [](const graphics::GradientStop& a, const graphics::GradientStop& b) { return a.location < b.location; });
+    if (gradient.stops.empty()) return;
+    const double w = rect.size.width, h = rect.size.height, d = std::sqrt(w * w + h * h);
+    double fx = 1, fy = 1, radius = d;
+    switch (g->m_direction) {
+        case 1: fx = 0, fy = 1; break;
+        case 2: fx = 0.5, fy = 0.5, radius = d / 2; break;
+        case 3: fx = 1, fy = 0; break;
+        case 4: fx = 0, fy = 0; break;
+        default: break;
+    }
+    const Point k{float(rect.origin.x + fx * w), float(rect.origin.y + fy * h)};
+    const double L = rect.origin.x, T = rect.origin.y, Rt = rect.origin.x + w, B = rect.origin.y + h;
+    switch (g->GetGradientStyle()) {
+        case 1:
+            context->saveGState();
+            context->clip();
+            if (radius > 0 && std::isfinite(radius)) {
+                context->drawRadialGradient(gradient, k, 0, k, radius, false, true);
+            } else {
+                // A circle of no size: its last colour.
+                context->setFillColor(gradient.stops.back().color);
+                context->fillRect(rect);
+            }
+            context->restoreGState();
+            return;
+        case 2: {
+            context->saveGState();
+            context->clip();
+            struct Triangle {
+                Point a, b, c, from, to;
+            };
+            const Triangle triangles[4] = {
+                {{float(L - 10), float(T)},
+                 {float(Rt + 10), float(T)},
+                 {k.x, k.y + 10},
+                 {float(L), k.y + 10},
+                 {float(L), float(T)}},
+                {{k.x, k.y - 10},
+                 {float(Rt + 10), float(B)},
+                 {float(L - 10), float(B)},
+                 {float(L), k.y - 10},
+                 {float(L), float(B)}},
+                {{float(L), float(T - 10)},
+                 {k.x + 10, k.y},
+                 {float(L), float(B + 10)},
+                 {k.x + 10, float(T)},
+                 {float(L), float(T)}},
+                {{k.x - 10, k.y},
+                 {float(Rt), float(T - 10)},
+                 {float(Rt), float(B + 10)},
+                 {k.x - 10, float(T)},
+                 {float(Rt), float(T)}},
+            };
+            for (const Triangle& t : triangles) {
+                context->saveGState();
+                context->beginPath();
+                context->moveToPoint(t.a.x, t.a.y);
+                context->addLineToPoint(t.b.x, t.b.y);
+                context->addLineToPoint(t.c.x, t.c.y);
+                context->closePath();
+                context->clip();
+                context->drawLinearGradient(gradient, t.from, t.to, false, false);
+                context->restoreGState();
+            }
+            context->restoreGState();
+            return;
+        }
+        case 3: return;  // the shape's own path: nothing is drawn, and the path stays
+        default: {
+            context->saveGState();
+            context->clip();
+            const double a = g->GetAngle() * 6.28318530717958 / 360;
+            const double mx = L + w / 2, my = T + h / 2;
+            const double dx = w / 2 * std::cos(a), dy = h / 2 * std::sin(a);
+            context->drawLinearGradient(gradient, {float(mx - dx), float(my - dy)}, {float(mx + dx), float(my + dy)},
+                                        true, true);
+            context->restoreGState();
+            return;
+        }
+    }
+}
+
+}  // namespace tsr

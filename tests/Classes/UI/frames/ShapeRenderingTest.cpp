@@ -1,0 +1,191 @@
+// The shape views' drawing of a slide against LibreOffice's picture of the same slide
+// (tests/fixtures/drawing/render/shapes/NOTE): each shape's box compared in grey after a
+// 1.5-pixel Gaussian blur by SSIM over 7 x 7 windows, and the area each paints.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Classes/UI/frames/FloatingItemContainerView.h"
+#include "engine/formats/pptx/PPTXReaderWriter_Presentation.h"
+#include "engine/foundation/ErrorOb.h"
+#include "engine/presentation/PresentationDocument.h"
+#include "engine/presentation/SlideBase.h"
+#include "platform/graphics/DrawingContext.h"
+#include "platform/graphics/PictureCodec.h"
+#include "tests/Classes/UI/frames/InchSlideContainer.h"
+#include "tests/support/ImageSimilarity.h"
+
+namespace tsr {
+namespace {
+
+std::vector<double> blurred(const std::vector<double>& grey, int w, int h, double sigma) {
+    const int radius = int(std::ceil(3 * sigma));
+    std::vector<double> kernel(size_t(2 * radius + 1));
+    double sum = 0;
+    for (int i = -radius; i <= radius; ++i) sum += kernel[size_t(i + radius)] = std::exp(-i * i / (2 * sigma * sigma));
+    for (double& k : kernel) k /= sum;
+    std::vector<double> across(grey.size()), out(grey.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            double v = 0;
+            for (int i = -radius; i <= radius; ++i)
+                v += kernel[size_t(i + radius)] * grey[size_t(y) * w + std::clamp(x + i, 0, w - 1)];
+            across[size_t(y) * w + x] = v;
+        }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            double v = 0;
+            for (int i = -radius; i <= radius; ++i)
+                v += kernel[size_t(i + radius)] * across[size_t(std::clamp(y + i, 0, h - 1)) * w + x];
+            out[size_t(y) * w + x] = v;
+        }
+    return out;
+}
+
+std::vector<double> crop(const std::vector<double>& plane, int w, const Rect& r) {
+    std::vector<double> out;
+    for (int y = int(r.origin.y); y < int(r.origin.y + r.size.height); ++y)
+        for (int x = int(r.origin.x); x < int(r.origin.x + r.size.width); ++x) out.push_back(plane[size_t(y) * w + x]);
+    return out;
+}
+
+// Pixels that are not paper: darker than 0.97 in grey (values 0 to 255).
+size_t paintedArea(const std::vector<double>& plane) {
+    size_t n = 0;
+    for (double v : plane) n += v < 0.97 * 255;
+    return n;
+}
+
+struct RenderedRow {
+    const char* name;
+    const char* waitsFor;  // what the model read from the package does not yet hold for the row
+    double ssim = 0, ourArea = 0, theirArea = 0;
+};
+
+// Draws the deck's slide with its frame views at the size of LibreOffice's picture of it and
+// measures each object's box (a turned one's as the view shows it, and 6 pixels around it for
+// outlines and arrowheads), its rows named in drawing order.
+void measureSlide(const std::string& deckName, const std::vector<RenderedRow>& names, std::vector<RenderedRow>& out) {
+    const std::string folder = std::string(TSR_FIXTURES_DIR) + "/drawing/render/shapes/";
+    Ref<ErrorOb> error = make<ErrorOb>();
+    Ref<String> path = String::fromUTF8(folder + deckName + ".pptx");
+    Ref<PresentationDocument> deck = PPTXReaderWriter::PresentationFromPPTXFile(path.get(), error.get(), nullptr);
+    ASSERT_TRUE(deck);
+    const std::vector<double> theirs = testing::GreyOfPNGFile(folder + deckName + ".png");
+    const int w = 1058, h = 595;  // LibreOffice's picture: 96 pixels an inch
+    ASSERT_EQ(theirs.size(), size_t(w) * h);
+    ASSERT_NEAR(deck->m_slideWidth * 96, w, 1);
+
+    Ref<testing::InchSlideContainer> slide =
+        make<testing::InchSlideContainer>(RectMake(0, 0, w, h), deck->m_slideWidth);
+    SlideBase* page = deck->GetSlides().at(0).get();
+    for (uint32_t i = 0; i < page->GetObjectCount(); ++i)
+        if (BaseOfficeDocumentFrameView* view = slide->insertQuilletObject(page->GetObjectAtIndex(i)))
+            view->applyTransformations();
+    Ref<graphics::Context> context = graphics::CreateBitmapContext(w, h);
+    ASSERT_TRUE(context);
+    context->setFillColor(graphics::Color::whiteColor());
+    context->fillRect(RectMake(0, 0, w, h));
+    slide->drawHierarchyInContext(context.get(), slide->bounds());
+    Ref<graphics::Image> picture = context->makeImage();
+    ASSERT_TRUE(picture);
+    const std::vector<double> ours = testing::GreyOfImage(*picture);
+    if (const char* keep = std::getenv("TSR_SHAPE_RENDERING_PNG")) {
+        Ref<Data> png = picture::EncodePictureAsPNG(picture->toPicture().get());
+        if (FILE* f = png ? std::fopen((std::string(keep) + "-" + deckName + ".png").c_str(), "wb") : nullptr) {
+            std::fwrite(png->bytes(), 1, png->length(), f);
+            std::fclose(f);
+        }
+    }
+    const std::vector<double> theirsBlurred = blurred(theirs, w, h, 1.5), oursBlurred = blurred(ours, w, h, 1.5);
+    ASSERT_EQ(slide->viewObjects().size(), names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        const Rect f = slide->viewObjects()[i]->frame();
+        const Rect box = RectIntersection(RectInset(f, 12, 12), RectMake(0, 0, w, h));
+        const auto a = crop(oursBlurred, w, box), b = crop(theirsBlurred, w, box);
+        RenderedRow row = names[i];
+        row.ssim = testing::StructuralSimilarity(a, b, uint32_t(box.size.width), uint32_t(box.size.height));
+        row.ourArea = double(paintedArea(crop(ours, w, box)));
+        row.theirArea = double(paintedArea(crop(theirs, w, box)));
+        std::printf("%-28s SSIM %.4f  area %6.0f vs %6.0f\n", row.name, row.ssim, row.ourArea, row.theirArea);
+        out.push_back(row);
+    }
+}
+
+// Each deck drawn and measured once for the tests that read it.
+const std::vector<RenderedRow>& shapeRows() {
+    static const std::vector<RenderedRow> rows = [] {
+        const std::vector<RenderedRow> names = {
+            {"solid rectangle", nullptr},
+            {"solid ellipse", nullptr},
+            {"linear gradient", nullptr},
+            {"radial gradient",
+             "the DrawingML reader's focus of a path gradient (fillToRect into TessaryGradient::m_direction)"},
+            {"no line", nullptr},
+            {"right arrow", nullptr},
+            {"star", "TessaryComplexShape's star5 outline (SetupPathPoints_Star turns it)"},
+            {"cube", "TessaryComplexShape's cube depth and face shades"},
+            {"can", "TessaryComplexShape's can face shades (the lid lighter, the body plain)"},
+            {"decision", nullptr},
+            {"dashed line with arrowhead", "custom dashes (a:custDash) in TessaryLineStyle"},
+            {"dotted line", "custom dashes (a:custDash) in TessaryLineStyle"},
+            {"line with two arrowheads", "the DrawingML reader's arrowhead lengths (w and len) in QuilletArrowhead"},
+            {"translucent ellipse", nullptr},
+            {"turned rectangle", nullptr},
+            {"mirrored right arrow", nullptr},
+        };
+        std::vector<RenderedRow> out;
+        measureSlide("shapes", names, out);
+        return out;
+    }();
+    return rows;
+}
+
+const std::vector<RenderedRow>& patternRows() {
+    static const std::vector<RenderedRow> rows = [] {
+        const std::vector<RenderedRow> names = {{"horz", nullptr}, {"wdUpDiag", nullptr}, {"lgGrid", nullptr},
+                                                {"vert", nullptr}, {"wdDnDiag", nullptr}, {"openDmnd", nullptr}};
+        std::vector<RenderedRow> out;
+        measureSlide("patterns", names, out);
+        return out;
+    }();
+    return rows;
+}
+
+TEST(ShapeRendering, ShapesMatchLibreOfficesPictureOfTheSlide) {
+    const auto& rows = shapeRows();
+    ASSERT_EQ(rows.size(), 16u);
+    for (const RenderedRow& row : rows) {
+        if (row.waitsFor) continue;
+        SCOPED_TRACE(row.name);
+        EXPECT_GE(row.ssim, 0.95);
+        EXPECT_NEAR(row.ourArea, row.theirArea, 0.02 * row.theirArea + 1);
+    }
+}
+
+// LibreOffice reads a package's preset patterns back as hatches of its own spacing (lines 3.8
+// pixels apart at this size, where a preset's cell is 8 pixels), so the textures do not line up
+// pixel by pixel: what each pattern fill paints is compared by area, and the texture's SSIM is
+// printed beside it.
+TEST(ShapeRendering, PatternFillsPaintTheAreaLibreOfficePaints) {
+    const auto& rows = patternRows();
+    ASSERT_EQ(rows.size(), 6u);
+    for (const RenderedRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_NEAR(row.ourArea, row.theirArea, 0.02 * row.theirArea + 1);
+    }
+}
+
+TEST(ShapeRendering, ShapesWhoseModelIsNotYetRead) {
+    std::string waiting;
+    for (const RenderedRow& row : shapeRows())
+        if (row.waitsFor) waiting += std::string("\n  ") + row.name + ": " + row.waitsFor;
+    if (!waiting.empty()) GTEST_SKIP() << "rows waiting for the model:" << waiting;
+}
+
+}  // namespace
+}  // namespace tsr
