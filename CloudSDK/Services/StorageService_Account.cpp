@@ -2,12 +2,14 @@
 // validation and the credential check before a save, and the keyed record in the settings. The
 // password and the authorisation token never go into the record: they are kept in the key file
 // under the account's secrets id, which the record carries.
-#include <atomic>
 #include <map>
 #include <random>
 #include <string>
 
+#include "CloudSDK/CloudServiceSDK.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Files.h"
+#include "CloudSDK/Services/CloudServiceAccountManager.h"
+#include "CloudSDK/Services/RedundantCloudService.h"
 #include "CloudSDK/Services/StorageService.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Null.h"
@@ -26,17 +28,6 @@ namespace {
 constexpr const char* kAccountSecretsService = "CloudServices";
 constexpr const char* kRecordClassKey = "class";
 constexpr const char* kRecordSecretsKey = "keyid";
-
-// Until the account list installs itself: numbers from a counter, a save that keeps nothing.
-class UnlistedAccounts final : public CloudAccountList {
-public:
-    uint32_t uniqueAccountId() override { return m_next.fetch_add(1) + 1; }
-    bool saveAccounts() override { return true; }
-    void removeAccountsWithServiceClass(const char*) override {}
-
-private:
-    std::atomic<uint32_t> m_next{0};
-};
 
 std::mutex g_accountGlobalsLock;
 CloudAccountList* g_accountList = nullptr;
@@ -120,9 +111,11 @@ void StorageService::setAccountList(CloudAccountList* list) {
 }
 
 CloudAccountList& StorageService::accountList() {
-    static UnlistedAccounts* const unlisted = new UnlistedAccounts();
-    std::lock_guard<std::mutex> hold(g_accountGlobalsLock);
-    return g_accountList ? *g_accountList : *unlisted;
+    {
+        std::lock_guard<std::mutex> hold(g_accountGlobalsLock);
+        if (g_accountList) return *g_accountList;
+    }
+    return *CloudServiceAccountManager::sharedManager();
 }
 
 void StorageService::setKeyStoreFolder(std::string folder) {
@@ -174,11 +167,14 @@ Ref<StorageService> StorageService::initForNewAccount(CloudServiceAccountDefinit
 Ref<StorageService> StorageService::initWithCoder(const Dictionary* record) {
     if (!record) return nullptr;
     const String* kind = cast<String>(accountRecordValue(record, "serviceClass"));
-    CloudServiceAccountDefinition* definition = CloudServiceAccountDefinition::definitionForServiceName(kind);
+    CloudServiceAccountDefinition* definition =
+        CloudServiceSDK::sharedManager()->serviceDefinitionManagerForServiceTypeName(kind);
     if (!definition) return nullptr;
     const String* className = cast<String>(accountRecordValue(record, kRecordClassKey));
-    Ref<StorageService> account =
-        makeServiceOfClass(className ? className->toUTF8().c_str() : definition->serviceClass());
+    const std::string recorded = className ? className->toUTF8() : definition->serviceClass();
+    Ref<StorageService> account = makeServiceOfClass(recorded.c_str());
+    // The kind's own class, not registered yet: a plain account stands in for it.
+    if (!account && recorded == definition->serviceClass()) account = make<StorageService>();
     if (!account) return nullptr;
     account->createStructure(definition, record);
     account->readSecrets(record);
@@ -267,14 +263,34 @@ Ref<Data> StorageService::archivedRecord() {
     return Data::create(bytes.data(), bytes.size());
 }
 
-Ref<StorageService> StorageService::accountFromArchivedRecord(const Data* data) {
+Ref<Dictionary> StorageService::recordFromArchivedData(const Data* data) {
     if (!data) return nullptr;
     PS::PropertyListNode node =
         PS::ParsePropertyListDictionary(std::string_view(reinterpret_cast<const char*>(data->bytes()), data->length()));
     if (!node) return nullptr;
     const Ref<Object> record = PS::ObjectFromPropertyListNode(node);
     PS::FreePropertyListNode(node);
-    return initWithCoder(cast<Dictionary>(record.get()));
+    return Ref<Dictionary>(cast<Dictionary>(record.get()));
+}
+
+Ref<StorageService> StorageService::accountFromArchivedRecord(const Data* data) {
+    return initWithCoder(recordFromArchivedData(data));
+}
+
+Ref<StorageService> StorageService::initForConvertedAccount(CloudServiceAccountDefinition* definition,
+                                                            const RedundantCloudService* legacy) {
+    Ref<StorageService> account = initForNewAccount(definition);
+    if (!legacy) return account;
+    account->takeOverLegacyRecord(legacy);
+    account->setup();
+    return account;
+}
+
+void StorageService::takeOverLegacyRecord(const RedundantCloudService* legacy) {
+    m_psAuthToken = legacy->m_psAuthToken ? String::create(legacy->m_psAuthToken->view()) : nullptr;
+    setName(legacy->m_psDisplayName);
+    setPassword(legacy->m_psPassword);
+    setUsername(legacy->m_psLoginName);
 }
 
 // --- values by position ---
