@@ -6,6 +6,7 @@
 #include <string>
 
 #include "CloudSDK/CloudServiceSDK.h"
+#include "CloudSDK/Services/CloudAccountSecrets.h"
 #include "CloudSDK/Services/CloudOfficeFileManager.h"
 #include "CloudSDK/Services/RedundantCloudService.h"
 #include "CloudSDK/Services/ServiceDefinitions.h"
@@ -105,6 +106,8 @@ Ref<String> CloudServiceAccountManager::storedNameOfAccount(const StorageService
 }
 
 bool CloudServiceAccountManager::saveAccounts() {
+    // Every account's secrets in one write of the key file.
+    const CloudAccountSecrets::Batch secrets;
     // Named accounts keep their names as keys (of two with one name the later wins); a nameless
     // one takes a key no other account has.
     std::set<std::u16string> names;
@@ -184,6 +187,7 @@ void CloudServiceAccountManager::moveServiceAtIndexToIndexPath(int32_t from, int
 }
 
 void CloudServiceAccountManager::removeAccountsWithServiceClass(const char* className) {
+    const CloudAccountSecrets::Batch secrets;
     const std::string wanted = className ? className : "";
     for (size_t i = _accounts.size(); i-- > 0;) {
         if (wanted != _accounts[i]->serviceClassName()) continue;

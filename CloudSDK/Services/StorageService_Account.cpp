@@ -7,6 +7,8 @@
 #include <string>
 
 #include "CloudSDK/CloudServiceSDK.h"
+#include "CloudSDK/Services/CloudAccountSecrets.h"
+#include "CloudSDK/Services/CloudKeyStore.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Files.h"
 #include "CloudSDK/Services/CloudServiceAccountManager.h"
 #include "CloudSDK/Services/RedundantCloudService.h"
@@ -25,7 +27,6 @@ namespace PS = platformstore;
 
 namespace {
 
-constexpr const char* kAccountSecretsService = "CloudServices";
 constexpr const char* kRecordClassKey = "class";
 constexpr const char* kRecordSecretsKey = "keyid";
 
@@ -48,41 +49,12 @@ Ref<StorageService> makeServiceOfClass(const char* className) {
     return name == "StorageService" || name.empty() ? make<StorageService>() : nullptr;
 }
 
-std::optional<PS::KeyStore> accountKeyStore() {
-    std::lock_guard<std::mutex> hold(g_accountGlobalsLock);
-    if (g_keyStoreFolder) return PS::KeyStore(*g_keyStoreFolder);
-    return PS::KeyStore::standard();
-}
-
 std::string newSecretsId() {
     std::random_device source;
     static const char digits[] = "0123456789abcdef";
     std::string id;
     for (int i = 0; i < 32; ++i) id.push_back(digits[source() & 15]);
     return id;
-}
-
-// A stored secret: true when it was found.
-bool readAccountSecret(PS::KeyStore& store, const std::string& account, Ref<String>* value) {
-    std::string secret;
-    if (store.find(kAccountSecretsService, account, &secret) != PS::KeyStore::Status::Success) return false;
-    *value = String::fromUTF8(secret);
-    return true;
-}
-
-void writeAccountSecret(PS::KeyStore& store, const std::string& account, const String* value) {
-    using Status = PS::KeyStore::Status;
-    if (!value || value->length() == 0) {
-        const Status removed = store.remove(kAccountSecretsService, account);
-        if (removed != Status::Success && removed != Status::NotFound)
-            Log("account secrets: %s", store.lastError().c_str());
-        return;
-    }
-    const std::string secret = value->toUTF8();
-    Status status = store.update(kAccountSecretsService, account, secret);
-    if (status == Status::NotFound) status = store.add(kAccountSecretsService, account, secret);
-    if (status != Status::Success)
-        Log("account secrets: the key file did not take a secret: %s", store.lastError().c_str());
 }
 
 Object* accountRecordValue(const Dictionary* record, const char* key) {
@@ -99,6 +71,12 @@ Ref<Object> storedOrNullMarker(Object* value) { return value ? Ref<Object>(value
 }  // namespace
 
 // --- registries and the account list ---
+
+std::optional<PS::KeyStore> CloudAccountKeyStore() {
+    std::lock_guard<std::mutex> hold(g_accountGlobalsLock);
+    if (g_keyStoreFolder) return PS::KeyStore(*g_keyStoreFolder);
+    return PS::KeyStore::standard();
+}
 
 void StorageService::registerServiceClass(const char* className, ServiceFactory factory) {
     std::lock_guard<std::mutex> hold(g_accountGlobalsLock);
@@ -195,38 +173,31 @@ void StorageService::readSecrets(const Dictionary* record) {
         writeSecrets();
         return;
     }
-    std::optional<PS::KeyStore> store = accountKeyStore();
-    if (!store) return;
     Ref<String> found;
-    if (at && readAccountSecret(*store, m_sSecretsId + "/pw", &found)) {
+    if (at && CloudAccountSecrets::Find(m_sSecretsId + "/pw", &found)) {
         std::lock_guard<std::mutex> hold(m_ValueLock);
         m_pGroupValues[at->group][at->row] = found;
         m_pGroupUpdateValues[at->group][at->row] = found;
     }
-    if (readAccountSecret(*store, m_sSecretsId + "/serviceAuth", &found)) m_psAuthToken = found;
+    if (CloudAccountSecrets::Find(m_sSecretsId + "/serviceAuth", &found)) m_psAuthToken = found;
 }
 
 void StorageService::writeSecrets() {
-    std::optional<PS::KeyStore> store = accountKeyStore();
-    if (!store) {
-        Log("account secrets: there is no key file; the password and token are not kept");
-        return;
-    }
+    const CloudAccountSecrets::Batch together;
     const CloudIndexPath* at = m_pDefinition ? m_pDefinition->passwordFieldIndex() : nullptr;
     Ref<String> saved;
     if (at) {
         std::lock_guard<std::mutex> hold(m_ValueLock);
         saved = Ref<String>(cast<String>(m_pGroupValues[at->group][at->row].get()));
     }
-    if (at) writeAccountSecret(*store, m_sSecretsId + "/pw", saved);
-    writeAccountSecret(*store, m_sSecretsId + "/serviceAuth", m_psAuthToken);
+    if (at) CloudAccountSecrets::Set(m_sSecretsId + "/pw", saved);
+    CloudAccountSecrets::Set(m_sSecretsId + "/serviceAuth", m_psAuthToken);
 }
 
 void StorageService::removeStoredSecrets() {
-    std::optional<PS::KeyStore> store = accountKeyStore();
-    if (!store) return;
-    writeAccountSecret(*store, m_sSecretsId + "/pw", nullptr);
-    writeAccountSecret(*store, m_sSecretsId + "/serviceAuth", nullptr);
+    const CloudAccountSecrets::Batch together;
+    CloudAccountSecrets::Set(m_sSecretsId + "/pw", nullptr);
+    CloudAccountSecrets::Set(m_sSecretsId + "/serviceAuth", nullptr);
 }
 
 Ref<MutableDictionary> StorageService::encodeWithCoder() {

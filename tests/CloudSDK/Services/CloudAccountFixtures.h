@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "CloudSDK/CloudServiceSDK.h"
+#include "CloudSDK/Services/CloudAccountSecrets.h"
 #include "CloudSDK/Services/CloudOfficeFileManager.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Files.h"
 #include "CloudSDK/Services/CloudServiceAccountDefinition.h"
@@ -130,9 +131,7 @@ inline std::string textOf(const Object* value) {
 
 // An account secret the key file in folder holds, or "(none)".
 inline std::string keyFileSecret(const std::string& folder, const std::string& account) {
-    platformstore::KeyStore store(folder);
-    std::string value;
-    return store.find("CloudServices", account, &value) == platformstore::KeyStore::Status::Success ? value : "(none)";
+    return CloudAccountSecrets::ReadStoredSecret(folder, account);
 }
 
 // The key file in a folder of the test's own for as long as it lives.

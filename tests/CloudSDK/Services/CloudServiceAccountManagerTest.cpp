@@ -210,3 +210,26 @@ TEST(CloudServiceAccountManager, TurningAKindOffDropsItsAccountsAndTheirSecrets)
     CloudServiceSDK::sharedManager()->setServiceTypeEnabled(0, false);
     EXPECT_EQ(services.secret(davSecrets + "/pw"), "(none)");
 }
+
+TEST(CloudServiceAccountManager, SecretsAreOneKeyFileItemThatKeepsOtherProcessesChanges) {
+    CloudServicesScope services;
+    StorageService* first = addNamed(0, "First");
+    first->setPassword(u"one"_s);
+    ASSERT_TRUE(accountList()->saveAccounts());
+    // Another process of the user's adds a secret of its own to the same item.
+    platformstore::KeyStore store(services.keysFolder());
+    std::string item;
+    ASSERT_EQ(store.find("CloudServices", "accounts", &item), platformstore::KeyStore::Status::Success);
+    const std::string marker = "<key>" + first->secretsId() + "/pw</key>";
+    ASSERT_NE(item.find(marker), std::string::npos);
+    item.replace(item.find(marker), 0, "<key>elsewhere/pw</key><string>theirs</string>");
+    ASSERT_EQ(store.update("CloudServices", "accounts", item), platformstore::KeyStore::Status::Success);
+
+    StorageService* second = addNamed(0, "Second");
+    second->setPassword(u"two"_s);
+    ASSERT_TRUE(accountList()->saveAccounts());
+    EXPECT_EQ(services.secret("elsewhere/pw"), "theirs");
+    EXPECT_EQ(services.secret(first->secretsId() + "/pw"), "one");
+    EXPECT_EQ(services.secret(second->secretsId() + "/pw"), "two");
+    EXPECT_EQ(services.secret(first->secretsId() + "/serviceAuth"), "(none)");
+}
