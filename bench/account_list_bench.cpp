@@ -6,6 +6,8 @@
 //   --write-blob FILE N       an old account list ("app_services" blob, version 3) of N records
 //   --read-blob FILE          that blob read into old records once (for callgrind, counted inside
 //                             RedundantCloudService::CloudServicesFromBlob)
+//   --token-store FOLDER N    N rounds of an OAuth sign-in saved to and read from the key file in
+//                             FOLDER; prints the processor seconds of one round
 // TESSARY_HOME should name a scratch folder: the library's start reads the standard settings too.
 #include <sys/resource.h>
 
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "CloudSDK/CloudServiceSDK.h"
+#include "CloudSDK/Services/CloudKeychainManager.h"
 #include "CloudSDK/Services/CloudOfficeFileManager.h"
 #include "CloudSDK/Services/CloudServiceAccountManager.h"
 #include "CloudSDK/Services/RedundantCloudService.h"
@@ -128,6 +131,24 @@ int readBlob(const std::string& file) {
     return 0;
 }
 
+int tokenStore(const std::string& folder, int rounds) {
+    StorageService::setKeyStoreFolder(folder);
+    const Ref<OAuthTokenKeychain> store = make<OAuthTokenKeychain>();
+    const Ref<String> item = String::fromUTF8("tessary.bench");
+    const double before = accountBenchCpuSeconds();
+    for (int round = 0; round < rounds; ++round) {
+        Ref<CloudOAuthData> data = make<CloudOAuthData>();
+        data->m_psAccessToken = String::fromUTF8("access-token-" + std::to_string(round) + std::string(40, 'a'));
+        data->m_psRefreshToken = String::fromUTF8("refresh-token-" + std::to_string(round) + std::string(40, 'r'));
+        data->m_psTokenType = String::fromUTF8("Bearer");
+        data->m_uiExpiresIn = 3600;
+        store->saveAuthentication(item, data);
+        if (!store->readAuthentication(item)) return 1;
+    }
+    std::printf("%.6f\n", (accountBenchCpuSeconds() - before) / rounds);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -136,6 +157,7 @@ int main(int argc, char** argv) {
     if (args.size() == 3 && args[0] == "--cycle") return cycle(args[1], std::stoi(args[2]));
     if (args.size() == 3 && args[0] == "--write-blob") return writeBlob(args[1], std::stoi(args[2]));
     if (args.size() == 2 && args[0] == "--read-blob") return readBlob(args[1]);
+    if (args.size() == 3 && args[0] == "--token-store") return tokenStore(args[1], std::stoi(args[2]));
     std::fprintf(stderr, "usage: see the head of bench/account_list_bench.cpp\n");
     return 2;
 }
