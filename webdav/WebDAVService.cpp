@@ -9,9 +9,11 @@
 #include "CloudSDK/Services/CloudRirizoReruzu_Files.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Sort.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Strings.h"
+#include "CloudSDK/Services/RedundantCloudService.h"
 #include "CloudSDK/Services/WebDAVServiceDefinition.h"
 #include "platform/foundation/Number.h"
 #include "platform/foundation/RunLoop.h"
+#include "webdav/FixedWebDAVServices.h"
 #include "webdav/WebDAVClientAuth.h"
 #include "webdav/WebDAVClientHelper.h"
 #include "webdav/WebDAVClientRequests.h"
@@ -40,6 +42,7 @@ void registerWebDAVServiceClass() {
     static const bool registered = [] {
         StorageService::registerServiceClass("WebDAVService",
                                              [] { return Ref<StorageService>(make<WebDAVService>()); });
+        RegisterFixedWebDAVServiceClasses();
         return true;
     }();
     (void)registered;
@@ -200,11 +203,22 @@ Ref<String> WebDAVService::dynamicServer(const WebDAVItem* item) {
 Ref<MutableString> WebDAVService::HRefFromUserName(const String*, bool) {
     Ref<MutableString> href = MutableString::create();
     href->appendString(u"/"_s);
-    if (m_psRoot && m_psRoot->length() > 0) {
-        href->appendString(EncodeHRef(m_psRoot));
+    const Ref<String> top = root();
+    if (top && top->length() > 0) {
+        href->appendString(EncodeHRef(top));
         href->appendString(u"/"_s);
     }
     return href;
+}
+
+void WebDAVService::takeOverLegacyRecord(const RedundantCloudService* legacy) {
+    StorageService::takeOverLegacyRecord(legacy);
+    if (!legacy) return;
+    // What the old record knew of the server; the kinds with fixed servers have no such fields.
+    setValueAtIndexPath(legacy->m_psServer ? String::create(legacy->m_psServer->view()) : nullptr,
+                        *webDAVDefinition()->serverIndexPath());
+    if (legacy->m_uiPort) setPort(legacy->m_uiPort);
+    setUseSSL(legacy->m_bUseSSL);
 }
 
 Ref<WebDAVAuthContext> WebDAVService::authContext() {

@@ -47,6 +47,8 @@ public:
     static Ref<String> trimServer(const String* text, const String* prefix);
     // The host an item was listed under, else the server.
     Ref<String> dynamicServer(const WebDAVItem* item);
+    // The old record's server, port and SSL flag, after the base's values.
+    void takeOverLegacyRecord(const RedundantCloudService* legacy) override;
     // "/" for an empty root, else "/" + the encoded root + "/".
     Ref<MutableString> HRefFromUserName(const String* userName, bool absolute);
     // Made from the user name and password on first use, then shared by every operation.

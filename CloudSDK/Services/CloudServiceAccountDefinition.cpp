@@ -1,6 +1,5 @@
 #include "CloudSDK/Services/CloudServiceAccountDefinition.h"
 
-#include <mutex>
 #include <string>
 
 #include "CloudSDK/Services/CloudRirizoReruzu_Strings.h"
@@ -10,13 +9,6 @@
 namespace tsr {
 
 namespace {
-
-// Every definition made so far, in the order made, kept for the life of the process.
-std::mutex g_definitionRegistryLock;
-std::vector<Ref<CloudServiceAccountDefinition>>& definitionRegistry() {
-    static auto* made = new std::vector<Ref<CloudServiceAccountDefinition>>();
-    return *made;
-}
 
 bool barredFolderMatches(const std::u16string& folder, const String* pattern) {
     const std::u16string lowered = text::ToLower(pattern->view());
@@ -53,8 +45,6 @@ void CloudServiceAccountDefinition::initWithData(CloudIndexPath titlePosition, c
     m_pCannotCreateFoldersInTheseFolders = std::move(cannotCreateFoldersInTheseFolders);
     m_pCannotCreateFilesInTheseFolders = std::move(cannotCreateFilesInTheseFolders);
     m_bEnabled = true;
-    std::lock_guard<std::mutex> hold(g_definitionRegistryLock);
-    definitionRegistry().push_back(Ref<CloudServiceAccountDefinition>(this));
 }
 
 void CloudServiceAccountDefinition::setEnabled(bool enabled) {
@@ -105,6 +95,17 @@ Ref<String> CloudServiceAccountDefinition::combineStrings(const String* first, c
     return String::create(std::move(joined));
 }
 
+Ref<String> CloudServiceAccountDefinition::validateNameUserAndPassword(StorageService* account) const {
+    if (!account) return nullptr;
+    Ref<String> message = StorageService::validateUniqueNameInAccount(account);
+    const CloudIndexPath* user = usernameFieldIndex();
+    const CloudIndexPath* password = passwordFieldIndex();
+    message = combineStrings(
+        message, StorageService::validateUsernameInAccount(user ? account->latestFieldValue(*user) : nullptr));
+    return combineStrings(
+        message, StorageService::validatePasswordInAccount(password ? account->latestFieldValue(*password) : nullptr));
+}
+
 void CloudServiceAccountDefinition::changeMethod1(StorageService*) {}
 
 bool CloudServiceAccountDefinition::canCreateInFolder(const String* folderPath, const Array* barredPatterns) {
@@ -115,14 +116,6 @@ bool CloudServiceAccountDefinition::canCreateInFolder(const String* folderPath, 
         if (pattern && barredFolderMatches(folder, pattern)) return false;
     }
     return true;
-}
-
-CloudServiceAccountDefinition* CloudServiceAccountDefinition::definitionForServiceName(const String* name) {
-    if (!name) return nullptr;
-    std::lock_guard<std::mutex> hold(g_definitionRegistryLock);
-    for (const Ref<CloudServiceAccountDefinition>& definition : definitionRegistry())
-        if (definition->enabled() && definition->serviceName()->view() == name->view()) return definition.get();
-    return nullptr;
 }
 
 }  // namespace tsr

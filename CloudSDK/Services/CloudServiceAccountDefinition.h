@@ -84,11 +84,11 @@ public:
         return canCreateInFolder(folderPath, m_pCannotCreateFoldersInTheseFolders.get());
     }
 
-    // The enabled definition whose service name is name, among those made so far; null for none.
-    static CloudServiceAccountDefinition* definitionForServiceName(const String* name);
-
 protected:
     CloudServiceAccountDefinition() = default;
+    // The checks of kinds with credentials, joined: description, then the edited user name and
+    // password at this definition's positions.
+    Ref<String> validateNameUserAndPassword(StorageService* account) const;
 
 private:
     Ref<Array> m_pGroupsOfFields;

@@ -1,10 +1,17 @@
 #include "CloudSDK/Services/CloudServicePropertyField.h"
 
+#include "CloudSDK/Services/CloudRirizoReruzu_Files.h"
+
 namespace tsr {
 
 namespace {
 
 Ref<String> copiedFieldText(const String* text) { return String::create(text ? text->view() : std::u16string_view()); }
+
+Ref<String> localizedFieldText(const char* key) {
+    return *key ? CloudRirizoReruzu::LocalizeString(String::fromUTF8(key), nullptr)
+                : String::create(std::u16string_view());
+}
 
 }  // namespace
 
@@ -21,6 +28,13 @@ Ref<CloudServicePropertyField> CloudServicePropertyField::initWithData(
     field->m_iGroupNumber = groupNumber;
     field->m_onChangeMethod = onChangeMethod;
     return field;
+}
+
+Ref<CloudServicePropertyField> CloudServicePropertyField::initLocalized(
+    const char* definitionClass, const char* key, const char* labelKey, const char* placeholderKey,
+    Object* defaultValue, PropertyFieldType fieldType, int32_t groupNumber, CloudFieldChangeMethod onChangeMethod) {
+    return initWithData(definitionClass, String::fromUTF8(key), localizedFieldText(labelKey),
+                        localizedFieldText(placeholderKey), defaultValue, fieldType, groupNumber, onChangeMethod);
 }
 
 }  // namespace tsr

@@ -49,6 +49,13 @@ public:
                                                        const String* label, const String* placeholderText,
                                                        Object* defaultValue, PropertyFieldType fieldType,
                                                        int32_t groupNumber, CloudFieldChangeMethod onChangeMethod);
+    // The same with the label and placeholder looked up in the application's string table by
+    // those keys; an empty placeholder key stays the empty text.
+    static Ref<CloudServicePropertyField> initLocalized(const char* definitionClass, const char* key,
+                                                        const char* labelKey, const char* placeholderKey,
+                                                        Object* defaultValue, PropertyFieldType fieldType,
+                                                        int32_t groupNumber,
+                                                        CloudFieldChangeMethod onChangeMethod = nullptr);
 
     int32_t groupNumber() const { return m_iGroupNumber; }
     // The name of the definition class that made the field.

@@ -26,6 +26,7 @@
 namespace tsr {
 
 class ErrorOb;
+class RedundantCloudService;
 
 // The operation of a callback pair: called with the registered target and the operation's argument
 // (none for the finishing operations that report no object).
@@ -40,8 +41,8 @@ public:
 };
 
 // What an account needs of the account list: run-time numbers, saving the list, and dropping the
-// accounts of a kind. The list installs itself with StorageService::setAccountList; until then
-// numbers come from a counter, saving keeps nothing and nothing is dropped.
+// accounts of a kind. The shared CloudServiceAccountManager serves unless another list is
+// installed with StorageService::setAccountList (tests do).
 class CloudAccountList {
 public:
     virtual ~CloudAccountList() = default;
@@ -179,21 +180,34 @@ public:
     // A new account of the definition with the fields' defaults; an object of the definition's
     // storage-service class when that class is registered, else a plain StorageService.
     static Ref<StorageService> initForNewAccount(CloudServiceAccountDefinition* definition);
-    // The account a keyed record describes; none when its kind is unknown or not enabled, or the
-    // record is not one.
+    // The account a keyed record describes; none when its kind is not an enabled one of the
+    // registry (CloudServiceSDK), or the record names a class that is neither registered nor its
+    // kind's storage-service class. A kind whose class is not registered yet gets a plain
+    // StorageService standing in for it, which keeps and saves the account as it is.
     static Ref<StorageService> initWithCoder(const Dictionary* record);
+    // A new account of the definition from an old record: the token, the description, the user
+    // name and the password taken over (takeOverLegacyRecord), then the settings derived again.
+    static Ref<StorageService> initForConvertedAccount(CloudServiceAccountDefinition* definition,
+                                                       const RedundantCloudService* legacy);
+    // What a converted account takes of the old record; adapters take more after the base.
+    virtual void takeOverLegacyRecord(const RedundantCloudService* legacy);
     // The record as a property-list dictionary: class, display order, kind, every field's saved
     // value except the password. The password and the token go to the key file.
     Ref<MutableDictionary> encodeWithCoder();
     // The same in and out of property-list bytes (what the account list stores as data).
     Ref<Data> archivedRecord();
     static Ref<StorageService> accountFromArchivedRecord(const Data* data);
+    // The property-list dictionary in those bytes; none when they hold none.
+    static Ref<Dictionary> recordFromArchivedData(const Data* data);
 
     // Storage-service classes by name, so a record can make an object of the class it names.
     using ServiceFactory = Ref<StorageService> (*)();
     static void registerServiceClass(const char* className, ServiceFactory factory);
-    // The class a record names; subclasses answer their own.
-    virtual const char* serviceClassName() const { return "StorageService"; }
+    // The class a record names; subclasses answer their own, a plain account its kind's class (it
+    // stands in for that class until the class is registered).
+    virtual const char* serviceClassName() const {
+        return m_pDefinition && *m_pDefinition->serviceClass() ? m_pDefinition->serviceClass() : "StorageService";
+    }
 
     static void setAccountList(CloudAccountList* list);
     static CloudAccountList& accountList();

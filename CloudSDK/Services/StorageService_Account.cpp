@@ -2,12 +2,16 @@
 // validation and the credential check before a save, and the keyed record in the settings. The
 // password and the authorisation token never go into the record: they are kept in the key file
 // under the account's secrets id, which the record carries.
-#include <atomic>
 #include <map>
 #include <random>
 #include <string>
 
+#include "CloudSDK/CloudServiceSDK.h"
+#include "CloudSDK/Services/CloudAccountSecrets.h"
+#include "CloudSDK/Services/CloudKeyStore.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Files.h"
+#include "CloudSDK/Services/CloudServiceAccountManager.h"
+#include "CloudSDK/Services/RedundantCloudService.h"
 #include "CloudSDK/Services/StorageService.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Null.h"
@@ -23,20 +27,8 @@ namespace PS = platformstore;
 
 namespace {
 
-constexpr const char* kAccountSecretsService = "CloudServices";
 constexpr const char* kRecordClassKey = "class";
 constexpr const char* kRecordSecretsKey = "keyid";
-
-// Until the account list installs itself: numbers from a counter, a save that keeps nothing.
-class UnlistedAccounts final : public CloudAccountList {
-public:
-    uint32_t uniqueAccountId() override { return m_next.fetch_add(1) + 1; }
-    bool saveAccounts() override { return true; }
-    void removeAccountsWithServiceClass(const char*) override {}
-
-private:
-    std::atomic<uint32_t> m_next{0};
-};
 
 std::mutex g_accountGlobalsLock;
 CloudAccountList* g_accountList = nullptr;
@@ -57,41 +49,12 @@ Ref<StorageService> makeServiceOfClass(const char* className) {
     return name == "StorageService" || name.empty() ? make<StorageService>() : nullptr;
 }
 
-std::optional<PS::KeyStore> accountKeyStore() {
-    std::lock_guard<std::mutex> hold(g_accountGlobalsLock);
-    if (g_keyStoreFolder) return PS::KeyStore(*g_keyStoreFolder);
-    return PS::KeyStore::standard();
-}
-
 std::string newSecretsId() {
     std::random_device source;
     static const char digits[] = "0123456789abcdef";
     std::string id;
     for (int i = 0; i < 32; ++i) id.push_back(digits[source() & 15]);
     return id;
-}
-
-// A stored secret: true when it was found.
-bool readAccountSecret(PS::KeyStore& store, const std::string& account, Ref<String>* value) {
-    std::string secret;
-    if (store.find(kAccountSecretsService, account, &secret) != PS::KeyStore::Status::Success) return false;
-    *value = String::fromUTF8(secret);
-    return true;
-}
-
-void writeAccountSecret(PS::KeyStore& store, const std::string& account, const String* value) {
-    using Status = PS::KeyStore::Status;
-    if (!value || value->length() == 0) {
-        const Status removed = store.remove(kAccountSecretsService, account);
-        if (removed != Status::Success && removed != Status::NotFound)
-            Log("account secrets: %s", store.lastError().c_str());
-        return;
-    }
-    const std::string secret = value->toUTF8();
-    Status status = store.update(kAccountSecretsService, account, secret);
-    if (status == Status::NotFound) status = store.add(kAccountSecretsService, account, secret);
-    if (status != Status::Success)
-        Log("account secrets: the key file did not take a secret: %s", store.lastError().c_str());
 }
 
 Object* accountRecordValue(const Dictionary* record, const char* key) {
@@ -109,6 +72,12 @@ Ref<Object> storedOrNullMarker(Object* value) { return value ? Ref<Object>(value
 
 // --- registries and the account list ---
 
+std::optional<PS::KeyStore> CloudAccountKeyStore() {
+    std::lock_guard<std::mutex> hold(g_accountGlobalsLock);
+    if (g_keyStoreFolder) return PS::KeyStore(*g_keyStoreFolder);
+    return PS::KeyStore::standard();
+}
+
 void StorageService::registerServiceClass(const char* className, ServiceFactory factory) {
     std::lock_guard<std::mutex> hold(g_accountGlobalsLock);
     serviceFactories()[className ? className : ""] = factory;
@@ -120,9 +89,11 @@ void StorageService::setAccountList(CloudAccountList* list) {
 }
 
 CloudAccountList& StorageService::accountList() {
-    static UnlistedAccounts* const unlisted = new UnlistedAccounts();
-    std::lock_guard<std::mutex> hold(g_accountGlobalsLock);
-    return g_accountList ? *g_accountList : *unlisted;
+    {
+        std::lock_guard<std::mutex> hold(g_accountGlobalsLock);
+        if (g_accountList) return *g_accountList;
+    }
+    return *CloudServiceAccountManager::sharedManager();
 }
 
 void StorageService::setKeyStoreFolder(std::string folder) {
@@ -174,11 +145,14 @@ Ref<StorageService> StorageService::initForNewAccount(CloudServiceAccountDefinit
 Ref<StorageService> StorageService::initWithCoder(const Dictionary* record) {
     if (!record) return nullptr;
     const String* kind = cast<String>(accountRecordValue(record, "serviceClass"));
-    CloudServiceAccountDefinition* definition = CloudServiceAccountDefinition::definitionForServiceName(kind);
+    CloudServiceAccountDefinition* definition =
+        CloudServiceSDK::sharedManager()->serviceDefinitionManagerForServiceTypeName(kind);
     if (!definition) return nullptr;
     const String* className = cast<String>(accountRecordValue(record, kRecordClassKey));
-    Ref<StorageService> account =
-        makeServiceOfClass(className ? className->toUTF8().c_str() : definition->serviceClass());
+    const std::string recorded = className ? className->toUTF8() : definition->serviceClass();
+    Ref<StorageService> account = makeServiceOfClass(recorded.c_str());
+    // The kind's own class, not registered yet: a plain account stands in for it.
+    if (!account && recorded == definition->serviceClass()) account = make<StorageService>();
     if (!account) return nullptr;
     account->createStructure(definition, record);
     account->readSecrets(record);
@@ -199,38 +173,31 @@ void StorageService::readSecrets(const Dictionary* record) {
         writeSecrets();
         return;
     }
-    std::optional<PS::KeyStore> store = accountKeyStore();
-    if (!store) return;
     Ref<String> found;
-    if (at && readAccountSecret(*store, m_sSecretsId + "/pw", &found)) {
+    if (at && CloudAccountSecrets::Find(m_sSecretsId + "/pw", &found)) {
         std::lock_guard<std::mutex> hold(m_ValueLock);
         m_pGroupValues[at->group][at->row] = found;
         m_pGroupUpdateValues[at->group][at->row] = found;
     }
-    if (readAccountSecret(*store, m_sSecretsId + "/serviceAuth", &found)) m_psAuthToken = found;
+    if (CloudAccountSecrets::Find(m_sSecretsId + "/serviceAuth", &found)) m_psAuthToken = found;
 }
 
 void StorageService::writeSecrets() {
-    std::optional<PS::KeyStore> store = accountKeyStore();
-    if (!store) {
-        Log("account secrets: there is no key file; the password and token are not kept");
-        return;
-    }
+    const CloudAccountSecrets::Batch together;
     const CloudIndexPath* at = m_pDefinition ? m_pDefinition->passwordFieldIndex() : nullptr;
     Ref<String> saved;
     if (at) {
         std::lock_guard<std::mutex> hold(m_ValueLock);
         saved = Ref<String>(cast<String>(m_pGroupValues[at->group][at->row].get()));
     }
-    if (at) writeAccountSecret(*store, m_sSecretsId + "/pw", saved);
-    writeAccountSecret(*store, m_sSecretsId + "/serviceAuth", m_psAuthToken);
+    if (at) CloudAccountSecrets::Set(m_sSecretsId + "/pw", saved);
+    CloudAccountSecrets::Set(m_sSecretsId + "/serviceAuth", m_psAuthToken);
 }
 
 void StorageService::removeStoredSecrets() {
-    std::optional<PS::KeyStore> store = accountKeyStore();
-    if (!store) return;
-    writeAccountSecret(*store, m_sSecretsId + "/pw", nullptr);
-    writeAccountSecret(*store, m_sSecretsId + "/serviceAuth", nullptr);
+    const CloudAccountSecrets::Batch together;
+    CloudAccountSecrets::Set(m_sSecretsId + "/pw", nullptr);
+    CloudAccountSecrets::Set(m_sSecretsId + "/serviceAuth", nullptr);
 }
 
 Ref<MutableDictionary> StorageService::encodeWithCoder() {
@@ -267,14 +234,34 @@ Ref<Data> StorageService::archivedRecord() {
     return Data::create(bytes.data(), bytes.size());
 }
 
-Ref<StorageService> StorageService::accountFromArchivedRecord(const Data* data) {
+Ref<Dictionary> StorageService::recordFromArchivedData(const Data* data) {
     if (!data) return nullptr;
     PS::PropertyListNode node =
         PS::ParsePropertyListDictionary(std::string_view(reinterpret_cast<const char*>(data->bytes()), data->length()));
     if (!node) return nullptr;
     const Ref<Object> record = PS::ObjectFromPropertyListNode(node);
     PS::FreePropertyListNode(node);
-    return initWithCoder(cast<Dictionary>(record.get()));
+    return Ref<Dictionary>(cast<Dictionary>(record.get()));
+}
+
+Ref<StorageService> StorageService::accountFromArchivedRecord(const Data* data) {
+    return initWithCoder(recordFromArchivedData(data));
+}
+
+Ref<StorageService> StorageService::initForConvertedAccount(CloudServiceAccountDefinition* definition,
+                                                            const RedundantCloudService* legacy) {
+    Ref<StorageService> account = initForNewAccount(definition);
+    if (!legacy) return account;
+    account->takeOverLegacyRecord(legacy);
+    account->setup();
+    return account;
+}
+
+void StorageService::takeOverLegacyRecord(const RedundantCloudService* legacy) {
+    m_psAuthToken = legacy->m_psAuthToken ? String::create(legacy->m_psAuthToken->view()) : nullptr;
+    setName(legacy->m_psDisplayName);
+    setPassword(legacy->m_psPassword);
+    setUsername(legacy->m_psLoginName);
 }
 
 // --- values by position ---

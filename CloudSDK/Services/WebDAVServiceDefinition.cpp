@@ -1,27 +1,19 @@
 #include "CloudSDK/Services/WebDAVServiceDefinition.h"
 
-#include "CloudSDK/Services/CloudRirizoReruzu_Files.h"
 #include "CloudSDK/Services/StorageService.h"
 #include "platform/foundation/Number.h"
 
 namespace tsr {
 
-namespace CR = CloudRirizoReruzu;
-
 namespace {
 
 constexpr const char* kWebDAVDefinitionClass = "WebDAVServiceDefinition";
 
-Ref<String> localizedFieldText(const char* key) {
-    return *key ? CR::LocalizeString(String::fromUTF8(key), nullptr) : String::create(std::u16string_view());
-}
-
 Ref<CloudServicePropertyField> webDAVField(const char* key, const char* label, const char* placeholder,
                                            Object* defaultValue, PropertyFieldType type, int32_t group,
                                            CloudFieldChangeMethod change = nullptr) {
-    return CloudServicePropertyField::initWithData(kWebDAVDefinitionClass, String::fromUTF8(key),
-                                                   localizedFieldText(label), localizedFieldText(placeholder),
-                                                   defaultValue, type, group, change);
+    return CloudServicePropertyField::initLocalized(kWebDAVDefinitionClass, key, label, placeholder, defaultValue, type,
+                                                    group, change);
 }
 
 }  // namespace
@@ -51,11 +43,7 @@ WebDAVServiceDefinition* WebDAVServiceDefinition::sharedManager() {
 
 Ref<String> WebDAVServiceDefinition::validateAccount(StorageService* account) {
     if (!account) return nullptr;
-    Ref<String> message = StorageService::validateUniqueNameInAccount(account);
-    message = combineStrings(
-        message, StorageService::validateUsernameInAccount(account->latestFieldValue(*usernameFieldIndex())));
-    message = combineStrings(
-        message, StorageService::validatePasswordInAccount(account->latestFieldValue(*passwordFieldIndex())));
+    Ref<String> message = validateNameUserAndPassword(account);
     account->setup();
     return message;
 }

@@ -1,18 +1,28 @@
 #pragma once
 // What the account tests share: a form control standing in for the account form's text fields and
-// switches, a target that records what a service reports through its pairs, and a kind of account
-// that saves without a credential check and has a read-only field.
+// switches, a target that records what a service reports through its pairs, a kind of account
+// that saves without a credential check and has a read-only field, the key file and a settings
+// file of a test's own, and the storage library's facade started with every kind enabled.
 #include <chrono>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "CloudSDK/CloudServiceSDK.h"
+#include "CloudSDK/Services/CloudAccountSecrets.h"
+#include "CloudSDK/Services/CloudOfficeFileManager.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Files.h"
 #include "CloudSDK/Services/CloudServiceAccountDefinition.h"
+#include "CloudSDK/Services/CloudServiceAccountManager.h"
 #include "CloudSDK/Services/StorageService.h"
 #include "platform/foundation/Number.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/store/PlatformKeyStore.h"
+#include "platform/store/PlatformUserDefaults.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace tsr::testing {
 
@@ -118,5 +128,76 @@ inline std::string textOf(const Object* value) {
     if (const Number* number = cast<const Number>(value)) return number->boolValue() ? "on" : "off";
     return "(other)";
 }
+
+// An account secret the key file in folder holds, or "(none)".
+inline std::string keyFileSecret(const std::string& folder, const std::string& account) {
+    return CloudAccountSecrets::ReadStoredSecret(folder, account);
+}
+
+// The key file in a folder of the test's own for as long as it lives.
+class KeyStoreScope {
+public:
+    KeyStoreScope() { StorageService::setKeyStoreFolder(m_folder.native("keys")); }
+    ~KeyStoreScope() { StorageService::setKeyStoreFolder(""); }
+    std::string folder() const { return m_folder.native("keys"); }
+    std::string secret(const std::string& account) const { return keyFileSecret(folder(), account); }
+
+private:
+    TemporaryFolder m_folder;
+};
+
+// The library's settings over one property-list file.
+class SettingsFileStore : public CloudOfficeFileManagerBase {
+public:
+    explicit SettingsFileStore(std::string path) : m_store(std::move(path)) {}
+    Ref<Object> objectForKey(const String* key) override { return m_store.objectForKey(key); }
+    void setObject(Object* object, const String* key) override { m_store.setObject(object, key); }
+    void removeObjectForKey(const String* key) override { m_store.removeObjectForKey(key); }
+    bool synchronize() override { return m_store.synchronize(); }
+    const std::string& path() const { return m_store.filePath(); }
+
+private:
+    platformstore::PlatformUserDefaults m_store;
+};
+
+// The facade started once per test program, with no identifiers.
+class CloudServicesEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { CloudServiceSDK::sharedManager()->initialiseCloudServices(nullptr); }
+};
+inline ::testing::Environment* const kCloudServicesEnvironment =
+    ::testing::AddGlobalTestEnvironment(new CloudServicesEnvironment);
+
+// For one test: every kind enabled, the shared account list empty and kept in a settings file of
+// the test's own (settingsPath), the key file in a folder of its own; all undone at the end.
+class CloudServicesScope {
+public:
+    CloudServicesScope() : m_settings(m_folder.native("settings.plist")) {
+        StorageService::setKeyStoreFolder(m_folder.native("keys"));
+        reset();
+        CloudServiceAccountManager::sharedManager()->setSettings(&m_settings);
+    }
+    ~CloudServicesScope() {
+        reset();
+        CloudServiceAccountManager::sharedManager()->setSettings(nullptr);
+        StorageService::setKeyStoreFolder("");
+    }
+    CloudServicesScope(const CloudServicesScope&) = delete;
+    CloudServicesScope& operator=(const CloudServicesScope&) = delete;
+
+    SettingsFileStore& settings() { return m_settings; }
+    std::string settingsPath() const { return m_folder.native("settings.plist"); }
+    std::string keysFolder() const { return m_folder.native("keys"); }
+    const TemporaryFolder& folder() const { return m_folder; }
+    std::string secret(const std::string& account) const { return keyFileSecret(keysFolder(), account); }
+
+private:
+    static void reset() {
+        CloudServiceAccountManager::sharedManager()->setAccounts(nullptr);
+        CloudServiceSDK::sharedManager()->setServiceTypeEnabled(-1, true);
+    }
+    TemporaryFolder m_folder;
+    SettingsFileStore m_settings;
+};
 
 }  // namespace tsr::testing

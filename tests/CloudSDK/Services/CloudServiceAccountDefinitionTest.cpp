@@ -118,7 +118,6 @@ TEST(CloudServiceAccountDefinition, BaseRefusesEveryAccountAndDisablingDropsTheK
     EXPECT_EQ(textOf(bare->validateAccount(nullptr)), "Not sub-classed!");
     EXPECT_EQ(textOf(bare->reachabilityHostName()), "");
     EXPECT_EQ(bare->groupCount(), 0);
-    EXPECT_EQ(CloudServiceAccountDefinition::definitionForServiceName(u"Bare"_s), bare.get());
 
     RecordingAccountList list;
     StorageService::setAccountList(&list);
@@ -127,6 +126,4 @@ TEST(CloudServiceAccountDefinition, BaseRefusesEveryAccountAndDisablingDropsTheK
     bare->setEnabled(false);
     StorageService::setAccountList(nullptr);
     EXPECT_EQ(list.removed, std::vector<std::string>{"BareService"});
-    // A kind turned off is not found for reading records.
-    EXPECT_EQ(CloudServiceAccountDefinition::definitionForServiceName(u"Bare"_s), nullptr);
 }

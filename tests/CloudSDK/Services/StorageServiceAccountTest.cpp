@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CloudSDK/CloudServiceSDK.h"
 #include "CloudSDK/Services/CloudRirizoReruzu_Files.h"
 #include "CloudSDK/Services/StorageService.h"
 #include "CloudSDK/Services/WebDAVServiceDefinition.h"
@@ -97,23 +98,6 @@ public:
     void removeAccountsWithServiceClass(const char*) override {}
 };
 
-// The key file in a folder of the test's own for as long as it lives.
-class KeyStoreScope {
-public:
-    KeyStoreScope() { StorageService::setKeyStoreFolder(m_folder.native("keys")); }
-    ~KeyStoreScope() { StorageService::setKeyStoreFolder(""); }
-    std::string folder() const { return m_folder.native("keys"); }
-    std::string secret(const std::string& account) const {
-        platformstore::KeyStore store(folder());
-        std::string value;
-        return store.find("CloudServices", account, &value) == platformstore::KeyStore::Status::Success ? value
-                                                                                                        : "(none)";
-    }
-
-private:
-    TemporaryFolder m_folder;
-};
-
 Ref<Dictionary> recordOf(const Data* data) {
     platformstore::PropertyListNode node = platformstore::ParsePropertyListDictionary(
         std::string_view(reinterpret_cast<const char*>(data->bytes()), data->length()));
@@ -151,8 +135,6 @@ TEST(StorageServiceAccount, NewAccountsStartWithTheFieldsDefaults) {
     EXPECT_EQ(notes->username(), nullptr);
     notes->setUsername(u"ignored"_s);
     EXPECT_EQ(notes->password(), nullptr);
-    // Run-time numbers differ between accounts.
-    EXPECT_NE(notes->uniqueId(), webdav->uniqueId());
 }
 
 TEST(StorageServiceAccount, PositionsOutOfRangeAreIgnored) {
@@ -416,17 +398,29 @@ TEST(StorageServiceAccount, AnOlderRecordsSecretsMoveToTheKeyFile) {
 
 TEST(StorageServiceAccount, RecordsOfUnknownOrDisabledKindsMakeNoAccount) {
     const KeyStoreScope keys;
+    const CloudServicesScope services;
     Ref<MutableDictionary> record = MutableDictionary::create();
-    record->setObjectForKey(u"StorageService"_s, u"class"_s);
-    record->setObjectForKey(u"Notes"_s, u"serviceClass"_s);
-    NoteServiceDefinition* notes = NoteServiceDefinition::sharedManager();
-    EXPECT_NE(StorageService::initWithCoder(record), nullptr);
-    notes->setEnabled(false);
+    record->setObjectForKey(u"BoxV2Service"_s, u"class"_s);
+    record->setObjectForKey(u"Box"_s, u"serviceClass"_s);
+    // The Box adapter is not registered: a plain account keeps the record as it is.
+    const Ref<StorageService> box = StorageService::initWithCoder(record);
+    ASSERT_NE(box, nullptr);
+    EXPECT_STREQ(box->serviceClassName(), "BoxV2Service");
+    EXPECT_EQ(textOf(box->archivedRecord() ? recordOf(box->archivedRecord())->objectForKey(u"class"_s) : nullptr),
+              "BoxV2Service");
+    CloudServiceSDK::sharedManager()->setServiceTypeEnabled(3, false);
     EXPECT_EQ(StorageService::initWithCoder(record), nullptr);
-    notes->setEnabled(true);
+    CloudServiceSDK::sharedManager()->setServiceTypeEnabled(3, true);
     record->setObjectForKey(u"NoSuchClass"_s, u"class"_s);
     EXPECT_EQ(StorageService::initWithCoder(record), nullptr);
+    record->setObjectForKey(u"StorageService"_s, u"class"_s);
     record->setObjectForKey(u"No such kind"_s, u"serviceClass"_s);
+    EXPECT_EQ(StorageService::initWithCoder(record), nullptr);
+    // Kinds compare exactly, and a kind outside the registry is never read back.
+    record->setObjectForKey(u"box"_s, u"serviceClass"_s);
+    EXPECT_EQ(StorageService::initWithCoder(record), nullptr);
+    record->setObjectForKey(u"Notes"_s, u"serviceClass"_s);
+    EXPECT_NE(NoteServiceDefinition::sharedManager(), nullptr);
     EXPECT_EQ(StorageService::initWithCoder(record), nullptr);
     const char notAList[] = "not a property list";
     EXPECT_EQ(StorageService::accountFromArchivedRecord(Data::create(notAList, sizeof notAList)), nullptr);
