@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 
 #include "Classes/OfficeFileManager.h"
 #include "engine/foundation/RirizoReruzu_DateText.h"
@@ -156,13 +157,11 @@ uint64_t FileSizeOfPath(const String* path) {
 
 namespace {
 
-bool uniqueNameListed(const Array* names, std::u16string_view name) {
-    if (!names) return false;
-    for (const Ref<Object>& object : names->objects()) {
-        const auto* listed = cast<String>(object.get());
-        if (listed && text::EqualIgnoringCase(listed->view(), name)) return true;
-    }
-    return false;
+// A name with each unit folded as EqualIgnoringCase folds it: equal keys for names it finds equal.
+std::u16string uniqueNameKey(std::u16string_view name) {
+    std::u16string key(name);
+    for (char16_t& unit : key) unit = text::FoldCase(unit);
+    return key;
 }
 
 Ref<String> uiLocalized(const char16_t* key) { return RirizoReruzu::LocalizeString(String::literal(key).get(), 0); }
@@ -171,15 +170,25 @@ Ref<String> uiLocalized(const char16_t* key) { return RirizoReruzu::LocalizeStri
 
 Ref<String> UniqueNameInList(const Array* names, const String* name) {
     const std::u16string given = name ? std::u16string(name->view()) : std::u16string();
-    if (!uniqueNameListed(names, given)) return String::create(given);
+    // The listing folded once into a set, so that each candidate costs a look-up rather than a
+    // pass over the whole list: restoring into a folder of many numbered copies stays linear.
+    std::unordered_set<std::u16string> listed;
+    if (names)
+        for (const Ref<Object>& object : names->objects())
+            if (const auto* entry = cast<String>(object.get())) listed.insert(uniqueNameKey(entry->view()));
+    if (!listed.count(uniqueNameKey(given))) return String::create(given);
     // A list holds finitely many names, so a free number comes within one more than it holds.
     const int64_t last = int64_t(names->count()) + 1;
+    const std::u16string foldedGiven = uniqueNameKey(given);
     std::u16string candidate;
     for (int64_t number = 1; number <= last; ++number) {
         char prefix[24];
         std::snprintf(prefix, sizeof prefix, "_%lld_", static_cast<long long>(number));
-        candidate = String::fromUTF8(prefix)->u16() + given;
-        if (!uniqueNameListed(names, candidate)) break;
+        const std::u16string numbered = String::fromUTF8(prefix)->u16();
+        if (!listed.count(numbered + foldedGiven)) {
+            candidate = numbered + given;
+            break;
+        }
     }
     return String::create(candidate);
 }
