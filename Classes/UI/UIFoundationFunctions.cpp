@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -344,23 +345,51 @@ ImageOrientationPlacement ImageOrientationTransform(const graphics::Image* image
 
 Ref<graphics::Image> RotateImageToOrientation(const graphics::Image* image, int32_t orientation) {
     if (!image) return nullptr;
-    if (orientation < 0 || orientation > 7) return Ref<graphics::Image>(const_cast<graphics::Image*>(image));
-    const ImageOrientationPlacement placement = ImageOrientationTransform(image, orientation);
-    if (!graphics::BeginImageContextWithOptions(placement.size, false, 1)) return nullptr;
-    graphics::Context* context = graphics::GetCurrentContext();
-    const float w = float(image->width()), h = float(image->height());
-    if (orientation == 2 || orientation == 3) {
-        context->scaleCTM(-1, 1);
-        context->translateCTM(-h, 0);
-    } else {
-        context->scaleCTM(1, -1);
-        context->translateCTM(0, -h);
+    // Up (or no orientation at all): already upright, and images do not change, so the image
+    // itself serves where a copy drawn upright would show the same pixels.
+    if (orientation <= 0 || orientation > 7) return Ref<graphics::Image>(const_cast<graphics::Image*>(image));
+    // The transforms of ImageOrientationTransform are quarter turns and mirrors that put each pixel
+    // on a pixel, so the upright image is the same pixels moved: each is copied to where drawing it
+    // through those transforms (sampling the nearest) would put it, at a fraction of the cost of
+    // drawing a photo through the context.
+    const uint32_t w = image->width(), h = image->height();
+    const bool turned = orientation == 2 || orientation == 3 || orientation == 6 || orientation == 7;
+    const uint32_t outWidth = turned ? h : w, outHeight = turned ? w : h;
+    const uint32_t pixel = graphics::Image::BytesPerPixel(image->format());
+    const uint32_t outStride = outWidth * pixel;
+    std::vector<uint8_t> bytes(size_t(outStride) * outHeight);
+    // The source pixel (u, v) that lands at (x, y) is linear in x and y: u = u0 + ux x + uy y and
+    // v = v0 + vx x + vy y, so its offset steps by a fixed amount along a row and down a column.
+    int64_t u0 = 0, ux = 1, uy = 0, v0 = 0, vx = 0, vy = 1;
+    switch (orientation) {
+        case 1: u0 = w - 1, ux = -1, v0 = h - 1, vy = -1; break;  // down: half a turn
+        case 2: u0 = w - 1, ux = 0, uy = -1, vx = 1, vy = 0; break;  // left: a quarter turn anticlockwise
+        case 3: ux = 0, uy = 1, v0 = h - 1, vx = -1, vy = 0; break;  // right: a quarter turn clockwise
+        case 4: u0 = w - 1, ux = -1; break;  // up mirrored
+        case 5: v0 = h - 1, vy = -1; break;  // down mirrored
+        case 6: ux = 0, uy = 1, vx = 1, vy = 0; break;  // left mirrored: the transpose
+        case 7: u0 = w - 1, ux = 0, uy = -1, v0 = h - 1, vx = -1, vy = 0; break;  // right mirrored
+        default: break;
     }
-    context->concatCTM(placement.transform);
-    context->drawImage({{0, 0}, {w, h}}, *image);
-    Ref<graphics::Image> upright = graphics::GetImageFromCurrentImageContext();
-    graphics::EndImageContext();
-    return upright;
+    const int64_t stride = image->bytesPerRow();
+    const int64_t stepX = ux * pixel + vx * stride, stepY = uy * pixel + vy * stride;
+    const uint8_t* origin = image->bytes() + v0 * stride + u0 * pixel;
+    // In tiles, so that the turned ones read a few cache lines of many rows rather than one pixel
+    // of every row.
+    constexpr uint32_t kTile = 64;
+    for (uint32_t tileY = 0; tileY < outHeight; tileY += kTile)
+        for (uint32_t tileX = 0; tileX < outWidth; tileX += kTile)
+            for (uint32_t y = tileY; y < std::min(outHeight, tileY + kTile); ++y) {
+                const uint8_t* from = origin + int64_t(y) * stepY + int64_t(tileX) * stepX;
+                uint8_t* out = bytes.data() + size_t(y) * outStride + size_t(tileX) * pixel;
+                const uint32_t end = std::min(outWidth, tileX + kTile);
+                if (pixel == 4) {
+                    for (uint32_t x = tileX; x < end; ++x, from += stepX, out += 4) std::memcpy(out, from, 4);
+                } else {
+                    for (uint32_t x = tileX; x < end; ++x, from += stepX, out += pixel) std::memcpy(out, from, pixel);
+                }
+            }
+    return graphics::Image::create(outWidth, outHeight, image->format(), outStride, bytes.data(), bytes.size());
 }
 
 int32_t ImageOrientationFromExifOrientation(int32_t exifOrientation) {

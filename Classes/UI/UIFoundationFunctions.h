@@ -104,8 +104,8 @@ struct ImageOrientationPlacement {
     Size size;
 };
 ImageOrientationPlacement ImageOrientationTransform(const graphics::Image* image, int32_t orientation);
-// A new upright image of a bitmap in that orientation; the image itself for an orientation outside
-// 0-7 (nothing to turn), none for no image.
+// A new upright image of a bitmap in that orientation; the image itself when it is up already (0)
+// or the orientation is outside 0-7 (nothing to turn); none for no image.
 Ref<graphics::Image> RotateImageToOrientation(const graphics::Image* image, int32_t orientation);
 // The platform orientation of an Exif orientation (1-8); 0 (up) for any other value.
 int32_t ImageOrientationFromExifOrientation(int32_t exifOrientation);

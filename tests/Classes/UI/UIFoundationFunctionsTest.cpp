@@ -265,6 +265,45 @@ TEST(UIFoundationFunctions, PhotosTurnUprightAndScaleAsImageMagickDoesThem) {
     }
 }
 
+// The transform ImageOrientationTransform gives, drawn as the platform's image context draws it
+// (flipped, the bitmap in (0, 0, W, H), nearest pixels), puts every pixel where
+// RotateImageToOrientation moves it.
+TEST(UIFoundationFunctions, TheOrientationTransformsDrawWhatTheTurnsMake) {
+    std::vector<uint8_t> rgb;
+    for (int i = 0; i < 5 * 3; ++i) rgb.insert(rgb.end(), {uint8_t(i * 17), uint8_t(255 - i * 9), uint8_t(i * i)});
+    Ref<graphics::Image> image = graphics::Image::createFromRGBBytes(5, 3, 15, rgb.data(), rgb.size());
+    ASSERT_TRUE(image);
+    for (int32_t orientation = 0; orientation <= 7; ++orientation) {
+        SCOPED_TRACE(orientation);
+        const ImageOrientationPlacement placement = ImageOrientationTransform(image.get(), orientation);
+        ASSERT_TRUE(graphics::BeginImageContextWithOptions(placement.size, false, 1));
+        graphics::Context* context = graphics::GetCurrentContext();
+        if (orientation == 2 || orientation == 3) {
+            context->scaleCTM(-1, 1);
+            context->translateCTM(-3, 0);
+        } else {
+            context->scaleCTM(1, -1);
+            context->translateCTM(0, -3);
+        }
+        context->concatCTM(placement.transform);
+        context->setInterpolationQuality(graphics::InterpolationQuality::None);
+        context->drawImage({{0, 0}, {5, 3}}, *image);
+        Ref<graphics::Image> drawn = graphics::GetImageFromCurrentImageContext();
+        graphics::EndImageContext();
+        Ref<graphics::Image> moved = RotateImageToOrientation(image.get(), orientation);
+        ASSERT_TRUE(drawn && moved);
+        ASSERT_EQ(drawn->width(), moved->width());
+        ASSERT_EQ(drawn->height(), moved->height());
+        for (uint32_t y = 0; y < moved->height(); ++y)
+            for (uint32_t x = 0; x < moved->width(); ++x) {
+                uint8_t a[4], b[4];
+                drawn->pixelAt(x, y, a);
+                moved->pixelAt(x, y, b);
+                EXPECT_EQ(std::vector<uint8_t>(a, a + 3), std::vector<uint8_t>(b, b + 3)) << x << "," << y;
+            }
+    }
+}
+
 TEST(UIFoundationFunctions, ScalingAndTurningLimits) {
     const uint8_t rgb[4 * 2 * 3] = {};
     Ref<graphics::Image> image = graphics::Image::createFromRGBBytes(4, 2, 12, rgb, sizeof rgb);
@@ -288,6 +327,7 @@ TEST(UIFoundationFunctions, ScalingAndTurningLimits) {
     EXPECT_EQ(narrower->height(), 2u);
     EXPECT_EQ(RotateImageToOrientation(image.get(), 8).get(), image.get()) << "no such orientation: as it is";
     EXPECT_EQ(RotateImageToOrientation(image.get(), -1).get(), image.get());
+    EXPECT_EQ(RotateImageToOrientation(image.get(), 0).get(), image.get()) << "up already";
     Ref<graphics::Image> turned = RotateImageToOrientation(image.get(), 3);
     ASSERT_TRUE(turned);
     EXPECT_EQ(turned->width(), 2u);
