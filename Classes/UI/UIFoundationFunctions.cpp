@@ -21,6 +21,7 @@
 #include "platform/graphics/DrawingContext.h"
 #include "platform/store/PlatformFileManager.h"
 #include "platform/ui/UIApplication.h"
+#include "platform/ui/UIKit.h"
 #include "platform/ui/UIViewController.h"
 
 namespace tsr {
@@ -408,6 +409,13 @@ Ref<String> ServiceDisplayName(int32_t serviceType) {
     // clang-format on
     if (serviceType < 0 || serviceType >= int32_t(std::size(kNames))) return String::literal(u"Local files");
     return String::literal(kNames[serviceType]);
+}
+
+void ShowMessageAlert(const String* title, const String* message) {
+    Ref<UIAlertView> alert = UIAlertView::alertWithTitle(title ? String::create(title->view()) : nullptr,
+                                                         message ? String::create(message->view()) : nullptr, nullptr,
+                                                         uiLocalized(u"OK"), nullptr);
+    alert->show();
 }
 
 void ShowBundledDocumentPage(UIViewController* presenting, const String* title, const String* resourceName) {

@@ -114,6 +114,9 @@ int32_t ImageOrientationFromExifOrientation(int32_t exifOrientation);
 // and any type it does not know.
 Ref<String> ServiceDisplayName(int32_t serviceType);
 
+// An alert with the title, the message and the localized "OK" as its only button, no delegate.
+void ShowMessageAlert(const String* title, const String* message);
+
 // The shipped document (resource NAME.pdf) shown with the title from the presenting controller.
 // Until the read-only PDF screen exists it logs what it would show and shows nothing.
 void ShowBundledDocumentPage(UIViewController* presenting, const String* title, const String* resourceName);

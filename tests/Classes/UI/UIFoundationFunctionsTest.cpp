@@ -12,6 +12,7 @@
 #include "Classes/UI/Analytics.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "platform/graphics/PictureCodec.h"
+#include "platform/ui/UIKit.h"
 #include "tests/support/Files.h"
 #include "tests/support/ImageSimilarity.h"
 #include "tests/support/TemporaryFolder.h"
@@ -212,6 +213,19 @@ TEST(UIFoundationFunctions, ServiceDisplayNames) {
         {15, "Storegate"}, {16, "Local files"}, {99, "Local files"}, {-1, "Local files"},
     };
     for (const auto& [type, name] : cases) EXPECT_EQ(ServiceDisplayName(type)->toUTF8(), name) << type;
+}
+
+TEST(UIFoundationFunctions, AMessageAlertHasOneOKButton) {
+    UIAlertView::takeShownAlerts();
+    ShowMessageAlert(u"Saved"_s.get(), u"The copy is in Documents."_s.get());
+    const std::vector<Ref<UIAlertView>> shown = UIAlertView::takeShownAlerts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->title()->toUTF8(), "Saved");
+    EXPECT_EQ(shown[0]->message()->toUTF8(), "The copy is in Documents.");
+    EXPECT_EQ(shown[0]->delegate(), nullptr);
+    ASSERT_EQ(shown[0]->buttonTitles().size(), 1u);
+    EXPECT_EQ(shown[0]->buttonTitles()[0]->toUTF8(), "OK");
+    EXPECT_TRUE(shown[0]->isVisible());
 }
 
 TEST(UIFoundationFunctions, MonthAndDayNames) {
