@@ -22,10 +22,4 @@ void SendAnalyticsEvent(const String* category, const String* action, const Stri
     if (AnalyticsObject* analytics = analyticsObjectSlot().get()) analytics->sendEvent(category, action, label, value);
 }
 
-Ref<String> ServiceDisplayName(int32_t serviceType) {
-    if (serviceType < 0 || serviceType > 15) return String::fromUTF8("Local files");
-    // The services name themselves once they exist; until then a type is known by its number.
-    return String::fromUTF8("Storage service " + std::to_string(serviceType));
-}
-
 }  // namespace tsr

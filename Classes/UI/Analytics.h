@@ -37,7 +37,8 @@ AnalyticsObject* GetAnalyticsObject();
 // label may be null.
 void SendAnalyticsEvent(const String* category, const String* action, const String* label, int64_t value);
 
-// Codes 0 to 15 are the storage service types; any other code, -1 among them, names local files.
+// Codes 0 to 15 are the storage service types; any other code, -1 among them, names local files
+// (defined with the other utility functions, UIFoundationFunctions.cpp).
 Ref<String> ServiceDisplayName(int32_t serviceType);
 
 }  // namespace tsr

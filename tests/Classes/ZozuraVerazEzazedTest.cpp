@@ -447,7 +447,7 @@ TEST(ZozuraVerazEzazedLoad, AServiceFetchesFirstThenTheDirectLoadReadsTheCopy) {
     EXPECT_TRUE(item->isLoaded());
     EXPECT_EQ(service->loads, 2);
     ASSERT_EQ(analytics.events().size(), 1u);
-    EXPECT_EQ(analytics.events()[0].action, "File opened from (Storage service 3)");
+    EXPECT_EQ(analytics.events()[0].action, "File opened from (Box)");
 
     // unLoad removes the local copy and forgets the password; the location stays.
     item->setPassword(u"secret"_s);

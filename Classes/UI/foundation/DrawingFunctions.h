@@ -18,11 +18,27 @@ graphics::Color CGColorFromRGBA(uint32_t rgba);
 uint32_t RGBAFromCGColor(const graphics::Color& color);
 void SetFillColorRGBA(graphics::Context* context, uint32_t rgba);
 void SetStrokeColorRGBA(graphics::Context* context, uint32_t rgba);
+// Each component of c1 + (c2 - c1) * t, from the bytes over 255; t is not clamped, so a fraction
+// past 1 goes on beyond c2.
+graphics::Color BlendedCGColor(uint32_t c1, uint32_t c2, float t);
 // A two-colour gradient (red, green, blue, alpha each) from start to end in the current context,
 // within its clip.
 void DrawLinearGradient(Point start, Point end, const float startColor[4], const float endColor[4]);
 // The gradient across the rectangle (top to bottom when vertical is set, else left to right),
 // clipped to it, the context's state as it was afterwards.
 void DrawLinearGradientInRect(const Rect& rect, const float startColor[4], const float endColor[4], bool vertical);
+
+// Closed paths over the rectangle (y growing downwards) with the corners named rounded by tangent
+// arcs of the radius, which is first limited to half the width and then to half the height. Each
+// starts at the middle of the left edge.
+void AddRoundedRectPath(graphics::Context* context, const Rect& rect, double radius);
+void AddTopRoundedRectPath(graphics::Context* context, const Rect& rect, double radius);
+void AddBottomRoundedRectPath(graphics::Context* context, const Rect& rect, double radius);
+// AddRoundedRectPath, stroked with the context's line.
+void StrokeRoundedRect(graphics::Context* context, const Rect& rect, double radius);
+
+// One selection handle 12 points across centred on (cx, cy): a soft shadow 2 points below, a white
+// ring and a glossy body, blue for a frame (sizing) handle and green for any other.
+void DrawHandleKnob(graphics::Context* context, float cx, float cy, bool frameHandle);
 
 }  // namespace tsr

@@ -38,7 +38,7 @@ TEST(LightStyles, NewStylesAndTheDocumentDefault) {
 // A style whose every attribute differs from a new one's.
 Ref<StyleChange> everyAttributeChanged(int32_t mask) {
     Ref<StyleChange> change =
-        make<StyleChange>(true, true, true, familyIndex(u"Georgia"), 31.5f, 0x11223344u, 0x55667788u);
+        make<StyleChange>(true, true, true, familyIndex(u"DejaVu Serif"), 31.5f, 0x11223344u, 0x55667788u);
     change->setMask(mask);
     return change;
 }
@@ -156,9 +156,10 @@ TEST(FontList, FamiliesAreSortedAndHelveticaIsTheDefault) {
     for (const char16_t* name : {u"helvetica", u"No Such Family", u""}) EXPECT_EQ(familyIndex(name), helvetica);
     EXPECT_EQ(FontManager::IndexOfFontFamilyName(nullptr), helvetica);
     EXPECT_EQ(StyleObject::fontIndexOfDisplayName(String::literal(u"Comic").get()), helvetica);
-    EXPECT_EQ(StyleObject::fontDisplayNameFromIndex(familyIndex(u"Georgia"))->u16(), u"Georgia");
-    EXPECT_FALSE(GetFontFamilyName(-1));
-    EXPECT_FALSE(GetFontFamilyName(int32_t(families->count())));
+    EXPECT_EQ(StyleObject::fontDisplayNameFromIndex(familyIndex(u"DejaVu Serif"))->u16(), u"DejaVu Serif");
+    // An index from another list is taken as the default family's.
+    EXPECT_EQ(GetFontFamilyName(-1)->u16(), u"Helvetica");
+    EXPECT_EQ(GetFontFamilyName(int32_t(families->count()))->u16(), u"Helvetica");
 }
 
 struct FaceCase {
@@ -175,9 +176,9 @@ TEST(FontList, StylesPickTheFamilysFaceOrFallBack) {
         {u"Times", false, true, u"TimesNewRomanPS-ItalicMT"},
         {u"Arial", true, false, u"Arial-BoldMT"},
         // A family without the face wanted shows its standard one.
-        {u"American Typewriter", false, true, u"AmericanTypewriter"},
-        {u"American Typewriter", true, true, u"AmericanTypewriter"},
-        {u"Zapfino", true, false, u"Zapfino"},
+        {u"Amiri", false, true, u"Amiri-Regular"},
+        {u"Amiri", true, true, u"Amiri-Regular"},
+        {u"Ezra SIL", true, false, u"EzraSIL"},
     };
     for (const FaceCase& c : cases) {
         Ref<StyleObject> style =
@@ -186,8 +187,8 @@ TEST(FontList, StylesPickTheFamilysFaceOrFallBack) {
         EXPECT_EQ(GetStyledFontName(familyIndex(c.family), c.bold, c.italic)->u16(), c.face);
     }
     Ref<StyleObject> outside = make<StyleObject>(false, false, false, 999, 12.0f, kLightOpaqueBlack, kLightNoColor);
-    EXPECT_FALSE(outside->fontNameFromStyle());
-    EXPECT_FALSE(outside->fontName());
+    EXPECT_EQ(outside->fontNameFromStyle()->u16(), u"Helvetica");
+    EXPECT_EQ(outside->fontName()->u16(), u"Helvetica");
 }
 
 }  // namespace
