@@ -34,12 +34,21 @@ __attribute__((always_inline)) inline void prefetchListItems(const XMLNodeList<T
     }
 }
 
+// The walk of a release meets a parse's blocks in nearly the order the parse cut them, each tag
+// among its attributes and lists, but turns back inside every list, which the processor's own
+// prefetching does not follow: a sheet part's release waited on a miss at a third of its loads.
+// Each tag it ends asks for the memory this far past itself, which the walk reaches a few dozen
+// tags later (4 KB: 2 KB left misses standing, 8 KB and 16 KB gained nothing more).
+constexpr size_t kReleaseReadAhead = 4096;
+
 }  // namespace
 
 // Nearly every tag of a parsed tree is one the parse made and nothing but its parent holds:
 // taking it apart here spares a virtual destructor and a free per tag and attribute, which
 // was much of what releasing a large part cost.
 __attribute__((always_inline)) inline void XMLTag::EndParsedItems(XMLNodePool::RegionRelease& blocks) {
+    __builtin_prefetch(reinterpret_cast<const char*>(this) + kReleaseReadAhead);
+    __builtin_prefetch(reinterpret_cast<const char*>(this) + kReleaseReadAhead + 64);
     prefetchListItems(m_pAttributes);
     m_pAttributes.Dismantle([&blocks](XMLAttribute* attribute) {
         if (attribute->EndsWithItsBlock()) blocks.Give(attribute);
