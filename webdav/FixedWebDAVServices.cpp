@@ -5,6 +5,8 @@
 
 #include "CloudSDK/Services/RedundantCloudService.h"
 #include "CloudSDK/Services/ServiceDefinitions.h"
+#include "webdav/WebDAVClientAuth.h"
+#include "webdav/WebDAVItems.h"
 
 namespace tsr {
 
