@@ -38,6 +38,7 @@
 #include "engine/richtext/model/InlineItem.h"
 #include "engine/richtext/model/LineSpacing.h"
 #include "engine/richtext/model/ListGrouping.h"
+#include "engine/richtext/model/ListStyle.h"
 #include "engine/richtext/model/MarginInfo.h"
 #include "engine/richtext/model/NamedStyle.h"
 #include "engine/richtext/model/Note1.h"
@@ -299,6 +300,22 @@ NamedStyle* creatorParagraphNamedStyle(Paragraph1* paragraph, ParagraphStyle1* s
     return nullptr;
 }
 
+// True for a list whose defined levels all show nothing, neither number nor text: its paragraphs
+// (a binary document's headings under an outline list without numbers) are no list items to a
+// reader, and written as such they would take the written definition's indents. A level that
+// shows nothing beside others that show numbers still counts for them, so only a list silent at
+// every level is left out.
+bool creatorListShowsNothing(const ListGrouping* list) {
+    bool defined = false;
+    for (uint32_t level = 0; level <= ListGrouping::kMaxListLevel; ++level) {
+        const ListStyle* style = list->GetStyleAtLevel(level);
+        if (!style) continue;
+        if (style->GetStyle() != ListStyle::kNone || (style->GetFormat() && !style->GetFormat()->empty())) return false;
+        defined = true;
+    }
+    return defined;
+}
+
 }  // namespace
 
 void DOCXCreatorDocumentIterator1::startParagraph(Paragraph1* paragraph) {
@@ -307,14 +324,15 @@ void DOCXCreatorDocumentIterator1::startParagraph(Paragraph1* paragraph) {
     Ref<DOCXParagraph> docxParagraph = container->NewParagraph(container->GetDocumentObjectCount());
     ParagraphStyle1* style = paragraph->GetParagraphStyle();
     bool inList = false;
-    if (style && style->GetList(&inList) && inList) {
+    const auto grouping = m_listOfParagraph.find(paragraph);
+    if (style && style->GetList(&inList) && inList &&
+        (grouping == m_listOfParagraph.end() || !creatorListShowsNothing(grouping->second))) {
         bool numbered = false;
         uint32_t level = 0;
         style->GetNumbered(&numbered);
         style->GetIndentLevel(&level);
         uint32_t number = 0;
         if (numbered) style->GetNumber(&number);
-        const auto grouping = m_listOfParagraph.find(paragraph);
         const auto written =
             grouping != m_listOfParagraph.end() ? m_listParagraphs.find(grouping->second) : m_listParagraphs.end();
         if (written != m_listParagraphs.end() && written->second->m_bBulleted_ == !numbered) {
