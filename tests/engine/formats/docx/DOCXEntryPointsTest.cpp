@@ -358,8 +358,8 @@ TEST(DOCXEntryPoints, SavesWriteTheKeptPackageEachTime) {
 // A document that keeps its binary file is saved through a package built for that save alone,
 // whose body leaves the tree as markup block by block while it is made: what it writes is what a
 // package built whole from the document writes, part for part, and none of the document's
-// paragraphs stays linked to it. The fixtures hold several sections, a section ending in a table,
-// lists broken by text, tables, notes, headers and footers, fields and pictures.
+// paragraphs stays linked to it. The fixtures hold several sections, lists broken by text,
+// tables, notes, headers and footers, fields and pictures.
 TEST(DOCXEntryPoints, ABinaryDocumentSavesThePartsOfAPackageBuiltWhole) {
     for (const char* fixture :
          {"doc/lo_paragraphs.doc", "doc/lo_lists.doc", "doc/lo_table13.doc", "doc/lo_styles_sections.doc",
