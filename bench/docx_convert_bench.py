@@ -14,8 +14,9 @@ and each output holds as many footnotes as the input.
 Then each conversion and LibreOffice's are timed in processor time (user + system of the process
 and what it waited for) in R alternating rounds (3 by default) of blocks as docx_read_bench.py
 runs them, and the ratios (LibreOffice / ours; the goal is 10 each way) are printed side by side
-with the load average, then our peak memory against the input file and the .docx parts'
-uncompressed size.
+with the load average, then the size of our .docx against LibreOffice's (the goal is at most 1.2)
+and our peak memory against the input file (the goal for .doc -> .docx is at most 20 times) and the
+.docx parts' uncompressed size.
 With --growth it instead makes the document of twice the paragraphs in both formats and prints
 the instructions callgrind counts for each conversion of each (the whole run) and their ratio
 (the goal is at most 2.2).
@@ -159,10 +160,14 @@ def main():
                           [(commands[0][0], medians[0]), (commands[2][0], medians[2])])
         print('ratios (goal 10 each): .doc -> .docx %.2f, .docx -> .doc %.2f' % (
             medians[1] / medians[0], medians[3] / medians[2]))
+        ours, theirs = os.path.getsize(os.path.join(work, 'out.docx')), os.path.getsize(os.path.join(lo_out, 'big.docx'))
+        print('.doc -> .docx output: ours %d bytes, LibreOffice\'s %d: %.2f of its size (goal at most 1.2)' % (
+            ours, theirs, ours / theirs))
         for (name, command), source in ((commands[0], doc), (commands[2], docx)):
             peak = max(peak_memory(command, work) for _ in range(3)) * 1024
-            print('peak memory of %s: %.1f MB = %.1f x the input file, %.2f x the .docx parts uncompressed' % (
-                name, peak / 1e6, peak / os.path.getsize(source), peak / parts))
+            goal = ' (goal at most 20)' if source == doc else ''
+            print('peak memory of %s: %.1f MB = %.1f x the input file%s, %.2f x the .docx parts uncompressed' % (
+                name, peak / 1e6, peak / os.path.getsize(source), goal, peak / parts))
     finally:
         if not args.keep:
             shutil.rmtree(work)

@@ -224,24 +224,38 @@ TEST(TessaryWordRealWorld, DOCToDOCXKeepsHeadersFootersAndNotes) {
 // A binary document's lists go into a package as one list each, however many paragraphs of other
 // text stand between their items, and its headings as paragraphs of heading styles that carry
 // their outline levels (lo_headings: outline-numbered headings of two levels, a numbered list
-// whose third item follows a paragraph of text). LibreOffice numbers the package as the .doc,
-// and the numbering part holds one definition per list.
+// whose third item follows a paragraph of text). Headings under an outline list that shows no
+// number at any level (lo_plain_headings) are no list paragraphs: they would take the written
+// list's indents. LibreOffice numbers the package as the .doc, and the numbering part holds one
+// definition per list.
 TEST(TessaryWordRealWorld, DOCToDOCXWritesEachListOnceAndHeadingsByOutlineLevel) {
+    const struct {
+        const char* name;
+        const char* parts;  // definitions, lists, paragraphs in a list, heading styles' outline levels
+    } cases[] = {
+        {"lo_headings", "2 2 7 [('Heading1', '0'), ('Heading2', '1')]\n"},
+        {"lo_plain_headings", "0 0 0 [('Heading1', '0'), ('Heading2', '1')]\n"},
+    };
     TemporaryFolder folder;
-    const std::string package = folder.native("lo_headings.docx");
-    const TessaryRun run = RunTessary({"convert", FixturePath("doc/realworld/lo_headings.doc"), package});
-    ASSERT_EQ(run.status, 0) << run.err;
-    const ToolRun parts = RunPythonChecker(
-        "-c 'import re, sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); n = z.read(\"word/numbering.xml\").decode();"
-        " s = z.read(\"word/styles.xml\").decode();"
-        " print(n.count(\"<w:abstractNum \"), n.count(\"<w:num \"),"
-        " re.findall(r\"w:styleId=\\\"(Heading\\d)\\\".*?<w:outlineLvl w:val=\\\"(\\d)\\\"\", s))' '" +
-        package + "'");
-    if (parts.status != 0) GTEST_SKIP() << parts.output;
-    EXPECT_EQ(parts.output, "2 2 [('Heading1', '0'), ('Heading2', '1')]\n");
-    if (!libreOfficeTextOf({package}, folder)) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
-    expectSameLines(ReadFileText(folder.native("lo/lo_headings.txt")),
-                    ReadFileText(FixturePath("doc/realworld/lo_headings.lo.txt")));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string package = folder.native(std::string(c.name) + ".docx");
+        const TessaryRun run =
+            RunTessary({"convert", FixturePath("doc/realworld/" + std::string(c.name) + ".doc"), package});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const ToolRun parts = RunPythonChecker(
+            "-c 'import re, sys, zipfile; z = zipfile.ZipFile(sys.argv[1]);"
+            " n = z.read(\"word/numbering.xml\").decode() if \"word/numbering.xml\" in z.namelist() else \"\";"
+            " s = z.read(\"word/styles.xml\").decode(); d = z.read(\"word/document.xml\").decode();"
+            " print(n.count(\"<w:abstractNum \"), n.count(\"<w:num \"), d.count(\"<w:numPr>\"),"
+            " re.findall(r\"w:styleId=\\\"(Heading\\d)\\\".*?<w:outlineLvl w:val=\\\"(\\d)\\\"\", s))' '" +
+            package + "'");
+        if (parts.status != 0) GTEST_SKIP() << parts.output;
+        EXPECT_EQ(parts.output, c.parts);
+        if (!libreOfficeTextOf({package}, folder)) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+        expectSameLines(ReadFileText(folder.native("lo/" + std::string(c.name) + ".txt")),
+                        ReadFileText(FixturePath("doc/realworld/" + std::string(c.name) + ".lo.txt")));
+    }
 }
 
 // A binary document built from a package keeps its headers, footers, footnotes and endnotes:

@@ -1,6 +1,7 @@
 #include "engine/formats/docx/DOCXCreatorDocumentIterator1.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
@@ -27,6 +28,7 @@
 #include "engine/formats/docx/DOCXSectionProperties.h"
 #include "engine/formats/docx/DOCXStyles.h"
 #include "engine/formats/docx/DOCXTable.h"
+#include "engine/foundation/BaseBinaryOutputStream.h"
 #include "engine/foundation/ObjectRef.h"
 #include "engine/ooxml/OpenXMLHelper.h"
 #include "engine/richtext/edit/Document1.h"
@@ -36,6 +38,7 @@
 #include "engine/richtext/model/InlineItem.h"
 #include "engine/richtext/model/LineSpacing.h"
 #include "engine/richtext/model/ListGrouping.h"
+#include "engine/richtext/model/ListStyle.h"
 #include "engine/richtext/model/MarginInfo.h"
 #include "engine/richtext/model/NamedStyle.h"
 #include "engine/richtext/model/Note1.h"
@@ -102,6 +105,50 @@ void DOCXCreatorDocumentIterator1::popObject() {
     if (m_pDOCXObjectStack->count() > 1) m_pDOCXObjectStack->removeLastObject();
 }
 
+template <class Node, class PackageObject>
+void DOCXCreatorDocumentIterator1::linkToModel(Node* node, PackageObject* object) {
+    if (!m_bWriteBodyBlocksOut) node->SetDOCXDocumentObject(object);
+}
+
+namespace {
+
+// Markup appended to a string, as the body's written blocks are kept.
+class CreatorBlockMarkupStream : public BaseBinaryOutputStream {
+public:
+    explicit CreatorBlockMarkupStream(std::string& markup) : m_markup(markup) {}
+    bool HasSpaceAvailable() override { return true; }
+    int32_t WriteData(const void* buffer, uint32_t offset, uint32_t count) override {
+        if (count > uint32_t(INT32_MAX) || m_markup.size() + count > UINT32_MAX) return -1;
+        m_markup.append(static_cast<const char*>(buffer) + offset, count);
+        return int32_t(count);
+    }
+    bool WriteByte(uint8_t value) override {
+        const char unit = char(value);
+        return WriteData(&unit, 0, 1) == 1;
+    }
+    uint32_t GetPosition() const override { return uint32_t(m_markup.size()); }
+    bool SetPosition(uint32_t position) override { return position == m_markup.size(); }
+
+private:
+    std::string& m_markup;
+};
+
+}  // namespace
+
+void DOCXCreatorDocumentIterator1::writeOutFinishedBodyBlocks() {
+    DOCXMainDocument* main = m_pDOCXDocument->m_pDOCXMainDocument.get();
+    if (!m_bWriteBodyBlocksOut || m_inHeaderFooter || !main || topObject() != main) return;
+    CreatorBlockMarkupStream stream(main->m_sWrittenBlocks_);
+    while (main->GetDocumentObjectCount() > 1) {
+        DOCXDocumentObject* block = main->GetDocumentObject(0);
+        // A block written out of order would move it in the saved body: the walk stops instead.
+        if (!block->m_pXMLContainerTag || !main->m_pXMLContainerTag ||
+            main->m_pXMLContainerTag->GetSubTagIndex(block->m_pXMLContainerTag.get()) != 0 ||
+            !block->m_pXMLContainerTag->WriteToStream(&stream, -1) || !main->DeleteDocumentObject(block))
+            throw std::runtime_error("body block not written out");
+    }
+}
+
 // --- containers ---------------------------------------------------------------------------------
 
 void DOCXCreatorDocumentIterator1::HandleObjectStart(BaseChildObject1* node, int32_t, int32_t index, int32_t count) {
@@ -117,7 +164,7 @@ void DOCXCreatorDocumentIterator1::HandleObjectStart(BaseChildObject1* node, int
         if (!container) throw std::runtime_error("table outside a story");
         Ref<DOCXTable> docxTable = container->NewTable(container->GetDocumentObjectCount());
         docxTable->InsertColumns(0, table->GetColumnCount(), false);
-        table->SetDOCXDocumentObject(docxTable.get());
+        linkToModel(table, docxTable.get());
         pushObject(docxTable.get());
     } else if (auto* row = dynamic_cast<TableRow1*>(node)) {
         auto* docxTable = dynamic_cast<DOCXTable*>(topObject());
@@ -159,7 +206,10 @@ void DOCXCreatorDocumentIterator1::HandleObjectStart(BaseChildObject1* node, int
 
 void DOCXCreatorDocumentIterator1::HandleObjectEnd(BaseChildObject1* node, int32_t, int32_t index, int32_t count) {
     if (!m_fieldResultParagraphs.empty() || dynamic_cast<DocumentContent*>(node)) return;
-    if (dynamic_cast<Paragraph1*>(node) || dynamic_cast<Table1*>(node) || dynamic_cast<TableCell1*>(node)) {
+    if (dynamic_cast<Paragraph1*>(node) || dynamic_cast<Table1*>(node)) {
+        popObject();
+        writeOutFinishedBodyBlocks();
+    } else if (dynamic_cast<TableCell1*>(node)) {
         popObject();
     } else if (dynamic_cast<TableRow1*>(node)) {
         auto* docxRow = dynamic_cast<DOCXTableRow*>(topObject());
@@ -250,6 +300,22 @@ NamedStyle* creatorParagraphNamedStyle(Paragraph1* paragraph, ParagraphStyle1* s
     return nullptr;
 }
 
+// True for a list whose defined levels all show nothing, neither number nor text: its paragraphs
+// (a binary document's headings under an outline list without numbers) are no list items to a
+// reader, and written as such they would take the written definition's indents. A level that
+// shows nothing beside others that show numbers still counts for them, so only a list silent at
+// every level is left out.
+bool creatorListShowsNothing(const ListGrouping* list) {
+    bool defined = false;
+    for (uint32_t level = 0; level <= ListGrouping::kMaxListLevel; ++level) {
+        const ListStyle* style = list->GetStyleAtLevel(level);
+        if (!style) continue;
+        if (style->GetStyle() != ListStyle::kNone || (style->GetFormat() && !style->GetFormat()->empty())) return false;
+        defined = true;
+    }
+    return defined;
+}
+
 }  // namespace
 
 void DOCXCreatorDocumentIterator1::startParagraph(Paragraph1* paragraph) {
@@ -258,14 +324,15 @@ void DOCXCreatorDocumentIterator1::startParagraph(Paragraph1* paragraph) {
     Ref<DOCXParagraph> docxParagraph = container->NewParagraph(container->GetDocumentObjectCount());
     ParagraphStyle1* style = paragraph->GetParagraphStyle();
     bool inList = false;
-    if (style && style->GetList(&inList) && inList) {
+    const auto grouping = m_listOfParagraph.find(paragraph);
+    if (style && style->GetList(&inList) && inList &&
+        (grouping == m_listOfParagraph.end() || !creatorListShowsNothing(grouping->second))) {
         bool numbered = false;
         uint32_t level = 0;
         style->GetNumbered(&numbered);
         style->GetIndentLevel(&level);
         uint32_t number = 0;
         if (numbered) style->GetNumber(&number);
-        const auto grouping = m_listOfParagraph.find(paragraph);
         const auto written =
             grouping != m_listOfParagraph.end() ? m_listParagraphs.find(grouping->second) : m_listParagraphs.end();
         if (written != m_listParagraphs.end() && written->second->m_bBulleted_ == !numbered) {
@@ -318,7 +385,7 @@ void DOCXCreatorDocumentIterator1::startParagraph(Paragraph1* paragraph) {
             docxParagraph->SetSpacingLine(creatorLineValue(spacing->GetPointSize() * 20), 2);
         }
     }
-    paragraph->SetDOCXDocumentObject(docxParagraph.get());
+    linkToModel(paragraph, docxParagraph.get());
     pushObject(docxParagraph.get());
 }
 
@@ -841,17 +908,38 @@ std::u16string DOCXCreatorDocumentIterator1::GetWrittenText(Document1* model, bo
 
 namespace DOCXReaderWriter {
 
-Ref<DOCXDocument> DOCXDocumentFromDocumentEx(Document1* model, const String* prefix) {
+namespace {
+
+Ref<DOCXDocument> creatorPackageOf(Document1* model, const String* prefix, bool writeBodyBlocksOut) {
     if (!model || !model->GetDocumentContent()) return nullptr;
     Ref<DOCXDocument> package = make<DOCXDocument>();
     DOCXHelper::SetupEmptyDOCXDocumentEx(package.get(), false, prefix);
     auto iterator = make<DOCXCreatorDocumentIterator1>();
     iterator->init(package.get());
+    if (writeBodyBlocksOut && package->m_pDOCXMainDocument) {
+        iterator->WriteBodyBlocksOut();
+        // Plain paragraphs come to about 3.5 bytes of markup a glyph. Room for more is taken at
+        // once: a buffer that grows is copied and the old one's pages may stay with the process,
+        // while room never written is never touched.
+        constexpr uint64_t kBlockMarkupBytesPerGlyph = 8, kBlockMarkupMinimum = 64 * 1024;
+        const uint64_t room = uint64_t(model->GetGlyphLength()) * kBlockMarkupBytesPerGlyph + kBlockMarkupMinimum;
+        package->m_pDOCXMainDocument->m_sWrittenBlocks_.reserve(size_t(std::min<uint64_t>(room, UINT32_MAX)));
+    }
     iterator->SetLists(model->GetDocumentContent()->m_pLists.get());
     InternalCallsScope internalCalls(model);
     // A walk that failed leaves a half-filled package, which is never saved.
     if (!model->GetDocumentContent()->Iterate(iterator.get())) return nullptr;
     return package;
+}
+
+}  // namespace
+
+Ref<DOCXDocument> DOCXDocumentFromDocumentEx(Document1* model, const String* prefix) {
+    return creatorPackageOf(model, prefix, false);
+}
+
+Ref<DOCXDocument> DOCXDocumentForOneSave(Document1* model) {
+    return creatorPackageOf(model, String::literal(u"w").get(), true);
 }
 
 }  // namespace DOCXReaderWriter

@@ -46,6 +46,11 @@ public:
     void init(DOCXDocument* document);
     // The model's list definitions, whose levels' number formats the lists written take.
     void SetLists(const Array* lists);
+    // For a package built for one save and then dropped: the body's blocks are written out as
+    // markup once the block after them is done (the last one may still take a section's
+    // properties) and leave the tree, and no model node is linked to what is made, so that the
+    // package never holds the whole body at once.
+    void WriteBodyBlocksOut() { m_bWriteBodyBlocksOut = true; }
 
     void HandleObjectStart(BaseChildObject1* node, int32_t level, int32_t index, int32_t count) override;
     void HandleObjectEnd(BaseChildObject1* node, int32_t level, int32_t index, int32_t count) override;
@@ -72,6 +77,11 @@ private:
     DOCXParagraph* topParagraph() const;
     void pushObject(DOCXBaseChildObject* object);
     void popObject();
+    // The body's finished blocks before its last one, written out and taken from the tree.
+    void writeOutFinishedBodyBlocks();
+    // The model node linked to the package object made for it, unless blocks are written out.
+    template <class Node, class PackageObject>
+    void linkToModel(Node* node, PackageObject* object);
     void startParagraph(Paragraph1* paragraph);
     void writeTextRun(TextRun* run);
     // Text in runs formatted as the style source (none: unformatted), its tabs, breaks and hyphens
@@ -131,6 +141,7 @@ private:
     // pictures, and it holds no notes.
     bool m_inHeaderFooter = false;
     bool m_evenHeadersWritten = false;
+    bool m_bWriteBodyBlocksOut = false;
 };
 
 }  // namespace tsr

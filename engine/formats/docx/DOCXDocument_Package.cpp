@@ -13,6 +13,7 @@
 #include "engine/formats/docx/DOCXNumbering.h"
 #include "engine/formats/docx/DOCXStyles.h"
 #include "engine/foundation/MemoryInputStream.h"
+#include "engine/foundation/MemoryOutputStream.h"
 #include "engine/foundation/RirizoReruzu_Files.h"
 #include "engine/ooxml/OpenXMLPackagePaths.h"
 #include "platform/foundation/TextServices.h"
@@ -20,6 +21,9 @@
 namespace tsr {
 
 namespace {
+
+// The tree left beside a body's written blocks: its last block, the final section properties.
+constexpr uint32_t kWrittenBlocksTreeCapacity = 64 * 1024;
 
 Ref<DOCXRelationships> docxRelationshipsOf(Ref<Relationships> relationships) {
     return Ref<DOCXRelationships>(dynamic_cast<DOCXRelationships*>(relationships.get()));
@@ -312,7 +316,30 @@ bool DOCXDocument::AddMainDocumentZipFile(MutableArray* list) {
         source ? ZipHelper::StandardizeZipPath(source->GetFilePath())
                : ZipHelper::StandardizeZipPath(OpenXMLPackagePaths::ResolvePartName(nullptr, name.get()).get());
     if (!entryName) return false;
-    return DoAddZipFile(entryName.get(), m_pDOCXMainDocument->m_pXMLMainDocument_.get(), list);
+    XMLDocument* tree = m_pDOCXMainDocument->m_pXMLMainDocument_.get();
+    std::string& blocks = m_pDOCXMainDocument->m_sWrittenBlocks_;
+    if (blocks.empty()) return DoAddZipFile(entryName.get(), tree, list);
+    // The blocks written out already go first in the body: the tree's markup is split after the
+    // body's start tag (attribute values cannot hold a "<", so the first such tag is the body's)
+    // and its two halves put around the blocks in their own buffer, which is cut back after.
+    XMLTag* body = m_pDOCXMainDocument->m_pXMLContainerTag.get();
+    if (!body) return false;
+    MemoryOutputStream stream(kWrittenBlocksTreeCapacity);
+    if (!tree->WriteToStream(&stream, -1)) return false;
+    uint32_t length = 0;
+    const uint8_t* bytes = stream.GetBytes(&length);
+    const std::string_view markup(reinterpret_cast<const char*>(bytes), length);
+    const std::string bodyStart = "<" + body->GetName_()->toUTF8() + ">";
+    const size_t found = markup.find(bodyStart);
+    if (found == std::string_view::npos || blocks.size() + markup.size() > UINT32_MAX) return false;
+    const size_t head = found + bodyStart.size();
+    blocks.insert(0, markup.substr(0, head));
+    blocks.append(markup.substr(head));
+    const bool added = DoAddZippedFile(entryName.get(), reinterpret_cast<const uint8_t*>(blocks.data()),
+                                       uint32_t(blocks.size()), list, true);
+    blocks.resize(blocks.size() - (markup.size() - head));
+    blocks.erase(0, head);
+    return added;
 }
 
 bool DOCXDocument::AddMainDocumentXMLRelsZipFile(MutableArray* list) {

@@ -4,6 +4,7 @@
 // what the package saves for it.
 // Headers and footers are read for the conversion only and saved as they came.
 #include <cstdint>
+#include <string>
 
 #include "engine/containers/XMLDocument.h"
 #include "engine/formats/docx/DOCXContentTypes.h"
@@ -51,6 +52,9 @@ public:
     Ref<XMLDocument> m_pXMLMainDocument_;
     // The final section properties: the body's own "sectPr".
     Ref<DOCXSectionProperties> m_pDOCXSectionProperties;
+    // The body's first blocks as markup, in order, written out and taken from the tree by a walk
+    // that builds a package for one save; the part is saved as these followed by the tree's own.
+    std::string m_sWrittenBlocks_;
 };
 
 // A header or footer part: its container element is the part's root element.

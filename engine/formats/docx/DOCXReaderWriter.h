@@ -68,6 +68,9 @@ Ref<Data> DocumentToEncryptedDOCXData(Document1* model, ErrorOb* error, Document
 Ref<DOCXDocument> DOCXDocumentFromDocument(Document1* model);
 // The same with the prefix the word-processing elements are written with.
 Ref<DOCXDocument> DOCXDocumentFromDocumentEx(Document1* model, const String* prefix);
+// A package of the model for one save, then dropped: its body is held as markup, so that only
+// the last block stays a tree, and no model node is linked to it.
+Ref<DOCXDocument> DOCXDocumentForOneSave(Document1* model);
 
 // ---- the application's names for these operations (defined in Classes/TsrAdaptors.cpp)
 Ref<Document1> documentFromFile(const String* path, ErrorOb* error, DocumentUIInfo* info);

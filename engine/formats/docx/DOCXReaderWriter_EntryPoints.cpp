@@ -31,8 +31,10 @@ const String* docxEntryPassword(const DocumentUIInfo* info) { return info ? info
 // kept beside it would miss the edits made after this save and write them nowhere at the next.
 Ref<DOCXDocument> docxPackageToSave(Document1* model) {
     if (DOCXDocument* kept = model->GetDOCXDocument()) return Ref<DOCXDocument>(kept);
+    // One not kept is built for this save alone, its body as markup.
+    if (model->m_pDOCDocument) return DOCXDocumentForOneSave(model);
     Ref<DOCXDocument> built = DOCXDocumentFromDocument(model);
-    if (!model->m_pDOCDocument) model->GetDocumentModifier()->m_pDOCXDocument = built;
+    model->GetDocumentModifier()->m_pDOCXDocument = built;
     return built;
 }
 

@@ -260,33 +260,34 @@ public:
     void SetupPageBreakOffsets(OffsetCache* cache);
     void SetupColumnBreakOffsets(OffsetCache* cache);
 
-    // Fields, in the order the model declares them. Other parts of the model (copying, readers)
-    // read and preload them directly.
-    uint32_t m_ulObjectNumber;
-    bool m_bDeleted = false;
+    // Fields the model declares. Other parts of the model (copying, readers) read and preload
+    // them directly. They stand by width, references, then 32-bit values, then flags, so that a
+    // node carries no padding between them: a document holds one for every run of its text.
     // The node that took this node's place when it was deleted under review; not held, and it
     // reads as none once that node is gone.
     WeakRef<BaseChildObject1> m_pReplacedBy;
-    uint32_t m_ulParentObjectNumber = 0;
     // Not held: copies kept by undo records outlive the parents they were taken from.
     WeakRef<BaseChildObject1> parent;
     Ref<MutableArray> objects;
-    int32_t m_b3RTL = -1;
     Ref<Object> m_pSaveLoadCookie;
     Ref<Object> m_pUICookie;
-    bool m_bGlyphOffsetLoaded = false;
+    uint32_t m_ulObjectNumber;
+    uint32_t m_ulParentObjectNumber = 0;
+    int32_t m_b3RTL = -1;
     uint32_t m_ulGlyphOffset = 0;
-    bool m_bGlyphLengthLoaded = false;
     uint32_t m_ulGlyphLength = 0;
-    bool m_bPlaceholder = false;
     uint32_t m_ulOriginalObjectNumber = 0;
-    bool m_bDOCOffsetLoaded = false;
     uint32_t m_cpDOCOffset = 0;
-    bool m_bDOCLengthLoaded = false;
     uint32_t m_cpDOCLength = 0;
     // Where the node was last found among its parent's children: asking every child's offset
     // in turn would otherwise search the list once per child. Only a hint, checked before use.
     mutable uint32_t m_ulIndexHint = 0;
+    bool m_bDeleted = false;
+    bool m_bGlyphOffsetLoaded = false;
+    bool m_bGlyphLengthLoaded = false;
+    bool m_bPlaceholder = false;
+    bool m_bDOCOffsetLoaded = false;
+    bool m_bDOCLengthLoaded = false;
 
 protected:
     // From this many children on, lookups by glyph offset search a contiguous copy of the

@@ -120,10 +120,12 @@ private:
     int32_t m_eSuperSubscript = 0;
     uint32_t m_colText = 0x000000FF;
     uint32_t m_colHighlight = 0xFFFFFF00;
+    // Beside the other 32-bit fields: every run of a document has a style of its own, and one
+    // last after the name took a padded word of its own.
+    int32_t m_eCapsStyle = 0;
     double m_fontSize_ = 11.0;
     double m_dFontScale = 1.0;
     Ref<String> m_psFontName_;
-    int32_t m_eCapsStyle = 0;
 };
 
 }  // namespace tsr

@@ -2,6 +2,8 @@
 // tables, line breaks, field results and pictures, read from the main document it writes.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -393,6 +395,45 @@ TEST(DOCXCreator, SectionEndingWithATableGetsAParagraphForItsProperties) {
     d.paragraph(u"after", second);
     const std::string main = d.written();
     EXPECT_NE(main.find("</w:tbl><w:p><w:pPr><w:sectPr>"), std::string::npos) << main;
+}
+
+// A package built for one save writes its body out block by block as the walk goes, keeping the
+// last block in the tree for a section's properties: saved, its parts are those of the package
+// built whole, for a body of no block, of one, a section that ends in a table and one that ends
+// in a paragraph.
+TEST(DOCXCreator, ABodyWrittenOutAsItIsMadeSavesAsTheWholeTree) {
+    const std::function<void(CreatorDoc&)> bodies[] = {
+        [](CreatorDoc&) {},
+        [](CreatorDoc& d) { d.paragraph(u"only"); },
+        [](CreatorDoc& d) {
+            d.table({{u"a", u"b"}, {u"c"}});
+            d.paragraph(u"after the table");
+            d.section->SetBreakType_(2);
+            Section1* second = d.document->GetDocumentContent()->NewSection(1);
+            d.paragraph(u"after", second);
+            d.paragraph(u"last", second);
+        },
+        [](CreatorDoc& d) {
+            d.paragraph(u"one");
+            d.paragraph(u"two");
+            d.section->SetBreakType_(2);
+            Section1* second = d.document->GetDocumentContent()->NewSection(1);
+            d.table({{u"x"}});
+            d.paragraph(u"three", second);
+        },
+    };
+    for (size_t i = 0; i < std::size(bodies); ++i) {
+        SCOPED_TRACE(i);
+        CreatorDoc whole, once;
+        bodies[i](whole);
+        bodies[i](once);
+        Ref<DOCXDocument> built = DOCXReaderWriter::DOCXDocumentFromDocument(whole.document.get());
+        Ref<DOCXDocument> written = DOCXReaderWriter::DOCXDocumentForOneSave(once.document.get());
+        ASSERT_TRUE(built && written);
+        testing::SavedArchive expected(built->SaveToData().get()), saved(written->SaveToData().get());
+        ASSERT_EQ(saved.names(), expected.names());
+        for (const std::string& name : expected.names()) EXPECT_EQ(saved.text(name), expected.text(name)) << name;
+    }
 }
 
 TEST(DOCXCreator, PicturesTakeTheirPartsAndSizes) {

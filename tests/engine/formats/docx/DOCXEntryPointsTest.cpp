@@ -12,6 +12,7 @@
 #include "engine/containers/CompoundFile.h"
 #include "engine/containers/CompoundFileHelper.h"
 #include "engine/containers/MSOffCryptoHelper.h"
+#include "engine/formats/doc/DOCReaderWriter.h"
 #include "engine/formats/docx/DOCXDocument.h"
 #include "engine/formats/docx/DOCXMainDocument.h"
 #include "engine/formats/docx/DOCXReaderWriter.h"
@@ -19,6 +20,7 @@
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/DocumentContent.h"
 #include "engine/richtext/model/DocumentInfo_.h"
+#include "engine/richtext/model/DocumentObject1.h"
 #include "engine/richtext/model/DocumentUIInfo.h"
 #include "engine/richtext/model/PaperInfo.h"
 #include "platform/foundation/Exception.h"
@@ -351,6 +353,41 @@ TEST(DOCXEntryPoints, SavesWriteTheKeptPackageEachTime) {
     SavedArchive saved(Data::create(bytes.data(), bytes.size()).get());
     EXPECT_NE(saved.text("word/document.xml").find("<w:p/></w:body>"), std::string::npos);
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"again.docx"});
+}
+
+// A document that keeps its binary file is saved through a package built for that save alone,
+// whose body leaves the tree as markup block by block while it is made: what it writes is what a
+// package built whole from the document writes, part for part, and none of the document's
+// paragraphs stays linked to it. The fixtures hold several sections, lists broken by text,
+// tables, notes, headers and footers, fields and pictures.
+TEST(DOCXEntryPoints, ABinaryDocumentSavesThePartsOfAPackageBuiltWhole) {
+    for (const char* fixture :
+         {"doc/lo_paragraphs.doc", "doc/lo_lists.doc", "doc/lo_table13.doc", "doc/lo_styles_sections.doc",
+          "doc/lo_stories.doc", "doc/lo_fields.doc", "doc/lo_drawings.doc", "doc/realworld/lo_notes.doc",
+          "doc/realworld/lo_first_page.doc", "doc/realworld/lo_headings.doc"}) {
+        SCOPED_TRACE(fixture);
+        Ref<Document1> whole = DOCReaderWriter::DocumentFromDOCData(docxFixture(fixture).get(), nullptr, nullptr);
+        Ref<Document1> model = DOCReaderWriter::DocumentFromDOCData(docxFixture(fixture).get(), nullptr, nullptr);
+        ASSERT_TRUE(whole && model && model->m_pDOCDocument);
+        Ref<DOCXDocument> built = DOCXReaderWriter::DOCXDocumentFromDocument(whole.get());
+        ASSERT_TRUE(built);
+        SavedArchive expected(built->SaveToData().get());
+        Ref<Data> saved = DOCXReaderWriter::DocumentToDOCXData(model.get(), nullptr, nullptr);
+        SavedArchive written(saved.get());
+        ASSERT_TRUE(expected.valid() && written.valid());
+        ASSERT_EQ(written.names(), expected.names());
+        for (const std::string& name : expected.names()) EXPECT_EQ(written.text(name), expected.text(name)) << name;
+        EXPECT_FALSE(model->GetDOCXDocument());
+        DocumentContent* content = model->GetDocumentContent();
+        uint32_t blocks = 0;
+        for (uint32_t s = 0; s < content->GetObjectCount(); ++s)
+            for (uint32_t b = 0; b < content->GetObject(s)->GetObjectCount(); ++b)
+                if (auto* block = dynamic_cast<DocumentObject1*>(content->GetObject(s)->GetObject(b))) {
+                    ++blocks;
+                    EXPECT_FALSE(block->GetDOCXDocumentObject()) << "section " << s << ", block " << b;
+                }
+        EXPECT_GT(blocks, 0u);
+    }
 }
 
 // A new document has its drawing write-back object, the paper given and a package built for it
