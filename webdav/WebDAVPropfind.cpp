@@ -11,6 +11,7 @@
 #include "webdav/WebDAVContextObject.h"
 #include "webdav/WebDAVRequestBodies.h"
 #include "webdav/WebDAVResponses.h"
+#include "webdav/WebDAVServerNotifications.h"
 #include "webdav/WebDAVServerPaths.h"
 
 namespace tsr {
