@@ -1,5 +1,6 @@
 #include "app/wordprocessor/layout/DocumentInfo.h"
 
+#include "app/wordprocessor/layout/DocumentLayoutHelper.h"
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/DocumentPosition.h"
@@ -71,6 +72,29 @@ SectionInfo* DocumentInfo::GetOrCreateSectionInfoFromSection(Section1* section) 
 Section1* DocumentInfo::GetFirstSection() const {
     if (!_document || _document->GetSectionCount() == 0) return nullptr;
     return _document->GetSection(0);
+}
+
+CoreTextPageInfo* DocumentInfo::GetPageInfo(int n, bool mustBeLaidOut) {
+    CoreTextPageInfo* page = n >= 0 && n < GetPageCount() ? _pageInfos[size_t(n)].get() : nullptr;
+    if (page && (!mustBeLaidOut || page->IsSetup())) return page;
+    return DocumentLayoutHelper::EnsurePageSetup(n, this);
+}
+
+CoreTextPageInfo* DocumentInfo::GetPageContainingDocumentPosition(const DocumentPosition* position,
+                                                                  bool favourEarlierPage) {
+    if (!position) return nullptr;
+    for (int i = 0;; ++i) {
+        if (i >= GetPageCount()) {
+            DocumentLayoutHelper::EnsurePageSetup(i, this);
+            if (GetPageCount() <= i) break;
+        }
+        CoreTextPageInfo* page = _pageInfos[size_t(i)].get();
+        ColumnContinuationObject* continuation = page->pageContinuationInfo();
+        DocumentPosition* last = continuation ? continuation->GetLastDocumentPosition() : nullptr;
+        const int32_t c = last ? last->Compare(position) : 0;
+        if (c < 0 || page->lastPage() || (c == 0 && favourEarlierPage)) return page;
+    }
+    return _pageInfos.empty() ? nullptr : _pageInfos.back().get();
 }
 
 void DocumentInfo::InvalidateSpellErrorsFrom(const DocumentPosition* from, const DocumentPosition* to,

@@ -97,6 +97,12 @@ public:
     SectionInfo* FindSectionInfoFromSection(const Section1* section) const;
     SectionInfo* GetOrCreateSectionInfoFromSection(Section1* section);
     Section1* GetFirstSection() const;
+    // Page n; laid out on demand when it is missing or, with mustBeLaidOut, not laid out.
+    CoreTextPageInfo* GetPageInfo(int n) { return GetPageInfo(n, true); }
+    CoreTextPageInfo* GetPageInfo(int n, bool mustBeLaidOut);
+    // Walks the pages from the first, laying out more as needed; the last page for a position past
+    // the text.
+    CoreTextPageInfo* GetPageContainingDocumentPosition(const DocumentPosition* position, bool favourEarlierPage);
     void InvalidateSpellErrorsFrom(const DocumentPosition* from, const DocumentPosition* to, CoreTextPageInfo* page);
 
     // --- insertion point and selection
