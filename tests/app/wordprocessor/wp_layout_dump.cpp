@@ -1,7 +1,8 @@
-// wp_layout_dump FILE [--max-pages N]: reads a .docx or .doc, paginates it to its end and writes
-// JSON to standard output: per page its paper size, and per header, column and footer the lines of
-// its frames (text, and the origin of each line in page points from the top-left corner). A test
-// tool for the layout's checks and benchmark, not a command of the program.
+// wp_layout_dump FILE [--max-pages N] [--no-lines]: reads a .docx or .doc, paginates it to its end
+// and writes JSON to standard output: per page its paper size, and per header, column and footer
+// the lines of its frames (text, and the origin of each line in page points from the top-left
+// corner); with --no-lines only the paper sizes. A test tool for the layout's checks and
+// benchmark, not a command of the program.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -57,6 +58,14 @@ std::string columnLines(DocumentInfo* info, ColumnInfo* column, int32_t pageNumb
     return json + "]";
 }
 
+// Every page in turn, as the document view asks for them; what the benchmark counts under callgrind
+// (--toggle-collect='*wpLayoutDumpPaginate*').
+__attribute__((noinline)) int wpLayoutDumpPaginate(DocumentInfo* info, int mostPages) {
+    int pages = 0;
+    while (pages < mostPages && DocumentLayoutHelper::EnsurePageSetup(pages, info)) ++pages;
+    return pages;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,8 +74,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     int mostPages = DocumentLayoutHelper::kMostPages;
-    for (int i = 2; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--max-pages") == 0) mostPages = std::atoi(argv[i + 1]);
+    bool lines = true;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--max-pages") == 0 && i + 1 < argc) mostPages = std::atoi(argv[i + 1]);
+        if (std::strcmp(argv[i], "--no-lines") == 0) lines = false;
+    }
     const std::string path = argv[1];
     Ref<String> file = String::fromUTF8(path);
     const bool isDoc = path.size() > 4 && path.compare(path.size() - 4, 4, ".doc") == 0;
@@ -77,15 +89,19 @@ int main(int argc, char** argv) {
         return 1;
     }
     Ref<DocumentInfo> info = DocumentLayoutHelper::documentInfoFromDocument(document.get(), 1);
-    int pages = 0;
-    while (pages < mostPages && DocumentLayoutHelper::EnsurePageSetup(pages, info.get())) ++pages;
+    const int pages = wpLayoutDumpPaginate(info.get(), mostPages);
     const bool capped = pages >= mostPages && !info->pageInfos().empty() && !info->pageInfos().back()->lastPage();
     std::string json = "{\"capped\":" + std::string(capped ? "true" : "false") + ",\"pages\":[";
     for (int i = 0; i < info->GetPageCount(); ++i) {
         CoreTextPageInfo* page = info->pageInfos()[size_t(i)].get();
         if (i) json += ",";
         json += "{\"paper\":[" + dumpNumber(page->GetPaperWidth() * 72) + "," +
-                dumpNumber(page->GetPaperHeight() * 72) + "],\"header\":" +
+                dumpNumber(page->GetPaperHeight() * 72) + "]";
+        if (!lines) {
+            json += "}";
+            continue;
+        }
+        json += std::string(",\"header\":") +
                 (page->headerInfo() ? columnLines(info.get(), page->headerInfo(), page->pageNumber()) : "[]") +
                 ",\"columns\":[";
         for (size_t c = 0; c < page->columnInfos().size(); ++c) {
