@@ -177,6 +177,8 @@ int DocumentLayoutHelper::layoutColumn(ColumnInfo* column, uint32_t tableLevel, 
                 Ref<DocumentPosition> after = table->newOffsetPosition(table->GetGlyphLength());
                 at = after;
             }
+            // A table of no glyphs would hold the loop where it is.
+            if (at->GetGlyphOffset() <= c) at->Move(1);
             if (start) start->setPosition(at->copy().get());
         } else {
             const uint32_t nextEnd = GetOffsetOfNextParagraphEnd(at.get());
