@@ -4,6 +4,8 @@
 #include "engine/richtext/edit/Document1.h"
 #include "engine/richtext/model/CharacterStyle.h"
 #include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/FloatingItem.h"
+#include "engine/richtext/model/ObjectAnchor.h"
 #include "engine/richtext/model/Section1.h"
 #include "platform/text/TextFont.h"
 
@@ -95,6 +97,17 @@ CoreTextPageInfo* DocumentInfo::GetPageContainingDocumentPosition(const Document
         if (c < 0 || page->lastPage() || (c == 0 && favourEarlierPage)) return page;
     }
     return _pageInfos.empty() ? nullptr : _pageInfos.back().get();
+}
+
+CoreTextPageInfo* DocumentInfo::FindPageInfoContainingTessaryObjectBase(const TessaryObjectBase* object) const {
+    CoreTextPageInfo* found = nullptr;
+    for (const Ref<CoreTextPageInfo>& page : _pageInfos)
+        for (const Ref<FloatingItemInfo>& entry : page->floatingObjects()) {
+            const ObjectAnchor* anchor = entry->anchor();
+            const FloatingItem* item = anchor ? anchor->GetFloatingItem() : nullptr;
+            if (object && item && item->GetGraphic() == object) found = page.get();
+        }
+    return found;
 }
 
 void DocumentInfo::InvalidateSpellErrorsFrom(const DocumentPosition* from, const DocumentPosition* to,

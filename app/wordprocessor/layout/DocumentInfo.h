@@ -26,6 +26,7 @@ class DocumentRange;
 class Paragraph1;
 class ParagraphStyle1;
 class Section1;
+class TessaryObjectBase;
 
 namespace text {
 class TextFont;
@@ -103,6 +104,8 @@ public:
     // Walks the pages from the first, laying out more as needed; the last page for a position past
     // the text.
     CoreTextPageInfo* GetPageContainingDocumentPosition(const DocumentPosition* position, bool favourEarlierPage);
+    // The last page whose floating objects show the drawing object; none when no page does.
+    CoreTextPageInfo* FindPageInfoContainingTessaryObjectBase(const TessaryObjectBase* object) const;
     void InvalidateSpellErrorsFrom(const DocumentPosition* from, const DocumentPosition* to, CoreTextPageInfo* page);
 
     // --- insertion point and selection

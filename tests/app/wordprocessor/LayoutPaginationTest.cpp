@@ -271,5 +271,47 @@ TEST(LayoutHeaders, TallHeaderPushesTheTextDown) {
     EXPECT_NEAR(body.origin.y, headerRect.origin.y + headerRect.size.height, 0.01);
 }
 
+// The layout state's own bookkeeping: the selection and the insertion point as copies, the page
+// that holds a position at a page boundary, the page that shows a drawing object.
+TEST(LayoutDocumentInfo, SelectionPagesOfPositionsAndObjects) {
+    PaginatedDocument doc(60);
+    DocumentInfo* info = doc.info.get();
+    Ref<DocumentRange> range = doc.d.document->newRange(5, 9);
+    info->SetSelectionRange(range.get());
+    EXPECT_NE(info->GetSelectionRange(), range.get()) << "the selection is the record's own";
+    EXPECT_EQ(info->insertionPoint()->GetGlyphOffset(), 5u);
+    EXPECT_EQ(info->GetSelectionRange()->GetEnd()->GetGlyphOffset(), 9u);
+    info->CollapseSelectionRange();
+    EXPECT_TRUE(info->GetSelectionRange()->IsEmpty());
+    info->setInsertionPoint(doc.d.at(20).get());
+    EXPECT_EQ(info->GetSelectionRange()->GetStart()->GetGlyphOffset(), 20u);
+    EXPECT_EQ(info->GetSelectionRange()->GetEnd()->GetGlyphOffset(), 20u);
+    info->SetShowFinalDocument(true);
+    EXPECT_EQ(info->GetDocument(), doc.d.document.get()) << "showing the final text again changes nothing";
+
+    ASSERT_TRUE(info->GetPageInfo(0));
+    ASSERT_TRUE(info->GetPageInfo(1));
+    ASSERT_TRUE(info->GetPageInfo(2));
+    CoreTextPageInfo* first = info->pageInfos()[0].get();
+    CoreTextPageInfo* second = info->pageInfos()[1].get();
+    Ref<DocumentPosition> boundary = first->pageContinuationInfo()->GetLastDocumentPosition()->copy();
+    EXPECT_EQ(info->GetPageContainingDocumentPosition(boundary.get(), true), first);
+    EXPECT_EQ(info->GetPageContainingDocumentPosition(boundary.get(), false), second);
+    Ref<DocumentPosition> past = doc.d.at(doc.d.content()->GetGlyphLength());
+    EXPECT_EQ(info->GetPageContainingDocumentPosition(past.get(), false), info->pageInfos().back().get())
+        << "a position past the text is on the last page, laid out on the way";
+    EXPECT_TRUE(info->pageInfos().back()->lastPage());
+
+    LayoutDocument d;
+    Section1* section = d.addSection();
+    Paragraph1* paragraph = d.addParagraph(section, u"anchor here");
+    FloatingItem* item = d.addFloatingItem(paragraph, 1, 1, 2, 2);
+    Ref<DocumentInfo> withObject = DocumentLayoutHelper::documentInfoFromDocument(d.document.get(), 1);
+    EXPECT_EQ(withObject->FindPageInfoContainingTessaryObjectBase(item->GetGraphic()), nullptr);
+    CoreTextPageInfo* page = withObject->GetPageInfo(0);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(withObject->FindPageInfoContainingTessaryObjectBase(item->GetGraphic()), page);
+}
+
 }  // namespace
 }  // namespace tsr
