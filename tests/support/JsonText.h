@@ -22,4 +22,11 @@ inline std::string JsonText(const std::string& text) {
     return out + "\"";
 }
 
+// A number as JSON, with that many digits after the point.
+inline std::string JsonNumber(double value, int digits = 6) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", digits, value);
+    return text;
+}
+
 }  // namespace tsr::testing

@@ -1,28 +1,44 @@
 #include "app/wordprocessor/layout/DocumentInfo.h"
 
+#include "app/wordprocessor/layout/DocumentLayoutHelper.h"
 #include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/CharacterStyle.h"
+#include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/FloatingItem.h"
+#include "engine/richtext/model/ObjectAnchor.h"
 #include "engine/richtext/model/Section1.h"
-#include "platform/foundation/Dictionary.h"
-#include "platform/text/AttributedString.h"
 #include "platform/text/TextFont.h"
 
 namespace tsr {
 
-namespace {
-
-// Text without a character style is set in this face and size.
-constexpr std::u16string_view kDefaultLayoutFace = u"Helvetica";
-constexpr float kDefaultLayoutFontSize = 11.0f;
-
-}  // namespace
-
 DocumentInfo::DocumentInfo(Document1* document, float pixelsPerLogicalUnit)
-    : _document(document), m_userCoordLogicalUnitRatio(pixelsPerLogicalUnit) {}
+    : _document(document), m_userCoordLogicalUnitRatio(pixelsPerLogicalUnit) {
+    if (_document) {
+        _mInsertionPoint = _document->newOffsetPosition(0);
+        selectionRange = _document->newRange(0, 0);
+    }
+}
 
 DocumentInfo::~DocumentInfo() {
     // Pages first: their records point at the section infos and at this record.
     _pageInfos.clear();
     _sectionInfos.clear();
+}
+
+Document1* DocumentInfo::GetDocument() const {
+    return m_bShowFinalDocument ? _document.get() : m_pOriginalDocument.get();
+}
+
+void DocumentInfo::SetShowFinalDocument(bool showFinal) {
+    if (showFinal == m_bShowFinalDocument) return;
+    m_bShowFinalDocument = showFinal;
+    if (showFinal) m_pOriginalDocument = nullptr;
+    else if (_document) m_pOriginalDocument = _document->GetOriginalDocument();
+}
+
+double DocumentInfo::proportionateScreenWidth(double length) {
+    if (_pageInfos.empty()) return 0.0;
+    return _pageInfos.front()->proportionateScreenWidth(length, m_fLogScreenWidth);
 }
 
 uint32_t DocumentInfo::GetTrackChangeAuthorIndex(const String* author) {
@@ -60,14 +76,67 @@ Section1* DocumentInfo::GetFirstSection() const {
     return _document->GetSection(0);
 }
 
-Ref<AttributedString> DocumentInfo::GetAttributedStringFromFootnote(const FootnoteInfo* note, const CoreTextPageInfo*,
-                                                                    const Rect&) const {
-    const Ref<String> text = note ? note->GetText() : nullptr;
-    if (!text || text->length() == 0) return nullptr;
-    Ref<MutableDictionary> attributes = MutableDictionary::create();
-    attributes->setObjectForKey(text::TextFont::fontWithName(kDefaultLayoutFace, kDefaultLayoutFontSize),
-                                Ref<String>(kCTFontAttributeName()));
-    return make<AttributedString>(text.get(), attributes.get());
+CoreTextPageInfo* DocumentInfo::GetPageInfo(int n, bool mustBeLaidOut) {
+    CoreTextPageInfo* page = n >= 0 && n < GetPageCount() ? _pageInfos[size_t(n)].get() : nullptr;
+    if (page && (!mustBeLaidOut || page->IsSetup())) return page;
+    return DocumentLayoutHelper::EnsurePageSetup(n, this);
+}
+
+CoreTextPageInfo* DocumentInfo::GetPageContainingDocumentPosition(const DocumentPosition* position,
+                                                                  bool favourEarlierPage) {
+    if (!position) return nullptr;
+    for (int i = 0;; ++i) {
+        if (i >= GetPageCount()) {
+            DocumentLayoutHelper::EnsurePageSetup(i, this);
+            if (GetPageCount() <= i) break;
+        }
+        CoreTextPageInfo* page = _pageInfos[size_t(i)].get();
+        ColumnContinuationObject* continuation = page->pageContinuationInfo();
+        DocumentPosition* last = continuation ? continuation->GetLastDocumentPosition() : nullptr;
+        const int32_t c = last ? last->Compare(position) : 0;
+        if (c < 0 || page->lastPage() || (c == 0 && favourEarlierPage)) return page;
+    }
+    return _pageInfos.empty() ? nullptr : _pageInfos.back().get();
+}
+
+CoreTextPageInfo* DocumentInfo::FindPageInfoContainingTessaryObjectBase(const TessaryObjectBase* object) const {
+    CoreTextPageInfo* found = nullptr;
+    for (const Ref<CoreTextPageInfo>& page : _pageInfos)
+        for (const Ref<FloatingItemInfo>& entry : page->floatingObjects()) {
+            const ObjectAnchor* anchor = entry->anchor();
+            const FloatingItem* item = anchor ? anchor->GetFloatingItem() : nullptr;
+            if (object && item && item->GetGraphic() == object) found = page.get();
+        }
+    return found;
+}
+
+void DocumentInfo::InvalidateSpellErrorsFrom(const DocumentPosition* from, const DocumentPosition* to,
+                                             CoreTextPageInfo* page) {
+    if (page) page->InvalidateSpellErrorsFrom(from, to);
+}
+
+void DocumentInfo::setInsertionPoint(const DocumentPosition* position) {
+    if (!position || !_mInsertionPoint) return;
+    _mInsertionPoint->setContent(position);
+    UpdateSelectionRangeFromInsertionPoint();
+}
+
+void DocumentInfo::SetSelectionRange(const DocumentRange* range) {
+    if (!range || !selectionRange) return;
+    selectionRange->setContent(range);
+    if (_mInsertionPoint) _mInsertionPoint->setContent(range->GetStart());
+}
+
+void DocumentInfo::CollapseSelectionRange() {
+    if (!selectionRange || !_mInsertionPoint) return;
+    _mInsertionPoint->setContent(selectionRange->GetStart());
+    selectionRange->SetEnd(selectionRange->GetStart());
+}
+
+void DocumentInfo::UpdateSelectionRangeFromInsertionPoint() {
+    if (!selectionRange || !_mInsertionPoint) return;
+    selectionRange->SetStart(_mInsertionPoint.get());
+    selectionRange->SetEnd(_mInsertionPoint.get());
 }
 
 }  // namespace tsr

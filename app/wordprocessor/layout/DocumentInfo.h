@@ -1,39 +1,94 @@
 #pragma once
 // The layout state of one open word-processing document: the engine document, the page records in
-// page order, the section infos met so far and the numbering of tracked-change authors. The
-// pagination, the insertion point, the display settings and the attributed text build on it.
+// page order, the section infos met so far, the insertion point and the selection, the display
+// settings that change how the text is laid out (final or original text, tracked-change colouring,
+// spell checking, wrapping to the screen) and the fonts made for the text. The paragraph styles
+// (DocumentInfo_ParagraphStyles.cpp) and the attributed text of the document
+// (DocumentInfo_AttributedText.cpp) are operations of the same record.
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/wordprocessor/layout/CoreTextPageInfo.h"
 #include "app/wordprocessor/layout/LayoutRecords.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
+#include "platform/text/AttributedString.h"
+#include "platform/text/CTParagraphStyle.h"
 
 namespace tsr {
 
-class AttributedString;
+class CharacterStyle;
 class Document1;
+class DocumentRange;
+class Paragraph1;
+class ParagraphStyle1;
 class Section1;
+class TessaryObjectBase;
+
+namespace text {
+class TextFont;
+}
+
+// Which paragraph style goes over which part of an attributed string until the whole string is
+// built: the string's ranges all start at 0, and are applied from the last added to the first.
+class ParagraphStyleApplier : public Object {
+public:
+    struct Range {
+        int32_t location = 0;
+        int32_t length = 0;
+    };
+    ParagraphStyle1* paragraphStyle = nullptr;
+    Rect rect;
+    bool startOfParagraph = false;
+    Range range;
+};
+using ParagraphStyleApplierList = std::vector<Ref<ParagraphStyleApplier>>;
+
+// One entry of a platform paragraph style's setting list, with room for its value.
+struct ParagraphStyleSettingValue {
+    CTParagraphStyleSpecifier specifier = kCTParagraphStyleSpecifierAlignment;
+    uint8_t byteValue = 0;
+    float floatValue = 0;
+};
 
 class DocumentInfo : public Object {
 public:
-    // The document is held for as long as its layout state lives.
+    // The document is held for as long as its layout state lives. Nothing is laid out.
     DocumentInfo(Document1* document, float pixelsPerLogicalUnit);
     ~DocumentInfo() override;
     static Ref<DocumentInfo> initWithDocument(Document1* document, float pixelsPerLogicalUnit) {
         return make<DocumentInfo>(document, pixelsPerLogicalUnit);
     }
 
+    // --- creation and display
     Document1* document() const { return _document.get(); }
-    Document1* GetDocument() const { return _document.get(); }
+    // The document as laid out: with its tracked changes applied, or its original text.
+    Document1* GetDocument() const;
+    void SetShowFinalDocument(bool showFinal);
+    bool GetShowFinalDocument() const { return m_bShowFinalDocument; }
+    void SetShouldShowTrackChanges(bool show) { m_bShouldShowTrackChanges = show; }
+    bool GetShouldShowTrackChanges() const { return m_bShouldShowTrackChanges; }
+    void SetSpellCheckEnabled(bool enabled) { m_bSpellCheckEnabled = enabled; }
+    bool IsSpellCheckEnabled() const { return m_bSpellCheckEnabled; }
     float GetPixelsPerLogicalUnit() const { return m_userCoordLogicalUnitRatio; }
+    void SetScreenWidthInLogicalUnits(double width) { m_fLogScreenWidth = width; }
+    double GetScreenWidthInLogicalUnits() const { return m_fLogScreenWidth; }
+    bool wrapToScreenWidth() const { return _wrapToScreenWidth; }
+    void setWrapToScreenWidth(bool wrap) { _wrapToScreenWidth = wrap; }
+    float xMarginWhenScreenWrapping() const { return _xMarginWhenScreenWrapping; }
+    void setXMarginWhenScreenWrapping(float margin) { _xMarginWhenScreenWrapping = margin; }
+    float yMarginWhenScreenWrapping() const { return _yMarginWhenScreenWrapping; }
+    void setYMarginWhenScreenWrapping(float margin) { _yMarginWhenScreenWrapping = margin; }
+    // A length scaled from the first page's paper width to the screen width; 0 without a page.
+    double proportionateScreenWidth(double length);
     // Authors are numbered in the order the layout meets them; none answers the count and is not
     // kept.
     uint32_t GetTrackChangeAuthorIndex(const String* author);
 
+    // --- pages and sections
     std::vector<Ref<CoreTextPageInfo>>& pageInfos() { return _pageInfos; }
     int GetPageCount() const { return int(_pageInfos.size()); }
     // A new page appended to the page list, which holds it.
@@ -43,17 +98,100 @@ public:
     SectionInfo* FindSectionInfoFromSection(const Section1* section) const;
     SectionInfo* GetOrCreateSectionInfoFromSection(Section1* section);
     Section1* GetFirstSection() const;
+    // Page n; laid out on demand when it is missing or, with mustBeLaidOut, not laid out.
+    CoreTextPageInfo* GetPageInfo(int n) { return GetPageInfo(n, true); }
+    CoreTextPageInfo* GetPageInfo(int n, bool mustBeLaidOut);
+    // Walks the pages from the first, laying out more as needed; the last page for a position past
+    // the text.
+    CoreTextPageInfo* GetPageContainingDocumentPosition(const DocumentPosition* position, bool favourEarlierPage);
+    // The last page whose floating objects show the drawing object; none when no page does.
+    CoreTextPageInfo* FindPageInfoContainingTessaryObjectBase(const TessaryObjectBase* object) const;
+    void InvalidateSpellErrorsFrom(const DocumentPosition* from, const DocumentPosition* to, CoreTextPageInfo* page);
 
-    // A note's text as the layout sets it: the note's plain text in the layout's default face.
-    Ref<AttributedString> GetAttributedStringFromFootnote(const FootnoteInfo* note, const CoreTextPageInfo* page,
-                                                          const Rect& rect) const;
+    // --- insertion point and selection
+    DocumentPosition* insertionPoint() const { return _mInsertionPoint.get(); }
+    // Copied in; the selection becomes empty there.
+    void setInsertionPoint(const DocumentPosition* position);
+    DocumentRange* GetSelectionRange() const { return selectionRange.get(); }
+    // Copied in; the insertion point takes the range's start.
+    void SetSelectionRange(const DocumentRange* range);
+    void CollapseSelectionRange();
+    void UpdateSelectionRangeFromInsertionPoint();
+    bool GetFavourStartOfLine() const { return insertionPointFavoursStartOfLine; }
+    bool favoursStartOfLine() const { return insertionPointFavoursStartOfLine; }
+    void setFavoursStartOfLine(bool favour) { insertionPointFavoursStartOfLine = favour; }
+    bool GetFavourEarlierPage() const { return insertionPointFavoursStartOfPage; }
+    void SetFavourEarlierPage(bool favour) { insertionPointFavoursStartOfPage = favour; }
+    CharacterStyle* nextCharacterStyle() const { return m_pNextCharacterStyle.get(); }
+
+    // --- paragraph styles for layout (DocumentInfo_ParagraphStyles.cpp). Each Setup operation
+    // fills the setting only when it answers true.
+    Ref<CTParagraphStyle> CreateParagraphStyle(ParagraphStyle1* style, bool includeFirstLineIndent, const Rect& frame);
+    bool SetupLineHeightSetting(ParagraphStyle1* style, ParagraphStyleSettingValue* setting, float* value);
+    bool SetupWritingDirectionSetting(ParagraphStyle1* style, ParagraphStyleSettingValue* setting, uint8_t* value);
+    bool SetupAlignmentSetting(ParagraphStyle1* style, ParagraphStyleSettingValue* setting, uint8_t* value,
+                               bool rightToLeft);
+    bool SetupFirstIndentSetting(ParagraphStyle1* style, ParagraphStyleSettingValue* setting, float* value);
+    bool SetupHeadIndentSetting(ParagraphStyle1* style, ParagraphStyleSettingValue* setting, float* value,
+                                bool rightToLeft);
+    bool SetupTailIndentSetting(ParagraphStyle1* style, ParagraphStyleSettingValue* setting, float* value,
+                                float frameWidth, bool rightToLeft);
+    bool SetupTabStopsSetting(ParagraphStyle1* style, std::vector<CTTextTab>* tabs);
+    bool SetupParagraphSpacing(ParagraphStyle1* style, ParagraphStyleSettingValue* setting, float* value);
+
+    // --- the attributed text of the document (DocumentInfo_AttributedText.cpp); the caller owns
+    // what the Get operations answer.
+    Ref<MutableAttributedString> GetAttributedStringFromDocumentRange(DocumentRange* range, CoreTextPageInfo* page,
+                                                                      const Rect& frame, bool* pageBreak,
+                                                                      bool* columnBreak, bool checkSpelling,
+                                                                      bool forcedPlacement);
+    // A note's label and text for the note area; empty for a note without a paragraph.
+    Ref<MutableAttributedString> GetAttributedStringFromFootnote(FootnoteInfo* note, CoreTextPageInfo* page,
+                                                                 const Rect& rect);
+    MutableAttributedString* UpdateAttributedStringFromParagraph(MutableAttributedString* string, Paragraph1* paragraph,
+                                                                 DocumentRange* range, CoreTextPageInfo* page,
+                                                                 const Rect& frame, bool* pageBreak, bool* columnBreak,
+                                                                 bool checkSpelling,
+                                                                 ParagraphStyleApplierList& appliers);
+    void AddCharacterStyleAttributesFromTextRun(CharacterStyle* style, MutableAttributedString* string, NSRange range);
+    // Held by the font cache for the life of the layout state.
+    text::TextFont* LookupOrCreateFontFromName(const String* fontName, double size);
+    void SetAttributedTextColor(MutableAttributedString* string, NSRange range, Ref<Object> colour);
+    void AddTrackChangesStyleAttributes(MutableAttributedString* string, DocumentRange* range, CoreTextPageInfo* page);
+    void AddSpellRangesForStringIfNecessary(CoreTextPageInfo* page, std::u16string_view text, uint32_t glyphOffset);
+    void SetFootnoteCharacterStyleForAttributedString(MutableAttributedString* string);
+    CharacterStyle* GetCharacterStyleAtDocumentPosition(DocumentPosition* position);
+    ParagraphStyle1* GetParagraphStyleAtDocumentPosition(DocumentPosition* position);
+    size_t fontCacheCount() const { return m_pFontCache.size(); }
 
 private:
+    // depth counts the fields whose results are being added, so that a field inside its own
+    // result, or nested without end, stops adding text.
+    void addParagraphText(MutableAttributedString* string, Paragraph1* paragraph, DocumentRange* range,
+                          CoreTextPageInfo* page, const Rect& frame, bool* pageBreak, bool* columnBreak,
+                          bool checkSpelling, ParagraphStyleApplierList& appliers, uint32_t depth);
+    void applyParagraphStyles(MutableAttributedString* string, const ParagraphStyleApplierList& appliers,
+                              const Rect& frame);
+
     std::vector<Ref<SectionInfo>> _sectionInfos;
     std::vector<Ref<CoreTextPageInfo>> _pageInfos;
     Ref<Document1> _document;
+    bool insertionPointFavoursStartOfLine = true;
+    bool insertionPointFavoursStartOfPage = false;
+    Ref<DocumentRange> selectionRange;
     float m_userCoordLogicalUnitRatio = 1;
+    bool m_bSpellCheckEnabled = false;
+    Ref<CharacterStyle> m_pNextCharacterStyle;
+    double m_fLogScreenWidth = 0;
+    bool m_bShowFinalDocument = true;
+    bool m_bShouldShowTrackChanges = true;
     std::map<std::u16string, uint32_t> trackChangeAuthors;
+    std::unordered_map<std::string, Ref<text::TextFont>> m_pFontCache;
+    Ref<Document1> m_pOriginalDocument;
+    bool _wrapToScreenWidth = false;
+    float _xMarginWhenScreenWrapping = 0;
+    float _yMarginWhenScreenWrapping = 0;
+    Ref<DocumentPosition> _mInsertionPoint;
 };
 
 }  // namespace tsr

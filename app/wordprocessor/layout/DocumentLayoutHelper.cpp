@@ -83,7 +83,7 @@ Ref<CTFrame> DocumentLayoutHelper::CreateFrameForFootnoteInfo(FootnoteInfo* note
                                                               CoreTextPageInfo* page) {
     if (!info || !layoutgeometry::isFiniteRect(rect)) return nullptr;
     const Ref<AttributedString> text = info->GetAttributedStringFromFootnote(note, page, rect);
-    if (!text) return nullptr;
+    if (text->length() == 0) return nullptr;
     Ref<CTFramesetter> framesetter = CTFramesetterCreateWithAttributedString(text.get());
     return CTFramesetterCreateFrame(framesetter.get(), CFRangeMake(0, 0), pathOfRect(rect), nullptr);
 }
@@ -92,7 +92,7 @@ float DocumentLayoutHelper::GetFrameHeightForFootnoteInfo(FootnoteInfo* note, Do
                                                           CoreTextPageInfo* page) {
     if (!info || !layoutgeometry::isFiniteRect(rect)) return 0;
     const Ref<AttributedString> text = info->GetAttributedStringFromFootnote(note, page, rect);
-    if (!text) return 0;
+    if (text->length() == 0) return 0;
     Ref<CTFramesetter> framesetter = CTFramesetterCreateWithAttributedString(text.get());
     CFRange fit;
     const Size size =

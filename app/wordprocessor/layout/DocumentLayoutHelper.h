@@ -1,6 +1,7 @@
 #pragma once
 // The word processor's layout operations, class-level only: all layout state lives in the document
-// info, the page records and the layout records. Here: the line and frame measures the records
+// info, the page records and the layout records. Here: paragraph frames (the text of one range of
+// one paragraph laid out in what is left of a column), the line and frame measures the records
 // answer with, and the footnote area of a page.
 #include <cstdint>
 
@@ -9,8 +10,15 @@
 
 namespace tsr {
 
+class ColumnContinuationObject;
+class ColumnInfo;
+class Document1;
+class DocumentPosition;
+class HeaderFooterInfo;
+class Table1;
 class CoreTextPageInfo;
 class DocumentInfo;
+class DocumentRange;
 class FootnoteInfo;
 class ParagraphFrame;
 class SectionInfo;
@@ -19,6 +27,93 @@ class DocumentLayoutHelper {
 public:
     DocumentLayoutHelper() = delete;
 
+    // --- pagination (DocumentLayoutHelper_Pagination.cpp)
+    // No layout is ever longer: the page loop ends there whatever the document holds.
+    static constexpr int kMostPages = 100000;
+    // The layout state of a document; nothing is laid out.
+    static Ref<DocumentInfo> documentInfoFromDocument(Document1* document, float pixelsPerLogicalUnit);
+    // Page n laid out, after every earlier page whose end was not known; none when the text ends
+    // before it.
+    static CoreTextPageInfo* EnsurePageSetup(int n, DocumentInfo* info);
+    // Page n's end known: laid out when its continuation is empty. Never makes a page.
+    static CoreTextPageInfo* EnsurePagePositionSetup(int n, DocumentInfo* info);
+    // Lays one page out completely; answers where the next page starts.
+    static Ref<DocumentPosition> layoutPage(CoreTextPageInfo* page, DocumentInfo* info);
+    // The section where the page's next section pass starts, added to the page; start receives
+    // the pass's own continuation.
+    static SectionInfo* AddNextSectionInfoForPage(CoreTextPageInfo* page, DocumentInfo* info,
+                                                  Ref<ColumnContinuationObject>& start);
+    static bool IsFirstPage(const CoreTextPageInfo* page);
+    static CoreTextPageInfo* GetPreviousPageInfo(CoreTextPageInfo* page, DocumentInfo* info);
+    static bool AnyDocumentLeftToLayout(DocumentInfo* info, const DocumentPosition* position);
+    static int GetPageCount(DocumentInfo* info);
+
+    // How a section pass ended.
+    struct PassEnd {
+        bool endsPage = true;
+    };
+    // The end-of-pass rules by the break type of the section the following text belongs to.
+    static PassEnd EndOfSectionPass(CoreTextPageInfo* page, DocumentInfo* info, SectionInfo* section, int result,
+                                    bool ranOutOfColumns, bool columnBreakMet, float& runningY);
+
+    // --- headers and footers
+    // Made on first use, their content chosen once for the page: the first-page one on the first
+    // page of its section, the even one on odd page indexes.
+    static HeaderFooterInfo* GetOrCreateHeaderForPage(CoreTextPageInfo* page, DocumentInfo* info);
+    static HeaderFooterInfo* GetOrCreateFooterForPage(CoreTextPageInfo* page, DocumentInfo* info);
+    // The running y ends below the header (never above the top margin); a tall footer grows up.
+    static void layoutHeadersAndFooters(CoreTextPageInfo* page, DocumentInfo* info, float& runningY);
+
+    // --- columns (DocumentLayoutHelper_Columns.cpp)
+    // The section's columns on a page: its count, or 1 while wrapping to the screen, for a count
+    // of 0, or where the spacing would leave a column narrower than a point.
+    static uint32_t GetColumnCountForSection(SectionInfo* section, CoreTextPageInfo* page, DocumentInfo* info);
+    static ColumnInfo* AddNextColumnForSection(SectionInfo* section, CoreTextPageInfo* page, DocumentInfo* info,
+                                               float& runningY);
+    static ColumnInfo* AddColumnInfo(uint32_t index, SectionInfo* section, CoreTextPageInfo* page, DocumentInfo* info,
+                                     float& runningY, uint32_t footnoteIndex);
+    static void RemoveColumn(ColumnInfo* column, CoreTextPageInfo* page);
+    // Fills the column from the start continuation up to the end of its text container, the end
+    // position or a break: 1 the column ended first, 2 the container ended, 3 a column break, 4 a
+    // page break (outside tables), 5 the document ended.
+    static int layoutColumn(ColumnInfo* column, uint32_t tableLevel, ColumnContinuationObject* start,
+                            DocumentPosition* endPosition, DocumentInfo* info, CoreTextPageInfo* page,
+                            ColumnContinuationObject* continuation, float* heightUsed);
+    // Just past the end of the paragraph that holds the position; the largest offset for none.
+    static uint32_t GetOffsetOfNextParagraphEnd(const DocumentPosition* position);
+    // Tables are not laid out yet: a frame without rows, and the continuation after the table.
+    static bool CreateTableFrameForColumnInfo(ColumnInfo* column, Rect& working, ColumnContinuationObject* start,
+                                              Table1* table, uint32_t tableLevel, DocumentInfo* info,
+                                              CoreTextPageInfo* page, ColumnContinuationObject* continuation);
+
+    // --- what the notes and the balancing will do; nothing yet
+    static Ref<DocumentPosition> PerformLayoutIterationForCorrectFootnotePlacement(CoreTextPageInfo* page,
+                                                                                   DocumentInfo* info,
+                                                                                   DocumentPosition* position);
+    // The endnotes placed.
+    static uint32_t LayoutEndNotesFromPage(CoreTextPageInfo* page, DocumentInfo* info, uint32_t firstIndex);
+    static void possibleCleanUpEndNotes(CoreTextPageInfo* page, DocumentInfo* info);
+    // The balanced height of the section's columns; 0 while nothing is balanced.
+    static float RedistributeLinesAcrossColumns(CoreTextPageInfo* page, DocumentInfo* info, SectionInfo* section);
+
+    // Lays out as much of the range (inside one paragraph) as fits in the working rectangle, less
+    // the page's floating objects, as a frame of the column: the working rectangle then starts
+    // under the frame and its gap, and the range, the column's end and the continuation start at
+    // the first glyph not laid out. False when no frame was made or the column can take no more.
+    static bool CreateParagraphFrameForColumnInfo(ColumnInfo* column, Rect& working, DocumentRange* range,
+                                                  DocumentInfo* info, CoreTextPageInfo* page,
+                                                  ColumnContinuationObject* continuation, bool* pageBreak,
+                                                  bool* columnBreak, bool lastInSection);
+    // Takes off the page the objects from the last visible glyph on, which the next page lists
+    // again; the range's end moves back to where a floating object or picture forces a retry.
+    static void RemovePageObjectsThatDidntFit(uint32_t visibleLength, DocumentRange* range, CoreTextPageInfo* page,
+                                              bool* retry, bool* tall);
+    // A frame that ends its paragraph grows by the paragraph's space after; the gap grows by the
+    // next paragraph's space before.
+    static void HandleParagraphSpaceBeforeAndAfter(ParagraphFrame* frame, DocumentInfo* info, float* height,
+                                                   float* gap);
+    // From the top of the frame's path to the bottom of its last line; 0 without lines.
+    static float GetTextHeightOfFrame(const ParagraphFrame* frame);
     // The height line i of the frame takes: for a line on the first baseline from the top of the
     // frame's path to the line's bottom, else the distance from the baseline above.
     static float GetHeightOfLineInFrame(const ParagraphFrame* frame, uint32_t lineIndex);
@@ -34,6 +129,21 @@ public:
     // The height the note's text takes within the rectangle's width and height.
     static float GetFrameHeightForFootnoteInfo(FootnoteInfo* note, DocumentInfo* info, const Rect& rect,
                                                CoreTextPageInfo* page);
+
+private:
+    static PassEnd layoutSectionPass(CoreTextPageInfo* page, DocumentInfo* info, SectionInfo* section,
+                                     ColumnContinuationObject* start, float& runningY);
+    // A page that placed nothing takes the next glyph.
+    static void EnsurePageProgress(CoreTextPageInfo* page, DocumentInfo* info, const DocumentPosition* pageStart);
+    static float layoutHeaderOrFooterContent(HeaderFooterInfo* area, CoreTextPageInfo* page, DocumentInfo* info,
+                                             float* heightUsed);
 };
+
+inline float GetHeightOfLineInFrame(const ParagraphFrame* frame, uint32_t lineIndex) {
+    return DocumentLayoutHelper::GetHeightOfLineInFrame(frame, lineIndex);
+}
+inline float GetTextHeightOfFrame(const ParagraphFrame* frame) {
+    return DocumentLayoutHelper::GetTextHeightOfFrame(frame);
+}
 
 }  // namespace tsr

@@ -13,12 +13,31 @@ namespace tsr {
 void BaseChildObject1::DoGetTrackChangesInRange(MutableArray* array, DocumentRange* range) {
     if (!array || !range || !range->GetEnd()) return;
     const uint32_t end = range->GetEnd()->GetGlyphOffset();
-    uint32_t running = GetGlyphOffset();
-    for (uint32_t i = 0; i < GetObjectCount() && running < end; ++i) {
+    const uint32_t start = range->GetStart() ? range->GetStart()->GetGlyphOffset() : 0;
+    // The first child that does not end before the range, found by halves: the children's
+    // offsets rise in order, and a look-up near the end of a long text should not walk all of it.
+    uint32_t first = 0, last = GetObjectCount();
+    while (first < last) {
+        const uint32_t middle = first + (last - first) / 2;
+        BaseChildObject1* child = GetObject(middle);
+        if (!child) {
+            first = 0;
+            break;
+        }
+        if (child->GetGlyphOffset() + child->GetGlyphLength() < start) first = middle + 1;
+        else last = middle;
+    }
+    BaseChildObject1* firstChild = first < GetObjectCount() ? GetObject(first) : nullptr;
+    uint32_t running = firstChild ? firstChild->GetGlyphOffset() : GetGlyphOffset();
+    if (!firstChild) first = 0;
+    for (uint32_t i = first; i < GetObjectCount() && running < end; ++i) {
         BaseChildObject1* child = GetObject(i);
         if (!child) continue;
-        child->DoGetTrackChangesInRange(array, range);
-        running += child->GetGlyphLength();
+        const uint32_t length = child->GetGlyphLength();
+        // A child that ends before the range holds none of its changes; one that ends where the
+        // range starts may still hold deleted text there.
+        if (running + length >= start) child->DoGetTrackChangesInRange(array, range);
+        running += length;
     }
 }
 

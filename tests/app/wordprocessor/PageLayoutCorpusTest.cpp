@@ -26,11 +26,7 @@
 namespace tsr {
 namespace {
 
-std::string jsonNumber(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6f", value);
-    return text;
-}
+std::string jsonNumber(double value) { return testing::JsonNumber(value); }
 
 std::string isoDate(const Date* date) {
     if (!date) return "null";

@@ -23,16 +23,16 @@ namespace {
 
 using FixtureLines = std::vector<std::u16string>;
 
-struct TextFixture {
+struct PlainTextFixtureFile {
     std::string name, encoding, ending;
     bool finalBreak = false;
 };
 
-std::vector<TextFixture> textFixtureManifest() {
-    std::vector<TextFixture> fixtures;
+std::vector<PlainTextFixtureFile> textFixtureManifest() {
+    std::vector<PlainTextFixtureFile> fixtures;
     std::istringstream lines(testing::ReadFileText(testing::FixturePath("text/MANIFEST")));
     std::string final;
-    for (TextFixture fixture; lines >> fixture.name >> fixture.encoding >> fixture.ending >> final;) {
+    for (PlainTextFixtureFile fixture; lines >> fixture.name >> fixture.encoding >> fixture.ending >> final;) {
         fixture.finalBreak = final == "yes";
         fixtures.push_back(fixture);
     }
@@ -71,22 +71,22 @@ FixtureLines fixtureParagraphs(const DocumentObjectContainer* document) {
     return lines;
 }
 
-std::u16string separatorOf(const TextFixture& fixture) {
+std::u16string separatorOf(const PlainTextFixtureFile& fixture) {
     return fixture.ending == "crlf" ? u"\r\n" : fixture.ending == "cr" ? u"\r" : u"\n";
 }
 
 // iconv's reading cut at the file's own line separator: a break at the very end makes no line,
 // unless it is CR LF, which the import tests at the CR and so ends with an empty paragraph.
-FixtureLines iconvLines(const TextFixture& fixture) {
+FixtureLines iconvLines(const PlainTextFixtureFile& fixture) {
     FixtureLines lines = splitFixtureText(textFixtureUTF8(fixture.name + ".utf8"), separatorOf(fixture));
     if (fixture.finalBreak && fixture.ending != "crlf") lines.pop_back();
     return lines;
 }
 
 TEST(PlainTextFixtures, ImportGivesIconvsAndLibreOfficesLines) {
-    const std::vector<TextFixture> fixtures = textFixtureManifest();
+    const std::vector<PlainTextFixtureFile> fixtures = textFixtureManifest();
     ASSERT_GE(fixtures.size(), 10u);
-    for (const TextFixture& fixture : fixtures) {
+    for (const PlainTextFixtureFile& fixture : fixtures) {
         SCOPED_TRACE(fixture.name);
         Ref<Document> document =
             ReadDocumentFromTextFile(String::fromUTF8(testing::FixturePath("text/" + fixture.name + ".txt")).get());
@@ -103,7 +103,7 @@ TEST(PlainTextFixtures, ImportGivesIconvsAndLibreOfficesLines) {
 
 TEST(PlainTextFixtures, ExportGivesIconvsBytesAndAFileInTheExportFormBackUnchanged) {
     int unchanged = 0;
-    for (const TextFixture& fixture : textFixtureManifest()) {
+    for (const PlainTextFixtureFile& fixture : textFixtureManifest()) {
         SCOPED_TRACE(fixture.name);
         const std::vector<uint8_t> source =
             testing::ReadFileBytes(testing::FixturePath("text/" + fixture.name + ".txt"));
@@ -127,7 +127,7 @@ TEST(PlainTextFixtures, ExportGivesIconvsBytesAndAFileInTheExportFormBackUnchang
 // a light document, give the text file's lines.
 TEST(PlainTextFixtures, LibreOfficesDocumentsOfTheFilesComeBackAsTheirLines) {
     int documents = 0;
-    for (const TextFixture& fixture : textFixtureManifest()) {
+    for (const PlainTextFixtureFile& fixture : textFixtureManifest()) {
         const std::string doc = testing::FixturePath("text/" + fixture.name + ".lo.doc");
         if (!std::ifstream(doc).good()) continue;
         SCOPED_TRACE(fixture.name);

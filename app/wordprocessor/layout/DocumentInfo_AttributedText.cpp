@@ -1,0 +1,471 @@
+// The attributed text of one range of one paragraph, as the text layout lays it out: the runs'
+// text with font and colour, one U+FFFC with a run delegate for each object the layout places,
+// "\r" for the paragraph's end, the paragraph's style and the colour of tracked insertions. The
+// objects met are registered with the page being laid out, misspelt words too when asked.
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "Classes/UI/foundation/DrawingFunctions.h"
+#include "Classes/UI/foundation/FontManager.h"
+#include "app/wordprocessor/layout/DocumentInfo.h"
+#include "app/wordprocessor/layout/LayoutTextFunctions.h"
+#include "engine/foundation/ObjectRef.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/CharacterStyle.h"
+#include "engine/richtext/model/CommentX.h"
+#include "engine/richtext/model/DocumentObject1.h"
+#include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/FloatingItem.h"
+#include "engine/richtext/model/InlineItem.h"
+#include "engine/richtext/model/Note1.h"
+#include "engine/richtext/model/ObjectAnchor.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/ParagraphObject.h"
+#include "engine/richtext/model/ReviewObjectBase.h"
+#include "engine/richtext/model/Section1.h"
+#include "engine/richtext/model/TextRun.h"
+#include "engine/richtext/model/Tsr_Field.h"
+#include "platform/foundation/Array.h"
+#include "platform/foundation/Number.h"
+#include "platform/services/TextChecker.h"
+#include "platform/text/CTRunDelegate.h"
+#include "platform/text/TextFont.h"
+
+namespace tsr {
+
+namespace {
+
+constexpr char16_t kObjectReplacement = 0xFFFC;
+constexpr std::u16string_view kDefaultFace = u"Helvetica";
+constexpr double kDefaultFontSize = 11.0;
+constexpr std::u16string_view kNoteFace = u"ArialMT";
+constexpr double kNoteLabelSize = 9.0;
+// The largest size the font cache makes; a document asking for more gets the default font.
+constexpr double kLargestFontSize = 1638.0;
+// Fields inside field results deeper than this add no text.
+constexpr uint32_t kDeepestFieldNesting = 16;
+
+// --- run delegates ---------------------------------------------------------------------------------
+
+double inlineImageAscent(void* refCon) {
+    auto* entry = static_cast<InlineImageInfo*>(refCon);
+    InlineItem* item = entry ? entry->image() : nullptr;
+    if (!item) return 1.0;
+    double height = item->GetHeight() * 72;
+    if (!std::isfinite(height) || height == 0) return 1.0;
+    const bool inHeaderOrFooter = cast<HeaderFooter1>(item->GetTopLevelParent_()) != nullptr;
+    if (!inHeaderOrFooter && entry->pageInfo()) {
+        const double available = entry->pageInfo()->GetAvailableHeightForMainTextLayout() * 72;
+        if (height > available) height = 0.8 * available;
+    }
+    return height;
+}
+double inlineImageWidth(void* refCon) {
+    auto* entry = static_cast<InlineImageInfo*>(refCon);
+    InlineItem* item = entry ? entry->image() : nullptr;
+    return item ? item->GetWidth() * 72 : 0.0;
+}
+double zeroMetric(void*) { return 0.0; }
+double commentAscent(void*) { return 11.0; }
+double markerAscent(void*) { return 0.72; }
+
+// The number a note's reference shows: "%d" for a footnote, roman for an endnote.
+Ref<String> noteReferenceLabel(const FootnoteInfo* entry) {
+    const FootEndNote* note = entry ? entry->footnote() : nullptr;
+    const uint32_t number = note ? note->m_uiNoteIndex + 1 : 1;
+    if (note && note->m_bEndnote) return RomanListLabel(number);
+    return String::fromUTF8(std::to_string(number));
+}
+Size noteReferenceSize(void* refCon) {
+    auto* entry = static_cast<FootnoteInfo*>(refCon);
+    if (!entry) return {};
+    const float size = entry->GetInlineFontSize();
+    if (!(size > 0) || size > kLargestFontSize) return {};
+    Ref<text::TextFont> font = text::TextFont::fontWithName(kNoteFace, size);
+    return font ? font->sizeWithString(noteReferenceLabel(entry)->view()) : Size{};
+}
+double noteAscent(void* refCon) { return noteReferenceSize(refCon).height; }
+double noteWidth(void* refCon) { return noteReferenceSize(refCon).width; }
+
+Ref<CTRunDelegate> makeRunDelegate(void* refCon, double (*ascent)(void*), double (*width)(void*)) {
+    CTRunDelegateCallbacks callbacks;
+    callbacks.version = 1;
+    callbacks.getAscent = ascent;
+    callbacks.getDescent = zeroMetric;
+    callbacks.getWidth = width;
+    return CTRunDelegateCreate(&callbacks, refCon);
+}
+
+// --- building the string ---------------------------------------------------------------------------
+
+void appendText(MutableAttributedString* string, std::u16string_view text) {
+    string->replaceCharactersInRange(NSMakeRange(string->length(), 0), String::create(text).get());
+}
+
+// The objects of a paragraph met in range, with the string index their placeholder has.
+template <class T>
+struct MetObject {
+    T* object = nullptr;
+    uint32_t glyphOffset = 0;
+};
+
+std::string fontCacheKey(const String* name, double size) {
+    // "%@_%f" in the C locale, whatever the program's locale is.
+    char number[64];
+    std::snprintf(number, sizeof number, "%f", size);
+    for (char* c = number; *c; ++c)
+        if (*c == ',') *c = '.';
+    return (name ? name->toUTF8() : std::string()) + "_" + number;
+}
+
+}  // namespace
+
+text::TextFont* DocumentInfo::LookupOrCreateFontFromName(const String* fontName, double size) {
+    Ref<String> name = fontName ? Ref<String>(const_cast<String*>(fontName)) : nullptr;
+    // What the cache cannot make is set as unstyled text is.
+    if (!name || name->length() == 0 || !(size > 0) || size > kLargestFontSize) {
+        name = String::create(kDefaultFace);
+        size = kDefaultFontSize;
+    }
+    const std::string key = fontCacheKey(name.get(), size);
+    auto found = m_pFontCache.find(key);
+    if (found != m_pFontCache.end()) return found->second.get();
+    Ref<text::TextFont> font = text::TextFont::fontWithName(name->view(), float(size));
+    text::TextFont* made = font.get();
+    m_pFontCache.emplace(key, std::move(font));
+    return made;
+}
+
+void DocumentInfo::SetAttributedTextColor(MutableAttributedString* string, NSRange range, Ref<Object> colour) {
+    AttributedStringSetAttribute(string, range, kCTForegroundColorAttributeName(), std::move(colour));
+}
+
+void DocumentInfo::AddCharacterStyleAttributesFromTextRun(CharacterStyle* style, MutableAttributedString* string,
+                                                          NSRange range) {
+    if (!string || range.length == 0) return;
+    if (!style) {
+        text::TextFont* font = LookupOrCreateFontFromName(String::create(kDefaultFace).get(), kDefaultFontSize);
+        AttributedStringSetAttribute(string, range, kCTFontAttributeName(), Ref<Object>(font));
+        return;
+    }
+    bool bold = false, italic = false;
+    style->GetBold(&bold);
+    style->GetItalic(&italic);
+    uint32_t rgba = 255;
+    style->GetTextColor(&rgba);
+    ObjectRef family;
+    style->GetFontName(&family);
+    double size = kDefaultFontSize;
+    style->GetFontSize(&size);
+    Ref<String> face = GetStyledFontName(GetFontFamilyIndex(family.Str()), bold, italic);
+    text::TextFont* font = LookupOrCreateFontFromName(face.get(), size);
+    AttributedStringSetAttribute(string, range, kCTFontAttributeName(), Ref<Object>(font));
+    const graphics::Color colour = CGColorFromRGBA(rgba);
+    SetAttributedTextColor(string, range, make<TextColor>(colour.red, colour.green, colour.blue, colour.alpha));
+}
+
+void DocumentInfo::AddSpellRangesForStringIfNecessary(CoreTextPageInfo* page, std::u16string_view text,
+                                                      uint32_t glyphOffset) {
+    Document1* document = GetDocument();
+    if (!page || !document || text.empty()) return;
+    Ref<TextChecker> checker = TextChecker::create();
+    if (!checker) return;
+    const std::string language = UITextChecker::currentLanguage();
+    size_t start = 0;
+    while (start < text.size()) {
+        const TextCheckerRange word = checker->rangeOfMisspelledWordInString(text, start, false, language);
+        if (!word.found() || word.location < start) break;
+        page->AddSpellingError(
+            document
+                ->newRange(glyphOffset + uint32_t(word.location), glyphOffset + uint32_t(word.location + word.length))
+                .get());
+        start = word.location + std::max<size_t>(word.length, 1);
+    }
+}
+
+void DocumentInfo::SetFootnoteCharacterStyleForAttributedString(MutableAttributedString* string) {
+    if (!string || string->length() == 0) return;
+    text::TextFont* font = LookupOrCreateFontFromName(String::create(kNoteFace).get(), kNoteLabelSize);
+    string->addAttribute(kCTFontAttributeName(), Ref<Object>(font), NSMakeRange(0, string->length()));
+}
+
+CharacterStyle* DocumentInfo::GetCharacterStyleAtDocumentPosition(DocumentPosition* position) {
+    return position ? position->GetCharacterStyle() : nullptr;
+}
+
+ParagraphStyle1* DocumentInfo::GetParagraphStyleAtDocumentPosition(DocumentPosition* position) {
+    Paragraph1* paragraph = position ? position->GetParagraph() : nullptr;
+    return paragraph ? paragraph->GetParagraphStyle() : nullptr;
+}
+
+void DocumentInfo::AddTrackChangesStyleAttributes(MutableAttributedString* string, DocumentRange* range,
+                                                  CoreTextPageInfo* page) {
+    if (!string || !range || !page) return;
+    const int64_t start = range->GetStart()->GetGlyphOffset(), end = range->GetEnd()->GetGlyphOffset();
+    for (const Ref<TrackChangeInfo>& entry : page->trackChanges()) {
+        if (entry->type() != TrackChangeInfo::kInsertion || !entry->reviewObject()) continue;
+        ReviewObjectBase* review = entry->reviewObject();
+        Ref<DocumentRange> changed = review->newRange();
+        if (!changed) continue;
+        const int64_t a = changed->GetStart()->GetGlyphOffset(), b = a + review->GetGlyphLength();
+        const int64_t from = std::max(a, start), to = std::min(b, end);
+        if (to <= from) continue;
+        graphics::Color strong, light;
+        entry->GetColors(strong, light);
+        SetAttributedTextColor(string, NSMakeRange(uint32_t(from - start), uint32_t(to - from)),
+                               make<TextColor>(strong.red, strong.green, strong.blue, strong.alpha));
+    }
+}
+
+MutableAttributedString* DocumentInfo::UpdateAttributedStringFromParagraph(
+    MutableAttributedString* string, Paragraph1* paragraph, DocumentRange* range, CoreTextPageInfo* page,
+    const Rect& frame, bool* pageBreak, bool* columnBreak, bool checkSpelling, ParagraphStyleApplierList& appliers) {
+    addParagraphText(string, paragraph, range, page, frame, pageBreak, columnBreak, checkSpelling, appliers, 0);
+    return string;
+}
+
+void DocumentInfo::addParagraphText(MutableAttributedString* string, Paragraph1* paragraph, DocumentRange* range,
+                                    CoreTextPageInfo* page, const Rect& frame, bool* pageBreak, bool* columnBreak,
+                                    bool checkSpelling, ParagraphStyleApplierList& appliers, uint32_t depth) {
+    if (!string || !range || !range->GetStart() || !range->GetEnd()) return;
+    const uint32_t s = range->GetStart()->GetGlyphOffset();
+    uint32_t e = range->GetEnd()->GetGlyphOffset();
+    if (e <= s) return;
+    const uint32_t paragraphEnd = paragraph ? paragraph->GetGlyphOffset() + paragraph->GetGlyphLength() : 0;
+    ParagraphStyle1* style = paragraph ? paragraph->m_style.get() : nullptr;
+    const bool startOfParagraph = range->GetStart()->IsAtStartOfParagraph();
+    // Where this range's text begins in the string: 0, except for a field's result paragraphs,
+    // which are added after the text before the field.
+    const uint32_t base = string->length();
+    const auto indexOf = [&](uint32_t glyphOffset) { return base + (glyphOffset - s); };
+    double runningFontSize = kDefaultFontSize;
+    std::u16string spellingText;
+
+    std::vector<MetObject<PageBreak>> pageBreaks;
+    std::vector<MetObject<ColumnBreak>> columnBreaks;
+    std::vector<MetObject<InlineItem>> images;
+    std::vector<MetObject<CommentReference>> comments;
+    std::vector<MetObject<ObjectAnchor>> anchors;
+    std::vector<MetObject<FootnoteInfo>> notes;
+    const auto insertPlaceholder = [&](uint32_t glyphOffset) {
+        AttributedStringReplaceString(string, NSMakeRange(indexOf(glyphOffset), 0),
+                                      String::create(std::u16string_view(&kObjectReplacement, 1)).get());
+    };
+
+    const uint32_t count = paragraph ? paragraph->GetObjectCount() : 0;
+    uint32_t o = paragraph ? paragraph->GetGlyphOffset() : 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        BaseChildObject1* object = paragraph->GetObjectEx(i);
+        if (!object) continue;
+        const uint32_t length = object->GetGlyphLength();
+        const bool inRange = s <= o && o < e;
+        bool stop = false;
+        if (auto* run = cast<TextRun>(object)) {
+            const MutableString* text = run->GetText();
+            if (o <= e && text) {
+                const uint32_t from = std::max(s, o) - o, to = std::min<uint64_t>(e, uint64_t(o) + length) - o;
+                if (to > from && to <= text->length()) {
+                    const std::u16string_view piece = text->view().substr(from, to - from);
+                    const uint32_t at = string->length();
+                    appendText(string, piece);
+                    CharacterStyle* runStyle = run->GetCharacterStyle();
+                    AddCharacterStyleAttributesFromTextRun(runStyle, string, NSMakeRange(at, uint32_t(piece.size())));
+                    if (checkSpelling) spellingText += piece;
+                }
+                double size = kDefaultFontSize;
+                if (CharacterStyle* runStyle = run->GetCharacterStyle()) runStyle->GetFontSize(&size);
+                runningFontSize = size;
+            }
+        } else if (auto* field = cast<Tsr_Field>(object)) {
+            if (field->GetType() == Tsr_Field::kTypePage && page)
+                field->SetText(String::fromUTF8(std::to_string(int64_t(page->pageNumber()) + 1)).get());
+            FieldContent* content = field->GetFieldContent();
+            const bool nested = content && content->GetObjectCount() > 0 && cast<Paragraph1>(content->GetObjectEx(0)) &&
+                                depth < kDeepestFieldNesting;
+            for (uint32_t p = 0; nested && p < content->GetObjectCount(); ++p) {
+                auto* resultParagraph = cast<Paragraph1>(content->GetObjectEx(p));
+                if (!resultParagraph) continue;
+                const uint32_t f = resultParagraph->GetGlyphOffset();
+                if (f < s || f >= e) continue;
+                const uint32_t fEnd = std::min<uint64_t>(e, uint64_t(f) + resultParagraph->GetGlyphLength());
+                Ref<DocumentRange> inner = DocumentRange::initWithOffsets(paragraph->GetTopLevelParent_(), f, fEnd);
+                addParagraphText(string, resultParagraph, inner.get(), page, frame, pageBreak, columnBreak,
+                                 checkSpelling, appliers, depth + 1);
+            }
+        } else if (cast<PageBreak>(object) || cast<ColumnBreak>(object)) {
+            // A break ends the string: what follows it belongs to the next page or column.
+            if (inRange) {
+                if (auto* columnObject = cast<ColumnBreak>(object)) {
+                    insertPlaceholder(o);
+                    if (columnBreak) *columnBreak = true;
+                    columnBreaks.push_back({columnObject, o});
+                } else {
+                    if (pageBreak) *pageBreak = true;
+                    pageBreaks.push_back({cast<PageBreak>(object), o});
+                }
+                e = o + 1;
+                if (checkSpelling) spellingText += u' ';
+                stop = true;
+            }
+        } else if (auto* note = cast<FootEndNote>(object)) {
+            if (inRange) {
+                insertPlaceholder(o);
+                if (FootnoteInfo* entry = page ? page->findOrCreateFootnoteInfo(note) : nullptr) {
+                    entry->SetInlineFontSize(float(runningFontSize));
+                    notes.push_back({entry, o});
+                }
+                if (checkSpelling) spellingText += u' ';
+            }
+        } else if (inRange &&
+                   (cast<InlineItem>(object) || cast<CommentReference>(object) || cast<ObjectAnchor>(object))) {
+            insertPlaceholder(o);
+            if (auto* image = cast<InlineItem>(object)) images.push_back({image, o});
+            if (auto* reference = cast<CommentReference>(object)) comments.push_back({reference, o});
+            if (auto* anchor = cast<ObjectAnchor>(object)) anchors.push_back({anchor, o});
+            if (checkSpelling) spellingText += u' ';
+        }
+        if (!stop && paragraphEnd == e && i + 1 == count && paragraph->m_bHasEndMarker) {
+            const uint32_t at = string->length();
+            appendText(string, u"\r");
+            // A mark after nothing shown has no character before it to take its font from.
+            if (at == 0) AddCharacterStyleAttributesFromTextRun(nullptr, string, NSMakeRange(at, 1));
+        }
+        o += length;
+        if (stop) break;
+    }
+
+    if (checkSpelling && !spellingText.empty()) AddSpellRangesForStringIfNecessary(page, spellingText, s);
+    if (count == 0) {
+        const uint32_t at = string->length();
+        appendText(string, u"\r");
+        AddCharacterStyleAttributesFromTextRun(nullptr, string, NSMakeRange(at, 1));
+    }
+    if (style && paragraph->m_bHasEndMarker) {
+        Ref<ParagraphStyleApplier> applier = make<ParagraphStyleApplier>();
+        applier->paragraphStyle = style;
+        applier->rect = frame;
+        applier->startOfParagraph = startOfParagraph;
+        applier->range = {0, int32_t(string->length())};
+        appliers.push_back(applier);
+    }
+    if (string->length() > 0)
+        string->addAttribute(kCTLigatureAttributeName(), Number::withInt(0), NSMakeRange(0, string->length()));
+
+    // The objects' placeholders get their delegates; the page lists what they stand for.
+    const auto inKeptRange = [&](uint32_t glyphOffset) { return s <= glyphOffset && glyphOffset < e; };
+    const auto attachDelegate = [&](uint32_t glyphOffset, Ref<CTRunDelegate> delegate) {
+        AttributedStringSetAttribute(string, NSMakeRange(indexOf(glyphOffset), 1), kCTRunDelegateAttributeName(),
+                                     std::move(delegate));
+    };
+    for (const auto& met : images) {
+        if (!inKeptRange(met.glyphOffset)) continue;
+        InlineImageInfo* entry = page ? page->findOrCreateInlineImageInfo(met.object) : nullptr;
+        if (entry) entry->setImage(met.object);
+        attachDelegate(met.glyphOffset, makeRunDelegate(entry, inlineImageAscent, inlineImageWidth));
+    }
+    for (const auto& met : comments)
+        if (inKeptRange(met.glyphOffset))
+            attachDelegate(met.glyphOffset, makeRunDelegate(met.object, commentAscent, zeroMetric));
+    for (const auto& met : anchors) {
+        if (!inKeptRange(met.glyphOffset)) continue;
+        if (FloatingItemInfo* entry =
+                page ? page->findOrCreateFloatingItemInfo(met.object->GetFloatingItem()) : nullptr) {
+            entry->setAnchor(met.object);
+            entry->setPtContainerOffset(frame.origin);
+        }
+        attachDelegate(met.glyphOffset, makeRunDelegate(met.object, markerAscent, zeroMetric));
+    }
+    for (const auto& met : notes) {
+        FootEndNote* note = met.object->footnote();
+        if (!note || !inKeptRange(note->GetGlyphOffset())) continue;
+        attachDelegate(note->GetGlyphOffset(), makeRunDelegate(met.object, noteAscent, noteWidth));
+    }
+    for (const auto& met : pageBreaks) {
+        if (!inKeptRange(met.glyphOffset)) continue;
+        if (page) page->findOrCreatePageBreakInfo(met.object);
+        const uint32_t at = indexOf(met.glyphOffset);
+        if (string->length() < at) appendText(string, std::u16string(at - string->length(), u' '));
+        AttributedStringReplaceString(string, NSMakeRange(at, 0),
+                                      String::create(std::u16string_view(&kObjectReplacement, 1)).get());
+        attachDelegate(met.glyphOffset, makeRunDelegate(met.object, markerAscent, zeroMetric));
+    }
+    for (const auto& met : columnBreaks) {
+        if (!inKeptRange(met.glyphOffset)) continue;
+        ColumnBreakInfo* entry = page ? page->findOrCreateColumnBreakInfo(met.object) : nullptr;
+        attachDelegate(met.glyphOffset, makeRunDelegate(entry, markerAscent, zeroMetric));
+    }
+
+    // Tracked changes of the main text only: a header's or footer's are not listed on the page,
+    // and neither is the text of a note, which lies outside the main text's offsets.
+    BaseChildObject1* topLevel = range->GetStart()->GetTopLevelParent();
+    const bool inMainText = paragraph && paragraph->GetTopLevelParent_() == topLevel && !cast<HeaderFooter1>(topLevel);
+    bool noteText = false;
+    for (BaseChildObject1* node = paragraph; node; node = node->GetParent())
+        if (cast<Note1>(node)) noteText = true;
+    if (inMainText && !noteText && m_bShouldShowTrackChanges && page && GetDocument()) {
+        Ref<DocumentRange> kept = range->copy();
+        kept->GetEnd()->MoveToStart();
+        kept->GetEnd()->Move(int32_t(e));
+        Ref<MutableArray> reviews = MutableArray::create();
+        GetDocument()->GetReviewObjectsInRange(reviews.get(), kept.get());
+        page->DeleteTrackChangesInRange(kept.get());
+        for (uint32_t i = 0; i < reviews->count(); ++i)
+            if (auto* review = cast<ReviewObjectBase>(reviews->objectAtIndex(i)))
+                page->FindOrCreateTrackChangeInfo(review, this);
+        // The colours go over this range's own characters of the string.
+        if (base == 0) AddTrackChangesStyleAttributes(string, kept.get(), page);
+    }
+}
+
+void DocumentInfo::applyParagraphStyles(MutableAttributedString* string, const ParagraphStyleApplierList& appliers,
+                                        const Rect& frame) {
+    for (auto applier = appliers.rbegin(); applier != appliers.rend(); ++applier) {
+        Ref<CTParagraphStyle> style =
+            CreateParagraphStyle((*applier)->paragraphStyle, (*applier)->startOfParagraph, frame);
+        const ParagraphStyleApplier::Range& r = (*applier)->range;
+        if (r.location < 0 || r.length <= 0) continue;
+        AttributedStringSetAttribute(string, NSMakeRange(uint32_t(r.location), uint32_t(r.length)),
+                                     kCTParagraphStyleAttributeName(), style);
+    }
+}
+
+Ref<MutableAttributedString> DocumentInfo::GetAttributedStringFromDocumentRange(DocumentRange* range,
+                                                                                CoreTextPageInfo* page,
+                                                                                const Rect& frame, bool* pageBreak,
+                                                                                bool* columnBreak, bool checkSpelling,
+                                                                                bool) {
+    Ref<MutableAttributedString> string = make<MutableAttributedString>();
+    ParagraphStyleApplierList appliers;
+    Paragraph1* paragraph = range && range->GetStart() ? range->GetStart()->GetParagraph() : nullptr;
+    UpdateAttributedStringFromParagraph(string.get(), paragraph, range, page, frame, pageBreak, columnBreak,
+                                        checkSpelling, appliers);
+    applyParagraphStyles(string.get(), appliers, frame);
+    return string;
+}
+
+Ref<MutableAttributedString> DocumentInfo::GetAttributedStringFromFootnote(FootnoteInfo* note, CoreTextPageInfo* page,
+                                                                           const Rect& rect) {
+    Ref<MutableAttributedString> string = make<MutableAttributedString>();
+    const FootEndNote* model = note ? note->footnote() : nullptr;
+    Paragraph1* paragraph = note ? note->GetParagraph() : nullptr;
+    if (!model || !paragraph) return string;
+    const uint32_t number = model->m_uiNoteIndex + 1;
+    Ref<String> labelText = model->m_bEndnote ? String::create(RomanListLabel(number)->u16() + u" ")
+                                              : String::fromUTF8(std::to_string(number) + ". ");
+    Ref<MutableAttributedString> label = make<MutableAttributedString>(labelText.get());
+    SetFootnoteCharacterStyleForAttributedString(label.get());
+    const uint32_t length = paragraph->GetGlyphLength();
+    Ref<DocumentRange> range = DocumentRange::initWithOffsets(paragraph, 0, length > 0 ? length - 1 : 0);
+    bool pageBreak = false, columnBreak = false;
+    ParagraphStyleApplierList appliers;
+    UpdateAttributedStringFromParagraph(string.get(), paragraph, range.get(), page, rect, &pageBreak, &columnBreak,
+                                        false, appliers);
+    applyParagraphStyles(string.get(), appliers, rect);
+    string->insertAttributedString(label.get(), 0);
+    return string;
+}
+
+}  // namespace tsr

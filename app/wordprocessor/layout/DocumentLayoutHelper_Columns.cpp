@@ -1,0 +1,213 @@
+// Columns of a section on a page and the column loop that fills one with paragraph frames (and,
+// once tables are laid out, table frames) in document order. The page layout, the headers and
+// footers, and later the balancing and the table cells all fill their areas with it.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "app/wordprocessor/layout/CoreTextPageInfo.h"
+#include "app/wordprocessor/layout/DocumentInfo.h"
+#include "app/wordprocessor/layout/DocumentLayoutHelper.h"
+#include "app/wordprocessor/layout/LayoutGeometry.h"
+#include "app/wordprocessor/layout/LayoutRecords.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/Section1.h"
+#include "engine/richtext/model/Table1.h"
+
+namespace tsr {
+
+namespace {
+
+constexpr double kLeastColumnWidthInches = 1.0 / 72.0;
+
+// What a section's columns are laid out as: its count and spacing, or one column where the count
+// is 0 or the spacing would leave a column narrower than a point.
+struct SectionColumns {
+    uint32_t count = 1;
+    double spacing = 0;
+};
+
+SectionColumns sectionColumnsFor(const SectionInfo* section, double printableWidth, bool wrapToScreen) {
+    SectionColumns columns;
+    const Section1* model = section ? section->section() : nullptr;
+    if (!model || wrapToScreen || model->GetColumnCount() <= 1) return columns;
+    const double spacing = std::isfinite(model->GetColumnSpacing()) ? model->GetColumnSpacing() : 0.0;
+    const uint32_t count = model->GetColumnCount();
+    const double width = (printableWidth - (count - 1) * spacing) / count;
+    if (!(width >= kLeastColumnWidthInches)) return columns;
+    columns.count = count;
+    columns.spacing = spacing;
+    return columns;
+}
+
+}  // namespace
+
+uint32_t DocumentLayoutHelper::GetColumnCountForSection(SectionInfo* section, CoreTextPageInfo* page,
+                                                        DocumentInfo* info) {
+    if (!page) return 1;
+    return sectionColumnsFor(section, page->GetPrintableWidth(), info && info->wrapToScreenWidth()).count;
+}
+
+ColumnInfo* DocumentLayoutHelper::AddNextColumnForSection(SectionInfo* section, CoreTextPageInfo* page,
+                                                          DocumentInfo* info, float& runningY) {
+    if (!section || !page) return nullptr;
+    const uint32_t count = GetColumnCountForSection(section, page, info);
+    const uint32_t index = page->GetCountOfColumnsForSectionInfo(section);
+    if (index >= count) return nullptr;
+    return AddColumnInfo(index, section, page, info, runningY, index);
+}
+
+ColumnInfo* DocumentLayoutHelper::AddColumnInfo(uint32_t index, SectionInfo* section, CoreTextPageInfo* page,
+                                                DocumentInfo* info, float& runningY, uint32_t footnoteIndex) {
+    if (!section || !page) return nullptr;
+    const bool wrap = info && info->wrapToScreenWidth();
+    const SectionColumns columns = sectionColumnsFor(section, page->GetPrintableWidth(), wrap);
+    if (index >= columns.count) return nullptr;
+    const double y0 = runningY / 72.0;
+    double width = 0, height = 0, used = 0, top = 0, left = 0;
+    if (wrap) {
+        width = std::max(info->GetScreenWidthInLogicalUnits() - 2.0 * info->xMarginWhenScreenWrapping(),
+                         kLeastColumnWidthInches);
+        left = info->xMarginWhenScreenWrapping();
+        const double yMargin = info->yMarginWhenScreenWrapping();
+        height = page->GetAvailableHeightForWrappedTextLayout() - std::max(0.0, y0 - yMargin) - 2.0 * yMargin;
+        top = std::max(y0, yMargin);
+    } else {
+        width = (page->GetPrintableWidth() - (columns.count - 1) * columns.spacing) / columns.count;
+        height = page->GetAvailableHeightForMainTextLayout();
+        // The footnote area lies under the last column only.
+        if (footnoteIndex + 1 < columns.count) height += page->GetFootnoteHeight();
+        const double headerHeight = page->headerInfo() ? page->headerInfo()->rect().size.height : 0.0;
+        used = std::max(0.0, y0 - page->GetTopMargin() - headerHeight / 72.0);
+        top = std::max(y0, page->GetTopMargin());
+        left = section->GetLeftMargin() + index * (width + columns.spacing);
+    }
+    runningY = float(top * 72);
+    ColumnInfo* column = page->NewColumn();
+    column->setRect(layoutgeometry::makeRect(float(left * 72), float(top * 72), float(width * 72),
+                                             float(std::max(0.0, height - used) * 72)));
+    column->setM_bRectSetup(false);
+    column->setSectionInfo(section);
+    return column;
+}
+
+void DocumentLayoutHelper::RemoveColumn(ColumnInfo* column, CoreTextPageInfo* page) {
+    if (!column || !page) return;
+    std::vector<Ref<ColumnInfo>>& columns = page->columnInfos();
+    const bool others = std::any_of(columns.begin(), columns.end(), [&](const Ref<ColumnInfo>& other) {
+        return other.get() != column && other->sectionInfo() == column->sectionInfo();
+    });
+    if (!others && column->sectionInfo()) page->RemoveSection(column->sectionInfo());
+    std::erase_if(columns, [&](const Ref<ColumnInfo>& c) { return c.get() == column; });
+}
+
+uint32_t DocumentLayoutHelper::GetOffsetOfNextParagraphEnd(const DocumentPosition* position) {
+    if (!position) return UINT32_MAX;
+    Ref<DocumentPosition> at = position->copy();
+    if ((at->IsAtEndOfParagraph() || at->IsAtEndOfSection()) && !at->IsAtEndOfDocument())
+        return at->GetGlyphOffset() + 1;
+    Ref<DocumentRange> rest = at->GetRangeToEndOfParagraph();
+    const uint32_t end = rest && rest->GetEnd() ? rest->GetEnd()->GetGlyphOffset() : 0;
+    return end == 0 ? UINT32_MAX : end + 1;
+}
+
+bool DocumentLayoutHelper::CreateTableFrameForColumnInfo(ColumnInfo* column, Rect&, ColumnContinuationObject*,
+                                                         Table1* table, uint32_t, DocumentInfo*, CoreTextPageInfo*,
+                                                         ColumnContinuationObject* continuation) {
+    // Tables are not laid out yet: the column gets a table frame without rows, which the column
+    // loop drops, and the text resumes after the table.
+    if (!column || !table) return false;
+    column->AddTableFrame(TableFrame::initWithTable(table, nullptr));
+    if (continuation) {
+        Ref<DocumentPosition> after = table->newOffsetPosition(table->GetGlyphLength());
+        continuation->setPosition(after.get());
+    }
+    return true;
+}
+
+int DocumentLayoutHelper::layoutColumn(ColumnInfo* column, uint32_t tableLevel, ColumnContinuationObject* start,
+                                       DocumentPosition* endPosition, DocumentInfo* info, CoreTextPageInfo* page,
+                                       ColumnContinuationObject* continuation, float* heightUsed) {
+    if (column) column->EmptyParagraphFrames();
+    Rect working = column ? column->rect() : Rect{};
+    const float topAtStart = working.origin.y;
+    int result = 1;
+    DocumentPosition* first = start ? start->GetFirstDocumentPosition() : nullptr;
+    if (!column || !first || !info) {
+        if (heightUsed) *heightUsed = 0;
+        return result;
+    }
+    Ref<DocumentPosition> at = first->copy();
+    column->setStart(at->copy());
+    BaseChildObject1* container = at->GetTopLevelDocumentObjectContainer();
+    BaseChildObject1* whole = at->m_start ? at->m_start->GetTopLevelParent_() : nullptr;
+    if (!container || !whole) {
+        if (heightUsed) *heightUsed = 0;
+        column->setEnd(at->copy());
+        return result;
+    }
+    const uint32_t containerEnd = container->GetGlyphOffset() + container->GetGlyphLength();
+    const uint32_t wholeLength = whole->GetGlyphLength();
+    uint32_t limit = containerEnd;
+    if (endPosition && endPosition->GetGlyphOffset() < limit) limit = endPosition->GetGlyphOffset();
+    uint32_t c = at->GetGlyphOffset();
+    uint32_t rangeEnd = std::min(GetOffsetOfNextParagraphEnd(at.get()), limit);
+    bool madeFrame = true;
+    while (c < limit && madeFrame) {
+        bool pageBreak = false, columnBreak = false;
+        Ref<DocumentRange> range = DocumentRange::initWithOffsets(whole, c, std::max(rangeEnd, c));
+        Table1* table = range->GetStart()->GetTable_(tableLevel + 1);
+        if (table && table->GetTableLevel() == tableLevel + 1) {
+            table->LayoutTable(working.size.width / 72.0);
+            madeFrame =
+                CreateTableFrameForColumnInfo(column, working, start, table, tableLevel + 1, info, page, continuation);
+            const std::vector<Ref<ColumnFrame>>& frames = column->GetColumnFrames();
+            auto* last = frames.empty() ? nullptr : cast<TableFrame>(frames.back().get());
+            if (last && last->GetObjects().empty()) column->RemoveLastColumnFrame();
+            // The table's text is skipped until tables are laid out: the loop resumes after it.
+            if (continuation && continuation->GetFirstDocumentPosition()) {
+                at = continuation->GetFirstDocumentPosition()->copy();
+                if (at->GetGlyphOffset() + 1 == containerEnd && !at->GetParagraph()) {
+                    at->Move(1);
+                    continuation->setPosition(at.get());
+                }
+            } else {
+                Ref<DocumentPosition> after = table->newOffsetPosition(table->GetGlyphLength());
+                at = after;
+            }
+            // A table of no glyphs would hold the loop where it is.
+            if (at->GetGlyphOffset() <= c) at->Move(1);
+            if (start) start->setPosition(at->copy().get());
+        } else {
+            const uint32_t nextEnd = GetOffsetOfNextParagraphEnd(at.get());
+            const bool lastInSection =
+                containerEnd >= nextEnd && containerEnd - nextEnd == 1 && containerEnd != wholeLength;
+            madeFrame = CreateParagraphFrameForColumnInfo(column, working, range.get(), info, page, continuation,
+                                                          &pageBreak, &columnBreak, lastInSection);
+            at = range->GetStart()->copy();
+            if (start) start->setPosition(at->copy().get());
+        }
+        c = at->GetGlyphOffset();
+        if (columnBreak) {
+            if (start) start->setPosition(at->copy().get());
+            if (continuation) continuation->setPosition(at->copy().get());
+            result = 3;
+            break;
+        }
+        if (pageBreak && tableLevel == 0) {
+            if (continuation) continuation->setPosition(at->copy().get());
+            result = 4;
+            break;
+        }
+        if (c == containerEnd) result = at->IsAtEndOfDocument() ? 5 : 2;
+        rangeEnd = std::min(GetOffsetOfNextParagraphEnd(at.get()), limit);
+    }
+    column->UpdateRectFromParagraphFrames();
+    if (!column->end()) column->setEnd(at->copy());
+    if (heightUsed) *heightUsed = working.origin.y - topAtStart;
+    return result;
+}
+
+}  // namespace tsr

@@ -1,0 +1,363 @@
+// Pagination: pages laid out one at a time as they are asked for, each by section passes of the
+// column loop below its header and above its footer; and the headers and footers themselves.
+// The footnote iteration, the endnote pages and the column balancing are entry points that do
+// nothing yet: footnotes take no height and no section is balanced.
+#include <algorithm>
+#include <cstdint>
+
+#include "app/wordprocessor/layout/CoreTextPageInfo.h"
+#include "app/wordprocessor/layout/DocumentInfo.h"
+#include "app/wordprocessor/layout/DocumentLayoutHelper.h"
+#include "app/wordprocessor/layout/LayoutRecords.h"
+#include "engine/richtext/edit/Document1.h"
+#include "engine/richtext/model/DocumentContent.h"
+#include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/Section1.h"
+
+namespace tsr {
+
+namespace {
+
+uint32_t documentGlyphLength(DocumentInfo* info) {
+    Document1* document = info ? info->GetDocument() : nullptr;
+    return document && document->GetDocumentContent() ? document->GetDocumentContent()->GetGlyphLength() : 0;
+}
+
+Ref<DocumentPosition> documentStartPosition(DocumentInfo* info) {
+    Document1* document = info ? info->GetDocument() : nullptr;
+    return document ? document->newOffsetPosition(0) : nullptr;
+}
+
+// Where a page's text ends: where its continuation says the next page starts.
+DocumentPosition* pageEndingPosition(CoreTextPageInfo* page) {
+    ColumnContinuationObject* continuation = page ? page->pageContinuationInfo() : nullptr;
+    return continuation ? continuation->GetFirstDocumentPosition() : nullptr;
+}
+
+}  // namespace
+
+Ref<DocumentInfo> DocumentLayoutHelper::documentInfoFromDocument(Document1* document, float pixelsPerLogicalUnit) {
+    return DocumentInfo::initWithDocument(document, pixelsPerLogicalUnit);
+}
+
+bool DocumentLayoutHelper::IsFirstPage(const CoreTextPageInfo* page) { return page && page->pageNumber() == 0; }
+
+CoreTextPageInfo* DocumentLayoutHelper::GetPreviousPageInfo(CoreTextPageInfo* page, DocumentInfo* info) {
+    if (!page || !info || page->pageNumber() < 1) return nullptr;
+    return info->GetPageInfo(page->pageNumber() - 1, false);
+}
+
+bool DocumentLayoutHelper::AnyDocumentLeftToLayout(DocumentInfo* info, const DocumentPosition* position) {
+    return position && position->GetGlyphOffset() < documentGlyphLength(info);
+}
+
+int DocumentLayoutHelper::GetPageCount(DocumentInfo* info) { return info ? info->GetPageCount() : 0; }
+
+CoreTextPageInfo* DocumentLayoutHelper::EnsurePagePositionSetup(int n, DocumentInfo* info) {
+    if (!info || n < 0 || n >= info->GetPageCount()) return nullptr;
+    CoreTextPageInfo* page = info->pageInfos()[size_t(n)].get();
+    ColumnContinuationObject* continuation = page->pageContinuationInfo();
+    if (!continuation || continuation->IsEmpty()) return EnsurePageSetup(n, info);
+    return page;
+}
+
+CoreTextPageInfo* DocumentLayoutHelper::EnsurePageSetup(int n, DocumentInfo* info) {
+    if (!info || n < 0) return nullptr;
+    CoreTextPageInfo* previous = n > 0 ? EnsurePagePositionSetup(n - 1, info) : nullptr;
+    std::vector<Ref<CoreTextPageInfo>>& pages = info->pageInfos();
+    if (int(pages.size()) == n && n < kMostPages) {
+        Ref<DocumentPosition> start;
+        if (previous) {
+            if (DocumentPosition* ending = pageEndingPosition(previous)) start = ending->copy();
+        } else if (n == 0) {
+            start = documentStartPosition(info);
+        }
+        if (start && (pages.empty() ||
+                      (previous && previous->pageFilledByLastAction() && AnyDocumentLeftToLayout(info, start.get())))) {
+            CoreTextPageInfo* page = info->newEmptyPageInfo();
+            page->setPageNumber(n);
+        }
+    }
+    if (n >= int(pages.size())) return nullptr;
+    CoreTextPageInfo* page = pages[size_t(n)].get();
+    if (!page->IsSetup() && !page->markedForDeletion()) {
+        Ref<DocumentPosition> next = layoutPage(page, info);
+        if (!page->GetFootnotes().empty() && page->GetFootnoteHeight() == 0.0)
+            next = PerformLayoutIterationForCorrectFootnotePlacement(page, info, next.get());
+        if (!AnyDocumentLeftToLayout(info, next.get())) {
+            // This page ends the text: whatever follows it is surplus.
+            const size_t keep = size_t(page->pageNumber()) + 1;
+            while (pages.size() > keep) {
+                pages.back()->setMarkedForDeletion(true);
+                pages.pop_back();
+            }
+            LayoutEndNotesFromPage(pages.back().get(), info, 0);
+        }
+    }
+    return page;
+}
+
+Ref<DocumentPosition> DocumentLayoutHelper::layoutPage(CoreTextPageInfo* page, DocumentInfo* info) {
+    if (!page || !info) return nullptr;
+    page->setPageFilledByLastAction(false);
+    page->setLastPage(false);
+    page->invalidatePageContinuationInfo();
+    if (!page->pageContinuationInfo()) page->setPageContinuationInfo(ColumnContinuationObject::init());
+    float runningY = 0;
+    bool headersLaidOut = false;
+    Ref<DocumentPosition> pageStart;
+    // Each pass lays out at least a section's start; the bound guards against a model whose
+    // sections do not move the text on.
+    Document1* document = info->GetDocument();
+    const uint32_t mostPasses = (document ? document->GetSectionCount() : 0) + 2;
+    for (uint32_t pass = 0; pass < mostPasses; ++pass) {
+        Ref<ColumnContinuationObject> start;
+        SectionInfo* section = AddNextSectionInfoForPage(page, info, start);
+        if (!section || !start || !start->GetFirstDocumentPosition()) {
+            page->setLastPage(true);
+            break;
+        }
+        if (!pageStart) pageStart = start->GetFirstDocumentPosition()->copy();
+        if (!headersLaidOut && !info->wrapToScreenWidth()) {
+            page->ResetHeaderFooterRects();
+            layoutHeadersAndFooters(page, info, runningY);
+            page->invalidatePageContinuationInfo();
+            headersLaidOut = true;
+        }
+        const PassEnd end = layoutSectionPass(page, info, section, start.get(), runningY);
+        if (end.endsPage) break;
+    }
+    EnsurePageProgress(page, info, pageStart.get());
+    page->setIsSetup(true);
+    possibleCleanUpEndNotes(page, info);
+    DocumentPosition* next = pageEndingPosition(page);
+    return next ? next->copy() : nullptr;
+}
+
+DocumentLayoutHelper::PassEnd DocumentLayoutHelper::layoutSectionPass(CoreTextPageInfo* page, DocumentInfo* info,
+                                                                      SectionInfo* section,
+                                                                      ColumnContinuationObject* start,
+                                                                      float& runningY) {
+    ColumnContinuationObject* pageContinuation = page->pageContinuationInfo();
+    int result = 0;
+    bool ranOut = false, columnBreakMet = false;
+    ColumnInfo* column = AddNextColumnForSection(section, page, info, runningY);
+    if (!column) ranOut = true;
+    while (column) {
+        result = layoutColumn(column, 0, start, nullptr, info, page, pageContinuation, nullptr);
+        const DocumentPosition* columnStart = column->start();
+        const DocumentPosition* columnEnd = column->end();
+        if (!columnStart || !columnEnd || columnStart->Compare(columnEnd) == 0) {
+            RemoveColumn(column, page);
+            break;
+        }
+        if (result == 2 || result == 4 || result == 5) break;
+        if (result == 3) {
+            columnBreakMet = true;
+        } else {
+            start->Copy(pageContinuation);
+        }
+        column = AddNextColumnForSection(section, page, info, runningY);
+        if (!column) ranOut = true;
+    }
+    // The pass also ends where nothing was laid out at all: the page takes the text as it is.
+    if (pageContinuation->IsEmpty() && start->GetFirstDocumentPosition())
+        pageContinuation->setPosition(start->GetFirstDocumentPosition()->copy().get());
+    return EndOfSectionPass(page, info, section, result, ranOut, columnBreakMet, runningY);
+}
+
+DocumentLayoutHelper::PassEnd DocumentLayoutHelper::EndOfSectionPass(CoreTextPageInfo* page, DocumentInfo* info,
+                                                                     SectionInfo* section, int result, bool ranOut,
+                                                                     bool columnBreakMet, float& runningY) {
+    ColumnContinuationObject* pageContinuation = page->pageContinuationInfo();
+    Section1* following = pageContinuation ? pageContinuation->GetSection() : nullptr;
+    const int breakType = following ? following->GetBreakType() : 0;
+    PassEnd end;
+    const auto filledAndLast = [&](bool filled) {
+        page->setPageFilledByLastAction(filled);
+        page->setLastPage(result == 5);
+        end.endsPage = true;
+    };
+    if (breakType == 2 || breakType == 3 || breakType == 4) {
+        filledAndLast(true);
+    } else if (breakType == 1) {
+        if (ranOut) {
+            filledAndLast(result == 1);
+        } else {
+            page->setLastPage(result == 5);
+            end.endsPage = false;
+        }
+    } else if (breakType >= 5) {
+        filledAndLast(result == 1);
+    } else if (!following || (section && following == section->section())) {
+        page->setPageFilledByLastAction(true);
+        end.endsPage = true;
+    } else if (section && section->section() && section->section()->GetColumnCount() >= 2 && !columnBreakMet &&
+               !info->wrapToScreenWidth()) {
+        while (AddNextColumnForSection(section, page, info, runningY)) {
+        }
+        const float balanced = RedistributeLinesAcrossColumns(page, info, section);
+        runningY += balanced;
+        // No balancing yet: the section's columns stay as laid out and the page ends filled, so that
+        // the following section starts on the next page.
+        if (balanced == 0.0f) {
+            page->setPageFilledByLastAction(true);
+            end.endsPage = true;
+        }
+    } else if (result == 2 || result == 5) {
+        runningY += page->GetMaxColumnHeightForSectionInfo(section);
+        end.endsPage = false;
+    } else {
+        page->setPageFilledByLastAction(true);
+        end.endsPage = true;
+    }
+    // The end of the document lies in no section, so the rows above read break type 0 there and
+    // leave the flag alone: the page that reaches the end is the last one whatever the row.
+    if (result == 5) page->setLastPage(true);
+    return end;
+}
+
+void DocumentLayoutHelper::EnsurePageProgress(CoreTextPageInfo* page, DocumentInfo* info,
+                                              const DocumentPosition* pageStart) {
+    ColumnContinuationObject* continuation = page->pageContinuationInfo();
+    DocumentPosition* ending = pageEndingPosition(page);
+    if (!pageStart || !continuation || !AnyDocumentLeftToLayout(info, pageStart)) return;
+    if (ending && ending->GetGlyphOffset() > pageStart->GetGlyphOffset()) return;
+    // Nothing of the text was placed on this page (say a picture taller than any column): the page
+    // takes the next glyph, so that every document comes to an end.
+    Ref<DocumentPosition> next = pageStart->copy();
+    next->Move(1);
+    continuation->setPosition(next.get());
+    continuation->setTablePosition(nullptr);
+    page->setPageFilledByLastAction(true);
+}
+
+SectionInfo* DocumentLayoutHelper::AddNextSectionInfoForPage(CoreTextPageInfo* page, DocumentInfo* info,
+                                                             Ref<ColumnContinuationObject>& start) {
+    start = ColumnContinuationObject::init();
+    if (!page || !info) return nullptr;
+    ColumnContinuationObject* own = page->pageContinuationInfo();
+    if (!own || own->IsEmpty()) {
+        CoreTextPageInfo* previous = GetPreviousPageInfo(page, info);
+        if (previous && previous->pageContinuationInfo()) start->Copy(previous->pageContinuationInfo());
+        else if (Ref<DocumentPosition> first = documentStartPosition(info)) start->setPosition(first.get());
+    } else if (IsFirstPage(page)) {
+        start->setPosition(own->position());
+    } else {
+        start->Copy(own);
+    }
+    DocumentPosition* first = start->GetFirstDocumentPosition();
+    Section1* section = first ? first->GetSection() : nullptr;
+    if (!section) return nullptr;
+    SectionInfo* sectionInfo = info->GetOrCreateSectionInfoFromSection(section);
+    page->AddSectionInfo(sectionInfo);
+    return sectionInfo;
+}
+
+// --- headers and footers ---------------------------------------------------------------------------
+
+namespace {
+
+// The page is the first of its main section unless the page before it ended inside the section.
+uint32_t notFirstPageOfSection(CoreTextPageInfo* page, DocumentInfo* info) {
+    CoreTextPageInfo* previous = DocumentLayoutHelper::GetPreviousPageInfo(page, info);
+    DocumentPosition* ending = pageEndingPosition(previous);
+    SectionInfo* main = page->GetMainSectionInfo();
+    Section1* section = main ? main->section() : nullptr;
+    if (!ending || !section) return 0;
+    return ending->GetGlyphOffset() > section->GetGlyphOffset() ? 1 : 0;
+}
+
+Rect pointsOf(const Rect& inches) {
+    return Rect{{inches.origin.x * 72, inches.origin.y * 72}, {inches.size.width * 72, inches.size.height * 72}};
+}
+
+}  // namespace
+
+namespace {
+
+// The page's header or footer info, made on first use with its area and its content for the page.
+HeaderFooterInfo* headerOrFooterForPage(CoreTextPageInfo* page, DocumentInfo* info, bool header) {
+    if (!page) return nullptr;
+    HeaderFooterInfo* existing = header ? page->headerInfo() : page->footerInfo();
+    if (existing) return existing;
+    Ref<HeaderFooterInfo> made = page->NewHeaderFooterInfo();
+    made->setRect(pointsOf(header ? page->GetHeaderRect() : page->GetFooterRect()));
+    if (SectionInfo* main = page->GetMainSectionInfo()) {
+        const uint32_t number = uint32_t(page->pageNumber()), notFirst = notFirstPageOfSection(page, info);
+        made->setHeaderOrFooter(header ? main->GetHeader(number, notFirst) : main->GetFooter(number, notFirst));
+    }
+    HeaderFooterInfo* result = made.get();
+    if (header) page->setHeaderInfo(std::move(made));
+    else page->setFooterInfo(std::move(made));
+    return result;
+}
+
+}  // namespace
+
+HeaderFooterInfo* DocumentLayoutHelper::GetOrCreateHeaderForPage(CoreTextPageInfo* page, DocumentInfo* info) {
+    return headerOrFooterForPage(page, info, true);
+}
+
+HeaderFooterInfo* DocumentLayoutHelper::GetOrCreateFooterForPage(CoreTextPageInfo* page, DocumentInfo* info) {
+    return headerOrFooterForPage(page, info, false);
+}
+
+float DocumentLayoutHelper::layoutHeaderOrFooterContent(HeaderFooterInfo* area, CoreTextPageInfo* page,
+                                                        DocumentInfo* info, float* heightUsed) {
+    HeaderFooter1* content = area->headerOrFooter();
+    Ref<DocumentPosition> first = content->newStartPosition();
+    Ref<ColumnContinuationObject> start = ColumnContinuationObject::initWithDocumentPosition(first.get());
+    Ref<DocumentPosition> end = content->newStartPosition();
+    end->Move(int32_t(content->GetGlyphLength()));
+    layoutColumn(area, 0, start.get(), end.get(), info, page, page->pageContinuationInfo(), heightUsed);
+    return heightUsed ? *heightUsed : 0;
+}
+
+void DocumentLayoutHelper::layoutHeadersAndFooters(CoreTextPageInfo* page, DocumentInfo* info, float& runningY) {
+    if (!page || !info) return;
+    HeaderFooterInfo* header = GetOrCreateHeaderForPage(page, info);
+    if (header && header->headerOrFooter()) {
+        Rect area = header->rect();
+        area.size.height = float(page->GetPrintableHeight() * 72);
+        header->setRect(area);
+        float used = 0;
+        layoutHeaderOrFooterContent(header, page, info, &used);
+        Rect laid = header->rect();
+        laid.size.height = used;
+        header->setRect(laid);
+        runningY = std::max(float(page->GetTopMargin() * 72), laid.origin.y + used);
+    }
+    HeaderFooterInfo* footer = GetOrCreateFooterForPage(page, info);
+    if (!footer || !footer->headerOrFooter()) return;
+    Rect area = footer->rect();
+    const float h0 = area.size.height;
+    area.size.height = float(page->GetPrintableHeight() * 72);
+    footer->setRect(area);
+    layoutHeaderOrFooterContent(footer, page, info, nullptr);
+    Rect laid = footer->rect();
+    if (laid.size.height > h0) {
+        // The footer grows upward from the bottom of its area.
+        laid.origin.y -= laid.size.height - h0;
+        laid.size.height = float(page->GetPrintableHeight() * 72);
+        footer->setRect(laid);
+        layoutHeaderOrFooterContent(footer, page, info, nullptr);
+    }
+}
+
+// --- entry points of the notes and the balancing, which do nothing yet ------------------------------
+
+Ref<DocumentPosition> DocumentLayoutHelper::PerformLayoutIterationForCorrectFootnotePlacement(
+    CoreTextPageInfo*, DocumentInfo*, DocumentPosition* position) {
+    return position ? position->copy() : nullptr;
+}
+
+uint32_t DocumentLayoutHelper::LayoutEndNotesFromPage(CoreTextPageInfo*, DocumentInfo*, uint32_t) { return 0; }
+
+void DocumentLayoutHelper::possibleCleanUpEndNotes(CoreTextPageInfo*, DocumentInfo*) {}
+
+float DocumentLayoutHelper::RedistributeLinesAcrossColumns(CoreTextPageInfo*, DocumentInfo*, SectionInfo*) {
+    return 0.0f;
+}
+
+}  // namespace tsr

@@ -1,0 +1,202 @@
+// Paragraph frames: the text of one range of one paragraph laid out in what is left of a column,
+// with the page's floating objects cut out of the area, and the objects whose text did not fit
+// taken back from the page so that the next page lists them.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "app/wordprocessor/layout/CoreTextPageInfo.h"
+#include "app/wordprocessor/layout/DocumentInfo.h"
+#include "app/wordprocessor/layout/DocumentLayoutHelper.h"
+#include "app/wordprocessor/layout/LayoutRecords.h"
+#include "app/wordprocessor/layout/LayoutTextFunctions.h"
+#include "engine/richtext/model/DocumentPosition.h"
+#include "engine/richtext/model/FloatingItem.h"
+#include "engine/richtext/model/InlineItem.h"
+#include "engine/richtext/model/MarginInfo.h"
+#include "engine/richtext/model/Note1.h"
+#include "engine/richtext/model/ObjectAnchor.h"
+#include "engine/richtext/model/Paragraph1.h"
+#include "engine/richtext/model/ParagraphObject.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
+#include "engine/richtext/model/ReviewObjectBase.h"
+#include "platform/foundation/Number.h"
+
+namespace tsr {
+
+namespace {
+
+// The tall retry lays the paragraph out in a fixed height instead of measuring it.
+constexpr float kTallFrameHeight = 2000.0f;
+
+void moveRangeEndTo(DocumentRange* range, int64_t glyphOffset) {
+    range->GetEnd()->MoveToStart();
+    range->GetEnd()->Move(int32_t(glyphOffset));
+}
+
+// The first entry at or past the last visible glyph cuts the list there: the range's end moves
+// to its offset and it and all after it leave the page. True when the list was cut.
+template <class Entry, class OffsetOf>
+bool cutListAtLastVisibleGlyph(std::vector<Ref<Entry>>& list, int64_t lastVisible, DocumentRange* range,
+                               OffsetOf offsetOf) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        int64_t offset = 0;
+        if (!offsetOf(list[i].get(), &offset) || offset < lastVisible) continue;
+        moveRangeEndTo(range, offset);
+        list.erase(list.begin() + std::ptrdiff_t(i), list.end());
+        return true;
+    }
+    return false;
+}
+
+float paragraphBottomMarginPoints(Paragraph1* paragraph) {
+    ParagraphStyle1* style = paragraph ? paragraph->GetParagraphStyle() : nullptr;
+    MarginInfo* margins = style ? style->GetMarginInfo() : nullptr;
+    return margins ? float(margins->GetBottomMargin() * 72) : 0.0f;
+}
+
+float paragraphTopMarginPoints(Paragraph1* paragraph) {
+    ParagraphStyle1* style = paragraph ? paragraph->GetParagraphStyle() : nullptr;
+    MarginInfo* margins = style ? style->GetMarginInfo() : nullptr;
+    return margins ? float(margins->GetTopMargin() * 72) : 0.0f;
+}
+
+}  // namespace
+
+void DocumentLayoutHelper::RemovePageObjectsThatDidntFit(uint32_t visibleLength, DocumentRange* range,
+                                                         CoreTextPageInfo* page, bool* retry, bool* tall) {
+    if (tall) *tall = false;
+    if (!range || !page || !range->GetStart() || !range->GetEnd()) return;
+    DocumentPosition* start = range->GetStart();
+    BaseChildObject1* text = start->GetTopLevelParent();
+    const int64_t lastVisible = int64_t(start->GetGlyphOffset()) + visibleLength - 1;
+    const int64_t firstHidden = int64_t(start->GetGlyphOffset()) + visibleLength;
+
+    std::vector<Ref<FloatingItemInfo>>& floating = page->floatingObjects();
+    const float halfPaper = float(page->GetPaperHeight() * 0.5 * 72);
+    for (size_t i = 0; i < floating.size(); ++i) {
+        FloatingItemInfo* entry = floating[i].get();
+        ObjectAnchor* anchor = entry->anchor();
+        if (!anchor || anchor->GetTopLevelParent_() != text) continue;
+        const bool big = entry->GetRect(page, false).size.height > halfPaper;
+        const int64_t at = anchor->GetGlyphOffset();
+        if (big && at == firstHidden) {
+            if (retry) *retry = true;
+            if (tall) *tall = true;
+            floating.erase(floating.begin() + std::ptrdiff_t(i));
+            break;
+        }
+        if ((big && at > firstHidden) || (!big && at >= lastVisible)) {
+            moveRangeEndTo(range, at);
+            floating.erase(floating.begin() + std::ptrdiff_t(i), floating.end());
+            if (retry) *retry = true;
+            break;
+        }
+    }
+
+    const bool imagesCut =
+        cutListAtLastVisibleGlyph(page->inlineItems(), lastVisible, range, [&](InlineImageInfo* entry, int64_t* at) {
+            InlineItem* item = entry->image();
+            if (!item || item->GetTopLevelParent_() != text) return false;
+            *at = item->GetGlyphOffset();
+            return true;
+        });
+    if (imagesCut && retry) *retry = true;
+    // The rest by the offset of the model object each entry stands for, retry not set.
+    const auto byModelOffset = [](auto* model, int64_t* at) {
+        if (!model) return false;
+        *at = model->GetGlyphOffset();
+        return true;
+    };
+    cutListAtLastVisibleGlyph(page->GetPageBreaks(), lastVisible, range,
+                              [&](PageBreakInfo* entry, int64_t* at) { return byModelOffset(entry->pageBreak(), at); });
+    cutListAtLastVisibleGlyph(page->GetColumnBreaks(), lastVisible, range, [&](ColumnBreakInfo* entry, int64_t* at) {
+        return byModelOffset(entry->columnBreak(), at);
+    });
+    cutListAtLastVisibleGlyph(page->GetFootnotes(), lastVisible, range,
+                              [&](FootnoteInfo* entry, int64_t* at) { return byModelOffset(entry->footnote(), at); });
+    cutListAtLastVisibleGlyph(page->trackChanges(), lastVisible, range, [&](TrackChangeInfo* entry, int64_t* at) {
+        return byModelOffset(entry->reviewObject(), at);
+    });
+}
+
+void DocumentLayoutHelper::HandleParagraphSpaceBeforeAndAfter(ParagraphFrame* frame, DocumentInfo*, float* height,
+                                                              float* gap) {
+    DocumentPosition* end = frame ? frame->endPosition() : nullptr;
+    if (!end || !end->IsAtStartOfParagraph()) return;
+    Paragraph1* paragraph = frame->startPosition() ? frame->startPosition()->GetParagraph() : nullptr;
+    if (height) *height += paragraphBottomMarginPoints(paragraph);
+    if (Paragraph1* next = end->GetParagraph(); next && gap) *gap += paragraphTopMarginPoints(next);
+}
+
+float DocumentLayoutHelper::GetTextHeightOfFrame(const ParagraphFrame* frame) {
+    const CTFrame* textFrame = frame ? frame->GetTextFrame() : nullptr;
+    if (!textFrame || CTFrameGetLines(textFrame).empty()) return 0;
+    const std::vector<Point>& origins = textFrame->lineOrigins();
+    if (origins.empty()) return 0;
+    return GetHeightOfLineInFrame(frame, 0) + (origins.front().y - origins.back().y);
+}
+
+bool DocumentLayoutHelper::CreateParagraphFrameForColumnInfo(ColumnInfo* column, Rect& working, DocumentRange* range,
+                                                             DocumentInfo* info, CoreTextPageInfo* page,
+                                                             ColumnContinuationObject* continuation, bool* pageBreak,
+                                                             bool* columnBreak, bool lastInSection) {
+    if (!column || !range || !info || !range->GetStart() || !range->GetEnd()) return false;
+    bool retry = true, tall = false, forced = false, overflowed = false;
+    Ref<CTFrame> textFrame;
+    uint32_t visible = 0;
+    // Each retry removes page objects or shortens the range, so the attempts are few; the bound
+    // only guards against a model whose offsets do not move.
+    for (int attempt = 0; retry && attempt < 64; ++attempt) {
+        retry = false;
+        Ref<MutableAttributedString> text = info->GetAttributedStringFromDocumentRange(
+            range, page, working, pageBreak, columnBreak, info->IsSpellCheckEnabled(), forced);
+        const float height = tall ? kTallFrameHeight : working.size.height;
+        graphics::Path path;
+        path.addRect(MakeRectNonNegativeHeight(working.origin.x, working.origin.y, working.size.width, height));
+        if (!forced && page) page->AddPathCutouts(path, working, tall);
+        Ref<MutableDictionary> attributes = MutableDictionary::create();
+        attributes->setObjectForKey(Number::withInt(kCTFramePathFillEvenOdd),
+                                    Ref<String>(kCTFramePathFillRuleAttributeName()));
+        Ref<CTFramesetter> framesetter = CTFramesetterCreateWithAttributedString(text.get());
+        textFrame = CTFramesetterCreateFrame(framesetter.get(), CFRangeMake(0, 0), path, attributes.get());
+        visible = textFrame ? uint32_t(CTFrameGetVisibleStringRange(textFrame.get()).length) : 0;
+        overflowed = visible < text->length();
+        if (overflowed) {
+            RemovePageObjectsThatDidntFit(visible, range, page, &retry, &tall);
+            if (visible == 0 && page && page->IsEmpty()) {
+                forced = true;
+                if (!tall) range->GetEnd()->Move(2);
+            }
+            // A break after text that did not fit has not been reached.
+            if (pageBreak) *pageBreak = false;
+            if (columnBreak) *columnBreak = false;
+        }
+    }
+
+    bool result = false;
+    if (visible > 0) {
+        Ref<ParagraphFrame> frame = ParagraphFrame::initWithCTFrame(textFrame, range->GetStart());
+        ParagraphFrame* made = frame.get();
+        frame->SetIsLastColumnFrameInSection(lastInSection);
+        column->AddParagraphFrame(frame);
+        // A frame that holds the section's last paragraph whole also covers the section's closing
+        // glyph, which is not part of the attributed text.
+        made->SetLength(visible + (!overflowed && lastInSection ? 1 : 0));
+        made->SetDrawRect(Rect{{column->rect().origin.x, working.origin.y}, working.size});
+        float height = std::min(GetTextHeightOfFrame(made), working.size.height);
+        float gap = 0;
+        HandleParagraphSpaceBeforeAndAfter(made, info, &height, &gap);
+        made->SetRect(Rect{{column->rect().origin.x, working.origin.y}, {working.size.width, height}});
+        working.origin.y += height + gap;
+        working.size.height = forced ? 0 : working.size.height - (height + gap);
+        range->GetStart()->setContent(made->endPosition());
+        result = !forced;
+    }
+    if (column->end()) column->end()->setContent(range->GetStart());
+    else column->setEnd(range->GetStart()->copy());
+    if (continuation) continuation->setPosition(range->GetStart()->copy().get());
+    return result;
+}
+
+}  // namespace tsr

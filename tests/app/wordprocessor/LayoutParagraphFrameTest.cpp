@@ -1,0 +1,229 @@
+// Paragraph frames: what fits in a column's working rectangle, the space between paragraphs, the
+// page objects taken back when their text did not fit, the forced placement on an empty page and
+// the line heights of a frame whose lines a cut-out splits.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/wordprocessor/layout/DocumentLayoutHelper.h"
+#include "engine/richtext/model/ParagraphObject.h"
+#include "engine/richtext/model/ParagraphStyle1.h"
+#include "tests/app/wordprocessor/PageLayoutTestSupport.h"
+#include "tests/app/wordprocessor/ParagraphFrameTestSupport.h"
+
+namespace tsr {
+namespace {
+
+using layoutgeometry::makeRect;
+using testing::layout::LayoutDocument;
+using testing::layout::LayoutPage;
+
+const char16_t* const kLongText =
+    u"The quick brown fox jumps over the lazy dog while the patient reader waits for the end of a "
+    u"sentence that runs across several lines of the column, so that a short working area cannot "
+    u"hold all of it and the rest has to wait for the next column or page.";
+
+void setSpacing(Paragraph1* paragraph, double before, double after) {
+    MarginInfo* margins = paragraph->GetOrCreateParagraphStyle()->GetOrCreateMarginInfo();
+    margins->SetTopMargin_(before);
+    margins->SetBottomMargin_(after);
+}
+
+struct FrameFixture {
+    LayoutDocument d;
+    Section1* section = d.addSection();
+    std::unique_ptr<LayoutPage> p;
+    ColumnInfo* column = nullptr;
+    Ref<ColumnContinuationObject> continuation = ColumnContinuationObject::init();
+    bool pageBreak = false, columnBreak = false;
+
+    void ready() {
+        if (p) return;
+        p = std::make_unique<LayoutPage>(d.document.get());
+        p->addSection(section);
+        column = p->page->NewColumn();
+        column->setRect(makeRect(72, 72, 468, 648));
+    }
+    bool lay(Rect& working, Paragraph1* paragraph, Ref<DocumentRange>* rangeOut = nullptr, bool last = false) {
+        ready();
+        Ref<DocumentRange> range = d.document->newRange(paragraph->GetGlyphOffset(), paragraph->GetGlyphAfterOffset());
+        if (rangeOut) *rangeOut = range;
+        return DocumentLayoutHelper::CreateParagraphFrameForColumnInfo(
+            column, working, range.get(), p->info.get(), p->page, continuation.get(), &pageBreak, &columnBreak, last);
+    }
+    ParagraphFrame* frame(size_t i) const { return cast<ParagraphFrame>(column->GetColumnFrames().at(i).get()); }
+};
+
+TEST(LayoutParagraphFrame, FittingParagraphsAreSpacedByAfterAndBefore) {
+    FrameFixture f;
+    Paragraph1* first = f.d.addParagraph(f.section, u"First paragraph.");
+    Paragraph1* second = f.d.addParagraph(f.section, u"Second paragraph.");
+    Paragraph1* next = f.d.addParagraph(f.d.addSection(), u"The next section.");
+    setSpacing(first, 0.5, 0.25);
+    setSpacing(second, 0.125, 0);
+    f.d.content()->ClearCache();
+    Rect working = makeRect(72, 72, 468, 648);
+    ASSERT_TRUE(f.lay(working, first));
+    ParagraphFrame* one = f.frame(0);
+    const float text = DocumentLayoutHelper::GetTextHeightOfFrame(one);
+    EXPECT_GT(text, 10);
+    EXPECT_FLOAT_EQ(one->GetRect().size.height, text + 18) << "the space after the paragraph is in its frame";
+    EXPECT_FLOAT_EQ(one->GetRect().origin.y, 72) << "a paragraph starting the column gets no space before";
+    EXPECT_FLOAT_EQ(working.origin.y, 72 + text + 18 + 9) << "the next paragraph's space before is the gap";
+    EXPECT_EQ(one->endPosition()->GetGlyphOffset(), second->GetGlyphOffset());
+    EXPECT_EQ(f.continuation->position()->GetGlyphOffset(), second->GetGlyphOffset());
+    EXPECT_EQ(f.column->end()->GetGlyphOffset(), second->GetGlyphOffset());
+    ASSERT_TRUE(f.lay(working, second, nullptr, true));
+    EXPECT_FLOAT_EQ(f.frame(1)->GetRect().origin.y, 72 + text + 27);
+    EXPECT_EQ(f.frame(1)->endPosition()->GetGlyphOffset(), next->GetGlyphOffset())
+        << "the section's last frame also covers the section's closing glyph";
+    EXPECT_EQ(next->GetGlyphOffset(), second->GetGlyphAfterOffset() + 1);
+    EXPECT_EQ(f.frame(1)->GetDrawRect().size.height, 648 - (text + 27));
+}
+
+TEST(LayoutParagraphFrame, OverflowAndBreaks) {
+    struct Case {
+        const char* name;
+        float height;  // of the working rectangle
+        int breakKind;  // 0 none, 1 page break, 2 column break after the text
+        bool made, overflow, pageBreak, columnBreak;
+    } cases[] = {
+        {"fits", 648, 0, true, false, false, false},
+        {"overflows", 30, 0, true, true, false, false},
+        {"column break reached", 648, 2, true, false, false, true},
+        {"column break after text that did not fit", 30, 2, true, true, false, false},
+        {"page break after text that did not fit", 30, 1, true, true, false, false},
+        {"nothing fits", 2, 0, false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameFixture f;
+        Paragraph1* first = f.d.addParagraph(f.section, u"x");
+        Paragraph1* paragraph = f.d.addParagraph(f.section, kLongText);
+        if (c.breakKind == 1) paragraph->NewPageBreak(0xFFFFFFFFu);
+        if (c.breakKind == 2) paragraph->NewColumnBreak(0xFFFFFFFFu);
+        f.d.content()->ClearCache();
+        // A page that already holds text: nothing visible is not a forced placement.
+        Rect working = makeRect(72, 72, 468, 648);
+        ASSERT_TRUE(f.lay(working, first));
+        working.size.height = c.height;
+        Ref<DocumentRange> range;
+        const bool more = f.lay(working, paragraph, &range);
+        const size_t frames = f.column->GetColumnFrames().size();
+        ASSERT_EQ(frames, c.made ? 2u : 1u);
+        EXPECT_EQ(more, c.made);
+        EXPECT_EQ(f.pageBreak, c.pageBreak);
+        EXPECT_EQ(f.columnBreak, c.columnBreak);
+        if (!c.made) {
+            EXPECT_EQ(f.continuation->position()->GetGlyphOffset(), paragraph->GetGlyphOffset());
+            continue;
+        }
+        ParagraphFrame* frame = f.frame(1);
+        const uint32_t visible = uint32_t(CTFrameGetVisibleStringRange(frame->GetTextFrame()).length);
+        const uint32_t length = frame->endPosition()->GetGlyphOffset() - paragraph->GetGlyphOffset();
+        EXPECT_EQ(length, visible);
+        EXPECT_EQ(f.continuation->position()->GetGlyphOffset(), paragraph->GetGlyphOffset() + visible);
+        if (c.overflow) {
+            EXPECT_LT(visible, paragraph->GetGlyphLength() - 1);
+            EXPECT_LE(frame->GetRect().size.height, c.height) << "never taller than the working area";
+        } else {
+            EXPECT_GT(visible, 200u);
+        }
+    }
+}
+
+// The page objects from the last visible glyph on leave the page; floating objects and pictures
+// make the paragraph be laid out again.
+TEST(LayoutParagraphFrame, ObjectsThatDidNotFitLeaveThePage) {
+    // "0123456789", then the object at glyph 10, then the mark.
+    struct Case {
+        const char* name;
+        int kind;  // 0 small floating object, 1 one taller than half the paper, 2 footnote
+        uint32_t visible;
+        bool removed, retry, tall;
+        uint32_t rangeEnd;  // 12: unchanged
+    } cases[] = {
+        {"tall object at the first glyph that did not fit", 1, 10, true, true, true, 12},
+        {"tall object after the first glyph that did not fit", 1, 5, true, true, false, 10},
+        {"tall object that fitted", 1, 11, false, false, false, 12},
+        {"small object at the last visible glyph", 0, 11, true, true, false, 10},
+        {"small object that fitted", 0, 12, false, false, false, 12},
+        {"footnote at the last visible glyph", 2, 11, true, false, false, 10},
+        {"footnote that fitted", 2, 12, false, false, false, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameFixture f;
+        Paragraph1* paragraph = f.d.addParagraph(f.section, u"0123456789");
+        if (c.kind == 2) f.d.addNote(paragraph, false, u"note");
+        else f.d.addFloatingItem(paragraph, 1, 1, 3, c.kind == 1 ? 7 : 2);
+        f.ready();
+        Ref<DocumentRange> range = f.d.document->newRange(0, paragraph->GetGlyphAfterOffset());
+        ASSERT_EQ(range->GetEnd()->GetGlyphOffset(), 12u);
+        bool pb = false, cb = false;
+        f.p->info->GetAttributedStringFromDocumentRange(range.get(), f.p->page, makeRect(72, 72, 468, 648), &pb, &cb,
+                                                        false, false);
+        const size_t listed = c.kind == 2 ? f.p->page->GetFootnotes().size() : f.p->page->floatingObjects().size();
+        ASSERT_EQ(listed, 1u);
+        bool retry = false, tall = true;
+        DocumentLayoutHelper::RemovePageObjectsThatDidntFit(c.visible, range.get(), f.p->page, &retry, &tall);
+        const size_t left = c.kind == 2 ? f.p->page->GetFootnotes().size() : f.p->page->floatingObjects().size();
+        EXPECT_EQ(left, c.removed ? 0u : 1u);
+        EXPECT_EQ(retry, c.retry);
+        EXPECT_EQ(tall, c.tall);
+        EXPECT_EQ(range->GetEnd()->GetGlyphOffset(), c.rangeEnd);
+    }
+}
+
+TEST(LayoutParagraphFrame, TallObjectOnAnEmptyPageForcesThePlacement) {
+    FrameFixture f;
+    Paragraph1* paragraph = f.section->NewParagraph(0xFFFFFFFFu);
+    f.d.addFloatingItem(paragraph, 1, 1, 3, 8);
+    paragraph->NewTextRun(0xFFFFFFFFu)->SetText(String::literal(u"Text beside a tall picture").get());
+    f.d.content()->ClearCache();
+    Rect working = makeRect(72, 72, 468, 1);
+    const bool more = f.lay(working, paragraph);
+    EXPECT_FALSE(more) << "a forced frame ends the column";
+    ASSERT_EQ(f.column->GetColumnFrames().size(), 1u);
+    EXPECT_EQ(working.size.height, 0);
+    // Dropped, then listed again by the tall attempt's text, whose path leaves it out.
+    EXPECT_EQ(f.p->page->floatingObjects().size(), 1u);
+    EXPECT_GT(f.frame(0)->endPosition()->GetGlyphOffset(), 1u);
+}
+
+TEST(LayoutParagraphFrame, FragmentsOfALineShareItsHeight) {
+    FrameFixture f;
+    Paragraph1* paragraph = f.d.addParagraph(f.section, kLongText);
+    // A square in the middle of the column's first lines, from the page.
+    f.d.addFloatingItem(paragraph, 3.5, 0.9, 5, 2);
+    Rect working = makeRect(72, 72, 468, 648);
+    ASSERT_TRUE(f.lay(working, paragraph));
+    ParagraphFrame* frame = f.frame(0);
+    const CTFrame* text = frame->GetTextFrame();
+    ASSERT_GE(CTFrameGetLines(text).size(), 3u);
+    const std::vector<Point>& origins = text->lineOrigins();
+    ASSERT_EQ(origins[0].y, origins[1].y) << "the cut-out splits the first line in two";
+    EXPECT_LT(origins[0].x, origins[1].x);
+    EXPECT_FLOAT_EQ(GetHeightOfLineInFrame(frame, 0), GetHeightOfLineInFrame(frame, 1));
+    EXPECT_GT(GetHeightOfLineInFrame(frame, 0), 0);
+    EXPECT_EQ(f.p->page->floatingObjects().size(), 1u);
+}
+
+TEST(LayoutParagraphFrame, FirstPageColumnLaysParagraphsUntilTheColumnIsFull) {
+    LayoutDocument d;
+    Section1* section = d.addSection();
+    for (int i = 0; i < 80; ++i) d.addParagraph(section, kLongText);
+    Ref<DocumentInfo> info = DocumentInfo::initWithDocument(d.document.get(), 1);
+    testing::layout::FirstPageColumn laid = testing::layout::LayFirstPageColumn(info.get(), section);
+    ASSERT_GT(laid.framesMade, 5u);
+    float y = 72;
+    for (const Ref<ColumnFrame>& frame : laid.column->GetColumnFrames()) {
+        EXPECT_NEAR(frame->GetRect().origin.y, y, 0.01);
+        y = frame->GetRect().origin.y + frame->GetRect().size.height;
+    }
+    EXPECT_LE(y, 72 + 648 + 0.01) << "the frames stay inside the column";
+    EXPECT_GT(y, 72 + 648 - 40) << "and fill it";
+}
+
+}  // namespace
+}  // namespace tsr
