@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "Classes/UI/spreadsheet/GridRegion.h"
-#include "platform/ui/UIView.h"
+#include "platform/ui/UIKit.h"
 
 namespace tsr {
 
@@ -122,8 +122,10 @@ private:
         int32_t count = -1;
         // False once an edge lies above the one before it (a negative size from a file).
         bool growing = true;
+        size_t lastFound = 0;
         void reset() {
             tops.clear();
+            lastFound = 0;
             sheet = nullptr;
             count = -1;
             growing = true;

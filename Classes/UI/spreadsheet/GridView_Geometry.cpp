@@ -82,7 +82,15 @@ int32_t GridView::indexAt(bool rows, float distance) {
     // past the distance, so the edges are needed up to the first such one.
     while (tops.size() <= size_t(totals.count) && tops.back() <= distance) totals.extend(rows);
     const auto first = tops.begin() + 1;
-    if (totals.growing) return int32_t(std::upper_bound(first, tops.end(), distance) - first);
+    if (totals.growing) {
+        // A drawing asks about neighbouring rows one after another: the last answer's edges are
+        // tried first. With the edges growing, a distance between them has that answer.
+        const size_t hint = totals.lastFound;
+        if (hint + 1 < tops.size() && tops[hint] <= distance && distance < tops[hint + 1]) return int32_t(hint);
+        const int32_t found = int32_t(std::upper_bound(first, tops.end(), distance) - first);
+        totals.lastFound = size_t(found);
+        return found;
+    }
     const auto past = std::find_if(first, tops.end(), [distance](float edge) { return edge > distance; });
     return int32_t(past - first);
 }
