@@ -5,6 +5,12 @@
 // The view holds its own content offset and scale factor; the scroll view it will sit in moves
 // it to the offset on every scroll, and the zoom is folded into the scale factor.
 //
+// Drawing (GridView_Drawing.cpp, GridView_Overlays.cpp): every frame is drawn from the model,
+// touching only what lies in the clip: header row and column, grid lines, cells (fill, borders,
+// text spilling over empty neighbours), then the overlays. Printing (GridView_Printing.cpp):
+// the same pass without headers, grid lines and selection, one page per worksheet scaled down to
+// fit, or one page of a selection of more than one cell.
+//
 // Geometry (GridView_Geometry.cpp). Four spaces, all in points at the current zoom: sheet space
 // (from the top edge of row 0 and the left edge of column 0: the operations ending in
 // Normalised), content coordinates (the scroll view's content, headers in its first points;
@@ -18,17 +24,96 @@
 #include <vector>
 
 #include "Classes/UI/spreadsheet/GridRegion.h"
+#include "Classes/UI/spreadsheet/OfficeDocumentPrintingProtocol.h"
 #include "platform/ui/UIKit.h"
 
 namespace tsr {
 
+class CellFormat;
 class GridController;
+class WorkSheetViewController;
 class Worksheet;
 
-class GridView : public UIView {
+namespace text {
+class TextFont;
+}
+
+class GridView : public UIView, public OfficeDocumentPrintingProtocol {
 public:
     explicit GridView(const Rect& frame);
     ~GridView() override;
+
+    // --- set-up ---------------------------------------------------------------------------------
+    // Not retained.
+    WorkSheetViewController* viewController() const { return m_viewController; }
+    void setViewController(WorkSheetViewController* controller) { m_viewController = controller; }
+    // The whole sheet at the current zoom, headers excluded: what the scroll view's content size
+    // is to be.
+    Size contentSize() const { return m_contentSize; }
+    void recalculateContentSize();
+    // One entry of reach per displayed column (two arrays) and per row, all 0.
+    void resetExtraClipWidth();
+    // The selection back to A1, the reach and the border flag forgotten, a redraw asked for.
+    void worksheetDidChange();
+    const std::vector<uint32_t>& extraClipRightWidths() const { return m_extraClipRightWidths; }
+    const std::vector<uint32_t>& extraClipLeftWidths() const { return m_extraClipLeftWidths; }
+    const std::vector<uint32_t>& extraClipTopHeights() const { return m_extraClipTopHeights; }
+    // -1 not known yet, 0 the sheet draws no borders, 1 some border was drawn.
+    int32_t m_b3AnyBorders() const { return m_iAnyBorders; }
+    void setM_b3AnyBorders(int32_t value) { m_iAnyBorders = value; }
+    Point additionalContentOffset() const { return m_additionalContentOffset; }
+    bool renderingForPrint() const { return m_renderingForPrint; }
+    // Selection handles and the auto-fill frame.
+    bool bSelectionActive() const { return m_bSelectionActive; }
+    void setBSelectionActive(bool active) { m_bSelectionActive = active; }
+    bool m_bAutofilling = false;
+    // 0 none, 1 left, 2 up, 3 right, 4 down.
+    int32_t m_eAutofillDirection = 0;
+    // The row below (column right of) a separator being dragged, -1 when none; the finger's place.
+    int32_t heightChangeRow = -1;
+    int32_t widthChangeCol = -1;
+    Point touchDownPoint;
+
+    // --- drawing --------------------------------------------------------------------------------
+    void drawRect(const Rect& rect, graphics::Context* context) override;
+    // The whole pass into the current context.
+    void doDrawRect(const Rect& rect);
+    void redraw() { setNeedsDisplay(); }
+    void drawHeaderRowUsingContext(const Rect& rect, graphics::Context* context);
+    void drawHeaderRowCellsUsingContext(const Rect& rect, graphics::Context* context);
+    void drawHeaderColumnUsingContext(const Rect& rect, graphics::Context* context);
+    void drawHeaderColumnCellsUsingContext(const Rect& rect, graphics::Context* context);
+    void drawCellsUsingContext(const Rect& rect, graphics::Context* context);
+    void drawCellValues(graphics::Context* context);
+    // The area a cell's text may take, widened over empty neighbours for text wider than its cell.
+    Rect getTextRectIncludingOverflow(Size textSize, int32_t col, int32_t row, const Rect& cellRect, float textTop,
+                                      int32_t dataType, int32_t alignment);
+    void drawCellBordersRectColRow(graphics::Context* context, const Rect& cellRect, int32_t col, int32_t row);
+    // The family's face in the style, at the size; kept for the pass.
+    Ref<text::TextFont> FontWithNameSizeBoldItalic(const String* name, float size, bool bold, bool italic);
+    // Overlays.
+    void drawSelectionHandleBlobAt(Point point);
+    void drawSelectionHandles(const Rect& rect);
+    void drawAutofillRegion(const Rect& rect);
+    void drawSelectedRegion(graphics::Context* context);
+    void drawFrozenPanesOnRect(graphics::Context* context, const Rect& rect);
+    void drawSelectedFormulaRegion(graphics::Context* context);
+    void drawCellOrRowHeightChangingDividersUsingContext(const Rect& rect, graphics::Context* context);
+    void scrollViewWillBeginDragging(UIView*) {}
+
+    // --- printing -------------------------------------------------------------------------------
+    int32_t documentHeight() const { return 1; }
+    int32_t GetPageHeight() const { return 1; }
+    int32_t pageContentHeight() override { return 2; }
+    void SetPageHeight(int32_t) override {}
+    // 1 for a selection of more than one cell, else one page per worksheet.
+    int32_t numberOfPrintPages() override;
+    void fitPrintRenderToRect(const Rect& page);
+    bool newPageBeginsScrolledToTop() override { return true; }
+    void prepareForPrintPageIntoRect(int32_t page, const Rect& rect) override;
+    void prepareForPrintRendering(const Rect& rect) override;
+    void drawPageIntoRect(int32_t page, const Rect& rect) override;
+    void finishPrintRendering() override;
 
     // --- state ----------------------------------------------------------------------------------
     // Unscaled header sizes: 20 and 30 points at zoom 1.
@@ -41,6 +126,7 @@ public:
     float getHeaderColumnWidth() const { return m_headerColumnWidth * m_scaleFactor; }
 
     float getScaleFactor() const { return m_scaleFactor; }
+    // A scale that is not finite and above 0 is not taken.
     void setScaleFactor(float scale);
 
     // The scroll view's content offset.
@@ -140,6 +226,17 @@ private:
     float contentEdgeAt(bool rows, int32_t index, bool adjustForFrozen);
     int32_t contentIndexAt(bool rows, float at, bool adjustForFrozen);
     bool frozenTest(const GridRegion& region);
+    // The pass into a given context.
+    void drawPass(const Rect& rect, graphics::Context* context);
+    // colW and rowH of the drawing: the size times the zoom, 84 and 20 without a worksheet.
+    float drawnColWidth(int32_t col);
+    float drawnRowHeight(int32_t row);
+    void drawOneCell(graphics::Context* context, int32_t col, int32_t row, float x, float y, float w, float h,
+                     const Rect& clip, bool* reached);
+    // The rectangle of a region as the overlays draw it; clips the context to keep a region in
+    // the scrolling part off the frozen panes (saved first: *saved tells).
+    Rect overlayRectOfRegion(graphics::Context* context, const GridRegion& region, bool* saved);
+    void ensureExtraClipArrays();
 
     float m_headerRowHeight = 20;
     float m_headerColumnWidth = 30;
@@ -152,6 +249,26 @@ private:
     RunningTotals m_rowTotals;
     RunningTotals m_colTotals;
     int32_t m_geometryPassDepth = 0;
+
+    WorkSheetViewController* m_viewController = nullptr;  // not owned
+    Size m_contentSize;
+    std::vector<uint32_t> m_extraClipRightWidths;
+    std::vector<uint32_t> m_extraClipLeftWidths;
+    std::vector<uint32_t> m_extraClipTopHeights;
+    int32_t m_iAnyBorders = -1;
+    Point m_additionalContentOffset;
+    bool m_renderingForPrint = false;
+    bool m_bSelectionActive = false;
+    Point m_previousContentOffset;
+    int32_t m_previousWorksheetIndex = 0;
+    float m_previousScaleFactor = 1.0f;
+    // Faces looked up by the cell pass, by name, size and style.
+    struct FontKey {
+        std::u16string name;
+        float size;
+        bool bold, italic;
+    };
+    std::vector<std::pair<FontKey, Ref<text::TextFont>>> m_fonts;
 };
 
 }  // namespace tsr
