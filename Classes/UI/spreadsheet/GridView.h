@@ -129,6 +129,10 @@ public:
     // A scale that is not finite and above 0 is not taken.
     void setScaleFactor(float scale);
 
+    // Floating objects' logical units (inches) and points at the current zoom.
+    float UnitFromLogicalUnit(double value) const { return float(value * 72 * m_scaleFactor); }
+    double LogicalUnitFromUnit(float value) const { return double(value) / 72 / m_scaleFactor; }
+
     // The scroll view's content offset.
     Point GetContentOffset() const { return m_contentOffset; }
     void SetContentOffset(Point offset) { m_contentOffset = offset; }

@@ -122,6 +122,24 @@ TEST_F(GridDrawingTest, ScreenPassOrderHeadersLinesCellsOverlays) {
     EXPECT_GT(d.count(Kind::Fill, Color::rgb(1.0, 0.75, 0.43)), 0u);
 }
 
+TEST_F(GridDrawingTest, SetUpStateFollowsTheSheet) {
+    // An empty sheet: 200 columns and 999 rows at its sizes, one reach entry each.
+    EXPECT_EQ(grid->contentSize(), (Size{200 * 80, 999 * 20}));
+    EXPECT_EQ(grid->extraClipRightWidths().size(), 200u);
+    EXPECT_EQ(grid->extraClipTopHeights().size(), 999u);
+    // A sheet that grows between set-up and drawing gets its arrays made again before they are
+    // read, so the pass never reads past them.
+    type(250, 1500, u"far");
+    draw();
+    EXPECT_EQ(grid->extraClipRightWidths().size(), 451u);
+    EXPECT_EQ(grid->extraClipTopHeights().size(), 1701u);
+    grid->setSelectedRegion(GridRegionMake(4, 4, 2, 2, false, false));
+    grid->setM_b3AnyBorders(1);
+    grid->worksheetDidChange();
+    EXPECT_TRUE(GridRegionEqualToRegion(grid->selectedRegion(), GridRegionMake(0, 0, 1, 1, false, false)));
+    EXPECT_EQ(grid->m_b3AnyBorders(), -1);
+}
+
 TEST_F(GridDrawingTest, TextOverflowsIntoEmptyNeighboursOnly) {
     const std::u16string longText = u"a text far wider than its own cell of eighty points";
     type(0, 0, longText.c_str());
@@ -168,15 +186,19 @@ TEST_F(GridDrawingTest, BordersShareEdgesAndTheFlagRemembersNone) {
     sheet->SetCellBottomBorderStyle(2, 4, 11);
     const GridDrawn none = draw();
     EXPECT_EQ(std::count_if(none.ops.begin(), none.ops.end(),
-                            [](auto& op) { return op.kind == Kind::Stroke && op.line.width == 2 && op.color.red == 0 && op.color.alpha == 1; }),
+                            [](auto& op) {
+                                return op.kind == Kind::Stroke && op.line.width == 2 && op.color.red == 0 &&
+                                       op.color.alpha == 1;
+                            }),
               0);
     EXPECT_EQ(grid->m_b3AnyBorders(), 0);
     grid->setM_b3AnyBorders(-1);
     const GridDrawn d = draw();
     EXPECT_EQ(grid->m_b3AnyBorders(), 1);
     // The medium edge is drawn twice: as row 4's bottom and as row 5's top, from row 4's format.
-    const auto medium = std::count_if(d.ops.begin(), d.ops.end(),
-                                      [](auto& op) { return op.kind == Kind::Stroke && op.line.width == 2 && op.color.red == 0 && op.color.alpha == 1; });
+    const auto medium = std::count_if(d.ops.begin(), d.ops.end(), [](auto& op) {
+        return op.kind == Kind::Stroke && op.line.width == 2 && op.color.red == 0 && op.color.alpha == 1;
+    });
     EXPECT_EQ(medium, 2);
 }
 

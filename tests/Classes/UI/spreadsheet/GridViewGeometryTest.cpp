@@ -42,9 +42,14 @@ TEST_F(GridViewGeometryTest, DisplayedCountsAndHeaders) {
 
     EXPECT_EQ(grid->getHeaderRowHeight(), 20.0f);
     EXPECT_EQ(grid->getHeaderColumnWidth(), 30.0f);
+    EXPECT_EQ(grid->UnitFromLogicalUnit(1.0), 72.0f);
     grid->setScaleFactor(2);
     EXPECT_EQ(grid->getHeaderRowHeight(), 40.0f);
     EXPECT_EQ(grid->getHeaderColumnWidth(), 60.0f);
+    EXPECT_EQ(grid->LogicalUnitFromUnit(36), 0.25);
+    // A zoom that is not finite and above 0 is not taken.
+    for (float bad : {0.0f, -1.0f, NAN, INFINITY}) grid->setScaleFactor(bad);
+    EXPECT_EQ(grid->getScaleFactor(), 2.0f);
 }
 
 TEST_F(GridViewGeometryTest, SheetSpaceLookupsAndTheBoundaryRule) {
