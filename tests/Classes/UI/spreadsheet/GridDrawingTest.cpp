@@ -283,6 +283,42 @@ TEST_F(GridDrawingTest, OverlaysOfSelectionsFormulaRegionAndAutofill) {
     EXPECT_EQ(dashedStrokes(draw()), 0);
 }
 
+// With frozen panes a selection inside them keeps its place as the sheet scrolls; one in the
+// scrolling part moves with the scroll and is clipped at the panes' edge. At every zoom the
+// outline is 2 points times the zoom.
+TEST_F(GridDrawingTest, SelectionOverlaysWithFrozenPanesAndZoom) {
+    sheet->SetFrozenState(2, 1, 0, 0);
+    auto outline = [&](const GridRegion& region, Point offset, float zoom) {
+        grid->setScaleFactor(zoom);
+        grid->SetContentOffset(offset);
+        grid->setSelectedRegion(region);
+        const GridDrawn d = draw();
+        const size_t at = d.first(Kind::Stroke, kSelectionStroke);
+        EXPECT_LT(at, d.ops.size());
+        EXPECT_FLOAT_EQ(d.ops[at].line.width, 2 * zoom);
+        return at < d.ops.size() ? d.boxOf(d.ops[at]) : Rect{};
+    };
+    for (float zoom : {0.5f, 1.0f, 2.0f}) {
+        SCOPED_TRACE(zoom);
+        const GridRegion frozen = GridRegionMake(0, 0, 2, 1, false, false);
+        EXPECT_EQ(outline(frozen, {0, 0}, zoom), outline(frozen, {35, 90}, zoom));
+        const GridRegion scrolling = GridRegionMake(5, 3, 2, 2, false, false);
+        const Rect still = outline(scrolling, {0, 0}, zoom), moved = outline(scrolling, {35, 90}, zoom);
+        EXPECT_FLOAT_EQ(moved.origin.x, still.origin.x - 35);
+        EXPECT_FLOAT_EQ(moved.origin.y, still.origin.y - 90);
+        // The frozen clip: from the first scrolling column and row on.
+        grid->setSelectedRegion(scrolling);
+        const GridDrawn d = draw();
+        const size_t at = d.first(Kind::Stroke, kSelectionStroke);
+        bool clipped = false;
+        for (size_t i = 0; i < at; ++i)
+            if (d.ops[i].kind == Kind::Clip && d.boxOf(d.ops[i]).origin.x == grid->XFromCol(1) &&
+                d.boxOf(d.ops[i]).origin.y == grid->YFromRow(2))
+                clipped = true;
+        EXPECT_TRUE(clipped);
+    }
+}
+
 // Printing: the calling order of the printing callers on a recording page.
 struct GridPrinted {
     int32_t pages = 0;
