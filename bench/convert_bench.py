@@ -6,6 +6,7 @@ usage: bench/convert_bench.py [--rows N] [--keep DIR] [--format xls|xlsx]
        bench/convert_bench.py --records [--rows N] [--keep DIR]
        bench/convert_bench.py --document [--paragraphs N] [--keep DIR]
        bench/convert_bench.py --formula-tokens [--rows N] [--keep DIR]
+       bench/convert_bench.py --print [--keep DIR]
 
 Builds the Release program (build/release), makes a workbook of N rows x 10 columns (20,000 rows:
 200,000 cells of numbers, texts and formulas) as .xls (or .xlsx) with LibreOffice, then converts
@@ -49,6 +50,13 @@ same blocks in its own process (best of three, processor time of the loop alone)
 converts the formula-only workbook to CSV (best of three, processor time); goal: ahead of both.
 Last, callgrind counts the instructions of one pass over the blocks of each size (goal: twice the
 formulas at most 2.1 times the instructions).
+With --print a workbook of 20 sheets of 10,000 cells (1,000 rows x 10 columns of numbers and
+texts, 200,000 cells) is made with openpyxl, each sheet set to fit one Letter page (1 x 1) without
+headings or grid lines; `tessary convert big.xlsx big.pdf` is timed against `soffice --convert-to
+pdf` of the same workbook, in processor time, best of three (goal: at least 10), LibreOffice also
+with its start-up (an empty workbook's conversion) taken off; then callgrind counts the
+instructions of our whole conversion of it and of a workbook of twice the sheets (goal: at most
+2.1).
 Not run by CI.
 """
 import argparse, collections, csv, json, os, shutil, subprocess, sys, tempfile, time, zipfile
@@ -628,6 +636,65 @@ def bench_formula_tokens(args, work, soffice):
               (' and '.join('{:,}'.format(c) for c in counts), counts[1] / counts[0]))
 
 
+def write_print_book(path, sheets):
+    """The print benchmark's workbook: sheets of 1,000 rows x 10 columns fitted to a page each."""
+    script = r'''
+import sys
+from openpyxl import Workbook
+book = Workbook()
+book.remove(book.active)
+for s in range(int(sys.argv[2])):
+    sheet = book.create_sheet("Sheet%d" % (s + 1))
+    for r in range(1000):
+        sheet.append([r * 1.5 + s if c % 2 == 0 else "text %d %d" % (r, c) for c in range(10)])
+    sheet.page_setup.paperSize = sheet.PAPERSIZE_LETTER
+    sheet.page_setup.fitToWidth = 1
+    sheet.page_setup.fitToHeight = 1
+    sheet.sheet_properties.pageSetUpPr.fitToPage = True
+    sheet.print_options.gridLines = False
+    sheet.print_options.headings = False
+book.save(sys.argv[1])
+'''
+    subprocess.run(['/usr/bin/python3', '-c', script, path, str(sheets)], check=True)
+
+
+def bench_print(args, tessary, work, soffice):
+    big = os.path.join(work, 'big.xlsx')
+    write_print_book(big, 20)
+    empty = os.path.join(work, 'empty.xlsx')
+    subprocess.run(
+        ['/usr/bin/python3', '-c', 'import sys; from openpyxl import Workbook; Workbook().save(sys.argv[1])', empty],
+        check=True)
+    print('workbook: %s, 20 sheets of 10,000 cells, %.1f MB' % (big, os.path.getsize(big) / 1e6))
+    ours = best_cpu_of(3, [tessary, 'convert', big, os.path.join(work, 'ours.pdf')], work)
+    lo_dir = os.path.join(work, 'lo')
+    os.makedirs(lo_dir, exist_ok=True)
+    run_timed(soffice + ['--convert-to', 'pdf', '--outdir', lo_dir, big], work)
+    lo = best_cpu_of(3, soffice + ['--convert-to', 'pdf', '--outdir', lo_dir, big], work)
+    start = best_cpu_of(3, soffice + ['--convert-to', 'pdf', '--outdir', lo_dir, empty], work)
+    pages = subprocess.run(['pdfinfo', os.path.join(work, 'ours.pdf')], capture_output=True, text=True).stdout
+    lo_pages = subprocess.run(['pdfinfo', os.path.join(lo_dir, 'big.pdf')], capture_output=True, text=True).stdout
+    count = lambda info: next((line.split()[-1] for line in info.splitlines() if line.startswith('Pages:')), '?')
+    print('pages: ours %s, LibreOffice %s' % (count(pages), count(lo_pages)))
+    print('processor seconds: tessary %.3f, soffice %.3f (%.3f less its start-up of %.3f)' %
+          (ours, lo, lo - start, start))
+    print('ratio %.2f (goal >= 10); less LibreOffice\'s start-up %.2f; load %.1f' %
+          (lo / ours, (lo - start) / ours, os.getloadavg()[0]))
+    if shutil.which('valgrind'):
+        twice = os.path.join(work, 'twice.xlsx')
+        write_print_book(twice, 40)
+        counts = []
+        for book in (big, twice):
+            out = os.path.join(work, 'callgrind.out')
+            subprocess.run(['valgrind', '--tool=callgrind', '--callgrind-out-file=' + out, tessary, 'convert', book,
+                            os.path.join(work, 'cg.pdf')], check=True, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+            with open(out) as f:
+                counts.append(next(int(line.split()[1]) for line in f if line.startswith(('totals:', 'summary:'))))
+        print('instructions: %d and %d million; twice the sheets: %.3f (goal <= 2.1)' %
+              (counts[0] // 1000000, counts[1] // 1000000, counts[1] / counts[0]))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument('--rows', type=int, default=20000)
@@ -636,6 +703,7 @@ def main():
     parser.add_argument('--records', action='store_true', help='time info --records of the .xls instead')
     parser.add_argument('--document', action='store_true', help='time a long .doc converted to text instead')
     parser.add_argument('--paragraphs', type=int, default=2000)
+    parser.add_argument('--print', action='store_true', help='time a workbook printed to PDF instead')
     parser.add_argument('--formula-tokens', action='store_true',
                         help='time the formula token layer on every formula block instead')
     args = parser.parse_args()
@@ -648,6 +716,9 @@ def main():
     try:
         if args.document:
             bench_document(args, tessary, work, soffice)
+            return
+        if args.print:
+            bench_print(args, tessary, work, soffice)
             return
         if args.formula_tokens:
             bench_formula_tokens(args, work, soffice)

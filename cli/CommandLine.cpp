@@ -7,6 +7,7 @@ namespace tsr {
 const char* const kTessaryUsage =
     "usage: tessary convert IN OUT [password options]\n"
     "       tessary convert PICTURE.wmf|.emf OUT.png|.svg|.pdf [--width PX] [--height PX | --dpi D]\n"
+    "       tessary convert BOOK.xlsx|.xls|.csv OUT.pdf | OUT.png [--sheet NAME|N] [--dpi D]\n"
     "       tessary info FILE [password options]\n"
     "       tessary info --records FILE.xls\n"
     "       tessary cat FILE [--sheet NAME|N] [password options]\n"
@@ -32,9 +33,9 @@ const char* const kTessaryUsage =
     "kind comes from its content; a text file named .txt is plain text, any other\n"
     "text file is read as .csv.\n"
     "  file   cat  info  convert to .xlsx  .xls  .csv  .doc  .docx .txt  .png  .svg  .pdf  .pptx .ppt\n"
-    "  .xlsx  yes  yes              yes   yes   yes   -     -     -     -     -     -     -     -\n"
-    "  .xls   yes  yes              yes   yes   yes   -     -     -     -     -     -     -     -\n"
-    "  .csv   yes  yes              yes   yes   yes   -     -     -     -     -     -     -     -\n"
+    "  .xlsx  yes  yes              yes   yes   yes   -     -     -     yes   -     yes   -     -\n"
+    "  .xls   yes  yes              yes   yes   yes   -     -     -     yes   -     yes   -     -\n"
+    "  .csv   yes  yes              yes   yes   yes   -     -     -     yes   -     yes   -     -\n"
     "  .doc   yes  yes              -     -     -     yes   yes   yes   -     -     -     -     -\n"
     "  .docx  yes  yes              -     -     -     yes   yes   yes   -     -     -     -     -\n"
     "  .pptx  yes  yes              -     -     -     -     -     yes   -     -     -     yes   -\n"
@@ -62,6 +63,13 @@ const char* const kTessaryUsage =
     "                   \"tessary: OUT: not carried over: 10 charts, 3 comments\";\n"
     "                   so does every copy of a .xls IN (its charts, comments\n"
     "                   and pictures).\n"
+    "                   A workbook (.xlsx, .xls or .csv) IN prints to .pdf:\n"
+    "                   every worksheet on a Letter page of its own, scaled down\n"
+    "                   to fit the page (never up); a sheet is never split\n"
+    "                   across pages. Pages show the cells' fills, borders and\n"
+    "                   texts and the frozen-pane lines, without titles or grid\n"
+    "                   lines. To .png it draws one sheet's page, the first or\n"
+    "                   the one --sheet NAME|N names, at 96 dpi or --dpi D.\n"
     "                   A word-processing document (.doc) IN converts to .doc\n"
     "                   (saved again; a protected one stays protected with the\n"
     "                   password it was opened with) or .txt (its main text as\n"
@@ -461,8 +469,8 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std
         error = "--port, --bind and --user belong to the serve command";
         return false;
     }
-    if (out.sheet && out.command != Command::Cat) {
-        error = "--sheet belongs to the cat command";
+    if (out.sheet && out.command != Command::Cat && out.command != Command::Convert) {
+        error = "--sheet belongs to the cat command and to convert of a workbook to .png";
         return false;
     }
     if (out.records && out.command != Command::Info) {

@@ -16,6 +16,7 @@
 #include "cli/TessaryCommands.h"
 #include "cli/TextFiles.h"
 #include "cli/WMFFiles.h"
+#include "cli/WorkbookPrint.h"
 #include "cli/XLSXFiles.h"
 #include "engine/formats/doc/DOCDocument.h"
 #include "engine/foundation/ErrorOb.h"
@@ -149,6 +150,12 @@ int ConvertPicture(const CommandLine& commandLine, const std::string& in, const 
 int Run(const CommandLine& commandLine) {
     const std::string& in = commandLine.operands[0];
     const std::string& out = commandLine.operands[1];
+    // --sheet picks the sheet of a workbook's page drawn into a PNG; no other road takes it.
+    if (commandLine.sheet &&
+        !(OutputFormatOf(out) == OutputFormat::PNG && WorkbookPrint::IsPrintableWorkbook(InputProbe::Probe(in), in))) {
+        std::fprintf(stderr, "tessary: --sheet belongs to the cat command and to convert of a workbook to .png\n");
+        return kExitUsage;
+    }
     // A binary slide show is written only from the records of one read from a .ppt.
     if (PPTConvert::IsSlideShowOutput(out)) return PPTConvert::Convert(commandLine, in, out);
     // A presentation package, saved again or made from a binary slide show.
@@ -161,6 +168,10 @@ int Run(const CommandLine& commandLine) {
                              ".svg or .pdf for a metafile)");
     }
     const OutputFormat format = OutputFormatOf(out);
+    // A workbook prints to a PDF of every sheet, or draws one sheet's page into a PNG.
+    if ((format == OutputFormat::PNG || format == OutputFormat::PDF) &&
+        WorkbookPrint::IsPrintableWorkbook(InputProbe::Probe(in), in))
+        return WorkbookPrint::Convert(commandLine, in, out, format);
     if (format == OutputFormat::PNG || format == OutputFormat::SVG || format == OutputFormat::PDF)
         return ConvertPicture(commandLine, in, out, format);
     if (commandLine.width || commandLine.height || commandLine.dpi) {

@@ -32,11 +32,11 @@ namespace {
 std::string ConversionsOfInput(const std::string& path) {
     const InputProbe probe = InputProbe::Probe(path);
     switch (probe.kind) {
-        case InputProbe::Kind::XLS: return "a binary workbook (XLS) converts to .xlsx, .xls or .csv";
+        case InputProbe::Kind::XLS: return "a binary workbook (XLS) converts to .xlsx, .xls, .csv, .pdf or .png";
         case InputProbe::Kind::CSV:
             if (InputProbe::Extension(path) == ".txt" && TextFiles::IsPlainTextInput(path, probe))
                 return "a plain-text document (.txt) converts to .txt, .doc or .docx";
-            return "comma-separated text (CSV) converts to .xlsx, .xls or .csv";
+            return "comma-separated text (CSV) converts to .xlsx, .xls, .csv, .pdf or .png";
         case InputProbe::Kind::DOC:
         case InputProbe::Kind::DOCX: return "a word-processing document (DOC or DOCX) converts to .doc, .docx or .txt";
         case InputProbe::Kind::PPT: return "a slide show (PPT) converts to .txt, .ppt or .pptx";
@@ -47,7 +47,8 @@ std::string ConversionsOfInput(const std::string& path) {
         case InputProbe::Kind::Zip:
             switch (OpenXMLReaderWriter::KindOfPackageFile(String::createFromUTF8(path))) {
                 case OpenXMLPackageKind::Presentation: return "a presentation (PPTX) converts to .txt or .pptx";
-                case OpenXMLPackageKind::Workbook: return "a workbook (XLSX) converts to .xlsx, .xls or .csv";
+                case OpenXMLPackageKind::Workbook:
+                    return "a workbook (XLSX) converts to .xlsx, .xls, .csv, .pdf or .png";
                 default: return "";
             }
         default: return "";
@@ -61,6 +62,8 @@ std::string InputsConvertingTo(const std::string& extension) {
     if (extension == ".txt") return "a word-processing document, a presentation or plain text";
     if (extension == ".pptx") return "a presentation (PPTX or PPT)";
     if (extension == ".ppt") return "a slide show (PPT)";
+    if (extension == ".pdf" || extension == ".png")
+        return "a workbook, comma-separated text or a metafile (WMF or EMF)";
     return "a metafile (WMF or EMF)";
 }
 

@@ -268,15 +268,18 @@ TEST(TessaryDOC, ConvertToDocFailuresNameTheFile) {
     const Case cases[] = {
         {{"convert", csv, folder.native("o.doc")},
          csv,
-         "comma-separated text (CSV) converts to .xlsx, .xls or .csv; only a word-processing document or plain text "
+         "comma-separated text (CSV) converts to .xlsx, .xls, .csv, .pdf or .png; only a word-processing document or "
+         "plain text "
          "converts to .doc"},
         {{"convert", csv, folder.native("o.txt")},
          csv,
-         "comma-separated text (CSV) converts to .xlsx, .xls or .csv; only a word-processing document, a presentation "
+         "comma-separated text (CSV) converts to .xlsx, .xls, .csv, .pdf or .png; only a word-processing document, a "
+         "presentation "
          "or plain text converts to .txt"},
         {{"convert", csv, folder.native("o.docx")},
          csv,
-         "comma-separated text (CSV) converts to .xlsx, .xls or .csv; only a word-processing document or plain text "
+         "comma-separated text (CSV) converts to .xlsx, .xls, .csv, .pdf or .png; only a word-processing document or "
+         "plain text "
          "converts to .docx"},
         {{"convert", docCliFixture("lo_xor_paragraphs"), folder.native("o.docx")},
          docCliFixture("lo_xor_paragraphs"),

@@ -170,11 +170,13 @@ TEST(TessaryDOCX, ConversionsItDoesNotMakeAreRefusedInOneLine) {
          "text converts to .csv"},
         {{"convert", xlsx, folder.native("o.docx")},
          xlsx,
-         "a workbook (XLSX) converts to .xlsx, .xls or .csv; only a word-processing document or plain text converts to "
+         "a workbook (XLSX) converts to .xlsx, .xls, .csv, .pdf or .png; only a word-processing document or plain text "
+         "converts to "
          ".docx"},
         {{"convert", xlsx, folder.native("o.doc")},
          xlsx,
-         "a workbook (XLSX) converts to .xlsx, .xls or .csv; only a word-processing document or plain text converts to "
+         "a workbook (XLSX) converts to .xlsx, .xls, .csv, .pdf or .png; only a word-processing document or plain text "
+         "converts to "
          ".doc"},
         {{"convert", doc, folder.native("o.xlsx")},
          doc,

@@ -51,7 +51,8 @@ TEST(TessaryPPTConvert, EachRefusalIsOneLineAndLeavesTheTarget) {
     const Case cases[] = {
         {FixturePath("pptx/lo_deck.pptx"), "a presentation package (PPTX) cannot be saved as .ppt"},
         {FixturePath("xls/xlsread/lo_book.xls"),
-         "a binary workbook (XLS) converts to .xlsx, .xls or .csv; only a slide show (PPT) converts to .ppt"},
+         "a binary workbook (XLS) converts to .xlsx, .xls, .csv, .pdf or .png; only a slide show (PPT) converts to "
+         ".ppt"},
         {folder.native("missing.ppt"), "not found"},
     };
     for (const Case& c : cases) {

@@ -132,7 +132,8 @@ TEST(TessaryPPTX, RefusalsAreOneLine) {
         {{"convert", deck, folder.native("missing/out.txt")}, "cannot be written: its folder does not exist"},
         {{"convert", deck, folder.native("missing/out.pptx")}, "cannot be written: its folder does not exist"},
         {{"convert", FixturePath("xlsx/lo.xlsx"), folder.native("out.pptx")},
-         "a workbook (XLSX) converts to .xlsx, .xls or .csv; only a presentation (PPTX or PPT) converts to .pptx"},
+         "a workbook (XLSX) converts to .xlsx, .xls, .csv, .pdf or .png; only a presentation (PPTX or PPT) converts to "
+         ".pptx"},
         {{"convert", FixturePath("doc/lo_conversion.doc"), folder.native("out.pptx")},
          "a word-processing document (DOC or DOCX) converts to .doc, .docx or .txt; only a presentation (PPTX or PPT) "
          "converts to .pptx"},

@@ -92,10 +92,11 @@ TEST(TessaryErrors, EachFailureNamesTheFileAndTheCause) {
          "unsupported output format '.odt'; use .xlsx, .xls or .csv (.doc, .docx or .txt for a word-processing "
          "document, "
          ".png, .svg or .pdf for a metafile)"},
-        // A picture is drawn from a metafile only.
-        {{"convert", csv, folder.native("o.pdf")},
+        // A vector picture is drawn from a metafile only; a workbook prints to .pdf and .png.
+        {{"convert", csv, folder.native("o.svg")},
          csv,
-         "comma-separated text (CSV) converts to .xlsx, .xls or .csv; only a metafile (WMF or EMF) converts to .pdf"},
+         "comma-separated text (CSV) converts to .xlsx, .xls, .csv, .pdf or .png; only a metafile (WMF or EMF) "
+         "converts to .svg"},
         {{"convert", csv, folder.native("noextension")},
          folder.native("noextension"),
          "unsupported output format (no extension); use .xlsx, .xls or .csv (.doc, .docx or .txt for a "

@@ -114,8 +114,8 @@ TEST(TessaryWMFPicture, WhatCannotBeDrawnOrAskedIsRefusedWithOneLine) {
     const Case cases[] = {
         {{"convert", tsr::testing::FixturePath("drawing/rotated_rectangle.doc"), folder.native("a.png")},
          1,
-         "a word-processing document (DOC or DOCX) converts to .doc, .docx or .txt; only a metafile (WMF or EMF) "
-         "converts to .png"},
+         "a word-processing document (DOC or DOCX) converts to .doc, .docx or .txt; only a workbook, comma-separated "
+         "text or a metafile (WMF or EMF) converts to .png"},
         {{"convert", folder.native("missing.wmf"), folder.native("a.png")}, 1, "not found"},
         {{"convert", wmf, folder.native("a.png"), "--dpi", "fast"}, 2, "--dpi needs a positive number"},
         {{"convert", wmf, folder.native("a.png"), "--width", "-3"}, 2, "--width needs a positive number"},

@@ -1,0 +1,65 @@
+#include "Classes/UI/spreadsheet/GridView.h"
+
+#include <cmath>
+
+#include "Classes/UI/spreadsheet/GridController.h"
+#include "platform/text/TextFont.h"
+
+namespace tsr {
+
+GridView::GridView(const Rect& frame) : UIView(frame) {
+    setBackgroundColor(UIColor::whiteColor());
+    setMultipleTouchEnabled(true);
+    m_previousScaleFactor = m_scaleFactor;
+    resetExtraClipWidth();
+}
+
+GridView::~GridView() = default;
+
+void GridView::setScaleFactor(float scale) {
+    if (!std::isfinite(scale) || !(scale > 0)) return;
+    m_scaleFactor = scale;
+    m_rowTotals.reset();
+    m_colTotals.reset();
+}
+
+void GridView::setController(GridController* controller) {
+    m_gridController = controller;
+    m_rowTotals.reset();
+    m_colTotals.reset();
+    recalculateContentSize();
+}
+
+Worksheet* GridView::currentWorksheet() const {
+    return m_gridController ? m_gridController->currentWorksheet() : nullptr;
+}
+
+void GridView::recalculateContentSize() {
+    GeometryPass pass(this);
+    m_contentSize = {getTotalColumnsWidth(), getTotalRowsHeight()};
+    resetExtraClipWidth();
+}
+
+void GridView::resetExtraClipWidth() {
+    const size_t cols = size_t(std::max(0, GetColumnCount())), rows = size_t(std::max(0, GetRowCount()));
+    m_extraClipRightWidths.assign(cols, 0);
+    m_extraClipLeftWidths.assign(cols, 0);
+    m_extraClipTopHeights.assign(rows, 0);
+}
+
+// The counts follow the sheet: one that grew or another sheet since the arrays were made gets
+// them made again before any entry is read.
+void GridView::ensureExtraClipArrays() {
+    if (m_extraClipRightWidths.size() != size_t(std::max(0, GetColumnCount())) ||
+        m_extraClipTopHeights.size() != size_t(std::max(0, GetRowCount())))
+        resetExtraClipWidth();
+}
+
+void GridView::worksheetDidChange() {
+    resetExtraClipWidth();
+    setSelectedRegion(GridRegionMake(0, 0, 1, 1, false, false));
+    redraw();
+    m_iAnyBorders = -1;
+}
+
+}  // namespace tsr

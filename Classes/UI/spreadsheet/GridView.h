@@ -1,0 +1,278 @@
+#pragma once
+// The grid view: one worksheet as rows and columns of cells under a header row of column letters
+// and beside a header column of row numbers, with frozen panes and a zoom.
+//
+// The view holds its own content offset and scale factor; the scroll view it will sit in moves
+// it to the offset on every scroll, and the zoom is folded into the scale factor.
+//
+// Drawing (GridView_Drawing.cpp, GridView_Overlays.cpp): every frame is drawn from the model,
+// touching only what lies in the clip: header row and column, grid lines, cells (fill, borders,
+// text spilling over empty neighbours), then the overlays. Printing (GridView_Printing.cpp):
+// the same pass without headers, grid lines and selection, one page per worksheet scaled down to
+// fit, or one page of a selection of more than one cell.
+//
+// Geometry (GridView_Geometry.cpp). Four spaces, all in points at the current zoom: sheet space
+// (from the top edge of row 0 and the left edge of column 0: the operations ending in
+// Normalised), content coordinates (the scroll view's content, headers in its first points;
+// touches), grid coordinates (content less the content offset; drawing) and the floating
+// objects' logical units. Positions are running single-precision totals of products taken in
+// double, so both directions agree exactly and a point on a boundary belongs to the lower or
+// right-hand row or column. Nothing is kept between calls, except while a geometry pass is open
+// (drawing opens one): then the running totals are kept until the pass ends, the zoom changes or
+// another sheet becomes current.
+#include <cstdint>
+#include <vector>
+
+#include "Classes/UI/spreadsheet/GridRegion.h"
+#include "Classes/UI/spreadsheet/OfficeDocumentPrintingProtocol.h"
+#include "platform/ui/UIKit.h"
+
+namespace tsr {
+
+class CellFormat;
+class GridController;
+class WorkSheetViewController;
+class Worksheet;
+
+namespace text {
+class TextFont;
+}
+
+class GridView : public UIView, public OfficeDocumentPrintingProtocol {
+public:
+    explicit GridView(const Rect& frame);
+    ~GridView() override;
+
+    // --- set-up ---------------------------------------------------------------------------------
+    // Not retained.
+    WorkSheetViewController* viewController() const { return m_viewController; }
+    void setViewController(WorkSheetViewController* controller) { m_viewController = controller; }
+    // The whole sheet at the current zoom, headers excluded: what the scroll view's content size
+    // is to be.
+    Size contentSize() const { return m_contentSize; }
+    void recalculateContentSize();
+    // One entry of reach per displayed column (two arrays) and per row, all 0.
+    void resetExtraClipWidth();
+    // The selection back to A1, the reach and the border flag forgotten, a redraw asked for.
+    void worksheetDidChange();
+    const std::vector<uint32_t>& extraClipRightWidths() const { return m_extraClipRightWidths; }
+    const std::vector<uint32_t>& extraClipLeftWidths() const { return m_extraClipLeftWidths; }
+    const std::vector<uint32_t>& extraClipTopHeights() const { return m_extraClipTopHeights; }
+    // -1 not known yet, 0 the sheet draws no borders, 1 some border was drawn.
+    int32_t m_b3AnyBorders() const { return m_iAnyBorders; }
+    void setM_b3AnyBorders(int32_t value) { m_iAnyBorders = value; }
+    Point additionalContentOffset() const { return m_additionalContentOffset; }
+    bool renderingForPrint() const { return m_renderingForPrint; }
+    // Selection handles and the auto-fill frame.
+    bool bSelectionActive() const { return m_bSelectionActive; }
+    void setBSelectionActive(bool active) { m_bSelectionActive = active; }
+    bool m_bAutofilling = false;
+    // 0 none, 1 left, 2 up, 3 right, 4 down.
+    int32_t m_eAutofillDirection = 0;
+    // The row below (column right of) a separator being dragged, -1 when none; the finger's place.
+    int32_t heightChangeRow = -1;
+    int32_t widthChangeCol = -1;
+    Point touchDownPoint;
+
+    // --- drawing --------------------------------------------------------------------------------
+    void drawRect(const Rect& rect, graphics::Context* context) override;
+    // The whole pass into the current context.
+    void doDrawRect(const Rect& rect);
+    void redraw() { setNeedsDisplay(); }
+    void drawHeaderRowUsingContext(const Rect& rect, graphics::Context* context);
+    void drawHeaderRowCellsUsingContext(const Rect& rect, graphics::Context* context);
+    void drawHeaderColumnUsingContext(const Rect& rect, graphics::Context* context);
+    void drawHeaderColumnCellsUsingContext(const Rect& rect, graphics::Context* context);
+    void drawCellsUsingContext(const Rect& rect, graphics::Context* context);
+    void drawCellValues(graphics::Context* context);
+    // The area a cell's text may take, widened over empty neighbours for text wider than its cell.
+    Rect getTextRectIncludingOverflow(Size textSize, int32_t col, int32_t row, const Rect& cellRect, float textTop,
+                                      int32_t dataType, int32_t alignment);
+    void drawCellBordersRectColRow(graphics::Context* context, const Rect& cellRect, int32_t col, int32_t row);
+    // The family's face in the style, at the size; kept for the pass.
+    Ref<text::TextFont> FontWithNameSizeBoldItalic(const String* name, float size, bool bold, bool italic);
+    // Overlays.
+    void drawSelectionHandleBlobAt(Point point);
+    void drawSelectionHandles(const Rect& rect);
+    void drawAutofillRegion(const Rect& rect);
+    void drawSelectedRegion(graphics::Context* context);
+    void drawFrozenPanesOnRect(graphics::Context* context, const Rect& rect);
+    void drawSelectedFormulaRegion(graphics::Context* context);
+    void drawCellOrRowHeightChangingDividersUsingContext(const Rect& rect, graphics::Context* context);
+    void scrollViewWillBeginDragging(UIView*) {}
+
+    // --- printing -------------------------------------------------------------------------------
+    int32_t documentHeight() const { return 1; }
+    int32_t GetPageHeight() const { return 1; }
+    int32_t pageContentHeight() override { return 2; }
+    void SetPageHeight(int32_t) override {}
+    // 1 for a selection of more than one cell, else one page per worksheet.
+    int32_t numberOfPrintPages() override;
+    void fitPrintRenderToRect(const Rect& page);
+    bool newPageBeginsScrolledToTop() override { return true; }
+    void prepareForPrintPageIntoRect(int32_t page, const Rect& rect) override;
+    void prepareForPrintRendering(const Rect& rect) override;
+    void drawPageIntoRect(int32_t page, const Rect& rect) override;
+    void finishPrintRendering() override;
+
+    // --- state ----------------------------------------------------------------------------------
+    // Unscaled header sizes: 20 and 30 points at zoom 1.
+    float headerRowHeight() const { return m_headerRowHeight; }
+    void setHeaderRowHeight(float height) { m_headerRowHeight = height; }
+    float headerColumnWidth() const { return m_headerColumnWidth; }
+    void setHeaderColumnWidth(float width) { m_headerColumnWidth = width; }
+    // Scaled header sizes.
+    float getHeaderRowHeight() const { return m_headerRowHeight * m_scaleFactor; }
+    float getHeaderColumnWidth() const { return m_headerColumnWidth * m_scaleFactor; }
+
+    float getScaleFactor() const { return m_scaleFactor; }
+    // A scale that is not finite and above 0 is not taken.
+    void setScaleFactor(float scale);
+
+    // Floating objects' logical units (inches) and points at the current zoom.
+    float UnitFromLogicalUnit(double value) const { return float(value * 72 * m_scaleFactor); }
+    double LogicalUnitFromUnit(float value) const { return double(value) / 72 / m_scaleFactor; }
+
+    // The scroll view's content offset.
+    Point GetContentOffset() const { return m_contentOffset; }
+    void SetContentOffset(Point offset) { m_contentOffset = offset; }
+
+    // Not retained: the editor controller owns it.
+    GridController* gridController() const { return m_gridController; }
+    void setController(GridController* controller);
+
+    // Plain stores: selecting with merges and redrawing belongs to the selection operations.
+    const GridRegion& selectedRegion() const { return m_selectedRegion; }
+    void setSelectedRegion(const GridRegion& region) { m_selectedRegion = region; }
+    const GridRegion& selectedFormulaRegion() const { return m_selectedFormulaRegion; }
+    void setSelectedFormulaRegion(const GridRegion& region) { m_selectedFormulaRegion = region; }
+    bool selectedFormulaRegionVisible() const { return m_selectedFormulaRegionVisible; }
+    void setSelectedFormulaRegionVisible(bool visible) { m_selectedFormulaRegionVisible = visible; }
+
+    // --- geometry ---------------------------------------------------------------------------------
+    // At least 999 rows, and always 200 rows and columns past the used area.
+    int32_t GetRowCount();
+    int32_t GetColumnCount();
+    float YFromRowNormalised(int32_t row);
+    int32_t rowFromYNormalised(float y);
+    float XFromColNormalised(int32_t col);
+    int32_t colFromXNormalised(float x);
+    float getTotalRowsHeight();
+    float getTotalColumnsWidth();
+    // Content y of the row's top edge; with the flag, rows behind the frozen pane are moved with
+    // the scroll so that the pane stays in place.
+    float YFromRowAdjustForFrozen(int32_t row, bool adjustForFrozen);
+    float YFromRow(int32_t row) { return YFromRowAdjustForFrozen(row, false); }
+    int32_t rowFromYAdjustForFrozen(float y, bool adjustForFrozen);
+    // Reads through the frozen pane, unlike YFromRow.
+    int32_t rowFromY(float y) { return rowFromYAdjustForFrozen(y, true); }
+    float XFromColAdjustForFrozen(int32_t col, bool adjustForFrozen);
+    float XFromCol(int32_t col) { return XFromColAdjustForFrozen(col, false); }
+    int32_t colFromXAdjustForFrozen(float x, bool adjustForFrozen);
+    int32_t colFromX(float x) { return colFromXAdjustForFrozen(x, true); }
+    // Content points; the top-left corner counts for both.
+    bool headerColumnClicked(Point point) const;
+    bool headerRowClicked(Point point) const;
+    // In grid coordinates; whole rows (columns) give a width (height) of 0.
+    Rect rectFromRegion(const GridRegion& region);
+    // From a rectangle in content coordinates: every cell it touches, far edges included.
+    GridRegion regionFromRect(const Rect& rect);
+    bool pointWithinRegion(Point point, const GridRegion& region);
+    bool rowInCurrentSelection(int32_t row) const;
+    bool colInCurrentSelection(int32_t col) const;
+    bool rowSelected(int32_t row) const;
+    bool colSelected(int32_t col) const;
+    bool selectedRegionIsInFrozenArea();
+    bool selectedFormulaRegionIsInFrozenArea();
+
+    // While a pass is open the running totals are kept between calls (passes nest). Only for
+    // work that changes no width, height or zoom of its own accord, such as one drawing.
+    class GeometryPass {
+    public:
+        explicit GeometryPass(GridView* view);
+        ~GeometryPass();
+        GeometryPass(const GeometryPass&) = delete;
+        GeometryPass& operator=(const GeometryPass&) = delete;
+
+    private:
+        GridView* m_view;
+    };
+
+protected:
+    // The controller's current worksheet, or null.
+    Worksheet* currentWorksheet() const;
+
+private:
+    // Running totals of one direction: tops[i] is the sheet-space position of index i, built as
+    // far as asked. Valid for one sheet and one zoom.
+    struct RunningTotals {
+        std::vector<float> tops;
+        const Worksheet* sheet = nullptr;
+        float scale = 0;
+        int32_t count = -1;
+        // False once an edge lies above the one before it (a negative size from a file).
+        bool growing = true;
+        size_t lastFound = 0;
+        void reset() {
+            tops.clear();
+            lastFound = 0;
+            sheet = nullptr;
+            count = -1;
+            growing = true;
+        }
+        void extend(bool rows);
+    };
+    // The totals for the current sheet and zoom, emptied when either changed.
+    RunningTotals& totalsFor(bool rows);
+    float positionOf(bool rows, int32_t index);
+    int32_t indexAt(bool rows, float distance);
+    float unpinnedEdge(bool rows, int32_t index);
+    float contentEdgeAt(bool rows, int32_t index, bool adjustForFrozen);
+    int32_t contentIndexAt(bool rows, float at, bool adjustForFrozen);
+    bool frozenTest(const GridRegion& region);
+    // The pass into a given context.
+    void drawPass(const Rect& rect, graphics::Context* context);
+    // colW and rowH of the drawing: the size times the zoom, 84 and 20 without a worksheet.
+    float drawnColWidth(int32_t col);
+    float drawnRowHeight(int32_t row);
+    void drawOneCell(graphics::Context* context, int32_t col, int32_t row, float x, float y, float w, float h,
+                     const Rect& clip, bool* reached);
+    // The rectangle of a region as the overlays draw it; clips the context to keep a region in
+    // the scrolling part off the frozen panes (saved first: *saved tells).
+    Rect overlayRectOfRegion(graphics::Context* context, const GridRegion& region, bool* saved);
+    void ensureExtraClipArrays();
+
+    float m_headerRowHeight = 20;
+    float m_headerColumnWidth = 30;
+    GridRegion m_selectedRegion;
+    GridRegion m_selectedFormulaRegion;
+    bool m_selectedFormulaRegionVisible = false;
+    GridController* m_gridController = nullptr;  // not owned
+    float m_scaleFactor = 1.0f;
+    Point m_contentOffset;
+    RunningTotals m_rowTotals;
+    RunningTotals m_colTotals;
+    int32_t m_geometryPassDepth = 0;
+
+    WorkSheetViewController* m_viewController = nullptr;  // not owned
+    Size m_contentSize;
+    std::vector<uint32_t> m_extraClipRightWidths;
+    std::vector<uint32_t> m_extraClipLeftWidths;
+    std::vector<uint32_t> m_extraClipTopHeights;
+    int32_t m_iAnyBorders = -1;
+    Point m_additionalContentOffset;
+    bool m_renderingForPrint = false;
+    bool m_bSelectionActive = false;
+    Point m_previousContentOffset;
+    int32_t m_previousWorksheetIndex = 0;
+    float m_previousScaleFactor = 1.0f;
+    // Faces looked up by the cell pass, by name, size and style.
+    struct FontKey {
+        std::u16string name;
+        float size;
+        bool bold, italic;
+    };
+    std::vector<std::pair<FontKey, Ref<text::TextFont>>> m_fonts;
+};
+
+}  // namespace tsr

@@ -1,0 +1,573 @@
+// The grid's drawing pass: header row and column, grid lines and the cells, in view coordinates.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "Classes/UI/foundation/DrawingFunctions.h"
+#include "Classes/UI/foundation/FontManager.h"
+#include "Classes/UI/spreadsheet/GridController.h"
+#include "Classes/UI/spreadsheet/GridView.h"
+#include "Classes/UI/spreadsheet/WorkSheetViewController.h"
+#include "engine/foundation/RirizoReruzu_Strings.h"
+#include "engine/spreadsheet/Worksheet.h"
+#include "engine/spreadsheet/cells/CellFormat.h"
+#include "platform/graphics/DrawingContext.h"
+#include "platform/text/TextDrawing.h"
+#include "platform/text/TextFont.h"
+
+namespace tsr {
+
+namespace {
+
+using graphics::Color;
+using graphics::Context;
+
+// Without a worksheet the headers and grid lines still show columns and rows of these sizes.
+constexpr float kGridBareColumnWidth = 84;
+constexpr float kGridBareRowHeight = 20;
+// Cell text is drawn this much larger than the format's size, and 11 points without a format.
+constexpr double kGridCellTextMagnification = 1.4;
+constexpr float kGridDefaultTextSize = 11;
+constexpr float kGridTextInset = 5;
+constexpr uint32_t kGridNoFill = 0xFFFFFF00u;
+constexpr uint32_t kGridOpaqueBlack = 0x000000FFu;
+
+// The pass's frozen panes: the first shown and the first scrolling column and row.
+struct GridPanes {
+    int32_t fcs = 0, frs = 0, fc = 0, fr = 0;
+};
+
+GridPanes gridPanesOf(Worksheet* sheet) {
+    GridPanes p;
+    if (!sheet) return p;
+    auto narrow = [](uint32_t v) { return int32_t(std::min<uint32_t>(v, INT32_MAX)); };
+    p.fcs = narrow(sheet->GetFrozenColStart());
+    p.frs = narrow(sheet->GetFrozenRowStart());
+    p.fc = narrow(sheet->GetFrozenCols());
+    p.fr = narrow(sheet->GetFrozenRows());
+    return p;
+}
+
+void strokeGridLine(Context* context, double x1, double y1, double x2, double y2) {
+    context->beginPath();
+    context->moveToPoint(x1, y1);
+    context->addLineToPoint(x2, y2);
+    context->strokePath();
+}
+
+// One line of text in the rectangle, placed by the alignment, from its top; clipped, not wrapped.
+void drawGridTextLine(Context* context, const String* text, const text::TextFont* font, const Rect& rect,
+                      text::TextAlignment alignment) {
+    const float width = text::SizeWithFont(text->view(), font).width;
+    float x = rect.origin.x;
+    if (alignment == text::TextAlignment::Center) x += (rect.size.width - width) / 2;
+    if (alignment == text::TextAlignment::Right) x += rect.size.width - width;
+    text::DrawStringAtPoint(context, text->view(), font, {x, rect.origin.y});
+}
+
+void drawGridText(Context* context, const String* text, const text::TextFont* font, const Rect& rect, bool wrap,
+                  text::TextAlignment alignment) {
+    context->setShouldAntialias(true);
+    if (wrap) text::DrawStringInRect(context, text->view(), font, rect, text::LineBreakMode::WordWrap, alignment);
+    else drawGridTextLine(context, text, font, rect, alignment);
+    context->setShouldAntialias(false);
+}
+
+text::TextAlignment gridAlignment(int32_t effective) {
+    return effective == 1   ? text::TextAlignment::Center
+           : effective == 2 ? text::TextAlignment::Right
+                            : text::TextAlignment::Left;
+}
+
+// Raises an entry of a reach array (whole points, fraction dropped); an index past the array is
+// ignored.
+void raiseGridReach(std::vector<uint32_t>& reach, int64_t index, float value) {
+    if (index < 0 || size_t(index) >= reach.size() || !(value > 0)) return;
+    const uint32_t whole = value >= float(UINT32_MAX) ? UINT32_MAX : uint32_t(value);
+    reach[size_t(index)] = std::max(reach[size_t(index)], whole);
+}
+
+uint32_t gridReachAt(const std::vector<uint32_t>& reach, int64_t index) {
+    return index >= 0 && size_t(index) < reach.size() ? reach[size_t(index)] : 0;
+}
+
+}  // namespace
+
+// The style's width and dash for one edge: widths grow with the zoom; styles that set neither
+// keep what the previous edge of the same cell left.
+void ApplyBorderLineStyle(Context* context, int32_t style, uint32_t color, float scale) {
+    context->setStrokeColor(CGColorFromRGBA(color));
+    switch (style) {
+        case 1: context->setLineWidth(scale); break;
+        case 2:
+            context->setLineDash(0, {1, 1});
+            context->setLineWidth(scale);
+            break;
+        case 3:
+            context->setLineDash(0, {3, 3});
+            context->setLineWidth(scale);
+            break;
+        case 11: context->setLineWidth(2 * scale); break;
+        case 12: context->setLineWidth(3 * scale); break;
+        default: break;
+    }
+}
+
+float GridView::drawnColWidth(int32_t col) {
+    Worksheet* sheet = currentWorksheet();
+    if (!sheet) return kGridBareColumnWidth;
+    return float(sheet->GetColWidth(uint32_t(std::max(col, 0))) * double(m_scaleFactor));
+}
+
+float GridView::drawnRowHeight(int32_t row) {
+    Worksheet* sheet = currentWorksheet();
+    if (!sheet) return kGridBareRowHeight;
+    return float(sheet->GetRowHeight(uint32_t(std::max(row, 0))) * double(m_scaleFactor));
+}
+
+Ref<text::TextFont> GridView::FontWithNameSizeBoldItalic(const String* name, float size, bool bold, bool italic) {
+    const std::u16string key = name ? std::u16string(name->view()) : std::u16string();
+    for (const auto& [k, font] : m_fonts)
+        if (k.name == key && k.size == size && k.bold == bold && k.italic == italic) return font;
+    Ref<String> face = GetStyledFontName(GetFontFamilyIndex(name), bold, italic);
+    Ref<text::TextFont> font =
+        text::TextFont::fontWithName(face ? face->view() : std::u16string_view(u"Helvetica"), size);
+    if (m_fonts.size() > 64) m_fonts.clear();
+    m_fonts.push_back({FontKey{key, size, bold, italic}, font});
+    return font;
+}
+
+void GridView::drawRect(const Rect& rect, graphics::Context* context) {
+    m_additionalContentOffset = {};
+    m_renderingForPrint = false;
+    drawPass(rect, context);
+}
+
+void GridView::doDrawRect(const Rect& rect) {
+    if (Context* context = graphics::GetCurrentContext()) drawPass(rect, context);
+}
+
+void GridView::drawPass(const Rect& rect, Context* context) {
+    GeometryPass pass(this);
+    // The handles draw into the current context, as the platform's drawing functions do.
+    const bool pushed = graphics::GetCurrentContext() != context;
+    if (pushed) graphics::PushContext(context);
+    // The steps read the clip's box to bound their walks: a context with no clip of its own (a
+    // recording, a fresh page) is bounded by the rectangle drawn. Whatever the steps clip stays
+    // for the later steps and goes with the pass.
+    context->saveGState();
+    context->clipToRect(rect);
+    context->setShouldAntialias(false);
+    if (!m_renderingForPrint) {
+        drawHeaderRowUsingContext(rect, context);
+        drawHeaderColumnUsingContext(rect, context);
+    }
+    drawCellsUsingContext(rect, context);
+    drawCellOrRowHeightChangingDividersUsingContext(rect, context);
+    context->restoreGState();
+    if (pushed) graphics::PopContext();
+}
+
+void GridView::drawHeaderRowUsingContext(const Rect& rect, Context* context) {
+    context->setFillColor(Color::rgb(0.8, 0.8, 0.8));
+    context->fillRect(RectMake(rect.origin.x, rect.origin.y, rect.size.width, getHeaderRowHeight()));
+    drawHeaderRowCellsUsingContext(rect, context);
+}
+
+void GridView::drawHeaderRowCellsUsingContext(const Rect& rect, Context* context) {
+    const Rect clip = context->getClipBoundingBox();
+    const Point off = m_contentOffset, addl = m_additionalContentOffset;
+    const float hcw = getHeaderColumnWidth(), hrh = getHeaderRowHeight();
+    context->setLineWidth(1);
+    strokeGridLine(context, addl.x, rect.origin.y + hrh, addl.x + clip.size.width, rect.origin.y + hrh);
+    strokeGridLine(context, addl.x, rect.origin.y + 1, addl.x + clip.size.width, rect.origin.y + 1);
+    if (m_headerRowHeight <= 0) return;
+    Ref<text::TextFont> font = text::TextFont::fontWithName(u"Helvetica", 16 * m_scaleFactor);
+    const GridPanes panes = gridPanesOf(currentWorksheet());
+    const int32_t nc = GetColumnCount();
+    bool saved = false;
+    float left = hcw - off.x;
+    for (int32_t i = panes.fcs; i <= nc; ++i) {
+        if (i == panes.fc && panes.fc >= 1) {
+            context->saveGState();
+            saved = true;
+            context->clipToRect(RectMake(XFromCol(panes.fc), rect.origin.y, clip.size.width, clip.size.height));
+        }
+        const float shift = i < panes.fc ? rect.origin.x + off.x : 0;
+        const float w = drawnColWidth(i);
+        if (left + w + addl.x <= clip.origin.x - shift) {
+            left += w;
+            continue;
+        }
+        if (left + addl.x >= clip.origin.x + clip.size.width - shift) break;
+        const float x = left + shift + addl.x;
+        Color title = Color::blackColor();
+        if (!m_renderingForPrint && (colSelected(i) || colInCurrentSelection(i))) {
+            const bool whole = colSelected(i);
+            context->setFillColor(whole ? Color::rgb(0.3, 0.3, 0.3) : Color::rgb(1.0, 0.75, 0.43));
+            context->fillRect(RectMake(x + 1, rect.origin.y + 1, w - 1, hrh - 2));
+            title = whole ? Color::whiteColor() : Color::blackColor();
+        }
+        context->setStrokeColor(Color::blackColor());
+        strokeGridLine(context, x, rect.origin.y, x, rect.origin.y + hrh);
+        if (m_viewController) {
+            if (Ref<String> text = m_viewController->columnTitleAtIndex(i)) {
+                context->setFillColor(title);
+                drawGridText(context, text.get(), font.get(), RectMake(x, rect.origin.y, w, hrh), false,
+                             text::TextAlignment::Center);
+            }
+        }
+        left += w;
+    }
+    if (saved) context->restoreGState();
+}
+
+void GridView::drawHeaderColumnUsingContext(const Rect& rect, Context* context) {
+    context->setFillColor(Color::rgb(0.8, 0.8, 0.8));
+    context->fillRect(RectMake(rect.origin.x, rect.origin.y + 1, getHeaderColumnWidth(), rect.size.height));
+    drawHeaderColumnCellsUsingContext(rect, context);
+}
+
+void GridView::drawHeaderColumnCellsUsingContext(const Rect& rect, Context* context) {
+    if (m_headerColumnWidth <= 0) return;
+    const Point off = m_contentOffset, addl = m_additionalContentOffset;
+    const float hcw = getHeaderColumnWidth(), hrh = getHeaderRowHeight();
+    context->setStrokeColor(Color::blackColor());
+    context->setLineWidth(1);
+    const Rect clip = context->getClipBoundingBox();
+    // Kept for the rest of the pass: nothing below paints over the header row.
+    context->clipToRect(RectMake(clip.origin.x, rect.origin.y + hrh - 1, clip.size.width, clip.size.height));
+    strokeGridLine(context, rect.origin.x + hcw, hrh + addl.y, rect.origin.x + hcw, hrh + addl.y + clip.size.height);
+    Ref<text::TextFont> large = text::TextFont::fontWithName(u"Helvetica", 16 * m_scaleFactor);
+    Ref<text::TextFont> small = text::TextFont::fontWithName(u"Helvetica", 13 * m_scaleFactor);
+    const GridPanes panes = gridPanesOf(currentWorksheet());
+    const int32_t nr = GetRowCount();
+    bool saved = false;
+    float top = hrh - off.y;
+    for (int32_t j = panes.frs; j <= nr; ++j) {
+        if (j == panes.fr && panes.fr >= 1) {
+            context->saveGState();
+            saved = true;
+            context->clipToRect(RectMake(clip.origin.x, YFromRow(panes.fr), clip.size.width, clip.size.height));
+        }
+        const float shift = j < panes.fr ? rect.origin.y + off.y : 0;
+        const float h = drawnRowHeight(j);
+        if (top + addl.y <= clip.origin.y - shift) {
+            top += h;
+            continue;
+        }
+        if (top + addl.y >= clip.origin.y + clip.size.height - shift) break;
+        const float y = top + shift + addl.y;
+        // Titles of four digits and more in the smaller face.
+        const text::TextFont* font = j < 999 ? large.get() : small.get();
+        Ref<String> title = m_viewController ? m_viewController->rowTitleAtIndex(j) : nullptr;
+        const float titleHeight = title ? text::SizeWithFont(title->view(), font).height : 0;
+        context->setStrokeColor(Color::blackColor());
+        strokeGridLine(context, rect.origin.x, y, rect.origin.x + hcw, y);
+        Color colour = Color::blackColor();
+        if (!m_renderingForPrint && (rowSelected(j) || rowInCurrentSelection(j))) {
+            const bool whole = rowSelected(j);
+            context->setFillColor(whole ? Color::rgb(0.3, 0.3, 0.3) : Color::rgb(1.0, 0.75, 0.43));
+            context->fillRect(RectMake(rect.origin.x, y, hcw, h - 1));
+            colour = whole ? Color::whiteColor() : Color::blackColor();
+        }
+        if (title) {
+            context->setFillColor(colour);
+            drawGridText(context, title.get(), font, RectMake(rect.origin.x, y + (h - titleHeight) / 2, hcw, h), false,
+                         text::TextAlignment::Center);
+        }
+        top += h;
+    }
+    if (saved) context->restoreGState();
+}
+
+void GridView::drawCellsUsingContext(const Rect& rect, Context* context) {
+    const Point off = m_contentOffset, addl = m_additionalContentOffset;
+    const float hcw = getHeaderColumnWidth(), hrh = getHeaderRowHeight();
+    context->setStrokeColor(Color::rgb(0.9, 0.9, 0.9));
+    context->setLineWidth(1);
+    const Rect clip = context->getClipBoundingBox();
+    const float e = m_headerRowHeight == 0 ? 1 : 0;
+    // Kept for the rest of the pass: nothing below paints over the header column.
+    context->clipToRect(RectMake(rect.origin.x + hcw + 1, rect.origin.y + hrh + e, clip.size.width, clip.size.height));
+    if (!m_renderingForPrint) {
+        const GridPanes panes = gridPanesOf(currentWorksheet());
+        const int32_t nc = GetColumnCount(), nr = GetRowCount();
+        bool saved = false;
+        float left = hcw;
+        for (int32_t i = panes.fcs; i <= nc; ++i) {
+            if (i == panes.fc && panes.fc >= 1) {
+                context->saveGState();
+                saved = true;
+                context->clipToRect(
+                    RectMake(rect.origin.x + left, rect.origin.y + hrh, clip.size.width, clip.size.height));
+            }
+            const float shift = i < panes.fc ? rect.origin.x : -off.x;
+            const float w = drawnColWidth(i);
+            if (left < clip.origin.x - shift) {
+                left += w;
+                continue;
+            }
+            if (left >= clip.origin.x + clip.size.width - shift) break;
+            const float x = left + shift + addl.x;
+            strokeGridLine(context, x, hrh + addl.y, x, hrh + clip.size.height + addl.y);
+            left += w;
+        }
+        if (saved) context->restoreGState();
+        saved = false;
+        float top = hrh;
+        for (int32_t j = panes.frs; j <= nr; ++j) {
+            if (j == panes.fr && panes.fr >= 1) {
+                context->saveGState();
+                saved = true;
+                context->clipToRect(
+                    RectMake(rect.origin.x + hcw, rect.origin.y + top, clip.size.width, clip.size.height));
+            }
+            const float shift = j < panes.fr ? rect.origin.y : -off.y;
+            const float h = drawnRowHeight(j);
+            if (top < clip.origin.y - shift) {
+                top += h;
+                continue;
+            }
+            if (top >= clip.origin.y + clip.size.height - shift) break;
+            const float y = top + shift + addl.y;
+            strokeGridLine(context, hcw + addl.x, y, hcw + clip.size.width + addl.x, y);
+            top += h;
+        }
+        if (saved) context->restoreGState();
+    }
+    drawCellValues(context);
+    if (!m_renderingForPrint) {
+        drawSelectedRegion(context);
+        drawSelectedFormulaRegion(context);
+    }
+    drawFrozenPanesOnRect(context, rect);
+}
+
+void GridView::drawCellValues(Context* context) {
+    Worksheet* sheet = currentWorksheet();
+    if (!sheet) return;
+    ensureExtraClipArrays();
+    const int32_t bordersAtEntry = m_iAnyBorders;
+    const Rect clip = context->getClipBoundingBox();
+    const Point off = m_contentOffset, addl = m_additionalContentOffset;
+    const GridPanes panes = gridPanesOf(sheet);
+    const int32_t nc = GetColumnCount(), nr = GetRowCount();
+    const float topStart = YFromRow(panes.frs) - off.y;
+    bool reached = false, columnsClipped = false;
+    float left = XFromCol(panes.fcs) - off.x;
+    for (int32_t i = panes.fcs; i < nc; ++i) {
+        const float w = drawnColWidth(i);
+        const float colShift = i < panes.fc ? off.x : 0;
+        if (i == panes.fc && panes.fc >= 1) {
+            context->saveGState();
+            columnsClipped = true;
+            context->clipToRect(RectMake(left + off.x, YFromRow(panes.frs), clip.size.width, clip.size.height));
+        }
+        if (left + w + float(gridReachAt(m_extraClipRightWidths, i)) + addl.x <= clip.origin.x - colShift) {
+            left += w;
+            continue;
+        }
+        if (left - float(gridReachAt(m_extraClipLeftWidths, i)) + addl.x >= clip.origin.x + clip.size.width - colShift)
+            break;
+        bool rowsClipped = false;
+        float top = topStart;
+        for (int32_t j = panes.frs; j < nr; ++j) {
+            const float h = drawnRowHeight(j);
+            const float rowShift = j < panes.fr ? off.y : 0;
+            if (j == panes.fr && panes.fr >= 1) {
+                context->saveGState();
+                rowsClipped = true;
+                context->clipToRect(RectMake(left, top + off.y, clip.size.width + off.x, clip.size.height));
+            }
+            if (top + h + addl.y + float(gridReachAt(m_extraClipTopHeights, j)) <= clip.origin.y - rowShift) {
+                top += h;
+                continue;
+            }
+            if (top + addl.y >= clip.origin.y + clip.size.height - rowShift) break;
+            drawOneCell(context, i, j, left + colShift + addl.x, top + rowShift + addl.y, w, h, clip, &reached);
+            top += h;
+        }
+        if (rowsClipped) context->restoreGState();
+        left += w;
+    }
+    if (columnsClipped) context->restoreGState();
+    if (bordersAtEntry == -1 && m_iAnyBorders == -1 && reached) m_iAnyBorders = 0;
+}
+
+void GridView::drawOneCell(Context* context, int32_t i, int32_t j, float x, float y, float w, float h, const Rect& clip,
+                           bool* reached) {
+    (void)clip;
+    Worksheet* sheet = currentWorksheet();
+    bool covered = false;
+    int32_t mc = 0, mr = 0;
+    uint32_t anchorCol = 0, anchorRow = 0;
+    sheet->GetCellMergeInfo(uint32_t(i), uint32_t(j), true, &covered, &mc, &mr, &anchorCol, &anchorRow);
+    mc = std::max(mc, 0), mr = std::max(mr, 0);
+    float H = h, W = w;
+    if (mr != 0) {
+        const int32_t last = int32_t(std::min<int64_t>(int64_t(j) + mr, INT32_MAX));
+        H = YFromRow(last) - YFromRow(j) + drawnRowHeight(last);
+        for (int64_t k = j; k < int64_t(j) + mr && size_t(k) < m_extraClipTopHeights.size(); ++k)
+            raiseGridReach(m_extraClipTopHeights, k, H);
+    }
+    if (mc != 0) {
+        const int32_t last = int32_t(std::min<int64_t>(int64_t(i) + mc, INT32_MAX));
+        W = XFromCol(last) - XFromCol(i) + drawnColWidth(last);
+    }
+    if (!covered) {
+        const uint32_t fill = sheet->GetCellBackgroundColor(uint32_t(i), uint32_t(j));
+        if ((mc != 0 || mr != 0) && fill == kGridNoFill) {
+            // Hides the grid lines inside the block, keeps its outline.
+            context->setFillColor(Color::whiteColor());
+            context->fillRect(RectMake(x + 1, y + 1, W - 2, H - 2));
+        }
+        if (fill != kGridNoFill) {
+            context->setFillColor(CGColorFromRGBA(fill));
+            context->fillRect(RectMake(x, y, W, H));
+        }
+    }
+    if (covered) return;
+    drawCellBordersRectColRow(context, RectMake(x, y, W, H), i, j);
+    *reached = true;
+    Ref<String> value = sheet->cellValueForColumn(uint32_t(i), uint32_t(j));
+    if (!value || value->empty()) return;
+
+    CellFormat* format = sheet->GetCellFormat(uint32_t(i), uint32_t(j));
+    float size = kGridDefaultTextSize * m_scaleFactor;
+    uint32_t colour = kGridOpaqueBlack;
+    int32_t valign = 2, halign = 0;
+    bool wrap = false, bold = false, italic = false;
+    Ref<String> fontName;
+    if (!RirizoReruzu::IsNull(format)) {
+        bold = format->GetBold();
+        italic = format->GetItalic();
+        halign = format->GetHAlign();
+        valign = format->GetVAlign();
+        colour = format->GetTextColor();
+        wrap = format->GetWrap();
+        size = float(format->GetFontSize_()) * m_scaleFactor;
+        fontName = format->GetFontName();
+    }
+    if (RirizoReruzu::IsEmptySafe(fontName.get())) fontName = GridController::GetDefaultFontName();
+    Ref<text::TextFont> font =
+        FontWithNameSizeBoldItalic(fontName.get(), float(double(size) * kGridCellTextMagnification), bold, italic);
+    context->setFillColor(CGColorFromRGBA(colour));
+
+    const int32_t dataType = sheet->GetCellDataType(uint32_t(i), uint32_t(j));
+    int32_t alignment = 0;
+    if (halign == 2) alignment = 2;
+    else if (halign == 1) alignment = 1;
+    else if (halign == 0) alignment = sheet->GetCellDisplayType(uint32_t(i), uint32_t(j)) == 7 || dataType == 1 ? 0 : 2;
+
+    const Size textSize = wrap ? text::SizeWithFontConstrainedToWidth(value->view(), font.get(), W - kGridTextInset,
+                                                                      text::LineBreakMode::WordWrap)
+                               : text::SizeWithFont(value->view(), font.get());
+    float textTop = y + std::max(0.0f, H - textSize.height);
+    if (valign == 0) textTop = y;
+    if (valign == 1) textTop = y + std::max(0.0f, (H - textSize.height) / 2);
+    const Rect reach = getTextRectIncludingOverflow(textSize, i, j, RectMake(x, y, W, H), textTop, dataType, alignment);
+    if (alignment == 0 || alignment == 1) raiseGridReach(m_extraClipRightWidths, i, reach.size.width);
+    if (alignment == 1 || alignment == 2) raiseGridReach(m_extraClipLeftWidths, i, reach.size.width);
+
+    const float excess = textSize.width - W;
+    float textX = x, textWidth = textSize.width, clipWidth = reach.size.width;
+    if (alignment == 0) {
+        textX = x + kGridTextInset;
+        if (!(excess + kGridTextInset > 0)) clipWidth = 2000;
+    } else if (alignment == 1) {
+        if (excess > 0) {
+            textX = x - excess / 2;
+        } else {
+            textWidth = W;
+            clipWidth = 2000;
+        }
+    } else {
+        if (excess + kGridTextInset > 0) {
+            textX = x - excess - kGridTextInset;
+        } else {
+            textX = x - kGridTextInset;
+            textWidth = W;
+            clipWidth = 2000;
+        }
+    }
+    context->saveGState();
+    context->clipToRect(RectMake(reach.origin.x, y, clipWidth, H));
+    drawGridText(context, value.get(), font.get(), RectMake(textX, textTop, textWidth, H), wrap,
+                 gridAlignment(alignment));
+    context->restoreGState();
+}
+
+Rect GridView::getTextRectIncludingOverflow(Size textSize, int32_t col, int32_t row, const Rect& cellRect,
+                                            float textTop, int32_t dataType, int32_t alignment) {
+    float total = cellRect.size.width, leftEdge = cellRect.origin.x;
+    Worksheet* sheet = currentWorksheet();
+    if (sheet && textSize.width > cellRect.size.width && dataType == 1) {
+        const int32_t fc = gridPanesOf(sheet).fc;
+        // The walk stops at the last displayed column: columns of no width cannot end it.
+        const int32_t nc = GetColumnCount();
+        auto empty = [&](int32_t k) {
+            Ref<String> value = sheet->cellValueForColumn(uint32_t(k), uint32_t(row));
+            return !value || value->empty();
+        };
+        if (alignment == 0 || alignment == 1) {
+            for (int32_t k = col + 1; (fc == 0 || k < fc) && k < nc; ++k) {
+                if (!empty(k)) break;
+                total += drawnColWidth(k);
+                if (total >= textSize.width) break;
+            }
+        }
+        if ((alignment == 1 || alignment == 2) && col >= 1) {
+            const float grown = total - cellRect.size.width;
+            for (int32_t k = col - 1; total - grown < textSize.width; --k) {
+                if (k < 0 || (fc != 0 && k >= fc) || !empty(k)) break;
+                const float w = drawnColWidth(k);
+                total += w;
+                leftEdge -= w;
+            }
+        }
+    }
+    const float x = alignment == 0 ? cellRect.origin.x : leftEdge;
+    return RectMake(x, textTop, total, cellRect.size.height);
+}
+
+void GridView::drawCellBordersRectColRow(Context* context, const Rect& r, int32_t i, int32_t j) {
+    if (m_iAnyBorders == 0) return;
+    Worksheet* sheet = currentWorksheet();
+    context->saveGState();
+    CellFormat* own = sheet->GetCellFormat(uint32_t(i), uint32_t(j));
+    CellFormat* leftOf = i >= 1 ? sheet->GetCellFormat(uint32_t(i - 1), uint32_t(j)) : nullptr;
+    CellFormat* above = j >= 1 ? sheet->GetCellFormat(uint32_t(i), uint32_t(j - 1)) : nullptr;
+    auto isNull = [](CellFormat* f) { return RirizoReruzu::IsNull(f); };
+    struct Edge {
+        int32_t style;
+        uint32_t color;
+        float x1, y1, x2, y2;
+    };
+    const float x = r.origin.x, y = r.origin.y, W = r.size.width, H = r.size.height;
+    CellFormat* topSource = j >= 1 ? above : own;
+    CellFormat* leftSource = i >= 1 ? leftOf : own;
+    const Edge edges[4] = {
+        {isNull(topSource) ? 0 : (j >= 1 ? topSource->GetBottomBorderStyle() : topSource->GetTopBorderStyle()),
+         isNull(topSource) ? kGridOpaqueBlack
+                           : (j >= 1 ? topSource->GetBottomBorderColor() : topSource->GetTopBorderColor()),
+         x, y, x + W, y},
+        {isNull(own) ? 0 : own->GetBottomBorderStyle(), isNull(own) ? kGridOpaqueBlack : own->GetBottomBorderColor(), x,
+         y + H, x + W, y + H},
+        {isNull(leftSource) ? 0 : (i >= 1 ? leftSource->GetRightBorderStyle() : leftSource->GetLeftBorderStyle()),
+         isNull(leftSource) ? kGridOpaqueBlack
+                            : (i >= 1 ? leftSource->GetRightBorderColor() : leftSource->GetLeftBorderColor()),
+         x, y, x, y + H},
+        {isNull(own) ? 0 : own->GetRightBorderStyle(), isNull(own) ? kGridOpaqueBlack : own->GetRightBorderColor(),
+         x + W, y, x + W, y + H},
+    };
+    for (const Edge& edge : edges) {
+        if (edge.style == 0) continue;
+        ApplyBorderLineStyle(context, edge.style, edge.color, m_scaleFactor);
+        strokeGridLine(context, edge.x1, edge.y1, edge.x2, edge.y2);
+        m_iAnyBorders = 1;
+    }
+    context->restoreGState();
+}
+
+}  // namespace tsr

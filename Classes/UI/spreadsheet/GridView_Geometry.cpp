@@ -1,0 +1,243 @@
+// Rows and columns to points and back, header hits, regions to rectangles and the selection
+// tests of the grid view.
+#include <algorithm>
+#include <cmath>
+
+#include "Classes/UI/spreadsheet/GridView.h"
+#include "engine/spreadsheet/Worksheet.h"
+
+namespace tsr {
+
+namespace {
+
+// The grid offers at least this many rows, and always this many rows and columns past the used
+// area; the file formats' limits do not bound it.
+constexpr int32_t kGridLeastRows = 999;
+constexpr int32_t kGridRowsPastUsed = 200;
+constexpr int32_t kGridColsPastUsed = 200;
+
+int32_t clampGridIndex(int64_t index) { return int32_t(std::clamp<int64_t>(index, INT32_MIN, INT32_MAX)); }
+
+}  // namespace
+
+GridView::GeometryPass::GeometryPass(GridView* view) : m_view(view) {
+    if (m_view->m_geometryPassDepth++ == 0) {
+        m_view->m_rowTotals.reset();
+        m_view->m_colTotals.reset();
+    }
+}
+
+GridView::GeometryPass::~GeometryPass() { --m_view->m_geometryPassDepth; }
+
+int32_t GridView::GetRowCount() {
+    Worksheet* sheet = currentWorksheet();
+    const int64_t used = sheet ? sheet->GetRowCount() : 0;
+    return clampGridIndex(std::max<int64_t>(kGridLeastRows, used + kGridRowsPastUsed));
+}
+
+int32_t GridView::GetColumnCount() {
+    Worksheet* sheet = currentWorksheet();
+    const int64_t used = sheet ? sheet->GetColCount() : 0;
+    return clampGridIndex(used + kGridColsPastUsed);
+}
+
+GridView::RunningTotals& GridView::totalsFor(bool rows) {
+    RunningTotals& totals = rows ? m_rowTotals : m_colTotals;
+    const Worksheet* sheet = currentWorksheet();
+    const int32_t count = rows ? GetRowCount() : GetColumnCount();
+    if (totals.sheet != sheet || totals.scale != m_scaleFactor || totals.count != count) {
+        totals.reset();
+        totals.sheet = sheet;
+        totals.scale = m_scaleFactor;
+        totals.count = count;
+    }
+    if (totals.tops.empty()) totals.tops.push_back(0.0f);
+    return totals;
+}
+
+// One more edge: the product and the sum in double, the total kept in single precision.
+// Without a worksheet every size reads as 0.
+void GridView::RunningTotals::extend(bool rows) {
+    const uint32_t index = uint32_t(tops.size() - 1);
+    const double size = sheet ? (rows ? sheet->GetRowHeight(index) : sheet->GetColWidth(index)) : 0.0;
+    const float next = float(double(tops.back()) + size * double(scale));
+    if (!(next >= tops.back())) growing = false;
+    tops.push_back(next);
+}
+
+float GridView::positionOf(bool rows, int32_t index) {
+    RunningTotals& totals = totalsFor(rows);
+    const int32_t upTo = std::min(index, totals.count);
+    if (upTo <= 0) return 0.0f;
+    while (totals.tops.size() <= size_t(upTo)) totals.extend(rows);
+    return totals.tops[size_t(upTo)];
+}
+
+int32_t GridView::indexAt(bool rows, float distance) {
+    // Not a number lies past nothing: the walk stops at once.
+    if (std::isnan(distance)) return 0;
+    RunningTotals& totals = totalsFor(rows);
+    std::vector<float>& tops = totals.tops;
+    // tops[i + 1] is the far edge of index i; the answer is the first index whose far edge lies
+    // past the distance, so the edges are needed up to the first such one.
+    while (tops.size() <= size_t(totals.count) && tops.back() <= distance) totals.extend(rows);
+    const auto first = tops.begin() + 1;
+    if (totals.growing) {
+        // A drawing asks about neighbouring rows one after another: the last answer's edges are
+        // tried first. With the edges growing, a distance between them has that answer.
+        const size_t hint = totals.lastFound;
+        if (hint + 1 < tops.size() && tops[hint] <= distance && distance < tops[hint + 1]) return int32_t(hint);
+        const int32_t found = int32_t(std::upper_bound(first, tops.end(), distance) - first);
+        totals.lastFound = size_t(found);
+        return found;
+    }
+    const auto past = std::find_if(first, tops.end(), [distance](float edge) { return edge > distance; });
+    return int32_t(past - first);
+}
+
+// Every operation opens a pass of its own: outside an open one it starts from nothing, so that a
+// size changed since the last call is read again.
+float GridView::YFromRowNormalised(int32_t row) {
+    GeometryPass pass(this);
+    return positionOf(true, row);
+}
+float GridView::XFromColNormalised(int32_t col) {
+    GeometryPass pass(this);
+    return positionOf(false, col);
+}
+int32_t GridView::rowFromYNormalised(float y) {
+    GeometryPass pass(this);
+    return indexAt(true, y);
+}
+int32_t GridView::colFromXNormalised(float x) {
+    GeometryPass pass(this);
+    return indexAt(false, x);
+}
+float GridView::getTotalRowsHeight() {
+    GeometryPass pass(this);
+    return positionOf(true, GetRowCount());
+}
+float GridView::getTotalColumnsWidth() {
+    GeometryPass pass(this);
+    return positionOf(false, GetColumnCount());
+}
+
+float GridView::YFromRowAdjustForFrozen(int32_t row, bool adjustForFrozen) {
+    return contentEdgeAt(true, row, adjustForFrozen);
+}
+
+float GridView::XFromColAdjustForFrozen(int32_t col, bool adjustForFrozen) {
+    return contentEdgeAt(false, col, adjustForFrozen);
+}
+
+// Laid out from the pane's first row (column); with the flag, an edge that lies behind the pane
+// moves with the scroll, so that the frozen rows (columns) stay in place.
+float GridView::contentEdgeAt(bool rows, int32_t index, bool adjustForFrozen) {
+    GeometryPass pass(this);
+    float at = unpinnedEdge(rows, index);
+    Worksheet* sheet = currentWorksheet();
+    const int32_t split = !sheet ? 0 : clampGridIndex(rows ? sheet->GetFrozenRows() : sheet->GetFrozenCols());
+    if (adjustForFrozen && split >= 1) {
+        const float offset = rows ? m_contentOffset.y : m_contentOffset.x;
+        if (at < unpinnedEdge(rows, split) + offset) at += offset;
+    }
+    return at;
+}
+
+// The lookup of content coordinates is the sheet-space lookup of the point moved back, then
+// checked against the edges as the forward operations compute them: moving a float by the header
+// and the pane start and back can land a hair short of an edge, and a point on an edge must give
+// the row or column below or right of it, as in sheet space.
+int32_t GridView::contentIndexAt(bool rows, float at, bool adjustForFrozen) {
+    GeometryPass pass(this);
+    Worksheet* sheet = currentWorksheet();
+    const int32_t start = !sheet ? 0 : clampGridIndex(rows ? sheet->GetFrozenRowStart() : sheet->GetFrozenColStart());
+    const int32_t split = !sheet ? 0 : clampGridIndex(rows ? sheet->GetFrozenRows() : sheet->GetFrozenCols());
+    const float header = rows ? getHeaderRowHeight() : getHeaderColumnWidth();
+    const float offset = rows ? m_contentOffset.y : m_contentOffset.x;
+    float d = at - header;
+    // A point above (left of) the pane's far edge, the header included, is read through the pane.
+    const bool throughPane = split >= 1 && adjustForFrozen && at < unpinnedEdge(rows, split) + offset;
+    if (throughPane) d -= offset;
+    int32_t index = indexAt(rows, d + positionOf(rows, start));
+    if (std::isnan(at)) return index;
+    const int32_t count = rows ? GetRowCount() : GetColumnCount();
+    auto edge = [&](int32_t i) { return throughPane ? unpinnedEdge(rows, i) + offset : unpinnedEdge(rows, i); };
+    while (index > 0 && at < edge(index)) --index;
+    while (index < count && at >= edge(index + 1)) ++index;
+    return index;
+}
+
+// The content position of an edge with the header and the pane start, not read through the pane.
+float GridView::unpinnedEdge(bool rows, int32_t index) {
+    Worksheet* sheet = currentWorksheet();
+    const int32_t start = !sheet ? 0 : clampGridIndex(rows ? sheet->GetFrozenRowStart() : sheet->GetFrozenColStart());
+    const float header = rows ? getHeaderRowHeight() : getHeaderColumnWidth();
+    return positionOf(rows, index) - positionOf(rows, start) + header;
+}
+
+int32_t GridView::rowFromYAdjustForFrozen(float y, bool adjustForFrozen) {
+    return contentIndexAt(true, y, adjustForFrozen);
+}
+
+int32_t GridView::colFromXAdjustForFrozen(float x, bool adjustForFrozen) {
+    return contentIndexAt(false, x, adjustForFrozen);
+}
+
+bool GridView::headerColumnClicked(Point point) const {
+    return m_contentOffset.x <= point.x && point.x < m_contentOffset.x + getHeaderColumnWidth();
+}
+
+bool GridView::headerRowClicked(Point point) const {
+    return m_contentOffset.y <= point.y && point.y < m_contentOffset.y + getHeaderRowHeight();
+}
+
+Rect GridView::rectFromRegion(const GridRegion& region) {
+    GeometryPass pass(this);
+    const float x1 = XFromColAdjustForFrozen(region.col, true);
+    const float x2 = XFromColAdjustForFrozen(clampGridIndex(int64_t(region.col) + region.colExtent), true);
+    const float y1 = YFromRowAdjustForFrozen(region.row, true);
+    const float y2 = YFromRowAdjustForFrozen(clampGridIndex(int64_t(region.row) + region.rowExtent), true);
+    float left = x1, top = y1;
+    if (region.colSelected) top = YFromRowAdjustForFrozen(0, true) + m_contentOffset.y;
+    if (region.rowSelected) left = XFromColAdjustForFrozen(0, true) + m_contentOffset.x;
+    return RectMake(left - m_contentOffset.x, top - m_contentOffset.y, x2 - x1, y2 - y1);
+}
+
+GridRegion GridView::regionFromRect(const Rect& rect) {
+    GeometryPass pass(this);
+    const Rect r = RectStandardize(rect);
+    const int32_t r1 = rowFromY(float(RectGetMinY(r))), c1 = colFromX(float(RectGetMinX(r)));
+    const int32_t c2 = colFromX(float(RectGetMaxX(r))), r2 = rowFromY(float(RectGetMaxY(r)));
+    return GridRegionMake(r1, c1, clampGridIndex(int64_t(r2) - r1 + 1), clampGridIndex(int64_t(c2) - c1 + 1), false,
+                          false);
+}
+
+bool GridView::pointWithinRegion(Point point, const GridRegion& region) {
+    return RectContainsPoint(rectFromRegion(region), point);
+}
+
+bool GridView::rowInCurrentSelection(int32_t row) const {
+    const GridRegion& s = m_selectedRegion;
+    return s.row <= row && int64_t(row) < int64_t(s.row) + s.rowExtent;
+}
+
+bool GridView::colInCurrentSelection(int32_t col) const {
+    const GridRegion& s = m_selectedRegion;
+    return s.col <= col && int64_t(col) < int64_t(s.col) + s.colExtent;
+}
+
+bool GridView::rowSelected(int32_t row) const { return m_selectedRegion.rowSelected && rowInCurrentSelection(row); }
+bool GridView::colSelected(int32_t col) const { return m_selectedRegion.colSelected && colInCurrentSelection(col); }
+
+bool GridView::frozenTest(const GridRegion& region) {
+    Worksheet* sheet = currentWorksheet();
+    if (!sheet) return false;
+    return int64_t(region.row) < int64_t(sheet->GetFrozenRows()) ||
+           int64_t(region.col) < int64_t(sheet->GetFrozenCols());
+}
+
+bool GridView::selectedRegionIsInFrozenArea() { return frozenTest(m_selectedRegion); }
+bool GridView::selectedFormulaRegionIsInFrozenArea() { return frozenTest(m_selectedFormulaRegion); }
+
+}  // namespace tsr

@@ -1,0 +1,421 @@
+// The grid's drawing pass, overlays and printing, compared on the recording context.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Classes/UI/spreadsheet/GridController.h"
+#include "Classes/UI/spreadsheet/GridView.h"
+#include "Classes/UI/spreadsheet/WorkSheetViewController.h"
+#include "engine/spreadsheet/Workbook.h"
+#include "engine/spreadsheet/Worksheet.h"
+#include "platform/graphics/RecordingContext.h"
+#include "tests/engine/spreadsheet/SpreadsheetTestSupport.h"
+
+namespace tsr {
+namespace {
+
+using graphics::Color;
+using graphics::RecordedOperation;
+using Kind = RecordedOperation::Kind;
+
+constexpr double kGridTestHeight = 300;
+
+// What a pass drew, in the view's coordinates (y down).
+struct GridDrawn {
+    std::vector<RecordedOperation> ops;
+    Rect boxOf(const RecordedOperation& op) const {
+        const Rect base = op.path.boundingBox();
+        return RectMake(base.origin.x, kGridTestHeight - base.origin.y - base.size.height, base.size.width,
+                        base.size.height);
+    }
+    // The glyph runs' texts with their first glyph's place.
+    struct Text {
+        std::string text;
+        Point at;
+        size_t index;
+    };
+    std::vector<Text> texts() const {
+        std::vector<Text> out;
+        for (size_t i = 0; i < ops.size(); ++i)
+            if (ops[i].kind == Kind::Glyphs && !ops[i].glyphs.positions.empty())
+                out.push_back({String::create(ops[i].glyphs.text)->toUTF8(), ops[i].glyphs.positions.front(), i});
+        return out;
+    }
+    std::optional<Text> text(const std::string& t) const {
+        for (const Text& x : texts())
+            if (x.text == t) return x;
+        return std::nullopt;
+    }
+    size_t count(Kind kind, const Color& color) const {
+        return size_t(std::count_if(ops.begin(), ops.end(),
+                                    [&](const RecordedOperation& op) { return op.kind == kind && op.color == color; }));
+    }
+    // The first operation of the kind and colour, or ops.size().
+    size_t first(Kind kind, const Color& color) const {
+        for (size_t i = 0; i < ops.size(); ++i)
+            if (ops[i].kind == kind && ops[i].color == color) return i;
+        return ops.size();
+    }
+};
+
+class GridDrawingTest : public testing::SpreadsheetTest {
+protected:
+    void SetUp() override {
+        SpreadsheetTest::SetUp();
+        book = make<Workbook>();
+        sheet = book->CreateEmptyWorksheet(String::literal(u"S"));
+        sheet->SetAllRowHeights(20);
+        sheet->SetAllColWidths(80);
+        controller->setWorkbook(book.get());
+        grid->setViewController(viewController.get());
+        viewController->setGridView(grid.get());
+        grid->setController(controller.get());
+    }
+    GridDrawn draw() {
+        Ref<graphics::Context> context = graphics::CreateRecordingContext(kGridTestHeight);
+        grid->drawRect(RectMake(0, 0, 400, float(kGridTestHeight)), context.get());
+        return GridDrawn{graphics::RecordingOf(context.get())->operations};
+    }
+    void type(uint32_t col, uint32_t row, const char16_t* text) { testing::TypeIntoCell(sheet.get(), col, row, text); }
+    Ref<Workbook> book;
+    Ref<Worksheet> sheet;
+    Ref<GridController> controller = make<GridController>();
+    Ref<WorkSheetViewController> viewController = make<WorkSheetViewController>();
+    Ref<GridView> grid = make<GridView>(RectMake(0, 0, 400, float(kGridTestHeight)));
+};
+
+const Color kHeaderGrey = Color::rgb(0.8, 0.8, 0.8);
+const Color kGridLineGrey = Color::rgb(0.9, 0.9, 0.9);
+const Color kSelectionStroke = Color::rgb(0.2, 0.2, 0.2, 0.7);
+const Color kSelectionTint = Color::rgb(0.09, 0.54, 0.97, 0.3);
+
+TEST_F(GridDrawingTest, ScreenPassOrderHeadersLinesCellsOverlays) {
+    type(0, 0, u"first");
+    sheet->SetFrozenState(1, 0, 0, 0);
+    grid->setSelectedRegion(GridRegionMake(1, 1, 2, 2, false, false));
+    const GridDrawn d = draw();
+    const size_t header = d.first(Kind::Fill, kHeaderGrey);
+    const size_t lines = d.first(Kind::Stroke, kGridLineGrey);
+    const std::optional<GridDrawn::Text> a = d.text("A"), one = d.text("1"), cell = d.text("first");
+    ASSERT_TRUE(a && one && cell);
+    const size_t selection = d.first(Kind::Stroke, kSelectionStroke);
+    EXPECT_LT(header, a->index);
+    EXPECT_LT(a->index, one->index);
+    EXPECT_LT(one->index, lines);
+    EXPECT_LT(lines, cell->index);
+    EXPECT_LT(cell->index, selection);
+    EXPECT_LT(selection, d.ops.size());
+    // The frozen-pane line is the last black stroke, after the selection.
+    size_t lastBlack = 0;
+    for (size_t i = 0; i < d.ops.size(); ++i)
+        if (d.ops[i].kind == Kind::Stroke && d.ops[i].color == Color::blackColor()) lastBlack = i;
+    EXPECT_GT(lastBlack, selection);
+    EXPECT_EQ(d.boxOf(d.ops[header]), RectMake(0, 0, 400, 20));
+    // The cell's text at its left edge plus the inset, inside its row.
+    EXPECT_FLOAT_EQ(cell->at.x, 30 + 5);
+    EXPECT_GT(cell->at.y, 20);
+    EXPECT_LT(cell->at.y, 40);
+    // Header cells of the selected rows and columns are tinted.
+    EXPECT_GT(d.count(Kind::Fill, Color::rgb(1.0, 0.75, 0.43)), 0u);
+}
+
+TEST_F(GridDrawingTest, SetUpStateFollowsTheSheet) {
+    // An empty sheet: 200 columns and 999 rows at its sizes, one reach entry each.
+    EXPECT_EQ(grid->contentSize(), (Size{200 * 80, 999 * 20}));
+    EXPECT_EQ(grid->extraClipRightWidths().size(), 200u);
+    EXPECT_EQ(grid->extraClipTopHeights().size(), 999u);
+    // A sheet that grows between set-up and drawing gets its arrays made again before they are
+    // read, so the pass never reads past them.
+    type(250, 1500, u"far");
+    draw();
+    EXPECT_EQ(grid->extraClipRightWidths().size(), 451u);
+    EXPECT_EQ(grid->extraClipTopHeights().size(), 1701u);
+    grid->setSelectedRegion(GridRegionMake(4, 4, 2, 2, false, false));
+    grid->setM_b3AnyBorders(1);
+    grid->worksheetDidChange();
+    EXPECT_TRUE(GridRegionEqualToRegion(grid->selectedRegion(), GridRegionMake(0, 0, 1, 1, false, false)));
+    EXPECT_EQ(grid->m_b3AnyBorders(), -1);
+}
+
+TEST_F(GridDrawingTest, TextOverflowsIntoEmptyNeighboursOnly) {
+    const std::u16string longText = u"a text far wider than its own cell of eighty points";
+    type(0, 0, longText.c_str());
+    type(3, 0, u"stop");
+    type(1, 2, u"12345678901234567890123");  // a number wider than its cell
+    sheet->SetCellHAlign(1, 4, 2);
+    type(1, 4, longText.c_str());  // right-aligned text in column 1
+    const GridDrawn d = draw();
+    const float cellLeft = grid->XFromCol(0), textWidth = 1;
+    (void)textWidth;
+    // Left text reaches over the empty columns 1 and 2 and stops at the non-empty column 3.
+    EXPECT_EQ(grid->extraClipRightWidths()[0], uint32_t(3 * 80));
+    const Rect wide = grid->getTextRectIncludingOverflow({500, 20}, 0, 0, RectMake(cellLeft, 20, 80, 20), 20, 1, 0);
+    EXPECT_FLOAT_EQ(wide.size.width, 240);
+    // A number is never widened; it stays right-aligned within its cell.
+    const Rect number = grid->getTextRectIncludingOverflow({500, 20}, 1, 2, RectMake(110, 60, 80, 20), 60, 2, 2);
+    EXPECT_FLOAT_EQ(number.size.width, 80);
+    EXPECT_FLOAT_EQ(number.origin.x, 110);
+    // Right-aligned text in column 1 reaches into column 0 and no further.
+    const Rect right = grid->getTextRectIncludingOverflow({500, 20}, 1, 4, RectMake(110, 100, 80, 20), 100, 1, 2);
+    EXPECT_FLOAT_EQ(right.origin.x, 30);
+    EXPECT_FLOAT_EQ(right.size.width, 160);
+    EXPECT_EQ(grid->extraClipLeftWidths()[1], 160u);
+    // With frozen columns a scrolling column's text does not overflow to the right.
+    sheet->SetFrozenState(0, 1, 0, 0);
+    const Rect frozen = grid->getTextRectIncludingOverflow({500, 20}, 0, 0, RectMake(30, 20, 80, 20), 20, 1, 0);
+    EXPECT_FLOAT_EQ(frozen.size.width, 80);
+    type(5, 6, longText.c_str());
+    const Rect scrolling = grid->getTextRectIncludingOverflow({500, 20}, 5, 6, RectMake(430, 140, 80, 20), 140, 1, 0);
+    EXPECT_FLOAT_EQ(scrolling.size.width, 80);
+    // Centred text grows rightwards to its width, then leftwards by as much again.
+    sheet->SetFrozenState(0, 0, 0, 0);
+    const Rect centred = grid->getTextRectIncludingOverflow({200, 20}, 5, 6, RectMake(430, 140, 80, 20), 140, 1, 1);
+    EXPECT_FLOAT_EQ(centred.size.width, 400);
+    EXPECT_FLOAT_EQ(centred.origin.x, 270);
+    ASSERT_TRUE(d.text("stop"));
+}
+
+TEST_F(GridDrawingTest, BordersShareEdgesAndTheFlagRemembersNone) {
+    type(0, 0, u"x");
+    draw();
+    EXPECT_EQ(grid->m_b3AnyBorders(), 0);
+    // While the flag says none, borders set since are not looked up.
+    sheet->SetCellBottomBorderStyle(2, 4, 11);
+    const GridDrawn none = draw();
+    EXPECT_EQ(std::count_if(none.ops.begin(), none.ops.end(),
+                            [](auto& op) {
+                                return op.kind == Kind::Stroke && op.line.width == 2 && op.color.red == 0 &&
+                                       op.color.alpha == 1;
+                            }),
+              0);
+    EXPECT_EQ(grid->m_b3AnyBorders(), 0);
+    grid->setM_b3AnyBorders(-1);
+    const GridDrawn d = draw();
+    EXPECT_EQ(grid->m_b3AnyBorders(), 1);
+    // The medium edge is drawn twice: as row 4's bottom and as row 5's top, from row 4's format.
+    const auto medium = std::count_if(d.ops.begin(), d.ops.end(), [](auto& op) {
+        return op.kind == Kind::Stroke && op.line.width == 2 && op.color.red == 0 && op.color.alpha == 1;
+    });
+    EXPECT_EQ(medium, 2);
+}
+
+TEST_F(GridDrawingTest, BorderStylesKeepWhatThePreviousEdgeLeft) {
+    // Top dotted (from the cell above), bottom style 5: the bottom edge keeps the dots.
+    sheet->SetCellBottomBorderStyle(1, 0, 2);
+    sheet->SetCellBottomBorderStyle(1, 1, 5);
+    type(1, 1, u"b");
+    const GridDrawn d = draw();
+    std::vector<const RecordedOperation*> dotted;
+    for (const RecordedOperation& op : d.ops)
+        if (op.kind == Kind::Stroke && op.line.dashes == std::vector<double>{1, 1}) dotted.push_back(&op);
+    // Row 0's bottom as its own bottom, row 1's top from it, and row 1's bottom (style 5).
+    EXPECT_GE(dotted.size(), 3u);
+}
+
+TEST_F(GridDrawingTest, MergedBlocksHideTheirInsideAndTheirCoveredValues) {
+    type(1, 1, u"merged");
+    type(2, 2, u"hidden");
+    sheet->MergeCells(1, 1, 1, 1);
+    type(2, 2, u"hidden");
+    const GridDrawn d = draw();
+    ASSERT_TRUE(d.text("merged"));
+    EXPECT_FALSE(d.text("hidden"));
+    // The white inset fill over the 2 x 2 block.
+    bool inset = false;
+    for (const RecordedOperation& op : d.ops)
+        if (op.kind == Kind::Fill && op.color == Color::whiteColor() && d.boxOf(op) == RectMake(111, 41, 158, 38))
+            inset = true;
+    EXPECT_TRUE(inset);
+    // Bottom-aligned in the whole block: below the first row's bottom edge.
+    EXPECT_GT(d.text("merged")->at.y, 60);
+}
+
+TEST_F(GridDrawingTest, OverlaysOfSelectionsFormulaRegionAndAutofill) {
+    struct Case {
+        const char* name;
+        GridRegion selection;
+        bool autofill;
+        size_t tints;
+    };
+    const Case cases[] = {
+        {"one cell: outline only", GridRegionMake(1, 1, 1, 1, false, false), false, 2},
+        {"whole rows: one tint", GridRegionMake(1, 0, 2, 0, true, false), false, 1},
+        {"block", GridRegionMake(1, 1, 3, 2, false, false), false, 2},
+        {"auto-fill: frame, no tint", GridRegionMake(1, 1, 3, 2, false, false), true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->setSelectedRegion(c.selection);
+        grid->m_bAutofilling = c.autofill;
+        grid->setBSelectionActive(true);
+        const GridDrawn d = draw();
+        EXPECT_EQ(d.count(Kind::Stroke, kSelectionStroke), 1u);
+        EXPECT_EQ(d.count(Kind::Fill, kSelectionTint), c.tints);
+        const bool frame = d.count(Kind::Fill, Color::rgb(1.0, 0.5, 0.0)) > 0;
+        EXPECT_EQ(frame, c.autofill);
+        // Handles are drawn unless auto-filling (their blue radial centre).
+        const size_t handles =
+            size_t(std::count_if(d.ops.begin(), d.ops.end(), [](auto& op) { return op.kind == Kind::RadialGradient; }));
+        EXPECT_EQ(handles, c.autofill ? 0u : 2u);
+    }
+    // A whole-row selection's tint reaches the last counted column's right edge.
+    grid->m_bAutofilling = false;
+    grid->setSelectedRegion(GridRegionMake(1, 0, 1, 0, true, false));
+    const GridDrawn rows = draw();
+    const size_t tint = rows.first(Kind::Fill, kSelectionTint);
+    ASSERT_LT(tint, rows.ops.size());
+    EXPECT_FLOAT_EQ(rows.boxOf(rows.ops[tint]).size.width, grid->XFromCol(grid->GetColumnCount()) - grid->XFromCol(0));
+
+    // The formula region: dashed, only when visible and with an extent.
+    auto dashedStrokes = [](const GridDrawn& d) {
+        return std::count_if(d.ops.begin(), d.ops.end(), [](auto& op) {
+            return op.kind == Kind::Stroke && op.line.dashes == std::vector<double>{3, 3} && op.line.width == 2;
+        });
+    };
+    grid->setSelectedFormulaRegion(GridRegionMake(4, 2, 1, 1, false, false));
+    EXPECT_EQ(dashedStrokes(draw()), 0);
+    grid->setSelectedFormulaRegionVisible(true);
+    EXPECT_EQ(dashedStrokes(draw()), 1);
+    grid->setSelectedFormulaRegion(GridRegionMake(4, 2, 0, 0, false, false));
+    EXPECT_EQ(dashedStrokes(draw()), 0);
+}
+
+// With frozen panes a selection inside them keeps its place as the sheet scrolls; one in the
+// scrolling part moves with the scroll and is clipped at the panes' edge. At every zoom the
+// outline is 2 points times the zoom.
+TEST_F(GridDrawingTest, SelectionOverlaysWithFrozenPanesAndZoom) {
+    sheet->SetFrozenState(2, 1, 0, 0);
+    auto outline = [&](const GridRegion& region, Point offset, float zoom) {
+        grid->setScaleFactor(zoom);
+        grid->SetContentOffset(offset);
+        grid->setSelectedRegion(region);
+        const GridDrawn d = draw();
+        const size_t at = d.first(Kind::Stroke, kSelectionStroke);
+        EXPECT_LT(at, d.ops.size());
+        EXPECT_FLOAT_EQ(d.ops[at].line.width, 2 * zoom);
+        return at < d.ops.size() ? d.boxOf(d.ops[at]) : Rect{};
+    };
+    for (float zoom : {0.5f, 1.0f, 2.0f}) {
+        SCOPED_TRACE(zoom);
+        const GridRegion frozen = GridRegionMake(0, 0, 2, 1, false, false);
+        EXPECT_EQ(outline(frozen, {0, 0}, zoom), outline(frozen, {35, 90}, zoom));
+        const GridRegion scrolling = GridRegionMake(5, 3, 2, 2, false, false);
+        const Rect still = outline(scrolling, {0, 0}, zoom), moved = outline(scrolling, {35, 90}, zoom);
+        EXPECT_FLOAT_EQ(moved.origin.x, still.origin.x - 35);
+        EXPECT_FLOAT_EQ(moved.origin.y, still.origin.y - 90);
+        // The frozen clip: from the first scrolling column and row on.
+        grid->setSelectedRegion(scrolling);
+        const GridDrawn d = draw();
+        const size_t at = d.first(Kind::Stroke, kSelectionStroke);
+        bool clipped = false;
+        for (size_t i = 0; i < at; ++i)
+            if (d.ops[i].kind == Kind::Clip && d.boxOf(d.ops[i]).origin.x == grid->XFromCol(1) &&
+                d.boxOf(d.ops[i]).origin.y == grid->YFromRow(2))
+                clipped = true;
+        EXPECT_TRUE(clipped);
+    }
+}
+
+// Printing: the calling order of the printing callers on a recording page.
+struct GridPrinted {
+    int32_t pages = 0;
+    std::vector<GridDrawn> drawn;
+    std::vector<float> scales;
+};
+
+GridPrinted printGrid(GridView* grid, const Rect& page) {
+    GridPrinted out;
+    grid->SetPageHeight(int32_t(page.size.height));
+    grid->prepareForPrintRendering(page);
+    out.pages = grid->numberOfPrintPages();
+    for (int32_t i = 0; i < out.pages; ++i) {
+        Ref<graphics::Context> context = graphics::CreateRecordingContext(kGridTestHeight);
+        graphics::PushContext(context.get());
+        grid->prepareForPrintPageIntoRect(i, page);
+        out.scales.push_back(grid->getScaleFactor());
+        grid->drawPageIntoRect(i, page);
+        graphics::PopContext();
+        out.drawn.push_back(GridDrawn{graphics::RecordingOf(context.get())->operations});
+    }
+    grid->finishPrintRendering();
+    return out;
+}
+
+TEST_F(GridDrawingTest, PrintedPagesLeaveOutScreenMarksAndRestoreTheState) {
+    Ref<Worksheet> second = book->CreateEmptyWorksheet(String::literal(u"T"));
+    type(0, 0, u"on the first");
+    testing::TypeIntoCell(second.get(), 0, 0, u"on the second");
+    sheet->SetFrozenState(1, 1, 0, 0);
+    controller->SetWorksheetIndex(1);
+    grid->setScaleFactor(1.5f);
+    grid->SetContentOffset({40, 60});
+    grid->setSelectedRegion(GridRegionMake(0, 0, 1, 1, false, false));
+    const GridPrinted printed = printGrid(grid.get(), RectMake(0, 0, 300, 280));
+    ASSERT_EQ(printed.pages, 2);
+    EXPECT_TRUE(printed.drawn[0].text("on the first"));
+    EXPECT_TRUE(printed.drawn[1].text("on the second"));
+    for (const GridDrawn& d : printed.drawn) {
+        EXPECT_EQ(d.count(Kind::Fill, kHeaderGrey), 0u);
+        EXPECT_EQ(d.count(Kind::Stroke, kGridLineGrey), 0u);
+        EXPECT_EQ(d.count(Kind::Stroke, kSelectionStroke), 0u);
+        EXPECT_FALSE(d.text("A"));
+    }
+    // The frozen-pane lines of the first sheet are printed.
+    EXPECT_EQ(printed.drawn[0].count(Kind::Stroke, Color::blackColor()), 2u);
+    EXPECT_EQ(controller->currentWorksheetIndex(), 1u);
+    EXPECT_EQ(grid->getScaleFactor(), 1.5f);
+    EXPECT_EQ(grid->GetContentOffset(), (Point{40, 60}));
+}
+
+TEST_F(GridDrawingTest, PrintScaleFitsThePage) {
+    struct Case {
+        const char* name;
+        uint32_t usedCols, usedRows;
+        GridRegion selection;
+        Rect page;
+        float scale;
+    };
+    // Columns of 80 and rows of 20 points, headers of 30 and 20 at scale 1.
+    const Case cases[] = {
+        {"a small sheet at scale 1", 2, 3, GridRegionMake(0, 0, 1, 1, false, false), RectMake(0, 0, 612, 792), 1.0f},
+        {"a wide sheet scaled down", 20, 3, GridRegionMake(0, 0, 1, 1, false, false), RectMake(0, 0, 612, 792),
+         612.0f / (30 + 20 * 80)},
+        {"a tall sheet scaled down", 2, 100, GridRegionMake(0, 0, 1, 1, false, false), RectMake(0, 0, 612, 792),
+         792.0f / (20 + 100 * 20)},
+        {"a selection scaled up", 2, 3, GridRegionMake(0, 0, 2, 2, false, false), RectMake(0, 0, 612, 792),
+         612.0f / (160 + 30)},
+        {"a page of no width", 20, 3, GridRegionMake(0, 0, 1, 1, false, false), RectMake(0, 0, 0, 792), 1.0f},
+        {"a selection on a page of no height", 2, 3, GridRegionMake(0, 0, 2, 2, false, false), RectMake(0, 0, 612, 0),
+         612.0f / (160 + 30)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ref<Workbook> fresh = make<Workbook>();
+        Ref<Worksheet> s = fresh->CreateEmptyWorksheet(String::literal(u"S"));
+        s->SetAllRowHeights(20);
+        s->SetAllColWidths(80);
+        testing::TypeIntoCell(s.get(), c.usedCols - 1, c.usedRows - 1, u"corner");
+        controller->setWorkbook(fresh.get());
+        grid->setController(controller.get());
+        grid->setSelectedRegion(c.selection);
+        const GridPrinted printed = printGrid(grid.get(), c.page);
+        ASSERT_EQ(printed.scales.size(), 1u);
+        EXPECT_NEAR(printed.scales[0], c.scale, 1e-5);
+    }
+    // Rows all of height 0: the scale stays finite.
+    Ref<Workbook> flat = make<Workbook>();
+    Ref<Worksheet> s = flat->CreateEmptyWorksheet(String::literal(u"S"));
+    s->SetAllRowHeights(0);
+    testing::TypeIntoCell(s.get(), 0, 3, u"x");
+    controller->setWorkbook(flat.get());
+    grid->setSelectedRegion(GridRegionMake(0, 0, 4, 1, false, false));
+    const GridPrinted printed = printGrid(grid.get(), RectMake(0, 0, 612, 792));
+    ASSERT_EQ(printed.scales.size(), 1u);
+    EXPECT_TRUE(std::isfinite(printed.scales[0]));
+}
+
+}  // namespace
+}  // namespace tsr

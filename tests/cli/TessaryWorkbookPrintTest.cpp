@@ -1,0 +1,122 @@
+// `tessary convert` of workbooks to PDF and PNG: one Letter page a sheet, the sheet a PNG draws,
+// and the options the road refuses.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TessaryRunner.h"
+#include "tests/support/ExternalTools.h"
+#include "tests/support/Files.h"
+#include "tests/support/PDFInfo.h"
+#include "tests/support/TemporaryFolder.h"
+
+namespace tsr::testing {
+namespace {
+
+std::pair<uint32_t, uint32_t> workbookPngSize(const std::vector<uint8_t>& png) {
+    auto be32 = [&](size_t at) {
+        return uint32_t(png.at(at)) << 24 | uint32_t(png.at(at + 1)) << 16 | uint32_t(png.at(at + 2)) << 8 |
+               png.at(at + 3);
+    };
+    EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
+    return {be32(16), be32(20)};
+}
+
+std::string pageText(const std::string& pdf, int page) {
+    return RunShell("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf + "' -").output;
+}
+
+TEST(TessaryWorkbookPrint, EverySheetOnALetterPageOfItsOwn) {
+    if (!HaveCommand("pdfinfo") || !HaveCommand("pdftotext")) GTEST_SKIP() << "poppler-utils is not installed";
+    TemporaryFolder folder;
+    const std::string csv = folder.native("in.csv");
+    WriteFileText(csv, "name,amount\nfirst,12.5\nsecond,=B2*2\n");
+    struct Case {
+        std::string in;
+        std::vector<std::vector<std::string>> pageWords;  // words each page holds, in sheet order
+    };
+    const Case cases[] = {
+        {FixturePath("sheet-editor/books/openpyxl-book.xlsx"),
+         {{"Item 1", "a longer description of item 40"}, {"note 15", "225"}, {"1", "59"}}},
+        {FixturePath("sheet-editor/books/calc-book.xlsx"), {{"Entry 30", "97.5"}, {"only"}}},
+        {csv, {{"first", "second", "25"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        const std::string out = folder.native("out.pdf");
+        const TessaryRun run = RunTessary({"convert", c.in, out});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<std::string> sizes = PDFPageSizesOf(PDFInfoOf(out));
+        ASSERT_EQ(sizes.size(), c.pageWords.size());
+        for (size_t page = 0; page < sizes.size(); ++page) {
+            EXPECT_EQ(sizes[page], "612x792");
+            const std::string text = pageText(out, int(page + 1));
+            for (const std::string& word : c.pageWords[page]) EXPECT_NE(text.find(word), std::string::npos) << word;
+        }
+    }
+}
+
+TEST(TessaryWorkbookPrint, APngDrawsOneSheetsPage) {
+    TemporaryFolder folder;
+    const std::string in = FixturePath("sheet-editor/books/openpyxl-book.xlsx");
+    struct Case {
+        std::vector<std::string> options;
+        std::pair<uint32_t, uint32_t> size;
+    };
+    const Case cases[] = {
+        {{}, {816, 1056}},
+        {{"--dpi", "72"}, {612, 792}},
+        {{"--sheet", "2", "--dpi", "36"}, {306, 396}},
+        {{"--sheet", "Wide"}, {816, 1056}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = {"convert", in, folder.native("page.png")};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const TessaryRun run = RunTessary(arguments);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(workbookPngSize(ReadFileBytes(folder.native("page.png"))), c.size);
+    }
+}
+
+TEST(TessaryWorkbookPrint, OptionsTheRoadRefuses) {
+    TemporaryFolder folder;
+    const std::string in = FixturePath("sheet-editor/books/openpyxl-book.xlsx");
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"convert", in, folder.native("o.png"), "--sheet", "9"}, 1, "tessary: " + in + ": has no sheet '9'\n"},
+        {{"convert", in, folder.native("o.png"), "--sheet", "Missing"},
+         1,
+         "tessary: " + in + ": has no sheet 'Missing'\n"},
+        {{"convert", in, folder.native("o.pdf"), "--sheet", "1"},
+         2,
+         "tessary: --sheet belongs to the cat command and to convert of a workbook to .png\n"},
+        {{"convert", in, folder.native("o.pdf"), "--dpi", "100"},
+         2,
+         "tessary: --sheet and --dpi pick and size one sheet's page: OUT must be .png\n"},
+        {{"convert", in, folder.native("o.png"), "--width", "100"},
+         2,
+         "tessary: --width and --height size a metafile's picture; a sheet's page takes --dpi\n"},
+        {{"convert", in, folder.native("o.csv"), "--sheet", "1"},
+         2,
+         "tessary: --sheet belongs to the cat command and to convert of a workbook to .png\n"},
+        {{"convert", in, folder.native("o.svg")},
+         1,
+         "tessary: " + in +
+             ": a workbook (XLSX) converts to .xlsx, .xls, .csv, .pdf or .png; only a metafile (WMF or EMF) "
+             "converts to .svg\n"},
+    };
+    for (const Case& c : cases) {
+        const TessaryRun run = RunTessary(c.arguments);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(run.err, c.error);
+    }
+    EXPECT_EQ(FolderEntries(folder.native("")).size(), 0u);
+}
+
+}  // namespace
+}  // namespace tsr::testing
