@@ -276,7 +276,6 @@ Rect MakeIntegralRect(float x, float y, float w, float h) {
     return {{std::trunc(x), std::trunc(y)}, {std::trunc(w), std::trunc(h)}};
 }
 
-Rect MakeRectNonNegativeHeight(float x, float y, float w, float h) { return {{x, y}, {w, h < 0 ? 0 : h}}; }
 
 Rect RectWithSize(float w, float h) { return {{0, 0}, {w, h}}; }
 

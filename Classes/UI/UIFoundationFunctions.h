@@ -4,6 +4,7 @@
 // re-orientation, storage-service names, the shipped documents' pages and the assertion report.
 #include <cstdint>
 
+#include "Classes/UI/foundation/DrawingFunctions.h"
 #include "platform/foundation/Array.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/String.h"
@@ -84,7 +85,6 @@ int32_t DayIndexFromShortName(const String* text);
 
 // Small geometry in floats.
 Rect MakeIntegralRect(float x, float y, float w, float h);  // each truncated toward zero
-Rect MakeRectNonNegativeHeight(float x, float y, float w, float h);
 Rect RectWithSize(float w, float h);
 float PointToPointDistance(float x1, float y1, float x2, float y2);
 // The perpendicular distance when the foot lies within the segment, else the nearer end's.

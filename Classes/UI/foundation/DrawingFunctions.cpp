@@ -139,6 +139,8 @@ void DrawLinearGradientInRect(const Rect& rect, const float startColor[4], const
     context->restoreGState();
 }
 
+Rect MakeRectNonNegativeHeight(float x, float y, float w, float h) { return {{x, y}, {w, h < 0 ? 0 : h}}; }
+
 void AddRoundedRectPath(graphics::Context* context, const Rect& rect, double radius) {
     addRoundedRectPathWith(context, rect, radius, RoundedCorners::All);
 }

@@ -28,6 +28,10 @@ void DrawLinearGradient(Point start, Point end, const float startColor[4], const
 // clipped to it, the context's state as it was afterwards.
 void DrawLinearGradientInRect(const Rect& rect, const float startColor[4], const float endColor[4], bool vertical);
 
+// The rectangle with a negative height raised to 0: the page layout's frames and the screens'
+// geometry both take it.
+Rect MakeRectNonNegativeHeight(float x, float y, float w, float h);
+
 // Closed paths over the rectangle (y growing downwards) with the corners named rounded by tangent
 // arcs of the radius, which is first limited to half the width and then to half the height. Each
 // starts at the middle of the left edge.

@@ -17,9 +17,6 @@ bool rangeInsideString(const MutableAttributedString* string, NSRange range, con
 
 }  // namespace
 
-Rect MakeRectNonNegativeHeight(float x, float y, float width, float height) {
-    return Rect{{x, y}, {width, height < 0 ? 0.0f : height}};
-}
 
 void AttributedStringReplaceString(MutableAttributedString* string, NSRange range, const String* text) {
     if (!rangeInsideString(string, range, "AttributedStringReplaceString")) return;

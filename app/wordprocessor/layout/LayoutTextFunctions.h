@@ -1,16 +1,15 @@
 #pragma once
 // Small helpers the page layout builds its text with: range-checked edits of an attributed string
-// (a bad range is logged and changes nothing), a rectangle whose height is never negative, and the
-// roman-numeral labels of endnotes.
+// (a bad range is logged and changes nothing) and the roman-numeral labels of endnotes.
 #include <cstdint>
 
+#include "Classes/UI/foundation/DrawingFunctions.h"
 #include "platform/foundation/String.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/text/AttributedString.h"
 
 namespace tsr {
 
-Rect MakeRectNonNegativeHeight(float x, float y, float width, float height);
 // The range must lie inside the string (its end at most the length).
 void AttributedStringReplaceString(MutableAttributedString* string, NSRange range, const String* text);
 void AttributedStringSetAttribute(MutableAttributedString* string, NSRange range, const String* name,
