@@ -21,6 +21,7 @@
 #include "platform/ui/UIGeometry.h"
 #include "platform/ui/UIGestureRecognizer.h"
 #include "platform/ui/UIResponder.h"
+#include "platform/ui/UIScrollView.h"
 #include "platform/ui/UIView.h"
 #include "platform/ui/UIViewController.h"
 #include "platform/ui/UIWindow.h"
