@@ -4,50 +4,6 @@
 
 namespace tsr {
 
-bool UIButton::sendTouchUpInside() {
-    if (!m_enabled || !m_action) return false;
-    // The action may rebuild the screen that holds this button.
-    const std::function<void()> action = m_action;
-    action();
-    return true;
-}
-
-void UITableView::reloadData() {
-    ++m_reloadCount;
-    // A selection past the new end is gone, as the platform's table drops it.
-    if (m_selected && m_selected->row >= numberOfRowsInSection(m_selected->section)) m_selected.reset();
-}
-
-void UITableView::selectRowAtIndexPath(UIIndexPath indexPath, bool, ScrollPosition position) {
-    if (indexPath.row < 0 || indexPath.row >= numberOfRowsInSection(indexPath.section)) return;
-    m_selected = indexPath;
-    m_scrollPosition = position;
-}
-
-void UITableView::tapRowAtIndexPath(UIIndexPath indexPath) {
-    if (indexPath.row < 0 || indexPath.row >= numberOfRowsInSection(indexPath.section)) return;
-    m_selected = indexPath;
-    if (m_dataSource) m_dataSource->tableViewDidSelectRowAtIndexPath(this, indexPath);
-}
-
-int32_t UITableView::numberOfRowsInSection(int32_t section) {
-    if (!m_dataSource || section < 0 || section >= m_dataSource->numberOfSectionsInTableView(this)) return 0;
-    return m_dataSource->tableViewNumberOfRowsInSection(this, section);
-}
-
-Ref<UITableViewCell> UITableView::cellForRowAtIndexPath(UIIndexPath indexPath) {
-    if (!m_dataSource || indexPath.row < 0 || indexPath.row >= numberOfRowsInSection(indexPath.section)) return nullptr;
-    return m_dataSource->tableViewCellForRowAtIndexPath(this, indexPath);
-}
-
-UITableView* UITableViewController::tableView() { return static_cast<UITableView*>(view()); }
-
-void UITableViewController::loadView() {
-    Ref<UITableView> table = make<UITableView>(m_style);
-    table->setDataSource(this);
-    setView(std::move(table));
-}
-
 UINavigationController::UINavigationController(Ref<UIViewController> root) {
     if (root) pushViewControllerAnimated(std::move(root), false);
 }
