@@ -4,37 +4,6 @@
 
 namespace tsr {
 
-UINavigationController::UINavigationController(Ref<UIViewController> root) {
-    if (root) pushViewControllerAnimated(std::move(root), false);
-}
-
-UINavigationController::~UINavigationController() {
-    for (const Ref<UIViewController>& controller : m_stack) controller->m_navigationController = nullptr;
-}
-
-void UINavigationController::pushViewControllerAnimated(Ref<UIViewController> controller, bool) {
-    if (!controller) return;
-    controller->m_navigationController = this;
-    m_stack.push_back(std::move(controller));
-}
-
-Ref<UIViewController> UINavigationController::popViewControllerAnimated(bool animated) {
-    if (m_stack.size() < 2) return nullptr;
-    Ref<UIViewController> top = std::move(m_stack.back());
-    m_stack.pop_back();
-    top->m_navigationController = nullptr;
-    m_stack.back()->viewDidAppear(animated);
-    return top;
-}
-
-void UINavigationController::loadAndPushViewController(Ref<UIViewController> controller, bool animated) {
-    if (!controller) return;
-    const bool wasLoaded = controller->isViewLoaded();
-    UIViewController* pushed = controller.get();
-    pushViewControllerAnimated(std::move(controller), animated);
-    if (animated && !wasLoaded) pushed->view();
-}
-
 namespace {
 
 std::mutex& shownAlertsLock() {

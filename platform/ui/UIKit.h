@@ -1,10 +1,10 @@
 #pragma once
 // The view layer in one include: views, responders and events, gesture recognisers, view
 // controllers, windows and screens, the application and the device, animations, and the
-// controls layer (scroll views, controls, labels, images, table views). Beside them, until the
-// controls layer replaces them, stand-ins for the navigation stack and alerts: they record what a
-// screen built and let a test (or the command-line program) read it back and press what the user
-// would press. An alert's button is pressed by calling its delegate.
+// controls layer (scroll views, controls, labels, images, table views, the navigation stack and
+// its bars). Beside them, until the controls layer replaces it, a stand-in for alerts: it records
+// what a screen showed and lets a test (or the command-line program) read it back and press what
+// the user would press, by calling the alert's delegate.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -21,6 +21,7 @@
 #include "platform/ui/UIGeometry.h"
 #include "platform/ui/UIGestureRecognizer.h"
 #include "platform/ui/UIImage.h"
+#include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIResponder.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UITableView.h"
@@ -29,23 +30,6 @@
 #include "platform/ui/UIWindow.h"
 
 namespace tsr {
-
-class UINavigationController : public UIViewController {
-public:
-    explicit UINavigationController(Ref<UIViewController> root);
-    ~UINavigationController() override;
-    const std::vector<Ref<UIViewController>>& viewControllers() const { return m_stack; }
-    UIViewController* topViewController() const { return m_stack.empty() ? nullptr : m_stack.back().get(); }
-    void pushViewControllerAnimated(Ref<UIViewController> controller, bool animated);
-    // Pops the top screen; the screen below appears again.
-    Ref<UIViewController> popViewControllerAnimated(bool animated);
-    // A push that loads the view of a screen pushed with animation whose view was not loaded, as
-    // the platform versions that need it do.
-    void loadAndPushViewController(Ref<UIViewController> controller, bool animated);
-
-private:
-    std::vector<Ref<UIViewController>> m_stack;
-};
 
 class UIAlertView;
 
