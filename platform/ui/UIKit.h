@@ -25,6 +25,7 @@
 #include "platform/ui/UIResponder.h"
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UITableView.h"
+#include "platform/ui/UITextField.h"
 #include "platform/ui/UIView.h"
 #include "platform/ui/UIViewController.h"
 #include "platform/ui/UIWindow.h"
