@@ -19,7 +19,10 @@ bool isTrailingSurrogate(char16_t c) { return c >= 0xdc00 && c <= 0xdfff; }
 
 std::u16string_view stringView(const String* s) { return s ? std::u16string_view(s->u16()) : std::u16string_view(); }
 
-float widthIn(const text::TextFont* font, std::u16string_view text) { return font ? font->widthOfString(text) : 0; }
+// As the text is drawn: characters the font lacks measured in their fallback face.
+float widthIn(const text::TextFont* font, std::u16string_view text) {
+    return font ? text::SizeWithFont(text, font).width : 0;
+}
 
 // The text cut so that it and an ellipsis fit the width, the ellipsis where the mode puts it
 // (clipping leaves the text whole). Forced, the ellipsis is there even when the text fits: more

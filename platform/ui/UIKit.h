@@ -2,7 +2,7 @@
 // The view layer in one include: views, responders and events, gesture recognisers, view
 // controllers, windows and screens, the application and the device, animations, and the
 // controls layer (scroll views, controls, labels, images, table views, the navigation stack and
-// its bars, text fields, alerts and action sheets, popovers).
+// its bars, text fields, alerts and action sheets, popovers, the edit menu).
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -20,6 +20,7 @@
 #include "platform/ui/UIGeometry.h"
 #include "platform/ui/UIGestureRecognizer.h"
 #include "platform/ui/UIImage.h"
+#include "platform/ui/UIMenuController.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIPopoverController.h"
 #include "platform/ui/UIResponder.h"

@@ -93,7 +93,7 @@ void UIBarButtonItemView::setShownTitle(Ref<String> title) {
 
 Size UIBarButtonItemView::sizeThatFits(Size) const {
     const Ref<text::TextFont> font = UIBoldSystemFont(kBarItemFontSize);
-    const double text = m_title ? font->widthOfString(m_title->u16()) : 0;
+    const double text = m_title ? text::SizeWithFont(m_title->u16(), font.get()).width : 0;
     double width = std::max(text + 2 * kBarItemPadding, 32.0) + (m_back ? kBarBackArrow : 0);
     if (m_item->width() > 0) width = m_item->width();
     return {float(std::ceil(width)), float(kBarItemHeight)};
@@ -135,7 +135,7 @@ void UIBarButtonItemView::drawRect(const Rect&, graphics::Context* context) {
     }
     if (m_title) {
         const Ref<text::TextFont> font = UIBoldSystemFont(kBarItemFontSize);
-        const double width = font->widthOfString(m_title->u16());
+        const double width = text::SizeWithFont(m_title->u16(), font.get()).width;
         const double left = m_back ? kBarBackArrow : 0;
         graphics::Color ink = graphics::Color::whiteColor();
         if (!isEnabled()) ink.alpha = 0.4;

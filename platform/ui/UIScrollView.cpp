@@ -461,6 +461,7 @@ void UIScrollView::animationStep() {
     m_animationTimer = 0;
     m_animating = false;
     if (a.zoom) {
+        hideIndicatorsLater();
         if (m_delegate) m_delegate->scrollViewDidEndZoomingWithViewAtScale(this, zoomView(), m_zoomScale);
         return;
     }

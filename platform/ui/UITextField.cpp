@@ -511,11 +511,12 @@ void UITextField::drawRect(const Rect& rect, graphics::Context* context) {
     // Offsets of the drawn text: the secure bullets stand one for a character, so offsets map
     // through the characters there.
     auto xOf = [&](uint32_t offset) -> double {
-        if (!m_traits.secureTextEntry) return m_font->widthOfString(std::u16string_view(m_text).substr(0, offset));
+        if (!m_traits.secureTextEntry)
+            return text::SizeWithFont(std::u16string_view(m_text).substr(0, offset), m_font.get()).width;
         const size_t before = icuUnits(m_text.substr(0, offset), UITextGranularity::Character).size();
-        return m_font->widthOfString(std::u16string(before, u'\u2022'));
+        return text::SizeWithFont(std::u16string(before, u'\u2022'), m_font.get()).width;
     };
-    const double width = m_font->widthOfString(shown);
+    const double width = text::SizeWithFont(shown, m_font.get()).width;
     double x0 = area.origin.x;
     if (m_alignment == UILabel::TextAlignment::Center) x0 += (area.size.width - width) / 2;
     if (m_alignment == UILabel::TextAlignment::Right) x0 += area.size.width - width;

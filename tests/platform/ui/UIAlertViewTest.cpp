@@ -41,7 +41,7 @@ struct LoggingAlertDelegate : UIAlertViewDelegate, UIActionSheetDelegate, UIPopo
     void popoverControllerDidDismissPopover(UIPopoverController*) override { calls.push_back("did dismiss"); }
 };
 
-Point centreOf(UIView* view) {
+Point alertTestCentreOf(UIView* view) {
     return view->convertPointToView({float(view->bounds().size.width / 2), float(view->bounds().size.height / 2)},
                                     nullptr);
 }
@@ -72,7 +72,7 @@ TEST(UIAlertView, ATextFieldAnsweredWithTheCallsInOrder) {
     EXPECT_TRUE(field->isFirstResponder());
     host.key("B");
     host.key("7");
-    host.tap(centreOf(alert->buttons()[1].get()));
+    host.tap(alertTestCentreOf(alert->buttons()[1].get()));
     EXPECT_EQ(field->text()->toUTF8(), "B7");
     EXPECT_EQ(delegate.calls, (std::vector<std::string>{"will present", "did present", "clicked 1", "will dismiss 1",
                                                         "did dismiss 1"}));
@@ -95,7 +95,7 @@ TEST(UIAlertView, LaterAlertsWaitTheirTurnAndStylesGiveTheirFields) {
     host.runUntilIdle();
     EXPECT_EQ(UIAlertView::currentAlert(), first.get());
     EXPECT_EQ(second->superview(), nullptr);
-    host.tap(centreOf(first->buttons()[0].get()));
+    host.tap(alertTestCentreOf(first->buttons()[0].get()));
     EXPECT_EQ(UIAlertView::currentAlert(), second.get());
     ASSERT_NE(second->textFieldAtIndex(1), nullptr);
     EXPECT_FALSE(second->textFieldAtIndex(0)->isSecureTextEntry());
@@ -119,7 +119,7 @@ TEST(UIActionSheet, IndexesPressesAndATapOutside) {
     host.runUntilIdle();
     // At the window's foot.
     EXPECT_EQ(RectGetMaxY(sheet->frame()), 768);
-    host.tap(centreOf(sheet->buttons()[2].get()));
+    host.tap(alertTestCentreOf(sheet->buttons()[2].get()));
     EXPECT_EQ(delegate.calls,
               (std::vector<std::string>{"sheet clicked 2", "sheet will dismiss 2", "sheet did dismiss 2"}));
     // From a rectangle: no cancel button, a tap outside cancels.
@@ -153,7 +153,7 @@ TEST(UIPopoverController, OneAtATimeFromABarItemDismissedAsTheDelegateAllows) {
     popover->setDelegate(&delegate);
     UIView* itemView = UIViewForBarButtonItem(host.window(), item.get());
     ASSERT_NE(itemView, nullptr);
-    host.tap(centreOf(itemView));
+    host.tap(alertTestCentreOf(itemView));
     ASSERT_TRUE(popover->isPopoverVisible());
     // Below the item, the arrow pointing up at it.
     EXPECT_EQ(popover->popoverArrowDirection(), uint32_t(UIPopoverArrowDirectionUp));
@@ -168,7 +168,7 @@ TEST(UIPopoverController, OneAtATimeFromABarItemDismissedAsTheDelegateAllows) {
         other->presentPopoverFromRect(RectMake(10, 300, 10, 10), host.window(), UIPopoverArrowDirectionAny, false));
     // The bar passes touches through: the item again changes nothing.
     host.advance(1);
-    host.tap(centreOf(itemView));
+    host.tap(alertTestCentreOf(itemView));
     EXPECT_TRUE(popover->isPopoverVisible());
     EXPECT_TRUE(delegate.calls.empty());
     // Outside: the delegate may keep it, then lets it go.
