@@ -166,7 +166,10 @@ void UIControl::touchesBegan(const UITouchSet& touches, UIEvent* event) {
     setHighlighted(true);
     if (touch->tapCount() > 1) sendActionsForControlEvents(UIControlEventTouchDownRepeat, event);
     sendActionsForControlEvents(UIControlEventTouchDown, event);
-    if (m_tracking && !beginTrackingWithTouch(touch, event)) m_tracking = false;
+    if (m_tracking && !beginTrackingWithTouch(touch, event)) {
+        m_tracking = false;
+        setHighlighted(false);
+    }
 }
 
 void UIControl::touchesMoved(const UITouchSet& touches, UIEvent* event) {
