@@ -33,6 +33,7 @@
 #include "platform/ui/UIValueControls.h"
 #include "platform/ui/UIView.h"
 #include "platform/ui/UIViewController.h"
+#include "platform/ui/UIWebView.h"
 #include "platform/ui/UIWindow.h"
 
 namespace tsr {}  // namespace tsr
