@@ -21,7 +21,15 @@ constexpr double kPopoverEdge = 4;
 // passthrough view go through to it.
 class UIPopoverBackdropView : public UIView {
 public:
-    explicit UIPopoverBackdropView(UIPopoverController* owner) : m_owner(owner) { setOpaque(false); }
+    explicit UIPopoverBackdropView(UIPopoverController* owner) : m_owner(owner) {
+        setOpaque(false);
+        setAutoresizingMask(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);
+    }
+    // The window changed size: the bars have been laid out before this view (it lies above
+    // them), so the anchor is where it now stands.
+    void layoutSubviews() override {
+        if (m_owner) m_owner->repositionPopover();
+    }
     UIView* hitTest(Point point, UIEvent* event) override {
         UIView* hit = UIView::hitTest(point, event);
         if (hit != this || !m_owner || !window()) return hit;
@@ -125,7 +133,11 @@ bool UIPopoverController::isPassthrough(UIView* hit) const {
 
 bool UIPopoverController::presentPopoverFromRect(const Rect& rect, UIView* view, uint32_t arrowDirections, bool) {
     if (!view || !view->window()) return false;
-    return present(view->window(), view->convertRectToView(rect, nullptr), arrowDirections);
+    if (!present(view->window(), view->convertRectToView(rect, nullptr), arrowDirections)) return false;
+    m_anchorView = view;
+    m_anchorRect = rect;
+    m_anchorItem = nullptr;
+    return true;
 }
 
 bool UIPopoverController::presentPopoverFromBarButtonItem(UIBarButtonItem* item, uint32_t arrowDirections, bool) {
@@ -134,7 +146,10 @@ bool UIPopoverController::presentPopoverFromBarButtonItem(UIBarButtonItem* item,
     if (!view) return false;
     // The item's bar takes touches still, as the platform lets a bar pass through.
     if (UIView* bar = view->superview(); bar && !isPassthrough(bar)) m_passthrough.push_back(bar);
-    return present(window, view->convertRectToView(view->bounds(), nullptr), arrowDirections);
+    if (!present(window, view->convertRectToView(view->bounds(), nullptr), arrowDirections)) return false;
+    m_anchorView = nullptr;
+    m_anchorItem = Ref<UIBarButtonItem>(item);
+    return true;
 }
 
 bool UIPopoverController::present(UIWindow* window, const Rect& anchorInWindow, uint32_t directions) {
@@ -219,10 +234,22 @@ void UIPopoverController::place() {
     if (content->superview() != m_box.get()) m_box->addSubview(Ref<UIView>(content));
 }
 
+void UIPopoverController::refreshAnchor() {
+    Ref<UIWindow> window = m_window.lock();
+    if (!window) return;
+    if (m_anchorItem) {
+        if (UIView* view = UIViewForBarButtonItem(window.get(), m_anchorItem.get()))
+            m_anchor = view->convertRectToView(view->bounds(), nullptr);
+    } else if (Ref<UIView> view = m_anchorView.lock(); view && view->window() == window.get()) {
+        m_anchor = view->convertRectToView(m_anchorRect, nullptr);
+    }
+}
+
 void UIPopoverController::repositionPopover() {
     if (!m_visible) return;
     Ref<UIWindow> window = m_window.lock();
-    if (window && m_backdrop) m_backdrop->setFrame(window->bounds());
+    if (window && m_backdrop && !(m_backdrop->frame() == window->bounds())) m_backdrop->setFrame(window->bounds());
+    refreshAnchor();
     place();
 }
 
@@ -240,6 +267,7 @@ void UIPopoverController::dismissPopoverAnimated(bool) {
     if (!m_visible) return;
     Ref<UIPopoverController> keep(this);
     m_visible = false;
+    m_anchorItem = nullptr;
     if (shownPopover() == this) shownPopover() = nullptr;
     if (m_content) m_content->beginAppearanceTransition(false, false);
     if (m_backdrop) m_backdrop->removeFromSuperview();

@@ -4,7 +4,8 @@
 // refused. A tap outside the box (but not on a passthrough view, which keeps taking touches)
 // asks the delegate whether to dismiss, dismisses and tells it. The box goes on the side the
 // permitted arrow directions allow and the window has room for, in the order up (the box below
-// the anchor), down, left, right; repositionPopover places it again (after a rotation).
+// the anchor), down, left, right. When the window changes size (a rotation) the popover is placed
+// again at where its rectangle or bar item now is.
 #include <cstdint>
 #include <vector>
 
@@ -69,6 +70,8 @@ public:
 private:
     bool present(UIWindow* window, const Rect& anchorInWindow, uint32_t directions);
     void place();
+    // The anchor in window coordinates now, from what it was presented from.
+    void refreshAnchor();
 
     Ref<UIViewController> m_content;
     UIPopoverControllerDelegate* m_delegate = nullptr;
@@ -76,6 +79,11 @@ private:
     Ref<UIView> m_backdrop;
     Ref<UIView> m_box;
     WeakRef<UIWindow> m_window;
+    // What the popover points at: a rectangle in a view, or a bar item; and where that is in the
+    // window.
+    WeakRef<UIView> m_anchorView;
+    Rect m_anchorRect;
+    Ref<UIBarButtonItem> m_anchorItem;
     Rect m_anchor;
     Size m_size;
     uint32_t m_directions = UIPopoverArrowDirectionAny;

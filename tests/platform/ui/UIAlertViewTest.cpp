@@ -191,3 +191,44 @@ TEST(UIPopoverController, OneAtATimeFromABarItemDismissedAsTheDelegateAllows) {
 
 }  // namespace
 }  // namespace tsr
+
+namespace tsr {
+namespace {
+
+struct TurningRoot : UIViewController {
+    bool shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation) override { return true; }
+};
+
+TEST(UIPopoverController, ARotationPlacesItAgainAtItsBarItem) {
+    HeadlessHost host;  // 1024 × 768, on its side
+    Ref<TurningRoot> root = make<TurningRoot>();
+    Ref<UINavigationController> navigation = make<UINavigationController>(root);
+    Ref<UIBarButtonItem> item =
+        make<UIBarButtonItem>(String::literal(u"Format"), UIBarButtonItem::StyleBordered, nullptr);
+    root->navigationItem()->setRightBarButtonItem(item);
+    host.window()->setRootViewController(navigation);
+    host.runUntilIdle();
+    Ref<UIViewController> content = make<UIViewController>();
+    content->setContentSizeForViewInPopover({200, 150});
+    Ref<UIPopoverController> popover = make<UIPopoverController>(content);
+    ASSERT_TRUE(popover->presentPopoverFromBarButtonItem(item.get(), UIPopoverArrowDirectionAny, false));
+    host.runUntilIdle();
+    const double before = RectGetMaxX(popover->popoverFrame());
+    EXPECT_GT(before, 900);
+    ASSERT_TRUE(host.window()->rotateToInterfaceOrientation(UIInterfaceOrientation::Portrait, 0.3));
+    host.advance(0.5);
+    // Still at the item, now at the right of a 768-point bar.
+    UIView* itemView = UIViewForBarButtonItem(host.window(), item.get());
+    ASSERT_NE(itemView, nullptr);
+    const Rect at = itemView->convertRectToView(itemView->bounds(), nullptr);
+    EXPECT_GT(RectGetMaxX(at), 700);
+    const Rect frame = popover->popoverFrame();
+    EXPECT_LE(RectGetMaxX(frame), 768);
+    EXPECT_EQ(frame.origin.y, RectGetMaxY(at));
+    EXPECT_LE(frame.origin.x, RectGetMidX(at));
+    EXPECT_GE(RectGetMaxX(frame), RectGetMidX(at));
+    popover->dismissPopoverAnimated(false);
+}
+
+}  // namespace
+}  // namespace tsr
