@@ -2,8 +2,8 @@
 // The view layer in one include: views, responders and events, gesture recognisers, view
 // controllers, windows and screens, the application and the device, animations, and the
 // controls layer (scroll views, controls, labels, images, table views, the navigation stack and
-// its bars, text fields, alerts and action sheets, popovers, the edit menu, segmented controls, sliders, switches,
-// steppers, page controls, progress bars and activity indicators).
+// its bars, text fields and text views, alerts and action sheets, popovers, the edit menu, segmented controls, sliders,
+// switches, steppers, page controls, progress bars and activity indicators).
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -30,6 +30,7 @@
 #include "platform/ui/UIScrollView.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITextField.h"
+#include "platform/ui/UITextView.h"
 #include "platform/ui/UIValueControls.h"
 #include "platform/ui/UIView.h"
 #include "platform/ui/UIViewController.h"

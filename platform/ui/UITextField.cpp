@@ -14,41 +14,11 @@ namespace tsr {
 
 namespace {
 
+bool isHardBreak(char16_t c) { return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029; }
+
 constexpr double kTextFieldPadding = 6;
 constexpr double kClearButtonSize = 19;
 constexpr float kTextFieldFontSize = 17;
-
-// The units ICU finds in the text for a break iterator's kind; words only where the rule status
-// says a word (letters, numbers, ideographs), not the spaces and punctuation between them.
-std::vector<std::pair<uint32_t, uint32_t>> icuUnits(const std::u16string& text, UITextGranularity granularity) {
-    std::vector<std::pair<uint32_t, uint32_t>> spans;
-    if (text.empty()) return spans;
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::BreakIterator> it;
-    const icu::Locale root = icu::Locale::getRoot();
-    switch (granularity) {
-        case UITextGranularity::Character: it.reset(icu::BreakIterator::createCharacterInstance(root, status)); break;
-        case UITextGranularity::Word: it.reset(icu::BreakIterator::createWordInstance(root, status)); break;
-        case UITextGranularity::Sentence: it.reset(icu::BreakIterator::createSentenceInstance(root, status)); break;
-        default: break;
-    }
-    if (!it || U_FAILURE(status)) return spans;
-    const icu::UnicodeString s(false, reinterpret_cast<const UChar*>(text.data()), int32_t(text.size()));
-    it->setText(s);
-    int32_t start = it->first();
-    for (int32_t end = it->next(); end != icu::BreakIterator::DONE; start = end, end = it->next()) {
-        if (granularity == UITextGranularity::Word && it->getRuleStatus() == UBRK_WORD_NONE) continue;
-        spans.emplace_back(uint32_t(start), uint32_t(end));
-    }
-    return spans;
-}
-
-bool isHardBreak(char16_t c) { return c == u'\n' || c == u'\r' || c == 0x2028 || c == 0x2029; }
-
-uint32_t indexOf(UITextPosition* p) {
-    auto* index = dynamic_cast<UITextIndexPosition*>(p);
-    return index ? index->offset() : 0;
-}
 
 }  // namespace
 
@@ -88,7 +58,7 @@ std::vector<UITextInputStringTokenizer::Span> UITextInputStringTokenizer::units(
         }
         return spans;
     }
-    for (const auto& [start, end] : icuUnits(text, granularity)) spans.push_back({start, end});
+    for (const auto& [start, end] : UITextBreakUnits(text, granularity)) spans.push_back({start, end});
     return spans;
 }
 
@@ -150,7 +120,6 @@ UITextField::~UITextField() = default;
 void UITextField::initTextField() {
     m_font = UISystemFont(kTextFieldFontSize);
     m_textColor = UIColor::blackColor();
-    m_tokenizer = std::make_unique<UITextInputStringTokenizer>(this);
     setContentVerticalAlignment(UIControlContentVerticalAlignment::Center);
 }
 
@@ -159,12 +128,7 @@ String* UITextField::text() const {
     return m_textObject.get();
 }
 
-void UITextField::setText(Ref<String> text) {
-    m_text = text ? text->u16() : std::u16string();
-    m_marked.reset();
-    changeSelection(uint32_t(m_text.size()), uint32_t(m_text.size()));
-    setNeedsDisplay();
-}
+void UITextField::setText(Ref<String> text) { setPlainText(text ? text->u16() : std::u16string()); }
 
 void UITextField::setPlaceholder(Ref<String> placeholder) {
     m_placeholder = std::move(placeholder);
@@ -201,26 +165,10 @@ void UITextField::setSecureTextEntry(bool secure) {
     setNeedsDisplay();
 }
 
-uint32_t UITextField::clampOffset(int64_t offset) const {
-    return uint32_t(std::clamp<int64_t>(offset, 0, int64_t(m_text.size())));
-}
-
-void UITextField::setSelection(uint32_t start, uint32_t end) { changeSelection(clampOffset(start), clampOffset(end)); }
-
-void UITextField::changeSelection(uint32_t start, uint32_t end) {
-    if (start > end) std::swap(start, end);
-    if (start == m_selectionStart && end == m_selectionEnd) return;
-    if (UITextInputDelegate* d = inputDelegate()) d->selectionWillChange(this);
-    m_selectionStart = start;
-    m_selectionEnd = end;
-    if (UITextInputDelegate* d = inputDelegate()) d->selectionDidChange(this);
-    setNeedsDisplay();
-}
-
 std::u16string UITextField::displayedText() const {
     if (!m_traits.secureTextEntry) return m_text;
     // One bullet for each character (grapheme), as many as the person typed.
-    const size_t characters = icuUnits(m_text, UITextGranularity::Character).size();
+    const size_t characters = UITextBreakUnits(m_text, UITextGranularity::Character).size();
     return std::u16string(characters, u'\u2022');
 }
 
@@ -273,176 +221,21 @@ void UITextField::touchesEnded(const UITouchSet& touches, UIEvent* event) {
 
 bool UITextField::keyPressed(UIEvent* event) {
     if (!m_editing) return UIControl::keyPressed(event);
-    const std::string& key = event->key();
     Ref<UITextField> keep(this);
-    if (key == "Backspace") {
-        deleteBackward();
-    } else if (key == "Enter" || key == "Return") {
-        if (m_marked) {
-            unmarkText();
-        } else if (!m_delegate || m_delegate->textFieldShouldReturn(this)) {
-            sendActionsForControlEvents(UIControlEventEditingDidEndOnExit);
-        }
-    } else if (key == "Left" || key == "Right" || key == "Home" || key == "End") {
-        if (m_marked) unmarkText();
-        uint32_t at = key == "Home" ? 0 : key == "End" ? uint32_t(m_text.size()) : m_selectionStart;
-        if (key == "Left" || key == "Right") {
-            const bool collapsed = m_selectionStart == m_selectionEnd;
-            const UITextStorageDirection direction =
-                key == "Left" ? UITextStorageDirection::Backward : UITextStorageDirection::Forward;
-            if (!collapsed) {
-                at = key == "Left" ? m_selectionStart : m_selectionEnd;
-            } else {
-                Ref<UITextIndexPosition> from = make<UITextIndexPosition>(m_selectionStart);
-                Ref<UITextPosition> to =
-                    m_tokenizer->positionFromPositionToBoundary(from.get(), UITextGranularity::Character, direction);
-                at = to ? indexOf(to.get()) : m_selectionStart;
-            }
-        }
-        changeSelection(at, at);
-    } else if (key == "Tab" || key == "Escape" || key.empty()) {
-        return UIControl::keyPressed(event);
-    } else {
-        const std::optional<std::u16string> typed = utf::decodeUTF8(key);
-        if (!typed || typed->empty()) return false;
-        insertText(*typed);
-    }
-    return true;
+    if (handleEditingKey(event->key())) return true;
+    return UIControl::keyPressed(event);
 }
 
-bool UITextField::userReplace(uint32_t location, uint32_t length, const std::u16string& text) {
-    if (m_delegate && !m_delegate->textFieldShouldChangeCharactersInRange(this, location, length, text)) return false;
-    replaceUnchecked(location, length, text);
-    sendActionsForControlEvents(UIControlEventEditingChanged);
-    return true;
+bool UITextField::plainTextShouldChange(uint32_t location, uint32_t length, const std::u16string& text) {
+    return !m_delegate || m_delegate->textFieldShouldChangeCharactersInRange(this, location, length, text);
 }
 
-void UITextField::replaceUnchecked(uint32_t location, uint32_t length, const std::u16string& text) {
-    location = clampOffset(location);
-    length = std::min<uint32_t>(length, uint32_t(m_text.size()) - location);
-    m_text.replace(location, length, text);
-    const uint32_t caret = location + uint32_t(text.size());
-    m_selectionStart = m_selectionEnd = uint32_t(-1);
-    changeSelection(caret, caret);
-    setNeedsDisplay();
+void UITextField::plainTextDidChange() { sendActionsForControlEvents(UIControlEventEditingChanged); }
+
+void UITextField::plainTextReturnPressed() {
+    if (!m_delegate || m_delegate->textFieldShouldReturn(this))
+        sendActionsForControlEvents(UIControlEventEditingDidEndOnExit);
 }
-
-void UITextField::insertText(const std::u16string& text) {
-    if (m_marked) {
-        // The composed text gives way to what is committed in its place.
-        const auto [start, end] = *m_marked;
-        m_marked.reset();
-        replaceUnchecked(start, end - start, u"");
-        changeSelection(start, start);
-    }
-    userReplace(m_selectionStart, m_selectionEnd - m_selectionStart, text);
-}
-
-void UITextField::deleteBackward() {
-    if (m_marked) {
-        // Inside composition, the input method owns the marked text: drop its last character.
-        auto [start, end] = *m_marked;
-        if (end <= start) return m_marked.reset();
-        Ref<UITextIndexPosition> from = make<UITextIndexPosition>(end);
-        Ref<UITextPosition> to = m_tokenizer->positionFromPositionToBoundary(from.get(), UITextGranularity::Character,
-                                                                             UITextStorageDirection::Backward);
-        const uint32_t cut = std::max(start, to ? indexOf(to.get()) : start);
-        replaceUnchecked(cut, end - cut, u"");
-        if (cut == start) m_marked.reset();
-        else m_marked = {start, cut};
-        return;
-    }
-    if (m_selectionStart != m_selectionEnd) {
-        userReplace(m_selectionStart, m_selectionEnd - m_selectionStart, u"");
-        return;
-    }
-    if (m_selectionStart == 0) return;
-    Ref<UITextIndexPosition> from = make<UITextIndexPosition>(m_selectionStart);
-    Ref<UITextPosition> to = m_tokenizer->positionFromPositionToBoundary(from.get(), UITextGranularity::Character,
-                                                                         UITextStorageDirection::Backward);
-    const uint32_t start = to ? indexOf(to.get()) : m_selectionStart - 1;
-    userReplace(start, m_selectionStart - start, u"");
-}
-
-Ref<UITextPosition> UITextField::beginningOfDocument() { return make<UITextIndexPosition>(0); }
-
-Ref<UITextPosition> UITextField::endOfDocument() { return make<UITextIndexPosition>(uint32_t(m_text.size())); }
-
-Ref<UITextPosition> UITextField::positionFromPosition(UITextPosition* position, int32_t offset) {
-    const int64_t at = int64_t(indexOf(position)) + offset;
-    if (at < 0 || at > int64_t(m_text.size())) return nullptr;
-    return make<UITextIndexPosition>(uint32_t(at));
-}
-
-Ref<UITextRange> UITextField::textRangeFromPosition(UITextPosition* from, UITextPosition* to) {
-    if (!from || !to) return nullptr;
-    return make<UITextIndexRange>(clampOffset(indexOf(from)), clampOffset(indexOf(to)));
-}
-
-int UITextField::comparePosition(UITextPosition* position, UITextPosition* other) {
-    const uint32_t a = indexOf(position), b = indexOf(other);
-    return a < b ? -1 : a > b ? 1 : 0;
-}
-
-int32_t UITextField::offsetFromPosition(UITextPosition* from, UITextPosition* to) {
-    return int32_t(int64_t(indexOf(to)) - int64_t(indexOf(from)));
-}
-
-std::u16string UITextField::textInRange(UITextRange* range) {
-    if (!range) return {};
-    const uint32_t start = clampOffset(indexOf(range->start())), end = clampOffset(indexOf(range->end()));
-    return start < end ? m_text.substr(start, end - start) : std::u16string();
-}
-
-void UITextField::replaceRange(UITextRange* range, const std::u16string& text) {
-    if (!range) return;
-    const uint32_t start = clampOffset(indexOf(range->start())), end = clampOffset(indexOf(range->end()));
-    userReplace(std::min(start, end), start < end ? end - start : start - end, text);
-}
-
-Ref<UITextRange> UITextField::selectedTextRange() { return make<UITextIndexRange>(m_selectionStart, m_selectionEnd); }
-
-void UITextField::setSelectedTextRange(UITextRange* range) {
-    if (!range) return;
-    changeSelection(clampOffset(indexOf(range->start())), clampOffset(indexOf(range->end())));
-}
-
-Ref<UITextRange> UITextField::markedTextRange() {
-    if (!m_marked) return nullptr;
-    return make<UITextIndexRange>(m_marked->first, m_marked->second);
-}
-
-void UITextField::setMarkedText(const std::u16string& text, uint32_t selectedLocation, uint32_t selectedLength) {
-    const uint32_t start = m_marked ? m_marked->first : m_selectionStart;
-    const uint32_t end = m_marked ? m_marked->second : m_selectionEnd;
-    replaceUnchecked(start, end - start, text);
-    if (text.empty()) {
-        m_marked.reset();
-        changeSelection(start, start);
-        return;
-    }
-    m_marked = {start, start + uint32_t(text.size())};
-    const uint32_t s = start + std::min<uint32_t>(selectedLocation, uint32_t(text.size()));
-    const uint32_t e = std::min<uint32_t>(s + selectedLength, start + uint32_t(text.size()));
-    changeSelection(s, e);
-}
-
-void UITextField::unmarkText() {
-    if (!m_marked) return;
-    const auto [start, end] = *m_marked;
-    m_marked.reset();
-    // The delegate hears of the committed text as one change; refused, it goes.
-    const std::u16string committed = m_text.substr(start, end - start);
-    if (m_delegate && !m_delegate->textFieldShouldChangeCharactersInRange(this, start, 0, committed)) {
-        replaceUnchecked(start, end - start, u"");
-        return;
-    }
-    changeSelection(end, end);
-    sendActionsForControlEvents(UIControlEventEditingChanged);
-    setNeedsDisplay();
-}
-
-UITextInputTokenizer* UITextField::tokenizer() { return m_tokenizer.get(); }
 
 bool UITextField::clearButtonShown() const {
     if (m_text.empty()) return false;
@@ -513,7 +306,7 @@ void UITextField::drawRect(const Rect& rect, graphics::Context* context) {
     auto xOf = [&](uint32_t offset) -> double {
         if (!m_traits.secureTextEntry)
             return text::SizeWithFont(std::u16string_view(m_text).substr(0, offset), m_font.get()).width;
-        const size_t before = icuUnits(m_text.substr(0, offset), UITextGranularity::Character).size();
+        const size_t before = UITextBreakUnits(m_text.substr(0, offset), UITextGranularity::Character).size();
         return text::SizeWithFont(std::u16string(before, u'\u2022'), m_font.get()).width;
     };
     const double width = text::SizeWithFont(shown, m_font.get()).width;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/ui/UIControls.h"
+#include "platform/ui/UITextEditing.h"
 #include "platform/ui/UITextInput.h"
 
 namespace tsr {
@@ -33,7 +34,7 @@ public:
     virtual bool textFieldShouldReturn(UITextField*) { return true; }
 };
 
-class UITextField : public UIControl, public UITextInput {
+class UITextField : public UIControl, public UIPlainTextInput {
 public:
     enum class BorderStyle : uint8_t { None, Line, Bezel, RoundedRect };
     enum class ViewMode : uint8_t { Never, WhileEditing, UnlessEditing, Always };
@@ -44,7 +45,6 @@ public:
 
     // The text (the marked part included).
     String* text() const;
-    const std::u16string& textValue() const { return m_text; }
     // Replaces the text; the caret goes to the end, and nothing is asked of the delegate.
     void setText(Ref<String> text);
     String* placeholder() const { return m_placeholder.get(); }
@@ -68,10 +68,6 @@ public:
     UITextFieldDelegate* delegate() const { return m_delegate; }
     void setDelegate(UITextFieldDelegate* delegate) { m_delegate = delegate; }
     bool isEditing() const { return m_editing; }
-    // The selection as offsets; the caret when empty.
-    uint32_t selectionStart() const { return m_selectionStart; }
-    uint32_t selectionEnd() const { return m_selectionEnd; }
-    void setSelection(uint32_t start, uint32_t end);
     // What the field draws for its text: bullets for secure entry.
     std::u16string displayedText() const;
     // The clear button's rectangle (in the field's bounds) while it shows; empty otherwise.
@@ -85,40 +81,20 @@ public:
     bool keyPressed(UIEvent* event) override;
     void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
 
-    // Key input.
-    bool hasText() const override { return !m_text.empty(); }
-    void insertText(const std::u16string& text) override;
-    void deleteBackward() override;
-    // Text input.
-    Ref<UITextPosition> beginningOfDocument() override;
-    Ref<UITextPosition> endOfDocument() override;
-    Ref<UITextPosition> positionFromPosition(UITextPosition* position, int32_t offset) override;
-    Ref<UITextRange> textRangeFromPosition(UITextPosition* from, UITextPosition* to) override;
-    int comparePosition(UITextPosition* position, UITextPosition* other) override;
-    int32_t offsetFromPosition(UITextPosition* from, UITextPosition* to) override;
-    std::u16string textInRange(UITextRange* range) override;
-    void replaceRange(UITextRange* range, const std::u16string& text) override;
-    Ref<UITextRange> selectedTextRange() override;
-    void setSelectedTextRange(UITextRange* range) override;
-    Ref<UITextRange> markedTextRange() override;
-    void setMarkedText(const std::u16string& text, uint32_t selectedLocation, uint32_t selectedLength) override;
-    void unmarkText() override;
-    UITextInputTokenizer* tokenizer() override;
-
     Size sizeThatFits(Size size) const override;
     void drawRect(const Rect& rect, graphics::Context* context) override;
 
+protected:
+    bool plainTextShouldChange(uint32_t location, uint32_t length, const std::u16string& text) override;
+    void plainTextDidChange() override;
+    void plainTextDisplayChanged() override { setNeedsDisplay(); }
+    void plainTextReturnPressed() override;
+
 private:
     void initTextField();
-    // A person's change: the delegate asked, the text replaced, the caret after it.
-    bool userReplace(uint32_t location, uint32_t length, const std::u16string& text);
-    void replaceUnchecked(uint32_t location, uint32_t length, const std::u16string& text);
-    void changeSelection(uint32_t start, uint32_t end);
     Rect textRect() const;
     bool clearButtonShown() const;
-    uint32_t clampOffset(int64_t offset) const;
 
-    std::u16string m_text;
     Ref<String> m_placeholder;
     Ref<text::TextFont> m_font;
     Ref<UIColor> m_textColor;
@@ -127,10 +103,7 @@ private:
     ViewMode m_clearButtonMode = ViewMode::Never;
     UITextInputTraits m_traits;
     UITextFieldDelegate* m_delegate = nullptr;
-    std::unique_ptr<UITextInputStringTokenizer> m_tokenizer;
     mutable Ref<String> m_textObject;
-    uint32_t m_selectionStart = 0, m_selectionEnd = 0;
-    std::optional<std::pair<uint32_t, uint32_t>> m_marked;  // start and end
     bool m_editing = false;
     bool m_clearsOnBeginEditing = false;
 };
