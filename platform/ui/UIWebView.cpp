@@ -37,10 +37,14 @@ std::u16string decodeEntity(std::string_view name) {
     if (name == "nbsp") return u"\u00a0";
     if (name.size() > 1 && name[0] == '#') {
         const bool hex = name[1] == 'x' || name[1] == 'X';
-        const std::string digits(name.substr(hex ? 2 : 1));
+        // At most eight digits name a character; more is no entity.
+        char digits[12] = {};
+        const size_t skip = hex ? 2 : 1;
+        const size_t count = name.size() - skip;
+        if (count > 0 && count <= 8) std::copy(name.begin() + ptrdiff_t(skip), name.end(), digits);
         char* end = nullptr;
-        const unsigned long code = std::strtoul(digits.c_str(), &end, hex ? 16 : 10);
-        if (!digits.empty() && end && *end == 0 && code > 0 && code <= 0x10ffff &&
+        const unsigned long code = std::strtoul(digits, &end, hex ? 16 : 10);
+        if (count > 0 && count <= 8 && end && *end == 0 && code > 0 && code <= 0x10ffff &&
             !(code >= 0xd800 && code <= 0xdfff)) {
             std::u16string out;
             if (code < 0x10000) out.push_back(char16_t(code));
@@ -48,7 +52,10 @@ std::u16string decodeEntity(std::string_view name) {
             return out;
         }
     }
-    return utf::decodeUTF8Lossy("&" + std::string(name) + ";");
+    std::u16string asWritten = u"&";
+    asWritten += utf::decodeUTF8Lossy(name);
+    asWritten += u";";
+    return asWritten;
 }
 
 // The value of an attribute in a tag's text ("a href=\"x\""), without its quotes.
@@ -154,7 +161,7 @@ public:
         std::u16string t = m_doc.text->text();
         size_t end = t.size();
         while (end > 0 && t[end - 1] == u'\n') --end;
-        if (end < t.size()) m_doc.text->deleteCharactersInRange({end, uint32_t(t.size() - end)});
+        if (end < t.size()) m_doc.text->deleteCharactersInRange({uint32_t(end), uint32_t(t.size() - end)});
         return std::move(m_doc);
     }
 
