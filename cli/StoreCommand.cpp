@@ -400,7 +400,9 @@ int runStoreVersions(const CommandLine& commandLine) {
     if (rows == 0) std::fprintf(stderr, "tessary: %s: no earlier versions\n", commandLine.operands[1].c_str());
     const Array* versions = shown.screen->versions();
     for (int32_t row = 0; row < rows; ++row) {
-        const Ref<UITableViewCell> cell = table->cellForRowAtIndexPath(UIIndexPath{0, row});
+        // Every row as the screen fills it, not only those a window would show.
+        const Ref<UITableViewCell> cell =
+            table->dataSource()->tableViewCellForRowAtIndexPath(table, UIIndexPath{0, row});
         // The size in bytes, as store list gives it, where the screen rounds to kilobytes.
         const auto* version = versions && uint32_t(row) < versions->count()
                                   ? cast<ZozuraVerazEzazed>(versions->objectAtIndex(uint32_t(row)))

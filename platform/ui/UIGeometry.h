@@ -63,6 +63,20 @@ inline Rect RectIntegral(const Rect& r) {
     return RectMake(x0, y0, std::ceil(RectGetMaxX(r)) - x0, std::ceil(RectGetMaxY(r)) - y0);
 }
 
+// Margins inside a rectangle, as scroll views pad their content and bars place their items.
+struct UIEdgeInsets {
+    double top = 0, left = 0, bottom = 0, right = 0;
+    bool operator==(const UIEdgeInsets&) const = default;
+};
+inline UIEdgeInsets UIEdgeInsetsMake(double top, double left, double bottom, double right) {
+    return {top, left, bottom, right};
+}
+inline Rect UIEdgeInsetsInsetRect(const Rect& r, const UIEdgeInsets& insets) {
+    const Rect s = RectStandardize(r);
+    return RectMake(s.origin.x + insets.left, s.origin.y + insets.top, s.size.width - insets.left - insets.right,
+                    s.size.height - insets.top - insets.bottom);
+}
+
 // The inverse, when the transform has one.
 inline std::optional<Transform> TransformInvert(const Transform& t) {
     if (!t.isInvertible()) return std::nullopt;

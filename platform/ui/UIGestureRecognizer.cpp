@@ -414,7 +414,8 @@ void UIPanGestureRecognizer::setTranslation(Point translation, const UIView* vie
 
 Point UIPanGestureRecognizer::velocityInView(const UIView* view) const {
     const double dt = m_lastTime - m_previousTime;
-    if (!(dt > 0)) return {};
+    // A finger held still since its last movement has no speed left, though no movement says so.
+    if (!(dt > 0) || now() - m_lastTime > kPanRestingAfter) return {};
     const Point d = vectorInView(m_previous, m_last, view);
     return {float(d.x / dt), float(d.y / dt)};
 }

@@ -159,7 +159,8 @@ public:
     // a vector in the view's coordinates.
     Point translationInView(const UIView* view) const;
     void setTranslation(Point translation, const UIView* view);
-    // Points a second, over the last movement.
+    // Points a second, over the last movement; none once the touches have rested this long.
+    static constexpr double kPanRestingAfter = 0.1;
     Point velocityInView(const UIView* view) const;
 
 protected:

@@ -114,6 +114,11 @@ bool UIResponder::canPerformAction(const std::string& action, Object* sender) co
     return next ? next->canPerformAction(action, sender) : false;
 }
 
+bool UIResponder::performAction(const std::string& action, Object* sender) {
+    UIResponder* next = nextResponder();
+    return next ? next->performAction(action, sender) : false;
+}
+
 void UIResponder::touchesBegan(const UITouchSet& touches, UIEvent* event) {
     if (UIResponder* next = nextResponder()) next->touchesBegan(touches, event);
 }

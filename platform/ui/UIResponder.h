@@ -31,6 +31,9 @@ public:
     // Whether the responder can act on the action (a command name such as "copy:"); by default
     // the next responder's answer.
     virtual bool canPerformAction(const std::string& action, Object* sender) const;
+    // Performs the action (the edit menu's items send theirs here); by default the next
+    // responder's. True when someone in the chain did.
+    virtual bool performAction(const std::string& action, Object* sender);
 
     // Touches; by default handed to the next responder.
     virtual void touchesBegan(const UITouchSet& touches, UIEvent* event);

@@ -12,6 +12,7 @@ namespace {
 
 constexpr double kPresentationDuration = 0.3;
 constexpr Size kFormSheetSize{540, 620};
+constexpr double kPageSheetWidth = 768;
 
 std::vector<UIViewController*>& liveControllers() {
     static std::vector<UIViewController*> list;
@@ -129,12 +130,18 @@ bool UIViewController::presentViewController(Ref<UIViewController> controller, b
     controller->m_orientation = m_orientation;
     UIView* shown = controller->view();
     const Rect area = window->bounds();
-    const bool sheet = controller->m_modalStyle == ModalPresentationStyle::FormSheet &&
-                       area.size.width > kFormSheetSize.width && area.size.height > kFormSheetSize.height;
+    // A form sheet stands in the middle of a window larger than it; a page sheet is a page's
+    // width of the full height, in a window wider than that; elsewhere both fill the window.
+    const bool form = controller->m_modalStyle == ModalPresentationStyle::FormSheet &&
+                      area.size.width > kFormSheetSize.width && area.size.height > kFormSheetSize.height;
+    const bool page =
+        controller->m_modalStyle == ModalPresentationStyle::PageSheet && area.size.width > kPageSheetWidth;
+    const bool sheet = form || page;
     const Rect target =
-        sheet ? RectMake(RectGetMidX(area) - kFormSheetSize.width / 2, RectGetMidY(area) - kFormSheetSize.height / 2,
-                         kFormSheetSize.width, kFormSheetSize.height)
-              : area;
+        form   ? RectMake(RectGetMidX(area) - kFormSheetSize.width / 2, RectGetMidY(area) - kFormSheetSize.height / 2,
+                          kFormSheetSize.width, kFormSheetSize.height)
+        : page ? RectMake(RectGetMidX(area) - kPageSheetWidth / 2, 0, kPageSheetWidth, area.size.height)
+               : area;
     shown->setAutoresizingMask(sheet ? UIViewAutoresizingFlexibleLeftMargin | UIViewAutoresizingFlexibleRightMargin |
                                            UIViewAutoresizingFlexibleTopMargin | UIViewAutoresizingFlexibleBottomMargin
                                      : UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight);

@@ -145,8 +145,9 @@ public:
     void setInterfaceOrientation(UIInterfaceOrientation orientation) { m_orientation = orientation; }
 
     // Modal presentation: the presented controller's view covers the presenting one's window
-    // (a form sheet is 540 by 620 points in its middle). False when this controller's view is in
-    // no window or it already presents one.
+    // (a form sheet is 540 by 620 points in its middle, a page sheet 768 points wide and the
+    // window's height, where the window is larger). False when this controller's view is in no
+    // window or it already presents one.
     bool presentViewController(Ref<UIViewController> controller, bool animated,
                                std::function<void()> completion = nullptr);
     bool presentModalViewController(Ref<UIViewController> controller, bool animated) {

@@ -78,7 +78,8 @@ TEST(EditFileVersionsViewController, StatesWithAndWithoutVersions) {
         EXPECT_EQ(shown.table()->indexPathForSelectedRow().has_value(), c.versions > 0);
         if (c.versions == 0) continue;
         // Newest first; the detail line is the version's size.
-        const Ref<UITableViewCell> cell = shown.table()->cellForRowAtIndexPath(UIIndexPath{0, 1});
+        const Ref<UITableViewCell> cell =
+            shown.table()->dataSource()->tableViewCellForRowAtIndexPath(shown.table(), UIIndexPath{0, 1});
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(cell->style(), UITableViewCell::CellStyleSubtitle);
         EXPECT_EQ(cell->detailText()->toUTF8(), "2.9 KB");

@@ -5,6 +5,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/PictureCodec.h"
+#include "platform/ui/UITextInput.h"
 
 namespace tsr {
 
@@ -200,6 +201,36 @@ bool HeadlessHost::key(const std::string& key) {
     const bool taken = m_window->sendKey(key);
     runUntilIdle();
     return taken;
+}
+
+namespace {
+
+UITextInput* firstTextInput() { return dynamic_cast<UITextInput*>(UIResponder::currentFirstResponder()); }
+
+}  // namespace
+
+bool HeadlessHost::setMarkedText(const std::u16string& text, uint32_t selectedLocation, uint32_t selectedLength) {
+    UITextInput* input = firstTextInput();
+    if (!input) return false;
+    input->setMarkedText(text, selectedLocation, selectedLength);
+    runUntilIdle();
+    return true;
+}
+
+bool HeadlessHost::unmarkText() {
+    UITextInput* input = firstTextInput();
+    if (!input) return false;
+    input->unmarkText();
+    runUntilIdle();
+    return true;
+}
+
+bool HeadlessHost::insertText(const std::u16string& text) {
+    UITextInput* input = firstTextInput();
+    if (!input) return false;
+    input->insertText(text);
+    runUntilIdle();
+    return true;
 }
 
 void HeadlessHost::shake() {

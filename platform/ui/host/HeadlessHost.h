@@ -77,6 +77,12 @@ public:
     void drag(Point from, Point to, uint32_t steps, double seconds);
     bool key(const std::string& key);
     void shake();
+    // An input method's work, to the first responder when it takes text input: text composed
+    // (marked, the selection within it as given), the composition committed as it stands, and
+    // text committed in one piece. False when no text input is first.
+    bool setMarkedText(const std::u16string& text, uint32_t selectedLocation, uint32_t selectedLength);
+    bool unmarkText();
+    bool insertText(const std::u16string& text);
 
 private:
     std::vector<Rect> compose();

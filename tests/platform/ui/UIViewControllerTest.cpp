@@ -84,20 +84,40 @@ TEST(UIViewControllers, ModalPresentationCoversAndUncoversThePresenter) {
     }
 }
 
-TEST(UIViewControllers, AFormSheetSitsInTheMiddleAndLeavesThePresenterShown) {
-    Log log;
-    HeadlessHost host;
-    Ref<Screen> root = make<Screen>("root", &log);
-    host.window()->setRootViewController(root);
-    Ref<Screen> sheet = make<Screen>("sheet", &log);
-    sheet->setModalPresentationStyle(UIViewController::ModalPresentationStyle::FormSheet);
-    log.clear();
-    root->presentViewController(sheet, false);
-    EXPECT_EQ(sheet->view()->frame(), RectMake(242, 74, 540, 620));
-    EXPECT_EQ(log, (Log{"sheet did load", "sheet will appear", "sheet did appear"}));
-    // A controller whose view is in no window presents nothing.
-    Ref<Screen> offscreen = make<Screen>("offscreen", &log);
-    EXPECT_FALSE(offscreen->presentViewController(make<Screen>("x", &log), false));
+TEST(UIViewControllers, SheetsSitInTheMiddleAndLeaveThePresenterShown) {
+    using Style = UIViewController::ModalPresentationStyle;
+    struct Case {
+        const char* name;
+        Style style;
+        Size window;
+        Rect frame;
+        bool presenterStays;
+    };
+    const Case cases[] = {
+        {"form sheet", Style::FormSheet, HeadlessHost::kTabletSize, RectMake(242, 74, 540, 620), true},
+        {"page sheet", Style::PageSheet, HeadlessHost::kTabletSize, RectMake(128, 0, 768, 768), true},
+        {"a form sheet fills a phone", Style::FormSheet, HeadlessHost::kPhoneSize, RectMake(0, 0, 320, 568), false},
+        {"a page sheet fills a phone", Style::PageSheet, HeadlessHost::kPhoneSize, RectMake(0, 0, 320, 568), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log log;
+        HeadlessHost host(c.window);
+        Ref<Screen> root = make<Screen>("root", &log);
+        host.window()->setRootViewController(root);
+        Ref<Screen> sheet = make<Screen>("sheet", &log);
+        sheet->setModalPresentationStyle(c.style);
+        log.clear();
+        root->presentViewController(sheet, false);
+        EXPECT_EQ(sheet->view()->frame(), c.frame);
+        const Log stays{"sheet did load", "sheet will appear", "sheet did appear"};
+        const Log covered{"sheet did load", "sheet will appear", "root will disappear", "sheet did appear",
+                          "root did disappear"};
+        EXPECT_EQ(log, c.presenterStays ? stays : covered);
+        // A controller whose view is in no window presents nothing.
+        Ref<Screen> offscreen = make<Screen>("offscreen", &log);
+        EXPECT_FALSE(offscreen->presentViewController(make<Screen>("x", &log), false));
+    }
 }
 
 TEST(UIViewControllers, RotationAsksTheRootAndTurnsTheWindow) {

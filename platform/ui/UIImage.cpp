@@ -1,0 +1,146 @@
+#include "platform/ui/UIImage.h"
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "platform/graphics/DrawingContext.h"
+#include "platform/graphics/Picture.h"
+#include "platform/graphics/PictureCodec.h"
+
+namespace tsr {
+
+UIImage::UIImage(Ref<graphics::Image> image, double scale)
+    : m_image(std::move(image)), m_scale(scale > 0 && std::isfinite(scale) ? scale : 1) {}
+
+Ref<UIImage> UIImage::imageWithCGImage(Ref<graphics::Image> image, double scale) {
+    if (!image) return nullptr;
+    return make<UIImage>(std::move(image), scale);
+}
+
+Ref<UIImage> UIImage::imageWithPicture(const Picture* picture, double scale) {
+    if (!picture || picture->pixelWidth() == 0 || picture->pixelHeight() == 0) return nullptr;
+    const uint32_t width = picture->pixelWidth(), height = picture->pixelHeight();
+    const uint32_t channels = picture->channels();
+    std::vector<uint32_t> words(size_t(width) * height);
+    for (uint32_t y = 0; y < height; ++y) {
+        const uint8_t* row = picture->row(y);
+        for (uint32_t x = 0; x < width; ++x) {
+            const uint8_t* p = row + size_t(x) * channels;
+            uint32_t r, g, b, a = 255;
+            switch (picture->layout()) {
+                case PixelLayout::Grey: r = g = b = p[0]; break;
+                case PixelLayout::GreyAlpha: r = g = b = p[0], a = p[1]; break;
+                case PixelLayout::RGB: r = p[0], g = p[1], b = p[2]; break;
+                default: r = p[0], g = p[1], b = p[2], a = p[3]; break;
+            }
+            // The drawing layer's images hold colours premultiplied by their alpha.
+            r = (r * a + 127) / 255, g = (g * a + 127) / 255, b = (b * a + 127) / 255;
+            words[size_t(y) * width + x] = a << 24 | r << 16 | g << 8 | b;
+        }
+    }
+    Ref<graphics::Image> image =
+        graphics::Image::create(width, height, graphics::ImageFormat::ARGB32, width * 4,
+                                reinterpret_cast<const uint8_t*>(words.data()), words.size() * 4);
+    return imageWithCGImage(std::move(image), scale);
+}
+
+Ref<UIImage> UIImage::imageWithData(const Data* data, double scale) {
+    if (!data || data->length() == 0) return nullptr;
+    Ref<Picture> picture = picture::DecodePicture(data->bytes(), data->length());
+    return imageWithPicture(picture.get(), scale);
+}
+
+Ref<UIImage> UIImage::imageWithContentsOfFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return nullptr;
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.empty()) return nullptr;
+    Ref<Picture> picture = picture::DecodePicture(bytes.data(), bytes.size());
+    // A name ending in @2x holds pixels for a screen of two pixels a point.
+    const size_t dot = path.rfind('.');
+    const std::string stem = path.substr(0, dot);
+    const double scale = stem.size() >= 3 && stem.compare(stem.size() - 3, 3, "@2x") == 0 ? 2 : 1;
+    return imageWithPicture(picture.get(), scale);
+}
+
+Size UIImage::size() const { return {float(m_image->width() / m_scale), float(m_image->height() / m_scale)}; }
+
+void UIImage::drawInRect(graphics::Context* context, const Rect& rect) const {
+    if (!context || RectIsEmpty(rect)) return;
+    const Rect r = RectStandardize(rect);
+    // drawImage puts the first row at the rectangle's larger y: turned about the rectangle's
+    // middle, it stands upright in a y-down context.
+    context->saveGState();
+    context->translateCTM(0, RectGetMinY(r) + RectGetMaxY(r));
+    context->scaleCTM(1, -1);
+    context->drawImage(r, *m_image);
+    context->restoreGState();
+}
+
+Ref<Data> UIImage::pngData() const {
+    Ref<Picture> picture = m_image->toPicture();
+    return picture::EncodePictureAsPNG(picture.get());
+}
+
+Rect UIImagePlacement(Size image, const Rect& bounds, UIViewContentMode mode) {
+    const double w = image.width, h = image.height, bw = bounds.size.width, bh = bounds.size.height;
+    const double x0 = bounds.origin.x, y0 = bounds.origin.y;
+    if (!(w > 0) || !(h > 0)) return bounds;
+    auto at = [&](double x, double y, double width, double height) { return RectMake(x, y, width, height); };
+    switch (mode) {
+        case UIViewContentMode::ScaleToFill:
+        case UIViewContentMode::Redraw: return bounds;
+        case UIViewContentMode::ScaleAspectFit:
+        case UIViewContentMode::ScaleAspectFill: {
+            const double s =
+                mode == UIViewContentMode::ScaleAspectFit ? std::min(bw / w, bh / h) : std::max(bw / w, bh / h);
+            return at(x0 + (bw - w * s) / 2, y0 + (bh - h * s) / 2, w * s, h * s);
+        }
+        case UIViewContentMode::Center: return at(x0 + (bw - w) / 2, y0 + (bh - h) / 2, w, h);
+        case UIViewContentMode::Top: return at(x0 + (bw - w) / 2, y0, w, h);
+        case UIViewContentMode::Bottom: return at(x0 + (bw - w) / 2, y0 + bh - h, w, h);
+        case UIViewContentMode::Left: return at(x0, y0 + (bh - h) / 2, w, h);
+        case UIViewContentMode::Right: return at(x0 + bw - w, y0 + (bh - h) / 2, w, h);
+        case UIViewContentMode::TopLeft: return at(x0, y0, w, h);
+        case UIViewContentMode::TopRight: return at(x0 + bw - w, y0, w, h);
+        case UIViewContentMode::BottomLeft: return at(x0, y0 + bh - h, w, h);
+        case UIViewContentMode::BottomRight: return at(x0 + bw - w, y0 + bh - h, w, h);
+    }
+    return bounds;
+}
+
+UIImageView::UIImageView(Ref<UIImage> image) : m_image(std::move(image)) {
+    if (m_image) setFrame({{0, 0}, m_image->size()});
+    setUserInteractionEnabled(false);
+    setOpaque(false);
+}
+
+void UIImageView::setImage(Ref<UIImage> image) {
+    m_image = std::move(image);
+    setNeedsDisplay();
+}
+
+void UIImageView::setHighlightedImage(Ref<UIImage> image) {
+    m_highlightedImage = std::move(image);
+    if (m_highlighted) setNeedsDisplay();
+}
+
+void UIImageView::setHighlighted(bool highlighted) {
+    if (m_highlighted == highlighted) return;
+    m_highlighted = highlighted;
+    setNeedsDisplay();
+}
+
+Size UIImageView::sizeThatFits(Size) const { return m_image ? m_image->size() : Size{}; }
+
+void UIImageView::drawRect(const Rect& rect, graphics::Context* context) {
+    UIView::drawRect(rect, context);
+    UIImage* shown = m_highlighted && m_highlightedImage ? m_highlightedImage.get() : m_image.get();
+    if (!shown) return;
+    shown->drawInRect(context, UIImagePlacement(shown->size(), bounds(), contentMode()));
+}
+
+}  // namespace tsr

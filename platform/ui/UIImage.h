@@ -1,0 +1,62 @@
+#pragma once
+// Pictures as views show them: an image of pixels at a scale (pixels a point), read from PNG,
+// JPEG, GIF, BMP or TIFF bytes or a file, and the image view that draws one in its bounds by its
+// content mode.
+#include <cstdint>
+#include <string>
+
+#include "platform/foundation/Data.h"
+#include "platform/graphics/DrawingImage.h"
+#include "platform/ui/UIView.h"
+
+namespace tsr {
+
+class Picture;
+
+class UIImage : public Object {
+public:
+    UIImage(Ref<graphics::Image> image, double scale);
+    // None when the bytes are no picture the codecs read.
+    static Ref<UIImage> imageWithData(const Data* data, double scale = 1);
+    static Ref<UIImage> imageWithContentsOfFile(const std::string& path);
+    static Ref<UIImage> imageWithPicture(const Picture* picture, double scale = 1);
+    static Ref<UIImage> imageWithCGImage(Ref<graphics::Image> image, double scale = 1);
+
+    // In points: the pixels divided by the scale.
+    Size size() const;
+    double scale() const { return m_scale; }
+    graphics::Image* CGImage() const { return m_image.get(); }
+    // Drawn upright (top row at the top) into the rectangle of a flipped context.
+    void drawInRect(graphics::Context* context, const Rect& rect) const;
+    // The PNG bytes of the image.
+    Ref<Data> pngData() const;
+
+private:
+    Ref<graphics::Image> m_image;
+    double m_scale;
+};
+
+class UIImageView : public UIView {
+public:
+    UIImageView() = default;
+    explicit UIImageView(Ref<UIImage> image);
+    UIImage* image() const { return m_image.get(); }
+    void setImage(Ref<UIImage> image);
+    UIImage* highlightedImage() const { return m_highlightedImage.get(); }
+    void setHighlightedImage(Ref<UIImage> image);
+    bool isHighlighted() const { return m_highlighted; }
+    void setHighlighted(bool highlighted);
+    // The image's size.
+    Size sizeThatFits(Size size) const override;
+    void drawRect(const Rect& rect, graphics::Context* context) override;
+
+private:
+    Ref<UIImage> m_image;
+    Ref<UIImage> m_highlightedImage;
+    bool m_highlighted = false;
+};
+
+// Where an image of a size goes in a rectangle by a view's content mode.
+Rect UIImagePlacement(Size image, const Rect& bounds, UIViewContentMode mode);
+
+}  // namespace tsr

@@ -1,0 +1,104 @@
+// Text views on the headless host: editing over several lines, the caret moved by lines with its
+// column kept (as the grid's hidden key trapper relies on), the delegate asked and told in order,
+// and long text wrapped into a taller content that scrolls to the caret.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Utf.h"
+#include "platform/ui/UIKit.h"
+#include "platform/ui/host/HeadlessHost.h"
+
+namespace tsr {
+namespace {
+
+struct LoggingTextViewDelegate : UITextViewDelegate {
+    std::vector<std::string> calls;
+    bool refuse = false;
+    bool textViewShouldBeginEditing(UITextView*) override {
+        calls.push_back("should begin");
+        return true;
+    }
+    void textViewDidBeginEditing(UITextView*) override { calls.push_back("did begin"); }
+    bool textViewShouldChangeTextInRange(UITextView*, uint32_t location, uint32_t length,
+                                         const std::u16string& text) override {
+        calls.push_back("should change " + std::to_string(location) + "+" + std::to_string(length) + " " +
+                        utf::encodeUTF8(text));
+        return !refuse;
+    }
+    void textViewDidChange(UITextView*) override { calls.push_back("did change"); }
+};
+
+TEST(UITextView, TypingOverLinesWithTheDelegateAskedAndTold) {
+    HeadlessHost host;
+    LoggingTextViewDelegate delegate;
+    Ref<UITextView> view = make<UITextView>(RectMake(100, 100, 300, 200));
+    view->setTextViewDelegate(&delegate);
+    host.window()->addSubview(view);
+    host.runUntilIdle();
+    host.tap({200, 150});
+    EXPECT_TRUE(view->isFirstResponder());
+    for (const char* key : {"a", "Enter", "b"}) host.key(key);
+    EXPECT_EQ(view->text()->toUTF8(), "a\nb");
+    EXPECT_EQ(delegate.calls,
+              (std::vector<std::string>{"should begin", "did begin", "should change 0+0 a", "did change",
+                                        "should change 1+0 \n", "did change", "should change 2+0 b", "did change"}));
+    EXPECT_EQ(view->lines().size(), 2u);
+    delegate.refuse = true;
+    host.key("c");
+    EXPECT_EQ(view->text()->toUTF8(), "a\nb");
+}
+
+TEST(UITextView, UpAndDownKeepTheColumn) {
+    struct Case {
+        uint32_t caret;
+        const char* key;
+        uint32_t after;
+    };
+    // "12\n34\n56": lines start at 0, 3 and 6.
+    const Case cases[] = {
+        {4, "Up", 1}, {4, "Down", 7}, {1, "Up", 0}, {7, "Down", 8}, {2, "Down", 5}, {4, "Left", 3}, {4, "End", 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.caret) + " " + c.key);
+        HeadlessHost host;
+        Ref<UITextView> view = make<UITextView>(RectMake(-1000, -1000, 100, 100));
+        host.window()->addSubview(view);
+        view->setText(String::literal(u"12\n34\n56"));
+        view->setSelection(c.caret, c.caret);
+        ASSERT_TRUE(view->becomeFirstResponder());
+        host.key(c.key);
+        EXPECT_EQ(view->selectionStart(), c.after);
+        EXPECT_EQ(view->selectionEnd(), c.after);
+        EXPECT_EQ(view->text()->toUTF8(), "12\n34\n56");
+    }
+}
+
+TEST(UITextView, LongTextWrapsAndScrollsToTheCaret) {
+    HeadlessHost host;
+    Ref<UITextView> view = make<UITextView>(RectMake(0, 0, 200, 100));
+    host.window()->addSubview(view);
+    host.runUntilIdle();
+    view->becomeFirstResponder();
+    std::u16string words;
+    for (int i = 0; i < 40; ++i) words += u"word ";
+    view->insertText(words);
+    EXPECT_GT(view->lines().size(), 5u);
+    const double lineHeight = view->font()->lineHeight();
+    EXPECT_NEAR(view->contentSize().height, 2 * UITextView::kPadding + view->lines().size() * lineHeight, 1e-3);
+    // The caret at the end is in sight.
+    const Rect caret = view->caretRect();
+    EXPECT_GE(RectGetMaxY(caret), view->contentOffset().y);
+    EXPECT_LE(RectGetMaxY(caret), view->contentOffset().y + 100 + 1e-3);
+    EXPECT_GT(view->contentOffset().y, 0);
+    // Every line fits the width.
+    for (const text::TextLineRange& line : view->lines())
+        EXPECT_LE(
+            text::SizeWithFont(std::u16string_view(view->textValue()).substr(line.start, line.length), view->font())
+                .width,
+            200 - 2 * UITextView::kPadding);
+}
+
+}  // namespace
+}  // namespace tsr

@@ -1,0 +1,173 @@
+// Value controls under a person's touches on the headless host: what each touch does to the
+// value, that ValueChanged follows a person's change and not code's, the limits kept, and the
+// activity indicator turning on the clock.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "platform/ui/UIKit.h"
+#include "platform/ui/host/HeadlessHost.h"
+
+namespace tsr {
+namespace {
+
+// Counts the control's ValueChanged events; the host's clock moves on between taps so that no
+// two make a double tap.
+struct ValueBench {
+    HeadlessHost host;
+    int changes = 0;
+    void watch(UIControl* control) {
+        host.window()->addSubview(Ref<UIView>(control));
+        control->addTarget([this](UIControl*, UIEvent*) { ++changes; }, UIControlEventValueChanged);
+        host.runUntilIdle();
+    }
+    void tapAt(UIView* view, Point local) {
+        host.advance(1);
+        host.tap(view->convertPointToView(local, nullptr));
+    }
+};
+
+TEST(UISegmentedControl, TapsPickSegmentsAndMomentaryOnesLightOnlyWhilePressed) {
+    ValueBench b;
+    Ref<UISegmentedControl> control = make<UISegmentedControl>(
+        std::vector<Ref<String>>{String::literal(u"Left"), String::literal(u"Centre"), String::literal(u"Right")});
+    control->setFrame(RectMake(100, 100, 300, 30));
+    b.watch(control.get());
+    EXPECT_EQ(control->rectForSegmentAtIndex(1), RectMake(100, 0, 100, 30));
+    b.tapAt(control.get(), {150, 15});
+    EXPECT_EQ(control->selectedSegmentIndex(), 1);
+    // The same segment again changes nothing; a disabled one cannot be picked.
+    b.tapAt(control.get(), {150, 15});
+    control->setEnabled(false, 2);
+    b.tapAt(control.get(), {250, 15});
+    EXPECT_EQ(control->selectedSegmentIndex(), 1);
+    EXPECT_EQ(b.changes, 1);
+    // Code's change sends nothing; an index out of range is not taken.
+    control->setSelectedSegmentIndex(0);
+    control->setSelectedSegmentIndex(7);
+    EXPECT_EQ(control->selectedSegmentIndex(), 0);
+    EXPECT_EQ(b.changes, 1);
+    control->setMomentary(true);
+    int32_t seen = -2;
+    control->addTarget(
+        [&](UIControl* c, UIEvent*) { seen = static_cast<UISegmentedControl*>(c)->selectedSegmentIndex(); },
+        UIControlEventValueChanged);
+    b.tapAt(control.get(), {50, 15});
+    EXPECT_EQ(seen, 0);
+    EXPECT_EQ(control->selectedSegmentIndex(), UISegmentedControl::kNoSegment);
+    // Removing the selected segment leaves none selected; inserting before moves the index on.
+    control->setMomentary(false);
+    control->setSelectedSegmentIndex(1);
+    control->insertSegmentWithTitle(String::literal(u"First"), 0);
+    EXPECT_EQ(control->selectedSegmentIndex(), 2);
+    control->removeSegmentAtIndex(2);
+    EXPECT_EQ(control->selectedSegmentIndex(), UISegmentedControl::kNoSegment);
+}
+
+TEST(UISlider, TheThumbDraggedSetsTheValueWithinTheLimits) {
+    for (bool continuous : {true, false}) {
+        SCOPED_TRACE(continuous ? "continuous" : "at the end");
+        ValueBench b;
+        Ref<UISlider> slider = make<UISlider>(RectMake(100, 100, 223, 23));
+        slider->setMinimumValue(10);
+        slider->setMaximumValue(20);
+        slider->setContinuous(continuous);
+        b.watch(slider.get());
+        EXPECT_EQ(slider->value(), 10);
+        // The thumb's middle from 111.5 to half the 200-point travel along.
+        b.host.touchDown(0, {111, 111});
+        for (int step = 1; step <= 4; ++step) b.host.touchMove(0, {float(111 + 25 * step), 111});
+        EXPECT_NEAR(slider->value(), 15, 0.01);
+        EXPECT_EQ(b.changes, continuous ? 4 : 0);
+        b.host.touchMove(0, {900, 111});
+        b.host.touchUp(0, {900, 111});
+        EXPECT_EQ(slider->value(), 20);
+        EXPECT_EQ(b.changes, continuous ? 5 : 1);
+        // A touch away from the thumb does not move it.
+        b.tapAt(slider.get(), {20, 11});
+        EXPECT_EQ(slider->value(), 20);
+    }
+}
+
+TEST(UISwitchStepperAndPageControl, TapsChangeTheirValues) {
+    ValueBench b;
+    Ref<UISwitch> toggle = make<UISwitch>(RectMake(10, 10, 79, 27));
+    b.watch(toggle.get());
+    b.tapAt(toggle.get(), {40, 13});
+    EXPECT_TRUE(toggle->isOn());
+    toggle->setOn(false);
+    EXPECT_EQ(b.changes, 1);
+
+    struct Case {
+        const char* name;
+        double value;
+        bool wraps;
+        bool plus;
+        double after;
+    };
+    const Case cases[] = {
+        {"plus", 5, false, true, 7.5},
+        {"minus", 5, false, false, 2.5},
+        {"held at the top", 10, false, true, 10},
+        {"round from the top", 10, true, true, 0},
+        {"round from the bottom", 0, true, false, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ValueBench s;
+        Ref<UIStepper> stepper = make<UIStepper>();
+        stepper->setFrame(RectMake(10, 60, 94, 27));
+        stepper->setMaximumValue(10);
+        stepper->setStepValue(2.5);
+        stepper->setValue(c.value);
+        stepper->setWraps(c.wraps);
+        s.watch(stepper.get());
+        s.tapAt(stepper.get(), {c.plus ? 70.0f : 20.0f, 13});
+        EXPECT_EQ(stepper->value(), c.after);
+        EXPECT_EQ(s.changes, c.after == c.value ? 0 : 1);
+    }
+
+    ValueBench p;
+    Ref<UIPageControl> pages = make<UIPageControl>();
+    pages->setFrame(RectMake(10, 120, 200, 36));
+    pages->setNumberOfPages(3);
+    p.watch(pages.get());
+    p.tapAt(pages.get(), {180, 18});
+    p.tapAt(pages.get(), {180, 18});
+    p.tapAt(pages.get(), {180, 18});
+    EXPECT_EQ(pages->currentPage(), 2);
+    EXPECT_EQ(p.changes, 2);
+    p.tapAt(pages.get(), {20, 18});
+    EXPECT_EQ(pages->currentPage(), 1);
+    pages->setHidesForSinglePage(true);
+    pages->setNumberOfPages(1);
+    EXPECT_TRUE(pages->isHidden());
+    EXPECT_EQ(pages->currentPage(), 0);
+}
+
+TEST(UIProgressAndActivity, ProgressIsClampedAndTheIndicatorTurnsOnTheClock) {
+    HeadlessHost host;
+    Ref<UIProgressView> progress = make<UIProgressView>();
+    for (const auto& [set, got] : std::vector<std::pair<double, double>>{{0.4, 0.4}, {2, 1}, {-1, 0}}) {
+        progress->setProgress(set);
+        EXPECT_EQ(progress->progress(), got);
+    }
+    progress->setProgress(std::nan(""));
+    EXPECT_EQ(progress->progress(), 0);
+
+    Ref<UIActivityIndicatorView> spinner = make<UIActivityIndicatorView>(UIActivityIndicatorView::Style::Gray);
+    host.window()->addSubview(spinner);
+    EXPECT_TRUE(spinner->isHidden());
+    spinner->startAnimating();
+    EXPECT_FALSE(spinner->isHidden());
+    host.advance(UIActivityIndicatorView::kStepInterval * 5 + 0.01);
+    EXPECT_EQ(spinner->phase(), 5);
+    spinner->stopAnimating();
+    EXPECT_TRUE(spinner->isHidden());
+    host.advance(1);
+    EXPECT_EQ(spinner->phase(), 5);
+}
+
+}  // namespace
+}  // namespace tsr

@@ -1,0 +1,106 @@
+// Web views showing HTML as styled text: what the parser keeps of a page (blocks, lists, entities,
+// links; scripts and styles left out), a tap on a link asked of the delegate and then shown here
+// or left to the host, pages refused outside their folder, and the print formatter's pages.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Utf.h"
+#include "platform/ui/UIKit.h"
+#include "platform/ui/host/HeadlessHost.h"
+#include "tests/support/TemporaryFolder.h"
+
+namespace tsr {
+namespace {
+
+TEST(UIWebView, HTMLBecomesStyledTextWithItsLinks) {
+    struct Case {
+        const char* name;
+        const char* html;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"heading and paragraph", "<h1>Help</h1><p>Open   a\nfile.</p>", "Help\n\nOpen a file."},
+        {"lists", "<ul><li>One</li><li>Two</li></ul><ol><li>A<li>B</ol>", "\u2022 One\n\u2022 Two\n\n1. A\n2. B"},
+        {"entities", "<p>a &amp; b &lt;c&gt; &#233;&#x263A; &bogus;</p>", "a & b <c> \u00e9\u263a &bogus;"},
+        {"scripts, styles and comments left out",
+         "<head><title>T</title><style>p{}</style></head><script>x<y</script><!-- no --><p>Seen</p>", "Seen"},
+        {"line breaks", "one<br>two<br/>three", "one\ntwo\nthree"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const UIWebViewDocument doc = UIWebViewParseHTML(c.html);
+        EXPECT_EQ(utf::encodeUTF8(doc.text->text()), c.text);
+    }
+    const UIWebViewDocument doc =
+        UIWebViewParseHTML("<title>Index</title><p>See <a href=\"next.html\">the next page</a> or <b>bold</b>.</p>");
+    EXPECT_EQ(doc.title, "Index");
+    ASSERT_EQ(doc.links.size(), 1u);
+    EXPECT_EQ(doc.links[0].url, "next.html");
+    EXPECT_EQ(utf::encodeUTF8(doc.text->text().substr(doc.links[0].location, doc.links[0].length)), "the next page");
+    auto* bold = dynamic_cast<text::TextFont*>(doc.text->attributeAtIndex(kCTFontAttributeName(), 24, nullptr));
+    ASSERT_NE(bold, nullptr);
+    EXPECT_TRUE(bold->isBold());
+}
+
+struct LinkDelegate : UIWebViewDelegate {
+    std::vector<std::string> asked, failed;
+    bool allow = true;
+    bool webViewShouldStartLoadWithRequest(UIWebView*, const std::string& url) override {
+        asked.push_back(url);
+        return allow;
+    }
+    void webViewDidFailLoadWithError(UIWebView*, const std::string& error) override { failed.push_back(error); }
+};
+
+TEST(UIWebView, TappedLinksOpenPagesOfTheFolderOrGoToTheHost) {
+    testing::TemporaryFolder folder;
+    const std::string next = "<h2>Next</h2><p>The second page.</p>";
+    folder.write("next.html", std::vector<uint8_t>(next.begin(), next.end()));
+    HeadlessHost host(HeadlessHost::kPhoneSize);
+    LinkDelegate delegate;
+    Ref<UIWebView> web = make<UIWebView>(host.window()->bounds());
+    web->setWebDelegate(&delegate);
+    host.window()->addSubview(web);
+    web->loadHTMLString("<p><a href=\"next.html\">Next page</a></p><p><a href=\"https://example.org/\">Site</a></p>",
+                        folder.path().string());
+    host.runUntilIdle();
+    EXPECT_GT(web->contentHeight(), 30);
+    // The first line is the first link: tap it.
+    host.tap({UIWebView::kMargin + 20, UIWebView::kMargin + 8});
+    EXPECT_EQ(delegate.asked, (std::vector<std::string>{"next.html"}));
+    EXPECT_EQ(utf::encodeUTF8(web->document().text->text()), "Next\n\nThe second page.");
+    // An outside address goes to the host once the delegate allows it.
+    web->loadHTMLString("<p><a href=\"https://example.org/\">Site</a></p>", folder.path().string());
+    host.runUntilIdle();
+    host.advance(1);
+    host.tap({UIWebView::kMargin + 10, UIWebView::kMargin + 8});
+    EXPECT_EQ(web->linksForHost(), (std::vector<std::string>{"https://example.org/"}));
+    // Text that is no link does nothing.
+    host.advance(1);
+    host.tap({300, 400});
+    EXPECT_EQ(delegate.asked.size(), 2u);
+    // Names that would leave the folder, or pages that are not there, fail.
+    for (const char* name : {"../escape.html", "sub/page.html", ".hidden", "missing.html"}) {
+        web->loadFileNamed(name, folder.path().string());
+    }
+    EXPECT_EQ(delegate.failed.size(), 4u);
+}
+
+TEST(UIWebView, ThePrintFormatterLaysTheTextOverPages) {
+    std::string html;
+    for (int i = 0; i < 120; ++i) html += "<p>Paragraph " + std::to_string(i) + " of the help text.</p>";
+    HeadlessHost host;
+    Ref<UIWebView> web = make<UIWebView>(RectMake(0, 0, 400, 300));
+    web->loadHTMLString(html);
+    Ref<UIPrintPageRenderer> renderer = make<UIPrintPageRenderer>();
+    renderer->setPrintableRect(RectMake(36, 36, 540, 720));
+    renderer->addPrintFormatterStartingAtPageAtIndex(web->viewPrintFormatter(), 0);
+    // 240 lines of 15-point text at some 17 points a line: 4 or more pages of 720 points.
+    EXPECT_GE(renderer->numberOfPages(), 4);
+    EXPECT_LE(renderer->numberOfPages(), 8);
+}
+
+}  // namespace
+}  // namespace tsr
