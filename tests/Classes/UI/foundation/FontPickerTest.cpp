@@ -32,10 +32,11 @@ TEST(FontPicker, TwoWheelsOfFamiliesAndSizes) {
     EXPECT_EQ(picker->pickerViewTitleForRow(picker.get(), 21, 1)->toUTF8(), "");
     EXPECT_TRUE(picker->showsSelectionIndicator());
     EXPECT_EQ(picker->autoresizingMask(), uint32_t(UIViewAutoresizingFlexibleWidth | UIViewAutoresizingFlexibleHeight));
-    // Each wheel's stand-in table lists the wheel's rows.
+    // Each wheel's table lists the wheel's rows.
     ASSERT_TRUE(picker->wheel(1));
     EXPECT_EQ(picker->wheel(1)->numberOfRowsInSection(0), 21);
-    EXPECT_EQ(picker->wheel(1)->cellForRowAtIndexPath({0, 20})->text()->toUTF8(), "72");
+    // The table makes cells only for rows in view: the last row is asked of the data source.
+    EXPECT_EQ(picker->tableViewCellForRowAtIndexPath(picker->wheel(1), {0, 20})->text()->toUTF8(), "72");
     EXPECT_FALSE(picker->wheel(2));
 }
 
