@@ -76,7 +76,16 @@ Ref<ShareFileError> ShareFileError::fromHTTPError(const HTTPError& error) {
         case HTTPError::Kind::HeaderTooLarge: code = kHeaderTooLarge; break;
         case HTTPError::Kind::File: code = kFile; break;
     }
-    return make<ShareFileError>(code, error.message);
+    // A refusal carries the service's own reason, which is what the user should read.
+    std::string message = error.message;
+    if (error.kind == HTTPError::Kind::Status && error.response.bodyFile.empty()) {
+        std::string why;
+        const Ref<Dictionary> answer =
+            ShareFileParseAnswer(error.response.body.data(), error.response.body.size(), &why);
+        auto* reason = answer ? cast<String>(answer->objectForKey(String::fromUTF8("errorMessage").get())) : nullptr;
+        if (reason && reason->length() > 0) message = reason->toUTF8();
+    }
+    return make<ShareFileError>(code, message);
 }
 
 std::string ShareFileError::errorMessage() const {
@@ -212,7 +221,8 @@ std::shared_ptr<HTTPTask> ShareFileClient::uploadToPath(const std::string& uploa
                        {"Content-Length", std::to_string(request.body.size())}};
     // Upload results go to the callback object of the sign-in; one given here serves only a client
     // that has not signed in, so that its results are not dropped.
-    return sendOperation(std::move(request), m_pDelegate ? m_pDelegate.get() : callback, state, false);
+    Ref<Object> signedIn = m_pDelegate.lock();
+    return sendOperation(std::move(request), signedIn ? signedIn.get() : callback, state, false);
 }
 
 }  // namespace tsr

@@ -103,7 +103,9 @@ private:
     // Sends the request; its JSON answer (or, for data, its bytes) goes to the callback object.
     std::shared_ptr<HTTPTask> sendOperation(HTTPRequest request, Object* callback, Object* state, bool isData);
 
-    Ref<Object> m_pDelegate;
+    // Held weakly: the service that signs in holds this client, and a strong reference back would
+    // keep both alive after the account is gone. Requests in flight hold their target themselves.
+    WeakRef<Object> m_pDelegate;
     ShareFileURLs m_pURLs;
 };
 
