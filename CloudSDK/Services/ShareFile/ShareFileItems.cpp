@@ -1,0 +1,56 @@
+#include "CloudSDK/Services/ShareFile/ShareFileItems.h"
+
+#include "CloudSDK/Services/CloudRirizoReruzu_Strings.h"
+#include "CloudSDK/Services/ShareFile/ShareFileService.h"
+
+namespace tsr {
+
+namespace CR = CloudRirizoReruzu;
+
+bool ShareFileDocBase::IsSameAs(const CloudBaseItem* other) const {
+    auto* base = dynamic_cast<const ShareFileDocBase*>(other);
+    if (!other) return false;
+    const String* theirs = base ? base->m_psId.get() : nullptr;
+    if (!m_psId) return !theirs;
+    return theirs && CR::MatchStringNoCase(m_psId.get(), theirs);
+}
+
+ShareFileFolder::ShareFileFolder(StorageService* service, CloudBaseItem* parent)
+    : ShareFileDocBase(service, parent, nullptr, nullptr, true) {}
+
+bool ShareFileFolder::EnsureSubItemsAreLoaded(bool* loading) {
+    if (loading) *loading = true;
+    m_pSubEntries->removeAllObjects();
+    if (auto* owner = dynamic_cast<ShareFileService*>(service())) owner->loadFolderContents(this);
+    return true;
+}
+
+void ShareFileFolder::RemoveItem(const CloudBaseItem* item) {
+    auto* gone = dynamic_cast<const ShareFileDocBase*>(item);
+    if (!gone) return;
+    for (uint32_t i = 0; i < m_pSubEntries->count(); ++i) {
+        auto* entry = cast<ShareFileDocBase>(m_pSubEntries->objectAtIndex(i));
+        if (!entry) continue;
+        const bool same = (!entry->m_psId && !gone->m_psId) ||
+                          (entry->m_psId && gone->m_psId && entry->m_psId->isEqual(gone->m_psId.get()));
+        if (same) {
+            m_pSubEntries->removeObjectAtIndex(i);
+            return;
+        }
+    }
+}
+
+ShareFileDocument::ShareFileDocument(StorageService* service, CloudBaseItem* parent)
+    : ShareFileDocBase(service, parent, nullptr, nullptr, false) {}
+
+int32_t SortShareFileHelper::Compare(Object* a, Object* b) {
+    const bool aFolder = cast<ShareFileFolder>(a) != nullptr;
+    const bool bFolder = cast<ShareFileFolder>(b) != nullptr;
+    if (aFolder && !bFolder) return -1;
+    if (bFolder && !aFolder) return 1;
+    auto* first = cast<CloudBaseItem>(a);
+    auto* second = cast<CloudBaseItem>(b);
+    return CR::CompareStrings(first ? first->itemName() : nullptr, second ? second->itemName() : nullptr);
+}
+
+}  // namespace tsr

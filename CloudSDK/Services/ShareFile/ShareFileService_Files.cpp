@@ -1,0 +1,400 @@
+// The file side of the ShareFile storage service: listing, download, upload, rename, delete and
+// create folder, each continued by the dispatcher when its answer arrives.
+#include <unistd.h>
+#include <cstdio>
+
+#include "CloudSDK/Services/CloudErrorOb.h"
+#include "CloudSDK/Services/CloudFileStreams.h"
+#include "CloudSDK/Services/CloudRirizoReruzu_Encodings.h"
+#include "CloudSDK/Services/CloudRirizoReruzu_Files.h"
+#include "CloudSDK/Services/CloudRirizoReruzu_Sort.h"
+#include "CloudSDK/Services/CloudRirizoReruzu_Strings.h"
+#include "CloudSDK/Services/ShareFile/ShareFileService.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/foundation/Number.h"
+
+namespace tsr {
+
+namespace CR = CloudRirizoReruzu;
+
+namespace {
+
+Object* shareFileValueOf(const Dictionary* answer) {
+    return answer ? answer->objectForKey(String::fromUTF8("value").get()) : nullptr;
+}
+
+std::string shareFileRecordText(const Dictionary* record, const char* key) {
+    auto* text = record ? cast<String>(record->objectForKey(String::fromUTF8(key).get())) : nullptr;
+    return text ? text->toUTF8() : std::string();
+}
+
+std::string shareFileText(const String* text) { return text ? text->toUTF8() : std::string(); }
+
+std::string shareFileEncodedName(const String* name) { return CR::URIEncode(name)->toUTF8(); }
+
+bool shareFileDigits(const std::string& text, size_t at, size_t count, int32_t& value) {
+    if (at + count > text.size()) return false;
+    value = 0;
+    for (size_t i = at; i < at + count; ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        value = value * 10 + (text[i] - '0');
+    }
+    return true;
+}
+
+bool shareFileFieldsValid(const calendar::DateFields& f) {
+    return f.month >= 1 && f.month <= 12 && f.day >= 1 && f.day <= 31 && f.hour >= 0 && f.hour <= 23 && f.minute >= 0 &&
+           f.minute <= 59 && f.second >= 0 && f.second <= 60;
+}
+
+// "MM/dd/yyyy hh:mm:ss AM", then "yyyyMMddHHmmss", in the local zone; null for anything else.
+Ref<Date> shareFileCreationDate(const std::string& text) {
+    calendar::DateFields f;
+    if (text.size() == 22 && text[2] == '/' && text[5] == '/' && text[10] == ' ' && text[13] == ':' &&
+        text[16] == ':' && text[19] == ' ' && shareFileDigits(text, 0, 2, f.month) &&
+        shareFileDigits(text, 3, 2, f.day) && shareFileDigits(text, 6, 4, f.year) &&
+        shareFileDigits(text, 11, 2, f.hour) && shareFileDigits(text, 14, 2, f.minute) &&
+        shareFileDigits(text, 17, 2, f.second)) {
+        const std::string half = text.substr(20);
+        const bool pm = half == "PM" || half == "pm";
+        if ((pm || half == "AM" || half == "am") && f.hour >= 1 && f.hour <= 12) {
+            f.hour = f.hour % 12 + (pm ? 12 : 0);
+            if (shareFileFieldsValid(f))
+                return Date::withTimeIntervalSinceReferenceDate(calendar::DateFromFields(f, false));
+        }
+        return nullptr;
+    }
+    if (text.size() == 14 && shareFileDigits(text, 0, 4, f.year) && shareFileDigits(text, 4, 2, f.month) &&
+        shareFileDigits(text, 6, 2, f.day) && shareFileDigits(text, 8, 2, f.hour) &&
+        shareFileDigits(text, 10, 2, f.minute) && shareFileDigits(text, 12, 2, f.second) && shareFileFieldsValid(f))
+        return Date::withTimeIntervalSinceReferenceDate(calendar::DateFromFields(f, false));
+    return nullptr;
+}
+
+void shareFileSortEntries(CloudBaseItem* folder) {
+    auto* shareFolder = dynamic_cast<ShareFileFolder*>(folder);
+    if (!shareFolder) return;
+    Ref<SortShareFileHelper> sorter = make<SortShareFileHelper>();
+    CR::QuickSortArray(shareFolder->m_pSubEntries.get(), sorter.get());
+}
+
+}  // namespace
+
+Ref<MutableArray> ShareFileService::enumerateFiles(CloudBaseItem* folder) {
+    auto* shareFolder = folder ? dynamic_cast<ShareFileFolder*>(folder) : m_pRootFolder.get();
+    if (!shareFolder) return nullptr;
+    MutableArray* entries = shareFolder->m_pSubEntries.get();
+    for (uint32_t i = 0; i < entries->count(); ++i) {
+        auto* item = cast<CloudBaseItem>(entries->objectAtIndex(i));
+        if (!item) continue;
+        item->setIsFolder(item->isFolderTemp());
+        if (!item->isFolderTemp()) {
+            const String* name = item->itemName();
+            const std::string stub = name ? name->toUTF8() : std::string();
+            item->setItemFileName(
+                String::fromUTF8(item->itemExtension() ? stub + "." + item->itemExtension()->toUTF8() : stub));
+            item->setParentFolder(shareFolder);
+        }
+        item->setService(this);
+    }
+    return shareFolder->m_pSubEntries;
+}
+
+bool ShareFileService::itemExists(const String* name, bool isFolder, CloudBaseItem* folder) {
+    auto* shareFolder = dynamic_cast<ShareFileFolder*>(folder);
+    if (!name || !shareFolder) return false;
+    for (uint32_t i = 0; i < shareFolder->m_pSubEntries->count(); ++i) {
+        Object* entry = shareFolder->m_pSubEntries->objectAtIndex(i);
+        auto* item = isFolder ? static_cast<CloudBaseItem*>(cast<ShareFileFolder>(entry))
+                              : static_cast<CloudBaseItem*>(cast<ShareFileDocument>(entry));
+        if (item && CR::MatchStringNoCase(item->GetFullName().get(), name)) return true;
+    }
+    return false;
+}
+
+void ShareFileService::loadFolderContents(ShareFileFolder* folder) {
+    if (!folder || !m_pShareFileClient) return;
+    ++m_iFoldersLeftToLoad;
+    m_pShareFileClient->getWithPath(m_pShareFileClient->folderContentsUrl(shareFileText(folder->m_psId.get())), this,
+                                    folder);
+}
+
+void ShareFileService::processFolderContentsResult(ShareFileFolder* folder, Dictionary* answer) {
+    if (auto* list = cast<Array>(shareFileValueOf(answer))) {
+        for (uint32_t i = 0; i < list->count(); ++i) {
+            auto* record = cast<Dictionary>(list->objectAtIndex(i));
+            const std::string type = shareFileRecordText(record, "type");
+            if (type == "folder") {
+                Ref<ShareFileFolder> sub = ShareFileFolder::initWithService(this, folder);
+                sub->setItemName(String::fromUTF8(shareFileRecordText(record, "filename")));
+                sub->m_psId = String::fromUTF8(shareFileRecordText(record, "id"));
+                sub->setIsFolderTemp(true);
+                folder->m_pSubEntries->addObject(sub);
+            } else if (type == "file") {
+                Ref<ShareFileDocument> document = ShareFileDocument::initWithService(this, folder);
+                setDocumentProperties(document.get(), record);
+                folder->m_pSubEntries->addObject(document);
+            }
+        }
+    }
+    if (--m_iFoldersLeftToLoad <= 0) {
+        m_iFoldersLeftToLoad = 0;
+        getFilesFinished(folder);
+    }
+}
+
+void ShareFileService::getFilesFinished(CloudBaseItem* folder) {
+    shareFileSortEntries(folder);
+    StorageService::getFilesFinished(folder);
+}
+
+void ShareFileService::putFileFinished(CloudBaseItem* item) {
+    if (auto* screen = dynamic_cast<CloudFileListScreen*>(viewController())) screen->reloadDelegateData();
+    doLoadFile(item);
+}
+
+void ShareFileService::setDocumentProperties(CloudBaseItem* item, Dictionary* record) {
+    if (!item || !record) return;
+    const Ref<String> filename = String::fromUTF8(shareFileRecordText(record, "filename"));
+    item->setItemName(CR::GetFileStubEx(filename.get()));
+    Ref<String> extension = CR::GetFileExtension(filename.get());
+    item->setItemExtension(extension ? extension.get() : String::fromUTF8("").get());
+    if (auto* base = dynamic_cast<ShareFileDocBase*>(item))
+        base->m_psId = String::fromUTF8(shareFileRecordText(record, "id"));
+    Object* size = record->objectForKey(String::fromUTF8("size").get());
+    if (auto* number = cast<Number>(size)) item->setFileSize(uint64_t(number->longLongValue()));
+    else if (auto* text = cast<String>(size)) item->setFileSize(std::strtoull(text->toUTF8().c_str(), nullptr, 10));
+    item->setModifiedTime(shareFileCreationDate(shareFileRecordText(record, "creationdate")));
+}
+
+bool ShareFileService::createFolder(const String* name, CloudBaseItem* parentFolder) {
+    auto* parent = dynamic_cast<ShareFileFolder*>(parentFolder);
+    if (!name || !parent || !m_pShareFileClient) return false;
+    Ref<ShareFileCreateFolderHelper> record = make<ShareFileCreateFolderHelper>();
+    record->m_pDocBase = parent;
+    record->m_psFolderName = String::create(name->view());
+    m_pShareFileClient->getWithPath(
+        m_pShareFileClient->folderCreateUrl(shareFileText(parent->m_psId.get()), shareFileEncodedName(name)), this,
+        record.get());
+    return true;
+}
+
+bool ShareFileService::deleteFolder(CloudBaseItem* folder) {
+    auto* target = dynamic_cast<ShareFileFolder*>(folder);
+    if (!target || !m_pShareFileClient) return false;
+    Ref<ShareFileDeleteFolderHelper> record = make<ShareFileDeleteFolderHelper>();
+    record->m_pDocBase = target;
+    m_pShareFileClient->getWithPath(m_pShareFileClient->folderDeleteUrl(shareFileText(target->m_psId.get())), this,
+                                    record.get());
+    return true;
+}
+
+bool ShareFileService::deleteFile(CloudBaseItem* item) {
+    auto* target = dynamic_cast<ShareFileDocument*>(item);
+    if (!target || !m_pShareFileClient) return false;
+    Ref<ShareFileDeleteFileHelper> record = make<ShareFileDeleteFileHelper>();
+    record->m_pDocBase = target;
+    m_pShareFileClient->getWithPath(m_pShareFileClient->fileDeleteUrl(shareFileText(target->m_psId.get())), this,
+                                    record.get());
+    return true;
+}
+
+bool ShareFileService::renameFile(CloudBaseItem* item, const String* newName) {
+    auto* target = dynamic_cast<ShareFileDocument*>(item);
+    if (!target || !newName || !m_pShareFileClient) return false;
+    Ref<ShareFileRenameFileHelper> record = make<ShareFileRenameFileHelper>();
+    record->m_pDocBase = target;
+    record->m_psNewName = String::create(newName->view());
+    // The extension never changes; an empty one still gives the point.
+    const std::string extension = target->itemExtension() ? target->itemExtension()->toUTF8() : std::string();
+    const Ref<String> full = String::fromUTF8(newName->toUTF8() + "." + extension);
+    m_pShareFileClient->getWithPath(
+        m_pShareFileClient->fileRenameUrl(shareFileText(target->m_psId.get()), shareFileEncodedName(full.get())), this,
+        record.get());
+    return true;
+}
+
+bool ShareFileService::loadFile(CloudBaseItem* item, Ref<String>* filename) {
+    auto* target = dynamic_cast<ShareFileDocBase*>(item);
+    if (target && target->m_psId && m_pShareFileClient) {
+        Ref<String> local = FilenameForDocument(target);
+        target->setItemFullFileName(local.get());
+        if (filename) *filename = local;
+        Ref<ShareFileDownloadFileHelper> record = make<ShareFileDownloadFileHelper>();
+        record->m_pDocBase = target;
+        record->m_bGettingLink = true;
+        m_pShareFileClient->getWithPath(m_pShareFileClient->fileUrl(target->m_psId->toUTF8()), this, record.get());
+    }
+    return true;
+}
+
+bool ShareFileService::saveFile(const String* path, const String* name, CloudBaseItem* item, Object* folder) {
+    auto* target = dynamic_cast<ShareFileFolder*>(cast<CloudBaseItem>(folder));
+    if (!path || !name || !target || !m_pShareFileClient) return false;
+    Ref<ShareFileUploadFileHelper> record = make<ShareFileUploadFileHelper>();
+    record->m_pDocBase = target;
+    const Ref<String> extension = CR::GetFileExtension(path);
+    record->m_psFilename = String::fromUTF8(name->toUTF8() + "." + (extension ? extension->toUTF8() : std::string()));
+    record->m_pFileItem = item;
+    record->m_pData = CR::ReadDataFromFile(path);
+    if (!record->m_pData) return false;
+    record->m_bIsNewFile = item == nullptr;
+    record->m_uploadStage = 0;
+    m_pShareFileClient->getWithPath(m_pShareFileClient->fileUploadUrl(shareFileEncodedName(record->m_psFilename.get()),
+                                                                      shareFileText(target->m_psId.get()), false, true),
+                                    this, record.get());
+    return true;
+}
+
+void ShareFileService::uploadFileContent(const std::string& uploadURL, ShareFileUploadFileHelper* record) {
+    if (!m_pShareFileClient) return;
+    m_pShareFileClient->uploadToPath(uploadURL, record->m_psFilename->toUTF8(), record->m_pData.get(), this, record);
+}
+
+void ShareFileService::processUploadFileResult(ShareFileUploadFileHelper* record, Dictionary* answer) {
+    Object* value = shareFileValueOf(answer);
+    auto* folder = dynamic_cast<ShareFileFolder*>(record->m_pDocBase.get());
+    if (record->m_uploadStage == 0) {
+        auto* url = cast<String>(value);
+        if (!url || !folder) {
+            genericReport(make<ShareFileError>(ShareFileError::kBadAnswer, "the upload was not accepted"));
+            return;
+        }
+        record->m_uploadStage = 1;
+        if (!record->m_pFileItem) {
+            Ref<ShareFileDocument> document = ShareFileDocument::initWithService(this, folder);
+            document->setItemName(CR::GetFileStub(record->m_psFilename.get()));
+            document->setItemExtension(CR::GetFileExtension(record->m_psFilename.get()));
+            record->m_pFileItem = document.get();
+            folder->m_pSubEntries->addObject(document);
+            shareFileSortEntries(folder);
+        }
+        uploadFileContent(url->toUTF8(), record);
+        return;
+    }
+    if (record->m_uploadStage == 1) {
+        if (auto* list = cast<Array>(value)) {
+            auto* stored = list->count() == 1 ? cast<Dictionary>(list->objectAtIndex(0)) : nullptr;
+            if (!stored) {
+                genericReport(make<ShareFileError>(ShareFileError::kBadAnswer, "the upload was not stored"));
+                return;
+            }
+            auto* base = dynamic_cast<ShareFileDocBase*>(record->m_pFileItem);
+            const std::string id = shareFileRecordText(stored, "id");
+            if (base) base->m_psId = String::fromUTF8(id);
+            if (auto* size = cast<Number>(stored->objectForKey(String::fromUTF8("size").get())))
+                record->m_pFileItem->setFileSize(uint64_t(size->longLongValue()));
+            record->m_uploadStage = 2;
+            if (m_pShareFileClient)
+                m_pShareFileClient->getWithPath(m_pShareFileClient->fileGetFileMetaDataUrl(id), this, record);
+            return;
+        }
+    }
+    auto* properties = cast<Dictionary>(value);
+    if (!properties) {
+        genericReport(make<ShareFileError>(ShareFileError::kBadAnswer, "the upload's properties are missing"));
+        return;
+    }
+    setDocumentProperties(record->m_pFileItem, properties);
+    if (record->m_bIsNewFile) putFileFinished(record->m_pFileItem);
+    else updateFileFinished(record->m_pFileItem);
+}
+
+void ShareFileService::processDownloadResult(ShareFileDownloadFileHelper* record, Dictionary* answer) {
+    CloudBaseItem* item = record->m_pDocBase.get();
+    if (record->m_bGettingLink) {
+        record->m_bGettingLink = false;
+        auto* link = cast<String>(shareFileValueOf(answer));
+        if (!link || !item || !item->itemFullFileName()) {
+            genericReport(make<ShareFileError>(ShareFileError::kBadAnswer, "no download link"));
+            return;
+        }
+        if (m_pShareFileClient) m_pShareFileClient->downloadFromPath(link->toUTF8(), this, record);
+        return;
+    }
+    // The bytes went to a file of their own; only a whole download replaces the local copy.
+    if (!record->m_psPartialPath ||
+        std::rename(record->m_psPartialPath->toUTF8().c_str(), item->itemFullFileName()->toUTF8().c_str()) != 0) {
+        if (record->m_psPartialPath) ::unlink(record->m_psPartialPath->toUTF8().c_str());
+        genericReport(make<ShareFileError>(ShareFileError::kFile, "the download could not be stored"));
+        return;
+    }
+    getFileContentsFinished(item);
+}
+
+void ShareFileService::fileDownloadOperationProgressed(Object* state, Data* data) {
+    auto* record = cast<ShareFileDownloadFileHelper>(state);
+    if (!record || !record->m_pDocBase || !record->m_pDocBase->itemFullFileName() || !data) return;
+    const std::string partial =
+        record->m_pDocBase->itemFullFileName()->toUTF8() + ".part-" + std::to_string(::getpid());
+    record->m_psPartialPath = String::fromUTF8(partial);
+    // Appending to the partial file, as the data may come in several pieces.
+    CloudFileOutputStream stream(record->m_psPartialPath.get(), true);
+    if (stream.GetFileDescriptor() < 0 ||
+        stream.WriteData(data->bytes(), 0, uint32_t(data->length())) != int32_t(data->length()))
+        record->m_psPartialPath = nullptr;
+}
+
+void ShareFileService::operationSucceeded(Object* state, Object* result) {
+    auto* answer = cast<Dictionary>(result);
+    if (cast<ShareFetchAccountsFileHelper>(state)) {
+        processfetchUserAccountsResult(answer);
+    } else if (auto* folder = cast<ShareFileFolder>(state)) {
+        processFolderContentsResult(folder, answer);
+    } else if (auto* rename = cast<ShareFileRenameFileHelper>(state)) {
+        rename->m_pDocBase->setItemName(rename->m_psNewName.get());
+        shareFileSortEntries(rename->m_pDocBase->parentFolder());
+        renameFileFinished(nullptr);
+    } else if (auto* create = cast<ShareFileCreateFolderHelper>(state)) {
+        auto* parent = dynamic_cast<ShareFileFolder*>(create->m_pDocBase.get());
+        auto* id = cast<String>(shareFileValueOf(answer));
+        if (!parent || !id) {
+            genericReport(make<ShareFileError>(ShareFileError::kBadAnswer, "the folder was not made"));
+            return;
+        }
+        Ref<ShareFileFolder> made = ShareFileFolder::initWithService(this, parent);
+        made->m_psId = String::create(id->view());
+        made->setItemName(create->m_psFolderName.get());
+        made->setIsFolderTemp(true);
+        parent->m_pSubEntries->addObject(made);
+        shareFileSortEntries(parent);
+        createFolderFinished(made.get());
+    } else if (auto* removeFolder = cast<ShareFileDeleteFolderHelper>(state)) {
+        CloudBaseItem* gone = removeFolder->m_pDocBase.get();
+        if (auto* parent = dynamic_cast<ShareFileFolder*>(gone->parentFolder())) parent->RemoveItem(gone);
+        deleteFolderFinished(gone);
+    } else if (auto* upload = cast<ShareFileUploadFileHelper>(state)) {
+        processUploadFileResult(upload, answer);
+    } else if (auto* download = cast<ShareFileDownloadFileHelper>(state)) {
+        processDownloadResult(download, answer);
+    } else if (auto* removeFile = cast<ShareFileDeleteFileHelper>(state)) {
+        Ref<CloudBaseItem> gone = removeFile->m_pDocBase;
+        if (auto* parent = dynamic_cast<ShareFileFolder*>(gone->parentFolder())) parent->RemoveItem(gone.get());
+        deleteFileFinished(gone.get());
+    }
+}
+
+void ShareFileService::operationFailed(ShareFileError* error, Object* state) {
+    if (cast<ShareFetchAccountsFileHelper>(state)) {
+        processfetchUserAccountsResult(nullptr);
+    } else if (auto* folder = cast<ShareFileFolder>(state)) {
+        if (--m_iFoldersLeftToLoad <= 0) {
+            m_iFoldersLeftToLoad = 0;
+            getFilesFinished(folder);
+            return;
+        }
+    } else if (auto* download = cast<ShareFileDownloadFileHelper>(state)) {
+        if (download->m_psPartialPath) ::unlink(download->m_psPartialPath->toUTF8().c_str());
+    }
+    genericReport(error);
+}
+
+void ShareFileService::genericReport(ShareFileError* error) {
+    Ref<CloudErrorOb> report = make<CloudErrorOb>();
+    const std::string message = error ? error->errorMessage() : std::string();
+    report->SetError(String::fromUTF8(message));
+    report->SetErrorCode(error ? error->code() : -1);
+    GenericFinishedWithError(report);
+}
+
+}  // namespace tsr
