@@ -47,6 +47,11 @@ public:
     using ChartFrameViewMaker = std::function<Ref<ShapeFrameView>(const Rect& frame)>;
     static void SetChartFrameViewMaker(ChartFrameViewMaker maker);
 
+protected:
+    // The view of one object that is not a group, made by its class; a slide view answers
+    // none for what it does not show and adjusts what it makes. Groups' members come here too.
+    virtual BaseOfficeDocumentFrameView* insertQuilletLeafObject(TessaryObjectBase* object);
+
 private:
     BaseOfficeDocumentFrameView* insertQuilletObjectAtDepth(TessaryObjectBase* object, uint32_t depth);
     // The set-up steps in the order that suits the view's kind.
