@@ -24,7 +24,7 @@ public:
     virtual BaseOfficeDocumentFrameView* GetDelegate() { return this; }
     // The frame of the view for a model object: its rectangle by this container's units, grown
     // by the base margin; no place at all for an object whose extent is not usable.
-    Rect GetAdjustedFrameRect(TessaryObjectBase* object) const;
+    virtual Rect GetAdjustedFrameRect(TessaryObjectBase* object) const;
 
     // The view made for the object, held by the container; none for a group (its members get
     // views of their own, nested groups flattened) and for what the depth leaves out.

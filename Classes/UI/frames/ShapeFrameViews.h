@@ -5,6 +5,7 @@
 // of an empty text box, the triangle its text rectangle. The picture view is in ImageFrameView.h.
 #include <cstdint>
 
+#include "Classes/UI/frames/DiagramFrameViews.h"
 #include "Classes/UI/frames/FloatingItemContainerView.h"
 #include "Classes/UI/frames/ShapeFrameView.h"
 #include "platform/foundation/Data.h"
@@ -78,24 +79,6 @@ class ComplexShapeFrameView : public SizedShapeFrameView {
 public:
     using SizedShapeFrameView::SizedShapeFrameView;
     int32_t m_eFillDrawingMode = 0;  // declared; nothing reads or writes it
-};
-
-// The diagram and table views hold the frame views of their own shapes, which convert units
-// through the container outside them.
-class DiagramFrameView : public FloatingItemContainerView {
-public:
-    explicit DiagramFrameView(const Rect& frame) : FloatingItemContainerView(frame) { setFrameType(2); }
-    BaseOfficeDocumentFrameView* getTopLevelView() override {
-        return dynamic_cast<BaseOfficeDocumentFrameView*>(superview());
-    }
-};
-
-class TableFrameView : public FloatingItemContainerView {
-public:
-    explicit TableFrameView(const Rect& frame) : FloatingItemContainerView(frame) { setFrameType(2); }
-    BaseOfficeDocumentFrameView* getTopLevelView() override {
-        return dynamic_cast<BaseOfficeDocumentFrameView*>(superview());
-    }
 };
 
 }  // namespace tsr

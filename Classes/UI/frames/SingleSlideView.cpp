@@ -84,10 +84,9 @@ BaseOfficeDocumentFrameView* SingleSlideView::insertQuilletLeafObject(TessaryObj
     BaseOfficeDocumentFrameView* view = FloatingItemContainerView::insertQuilletLeafObject(object);
     if (!view) return nullptr;
     auto* shape = dynamic_cast<ShapeFrameView*>(view);
-    if ((shape && shape->SupportsEmbeddedText()) || dynamic_cast<DiagramFrameView*>(view) ||
-        dynamic_cast<TableFrameView*>(view)) {
-        if (shape) shape->SetTextScaleFactor(TextScaleFactor());
-    }
+    if (shape && shape->SupportsEmbeddedText()) shape->SetTextScaleFactor(TextScaleFactor());
+    else if (auto* container = dynamic_cast<DiagramContainerView*>(view))
+        container->SetTextScaleFactor(TextScaleFactor());
     // Master objects cannot be selected or edited on a slide.
     if (dynamic_cast<MasterSlideBase*>(object->GetRootParent())) view->setUserInteractionEnabled(false);
     return view;
