@@ -48,6 +48,9 @@ public:
         view->setSlideWidth(widthInches);
         view->setSlideHeight(heightInches);
         view->setViewDelegate(this);
+        // The shadow sets the slide off the editor's background; on a page it would only be a
+        // page-sized bitmap under the slide.
+        if (UIViewLayer* layer = view->layer()) layer->shadowOpacity = 0;
         return view;
     }
 };

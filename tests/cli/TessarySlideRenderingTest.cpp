@@ -45,6 +45,11 @@ TEST(TessarySlideRendering, APDFHoldsAPageOfTheSlidesSizeForEachSlideShown) {
         ASSERT_EQ(sizes.size(), row.pages);
         for (const std::string& size : sizes) EXPECT_EQ(size, row.size);
     }
+    // A slide of shapes alone stays vectors: no bitmap (a view's shadow, say) on its page.
+    const std::string shapes = folder.native("shapes.pdf");
+    ASSERT_EQ(RunTessary({"convert", FixturePath("drawing/render/shapes/shapes.pptx"), shapes}).status, 0);
+    const std::string images = tsr::testing::RunShell("pdfimages -list '" + shapes + "'").output;
+    EXPECT_EQ(tsr::testing::OutputLines(images).size(), 2u) << images;  // the two heading lines
 }
 
 TEST(TessarySlideRendering, ThePNGIsSizedByWidthOrResolution) {
