@@ -8,6 +8,7 @@ const char* const kTessaryUsage =
     "usage: tessary convert IN OUT [password options]\n"
     "       tessary convert PICTURE.wmf|.emf OUT.png|.svg|.pdf [--width PX] [--height PX | --dpi D]\n"
     "       tessary convert BOOK.xlsx|.xls|.csv OUT.pdf | OUT.png [--sheet NAME|N] [--dpi D]\n"
+    "       tessary convert DECK.pptx|.ppt OUT.pdf | OUT.png [--slide N] [--width PX | --dpi D]\n"
     "       tessary info FILE [password options]\n"
     "       tessary info --records FILE.xls\n"
     "       tessary cat FILE [--sheet NAME|N] [password options]\n"
@@ -24,7 +25,7 @@ const char* const kTessaryUsage =
     "binary workbooks (.xls) and comma-separated text (.csv); word-processing\n"
     "documents (.doc, the 1997 format and later; older versions are refused),\n"
     "word-processing packages (.docx), presentations (.pptx, .ppt) for their text\n"
-    "and\n"
+    "and their slides' pictures (.pdf, .png), and\n"
     "plain text (.txt); it\n"
     "lists the records of Windows and enhanced metafiles (.wmf, .emf) and draws\n"
     "them into pictures (.png, .svg, .pdf).\n"
@@ -38,8 +39,8 @@ const char* const kTessaryUsage =
     "  .csv   yes  yes              yes   yes   yes   -     -     -     yes   -     yes   -     -\n"
     "  .doc   yes  yes              -     -     -     yes   yes   yes   -     -     -     -     -\n"
     "  .docx  yes  yes              -     -     -     yes   yes   yes   -     -     -     -     -\n"
-    "  .pptx  yes  yes              -     -     -     -     -     yes   -     -     -     yes   -\n"
-    "  .ppt   yes  yes              -     -     -     -     -     yes   -     -     -     yes   yes\n"
+    "  .pptx  yes  yes              -     -     -     -     -     yes   yes   -     yes   yes   -\n"
+    "  .ppt   yes  yes              -     -     -     -     -     yes   yes   -     yes   yes   yes\n"
     "  .txt   yes  yes              -     -     -     yes   yes   yes   -     -     -     -     -\n"
     "  .wmf   -    yes              -     -     -     -     -     -     yes   yes   yes   -     -\n"
     "  .emf   -    yes              -     -     -     -     -     -     yes   yes   yes   -     -\n"
@@ -119,6 +120,14 @@ const char* const kTessaryUsage =
     "                   groupings, master shapes) is named on one line of\n"
     "                   standard error. Nothing else converts to .ppt (a .pptx\n"
     "                   holds no slide-show records).\n"
+    "                   A presentation or slide show also converts to .pdf, one\n"
+    "                   page a slide that is not hidden, each of the slide's\n"
+    "                   size (vectors, text as text), and to .png, the slide\n"
+    "                   --slide N (the first by default) at 96 dpi, --dpi D or\n"
+    "                   --width PX, at most 16384 pixels a side: backgrounds,\n"
+    "                   master objects and the slide's objects as the editor\n"
+    "                   draws them; notes are not drawn. A slide size of 0 or\n"
+    "                   past 200 inches is refused.\n"
     "                   A plain-text (.txt) IN, read as UTF-8 (with or without\n"
     "                   its mark), UTF-16 after a byte-order mark, or else\n"
     "                   guessed from its bytes (UTF-16 or 8-bit ISO 8859-1),\n"
@@ -288,6 +297,8 @@ const char* const kTessaryUsage =
     "                   (convert to a picture) the picture's size in pixels;\n"
     "                   (render) --width alone.\n"
     "  --chart N        (render) the chart, counting from 1.\n"
+    "  --slide N        (convert of a presentation to .png) the slide, counting\n"
+    "                   from 1 with hidden slides; the first by default.\n"
     "  --times          (render) the records drawn and the stage times.\n"
     "  --port N, --bind ADDR, --user NAME\n"
     "                   (serve) the port (8080), the address (127.0.0.1) and the\n"
@@ -390,6 +401,7 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std
                                   {"--height", &out.height},
                                   {"--dpi", &out.dpi},
                                   {"--chart", &out.chart},
+                                  {"--slide", &out.slide},
                                   {"--port", &out.port},
                                   {"--bind", &out.bind},
                                   {"--user", &out.user},
@@ -479,6 +491,10 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std
     }
     if ((out.width || out.height || out.dpi) && out.command != Command::Convert && out.command != Command::Render) {
         error = "--width, --height and --dpi belong to the convert and render commands";
+        return false;
+    }
+    if (out.slide && out.command != Command::Convert) {
+        error = "--slide belongs to the convert command";
         return false;
     }
     if (out.command == Command::Render && !out.chart) {

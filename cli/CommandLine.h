@@ -23,6 +23,8 @@ struct CommandLine {
     std::optional<std::string> width;
     std::optional<std::string> height;
     std::optional<std::string> dpi;
+    // "--slide N" (convert of a presentation to .png): the slide, counting from 1, hidden ones too.
+    std::optional<std::string> slide;
     // "--chart N" (render): the workbook's chart, counting from 1 in sheet order.
     std::optional<std::string> chart;
     // "--times" (render): the records drawn and the time each stage took, on standard error.

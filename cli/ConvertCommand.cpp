@@ -13,6 +13,7 @@
 #include "cli/PPTConvert.h"
 #include "cli/PPTFiles.h"
 #include "cli/PPTXFiles.h"
+#include "cli/SlideRendering.h"
 #include "cli/TessaryCommands.h"
 #include "cli/TextFiles.h"
 #include "cli/WMFFiles.h"
@@ -168,10 +169,18 @@ int Run(const CommandLine& commandLine) {
                              ".svg or .pdf for a metafile)");
     }
     const OutputFormat format = OutputFormatOf(out);
-    // A workbook prints to a PDF of every sheet, or draws one sheet's page into a PNG.
-    if ((format == OutputFormat::PNG || format == OutputFormat::PDF) &&
-        WorkbookPrint::IsPrintableWorkbook(InputProbe::Probe(in), in))
-        return WorkbookPrint::Convert(commandLine, in, out, format);
+    if (format == OutputFormat::PNG || format == OutputFormat::PDF) {
+        const InputProbe probe = InputProbe::Probe(in);
+        // A workbook prints to a PDF of every sheet, or draws one sheet's page into a PNG.
+        if (WorkbookPrint::IsPrintableWorkbook(probe, in)) return WorkbookPrint::Convert(commandLine, in, out, format);
+        // Slides are drawn whole by the slide view; metafiles go their own road below.
+        if (SlideRendering::IsRenderedPresentation(probe, in, commandLine))
+            return SlideRendering::Convert(commandLine, in, out);
+    }
+    if (commandLine.slide) {
+        std::fprintf(stderr, "tessary: --slide picks a presentation's slide: IN must be a .pptx or .ppt, OUT a .png\n");
+        return kExitUsage;
+    }
     if (format == OutputFormat::PNG || format == OutputFormat::SVG || format == OutputFormat::PDF)
         return ConvertPicture(commandLine, in, out, format);
     if (commandLine.width || commandLine.height || commandLine.dpi) {

@@ -256,6 +256,10 @@ bool mayBeSlideShow(const InputProbe& probe) {
 
 }  // namespace
 
+Ref<PresentationDocument> ReadPresentation(const CommandLine& commandLine, const std::string& path) {
+    return readPresentation(commandLine, path);
+}
+
 Ref<PresentationDocument> ReadSlideShow(const CommandLine& commandLine, const std::string& path,
                                         Ref<String>* keptPassword) {
     return readPresentation(commandLine, path, slideShowReader(), keptPassword);

@@ -32,6 +32,8 @@ int ConvertToText(const CommandLine& commandLine, const std::string& in, const s
 // readable by its owner alone when the input was protected.
 int WriteTextFile(PresentationDocument* presentation, const std::string& out, const InputProbe& probe);
 int ConvertToPackage(const CommandLine& commandLine, const std::string& in, const std::string& out);
+// A presentation package read with the password given or asked for. Null after reporting why.
+Ref<PresentationDocument> ReadPresentation(const CommandLine& commandLine, const std::string& path);
 // A binary slide show read through the file road, which alone decrypts, with the password given or
 // asked for; the password that opened it goes to keptPassword. Null after reporting why.
 Ref<PresentationDocument> ReadSlideShow(const CommandLine& commandLine, const std::string& path,

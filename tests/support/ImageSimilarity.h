@@ -2,6 +2,7 @@
 // Pictures compared as a person would see them: the luma of each pixel over white, and the mean
 // structural similarity (SSIM) of two such planes. The drawing and view tests compare what the
 // layers draw with an independent renderer's PNG by it.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -72,6 +73,32 @@ inline double StructuralSimilarity(const std::vector<double>& a, const std::vect
             ++windows;
         }
     return windows ? sum / windows : 0;
+}
+
+// The plane blurred by a Gaussian of that standard deviation (a kernel of 3 sigma each side, the
+// edges repeated), across and then down.
+inline std::vector<double> GaussianBlurred(const std::vector<double>& grey, int w, int h, double sigma) {
+    const int radius = int(std::ceil(3 * sigma));
+    std::vector<double> kernel(size_t(2 * radius + 1));
+    double sum = 0;
+    for (int i = -radius; i <= radius; ++i) sum += kernel[size_t(i + radius)] = std::exp(-i * i / (2 * sigma * sigma));
+    for (double& k : kernel) k /= sum;
+    std::vector<double> across(grey.size()), out(grey.size());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            double v = 0;
+            for (int i = -radius; i <= radius; ++i)
+                v += kernel[size_t(i + radius)] * grey[size_t(y) * w + std::clamp(x + i, 0, w - 1)];
+            across[size_t(y) * w + x] = v;
+        }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            double v = 0;
+            for (int i = -radius; i <= radius; ++i)
+                v += kernel[size_t(i + radius)] * across[size_t(std::clamp(y + i, 0, h - 1)) * w + x];
+            out[size_t(y) * w + x] = v;
+        }
+    return out;
 }
 
 }  // namespace tsr::testing

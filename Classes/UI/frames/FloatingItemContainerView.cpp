@@ -1,5 +1,6 @@
 #include "Classes/UI/frames/FloatingItemContainerView.h"
 
+#include "Classes/UI/frames/ImageFrameView.h"
 #include "Classes/UI/frames/ShapeFrameViews.h"
 #include "engine/drawing/geometry/TessaryComplexShape.h"
 #include "engine/drawing/objects/QuilletShapes.h"
@@ -102,6 +103,11 @@ BaseOfficeDocumentFrameView* FloatingItemContainerView::insertQuilletObjectAtDep
         for (const auto& member : members) insertQuilletObjectAtDepth(member.get(), depth + 1);
         return nullptr;
     }
+    return insertQuilletLeafObject(object);
+}
+
+BaseOfficeDocumentFrameView* FloatingItemContainerView::insertQuilletLeafObject(TessaryObjectBase* object) {
+    if (!object) return nullptr;
     Ref<BaseOfficeDocumentFrameView> view;
     if (dynamic_cast<TessaryLine*>(object)) view = addLineFrameFromQuilletLine(object);
     else if (dynamic_cast<TessaryImage*>(object)) view = addImageFrameFromQuilletImage(object);

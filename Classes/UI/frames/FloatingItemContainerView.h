@@ -24,7 +24,7 @@ public:
     virtual BaseOfficeDocumentFrameView* GetDelegate() { return this; }
     // The frame of the view for a model object: its rectangle by this container's units, grown
     // by the base margin; no place at all for an object whose extent is not usable.
-    Rect GetAdjustedFrameRect(TessaryObjectBase* object) const;
+    virtual Rect GetAdjustedFrameRect(TessaryObjectBase* object) const;
 
     // The view made for the object, held by the container; none for a group (its members get
     // views of their own, nested groups flattened) and for what the depth leaves out.
@@ -46,6 +46,11 @@ public:
     // (ChartFrameView.cpp). Without one a chart gets a plain shape view.
     using ChartFrameViewMaker = std::function<Ref<ShapeFrameView>(const Rect& frame)>;
     static void SetChartFrameViewMaker(ChartFrameViewMaker maker);
+
+protected:
+    // The view of one object that is not a group, made by its class; a slide view answers
+    // none for what it does not show and adjusts what it makes. Groups' members come here too.
+    virtual BaseOfficeDocumentFrameView* insertQuilletLeafObject(TessaryObjectBase* object);
 
 private:
     BaseOfficeDocumentFrameView* insertQuilletObjectAtDepth(TessaryObjectBase* object, uint32_t depth);

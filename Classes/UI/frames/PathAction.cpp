@@ -33,9 +33,9 @@ graphics::Color pathActionShadedColor(uint32_t rgba, float shade, bool keepAlpha
         pathActionUnit(double((rgba >> 8) & 0xFF) / 255 + s), keepAlpha ? double(rgba & 0xFF) / 255 : 1.0);
 }
 
-// A decoded picture as an image of the drawing layer: straight colours premultiplied into
-// native ARGB words.
-Ref<graphics::Image> pathActionImageOf(const Picture* picture) {
+}  // namespace
+
+Ref<graphics::Image> PremultipliedImageOfPicture(const Picture* picture) {
     if (!picture || picture->pixelWidth() == 0 || picture->pixelHeight() == 0) return nullptr;
     const uint32_t w = picture->pixelWidth(), h = picture->pixelHeight();
     std::vector<uint8_t> bytes(size_t(w) * h * 4);
@@ -57,6 +57,8 @@ Ref<graphics::Image> pathActionImageOf(const Picture* picture) {
     }
     return graphics::Image::create(w, h, graphics::ImageFormat::ARGB32, w * 4, bytes.data(), bytes.size());
 }
+
+namespace {
 
 // The picture's grey (or alpha, where it has one) as an image mask of the same size.
 Ref<graphics::Image> pathActionMaskOf(const Picture* picture) {
@@ -230,7 +232,7 @@ void PathAction::FillWithFillStyle(graphics::Context* context, TessaryFillStyle*
         case kTessaryFillPicture: {
             Ref<graphics::Image> image;
             if (ImageAttributes1* picture = fill->GetImage())
-                image = pathActionImageOf(pathActionDecode(picture->m_pData_.get()).get());
+                image = PremultipliedImageOfPicture(pathActionDecode(picture->m_pData_.get()).get());
             context->saveGState();
             context->clip();
             if (image && !RectIsEmpty(m_rect)) {

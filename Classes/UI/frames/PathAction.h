@@ -15,6 +15,7 @@ namespace tsr {
 namespace graphics {
 class Context;
 }
+class Picture;
 class TessaryFillStyle;
 class TessaryLineStyle;
 class TessaryPath;
@@ -49,6 +50,10 @@ public:
 // One cell of a pattern, its origin at (0, 0): the pattern's picture (or else its preset's
 // tile) as a mask through which the foreground colour paints.
 void DrawPatternCell(const TessaryPattern* pattern, graphics::Context* context);
+
+// A decoded picture as an image of the drawing layer: straight colours premultiplied into
+// native ARGB words; none for no picture or an empty one.
+Ref<graphics::Image> PremultipliedImageOfPicture(const Picture* picture);
 
 // The tile of a preset pattern type: "1.png" to "48.png"; "1.png" for a type outside 0 to 53.
 std::string PatternTileNameForType(int32_t type);

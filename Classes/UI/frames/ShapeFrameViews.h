@@ -2,10 +2,10 @@
 // The frame views of the shape kinds, each made by the container for its kind of model object.
 // Each shows the dotted selection frame, draws the model's outline through the shape view and
 // moves its object keeping its size; the line adds its arrowheads, the rectangle the placeholder
-// of an empty text box, the triangle its text rectangle. The picture views draw the frame alone
-// until they draw their pictures.
+// of an empty text box, the triangle its text rectangle. The picture view is in ImageFrameView.h.
 #include <cstdint>
 
+#include "Classes/UI/frames/DiagramFrameViews.h"
 #include "Classes/UI/frames/FloatingItemContainerView.h"
 #include "Classes/UI/frames/ShapeFrameView.h"
 #include "platform/foundation/Data.h"
@@ -79,40 +79,6 @@ class ComplexShapeFrameView : public SizedShapeFrameView {
 public:
     using SizedShapeFrameView::SizedShapeFrameView;
     int32_t m_eFillDrawingMode = 0;  // declared; nothing reads or writes it
-};
-
-class ImageFrameView : public SizedShapeFrameView {
-public:
-    using SizedShapeFrameView::SizedShapeFrameView;
-    // The picture's bytes and format (ImageAttributes1::m_type), kept for the picture's drawing.
-    void SetImageData(Data* data, int32_t type) {
-        m_pImageData = Ref<Data>(data);
-        m_iImageType = type;
-    }
-    Data* GetImageData() const { return m_pImageData.get(); }
-    int32_t GetImageType() const { return m_iImageType; }
-
-private:
-    Ref<Data> m_pImageData;
-    int32_t m_iImageType = 0;
-};
-
-// The diagram and table views hold the frame views of their own shapes, which convert units
-// through the container outside them.
-class DiagramFrameView : public FloatingItemContainerView {
-public:
-    explicit DiagramFrameView(const Rect& frame) : FloatingItemContainerView(frame) { setFrameType(2); }
-    BaseOfficeDocumentFrameView* getTopLevelView() override {
-        return dynamic_cast<BaseOfficeDocumentFrameView*>(superview());
-    }
-};
-
-class TableFrameView : public FloatingItemContainerView {
-public:
-    explicit TableFrameView(const Rect& frame) : FloatingItemContainerView(frame) { setFrameType(2); }
-    BaseOfficeDocumentFrameView* getTopLevelView() override {
-        return dynamic_cast<BaseOfficeDocumentFrameView*>(superview());
-    }
 };
 
 }  // namespace tsr

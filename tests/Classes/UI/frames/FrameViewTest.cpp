@@ -10,6 +10,7 @@
 
 #include "Classes/UI/frames/FloatingItemContainerView.h"
 #include "Classes/UI/frames/FrameHandleKnob.h"
+#include "Classes/UI/frames/ImageFrameView.h"
 #include "Classes/UI/frames/ShapeFrameViews.h"
 #include "app/drawing/ChartFrameView.h"
 #include "engine/drawing/geometry/TessaryComplexShape.h"
@@ -294,8 +295,8 @@ TEST(FloatingItemContainer, MakesTheViewClassOfEachObjectInOrder) {
     EXPECT_EQ(page.view(11)->frameType(), 0);
     auto* imageView = dynamic_cast<ImageFrameView*>(page.view(7));
     ASSERT_NE(imageView, nullptr);
-    EXPECT_EQ(imageView->GetImageData(), picture->m_pData_.get());
-    EXPECT_EQ(imageView->GetImageType(), 2);
+    // Four bytes of a PNG signature decode to nothing: the view keeps no picture.
+    EXPECT_EQ(imageView->GetImageRef(), nullptr);
     EXPECT_EQ(page.container->GetFrameFromTessaryObjectBase(image), imageView);
     EXPECT_EQ(page.container->GetFrameFromTessaryObjectBase(page.top.get()), nullptr);
     // A group and an empty group insert nothing of their own.

@@ -22,30 +22,6 @@
 namespace tsr {
 namespace {
 
-std::vector<double> blurred(const std::vector<double>& grey, int w, int h, double sigma) {
-    const int radius = int(std::ceil(3 * sigma));
-    std::vector<double> kernel(size_t(2 * radius + 1));
-    double sum = 0;
-    for (int i = -radius; i <= radius; ++i) sum += kernel[size_t(i + radius)] = std::exp(-i * i / (2 * sigma * sigma));
-    for (double& k : kernel) k /= sum;
-    std::vector<double> across(grey.size()), out(grey.size());
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            double v = 0;
-            for (int i = -radius; i <= radius; ++i)
-                v += kernel[size_t(i + radius)] * grey[size_t(y) * w + std::clamp(x + i, 0, w - 1)];
-            across[size_t(y) * w + x] = v;
-        }
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            double v = 0;
-            for (int i = -radius; i <= radius; ++i)
-                v += kernel[size_t(i + radius)] * across[size_t(std::clamp(y + i, 0, h - 1)) * w + x];
-            out[size_t(y) * w + x] = v;
-        }
-    return out;
-}
-
 std::vector<double> crop(const std::vector<double>& plane, int w, const Rect& r) {
     std::vector<double> out;
     for (int y = int(r.origin.y); y < int(r.origin.y + r.size.height); ++y)
@@ -101,7 +77,8 @@ void measureSlide(const std::string& deckName, const std::vector<RenderedRow>& n
             std::fclose(f);
         }
     }
-    const std::vector<double> theirsBlurred = blurred(theirs, w, h, 1.5), oursBlurred = blurred(ours, w, h, 1.5);
+    const std::vector<double> theirsBlurred = testing::GaussianBlurred(theirs, w, h, 1.5),
+                              oursBlurred = testing::GaussianBlurred(ours, w, h, 1.5);
     ASSERT_EQ(slide->viewObjects().size(), names.size());
     for (size_t i = 0; i < names.size(); ++i) {
         const Rect f = slide->viewObjects()[i]->frame();

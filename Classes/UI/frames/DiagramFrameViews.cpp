@@ -1,0 +1,93 @@
+#include "Classes/UI/frames/DiagramFrameViews.h"
+
+#include "Classes/UI/frames/ShapeFrameView.h"
+#include "engine/drawing/objects/QuilletShapes.h"
+#include "engine/drawing/objects/TessaryChart.h"
+#include "engine/drawing/objects/TessaryObjectGroup.h"
+#include "engine/drawing/objects/TessaryTable.h"
+
+namespace tsr {
+
+Rect DiagramContainerView::GetAdjustedFrameRect(TessaryObjectBase* object) const {
+    Rect r = FloatingItemContainerView::GetAdjustedFrameRect(object);
+    if (r.size.width == 0 && r.size.height == 0) return r;
+    r.origin.x -= frame().origin.x;
+    r.origin.y -= frame().origin.y;
+    return r;
+}
+
+void DiagramContainerView::SetQuilletObjectBase(TessaryObjectBase* object) {
+    setDelegateForSubObjects(dynamic_cast<BaseOfficeDocumentFrameView*>(superview()));
+    FloatingItemContainerView::SetQuilletObjectBase(object);
+    if (object) insertSubObjects(object);
+}
+
+void DiagramContainerView::insertIgnoringTouches(TessaryObjectBase* object) {
+    const size_t before = viewObjects().size();
+    insertQuilletObject(object);
+    // A group's members each got a view of their own.
+    for (size_t i = before; i < viewObjects().size(); ++i) viewObjects()[i]->setUserInteractionEnabled(false);
+}
+
+void DiagramContainerView::setScaleFactor(float scale) {
+    FloatingItemContainerView::setScaleFactor(scale);
+    if (!GetQuilletObjectBase()) return;
+    for (const auto& child : viewObjects()) child->setScaleFactor(scale);
+}
+
+void DiagramContainerView::SetTextScaleFactor(float factor) {
+    if (!GetQuilletObjectBase()) return;
+    for (const auto& child : viewObjects())
+        if (auto* shape = dynamic_cast<ShapeFrameView*>(child.get()); shape && shape->SupportsEmbeddedText())
+            shape->SetTextScaleFactor(factor);
+}
+
+void DiagramContainerView::updateSubViewFromObjectPosition(float scale, const Rect& rect) {
+    // The view takes its own new place first, so that its children keep their places in the
+    // outer container after a zoom.
+    FloatingItemContainerView::updateSubViewFromObjectPosition(scale, rect);
+    for (const auto& child : viewObjects()) {
+        TessaryObjectBase* object = child->GetQuilletObjectBase();
+        if (!object || !HasUsableGeometry(object)) continue;
+        const Rect r = GetObjectBaseRect(object);
+        child->updateSubViewFromObjectPosition(
+            scale, {r.origin.x - frame().origin.x, r.origin.y - frame().origin.y, r.size.width, r.size.height});
+    }
+}
+
+void DiagramContainerView::AddTransforms() {
+    FloatingItemContainerView::AddTransforms();
+    for (const auto& child : viewObjects()) child->AddTransforms();
+}
+
+bool DiagramContainerView::shouldDrawFrame() const {
+    BaseOfficeDocumentFrameView* d = delegate();
+    return d && d->isSelectedFrame(this);
+}
+
+bool DiagramContainerView::canPerformAction(const std::string& action, Object*) const { return action == "delete"; }
+
+void DiagramContainerView::deleteAction(Object*) {
+    if (BaseOfficeDocumentFrameView* d = delegate()) d->frameViewShouldBeRemoved(this);
+}
+
+void DiagramFrameView::insertSubObjects(TessaryObjectBase* object) {
+    auto* diagram = dynamic_cast<TessaryDiagram*>(object);
+    if (!diagram || !diagram->m_pShapes) return;
+    const std::vector<Ref<TessaryObjectBase>> shapes = diagram->m_pShapes->GetSubObjects();
+    for (const auto& shape : shapes) insertIgnoringTouches(shape.get());
+}
+
+void TableFrameView::insertSubObjects(TessaryObjectBase* object) {
+    auto* table = dynamic_cast<TessaryTable*>(object);
+    if (!table) return;
+    for (uint32_t i = 0; i < table->GetRowCount(); ++i) {
+        TessaryRow* row = table->GetRow(i);
+        if (!row) continue;
+        for (uint32_t j = 0; j < row->GetCellCount(); ++j)
+            if (TessaryCell* cell = row->GetCell(j); cell && cell->GetRectangle())
+                insertIgnoringTouches(cell->GetRectangle());
+    }
+}
+
+}  // namespace tsr

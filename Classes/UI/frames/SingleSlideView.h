@@ -1,0 +1,143 @@
+#pragma once
+// The view that shows one slide: the master's background and then the slide's, one frame view
+// per drawing object of the master (below) and of the slide, the conversion between the slide's
+// inches and view points for every frame view inside it, new objects from the insert choosers,
+// and what happens to its frame views reported to its owner. The same view draws thumbnails,
+// printouts and exported pages off screen, into a bitmap or a PDF page.
+#include <cstdint>
+#include <vector>
+
+#include "Classes/UI/frames/FloatingItemContainerView.h"
+#include "platform/graphics/DrawingImage.h"
+
+namespace tsr {
+
+class ImageFrameView;
+class SingleSlideView;
+class SlideBase;
+
+// The owner of a slide view (the presentation editor, the command line's renderer); not held.
+class SingleSlideViewDelegate {
+public:
+    virtual ~SingleSlideViewDelegate() = default;
+    virtual void contentChangedInSingleSlideView(SingleSlideView* view) = 0;
+    virtual void frameSelectionChanged(BaseOfficeDocumentFrameView* view) = 0;
+    virtual void showNextSlideInPlayList(SingleSlideView* view) = 0;
+    virtual void exitPlayMode(SingleSlideView* view) = 0;
+    virtual void framePositionModified(BaseOfficeDocumentFrameView* view) = 0;
+    virtual void frameExtentModified(BaseOfficeDocumentFrameView* view) = 0;
+    virtual void downOnDraggable(BaseOfficeDocumentFrameView* view) = 0;
+    virtual void upOnDraggable(BaseOfficeDocumentFrameView* view) = 0;
+    virtual void showPreviousSlideInPlayList(SingleSlideView* view) = 0;
+    virtual void showSlideBackgroundChooserAtRect(const Rect& rect) = 0;
+};
+
+class SingleSlideView : public FloatingItemContainerView {
+public:
+    explicit SingleSlideView(const Rect& frame);
+    ~SingleSlideView() override;
+
+    // --- properties -------------------------------------------------------------------------
+    bool playMode() const { return _playMode; }
+    double slideWidth() const { return _slideWidth; }
+    void setSlideWidth(double inches) { _slideWidth = inches; }
+    double slideHeight() const { return _slideHeight; }
+    void setSlideHeight(double inches) { _slideHeight = inches; }
+    bool allowScrollAnimations() const { return _allowScrollAnimations; }
+    void setAllowScrollAnimations(bool allow) { _allowScrollAnimations = allow; }
+    float combinedKeyboardAndToolbarHeight() const { return _combinedKeyboardAndToolbarHeight; }
+    void setCombinedKeyboardAndToolbarHeight(float height) { _combinedKeyboardAndToolbarHeight = height; }
+    SingleSlideViewDelegate* viewDelegate() const { return _viewDelegate; }
+    void setViewDelegate(SingleSlideViewDelegate* delegate) { _viewDelegate = delegate; }
+    SlideBase* theSlide() const { return _theSlide.get(); }
+    graphics::Image* cachedMasterSlideImage() const { return _cachedMasterSlideImage.get(); }
+    void setCachedMasterSlideImage(Ref<graphics::Image> image) { _cachedMasterSlideImage = std::move(image); }
+    UIView* loopParentView() const { return _loopParentView.get(); }
+    void SetLoopParentView(UIView* view) { _loopParentView = Ref<UIView>(view); }
+
+    // --- the slide --------------------------------------------------------------------------
+    // Shows the slide; nothing happens when it is the one shown.
+    void setPage(SlideBase* slide);
+    SlideBase* GetSlide() const { return _theSlide.get(); }
+    UIView* GetParentView() const { return superview(); }
+    Rect GetParentFrame() const;
+
+    // --- units: inches to view points, k = frame width / slideWidth -------------------------
+    float UnitFromLogicalUnit(double value) const override;
+    double LogicalUnitFromUnit(float value) const override;
+    bool ViewMayBeRotated() const override { return false; }
+    // t = UnitFromLogicalUnit(1 / scale factor) / 72: what frame views that draw text scale it by.
+    float TextScaleFactor() const;
+    void updateTextScaleFactorForFrames();
+
+    // --- frame views ------------------------------------------------------------------------
+    void SetObjectZOrder(uint32_t index, TessaryObjectBase* object);
+    void frameViewShouldBeRemoved(BaseOfficeDocumentFrameView* view) override;
+
+    // --- new objects ------------------------------------------------------------------------
+    TessaryObjectBase* AddObjectToSlide(TessaryObjectBase* templateObject);
+    BaseOfficeDocumentFrameView* insertQuilletObjectFromObject(TessaryObjectBase* templateObject);
+    // The picture placed at the centre of the view and made active; nothing without a slide.
+    void insertImage(graphics::Image* image);
+    BaseOfficeDocumentFrameView* NewImageFrameAtPoint(Point point, graphics::Image* image);
+    Point GetAppropriatePositionForNewObject() const;
+
+    // --- selection --------------------------------------------------------------------------
+    void setActiveFrameView(BaseOfficeDocumentFrameView* view) override;
+    bool objectSelected() const { return activeFrameView() != nullptr; }
+    bool shapeSelected() const;
+    bool imageSelected() const;
+    std::vector<Ref<BaseOfficeDocumentFrameView>> GetSelectedOrGroupedFrames() override;
+    std::vector<Ref<BaseOfficeDocumentFrameView>> FramesToSelectFromFrameView(BaseOfficeDocumentFrameView* view);
+    bool frameMayBeResized(BaseOfficeDocumentFrameView* view) override;
+    void applyUnsavedChanges() override;
+    bool pointInside(Point point, UIEvent* event) const override;
+
+    // --- menu -------------------------------------------------------------------------------
+    Rect GetRectForMenu() const override;
+    void setBackground();
+
+    // --- what the frame views report --------------------------------------------------------
+    bool RespondsToFrameViewMessage(FrameViewMessage message) const override;
+    void contentChanged(BaseOfficeDocumentFrameView* view);
+    void contentVisuallyChanged(BaseOfficeDocumentFrameView* view) override;
+    void frameExtentModified(BaseOfficeDocumentFrameView* view) override;
+    void downOnDraggable(BaseOfficeDocumentFrameView* view) override;
+    void upOnDraggable(BaseOfficeDocumentFrameView* view) override;
+    void framePositionModified(BaseOfficeDocumentFrameView* view) override;
+    void updateFrameSizeIfNecessary() override {}
+
+    // --- drawing ----------------------------------------------------------------------------
+    using FloatingItemContainerView::drawRect;
+    // The master's background, the base drawing, then the slide's background; the frame views
+    // are subviews and are drawn above.
+    void drawRect(const Rect& rect) override;
+    void drawSlideBackground(SlideBase* slide, const Rect& rect);
+    void layoutSubviews() override;
+    void setScaleFactor(float scale) override;
+    // The view and its frame views into the context, the view's bounds at the context's origin:
+    // the drawing of imageOfSlide, for a PDF page as for a bitmap.
+    void drawSlideInContext(graphics::Context* context);
+    // The view and its frame views as an image of the view's bounds at scale 1; the time taken is
+    // written to standard output.
+    Ref<graphics::Image> imageOfSlide();
+
+protected:
+    BaseOfficeDocumentFrameView* insertQuilletLeafObject(TessaryObjectBase* object) override;
+
+private:
+    bool _showingLaserDot = false;
+    Point _laserDotPoint;
+    Point _lastTouchPoint;
+    bool _playMode = false;
+    bool _allowScrollAnimations = true;
+    SingleSlideViewDelegate* _viewDelegate = nullptr;
+    float _combinedKeyboardAndToolbarHeight = 0;
+    Ref<SlideBase> _theSlide;
+    Ref<graphics::Image> _cachedMasterSlideImage;
+    Ref<UIView> _loopParentView;
+    double _slideWidth = 0;
+    double _slideHeight = 0;
+};
+
+}  // namespace tsr

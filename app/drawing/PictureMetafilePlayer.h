@@ -1,0 +1,9 @@
+#pragma once
+// Hands the metafile players to the picture frame views, which lie below the metafile drawing:
+// wherever this is linked in, a picture or background that is a metafile is played into a
+// bitmap. Calling it again changes nothing.
+namespace tsr {
+
+void RegisterPictureMetafilePlayer();
+
+}  // namespace tsr
