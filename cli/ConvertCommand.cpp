@@ -171,11 +171,12 @@ int Run(const CommandLine& commandLine) {
     const OutputFormat format = OutputFormatOf(out);
     if (format == OutputFormat::PNG || format == OutputFormat::PDF) {
         const InputProbe probe = InputProbe::Probe(in);
-        // A workbook prints to a PDF of every sheet, or draws one sheet's page into a PNG.
-        if (WorkbookPrint::IsPrintableWorkbook(probe, in)) return WorkbookPrint::Convert(commandLine, in, out, format);
-        // Slides are drawn whole by the slide view; metafiles go their own road below.
+        // Slides are drawn whole by the slide view; asked first, since a package of any kind is
+        // a zip the workbook test would take. Metafiles go their own road below.
         if (SlideRendering::IsRenderedPresentation(probe, in, commandLine))
             return SlideRendering::Convert(commandLine, in, out);
+        // A workbook prints to a PDF of every sheet, or draws one sheet's page into a PNG.
+        if (WorkbookPrint::IsPrintableWorkbook(probe, in)) return WorkbookPrint::Convert(commandLine, in, out, format);
     }
     if (commandLine.slide) {
         std::fprintf(stderr, "tessary: --slide picks a presentation's slide: IN must be a .pptx or .ppt, OUT a .png\n");
