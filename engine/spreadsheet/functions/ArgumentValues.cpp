@@ -208,7 +208,8 @@ double DateSerial(CellBase* argument, MutableArray* stack, uint32_t row, uint32_
         if (error->HasError()) return 0.0;
         serial = To1900(argument, serial);
     }
-    if (!(serial >= 0.0) || !std::isfinite(serial)) {
+    // Past 10^15 days no date is meant, and the functions count whole days in 64 bits.
+    if (!(serial >= 0.0) || !(serial < 1e15)) {
         error->SetInvalidNumber();
         return 0.0;
     }

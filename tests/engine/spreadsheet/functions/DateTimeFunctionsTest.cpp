@@ -75,6 +75,8 @@ TEST_F(DateTimeFunctionsTest, ComponentsReadDateValues) {
         {DT::kYEAR, u"2020-01-31", 2020},
         {DT::kYEAR, u"no date", kVALUE},
         {DT::kYEAR, -1, kNUM},
+        {DT::kYEAR, 1.7e188, kNUM},
+        {DT::kDAY, 1e15, kNUM},
         {DT::kDAY, Arg::Empty(), 31},
         {DT::kYEAR, 0, 1899},
     };
@@ -89,6 +91,8 @@ TEST_F(DateTimeFunctionsTest, WeekdaysAndWeeks) {
     EXPECT_EQ(DateTimeNumber(DT::kWEEKDAY, {43861, 2}), 5);
     EXPECT_EQ(DateTimeNumber(DT::kWEEKDAY, {43861, 3}), 4);
     EXPECT_EQ(DateTimeNumber(DT::kWEEKDAY, {43861, 9}), kNUM);
+    EXPECT_EQ(DateTimeNumber(DT::kWEEKDAY, {1.7e188}), kNUM);
+    EXPECT_EQ(DateTimeNumber(DT::kWEEKNUM, {1.7e188}), kNUM);
     EXPECT_EQ(DateTimeNumber(DT::kWEEKDAY, {1}), 1);
     EXPECT_EQ(DateTimeNumber(DT::kWEEKDAY, {61}), 5);
     EXPECT_EQ(DateTimeNumber(DT::kWEEKNUM, {43834}), 1);  // 2020-01-04
