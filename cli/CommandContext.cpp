@@ -159,6 +159,19 @@ Ref<Result> CommandContext::ReadWithPasswords(const std::string& path, bool prot
     }
 }
 
+Ref<Workbook> CommandContext::OpenToConvert(const std::string& path, const std::string& outPath, InputProbe& probe) {
+    probe = InputProbe::Probe(path);
+    if (!ResolveEncryptedPackage(path, probe, false)) return nullptr;
+    if (probe.kind == InputProbe::Kind::DOCX) {
+        Fail(path, ConversionRefusal(path, InputProbe::Extension(outPath)));
+        return nullptr;
+    }
+    Ref<Workbook> workbook = Open(path, probe);
+    // What a password kept from others is not left readable to them once converted.
+    if (workbook && probe.protection != InputProbe::Protection::None) FileReplacement::SetOwnerOnly(true);
+    return workbook;
+}
+
 Ref<Workbook> CommandContext::Open(const std::string& path, InputProbe& probe) {
     probe = InputProbe::Probe(path);
     Ref<Workbook> workbook;

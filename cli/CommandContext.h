@@ -54,6 +54,10 @@ public:
 
     // The workbook of path, recalculated, or null after reporting why.
     Ref<Workbook> Open(const std::string& path, InputProbe& probe);
+    // The workbook of path opened to be converted into outPath: a protected package resolved
+    // first, a word-processing package refused as no workbook, and what the conversion writes
+    // kept readable by its owner alone when the input was protected. Null after reporting why.
+    Ref<Workbook> OpenToConvert(const std::string& path, const std::string& outPath, InputProbe& probe);
     // The workbook saved in the format its extension names; false after reporting why.
     bool Save(Workbook* workbook, const std::string& path);
 

@@ -201,13 +201,9 @@ int Run(const CommandLine& commandLine) {
     CommandContext session(commandLine);
     if (format == OutputFormat::DOC || format == OutputFormat::DOCX || format == OutputFormat::Text)
         return ConvertDocument(session, in, out, format);
-    InputProbe probe = InputProbe::Probe(in);
-    if (!session.ResolveEncryptedPackage(in, probe, false)) return kExitFailure;
-    if (probe.kind == InputProbe::Kind::DOCX) return Fail(in, ConversionRefusal(in, InputProbe::Extension(out)));
-    Ref<Workbook> workbook = session.Open(in, probe);
+    InputProbe probe;
+    Ref<Workbook> workbook = session.OpenToConvert(in, out, probe);
     if (!workbook) return kExitFailure;
-    // What a password kept from others is not left readable to them once converted.
-    if (probe.protection != InputProbe::Protection::None) FileReplacement::SetOwnerOnly(true);
     // A package's charts, comments and pictures are not in the model: a package saved again
     // copies them, a copy in another format is named short of them rather than losing them
     // quietly. They are counted from the read before the save lets go of it.

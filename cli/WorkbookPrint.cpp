@@ -142,12 +142,9 @@ int Convert(const CommandLine& commandLine, const std::string& in, const std::st
         return kExitUsage;
     }
     CommandContext session(commandLine);
-    InputProbe probe = InputProbe::Probe(in);
-    if (!session.ResolveEncryptedPackage(in, probe, false)) return kExitFailure;
-    if (probe.kind == InputProbe::Kind::DOCX) return Fail(in, ConversionRefusal(in, InputProbe::Extension(out)));
-    Ref<Workbook> workbook = session.Open(in, probe);
+    InputProbe probe;
+    Ref<Workbook> workbook = session.OpenToConvert(in, out, probe);
     if (!workbook) return kExitFailure;
-    if (probe.protection != InputProbe::Protection::None) FileReplacement::SetOwnerOnly(true);
     PrintingGrid printing(workbook.get());
     return format == OutputFormat::PDF ? writePDF(printing, out)
                                        : writePNG(printing, workbook.get(), commandLine, in, out);
