@@ -518,40 +518,44 @@ bool BaseOfficeDocumentFrameView::resignFirstResponder() {
 
 // --- timers ---------------------------------------------------------------------------------
 
-void BaseOfficeDocumentFrameView::startSelectionTimer() {
-    stopSelectionTimer();
+// One timer of the view's: the slot holds it until it fires or is stopped, and it fires with the
+// delegate it was started with, unless either has gone by then.
+void BaseOfficeDocumentFrameView::startOneShotTimer(
+    uint64_t BaseOfficeDocumentFrameView::*slot, double interval,
+    void (BaseOfficeDocumentFrameView::*fired)(BaseOfficeDocumentFrameView*)) {
+    stopOneShotTimer(slot);
     WeakRef<BaseOfficeDocumentFrameView> self(this);
     WeakRef<BaseOfficeDocumentFrameView> userInfo(delegate());
-    _selectionTimer = RunLoop::mainRunLoop().scheduleTimer(kSelectionTimerInterval, false, [self, userInfo] {
+    this->*slot = RunLoop::mainRunLoop().scheduleTimer(interval, false, [self, userInfo, slot, fired] {
         Ref<BaseOfficeDocumentFrameView> view = self.lock();
         if (!view) return;
-        view->_selectionTimer = 0;
+        view.get()->*slot = 0;
         Ref<BaseOfficeDocumentFrameView> info = userInfo.lock();
-        view->selectionTimerFired(info.get());
+        (view.get()->*fired)(info.get());
     });
+}
+
+void BaseOfficeDocumentFrameView::stopOneShotTimer(uint64_t BaseOfficeDocumentFrameView::*slot) {
+    if (this->*slot) RunLoop::mainRunLoop().invalidateTimer(this->*slot);
+    this->*slot = 0;
+}
+
+void BaseOfficeDocumentFrameView::startSelectionTimer() {
+    startOneShotTimer(&BaseOfficeDocumentFrameView::_selectionTimer, kSelectionTimerInterval,
+                      &BaseOfficeDocumentFrameView::selectionTimerFired);
 }
 
 void BaseOfficeDocumentFrameView::stopSelectionTimer() {
-    if (_selectionTimer) RunLoop::mainRunLoop().invalidateTimer(_selectionTimer);
-    _selectionTimer = 0;
+    stopOneShotTimer(&BaseOfficeDocumentFrameView::_selectionTimer);
 }
 
 void BaseOfficeDocumentFrameView::startDraggingTimer() {
-    stopDraggingTimer();
-    WeakRef<BaseOfficeDocumentFrameView> self(this);
-    WeakRef<BaseOfficeDocumentFrameView> userInfo(delegate());
-    _draggingTimer = RunLoop::mainRunLoop().scheduleTimer(kDraggingTimerInterval, false, [self, userInfo] {
-        Ref<BaseOfficeDocumentFrameView> view = self.lock();
-        if (!view) return;
-        view->_draggingTimer = 0;
-        Ref<BaseOfficeDocumentFrameView> info = userInfo.lock();
-        view->draggingTimerFired(info.get());
-    });
+    startOneShotTimer(&BaseOfficeDocumentFrameView::_draggingTimer, kDraggingTimerInterval,
+                      &BaseOfficeDocumentFrameView::draggingTimerFired);
 }
 
 void BaseOfficeDocumentFrameView::stopDraggingTimer() {
-    if (_draggingTimer) RunLoop::mainRunLoop().invalidateTimer(_draggingTimer);
-    _draggingTimer = 0;
+    stopOneShotTimer(&BaseOfficeDocumentFrameView::_draggingTimer);
 }
 
 void BaseOfficeDocumentFrameView::selectionTimerFired(BaseOfficeDocumentFrameView* userInfo) {

@@ -221,6 +221,9 @@ public:
     void stopDraggingTimer();
     void selectionTimerFired(BaseOfficeDocumentFrameView* userInfo);
     void draggingTimerFired(BaseOfficeDocumentFrameView* userInfo);
+    void startOneShotTimer(uint64_t BaseOfficeDocumentFrameView::*slot, double interval,
+                           void (BaseOfficeDocumentFrameView::*fired)(BaseOfficeDocumentFrameView*));
+    void stopOneShotTimer(uint64_t BaseOfficeDocumentFrameView::*slot);
 
     // --- touches ----------------------------------------------------------------------------
     void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
