@@ -66,6 +66,8 @@ public:
     static bool WriteDataToCompoundFileStream(BaseBinaryOutputStream* stream, int32_t kind, const uint8_t* bytes,
                                               uint32_t length, const String* streamName, ErrorOb* error);
     static void SetupRootEntryCLSID(UID_CLASS* clsid, int32_t kind);
+    // Directory order of sibling names: shorter first, then by upper-cased code units.
+    static int CompareEntryNames(const String* a, const String* b);
 
 private:
     static bool s_bOutputMiniFat;

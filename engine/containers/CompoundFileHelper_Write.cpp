@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/containers/CompoundFileHelper.h"
 #include "engine/foundation/FileOutputStream.h"
@@ -123,9 +125,113 @@ struct Layout {
         }
         return found->second;
     }
+
+    // What each entry's links name in the written directory. They are the objects' own unless
+    // those fail to make one tree per storage reaching every object exactly once: a damaged file is
+    // read leniently (every entry is kept, whatever its links say), and writing its loops or
+    // strays back gave a file that no reader, ours included, could walk. Such trees are linked
+    // again from the objects' parents, each storage's members as a balanced tree in name order.
+    struct Links {
+        CompoundFileObject* left = nullptr;
+        CompoundFileObject* right = nullptr;
+        CompoundFileObject* child = nullptr;
+        bool black = true;
+    };
+    std::unordered_map<const CompoundFileObject*, Links> links;
+    CompoundFileObject* top = nullptr;
+
+    // False when a link names an object outside the list: that is the caller's fault, not the
+    // file's, and nothing is written.
+    bool LinkTrees(CompoundFileObject* rootChild) {
+        auto listed = [&](const CompoundFileObject* o) { return !o || sids.count(o) > 0; };
+        for (CompoundFileObject* o : objects) {
+            auto* storage = dynamic_cast<CompoundFileStorage*>(o);
+            if (!listed(o->m_pLeftSibling_) || !listed(o->m_pRightSibling_) || (storage && !listed(storage->m_pChild)))
+                return false;
+        }
+        top = rootChild && sids.count(rootChild) ? rootChild : (objects.empty() ? nullptr : objects.front());
+        if (OwnTreesAreWhole()) {
+            for (CompoundFileObject* o : objects) {
+                auto* storage = dynamic_cast<CompoundFileStorage*>(o);
+                links[o] = {o->m_pLeftSibling_, o->m_pRightSibling_, storage ? storage->m_pChild : nullptr,
+                            o->m_bDefaultColour_ || o->m_bBlack_};
+            }
+            return true;
+        }
+        std::unordered_map<const CompoundFileObject*, std::vector<CompoundFileObject*>> members;
+        for (CompoundFileObject* o : objects) members[ListedParentOf(o)].push_back(o);
+        for (auto& [parent, group] : members)
+            std::stable_sort(group.begin(), group.end(), [](CompoundFileObject* a, CompoundFileObject* b) {
+                return CompoundFileHelper::CompareEntryNames(a->m_psName.get(), b->m_psName.get()) < 0;
+            });
+        top = Balanced(members, nullptr);
+        for (CompoundFileObject* o : objects)
+            if (auto* storage = dynamic_cast<CompoundFileStorage*>(o)) links[o].child = Balanced(members, storage);
+        return true;
+    }
+
+private:
+    bool OwnTreesAreWhole() const {
+        std::unordered_set<const CompoundFileObject*> seen;
+        std::vector<CompoundFileObject*> pending{top};
+        while (!pending.empty()) {
+            CompoundFileObject* o = pending.back();
+            pending.pop_back();
+            if (!o) continue;
+            if (!seen.insert(o).second) return false;
+            pending.push_back(o->m_pLeftSibling_);
+            pending.push_back(o->m_pRightSibling_);
+            if (auto* storage = dynamic_cast<CompoundFileStorage*>(o)) pending.push_back(storage->m_pChild);
+        }
+        return seen.size() == objects.size();
+    }
+
+    // The storage an object is filed under, or null for the root when its parents are not a
+    // chain of listed storages ending at the root.
+    const CompoundFileObject* ListedParentOf(const CompoundFileObject* o) const {
+        std::unordered_set<const CompoundFileObject*> seen{o};
+        for (const CompoundFileStorage* up = o->m_pParent; up; up = up->m_pParent)
+            if (!sids.count(up) || !seen.insert(up).second) return nullptr;
+        return o->m_pParent;
+    }
+
+    // A tree built from the middle has its leaves on two levels at most; the lower level, when it
+    // is not full, is red and the rest black, which keeps every path's count of black entries equal.
+    CompoundFileObject* Balanced(
+        const std::unordered_map<const CompoundFileObject*, std::vector<CompoundFileObject*>>& members,
+        const CompoundFileObject* parent) {
+        auto found = members.find(parent);
+        if (found == members.end() || found->second.empty()) return nullptr;
+        const std::vector<CompoundFileObject*>& group = found->second;
+        size_t deepest = 0;
+        while ((size_t(2) << deepest) - 1 < group.size()) ++deepest;
+        const bool full = (size_t(2) << deepest) - 1 == group.size();
+        std::function<CompoundFileObject*(size_t, size_t, size_t)> build = [&](size_t lo, size_t hi, size_t depth) {
+            if (lo >= hi) return static_cast<CompoundFileObject*>(nullptr);
+            const size_t mid = lo + (hi - lo) / 2;
+            CompoundFileObject* node = group[mid];
+            Links& l = links[node];
+            l.left = build(lo, mid, depth + 1);
+            l.right = build(mid + 1, hi, depth + 1);
+            l.black = full || depth < deepest;
+            return node;
+        };
+        return build(0, group.size(), 0);
+    }
 };
 
 }  // namespace
+
+int CompoundFileHelper::CompareEntryNames(const String* a, const String* b) {
+    const std::u16string_view left = a->view(), right = b->view();
+    if (left.size() != right.size()) return left.size() < right.size() ? -1 : 1;
+    for (size_t i = 0; i < left.size(); ++i) {
+        const char16_t x = (left[i] >= u'a' && left[i] <= u'z') ? char16_t(left[i] - 32) : left[i];
+        const char16_t y = (right[i] >= u'a' && right[i] <= u'z') ? char16_t(right[i] - 32) : right[i];
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return 0;
+}
 
 void CompoundFileHelper::SetupRootEntryCLSID(UID_CLASS* clsid, int32_t kind) {
     if (!clsid) return;
@@ -139,7 +245,7 @@ bool CompoundFileHelper::WriteDataToCompoundFileStreamEx(BaseBinaryOutputStream*
                                                          const Array* list, ErrorOb*) {
     if (!out) return false;
     Layout L;
-    if (!L.Build(list)) return false;
+    if (!L.Build(list) || !L.LinkTrees(rootChild)) return false;
     const uint32_t R = uint32_t(L.R), M = uint32_t(L.M), MF = uint32_t(L.MF), X = uint32_t(L.X), F = uint32_t(L.F),
                    D = uint32_t(L.D);
     const uint32_t miniFatStart = R + M, difStart = R + M + MF, fatStart = R + M + MF + X, dirStart = fatStart + F;
@@ -156,7 +262,7 @@ bool CompoundFileHelper::WriteDataToCompoundFileStreamEx(BaseBinaryOutputStream*
         root.m_pEntry->_mse = 5;
         const bool rootBlack = rootColourMode == 1 || (rootColourMode == -1 && kind != 16);
         root.m_pEntry->_bflags = rootBlack ? 1 : 0;
-        root.m_pEntry->_sidChild = rootChild && L.sids.count(rootChild) ? L.sids[rootChild] : 1;
+        root.m_pEntry->_sidChild = L.top ? L.sids[L.top] : CF_NOSTREAM;
         SetupRootEntryCLSID(root.m_pEntry->m_pCLSID.get(), kind);
         root.m_pEntry->_sectStart = L.S > 0 ? R : CF_ENDOFCHAIN;
         root.m_pEntry->_ulSize = uint32_t(L.S);
@@ -169,12 +275,13 @@ bool CompoundFileHelper::WriteDataToCompoundFileStreamEx(BaseBinaryOutputStream*
             o->m_pDirectoryEntry_ = entry.get();
             auto* e = entry->m_pEntry.get();
             if (!entry->SetName(o->m_psName.get())) ok = false;
-            e->_bflags = (o->m_bDefaultColour_ || o->m_bBlack_) ? 1 : 0;
-            e->_sidLeftSib = L.SidOf(o->m_pLeftSibling_, &ok);
-            e->_sidRightSib = L.SidOf(o->m_pRightSibling_, &ok);
-            if (auto* storage = dynamic_cast<CompoundFileStorage*>(o)) {
+            const Layout::Links& links = L.links[o];
+            e->_bflags = links.black ? 1 : 0;
+            e->_sidLeftSib = L.SidOf(links.left, &ok);
+            e->_sidRightSib = L.SidOf(links.right, &ok);
+            if (dynamic_cast<CompoundFileStorage*>(o)) {
                 e->_mse = 1;
-                e->_sidChild = L.SidOf(storage->m_pChild, &ok);
+                e->_sidChild = L.SidOf(links.child, &ok);
             } else if (auto* stream = Layout::AsStream(o)) {
                 e->_mse = 2;
                 e->_ulSize = stream->m_ulDataLength;

@@ -169,17 +169,6 @@ bool fillDocStreams(DOCDocument* document, DocumentUIInfo* info, DocSavedStreams
     return filled;
 }
 
-// Directory order of sibling names: shorter first, then by upper-cased code units.
-int compareDocEntryNames(const String* a, const String* b) {
-    const std::u16string left = a->u16(), right = b->u16();
-    if (left.size() != right.size()) return left.size() < right.size() ? -1 : 1;
-    for (size_t i = 0; i < left.size(); ++i) {
-        const char16_t x = (left[i] >= u'a' && left[i] <= u'z') ? char16_t(left[i] - 32) : left[i];
-        const char16_t y = (right[i] >= u'a' && right[i] <= u'z') ? char16_t(right[i] - 32) : right[i];
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return 0;
-}
 
 // The kept file's stream at the root, added to the root's tree when the file lacks it.
 CompoundFileStream* keptDocStream(CompoundFile* file, const char16_t* name) {
@@ -195,7 +184,7 @@ CompoundFileStream* keptDocStream(CompoundFile* file, const char16_t* name) {
     } else {
         CompoundFileObject* at = file->m_pRootChild;
         for (int guard = 0; guard < 100000; ++guard) {
-            CompoundFileObject** next = compareDocEntryNames(streamName.get(), at->m_psName.get()) < 0
+            CompoundFileObject** next = CompoundFileHelper::CompareEntryNames(streamName.get(), at->m_psName.get()) < 0
                                             ? &at->m_pLeftSibling_
                                             : &at->m_pRightSibling_;
             if (!*next) {

@@ -322,6 +322,7 @@ TEST(CompoundFileWriting, DirectorySectorsAndUnallocatedEntries) {
     auto a = owned.stream("A", pattern(20, 1)), gone = owned.stream("Gone", pattern(20, 2)),
          c = owned.stream("C", pattern(20, 3));
     a->m_pRightSibling_ = c.get();
+    c->m_pRightSibling_ = gone.get();
     auto list = MutableArray::create({a, gone, c});
     Bytes b = writeCompound(list.get(), 2, -1, a.get());
     const size_t dir = (LE32At(b, 48) + 1) * 512;
@@ -886,4 +887,45 @@ TEST(CompoundFileReading, StreamsSplitByOtherSectorsAreMovedTogether) {
             EXPECT_EQ(bool(stream->m_pKeptBytes_), kept);
         }
     }
+}
+
+// A damaged file is read leniently, every entry kept whatever its links said; writing those links
+// back gave a directory no reader could walk. Such trees are linked again from the parents.
+TEST(CompoundFileWriting, DamagedTreesAreLinkedAgain) {
+    Owned owned;
+    auto a = owned.stream("A", pattern(70, 3));
+    auto b = owned.stream("Bb", pattern(5000, 5));
+    auto inner = owned.stream("Inner", pattern(33, 7));
+    auto storage = make<CompoundFileStorage>(S("S").get(), true);
+    a->m_pLeftSibling_ = a.get();  // a loop onto itself
+    a->m_pRightSibling_ = b.get();
+    b->m_pRightSibling_ = a.get();  // and back through a sibling
+    storage->m_pChild = inner.get();
+    inner->m_pRightSibling_ = inner.get();
+    inner->m_pParent = storage.get();
+    // The root's own child names nothing in the list, as when its entry was unreadable.
+    auto list = MutableArray::create({a, b, storage, inner});
+    const Bytes bytes = writeCompound(list.get());
+    ASSERT_FALSE(bytes.empty());
+
+    Ref<CompoundFile> back = Read(bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(StreamBytes(back.get(), "\\A"), pattern(70, 3));
+    EXPECT_EQ(StreamBytes(back.get(), "\\Bb"), pattern(5000, 5));
+    EXPECT_EQ(StreamBytes(back.get(), "\\S\\Inner"), pattern(33, 7));
+    // In directory order, shorter names first, "A" < "S" < "Bb": the middle one is the root's child.
+    const size_t directory = (size_t(LE32At(bytes, 48)) + 1) * 512;
+    const uint32_t top = LE32At(bytes, directory + 76);
+    EXPECT_EQ(bytes[directory + 128 * top], uint8_t('S'));
+    for (size_t entry = 1; entry <= 4; ++entry) {
+        const size_t at = directory + 128 * entry;
+        EXPECT_NE(LE32At(bytes, at + 68), uint32_t(entry)) << "left sibling of entry " << entry;
+        EXPECT_NE(LE32At(bytes, at + 72), uint32_t(entry)) << "right sibling of entry " << entry;
+    }
+
+    if (!HavePythonModule("olefile")) GTEST_SKIP() << "python3 with olefile not available";
+    TemporaryFolder dir;
+    WriteFileBytes(dir.native("relinked.cfb"), bytes);
+    EXPECT_EQ(OlefileListing(dir.native("relinked.cfb")),
+              Listing({{"A", pattern(70, 3)}, {"Bb", pattern(5000, 5)}, {"S/Inner", pattern(33, 7)}}));
 }
