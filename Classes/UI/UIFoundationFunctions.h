@@ -6,6 +6,7 @@
 
 #include "Classes/UI/foundation/DrawingFunctions.h"
 #include "platform/foundation/Array.h"
+#include "platform/foundation/Data.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/String.h"
 #include "platform/graphics/DrawingImage.h"
@@ -13,6 +14,10 @@
 
 namespace tsr {
 
+class UIButton;
+class UIColor;
+class UIImage;
+class UITableViewCell;
 class UIViewController;
 
 // The device and its system, each computed on first use and kept: the device's idiom (a host sets
@@ -123,6 +128,28 @@ void ShowBundledDocumentPage(UIViewController* presenting, const String* title, 
 void ShowLicenseAgreementPage(UIViewController* presenting);
 void ShowPrivacyPolicyPage(UIViewController* presenting);
 void ShowOpenSourceStatementPage(UIViewController* presenting);
+
+// The device's name up to its first apostrophe ("Anna's tablet" gives "Anna"); the user's full
+// name when the name holds none.
+Ref<String> DeviceOwnerName();
+// The rectangle, its width and height exchanged while the application's status bar is on its side.
+Rect RectForStatusBarOrientation(float x, float y, float w, float h);
+
+// The general pasteboard: whether any item holds the type; the first such item's data; or its
+// value, decoded as the type says (text as a string, a picture as an image, anything else as data).
+bool PasteboardHasType(const String* type);
+Ref<Data> PasteboardDataForType(const String* type);
+Ref<Object> PasteboardValueForType(const String* type);
+
+// Table cells and buttons. The content width leaves the 18 points of the grouped cell's margins
+// from version 5 on; a cell with no content view counts 0.
+float TableCellContentWidth(const UITableViewCell* cell);
+Ref<String> CellText(const UITableViewCell* cell);
+void SetCellText(UITableViewCell* cell, const String* text);
+void SetCellTextColor(UITableViewCell* cell, UIColor* color);
+void SetDisclosureCellTexts(UITableViewCell* cell, const String* text, const String* detailText);
+void SetBoldButtonTitleFont(UIButton* button);
+void SetButtonImage(UIButton* button, UIImage* image);
 
 // The list itself: the callers that pass their lists through it read them on one thread.
 const Array* ThreadSafeArray(const Array* list);

@@ -1,5 +1,7 @@
 #include "platform/ui/UIApplication.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "platform/foundation/NotificationCenter.h"
@@ -98,6 +100,15 @@ void UIApplication::setStatusBarHidden(bool hidden, bool) { m_statusBarHidden = 
 UIWindow* UIApplication::keyWindow() const { return UIWindow::keyWindow(); }
 
 void UIApplication::removeWindow(UIWindow* window) { std::erase(m_windows, window); }
+
+String* UIDevice::name() const {
+    if (!m_name) {
+        char host[256] = {};
+        if (gethostname(host, sizeof host - 1) != 0) host[0] = 0;
+        m_name = String::fromUTF8(host);
+    }
+    return m_name.get();
+}
 
 UIDevice* UIDevice::currentDevice() {
     static UIDevice* const device = [] {

@@ -121,6 +121,9 @@ public:
     UIUserInterfaceIdiom userInterfaceIdiom() const { return m_idiom; }
     // "7.0" unless a host says otherwise.
     String* systemVersion() const { return m_systemVersion.get(); }
+    // The machine's host name unless a host says otherwise.
+    String* name() const;
+    void setName(Ref<String> name) { m_name = std::move(name); }
     UIDeviceOrientation orientation() const { return m_orientation; }
     void beginGeneratingDeviceOrientationNotifications() { ++m_orientationObservers; }
     void endGeneratingDeviceOrientationNotifications() {
@@ -138,6 +141,7 @@ public:
 private:
     UIUserInterfaceIdiom m_idiom = UIUserInterfaceIdiom::Pad;
     Ref<String> m_systemVersion = String::literal(u"7.0");
+    mutable Ref<String> m_name;
     UIDeviceOrientation m_orientation = UIDeviceOrientation::Portrait;
     uint32_t m_orientationObservers = 0;
 };

@@ -1,6 +1,7 @@
 // The helpers the screens share: parent folders, temporary files, unique names against a listing,
-// sizes as text, list labels, version tests, small geometry, service names, and images scaled and
-// turned upright (against ImageMagick, see tests/fixtures/appfunctions/NOTE.md).
+// sizes as text, list labels, version tests, small geometry, service names, the pasteboard, cells
+// and buttons, and images scaled and turned upright (against ImageMagick, see
+// tests/fixtures/appfunctions/NOTE.md).
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include "Classes/UI/Analytics.h"
 #include "Classes/UI/UIFoundationFunctions.h"
 #include "platform/graphics/PictureCodec.h"
+#include "platform/services/UIPasteboard.h"
 #include "platform/ui/UIKit.h"
 #include "tests/support/Files.h"
 #include "tests/support/ImageSimilarity.h"
@@ -348,4 +350,105 @@ TEST(UIFoundationFunctions, ScalingAndTurningLimits) {
     EXPECT_EQ(turned->height(), 4u);
     EXPECT_EQ(ImageOrientationFromExifOrientation(0), 0);
     EXPECT_EQ(ImageOrientationFromExifOrientation(9), 0);
+}
+
+TEST(UIFoundationFunctions, DeviceOwnerName) {
+    // The account database's full name, asked of getent rather than the function's own way.
+    const std::string fullName =
+        tsr::testing::RunShell("getent passwd \"$(id -u)\" | cut -d: -f5 | cut -d, -f1").output;
+    std::string expected = fullName.substr(0, fullName.find('\n'));
+    if (expected.empty()) expected = tsr::testing::RunShell("id -un").output, expected.pop_back();
+    UIDevice* device = UIDevice::currentDevice();
+    Ref<String> kept = String::create(device->name()->view());
+    const struct {
+        const char16_t* name;
+        std::string owner;
+    } cases[] = {{u"Anna's tablet", "Anna"}, {u"'s phone", ""}, {u"Jo's Bo's", "Jo"}, {u"Workshop", expected}};
+    for (const auto& c : cases) {
+        device->setName(String::literal(c.name));
+        EXPECT_EQ(DeviceOwnerName()->toUTF8(), c.owner) << String::literal(c.name)->toUTF8();
+    }
+    device->setName(kept);
+}
+
+TEST(UIFoundationFunctions, RectForStatusBarOrientation) {
+    auto window = make<UIWindow>(Rect{{0, 0}, {1024, 768}});
+    window->makeKeyAndVisible();
+    window->rotateToInterfaceOrientation(UIInterfaceOrientation::Portrait, 0);
+    const Rect portrait = RectForStatusBarOrientation(1, 2, 30, 40);
+    EXPECT_EQ(portrait.size.width, 30);
+    EXPECT_EQ(portrait.size.height, 40);
+    for (auto side : {UIInterfaceOrientation::LandscapeLeft, UIInterfaceOrientation::LandscapeRight}) {
+        window->rotateToInterfaceOrientation(side, 0);
+        const Rect turned = RectForStatusBarOrientation(1, 2, 30, 40);
+        EXPECT_EQ(turned.origin.x, 1);
+        EXPECT_EQ(turned.origin.y, 2);
+        EXPECT_EQ(turned.size.width, 40);
+        EXPECT_EQ(turned.size.height, 30);
+    }
+    window->rotateToInterfaceOrientation(UIInterfaceOrientation::PortraitUpsideDown, 0);
+    EXPECT_EQ(RectForStatusBarOrientation(1, 2, 30, 40).size.width, 30);
+}
+
+// Two items on the general pasteboard: a type is found in any of them, and its data or value is
+// the first holder's.
+TEST(UIFoundationFunctions, PasteboardTypesDataAndValues) {
+    auto bytes = [](const std::string& text) { return Data::create(text.data(), text.size()); };
+    const uint8_t pixels[3 * 3 * 2] = {};
+    Ref<Data> png =
+        UIImage::imageWithCGImage(graphics::Image::createFromRGBBytes(3, 2, 9, pixels, sizeof pixels))->pngData();
+    ASSERT_TRUE(png);
+    UIPasteboard* board = UIPasteboard::generalPasteboard();
+    board->setItems({{{std::u16string(kUTTypeUTF8PlainText), bytes("first")}},
+                     {{u"com.example.cells", bytes("raw")},
+                      {std::u16string(kUTTypeUTF8PlainText), bytes("second")},
+                      {std::u16string(kUTTypePNG), png}}});
+    const Ref<String> text = String::create(kUTTypeUTF8PlainText), cells = u"com.example.cells"_s,
+                      image = String::create(kUTTypePNG), missing = u"public.rtf"_s;
+    EXPECT_TRUE(PasteboardHasType(text.get()));
+    EXPECT_TRUE(PasteboardHasType(cells.get()));
+    EXPECT_FALSE(PasteboardHasType(missing.get()));
+    EXPECT_EQ(PasteboardDataForType(text.get())->length(), 5u);
+    EXPECT_FALSE(PasteboardDataForType(missing.get()));
+    const Ref<Object> textValue = PasteboardValueForType(text.get()), imageValue = PasteboardValueForType(image.get()),
+                      cellsValue = PasteboardValueForType(cells.get());
+    auto* value = cast<String>(textValue.get());
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value->toUTF8(), "first");
+    auto* decoded = cast<UIImage>(imageValue.get());
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->size().width, 3);
+    EXPECT_EQ(decoded->size().height, 2);
+    auto* raw = cast<Data>(cellsValue.get());
+    ASSERT_TRUE(raw);
+    EXPECT_EQ(raw->length(), 3u);
+    EXPECT_FALSE(PasteboardValueForType(missing.get()));
+    board->setItems({});
+}
+
+TEST(UIFoundationFunctions, TableCellAndButtonShortcuts) {
+    const uint8_t pixels[3] = {};
+    auto cell = make<UITableViewCell>(UITableViewCell::CellStyleValue1, u"row"_s);
+    cell->setFrame(Rect{{0, 0}, {320, 44}});
+    cell->layoutIfNeeded();
+    // From version 5 on (the default system is 7.0) the grouped margins are left out.
+    EXPECT_FLOAT_EQ(TableCellContentWidth(cell.get()), float(cell->contentView()->frame().size.width) - 18);
+    EXPECT_EQ(TableCellContentWidth(nullptr), IsIOS5OrLater() ? -18.f : 0.f);
+    SetDisclosureCellTexts(cell.get(), u"Paper"_s.get(), u"A4"_s.get());
+    EXPECT_EQ(cell->accessoryType(), UITableViewCell::AccessoryDisclosureIndicator);
+    EXPECT_EQ(CellText(cell.get())->toUTF8(), "Paper");
+    EXPECT_EQ(cell->detailText()->toUTF8(), "A4");
+    SetCellText(cell.get(), u"Margins"_s.get());
+    EXPECT_EQ(CellText(cell.get())->toUTF8(), "Margins");
+    Ref<UIColor> red = UIColor::colorWithRedGreenBlueAlpha(1, 0, 0, 1);
+    SetCellTextColor(cell.get(), red.get());
+    EXPECT_EQ(cell->textLabel()->textColor(), red.get());
+
+    auto button = UIButton::buttonWithType(UIButton::ButtonTypeCustom);
+    SetBoldButtonTitleFont(button.get());
+    EXPECT_FLOAT_EQ(button->titleLabel()->font()->pointSize(), 12);
+    EXPECT_TRUE(button->titleLabel()->font()->isBold());
+    auto icon = UIImage::imageWithCGImage(graphics::Image::createFromRGBBytes(1, 1, 3, pixels, 3));
+    SetButtonImage(button.get(), icon.get());
+    EXPECT_EQ(button->imageForState(UIControlStateNormal), icon.get());
 }
