@@ -28,6 +28,7 @@
 #include "platform/ui/UIPopoverController.h"
 #include "platform/ui/UIResponder.h"
 #include "platform/ui/UIScrollView.h"
+#include "platform/ui/UITabBarController.h"
 #include "platform/ui/UITableView.h"
 #include "platform/ui/UITextField.h"
 #include "platform/ui/UITextView.h"

@@ -23,8 +23,18 @@ bool isSpace(const UIBarButtonItem* item) {
            item->systemItem() == UIBarButtonItem::SystemItemFixedSpace;
 }
 
+Ref<UIView> makeBarItemView(const Ref<UIBarButtonItem>& item) {
+    if (isSpace(item.get())) return nullptr;
+    if (item->customView()) return Ref<UIView>(item->customView());
+    Ref<UIBarButtonItemView> view = make<UIBarButtonItemView>(item);
+    view->setFrame({{0, 0}, view->sizeThatFits({})});
+    return view;
+}
+
+}  // namespace
+
 // A bar's ground: its tint, lighter at the top, with a dark line at the foot.
-void drawBarGround(graphics::Context* context, const Rect& b, const graphics::Color& tint, bool lineAtTop) {
+void DrawBarGround(graphics::Context* context, const Rect& b, const graphics::Color& tint, bool lineAtTop) {
     context->saveGState();
     const double steps = 4;
     for (int i = 0; i < int(steps); ++i) {
@@ -40,21 +50,11 @@ void drawBarGround(graphics::Context* context, const Rect& b, const graphics::Co
     context->restoreGState();
 }
 
-graphics::Color tintOf(const UIView* view) {
+graphics::Color BarTintOf(const UIView* view) {
     for (const UIView* v = view; v; v = v->superview())
         if (v->tintColor()) return v->tintColor()->color();
     return UIColor::darkTintColor()->color();
 }
-
-Ref<UIView> makeBarItemView(const Ref<UIBarButtonItem>& item) {
-    if (isSpace(item.get())) return nullptr;
-    if (item->customView()) return Ref<UIView>(item->customView());
-    Ref<UIBarButtonItemView> view = make<UIBarButtonItemView>(item);
-    view->setFrame({{0, 0}, view->sizeThatFits({})});
-    return view;
-}
-
-}  // namespace
 
 const char16_t* UIBarButtonSystemItemTitle(UIBarButtonItem::SystemItem item) {
     switch (item) {
@@ -101,7 +101,7 @@ Size UIBarButtonItemView::sizeThatFits(Size) const {
 
 void UIBarButtonItemView::drawRect(const Rect&, graphics::Context* context) {
     const Rect b = bounds();
-    const graphics::Color tint = tintOf(this);
+    const graphics::Color tint = BarTintOf(this);
     const bool done =
         m_item->style() == UIBarButtonItem::StyleDone || m_item->systemItem() == UIBarButtonItem::SystemItemDone;
     const bool plain = m_item->style() == UIBarButtonItem::StylePlain && !m_back &&
@@ -256,7 +256,7 @@ void UINavigationBar::layoutSubviews() {
 }
 
 void UINavigationBar::drawRect(const Rect&, graphics::Context* context) {
-    drawBarGround(context, bounds(), tintOf(this), false);
+    DrawBarGround(context, bounds(), BarTintOf(this), false);
 }
 
 // --- the toolbar -------------------------------------------------------------------------------
@@ -313,7 +313,7 @@ void UIToolbar::layoutSubviews() {
 }
 
 void UIToolbar::drawRect(const Rect&, graphics::Context* context) {
-    drawBarGround(context, bounds(), tintOf(this), true);
+    DrawBarGround(context, bounds(), BarTintOf(this), true);
 }
 
 // --- the controller ----------------------------------------------------------------------------

@@ -17,6 +17,11 @@ namespace tsr {
 
 class UINavigationController;
 
+// For the bars: a bar's ground in its tint, lighter at the top, with a dark line at its top or
+// foot; and the tint a view draws in (the nearest set on it or above, else the dark tint).
+void DrawBarGround(graphics::Context* context, const Rect& bounds, const graphics::Color& tint, bool lineAtTop);
+graphics::Color BarTintOf(const UIView* view);
+
 // The words system items show: "Done", "Cancel", "Edit", "Save", "+", "Share", "Delete",
 // "Refresh"; none for the spaces.
 const char16_t* UIBarButtonSystemItemTitle(UIBarButtonItem::SystemItem item);

@@ -4,6 +4,7 @@
 
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIKit.h"
+#include "platform/ui/UITabBarController.h"
 #include "platform/ui/UIWindow.h"
 
 namespace tsr {
@@ -50,6 +51,17 @@ UIViewController::~UIViewController() {
 void UIViewController::setTitle(Ref<String> title) {
     m_title = std::move(title);
     navigationItem()->setTitle(m_title);
+}
+
+UITabBarItem* UIViewController::tabBarItem() {
+    if (!m_tabBarItem) m_tabBarItem = make<UITabBarItem>();
+    return m_tabBarItem.get();
+}
+
+UITabBarController* UIViewController::tabBarController() const {
+    if (m_tabBarController) return m_tabBarController;
+    const UIViewController* holder = m_navigationController;
+    return holder ? holder->m_tabBarController : nullptr;
 }
 
 UINavigationItem* UIViewController::navigationItem() {

@@ -13,6 +13,8 @@
 namespace tsr {
 
 class UINavigationController;
+class UITabBarController;
+class UITabBarItem;
 
 // The platform's values: portrait 1, upside down 2, landscape with the home button right 3,
 // left 4.
@@ -177,6 +179,11 @@ public:
     static void sendMemoryWarningToAll();
 
     UINavigationItem* navigationItem();
+    // What a tab bar shows for this controller (made on first use); its title, until set, is the
+    // controller's.
+    UITabBarItem* tabBarItem();
+    // The tab bar controller holding this one, itself or through its navigation controller.
+    UITabBarController* tabBarController() const;
     const std::vector<Ref<UIBarButtonItem>>& toolbarItems() const { return m_toolbarItems; }
     void setToolbarItems(std::vector<Ref<UIBarButtonItem>> items, bool animated = false);
     bool isEditing() const { return m_editing; }
@@ -189,6 +196,7 @@ protected:
 
 private:
     friend class UINavigationController;
+    friend class UITabBarController;
     enum class Appearance : uint8_t { Disappeared, Appearing, Appeared, Disappearing };
     void finishPresentation(bool animated, std::function<void()> completion);
 
@@ -197,6 +205,8 @@ private:
     Ref<UINavigationItem> m_navigationItem;
     std::vector<Ref<UIBarButtonItem>> m_toolbarItems;
     UINavigationController* m_navigationController = nullptr;
+    UITabBarController* m_tabBarController = nullptr;
+    Ref<UITabBarItem> m_tabBarItem;
     Ref<UIViewController> m_presented;
     UIViewController* m_presenting = nullptr;
     ModalPresentationStyle m_modalStyle = ModalPresentationStyle::FullScreen;
