@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Utf.h"
 
 namespace tsr {
@@ -43,7 +44,29 @@ uint32_t UITextIndexOf(UITextPosition* p) {
 
 UIPlainTextInput::UIPlainTextInput() : m_tokenizer(std::make_unique<UITextInputStringTokenizer>(this)) {}
 
-UIPlainTextInput::~UIPlainTextInput() = default;
+UIPlainTextInput::~UIPlainTextInput() { stopCaretBlink(); }
+
+void UIPlainTextInput::startCaretBlink() {
+    if (!m_blinkTimer)
+        m_blinkTimer = RunLoop::mainRunLoop().scheduleTimer(kCaretBlinkInterval, true, [this] {
+            m_caretShown = !m_caretShown;
+            plainTextDisplayChanged();
+        });
+    m_caretShown = true;
+}
+
+void UIPlainTextInput::stopCaretBlink() {
+    if (m_blinkTimer) RunLoop::mainRunLoop().invalidateTimer(m_blinkTimer);
+    m_blinkTimer = 0;
+    m_caretShown = true;
+}
+
+// A change or a move shows the caret for a whole interval before it blinks again.
+void UIPlainTextInput::restartCaretBlink() {
+    if (!m_blinkTimer) return;
+    stopCaretBlink();
+    startCaretBlink();
+}
 
 void UIPlainTextInput::setPlainText(std::u16string text) {
     m_text = std::move(text);
@@ -118,6 +141,7 @@ void UIPlainTextInput::changeSelection(uint32_t start, uint32_t end) {
     m_selectionStart = start;
     m_selectionEnd = end;
     if (UITextInputDelegate* d = inputDelegate()) d->selectionDidChange(this);
+    restartCaretBlink();
     plainTextDisplayChanged();
 }
 

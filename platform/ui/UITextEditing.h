@@ -52,7 +52,15 @@ public:
     void unmarkText() override;
     UITextInputTokenizer* tokenizer() override;
 
+    // The caret blinks while editing: shown at once after every change or move, then every half
+    // second hidden and shown again on the run loop's timers.
+    static constexpr double kCaretBlinkInterval = 0.5;
+    bool isCaretShown() const { return m_caretShown; }
+
 protected:
+    // The owner starts the blinking when editing begins and stops it when editing ends.
+    void startCaretBlink();
+    void stopCaretBlink();
     // The text replaced by code: nothing asked, the caret at the end.
     void setPlainText(std::u16string text);
     // A key while editing ("Backspace", "Enter", "Left", "Right", "Up", "Down", "Home", "End" or
@@ -77,6 +85,11 @@ protected:
     std::unique_ptr<UITextInputStringTokenizer> m_tokenizer;
     uint32_t m_selectionStart = 0, m_selectionEnd = 0;
     std::optional<std::pair<uint32_t, uint32_t>> m_marked;  // start and end
+
+private:
+    void restartCaretBlink();
+    uint64_t m_blinkTimer = 0;
+    bool m_caretShown = true;
 };
 
 }  // namespace tsr

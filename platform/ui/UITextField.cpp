@@ -183,6 +183,7 @@ bool UITextField::becomeFirstResponder() {
     m_editing = true;
     if (m_clearsOnBeginEditing) replaceUnchecked(0, uint32_t(m_text.size()), u"");
     changeSelection(uint32_t(m_text.size()), uint32_t(m_text.size()));
+    startCaretBlink();
     if (m_delegate) m_delegate->textFieldDidBeginEditing(this);
     sendActionsForControlEvents(UIControlEventEditingDidBegin);
     setNeedsDisplay();
@@ -197,6 +198,7 @@ bool UITextField::resignFirstResponder() {
     if (m_marked) unmarkText();
     if (!UIControl::resignFirstResponder()) return false;
     m_editing = false;
+    stopCaretBlink();
     if (m_delegate) m_delegate->textFieldDidEndEditing(this);
     sendActionsForControlEvents(UIControlEventEditingDidEnd);
     setNeedsDisplay();
@@ -329,7 +331,7 @@ void UITextField::drawRect(const Rect& rect, graphics::Context* context) {
         context->setFillColor(tint);
         context->fillRect(RectMake(x0 + s, y + lineHeight - 2, e - s, 1.5));
     }
-    if (m_editing && m_selectionStart == m_selectionEnd) {
+    if (m_editing && m_selectionStart == m_selectionEnd && isCaretShown()) {
         context->setFillColor(tint);
         context->fillRect(RectMake(x0 + caretX - 1, y + 1, 2, lineHeight - 2));
     }

@@ -103,6 +103,7 @@ bool UITextView::becomeFirstResponder() {
     if (m_textDelegate && !m_textDelegate->textViewShouldBeginEditing(this)) return false;
     if (!UIScrollView::becomeFirstResponder()) return false;
     m_editing = true;
+    startCaretBlink();
     if (m_textDelegate) m_textDelegate->textViewDidBeginEditing(this);
     setNeedsDisplay();
     return true;
@@ -114,6 +115,7 @@ bool UITextView::resignFirstResponder() {
     if (m_marked) unmarkText();
     if (!UIScrollView::resignFirstResponder()) return false;
     m_editing = false;
+    stopCaretBlink();
     if (m_textDelegate) m_textDelegate->textViewDidEndEditing(this);
     setNeedsDisplay();
     return true;
@@ -136,18 +138,48 @@ bool UITextView::plainTextShouldChange(uint32_t location, uint32_t length, const
 }
 
 void UITextView::plainTextDidChange() {
+    m_goalX.reset();
     relayout();
     scrollRangeToVisible(m_selectionEnd, 0);
     if (m_textDelegate) m_textDelegate->textViewDidChange(this);
 }
 
 void UITextView::plainTextDisplayChanged() {
+    if (m_selectionEnd != m_goalFor) m_goalX.reset();
     setNeedsDisplay();
     if (m_textDelegate && (m_selectionStart != m_lastSelectionStart || m_selectionEnd != m_lastSelectionEnd)) {
         m_lastSelectionStart = m_selectionStart;
         m_lastSelectionEnd = m_selectionEnd;
         m_textDelegate->textViewDidChangeSelection(this);
     }
+}
+
+// Up and Down by the lines as wrapped, to the place on the next line nearest the caret's x; past
+// the first line up goes to the start, past the last down to the end.
+uint32_t UITextView::plainTextLineMove(uint32_t offset, bool down) const {
+    const std::vector<text::TextLineRange> all = lines();
+    const size_t from = lineOf(offset, all);
+    if ((!down && from == 0) || (down && from + 1 >= all.size())) {
+        m_goalX.reset();
+        return down ? uint32_t(m_text.size()) : 0;
+    }
+    // Moves one after another keep the x the first began at, so passing a short line does not
+    // pull the caret to its end for good.
+    const double x = m_goalX && m_goalFor == offset ? *m_goalX : xOf(offset, all[from]);
+    const text::TextLineRange& line = all[down ? from + 1 : from - 1];
+    // A line's length leaves out the spaces and the break that end it, so its end is a place on it.
+    const uint32_t end = line.start + line.length;
+    uint32_t best = line.start;
+    double bestDistance = std::fabs(xOf(line.start, line) - x);
+    for (const auto& [start, stop] :
+         UITextBreakUnits(std::u16string(m_text.substr(line.start, end - line.start)), UITextGranularity::Character)) {
+        const uint32_t candidate = line.start + stop;
+        const double distance = std::fabs(xOf(candidate, line) - x);
+        if (distance < bestDistance) best = candidate, bestDistance = distance;
+    }
+    m_goalX = x;
+    m_goalFor = best;
+    return best;
 }
 
 void UITextView::plainTextReturnPressed() { userReplace(m_selectionStart, m_selectionEnd - m_selectionStart, u"\n"); }
@@ -180,7 +212,7 @@ void UITextView::drawRect(const Rect& rect, graphics::Context* context) {
             context->fillRect(RectMake(s, y + h - 2, e - s, 1.5));
         }
     }
-    if (m_editing && m_selectionStart == m_selectionEnd) {
+    if (m_editing && m_selectionStart == m_selectionEnd && isCaretShown()) {
         context->setFillColor(tint);
         context->fillRect(caretRect());
     }

@@ -1,10 +1,11 @@
 #pragma once
 // The multi-line text view: a scroll view of plain text wrapped at words to its width, editable
 // (unless set otherwise) once it becomes first responder by a tap with its delegate asked first.
-// Return starts a new line; Up and Down move the caret by lines keeping its column; the view
+// Return starts a new line; Up and Down move the caret by wrapped lines keeping its place; the view
 // scrolls to keep the caret in sight. Its delegate is asked before each change a person makes and
 // told after it, and told when the selection moves.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,7 @@ protected:
     void plainTextDidChange() override;
     void plainTextDisplayChanged() override;
     void plainTextReturnPressed() override;
+    uint32_t plainTextLineMove(uint32_t offset, bool down) const override;
 
 private:
     void initTextView();
@@ -87,6 +89,9 @@ private:
     UITextViewDelegate* m_textDelegate = nullptr;
     mutable Ref<String> m_textObject;
     uint32_t m_lastSelectionStart = 0, m_lastSelectionEnd = 0;
+    // Where a run of Up and Down moves aims, and the offset the last one reached.
+    mutable std::optional<double> m_goalX;
+    mutable uint32_t m_goalFor = 0;
     bool m_editable = true;
     bool m_editing = false;
 };

@@ -1,6 +1,6 @@
 // Text views on the headless host: editing over several lines, the caret moved by lines with its
-// column kept (as the grid's hidden key trapper relies on), the delegate asked and told in order,
-// and long text wrapped into a taller content that scrolls to the caret.
+// column kept (as the grid's hidden key trapper relies on) and by wrapped lines, the caret's blink, the delegate asked
+// and told in order, and long text wrapped into a taller content that scrolls to the caret.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -98,6 +98,74 @@ TEST(UITextView, LongTextWrapsAndScrollsToTheCaret) {
             text::SizeWithFont(std::u16string_view(view->textValue()).substr(line.start, line.length), view->font())
                 .width,
             200 - 2 * UITextView::kPadding);
+}
+
+// Up and Down go by the lines as wrapped, to the place nearest the caret's x, as a person sees them.
+TEST(UITextView, UpAndDownFollowWrappedLines) {
+    HeadlessHost host;
+    Ref<UITextView> view = make<UITextView>(RectMake(0, 0, 120, 200));
+    host.window()->addSubview(view);
+    host.runUntilIdle();
+    view->setText(String::literal(u"alpha beta gamma delta epsilon zeta"));
+    const std::vector<text::TextLineRange> lines = view->lines();
+    ASSERT_GE(lines.size(), 3u);
+    ASSERT_TRUE(view->becomeFirstResponder());
+    // From the second character of the first line down: the second line, at about the same x.
+    view->setSelection(lines[0].start + 2, lines[0].start + 2);
+    const double x = view->caretRect().origin.x;
+    host.key("Down");
+    EXPECT_GE(view->selectionEnd(), lines[1].start);
+    EXPECT_LE(view->selectionEnd(), lines[1].start + lines[1].length);
+    EXPECT_NEAR(view->caretRect().origin.x, x, view->font()->pointSize() * 0.6);
+    host.key("Down");
+    EXPECT_GE(view->selectionEnd(), lines[2].start);
+    host.key("Up");
+    host.key("Up");
+    EXPECT_EQ(view->selectionEnd(), lines[0].start + 2);
+    // From the end of a long line onto a shorter one: that line's end, never the next line's start.
+    view->setSelection(lines[0].start + lines[0].length, lines[0].start + lines[0].length);
+    host.key("Down");
+    EXPECT_LE(view->selectionEnd(), lines[1].start + lines[1].length);
+    host.key("Up");
+    host.key("Up");
+    EXPECT_EQ(view->selectionEnd(), 0u);
+    view->setSelection(lines.back().start, lines.back().start);
+    host.key("Down");
+    EXPECT_EQ(view->selectionEnd(), view->textValue().size());
+}
+
+// The caret blinks on the clock while editing, stays shown for a whole interval after each change,
+// and stops blinking when editing ends.
+TEST(UITextView, TheCaretBlinksOnTheClock) {
+    HeadlessHost host;
+    Ref<UITextView> view = make<UITextView>(RectMake(0, 0, 200, 100));
+    host.window()->addSubview(view);
+    host.runUntilIdle();
+    ASSERT_TRUE(view->becomeFirstResponder());
+    auto caretInk = [&] {
+        host.composeAll();
+        const Rect caret = view->convertRectToView(view->caretRect(), nullptr);
+        uint8_t rgba[4];
+        host.image()->pixelAt(uint32_t(RectGetMidX(caret)), uint32_t(RectGetMidY(caret)), rgba);
+        return rgba[0] < 200;  // the tint, not the white ground
+    };
+    EXPECT_TRUE(view->isCaretShown());
+    EXPECT_TRUE(caretInk());
+    host.advance(UITextView::kCaretBlinkInterval + 0.01);
+    EXPECT_FALSE(view->isCaretShown());
+    EXPECT_FALSE(caretInk());
+    host.advance(UITextView::kCaretBlinkInterval);
+    EXPECT_TRUE(view->isCaretShown());
+    host.advance(UITextView::kCaretBlinkInterval * 0.8);
+    host.key("a");
+    EXPECT_TRUE(view->isCaretShown());
+    host.advance(UITextView::kCaretBlinkInterval * 0.8);
+    EXPECT_TRUE(view->isCaretShown()) << "a change shows the caret for a whole interval";
+    host.advance(UITextView::kCaretBlinkInterval * 0.3);
+    EXPECT_FALSE(view->isCaretShown());
+    ASSERT_TRUE(view->resignFirstResponder());
+    host.advance(3 * UITextView::kCaretBlinkInterval);
+    EXPECT_TRUE(view->isCaretShown());
 }
 
 }  // namespace
