@@ -766,7 +766,14 @@ void UITableView::layoutVisible() {
     std::vector<ShownSupplement> supplements;
     for (size_t s = 0; s < m_sections.size(); ++s) {
         for (bool header : {true, false}) {
-            const Rect r = header ? rectForHeaderInSection(int32_t(s)) : rectForFooterInSection(int32_t(s));
+            Rect r = header ? rectForHeaderInSection(int32_t(s)) : rectForFooterInSection(int32_t(s));
+            // A plain table's header stays at the top while its section scrolls under it, until the
+            // section's end pushes it up.
+            if (header && m_style == StylePlain && !RectIsEmpty(r)) {
+                const double top = double(visible.origin.y) + contentInset().top;
+                const double end = RectGetMaxY(rectForSection(int32_t(s)));
+                r.origin.y = float(std::max(double(r.origin.y), std::min(top, end - r.size.height)));
+            }
             const bool inView = !RectIsEmpty(r) && RectIntersectsRect(r, visible);
             auto it = std::find_if(m_supplements.begin(), m_supplements.end(), [&](const ShownSupplement& x) {
                 return x.section == int32_t(s) && x.header == header;

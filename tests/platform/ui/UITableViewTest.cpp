@@ -189,6 +189,49 @@ TEST(UITableView, HeaderBarsAreShownWithTheirTitles) {
     EXPECT_EQ(titles, (std::vector<std::string>{"First", "Second"}));
 }
 
+// A plain table's header bar stays at the top while its section scrolls under it, is pushed up by
+// the section's end, and a grouped table's headers scroll with their rows.
+TEST(UITableView, PlainHeadersFloatOverTheirSection) {
+    struct Case {
+        UITableView::Style style;
+        double offset;
+        double firstTop, secondTop;  // in content coordinates; < 0: not shown
+    };
+    // Two sections of 20 rows of 44 points under 22-point bars: the second bar's own top is 902.
+    const Case cases[] = {
+        {UITableView::StylePlain, 0, 0, -1},       {UITableView::StylePlain, 300, 300, -1},
+        {UITableView::StylePlain, 890, 880, 902},  // pushed up by its section's end at 902
+        {UITableView::StylePlain, 1000, -1, 1000}, {UITableView::StyleGrouped, 300, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.offset) + (c.style == UITableView::StylePlain ? " plain" : " grouped"));
+        TableBench b(c.style, {20, 20});
+        b.source.headers = {"First", "Second"};
+        b.table->reloadData();
+        b.table->setContentOffset({0, float(c.offset)}, false);
+        b.host.runUntilIdle();
+        double first = -1, second = -1;
+        size_t lastCell = 0, firstBar = SIZE_MAX;
+        const auto& children = b.table->subviews();
+        for (size_t i = 0; i < children.size(); ++i) {
+            if (dynamic_cast<UITableViewCell*>(children[i].get())) lastCell = i;
+            if (auto* label = dynamic_cast<UILabel*>(children[i]->viewWithTag(1));
+                label && children[i].get() != label) {
+                (label->text()->toUTF8() == "First" ? first : second) = children[i]->frame().origin.y;
+                firstBar = std::min(firstBar, i);
+            }
+        }
+        // The bars lie over the rows that scroll under them.
+        if (firstBar != SIZE_MAX) EXPECT_GT(firstBar, lastCell);
+        if (c.style == UITableView::StyleGrouped) {
+            EXPECT_NE(first, 300);
+            continue;
+        }
+        EXPECT_EQ(first, c.firstTop);
+        EXPECT_EQ(second, c.secondTop);
+    }
+}
+
 TEST(UITableView, TapSelectsWithTheDelegateAskedAndTold) {
     TableBench b;
     b.host.tap({100, 44 * 2 + 20});
