@@ -14,30 +14,53 @@ constexpr double kMenuHeight = 38;
 constexpr double kMenuArrow = 10;
 constexpr double kMenuItemPadding = 12;
 
-// The strip: black, rounded, its items divided by thin lines.
+// The strip: black, rounded, its items divided by thin lines, its arrow on the side facing the
+// target.
 class UIMenuStripView : public UIView {
 public:
     UIMenuStripView() { setOpaque(false); }
-    bool pointsDown = true;
-    double arrowAt = 0;
+    UIMenuController::ArrowDirection arrow = UIMenuController::ArrowDirection::Down;
+    double arrowAt = 0;  // along the side the arrow is on
+    Rect stripRect() const {
+        const Rect b = bounds();
+        switch (arrow) {
+            case UIMenuController::ArrowDirection::Up: return RectMake(0, kMenuArrow, b.size.width, kMenuHeight);
+            case UIMenuController::ArrowDirection::Left:
+                return RectMake(kMenuArrow, 0, b.size.width - kMenuArrow, kMenuHeight);
+            case UIMenuController::ArrowDirection::Right: return RectMake(0, 0, b.size.width - kMenuArrow, kMenuHeight);
+            default: return RectMake(0, 0, b.size.width, kMenuHeight);
+        }
+    }
     void drawRect(const Rect&, graphics::Context* context) override {
         const Rect b = bounds();
-        const Rect strip =
-            pointsDown ? RectMake(0, 0, b.size.width, kMenuHeight) : RectMake(0, kMenuArrow, b.size.width, kMenuHeight);
+        const Rect strip = stripRect();
         context->saveGState();
         context->setFillColor(graphics::Color::grey(0.08, 0.95));
         context->beginPath();
         AddLayerShape(context, strip, 7);
         context->fillPath();
         context->beginPath();
-        if (pointsDown) {
-            context->moveToPoint(arrowAt - kMenuArrow, kMenuHeight - 1);
-            context->addLineToPoint(arrowAt, kMenuHeight + kMenuArrow);
-            context->addLineToPoint(arrowAt + kMenuArrow, kMenuHeight - 1);
-        } else {
-            context->moveToPoint(arrowAt - kMenuArrow, kMenuArrow + 1);
-            context->addLineToPoint(arrowAt, 0);
-            context->addLineToPoint(arrowAt + kMenuArrow, kMenuArrow + 1);
+        switch (arrow) {
+            case UIMenuController::ArrowDirection::Up:
+                context->moveToPoint(arrowAt - kMenuArrow, kMenuArrow + 1);
+                context->addLineToPoint(arrowAt, 0);
+                context->addLineToPoint(arrowAt + kMenuArrow, kMenuArrow + 1);
+                break;
+            case UIMenuController::ArrowDirection::Left:
+                context->moveToPoint(kMenuArrow + 1, arrowAt - kMenuArrow);
+                context->addLineToPoint(0, arrowAt);
+                context->addLineToPoint(kMenuArrow + 1, arrowAt + kMenuArrow);
+                break;
+            case UIMenuController::ArrowDirection::Right:
+                context->moveToPoint(b.size.width - kMenuArrow - 1, arrowAt - kMenuArrow);
+                context->addLineToPoint(b.size.width, arrowAt);
+                context->addLineToPoint(b.size.width - kMenuArrow - 1, arrowAt + kMenuArrow);
+                break;
+            default:
+                context->moveToPoint(arrowAt - kMenuArrow, kMenuHeight - 1);
+                context->addLineToPoint(arrowAt, kMenuHeight + kMenuArrow);
+                context->addLineToPoint(arrowAt + kMenuArrow, kMenuHeight - 1);
+                break;
         }
         context->closePath();
         context->fillPath();
@@ -136,23 +159,35 @@ void UIMenuController::build() {
     UIWindow* window = target->window();
     const Rect area = window->bounds();
     const Rect anchor = target->convertRectToView(m_target, nullptr);
-    const double width = x, height = kMenuHeight + kMenuArrow;
-    // Above the target where there is room (or when asked to point down), else below it.
-    bool above = RectGetMinY(anchor) - height >= 0;
-    if (m_arrow == ArrowDirection::Down) above = true;
-    if (m_arrow == ArrowDirection::Up) above = false;
-    const double left = std::clamp(RectGetMidX(anchor) - width / 2, 4.0, std::max(4.0, area.size.width - width - 4));
-    const double top = above ? RectGetMinY(anchor) - height : RectGetMaxY(anchor);
-    strip->pointsDown = above;
-    strip->arrowAt =
-        std::clamp(RectGetMidX(anchor) - left, kMenuArrow + 6, std::max(kMenuArrow + 6, width - kMenuArrow - 6));
-    if (!above)
-        for (const Ref<UIView>& child : strip->subviews()) {
-            Rect f = child->frame();
-            f.origin.y += float(kMenuArrow);
-            child->setFrame(f);
-        }
+    // Above the target where there is room (or when asked to point down), else below it; beside it
+    // when asked to point left or right, on the side the arrow points from.
+    using Direction = ArrowDirection;
+    Direction direction = m_arrow;
+    if (direction == Direction::Default)
+        direction = RectGetMinY(anchor) - (kMenuHeight + kMenuArrow) >= 0 ? Direction::Down : Direction::Up;
+    const bool beside = direction == Direction::Left || direction == Direction::Right;
+    const double width = beside ? x + kMenuArrow : x, height = beside ? kMenuHeight : kMenuHeight + kMenuArrow;
+    double left = 0, top = 0;
+    if (beside) {
+        left = direction == Direction::Left ? RectGetMaxX(anchor) : RectGetMinX(anchor) - width;
+        top = std::clamp(RectGetMidY(anchor) - height / 2, 4.0, std::max(4.0, area.size.height - height - 4));
+        strip->arrowAt =
+            std::clamp(RectGetMidY(anchor) - top, kMenuArrow + 2, std::max(kMenuArrow + 2, height - kMenuArrow - 2));
+    } else {
+        left = std::clamp(RectGetMidX(anchor) - width / 2, 4.0, std::max(4.0, area.size.width - width - 4));
+        top = direction == Direction::Down ? RectGetMinY(anchor) - height : RectGetMaxY(anchor);
+        strip->arrowAt =
+            std::clamp(RectGetMidX(anchor) - left, kMenuArrow + 6, std::max(kMenuArrow + 6, width - kMenuArrow - 6));
+    }
+    strip->arrow = direction;
     strip->setFrame(RectMake(left, top, width, height));
+    const Rect inner = strip->stripRect();
+    for (const Ref<UIView>& child : strip->subviews()) {
+        Rect f = child->frame();
+        f.origin.x += inner.origin.x;
+        f.origin.y += inner.origin.y;
+        child->setFrame(f);
+    }
     Ref<UIMenuBackdropView> backdrop = make<UIMenuBackdropView>();
     backdrop->setFrame(area);
     backdrop->tapped = [this] {

@@ -1,5 +1,6 @@
 #pragma once
-// The shared edit menu: a strip of commands over (or under) a target rectangle in a view, the
+// The shared edit menu: a strip of commands over, under or beside a target rectangle in a view (its
+// arrow pointing as asked, or down at the target where there is room above it, else up), the
 // standard ones (Cut, Copy, Paste, Select, Select All, Delete) and the custom items set on it,
 // each shown only when the first responder's canPerformAction answers yes for it. A tap on an
 // item hides the menu and sends its action along the first responder's chain; a tap elsewhere

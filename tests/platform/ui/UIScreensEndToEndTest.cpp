@@ -298,5 +298,64 @@ TEST(UIScreensEndToEnd, ACustomEditMenuItemReachesTheFirstResponder) {
     view->resignFirstResponder();
 }
 
+// Where the menu stands for each arrow direction, and its arrow's point drawn beside the target.
+TEST(UIScreensEndToEnd, TheEditMenuPointsItsArrowAsAsked) {
+    using Direction = UIMenuController::ArrowDirection;
+    struct Case {
+        Direction direction;
+        Rect target;
+        const char* where;
+    };
+    const Case cases[] = {
+        {Direction::Default, RectMake(100, 200, 120, 24), "above"},
+        {Direction::Default, RectMake(100, 10, 120, 24), "below"},
+        {Direction::Up, RectMake(100, 200, 120, 24), "below"},
+        {Direction::Down, RectMake(100, 200, 120, 24), "above"},
+        {Direction::Left, RectMake(40, 200, 60, 24), "right"},
+        {Direction::Right, RectMake(220, 200, 60, 24), "left"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        HeadlessHost host(HeadlessHost::kPhoneSize);
+        Ref<HighlightingView> view = make<HighlightingView>();
+        view->setFrame(host.window()->bounds());
+        view->setBackgroundColor(UIColor::whiteColor());
+        host.window()->addSubview(view);
+        ASSERT_TRUE(view->becomeFirstResponder());
+        UIMenuController* menu = UIMenuController::sharedMenuController();
+        menu->setArrowDirection(c.direction);
+        menu->setTargetRect(c.target, view.get());
+        menu->setMenuVisible(true, false);
+        host.runUntilIdle();
+        host.composeAll();
+        const Rect f = menu->menuFrame();
+        ASSERT_FALSE(RectIsEmpty(f));
+        const std::string where = c.where;
+        // The arrow's point, just off the strip on the target's side, is the strip's dark ink.
+        Point tip{};
+        if (where == "above") {
+            EXPECT_EQ(RectGetMaxY(f), RectGetMinY(c.target));
+            tip = {RectGetMidX(c.target), RectGetMaxY(f) - 3};
+        } else if (where == "below") {
+            EXPECT_EQ(RectGetMinY(f), RectGetMaxY(c.target));
+            tip = {RectGetMidX(c.target), RectGetMinY(f) + 3};
+        } else if (where == "right") {
+            EXPECT_EQ(RectGetMinX(f), RectGetMaxX(c.target));
+            tip = {RectGetMinX(f) + 3, RectGetMidY(c.target)};
+        } else {
+            EXPECT_EQ(RectGetMaxX(f), RectGetMinX(c.target));
+            tip = {RectGetMaxX(f) - 3, RectGetMidY(c.target)};
+        }
+        uint8_t rgba[4];
+        host.image()->pixelAt(uint32_t(tip.x), uint32_t(tip.y), rgba);
+        EXPECT_LT(rgba[0], 100) << "no arrow at " << tip.x << "," << tip.y;
+        // Its items are still where they are tapped.
+        host.tap(screenCentreOf(menu->itemViews()[0]));
+        EXPECT_EQ(view->performed, (std::vector<std::string>{"copy:"}));
+        menu->setArrowDirection(Direction::Default);
+        view->resignFirstResponder();
+    }
+}
+
 }  // namespace
 }  // namespace tsr
