@@ -849,7 +849,7 @@ void UITableView::reloadRowsAtIndexPaths(const std::vector<UIIndexPath>& paths, 
     layoutVisible();
 }
 
-void UITableView::insertRowsAtIndexPaths(const std::vector<UIIndexPath>& paths, RowAnimation) {
+void UITableView::insertRowsAtIndexPaths(const std::vector<UIIndexPath>& paths, RowAnimation animation) {
     ensureLoaded();
     const std::vector<SectionGeometry> before = m_sections;
     computeGeometry();
@@ -860,6 +860,18 @@ void UITableView::insertRowsAtIndexPaths(const std::vector<UIIndexPath>& paths, 
         consistent = before[s].rows + added == m_sections[s].rows;
     }
     if (!consistent) return reloadData();
+    // Where each shown row stood, under the path it has after the change.
+    std::vector<std::pair<UIIndexPath, Rect>> shownBefore;
+    for (const ShownCell& shown : m_shown) {
+        UIIndexPath moved = shown.path;
+        std::vector<int32_t> added;
+        for (const UIIndexPath& p : paths)
+            if (p.section == moved.section) added.push_back(p.row);
+        std::sort(added.begin(), added.end());
+        for (int32_t row : added)
+            if (row <= moved.row) ++moved.row;
+        shownBefore.push_back({moved, shown.cell->frame()});
+    }
     if (m_selected) {
         // Rows inserted at or above the selection move it down.
         int32_t shift = 0;
@@ -872,9 +884,10 @@ void UITableView::insertRowsAtIndexPaths(const std::vector<UIIndexPath>& paths, 
     }
     clearShownCells();
     layoutVisible();
+    animateRowChanges(shownBefore, paths, {}, animation);
 }
 
-void UITableView::deleteRowsAtIndexPaths(const std::vector<UIIndexPath>& paths, RowAnimation) {
+void UITableView::deleteRowsAtIndexPaths(const std::vector<UIIndexPath>& paths, RowAnimation animation) {
     ensureLoaded();
     const std::vector<SectionGeometry> before = m_sections;
     computeGeometry();
@@ -886,6 +899,26 @@ void UITableView::deleteRowsAtIndexPaths(const std::vector<UIIndexPath>& paths, 
         consistent = before[s].rows - removed == m_sections[s].rows;
     }
     if (!consistent) return reloadData();
+    // The shown rows that stay, under their paths after the change, and the cells of those going.
+    std::vector<std::pair<UIIndexPath, Rect>> shownBefore;
+    std::vector<Ref<UITableViewCell>> leaving;
+    const bool animating = animation != RowAnimationNone && window() && UIView::areAnimationsEnabled();
+    for (auto it = m_shown.begin(); it != m_shown.end();) {
+        if (std::find(paths.begin(), paths.end(), it->path) != paths.end()) {
+            if (animating) {
+                leaving.push_back(std::move(it->cell));
+                it = m_shown.erase(it);
+                continue;
+            }
+        } else {
+            UIIndexPath moved = it->path;
+            moved.row -= int32_t(std::count_if(paths.begin(), paths.end(), [&](const UIIndexPath& p) {
+                return p.section == moved.section && p.row < it->path.row;
+            }));
+            shownBefore.push_back({moved, it->cell->frame()});
+        }
+        ++it;
+    }
     m_confirming.reset();
     if (m_selected) {
         if (std::find(paths.begin(), paths.end(), *m_selected) != paths.end()) {
@@ -901,6 +934,63 @@ void UITableView::deleteRowsAtIndexPaths(const std::vector<UIIndexPath>& paths, 
     const Point resting = clampedOffsetForTable();
     if (!(resting == contentOffset())) setContentOffset(resting);
     layoutVisible();
+    animateRowChanges(shownBefore, {}, std::move(leaving), animation);
+}
+
+// Rows that moved slide from where they stood; new rows come in and gone rows leave as the
+// animation says (fading, or sliding out to a side), over the platform's third of a second.
+void UITableView::animateRowChanges(const std::vector<std::pair<UIIndexPath, Rect>>& before,
+                                    const std::vector<UIIndexPath>& inserted, std::vector<Ref<UITableViewCell>> leaving,
+                                    RowAnimation animation) {
+    const bool animating = animation != RowAnimationNone && window() && UIView::areAnimationsEnabled();
+    if (!animating) {
+        for (Ref<UITableViewCell>& cell : leaving) recycle(std::move(cell));
+        return;
+    }
+    const double width = bounds().size.width;
+    auto offscreen = [&](Rect frame) {
+        if (animation == RowAnimationRight) frame.origin.x += float(width);
+        if (animation == RowAnimationLeft) frame.origin.x -= float(width);
+        if (animation == RowAnimationTop) frame.origin.y -= frame.size.height;
+        if (animation == RowAnimationBottom) frame.origin.y += frame.size.height;
+        return frame;
+    };
+    std::vector<std::pair<Ref<UITableViewCell>, Rect>> moving;
+    std::vector<Ref<UITableViewCell>> arriving;
+    for (const ShownCell& shown : m_shown) {
+        const Rect final = shown.cell->frame();
+        if (std::find(inserted.begin(), inserted.end(), shown.path) != inserted.end()) {
+            arriving.push_back(shown.cell);
+            if (animation == RowAnimationFade) shown.cell->setAlpha(0);
+            else shown.cell->setFrame(offscreen(final));
+            moving.push_back({shown.cell, final});
+            continue;
+        }
+        for (const auto& [path, frame] : before)
+            if (path == shown.path && !(frame == final)) {
+                shown.cell->setFrame(frame);
+                moving.push_back({shown.cell, final});
+            }
+    }
+    // The leaving cells stay under the others until they are gone.
+    for (const Ref<UITableViewCell>& cell : leaving) insertSubviewAtIndex(cell, 0);
+    Ref<UITableView> self(this);
+    UIView::animateWithDuration(
+        kRowAnimationDuration,
+        [&] {
+            for (const auto& [cell, final] : moving) cell->setFrame(final);
+            for (const Ref<UITableViewCell>& cell : arriving) cell->setAlpha(1);
+            for (const Ref<UITableViewCell>& cell : leaving) {
+                if (animation == RowAnimationFade) cell->setAlpha(0);
+                else cell->setFrame(offscreen(cell->frame()));
+            }
+        },
+        [self, leaving](bool) mutable {
+            for (Ref<UITableViewCell>& cell : leaving) {
+                cell->setAlpha(1);
+                self->recycle(std::move(cell));
+            }
+        });
 }
 
 void UITableView::beginUpdates() { ++m_updateDepth; }

@@ -179,6 +179,8 @@ public:
         RowAnimationNone
     };
     static constexpr double kDefaultRowHeight = 44;
+    // Rows inserted, deleted or moved by them slide or fade over this long.
+    static constexpr double kRowAnimationDuration = 0.3;
     static constexpr double kGroupedInset = 10;
 
     explicit UITableView(Style style);
@@ -302,6 +304,9 @@ private:
     void computeGeometry();
     void layoutVisible();
     void recycle(Ref<UITableViewCell> cell);
+    void animateRowChanges(const std::vector<std::pair<UIIndexPath, Rect>>& before,
+                           const std::vector<UIIndexPath>& inserted, std::vector<Ref<UITableViewCell>> leaving,
+                           RowAnimation animation);
     void configureCell(UITableViewCell* cell, UIIndexPath path);
     Rect cellFrame(UIIndexPath path) const;
     Ref<UIView> makeSupplement(int32_t section, bool header);

@@ -93,10 +93,16 @@ void UIView::setFrame(const Rect& frame) {
         return;
     Rect b = m_model.bounds;
     b.size = f.size;
-    // Centre first: setBounds resizes the subviews, which may read the frame.
-    m_model.center = {float(RectGetMidX(f)), float(RectGetMidY(f))};
-    UIViewAnimator::shared().modelChanged(this, UIViewAnimator::Center);
+    // Centre first: setBounds resizes the subviews, which may read the frame. A frame set again as
+    // it stands changes nothing, as the centre and bounds setters do not, so that a layout pass
+    // does not cut short an animation already moving the view to it.
+    const Point center{float(RectGetMidX(f)), float(RectGetMidY(f))};
+    if (!(center == m_model.center)) {
+        m_model.center = center;
+        UIViewAnimator::shared().modelChanged(this, UIViewAnimator::Center);
+    }
     setBounds(b);
+    m_layer->frame = this->frame();
 }
 
 void UIView::setBounds(const Rect& bounds) {

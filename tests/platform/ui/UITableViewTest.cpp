@@ -232,6 +232,49 @@ TEST(UITableView, PlainHeadersFloatOverTheirSection) {
     }
 }
 
+// Animated changes on the clock: the rows below an insertion slide down from where they stood while
+// the new row fades in; a deleted row slides out to the right over the others closing up, and its
+// cell leaves the table once the animation ends. Without animation everything is in place at once.
+TEST(UITableView, InsertedAndDeletedRowsAnimateOnTheClock) {
+    TableBench b;
+    b.source.rows = {21};
+    b.table->insertRowsAtIndexPaths({{0, 2}}, UITableView::RowAnimationFade);
+    UITableViewCell* pushed = b.table->cellForRowAtIndexPath({0, 3});
+    UITableViewCell* added = b.table->cellForRowAtIndexPath({0, 2});
+    ASSERT_TRUE(pushed && added);
+    EXPECT_EQ(pushed->frame().origin.y, 3 * 44);
+    b.host.runOnce();
+    EXPECT_NEAR(pushed->presentationFrame().origin.y, 2 * 44, 2);
+    EXPECT_LT(added->presentation().alpha, 0.1);
+    b.host.advance(UITableView::kRowAnimationDuration / 2);
+    EXPECT_GT(pushed->presentationFrame().origin.y, 2 * 44 + 4);
+    EXPECT_LT(pushed->presentationFrame().origin.y, 3 * 44 - 4);
+    b.host.advance(UITableView::kRowAnimationDuration);
+    EXPECT_EQ(pushed->presentationFrame().origin.y, 3 * 44);
+    EXPECT_EQ(added->presentation().alpha, 1);
+
+    UITableViewCell* going = b.table->cellForRowAtIndexPath({0, 1});
+    Ref<UITableViewCell> kept(going);
+    b.source.rows = {20};
+    b.table->deleteRowsAtIndexPaths({{0, 1}}, UITableView::RowAnimationRight);
+    UITableViewCell* closing = b.table->cellForRowAtIndexPath({0, 1});
+    ASSERT_TRUE(closing);
+    EXPECT_NE(closing, going);
+    EXPECT_EQ(going->superview(), b.table.get());
+    b.host.advance(UITableView::kRowAnimationDuration / 2);
+    EXPECT_GT(going->presentationFrame().origin.x, 20);
+    EXPECT_GT(closing->presentationFrame().origin.y, 44 + 4);
+    b.host.advance(UITableView::kRowAnimationDuration);
+    EXPECT_EQ(going->superview(), nullptr);
+    EXPECT_EQ(closing->presentationFrame().origin.y, 44);
+    EXPECT_EQ(b.visibleNames().front(), "0.0");
+
+    b.source.rows = {19};
+    b.table->deleteRowsAtIndexPaths({{0, 0}}, UITableView::RowAnimationNone);
+    b.host.runOnce();
+    EXPECT_EQ(b.table->cellForRowAtIndexPath({0, 0})->presentationFrame().origin.y, 0);
+}
+
 TEST(UITableView, TapSelectsWithTheDelegateAskedAndTold) {
     TableBench b;
     b.host.tap({100, 44 * 2 + 20});
