@@ -11,8 +11,11 @@
 #include "platform/foundation/Utf.h"
 #include "platform/graphics/DrawingContext.h"
 #include "platform/text/CTFramesetter.h"
+#include "platform/text/CTParagraphStyle.h"
+#include "platform/text/CTRunDelegate.h"
 #include "platform/text/TextFont.h"
 #include "platform/ui/UIControls.h"
+#include "platform/ui/UIImage.h"
 
 namespace tsr {
 
@@ -156,7 +159,75 @@ public:
         linkStart = SIZE_MAX;
     }
     void title(std::string t) { m_doc.title = std::move(t); }
+
+    // Tables: each row a line of its own, its cells at tab stops; a table inside a cell is read as
+    // the cell's text.
+    void startTable() {
+        if (m_tableDepth++ > 0) return text(u" ");
+        block(true);
+        m_tableStart = m_doc.text->length();
+        m_columnWidths.clear();
+        m_cell = -1;
+    }
+    void endTable() {
+        if (m_tableDepth == 0) return;
+        if (--m_tableDepth > 0) return;
+        endCell();
+        applyTabStops();
+        block(true);
+    }
+    void startRow() {
+        if (m_tableDepth != 1) return;
+        endCell();
+        block(false);
+        m_cell = -1;
+    }
+    void startCell(bool header) {
+        if (m_tableDepth != 1) return text(u" ");
+        endCell();
+        if (++m_cell > 0) append(u"\t");
+        m_pendingSpace = false;
+        m_cellStart = m_doc.text->length();
+        m_headerCell = header;
+        if (header) ++bold;
+    }
+    void endCell() {
+        if (m_cellStart == SIZE_MAX) return;
+        const uint32_t end = m_doc.text->length();
+        if (end > m_cellStart && size_t(m_cell) < kMostColumns) {
+            Ref<CTLine> line = CTLine::createWithAttributedString(
+                m_doc.text->attributedSubstringFromRange({uint32_t(m_cellStart), uint32_t(end - m_cellStart)}).get());
+            if (m_columnWidths.size() <= size_t(m_cell)) m_columnWidths.resize(size_t(m_cell) + 1, 0);
+            m_columnWidths[size_t(m_cell)] =
+                std::max(m_columnWidths[size_t(m_cell)], line->typographicBounds(nullptr, nullptr, nullptr));
+        }
+        if (m_headerCell) bold = std::max(0, bold - 1);
+        m_headerCell = false;
+        m_cellStart = SIZE_MAX;
+    }
+
+    // A picture in the text: an object replacement character as wide and as high as the picture.
+    void picture(Ref<graphics::Image> image, double width, double height) {
+        if (m_pendingSpace && !atLineStart()) append(u" ");
+        m_pendingSpace = false;
+        m_lastWasBreak = false;
+        auto* metrics = new double[2]{height, width};
+        CTRunDelegateCallbacks callbacks;
+        callbacks.dealloc = [](void* refCon) { delete[] static_cast<double*>(refCon); };
+        callbacks.getAscent = [](void* refCon) { return static_cast<double*>(refCon)[0]; };
+        callbacks.getDescent = [](void*) { return 0.0; };
+        callbacks.getWidth = [](void* refCon) { return static_cast<double*>(refCon)[1]; };
+        const uint32_t at = m_doc.text->length();
+        append(u"\ufffc");
+        m_doc.text->addAttribute(kCTRunDelegateAttributeName(), CTRunDelegateCreate(&callbacks, metrics), {at, 1});
+        m_doc.pictures.push_back({at, std::move(image), width, height});
+    }
     UIWebViewDocument finish() {
+        // A table the page leaves open still gets its columns.
+        if (m_tableDepth > 0) {
+            m_tableDepth = 1;
+            endTable();
+        }
         // No trailing blank lines.
         std::u16string t = m_doc.text->text();
         size_t end = t.size();
@@ -187,14 +258,45 @@ private:
         m_doc.text->appendAttributedString(piece.get());
     }
 
+    // Columns are placed every gap points past the widest cell before them.
+    void applyTabStops() {
+        const uint32_t end = m_doc.text->length();
+        if (end <= m_tableStart || m_columnWidths.size() < 2) return;
+        std::vector<CTTextTab> stops;
+        double x = 0;
+        for (size_t i = 0; i + 1 < m_columnWidths.size(); ++i) {
+            x += std::ceil(m_columnWidths[i]) + kCellGap;
+            stops.push_back({kCTTextAlignmentLeft, x});
+        }
+        const CTParagraphStyleSetting setting{kCTParagraphStyleSpecifierTabStops, sizeof stops, &stops};
+        m_doc.text->addAttribute(kCTParagraphStyleAttributeName(), CTParagraphStyleCreate(&setting, 1),
+                                 {uint32_t(m_tableStart), end - uint32_t(m_tableStart)});
+    }
+    static constexpr size_t kMostColumns = 64;
+    static constexpr double kCellGap = 16;
+
     UIWebViewDocument m_doc;
     bool m_pendingSpace = false;
     bool m_lastWasBreak = false;
+    int m_tableDepth = 0;
+    size_t m_tableStart = 0;
+    std::vector<double> m_columnWidths;
+    int m_cell = -1;
+    size_t m_cellStart = SIZE_MAX;
+    bool m_headerCell = false;
 };
+
+// A length attribute in points ("120" or "120px"); 0 when it is none, not positive or too large.
+double webLength(const std::string& text) {
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || !(value > 0) || value > 4096) return 0;
+    return value;
+}
 
 }  // namespace
 
-UIWebViewDocument UIWebViewParseHTML(std::string_view html) {
+UIWebViewDocument UIWebViewParseHTML(std::string_view html, const UIWebViewPictureLoader& loader) {
     WebTextBuilder b;
     size_t i = 0;
     std::string skipping;  // the element whose content is left out ("script", "style", "title")
@@ -238,14 +340,33 @@ UIWebViewDocument UIWebViewParseHTML(std::string_view html) {
             if (name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6') {
                 b.block(true);
                 b.heading = closing ? 0 : name[1] - '0';
-            } else if (name == "p" || name == "div" || name == "table" || name == "blockquote") {
+            } else if (name == "p" || name == "div" || name == "blockquote") {
                 b.block(name != "div");
+            } else if (name == "table") {
+                if (closing) b.endTable();
+                else b.startTable();
             } else if (name == "br") {
                 b.lineBreak();
             } else if (name == "tr") {
-                b.block(false);
+                if (closing) b.endCell();
+                else b.startRow();
             } else if (name == "td" || name == "th") {
-                if (!closing) b.text(u" ");
+                if (closing) b.endCell();
+                else b.startCell(name == "th");
+            } else if (name == "img" && !closing) {
+                Ref<graphics::Image> image = loader ? loader(attributeOf(tag, "src")) : nullptr;
+                if (image) {
+                    // The size asked for, or the picture's own, kept within a page's width.
+                    double width = webLength(attributeOf(tag, "width")), height = webLength(attributeOf(tag, "height"));
+                    const double w = image->width(), h = image->height();
+                    if (width == 0 && height == 0) width = w, height = h;
+                    else if (width == 0) width = w * height / h;
+                    else if (height == 0) height = h * width / w;
+                    const double fit = std::min(1.0, 2048 / std::max(width, height));
+                    b.picture(std::move(image), width * fit, height * fit);
+                } else {
+                    b.text(utf::decodeUTF8Lossy(attributeOf(tag, "alt")));
+                }
             } else if (name == "ul" || name == "ol") {
                 if (!closing) {
                     b.block(b.listNumbered.empty());
@@ -296,16 +417,38 @@ UIWebViewDocument UIWebViewParseHTML(std::string_view html) {
 
 // --- the view ----------------------------------------------------------------------------------
 
+void UIWebViewDrawPictures(graphics::Context* context, const CTFrame* frame,
+                           const std::vector<UIWebViewDocument::Picture>& pictures) {
+    if (!context || !frame) return;
+    const std::vector<Ref<CTLine>>& lines = frame->lines();
+    const std::vector<Point>& origins = frame->lineOrigins();
+    for (const UIWebViewDocument::Picture& picture : pictures) {
+        if (!picture.image) continue;
+        for (size_t i = 0; i < lines.size() && i < origins.size(); ++i) {
+            const CFRange range = lines[i]->stringRange();
+            if (int64_t(picture.location) < range.location ||
+                int64_t(picture.location) >= range.location + range.length)
+                continue;
+            const double x = origins[i].x + lines[i]->offsetForStringIndex(picture.location, nullptr);
+            // Its bottom on the baseline; in this y-up frame the picture's first row goes on top.
+            context->drawImage(RectMake(x, origins[i].y, picture.width, picture.height), *picture.image);
+            break;
+        }
+    }
+}
+
 // The text laid out at the view's width, drawn y-down by turning the layout's y-up frame.
 class UIWebView::TextView : public UIView {
 public:
     Ref<CTFrame> frame;
+    const std::vector<UIWebViewDocument::Picture>* pictures = nullptr;
     void drawRect(const Rect&, graphics::Context* context) override {
         if (!frame) return;
         context->saveGState();
         context->translateCTM(0, bounds().size.height);
         context->scaleCTM(1, -1);
         frame->draw(context);
+        if (pictures) UIWebViewDrawPictures(context, frame.get(), *pictures);
         context->restoreGState();
     }
     // The index of the character under a point (y down), or -1.
@@ -340,8 +483,37 @@ void UIWebView::initWebView() {
     addSubview(m_textView);
 }
 
+namespace {
+
+// A picture of the page's folder by a relative address: no scheme, no absolute path, nothing that
+// climbs out of the folder, no file larger than a picture of ours has any need to be.
+Ref<graphics::Image> webFolderPicture(const std::string& folder, const std::string& source) {
+    if (folder.empty() || source.empty() || source.find(':') != std::string::npos || source[0] == '/' ||
+        source.find('\\') != std::string::npos)
+        return nullptr;
+    const std::filesystem::path relative(source.substr(0, source.find_first_of("?#")));
+    for (const auto& part : relative)
+        if (part == ".." || part == ".") return nullptr;
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::canonical(folder, error);
+    if (error) return nullptr;
+    const std::filesystem::path path = std::filesystem::canonical(base / relative, error);
+    if (error || std::mismatch(base.begin(), base.end(), path.begin(), path.end()).first != base.end()) return nullptr;
+    const uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || !std::filesystem::is_regular_file(path, error) || size > (16u << 20)) return nullptr;
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Ref<Data> data = Data::create(bytes.data(), bytes.size());
+    Ref<UIImage> image = UIImage::imageWithData(data.get());
+    return image ? Ref<graphics::Image>(image->CGImage()) : nullptr;
+}
+
+}  // namespace
+
 void UIWebView::loadHTMLString(std::string_view html, std::string baseFolder) {
-    m_document = UIWebViewParseHTML(html);
+    m_document = UIWebViewParseHTML(
+        html, [&baseFolder](const std::string& source) { return webFolderPicture(baseFolder, source); });
+    m_textView->pictures = &m_document.pictures;
     m_baseFolder = std::move(baseFolder);
     m_laidWidth = -1;
     setContentOffset({0, 0});
@@ -427,7 +599,8 @@ namespace {
 // The web view's text over pages: each page takes what fits of the rest.
 class UIWebViewPrintFormatter : public UIPrintFormatter {
 public:
-    explicit UIWebViewPrintFormatter(Ref<AttributedString> text) : m_text(std::move(text)) {}
+    UIWebViewPrintFormatter(Ref<AttributedString> text, std::vector<UIWebViewDocument::Picture> pictures)
+        : m_text(std::move(text)), m_pictures(std::move(pictures)) {}
     int64_t pageCount() const override { return int64_t(pageStarts().size()); }
     void drawInRectForPageAtIndex(Rect rect, int64_t pageIndex) override {
         graphics::Context* context = graphics::GetCurrentContext();
@@ -441,6 +614,7 @@ public:
         context->translateCTM(rect.origin.x, rect.origin.y + rect.size.height);
         context->scaleCTM(1, -1);
         frame->draw(context);
+        UIWebViewDrawPictures(context, frame.get(), m_pictures);
         context->restoreGState();
     }
 
@@ -465,12 +639,14 @@ private:
         return starts;
     }
     Ref<AttributedString> m_text;
+    std::vector<UIWebViewDocument::Picture> m_pictures;
 };
 
 }  // namespace
 
 Ref<UIPrintFormatter> UIWebView::viewPrintFormatter() const {
-    return make<UIWebViewPrintFormatter>(m_document.text ? Ref<AttributedString>(m_document.text.get()) : nullptr);
+    return make<UIWebViewPrintFormatter>(m_document.text ? Ref<AttributedString>(m_document.text.get()) : nullptr,
+                                         m_document.pictures);
 }
 
 }  // namespace tsr

@@ -1,17 +1,20 @@
 #pragma once
 // The web view as the application's help and information pages use it: HTML text, or a local page
 // of the folder it is given, shown as plain styled text through the text-layout layer (headings,
-// paragraphs, bold and italic runs, bulleted and numbered lists, line breaks, links), scrolling
-// when longer than the view. There is no browser engine: scripts and styles are left out. A tap
-// on a link asks the delegate; a link to another page of the same folder is then shown here, any
-// other is left to the host (the browser host opens it in its tab). The print formatter lays the
-// same text over pages.
+// paragraphs, bold and italic runs, bulleted and numbered lists, line breaks, links, simple tables,
+// pictures of the page's folder), scrolling when longer than the view. There is no browser engine:
+// scripts and styles are left out. A tap on a link asks the delegate; a link to another page of the
+// same folder is then shown here, any other is left to the host (the browser host opens it in its
+// tab). The print formatter lays the same text and pictures over pages.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/graphics/DrawingImage.h"
 #include "platform/graphics/UIPrintPageRenderer.h"
 #include "platform/text/AttributedString.h"
+#include "platform/text/CTFramesetter.h"
 #include "platform/ui/UIScrollView.h"
 
 namespace tsr {
@@ -27,18 +30,31 @@ public:
     virtual void webViewDidFailLoadWithError(UIWebView*, const std::string& /*error*/) {}
 };
 
-// The HTML as the view shows it: the text with its runs' attributes, and each link's range and
-// address.
+// The HTML as the view shows it: the text with its runs' attributes, each link's range and
+// address, and each picture at its object replacement character (its size in points, its bottom
+// on the line's baseline). A table's rows are lines of their own with their cells at tab stops set
+// by each column's widest cell.
 struct UIWebViewDocument {
     struct Link {
         uint32_t location = 0, length = 0;
         std::string url;
     };
+    struct Picture {
+        uint32_t location = 0;
+        Ref<graphics::Image> image;
+        double width = 0, height = 0;
+    };
     Ref<MutableAttributedString> text;
     std::vector<Link> links;
+    std::vector<Picture> pictures;
     std::string title;
 };
-UIWebViewDocument UIWebViewParseHTML(std::string_view html);
+// The picture an img element's source names; none leaves its alternative text in its place.
+using UIWebViewPictureLoader = std::function<Ref<graphics::Image>(const std::string& source)>;
+UIWebViewDocument UIWebViewParseHTML(std::string_view html, const UIWebViewPictureLoader& loader = {});
+// Draws the document's pictures that the frame (laid out from the document's text, y up) shows.
+void UIWebViewDrawPictures(graphics::Context* context, const CTFrame* frame,
+                           const std::vector<UIWebViewDocument::Picture>& pictures);
 
 class UIWebView : public UIScrollView {
 public:

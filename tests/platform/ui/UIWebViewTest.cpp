@@ -1,12 +1,15 @@
 // Web views showing HTML as styled text: what the parser keeps of a page (blocks, lists, entities,
-// links; scripts and styles left out), a tap on a link asked of the delegate and then shown here
-// or left to the host, pages refused outside their folder, and the print formatter's pages.
+// links, tables in columns, pictures of the folder; scripts and styles left out), a tap on a link
+// asked of the delegate and then shown here or left to the host, pages refused outside their
+// folder, and the print formatter's pages.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/foundation/Utf.h"
+#include "platform/graphics/RecordingContext.h"
+#include "platform/text/CTFramesetter.h"
 #include "platform/ui/UIKit.h"
 #include "platform/ui/host/HeadlessHost.h"
 #include "tests/support/TemporaryFolder.h"
@@ -100,6 +103,89 @@ TEST(UIWebView, ThePrintFormatterLaysTheTextOverPages) {
     // 240 lines of 15-point text at some 17 points a line: 4 or more pages of 720 points.
     EXPECT_GE(renderer->numberOfPages(), 4);
     EXPECT_LE(renderer->numberOfPages(), 8);
+}
+
+// A table's rows are lines with their cells at tab stops past each column's widest cell, so that a
+// column's cells start at one x; a table left open still gets them.
+TEST(UIWebView, TableCellsLineUpInColumns) {
+    for (const char* html :
+         {"<table><tr><th>Name</th><th>Size</th></tr><tr><td>Quarterly report</td><td>12 KB</td></tr></table>",
+          "<table><tr><th>Name<th>Size<tr><td>Quarterly report<td>12 KB"}) {
+        SCOPED_TRACE(html);
+        const UIWebViewDocument doc = UIWebViewParseHTML(html);
+        EXPECT_EQ(utf::encodeUTF8(doc.text->text()), "Name\tSize\nQuarterly report\t12 KB");
+        Ref<CTFramesetter> setter = make<CTFramesetter>(doc.text.get());
+        graphics::Path path;
+        path.addRect(RectMake(0, 0, 500, 200));
+        Ref<CTFrame> frame = setter->createFrame({0, 0}, path, nullptr);
+        ASSERT_EQ(frame->lines().size(), 2u);
+        const double size = frame->lines()[0]->offsetForStringIndex(5, nullptr);
+        const double kilobytes = frame->lines()[1]->offsetForStringIndex(27, nullptr);
+        EXPECT_NEAR(size, kilobytes, 0.01);
+        const double widest = frame->lines()[1]->offsetForStringIndex(26, nullptr);
+        EXPECT_GT(kilobytes, widest + 8);
+        // Header cells are bold, body cells are not.
+        auto* header = dynamic_cast<text::TextFont*>(doc.text->attributeAtIndex(kCTFontAttributeName(), 0, nullptr));
+        auto* body = dynamic_cast<text::TextFont*>(doc.text->attributeAtIndex(kCTFontAttributeName(), 11, nullptr));
+        ASSERT_TRUE(header && body);
+        EXPECT_TRUE(header->isBold());
+        EXPECT_FALSE(body->isBold());
+    }
+}
+
+// Pictures of the page's folder stand in the text at their size, drawn there on the screen and
+// in print; a source outside the folder or that no codec reads shows its alternative text.
+TEST(UIWebView, PicturesOfTheFolderAreShownInTheText) {
+    testing::TemporaryFolder folder;
+    std::vector<uint8_t> red(40 * 20 * 3);
+    for (size_t i = 0; i < red.size(); i += 3) red[i] = 255;
+    Ref<Data> png =
+        UIImage::imageWithCGImage(graphics::Image::createFromRGBBytes(40, 20, 120, red.data(), red.size()))->pngData();
+    folder.write("logo.png", std::vector<uint8_t>(png->bytes(), png->bytes() + png->length()));
+    folder.write("broken.png", std::string("not a picture"));
+    HeadlessHost host;
+    Ref<UIWebView> web = make<UIWebView>(RectMake(0, 0, 400, 300));
+    host.window()->addSubview(web);
+    web->loadHTMLString(
+        "<p>Logo <img src=\"logo.png\"> wide <img src=\"logo.png\" width=\"80\"> then "
+        "<img src=\"../logo.png\" alt=\"[outside]\"><img src=\"broken.png\" alt=\"[broken]\">"
+        "<img src=\"/etc/hostname\" alt=\"[absolute]\"></p>",
+        folder.native(""));
+    host.runUntilIdle();
+    const UIWebViewDocument& doc = web->document();
+    ASSERT_EQ(doc.pictures.size(), 2u);
+    EXPECT_EQ(doc.pictures[0].width, 40);
+    EXPECT_EQ(doc.pictures[0].height, 20);
+    EXPECT_EQ(doc.pictures[1].width, 80);
+    EXPECT_EQ(doc.pictures[1].height, 40);
+    const std::string text = utf::encodeUTF8(doc.text->text());
+    EXPECT_NE(text.find("[outside][broken][absolute]"), std::string::npos) << text;
+    EXPECT_EQ(doc.text->text()[doc.pictures[0].location], u'\ufffc');
+
+    // On the screen: the first picture's middle, just after "Logo ", is its red.
+    host.composeAll();
+    int reds = 0;
+    for (uint32_t y = 0; y < 120; ++y)
+        for (uint32_t x = 0; x < 400; ++x) {
+            uint8_t rgba[4];
+            host.image()->pixelAt(x, y, rgba);
+            if (rgba[0] > 200 && rgba[1] < 60 && rgba[2] < 60) ++reds;
+        }
+    // Both pictures, 40 x 20 and 80 x 40, and nothing else red on the page.
+    EXPECT_NEAR(reds, 40 * 20 + 80 * 40, 120);
+
+    // In print, the same pictures are drawn into the page.
+    Ref<UIPrintPageRenderer> renderer = make<UIPrintPageRenderer>();
+    renderer->setPrintableRect(RectMake(36, 36, 540, 720));
+    renderer->addPrintFormatterStartingAtPageAtIndex(web->viewPrintFormatter(), 0);
+    Ref<graphics::Context> recording = graphics::CreateRecordingContext(792);
+    graphics::PushContext(recording.get());
+    renderer->drawPageAtIndex(0, RectMake(36, 36, 540, 720));
+    graphics::PopContext();
+    size_t images = 0;
+    for (const graphics::RecordedOperation& operation : graphics::RecordingOf(recording.get())->operations)
+        if (operation.kind == graphics::RecordedOperation::Kind::Image) ++images;
+    EXPECT_EQ(images, 2u);
 }
 
 }  // namespace
