@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <random>
 
 #include "platform/foundation/Dictionary.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/PictureCodec.h"
+#include "platform/graphics/UIPrintInteractionController.h"
 #include "platform/net/JSONSerialization.h"
+#include "platform/services/UIPasteboard.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UINavigationController.h"
 #include "platform/ui/UIScrollView.h"
@@ -18,6 +21,25 @@ namespace tsr {
 namespace {
 
 UITextInput* browserTextInput() { return dynamic_cast<UITextInput*>(UIResponder::currentFirstResponder()); }
+
+std::string browserJSON(std::initializer_list<std::pair<const char16_t*, std::string>> fields) {
+    Ref<MutableDictionary> message = MutableDictionary::create();
+    for (const auto& [key, value] : fields)
+        message->setObjectForKey(String::fromUTF8(value), String::create(std::u16string_view(key)));
+    return JSONSerialization::stringWithJSONObject(message.get());
+}
+
+// A path no one can guess, for a download's one fetch.
+std::string browserDownloadPath() {
+    static std::random_device device;
+    static const char* const digits = "0123456789abcdef";
+    std::string path = "/download/";
+    for (int i = 0; i < 8; ++i) {
+        const uint32_t word = device();
+        for (int k = 0; k < 8; ++k) path.push_back(digits[(word >> (4 * k)) & 15]);
+    }
+    return path;
+}
 
 void appendBrowserLE(std::string& out, uint64_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(char((value >> (8 * i)) & 0xFF));
@@ -64,9 +86,17 @@ BrowserHost::BrowserHost(Layout layout, BrowserDeflate deflate)
     UIScreen::setMainScreen(m_window->bounds().size, 1);
     UIDevice::currentDevice()->setUserInterfaceIdiom(m_phone ? UIUserInterfaceIdiom::Phone : UIUserInterfaceIdiom::Pad);
     m_window->makeKeyAndVisible();
+    m_sentPasteboardChange = UIPasteboard::generalPasteboard()->changeCount();
+    // Print jobs go to the tab as downloads.
+    UIPrintInteractionController::setPrintHost(
+        [this](const std::vector<uint8_t>& pdf, const UIPrintInfo& info, std::string*) {
+            offerDownload(UIPrintInteractionController::fileNameForJob(info.jobName) + ".pdf", pdf);
+            return true;
+        });
 }
 
 BrowserHost::~BrowserHost() {
+    UIPrintInteractionController::setPrintHost(nullptr);
     m_window->setRootViewController(nullptr);
     for (const Ref<UIView>& child : std::vector<Ref<UIView>>(m_window->subviews())) child->removeFromSuperview();
     RunLoop::mainRunLoop().runUntilIdle();
@@ -163,8 +193,15 @@ void BrowserHost::handle(BrowserEvent& event) {
         case Kind::Wheel: scrollAt(event.location, event.delta); break;
         case Kind::Pinch: pinchAt(event.location, event.scale); break;
         case Kind::Key: m_window->sendKey(event.key); break;
-        case Kind::Text:
         case Kind::Paste:
+            // What the person pasted is the pasteboard's from now on, as a copy in another program
+            // would have made it; not sent back as the application's copy.
+            if (!event.text.empty()) {
+                UIPasteboard::generalPasteboard()->setString(String::create(std::u16string_view(event.text)).get());
+                m_sentPasteboardChange = UIPasteboard::generalPasteboard()->changeCount();
+            }
+            [[fallthrough]];
+        case Kind::Text:
             if (UITextInput* input = browserTextInput(); input && !event.text.empty()) input->insertText(event.text);
             break;
         case Kind::MarkedText:
@@ -212,12 +249,29 @@ std::vector<BrowserOutgoing> BrowserHost::turn() {
     const std::string title = currentTitle();
     if (title != m_sentTitle) {
         m_sentTitle = title;
-        Ref<MutableDictionary> message = MutableDictionary::create();
-        message->setObjectForKey(u"title"_s, u"t"_s);
-        message->setObjectForKey(String::fromUTF8(title), u"title"_s);
-        out.push_back({false, JSONSerialization::stringWithJSONObject(message.get())});
+        out.push_back({false, browserJSON({{u"t", "title"}, {u"title", title}})});
     }
+    UIPasteboard* pasteboard = UIPasteboard::generalPasteboard();
+    if (pasteboard->changeCount() != m_sentPasteboardChange) {
+        m_sentPasteboardChange = pasteboard->changeCount();
+        // A copy larger than a page would take in is left on the pasteboard, not sent.
+        if (const Ref<String> text = pasteboard->string(); text && text->view().size() <= kMostBrowserClipboardUnits)
+            out.push_back({false, browserJSON({{u"t", "clipboard"}, {u"text", text->toUTF8()}})});
+    }
+    for (BrowserOutgoing& download : m_downloads) out.push_back(std::move(download));
+    m_downloads.clear();
     return out;
+}
+
+void BrowserHost::offerDownload(const std::string& name, std::vector<uint8_t> bytes) {
+    BrowserOutgoing message;
+    message.downloadPath = browserDownloadPath();
+    message.downloadName = name;
+    message.download = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+    message.bytes = browserJSON({{u"t", "download"}, {u"name", name}, {u"url", message.downloadPath}});
+    // Offers a tab never took (none connected) are dropped oldest first.
+    if (m_downloads.size() >= kMostPendingDownloads) m_downloads.erase(m_downloads.begin());
+    m_downloads.push_back(std::move(message));
 }
 
 std::string BrowserHost::encodeTiles(const graphics::Image& picture, const std::vector<Rect>& rects, double scale,

@@ -2,7 +2,8 @@
 // The browser host's application side: one window, shown in a browser tab. What the page sends
 // (BrowserMessages.h) is queued as it arrives and handed to the window between turns of the run
 // loop, which runs on the real clock; after each turn the damaged part of the window goes down as
-// tiles (BrowserHost::encodeTiles), with the title when it changed. The sockets are
+// tiles (BrowserHost::encodeTiles), with the title when it changed, the general pasteboard's text
+// when the application copied, and files offered for download (print jobs go there). The sockets are
 // BrowserHostServer's; this class knows none, so tests drive it with messages and read what it
 // would send.
 //
@@ -11,6 +12,7 @@
 // gzip wrapping) and its length (32 bits), then its bytes; all little-endian.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +30,10 @@ using BrowserDeflate = std::function<bool(const uint8_t* bytes, size_t length, s
 struct BrowserOutgoing {
     bool binary = false;
     std::string bytes;
+    // A file the message offers for download at downloadPath (the server serves it there once).
+    std::string downloadPath;
+    std::string downloadName;
+    std::shared_ptr<const std::vector<uint8_t>> download;
 };
 
 class BrowserHost {
@@ -38,6 +44,8 @@ public:
     static constexpr uint8_t kTileDeflatedRGBA = 1;
     // The tab's width from which the tablet layout is shown, in points.
     static constexpr float kTabletWidth = 768;
+    static constexpr size_t kMostBrowserClipboardUnits = 1 << 20;
+    static constexpr size_t kMostPendingDownloads = 8;
 
     explicit BrowserHost(Layout layout = Layout::FollowTab, BrowserDeflate deflate = nullptr);
     ~BrowserHost();
@@ -72,6 +80,9 @@ public:
         m_fileReceived = std::move(handler);
     }
 
+    // A file for the tab to download (a print job's PDF, an export): offered after the next turn.
+    void offerDownload(const std::string& name, std::vector<uint8_t> bytes);
+
     // The tiles message for the rectangles (window points) of the picture, each tile in the
     // smaller of the two encodings (deflated rows only when a compressor is given).
     static std::string encodeTiles(const graphics::Image& picture, const std::vector<Rect>& rects, double scale,
@@ -94,6 +105,8 @@ private:
     bool m_visible = true;
     bool m_active = false;
     std::string m_sentTitle;
+    int64_t m_sentPasteboardChange = -1;
+    std::vector<BrowserOutgoing> m_downloads;
     std::function<void(bool)> m_layoutChanged;
     std::function<void(const std::string&, const std::vector<uint8_t>&)> m_fileReceived;
 };

@@ -5,6 +5,7 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -49,6 +50,22 @@ bool splitBrowserHostHeader(std::string_view value, std::string& host, std::stri
     return !host.empty() && !port.empty();
 }
 
+// A file name as RFC 5987 writes it in a header: unreserved bytes as they are, the rest escaped.
+std::string percentEncodedBrowserName(const std::string& name) {
+    static const char* const digits = "0123456789ABCDEF";
+    std::string out;
+    for (const unsigned char c : name) {
+        if (std::isalnum(c) || c == '.' || c == '-' || c == '_' || c == '~') {
+            out.push_back(char(c));
+        } else {
+            out.push_back('%');
+            out.push_back(digits[c >> 4]);
+            out.push_back(digits[c & 15]);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 // Handlers and sessions point at it plainly: it outlives the thread that runs them.
@@ -66,6 +83,14 @@ struct BrowserHostServer::Impl {
 
     struct Tab;
     std::shared_ptr<Tab> tab;  // the io thread's
+    // Files offered to the tab, by path, each served once; the oldest dropped past
+    // BrowserHost::kMostPendingDownloads (the io thread's).
+    struct Download {
+        std::string path;
+        std::string name;
+        std::shared_ptr<const std::vector<uint8_t>> bytes;
+    };
+    std::deque<Download> downloads;
 
     // Whether a request's Host names this server as a page may: the bound address (or, on
     // loopback, a loopback name) and the bound port; on every address, an address literal.
@@ -232,7 +257,7 @@ struct BrowserHTTPConnection : std::enable_shared_from_this<BrowserHTTPConnectio
     }
 
     void respond(http::status status, std::string body, const char* type, bool keepAlive,
-                 const std::string& challenge = {}) {
+                 const std::string& challenge = {}, const std::string& disposition = {}) {
         answer = std::make_shared<http::response<http::string_body>>(status, 11);
         answer->set(http::field::server, "Tessary");
         answer->set(http::field::content_type, type);
@@ -243,6 +268,7 @@ struct BrowserHTTPConnection : std::enable_shared_from_this<BrowserHTTPConnectio
                     "default-src 'none'; script-src 'self'; style-src 'self' 'unsafe-inline'; connect-src 'self'; "
                     "img-src 'self' blob: data:; frame-ancestors 'none'");
         if (!challenge.empty()) answer->set(http::field::www_authenticate, challenge);
+        if (!disposition.empty()) answer->set(http::field::content_disposition, disposition);
         answer->body() = std::move(body);
         answer->keep_alive(keepAlive);
         answer->prepare_payload();
@@ -289,6 +315,14 @@ struct BrowserHTTPConnection : std::enable_shared_from_this<BrowserHTTPConnectio
         }
         if (target == "/" || target == "/index.html" || target == "/screen2")
             return respond(http::status::ok, server->options.page, "text/html; charset=utf-8", keepAlive);
+        for (auto it = server->downloads.begin(); it != server->downloads.end(); ++it) {
+            if (it->path != target) continue;
+            const std::string body(it->bytes->begin(), it->bytes->end());
+            const std::string name = it->name;
+            server->downloads.erase(it);
+            return respond(http::status::ok, body, "application/octet-stream", keepAlive, {},
+                           "attachment; filename*=UTF-8''" + percentEncodedBrowserName(name));
+        }
         if (target == "/app.js")
             return respond(http::status::ok, server->options.script, "text/javascript; charset=utf-8", keepAlive);
         return respond(http::status::not_found, "not found\n", "text/plain", keepAlive);
@@ -378,8 +412,14 @@ void BrowserHostServer::send(std::vector<BrowserOutgoing> messages) {
     if (messages.empty()) return;
     asio::post(m_impl->io, [impl = m_impl.get(), messages = std::move(messages)]() mutable {
         if (!impl->tab) return;
-        for (BrowserOutgoing& message : messages)
+        for (BrowserOutgoing& message : messages) {
+            if (message.download) {
+                if (impl->downloads.size() >= BrowserHost::kMostPendingDownloads) impl->downloads.pop_front();
+                impl->downloads.push_back({message.downloadPath, message.downloadName, message.download});
+                message.download = nullptr;
+            }
             impl->tab->write(std::make_shared<BrowserOutgoing>(std::move(message)));
+        }
     });
 }
 

@@ -13,6 +13,7 @@
 #include "engine/containers/ZipHelper_Write.h"
 #include "engine/containers/ZipRecords.h"
 #include "platform/graphics/PictureCodec.h"
+#include "platform/services/UIPasteboard.h"
 #include "platform/ui/UIKit.h"
 #include "platform/ui/host/BrowserHost.h"
 #include "platform/ui/host/BrowserMessages.h"
@@ -374,6 +375,39 @@ TEST_F(BrowserHostFixture, AClosedTabLeavesTheApplicationInTheBackgroundUntilOne
     host->tabConnected();
     EXPECT_FALSE(host->turn().empty());
     EXPECT_EQ(application->applicationState(), UIApplicationState::Active);
+}
+
+TEST_F(BrowserHostFixture, TheApplicationsCopyAndPrintJobsGoDownButAPasteIsNotEchoed) {
+    host->turn();
+    UIPasteboard::generalPasteboard()->setString(u"copied text"_s.get());
+    std::vector<BrowserOutgoing> out = host->turn();
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].bytes, "{\"t\":\"clipboard\",\"text\":\"copied text\"}");
+
+    // Pasted text reaches the field and becomes the pasteboard's, without coming back down.
+    field->becomeFirstResponder();
+    send("{\"t\":\"paste\",\"text\":\"from outside\"}");
+    out = host->turn();
+    EXPECT_EQ(field->text()->toUTF8(), "from outside");
+    EXPECT_EQ(UIPasteboard::generalPasteboard()->string()->toUTF8(), "from outside");
+    for (const BrowserOutgoing& message : out) EXPECT_EQ(message.bytes.find("clipboard"), std::string::npos);
+
+    // Offers past the bound while no tab takes them keep the newest.
+    host->tabDisconnected();
+    for (size_t i = 0; i < BrowserHost::kMostPendingDownloads + 2; ++i)
+        host->offerDownload("report " + std::to_string(i) + ".pdf", {uint8_t(i)});
+    host->tabConnected();
+    out = host->turn();
+    std::vector<std::string> offered;
+    for (const BrowserOutgoing& message : out) {
+        if (!message.download) continue;
+        offered.push_back(message.downloadName);
+        EXPECT_NE(message.bytes.find(message.downloadPath), std::string::npos);
+        EXPECT_EQ(message.downloadPath.size(), std::string("/download/").size() + 64);
+    }
+    ASSERT_EQ(offered.size(), BrowserHost::kMostPendingDownloads);
+    EXPECT_EQ(offered.front(), "report 2.pdf");
+    EXPECT_EQ(offered.back(), "report 9.pdf");
 }
 
 }  // namespace
