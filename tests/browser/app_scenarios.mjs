@@ -179,6 +179,11 @@ try {
   const similarity = await canvasSimilarity(page, tablet);
   check(similarity >= 0.99, `the canvas equals the headless host's picture (SSIM ${similarity.toFixed(4)} ≥ 0.99)`);
 
+  // Another site's page, or a name rebound to this address, gets no socket.
+  check(await upgradeStatus(app.url, { Origin: "http://evil.example" }) === 403, "an upgrade from another site's page is refused (403)");
+  check(await upgradeStatus(app.url, { Host: "evil.example:" + new URL(app.url).port, Origin: "http://evil.example:" + new URL(app.url).port }) === 400,
+        "an upgrade to a rebound name is refused (400)");
+
   // A folder made by a tap into the name field, typed text and a tap on the button.
   await tap(page, 400, 68);
   await page.keyboard.type("Reports");

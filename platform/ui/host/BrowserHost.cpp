@@ -194,6 +194,13 @@ void BrowserHost::handle(BrowserEvent& event) {
         case Kind::Pinch: pinchAt(event.location, event.scale); break;
         case Kind::Key: m_window->sendKey(event.key); break;
         case Kind::Paste:
+            // A pasted picture is the pasteboard's, for the application to paste.
+            if (!event.bytes.empty() && event.type == "image/png") {
+                const Ref<Data> png = Data::create(event.bytes.data(), event.bytes.size());
+                UIPasteboard::generalPasteboard()->setDataForPasteboardType(png.get(), kUTTypePNG);
+                m_sentPasteboardChange = UIPasteboard::generalPasteboard()->changeCount();
+                break;
+            }
             // What the person pasted is the pasteboard's from now on, as a copy in another program
             // would have made it; not sent back as the application's copy.
             if (!event.text.empty()) {

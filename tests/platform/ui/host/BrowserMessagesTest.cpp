@@ -392,6 +392,19 @@ TEST_F(BrowserHostFixture, TheApplicationsCopyAndPrintJobsGoDownButAPasteIsNotEc
     EXPECT_EQ(UIPasteboard::generalPasteboard()->string()->toUTF8(), "from outside");
     for (const BrowserOutgoing& message : out) EXPECT_EQ(message.bytes.find("clipboard"), std::string::npos);
 
+    // A pasted picture is the pasteboard's PNG, not typed into the field.
+    const std::string head = "{\"t\":\"paste\",\"type\":\"image/png\"}";
+    const std::vector<uint8_t> picture = binaryBrowserMessage(head, "\x89PNG-bytes", uint32_t(head.size()));
+    BrowserMessageError error;
+    ASSERT_TRUE(host->receiveBinary(picture.data(), picture.size(), error));
+    ASSERT_EQ(error, BrowserMessageError::None);
+    out = host->turn();
+    const Ref<Data> png = UIPasteboard::generalPasteboard()->dataForPasteboardType(kUTTypePNG);
+    ASSERT_TRUE(png);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(png->bytes()), png->length()), "\x89PNG-bytes");
+    EXPECT_EQ(field->text()->toUTF8(), "from outside");
+    for (const BrowserOutgoing& message : out) EXPECT_EQ(message.bytes.find("clipboard"), std::string::npos);
+
     // Offers past the bound while no tab takes them keep the newest.
     host->tabDisconnected();
     for (size_t i = 0; i < BrowserHost::kMostPendingDownloads + 2; ++i)
