@@ -343,6 +343,15 @@ int Run(const CommandLine& commandLine) {
             BrowserHostServer::Taken taken = server.take();
             if (taken.connected) host.tabConnected();
             if (taken.disconnected && !taken.connected) host.tabDisconnected();
+            if (taken.screenDisconnected && !taken.screenConnected) host.secondScreenDisconnected();
+            if (taken.screenConnected) host.secondScreenConnected(BrowserHost::kTabletSize);
+            // The second screen's tab says only its size.
+            for (const BrowserHostServer::Incoming& message : taken.screenMessages) {
+                BrowserEvent event;
+                if (!message.binary && ParseBrowserMessage(message.bytes, event) == BrowserMessageError::None &&
+                    event.kind == BrowserEvent::Kind::Resize)
+                    host.secondScreenResized(event.size);
+            }
             for (BrowserHostServer::Incoming& message : taken.messages) holdover.push_back(std::move(message));
         }
         while (!holdover.empty()) {

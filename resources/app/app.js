@@ -2,6 +2,7 @@
 // person's touches, clicks, wheel, keys, input-method text, pastes and dropped files sent back.
 // Messages up are JSON text (a file: a binary message, a 32-bit little-endian head length, the
 // JSON head, then the bytes); tiles come down as one binary message a turn (see BrowserHost.h).
+// Served at /screen2, the page is the external screen of a slide show instead.
 "use strict";
 
 (function () {
@@ -97,7 +98,10 @@
 
   function connect() {
     const protocol = location.protocol === "https:" ? "wss:" : "ws:";
-    socket = new WebSocket(protocol + "//" + location.host + "/socket");
+    // The page at /screen2 is a second screen: it shows what the application puts there and takes
+    // no input but its size.
+    const path = location.pathname === "/screen2" ? "/socket2" : "/socket";
+    socket = new WebSocket(protocol + "//" + location.host + path);
     socket.binaryType = "arraybuffer";
     socket.onopen = () => {
       status.textContent = "";

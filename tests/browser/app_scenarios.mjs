@@ -226,6 +226,17 @@ try {
   const phoneSimilarity = await canvasSimilarity(page, phone);
   check(phoneSimilarity >= 0.99, `a phone-wide tab shows the phone layout (SSIM ${phoneSimilarity.toFixed(4)} ≥ 0.99)`);
 
+  // A second tab at /screen2 is the second screen: it connects beside the window's tab, which
+  // keeps the window and its input.
+  const second = await context.newPage();
+  await second.setViewportSize({ width: 800, height: 600 });
+  await second.goto(new URL("screen2", app.url).href, { timeout: kWait });
+  check(await until(() => second.evaluate(() => document.getElementById("status").textContent === "")),
+        "a tab at /screen2 gets the second screen's socket");
+  await page.bringToFront();
+  await tap(page, 200, 158);
+  check(await titleIs(page, "Reports/"), "the window's tab keeps the window beside the second screen");
+
   await context.close();
   const status = await stopApp(app);
   check(status === 0, `SIGTERM ends the program with status 0 (got ${status})`);

@@ -96,6 +96,7 @@ BrowserHost::BrowserHost(Layout layout, BrowserDeflate deflate)
 }
 
 BrowserHost::~BrowserHost() {
+    secondScreenDisconnected();
     UIPrintInteractionController::setPrintHost(nullptr);
     m_window->setRootViewController(nullptr);
     for (const Ref<UIView>& child : std::vector<Ref<UIView>>(m_window->subviews())) child->removeFromSuperview();
@@ -116,6 +117,29 @@ void BrowserHost::tabDisconnected() {
         UIApplication::sharedApplication()->enterBackground();
         m_active = false;
     }
+}
+
+void BrowserHost::secondScreenConnected(Size size) {
+    secondScreenDisconnected();
+    m_secondScreen = UIScreen::connectScreen(size, 1);
+}
+
+void BrowserHost::secondScreenResized(Size size) {
+    if (!m_secondScreen || m_secondScreen->bounds().size == size) return;
+    m_secondScreen->setSize(size);
+    if (UIWindow* window = m_secondWindow.get()) {
+        window->setFrame({{0, 0}, size});
+        window->addDamage(window->bounds());
+    }
+}
+
+void BrowserHost::secondScreenDisconnected() {
+    if (!m_secondScreen) return;
+    m_secondCompositor = nullptr;
+    m_secondWindow = nullptr;
+    const Ref<UIScreen> gone = m_secondScreen;
+    m_secondScreen = nullptr;
+    UIScreen::disconnectScreen(gone.get());
 }
 
 bool BrowserHost::receiveText(std::string_view text, BrowserMessageError& error) {
@@ -267,6 +291,26 @@ std::vector<BrowserOutgoing> BrowserHost::turn() {
     }
     for (BrowserOutgoing& download : m_downloads) out.push_back(std::move(download));
     m_downloads.clear();
+    if (m_secondScreen) {
+        UIWindow* shown = nullptr;
+        for (UIWindow* window : UIApplication::sharedApplication()->windows())
+            if (window != m_window.get() && window->screen() == m_secondScreen.get() && !window->isHidden())
+                shown = window;
+        if (shown != m_secondWindow.get()) {
+            m_secondWindow = shown;
+            m_secondCompositor = shown ? std::make_unique<WindowCompositor>(shown, 1) : nullptr;
+            if (shown) shown->addDamage(shown->bounds());
+        }
+        if (m_secondCompositor) {
+            const std::vector<Rect> screenDrawn = m_secondCompositor->compose();
+            if (const graphics::Image* screenPicture = m_secondCompositor->image();
+                screenPicture && !screenDrawn.empty()) {
+                BrowserOutgoing tiles{true, encodeTiles(*screenPicture, screenDrawn, 1, m_deflate)};
+                tiles.secondScreen = true;
+                out.push_back(std::move(tiles));
+            }
+        }
+    }
     return out;
 }
 

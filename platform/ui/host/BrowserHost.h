@@ -34,6 +34,8 @@ struct BrowserOutgoing {
     std::string downloadPath;
     std::string downloadName;
     std::shared_ptr<const std::vector<uint8_t>> download;
+    // For the second screen's tab rather than the window's.
+    bool secondScreen = false;
 };
 
 class BrowserHost {
@@ -44,6 +46,7 @@ public:
     static constexpr uint8_t kTileDeflatedRGBA = 1;
     // The tab's width from which the tablet layout is shown, in points.
     static constexpr float kTabletWidth = 768;
+    static constexpr Size kTabletSize{1024, 768};
     static constexpr size_t kMostBrowserClipboardUnits = 1 << 20;
     static constexpr size_t kMostPendingDownloads = 8;
 
@@ -60,6 +63,15 @@ public:
     // is active while a visible tab is connected, inactive and in the background otherwise.
     void tabConnected();
     void tabDisconnected();
+
+    // A second tab (the page at /screen2) is the external screen of a slide show: connected at
+    // the tab's size, it shows the window the application puts on it and does not hide (as the
+    // platform shows an external screen's window once unhidden); its size follows
+    // the tab's. Gone, the screen is disconnected.
+    void secondScreenConnected(Size size);
+    void secondScreenResized(Size size);
+    void secondScreenDisconnected();
+    UIScreen* secondScreen() const { return m_secondScreen.get(); }
 
     // A message from the page; false when the queue is full (offer it again after a turn), with
     // error set when the message was refused (and dropped).
@@ -107,6 +119,9 @@ private:
     std::string m_sentTitle;
     int64_t m_sentPasteboardChange = -1;
     std::vector<BrowserOutgoing> m_downloads;
+    Ref<UIScreen> m_secondScreen;
+    WeakRef<UIWindow> m_secondWindow;
+    std::unique_ptr<WindowCompositor> m_secondCompositor;
     std::function<void(bool)> m_layoutChanged;
     std::function<void(const std::string&, const std::vector<uint8_t>&)> m_fileReceived;
 };

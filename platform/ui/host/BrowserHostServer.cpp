@@ -83,6 +83,7 @@ struct BrowserHostServer::Impl {
 
     struct Tab;
     std::shared_ptr<Tab> tab;  // the io thread's
+    std::shared_ptr<Tab> screenTab;  // the second screen's
     // Files offered to the tab, by path, each served once; the oldest dropped past
     // BrowserHost::kMostPendingDownloads (the io thread's).
     struct Download {
@@ -108,38 +109,42 @@ struct BrowserHostServer::Impl {
         return false;
     }
 
-    void push(Incoming message) {
+    void push(Incoming message, bool second) {
         std::lock_guard<std::mutex> guard(lock);
-        pending.messages.push_back(std::move(message));
+        (second ? pending.screenMessages : pending.messages).push_back(std::move(message));
         arrived.notify_all();
     }
-    void noteConnection(bool connected) {
+    void noteConnection(bool connected, bool second) {
         std::lock_guard<std::mutex> guard(lock);
+        bool& came = second ? pending.screenConnected : pending.connected;
+        bool& went = second ? pending.screenDisconnected : pending.disconnected;
         if (connected) {
-            pending.connected = true;
-            pending.disconnected = false;
-            pending.messages.clear();
+            came = true;
+            went = false;
+            (second ? pending.screenMessages : pending.messages).clear();
         } else {
-            pending.disconnected = true;
+            went = true;
         }
         arrived.notify_all();
     }
     bool mustHoldReading() {
         std::lock_guard<std::mutex> guard(lock);
-        if (pending.messages.size() < kMostWaitingMessages) return false;
+        if (pending.messages.size() + pending.screenMessages.size() < kMostWaitingMessages) return false;
         readingHeld = true;
         return true;
     }
 
     void accept();
     void startTab(std::shared_ptr<Tab> next);
+    std::shared_ptr<Tab>& slot(bool second) { return second ? screenTab : tab; }
 };
 
 struct BrowserHostServer::Impl::Tab : std::enable_shared_from_this<Tab> {
-    Tab(Impl* server, websocket::stream<beast::tcp_stream> socket)
-        : server(server), ws(std::move(socket)), rateTimer(ws.get_executor()) {}
+    Tab(Impl* server, websocket::stream<beast::tcp_stream> socket, bool second)
+        : server(server), second(second), ws(std::move(socket)), rateTimer(ws.get_executor()) {}
 
     Impl* server;
+    bool second;
     websocket::stream<beast::tcp_stream> ws;
     beast::flat_buffer buffer;
     std::deque<std::shared_ptr<BrowserOutgoing>> writes;
@@ -174,7 +179,8 @@ struct BrowserHostServer::Impl::Tab : std::enable_shared_from_this<Tab> {
             message.binary = self->ws.got_binary();
             message.bytes = beast::buffers_to_string(self->buffer.data());
             self->buffer.consume(self->buffer.size());
-            if (self->server->tab.get() == self.get()) self->server->push(std::move(message));
+            if (self->server->slot(self->second).get() == self.get())
+                self->server->push(std::move(message), self->second);
             self->read();
         });
     }
@@ -209,17 +215,18 @@ struct BrowserHostServer::Impl::Tab : std::enable_shared_from_this<Tab> {
         rateTimer.cancel();
         writes.clear();
         beast::get_lowest_layer(ws).close();
-        if (server->tab.get() == this) {
-            server->tab = nullptr;
-            server->noteConnection(false);
+        if (server->slot(second).get() == this) {
+            server->slot(second) = nullptr;
+            server->noteConnection(false, second);
         }
     }
 };
 
 void BrowserHostServer::Impl::startTab(std::shared_ptr<Tab> next) {
-    if (tab) tab->close();
-    tab = next;
-    noteConnection(true);
+    std::shared_ptr<Tab>& held = slot(next->second);
+    if (held) held->close();
+    held = next;
+    noteConnection(true, next->second);
     {
         std::lock_guard<std::mutex> guard(lock);
         readingHeld = false;
@@ -296,13 +303,13 @@ struct BrowserHTTPConnection : std::enable_shared_from_this<BrowserHTTPConnectio
                                         std::string(request[http::field::authorization]), challenge))
                 return respond(http::status::unauthorized, "sign-in needed\n", "text/plain", keepAlive, challenge);
         }
-        if (target == "/socket") {
+        if (target == "/socket" || target == "/socket2") {
             const std::string origin(request[http::field::origin]);
             const std::string host(request[http::field::host]);
             if (!websocket::is_upgrade(request) || origin != "http://" + host)
                 return respond(http::status::forbidden, "not from this application's page\n", "text/plain", false);
             auto tab = std::make_shared<BrowserHostServer::Impl::Tab>(
-                server, websocket::stream<beast::tcp_stream>(std::move(stream)));
+                server, websocket::stream<beast::tcp_stream>(std::move(stream)), target == "/socket2");
             tab->ws.read_message_max(kMostBrowserFileMessageBytes);
             tab->ws.auto_fragment(false);
             beast::get_lowest_layer(tab->ws).expires_never();
@@ -378,6 +385,7 @@ void BrowserHostServer::stop() {
         boost::system::error_code ignored;
         if (impl->acceptor) impl->acceptor->close(ignored);
         if (impl->tab) impl->tab->finish();
+        if (impl->screenTab) impl->screenTab->finish();
         impl->io.stop();
     });
     m_impl->thread.join();
@@ -395,6 +403,7 @@ BrowserHostServer::Taken BrowserHostServer::take() {
     if (resume)
         asio::post(m_impl->io, [impl = m_impl.get()] {
             if (impl->tab) impl->tab->resume();
+            if (impl->screenTab) impl->screenTab->resume();
         });
     return taken;
 }
@@ -402,7 +411,9 @@ BrowserHostServer::Taken BrowserHostServer::take() {
 bool BrowserHostServer::waitForIncoming(double seconds) {
     std::unique_lock<std::mutex> guard(m_impl->lock);
     auto ready = [this] {
-        return !m_impl->pending.messages.empty() || m_impl->pending.connected || m_impl->pending.disconnected;
+        const Taken& p = m_impl->pending;
+        return !p.messages.empty() || p.connected || p.disconnected || !p.screenMessages.empty() || p.screenConnected ||
+               p.screenDisconnected;
     };
     if (seconds > 0) m_impl->arrived.wait_for(guard, std::chrono::duration<double>(seconds), ready);
     return ready();
@@ -411,14 +422,15 @@ bool BrowserHostServer::waitForIncoming(double seconds) {
 void BrowserHostServer::send(std::vector<BrowserOutgoing> messages) {
     if (messages.empty()) return;
     asio::post(m_impl->io, [impl = m_impl.get(), messages = std::move(messages)]() mutable {
-        if (!impl->tab) return;
         for (BrowserOutgoing& message : messages) {
+            const std::shared_ptr<Impl::Tab>& to = impl->slot(message.secondScreen);
+            if (!to) continue;
             if (message.download) {
                 if (impl->downloads.size() >= BrowserHost::kMostPendingDownloads) impl->downloads.pop_front();
                 impl->downloads.push_back({message.downloadPath, message.downloadName, message.download});
                 message.download = nullptr;
             }
-            impl->tab->write(std::make_shared<BrowserOutgoing>(std::move(message)));
+            to->write(std::make_shared<BrowserOutgoing>(std::move(message)));
         }
     });
 }

@@ -2,7 +2,8 @@
 // The browser host's sockets: an HTTP server on one address that serves the page and its script
 // and upgrades /socket to a WebSocket (Boost.Beast over Boost.Asio, on a thread of its own). What
 // a tab sends is gathered for the main thread to take between turns; what the host sends goes out
-// in order. One tab holds the window at a time: a new one takes it over and the older is closed.
+// in order. One tab holds the window at a time: a new one takes it over and the older is closed;
+// one more may be the second screen.
 //
 // Safety: requests other than GET of the page, its script and the socket are refused, and no file
 // is served by name; with a sign-in set, every request and the upgrade must pass it; the upgrade's
@@ -57,12 +58,18 @@ public:
         // A tab took the window (a new connection) or the last one closed, since the last take.
         bool connected = false;
         bool disconnected = false;
+        // The same for the second screen's tab (the page at /screen2, its socket /socket2), and
+        // what it sent.
+        std::vector<Incoming> screenMessages;
+        bool screenConnected = false;
+        bool screenDisconnected = false;
     };
     // Main thread: what arrived since the last take.
     Taken take();
     // Main thread: sleeps until something arrives or the seconds pass; true when something did.
     bool waitForIncoming(double seconds);
-    // Main thread: messages for the tab that holds the window (none: dropped).
+    // Main thread: messages for the tab that holds the window, or for the second screen's tab
+    // (BrowserOutgoing::secondScreen); none there: dropped.
     void send(std::vector<BrowserOutgoing> messages);
     // At most this many messages wait for the main thread to take them; past it the tab's socket
     // is read no further until it does.

@@ -12,6 +12,7 @@
 #include "engine/containers/ZipHelper_Inflate.h"
 #include "engine/containers/ZipHelper_Write.h"
 #include "engine/containers/ZipRecords.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/PictureCodec.h"
 #include "platform/services/UIPasteboard.h"
 #include "platform/ui/UIKit.h"
@@ -421,6 +422,45 @@ TEST_F(BrowserHostFixture, TheApplicationsCopyAndPrintJobsGoDownButAPasteIsNotEc
     ASSERT_EQ(offered.size(), BrowserHost::kMostPendingDownloads);
     EXPECT_EQ(offered.front(), "report 2.pdf");
     EXPECT_EQ(offered.back(), "report 9.pdf");
+}
+
+TEST_F(BrowserHostFixture, TheSecondScreensTabShowsTheWindowPutOnIt) {
+    host->turn();
+    std::vector<Ref<UIWindow>> shows;
+    // As a slide show does: a window of its own on the screen that connected.
+    const uint64_t observer = NotificationCenter::defaultCenter().addObserver(
+        String::create(std::u16string_view(UIScreenDidConnectNotification)), [&](const String*, const Dictionary*) {
+            const Ref<UIScreen> screen = UIScreen::screens().back();
+            Ref<UIWindow> show = make<UIWindow>(screen->bounds());
+            show->setScreen(screen);
+            show->setBackgroundColor(UIColor::blackColor());
+            Ref<UIView> slide = make<UIView>(Rect{{100, 100}, {200, 150}});
+            slide->setBackgroundColor(UIColor::whiteColor());
+            show->addSubview(slide);
+            show->setHidden(false);
+            shows.push_back(show);
+        });
+    host->secondScreenConnected({800, 600});
+    ASSERT_EQ(shows.size(), 1u);
+    std::vector<BrowserOutgoing> out = host->turn();
+    std::vector<DecodedBrowserTile> tiles;
+    for (const BrowserOutgoing& message : out)
+        if (message.secondScreen) tiles = decodeBrowserTiles(message.bytes);
+    ASSERT_EQ(tiles.size(), 1u);
+    EXPECT_EQ(tiles[0].width, 800u);
+    EXPECT_EQ(tiles[0].height, 600u);
+    // The slide's white inside, the black around it.
+    EXPECT_EQ(tiles[0].rgba[(size_t(150) * 800 + 200) * 4], 255);
+    EXPECT_EQ(tiles[0].rgba[(size_t(50) * 800 + 50) * 4], 0);
+    // The main window's tab got nothing of it.
+    for (const BrowserOutgoing& message : out) EXPECT_TRUE(message.secondScreen || !message.binary);
+
+    host->secondScreenResized({1280, 720});
+    EXPECT_EQ(shows[0]->bounds().size, (Size{1280, 720}));
+    host->secondScreenDisconnected();
+    EXPECT_EQ(UIScreen::screens().size(), 1u);
+    for (const BrowserOutgoing& message : host->turn()) EXPECT_FALSE(message.secondScreen);
+    NotificationCenter::defaultCenter().removeObserver(observer);
 }
 
 }  // namespace
