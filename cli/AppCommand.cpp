@@ -165,9 +165,13 @@ bool readAppPage(std::string& page, std::string& script) {
     return false;
 }
 
-// serve's Digest sign-in for one request: a context of its own, as a new connection's.
-bool appSignIn(const String* user, const String* password, const std::string& method, const std::string& target,
-               const std::string& authorization, std::string& challenge) {
+// serve's Digest sign-in for one request: a context of its own, as a new connection's, and the
+// address's failures counted as serve counts them, so that an address that keeps failing waits
+// longer and longer before its next answer is looked at.
+BrowserHostServerOptions::SignIn appSignIn(const String* user, const String* password, const std::string& method,
+                                           const std::string& target, const std::string& authorization,
+                                           const std::string& address) {
+    BrowserHostServerOptions::SignIn answer;
     Ref<WebDAVContextObject> context = WebDAVContextObject::init(user, password);
     Ref<MutableArray> lines = MutableArray::create();
     if (!authorization.empty()) lines->addObject(String::fromUTF8("Authorization: " + authorization));
@@ -175,12 +179,21 @@ bool appSignIn(const String* user, const String* password, const std::string& me
     context->m_psCommand = String::fromUTF8(method);
     context->m_psRequestURI = String::fromUTF8(target);
     context->m_psDecodedURI = String::fromUTF8(target);
+    context->m_sPeerAddress = address;
+    const bool checked = WebDAVSignInWillBeChecked(context.get());
+    if (checked) {
+        answer.waitSeconds = ReserveWebDAVSignInCheck(address);
+        if (answer.waitSeconds > 0) return answer;
+    }
     const WebDAVSignIn result = CheckWebDAVSignIn(context.get());
-    if (result == WebDAVSignIn::Passed) return true;
-    challenge = "Digest realm=\"" + GetWebDAVRealm()->toUTF8() + "\", algorithm=\"MD5\", nonce=\"" +
-                IssueWebDAVNonce()->toUTF8() + "\", qop=\"auth\"" +
-                (result == WebDAVSignIn::Stale ? ", stale=true" : "");
-    return false;
+    if (checked && (result == WebDAVSignIn::Passed || result == WebDAVSignIn::Failed))
+        NoteWebDAVSignInResult(address, result == WebDAVSignIn::Passed);
+    answer.passed = result == WebDAVSignIn::Passed;
+    if (!answer.passed)
+        answer.challenge = "Digest realm=\"" + GetWebDAVRealm()->toUTF8() + "\", algorithm=\"MD5\", nonce=\"" +
+                           IssueWebDAVNonce()->toUTF8() + "\", qop=\"auth\"" +
+                           (result == WebDAVSignIn::Stale ? ", stale=true" : "");
+    return answer;
 }
 
 // A file from the tab: filed in the folder's Inbox and handed to the application as an opened
@@ -283,8 +296,8 @@ int Run(const CommandLine& commandLine) {
         const Ref<String> secret = String::fromUTF8(*password);
         PasswordSource::Wipe(*password);
         options.signIn = [user, secret](const std::string& method, const std::string& target,
-                                        const std::string& authorization, std::string& challenge) {
-            return appSignIn(user.get(), secret.get(), method, target, authorization, challenge);
+                                        const std::string& authorization, const std::string& address) {
+            return appSignIn(user.get(), secret.get(), method, target, authorization, address);
         };
     }
 

@@ -239,13 +239,16 @@ namespace {
 // One HTTP connection: requests answered in turn until it closes or asks for the socket.
 struct BrowserHTTPConnection : std::enable_shared_from_this<BrowserHTTPConnection> {
     BrowserHTTPConnection(BrowserHostServer::Impl* server, tcp::socket socket)
-        : server(server), stream(std::move(socket)) {}
+        : server(server), stream(std::move(socket)), signInTimer(stream.get_executor()) {}
 
     BrowserHostServer::Impl* server;
     beast::tcp_stream stream;
     beast::flat_buffer buffer;
     std::optional<http::request_parser<http::empty_body>> parser;
     std::shared_ptr<http::response<http::string_body>> answer;
+    http::request<http::empty_body> request;
+    asio::steady_timer signInTimer;
+    std::string peer;
 
     void read() {
         parser.emplace();
@@ -259,6 +262,7 @@ struct BrowserHTTPConnection : std::enable_shared_from_this<BrowserHTTPConnectio
                                  self->stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
                                  return;
                              }
+                             self->request = self->parser->release();
                              self->handle();
                          });
     }
@@ -290,7 +294,6 @@ struct BrowserHTTPConnection : std::enable_shared_from_this<BrowserHTTPConnectio
     }
 
     void handle() {
-        http::request<http::empty_body> request = parser->release();
         const std::string target(request.target());
         const bool keepAlive = request.keep_alive();
         if (!server->hostAllowed(request[http::field::host]))
@@ -298,10 +301,26 @@ struct BrowserHTTPConnection : std::enable_shared_from_this<BrowserHTTPConnectio
         if (request.method() != http::verb::get && request.method() != http::verb::head)
             return respond(http::status::method_not_allowed, "method not allowed\n", "text/plain", keepAlive);
         if (server->options.signIn) {
-            std::string challenge;
-            if (!server->options.signIn(std::string(request.method_string()), target,
-                                        std::string(request[http::field::authorization]), challenge))
-                return respond(http::status::unauthorized, "sign-in needed\n", "text/plain", keepAlive, challenge);
+            if (peer.empty()) {
+                boost::system::error_code error;
+                const tcp::endpoint remote = stream.socket().remote_endpoint(error);
+                peer = error ? "?" : remote.address().to_string();
+            }
+            const BrowserHostServerOptions::SignIn answer = server->options.signIn(
+                std::string(request.method_string()), target, std::string(request[http::field::authorization]), peer);
+            if (answer.waitSeconds > 0) {
+                // Held, not refused: the answer is looked at once the address's wait is over.
+                stream.expires_never();
+                signInTimer.expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                    std::chrono::duration<double>(std::min(answer.waitSeconds, 3600.0))));
+                signInTimer.async_wait([self = shared_from_this()](const boost::system::error_code& error) {
+                    if (!error) self->handle();
+                });
+                return;
+            }
+            if (!answer.passed)
+                return respond(http::status::unauthorized, "sign-in needed\n", "text/plain", keepAlive,
+                               answer.challenge);
         }
         if (target == "/socket" || target == "/socket2") {
             const std::string origin(request[http::field::origin]);

@@ -26,11 +26,17 @@ struct BrowserHostServerOptions {
     uint16_t port = 8081;
     std::string page;
     std::string script;
-    // Whether a request may go on: its method, target as sent and Authorization header (empty
-    // when none). When it may not, challenge is the WWW-Authenticate value to answer with. None:
-    // every request goes on.
-    std::function<bool(const std::string& method, const std::string& target, const std::string& authorization,
-                       std::string& challenge)>
+    // Whether a request may go on, from its method, target as sent, Authorization header (empty
+    // when none) and the client's address: passed; or wait that many seconds and ask again (an
+    // address that failed again and again); or refused with the WWW-Authenticate value to answer
+    // with. None: every request goes on.
+    struct SignIn {
+        bool passed = false;
+        double waitSeconds = 0;
+        std::string challenge;
+    };
+    std::function<SignIn(const std::string& method, const std::string& target, const std::string& authorization,
+                         const std::string& address)>
         signIn;
 };
 
