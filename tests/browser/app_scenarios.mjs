@@ -237,6 +237,16 @@ try {
   await tap(page, 200, 158);
   check(await titleIs(page, "Reports/"), "the window's tab keeps the window beside the second screen");
 
+  // A message past the bound closes the socket that sent it (with "message too big", or dropped
+  // while the page is still sending).
+  const closeCode = await page.evaluate(() => new Promise((resolve) => {
+    const socket = new WebSocket("ws://" + location.host + "/socket");
+    socket.onopen = () => socket.send(new Uint8Array(25 * 1024 * 1024));
+    socket.onclose = (event) => resolve(event.code);
+    setTimeout(() => resolve(-1), 15000);
+  }));
+  check(closeCode === 1009 || closeCode === 1006, `a message past the bound closes its socket (close code ${closeCode})`);
+
   await context.close();
   const status = await stopApp(app);
   check(status === 0, `SIGTERM ends the program with status 0 (got ${status})`);
