@@ -247,6 +247,10 @@ try {
   }));
   check(closeCode === 1009 || closeCode === 1006, `a message past the bound closes its socket (close code ${closeCode})`);
 
+  // The tab reloaded (its socket was taken over above) shows the same window, as it was left.
+  await page.reload({ timeout: kWait });
+  check(await titleIs(page, "Reports/"), "a reconnected tab shows the same window (its title as left)");
+
   await context.close();
   const status = await stopApp(app);
   check(status === 0, `SIGTERM ends the program with status 0 (got ${status})`);
