@@ -214,9 +214,12 @@ try {
   await cdp.send("Input.imeSetComposition", { text: "かん", selectionStart: 2, selectionEnd: 2 });
   await cdp.send("Input.imeSetComposition", { text: "漢字", selectionStart: 2, selectionEnd: 2 });
   await cdp.send("Input.insertText", { text: "漢字" });
+  // Typed after the commit, a letter follows the committed text (it would replace a composition
+  // still marked).
+  await page.keyboard.type("x");
   await settled(page);
   await tap(page, 959, 68);
-  check(await exists(path.join(docs, "漢字")), "composed text reaches the field whole (folder 漢字 made)");
+  check(await exists(path.join(docs, "漢字x")), "composed text reaches the field whole and committed (folder 漢字x made)");
 
   // A phone-wide tab: the phone's picture of the same folder.
   await page.setViewportSize({ width: 375, height: 667 });
