@@ -159,14 +159,15 @@ bool BrowserHost::receiveBinary(const uint8_t* bytes, size_t length, BrowserMess
 void BrowserHost::resize(Size size, double pixelRatio) {
     const bool phone = m_layout == Layout::Phone || (m_layout == Layout::FollowTab && size.width < kTabletWidth);
     m_compositor.setScale(pixelRatio >= 1.5 ? 2 : 1);
-    const Size now = m_window->bounds().size;
+    // The device turned as the tab is, which rotates the key window; a window that is not key, or a
+    // device already held that way, is rotated here. Landscape is the device turned left, its
+    // interface turned right, as the platform has it.
     const bool landscape = size.width > size.height;
-    if (landscape != (now.width > now.height)) {
-        UIDevice::currentDevice()->setOrientation(landscape ? UIDeviceOrientation::LandscapeLeft
-                                                            : UIDeviceOrientation::Portrait);
+    UIDevice::currentDevice()->setOrientation(landscape ? UIDeviceOrientation::LandscapeLeft
+                                                        : UIDeviceOrientation::Portrait);
+    if (UIInterfaceOrientationIsLandscape(m_window->interfaceOrientation()) != landscape)
         m_window->rotateToInterfaceOrientation(
-            landscape ? UIInterfaceOrientation::LandscapeLeft : UIInterfaceOrientation::Portrait, 0);
-    }
+            landscape ? UIInterfaceOrientation::LandscapeRight : UIInterfaceOrientation::Portrait, 0);
     UIScreen::setMainScreen(size, m_compositor.scale());
     m_window->setFrame({{0, 0}, size});
     m_window->setNeedsLayout();

@@ -360,6 +360,32 @@ TEST_F(BrowserHostFixture, TheTabsWidthPicksTheLayoutAndAFullQueueRefusesMore) {
     EXPECT_TRUE(host->receiveText("{\"t\":\"key\",\"key\":\"a\"}", error));
 }
 
+struct RotationCountingController : UIViewController {
+    bool shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation) override { return true; }
+    void willRotateToInterfaceOrientation(UIInterfaceOrientation orientation, double) override {
+        turns.push_back(orientation);
+    }
+    std::vector<UIInterfaceOrientation> turns;
+};
+
+TEST(BrowserHost, ATabTurnedTheOtherWayRotatesTheWindowOnceAndKeepsTheTabsSize) {
+    BrowserHost host;
+    auto controller = make<RotationCountingController>();
+    host.window()->setRootViewController(controller);
+    host.tabConnected();
+    host.turn();
+    BrowserMessageError error;
+    for (const char* size : {"{\"t\":\"size\",\"w\":768,\"h\":1024}", "{\"t\":\"size\",\"w\":800,\"h\":1100}",
+                             "{\"t\":\"size\",\"w\":1100,\"h\":800}"}) {
+        ASSERT_TRUE(host.receiveText(size, error));
+        host.turn();
+    }
+    EXPECT_EQ(controller->turns, (std::vector<UIInterfaceOrientation>{UIInterfaceOrientation::Portrait,
+                                                                      UIInterfaceOrientation::LandscapeRight}));
+    EXPECT_EQ(host.window()->bounds().size, (Size{1100, 800}));
+    EXPECT_EQ(host.window()->interfaceOrientation(), UIInterfaceOrientation::LandscapeRight);
+}
+
 TEST_F(BrowserHostFixture, AClosedTabLeavesTheApplicationInTheBackgroundUntilOneReturns) {
     UIApplication* application = UIApplication::sharedApplication();
     host->turn();
