@@ -307,6 +307,16 @@ int Run(const CommandLine& commandLine) {
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
+    // Listening before the application launches: a port that cannot be had leaves it unlaunched.
+    // The server's thread starts after the mask, so the signals stay this thread's.
+    BrowserHostServer server(options);
+    std::string reason;
+    if (!server.start(reason)) {
+        std::fprintf(stderr, "tessary: cannot listen on %s port %u: %s\n", options.address.c_str(), port,
+                     reason.c_str());
+        return kExitFailure;
+    }
+
     platformstore::setDocumentsFolder(folder.string());
     BrowserHost::Layout layout = commandLine.phone    ? BrowserHost::Layout::Phone
                                  : commandLine.tablet ? BrowserHost::Layout::Tablet
@@ -331,13 +341,6 @@ int Run(const CommandLine& commandLine) {
     UIApplication* application = UIApplication::sharedApplication();
     application->launch(nullptr);
 
-    BrowserHostServer server(options);
-    std::string reason;
-    if (!server.start(reason)) {
-        std::fprintf(stderr, "tessary: cannot listen on %s port %u: %s\n", options.address.c_str(), port,
-                     reason.c_str());
-        return kExitFailure;
-    }
     const bool v6 = options.address.find(':') != std::string::npos;
     std::printf("http://%s%s%s:%u/\n", v6 ? "[" : "", options.address.c_str(), v6 ? "]" : "", server.boundPort());
     std::fflush(stdout);
