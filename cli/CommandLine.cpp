@@ -14,6 +14,8 @@ const char* const kTessaryUsage =
     "       tessary cat FILE [--sheet NAME|N] [password options]\n"
     "       tessary render BOOK.xlsx --chart N OUT.png|.svg|.pdf [--width PX | --dpi D]\n"
     "       tessary serve DIR [--port N] [--bind ADDR] [--user NAME --password-file F]\n"
+    "       tessary app [DIR] [--port N] [--bind ADDR] [--user NAME --password-file F]\n"
+    "              [--phone | --tablet] [--snapshot OUT.png [--width W] [--height H]]\n"
     "       tessary store list [--sort size|time] [--home DIR]\n"
     "       tessary store info NAME [--home DIR] [password options]\n"
     "       tessary store save|versions NAME, revert NAME N, recover [--home DIR]\n"
@@ -241,6 +243,20 @@ const char* const kTessaryUsage =
     "                   it happens (\"added /notes.txt\", \"deleted /Old/\").\n"
     "                   With --user, clients sign in by HTTP Digest with that\n"
     "                   name and the password of --password-file.\n"
+    "  app [DIR]        the application in a browser tab: serves it on 127.0.0.1\n"
+    "                   port 8081 unless told, with DIR (by default the document\n"
+    "                   folder of store) as its document folder, and prints the\n"
+    "                   address to open on the first line of standard output. The\n"
+    "                   tab shows the window and takes touches, clicks, the wheel,\n"
+    "                   keys, input-method text, pastes and dropped files; a tab\n"
+    "                   narrower than 768 points shows the phone layout unless\n"
+    "                   --phone or --tablet says. One tab holds the window; a new\n"
+    "                   one takes it over. With --user, the page and its socket\n"
+    "                   need the Digest sign-in, as serve's do. SIGINT or SIGTERM\n"
+    "                   saves what the application saves on quitting and exits 0.\n"
+    "                   --snapshot OUT.png writes the window as the tab would first\n"
+    "                   show it, --width by --height points (1024 by 768), and\n"
+    "                   serves nothing.\n"
     "  store list       the document folder as the file list shows it: one line\n"
     "                   a entry, its fields separated by tabs: file name (as\n"
     "                   store info takes it), kind (folder,\n"
@@ -302,7 +318,10 @@ const char* const kTessaryUsage =
     "  --times          (render) the records drawn and the stage times.\n"
     "  --port N, --bind ADDR, --user NAME\n"
     "                   (serve) the port (8080), the address (127.0.0.1) and the\n"
-    "                   user name clients sign in with; (webdav) the user name.\n"
+    "                   user name clients sign in with; (app) the same, port\n"
+    "                   8081; (webdav) the user name.\n"
+    "  --phone, --tablet\n"
+    "                   (app) the phone's or the tablet's layout in any tab.\n"
     "  --sort size|time (store list) the order of the documents.\n"
     "  --home DIR       (store) the application's home; see store list.\n"
     "  --dpi D          (convert to a picture) the resolution a placeable\n"
@@ -393,6 +412,10 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std
             out.times = true;
             continue;
         }
+        if (arg == "--phone" || arg == "--tablet") {
+            (arg == "--phone" ? out.phone : out.tablet) = true;
+            continue;
+        }
         bool matched = false;
         for (auto [name, slot] : {std::pair<std::string_view, std::optional<std::string>*>{"--sheet", &out.sheet},
                                   {"--password-file", &out.passwordFile},
@@ -406,7 +429,8 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std
                                   {"--bind", &out.bind},
                                   {"--user", &out.user},
                                   {"--sort", &out.sort},
-                                  {"--home", &out.home}}) {
+                                  {"--home", &out.home},
+                                  {"--snapshot", &out.snapshot}}) {
             if (!TakeValue(arg, name, argc, argv, i, *slot, error, matched)) return false;
             if (matched) break;
         }
@@ -436,6 +460,9 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std
     } else if (name == "serve") {
         out.command = Command::Serve;
         wanted = 1;
+    } else if (name == "app") {
+        out.command = Command::App;
+        wanted = words.size() > 1 ? 1 : 0;
     } else if (name == "store") {
         out.command = Command::Store;
         const std::string action = words.size() > 1 ? words[1] : "";
@@ -476,9 +503,17 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std
         error = "--sort belongs to store list";
         return false;
     }
-    if ((out.port || out.bind || out.user) && out.command != Command::Serve &&
+    if ((out.port || out.bind || out.user) && out.command != Command::Serve && out.command != Command::App &&
         !(out.user && !out.port && !out.bind && out.command == Command::WebDAV)) {
-        error = "--port, --bind and --user belong to the serve command";
+        error = "--port, --bind and --user belong to the serve and app commands";
+        return false;
+    }
+    if ((out.phone || out.tablet || out.snapshot) && out.command != Command::App) {
+        error = "--phone, --tablet and --snapshot belong to the app command";
+        return false;
+    }
+    if (out.phone && out.tablet) {
+        error = "give --phone or --tablet, not both";
         return false;
     }
     if (out.sheet && out.command != Command::Cat && out.command != Command::Convert) {
@@ -489,7 +524,12 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std
         error = "--records belongs to the info command";
         return false;
     }
-    if ((out.width || out.height || out.dpi) && out.command != Command::Convert && out.command != Command::Render) {
+    if ((out.width || out.height) && out.command == Command::App && !out.snapshot) {
+        error = "--width and --height size app's --snapshot";
+        return false;
+    }
+    if ((out.width || out.height || out.dpi) && out.command != Command::Convert && out.command != Command::Render &&
+        !(out.command == Command::App && !out.dpi)) {
         error = "--width, --height and --dpi belong to the convert and render commands";
         return false;
     }

@@ -7,7 +7,7 @@
 namespace tsr {
 
 struct CommandLine {
-    enum class Command { None, Help, Version, Convert, Info, Cat, Render, Serve, Store, WebDAV };
+    enum class Command { None, Help, Version, Convert, Info, Cat, Render, Serve, Store, WebDAV, App };
 
     Command command = Command::None;
     std::vector<std::string> operands;
@@ -39,6 +39,12 @@ struct CommandLine {
     // Documents folder is the document folder.
     std::optional<std::string> sort;
     std::optional<std::string> home;
+    // "--phone", "--tablet" (app): the layout whatever the tab's width.
+    bool phone = false;
+    bool tablet = false;
+    // "--snapshot FILE" (app): the window as the headless host draws it at --width by --height
+    // points (1024 by 768), written as a PNG instead of serving.
+    std::optional<std::string> snapshot;
 
     // False with a one-line reason in error for anything the program cannot run.
     static bool Parse(int argc, const char* const* argv, CommandLine& out, std::string& error);

@@ -134,6 +134,35 @@ ServeAnnouncement announceServe(uint32_t port) {
 
 }  // namespace
 
+bool ReadPort(const std::string& text, uint32_t* port) { return readServePort(text, port); }
+
+int ReadSignIn(const CommandLine& commandLine, const char* command, std::optional<std::string>& password) {
+    using TessaryCommands::kExitFailure;
+    using TessaryCommands::kExitSuccess;
+    using TessaryCommands::kExitUsage;
+    password.reset();
+    if (commandLine.user) {
+        if (commandLine.user->empty()) {
+            std::fprintf(stderr, "tessary: --user needs a name\n");
+            return kExitUsage;
+        }
+        PasswordSource source(commandLine);
+        std::string reason;
+        if (!source.Given(password, reason)) {
+            std::fprintf(stderr, "tessary: %s\n", reason.c_str());
+            return kExitFailure;
+        }
+        if (!password) {
+            std::fprintf(stderr, "tessary: --user needs the password in --password-file\n");
+            return kExitUsage;
+        }
+    } else if (commandLine.passwordFile || commandLine.password) {
+        std::fprintf(stderr, "tessary: a password for %s goes with --user\n", command);
+        return kExitUsage;
+    }
+    return kExitSuccess;
+}
+
 int Run(const CommandLine& commandLine) {
     using TessaryCommands::kExitFailure;
     using TessaryCommands::kExitSuccess;
@@ -152,25 +181,7 @@ int Run(const CommandLine& commandLine) {
         return kExitFailure;
     }
     std::optional<std::string> password;
-    if (commandLine.user) {
-        if (commandLine.user->empty()) {
-            std::fprintf(stderr, "tessary: --user needs a name\n");
-            return kExitUsage;
-        }
-        PasswordSource source(commandLine);
-        std::string reason;
-        if (!source.Given(password, reason)) {
-            std::fprintf(stderr, "tessary: %s\n", reason.c_str());
-            return kExitFailure;
-        }
-        if (!password) {
-            std::fprintf(stderr, "tessary: --user needs the password in --password-file\n");
-            return kExitUsage;
-        }
-    } else if (commandLine.passwordFile || commandLine.password) {
-        std::fprintf(stderr, "tessary: a password for serve goes with --user\n");
-        return kExitUsage;
-    }
+    if (const int status = ReadSignIn(commandLine, "serve", password); status != kExitSuccess) return status;
 
     // The signals are taken by this thread alone, in sigtimedwait; the server's thread, started
     // after this, inherits the mask.

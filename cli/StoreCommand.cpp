@@ -486,4 +486,6 @@ int Run(const CommandLine& commandLine) {
     return kExitUsage;
 }
 
+std::optional<std::string> DocumentFolder(const CommandLine& commandLine) { return storeDocumentFolder(commandLine); }
+
 }  // namespace tsr::StoreCommand

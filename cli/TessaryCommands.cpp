@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/AppCommand.h"
 #include "cli/CatCommand.h"
 #include "cli/CommandContext.h"
 #include "cli/ConvertCommand.h"
@@ -82,6 +83,7 @@ int Run(const CommandLine& commandLine) {
         case CommandLine::Command::Serve: return ServeCommand::Run(commandLine);
         case CommandLine::Command::WebDAV: return WebDAVAccountCommand::Run(commandLine);
         case CommandLine::Command::Store: return StoreCommand::Run(commandLine);
+        case CommandLine::Command::App: return AppCommand::Run(commandLine);
         case CommandLine::Command::None: break;
     }
     std::fputs(kTessaryUsage, stderr);

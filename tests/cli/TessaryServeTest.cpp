@@ -34,7 +34,7 @@ TEST(TessaryServe, RefusesWhatItCannotServe) {
         {{"serve", dir, "--password-file", dir + "/empty-password"}, 2, "goes with --user"},
         {{"serve", dir, "--user", "anna", "--password-file", dir + "/missing"}, 1, "missing"},
         {{"serve", dir, "--bind", "nowhere", "--port", "0"}, 1, "cannot listen on nowhere"},
-        {{"cat", dir + "/file.txt", "--port", "1"}, 2, "belong to the serve command"},
+        {{"cat", dir + "/file.txt", "--port", "1"}, 2, "belong to the serve and app commands"},
     };
     for (const Case& c : cases) {
         const TessaryRun run = RunTessary(c.arguments);

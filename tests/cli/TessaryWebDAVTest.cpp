@@ -23,7 +23,7 @@ TEST(TessaryWebDAV, RefusesWhatItCannotRun) {
         {{"webdav", "ls", "ftp://h/"}, 2, "not an http:// or https:// address"},
         {{"webdav", "ls", "http://h:99999/"}, 2, "port must be a number"},
         {{"webdav", "rm", "http://h/"}, 2, "names no file or folder"},
-        {{"webdav", "ls", "http://h/", "--port", "1"}, 2, "belong to the serve command"},
+        {{"webdav", "ls", "http://h/", "--port", "1"}, 2, "belong to the serve and app commands"},
         {{"webdav", "ls", "http://h/", "--password", "x"}, 2, "goes with --user"},
         // No terminal to ask on and no password file.
         {{"webdav", "ls", "http://127.0.0.1:9/", "--user", "anna"}, 2, "--user needs a password"},

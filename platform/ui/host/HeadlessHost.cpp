@@ -58,15 +58,23 @@ void HeadlessClock::advance(double seconds) {
     settle();
 }
 
-HeadlessHost::HeadlessHost(Size size, double scale) {
-    m_scale = scale == 2 ? 2 : 1;
-    if (!(size.width >= 1 && size.height >= 1 && size.width <= graphics::kMaximumImageSide / m_scale &&
-          size.height <= graphics::kMaximumImageSide / m_scale))
-        size = kTabletSize;
-    UIScreen::setMainScreen(size, m_scale);
+namespace {
+
+Size headlessWindowSize(Size size, double scale) {
+    const double side = graphics::kMaximumImageSide / (scale == 2 ? 2 : 1);
+    if (!(size.width >= 1 && size.height >= 1 && size.width <= side && size.height <= side))
+        return HeadlessHost::kTabletSize;
+    return size;
+}
+
+}  // namespace
+
+HeadlessHost::HeadlessHost(Size size, double scale)
+    : m_window(make<UIWindow>(Rect{{0, 0}, headlessWindowSize(size, scale)})), m_compositor(m_window.get(), scale) {
+    size = m_window->bounds().size;
+    UIScreen::setMainScreen(size, m_compositor.scale());
     UIDevice::currentDevice()->setUserInterfaceIdiom(
         std::min(size.width, size.height) < 768 ? UIUserInterfaceIdiom::Phone : UIUserInterfaceIdiom::Pad);
-    m_window = make<UIWindow>(Rect{{0, 0}, size});
     m_window->makeKeyAndVisible();
     m_clock.setAfterTurn([this] {
         const std::vector<Rect> drawn = compose();
@@ -82,45 +90,7 @@ HeadlessHost::~HeadlessHost() {
     RunLoop::mainRunLoop().runUntilIdle();
 }
 
-void HeadlessHost::ensureSurface() {
-    const Size size = m_window->bounds().size;
-    if (m_context && size == m_surfaceSize) return;
-    m_surfaceSize = size;
-    m_context = graphics::CreateBitmapContext(uint32_t(std::ceil(size.width * m_scale)),
-                                              uint32_t(std::ceil(size.height * m_scale)));
-    if (m_context) m_context->scaleCTM(m_scale, m_scale);
-    m_image = nullptr;
-    m_window->addDamage(m_window->bounds());
-}
-
-std::vector<Rect> HeadlessHost::compose() {
-    if (m_window->takeLayoutPending()) m_window->layoutIfNeeded();
-    ensureSurface();
-    std::vector<Rect> drawn;
-    if (!m_context) {
-        m_window->takeDamage();
-        return drawn;
-    }
-    for (const Rect& damage : m_window->takeDamage()) {
-        const Rect r = RectIntersection(RectIntegral(damage), m_window->bounds());
-        if (RectIsEmpty(r)) continue;
-        m_context->saveGState();
-        m_context->clipToRect(r);
-        // The screen behind the windows is black.
-        m_context->setFillColor(graphics::Color::blackColor());
-        m_context->fillRect(r);
-        m_window->drawHierarchyInContext(m_context.get(), r);
-        m_context->restoreGState();
-        drawn.push_back(r);
-    }
-    if (!drawn.empty()) m_image = nullptr;
-    return drawn;
-}
-
-void HeadlessHost::composeAll() {
-    m_window->addDamage(m_window->bounds());
-    compose();
-}
+void HeadlessHost::composeAll() { m_compositor.composeAll(); }
 
 std::vector<Rect> HeadlessHost::runOnce() {
     RunLoop::mainRunLoop().runOnce();
@@ -140,18 +110,9 @@ std::vector<Rect> HeadlessHost::advance(double seconds) {
     return drawn;
 }
 
-graphics::Image* HeadlessHost::image() {
-    if (!m_context) return nullptr;
-    if (!m_image) m_image = m_context->makeImage();
-    return m_image.get();
-}
+graphics::Image* HeadlessHost::image() { return m_compositor.image(); }
 
-Ref<Data> HeadlessHost::pngData() {
-    graphics::Image* shown = image();
-    if (!shown) return nullptr;
-    Ref<Picture> picture = shown->toPicture();
-    return picture::EncodePictureAsPNG(picture.get());
-}
+Ref<Data> HeadlessHost::pngData() { return m_compositor.pngData(); }
 
 bool HeadlessHost::writePNG(const std::string& path) {
     Ref<Data> png = pngData();

@@ -12,6 +12,7 @@
 #include "platform/graphics/DrawingContext.h"
 #include "platform/ui/UIApplication.h"
 #include "platform/ui/UIWindow.h"
+#include "platform/ui/host/WindowCompositor.h"
 
 namespace tsr {
 
@@ -49,7 +50,7 @@ public:
 
     UIWindow* window() const { return m_window.get(); }
     HeadlessClock& clock() { return m_clock; }
-    double scale() const { return m_scale; }
+    double scale() const { return m_compositor.scale(); }
 
     // One turn: the run loop once, layout, then the damaged region composed. Answers the
     // rectangles drawn, in window points (whole points).
@@ -85,15 +86,11 @@ public:
     bool insertText(const std::u16string& text);
 
 private:
-    std::vector<Rect> compose();
-    void ensureSurface();
+    std::vector<Rect> compose() { return m_compositor.compose(); }
 
     HeadlessClock m_clock;
     Ref<UIWindow> m_window;
-    Ref<graphics::Context> m_context;
-    Ref<graphics::Image> m_image;
-    Size m_surfaceSize;
-    double m_scale = 1;
+    WindowCompositor m_compositor;
     std::vector<Rect> m_drawnDuringAdvance;
 };
 

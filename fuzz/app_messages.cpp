@@ -1,0 +1,79 @@
+// A page's messages from bytes into the browser host's queue and on to its window (a text field
+// and a scrolling table to reach), with a turn every few messages: parsing must refuse what is
+// not a message, the queue stay bounded and the window take whatever passes, never crashing.
+//
+// Input: records of a kind byte (even: a text message, odd: a binary one), a 16-bit little-endian
+// length and that many bytes of message.
+#include <cstdint>
+#include <string_view>
+
+#include "platform/foundation/Exception.h"
+#include "platform/ui/UIKit.h"
+#include "platform/ui/host/BrowserHost.h"
+
+namespace {
+
+class FuzzAppList : public tsr::UITableViewDataSource {
+public:
+    int32_t tableViewNumberOfRowsInSection(tsr::UITableView*, int32_t) override { return 40; }
+    tsr::Ref<tsr::UITableViewCell> tableViewCellForRowAtIndexPath(tsr::UITableView*, tsr::UIIndexPath path) override {
+        auto cell = tsr::make<tsr::UITableViewCell>(tsr::UITableViewCell::CellStyleDefault, nullptr);
+        cell->textLabel()->setText(tsr::String::fromUTF8("row " + std::to_string(path.row)));
+        return cell;
+    }
+};
+
+tsr::BrowserHost& fuzzAppHost() {
+    // Never destroyed: the window outlives the process's other statics, as the application's does.
+    static tsr::BrowserHost* host = nullptr;
+    static FuzzAppList list;
+    if (!host) {
+        host = new tsr::BrowserHost();
+        auto controller = tsr::make<tsr::UIViewController>();
+        host->window()->setRootViewController(controller);
+        auto field = tsr::make<tsr::UITextField>(tsr::Rect{{10, 10}, {300, 30}});
+        controller->view()->addSubview(field);
+        auto table = tsr::make<tsr::UITableView>(tsr::Rect{{0, 50}, {1024, 700}}, tsr::UITableView::StylePlain);
+        table->setDataSource(&list);
+        controller->view()->addSubview(table);
+        host->tabConnected();
+        host->turn();
+    }
+    return *host;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 1 << 20) return 0;
+    tsr::BrowserHost& host = fuzzAppHost();
+    size_t at = 0;
+    int sinceTurn = 0;
+    try {
+        while (at + 3 <= size) {
+            const bool binary = data[at] & 1;
+            const size_t length = std::min<size_t>(size - at - 3, size_t(data[at + 1]) | size_t(data[at + 2]) << 8);
+            const uint8_t* message = data + at + 3;
+            at += 3 + length;
+            tsr::BrowserMessageError error;
+            const bool taken =
+                binary ? host.receiveBinary(message, length, error)
+                       : host.receiveText(std::string_view(reinterpret_cast<const char*>(message), length), error);
+            if (!taken || ++sinceTurn == 8) {
+                host.turn();
+                sinceTurn = 0;
+            }
+            if (host.queuedEvents() > tsr::BrowserEventQueue::kMostQueuedEvents) __builtin_trap();
+        }
+        host.turn();
+        // Fingers left down by one input would follow into the next.
+        {
+            tsr::BrowserMessageError ignored;
+            host.receiveText("{\"t\":\"touch\",\"touches\":[{\"id\":0,\"phase\":\"cancel\",\"x\":0,\"y\":0}]}",
+                             ignored);
+        }
+        host.turn();
+    } catch (const tsr::Exception&) {
+    }
+    return 0;
+}

@@ -1,0 +1,373 @@
+#include "platform/ui/host/BrowserHost.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <random>
+
+#include "platform/foundation/Dictionary.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/graphics/PictureCodec.h"
+#include "platform/graphics/UIPrintInteractionController.h"
+#include "platform/net/JSONSerialization.h"
+#include "platform/services/UIPasteboard.h"
+#include "platform/ui/UIApplication.h"
+#include "platform/ui/UINavigationController.h"
+#include "platform/ui/UIScrollView.h"
+#include "platform/ui/UITextInput.h"
+
+namespace tsr {
+
+namespace {
+
+UITextInput* browserTextInput() { return dynamic_cast<UITextInput*>(UIResponder::currentFirstResponder()); }
+
+std::string browserJSON(std::initializer_list<std::pair<const char16_t*, std::string>> fields) {
+    Ref<MutableDictionary> message = MutableDictionary::create();
+    for (const auto& [key, value] : fields)
+        message->setObjectForKey(String::fromUTF8(value), String::create(std::u16string_view(key)));
+    return JSONSerialization::stringWithJSONObject(message.get());
+}
+
+// A path no one can guess, for a download's one fetch.
+std::string browserDownloadPath() {
+    static std::random_device device;
+    static const char* const digits = "0123456789abcdef";
+    std::string path = "/download/";
+    for (int i = 0; i < 8; ++i) {
+        const uint32_t word = device();
+        for (int k = 0; k < 8; ++k) path.push_back(digits[(word >> (4 * k)) & 15]);
+    }
+    return path;
+}
+
+void appendBrowserLE(std::string& out, uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(char((value >> (8 * i)) & 0xFF));
+}
+
+// The tile's pixels as straight RGBA rows.
+std::vector<uint8_t> browserTileRGBA(const graphics::Image& picture, uint32_t x0, uint32_t y0, uint32_t width,
+                                     uint32_t height) {
+    std::vector<uint8_t> rgba(size_t(width) * height * 4);
+    const bool argb = picture.format() == graphics::ImageFormat::ARGB32;
+    const bool rgb = picture.format() == graphics::ImageFormat::RGB24;
+    uint8_t* out = rgba.data();
+    for (uint32_t y = 0; y < height; ++y) {
+        const uint8_t* row = picture.bytes() + size_t(y0 + y) * picture.bytesPerRow();
+        for (uint32_t x = 0; x < width; ++x, out += 4) {
+            if (argb || rgb) {
+                uint32_t word;
+                std::memcpy(&word, row + size_t(x0 + x) * 4, 4);
+                const uint32_t a = rgb ? 255 : word >> 24;
+                uint32_t r = (word >> 16) & 0xFF, g = (word >> 8) & 0xFF, b = word & 0xFF;
+                if (a != 255 && a != 0) {
+                    r = std::min<uint32_t>(255, (r * 255 + a / 2) / a);
+                    g = std::min<uint32_t>(255, (g * 255 + a / 2) / a);
+                    b = std::min<uint32_t>(255, (b * 255 + a / 2) / a);
+                }
+                out[0] = uint8_t(r), out[1] = uint8_t(g), out[2] = uint8_t(b), out[3] = uint8_t(a);
+            } else {
+                picture.pixelAt(x0 + x, y0 + y, out);
+            }
+        }
+    }
+    return rgba;
+}
+
+}  // namespace
+
+BrowserHost::BrowserHost(Layout layout, BrowserDeflate deflate)
+    : m_window(make<UIWindow>(Rect{{0, 0}, {1024, 768}})),
+      m_compositor(m_window.get(), 1),
+      m_deflate(std::move(deflate)),
+      m_layout(layout) {
+    m_phone = layout == Layout::Phone;
+    if (m_phone) m_window->setFrame({{0, 0}, {320, 568}});
+    UIScreen::setMainScreen(m_window->bounds().size, 1);
+    UIDevice::currentDevice()->setUserInterfaceIdiom(m_phone ? UIUserInterfaceIdiom::Phone : UIUserInterfaceIdiom::Pad);
+    m_window->makeKeyAndVisible();
+    m_sentPasteboardChange = UIPasteboard::generalPasteboard()->changeCount();
+    // Print jobs go to the tab as downloads.
+    UIPrintInteractionController::setPrintHost(
+        [this](const std::vector<uint8_t>& pdf, const UIPrintInfo& info, std::string*) {
+            offerDownload(UIPrintInteractionController::fileNameForJob(info.jobName) + ".pdf", pdf);
+            return true;
+        });
+}
+
+BrowserHost::~BrowserHost() {
+    secondScreenDisconnected();
+    UIPrintInteractionController::setPrintHost(nullptr);
+    m_window->setRootViewController(nullptr);
+    for (const Ref<UIView>& child : std::vector<Ref<UIView>>(m_window->subviews())) child->removeFromSuperview();
+    RunLoop::mainRunLoop().runUntilIdle();
+}
+
+void BrowserHost::tabConnected() {
+    m_connected = true;
+    m_visible = true;
+    m_sentTitle.clear();
+    m_window->addDamage(m_window->bounds());
+}
+
+void BrowserHost::tabDisconnected() {
+    m_connected = false;
+    if (m_active) {
+        UIApplication::sharedApplication()->resignActive();
+        UIApplication::sharedApplication()->enterBackground();
+        m_active = false;
+    }
+}
+
+void BrowserHost::secondScreenConnected(Size size) {
+    secondScreenDisconnected();
+    m_secondScreen = UIScreen::connectScreen(size, 1);
+}
+
+void BrowserHost::secondScreenResized(Size size) {
+    if (!m_secondScreen || m_secondScreen->bounds().size == size) return;
+    m_secondScreen->setSize(size);
+    if (UIWindow* window = m_secondWindow.get()) {
+        window->setFrame({{0, 0}, size});
+        window->addDamage(window->bounds());
+    }
+}
+
+void BrowserHost::secondScreenDisconnected() {
+    if (!m_secondScreen) return;
+    m_secondCompositor = nullptr;
+    m_secondWindow = nullptr;
+    const Ref<UIScreen> gone = m_secondScreen;
+    m_secondScreen = nullptr;
+    UIScreen::disconnectScreen(gone.get());
+}
+
+bool BrowserHost::receiveText(std::string_view text, BrowserMessageError& error) {
+    BrowserEvent event;
+    error = ParseBrowserMessage(text, event);
+    if (error != BrowserMessageError::None) return true;
+    return m_queue.push(std::move(event));
+}
+
+bool BrowserHost::receiveBinary(const uint8_t* bytes, size_t length, BrowserMessageError& error) {
+    BrowserEvent event;
+    error = ParseBrowserBinaryMessage(bytes, length, event);
+    if (error != BrowserMessageError::None) return true;
+    return m_queue.push(std::move(event));
+}
+
+void BrowserHost::resize(Size size, double pixelRatio) {
+    const bool phone = m_layout == Layout::Phone || (m_layout == Layout::FollowTab && size.width < kTabletWidth);
+    m_compositor.setScale(pixelRatio >= 1.5 ? 2 : 1);
+    // The device turned as the tab is, which rotates the key window; a window that is not key, or a
+    // device already held that way, is rotated here. Landscape is the device turned left, its
+    // interface turned right, as the platform has it.
+    const bool landscape = size.width > size.height;
+    UIDevice::currentDevice()->setOrientation(landscape ? UIDeviceOrientation::LandscapeLeft
+                                                        : UIDeviceOrientation::Portrait);
+    if (UIInterfaceOrientationIsLandscape(m_window->interfaceOrientation()) != landscape)
+        m_window->rotateToInterfaceOrientation(
+            landscape ? UIInterfaceOrientation::LandscapeRight : UIInterfaceOrientation::Portrait, 0);
+    UIScreen::setMainScreen(size, m_compositor.scale());
+    m_window->setFrame({{0, 0}, size});
+    m_window->setNeedsLayout();
+    m_window->addDamage(m_window->bounds());
+    if (phone != m_phone) {
+        m_phone = phone;
+        UIDevice::currentDevice()->setUserInterfaceIdiom(phone ? UIUserInterfaceIdiom::Phone
+                                                               : UIUserInterfaceIdiom::Pad);
+        if (m_layoutChanged) m_layoutChanged(phone);
+    }
+}
+
+void BrowserHost::scrollAt(Point location, Point delta) {
+    for (UIView* view = m_window->hitTest(location, nullptr); view; view = view->superview()) {
+        auto* scroller = dynamic_cast<UIScrollView*>(view);
+        if (!scroller || !scroller->isScrollEnabled()) continue;
+        const Point low = scroller->minimumContentOffset();
+        const Point high = scroller->maximumContentOffset();
+        const Point from = scroller->contentOffset();
+        const Point to{std::clamp(from.x + delta.x, low.x, std::max(low.x, high.x)),
+                       std::clamp(from.y + delta.y, low.y, std::max(low.y, high.y))};
+        if (to == from) continue;
+        scroller->setContentOffset(to);
+        return;
+    }
+}
+
+void BrowserHost::pinchAt(Point location, double scale) {
+    for (UIView* view = m_window->hitTest(location, nullptr); view; view = view->superview()) {
+        auto* scroller = dynamic_cast<UIScrollView*>(view);
+        if (!scroller || scroller->maximumZoomScale() <= scroller->minimumZoomScale()) continue;
+        scroller->setZoomScale(
+            std::clamp(scroller->zoomScale() * scale, scroller->minimumZoomScale(), scroller->maximumZoomScale()));
+        return;
+    }
+}
+
+void BrowserHost::handle(BrowserEvent& event) {
+    using Kind = BrowserEvent::Kind;
+    switch (event.kind) {
+        case Kind::Touch: {
+            std::vector<UIWindow::TouchChange> changes;
+            for (const BrowserTouchPoint& point : event.touches)
+                changes.push_back({point.id, point.phase, point.location});
+            m_window->sendTouches(changes);
+            break;
+        }
+        case Kind::Wheel: scrollAt(event.location, event.delta); break;
+        case Kind::Pinch: pinchAt(event.location, event.scale); break;
+        case Kind::Key: m_window->sendKey(event.key); break;
+        case Kind::Paste:
+            // A pasted picture is the pasteboard's, for the application to paste.
+            if (!event.bytes.empty() && event.type == "image/png") {
+                const Ref<Data> png = Data::create(event.bytes.data(), event.bytes.size());
+                UIPasteboard::generalPasteboard()->setDataForPasteboardType(png.get(), kUTTypePNG);
+                m_sentPasteboardChange = UIPasteboard::generalPasteboard()->changeCount();
+                break;
+            }
+            // What the person pasted is the pasteboard's from now on, as a copy in another program
+            // would have made it; not sent back as the application's copy.
+            if (!event.text.empty()) {
+                UIPasteboard::generalPasteboard()->setString(String::create(std::u16string_view(event.text)).get());
+                m_sentPasteboardChange = UIPasteboard::generalPasteboard()->changeCount();
+            }
+            [[fallthrough]];
+        case Kind::Text:
+            if (UITextInput* input = browserTextInput(); input && !event.text.empty()) input->insertText(event.text);
+            break;
+        case Kind::MarkedText:
+            if (UITextInput* input = browserTextInput())
+                input->setMarkedText(event.text, event.selectedLocation, event.selectedLength);
+            break;
+        case Kind::Unmark:
+            if (UITextInput* input = browserTextInput()) input->unmarkText();
+            break;
+        case Kind::File:
+            if (m_fileReceived) m_fileReceived(event.name, event.bytes);
+            break;
+        case Kind::Resize: resize(event.size, event.pixelRatio); break;
+        case Kind::Visibility: m_visible = event.visible; break;
+    }
+}
+
+std::string BrowserHost::currentTitle() const {
+    UIViewController* controller = m_window->rootViewController();
+    if (auto* navigation = dynamic_cast<UINavigationController*>(controller))
+        controller = navigation->topViewController() ? navigation->topViewController() : controller;
+    return controller && controller->title() ? controller->title()->toUTF8() : std::string("Tessary");
+}
+
+std::vector<BrowserOutgoing> BrowserHost::turn() {
+    for (BrowserEvent& event : m_queue.takeAll()) handle(event);
+    UIApplication* application = UIApplication::sharedApplication();
+    const bool shouldBeActive = m_connected && m_visible;
+    if (shouldBeActive != m_active) {
+        if (shouldBeActive) {
+            if (application->applicationState() == UIApplicationState::Background) application->enterForeground();
+            application->becomeActive();
+        } else {
+            application->resignActive();
+            application->enterBackground();
+        }
+        m_active = shouldBeActive;
+    }
+    RunLoop::mainRunLoop().runUntilIdle();
+    std::vector<BrowserOutgoing> out;
+    const std::vector<Rect> drawn = m_compositor.compose();
+    if (!m_connected) return out;
+    const graphics::Image* picture = m_compositor.image();
+    if (!drawn.empty() && picture) out.push_back({true, encodeTiles(*picture, drawn, m_compositor.scale(), m_deflate)});
+    const std::string title = currentTitle();
+    if (title != m_sentTitle) {
+        m_sentTitle = title;
+        out.push_back({false, browserJSON({{u"t", "title"}, {u"title", title}})});
+    }
+    UIPasteboard* pasteboard = UIPasteboard::generalPasteboard();
+    if (pasteboard->changeCount() != m_sentPasteboardChange) {
+        m_sentPasteboardChange = pasteboard->changeCount();
+        // A copy larger than a page would take in is left on the pasteboard, not sent.
+        if (const Ref<String> text = pasteboard->string(); text && text->view().size() <= kMostBrowserClipboardUnits)
+            out.push_back({false, browserJSON({{u"t", "clipboard"}, {u"text", text->toUTF8()}})});
+    }
+    for (BrowserOutgoing& download : m_downloads) out.push_back(std::move(download));
+    m_downloads.clear();
+    if (m_secondScreen) {
+        UIWindow* shown = nullptr;
+        for (UIWindow* window : UIApplication::sharedApplication()->windows())
+            if (window != m_window.get() && window->screen() == m_secondScreen.get() && !window->isHidden())
+                shown = window;
+        if (shown != m_secondWindow.get()) {
+            m_secondWindow = shown;
+            m_secondCompositor = shown ? std::make_unique<WindowCompositor>(shown, 1) : nullptr;
+            if (shown) shown->addDamage(shown->bounds());
+        }
+        if (m_secondCompositor) {
+            const std::vector<Rect> screenDrawn = m_secondCompositor->compose();
+            if (const graphics::Image* screenPicture = m_secondCompositor->image();
+                screenPicture && !screenDrawn.empty()) {
+                BrowserOutgoing tiles{true, encodeTiles(*screenPicture, screenDrawn, 1, m_deflate)};
+                tiles.secondScreen = true;
+                out.push_back(std::move(tiles));
+            }
+        }
+    }
+    return out;
+}
+
+void BrowserHost::offerDownload(const std::string& name, std::vector<uint8_t> bytes) {
+    BrowserOutgoing message;
+    message.downloadPath = browserDownloadPath();
+    message.downloadName = name;
+    message.download = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+    message.bytes = browserJSON({{u"t", "download"}, {u"name", name}, {u"url", message.downloadPath}});
+    // Offers a tab never took (none connected) are dropped oldest first.
+    if (m_downloads.size() >= kMostPendingDownloads) m_downloads.erase(m_downloads.begin());
+    m_downloads.push_back(std::move(message));
+}
+
+std::string BrowserHost::encodeTiles(const graphics::Image& picture, const std::vector<Rect>& rects, double scale,
+                                     const BrowserDeflate& deflate) {
+    std::string out;
+    out.push_back(char(kTilesMessage));
+    appendBrowserLE(out, 0, 2);
+    uint32_t count = 0;
+    for (const Rect& rect : rects) {
+        const double x0 = std::max(0.0, std::floor(rect.origin.x * scale));
+        const double y0 = std::max(0.0, std::floor(rect.origin.y * scale));
+        const double x1 = std::min<double>(picture.width(), std::ceil((rect.origin.x + rect.size.width) * scale));
+        const double y1 = std::min<double>(picture.height(), std::ceil((rect.origin.y + rect.size.height) * scale));
+        if (!(x1 > x0 && y1 > y0) || count == 0xFFFF) continue;
+        const uint32_t x = uint32_t(x0), y = uint32_t(y0), w = uint32_t(x1 - x0), h = uint32_t(y1 - y0);
+        std::vector<uint8_t> rgba = browserTileRGBA(picture, x, y, w, h);
+        std::vector<uint8_t> deflated;
+        const bool haveDeflated = deflate && deflate(rgba.data(), rgba.size(), deflated);
+        // Opaque tiles (the screen is black behind the windows) go as RGB: a quarter smaller.
+        std::vector<uint8_t> rgb(size_t(w) * h * 3);
+        for (size_t i = 0, j = 0; i < rgba.size(); i += 4, j += 3) {
+            rgb[j] = rgba[i], rgb[j + 1] = rgba[i + 1], rgb[j + 2] = rgba[i + 2];
+        }
+        const Ref<Picture> tile = make<Picture>(w, h, PixelLayout::RGB, std::move(rgb));
+        const Ref<Data> png = picture::EncodePictureAsPNG(tile.get());
+        const bool usePNG = png && (!haveDeflated || png->length() <= deflated.size());
+        if (!usePNG && !haveDeflated) continue;
+        appendBrowserLE(out, x, 2);
+        appendBrowserLE(out, y, 2);
+        appendBrowserLE(out, w, 2);
+        appendBrowserLE(out, h, 2);
+        out.push_back(char(usePNG ? kTilePNG : kTileDeflatedRGBA));
+        if (usePNG) {
+            appendBrowserLE(out, png->length(), 4);
+            out.append(reinterpret_cast<const char*>(png->bytes()), png->length());
+        } else {
+            appendBrowserLE(out, deflated.size(), 4);
+            out.append(reinterpret_cast<const char*>(deflated.data()), deflated.size());
+        }
+        ++count;
+    }
+    out[1] = char(count & 0xFF);
+    out[2] = char(count >> 8);
+    return out;
+}
+
+}  // namespace tsr

@@ -1,0 +1,129 @@
+#pragma once
+// The browser host's application side: one window, shown in a browser tab. What the page sends
+// (BrowserMessages.h) is queued as it arrives and handed to the window between turns of the run
+// loop, which runs on the real clock; after each turn the damaged part of the window goes down as
+// tiles (BrowserHost::encodeTiles), with the title when it changed, the general pasteboard's text
+// when the application copied, and files offered for download (print jobs go there). The sockets are
+// BrowserHostServer's; this class knows none, so tests drive it with messages and read what it
+// would send.
+//
+// Tiles, one binary message a turn: the byte 1, a 16-bit count, then per tile its x, y, width
+// and height in pixels (16 bits each), its encoding (0: PNG, 1: RGBA rows deflated, no zlib or
+// gzip wrapping) and its length (32 bits), then its bytes; all little-endian.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ui/UIWindow.h"
+#include "platform/ui/host/BrowserMessages.h"
+#include "platform/ui/host/WindowCompositor.h"
+
+namespace tsr {
+
+// Deflates the bytes into out (raw deflate); false when it cannot. The host is given one so that
+// the platform needs no compressor of its own.
+using BrowserDeflate = std::function<bool(const uint8_t* bytes, size_t length, std::vector<uint8_t>& out)>;
+
+struct BrowserOutgoing {
+    bool binary = false;
+    std::string bytes;
+    // A file the message offers for download at downloadPath (the server serves it there once).
+    std::string downloadPath;
+    std::string downloadName;
+    std::shared_ptr<const std::vector<uint8_t>> download;
+    // For the second screen's tab rather than the window's.
+    bool secondScreen = false;
+};
+
+class BrowserHost {
+public:
+    enum class Layout : uint8_t { FollowTab, Phone, Tablet };
+    static constexpr uint8_t kTilesMessage = 1;
+    static constexpr uint8_t kTilePNG = 0;
+    static constexpr uint8_t kTileDeflatedRGBA = 1;
+    // The tab's width from which the tablet layout is shown, in points.
+    static constexpr float kTabletWidth = 768;
+    static constexpr Size kTabletSize{1024, 768};
+    static constexpr size_t kMostBrowserClipboardUnits = 1 << 20;
+    static constexpr size_t kMostPendingDownloads = 8;
+
+    explicit BrowserHost(Layout layout = Layout::FollowTab, BrowserDeflate deflate = nullptr);
+    ~BrowserHost();
+    BrowserHost(const BrowserHost&) = delete;
+    BrowserHost& operator=(const BrowserHost&) = delete;
+
+    UIWindow* window() const { return m_window.get(); }
+    WindowCompositor& compositor() { return m_compositor; }
+    bool isPhoneLayout() const { return m_phone; }
+
+    // A tab came or went. A new tab is sent the whole window at the next turn; the application
+    // is active while a visible tab is connected, inactive and in the background otherwise.
+    void tabConnected();
+    void tabDisconnected();
+
+    // A second tab (the page at /screen2) is the external screen of a slide show: connected at
+    // the tab's size, it shows the window the application puts on it and does not hide (as the
+    // platform shows an external screen's window once unhidden); its size follows
+    // the tab's. Gone, the screen is disconnected.
+    void secondScreenConnected(Size size);
+    void secondScreenResized(Size size);
+    void secondScreenDisconnected();
+    UIScreen* secondScreen() const { return m_secondScreen.get(); }
+
+    // A message from the page; false when the queue is full (offer it again after a turn), with
+    // error set when the message was refused (and dropped).
+    bool receiveText(std::string_view text, BrowserMessageError& error);
+    bool receiveBinary(const uint8_t* bytes, size_t length, BrowserMessageError& error);
+    bool queueFull() const { return m_queue.full(); }
+    size_t queuedEvents() const { return m_queue.size(); }
+
+    // One turn: the queued events handed on, the run loop's due work, layout and the damage
+    // drawn. Answers what goes down to the tab.
+    std::vector<BrowserOutgoing> turn();
+
+    // The layout changed with the tab's width (phone: true); the application builds its screens
+    // again for it.
+    void setLayoutChanged(std::function<void(bool phone)> handler) { m_layoutChanged = std::move(handler); }
+    // A file dropped or chosen in the tab.
+    void setFileReceived(std::function<void(const std::string& name, const std::vector<uint8_t>& bytes)> handler) {
+        m_fileReceived = std::move(handler);
+    }
+
+    // A file for the tab to download (a print job's PDF, an export): offered after the next turn.
+    void offerDownload(const std::string& name, std::vector<uint8_t> bytes);
+
+    // The tiles message for the rectangles (window points) of the picture, each tile in the
+    // smaller of the two encodings (deflated rows only when a compressor is given).
+    static std::string encodeTiles(const graphics::Image& picture, const std::vector<Rect>& rects, double scale,
+                                   const BrowserDeflate& deflate);
+
+private:
+    void handle(BrowserEvent& event);
+    void resize(Size size, double pixelRatio);
+    void scrollAt(Point location, Point delta);
+    void pinchAt(Point location, double scale);
+    std::string currentTitle() const;
+
+    Ref<UIWindow> m_window;
+    WindowCompositor m_compositor;
+    BrowserEventQueue m_queue;
+    BrowserDeflate m_deflate;
+    Layout m_layout;
+    bool m_phone = false;
+    bool m_connected = false;
+    bool m_visible = true;
+    bool m_active = false;
+    std::string m_sentTitle;
+    int64_t m_sentPasteboardChange = -1;
+    std::vector<BrowserOutgoing> m_downloads;
+    Ref<UIScreen> m_secondScreen;
+    WeakRef<UIWindow> m_secondWindow;
+    std::unique_ptr<WindowCompositor> m_secondCompositor;
+    std::function<void(bool)> m_layoutChanged;
+    std::function<void(const std::string&, const std::vector<uint8_t>&)> m_fileReceived;
+};
+
+}  // namespace tsr

@@ -1,0 +1,288 @@
+// tessary app in Debian's chromium, headless, on loopback: the window the tab shows equals the
+// headless host's picture of the same state, touches and typed text make a folder on disk, taps
+// reach the list, a dropped file lands in the folder and the list, an input method's composition
+// reaches a text field whole, a phone-wide tab gets the phone's picture, and with --user a wrong
+// password gets neither the page nor the socket. Every wait is bounded; the program is started and
+// stopped here. Exit status: 0 passed, 1 failed, 77 skipped (no chromium or playwright-core).
+//
+//   node tests/browser/app_scenarios.mjs path/to/tessary
+import { spawn, spawnSync } from "node:child_process";
+import fs from "node:fs";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
+
+const tessary = process.argv[2];
+const chromiumPath = process.env.TSR_CHROMIUM || "/usr/bin/chromium";
+const kSkip = 77;
+const kWait = 15000;
+
+let chromium;
+try {
+  ({ chromium } = await import("playwright-core"));
+} catch {
+  console.log("skipped: playwright-core is not installed (scripts/bootstrap --test runs npm ci in tests/browser)");
+  process.exit(kSkip);
+}
+if (!tessary || !fs.existsSync(chromiumPath)) {
+  console.log(`skipped: ${tessary ? chromiumPath + " is missing" : "no tessary program given"}`);
+  process.exit(kSkip);
+}
+
+const failures = [];
+function check(ok, what) {
+  console.log(`${ok ? "ok" : "FAILED"}: ${what}`);
+  if (!ok) failures.push(what);
+}
+
+async function until(test, ms = kWait, step = 50) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const value = await test();
+    if (value) return value;
+    if (Date.now() > end) return value;
+    await new Promise((r) => setTimeout(r, step));
+  }
+}
+
+// The program serving DIR on a free port; resolves with its address and the child.
+function startApp(args) {
+  return new Promise((resolve, reject) => {
+    const child = spawn(tessary, ["app", ...args, "--port", "0"], { stdio: ["ignore", "pipe", "pipe"] });
+    let out = "";
+    let err = "";
+    const timer = setTimeout(() => reject(new Error("no address within the wait: " + err)), kWait);
+    child.stdout.on("data", (chunk) => {
+      out += chunk;
+      const line = out.split("\n")[0];
+      if (out.includes("\n")) {
+        clearTimeout(timer);
+        resolve({ child, url: line.trim(), stderr: () => err });
+      }
+    });
+    child.stderr.on("data", (chunk) => { err += chunk; });
+    child.on("exit", (code) => reject(new Error(`exited ${code} before serving: ${err}`)));
+  });
+}
+
+function stopApp(app) {
+  return new Promise((resolve) => {
+    if (app.child.exitCode !== null) return resolve(app.child.exitCode);
+    const timer = setTimeout(() => { app.child.kill("SIGKILL"); }, kWait);
+    app.child.removeAllListeners("exit");
+    app.child.on("exit", (code) => { clearTimeout(timer); resolve(code); });
+    app.child.kill("SIGTERM");
+  });
+}
+
+function snapshot(dir, width, height, extra = []) {
+  const file = path.join(work, `snapshot-${width}x${height}.png`);
+  const run = spawnSync(tessary, ["app", dir, "--snapshot", file, "--width", String(width), "--height", String(height), ...extra],
+                        { timeout: 60000 });
+  if (run.status !== 0) throw new Error("snapshot failed: " + run.stderr);
+  return "data:image/png;base64," + fs.readFileSync(file).toString("base64");
+}
+
+// Waits until the page has drawn and then drawn nothing new for a while: the window settled.
+async function settled(page) {
+  await until(() => page.evaluate(() => window.tessaryFramesDrawn > 0));
+  let last = -1;
+  await until(async () => {
+    const now = await page.evaluate(() => window.tessaryFramesDrawn);
+    const same = now === last;
+    last = now;
+    return same;
+  }, kWait, 400);
+}
+
+// The mean SSIM of the luma of the canvas and of the picture, over every 7 × 7 window (as
+// tests/support/ImageSimilarity.h computes it); -1 when the sizes differ.
+function canvasSimilarity(page, pictureURL) {
+  return page.evaluate(async (url) => {
+    const canvas = document.getElementById("screen");
+    const image = new Image();
+    image.src = url;
+    await image.decode();
+    if (image.width !== canvas.width || image.height !== canvas.height) return -1;
+    const other = new OffscreenCanvas(image.width, image.height);
+    other.getContext("2d").drawImage(image, 0, 0);
+    const w = canvas.width, h = canvas.height;
+    const luma = (d) => {
+      const out = new Float64Array(w * h);
+      for (let i = 0; i < w * h; ++i) out[i] = 0.299 * d[4 * i] + 0.587 * d[4 * i + 1] + 0.114 * d[4 * i + 2];
+      return out;
+    };
+    const a = luma(canvas.getContext("2d").getImageData(0, 0, w, h).data);
+    const b = luma(other.getContext("2d").getImageData(0, 0, w, h).data);
+    const k = 7, n = k * k, c1 = (0.01 * 255) ** 2, c2 = (0.03 * 255) ** 2;
+    let sum = 0, windows = 0;
+    for (let y = 0; y + k <= h; ++y)
+      for (let x = 0; x + k <= w; ++x) {
+        let ma = 0, mb = 0;
+        for (let j = 0; j < k; ++j)
+          for (let i = 0; i < k; ++i) { ma += a[(y + j) * w + x + i]; mb += b[(y + j) * w + x + i]; }
+        ma /= n; mb /= n;
+        let va = 0, vb = 0, cov = 0;
+        for (let j = 0; j < k; ++j)
+          for (let i = 0; i < k; ++i) {
+            const da = a[(y + j) * w + x + i] - ma, db = b[(y + j) * w + x + i] - mb;
+            va += da * da; vb += db * db; cov += da * db;
+          }
+        va /= n - 1; vb /= n - 1; cov /= n - 1;
+        sum += ((2 * ma * mb + c1) * (2 * cov + c2)) / ((ma * ma + mb * mb + c1) * (va + vb + c2));
+        ++windows;
+      }
+    return windows ? sum / windows : 0;
+  }, pictureURL);
+}
+
+async function tap(page, x, y) {
+  await page.mouse.move(x, y);
+  await page.mouse.down();
+  await page.mouse.up();
+}
+
+const titleIs = (page, title) => until(() => page.evaluate((t) => window.tessaryTitle === t, title));
+const exists = (file) => until(() => fs.existsSync(file));
+
+// A raw upgrade request for the socket: the status it gets.
+function upgradeStatus(url, headers) {
+  return new Promise((resolve) => {
+    const target = new URL("socket", url);
+    const request = http.request({ host: target.hostname, port: target.port, path: target.pathname, headers: {
+      Connection: "Upgrade", Upgrade: "websocket", "Sec-WebSocket-Version": "13",
+      "Sec-WebSocket-Key": "dGhlIHNhbXBsZSBub25jZQ==", Origin: `http://${target.host}`, ...headers } });
+    request.setTimeout(kWait, () => { request.destroy(); resolve(0); });
+    request.on("upgrade", (response, socket) => { socket.destroy(); resolve(response.statusCode); });
+    request.on("response", (response) => { response.resume(); resolve(response.statusCode); });
+    request.on("error", () => resolve(0));
+    request.end();
+  });
+}
+
+const work = fs.mkdtempSync(path.join(os.tmpdir(), "tessary-browser-"));
+const docs = path.join(work, "Documents");
+fs.mkdirSync(path.join(docs, "Projects"), { recursive: true });
+fs.writeFileSync(path.join(docs, "alpha.txt"), "alpha\n");
+
+const browser = await chromium.launch({ executablePath: chromiumPath, headless: true,
+                                        args: ["--no-sandbox", "--disable-gpu", "--font-render-hinting=none"] });
+let app;
+try {
+  const tablet = snapshot(docs, 1024, 768);
+  app = await startApp([docs]);
+  const context = await browser.newContext({ viewport: { width: 1024, height: 768 }, deviceScaleFactor: 1 });
+  const page = await context.newPage();
+  await page.goto(app.url, { timeout: kWait });
+  check(await titleIs(page, "Documents"), "the folder's list appears, titled Documents");
+  await settled(page);
+  const similarity = await canvasSimilarity(page, tablet);
+  check(similarity >= 0.99, `the canvas equals the headless host's picture (SSIM ${similarity.toFixed(4)} ≥ 0.99)`);
+
+  // Another site's page, or a name rebound to this address, gets no socket.
+  check(await upgradeStatus(app.url, { Origin: "http://evil.example" }) === 403, "an upgrade from another site's page is refused (403)");
+  check(await upgradeStatus(app.url, { Host: "evil.example:" + new URL(app.url).port, Origin: "http://evil.example:" + new URL(app.url).port }) === 400,
+        "an upgrade to a rebound name is refused (400)");
+
+  // A folder made by a tap into the name field, typed text and a tap on the button.
+  await tap(page, 400, 68);
+  await page.keyboard.type("Reports");
+  await tap(page, 959, 68);
+  check(await exists(path.join(docs, "Reports")), "typed name and tapped button make the folder on disk");
+
+  // Rows: Projects/, Reports/, alpha.txt, 44 points each from 92.
+  await settled(page);
+  await tap(page, 200, 202);
+  check(await titleIs(page, "alpha.txt"), "a tapped row reaches the table (its name becomes the title)");
+
+  // A file dropped into the tab lands in the folder and in the list.
+  await page.evaluate(() => {
+    const data = new DataTransfer();
+    data.items.add(new File(["dropped text\n"], "dropped.txt", { type: "text/plain" }));
+    document.dispatchEvent(new DragEvent("drop", { dataTransfer: data, bubbles: true, cancelable: true }));
+  });
+  const dropped = path.join(docs, "dropped.txt");
+  check(await exists(dropped) && fs.readFileSync(dropped, "utf8") === "dropped text\n", "a dropped file is in the folder, whole");
+  await settled(page);
+  await tap(page, 200, 246);
+  check(await titleIs(page, "dropped.txt"), "the dropped file is in the list");
+
+  // An input method's composition, marked then committed, reaches the field whole.
+  await tap(page, 400, 68);
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Input.imeSetComposition", { text: "か", selectionStart: 1, selectionEnd: 1 });
+  await cdp.send("Input.imeSetComposition", { text: "かん", selectionStart: 2, selectionEnd: 2 });
+  await cdp.send("Input.imeSetComposition", { text: "漢字", selectionStart: 2, selectionEnd: 2 });
+  await cdp.send("Input.insertText", { text: "漢字" });
+  // Typed after the commit, a letter follows the committed text (it would replace a composition
+  // still marked).
+  await page.keyboard.type("x");
+  await settled(page);
+  await tap(page, 959, 68);
+  check(await exists(path.join(docs, "漢字x")), "composed text reaches the field whole and committed (folder 漢字x made)");
+
+  // A phone-wide tab: the phone's picture of the same folder.
+  await page.setViewportSize({ width: 375, height: 667 });
+  await until(() => page.evaluate(() => document.getElementById("screen").width === 375));
+  await settled(page);
+  const phone = snapshot(docs, 375, 667, ["--phone"]);
+  const phoneSimilarity = await canvasSimilarity(page, phone);
+  check(phoneSimilarity >= 0.99, `a phone-wide tab shows the phone layout (SSIM ${phoneSimilarity.toFixed(4)} ≥ 0.99)`);
+
+  // A second tab at /screen2 is the second screen: it connects beside the window's tab, which
+  // keeps the window and its input.
+  const second = await context.newPage();
+  await second.setViewportSize({ width: 800, height: 600 });
+  await second.goto(new URL("screen2", app.url).href, { timeout: kWait });
+  check(await until(() => second.evaluate(() => document.getElementById("status").textContent === "")),
+        "a tab at /screen2 gets the second screen's socket");
+  await page.bringToFront();
+  await tap(page, 200, 158);
+  check(await titleIs(page, "Reports/"), "the window's tab keeps the window beside the second screen");
+
+  // A message past the bound closes the socket that sent it (with "message too big", or dropped
+  // while the page is still sending).
+  const closeCode = await page.evaluate(() => new Promise((resolve) => {
+    const socket = new WebSocket("ws://" + location.host + "/socket");
+    socket.onopen = () => socket.send(new Uint8Array(25 * 1024 * 1024));
+    socket.onclose = (event) => resolve(event.code);
+    setTimeout(() => resolve(-1), 15000);
+  }));
+  check(closeCode === 1009 || closeCode === 1006, `a message past the bound closes its socket (close code ${closeCode})`);
+
+  // The tab reloaded (its socket was taken over above) shows the same window, as it was left.
+  await page.reload({ timeout: kWait });
+  check(await titleIs(page, "Reports/"), "a reconnected tab shows the same window (its title as left)");
+
+  await context.close();
+  const status = await stopApp(app);
+  check(status === 0, `SIGTERM ends the program with status 0 (got ${status})`);
+  app = null;
+
+  // With --user: the right password gets the page and the socket, a wrong one neither.
+  const secret = path.join(work, "password");
+  fs.writeFileSync(secret, "s3cret\n", { mode: 0o600 });
+  app = await startApp([docs, "--user", "ann", "--password-file", secret]);
+  check(await upgradeStatus(app.url, {}) === 401, "an upgrade without the sign-in is refused (401)");
+  check(await upgradeStatus(app.url, { Origin: "http://evil.example" }) === 401, "an upgrade from another page without sign-in is refused");
+  for (const [password, wanted] of [["wrong", false], ["s3cret", true]]) {
+    const signed = await browser.newContext({ httpCredentials: { username: "ann", password }, viewport: { width: 1024, height: 768 } });
+    const tab = await signed.newPage();
+    const response = await tab.goto(app.url, { timeout: kWait });
+    const gotTitle = await until(() => tab.evaluate(() => window.tessaryTitle === "Documents").catch(() => false), wanted ? kWait : 2000);
+    check(wanted ? response.status() === 200 && gotTitle : response.status() === 401 && !gotTitle,
+          `with --user, password "${password}" ${wanted ? "gets" : "gets neither"} the page and the socket (status ${response.status()})`);
+    await signed.close();
+  }
+} catch (error) {
+  check(false, "scenario ran to its end: " + (error && error.stack ? error.stack : error));
+} finally {
+  if (app) {
+    const err = app.stderr();
+    await stopApp(app);
+    if (failures.length && err) console.log("program's standard error:\n" + err);
+  }
+  await browser.close();
+  fs.rmSync(work, { recursive: true, force: true });
+}
+process.exit(failures.length ? 1 : 0);

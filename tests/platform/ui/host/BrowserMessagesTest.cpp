@@ -1,0 +1,493 @@
+// The page's messages read as hostile input (a table of refused messages beside the kinds that are
+// taken), the queue that merges what a page sends faster than the host draws and stops at its
+// bound, and the host's side: events reaching the window's views, the tiles sent down decoding
+// to the window's pixels, and a typed character costing few small tiles.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/containers/ZipHelper_Inflate.h"
+#include "engine/containers/ZipHelper_Write.h"
+#include "engine/containers/ZipRecords.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/graphics/PictureCodec.h"
+#include "platform/services/UIPasteboard.h"
+#include "platform/ui/UIKit.h"
+#include "platform/ui/host/BrowserHost.h"
+#include "platform/ui/host/BrowserMessages.h"
+
+namespace tsr {
+namespace {
+
+TEST(BrowserMessages, RefusesWhatIsNotAMessageOfAKnownKind) {
+    struct Case {
+        const char* text;
+        BrowserMessageError error;
+    };
+    const std::string huge = "{\"t\":\"text\",\"text\":\"" + std::string(kMostBrowserMessageBytes, 'a') + "\"}";
+    const std::string deep = std::string(600, '[') + std::string(600, ']');
+    const std::string manyFingers = [] {
+        std::string s = "{\"t\":\"touch\",\"touches\":[";
+        for (int i = 0; i < 12; ++i)
+            s += (i ? "," : "") + std::string("{\"id\":") + std::to_string(i) + ",\"phase\":\"down\",\"x\":1,\"y\":1}";
+        return s + "]}";
+    }();
+    const std::string longText = "{\"t\":\"text\",\"text\":\"" + std::string(kMostBrowserTextUnits + 1, 'a') + "\"}";
+    // clang-format off
+    const Case cases[] = {
+        {"", BrowserMessageError::NotJSON},
+        {"{\"t\":\"key\",\"key\":\"a\"", BrowserMessageError::NotJSON},
+        {huge.c_str(), BrowserMessageError::TooLarge},
+        {deep.c_str(), BrowserMessageError::NotJSON},
+        {"[1,2]", BrowserMessageError::NotAnObject},
+        {"\"touch\"", BrowserMessageError::NotAnObject},
+        {"{}", BrowserMessageError::UnknownKind},
+        {"{\"t\":7}", BrowserMessageError::UnknownKind},
+        {"{\"t\":\"launchMissiles\"}", BrowserMessageError::UnknownKind},
+        // A file comes only as a binary message, with its bytes.
+        {"{\"t\":\"file\",\"name\":\"a.txt\"}", BrowserMessageError::UnknownKind},
+        {"{\"t\":\"touch\"}", BrowserMessageError::BadField},
+        {"{\"t\":\"touch\",\"touches\":[]}", BrowserMessageError::BadField},
+        {manyFingers.c_str(), BrowserMessageError::BadField},
+        {"{\"t\":\"touch\",\"touches\":[{\"id\":1,\"phase\":\"hover\",\"x\":1,\"y\":1}]}", BrowserMessageError::BadField},
+        {"{\"t\":\"touch\",\"touches\":[{\"id\":1,\"phase\":\"down\",\"x\":1e9,\"y\":1}]}", BrowserMessageError::BadField},
+        {"{\"t\":\"touch\",\"touches\":[{\"id\":-1,\"phase\":\"down\",\"x\":1,\"y\":1}]}", BrowserMessageError::BadField},
+        {"{\"t\":\"touch\",\"touches\":[{\"id\":1.5,\"phase\":\"down\",\"x\":1,\"y\":1}]}", BrowserMessageError::BadField},
+        {"{\"t\":\"touch\",\"touches\":[{\"id\":1,\"phase\":\"down\",\"x\":\"1\",\"y\":1}]}", BrowserMessageError::BadField},
+        {"{\"t\":\"touch\",\"touches\":[{\"id\":1,\"phase\":\"down\",\"x\":1,\"y\":1},{\"id\":1,\"phase\":\"up\",\"x\":1,\"y\":1}]}", BrowserMessageError::BadField},
+        {"{\"t\":\"key\"}", BrowserMessageError::BadField},
+        {"{\"t\":\"key\",\"key\":\"\"}", BrowserMessageError::BadField},
+        {"{\"t\":\"key\",\"key\":\"a\",\"mods\":99}", BrowserMessageError::BadField},
+        {longText.c_str(), BrowserMessageError::BadField},
+        {"{\"t\":\"marked\",\"text\":\"ab\",\"selStart\":3}", BrowserMessageError::BadField},
+        {"{\"t\":\"marked\",\"text\":\"ab\",\"selStart\":1,\"selLength\":2}", BrowserMessageError::BadField},
+        {"{\"t\":\"size\",\"w\":0,\"h\":768}", BrowserMessageError::BadField},
+        {"{\"t\":\"size\",\"w\":1024,\"h\":768,\"dpr\":100}", BrowserMessageError::BadField},
+        {"{\"t\":\"pinch\",\"x\":1,\"y\":1,\"scale\":0}", BrowserMessageError::BadField},
+        {"{\"t\":\"visibility\",\"visible\":1}", BrowserMessageError::BadField},
+        {"{\"t\":\"key\",\"key\":\"a\",\"ts\":-5}", BrowserMessageError::BadField},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        BrowserEvent event;
+        EXPECT_EQ(ParseBrowserMessage(c.text, event), c.error) << std::string(c.text).substr(0, 120);
+    }
+}
+
+TEST(BrowserMessages, ReadsEachKind) {
+    BrowserEvent event;
+    ASSERT_EQ(ParseBrowserMessage("{\"t\":\"touch\",\"ts\":12.5,\"touches\":[{\"id\":3,\"phase\":\"down\",\"x\":10,"
+                                  "\"y\":20.5},{\"id\":4,\"phase\":\"cancel\",\"x\":0,\"y\":0}]}",
+                                  event),
+              BrowserMessageError::None);
+    EXPECT_EQ(event.kind, BrowserEvent::Kind::Touch);
+    EXPECT_EQ(event.timestamp, 12.5);
+    ASSERT_EQ(event.touches.size(), 2u);
+    EXPECT_EQ(event.touches[0].id, 3u);
+    EXPECT_EQ(event.touches[0].phase, UITouchPhase::Began);
+    EXPECT_EQ(event.touches[0].location, (Point{10, 20.5f}));
+    EXPECT_EQ(event.touches[1].phase, UITouchPhase::Cancelled);
+
+    ASSERT_EQ(ParseBrowserMessage("{\"t\":\"marked\",\"text\":\"\\u304b\\u3093\",\"selStart\":2}", event),
+              BrowserMessageError::None);
+    EXPECT_EQ(event.kind, BrowserEvent::Kind::MarkedText);
+    EXPECT_EQ(event.text, u"\u304b\u3093");
+    EXPECT_EQ(event.selectedLocation, 2u);
+    EXPECT_EQ(event.selectedLength, 0u);
+
+    ASSERT_EQ(ParseBrowserMessage("{\"t\":\"key\",\"key\":\"Enter\",\"mods\":3}", event), BrowserMessageError::None);
+    EXPECT_EQ(event.key, "Enter");
+    EXPECT_EQ(event.modifiers, 3u);
+
+    ASSERT_EQ(ParseBrowserMessage("{\"t\":\"size\",\"w\":390,\"h\":844,\"dpr\":3}", event), BrowserMessageError::None);
+    EXPECT_EQ(event.size, (Size{390, 844}));
+    EXPECT_EQ(event.pixelRatio, 3);
+}
+
+std::vector<uint8_t> binaryBrowserMessage(const std::string& head, const std::string& body, uint32_t statedLength) {
+    std::vector<uint8_t> bytes = {uint8_t(statedLength), uint8_t(statedLength >> 8), uint8_t(statedLength >> 16),
+                                  uint8_t(statedLength >> 24)};
+    bytes.insert(bytes.end(), head.begin(), head.end());
+    bytes.insert(bytes.end(), body.begin(), body.end());
+    return bytes;
+}
+
+TEST(BrowserMessages, BinaryMessagesCarryAFileWithItsNameAndBoundTheirHead) {
+    const std::string head = "{\"t\":\"file\",\"name\":\"notes.txt\",\"type\":\"text/plain\"}";
+    std::vector<uint8_t> bytes = binaryBrowserMessage(head, "hello", uint32_t(head.size()));
+    BrowserEvent event;
+    ASSERT_EQ(ParseBrowserBinaryMessage(bytes.data(), bytes.size(), event), BrowserMessageError::None);
+    EXPECT_EQ(event.kind, BrowserEvent::Kind::File);
+    EXPECT_EQ(event.name, "notes.txt");
+    EXPECT_EQ(event.type, "text/plain");
+    EXPECT_EQ(std::string(event.bytes.begin(), event.bytes.end()), "hello");
+
+    // A head longer than the message, or than any head may be; a file without a name; too short.
+    bytes = binaryBrowserMessage(head, "", uint32_t(head.size() + 1));
+    EXPECT_EQ(ParseBrowserBinaryMessage(bytes.data(), bytes.size(), event), BrowserMessageError::NotJSON);
+    bytes = binaryBrowserMessage(head, "", 0xFFFFFFFFu);
+    EXPECT_EQ(ParseBrowserBinaryMessage(bytes.data(), bytes.size(), event), BrowserMessageError::TooLarge);
+    const std::string nameless = "{\"t\":\"file\"}";
+    bytes = binaryBrowserMessage(nameless, "x", uint32_t(nameless.size()));
+    EXPECT_EQ(ParseBrowserBinaryMessage(bytes.data(), bytes.size(), event), BrowserMessageError::BadField);
+    const std::string key = "{\"t\":\"key\",\"key\":\"a\"}";
+    bytes = binaryBrowserMessage(key, "", uint32_t(key.size()));
+    EXPECT_EQ(ParseBrowserBinaryMessage(bytes.data(), bytes.size(), event), BrowserMessageError::UnknownKind);
+    EXPECT_EQ(ParseBrowserBinaryMessage(bytes.data(), 3, event), BrowserMessageError::NotJSON);
+}
+
+BrowserEvent browserMove(uint32_t id, float x) {
+    BrowserEvent event;
+    event.kind = BrowserEvent::Kind::Touch;
+    event.touches.push_back({id, UITouchPhase::Moved, {x, 0}});
+    return event;
+}
+
+BrowserEvent browserOfKind(BrowserEvent::Kind kind) {
+    BrowserEvent event;
+    event.kind = kind;
+    return event;
+}
+
+TEST(BrowserEventQueue, MergesMovesWheelsAndSizesButKeepsOrderAndEveryPhaseChange) {
+    BrowserEventQueue queue;
+    BrowserEvent down = browserMove(1, 0);
+    down.touches[0].phase = UITouchPhase::Began;
+    ASSERT_TRUE(queue.push(down));
+    for (int i = 1; i <= 50; ++i) ASSERT_TRUE(queue.push(browserMove(1, float(i))));
+    // Another finger's move does not merge into the first's.
+    ASSERT_TRUE(queue.push(browserMove(2, 7)));
+    ASSERT_TRUE(queue.push(browserMove(1, 60)));
+    BrowserEvent up = browserMove(1, 61);
+    up.touches[0].phase = UITouchPhase::Ended;
+    ASSERT_TRUE(queue.push(up));
+    for (int i = 0; i < 10; ++i) {
+        BrowserEvent wheel = browserOfKind(BrowserEvent::Kind::Wheel);
+        wheel.delta = {0, 3};
+        ASSERT_TRUE(queue.push(wheel));
+    }
+    ASSERT_TRUE(queue.push(browserOfKind(BrowserEvent::Kind::Key)));
+    BrowserEvent small = browserOfKind(BrowserEvent::Kind::Resize);
+    small.size = {320, 568};
+    BrowserEvent large = small;
+    large.size = {1280, 800};
+    ASSERT_TRUE(queue.push(small));
+    ASSERT_TRUE(queue.push(large));
+
+    const std::vector<BrowserEvent> events = queue.takeAll();
+    ASSERT_EQ(events.size(), 8u);
+    EXPECT_EQ(events[0].touches[0].phase, UITouchPhase::Began);
+    EXPECT_EQ(events[1].touches[0].location.x, 50);
+    EXPECT_EQ(events[2].touches[0].id, 2u);
+    EXPECT_EQ(events[3].touches[0].location.x, 60);
+    EXPECT_EQ(events[4].touches[0].phase, UITouchPhase::Ended);
+    EXPECT_EQ(events[5].delta.y, 30);
+    EXPECT_EQ(events[6].kind, BrowserEvent::Kind::Key);
+    EXPECT_EQ(events[7].size, (Size{1280, 800}));
+    EXPECT_TRUE(queue.empty());
+}
+
+TEST(BrowserEventQueue, StopsAtItsBoundButStillMergesIntoTheLast) {
+    BrowserEventQueue queue;
+    size_t taken = 0;
+    for (size_t i = 0; i < BrowserEventQueue::kMostQueuedEvents * 4; ++i)
+        if (queue.push(browserOfKind(BrowserEvent::Kind::Key))) ++taken;
+    EXPECT_EQ(taken, BrowserEventQueue::kMostQueuedEvents);
+    EXPECT_TRUE(queue.full());
+    EXPECT_FALSE(queue.push(browserMove(1, 1)));
+    // A full queue whose last event is a move still takes the same finger's next moves.
+    queue.takeAll();
+    for (size_t i = 0; i + 1 < BrowserEventQueue::kMostQueuedEvents; ++i)
+        queue.push(browserOfKind(BrowserEvent::Kind::Key));
+    ASSERT_TRUE(queue.push(browserMove(1, 1)));
+    ASSERT_TRUE(queue.full());
+    EXPECT_TRUE(queue.push(browserMove(1, 9)));
+    EXPECT_EQ(queue.takeAll().back().touches[0].location.x, 9);
+}
+
+bool deflateWithZipWriter(const uint8_t* bytes, size_t length, std::vector<uint8_t>& out) {
+    ZipFileData data;
+    if (!ZipHelper::Deflate(bytes, uint32_t(length), &data)) return false;
+    out.assign(data.m_pData, data.m_pData + data.m_ulDataLength);
+    return true;
+}
+
+struct DecodedBrowserTile {
+    uint32_t x, y, width, height, encoding;
+    std::vector<uint8_t> rgba;
+};
+
+// The tiles message read back as the page reads it.
+std::vector<DecodedBrowserTile> decodeBrowserTiles(const std::string& message) {
+    auto le = [&](size_t at, int bytes) {
+        uint32_t v = 0;
+        for (int i = 0; i < bytes; ++i) v |= uint32_t(uint8_t(message.at(at + i))) << (8 * i);
+        return v;
+    };
+    std::vector<DecodedBrowserTile> tiles;
+    EXPECT_EQ(uint8_t(message.at(0)), BrowserHost::kTilesMessage);
+    const uint32_t count = le(1, 2);
+    size_t at = 3;
+    for (uint32_t i = 0; i < count; ++i) {
+        DecodedBrowserTile tile{le(at, 2), le(at + 2, 2), le(at + 4, 2), le(at + 6, 2), uint8_t(message.at(at + 8)),
+                                {}};
+        const uint32_t length = le(at + 9, 4);
+        const auto* bytes = reinterpret_cast<const uint8_t*>(message.data() + at + 13);
+        if (tile.encoding == BrowserHost::kTilePNG) {
+            Ref<Picture> picture = picture::DecodePicture(bytes, length);
+            EXPECT_TRUE(picture);
+            if (!picture) return tiles;
+            EXPECT_EQ(picture->pixelWidth(), tile.width);
+            for (size_t p = 0; p < picture->pixels().size(); p += 3)
+                tile.rgba.insert(tile.rgba.end(),
+                                 {picture->pixels()[p], picture->pixels()[p + 1], picture->pixels()[p + 2], 255});
+        } else {
+            const uint32_t size = tile.width * tile.height * 4;
+            uint8_t* decoded = ZipHelper::Inflate(size, bytes, 0, length);
+            EXPECT_TRUE(decoded);
+            if (!decoded) return tiles;
+            tile.rgba.assign(decoded, decoded + size);
+            free(decoded);
+        }
+        tiles.push_back(std::move(tile));
+        at += 13 + length;
+    }
+    EXPECT_EQ(at, message.size());
+    return tiles;
+}
+
+class BrowserHostFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host = std::make_unique<BrowserHost>(BrowserHost::Layout::FollowTab, deflateWithZipWriter);
+        auto controller = make<UIViewController>();
+        host->window()->setRootViewController(controller);
+        field = make<UITextField>(Rect{{100, 100}, {300, 30}});
+        field->setBorderStyle(UITextField::BorderStyle::RoundedRect);
+        controller->view()->addSubview(field);
+        host->tabConnected();
+    }
+    void send(const std::string& text) {
+        BrowserMessageError error;
+        ASSERT_TRUE(host->receiveText(text, error));
+        ASSERT_EQ(error, BrowserMessageError::None) << text;
+    }
+    std::unique_ptr<BrowserHost> host;
+    Ref<UITextField> field;
+};
+
+TEST_F(BrowserHostFixture, TilesDecodeToTheWindowsPixelsInBothEncodings) {
+    std::vector<BrowserOutgoing> out = host->turn();
+    ASSERT_FALSE(out.empty());
+    ASSERT_TRUE(out[0].binary);
+    const graphics::Image* picture = host->compositor().image();
+    ASSERT_TRUE(picture);
+    std::vector<uint32_t> encodings;
+    // A whole window (PNG wins on flat colour) and a noisy tile (deflated rows may win) both decode.
+    for (const std::string& message :
+         {out[0].bytes, BrowserHost::encodeTiles(*picture, {Rect{{3, 5}, {17, 9}}, Rect{{1000, 700}, {50, 90}}}, 1,
+                                                 deflateWithZipWriter)}) {
+        for (const DecodedBrowserTile& tile : decodeBrowserTiles(message)) {
+            encodings.push_back(tile.encoding);
+            ASSERT_LE(tile.x + tile.width, picture->width());
+            ASSERT_LE(tile.y + tile.height, picture->height());
+            for (uint32_t y = 0; y < tile.height; y += 3)
+                for (uint32_t x = 0; x < tile.width; x += 3) {
+                    uint8_t expected[4];
+                    picture->pixelAt(tile.x + x, tile.y + y, expected);
+                    const uint8_t* got = &tile.rgba[(size_t(y) * tile.width + x) * 4];
+                    ASSERT_EQ(std::memcmp(got, expected, 4), 0) << tile.x + x << "," << tile.y + y;
+                }
+        }
+    }
+    EXPECT_NE(std::find(encodings.begin(), encodings.end(), BrowserHost::kTilePNG), encodings.end());
+    EXPECT_NE(std::find(encodings.begin(), encodings.end(), BrowserHost::kTileDeflatedRGBA), encodings.end());
+    // The second message's tile past the window's edge was cut to it.
+    EXPECT_EQ(encodings.size(), 3u);
+    // The title follows the tiles once, and not again while it stays.
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_FALSE(out[1].binary);
+    EXPECT_NE(out[1].bytes.find("\"title\""), std::string::npos);
+    for (const BrowserOutgoing& later : host->turn()) EXPECT_TRUE(later.binary);
+}
+
+TEST_F(BrowserHostFixture, ATapFocusesTheFieldAndTypedTextCostsFewSmallTiles) {
+    host->turn();
+    send("{\"t\":\"touch\",\"touches\":[{\"id\":0,\"phase\":\"down\",\"x\":150,\"y\":115}]}");
+    send("{\"t\":\"touch\",\"touches\":[{\"id\":0,\"phase\":\"up\",\"x\":150,\"y\":115}]}");
+    host->turn();
+    ASSERT_TRUE(field->isFirstResponder());
+    send("{\"t\":\"text\",\"text\":\"Hello\"}");
+    host->turn();
+    EXPECT_EQ(field->text()->toUTF8(), "Hello");
+
+    send("{\"t\":\"marked\",\"text\":\"\\u304b\",\"selStart\":1}");
+    send("{\"t\":\"marked\",\"text\":\"\\u304b\\u3093\",\"selStart\":2}");
+    send("{\"t\":\"unmark\"}");
+    host->turn();
+    EXPECT_EQ(field->text()->view(), u"Hello\u304b\u3093");
+
+    send("{\"t\":\"text\",\"text\":\"x\"}");
+    const std::vector<BrowserOutgoing> out = host->turn();
+    ASSERT_EQ(out.size(), 1u);
+    const std::vector<DecodedBrowserTile> tiles = decodeBrowserTiles(out[0].bytes);
+    EXPECT_GE(tiles.size(), 1u);
+    EXPECT_LE(tiles.size(), 2u);
+    EXPECT_LT(out[0].bytes.size(), 20u * 1024);
+}
+
+TEST_F(BrowserHostFixture, TheTabsWidthPicksTheLayoutAndAFullQueueRefusesMore) {
+    std::vector<bool> layouts;
+    host->setLayoutChanged([&](bool phone) { layouts.push_back(phone); });
+    send("{\"t\":\"size\",\"w\":375,\"h\":667,\"dpr\":2}");
+    host->turn();
+    EXPECT_TRUE(host->isPhoneLayout());
+    EXPECT_EQ(host->window()->bounds().size, (Size{375, 667}));
+    EXPECT_EQ(host->compositor().image()->width(), 750u);
+    send("{\"t\":\"size\",\"w\":1280,\"h\":800}");
+    host->turn();
+    EXPECT_FALSE(host->isPhoneLayout());
+    EXPECT_EQ(layouts, (std::vector<bool>{true, false}));
+
+    BrowserMessageError error;
+    size_t taken = 0;
+    while (host->receiveText("{\"t\":\"key\",\"key\":\"a\"}", error) && taken < 10000) ++taken;
+    EXPECT_EQ(taken, BrowserEventQueue::kMostQueuedEvents);
+    host->turn();
+    EXPECT_TRUE(host->receiveText("{\"t\":\"key\",\"key\":\"a\"}", error));
+}
+
+struct RotationCountingController : UIViewController {
+    bool shouldAutorotateToInterfaceOrientation(UIInterfaceOrientation) override { return true; }
+    void willRotateToInterfaceOrientation(UIInterfaceOrientation orientation, double) override {
+        turns.push_back(orientation);
+    }
+    std::vector<UIInterfaceOrientation> turns;
+};
+
+TEST(BrowserHost, ATabTurnedTheOtherWayRotatesTheWindowOnceAndKeepsTheTabsSize) {
+    BrowserHost host;
+    auto controller = make<RotationCountingController>();
+    host.window()->setRootViewController(controller);
+    host.tabConnected();
+    host.turn();
+    BrowserMessageError error;
+    for (const char* size : {"{\"t\":\"size\",\"w\":768,\"h\":1024}", "{\"t\":\"size\",\"w\":800,\"h\":1100}",
+                             "{\"t\":\"size\",\"w\":1100,\"h\":800}"}) {
+        ASSERT_TRUE(host.receiveText(size, error));
+        host.turn();
+    }
+    EXPECT_EQ(controller->turns, (std::vector<UIInterfaceOrientation>{UIInterfaceOrientation::Portrait,
+                                                                      UIInterfaceOrientation::LandscapeRight}));
+    EXPECT_EQ(host.window()->bounds().size, (Size{1100, 800}));
+    EXPECT_EQ(host.window()->interfaceOrientation(), UIInterfaceOrientation::LandscapeRight);
+}
+
+TEST_F(BrowserHostFixture, AClosedTabLeavesTheApplicationInTheBackgroundUntilOneReturns) {
+    UIApplication* application = UIApplication::sharedApplication();
+    host->turn();
+    EXPECT_EQ(application->applicationState(), UIApplicationState::Active);
+    send("{\"t\":\"visibility\",\"visible\":false}");
+    host->turn();
+    EXPECT_EQ(application->applicationState(), UIApplicationState::Background);
+    send("{\"t\":\"visibility\",\"visible\":true}");
+    host->turn();
+    EXPECT_EQ(application->applicationState(), UIApplicationState::Active);
+    host->tabDisconnected();
+    EXPECT_TRUE(host->turn().empty());
+    EXPECT_EQ(application->applicationState(), UIApplicationState::Background);
+    host->tabConnected();
+    EXPECT_FALSE(host->turn().empty());
+    EXPECT_EQ(application->applicationState(), UIApplicationState::Active);
+}
+
+TEST_F(BrowserHostFixture, TheApplicationsCopyAndPrintJobsGoDownButAPasteIsNotEchoed) {
+    host->turn();
+    UIPasteboard::generalPasteboard()->setString(u"copied text"_s.get());
+    std::vector<BrowserOutgoing> out = host->turn();
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].bytes, "{\"t\":\"clipboard\",\"text\":\"copied text\"}");
+
+    // Pasted text reaches the field and becomes the pasteboard's, without coming back down.
+    field->becomeFirstResponder();
+    send("{\"t\":\"paste\",\"text\":\"from outside\"}");
+    out = host->turn();
+    EXPECT_EQ(field->text()->toUTF8(), "from outside");
+    EXPECT_EQ(UIPasteboard::generalPasteboard()->string()->toUTF8(), "from outside");
+    for (const BrowserOutgoing& message : out) EXPECT_EQ(message.bytes.find("clipboard"), std::string::npos);
+
+    // A pasted picture is the pasteboard's PNG, not typed into the field.
+    const std::string head = "{\"t\":\"paste\",\"type\":\"image/png\"}";
+    const std::vector<uint8_t> picture = binaryBrowserMessage(head, "\x89PNG-bytes", uint32_t(head.size()));
+    BrowserMessageError error;
+    ASSERT_TRUE(host->receiveBinary(picture.data(), picture.size(), error));
+    ASSERT_EQ(error, BrowserMessageError::None);
+    out = host->turn();
+    const Ref<Data> png = UIPasteboard::generalPasteboard()->dataForPasteboardType(kUTTypePNG);
+    ASSERT_TRUE(png);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(png->bytes()), png->length()), "\x89PNG-bytes");
+    EXPECT_EQ(field->text()->toUTF8(), "from outside");
+    for (const BrowserOutgoing& message : out) EXPECT_EQ(message.bytes.find("clipboard"), std::string::npos);
+
+    // Offers past the bound while no tab takes them keep the newest.
+    host->tabDisconnected();
+    for (size_t i = 0; i < BrowserHost::kMostPendingDownloads + 2; ++i)
+        host->offerDownload("report " + std::to_string(i) + ".pdf", {uint8_t(i)});
+    host->tabConnected();
+    out = host->turn();
+    std::vector<std::string> offered;
+    for (const BrowserOutgoing& message : out) {
+        if (!message.download) continue;
+        offered.push_back(message.downloadName);
+        EXPECT_NE(message.bytes.find(message.downloadPath), std::string::npos);
+        EXPECT_EQ(message.downloadPath.size(), std::string("/download/").size() + 64);
+    }
+    ASSERT_EQ(offered.size(), BrowserHost::kMostPendingDownloads);
+    EXPECT_EQ(offered.front(), "report 2.pdf");
+    EXPECT_EQ(offered.back(), "report 9.pdf");
+}
+
+TEST_F(BrowserHostFixture, TheSecondScreensTabShowsTheWindowPutOnIt) {
+    host->turn();
+    std::vector<Ref<UIWindow>> shows;
+    // As a slide show does: a window of its own on the screen that connected.
+    const uint64_t observer = NotificationCenter::defaultCenter().addObserver(
+        String::create(std::u16string_view(UIScreenDidConnectNotification)), [&](const String*, const Dictionary*) {
+            const Ref<UIScreen> screen = UIScreen::screens().back();
+            Ref<UIWindow> show = make<UIWindow>(screen->bounds());
+            show->setScreen(screen);
+            show->setBackgroundColor(UIColor::blackColor());
+            Ref<UIView> slide = make<UIView>(Rect{{100, 100}, {200, 150}});
+            slide->setBackgroundColor(UIColor::whiteColor());
+            show->addSubview(slide);
+            show->setHidden(false);
+            shows.push_back(show);
+        });
+    host->secondScreenConnected({800, 600});
+    ASSERT_EQ(shows.size(), 1u);
+    std::vector<BrowserOutgoing> out = host->turn();
+    std::vector<DecodedBrowserTile> tiles;
+    for (const BrowserOutgoing& message : out)
+        if (message.secondScreen) tiles = decodeBrowserTiles(message.bytes);
+    ASSERT_EQ(tiles.size(), 1u);
+    EXPECT_EQ(tiles[0].width, 800u);
+    EXPECT_EQ(tiles[0].height, 600u);
+    // The slide's white inside, the black around it.
+    EXPECT_EQ(tiles[0].rgba[(size_t(150) * 800 + 200) * 4], 255);
+    EXPECT_EQ(tiles[0].rgba[(size_t(50) * 800 + 50) * 4], 0);
+    // The main window's tab got nothing of it.
+    for (const BrowserOutgoing& message : out) EXPECT_TRUE(message.secondScreen || !message.binary);
+
+    host->secondScreenResized({1280, 720});
+    EXPECT_EQ(shows[0]->bounds().size, (Size{1280, 720}));
+    host->secondScreenDisconnected();
+    EXPECT_EQ(UIScreen::screens().size(), 1u);
+    for (const BrowserOutgoing& message : host->turn()) EXPECT_FALSE(message.secondScreen);
+    NotificationCenter::defaultCenter().removeObserver(observer);
+}
+
+}  // namespace
+}  // namespace tsr
