@@ -1,10 +1,437 @@
 #include "Classes/UI/spreadsheet/WorkSheetViewController.h"
 
-#include "Classes/UI/spreadsheet/GridRegion.h"
+#include <algorithm>
+#include <cmath>
+
+#include "Classes/UI/spreadsheet/CursorKeyTrapper.h"
+#include "Classes/UI/spreadsheet/FormulaBar.h"
+#include "Classes/UI/spreadsheet/GridController.h"
+#include "Classes/UI/spreadsheet/GridView.h"
+#include "engine/spreadsheet/Worksheet.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/UIResponder.h"
 
 namespace tsr {
 
+namespace {
+
+// The keyboard's height less the bar above it; a keyboard no taller than this is none.
+constexpr double kSheetKeyboardBar = 44.0;
+constexpr double kSheetKeyboardLeast = 5.0;
+constexpr float kSheetZoomMinimum = 0.4f;
+constexpr float kSheetZoomMaximum = 3.0f;
+
+}  // namespace
+
+WorkSheetViewController::WorkSheetViewController() : m_formulaBarView(make<FormulaBar>()) {
+    registerForKeyboardNotifications();
+}
+
+WorkSheetViewController::~WorkSheetViewController() {
+    unRegisterForKeyboardNotifications();
+    if (m_scrollView) m_scrollView->setDelegate(nullptr);
+    if (m_ownedGrid) {
+        m_ownedGrid->setViewController(nullptr);
+        m_ownedGrid->removeFromSuperview();
+    }
+}
+
 Ref<String> WorkSheetViewController::columnTitleAtIndex(int32_t index) const { return ColumnTitleFromIndex(index); }
 Ref<String> WorkSheetViewController::rowTitleAtIndex(int32_t index) const { return RowTitleFromIndex(index); }
+
+void WorkSheetViewController::loadWorksheetView(UIView* parent, const Rect& frame, GridController* controller) {
+    m_gridController = controller;
+    m_scrollView = make<UIScrollView>(frame);
+    m_scrollView->setBounces(false);
+    m_scrollView->setDelegate(this);
+    m_ownedGrid = make<GridView>(RectMake(0, 0, frame.size.width, frame.size.height));
+    m_gridView = m_ownedGrid.get();
+    m_gridView->setViewController(this);
+    m_gridView->setController(controller);
+    m_scrollView->addSubview(m_ownedGrid);
+    m_gridView->SetZoomMinMax(kSheetZoomMinimum, kSheetZoomMaximum);
+    updateContentSize();
+    if (parent) parent->addSubview(m_scrollView);
+    didChangeCellSelection();
+    pivotCell = m_gridView->selectedRegion();
+}
+
+// The scroll view's content: the whole sheet at the grid's zoom, with the headers.
+void WorkSheetViewController::updateContentSize() {
+    if (!m_scrollView || !m_gridView) return;
+    const Size sheet = m_gridView->contentSize();
+    m_scrollView->setContentSize(
+        {sheet.width + m_gridView->getHeaderColumnWidth(), sheet.height + m_gridView->getHeaderRowHeight()});
+}
+
+// The grid is a window of the scroll view's size at the content offset.
+void WorkSheetViewController::placeGridWindow() {
+    if (!m_scrollView || !m_gridView) return;
+    const Point o = m_scrollView->contentOffset();
+    const Size size = m_scrollView->bounds().size;
+    m_gridView->setFrame(RectMake(o.x, o.y, size.width, size.height));
+}
+
+void WorkSheetViewController::doSelectRegion(const GridRegion& region) {
+    if (!m_gridView) return;
+    if (updatingFormula()) {
+        m_gridView->setSelectedFormulaRegion(region);
+        m_gridView->setSelectedFormulaRegionVisible(true);
+        updateFormulaFromCellTap();
+        return;
+    }
+    m_gridView->setSelectedRegion(region);
+    didChangeCellSelection();
+}
+
+void WorkSheetViewController::setSelectedRegion(const GridRegion& region) {
+    if (!m_gridView) return;
+    m_gridView->setSelectedRegion(region);
+    didChangeCellSelection();
+}
+
+void WorkSheetViewController::didChangeCellSelection() {
+    if (!m_gridView) return;
+    const GridRegion& r = m_gridView->selectedRegion();
+    Worksheet* sheet = m_gridController ? m_gridController->currentWorksheet() : nullptr;
+    Ref<String> text = String::literal(u"");
+    int32_t type = 0;
+    if (sheet && r.row >= 0 && r.col >= 0) {
+        if (Ref<String> edit = sheet->GetEditString(uint32_t(r.col), uint32_t(r.row))) text = edit;
+        if (sheet->GetCellDataType(uint32_t(r.col), uint32_t(r.row)) == 2) type = 2;
+    }
+    Ref<MutableString> coord = MutableString::create(columnTitleAtIndex(r.col)->view());
+    coord->appendString(rowTitleAtIndex(r.row).get());
+    m_formulaBarView->setKeyboardType(type);
+    m_formulaBarView->setCoord(coord);
+    m_formulaBarView->setCol(r.col);
+    m_formulaBarView->setRow(r.row);
+    m_formulaBarView->setFormula(text);
+}
+
+bool WorkSheetViewController::updatingFormula() const { return m_formulaBarView->cellClickWillUpdateFormula(); }
+
+void WorkSheetViewController::updateFormulaFromCellTap() {
+    if (!m_gridView) return;
+    const GridRegion& f = m_gridView->selectedFormulaRegion();
+    Ref<MutableString> reference = MutableString::create();
+    const auto cellName = [&](int32_t row, int32_t col) {
+        reference->appendString(columnTitleAtIndex(col).get());
+        reference->appendString(rowTitleAtIndex(row).get());
+    };
+    cellName(f.row, f.col);
+    if (f.rowExtent > 1 || f.colExtent > 1) {
+        reference->appendString(String::literal(u":").get());
+        cellName(f.row + std::max(1, f.rowExtent) - 1, f.col + std::max(1, f.colExtent) - 1);
+    }
+    m_formulaBarView->appendReference(reference.get());
+}
+
+void WorkSheetViewController::tapped() {
+    if (m_gridView) pivotCell = m_gridView->selectedRegion();
+}
+
+void WorkSheetViewController::cellFormulaChanged(bool moveDown) {
+    Worksheet* sheet = m_gridController ? m_gridController->currentWorksheet() : nullptr;
+    if (!sheet || !m_gridView) return;
+    const int32_t row = m_formulaBarView->row(), col = m_formulaBarView->col();
+    if (row < 0 || col < 0) return;
+    Ref<String> text = m_formulaBarView->formula() ? Ref<String>(m_formulaBarView->formula()) : String::literal(u"");
+    sheet->SetCellValue(uint32_t(col), uint32_t(row), text.get(), nullptr);
+    const GridRegion cell = GridRegionMake(row, col, 1, 1, false, false);
+    m_gridView->ensureColumnWidthAfterCellChange(cell);
+    updateContentSize();
+    if (moveDown) m_gridView->selectCellAtRowCol(std::min(row + 1, m_gridView->GetRowCount() - 1), col);
+    else didChangeCellSelection();
+    pivotCell = m_gridView->selectedRegion();
+    m_gridView->scrollToSelection();
+}
+
+void WorkSheetViewController::viewDidEndZooming(GridView*) {
+    updateContentSize();
+    placeGridWindow();
+}
+
+// --- keyboard ---------------------------------------------------------------------------------
+
+void WorkSheetViewController::registerForKeyboardNotifications() {
+    if (!m_observers.empty()) return;
+    NotificationCenter& centre = NotificationCenter::defaultCenter();
+    const auto observe = [&](const char16_t* name, auto action) {
+        m_observers.push_back(
+            centre.addObserver(String::literal(name).get(), [this, action](const String*, const Dictionary* info) {
+                Ref<WorkSheetViewController> keep(this);
+                action(this, info);
+            }));
+    };
+    observe(UIKeyboardDidShowNotification,
+            [](WorkSheetViewController* c, const Dictionary* info) { c->keyboardWasShown(info); });
+    observe(UIKeyboardWillHideNotification,
+            [](WorkSheetViewController* c, const Dictionary* info) { c->keyboardWasHidden(info); });
+    observe(kReturnPressedKey, [](WorkSheetViewController* c, const Dictionary*) { c->returnPressed(); });
+    observe(kCursorKeyUp, [](WorkSheetViewController* c, const Dictionary*) { c->cursorUp(); });
+    observe(kCursorKeyDown, [](WorkSheetViewController* c, const Dictionary*) { c->cursorDown(); });
+    observe(kCursorKeyLeft, [](WorkSheetViewController* c, const Dictionary*) { c->cursorLeft(); });
+    observe(kCursorKeyRight, [](WorkSheetViewController* c, const Dictionary*) { c->cursorRight(); });
+    observe(kCursorKeyShiftUp, [](WorkSheetViewController* c, const Dictionary*) { c->cursorShiftUp(); });
+    observe(kCursorKeyShiftDown, [](WorkSheetViewController* c, const Dictionary*) { c->cursorShiftDown(); });
+    observe(kCursorKeyShiftLeft, [](WorkSheetViewController* c, const Dictionary*) { c->cursorShiftLeft(); });
+    observe(kCursorKeyShiftRight, [](WorkSheetViewController* c, const Dictionary*) { c->cursorShiftRight(); });
+}
+
+void WorkSheetViewController::unRegisterForKeyboardNotifications() {
+    for (uint64_t token : m_observers) NotificationCenter::defaultCenter().removeObserver(token);
+    m_observers.clear();
+}
+
+void WorkSheetViewController::showKeyboard() {
+    Worksheet* sheet = m_gridController ? m_gridController->currentWorksheet() : nullptr;
+    int32_t type = 0;
+    if (sheet && m_gridView) {
+        const GridRegion& r = m_gridView->selectedRegion();
+        if (r.col >= 0 && r.row >= 0 && sheet->GetCellDataType(uint32_t(r.col), uint32_t(r.row)) == 2) type = 2;
+    }
+    m_formulaBarView->setKeyboardType(type);
+    m_formulaBarView->setFocus();
+}
+
+void WorkSheetViewController::hideKeyboard() {
+    m_formulaBarView->setFocus();
+    m_formulaBarView->hideKeyboard();
+    unRegisterForKeyboardNotifications();
+    if (m_gridView) m_gridView->becomeFirstResponder();
+    registerForKeyboardNotifications();
+}
+
+void WorkSheetViewController::showKeyboard(Object*) {
+    if (bKeyboardVisible) hideKeyboard();
+    else showKeyboard();
+}
+
+void WorkSheetViewController::keyboardWasShown(const Dictionary* userInfo) {
+    m_keyboardButtonImage = "keyboard_pressed.png";
+    const Rect k = KeyboardFrameFromUserInfo(userInfo);
+    const double height = double(k.size.height);
+    bKeyboardVisible = height > kSheetKeyboardLeast;
+    // A keyboard of no more than the bar's height (the trap's hidden one) covers nothing.
+    if (m_gridView) m_gridView->setKeyboardHeight(float(std::max(0.0, height - kSheetKeyboardBar)));
+    if (m_bHardwareKeyboard && bKeyboardVisible) {
+        m_bHardwareKeyboard = false;
+        if (m_gridView) m_gridView->notifyHardwareKeyboardNotInUse();
+    }
+    if (m_gridView) {
+        m_gridView->scrollToSelection();
+        m_gridView->redraw();
+    }
+}
+
+void WorkSheetViewController::keyboardWasHidden(const Dictionary*) {
+    m_keyboardButtonImage = "keyboard.png";
+    bKeyboardVisible = false;
+    if (m_gridView) {
+        m_gridView->setKeyboardHeight(0);
+        m_gridView->redraw();
+    }
+}
+
+void WorkSheetViewController::returnPressed() { m_formulaBarView->setFocus(); }
+
+// --- cursor moves -------------------------------------------------------------------------------
+// The moves keep to the rows and columns the grid shows: past the first or the last, a move
+// stops there.
+
+void WorkSheetViewController::afterCursorMove() {
+    m_gridView->redraw();
+    m_gridView->scrollToRange(pivotCell);
+    m_gridView->hideMenu();
+    m_gridView->setBSelectionActive(false);
+}
+
+void WorkSheetViewController::cursorUp(bool extend) {
+    if (!m_gridView) return;
+    const GridRegion s = m_gridView->selectedRegion();
+    if (s.row < 1) return;
+    if (!extend) {
+        pivotCell = GridRegionMake(s.row - 1, s.col, 1, 1, false, false);
+        m_gridView->selectRegion(pivotCell);
+    } else {
+        GridRegion n = s;
+        if (pivotCell.row > s.row) n.rowExtent = s.rowExtent - 1;
+        else n.row = s.row - 1, n.rowExtent = s.rowExtent + 1;
+        n.colSelected = false;
+        n.worksheet = nullptr;
+        pivotCell.row -= 1;
+        m_gridView->selectRegion(n);
+    }
+    afterCursorMove();
+}
+
+void WorkSheetViewController::cursorLeft(bool extend) {
+    if (!m_gridView) return;
+    const GridRegion s = m_gridView->selectedRegion();
+    if (s.col < 1) return;
+    if (!extend) {
+        pivotCell = GridRegionMake(s.row, s.col - 1, 1, 1, false, false);
+        m_gridView->selectRegion(pivotCell);
+    } else {
+        GridRegion n = s;
+        if (pivotCell.col > s.col) n.colExtent = s.colExtent - 1;
+        else n.col = s.col - 1, n.colExtent = s.colExtent + 1;
+        n.colSelected = false;
+        n.worksheet = nullptr;
+        pivotCell.col -= 1;
+        m_gridView->selectRegion(n);
+    }
+    afterCursorMove();
+}
+
+void WorkSheetViewController::cursorDown(bool extend) {
+    if (!m_gridView) return;
+    const GridRegion s = m_gridView->selectedRegion();
+    const int32_t lastRow = m_gridView->GetRowCount() - 1;
+    Worksheet* sheet = m_gridController ? m_gridController->currentWorksheet() : nullptr;
+    if (!extend) {
+        int32_t m = 0;
+        if (sheet && s.row >= 0 && s.col >= 0) {
+            bool covered = false;
+            int32_t e = 0;
+            uint32_t ac = 0, ar = 0;
+            sheet->GetCellMergeInfo(uint32_t(s.col), uint32_t(s.row), false, &covered, &e, &m, &ac, &ar);
+        }
+        const int32_t step = m != 0 ? m + 1 : s.rowExtent;
+        if (s.row >= lastRow) return;
+        pivotCell = GridRegionMake(std::min(s.row + step, lastRow), s.col, 1, 1, false, false);
+        m_gridView->selectRegion(pivotCell);
+    } else {
+        GridRegion n = s;
+        if (pivotCell.row < s.row + s.rowExtent - 1) {
+            n.row = s.row + 1, n.rowExtent = s.rowExtent - 1;
+        } else {
+            if (s.row + s.rowExtent > lastRow) return;
+            n.rowExtent = s.rowExtent + 1;
+        }
+        n.colSelected = false;
+        n.worksheet = nullptr;
+        pivotCell.row += 1;
+        m_gridView->selectRegion(n);
+    }
+    afterCursorMove();
+}
+
+void WorkSheetViewController::cursorRight(bool extend) {
+    if (!m_gridView) return;
+    const GridRegion s = m_gridView->selectedRegion();
+    const int32_t lastCol = m_gridView->GetColumnCount() - 1;
+    Worksheet* sheet = m_gridController ? m_gridController->currentWorksheet() : nullptr;
+    if (!extend) {
+        int32_t m = 0;
+        if (sheet && s.row >= 0 && s.col >= 0) {
+            bool covered = false;
+            int32_t f = 0;
+            uint32_t ac = 0, ar = 0;
+            sheet->GetCellMergeInfo(uint32_t(s.col), uint32_t(s.row), false, &covered, &m, &f, &ac, &ar);
+        }
+        const int32_t step = m != 0 ? m + 1 : s.colExtent;
+        if (s.col >= lastCol) return;
+        pivotCell = GridRegionMake(s.row, std::min(s.col + step, lastCol), 1, 1, false, false);
+        m_gridView->selectRegion(pivotCell);
+    } else {
+        GridRegion n = s;
+        if (pivotCell.col < s.col + s.colExtent - 1) {
+            n.col = s.col + 1, n.colExtent = s.colExtent - 1;
+        } else {
+            if (s.col + s.colExtent > lastCol) return;
+            n.colExtent = s.colExtent + 1;
+        }
+        n.colSelected = false;
+        n.worksheet = nullptr;
+        pivotCell.col += 1;
+        m_gridView->selectRegion(n);
+    }
+    afterCursorMove();
+}
+
+void WorkSheetViewController::pageDown() {
+    if (!m_gridView) return;
+    Worksheet* sheet = m_gridController ? m_gridController->currentWorksheet() : nullptr;
+    const double h = double(m_gridView->frame().size.height);
+    const GridRegion s = m_gridView->selectedRegion();
+    const int32_t lastRow = m_gridView->GetRowCount() - 1;
+    int32_t n = 0;
+    double t = 0;
+    // Bounded by the rows the grid shows, so rows of no height cannot keep it going.
+    while (h > 0 && t < h && s.row + n <= lastRow) {
+        t = std::trunc(t + (sheet && s.row + n >= 0 ? sheet->GetRowHeight(uint32_t(s.row + n)) : 0));
+        ++n;
+    }
+    m_gridView->selectRegion(GridRegionMake(std::min(s.row + n, std::max(0, lastRow)), s.col, 1, 1, false, false));
+    m_gridView->redraw();
+    m_gridView->scrollToSelection();
+    m_gridView->hideMenu();
+    m_gridView->setBSelectionActive(false);
+}
+
+void WorkSheetViewController::pageUp() {
+    if (!m_gridView) return;
+    Worksheet* sheet = m_gridController ? m_gridController->currentWorksheet() : nullptr;
+    const float h = float(m_gridView->frame().size.height);
+    const GridRegion s = m_gridView->selectedRegion();
+    int32_t n = 0;
+    float t = 0;
+    if (h > 0 && s.row >= 0) {
+        while (true) {
+            const int32_t row = s.row - n;
+            t += sheet && row >= 0 ? float(sheet->GetRowHeight(uint32_t(row))) : 0;
+            ++n;
+            if (t >= h || row <= 0) break;
+        }
+    }
+    m_gridView->selectRegion(GridRegionMake(std::max(s.row - n, 0), s.col, 1, 1, false, false));
+    m_gridView->redraw();
+    m_gridView->scrollToSelection();
+    m_gridView->hideMenu();
+    m_gridView->setBSelectionActive(false);
+}
+
+// --- scroll view events ---------------------------------------------------------------------------
+
+void WorkSheetViewController::scrollViewDidScroll(UIScrollView* scrollView) {
+    if (m_resettingZoom) return;
+    placeGridWindow();
+    if (m_gridView) m_gridView->scrollViewDidScroll(scrollView);
+}
+
+void WorkSheetViewController::scrollViewDidEndDragging(UIScrollView* scrollView, bool decelerate) {
+    if (m_gridView) m_gridView->scrollViewDidEndDraggingWillDecelerate(scrollView, decelerate);
+}
+
+void WorkSheetViewController::scrollViewDidEndDecelerating(UIScrollView* scrollView) {
+    if (m_gridView) m_gridView->scrollViewDidEndDecelerating(scrollView);
+}
+
+UIView* WorkSheetViewController::viewForZoomingInScrollView(UIScrollView*) { return m_gridView; }
+
+void WorkSheetViewController::scrollViewWillBeginZooming(UIScrollView* scrollView, UIView* view) {
+    if (m_gridView) m_gridView->scrollViewWillBeginZoomingWithView(scrollView, view);
+}
+
+void WorkSheetViewController::scrollViewDidZoom(UIScrollView* scrollView) {
+    if (m_gridView && !m_resettingZoom) m_gridView->scrollViewDidZoom(scrollView);
+}
+
+void WorkSheetViewController::scrollViewDidEndZoomingWithViewAtScale(UIScrollView* scrollView, UIView* view,
+                                                                     double scale) {
+    if (!m_gridView) return;
+    // The grid takes the whole zoom into its factor; the scroll view's own goes back to 1 first,
+    // unheard by the grid, so that the grid's offset for the new factor is the last word.
+    if (scrollView && scrollView->zoomScale() != 1) {
+        m_resettingZoom = true;
+        scrollView->setZoomScale(1);
+        m_resettingZoom = false;
+    }
+    m_gridView->scrollViewDidEndZoomingWithViewAtScale(scrollView, view, float(scale));
+    updateContentSize();
+    placeGridWindow();
+}
 
 }  // namespace tsr
