@@ -247,105 +247,59 @@ void WorkSheetViewController::afterCursorMove() {
     m_gridView->setBSelectionActive(false);
 }
 
-void WorkSheetViewController::cursorUp(bool extend) {
-    if (!m_gridView) return;
-    const GridRegion s = m_gridView->selectedRegion();
-    if (s.row < 1) return;
-    if (!extend) {
-        pivotCell = GridRegionMake(s.row - 1, s.col, 1, 1, false, false);
-        m_gridView->selectRegion(pivotCell);
-    } else {
-        GridRegion n = s;
-        if (pivotCell.row > s.row) n.rowExtent = s.rowExtent - 1;
-        else n.row = s.row - 1, n.rowExtent = s.rowExtent + 1;
-        n.colSelected = false;
-        n.worksheet = nullptr;
-        pivotCell.row -= 1;
-        m_gridView->selectRegion(n);
-    }
-    afterCursorMove();
-}
+void WorkSheetViewController::cursorUp(bool extend) { cursorMove(true, false, extend); }
+void WorkSheetViewController::cursorDown(bool extend) { cursorMove(true, true, extend); }
+void WorkSheetViewController::cursorLeft(bool extend) { cursorMove(false, false, extend); }
+void WorkSheetViewController::cursorRight(bool extend) { cursorMove(false, true, extend); }
 
-void WorkSheetViewController::cursorLeft(bool extend) {
+// One move along rows (vertical) or columns. Backward: by one from the selection's first cell,
+// nothing at all before the first. Forward: past a merged block or past a multi-cell selection.
+// Extending moves the edge the cursor cell is not on, and steps the cursor cell by one.
+void WorkSheetViewController::cursorMove(bool vertical, bool forward, bool extend) {
     if (!m_gridView) return;
     const GridRegion s = m_gridView->selectedRegion();
-    if (s.col < 1) return;
+    const int32_t start = vertical ? s.row : s.col, extent = vertical ? s.rowExtent : s.colExtent;
+    const int32_t last = (vertical ? m_gridView->GetRowCount() : m_gridView->GetColumnCount()) - 1;
+    int32_t& cursor = vertical ? pivotCell.row : pivotCell.col;
+    if (!forward && start < 1) return;
     if (!extend) {
-        pivotCell = GridRegionMake(s.row, s.col - 1, 1, 1, false, false);
-        m_gridView->selectRegion(pivotCell);
-    } else {
-        GridRegion n = s;
-        if (pivotCell.col > s.col) n.colExtent = s.colExtent - 1;
-        else n.col = s.col - 1, n.colExtent = s.colExtent + 1;
-        n.colSelected = false;
-        n.worksheet = nullptr;
-        pivotCell.col -= 1;
-        m_gridView->selectRegion(n);
-    }
-    afterCursorMove();
-}
-
-void WorkSheetViewController::cursorDown(bool extend) {
-    if (!m_gridView) return;
-    const GridRegion s = m_gridView->selectedRegion();
-    const int32_t lastRow = m_gridView->GetRowCount() - 1;
-    Worksheet* sheet = m_gridController ? m_gridController->currentWorksheet() : nullptr;
-    if (!extend) {
-        int32_t m = 0;
-        if (sheet && s.row >= 0 && s.col >= 0) {
-            bool covered = false;
-            int32_t e = 0;
-            uint32_t ac = 0, ar = 0;
-            sheet->GetCellMergeInfo(uint32_t(s.col), uint32_t(s.row), false, &covered, &e, &m, &ac, &ar);
+        int32_t step = 1;
+        if (forward) {
+            int32_t mergedCols = 0, mergedRows = 0;
+            Worksheet* sheet = m_gridController ? m_gridController->currentWorksheet() : nullptr;
+            if (sheet && s.row >= 0 && s.col >= 0) {
+                bool covered = false;
+                uint32_t ac = 0, ar = 0;
+                sheet->GetCellMergeInfo(uint32_t(s.col), uint32_t(s.row), false, &covered, &mergedCols, &mergedRows,
+                                        &ac, &ar);
+            }
+            const int32_t merged = vertical ? mergedRows : mergedCols;
+            step = merged != 0 ? merged + 1 : extent;
+            if (start >= last) return;
         }
-        const int32_t step = m != 0 ? m + 1 : s.rowExtent;
-        if (s.row >= lastRow) return;
-        pivotCell = GridRegionMake(std::min(s.row + step, lastRow), s.col, 1, 1, false, false);
+        const int32_t to = forward ? std::min(start + step, last) : start - 1;
+        pivotCell =
+            vertical ? GridRegionMake(to, s.col, 1, 1, false, false) : GridRegionMake(s.row, to, 1, 1, false, false);
         m_gridView->selectRegion(pivotCell);
     } else {
-        GridRegion n = s;
-        if (pivotCell.row < s.row + s.rowExtent - 1) {
-            n.row = s.row + 1, n.rowExtent = s.rowExtent - 1;
+        int32_t newStart = start, newExtent = extent;
+        if (forward) {
+            if (cursor < start + extent - 1) {
+                newStart = start + 1, newExtent = extent - 1;
+            } else {
+                if (start + extent > last) return;
+                newExtent = extent + 1;
+            }
         } else {
-            if (s.row + s.rowExtent > lastRow) return;
-            n.rowExtent = s.rowExtent + 1;
+            if (cursor > start) newExtent = extent - 1;
+            else newStart = start - 1, newExtent = extent + 1;
         }
-        n.colSelected = false;
-        n.worksheet = nullptr;
-        pivotCell.row += 1;
-        m_gridView->selectRegion(n);
-    }
-    afterCursorMove();
-}
-
-void WorkSheetViewController::cursorRight(bool extend) {
-    if (!m_gridView) return;
-    const GridRegion s = m_gridView->selectedRegion();
-    const int32_t lastCol = m_gridView->GetColumnCount() - 1;
-    Worksheet* sheet = m_gridController ? m_gridController->currentWorksheet() : nullptr;
-    if (!extend) {
-        int32_t m = 0;
-        if (sheet && s.row >= 0 && s.col >= 0) {
-            bool covered = false;
-            int32_t f = 0;
-            uint32_t ac = 0, ar = 0;
-            sheet->GetCellMergeInfo(uint32_t(s.col), uint32_t(s.row), false, &covered, &m, &f, &ac, &ar);
-        }
-        const int32_t step = m != 0 ? m + 1 : s.colExtent;
-        if (s.col >= lastCol) return;
-        pivotCell = GridRegionMake(s.row, std::min(s.col + step, lastCol), 1, 1, false, false);
-        m_gridView->selectRegion(pivotCell);
-    } else {
         GridRegion n = s;
-        if (pivotCell.col < s.col + s.colExtent - 1) {
-            n.col = s.col + 1, n.colExtent = s.colExtent - 1;
-        } else {
-            if (s.col + s.colExtent > lastCol) return;
-            n.colExtent = s.colExtent + 1;
-        }
+        (vertical ? n.row : n.col) = newStart;
+        (vertical ? n.rowExtent : n.colExtent) = newExtent;
         n.colSelected = false;
         n.worksheet = nullptr;
-        pivotCell.col += 1;
+        cursor += forward ? 1 : -1;
         m_gridView->selectRegion(n);
     }
     afterCursorMove();

@@ -99,6 +99,7 @@ public:
 private:
     // After a move: redraw, the cursor cell in view, no menu, no handles.
     void afterCursorMove();
+    void cursorMove(bool vertical, bool forward, bool extend);
     void placeGridWindow();
     void updateContentSize();
 
