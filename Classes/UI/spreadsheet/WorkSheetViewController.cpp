@@ -30,11 +30,14 @@ WorkSheetViewController::WorkSheetViewController() : m_formulaBarView(make<Formu
 WorkSheetViewController::~WorkSheetViewController() {
     unRegisterForKeyboardNotifications();
     if (m_scrollView) m_scrollView->setDelegate(nullptr);
-    if (m_ownedGrid) {
-        m_ownedGrid->setViewController(nullptr);
-        m_ownedGrid->removeFromSuperview();
-    }
+    // A grid that outlives its controller no longer calls back into it.
+    if (GridView* grid = m_gridView.get(); grid && grid->viewController() == this) grid->setViewController(nullptr);
+    if (m_ownedGrid) m_ownedGrid->removeFromSuperview();
 }
+
+GridView* WorkSheetViewController::printableObject() const { return m_gridView.get(); }
+GridView* WorkSheetViewController::worksheetView() const { return m_gridView.get(); }
+void WorkSheetViewController::setGridView(GridView* grid) { m_gridView = grid; }
 
 Ref<String> WorkSheetViewController::columnTitleAtIndex(int32_t index) const { return ColumnTitleFromIndex(index); }
 Ref<String> WorkSheetViewController::rowTitleAtIndex(int32_t index) const { return RowTitleFromIndex(index); }
@@ -46,22 +49,22 @@ void WorkSheetViewController::loadWorksheetView(UIView* parent, const Rect& fram
     m_scrollView->setDelegate(this);
     m_ownedGrid = make<GridView>(RectMake(0, 0, frame.size.width, frame.size.height));
     m_gridView = m_ownedGrid.get();
-    m_gridView->setViewController(this);
-    m_gridView->setController(controller);
+    m_gridView.get()->setViewController(this);
+    m_gridView.get()->setController(controller);
     m_scrollView->addSubview(m_ownedGrid);
-    m_gridView->SetZoomMinMax(kSheetZoomMinimum, kSheetZoomMaximum);
+    m_gridView.get()->SetZoomMinMax(kSheetZoomMinimum, kSheetZoomMaximum);
     updateContentSize();
     if (parent) parent->addSubview(m_scrollView);
     didChangeCellSelection();
-    pivotCell = m_gridView->selectedRegion();
+    pivotCell = m_gridView.get()->selectedRegion();
 }
 
 // The scroll view's content: the whole sheet at the grid's zoom, with the headers.
 void WorkSheetViewController::updateContentSize() {
     if (!m_scrollView || !m_gridView) return;
-    const Size sheet = m_gridView->contentSize();
-    m_scrollView->setContentSize(
-        {sheet.width + m_gridView->getHeaderColumnWidth(), sheet.height + m_gridView->getHeaderRowHeight()});
+    const Size sheet = m_gridView.get()->contentSize();
+    m_scrollView->setContentSize({sheet.width + m_gridView.get()->getHeaderColumnWidth(),
+                                  sheet.height + m_gridView.get()->getHeaderRowHeight()});
 }
 
 // The grid is a window of the scroll view's size at the content offset.
@@ -69,30 +72,30 @@ void WorkSheetViewController::placeGridWindow() {
     if (!m_scrollView || !m_gridView) return;
     const Point o = m_scrollView->contentOffset();
     const Size size = m_scrollView->bounds().size;
-    m_gridView->setFrame(RectMake(o.x, o.y, size.width, size.height));
+    m_gridView.get()->setFrame(RectMake(o.x, o.y, size.width, size.height));
 }
 
 void WorkSheetViewController::doSelectRegion(const GridRegion& region) {
     if (!m_gridView) return;
     if (updatingFormula()) {
-        m_gridView->setSelectedFormulaRegion(region);
-        m_gridView->setSelectedFormulaRegionVisible(true);
+        m_gridView.get()->setSelectedFormulaRegion(region);
+        m_gridView.get()->setSelectedFormulaRegionVisible(true);
         updateFormulaFromCellTap();
         return;
     }
-    m_gridView->setSelectedRegion(region);
+    m_gridView.get()->setSelectedRegion(region);
     didChangeCellSelection();
 }
 
 void WorkSheetViewController::setSelectedRegion(const GridRegion& region) {
     if (!m_gridView) return;
-    m_gridView->setSelectedRegion(region);
+    m_gridView.get()->setSelectedRegion(region);
     didChangeCellSelection();
 }
 
 void WorkSheetViewController::didChangeCellSelection() {
     if (!m_gridView) return;
-    const GridRegion& r = m_gridView->selectedRegion();
+    const GridRegion& r = m_gridView.get()->selectedRegion();
     Worksheet* sheet = m_gridController ? m_gridController->currentWorksheet() : nullptr;
     Ref<String> text = String::literal(u"");
     int32_t type = 0;
@@ -113,7 +116,7 @@ bool WorkSheetViewController::updatingFormula() const { return m_formulaBarView-
 
 void WorkSheetViewController::updateFormulaFromCellTap() {
     if (!m_gridView) return;
-    const GridRegion& f = m_gridView->selectedFormulaRegion();
+    const GridRegion& f = m_gridView.get()->selectedFormulaRegion();
     Ref<MutableString> reference = MutableString::create();
     const auto cellName = [&](int32_t row, int32_t col) {
         reference->appendString(columnTitleAtIndex(col).get());
@@ -128,7 +131,7 @@ void WorkSheetViewController::updateFormulaFromCellTap() {
 }
 
 void WorkSheetViewController::tapped() {
-    if (m_gridView) pivotCell = m_gridView->selectedRegion();
+    if (m_gridView) pivotCell = m_gridView.get()->selectedRegion();
 }
 
 void WorkSheetViewController::cellFormulaChanged(bool moveDown) {
@@ -139,12 +142,12 @@ void WorkSheetViewController::cellFormulaChanged(bool moveDown) {
     Ref<String> text = m_formulaBarView->formula() ? Ref<String>(m_formulaBarView->formula()) : String::literal(u"");
     sheet->SetCellValue(uint32_t(col), uint32_t(row), text.get(), nullptr);
     const GridRegion cell = GridRegionMake(row, col, 1, 1, false, false);
-    m_gridView->ensureColumnWidthAfterCellChange(cell);
+    m_gridView.get()->ensureColumnWidthAfterCellChange(cell);
     updateContentSize();
-    if (moveDown) m_gridView->selectCellAtRowCol(std::min(row + 1, m_gridView->GetRowCount() - 1), col);
+    if (moveDown) m_gridView.get()->selectCellAtRowCol(std::min(row + 1, m_gridView.get()->GetRowCount() - 1), col);
     else didChangeCellSelection();
-    pivotCell = m_gridView->selectedRegion();
-    m_gridView->scrollToSelection();
+    pivotCell = m_gridView.get()->selectedRegion();
+    m_gridView.get()->scrollToSelection();
 }
 
 void WorkSheetViewController::viewDidEndZooming(GridView*) {
@@ -188,7 +191,7 @@ void WorkSheetViewController::showKeyboard() {
     Worksheet* sheet = m_gridController ? m_gridController->currentWorksheet() : nullptr;
     int32_t type = 0;
     if (sheet && m_gridView) {
-        const GridRegion& r = m_gridView->selectedRegion();
+        const GridRegion& r = m_gridView.get()->selectedRegion();
         if (r.col >= 0 && r.row >= 0 && sheet->GetCellDataType(uint32_t(r.col), uint32_t(r.row)) == 2) type = 2;
     }
     m_formulaBarView->setKeyboardType(type);
@@ -199,7 +202,7 @@ void WorkSheetViewController::hideKeyboard() {
     m_formulaBarView->setFocus();
     m_formulaBarView->hideKeyboard();
     unRegisterForKeyboardNotifications();
-    if (m_gridView) m_gridView->becomeFirstResponder();
+    if (m_gridView) m_gridView.get()->becomeFirstResponder();
     registerForKeyboardNotifications();
 }
 
@@ -214,14 +217,14 @@ void WorkSheetViewController::keyboardWasShown(const Dictionary* userInfo) {
     const double height = double(k.size.height);
     bKeyboardVisible = height > kSheetKeyboardLeast;
     // A keyboard of no more than the bar's height (the trap's hidden one) covers nothing.
-    if (m_gridView) m_gridView->setKeyboardHeight(float(std::max(0.0, height - kSheetKeyboardBar)));
+    if (m_gridView) m_gridView.get()->setKeyboardHeight(float(std::max(0.0, height - kSheetKeyboardBar)));
     if (m_bHardwareKeyboard && bKeyboardVisible) {
         m_bHardwareKeyboard = false;
-        if (m_gridView) m_gridView->notifyHardwareKeyboardNotInUse();
+        if (m_gridView) m_gridView.get()->notifyHardwareKeyboardNotInUse();
     }
     if (m_gridView) {
-        m_gridView->scrollToSelection();
-        m_gridView->redraw();
+        m_gridView.get()->scrollToSelection();
+        m_gridView.get()->redraw();
     }
 }
 
@@ -229,8 +232,8 @@ void WorkSheetViewController::keyboardWasHidden(const Dictionary*) {
     m_keyboardButtonImage = "keyboard.png";
     bKeyboardVisible = false;
     if (m_gridView) {
-        m_gridView->setKeyboardHeight(0);
-        m_gridView->redraw();
+        m_gridView.get()->setKeyboardHeight(0);
+        m_gridView.get()->redraw();
     }
 }
 
@@ -241,10 +244,10 @@ void WorkSheetViewController::returnPressed() { m_formulaBarView->setFocus(); }
 // stops there.
 
 void WorkSheetViewController::afterCursorMove() {
-    m_gridView->redraw();
-    m_gridView->scrollToRange(pivotCell);
-    m_gridView->hideMenu();
-    m_gridView->setBSelectionActive(false);
+    m_gridView.get()->redraw();
+    m_gridView.get()->scrollToRange(pivotCell);
+    m_gridView.get()->hideMenu();
+    m_gridView.get()->setBSelectionActive(false);
 }
 
 void WorkSheetViewController::cursorUp(bool extend) { cursorMove(true, false, extend); }
@@ -257,9 +260,9 @@ void WorkSheetViewController::cursorRight(bool extend) { cursorMove(false, true,
 // Extending moves the edge the cursor cell is not on, and steps the cursor cell by one.
 void WorkSheetViewController::cursorMove(bool vertical, bool forward, bool extend) {
     if (!m_gridView) return;
-    const GridRegion s = m_gridView->selectedRegion();
+    const GridRegion s = m_gridView.get()->selectedRegion();
     const int32_t start = vertical ? s.row : s.col, extent = vertical ? s.rowExtent : s.colExtent;
-    const int32_t last = (vertical ? m_gridView->GetRowCount() : m_gridView->GetColumnCount()) - 1;
+    const int32_t last = (vertical ? m_gridView.get()->GetRowCount() : m_gridView.get()->GetColumnCount()) - 1;
     int32_t& cursor = vertical ? pivotCell.row : pivotCell.col;
     if (!forward && start < 1) return;
     if (!extend) {
@@ -280,7 +283,7 @@ void WorkSheetViewController::cursorMove(bool vertical, bool forward, bool exten
         const int32_t to = forward ? std::min(start + step, last) : start - 1;
         pivotCell =
             vertical ? GridRegionMake(to, s.col, 1, 1, false, false) : GridRegionMake(s.row, to, 1, 1, false, false);
-        m_gridView->selectRegion(pivotCell);
+        m_gridView.get()->selectRegion(pivotCell);
     } else {
         int32_t newStart = start, newExtent = extent;
         if (forward) {
@@ -300,7 +303,7 @@ void WorkSheetViewController::cursorMove(bool vertical, bool forward, bool exten
         n.colSelected = false;
         n.worksheet = nullptr;
         cursor += forward ? 1 : -1;
-        m_gridView->selectRegion(n);
+        m_gridView.get()->selectRegion(n);
     }
     afterCursorMove();
 }
@@ -308,9 +311,9 @@ void WorkSheetViewController::cursorMove(bool vertical, bool forward, bool exten
 void WorkSheetViewController::pageDown() {
     if (!m_gridView) return;
     Worksheet* sheet = m_gridController ? m_gridController->currentWorksheet() : nullptr;
-    const double h = double(m_gridView->frame().size.height);
-    const GridRegion s = m_gridView->selectedRegion();
-    const int32_t lastRow = m_gridView->GetRowCount() - 1;
+    const double h = double(m_gridView.get()->frame().size.height);
+    const GridRegion s = m_gridView.get()->selectedRegion();
+    const int32_t lastRow = m_gridView.get()->GetRowCount() - 1;
     int32_t n = 0;
     double t = 0;
     // Bounded by the rows the grid shows, so rows of no height cannot keep it going.
@@ -318,18 +321,19 @@ void WorkSheetViewController::pageDown() {
         t = std::trunc(t + (sheet && s.row + n >= 0 ? sheet->GetRowHeight(uint32_t(s.row + n)) : 0));
         ++n;
     }
-    m_gridView->selectRegion(GridRegionMake(std::min(s.row + n, std::max(0, lastRow)), s.col, 1, 1, false, false));
-    m_gridView->redraw();
-    m_gridView->scrollToSelection();
-    m_gridView->hideMenu();
-    m_gridView->setBSelectionActive(false);
+    m_gridView.get()->selectRegion(
+        GridRegionMake(std::min(s.row + n, std::max(0, lastRow)), s.col, 1, 1, false, false));
+    m_gridView.get()->redraw();
+    m_gridView.get()->scrollToSelection();
+    m_gridView.get()->hideMenu();
+    m_gridView.get()->setBSelectionActive(false);
 }
 
 void WorkSheetViewController::pageUp() {
     if (!m_gridView) return;
     Worksheet* sheet = m_gridController ? m_gridController->currentWorksheet() : nullptr;
-    const float h = float(m_gridView->frame().size.height);
-    const GridRegion s = m_gridView->selectedRegion();
+    const float h = float(m_gridView.get()->frame().size.height);
+    const GridRegion s = m_gridView.get()->selectedRegion();
     int32_t n = 0;
     float t = 0;
     if (h > 0 && s.row >= 0) {
@@ -340,11 +344,11 @@ void WorkSheetViewController::pageUp() {
             if (t >= h || row <= 0) break;
         }
     }
-    m_gridView->selectRegion(GridRegionMake(std::max(s.row - n, 0), s.col, 1, 1, false, false));
-    m_gridView->redraw();
-    m_gridView->scrollToSelection();
-    m_gridView->hideMenu();
-    m_gridView->setBSelectionActive(false);
+    m_gridView.get()->selectRegion(GridRegionMake(std::max(s.row - n, 0), s.col, 1, 1, false, false));
+    m_gridView.get()->redraw();
+    m_gridView.get()->scrollToSelection();
+    m_gridView.get()->hideMenu();
+    m_gridView.get()->setBSelectionActive(false);
 }
 
 // --- scroll view events ---------------------------------------------------------------------------
@@ -352,25 +356,25 @@ void WorkSheetViewController::pageUp() {
 void WorkSheetViewController::scrollViewDidScroll(UIScrollView* scrollView) {
     if (m_resettingZoom) return;
     placeGridWindow();
-    if (m_gridView) m_gridView->scrollViewDidScroll(scrollView);
+    if (m_gridView) m_gridView.get()->scrollViewDidScroll(scrollView);
 }
 
 void WorkSheetViewController::scrollViewDidEndDragging(UIScrollView* scrollView, bool decelerate) {
-    if (m_gridView) m_gridView->scrollViewDidEndDraggingWillDecelerate(scrollView, decelerate);
+    if (m_gridView) m_gridView.get()->scrollViewDidEndDraggingWillDecelerate(scrollView, decelerate);
 }
 
 void WorkSheetViewController::scrollViewDidEndDecelerating(UIScrollView* scrollView) {
-    if (m_gridView) m_gridView->scrollViewDidEndDecelerating(scrollView);
+    if (m_gridView) m_gridView.get()->scrollViewDidEndDecelerating(scrollView);
 }
 
-UIView* WorkSheetViewController::viewForZoomingInScrollView(UIScrollView*) { return m_gridView; }
+UIView* WorkSheetViewController::viewForZoomingInScrollView(UIScrollView*) { return m_gridView.get(); }
 
 void WorkSheetViewController::scrollViewWillBeginZooming(UIScrollView* scrollView, UIView* view) {
-    if (m_gridView) m_gridView->scrollViewWillBeginZoomingWithView(scrollView, view);
+    if (m_gridView) m_gridView.get()->scrollViewWillBeginZoomingWithView(scrollView, view);
 }
 
 void WorkSheetViewController::scrollViewDidZoom(UIScrollView* scrollView) {
-    if (m_gridView && !m_resettingZoom) m_gridView->scrollViewDidZoom(scrollView);
+    if (m_gridView && !m_resettingZoom) m_gridView.get()->scrollViewDidZoom(scrollView);
 }
 
 void WorkSheetViewController::scrollViewDidEndZoomingWithViewAtScale(UIScrollView* scrollView, UIView* view,
@@ -383,7 +387,7 @@ void WorkSheetViewController::scrollViewDidEndZoomingWithViewAtScale(UIScrollVie
         scrollView->setZoomScale(1);
         m_resettingZoom = false;
     }
-    m_gridView->scrollViewDidEndZoomingWithViewAtScale(scrollView, view, float(scale));
+    m_gridView.get()->scrollViewDidEndZoomingWithViewAtScale(scrollView, view, float(scale));
     updateContentSize();
     placeGridWindow();
 }

@@ -26,14 +26,14 @@ public:
     Ref<String> columnTitleAtIndex(int32_t index) const;
     Ref<String> rowTitleAtIndex(int32_t index) const;
     // The grid view, which prints through OfficeDocumentPrintingProtocol; not retained.
-    GridView* printableObject() const { return m_gridView; }
-    void setGridView(GridView* grid) { m_gridView = grid; }
+    GridView* printableObject() const;
+    void setGridView(GridView* grid);
 
     // Builds the scroll view of the frame's size in the parent (none: left to the caller) with
     // the grid as its window, over the controller's current sheet, zoom limits 0.4 and 3.0.
     void loadWorksheetView(UIView* parent, const Rect& frame, GridController* controller);
     UIScrollView* worksheetScrollView() const { return m_scrollView.get(); }
-    GridView* worksheetView() const { return m_gridView; }
+    GridView* worksheetView() const;
     GridController* gridController() const { return m_gridController; }
     FormulaBar* formulaBarView() const { return m_formulaBarView.get(); }
 
@@ -103,7 +103,7 @@ private:
     void placeGridWindow();
     void updateContentSize();
 
-    GridView* m_gridView = nullptr;  // not owned unless the controller built it
+    WeakRef<GridView> m_gridView;  // owned only when the controller built it (m_ownedGrid)
     Ref<GridView> m_ownedGrid;
     Ref<UIScrollView> m_scrollView;
     GridController* m_gridController = nullptr;  // not owned
