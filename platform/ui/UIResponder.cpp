@@ -1,5 +1,7 @@
 #include "platform/ui/UIResponder.h"
 
+#include <algorithm>
+
 #include "platform/foundation/Dictionary.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Number.h"
@@ -31,8 +33,12 @@ constexpr double kKeyboardAnimationDuration = 0.25;
 
 // The keyboard's rectangle at the foot of the main screen: the heights of the platform's
 // keyboards for the screen's width (a tablet on its side, a phone upright, or the other way).
-Rect keyboardFrame() {
+Rect keyboardFrame(const UIResponder* responder) {
     const Rect screen = UIScreen::mainScreen()->bounds();
+    if (const UIView* input = responder->inputView()) {
+        const double h = std::max(0.0, double(input->frame().size.height));
+        return RectMake(0, screen.size.height - h, screen.size.width, h);
+    }
     const bool tablet = UIDevice::currentDevice()->userInterfaceIdiom() == UIUserInterfaceIdiom::Pad;
     const bool wide = screen.size.width > screen.size.height;
     const double height = tablet ? (wide ? 352 : 264) : (wide ? 162 : 216);
@@ -89,7 +95,7 @@ bool UIResponder::becomeFirstResponder() {
     }
     firstResponderSlot() = this;
     if (isTextInputResponder()) {
-        const Rect frame = keyboardFrame();
+        const Rect frame = keyboardFrame(this);
         postKeyboard(UIKeyboardWillShowNotification, frame);
         postKeyboard(UIKeyboardDidShowNotification, frame);
     }
@@ -102,7 +108,7 @@ bool UIResponder::resignFirstResponder() {
     Ref<UIResponder> self(this);
     firstResponderSlot() = nullptr;
     if (isTextInputResponder() && !keyboardHandedOver()) {
-        const Rect frame = keyboardFrame();
+        const Rect frame = keyboardFrame(this);
         postKeyboard(UIKeyboardWillHideNotification, frame);
         postKeyboard(UIKeyboardDidHideNotification, frame);
     }

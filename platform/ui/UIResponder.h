@@ -10,6 +10,8 @@
 
 namespace tsr {
 
+class UIView;
+
 class UIResponder : public Object {
 public:
     // The next in the chain: a view's controller or superview, a controller's view's superview,
@@ -27,6 +29,9 @@ public:
     // Responders that take text: the keyboard comes up when one becomes first and goes when it
     // resigns.
     virtual bool isTextInputResponder() const { return false; }
+    // The view shown in place of the on-screen keyboard while this text input is first; none
+    // for the standard keyboard. The keyboard notifications then give its frame's height.
+    virtual UIView* inputView() const { return nullptr; }
 
     // Whether the responder can act on the action (a command name such as "copy:"); by default
     // the next responder's answer.

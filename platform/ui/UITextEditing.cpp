@@ -100,6 +100,25 @@ bool UIPlainTextInput::handleEditingKey(const std::string& key) {
             at = to ? UITextIndexOf(to.get()) : m_selectionStart;
         }
         changeSelection(at, at);
+    } else if (key == "Shift+Left" || key == "Shift+Right" || key == "Shift+Up" || key == "Shift+Down") {
+        // The selection's far end moves; the anchor is where the caret was when it began.
+        if (m_marked) unmarkText();
+        if (m_selectionStart == m_selectionEnd) m_selectionAnchor = m_selectionStart;
+        const uint32_t anchor = m_selectionAnchor == m_selectionStart ? m_selectionStart : m_selectionEnd;
+        const uint32_t focus = anchor == m_selectionStart ? m_selectionEnd : m_selectionStart;
+        uint32_t to = focus;
+        if (key == "Shift+Up" || key == "Shift+Down") {
+            to = plainTextLineMove(focus, key == "Shift+Down");
+        } else {
+            const UITextStorageDirection direction =
+                key == "Shift+Left" ? UITextStorageDirection::Backward : UITextStorageDirection::Forward;
+            Ref<UITextIndexPosition> from = make<UITextIndexPosition>(focus);
+            Ref<UITextPosition> next =
+                m_tokenizer->positionFromPositionToBoundary(from.get(), UITextGranularity::Character, direction);
+            if (next) to = UITextIndexOf(next.get());
+        }
+        m_selectionAnchor = anchor;
+        changeSelection(std::min(anchor, to), std::max(anchor, to));
     } else if (key == "Tab" || key == "Escape" || key.empty()) {
         return false;
     } else {

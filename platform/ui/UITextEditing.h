@@ -63,8 +63,9 @@ protected:
     void stopCaretBlink();
     // The text replaced by code: nothing asked, the caret at the end.
     void setPlainText(std::u16string text);
-    // A key while editing ("Backspace", "Enter", "Left", "Right", "Up", "Down", "Home", "End" or
-    // the characters typed); false for keys that do not edit (they go on along the chain).
+    // A key while editing ("Backspace", "Enter", "Left", "Right", "Up", "Down", "Home", "End",
+    // "Shift+" an arrow to extend the selection, or the characters typed); false for keys that do
+    // not edit (they go on along the chain).
     bool handleEditingKey(const std::string& key);
     // A person's change: asked, made, told.
     bool userReplace(uint32_t location, uint32_t length, const std::u16string& text);
@@ -84,6 +85,8 @@ protected:
     std::u16string m_text;
     std::unique_ptr<UITextInputStringTokenizer> m_tokenizer;
     uint32_t m_selectionStart = 0, m_selectionEnd = 0;
+    // The end a Shift-arrow selection started from.
+    uint32_t m_selectionAnchor = 0;
     std::optional<std::pair<uint32_t, uint32_t>> m_marked;  // start and end
 
 private:

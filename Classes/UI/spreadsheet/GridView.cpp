@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "Classes/UI/spreadsheet/CursorKeyTrapper.h"
 #include "Classes/UI/spreadsheet/GridController.h"
+#include "Classes/UI/spreadsheet/WorkSheetViewController.h"
 #include "platform/text/TextFont.h"
 
 namespace tsr {
@@ -12,15 +14,26 @@ GridView::GridView(const Rect& frame) : UIView(frame) {
     setMultipleTouchEnabled(true);
     m_previousScaleFactor = m_scaleFactor;
     resetExtraClipWidth();
+    m_cursorKeyTrapper = make<CursorKeyTrapper>();
+    addSubview(m_cursorKeyTrapper);
 }
 
-GridView::~GridView() = default;
+// The timers' blocks name the grid: none may outlive it.
+GridView::~GridView() {
+    stopScrollTimer();
+    invalidateRangeTimer();
+}
 
 void GridView::setScaleFactor(float scale) {
     if (!std::isfinite(scale) || !(scale > 0)) return;
     m_scaleFactor = scale;
     m_rowTotals.reset();
     m_colTotals.reset();
+}
+
+void GridView::setViewController(WorkSheetViewController* controller) {
+    m_viewController = controller;
+    if (controller && !controller->worksheetView()) controller->setGridView(this);
 }
 
 void GridView::setController(GridController* controller) {

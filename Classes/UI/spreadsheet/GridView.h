@@ -30,7 +30,9 @@
 namespace tsr {
 
 class CellFormat;
+class CursorKeyTrapper;
 class GridController;
+class UIImageView;
 class WorkSheetViewController;
 class Worksheet;
 
@@ -46,7 +48,8 @@ public:
     // --- set-up ---------------------------------------------------------------------------------
     // Not retained.
     WorkSheetViewController* viewController() const { return m_viewController; }
-    void setViewController(WorkSheetViewController* controller) { m_viewController = controller; }
+    // The controller that has no grid yet takes this one as its own.
+    void setViewController(WorkSheetViewController* controller);
     // The whole sheet at the current zoom, headers excluded: what the scroll view's content size
     // is to be.
     Size contentSize() const { return m_contentSize; }
@@ -101,6 +104,89 @@ public:
     void drawCellOrRowHeightChangingDividersUsingContext(const Rect& rect, graphics::Context* context);
     void scrollViewWillBeginDragging(UIView*) {}
 
+    // --- selection and touches (GridView_Touches.cpp) ------------------------------------------
+    // Widened over merged cells, then handed to the controller, which stores it or puts it into
+    // the formula being typed. Redraws nothing itself.
+    void selectRegion(GridRegion region);
+    void selectCellAtRowCol(int32_t row, int32_t col);
+    void selectRowExtent(int32_t row, int32_t count);
+    void selectColumnExtent(int32_t col, int32_t count);
+    void setFormulaRegionWorksheet(Worksheet* worksheet) { m_selectedFormulaRegion.worksheet = worksheet; }
+    void touchesBegan(const UITouchSet& touches, UIEvent* event) override;
+    void touchesMoved(const UITouchSet& touches, UIEvent* event) override;
+    void touchesEnded(const UITouchSet& touches, UIEvent* event) override;
+    void touchesCancelled(const UITouchSet& touches, UIEvent* event) override;
+    bool touchesShouldCancelInContentView(const UIView* view) const { return view != this; }
+    void handleTouchMovedAutoscrolled(Point point, bool autoscrolled);
+    void handleTouchMovedForAutofillAutoscrolled(Point point, bool autoscrolled);
+    void rangeTimerFired();
+    // The edit menu's showing; the menu's items and commands belong to the edit actions.
+    void showMenu() { m_menuShown = true; }
+    void hideMenu() { m_menuShown = false; }
+    bool menuShown() const { return m_menuShown; }
+    // The auto-scroll's repeating tick of 0.1 seconds while a drag lasts.
+    void startScrollTimer();
+    void stopScrollTimer();
+    bool scrollTimerRunning() const { return m_scrollTimer != 0; }
+    bool rangeTimerPending() const { return m_rangeTimer != 0; }
+    void TurnOnAutofill(bool on);
+    // Fills the cells the auto-fill region newly covers; the filling itself is the controller's.
+    void doAutoFill() { ++m_autoFillRequests; }
+    int32_t autoFillRequests() const { return m_autoFillRequests; }
+    const GridRegion& initialAutofillRegion() const { return m_initialAutofillRegion; }
+    void setInitialAutofillRegion(const GridRegion& region) { m_initialAutofillRegion = region; }
+
+    Point lastPoint;
+    Point lastPointTouched;
+    GridRegion newRegion;
+    bool bSelectionDragging = false;
+    bool justFinishedZooming = false;
+    bool bHardwareKeyboardDefinitelyNotUsed = false;
+
+    // --- scrolling and zoom (GridView_Scrolling.cpp) -------------------------------------------
+    void scrollToRange(const GridRegion& region);
+    void scrollToSelection() { scrollToRange(m_selectedRegion); }
+    void checkForAutoScroll();
+    void scrollViewDidScroll(UIScrollView* scrollView);
+    void scrollViewDidEndDraggingWillDecelerate(UIScrollView* scrollView, bool decelerate);
+    void scrollViewDidEndDecelerating(UIScrollView* scrollView);
+    void scrollViewDidEndScrollingAnimation(UIScrollView* scrollView);
+    void scrollViewWillBeginZoomingWithView(UIScrollView* scrollView, UIView* view);
+    void scrollViewDidZoom(UIScrollView* scrollView);
+    void scrollViewDidEndZoomingWithViewAtScale(UIScrollView* scrollView, UIView* view, float scale);
+    void fixScrollBug(UIScrollView* scrollView);
+    void setTransformWithoutScaling(const Transform& transform) { setTransform(transform); }
+    // The scroll view's zoom limits.
+    void SetZoomMinMax(float minimum, float maximum);
+    float keyboardHeight() const { return m_keyboardHeight; }
+    void setKeyboardHeight(float height) { m_keyboardHeight = height; }
+    void notifyHardwareKeyboardNotInUse() { bHardwareKeyboardDefinitelyNotUsed = true; }
+    bool disableScrollBugFix = false;
+    Point offsetWhileZooming;
+    int32_t rememberedRow = -1;
+    int32_t rememberedCol = -1;
+
+    // --- first responder: the cursor-key trap takes the keys -----------------------------------
+    bool becomeFirstResponder() override;
+    bool resignFirstResponder() override;
+    bool IsSelfOrCursorTrapperFirstResponder() const;
+    void RemoveCursorTrapper();
+    CursorKeyTrapper* cursorKeyTrapper() const { return m_cursorKeyTrapper.get(); }
+    void didMoveToWindow() override;
+
+    // --- row and column sizing (GridView_Sizing.cpp) -------------------------------------------
+    bool overColumnSeparatorOrRowSeparatorOverRowSeparatorIndex(Point point, bool* isRow, int32_t* index);
+    void animateSizingImages();
+    // One move of a separator drag, the finger at touchDownPoint.
+    void sizingStep();
+    void endSizing();
+    void ensureColumnWidthAfterCellChange(const GridRegion& region);
+    void ensureColumnHeightAfterCellChange(const GridRegion& region);
+    UIImageView* pUpImageView() const { return m_pUpImageView.get(); }
+    UIImageView* pDownImageView() const { return m_pDownImageView.get(); }
+    UIImageView* pLeftImageView() const { return m_pLeftImageView.get(); }
+    UIImageView* pRightImageView() const { return m_pRightImageView.get(); }
+
     // --- printing -------------------------------------------------------------------------------
     int32_t documentHeight() const { return 1; }
     int32_t GetPageHeight() const { return 1; }
@@ -133,9 +219,13 @@ public:
     float UnitFromLogicalUnit(double value) const { return float(value * 72 * m_scaleFactor); }
     double LogicalUnitFromUnit(float value) const { return double(value) / 72 / m_scaleFactor; }
 
-    // The scroll view's content offset.
+    // The scroll view's content offset. Setting it moves the controller's scroll view too, which
+    // moves the grid's window there.
     Point GetContentOffset() const { return m_contentOffset; }
-    void SetContentOffset(Point offset) { m_contentOffset = offset; }
+    void SetContentOffset(Point offset) { SetContentOffsetAnimated(offset, false); }
+    void SetContentOffsetAnimated(Point offset, bool animated);
+    // The controller's scroll view, or none.
+    UIScrollView* worksheetScrollView() const;
 
     // Not retained: the editor controller owns it.
     GridController* gridController() const { return m_gridController; }
@@ -201,6 +291,11 @@ public:
 protected:
     // The controller's current worksheet, or null.
     Worksheet* currentWorksheet() const;
+    void setScrollEnabled(bool enabled);
+    void invalidateRangeTimer();
+    void clearSizingImages();
+    // The grid's window size: the frame's, which is the scroll view's.
+    Size windowSize() const { return frame().size; }
 
 private:
     // Running totals of one direction: tops[i] is the sheet-space position of index i, built as
@@ -263,6 +358,16 @@ private:
     Point m_additionalContentOffset;
     bool m_renderingForPrint = false;
     bool m_bSelectionActive = false;
+    bool m_menuShown = false;
+    Point m_touchLandedAt;
+    bool m_touchDraggedOrHeld = false;
+    uint64_t m_rangeTimer = 0;
+    uint64_t m_scrollTimer = 0;
+    GridRegion m_initialAutofillRegion;
+    int32_t m_autoFillRequests = 0;
+    float m_keyboardHeight = 0;
+    Ref<CursorKeyTrapper> m_cursorKeyTrapper;
+    Ref<UIImageView> m_pUpImageView, m_pDownImageView, m_pLeftImageView, m_pRightImageView;
     Point m_previousContentOffset;
     int32_t m_previousWorksheetIndex = 0;
     float m_previousScaleFactor = 1.0f;

@@ -47,21 +47,25 @@ Rect GridView::overlayRectOfRegion(Context* context, const GridRegion& region, b
     const int32_t i = region.col, j = region.row;
     const int64_t lastCol = int64_t(i) + region.colExtent - 1, lastRow = int64_t(j) + region.rowExtent - 1;
     const Point off = m_contentOffset;
+    const Rect own = frame();
     *saved = false;
     if (fr > 0 || fc >= 1) {
         context->saveGState();
         *saved = true;
         const float cx = i < fc ? 0 : XFromCol(gridOverlayIndex(fc));
         const float cy = j < fr ? 0 : YFromRow(gridOverlayIndex(fr));
-        const Rect own = frame();
         context->clipToRect(RectMake(cx, cy, own.size.width + off.x, own.size.height + off.y));
     }
     const float leftShift = i < fc ? 0 : -off.x, topShift = j < fr ? 0 : -off.y;
     const float rightShift = lastCol < fc ? 0 : -off.x, bottomShift = lastRow < fr ? 0 : -off.y;
     float right = XFromCol(gridOverlayIndex(int64_t(i) + region.colExtent));
     float bottom = YFromRow(gridOverlayIndex(int64_t(j) + region.rowExtent));
-    if (region.rowSelected) right = XFromCol(GetColumnCount());
-    else if (region.colSelected) bottom = YFromRow(GetRowCount());
+    // Whole rows (columns) reach one past the window's last column (row), not the sheet's: what
+    // lies beyond is never seen, and reaching the sheet's end would walk every row each frame.
+    if (region.rowSelected)
+        right = XFromCol(std::min(GetColumnCount(), colFromXAdjustForFrozen(float(off.x + own.size.width), false) + 1));
+    else if (region.colSelected)
+        bottom = YFromRow(std::min(GetRowCount(), rowFromYAdjustForFrozen(float(off.y + own.size.height), false) + 1));
     const float left = XFromCol(i) + leftShift, top = YFromRow(j) + topShift;
     right += rightShift;
     bottom += bottomShift;

@@ -75,6 +75,37 @@ TEST(UITextView, UpAndDownKeepTheColumn) {
     }
 }
 
+TEST(UITextView, ShiftArrowsMoveTheFarEndFromTheAnchor) {
+    struct Case {
+        std::vector<const char*> keys;
+        uint32_t start, end;
+    };
+    // From the caret at 4 in "12\n34\n56".
+    const Case cases[] = {
+        {{"Shift+Left"}, 3, 4},
+        {{"Shift+Right", "Shift+Right"}, 4, 6},
+        {{"Shift+Right", "Shift+Right", "Shift+Left"}, 4, 5},
+        {{"Shift+Left", "Shift+Right"}, 4, 4},
+        {{"Shift+Up"}, 1, 4},
+        {{"Shift+Down"}, 4, 7},
+        {{"Shift+Down", "Shift+Up"}, 4, 4},
+        {{"Shift+Right", "Left"}, 4, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.keys.front()) + " and " + std::to_string(c.keys.size() - 1) + " more");
+        HeadlessHost host;
+        Ref<UITextView> view = make<UITextView>(RectMake(-1000, -1000, 100, 100));
+        host.window()->addSubview(view);
+        view->setText(String::literal(u"12\n34\n56"));
+        view->setSelection(4, 4);
+        ASSERT_TRUE(view->becomeFirstResponder());
+        for (const char* key : c.keys) host.key(key);
+        EXPECT_EQ(view->selectionStart(), c.start);
+        EXPECT_EQ(view->selectionEnd(), c.end);
+        EXPECT_EQ(view->text()->toUTF8(), "12\n34\n56");
+    }
+}
+
 TEST(UITextView, LongTextWrapsAndScrollsToTheCaret) {
     HeadlessHost host;
     Ref<UITextView> view = make<UITextView>(RectMake(0, 0, 200, 100));

@@ -261,13 +261,19 @@ TEST_F(GridDrawingTest, OverlaysOfSelectionsFormulaRegionAndAutofill) {
             size_t(std::count_if(d.ops.begin(), d.ops.end(), [](auto& op) { return op.kind == Kind::RadialGradient; }));
         EXPECT_EQ(handles, c.autofill ? 0u : 2u);
     }
-    // A whole-row selection's tint reaches the last counted column's right edge.
+    // A whole-row selection's tint covers the window's width, to the edge of the column past it
+    // (not to the sheet's last column, which would walk every column each frame).
     grid->m_bAutofilling = false;
     grid->setSelectedRegion(GridRegionMake(1, 0, 1, 0, true, false));
     const GridDrawn rows = draw();
     const size_t tint = rows.first(Kind::Fill, kSelectionTint);
     ASSERT_LT(tint, rows.ops.size());
-    EXPECT_FLOAT_EQ(rows.boxOf(rows.ops[tint]).size.width, grid->XFromCol(grid->GetColumnCount()) - grid->XFromCol(0));
+    const Rect tinted = rows.boxOf(rows.ops[tint]);
+    EXPECT_GE(tinted.origin.x + tinted.size.width, grid->frame().size.width);
+    EXPECT_FLOAT_EQ(
+        tinted.size.width,
+        grid->XFromCol(grid->colFromXAdjustForFrozen(float(grid->frame().size.width), false) + 1) - grid->XFromCol(0));
+    EXPECT_LT(tinted.size.width, grid->XFromCol(grid->GetColumnCount()) - grid->XFromCol(0));
 
     // The formula region: dashed, only when visible and with an extent.
     auto dashedStrokes = [](const GridDrawn& d) {
