@@ -89,8 +89,9 @@ bool WritePDF(Document* document, const std::string& out, Paper paper) {
         // A page past the count that took nothing of the document would be the first of many.
         if (index >= pages && view->contentOffset().y <= before) break;
     }
-    printing.finishPrintRendering();
+    // The document goes first: the view would lay it out again for a screen there is none of.
     view->setDocument(nullptr);
+    printing.finishPrintRendering();
     ok = ok && context->finish();
     context = nullptr;
     return ok && file.Commit();

@@ -19,6 +19,7 @@
 #include "app/wordprocessor/view/DocumentView.h"
 #include "app/wordprocessor/view/InsertionPoint.h"
 #include "platform/graphics/DrawingContext.h"
+#include "platform/text/FontFace.h"
 #include "platform/text/TextDrawing.h"
 #include "platform/text/TextFont.h"
 #include "platform/ui/UIImage.h"
@@ -40,6 +41,87 @@ struct DrawingContextScope {
 };
 
 bool isWordSpace(char16_t c) { return c == u' ' || c == u'\t'; }
+
+// Text the face holds whole, left to right, without tabs: shaped once, for its width and for
+// drawing each word from its own glyphs at the place the shaping gave it, so that a reader of a
+// PDF finds each word. Other text goes word by word through the string drawing.
+bool drawnFromShaping(std::u16string_view run, const text::TextFont* font) {
+    for (const char16_t c : run)
+        if (c == u'\t' || (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFEFF) || c == 0x2028 || c == 0x2029)
+            return false;
+    return font->face()->coversText(run);
+}
+
+// The last run shaped: a line's run is measured and then drawn.
+struct ShapedRunMemo {
+    const text::FontFace* face = nullptr;
+    float pointSize = 0;
+    std::u16string text;
+    text::ShapedLine shaped;
+};
+thread_local ShapedRunMemo t_lastShapedRun;
+
+const text::ShapedLine& shapedRun(std::u16string_view run, const text::TextFont* font) {
+    ShapedRunMemo& memo = t_lastShapedRun;
+    if (memo.face != font->face() || memo.pointSize != font->pointSize() || memo.text != run) {
+        memo.face = font->face();
+        memo.pointSize = font->pointSize();
+        memo.text.assign(run);
+        memo.shaped = font->shapeString(run);
+    }
+    return memo.shaped;
+}
+
+// The run's width as the string measuring gives it.
+float measuredRunWidth(std::u16string_view run, const text::TextFont* font) {
+    return drawnFromShaping(run, font) ? shapedRun(run, font).width : text::SizeWithFont(run, font).width;
+}
+
+// False (nothing drawn) for text drawnFromShaping does not take.
+bool drawShapedWords(graphics::Context* context, std::u16string_view run, const text::TextFont* font, Point point,
+                     int32_t width) {
+    if (!drawnFromShaping(run, font)) return false;
+    const text::ShapedLine& shaped = shapedRun(run, font);
+    const double baseline = point.y + font->ascender();
+    const bool clip = double(shaped.width) > double(width) + 0.5;
+    if (clip) {
+        context->saveGState();
+        context->clipToRect(Rect{point, {double(std::max(width, 0)), font->lineHeight()}});
+    }
+    graphics::GlyphRun word;
+    word.face = font->face();
+    word.pointSize = font->pointSize();
+    auto flush = [&](size_t end, size_t& start) {
+        if (!word.glyphs.empty()) {
+            word.text.assign(run.substr(start, end - start));
+            context->showGlyphRun(word);
+        }
+        word.glyphs.clear();
+        word.positions.clear();
+    };
+    double pen = point.x;
+    size_t wordStart = 0;
+    bool inWord = false;
+    for (const text::ShapedGlyph& glyph : shaped.glyphs) {
+        const size_t at = std::min<size_t>(glyph.cluster, run.size() - 1);
+        const bool blank = isWordSpace(run[at]);
+        if (blank && inWord) {
+            flush(at, wordStart);
+            inWord = false;
+        } else if (!blank && !inWord) {
+            wordStart = at;
+            inWord = true;
+        }
+        if (!blank) {
+            word.glyphs.push_back(glyph.glyph);
+            word.positions.push_back({pen + glyph.xOffset, baseline - glyph.yOffset});
+        }
+        pen += glyph.xAdvance;
+    }
+    if (inWord) flush(run.size(), wordStart);
+    if (clip) context->restoreGState();
+    return true;
+}
 
 bool lineIsJustified(const Line* line, const Paragraph* paragraph) {
     return paragraph && paragraph->alignment() == 3 && line != paragraph->lastLine();
@@ -185,7 +267,7 @@ void DocumentView::drawRunsOfLine(Line* line, Paragraph* paragraph, const Rect& 
         const std::u16string_view run = text.substr(from, to - from);
         Ref<text::TextFont> font = FontFromStyle(startBlock->style());
         if (!font) return;
-        float width = text::SizeWithFont(run, font.get()).width;
+        float width = measuredRunWidth(run, font.get());
         if (justified) width += float(line->extraWidthBetween(0, int32_t(run.size())));
         drawRun(startBlock, run, adjustedX(paragraph, line, int32_t(rect.origin.x)), width, int32_t(rect.size.width), 0,
                 font.get());
@@ -223,7 +305,7 @@ void DocumentView::drawRunsOfLine(Line* line, Paragraph* paragraph, const Rect& 
         const std::u16string_view run = text.substr(from, to - from);
         Ref<text::TextFont> font = FontFromStyle(block->style());
         if (!font) continue;
-        float width = text::SizeWithFont(run, font.get()).width;
+        float width = measuredRunWidth(run, font.get());
         const auto n = int32_t(run.size());
         if (justified) width += float(line->extraWidthBetween(k, k + n));
         drawRun(block, run, adjustedX(paragraph, line, int32_t(runningX)), width, int32_t(width), k, font.get());
@@ -237,6 +319,7 @@ void DocumentView::drawText(const String* text, Line* line, int32_t startIndex, 
     graphics::Context* context = drawingContext();
     if (!context || !text || !font || text->length() == 0) return;
     const std::u16string_view run = text->view();
+    if ((!line || !line->extraWidths()) && drawShapedWords(context, run, font, point, width)) return;
     if (!line || !line->extraWidths()) {
         // Word by word, each after the widths of what comes before it, as the model measured the
         // line: a reader of a PDF then finds each word where it stands.

@@ -10,6 +10,7 @@
 #include "platform/text/TextFont.h"
 #include "tests/app/wordprocessor/LightViewTestSupport.h"
 #include "tests/app/wordprocessor/ParagraphTestSupport.h"
+#include "tests/support/ImageSimilarity.h"
 
 namespace tsr {
 namespace {
@@ -391,6 +392,39 @@ TEST(LightViewZoom, TheLineAtTheTopOfTheScreenStaysThereAndTheOffsetStartsAtTheL
     v.document->updateInsertionPointPosition(now.get());
     EXPECT_NEAR(v.view->contentOffset().y, now->pt().y, 1e-3);
     EXPECT_EQ(v.document->documentObjectFromY(float(v.view->contentOffset().y) + 0.5f), target);
+}
+
+// The view's picture, white under it, with the context's user space scaled first.
+std::vector<double> pictureOf(DocumentView* view, uint32_t width, uint32_t height, double scale, double shiftX) {
+    Ref<graphics::Context> context = graphics::CreateBitmapContext(width, height);
+    context->setFillColor(graphics::Color::whiteColor());
+    context->fillRect(RectMake(0, 0, width, height));
+    context->scaleCTM(scale, scale);
+    context->translateCTM(shiftX, 0);
+    view->drawRect(view->bounds(), context.get());
+    Ref<graphics::Image> image = context->makeImage();
+    return testing::GaussianBlurred(testing::GreyOfImage(*image), int(width), int(height), 1.0);
+}
+
+TEST(LightViewZoom, AZoomedViewLooksLikeTheSameViewDrawnAtOneAndScaled) {
+    const std::vector<std::u16string> texts = {u"Zoomed text is laid out again,", u"", u"not magnified:",
+                                               u"ÄÖÜ äöü ß Ελληνικά", u"the end."};
+    LightView zoomed(1.5f, RectMake(0, 0, 300, 200));
+    LightView plain(1.0f, RectMake(0, 0, 200, 134));
+    for (LightView* v : {&zoomed, &plain}) {
+        for (const std::u16string& text : texts) v->add(text);
+        v->attach();
+    }
+    // The text's left edge stays 10 points from the view's at any zoom: lined up for the comparison.
+    const std::vector<double> a = pictureOf(zoomed.view.get(), 300, 200, 1.0, 0);
+    const std::vector<double> b = pictureOf(plain.view.get(), 300, 200, 1.5, -10.0 / 3);
+    const double ssim = testing::StructuralSimilarity(a, b, 300, 200);
+    RecordProperty("ssim", std::to_string(ssim));
+    EXPECT_GE(ssim, 0.9);
+    // And something was drawn: a blank picture against a blank one would say nothing.
+    double darkest = 255;
+    for (const double g : a) darkest = std::min(darkest, g);
+    EXPECT_LT(darkest, 128);
 }
 
 // A record whose redo fails.
