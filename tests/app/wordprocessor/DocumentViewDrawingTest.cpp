@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "Classes/UI/foundation/InputLanguage.h"
 #include "app/wordprocessor/editor/UndoRecords.h"
 #include "platform/text/TextFont.h"
 #include "tests/app/wordprocessor/LightViewTestSupport.h"
@@ -229,6 +230,69 @@ TEST(LightViewDrawing, TablesInTheDocumentReserveABandAndFillTheirCells) {
     EXPECT_NEAR(outline.size.height, table->height() - 25, 1e-6);
     EXPECT_EQ(strokes.back().line.dashes, (std::vector<double>{1, 1}));
     EXPECT_EQ(LightView::textOf(ops), u"beforeab");
+}
+
+TEST(LightViewGeometry, ARightToLeftKeyboardRightAlignsAnEmptyFirstParagraphOnly) {
+    struct Case {
+        const char16_t* language;
+        const char16_t* firstText;
+        int32_t alignment;
+    };
+    const Case cases[] = {{u"he-IL", u"", 2}, {u"ar-SA", u"", 2}, {u"he", u"text", 0}, {u"en", u"", 0}};
+    for (const Case& c : cases) {
+        SetCurrentInputModeLanguage(String::literal(c.language).get());
+        LightView v;
+        Paragraph* first = v.add(std::u16string(c.firstText));
+        v.attach();
+        EXPECT_EQ(first->alignment(), c.alignment) << std::string(c.language, c.language + 2);
+    }
+    SetCurrentInputModeLanguage(nullptr);
+}
+
+TEST(LightViewDrawing, InlineImagesStandOnTheLinesBottomAndAMissingOneDrawsNothing) {
+    LightView v;
+    Paragraph* p = v.add(u"before ");
+    Ref<ImageBlock> image = lighttest::ParagraphFixture::picture();
+    p->AddObject(image);
+    p->AddObject(lighttest::textBlock(u" after", LightView::style()));
+    v.attach();
+    Line* line = LightView::lineAt(p, 0);
+    const auto& ops = v.draw();
+    const auto images = LightView::only(ops, Kind::Image);
+    ASSERT_EQ(images.size(), 1u);
+    // The picture's bottom edge on the line's bottom, after the first run.
+    const Point bottomLeft = images[0].ctm.apply(Point{0, 0});
+    const Point topRight =
+        images[0].ctm.apply(Point{double(images[0].image->width()), double(images[0].image->height())});
+    const double lineBottom = 5 + line->height();
+    EXPECT_NEAR(std::max(kPage - bottomLeft.y, kPage - topRight.y), lineBottom, 0.01);
+    EXPECT_NEAR(std::fabs(topRight.y - bottomLeft.y), image->GetDisplayHeight(), 0.01);
+    const auto glyphs = LightView::only(ops, Kind::Glyphs);
+    ASSERT_EQ(glyphs.size(), 2u);
+    EXPECT_LT(glyphs[0].glyphs.positions.back().x, std::min(bottomLeft.x, topRight.x));
+    EXPECT_GT(glyphs[1].glyphs.positions[0].x, std::max(bottomLeft.x, topRight.x));
+    // Selected, it gets eight handles; without its picture it draws nothing.
+    v.view->selectedImageBlock = image;
+    EXPECT_EQ(LightView::only(v.draw(), Kind::Fill).size(), 8u);
+    LightView missing;
+    missing.add(u"")->AddObject(make<ImageBlock>(nullptr, LightView::style()));
+    missing.attach();
+    EXPECT_TRUE(LightView::only(missing.draw(), Kind::Image).empty());
+}
+
+TEST(LightViewSelection, MarkedTextOverTwoLinesIsHighlightedFromItsStartToItsEnd) {
+    LightView v(1.0f, RectMake(0, 0, 160, 1024));
+    Paragraph* p = v.add(u"marked text that wraps onto a second line");
+    v.attach();
+    ASSERT_GE(p->lines()->count(), 2u);
+    v.view->rangeOfMarkedText = lighttest::SelectionTestBody::range(p, 2, p, p->getCharacterCount() - 3);
+    v.document->updateInsertionPointPosition(v.view->rangeOfMarkedText->ipstart());
+    v.document->updateInsertionPointPosition(v.view->rangeOfMarkedText->ipend());
+    const auto fills = LightView::only(v.draw(), Kind::Fill);
+    ASSERT_GE(fills.size(), 2u);
+    EXPECT_NEAR(userRect(fills.front()).origin.x, v.view->rangeOfMarkedText->ipstart()->pt().x, 1e-6);
+    const Rect last = userRect(fills.back());
+    EXPECT_NEAR(last.origin.x + last.size.width, v.view->rangeOfMarkedText->ipend()->pt().x, 1e-6);
 }
 
 TEST(LightViewSelection, ARangeOnOneLineIsOneRectangleInItsColourWithAnOptionalOutline) {
