@@ -189,6 +189,10 @@ public:
     void spellCheck();
     void spellCheckCurrentParagraph();
     void clearSpellingErrors();
+    // The view became or stopped being the keyboard's first responder (told by its hidden field
+    // when the field passes such changes on); subclasses react.
+    virtual void didBecomeFirstResponder() {}
+    virtual void didResignFirstResponder() {}
     // The selection is drawn while the view is not first responder.
     virtual bool hideSelectionWhenLostFocus() const { return false; }
 
