@@ -42,7 +42,8 @@ EncapsulatedDocumentView::EncapsulatedDocumentView(const Rect& frame)
     m_pHiddenField->setDocumentView(this);
     hiddenField = m_pHiddenField.get();
     setDocumentViewDelegate(this);
-    m_pHiddenField->addTarget([this](UIControl*, UIEvent*) { textChanged(); }, UIControlEventEditingChanged);
+    m_pHiddenField->addTarget([this](UIControl* sender, UIEvent*) { textChanged(sender); },
+                              UIControlEventEditingChanged);
 }
 
 EncapsulatedDocumentView::~EncapsulatedDocumentView() {
@@ -50,7 +51,7 @@ EncapsulatedDocumentView::~EncapsulatedDocumentView() {
     m_pHiddenField->setDocumentView(nullptr);
 }
 
-void EncapsulatedDocumentView::textChanged() {
+void EncapsulatedDocumentView::textChanged(UIControl*) {
     if (!_ignoreChangesToHiddenField) processChanges();
 }
 
@@ -75,6 +76,8 @@ bool EncapsulatedDocumentView::textFieldShouldChangeCharactersInRange(UITextFiel
         }
         // The field keeps its prefix (or the selection goes): the deletion is the document's alone.
         deleteCharacterBeforeCurrentInsertionPoint(true, nothingSelected);
+        SetDirty(true);
+        textChanged();
         return false;
     }
     if (!replacement.empty() && replacement[0] == u'\n') writeAtCaret(u"\n");
@@ -90,8 +93,8 @@ void EncapsulatedDocumentView::processChanges() {
     while (i > 0 && (continuesCharacter(now, i) || continuesCharacter(before, i))) --i;
     const std::u16string_view removed = before.substr(i), added = now.substr(i);
     const String* prefix = field->prefix();
-    if (removed.empty() && added.size() == 1 && field->bPrefixContainsRealWhitespace() && added[0] == u' ' &&
-        prefix && prefix->length() == 2 && prefix->view() == before) {
+    if (removed.empty() && added.size() == 1 && field->bPrefixContainsRealWhitespace() && added[0] == u' ' && prefix &&
+        prefix->length() == 2 && prefix->view() == before) {
         // The keyboard made a double space a full stop.
         replaceCharsBeforeCaret(1, u". ");
     } else if (removed.empty()) {
@@ -106,14 +109,22 @@ void EncapsulatedDocumentView::replaceCharsBeforeCaret(uint32_t removedLength, s
     // The removed characters are the last before the caret; a shown selection goes with the
     // first deletion.
     for (uint32_t k = 0; k < removedLength; ++k) deleteCharacterBeforeCurrentInsertionPoint(true, k == 0);
-    if (!added.empty()) writeAtCaret(added);
+    if (!added.empty()) {
+        writeAtCaret(added);
+        return;
+    }
+    SetDirty(true);
+    textChanged();
 }
 
 void EncapsulatedDocumentView::writeAtCaret(std::u16string_view text) {
     Ref<String> string = String::create(text);
-    if (handleSpecialCharacters(string.get())) return;
-    // One write of the whole text: a paste of any length is one insertion.
-    writeCharacterAtCurrentInsertionPoint(string.get(), true);
+    if (!handleSpecialCharacters(string.get())) {
+        // One write of the whole text: a paste of any length is one insertion.
+        writeCharacterAtCurrentInsertionPoint(string.get(), true);
+    }
+    SetDirty(true);
+    textChanged();
 }
 
 // --- the note view ---
@@ -139,7 +150,7 @@ Ref<StyleChange> DocumentNoteView::defaultParagraphStyle() const {
 }
 
 void DocumentNoteView::setNoteScaleFactor(float s) {
-    setScaleFactor(getInitialScaleFactor() * s);
+    setScaleFactor(noteInitialScaleFactor() * s);
     if (isFirstResponder()) updateInsertionPointPosition();
 }
 

@@ -28,7 +28,8 @@ public:
 
     bool StartCaretTimerOnInit() const override { return false; }
     // The field changed: processChanges, unless changes are ignored.
-    void textChanged();
+    void textChanged(UIControl* field);
+    using DocumentView::textChanged;
     // The field's text against its previous text: what was typed, replaced or removed goes to
     // the document at the caret, and the field's text becomes the previous text. The first
     // difference is taken back to a whole character (a surrogate pair, a base and its combining
@@ -85,6 +86,8 @@ class DocumentNoteView : public EncapsulatedDocumentView {
 public:
     explicit DocumentNoteView(const Rect& frame);
 
+    // The scale setNoteScaleFactor multiplies: the document view's initial one.
+    virtual float noteInitialScaleFactor() const { return getInitialScaleFactor(); }
     DocumentNoteViewDelegate* delegate() const { return m_pNoteDelegate; }
     void setDelegate(DocumentNoteViewDelegate* delegate) { m_pNoteDelegate = delegate; }
     int32_t additionalBottomSpace() const { return m_iAdditionalBottomSpace; }

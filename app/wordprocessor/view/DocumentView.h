@@ -81,7 +81,7 @@ public:
     // --- the document being edited ---
     // Registers this view with the document, puts the caret at its start and forgets every undo
     // step of the document before.
-    void setDocument(Ref<Document> document);
+    virtual void setDocument(Ref<Document> document);
     Document* document() const { return m_pDocument.get(); }
     InsertionPoint* insertionPoint() const { return m_pInsertionPoint.get(); }
     SelectionRange* selectionRange() const { return m_pSelectionRange.get(); }
@@ -192,6 +192,10 @@ public:
     // The view became or stopped being the keyboard's first responder (told by its hidden field
     // when the field passes such changes on); subclasses react.
     virtual void didBecomeFirstResponder() {}
+    // After each typed or deleted character; nothing here.
+    virtual void textChanged() {}
+    bool IsDirty() const { return dirty; }
+    void SetDirty(bool value) { dirty = value; }
     virtual void didResignFirstResponder() {}
     // The selection is drawn while the view is not first responder.
     virtual bool hideSelectionWhenLostFocus() const { return false; }

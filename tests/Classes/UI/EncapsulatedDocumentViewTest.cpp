@@ -9,11 +9,18 @@
 #include <vector>
 
 #include "Classes/UI/EncapsulatedDocumentView.h"
+#include "Classes/UI/ShapeTextView.h"
 #include "app/wordprocessor/light/Document.h"
+#include "app/wordprocessor/light/EngineDocumentConversion.h"
 #include "app/wordprocessor/light/Paragraph.h"
+#include "app/wordprocessor/light/StyleObject.h"
 #include "app/wordprocessor/light/Table.h"
 #include "app/wordprocessor/light/TextBlock.h"
 #include "app/wordprocessor/view/InsertionPoint.h"
+#include "engine/drawing/objects/TessaryDocumentObject.h"
+#include "engine/drawing/geometry/TessaryComplexShape.h"
+#include "engine/drawing/objects/TessaryGraphicObjectBase.h"
+#include "engine/richtext/edit/Document1.h"
 
 namespace tsr {
 namespace {
@@ -52,7 +59,7 @@ void fieldEdit(EncapsulatedDocumentView* view, uint32_t location, uint32_t lengt
     if (!view->textFieldShouldChangeCharactersInRange(field, location, length, replacement)) return;
     text.replace(location, length, replacement);
     field->setText(String::create(text));
-    view->textChanged();
+    view->textChanged(field);
 }
 
 class CountingView : public DocumentView {
@@ -220,6 +227,76 @@ TEST(DocumentNoteView, MarginsFollowTheScaleAndTheHeightTheText) {
     view->updateDocumentSize();
     EXPECT_EQ(view->frame().size.height, view->documentHeight() + 5);
     EXPECT_EQ(view->frame().size.width, 300);
+}
+
+
+// The shape view's side: a model object, the vertical alignment, what it was told.
+class ShapeOwner : public ShapeTextViewDelegate {
+public:
+    Ref<TessaryGraphicObjectBase> shape = make<TessaryComplexShape>(nullptr, String::literal(u"rect").get());
+    int32_t vertical = 0;
+    int changes = 0, resigned = 0;
+    TessaryGraphicObjectBase* GetShapeModelObject() override { return shape.get(); }
+    int32_t GetVerticalAlign() override { return vertical; }
+    void SetVerticalAlign(int32_t alignment) override { vertical = alignment; }
+    void textChangedInShapeTextView() override { ++changes; }
+    void shapeTextViewDidResignFirstResponder(ShapeTextView*) override { ++resigned; }
+    bool isWidthFixed() override { return true; }
+    // The embedded text read back into a light document.
+    Ref<Document> modelText() {
+        Ref<TessaryDocumentObject> text = shape->embeddedText(false);
+        return text && text->GetDocument() ? CreateDocumentFromEngineDocument(text->GetDocument()) : nullptr;
+    }
+};
+
+TEST(ShapeTextView, ANewViewAtScaleOneKeepsTheTenPointStyleWhileAnsweringTwentyTwo) {
+    Ref<ShapeTextView> view = make<ShapeTextView>(RectMake(0, 0, 200, 80));
+    EXPECT_FLOAT_EQ(view->getScaleFactor(), 1.0f);
+    EXPECT_FLOAT_EQ(view->defaultParagraphStyle()->fontSize(), 22.0f);
+    EXPECT_FLOAT_EQ(view->document()->defaultParagraphStyle()->fontSize(), 10.0f);
+    view->setNoteScaleFactor(2.0f);
+    EXPECT_FLOAT_EQ(view->getScaleFactor(), 2.0f);
+}
+
+TEST(ShapeTextView, StylesAndAlignmentsOverTheWholeTextAreWrittenBackAtOnce) {
+    Ref<ShapeTextView> view = make<ShapeTextView>(RectMake(0, 0, 200, 80));
+    ShapeOwner owner;
+    view->setDelegate(&owner);
+    fieldEdit(view.get(), 0, 0, u"shape\ttext");
+    EXPECT_GT(owner.changes, 0);
+    EXPECT_TRUE(view->IsDirty());
+    // Tab is typed as a character.
+    EXPECT_EQ(documentText(view->document()), u"shape\ttext");
+    Ref<StyleChange> bold = make<StyleChange>(true, false, false, 0, 10.0f, 0x000000FFu, 0xFFFFFF00u);
+    bold->setMask(1);
+    view->applyStyle(bold.get());
+    EXPECT_FALSE(view->selectedRange()->selected());
+    EXPECT_FALSE(view->IsDirty());
+    Ref<Document> written = owner.modelText();
+    ASSERT_NE(written, nullptr);
+    EXPECT_EQ(documentText(written.get()), u"shape\ttext");
+    auto* paragraph = cast<Paragraph>(written->firstDocumentObject());
+    for (int32_t k = 0; k < paragraph->blockCount(); ++k) EXPECT_TRUE(paragraph->blockAtIndex(k)->style()->bold());
+    view->middleAlign();
+    EXPECT_EQ(owner.vertical, 1);
+    EXPECT_EQ(view->verticalAlignment(), 1);
+}
+
+TEST(ShapeTextView, EndingAnEditConvertsOnlyAfterAChangeAndBeforeTheViewLetsGo) {
+    Ref<ShapeTextView> view = make<ShapeTextView>(RectMake(0, 0, 200, 80));
+    ShapeOwner owner;
+    view->setDelegate(&owner);
+    view->resignFirstResponder();
+    EXPECT_EQ(owner.resigned, 1);
+    EXPECT_EQ(owner.shape->embeddedText(false), nullptr);
+    fieldEdit(view.get(), 0, 0, u"Hello w\u00F6rld \u2713");
+    fieldEdit(view.get(), 12, 1, u"");
+    view->resignFirstResponder();
+    EXPECT_FALSE(view->IsDirty());
+    EXPECT_FALSE(view->isUserInteractionEnabled());
+    Ref<Document> written = owner.modelText();
+    ASSERT_NE(written, nullptr);
+    EXPECT_EQ(documentText(written.get()), u"Hello w\u00F6rld ");
 }
 
 }  // namespace
