@@ -96,4 +96,16 @@ bool ShapeTextView::resignFirstResponder() {
     return resigned;
 }
 
+int32_t ShapeTextView::PlacedDocumentTopMargin() const { return document() ? document()->topMargin() : 0; }
+
+float ShapeTextView::PlacedDocumentContentHeight() const { return document() ? document()->contentHeight() : 0; }
+
+void ShapeTextView::SetPlacedDocumentWidth(int32_t width) {
+    if (document()) document()->setWidth(width);
+}
+
+void ShapeTextView::PlacedViewMoved() {
+    if (isFirstResponder()) updateInsertionPointPosition();
+}
+
 }  // namespace tsr

@@ -4,6 +4,7 @@
 // character), which keeps its own light document while the user types and writes it back into
 // the shape's embedded rich text when a style or alignment is applied and when editing ends.
 #include "Classes/UI/EncapsulatedDocumentView.h"
+#include "Classes/UI/frames/ShapeFrameView.h"
 
 namespace tsr {
 
@@ -22,7 +23,7 @@ public:
     virtual TessaryGraphicObjectBase* GetShapeModelObject() { return nullptr; }
 };
 
-class ShapeTextView : public DocumentNoteView {
+class ShapeTextView : public DocumentNoteView, public ShapeTextPlacement {
 public:
     explicit ShapeTextView(const Rect& frame);
 
@@ -60,6 +61,12 @@ public:
     // UpdateDocument when something changed since.
     void applyUnsavedChanges();
     bool resignFirstResponder() override;
+
+    // The shape view's questions when it places the view.
+    int32_t PlacedDocumentTopMargin() const override;
+    float PlacedDocumentContentHeight() const override;
+    void SetPlacedDocumentWidth(int32_t width) override;
+    void PlacedViewMoved() override;
 
 private:
     // The change over the whole text while not editing, else over the selection.

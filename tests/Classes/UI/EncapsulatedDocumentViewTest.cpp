@@ -17,8 +17,8 @@
 #include "app/wordprocessor/light/Table.h"
 #include "app/wordprocessor/light/TextBlock.h"
 #include "app/wordprocessor/view/InsertionPoint.h"
-#include "engine/drawing/objects/TessaryDocumentObject.h"
 #include "engine/drawing/geometry/TessaryComplexShape.h"
+#include "engine/drawing/objects/TessaryDocumentObject.h"
 #include "engine/drawing/objects/TessaryGraphicObjectBase.h"
 #include "engine/richtext/edit/Document1.h"
 
@@ -297,6 +297,38 @@ TEST(ShapeTextView, EndingAnEditConvertsOnlyAfterAChangeAndBeforeTheViewLetsGo) 
     Ref<Document> written = owner.modelText();
     ASSERT_NE(written, nullptr);
     EXPECT_EQ(documentText(written.get()), u"Hello w\u00F6rld ");
+}
+
+TEST(ShapeTextView, TheShapeViewPlacesItsTextAtTheTopTheMiddleOrTheBottom) {
+    struct Case {
+        int32_t align;
+        const char* what;
+    };
+    const Case cases[] = {{0, "top"}, {1, "middle"}, {2, "bottom"}};
+    double tops[3] = {};
+    for (const Case& c : cases) {
+        Ref<ShapeFrameView> shape = make<ShapeFrameView>(RectMake(0, 0, 240, 200));
+        Ref<ShapeTextView> text = make<ShapeTextView>(RectMake(0, 0, 10, 10));
+        shape->m_eVerticalAlign = c.align;
+        shape->SetShapeTextView(text);
+        // Typed once the text has its place, then placed again as the shape view does.
+        fieldEdit(text.get(), 0, 0, u"two lines of text inside a shape that wraps");
+        shape->DoPositionShapeTextView(true);
+        const Rect place = shape->GetTextFrame();
+        const Rect at = text->frame();
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(text->superview(), shape.get());
+        EXPECT_EQ(shape->GetShapeTextView(), text.get());
+        // The document takes the text rectangle's width; the view is as wide, as tall as its text.
+        EXPECT_EQ(text->document()->width(), int32_t(place.size.width));
+        EXPECT_EQ(at.size.width, place.size.width);
+        EXPECT_GT(at.size.height, 0);
+        EXPECT_LT(at.size.height, place.size.height);
+        tops[c.align] = at.origin.y;
+    }
+    // Top at the text rectangle's top, the middle below it, the bottom lower still.
+    EXPECT_LT(tops[0], tops[1]);
+    EXPECT_LT(tops[1], tops[2]);
 }
 
 }  // namespace
