@@ -38,6 +38,17 @@ def build_release_bench(root, target):
     return os.path.join(build, 'bench', target)
 
 
+def build_release_tessary(root):
+    """Configures the Release tree build/release and builds the program (TSR_JOBS compile jobs, 2
+    by default); answers its path."""
+    build = os.path.join(root, 'build', 'release')
+    subprocess.run(['cmake', '-S', root, '-B', build, '-G', 'Ninja', '-DCMAKE_BUILD_TYPE=Release'], check=True,
+                   stdout=subprocess.DEVNULL)
+    subprocess.run(['cmake', '--build', build, '--target', 'tessary', '-j', os.environ.get('TSR_JOBS', '2')],
+                   check=True, stdout=subprocess.DEVNULL)
+    return os.path.join(build, 'cli', 'tessary')
+
+
 def benchmark_medians(command, env, folder):
     """Runs command (a Google Benchmark program and its flags) with --benchmark_repetitions=5;
     answers the median processor time of each benchmark, in seconds, by its run name."""

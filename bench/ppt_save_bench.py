@@ -28,7 +28,7 @@ ROOT = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(ROOT), "tests", "fixtures", "ppt"))
 sys.path.insert(0, ROOT)
 import lo_compare  # noqa: E402
-from benchtools import callgrind_total, headless_soffice  # noqa: E402
+from benchtools import build_release_tessary, callgrind_total, headless_soffice  # noqa: E402
 from ppt_records_bench import write_deck  # noqa: E402
 
 
@@ -38,15 +38,6 @@ def child_seconds(command):
     subprocess.run(command, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     after = resource.getrusage(resource.RUSAGE_CHILDREN)
     return (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
-
-
-def build_program(root):
-    build = os.path.join(root, "build", "release")
-    subprocess.run(["cmake", "-S", root, "-B", build, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release"], check=True,
-                   stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", build, "--target", "tessary", "-j", os.environ.get("TSR_JOBS", "2")],
-                   check=True, stdout=subprocess.DEVNULL)
-    return os.path.join(build, "cli", "tessary")
 
 
 def flat_listing(work, path, name):
@@ -66,7 +57,7 @@ def main():
     for tool in ("soffice", "valgrind"):
         if not shutil.which(tool):
             sys.exit("%s is not installed" % tool)
-    tessary = build_program(os.path.dirname(ROOT))
+    tessary = build_release_tessary(os.path.dirname(ROOT))
     work = args.keep or tempfile.mkdtemp(prefix="ppt-save-bench-")
     os.makedirs(work, exist_ok=True)
     try:

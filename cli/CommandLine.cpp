@@ -9,6 +9,7 @@ const char* const kTessaryUsage =
     "       tessary convert PICTURE.wmf|.emf OUT.png|.svg|.pdf [--width PX] [--height PX | --dpi D]\n"
     "       tessary convert BOOK.xlsx|.xls|.csv OUT.pdf | OUT.png [--sheet NAME|N] [--dpi D]\n"
     "       tessary convert DECK.pptx|.ppt OUT.pdf | OUT.png [--slide N] [--width PX | --dpi D]\n"
+    "       tessary convert NOTES.txt OUT.pdf [--paper a4|letter]\n"
     "       tessary info FILE [password options]\n"
     "       tessary info --records FILE.xls\n"
     "       tessary cat FILE [--sheet NAME|N] [password options]\n"
@@ -43,7 +44,7 @@ const char* const kTessaryUsage =
     "  .docx  yes  yes              -     -     -     yes   yes   yes   -     -     -     -     -\n"
     "  .pptx  yes  yes              -     -     -     -     -     yes   yes   -     yes   yes   -\n"
     "  .ppt   yes  yes              -     -     -     -     -     yes   yes   -     yes   yes   yes\n"
-    "  .txt   yes  yes              -     -     -     yes   yes   yes   -     -     -     -     -\n"
+    "  .txt   yes  yes              -     -     -     yes   yes   yes   -     -     yes   -     -\n"
     "  .wmf   -    yes              -     -     -     -     -     -     yes   yes   yes   -     -\n"
     "  .emf   -    yes              -     -     -     -     -     -     yes   yes   yes   -     -\n"
     "\n"
@@ -137,7 +138,10 @@ const char* const kTessaryUsage =
     "                   8859-1 when every character fits, else UTF-16LE after\n"
     "                   FF FE; lines joined by CR LF, none after the last) or\n"
     "                   to .doc (its paragraphs as a word-processing document)\n"
-    "                   or .docx (its paragraphs as a word-processing package).\n"
+    "                   or .docx (its paragraphs as a word-processing package),\n"
+    "                   and prints to .pdf: A4 pages (--paper letter for\n"
+    "                   Letter) with margins of 50 points left and right and 40\n"
+    "                   top and bottom, in 10-point type, the text as text.\n"
     "                   A Windows metafile (.wmf) IN converts to a picture: .png\n"
     "                   (a bitmap with transparency), .svg or .pdf (drawn as\n"
     "                   vector graphics). A placeable metafile is drawn at its\n"
@@ -315,6 +319,9 @@ const char* const kTessaryUsage =
     "  --chart N        (render) the chart, counting from 1.\n"
     "  --slide N        (convert of a presentation to .png) the slide, counting\n"
     "                   from 1 with hidden slides; the first by default.\n"
+    "  --paper a4|letter\n"
+    "                   (convert of a .txt to .pdf) the pages' size; A4 unless\n"
+    "                   told.\n"
     "  --times          (render) the records drawn and the stage times.\n"
     "  --port N, --bind ADDR, --user NAME\n"
     "                   (serve) the port (8080), the address (127.0.0.1) and the\n"
@@ -425,6 +432,7 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std
                                   {"--dpi", &out.dpi},
                                   {"--chart", &out.chart},
                                   {"--slide", &out.slide},
+                                  {"--paper", &out.paper},
                                   {"--port", &out.port},
                                   {"--bind", &out.bind},
                                   {"--user", &out.user},
@@ -531,6 +539,10 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std
     if ((out.width || out.height || out.dpi) && out.command != Command::Convert && out.command != Command::Render &&
         !(out.command == Command::App && !out.dpi)) {
         error = "--width, --height and --dpi belong to the convert and render commands";
+        return false;
+    }
+    if (out.paper && out.command != Command::Convert) {
+        error = "--paper belongs to the convert command";
         return false;
     }
     if (out.slide && out.command != Command::Convert) {

@@ -25,6 +25,8 @@ struct CommandLine {
     std::optional<std::string> dpi;
     // "--slide N" (convert of a presentation to .png): the slide, counting from 1, hidden ones too.
     std::optional<std::string> slide;
+    // "--paper a4|letter" (convert of plain text to .pdf): the pages' size, A4 unless told.
+    std::optional<std::string> paper;
     // "--chart N" (render): the workbook's chart, counting from 1 in sheet order.
     std::optional<std::string> chart;
     // "--times" (render): the records drawn and the time each stage took, on standard error.

@@ -16,6 +16,7 @@
 #include "cli/SlideRendering.h"
 #include "cli/TessaryCommands.h"
 #include "cli/TextFiles.h"
+#include "cli/TextPrint.h"
 #include "cli/WMFFiles.h"
 #include "cli/WorkbookPrint.h"
 #include "cli/XLSXFiles.h"
@@ -177,6 +178,13 @@ int Run(const CommandLine& commandLine) {
             return SlideRendering::Convert(commandLine, in, out);
         // A workbook prints to a PDF of every sheet, or draws one sheet's page into a PNG.
         if (WorkbookPrint::IsPrintableWorkbook(probe, in)) return WorkbookPrint::Convert(commandLine, in, out, format);
+    }
+    // Plain text prints through the light text view.
+    const bool printsText = format == OutputFormat::PDF && IsPlainTextFile(in);
+    if (printsText) return TextPrint::Convert(commandLine, in, out);
+    if (commandLine.paper) {
+        std::fprintf(stderr, "tessary: --paper sizes a plain text's pages: IN must be a .txt, OUT a .pdf\n");
+        return kExitUsage;
     }
     if (commandLine.slide) {
         std::fprintf(stderr, "tessary: --slide picks a presentation's slide: IN must be a .pptx or .ppt, OUT a .png\n");

@@ -59,8 +59,46 @@ void ShapeFrameView::setScaleFactor(float scale) {
     DoPositionShapeTextView(true);
 }
 
-void ShapeFrameView::DoPositionShapeTextView(bool) {
-    if (m_pShapeTextView) m_pShapeTextView->setFrame(GetTextFrame());
+void ShapeFrameView::SetShapeTextView(Ref<UIView> view) {
+    if (m_pShapeTextView) m_pShapeTextView->removeFromSuperview();
+    m_pShapeTextView = std::move(view);
+    if (!m_pShapeTextView) return;
+    addSubview(m_pShapeTextView);
+    DoPositionShapeTextView(true);
+}
+
+void ShapeFrameView::DoPositionShapeTextView(bool adjustHeight) {
+    if (!m_pShapeTextView) return;
+    const Transform kept = transform();
+    setTransform(Transform());
+    const Rect r = GetTextFrame();
+    m_pShapeTextView->setFrame(r);
+    auto* placement = dynamic_cast<ShapeTextPlacement*>(m_pShapeTextView.get());
+    if (placement) {
+        const double H = frame().size.height;
+        if (r.size.width > 0) placement->SetPlacedDocumentWidth(int32_t(r.size.width));
+        const double T = placement->PlacedDocumentTopMargin();
+        const double E = 2 * T * scaleFactor() + placement->PlacedDocumentContentHeight();
+        if (adjustHeight) {
+            switch (m_eVerticalAlign) {
+                case 0:
+                case 3: m_pShapeTextView->setFrame(Rect{r.origin, {r.size.width, T + E}}); break;
+                case 1:
+                case 4:
+                    m_pShapeTextView->setFrame(Rect{{r.origin.x, (H - E) / 2 - T / 2}, {r.size.width, T + E}});
+                    break;
+                case 2:
+                case 5:
+                    m_pShapeTextView->setFrame(
+                        Rect{{r.origin.x, r.size.height - E - (r.size.height - H) / 2}, {r.size.width, E}});
+                    break;
+                default: break;
+            }
+        }
+        placement->PlacedViewMoved();
+    }
+    m_pShapeTextView->setNeedsDisplay();
+    setTransform(kept);
 }
 
 Point ShapeFrameView::GetFrameOffsetRelativeToParentOrigin() const {

@@ -13,6 +13,19 @@ namespace tsr {
 
 class PathAction;
 
+// What the shape view needs of the text view it places (the shape text view answers it): the
+// top margin and content height of its document, and its document's width to follow the text
+// rectangle.
+class ShapeTextPlacement {
+public:
+    virtual ~ShapeTextPlacement() = default;
+    virtual int32_t PlacedDocumentTopMargin() const = 0;
+    virtual float PlacedDocumentContentHeight() const = 0;
+    virtual void SetPlacedDocumentWidth(int32_t width) = 0;
+    // While the text is edited, the caret follows the new place.
+    virtual void PlacedViewMoved() = 0;
+};
+
 class ShapeFrameView : public BaseOfficeDocumentFrameView {
 public:
     explicit ShapeFrameView(const Rect& frame) : BaseOfficeDocumentFrameView(frame) {}
@@ -29,6 +42,11 @@ public:
     virtual Rect GetTextFrame() const { return GetContainerRect(); }
     // The view that stands where the text goes; none for kinds without text.
     UIView* GetShapeTextView() const { return m_pShapeTextView.get(); }
+    // Puts the view in the text's place, in front of the empty one there: a view that answers
+    // ShapeTextPlacement is placed by its document's height and the vertical alignment.
+    void SetShapeTextView(Ref<UIView> view);
+    // The text view in the text rectangle, its height that of its text, placed at the top, the
+    // middle or the bottom by the vertical alignment (the arithmetic unrotated).
     virtual void DoPositionShapeTextView(bool adjustHeight);
     int32_t GetVerticalAlign() const { return m_eVerticalAlign; }
 

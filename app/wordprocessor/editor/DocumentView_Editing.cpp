@@ -23,6 +23,7 @@ void DocumentView::setDocument(Ref<Document> document) {
     if (!m_pDocument->firstDocumentObject()) m_pDocument->NewParagraph();
     m_pDocument->moveInsertionPointToStart(m_pInsertionPoint.get());
     m_pSelectionRange->fromInsertionPoint(m_pInsertionPoint.get());
+    if (m_bLaysOutDocument) attachForDisplay();
 }
 
 void DocumentView::selectRange(const InsertionPoint* start, const InsertionPoint* end) {

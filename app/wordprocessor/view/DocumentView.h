@@ -11,15 +11,27 @@
 #include <cstdint>
 
 #include "app/wordprocessor/editor/UndoManager.h"
+#include "platform/foundation/Array.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/String.h"
+#include "platform/ui/UIScrollView.h"
+// A touch names its window inline: the window must be a whole type wherever a view is.
+#include "platform/ui/UIWindow.h"
 
 namespace tsr {
 
 namespace text {
 class TextFont;
 }
+namespace graphics {
+class Context;
+}
 class Array;
+class HiddenField;
+class ImageBlock;
+class Line;
+class TableRow;
+class UITextInputSelectionRange;
 class BaseChildObject;
 class Document;
 class Paragraph;
@@ -33,9 +45,30 @@ class StyleObject;
 class Table;
 class UndoContainerRecord;
 
-class DocumentView : public Object, public UndoManagerDelegate {
+// What the owner of a view (the editor, a shape's text box) answers it.
+class DocumentViewProtocol {
 public:
+    virtual ~DocumentViewProtocol() = default;
+    virtual void fontChanged() {}
+    virtual void insertionPointChanged() {}
+    virtual void tapped() {}
+    virtual void caretLineChanged() {}
+    virtual void viewDidEndZooming(UIView* view) { (void)view; }
+    virtual void showKeyboard() {}
+    // The application's rectangle; a phone view takes its width from it.
+    virtual Rect getAppRect() { return {}; }
+    // The view a pinch scales while it lasts.
+    virtual UIView* documentScrollView() { return nullptr; }
+};
+
+class DocumentView : public UIScrollView, public UIScrollViewDelegate, public UndoManagerDelegate {
+public:
+    // The headless model form: no frame, and attaching a document neither lays it out nor sizes
+    // the content; the caller breaks the lines.
     explicit DocumentView(float scaleFactor = 1.0f);
+    // The view on screen (initWithFrame): zoom 1.5, its own scroll delegate, and a document
+    // attached to it is given the view's width and laid out.
+    explicit DocumentView(const Rect& frame);
     ~DocumentView() override;
 
     // The current zoom.
@@ -48,7 +81,7 @@ public:
     // --- the document being edited ---
     // Registers this view with the document, puts the caret at its start and forgets every undo
     // step of the document before.
-    void setDocument(Ref<Document> document);
+    virtual void setDocument(Ref<Document> document);
     Document* document() const { return m_pDocument.get(); }
     InsertionPoint* insertionPoint() const { return m_pInsertionPoint.get(); }
     SelectionRange* selectionRange() const { return m_pSelectionRange.get(); }
@@ -86,6 +119,121 @@ public:
     // The table's lines broken again.
     void tableChanged(Table* table);
 
+    // --- geometry (the view on screen) ---
+    DocumentViewProtocol* documentViewDelegate() const { return _documentViewDelegate; }
+    void setDocumentViewDelegate(DocumentViewProtocol* delegate) { _documentViewDelegate = delegate; }
+    Document* document123() const { return document(); }
+    bool DocumentIsLoaded() const { return document() != nullptr; }
+    SelectionRange* selectedRange() const { return selectionRange(); }
+    virtual bool StartCaretTimerOnInit() const { return true; }
+    static float initialZoomFactor() { return 1.5f; }
+    static float getInitialScaleFactor() { return 1.5f; }
+    virtual float GetDefaultTopMargin() const { return 5.0f; }
+    virtual float GetDefaultScreenwrapLeftMargin() const { return 10.0f; }
+    // Margins 10, 10 and 5 and the width the view leaves between them.
+    void SetupDocumentDimensions();
+    void relayoutView();
+    void orientationChanged() { relayoutView(); }
+    // The content: the frame's width, the document's height and half the frame more.
+    virtual void updateDocumentSize();
+    Rect getFrameRect() const;
+    Rect getFrameRectFromRect(const Rect&) const { return getFrameRect(); }
+    void UpdateParagraphAlignmentForRTL();
+    void rightAlignForRTL();
+    // Caret and selection ends placed again by the laid-out lines.
+    void updateInsertionPointPosition();
+
+    // --- drawing ---
+    void drawRect(const Rect& rect, graphics::Context* context) override;
+    void drawDocument(DocumentObjectContainer* container, const Rect& rect);
+    void drawDocumentObject(BaseChildObject* object, int32_t x, int32_t y);
+    virtual void drawParagraph(Paragraph* paragraph, int32_t x, int32_t y);
+    void drawLinesForParagraph(Paragraph* paragraph, float top, int32_t left, int32_t width);
+    void drawLine(Line* line, Paragraph* paragraph, const Rect& rect);
+    void drawText(const String* text, Line* line, int32_t startIndex, Point point, int32_t width,
+                  const text::TextFont* font);
+    void drawUnderlineFrom(Point from, Point to, uint32_t colour);
+    void drawImageBlock(ImageBlock* block, const Rect& imageRect, const Rect& clipRect);
+    void drawBulletForParagraph(Paragraph* paragraph, int32_t top, int32_t left);
+    static Ref<String> numberStringFromBulletNumber(int32_t number, int32_t level);
+    void drawTable(Table* table, int32_t x, int32_t y);
+    void drawTableRow(TableRow* row, int32_t x, int32_t y);
+    virtual MutableArray* GetThreadSafeArray(MutableArray* array) const { return array; }
+
+    // --- selections, spelling marks and the caret ---
+    void drawSelectionForRange(SelectionRange* range, bool drawHandles, bool drawOutline, uint32_t colour);
+    void drawSelectionForRange(SelectionRange* range, bool drawHandles, bool drawOutline) {
+        drawSelectionForRange(range, drawHandles, drawOutline, 0x1980F064u);
+    }
+    void drawSelection();
+    void drawSelection(SelectionRange* range, Paragraph* paragraph, int32_t firstLine, int32_t lastLine,
+                       graphics::Context* context);
+    void drawSpellSelection();
+    virtual void drawTextSelections();
+    void AddTextSelection(Ref<SelectionRange> range);
+    MutableArray* GetTextSelections() const { return textSelections.get(); }
+    void ClearTextSelections();
+    void drawSelectionForEntireLine(Line* line, graphics::Context* context);
+    void drawSelectionForLineFromInsertionPointContext(Line* line, InsertionPoint* from, graphics::Context* context);
+    void drawSelectionForLineToInsertionPointContext(Line* line, InsertionPoint* to, graphics::Context* context);
+    void drawSelectionForEntireTable(Table* table, graphics::Context* context);
+    void drawSelectionHandles(bool start, bool end);
+    void drawSelectionHandleBlobAt(Point centre);
+    void drawTableSelectionHandles(const Rect& rect);
+    void drawSpellErrorsForParagraph(Paragraph* paragraph);
+    void drawSpellErrorForSelectionRange(SelectionRange* range, graphics::Context* context);
+    void drawCaret();
+    void drawCaretInContext(graphics::Context* context);
+    void setCaretOn(bool on) { caretOn = on; }
+    void showSelection(bool show);
+    void spellCheck();
+    void spellCheckCurrentParagraph();
+    void clearSpellingErrors();
+    // The view became or stopped being the keyboard's first responder (told by its hidden field
+    // when the field passes such changes on); subclasses react.
+    virtual void didBecomeFirstResponder() {}
+    // After each typed or deleted character; nothing here.
+    virtual void textChanged() {}
+    bool IsDirty() const { return dirty; }
+    void SetDirty(bool value) { dirty = value; }
+    virtual void didResignFirstResponder() {}
+    // The selection is drawn while the view is not first responder.
+    virtual bool hideSelectionWhenLostFocus() const { return false; }
+
+    // --- zoom, scroll position and printing ---
+    static float roundToNearestScaleFactor(float scale);
+    UIView* viewForZoomingInScrollView(UIScrollView* scrollView) override;
+    void scrollViewWillBeginZooming(UIScrollView* scrollView, UIView* view) override;
+    void scrollViewDidZoom(UIScrollView* scrollView) override;
+    void scrollViewDidEndZoomingWithViewAtScale(UIScrollView* scrollView, UIView* view, double scale) override;
+    void rememberCurrentScrollOffsetWithinDocument();
+    void restoreDocumentPosition();
+    int32_t documentHeight() const;
+    int32_t GetDocumentContentHeight() const;
+    int32_t GetPageHeight() const;
+    void SetPageHeight(int32_t height);
+    int32_t pageContentHeight() const;
+    bool newPageBeginsScrolledToTop() const { return false; }
+    int32_t numberOfPrintPages() const;
+    void prepareForPrintRendering(const Rect& printable);
+    void drawPage(int32_t page, const Rect& rect);
+    void finishPrintRendering();
+    void handleSizeChanged();
+    // One printed page from the print cursor (the content offset); usedHeight receives how far
+    // down the document the page got.
+    void drawDocumentLineByLine(Document* document, int32_t page, const Rect& pageRect, int32_t* usedHeight);
+
+    // --- undo ---
+    // Registers the record in the open step (opening one when none is), closing it when told.
+    void AddUndoObject(Ref<UndoBase> record, bool closeStep);
+    void setUndoBoundary();
+    // Closes an open step first; a redo that raises is abandoned.
+    void performUndo();
+    void performRedo();
+    void cleanupUndoRedoObjects();
+    static bool undoNeedsRecalculateLines(UndoBase* record);
+    bool searchForTextFromCurrentPosition(const String* text, bool forward, bool caseSensitive, bool wholeWord);
+
     // --- undo ---
     void undo();
     void redo();
@@ -96,8 +244,51 @@ public:
     void didCompleteUndo(UndoBase* action) override;
     void didCompleteRedo(UndoBase* action) override;
 
+    // The view's state, shared by its drawing, editing and input.
+    HiddenField* hiddenField = nullptr;  // not retained
+    Ref<SelectionRange> selectedRangeBuffer;
+    Ref<SelectionRange> spellErrorSelectionRange;
+    Ref<InsertionPoint> selectedRangeStartOrEnd;
+    uint64_t caretTimer = 0;
+    bool caretOn = false;
+    bool caretEnabled = true;
+    bool keyboardVisible = false;
+    uint64_t rangeTimer = 0, scrollTimer = 0, selectionTimer = 0, keyboardTimer = 0, spellTimer = 0;
+    int32_t keyboardHeight = 0;
+    bool bSelectionDragging = false;
+    int32_t imageResizeHandle = 0;
+    Point lastPointTouched;
+    bool longPress = false;
+    bool movedSinceLastTouchStart = false;
+    bool dirty = false;
+    DocumentObject* documentObjectAtTopOfScreen = nullptr;  // not retained
+    Ref<ImageBlock> selectedImageBlock;
+    uint32_t charIndexIntoDocumentObjectAtTopOfScreen = 0;
+    Ref<Table> selectedObject;
+    Ref<Table> m_pTableBeingEdited;
+    bool m_bReshowMenuAfterScroll = false;
+    bool m_bShowSelectionUntilKeyboardAppears = false;
+    bool m_bScrollingDisabled = false;
+    bool m_bStopKeyboardTimerOnDoubleTap = true;
+    bool spellCheckEnabled = false;
+    float previousScaleFactor = 1.0f;
+    Point offsetWhileZooming;
+    Ref<MutableArray> textSelections = make<MutableArray>();
+    UIView* loopParentView = nullptr;
+    uint32_t hiddenFieldOffset = 0;
+    int32_t autocapitalizationType = 2, autocorrectionType = 2;
+    bool enablesReturnKeyAutomatically = true;
+    int32_t keyboardAppearance = 0, keyboardType = 0, returnKeyType = 0;
+    bool secureTextEntry = false;
+    Ref<String> markedTextString;
+    Ref<SelectionRange> rangeOfMarkedText;
+    // Answers whether the view is on a tablet; a phone takes its width from the delegate.
+    static bool IsIPad();
+
 protected:
     std::atomic<float> scaleFactor;
+    // The context the drawing routines draw into: the pass's own, else the current one.
+    graphics::Context* drawingContext() const;
 
 private:
     // The container that holds both ends of the range: their paragraphs' shared parent, else the
@@ -128,6 +319,24 @@ private:
     void joinRunsOf(DocumentObject* paragraph);
     void joinRunsAroundCaretAndSelection();
 
+    // Where the page being printed stands; each top-level object is placed on it in turn, and
+    // false ends the page.
+    struct PrintPageWalk;
+    bool printParagraph(Paragraph* paragraph, PrintPageWalk& walk);
+    bool printTable(DocumentObject* table, PrintPageWalk& walk);
+    // The left edge, width and top of a line as the highlights measure it.
+    Rect selectionRectOfLine(Line* line) const;
+    void fillSelectionRect(const Rect& rect, graphics::Context* context);
+    // What a view on screen does after an undo or redo step: places, layout, content, redraw.
+    void afterUndoOrRedo();
+    // The rest of attaching a document to a view on screen: dimensions, lines, content size.
+    void attachForDisplay();
+    void drawRunsOfLine(Line* line, Paragraph* paragraph, const Rect& rect, float top);
+
+    DocumentViewProtocol* _documentViewDelegate = nullptr;
+    graphics::Context* m_pDrawingContext = nullptr;
+    // Made by initWithFrame: a document attached is laid out for the view.
+    bool m_bLaysOutDocument = false;
     Ref<Document> m_pDocument;
     Ref<InsertionPoint> m_pInsertionPoint;
     Ref<SelectionRange> m_pSelectionRange;
