@@ -9,6 +9,7 @@ const char* const kTessaryUsage =
     "       tessary convert PICTURE.wmf|.emf OUT.png|.svg|.pdf [--width PX] [--height PX | --dpi D]\n"
     "       tessary convert BOOK.xlsx|.xls|.csv OUT.pdf | OUT.png [--sheet NAME|N] [--dpi D]\n"
     "       tessary convert DECK.pptx|.ppt OUT.pdf | OUT.png [--slide N] [--width PX | --dpi D]\n"
+    "       tessary convert DOC.docx|.doc OUT.png [--page N|all] [--dpi D]\n"
     "       tessary info FILE [password options]\n"
     "       tessary info --records FILE.xls\n"
     "       tessary cat FILE [--sheet NAME|N] [password options]\n"
@@ -37,8 +38,8 @@ const char* const kTessaryUsage =
     "  .xlsx  yes  yes              yes   yes   yes   -     -     -     yes   -     yes   -     -\n"
     "  .xls   yes  yes              yes   yes   yes   -     -     -     yes   -     yes   -     -\n"
     "  .csv   yes  yes              yes   yes   yes   -     -     -     yes   -     yes   -     -\n"
-    "  .doc   yes  yes              -     -     -     yes   yes   yes   -     -     -     -     -\n"
-    "  .docx  yes  yes              -     -     -     yes   yes   yes   -     -     -     -     -\n"
+    "  .doc   yes  yes              -     -     -     yes   yes   yes   yes   -     -     -     -\n"
+    "  .docx  yes  yes              -     -     -     yes   yes   yes   yes   -     -     -     -\n"
     "  .pptx  yes  yes              -     -     -     -     -     yes   yes   -     yes   yes   -\n"
     "  .ppt   yes  yes              -     -     -     -     -     yes   yes   -     yes   yes   yes\n"
     "  .txt   yes  yes              -     -     -     yes   yes   yes   -     -     -     -     -\n"
@@ -128,6 +129,15 @@ const char* const kTessaryUsage =
     "                   master objects and the slide's objects as the editor\n"
     "                   draws them; notes are not drawn. A slide size of 0 or\n"
     "                   past 200 inches is refused.\n"
+    "                   A .docx or .doc converts to .png: its pages laid out up\n"
+    "                   to --page N (the first by default) and that page drawn\n"
+    "                   as it prints, at 96 dpi or --dpi D, on white, at most\n"
+    "                   16384 pixels a side: text, paragraph shading and\n"
+    "                   borders, highlight and underline, table shading, list\n"
+    "                   bullets and numbers, inline pictures, headers, footers\n"
+    "                   and notes; floating objects, comments and tracked-change\n"
+    "                   markup are not drawn. --page all writes OUT-N.png for\n"
+    "                   every page.\n"
     "                   A plain-text (.txt) IN, read as UTF-8 (with or without\n"
     "                   its mark), UTF-16 after a byte-order mark, or else\n"
     "                   guessed from its bytes (UTF-16 or 8-bit ISO 8859-1),\n"
@@ -299,6 +309,9 @@ const char* const kTessaryUsage =
     "  --chart N        (render) the chart, counting from 1.\n"
     "  --slide N        (convert of a presentation to .png) the slide, counting\n"
     "                   from 1 with hidden slides; the first by default.\n"
+    "  --page N|all     (convert of a .docx or .doc to .png) the page, counting\n"
+    "                   from 1; the first by default; all writes OUT-N.png for\n"
+    "                   every page.\n"
     "  --times          (render) the records drawn and the stage times.\n"
     "  --port N, --bind ADDR, --user NAME\n"
     "                   (serve) the port (8080), the address (127.0.0.1) and the\n"
@@ -402,6 +415,7 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std
                                   {"--dpi", &out.dpi},
                                   {"--chart", &out.chart},
                                   {"--slide", &out.slide},
+                                  {"--page", &out.page},
                                   {"--port", &out.port},
                                   {"--bind", &out.bind},
                                   {"--user", &out.user},
@@ -495,6 +509,10 @@ bool CommandLine::Parse(int argc, const char* const* argv, CommandLine& out, std
     }
     if (out.slide && out.command != Command::Convert) {
         error = "--slide belongs to the convert command";
+        return false;
+    }
+    if (out.page && out.command != Command::Convert) {
+        error = "--page belongs to the convert command";
         return false;
     }
     if (out.command == Command::Render && !out.chart) {

@@ -25,6 +25,9 @@ struct CommandLine {
     std::optional<std::string> dpi;
     // "--slide N" (convert of a presentation to .png): the slide, counting from 1, hidden ones too.
     std::optional<std::string> slide;
+    // "--page N|all" (convert of a word-processing document to .png): the page, counting from 1,
+    // or every page into OUT-N.png.
+    std::optional<std::string> page;
     // "--chart N" (render): the workbook's chart, counting from 1 in sheet order.
     std::optional<std::string> chart;
     // "--times" (render): the records drawn and the time each stage took, on standard error.
